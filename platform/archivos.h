@@ -1,0 +1,49 @@
+// File helpers shared by every reader and writer of the program.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The original ran on a case-insensitive file system: find `nombre` in `carpeta`
+// regardless of letter case. Returns the existing path, or carpeta/nombre as
+// given when nothing matches. `nombre` may hold subfolders; each part is matched.
+fs::path BuscarArchivo(const fs::path& carpeta, const std::string& nombre);
+bool ExisteArchivo(const fs::path& carpeta, const std::string& nombre);
+
+// A file name taken from a design, record or other input, reduced to a bare
+// name: directories, drive letters and ".." are dropped. Empty when nothing is left.
+std::string NombreSeguro(std::string_view nombre);
+
+// Reads a whole file as bytes; false when it cannot be read.
+bool LeerArchivo(const fs::path& ruta, std::string& contenido);
+// Splits bytes into lines, accepting CR LF, LF and a lone CR.
+std::vector<std::string> DividirLineas(std::string_view contenido);
+
+// Writes a whole file through a temporary in the same folder renamed over the
+// old one, so a failure never leaves a half-written file. Creates the folder.
+bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido);
+
+// Text writer with CR LF line ends that commits atomically (temporary + rename)
+// on Cerrar(); destroyed without Cerrar() it leaves the old file untouched.
+class EscritorTexto {
+public:
+    explicit EscritorTexto(fs::path ruta, bool anadir = false);
+    ~EscritorTexto();
+    EscritorTexto(const EscritorTexto&) = delete;
+    EscritorTexto& operator=(const EscritorTexto&) = delete;
+
+    void Escribir(std::string_view texto);       // no line end
+    void EscribirLinea(std::string_view texto);  // adds CR LF
+    bool Cerrar();                               // false on any write failure
+private:
+    fs::path ruta_;
+    std::string buffer_;
+    bool cerrado_ = false;
+};
+
+// The folder of the running executable (the program's data folder).
+fs::path CarpetaEjecutable();
