@@ -8,11 +8,24 @@
 
 namespace fs = std::filesystem;
 
+// File names inside the program are Windows-1252 text; the file system holds
+// UTF-8 names. These two convert at that boundary.
+fs::path RutaDe1252(std::string_view nombre1252);
+std::string RutaA1252(const fs::path& ruta);
+
 // The original ran on a case-insensitive file system: find `nombre` in `carpeta`
 // regardless of letter case. Returns the existing path, or carpeta/nombre as
 // given when nothing matches. `nombre` may hold subfolders; each part is matched.
+// `nombre` is Windows-1252 text; "/" and "\" both separate folders.
 fs::path BuscarArchivo(const fs::path& carpeta, const std::string& nombre);
 bool ExisteArchivo(const fs::path& carpeta, const std::string& nombre);
+
+// File search by pattern: the names (Windows-1252) of the regular files in
+// `carpeta` that match `patron` regardless of letter case, sorted. '*' stands
+// for any run of characters, '?' for one; "*.*" matches every name.
+std::vector<std::string> ListarArchivos(const fs::path& carpeta, std::string_view patron);
+// Free space in bytes on the disk that holds `carpeta`; -1 when unknown.
+long long EspacioLibre(const fs::path& carpeta);
 
 // A file name taken from a design, record or other input, reduced to a bare
 // name: directories, drive letters and ".." are dropped. Empty when nothing is left.
@@ -43,6 +56,7 @@ private:
     fs::path ruta_;
     std::string buffer_;
     bool cerrado_ = false;
+    bool anadir_ = false;
 };
 
 // The folder of the running executable (the program's data folder).

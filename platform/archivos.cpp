@@ -1,0 +1,260 @@
+#include "platform/archivos.h"
+
+#include "platform/texto1252.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Lower case of a Windows-1252 byte, accented letters included.
+unsigned char Minuscula(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    switch (c) {
+        case 0x8A: return 0x9A;  // Š
+        case 0x8C: return 0x9C;  // Œ
+        case 0x8E: return 0x9E;  // Ž
+        case 0x9F: return 0xFF;  // Ÿ
+        default: return c;
+    }
+}
+
+bool IgualesSinCaso(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Minuscula(static_cast<unsigned char>(a[i])) != Minuscula(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::vector<std::string> PartesDeNombre(std::string_view nombre) {
+    std::vector<std::string> partes;
+    std::string actual;
+    for (char c : nombre) {
+        if (c == '/' || c == '\\') {
+            if (!actual.empty()) partes.push_back(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (!actual.empty()) partes.push_back(actual);
+    return partes;
+}
+
+// Writes all of `datos` to the descriptor; false on any error.
+bool EscribirTodo(int fd, std::string_view datos) {
+    const char* p = datos.data();
+    std::size_t resta = datos.size();
+    while (resta > 0) {
+        ssize_t n = ::write(fd, p, resta);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        resta -= std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path RutaDe1252(std::string_view nombre1252) { return fs::path(A1252Utf8(nombre1252)); }
+
+std::string RutaA1252(const fs::path& ruta) { return Utf8A1252(ruta.native()); }
+
+fs::path BuscarArchivo(const fs::path& carpeta, const std::string& nombre) {
+    fs::path actual = carpeta;
+    bool absoluto = !nombre.empty() && (nombre[0] == '/' || nombre[0] == '\\');
+    if (absoluto) actual = "/";
+    std::vector<std::string> partes = PartesDeNombre(nombre);
+    bool perdido = false;  // once a part is missing, the rest is taken as given
+    std::error_code ec;
+    for (const std::string& parte : partes) {
+        fs::path exacto = actual / RutaDe1252(parte);
+        if (perdido || parte == "." || parte == ".." || fs::exists(exacto, ec)) {
+            actual = exacto;
+            continue;
+        }
+        fs::path donde = actual.empty() ? fs::path(".") : actual;
+        bool hallado = false;
+        for (fs::directory_iterator it(donde, ec), fin; !ec && it != fin; it.increment(ec)) {
+            if (IgualesSinCaso(RutaA1252(it->path().filename()), parte)) {
+                actual /= it->path().filename();
+                hallado = true;
+                break;
+            }
+        }
+        ec.clear();
+        if (!hallado) {
+            actual = exacto;
+            perdido = true;
+        }
+    }
+    return actual;
+}
+
+bool ExisteArchivo(const fs::path& carpeta, const std::string& nombre) {
+    std::error_code ec;
+    return fs::is_regular_file(BuscarArchivo(carpeta, nombre), ec);
+}
+
+namespace {
+
+// Wildcard match, letter case ignored: '*' any run, '?' one character.
+bool Coincide(std::string_view nombre, std::string_view patron) {
+    std::size_t n = 0, p = 0, estrella = std::string_view::npos, marca = 0;
+    while (n < nombre.size()) {
+        if (p < patron.size() && (patron[p] == '?' ||
+                                  Minuscula(static_cast<unsigned char>(patron[p])) ==
+                                      Minuscula(static_cast<unsigned char>(nombre[n])))) {
+            ++n;
+            ++p;
+        } else if (p < patron.size() && patron[p] == '*') {
+            estrella = p++;
+            marca = n;
+        } else if (estrella != std::string_view::npos) {
+            p = estrella + 1;
+            n = ++marca;
+        } else {
+            return false;
+        }
+    }
+    while (p < patron.size() && patron[p] == '*') ++p;
+    return p == patron.size();
+}
+
+}  // namespace
+
+std::vector<std::string> ListarArchivos(const fs::path& carpeta, std::string_view patron) {
+    if (patron == "*.*") patron = "*";
+    std::vector<std::string> nombres;
+    std::error_code ec;
+    fs::path donde = carpeta.empty() ? fs::path(".") : carpeta;
+    for (fs::directory_iterator it(donde, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        std::string nombre = RutaA1252(it->path().filename());
+        if (Coincide(nombre, patron)) nombres.push_back(nombre);
+    }
+    std::sort(nombres.begin(), nombres.end());
+    return nombres;
+}
+
+long long EspacioLibre(const fs::path& carpeta) {
+    std::error_code ec;
+    fs::space_info s = fs::space(carpeta.empty() ? fs::path(".") : carpeta, ec);
+    if (ec) return -1;
+    return static_cast<long long>(s.available);
+}
+
+std::string NombreSeguro(std::string_view nombre) {
+    // Only the last part after any folder separator or drive colon survives.
+    std::size_t corte = nombre.find_last_of("/\\:");
+    std::string_view resto = corte == std::string_view::npos ? nombre : nombre.substr(corte + 1);
+    std::string limpio;
+    for (char c : resto)
+        if (static_cast<unsigned char>(c) >= 0x20) limpio += c;
+    // Blanks around a name mean nothing to the original's file system.
+    std::size_t a = limpio.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    std::size_t b = limpio.find_last_not_of(' ');
+    limpio = limpio.substr(a, b - a + 1);
+    if (limpio.find_first_not_of('.') == std::string::npos) return {};  // ".", "..", "..."
+    return limpio;
+}
+
+bool LeerArchivo(const fs::path& ruta, std::string& contenido) {
+    contenido.clear();
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return false;
+    std::string datos((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) return false;
+    contenido = std::move(datos);
+    return true;
+}
+
+std::vector<std::string> DividirLineas(std::string_view contenido) {
+    std::vector<std::string> lineas;
+    std::size_t inicio = 0;
+    std::size_t i = 0;
+    while (i < contenido.size()) {
+        char c = contenido[i];
+        if (c == '\r' || c == '\n') {
+            lineas.emplace_back(contenido.substr(inicio, i - inicio));
+            if (c == '\r' && i + 1 < contenido.size() && contenido[i + 1] == '\n') ++i;
+            inicio = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (inicio < contenido.size()) lineas.emplace_back(contenido.substr(inicio));
+    return lineas;
+}
+
+bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
+    std::error_code ec;
+    fs::path carpeta = ruta.parent_path();
+    if (!carpeta.empty()) fs::create_directories(carpeta, ec);
+
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    mode_t modo;
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return false;
+        modo = st.st_mode & 07777;
+    } else {
+        mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+
+    std::string plantilla = (carpeta / ("." + ruta.filename().native() + ".XXXXXX")).native();
+    int fd = ::mkstemp(plantilla.data());
+    if (fd < 0) return false;
+    bool ok = EscribirTodo(fd, contenido);
+    ok = ok && ::fchmod(fd, modo) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(plantilla.c_str(), ruta.c_str()) == 0;
+    if (!ok) ::unlink(plantilla.c_str());
+    return ok;
+}
+
+EscritorTexto::EscritorTexto(fs::path ruta, bool anadir) : ruta_(std::move(ruta)), anadir_(anadir) {}
+
+EscritorTexto::~EscritorTexto() = default;
+
+void EscritorTexto::Escribir(std::string_view texto) { buffer_.append(texto); }
+
+void EscritorTexto::EscribirLinea(std::string_view texto) {
+    buffer_.append(texto);
+    buffer_.append("\r\n");
+}
+
+bool EscritorTexto::Cerrar() {
+    if (cerrado_) return false;
+    cerrado_ = true;
+    if (anadir_) {
+        std::string previo;
+        std::error_code ec;
+        if (fs::exists(ruta_, ec) && !LeerArchivo(ruta_, previo)) return false;
+        buffer_.insert(0, previo);
+    }
+    bool ok = EscribirArchivoSeguro(ruta_, buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+fs::path CarpetaEjecutable() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return fs::current_path(ec);
+    return exe.parent_path();
+}

@@ -1,0 +1,336 @@
+#include "platform/lienzo_qt.h"
+
+#include "platform/fuentes.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QColor ColorQt(TColor c) { return QColor(RojoDe(c), VerdeDe(c), AzulDe(c)); }
+
+// Windows' MulDiv: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return 0;
+    long long n = static_cast<long long>(a) * b;
+    long long r = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
+    return static_cast<int>(((n < 0) != (c < 0)) ? -r : r);
+}
+
+// Every pixel of the line from (x0, y0) to (x1, y1) but the last.
+void PuntosDeLinea(int x0, int y0, int x1, int y1, QPolygon& puntos) {
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        puntos.append(QPoint(x0, y0));
+        int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x0 += sx; }
+        if (e2 <= dx) { err += dx; y0 += sy; }
+    }
+}
+
+QPointF Centro(int x, int y) { return QPointF(x + 0.5, y + 0.5); }
+
+}  // namespace
+
+LienzoQt::LienzoQt(QPainter& pintor, int pppX, int pppY) : p_(pintor) {
+    QPaintDevice* d = p_.device();
+    imagen_ = dynamic_cast<QImage*>(d);
+    raster_ = p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
+    pppX_ = pppX > 0 ? pppX : (d ? d->logicalDpiX() : 96);
+    pppY_ = pppY > 0 ? pppY : (d ? d->logicalDpiY() : 96);
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    p_.setRenderHint(QPainter::TextAntialiasing, false);
+    p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p_.setBrushOrigin(0, 0);
+}
+
+LienzoQt::~LienzoQt() = default;
+
+int LienzoQt::Ancho() const { return p_.device() ? p_.device()->width() : 0; }
+int LienzoQt::Alto() const { return p_.device() ? p_.device()->height() : 0; }
+
+// ---- pens and brushes ----
+
+namespace {
+
+QPen PlumaQt(const TPluma& pluma, bool raster) {
+    if (pluma.Estilo == EstiloPluma::Clara) return QPen(Qt::NoPen);
+    int ancho = pluma.Ancho <= 1 ? 1 : pluma.Ancho;
+    QPen pen(ColorQt(pluma.Color));
+    if (ancho == 1) {
+        pen.setWidth(raster ? 0 : 1);  // one device pixel
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else {
+        pen.setWidth(ancho);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+QBrush BrochaQt(const TBrocha& b, ModoFondo fondo) {
+    switch (b.Estilo) {
+        case EstiloBrocha::Clara: return QBrush(Qt::NoBrush);
+        case EstiloBrocha::Solida: return QBrush(ColorQt(b.Color));
+        case EstiloBrocha::Patron: break;
+    }
+    QImage patron(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QRgb tinta = ColorQt(b.Color).rgb();
+    QRgb resto = fondo == ModoFondo::Opaco ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            patron.setPixel(x, y, (b.Patron[std::size_t(y)] & (0x80 >> x)) ? tinta : resto);
+    return QBrush(patron);
+}
+
+bool PlumaFina(const TPluma& p) { return p.Estilo == EstiloPluma::Solida && p.Ancho <= 1; }
+
+}  // namespace
+
+// ---- lines ----
+
+void LienzoQt::Segmento(int x1, int y1, int x2, int y2) {
+    if (Pen.Estilo == EstiloPluma::Clara) return;
+    if (raster_ && PlumaFina(Pen)) {
+        QPolygon puntos;
+        PuntosDeLinea(x1, y1, x2, y2, puntos);
+        if (puntos.isEmpty()) return;
+        p_.setPen(PlumaQt(Pen, true));
+        p_.drawPoints(puntos);
+        return;
+    }
+    if (x1 == x2 && y1 == y2 && PlumaFina(Pen)) return;
+    p_.setPen(PlumaQt(Pen, raster_));
+    p_.drawLine(Centro(x1, y1), Centro(x2, y2));
+}
+
+void LienzoQt::LineTo(int x, int y) {
+    Segmento(pos_.x, pos_.y, x, y);
+    pos_ = {x, y};
+}
+
+void LienzoQt::Polyline(const std::vector<TPunto>& puntos) {
+    if (puntos.size() < 2 || Pen.Estilo == EstiloPluma::Clara) return;
+    if (raster_ && PlumaFina(Pen)) {
+        QPolygon todos;
+        for (std::size_t i = 1; i < puntos.size(); ++i)
+            PuntosDeLinea(puntos[i - 1].x, puntos[i - 1].y, puntos[i].x, puntos[i].y, todos);
+        if (todos.isEmpty()) return;
+        p_.setPen(PlumaQt(Pen, true));
+        p_.drawPoints(todos);
+        return;
+    }
+    QPolygonF linea;
+    for (const TPunto& q : puntos) linea.append(Centro(q.x, q.y));
+    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPolyline(linea);
+}
+
+// ---- shapes ----
+
+void LienzoQt::Polygon(const std::vector<TPunto>& puntos) {
+    if (puntos.size() < 2) return;
+    QPolygonF poligono;
+    for (const TPunto& q : puntos) poligono.append(Centro(q.x, q.y));
+    QBrush brocha = BrochaQt(Brush, Fondo);
+    bool fina = raster_ && PlumaFina(Pen);
+    p_.setPen(fina ? QPen(Qt::NoPen) : PlumaQt(Pen, raster_));
+    p_.setBrush(brocha);
+    p_.drawPolygon(poligono, Qt::OddEvenFill);
+    if (fina) {
+        QPolygon borde;
+        for (std::size_t i = 0; i < puntos.size(); ++i) {
+            const TPunto& a = puntos[i];
+            const TPunto& b = puntos[(i + 1) % puntos.size()];
+            PuntosDeLinea(a.x, a.y, b.x, b.y, borde);
+        }
+        if (!borde.isEmpty()) {
+            p_.setPen(PlumaQt(Pen, true));
+            p_.drawPoints(borde);
+        }
+    }
+}
+
+void LienzoQt::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) return;
+    QBrush brocha = BrochaQt(Brush, Fondo);
+    if (brocha.style() != Qt::NoBrush) p_.fillRect(QRect(x1, y1, w, h), brocha);
+    if (Pen.Estilo == EstiloPluma::Clara) return;
+    if (Pen.Ancho <= 1) {
+        QColor c = ColorQt(Pen.Color);
+        p_.fillRect(QRect(x1, y1, w, 1), c);
+        p_.fillRect(QRect(x1, y2 - 1, w, 1), c);
+        p_.fillRect(QRect(x1, y1, 1, h), c);
+        p_.fillRect(QRect(x2 - 1, y1, 1, h), c);
+        return;
+    }
+    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
+}
+
+void LienzoQt::FillRect(const TRect& r) {
+    int x1 = std::min(r.Left, r.Right), x2 = std::max(r.Left, r.Right);
+    int y1 = std::min(r.Top, r.Bottom), y2 = std::max(r.Top, r.Bottom);
+    if (x2 <= x1 || y2 <= y1) return;
+    QBrush brocha = BrochaQt(Brush, Fondo);
+    if (brocha.style() != Qt::NoBrush) p_.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), brocha);
+}
+
+void LienzoQt::Ellipse(int x1, int y1, int x2, int y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) return;
+    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setBrush(BrochaQt(Brush, Fondo));
+    p_.drawEllipse(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
+}
+
+void LienzoQt::ArcoOPorcion(bool porcion, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) return;
+    QRectF caja(x1 + 0.5, y1 + 0.5, w - 1, h - 1);
+    double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+    double a = w / 2.0, b = h / 2.0;
+    // Qt's arc angles are the ellipse's parametric angles, y up.
+    auto angulo = [&](int x, int y) {
+        return std::atan2(-(y - cy) / b, (x - cx) / a) * 180.0 / M_PI;
+    };
+    double inicio = angulo(x3, y3);
+    double barrido = angulo(x4, y4) - inicio;
+    while (barrido <= 0) barrido += 360.0;
+    while (barrido > 360.0) barrido -= 360.0;
+    QPainterPath camino;
+    if (porcion) {
+        camino.moveTo(caja.center());
+        camino.arcTo(caja, inicio, barrido);
+        camino.closeSubpath();
+        p_.setPen(PlumaQt(Pen, raster_));
+        p_.setBrush(BrochaQt(Brush, Fondo));
+        p_.drawPath(camino);
+    } else {
+        camino.arcMoveTo(caja, inicio);
+        camino.arcTo(caja, inicio, barrido);
+        p_.setPen(PlumaQt(Pen, raster_));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawPath(camino);
+    }
+}
+
+void LienzoQt::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    ArcoOPorcion(false, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void LienzoQt::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    ArcoOPorcion(true, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+// ---- pixels ----
+
+void LienzoQt::SetPixel(int x, int y, TColor c) { p_.fillRect(QRect(x, y, 1, 1), ColorQt(c)); }
+
+TColor LienzoQt::GetPixel(int x, int y) {
+    if (!imagen_ || x < 0 || y < 0 || x >= imagen_->width() || y >= imagen_->height()) return 0xFFFFFFFF;
+    QRgb c = imagen_->pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// ---- text ----
+
+QFont LienzoQt::FuenteQt(const TFuente& f, int pppY) {
+    QFont q;
+    QStringList familias;
+    for (const std::string& s : FamiliasDeCara(f.Nombre)) familias << QString::fromStdString(s);
+    q.setFamilies(familias);
+    q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+    q.setKerning(false);
+    q.setBold(f.Negrita);
+    q.setItalic(f.Cursiva);
+    q.setUnderline(f.Subrayado);
+    int px;
+    if (f.Height < 0) {
+        px = -f.Height;  // character height: the em size
+    } else if (f.Height > 0) {
+        // Cell height: the em size whose ascent + descent is the height asked.
+        q.setPixelSize(f.Height);
+        double celda = QFontMetricsF(q).height();
+        px = celda > 0 ? int(std::lround(f.Height * f.Height / celda)) : f.Height;
+        if (px < 1) px = 1;
+        q.setPixelSize(px);
+        while (px > 1 && QFontMetrics(q).height() > f.Height) q.setPixelSize(--px);
+    } else {
+        px = MulDiv(f.Size, pppY, 72);
+    }
+    q.setPixelSize(px < 1 ? 1 : px);
+    return q;
+}
+
+QString LienzoQt::TextoQt(const TFuente& f, const std::string& texto1252) {
+    std::u32string u = TextoDeCara(f.Nombre, texto1252);
+    return QString::fromUcs4(u.data(), qsizetype(u.size()));
+}
+
+const QFont& LienzoQt::FuenteActual(Metricas* m) {
+    if (!fuenteValida_ || !(fuenteGuardada_ == Font)) {
+        fuenteGuardada_ = Font;
+        qfuente_ = FuenteQt(Font, pppY_);
+        QFontMetrics fm(qfuente_, p_.device());
+        metricas_.ascenso = fm.ascent();
+        metricas_.alto = fm.ascent() + fm.descent();
+        fuenteValida_ = true;
+    }
+    if (m) *m = metricas_;
+    return qfuente_;
+}
+
+int LienzoQt::TextWidth(const std::string& texto1252) {
+    const QFont& f = FuenteActual();
+    return QFontMetrics(f, p_.device()).horizontalAdvance(TextoQt(Font, texto1252));
+}
+
+int LienzoQt::TextHeight(const std::string&) {
+    Metricas m;
+    FuenteActual(&m);
+    return m.alto;
+}
+
+void LienzoQt::TextOut(int x, int y, const std::string& texto1252) {
+    Metricas m;
+    const QFont& f = FuenteActual(&m);
+    QString q = TextoQt(Font, texto1252);
+    int ancho = QFontMetrics(f, p_.device()).horizontalAdvance(q);
+    bool girado = Font.Escapamiento % 3600 != 0;
+    int ox = x, oy = y;
+    if (girado) {
+        p_.save();
+        p_.translate(x, y);
+        p_.rotate(-Font.Escapamiento / 10.0);
+        ox = oy = 0;
+    }
+    if (Fondo == ModoFondo::Opaco && Brush.Estilo != EstiloBrocha::Clara && ancho > 0)
+        p_.fillRect(QRect(ox, oy, ancho, m.alto), ColorQt(Brush.Color));
+    p_.setFont(f);
+    p_.setPen(ColorQt(Font.Color));
+    p_.drawText(QPoint(ox, oy + m.ascenso), q);
+    if (girado) p_.restore();
+    pos_ = {x + ancho, y};
+}

@@ -1,0 +1,195 @@
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class ArchivosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        carpeta_ = fs::temp_directory_path() /
+                   ("cartabel_archivos_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(carpeta_);
+        fs::create_directories(carpeta_);
+    }
+    void TearDown() override { fs::remove_all(carpeta_); }
+
+    void Crear(const fs::path& ruta, const std::string& contenido) {
+        fs::create_directories(ruta.parent_path());
+        std::ofstream(ruta, std::ios::binary) << contenido;
+    }
+    std::string Leer(const fs::path& ruta) {
+        std::string s;
+        EXPECT_TRUE(LeerArchivo(ruta, s)) << ruta;
+        return s;
+    }
+    int ContarEntradas() {
+        int n = 0;
+        for ([[maybe_unused]] auto& e : fs::directory_iterator(carpeta_)) ++n;
+        return n;
+    }
+
+    fs::path carpeta_;
+};
+
+TEST_F(ArchivosTest, FindsNamesRegardlessOfLetterCase) {
+    Crear(carpeta_ / "CARTAS.DAT", "x");
+    Crear(carpeta_ / "Datos" / "Modelo.Txt", "y");
+    Crear(carpeta_ / "AÑO.TXT", "z");  // a UTF-8 name on disk
+
+    EXPECT_EQ(BuscarArchivo(carpeta_, "cartas.dat"), carpeta_ / "CARTAS.DAT");
+    EXPECT_EQ(BuscarArchivo(carpeta_, "datos/MODELO.txt"), carpeta_ / "Datos" / "Modelo.Txt");
+    EXPECT_EQ(BuscarArchivo(carpeta_, "DATOS\\modelo.TXT"), carpeta_ / "Datos" / "Modelo.Txt");
+    EXPECT_EQ(BuscarArchivo(carpeta_, "año.txt"_cp), carpeta_ / "AÑO.TXT");
+    EXPECT_TRUE(ExisteArchivo(carpeta_, "Cartas.Dat"));
+
+    // Nothing matches: the name as given, under a folder found by its case.
+    EXPECT_EQ(BuscarArchivo(carpeta_, "nuevo.zil"), carpeta_ / "nuevo.zil");
+    EXPECT_EQ(BuscarArchivo(carpeta_, "datos/nuevo.zil"), carpeta_ / "Datos" / "nuevo.zil");
+    EXPECT_FALSE(ExisteArchivo(carpeta_, "nuevo.zil"));
+    EXPECT_FALSE(ExisteArchivo(carpeta_, "datos"));  // a folder is not a file
+}
+
+TEST_F(ArchivosTest, ListsFilesByPatternRegardlessOfCase) {
+    for (const char* n : {"DIBUJOS.SCR", "otros.scr", "nota.txt", "a1.dat", "ab2.dat", "sin_punto"})
+        Crear(carpeta_ / n, "x");
+    fs::create_directories(carpeta_ / "carpeta.scr");  // folders are not listed
+    using V = std::vector<std::string>;
+    struct Caso {
+        const char* patron;
+        V esperado;
+    } casos[] = {
+        {"*.scr", V{"DIBUJOS.SCR", "otros.scr"}},
+        {"*.SCR", V{"DIBUJOS.SCR", "otros.scr"}},
+        {"a?.dat", V{"a1.dat"}},
+        {"a*.dat", V{"a1.dat", "ab2.dat"}},
+        {"*.*", V{"DIBUJOS.SCR", "a1.dat", "ab2.dat", "nota.txt", "otros.scr", "sin_punto"}},
+        {"*punto", V{"sin_punto"}},
+        {"*.bmp", V{}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ListarArchivos(carpeta_, c.patron), c.esperado) << c.patron;
+    EXPECT_TRUE(ListarArchivos(carpeta_ / "no_existe", "*").empty());
+    EXPECT_GT(EspacioLibre(carpeta_), 0);
+    EXPECT_EQ(EspacioLibre(carpeta_ / "no_existe"), -1);
+}
+
+TEST(NombreSeguro, KeepsOnlyABareName) {
+    struct Caso {
+        const char* entrada;
+        const char* esperado;
+    } casos[] = {
+        {"../x", "x"},
+        {"/etc/passwd", "passwd"},
+        {"c:\\a\\b.bmp", "b.bmp"},
+        {"C:carta.bmp", "carta.bmp"},
+        {"..\\..\\secreto.txt", "secreto.txt"},
+        {"..", ""},
+        {"datos/..", ""},
+        {"carpeta/", ""},
+        {"", ""},
+        {"  pagina 1.bmp ", "pagina 1.bmp"},
+        {"con\ttab.txt", "contab.txt"},
+        {"cartas.dat", "cartas.dat"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(NombreSeguro(c.entrada), c.esperado) << c.entrada;
+}
+
+TEST(DividirLineas, AcceptsEveryLineEnd) {
+    using V = std::vector<std::string>;
+    struct Caso {
+        std::string entrada;
+        V esperado;
+    } casos[] = {
+        {"a\r\nb\r\n", V{"a", "b"}},
+        {"a\nb", V{"a", "b"}},
+        {"a\rb\r", V{"a", "b"}},
+        {"a\r\n\r\nb", V{"a", "", "b"}},
+        {"a\n\rb", V{"a", "", "b"}},  // LF then a lone CR: two ends
+        {"\r\n", V{""}},
+        {"", V{}},
+        {"sin fin", V{"sin fin"}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(DividirLineas(c.entrada), c.esperado);
+}
+
+TEST_F(ArchivosTest, SafeWriteReplacesAndCreatesFolders) {
+    fs::path ruta = carpeta_ / "sub" / "lista.zil";
+    ASSERT_TRUE(EscribirArchivoSeguro(ruta, "primero"));
+    EXPECT_EQ(Leer(ruta), "primero");
+    ASSERT_TRUE(EscribirArchivoSeguro(ruta, "segundo"));
+    EXPECT_EQ(Leer(ruta), "segundo");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ruta.parent_path()), fs::directory_iterator()), 1);
+    // A folder in the way is refused, not replaced.
+    fs::create_directories(carpeta_ / "es_carpeta");
+    EXPECT_FALSE(EscribirArchivoSeguro(carpeta_ / "es_carpeta", "x"));
+    EXPECT_TRUE(fs::is_directory(carpeta_ / "es_carpeta"));
+}
+
+TEST_F(ArchivosTest, FailedWriteLeavesTheOldFile) {
+    fs::path ruta = carpeta_ / "cartas.dat";
+    Crear(ruta, "registro viejo");
+
+    // A file-size limit makes the write fail half way.
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    bool ok = EscribirArchivoSeguro(ruta, std::string(100000, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Leer(ruta), "registro viejo");
+    EXPECT_EQ(ContarEntradas(), 1) << "the temporary file was left behind";
+}
+
+TEST_F(ArchivosTest, TextWriterUsesCrLfAndCommitsOnlyOnClose) {
+    fs::path ruta = carpeta_ / "salida.zil";
+    {
+        EscritorTexto e(ruta);
+        e.Escribir("uno");
+        e.EscribirLinea(" dos");
+        e.EscribirLinea("tres");
+        EXPECT_FALSE(fs::exists(ruta));
+        EXPECT_TRUE(e.Cerrar());
+    }
+    EXPECT_EQ(Leer(ruta), "uno dos\r\ntres\r\n");
+    {
+        EscritorTexto e(ruta, /*anadir=*/true);
+        e.EscribirLinea("cuatro");
+        EXPECT_TRUE(e.Cerrar());
+    }
+    EXPECT_EQ(Leer(ruta), "uno dos\r\ntres\r\ncuatro\r\n");
+    {
+        EscritorTexto e(ruta);
+        e.EscribirLinea("abandonado");
+    }  // no Cerrar: the old file stays
+    EXPECT_EQ(Leer(ruta), "uno dos\r\ntres\r\ncuatro\r\n");
+    EXPECT_EQ(ContarEntradas(), 1);
+}
+
+TEST_F(ArchivosTest, ReadingAMissingFileFails) {
+    std::string s = "previo";
+    EXPECT_FALSE(LeerArchivo(carpeta_ / "no_existe.txt", s));
+    EXPECT_TRUE(s.empty());
+}
+
+TEST(CarpetaEjecutable, HoldsTheRunningProgram) {
+    EXPECT_TRUE(fs::exists(CarpetaEjecutable() / "platform_tests"));
+}
+
+TEST(RutaDe1252, ConvertsAtTheFileSystemBoundary) {
+    EXPECT_EQ(RutaDe1252("Diseño.scr"_cp).native(), "Diseño.scr");
+    EXPECT_EQ(RutaA1252(fs::path("Diseño.scr")), "Dise\xF1o.scr");
+}
+
+}  // namespace

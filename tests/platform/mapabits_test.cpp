@@ -1,0 +1,177 @@
+#include "platform/archivos.h"
+#include "platform/mapabits.h"
+#include "platform/mapabits_qt.h"
+#include "platform/texto1252.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+std::uint32_t U32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + std::size_t(i)]);
+    return v;
+}
+std::uint16_t U16(const std::string& s, std::size_t at) {
+    return std::uint16_t(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+
+struct CabeceraBMP {
+    std::uint32_t tamanoArchivo, inicioDatos, ancho, alto, ppmX, ppmY, colores;
+    std::uint16_t bits;
+};
+
+CabeceraBMP LeerCabecera(const std::string& s) {
+    return {U32(s, 2), U32(s, 10), U32(s, 18), U32(s, 22), U32(s, 38), U32(s, 42), U32(s, 46), U16(s, 28)};
+}
+
+TEST(LienzoImagen, ColourBmpKeepsSizeResolutionAndPixels) {
+    auto l = CrearLienzoImagen(37, 21, 300);  // odd width: rows are padded
+    ASSERT_TRUE(l);
+    l->SetPixel(0, 0, 0x0000FF);
+    l->SetPixel(36, 20, 0xFF0000);
+    l->SetPixel(5, 7, 0x00FF00);
+    ASSERT_TRUE(l->GuardarBMP("prueba_color.bmp", false));
+
+    std::string s;
+    ASSERT_TRUE(LeerArchivo("prueba_color.bmp", s));
+    ASSERT_GE(s.size(), 54u);
+    EXPECT_EQ(s.substr(0, 2), "BM");
+    CabeceraBMP c = LeerCabecera(s);
+    EXPECT_EQ(c.tamanoArchivo, s.size());
+    EXPECT_EQ(c.ancho, 37u);
+    EXPECT_EQ(c.alto, 21u);
+    EXPECT_EQ(c.bits, 24);
+    EXPECT_EQ(c.ppmX, 11811u);  // 300 dpi in pixels per metre
+    EXPECT_EQ(c.ppmY, 11811u);
+    EXPECT_EQ(s.size(), 54u + 21u * 112u);
+
+    QImage leida("prueba_color.bmp");
+    ASSERT_FALSE(leida.isNull());
+    EXPECT_EQ(leida.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(leida.pixel(36, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(leida.pixel(5, 7), qRgb(0, 255, 0));
+    EXPECT_EQ(leida.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+TEST(LienzoImagen, MonochromeBmpIsOneBitBlackAndWhite) {
+    auto l = CrearLienzoImagen(70, 9, 96);
+    ASSERT_TRUE(l);
+    l->SetPixel(3, 2, 0x000000);
+    l->SetPixel(69, 8, 0x400000);   // dark blue: black
+    l->SetPixel(10, 4, 0xC0C0C0);   // light grey: white
+    ASSERT_TRUE(l->GuardarBMP("prueba_mono.bmp", true));
+
+    std::string s;
+    ASSERT_TRUE(LeerArchivo("prueba_mono.bmp", s));
+    CabeceraBMP c = LeerCabecera(s);
+    EXPECT_EQ(c.bits, 1);
+    EXPECT_EQ(c.ancho, 70u);
+    EXPECT_EQ(c.alto, 9u);
+    EXPECT_EQ(c.ppmX, 3780u);
+    EXPECT_EQ(c.colores, 2u);
+    EXPECT_EQ(c.inicioDatos, 62u);
+    EXPECT_EQ(s.size(), 62u + 9u * 12u);  // 70 bits padded to 12 bytes
+
+    QImage leida("prueba_mono.bmp");
+    ASSERT_FALSE(leida.isNull());
+    EXPECT_EQ(leida.size(), QSize(70, 9));
+    EXPECT_EQ(leida.pixel(3, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(leida.pixel(69, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(leida.pixel(10, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(leida.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST(LienzoImagen, PngAndTheQtView) {
+    auto l = CrearLienzoImagen(40, 30, 96, 0x00FFFF);
+    ASSERT_TRUE(l);
+    l->Pen.Color = 0x0000FF;
+    l->MoveTo(0, 0);
+    l->LineTo(10, 0);
+    EXPECT_EQ(ImagenDe(*l).pixel(5, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(ImagenDe(*l).pixel(20, 20), qRgb(255, 255, 0));
+    ASSERT_TRUE(l->GuardarPNG("prueba.png"));
+    QImage leida("prueba.png");
+    EXPECT_EQ(leida.size(), QSize(40, 30));
+    EXPECT_EQ(leida.pixel(5, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(l->Ancho(), 40);
+    EXPECT_EQ(l->PuntosPulgadaY(), 96);
+}
+
+TEST(LienzoImagen, RefusesSizesItCannotHave) {
+    EXPECT_FALSE(CrearLienzoImagen(0, 10, 96));
+    EXPECT_FALSE(CrearLienzoImagen(10, -1, 96));
+    EXPECT_FALSE(CrearLienzoImagen(200000, 200000, 96));
+    EXPECT_FALSE(CrearLienzoImagen(40000, 10, 96));
+    EXPECT_TRUE(CrearLienzoImagen(4960, 7016, 600)) << "an A4 page at 600 dpi";
+}
+
+TEST(LienzoImagen, SavingOverAFolderFailsWithoutHarm) {
+    auto l = CrearLienzoImagen(10, 10, 96);
+    ASSERT_TRUE(l);
+    fs::create_directories("carpeta_no_bmp");
+    EXPECT_FALSE(l->GuardarBMP("carpeta_no_bmp", false));
+    EXPECT_TRUE(fs::is_directory("carpeta_no_bmp"));
+}
+
+TEST(LienzoDocumento, PdfPagesAreA4AtTheResolution) {
+    fs::remove("prueba.pdf");
+    auto d = CrearLienzoPDF("prueba.pdf", false, 300);
+    ASSERT_TRUE(d);
+    EXPECT_NEAR(d->Ancho(), 2480, 2);  // 210 mm at 300 dpi
+    EXPECT_NEAR(d->Alto(), 3508, 2);   // 297 mm
+    EXPECT_EQ(d->PuntosPulgadaX(), 300);
+    EXPECT_FALSE(d->Paisaje());
+    d->Font.FijarSize(12);
+    EXPECT_NEAR(d->TextHeight("H"), 50 * 1.15, 8);
+    d->Rectangle(100, 100, 1000, 1000);
+    d->TextOut(200, 200, "Página 1"_cp);
+    EXPECT_FALSE(fs::exists("prueba.pdf")) << "written only when it ends";
+    EXPECT_TRUE(d->NuevaPagina());
+    d->TextOut(200, 200, "Página 2"_cp);
+    EXPECT_TRUE(d->Terminar());
+    d->TextOut(0, 0, "after the end");  // does nothing
+    std::string s;
+    ASSERT_TRUE(LeerArchivo("prueba.pdf", s));
+    EXPECT_EQ(s.substr(0, 5), "%PDF-");
+    EXPECT_NE(s.find("/Count 2"), std::string::npos);
+
+    auto p = CrearLienzoPDF("prueba_paisaje.pdf", true, 150);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->Ancho(), 1754, 2);
+    EXPECT_NEAR(p->Alto(), 1240, 2);
+    EXPECT_TRUE(p->Paisaje());
+}
+
+TEST(LienzoDocumento, AbortedPdfLeavesTheOldFile) {
+    ASSERT_TRUE(EscribirArchivoSeguro("prueba_abortada.pdf", "viejo"));
+    {
+        auto d = CrearLienzoPDF("prueba_abortada.pdf", false, 100);
+        ASSERT_TRUE(d);
+        d->TextOut(10, 10, "x");
+        d->Abortar();
+    }
+    std::string s;
+    ASSERT_TRUE(LeerArchivo("prueba_abortada.pdf", s));
+    EXPECT_EQ(s, "viejo");
+}
+
+TEST(LienzoDocumento, PrintAnswerToAFileMakesAPdf) {
+    OpcionesImpresion o;
+    o.Aceptado = true;
+    o.AArchivoPDF = true;
+    o.ArchivoPDF = "prueba_impresion.pdf";
+    o.Paisaje = true;
+    auto d = CrearLienzoImpresion(o);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->PuntosPulgadaX(), 300);
+    EXPECT_GT(d->Ancho(), d->Alto());
+    EXPECT_TRUE(d->Terminar());
+    EXPECT_TRUE(fs::exists("prueba_impresion.pdf"));
+}
+
+}  // namespace
