@@ -1,0 +1,196 @@
+#include "foundations/ventanas/TAuxMenu.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "foundations/ventanas/compartidas.h"
+#include "platform/qt1252.h"
+#include "platform/servicios.h"
+
+TAuxMenu* AuxMenu = nullptr;
+
+namespace {
+
+QString SinAcelerador(const QString& t) {
+    QString r = t;
+    r.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    r.remove(QLatin1Char('&'));
+    r.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return r;
+}
+
+// The accelerator of an item text: the character after a single "&".
+QChar Acelerador(const QString& t) {
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != QLatin1Char('&')) continue;
+        if (t[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return t[i + 1];
+    }
+    return QChar();
+}
+
+}  // namespace
+
+TAuxMenu::TAuxMenu(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("AuxMenu"));
+    setWindowTitle(QStringLiteral("AuxMenu"));
+
+    pull = new QGroupBox(this);
+    pull->setObjectName(QStringLiteral("pull"));
+    capaItems_ = new QVBoxLayout(pull);
+    capaItems_->setSpacing(0);
+
+    PDatos = new QWidget(this);
+    PDatos->setObjectName(QStringLiteral("PDatos"));
+    Datos = new QLineEdit(PDatos);
+    Datos->setObjectName(QStringLiteral("Datos"));
+    Datos->setToolTip(QStringLiteral("Orbe para Aspectos"));
+    Datos->setText(QStringLiteral("Auto"));
+    Datos->setGeometry(8, 8, 121, 24);
+    Datos->hide();
+
+    Button1 = new QPushButton(QStringLiteral("Esc"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->hide();
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        MenuCancelado = true;
+        done(mrCancel);
+    });
+
+    AuxMenu = this;
+    GanchoMostrarMenu = [this](const std::string& pregunta, const std::vector<std::string>& items, bool esc) {
+        return MostrarOpciones(pregunta, items, esc);
+    };
+    GanchoElegirArmonico = [this](std::string& orbe) { return ElegirArmonicoConOrbe(orbe); };
+}
+
+TAuxMenu::~TAuxMenu() {
+    if (AuxMenu == this) {
+        AuxMenu = nullptr;
+        GanchoMostrarMenu = nullptr;
+        GanchoElegirArmonico = nullptr;
+    }
+}
+
+void TAuxMenu::LlenarItems(const std::vector<std::string>& items) {
+    for (QRadioButton* b : items_) delete b;
+    items_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(AQString(items[i]), pull);
+        b->setObjectName(QStringLiteral("item%1").arg(i));
+        capaItems_->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this, i] {
+            elegido_ = static_cast<int>(i);
+            done(mrOk);
+        });
+        items_.push_back(b);
+    }
+}
+
+void TAuxMenu::Disponer() {
+    const int w = width(), h = height();
+    PDatos->setGeometry(0, h - altoPanelActual_, w, altoPanelActual_);
+    pull->setGeometry(0, 0, w, h - altoPanelActual_);
+    Button1->setGeometry(w - Button1->width() - 14, 12, Button1->width(), Button1->height());
+    Button1->raise();
+}
+
+void TAuxMenu::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    Disponer();
+}
+
+// Sizes the window for n items from the texts of its question and items.
+void TAuxMenu::MostrarMenu(int n, bool mostrarEsc) {
+    altoPanelActual_ = 0;
+    PDatos->hide();
+    const QFontMetrics fm(font());
+    const int anchoEsc = fm.horizontalAdvance(QStringLiteral("Esc"));
+    int w = fm.horizontalAdvance(pull->title()) + anchoEsc + 4;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        int wi = fm.horizontalAdvance(SinAcelerador(items_[i]->text()));
+        if (i == 0 && mostrarEsc) wi += anchoEsc + 4;
+        w = std::max(w, wi);
+    }
+    const int altoLetra = std::abs(QFontInfo(font()).pixelSize());
+    const int ancho = w + fm.horizontalAdvance(QStringLiteral("MMMM"));
+    int alto = static_cast<int>(std::lround(altoLetra * 1.75)) * (n + 1) + altoPanelActual_ + 27;
+    // Never smaller than what the items need to be seen.
+    alto = std::max(alto, pull->sizeHint().height() + altoPanelActual_);
+    Button1->resize(std::max(anchoEsc + 16, 40), 25);
+    Button1->setVisible(mostrarEsc);
+    resize(std::max(ancho, pull->sizeHint().width()), alto);
+    MenuCancelado = false;
+    Ejecutar();
+    altoPanelActual_ = altoPanel_;
+}
+
+int TAuxMenu::Ejecutar() {
+    elegido_ = -1;
+    Disponer();
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    return exec();
+}
+
+int TAuxMenu::MostrarOpciones(const std::string& pregunta, const std::vector<std::string>& items, bool mostrarEsc) {
+    pull->setTitle(AQString(pregunta));
+    LlenarItems(items);
+    MostrarMenu(static_cast<int>(items.size()), mostrarEsc);
+    return elegido_;
+}
+
+int TAuxMenu::ElegirArmonicoConOrbe(std::string& orbe) {
+    std::vector<std::string> items;
+    for (int k = 1; k <= 24; ++k) items.push_back(std::to_string(k));
+    pull->setTitle(QStringLiteral("Seleccione el Armonico"));
+    LlenarItems(items);
+    const QFontMetrics fm(font());
+    const int altoLetra = std::abs(QFontInfo(font()).pixelSize());
+    altoPanelActual_ = altoPanel_;
+    PDatos->show();
+    Datos->show();
+    Button1->hide();
+    const int alto = static_cast<int>(std::lround(altoLetra * 1.75)) * 25 + altoPanelActual_ + 27;
+    resize(std::max(fm.horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMM")), pull->sizeHint().width()),
+           std::max(alto, pull->sizeHint().height() + altoPanelActual_));
+    MenuCancelado = false;
+    Ejecutar();
+    orbe = DeQString(Datos->text());
+    Datos->hide();
+    return elegido_ + 1;
+}
+
+void TAuxMenu::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        MenuCancelado = true;
+        done(mrCancel);
+        return;
+    }
+    // A letter chooses the first item it is the accelerator of, as in the
+    // original lettered lists.
+    const QString t = e->text();
+    if (t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const QChar a = Acelerador(items_[i]->text());
+            if (!a.isNull() && a.toCaseFolded() == t[0].toCaseFolded()) {
+                elegido_ = static_cast<int>(i);
+                done(mrOk);
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,530 @@
+// The shared windows driven as a user would: choices, the quick menu, the
+// list editor, the progress window and the picture viewer.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+#include "foundations/dispositivo.h"
+#include "foundations/parametros.h"
+#include "foundations/ventanas/TAuxMenu.h"
+#include "foundations/ventanas/TForm4.h"
+#include "foundations/ventanas/TMLista.h"
+#include "foundations/ventanas/TProgreso.h"
+#include "foundations/ventanas/TServiciosVentanas.h"
+#include "foundations/ventanas/compartidas.h"
+#include "platform/mapabits.h"
+#include "platform/qt1252.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+#include "test_ventanas_ayuda.h"
+
+using namespace prueba_ventanas;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Ventanas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { AsegurarAplicacionQt(); }
+    void SetUp() override { anterior_ = InstalarServicios(&guion_); }
+    void TearDown() override { InstalarServicios(anterior_); }
+    ServiciosGuionados guion_;
+    Servicios* anterior_ = nullptr;
+};
+
+// ---- Choice window -------------------------------------------------------------------
+
+class VentanaEleccion : public Ventanas {
+protected:
+    void SetUp() override {
+        Ventanas::SetUp();
+        menu_ = new TAuxMenu;
+    }
+    void TearDown() override {
+        delete menu_;
+        Ventanas::TearDown();
+    }
+    TAuxMenu* menu_ = nullptr;
+};
+
+TEST_F(VentanaEleccion, ElegirLaSegundaOpcion) {
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        EXPECT_EQ(m->windowTitle(), QStringLiteral("AuxMenu"));
+        EXPECT_EQ(m->pull->title(), QStringLiteral("Seleccione Estadistica"));
+        ASSERT_EQ(m->Items().size(), 2u);
+        EXPECT_EQ(m->Items()[0]->text(), QStringLiteral("&z:Cancelar"));
+        EXPECT_EQ(m->Items()[1]->text(), QStringLiteral("&t:Serie Temporal"));
+        EXPECT_FALSE(m->Button1->isVisible());
+        EXPECT_FALSE(m->PDatos->isVisible());
+        Retratar(m, "ventana_eleccion.png");
+        Pulsar(m->Items()[1]);
+    });
+    char letra = 0;
+    EXPECT_EQ(ElegirOpcion(';', "Estadistica", "z:Cancelar;t:Serie Temporal;", letra), 2);
+    EXPECT_EQ(letra, 't');
+    EXPECT_FALSE(OpcionCancelada);
+}
+
+TEST_F(VentanaEleccion, EscCuentaComoLaPrimera) {
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { QTest::keyClick(m, Qt::Key_Escape); });
+    char letra = 0;
+    EXPECT_EQ(ElegirOpcion(';', "Estadistica", "z:Cancelar;t:Serie Temporal;", letra), 1);
+    EXPECT_EQ(letra, 'z');
+    EXPECT_TRUE(OpcionCancelada);
+    EXPECT_TRUE(MenuCancelado);
+}
+
+TEST_F(VentanaEleccion, LetrasYNumerosComoAceleradores) {
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        ASSERT_EQ(m->Items().size(), 4u);
+        QTest::keyClick(m, '2');  // the accelerator of the fourth item
+    });
+    char letra = 0;
+    EXPECT_EQ(ElegirOpcion(';', "algo", "a;b;1;2;", letra), 4);
+    EXPECT_EQ(letra, '2');
+
+    // Text after the last separator is no item; the letter is the item's first character.
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        ASSERT_EQ(m->Items().size(), 2u);
+        QTest::keyClick(m, 'Y');
+    });
+    EXPECT_EQ(ElegirOpcion(',', "x", " x:uno , y:dos ,resto", letra), 2);
+    EXPECT_EQ(letra, 'y');
+}
+
+TEST_F(VentanaEleccion, TamanoYBotonEsc) {
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        const QFontMetrics fm(m->font());
+        EXPECT_TRUE(m->Button1->isVisible());
+        EXPECT_EQ(m->Button1->x(), m->width() - m->Button1->width() - 14);
+        EXPECT_EQ(m->Button1->y(), 12);
+        EXPECT_GE(m->width(), fm.horizontalAdvance(m->pull->title()) + fm.horizontalAdvance("Esc") + 4 +
+                                  fm.horizontalAdvance("MMMM"));
+        for (auto* item : m->Items()) EXPECT_LE(item->geometry().bottom(), m->pull->height());
+        Retratar(m, "ventana_menu_esc.png");
+        Pulsar(m->Button1);
+    });
+    std::string destino;
+    EXPECT_FALSE(ElegirDeMenu("Menú Rápido: uno"_cp, {" a @ x", " b @ y", " c @ z"}, true, 255, destino));
+    EXPECT_TRUE(MenuCancelado);
+}
+
+TEST_F(VentanaEleccion, ElegirArmonicoConOrbe) {
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        EXPECT_EQ(m->pull->title(), QStringLiteral("Seleccione el Armonico"));
+        ASSERT_EQ(m->Items().size(), 24u);
+        EXPECT_TRUE(m->Datos->isVisible());
+        EXPECT_EQ(m->Datos->text(), QStringLiteral("Auto"));
+        EXPECT_EQ(m->Datos->toolTip(), QStringLiteral("Orbe para Aspectos"));
+        Retratar(m, "ventana_armonico.png");
+        m->Datos->selectAll();
+        QTest::keyClicks(m->Datos, " 3 ");
+        Pulsar(m->Items()[3]);
+    });
+    EXPECT_EQ(ElegirArmonico(1), "0/4+3,1/4+3,2/4+3,3/4+3");
+    EXPECT_FALSE(menu_->Datos->isVisibleTo(menu_));
+
+    menu_->Datos->setText("auto");
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { Pulsar(m->Items()[2]); });
+    EXPECT_EQ(ElegirArmonico(1), "0/3+9.2,1/3+9.2,2/3+9.2");
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { Pulsar(m->Items()[4]); });
+    EXPECT_EQ(ElegirArmonico(0), "5");
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { QTest::keyClick(m->Datos, Qt::Key_Escape); });
+    EXPECT_EQ(ElegirArmonico(0), "");  // nothing picked
+}
+
+TEST_F(VentanaEleccion, LosServiciosDelProgramaUsanLaVentana) {
+    TServiciosVentanas servicios(guion_);
+    InstalarServicios(&servicios);
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        EXPECT_EQ(m->pull->title(), QStringLiteral("Seleccione Serie"));
+        Pulsar(m->Items()[1]);
+    });
+    EXPECT_EQ(Plataforma().Elegir("Serie", "z:Cancelar;t:Serie Temporal;"), 't');
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { QTest::keyClick(m, Qt::Key_Escape); });
+    EXPECT_EQ(Plataforma().Elegir("Serie", "z:Cancelar;t:Serie Temporal;"), 0);
+    EXPECT_TRUE(guion_.Registro.empty());
+
+    // Without the window the wrapped services answer.
+    delete menu_;
+    menu_ = nullptr;
+    guion_.RespuestasEleccion = {'t'};
+    EXPECT_EQ(Plataforma().Elegir("Serie", "z:Cancelar;t:Serie Temporal;"), 't');
+    ASSERT_EQ(guion_.Registro.size(), 1u);
+    guion_.RespuestasMensaje = {mrYes};
+    EXPECT_EQ(Plataforma().Mensaje("hola", TipoMensaje::Confirmacion, mbYes | mbNo), mrYes);
+    InstalarServicios(&guion_);
+}
+
+// Without the window the platform's lettered choice answers (scripted here).
+TEST_F(Ventanas, ElegirOpcionSinVentana) {
+    char letra = 0;
+    guion_.RespuestasEleccion = {'t'};
+    EXPECT_EQ(ElegirOpcion(';', "Estadistica", "z:Cancelar;t:Serie Temporal;", letra), 2);
+    EXPECT_EQ(letra, 't');
+    ASSERT_EQ(guion_.Registro.size(), 1u);
+    EXPECT_EQ(guion_.Registro[0], "eleccion: Estadistica|z:Cancelar;t:Serie Temporal;");
+    EXPECT_EQ(ElegirOpcion(';', "Estadistica", "z:Cancelar;t:Serie Temporal;", letra), 1);  // no answer: cancelled
+    EXPECT_EQ(letra, 'z');
+    EXPECT_TRUE(OpcionCancelada);
+    EXPECT_EQ(ElegirOpcion(';', "vacio", "", letra), 1);  // nothing to ask
+    EXPECT_EQ(PartirOpciones(',', "G:0 Aries, e:Sol ,l:Luna,").size(), 3u);
+}
+
+// ---- Quick menu ----------------------------------------------------------------------
+
+class MenuEnCarpeta : public VentanaEleccion {
+protected:
+    void SetUp() override {
+        VentanaEleccion::SetUp();
+        anteriorCarpeta_ = fs::current_path();
+        carpeta_ = fs::temp_directory_path() / ("f3menu_" + std::to_string(::getpid()));
+        fs::remove_all(carpeta_);
+        fs::create_directories(carpeta_);
+        fs::current_path(carpeta_);
+    }
+    void TearDown() override {
+        fs::current_path(anteriorCarpeta_);
+        fs::remove_all(carpeta_);
+        VentanaEleccion::TearDown();
+    }
+    void Escribir(const std::string& nombre, const std::string& contenido) {
+        std::ofstream(carpeta_ / nombre, std::ios::binary) << contenido;
+    }
+    fs::path anteriorCarpeta_, carpeta_;
+};
+
+TEST_F(MenuEnCarpeta, MenuRapidoConSubmenu) {
+    Escribir("rapido.men", "Mis cartas\r\nRueda @ basica\r\nOtras @ <OTROS.men\r\n");
+    Escribir("otros.men", "Otros dibujos\r\nSinastria @ modelos:Sinastria\r\nTexto @ modelos.txt: Sinastria \r\n");
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        EXPECT_EQ(m->pull->title(), AQString("Menú Rápido: Mis cartas"_cp));
+        ASSERT_EQ(m->Items().size(), 2u);
+        EXPECT_EQ(m->Items()[0]->text(), QStringLiteral("Rueda"));
+        EXPECT_TRUE(m->Button1->isVisible());
+        Retratar(m, "ventana_menu_rapido.png");
+        CuandoAparezca<TAuxMenu>([](TAuxMenu* m2) {
+            EXPECT_EQ(m2->pull->title(), AQString("Menú Rápido: Otros dibujos"_cp));
+            Pulsar(m2->Items()[0]);
+        });
+        Pulsar(m->Items()[1]);
+    });
+    std::string archivo = "guardado.scr", titulo = "previo";
+    bool cancelado = true;
+    MenuRapido(archivo, 69, true, titulo, cancelado);
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(archivo, "modelos.scr");
+    EXPECT_EQ(titulo, "Sinastria");
+
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        CuandoAparezca<TAuxMenu>([](TAuxMenu* m2) { Pulsar(m2->Items()[1]); });
+        Pulsar(m->Items()[1]);
+    });
+    MenuRapido(archivo, 69, true, titulo, cancelado);
+    EXPECT_EQ(archivo, "modelos.txt");
+    EXPECT_EQ(titulo, "Sinastria");
+
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { Pulsar(m->Items()[0]); });
+    MenuRapido(archivo, 69, false, titulo, cancelado);
+    EXPECT_EQ(archivo, "dibujos.scr");
+    EXPECT_EQ(titulo, "basica");
+
+    // Cancelled: the title stays as it was.
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { Pulsar(m->Button1); });
+    titulo = "previo";
+    MenuRapido(archivo, 69, true, titulo, cancelado);
+    EXPECT_TRUE(cancelado);
+    EXPECT_EQ(titulo, "previo");
+}
+
+TEST_F(MenuEnCarpeta, MenusVaciosYTitulos) {
+    std::string titulo;
+    std::vector<std::string> lista;
+    Escribir("uno.men", "Titulo\r\nSolo @ una\r\n");
+    bool cancelado = true;
+    std::string resultado;
+    MostrarMenuArchivo("uno.men", false, cancelado, resultado);
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(resultado, "archivo de menú vacío"_cp);
+    MostrarMenuArchivo("falta.men", false, cancelado, resultado);
+    EXPECT_EQ(resultado, "archivo de menú vacío"_cp);
+
+    // A blank line after the title leaves the menu without one.
+    Escribir("dos.men", "Titulo\r\nA @ a\r\n   \r\nB @ b\r\n");
+    LeerMenu("dos.men", titulo, 255, lista);
+    EXPECT_EQ(titulo, "");
+    EXPECT_EQ(lista, (std::vector<std::string>{" A @ a", " B @ b"}));
+    LeerMenu("nada.men", titulo, 255, lista);
+    EXPECT_EQ(titulo, "nada.men");
+    EXPECT_TRUE(lista.empty());
+
+    CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+        EXPECT_EQ(m->pull->title(), AQString("Menú Rápido: "_cp));
+        Pulsar(m->Items()[1]);
+    });
+    MostrarMenuArchivo("dos.men", false, cancelado, resultado);
+    EXPECT_EQ(resultado, "b");
+
+    // The menu file with a single entry gives a title that names no design.
+    Escribir("rapido.men", "Solo\r\nUna @ basica\r\n");
+    std::string archivo;
+    titulo = "x";
+    MenuRapido(archivo, 69, false, titulo, cancelado);
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(titulo, "archivo de menú vacío"_cp);
+}
+
+// ---- List editor ---------------------------------------------------------------------
+
+class VentanaLista : public Ventanas {
+protected:
+    void SetUp() override {
+        Ventanas::SetUp();
+        lista_ = new TMLista;
+        ParametrosPorDefecto();
+    }
+    void TearDown() override {
+        delete lista_;
+        ParametrosPorDefecto();
+        HojaParametros.reset();
+        Ventanas::TearDown();
+    }
+    // Types a text into a cell as a user does: open the editor, type, Enter.
+    static void Teclear(QTableWidget* t, int fila, int columna, const QString& texto) {
+        t->setCurrentCell(fila, columna);
+        t->editItem(t->item(fila, columna));
+        auto* editor = t->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    TMLista* lista_ = nullptr;
+};
+
+TEST_F(VentanaLista, EditarMargenesYAceptar) {
+    EditarListaParametros("Márgenes de Página"_cp, ParametrosPagina);
+    CuandoAparezca<TMLista>([](TMLista* v) {
+        EXPECT_EQ(v->windowTitle(), QString::fromUtf8("Márgenes de Página"));
+        EXPECT_EQ(v->Insertar->text(), QStringLiteral("Restaurar"));
+        EXPECT_TRUE(v->Insertar->isVisible());
+        EXPECT_FALSE(v->Borrar->isEnabled());
+        EXPECT_EQ(v->Borrar->toolTip(), QString::fromUtf8("Borrar la Fila donde está el cursor"));
+        ASSERT_EQ(v->Lista->rowCount(), 15);
+        EXPECT_EQ(v->Lista->columnWidth(0), 60);
+        EXPECT_EQ(v->Lista->columnWidth(2), 180);
+        EXPECT_EQ(v->Lista->item(0, 0)->text(), QStringLiteral(" sup"));
+        EXPECT_FALSE(v->Lista->item(0, 1)->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(v->Lista->item(0, 2)->flags() & Qt::ItemIsEditable);
+        const auto d = DisponerEditorLista(v->width(), v->height(), v->Lista->verticalHeader()->defaultSectionSize());
+        EXPECT_EQ(v->Vale->geometry(), QRect(d.Izquierdas[0], d.Arriba, 89, 26));
+        EXPECT_EQ(v->Cancelar->geometry(), QRect(d.Izquierdas[3], d.Arriba, 89, 26));
+        Teclear(v->Lista, 0, 2, "2.50");
+        Retratar(v, "ventana_mlista_margenes.png");
+        Pulsar(v->Vale);
+    });
+    ASSERT_EQ(MostrarEditorLista(), mrOk);
+    LeerGrillaParametros(ParametrosPagina);
+    EXPECT_EQ(ParametrosPagina[0], " Margen Superior; sup=2.50");
+    EXPECT_EQ(ParametrosPagina[1], " Margen Inferior; inf=0.10");
+}
+
+TEST_F(VentanaLista, RestaurarYCancelarDejaLosParametros) {
+    ParametrosPagina[0] = "Margen Superior;sup=3.00";
+    const TListaParametros antes = ParametrosPagina;
+    EditarListaParametros("Márgenes de Página"_cp, ParametrosPagina);
+    CuandoAparezca<TMLista>([](TMLista* v) {
+        EXPECT_EQ(v->Lista->item(0, 2)->text(), QStringLiteral("3.00"));
+        Pulsar(v->Insertar);  // "Restaurar"
+        EXPECT_EQ(v->Lista->item(0, 2)->text(), QStringLiteral("1.00"));
+        Pulsar(v->Cancelar);
+    });
+    const int r = MostrarEditorLista();
+    EXPECT_EQ(r, mrNo);
+    if (r == mrOk) LeerGrillaParametros(ParametrosPagina);
+    EXPECT_EQ(ParametrosPagina, antes);
+
+    // Esc is "Cancelar" too.
+    EditarListaParametros("Márgenes de Página"_cp, ParametrosPagina);
+    CuandoAparezca<TMLista>([](TMLista* v) { QTest::keyClick(v, Qt::Key_Escape); });
+    EXPECT_EQ(MostrarEditorLista(), mrNo);
+}
+
+TEST_F(VentanaLista, PartesInsertarYBorrar) {
+    TListaParametros partes = {"ab   ' uno", "cd   ' dos"};
+    DefinirPartes("Archivo de Partes Activos", partes);
+    CuandoAparezca<TMLista>([](TMLista* v) {
+        EXPECT_EQ(v->Insertar->text(), QStringLiteral("Insertar"));
+        EXPECT_EQ(v->Insertar->toolTip(), QStringLiteral("Insertar una Fila en blanco"));
+        EXPECT_TRUE(v->Borrar->isEnabled());
+        EXPECT_EQ(v->Lista->columnCount(), 4);
+        v->Lista->setCurrentCell(1, 2);
+        Pulsar(v->Insertar);
+        ASSERT_EQ(v->Lista->rowCount(), 3);
+        EXPECT_EQ(v->Lista->item(2, 2)->text(), QString());
+        Teclear(v->Lista, 2, 2, "ef");
+        Teclear(v->Lista, 2, 3, "tres");
+        v->Lista->setCurrentCell(0, 3);
+        Pulsar(v->Borrar);
+        ASSERT_EQ(v->Lista->rowCount(), 2);
+        Retratar(v, "ventana_mlista_partes.png");
+        Pulsar(v->Vale);
+    });
+    ASSERT_EQ(MostrarEditorLista(), mrOk);
+    LeerGrillaPartes(partes);
+    EXPECT_EQ(partes, (TListaParametros{"cd     ' dos", "ef     ' tres"}));
+}
+
+TEST_F(VentanaLista, HojaDeParametros) {
+    HojaParametros = TListaParametros{" Fecha inicial; 1=hoy", " Paso (dias); 2=1"};
+    CuandoAparezca<TMLista>([](TMLista* v) {
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("Ajustes"));
+        EXPECT_FALSE(v->Insertar->isVisible());
+        EXPECT_EQ(v->Lista->columnWidth(0), 28);
+        EXPECT_EQ(v->Lista->columnWidth(1), 260);
+        EXPECT_EQ(v->Lista->columnWidth(2), 220);
+        EXPECT_EQ(v->Lista->item(1, 1)->text(), QStringLiteral(" Paso (dias)"));
+        Teclear(v->Lista, 1, 2, " 7 ");
+        Retratar(v, "ventana_mlista_hoja.png");
+        Pulsar(v->Vale);
+    });
+    ASSERT_TRUE(EditarHojaParametros("Ajustes", 2));
+    EXPECT_EQ(LeerRespuestaHoja("2"), " 7 ");
+    EXPECT_EQ(LeerRespuestaHojaLimpia("1"), "hoy");
+
+    CuandoAparezca<TMLista>([](TMLista* v) {
+        Teclear(v->Lista, 0, 2, "ayer");
+        Pulsar(v->Cancelar);
+    });
+    EXPECT_FALSE(EditarHojaParametros("Ajustes", 2));
+    EXPECT_EQ(LeerRespuestaHojaLimpia("1"), "hoy");
+}
+
+// ---- Progress window -------------------------------------------------------------------
+
+TEST_F(Ventanas, ProgresoSeRepintaDuranteElCalculo) {
+    TProgreso progreso;
+    MostrarProgreso("Calculando Efemérides"_cp);
+    EXPECT_TRUE(progreso.isVisible());
+    EXPECT_EQ(progreso.windowTitle(), QString::fromUtf8("Calculando Efemérides"));
+    EXPECT_EQ(progreso.size(), QSize(395, 62));
+    EXPECT_EQ(progreso.Gauge1->geometry(), QRect(16, 13, 363, 33));
+    const int antes = progreso.Gauge1->Pintados();
+    // A busy loop on this thread: the window must still show its progress.
+    volatile double suma = 0;
+    for (int i = 0; i <= 100; ++i) {
+        for (int k = 0; k < 20000; ++k) suma = suma + std::sin(k * 0.001);
+        AvanzarProgreso(i);
+        if (i == 60) Retratar(&progreso, "ventana_progreso.png");
+    }
+    EXPECT_EQ(progreso.Gauge1->Progress(), 100);
+    EXPECT_GE(progreso.Gauge1->Pintados() - antes, 50);
+    AvanzarProgreso(250);
+    EXPECT_EQ(progreso.Gauge1->Progress(), 100);
+    OcultarProgreso();
+    EXPECT_FALSE(progreso.isVisible());
+}
+
+TEST_F(Ventanas, ClicEnElProgreso) {
+    TProgreso progreso;
+    MostrarProgreso("Leyendo Archivo ...");
+    ProgresoPulsado = false;
+    QTest::mouseClick(&progreso, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(ProgresoPulsado);
+    OcultarProgreso();
+    EXPECT_FALSE(ProgresoPulsado);
+    MostrarProgreso("Leyendo Archivo ...");
+    QTest::mouseClick(&progreso, Qt::LeftButton, Qt::NoModifier, progreso.Gauge1->geometry().center());
+    EXPECT_TRUE(ProgresoPulsado);  // the gauge counts as the window
+    progreso.hide();
+    ProgresoPulsado = true;
+    MostrarProgreso("Otra vez");  // showing after a click clears the flag
+    EXPECT_FALSE(ProgresoPulsado);
+    OcultarProgreso();
+}
+
+TEST_F(Ventanas, ProgresoSinVentanaNoHaceNada) {
+    ASSERT_EQ(VistaProgreso, nullptr);
+    MostrarProgreso("x");
+    AvanzarProgreso(50);
+    OcultarProgreso();
+}
+
+// ---- Picture viewer --------------------------------------------------------------------
+
+TEST_F(Ventanas, VisorConSuCicloDeImpresion) {
+    TForm4 visor;
+    ASSERT_NE(LienzoVisor(), nullptr);
+    EXPECT_EQ(visor.OK->text(), QStringLiteral("<<"));
+    EXPECT_TRUE(visor.OK->font().bold());
+    EXPECT_EQ(visor.OK->toolTip(), QStringLiteral("Visto"));
+    EXPECT_EQ(visor.Pr->toolTip(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(visor.Pr->geometry(), QRect(0, 24, 25, 25));
+
+    Lienzo& l = *LienzoVisor();
+    TDispositivo pantalla;
+    pantalla.Lienzo = &l;
+    pantalla.EsPantalla = 1;
+    pantalla.PuntosPulgadaX = pantalla.PuntosPulgadaY = l.PuntosPulgadaX();
+    pantalla.ReferenciaX = pantalla.ReferenciaY = 96;
+    pantalla.Ancho = l.Ancho();
+    pantalla.Alto = l.Alto();
+    pantalla.ModoColor = 2;
+
+    OpcionesImpresion pdf;
+    pdf.Aceptado = true;
+    pdf.AArchivoPDF = true;
+    pdf.ArchivoPDF = (CarpetaRetratos / "ventana_visor.pdf").string();
+    guion_.RespuestasImpresion = {pdf};
+
+    std::vector<std::string> rondas;
+    const TDispositivo antes = DispositivoActual;
+    auto dibujar = [&rondas](TDispositivo& d) {
+        rondas.push_back(d.EsImpresora ? "impresora" : "pantalla");
+        EXPECT_EQ(DispositivoActual.Lienzo, d.Lienzo);
+        Lienzo& c = *d.Lienzo;
+        c.Brush.Color = 0xFFFFFF;
+        c.FillRect({0, 0, d.Ancho, d.Alto});
+        c.Pen.Color = ColorDeDispositivo(RGB(0, 0, 128));
+        c.Brush.Estilo = EstiloBrocha::Clara;
+        c.Rectangle(d.MargenIzquierdo + 40, 40, d.Ancho / 2, d.Alto / 2);
+        c.Font.Nombre = "Arial";
+        c.Font.FijarSize(14);
+        c.Font.Color = ColorDeDispositivo(0);
+        c.TextOut(60, 60, "Página de estadística"_cp);
+    };
+    CuandoAparezca<TForm4>([](TForm4* v) {
+        EXPECT_FALSE(v->Dibujo->pixmap().isNull());
+        Retratar(v, "ventana_visor.png");
+        CuandoAparezca<TForm4>([](TForm4* v2) { Pulsar(v2->OK); });
+        Pulsar(v->Pr);
+    });
+    MostrarEnVisor(pantalla, dibujar);
+    EXPECT_EQ(rondas, (std::vector<std::string>{"pantalla", "impresora", "pantalla"}));
+    EXPECT_FALSE(ImprimirVisor);
+    EXPECT_TRUE(fs::exists(pdf.ArchivoPDF));
+    EXPECT_EQ(DispositivoActual.Lienzo, antes.Lienzo);
+    ASSERT_EQ(guion_.Registro.size(), 1u);
+    EXPECT_EQ(guion_.Registro[0], "imprimir");
+
+    // A cancelled print dialog prints nothing and shows the page again.
+    rondas.clear();
+    CuandoAparezca<TForm4>([](TForm4* v) {
+        CuandoAparezca<TForm4>([](TForm4* v2) { Pulsar(v2->OK); });
+        Pulsar(v->Pr);
+    });
+    MostrarEnVisor(pantalla, dibujar);
+    EXPECT_EQ(rondas, (std::vector<std::string>{"pantalla", "pantalla"}));
+}
+
+}  // namespace
