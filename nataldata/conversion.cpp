@@ -1,0 +1,304 @@
+#include "nataldata/conversion.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "foundations/calendario.h"
+#include "foundations/textofecha.h"
+#include "foundations/utilidades.h"
+#include "foundations/ventanas/compartidas.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+EnlacesArchivoNatal EnlacesPorDefecto() {
+    EnlacesArchivoNatal e;
+    e.IniciarEstadistica = [] {};
+    e.TerminarEstadistica = [] {};
+    e.AnotarBusqueda = [](const std::string&, const std::string&) {};
+    e.BuscarCiclos = [](TRegistroNatal&) { return true; };
+    e.FijarTrazaBusqueda = [](EscritorTexto*) {};
+    e.FechaDeRegistro = [](const TRegistroNatal& r) { return TextosAFechaSimple(r.Fecha, r.Hora, r.DifGMT, 0.0); };
+    e.LatitudDeRegistro = [](const TRegistroNatal& r) {
+        double g = 0;
+        LeerAnguloConHemisferio(r.Lugar(1).Latitud, "Nn", "sS", g);
+        return g;
+    };
+    e.LongitudDeRegistro = [](const TRegistroNatal& r) {
+        double g = 0;
+        LeerAnguloConHemisferio(r.Lugar(1).Longitud, "Ee", "oOwW", g);
+        return g;
+    };
+    e.BuscarPorTexto = [](const std::string& archivo, const std::string& titulo, std::string& texto) {
+        return ::BuscarPorTexto(archivo, titulo, texto);
+    };
+    e.BuscarPorCondiciones = [](const TRegistroNatal& r, const std::string& archivo, const std::string& titulo) {
+        return ::BuscarPorCondiciones(r, archivo, titulo);
+    };
+    e.MostrarProgreso = [](const std::string& titulo, int porcentaje) {
+        ::MostrarProgreso(titulo);
+        ::AvanzarProgreso(porcentaje);
+    };
+    e.OcultarProgreso = [] { ::OcultarProgreso(); };
+    return e;
+}
+
+EnlacesArchivoNatal& Enlaces() {
+    static EnlacesArchivoNatal e = EnlacesPorDefecto();
+    return e;
+}
+
+std::string Fijo(double x, int ancho, int decimales) {
+    std::array<char, 400> b{};
+    auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::fixed, decimales);
+    std::string s(b.data(), r.ptr);
+    if (static_cast<int>(s.size()) < ancho) s.insert(0, ancho - s.size(), ' ');
+    return s;
+}
+
+// Signed hours as a natal record writes them: "-1:00:00", "5:45:00".
+std::string HorasATexto(double horas) {
+    std::string t = Recortar(GradosATexto(std::fabs(horas)));
+    return horas < 0 ? "-" + t : t;
+}
+
+// Keeps the links of `destino` while taking every field of `origen`.
+void CopiarSinEnlaces(TRegistroNatal& destino, const TRegistroNatal& origen) {
+    TRegistroNatal* anterior = destino.Anterior;
+    TRegistroNatal* siguiente = destino.Siguiente;
+    destino = origen;
+    destino.Anterior = anterior;
+    destino.Siguiente = siguiente;
+}
+
+// A record made from `r` lives on in the list; its links are not its own.
+TRegistroNatal CopiaSuelta(const TRegistroNatal& r) {
+    TRegistroNatal c = r;
+    c.Anterior = c.Siguiente = nullptr;
+    return c;
+}
+
+}  // namespace
+
+EnlacesArchivoNatal& EnlacesNatales() { return Enlaces(); }
+void RestablecerEnlacesNatales() { Enlaces() = EnlacesPorDefecto(); }
+
+void FichasARegistroNatal(const TFichaNatal& m, const TFichaNatal& f, const std::string& d, TRegistroNatal& r) {
+    r.Copias = 1;
+    r.LugarActivo = 1;
+    TLugarNatal& l = r.Lugar(1);
+    r.Nombre = CortarTexto(m.Nombre, LargoNombre);
+    l.Lugar = CortarTexto(m.Lugar, LargoLugar);
+    std::string fecha, hora;
+    FechaNumerosATexto(m.Anno, m.Mes, m.Dia, m.Hora, m.Minuto, m.Segundo, fecha, hora);
+    r.Fecha = CortarTexto(fecha, LargoFecha);
+    r.Hora = CortarTexto(hora, LargoHora);
+    r.DifGMT = CortarTexto(HorasATexto(m.Zona), LargoDifGMT);
+    l.Zona = r.DifGMT;
+    l.Latitud = CortarTexto(AnguloATextoHemisferio("NS", m.Latitud), LargoCoordenada);
+    l.Longitud = CortarTexto(AnguloATextoHemisferio("EW", m.Longitud), LargoCoordenada);
+    // The second zone keeps its sign, so that a line read and written back is unchanged.
+    std::string zona2 = Recortar(GradosATextoCorto(std::fabs(m.Zona2)));
+    r.DifGMT2 = CortarTexto(m.Zona2 < 0 ? "-" + zona2 : zona2, LargoDifGMT);
+    r.Comentario = CortarTexto(d, LargoComentario);
+    r.Codigo.clear();
+    r.DiaJuliano = FechaANumeroDia(f.Anno, f.Mes, f.Dia, f.Hora, f.Minuto, f.Segundo);
+    r.ZonaNum = static_cast<float>(f.Zona);
+    r.LatitudNum = static_cast<float>(f.Latitud);
+    r.LongitudNum = static_cast<float>(f.Longitud);
+}
+
+void RegistroNatalAFichas(const TRegistroNatal& r, TFichaNatal& f, TFichaNatal& m) {
+    const TLugarNatal& l = r.Lugar(1);
+    m.Nombre = CortarTexto(r.Nombre, LargoNombreFicha);
+    m.Lugar = CortarTexto(l.Lugar, LargoNombreFicha);
+    std::int32_t a, me, d;
+    if (LeerFecha(r.Fecha, a, me, d)) {
+        m.Anno = a;
+        m.Mes = me;
+        m.Dia = d;
+    }
+    std::int32_t h, mi, s;
+    if (LeerHora(r.Hora, h, mi, s)) {
+        m.Hora = h;
+        m.Minuto = mi;
+        m.Segundo = s;
+    }
+    m.Zona = LeerHorasConSigno(r.DifGMT);
+    m.Zona2 = LeerHorasConSigno(r.DifGMT2);
+    LeerAnguloConHemisferio(l.Latitud, "Nn", "sS", m.Latitud);
+    LeerAnguloConHemisferio(l.Longitud, "Ee", "WwOo", m.Longitud);
+
+    f.Nombre = "archivado";
+    f.Lugar = "gabinete";
+    NumeroDiaAFecha(r.DiaJuliano, f.Anno, f.Mes, f.Dia, f.Hora, f.Minuto, f.Segundo);
+    f.Latitud = r.LatitudNum;
+    f.Longitud = r.LongitudNum;
+    f.Zona = r.ZonaNum;
+    f.Zona2 = 0;
+}
+
+void AnadirCartaArchivo(const TRegistroNatal& r) {
+    TFichaNatal f, m;
+    RegistroNatalAFichas(r, f, m);
+    GuardarRegistroNatal(f, m, r.Comentario);
+}
+
+bool BuscarEnesimoRegistro(const std::string& archivo, int n, TRegistroNatal& r) {
+    ArchivoFuenteRegistros = CortarTexto(archivo, LargoNombreFuente);
+    std::string patron = CortarTexto(r.Nombre, LargoPatron);
+    if (!AbrirFuenteRegistros(patron)) return false;
+    if (n < 1) n = 1;
+    TFichaNatal f, m;
+    std::int64_t posicion;
+    std::string descripcion, valor, linea;
+    for (int visto = 0; LeerSiguienteRegistro(f, m, patron, posicion, descripcion, valor, linea);) {
+        if (++visto < n) continue;
+        TRegistroNatal copia = r;
+        FichasARegistroNatal(m, f, descripcion, copia);
+        r = copia;
+        CerrarFuenteRegistros();
+        return true;
+    }
+    return false;
+}
+
+void LeerCartasConProgreso(const std::string& archivo, const std::string& texto, bool& cargados) {
+    EnlacesArchivoNatal& e = Enlaces();
+    int anadidos = 0;
+    e.IniciarEstadistica();
+    EscritorTexto ts("ts.zil");
+    e.MostrarProgreso("Leyendo Archivo ...", 0);
+    ArchivoFuenteRegistros = CortarTexto(archivo, LargoNombreFuente);
+
+    if (AbrirFuenteRegistros(texto)) {
+        EscritorTexto traza("zil.trc");
+        e.FijarTrazaBusqueda(&traza);
+        const EstadoFuente& estado = EstadoFuenteRegistros();
+        TFichaNatal f, m;
+        std::int64_t posicion;
+        std::string descripcion, valor, linea;
+        int porcentaje = -1;
+        try {
+            while (LeerSiguienteRegistro(f, m, texto, posicion, descripcion, valor, linea)) {
+                int p = estado.Bytes > 0 ? static_cast<int>(Round(100.0L * estado.Posicion / estado.Bytes)) : 0;
+                if (p != porcentaje || anadidos % 64 == 0) {
+                    porcentaje = p;
+                    e.MostrarProgreso("Leyendo Archivo " + ArchivoFuenteRegistros + " ... " + std::to_string(anadidos), p);
+                }
+                TRegistroNatal r;
+                IniciarRegistroNatal(r, true, anadidos + 1, archivo, 0);
+                FichasARegistroNatal(m, f, descripcion, r);
+                ts.EscribirLinea(Fijo(e.FechaDeRegistro(r), 13, 5) + Fijo(e.LatitudDeRegistro(r), 10, 5) +
+                                 Fijo(e.LongitudDeRegistro(r), 11, 5) + valor);
+                if (!e.BuscarCiclos(r)) continue;
+                TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, nullptr, 0, anadidos + 1, 0, archivo);
+                if (nuevo == RegistroActual) continue;  // list full: read on for the statistics
+                CopiarSinEnlaces(*nuevo, r);
+                nuevo->Anterior = nuevo->Siguiente = nullptr;
+                InsertarRegistroNatal(nuevo);
+                ++anadidos;
+            }
+        } catch (...) {
+            CerrarFuenteRegistros();
+            e.FijarTrazaBusqueda(nullptr);
+            e.OcultarProgreso();
+            throw;
+        }
+        e.FijarTrazaBusqueda(nullptr);
+        if (!traza.Cerrar()) throw ErrorArchivoNatal("No se ha podido escribir zil.trc");
+    }
+    if (!ts.Cerrar()) throw ErrorArchivoNatal("No se ha podido escribir ts.zil");
+    e.OcultarProgreso();
+    e.TerminarEstadistica();
+    cargados = anadidos > 0;
+}
+
+bool BuscarContenidoLiteral(const std::string& archivo, TRegistroNatal& r, bool& cargados) {
+    EnlacesArchivoNatal& e = Enlaces();
+    TRegistroNatal busca = CopiaSuelta(r);
+    busca.Clave = CortarTexto(archivo, LargoClave);
+    cargados = false;
+
+    std::string texto;  // the dialog shows the text of its previous use
+    int resultado = e.BuscarPorTexto(archivo, "Buscar por contenido literal", texto);
+    texto = CortarTexto(texto, LargoPatron);
+    if (resultado != mrOk && resultado != mrYes) return false;
+
+    ArchivoFuenteRegistros = CortarTexto(archivo, LargoNombreFuente);
+    e.AnotarBusqueda(archivo, texto);
+    std::string noEncontrado = CortarTexto("{" + CarpetaFuenteNatal + "}" + archivo, LargoNombreFuente);
+
+    if (resultado == mrYes) {
+        LeerCartasConProgreso(archivo, texto, cargados);
+        return false;
+    }
+    if (AbrirFuenteRegistros(texto)) {
+        noEncontrado = "el dato para <" + texto + ">";
+        TFichaNatal f, m;
+        std::int64_t posicion;
+        std::string descripcion, valor, linea;
+        while (LeerSiguienteRegistro(f, m, texto, posicion, descripcion, valor, linea)) {
+            FichasARegistroNatal(m, f, descripcion, busca);
+            if (!e.BuscarCiclos(busca)) continue;
+            int respuesta = e.BuscarPorCondiciones(busca, archivo, "¿Es éste?"_cp);
+            if (respuesta == mrOk) {
+                CerrarFuenteRegistros();
+                CopiarSinEnlaces(r, busca);
+                return true;
+            }
+            if (respuesta == mrCancel) {
+                CerrarFuenteRegistros();
+                return false;
+            }
+            if (respuesta == mrYes) {
+                CerrarFuenteRegistros();
+                ArchivoFuenteRegistros = CortarTexto(archivo, LargoNombreFuente);
+                LeerCartasConProgreso(archivo, texto, cargados);
+                return false;
+            }
+        }
+    }
+    Plataforma().Mensaje("No se ha encontrado " + noEncontrado, TipoMensaje::Informacion, mbOK);
+    return false;
+}
+
+bool ElegirArchivoNatal(std::string& nombre, bool crear, bool& existe) {
+    existe = false;
+    std::string elegido = nombre;
+    if (!Plataforma().DialogoAbrir("Abrir", "Archivos Natales (*.DAT)|*.dat", elegido) || elegido.empty())
+        return false;
+    fs::path ruta(elegido);
+    if (!ruta.has_extension()) ruta.replace_extension(".dat");
+    nombre = ruta.string();
+    std::error_code ec;
+    existe = fs::exists(ruta, ec);
+    if (!existe && crear && !EscribirArchivoSeguro(ruta, ""))
+        throw ErrorArchivoNatal("No se ha podido crear el archivo " + nombre);
+    return true;
+}
+
+bool AgregarCartaEvento(std::int32_t numero, const std::string& sufijo, const std::string& clave,
+                        const TAstroBase& carta, const TRegistroNatal& fuente) {
+    TRegistroNatal r = CopiaSuelta(fuente);
+    IniciarRegistroNatal(r, false, numero, clave, fuente.Marca);
+    std::string fecha, hora;
+    FechaATextos(carta.Dia, fecha, hora);
+    r.Fecha = CortarTexto(fecha, LargoFecha);
+    r.Hora = CortarTexto(hora, LargoHora);
+    r.DifGMT = "0:00";
+    r.Copias = 1;
+    r.LugarActivo = 1;
+    if (!sufijo.empty()) r.Nombre = CortarTexto(r.Nombre + " " + sufijo, LargoNombre);
+    r.Lugar(1).Latitud = CortarTexto(AnguloATextoHemisferio("NS", carta.Latitud), LargoCoordenada);
+    r.Lugar(1).Longitud = CortarTexto(AnguloATextoHemisferio("EW", carta.Longitud), LargoCoordenada);
+
+    TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, nullptr, 0, numero, r.Marca, clave);
+    if (nuevo == RegistroActual) return false;  // the list is full
+    CopiarSinEnlaces(*nuevo, r);
+    nuevo->Anterior = nuevo->Siguiente = nullptr;
+    InsertarRegistroNatal(nuevo);
+    return true;
+}
