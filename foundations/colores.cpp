@@ -40,7 +40,8 @@ double ReducirTono(double h) {
     h = h - 360.0 * std::trunc(h / 360.0);
     while (h >= 360.0) h -= 360.0;
     while (h < 0.0) h += 360.0;
-    return h;
+    // A hue a hair below 0 rounds up to 360 when 360 is added; it is hue 0.
+    return h >= 360.0 ? 0.0 : h;
 }
 
 TColor Componer(int r, int g, int b) { return RGB(r, g, b); }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "astronomy/carga.h"
 #include "foundations/calendario.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
@@ -20,17 +21,9 @@ EnlacesArchivoNatal EnlacesPorDefecto() {
     e.AnotarBusqueda = [](const std::string&, const std::string&) {};
     e.BuscarCiclos = [](TRegistroNatal&) { return true; };
     e.FijarTrazaBusqueda = [](EscritorTexto*) {};
-    e.FechaDeRegistro = [](const TRegistroNatal& r) { return TextosAFechaSimple(r.Fecha, r.Hora, r.DifGMT, 0.0); };
-    e.LatitudDeRegistro = [](const TRegistroNatal& r) {
-        double g = 0;
-        LeerAnguloConHemisferio(r.Lugar(1).Latitud, "Nn", "sS", g);
-        return g;
-    };
-    e.LongitudDeRegistro = [](const TRegistroNatal& r) {
-        double g = 0;
-        LeerAnguloConHemisferio(r.Lugar(1).Longitud, "Ee", "oOwW", g);
-        return g;
-    };
+    e.FechaDeRegistro = [](const TRegistroNatal& r) { return ::FechaDeRegistro(r); };
+    e.LatitudDeRegistro = [](const TRegistroNatal& r) { return ::LatitudDeRegistro(r); };
+    e.LongitudDeRegistro = [](const TRegistroNatal& r) { return ::LongitudDeRegistro(r); };
     e.BuscarPorTexto = [](const std::string& archivo, const std::string& titulo, std::string& texto) {
         return ::BuscarPorTexto(archivo, titulo, texto);
     };

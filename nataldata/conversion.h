@@ -17,10 +17,10 @@
 
 // What the batch read and the literal search ask of the chart statistics and
 // the condition search, and of the shared windows. The defaults use the
-// search dialog and the progress window of the shared windows, let every
-// record pass, keep no statistics and read a record's moment and place as a
-// chart loads them; the statistics and the condition search are installed
-// over them at start.
+// search dialog and the progress window of the shared windows and the chart
+// loader's reading of a record, let every record pass and keep no
+// statistics; the statistics and the condition search are installed over
+// them at start.
 struct EnlacesArchivoNatal {
     // Prepares a statistics run; afterwards normalises and writes it.
     std::function<void()> IniciarEstadistica;
@@ -32,7 +32,7 @@ struct EnlacesArchivoNatal {
     // The trace target of the condition search ("zil.trc"); null clears it.
     std::function<void(EscritorTexto*)> FijarTrazaBusqueda;
     // A record's day number (universal time, 0 when unreadable), latitude and
-    // longitude of place block 1, as a chart would load them.
+    // longitude of place block 1 (the chart loader's by default).
     std::function<double(const TRegistroNatal&)> FechaDeRegistro;
     std::function<double(const TRegistroNatal&)> LatitudDeRegistro;
     std::function<double(const TRegistroNatal&)> LongitudDeRegistro;

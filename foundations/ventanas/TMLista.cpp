@@ -17,7 +17,8 @@ TMLista::TMLista(QWidget* padre) : QDialog(padre) {
     Lista->horizontalHeader()->hide();
     Lista->verticalHeader()->hide();
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lista->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    Lista->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 
     auto boton = [this](const char* texto, const char* nombre) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);

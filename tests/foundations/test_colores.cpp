@@ -50,6 +50,9 @@ TEST_F(Colores, ColorHsbRecuerdaTonoReducidoYLoDemasComoVino) {
     EXPECT_DOUBLE_EQ(UltimoBrillo, 0.25);
     ColorHsbSinGuardar(100, 0.3, 0.3);
     EXPECT_DOUBLE_EQ(UltimoTono, 330.0);
+    // A hue a hair below 0 is red, not the magenta of sector 6.
+    EXPECT_EQ(ColorHsb(-1e-14, 1, 1), RGB(255, 0, 0));
+    EXPECT_LT(UltimoTono, 360.0);
 
     std::array<std::uint8_t, 4> q{9, 9, 9, 9};
     HsbACuaternaRgb(q, 240, 1, 1);

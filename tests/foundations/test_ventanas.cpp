@@ -303,7 +303,9 @@ protected:
     static void Teclear(QTableWidget* t, int fila, int columna, const QString& texto) {
         t->setCurrentCell(fila, columna);
         t->editItem(t->item(fila, columna));
-        auto* editor = t->viewport()->findChild<QLineEdit*>();
+        QLineEdit* editor = nullptr;
+        for (auto* e : t->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, texto);
