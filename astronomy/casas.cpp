@@ -1,0 +1,331 @@
+#include "astronomy/casas.h"
+
+#include <cmath>
+
+#include "astronomy/esfera.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/vectores.h"
+
+namespace {
+
+constexpr long double Pi = PiExtendido;
+constexpr long double Rad = Pi / 180.0L;
+constexpr int TablaCuspides[13] = {0, 4, 5, 6, -1, -2, -3, -4, -5, -6, 1, 2, 3};
+
+long double N(long double x) { return NormalizarGrados(static_cast<double>(x)); }
+
+// arctan(y / x), plus pi when negative, plus pi more when `segundo`; degrees in [0, 360].
+long double Cuadrante(long double y, long double x, bool segundo) {
+    if (x == 0.0L) x = 1e-300L;
+    long double t = std::atan(y / x);
+    if (t < 0) t += Pi;
+    if (segundo) t += Pi;
+    return N(t / Rad);
+}
+
+// The guarded arcsine of the house routines (radians).
+long double ArcoSenoCasas(long double x) {
+    return std::atan(x / (std::sqrt(std::fabs(1.000001L - x * x)) + 9.999999e-21L));
+}
+
+// Clamped arccosine (radians).
+long double ArcoCosenoCasas(long double x) {
+    if (x * x >= 1.0L) return x > 0 ? 0.0L : Pi;
+    return Pi / 2.0L - std::atan(x / std::sqrt(1.0L - x * x));
+}
+
+long double Ramc(double tsg, double lambdaG) { return N(15.0L * tsg + lambdaG); }
+
+long double Epsilon() { return OblicuidadVigente * Rad; }
+
+// Sidereal time of the place in hours, [0, 24).
+long double HoraLocal(double tsg, double lambdaG) {
+    long double h = lambdaG / 15.0L + tsg;
+    h -= 24.0L * std::trunc(h / 24.0L);
+    if (h < 0) h += 24.0L;
+    return h;
+}
+
+int CuspideValida(int n) { return ((n - 1) % 12 + 12) % 12 + 1; }
+
+}  // namespace
+
+double LatitudPolarCorregida(double phi) {
+    long double e = OblicuidadVigente;
+    if (90.0L - e > std::fabs(phi)) return phi;
+    long double ce = 1.0L / std::tan(e * Rad);
+    return static_cast<double>(std::atan(ce * ce / std::tan(phi * Rad)) / Rad);
+}
+
+double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRondas, int promediarDesde,
+                       double tolSegundos, int& rondas) {
+    n = CuspideValida(n);
+    const long double tau = tolSegundos / 3600.0L * 0.017453292522222223L;
+    const long double e = Epsilon();
+    const long double R = 15.0L * HoraLocal(tsg, lambdaG) * Rad;
+    const long double K = std::tan(e) * std::tan(phi * Rad);
+    const int k = std::abs(TablaCuspides[n]);
+    long double q = R + 30.0L * (k - 1) * Rad;
+    rondas = 0;
+    if (k != 1) {
+        static constexpr long double divisores[7] = {0, 0, 3.0L, 1.5L, 1.0L, -1.5L, -3.0L};
+        const long double d = divisores[k];
+        for (int i = 1; i <= maxRondas; ++i) {
+            rondas = i;
+            long double anterior = q;
+            q = R + ArcoCosenoCasas(-std::sin(q) * K) / d;
+            long double cambio = std::fabs(q - anterior);
+            if (cambio < ((i % 2 == 0) ? tau : tau / 2.0L)) break;
+            if (i >= promediarDesde && i % 2 == 0) q = (q + anterior) / 2.0L;
+        }
+        if (k >= 5) q += Pi;
+        q -= 2 * Pi * std::floor(q / (2 * Pi));
+    }
+    long double lambda = std::atan(std::tan(q) / std::cos(e));
+    // Move by half turns onto the branch next to q (measured round the circle).
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        long double d = std::remainder(lambda - q, 2 * Pi);
+        if (std::fabs(d) <= 0.5L) break;
+        lambda += Pi;
+        lambda -= 2 * Pi * std::floor(lambda / (2 * Pi));
+    }
+    long double g = lambda / Rad;
+    g = N(g);
+    if (TablaCuspides[n] < 0) g = N(g + 180.0L);
+    return static_cast<double>(g);
+}
+
+double CuspideKoch(int n, double tsg, double phi, double lambdaG) {
+    const long double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);
+    long double theta = N(30.0L * n + 60.0L);
+    long double AD = ArcoSenoCasas(std::sin(ramc * Rad) * std::tan(f) * std::tan(e)) / Rad;
+    long double t, u;
+    if (theta < 180) {
+        t = theta / 90.0L - 1;
+        u = 1;
+    } else {
+        t = theta / 90.0L - 3;
+        u = -1;
+    }
+    long double B = N(theta + ramc + t * AD) * Rad;
+    return static_cast<double>(
+        Cuadrante(std::sin(B), std::cos(e) * std::cos(B) - u * std::tan(f) * std::sin(e), std::sin(B) < 0));
+}
+
+double CuspideTopocentrica(int n, double tsg, double phi, double lambdaG) {
+    const long double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);
+    long double P, A;
+    switch (n) {
+    case 1: case 7: P = f; A = ramc + 90; break;
+    case 2: case 8: P = std::atan(2.0L / 3.0L * std::tan(f)); A = ramc + 120; break;
+    case 6: case 12: P = std::atan(2.0L / 3.0L * std::tan(f)); A = ramc + 60; break;
+    case 3: case 9: P = std::atan(std::tan(f) / 3.0L); A = ramc + 150; break;
+    case 5: case 11: P = std::atan(std::tan(f) / 3.0L); A = ramc + 30; break;
+    default: {
+        long double l = std::atan(std::tan(ramc * Rad) / std::cos(e));
+        if (l < 0) l += Pi;
+        if (ramc > 180) l += Pi;
+        long double g = N(l / Rad);
+        if (n >= 4 && n <= 9) g = N(g + 180);
+        return static_cast<double>(g);
+    }
+    }
+    long double a = A * Rad;
+    long double Y = std::atan(std::tan(P) / std::cos(a));
+    long double g = Cuadrante(std::cos(Y) * std::tan(a), std::cos(e + Y), std::sin(a) < 0);
+    if (n >= 4 && n <= 9) g = N(g + 180);
+    return static_cast<double>(g);
+}
+
+double CuspideRegiomontano(int n, double tsg, double phi, double lambdaG) {
+    const long double e = Epsilon(), f = phi * Rad;
+    long double theta = 30.0L * n + 60.0L;
+    long double A = (Ramc(tsg, lambdaG) + theta) * Rad;
+    return static_cast<double>(Cuadrante(
+        std::sin(A), std::cos(e) * std::cos(A) - std::sin(theta * Rad) * std::tan(f) * std::sin(e), std::sin(A) < 0));
+}
+
+double CuspideCampano(int n, double tsg, double phi, double lambdaG) {
+    const long double e = Epsilon(), f = phi * Rad;
+    long double theta = (30.0L * n + 60.000001L) * Rad;
+    long double h = std::atan(std::cos(f) * std::tan(theta));
+    if (h < 0) h += Pi;
+    if (std::sin(theta) < 0) h += Pi;
+    long double A = Ramc(tsg, lambdaG) * Rad + h;
+    return static_cast<double>(Cuadrante(
+        std::sin(A), std::cos(e) * std::cos(A) - std::sin(h) * std::tan(f) * std::sin(e), std::sin(A) < 0));
+}
+
+double CuspideAscensionRecta(int n, double tsg, double, double lambdaG) {
+    const long double e = Epsilon();
+    long double A = (Ramc(tsg, lambdaG) + 30.0L * n + 60.0L) * Rad;
+    return static_cast<double>(Cuadrante(std::sin(A), std::cos(e) * std::cos(A), std::sin(A) < 0));
+}
+
+double CuspideMorino(int n, double tsg, double, double lambdaG) {
+    const long double e = Epsilon();
+    long double A = (Ramc(tsg, lambdaG) + 30.0L * n + 60.0L) * Rad;
+    long double y = std::cos(e) * std::sin(A);
+    return static_cast<double>(Cuadrante(y, std::cos(A), y < 0));
+}
+
+double CuspideHoraria(int n, double tsg, double phi, double lambdaG) {
+    n = CuspideValida(n);
+    const long double R = 15.0L * HoraLocal(tsg, lambdaG);
+    long double e = N(TablaCuspides[n] * 30.0L - 30.0L + R);
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        double de = ArcoTanSenoTan(static_cast<double>(e), OblicuidadVigente);
+        double p = PosicionEnCasas(static_cast<double>(R), SemiarcoDiurno(de, phi), phi, static_cast<double>(e), de);
+        e = N(e - N((p - n) * 30.0L));
+    }
+    double lambda, beta;
+    EcuatorialesAEclipticas(lambda, beta, static_cast<double>(e),
+                            ArcoTanSenoTan(static_cast<double>(e), OblicuidadVigente));
+    return lambda;
+}
+
+double CuspideSegunSistema(int n, double tsg, double phi, double lambdaG) {
+    const int codigo = SistemaCasasVigente;
+    const bool conRespaldo = codigo <= 4 || codigo == 6 || codigo == 7;
+    if (conRespaldo && std::fabs(phi) >= 90.0 - std::fabs(OblicuidadVigente)) {
+        if (codigo == CasasTopocentricas) return CuspideTopocentrica(n, tsg, LatitudPolarCorregida(phi), lambdaG);
+        return NormalizarGrados(CuspideAscensionRecta(10, tsg, phi, lambdaG) + 90.0 + 30.0 * (n - 1));
+    }
+    int rondas;
+    switch (codigo) {
+    case CasasHoraria: return CuspideHoraria(n, tsg, phi, lambdaG);
+    case CasasKoch: return CuspideKoch(n, tsg, phi, lambdaG);
+    case CasasTopocentricas: return CuspideTopocentrica(n, tsg, phi, lambdaG);
+    case CasasIgualesAscendente:
+        return NormalizarGrados(30.0 * (n - 1) + CuspidePlacidus(1, tsg, phi, lambdaG, 200, 6, 0.05, rondas));
+    case CasasIgualesMedioCielo:
+        return NormalizarGrados(30.0 * (n - 1) + CuspideAscensionRecta(10, tsg, phi, lambdaG) + 90.0);
+    case CasasRegiomontano: return CuspideRegiomontano(n, tsg, phi, lambdaG);
+    case CasasCampano: return CuspideCampano(n, tsg, phi, lambdaG);
+    case CasasAscensionRecta: return CuspideAscensionRecta(n, tsg, phi, lambdaG);
+    case CasasMorino: return CuspideMorino(n, tsg, phi, lambdaG);
+    default: return CuspidePlacidus(n, tsg, phi, lambdaG, 200, 6, 0.05, rondas);
+    }
+}
+
+double CuspideDesdeMedioCielo(int n, double tsg, double phi, double lambdaG, double& ramc) {
+    ramc = NormalizarGrados(lambdaG + 15.0 * tsg);
+    return CuspideSegunSistema(((n + 8) % 12 + 12) % 12 + 1, tsg, phi, lambdaG);
+}
+
+namespace {
+
+void Direccion(TVector3& v, double alfa, double delta) { EsfericasACartesianas(v, alfa, delta, 1.0); }
+
+// House position by projection onto a plane through the point and a pole K.
+double PosicionPorProyeccion(int codigo, double ramc, double phi, double alfa, double delta) {
+    TVector3 B, K, Nm, U, V, Q;
+    Direccion(B, alfa, delta);
+    double desplazamiento = 0;
+    switch (codigo) {
+    case CasasRegiomontano:
+        Direccion(K, ramc, phi + 90);
+        AsignarVector(Nm, 0, 0, 1);
+        Direccion(U, ramc + 90, 0);
+        Direccion(V, ramc + 180, 0);
+        break;
+    case CasasCampano:
+        Direccion(K, ramc, phi + 90);
+        Nm = K;
+        Direccion(U, ramc + 90, 0);
+        Direccion(V, ramc + 180, -phi);
+        break;
+    case CasasMorino:
+        Direccion(K, 270, 90 - OblicuidadVigente);
+        AsignarVector(Nm, 0, 0, 1);
+        Direccion(U, ramc + 90, 0);
+        Direccion(V, ramc + 180, 0);
+        break;
+    default: {  // equal houses
+        Direccion(K, 270, 90 - OblicuidadVigente);
+        Nm = K;
+        int rondas;
+        int cusp = codigo == CasasIgualesAscendente ? 1 : 10;
+        double C = CuspidePlacidus(cusp, ramc / 15.0, phi, 0.0, 200, 6, 0.05, rondas);
+        double a, d;
+        EclipticasAEcuatoriales(a, d, C, 0.0);
+        Direccion(U, a, d);
+        EclipticasAEcuatoriales(a, d, C + 90.0, 0.0);
+        Direccion(V, a, d);
+        desplazamiento = codigo == CasasIgualesAscendente ? 0 : 270;
+        break;
+    }
+    }
+    InterseccionConPlano(K, B, Nm, Q);
+    return NormalizarGrados(AnguloEnPlano(U, V, Q) + desplazamiento) / 30.0 + 1.0;
+}
+
+}  // namespace
+
+void PosicionEnCasas(double& p, int& clase, double ramc, double sd, double phi, double alfa, double delta) {
+    int c = SistemaCasasVigente;
+    if (c == CasasTopocentricas) {
+        double phiC = LatitudPolarCorregida(phi);
+        SistemaCasasVigente = CasasPlacidus;
+        PosicionEnCasas(p, clase, ramc, SemiarcoDiurno(delta, phiC), phiC, alfa, delta);
+        SistemaCasasVigente = CasasTopocentricas;
+        clase = 8;
+        return;
+    }
+    if (c == CasasHoraria) {
+        double g = NormalizarGrados(ramc - (alfa - sd));
+        p = (360.0 - g) / 30.0 + 1.0;
+        if (p >= 13.0) p -= 12.0;
+        clase = 2;
+        return;
+    }
+    double a = alfa < ramc ? alfa + 360.0 : alfa;
+    double A = a - ramc;
+    if (c == CasasAscensionRecta) {
+        p = A / 30.0 + 10.0;
+        if (p >= 13.0) p -= 12.0;
+        clase = 5;
+        return;
+    }
+    if (c == CasasRegiomontano || c == CasasCampano || c == CasasMorino || c == CasasIgualesAscendente ||
+        c == CasasIgualesMedioCielo) {
+        p = PosicionPorProyeccion(c, ramc, phi, alfa, delta);
+        clase = 7;
+        return;
+    }
+    if (sd == 0.0) {
+        double s = NormalizarGrados(alfa - NormalizarGrados(ramc + 180.0));
+        if (s > 180.0) s -= 360.0;
+        p = s / 60.0 + 4.0;
+        if (p < 1.0) p += 6.0;
+        clase = 5;
+    } else if (sd == 180.0) {
+        double s = NormalizarGrados(ramc - alfa);
+        if (s > 180.0) s -= 360.0;
+        p = s / 60.0 + 10.0;
+        if (p >= 13.0) p -= 6.0;
+        clase = 6;
+    } else if (A < sd) {
+        p = 3.0 * A / sd + 10.0;
+        clase = 1;
+    } else if (A >= 180.0) {
+        double Ap = A - 180.0;
+        if (Ap < 180.0 - sd) {
+            p = 3.0 * Ap / (180.0 - sd) + 4.0;
+            clase = 3;
+        } else {
+            p = 3.0 * (sd + Ap - 180.0) / sd + 7.0;
+            clase = 4;
+        }
+    } else {
+        p = 3.0 * (A - sd) / (180.0 - sd) + 1.0;
+        clase = 2;
+    }
+}
+
+double PosicionEnCasas(double ramc, double sd, double phi, double alfa, double delta) {
+    double p;
+    int clase;
+    PosicionEnCasas(p, clase, ramc, sd, phi, alfa, delta);
+    return p;
+}

@@ -1,0 +1,202 @@
+#include "astronomy/motor.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/cuerpos.h"
+#include "astronomy/planetas.h"
+#include "astronomy/pluton.h"
+#include "astronomy/solluna.h"
+#include "foundations/sideral.h"
+#include "foundations/vectores.h"
+
+namespace {
+
+constexpr long double Rad = PiExtendido / 180.0L;
+
+double Frac(double x) { return x - std::trunc(x); }
+
+// Full-circle arctangent in degrees.
+double Atan2Grados(double y, double x) { return RadianesAGrados(ArcoTangenteCompleta(y, x)); }
+
+// Latitude from the full-circle arctangent, brought into -180..180.
+double LatitudGrados(double z, double horizontal) {
+    double b = Atan2Grados(z, horizontal);
+    return b > 180.0 ? b - 360.0 : b;
+}
+
+bool EnLista(char letra, const char* lista) {
+    for (const char* p = lista; *p; ++p)
+        if (*p == letra) return true;
+    return false;
+}
+
+}  // namespace
+
+double NodoEcuadorSolar(double& inclinacion, double dia) {
+    inclinacion = -7.25;
+    return ((dia + 364.5) / 365.2422) * 0.014 + 74.36666666666667;
+}
+
+double CorregirPorEcuadorSolar(double a, double b) {
+    double inc;
+    double nodo = NodoEcuadorSolar(inc, 0.0);
+    return static_cast<double>(a - std::atan(std::tan(7.25L * Rad) * std::sin((b - nodo) * Rad)) / Rad);
+}
+
+double RotacionSolarSiderea(double dia) {
+    return NormalizarGrados(Frac(dia / 25.379990898902598) * 360.0 + 183.47826086956522);
+}
+
+double RotacionSolarSinodica(double dia) { return NormalizarGrados(-84.8 - Frac(dia / 27.2753) * 360.0); }
+
+void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
+    CacheUsada = true;
+    CacheNueva = false;
+    if (s < 1 || s > NumeroSlots || k < 0 || k > 1)
+        throw std::out_of_range("CalcularPunto: punto o momento fuera de rango");
+    if (Calculado[k][s]) return;
+
+    const double T = dia + 364.5;
+    TConjuntoTiempo& tiempo = Tiempos[k];
+    static const char sinSol[] = {'N', 'S', 'Y', 'l', 'y', '\xEE', '\0'};
+    static const char sinElementos[] = {'N', 'S', 'Y', 'e', 'l', 't', 'y', '\xEE', '\0'};
+
+    if (!EnLista(letra, sinSol)) {
+        if (!tiempo.NutacionCalculada) {
+            tiempo.NutacionLongitud = CalcularNutacion(T, tiempo.NutacionOblicuidad);
+            tiempo.NutacionCalculada = true;
+        }
+        if (!tiempo.SolCalculado) {
+            tiempo.LongitudSol = LongitudSolAparente(T, tiempo.NutacionLongitud, tiempo.AnomaliaSol,
+                                                     tiempo.RadioSol, tiempo.LongitudTierra);
+            const int ss = SlotDeLetra('e'), st = SlotDeLetra('t');
+            TValorPunto& sol = Valores[k][ss];
+            sol.Valor[1] = tiempo.LongitudSol;
+            sol.Valor[3] = 0;
+            sol.Valor[5] = DistanciaSol;
+            sol.Letra = 'e';
+            TValorPunto& tierra = Valores[k][st];
+            tierra.Valor[1] = NormalizarGrados(tiempo.LongitudSol + 180.0);
+            tierra.Valor[3] = 0;
+            tierra.Valor[5] = DistanciaSol;
+            tierra.Letra = 't';
+            tiempo.SolCalculado = true;
+        }
+    }
+    if (!EnLista(letra, sinElementos) && !tiempo.ElementosCalculados) {
+        ElementosPlanetarios(tiempo.Elementos, T);
+        tiempo.ElementosCalculados = true;
+    }
+
+    double lon = 0, lat = 0, dist = 0, hlon = 0, hlat = 0, hdist = 0;
+    bool helioPropia = false;
+    bool hecho = true;
+    switch (letra) {
+    case 'e':
+    case 't':
+        lon = Valores[k][s].Valor[1];
+        lat = Valores[k][s].Valor[3];
+        dist = Valores[k][s].Valor[5];
+        break;
+    case 'l': {
+        double nodo, paralaje;
+        lon = PosicionLuna(T, nodo, lat, paralaje);
+        dist = DistanciaLuna;
+        break;
+    }
+    case 'h': case 'v': case 'm': case 'j': case 's': case 'u': case 'n': {
+        int indice = 1;
+        while (LetrasPlanetas[indice - 1] != letra) ++indice;
+        lon = PosicionPlaneta(indice, T, tiempo.Elementos, tiempo.LongitudTierra, tiempo.RadioSol,
+                              tiempo.AnomaliaSol, lat, hlon, hlat);
+        dist = DistanciaPlaneta * UnidadAstronomicaKm;
+        hdist = RadioPlaneta * UnidadAstronomicaKm;
+        helioPropia = true;
+        break;
+    }
+    case 'p': {
+        double xs, ys, X, Y, Z;
+        PosicionPluton(dia, xs, ys, X, Y, Z);
+        double gx = X + xs, gy = Y + ys, gz = Z;
+        lon = NormalizarGrados(Atan2Grados(gy, gx));
+        lat = LatitudGrados(gz, std::sqrt(gx * gx + gy * gy));
+        dist = std::sqrt(gx * gx + gy * gy + gz * gz) * UnidadAstronomicaKm;
+        hlon = Atan2Grados(Y, X);
+        hlat = LatitudGrados(Z, std::sqrt(X * X + Y * Y));
+        hdist = std::sqrt(X * X + Y * Y + Z * Z) * UnidadAstronomicaKm;
+        helioPropia = true;
+        break;
+    }
+    case 'N':
+        lon = NodoLunarMedio(dia);
+        dist = 384402;
+        break;
+    case 'S':
+        lon = NormalizarGrados(NodoLunarMedio(dia) + 180.0);
+        dist = 384402;
+        break;
+    case '\xEE':
+    case 'y':
+    case 'Y': {
+        double media;
+        double corregida = LongitudLilith(dia, media);
+        lon = letra == '\xEE' ? media : letra == 'y' ? corregida : PerigeoLunar;
+        lat = static_cast<double>(
+            std::atan(std::tan(5.1529L * Rad) * std::sin((lon - NodoLunarMedio(dia)) * Rad)) / Rad);
+        dist = 384402;
+        break;
+    }
+    case 'E': {
+        double inc;
+        lon = RotacionSolarSiderea(dia);
+        lat = static_cast<double>(
+            std::atan(std::tan(7.25L * Rad) * std::sin((lon - NodoEcuadorSolar(inc, dia)) * Rad)) / Rad);
+        dist = hdist = 674000;
+        // The offset routine fills the chart's cached value, so the point does
+        // not depend on whether anything asked for the offset before.
+        hlon = lon + Ayanamsa() - AyanamsaReferenciaE;
+        hlat = lat;
+        helioPropia = true;
+        break;
+    }
+    case 'R':
+        lon = RotacionSolarSinodica(dia);
+        dist = 674000;
+        break;
+    case 'C': case 'P': case 'J': case 'V': case 'Q': case 'H': {
+        const TElementosMenor* m = ElementosMenorDeLetra(letra);
+        TElementosOrbita el;
+        PrepararElementosMenor(*m, el);
+        double M, xs, ys, X, Y, Z;
+        PosicionSolSimple(dia, M, xs, ys);
+        lon = PosicionOrbital(m->Precesar, el, 0.0, ys, xs, dia, X, Y, Z, lat);
+        double gx = X + xs, gy = Y + ys;
+        dist = std::sqrt(gx * gx + gy * gy + Z * Z) * UnidadAstronomicaKm;
+        hlon = Atan2Grados(Y, X);
+        hlat = LatitudGrados(Z, std::sqrt(X * X + Y * Y));
+        hdist = std::sqrt(X * X + Y * Y + Z * Z) * UnidadAstronomicaKm;
+        helioPropia = true;
+        break;
+    }
+    default:
+        hecho = false;
+        break;
+    }
+    if (!hecho) return;
+    if (!helioPropia) {
+        hlon = lon;
+        hlat = lat;
+        hdist = dist;
+    }
+    Calculado[k][s] = true;
+    TValorPunto& v = Valores[k][s];
+    v.Valor[1] = lon;
+    v.Valor[3] = lat;
+    v.Valor[5] = dist;
+    v.Valor[2] = NormalizarGrados(hlon);
+    v.Valor[4] = hlat;
+    v.Valor[6] = hdist;
+    v.Letra = letra;
+}

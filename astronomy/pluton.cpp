@@ -1,0 +1,81 @@
+#include "astronomy/pluton.h"
+
+#include <cmath>
+
+#include "foundations/sideral.h"
+#include "foundations/vectores.h"
+
+namespace {
+constexpr long double Rad = PiExtendido / 180.0L;
+constexpr double SemiejePluton = 39.539;
+}  // namespace
+
+void PolarDeRectangular(double& radio, double& angulo, double ordenada, double abscisa) {
+    if (ordenada == 0.0) ordenada = 1.7e-9;
+    radio = std::sqrt(abscisa * abscisa + ordenada * ordenada);
+    angulo = ArcoTangenteCompleta(ordenada, abscisa);
+}
+
+void RectangularDePolar(double& abscisa, double& ordenada, double angulo, double radio) {
+    if (angulo == 0.0) angulo = 1.7e-9;
+    abscisa = radio * std::cos(angulo);
+    ordenada = radio * std::sin(angulo);
+}
+
+double ElementoPluton(int k, double T) {
+    static constexpr double c[6][2] = {
+        {0, 0}, {229.781, 145.1781}, {0.24797, 0.002898}, {113.5366, 0.2086}, {108.944, 1.3739}, {17.1514, -0.0161},
+    };
+    if (k < 1 || k > 5) return 0.0;
+    return c[k][0] + c[k][1] * T;
+}
+
+void RotarOrbita(double& X, double& Y, double& Z, double xp, double yp, double omega, double i, double nodo) {
+    double r, v;
+    PolarDeRectangular(r, v, yp, xp);
+    double u = v + omega;
+    double p, q;
+    RectangularDePolar(p, q, u, r);
+    double s, g;
+    PolarDeRectangular(s, g, 0.0, q);
+    Z = s * std::sin(g + i);
+    double q2 = s * std::cos(g + i);
+    double rho, lambda;
+    PolarDeRectangular(rho, lambda, q2, p);
+    lambda += nodo;
+    if (lambda < 0) lambda += 2 * PiExtendido;
+    X = rho * std::cos(lambda);
+    Y = rho * std::sin(lambda);
+}
+
+void PosicionPlutonPolinomica(double& X, double& Y, double& Z, double T) {
+    long double M = Normalizar360(ElementoPluton(1, T)) * Rad;
+    long double e = ElementoPluton(2, T);
+    long double E = M;
+    for (int k = 0; k < 5; ++k) E = M + e * std::sin(E);
+    double xp = static_cast<double>(SemiejePluton * (std::cos(E) - e));
+    double yp = static_cast<double>(SemiejePluton * std::sin(E) * std::sqrt(1.0L - e * e));
+    RotarOrbita(X, Y, Z, xp, yp, static_cast<double>(ElementoPluton(3, T) * Rad),
+                static_cast<double>(ElementoPluton(5, T) * Rad), static_cast<double>(ElementoPluton(4, T) * Rad));
+}
+
+double PesoOrbitaPluton(double dia) {
+    if (dia <= -4014.0) return 0.0;
+    if (dia <= -364.0) return (dia + 4014.0) / 3650.0;
+    if (dia <= 36160.0) return 1.0;
+    if (dia <= 39810.0) return 1.0 - (dia - 36160.0) / 3650.0;
+    return 0.0;
+}
+
+void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y, double& Z) {
+    double M;
+    PosicionSolSimple(dia, M, xSol, ySol);
+    double Xo, Yo, Zo, beta;
+    PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
+    double Xp, Yp, Zp;
+    PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
+    double w = PesoOrbitaPluton(dia);
+    X = w * Xo + (1 - w) * Xp;
+    Y = w * Yo + (1 - w) * Yp;
+    Z = w * Zo + (1 - w) * Zp;
+}

@@ -1,0 +1,84 @@
+// Low-precision planetary positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astronomy/planetas.h"
+#include "astronomy/solluna.h"
+#include "foundations/calendario.h"
+
+namespace {
+
+struct Geocentrica { double lambda, beta, lHelio, bHelio; };
+
+Geocentrica Planeta(int k, double x) {
+    TElementosPlanetas el;
+    ElementosPlanetarios(el, x);
+    double M, R, LE;
+    LongitudSolAparente(x, CalcularNutacion(x), M, R, LE);
+    Geocentrica g{};
+    g.lambda = PosicionPlaneta(k, x, el, LE, R, M, g.beta, g.lHelio, g.bHelio);
+    return g;
+}
+
+}  // namespace
+
+// Source: published worked examples of astronomical algorithms (Venus, 1992-12-20 0h TD):
+// heliocentric L 26.11428, B -2.62070, R 0.724603 AU.
+TEST(Planetas, VenusHeliocentrica) {
+    double x = FechaANumeroDia(1992, 12, 20, 0, 0, 0) + 364.5;
+    Geocentrica g = Planeta(2, x);
+    EXPECT_NEAR(g.lHelio, 26.11428, 0.01);
+    EXPECT_NEAR(g.bHelio, -2.62070, 0.01);
+    EXPECT_NEAR(RadioPlaneta, 0.724603, 1e-4);
+}
+
+TEST(Planetas, ElementosEnLaEpoca) {
+    TElementosPlanetas el;
+    ElementosPlanetarios(el, 0.0);
+    EXPECT_DOUBLE_EQ(el.L[1], 178.179078);
+    EXPECT_DOUBLE_EQ(el.L[2], 342.767053);
+    EXPECT_DOUBLE_EQ(el.Peri[4], 12.720972);
+    EXPECT_DOUBLE_EQ(el.e[5], 0.05589232);
+    EXPECT_DOUBLE_EQ(el.Nodo[7], 130.681389);
+    EXPECT_DOUBLE_EQ(el.a[6], 19.21814);
+    // A negative moment still gives a mean longitude within the circle.
+    ElementosPlanetarios(el, -50000.0);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_GE(el.L[k], 0.0);
+        EXPECT_LE(el.L[k], 360.0);
+    }
+}
+
+// Heliocentric longitudes of the mean equinox of date at 2000-01-01 0h TD from
+// an independent modern ephemeris (Jupiter 36.24968, Saturn 45.70464), which
+// this theory meets within a few thousandths of a degree with its perturbations.
+TEST(Planetas, JupiterYSaturnoConPerturbaciones) {
+    double x = 36524.5;
+    EXPECT_NEAR(Planeta(4, x).lHelio, 36.24968, 0.01);
+    EXPECT_NEAR(Planeta(5, x).lHelio, 45.70464, 0.01);
+}
+
+TEST(Planetas, TiempoDeLuzYResultadosCompartidos) {
+    ReiniciarResultadosPlanetas();
+    EXPECT_EQ(RadioPlaneta, 149000000.0);
+    EXPECT_EQ(DistanciaPlaneta, 149000000.0);
+    Geocentrica g = Planeta(4, 36524.5);
+    EXPECT_GT(DistanciaPlaneta, 3.9);
+    EXPECT_LT(DistanciaPlaneta, 6.5);
+    EXPECT_NEAR(TiempoLuzPlaneta, 0.005775518 * DistanciaGeocentrica, 1e-12);
+    EXPECT_GE(g.lambda, 0.0);
+    EXPECT_LE(g.lambda, 360.0);
+    // Light time moves the planet back along its path: Jupiter, direct in
+    // longitude then, appears slightly behind the instant without it.
+    EXPECT_GT(TiempoLuzPlaneta, 0.02);
+}
+
+TEST(Planetas, NumeroFueraDeRango) {
+    TElementosPlanetas el;
+    ElementosPlanetarios(el, 0.0);
+    double b = 9, l = 9, bl = 9;
+    EXPECT_EQ(PosicionPlaneta(0, 0.0, el, 0, 1, 0, b, l, bl), 0.0);
+    EXPECT_EQ(PosicionPlaneta(8, 0.0, el, 0, 1, 0, b, l, bl), 0.0);
+    EXPECT_EQ(b, 0.0);
+}

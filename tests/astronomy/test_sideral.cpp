@@ -1,0 +1,127 @@
+// Sidereal time, precession, simple Sun, lunar points and elliptic orbits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "foundations/calendario.h"
+#include "foundations/sideral.h"
+
+TEST(Sideral, TiempoSidereoDeReferencia) {
+    EXPECT_NEAR(TiempoSidereo(1.0), (23749.7298 + 236.5553605) / 3600, 1e-12);
+    // Source: published worked examples of astronomical algorithms:
+    // mean sidereal time at Greenwich 1987-04-10 0h UT = 13h 10m 46.3668s.
+    // This linear formula runs 0.53 s slow at 1901 and 0.67 s slow by 1987
+    // (its rate is 7e-6 s per day short): one second bounds it over the century.
+    double st = TiempoSidereo(FechaANumeroDia(1987, 4, 10, 0, 0, 0));
+    EXPECT_NEAR(st * 3600, 13 * 3600 + 10 * 60 + 46.3668, 1.0);
+    // The calendar-date form holds the example within half a second.
+    EXPECT_NEAR(TiempoSidereoLocalFecha(1987, 4, 10, 0, 0, 0, 0.0) * 3600, 13 * 3600 + 10 * 60 + 46.3668, 0.5);
+    // Negative day numbers stay within the day.
+    double antiguo = TiempoSidereo(-100000.25);
+    EXPECT_GE(antiguo, 0.0);
+    EXPECT_LT(antiguo, 24.0);
+}
+
+TEST(Sideral, TiempoSidereoLocalFecha) {
+    double t = TiempoSidereoLocalFecha(1901, 1, 1, 0, 0, 0, 0.0);
+    EXPECT_NEAR(t, 6.663006, 2e-6);
+    EXPECT_NEAR((t - TiempoSidereo(1.0)) * 3600, 0.54, 0.01);
+    // 1987-04-10 19:21:00 UT: 8h 34m 57.0896s mean sidereal time (published
+    // worked examples of astronomical algorithms), within the formula's second.
+    t = TiempoSidereoLocalFecha(1987, 4, 10, 19, 21, 0, 0.0);
+    EXPECT_NEAR(t * 3600, 8 * 3600 + 34 * 60 + 57.0896, 1.0);
+    EXPECT_GE(TiempoSidereoLocalFecha(1987, 4, 10, 23, 59, 59, 30.0), 0.0);
+    EXPECT_LE(TiempoSidereoLocalFecha(1987, 4, 10, 23, 59, 59, 30.0), 24.0);
+}
+
+TEST(Sideral, Ayanamsa) {
+    EXPECT_DOUBLE_EQ(AyanamsaClasica(0.0), 22.474305555555555);
+    EXPECT_NEAR(AyanamsaClasica(36525.0), 23.870067, 1e-6);
+    EXPECT_NEAR(PrecesionEntreFechas(36525.0, 0.0), 1.395762, 1e-6);
+    EXPECT_NEAR(PrecesionEntreFechas(0.0, 36525.0), -1.395762, 1e-6);
+}
+
+TEST(Sideral, SolSimpleYPuntosLunares) {
+    double M, xs, ys;
+    // 2000-01-01 12h: geometric Sun 280.37 (published almanac, within the method's 0.02).
+    double sol = PosicionSolSimple(36160.5, M, xs, ys);
+    EXPECT_NEAR(sol, 280.37, 0.03);
+    EXPECT_NEAR(std::hypot(xs, ys), 0.9833, 1e-3);
+    EXPECT_NEAR(std::atan2(ys, xs) * 180 / M_PI + 360.0, sol, 1e-6);
+    // Mean node at J2000: 125.0445; mean apogee 263.353 (mean perigee 83.353).
+    EXPECT_NEAR(NodoLunarMedio(36160.5), 125.0445, 0.01);
+    double media;
+    double lilith = LongitudLilith(36160.5, media);
+    EXPECT_NEAR(media, 263.353, 0.05);
+    EXPECT_NEAR(std::fabs(std::remainder(lilith - media, 360.0)), 0.0, 5.7);
+    EXPECT_NEAR(std::fabs(std::remainder(PerigeoLunar - media - 180.0, 360.0)), 0.0, 35.0);
+    EXPECT_GE(PerigeoLunar, 0.0);
+    EXPECT_LE(PerigeoLunar, 360.0);
+}
+
+namespace {
+
+TElementosOrbita Orbita(double e, int rondas) {
+    TElementosOrbita el;
+    el.a = 2.0;
+    el.e = e;
+    el.n = 0.3;
+    el.L0 = 40.0;  // mean anomaly 40 at the epoch with omega 0
+    el.Rondas = rondas;
+    return el;
+}
+
+// The eccentric anomaly recovered from the in-plane position (i = Omega = omega = 0).
+double AnomaliaExcentrica(const TElementosOrbita& el, double X, double Y) {
+    return std::atan2(Y / (el.a * std::sqrt(1 - el.e * el.e)), X / el.a + el.e);
+}
+
+}  // namespace
+
+TEST(Sideral, PosicionOrbitalRamasDeKepler) {
+    const double M = 40.0 * M_PI / 180;
+    double X, Y, Z, b;
+    // A long-period comet: Newton's branch whatever the round count.
+    TElementosOrbita cometa = Orbita(0.995, 0);
+    PosicionOrbital(false, cometa, 0, 0, 0, 0.0, X, Y, Z, b);
+    double E = AnomaliaExcentrica(cometa, X, Y);
+    EXPECT_NEAR(E - 0.995 * std::sin(E), M, 1e-5);
+    // A planet-like orbit: the fixed point with the record's rounds.
+    TElementosOrbita menor = Orbita(0.0779, 12);
+    PosicionOrbital(false, menor, 0, 0, 0, 0.0, X, Y, Z, b);
+    E = AnomaliaExcentrica(menor, X, Y);
+    EXPECT_NEAR(E - 0.0779 * std::sin(E), M, 1e-6);
+    // With no rounds the fixed point is not iterated: E stays M.
+    TElementosOrbita sinRondas = Orbita(0.0779, 0);
+    PosicionOrbital(false, sinRondas, 0, 0, 0, 0.0, X, Y, Z, b);
+    EXPECT_NEAR(AnomaliaExcentrica(sinRondas, X, Y), M, 1e-6);
+    EXPECT_EQ(Z, 0.0);
+}
+
+TEST(Sideral, PosicionOrbitalPrecesion) {
+    TElementosOrbita el = Orbita(0.2, 10);
+    el.i = 10;
+    el.Nodo = 80;
+    el.DiaEquinoccio = 20000.0;
+    el.AyanamsaEquinoccio = AyanamsaClasica(20000.0 + 364.5);
+    double X, Y, Z, b, X2, Y2, Z2, b2;
+    double sin = PosicionOrbital(false, el, 0, 0.3, 0.9, 20000.0, X, Y, Z, b);
+    double con = PosicionOrbital(true, el, 0, 0.3, 0.9, 20000.0, X2, Y2, Z2, b2);
+    EXPECT_NEAR(con, sin, 1e-9);
+    // Fifty years later the node has moved by the precession.
+    double luego = PosicionOrbital(true, el, 0, 0, 0, 20000.0 + 18262.0, X, Y, Z, b);
+    double sinP = PosicionOrbital(false, el, 0, 0, 0, 20000.0 + 18262.0, X2, Y2, Z2, b2);
+    EXPECT_NEAR(std::remainder(luego - sinP, 360.0), 0.698, 0.01);
+}
+
+TEST(Sideral, PlutonYSlotsDeLaTabla) {
+    double X, Y, Z, b;
+    // Pluto's osculating orbit around 1930 (discovery): heliocentric distance near 40 AU.
+    double x = FechaANumeroDia(1930, 1, 1, 0, 0, 0);
+    double l = PosicionCometa(SlotPluton, x, 0, 0, X, Y, Z, b);
+    EXPECT_NEAR(std::sqrt(X * X + Y * Y + Z * Z), 41.5, 1.5);
+    EXPECT_NEAR(l, 107.7, 1.5);  // heliocentric longitude of date, published ephemerides
+    EXPECT_THROW(PosicionCometa(0, x, 0, 0, X, Y, Z, b), std::out_of_range);
+    EXPECT_THROW(PosicionCometa(11, x, 0, 0, X, Y, Z, b), std::out_of_range);
+}
