@@ -1,0 +1,74 @@
+// The planet ring of a chart figure and the house cusps drawn across it.
+//
+// A longitude λ (degrees) stands at the screen angle θ = 180° + λ − ρ, ρ the
+// figure's rotation: the point at radius r is (cx + round(r cos θ),
+// cy − round(r sin θ)), so the rotation longitude lies left of the centre and
+// longitudes grow counter-clockwise. Radii and coordinates are device pixels.
+//
+// Glyphs that crowd each other are moved outward in levels: a point goes one
+// level above every earlier point within 6.5 degrees of it (three quarters of
+// that when its code, or the other's, is a composite point "/", "%" or a
+// star "*").
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lienzo.h"
+
+// One point of a chart figure, in the painter's point list of a chart.
+struct TPuntoFigura {
+    std::string Codigo;      // body letter, cusp letter, "*" + star index or a composite code (up to 7)
+    int Nivel = 0;           // crowding level, written by the planet ring
+    int SemiAncho = 0;       // half extent of the glyph drawn, pixels
+    int SemiAlto = 0;
+    float Coseno = 1.0f;     // direction of the glyph from the centre, written by the planet ring
+    float Seno = 0.0f;
+    float Radio = 0.0f;      // glyph radius, pixels
+    double Longitud = 0.0;   // degrees, after the harmonic multiplication
+    // From the element's point table.
+    double Latitud = 0.0;    // degrees
+    double Velocidad = 0.0;  // daily motion in longitude, degrees per day
+};
+
+// Crowding levels of the last planet ring (5 at start).
+extern int NivelesGlifos;
+
+// λ1 − λ2 reduced to 0..360, less 360 when above 180.
+double DiferenciaLongitudes(double lambda1, double lambda2);
+
+// Crowding level of point k (0-based) against the points before it: 0, or
+// one more than the highest level among the earlier points within x degrees
+// (x times 0.75 when point k's code begins with "/", "*" or "%", and times
+// 0.75 again for an earlier point whose code does). With the composition
+// letter "P" every point is at level 0. Reads the levels already stored.
+int ContarVecinosGlifo(std::span<const TPuntoFigura> puntos, int k, double x);
+
+// Stores every point's level (6.5 degrees) and returns the largest level + 1
+// (0 for no point).
+int AsignarNivelesGlifos(std::span<TPuntoFigura> puntos);
+
+// sqrt((w c)² + (h s)²): the extent of a box of width w and height h (or
+// half-width and half-height) along the direction (c, s).
+double ExtensionRadial(double h, double s, double w, double c);
+
+// House cusps across a planet ring from radius c (inner) to b (outer):
+// `cuspides` in degrees (cusp 1 the ascendant, 4 the lower meridian, 7 the
+// descendant, 10 the midheaven), heavy lines in black with a thin wedge at
+// the outer end of the four angles. At a harmonic other than 1 only the four
+// angles are drawn. Marker style "si" adds heads at the ascendant and
+// midheaven and rings at the other two angles; "SI" a head, a bar, a reversed
+// head and an oval. Markers shrink with rings narrower than 44 units.
+void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, std::span<const double> cuspides,
+                     double rho, int b, int c);
+
+// The glyphs of a chart's points in the ring from r0 to d: crowded glyphs
+// go out in levels, glyphs scaled down when too large for the ring, with
+// composition "L" radial lines and with "n" degree and minute labels of the
+// numbered points. `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in
+// points. Writes each point's level, direction, radius and glyph extent
+// back; composition "O" draws no glyph but still writes the geometry.
+void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
+                           std::span<TPuntoFigura> puntos, double rho, int d);

@@ -1,0 +1,529 @@
+#include "chartdrawing/pintorcarta.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/lineasaspecto.h"
+#include "chartdrawing/sumasarmonicas.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/texto1252.h"
+
+bool InterruptorLineas = false;
+TAnchosLinea AnchosFigura;
+TGeometriaFigura GeometriaFigura;
+TLecturaRaton LecturaRaton;
+TModeloAspectos ModeloAspectosFigura;
+std::string MensajeFigura;
+double SumaCuadradosAmplitud = 0.0;
+int CapaTextos = 0;
+int SiguienteYIzquierda = 0;
+int SiguienteYDerecha = 0;
+int InicioBandas = 0;
+int FinBandas = 0;
+bool CierreBandas = false;
+std::array<DibujanteItem, 256> DibujantesItems{};
+void (*DibujanteTextosFigura)(TFiguraCarta&) = nullptr;
+
+namespace {
+
+constexpr TColor kBlanco = 0xFFFFFF;
+constexpr TColor kCian = 16776960;
+// Items that take a share of the zodiac ring's thickness.
+constexpr std::string_view kLetrasEnBanda = "!*CDEFGHJMPUVWXadtz";
+
+int R(double x) { return int(Round(x)); }
+
+bool Tiene(const std::string& texto, char c) { return texto.find(c) != std::string::npos; }
+
+double Radianes(double grados) { return grados * std::numbers::pi / 180.0; }
+
+// Puts the device record back when the figure ends, however it ends.
+struct DispositivoPrestado {
+    TDispositivo guardado;
+    explicit DispositivoPrestado(const TDispositivo& d) : guardado(DispositivoActual) { DispositivoActual = d; }
+    ~DispositivoPrestado() { DispositivoActual = guardado; }
+};
+
+std::vector<TPosicionItem> ItemsDe(std::span<const TPuntoFigura> puntos) {
+    std::vector<TPosicionItem> items(puntos.size());
+    for (std::size_t i = 0; i < puntos.size(); ++i) {
+        items[i].Codigo = puntos[i].Codigo;
+        items[i].Longitud = puntos[i].Longitud;
+        items[i].Latitud = puntos[i].Latitud;
+    }
+    return items;
+}
+
+class Pintor {
+public:
+    Pintor(std::array<TCartaFigura, MaxCartasFigura + 1>& cartas, int n, TDispositivo& d) : cartas_(cartas), n_(n) {
+        f_.Dispositivo = &d;
+        f_.Lienzo = d.Lienzo;
+        f_.Cartas = &cartas;
+        f_.NumPuntos = n;
+    }
+
+    TFiguraCarta& Figura() { return f_; }
+
+    std::span<TPuntoFigura> Puntos(int c) { return std::span<TPuntoFigura>(cartas_[c].Puntos).first(n_); }
+
+    void Multiplicar(double h, bool listar) {
+        for (int c = 1; c <= CartasNecesarias; ++c) {
+            std::span<TPuntoFigura> puntos = Puntos(c);
+            std::vector<TPosicionItem> items = ItemsDe(puntos);
+            std::span<double> cuspides(cartas_[c].Cuspides);
+            MultiplicarPosiciones(c == 1, items, h, cuspides);
+            for (std::size_t i = 0; i < puntos.size(); ++i) puntos[i].Longitud = items[i].Longitud;
+            if (listar && c == 1) {
+                const double oblicuidad =
+                    cartas_[1].Efemerides ? cartas_[1].Efemerides->Oblicuidad() : OpcionesCarta.Oblicuidad;
+                ListarTotales(ArchivoTotales, items, oblicuidad);
+            }
+        }
+    }
+
+    // Harmonic vectors of the 'O' items, the strongest given to the first of them.
+    void ClasificarVectores() {
+        std::vector<int> posiciones;
+        std::vector<double> amplitudes(1), fases(1);
+        std::vector<int> numeros(1);
+        const int cuenta = ListaPosiciones.Cuenta;
+        std::span<const float> longitudes(ListaPosiciones.Longitudes.data(), cuenta);
+        std::span<const std::string> codigos(ListaPosiciones.Codigos.data(), cuenta);
+        f_.MayorAmplitud = 0.01;
+        for (int i = 1; i <= NumListaDibujo; ++i) {
+            const TElementoRueda& e = ListaDibujoRueda[i];
+            if (e.Letra != 'O') continue;
+            double amplitud = 0, fase = 0;
+            SumaVectorialArmonica(longitudes, codigos, e.Numero, amplitud, fase);
+            posiciones.push_back(i);
+            amplitudes.push_back(amplitud);
+            fases.push_back(fase);
+            numeros.push_back(e.Numero);
+            f_.MayorAmplitud = std::max(f_.MayorAmplitud, std::abs(amplitud));
+        }
+        const int K = int(posiciones.size());
+        std::vector<int> orden(K + 1, 0);
+        OrdenarPorValor(amplitudes, K, orden);
+        for (int k = 1; k <= K; ++k) {
+            const int i = posiciones[k - 1];
+            const int j = orden[k];
+            f_.NumeroO[i] = numeros[j];
+            f_.AmplitudO[i] = amplitudes[j];
+            f_.FaseO[i] = fases[j];
+            f_.RangoO[i] = k;
+        }
+        f_.CuentaO = K;
+    }
+
+    void Llamar(char letra, TContextoItem& ctx) {
+        if (DibujanteItem d = DibujantesItems[static_cast<unsigned char>(letra)]) d(ctx);
+    }
+
+    void CirculoGrueso(double radio) {
+        DibujarCirculo(*f_.Lienzo, f_.CentroX, f_.CentroY, radio, -1, 0, AnchosFigura.Grueso);
+    }
+
+    void DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta);
+    void AnilloZodiaco(int Z, int Rz, int carta, char anterior);
+    void MarcasDePuntos();
+
+private:
+    std::array<TCartaFigura, MaxCartasFigura + 1>& cartas_;
+    int n_;
+    TFiguraCarta f_;
+};
+
+void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
+    Lienzo& l = *f_.Lienzo;
+    TContextoItem ctx;
+    ctx.Figura = &f_;
+    ctx.Elemento = &e;
+    ctx.Indice = indice;
+    ctx.A = a;
+    ctx.B = b;
+    ctx.Z = Z;
+    ctx.R = Rz;
+    ctx.Carta = carta;
+    const char etiqueta = e.Etiqueta.empty() ? ' ' : e.Etiqueta[0];
+
+    switch (e.Letra) {
+        case '!': case '*': case 'P': case 'C': case 'E': case 'J': case 'S': case 'U': case 'V': case 'W':
+        case 'b':
+            Llamar(e.Letra, ctx);
+            break;
+        case 'G': case 'X': case 'M': case 't':
+            ctx.Tipo = e.Letra == 'M' ? 'b' : e.Letra == 't' ? 't' : etiqueta;
+            ctx.Desfase = f_.Ayanamsa;
+            ctx.BordeGrueso = true;
+            Llamar(e.Letra, ctx);
+            if (e.Letra == 'G') l.Font.Nombre = "Arial";
+            break;
+        case 'H': {
+            // One sub-band per point of the sum set, each turned by its point.
+            std::vector<const TPuntoFigura*> suma;
+            for (const TPuntoFigura& p : Puntos(carta))
+                if (!p.Codigo.empty() && DominiosArmonicos.find(p.Codigo) != std::string::npos) suma.push_back(&p);
+            const int m = int(suma.size());
+            int fin = a;
+            for (int k = 1; k <= m; ++k) {
+                ctx.A = a + R(double(k - 1) * (b - a) / m);
+                ctx.B = fin = a + R(double(k) * (b - a) / m);
+                ctx.Tipo = 'h';
+                ctx.Desfase = suma[k - 1]->Longitud;
+                ctx.ColorEtiqueta = ColorDeSimbolo("t", suma[k - 1]->Codigo);
+                ctx.BordeGrueso = k == m;
+                Llamar('H', ctx);
+            }
+            if (m > 0) CirculoGrueso(fin);
+            break;
+        }
+        case 'N':
+            ClaseEtiquetas = e.Clase;
+            PasoEtiquetas = e.Paso;
+            CuentaEtiquetas = e.Cuenta;
+            EtiquetasGiradas = e.Clase == 'Q';
+            EtiquetasOrnamento = e.Etiqueta == "Q" && e.Clase == 'S';
+            DesfaseEtiquetas = 0.0;
+            break;
+        case 'T':
+            FijarLetrasItems(e.Mascara);
+            break;
+        case 'O': {
+            int inicio = a + DecimasMmAPixeles(1);
+            int final = b;
+            const int K = std::max(1, f_.CuentaO);
+            if (etiqueta == 'T') {
+                // Rank 1 outermost.
+                const int parte = K - f_.RangoO[indice] + 1;
+                const int grosor = final - inicio;
+                final = inicio + R(double(parte) * grosor / K);
+                inicio = inicio + R(double(parte - 1) * grosor / K);
+            }
+            double escala = 0.6;
+            const std::string texto = Recortar(EscalaOndas);
+            if (MayusculasSinAcentos(texto).rfind("AUTO", 0) == 0) escala = f_.MayorAmplitud;
+            else escala = TextoAReal(texto, 0.6);
+            if (escala == 0.0) escala = f_.MayorAmplitud;
+            if (etiqueta == 'V') f_.LineaValor = true;
+            ctx.A = inicio;
+            ctx.B = final;
+            ctx.Armonico = f_.NumeroO[indice];
+            ctx.Fase = f_.FaseO[indice];
+            ctx.Amplitud = f_.AmplitudO[indice] / escala;
+            ctx.Tono = TonoArmonico(f_.NumeroO[indice], BaseRecordada);
+            ctx.Texto = "D" + e.Etiqueta + "O";
+            if (etiqueta != 'J') {
+                ctx.PrimeraLlamada = f_.PrimeraProyeccion;
+                f_.PrimeraProyeccion = false;
+            }
+            Llamar('O', ctx);
+            break;
+        }
+        case 'a':
+            if (ItemActivo('o')) CirculoGrueso(b);
+            AmpliarBandaAspectos(a, b);
+            break;
+        case 'd':
+            ctx.Tipo = etiqueta;
+            ctx.Largos[0] = b - a;
+            ctx.Largos[1] = 0.9 * (b - a);
+            ctx.Largos[2] = 0.5 * (b - a);
+            Llamar('d', ctx);
+            CirculoGrueso(b);
+            AmpliarBandaAspectos(a, b);
+            break;
+        case 'w': {
+            const int w = R(Subarmonico);
+            const int cuenta = ListaPosiciones.Cuenta;
+            double amplitud = 0, fase = 0;
+            SumaVectorialArmonica(std::span<const float>(ListaPosiciones.Longitudes.data(), cuenta),
+                                  std::span<const std::string>(ListaPosiciones.Codigos.data(), cuenta),
+                                  Subarmonico, amplitud, fase);
+            ctx.Armonico = w;
+            ctx.Tono = TonoArmonico(w, BaseRecordada);
+            ctx.Amplitud = amplitud;
+            ctx.Fase = Subarmonico != 0 ? fase / Subarmonico : fase;
+            ctx.PrimeraLlamada = true;
+            ctx.Texto = "i";
+            Llamar('w', ctx);
+            break;
+        }
+        default:
+            NumerarDivisiones = e.Letra == 'D';
+            BaseRecordada = e.Base;
+            if (!Tiene(ComposicionRueda, 'V')) Llamar('z', ctx);
+            NumerarDivisiones = false;
+            break;
+    }
+}
+
+void Pintor::AnilloZodiaco(int Z, int Rz, int carta, char anterior) {
+    Lienzo& l = *f_.Lienzo;
+    GeometriaFigura.RadioInterior = std::min(GeometriaFigura.RadioInterior, Z);
+    GeometriaFigura.RadioExterior = std::max(GeometriaFigura.RadioExterior, Rz);
+    // The items see every chart's points at the figure's harmonic as they are.
+    Multiplicar(1.0, false);
+    l.Pen.Ancho = AnchosFigura.Fino;
+
+    if (Tiene(ComposicionRueda, 'd') && anterior != 'z') {
+        TContextoItem ctx;
+        ctx.Figura = &f_;
+        ctx.A = Z - EscalarRadioEntero(6);
+        ctx.B = Z;
+        ctx.Z = Z;
+        ctx.R = Rz;
+        ctx.Carta = carta;
+        ctx.Tipo = ' ';
+        ctx.Largos[0] = EscalarRadio(6);
+        ctx.Largos[1] = EscalarRadio(3.75);
+        ctx.Largos[2] = EscalarRadio(2.5);
+        Llamar('d', ctx);
+    }
+
+    double S = 0;
+    for (int i = 1; i <= NumListaDibujo; ++i)
+        if (kLetrasEnBanda.find(ListaDibujoRueda[i].Letra) != std::string_view::npos) S += ListaDibujoRueda[i].Tamano;
+    const double E = S < 1 ? 1.0 : S;
+    InicioBandas = f_.Diametro;
+    FinBandas = 0;
+    CierreBandas = false;
+    const double t = Rz + 1 - Z;
+    double acumulado = 0;
+    // An 'O' or 'S' entry with nothing before it draws over the whole ring.
+    int aPrevio = Z, bPrevio = Rz;
+    for (int i = 1; i <= NumListaDibujo; ++i) {
+        const TElementoRueda e = ListaDibujoRueda[i];
+        const int a = Z + R(acumulado / E * t);
+        int b = a;
+        if (kLetrasEnBanda.find(e.Letra) != std::string_view::npos) {
+            b = Z + R((acumulado + e.Tamano) / E * t);
+            acumulado += e.Tamano;
+        }
+        if (e.Letra == 'O' || e.Letra == 'S') {
+            DibujarItem(e, i, aPrevio, bPrevio, Z, Rz, carta);
+        } else {
+            DibujarItem(e, i, a, b, Z, Rz, carta);
+            aPrevio = a;
+            bPrevio = b;
+        }
+    }
+    if (CierreBandas) {
+        CirculoGrueso(InicioBandas);
+        CirculoGrueso(FinBandas);
+    }
+    MarcasDePuntos();
+}
+
+// Each point marked across every occupied band, with a disc where it moves
+// backward.
+void Pintor::MarcasDePuntos() {
+    Lienzo& l = *f_.Lienzo;
+    const bool lineas = !Tiene(ComposicionRueda, 'u');
+    const bool discos = !Tiene(ComposicionRueda, 'p');
+    const bool larga = Tiene(ComposicionRueda, 'l');
+    const int cx = f_.CentroX, cy = f_.CentroY;
+    for (int c = 1; c <= CartasNecesarias; ++c) {
+        for (const TPuntoFigura& p : Puntos(c)) {
+            l.Pen.Ancho = AnchosFigura.LineaPunto;
+            l.Pen.Color = ColorDeDispositivo(ColorDeSimbolo("t", p.Codigo));
+            l.Pen.Estilo = EstiloPluma::Solida;
+            const double theta = Radianes(180.0 + p.Longitud - f_.Rotacion);
+            const double co = std::cos(theta), se = std::sin(theta);
+            auto punto = [&](double r) { return TPunto{cx + R(r * co), cy - R(r * se)}; };
+            double lo = 1e34, hi = -1e34, r1 = 0, r2 = 0;
+            for (int k = 0; k < NumBandasOcupadas; ++k) {
+                r1 = std::min(BandasOcupadas[k].Exterior, BandasOcupadas[k].Interior);
+                r2 = std::max(BandasOcupadas[k].Exterior, BandasOcupadas[k].Interior);
+                lo = std::min(lo, r1);
+                hi = std::max(hi, r2);
+                if (lineas) {
+                    const TPunto P = punto(r2), Q = punto(r1);
+                    l.MoveTo(P.x, P.y);
+                    l.LineTo(Q.x, Q.y);
+                }
+            }
+            if (NumBandasOcupadas == 0) continue;
+            if (p.Velocidad < 0 && discos) {
+                const int radio = R((r2 - r1) / 2);
+                const TPunto Q = punto(r1);
+                DibujarElipseLlena(l, Q.x, Q.y, radio, radio, kBlanco, 0, DecimasMmAPixeles(1));
+            }
+            if (larga) {
+                l.Pen.Ancho = R(1.5 * AnchosFigura.LineaPunto);
+                const TPunto P = punto(lo - 0.1 * (hi - lo)), Q = punto(hi + 0.075 * (hi - lo));
+                l.MoveTo(P.x, P.y);
+                l.LineTo(Q.x, Q.y);
+            }
+        }
+    }
+}
+
+std::string SinLetra(const std::string& letras, char quitar) {
+    std::string r;
+    for (char c : letras)
+        if (c != quitar) r += c;
+    return r;
+}
+
+}  // namespace
+
+TAnchosLinea CalcularAnchosLinea(int x, bool lineasFinas, double marca) {
+    auto ancho = [x](double k) { return std::max(1, R(k * x / 360.0)); };
+    TAnchosLinea a;
+    a.Fino = ancho(1);
+    a.Medio = ancho(2);
+    a.Tercio = ancho(3);
+    a.Grueso = ancho(lineasFinas ? 3.0 : 4.5);
+    a.Intermedio = std::max(1, (a.Medio + a.Tercio) / 2);
+    a.LineaPunto = ancho(marca);
+    return a;
+}
+
+void ReiniciarContadores() {
+    CapaTextos = 0;
+    SiguienteYIzquierda = 0;
+    SiguienteYDerecha = 0;
+}
+
+void AmpliarBandaAspectos(int a, int b) {
+    InicioBandas = std::min(InicioBandas, a);
+    FinBandas = std::max(FinBandas, b);
+}
+
+void DibujarFiguraCarta(std::string_view diseno, std::string_view textoAspectos,
+                        std::array<TCartaFigura, MaxCartasFigura + 1>& cartas, int n, double ayanamsa,
+                        double factorTexto, double factorGlifos, int alto, int ancho, int arriba, int izquierda,
+                        TDispositivo& dispositivo) {
+    if (!dispositivo.Lienzo) return;
+    DispositivoPrestado prestado(dispositivo);
+    Lienzo& l = *dispositivo.Lienzo;
+    MensajeFigura.clear();
+    SumaCuadradosAmplitud = 0.0;
+
+    LeerEstiloDibujo(diseno);
+    LeerModeloAspectos(textoAspectos, ModeloAspectosFigura);
+
+    n = std::max(n, 0);
+    if (n > MaxPuntosFigura) throw std::out_of_range("demasiados puntos en la figura");
+    for (int c = 1; c <= CartasNecesarias; ++c)
+        if (int(cartas[c].Puntos.size()) < n) throw std::out_of_range("faltan puntos de la carta " + std::to_string(c));
+
+    Pintor pintor(cartas, n, dispositivo);
+    TFiguraCarta& f = pintor.Figura();
+    f.Ayanamsa = ayanamsa;
+    f.FactorTexto = factorTexto;
+    f.FactorGlifos = factorGlifos;
+    f.Izquierda = izquierda;
+    f.Arriba = arriba;
+    f.Ancho = ancho;
+    f.Alto = alto;
+
+    pintor.Multiplicar(Tiene(ComposicionRueda, 'U') ? 1.0 : ArmonicoActual, true);
+    pintor.ClasificarVectores();
+
+    // Rotation: the ascendant of the first planet ring's chart when asked for,
+    // the reference longitude of the direction modes, or the cycle length.
+    double base = 0.0;
+    if (Tiene(ComposicionRueda, '<') || (Tiene(ComposicionRueda, 'h') && !Tiene(ComposicionRueda, '>'))) {
+        base = cartas[std::clamp(CartaPrimerPlaneta, 1, MaxCartasFigura)].Cuspides[0];
+        if (OpcionesCarta.DesplazarAR || OpcionesCarta.DesplazarDivisiones) base = OpcionesCarta.AscendenteCarta;
+    }
+    const double rho = ValorCiclo(Recortar(LeerParametroTexto("ascendente=", "")), base);
+    f.Rotacion = rho;
+
+    EscalaPintor = dispositivo.PuntosPulgadaX / 96.0;
+    AnchosFigura = CalcularAnchosLinea(dispositivo.PuntosPulgadaX, InterruptorLineas, TamanosMarca[3]);
+    f.CentroX = izquierda + ancho / 2;
+    f.CentroY = arriba + alto / 2;
+    const int D = std::min(ancho, alto);
+    f.Diametro = D;
+    const int cx = f.CentroX, cy = f.CentroY;
+    if (dispositivo.EsPantalla) LecturaRaton = {cx, cy, rho};
+    GeometriaFigura = TGeometriaFigura{rho, cx, cy, 999999, -999999, Tiene(ComposicionRueda, '*')};
+
+    const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
+    f.RadioCuadro = AnchoUltimoB > 0 ? R(D / 2.0 * (total - AnchoUltimoB) / total) : R(0.475 * D);
+    f.RadioDisco = R(D / 84.0);
+    f.TamanoTexto = TamanoDeLetraParaAltura("Arial", R(D * factorTexto / 120.0));
+    VaciarCajas();
+
+    if (Tiene(ComposicionRueda, 'm')) {
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Pen.Ancho = 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Pen.Color = ColorDeDispositivo(kCian);
+        l.Rectangle(izquierda, arriba, izquierda + ancho - 1, arriba + alto - 1);
+    }
+    if (Tiene(ComposicionRueda, 'M')) {
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(330, 1, 1));
+        l.Rectangle(cx - f.RadioCuadro, cy - f.RadioCuadro, cx + f.RadioCuadro, cy + f.RadioCuadro);
+    }
+    f.DisposicionD = false;
+    if (Tiene(ComposicionRueda, 'd'))
+        for (int k = 1; k < NumAnillos; ++k)
+            if (AnillosRueda[k].Tipo == 'a' && AnillosRueda[k + 1].Tipo == 'z') f.DisposicionD = true;
+
+    double C = 0;
+    int exterior = 0;
+    char anterior = '\0';
+    for (int k = 1; k <= NumAnillos; ++k) {
+        const TAnilloRueda& anillo = AnillosRueda[k];
+        const int Z = exterior;
+        C += anillo.Ancho;
+        const int Rk = R(D * 0.5 * C / total);
+        const int c1 = std::clamp(int(anillo.Carta1), 1, MaxCartasFigura);
+        const int c2 = std::clamp(int(anillo.Carta2), 1, MaxCartasFigura);
+        switch (anillo.Tipo) {
+            case 'z':
+                pintor.AnilloZodiaco(Z, Rk, c1, anterior);
+                break;
+            case 'p': {
+                if (Tiene(ComposicionRueda, 'h')) {
+                    const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
+                    DibujarCuspides(cx, cy, estilo, l, cartas[c1].Cuspides, rho, Rk, Z);
+                }
+                if (!Tiene(ComposicionRueda, 'i') && anterior != 'z') pintor.CirculoGrueso(Z);
+                const int tamanoEtiquetas = TamanoDeLetraParaAltura("Arial", R((Rk - Z) * factorTexto / 18.0));
+                const int tamanoGlifos =
+                    TamanoDeLetraParaAltura(FuenteSimbolosActual(), R((Rk - Z) * factorGlifos / 18.0));
+                if (!Tiene(ComposicionRueda, 'U'))
+                    DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos,
+                                          pintor.Puntos(c1), rho, Rk);
+                break;
+            }
+            case 'a': {
+                const char quitar = OpcionesCarta.Helio ? 'e' : 't';
+                LetrasAspecto1 = SinLetra(PuntosReceptores, quitar);
+                LetrasAspecto2 = SinLetra(PuntosEmisores, quitar);
+                const int Ra = Rk - EscalarRadioEntero(f.DisposicionD ? 11 : 6);
+                if (Ra > DecimasMmAPixeles(5) && !Tiene(ComposicionRueda, 'V'))
+                    DibujarLineasAspecto(cx, cy, Ra, l, pintor.Puntos(c2), pintor.Puntos(c1), c1 == c2, rho,
+                                         ModeloAspectosFigura);
+                break;
+            }
+            default:
+                break;  // blank space
+        }
+        anterior = anillo.Tipo;
+        exterior = Rk;
+    }
+
+    l.Fondo = ModoFondo::Opaco;
+    const int disco = DiscoInterior > 0 ? R(DiscoInterior * D / total) : f.RadioDisco;
+    if (!Tiene(ComposicionRueda, 'V')) DibujarElipseLlena(l, cx, cy, disco, disco, kBlanco, 0, AnchosFigura.Grueso);
+    if (Tiene(ComposicionRueda, 'v')) InformeDispositivo(izquierda, arriba, int(EscalarAPixeles(9)), l, "Arial");
+    if (DibujanteTextosFigura) DibujanteTextosFigura(f);
+}

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "chartdrawing/anilloplanetas.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/pintorcarta.h"
+#include "chartdrawing/sumasarmonicas.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+std::vector<TPuntoFigura> Puntos(std::initializer_list<std::pair<const char*, double>> lista) {
+    std::vector<TPuntoFigura> v;
+    for (auto [codigo, longitud] : lista) {
+        TPuntoFigura p;
+        p.Codigo = codigo;
+        p.Longitud = longitud;
+        v.push_back(p);
+    }
+    return v;
+}
+
+int Redondo(double x) { return int(std::nearbyint(x)); }
+
+// Where DibujarGlifos anchored a planet glyph of the symbol face: the text
+// cell is moved by half its width and 118/213 of its height.
+TPunto CentroGlifo(const LienzoGrabador& g, const LlamadaLienzo& c) {
+    const int h = g.AlturaFuente(c.Font);
+    const int w = int((6LL * h * c.Texto.size() + 5) / 10);
+    return {c.Args[0] + Redondo(w * 0.5), c.Args[1] + Redondo(h * 118.0 / 213.0)};
+}
+
+class AnilloPlanetas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guardado = DispositivoActual;
+        FijarValoresIniciales();
+        DispositivoActual = TDispositivo{};
+        DispositivoActual.Lienzo = &g;
+        DispositivoActual.PuntosPulgadaX = DispositivoActual.PuntosPulgadaY = 96;
+        DispositivoActual.ModoColor = 2;
+        EscalaPintor = 1.0;
+        AnchosFigura = CalcularAnchosLinea(96, false, 3);
+        FuenteSimbolosDibujo = "Astro";
+        ComposicionRueda = "";
+    }
+    void TearDown() override {
+        DispositivoActual = guardado;
+        FijarValoresIniciales();
+    }
+
+    std::vector<const LlamadaLienzo*> LineasGruesas(int ancho) const {
+        std::vector<const LlamadaLienzo*> r;
+        for (const LlamadaLienzo* c : g.Buscar("LineTo"))
+            if (c->Pen.Ancho == ancho) r.push_back(c);
+        return r;
+    }
+
+    LienzoGrabador g{1000, 1000, 96};
+    TDispositivo guardado;
+};
+
+// ---- Crowding levels -----------------------------------------------------------------------------
+
+struct CasoNiveles {
+    const char* nombre;
+    std::vector<TPuntoFigura> puntos;
+    const char* composicion;
+    std::vector<int> niveles;
+};
+
+TEST_F(AnilloPlanetas, NivelesDeGlifosApinados) {
+    const std::vector<CasoNiveles> casos = {
+        {"seis grados", Puntos({{"e", 100}, {"l", 106}}), "", {0, 1}},
+        {"siete grados", Puntos({{"e", 100}, {"l", 107}}), "", {0, 0}},
+        {"a traves de 0 Aries", Puntos({{"e", 358}, {"l", 2}}), "", {0, 1}},
+        {"tres seguidos", Puntos({{"e", 10}, {"l", 12}, {"h", 14}}), "", {0, 1, 2}},
+        {"escalonados", Puntos({{"e", 10}, {"l", 16}, {"h", 30}, {"v", 11}}), "", {0, 1, 0, 2}},
+        {"escalera", Puntos({{"e", 10}, {"l", 16}, {"h", 22}, {"v", 28.5}}), "", {0, 1, 2, 3}},
+        {"compuesto a 4.8", Puntos({{"e", 100}, {"/ab", 104.8}}), "", {0, 1}},
+        {"compuesto a 4.9", Puntos({{"e", 100}, {"/ab", 104.9}}), "", {0, 0}},
+        {"estrella a 4.9", Puntos({{"*ab", 100}, {"l", 104.9}}), "", {0, 0}},
+        {"dos compuestos a 3.6", Puntos({{"/ab", 100}, {"%ab", 103.6}}), "", {0, 1}},
+        {"dos compuestos a 3.7", Puntos({{"/ab", 100}, {"%ab", 103.7}}), "", {0, 0}},
+        {"composicion P", Puntos({{"e", 10}, {"l", 12}, {"h", 14}}), "P", {0, 0, 0}},
+    };
+    for (const CasoNiveles& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ComposicionRueda = caso.composicion;
+        std::vector<TPuntoFigura> p = caso.puntos;
+        const int L = AsignarNivelesGlifos(p);
+        int mayor = 0;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].Nivel, caso.niveles[i]) << "punto " << i;
+            mayor = std::max(mayor, caso.niveles[i]);
+        }
+        EXPECT_EQ(L, mayor + 1);
+    }
+}
+
+TEST_F(AnilloPlanetas, DiferenciaLongitudesConSigno) {
+    EXPECT_DOUBLE_EQ(DiferenciaLongitudes(10, 350), 20);
+    EXPECT_DOUBLE_EQ(DiferenciaLongitudes(350, 10), -20);
+    EXPECT_DOUBLE_EQ(DiferenciaLongitudes(0, 180), 180);
+}
+
+// ---- House cusps ------------------------------------------------------------------------------------
+
+TEST_F(AnilloPlanetas, CuspidesPorArmonico) {
+    const std::vector<double> cuspides = {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+    struct Caso {
+        double armonico;
+        int lineas;
+    };
+    for (Caso caso : {Caso{1.0, 12}, Caso{1.0009, 12}, Caso{-1.0, 12}, Caso{1.002, 4}, Caso{2.0, 4}, Caso{0.5, 4}}) {
+        SCOPED_TRACE(caso.armonico);
+        ArmonicoActual = caso.armonico;
+        AnchosFigura.Grueso = 3;
+        g.Limpiar();
+        DibujarCuspides(500, 500, "no", g, cuspides, 0.0, 200, 100);
+        const auto lineas = LineasGruesas(3);
+        ASSERT_EQ(int(lineas.size()), caso.lineas);
+        // Each runs from the inner to the outer radius at its screen angle;
+        // with no rotation the ascendant lies on the left.
+        EXPECT_EQ(lineas[0]->Desde, (TPunto{400, 500}));
+        EXPECT_EQ(TPunto(lineas[0]->Args[0], lineas[0]->Args[1]), (TPunto{300, 500}));
+        // The four angles carry a wedge.
+        EXPECT_EQ(g.Contar("Polygon"), 4);
+    }
+}
+
+TEST_F(AnilloPlanetas, CuspidesGiradasYEnNegro) {
+    const std::vector<double> cuspides = {100, 130, 160, 190, 220, 250, 280, 310, 340, 10, 40, 70};
+    AnchosFigura.Grueso = 2;
+    DibujarCuspides(500, 500, "no", g, cuspides, 100.0, 200, 100);
+    const auto lineas = LineasGruesas(2);
+    ASSERT_EQ(lineas.size(), 12u);
+    // The ascendant is the rotation: left of the centre. Cusp 4 (190) is at
+    // the screen angle 270: straight down.
+    EXPECT_EQ(TPunto(lineas[0]->Args[0], lineas[0]->Args[1]), (TPunto{300, 500}));
+    EXPECT_EQ(TPunto(lineas[3]->Args[0], lineas[3]->Args[1]), (TPunto{500, 700}));
+    EXPECT_EQ(lineas[0]->Pen.Color & 0xFFFFFF, ColorNegro);
+}
+
+TEST_F(AnilloPlanetas, MarcasDeAnillosEstrechosSeReducen) {
+    // Style "si" puts a ring marker at the lower meridian; its outer radius is
+    // round(11 f / 2.5) with f = 1 from a ring width of 44 on.
+    const std::vector<double> cuspides = {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+    struct Caso {
+        int ancho;
+        int radio;
+    };
+    for (Caso caso : {Caso{80, 4}, Caso{44, 4}, Caso{40, 4}, Caso{20, 2}, Caso{8, 1}}) {
+        SCOPED_TRACE(caso.ancho);
+        g.Limpiar();
+        DibujarCuspides(500, 500, "si", g, cuspides, 0.0, 200, 200 - caso.ancho);
+        const auto elipses = g.Buscar("Ellipse");
+        ASSERT_FALSE(elipses.empty());
+        const int radio = (elipses[0]->Args[2] - elipses[0]->Args[0]) / 2;
+        EXPECT_EQ(radio, caso.radio);
+        // Two angles (4 and 7) get the ring, each from j down to 3j/4.
+        const int porAngulo = caso.radio - Redondo(3.0 * caso.radio / 4.0) + 1;
+        EXPECT_EQ(int(elipses.size()), 2 * porAngulo);
+    }
+}
+
+TEST_F(AnilloPlanetas, EstilosDeMarcaDeLosAngulos) {
+    const std::vector<double> cuspides = {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+    struct Caso {
+        const char* estilo;
+        int poligonos;
+        int elipses;
+    };
+    // "no": the four wedges. "si": two more heads, rings at 4 and 7.
+    // "SI": heads at 1 and 7, a bar at 4, an oval at 10.
+    for (Caso caso : {Caso{"no", 4, 0}, Caso{"si", 6, 4}, Caso{"SI", 6, 3}}) {
+        SCOPED_TRACE(caso.estilo);
+        g.Limpiar();
+        DibujarCuspides(500, 500, caso.estilo, g, cuspides, 0.0, 200, 100);
+        EXPECT_EQ(g.Contar("Polygon"), caso.poligonos);
+        EXPECT_EQ(g.Contar("Ellipse"), caso.elipses);
+    }
+    // The bar of "SI" under the lower meridian: round(11/5) = 2 lines one
+    // pixel apart, then two lines 4 pixels apart, each 22 pixels wide.
+    std::vector<int> ys;
+    for (const LlamadaLienzo* c : g.Buscar("LineTo"))
+        if (c->Desde.y == c->Args[1] && c->Args[0] - c->Desde.x == 22) ys.push_back(c->Args[1]);
+    EXPECT_EQ(ys, (std::vector<int>{700, 701, 705, 709}));
+}
+
+// ---- Planet ring -----------------------------------------------------------------------------------
+
+TEST_F(AnilloPlanetas, GlifosEnSuLongitudYNiveles) {
+    auto p = Puntos({{"e", 0}, {"l", 3}, {"m", 90}, {"j", 200}});
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+    // L = 2 levels; base radius round((1.5 x 100 + 0.5 x 200) / 2) = 125.
+    EXPECT_EQ(NivelesGlifos, 2);
+    const std::string sol = GlifoDeLetraActual('e');
+    int paso = 0;
+    {
+        LienzoGrabador medida(1000, 1000, 96);
+        medida.Font.Nombre = "Astro";
+        medida.Font.FijarSize(12);
+        paso = (medida.TextWidth(sol) + medida.TextHeight(sol)) / 3;
+    }
+    const std::vector<double> radios = {125.0, 125.0 + paso, 125.0, 125.0};
+    const auto textos = g.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(p[i].Codigo);
+        const double theta = (180.0 + p[i].Longitud) * std::numbers::pi / 180.0;
+        EXPECT_NEAR(p[i].Radio, radios[i], 1e-4);
+        EXPECT_NEAR(p[i].Coseno, std::cos(theta), 1e-6);
+        EXPECT_NEAR(p[i].Seno, std::sin(theta), 1e-6);
+        EXPECT_EQ(textos[i]->Texto, GlifoDeLetraActual(p[i].Codigo[0]));
+        const TPunto c = CentroGlifo(g, *textos[i]);
+        EXPECT_EQ(c.x, 500 + Redondo(radios[i] * std::cos(theta)));
+        EXPECT_EQ(c.y, 500 - Redondo(radios[i] * std::sin(theta)));
+        EXPECT_GT(p[i].SemiAncho, 0);
+    }
+}
+
+TEST_F(AnilloPlanetas, NivelesMinimosConParentesisYEtiquetas) {
+    struct Caso {
+        const char* composicion;
+        int niveles;
+    };
+    // Points all apart: one level. "(" and "((" never go below 1; wanted
+    // labels ("n" with a drawn point that is numbered) ask for 2.
+    for (Caso caso : {Caso{"", 1}, Caso{"(", 1}, Caso{"((", 1}, Caso{"((n", 2}, Caso{"n", 2}}) {
+        SCOPED_TRACE(caso.composicion);
+        ComposicionRueda = caso.composicion;
+        auto p = Puntos({{"e", 0}, {"m", 90}, {"j", 200}});
+        g.Limpiar();
+        DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+        EXPECT_EQ(NivelesGlifos, caso.niveles);
+    }
+    // Crowded points: three levels, "(" lowers to 2 and "((" to 1.
+    for (Caso caso : {Caso{"", 3}, Caso{"(", 2}, Caso{"((", 1}}) {
+        SCOPED_TRACE(caso.composicion);
+        ComposicionRueda = caso.composicion;
+        auto p = Puntos({{"e", 0}, {"l", 2}, {"h", 4}});
+        g.Limpiar();
+        DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+        EXPECT_EQ(NivelesGlifos, caso.niveles);
+    }
+    // Labels wanted only when a drawn point is numbered.
+    ComposicionRueda = "n";
+    PuntosNumerados = "x";
+    auto p = Puntos({{"e", 0}});
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+    EXPECT_EQ(NivelesGlifos, 1);
+}
+
+TEST_F(AnilloPlanetas, ComposicionOSinGlifosPeroConGeometriaYRadios) {
+    ComposicionRueda = "OL";
+    auto p = Puntos({{"e", 0}, {"l", 90}});
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+    EXPECT_EQ(g.Contar("TextOut"), 0);
+    EXPECT_NEAR(p[1].Radio, 150.0, 1e-4);  // one level: base round((0.5 x 100 + 0.5 x 200) / 1)
+    // The radial lines run from the centre to 1.07 R.
+    const auto lineas = g.Buscar("LineTo");
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[0]->Desde, (TPunto{500, 500}));
+    EXPECT_EQ(TPunto(lineas[0]->Args[0], lineas[0]->Args[1]), (TPunto{500 - Redondo(1.07 * 150), 500}));
+    EXPECT_EQ(TPunto(lineas[1]->Args[0], lineas[1]->Args[1]), (TPunto{500, 500 + Redondo(1.07 * 150)}));
+    EXPECT_EQ(lineas[0]->Pen.Ancho, DecimasMmAPixeles(3));
+}
+
+TEST_F(AnilloPlanetas, ComposicionPOcultaLosCompuestos) {
+    ComposicionRueda = "P";
+    auto p = Puntos({{"e", 0}, {"/lem", 1}, {"l", 2}});
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+    const auto textos = g.Textos();
+    ASSERT_EQ(textos.size(), 2u);
+    EXPECT_EQ(textos[0], GlifoDeLetraActual('e'));
+    EXPECT_EQ(textos[1], GlifoDeLetraActual('l'));
+    for (const TPuntoFigura& q : p) EXPECT_EQ(q.Nivel, 0);
+}
+
+TEST_F(AnilloPlanetas, EtiquetasDeGradoYMinuto) {
+    ComposicionRueda = "n";
+    PuntosNumerados = "e";
+    auto p = Puntos({{"e", 72.5}, {"m", 200}});  // 12º 30' of Gemini
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+    const LlamadaLienzo* grados = g.BuscarTexto("12º"_cp);
+    const LlamadaLienzo* minutos = g.BuscarTexto("30'");
+    ASSERT_NE(grados, nullptr) << g.Volcado();
+    ASSERT_NE(minutos, nullptr);
+    EXPECT_TRUE(grados->Font.Negrita);
+    EXPECT_FALSE(minutos->Font.Negrita);
+    EXPECT_EQ(grados->Fondo, ModoFondo::Transparente);
+    EXPECT_EQ(g.Contar("TextOut"), 4);  // two glyphs, one label pair (Mars is not numbered)
+    // Both lie on the point's ray, the minutes further out.
+    auto radio = [&](const LlamadaLienzo* c) {
+        const int h = g.AlturaFuente(c->Font);
+        const int w = int((6LL * h * c->Texto.size() + 5) / 10);
+        return std::hypot(c->Args[0] + w / 2 - 500.0, c->Args[1] + h / 2 - 500.0);
+    };
+    EXPECT_GT(radio(grados), p[0].Radio);
+    EXPECT_GT(radio(minutos), radio(grados));
+}
+
+TEST_F(AnilloPlanetas, GlifosGrandesSeEscalanAlAnillo) {
+    auto p = Puntos({{"e", 0}});
+    // A ring 30 pixels wide and a 40-point glyph: scaled to fit 1.333 x 30.
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 40, p, 0.0, 130);
+    const auto textos = g.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 1u);
+    const int escalado = textos[0]->Font.Size;
+    // "K" keeps the size.
+    ComposicionRueda = "K";
+    g.Limpiar();
+    DibujarAnilloPlanetas(500, 500, 100, g, 10, 40, p, 0.0, 130);
+    const int entero = g.Buscar("TextOut")[0]->Font.Size;
+    EXPECT_LT(escalado, entero);
+    // MedirGlifos and the glyph both enlarge planet glyphs by 1.31, so the
+    // scaled cell fits about 1.333 x 30 pixels.
+    EXPECT_NEAR(escalado * 96.0 / 72.0, 1.333 * 30, 3.0);
+}
+
+}  // namespace
