@@ -1,0 +1,188 @@
+#include "shell/disenos.h"
+
+#include <algorithm>
+
+#include "foundations/estadoinicial.h"
+#include "foundations/registronatal.h"
+#include "foundations/utilidades.h"
+#include "foundations/ventanas/compartidas.h"
+#include "platform/archivos.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+#include "shell/principal.h"
+#include "shell/recalculo.h"
+
+ModoSelector ModoLista = ModoSelector::Uno;
+bool ElementoPulsado = false;
+TVistaSelector* VistaSelector = nullptr;
+
+namespace {
+
+bool EsLineaTitulo(const std::string& linea) { return linea.rfind("==", 0) == 0; }
+
+// Folder (with its closing "/") and file name of a script path.
+void PartirRuta(const std::string& ruta, std::string& carpeta, std::string& archivo) {
+    const auto barra = ruta.find_last_of("/\\");
+    carpeta = barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
+    archivo = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+}
+
+bool MostrarSelector(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) {
+    seleccion = -1;
+    return VistaSelector && VistaSelector->Mostrar(titulo, lineas, seleccion);
+}
+
+std::vector<std::string> AvisoSinDisenos(const std::string& clave) {
+    const std::string rayas = " --------------------------------------------------------------";
+    return {" ",  rayas, " -", " -", " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp,
+            " -", " -               " + clave + "      ", " -", " -", rayas};
+}
+
+// Common part of the two marking commands: the lines as the selector left
+// them, or nothing when it was cancelled.
+std::vector<std::string> MarcarDisenos(const std::string& ruta, std::string& archivo) {
+    PartirRuta(ruta, CarpetaScript, ArchivoScript);
+    ModoLista = ModoSelector::Conjunto;
+    ElementoPulsado = false;
+    std::vector<std::string> lineas = ListarDisenosScript(ruta, "=");
+    int seleccion = -1;
+    const bool ok = MostrarSelector("Marque los dibujos a realizar", lineas, seleccion);
+    archivo = ArchivoScript;
+    if (!ok) return {};
+    return lineas;
+}
+
+}  // namespace
+
+std::vector<std::string> LeerLineasScript(const std::string& ruta) {
+    std::string contenido;
+    std::vector<std::string> lineas;
+    if (!LeerArchivo(RutaDe1252(ruta), contenido)) return lineas;
+    for (const std::string& l : DividirLineas(contenido)) lineas.push_back(Recortar(CortarTexto(l, 255)));
+    return lineas;
+}
+
+bool CoincideClaveDiseno(const std::string& clave, const std::string& lineaTitulo) {
+    std::string patron = clave;
+    std::replace(patron.begin(), patron.end(), ' ', '^');
+    return CoincidePatron(MayusculasSinAcentos(lineaTitulo), MayusculasSinAcentos(patron));
+}
+
+std::vector<std::string> ListarDisenosScript(const std::string& ruta, const std::string& clave) {
+    std::vector<std::string> titulos;
+    for (const std::string& linea : LeerLineasScript(ruta)) {
+        if (!EsLineaTitulo(linea) || !CoincideClaveDiseno(clave, linea)) continue;
+        const std::string titulo = linea.substr(2);
+        if (titulo.rfind("zzz", 0) == 0) continue;
+        titulos.push_back(" " + titulo);
+    }
+    return titulos;
+}
+
+bool CargarDisenoScript(int n, const std::string& titulo, const std::string& ruta, std::size_t largo,
+                        std::string& tituloDiseno, std::vector<std::string>& lineas) {
+    tituloDiseno = TituloNoEncontrado;
+    lineas.clear();
+    const std::string buscado = Recortar(titulo);
+    bool tomado = false;
+    for (const std::string& linea : LeerLineasScript(ruta)) {
+        if (EsLineaTitulo(linea)) {
+            if (tomado) break;
+            // The whole title must match: a title that only holds the one
+            // searched for is another design.
+            if ((!buscado.empty() && Recortar(linea.substr(2)) == buscado) || n == 1) {
+                tomado = true;
+                tituloDiseno = CortarTexto(linea.substr(2), largo);
+            } else {
+                --n;
+            }
+        } else if (tomado) {
+            lineas.push_back(linea);
+        }
+    }
+    return tomado;
+}
+
+std::string PedirClaveDiseno(const std::string& clave) {
+    if (ModoBarkin) return ClaveBarkin;
+    if (ModoAlumnos) return ClaveAlumnos;
+    std::string valor = clave;
+    const auto p = valor.find(" !\\");
+    if (p != std::string::npos) valor.erase(p, 3);
+    if (Plataforma().PedirTexto("Diseños que incluyan en el título"_cp, "el texto", valor))
+        ClaveDiseno = CortarTexto(valor, 48);
+    return ClaveDiseno;
+}
+
+void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
+                        std::string& titulo, std::vector<std::string>& lineas) {
+    const std::string llave = ModoAlumnos ? std::string(ClaveAlumnos) : clave;
+    PartirRuta(ruta, CarpetaScript, ArchivoScript);
+    ModoLista = ModoSelector::Uno;
+    ElementoPulsado = false;
+    std::vector<std::string> lista = ListarDisenosScript(ruta, llave);
+    if (lista.empty()) lista = AvisoSinDisenos(llave);
+    if (modo == 'q' && lista.size() == 1) {
+        CargarDisenoScript(999999, lista.front(), ruta, largo, titulo, lineas);
+        return;
+    }
+    int seleccion = -1;
+    const bool ok = MostrarSelector("Elija el modelo de Dibujo", lista, seleccion);
+    if (ok && ElementoPulsado && seleccion >= 0 && seleccion < int(lista.size()))
+        CargarDisenoScript(999999, lista[seleccion], CarpetaScript + ArchivoScript, largo, titulo, lineas);
+}
+
+std::vector<int> MarcarDisenosRestringir(const std::string& ruta, std::string& archivo) {
+    std::vector<int> posiciones;
+    const std::vector<std::string> lineas = MarcarDisenos(ruta, archivo);
+    for (std::size_t i = 0; i < lineas.size() && i < 255; ++i)
+        if (!lineas[i].empty() && lineas[i][0] == MarcaSelector) posiciones.push_back(int(i) + 1);
+    return posiciones;
+}
+
+std::vector<std::string> MarcarDisenosImprimir(const std::string& ruta, std::string& archivo) {
+    std::vector<std::string> titulos;
+    for (std::string linea : MarcarDisenos(ruta, archivo))
+        if (!linea.empty() && linea[0] == MarcaSelector) {
+            linea[0] = ' ';
+            titulos.push_back(Recortar(linea));
+        }
+    return titulos;
+}
+
+void PulsarElementoSelector(std::vector<std::string>& lineas, int i) {
+    ElementoPulsado = true;
+    if (ModoLista != ModoSelector::Conjunto || i < 0 || i >= int(lineas.size()) || lineas[i].empty()) return;
+    lineas[i][0] = lineas[i][0] == MarcaSelector ? ' ' : MarcaSelector;
+}
+
+bool CambiarArchivoSelector(std::vector<std::string>& lineas) {
+    std::string nombre = CarpetaScript + ArchivoScript;
+    if (!Plataforma().DialogoAbrir("Archivo", "Archivos de Script (*.SCR)|*.SCR", nombre)) return false;
+    // A script that is not there changes nothing.
+    if (!fs::is_regular_file(RutaDe1252(nombre))) return false;
+    PartirRuta(nombre, CarpetaScript, ArchivoScript);
+    lineas = ListarDisenosScript(nombre, "");
+    return true;
+}
+
+void DiseodePgina1Click() {
+    const std::string clave = PedirClaveDiseno(ClaveDiseno);
+    ElegirDisenoScript('s', CarpetaScript + ArchivoScript, clave, 255, TituloDisenoActual, DisenoActual);
+    ActualizarTitulosMenu();
+    Recalcular();
+}
+
+void MenuRapidoClick() {
+    const std::string guardado = ArchivoScript;
+    std::string archivo = ArchivoScript;
+    std::string clave;
+    bool cancelado = true;
+    MenuRapido(archivo, 48, true, clave, cancelado);
+    if (!cancelado) {
+        ElegirDisenoScript('q', CarpetaScript + archivo, clave, 255, TituloDisenoActual, DisenoActual);
+        ActualizarTitulosMenu();
+        Recalcular();
+    }
+    ArchivoScript = guardado;
+}

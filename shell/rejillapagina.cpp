@@ -1,0 +1,322 @@
+#include "shell/rejillapagina.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "astronomy/carta.h"
+#include "astronomy/servicioscarta.h"
+#include "chartdrawing/sumasarmonicas.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
+#include "foundations/registronatal.h"
+#include "foundations/utilidades.h"
+#include "shell/despachador.h"
+#include "shell/interprete.h"
+
+TRejillaPagina RejillaPagina;
+double FactorGlifos = 0.75;
+double FactorTexto = 0.75;
+double FactorSeries = 1.0;
+
+namespace {
+
+// Length and colour conversions read DispositivoActual: while a header text
+// or a caption is drawn, the page's device stands there.
+class DispositivoEnUso {
+public:
+    explicit DispositivoEnUso(const TDispositivo& d) : guardado_(DispositivoActual) { DispositivoActual = d; }
+    ~DispositivoEnUso() { DispositivoActual = guardado_; }
+    DispositivoEnUso(const DispositivoEnUso&) = delete;
+    DispositivoEnUso& operator=(const DispositivoEnUso&) = delete;
+
+private:
+    TDispositivo guardado_;
+};
+
+int AEntero(long long x) { return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)); }
+
+double Campo(const std::string& campos, int n, const char* defecto) {
+    return TextoAReal(ExtraerCampoComa(campos, defecto, n), TextoAReal(defecto, 0.0));
+}
+
+// A resolution divided by the page scale; a resolution that was set stays at
+// least 1, since lengths and font sizes divide by it.
+std::int32_t Reducir(std::int32_t resolucion, double escala) {
+    if (resolucion == 0) return 0;
+    return static_cast<std::int32_t>(std::max<long long>(1, std::min<long long>(Round(resolucion / escala), INT_MAX)));
+}
+
+// Face, fitted size, colour and white brush of the header texts.
+void PrepararFuenteCabecera(TDispositivo& d, const std::string& campos, std::size_t largoCara) {
+    Lienzo& l = *d.Lienzo;
+    l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), largoCara);
+    AjustarFuenteCabecera(d, Campo(campos, 1, "8"));
+    bool ok = false;
+    l.Font.Color = ColorDeDispositivo(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok));
+    l.Brush.Color = 0xFFFFFF;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+}
+
+}  // namespace
+
+void IniciarRejillaPagina() {
+    RejillaPagina = TRejillaPagina{};
+    FactorGlifos = 0.75;
+    FactorTexto = 0.75;
+    FactorSeries = 1.0;
+}
+
+// ---- Grid ------------------------------------------------------------------------------------
+
+void DefinirTabla(TDispositivo& d, const std::string& valor) {
+    const double W = double(d.Ancho) - d.MargenIzquierdo - d.MargenDerecho;
+    const double H = double(d.Alto) - d.MargenSuperior - d.MargenInferior;
+
+    double columnas = Campo(valor, 1, "1");
+    double filas = Campo(valor, 2, "1");
+    // Fields 3 (title) and 4 (alignment) are kept for designs that give them.
+    const std::string fuente = ExtraerCampoComa(valor, "2:Arial:8", 5);
+    const std::string escalaTexto = CortarTexto(ExtraerCampoComa(valor, "", 6), 6);
+    double aspectoDefecto = H != 0.0 ? W / H : 1.0;
+    if (!(aspectoDefecto > 0.0)) aspectoDefecto = 1.0;
+    double aspecto = TextoAReal(ExtraerCampoComa(valor, "", 7), aspectoDefecto);
+    if (!(aspecto > 0.0)) aspecto = aspectoDefecto;
+
+    const double cabecera = d.Lienzo ? AlturaCabecera(d, fuente) : 0.0;
+    columnas = std::max(columnas, 1.0);
+    filas = std::max(filas, 1.0);
+
+    // The largest box of the aspect that fits below the header.
+    double anchoR = std::max(W, 0.0);
+    double altoR = std::max(H - cabecera, 0.0);
+    if (aspecto * altoR > anchoR) altoR = anchoR / aspecto;
+    if (aspecto * altoR < anchoR) anchoR = aspecto * altoR;
+
+    TRejillaPagina& g = RejillaPagina;
+    g.Columnas = float(columnas);
+    g.Filas = float(filas);
+    g.AnchoRejilla = float(anchoR);
+    g.AltoRejilla = float(altoR);
+    g.AnchoCelda = float(anchoR / columnas);
+    g.AltoCelda = float(altoR / filas);
+    g.OrigenX = AEntero(Round((W - anchoR) / 2.0) + d.MargenIzquierdo);
+    g.OrigenY = AEntero(Round(cabecera) + d.MargenSuperior + Round((H - cabecera - altoR) / 2.0));
+    g.AltoCabecera = float(cabecera);
+    g.Aspecto = float(aspecto);
+
+    double escala = escalaTexto.empty() ? std::sqrt(columnas * filas) : TextoAReal(escalaTexto, 1.0);
+    if (!(escala >= 0.05)) escala = 0.05;
+    if (!std::isfinite(escala)) escala = 1e6;
+    EscalaPagina = escala;
+
+    if (!escalaTexto.empty()) {
+        d.PuntosPulgadaX = d.PuntosPulgadaY = Reducir(d.PuntosPulgadaX, escala);
+        d.ReferenciaX = d.ReferenciaY = Reducir(d.ReferenciaX, escala);
+    } else {
+        d.PuntosPulgadaX = Reducir(d.PuntosPulgadaX, escala);
+        d.PuntosPulgadaY = Reducir(d.PuntosPulgadaY, escala);
+        d.ReferenciaX = Reducir(d.ReferenciaX, escala);
+        d.ReferenciaY = Reducir(d.ReferenciaY, escala);
+    }
+}
+
+int CeldaAPixel(const std::string& eje, double fila, double columna) {
+    const TRejillaPagina& g = RejillaPagina;
+    if (eje == "x") return AEntero(Round((columna - 1.0) * g.AnchoCelda) + g.OrigenX);
+    return AEntero(Round((fila - 1.0) * g.AltoCelda) + g.OrigenY);
+}
+
+void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto, double& fila, double& columna) {
+    ancho = Campo(valor, k + 1, "1");
+    alto = Campo(valor, k + 2, "1");
+    fila = Campo(valor, k + 3, "1");
+    columna = Campo(valor, k + 4, "1");
+}
+
+TRect CajaDeColocacion(double ancho, double alto, double fila, double columna) {
+    TRect r;
+    r.Left = CeldaAPixel("x", fila, columna);
+    r.Top = CeldaAPixel("y", fila, columna);
+    r.Right = AEntero(r.Left + Round(ancho * RejillaPagina.AnchoCelda));
+    r.Bottom = AEntero(r.Top + Round(alto * RejillaPagina.AltoCelda));
+    return r;
+}
+
+void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyenda, const std::string& valor,
+                            TContextoElemento& contexto) {
+    if (!contexto.Dispositivo) return;
+    TDispositivo& d = *contexto.Dispositivo;
+    double ancho, alto, fila, columna;
+    LeerColocacion(0, valor, ancho, alto, fila, columna);
+    const std::string sufijo = CortarTexto(ExtraerCampoComa(valor, "", 5), 36);
+    const TRect caja = CajaDeColocacion(ancho, alto, fila, columna);
+
+    DibujarElemento("w", nombre + sufijo, contexto.DisenoRueda, contexto.ModeloAspectos, d, caja.Left, caja.Top,
+                    caja.Right - caja.Left, caja.Bottom - caja.Top, EscalaPlanetas * FactorGlifos,
+                    EscalaLetrasCarta * FactorTexto, contexto.Cartas);
+
+    auto& dibujantes = DibujantesElemento();
+    if (auto it = dibujantes.find("EscribirPosicionesHeliocentricas"); it != dibujantes.end() && it->second) {
+        TElementoDibujo listado;
+        listado.Nombre = nombre + sufijo;
+        listado.Dispositivo = &d;
+        listado.Cartas = contexto.Cartas;
+        it->second(listado);
+    }
+
+    if (leyenda.empty() || !d.Lienzo) return;
+    DispositivoEnUso uso(d);
+    Lienzo& l = *d.Lienzo;
+    l.Font.FijarSize(AEntero(EscalarAPixeles(EscalaPagina * EscalaLetrasPagina * 7.0)));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.TextOut(caja.Left, AEntero(caja.Top - Round(1.25 * l.TextHeight(leyenda))), leyenda);
+}
+
+// ---- Header texts ------------------------------------------------------------------------------
+
+void AjustarFuenteCabecera(TDispositivo& d, double tamano) {
+    if (!d.Lienzo) return;
+    Lienzo& l = *d.Lienzo;
+    const long long m = std::min(Round(d.Ancho + 0.5), Round(d.Alto + 0.5));
+    // No header letter is taller than the page.
+    const long long limite = std::max<long long>(2, m);
+    auto alturaPara = [&](const char* muestra, long long objetivo) {
+        long long h = 2;
+        for (;; ++h) {
+            l.Font.FijarHeight(-AEntero(h));
+            if (h >= limite || l.TextWidth(muestra) >= objetivo) break;
+        }
+        return h;
+    };
+    const long long h1 = alturaPara(MuestraCabeceraCorta, Round(tamano / 8.0 * m * 18.0 / 95.0));
+    const long long h2 = alturaPara(MuestraCabeceraLarga, Round(tamano / 8.0 * m * 3.0 / 10.0));
+    l.Font.FijarHeight(-AEntero(std::min(h1, h2)));
+}
+
+double AlturaCabecera(TDispositivo& d, const std::string& fuente) {
+    const int lineas = std::max(0, TextoAEntero(ExtraerCampo(":", fuente, "2", 1), 2));
+    const std::string cara = ExtraerCampo(":", fuente, "Arial", 2);
+    const int tamano = TextoAEntero(ExtraerCampo(":", fuente, "8", 3), 8);
+    DispositivoEnUso uso(d);
+    double alto = DecimasMmAPixeles(5);
+    if (d.Lienzo) {
+        d.Lienzo->Font.Nombre = cara;
+        AjustarFuenteCabecera(d, tamano);
+        alto += double(lineas) * d.Lienzo->TextHeight("M");
+    }
+    return alto;
+}
+
+TColor LeerColorHsb(const std::string& texto, TColor defecto, bool& ok) {
+    bool okTono = false, okSaturacion = false, okBrillo = false;
+    const double tono = TextoAReal(ExtraerCampo(":", texto, "0", 1), 0.0, okTono);
+    const double saturacion = TextoAReal(ExtraerCampo(":", texto, "1", 2), 1.0, okSaturacion);
+    const double brillo = TextoAReal(ExtraerCampo(":", texto, "1", 3), 1.0, okBrillo);
+    ok = okTono && okSaturacion && okBrillo;
+    return tono >= 0.0 ? ColorHsb(tono, saturacion, brillo) : defecto;
+}
+
+void LineaCabecera(int modo, const std::string& campos, TContextoElemento& contexto) {
+    if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo) return;
+    TDispositivo& d = *contexto.Dispositivo;
+    DispositivoEnUso uso(d);
+    PrepararFuenteCabecera(d, campos, 42);
+
+    TRegistroNatal registro;
+    if (modo == 1) {
+        RegistroAhora(true, registro);
+    } else {
+        // Chart 1's moment moved by the age, shown in chart 1's zone.
+        const TCarta* carta = contexto.Cartas[0];
+        const double zona = carta ? carta->HusoHorario : 0.0;
+        const double dia = (carta ? carta->Dia : 0.0) + 365.2422 * EdadDirecciones;
+        RegistroParaSalirDelPaso(registro, zona, dia - zona / 24.0);
+    }
+    registro.Nombre.clear();
+    const std::string texto = CortarTexto(Recortar(TextoCabeceraRegistro(registro)), 120);
+    Lienzo& l = *d.Lienzo;
+    l.TextOut(d.MargenIzquierdo, d.MargenSuperior + EstadoPagina.DesplazamientoCabecera, texto);
+    EstadoPagina.DesplazamientoCabecera += l.TextHeight("M");
+}
+
+void TextoSujeto(const std::string& campos, TContextoElemento& contexto) {
+    if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo || !RegistroActual) return;
+    TDispositivo& d = *contexto.Dispositivo;
+    DispositivoEnUso uso(d);
+    PrepararFuenteCabecera(d, campos, 64);
+    Lienzo& l = *d.Lienzo;
+
+    const bool derecha = ExtraerCampoComa(campos, "right", 4) == "right";
+    const int ancla = derecha ? d.Ancho - d.MargenDerecho - l.TextWidth("M")
+                              : d.MargenIzquierdo + (d.Ancho - d.MargenIzquierdo - d.MargenDerecho) / 2;
+    auto escribir = [&](int y, const std::string& texto) {
+        const int w = l.TextWidth(texto);
+        l.TextOut(derecha ? ancla - w : ancla - w / 2, y, texto);
+    };
+    escribir(d.MargenSuperior, CortarTexto(TextoCabeceraRegistro(*RegistroActual), 120));
+    escribir(d.MargenSuperior + l.TextHeight("M"), TextoOpcionesRegistro(*RegistroActual));
+}
+
+void TextoDerecha(const std::string& campos, TContextoElemento& contexto) {
+    if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo) return;
+    TDispositivo& d = *contexto.Dispositivo;
+    DispositivoEnUso uso(d);
+    Lienzo& l = *d.Lienzo;
+    l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), 42);
+    l.Font.FijarSize(AEntero(EscalarAPixeles(Campo(campos, 1, "8"))));
+    bool ok = false;
+    l.Font.Color = ColorDeDispositivo(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok));
+    const std::string texto = CortarTexto(ExtraerCampoComa(campos, "", 4), 120);
+    l.TextOut(d.Ancho - d.MargenDerecho - l.TextWidth("M") - l.TextWidth(texto), d.MargenSuperior, texto);
+}
+
+// ---- Layout options -------------------------------------------------------------------------------
+
+void FijarFactoresFuente(const std::string& campos) {
+    FactorGlifos = Campo(campos, 1, "1");
+    FactorTexto = Campo(campos, 2, "1");
+    FactorSeries = Campo(campos, 3, "1");
+}
+
+void FijarMarcas(const std::string& campos) {
+    static constexpr const char* defectos[4] = {"1", "3", "5", "3"};
+    for (int i = 0; i < 4; ++i) TamanosMarca[i] = Campo(campos, i + 1, defectos[i]);
+}
+
+namespace {
+std::string TextoDePuntos(const std::string& campo) {
+    const std::string t = CortarTexto(campo, LargoConjuntoPuntos);
+    return t == "NO" ? std::string() : t;
+}
+}  // namespace
+
+void FijarPuntosNumerados(const std::string& campos) { PuntosNumerados = TextoDePuntos(ExtraerCampoComa(campos, "", 1)); }
+
+void FijarPuntosAspectos(const std::string& campos) {
+    PuntosReceptores = TextoDePuntos(ExtraerCampoComa(campos, "", 1));
+    PuntosEmisores = TextoDePuntos(ExtraerCampoComa(campos, PuntosReceptores, 2));
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+void InstalarOrdenesRejilla() {
+    auto& m = ManejadoresOrden();
+    m["tabla"] = [](const std::string& orden, TContextoElemento& c) {
+        if (c.Dispositivo) DefinirTabla(*c.Dispositivo, ValorDeOrden(orden));
+    };
+    m["texto"] = [](const std::string& orden, TContextoElemento& c) { TextoDerecha(ValorDeOrden(orden), c); };
+    m["sujeto"] = [](const std::string& orden, TContextoElemento& c) { TextoSujeto(ValorDeOrden(orden), c); };
+    m["ahora"] = [](const std::string& orden, TContextoElemento& c) { LineaCabecera(1, ValorDeOrden(orden), c); };
+    m["laedad"] = [](const std::string& orden, TContextoElemento& c) { LineaCabecera(2, ValorDeOrden(orden), c); };
+    m["fontfact"] = [](const std::string& orden, TContextoElemento&) { FijarFactoresFuente(ValorDeOrden(orden)); };
+    m["marcas"] = [](const std::string& orden, TContextoElemento&) { FijarMarcas(ValorDeOrden(orden)); };
+    m["numerar"] = [](const std::string& orden, TContextoElemento&) { FijarPuntosNumerados(ValorDeOrden(orden)); };
+    m["aspectar"] = [](const std::string& orden, TContextoElemento&) { FijarPuntosAspectos(ValorDeOrden(orden)); };
+    GanchosPagina().DibujarElementoEnCelda = [](const std::string& orden, const std::string& nombre,
+                                                const std::string& leyenda, TContextoElemento& c) {
+        DibujarElementoEnCelda(nombre, leyenda, ValorDeOrden(orden), c);
+    };
+}

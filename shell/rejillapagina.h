@@ -1,0 +1,118 @@
+// The layout of a page: the grid of equal cells that "tabla" lays over the
+// page under a header block, the placement of elements in cells, the generic
+// cell element, the header texts along the top of the page ("ahora",
+// "laedad", "sujeto", "texto") with their font fitting and colour field, and
+// the small option keywords that belong to the layout ("fontfact", "marcas",
+// "numerar", "aspectar").
+//
+// Lengths are pixels of the page's device record; its margins bound the grid.
+// Fields of a value are comma-separated (a comma inside "(...)" does not
+// split); an absent or unreadable field takes its default, silently.
+#pragma once
+
+#include <string>
+
+#include "platform/lienzo.h"
+
+struct TDispositivo;
+struct TContextoElemento;
+
+// ---- The page grid ---------------------------------------------------------------------------
+
+// Replaced by each "tabla" and kept across pages; all 0 until the first one.
+struct TRejillaPagina {
+    float Columnas = 0.0f;      // at least 1 once set
+    float Filas = 0.0f;
+    float AnchoRejilla = 0.0f;  // pixels
+    float AltoRejilla = 0.0f;
+    float AnchoCelda = 0.0f;    // grid width / columns
+    float AltoCelda = 0.0f;     // grid height / rows
+    int OrigenX = 0;            // top-left corner of the cell at row 1, column 1
+    int OrigenY = 0;
+    float AltoCabecera = 0.0f;  // header block above the grid, pixels
+    float Aspecto = 0.0f;       // grid width / grid height
+};
+extern TRejillaPagina RejillaPagina;
+
+// Size factors that outlive pages ("fontfact"): glyphs 0.75, texts 0.75,
+// series 1.0 at start. Elements get the page parameters "PFR" and "TFR"
+// multiplied by the first two.
+extern double FactorGlifos;
+extern double FactorTexto;
+extern double FactorSeries;
+
+// Puts the start values above back (grid all 0, factors 0.75, 0.75, 1.0).
+void IniciarRejillaPagina();
+
+// "tabla": columns, rows, title and alignment (both read, no effect), header
+// font "lines:face:size" ("2:Arial:8"), scale (at most 6 characters) and
+// aspect ratio (default: that of the usable page, 1 when it has no height).
+// The grid is the largest box of that aspect that fits below the header,
+// centred. The page scale (EscalaPagina) becomes the scale given, else the
+// square root of columns x rows, at least 0.05; the device's target and
+// reference resolutions are divided by it so that texts and glyphs keep their
+// size relative to the cell (the page driver restores the target ones).
+void DefinirTabla(TDispositivo& dispositivo, const std::string& valor);
+
+// Pixel coordinate of a (fractional) row and column of the grid: axis "x"
+// gives the column's left edge, any other axis the row's top edge.
+int CeldaAPixel(const std::string& eje, double fila, double columna);
+
+// Width, height, row and column in cells from the comma fields k+1 to k+4 of
+// the value; an absent or unreadable field reads as 1.
+void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto, double& fila, double& columna);
+
+// The box in pixels of a placement read by LeerColocacion.
+TRect CajaDeColocacion(double ancho, double alto, double fila, double columna);
+
+// The generic cell element behind "carta" and most element keywords: the
+// placement from fields 1-4 of the value, field 5 (at most 36 characters)
+// appended to the element name, the element drawn (DibujarElemento), the
+// heliocentric listing of the current record written, and the caption
+// written just above the box.
+void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyenda, const std::string& valor,
+                            TContextoElemento& contexto);
+
+// ---- Header texts ------------------------------------------------------------------------------
+
+// Sample header texts the font is fitted to: a time with its zone and a date
+// (29 characters), and the same with a name (43 characters).
+inline constexpr const char* MuestraCabeceraCorta = "23:59:59(-1:00:00) 31/12/1999";
+inline constexpr const char* MuestraCabeceraLarga = "23:59:59(-1:00:00) 31/12/1999 Carmen Zapata";
+
+// Sets the character height of the device's canvas font to the largest that
+// keeps the short sample within (size/8) x 18/95 and the long one within
+// (size/8) x 3/10 of the page's smaller side (at least 2 pixels).
+void AjustarFuenteCabecera(TDispositivo& dispositivo, double tamano);
+// Sets the header font from "lines:face:size" and returns the header height:
+// 5 tenths of a millimetre plus `lines` text heights of "M".
+double AlturaCabecera(TDispositivo& dispositivo, const std::string& fuente);
+// A colour from "hue:saturation:value" (defaults 0, 1, 1); a negative hue
+// gives the default colour. ok is false when a field was not a number.
+TColor LeerColorHsb(const std::string& texto, TColor defecto, bool& ok);
+
+// "ahora" (mode 1: the present moment) and "laedad" (mode 2: chart 1's moment
+// plus the age in years): size, colour field, face. The moment's header text
+// is written at the left margin, one line below the previous header line.
+void LineaCabecera(int modo, const std::string& campos, TContextoElemento& contexto);
+// "sujeto": size, colour, face, alignment ("right", else centred). The header
+// text and the option text of the current record at the top margin.
+void TextoSujeto(const std::string& campos, TContextoElemento& contexto);
+// "texto": size (not fitted), colour, face, text; right-aligned at the top margin.
+void TextoDerecha(const std::string& campos, TContextoElemento& contexto);
+
+// ---- Layout options -------------------------------------------------------------------------------
+
+// "fontfact": the glyph, text and series factors (each 1 when absent).
+void FijarFactoresFuente(const std::string& campos);
+// "marcas": the four graduation values of the chart painter (1, 3, 5, 3).
+void FijarMarcas(const std::string& campos);
+// "numerar": the points numbered; "NO" empties them.
+void FijarPuntosNumerados(const std::string& campos);
+// "aspectar": points receiving aspects, then points emitting them (the
+// receiving ones when absent); "NO" empties either.
+void FijarPuntosAspectos(const std::string& campos);
+
+// Registers the keywords of this file with the page interpreter and the cell
+// element as its element drawer. Calling it again does no harm.
+void InstalarOrdenesRejilla();

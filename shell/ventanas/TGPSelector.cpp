@@ -1,0 +1,92 @@
+#include "shell/ventanas/TGPSelector.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/qt1252.h"
+
+TGPSelector* GPSelector = nullptr;
+
+namespace {
+constexpr int AltoElemento = 16;
+}
+
+TGPSelector::TGPSelector(QWidget* padre) : QDialog(padre) {
+    if (!GPSelector) GPSelector = this;
+    if (!VistaSelector) VistaSelector = this;
+    setObjectName(QStringLiteral("GPSelector"));
+    setModal(true);
+    ListBox1 = new QListWidget(this);
+    QFont letra(QStringLiteral("Liberation Mono"));
+    letra.setPixelSize(13);
+    ListBox1->setFont(letra);
+    ListBox1->setUniformItemSizes(true);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    cambiarSCR = new QPushButton(QStringLiteral("Archivo"), this);
+    cambiarSCR->setToolTip(QStringLiteral("Cambiar Archivo de Dibujos"));
+    for (QPushButton* b : {BitBtn1, BitBtn2, cambiarSCR}) b->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cambiarSCR, &QPushButton::clicked, this, [this] { cambiarSCRClick(); });
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { ListBox1Click(ListBox1->row(i)); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
+    resize(640, 480);
+}
+
+TGPSelector::~TGPSelector() {
+    if (VistaSelector == this) VistaSelector = nullptr;
+    if (GPSelector == this) GPSelector = nullptr;
+}
+
+void TGPSelector::Llenar() {
+    ListBox1->clear();
+    for (const std::string& l : lineas_) {
+        auto* item = new QListWidgetItem(AQString(l), ListBox1);
+        item->setSizeHint(QSize(0, AltoElemento));
+    }
+}
+
+bool TGPSelector::Mostrar(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) {
+    setWindowTitle(AQString(titulo));
+    lineas_ = lineas;
+    Llenar();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    const bool ok = exec() == QDialog::Accepted;
+    lineas = lineas_;
+    seleccion = ListBox1->currentRow();
+    return ok;
+}
+
+void TGPSelector::ListBox1Click(int fila) {
+    PulsarElementoSelector(lineas_, fila);
+    if (fila >= 0 && fila < int(lineas_.size()) && ListBox1->item(fila))
+        ListBox1->item(fila)->setText(AQString(lineas_[fila]));
+}
+
+void TGPSelector::ListBox1DblClick() { accept(); }
+
+void TGPSelector::cambiarSCRClick() {
+    if (CambiarArchivoSelector(lineas_)) Llenar();
+}
+
+void TGPSelector::FormActivate() {
+    const int alto = std::max(AltoElemento, height() - 4 * AltoElemento);
+    ListBox1->setGeometry(0, 0, width(), alto);
+    const int arriba = alto + AltoElemento;
+    int x = 8;
+    for (QPushButton* b : {BitBtn1, BitBtn2, cambiarSCR}) {
+        b->setGeometry(x, arriba, 90, std::min(2 * AltoElemento, height() - arriba));
+        x += 98;
+    }
+}
+
+void TGPSelector::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    FormActivate();
+}
+
+void TGPSelector::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormActivate();
+}

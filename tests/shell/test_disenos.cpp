@@ -1,0 +1,240 @@
+// Design-script files: listing by key, loading by title or number, the choice
+// and the marking through the selector (a scripted one, and the real window).
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "entorno_shell.h"
+#include "foundations/estadoinicial.h"
+#include "platform/texto1252.h"
+#include "shell/disenos.h"
+#include "shell/ventanas/TGPSelector.h"
+
+using namespace prueba_shell;
+
+namespace {
+
+// A selector that answers as a user would: clicks the items, then OK or Cancel.
+class SelectorGuionado : public TVistaSelector {
+public:
+    std::vector<int> Pulsar;
+    bool Aceptar = true;
+    int Mostrado = 0;
+    std::string Titulo;
+    std::vector<std::string> Vistas;
+
+    bool Mostrar(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) override {
+        ++Mostrado;
+        Titulo = titulo;
+        Vistas = lineas;
+        for (int i : Pulsar) {
+            PulsarElementoSelector(lineas, i);
+            seleccion = i;
+        }
+        return Aceptar;
+    }
+};
+
+const char* const Script =
+    "preambulo que no es de nadie\r\n"
+    "==Carta natal doble\r\n"
+    "  tabla=2,1  \r\n"
+    "carta=1,1,1,1\r\n"
+    "\r\n"
+    "==Carta natal\r\n"
+    "carta\r\n"
+    "==zzz oculto\r\n"
+    "texto=x\r\n"
+    "==*Tránsitos del mes\r\n"
+    "carta\r\n"
+    "== Clase \\\\ primera\r\n"
+    "enrueda=chr\r\n"
+    "==Investigación barkin\r\n"
+    "carta\r\n";
+
+}  // namespace
+
+class Disenos : public EntornoShell {
+protected:
+    void SetUp() override {
+        EntornoShell::SetUp();
+        Escribir(datos / "dibujos.scr", Utf8A1252(Script));
+        ruta = CarpetaDatosArranque + "dibujos.scr";
+        CarpetaScript = CarpetaDatosArranque;
+        VistaSelector = &selector;
+    }
+    void TearDown() override {
+        VistaSelector = nullptr;
+        EntornoShell::TearDown();
+    }
+
+    std::string ruta;
+    SelectorGuionado selector;
+};
+
+TEST_F(Disenos, ListaPorClave) {
+    struct Caso {
+        const char* clave;
+        std::vector<std::string> titulos;
+    };
+    const std::vector<std::string> todos = {" Carta natal doble", " Carta natal", " *Tránsitos del mes"_cp,
+                                            "  Clase \\\\ primera", " Investigación barkin"_cp};
+    const Caso casos[] = {
+        {"=", todos},
+        {"", todos},
+        {"=*", {" *Tránsitos del mes"_cp}},
+        {"carta natal", {" Carta natal doble", " Carta natal"}},
+        {"carta !doble", {" Carta natal"}},
+        {"TRANSITOS", {" *Tránsitos del mes"_cp}},  // accents and case folded
+        {"\\\\", {"  Clase \\\\ primera"}},
+        {"nada de esto", {}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ListarDisenosScript(ruta, c.clave), c.titulos) << c.clave;
+    EXPECT_TRUE(ListarDisenosScript(CarpetaDatosArranque + "no-esta.scr", "=").empty());
+}
+
+TEST_F(Disenos, CargaPorTituloEnteroOPorNumero) {
+    std::string titulo;
+    std::vector<std::string> lineas;
+    // A title that another title holds loads its own design, not the first that holds it.
+    ASSERT_TRUE(CargarDisenoScript(999999, " Carta natal", ruta, 255, titulo, lineas));
+    EXPECT_EQ(titulo, "Carta natal");
+    EXPECT_EQ(lineas, std::vector<std::string>{"carta"});
+    // Lines are trimmed; empty lines count; the preamble belongs to no design.
+    ASSERT_TRUE(CargarDisenoScript(1, "", ruta, 255, titulo, lineas));
+    EXPECT_EQ(titulo, "Carta natal doble");
+    EXPECT_EQ(lineas, (std::vector<std::string>{"tabla=2,1", "carta=1,1,1,1", ""}));
+    // Hidden designs count in the numbering and load by number or title.
+    ASSERT_TRUE(CargarDisenoScript(3, "", ruta, 255, titulo, lineas));
+    EXPECT_EQ(titulo, "zzz oculto");
+    ASSERT_TRUE(CargarDisenoScript(999999, "zzz oculto", ruta, 5, titulo, lineas));
+    EXPECT_EQ(titulo, "zzz o");
+    // A title no longer there, and a part of a title, load nothing.
+    for (const char* t : {"Carta", "natal doble", "Otra"}) {
+        EXPECT_FALSE(CargarDisenoScript(999999, t, ruta, 255, titulo, lineas)) << t;
+        EXPECT_EQ(titulo, "NO ENCONTRADO");
+        EXPECT_TRUE(lineas.empty());
+    }
+}
+
+TEST_F(Disenos, ClaveDeDisenos) {
+    struct Caso {
+        bool alumnos, barkin;
+        const char* respuesta;  // nullptr: cancelled
+        const char* esperado;
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {false, false, "natal", "natal", true},
+        {false, false, nullptr, "=*", true},
+        {true, false, "x", "\\\\", false},
+        {true, true, "x", "barkin", false},
+    };
+    for (const Caso& c : casos) {
+        ClaveDiseno = "=*";
+        ModoAlumnos = c.alumnos;
+        ModoBarkin = c.barkin;
+        servicios.Registro.clear();
+        servicios.RespuestasTexto = {c.respuesta ? c.respuesta : "\x1b"};
+        EXPECT_EQ(PedirClaveDiseno(ClaveDiseno), c.esperado);
+        EXPECT_EQ(servicios.Registro.size(), c.pregunta ? 1u : 0u);
+    }
+    // The students' exclusion " !\" is taken out of the key shown.
+    ModoAlumnos = ModoBarkin = false;
+    servicios.Registro.clear();
+    servicios.RespuestasTexto = {"\x1b"};
+    PedirClaveDiseno("natal !\\x");
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_EQ(servicios.Registro[0], "texto: Diseños que incluyan en el título|el texto"_cp);
+}
+
+TEST_F(Disenos, EleccionDeUnDiseno) {
+    TituloDisenoActual = "viejo";
+    DisenoActual = {"x"};
+    // Mode "q" with one match loads it without showing the selector.
+    ElegirDisenoScript('q', ruta, "tránsitos"_cp, 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(selector.Mostrado, 0);
+    EXPECT_EQ(TituloDisenoActual, "*Tránsitos del mes"_cp);
+    EXPECT_EQ(CarpetaScript, CarpetaDatosArranque);
+    EXPECT_EQ(ArchivoScript, "dibujos.scr");
+    // Mode "s" always shows it; the item clicked is loaded.
+    selector.Pulsar = {1};
+    ElegirDisenoScript('s', ruta, "tránsitos"_cp, 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(selector.Mostrado, 1);
+    EXPECT_EQ(selector.Titulo, "Elija el modelo de Dibujo");
+    selector.Pulsar = {1};
+    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(TituloDisenoActual, "Carta natal");
+    // OK without a click, and Cancel, keep the design.
+    selector.Pulsar = {};
+    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    selector.Pulsar = {0};
+    selector.Aceptar = false;
+    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(TituloDisenoActual, "Carta natal");
+    EXPECT_EQ(DisenoActual, std::vector<std::string>{"carta"});
+}
+
+TEST_F(Disenos, SinCoincidenciasSeAvisaYNadaSeCarga) {
+    selector.Pulsar = {4};
+    ElegirDisenoScript('q', ruta, "ninguno", 255, TituloDisenoActual, DisenoActual);
+    ASSERT_EQ(selector.Vistas.size(), 10u);
+    EXPECT_EQ(selector.Vistas[4], " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp);
+    EXPECT_EQ(selector.Vistas[6], " -               ninguno      ");
+    EXPECT_EQ(TituloDisenoActual, "NO ENCONTRADO");
+    EXPECT_TRUE(DisenoActual.empty());
+}
+
+TEST_F(Disenos, EnModoAlumnosSoloLosDeLaClase) {
+    ModoAlumnos = true;
+    ElegirDisenoScript('q', ruta, "=", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(selector.Mostrado, 0);
+    EXPECT_EQ(TituloDisenoActual, " Clase \\\\ primera");
+    EXPECT_EQ(DisenoActual, std::vector<std::string>{"enrueda=chr"});
+}
+
+TEST_F(Disenos, MarcarParaLotes) {
+    std::string archivo;
+    selector.Pulsar = {0, 2, 4, 2};  // the second click on 2 takes its mark away
+    EXPECT_EQ(MarcarDisenosRestringir(ruta, archivo), (std::vector<int>{1, 5}));
+    EXPECT_EQ(selector.Titulo, "Marque los dibujos a realizar");
+    EXPECT_EQ(archivo, "dibujos.scr");
+    EXPECT_EQ(ModoLista, ModoSelector::Conjunto);
+    EXPECT_EQ(MarcarDisenosImprimir(ruta, archivo),
+              (std::vector<std::string>{"Carta natal doble", "Investigación barkin"_cp}));
+    selector.Aceptar = false;
+    EXPECT_TRUE(MarcarDisenosRestringir(ruta, archivo).empty());
+}
+
+TEST_F(Disenos, VentanaDelSelector) {
+    VistaSelector = nullptr;
+    TGPSelector ventana;
+    ASSERT_EQ(VistaSelector, &ventana);
+    EXPECT_EQ(ventana.cambiarSCR->text(), "Archivo");
+    EXPECT_EQ(ventana.cambiarSCR->toolTip(), "Cambiar Archivo de Dibujos");
+    // Marking mode: a click marks an item; OK answers the marks.
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        EXPECT_EQ(s->windowTitle(), "Marque los dibujos a realizar");
+        EXPECT_EQ(s->ListBox1->count(), 5);
+        EXPECT_LE(s->ListBox1->geometry().bottom(), s->BitBtn1->y());
+        QListWidgetItem* item = s->ListBox1->item(1);
+        QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, s->ListBox1->visualItemRect(item).center());
+        EXPECT_EQ(item->text().at(0), QChar(0xFB));
+        s->BitBtn1->click();
+    });
+    std::string archivo;
+    EXPECT_EQ(MarcarDisenosRestringir(ruta, archivo), std::vector<int>{2});
+    // Choosing: a double click takes the item.
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        QListWidgetItem* item = s->ListBox1->item(1);
+        const QPoint p = s->ListBox1->visualItemRect(item).center();
+        QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(s->ListBox1->viewport(), Qt::LeftButton, {}, p);
+    });
+    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(TituloDisenoActual, "Carta natal");
+}

@@ -1,0 +1,226 @@
+// The page interpreter on a recording canvas: how lines split into commands,
+// prompts, what a page keeps and what it gives back, moving in the natal
+// list, and the hand-over to the handlers of other parts.
+#include <gtest/gtest.h>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/pintorcarta.h"
+#include "entorno_shell.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/tablascompartidas.h"
+#include "platform/lienzo_grabador.h"
+#include "shell/interprete.h"
+
+using namespace prueba_shell;
+
+class Interprete : public EntornoShell {
+protected:
+    void SetUp() override {
+        EntornoShell::SetUp();
+        FijarCarpetas(CarpetaDatosArranque);
+        CrearCartasCompartidas();
+        IniciarMemoria();
+        PrepararDispositivoPantalla(DispositivoActual, lienzo, 500);
+        ManejadoresOrden().clear();
+        GanchosPagina() = TGanchosPagina{};
+        // Every command that reaches a handler is written down with the
+        // state it saw.
+        for (const char* p : {"tabla", "texto", "sujeto", "laedad", "cuadroA"})
+            ManejadoresOrden()[p] = [this](const std::string& orden, TContextoElemento& c) {
+                vistas.push_back(orden);
+                armonicos.push_back(ArmonicoActual);
+                edades.push_back(EdadDirecciones);
+                nombres.push_back(c.Cartas[0] ? NombresCartas[1] : "");
+            };
+        GanchosPagina().DibujarElementoEnCelda = [this](const std::string& orden, const std::string& nombre,
+                                                        const std::string& titulo, TContextoElemento& c) {
+            elementos.push_back(orden + "|" + nombre + "|" + titulo);
+            disenos.push_back(c.DisenoRueda);
+        };
+    }
+    void TearDown() override {
+        ManejadoresOrden().clear();
+        GanchosPagina() = TGanchosPagina{};
+        LiberarMemoria();
+        LiberarCartasCompartidas();
+        EntornoShell::TearDown();
+    }
+
+    // Draws a page of these lines on the recording canvas.
+    void Pagina(std::vector<std::string> lineas) {
+        DisenoActual = std::move(lineas);
+        DibujarPaginaActual();
+    }
+
+    // A list of records named a, b, c after the first one; the first is current.
+    void ListaDeTres() {
+        RegistroActual->Nombre = "primero";
+        for (const char* n : {"a", "b", "c"}) {
+            TRegistroNatal* r = NuevoRegistroNatal(nullptr, nullptr, 0, 1, 0, "archivo");
+            r->Nombre = n;
+            InsertarRegistroNatal(r);
+        }
+        RetrocederRegistros(16000);
+    }
+
+    LienzoGrabador lienzo{500, 500, 96};
+    std::vector<std::string> vistas, elementos, disenos, nombres;
+    std::vector<double> armonicos, edades;
+};
+
+TEST_F(Interprete, LineasEnOrdenesComentariosYBlancos) {
+    Pagina({"tabla=1,2 ; texto=hola ' un comentario; sujeto", "' solo un comentario", "tabla;;texto", "tabla =5",
+            "  sujeto=x  ", "desconocida=3;Tabla=1"});
+    EXPECT_EQ(vistas, (std::vector<std::string>{"tabla=1,2", "texto=hola", "tabla", "texto", "sujeto=x"}));
+}
+
+TEST_F(Interprete, ElementosEnCeldaConSuNombre) {
+    Pagina({"carta=1,1,2,2", "fourier", "wavy=1", "fardarias=1,1,1,1,Periodos", "doriforias"});
+    EXPECT_EQ(elementos, (std::vector<std::string>{"carta=1,1,2,2||", "fourier|F=|", "wavy=1|waves|",
+                                                   "fardarias=1,1,1,1,Periodos|firdar|Periodos",
+                                                   "doriforias|Dori|i"}));
+}
+
+TEST_F(Interprete, CamposPreguntadosUnaVez) {
+    servicios.RespuestasTexto = {"Ana"};
+    Pagina({"tabla", "texto=uno", "texto=$aXSu nombre$ y mas", "sujeto", "tabla", "texto=otra vez $X$", "sujeto",
+            "texto=$X$ al final"});
+    EXPECT_EQ(servicios.Registro, std::vector<std::string>{"texto: Escriba el dato solicitado|Su nombre"});
+    EXPECT_EQ(vistas[2], "texto=Ana y mas");
+    EXPECT_EQ(vistas[5], "texto=otra vez Ana");
+    EXPECT_EQ(vistas[7], "texto=Ana al final");
+    // The answers stay in the design.
+    EXPECT_EQ(DisenoActual[2], "texto=Ana y mas");
+}
+
+TEST_F(Interprete, ArmonicoRelativoAlDelInicio) {
+    ArmonicoActual = 3.0;
+    Pagina({"armonico=5;tabla;armonico*=2;tabla;armonico+=0.5;tabla"});
+    EXPECT_EQ(armonicos, (std::vector<double>{5.0, 6.0, 3.5}));
+    EXPECT_EQ(ArmonicoActual, 3.0);
+}
+
+TEST_F(Interprete, EdadDeLaPaginaSeDevuelveAlTerminar) {
+    EdadDirecciones = 1.0;
+    Pagina({"edad=30;tabla;edad-=5;tabla;edad+=5;tabla;edad=*2;tabla"});
+    EXPECT_EQ(edades, (std::vector<double>{30.0, 25.0, 35.0, 32.0}));
+    EXPECT_TRUE(PaginaUsaEdad);
+    EXPECT_EQ(EdadDirecciones, 1.0);
+    // With "conservar" the age set by the page stays.
+    Pagina({"edad=30;conservar"});
+    EXPECT_EQ(EdadDirecciones, 30.0);
+}
+
+TEST_F(Interprete, OpcionesDeLaPaginaYConservar) {
+    const TOpcionesCarta opciones = OpcionesCarta;
+    DisenoRueda = "5,2,3/M,1";
+    Pagina({"enrueda=ab;dibpln=lhv;helio;ejes=DOM;estiloZ=9,9/1;transitos=hoy:1:2;carta"});
+    EXPECT_EQ(disenos, std::vector<std::string>{"9,9/1"});
+    EXPECT_EQ(ComposicionRueda, "chrndzq");
+    EXPECT_EQ(PuntosDibujados, PuntosPorDefecto);
+    EXPECT_EQ(OpcionesCarta, opciones);
+    EXPECT_EQ(DisenoRueda, "5,2,3/M,1");
+    // Not page-scoped: stays.
+    EXPECT_EQ(PeriodoTransitos, "hoy:1:2");
+
+    Pagina({"enrueda+=chx;estiloZ=9,9/1;estiloA=moderno;conservar"});
+    EXPECT_EQ(ComposicionRueda, "chrndzqx");
+    EXPECT_EQ(DisenoRueda, "9,9/1");
+    EXPECT_EQ(ModeloAspectos, "moderno");
+}
+
+TEST_F(Interprete, AvanzarHastaElFinal) {
+    ListaDeTres();
+    PasoDePagina = 7;
+    Pagina({"avanzar;tabla", "avanzar;avanzar;tabla", "avanzar;tabla", "tabla"});
+    // The page stops at the end of the list; the step of the list stays.
+    EXPECT_EQ(nombres, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(RegistroActual->Nombre, "c");
+    EXPECT_TRUE(RegistroMovido);
+    EXPECT_EQ(PasoDePagina, 7);
+}
+
+TEST_F(Interprete, ReposicionarYPasoDeLaLista) {
+    ListaDeTres();
+    Pagina({"avanzar;avanzar;tabla;reposicionar;tabla"});
+    EXPECT_EQ(nombres, (std::vector<std::string>{"b", "primero"}));
+    EXPECT_EQ(RegistroActual->Nombre, "primero");
+    EXPECT_EQ(PasoDePagina, 1);
+    RegistroMovido = false;
+    Pagina({"avanzar;avanzar;tabla"});
+    EXPECT_EQ(PasoDePagina, 3);
+    EXPECT_TRUE(RegistroMovido);
+    // "cronos" goes to the last record; there already, it stops the page.
+    Pagina({"cronos;tabla"});
+    EXPECT_EQ(RegistroActual->Nombre, "c");
+    EXPECT_EQ(nombres.back(), "c");
+    const auto antes = nombres.size();
+    Pagina({"cronos;tabla"});
+    EXPECT_EQ(nombres.size(), antes);
+}
+
+TEST_F(Interprete, CamposDelRegistroActual) {
+    Pagina({"nombre=Ana;fecha=3/5/1948;hora=17:10;difHGMT=-1:00;lugar=Madrid;latitud=40:24 N;longitud=3:41 W",
+            "tabla"});
+    const TRegistroNatal& r = *RegistroActual;
+    EXPECT_EQ(r.Nombre, "Ana");
+    EXPECT_EQ(r.Fecha, "3/5/1948");
+    EXPECT_EQ(r.Hora, "17:10");
+    EXPECT_EQ(r.DifGMT, "-1:00");
+    EXPECT_EQ(r.Lugar(1).Lugar, "Madrid");
+    EXPECT_EQ(r.Lugar(1).Latitud, "40:24 N");
+    EXPECT_EQ(r.Lugar(1).Longitud, "3:41 W");
+    // The charts are recomputed before the next command.
+    EXPECT_EQ(nombres, std::vector<std::string>{"Ana"});
+}
+
+TEST_F(Interprete, RevertirDejaElDisenoVacioYLaClave) {
+    TituloDisenoActual = "Carta";
+    Pagina({"tabla;revertir=natalXYZ"});
+    EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
+    EXPECT_TRUE(DisenoActual.empty());
+    EXPECT_TRUE(TituloDisenoActual.empty());
+    EXPECT_EQ(ClaveDiseno, "natalX");
+}
+
+TEST_F(Interprete, TituloAbajoALaDerecha) {
+    TituloDisenoActual = "Mi carta";
+    Pagina({"enrueda=R"});
+    const LlamadaLienzo* t = nullptr;
+    for (const LlamadaLienzo* op : lienzo.Buscar("TextOut"))
+        if (op->Texto == "Mi carta") t = op;
+    ASSERT_NE(t, nullptr);
+    const int ancho = lienzo.TextWidth("Mi carta");
+    EXPECT_EQ(t->Args[0], 500 - DispositivoActual.MargenDerecho - ancho);
+    EXPECT_EQ(t->Font.Nombre, "Arial");
+    // Composition letters are page-scoped.
+    EXPECT_EQ(ComposicionRueda, "chrndzq");
+}
+
+TEST_F(Interprete, OrdenQueFallaNoParaLaPagina) {
+    ManejadoresOrden()["cuadroA"] = [](const std::string&, TContextoElemento&) {
+        throw std::out_of_range("fuera de rango");
+    };
+    servicios.RespuestasMensaje = {mrOk};
+    Pagina({"cuadroA=1;tabla"});
+    EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("fuera de rango"), std::string::npos);
+}
+
+TEST_F(Interprete, SinDisenoYSinMenuNoSeDibujaNada) {
+    Pagina({});
+    EXPECT_TRUE(vistas.empty());
+    EXPECT_TRUE(elementos.empty());
+}
+
+TEST_F(Interprete, PuntosDeLaPaginaSeRecargan) {
+    Subarmonico = 3.0;
+    Pagina({"partes=/@;tabla"});
+    // After the page the list is read again from "partes.mod" (absent here: empty).
+    EXPECT_EQ(NumPuntosSeleccion, 0);
+    EXPECT_TRUE(SubarmonicoUsado);
+}

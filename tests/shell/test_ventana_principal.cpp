@@ -1,0 +1,560 @@
+// The real main window, driven headless: its controls, the start-up with the
+// marker files and the font notice, typing and "&Calcular", the display modes,
+// the model lists and leaving with unsaved natal data.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "astronomy/carta.h"
+#include "entorno_shell.h"
+#include "foundations/dispositivo.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
+#include "foundations/registronatal.h"
+#include "platform/qt1252.h"
+#include "platform/texto1252.h"
+#include "shell/disenos.h"
+#include "shell/interprete.h"
+#include "shell/recalculo.h"
+#include "shell/ventanas/TForm1.h"
+#include "shell/ventanas/TForm2.h"
+#include "nataldata/ventanas/TGeode.h"
+
+using namespace prueba_shell;
+
+namespace {
+
+QString Q(const char* t) { return AQString(t); }
+
+void Teclear(QLineEdit* campo, const QString& texto) {
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Delete);
+    // Key by key, as typed; letters outside ASCII go as text events.
+    for (QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(campo, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A one-element page whose chart wheel is drawn by `dibujar`.
+void PaginaDeUnaCarta(std::function<void(TContextoElemento&)> dibujar) {
+    DisenoActual = {"carta"};
+    GanchosPagina().DibujarElementoEnCelda = [dibujar](const std::string&, const std::string&, const std::string&,
+                                                       TContextoElemento& c) { dibujar(c); };
+}
+
+}  // namespace
+
+class VentanaPrincipal : public EntornoShell {
+protected:
+    void TearDown() override {
+        ventana.reset();
+        EntornoShell::TearDown();
+    }
+
+    TForm1* Crear() {
+        ventana = std::make_unique<TForm1>();
+        ventana->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+        return ventana.get();
+    }
+
+    std::unique_ptr<TForm1> ventana;
+};
+
+TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
+    TForm1* f = Crear();
+    EXPECT_EQ(f->windowTitle(), "Cartabel");
+    struct Caso {
+        QWidget* control;
+        const char* titulo;
+        const char* pista;
+    };
+    const Caso casos[] = {
+        {f->AbrirLista, "&N", "Abrir la lista de cartas en memoria"},
+        {f->UpDownBy, "+/-", "Incremento +/-"},
+        {f->Ahora, "&+", "Fecha y Hora actual"},
+        {f->Buscar, "&Buscar", "Buscar otros datos"},
+        {f->ListaLugares, "&L", "Lista de localidades y coordenadas"},
+        {f->RSLugar, "&1", "Lugar para Cumpleaños"_cp},
+        {f->flipper, "F", "Alternar Cartas"},
+        {f->UseHelio, "&Helio", "Cambiar Coordenadas"},
+        {f->UseSider, "&Sider", "Cambiar Zodiaco"},
+        {f->UseAR, "A. &Recta", ""},
+        {f->UseACIMUT, "Ac&imut", ""},
+        {f->UseDOM, "D&omal", ""},
+        {f->casas, "PLAC", "Sistema de Casas"},
+        {f->EstiloProg, "s", "Estilo de Progresión (Ninguno,Truncado,Redondeo,Simbólico,eXacto)"_cp},
+        {f->sinonoff, "S", "Sinastria"},
+        {f->Calcular, "&Calcular", "... con los datos que se muestran"},
+        {f->FineSelector, "&D", "Diseño de Página"_cp},
+        {f->MenuRapido, "&M", "Diseño de Página"_cp},
+        {f->DHGoHarm, "OK Calcular", "Iniciar Trazado"},
+        {f->DHMOtro, "Otro", "Cargar otro Modelo del disco"},
+        {f->DHMSave, "Salvar", "Guardar este Modelo en disco"},
+        {f->InsCol, "InsCol", ""},
+        {f->SupCol, "SupCol", ""},
+        {f->Nombre, nullptr, "Nombre"},
+        {f->Fecha, nullptr, "Fecha de Nacimiento"},
+        {f->Hora, nullptr, "Hora de Nacimiento"},
+        {f->DifHGMT, "-1:00:00", "Diferencia con el Meridiano de GreenWhich"},
+        {f->Lugar, nullptr, "Lugar de Nacimiento"},
+        {f->Latitud, nullptr, "Latitud Geográfica"_cp},
+        {f->Longitud, nullptr, "Longitud Geográfica"_cp},
+        {f->Armonico, "1", "Armónico Global"_cp},
+        {f->OndaArm, "1", "Subarmónico en banda 'h'"_cp},
+        {f->EdadActual, "0.0000000", "Edad para Direcciones o fecha (dd-mm-aaaa)"},
+        {f->DurCiclo, "12", "Duración de Ciclos para Profecciones"_cp},
+        {f->Zodiaco, "5,2,3/M,1", "Diseño de la Rueda"_cp},
+        {f->Aspectos, "clasico", "Modelo de Aspectos"},
+        {f->SBDia, nullptr, "Mover el Día"_cp},
+        {f->SBSeg, nullptr, "Avanzar/Retroceder segun Incremento"},
+        {f->SpinLat, nullptr, "Variar la Latitud"},
+        {f->SpinButton1, nullptr, "Aumentar/Disminuir el Armónico"_cp},
+        {f->SpinButton4, nullptr, "Incremento por meses lunares"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pista);
+        ASSERT_NE(c.control, nullptr);
+        EXPECT_EQ(c.control->toolTip(), Q(c.pista));
+        if (!c.titulo) continue;
+        QString texto;
+        if (auto* b = qobject_cast<QAbstractButton*>(c.control)) texto = b->text();
+        if (auto* e = qobject_cast<QLineEdit*>(c.control)) texto = e->text();
+        if (auto* x = qobject_cast<QComboBox*>(c.control)) texto = x->currentText();
+        EXPECT_EQ(texto, Q(c.titulo));
+    }
+    // The record count of a list with its first record only.
+    EXPECT_EQ(f->DatosNatales->title(), "Datos Natales /1");
+    EXPECT_EQ(f->DatosHarmo->title(), Q("Dinámica Armónica"_cp));
+    EXPECT_FALSE(f->DatosHarmo->isVisible());
+    EXPECT_FALSE(f->Estilos->isVisible());
+    EXPECT_TRUE(f->Imagen->isVisible());
+    // The harmogram grid: 16 x 16 with two fixed columns.
+    EXPECT_EQ(f->DHWhat->columnCount(), 16);
+    EXPECT_EQ(f->DHWhat->rowCount(), 16);
+    EXPECT_FALSE(f->DHWhat->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(f->DHWhat->item(0, 2)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(VentanaPrincipal, MenusEnSuOrdenConLosValoresEnElTitulo) {
+    TForm1* f = Crear();
+    const QList<QAction*> menus = f->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    const char* titulos[] = {"&Archivo", "Con&Figurar", "&Gráficos"_cp, "A&utor"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(menus[i]->text(), Q(titulos[i]));
+    QStringList archivo;
+    for (QAction* a : menus[0]->menu()->actions())
+        if (!a->isSeparator()) archivo << a->text();
+    EXPECT_EQ(archivo, (QStringList{"Im&primir", "&Impresora", Q("&Márgenes de Página y Otros"_cp),
+                                    "Partes Definidos", "S&uite Bergamasque", "&Restringir",
+                                    Q("Imprimir/Archivar Au&tomático"_cp), "&Archivar Dibujo", "&Salir"}));
+    QStringList graficos;
+    for (QAction* a : menus[2]->menu()->actions()) graficos << a->text();
+    EXPECT_EQ(graficos, (QStringList{Q("&Diseño de Página: "_cp), Q("&Sinastría"_cp), "&Alternar Cartas",
+                                     "Carta &Radical", "&Harmogramas", "&Estrellas (experimento)",
+                                     "&Otros Graficos  (experimento)"}));
+    struct Caso {
+        QAction* item;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {f->Fuenteparadibujo1, "Fuente para dibu&jo: Astro"},
+        {f->PlanetasqueseDibujan1, "Planetas que se &Dibujan: lhvtemîyYjNSsunpQ/"_cp},
+        {f->PlanetasqueseAspectan1, "Planetas que &Reciben Aspectos: lhvtemjsunp"},
+        {f->DinmicaArmnica1, "Dominios &Armónicos: elhvmjs"_cp},
+        {f->ComposicindelaRueda1, "&Composición de la Rueda: chrndzq"_cp},
+        {f->ElNegroes1, "El Negro es (R,G,&B):   0,  0, 64"},
+        {f->ArmnicosActivos1, "Armónicos Acti&vos: 1-5"_cp},
+        {f->PeriododeTiempoparatrnsitos1, "Periodo de &Tiempo para tránsitos: hoy-31:1:62:hvemjNsunp"_cp},
+        {f->NodosPlanetarios1, "Nodos &Planetarios: "},
+        {f->DiseodePgina1, "Di&seño de Página: "_cp},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(c.item->text(), Q(c.titulo));
+    // Check marks at start: chart page mode, screen colour not chosen yet.
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    EXPECT_FALSE(f->Harmogramas1->isChecked());
+    EXPECT_FALSE(f->PantallaenColor1->isChecked());
+}
+
+TEST_F(VentanaPrincipal, RetratoDeLaVentana) {
+    Escribir(datos / "Harmonic.txt", "3\n11530 7\n20000 8\n51200 9\n");
+    TForm1* f = Crear();
+    f->showMaximized();
+    QTest::qWait(50);
+    // The side of the square bitmap fits the panel, which fits the window.
+    EXPECT_EQ(LadoPantalla, f->SoportaImagen->width());
+    EXPECT_EQ(f->SoportaImagen->width(), f->SoportaImagen->height());
+    EXPECT_GE(f->SoportaImagen->x(), f->DatosNatales->width());
+    EXPECT_LE(f->SoportaImagen->geometry().bottom(), f->centralWidget()->height());
+    EXPECT_EQ(NumPuntosHarmonic, 3);
+    const fs::path ruta = CarpetaConstruccion() / "ventana_principal.png";
+    EXPECT_TRUE(f->grab().save(QString::fromStdString(ruta.string())));
+    servicios.RespuestasArchivo = {""};
+    f->Harmogramas1->trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(f->grab().save(QString::fromStdString((CarpetaConstruccion() / "ventana_harmogramas.png").string())));
+}
+
+TEST_F(VentanaPrincipal, LoTecleadoLlegaALaFichaAlCalcular) {
+    TForm1* f = Crear();
+    Teclear(f->Nombre, "Rosalía de Castro");
+    Teclear(f->Fecha, "24/2/1837");
+    Teclear(f->Hora, "5:30");
+    Teclear(f->DifHGMT, "0:34");
+    Teclear(f->Lugar, "Santiago de Compostela");
+    Teclear(f->Latitud, "42:53 N");
+    Teclear(f->Longitud, "8:33 W");
+    int dibujos = 0;
+    PaginaDeUnaCarta([&](TContextoElemento&) { ++dibujos; });
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    ASSERT_NE(RegistroActual, nullptr);
+    const TRegistroNatal& r = *RegistroActual;
+    EXPECT_EQ(r.Nombre, "Rosalía de Castro"_cp);
+    EXPECT_EQ(r.Fecha, "24/2/1837");
+    EXPECT_EQ(r.Hora, "5:30");
+    EXPECT_EQ(r.DifGMT, "0:34");
+    EXPECT_EQ(r.Lugar(1).Lugar, "Santiago de Compostela");
+    EXPECT_EQ(r.Lugar(1).Latitud, "42:53 N");
+    EXPECT_EQ(r.Lugar(1).Longitud, "8:33 W");
+    EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(r.Marca, 1);
+    EXPECT_EQ(dibujos, 1);
+    // The first recalculation turns the screen to colour.
+    EXPECT_EQ(ModoColorPantalla, 2);
+    EXPECT_TRUE(f->PantallaenColor1->isChecked());
+    // The screen page: the square bitmap at 69 dots per inch against 96.
+    EXPECT_EQ(DispositivoActual.EsPantalla, 1);
+    EXPECT_EQ(DispositivoActual.Ancho, LadoPantalla);
+    EXPECT_EQ(DispositivoActual.PuntosPulgadaX, 69);
+    EXPECT_EQ(DispositivoActual.ReferenciaX, 96);
+    EXPECT_EQ(DispositivoActual.ModoColor, 2);
+}
+
+TEST_F(VentanaPrincipal, TeclearMarcaLaFichaPeroNoDibuja) {
+    TForm1* f = Crear();
+    int dibujos = 0;
+    PaginaDeUnaCarta([&](TContextoElemento&) { ++dibujos; });
+    struct Caso {
+        const char* nombre;
+        int marca;
+    };
+    // The "now" record is never marked as edited; any other is.
+    for (const Caso& c : {Caso{"ahora", 0}, Caso{"Otro", 1}}) {
+        RegistroActual->Nombre = c.nombre;
+        RegistroActual->Marca = 0;
+        f->Nombre->setText(c.nombre);
+        DatosModificados = false;
+        Teclear(f->Fecha, "3/5/1948");
+        EXPECT_TRUE(DatosModificados);
+        EXPECT_EQ(RegistroActual->Fecha, "3/5/1948");
+        EXPECT_EQ(RegistroActual->Marca, c.marca);
+    }
+    EXPECT_EQ(dibujos, 0);
+}
+
+TEST_F(VentanaPrincipal, SinastriaSoloDuranteElDibujo) {
+    TForm1* f = Crear();
+    std::string visto;
+    PaginaDeUnaCarta([&](TContextoElemento& c) { visto = c.DisenoRueda; });
+    f->Sinastra1->setChecked(true);
+    for (bool domal : {true, false}) {
+        f->UseDOM->setChecked(domal);
+        Recalcular();
+        EXPECT_EQ(visto, domal ? DisenoSinastriaDomal : DisenoSinastria);
+        EXPECT_EQ(f->Zodiaco->currentText(), "5,2,3/M,1");
+        EXPECT_EQ(DisenoRueda, "5,2,3/M,1");
+    }
+}
+
+TEST_F(VentanaPrincipal, DisenoDeLaPaginaNoSobreviveYSuModeloDeAspectosSi) {
+    TForm1* f = Crear();
+    DisenoActual = {"estiloZ=9,9,9/1; estiloA=moderno", "conservar"};
+    Recalcular();
+    EXPECT_EQ(f->Zodiaco->currentText(), "5,2,3/M,1");
+    EXPECT_EQ(DisenoRueda, "5,2,3/M,1");
+    EXPECT_EQ(f->Aspectos->currentText(), "moderno");
+    EXPECT_EQ(ModeloAspectos, "moderno");
+}
+
+TEST_F(VentanaPrincipal, ModosDeDibujo) {
+    TForm1* f = Crear();
+    int pagina = 0, telescopio = 0;
+    std::vector<double> valores;
+    PaginaDeUnaCarta([&](TContextoElemento& c) {
+        ++pagina;
+        c.Dispositivo->Lienzo->Brush.Color = RGB(255, 0, 0);
+        c.Dispositivo->Lienzo->FillRect({0, 0, 10, 10});
+    });
+    GanchosPrincipal().DibujarCartaTelescopio = [&](TDispositivo& d, double a, double b, double c, double e,
+                                                     double g, double h) {
+        ++telescopio;
+        EXPECT_EQ(&d, &DispositivoActual);
+        valores = {a, b, c, e, g, h};
+    };
+    struct Caso {
+        QAction* item;
+        int modo, pagina, telescopio;
+    };
+    const Caso casos[] = {{f->CartaRadical1, 0, 1, 0}, {f->Estrellas1, 1, 1, 1}, {f->CartaRadical1, 0, 2, 1}};
+    for (const Caso& c : casos) {
+        c.item->trigger();
+        EXPECT_EQ(ModoPantalla, c.modo);
+        EXPECT_TRUE(c.item->isChecked());
+        EXPECT_EQ(pagina, c.pagina);
+        EXPECT_EQ(telescopio, c.telescopio);
+    }
+    EXPECT_EQ(valores, (std::vector<double>{720, 360, -1, -1, -32, -6}));
+    // In the harmogram mode a recalculation leaves an empty white page.
+    servicios.RespuestasArchivo = {""};
+    f->Harmogramas1->trigger();
+    EXPECT_TRUE(f->DatosHarmo->isVisible());
+    EXPECT_FALSE(f->DatosNatales->isVisible());
+    Recalcular();
+    EXPECT_EQ(pagina, 2);
+    EXPECT_EQ(telescopio, 1);
+    EXPECT_FALSE(f->DatosHarmo->isVisible());
+    EXPECT_TRUE(f->DatosNatales->isVisible());
+    EXPECT_TRUE(f->Harmogramas1->isChecked());
+    const QImage imagen = f->Imagen->grab().toImage();
+    EXPECT_EQ(imagen.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST_F(VentanaPrincipal, HarmogramaDelPanel) {
+    TForm1* f = Crear();
+    f->Cuadrado->setChecked(true);
+    f->EdadActual->setText("2");
+    Recalcular();
+    struct Visto {
+        int llamadas = 0;
+        bool cuadrado = false;
+        double factorUnidad = 0, edad = 0, dirigido = 0, natal = 0;
+    } visto;
+    GanchosPrincipal().CalcularDibujarArmonograma = [&](bool cuadrado, TCarta& natal, TCarta&, TDispositivo&,
+                                                        TRejillaTextos& rejilla, double, double unidad, double edad,
+                                                        double dirigido) {
+        ++visto.llamadas;
+        visto.cuadrado = cuadrado;
+        visto.factorUnidad = unidad;
+        visto.edad = edad;
+        visto.dirigido = dirigido;
+        visto.natal = natal.Dia;
+        EXPECT_EQ(rejilla.Columnas(), 16);
+        throw std::runtime_error("sin datos");
+    };
+    servicios.RespuestasMensaje = {mrOk};
+    QTest::mouseClick(f->DHGoHarm, Qt::LeftButton);
+    EXPECT_EQ(visto.llamadas, 1);
+    EXPECT_TRUE(visto.cuadrado);
+    EXPECT_EQ(visto.factorUnidad, EscalaPlanetas);
+    EXPECT_EQ(visto.edad, 2.0);
+    EXPECT_NEAR(visto.dirigido, visto.natal + 2 * 365.2422, 1e-9);
+    EXPECT_EQ(ModoPantalla, 2);
+    // A failing harmogram is reported and the program goes on.
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("sin datos"), std::string::npos);
+}
+
+TEST_F(VentanaPrincipal, ListasDeModelos) {
+    TForm1* f = Crear();
+    // Without "zmodels.txt" the box holds its default item only.
+    EXPECT_EQ(f->Zodiaco->count(), 1);
+    EXPECT_EQ(f->Zodiaco->itemText(0), "5,2,3/M,1");
+    EXPECT_EQ(f->Aspectos->count(), 1);
+    EXPECT_EQ(f->Aspectos->itemText(0), "clasico");
+
+    f->Zodiaco->setFocus();
+    f->Zodiaco->lineEdit()->selectAll();
+    QTest::keyClicks(f->Zodiaco->lineEdit(), "4, 6,3");
+    // Typing follows the box but adds nothing yet.
+    EXPECT_EQ(DisenoRueda, "4, 6,3");
+    EXPECT_FALSE(fs::exists(datos / "zmodels.txt"));
+    EXPECT_EQ(f->Zodiaco->count(), 1);
+    QTest::keyClick(f->Zodiaco->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Leer(datos / "zmodels.txt"), "5,2,3/M,1\r\n4,6,3\r\n");
+    EXPECT_EQ(f->Zodiaco->count(), 2);
+
+    f->Aspectos->lineEdit()->setText("x5,x7");
+    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f->Aspectos->lineEdit(), &salida);
+    QApplication::sendEvent(f->Aspectos->lineEdit(), &salida);
+    EXPECT_EQ(Leer(datos / "amodels.txt"), "clasico\r\nx5,x7\r\n");
+    EXPECT_EQ(ModeloAspectos, "x5,x7");
+}
+
+TEST_F(VentanaPrincipal, ModoDeInvestigacionFijo) {
+    struct Caso {
+        std::vector<const char*> marcas;
+        bool alumnos;
+    };
+    for (const Caso& c : {Caso{{"zelkbar.kin"}, false}, Caso{{"zelkbar.kin", "alumnos.alu"}, true}}) {
+        for (const char* m : c.marcas) Escribir(trabajo / m, "");
+        TForm1* f = Crear();
+        EXPECT_TRUE(ModoBarkin);
+        EXPECT_EQ(ModoAlumnos, c.alumnos);
+        EXPECT_EQ(RegistroActual->Nombre, "hotspots.txb");
+        EXPECT_EQ(f->Nombre->text(), "hotspots.txb");
+        EXPECT_EQ(f->EdadActual->text(), "2.0000000");
+        EXPECT_EQ(EdadDirecciones, 2.0);
+        ventana.reset();
+        IniciarUnidades();
+    }
+}
+
+TEST_F(VentanaPrincipal, SinAmarilloPorSuMarca) {
+    Escribir(trabajo / "noyell.nyl", "");
+    Crear();
+    EXPECT_TRUE(SinAmarillo);
+    EXPECT_FALSE(ModoAlumnos);
+    EXPECT_FALSE(ModoBarkin);
+}
+
+TEST_F(VentanaPrincipal, OpcionesDeLasCasillasAlCrear) {
+    // The check boxes start unchecked: geocentric, tropical, ecliptic.
+    Crear();
+    EXPECT_EQ(OpcionesCarta.Helio, 0);
+    EXPECT_EQ(OpcionesCarta.Sideral, 0);
+    EXPECT_EQ(OpcionesCarta.Modo, ModoEcliptica);
+    EXPECT_EQ(CarpetaScript, CarpetaDatosArranque);
+    EXPECT_EQ(ArchivoNatalPrincipal, "mgf.dat");
+    EXPECT_EQ(ParametrosPagina.size(), LineasParametrosPorDefecto().size());
+    EXPECT_EQ(RegistroActual->Nombre, DeQString(ventana->Nombre->text()));
+    EXPECT_FALSE(DatosModificados);
+}
+
+// ---- The windows made at start and the font notice ------------------------------------
+
+TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
+    int avisos = 0;
+    auto responder = [&](bool aceptar) {
+        CuandoAparezcaModal([&avisos, aceptar](QDialog* d) {
+            ++avisos;
+            auto* f2 = dynamic_cast<TForm2*>(d);
+            ASSERT_NE(f2, nullptr);
+            EXPECT_TRUE(f2->Memo1->isVisible());
+            EXPECT_FALSE(f2->Insertar->isVisible());
+            EXPECT_FALSE(f2->Borrar->isVisible());
+            EXPECT_TRUE(f2->Memo1->toPlainText().startsWith(" Para obtener el dibujo correcto de los planetas"));
+            EXPECT_TRUE(f2->Memo1->toPlainText().endsWith(" Press <CANCELAR> if still not"));
+            f2->grab().save(QString::fromStdString((CarpetaConstruccion() / "aviso_fuente.png").string()));
+            (aceptar ? f2->OK : f2->Cancelar)->click();
+        });
+    };
+    // Cancel: no file, the notice returns next time; OK writes the file.
+    responder(false);
+    CrearVentanas();
+    EXPECT_EQ(avisos, 1);
+    EXPECT_FALSE(fs::exists(trabajo / "ta_chan.zil"));
+    EXPECT_EQ(NombresVentanasCreadas(),
+              (std::vector<QString>{"Form1", "Progreso", "MisGraph", "MLista", "GPSelector", "Geode", "Entretener",
+                                    "AboutBox", "ListaWS", "Form2", "Form3", "Form4", "AuxMenu"}));
+    // The memo is hidden again and the buttons back.
+    EXPECT_FALSE(Form2->Memo1->isVisibleTo(Form2));
+    EXPECT_TRUE(Form2->Insertar->isVisibleTo(Form2));
+    DestruirVentanas();
+
+    IniciarUnidades();
+    responder(true);
+    CrearVentanas();
+    EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(Leer(trabajo / "ta_chan.zil"), "installed\r\n");
+    EXPECT_FALSE(Form2->AvisoFuenteAstro());
+    DestruirVentanas();
+}
+
+TEST_F(VentanaPrincipal, SinAvisoDeFuenteEnModoAlumnos) {
+    Escribir(trabajo / "alumnos.alu", "");
+    CrearVentanas();
+    EXPECT_FALSE(Form2->AvisoFuenteAstro());
+    EXPECT_FALSE(fs::exists(trabajo / "ta_chan.zil"));
+}
+
+// ---- Leaving ---------------------------------------------------------------------------
+
+TEST_F(VentanaPrincipal, SalirConDatosModificadosPreguntaPorMenuYPorLaBarra) {
+    struct Caso {
+        const char* como;
+        int respuesta;
+        bool cierra;
+    };
+    const Caso casos[] = {
+        {"menu", mrCancel, false},
+        {"barra", mrCancel, false},
+        {"barra", mrNo, true},
+        {"menu", mrNo, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.como) + " " + std::to_string(c.respuesta));
+        TForm1* f = ventana ? ventana.get() : Crear();
+        Teclear(f->Lugar, "Vigo");
+        ASSERT_TRUE(DatosModificados);
+        servicios.Registro.clear();
+        servicios.RespuestasMensaje = {c.respuesta};
+        if (std::string(c.como) == "menu")
+            f->Salir1->trigger();
+        else
+            f->close();
+        ASSERT_EQ(servicios.Registro.size(), 1u);
+        EXPECT_NE(servicios.Registro[0].find("Hay datos natales modificados"), std::string::npos);
+        EXPECT_EQ(f->isVisible(), !c.cierra);
+        // Staying keeps the data; leaving releases them.
+        EXPECT_EQ(RegistroActual == nullptr, c.cierra);
+        if (!c.cierra) {
+            EXPECT_EQ(RegistroActual->Lugar(1).Lugar, "Vigo");
+        }
+        if (c.cierra) {
+            ventana.reset();
+            IniciarUnidades();
+        }
+    }
+}
+
+TEST_F(VentanaPrincipal, SalirSinCambiosNoPregunta) {
+    TForm1* f = Crear();
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(servicios.Registro.empty());
+    EXPECT_EQ(RegistroActual, nullptr);
+}
+
+// ---- Choosing the page design -------------------------------------------------------------
+
+TEST_F(VentanaPrincipal, DisenoDePaginaDesdeElMenu) {
+    TForm1* f = Crear();
+    Escribir(datos / "dibujos.scr", "==Carta natal\r\ncarta\r\n==Carta natal doble\r\ncarta;carta\r\n");
+    struct Selector : TVistaSelector {
+        bool Mostrar(const std::string&, std::vector<std::string>& lineas, int& seleccion) override {
+            PulsarElementoSelector(lineas, 0);
+            seleccion = 0;
+            return true;
+        }
+    } selector;
+    VistaSelector = &selector;
+    int dibujos = 0;
+    GanchosPagina().DibujarElementoEnCelda = [&](const std::string&, const std::string&, const std::string&,
+                                                 TContextoElemento&) { ++dibujos; };
+    servicios.RespuestasTexto = {"natal"};
+    f->DiseodePgina2->trigger();
+    VistaSelector = nullptr;
+    EXPECT_EQ(ClaveDiseno, "natal");
+    EXPECT_EQ(TituloDisenoActual, "Carta natal");
+    EXPECT_EQ(f->DiseodePgina1->text(), Q("Di&seño de Página: Carta natal"_cp));
+    EXPECT_EQ(dibujos, 1);
+}
