@@ -40,6 +40,14 @@ case "${1:-build}" in
         [ -e "$work/$(basename "$f")" ] || cp "$f" "$work/"
       done
     fi
+    # The full planetary series for the accuracy report live in vsop/ of the working folder.
+    if [ -d "$root/data/vsop87" ]; then
+      mkdir -p "$work/vsop"
+      for f in "$root"/data/vsop87/*.dat; do
+        [ -e "$f" ] || continue
+        [ -e "$work/vsop/$(basename "$f")" ] || cp "$f" "$work/vsop/"
+      done
+    fi
     cd "$work"
     exec "$build/app/cartabel"
     ;;
