@@ -2,6 +2,7 @@
 // program's start (unit values, the thirteen windows, the main window) and its
 // message loop until the main window closes.
 #include <QApplication>
+#include <clocale>
 
 #include "foundations/ventanas/TServiciosVentanas.h"
 #include "platform/servicios.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Qt adopts the user's locale; the program's files always use "." for decimals.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Cartabel"));
 
     ServiciosQt qt;

@@ -1,5 +1,7 @@
 #include "platform/mapabits.h"
 
+#include <clocale>
+
 #include "platform/archivos.h"
 #include "platform/lienzo_qt.h"
 #include "platform/mapabits_qt.h"
@@ -25,6 +27,8 @@ void AsegurarAplicacionQt() {
     static char nombre[] = "cartabel";
     static char* argv[] = {nombre, nullptr};
     new QApplication(argc, argv);  // lives as long as the process
+    // Qt adopts the user's locale; the program's files always use "." for decimals.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 namespace {
