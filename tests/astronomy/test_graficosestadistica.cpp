@@ -1,0 +1,432 @@
+// Statistics pages: scales and axes, the one-row page, the Fourier lines,
+// "TS.mod", the two-dimensional pages, the Mahalanobis rings and
+// "ANOVA.QAD". Pages are checked on the recording canvas and also written
+// as PNG pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "astronomy/graficosestadistica.h"
+#include "astronomy/menuestadistica.h"
+#include "platform/texto1252.h"
+#include "test_estadisticas_ayuda.h"
+
+namespace {
+
+using namespace pruebas_estadistica;
+
+class GraficosEstadistica : public EntornoEstadistica {
+protected:
+    // TextOut calls in a font larger than that of the page's first text.
+    static int TextosGrandes(const LienzoGrabador& l) {
+        auto textos = l.Buscar("TextOut");
+        if (textos.empty()) return 0;
+        int base = textos.front()->Font.Size;
+        return int(std::count_if(textos.begin(), textos.end(), [&](const LlamadaLienzo* c) { return c->Font.Size > base; }));
+    }
+    // Ring marks: single pixels, or on wide pages short level segments of two pixels.
+    static int Anillos(const LienzoGrabador& l) {
+        int n = l.Contar("SetPixel");
+        for (const LlamadaLienzo* c : l.Buscar("LineTo"))
+            if (c->Args[1] == c->Desde.y && c->Args[0] - c->Desde.x == 2) ++n;
+        return n;
+    }
+    static bool HayTexto(const LienzoGrabador& l, const std::string& t) { return l.BuscarTexto(t) != nullptr; }
+
+    // Pairs of a small table: x, y and how many times.
+    static void Pares(const std::vector<std::array<int, 3>>& pares) {
+        for (const auto& p : pares)
+            for (int k = 0; k < p[2]; ++k) AnotarPar(p[0], p[1]);
+    }
+    static void Individuos(const std::vector<std::array<float, 3>>& v) {
+        for (const auto& i : v) {
+            std::array<float, MaxVariables + 1> a{};
+            a[1] = i[0];
+            a[2] = i[1];
+            a[3] = i[2];
+            GuardarFilaEstadistica(a, 3);
+        }
+    }
+};
+
+TEST_F(GraficosEstadistica, RoundScales) {
+    struct Caso {
+        double maximo, minimo, inicio, paso;
+        int cuenta, periodo;
+        const char* formato;
+    };
+    const Caso casos[] = {{10, 0, 0, 1, 11, 2, "%6.0f"},   {3, 0, 0, 0.1, 31, 5, "%6.1f"},
+                          {7, 0, 0, 0.25, 29, 4, "%6.1f"}, {0, 0, 0, 0.1, 11, 2, "%6.1f"},
+                          {12, 3, 3, 0.25, 37, 4, "%6.1f"}, {250, 0, 0, 10, 26, 5, "%6.0f"},
+                          {6, 1, 1, 0.25, 21, 4, "%6.1f"}};
+    for (const Caso& c : casos) {
+        TEscalaRedonda e = EscalaRedonda(c.maximo, c.minimo);
+        EXPECT_NEAR(e.Inicio, c.inicio, 1e-9) << c.maximo << " " << c.minimo;
+        EXPECT_NEAR(e.Paso, c.paso, 1e-12) << c.maximo << " " << c.minimo;
+        EXPECT_EQ(e.Cuenta, c.cuenta) << c.maximo << " " << c.minimo;
+        EXPECT_EQ(e.Periodo, c.periodo) << c.maximo << " " << c.minimo;
+        EXPECT_EQ(e.Formato, c.formato) << c.maximo << " " << c.minimo;
+    }
+}
+
+TEST_F(GraficosEstadistica, ClassAxesLabelEveryFirstSecondOrFifthClass) {
+    struct Caso {
+        int n;
+        int cada;
+    };
+    for (const Caso c : {Caso{12, 1}, Caso{13, 2}, Caso{50, 2}, Caso{51, 5}}) {
+        std::string marcas(std::size_t(c.n + 1), '.');
+        marcas[4] = ' ';  // class 4 has no data: never numbered
+        LienzoGrabador h, v;
+        EjeDeClasesHorizontal(0, 500, 800, marcas, c.n, h);
+        EjeDeClasesVertical(100, 900, 800, marcas, c.n, v);
+        std::vector<std::string> esperadoH, esperadoV;
+        for (int k = 0; k <= c.n; k += c.cada) {
+            if (k == 4) continue;
+            esperadoH.push_back(std::to_string(k));
+            esperadoV.push_back(std::to_string(k) + " ");
+        }
+        EXPECT_EQ(h.Textos(), esperadoH) << c.n;
+        EXPECT_EQ(v.Textos(), esperadoV) << c.n;
+        EXPECT_EQ(h.Contar("LineTo"), c.n + 1);
+    }
+}
+
+TEST_F(GraficosEstadistica, FourierLinesShowTheInverseRayleighProbability) {
+    TDistribucion360 d;
+    d.Bins[0] = 100;
+    d.N = 100;
+    LienzoGrabador l;
+    int y = 0;
+    for (int h = 0; h <= 2; ++h) LineaDeFourier(d, h, 15, 900, 100, l, y);
+    EXPECT_TRUE(HayTexto(l, "  0       0.2778"));
+    // All in one class: A^2 / N = 100 is past 11.512925.
+    EXPECT_TRUE(HayTexto(l, "  1 100000.0 100.00    0"));
+    EXPECT_TRUE(HayTexto(l, "  2 100000.0 100.00    1"));
+
+    TDistribucion360 u;
+    for (int i = 0; i < 360; ++i) u.Bins[i] = 2;
+    TArmonicoDistribucion a = ArmonicoDeDistribucion(u, 5);
+    EXPECT_NEAR(a.Inversa, 1.0, 1e-9);
+    EXPECT_NEAR(a.Relativa, 0.0, 1e-12);
+    // Two classes 180 degrees apart cancel the odd harmonics; the second is whole.
+    TDistribucion360 o;
+    o.Bins[10] = o.Bins[190] = 50;
+    EXPECT_NEAR(ArmonicoDeDistribucion(o, 1).Amplitud, 0, 1e-9);
+    EXPECT_NEAR(ArmonicoDeDistribucion(o, 2).Relativa, 2.0, 1e-9);
+    EXPECT_NEAR(ArmonicoDeDistribucion(o, 2).Fase, 21, 1e-9);
+}
+
+TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
+    Filas({"e |m | | | | 6"});
+    IniciarEstadistica();
+    const double bins[] = {7, 8, 9, 0, 11, 12};
+    for (int c = 0; c < 6; ++c)
+        for (int k = 0; k < bins[c]; ++k) AnotarValor(1, c, 1);
+    // Angles gathering at 40 and 220 degrees (a second harmonic).
+    for (int k = 0; k < 6000; ++k) {
+        double a = Random() * 360;
+        if (Random() * 1.6 < 1 + 0.6 * std::cos(2 * (a - 40) * M_PI / 180)) AnotarAngulo(1, a, 1);
+    }
+    CartasContadas = 47;
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], d, TablaClasesDeFila(1), 5, 5, 47,
+                             DistribucionDeFila(1));
+    for (const char* t : {"1", "2", "4", "5", "11", "12"}) EXPECT_TRUE(HayTexto(l, t)) << t;
+    EXPECT_FALSE(HayTexto(l, "3"));
+    EXPECT_TRUE(HayTexto(l, "e |m | | | | 6"));
+    // Three curves of 360 points each.
+    auto curvas = l.Buscar("Polyline");
+    ASSERT_EQ(curvas.size(), 3u);
+    for (auto* c : curvas) EXPECT_EQ(c->Args.size(), 720u);
+    bool potencia = false;
+    for (const std::string& t : l.Textos()) potencia = potencia || t.rfind("Orbe  12.0   Potencia (x    6.856)", 0) == 0;
+    EXPECT_TRUE(potencia);
+    // A class outside the table is refused.
+    EXPECT_THROW(DibujarPaginaEstadistica('e', "x", "y", d, TablaClasesDeFila(1), 5, 61, 1, DistribucionDeFila(1)),
+                 ErrorEstadistica);
+
+    GuardarPagina("fila_estadistica", [&](TDispositivo& dd) {
+        DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], dd, TablaClasesDeFila(1), 5, 5, 47,
+                                 DistribucionDeFila(1));
+    });
+}
+
+TEST_F(GraficosEstadistica, TimeSeriesModelFile) {
+    double a, b, c;
+    std::string modo = "x";
+    LeerModeloSerieTemporal(a, b, c, modo);
+    EXPECT_EQ(a, 5.0);
+    EXPECT_EQ(b, 35.0);
+    EXPECT_EQ(c, 0.025);
+    EXPECT_EQ(modo, "");
+
+    GuardarModeloSerieTemporal(1.5, 30, 0.1, "T G");
+    EXPECT_EQ(LeerTrabajo("TS.mod"), "   1.50000000   30.00000000    0.10000000 T G\r\n");
+    LeerModeloSerieTemporal(a, b, c, modo);
+    EXPECT_EQ(a, 1.5);
+    EXPECT_EQ(b, 30);
+    EXPECT_EQ(c, 0.1);
+    EXPECT_EQ(modo, "T G");
+
+    // The box's answer is kept for the next time; unreadable numbers take their defaults.
+    servicios_->RespuestasTexto = {"2, 40, x, A"};
+    ASSERT_TRUE(PedirParametrosSerieTemporal(a, b, c, modo));
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 40);
+    EXPECT_EQ(c, 0.1);
+    EXPECT_EQ(modo, "A");
+    EXPECT_EQ(servicios_->Registro.back(),
+              "texto: Análisis de la Serie Temporal|Periodo inicial, final, incremento, {r|t}"_cp);
+    EXPECT_EQ(LeerTrabajo("TS.mod"), "   2.00000000   40.00000000    0.10000000 A\r\n");
+}
+
+TEST_F(GraficosEstadistica, TimeSeriesPageDrawsTheSeriesOrOnlyClearsThePage) {
+    std::string ts;
+    for (int k = 0; k < 40; ++k) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%13.5f%10.5f%11.5f 1\r\n", 36000 + k * 29.53 + (k % 4), 40.0, -3.7);
+        ts += buf;
+    }
+    Trabajo("ts.zil", ts);
+    Filas({"e |m | | | |"});
+    IniciarEstadistica();
+    AnotarValor(1, 1, 1);
+
+    servicios_->RespuestasTexto = {"\x1b"};
+    LienzoGrabador vacia;
+    TDispositivo d = DispositivoGrabador(vacia);
+    DibujarPaginaEstadistica('t', "sismos.dat", TablaParametros[1], d, TablaClasesDeFila(1), 1, 1, 1, nullptr);
+    EXPECT_EQ(vacia.Contar("TextOut"), 0);
+    EXPECT_FALSE(ExisteTrabajo("ts.coe"));
+
+    servicios_->RespuestasTexto = {"20,40,0.05,"};
+    LienzoGrabador l;
+    d = DispositivoGrabador(l);
+    DibujarPaginaEstadistica('t', "sismos.dat", TablaParametros[1], d, TablaClasesDeFila(1), 1, 1, 1, nullptr);
+    EXPECT_TRUE(ExisteTrabajo("ts.coe"));
+    EXPECT_TRUE(HayTexto(l, "SIGNIFICANCE OF EVENT PROBABILITY"));
+    EXPECT_TRUE(HayTexto(l, "sismos.dat"));
+
+    GuardarPagina("fila_serie_temporal", [&](TDispositivo& dd) {
+        DibujarPaginaSerieTemporal("sismos.dat", TablaParametros[1], dd, true, 20, 40, 0.05, "");
+    });
+}
+
+TEST_F(GraficosEstadistica, DistributionPageCellsMarginalsAndListings) {
+    Filas({"e | m", "l | v"});
+    IniciarEstadistica();
+    Pares({{0, 0, 2}, {1, 2, 4}, {3, 3, 1}, {2, 1, 6}});
+    struct Caso {
+        char modo;
+        int replicaciones;
+        int celdas;    // rectangles besides the page
+        int listados;  // per-row listings (larger font)
+        const char* numero;  // text of cell (1, 2)
+    };
+    const Caso casos[] = {{'n', 1, 25, 5, "4"}, {'i', 1, 16, 4, "4"}, {'n', 2, 25, 5, "2.0"}, {'a', 1, 25, 5, "6"}};
+    for (const Caso& c : casos) {
+        Replicaciones = c.replicaciones;
+        LienzoGrabador l;
+        TDispositivo d = DispositivoGrabador(l);
+        DibujarDistribucion2D("cartas.dat -> :P:xy  ", "e | m", "l | v", 3, 3, TablaPares, d, c.modo, 0, true, false,
+                              false);
+        EXPECT_EQ(l.Contar("Rectangle"), 1 + c.celdas) << c.modo;
+        EXPECT_EQ(TextosGrandes(l), c.listados) << c.modo;
+        EXPECT_TRUE(HayTexto(l, c.numero)) << c.modo;
+        EXPECT_TRUE(HayTexto(l, "e | m  X")) << c.modo;
+        EXPECT_TRUE(HayTexto(l, "l | v  Y")) << c.modo;
+    }
+    Replicaciones = 1;
+
+    // More than 25 listed rows: no per-row summaries.
+    for (int maxY : {23, 24}) {
+        LienzoGrabador l;
+        TDispositivo d = DispositivoGrabador(l);
+        DibujarDistribucion2D("t", "x", "y", maxY, 3, TablaPares, d, 'n', 0, true, false, false);
+        EXPECT_EQ(TextosGrandes(l) > 0, maxY == 23) << maxY;
+    }
+    // A range past the pair table is refused.
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    EXPECT_THROW(DibujarDistribucion2D("t", "x", "y", 3, 125, TablaPares, d, 'n', 0, true, false, false),
+                 ErrorEstadistica);
+}
+
+TEST_F(GraficosEstadistica, ChartShapeRowsNameTheirClassesUpToThirteen) {
+    Filas({"e | m", "e | J[lhvemjsunp]"});
+    IniciarEstadistica();
+    Pares({{1, 0, 3}, {2, 3, 1}, {0, 12, 2}});
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarDistribucion2D("t", "e | m", "J[lhvemjsunp]", 12, 3, TablaPares, d, 'n', 0, false, false, false);
+    bool salpicadura = false, taza = false, tripode = false;
+    for (const std::string& t : l.Textos()) {
+        salpicadura = salpicadura || t.find("  SALPICADURA") != std::string::npos;
+        taza = taza || t.find("  TAZA") != std::string::npos;
+        tripode = tripode || t.find("  nada") != std::string::npos;
+    }
+    EXPECT_TRUE(salpicadura);
+    EXPECT_TRUE(taza);
+    EXPECT_TRUE(tripode);
+    EXPECT_EQ(NombreFiguraDeClase(10), "TRIPODE");
+    EXPECT_THROW(DibujarDistribucion2D("t", "e | m", "J[lhvemjsunp]", 13, 3, TablaPares, d, 'n', 0, false, false, false),
+                 ErrorEstadistica);
+}
+
+TEST_F(GraficosEstadistica, AngleAxisOfTheXRowUsesThatRowsCircle) {
+    TablaParametros[9] = "e | m | | | | 124 | 180";
+    TablaParametros[10] = "l | v";
+    NumLineasParametros = 10;
+    FilaInicial = 9;
+    FilaFinal = 10;
+    LongitudesCirculo[9] = 180;
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarDistribucion2D("t", "x", "y", 5, 123, TablaPares, d, 'n', 0, false, false, true);
+    EXPECT_TRUE(HayTexto(l, "180"));
+    EXPECT_TRUE(HayTexto(l, "90"));
+    EXPECT_FALSE(HayTexto(l, "360"));
+}
+
+TEST_F(GraficosEstadistica, MahalanobisRingsLieAtTheirDistances) {
+    ClasesVariable[1] = ClasesVariable[2] = 10;
+    std::array<float, MaxVariables + 1> medias{};
+    medias[1] = medias[2] = 5;
+    TMatrizCovarianza cov{};
+    cov[1][1] = cov[2][2] = 1;
+    struct Caso {
+        double tolerancia, maxima;
+        bool lejanos;  // rings beyond distance 2 appear
+    };
+    for (const Caso c : {Caso{0.1, 1e34, true}, Caso{0.05, 1.5, false}}) {
+        LienzoGrabador l;
+        TDispositivo d = DispositivoGrabador(l);
+        ContornosNormales(1, 2, c.tolerancia, c.maxima, 90, 30, d, 0, 200, 0, 200, medias, cov);
+        auto pixeles = l.Buscar("SetPixel");
+        ASSERT_FALSE(pixeles.empty());
+        bool cerca = false, uno = false, lejos = false;
+        for (auto* p : pixeles) {
+            double xv = 10.0 * p->Args[0] / 200, yv = 10.0 * (200 - p->Args[1]) / 200;
+            double dist = std::hypot(xv - 5, yv - 5);
+            bool enAnillo = (dist >= 0.1 && dist < 0.1 + c.tolerancia) ||
+                            (dist >= 1 && dist - std::floor(dist) < c.tolerancia && dist <= c.maxima);
+            ASSERT_TRUE(enAnillo) << dist;
+            cerca = cerca || dist < 0.2;
+            uno = uno || (dist >= 1 && dist < 1.1);
+            lejos = lejos || dist >= 2;
+        }
+        EXPECT_TRUE(cerca);
+        EXPECT_TRUE(uno);
+        EXPECT_EQ(lejos, c.lejanos);
+    }
+    // A singular covariance draws nothing; a wide target draws segments.
+    TMatrizCovarianza singular{};
+    singular[1][1] = singular[1][2] = singular[2][1] = singular[2][2] = 2;
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    ContornosNormales(1, 2, 0.1, 1e34, 90, 30, d, 0, 200, 0, 200, medias, singular);
+    EXPECT_EQ(l.Llamadas.size(), 0u);
+    ContornosNormales(1, 2, 0.1, 1e34, 90, 30, d, 0, 1200, 0, 200, medias, cov);
+    EXPECT_EQ(l.Contar("SetPixel"), 0);
+    EXPECT_GT(l.Contar("LineTo"), 0);
+    for (auto* c : l.Buscar("LineTo")) EXPECT_EQ(c->Args[0] - c->Desde.x, 2);
+}
+
+TEST_F(GraficosEstadistica, DispersionPageWritesOneBlockPerClassWithSeveralIndividuals) {
+    Filas({"a", "b", "c"});
+    IniciarEstadistica();
+    ClasesVariable[1] = ClasesVariable[2] = 10;
+    ClasesVariable[3] = 2;
+    Individuos({{1, 2, 0}, {2, 4, 0}, {3, 9, 0}, {5, 5, 1}, {1, 1, 2}, {2, 2, 2}, {3, 3, 2}, {4, 5, 2}});
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarCurvasDispersion(1, 2, 3, d);
+    EXPECT_EQ(LineasDe(LeerTrabajo("ANOVA.QAD")),
+              (std::vector<std::string>{"", "   0   0.0      3", "   2", "     2.00     1.00     3.50",
+                                        "     5.00     3.50    13.00", "", "   2  45.0      4", "   2",
+                                        "     2.50     1.67     2.17", "     2.75     2.17     2.92"}));
+    EXPECT_GT(Anillos(l), 0);
+    EXPECT_EQ(l.Contar("TextOut"), 0);  // no axes, no titles
+    EXPECT_THROW(DibujarCurvasDispersion(1, 2, 11, d), ErrorEstadistica);
+
+    GuardarPagina("dispersion", [&](TDispositivo& dd) { DibujarCurvasDispersion(1, 2, 3, dd); });
+}
+
+TEST_F(GraficosEstadistica, FourierAnalysisOfAPairTableFindsItsWave) {
+    TTablaPares t;
+    for (int x = 0; x <= 11; ++x)
+        for (int y = 0; y <= 5; ++y) t(x, y) = int(std::lround(1000 + 500 * std::cos(2 * M_PI * 3 * (x + 0.5) / 12)));
+    TTablaFourier2D amp, fase;
+    AnalizarArmonicosDeCartas(t, amp, fase, 11, 5, 40, 40);
+    EXPECT_EQ(amp(0, 0), 0);
+    // Cells are whole counts: their rounding adds a little to the wave's own harmonic.
+    EXPECT_NEAR(amp(3, 0), 500 * 6 * 6, 50);
+    EXPECT_NEAR(amp(-3, 0), 500 * 6 * 6, 50);
+    EXPECT_LT(std::min(fase(3, 0), 360 - fase(3, 0)), 0.5);
+    for (int j = -6; j <= 6; ++j)
+        for (int k = 0; k <= 3; ++k)
+            if (std::abs(j) != 3 || k != 0) {
+                EXPECT_LT(amp(j, k), 10) << j << "," << k;
+            }
+    EXPECT_THROW(AnalizarArmonicosDeCartas(t, amp, fase, 125, 5, 4, 4), ErrorEstadistica);
+
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarCoeficientesFourier2D("t -F  ", "x", "y", 1, 3, 6, fase, amp, d);
+    EXPECT_EQ(l.Contar("Rectangle"), 1 + 13 * 4);
+    for (const char* j : {"-6", "0", "6"}) EXPECT_TRUE(HayTexto(l, j)) << j;
+    EXPECT_THROW(DibujarCoeficientesFourier2D("t", "x", "y", 1, 41, 6, fase, amp, d), ErrorEstadistica);
+    GuardarPagina("fourier_2d", [&](TDispositivo& dd) { DibujarCoeficientesFourier2D("t -F  ", "x", "y", 1, 3, 6, fase, amp, dd); });
+}
+
+TEST_F(GraficosEstadistica, TransposeDifference) {
+    TTablaPares a, b;
+    a(2, 1) = 5;
+    a(1, 2) = 3;
+    a(1, 1) = 7;
+    a(2, -1) = 9;
+    a(-1, 2) = 4;
+    RestarTranspuesta(a, b, 2, 1);
+    EXPECT_EQ(b(2, 1), 2);
+    EXPECT_EQ(b(1, 2), -2);
+    EXPECT_EQ(b(1, 1), 7);
+    EXPECT_EQ(b(2, -1), 5);
+    EXPECT_EQ(b(-1, 2), -5);
+    EXPECT_THROW(RestarTranspuesta(a, b, 125, 1), ErrorEstadistica);
+}
+
+TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
+    CrearFilasDeEjemplo();
+    // Correlated individuals for the rings of the complete page.
+    for (int i = 0; i < 300; ++i) {
+        std::array<float, MaxVariables + 1> v{};
+        v[1] = float(Random(124));
+        v[2] = float(std::fmod(v[1] * 0.7 + Random(40), 124.0));
+        GuardarFilaEstadistica(v, 2);
+    }
+    std::int32_t n = 0;
+    Covarianzas(2, n, Medias, -999, 999, Covarianza);
+    ASSERT_EQ(n, 300);
+    for (char modo : {'n', 'a', 'c'}) {
+        LienzoGrabador l;
+        TDispositivo d = DispositivoGrabador(l);
+        DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal], 20, 30,
+                              TablaPares, d, modo, 1, true, false, false);
+        EXPECT_GT(l.Contar("Rectangle"), 600) << modo;
+        EXPECT_EQ(Anillos(l) > 0, modo == 'c') << modo;
+        GuardarPagina(std::string("distribucion_2d_") + modo, [&](TDispositivo& dd) {
+            DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal],
+                                  20, 30, TablaPares, dd, modo, 1, true, false, false);
+        });
+    }
+    GuardarPagina("distribucion_2d_angulos", [&](TDispositivo& dd) {
+        DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal], 123,
+                              123, TablaPares, dd, 'n', 2, true, true, true);
+    });
+    OlvidarFilasDeEjemplo();
+}
+
+}  // namespace
