@@ -1,0 +1,188 @@
+#include "chartdrawing/auxiliares.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/anillodivisiones.h"
+#include "chartdrawing/anillograduado.h"
+#include "chartdrawing/anillospuntos.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/pintorcarta.h"
+#include "chartdrawing/textosfigura.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "platform/servicios.h"
+
+namespace {
+
+int R(double x) { return int(Round(x)); }
+
+double Reducir360(double x) {
+    x = std::fmod(x, 360.0);
+    if (x < 0) x += 360.0;
+    return x;
+}
+
+}  // namespace
+
+// ---- Elapsed-time stamp -----------------------------------------------------------------------
+
+std::string TextoTiempo(std::uint32_t transcurrido) { return " " + std::to_string(transcurrido); }
+
+void MarcarTiempo(int tamano, int fila, std::uint32_t inicio, int x, int y, TDispositivo& dispositivo) {
+    if (!dispositivo.Lienzo) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    const TDispositivo guardado = DispositivoActual;
+    DispositivoActual = dispositivo;
+    const std::string texto = TextoTiempo(Plataforma().Ticks() - inicio);
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = true;
+    l.Font.Escapamiento = 0;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = 0xFFFFFF;
+    l.Fondo = ModoFondo::Opaco;
+    if (ComposicionRueda.find('t') != std::string::npos) {
+        l.Font.FijarSize(int(EscalarAPixeles(tamano)));
+        l.Font.Color = ColorDeDispositivo(ColorHsb(0, 1, 0.75));
+        l.TextOut(x, y + fila * l.TextHeight(texto), texto);
+    } else {
+        l.Font.FijarSize(7);
+        l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.75));
+        l.TextOut(10, dispositivo.MargenSuperior - 10 - l.TextHeight(texto), texto);
+    }
+    l.Font.Negrita = false;
+    DispositivoActual = guardado;
+}
+
+// ---- Pair-harmonic grid -----------------------------------------------------------------------
+
+void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
+                                int tamano) {
+    const std::string& comp = ComposicionRueda;
+    if (comp.find('r') == std::string::npos || !dispositivo.Lienzo) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    const TDispositivo guardado = DispositivoActual;
+    DispositivoActual = dispositivo;
+
+    const double altura = tamano / (comp.find('Q') != std::string::npos ? 20.0 : 24.0);
+    const int puntos = TamanoDeLetraParaAltura("Arial", altura);
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    const int H = R(1.25 * l.TextHeight("M"));
+    const int C = R(0.9 * l.TextWidth("MM"));
+    const int x0 = izquierda + 3 * C / 4;
+
+    std::string letras;
+    for (char c : DominiosArmonicos)
+        if (letras.find(c) == std::string::npos) letras += c;
+    const int L = int(letras.size());
+    const auto yFila = [&](int i) { return base - R((L - i + 1.75) * H); };
+
+    // Headers: the glyphs, black on white.
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = 0xFFFFFF;
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(R(1.3 * puntos));
+    l.Font.Color = ColorDeDispositivo(0);
+    for (int i = 1; i <= L; ++i) {
+        const std::string glifo = GlifoDeLetraActual(letras[i - 1]);
+        const int w = l.TextWidth(glifo), h = l.TextHeight(glifo);
+        if (i < L) l.TextOut(x0 + i * C - w / 2, base - R(0.75 * H) - h, glifo);
+        if (i > 1) l.TextOut(x0 - w / 2, yFila(i) - R(0.9 * h), glifo);
+    }
+
+    // Cells.
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(puntos);
+    const int hTexto = l.TextHeight("M");
+    for (int i = 2; i <= L; ++i) {
+        const int y = yFila(i);
+        for (int j = 1; j < i; ++j) {
+            TEntradaAspecto par;
+            const int P = carta.ArmonicoDeAspecto(OpcionesCarta, letras[i - 1], letras[j - 1], ArmonicoActual, par);
+            const TColor color = ColorArmonico(P, 12);
+            const int x = x0 + j * C;
+            const char* icono = P == 1 ? "." : P == 2 ? "o" : P == 3 ? "t" : P == 4 ? "c" : P == 6 ? "x" : nullptr;
+            if (icono) {
+                DibujarIcono(l, icono, x, y - R(0.4 * hTexto), 0.45 * hTexto);
+                continue;
+            }
+            const std::string texto = P > 0 ? std::to_string(P) : std::string("N");
+            l.Font.Color = ColorDeDispositivo(P > 0 ? color : 0);
+            l.TextOut(x - l.TextWidth(texto) / 2, y - R(0.9 * hTexto), texto);
+        }
+    }
+    l.Font.Color = ColorDeDispositivo(0);
+    DispositivoActual = guardado;
+}
+
+// ---- Ring drawers of the painter ----------------------------------------------------------------
+
+namespace {
+
+void AnilloDivisiones(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    const int numero = c.Elemento ? c.Elemento->Numero : 1;
+    DibujarAnilloGlifos(f.CentroX, f.CentroY, c.A, *f.Dispositivo, *f.Lienzo, numero, numero, f.Rotacion, c.B);
+}
+
+void AnilloMarcas(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    DibujarAnilloMarcas(f.CentroX, f.CentroY, c.Tipo, *f.Lienzo, c.Largos[0], c.Largos[1], c.Largos[2], c.A,
+                        f.Rotacion);
+}
+
+void AnilloConjunto(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    DibujarAnilloConjunto(c.Tipo, f.CentroX, f.CentroY, *f.Lienzo, ConjuntoPuntos, c.BordeGrueso, c.Desfase,
+                          f.Rotacion, ArmonicoActual, c.B, c.A, c.ColorEtiqueta);
+}
+
+// Longitude of a body of chart 1 at the current harmonic: from the chart
+// object when there is one, else from the figure's points and cusps (which
+// the painter has already multiplied).
+double LongitudArmonicaCarta1(TFiguraCarta& f, char cuerpo) {
+    TCartaFigura& carta = (*f.Cartas)[1];
+    if (carta.Efemerides) {
+        TPosicion p;
+        if (carta.Efemerides->PosicionConCodigo(OpcionesCarta, std::string(1, cuerpo), p))
+            return Reducir360(ArmonicoActual * p.Longitud);
+    }
+    if (cuerpo == 'a') return Reducir360(carta.Cuspides[0]);
+    if (cuerpo == 'c') return Reducir360(carta.Cuspides[9]);
+    for (const TPuntoFigura& p : carta.Puntos)
+        if (p.Codigo.size() == 1 && p.Codigo[0] == cuerpo) return Reducir360(p.Longitud);
+    return 0.0;
+}
+
+void TablaCinco(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!c.Elemento || !f.Cartas) return;
+    const std::string& etiqueta = c.Elemento->Etiqueta;
+    const std::string unidad = etiqueta.substr(0, 1);
+    const char cuerpo = etiqueta.size() > 1 ? etiqueta[1] : 'a';
+    const double lambda0 = LongitudArmonicaCarta1(f, cuerpo);
+    const double dia = (*f.Cartas)[1].Efemerides ? (*f.Cartas)[1].Efemerides->Dia : 0.0;
+    DibujarTablaCinco(unidad, f.CentroX, f.CentroY, *f.Dispositivo, lambda0, f.Rotacion, c.Elemento->Factor,
+                      int(Round(Subarmonico)) - 1, dia, c.B, c.A);
+}
+
+struct Instalador {
+    Instalador() { InstalarDibujantesAnillos(); }
+} instalador;
+
+}  // namespace
+
+void InstalarDibujantesAnillos() {
+    DibujantesItems[static_cast<unsigned char>('z')] = AnilloDivisiones;
+    DibujantesItems[static_cast<unsigned char>('d')] = AnilloMarcas;
+    DibujantesItems[static_cast<unsigned char>('J')] = TablaCinco;
+    for (char letra : {'G', 'X', 'M', 't', 'H'}) DibujantesItems[static_cast<unsigned char>(letra)] = AnilloConjunto;
+    DibujanteTextosFigura = DibujarTextosFigura;
+}

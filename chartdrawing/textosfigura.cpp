@@ -1,0 +1,240 @@
+#include "chartdrawing/textosfigura.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/bloquedatos.h"
+#include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/utilidades.h"
+
+namespace {
+
+int R(double x) { return int(Round(x)); }
+
+bool Tiene(const std::string& texto, char c) { return texto.find(c) != std::string::npos; }
+
+std::string Formato(const char* f, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+
+std::string MomentoDeCarta(TFiguraCarta& f, int c) {
+    std::string texto;
+    if (f.Cartas && (*f.Cartas)[c].Efemerides) (*f.Cartas)[c].Efemerides->FechaATexto(texto);
+    return texto.substr(0, 36);
+}
+
+void Derecha(Lienzo& l, int x, int y, const std::string& t) {
+    if (!t.empty()) l.TextOut(x - l.TextWidth(t), y, t);
+}
+
+// The figure's own design text when the painter hands it over, else the
+// shared design (which is the page's unless "estiloZ" changed it).
+template <class F>
+std::string DisenoDeFigura(const F& f) {
+    if constexpr (requires { f.Diseno; }) return std::string(f.Diseno);
+    else return DisenoRueda;
+}
+
+TColor ColorArmonicoTexto() {
+    const long long h = Round(ArmonicoActual);
+    return h == 1 ? 0 : ColorDeAspecto(int(h));
+}
+
+}  // namespace
+
+int CartaDeTextos() {
+    if (NumAnillos < 1) return 1;
+    return std::clamp(int(AnillosRueda[NumAnillos].Carta1), 1, 5);
+}
+
+std::string TextoFechaRegistroActual() {
+    if (!RegistroActual) return {};
+    return RegistroActual->Hora + " | " + RegistroActual->Fecha;
+}
+
+std::string TextoArmonico(bool redondear) {
+    const auto numero = [&](double v) {
+        return redondear ? std::to_string(Round(v)) : FormatearRealCon("%20.7f", v);
+    };
+    std::string texto;
+    if (ArmonicoActual != 1) texto += "  H " + numero(ArmonicoActual);
+    if (DisenoUsaSubarmonico || Subarmonico != 1) texto += "  W " + numero(Subarmonico);
+    return Recortar(texto);
+}
+
+std::string EtiquetaModoCasas() {
+    std::string etiqueta;
+    if (OpcionesCarta.DesplazarAR) etiqueta = "Primaria";
+    if (OpcionesCarta.DesplazarAR && OpcionesCarta.ProyectarCasas) etiqueta = "Equidomal";
+    if (OpcionesCarta.DesplazarDivisiones) {
+        const double n = OpcionesCarta.Divisiones;
+        etiqueta = "Profeccion " + std::to_string(Round(n)) + Formato(" %7.3f d/g", n * 1.0145616666666666667);
+    }
+    return etiqueta.substr(0, 36);
+}
+
+void DibujarTextosFigura(TFiguraCarta& f) {
+    if (!f.Lienzo) return;
+    Lienzo& l = *f.Lienzo;
+    const std::string& comp = ComposicionRueda;
+    const int Ft = f.TamanoTexto;
+    const int W = CartaDeTextos();
+    const TColor verde = ColorDeDispositivo(ColorHsb(120, 1, 0.75));
+
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(Ft);
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = verde;
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = 0xFFFFFF;
+
+    const int hM = l.TextHeight("M");
+    const int wM = l.TextWidth("M");
+    const bool conTextos = DisenoUsaSubarmonico || DisenoConEfemerides || Tiene(comp, 'w') || Tiene(comp, 'f') ||
+                           Tiene(comp, 'c') || Tiene(PuntosDibujados, '/');
+    const int Zr = f.Izquierda + f.Ancho - wM;
+    int y = f.Arriba;
+    const std::string fechaRegistro = TextoFechaRegistroActual();
+
+    int yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
+    int yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
+
+    if (conTextos && !Tiene(comp, 'x')) {
+        if (Tiene(comp, 'w') || Tiene(comp, 'f')) {
+            if (Tiene(comp, 'w')) {
+                const std::string nombre = RegistroActual ? RegistroActual->Nombre : std::string();
+                Derecha(l, Zr, y, nombre);
+                y += l.TextHeight(nombre);
+            }
+            const std::string momento = MomentoDeCarta(f, W);
+            Derecha(l, Zr, y, momento);
+            y += l.TextHeight(momento);
+        }
+        yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
+        yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
+
+        if (Tiene(comp, 'z')) {
+            l.TextOut(f.Izquierda, yIzq, DisenoDeFigura(f));
+            yIzq += hM;
+            if (DisenoConEfemerides) {
+                l.TextOut(f.Izquierda, yIzq, PeriodoTransitos);
+                yIzq += hM;
+                if (!PeriodoTransitos.empty() && PeriodoTransitos[0] == '@') {
+                    l.TextOut(f.Izquierda, yIzq, TextoArmonicosActivos());
+                    yIzq += hM;
+                }
+            }
+        }
+        const std::string modo = EtiquetaModoCasas();
+        if (!modo.empty()) l.TextOut(f.Izquierda, yIzq, modo);
+        yIzq += hM;
+
+        if (Tiene(PuntosDibujados, '/') && !Tiene(comp, 'o') && f.Cartas) {
+            const std::string cara = l.Font.Nombre;
+            l.Font.Nombre = "Courier New";
+            const std::vector<TPuntoFigura>& puntos = (*f.Cartas)[W].Puntos;
+            const int n = std::min<int>(f.NumPuntos, int(puntos.size()));
+            for (int i = 0; i < n; ++i) {
+                const std::string& codigo = puntos[i].Codigo;
+                if (codigo.empty() || std::string_view("/^.").find(codigo[0]) == std::string_view::npos) continue;
+                const char segundo = codigo.size() > 1 ? codigo[1] : ' ';
+                const bool listar =
+                    codigo[0] == '^' ||
+                    (Tiene(comp, 'c') && (Tiene(comp, 'D') || std::string_view("><+-").find(segundo) == std::string_view::npos));
+                if (!listar) continue;
+                std::string linea = codigo.size() > 1 ? codigo.substr(1, 3) : std::string();
+                linea.resize(3, ' ');
+                for (int c = 1; c <= CartasNecesarias && c <= MaxCartasFigura; ++c) {
+                    const std::vector<TPuntoFigura>& otros = (*f.Cartas)[c].Puntos;
+                    linea += Formato(" %6.2f", i < int(otros.size()) ? otros[i].Longitud : 0.0);
+                }
+                l.TextOut(f.Izquierda, yIzq, linea);
+                yIzq += l.TextHeight(linea);
+            }
+            l.Font.Nombre = cara;
+        }
+        SiguienteYIzquierda = yIzq;
+
+        if (!Tiene(comp, 'C') && f.Cartas) {
+            for (int c = 1; c <= CartasNecesarias && c <= MaxCartasFigura; ++c) {
+                const TCartaFigura& carta = (*f.Cartas)[c];
+                Derecha(l, Zr, yDer, carta.Nombre.substr(0, 36));
+                yDer += hM;
+                Derecha(l, Zr, yDer, "As " + LongitudZodiacalATexto(carta.Cuspides[0]));
+                yDer += hM;
+                Derecha(l, Zr, yDer, "MC " + LongitudZodiacalATexto(carta.Cuspides[9]));
+                yDer += hM;
+            }
+            const int sistema = std::clamp<int>(SistemaCasas, 0, NumSistemasCasas - 1);
+            Derecha(l, Zr, yDer, NombresSistemasCasas[sistema]);
+            yDer += hM;
+        }
+        if (!Tiene(comp, 'B')) {
+            const std::string armonico = TextoArmonico(false);
+            l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
+            Derecha(l, Zr, yDer, armonico);
+            l.Font.Color = verde;
+            yDer += l.TextHeight(fechaRegistro);
+            DibujarBloqueDatos(l, Zr, yDer, 1, yDer, Ft, &f);
+        }
+        SiguienteYDerecha = yDer;
+    }
+
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(Ft);
+    l.Font.Negrita = false;
+    if (!MensajeFigura.empty()) {
+        l.Font.Color = ColorDeDispositivo(16711680);
+        Derecha(l, Zr, yDer, MensajeFigura);
+        yDer += R(1.15 * l.TextHeight(MensajeFigura));
+        SiguienteYDerecha = yDer;
+    }
+
+    l.Font.FijarSize(2 * Ft);
+    const int dX = f.Izquierda + f.Ancho - l.TextWidth("M") / 2;
+    const int hM2 = l.TextHeight("M");
+
+    if (f.LineaValor) {
+        l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.7));
+        l.TextOut(f.Izquierda, yIzq, " " + Recortar(Formato("%12.3f", SumaCuadradosAmplitud)));
+    }
+
+    int Vb;
+    if (Tiene(comp, 'F') || Tiene(comp, 'E')) {
+        Vb = f.Arriba + f.Alto - hM2 * 5 / 4;
+        l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.7));
+        const std::string fecha = Tiene(comp, 'F') ? fechaRegistro : MomentoDeCarta(f, W);
+        const std::string texto = LimpiarTextoFecha(fecha).substr(0, 36);
+        Derecha(l, dX, Vb, texto);
+        Vb -= hM2;
+    } else {
+        Vb = f.Arriba + f.Alto - hM2 * 3 / 2;
+    }
+
+    l.Font.FijarSize(R(1.5 * Ft));
+    if (Tiene(comp, 'B')) {
+        if (comp.find("BBBB") != std::string::npos) l.Font.FijarSize(R(4.25 * Ft));
+        else if (comp.find("BBB") != std::string::npos) l.Font.FijarSize(R(3.25 * Ft));
+        else if (comp.find("BB") != std::string::npos) l.Font.FijarSize(R(2.5 * Ft));
+        const std::string armonico = TextoArmonico(true);
+        l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
+        Derecha(l, dX, Vb, armonico);
+        Vb -= l.TextHeight("M");
+        l.Font.Color = verde;
+        int fin = 0;
+        DibujarBloqueDatos(l, dX, Vb - R(0.105 * l.TextHeight(fechaRegistro)), -1, fin, R(1.25 * Ft), &f);
+    }
+    l.Font.FijarSize(Ft);
+    l.Font.Color = verde;
+}

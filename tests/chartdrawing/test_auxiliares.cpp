@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "astronomy/carta.h"
+#include "astronomy/mansiones.h"
+#include "chartdrawing/auxiliares.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/etiquetasdivision.h"
+#include "foundations/colores.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/vectores.h"
+#include "platform/mapabits.h"
+#include "platform/servicios.h"
+#include "test_anillos_comun.h"
+
+namespace {
+
+class Auxiliares : public LienzoAnillos {
+protected:
+    void SetUp() override {
+        LienzoAnillos::SetUp();
+        anteriores = InstalarServicios(&servicios);
+    }
+    void TearDown() override {
+        InstalarServicios(anteriores);
+        LienzoAnillos::TearDown();
+    }
+    ServiciosGuionados servicios;
+    Servicios* anteriores = nullptr;
+};
+
+TEST_F(Auxiliares, TimeStampAboveTheTopMarginInGreen) {
+    servicios.TicksFijos = 1500;
+    dispositivo.MargenSuperior = 50;
+    MarcarTiempo(16, 0, 1000, 400, 50, dispositivo);
+    ASSERT_EQ(g.Contar("TextOut"), 1);
+    const auto* t = g.Primera("TextOut");
+    EXPECT_EQ(t->Texto, " 500");
+    EXPECT_EQ(t->Font.Size, 7);
+    EXPECT_TRUE(t->Font.Negrita);
+    EXPECT_EQ(Rgb(t->Font.Color), ColorHsbSinGuardar(120, 1, 0.75));
+    EXPECT_EQ(t->Args[0], 10);
+    EXPECT_EQ(t->Args[1], 50 - 10 - 9);  // 7 points are 9 pixels at 96 dots per inch
+    EXPECT_EQ(Rgb(t->Brush.Color), 0xFFFFFFu);
+}
+
+TEST_F(Auxiliares, TimeStampWhereThePageAsksWithTheLetterT) {
+    ComposicionRueda = "t";
+    servicios.TicksFijos = 1234;
+    MarcarTiempo(16, 2, 0, 400, 50, dispositivo);
+    const auto* t = g.Primera("TextOut");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Texto, " 1234");
+    EXPECT_EQ(t->Font.Size, 16);
+    EXPECT_EQ(t->Args[0], 400);
+    EXPECT_EQ(t->Args[1], 50 + 2 * 21);
+    EXPECT_EQ(Rgb(t->Font.Color), ColorHsbSinGuardar(0, 1, 0.75));
+}
+
+// 2000-01-01 12h UT at Madrid (40°25' N, 3°42' W).
+void FijarMadrid2000(TCarta& carta) {
+    carta.FijarFechaNumeros(2000, 1, 1, 12, 0, 0, 0.0);
+    carta.FijarLugar(0.0, 40.0 + 25.0 / 60.0, -(3.0 + 42.0 / 60.0));
+}
+
+TEST_F(Auxiliares, PairGridOfFivePoints) {
+    TCarta carta;
+    FijarMadrid2000(carta);
+    DominiosArmonicos = "elhvm";
+    ComposicionRueda = "chndzq";
+    DibujarCuadriculaArmonicos(dispositivo, carta, 100, 600, 480);
+    EXPECT_TRUE(g.Llamadas.empty());  // only with the letter "r"
+
+    ComposicionRueda = "r";
+    DibujarCuadriculaArmonicos(dispositivo, carta, 100, 600, 480);
+    int cabeceras = 0, celdas = 0;
+    for (const auto* t : g.Buscar("TextOut"))
+        (t->Font.Nombre == FuenteSimbolosActual() ? cabeceras : celdas) += 1;
+    EXPECT_EQ(cabeceras, 8);  // four column and four row headers
+    // Pairs with harmonics 1, 2, 3, 4 and 6 are icons; the others a number or "N".
+    int conTexto = 0;
+    for (int i = 1; i < 5; ++i)
+        for (int j = 0; j < i; ++j) {
+            TEntradaAspecto par;
+            const int P = carta.ArmonicoDeAspecto(OpcionesCarta, DominiosArmonicos[i], DominiosArmonicos[j], 1, par);
+            if (P != 1 && P != 2 && P != 3 && P != 4 && P != 6) ++conTexto;
+        }
+    EXPECT_EQ(celdas, conTexto);
+    // Headers: the column glyphs above the base, the row glyphs at the left.
+    const auto* primera = g.Primera("TextOut");
+    EXPECT_LT(primera->Args[1], 600);
+    EXPECT_EQ(primera->Font.Color, ColorDeDispositivo(0));
+}
+
+// ---- The default wheel ------------------------------------------------------------------------------
+
+class RuedaPorDefecto : public Auxiliares {
+protected:
+    void SetUp() override {
+        Auxiliares::SetUp();
+        InstalarDibujantesAnillos();
+        FijarCarpetas(CARTABEL_DATA_DIR);
+        CargarCatalogoPrincipal();
+        FijarMadrid2000(carta);
+        for (char letra : std::string("elhvmjsunp")) {
+            TPosicion p;
+            if (!carta.PosicionConCodigo(OpcionesCarta, std::string(1, letra), p)) continue;
+            TPuntoFigura q;
+            q.Codigo = std::string(1, letra);
+            q.Longitud = p.Longitud;
+            q.Latitud = p.Latitud;
+            q.Velocidad = p.VelLongitud;
+            cartas[1].Puntos.push_back(q);
+        }
+        for (int i = 0; i < 12; ++i) cartas[1].Cuspides[i] = carta.Cuspide(i + 1);
+        cartas[1].Efemerides = &carta;
+        cartas[1].Nombre = "Madrid 40N25 3W42";
+        registro.Nombre = "Referencia J2000";
+        registro.Fecha = "1/1/2000";
+        registro.Hora = "12:00";
+        registro.DifGMT = "0:00";
+        actual = RegistroActual;
+        RegistroActual = &registro;
+        ComposicionRueda = "chrndzqw";
+        DisenoRueda = "5,2,3/M,1";  // as the main window's design box holds it
+        PuntosDibujados = "elhvmjsunp";
+    }
+    void TearDown() override {
+        RegistroActual = actual;
+        FijarCarpetas("");
+        Auxiliares::TearDown();
+    }
+    void Dibujar(TDispositivo& d, int lado, double factorTexto, double factorGlifos) {
+        DibujarFiguraCarta("5,2,3/M,1", "clasicos", cartas, int(cartas[1].Puntos.size()), 0.0, factorTexto,
+                           factorGlifos, lado, lado, 0, 0, d);
+    }
+
+    TCarta carta;
+    std::array<TCartaFigura, MaxCartasFigura + 1> cartas{};
+    TRegistroNatal registro;
+    TRegistroNatal* actual = nullptr;
+};
+
+TEST_F(RuedaPorDefecto, RingsGlyphsAspectsAndTexts) {
+    ASSERT_EQ(cartas[1].Puntos.size(), 10u);
+    ASSERT_EQ(NumMansionesLongitud, 28);
+    const std::vector<TPuntoFigura> antes = cartas[1].Puntos;
+    Dibujar(dispositivo, 800, 0.75, 0.75);
+
+    // The zodiac ring: the twelve sign glyphs.
+    std::vector<std::string> signos;
+    for (const auto* t : g.Buscar("TextOut"))
+        if (t->Font.Nombre == "Wingdings") signos.push_back(t->Texto);
+    ASSERT_EQ(signos.size(), 12u);
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(signos[k], std::string(1, SignosWingdings[k]));
+
+    // The mansion ring: 28 numbered sectors, turned with their longitude.
+    std::set<std::string> mansiones;
+    for (const auto* t : g.Buscar("TextOut"))
+        if (t->Font.Nombre == "Arial" && t->Font.Escapamiento != 0) mansiones.insert(t->Texto);
+    EXPECT_EQ(mansiones.size(), 28u);
+    EXPECT_TRUE(mansiones.count("1") && mansiones.count("28"));
+
+    // Every planet's glyph.
+    for (const TPuntoFigura& p : antes) {
+        const std::string glifo = GlifoDeLetraActual(p.Codigo[0]);
+        bool hallado = false;
+        for (const auto* t : g.Buscar("TextOut"))
+            hallado = hallado || (t->Texto == glifo && t->Font.Nombre == FuenteSimbolosActual());
+        EXPECT_TRUE(hallado) << p.Codigo;
+    }
+
+    // Radii of "5,2,3": aspects inside 200, the zodiac ring 200..280, planets 280..400.
+    const int cx = 400, cy = 400;
+    const auto radio = [&](TPunto p) { return std::hypot(p.x - cx, p.y - cy); };
+    int aspectos = 0, cuspides = 0;
+    for (const auto* l : g.Buscar("LineTo")) {
+        const TPunto fin{l->Args[0], l->Args[1]};
+        const double r1 = radio(l->Desde), r2 = radio(fin);
+        if (r1 < 195 && r2 < 195 && r1 > 150 && r2 > 150) ++aspectos;
+        // The ascendant stands at the left: a cusp line across the planet ring.
+        if (std::abs(l->Desde.y - cy) <= 1 && std::abs(fin.y - cy) <= 1 && std::min(l->Desde.x, fin.x) <= 125 &&
+            std::max(l->Desde.x, fin.x) >= 115)
+            ++cuspides;
+    }
+    EXPECT_GT(aspectos, 5);
+    EXPECT_GE(cuspides, 1);
+
+    // The texts: the subject's name, the chart's moment and place, the house
+    // system and the data block.
+    const auto textos = g.Textos();
+    const auto tiene = [&](const std::string& s) { return std::find(textos.begin(), textos.end(), s) != textos.end(); };
+    EXPECT_TRUE(tiene("Referencia J2000"));
+    std::string momento;
+    carta.FechaATexto(momento);
+    EXPECT_NE(momento.find("1/1/2000"), std::string::npos);
+    EXPECT_TRUE(tiene(momento));
+    EXPECT_TRUE(tiene("Madrid 40N25 3W42"));
+    EXPECT_TRUE(tiene("PLACIDUS"));
+    EXPECT_TRUE(tiene("elhvmjs"));
+    EXPECT_TRUE(tiene("As " + LongitudZodiacalATexto(carta.Cuspide(1))));
+}
+
+TEST_F(RuedaPorDefecto, PictureOfTheWheel) {
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    ASSERT_TRUE(imagen);
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+    d.ModoColor = 2;
+    Dibujar(d, 900, 1.5, 2.0);
+    EXPECT_TRUE(imagen->GuardarPNG("rueda_por_defecto.png"));
+}
+
+}  // namespace
