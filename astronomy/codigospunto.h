@@ -23,9 +23,17 @@
 //   a body letter of PuntosCache
 // Raw bytes (star index, k, n, digits, cycle) are characters of the code.
 //
-// Angles in degrees, distances in km, speeds per day. The evaluator never
-// throws for a malformed code: a code shorter than its form, a star index
-// outside the table, a zero divisor or an unknown letter make it return false.
+// These are the point operations of a chart (TEfemerides and so TCarta),
+// written as functions that take the chart first. Angles in degrees,
+// distances in km, speeds per day. The evaluator never throws for a
+// malformed code: a code shorter than its form, a star index outside the
+// loaded table, a zero divisor or an unknown letter make it return false.
+//
+// Compound points (parts, arcs, axis points, rulers, lunation parts) are
+// formed in tropical ecliptic longitudes and take the record's coordinate
+// mode and sidereal offset once, at the end. The conjunction and
+// orbital-event points come from the moment searches (busquedas.h), which
+// need the shared charts; without them those points are not available.
 #pragma once
 
 #include <string>
@@ -52,26 +60,24 @@ inline constexpr double RotacionTierraDiaria = 360.98565326908334;
 // Fixed distances of the synthetic points, km.
 inline constexpr double RadioTierraKm = 6380.0;
 
-// One code without brackets in the coordinate mode of `opciones`. The record
-// may be changed during the call and is given back unchanged. On false the
+// One code without brackets in the coordinate mode of `opciones`. On false the
 // position holds what was filled so far (callers use 0). Body positions are
 // read at the chart's moment: taken from the cache and moved on by their
 // speeds when the chart moved within DeltaCache, so every part of a compound
 // code refers to the same moment.
-bool EvaluarCodigo(TEfemerides& carta, TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p);
+bool EvaluarCodigo(TEfemerides& carta, const TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p);
 // The same alone: no offsets, no stamps (the chart painter uses it).
-bool PosicionDirecta(TEfemerides& carta, TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p);
+bool PosicionDirecta(TEfemerides& carta, const TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p);
 // EvaluarCodigo, then the record's division offset and right-ascension shift
 // (with the mundane projection when ProyectarCasas is set). A division count
 // of 0 cannot place the offset: false.
-bool PosicionConOpciones(TEfemerides& carta, TOpcionesCarta& opciones, const std::string& codigo,
+bool PosicionConOpciones(TEfemerides& carta, const TOpcionesCarta& opciones, const std::string& codigo,
                          TPosicion& p);
 // PosicionConOpciones, stamped with the chart's day number, the code (cut to
 // 7 characters) and the chart's sidereal offset.
-bool PosicionDeCodigo(TEfemerides& carta, TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p);
-// PosicionDeCodigo on a private copy of the record.
-bool PosicionDeCodigoConCopia(TEfemerides& carta, TOpcionesCarta opciones, const std::string& codigo,
-                              TPosicion& p);
+bool PosicionPorCodigo(TEfemerides& carta, const TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p);
+// PosicionPorCodigo on a private copy of the record.
+bool PosicionConCodigo(TEfemerides& carta, TOpcionesCarta opciones, const std::string& codigo, TPosicion& p);
 // Longitude of a code, 0 when it cannot be computed. A second character ":"
 // is an option prefix: "H:"/"h:" OpcionesHelio, any other OpcionesAlternas
 // (the rest cut to 32 characters); without it OpcionesCarta.
@@ -81,7 +87,7 @@ double ValorDePunto(TEfemerides& carta, const std::string& codigo);
 // longitude less the sidereal offset when Sideral is set.
 double CuspideEnModo(TEfemerides& carta, const TOpcionesCarta& opciones, int n);
 // Cusp n under OpcionesCarta with its division offset and right-ascension shift.
-double CuspideConOpciones(TEfemerides& carta, int n);
+double Cuspide(TEfemerides& carta, int n);
 
 // Coordinate-mode step for a position in ecliptic coordinates: right
 // ascension and declination (1), geomagnetic frame (0), horizontal angle and
