@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "app/instalar.h"
 #include "foundations/ventanas/TServiciosVentanas.h"
 #include "platform/servicios.h"
 #include "platform/servicios_qt.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     TServiciosVentanas servicios(qt);
     InstalarServicios(&servicios);
 
+    InstalarSubsistemas();
     const int r = EjecutarPrograma();
     InstalarServicios(nullptr);
     return r;

@@ -1,0 +1,6 @@
+// Connects the subsystems at start: each lower library declares hooks for
+// services that live above it; the program's entry, which sees them all,
+// installs them before the windows are created.
+#pragma once
+
+void InstalarSubsistemas();

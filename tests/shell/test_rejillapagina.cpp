@@ -1,0 +1,413 @@
+// The page grid, the placement of elements in its cells, the header texts
+// and the layout keywords, on the recording canvas; and one whole 2 x 2 page
+// through the page interpreter, kept as a BMP file.
+//
+// The expected geometry is worked out by hand from the recording canvas's
+// fixed text metrics: a font of character height h has TextHeight h and a
+// text of b bytes is (6 h b + 5) / 10 wide.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astronomy/carga.h"
+#include "astronomy/carta.h"
+#include "chartdrawing/auxiliares.h"
+#include "chartdrawing/disenorueda.h"
+#include "chartdrawing/sumasarmonicas.h"
+#include "entorno_shell.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
+#include "foundations/registronatal.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/mapabits.h"
+#include "shell/despachador.h"
+#include "shell/interprete.h"
+#include "shell/rejillapagina.h"
+
+using namespace prueba_shell;
+
+namespace {
+
+// A page of 1000 x 800 pixels at 96 dots per inch with margins left 50,
+// right 30, top 20, bottom 40: usable 920 x 740.
+TDispositivo Pagina(Lienzo& l, int alto = 800) {
+    TDispositivo d;
+    d.Lienzo = &l;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    d.ReferenciaX = d.ReferenciaY = 96;
+    d.Ancho = 1000;
+    d.Alto = alto;
+    d.MargenIzquierdo = 50;
+    d.MargenDerecho = 30;
+    d.MargenSuperior = 20;
+    d.MargenInferior = 40;
+    d.ModoColor = 2;
+    return d;
+}
+
+}  // namespace
+
+class Rejilla : public EntornoShell {
+protected:
+    void SetUp() override {
+        EntornoShell::SetUp();
+        FijarCarpetas(CarpetaDatosArranque);
+        CrearCartasCompartidas();
+        IniciarMemoria();
+        ReservarMemoriaAnillos();
+        InstalarDibujantesAnillos();
+        IniciarRejillaPagina();
+        ManejadoresOrden().clear();
+        GanchosPagina() = TGanchosPagina{};
+        DibujantesElemento().clear();
+        InstalarOrdenesRejilla();
+        EstadoPagina = TEstadoPagina{};
+        dispositivo = Pagina(lienzo);
+        contexto.Dispositivo = &dispositivo;
+    }
+    void TearDown() override {
+        ManejadoresOrden().clear();
+        GanchosPagina() = TGanchosPagina{};
+        DibujantesElemento().clear();
+        LiberarMemoriaAnillos();
+        LiberarMemoria();
+        LiberarCartasCompartidas();
+        EntornoShell::TearDown();
+    }
+
+    // The current record at a date and a place the chart loader accepts.
+    static void FichaActual(const char* fecha, const char* hora) {
+        RegistroActual->Fecha = fecha;
+        RegistroActual->Hora = hora;
+        RegistroActual->DifGMT = "0:00";
+        RegistroActual->Lugares[0].Latitud = "40:24 N";
+        RegistroActual->Lugares[0].Longitud = "3:41 W";
+    }
+
+    LienzoGrabador lienzo{1000, 800, 96};
+    TDispositivo dispositivo;
+    TContextoElemento contexto;
+};
+
+TEST_F(Rejilla, TablaAjustaLaRejillaALaPagina) {
+    // Header "2:Arial:8" on this page: the font fitting gives h = 9, so the
+    // header is 2 (half a millimetre) + 2 x 9 = 20 pixels; "4:..." gives 38.
+    struct Caso {
+        const char* valor;
+        int alto;  // page height
+        float columnas, filas, anchoCelda, altoCelda, aspecto;
+        int origenX, origenY;
+        double escala;
+        int resolucion;
+    };
+    const Caso casos[] = {
+        // Aspect of the usable page 920/740: the grid is 895.1 x 720, centred.
+        {"3,2", 800, 3, 2, 895.135f / 3, 360, 920.0f / 740, 62, 40, std::sqrt(6.0), 39},
+        // No columns or rows count as one.
+        {"0,0", 800, 1, 1, 895.135f, 720, 920.0f / 740, 62, 40, 1.0, 96},
+        // An aspect that is no width over a height is that of the page.
+        {"1,1,,,,,-2", 800, 1, 1, 895.135f, 720, 920.0f / 740, 62, 40, 1.0, 96},
+        {"2,2,,,2:Arial:8,0.01", 800, 2, 2, 895.135f / 2, 360, 920.0f / 740, 62, 40, 0.05, 1920},
+        // A wide aspect leaves room above and below.
+        {"1,1,,,,,2", 800, 1, 1, 920, 460, 2, 50, 170, 1.0, 96},
+        {"1,1,,,4:Arial:8", 800, 1, 1, 1.243243f * 702, 702, 920.0f / 740, 74, 58, 1.0, 96},
+        // Nothing usable in height: aspect 1, an empty grid.
+        {"2,1", 60, 2, 1, 0, 0, 1, 510, 23, std::sqrt(2.0), 68},
+    };
+    for (const Caso& c : casos) {
+        dispositivo = Pagina(lienzo, c.alto);
+        DefinirTabla(dispositivo, c.valor);
+        const TRejillaPagina& g = RejillaPagina;
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(g.Columnas, c.columnas);
+        EXPECT_EQ(g.Filas, c.filas);
+        EXPECT_NEAR(g.AnchoCelda, c.anchoCelda, 0.01);
+        EXPECT_NEAR(g.AltoCelda, c.altoCelda, 0.01);
+        EXPECT_NEAR(g.Aspecto, c.aspecto, 1e-5);
+        EXPECT_EQ(g.OrigenX, c.origenX);
+        EXPECT_EQ(g.OrigenY, c.origenY);
+        EXPECT_NEAR(EscalaPagina, c.escala, 1e-12);
+        EXPECT_EQ(dispositivo.PuntosPulgadaX, c.resolucion);
+        EXPECT_EQ(dispositivo.ReferenciaX, c.resolucion);
+    }
+}
+
+TEST_F(Rejilla, LaEscalaDadaIgualaLasResoluciones) {
+    // Without a scale each resolution is divided on its own; with one, both
+    // axes take the horizontal one.
+    dispositivo.PuntosPulgadaY = 72;
+    dispositivo.ReferenciaY = 80;
+    DefinirTabla(dispositivo, "2,2");
+    EXPECT_EQ(dispositivo.PuntosPulgadaX, 48);
+    EXPECT_EQ(dispositivo.PuntosPulgadaY, 36);
+    EXPECT_EQ(dispositivo.ReferenciaY, 40);
+
+    dispositivo = Pagina(lienzo);
+    dispositivo.PuntosPulgadaY = 72;
+    DefinirTabla(dispositivo, "2,2,,,,3");
+    EXPECT_EQ(dispositivo.PuntosPulgadaX, 32);
+    EXPECT_EQ(dispositivo.PuntosPulgadaY, 32);
+    EXPECT_EQ(dispositivo.ReferenciaY, 32);
+
+    // A huge scale leaves resolutions of one dot, not zero.
+    dispositivo = Pagina(lienzo);
+    DefinirTabla(dispositivo, "1,1,,,,999999");
+    EXPECT_EQ(dispositivo.PuntosPulgadaX, 1);
+    EXPECT_EQ(dispositivo.ReferenciaX, 1);
+}
+
+TEST_F(Rejilla, ColocacionEnCeldas) {
+    DefinirTabla(dispositivo, "3,2");  // cells 298.378 x 360 from (62, 40)
+    struct Caso {
+        int k;
+        const char* valor;
+        TRect caja;
+    };
+    const Caso casos[] = {
+        {0, "", {62, 40, 62 + 298, 40 + 360}},
+        {0, "1,1,1,1", {62, 40, 62 + 298, 40 + 360}},
+        // Row 1.5 is half a cell (180 pixels) lower than row 1.
+        {0, "1,1,1.5,1", {62, 220, 62 + 298, 220 + 360}},
+        {0, "2,1,1.5,3", {659, 220, 659 + 597, 220 + 360}},
+        // Unreadable and empty fields read as 1.
+        {0, "x,,2", {62, 400, 62 + 298, 400 + 360}},
+        // Handlers whose first field is their own read from the next ones.
+        {1, "sub,2,0.5,2,2", {360, 400, 360 + 597, 400 + 180}},
+    };
+    for (const Caso& c : casos) {
+        double ancho, alto, fila, columna;
+        LeerColocacion(c.k, c.valor, ancho, alto, fila, columna);
+        EXPECT_EQ(CajaDeColocacion(ancho, alto, fila, columna), c.caja) << c.valor;
+    }
+    EXPECT_EQ(CeldaAPixel("x", 9, 1), 62);
+    EXPECT_EQ(CeldaAPixel("y", 9, 1), 40 + 8 * 360);
+}
+
+TEST_F(Rejilla, AntesDeLaPrimeraTablaTodoEsCero) {
+    EXPECT_EQ(CeldaAPixel("x", 3, 3), 0);
+    EXPECT_EQ(CajaDeColocacion(1, 1, 1, 1), (TRect{0, 0, 0, 0}));
+}
+
+TEST_F(Rejilla, FuenteDeCabeceraAjustadaALaPagina) {
+    // Smaller side 800: the short sample must reach 152 pixels (h = 9), the
+    // long one 240 (h = 10); the smaller height wins.
+    struct Caso {
+        double tamano;
+        int altura;
+    };
+    for (const Caso& c : {Caso{8, 9}, Caso{16, 18}, Caso{0, 2}, Caso{-3, 2}}) {
+        AjustarFuenteCabecera(dispositivo, c.tamano);
+        EXPECT_EQ(lienzo.Font.Height, -c.altura) << c.tamano;
+    }
+    EXPECT_EQ(AlturaCabecera(dispositivo, "3:Times New Roman:8"), 2 + 3 * 9);
+    EXPECT_EQ(lienzo.Font.Nombre, "Times New Roman");
+    // A negative line count adds no lines.
+    EXPECT_EQ(AlturaCabecera(dispositivo, "-4"), 2);
+}
+
+TEST_F(Rejilla, ColorDeLosTextos) {
+    struct Caso {
+        const char* texto;
+        TColor esperado;
+        bool ok;
+    };
+    const Caso casos[] = {
+        {"120:1:0.75", ColorHsbSinGuardar(120, 1, 0.75), true},
+        {"", ColorHsbSinGuardar(0, 1, 1), true},
+        {"240", ColorHsbSinGuardar(240, 1, 1), true},
+        {"-1:1:1", 0x123456, true},  // a negative hue keeps the default
+        {"rojo:0.5", ColorHsbSinGuardar(0, 0.5, 1), false},
+    };
+    for (const Caso& c : casos) {
+        bool ok = !c.ok;
+        EXPECT_EQ(LeerColorHsb(c.texto, 0x123456, ok), c.esperado) << c.texto;
+        EXPECT_EQ(ok, c.ok) << c.texto;
+    }
+}
+
+TEST_F(Rejilla, LineasDeCabeceraYSujeto) {
+    RegistroActual->Nombre = "Ana";
+    servicios.AhoraFijo = 946728000;  // 1/1/2000 12:00 UT
+    LineaCabecera(1, "", contexto);
+    LineaCabecera(1, "8,240:1:1", contexto);
+    TextoSujeto("", contexto);
+    TextoSujeto("8,,,centro", contexto);
+
+    const auto textos = lienzo.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 6u);
+    const int h = 9;  // header font fitted to this page
+    // Two "ahora" lines at the left margin, one text height apart.
+    EXPECT_EQ(textos[0]->Args, (std::vector<int>{50, 20}));
+    EXPECT_EQ(textos[1]->Args, (std::vector<int>{50, 20 + h}));
+    EXPECT_NE(textos[0]->Texto.find("1/1/2000"), std::string::npos) << textos[0]->Texto;
+    EXPECT_EQ(textos[0]->Font.Color, ColorDeDispositivo(ColorHsbSinGuardar(120, 1, 0.75)));
+    EXPECT_EQ(textos[1]->Font.Color, ColorDeDispositivo(ColorHsbSinGuardar(240, 1, 1)));
+    EXPECT_EQ(textos[0]->Brush.Color, 0xFFFFFFu);
+    EXPECT_EQ(EstadoPagina.DesplazamientoCabecera, 2 * h);
+
+    // "sujeto" ignores that offset: the record's header and option texts
+    // right-aligned one "M" before the right margin, then centred.
+    const int ancla = 1000 - 30 - lienzo.TextWidth("M");
+    EXPECT_EQ(textos[2]->Texto, TextoCabeceraRegistro(*RegistroActual));
+    EXPECT_EQ(textos[2]->Args, (std::vector<int>{ancla - lienzo.TextWidth(textos[2]->Texto), 20}));
+    EXPECT_EQ(textos[3]->Texto, TextoOpcionesRegistro(*RegistroActual));
+    EXPECT_EQ(textos[3]->Args, (std::vector<int>{ancla - lienzo.TextWidth(textos[3]->Texto), 20 + h}));
+    const int centro = 50 + 920 / 2;
+    EXPECT_EQ(textos[4]->Args, (std::vector<int>{centro - lienzo.TextWidth(textos[4]->Texto) / 2, 20}));
+}
+
+TEST_F(Rejilla, LaEdadSobreLaCartaUno) {
+    TCarta carta;
+    FichaActual("1/1/2000", "12:00");
+    ASSERT_TRUE(CargarCartaDeRegistro(*RegistroActual, carta));
+    contexto.Cartas[0] = &carta;
+    // Ten years of 365.2422 days after 1/1/2000 12:00 is 31/12/2009 22:07:41.
+    EdadDirecciones = 10.0;
+    LineaCabecera(2, "", contexto);
+    const auto* t = lienzo.Primera("TextOut");
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->Texto.find("22:07"), std::string::npos) << t->Texto;
+    EXPECT_NE(t->Texto.find("31/12/2009"), std::string::npos) << t->Texto;
+}
+
+TEST_F(Rejilla, TextoALaDerecha) {
+    TextoDerecha("10,0:1:1,Courier New,Hola, mundo", contexto);
+    const auto* t = lienzo.Primera("TextOut");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Texto, "Hola");
+    EXPECT_EQ(t->Font.Nombre, "Courier New");
+    EXPECT_EQ(t->Font.Size, 10);  // reference and target resolutions equal: 10 points
+    EXPECT_EQ(t->Args[0] + lienzo.TextWidth("Hola"), 1000 - 30 - lienzo.TextWidth("M"));
+    EXPECT_EQ(t->Args[1], 20);
+}
+
+TEST_F(Rejilla, OpcionesDeDisposicion) {
+    FijarFactoresFuente("2,x");
+    EXPECT_EQ(FactorGlifos, 2.0);
+    EXPECT_EQ(FactorTexto, 1.0);
+    EXPECT_EQ(FactorSeries, 1.0);
+    FijarMarcas("2,,7");
+    EXPECT_EQ(TamanosMarca, (std::array<double, 4>{2, 3, 7, 3}));
+
+    struct Caso {
+        const char* valor;
+        const char* receptores;
+        const char* emisores;
+    };
+    const Caso casos[] = {
+        {"lhv", "lhv", "lhv"},  // one field sets both
+        {"lhv,NO", "lhv", ""},  // "NO" in field 2 clears only the emitting points
+        {"NO", "", ""},
+        {"lhv,sun", "lhv", "sun"},
+    };
+    for (const Caso& c : casos) {
+        FijarPuntosAspectos(c.valor);
+        EXPECT_EQ(PuntosReceptores, c.receptores) << c.valor;
+        EXPECT_EQ(PuntosEmisores, c.emisores) << c.valor;
+    }
+    FijarPuntosNumerados("NO");
+    EXPECT_EQ(PuntosNumerados, "");
+    FijarPuntosNumerados(std::string(50, 'l'));
+    EXPECT_EQ(PuntosNumerados, std::string(36, 'l'));
+}
+
+TEST_F(Rejilla, ElementoEnCeldaConSuLeyenda) {
+    // A drawer installed for the element sees the cell's box, its name with
+    // the suffix of field 5, and the size factors of the page.
+    std::vector<TElementoDibujo> vistos;
+    std::vector<std::string> listados;
+    DibujantesElemento()["DibujarHipercubo"] = [&](TElementoDibujo& e) { vistos.push_back(e); };
+    DibujantesElemento()["EscribirPosicionesHeliocentricas"] = [&](TElementoDibujo& e) {
+        listados.push_back(e.Nombre);
+    };
+    TCarta carta;
+    contexto.Cartas[0] = &carta;
+    FichaActual("17/5/1948", "10:30");
+    ASSERT_TRUE(CargarCartaDeRegistro(*RegistroActual, carta));
+    DefinirTabla(dispositivo, "3,2");
+    FactorGlifos = 2.0;
+    DibujarElementoEnCelda("hipercubo", "Figura", "1,1,2,2,X", contexto);
+
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].Nombre, "hipercuboX");
+    EXPECT_EQ(vistos[0].Izquierda, 62 + 298);
+    EXPECT_EQ(vistos[0].Arriba, 40 + 360);
+    EXPECT_EQ(vistos[0].Ancho, 298);
+    EXPECT_EQ(vistos[0].Alto, 360);
+    EXPECT_DOUBLE_EQ(vistos[0].FactorGlifos, EscalaPlanetas * 2.0);
+    EXPECT_DOUBLE_EQ(vistos[0].FactorTexto, EscalaLetrasCarta * 0.75);
+    EXPECT_EQ(listados, std::vector<std::string>{"hipercuboX"});
+
+    // The caption sits its height and a quarter above the box.
+    const auto* t = lienzo.BuscarTexto("Figura");
+    ASSERT_NE(t, nullptr);
+    const int h = lienzo.AlturaFuente(t->Font);
+    EXPECT_EQ(t->Args, (std::vector<int>{62 + 298, 400 - static_cast<int>(std::nearbyint(1.25 * h))}));
+    EXPECT_EQ(t->Font.Color, ColorDeDispositivo(0));
+}
+
+// A 2 x 2 page of chart wheels under a header, through the page
+// interpreter: drawn into a bitmap kept for a person to look at, and on the
+// recording canvas, where the frame the painter draws around each wheel
+// (composition letter "m") shows the cell boxes.
+TEST_F(Rejilla, PaginaDeCuatroCeldas) {
+    RegistroActual->Nombre = "Carmen Zapata";
+    RegistroActual->Fecha = "17/5/1948";
+    RegistroActual->Hora = "10:30";
+    RegistroActual->DifGMT = "-2:00";
+    RegistroActual->Lugares[0].Lugar = "Madrid";
+    RegistroActual->Lugares[0].Latitud = "40:24 N";
+    RegistroActual->Lugares[0].Longitud = "3:41 W";
+    servicios.AhoraFijo = 946728000;
+    const std::vector<std::string> lineas = {
+        "tabla=2,2", "sujeto;ahora;ahora", "enrueda=chrndzqm",
+        "carta=1,1,1,1;carta=1,1,1,2;carta=1,1,2,1;carta=1,1,2,2"};
+
+    TCarta c1, c2, c3, c4, c5;
+    const std::array<TCarta*, CartasPagina> cartas{&c1, &c2, &c3, &c4, &c5};
+
+    // The bitmap: 1000 x 1000 at 96 dpi, margins 25 and 12.
+    auto mapa = CrearLienzoImagen(1000, 1000, 96);
+    ASSERT_TRUE(mapa);
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, *mapa, 1000, 1000, 96);
+    d.ModoColor = 2;
+    std::vector<std::string> diseno = lineas;
+    std::string titulo = "Cuatro celdas";
+    EjecutarDiseno(d, diseno, titulo, 255, cartas);
+    EXPECT_TRUE(mapa->GuardarBMP((CarpetaConstruccion() / "pagina_rejilla_2x2.bmp").string(), false));
+    mapa->GuardarPNG((CarpetaConstruccion() / "pagina_rejilla_2x2.png").string());
+
+    // The same page on the recording canvas. Usable 950 x 976, header 24:
+    // grid 926.6 x 952, cells 463.3 x 476 from (37, 36).
+    LienzoGrabador grabador(1000, 1000, 96);
+    PrepararDispositivoMapaBits(d, grabador, 1000, 1000, 96);
+    d.ModoColor = 2;
+    diseno = lineas;
+    EjecutarDiseno(d, diseno, titulo, 255, cartas);
+    EXPECT_EQ(RejillaPagina.OrigenX, 37);
+    EXPECT_EQ(RejillaPagina.OrigenY, 36);
+
+    std::vector<std::vector<int>> marcos;
+    for (const auto* r : grabador.Buscar("Rectangle"))
+        if ((r->Pen.Color & 0xFFFFFF) == RGB(0, 255, 255)) marcos.push_back(r->Args);
+    const std::vector<std::vector<int>> esperados = {
+        {37, 36, 37 + 463 - 1, 36 + 476 - 1},
+        {500, 36, 500 + 463 - 1, 36 + 476 - 1},
+        {37, 512, 37 + 463 - 1, 512 + 476 - 1},
+        {500, 512, 500 + 463 - 1, 512 + 476 - 1},
+    };
+    EXPECT_EQ(marcos, esperados) << grabador.Volcado().substr(0, 2000);
+
+    // Header: the subject at the top margin right-aligned, the two "ahora"
+    // lines at the left margin, one text height apart.
+    const auto* sujeto = grabador.BuscarTexto(TextoCabeceraRegistro(*RegistroActual));
+    ASSERT_NE(sujeto, nullptr);
+    EXPECT_EQ(sujeto->Args[1], 12);
+    std::vector<int> alturas;
+    for (const auto* t : grabador.Buscar("TextOut"))
+        if (t->Args[0] == 25 && t->Texto.find("/2000") != std::string::npos) alturas.push_back(t->Args[1]);
+    EXPECT_EQ(alturas, (std::vector<int>{12, 12 + 11}));
+}
