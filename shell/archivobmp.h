@@ -1,0 +1,40 @@
+// Saving the page as a BMP file of a chosen size and resolution: the size
+// question and its answers, the bitmap page, and the "&Archivar Dibujo" command.
+#pragma once
+
+#include <string>
+
+// Largest bitmap side and area a size answer may ask for; larger requests
+// are refused instead of trying to allocate gigabytes.
+inline constexpr int LadoMaximoMapaBits = 20000;
+inline constexpr long long AreaMaximaMapaBits = 300'000'000;
+
+enum class TLecturaResolucion { Aceptada, Ilegible, Excesiva };
+
+// Reads a size answer (blanks around it ignored):
+//   "X,Y,Res", optionally between "<" and ">": X by Y pixels at Res pixels per inch;
+//   with a line of the option text holding "paisaje" (and no comma): 1800 x 1200 at 210;
+//   otherwise an optional letter and Res: 640 * Res / 96 pixels a side, the
+//   height times 1.6 for "l", 1.5 for "m", 1.41 for "r", the width times
+//   1.41 for "p" ("225" gives 1500 x 1500, "l150" 1000 x 1600).
+// The results are written only when the answer is accepted; sizes and
+// resolutions must be positive, and no side may pass LadoMaximoMapaBits nor
+// the area AreaMaximaMapaBits.
+TLecturaResolucion InterpretarResolucion(const std::string& texto, int& ancho, int& alto, int& resolucion);
+bool LeerResolucion(const std::string& texto, int& ancho, int& alto, int& resolucion);
+
+// Asks for the size ("225" first: 1500 x 1500 at 225) until an answer is
+// accepted; a refused answer beeps (an oversized one is also explained) and
+// is shown again as typed. False when cancelled.
+bool PedirResolucion(int& ancho, int& alto, int& resolucion);
+
+// Draws the page of the current display mode on a new white bitmap of the
+// size and resolution (monochrome when ModoColorArchivo is 1), adds the
+// palette sample and saves it as a BMP file (Windows-1252 path). Throws
+// ErrorSalida when the bitmap cannot be made or saved; the bitmap is released
+// and DispositivoActual put back in every case.
+void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion);
+
+// "&Archivar Dibujo": file (".BMP" added when it has no extension), size,
+// colour question, then ArchivarDibujoBMP. Cancel ends the command.
+void ArchivarDibujo1Click();
