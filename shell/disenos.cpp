@@ -135,7 +135,7 @@ void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& c
 std::vector<int> MarcarDisenosRestringir(const std::string& ruta, std::string& archivo) {
     std::vector<int> posiciones;
     const std::vector<std::string> lineas = MarcarDisenos(ruta, archivo);
-    for (std::size_t i = 0; i < lineas.size() && i < 255; ++i)
+    for (std::size_t i = 0; i < lineas.size(); ++i)
         if (!lineas[i].empty() && lineas[i][0] == MarcaSelector) posiciones.push_back(int(i) + 1);
     return posiciones;
 }

@@ -38,8 +38,8 @@ std::string PedirClaveDiseno(const std::string& clave);
 // at once. A cancelled choice keeps the title and lines.
 void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
                         std::string& titulo, std::vector<std::string>& lineas);
-// Lets the user mark designs of the script: their positions in the list (at
-// most 255, none past 255), or their titles. `archivo` receives the script's file name.
+// Lets the user mark designs of the script: their positions in the list
+// (every marked one), or their titles. `archivo` receives the script's file name.
 std::vector<int> MarcarDisenosRestringir(const std::string& ruta, std::string& archivo);
 std::vector<std::string> MarcarDisenosImprimir(const std::string& ruta, std::string& archivo);
 
