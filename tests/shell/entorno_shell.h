@@ -3,6 +3,8 @@
 // helpers to answer a modal window once it is up and to keep pictures.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -53,7 +55,8 @@ protected:
         inicio_ = fs::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         raiz = fs::temp_directory_path() /
-               ("cartabel-shell-" + std::string(info->test_suite_name()) + "-" + info->name());
+               ("cartabel-shell-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(raiz);
         trabajo = raiz / "trabajo";
         datos = raiz / "datos";
