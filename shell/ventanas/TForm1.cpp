@@ -34,6 +34,8 @@
 #include "platform/qt1252.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/camposnatales.h"
+#include "shell/comandosopciones.h"
 #include "shell/disenos.h"
 #include "shell/ventanas/TAboutBox.h"
 #include "shell/recalculo.h"
@@ -483,9 +485,111 @@ void TForm1::Conectar() {
     connect(AcercaDeAutor, &QAction::triggered, this, [] {
         if (AboutBox) AboutBox->exec();
     });
+    ConectarCamposNatales();
+    ConectarOpciones();
+}
+
+void TForm1::ConectarCamposNatales() {
+    auto giro = [this](TBotonGiro* g, std::function<void(int)> accion) {
+        connect(g->Arriba, &QToolButton::clicked, this, [accion] { accion(1); });
+        connect(g->Abajo, &QToolButton::clicked, this, [accion] { accion(-1); });
+    };
+    const std::pair<TBotonGiro*, GiroFecha> fechas[] = {
+        {SBDia, GiroFecha::Dia},   {SBMes, GiroFecha::Mes},       {SBAnno, GiroFecha::Anno},
+        {SBDecada, GiroFecha::Decada}, {SBCent, GiroFecha::Siglo}, {SBHora, GiroFecha::Hora},
+        {SBMin, GiroFecha::Minuto}, {SBSeg, GiroFecha::Incremento},
+    };
+    for (const auto& [boton, cual] : fechas) giro(boton, [cual](int s) { GirarFecha(cual, s); });
+    giro(SpinLat, [](int s) { GirarLatitud(s); });
+    giro(SpinLon, [](int s) { GirarLongitud(s); });
+    connect(UpDownBy, &QPushButton::clicked, this, [this] { UpDownByClick(); });
+    connect(Ahora, &QPushButton::clicked, this, [this] { AhoraClick(); });
+    connect(Buscar, &QPushButton::clicked, this, [this] { BuscarClk(); });
+    connect(AbrirLista, &QPushButton::clicked, this, [this] { NombreDblClick(); });
+    connect(ListaLugares, &QPushButton::clicked, this, [this] { LugarArchivo(); });
+    connect(RSLugar, &QPushButton::clicked, this, [this] { RSLugarClick(); });
+    connect(flipper, &QPushButton::clicked, this, [this] { AlternarCartas1Click(); });
+    connect(AlternarCartas1, &QAction::triggered, this, [this] { AlternarCartas1Click(); });
+    // Keys released in the name and place fields, and double clicks on the fields.
+    for (QLineEdit* e : {Nombre, Lugar, Latitud, Longitud, DifHGMT, EdadActual}) e->installEventFilter(this);
+    Imagen->AlMoverRaton = [this](int x, int y) { ImagenMouseMove(x, y); };
+    Imagen->AlPulsar = [this] { ImagenClick(); };
+}
+
+void TForm1::ConectarOpciones() {
+    const std::pair<QCheckBox*, ControlPrincipal> casillas[] = {
+        {UseHelio, ControlPrincipal::UseHelio}, {UseSider, ControlPrincipal::UseSider},
+        {UseAR, ControlPrincipal::UseAR},       {UseACIMUT, ControlPrincipal::UseACIMUT},
+        {UseDOM, ControlPrincipal::UseDOM},
+    };
+    for (const auto& [casilla, cual] : casillas)
+        connect(casilla, &QCheckBox::clicked, this, [cual] { CasillaOpcionPulsada(cual); });
+    connect(casas, &QPushButton::clicked, this, [this] { casasClick(); });
+    connect(Armonico, &QLineEdit::textChanged, this, [] { ArmonicoCambiado(); });
+    connect(OndaArm, &QLineEdit::textChanged, this, [] { SubarmonicoCambiado(); });
+    connect(SpinButton1->Arriba, &QToolButton::clicked, this, [] { GirarArmonico(1); });
+    connect(SpinButton1->Abajo, &QToolButton::clicked, this, [] { GirarArmonico(-1); });
+    connect(MoveWave->Arriba, &QToolButton::clicked, this, [] { GirarSubarmonico(1); });
+    connect(MoveWave->Abajo, &QToolButton::clicked, this, [] { GirarSubarmonico(-1); });
+    const std::pair<TBotonGiro*, GiroEdad> edades[] = {
+        {SpinButton2, GiroEdad::Anno}, {SpinButton3, GiroEdad::Dia}, {SpinButton4, GiroEdad::MesLunar}};
+    for (const auto& [boton, cual] : edades) {
+        connect(boton->Arriba, &QToolButton::clicked, this, [cual] { GirarEdad(cual, 1); });
+        connect(boton->Abajo, &QToolButton::clicked, this, [cual] { GirarEdad(cual, -1); });
+    }
+    connect(EstiloProg, &QPushButton::clicked, this, [this] { EstiloProgClick(); });
+    // The menu item toggles its own check mark; the button goes through it.
+    connect(Sinastra1, &QAction::triggered, this, [this] { Sinastra1Click(); });
+    connect(sinonoff, &QPushButton::clicked, Sinastra1, &QAction::trigger);
+
+    // The switches keep their check marks themselves.
+    connect(CalcularSiempre1, &QAction::triggered, this, [] { AlternarCalcularSiempre(); });
+    connect(PantallaenColor1, &QAction::triggered, this, [] { AlternarPantallaEnColor(); });
+    connect(IndicadorparaGrises1, &QAction::triggered, this, [] { AlternarIndicadorGrises(); });
+    connect(GlifosenNegro1, &QAction::triggered, this, [] { AlternarGlifosEnNegro(); });
+    connect(Fuenteparadibujo1, &QAction::triggered, this, [] { AlternarFuenteDibujo(); });
+
+    const std::pair<QAction*, ComandoCaja> cajas[] = {
+        {PlanetasqueseDibujan1, ComandoCaja::Dibujados},
+        {PlanetasqueseNumeran1, ComandoCaja::Numerados},
+        {PlanetasqueseAspectan1, ComandoCaja::Receptores},
+        {PlanetasqueEmitenAspectos1, ComandoCaja::Emisores},
+        {DinmicaArmnica1, ComandoCaja::Dominios},
+        {ComposicindelaRueda1, ComandoCaja::Composicion},
+        {PeriododeTiempoparatrnsitos1, ComandoCaja::Periodo},
+        {AjustarArmonicas1, ComandoCaja::EscalaOndas},
+        {ArmnicosActivos1, ComandoCaja::Activos},
+        {OpcionesparaFlorArmonica1, ComandoCaja::Flor},
+        {ElNegroes1, ComandoCaja::Negro},
+    };
+    for (const auto& [item, cual] : cajas)
+        connect(item, &QAction::triggered, this, [cual] { EditarOpcionMenu(cual); });
+    connect(NodosPlanetarios1, &QAction::triggered, this, [] { EditarNodosPlanetarios(); });
+    for (QAction* a : {MrgenesdePgina1, MrgenesdePgina2})
+        connect(a, &QAction::triggered, this, [] { EditarMargenesPagina(); });
+    for (QAction* a : {PartesDefinidos1, PartesDefinidos2})
+        connect(a, &QAction::triggered, this, [] { EditarPartesDefinidos(); });
+
+    connect(DHMSave, &QPushButton::clicked, this, [this] { DHMSaveClick(); });
+    connect(InsCol, &QPushButton::clicked, this, [] { InsertarColumnaPanel(); });
+    connect(SupCol, &QPushButton::clicked, this, [] { SuprimirColumnaPanel(); });
 }
 
 bool TForm1::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() == QEvent::KeyRelease) {
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        // A held key repeats its release; the field reacts once, as to one key.
+        if (!tecla->isAutoRepeat()) {
+            if (objeto == Nombre) NombreKeyUp(tecla->key());
+            if (objeto == Lugar) LugarKeyUp(tecla->key());
+        }
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+        if (objeto == Nombre) NombreDblClick();
+        if (objeto == Lugar) LugarDblClick();
+        if (objeto == Latitud || objeto == Longitud) LugarArchivo();
+        if (objeto == DifHGMT) DifHGMTDblClick();
+        if (objeto == EdadActual) EdadActualDblClick();
+    }
     if (e->type() == QEvent::FocusOut) {
         for (QComboBox* c : {Zodiaco, Aspectos})
             if (objeto == c || objeto == c->lineEdit()) {
@@ -613,6 +717,66 @@ void TForm1::DHMOtroClick() {
     if (leer) DHComentario->setText(AQString(leer(*rejilla_, nombre)));
     DHModelo->setText(AQString(RutaA1252(ruta.filename())));
 }
+
+// ---- Natal fields ------------------------------------------------------------------------
+
+void TForm1::NombreKeyUp(int tecla) {
+    TeclaNombre t = TeclaNombre::Otra;
+    switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: t = TeclaNombre::Intro; break;
+        case Qt::Key_F1: t = TeclaNombre::F1; break;
+        case Qt::Key_F2: t = TeclaNombre::F2; break;
+        case Qt::Key_PageUp: t = TeclaNombre::RePag; break;
+        case Qt::Key_PageDown: t = TeclaNombre::AvPag; break;
+        case Qt::Key_Down: t = TeclaNombre::Abajo; break;
+        case Qt::Key_Up: t = TeclaNombre::Arriba; break;
+        default: break;
+    }
+    TeclaEnNombre(t);
+}
+
+void TForm1::NombreDblClick() { AbrirListaDeFichas(); }
+
+void TForm1::AhoraClick() { NuevaFichaAhora(); }
+
+void TForm1::BuscarClk() { BuscarFichaEnArchivo(); }
+
+void TForm1::UpDownByClick() { PedirIncrementoPaso(); }
+
+void TForm1::LugarArchivo() {
+    if (::AbrirSelectorLugar(true, DeQString(Lugar->text())) != mrOk || !Geode) return;
+    AplicarLugarElegido({DeQString(Geode->Lugar->text()), DeQString(Geode->Lat->text()),
+                         DeQString(Geode->Long->text()), DeQString(Geode->difHGMT->text())});
+}
+
+void TForm1::LugarKeyUp(int tecla) {
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) LugarArchivo();
+}
+
+void TForm1::LugarDblClick() { MostrarLugaresDeFicha(); }
+
+void TForm1::RSLugarClick() { AlternarBloqueLugar(); }
+
+void TForm1::DifHGMTDblClick() { ZonaDesdeLongitud(); }
+
+void TForm1::AlternarCartas1Click() { AlternarCartas(); }
+
+void TForm1::ImagenMouseMove(int x, int y) { LecturaRaton(x, y); }
+
+void TForm1::ImagenClick() { LugarDesdeImagen(); }
+
+// ---- Chart options -----------------------------------------------------------------------
+
+void TForm1::casasClick() { SiguienteSistemaCasas(); }
+
+void TForm1::Sinastra1Click() { SinastriaCambiada(); }
+
+void TForm1::EdadActualDblClick() { EdadHoy(); }
+
+void TForm1::EstiloProgClick() { SiguienteEstiloProgresion(); }
+
+void TForm1::DHMSaveClick() { GuardarModeloPanel(); }
 
 // ---- TVistaPrincipal ----------------------------------------------------------------------
 

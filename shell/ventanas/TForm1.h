@@ -136,6 +136,26 @@ public:
     void OtrosGraficos1Click() {}
     void DHGoHarmClick();
     void DHMOtroClick();
+    // Natal fields.
+    void NombreKeyUp(int tecla);
+    void NombreDblClick();
+    void AhoraClick();
+    void BuscarClk();
+    void UpDownByClick();
+    void LugarArchivo();
+    void LugarKeyUp(int tecla);
+    void LugarDblClick();
+    void RSLugarClick();
+    void DifHGMTDblClick();
+    void AlternarCartas1Click();
+    void ImagenMouseMove(int x, int y);
+    void ImagenClick();
+    // Chart options.
+    void casasClick();
+    void Sinastra1Click();
+    void EdadActualDblClick();
+    void EstiloProgClick();
+    void DHMSaveClick();
 
     // ---- TVistaPrincipal ------------------------------------------------------------
     std::string Texto(ControlPrincipal c) const override;
@@ -167,6 +187,8 @@ private:
     void CrearPanelArmonograma();
     void CrearMenu();
     void Conectar();
+    void ConectarCamposNatales();
+    void ConectarOpciones();
     void Disponer();
     void FormResize();
     QObject* Control(ControlPrincipal c) const;

@@ -1,0 +1,367 @@
+#include "shell/camposnatales.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "astronomy/ciclos.h"
+#include "astronomy/servicioscarta.h"
+#include "astronomy/trazadociclos.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
+#include "foundations/utilidades.h"
+#include "nataldata/conversion.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+#include "shell/comandosopciones.h"
+#include "shell/ganchos.h"
+#include "shell/principal.h"
+#include "shell/recalculo.h"
+
+namespace {
+
+using enum ControlPrincipal;
+
+// Sets a flag for the lifetime of the object and puts its old value back.
+class Bandera {
+public:
+    Bandera(bool& bandera, bool valor) : bandera_(bandera), antes_(bandera) { bandera_ = valor; }
+    ~Bandera() { bandera_ = antes_; }
+    Bandera(const Bandera&) = delete;
+    Bandera& operator=(const Bandera&) = delete;
+
+private:
+    bool& bandera_;
+    bool antes_;
+};
+
+void AvisarFallo(const char* que, const std::exception& e) {
+    Plataforma().Mensaje(std::string(que) + ": " + e.what(), TipoMensaje::Error, mbOK);
+}
+
+void AvisarListaLlena() {
+    Plataforma().Mensaje("La lista de cartas en memoria está llena: no caben más fichas"_cp, TipoMensaje::Aviso,
+                         mbOK);
+}
+
+bool Listo() { return VistaPrincipal && RegistroActual; }
+
+// Years beyond these would overflow the calendar's integers.
+constexpr long long AnnoExtremo = 10000000;
+
+std::int32_t AnnoAcotado(long long ano) { return static_cast<std::int32_t>(std::clamp(ano, -AnnoExtremo, AnnoExtremo)); }
+
+void MostrarFichaActual() {
+    if (RegistroActual) MostrarFichaEnFormulario(*RegistroActual);
+}
+
+}  // namespace
+
+// ---- Date and time -----------------------------------------------------------------------
+
+void MoverFechaHora(const std::string& paso, char unidad, double cantidad) {
+    if (!Listo()) return;
+    TVistaPrincipal& v = *VistaPrincipal;
+    std::int32_t a, m, d, h, mi, s;
+    LeerFecha(v.Texto(Fecha), a, m, d);
+    LeerHora(v.Texto(Hora), h, mi, s);
+    double t = FechaDeNumeros(a, m, d, h, mi, s, 0.0);
+    switch (unidad) {
+        case '\'': t += cantidad / 1440.0; break;
+        case 's': t += cantidad / 86400.0; break;
+        case 'h': t += cantidad / 24.0; break;
+        case 'd': t += cantidad; break;
+        case 'a': t = FechaDeNumeros(AnnoAcotado(a + Round(cantidad)), m, d, h, mi, s, 0.0); break;
+        case 'm': {
+            // Months counted from 0 so that the year follows by whole twelves.
+            const long long meses = static_cast<long long>(m - 1) + Round(cantidad);
+            const long long ano = a + (meses >= 0 ? meses / 12 : -((11 - meses) / 12));
+            const long long mes = meses - 12 * (ano - a) + 1;
+            t = FechaDeNumeros(AnnoAcotado(ano), static_cast<std::int32_t>(mes), d, h, mi, s, 0.0);
+            break;
+        }
+        case '/':
+        case 'g':
+            LeerFichaDeFormulario(*RegistroActual);
+            t = TrazarCiclo(*RegistroActual, unidad, paso, cantidad) - LeerHorasConSigno(v.Texto(DifHGMT)) / 24.0;
+            break;
+        default:
+            // The increment text cannot give another unit; nothing to move.
+            return;
+    }
+    std::string fecha, hora;
+    FechaATextos(t, fecha, hora);
+    {
+        Bandera b(ListoParaDibujar, false);
+        v.FijarTexto(Fecha, fecha);
+        v.FijarTexto(Hora, Recortar(hora));
+    }
+    Recalcular();
+}
+
+void GirarFecha(GiroFecha giro, int sentido) {
+    const double s = sentido >= 0 ? 1.0 : -1.0;
+    try {
+        switch (giro) {
+            case GiroFecha::Dia: MoverFechaHora(IncrementoPaso, 'd', s); break;
+            case GiroFecha::Hora: MoverFechaHora(IncrementoPaso, 'd', s / 24.0); break;
+            case GiroFecha::Minuto: MoverFechaHora(IncrementoPaso, 'd', s / 1440.0); break;
+            case GiroFecha::Mes: MoverFechaHora(IncrementoPaso, 'm', s); break;
+            case GiroFecha::Anno: MoverFechaHora(IncrementoPaso, 'a', s); break;
+            case GiroFecha::Decada: MoverFechaHora(IncrementoPaso, 'a', 10 * s); break;
+            case GiroFecha::Siglo: MoverFechaHora(IncrementoPaso, 'a', 100 * s); break;
+            case GiroFecha::Incremento:
+                MoverFechaHora(IncrementoPaso, UnidadDePeriodo(IncrementoPaso), s * LeerDuracion(IncrementoPaso));
+                break;
+        }
+    } catch (const std::exception& e) {
+        AvisarFallo("No se pudo mover la fecha", e);
+    }
+}
+
+void PedirIncrementoPaso() {
+    std::string valor = IncrementoPaso;
+    if (!Plataforma().PedirTexto("Incremento (a,m,d,h,','',g<...>,/<...>) ", "Valor", valor)) valor = IncrementoPaso;
+    IncrementoPaso = CortarTexto(valor, 24);
+}
+
+// ---- Records -----------------------------------------------------------------------------
+
+void NuevaFichaAhora() {
+    if (!Listo() || !RegistroReloj) return;
+    LeerFichaDeFormulario(*RegistroActual);
+    TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "ahora");
+    if (nuevo == RegistroActual) {
+        AvisarListaLlena();
+        return;
+    }
+    try {
+        RegistroAhora(true, *RegistroReloj);
+        // The clock record's data, under the new record's own key and links.
+        TRegistroNatal copia = *RegistroReloj;
+        copia.Anterior = nuevo->Anterior;
+        copia.Siguiente = nuevo->Siguiente;
+        copia.Clave = nuevo->Clave;
+        copia.Numero = nuevo->Numero;
+        copia.Marca = nuevo->Marca;
+        copia.Dato = nuevo->Dato;
+        *nuevo = std::move(copia);
+        InsertarRegistroNatal(nuevo);
+    } catch (const std::exception& e) {
+        DescartarRegistroNatal(nuevo);
+        AvisarFallo("No se pudo crear la ficha de ahora", e);
+        return;
+    }
+    {
+        Bandera b(MostrandoFicha, true);
+        MostrarFichaActual();
+    }
+    ListoParaDibujar = true;
+    Recalcular();
+}
+
+void BuscarFichaEnArchivo() {
+    if (ModoAlumnos || !Listo()) return;
+    TVistaPrincipal& v = *VistaPrincipal;
+    LeerFichaDeFormulario(*RegistroActual);
+    TRegistroNatal* nuevo = nullptr;
+    const bool modificados = DatosModificados;
+    bool porNavegador = false;
+    try {
+        std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
+        bool existe = false;
+        if (ElegirArchivoNatal(nombre, false, existe)) {
+            const auto barra = nombre.find_last_of("/\\");
+            CarpetaNatal = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
+            ArchivoNatal = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
+        }
+        CarpetaFuenteNatal = CarpetaNatal;
+
+        nuevo = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
+        if (nuevo == RegistroActual) {
+            nuevo = nullptr;
+            AvisarListaLlena();
+            return;
+        }
+        nuevo->Nombre = CortarTexto(v.Texto(Nombre), LargoNombre);
+        bool cargados = false;
+        if (BuscarContenidoLiteral(ArchivoNatal, *nuevo, cargados)) {
+            InsertarRegistroNatal(nuevo);
+        } else {
+            DescartarRegistroNatal(nuevo);
+        }
+        nuevo = nullptr;
+        if (cargados) {
+            DatosModificados = false;
+            LlamarGancho(GanchosPrincipal().AbrirListaNatal, std::string("Datos Natales"));
+            porNavegador = DatosModificados;
+        }
+    } catch (const std::exception& e) {
+        if (nuevo) DescartarRegistroNatal(nuevo);
+        AvisarFallo("No se pudo buscar en el archivo natal", e);
+    }
+    MostrarCuentaFichas();
+    MostrarFichaActual();
+    DatosModificados = modificados || porNavegador;
+}
+
+void TeclaEnNombre(TeclaNombre tecla) {
+    if (!Listo()) return;
+    RegistroActual->Nombre = CortarTexto(VistaPrincipal->Texto(Nombre), LargoNombre);
+    switch (tecla) {
+        case TeclaNombre::Intro:
+            LeerFichaDeFormulario(*RegistroActual);
+            if (RegistroActual->Nombre.find('=') != std::string::npos) {
+                bool mostrar = false;
+                try {
+                    mostrar = ProcesarOrdenCiclos(OpcionesCargadas, *RegistroActual);
+                } catch (const std::exception& e) {
+                    AvisarFallo("No se pudo calcular la orden de ciclos", e);
+                }
+                if (!mostrar) return;
+            }
+            break;
+        case TeclaNombre::F1: RetrocederRegistros(16000); break;
+        case TeclaNombre::F2: AvanzarRegistros(16000); break;
+        case TeclaNombre::RePag: RetrocederRegistros(PasoDePagina); break;
+        case TeclaNombre::AvPag: AvanzarRegistros(PasoDePagina); break;
+        case TeclaNombre::Abajo: RegistroSiguiente(false); break;
+        case TeclaNombre::Arriba: RegistroAnterior(false); break;
+        case TeclaNombre::Otra: return;
+    }
+    MostrarFichaActual();
+    if (CalcularSiempre) Recalcular();
+}
+
+void AbrirListaDeFichas() {
+    if (ModoAlumnos || !Listo()) return;
+    LeerFichaDeFormulario(*RegistroActual);
+    LlamarGancho(GanchosPrincipal().AbrirListaNatal, std::string("Datos Natales"));
+    MostrarFichaActual();
+}
+
+void AlternarCartas() {
+    if (!Listo() || !RegistroRecordado) return;
+    std::swap(RegistroActual, RegistroRecordado);
+    MostrarFichaActual();
+    Recalcular();
+}
+
+// ---- Places ------------------------------------------------------------------------------
+
+void AplicarLugarElegido(const TLugarElegido& lugar) {
+    if (!Listo()) return;
+    TVistaPrincipal& v = *VistaPrincipal;
+    v.FijarTexto(Lugar, lugar.Lugar);
+    v.FijarTexto(Latitud, lugar.Latitud);
+    v.FijarTexto(Longitud, lugar.Longitud);
+    v.FijarTexto(DifHGMT, lugar.DifHGMT);
+    LeerFichaDeFormulario(*RegistroActual);
+}
+
+void MostrarLugaresDeFicha() {
+    if (!RegistroActual) return;
+    LlamarGancho(GanchosComandos().MostrarDesplazamientos, *RegistroActual);
+}
+
+void AlternarBloqueLugar() {
+    if (!Listo()) return;
+    TRegistroNatal& r = *RegistroActual;
+    GuardarCopiaLugar(r);
+    LeerFichaDeFormulario(r);
+    r.LugarActivo = r.LugarActivo == 2 ? 1 : 2;
+    MostrarFichaActual();
+}
+
+bool LeerCoordenada(const std::string& texto, bool latitud, double& grados) {
+    const std::string positivas = latitud ? "Nn" : "Ee";
+    // "O" (oeste) is west as much as "W": a longitude written either way steps.
+    const std::string negativas = latitud ? "Ss" : "WwOo";
+    const std::string cifras = QuitarLetras(QuitarLetras(texto, positivas + negativas), " ");
+    if (cifras.empty()) return false;
+    std::vector<std::string> partes;
+    std::size_t desde = 0;
+    while (true) {
+        const auto dos = cifras.find(':', desde);
+        partes.push_back(cifras.substr(desde, dos == std::string::npos ? std::string::npos : dos - desde));
+        if (dos == std::string::npos) break;
+        desde = dos + 1;
+    }
+    if (partes.size() > 3) return false;
+    for (const std::string& p : partes) {
+        bool ok = false;
+        TextoAEntero(p, 0, ok);
+        if (!ok) return false;
+    }
+    return LeerAnguloConHemisferio(texto, positivas, negativas, grados);
+}
+
+std::string MoverCoordenada(const std::string& texto, bool latitud, double grados) {
+    double g = 0.0;
+    if (!LeerCoordenada(texto, latitud, g)) return {};
+    g += grados;
+    if (latitud) {
+        g = std::clamp(g, -90.0, 90.0);
+    } else if (g > 180.0 || g < -180.0) {
+        g = std::remainder(g, 360.0);
+    }
+    return AnguloATextoHemisferioCorto(latitud ? "NS" : "EW", g);
+}
+
+std::string ZonaDeLongitud(double longitud) {
+    // Universal time = local time + zone: east of Greenwich the zone is negative.
+    return Recortar(GradosATextoCorto(-longitud / 15.0));
+}
+
+void ZonaDesdeLongitud() {
+    if (!VistaPrincipal) return;
+    double longitud = 0.0;
+    if (LeerCoordenada(VistaPrincipal->Texto(Longitud), false, longitud))
+        VistaPrincipal->FijarTexto(DifHGMT, ZonaDeLongitud(longitud));
+}
+
+namespace {
+
+void GirarCoordenada(ControlPrincipal campo, int sentido) {
+    if (!Listo()) return;
+    const bool latitud = campo == Latitud;
+    const std::string nuevo = MoverCoordenada(VistaPrincipal->Texto(campo), latitud, sentido >= 0 ? 5.0 : -5.0);
+    if (nuevo.empty()) return;
+    VistaPrincipal->FijarTexto(campo, nuevo);
+    Recalcular();
+}
+
+}  // namespace
+
+void GirarLatitud(int sentido) { GirarCoordenada(Latitud, sentido); }
+
+void GirarLongitud(int sentido) { GirarCoordenada(Longitud, sentido); }
+
+// ---- The drawing surface -----------------------------------------------------------------
+
+void LecturaRaton(int x, int y) {
+    if (!VistaPrincipal) return;
+    TVistaPrincipal& v = *VistaPrincipal;
+    AnchoImagen = v.AnchoControlImagen();
+    AltoImagen = v.AltoControlImagen();
+    const auto& coordenadas = GanchosPrincipal().CoordenadasRaton;
+    if (!coordenadas) return;
+    std::string izquierda, derecha;
+    coordenadas(x, y, izquierda, derecha);
+    v.FijarTexto(LeftCoord, izquierda);
+    v.FijarTexto(RightCoord, derecha);
+}
+
+void LugarDesdeImagen() {
+    const auto& lugar = GanchosPrincipal().LugarDesdeMapa;
+    // Without the maps there is no place under the mouse.
+    if (!Listo() || !lugar) return;
+    GuardarCopiaLugar(*RegistroActual);
+    lugar(*RegistroActual);
+    MostrarFichaActual();
+}

@@ -1,0 +1,381 @@
+#include "shell/comandosopciones.h"
+
+#include <exception>
+#include <vector>
+
+#include "astronomy/casas.h"
+#include "astronomy/servicioscarta.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/listapuntos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
+#include "foundations/registronatal.h"
+#include "foundations/utilidades.h"
+#include "platform/archivos.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+#include "shell/ganchos.h"
+#include "shell/recalculo.h"
+
+namespace {
+
+using enum ControlPrincipal;
+
+// The year of the age steps, in days.
+constexpr double DiasDelAnno = 365.2422;
+constexpr double DiasMesSideral = 27.32158213;
+// The age steps down no further.
+constexpr double EdadMinima = -19999.0;
+
+// Sets a flag for the lifetime of the object and puts its old value back.
+class Bandera {
+public:
+    explicit Bandera(bool& bandera) : bandera_(bandera), antes_(bandera) { bandera_ = true; }
+    ~Bandera() { bandera_ = antes_; }
+    Bandera(const Bandera&) = delete;
+    Bandera& operator=(const Bandera&) = delete;
+
+private:
+    bool& bandera_;
+    bool antes_;
+};
+
+void AvisarFallo(const std::string& que) { Plataforma().Mensaje(que, TipoMensaje::Error, mbOK); }
+
+void RecalcularEnModoCarta() {
+    if (ModoPantalla == 0) Recalcular();
+}
+
+// The answer of an input box prefilled with `actual`; cancelled, the old value.
+std::string Preguntar(const std::string& titulo, const std::string& pregunta, const std::string& actual) {
+    std::string valor = actual;
+    if (!Plataforma().PedirTexto(titulo, pregunta, valor)) valor = actual;
+    return valor;
+}
+
+// The point-selection list again from "partes.mod" (its expressions may name
+// the active harmonics and the point sets just edited).
+void RecargarPartes() { CargarListaPuntos("partes.mod"); }
+
+std::string NombreDeArchivo(const std::string& ruta) {
+    const auto barra = ruta.find_last_of("/\\");
+    return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+}
+
+std::string CarpetaDeArchivo(const std::string& ruta) {
+    const auto barra = ruta.find_last_of("/\\");
+    return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
+}
+
+}  // namespace
+
+TGanchosComandos& GanchosComandos() {
+    static TGanchosComandos ganchos;
+    return ganchos;
+}
+
+// ---- Chart options -----------------------------------------------------------------------
+
+void CasillaOpcionPulsada(ControlPrincipal casilla) {
+    if (EnCambioInterno || !VistaPrincipal) return;
+    TVistaPrincipal& v = *VistaPrincipal;
+    const ControlPrincipal coordenadas[] = {UseAR, UseACIMUT, UseDOM};
+    switch (casilla) {
+        case UseHelio: LeerSiNo("", OpcionesCarta.Helio); break;
+        case UseSider:
+            LeerSiNo("", OpcionesCarta.Sideral);
+            if (OpcionesCarta.Sideral) {
+                OpcionesCarta.Modo = ModoEcliptica;
+                Bandera guarda(EnCambioInterno);
+                for (ControlPrincipal c : coordenadas) v.FijarMarcado(c, false);
+            }
+            break;
+        case UseDOM:
+            // Koch houses have no domal positions.
+            if (v.Marcado(UseDOM) && SistemaCasas == CasasKoch) {
+                Bandera guarda(EnCambioInterno);
+                v.FijarMarcado(UseDOM, false);
+                return;
+            }
+            [[fallthrough]];
+        case UseAR:
+        case UseACIMUT: {
+            const bool marcada = v.Marcado(casilla);
+            std::uint8_t modo = ModoDomal;
+            if (casilla == UseAR) modo = ModoAscensionRecta;
+            if (casilla == UseACIMUT) modo = ModoHorizontal;
+            OpcionesCarta.Modo = marcada ? modo : std::uint8_t{ModoEcliptica};
+            Bandera guarda(EnCambioInterno);
+            if (marcada) {
+                OpcionesCarta.Sideral = 0;
+                v.FijarMarcado(UseSider, false);
+            }
+            for (ControlPrincipal c : coordenadas)
+                if (c != casilla) v.FijarMarcado(c, false);
+            break;
+        }
+        default: return;
+    }
+    Recalcular();
+}
+
+std::string TituloSistemaCasas(int codigo) {
+    if (codigo < 0 || codigo >= NumSistemasCasas) codigo = NumSistemasCasas - 1;
+    return std::string(NombresSistemasCasas[codigo]).substr(0, 4);
+}
+
+void SiguienteSistemaCasas() {
+    if (!VistaPrincipal) return;
+    int codigo = SistemaCasas + 1;
+    if (VistaPrincipal->Marcado(UseDOM) && codigo == CasasKoch) codigo = CasasTopocentricas;
+    // The last name ("---") is never reached by the button.
+    if (codigo >= NumSistemasCasas - 1) codigo = CasasPlacidus;
+    SistemaCasas = static_cast<std::uint8_t>(codigo);
+    VistaPrincipal->FijarTexto(casas, TituloSistemaCasas(codigo));
+    SistemaCasasVigente = SistemaCasas;
+    if (CalcularSiempre) Recalcular();
+}
+
+void ArmonicoCambiado() {
+    if (!VistaPrincipal) return;
+    bool ok = false;
+    const double x = TextoAReal(VistaPrincipal->Texto(Armonico), 1.0, ok);
+    if (ok) ArmonicoActual = x;
+}
+
+void SubarmonicoCambiado() {
+    if (!VistaPrincipal) return;
+    Subarmonico = TextoAReal(VistaPrincipal->Texto(OndaArm), 1.0);
+}
+
+void GirarArmonico(int sentido) {
+    if (!VistaPrincipal) return;
+    if (sentido < 0 && ArmonicoActual <= 1.0) return;
+    const double nuevo = ArmonicoActual + (sentido < 0 ? -1.0 : 1.0);
+    ArmonicoActual = nuevo;
+    VistaPrincipal->FijarTexto(Armonico, FormatearRealCon("%20.7f", nuevo));
+    RecalcularEnModoCarta();
+}
+
+void GirarSubarmonico(int sentido) {
+    if (!VistaPrincipal) return;
+    const double nuevo = Subarmonico + (sentido < 0 ? -1.0 : 1.0);
+    Subarmonico = nuevo;
+    VistaPrincipal->FijarTexto(OndaArm, FormatearRealCon("%20.7f", nuevo));
+    Recalcular();
+}
+
+void GirarEdad(GiroEdad giro, int sentido) {
+    if (sentido < 0 && EdadDirecciones <= EdadMinima) return;
+    const double paso = giro == GiroEdad::Anno  ? 1.0
+                        : giro == GiroEdad::Dia ? 1.0 / DiasDelAnno
+                                                : DiasMesSideral / DiasDelAnno;
+    MostrarEdad(EdadDirecciones + (sentido < 0 ? -paso : paso));
+    // Only a page that reads the age changes with it.
+    if (PaginaUsaEdad) Recalcular();
+}
+
+void EdadHoy() { MostrarEdad(EdadDesde("")); }
+
+void SiguienteEstiloProgresion() {
+    EstiloProgresion = EstiloProgresion >= 0 && EstiloProgresion < 4 ? EstiloProgresion + 1 : 0;
+    if (VistaPrincipal) VistaPrincipal->FijarTexto(EstiloProg, LetrasEstiloProgresion[EstiloProgresion]);
+}
+
+void SinastriaCambiada() { RecalcularEnModoCarta(); }
+
+// ---- Switches of the configuration menu -----------------------------------------------
+
+void AlternarCalcularSiempre() {
+    CalcularSiempre = !CalcularSiempre;
+    if (VistaPrincipal) VistaPrincipal->FijarMarcado(CalcularSiempre1, CalcularSiempre);
+}
+
+void AlternarPantallaEnColor() {
+    ModoColorPantalla = ModoColorPantalla == 1 ? 2 : 1;
+    ColorPantallaElegido = ModoColorPantalla;
+    if (VistaPrincipal) VistaPrincipal->FijarMarcado(PantallaenColor1, ModoColorPantalla == 2);
+    Recalcular();
+}
+
+void AlternarIndicadorGrises() {
+    IndicadorGrises = !IndicadorGrises;
+    ActualizarTitulosMenu();
+    if (VistaPrincipal) VistaPrincipal->FijarMarcado(IndicadorparaGrises1, IndicadorGrises);
+    RecalcularEnModoCarta();
+}
+
+void AlternarGlifosEnNegro() {
+    GlifosEnNegro = !GlifosEnNegro;
+    ActualizarTitulosMenu();
+    RecalcularEnModoCarta();
+}
+
+void AlternarFuenteDibujo() {
+    FuenteSimbolosDibujo = FuenteSimbolosDibujo == "Astro" ? "Astrology" : "Astro";
+    ActualizarTitulosMenu();
+    RecalcularEnModoCarta();
+}
+
+// ---- Input boxes ----------------------------------------------------------------------------
+
+void EditarOpcionMenu(ComandoCaja comando) {
+    // What follows the answer.
+    enum Despues { Titulos, TitulosYDibujo, TitulosPartesYDibujo, TitulosYPartes, Nada };
+    struct Caja {
+        const char* titulo;
+        const char* pregunta;
+        std::string* valor;
+        std::size_t largo;
+        Despues despues;
+    };
+    std::string negro;
+    Caja c{};
+    switch (comando) {
+        case ComandoCaja::Dibujados:
+            c = {"Lista de Planetas que se dibujan", "Planetas", &PuntosDibujados, 36, TitulosYDibujo};
+            break;
+        case ComandoCaja::Numerados:
+            c = {"Lista de Planetas que se numeran", "Planetas", &PuntosNumerados, 36, TitulosYDibujo};
+            break;
+        case ComandoCaja::Receptores:
+            c = {"Planetas que Reciben Aspectos", "Planetas", &PuntosReceptores, 36, TitulosPartesYDibujo};
+            break;
+        case ComandoCaja::Emisores:
+            c = {"Planetas que Emiten Aspectos", "Planetas", &PuntosEmisores, 36, TitulosPartesYDibujo};
+            break;
+        case ComandoCaja::Dominios:
+            c = {"Planetas que figuran en la Rueda Pitagórica"_cp, "Planetas", &DominiosArmonicos, 36,
+                 TitulosPartesYDibujo};
+            break;
+        case ComandoCaja::Composicion:
+            c = {"Opciones", "[w,c,B,h,>,g,0,r,v,n,d,p,m,f]", &ComposicionRueda, 36, TitulosYDibujo};
+            break;
+        case ComandoCaja::Periodo:
+            c = {"Especificador de Periodo", "dd-mm-aaaa <inc> <num>", &PeriodoTransitos, 80, Titulos};
+            break;
+        case ComandoCaja::EscalaOndas:
+            c = {"Escala para Ondas Armonicas", "<valor> auto", &EscalaOndas, 24, Titulos};
+            break;
+        case ComandoCaja::Flor:
+            c = {"Opciones para la Flor Armonica", "Valor (HELIO/helio/neg)", &TextoGuante, 255, Nada};
+            break;
+        case ComandoCaja::Activos: {
+            // Up to the first "/" the list of active harmonics; from it on, its suffix.
+            const std::string respuesta = CortarTexto(
+                Preguntar("Armonicos Activos por Defecto", "<1,2,3, ...>",
+                          ArmonicosActivosDibujo + SufijoArmonicosActivos),
+                72);
+            const auto barra = respuesta.find('/');
+            ArmonicosActivosDibujo = CortarTexto(respuesta.substr(0, barra), 36);
+            SufijoArmonicosActivos =
+                barra == std::string::npos ? std::string() : CortarTexto(respuesta.substr(barra), 36);
+            ActualizarTitulosMenu();
+            RecargarPartes();
+            return;
+        }
+        case ComandoCaja::Negro: {
+            const std::string respuesta =
+                CortarTexto(Preguntar("El color Negro será"_cp, "(R,G,B)", ColorATexto(ColorNegro)), 36);
+            ColorNegro = LeerColor(respuesta, ColorNegro);
+            ActualizarTitulosMenu();
+            return;
+        }
+    }
+    *c.valor = CortarTexto(Preguntar(c.titulo, c.pregunta, *c.valor), c.largo);
+    if (c.despues == Nada) return;
+    ActualizarTitulosMenu();
+    if (c.despues == TitulosPartesYDibujo || c.despues == TitulosYPartes) RecargarPartes();
+    if (c.despues == TitulosYDibujo || c.despues == TitulosPartesYDibujo) Recalcular();
+}
+
+void EditarNodosPlanetarios() {
+    QuitarPuntosClase("<>+-");
+    const std::string respuesta =
+        CortarTexto(Preguntar("Lista de Nodos Planetarios", "Planetas", NodosPlanetarios), LargoConjuntoPuntos);
+    // Before the first "/": both nodes of each planet; after it (or the whole
+    // answer when there is no "/"): the node axis.
+    const auto barra = respuesta.find('/');
+    const std::string nodos = respuesta.substr(0, barra);
+    const std::string ejes = barra == std::string::npos ? respuesta : respuesta.substr(barra + 1);
+    for (char letra : nodos) {
+        if (letra == ' ') continue;
+        EditarListaPuntos('+', std::string("<") + letra);
+        EditarListaPuntos('+', std::string(">") + letra);
+    }
+    for (char letra : ejes)
+        if (letra != ' ' && letra != '/') EditarListaPuntos('+', std::string("+") + letra);
+    NodosPlanetarios = respuesta;
+    ActualizarTitulosMenu();
+    RecalcularEnModoCarta();
+}
+
+void EditarMargenesPagina() {
+    EditarListaParametros("Márgenes de Página"_cp, ParametrosPagina);
+    if (MostrarEditorLista() == mrOk) LeerGrillaParametros(ParametrosPagina);
+}
+
+void EditarPartesDefinidos() {
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), "partes.mod");
+    TListaParametros lineas;
+    std::error_code ec;
+    if (fs::exists(ruta, ec)) {
+        std::string contenido;
+        if (!LeerArchivo(ruta, contenido)) {
+            AvisarFallo("No se pudo leer el archivo de partes partes.mod");
+            return;
+        }
+        lineas = DividirLineas(contenido);
+    }
+    // Without "partes.mod" the definitions start empty and are saved as a new file.
+    DefinirPartes("Archivo de Partes Activos", lineas);
+    if (MostrarEditorLista() != mrOk) return;
+    LeerGrillaPartes(lineas);
+    try {
+        EscritorTexto escritor(ruta);
+        for (const std::string& l : lineas) escritor.EscribirLinea(l);
+        if (!escritor.Cerrar()) AvisarFallo("No se pudo guardar el archivo de partes partes.mod");
+    } catch (const std::exception& e) {
+        AvisarFallo(std::string("No se pudo guardar el archivo de partes partes.mod: ") + e.what());
+    }
+    VaciarListaPuntos();
+    for (const std::string& l : lineas)
+        if (!ExpandirPuntos(l)) break;
+}
+
+// ---- Harmogram panel --------------------------------------------------------------------
+
+void GuardarModeloPanel() {
+    if (!VistaPrincipal) return;
+    TVistaPrincipal& v = *VistaPrincipal;
+    std::string nombre = UnirCarpetaYArchivo(CarpetaHarmogramas, v.Texto(DHModelo));
+    if (!Plataforma().DialogoGuardar("Archivo para guardar Gráfico"_cp, "Modelos de Dinámica (*.DHQ)|*.DHQ"_cp,
+                                     nombre) ||
+        nombre.empty())
+        return;
+    if (NombreDeArchivo(nombre).find('.') == std::string::npos) nombre += ".DHQ";
+    CarpetaHarmogramas = CarpetaDeArchivo(nombre);
+    v.FijarTexto(DHModelo, NombreDeArchivo(nombre));
+    const auto& guardar = GanchosComandos().GuardarModeloArmonograma;
+    if (!guardar) return;
+    try {
+        guardar(CortarTexto(v.Texto(DHComentario), 255), v.RejillaModelo(), nombre);
+    } catch (const std::exception& e) {
+        AvisarFallo(std::string("No se pudo guardar el modelo ") + nombre + ": " + e.what());
+    }
+}
+
+void InsertarColumnaPanel() {
+    if (!VistaPrincipal) return;
+    TRejillaTextos& r = VistaPrincipal->RejillaModelo();
+    LlamarGancho(GanchosComandos().InsertarColumnaModelo, r, r.ColumnaActual());
+}
+
+void SuprimirColumnaPanel() {
+    if (!VistaPrincipal) return;
+    TRejillaTextos& r = VistaPrincipal->RejillaModelo();
+    LlamarGancho(GanchosComandos().SuprimirColumnaModelo, r, r.ColumnaActual());
+}
