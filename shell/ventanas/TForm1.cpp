@@ -1,5 +1,6 @@
 #include "shell/ventanas/TForm1.h"
 
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +35,9 @@
 #include "platform/qt1252.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/archivobmp.h"
+#include "shell/impresion.h"
+#include "shell/lotes.h"
 #include "shell/camposnatales.h"
 #include "shell/comandosopciones.h"
 #include "shell/disenos.h"
@@ -472,6 +476,13 @@ void TForm1::Conectar() {
         connect(c, &QComboBox::activated, this, [cual] { ConfirmarModeloLista(cual); });
     }
     connect(Salir1, &QAction::triggered, this, [this] { Salir1Click(); });
+    // Printing, bitmaps and batch runs.
+    connect(Imprimir1, &QAction::triggered, this, [] { Imprimir1Click(); });
+    connect(Impresora1, &QAction::triggered, this, [] { Impresora1Click(); });
+    connect(SuiteBergamasque1, &QAction::triggered, this, [] { SuiteBergamasque1Click(); });
+    connect(Restringir1, &QAction::triggered, this, [] { Restringir1Click(); });
+    connect(ImprimirAutomtico1, &QAction::triggered, this, [] { ImprimirAutomtico1Click(); });
+    connect(ArchivarDibujo1, &QAction::triggered, this, [] { ArchivarDibujo1Click(); });
     connect(CartaRadical1, &QAction::triggered, this, [this] { CartaRadical1Click(); });
     connect(Estrellas1, &QAction::triggered, this, [this] { Estrellas1Click(); });
     connect(Harmogramas1, &QAction::triggered, this, [this] { Harmogramas1Click(); });

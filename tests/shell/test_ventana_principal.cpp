@@ -526,6 +526,23 @@ TEST_F(VentanaPrincipal, SalirConDatosModificadosPreguntaPorMenuYPorLaBarra) {
     }
 }
 
+// The File menu's printing items reach the print and printer dialogs; cancelled
+// dialogs print nothing.
+TEST_F(VentanaPrincipal, MenuDeImpresionLlegaASusDialogos) {
+    TForm1* f = Crear();
+    servicios.Registro.clear();
+    servicios.RespuestasMensaje = {mrYes};  // "¿Desea el Dibujo en Color?"
+    f->Imprimir1->trigger();
+    f->Impresora1->trigger();
+    bool imprimir = false, configurar = false;
+    for (const std::string& r : servicios.Registro) {
+        imprimir = imprimir || r == "imprimir";
+        configurar = configurar || r == "configurar impresora";
+    }
+    EXPECT_TRUE(imprimir);
+    EXPECT_TRUE(configurar);
+}
+
 TEST_F(VentanaPrincipal, SalirSinCambiosNoPregunta) {
     TForm1* f = Crear();
     f->close();
