@@ -24,6 +24,18 @@ std::string LineaTraza(const std::string& par, double dia, double valor) {
     return "  " + par + "|" + FechaATextoAlineado(dia) + "|" + zodiaco + "|";
 }
 
+// Degrees a day the pair's value moves on average. The synodic period gives
+// only the size; the sign comes from which body is faster, so that a pair
+// whose value falls ("le": the Moon outruns the Sun) steps towards its target
+// instead of away from it. 0 when the two points keep the same pace.
+double MovimientoMedio(const std::string& par) {
+    const double m = 360.0 / PeriodoDeCuerpo(par);
+    if (par.size() < 2) return m;  // a single point: its own period carries the sign
+    const double diferencia = 1.0 / PeriodoSidereo(par[1]) - 1.0 / PeriodoSidereo(par[0]);
+    if (diferencia == 0.0) return 0.0;
+    return std::copysign(std::fabs(m), diferencia);
+}
+
 }  // namespace
 
 double TrazarCiclo(const TRegistroNatal& registro, char unidad, const std::string& texto, double cantidad,
@@ -53,7 +65,7 @@ double TrazarCiclo(const TRegistroNatal& registro, char unidad, const std::strin
     EscritorTexto traza(ruta);
     traza.EscribirLinea("Traza del ciclo " + std::string(1, unidad) + "|" + texto + "|" + CampoReal(cantidad, 12, 3));
 
-    const double m = 360.0 / PeriodoDeCuerpo(par);
+    const double m = MovimientoMedio(par);
     double v = ValorDePuntoDe(carta, par);
     double d = carta.Dia;
     const double paso = unidad == 'g' ? cantidad : 360.0 / cantidad;
@@ -61,9 +73,12 @@ double TrazarCiclo(const TRegistroNatal& registro, char unidad, const std::strin
     double resto = paso;
     traza.EscribirLinea(LineaTraza(par, d, v) + CampoReal(paso, 18, 9) + "| vm |" + CampoReal(m, 18, 9));
 
-    for (int i = 0; std::fabs(resto) > 1.0 / 360000.0 && i < 50; ++i) {
+    // Without a pace there is no step that reaches the target.
+    const bool movil = m != 0.0 && std::isfinite(m);
+    for (int i = 0; movil && std::fabs(resto) > 1.0 / 360000.0 && i < 50; ++i) {
         const double g = 1.0 - 0.95 * i / (i + 8.0);
         const double dias = resto * g / m;
+        if (!std::isfinite(dias)) break;
         carta.AvanzarDias(dias);
         d += dias;
         v = ValorDePuntoDe(carta, par);
@@ -72,6 +87,9 @@ double TrazarCiclo(const TRegistroNatal& registro, char unidad, const std::strin
                             CampoReal(g, 18, 9));
     }
     if (!traza.Cerrar()) throw std::runtime_error("No se pudo escribir movechrt.trz");
-    if (alcanzado) *alcanzado = std::fabs(resto) <= 1.0 / 360000.0;
+    // A moment that misses the angle is no answer: the chart stays where it was.
+    if (!std::isfinite(d) || !(std::fabs(resto) <= 1.0 / 360000.0))
+        return rechazar("el par " + par + " no llega al ángulo pedido (véase movechrt.trz)"_cp);
+    if (alcanzado) *alcanzado = true;
     return d;
 }

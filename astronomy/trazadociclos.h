@@ -13,9 +13,12 @@
 // The pair is the two characters after the first `unidad` in `texto` (‘/lm’:
 // Moon and Mars), or "c" and the second character when the unit letter is
 // absent; its value is the second point's longitude minus the first's. The
-// record is not changed. After 50 rounds the last moment is returned;
-// `alcanzado` (when given) says whether the target angle was met within
-// 0.01 arc second.
+// step moves that value by the asked angle at the pair's signed mean rate, so
+// a falling pair ("le") reaches a positive step earlier in time. The record is
+// not changed. `alcanzado` (when given) says whether the target angle was met
+// within 0.01 arc second in 50 rounds; when it was not (or the two points keep
+// the same pace) the user is told and the record's own moment is returned,
+// with the trace showing the remaining angle.
 //
 // A text with nothing after the unit letter (or an empty text), an amount 0
 // with unit "/" and a record whose moment cannot be read are refused with a

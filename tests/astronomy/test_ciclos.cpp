@@ -382,6 +382,67 @@ TEST_F(Ciclos, PasoDeCicloSinodico) {
     EXPECT_NE(lineas[2].find("|  1 |"), std::string::npos);
 }
 
+// The pair's value may rise ("el") or fall ("le": the Moon outruns the Sun);
+// either way the moment found must hold the asked angle, reached by moving the
+// pair's value the asked way: a falling pair grows by going back in time.
+TEST_F(Ciclos, PasoDeCicloEnAmbosSentidos) {
+    const TRegistroNatal r = Registro("", "5/3/2024", "12:00", "-1:00");
+    const double d0 = FechaDeRegistro(r);
+    TCarta carta;
+    auto valor = [&](const std::string& par, double d) {
+        carta.FijarFecha(d);
+        return ValorDePuntoDe(carta, par);
+    };
+    struct Caso {
+        char unidad;
+        const char* texto;
+        const char* par;
+        double cantidad, grados, diasMin, diasMax;
+    };
+    const Caso casos[] = {
+        {'/', "/el", "el", 4, 90, 6, 9},
+        {'/', "/le", "le", 4, 90, -9, -6},
+        {'g', "gle", "le", -30, -30, 2, 3},
+        {'/', "/lm", "lm", 2, 180, -17, -12},    // Moon and Mars: about 28 days a cycle
+        {'g', "gsj", "sj", 10, 10, 40, 400},     // Jupiter gains on Saturn about 0.05 degree a day
+        {'g', "gjs", "js", 10, 10, -400, -40},
+    };
+    for (const Caso& c : casos) {
+        servicios_.Registro.clear();
+        bool alcanzado = false;
+        const double d = TrazarCiclo(r, c.unidad, c.texto, c.cantidad, &alcanzado);
+        EXPECT_TRUE(alcanzado) << c.texto;
+        EXPECT_FALSE(HuboMensaje()) << c.texto;
+        EXPECT_GT(d - d0, c.diasMin) << c.texto;
+        EXPECT_LT(d - d0, c.diasMax) << c.texto;
+        EXPECT_NEAR(DiferenciaAngular180(valor(c.par, d) - (valor(c.par, d0) + c.grados)), 0.0, 1.0 / 360000.0)
+            << c.texto;
+    }
+}
+
+// A target the pair never reaches (Venus never stands 90 degrees from the Sun;
+// a body against itself never moves) is told to the user and the caller, and
+// the moment stays the record's own; the trace shows how far it got.
+TEST_F(Ciclos, PasoDeCicloQueNoConverge) {
+    const TRegistroNatal r = Registro("", "5/3/2024", "12:00", "-1:00");
+    struct Caso {
+        char unidad;
+        const char* texto;
+        double cantidad;
+    };
+    const Caso casos[] = {{'g', "gev", 90}, {'/', "/ee", 4}};
+    for (const Caso& c : casos) {
+        servicios_.Registro.clear();
+        fs::remove(carpeta_.Ruta() / "movechrt.trz");
+        bool alcanzado = true;
+        EXPECT_EQ(TrazarCiclo(r, c.unidad, c.texto, c.cantidad, &alcanzado), FechaDeRegistro(r)) << c.texto;
+        EXPECT_FALSE(alcanzado) << c.texto;
+        EXPECT_TRUE(HuboMensaje()) << c.texto;
+        EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "movechrt.trz")) << c.texto;
+    }
+    EXPECT_EQ(r.Fecha, "5/3/2024");
+}
+
 // Texts that name no pair and a cycle divided into 0 parts are refused with a
 // message: the moment does not move and no trace is written.
 TEST_F(Ciclos, PasoDeCicloRechazado) {
