@@ -1,0 +1,149 @@
+// The time of a whole chart page: the program started once as its executable
+// starts it (headless), the birth record in the main window's fields and the
+// "*Carta natal" design chosen; then each iteration runs the page as a
+// recalculation does: the charts of the page computed from the records, the
+// wheel, its texts and the header drawn on an 800 x 800 bitmap.
+#include <benchmark/benchmark.h>
+
+#include <QLineEdit>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "app/instalar.h"
+#include "astronomy/carga.h"
+#include "astronomy/carta.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "platform/archivos.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/mapabits.h"
+#include "platform/servicios.h"
+#include "shell/disenos.h"
+#include "shell/interprete.h"
+#include "shell/principal.h"
+#include "shell/recalculo.h"
+#include "shell/ventanas/TForm1.h"
+#include "shell/ventanas/arranque.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLado = 800;
+
+class ProgramaIniciado {
+public:
+    ProgramaIniciado() {
+        AsegurarAplicacionQt();
+        inicio_ = fs::current_path();
+        raiz_ = fs::temp_directory_path() / ("cartabel-app-bench-" + std::to_string(getpid()));
+        fs::remove_all(raiz_);
+        const fs::path datos = raiz_ / "datos", trabajo = raiz_ / "trabajo";
+        fs::create_directories(datos);
+        fs::create_directories(trabajo);
+        const fs::path origen = CARTABEL_DATA_DIR;
+        for (const auto& e : fs::directory_iterator(origen))
+            if (e.is_regular_file()) fs::copy_file(e.path(), datos / e.path().filename());
+        for (const auto& e : fs::directory_iterator(origen / "trabajo"))
+            if (e.is_regular_file()) fs::copy_file(e.path(), trabajo / e.path().filename());
+        // No font notice: it was confirmed on an earlier start.
+        EscribirArchivoSeguro(trabajo / "ta_chan.zil", "installed\r\n");
+        fs::current_path(trabajo);
+
+        servicios_.AhoraFijo = 1718000000;
+        anteriores_ = InstalarServicios(&servicios_);
+        InstalarSubsistemas();
+        CarpetaDatosArranque = datos.string() + "/";
+        IniciarUnidades();
+        TForm1* f = CrearVentanas();
+        f->Nombre->setText("Prueba");
+        f->Fecha->setText("15/6/1980");
+        f->Hora->setText("14:30");
+        f->DifHGMT->setText("-2:00");
+        f->Lugar->setText("Madrid");
+        f->Latitud->setText("40:25 N");
+        f->Longitud->setText("3:42 W");
+        LeerFichaDeFormulario(*RegistroActual);
+        if (!CargarDisenoScript(0, "*Carta natal", CarpetaDatos + "dibujos.scr", 255, TituloDisenoActual,
+                                DisenoActual))
+            throw std::runtime_error("the design \"*Carta natal\" is not in dibujos.scr");
+    }
+
+    ~ProgramaIniciado() {
+        DestruirVentanas();
+        CarpetaDatosArranque.clear();
+        InstalarServicios(anteriores_);
+        fs::current_path(inicio_);
+        std::error_code e;
+        fs::remove_all(raiz_, e);
+    }
+
+private:
+    ServiciosGuionados servicios_;
+    Servicios* anteriores_ = nullptr;
+    fs::path inicio_, raiz_;
+};
+
+ProgramaIniciado& Programa() {
+    static ProgramaIniciado programa;
+    return programa;
+}
+
+void DibujarPaginaEn(Lienzo& lienzo) {
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, lienzo, kLado, kLado, 96);
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    DibujarPaginaActual();
+    DispositivoActual = antes;
+}
+
+// The whole page on the bitmap a saved page is drawn on.
+void BM_PaginaCartaNatalEnMapaDeBits(benchmark::State& estado) {
+    Programa();
+    auto mapa = CrearLienzoImagen(kLado, kLado, 96);
+    if (!mapa) {
+        estado.SkipWithError("no bitmap");
+        return;
+    }
+    for (auto _ : estado) DibujarPaginaEn(*mapa);
+}
+BENCHMARK(BM_PaginaCartaNatalEnMapaDeBits)->Unit(benchmark::kMillisecond);
+
+// The same page on a canvas that only records the calls: computation and
+// layout without the rasterising.
+void BM_PaginaCartaNatalSinRasterizar(benchmark::State& estado) {
+    Programa();
+    LienzoGrabador lienzo(kLado, kLado, 96);
+    for (auto _ : estado) {
+        lienzo.Limpiar();
+        DibujarPaginaEn(lienzo);
+    }
+    estado.counters["llamadas"] = double(lienzo.Llamadas.size());
+}
+BENCHMARK(BM_PaginaCartaNatalSinRasterizar)->Unit(benchmark::kMillisecond);
+
+// The chart alone: the record read into a fresh chart and Sun to Pluto computed.
+void BM_CartaDelRegistro(benchmark::State& estado) {
+    Programa();
+    for (auto _ : estado) {
+        TCarta carta;
+        CargarCartaDeRegistro(*RegistroActual, carta);
+        double suma = 0;
+        for (char letra : std::string("elhvmjsunp")) {
+            TPosicion p;
+            carta.PosicionPorCodigo(OpcionesCarta, std::string(1, letra), p);
+            suma += p.Longitud;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+}
+BENCHMARK(BM_CartaDelRegistro)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,440 @@
+// The program from the user's side: a birth record typed into the main
+// window, "&Calcular", the design picked from the quick menu; then the page of
+// that design drawn on a recording canvas and checked against the chart
+// computed from the same record, and saved as BMP and PNG for a person to see.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "astronomy/carga.h"
+#include "astronomy/carta.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/pintorcarta.h"
+#include "entorno_programa.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/ventanas/TAuxMenu.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/qt1252.h"
+#include "shell/interprete.h"
+#include "shell/ventanas/TGPSelector.h"
+
+using namespace prueba_programa;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Sun to Pluto by body letter, with the name used in messages.
+struct Planeta {
+    char letra;
+    const char* nombre;
+};
+constexpr Planeta kPlanetas[] = {{'e', "Sol"},     {'l', "Luna"},    {'h', "Mercurio"}, {'v', "Venus"},
+                                 {'m', "Marte"},   {'j', "Jupiter"}, {'s', "Saturno"},  {'u', "Urano"},
+                                 {'n', "Neptuno"}, {'p', "Pluton"}};
+
+double Normalizar(double grados) {
+    double g = std::fmod(grados, 360.0);
+    return g < 0 ? g + 360.0 : g;
+}
+// a - b folded into -180..180.
+double Diferencia(double a, double b) {
+    const double d = Normalizar(a - b);
+    return d > 180.0 ? d - 360.0 : d;
+}
+
+// Reads the figure as the program's painter lays it out: a longitude stands
+// at the screen angle 180 + longitude - rotation, counter-clockwise, around
+// the wheel's centre.
+struct Rueda {
+    double cx = 0, cy = 0, rotacion = 0;
+
+    double Radio(double x, double y) const { return std::hypot(x - cx, y - cy); }
+    double Longitud(double x, double y) const {
+        const double angulo = std::atan2(-(y - cy), x - cx) * 180.0 / kPi;
+        return Normalizar(angulo - 180.0 + rotacion);
+    }
+    // Point at a longitude and radius.
+    std::pair<double, double> Punto(double longitud, double r) const {
+        const double t = (180.0 + longitud - rotacion) * kPi / 180.0;
+        return {cx + r * std::cos(t), cy - r * std::sin(t)};
+    }
+};
+
+// Centre of a recorded text, with the recording canvas's fixed metrics.
+std::pair<double, double> CentroTexto(const LlamadaLienzo& t, const LienzoGrabador& l) {
+    const int h = l.AlturaFuente(t.Font);
+    const int w = (6 * h * int(t.Texto.size()) + 5) / 10;
+    return {t.Args[0] + w / 2.0, t.Args[1] + h / 2.0};
+}
+
+// Distance from (px, py) to the segment (ax, ay)-(bx, by).
+double DistanciaASegmento(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+struct Segmento {
+    double x1, y1, x2, y2;
+    int ancho;
+};
+std::vector<Segmento> Segmentos(const LienzoGrabador& l) {
+    std::vector<Segmento> s;
+    for (const LlamadaLienzo* op : l.Buscar("LineTo"))
+        s.push_back({double(op->Desde.x), double(op->Desde.y), double(op->Args[0]), double(op->Args[1]), op->Pen.Ancho});
+    return s;
+}
+
+// Draws the current design as the program's page on a canvas of lado x lado
+// pixels at 96 dots per inch, as a bitmap page to be saved.
+void DibujarPaginaEn(Lienzo& lienzo, int lado) {
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, lienzo, lado, lado, 96);
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    DibujarPaginaActual();
+    DispositivoActual = antes;
+}
+
+}  // namespace
+
+class Programa : public EntornoPrograma {
+protected:
+    // The birth record typed field by field, then "&Calcular". With no page
+    // design chosen yet the program asks for one: the quick menu first, then
+    // the design selector with the designs the menu entry names.
+    void CalcularCartaDePrueba() {
+        TForm1* f = ventana;
+        Teclear(f->Nombre, "Prueba");
+        Teclear(f->Fecha, "15/6/1980");
+        Teclear(f->Hora, "14:30");
+        // Summer time in Madrid: UT is local time less two hours.
+        Teclear(f->DifHGMT, "-2:00");
+        Teclear(f->Lugar, "Madrid");
+        Teclear(f->Latitud, "40:25 N");
+        Teclear(f->Longitud, "3:42 W");
+        Responder<TAuxMenu>([this](TAuxMenu* m) {
+            std::vector<std::string> items;
+            for (QRadioButton* b : m->Items()) items.push_back(DeQString(b->text()));
+            menuRapido = items;
+            ASSERT_FALSE(m->Items().empty());
+            QRadioButton* natal = m->Items().front();
+            // On the button's mark, where the user clicks.
+            QTest::mouseClick(natal, Qt::LeftButton, {}, QPoint(8, natal->height() / 2));
+        });
+        Responder<TGPSelector>([this](TGPSelector* s) {
+            for (int i = 0; i < s->ListBox1->count(); ++i) selector.push_back(DeQString(s->ListBox1->item(i)->text()));
+            ASSERT_GT(s->ListBox1->count(), 0);
+            QListWidgetItem* item = s->ListBox1->item(0);
+            QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, s->ListBox1->visualItemRect(item).center());
+            QTest::mouseClick(s->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    }
+
+    // The chart of the current record, computed apart from the page.
+    void CargarCartaEsperada() {
+        ASSERT_NE(RegistroActual, nullptr);
+        std::string error;
+        ASSERT_TRUE(CargarCartaDeRegistro(*RegistroActual, carta, &error)) << error;
+        for (const Planeta& p : kPlanetas) {
+            TPosicion pos;
+            ASSERT_TRUE(carta.PosicionPorCodigo(OpcionesCarta, std::string(1, p.letra), pos)) << p.nombre;
+            longitudes[p.letra] = pos.Longitud;
+        }
+        for (int i = 1; i <= 12; ++i) cuspides.push_back(carta.Cuspide(i));
+    }
+
+    std::vector<std::string> menuRapido, selector;
+    TCarta carta;
+    std::map<char, double> longitudes;
+    std::vector<double> cuspides;
+};
+
+// ---- The record and the chart --------------------------------------------------------------
+
+TEST_F(Programa, LaFichaTecleadaSeCalculaConElDisenoDelMenuRapido) {
+    CalcularCartaDePrueba();
+
+    // The quick menu of the working folder, then the one design its first entry names.
+    ASSERT_EQ(menuRapido.size(), 3u);
+    EXPECT_EQ(menuRapido[0], "Carta natal");
+    EXPECT_EQ(selector, std::vector<std::string>{" *Carta natal"});
+    EXPECT_EQ(TituloDisenoActual, "*Carta natal");
+    EXPECT_FALSE(DisenoActual.empty());
+
+    ASSERT_NE(RegistroActual, nullptr);
+    const TRegistroNatal& r = *RegistroActual;
+    EXPECT_EQ(r.Nombre, "Prueba");
+    EXPECT_EQ(r.Fecha, "15/6/1980");
+    EXPECT_EQ(r.Hora, "14:30");
+    EXPECT_EQ(r.DifGMT, "-2:00");
+    EXPECT_EQ(r.Lugar(1).Lugar, "Madrid");
+    EXPECT_EQ(r.Lugar(1).Latitud, "40:25 N");
+    EXPECT_EQ(r.Lugar(1).Longitud, "3:42 W");
+    EXPECT_TRUE(DatosModificados);
+
+    // The chart of the record: 12:30 UT at 40°25' N, 3°42' W. Reference values
+    // worked out apart with the low-precision solar formula and the mean
+    // sidereal time; a zone read with the wrong sign moves the Sun by 0.16°
+    // and the axes by 60°, a west longitude read as east the axes by 7°.
+    CargarCartaEsperada();
+    EXPECT_NEAR(carta.HusoHorario, -2.0, 1e-9);
+    EXPECT_NEAR(carta.Latitud, 40.0 + 25.0 / 60, 1e-9);
+    EXPECT_NEAR(carta.Longitud, -(3.0 + 42.0 / 60), 1e-9);
+    EXPECT_NEAR(longitudes['e'], 84.543, 0.03);
+    EXPECT_NEAR(cuspides[9], 87.931, 0.05);   // midheaven
+    EXPECT_NEAR(cuspides[0], 178.205, 0.05);  // ascendant
+    EXPECT_TRUE(guionados.Registro.empty()) << guionados.Registro.front();
+
+    // The page reached the screen image.
+    const QImage pantalla = ventana->Imagen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    long long tinta = 0;
+    for (int y = 0; y < pantalla.height(); ++y)
+        for (int x = 0; x < pantalla.width(); ++x)
+            if (pantalla.pixel(x, y) != qRgb(255, 255, 255)) ++tinta;
+    EXPECT_GT(tinta, pantalla.width() * pantalla.height() / 100);
+    EXPECT_TRUE(ventana->grab().save(QString::fromStdString((CarpetaConstruccion() / "programa_ventana.png").string())));
+
+    // The design stays chosen: another "&Calcular" asks nothing, follows the
+    // fields and draws anew (the axes move two hours' worth).
+    Teclear(ventana->Hora, "16:30");
+    QTest::mouseClick(ventana->Calcular, Qt::LeftButton);
+    EXPECT_EQ(RegistroActual->Hora, "16:30");
+    EXPECT_NE(ventana->Imagen->grab().toImage().convertToFormat(QImage::Format_RGB32), pantalla);
+    EXPECT_EQ(TituloDisenoActual, "*Carta natal");
+    EXPECT_TRUE(guionados.Registro.empty());
+}
+
+// ---- The page, as drawn -------------------------------------------------------------------------
+
+class PaginaGrabada : public Programa {
+protected:
+    void SetUp() override {
+        Programa::SetUp();
+        if (HasFatalFailure()) return;
+        CalcularCartaDePrueba();
+        CargarCartaEsperada();
+        DibujarPaginaEn(lienzo, 800);
+        rueda = {double(GeometriaFigura.CentroX), double(GeometriaFigura.CentroY), GeometriaFigura.Rotacion};
+        segmentos = Segmentos(lienzo);
+    }
+
+    // The first text of the face drawn with exactly this text.
+    const LlamadaLienzo* Texto(const std::string& cara, const std::string& texto) const {
+        for (const LlamadaLienzo* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Nombre == cara && t->Texto == texto) return t;
+        return nullptr;
+    }
+
+    // The part of the middle of the chord between two longitudes at radius r
+    // covered by drawn segments lying along it (dashes and dots count by their length).
+    double CoberturaCuerda(double l1, double l2, double r) const {
+        const auto [ax, ay] = rueda.Punto(l1, r);
+        const auto [bx, by] = rueda.Punto(l2, r);
+        const double dx = bx - ax, dy = by - ay, largo2 = dx * dx + dy * dy;
+        double cubierto = 0;
+        for (const Segmento& g : segmentos) {
+            if (DistanciaASegmento(g.x1, g.y1, ax, ay, bx, by) > 1.5 ||
+                DistanciaASegmento(g.x2, g.y2, ax, ay, bx, by) > 1.5)
+                continue;
+            double t1 = ((g.x1 - ax) * dx + (g.y1 - ay) * dy) / largo2;
+            double t2 = ((g.x2 - ax) * dx + (g.y2 - ay) * dy) / largo2;
+            if (t1 > t2) std::swap(t1, t2);
+            cubierto += std::max(0.0, std::min(t2, 0.8) - std::max(t1, 0.2));
+        }
+        return cubierto / 0.6;
+    }
+
+    // Radius of the aspect lines' ends: where the segment ends meet the planets' longitudes inside the zodiac ring.
+    double RadioAspectos() const {
+        std::vector<double> radios;
+        for (const Segmento& g : segmentos)
+            for (auto [x, y] : {std::pair{g.x1, g.y1}, std::pair{g.x2, g.y2}}) {
+                const double r = rueda.Radio(x, y);
+                if (r < 20 || r >= GeometriaFigura.RadioInterior) continue;
+                for (auto [letra, l] : longitudes)
+                    if (std::fabs(Diferencia(rueda.Longitud(x, y), l)) < 0.4) radios.push_back(r);
+            }
+        if (radios.empty()) return 0;
+        std::nth_element(radios.begin(), radios.begin() + radios.size() / 2, radios.end());
+        return radios[radios.size() / 2];
+    }
+
+    LienzoGrabador lienzo{800, 800, 96};
+    Rueda rueda;
+    std::vector<Segmento> segmentos;
+};
+
+TEST_F(PaginaGrabada, LosDiezPlanetasEnSusLongitudes) {
+    // The wheel turns so that the ascendant lies to the left of the centre.
+    EXPECT_NEAR(rueda.rotacion, cuspides[0], 1e-6);
+    EXPECT_NEAR(rueda.cx, 400, 2);
+    EXPECT_NEAR(rueda.cy, 400, 20);
+    for (const Planeta& p : kPlanetas) {
+        SCOPED_TRACE(p.nombre);
+        const LlamadaLienzo* glifo = Texto(FuenteSimbolosActual(), GlifoDeLetra(p.letra));
+        ASSERT_NE(glifo, nullptr) << "no glyph drawn";
+        const auto [x, y] = CentroTexto(*glifo, lienzo);
+        EXPECT_NEAR(Diferencia(rueda.Longitud(x, y), longitudes[p.letra]), 0.0, 1.0);
+        // In the planet ring, outside the zodiac ring, on the page.
+        EXPECT_GT(rueda.Radio(x, y), GeometriaFigura.RadioExterior);
+        EXPECT_LT(rueda.Radio(x, y), 400);
+    }
+}
+
+TEST_F(PaginaGrabada, DoceCuspidesCruzanElAnilloDePlanetas) {
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE("cusp " + std::to_string(i + 1));
+        bool dibujada = false;
+        for (const Segmento& g : segmentos) {
+            const double r1 = rueda.Radio(g.x1, g.y1), r2 = rueda.Radio(g.x2, g.y2);
+            if (std::fabs(Diferencia(rueda.Longitud(g.x1, g.y1), cuspides[i])) < 0.5 &&
+                std::fabs(Diferencia(rueda.Longitud(g.x2, g.y2), cuspides[i])) < 0.5 &&
+                std::min(r1, r2) >= GeometriaFigura.RadioExterior - 3 && std::fabs(r2 - r1) > 50)
+                dibujada = true;
+        }
+        EXPECT_TRUE(dibujada);
+    }
+    // The ascendant at nine o'clock.
+    const auto [x, y] = rueda.Punto(cuspides[0], 300);
+    EXPECT_NEAR(y, rueda.cy, 0.5);
+    EXPECT_LT(x, rueda.cx);
+}
+
+TEST_F(PaginaGrabada, AnilloZodiacalConSusDoceSignos) {
+    const std::string signos = "^_`abcdefghi";  // the zodiac stamps, Aries first
+    const int interior = GeometriaFigura.RadioInterior, exterior = GeometriaFigura.RadioExterior;
+    ASSERT_LT(interior, exterior);
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE("sign " + std::to_string(k + 1));
+        const LlamadaLienzo* signo = Texto("Wingdings", std::string(1, signos[k]));
+        ASSERT_NE(signo, nullptr);
+        const auto [x, y] = CentroTexto(*signo, lienzo);
+        EXPECT_NEAR(Diferencia(rueda.Longitud(x, y), 30.0 * k + 15.0), 0.0, 1.5);
+        EXPECT_GT(rueda.Radio(x, y), interior);
+        EXPECT_LT(rueda.Radio(x, y), exterior);
+        // The sign's first boundary runs across the ring.
+        bool limite = false;
+        for (const Segmento& g : segmentos)
+            if (std::fabs(Diferencia(rueda.Longitud(g.x1, g.y1), 30.0 * k)) < 0.3 &&
+                std::fabs(Diferencia(rueda.Longitud(g.x2, g.y2), 30.0 * k)) < 0.3 &&
+                std::fabs(rueda.Radio(g.x2, g.y2) - rueda.Radio(g.x1, g.y1)) > (exterior - interior) / 4.0)
+                limite = true;
+        EXPECT_TRUE(limite);
+    }
+}
+
+TEST_F(PaginaGrabada, LineasDeAspectoSoloEntreAspectos) {
+    const double ra = RadioAspectos();
+    ASSERT_GT(ra, 0.5 * GeometriaFigura.RadioInterior);
+    // The classic model shown in the main window: angles and orbs. Tight
+    // sextiles, squares, trines and oppositions are drawn whatever the line
+    // style; pairs more than a degree outside every orb are not.
+    struct Aspecto {
+        double angulo, orbe;
+    };
+    const Aspecto clasico[] = {{0, 10}, {30, 2}, {45, 3}, {60, 5}, {90, 8}, {120, 8}, {135, 3}, {150, 2}, {180, 10}};
+    int conLinea = 0, sinLinea = 0;
+    for (auto [a, la] : longitudes)
+        for (auto [b, lb] : longitudes) {
+            if (a >= b) continue;
+            const double separacion = std::fabs(Diferencia(la, lb));
+            bool mayor = false, ninguno = true;
+            for (const Aspecto& x : clasico) {
+                const double d = std::fabs(separacion - x.angulo);
+                if (x.angulo >= 60 && x.angulo != 135 && x.angulo != 150 && d <= 2.0) mayor = true;
+                if (d <= x.orbe + 1.0) ninguno = false;
+            }
+            if (!mayor && !ninguno) continue;
+            SCOPED_TRACE(std::string(1, a) + b + " apart " + std::to_string(separacion));
+            const double cobertura = CoberturaCuerda(la, lb, ra);
+            if (mayor) {
+                ++conLinea;
+                EXPECT_GT(cobertura, 0.4);
+            } else {
+                ++sinLinea;
+                EXPECT_LT(cobertura, 0.25);
+            }
+        }
+    // This chart has both kinds (Mercury and Pluto square within 0.1°, Saturn and Neptune within 0.5°).
+    EXPECT_GE(conLinea, 2);
+    EXPECT_GE(sinLinea, 5);
+}
+
+TEST_F(PaginaGrabada, DatosDelSujetoEnLaPagina) {
+    const std::vector<std::string> textos = lienzo.Textos();
+    auto contiene = [&](const std::string& buscado) {
+        return std::any_of(textos.begin(), textos.end(),
+                           [&](const std::string& t) { return t.find(buscado) != std::string::npos; });
+    };
+    for (const char* t : {"Prueba", "15/6/1980", "14:30", "(-2:00)", "Madrid", "40:25 N", "3:42 W"})
+        EXPECT_TRUE(contiene(t)) << t;
+    // The axes in the figure's text column, read from the same chart.
+    EXPECT_TRUE(contiene("As Vir")) << "ascendant " << cuspides[0];
+    EXPECT_TRUE(contiene("MC Gem")) << "midheaven " << cuspides[9];
+    // Everything on the page.
+    for (const LlamadaLienzo* t : lienzo.Buscar("TextOut")) {
+        if (t->Texto.find_first_not_of(' ') == std::string::npos) continue;
+        if (t->Font.Nombre == "Arial" && t->Args[1] < 0) continue;  // the time stamp lives in the top margin
+        EXPECT_GE(t->Args[0], 0) << t->Texto;
+        EXPECT_LT(t->Args[0], 800) << t->Texto;
+        EXPECT_GE(t->Args[1], 0) << t->Texto;
+        EXPECT_LT(t->Args[1], 800) << t->Texto;
+    }
+}
+
+// ---- The page as files --------------------------------------------------------------------------
+
+TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
+    auto mapa = CrearLienzoImagen(800, 800, 96);
+    ASSERT_NE(mapa, nullptr);
+    // In colour, as when the archive question is answered so.
+    const auto modo = ModoColorArchivo;
+    ModoColorArchivo = 2;
+    DibujarPaginaEn(*mapa, 800);
+    ModoColorArchivo = modo;
+    const fs::path bmp = CarpetaConstruccion() / "programa_carta_natal.bmp";
+    const fs::path png = CarpetaConstruccion() / "programa_carta_natal.png";
+    ASSERT_TRUE(mapa->GuardarBMP(bmp.string(), false));
+    ASSERT_TRUE(mapa->GuardarPNG(png.string()));
+    // 24-bit rows of 2400 bytes after the 54-byte headers.
+    EXPECT_EQ(fs::file_size(bmp), 54u + 800u * 800u * 3u);
+
+    for (const fs::path& ruta : {bmp, png}) {
+        SCOPED_TRACE(ruta.filename().string());
+        QImage imagen;
+        ASSERT_TRUE(imagen.load(QString::fromStdString(ruta.string())));
+        EXPECT_EQ(imagen.size(), QSize(800, 800));
+        imagen = imagen.convertToFormat(QImage::Format_RGB32);
+        auto entintado = [&](double cx, double cy, int lado) {
+            for (int y = int(cy) - lado; y <= int(cy) + lado; ++y)
+                for (int x = int(cx) - lado; x <= int(cx) + lado; ++x)
+                    if (imagen.valid(x, y) && qGray(imagen.pixel(x, y)) < 235) return true;
+            return false;
+        };
+        // Each planet glyph where the recorded page put it.
+        for (const Planeta& p : kPlanetas) {
+            const LlamadaLienzo* glifo = Texto(FuenteSimbolosActual(), GlifoDeLetra(p.letra));
+            ASSERT_NE(glifo, nullptr);
+            const auto [x, y] = CentroTexto(*glifo, lienzo);
+            EXPECT_TRUE(entintado(x, y, 6)) << p.nombre;
+        }
+        // The bottom right corner of the page stays empty.
+        EXPECT_FALSE(entintado(790, 790, 5));
+    }
+}
