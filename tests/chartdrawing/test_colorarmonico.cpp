@@ -8,34 +8,12 @@
 
 #include "chartdrawing/colorarmonico.h"
 #include "foundations/colores.h"
+#include "tests/chartdrawing/carpeta_temporal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a test inside a fresh working folder and puts the old one back.
-class CarpetaTemporal {
-public:
-    CarpetaTemporal() : anterior_(fs::current_path()) {
-        ruta_ = fs::temp_directory_path() /
-                ("cartabel_colorarm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(ruta_);
-        fs::create_directories(ruta_);
-        fs::current_path(ruta_);
-    }
-    ~CarpetaTemporal() {
-        fs::current_path(anterior_);
-        std::error_code ec;
-        fs::remove_all(ruta_, ec);
-    }
-    void Escribir(const std::string& nombre, const std::string& texto) const {
-        std::ofstream(ruta_ / nombre, std::ios::binary) << texto;
-    }
-
-private:
-    fs::path anterior_, ruta_;
-};
 
 class ColoresArmonicos : public ::testing::Test {
 protected:

@@ -14,39 +14,12 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "tests/chartdrawing/carpeta_temporal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CarpetaTemporal {
-public:
-    CarpetaTemporal() : anterior_(fs::current_path()) {
-        ruta_ = fs::temp_directory_path() /
-                ("cartabel_sumas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(ruta_);
-        fs::create_directories(ruta_);
-        fs::current_path(ruta_);
-    }
-    ~CarpetaTemporal() {
-        fs::current_path(anterior_);
-        std::error_code ec;
-        fs::remove_all(ruta_, ec);
-    }
-    const fs::path& Ruta() const { return ruta_; }
-    void Escribir(const std::string& nombre, const std::string& texto) const {
-        std::ofstream(ruta_ / nombre, std::ios::binary) << texto;
-    }
-    std::string Leer(const std::string& nombre) const {
-        std::ifstream f(ruta_ / nombre, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path anterior_, ruta_;
-};
 
 class SumasArmonicas : public ::testing::Test {
 protected:
