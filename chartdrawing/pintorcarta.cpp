@@ -422,6 +422,7 @@ void DibujarFiguraCarta(std::string_view diseno, std::string_view textoAspectos,
     Pintor pintor(cartas, n, dispositivo);
     TFiguraCarta& f = pintor.Figura();
     f.Ayanamsa = ayanamsa;
+    f.Diseno = std::string(diseno);
     f.FactorTexto = factorTexto;
     f.FactorGlifos = factorGlifos;
     f.Izquierda = izquierda;

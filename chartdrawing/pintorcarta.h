@@ -122,6 +122,7 @@ struct TFiguraCarta {
     ::Lienzo* Lienzo = nullptr;
     std::array<TCartaFigura, MaxCartasFigura + 1>* Cartas = nullptr;  // charts 1..5
     int NumPuntos = 0;            // n, points per chart
+    std::string Diseno;           // the wheel design being drawn, for the figure texts
     double Ayanamsa = 0.0;        // sidereal offset of chart 1
     double FactorTexto = 1.0;
     double FactorGlifos = 1.0;

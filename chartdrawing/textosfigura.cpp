@@ -36,13 +36,8 @@ void Derecha(Lienzo& l, int x, int y, const std::string& t) {
     if (!t.empty()) l.TextOut(x - l.TextWidth(t), y, t);
 }
 
-// The figure's own design text when the painter hands it over, else the
-// shared design (which is the page's unless "estiloZ" changed it).
-template <class F>
-std::string DisenoDeFigura(const F& f) {
-    if constexpr (requires { f.Diseno; }) return std::string(f.Diseno);
-    else return DisenoRueda;
-}
+// The figure's own design text; the shared one when the figure carries none.
+std::string DisenoDeFigura(const TFiguraCarta& f) { return f.Diseno.empty() ? DisenoRueda : f.Diseno; }
 
 TColor ColorArmonicoTexto() {
     const long long h = Round(ArmonicoActual);

@@ -182,3 +182,18 @@ TEST_F(TextosFigura, NoTextsWithoutTheirLetters) {
 }
 
 }  // namespace
+
+// The left column names the design of the figure being drawn (a synastry page
+// draws its own design, not the shared default one).
+TEST_F(TextosFigura, LeftColumnNamesTheFiguresOwnDesign) {
+    ComposicionRueda = "cz";
+    DisenoRueda = "5,2,3/M,1";
+    figura.Diseno = "47a1x2,13z1,25p1,25p2/1";
+    DibujarTextosFigura(figura);
+    EXPECT_NE(Texto("47a1x2,13z1,25p1,25p2/1"), nullptr);
+    EXPECT_EQ(Texto("5,2,3/M,1"), nullptr);
+    ReiniciarContadores();
+    figura.Diseno.clear();
+    DibujarTextosFigura(figura);
+    EXPECT_NE(Texto("5,2,3/M,1"), nullptr);
+}
