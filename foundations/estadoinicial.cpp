@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/textofecha.h"
@@ -52,6 +53,10 @@ std::string CarpetaNatal;
 std::string CarpetaLugares;
 
 void FijarValoresIniciales() {
+    // Colour modes of the three targets: screen unset, printer in colour, bitmaps in black and white.
+    ModoColorPantalla = 0;
+    ModoColorImpresora = 2;
+    ModoColorArchivo = 1;
     PuntosDibujados = PuntosPorDefecto;
     PuntosNumerados = PuntosPorDefecto;
     PuntosGuardados = PuntosPorDefecto;
