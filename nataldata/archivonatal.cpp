@@ -10,6 +10,7 @@
 
 #include "foundations/calendario.h"
 #include "foundations/utilidades.h"
+#include "nataldata/campos.h"
 #include "nataldata/eventos.h"
 #include "nataldata/series.h"
 #include "platform/archivos.h"
@@ -20,6 +21,9 @@ std::string ArchivoFuenteRegistros = "cartas.dat";
 OficinaNatal Oficina;
 
 namespace {
+
+using campos_natales::Entero;
+using campos_natales::Fijo;
 
 struct Fuente {
     EstadoFuente estado;
@@ -41,23 +45,6 @@ Fuente& F() {
 }
 
 // ---- Number fields of the line ------------------------------------------------
-
-std::string Entero(long long v, int ancho) {
-    std::array<char, 32> b{};
-    auto r = std::to_chars(b.data(), b.data() + b.size(), v);
-    std::string s(b.data(), r.ptr);
-    if (static_cast<int>(s.size()) < ancho) s.insert(0, ancho - s.size(), ' ');
-    return s;
-}
-
-// Fixed point, right-aligned; independent of the locale Qt may install.
-std::string Fijo(double x, int ancho, int decimales) {
-    std::array<char, 400> b{};
-    auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::fixed, decimales);
-    std::string s(b.data(), r.ptr);
-    if (static_cast<int>(s.size()) < ancho) s.insert(0, ancho - s.size(), ' ');
-    return s;
-}
 
 // The value of the leading digits after leading blanks (0 when none), with an
 // optional sign: how the line's integer fields have always been read.

@@ -9,10 +9,13 @@
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "foundations/ventanas/compartidas.h"
+#include "nataldata/campos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 
 namespace {
+
+using campos_natales::Fijo;
 
 EnlacesArchivoNatal EnlacesPorDefecto() {
     EnlacesArchivoNatal e;
@@ -41,14 +44,6 @@ EnlacesArchivoNatal EnlacesPorDefecto() {
 EnlacesArchivoNatal& Enlaces() {
     static EnlacesArchivoNatal e = EnlacesPorDefecto();
     return e;
-}
-
-std::string Fijo(double x, int ancho, int decimales) {
-    std::array<char, 400> b{};
-    auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::fixed, decimales);
-    std::string s(b.data(), r.ptr);
-    if (static_cast<int>(s.size()) < ancho) s.insert(0, ancho - s.size(), ' ');
-    return s;
 }
 
 // Signed hours as a natal record writes them: "-1:00:00", "5:45:00".

@@ -9,8 +9,12 @@
 
 #include "foundations/calendario.h"
 #include "foundations/utilidades.h"
+#include "nataldata/campos.h"
 
 namespace {
+
+using campos_natales::Entero;
+using campos_natales::Fijo;
 
 constexpr std::size_t kLargoParte = 14;
 
@@ -43,20 +47,6 @@ std::string TrasMarca(const std::string& l, const std::string& marca) {
     auto q = l.find(' ', p);
     std::string s = l.substr(p, q == std::string::npos ? std::string::npos : q - p);
     if (s.size() > 9) s.resize(9);
-    return s;
-}
-
-std::string Entero(long long v, int ancho) {
-    std::string s = std::to_string(v);
-    if (static_cast<int>(s.size()) < ancho) s.insert(0, ancho - s.size(), ' ');
-    return s;
-}
-
-std::string Fijo(double x, int ancho, int decimales) {
-    std::array<char, 400> b{};
-    auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::fixed, decimales);
-    std::string s(b.data(), r.ptr);
-    if (static_cast<int>(s.size()) < ancho) s.insert(0, ancho - s.size(), ' ');
     return s;
 }
 
