@@ -18,6 +18,7 @@
 #include "nataldata/conversion.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/bandera.h"
 #include "shell/comandosopciones.h"
 #include "shell/ganchos.h"
 #include "shell/principal.h"
@@ -26,19 +27,6 @@
 namespace {
 
 using enum ControlPrincipal;
-
-// Sets a flag for the lifetime of the object and puts its old value back.
-class Bandera {
-public:
-    Bandera(bool& bandera, bool valor) : bandera_(bandera), antes_(bandera) { bandera_ = valor; }
-    ~Bandera() { bandera_ = antes_; }
-    Bandera(const Bandera&) = delete;
-    Bandera& operator=(const Bandera&) = delete;
-
-private:
-    bool& bandera_;
-    bool antes_;
-};
 
 void AvisarFallo(const char* que, const std::exception& e) {
     Plataforma().Mensaje(std::string(que) + ": " + e.what(), TipoMensaje::Error, mbOK);

@@ -17,6 +17,7 @@
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/bandera.h"
 #include "shell/ganchos.h"
 #include "shell/recalculo.h"
 
@@ -29,19 +30,6 @@ constexpr double DiasDelAnno = 365.2422;
 constexpr double DiasMesSideral = 27.32158213;
 // The age steps down no further.
 constexpr double EdadMinima = -19999.0;
-
-// Sets a flag for the lifetime of the object and puts its old value back.
-class Bandera {
-public:
-    explicit Bandera(bool& bandera) : bandera_(bandera), antes_(bandera) { bandera_ = true; }
-    ~Bandera() { bandera_ = antes_; }
-    Bandera(const Bandera&) = delete;
-    Bandera& operator=(const Bandera&) = delete;
-
-private:
-    bool& bandera_;
-    bool antes_;
-};
 
 void AvisarFallo(const std::string& que) { Plataforma().Mensaje(que, TipoMensaje::Error, mbOK); }
 

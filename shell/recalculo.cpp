@@ -17,6 +17,7 @@
 #include "foundations/utilidades.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/bandera.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
@@ -34,19 +35,6 @@ public:
     ~CursorOcupado() { Plataforma().CursorOcupado(false); }
     CursorOcupado(const CursorOcupado&) = delete;
     CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
-
-// Raises a guard flag for the lifetime of the object and puts its old value back.
-class Guarda {
-public:
-    explicit Guarda(bool& bandera) : bandera_(bandera), antes_(bandera) { bandera_ = true; }
-    ~Guarda() { bandera_ = antes_; }
-    Guarda(const Guarda&) = delete;
-    Guarda& operator=(const Guarda&) = delete;
-
-private:
-    bool& bandera_;
-    bool antes_;
 };
 
 std::string Formato(const char* formato, double x) {
@@ -252,7 +240,7 @@ void ActualizarTitulosMenu() {
 void MostrarEdad(double edad) {
     EdadDirecciones = edad;
     if (!VistaPrincipal) return;
-    Guarda guarda(EnCambioInterno);
+    Bandera guarda(EnCambioInterno);
     VistaPrincipal->FijarTexto(EdadActual, Recortar(Formato("%15.7f", edad)));
 }
 
