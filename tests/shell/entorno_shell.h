@@ -17,6 +17,9 @@
 #include <functional>
 #include <string>
 
+#include "chartdrawing/enlaces.h"
+#include "foundations/dispositivo.h"
+#include "nataldata/archivonatal.h"
 #include "platform/archivos.h"
 #include "platform/mapabits.h"
 #include "platform/servicios.h"
@@ -97,3 +100,20 @@ private:
 };
 
 }  // namespace prueba_shell
+
+// Shared values that the start routines leave as they are: a test that changes
+// them holds one of these to put back what it found.
+struct ValoresSueltos {
+    std::int32_t modoColor = ModoColorPantalla;
+    TColor negro = ColorNegro;
+    std::string fuente = FuenteSimbolosDibujo, activos = ArmonicosActivosDibujo;
+    std::string carpetaFuente = CarpetaFuenteNatal, archivoFuente = ArchivoFuenteRegistros;
+    ~ValoresSueltos() {
+        CarpetaFuenteNatal = carpetaFuente;
+        ArchivoFuenteRegistros = archivoFuente;
+        ModoColorPantalla = modoColor;
+        ColorNegro = negro;
+        FuenteSimbolosDibujo = fuente;
+        ArmonicosActivosDibujo = activos;
+    }
+};

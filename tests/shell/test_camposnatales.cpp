@@ -56,23 +56,6 @@ std::vector<std::string> Nombres() {
 
 }  // namespace
 
-// Shared values that the tests' start routines leave as they are: each test
-// puts back what it found.
-struct ValoresSueltos {
-    std::int32_t modoColor = ModoColorPantalla;
-    TColor negro = ColorNegro;
-    std::string fuente = FuenteSimbolosDibujo, activos = ArmonicosActivosDibujo;
-    std::string carpetaFuente = CarpetaFuenteNatal, archivoFuente = ArchivoFuenteRegistros;
-    ~ValoresSueltos() {
-        CarpetaFuenteNatal = carpetaFuente;
-        ArchivoFuenteRegistros = archivoFuente;
-        ModoColorPantalla = modoColor;
-        ColorNegro = negro;
-        FuenteSimbolosDibujo = fuente;
-        ArmonicosActivosDibujo = activos;
-    }
-};
-
 class CamposNatales : public EntornoShell {
 protected:
     ValoresSueltos sueltos;

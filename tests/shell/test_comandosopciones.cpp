@@ -53,20 +53,6 @@ std::vector<std::string> CodigosSeleccion() {
 
 }  // namespace
 
-// Shared values that the tests' start routines leave as they are: each test
-// puts back what it found.
-struct ValoresSueltos {
-    std::int32_t modoColor = ModoColorPantalla;
-    TColor negro = ColorNegro;
-    std::string fuente = FuenteSimbolosDibujo, activos = ArmonicosActivosDibujo;
-    ~ValoresSueltos() {
-        ModoColorPantalla = modoColor;
-        ColorNegro = negro;
-        FuenteSimbolosDibujo = fuente;
-        ArmonicosActivosDibujo = activos;
-    }
-};
-
 class ComandosOpciones : public EntornoShell {
 protected:
     ValoresSueltos sueltos;
