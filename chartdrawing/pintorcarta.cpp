@@ -8,7 +8,7 @@
 #include "astronomy/carta.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
-#include "chartdrawing/lineasaspecto.h"
+#include "chartdrawing/lineasasp.h"
 #include "chartdrawing/sumasarmonicas.h"
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"

@@ -28,7 +28,7 @@
 
 #include "chartdrawing/anilloplanetas.h"
 #include "chartdrawing/disenorueda.h"
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/modeloasp.h"
 #include "foundations/dispositivo.h"
 #include "platform/lienzo.h"
 

@@ -17,7 +17,7 @@
 #include "chartdrawing/etiquetasdivision.h"
 #include "chartdrawing/glifos.h"
 #include "chartdrawing/listapuntos.h"
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/modeloasp.h"
 #include "chartdrawing/pintorcarta.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"

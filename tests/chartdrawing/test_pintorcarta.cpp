@@ -12,7 +12,7 @@
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/modeloasp.h"
 #include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/sumasarmonicas.h"
 #include "foundations/colores.h"

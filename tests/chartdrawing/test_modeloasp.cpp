@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chartdrawing/colorarmonico.h"
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/modeloasp.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"

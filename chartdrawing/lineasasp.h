@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "chartdrawing/anilloplanetas.h"
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/modeloasp.h"
 #include "platform/lienzo.h"
 
 // Forgets the pairs drawn so far.

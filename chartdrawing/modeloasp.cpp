@@ -1,4 +1,4 @@
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/modeloasp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "chartdrawing/lineasaspecto.h"
+#include "chartdrawing/lineasasp.h"
 
 #include <cmath>
 #include <numbers>

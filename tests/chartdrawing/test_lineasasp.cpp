@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "chartdrawing/colorarmonico.h"
-#include "chartdrawing/lineasaspecto.h"
-#include "chartdrawing/modeloaspectos.h"
+#include "chartdrawing/lineasasp.h"
+#include "chartdrawing/modeloasp.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
