@@ -15,6 +15,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits.h"
+#include "tests/chartdrawing/figura_comun.h"
 
 namespace {
 
@@ -27,19 +28,8 @@ struct Rueda {
         InstalarDibujantesAnillos();
         FijarCarpetas(CARTABEL_DATA_DIR);
         CargarCatalogoPrincipal();
-        carta.FijarFechaNumeros(2000, 1, 1, 12, 0, 0, 0.0);
-        carta.FijarLugar(0.0, 40.0 + 25.0 / 60.0, -(3.0 + 42.0 / 60.0));
-        for (char letra : std::string("elhvmjsunp")) {
-            TPosicion p;
-            if (!carta.PosicionConCodigo(OpcionesCarta, std::string(1, letra), p)) continue;
-            TPuntoFigura q;
-            q.Codigo = std::string(1, letra);
-            q.Longitud = p.Longitud;
-            q.Velocidad = p.VelLongitud;
-            cartas[1].Puntos.push_back(q);
-        }
-        for (int i = 0; i < 12; ++i) cartas[1].Cuspides[i] = carta.Cuspide(i + 1);
-        cartas[1].Efemerides = &carta;
+        FijarMadrid2000(carta);
+        cartas[1] = CartaFiguraDe(carta);
         cartas[1].Nombre = "Madrid 2000";
     }
 

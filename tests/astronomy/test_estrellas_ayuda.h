@@ -23,17 +23,15 @@ namespace pruebas_estrellas {
 
 namespace fs = std::filesystem;
 
+// Empty when the file cannot be read.
 inline std::string LeerTodo(const fs::path& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    std::string s;
+    LeerArchivo(ruta, s);
+    return s;
 }
 
 inline void EscribirTodo(const fs::path& ruta, const std::string& contenido) {
-    fs::create_directories(ruta.parent_path());
-    std::ofstream f(ruta, std::ios::binary);
-    f << contenido;
+    ASSERT_TRUE(EscribirArchivoSeguro(ruta, contenido)) << ruta;
 }
 
 // Lines joined with CR LF, as the shipped files are.

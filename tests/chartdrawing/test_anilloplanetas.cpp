@@ -14,21 +14,9 @@
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
+#include "tests/chartdrawing/figura_comun.h"
 
 namespace {
-
-std::vector<TPuntoFigura> Puntos(std::initializer_list<std::pair<const char*, double>> lista) {
-    std::vector<TPuntoFigura> v;
-    for (auto [codigo, longitud] : lista) {
-        TPuntoFigura p;
-        p.Codigo = codigo;
-        p.Longitud = longitud;
-        v.push_back(p);
-    }
-    return v;
-}
-
-int Redondo(double x) { return int(std::nearbyint(x)); }
 
 // Where DibujarGlifos anchored a planet glyph of the symbol face: the text
 // cell is moved by half its width and 118/213 of its height.

@@ -16,6 +16,7 @@
 #include "platform/mapabits.h"
 #include "platform/servicios.h"
 #include "test_anillos_comun.h"
+#include "tests/chartdrawing/figura_comun.h"
 
 namespace {
 
@@ -62,11 +63,6 @@ TEST_F(Auxiliares, TimeStampWhereThePageAsksWithTheLetterT) {
 }
 
 // 2000-01-01 12h UT at Madrid (40°25' N, 3°42' W).
-void FijarMadrid2000(TCarta& carta) {
-    carta.FijarFechaNumeros(2000, 1, 1, 12, 0, 0, 0.0);
-    carta.FijarLugar(0.0, 40.0 + 25.0 / 60.0, -(3.0 + 42.0 / 60.0));
-}
-
 TEST_F(Auxiliares, PairGridOfFivePoints) {
     TCarta carta;
     FijarMadrid2000(carta);
@@ -106,18 +102,7 @@ protected:
         FijarCarpetas(CARTABEL_DATA_DIR);
         CargarCatalogoPrincipal();
         FijarMadrid2000(carta);
-        for (char letra : std::string("elhvmjsunp")) {
-            TPosicion p;
-            if (!carta.PosicionConCodigo(OpcionesCarta, std::string(1, letra), p)) continue;
-            TPuntoFigura q;
-            q.Codigo = std::string(1, letra);
-            q.Longitud = p.Longitud;
-            q.Latitud = p.Latitud;
-            q.Velocidad = p.VelLongitud;
-            cartas[1].Puntos.push_back(q);
-        }
-        for (int i = 0; i < 12; ++i) cartas[1].Cuspides[i] = carta.Cuspide(i + 1);
-        cartas[1].Efemerides = &carta;
+        cartas[1] = CartaFiguraDe(carta);
         cartas[1].Nombre = "Madrid 40N25 3W42";
         registro.Nombre = "Referencia J2000";
         registro.Fecha = "1/1/2000";

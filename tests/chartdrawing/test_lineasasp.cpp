@@ -14,21 +14,9 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/chartdrawing/figura_comun.h"
 
 namespace {
-
-std::vector<TPuntoFigura> Puntos(std::initializer_list<std::pair<std::string, double>> lista) {
-    std::vector<TPuntoFigura> v;
-    for (auto [codigo, longitud] : lista) {
-        TPuntoFigura p;
-        p.Codigo = codigo;
-        p.Longitud = longitud;
-        v.push_back(p);
-    }
-    return v;
-}
-
-int Redondo(double x) { return int(std::nearbyint(x)); }
 
 TPunto EnCirculo(double longitud, double rho, int radio) {
     const double t = (180.0 + longitud - rho) * std::numbers::pi / 180.0;

@@ -24,10 +24,10 @@
 #include "foundations/vectores.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits.h"
+#include "tests/chartdrawing/figura_comun.h"
 
 namespace {
 
-int Redondo(double x) { return int(std::nearbyint(x)); }
 
 TPuntoFigura Punto(const std::string& codigo, double longitud, double velocidad = 1.0) {
     TPuntoFigura p;
@@ -370,24 +370,11 @@ TEST_F(PintorCarta, DemasiadosPuntosEsErrorDeRango) {
 
 // ---- The wheel of a reference chart -----------------------------------------------------------
 
-// 2000-01-01 12h UT at Madrid (40°25' N, 3°42' W), computed by the chart classes.
+// The reference chart in every chart slot.
 std::array<TCartaFigura, MaxCartasFigura + 1> CartaMadrid2000(TCarta& carta) {
-    carta.FijarFechaNumeros(2000, 1, 1, 12, 0, 0, 0.0);
-    carta.FijarLugar(0.0, 40.0 + 25.0 / 60.0, -(3.0 + 42.0 / 60.0));
+    FijarMadrid2000(carta);
     std::array<TCartaFigura, MaxCartasFigura + 1> cartas{};
-    for (char letra : std::string("elhvmjsunp")) {
-        TPosicion p;
-        if (!carta.PosicionConCodigo(OpcionesCarta, std::string(1, letra), p)) continue;
-        TPuntoFigura q;
-        q.Codigo = std::string(1, letra);
-        q.Longitud = p.Longitud;
-        q.Latitud = p.Latitud;
-        q.Velocidad = p.VelLongitud;
-        cartas[1].Puntos.push_back(q);
-    }
-    for (int i = 0; i < 12; ++i) cartas[1].Cuspides[i] = carta.Cuspide(i + 1);
-    cartas[1].Efemerides = &carta;
-    for (int c = 2; c <= MaxCartasFigura; ++c) cartas[c] = cartas[1];
+    for (int c = 1; c <= MaxCartasFigura; ++c) cartas[c] = CartaFiguraDe(carta);
     return cartas;
 }
 
