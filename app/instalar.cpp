@@ -10,11 +10,14 @@
 #include "astronomy/mansiones.h"
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/auxiliares.h"
+#include "foundations/parametros.h"
 #include "nataldata/conversion.h"
+#include "shell/despachador.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
+#include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 
 namespace {
@@ -63,6 +66,16 @@ void InstalarSubsistemas() {
         LeerCatalogoMansiones(archivo, MansionesChinas.data(), NumMansionesChinas);
     };
     g.CargarTablaEstrellas = [](const std::string& archivo, Lienzo*) { CargarTablaEstrellas(archivo); };
+
+    // The star map over a chart wheel whose composition holds "*", in the
+    // zodiac ring the painter reports.
+    DibujantesElemento()["DibujarMapaEstelar"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo || e.Cartas.empty() || !e.Cartas[0]) return;
+        const TGeometriaFigura& g = GeometriaFigura;
+        DibujarMapaEstelar(*e.Dispositivo, *e.Cartas[0], g.Rotacion, g.CentroX, g.CentroY, g.RadioInterior,
+                           g.RadioExterior, e.Cartas[0]->Dia, e.Ayanamsa, LimiteLatitudEstrellas,
+                           LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
+    };
 
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
