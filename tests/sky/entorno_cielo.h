@@ -74,6 +74,8 @@ protected:
         AplicarParametrosPagina();
         VaciarParametros();
         oblicuidad_ = OblicuidadVigente;
+        opciones_ = OpcionesCarta;
+        ciclo_ = CicloProfecciones;
     }
     void TearDown() override {
         if (CatalogoEstelarAbierto()) CerrarCatalogoEstelar(true);
@@ -82,6 +84,8 @@ protected:
         ParametrosPorDefecto();
         AplicarParametrosPagina();
         OblicuidadVigente = oblicuidad_;
+        OpcionesCarta = opciones_;
+        CicloProfecciones = ciclo_;
         fs::current_path(anterior_);
         std::error_code e;
         fs::remove_all(carpeta_, e);
@@ -103,6 +107,8 @@ protected:
 private:
     fs::path anterior_;
     double oblicuidad_ = 0;
+    TOpcionesCarta opciones_;
+    double ciclo_ = 12.0;
 };
 
 }  // namespace pruebas_cielo
