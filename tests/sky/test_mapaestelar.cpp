@@ -393,6 +393,23 @@ TEST_F(MapaEstelar, PlanetasConSusGlifos) {
     EXPECT_EQ(Discos(lienzo).size(), 7u);
 }
 
+TEST_F(MapaEstelar, OblicuidadRestauradaTambienTrasUnError) {
+    // "yale.dis" cannot be written (a folder stands in its place): the
+    // catalogue pass fails with a Spanish message, and the shared obliquity
+    // is put back all the same.
+    CopiarEnviado("yalestar.nov", "yalestar.nov");
+    fs::create_directories(carpeta_ / "yale.dis");
+    OblicuidadVigente = 22.0;
+    try {
+        Dibujar();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("yale.dis"), std::string::npos);
+    }
+    EXPECT_EQ(OblicuidadVigente, 22.0);
+    EXPECT_FALSE(CatalogoEstelarAbierto());
+}
+
 // ---- The shipped star model ---------------------------------------------------------------------
 
 TEST_F(MapaEstelar, ModeloEnviadoEnUnaRuedaDe800Pixeles) {
