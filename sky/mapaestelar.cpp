@@ -396,7 +396,9 @@ void DibujarMapaEstelar(TDispositivo& dispositivo, TEfemerides& carta, double lo
                         double centroY, double radioInterior, double radioExterior, double dia, double ayanamsa,
                         double limiteLatitud, double /*limiteMagnitud*/, double /*limiteIndice*/,
                         double /*factorLetras*/) {
-    if (!dispositivo.Lienzo) return;
+    // Without a zodiac ring nothing is visible, and the band and the planets
+    // would all fall on the centre.
+    if (!dispositivo.Lienzo || !(radioInterior <= radioExterior)) return;
     GuardaOblicuidad guarda;
     const TProyeccionEstelar p =
         PrepararProyeccionEstelar(longitudReferencia, centroX, centroY, radioInterior, radioExterior, ayanamsa);

@@ -85,6 +85,7 @@ TPuntoEstelar ProyectarEstelar(const TProyeccionEstelar& p, double ascension, do
 // as doubles; the magnitude limit, index limit and letter factor are for
 // star labels this map does not write. The shared obliquity is put back on
 // every way out. A missing "yalestar.nov" or "StarsNew.mod" skips its step.
+// A design without a zodiac ring (inner radius above the outer) draws nothing.
 void DibujarMapaEstelar(TDispositivo& dispositivo, TEfemerides& carta, double longitudReferencia, double centroX,
                         double centroY, double radioInterior, double radioExterior, double dia, double ayanamsa,
                         double limiteLatitud, double limiteMagnitud, double limiteIndice, double factorLetras);

@@ -385,6 +385,15 @@ TEST_F(MapaEstelar, PlanetasConSusGlifos) {
     const TPuntoEstelar q = En(Proyeccion(), sol.Longitud, sol.Latitud);
     EXPECT_EQ(DiscosEn(lienzo, q.X, q.Y, 1.5).size(), 1u);
 
+    // A wheel without a zodiac ring: nothing at all, not even at the centre.
+    lienzo.Limpiar();
+    ri = 999999;
+    re = -999999;
+    Dibujar();
+    EXPECT_TRUE(lienzo.Llamadas.empty());
+    ri = 300;
+    re = 460;
+
     // "p" alone: the discs without glyphs.
     lienzo.Limpiar();
     Fondos = "medio p";
