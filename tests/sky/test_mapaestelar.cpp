@@ -11,6 +11,8 @@
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
 #include "astronomy/estrellas.h"
+#include "astronomy/mansiones.h"
+#include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/enlaces.h"
 #include "entorno_cielo.h"
 #include "foundations/colores.h"
@@ -19,6 +21,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/textoopciones.h"
+#include "foundations/vectores.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits.h"
 #include "sky/mapaestelar.h"
@@ -279,6 +282,50 @@ TEST_F(MapaEstelar, ColoresDeConstelacionYDeMansion) {
     EXPECT_EQ(coloreado(60).relleno, ColorDeDispositivo(ColorHsb(300, 1, 1)));
     EXPECT_EQ(coloreado(140).relleno, ColorDeDispositivo(ColorHsb(210, 1, 1)));
     EXPECT_EQ(coloreado(100).r, -1);  // Gem 9 is in no mansion
+}
+
+TEST_F(MapaEstelar, ColoresDeLasMansionesLunares) {
+    // "/zmb": the Arabic mansions with their starting longitudes. A star a
+    // mansion lists takes that mansion's colour; any other star the colour
+    // of its degree, alternating from mansion to mansion.
+    const auto porLongitud = MansionesPorLongitud;
+    const auto numero = NumMansionesLongitud;
+    const double ayanamsa = AyanamsaMansiones;
+    CarpetaDatos = std::string(CARTABEL_DATA_DIR) + "/";
+    CargarCatalogoPrincipal();
+    ASSERT_EQ(NumMansionesLongitud, 28);
+    TBuferConjunto mansiones;
+    GenerarPuntosGenericos(mansiones, 'b', kSinPrecesion);
+    auto mitad = [&](int j) {  // the middle of mansion j (1..28)
+        const double a = mansiones.Puntos[std::size_t(j - 1)].Longitud, b = mansiones.Puntos[std::size_t(j)].Longitud;
+        return NormalizarGrados(a + NormalizarGrados(b - a) / 2);
+    };
+    const double l1 = mitad(1), l2 = mitad(2);
+    Escribir("starsNEW.mod", Lineas({
+                                 LineaModelo("Vir 67", "Spica", 203.8414, -2.0543, 1.0),
+                                 LineaModelo("Leo 99", "Nadie", l1, -8, 1.0),
+                                 LineaModelo("Leo 98", "Nadie", l2, -8, 1.0),
+                             }));
+    SeleccionEstrellas = "/z/zmb";
+    Dibujar();
+    MansionesPorLongitud = porLongitud;
+    NumMansionesLongitud = numero;
+    AyanamsaMansiones = ayanamsa;
+
+    const TProyeccionEstelar p = Proyeccion();
+    auto coloreado = [&](double lambda, double beta) {
+        const TPuntoEstelar q = En(p, lambda, beta);
+        const auto v = DiscosEn(lienzo, q.X, q.Y, 1.5);
+        return v.size() == 2 ? v[1] : Disco{0, 0, -1, 0, 0};
+    };
+    // Spica, principal star of al-Simak, the 14th (even) mansion.
+    const Disco spica = coloreado(203.8414, -2.0543);
+    EXPECT_EQ(spica.relleno, ColorDeDispositivo(ColorHsb(240, 1, 1)));
+    EXPECT_EQ(spica.borde, ColorDeDispositivo(0));
+    EXPECT_EQ(spica.r, 15);
+    EXPECT_EQ(coloreado(l1, -8).relleno, ColorDeDispositivo(ColorHsb(60, 0.4, 1)));
+    EXPECT_EQ(coloreado(l2, -8).relleno, ColorDeDispositivo(ColorHsb(180, 0.2, 1)));
+    EXPECT_EQ(coloreado(l2, -8).borde, ColorDeDispositivo(0));
 }
 
 TEST(TablaMansiones, MansionPorConstelacionYNumero) {
