@@ -659,6 +659,12 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
                                 double factorUnidad, double factorTexto, TTablaModelo& tabla, TDispositivo& d) {
     if (!d.Lienzo) return;
     Lienzo& l = *d.Lienzo;
+    // Lengths and colours are converted for the shared current device.
+    struct Dispositivo {
+        TDispositivo guardado = DispositivoActual;
+        explicit Dispositivo(const TDispositivo& d) { DispositivoActual = d; }
+        ~Dispositivo() { DispositivoActual = guardado; }
+    } dispositivo(d);
     TArmonograma a;
     PrepararArmonograma(tabla, natal, trabajo, diaDirigido, edad, a);
     // A period without a single step has nothing to sample or to scale the date axis by.

@@ -88,7 +88,7 @@ void ResultanteMedia(const std::vector<float>& longitudes, const std::vector<flo
         w += pesos[i];
     }
     largo = std::abs(w) <= 0.001 ? 0.0 : std::sqrt(c * c + s * s) / w;
-    direccion = ArcoTangenteCompleta(s, c);
+    direccion = Normalizar360(ArcoTangenteCompleta(s, c) / Grado);
     sumaPesos = w;
 }
 
