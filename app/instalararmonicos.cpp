@@ -7,6 +7,7 @@
 #include "harmonics/modelo.h"
 #include "shell/comandosopciones.h"
 #include "shell/ganchos.h"
+#include "platform/servicios.h"
 #include "shell/impresion.h"
 
 namespace {
@@ -51,7 +52,16 @@ void InstalarArmonogramas() {
         return SobreRejilla(r, [](TTablaModelo& t) { return IniciarModeloArmonograma(t); });
     };
     g.LeerModeloArmonograma = [](TRejillaTextos& r, const std::string& archivo) {
-        return SobreRejilla(r, [&](TTablaModelo& t) { return LeerModeloArmonograma(t, archivo); });
+        // The panel's button has nobody above it to catch a read error: the
+        // user is told and the grid keeps its model.
+        const std::string anterior = ComentarioDelModelo;
+        try {
+            return SobreRejilla(r, [&](TTablaModelo& t) { return LeerModeloArmonograma(t, archivo); });
+        } catch (const std::exception& e) {
+            Plataforma().Mensaje(std::string("No se pudo leer el modelo: ") + e.what(), TipoMensaje::Error, mbOK);
+            ComentarioDelModelo = anterior;
+            return anterior;
+        }
     };
     g.CalcularDibujarArmonograma = [](bool cuadrado, TCarta& natal, TCarta& trabajo, TDispositivo& d,
                                       TRejillaTextos& r, double factorTexto, double factorUnidad, double edad,

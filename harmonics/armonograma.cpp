@@ -295,7 +295,8 @@ void MarcasDeArchivo(TDibujo& g, const std::string& campo, std::vector<std::stri
     const int cTono = TextoAEntero(ExtraerCampoComa(campo, "5", 4), 5);
     std::string contenido;
     fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
-    if (!fs::is_regular_file(ruta) && !CarpetaHarmogramas.empty())
+    std::error_code error;
+    if (!fs::is_regular_file(ruta, error) && !CarpetaHarmogramas.empty())
         ruta = BuscarArchivo(RutaDe1252(CarpetaHarmogramas), nombre);
     if (nombre.empty() || !LeerArchivo(ruta, contenido)) {
         notas.push_back("Sin archivo " + (nombre.empty() ? Recortar(campo) : nombre));

@@ -41,6 +41,22 @@ TEST(EscalaDeLinea, NumeroOOrbeEntreN) {
     EXPECT_DOUBLE_EQ(EscalaDeLinea("C:0", 1.0, m), 1.0);
 }
 
+TEST(MarcasDeEventos, ColumnasSeparadasPorBlancos) {
+    const auto marcas = LeerMarcasDeEventos("uno   35000.5  tres  Aa:2\t 200\r\n"
+                                            "\r\n"
+                                            "   corta 12\n"
+                                            "x y",
+                                            2, 4, 5);
+    ASSERT_EQ(marcas.size(), 3u);
+    EXPECT_DOUBLE_EQ(marcas[0].Dia, 35000.5);
+    EXPECT_EQ(marcas[0].Estilo, "Aa:2");  // runs of blanks and tabs are one separator
+    EXPECT_DOUBLE_EQ(marcas[0].Tono, 200.0);
+    EXPECT_DOUBLE_EQ(marcas[1].Dia, 12.0);
+    EXPECT_EQ(marcas[1].Estilo, "");
+    EXPECT_DOUBLE_EQ(marcas[2].Dia, 0.0);  // no number: day 0
+    EXPECT_EQ(LeerMarcasDeEventos(std::string(500, '9'), 1, 2, 3)[0].Dia, 9.99999999999999999e119);
+}
+
 std::unique_ptr<TLineaArmonograma> Linea(int banda, double rango) {
     auto l = std::make_unique<TLineaArmonograma>();
     l->Banda = banda;
