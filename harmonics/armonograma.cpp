@@ -639,15 +639,31 @@ void PrepararArmonograma(TTablaModelo& tabla, TCarta& natal, TCarta& trabajo, do
 
 void MuestrearArmonograma(TArmonograma& a, TCarta& natal, TCarta& trabajo) {
     if (a.Pasos < 1) return;
-    std::vector<TEntradaTabla> receptores, emisores;
+    // Lines that share a point text and its option record share its table
+    // at each instant (the example's three lines read the same two texts).
+    struct Tabla {
+        std::string texto;
+        bool deTrabajo;
+        std::vector<TEntradaTabla> puntos;
+    };
+    std::vector<Tabla> tablas;
+    auto posiciones = [&](const std::string& texto, bool deTrabajo) -> const std::vector<TEntradaTabla>& {
+        for (const Tabla& t : tablas)
+            if (t.texto == texto && t.deTrabajo == deTrabajo) return t.puntos;
+        tablas.push_back({texto, deTrabajo, {}});
+        TablaDePosiciones(natal, deTrabajo ? OpcionesCarta : OpcionesCargadas, texto, tablas.back().puntos,
+                          trabajo.Dia);
+        return tablas.back().puntos;
+    };
     const double paso = double(a.Dias) / a.Pasos;
     for (int i = 0; i <= a.Pasos; ++i) {
         Progreso(R(100.0 * i / (a.Pasos + 1)));
+        tablas.clear();
+        tablas.reserve(2 * a.Lineas.size());
         for (auto& li : a.Lineas) {
             const TOpcionesCarta& opR = li->ReceptoresDeTrabajo ? OpcionesCarta : OpcionesCargadas;
-            const TOpcionesCarta& opE = li->EmisoresDeTrabajo ? OpcionesCarta : OpcionesCargadas;
-            TablaDePosiciones(natal, opR, li->Pre, receptores, trabajo.Dia);
-            TablaDePosiciones(natal, opE, li->Pem, emisores, trabajo.Dia);
+            const std::vector<TEntradaTabla>& receptores = posiciones(li->Pre, li->ReceptoresDeTrabajo);
+            const std::vector<TEntradaTabla>& emisores = posiciones(li->Pem, li->EmisoresDeTrabajo);
             TEfemerides& cr = li->ReceptoresDeTrabajo ? static_cast<TEfemerides&>(trabajo) : natal;
             const double v = CalcularValorLinea(opR, cr, li->Parametros, receptores, emisores);
             li->Linea.Agregar(v / li->Escala + li->Desplazamiento);
