@@ -4,7 +4,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
 #include "harmonics/modelo.h"
+#include "platform/lienzo_grabador.h"
+#include "shell/impresion.h"
 #include "platform/qt1252.h"
 #include "platform/texto1252.h"
 #include "tests/app/entorno_programa.h"
@@ -72,6 +76,20 @@ TEST_F(PanelArmonograma, ModeloDeEjemploColumnasArchivoYDibujo) {
     EXPECT_TRUE(f->Imagen->grab().save(QString::fromStdString((CarpetaConstruccion() / "panel_armonograma.png").string())));
     // Generated pattern names are not needed by the example: its styles are unchanged.
     EXPECT_EQ(Celda(3, 6), "\\Cc:6");
+}
+
+TEST_F(PanelArmonograma, ImpresionYArchivoEnModoDos) {
+    // Printing and archiving draw the page of the display mode on their own
+    // device: in mode 2 the panel's harmogram, with the panel's comment.
+    ventana->Harmogramas1->trigger();
+    ventana->DHComentario->setText("Para imprimir\\ nada");
+    LienzoGrabador lienzo(1200, 800, 150);
+    ConservarDispositivo conservar;
+    PrepararImpresora(DispositivoActual, lienzo, true);
+    DibujarPaginaDeModo();
+    EXPECT_EQ(ComentarioDelModelo, "Para imprimir\\ nada");
+    EXPECT_NE(lienzo.BuscarTexto(" Endorfina"), nullptr) << lienzo.Volcado().substr(0, 2000);
+    EXPECT_GT(lienzo.Contar("LineTo"), 3 * 168);
 }
 
 }  // namespace
