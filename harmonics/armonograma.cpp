@@ -718,7 +718,7 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     trabajo.ReiniciarTodas();
     trabajo.FijarFecha(a.Inicio);
 
-    TDibujo g{d, l, a};
+    TDibujo g{d, l, a, 10, 0, 0, 0, 0, 0, 1, {}, 0};
     g.natal = natal.Dia;
     const TFuente fuenteAntes = l.Font;
     l.Font = TFuente{};
