@@ -38,6 +38,7 @@ void InstalarSubsistemas() {
     // Point codes for the moment searches, ring drawers for the chart painter.
     InstalarEvaluadorDePuntos();
     InstalarDibujantesAnillos();
+    InstalarArmonogramas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 
     // The page language: grid and layout keywords, cell elements, the time stamp.

@@ -4,3 +4,6 @@
 #pragma once
 
 void InstalarSubsistemas();
+
+// The harmogram panel of the main window (part of InstalarSubsistemas).
+void InstalarArmonogramas();

@@ -716,6 +716,7 @@ void TForm1::DHGoHarmClick() {
         l->Rectangle(0, 0, DispositivoActual.Ancho, DispositivoActual.Alto);
     }
     ComentarioModeloPagina = CortarTexto(DeQString(DHComentario->text()), 255);
+    LlamarGancho(GanchosSalida().FijarComentarioModelo, ComentarioModeloPagina);
     DibujarArmonogramaPanel();
 }
 

@@ -1,0 +1,753 @@
+#include "harmonics/armonograma.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "astronomy/conjuntos.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
+#include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
+#include "foundations/utilidades.h"
+#include "foundations/ventanas/compartidas.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+bool MostrarProgresoArmonograma = true;
+
+namespace {
+
+constexpr double DiasCalendario = 1826.211;  // up to five years the axis shows days and months
+constexpr double TercioSegundo = 1.0 / 3.0 / 86400.0;
+constexpr const char* NombresMes[13] = {"",    "Ene", "Feb", "Mar", "Abr", "May", "Jun",
+                                        "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+
+int R(double x) { return static_cast<int>(Round(x)); }
+
+// Which chart a point text takes its points from: true for the work chart.
+bool SelectorDeCarta(const std::string& texto, bool porDefecto) {
+    if (texto.size() >= 2 && texto[1] == ':') {
+        switch (texto[0]) {
+            case 'T': case 't': return true;
+            case 'R': case 'r': case 'S': case 's': return false;
+            default: break;
+        }
+    }
+    return porDefecto;
+}
+
+std::string Cortar(const std::string& t, std::size_t n) { return t.substr(0, std::min(t.size(), n)); }
+
+void AvisarProgreso(const std::string& titulo) {
+    if (MostrarProgresoArmonograma) MostrarProgreso(titulo);
+}
+void Progreso(int porcentaje) {
+    if (MostrarProgresoArmonograma) AvanzarProgreso(porcentaje);
+}
+
+// The moment text of a chart without its first ":00:00".
+std::string MomentoSinCeros(const TAstroBase& carta) {
+    std::string t;
+    carta.FechaATexto(t);
+    return QuitarSubtexto(":00:00", t);
+}
+
+// Everything the drawing steps share.
+struct TDibujo {
+    TDispositivo& d;
+    Lienzo& l;
+    TArmonograma& a;
+    double h = 10;          // text height of "M"
+    int arriba = 0, izquierda = 0, base = 0;
+    double ancho = 0, alto = 0;  // W and H (negative)
+    double unidad = 1;      // pattern unit in pixels
+    std::vector<int> niveles;  // y of the first 48 value levels
+    double natal = 0;       // natal day number
+
+    int Derecha() const { return izquierda + R(ancho); }
+    int X(double t) const { return izquierda + R((t - a.Inicio) * ancho / a.Dias); }
+    bool Dentro(int x) const { return x >= izquierda && x <= Derecha(); }
+    int Fila(int r) const { return base + R(r * h); }
+
+    void Pluma(TColor c, int anchoPx) {
+        l.Pen.Color = ColorDeDispositivo(c);
+        l.Pen.Ancho = std::max(1, anchoPx);
+        l.Pen.Estilo = EstiloPluma::Solida;
+    }
+    void Linea(int x1, int y1, int x2, int y2) {
+        l.MoveTo(x1, y1);
+        l.LineTo(x2, y2);
+    }
+    void TextoCentrado(int x, int fila, const std::string& t) {
+        l.TextOut(x - l.TextWidth(t) / 2, Fila(fila), t);
+    }
+    // A tick of the date axes at x, by kind.
+    void MarcaDeFecha(int x, int tipo) {
+        if (!Dentro(x)) return;
+        if (tipo == 0) {
+            Linea(x, base, x, arriba);
+            return;
+        }
+        const int m = niveles.size() > 5 ? 5 : 1;
+        for (std::size_t j = 0; j < niveles.size(); ++j) {
+            int hx, hy;
+            if (tipo == 3) {
+                hx = hy = DecimasMmAPixeles(5);
+            } else {
+                hx = DecimasMmAPixeles(j % m == 0 ? 20 : 10);
+                hy = DecimasMmAPixeles(tipo == 2 ? 20 : 10);
+            }
+            const int y = niveles[j];
+            Linea(x - hx, y, x + hx, y);
+            Linea(x, y - hy, x, y + hy);
+        }
+    }
+    void LineaNatal(double t) {
+        const int x = X(t);
+        if (!Dentro(x)) return;
+        const TPluma antes = l.Pen;
+        Pluma(RGB(0, 255, 0), DecimasMmAPixeles(2));
+        Linea(x, base, x, arriba);
+        l.Pen = antes;
+    }
+};
+
+// Pen of a line: colour from LCL, style and width from LES.
+void PlumaDeLinea(TDibujo& g, const TLineaArmonograma& li) {
+    TColor c = DispositivoEnColor() ? LeerColor(li.Lcl, 0) : 0;
+    std::string patron;
+    int ancho = 1;
+    LeerEstiloLinea(li.Les, patron, ancho);
+    int px = std::max(1, R(ancho * g.d.PuntosPulgadaX / 254.0));
+    if (std::any_of(patron.begin(), patron.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; })) px = std::max(px, 2);
+    g.l.Pen.Color = ColorDeDispositivo(c);
+    g.l.Pen.Ancho = px;
+    g.l.Pen.Estilo = EstiloPluma::Solida;
+}
+
+// ---- Axes ------------------------------------------------------------------------------------
+
+void EjeDeCalendario(TDibujo& g) {
+    Lienzo& l = g.l;
+    const double p = g.ancho / g.a.Dias;
+    const bool dias = l.TextWidth("30") + 2 < p;
+    const bool semanas = l.TextWidth("30") + 2 < 7 * p;
+    int pasoMes = 0;
+    if (l.TextWidth("Ene") + 2 < 30.4 * p)
+        pasoMes = 1;
+    else
+        for (int paso : {2, 3, 4, 6})
+            if (l.TextWidth("Ene") + 2 < 30.4 * paso * p) {
+                pasoMes = paso;
+                break;
+            }
+    const bool meses = pasoMes > 0;
+    // Kinds of tick of the rows days, weeks, months, years: the rows that do
+    // not fit pass their kinds on to the rows below them.
+    const int faltan = !dias ? (!semanas ? (!meses ? 3 : 2) : 1) : 0;
+    const int base[6] = {1, 2, 0, 0, 0, 0};
+    auto tipo = [&](int fila) { return fila >= faltan ? base[fila - faltan] : 0; };
+    const int tipoDia = tipo(0), tipoSemana = tipo(1), tipoMes = tipo(2), tipoAnio = tipo(3);
+
+    const long long desde = Round(g.a.Inicio), hasta = Round(g.a.Inicio + g.a.Dias);
+    for (long long i = desde; i <= hasta; ++i) {
+        std::int32_t an, me, di, ho, mi, se;
+        NumeroDiaAFecha(double(i) + TercioSegundo, an, me, di, ho, mi, se);
+        const bool inicioSemana = (i + 70000000) % 7 == 6;
+        const bool inicioMes = di == 1;
+        const bool inicioAnio = di == 1 && me == 1;
+        const int x = g.X(double(i));
+        if (g.natal >= double(i) - 1 && g.natal < double(i)) g.LineaNatal(g.natal);
+        if (Round(g.a.Dias) <= 5) {
+            const TPluma antes = l.Pen;
+            g.Pluma(RGB(255, 0, 0), 1);
+            for (int j = 1; j <= 23; ++j) {
+                const int xh = g.X(double(i) + j / 24.0);
+                if (!g.Dentro(xh)) continue;
+                if (j % 6 == 0) {
+                    g.MarcaDeFecha(xh, 3);
+                    g.Linea(xh, g.base, xh, g.base + R(g.h / 2));
+                } else if (j % 2 == 0) {
+                    g.Linea(xh, g.base, xh, g.base + R(g.h / 4));
+                }
+            }
+            l.Pen = antes;
+        }
+        if (!g.Dentro(x)) continue;
+        if (!(dias || inicioSemana || inicioMes)) continue;
+        int fila = 0;
+        bool rotuloLargo = false;
+        if (dias) {
+            char t[16];
+            std::snprintf(t, sizeof t, "%2d", di);
+            l.Font.Negrita = inicioMes;
+            g.TextoCentrado(x, fila, t);
+            l.Font.Negrita = false;
+            g.MarcaDeFecha(x, tipoDia);
+            ++fila;
+        }
+        if (semanas) {
+            if (inicioSemana) {
+                if (!dias) g.TextoCentrado(x, fila, std::to_string(di));
+                g.MarcaDeFecha(x, tipoSemana);
+            }
+            ++fila;
+        }
+        if (meses || inicioAnio) {
+            if (inicioMes && pasoMes > 0 && me % pasoMes == 0) {
+                g.TextoCentrado(x, fila, NombresMes[me]);
+                g.MarcaDeFecha(x, tipoMes);
+                rotuloLargo = true;
+            } else if (inicioAnio) {
+                g.MarcaDeFecha(x, tipoMes);
+            }
+            ++fila;
+        }
+        if (inicioAnio) {
+            g.TextoCentrado(x, fila, std::to_string(an));
+            g.MarcaDeFecha(x, tipoAnio);
+            rotuloLargo = true;
+        }
+        g.Linea(x, g.base, x, g.base + R(rotuloLargo ? 4 * g.h / 5 : g.h / 2));
+    }
+}
+
+void EjeDeAnios(TDibujo& g) {
+    std::int32_t a1, a2, m, d, ho, mi, se;
+    NumeroDiaAFecha(g.a.Inicio - TercioSegundo, a1, m, d, ho, mi, se);
+    NumeroDiaAFecha(g.a.Inicio + g.a.Dias + TercioSegundo, a2, m, d, ho, mi, se);
+    const int anios = a2 - a1;
+    int pequeno = 1, grande = 10;
+    if (anios > 90) {
+        pequeno = 10;
+        grande = 50;
+    } else if (anios > 21) {
+        pequeno = 5;
+    }
+    for (int y = a1; y <= a2; ++y) {
+        if (y % pequeno != 0) continue;
+        const double t = FechaANumeroDia(y, 1, 1, 0, 0, 0);
+        if (t < g.a.Inicio || t > g.a.Inicio + g.a.Dias) continue;
+        const int x = g.X(t);
+        g.MarcaDeFecha(x, y % grande == 0 ? 2 : 1);
+        g.Linea(x, g.base, x, g.base + R(g.h / 2));
+        g.TextoCentrado(x, 0, std::to_string(y));
+    }
+}
+
+// Marks of the progression axis on one row: instants start + fraccion + n, numbered primero + n.
+void MarcasDeEdad(TDibujo& g, double fraccion, long long primero, int fila, bool cruces, bool dosCifras) {
+    const long long l = Trunc(g.a.Dias - fraccion);
+    const int paso = l > 530 ? 10 : l >= 107 ? 5 : l >= 54 ? 2 : 1;
+    const double inicio = std::trunc(g.a.Inicio) + fraccion;
+    for (long long n = 0; n <= l + 1; ++n) {
+        const long long numero = primero + n;
+        if (numero % paso != 0) continue;
+        const double t = inicio + double(n);
+        if (t < g.a.Inicio || t > g.a.Inicio + g.a.Dias) continue;
+        const int x = g.X(t);
+        const bool cinco = numero % 5 == 0, diez = numero % 10 == 0;
+        g.Pluma(0, DecimasMmAPixeles(diez ? 4 : 2));
+        g.Linea(x, g.base, x, g.base + R(cinco ? g.h / 2 : g.h / 3));
+        g.Pluma(0, 1);
+        if (cruces) g.MarcaDeFecha(x, cinco ? 2 : 1);
+        g.l.Font.Negrita = diez;
+        const long long mostrado = dosCifras ? ((numero % 100) + 100) % 100 : numero;
+        char t2[24];
+        std::snprintf(t2, sizeof t2, dosCifras ? "%02lld" : "%lld", mostrado);
+        g.TextoCentrado(x, fila, t2);
+        g.l.Font.Negrita = false;
+        if (std::abs(t - g.natal) <= 1.0) g.LineaNatal(g.natal);
+    }
+}
+
+void EjeDeProgresion(TDibujo& g) {
+    const double f = double(Frac(g.natal));
+    const double inicio = std::trunc(g.a.Inicio);
+    MarcasDeEdad(g, f, Round(inicio + f - g.natal), 0, true, false);
+    std::int32_t an, me, di, ho, mi, se;
+    NumeroDiaAFecha(g.natal, an, me, di, ho, mi, se);
+    const double enero = FechaANumeroDia(an, 1, 1, 0, 0, 0);
+    double gg = f - (g.natal - enero) / 365.2422;
+    long long anio = an + static_cast<long long>(inicio - std::trunc(g.natal));
+    if (gg < 0) {
+        gg += 1;
+        anio += 1;
+    } else if (gg > 1) {
+        gg -= 1;
+        anio -= 1;
+    }
+    MarcasDeEdad(g, gg, anio, 1, false, true);
+}
+
+// ---- Comment marks -----------------------------------------------------------------------------
+
+// An event file named in the comment: its marks, or a note when it cannot be read.
+void MarcasDeArchivo(TDibujo& g, const std::string& campo, std::vector<std::string>& notas) {
+    const std::string nombre = NombreSeguro(Recortar(ExtraerCampoComa(campo, "", 1)));
+    const int cDia = TextoAEntero(ExtraerCampoComa(campo, "2", 2), 2);
+    const int cEstilo = TextoAEntero(ExtraerCampoComa(campo, "4", 3), 4);
+    const int cTono = TextoAEntero(ExtraerCampoComa(campo, "5", 4), 5);
+    std::string contenido;
+    fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
+    std::error_code error;
+    if (!fs::is_regular_file(ruta, error) && !CarpetaHarmogramas.empty())
+        ruta = BuscarArchivo(RutaDe1252(CarpetaHarmogramas), nombre);
+    if (nombre.empty() || !LeerArchivo(ruta, contenido)) {
+        notas.push_back("Sin archivo " + (nombre.empty() ? Recortar(campo) : nombre));
+        return;
+    }
+    for (const TMarcaEvento& m : LeerMarcasDeEventos(contenido, cDia, cEstilo, cTono)) {
+        const int x = g.X(m.Dia);
+        if (!g.Dentro(x)) continue;
+        const double s = IntensidadCoseno(m.Tono, 60.0, 0.7, 0.35);
+        g.Pluma(ColorHsb(m.Tono, s, 1.0), DecimasMmAPixeles(4));
+        TEstadoPatron estado;
+        TrazarLineaConFlechas(g.ancho, x, g.base, x, g.arriba, m.Estilo, estado, g.unidad, g.l);
+    }
+}
+
+void MarcasDeComentario(TDibujo& g, const std::vector<std::string>& campos, std::vector<std::string>& notas) {
+    for (std::size_t k = 1; k < campos.size(); ++k) {
+        const std::string& campo = campos[k];
+        if (Recortar(campo).empty()) continue;
+        if (campo.find('.') != std::string::npos) {
+            MarcasDeArchivo(g, campo, notas);
+            continue;
+        }
+        std::int32_t an, me, di;
+        if (!LeerFecha(Recortar(campo), an, me, di)) continue;
+        const int x = g.X(FechaANumeroDia(an, me, di, 0, 0, 0));
+        if (!g.Dentro(x)) continue;
+        g.Pluma(RGB(0, 255, 255), DecimasMmAPixeles(2));
+        g.Linea(x, g.base, x, g.arriba);
+    }
+}
+
+// ---- Frame ---------------------------------------------------------------------------------------
+
+void Leyenda(TDibujo& g, const std::vector<std::string>& notas) {
+    Lienzo& l = g.l;
+    const TFuente antes = l.Font;
+    l.Font.Negrita = true;
+    CrearLetraGirada(g.d, 90);
+    const int xLinea = g.Derecha() + R(g.h);
+    const int xTexto = g.Derecha() + R(g.h / 2);
+    const int muestra = DecimasMmAPixeles(67);
+    double y = g.base;
+    for (auto& li : g.a.Lineas) {
+        PlumaDeLinea(g, *li);
+        if (g.arriba < y && g.arriba < y - muestra) {
+            TEstadoPatron estado;
+            TrazarLineaConFlechas(g.ancho, xLinea, R(y), xLinea, R(y - muestra), li->Les, estado, g.unidad, l);
+        }
+        y -= muestra;
+        const std::string rotulo = Cortar(" " + li->Rtl, 80);
+        l.Font.Color = ColorDeDispositivo(DispositivoEnColor() ? LeerColor(li->Lcl, 0) : 0);
+        if (g.arriba < y) l.TextOut(xTexto, R(y), rotulo);
+        y -= l.TextWidth(rotulo + "   ");
+    }
+    // Event files that could not be read are named at the end of the legend.
+    l.Font.Color = ColorDeDispositivo(0);
+    for (const std::string& nota : notas) {
+        const std::string t = " " + nota;
+        if (g.arriba < y) l.TextOut(xTexto, R(y), t);
+        y -= l.TextWidth(t + "   ");
+    }
+    l.Font = antes;
+}
+
+void MarcoDeArmonograma(TDibujo& g, const std::vector<std::string>& campos) {
+    Lienzo& l = g.l;
+    const double escala = g.a.EscalaTotal;
+    g.niveles.clear();
+    for (long long j = 0; j <= Trunc(escala) && g.niveles.size() < 48; ++j)
+        g.niveles.push_back(g.base + R(j * g.alto / escala));
+    g.Pluma(0, DecimasMmAPixeles(2));
+    g.Linea(g.izquierda, g.base, g.Derecha(), g.base);
+
+    for (auto& li : g.a.Lineas) {
+        const int y = g.base + R(li->Desplazamiento * g.alto / escala);
+        g.Pluma(0, 1);
+        l.Brush.Color = RGB(255, 255, 255);
+        TEstadoPatron estado;
+        TrazarLineaConFlechas(g.ancho, g.izquierda, y, g.Derecha(), y, "Aa:1", estado, g.unidad, l);
+    }
+
+    g.Pluma(0, 1);
+    if (g.a.Progresion)
+        EjeDeProgresion(g);
+    else if (g.a.Dias <= DiasCalendario)
+        EjeDeCalendario(g);
+    else
+        EjeDeAnios(g);
+
+    std::vector<std::string> notas;
+    MarcasDeComentario(g, campos, notas);
+    Leyenda(g, notas);
+}
+
+void Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
+    Lienzo& l = g.l;
+    const int y = g.arriba - static_cast<int>(Round(5 * g.h) / 4);
+    l.Font.Color = ColorDeDispositivo(0);
+    const std::string derecha = MomentoSinCeros(natal);
+    l.TextOut(g.Derecha() - l.TextWidth(derecha), y, derecha);
+    l.TextOut(g.izquierda, y, MomentoSinCeros(trabajo));
+    bool cielo = !g.a.Lineas.empty();
+    bool comunes = true;
+    for (auto& li : g.a.Lineas) {
+        cielo = cielo && li->ReceptoresDeTrabajo && li->EmisoresDeTrabajo;
+        comunes = comunes && li->Pem == g.a.Lineas[0]->Pem && li->Pre == g.a.Lineas[0]->Pre;
+    }
+    std::string centro = RegistroActual ? RegistroActual->Nombre : std::string();
+    if (cielo) centro += " (cielo)";
+    centro += SufijoDeComentario();
+    l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
+    if (comunes && !g.a.Lineas.empty()) {
+        const TLineaArmonograma& p = *g.a.Lineas[0];
+        const std::string emisores = PrefijoDeOpciones(OpcionesCarta) + p.Pem;
+        const std::string receptores = PrefijoDeOpciones(OpcionesCargadas) + p.Pre;
+        l.TextOut(g.izquierda, g.arriba, emisores);
+        if (p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo)
+            l.TextOut(g.izquierda, g.arriba + R(g.h), receptores);
+        else
+            l.TextOut(g.Derecha() - l.TextWidth(receptores), g.arriba, receptores);
+    }
+}
+
+void DibujarLineas(TDibujo& g, double factorUnidad) {
+    Lienzo& l = g.l;
+    AvisarProgreso("Dibujando Líneas ..."_cp);
+    Progreso(0);
+    const int n = int(g.a.Lineas.size());
+    for (int k = 0; k < n; ++k) {
+        Progreso(R(100.0 * k / n));
+        TLineaArmonograma& li = *g.a.Lineas[k];
+        THLine& h = li.Linea;
+        PlumaDeLinea(g, li);
+        h.Colocar(g.a.EscalaTotal, g.izquierda, g.ancho, g.base, g.alto);
+        std::string patron;
+        int anchoEstilo = 1;
+        LeerEstiloLinea(li.Les, patron, anchoEstilo);
+        auto fino = [&] {
+            const TPluma antes = l.Pen;
+            g.Pluma(0, DecimasMmAPixeles(1));
+            std::vector<TPunto> puntos;
+            for (int i = 1; i <= h.Cuenta; ++i) puntos.push_back(h.PuntoDeMuestra(i));
+            if (puntos.size() >= 2) l.Polyline(puntos);
+            l.Pen = antes;
+        };
+        if (li.Les.find('\\') != std::string::npos) fino();
+        h.Estado = TEstadoPatron{};
+        h.Patron.clear();
+        for (char c : patron)
+            if (c != '\\' && c != '/') h.Patron += c;
+        h.Patron = Cortar(h.Patron, 40);
+        if (h.Cuenta >= 2) {
+            if (li.Relleno) {
+                l.Brush.Color = l.Pen.Color;
+                l.Brush.Estilo = EstiloBrocha::Solida;
+                l.Pen.Ancho = 1;
+                for (int i = 1; i < h.Cuenta; ++i) {
+                    const TPunto a = h.PuntoDeMuestra(i), b = h.PuntoDeMuestra(i + 1);
+                    const TPunto a0 = h.PuntoDeValor(i, li.Desplazamiento), b0 = h.PuntoDeValor(i + 1, li.Desplazamiento);
+                    l.Polygon({a0, a, b, b0});
+                }
+            } else {
+                const double unidad = std::max(1.0, double(Round(factorUnidad * 5 * g.d.PuntosPulgadaX / 254.0)));
+                for (int i = 1; i < h.Cuenta; ++i) {
+                    const TPunto a = h.PuntoDeMuestra(i), b = h.PuntoDeMuestra(i + 1);
+                    TrazarLineaPatron(a.x, a.y, b.x, b.y, h.Patron, h.Estado, unidad, l);
+                }
+            }
+        }
+        if (li.Les.find('/') != std::string::npos) fino();
+        l.Brush.Color = RGB(255, 255, 255);
+    }
+}
+
+}  // namespace
+
+int PasosDeArmonograma(int dias, double partesDia) {
+    if (!(partesDia > 0)) partesDia = 1.0;
+    const long double s = Round(static_cast<long double>(dias) * partesDia);
+    if (s < 1) return 0;
+    return static_cast<int>(std::min<long double>(s, MaxMuestrasLinea));
+}
+
+double EscalaDeLinea(const std::string& fes, double anterior, const TModeloAspectos& modelo) {
+    double v;
+    if (!fes.empty() && (fes[0] == 'C' || fes[0] == 'c')) {
+        const std::size_t dos = fes.find(':');
+        const std::string resto = dos != std::string::npos ? fes.substr(dos + 1) : fes.substr(1);
+        const double n = TextoAReal(resto, 12.0);
+        bool iguales = modelo.NumLineas > 0;
+        for (int k = 2; k <= modelo.NumLineas; ++k) iguales = iguales && modelo.Lineas[k].Orbe == modelo.Lineas[1].Orbe;
+        v = iguales && n != 0.0 ? modelo.Lineas[1].Orbe / n : 1.0;
+    } else {
+        v = TextoAReal(fes, anterior);
+    }
+    if (!(std::abs(v) >= 0.005)) v = 1.0;
+    return v;
+}
+
+double NormalizarBandas(std::vector<std::unique_ptr<TLineaArmonograma>>& lineas, int mayorBanda) {
+    int previa = 1;
+    for (auto& li : lineas) {
+        if (li->Banda < 1) li->Banda = previa;
+        previa = li->Banda;
+        mayorBanda = std::max(mayorBanda, li->Banda);
+    }
+    double rango = 12.0;
+    for (int b = 1; b <= mayorBanda; ++b)
+        for (auto& li : lineas) {
+            if (li->Banda != b) continue;
+            if (li->Rango <= 0) li->Rango = rango;
+            rango = li->Rango;
+            li->Desplazamiento = 0.0;
+        }
+    double total = 0.0, desplazamiento = 0.0;
+    for (int b = 1; b <= mayorBanda; ++b) {
+        double mayor = 0.0;
+        bool tiene = false;
+        for (auto& li : lineas)
+            if (li->Banda == b) {
+                tiene = true;
+                mayor = std::max(mayor, li->Rango);
+            }
+        if (!(mayor > 0)) mayor = 12.0;
+        total += mayor;
+        for (auto& li : lineas)
+            if (li->Banda == b) {
+                li->Rango = mayor;
+                li->Desplazamiento = desplazamiento;
+            }
+        if (tiene) desplazamiento += mayor;
+    }
+    return total > 0 ? total : 12.0;
+}
+
+std::vector<TMarcaEvento> LeerMarcasDeEventos(std::string_view texto, int columnaDia, int columnaEstilo,
+                                              int columnaTono) {
+    std::vector<TMarcaEvento> marcas;
+    for (const std::string& entera : DividirLineas(texto)) {
+        std::string linea;
+        for (char c : entera.substr(0, std::min<std::size_t>(entera.size(), 120))) {
+            const char k = c == '\t' ? ' ' : c;
+            if (k == ' ' && !linea.empty() && linea.back() == ' ') continue;
+            linea += k;
+        }
+        linea = Recortar(linea);
+        if (linea.empty()) continue;
+        TMarcaEvento m;
+        m.Dia = TextoAReal(ExtraerCampo(" ", linea, "0", columnaDia), 0.0);
+        m.Estilo = Cortar(ExtraerCampo(" ", linea, "", columnaEstilo), 24);
+        m.Tono = TextoAReal(ExtraerCampo(" ", linea, "0", columnaTono), 0.0);
+        marcas.push_back(std::move(m));
+    }
+    return marcas;
+}
+
+void PrepararArmonograma(TTablaModelo& tabla, TCarta& natal, TCarta& trabajo, double diaDirigido, double edad,
+                         TArmonograma& a) {
+    a.Lineas.clear();
+    std::vector<std::string> numeros = LineasDelModelo(tabla);
+    if (numeros.size() > MaxLineasArmonograma) numeros.resize(MaxLineasArmonograma);
+
+    a.Dias = LeerEnteroModelo(tabla, "NDY", "1", 1);
+    a.PartesDia = LeerRealModelo(tabla, "NDP", "1", 1.0);
+    if (!(a.PartesDia > 0)) a.PartesDia = 1.0;
+    a.Pasos = PasosDeArmonograma(a.Dias, a.PartesDia);
+
+    std::string fch = LeerCeldaModelo(tabla, "FCH", "1");
+    char e[32];
+    std::snprintf(e, sizeof e, "%10.3f", edad);
+    for (std::size_t p; (p = fch.find("$e")) != std::string::npos;) fch.replace(p, 2, Recortar(e));
+    for (std::size_t p; (p = fch.find("$f")) != std::string::npos;) fch.replace(p, 2, FechaATexto(diaDirigido));
+    a.Progresion = !fch.empty() && (fch[0] == 'S' || fch[0] == 's');
+    a.Inicio = InicioDeRango(fch, a.Dias, 1.0 / a.PartesDia, natal.Dia);
+    trabajo.FijarLugar(natal.HusoHorario, natal.Latitud, natal.Longitud);
+    trabajo.FijarFecha(a.Inicio);
+
+    OrbePorDefecto = 15.0;
+    std::vector<std::string> estilos;
+    int banda = 1;
+    double rango = 1.0, escala = 1.0;
+    std::string pem, pre, onda, res, aoh, fes = "1.0";
+    for (const std::string& n : numeros) {
+        auto li = std::make_unique<TLineaArmonograma>();
+        li->Numero = n;
+        li->Linea.Vaciar();
+        li->Rtl = LeerCeldaModelo(tabla, "RTL", n);
+        li->Lcl = LeerCeldaModelo(tabla, "LCL", n);
+        li->Les = NombrarAspecto(LeerCeldaModelo(tabla, "LES", n), estilos);
+        estilos.push_back(li->Les);
+        FijarCeldaModelo(tabla, std::stoi(n), "LES", li->Les);
+
+        const int b = LeerEnteroModelo(tabla, "QBN", n, 0);
+        li->Banda = b < 1 ? banda : b;
+        banda = li->Banda;
+        bool ok = false;
+        const double r = TextoAReal(LeerCeldaModelo(tabla, "RNG", n), 0.0, ok);
+        if (ok) rango = r;
+        li->Relleno = rango < 0;
+        li->Rango = std::abs(rango);
+
+        auto heredar = [&](const char* clave, std::string& previo) {
+            std::string t = LeerCeldaModelo(tabla, clave, n);
+            if (t.empty()) t = previo;
+            t = Cortar(t, 36);
+            previo = t;
+            return t;
+        };
+        li->Pem = heredar("PEM", pem);
+        li->Pre = heredar("PRE", pre);
+        li->Onda = heredar("WAV", onda);
+        li->Res = heredar("RES", res);
+        if (li->Res.empty()) li->Res = "No";
+        std::string aohLinea = LeerCeldaModelo(tabla, "AOH", n);
+        if (aohLinea.empty()) aohLinea = aoh.empty() ? "13:27.6923" : aoh;
+        aoh = Cortar(aohLinea, 36);
+        li->Aoh = aoh;
+        LeerModeloAspectos(li->Aoh, li->Modelo);
+        std::string fesLinea = LeerCeldaModelo(tabla, "FES", n);
+        if (fesLinea.empty()) fesLinea = fes;
+        fes = fesLinea;
+        li->Escala = escala = EscalaDeLinea(fesLinea, escala, li->Modelo);
+
+        li->ReceptoresDeTrabajo = SelectorDeCarta(li->Pre, false);
+        li->EmisoresDeTrabajo = SelectorDeCarta(li->Pem, true);
+        TEfemerides* cr = li->ReceptoresDeTrabajo ? &trabajo : &natal;
+        TEfemerides* ce = li->EmisoresDeTrabajo ? &trabajo : &natal;
+        TablaDeParejas(cr, ce, li->Pre, li->Pem, li->Parejas);
+        TParametrosLinea& p = li->Parametros;
+        LeerResonancia(li->Res, p);
+        p.PemDistinto = li->Pem != li->Pre;
+        p.Modelo = &li->Modelo;
+        p.Parejas = &li->Parejas;
+        p.Onda = li->Onda;
+        a.Lineas.push_back(std::move(li));
+    }
+    a.EscalaTotal = NormalizarBandas(a.Lineas, MayorBanda(tabla));
+}
+
+void MuestrearArmonograma(TArmonograma& a, TCarta& natal, TCarta& trabajo) {
+    if (a.Pasos < 1) return;
+    // Lines that share a point text and its option record share its table
+    // at each instant (the example's three lines read the same two texts).
+    struct Tabla {
+        std::string texto;
+        bool deTrabajo;
+        std::vector<TEntradaTabla> puntos;
+    };
+    std::vector<Tabla> tablas;
+    auto posiciones = [&](const std::string& texto, bool deTrabajo) -> const std::vector<TEntradaTabla>& {
+        for (const Tabla& t : tablas)
+            if (t.texto == texto && t.deTrabajo == deTrabajo) return t.puntos;
+        tablas.push_back({texto, deTrabajo, {}});
+        TablaDePosiciones(natal, deTrabajo ? OpcionesCarta : OpcionesCargadas, texto, tablas.back().puntos,
+                          trabajo.Dia);
+        return tablas.back().puntos;
+    };
+    const double paso = double(a.Dias) / a.Pasos;
+    for (int i = 0; i <= a.Pasos; ++i) {
+        Progreso(R(100.0 * i / (a.Pasos + 1)));
+        tablas.clear();
+        tablas.reserve(2 * a.Lineas.size());
+        for (auto& li : a.Lineas) {
+            const TOpcionesCarta& opR = li->ReceptoresDeTrabajo ? OpcionesCarta : OpcionesCargadas;
+            const std::vector<TEntradaTabla>& receptores = posiciones(li->Pre, li->ReceptoresDeTrabajo);
+            const std::vector<TEntradaTabla>& emisores = posiciones(li->Pem, li->EmisoresDeTrabajo);
+            TEfemerides& cr = li->ReceptoresDeTrabajo ? static_cast<TEfemerides&>(trabajo) : natal;
+            const double v = CalcularValorLinea(opR, cr, li->Parametros, receptores, emisores);
+            li->Linea.Agregar(v / li->Escala + li->Desplazamiento);
+        }
+        trabajo.AvanzarDias(paso);
+    }
+}
+
+void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, double diaDirigido, double edad,
+                                double factorUnidad, double factorTexto, TTablaModelo& tabla, TDispositivo& d) {
+    if (!d.Lienzo) return;
+    Lienzo& l = *d.Lienzo;
+    // Lengths and colours are converted for the shared current device.
+    struct Dispositivo {
+        TDispositivo guardado = DispositivoActual;
+        explicit Dispositivo(const TDispositivo& d) { DispositivoActual = d; }
+        ~Dispositivo() { DispositivoActual = guardado; }
+    } dispositivo(d);
+    TArmonograma a;
+    PrepararArmonograma(tabla, natal, trabajo, diaDirigido, edad, a);
+    // A period without a single step has nothing to sample or to scale the date axis by.
+    if (a.Pasos < 1) return;
+
+    struct Ocultar {
+        ~Ocultar() {
+            if (MostrarProgresoArmonograma) OcultarProgreso();
+        }
+    } ocultar;
+    AvisarProgreso("Calculando Líneas ..."_cp);
+    Progreso(0);
+
+    std::vector<std::string> campos;
+    {
+        const std::string texto = ComentarioDelModelo + "@";
+        std::size_t desde = 0;
+        while (campos.size() < 12) {
+            const std::size_t p = texto.find('@', desde);
+            if (p == std::string::npos) break;
+            campos.push_back(texto.substr(desde, p - desde));
+            desde = p + 1;
+        }
+    }
+
+    if (ComposicionRueda.find('m') != std::string::npos) {
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 1, 1));
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Rectangle(0, 0, d.Ancho - 2, d.Alto - 2);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+    }
+    natal.ReiniciarTodas();
+    trabajo.ReiniciarTodas();
+    trabajo.FijarFecha(a.Inicio);
+
+    TDibujo g{d, l, a, 10, 0, 0, 0, 0, 0, 1, {}, 0};
+    g.natal = natal.Dia;
+    const TFuente fuenteAntes = l.Font;
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(std::max<int>(1, int(EscalarAPixeles(factorTexto * EscalaLetrasHarmograma))));
+    g.h = l.TextHeight("M");
+    const int bandaInferior = R((a.Dias <= DiasCalendario ? 9.0 : 4.5) * g.h / 2);
+    g.arriba = d.MargenSuperior + R(2 * g.h);
+    g.izquierda = d.MargenIzquierdo;
+    g.ancho = d.Ancho - d.MargenIzquierdo - d.MargenDerecho - R(1.25 * g.h);
+    g.base = d.Alto - bandaInferior - d.MargenInferior;
+    g.alto = g.arriba - g.base;
+    if (cuadrado && d.Ancho != d.Alto) {
+        const double lado = std::min(g.ancho, std::abs(g.alto));
+        if (std::abs(g.alto) > lado) {
+            g.base = g.arriba + R(lado);
+        } else if (g.ancho > lado) {
+            g.izquierda += R((g.ancho - lado) / 2);
+        }
+        g.ancho = lado;
+        g.alto = -lado;
+    }
+    g.unidad = std::max(1.0, double(Round(factorUnidad * 5 * d.PuntosPulgadaX / 254.0)));
+    l.Brush.Color = RGB(255, 255, 255);
+    l.Fondo = ModoFondo::Transparente;
+
+    Titulos(g, natal, trabajo);
+    MarcoDeArmonograma(g, campos);
+    MuestrearArmonograma(a, natal, trabajo);
+    DibujarLineas(g, factorUnidad);
+    l.Font = fuenteAntes;
+}
