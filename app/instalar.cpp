@@ -10,7 +10,14 @@
 #include "astronomy/mansiones.h"
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/auxiliares.h"
+#include "chartdrawing/efemeridesradial.h"
+#include "chartdrawing/ejesefemerides.h"
+#include "chartdrawing/escalaarmonica.h"
+#include "chartdrawing/figuraarmonica.h"
+#include "chartdrawing/itemsfiguras.h"
+#include "chartdrawing/ondas.h"
 #include "nataldata/conversion.h"
+#include "shell/despachador.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
@@ -29,12 +36,38 @@ int LeerPuntosHarmonic(double* longitudes, int* etiquetas, int capacidad) {
     return std::max(n, 0);
 }
 
+// Harmonic figures and ephemeris rings: the painter's 'O', 'w', 'E' and
+// cluster items, the figures of the formula graph and the date-label table.
+void InstalarFigurasArmonicas() {
+    InstalarDibujantesFiguras();
+    AvisoEdadEfemerides = [] { EdadPorEfemerides = true; };
+    auto& f = DibujantesFormula();
+    f.LeerOndas = [](const std::string& texto, TOndasFormula& ondas) {
+        TListaOndas lista;
+        LeerOndas(texto, lista);
+        ondas = TOndasFormula{};
+        ondas.Cuenta = lista.Cuenta;
+        ondas.MayorAmplitud = lista.MayorAmplitud;
+        for (int i = 0; i <= lista.Cuenta; ++i) {
+            ondas.Armonicos[i] = lista.Frecuencias[i];
+            ondas.Amplitudes[i] = lista.Amplitudes[i];
+            ondas.Fases[i] = lista.Fases[i];
+        }
+    };
+    f.DibujarEscalaArmonica = DibujarEscalaArmonica;
+    f.DibujarProyeccion = DibujarProyeccion;
+    auto& g = GanchosPrincipal();
+    g.ReservarBuferes = [] { ReservarBuferes(); };
+    g.LiberarBuferes = [] { LiberarBufferes(); };
+}
+
 }  // namespace
 
 void InstalarSubsistemas() {
     // Point codes for the moment searches, ring drawers for the chart painter.
     InstalarEvaluadorDePuntos();
     InstalarDibujantesAnillos();
+    InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 
     // The page language: grid and layout keywords, cell elements, the time stamp.
