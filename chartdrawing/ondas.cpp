@@ -69,7 +69,8 @@ void LeerOndas(const std::string& texto, TListaOndas& o) {
     std::size_t desde = 0;
     for (std::size_t coma = t.find(','); coma != std::string::npos; coma = t.find(',', desde)) {
         const std::string termino = t.substr(desde, coma - desde);
-        if (!Recortar(termino).empty()) LeerOnda(termino, o);
+        const std::string limpio = Recortar(termino);  // blanks after the commas are allowed
+        if (!limpio.empty()) LeerOnda(limpio, o);
         desde = coma + 1;
     }
 }
