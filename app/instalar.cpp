@@ -16,6 +16,7 @@
 #include "chartdrawing/figuraarmonica.h"
 #include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/ondas.h"
+#include "foundations/ventanas/compartidas.h"
 #include "nataldata/conversion.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"
@@ -41,6 +42,9 @@ int LeerPuntosHarmonic(double* longitudes, int* etiquetas, int capacidad) {
 void InstalarFigurasArmonicas() {
     InstalarDibujantesFiguras();
     AvisoEdadEfemerides = [] { EdadPorEfemerides = true; };
+    ProgresoEfemerides.Mostrar = [](const std::string& titulo) { MostrarProgreso(titulo); };
+    ProgresoEfemerides.Avanzar = [](int porcentaje) { AvanzarProgreso(porcentaje); };
+    ProgresoEfemerides.Ocultar = [] { OcultarProgreso(); };
     auto& f = DibujantesFormula();
     f.LeerOndas = [](const std::string& texto, TOndasFormula& ondas) {
         TListaOndas lista;

@@ -21,10 +21,10 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
-#include "foundations/ventanas/compartidas.h"
 #include "platform/texto1252.h"
 
 void (*AvisoEdadEfemerides)() = nullptr;
+TProgresoEfemerides ProgresoEfemerides;
 
 namespace {
 
@@ -32,16 +32,20 @@ constexpr int kMaxPasos = 4094;
 
 int Redondo(double x) { return static_cast<int>(Round(x)); }
 
+void Avanzar(int porcentaje) {
+    if (ProgresoEfemerides.Avanzar) ProgresoEfemerides.Avanzar(porcentaje);
+}
+
 // Progress window and trace files for the length of one drawing, also when
 // a calculation throws.
 struct SesionEfemerides {
     SesionEfemerides() {
         AbrirAuxEfem();
         AbrirAuxAzim();
-        MostrarProgreso("Calculando Efemérides"_cp);
+        if (ProgresoEfemerides.Mostrar) ProgresoEfemerides.Mostrar("Calculando Efemérides"_cp);
     }
     ~SesionEfemerides() {
-        OcultarProgreso();
+        if (ProgresoEfemerides.Ocultar) ProgresoEfemerides.Ocultar();
         CerrarAuxEfem();
         CerrarAuxAzim();
     }
@@ -170,7 +174,7 @@ void DibujarEfemeridesRadial(int cx, int cy, int interior, double longitud, doub
     std::vector<bool> marcas(largo, false);
 
     for (int k = 1; k <= largo; ++k) {
-        AvanzarProgreso(Redondo((k - 0.5) * 100.0 / largo));
+        Avanzar(Redondo((k - 0.5) * 100.0 / largo));
         const std::string codigo(1, p.Codigos[k - 1]);
         const TColor F = ColorDeSimbolo("t", codigo);
         const TColor Fd = ColorDeDispositivo(F);
@@ -292,7 +296,7 @@ void DibujarEfemeridesResultante(int cx, int cy, int interior, Lienzo& l, std::s
     std::vector<double> angulos(kMaxPasos + 2, 0.0), amplitudes(kMaxPasos + 2, 0.0);
     const int total = static_cast<int>(armonicos.size());
     for (int idx = total - 1; idx >= 0; --idx) {
-        AvanzarProgreso(Redondo((total - idx - 0.5) * 100.0 / std::max(1, total)));
+        Avanzar(Redondo((total - idx - 0.5) * 100.0 / std::max(1, total)));
         const int n = armonicos[idx];
         const int reps = Redondo(n * w);
         if (reps < 1) continue;
@@ -357,7 +361,7 @@ void DibujarOrbitaEfemerides(int cx, int cy, int interior, int exterior, double 
     TCarta carta;
     const int largo = static_cast<int>(p.Codigos.size());
     for (int k = 1; k <= largo; ++k) {
-        AvanzarProgreso(Redondo(100.0 * (k - 0.5) / largo));
+        Avanzar(Redondo(100.0 * (k - 0.5) / largo));
         const std::string codigo(1, p.Codigos[k - 1]);
         const TColor c = ColorDeDispositivo(ColorDeSimbolo("t", codigo));
         l.Pen.Color = c;

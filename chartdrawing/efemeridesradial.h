@@ -23,6 +23,13 @@
 
 // Called after a drawing set the age for directions (the page remembers it).
 extern void (*AvisoEdadEfemerides)();
+// The progress window, installed by the program; unset parts are skipped.
+struct TProgresoEfemerides {
+    void (*Mostrar)(const std::string& titulo) = nullptr;
+    void (*Avanzar)(int porcentaje) = nullptr;
+    void (*Ocultar)() = nullptr;
+};
+extern TProgresoEfemerides ProgresoEfemerides;
 
 // The period as the rings read it.
 struct TPeriodoEfemerides {

@@ -6,6 +6,7 @@
 #include "chartdrawing/efemeridesradial.h"
 #include "chartdrawing/ejesefemerides.h"
 #include "chartdrawing/figuraarmonica.h"
+#include "chartdrawing/racimos.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
@@ -52,7 +53,17 @@ void DibujarItemEfemerides(TContextoItem& ctx) {
     }
 }
 
+void DibujarItemRacimos(TContextoItem& ctx) {
+    TFiguraCarta& f = *ctx.Figura;
+    if (!f.Cartas || !f.Lienzo || !ctx.Elemento) return;
+    const TCartaFigura& W = (*f.Cartas)[ctx.Carta];
+    const int n = std::min<int>(f.NumPuntos, static_cast<int>(W.Puntos.size()));
+    DibujarRacimos(f.CentroX, f.CentroY, ctx.A, ctx.B, f.Rotacion, ctx.Elemento->Letra, ctx.Elemento->Etiqueta,
+                   ctx.Elemento->Numero, std::span<const TPuntoFigura>(W.Puntos.data(), n), W.Cuspides, *f.Lienzo);
+}
+
 void InstalarDibujantesFiguras() {
+    for (char letra : {'!', '*', 'P'}) DibujantesItems[static_cast<unsigned char>(letra)] = DibujarItemRacimos;
     DibujantesItems[static_cast<unsigned char>('O')] = DibujarItemProyeccion;
     DibujantesItems[static_cast<unsigned char>('w')] = DibujarItemSubarmonico;
     DibujantesItems[static_cast<unsigned char>('E')] = DibujarItemEfemerides;
