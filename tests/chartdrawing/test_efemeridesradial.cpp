@@ -232,6 +232,26 @@ TEST_F(EfemeridesRadial, RadialLinesKeepEveryNth) {
     }
 }
 
+TEST_F(EfemeridesRadial, ResultantRingHasItsAmplitudeCircles) {
+    const std::string escala = EscalaOndas;
+    struct Caso {
+        const char* escala;
+        int rojos;
+    };
+    for (const Caso& c : {Caso{"0.5", 2}, Caso{"0", 0}, Caso{"nada", 1}}) {  // 4 x 0.3333 for no number
+        SCOPED_TRACE(c.escala);
+        EscalaOndas = c.escala;
+        g.Limpiar();
+        DibujarEfemeridesResultante(C, C, 100, g, {}, "@N:1:10:elhv", carta.Dia, 0, 400);
+        int rojos = 0;
+        for (const auto* e : g.Buscar("Ellipse"))
+            rojos += (e->Pen.Color & 0xFFFFFF) == RGB(255, 0, 0) && e->Brush.Estilo == EstiloBrocha::Clara;
+        EXPECT_EQ(rojos, c.rojos);
+        EXPECT_GT(g.Contar("LineTo"), 73);  // the radial lines and some track
+    }
+    EscalaOndas = escala;
+}
+
 TEST_F(EfemeridesRadial, PicturesOfMarsTracks) {
     AsegurarAplicacionQt();
     struct Imagen {
