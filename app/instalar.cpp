@@ -11,6 +11,13 @@
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/auxiliares.h"
 #include "foundations/parametros.h"
+#include "chartdrawing/efemeridesradial.h"
+#include "chartdrawing/ejesefemerides.h"
+#include "chartdrawing/escalaarmonica.h"
+#include "chartdrawing/figuraarmonica.h"
+#include "chartdrawing/itemsfiguras.h"
+#include "chartdrawing/ondas.h"
+#include "foundations/ventanas/compartidas.h"
 #include "nataldata/conversion.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"
@@ -32,6 +39,34 @@ int LeerPuntosHarmonic(double* longitudes, int* etiquetas, int capacidad) {
     return std::max(n, 0);
 }
 
+// Harmonic figures and ephemeris rings: the painter's 'O', 'w', 'E' and
+// cluster items, the figures of the formula graph and the date-label table.
+void InstalarFigurasArmonicas() {
+    InstalarDibujantesFiguras();
+    AvisoEdadEfemerides = [] { EdadPorEfemerides = true; };
+    ProgresoEfemerides.Mostrar = [](const std::string& titulo) { MostrarProgreso(titulo); };
+    ProgresoEfemerides.Avanzar = [](int porcentaje) { AvanzarProgreso(porcentaje); };
+    ProgresoEfemerides.Ocultar = [] { OcultarProgreso(); };
+    auto& f = DibujantesFormula();
+    f.LeerOndas = [](const std::string& texto, TOndasFormula& ondas) {
+        TListaOndas lista;
+        LeerOndas(texto, lista);
+        ondas = TOndasFormula{};
+        ondas.Cuenta = lista.Cuenta;
+        ondas.MayorAmplitud = lista.MayorAmplitud;
+        for (int i = 0; i <= lista.Cuenta; ++i) {
+            ondas.Armonicos[i] = lista.Frecuencias[i];
+            ondas.Amplitudes[i] = lista.Amplitudes[i];
+            ondas.Fases[i] = lista.Fases[i];
+        }
+    };
+    f.DibujarEscalaArmonica = DibujarEscalaArmonica;
+    f.DibujarProyeccion = DibujarProyeccion;
+    auto& g = GanchosPrincipal();
+    g.ReservarBuferes = [] { ReservarBuferes(); };
+    g.LiberarBuferes = [] { LiberarBufferes(); };
+}
+
 }  // namespace
 
 void InstalarSubsistemas() {
@@ -39,6 +74,7 @@ void InstalarSubsistemas() {
     InstalarEvaluadorDePuntos();
     InstalarDibujantesAnillos();
     InstalarArmonogramas();
+    InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 
     // The page language: grid and layout keywords, cell elements, the time stamp.
