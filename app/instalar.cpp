@@ -17,7 +17,7 @@
 #include "chartdrawing/figuraarmonica.h"
 #include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/ondas.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "nataldata/conversion.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"

@@ -12,7 +12,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/busqueda.h"
 #include "platform/aleatorio.h"
 #include "platform/texto1252.h"
 

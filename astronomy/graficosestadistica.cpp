@@ -13,7 +13,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/busqueda.h"
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"

@@ -14,7 +14,7 @@
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"

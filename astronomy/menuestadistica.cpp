@@ -10,7 +10,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"

@@ -11,7 +11,7 @@
 #include "foundations/colores.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/archivos.h"
 

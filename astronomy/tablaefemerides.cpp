@@ -11,7 +11,7 @@
 #include "foundations/tablascompartidas.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"

@@ -1,19 +1,12 @@
 // Canvases that draw into something kept: a bitmap in memory (screen pages and
-// BMP/PNG files) and a paged document (PDF file or printer).
+// BMP/PNG files) and a paged document (PDF file or printer). What they are to
+// the drawing code; fabricalienzos.h makes them (with Qt, in platform_qt).
 // File names here are Windows-1252 text, as everywhere in the program.
 #pragma once
 
 #include "platform/lienzo.h"
-#include "platform/servicios.h"
 
-#include <memory>
 #include <string>
-
-// Makes sure a Qt application object exists, so that fonts and painting work
-// in tests and tools that draw without the program's window (headless when no
-// display is set). The program's own main creates it first; calling this
-// afterwards does nothing.
-void AsegurarAplicacionQt();
 
 // A canvas that hands every call, with the current Pen, Brush, Font, Fondo and
 // current point, to another canvas.
@@ -51,62 +44,26 @@ public:
     ~LienzoImagen() override;
 
     // Paints the whole bitmap in one colour.
-    void Limpiar(TColor color = 0xFFFFFF);
+    virtual void Limpiar(TColor color = 0xFFFFFF) = 0;
     // Writes the bitmap as a BMP file: 24-bit colour, or 1-bit where every pixel
     // at least half as bright as white is white and every other black. The
     // resolution is written in the header. The old file stays when writing fails.
-    bool GuardarBMP(const std::string& ruta, bool monocromo);
-    bool GuardarPNG(const std::string& ruta);
-
-    struct Interno;
-    Interno& Datos() { return *d_; }
-
-protected:
-    Lienzo& Destino() override;
-    const Lienzo& Destino() const override;
-
-private:
-    LienzoImagen();
-    friend std::unique_ptr<LienzoImagen> CrearLienzoImagen(int, int, int, TColor);
-    std::unique_ptr<Interno> d_;
+    virtual bool GuardarBMP(const std::string& ruta, bool monocromo) = 0;
+    virtual bool GuardarPNG(const std::string& ruta) = 0;
 };
-
-// A bitmap `ancho` x `alto` pixels at `ppp` dots per inch, cleared to `fondo`.
-// nullptr when the size is not positive, too large (over 32767 pixels a side
-// or 300 million pixels) or the memory cannot be had.
-std::unique_ptr<LienzoImagen> CrearLienzoImagen(int ancho, int alto, int ppp, TColor fondo = 0xFFFFFF);
 
 // A paged document. Ancho and Alto are the page's drawable size in pixels at
-// the document's resolution. Drawing after Terminar or Abortar does nothing.
+// the document's resolution. Drawing after Terminar or Abortar does nothing;
+// destroying a document not ended yet ends it.
 class LienzoDocumento : public LienzoReenviado {
 public:
-    ~LienzoDocumento() override;  // ends the document when not ended yet
+    ~LienzoDocumento() override;
 
-    bool NuevaPagina();
+    virtual bool NuevaPagina() = 0;
     // Ends the document; a PDF file is written only now (through a temporary,
     // so an old file stays when writing fails). False when anything failed.
-    bool Terminar();
+    virtual bool Terminar() = 0;
     // Drops the document: the printer job is aborted, no PDF file is written.
-    void Abortar();
-    bool Paisaje() const;
-
-    struct Interno;
-    Interno& Datos() { return *d_; }
-
-protected:
-    Lienzo& Destino() override;
-    const Lienzo& Destino() const override;
-
-private:
-    explicit LienzoDocumento(std::unique_ptr<Interno> d);
-    friend struct FabricaDocumentos;
-    std::unique_ptr<Interno> d_;
+    virtual void Abortar() = 0;
+    virtual bool Paisaje() const = 0;
 };
-
-// An A4 PDF document at `ppp` dots per inch, portrait or landscape; nullptr
-// when it cannot be started.
-std::unique_ptr<LienzoDocumento> CrearLienzoPDF(const std::string& ruta, bool paisaje, int ppp);
-// The document that the print dialog's answer asks for: a PDF file (at 300
-// dots per inch) or the named printer at its own resolution; nullptr when it
-// cannot be started.
-std::unique_ptr<LienzoDocumento> CrearLienzoImpresion(const OpcionesImpresion& opciones);

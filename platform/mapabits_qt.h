@@ -1,6 +1,7 @@
 // What Qt code (windows) may reach of the bitmap and document canvases.
 #pragma once
 
+#include "platform/fabricalienzos.h"
 #include "platform/mapabits.h"
 
 #include <QImage>

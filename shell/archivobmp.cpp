@@ -9,7 +9,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/ganchos.h"

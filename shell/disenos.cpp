@@ -5,7 +5,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"

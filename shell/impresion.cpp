@@ -5,7 +5,7 @@
 
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "shell/ganchos.h"
 #include "shell/principal.h"

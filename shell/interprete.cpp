@@ -27,7 +27,7 @@
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/disenos.h"

@@ -22,7 +22,7 @@
 #include "foundations/registronatal.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "shell/disenos.h"
 #include "shell/interprete.h"

@@ -14,7 +14,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "tests/chartdrawing/figura_comun.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 
 #include <benchmark/benchmark.h>
 

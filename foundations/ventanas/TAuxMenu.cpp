@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/ayudasbusqueda.h"
+#include "foundations/vistas.h"
 #include "platform/qt1252.h"
 #include "platform/servicios.h"
 

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "foundations/ayudasbusqueda.h"
 #include "platform/qt1252.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"

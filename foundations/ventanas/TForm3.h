@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <string>
 
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/busqueda.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/mapabits_qt.h"
 #include "platform/servicios.h"
 
@@ -75,6 +75,10 @@ int TForm4::MostrarModal() {
     // Closing the window otherwise counts as "<<".
     ImprimirVisor = false;
     return exec();
+}
+
+std::unique_ptr<LienzoDocumento> TForm4::AbrirImpresion(const OpcionesImpresion& opciones) {
+    return CrearLienzoImpresion(opciones);
 }
 
 void TForm4::showEvent(QShowEvent* e) {

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 
 class LienzoImagen;
 class QLabel;
@@ -24,6 +24,7 @@ public:
 
     Lienzo* LienzoDibujo() override;
     int MostrarModal() override;
+    std::unique_ptr<LienzoDocumento> AbrirImpresion(const OpcionesImpresion& opciones) override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

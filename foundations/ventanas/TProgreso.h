@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <string>
 
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 
 // A horizontal bar with the percentage written over it.
 class TIndicador : public QWidget {

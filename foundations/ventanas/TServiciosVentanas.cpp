@@ -1,6 +1,6 @@
 #include "foundations/ventanas/TServiciosVentanas.h"
 
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 
 char TServiciosVentanas::Elegir(const std::string& asunto, const std::string& items) {
     if (!GanchoMostrarMenu) return base_.Elegir(asunto, items);

@@ -20,7 +20,7 @@
 #include "app/instalar.h"
 #include "foundations/ventanas/TServiciosVentanas.h"
 #include "platform/archivos.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "shell/principal.h"
 #include "shell/ventanas/TForm1.h"

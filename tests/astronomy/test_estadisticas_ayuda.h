@@ -19,11 +19,12 @@
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/busqueda.h"
+#include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 
 namespace pruebas_estadistica {

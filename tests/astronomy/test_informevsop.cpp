@@ -11,7 +11,7 @@
 #include "astronomy/informevsop.h"
 #include "astronomy/vsop87.h"
 #include "foundations/utilidades.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "test_busquedas_entorno.h"
 

@@ -13,7 +13,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/vectores.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "test_anillos_comun.h"
 #include "tests/chartdrawing/figura_comun.h"

@@ -14,7 +14,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "tests/chartdrawing/figura_comun.h"
 
 namespace {

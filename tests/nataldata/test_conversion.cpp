@@ -4,7 +4,8 @@
 
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
-#include "foundations/ventanas/compartidas.h"
+#include "foundations/busqueda.h"
+#include "foundations/vistas.h"
 #include "platform/texto1252.h"
 
 namespace {

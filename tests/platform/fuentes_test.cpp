@@ -1,6 +1,6 @@
 #include "platform/fuentes.h"
 #include "platform/lienzo_qt.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 
 #include "pixeles.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "platform/servicios_qt.h"
 #include "platform/texto1252.h"

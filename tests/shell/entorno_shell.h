@@ -21,7 +21,7 @@
 #include "foundations/dispositivo.h"
 #include "nataldata/archivonatal.h"
 #include "platform/archivos.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "shell/ganchos.h"
 #include "shell/principal.h"

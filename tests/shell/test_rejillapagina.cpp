@@ -21,7 +21,7 @@
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
