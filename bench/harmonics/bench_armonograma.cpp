@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "tests/harmonics/entorno_armonograma.h"
 
 namespace {

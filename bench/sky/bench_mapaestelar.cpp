@@ -18,7 +18,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "sky/mapaestelar.h"
 #include "tests/chartdrawing/figura_comun.h"
 

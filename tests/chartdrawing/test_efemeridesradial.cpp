@@ -8,7 +8,7 @@
 #include "foundations/colores.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/vectores.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
 #include "tests/chartdrawing/figura_comun.h"
 

@@ -6,7 +6,7 @@
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
 #include "tests/chartdrawing/figura_comun.h"
 

@@ -9,7 +9,7 @@
 #include "foundations/colores.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "tests/harmonics/entorno_armonograma.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/vectores.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "sky/mapaestelar.h"
 
 using namespace pruebas_cielo;
