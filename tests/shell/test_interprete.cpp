@@ -307,7 +307,9 @@ TEST_F(Interprete, CadaPalabraClaveLlegaASuDestino) {
     ManejadoresOrden().clear();
     InstalarOrdenesRejilla();
     for (const Caso& k : casos) {
-        if (k.ruta == Rejilla) EXPECT_TRUE(ManejadoresOrden().count(k.palabra)) << k.palabra;
+        if (k.ruta == Rejilla) {
+            EXPECT_TRUE(ManejadoresOrden().count(k.palabra)) << k.palabra;
+        }
     }
     EXPECT_TRUE(GanchosPagina().DibujarElementoEnCelda);
 }
