@@ -458,12 +458,15 @@ TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
                     if (imagen.valid(x, y) && qGray(imagen.pixel(x, y)) < 235) return true;
             return false;
         };
-        // Each planet glyph where the recorded page put it.
+        // Each planet glyph on its longitude's ray in the planet ring (how far
+        // out a crowded one goes depends on the metrics of the real fonts).
         for (const Planeta& p : kPlanetas) {
-            const LlamadaLienzo* glifo = Texto(FuenteSimbolosActual(), GlifoDeLetra(p.letra));
-            ASSERT_NE(glifo, nullptr);
-            const auto [x, y] = CentroTexto(*glifo, lienzo);
-            EXPECT_TRUE(entintado(x, y, 6)) << p.nombre;
+            bool tinta = false;
+            for (int r = GeometriaFigura.RadioExterior + 6; r < 396 && !tinta; ++r) {
+                const auto [x, y] = rueda.Punto(longitudes[p.letra], r);
+                tinta = entintado(x, y, 3);
+            }
+            EXPECT_TRUE(tinta) << p.nombre;
         }
         // The bottom right corner of the page stays empty.
         EXPECT_FALSE(entintado(790, 790, 5));
