@@ -384,8 +384,9 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
         return alcance;
     };
 
-    // Crowded points that would reach past the ring shrink the glyphs and
-    // labels together, down to sizes that stay readable.
+    // Crowded points that would reach past the ring (onto the page's texts)
+    // shrink the glyphs and labels together, down to sizes that stay
+    // readable; beyond that the outer levels reach past the ring.
     for (int intento = 0; intento < 8; ++intento) {
         const double alcance = disponer(k);
         if (escalaFija || alcance <= d || tamanoSimbolos * k * 0.85 < 9 || tamanoEtiquetas * k * 0.85 < 7) break;
