@@ -406,12 +406,21 @@ void DibujarFiguraCarta(std::string_view diseno, std::string_view textoAspectos,
                         double factorTexto, double factorGlifos, int alto, int ancho, int arriba, int izquierda,
                         TDispositivo& dispositivo) {
     if (!dispositivo.Lienzo) return;
+    LeerEstiloDibujo(diseno);
+    DibujarFiguraCartaLeida(diseno, textoAspectos, cartas, n, ayanamsa, factorTexto, factorGlifos, alto, ancho, arriba,
+                            izquierda, dispositivo);
+}
+
+void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspectos,
+                             std::array<TCartaFigura, MaxCartasFigura + 1>& cartas, int n, double ayanamsa,
+                             double factorTexto, double factorGlifos, int alto, int ancho, int arriba, int izquierda,
+                             TDispositivo& dispositivo) {
+    if (!dispositivo.Lienzo) return;
     DispositivoPrestado prestado(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     MensajeFigura.clear();
     SumaCuadradosAmplitud = 0.0;
 
-    LeerEstiloDibujo(diseno);
     LeerModeloAspectos(textoAspectos, ModeloAspectosFigura);
 
     n = std::max(n, 0);

@@ -202,3 +202,11 @@ void DibujarFiguraCarta(std::string_view diseno, std::string_view textoAspectos,
                         std::array<TCartaFigura, MaxCartasFigura + 1>& cartas, int n, double ayanamsa,
                         double factorTexto, double factorGlifos, int alto, int ancho, int arriba, int izquierda,
                         TDispositivo& dispositivo);
+// The same from the wheel design its caller has just read with
+// LeerEstiloDibujo (the element dispatcher reads it once to know how many
+// charts the rings need, and both work from that one reading); `diseno` is
+// kept as the figure's design text.
+void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspectos,
+                             std::array<TCartaFigura, MaxCartasFigura + 1>& cartas, int n, double ayanamsa,
+                             double factorTexto, double factorGlifos, int alto, int ancho, int arriba, int izquierda,
+                             TDispositivo& dispositivo);

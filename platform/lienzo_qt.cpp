@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,17 +27,103 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(((n < 0) != (c < 0)) ? -r : r);
 }
 
-// Every pixel of the line from (x0, y0) to (x1, y1) but the last.
-void PuntosDeLinea(int x0, int y0, int x1, int y1, QPolygon& puntos) {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        puntos.append(QPoint(x0, y0));
-        int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+// The pixels of the line from (x0, y0) to (x1, y1) but the last that fall
+// inside the w x h canvas. Pixel i of the line's n = max(|dx|, |dy|) steps
+// lies i steps along the longer axis and round(i |d| / n) along the other,
+// so only the steps that can reach the canvas are visited: a line far longer
+// than the canvas costs no more than its visible part.
+void PuntosDeLinea(int x0, int y0, int x1, int y1, int w, int h, QPolygon& puntos) {
+    const long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const long long n = std::max(dx, dy);
+    if (n == 0 || w <= 0 || h <= 0) return;
+    // Steps whose coordinate along an axis lies within [lo, hi]: the line
+    // moves monotonically, by at most one pixel per step along each axis.
+    auto rango = [n](long long desde, int signo, long long largo, long long lo, long long hi, long long& a,
+                     long long& b) {
+        // Position after step i: desde + signo * i * largo / n (to within one pixel).
+        if (largo == 0) {
+            if (desde < lo || desde > hi) a = 1, b = 0;
+            return;
+        }
+        const double f = double(n) / double(largo);
+        double t1 = (double(lo) - desde) * signo * f, t2 = (double(hi) - desde) * signo * f;
+        if (t1 > t2) std::swap(t1, t2);
+        a = std::max(a, (long long)std::floor(t1) - 2);
+        b = std::min(b, (long long)std::ceil(t2) + 2);
+    };
+    long long a = 0, b = n - 1;
+    rango(x0, sx, dx, 0, w - 1, a, b);
+    rango(y0, sy, dy, 0, h - 1, a, b);
+    for (long long i = a; i <= b; ++i) {
+        const long long largo = (dx >= dy ? dy : dx);
+        const long long menor = (2 * i * largo + n) / (2 * n);
+        const long long x = x0 + sx * (dx >= dy ? i : menor);
+        const long long y = y0 + sy * (dx >= dy ? menor : i);
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        puntos.append(QPoint(int(x), int(y)));
     }
+}
+
+// Cuts the segment from (x1, y1) to (x2, y2) to the box [lo, hi] on both
+// axes (Liang and Barsky); false when nothing of it is inside.
+bool RecortarSegmento(double& x1, double& y1, double& x2, double& y2, double lo, double hiX, double hiY) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x2 - x1, dy = y2 - y1;
+    auto borde = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!borde(-dx, x1 - lo) || !borde(dx, hiX - x1) || !borde(-dy, y1 - lo) || !borde(dy, hiY - y1)) return false;
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    return true;
+}
+
+// The polygon cut to the box [lo, hi] on both axes (Sutherland and Hodgman).
+QPolygonF RecortarPoligono(const QPolygonF& poligono, double lo, double hiX, double hiY) {
+    QPolygonF actual = poligono;
+    for (int lado = 0; lado < 4 && !actual.isEmpty(); ++lado) {
+        auto dentro = [&](const QPointF& p) {
+            switch (lado) {
+                case 0: return p.x() >= lo;
+                case 1: return p.x() <= hiX;
+                case 2: return p.y() >= lo;
+                default: return p.y() <= hiY;
+            }
+        };
+        auto corte = [&](const QPointF& a, const QPointF& b) {
+            const double lim = lado == 0 || lado == 2 ? lo : (lado == 1 ? hiX : hiY);
+            const bool enX = lado < 2;
+            const double va = enX ? a.x() : a.y(), vb = enX ? b.x() : b.y();
+            const double t = (lim - va) / (vb - va);
+            return a + t * (b - a);
+        };
+        QPolygonF siguiente;
+        for (int i = 0; i < actual.size(); ++i) {
+            const QPointF& p = actual[i];
+            const QPointF& q = actual[(i + 1) % actual.size()];
+            if (dentro(p)) {
+                siguiente.append(p);
+                if (!dentro(q)) siguiente.append(corte(p, q));
+            } else if (dentro(q)) {
+                siguiente.append(corte(p, q));
+            }
+        }
+        actual = siguiente;
+    }
+    return actual;
 }
 
 QPointF Centro(int x, int y) { return QPointF(x + 0.5, y + 0.5); }
@@ -101,19 +188,28 @@ bool PlumaFina(const TPluma& p) { return p.Estilo == EstiloPluma::Solida && p.An
 
 // ---- lines ----
 
+// Shapes are cut to the canvas widened by this much and the pen's width, so
+// that what is cut away lies out of sight.
+constexpr double kMargenRecorte = 4.0;
+
+double LienzoQt::MargenRecorte() const { return kMargenRecorte + std::max(1, Pen.Ancho); }
+
 void LienzoQt::Segmento(int x1, int y1, int x2, int y2) {
     if (Pen.Estilo == EstiloPluma::Clara) return;
     if (raster_ && PlumaFina(Pen)) {
         QPolygon puntos;
-        PuntosDeLinea(x1, y1, x2, y2, puntos);
+        PuntosDeLinea(x1, y1, x2, y2, Ancho(), Alto(), puntos);
         if (puntos.isEmpty()) return;
         p_.setPen(PlumaQt(Pen, true));
         p_.drawPoints(puntos);
         return;
     }
     if (x1 == x2 && y1 == y2 && PlumaFina(Pen)) return;
+    double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
+    const double m = MargenRecorte();
+    if (!RecortarSegmento(ax, ay, bx, by, -m, Ancho() + m, Alto() + m)) return;
     p_.setPen(PlumaQt(Pen, raster_));
-    p_.drawLine(Centro(x1, y1), Centro(x2, y2));
+    p_.drawLine(QPointF(ax, ay), QPointF(bx, by));
 }
 
 void LienzoQt::LineTo(int x, int y) {
@@ -126,10 +222,16 @@ void LienzoQt::Polyline(const std::vector<TPunto>& puntos) {
     if (raster_ && PlumaFina(Pen)) {
         QPolygon todos;
         for (std::size_t i = 1; i < puntos.size(); ++i)
-            PuntosDeLinea(puntos[i - 1].x, puntos[i - 1].y, puntos[i].x, puntos[i].y, todos);
+            PuntosDeLinea(puntos[i - 1].x, puntos[i - 1].y, puntos[i].x, puntos[i].y, Ancho(), Alto(), todos);
         if (todos.isEmpty()) return;
         p_.setPen(PlumaQt(Pen, true));
         p_.drawPoints(todos);
+        return;
+    }
+    if (!DentroDeAlcance(puntos)) {
+        // Piece by piece, each cut to the canvas.
+        for (std::size_t i = 1; i < puntos.size(); ++i)
+            Segmento(puntos[i - 1].x, puntos[i - 1].y, puntos[i].x, puntos[i].y);
         return;
     }
     QPolygonF linea;
@@ -145,6 +247,11 @@ void LienzoQt::Polygon(const std::vector<TPunto>& puntos) {
     if (puntos.size() < 2) return;
     QPolygonF poligono;
     for (const TPunto& q : puntos) poligono.append(Centro(q.x, q.y));
+    const double m = MargenRecorte();
+    if (!DentroDeAlcance(puntos)) {
+        poligono = RecortarPoligono(poligono, -m, Ancho() + m, Alto() + m);
+        if (poligono.size() < 2) return;
+    }
     QBrush brocha = BrochaQt(Brush, Fondo);
     bool fina = raster_ && PlumaFina(Pen);
     p_.setPen(fina ? QPen(Qt::NoPen) : PlumaQt(Pen, raster_));
@@ -155,7 +262,7 @@ void LienzoQt::Polygon(const std::vector<TPunto>& puntos) {
         for (std::size_t i = 0; i < puntos.size(); ++i) {
             const TPunto& a = puntos[i];
             const TPunto& b = puntos[(i + 1) % puntos.size()];
-            PuntosDeLinea(a.x, a.y, b.x, b.y, borde);
+            PuntosDeLinea(a.x, a.y, b.x, b.y, Ancho(), Alto(), borde);
         }
         if (!borde.isEmpty()) {
             p_.setPen(PlumaQt(Pen, true));
@@ -197,7 +304,7 @@ void LienzoQt::Ellipse(int x1, int y1, int x2, int y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     int w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || FueraDeVista(x1, y1, x2, y2)) return;
     p_.setPen(PlumaQt(Pen, raster_));
     p_.setBrush(BrochaQt(Brush, Fondo));
     p_.drawEllipse(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
@@ -207,7 +314,7 @@ void LienzoQt::ArcoOPorcion(bool porcion, int x1, int y1, int x2, int y2, int x3
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     int w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || FueraDeVista(x1, y1, x2, y2)) return;
     QRectF caja(x1 + 0.5, y1 + 0.5, w - 1, h - 1);
     double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
     double a = w / 2.0, b = h / 2.0;
@@ -242,6 +349,20 @@ void LienzoQt::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
 
 void LienzoQt::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     ArcoOPorcion(true, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+bool LienzoQt::FueraDeVista(int x1, int y1, int x2, int y2) const {
+    const double m = MargenRecorte();
+    return x2 < -m || y2 < -m || x1 > Ancho() + m || y1 > Alto() + m;
+}
+
+// Coordinates within a few canvas sizes of it are left to Qt, which clips
+// them itself; farther ones are cut first.
+bool LienzoQt::DentroDeAlcance(const std::vector<TPunto>& puntos) const {
+    const long long lado = 4LL * std::max(Ancho(), Alto()) + 1024;
+    for (const TPunto& q : puntos)
+        if (std::llabs(q.x) > lado || std::llabs(q.y) > lado) return false;
+    return true;
 }
 
 // ---- pixels ----

@@ -61,6 +61,9 @@ private:
     };
     const QFont& FuenteActual(Metricas* m = nullptr);
     void Segmento(int x1, int y1, int x2, int y2);
+    double MargenRecorte() const;
+    bool FueraDeVista(int x1, int y1, int x2, int y2) const;
+    bool DentroDeAlcance(const std::vector<TPunto>& puntos) const;
     void ArcoOPorcion(bool porcion, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 
     QPainter& p_;

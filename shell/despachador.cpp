@@ -90,8 +90,9 @@ void DibujarRueda(TElementoDibujo& e) {
     ModoLecturaRaton = "c";
     std::array<TCartaFigura, MaxCartasFigura + 1> cartas;
     const int n = CartasDeFigura(e, cartas);
-    DibujarFiguraCarta(e.Diseno, e.Aspectos, cartas, n, e.Ayanamsa, e.FactorTexto, e.FactorGlifos, e.Alto, e.Ancho,
-                       e.Arriba, e.Izquierda, *e.Dispositivo);
+    // The wheel design as DibujarElemento read it.
+    DibujarFiguraCartaLeida(e.Diseno, e.Aspectos, cartas, n, e.Ayanamsa, e.FactorTexto, e.FactorGlifos, e.Alto,
+                            e.Ancho, e.Arriba, e.Izquierda, *e.Dispositivo);
 
     if (GeometriaFigura.MapaEstelar) {
         TElementoDibujo mapa = e;
@@ -243,7 +244,8 @@ void DibujarElemento(const std::string& tipo, const std::string& nombre, const s
     e.FactorTexto = factorTexto;
     e.Cartas = cartas;
 
-    LeerAnillos(diseno);
+    // Read once: the chart count here and the wheel painter use the same reading.
+    LeerEstiloDibujo(diseno);
     e.NumCartas = std::clamp(CartasNecesarias, 1, MaxCartasElemento);
 
     TCarta* carta1 = cartas.empty() ? nullptr : cartas[0];

@@ -27,8 +27,10 @@ void PartirRuta(const std::string& ruta, std::string& carpeta, std::string& arch
     archivo = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
 }
 
+// In single choice the first line is current when the selector opens, so
+// that OK on the highlighted line takes it.
 bool MostrarSelector(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) {
-    seleccion = -1;
+    seleccion = ModoLista == ModoSelector::Uno && !lineas.empty() ? 0 : -1;
     return VistaSelector && VistaSelector->Mostrar(titulo, lineas, seleccion);
 }
 
@@ -128,7 +130,8 @@ void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& c
     }
     int seleccion = -1;
     const bool ok = MostrarSelector("Elija el modelo de Dibujo", lista, seleccion);
-    if (ok && ElementoPulsado && seleccion >= 0 && seleccion < int(lista.size()))
+    // The current line is the choice, clicked or not.
+    if (ok && seleccion >= 0 && seleccion < int(lista.size()))
         CargarDisenoScript(999999, lista[seleccion], CarpetaScript + ArchivoScript, largo, titulo, lineas);
 }
 

@@ -50,8 +50,9 @@ extern ModoSelector ModoLista;
 extern bool ElementoPulsado;  // an item was clicked since the selector was filled
 
 // The selector window: shows the lines under the caption, modally; true
-// after OK. The lines come back as the window left them (marks toggled, or a
-// new file's titles) with the index of the selected line (-1 for none).
+// after OK. `seleccion` comes in as the line to make current on opening (-1
+// for none). The lines come back as the window left them (marks toggled, or
+// a new file's titles) with the index of the current line (-1 for none).
 class TVistaSelector {
 public:
     virtual ~TVistaSelector() = default;

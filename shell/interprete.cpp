@@ -11,6 +11,7 @@
 #include "astronomy/carta.h"
 #include "astronomy/ciclos.h"
 #include "astronomy/conjuntos.h"
+#include "astronomy/tablaefemerides.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
@@ -227,6 +228,7 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
          [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Longitud, LargoCoordenada, o); }},
         {"latitud",
          [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Latitud, LargoCoordenada, o); }},
+        {"efemer", [](const std::string& o, TContextoElemento&) { GenerarEfemerides(Valor(o)); }},
         {"ficticio", [](const std::string& o, TContextoElemento&) { FijarCicloFicticio('f', Valor(o)); }},
         {"periodo", [](const std::string& o, TContextoElemento&) { FijarCicloFicticio('p', Valor(o)); }},
         {"pizarra",

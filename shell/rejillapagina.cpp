@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "astronomy/carta.h"
 #include "astronomy/servicioscarta.h"
@@ -13,6 +15,7 @@
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/texto1252.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
 
@@ -136,6 +139,28 @@ void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto
     columna = Campo(valor, k + 4, "1");
 }
 
+namespace {
+// A size or position for a message, whole and within range.
+std::string Redondo(double x) {
+    if (!std::isfinite(x)) return "?";
+    return std::to_string(std::llround(std::clamp(x, -1e15, 1e15)));
+}
+}  // namespace
+
+void ComprobarColocacion(const TDispositivo& d, double ancho, double alto, double fila, double columna) {
+    const TRejillaPagina& g = RejillaPagina;
+    // A pixel of slack for the rounding of the cell sizes.
+    const double w = ancho * g.AnchoCelda, h = alto * g.AltoCelda;
+    if (!(w <= d.Ancho + 1.0) || !(h <= d.Alto + 1.0))
+        throw std::out_of_range("el elemento (" + Redondo(w) + " x " + Redondo(h) + " puntos) es mayor que la página ("_cp +
+                                std::to_string(d.Ancho) + " x " + std::to_string(d.Alto) + ")");
+    // Where it starts: at most a page's size away from the page.
+    const double x = (columna - 1.0) * g.AnchoCelda + g.OrigenX, y = (fila - 1.0) * g.AltoCelda + g.OrigenY;
+    if (!(std::fabs(x) <= 2.0 * d.Ancho + 1.0) || !(std::fabs(y) <= 2.0 * d.Alto + 1.0))
+        throw std::out_of_range("el elemento empieza lejos de la página (fila "_cp + Redondo(fila) + ", columna " +
+                                Redondo(columna) + ")");
+}
+
 TRect CajaDeColocacion(double ancho, double alto, double fila, double columna) {
     TRect r;
     r.Left = CeldaAPixel("x", fila, columna);
@@ -151,6 +176,7 @@ void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyend
     TDispositivo& d = *contexto.Dispositivo;
     double ancho, alto, fila, columna;
     LeerColocacion(0, valor, ancho, alto, fila, columna);
+    ComprobarColocacion(d, ancho, alto, fila, columna);
     const std::string sufijo = CortarTexto(ExtraerCampoComa(valor, "", 5), 36);
     const TRect caja = CajaDeColocacion(ancho, alto, fila, columna);
 

@@ -64,6 +64,10 @@ void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto
 
 // The box in pixels of a placement read by LeerColocacion.
 TRect CajaDeColocacion(double ancho, double alto, double fila, double columna);
+// Refuses (std::out_of_range, with a Spanish message) an element larger than
+// the page, or one that starts more than a page's size away from it: such
+// an element shows nothing and would only keep the program drawing.
+void ComprobarColocacion(const TDispositivo& d, double ancho, double alto, double fila, double columna);
 
 // The generic cell element behind "carta" and most element keywords: the
 // placement from fields 1-4 of the value, field 5 (at most 36 characters)

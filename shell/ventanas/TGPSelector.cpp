@@ -51,6 +51,7 @@ bool TGPSelector::Mostrar(const std::string& titulo, std::vector<std::string>& l
     setWindowTitle(AQString(titulo));
     lineas_ = lineas;
     Llenar();
+    if (seleccion >= 0 && seleccion < ListBox1->count()) ListBox1->setCurrentRow(seleccion);
     setWindowState(windowState() | Qt::WindowMaximized);
     const bool ok = exec() == QDialog::Accepted;
     lineas = lineas_;

@@ -4,6 +4,7 @@
 // computed from the same record, and saved as BMP and PNG for a person to see.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
+#include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/pintorcarta.h"
 #include "entorno_programa.h"
@@ -116,7 +118,8 @@ class Programa : public EntornoPrograma {
 protected:
     // The birth record typed field by field, then "&Calcular". With no page
     // design chosen yet the program asks for one: the quick menu first, then
-    // the design selector with the designs the menu entry names.
+    // the design selector with the designs the menu entry names, confirmed
+    // with OK on the row it opens with.
     void CalcularCartaDePrueba() {
         TForm1* f = ventana;
         Teclear(f->Nombre, "Prueba");
@@ -139,8 +142,8 @@ protected:
         Responder<TGPSelector>([this](TGPSelector* s) {
             for (int i = 0; i < s->ListBox1->count(); ++i) selector.push_back(DeQString(s->ListBox1->item(i)->text()));
             ASSERT_GT(s->ListBox1->count(), 0);
-            QListWidgetItem* item = s->ListBox1->item(0);
-            QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, s->ListBox1->visualItemRect(item).center());
+            // The one design is highlighted: the user presses OK without clicking a row.
+            EXPECT_EQ(s->ListBox1->currentRow(), 0);
             QTest::mouseClick(s->BitBtn1, Qt::LeftButton);
         });
         QTest::mouseClick(f->Calcular, Qt::LeftButton);
@@ -218,6 +221,34 @@ TEST_F(Programa, LaFichaTecleadaSeCalculaConElDisenoDelMenuRapido) {
     EXPECT_NE(ventana->Imagen->grab().toImage().convertToFormat(QImage::Format_RGB32), pantalla);
     EXPECT_EQ(TituloDisenoActual, "*Carta natal");
     EXPECT_TRUE(guionados.Registro.empty());
+}
+
+// The shipped natal page draws the wheel the main window asks for: the
+// design typed in the wheel-design box, and the synastry wheel when "S" is
+// pressed.
+TEST_F(Programa, LaPaginaNatalSigueAlCuadroDeDisenoYALaSinastria) {
+    CalcularCartaDePrueba();
+    ASSERT_EQ(TituloDisenoActual, "*Carta natal");
+    auto tipos = [] {
+        std::string t;
+        for (int i = 1; i <= NumAnillos; ++i) t += AnillosRueda[i].Tipo;
+        return t;
+    };
+    // The box's first design: aspects, zodiac, planets.
+    EXPECT_EQ(tipos(), "azp");
+
+    Teclear(ventana->Zodiaco->lineEdit(), "5,3p,2z");
+    QTest::keyClick(ventana->Zodiaco->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(ventana->Calcular, Qt::LeftButton);
+    EXPECT_EQ(tipos(), "apz");
+
+    // Synastry: the remembered chart in a second planet ring outside the zodiac.
+    RegistroRecordado = RegistroActual;
+    QTest::mouseClick(ventana->sinonoff, Qt::LeftButton);
+    ASSERT_TRUE(ventana->Sinastra1->isChecked());
+    EXPECT_EQ(tipos(), "azpp");
+    EXPECT_EQ(AnillosRueda[4].Carta1, 2);
+    EXPECT_TRUE(guionados.Registro.empty()) << guionados.Registro.front();
 }
 
 // ---- The page, as drawn -------------------------------------------------------------------------
@@ -427,12 +458,15 @@ TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
                     if (imagen.valid(x, y) && qGray(imagen.pixel(x, y)) < 235) return true;
             return false;
         };
-        // Each planet glyph where the recorded page put it.
+        // Each planet glyph on its longitude's ray in the planet ring (how far
+        // out a crowded one goes depends on the metrics of the real fonts).
         for (const Planeta& p : kPlanetas) {
-            const LlamadaLienzo* glifo = Texto(FuenteSimbolosActual(), GlifoDeLetra(p.letra));
-            ASSERT_NE(glifo, nullptr);
-            const auto [x, y] = CentroTexto(*glifo, lienzo);
-            EXPECT_TRUE(entintado(x, y, 6)) << p.nombre;
+            bool tinta = false;
+            for (int r = GeometriaFigura.RadioExterior + 6; r < 396 && !tinta; ++r) {
+                const auto [x, y] = rueda.Punto(longitudes[p.letra], r);
+                tinta = entintado(x, y, 3);
+            }
+            EXPECT_TRUE(tinta) << p.nombre;
         }
         // The bottom right corner of the page stays empty.
         EXPECT_FALSE(entintado(790, 790, 5));

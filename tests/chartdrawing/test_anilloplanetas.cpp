@@ -13,6 +13,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/mapabits.h"
 #include "platform/texto1252.h"
 #include "tests/chartdrawing/figura_comun.h"
 
@@ -191,14 +192,8 @@ TEST_F(AnilloPlanetas, GlifosEnSuLongitudYNiveles) {
     DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
     // L = 2 levels; base radius round((1.5 x 100 + 0.5 x 200) / 2) = 125.
     EXPECT_EQ(NivelesGlifos, 2);
-    const std::string sol = GlifoDeLetraActual('e');
-    int paso = 0;
-    {
-        LienzoGrabador medida(1000, 1000, 96);
-        medida.Font.Nombre = "Astro";
-        medida.Font.FijarSize(12);
-        paso = (medida.TextWidth(sol) + medida.TextHeight(sol)) / 3;
-    }
+    // The Moon, 3 degrees on, goes one level out: a glyph's height and a gap further.
+    const double paso = p[1].Radio - 125.0;
     const std::vector<double> radios = {125.0, 125.0 + paso, 125.0, 125.0};
     const auto textos = g.Buscar("TextOut");
     ASSERT_EQ(textos.size(), 4u);
@@ -214,6 +209,7 @@ TEST_F(AnilloPlanetas, GlifosEnSuLongitudYNiveles) {
         EXPECT_EQ(c.y, 500 - Redondo(radios[i] * std::sin(theta)));
         EXPECT_GT(p[i].SemiAncho, 0);
     }
+    EXPECT_GT(paso, g.AlturaFuente(textos[0]->Font));
 }
 
 TEST_F(AnilloPlanetas, NivelesMinimosConParentesisYEtiquetas) {
@@ -287,14 +283,16 @@ TEST_F(AnilloPlanetas, EtiquetasDeGradoYMinuto) {
     EXPECT_FALSE(minutos->Font.Negrita);
     EXPECT_EQ(grados->Fondo, ModoFondo::Transparente);
     EXPECT_EQ(g.Contar("TextOut"), 4);  // two glyphs, one label pair (Mars is not numbered)
-    // Both lie on the point's ray, the minutes further out.
-    auto radio = [&](const LlamadaLienzo* c) {
-        const int h = g.AlturaFuente(c->Font);
-        const int w = int((6LL * h * c->Texto.size() + 5) / 10);
-        return std::hypot(c->Args[0] + w / 2 - 500.0, c->Args[1] + h / 2 - 500.0);
-    };
-    EXPECT_GT(radio(grados), p[0].Radio);
-    EXPECT_GT(radio(minutos), radio(grados));
+    // One line beside the glyph: the minutes right after the degrees, clear of the glyph.
+    EXPECT_EQ(minutos->Args[1], grados->Args[1]);
+    const int h = g.AlturaFuente(grados->Font);
+    EXPECT_EQ(minutos->Args[0], grados->Args[0] + int((6LL * h * grados->Texto.size() + 5) / 10));
+    const LlamadaLienzo* glifo = g.Buscar("TextOut")[0];
+    const int hg = g.AlturaFuente(glifo->Font);
+    const int wg = int((6LL * hg * glifo->Texto.size() + 5) / 10);
+    const bool aparte = grados->Args[0] >= glifo->Args[0] + wg || grados->Args[1] >= glifo->Args[1] + hg ||
+                        grados->Args[1] + h <= glifo->Args[1];
+    EXPECT_TRUE(aparte);
 }
 
 TEST_F(AnilloPlanetas, GlifosGrandesSeEscalanAlAnillo) {
@@ -313,6 +311,108 @@ TEST_F(AnilloPlanetas, GlifosGrandesSeEscalanAlAnillo) {
     // MedirGlifos and the glyph both enlarge planet glyphs by 1.31, so the
     // scaled cell fits about 1.333 x 30 pixels.
     EXPECT_NEAR(escalado * 96.0 / 72.0, 1.333 * 30, 3.0);
+}
+
+
+// ---- Crowded points stay readable ----------------------------------------------------------------
+
+// The boxes of the texts drawn (glyphs and labels), with the recording
+// canvas's fixed metrics.
+struct CajaTexto {
+    int x1, y1, x2, y2;
+    std::string texto;
+};
+std::vector<CajaTexto> CajasDeTextos(const LienzoGrabador& g) {
+    std::vector<CajaTexto> r;
+    for (const LlamadaLienzo* c : g.Buscar("TextOut")) {
+        const int h = g.AlturaFuente(c->Font);
+        const int w = int((6LL * h * c->Texto.size() + 5) / 10);
+        r.push_back({c->Args[0], c->Args[1], c->Args[0] + w, c->Args[1] + h, c->Texto});
+    }
+    return r;
+}
+
+struct CasoApinado {
+    const char* nombre;
+    std::vector<TPuntoFigura> puntos;
+    double armonico;
+};
+
+std::vector<CasoApinado> CasosApinados() {
+    TCarta carta;
+    FijarMadrid2000(carta);
+    std::vector<TPuntoFigura> referencia = CartaFiguraDe(carta).Puntos;
+    // Six points within 8 degrees, in list order and out of it.
+    auto estelio = Puntos({{"e", 100}, {"l", 101.5}, {"h", 103}, {"v", 104.6}, {"m", 106}, {"j", 108}});
+    auto revuelto = Puntos({{"j", 108}, {"e", 100}, {"m", 106}, {"l", 101.5}, {"v", 104.6}, {"h", 103},
+                            {"s", 250}, {"u", 252}});
+    return {{"carta de referencia", referencia, 1.0},
+            {"carta de referencia en el armonico 5", referencia, 5.0},
+            {"seis puntos en 8 grados", estelio, 1.0},
+            {"seis apinados y revueltos", revuelto, 1.0}};
+}
+
+void Multiplicar(std::vector<TPuntoFigura>& puntos, double armonico) {
+    for (TPuntoFigura& p : puntos) p.Longitud = std::fmod(p.Longitud * armonico, 360.0);
+}
+
+TEST_F(AnilloPlanetas, NingunGlifoNiEtiquetaSeSolapan) {
+    PuntosNumerados = "elhvmjsunp";
+    for (const char* composicion : {"n", ""}) {
+        for (CasoApinado caso : CasosApinados()) {
+            SCOPED_TRACE(std::string(caso.nombre) + " / composicion \"" + composicion + "\"");
+            ComposicionRueda = composicion;
+            Multiplicar(caso.puntos, caso.armonico);
+            g.Limpiar();
+            // A planet ring of a screen wheel: 300 to 420 pixels, text sizes of the page.
+            DibujarAnilloPlanetas(500, 500, 300, g, 10, 14, caso.puntos, 30.0, 420);
+            const auto cajas = CajasDeTextos(g);
+            const std::size_t esperadas = caso.puntos.size() * (composicion[0] == 'n' ? 3 : 1);
+            ASSERT_EQ(cajas.size(), esperadas);
+            for (std::size_t i = 0; i < cajas.size(); ++i)
+                for (std::size_t j = i + 1; j < cajas.size(); ++j) {
+                    const CajaTexto &a = cajas[i], &b = cajas[j];
+                    const bool solapan = a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+                    EXPECT_FALSE(solapan) << i << " and " << j << ": [" << a.x1 << "," << a.y1 << "," << a.x2 << ","
+                                          << a.y2 << "] [" << b.x1 << "," << b.y1 << "," << b.x2 << "," << b.y2 << "]";
+                }
+        }
+    }
+}
+
+TEST_F(AnilloPlanetas, PuntosSueltosDondeLosPoneLaParte) {
+    // Points all apart keep the base radius of the levels the ring counts:
+    // two with labels wanted, one without.
+    for (const char* composicion : {"", "n"}) {
+        SCOPED_TRACE(composicion);
+        ComposicionRueda = composicion;
+        PuntosNumerados = "emj";
+        auto p = Puntos({{"e", 0}, {"m", 90}, {"j", 200}});
+        g.Limpiar();
+        DibujarAnilloPlanetas(500, 500, 100, g, 10, 12, p, 0.0, 200);
+        const double base = composicion[0] == 'n' ? 125.0 : 150.0;
+        for (const TPuntoFigura& q : p) {
+            EXPECT_EQ(q.Nivel, 0);
+            EXPECT_NEAR(q.Radio, base, 1e-4);
+        }
+    }
+}
+
+TEST_F(AnilloPlanetas, ImagenesDeAnillosApinados) {
+    AsegurarAplicacionQt();
+    PuntosNumerados = "elhvmjsunp";
+    ComposicionRueda = "n";
+    int k = 0;
+    for (CasoApinado caso : CasosApinados()) {
+        Multiplicar(caso.puntos, caso.armonico);
+        auto imagen = CrearLienzoImagen(1000, 1000, 96);
+        ASSERT_TRUE(imagen);
+        imagen->Pen.Color = 0xC0C0C0;
+        imagen->Brush.Estilo = EstiloBrocha::Clara;
+        for (int r : {300, 420}) imagen->Ellipse(500 - r, 500 - r, 500 + r, 500 + r);
+        DibujarAnilloPlanetas(500, 500, 300, *imagen, 10, 14, caso.puntos, 30.0, 420);
+        EXPECT_TRUE(imagen->GuardarPNG("anillo_apinado_" + std::to_string(++k) + ".png"));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,59 @@ TEST_F(LienzoQtTest, LinesLeaveTheirEndPixelUnpainted) {
     EXPECT_EQ(L().GetPixel(30, 10), kNegro);
     EXPECT_EQ(L().GetPixel(30, 29), kNegro);
     EXPECT_EQ(L().GetPixel(30, 30), kBlanco);
+}
+
+// Shapes reaching far beyond the canvas are cut to it first: only the
+// visible part is drawn, and exactly where the whole shape would put it.
+TEST_F(LienzoQtTest, ShapesFarOutsideAreCutToTheCanvas) {
+    const int lejos = 1000000;
+    // Thin lines: the diagonal through the canvas, and a shallow line whose
+    // visible part matches the same line drawn from a nearer start.
+    L().MoveTo(-lejos, -lejos);
+    L().LineTo(lejos, lejos);
+    EXPECT_EQ(ContarColor(L(), kNegro), 200);
+    for (int i = 0; i < 200; i += 37) EXPECT_EQ(L().GetPixel(i, i), kNegro) << i;
+    l_->Limpiar();
+    L().MoveTo(-lejos, -5000);
+    L().LineTo(lejos, 5000);  // one pixel down every 200 across, through (0, 0)
+    auto lejana = std::make_unique<std::vector<TColor>>();
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 200; ++y) lejana->push_back(L().GetPixel(x, y));
+    l_->Limpiar();
+    L().MoveTo(0, 5000);
+    L().LineTo(400, 5002);  // off the canvas: nothing
+    EXPECT_EQ(ContarColor(L(), kNegro), 0);
+    L().MoveTo(-1000, -5);  // a pixel of the same line, nearer
+    L().LineTo(lejos, 5000);
+    std::vector<TColor> cercana;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 200; ++y) cercana.push_back(L().GetPixel(x, y));
+    EXPECT_EQ(cercana, *lejana);
+    EXPECT_EQ(ContarColor(L(), kNegro), 200);
+
+    // A wide line, a polyline and a filled polygon far beyond every edge.
+    l_->Limpiar();
+    L().Pen.Ancho = 5;
+    L().MoveTo(-lejos, 100);
+    L().LineTo(lejos, 100);
+    EXPECT_NEAR(BuscarTinta(L()).AltoTinta(), 5, 1);
+    EXPECT_EQ(L().GetPixel(0, 100), kNegro);
+    EXPECT_EQ(L().GetPixel(199, 100), kNegro);
+    l_->Limpiar();
+    L().Polyline({{-lejos, 20}, {lejos, 20}, {lejos, 180}, {-lejos, 180}});
+    EXPECT_EQ(L().GetPixel(100, 20), kNegro);
+    EXPECT_EQ(L().GetPixel(100, 180), kNegro);
+    EXPECT_EQ(L().GetPixel(100, 100), kBlanco);
+    l_->Limpiar();
+    L().Pen.Ancho = 1;
+    L().Brush.Color = kRojo;
+    L().Polygon({{-lejos, -lejos}, {lejos, -lejos}, {lejos, 50}, {-lejos, 50}});
+    EXPECT_EQ(L().GetPixel(100, 25), kRojo);
+    EXPECT_EQ(L().GetPixel(100, 100), kBlanco);
+    // An ellipse whose box misses the canvas draws nothing.
+    l_->Limpiar();
+    L().Ellipse(lejos, lejos, 2 * lejos, 2 * lejos);
+    EXPECT_TRUE(BuscarTinta(L()).Vacia());
 }
 
 TEST_F(LienzoQtTest, PenWidthZeroDrawsOnePixelAndClearPenNothing) {

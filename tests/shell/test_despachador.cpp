@@ -291,6 +291,26 @@ TEST_F(Despachador, RuedaPorDefecto) {
         }
 }
 
+TEST_F(Despachador, UnaSolaLecturaDelDisenoDeRueda) {
+    // The chart count and the painter read the same design: blanks inside a
+    // ring token, and a design of items alone (the default rings), draw.
+    struct Caso {
+        const char* diseno;
+        int cartas;
+        const char* anillos;
+    };
+    for (const Caso& c : {Caso{"47 a1x2,13z1,25p1,25 p2/1", 2, "azpp"}, Caso{"M,1", 1, "apz"}}) {
+        SCOPED_TRACE(c.diseno);
+        lienzo.Limpiar();
+        EXPECT_NO_THROW(Elemento("w", "", c.diseno));
+        EXPECT_EQ(CartasNecesarias, c.cartas);
+        std::string tipos;
+        for (int i = 1; i <= NumAnillos; ++i) tipos += AnillosRueda[i].Tipo;
+        EXPECT_EQ(tipos, c.anillos);
+        EXPECT_GT(lienzo.Contar("TextOut"), 10);
+    }
+}
+
 TEST_F(Despachador, CajasVaciasOInvertidas) {
     // "carta=0,0" or negative sizes typed in a page: nothing to see, no failure.
     for (int lado : {0, -50}) {

@@ -22,11 +22,13 @@ public:
     std::vector<int> Pulsar;
     bool Aceptar = true;
     int Mostrado = 0;
+    int AlAbrir = -2;  // the line current when the selector opened
     std::string Titulo;
     std::vector<std::string> Vistas;
 
     bool Mostrar(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) override {
         ++Mostrado;
+        AlAbrir = seleccion;
         Titulo = titulo;
         Vistas = lineas;
         for (int i : Pulsar) {
@@ -167,14 +169,19 @@ TEST_F(Disenos, EleccionDeUnDiseno) {
     selector.Pulsar = {1};
     ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
     EXPECT_EQ(TituloDisenoActual, "Carta natal");
-    // OK without a click, and Cancel, keep the design.
-    selector.Pulsar = {};
-    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    // Cancel keeps the design, whatever was clicked.
     selector.Pulsar = {0};
     selector.Aceptar = false;
     ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
     EXPECT_EQ(TituloDisenoActual, "Carta natal");
     EXPECT_EQ(DisenoActual, std::vector<std::string>{"carta"});
+    // The first line is current on opening: OK without a click takes it.
+    selector.Pulsar = {};
+    selector.Aceptar = true;
+    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(selector.AlAbrir, 0);
+    EXPECT_EQ(TituloDisenoActual, "Carta natal doble");
+    EXPECT_EQ(DisenoActual, (std::vector<std::string>{"tabla=2,1", "carta=1,1,1,1", ""}));
 }
 
 TEST_F(Disenos, SinCoincidenciasSeAvisaYNadaSeCarga) {
@@ -238,4 +245,15 @@ TEST_F(Disenos, VentanaDelSelector) {
     });
     ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
     EXPECT_EQ(TituloDisenoActual, "Carta natal");
+    // OK on the row highlighted at opening, no click: the first design; Cancel changes nothing.
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        EXPECT_EQ(s->ListBox1->currentRow(), 0);
+        s->BitBtn1->click();
+    });
+    ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(TituloDisenoActual, "Carta natal doble");
+    CuandoAparezcaModal([](QDialog* d) { static_cast<TGPSelector*>(d)->BitBtn2->click(); });
+    ElegirDisenoScript('s', ruta, "zzz", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(TituloDisenoActual, "Carta natal doble");
 }

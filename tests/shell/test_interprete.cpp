@@ -12,7 +12,9 @@
 #include "foundations/registronatal.h"
 #include "foundations/tablascompartidas.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/archivos.h"
 #include "shell/interprete.h"
+#include "shell/rejillapagina.h"
 
 using namespace prueba_shell;
 
@@ -223,4 +225,99 @@ TEST_F(Interprete, PuntosDeLaPaginaSeRecargan) {
     // After the page the list is read again from "partes.mod" (absent here: empty).
     EXPECT_EQ(NumPuntosSeleccion, 0);
     EXPECT_TRUE(SubarmonicoUsado);
+}
+
+// Every keyword of the page language reaches what it must: the interpreter's
+// own action, a drawing element in cells under its element name, or a
+// handler registered by name (the grid and header keywords by this library,
+// the research tools by the subsystems that own them). A keyword dropped
+// from every route would pass to a registered handler here and fail.
+TEST_F(Interprete, CadaPalabraClaveLlegaASuDestino) {
+    enum Ruta { Propia, Celda, Rejilla, Herramienta };
+    struct Caso {
+        const char* palabra;
+        Ruta ruta;
+        const char* elemento = "";  // Celda: the element name
+    };
+    const Caso casos[] = {
+        {"tabla", Rejilla}, {"numerar", Rejilla}, {"aspectar", Rejilla}, {"enrueda", Propia}, {"enrueda-", Propia},
+        {"enrueda+", Propia}, {"genios", Propia}, {"partes", Propia}, {"partes-", Propia}, {"partes+", Propia},
+        {"transitos", Propia}, {"tdrestore", Propia}, {"estiloZ", Propia}, {"estiloA", Propia}, {"dibpln", Propia},
+        {"dibpln-", Propia}, {"dibpln+", Propia}, {"armpln", Propia}, {"dummycusps", Propia}, {"armescala", Propia},
+        {"armcolor", Propia}, {"ennegro", Propia}, {"guante", Propia}, {"fondos", Propia}, {"primaria", Propia},
+        {"equidomal", Propia}, {"profeccion", Propia}, {"HyPrecc", Propia}, {"helio", Propia}, {"A.R.", Propia},
+        {"ejes", Propia}, {"espectro", Propia}, {"espectro+", Propia}, {"cuadroA", Herramienta},
+        {"tablaPl", Herramienta}, {"blob", Herramienta}, {"fourier", Celda, "F="}, {"sectas", Propia},
+        {"revertir", Propia}, {"conservar", Propia}, {"generar", Herramienta}, {"cronos", Propia},
+        {"retroceder", Propia}, {"avanzar", Propia}, {"reposicionar", Propia}, {"nombre", Propia}, {"fecha", Propia},
+        {"fecha+", Propia}, {"hora", Propia}, {"difHGMT", Propia}, {"lugar", Propia}, {"longitud", Propia},
+        {"latitud", Propia}, {"wheat", Herramienta}, {"hipercubo", Celda, "hipercubo"}, {"libra", Herramienta},
+        {"pesar", Celda, "libra"}, {"placa", Herramienta}, {"slast", Herramienta}, {"kino", Celda, "kino"},
+        {"kinoFur", Celda, "kinoFur"}, {"kinoSurf", Celda, "kinoSurf"}, {"gauss", Herramienta}, {"carta", Celda, ""},
+        {"eclipse", Celda, "Eclipse"}, {"verify", Celda, "Verify"}, {"gauquelin", Herramienta},
+        {"colores", Celda, "CLRS"}, {"visibles", Celda, "VISI"}, {"fardarias", Celda, "firdar"},
+        {"doriforias", Celda, "Dori"}, {"wavestats", Celda, "WAVESTATS"}, {"holograma", Celda, "holograma"},
+        {"eclipsis", Herramienta}, {"solaris", Herramienta}, {"holo", Herramienta},
+        {"estacional", Celda, "estacional"}, {"ondine", Celda, "ondine"}, {"zdba", Celda, "zdba"},
+        {"harmograma", Herramienta}, {"direccion", Herramienta}, {"espiral", Herramienta}, {"esfera", Herramienta},
+        {"magnetico", Herramienta}, {"magneticw", Herramienta}, {"chroma", Herramienta}, {"diales", Herramienta},
+        {"correlat", Herramienta}, {"dibujo", Herramienta}, {"efemer", Propia}, {"ajusta", Herramienta},
+        {"vosk", Herramienta}, {"wavy", Celda, "waves"}, {"LocalM", Herramienta}, {"ficticio", Propia},
+        {"periodo", Propia}, {"pizarra", Propia}, {"showBBD", Herramienta}, {"starlat", Propia},
+        {"starcon", Propia}, {"starmag", Propia}, {"capa", Propia}, {"lineas", Propia}, {"baseZ", Propia},
+        {"delta", Propia}, {"armonico", Propia}, {"armonico*", Propia}, {"armonico+", Propia}, {"ondaarm", Propia},
+        {"ondaarm*", Propia}, {"ondaarm+", Propia}, {"armactiv", Propia}, {"edad", Propia}, {"edad-", Propia},
+        {"edad+", Propia}, {"marcas", Rejilla}, {"fontfact", Rejilla}, {"sujeto", Rejilla}, {"ahora", Rejilla},
+        {"laedad", Rejilla}, {"texto", Rejilla}, {"cargar_datos_en_ficha", Propia},
+    };
+    ASSERT_EQ(std::size(casos), PalabrasClave.size());
+    for (std::size_t i = 0; i < PalabrasClave.size(); ++i) EXPECT_STREQ(casos[i].palabra, PalabrasClave[i]);
+
+    // A recorder behind every keyword's name, where a handler would be.
+    std::vector<std::string> manejados;
+    for (const char* p : PalabrasClave)
+        ManejadoresOrden()[p] = [&manejados, p](const std::string&, TContextoElemento&) { manejados.push_back(p); };
+    TDispositivo d = DispositivoActual;
+    TContextoElemento c;
+    c.Dispositivo = &d;
+    std::vector<std::string> diseno;
+    std::string titulo;
+    c.Diseno = &diseno;
+    c.Titulo = &titulo;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.palabra);
+        manejados.clear();
+        elementos.clear();
+        // What an action throws is the page's business; here only the route counts.
+        try {
+            EjecutarOrden(k.palabra, c);
+        } catch (const std::exception&) {
+        }
+        const bool porManejador = k.ruta == Rejilla || k.ruta == Herramienta;
+        EXPECT_EQ(manejados, porManejador ? std::vector<std::string>{k.palabra} : std::vector<std::string>{});
+        std::vector<std::string> enCelda;
+        if (k.ruta == Celda) {
+            const std::string p = k.palabra;
+            enCelda.push_back(p + "|" + k.elemento + "|" + (p == "fardarias" || p == "doriforias" ? "i" : ""));
+        }
+        EXPECT_EQ(elementos, enCelda);
+    }
+
+    // The grid and header keywords are served by this library's own handlers.
+    ManejadoresOrden().clear();
+    InstalarOrdenesRejilla();
+    for (const Caso& k : casos) {
+        if (k.ruta == Rejilla) {
+            EXPECT_TRUE(ManejadoresOrden().count(k.palabra)) << k.palabra;
+        }
+    }
+    EXPECT_TRUE(GanchosPagina().DibujarElementoEnCelda);
+}
+
+TEST_F(Interprete, EfemerEscribeLaTabla) {
+    Pagina({"efemer=e,,1/1/2000,d,3,1,z,prueba.efe"});
+    std::string texto;
+    ASSERT_TRUE(LeerArchivo(trabajo / "prueba.efe", texto));
+    EXPECT_EQ(DividirLineas(texto).size(), 3u);
+    EXPECT_NE(texto.find("2000-01-01"), std::string::npos) << texto;
 }

@@ -22,6 +22,7 @@
 #include "foundations/registronatal.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
+#include "platform/texto1252.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
@@ -410,4 +411,34 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     for (const auto* t : grabador.Buscar("TextOut"))
         if (t->Args[0] == 25 && t->Texto.find("/2000") != std::string::npos) alturas.push_back(t->Args[1]);
     EXPECT_EQ(alturas, (std::vector<int>{12, 12 + 11}));
+}
+
+// An element far larger than the page, or placed far away from it, is
+// refused with the message of a failing command; the page goes on and the
+// next element draws.
+TEST_F(Rejilla, ElementoMayorQueLaPaginaSeRehusa) {
+    auto mapa = CrearLienzoImagen(600, 600, 96);
+    ASSERT_TRUE(mapa);
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, *mapa, 600, 600, 96);
+    TCarta c1, c2, c3, c4, c5;
+    const std::array<TCarta*, CartasPagina> cartas{&c1, &c2, &c3, &c4, &c5};
+    std::vector<std::string> diseno = {"tabla=1,1", "carta=1000000,1000000,1,1", "carta=1,1,1000000000,1",
+                                       "carta=1.5,0.5,1,1", "carta=1,1,1,1"};
+    std::string titulo;
+    servicios.RespuestasMensaje = {mrOk, mrOk, mrOk};
+    EjecutarDiseno(d, diseno, titulo, 255, cartas);
+    ASSERT_EQ(servicios.Registro.size(), 3u) << servicios.Registro.front();
+    const char* esperados[] = {"carta=1000000,1000000,1,1\": el elemento (", "carta=1,1,1000000000,1\": el elemento empieza lejos",
+                               "carta=1.5,0.5,1,1\": el elemento ("};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(servicios.Registro[i].find("No se pudo realizar la orden"), std::string::npos) << servicios.Registro[i];
+        EXPECT_NE(servicios.Registro[i].find(esperados[i]), std::string::npos) << servicios.Registro[i];
+    }
+    EXPECT_NE(servicios.Registro[0].find("es mayor que la página (600 x 600)"_cp), std::string::npos);
+    // The last element drew its wheel.
+    int tinta = 0;
+    for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 600; x += 2) tinta += (mapa->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(tinta, 1000);
 }
