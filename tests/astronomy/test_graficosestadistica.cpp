@@ -158,6 +158,10 @@ TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
     DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], di, TablaClasesDeFila(1), 5, 5, 47,
                              DistribucionDeFila(1));
     EXPECT_TRUE(leyendaConIlegibles(li));
+    GuardarPagina("fila_estadistica_ilegibles", [&](TDispositivo& dd) {
+        DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], dd, TablaClasesDeFila(1), 5, 5, 47,
+                                 DistribucionDeFila(1));
+    });
     FichasIlegibles = 0;
     // A class outside the table is refused.
     EXPECT_THROW(DibujarPaginaEstadistica('e', "x", "y", d, TablaClasesDeFila(1), 5, 61, 1, DistribucionDeFila(1)),
