@@ -223,9 +223,14 @@ bool BuscarCiclos(const TRegistroNatal& registro) {
     Replicaciones = repeticiones;
 
     TCarta carta;
-    // Every replication starts from the record's own moment, also when its
-    // texts cannot be read (the chart then keeps the moment it was made with).
-    CargarCartaDeRegistro(registro, carta);
+    // A record no chart can be computed from is counted apart and never
+    // evaluated: it would otherwise count as a chart of some default moment.
+    std::string error;
+    if (!CargarCartaDeRegistro(registro, carta, &error)) {
+        ++FichasIlegibles;
+        if (TrazaBusquedaCiclos) TrazaBusquedaCiclos->EscribirLinea(registro.Nombre + " ilegible: " + error);
+        return false;
+    }
     const double diaRegistro = carta.Dia;
     bool resultado = false;
     for (int rep = 1; rep <= repeticiones; ++rep) {

@@ -29,7 +29,9 @@ double EvaluarPuntoCondicion(TEfemerides& carta, const std::string& codigo, doub
 // replication and feeds the statistics. True when, in the first
 // replication, the record was not rejected by a required row and every row
 // reached its minimum..maximum. Lists of more than 30 items, or more than 10
-// rows, throw ErrorEstadistica before anything is evaluated.
+// rows, throw ErrorEstadistica before anything is evaluated. A record whose
+// chart cannot be loaded is not evaluated: FichasIlegibles is raised and the
+// result is false.
 bool BuscarCiclos(const TRegistroNatal& registro);
 
 // One condition for the angle x (degrees) in the chart: alternatives

@@ -10,79 +10,40 @@
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
 
-namespace {
-
-// The parts between ":" of a text are all numbers (at least one part, none empty).
-bool PartesNumericas(const std::string& texto) {
-    if (texto.empty()) return false;
-    std::size_t inicio = 0;
-    while (true) {
-        std::size_t fin = texto.find(':', inicio);
-        std::string parte = texto.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
-        if (parte.empty() || parte == "." || !EsNumero(parte)) return false;
-        if (fin == std::string::npos) return true;
-        inicio = fin + 1;
-    }
-}
-
-double Coordenada(const std::string& texto, const char* positivas, const char* negativas) {
-    double grados = 0;
-    LeerAnguloConHemisferio(texto, positivas, negativas, grados);
-    return grados;
-}
-
-constexpr const char* LetrasLatitud = "NnSs";
-constexpr const char* LetrasLongitud = "EeOoWw";
-
-}  // namespace
-
 bool TextoZonaValido(const std::string& texto) {
-    std::string t;
-    bool signo = false;
-    for (char c : texto) {
-        if (c == ' ') continue;
-        if ((c == '-' || c == '+') && !signo) {
-            signo = true;
-            continue;
-        }
-        t += c;
-    }
-    // An empty difference is the zone of Greenwich, as the time reader takes it.
-    return t.empty() || PartesNumericas(t);
+    double horas;
+    return LeerZonaComprobada(texto, horas);
 }
 
 bool TextoCoordenadaValido(const std::string& texto, const std::string& letras) {
-    std::string t;
-    int hemisferios = 0;
-    for (char c : texto) {
-        if (c == ' ') continue;
-        if (letras.find(c) != std::string::npos) {
-            ++hemisferios;
-            continue;
-        }
-        if (c == '-' && t.empty()) continue;
-        t += c;
-    }
-    return hemisferios <= 1 && PartesNumericas(t);
+    double grados;
+    // Latitude letters name north or south; anything else is a longitude.
+    const bool latitud = letras.find_first_of("NnSs") != std::string::npos;
+    return LeerCoordenadaComprobada(texto, latitud, grados);
+}
+
+std::string ComprobarRegistro(const TRegistroNatal& r) {
+    const TLugarNatal& lugar = r.Lugar(1);
+    return ComprobarTextosNatales(r.Fecha, r.Hora, r.DifGMT, lugar.Latitud, lugar.Longitud);
 }
 
 bool CargarCartaDeRegistro(const TRegistroNatal& r, TCarta& carta, std::string* error) {
     const TLugarNatal& lugar = r.Lugar(1);
-    std::int32_t a, m, d, h, mi, s;
+    std::int32_t a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+    double zona = 0, latitud = 0, longitud = 0;
     const char* mensaje = nullptr;
-    if (!LeerFecha(r.Fecha, a, m, d)) mensaje = "fecha no válida"_cp;
-    else if (!LeerHora(r.Hora, h, mi, s)) mensaje = "hora no válida"_cp;
-    else if (!TextoZonaValido(r.DifGMT)) mensaje = "diferencia horaria no válida"_cp;
-    else if (!TextoCoordenadaValido(lugar.Latitud, LetrasLatitud)) mensaje = "latitud no válida"_cp;
-    else if (!TextoCoordenadaValido(lugar.Longitud, LetrasLongitud)) mensaje = "longitud no válida"_cp;
+    if (!LeerFechaComprobada(r.Fecha, a, m, d)) mensaje = MensajeFechaNoValida;
+    else if (!LeerHoraComprobada(r.Hora, h, mi, s)) mensaje = MensajeHoraNoValida;
+    else if (!LeerZonaComprobada(r.DifGMT, zona)) mensaje = MensajeZonaNoValida;
+    else if (!LeerCoordenadaComprobada(lugar.Latitud, true, latitud)) mensaje = MensajeLatitudNoValida;
+    else if (!LeerCoordenadaComprobada(lugar.Longitud, false, longitud)) mensaje = MensajeLongitudNoValida;
     if (mensaje) {
         // A typing slip must not quietly become a chart for 1900 or for 0 degrees.
         if (error) *error = mensaje;
         return false;
     }
-    carta.FijarFechaTextos(r.Fecha, r.Hora, r.DifGMT, 0.0);
-    carta.FijarLugar(LeerHorasConSigno(r.DifGMT), Coordenada(lugar.Latitud, "Nn", "sS"),
-                     Coordenada(lugar.Longitud, "Ee", "oOwW"));
+    carta.FijarFechaNumeros(a, m, d, h, mi, s, zona);
+    carta.FijarLugar(zona, latitud, longitud);
     if (error) error->clear();
     return true;
 }
@@ -91,22 +52,31 @@ bool CargarLugarDeRegistro(const TRegistroNatal& r, TCarta& carta) {
     if (r.LugarActivo != 1 && r.LugarActivo != 2)
         throw std::out_of_range("CargarLugarDeRegistro: bloque de lugar fuera de rango");
     const TLugarNatal& lugar = r.Lugar(r.LugarActivo);
-    if (!TextoZonaValido(r.DifGMT) || !TextoCoordenadaValido(lugar.Latitud, LetrasLatitud) ||
-        !TextoCoordenadaValido(lugar.Longitud, LetrasLongitud))
+    double zona = 0, latitud = 0, longitud = 0;
+    if (!LeerZonaComprobada(r.DifGMT, zona) || !LeerCoordenadaComprobada(lugar.Latitud, true, latitud) ||
+        !LeerCoordenadaComprobada(lugar.Longitud, false, longitud))
         return false;
-    carta.FijarLugar(LeerHorasConSigno(r.DifGMT), Coordenada(lugar.Latitud, "Nn", "sS"),
-                     Coordenada(lugar.Longitud, "Ee", "oOwW"));
+    carta.FijarLugar(zona, latitud, longitud);
     return true;
 }
 
 double FechaDeRegistro(const TRegistroNatal& r) {
     std::int32_t a, m, d, h, mi, s;
-    if (!LeerFecha(r.Fecha, a, m, d) || !LeerHora(r.Hora, h, mi, s)) return 0.0;
-    return FechaANumeroDia(a, m, d, h, mi, s) + LeerHorasConSigno(r.DifGMT) / 24.0;
+    double zona;
+    if (!LeerFechaComprobada(r.Fecha, a, m, d) || !LeerHoraComprobada(r.Hora, h, mi, s) ||
+        !LeerZonaComprobada(r.DifGMT, zona))
+        return 0.0;
+    return FechaANumeroDia(a, m, d, h, mi, s) + zona / 24.0;
 }
 
-double LatitudDeRegistro(const TRegistroNatal& r) { return Coordenada(r.Lugar(1).Latitud, "Nn", "sS"); }
-double LongitudDeRegistro(const TRegistroNatal& r) { return Coordenada(r.Lugar(1).Longitud, "Ee", "oOwW"); }
+double LatitudDeRegistro(const TRegistroNatal& r) {
+    double g = 0;
+    return LeerCoordenadaComprobada(r.Lugar(1).Latitud, true, g) ? g : 0.0;
+}
+double LongitudDeRegistro(const TRegistroNatal& r) {
+    double g = 0;
+    return LeerCoordenadaComprobada(r.Lugar(1).Longitud, false, g) ? g : 0.0;
+}
 
 double TiempoSidereoDeDia(double dia) { return TiempoSidereo(dia); }
 

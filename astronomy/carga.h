@@ -13,13 +13,16 @@
 // chart is left as it was, false is returned and `error` (when given)
 // receives the Spanish message to show ("fecha no válida", ...).
 bool CargarCartaDeRegistro(const TRegistroNatal& registro, TCarta& carta, std::string* error = nullptr);
+// The loader's message for the record ("fecha no válida", ...), empty when
+// its chart can be computed.
+std::string ComprobarRegistro(const TRegistroNatal& registro);
 // Sets only the place and the GMT difference, from the block named by
 // LugarActivo (1 or 2; any other value throws std::out_of_range). Unreadable
 // texts leave the chart as it was and return false.
 bool CargarLugarDeRegistro(const TRegistroNatal& registro, TCarta& carta);
-// Day number (UT) of the record, 0 when the date or the time cannot be read.
+// Day number (UT) of the record, 0 when the date, time or zone cannot be read.
 double FechaDeRegistro(const TRegistroNatal& registro);
-// Latitude and longitude (east positive) of place block 1, degrees.
+// Latitude and longitude (east positive) of place block 1, degrees; 0 when unreadable.
 double LatitudDeRegistro(const TRegistroNatal& registro);
 double LongitudDeRegistro(const TRegistroNatal& registro);
 

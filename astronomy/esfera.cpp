@@ -171,27 +171,35 @@ void DireccionEntrePuntos(double& lon, double& lat, double& d, double lon1, doub
 }
 
 void LongitudATexto(std::string& texto, double lambda) {
-    long double b = N(lambda);
-    int s = static_cast<int>(std::trunc(b / 30.0L)) + 1;
-    long double d = b - 30.0L * (s - 1);
-    int grados = static_cast<int>(std::trunc(d));
-    long double minutos = (d - std::trunc(d)) * 60.0L;
+    // Rounded to the tenth of a minute first, so that a longitude a hair
+    // below 360 or below a sign's end is written as the next sign's 0 (never
+    // as "60.0" minutes, or as sign 13).
+    constexpr long long kDecimasCirculo = 360LL * 600;
+    const long double b = N(lambda);
+    long long decimas = std::isfinite(b) ? std::llround(std::nearbyint(b * 600.0L)) % kDecimasCirculo : 0;
+    if (decimas < 0) decimas += kDecimasCirculo;
+    const int s = static_cast<int>(decimas / (30 * 600)) + 1;
+    const long long enSigno = decimas - (s - 1) * 30LL * 600;
+    const int grados = static_cast<int>(enSigno / 600);
+    const double minutos = static_cast<double>(enSigno % 600) / 10.0;
     char buf[96];
     const char* signo = (s >= 1 && s <= 12) ? NombresSignos[s] : nullptr;
     if (signo)
-        std::snprintf(buf, sizeof buf, "%3d %.3s%5.1f ", grados, signo, static_cast<double>(minutos));
+        std::snprintf(buf, sizeof buf, "%3d %.3s%5.1f ", grados, signo, minutos);
     else
-        std::snprintf(buf, sizeof buf, "%3d  ? %5.1f ", grados, static_cast<double>(minutos));
+        std::snprintf(buf, sizeof buf, "%3d  ? %5.1f ", grados, minutos);
     texto = buf;
     if (texto.size() > 80) texto.resize(80);
 }
 
 void LatitudATexto(std::string& texto, double beta) {
-    long double a = std::fabs(static_cast<long double>(beta));
-    int grados = static_cast<int>(std::trunc(a));
-    long double minutos = (a - std::trunc(a)) * 60.0L;
+    // Whole minutes first, so that 59.6 minutes carries into the degrees.
+    const long double a = std::fabs(static_cast<long double>(beta));
+    const long long total = std::isfinite(beta) ? std::llround(std::nearbyint(std::min(a, 1e15L) * 60.0L)) : 0;
+    const long long grados = total / 60;
+    const int minutos = static_cast<int>(total % 60);
     char buf[64];
-    std::snprintf(buf, sizeof buf, " %3d %c%3.0f ", grados, beta < 0 ? 'S' : 'N', static_cast<double>(minutos));
+    std::snprintf(buf, sizeof buf, " %3lld %c%3d ", grados, beta < 0 && total != 0 ? 'S' : 'N', minutos);
     texto = buf;
 }
 

@@ -37,6 +37,7 @@ TTablaParesLista VelocidadesPares{};
 
 std::int32_t Replicaciones = 1;
 std::int32_t CartasContadas = 1;
+std::int32_t FichasIlegibles = 0;
 std::string ArchivoBuscado;
 std::string TextoBuscado;
 
@@ -95,6 +96,7 @@ void IniciarEstadistica() {
     MaximoYPares = 0;
     TablaPares.Limpiar();
     CartasContadas = 0;
+    FichasIlegibles = 0;
     for (int j = 1; j <= filas; ++j) AsegurarValores(j);
     NumVariables = filas;
     NumIndividuos = 0;
@@ -242,6 +244,10 @@ void EscribirEstadistica() {
     EscritorTexto f(RutaDe1252("stat.zil"));
     for (int r = std::max(FilaInicial, 1); r <= std::min(FilaFinal, MaxFilasEstadistica); ++r) SeccionFila(f, r);
 
+    if (FichasIlegibles > 0) {
+        f.EscribirLinea("");
+        f.EscribirLinea("--" + TextoFichasIlegibles());
+    }
     f.EscribirLinea("");
     f.EscribirLinea("--ANOVA variables por indivíduo"_cp);
     std::array<float, MaxVariables + 1> minimo, maximo;
@@ -294,6 +300,10 @@ void EscribirEstadistica() {
         Plataforma().Mensaje("La estadística guarda 16000 individuos; "_cp + std::to_string(IndividuosOmitidos) +
                                  " más no caben y no entran en el análisis de varianza de stat.zil."_cp,
                              TipoMensaje::Aviso, mbOK);
+}
+
+std::string TextoFichasIlegibles() {
+    return FichasIlegibles > 0 ? "fichas ilegibles: " + std::to_string(FichasIlegibles) : std::string();
 }
 
 double LongitudDeCirculo(int fila) { return FilaValida(fila) ? LongitudesCirculo[fila] : 360.0; }

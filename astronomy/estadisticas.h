@@ -95,6 +95,11 @@ extern TTablaParesLista VelocidadesPares;
 
 extern std::int32_t Replicaciones;   // replications per chart of the current run (1)
 extern std::int32_t CartasContadas;  // evaluations of the current run
+// Records of the current run whose birth texts no chart can be computed
+// from: skipped, never evaluated, reported as "fichas ilegibles: n".
+extern std::int32_t FichasIlegibles;
+// "fichas ilegibles: n", or empty when none were skipped.
+std::string TextoFichasIlegibles();
 extern std::string ArchivoBuscado;   // file and text of the last literal search
 extern std::string TextoBuscado;
 

@@ -105,7 +105,8 @@ std::string LineaLeyenda() {
     return Cortar(PrefijoDeOpciones(OpcionesCarta) + "  " + AjustesBusqueda.Desplazamiento + "  " +
                       AjustesBusqueda.Perturbacion + "  n " + std::to_string(CartasContadas / repl) + " x " +
                       AjustesBusqueda.Repeticiones,
-                  48);
+                  48) +
+           (FichasIlegibles > 0 ? "  " + TextoFichasIlegibles() : std::string());
 }
 
 // ---- One-row page pieces -------------------------------------------------------------

@@ -147,15 +147,21 @@ void LeerSerieTemporal(TSerieTemporal& s, double inicial, double final, double p
     // First pass: the span of the dates.
     s.n = 0;
     s.t0 = s.tmin = s.tmax = 0;
+    // "Weighted" tells of the file's own values: the first line (the
+    // reference moment) is left out, and option W's synthetic values, made
+    // in the second pass, do not count.
+    s.Ponderado = false;
     for (const std::string& l : lineas) {
         if (LineaVacia(l)) continue;
         std::vector<double> v = Numeros(l, 4);
+        const double valor = o.U || v.size() < 4 ? 1.0 : v[3];
         v.resize(4, 0.0);
         double t = v[0];
         if (o.H) t += Normalizar360(v[2]) / 360.0;
         if (s.n == 0) {
             s.t0 = s.tmin = s.tmax = t;
         } else {
+            if (valor != 1) s.Ponderado = true;
             s.tmin = std::min(s.tmin, t);
             s.tmax = std::max(s.tmax, t);
         }
@@ -185,7 +191,6 @@ void LeerSerieTemporal(TSerieTemporal& s, double inicial, double final, double p
         if (o.R) t += (2 * Random() - 1) / 2 * MesLunar;
         if (o.W)
             valor = 5 * (std::cos(DosPi * (t - s.t0) / 27.321) + 1) + 4 * (std::cos(DosPi * (t - s.t0) / 27.504) + 1);
-        if (valor != 1) s.Ponderado = true;
         for (int i = 1; i <= s.N; ++i) {
             if (s.Periodos[i] == 0) continue;
             double fase = DosPi * static_cast<double>(Frac((static_cast<long double>(t) - s.t0) / s.Periodos[i]));

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
+#include "astronomy/expresionespunto.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "platform/servicios.h"
@@ -152,6 +155,11 @@ void IniciarValoresCarta() {
     FinCiclo = 365.2422;
     ModoFicticio = false;
     AyanamsaReferenciaE = 23.8767;
+    LimiteLatitudEstrellas = 7.0;
+    LimiteMagnitudEstrellas = 6.5;
+    SeleccionEstrellas.clear();
+    AltaPrecision = false;
+    UltimoNumeroDePuntos = 1.0f;
     if (TrazaMomentos) {
         delete TrazaMomentos;
         TrazaMomentos = nullptr;

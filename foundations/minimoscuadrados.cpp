@@ -64,7 +64,8 @@ void SumarPuntoBase(TMatrizNormal& M, TVectorNormal& R, int n, long double x, lo
 void ResolverEcuacionesNormales(TMatrizNormal& M, TVectorNormal& R, int n, TVectorNormal& coef) {
     coef[0] = (M[0][0] != 0.0L) ? R[0] / M[0][0] : 0.0L;
     if (n <= 0) return;
-    if (n > 15) n = 15;  // the move by one row and column leaves room for 16 unknowns
+    // The move by one row and column fits 17 unknowns in the 18 x 18 storage.
+    if (n > kTerminosBase - 1) n = kTerminosBase - 1;
     TVectorNormal b{};
     for (int i = 0; i <= n; ++i) b[i + 1] = R[i];
     for (int i = n; i >= 0; --i)

@@ -30,7 +30,7 @@ void SumarPuntoPolinomio(TMatrizNormal& M, TVectorNormal& R, int n, long double 
 long double EvaluarFuncionBase(int k, long double x);
 // Adds (x, y) using the terms 0..n of TerminosBase.
 void SumarPuntoBase(TMatrizNormal& M, TVectorNormal& R, int n, long double x, long double y);
-// Solves the n + 1 normal equations (n <= 15); coef[0..n] receives the
+// Solves the n + 1 normal equations (n <= 16: 17 unknowns); coef[0..n] receives the
 // coefficients and M is overwritten. With n = 0: R[0] / M[0][0], or 0 when M[0][0] = 0.
 void ResolverEcuacionesNormales(TMatrizNormal& M, TVectorNormal& R, int n, TVectorNormal& coef);
 // Solves A x = b for m unknowns held at indices 1..m (m <= 17) by elimination with

@@ -362,11 +362,17 @@ std::string NombreDeCuerpo(const std::string& codigo) {
 bool EsEstrella(const std::string& codigo) { return !codigo.empty() && codigo[0] == '*'; }
 
 std::string LongitudZodiacalATexto(double longitud) {
-    double a = std::fmod(longitud, 360.0);
-    if (a < 0.0) a += 360.0;
-    long long s = Trunc(a / 30.0);
-    if (s < 0 || s > 11) s = 0;
-    return std::string(kSignos[static_cast<std::size_t>(s)]) + GradosATexto(a - 30.0 * static_cast<double>(s));
+    if (!std::isfinite(longitud)) return std::string(kSignos[0]) + GradosATexto(longitud);
+    // Whole seconds first, as the text shows them: a longitude a hair below
+    // 360 (or below a sign's end) is the next sign's 0, never "Ari 360:00:00"
+    // or "Tau  30:00:00".
+    constexpr long long kSegundosCirculo = 360LL * 3600;
+    long long segundos = std::llround(std::nearbyint(std::fmod(static_cast<long double>(longitud), 360.0L) * 3600.0L));
+    segundos %= kSegundosCirculo;
+    if (segundos < 0) segundos += kSegundosCirculo;
+    const long long s = segundos / (30 * 3600);
+    return std::string(kSignos[static_cast<std::size_t>(s)]) +
+           GradosATexto(static_cast<double>(segundos - s * 30 * 3600) / 3600.0);
 }
 
 int SignoDeLongitud(double longitud) {

@@ -7,6 +7,7 @@
 #include "foundations/calendario.h"
 #include "foundations/utilidades.h"
 #include "platform/servicios.h"
+#include "platform/texto1252.h"
 
 bool ModoRango = false;
 
@@ -184,6 +185,160 @@ bool LeerAnguloConHemisferio(const std::string& texto, const std::string& positi
     const double g = std::abs(leer(0)) + (leer(1) + leer(2) / 60.0) / 60.0;
     grados = negativo ? -g : g;
     return true;
+}
+
+// ---- Checked reading ----------------------------------------------------------
+
+const char* const MensajeFechaNoValida = "fecha no válida"_cp;
+const char* const MensajeHoraNoValida = "hora no válida"_cp;
+const char* const MensajeZonaNoValida = "diferencia horaria no válida"_cp;
+const char* const MensajeLatitudNoValida = "latitud no válida"_cp;
+const char* const MensajeLongitudNoValida = "longitud no válida"_cp;
+
+namespace {
+
+// A whole number written with digits only (blanks around it allowed); values
+// beyond nine digits are refused rather than overflowed.
+bool Cifras(std::string_view t, std::int32_t& v) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (t.empty() || t.size() > 9) return false;
+    std::int32_t r = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return false;
+        r = r * 10 + (c - '0');
+    }
+    v = r;
+    return true;
+}
+
+// Parts separated by `sep`, each a whole number; between `minimo` and `maximo` parts.
+bool PartesEnteras(std::string_view t, char sep, std::size_t minimo, std::size_t maximo,
+                   std::array<std::int32_t, 3>& v) {
+    v = {0, 0, 0};
+    std::size_t n = 0;
+    while (true) {
+        const std::size_t p = t.find(sep);
+        if (n >= maximo || !Cifras(t.substr(0, p), v[n])) return false;
+        ++n;
+        if (p == std::string_view::npos) break;
+        t.remove_prefix(p + 1);
+    }
+    return n >= minimo;
+}
+
+bool Bisiesto(std::int32_t a) {
+    // Julian up to 1582; years before 1 count historically (-1 is 1 BC, a leap year).
+    if (a <= 0) return (a + 1) % 4 == 0 || a == 0;
+    if (a <= 1582) return a % 4 == 0;
+    return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+}
+
+// Hours, minutes and seconds of a time text with their limits (hours below `horasTope`).
+bool HoraComprobada(std::string_view t, std::array<std::int32_t, 3>& v) {
+    return PartesEnteras(t, ':', 1, 3, v) && v[1] < 60 && v[2] < 60;
+}
+
+}  // namespace
+
+bool LeerFechaComprobada(const std::string& texto, std::int32_t& ano, std::int32_t& mes, std::int32_t& dia) {
+    std::string_view t = texto;
+    const char sep = t.find('/') != std::string_view::npos ? '/' : '-';
+    std::array<std::int32_t, 3> v{};
+    // A year may carry a sign: with "-" as separator only "d-m--y" would hold one, which nobody writes.
+    std::size_t ultimo = t.rfind(sep);
+    if (ultimo == std::string_view::npos) return false;
+    std::string_view cabeza = t.substr(0, ultimo);
+    std::string_view cola = t.substr(ultimo + 1);
+    bool negativo = false;
+    if (sep == '/') {
+        while (!cola.empty() && cola.front() == ' ') cola.remove_prefix(1);
+        if (!cola.empty() && cola.front() == '-') {
+            negativo = true;
+            cola.remove_prefix(1);
+        }
+    }
+    std::array<std::int32_t, 3> dm{};
+    std::int32_t a = 0;
+    if (!PartesEnteras(cabeza, sep, 2, 2, dm) || !Cifras(cola, a)) return false;
+    v = {dm[0], dm[1], negativo ? -a : a};
+    if (v[1] < 1 || v[1] > 12 || v[0] < 1) return false;
+    const std::int32_t largo = v[1] == 2 && Bisiesto(v[2]) ? 29 : DiasDelMes[std::size_t(v[1])];
+    if (v[0] > largo) return false;
+    dia = v[0];
+    mes = v[1];
+    ano = v[2];
+    return true;
+}
+
+bool LeerHoraComprobada(const std::string& texto, std::int32_t& hora, std::int32_t& minuto, std::int32_t& segundo) {
+    std::array<std::int32_t, 3> v{};
+    if (!Recortar(texto).empty() && (!HoraComprobada(texto, v) || v[0] >= 24)) return false;
+    hora = v[0];
+    minuto = v[1];
+    segundo = v[2];
+    return true;
+}
+
+bool LeerZonaComprobada(const std::string& texto, double& horas) {
+    std::string t = SinBlancos(texto);
+    double signo = 1.0;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        signo = t[0] == '-' ? -1.0 : 1.0;
+        t.erase(0, 1);
+        if (t.empty()) return false;
+    }
+    std::array<std::int32_t, 3> v{};
+    if (!t.empty() && !HoraComprobada(t, v)) return false;
+    const double h = v[0] + (v[1] + v[2] / 60.0) / 60.0;
+    if (h > 14.0) return false;
+    horas = signo * h;
+    return true;
+}
+
+bool LeerCoordenadaComprobada(const std::string& texto, bool latitud, double& grados) {
+    const std::string positivas = latitud ? "Nn" : "Ee";
+    const std::string negativas = latitud ? "Ss" : "WwOo";
+    std::string t = Recortar(texto);
+    bool negativo = false;
+    bool letra = false;
+    // One hemisphere letter, at either end.
+    auto quitar = [&](bool alFinal) {
+        if (t.empty()) return;
+        const char c = alFinal ? t.back() : t.front();
+        const bool pos = positivas.find(c) != std::string::npos;
+        const bool neg = negativas.find(c) != std::string::npos;
+        if (!pos && !neg) return;
+        if (alFinal) t.pop_back();
+        else t.erase(0, 1);
+        t = Recortar(t);
+        negativo = neg;
+        letra = true;
+    };
+    quitar(true);
+    if (!letra) quitar(false);
+    if (!letra && !t.empty() && t[0] == '-') {
+        negativo = true;
+        t = Recortar(t.substr(1));
+    }
+    std::array<std::int32_t, 3> v{};
+    if (!PartesEnteras(t, ':', 1, 3, v) || v[1] >= 60 || v[2] >= 60) return false;
+    const double g = v[0] + (v[1] + v[2] / 60.0) / 60.0;
+    if (g > (latitud ? 90.0 : 180.0)) return false;
+    grados = negativo ? -g : g;
+    return true;
+}
+
+std::string ComprobarTextosNatales(const std::string& fecha, const std::string& hora, const std::string& zona,
+                                   const std::string& latitud, const std::string& longitud) {
+    std::int32_t a, m, d;
+    double x;
+    if (!LeerFechaComprobada(fecha, a, m, d)) return MensajeFechaNoValida;
+    if (!LeerHoraComprobada(hora, a, m, d)) return MensajeHoraNoValida;
+    if (!LeerZonaComprobada(zona, x)) return MensajeZonaNoValida;
+    if (!LeerCoordenadaComprobada(latitud, true, x)) return MensajeLatitudNoValida;
+    if (!LeerCoordenadaComprobada(longitud, false, x)) return MensajeLongitudNoValida;
+    return {};
 }
 
 int NumeroMes(const std::string& texto) {

@@ -70,6 +70,35 @@ double FechaDeNumeros(std::int32_t ano, std::int32_t mes, std::int32_t dia,
 bool LeerAnguloConHemisferio(const std::string& texto, const std::string& positivas,
                              const std::string& negativas, double& grados);
 
+// ---- Checked reading of typed birth data ---------------------------------
+//
+// The readers above follow the stored texts loosely (unreadable parts count
+// 0, fractions are rounded). Typed data that a chart is computed from go
+// through these instead: a text is either read exactly as written or refused
+// with its Spanish message, so a slip never becomes a wrong chart.
+// Accepted forms: date ‘d/m/y’ or ‘d-m-y’ (whole numbers, a valid day of the
+// month, year with an optional "-"); time ‘h’, ‘h:m’ or ‘h:m:s’ (hours below
+// 24, minutes and seconds below 60; the empty text is 0:00); zone a time with
+// an optional leading sign, at most 14 hours (the empty text is 0); coordinate
+// ‘d:m’ or ‘d:m:s’ with one hemisphere letter before or after the number (or
+// a leading "-"), at most 90 degrees of latitude or 180 of longitude.
+// Blanks around the parts are ignored; blanks inside a number are not.
+bool LeerFechaComprobada(const std::string& texto, std::int32_t& ano, std::int32_t& mes, std::int32_t& dia);
+bool LeerHoraComprobada(const std::string& texto, std::int32_t& hora, std::int32_t& minuto, std::int32_t& segundo);
+bool LeerZonaComprobada(const std::string& texto, double& horas);
+// Latitude letters "N"/"S", longitude letters "E" and "W" or "O" (west), either case.
+bool LeerCoordenadaComprobada(const std::string& texto, bool latitud, double& grados);
+// The messages of the readers above.
+extern const char* const MensajeFechaNoValida;        // "fecha no válida"
+extern const char* const MensajeHoraNoValida;         // "hora no válida"
+extern const char* const MensajeZonaNoValida;         // "diferencia horaria no válida"
+extern const char* const MensajeLatitudNoValida;      // "latitud no válida"
+extern const char* const MensajeLongitudNoValida;     // "longitud no válida"
+// The birth texts checked in this order; the message of the first that
+// cannot be read, empty when all can.
+std::string ComprobarTextosNatales(const std::string& fecha, const std::string& hora, const std::string& zona,
+                                   const std::string& latitud, const std::string& longitud);
+
 // Month 1..12 of an English abbreviation ("feb"), 0 when unknown.
 int NumeroMes(const std::string& texto);
 // A leading "B" or "b" of a year text becomes "-".

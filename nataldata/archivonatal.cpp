@@ -108,9 +108,9 @@ std::string SufijoSegundos(std::int32_t segundo) { return " s(" + Entero(segundo
 fs::path RutaFuente() {
     std::string carpeta = CarpetaFuenteNatal;
     if (!carpeta.empty() && carpeta.back() != '/' && carpeta.back() != '\\') carpeta += '/';
-    fs::path ruta(carpeta + ArchivoFuenteRegistros);
-    fs::path padre = ruta.parent_path();
-    return BuscarArchivo(padre.empty() ? fs::path(".") : padre, ruta.filename().string());
+    // Folder and name are Windows-1252 text: every part is converted (and
+    // matched regardless of case) by the platform's path helper.
+    return BuscarArchivo(fs::path("."), carpeta + ArchivoFuenteRegistros);
 }
 
 void CerrarEscritor() {

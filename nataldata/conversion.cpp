@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "astronomy/carga.h"
+#include "astronomy/estadisticas.h"
 #include "foundations/calendario.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
@@ -104,21 +105,22 @@ void RegistroNatalAFichas(const TRegistroNatal& r, TFichaNatal& f, TFichaNatal& 
     m.Nombre = CortarTexto(r.Nombre, LargoNombreFicha);
     m.Lugar = CortarTexto(l.Lugar, LargoNombreFicha);
     std::int32_t a, me, d;
-    if (LeerFecha(r.Fecha, a, me, d)) {
+    if (LeerFechaComprobada(r.Fecha, a, me, d)) {
         m.Anno = a;
         m.Mes = me;
         m.Dia = d;
     }
     std::int32_t h, mi, s;
-    if (LeerHora(r.Hora, h, mi, s)) {
+    if (LeerHoraComprobada(r.Hora, h, mi, s)) {
         m.Hora = h;
         m.Minuto = mi;
         m.Segundo = s;
     }
-    m.Zona = LeerHorasConSigno(r.DifGMT);
-    m.Zona2 = LeerHorasConSigno(r.DifGMT2);
-    LeerAnguloConHemisferio(l.Latitud, "Nn", "sS", m.Latitud);
-    LeerAnguloConHemisferio(l.Longitud, "Ee", "WwOo", m.Longitud);
+    // The same reader as the chart loader: a text it refuses keeps the field's value.
+    LeerZonaComprobada(r.DifGMT, m.Zona);
+    if (!LeerZonaComprobada(r.DifGMT2, m.Zona2)) m.Zona2 = 0;
+    LeerCoordenadaComprobada(l.Latitud, true, m.Latitud);
+    LeerCoordenadaComprobada(l.Longitud, false, m.Longitud);
 
     f.Nombre = "archivado";
     f.Lugar = "gabinete";
@@ -130,6 +132,9 @@ void RegistroNatalAFichas(const TRegistroNatal& r, TFichaNatal& f, TFichaNatal& 
 }
 
 void AnadirCartaArchivo(const TRegistroNatal& r) {
+    // A line written from a record no chart can be computed from would carry made-up numbers.
+    if (const std::string error = ComprobarRegistro(r); !error.empty())
+        throw ErrorArchivoNatal("No se puede guardar la ficha \"" + r.Nombre + "\": " + error);
     TFichaNatal f, m;
     RegistroNatalAFichas(r, f, m);
     GuardarRegistroNatal(f, m, r.Comentario);
@@ -157,6 +162,7 @@ bool BuscarEnesimoRegistro(const std::string& archivo, int n, TRegistroNatal& r)
 void LeerCartasConProgreso(const std::string& archivo, const std::string& texto, bool& cargados) {
     EnlacesArchivoNatal& e = Enlaces();
     int anadidos = 0;
+    int ilegibles = 0;
     e.IniciarEstadistica();
     EscritorTexto ts("ts.zil");
     e.MostrarProgreso("Leyendo Archivo ...", 0);
@@ -180,6 +186,14 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
                 TRegistroNatal r;
                 IniciarRegistroNatal(r, true, anadidos + 1, archivo, 0);
                 FichasARegistroNatal(m, f, descripcion, r);
+                // A line no chart can be computed from is skipped and counted: a
+                // made-up day would enter "ts.zil" and the statistics.
+                if (const std::string error = ComprobarRegistro(r); !error.empty()) {
+                    ++FichasIlegibles;
+                    ++ilegibles;
+                    traza.EscribirLinea(r.Nombre + " ilegible: " + error);
+                    continue;
+                }
                 ts.EscribirLinea(Fijo(e.FechaDeRegistro(r), 13, 5) + Fijo(e.LatitudDeRegistro(r), 10, 5) +
                                  Fijo(e.LongitudDeRegistro(r), 11, 5) + valor);
                 if (!e.BuscarCiclos(r)) continue;
@@ -203,6 +217,11 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
     e.OcultarProgreso();
     e.TerminarEstadistica();
     cargados = anadidos > 0;
+    if (ilegibles > 0)
+        Plataforma().Mensaje("Se han saltado " + std::to_string(ilegibles) +
+                                 " fichas que no se pueden calcular (fichas ilegibles: " + std::to_string(ilegibles) +
+                                 "); el motivo de cada una está en zil.trc.",
+                             TipoMensaje::Aviso, mbOK);
 }
 
 bool BuscarContenidoLiteral(const std::string& archivo, TRegistroNatal& r, bool& cargados) {
@@ -259,9 +278,11 @@ bool ElegirArchivoNatal(std::string& nombre, bool crear, bool& existe) {
     std::string elegido = nombre;
     if (!Plataforma().DialogoAbrir("Abrir", "Archivos Natales (*.DAT)|*.dat", elegido) || elegido.empty())
         return false;
-    fs::path ruta(elegido);
+    // The dialog answers in the program's own text (Windows-1252); the file
+    // system is reached through the platform's conversion only.
+    fs::path ruta = RutaDe1252(elegido);
     if (!ruta.has_extension()) ruta.replace_extension(".dat");
-    nombre = ruta.string();
+    nombre = RutaA1252(ruta);
     std::error_code ec;
     existe = fs::exists(ruta, ec);
     if (!existe && crear && !EscribirArchivoSeguro(ruta, ""))

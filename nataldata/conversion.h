@@ -52,10 +52,13 @@ void RestablecerEnlacesNatales();
 // A line pair (main record, filing record, description) into a natal record.
 void FichasARegistroNatal(const TFichaNatal& principal, const TFichaNatal& archivo,
                           const std::string& descripcion, TRegistroNatal& r);
-// A natal record into a line pair; fields the record cannot give keep their values.
+// A natal record into a line pair; fields the record cannot give (texts the
+// chart loader's checked readers refuse) keep their values.
 void RegistroNatalAFichas(const TRegistroNatal& r, TFichaNatal& archivo, TFichaNatal& principal);
 
-// Appends the record's line to the current natal-data file.
+// Appends the record's line to the current natal-data file. A record whose
+// birth texts the chart loader refuses is not written (ErrorArchivoNatal
+// with the loader's message).
 void AnadirCartaArchivo(const TRegistroNatal& r);
 
 // The n-th record (the first for n < 1) of the file whose line matches the

@@ -227,6 +227,17 @@ bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
     return ok;
 }
 
+bool AnadirAArchivo(const fs::path& ruta, std::string_view contenido) {
+    std::error_code ec;
+    fs::path carpeta = ruta.parent_path();
+    if (!carpeta.empty()) fs::create_directories(carpeta, ec);
+    int fd = ::open(ruta.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = EscribirTodo(fd, contenido);
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
 EscritorTexto::EscritorTexto(fs::path ruta, bool anadir) : ruta_(std::move(ruta)), anadir_(anadir) {}
 
 EscritorTexto::~EscritorTexto() = default;
@@ -241,13 +252,7 @@ void EscritorTexto::EscribirLinea(std::string_view texto) {
 bool EscritorTexto::Cerrar() {
     if (cerrado_) return false;
     cerrado_ = true;
-    if (anadir_) {
-        std::string previo;
-        std::error_code ec;
-        if (fs::exists(ruta_, ec) && !LeerArchivo(ruta_, previo)) return false;
-        buffer_.insert(0, previo);
-    }
-    bool ok = EscribirArchivoSeguro(ruta_, buffer_);
+    bool ok = anadir_ ? AnadirAArchivo(ruta_, buffer_) : EscribirArchivoSeguro(ruta_, buffer_);
     buffer_.clear();
     return ok;
 }

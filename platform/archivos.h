@@ -40,8 +40,15 @@ std::vector<std::string> DividirLineas(std::string_view contenido);
 // old one, so a failure never leaves a half-written file. Creates the folder.
 bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido);
 
-// Text writer with CR LF line ends that commits atomically (temporary + rename)
-// on Cerrar(); destroyed without Cerrar() it leaves the old file untouched.
+// Appends bytes to the end of a file (created, with its folder, when missing)
+// with one write in append mode, leaving what was there untouched; false on
+// any failure. For adding a line to a large file without rewriting it.
+bool AnadirAArchivo(const fs::path& ruta, std::string_view contenido);
+
+// Text writer with CR LF line ends. A new file commits atomically (temporary +
+// rename) on Cerrar(); in append mode Cerrar() adds the text to the end of
+// the file in one write (AnadirAArchivo). Destroyed without Cerrar() it
+// leaves the old file untouched.
 class EscritorTexto {
 public:
     explicit EscritorTexto(fs::path ruta, bool anadir = false);

@@ -56,8 +56,14 @@ void MoverFechaHora(const std::string& paso, char unidad, double cantidad) {
     if (!Listo()) return;
     TVistaPrincipal& v = *VistaPrincipal;
     std::int32_t a, m, d, h, mi, s;
-    LeerFecha(v.Texto(Fecha), a, m, d);
-    LeerHora(v.Texto(Hora), h, mi, s);
+    // A date or time that cannot be read is not moved from some default moment.
+    const char* error = !LeerFechaComprobada(v.Texto(Fecha), a, m, d)    ? MensajeFechaNoValida
+                        : !LeerHoraComprobada(v.Texto(Hora), h, mi, s) ? MensajeHoraNoValida
+                                                                        : nullptr;
+    if (error) {
+        Plataforma().Mensaje(std::string("No se puede mover la fecha: ") + error, TipoMensaje::Aviso, mbOK);
+        return;
+    }
     double t = FechaDeNumeros(a, m, d, h, mi, s, 0.0);
     switch (unidad) {
         case '\'': t += cantidad / 1440.0; break;
@@ -267,26 +273,7 @@ void AlternarBloqueLugar() {
 }
 
 bool LeerCoordenada(const std::string& texto, bool latitud, double& grados) {
-    const std::string positivas = latitud ? "Nn" : "Ee";
-    // "O" (oeste) is west as much as "W": a longitude written either way steps.
-    const std::string negativas = latitud ? "Ss" : "WwOo";
-    const std::string cifras = QuitarLetras(QuitarLetras(texto, positivas + negativas), " ");
-    if (cifras.empty()) return false;
-    std::vector<std::string> partes;
-    std::size_t desde = 0;
-    while (true) {
-        const auto dos = cifras.find(':', desde);
-        partes.push_back(cifras.substr(desde, dos == std::string::npos ? std::string::npos : dos - desde));
-        if (dos == std::string::npos) break;
-        desde = dos + 1;
-    }
-    if (partes.size() > 3) return false;
-    for (const std::string& p : partes) {
-        bool ok = false;
-        TextoAEntero(p, 0, ok);
-        if (!ok) return false;
-    }
-    return LeerAnguloConHemisferio(texto, positivas, negativas, grados);
+    return LeerCoordenadaComprobada(texto, latitud, grados);
 }
 
 std::string MoverCoordenada(const std::string& texto, bool latitud, double grados) {

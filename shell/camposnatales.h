@@ -75,10 +75,10 @@ void ZonaDesdeLongitud();
 void GirarLatitud(int sentido);
 void GirarLongitud(int sentido);
 
-// Reads a coordinate text ("37:36 N", "3:42 W", "3:42 O"): latitudes take
-// "N"/"S", longitudes "E" and "W" or "O" (west negative), in either case.
-// False when the text holds anything else than those letters, blanks and
-// numbers separated by ":", or no number at all.
+// Reads a coordinate text ("37:36 N", "3:42 W", "3:42 O") with the checked
+// reader every chart uses (LeerCoordenadaComprobada): latitudes take "N"/"S",
+// longitudes "E" and "W" or "O" (west negative), in either case. False for a
+// text that reader refuses.
 bool LeerCoordenada(const std::string& texto, bool latitud, double& grados);
 // The coordinate moved by `grados`: a latitude stops at the poles, a
 // longitude past 180 degrees comes round from the other side. Empty when the

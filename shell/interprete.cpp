@@ -208,7 +208,11 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
              const std::string v = Valor(o);
              if (v.find('^') != std::string::npos && EfemeridesAuxiliar && RegistroActual) {
                  EfemeridesAuxiliar->ReiniciarCache();
-                 const double dia = EvaluarCondicionCiclo(v, "", OpcionesCarta, *EfemeridesAuxiliar);
+                 bool convergio = false;
+                 const double dia = EvaluarCondicionCiclo(v, "", OpcionesCarta, *EfemeridesAuxiliar, &convergio);
+                 // The last trial date of a failed search is no answer: the record stays as it was.
+                 if (!convergio || !std::isfinite(dia))
+                     throw std::runtime_error("la búsqueda no encontró el momento"_cp);
                  RegistroActual->Fecha = CortarTexto(Recortar(FechaATextoDosCifras(dia)), LargoFecha);
                  EstadoPagina.CartasViejas = true;
              } else {
@@ -411,7 +415,9 @@ void GuardarEstadoPagina() { LineasGuardadas() = InterruptorLineas; }
 void RestaurarEstadoPagina() { InterruptorLineas = LineasGuardadas(); }
 
 void CalcularCartaConOpciones(TCarta& carta, const TRegistroNatal& registro) {
-    CargarCartaDeRegistro(registro, carta);
+    std::string error;
+    if (!CargarCartaDeRegistro(registro, carta, &error))
+        throw FichaIlegible("La ficha \"" + registro.Nombre + "\" no se puede calcular: " + error);
     PrepararOpcionesCuspide(EstadoPagina.Primaria, EstadoPagina.Equidomal, EstadoPagina.Profeccion, EdadDirecciones,
                             carta, OpcionesCarta);
     OpcionesCargadas = OpcionesCarta;
@@ -443,11 +449,18 @@ void EjecutarOrdenConCartas(const std::string& orden, TContextoElemento& c) {
     try {
         ModoFicticio = BuscarParametro("allfictitious");
         if (EstadoPagina.CartasViejas) {
-            for (int k = 0; k < 3; ++k) {
-                TRegistroNatal* r = RegistroDeCarta(k);
-                if (!r) continue;
-                if (c.Cartas[k]) CalcularCartaConOpciones(*c.Cartas[k], *r);
-                NombresCartas[k + 1] = CortarTexto(r->Nombre, 96);
+            try {
+                for (int k = 0; k < 3; ++k) {
+                    TRegistroNatal* r = RegistroDeCarta(k);
+                    if (!r) continue;
+                    if (c.Cartas[k]) CalcularCartaConOpciones(*c.Cartas[k], *r);
+                    NombresCartas[k + 1] = CortarTexto(r->Nombre, 96);
+                }
+            } catch (const FichaIlegible& e) {
+                // Nothing of the page is drawn from a chart that kept some other moment.
+                Plataforma().Mensaje(e.what(), TipoMensaje::Error, mbOK);
+                EstadoPagina.Parar = true;
+                return;
             }
             EstadoPagina.CartasViejas = false;
         }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,15 @@ void EjecutarLineasDiseno(TContextoElemento& contexto);
 void SustituirCamposPregunta(std::size_t indice, TContextoElemento& contexto);
 void EjecutarOrdenConCartas(const std::string& orden, TContextoElemento& contexto);
 void EjecutarOrden(const std::string& orden, TContextoElemento& contexto);
-// A natal record into a chart under the current options and the page's direction method.
+// A record whose birth texts no chart can be computed from; the message
+// names the record and says which text ("fecha no válida", ...).
+class FichaIlegible : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// A natal record into a chart under the current options and the page's
+// direction method. Throws FichaIlegible (the chart left as it was) when the
+// record cannot be read; a page then shows that message and stops.
 void CalcularCartaConOpciones(TCarta& carta, const TRegistroNatal& registro);
 // The painter's "lineas" switch around a page.
 void GuardarEstadoPagina();

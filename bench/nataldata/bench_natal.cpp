@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundations/registronatal.h"
 #include "nataldata/archivonatal.h"
+#include "nataldata/conversion.h"
 #include "platform/texto1252.h"
 
 namespace {
@@ -52,7 +54,28 @@ void LeerArchivo(benchmark::State& estado, const std::string& patron) {
 void BM_LeerTodos(benchmark::State& estado) { LeerArchivo(estado, ""); }
 void BM_LeerConPatron(benchmark::State& estado) { LeerArchivo(estado, "jose^:P:H:^!escritor"); }
 
+// Saving one record at the end of a large natal file: the line is appended in
+// place, so the time must not grow with the file (well under 10 ms at 100 000
+// records).
+void BM_AnadirUnaFicha(benchmark::State& estado) {
+    const int n = static_cast<int>(estado.range(0));
+    const fs::path copia = fs::temp_directory_path() / ("cartabel_bench_anadir_" + std::to_string(n) + ".dat");
+    fs::copy_file(ArchivoDePrueba(n), copia, fs::copy_options::overwrite_existing);
+    CarpetaFuenteNatal = copia.parent_path().string();
+    ArchivoFuenteRegistros = copia.filename().string();
+    TRegistroNatal r;
+    r.Nombre = "Ana";
+    r.Fecha = "3/5/1948";
+    r.Hora = "17:10";
+    r.DifGMT = "-1:00";
+    r.Lugar(1).Latitud = "40:24 N";
+    r.Lugar(1).Longitud = "3:41 W";
+    for (auto _ : estado) AnadirCartaArchivo(r);
+    fs::remove(copia);
+}
+
 }  // namespace
 
+BENCHMARK(BM_AnadirUnaFicha)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerTodos)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerConPatron)->Arg(100000)->Unit(benchmark::kMillisecond);

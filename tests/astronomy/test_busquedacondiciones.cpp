@@ -32,6 +32,14 @@ protected:
         // Cusps every 30 degrees from 15: house n runs from 15 + 30 (n - 1).
         const char* cusps = "123456789cod";
         for (int n = 0; n < 12; ++n) cielo[std::string(1, cusps[n])] = {15.0 + 30 * n, 0};
+        // A record whose chart can be computed: an unreadable one is never evaluated.
+        registro.Nombre = "Prueba";
+        registro.Fecha = "3/5/1948";
+        registro.Hora = "17:10";
+        registro.DifGMT = "-1:00";
+        registro.Lugar(1).Latitud = "40:24 N";
+        registro.Lugar(1).Longitud = "3:41 W";
+        ASSERT_TRUE(CargarCartaDeRegistro(registro, carta));
     }
 
     TCarta carta;
@@ -226,6 +234,32 @@ TEST_F(BusquedaCondiciones, WholeDayPerturbationMovesEachReplicationWithinItsAmp
         desplazamientos.insert(std::llround(o));
     }
     EXPECT_GE(desplazamientos.size(), 5u);
+}
+
+// A record no chart can be computed from would pass as a chart of some
+// default moment: it is counted apart and nothing of it is evaluated or kept.
+TEST_F(BusquedaCondiciones, UnreadableRecordsAreCountedAndNeverEvaluated) {
+    cielo["e"] = {280, 1};
+    Filas({"G | e | 270-300 | 1 | | 124"});
+    IniciarEstadistica();
+    for (const char* fecha : {"31/12/19x0", "", "31/2/1990"}) {
+        registro.Fecha = fecha;
+        EXPECT_FALSE(BuscarCiclos(registro)) << fecha;
+    }
+    registro.Fecha = "1/1/1950";
+    registro.Lugar(1).Longitud = "3 42 W";
+    EXPECT_FALSE(BuscarCiclos(registro));
+    EXPECT_TRUE(llamadas.empty());
+    EXPECT_EQ(FichasIlegibles, 4);
+    EXPECT_EQ(CartasContadas, 0);
+    EXPECT_EQ(NumIndividuos, 0);
+    EXPECT_EQ(TablaClasesDeFila(1)->N, 0);
+    registro.Lugar(1).Longitud = "3:42 W";
+    EXPECT_TRUE(BuscarCiclos(registro));
+    EXPECT_EQ(CartasContadas, 1);
+    EXPECT_EQ(FichasIlegibles, 4);
+    IniciarEstadistica();
+    EXPECT_EQ(FichasIlegibles, 0);
 }
 
 TEST_F(BusquedaCondiciones, TooLongListsOrTooManyRowsAreRefusedBeforeAnyEvaluation) {

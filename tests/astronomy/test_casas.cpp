@@ -182,9 +182,19 @@ TEST(Casas, LatitudesPolares) {
     EXPECT_NEAR(CuspideSegunSistema(2, tsg, phi, 0), CuspideTopocentrica(2, tsg, LatitudPolarCorregida(phi), 0), 1e-12);
     EXPECT_LT(std::fabs(LatitudPolarCorregida(phi)), 90.0 - Eps);
     EXPECT_EQ(LatitudPolarCorregida(40.0), 40.0);
-    // A code above 9 is Placidus without the fallback: finite, within its rounds.
+    // A code above 9 is Placidus without the fallback: finite, within its
+    // rounds, and its angles are the true meridian and horizon of the place
+    // (closed formulas above), not the fallback's equal houses from the MC.
+    for (int codigo : {10, 11, 99}) {
+        SistemaCasasVigente = static_cast<std::uint8_t>(codigo);
+        for (int n = 1; n <= 12; ++n) EXPECT_TRUE(std::isfinite(CuspideSegunSistema(n, tsg, phi, 0)));
+        EXPECT_NEAR(Dif(CuspideSegunSistema(10, tsg, phi, 0), MC(tsg * 15)), 0.0, 1e-6) << codigo;
+        EXPECT_NEAR(Dif(CuspideSegunSistema(4, tsg, phi, 0), MC(tsg * 15) + 180), 0.0, 1e-6) << codigo;
+        EXPECT_NEAR(Dif(CuspideSegunSistema(1, tsg, phi, 0), Ascendente(tsg * 15, phi)), 0.0, 0.05) << codigo;
+        EXPECT_NEAR(Dif(CuspideSegunSistema(7, tsg, phi, 0), Ascendente(tsg * 15, phi) + 180), 0.0, 0.05) << codigo;
+        EXPECT_GT(std::fabs(Dif(CuspideSegunSistema(1, tsg, phi, 0), MC(tsg * 15) + 90)), 1.0) << codigo;
+    }
     SistemaCasasVigente = 10;
-    for (int n = 1; n <= 12; ++n) EXPECT_TRUE(std::isfinite(CuspideSegunSistema(n, tsg, phi, 0)));
     int rondas;
     CuspidePlacidus(11, tsg, 89.0, 0, 200, 6, 0.05, rondas);
     EXPECT_LE(rondas, 200);

@@ -147,6 +147,12 @@ TEST(Esfera, TextosDePosicion) {
         {359.99, " 29 Pis 59.4 "},
         {-30.0, "  0 Pis  0.0 "},
         {125.25, "  5 Leo 15.0 "},
+        // The 0/360 seam and minutes that round up to a sign's end.
+        {-1e-15, "  0 Ari  0.0 "},
+        {360.0, "  0 Ari  0.0 "},
+        {359.9999, "  0 Ari  0.0 "},
+        {29.9999, "  0 Tau  0.0 "},
+        {29.999, " 29 Ari 59.9 "},
     };
     std::string t;
     for (const Caso& c : casos) {
@@ -157,6 +163,13 @@ TEST(Esfera, TextosDePosicion) {
     EXPECT_EQ(t, "  40 N 27 ");
     LatitudATexto(t, -3.7);
     EXPECT_EQ(t, "   3 S 42 ");
+    // 59.6 minutes carry into the degrees; a latitude that rounds to 0 has no south.
+    LatitudATexto(t, 40 + 59.6 / 60);
+    EXPECT_EQ(t, "  41 N  0 ");
+    LatitudATexto(t, -(12 + 59.7 / 60));
+    EXPECT_EQ(t, "  13 S  0 ");
+    LatitudATexto(t, -1e-15);
+    EXPECT_EQ(t, "   0 N  0 ");
 }
 
 TEST(Esfera, VectorArmonico) {

@@ -13,6 +13,8 @@
 #include "astronomy/expresionespunto.h"
 #include "astronomy/formas.h"
 #include "astronomy/vsop87.h"
+#include "foundations/vectores.h"
+#include "test_busquedas_entorno.h"
 #include "test_codigospunto_referencia.h"
 
 using namespace referencia;
@@ -223,6 +225,41 @@ TEST(ExpresionesPunto, Lista) {
         EXPECT_EQ(EvaluarLista(c, "m", lat, codigo, ay, dia, dist), p.Longitud);
         EXPECT_EQ(codigo, "m");
     }
+}
+
+// With the heliocentric option and the series file in the working folder, a
+// planet's letter is read from the VSOP87 series: at JD 2451545.0 (day number
+// 36160.5) the check file of the VSOP87 distribution gives Jupiter L
+// 0.6334614186 rad (36.294666 degrees), B -0.0205001039 rad (-1.174569), R
+// 4.9653813154 AU, and the Earth L 1.7519238681 rad (100.377844), R
+// 0.9833276819 AU. The shipped table is truncated to about an arc second.
+TEST(ExpresionesPunto, ListaHeliocentricaDeLaSerieVsop) {
+    entorno_busquedas::CarpetaDeTrabajo carpeta;
+    std::filesystem::copy_file(entorno_busquedas::SerieTruncada(), carpeta.Ruta() / "vsop.olq");
+    LiberarVsop();
+    const TOpcionesCarta antes = OpcionesCarta;
+    OpcionesCarta.Helio = 1;
+    OpcionesCarta.Sideral = 0;
+    TCarta c;
+    c.FijarFecha(36160.5);
+    double lat = 9, ay = 9, dia = 9, dist = 9;
+    std::string codigo;
+    const double jupiter = EvaluarLista(c, "j", lat, codigo, ay, dia, dist);
+    EXPECT_NEAR(jupiter, 36.294666, 1e-3);
+    EXPECT_NEAR(lat, -1.174569, 1e-3);
+    EXPECT_NEAR(dist / 149597870.7, 4.9653813, 1e-5);
+    EXPECT_EQ(codigo, "j");
+    EXPECT_EQ(dia, 36160.5);
+    const double tierra = EvaluarLista(c, "t", lat, codigo, ay, dia, dist);
+    EXPECT_NEAR(tierra, 100.377844, 1e-3);
+    EXPECT_EQ(lat, 0.0);  // the Earth and the Sun lie on the ecliptic here
+    EXPECT_NEAR(dist / 149597870.7, 0.9833277, 1e-5);
+    // The sidereal option takes the series' own offset off the longitude.
+    OpcionesCarta.Sideral = 1;
+    EXPECT_NEAR(EvaluarLista(c, "j", lat, codigo, ay, dia, dist), NormalizarGrados(jupiter - ay), 1e-12);
+    EXPECT_EQ(ay, AyanamsaSerieDeDia(36160.5));
+    OpcionesCarta = antes;
+    LiberarVsop();
 }
 
 // The moment searches read their points through hooks that this evaluator fills.

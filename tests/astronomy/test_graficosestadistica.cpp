@@ -144,6 +144,25 @@ TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
     bool potencia = false;
     for (const std::string& t : l.Textos()) potencia = potencia || t.rfind("Orbe  12.0   Potencia (x    6.856)", 0) == 0;
     EXPECT_TRUE(potencia);
+    // Records skipped as unreadable are named in the heading, and only then.
+    auto leyendaConIlegibles = [](const LienzoGrabador& g) {
+        for (const std::string& t : g.Textos())
+            if (t.find("  n 47 x ") != std::string::npos && t.find("fichas ilegibles: 3") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(leyendaConIlegibles(l));
+    FichasIlegibles = 3;
+    LienzoGrabador li;
+    TDispositivo di = DispositivoGrabador(li);
+    DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], di, TablaClasesDeFila(1), 5, 5, 47,
+                             DistribucionDeFila(1));
+    EXPECT_TRUE(leyendaConIlegibles(li));
+    GuardarPagina("fila_estadistica_ilegibles", [&](TDispositivo& dd) {
+        DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], dd, TablaClasesDeFila(1), 5, 5, 47,
+                                 DistribucionDeFila(1));
+    });
+    FichasIlegibles = 0;
     // A class outside the table is refused.
     EXPECT_THROW(DibujarPaginaEstadistica('e', "x", "y", d, TablaClasesDeFila(1), 5, 61, 1, DistribucionDeFila(1)),
                  ErrorEstadistica);

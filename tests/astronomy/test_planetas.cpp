@@ -72,6 +72,14 @@ TEST(Planetas, TiempoDeLuzYResultadosCompartidos) {
     // Light time moves the planet back along its path: Jupiter, direct in
     // longitude then, appears slightly behind the instant without it.
     EXPECT_GT(TiempoLuzPlaneta, 0.02);
+    // JD 2451545.0: the VSOP87D check values of Jupiter (L 0.6334614186, B
+    // -0.0205001039 rad, R 4.9653813154 AU) and the Earth (1.7519238681,
+    // -0.0000039656, 0.9833276819) put Jupiter 4.62113 AU away: 0.0266894
+    // day of light time. The theory's distance is good to a few thousandths
+    // of an AU, which 1e-4 day (0.017 AU) covers.
+    Planeta(4, 36525.0);
+    EXPECT_NEAR(TiempoLuzPlaneta, 0.0266894, 1e-4);
+    EXPECT_NEAR(DistanciaGeocentrica, 4.62113, 0.017);
 }
 
 TEST(Planetas, NumeroFueraDeRango) {

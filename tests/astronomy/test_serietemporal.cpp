@@ -211,7 +211,9 @@ TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     ASSERT_EQ(barras.size(), 301u);
     auto alta = std::min_element(barras.begin(), barras.end(), [](TPunto a, TPunto b) { return a.y < b.y; });
     EXPECT_EQ(alta - barras.begin(), 140);
-    EXPECT_TRUE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY (WEIGHTED)"));
+    // Only the first line's value differs from 1, and the first line does not count.
+    EXPECT_TRUE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY"));
+    EXPECT_FALSE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY (WEIGHTED)"));
 
     GuardarPagina("serie_espectro", [](TDispositivo& dd) { Analizar(dd, 20, 35, 0.05, ""); });
 }
@@ -279,22 +281,28 @@ TEST_F(SerieTemporal, StoredSpectrumBarsStayInsideThePlot) {
 }
 
 TEST_F(SerieTemporal, WeightedOnlyWhenSomeValueDiffersFromOne) {
+    // The flag reads the file's own values in the first pass: the first
+    // line is left out and option W's synthetic values do not count.
     struct Caso {
+        const char* primero;
         const char* valor;
         const char* opciones;
         const char* titulo;
     };
-    const Caso casos[] = {{" 1", "A", "AMPLITUDES"},
-                          {" 2", "A", "AMPLITUDES (WEIGHTED)"},
-                          {" 2", "AU", "AMPLITUDES"},
-                          {" 1", "R", "SIGNIFICANCE OF EVENT PROBABILITY -RANDOM SERIES-"},
-                          {" 1", "WH", "SIGNIFICANCE OF EVENT PROBABILITY -SYNTH WAVES- (HC) (WEIGHTED)"}};
+    const Caso casos[] = {{" 1", " 1", "A", "AMPLITUDES"},
+                          {" 1", " 2", "A", "AMPLITUDES (WEIGHTED)"},
+                          {" 2", " 1", "A", "AMPLITUDES"},
+                          {" 1", " 2", "AU", "AMPLITUDES"},
+                          {" 1", " 1", "R", "SIGNIFICANCE OF EVENT PROBABILITY -RANDOM SERIES-"},
+                          {" 1", " 1", "WH", "SIGNIFICANCE OF EVENT PROBABILITY -SYNTH WAVES- (HC)"},
+                          {" 1", " 2", "WH", "SIGNIFICANCE OF EVENT PROBABILITY -SYNTH WAVES- (HC) (WEIGHTED)"}};
     for (const Caso& c : casos) {
-        Trabajo("ts.zil", Linea(100, 0, 0) + Linea(110, 0, 0, c.valor) + Linea(130, 0, 0));
+        Trabajo("ts.zil", Linea(100, 0, 0, c.primero) + Linea(110, 0, 0, c.valor) + Linea(130, 0, 0));
         LienzoGrabador l;
         TDispositivo d = DispositivoGrabador(l);
         Analizar(d, 5, 35, 1, c.opciones);
-        EXPECT_TRUE(l.BuscarTexto(c.titulo)) << c.valor << " " << c.opciones;
+        EXPECT_TRUE(l.BuscarTexto(c.titulo)) << c.primero << c.valor << " " << c.opciones;
+        EXPECT_FALSE(l.BuscarTexto(std::string(c.titulo) + " (WEIGHTED)")) << c.primero << c.valor << " " << c.opciones;
     }
 }
 

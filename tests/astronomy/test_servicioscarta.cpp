@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "astronomy/busquedas.h"
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
+#include "astronomy/expresionespunto.h"
 #include "astronomy/servicioscarta.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 
@@ -131,6 +134,11 @@ TEST(ServiciosCarta, ValoresIniciales) {
     NumeroArmonicos = 3;
     FinCiclo = 1;
     ModoFicticio = true;
+    LimiteLatitudEstrellas = 90;
+    LimiteMagnitudEstrellas = 1;
+    SeleccionEstrellas = "/zm";
+    AltaPrecision = true;
+    UltimoNumeroDePuntos = 5;
     IniciarValoresCarta();
     EXPECT_EQ(NumeroArmonicos, 12);
     EXPECT_DOUBLE_EQ(OrbeArmonico, 360.0 / 13);
@@ -138,4 +146,9 @@ TEST(ServiciosCarta, ValoresIniciales) {
     EXPECT_EQ(FinCiclo, 365.2422);
     EXPECT_FALSE(ModoFicticio);
     EXPECT_EQ(AyanamsaReferenciaE, 23.8767);
+    EXPECT_EQ(LimiteLatitudEstrellas, 7.0);
+    EXPECT_EQ(LimiteMagnitudEstrellas, 6.5);
+    EXPECT_EQ(SeleccionEstrellas, "");
+    EXPECT_FALSE(AltaPrecision);
+    EXPECT_EQ(UltimoNumeroDePuntos, 1.0f);
 }

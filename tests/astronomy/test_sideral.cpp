@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "astronomy/carta.h"
 #include "foundations/calendario.h"
 #include "foundations/sideral.h"
 
@@ -54,6 +55,7 @@ TEST(Sideral, SolSimpleYPuntosLunares) {
     double media;
     double lilith = LongitudLilith(36160.5, media);
     EXPECT_NEAR(media, 263.353, 0.05);
+    // The corrected points are checked against the Moon's apsides below.
     EXPECT_NEAR(std::fabs(std::remainder(lilith - media, 360.0)), 0.0, 5.7);
     EXPECT_NEAR(std::fabs(std::remainder(PerigeoLunar - media - 180.0, 360.0)), 0.0, 35.0);
     EXPECT_GE(PerigeoLunar, 0.0);
@@ -124,4 +126,52 @@ TEST(Sideral, PlutonYSlotsDeLaTabla) {
     EXPECT_NEAR(l, 107.7, 1.5);  // heliocentric longitude of date, published ephemerides
     EXPECT_THROW(PosicionCometa(0, x, 0, 0, X, Y, Z, b), std::out_of_range);
     EXPECT_THROW(PosicionCometa(11, x, 0, 0, X, Y, Z, b), std::out_of_range);
+}
+
+// The corrected apogee ("M Lilith" corrected) and perigee pass through the
+// Moon's own apsides: at each of the 27 apogees and perigees of 2000 found
+// from the distance of the chart engine's lunar theory (a computation
+// independent of these series), the Moon stands within 1 degree of
+// the corrected apogee and within 3 degrees of the corrected perigee, where
+// the mean points miss by up to 5 and 25 degrees.
+TEST(Sideral, ApogeoYPerigeoCorregidosEnLosApsidesDeLaLuna) {
+    TCarta c;
+    auto luna = [&](double x) {
+        c.FijarFecha(x);
+        TPosicion p;
+        c.PosicionDeCache('l', false, p);
+        return p;
+    };
+    const double inicio = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    int apogeos = 0, perigeos = 0;
+    double peorMedia = 0;
+    for (double x = inicio; x < inicio + 366; x += 0.25) {
+        const double a = luna(x - 0.25).Distancia, b = luna(x).Distancia, d = luna(x + 0.25).Distancia;
+        const bool maximo = b > a && b >= d, minimo = b < a && b <= d;
+        if (!maximo && !minimo) continue;
+        // The extreme of the distance, by golden-section search.
+        double lo = x - 0.25, hi = x + 0.25;
+        for (int k = 0; k < 60; ++k) {
+            const double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            const bool izquierda =
+                maximo ? luna(m1).Distancia > luna(m2).Distancia : luna(m1).Distancia < luna(m2).Distancia;
+            (izquierda ? hi : lo) = izquierda ? m2 : m1;
+        }
+        const double t = (lo + hi) / 2;
+        const double l = luna(t).Longitud;
+        double media;
+        const double apogeo = LongitudLilith(t, media);
+        if (maximo) {
+            ++apogeos;
+            EXPECT_NEAR(std::remainder(apogeo - l, 360.0), 0.0, 1.0) << t;
+            peorMedia = std::max(peorMedia, std::fabs(std::remainder(media - l, 360.0)));
+        } else {
+            ++perigeos;
+            EXPECT_NEAR(std::remainder(PerigeoLunar - l, 360.0), 0.0, 3.0) << t;
+            peorMedia = std::max(peorMedia, std::fabs(std::remainder(media + 180 - l, 360.0)));
+        }
+    }
+    EXPECT_EQ(apogeos, 14);
+    EXPECT_EQ(perigeos, 13);
+    EXPECT_GT(peorMedia, 10.0);  // the corrections matter
 }

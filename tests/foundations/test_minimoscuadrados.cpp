@@ -66,6 +66,35 @@ TEST(MinimosCuadrados, PeriodicTermsFit) {
     EXPECT_EQ(EvaluarFuncionBase(5, 7.0L), 7.0L);
 }
 
+// The full 17 unknowns: a constant and eight harmonics of a 100-day period,
+// and a polynomial of degree 16; the last coefficient must come back too.
+TEST(MinimosCuadrados, SeventeenUnknowns) {
+    TMatrizNormal M{};
+    TVectorNormal R{}, sol{};
+    LimpiarEcuacionesNormales(M, R);
+    std::array<double, 17> a{};
+    for (int k = 0; k < 17; ++k) a[k] = 0.5 + 0.25 * k * (k % 2 ? -1 : 1);
+    for (int k = 1; k <= 16; ++k) TerminosBase[k] = {k % 2 ? 'c' : 's', double((k + 1) / 2), 100.0L, 0.0L};
+    for (int i = 0; i < 400; ++i) {
+        long double y = 0;
+        for (int k = 0; k < 17; ++k) y += a[k] * EvaluarFuncionBase(k, i * 0.25L);
+        SumarPuntoBase(M, R, 16, i * 0.25L, y);
+    }
+    ResolverEcuacionesNormales(M, R, 16, sol);
+    for (int k = 0; k < 17; ++k) EXPECT_NEAR(double(sol[k]), a[k], 1e-9) << k;
+
+    LimpiarEcuacionesNormales(M, R);
+    auto p = [](long double x) {
+        long double v = 0;
+        for (int k = 16; k >= 0; --k) v = v * x + (k == 16 ? 1.0L : 0.1L * k);
+        return v;
+    };
+    for (int i = -40; i <= 40; ++i) SumarPuntoPolinomio(M, R, 16, i / 40.0L, p(i / 40.0L));
+    ResolverEcuacionesNormales(M, R, 16, sol);
+    EXPECT_NEAR(double(sol[16]), 1.0, 1e-4);
+    EXPECT_NEAR(EvaluarPolinomio(sol, 16, 0.9L), double(p(0.9L)), 1e-7);
+}
+
 TEST(MinimosCuadrados, GaussTinyLastPivotLeftUndivided) {
     TMatrizNormal A{};
     TVectorNormal b{}, x{};

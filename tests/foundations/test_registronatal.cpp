@@ -313,7 +313,11 @@ TEST_F(ListaNatalTest, NombresYCabeceras) {
     EXPECT_FALSE(EsEstrella(""));
 
     const std::pair<double, const char*> longitudes[] = {
-        {360, "Ari   0:00:00"}, {102.5, "Can  12:30:00"}, {-30, "Psc   0:00:00"}, {725, "Ari   5:00:00"}};
+        {360, "Ari   0:00:00"}, {102.5, "Can  12:30:00"}, {-30, "Psc   0:00:00"}, {725, "Ari   5:00:00"},
+        // The 0/360 seam and a sign's end rounded up to the next whole second.
+        {-1e-15, "Ari   0:00:00"}, {360 - 1e-12, "Ari   0:00:00"}, {-0.4 / 3600, "Ari   0:00:00"},
+        {-0.6 / 3600, "Psc  29:59:59"}, {60 - 0.4 / 3600, "Gem   0:00:00"}, {60 - 0.6 / 3600, "Tau  29:59:59"},
+        {359 + 3599.6 / 3600, "Ari   0:00:00"}, {29 + 3599.6 / 3600, "Tau   0:00:00"}, {29 + 3599.4 / 3600, "Ari  29:59:59"}};
     for (const auto& [x, t] : longitudes) EXPECT_EQ(LongitudZodiacalATexto(x), t) << x;
     const std::pair<double, int> signos[] = {{-10, 12}, {0, 1}, {359.9, 12}, {30, 2}, {720, 1}, {-360, 1}, {185, 7}};
     for (const auto& [x, s] : signos) EXPECT_EQ(SignoDeLongitud(x), s) << x;

@@ -6,6 +6,7 @@
 #include "foundations/calendario.h"
 #include "foundations/textofecha.h"
 #include "platform/servicios.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -117,6 +118,93 @@ TEST(TextoFecha, LeerAnguloConHemisferio) {
         double g = 99;
         EXPECT_TRUE(LeerAnguloConHemisferio(c.texto, c.positivas, c.negativas, g));
         EXPECT_NEAR(g, c.grados, 1e-9) << c.texto;
+    }
+}
+
+// The checked readers of typed birth data: each text is read exactly or
+// refused with its message, never rounded or run on into the next unit.
+TEST(TextoFecha, LecturaComprobadaDeDatosTecleados) {
+    struct Caso {
+        const char* texto;
+        double valor;          // degrees, hours, or the day number of the date
+        const char* mensaje;   // empty when the text is read
+    };
+    const Caso latitudes[] = {
+        {"40:24 N", 40.4, ""},        {"40:24N", 40.4, ""},         {"12:30 S", -12.5, ""},
+        {"40:24:36 n", 40.41, ""},    {"N 40:24", 40.4, ""},        {"-12:30", -12.5, ""},
+        {"90:00 S", -90, ""},         {"0:00 N", 0, ""},            {"40", 40, ""},
+        {"40 25 N", 0, "latitud no válida"}, {"40N25", 0, "latitud no válida"},
+        {"40.5 N", 0, "latitud no válida"},  {"95:00 N", 0, "latitud no válida"},
+        {"90:01 N", 0, "latitud no válida"}, {"40:60 N", 0, "latitud no válida"},
+        {"40:24:60 N", 0, "latitud no válida"}, {"40:24 E", 0, "latitud no válida"},
+        {"40:24 N S", 0, "latitud no válida"}, {"", 0, "latitud no válida"},
+        {"N", 0, "latitud no válida"},       {"4O:25 N", 0, "latitud no válida"}};
+    for (const Caso& c : latitudes) {
+        double g = 7;
+        const bool ok = LeerCoordenadaComprobada(c.texto, true, g);
+        EXPECT_EQ(ok, *c.mensaje == 0) << c.texto;
+        if (ok) EXPECT_NEAR(g, c.valor, 1e-12) << c.texto;
+        EXPECT_EQ(ComprobarTextosNatales("1/1/2000", "12:00", "0:00", c.texto, "0:00 E"), Utf8A1252(c.mensaje))
+            << c.texto;
+    }
+    const Caso longitudes[] = {
+        {"3:42 W", -3.7, ""},          {"3:42 O", -3.7, ""},         {"3:42 o", -3.7, ""},
+        {"15:00 E", 15, ""},           {"180:00 W", -180, ""},       {"179:59:59 E", 179 + 3599 / 3600.0, ""},
+        {"3 42 W", 0, "longitud no válida"},   {"3:42 W E", 0, "longitud no válida"},
+        {"181:00 E", 0, "longitud no válida"}, {"3:42 N", 0, "longitud no válida"},
+        {"3.7 W", 0, "longitud no válida"},    {"", 0, "longitud no válida"}};
+    for (const Caso& c : longitudes) {
+        double g = 7;
+        const bool ok = LeerCoordenadaComprobada(c.texto, false, g);
+        EXPECT_EQ(ok, *c.mensaje == 0) << c.texto;
+        if (ok) EXPECT_NEAR(g, c.valor, 1e-12) << c.texto;
+        EXPECT_EQ(ComprobarTextosNatales("1/1/2000", "12:00", "0:00", "0:00 N", c.texto), Utf8A1252(c.mensaje))
+            << c.texto;
+    }
+    const Caso zonas[] = {
+        {"-1:00", -1, ""},   {"- 1:00", -1, ""},  {"5:45", 5.75, ""},  {"+3", 3, ""},  {"", 0, ""},
+        {"-14:00", -14, ""}, {"0:30:30", 0.5 + 30 / 3600.0, ""},
+        {"1.5", 0, "diferencia horaria no válida"},    {"14:30", 0, "diferencia horaria no válida"},
+        {"15", 0, "diferencia horaria no válida"},     {"1:60", 0, "diferencia horaria no válida"},
+        {"una", 0, "diferencia horaria no válida"},    {"-", 0, "diferencia horaria no válida"},
+        {"1:-30", 0, "diferencia horaria no válida"}};
+    for (const Caso& c : zonas) {
+        double h = 7;
+        const bool ok = LeerZonaComprobada(c.texto, h);
+        EXPECT_EQ(ok, *c.mensaje == 0) << c.texto;
+        if (ok) EXPECT_NEAR(h, c.valor, 1e-12) << c.texto;
+        EXPECT_EQ(ComprobarTextosNatales("1/1/2000", "12:00", c.texto, "0:00 N", "0:00 E"), Utf8A1252(c.mensaje))
+            << c.texto;
+    }
+    const Caso horas[] = {
+        {"17:10", 17 + 10 / 60.0, ""}, {"17", 17, ""}, {"0:00", 0, ""}, {"23:59:59", 24 - 1 / 3600.0, ""},
+        {"", 0, ""},                   {"17: 10", 17 + 10 / 60.0, ""},
+        {"25:00", 0, "hora no válida"},  {"24:00", 0, "hora no válida"}, {"12:61", 0, "hora no válida"},
+        {"12:30:60", 0, "hora no válida"}, {"12h30", 0, "hora no válida"}, {"12.5", 0, "hora no válida"},
+        {"12:30:00:00", 0, "hora no válida"}};
+    for (const Caso& c : horas) {
+        std::int32_t h = 9, m = 9, s = 9;
+        const bool ok = LeerHoraComprobada(c.texto, h, m, s);
+        EXPECT_EQ(ok, *c.mensaje == 0) << c.texto;
+        if (ok) EXPECT_NEAR(h + m / 60.0 + s / 3600.0, c.valor, 1e-12) << c.texto;
+        EXPECT_EQ(ComprobarTextosNatales("1/1/2000", c.texto, "0:00", "0:00 N", "0:00 E"), Utf8A1252(c.mensaje))
+            << c.texto;
+    }
+    const Caso fechas[] = {
+        {"3/5/1948", Dia(1948, 5, 3), ""},   {"3-5-1948", Dia(1948, 5, 3), ""}, {" 1 / 2 / 2000 ", Dia(2000, 2, 1), ""},
+        {"29/2/2000", Dia(2000, 2, 29), ""}, {"29/2/1500", Dia(1500, 2, 29), ""}, {"31/12/1900", Dia(1900, 12, 31), ""},
+        {"15/3/-44", Dia(-44, 3, 15), ""},
+        {"45/7/1990", 0, "fecha no válida"},  {"29/2/1900", 0, "fecha no válida"}, {"31/4/2000", 0, "fecha no válida"},
+        {"1/13/2000", 0, "fecha no válida"},  {"0/1/2000", 0, "fecha no válida"},  {"1/0/2000", 0, "fecha no válida"},
+        {"31/12/19x0", 0, "fecha no válida"}, {"", 0, "fecha no válida"},          {"3.5.1948", 0, "fecha no válida"},
+        {"3/5", 0, "fecha no válida"},        {"1/1/1990/2", 0, "fecha no válida"}, {"1.5/1/1990", 0, "fecha no válida"}};
+    for (const Caso& c : fechas) {
+        std::int32_t a = 9, m = 9, d = 9;
+        const bool ok = LeerFechaComprobada(c.texto, a, m, d);
+        EXPECT_EQ(ok, *c.mensaje == 0) << c.texto;
+        if (ok) EXPECT_EQ(Dia(a, m, d), c.valor) << c.texto;
+        EXPECT_EQ(ComprobarTextosNatales(c.texto, "12:00", "0:00", "0:00 N", "0:00 E"), Utf8A1252(c.mensaje))
+            << c.texto;
     }
 }
 

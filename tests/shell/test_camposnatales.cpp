@@ -89,6 +89,9 @@ protected:
             r->Hora = "12:00";
             r->DifGMT = "0:00";
             r->Lugar(1).Lugar = "Lugar " + std::to_string(i);
+            // A chart needs a readable place as much as a date.
+            r->Lugar(1).Latitud = "40:24 N";
+            r->Lugar(1).Longitud = "3:41 W";
             InsertarRegistroNatal(r);
         }
         RetrocederRegistros(16000);
@@ -134,8 +137,6 @@ TEST_F(CamposNatales, BotonesDeFechaYHora) {
         {"1/1/2000", "0:00:55", "10''", &TForm1::SBSeg, 1, "1/1/2000", "0:01:05"},
         {"1/1/2000", "12:00", "3a", &TForm1::SBSeg, -1, "1/1/1997", "12:00:00"},
         {"1/1/2000", "12:00", "1.5d", &TForm1::SBSeg, 1, "3/1/2000", "0:00:00"},
-        // A date that does not read is stepped from what the reader gives (1/1/1900).
-        {"mañana"_cp, "12:00", nullptr, &TForm1::SBDia, 1, "2/1/1900", "12:00:00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.fecha) + " " + c.hora + " " + (c.incremento ? c.incremento : "4h"));
@@ -157,6 +158,29 @@ TEST_F(CamposNatales, BotonesDeFechaYHora) {
         EXPECT_EQ(dibujos, 1);
         EXPECT_TRUE(ListoParaDibujar);
     }
+    // A date or time that does not read is not stepped from some default
+    // moment: the fields stay, the page is not drawn and the user is told.
+    const std::pair<const char*, const char*> ilegibles[] = {
+        {"mañana"_cp, "fecha no válida"_cp}, {"45/7/1990", "fecha no válida"_cp}};
+    for (const auto& [fecha, mensaje] : ilegibles) {
+        f->Fecha->setText(Q(fecha));
+        f->Hora->setText(Q("12:00"));
+        servicios.Registro.clear();
+        dibujos = 0;
+        Pulsar(f->SBDia, 1);
+        EXPECT_EQ(T(f->Fecha), fecha);
+        EXPECT_EQ(T(f->Hora), "12:00");
+        EXPECT_EQ(dibujos, 0);
+        ASSERT_FALSE(servicios.Registro.empty());
+        EXPECT_NE(servicios.Registro.back().find(mensaje), std::string::npos) << servicios.Registro.back();
+    }
+    f->Fecha->setText(Q("1/1/2000"));
+    f->Hora->setText(Q("25:00"));
+    servicios.Registro.clear();
+    Pulsar(f->SBHora, 1);
+    EXPECT_EQ(T(f->Hora), "25:00");
+    ASSERT_FALSE(servicios.Registro.empty());
+    EXPECT_NE(servicios.Registro.back().find("hora no válida"_cp), std::string::npos);
 }
 
 // A step of a planetary cycle: a quarter of the Moon's synodic cycle (the

@@ -13,6 +13,7 @@
 #include "foundations/tablascompartidas.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
 
@@ -25,6 +26,8 @@ protected:
         FijarCarpetas(CarpetaDatosArranque);
         CrearCartasCompartidas();
         IniciarMemoria();
+        // The start record as the main window's form leaves it: readable, so its charts load.
+        LimpiarRegistroNatal(*RegistroActual);
         PrepararDispositivoPantalla(DispositivoActual, lienzo, 500);
         ManejadoresOrden().clear();
         GanchosPagina() = TGanchosPagina{};
@@ -62,6 +65,7 @@ protected:
         RegistroActual->Nombre = "primero";
         for (const char* n : {"a", "b", "c"}) {
             TRegistroNatal* r = NuevoRegistroNatal(nullptr, nullptr, 0, 1, 0, "archivo");
+            LimpiarRegistroNatal(*r);
             r->Nombre = n;
             InsertarRegistroNatal(r);
         }
@@ -211,6 +215,58 @@ TEST_F(Interprete, OrdenQueFallaNoParaLaPagina) {
     EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
     ASSERT_EQ(servicios.Registro.size(), 1u);
     EXPECT_NE(servicios.Registro[0].find("fuera de rango"), std::string::npos);
+}
+
+// A page for a record no chart can be computed from shows the loader's
+// message once and draws nothing from a chart that kept another moment.
+TEST_F(Interprete, FichaIlegibleMuestraElMensajeEnVezDeLaCarta) {
+    const char* fechas[] = {"31/12/19x0", "", "45/7/1990"};
+    for (const char* fecha : fechas) {
+        SCOPED_TRACE(fecha);
+        servicios.Registro.clear();
+        vistas.clear();
+        RegistroActual->Nombre = "Ana";
+        RegistroActual->Fecha = fecha;
+        servicios.RespuestasMensaje = {mrOk};
+        Pagina({"tabla;texto", "cuadroA"});
+        EXPECT_TRUE(vistas.empty());
+        ASSERT_EQ(servicios.Registro.size(), 1u);
+        EXPECT_NE(servicios.Registro[0].find("Ana"), std::string::npos) << servicios.Registro[0];
+        EXPECT_NE(servicios.Registro[0].find("fecha no válida"_cp), std::string::npos) << servicios.Registro[0];
+    }
+    RegistroActual->Fecha = "3/5/1948";
+    RegistroActual->Lugar(1).Latitud = "40 25 N";
+    servicios.Registro.clear();
+    servicios.RespuestasMensaje = {mrOk};
+    Pagina({"tabla"});
+    EXPECT_TRUE(vistas.empty());
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("latitud no válida"_cp), std::string::npos) << servicios.Registro[0];
+    // Once readable, the page is drawn again.
+    RegistroActual->Lugar(1).Latitud = "40:25 N";
+    servicios.Registro.clear();
+    Pagina({"tabla"});
+    EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
+    EXPECT_TRUE(servicios.Registro.empty());
+}
+
+// "fecha" with a cycle search writes the moment found; a search that did not
+// reach its tolerance leaves the record as it was and says so on the page.
+TEST_F(Interprete, FechaDeBusquedaQueNoConvergeNoSeEscribe) {
+    RegistroActual->Fecha = "3/5/1948";
+    servicios.RespuestasMensaje = {mrOk};
+    // The Sun against itself has no relative motion: no method reaches the moment.
+    Pagina({"fecha=ee^5", "tabla"});
+    EXPECT_EQ(RegistroActual->Fecha, "3/5/1948");
+    EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("la búsqueda no encontró el momento"_cp), std::string::npos)
+        << servicios.Registro[0];
+
+    servicios.Registro.clear();
+    Pagina({"fecha=lm^12<1/4", "tabla"});
+    EXPECT_TRUE(servicios.Registro.empty()) << servicios.Registro[0];
+    EXPECT_NE(RegistroActual->Fecha, "3/5/1948");
 }
 
 TEST_F(Interprete, SinDisenoYSinMenuNoSeDibujaNada) {

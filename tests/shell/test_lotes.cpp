@@ -61,10 +61,12 @@ protected:
             paginas.push_back(RegistroActual->Nombre + "|" + TituloDisenoActual);
             visto = DispositivoActual;
         };
-        // The list in memory: three records, the first current.
+        // The list in memory: three readable records, the first current.
+        LimpiarRegistroNatal(*RegistroActual);
         RegistroActual->Nombre = "primero";
         for (const char* n : {"a", "b"}) {
             TRegistroNatal* r = NuevoRegistroNatal(nullptr, nullptr, 0, 1, 0, "archivo");
+            LimpiarRegistroNatal(*r);
             r->Nombre = n;
             InsertarRegistroNatal(r);
         }
