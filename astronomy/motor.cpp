@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr long double Rad = PiExtendido / 180.0L;
+constexpr double Rad = static_cast<double>(PiExtendido) / 180.0;
 
 double Frac(double x) { return x - std::trunc(x); }
 
@@ -42,7 +42,7 @@ double NodoEcuadorSolar(double& inclinacion, double dia) {
 double CorregirPorEcuadorSolar(double a, double b) {
     double inc;
     double nodo = NodoEcuadorSolar(inc, 0.0);
-    return static_cast<double>(a - std::atan(std::tan(7.25L * Rad) * std::sin((b - nodo) * Rad)) / Rad);
+    return static_cast<double>(a - std::atan(std::tan(7.25 * Rad) * std::sin((b - nodo) * Rad)) / Rad);
 }
 
 double RotacionSolarSiderea(double dia) {
@@ -144,7 +144,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         double corregida = LongitudLilith(dia, media);
         lon = letra == '\xEE' ? media : letra == 'y' ? corregida : PerigeoLunar;
         lat = static_cast<double>(
-            std::atan(std::tan(5.1529L * Rad) * std::sin((lon - NodoLunarMedio(dia)) * Rad)) / Rad);
+            std::atan(std::tan(5.1529 * Rad) * std::sin((lon - NodoLunarMedio(dia)) * Rad)) / Rad);
         dist = 384402;
         break;
     }
@@ -152,7 +152,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         double inc;
         lon = RotacionSolarSiderea(dia);
         lat = static_cast<double>(
-            std::atan(std::tan(7.25L * Rad) * std::sin((lon - NodoEcuadorSolar(inc, dia)) * Rad)) / Rad);
+            std::atan(std::tan(7.25 * Rad) * std::sin((lon - NodoEcuadorSolar(inc, dia)) * Rad)) / Rad);
         dist = hdist = 674000;
         // The offset routine fills the chart's cached value, so the point does
         // not depend on whether anything asked for the offset before.

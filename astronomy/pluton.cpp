@@ -6,7 +6,7 @@
 #include "foundations/vectores.h"
 
 namespace {
-constexpr long double Rad = PiExtendido / 180.0L;
+constexpr double Rad = static_cast<double>(PiExtendido) / 180.0;
 constexpr double SemiejePluton = 39.539;
 }  // namespace
 
@@ -49,12 +49,12 @@ void RotarOrbita(double& X, double& Y, double& Z, double xp, double yp, double o
 }
 
 void PosicionPlutonPolinomica(double& X, double& Y, double& Z, double T) {
-    long double M = Normalizar360(ElementoPluton(1, T)) * Rad;
-    long double e = ElementoPluton(2, T);
-    long double E = M;
+    double M = Normalizar360(ElementoPluton(1, T)) * Rad;
+    double e = ElementoPluton(2, T);
+    double E = M;
     for (int k = 0; k < 5; ++k) E = M + e * std::sin(E);
     double xp = static_cast<double>(SemiejePluton * (std::cos(E) - e));
-    double yp = static_cast<double>(SemiejePluton * std::sin(E) * std::sqrt(1.0L - e * e));
+    double yp = static_cast<double>(SemiejePluton * std::sin(E) * std::sqrt(1.0 - e * e));
     RotarOrbita(X, Y, Z, xp, yp, static_cast<double>(ElementoPluton(3, T) * Rad),
                 static_cast<double>(ElementoPluton(5, T) * Rad), static_cast<double>(ElementoPluton(4, T) * Rad));
 }
