@@ -145,12 +145,18 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
     if (k == 4 || k == 5) {
         using namespace series_bajas;
         double base[5] = {5 * Q - 2 * P, 2 * P - 6 * Q + 3 * S, Q - P, S - Q, Q};
+        // The multiples by the angle-addition recurrence: one sine and one
+        // cosine per argument instead of five of each.
         TablaArgumentos tabla;
-        for (int a = 0; a < 5; ++a)
-            for (int m = 1; m <= 5; ++m) {
-                tabla.sen[a][m] = sin(m * base[a]);
-                tabla.cos[a][m] = cos(m * base[a]);
+        for (int a = 0; a < 5; ++a) {
+            const double s1 = sin(base[a]), c1 = cos(base[a]);
+            tabla.sen[a][1] = s1;
+            tabla.cos[a][1] = c1;
+            for (int m = 2; m <= 5; ++m) {
+                tabla.sen[a][m] = tabla.sen[a][m - 1] * c1 + tabla.cos[a][m - 1] * s1;
+                tabla.cos[a][m] = tabla.cos[a][m - 1] * c1 - tabla.sen[a][m - 1] * s1;
             }
+        }
         double A, B, de, da;
         if (k == 4) {
             A = Serie(JupiterA, nu, tabla);
@@ -238,11 +244,16 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     const double ik = el.i[k] * Rad;
     double tau = 0.0;
     double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
+    Perturbaciones p;
     for (int pase = 1; pase <= 2; ++pase) {
         double Mj[8] = {};
         for (int j = 1; j <= 7; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau * el.n[j]) * Rad;
-        Perturbaciones p;
-        PerturbarPlaneta(k, T, Mj, Msol, el.e[k], p);
+        // The outer planets' perturbations depend on the time alone, so the
+        // light-time pass reuses them; the inner ones follow the mean anomalies.
+        if (pase == 1 || k <= 3) {
+            p = Perturbaciones{};
+            PerturbarPlaneta(k, T, Mj, Msol, el.e[k], p);
+        }
         double e = el.e[k] + p.dE;
         double v, E;
         AnomaliaVerdadera(Mj[k] + p.dM, e, v, E);

@@ -70,6 +70,10 @@ double PesoOrbitaPluton(double dia) {
 void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y, double& Z) {
     double M;
     PosicionSolSimple(dia, M, xSol, ySol);
+    PosicionPlutonConSol(dia, xSol, ySol, X, Y, Z);
+}
+
+void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z) {
     double Xo, Yo, Zo, beta;
     PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
     double Xp, Yp, Zp;
