@@ -18,7 +18,7 @@ constexpr double Rad = static_cast<double>(PiExtendido) / 180.0;
 double Frac(double x) { return x - std::trunc(x); }
 
 // Full-circle arctangent in degrees.
-double Atan2Grados(double y, double x) { return RadianesAGrados(ArcoTangenteCompleta(y, x)); }
+double Atan2Grados(double y, double x) { return AnguloCompletoGrados(y, x); }
 
 // Latitude from the full-circle arctangent, brought into -180..180.
 double LatitudGrados(double z, double horizontal) {

@@ -1,6 +1,7 @@
 #include "astronomy/solluna.h"
 
 #include <cmath>
+#include <complex>
 
 #include "astronomy/series_bajas.h"
 
@@ -18,6 +19,22 @@ double FracGrados(double revoluciones) {
 
 double SenoG(double g) { return std::sin(g * Rad); }
 double CosenoG(double g) { return std::cos(g * Rad); }
+
+// cos k a + i sin k a for k = -4..4, built from one sine and cosine by the
+// angle-addition recurrence.
+class Multiplos {
+public:
+    explicit Multiplos(double a) {
+        v_[4] = {1.0, 0.0};
+        v_[5] = {std::cos(a), std::sin(a)};
+        for (int k = 2; k <= 4; ++k) v_[4 + k] = v_[3 + k] * v_[5];
+        for (int k = 1; k <= 4; ++k) v_[4 - k] = std::conj(v_[4 + k]);
+    }
+    std::complex<double> De(int k) const { return v_[4 + k]; }
+
+private:
+    std::complex<double> v_[9];
+};
 
 double ParalajeInicial() {
     return 90.0 - std::acos(6378.14 / 356410.0) * 180.0 / 3.14159265358979323846;
@@ -109,18 +126,20 @@ double CalcularNutacion(double x, double& deps) {
     double M = (358.476 - 0.00015 * T2 + FracGrados(99.99736056 * T)) * Rad;
     double Mp = (296.105 + 0.009192 * T2 + FracGrados(1325.552359 * T)) * Rad;
     double W = (259.183 + 0.002078 * T2 - FracGrados(5.372616667 * T)) * Rad;
-    using std::sin;
-    using std::cos;
-    double dpsi = (-17.2327 - 0.01737 * T) * sin(W) + (-1.2729 - 0.00013 * T) * sin(2 * L) +
-                       0.2088 * sin(2 * W) - 0.2037 * sin(2 * Lp) + (0.1261 - 0.00031 * T) * sin(M) +
-                       0.0675 * sin(Mp) - (0.0497 - 0.00012 * T) * sin(2 * L + M) -
-                       0.0342 * sin(2 * Lp - W) - 0.0261 * sin(2 * Lp + Mp) + 0.0214 * sin(2 * L - M) -
-                       0.0149 * sin(2 * L - 2 * Lp + Mp) + 0.0124 * sin(2 * L - W) +
-                       0.0114 * sin(2 * Lp - Mp);
-    double de = (9.21 + 0.00091 * T) * cos(W) + (0.5522 - 0.00029 * T) * cos(2 * L) -
-                     0.0904 * cos(2 * W) + 0.0884 * cos(2 * Lp) + 0.0216 * cos(2 * L + M) +
-                     0.0183 * cos(2 * Lp - W) + 0.0113 * cos(2 * Lp + Mp) - 0.0093 * cos(2 * L - M) -
-                     0.0066 * cos(2 * L - W);
+    // The angles as products of the arguments' multiples (cosine, sine pairs).
+    const Multiplos mL(L), mLp(Lp), mM(M), mMp(Mp), mW(W);
+    const std::complex<double> w = mW.De(1), l2 = mL.De(2), w2 = mW.De(2), lp2 = mLp.De(2), m = mM.De(1),
+                               mp = mMp.De(1);
+    const std::complex<double> l2m = l2 * m, lp2w = lp2 * mW.De(-1), lp2mp = lp2 * mp, l2mm = l2 * mM.De(-1),
+                               l2w = l2 * mW.De(-1);
+    double dpsi = (-17.2327 - 0.01737 * T) * w.imag() + (-1.2729 - 0.00013 * T) * l2.imag() + 0.2088 * w2.imag() -
+                  0.2037 * lp2.imag() + (0.1261 - 0.00031 * T) * m.imag() + 0.0675 * mp.imag() -
+                  (0.0497 - 0.00012 * T) * l2m.imag() - 0.0342 * lp2w.imag() - 0.0261 * lp2mp.imag() +
+                  0.0214 * l2mm.imag() - 0.0149 * (l2 * mLp.De(-2) * mp).imag() + 0.0124 * l2w.imag() +
+                  0.0114 * (lp2 * mMp.De(-1)).imag();
+    double de = (9.21 + 0.00091 * T) * w.real() + (0.5522 - 0.00029 * T) * l2.real() - 0.0904 * w2.real() +
+                0.0884 * lp2.real() + 0.0216 * l2m.real() + 0.0183 * lp2w.real() + 0.0113 * lp2mp.real() -
+                0.0093 * l2mm.real() - 0.0066 * l2w.real();
     NutacionLongitud = static_cast<double>(dpsi / 3600.0);
     NutacionOblicuidad = static_cast<double>(de / 3600.0);
     deps = NutacionOblicuidad;
@@ -179,19 +198,19 @@ double PosicionLuna(double x, double& nodo, double& beta, double& paralaje) {
     double E = 1.0 - 0.002495 * T - 0.00000752 * T2;
     const double potencia[3] = {1.0, E, E * E};
 
-    auto argumento = [&](const TerminoLuna& t) {
-        return (t.d * D + t.m * M + t.mp * Mp + t.f * F) * Rad;
+    // Each term's angle as a product of the multiples of the four arguments
+    // (cosine, sine pairs), so that 125 terms cost four sines and cosines.
+    const Multiplos mD(D * Rad), mM(M * Rad), mMp(Mp * Rad), mF(F * Rad);
+    auto angulo = [&](const TerminoLuna& t) {
+        return mD.De(t.d) * mM.De(t.m) * mMp.De(t.mp) * mF.De(t.f);
     };
     double lambda = Lp;
-    for (const TerminoLuna& t : TerminosLunaLongitud)
-        lambda += t.c * potencia[t.potenciaE] * std::sin(argumento(t));
+    for (const TerminoLuna& t : TerminosLunaLongitud) lambda += t.c * potencia[t.potenciaE] * angulo(t).imag();
     double B = 0.0;
-    for (const TerminoLuna& t : TerminosLunaLatitud)
-        B += t.c * potencia[t.potenciaE] * std::sin(argumento(t));
+    for (const TerminoLuna& t : TerminosLunaLatitud) B += t.c * potencia[t.potenciaE] * angulo(t).imag();
     double b = B * (1.0 - 0.0004664 * CosenoG(W) - 0.0000754 * CosenoG(W + 275.05 - 2.3 * T));
     double p = 0.950724;
-    for (const TerminoLuna& t : TerminosLunaParalaje)
-        p += t.c * potencia[t.potenciaE] * std::cos(argumento(t));
+    for (const TerminoLuna& t : TerminosLunaParalaje) p += t.c * potencia[t.potenciaE] * angulo(t).real();
 
     lambda -= 360.0 * std::trunc(lambda / 360.0);
     if (lambda < 0.0) lambda += 360.0;

@@ -55,6 +55,19 @@ double PrecesionEntreFechas(double x1, double x0) {
 
 double AyanamsaClasica(double x) { return PrecesionEntreFechas(x, 0.0) + 22.474305555555555; }
 
+double AnguloCompletoGrados(double y, double x) {
+    constexpr double PiD = static_cast<double>(PiExtendido);
+    double t;
+    if (x == 0 || std::fabs(x) < 1e-14 * std::fabs(y)) {
+        t = y >= 0 ? PiD / 2 : 4.71238898038469;
+    } else {
+        t = std::atan(y / x);
+        if (x < 0) t += PiD;
+        else if (y < 0) t += 2 * PiD;
+    }
+    return t / Rad;
+}
+
 double PosicionSolSimple(double x, double& M, double& xs, double& ys) {
     double L = Normalizar360(static_cast<double>(278.965 + 0.985647342 * x));
     double w = 281.235 + 0.0000469 * x;
@@ -164,7 +177,7 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     Z = static_cast<double>(xp * ejes[0].z + yp * ejes[1].z);
     double gx = static_cast<double>(X) + xs, gy = static_cast<double>(Y) + ys;
     beta = static_cast<double>(std::atan((Z + zs) / std::sqrt(gx * gx + gy * gy)) / Rad);
-    return Normalizar360(RadianesAGrados(ArcoTangenteCompleta(static_cast<double>(gy), static_cast<double>(gx))));
+    return Normalizar360(AnguloCompletoGrados(gy, gx));
 }
 
 double PosicionCometa(int k, double x, double xs, double ys, double& X, double& Y, double& Z, double& beta) {
