@@ -65,8 +65,17 @@ double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRon
     const double R = 15.0 * HoraLocal(tsg, lambdaG) * Rad;
     const double K = std::tan(e) * std::tan(phi * Rad);
     const int k = std::abs(TablaCuspides[n]);
-    double q = R + 30.0 * (k - 1) * Rad;
     rondas = 0;
+    if (k == 4) {
+        // The ascendant is the fixed point of the semi-arc rule for its
+        // divisor, and its closed form: the iteration crawls toward it near
+        // the polar circle and stopped at its round limit well short of it.
+        double g = std::atan2(std::cos(R), -(std::sin(R) * std::cos(e) + std::tan(phi * Rad) * std::sin(e))) / Rad;
+        g = N(g);
+        if (TablaCuspides[n] < 0) g = N(g + 180.0);
+        return g;
+    }
+    double q = R + 30.0 * (k - 1) * Rad;
     if (k != 1) {
         static constexpr double divisores[7] = {0, 0, 3.0, 1.5, 1.0, -1.5, -3.0};
         const double d = divisores[k];

@@ -101,9 +101,11 @@ TEST(ReferenciaCarta, DISABLED_GrabarReferencia) {
     ASSERT_TRUE(EscribirArchivoSeguro(ArchivoReferencia, texto));
 }
 
-// Angles within 1e-9 degree and distances within 1e-11 of their size; the
-// ascendant, now in closed form where an iteration converged before, within
-// 1e-6 degree (and with it every equal house from the ascendant).
+// Angles within 1e-9 degree and distances within 1e-11 of their size. The
+// ascendant (and every equal house from it) is now the exact fixed point the
+// recorded iteration approached: that iteration stopped once a step fell
+// below 0.05", short of the fixed point by up to 0.03" at 40 degrees and 0.23"
+// at 62, where it crawls; it is held within 1e-4 degree.
 TEST(ReferenciaCarta, PosicionesYCuspidesComoAntes) {
     std::string contenido;
     ASSERT_TRUE(LeerArchivo(ArchivoReferencia, contenido));
@@ -149,7 +151,7 @@ TEST(ReferenciaCarta, PosicionesYCuspidesComoAntes) {
                     const bool ascendente = sis == CasasIgualesAscendente || (sis == CasasPlacidus && n == 1);
                     if (ascendente) {
                         peorAscendente = std::max(peorAscendente, d);
-                        EXPECT_LE(d, 1e-6) << "dia " << dia << " latitud " << lat << " sistema " << sis << " cuspide " << n;
+                        EXPECT_LE(d, 1e-4) << "dia " << dia << " latitud " << lat << " sistema " << sis << " cuspide " << n;
                     } else {
                         peorCuspide = std::max(peorCuspide, d);
                         EXPECT_LE(d, 1e-9) << "dia " << dia << " latitud " << lat << " sistema " << sis << " cuspide " << n;
