@@ -13,7 +13,7 @@ constexpr double SemiejePluton = 39.539;
 void PolarDeRectangular(double& radio, double& angulo, double ordenada, double abscisa) {
     if (ordenada == 0.0) ordenada = 1.7e-9;
     radio = std::sqrt(abscisa * abscisa + ordenada * ordenada);
-    angulo = ArcoTangenteCompleta(ordenada, abscisa);
+    angulo = AnguloCompletoGrados(ordenada, abscisa) * Rad;
 }
 
 void RectangularDePolar(double& abscisa, double& ordenada, double angulo, double radio) {
