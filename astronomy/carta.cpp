@@ -147,6 +147,7 @@ void TEfemerides::ReiniciarCache() {
     for (int k = 0; k < 2; ++k) {
         for (bool& b : Calculado[k]) b = false;
         Tiempos[k].NutacionCalculada = Tiempos[k].SolCalculado = Tiempos[k].ElementosCalculados = false;
+        Tiempos[k].SolSimpleCalculado = Tiempos[k].LilithCalculada = false;
     }
 }
 

@@ -58,6 +58,12 @@ struct TConjuntoTiempo {
     double AnomaliaSol = 0, RadioSol = 0, LongitudTierra = 0;  // for the planets (radians, AU, radians)
     bool ElementosCalculados = false;
     TElementosPlanetas Elementos;
+    // The simple Sun of the orbit routines and the Lilith points, shared by
+    // every body of the moment that needs them.
+    bool SolSimpleCalculado = false;
+    double SolSimpleX = 0, SolSimpleY = 0;
+    bool LilithCalculada = false;
+    double LilithMedia = 0, LilithCorregida = 0, Perigeo = 0, NodoMedio = 0;
 };
 
 struct TEntradaAspecto {

@@ -8,41 +8,41 @@
 
 namespace {
 
-constexpr long double Pi = PiExtendido;
-constexpr long double Rad = Pi / 180.0L;
+constexpr double Pi = static_cast<double>(PiExtendido);
+constexpr double Rad = Pi / 180.0;
 constexpr int TablaCuspides[13] = {0, 4, 5, 6, -1, -2, -3, -4, -5, -6, 1, 2, 3};
 
-long double N(long double x) { return NormalizarGrados(static_cast<double>(x)); }
+double N(double x) { return NormalizarGrados(static_cast<double>(x)); }
 
 // arctan(y / x), plus pi when negative, plus pi more when `segundo`; degrees in [0, 360].
-long double Cuadrante(long double y, long double x, bool segundo) {
-    if (x == 0.0L) x = 1e-300L;
-    long double t = std::atan(y / x);
+double Cuadrante(double y, double x, bool segundo) {
+    if (x == 0.0) x = 1e-300;
+    double t = std::atan(y / x);
     if (t < 0) t += Pi;
     if (segundo) t += Pi;
     return N(t / Rad);
 }
 
 // The guarded arcsine of the house routines (radians).
-long double ArcoSenoCasas(long double x) {
-    return std::atan(x / (std::sqrt(std::fabs(1.000001L - x * x)) + 9.999999e-21L));
+double ArcoSenoCasas(double x) {
+    return std::atan(x / (std::sqrt(std::fabs(1.000001 - x * x)) + 9.999999e-21));
 }
 
 // Clamped arccosine (radians).
-long double ArcoCosenoCasas(long double x) {
-    if (x * x >= 1.0L) return x > 0 ? 0.0L : Pi;
-    return Pi / 2.0L - std::atan(x / std::sqrt(1.0L - x * x));
+double ArcoCosenoCasas(double x) {
+    if (x * x >= 1.0) return x > 0 ? 0.0 : Pi;
+    return Pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x));
 }
 
-long double Ramc(double tsg, double lambdaG) { return N(15.0L * tsg + lambdaG); }
+double Ramc(double tsg, double lambdaG) { return N(15.0 * tsg + lambdaG); }
 
-long double Epsilon() { return OblicuidadVigente * Rad; }
+double Epsilon() { return OblicuidadVigente * Rad; }
 
 // Sidereal time of the place in hours, [0, 24).
-long double HoraLocal(double tsg, double lambdaG) {
-    long double h = lambdaG / 15.0L + tsg;
-    h -= 24.0L * std::trunc(h / 24.0L);
-    if (h < 0) h += 24.0L;
+double HoraLocal(double tsg, double lambdaG) {
+    double h = lambdaG / 15.0 + tsg;
+    h -= 24.0 * std::trunc(h / 24.0);
+    if (h < 0) h += 24.0;
     return h;
 }
 
@@ -51,132 +51,141 @@ int CuspideValida(int n) { return ((n - 1) % 12 + 12) % 12 + 1; }
 }  // namespace
 
 double LatitudPolarCorregida(double phi) {
-    long double e = OblicuidadVigente;
-    if (90.0L - e > std::fabs(phi)) return phi;
-    long double ce = 1.0L / std::tan(e * Rad);
+    double e = OblicuidadVigente;
+    if (90.0 - e > std::fabs(phi)) return phi;
+    double ce = 1.0 / std::tan(e * Rad);
     return static_cast<double>(std::atan(ce * ce / std::tan(phi * Rad)) / Rad);
 }
 
 double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRondas, int promediarDesde,
                        double tolSegundos, int& rondas) {
     n = CuspideValida(n);
-    const long double tau = tolSegundos / 3600.0L * 0.017453292522222223L;
-    const long double e = Epsilon();
-    const long double R = 15.0L * HoraLocal(tsg, lambdaG) * Rad;
-    const long double K = std::tan(e) * std::tan(phi * Rad);
+    const double tau = tolSegundos / 3600.0 * 0.017453292522222223;
+    const double e = Epsilon();
+    const double R = 15.0 * HoraLocal(tsg, lambdaG) * Rad;
+    const double K = std::tan(e) * std::tan(phi * Rad);
     const int k = std::abs(TablaCuspides[n]);
-    long double q = R + 30.0L * (k - 1) * Rad;
     rondas = 0;
+    if (k == 4) {
+        // The ascendant is the fixed point of the semi-arc rule for its
+        // divisor, and its closed form: the iteration crawls toward it near
+        // the polar circle and stopped at its round limit well short of it.
+        double g = std::atan2(std::cos(R), -(std::sin(R) * std::cos(e) + std::tan(phi * Rad) * std::sin(e))) / Rad;
+        g = N(g);
+        if (TablaCuspides[n] < 0) g = N(g + 180.0);
+        return g;
+    }
+    double q = R + 30.0 * (k - 1) * Rad;
     if (k != 1) {
-        static constexpr long double divisores[7] = {0, 0, 3.0L, 1.5L, 1.0L, -1.5L, -3.0L};
-        const long double d = divisores[k];
+        static constexpr double divisores[7] = {0, 0, 3.0, 1.5, 1.0, -1.5, -3.0};
+        const double d = divisores[k];
         for (int i = 1; i <= maxRondas; ++i) {
             rondas = i;
-            long double anterior = q;
+            double anterior = q;
             q = R + ArcoCosenoCasas(-std::sin(q) * K) / d;
-            long double cambio = std::fabs(q - anterior);
-            if (cambio < ((i % 2 == 0) ? tau : tau / 2.0L)) break;
-            if (i >= promediarDesde && i % 2 == 0) q = (q + anterior) / 2.0L;
+            double cambio = std::fabs(q - anterior);
+            if (cambio < ((i % 2 == 0) ? tau : tau / 2.0)) break;
+            if (i >= promediarDesde && i % 2 == 0) q = (q + anterior) / 2.0;
         }
         if (k >= 5) q += Pi;
         q -= 2 * Pi * std::floor(q / (2 * Pi));
     }
-    long double lambda = std::atan(std::tan(q) / std::cos(e));
+    double lambda = std::atan(std::tan(q) / std::cos(e));
     // Move by half turns onto the branch next to q (measured round the circle).
     for (int vuelta = 0; vuelta < 4; ++vuelta) {
-        long double d = std::remainder(lambda - q, 2 * Pi);
-        if (std::fabs(d) <= 0.5L) break;
+        double d = std::remainder(lambda - q, 2 * Pi);
+        if (std::fabs(d) <= 0.5) break;
         lambda += Pi;
         lambda -= 2 * Pi * std::floor(lambda / (2 * Pi));
     }
-    long double g = lambda / Rad;
+    double g = lambda / Rad;
     g = N(g);
-    if (TablaCuspides[n] < 0) g = N(g + 180.0L);
+    if (TablaCuspides[n] < 0) g = N(g + 180.0);
     return static_cast<double>(g);
 }
 
 double CuspideKoch(int n, double tsg, double phi, double lambdaG) {
-    const long double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);
-    long double theta = N(30.0L * n + 60.0L);
-    long double AD = ArcoSenoCasas(std::sin(ramc * Rad) * std::tan(f) * std::tan(e)) / Rad;
-    long double t, u;
+    const double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);
+    double theta = N(30.0 * n + 60.0);
+    double AD = ArcoSenoCasas(std::sin(ramc * Rad) * std::tan(f) * std::tan(e)) / Rad;
+    double t, u;
     if (theta < 180) {
-        t = theta / 90.0L - 1;
+        t = theta / 90.0 - 1;
         u = 1;
     } else {
-        t = theta / 90.0L - 3;
+        t = theta / 90.0 - 3;
         u = -1;
     }
-    long double B = N(theta + ramc + t * AD) * Rad;
+    double B = N(theta + ramc + t * AD) * Rad;
     return static_cast<double>(
         Cuadrante(std::sin(B), std::cos(e) * std::cos(B) - u * std::tan(f) * std::sin(e), std::sin(B) < 0));
 }
 
 double CuspideTopocentrica(int n, double tsg, double phi, double lambdaG) {
-    const long double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);
-    long double P, A;
+    const double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);
+    double P, A;
     switch (n) {
     case 1: case 7: P = f; A = ramc + 90; break;
-    case 2: case 8: P = std::atan(2.0L / 3.0L * std::tan(f)); A = ramc + 120; break;
-    case 6: case 12: P = std::atan(2.0L / 3.0L * std::tan(f)); A = ramc + 60; break;
-    case 3: case 9: P = std::atan(std::tan(f) / 3.0L); A = ramc + 150; break;
-    case 5: case 11: P = std::atan(std::tan(f) / 3.0L); A = ramc + 30; break;
+    case 2: case 8: P = std::atan(2.0 / 3.0 * std::tan(f)); A = ramc + 120; break;
+    case 6: case 12: P = std::atan(2.0 / 3.0 * std::tan(f)); A = ramc + 60; break;
+    case 3: case 9: P = std::atan(std::tan(f) / 3.0); A = ramc + 150; break;
+    case 5: case 11: P = std::atan(std::tan(f) / 3.0); A = ramc + 30; break;
     default: {
-        long double l = std::atan(std::tan(ramc * Rad) / std::cos(e));
+        double l = std::atan(std::tan(ramc * Rad) / std::cos(e));
         if (l < 0) l += Pi;
         if (ramc > 180) l += Pi;
-        long double g = N(l / Rad);
+        double g = N(l / Rad);
         if (n >= 4 && n <= 9) g = N(g + 180);
         return static_cast<double>(g);
     }
     }
-    long double a = A * Rad;
-    long double Y = std::atan(std::tan(P) / std::cos(a));
-    long double g = Cuadrante(std::cos(Y) * std::tan(a), std::cos(e + Y), std::sin(a) < 0);
+    double a = A * Rad;
+    double Y = std::atan(std::tan(P) / std::cos(a));
+    double g = Cuadrante(std::cos(Y) * std::tan(a), std::cos(e + Y), std::sin(a) < 0);
     if (n >= 4 && n <= 9) g = N(g + 180);
     return static_cast<double>(g);
 }
 
 double CuspideRegiomontano(int n, double tsg, double phi, double lambdaG) {
-    const long double e = Epsilon(), f = phi * Rad;
-    long double theta = 30.0L * n + 60.0L;
-    long double A = (Ramc(tsg, lambdaG) + theta) * Rad;
+    const double e = Epsilon(), f = phi * Rad;
+    double theta = 30.0 * n + 60.0;
+    double A = (Ramc(tsg, lambdaG) + theta) * Rad;
     return static_cast<double>(Cuadrante(
         std::sin(A), std::cos(e) * std::cos(A) - std::sin(theta * Rad) * std::tan(f) * std::sin(e), std::sin(A) < 0));
 }
 
 double CuspideCampano(int n, double tsg, double phi, double lambdaG) {
-    const long double e = Epsilon(), f = phi * Rad;
-    long double theta = (30.0L * n + 60.000001L) * Rad;
-    long double h = std::atan(std::cos(f) * std::tan(theta));
+    const double e = Epsilon(), f = phi * Rad;
+    double theta = (30.0 * n + 60.000001) * Rad;
+    double h = std::atan(std::cos(f) * std::tan(theta));
     if (h < 0) h += Pi;
     if (std::sin(theta) < 0) h += Pi;
-    long double A = Ramc(tsg, lambdaG) * Rad + h;
+    double A = Ramc(tsg, lambdaG) * Rad + h;
     return static_cast<double>(Cuadrante(
         std::sin(A), std::cos(e) * std::cos(A) - std::sin(h) * std::tan(f) * std::sin(e), std::sin(A) < 0));
 }
 
 double CuspideAscensionRecta(int n, double tsg, double, double lambdaG) {
-    const long double e = Epsilon();
-    long double A = (Ramc(tsg, lambdaG) + 30.0L * n + 60.0L) * Rad;
+    const double e = Epsilon();
+    double A = (Ramc(tsg, lambdaG) + 30.0 * n + 60.0) * Rad;
     return static_cast<double>(Cuadrante(std::sin(A), std::cos(e) * std::cos(A), std::sin(A) < 0));
 }
 
 double CuspideMorino(int n, double tsg, double, double lambdaG) {
-    const long double e = Epsilon();
-    long double A = (Ramc(tsg, lambdaG) + 30.0L * n + 60.0L) * Rad;
-    long double y = std::cos(e) * std::sin(A);
+    const double e = Epsilon();
+    double A = (Ramc(tsg, lambdaG) + 30.0 * n + 60.0) * Rad;
+    double y = std::cos(e) * std::sin(A);
     return static_cast<double>(Cuadrante(y, std::cos(A), y < 0));
 }
 
 double CuspideHoraria(int n, double tsg, double phi, double lambdaG) {
     n = CuspideValida(n);
-    const long double R = 15.0L * HoraLocal(tsg, lambdaG);
-    long double e = N(TablaCuspides[n] * 30.0L - 30.0L + R);
+    const double R = 15.0 * HoraLocal(tsg, lambdaG);
+    double e = N(TablaCuspides[n] * 30.0 - 30.0 + R);
     for (int ronda = 0; ronda < 3; ++ronda) {
         double de = ArcoTanSenoTan(static_cast<double>(e), OblicuidadVigente);
         double p = PosicionEnCasas(static_cast<double>(R), SemiarcoDiurno(de, phi), phi, static_cast<double>(e), de);
-        e = N(e - N((p - n) * 30.0L));
+        e = N(e - N((p - n) * 30.0));
     }
     double lambda, beta;
     EcuatorialesAEclipticas(lambda, beta, static_cast<double>(e),

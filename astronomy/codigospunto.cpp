@@ -408,12 +408,15 @@ bool Cuerpo(TEfemerides& carta, const TOpcionesCarta& o, const std::string& codi
     p.VelLongitud = leida.VelLongitud;
     p.VelLatitud = leida.VelLatitud;
     p.VelDistancia = leida.VelDistancia;
-    Trazar(codigo.substr(0, 4) + CampoEntero(o.Helio ? 2 : 1, 3) + CampoReal(p.Longitud, 8, 3) +
-               CampoReal(p.Latitud, 8, 3),
-           false);
+    // The trace text is built only while its file is open.
+    if (TrazaPosiciones)
+        Trazar(codigo.substr(0, 4) + CampoEntero(o.Helio ? 2 : 1, 3) + CampoReal(p.Longitud, 8, 3) +
+                   CampoReal(p.Latitud, 8, 3),
+               false);
     AplicarModoCoordenadas(carta, o, p);
-    Trazar("-->" + CampoReal(p.Longitud, 8, 3) + CampoReal(p.Latitud, 8, 3) + CampoReal(90.0 - p.Latitud, 8, 3),
-           true);
+    if (TrazaPosiciones)
+        Trazar("-->" + CampoReal(p.Longitud, 8, 3) + CampoReal(p.Latitud, 8, 3) + CampoReal(90.0 - p.Latitud, 8, 3),
+               true);
     return true;
 }
 
@@ -479,7 +482,8 @@ void AplicarModoCoordenadas(TEfemerides& carta, const TOpcionesCarta& o, TPosici
             const double local = carta.TiempoSidereoLocal();
             l0 = AzimutMas90(b0, carta.Latitud, a0, d0, local);
             l1 = AzimutMas90(b1, carta.Latitud, a1, d1, local);
-            Trazar(CampoReal(local, 8, 3) + CampoReal(a0, 8, 3) + CampoReal(d0, 8, 3) + CampoReal(l0, 8, 3) +
+            if (TrazaPosiciones)
+                Trazar(CampoReal(local, 8, 3) + CampoReal(a0, 8, 3) + CampoReal(d0, 8, 3) + CampoReal(l0, 8, 3) +
                        CampoReal(b0, 8, 3),
                    false);
             if (TrazaHorizontal)

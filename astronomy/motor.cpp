@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr long double Rad = PiExtendido / 180.0L;
+constexpr double Rad = static_cast<double>(PiExtendido) / 180.0;
 
 double Frac(double x) { return x - std::trunc(x); }
 
 // Full-circle arctangent in degrees.
-double Atan2Grados(double y, double x) { return RadianesAGrados(ArcoTangenteCompleta(y, x)); }
+double Atan2Grados(double y, double x) { return AnguloCompletoGrados(y, x); }
 
 // Latitude from the full-circle arctangent, brought into -180..180.
 double LatitudGrados(double z, double horizontal) {
@@ -42,7 +42,7 @@ double NodoEcuadorSolar(double& inclinacion, double dia) {
 double CorregirPorEcuadorSolar(double a, double b) {
     double inc;
     double nodo = NodoEcuadorSolar(inc, 0.0);
-    return static_cast<double>(a - std::atan(std::tan(7.25L * Rad) * std::sin((b - nodo) * Rad)) / Rad);
+    return static_cast<double>(a - std::atan(std::tan(7.25 * Rad) * std::sin((b - nodo) * Rad)) / Rad);
 }
 
 double RotacionSolarSiderea(double dia) {
@@ -90,6 +90,16 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         tiempo.ElementosCalculados = true;
     }
 
+    auto solSimple = [&tiempo, dia](double& xs, double& ys) {
+        if (!tiempo.SolSimpleCalculado) {
+            double M;
+            PosicionSolSimple(dia, M, tiempo.SolSimpleX, tiempo.SolSimpleY);
+            tiempo.SolSimpleCalculado = true;
+        }
+        xs = tiempo.SolSimpleX;
+        ys = tiempo.SolSimpleY;
+    };
+
     double lon = 0, lat = 0, dist = 0, hlon = 0, hlat = 0, hdist = 0;
     bool helioPropia = false;
     bool hecho = true;
@@ -118,7 +128,8 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
     }
     case 'p': {
         double xs, ys, X, Y, Z;
-        PosicionPluton(dia, xs, ys, X, Y, Z);
+        solSimple(xs, ys);
+        PosicionPlutonConSol(dia, xs, ys, X, Y, Z);
         double gx = X + xs, gy = Y + ys, gz = Z;
         lon = NormalizarGrados(Atan2Grados(gy, gx));
         lat = LatitudGrados(gz, std::sqrt(gx * gx + gy * gy));
@@ -140,11 +151,16 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
     case '\xEE':
     case 'y':
     case 'Y': {
-        double media;
-        double corregida = LongitudLilith(dia, media);
-        lon = letra == '\xEE' ? media : letra == 'y' ? corregida : PerigeoLunar;
-        lat = static_cast<double>(
-            std::atan(std::tan(5.1529L * Rad) * std::sin((lon - NodoLunarMedio(dia)) * Rad)) / Rad);
+        if (!tiempo.LilithCalculada) {
+            tiempo.LilithCorregida = LongitudLilith(dia, tiempo.LilithMedia);
+            tiempo.Perigeo = PerigeoLunar;
+            tiempo.NodoMedio = NodoLunarMedio(dia);
+            tiempo.LilithCalculada = true;
+        }
+        // Left as a computation of the points would leave it.
+        PerigeoLunar = tiempo.Perigeo;
+        lon = letra == '\xEE' ? tiempo.LilithMedia : letra == 'y' ? tiempo.LilithCorregida : tiempo.Perigeo;
+        lat = std::atan(std::tan(5.1529 * Rad) * std::sin((lon - tiempo.NodoMedio) * Rad)) / Rad;
         dist = 384402;
         break;
     }
@@ -152,7 +168,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         double inc;
         lon = RotacionSolarSiderea(dia);
         lat = static_cast<double>(
-            std::atan(std::tan(7.25L * Rad) * std::sin((lon - NodoEcuadorSolar(inc, dia)) * Rad)) / Rad);
+            std::atan(std::tan(7.25 * Rad) * std::sin((lon - NodoEcuadorSolar(inc, dia)) * Rad)) / Rad);
         dist = hdist = 674000;
         // The offset routine fills the chart's cached value, so the point does
         // not depend on whether anything asked for the offset before.
@@ -169,8 +185,8 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         const TElementosMenor* m = ElementosMenorDeLetra(letra);
         TElementosOrbita el;
         PrepararElementosMenor(*m, el);
-        double M, xs, ys, X, Y, Z;
-        PosicionSolSimple(dia, M, xs, ys);
+        double xs, ys, X, Y, Z;
+        solSimple(xs, ys);
         lon = PosicionOrbital(m->Precesar, el, 0.0, ys, xs, dia, X, Y, Z, lat);
         double gx = X + xs, gy = Y + ys;
         dist = std::sqrt(gx * gx + gy * gy + Z * Z) * UnidadAstronomicaKm;

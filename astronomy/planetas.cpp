@@ -17,8 +17,9 @@ void ReiniciarResultadosPlanetas() {
 
 namespace {
 
-constexpr long double Pi = 3.1415926535897932385L;
-constexpr long double Rad = Pi / 180.0L;
+constexpr double Pi = 3.1415926535897932385;
+constexpr double Rad = Pi / 180.0;
+constexpr double Vuelta = static_cast<double>(VueltaTeoria);
 
 struct Polinomio { double c0, c1, c2, c3; };
 struct FilaElementos {
@@ -53,30 +54,30 @@ constexpr FilaElementos Filas[8] = {
      {130.681389, 1.098935, 0.00024987, -0.000004718}, 0.006020157087654341, 30.10957},
 };
 
-long double Evaluar(const Polinomio& p, long double T) {
+double Evaluar(const Polinomio& p, double T) {
     return p.c0 + T * (p.c1 + T * (p.c2 + T * p.c3));
 }
 
 // Whole turns of the theory removed toward zero.
-long double ReducirVueltas(long double r) {
-    return r - VueltaTeoria * std::trunc(r / VueltaTeoria);
+double ReducirVueltas(double r) {
+    return r - Vuelta * std::trunc(r / Vuelta);
 }
 
 // Sines and cosines of the multiples 1..5 of the series arguments.
 struct TablaArgumentos {
-    long double sen[5][6];
-    long double cos[5][6];
-    long double Factor(const series_bajas::FactorSerie& f) const {
+    double sen[5][6];
+    double cos[5][6];
+    double Factor(const series_bajas::FactorSerie& f) const {
         return f.coseno ? cos[f.arg][f.multiplo] : sen[f.arg][f.multiplo];
     }
 };
 
-long double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, long double nu,
+double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, double nu,
                        const TablaArgumentos& tabla) {
-    long double suma = 0.0L;
+    double suma = 0.0;
     for (int k = 0; k < cuantos; ++k) {
-        long double c = t[k].c0 + nu * (t[k].c1 + nu * t[k].c2);
-        long double p = tabla.Factor(t[k].f1);
+        double c = t[k].c0 + nu * (t[k].c1 + nu * t[k].c2);
+        double p = tabla.Factor(t[k].f1);
         if (t[k].f2.multiplo != 0) p *= tabla.Factor(t[k].f2);
         suma += c * p;
     }
@@ -84,52 +85,52 @@ long double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, 
 }
 
 template <int N>
-long double Serie(const series_bajas::TerminoPerturbacion (&t)[N], long double nu, const TablaArgumentos& a) {
+double Serie(const series_bajas::TerminoPerturbacion (&t)[N], double nu, const TablaArgumentos& a) {
     return SumarSerie(t, N, nu, a);
 }
 
 struct Perturbaciones {
-    long double dLambda = 0, dR = 0, dL = 0, dM = 0, dE = 0, dA = 0, dBeta = 0;
+    double dLambda = 0, dR = 0, dL = 0, dM = 0, dE = 0, dA = 0, dBeta = 0;
 };
 
-void PerturbarPlaneta(int k, long double T, const long double Mj[8], long double Msol, long double ek,
+void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double ek,
                       Perturbaciones& p) {
     using std::cos;
     using std::sin;
-    const long double M = Msol;
-    const long double M1 = Mj[1], M2 = Mj[2], M3 = Mj[3], M4 = Mj[4];
+    const double M = Msol;
+    const double M1 = Mj[1], M2 = Mj[2], M3 = Mj[3], M4 = Mj[4];
     switch (k) {
     case 1:
-        p.dLambda = 0.00204L * cos(5 * M2 - 2 * M1 + 0.21328L) + 0.00103L * cos(2 * M2 - M1 - 2.8046L) +
-                    0.00091L * cos(2 * M4 - M1 - 0.64582L) + 0.00078L * cos(5 * M2 - 3 * M1 + 0.17692L);
-        p.dR = 0.000007525L * cos(2 * M4 - M1 + 0.925251L) + 0.000006802L * cos(5 * M2 - 3 * M1 - 4.53642L) +
-               0.000005457L * cos(2 * M2 - 2 * M1 - 1.24246L) + 0.000003569L * cos(5 * M2 - M1 - 1.35699L);
+        p.dLambda = 0.00204 * cos(5 * M2 - 2 * M1 + 0.21328) + 0.00103 * cos(2 * M2 - M1 - 2.8046) +
+                    0.00091 * cos(2 * M4 - M1 - 0.64582) + 0.00078 * cos(5 * M2 - 3 * M1 + 0.17692);
+        p.dR = 0.000007525 * cos(2 * M4 - M1 + 0.925251) + 0.000006802 * cos(5 * M2 - 3 * M1 - 4.53642) +
+               0.000005457 * cos(2 * M2 - 2 * M1 - 1.24246) + 0.000003569 * cos(5 * M2 - M1 - 1.35699);
         return;
     case 2:
-        p.dL = p.dM = Rad * 0.00077L * sin(4.1406L + 2.6227L * T);
-        p.dLambda = 0.00313L * cos(2 * M - 2 * M2 - 2.587L) + 0.00198L * cos(3 * M - 3 * M2 + 0.044768L) +
-                    0.00136L * cos(M - M2 - 2.0788L) + 0.00096L * cos(3 * M - 2 * M2 - 2.3721L) +
-                    0.00082L * cos(M4 - M2 - 3.6318L);
-        p.dR = 0.000022501L * cos(2 * M - 2 * M2 - 1.01592L) + 0.000019045L * cos(3 * M - 3 * M2 + 1.61577L) +
-               0.000006887L * cos(M4 - M2 - 2.06106L) + 0.000005172L * cos(M - M2 - 0.508065L) +
-               0.00000362L * cos(5 * M - 4 * M2 - 1.81877L) + 0.000003283L * cos(4 * M - 4 * M2 + 1.10851L) +
-               0.000003074L * cos(2 * M4 - 2 * M2 - 0.962846L);
+        p.dL = p.dM = Rad * 0.00077 * sin(4.1406 + 2.6227 * T);
+        p.dLambda = 0.00313 * cos(2 * M - 2 * M2 - 2.587) + 0.00198 * cos(3 * M - 3 * M2 + 0.044768) +
+                    0.00136 * cos(M - M2 - 2.0788) + 0.00096 * cos(3 * M - 2 * M2 - 2.3721) +
+                    0.00082 * cos(M4 - M2 - 3.6318);
+        p.dR = 0.000022501 * cos(2 * M - 2 * M2 - 1.01592) + 0.000019045 * cos(3 * M - 3 * M2 + 1.61577) +
+               0.000006887 * cos(M4 - M2 - 2.06106) + 0.000005172 * cos(M - M2 - 0.508065) +
+               0.00000362 * cos(5 * M - 4 * M2 - 1.81877) + 0.000003283 * cos(4 * M - 4 * M2 + 1.10851) +
+               0.000003074 * cos(2 * M4 - 2 * M2 - 0.962846);
         return;
     case 3: {
-        long double g = 3 * M4 - 8 * M3 + 4 * M;
-        p.dL = p.dM = Rad * -(0.01133L * sin(g) + 0.00933L * cos(g));
-        p.dLambda = 0.00705L * cos(M4 - M3 - 0.85448L) + 0.00607L * cos(2 * M4 - M3 - 3.2873L) +
-                    0.00445L * cos(2 * M4 - 2 * M3 - 3.3492L) + 0.00388L * cos(M - 2 * M3 + 0.35771L) +
-                    0.00238L * cos(M - M3 + 0.61256L) + 0.00204L * cos(2 * M - 3 * M3 + 2.7688L) +
-                    0.00177L * cos(3 * M3 - M2 - 1.0053L) + 0.00136L * cos(2 * M - 4 * M3 + 2.6894L) +
-                    0.00104L * cos(M4 + 0.30749L);
-        p.dR = 0.000053227L * cos(M4 - M3 + 0.717864L) + 0.000050989L * cos(2 * M4 - 2 * M3 - 1.77997L) +
-               0.000038278L * cos(2 * M4 - M3 - 1.71617L) + 0.000015996L * cos(M - M3 - 0.969618L) +
-               0.000014764L * cos(2 * M - 3 * M3 + 1.19768L) + 0.000008966L * cos(M4 - 2 * M3 + 0.761225L) +
-               0.000007914L * cos(3 * M4 - 2 * M3 - 2.43887L) + 0.000007004L * cos(2 * M4 - 3 * M3 - 1.79573L) +
-               0.00000662L * cos(M - 2 * M3 + 1.97575L) + 0.00000493L * cos(3 * M4 - 3 * M3 - 1.33069L) +
-               0.000004693L * cos(3 * M - 5 * M3 + 3.32665L) + 0.000004571L * cos(2 * M - 4 * M3 + 4.27086L) +
-               0.000004409L * cos(3 * M4 - M3 - 2.02158L);
+        double g = 3 * M4 - 8 * M3 + 4 * M;
+        p.dL = p.dM = Rad * -(0.01133 * sin(g) + 0.00933 * cos(g));
+        p.dLambda = 0.00705 * cos(M4 - M3 - 0.85448) + 0.00607 * cos(2 * M4 - M3 - 3.2873) +
+                    0.00445 * cos(2 * M4 - 2 * M3 - 3.3492) + 0.00388 * cos(M - 2 * M3 + 0.35771) +
+                    0.00238 * cos(M - M3 + 0.61256) + 0.00204 * cos(2 * M - 3 * M3 + 2.7688) +
+                    0.00177 * cos(3 * M3 - M2 - 1.0053) + 0.00136 * cos(2 * M - 4 * M3 + 2.6894) +
+                    0.00104 * cos(M4 + 0.30749);
+        p.dR = 0.000053227 * cos(M4 - M3 + 0.717864) + 0.000050989 * cos(2 * M4 - 2 * M3 - 1.77997) +
+               0.000038278 * cos(2 * M4 - M3 - 1.71617) + 0.000015996 * cos(M - M3 - 0.969618) +
+               0.000014764 * cos(2 * M - 3 * M3 + 1.19768) + 0.000008966 * cos(M4 - 2 * M3 + 0.761225) +
+               0.000007914 * cos(3 * M4 - 2 * M3 - 2.43887) + 0.000007004 * cos(2 * M4 - 3 * M3 - 1.79573) +
+               0.00000662 * cos(M - 2 * M3 + 1.97575) + 0.00000493 * cos(3 * M4 - 3 * M3 - 1.33069) +
+               0.000004693 * cos(3 * M - 5 * M3 + 3.32665) + 0.000004571 * cos(2 * M - 4 * M3 + 4.27086) +
+               0.000004409 * cos(3 * M4 - M3 - 2.02158);
         return;
     }
     default:
@@ -137,20 +138,26 @@ void PerturbarPlaneta(int k, long double T, const long double Mj[8], long double
     }
 
     // The outer planets share the long-period arguments.
-    const long double nu = T / 5.0L + 0.1L;
-    const long double P = ReducirVueltas(4.14473L + 52.9691L * T);
-    const long double Q = ReducirVueltas(4.641118L + 21.32991L * T);
-    const long double S = ReducirVueltas(4.250177L + 7.478172L * T);
+    const double nu = T / 5.0 + 0.1;
+    const double P = ReducirVueltas(4.14473 + 52.9691 * T);
+    const double Q = ReducirVueltas(4.641118 + 21.32991 * T);
+    const double S = ReducirVueltas(4.250177 + 7.478172 * T);
     if (k == 4 || k == 5) {
         using namespace series_bajas;
-        long double base[5] = {5 * Q - 2 * P, 2 * P - 6 * Q + 3 * S, Q - P, S - Q, Q};
+        double base[5] = {5 * Q - 2 * P, 2 * P - 6 * Q + 3 * S, Q - P, S - Q, Q};
+        // The multiples by the angle-addition recurrence: one sine and one
+        // cosine per argument instead of five of each.
         TablaArgumentos tabla;
-        for (int a = 0; a < 5; ++a)
-            for (int m = 1; m <= 5; ++m) {
-                tabla.sen[a][m] = sin(m * base[a]);
-                tabla.cos[a][m] = cos(m * base[a]);
+        for (int a = 0; a < 5; ++a) {
+            const double s1 = sin(base[a]), c1 = cos(base[a]);
+            tabla.sen[a][1] = s1;
+            tabla.cos[a][1] = c1;
+            for (int m = 2; m <= 5; ++m) {
+                tabla.sen[a][m] = tabla.sen[a][m - 1] * c1 + tabla.cos[a][m - 1] * s1;
+                tabla.cos[a][m] = tabla.cos[a][m - 1] * c1 - tabla.sen[a][m - 1] * s1;
             }
-        long double A, B, de, da;
+        }
+        double A, B, de, da;
         if (k == 4) {
             A = Serie(JupiterA, nu, tabla);
             B = Serie(JupiterB, nu, tabla);
@@ -165,45 +172,45 @@ void PerturbarPlaneta(int k, long double T, const long double Mj[8], long double
         }
         p.dL = Rad * A;
         p.dM = p.dL - Rad * B / ek;
-        p.dE = de * 1e-7L;
-        p.dA = da * 1e-6L;
+        p.dE = de * 1e-7;
+        p.dA = da * 1e-6;
         return;
     }
 
-    const long double G = ReducirVueltas(1.46205L + 3.81337L * T);
-    const long double H = 2 * G - S;
-    long double A, B;
+    const double G = ReducirVueltas(1.46205 + 3.81337 * T);
+    const double H = 2 * G - S;
+    double A, B;
     if (k == 6) {
-        A = (0.864319L - 0.001583L * nu) * sin(H) + (0.082222L - 0.006833L * nu) * cos(H) +
-            0.036017L * sin(2 * H) - 0.003019L * cos(2 * H) + 0.008122L * sin(2 * P - 6 * Q + 3 * S);
-        B = 0.120303L * sin(H) + 0.006197L * sin(2 * H) + (0.019472L - 0.000947L * nu) * cos(H);
-        p.dE = ((-3349 + 163 * nu) * sin(H) + 20981 * cos(H) + 1311 * cos(2 * H)) * 1e-7L;
-        p.dA = -0.003825L * cos(H);
-        p.dLambda = (0.010122L - 0.0009879999L * nu) * sin(2 * S - Q) +
-                    (-0.038581L + 0.002031L * nu - 0.00191L * nu * nu) * cos(2 * S - Q) +
-                    (0.034964L - 0.001038L * nu + 0.000868L * nu * nu) * cos(3 * S - Q) +
-                    0.005594L * sin(3 * G - 2 * S) - 0.014808L * sin(S - P) - 0.005794L * sin(S - Q) +
-                    0.002347L * cos(S - Q) + 0.009872L * sin(G - S) + 0.008803L * sin(2 * (G - S)) -
-                    0.004308L * sin(3 * (G - S));
-        p.dBeta = Rad * ((0.000458L * sin(S - Q) - 0.000642L * cos(S - Q) - 0.000517L * cos(4 * (G - S))) * sin(S) -
-                         (0.000347L * sin(S - Q) + 0.000853L * cos(S - Q) + 0.000517L * sin(4 * (S - Q))) * cos(S) +
-                         0.000403L * (cos(2 * (G - S)) * sin(2 * S) + sin(2 * (G - S)) * cos(2 * S)));
+        A = (0.864319 - 0.001583 * nu) * sin(H) + (0.082222 - 0.006833 * nu) * cos(H) +
+            0.036017 * sin(2 * H) - 0.003019 * cos(2 * H) + 0.008122 * sin(2 * P - 6 * Q + 3 * S);
+        B = 0.120303 * sin(H) + 0.006197 * sin(2 * H) + (0.019472 - 0.000947 * nu) * cos(H);
+        p.dE = ((-3349 + 163 * nu) * sin(H) + 20981 * cos(H) + 1311 * cos(2 * H)) * 1e-7;
+        p.dA = -0.003825 * cos(H);
+        p.dLambda = (0.010122 - 0.0009879999 * nu) * sin(2 * S - Q) +
+                    (-0.038581 + 0.002031 * nu - 0.00191 * nu * nu) * cos(2 * S - Q) +
+                    (0.034964 - 0.001038 * nu + 0.000868 * nu * nu) * cos(3 * S - Q) +
+                    0.005594 * sin(3 * G - 2 * S) - 0.014808 * sin(S - P) - 0.005794 * sin(S - Q) +
+                    0.002347 * cos(S - Q) + 0.009872 * sin(G - S) + 0.008803 * sin(2 * (G - S)) -
+                    0.004308 * sin(3 * (G - S));
+        p.dBeta = Rad * ((0.000458 * sin(S - Q) - 0.000642 * cos(S - Q) - 0.000517 * cos(4 * (G - S))) * sin(S) -
+                         (0.000347 * sin(S - Q) + 0.000853 * cos(S - Q) + 0.000517 * sin(4 * (S - Q))) * cos(S) +
+                         0.000403 * (cos(2 * (G - S)) * sin(2 * S) + sin(2 * (G - S)) * cos(2 * S)));
         p.dR = (-25948 + 4985 * cos(S - P) - 1230 * cos(S) + 3354 * cos(S - Q) + 904 * cos(2 * (G - S)) +
                 894 * (cos(G - S) - cos(3 * (G - S))) +
                 (5795 * cos(S) - 1165 * sin(S) + 1388 * cos(2 * S)) * sin(S - Q) +
                 (1351 * cos(S) + 5702 * sin(S) + 1388 * sin(2 * S)) * cos(S - Q)) *
-               1e-6L;
+               1e-6;
     } else {
-        A = (-0.589833L + 0.001089L * nu) * sin(H) + (-0.056094L + 0.004658L * nu) * cos(H) -
-            0.024286L * sin(2 * H);
-        B = 0.024039L * sin(H) - 0.025303L * cos(H) + 0.006206L * sin(2 * H) - 0.005992L * cos(2 * H);
-        p.dE = (4389 * sin(H) + 1129 * sin(2 * H) + 4262 * cos(H) + 1089 * cos(2 * H)) * 1e-7L;
-        p.dA = (8189 * cos(H) - 817 * sin(H) + 781 * cos(2 * H)) * 1e-6L;
-        p.dLambda = -0.009556L * sin(G - P) - 0.005178L * sin(G - Q) + 0.002572L * sin(2 * (G - S)) -
-                    0.002972L * cos(2 * (G - S)) * sin(G) - 0.002833L * sin(2 * (G - S)) * cos(G);
-        p.dBeta = Rad * (0.000336L * cos(2 * (G - S)) * sin(G) + 0.000364L * sin(2 * (G - S)) * cos(G));
+        A = (-0.589833 + 0.001089 * nu) * sin(H) + (-0.056094 + 0.004658 * nu) * cos(H) -
+            0.024286 * sin(2 * H);
+        B = 0.024039 * sin(H) - 0.025303 * cos(H) + 0.006206 * sin(2 * H) - 0.005992 * cos(2 * H);
+        p.dE = (4389 * sin(H) + 1129 * sin(2 * H) + 4262 * cos(H) + 1089 * cos(2 * H)) * 1e-7;
+        p.dA = (8189 * cos(H) - 817 * sin(H) + 781 * cos(2 * H)) * 1e-6;
+        p.dLambda = -0.009556 * sin(G - P) - 0.005178 * sin(G - Q) + 0.002572 * sin(2 * (G - S)) -
+                    0.002972 * cos(2 * (G - S)) * sin(G) - 0.002833 * sin(2 * (G - S)) * cos(G);
+        p.dBeta = Rad * (0.000336 * cos(2 * (G - S)) * sin(G) + 0.000364 * sin(2 * (G - S)) * cos(G));
         p.dR = (-40596 + 4992 * cos(G - P) + 2744 * cos(G - Q) + 2044 * cos(G - S) + 1051 * cos(2 * (G - S))) *
-               1e-6L;
+               1e-6;
     }
     p.dL = Rad * A;
     p.dM = p.dL - Rad * B / ek;
@@ -212,14 +219,14 @@ void PerturbarPlaneta(int k, long double T, const long double Mj[8], long double
 }  // namespace
 
 void ElementosPlanetarios(TElementosPlanetas& el, double x) {
-    long double T = x / 36525.0L;
+    double T = x / 36525.0;
     for (int k = 1; k <= 7; ++k) {
         const FilaElementos& f = Filas[k];
-        long double rev = f.L.c1 * T;
-        long double L = f.L.c0 + 360.0L * (rev - std::trunc(rev)) + T * T * (f.L.c2 + T * f.L.c3);
-        long double a = std::fabs(L) / 360.0L;
-        long double g = 360.0L * (a - std::trunc(a));
-        el.L[k] = static_cast<double>(L < 0 ? 360.0L - g : g);
+        double rev = f.L.c1 * T;
+        double L = f.L.c0 + 360.0 * (rev - std::trunc(rev)) + T * T * (f.L.c2 + T * f.L.c3);
+        double a = std::fabs(L) / 360.0;
+        double g = 360.0 * (a - std::trunc(a));
+        el.L[k] = static_cast<double>(L < 0 ? 360.0 - g : g);
         el.n[k] = f.n;
         el.Peri[k] = static_cast<double>(Evaluar(f.Peri, T));
         el.e[k] = static_cast<double>(Evaluar(f.e, T));
@@ -233,29 +240,34 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
                        double& beta, double& longitudHelio, double& latitudHelio) {
     beta = longitudHelio = latitudHelio = 0.0;
     if (k < 1 || k > 7) return 0.0;
-    const long double T = x / 36525.0L;
-    const long double ik = el.i[k] * Rad;
-    long double tau = 0.0L;
-    long double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
+    const double T = x / 36525.0;
+    const double ik = el.i[k] * Rad;
+    double tau = 0.0;
+    double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
+    Perturbaciones p;
     for (int pase = 1; pase <= 2; ++pase) {
-        long double Mj[8] = {};
+        double Mj[8] = {};
         for (int j = 1; j <= 7; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau * el.n[j]) * Rad;
-        Perturbaciones p;
-        PerturbarPlaneta(k, T, Mj, Msol, el.e[k], p);
-        long double e = el.e[k] + p.dE;
-        long double v, E;
+        // The outer planets' perturbations depend on the time alone, so the
+        // light-time pass reuses them; the inner ones follow the mean anomalies.
+        if (pase == 1 || k <= 3) {
+            p = Perturbaciones{};
+            PerturbarPlaneta(k, T, Mj, Msol, el.e[k], p);
+        }
+        double e = el.e[k] + p.dE;
+        double v, E;
         AnomaliaVerdadera(Mj[k] + p.dM, e, v, E);
-        r = (el.a[k] + p.dA) * (1.0L - e * e) / (1.0L + e * std::cos(v));
-        long double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
+        r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * std::cos(v));
+        double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
         r += p.dR;
-        long double s = std::sin(ik) * std::sin(u);
-        b = std::atan(s / (std::sqrt(1.000001L - s * s) + 9.999999e-21L)) + p.dBeta;
+        double s = std::sin(ik) * std::sin(u);
+        b = std::atan(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
         ell = std::atan(std::cos(ik) * std::sin(u) / std::cos(u)) + el.Nodo[k] * Rad + p.dLambda * Rad;
         if (std::cos(u) < 0) ell += Pi;
-        if (ell > VueltaTeoria) ell -= VueltaTeoria;
+        if (ell > Vuelta) ell -= Vuelta;
         rp = r * std::cos(b);
-        Delta = std::sqrt(R * R + r * r - 2.0L * R * rp * std::cos(ell - LE));
-        tau = 0.005775518L * Delta;
+        Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * std::cos(ell - LE));
+        tau = 0.005775518 * Delta;
         DistanciaGeocentrica = static_cast<double>(Delta);
         TiempoLuzPlaneta = static_cast<double>(tau);
         if (pase == 1) {
@@ -263,20 +275,20 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
             latitudHelio = static_cast<double>(b / Rad);
         }
     }
-    long double d = ell - LE;
-    long double lambda;
+    double d = ell - LE;
+    double lambda;
     if (k >= 3)
         lambda = std::atan(R * std::sin(d) / (rp - R * std::cos(d))) + ell;
     else
         lambda = std::atan(-rp * std::sin(d) / (R - rp * std::cos(d))) + LE + Pi;
-    while (lambda < 0.0L) lambda += VueltaTeoria;
-    while (lambda > VueltaTeoria) lambda -= VueltaTeoria;
-    long double sd = std::sin(d);
+    while (lambda < 0.0) lambda += Vuelta;
+    while (lambda > Vuelta) lambda -= Vuelta;
+    double sd = std::sin(d);
     // A planet exactly in line with the Sun leaves the latitude formula without
     // a denominator; its geocentric latitude is then the heliocentric one seen
     // along the same line.
-    if (sd == 0.0L)
-        beta = static_cast<double>(std::atan(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0L)) / Rad);
+    if (sd == 0.0)
+        beta = static_cast<double>(std::atan(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0)) / Rad);
     else
         beta = static_cast<double>(
             std::atan(rp * std::sin(b) * std::sin(lambda - ell) / (std::cos(b) * R * sd)) / Rad);

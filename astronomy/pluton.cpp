@@ -6,14 +6,14 @@
 #include "foundations/vectores.h"
 
 namespace {
-constexpr long double Rad = PiExtendido / 180.0L;
+constexpr double Rad = static_cast<double>(PiExtendido) / 180.0;
 constexpr double SemiejePluton = 39.539;
 }  // namespace
 
 void PolarDeRectangular(double& radio, double& angulo, double ordenada, double abscisa) {
     if (ordenada == 0.0) ordenada = 1.7e-9;
     radio = std::sqrt(abscisa * abscisa + ordenada * ordenada);
-    angulo = ArcoTangenteCompleta(ordenada, abscisa);
+    angulo = AnguloCompletoGrados(ordenada, abscisa) * Rad;
 }
 
 void RectangularDePolar(double& abscisa, double& ordenada, double angulo, double radio) {
@@ -49,12 +49,12 @@ void RotarOrbita(double& X, double& Y, double& Z, double xp, double yp, double o
 }
 
 void PosicionPlutonPolinomica(double& X, double& Y, double& Z, double T) {
-    long double M = Normalizar360(ElementoPluton(1, T)) * Rad;
-    long double e = ElementoPluton(2, T);
-    long double E = M;
+    double M = Normalizar360(ElementoPluton(1, T)) * Rad;
+    double e = ElementoPluton(2, T);
+    double E = M;
     for (int k = 0; k < 5; ++k) E = M + e * std::sin(E);
     double xp = static_cast<double>(SemiejePluton * (std::cos(E) - e));
-    double yp = static_cast<double>(SemiejePluton * std::sin(E) * std::sqrt(1.0L - e * e));
+    double yp = static_cast<double>(SemiejePluton * std::sin(E) * std::sqrt(1.0 - e * e));
     RotarOrbita(X, Y, Z, xp, yp, static_cast<double>(ElementoPluton(3, T) * Rad),
                 static_cast<double>(ElementoPluton(5, T) * Rad), static_cast<double>(ElementoPluton(4, T) * Rad));
 }
@@ -70,6 +70,10 @@ double PesoOrbitaPluton(double dia) {
 void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y, double& Z) {
     double M;
     PosicionSolSimple(dia, M, xSol, ySol);
+    PosicionPlutonConSol(dia, xSol, ySol, X, Y, Z);
+}
+
+void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z) {
     double Xo, Yo, Zo, beta;
     PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
     double Xp, Yp, Zp;

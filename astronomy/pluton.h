@@ -6,6 +6,8 @@
 // Pluto's heliocentric X, Y, Z (AU) for a day number; also the Earth-Sun
 // vector (x, y, AU) of the simple Sun for that day.
 void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y, double& Z);
+// The same from the Sun's rectangular position PosicionSolSimple gives for dia.
+void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z);
 // Weight (0..1) of the fitted orbit in the blend at a day number.
 double PesoOrbitaPluton(double dia);
 // Position from the polynomial mean elements, T in Julian centuries from 1900 January 0.5.

@@ -250,7 +250,9 @@ inline constexpr TerminoPerturbacion SaturnoA[24] = {
     {-0.015208, 0, 0, {false, 3, aZeta}, {false, 0, aV}},
     {-0.006339, 0, 0, {false, 4, aZeta}, {false, 0, aV}},
     {-0.006244, 0, 0, {false, 1, aQ}, {false, 0, aV}},
-    {0.008931, 0.002728, 0, {false, 1, aQ}, {false, 1, aZeta}},
+    // Row 10 carries the sign that the full VSOP87D series confirms; the printed
+    // tables have +0.008931, which leaves an 11.9-year residual of 0.008 degree.
+    {-0.008931, 0.002728, 0, {false, 1, aQ}, {false, 1, aZeta}},
     {-0.0165, 0, 0, {false, 1, aQ}, {false, 2, aZeta}},
     {-0.005775, 0, 0, {false, 1, aQ}, {false, 3, aZeta}},
     {0.081344, 0.003206, 0, {false, 1, aQ}, {true, 1, aZeta}},

@@ -28,6 +28,7 @@ inline constexpr long double VueltaTeoria = 6.283185307L;
 // anomaly E, both radians. Stops when the step is below 1e-6; a non-finite input
 // ends after a bounded number of rounds instead of looping forever.
 void AnomaliaVerdadera(long double M, long double e, long double& v, long double& E);
+void AnomaliaVerdadera(double M, double e, double& v, double& E);
 
 // Apparent geocentric longitude of the Sun, degrees (not reduced), for x and the
 // nutation in longitude dpsi (degrees, from CalcularNutacion for the same x).

@@ -67,6 +67,10 @@ double AyanamsaClasica(double x);
 
 // The Sun's geocentric longitude (degrees) for a day number; outputs its mean
 // anomaly (radians) and its geocentric x and y (AU).
+// Full-circle arctangent of y / x in degrees, [0, 360), in double: the
+// orbit routines' form of RadianesAGrados(ArcoTangenteCompleta(y, x)).
+double AnguloCompletoGrados(double y, double x);
+
 double PosicionSolSimple(double x, double& M, double& xs, double& ys);
 
 // Mean longitude of the Moon's ascending node for a day number, [0, 360].

@@ -58,7 +58,13 @@ Real Atan2Completa(Real y, Real x) {
 double GradosARadianes(double x) { return static_cast<double>(x * kGrado); }
 double RadianesAGrados(double x) { return static_cast<double>(x / kGrado); }
 
-double NormalizarGrados(double x) { return static_cast<double>(Reducir(x, 360.0L)); }
+double NormalizarGrados(double x) {
+    // Most angles arrive within the circle; fmod is exact in double as well.
+    if (x >= 0.0 && x < 360.0) return x;
+    double r = std::fmod(x, 360.0);
+    if (r < 0.0) r += 360.0;
+    return r;
+}
 double Normalizar360(double x) { return NormalizarGrados(x); }
 
 double Normalizar180(double x) {

@@ -254,3 +254,35 @@ TEST(Casas, RamasDePosicionEnCasas) {
     EXPECT_NEAR(p, 1.0, 1e-12);
     EXPECT_EQ(clase, 2);
 }
+
+// The Placidus ascendant (and with it the equal houses from the ascendant)
+// up to the polar circle: the ascendant of the sidereal time and obliquity,
+// which is also the fixed point of the semi-arc rule for its divisor,
+// RA = RAMC + arccos(-tan(eps) tan(phi) sin RA). The iteration toward it used
+// to stop at its round limit near the polar circle, up to 16.6' short at 66
+// degrees.
+TEST(Casas, AscendenteHastaElCirculoPolar) {
+    Estado e;
+    const double latitudes[] = {0.0, 40.0, 60.0, 64.0, 66.0, -66.0};
+    double peor = 0.0;
+    for (double phi : latitudes)
+        for (double ramc = 3.0; ramc < 360.0; ramc += 7.5) {
+            const double tsg = ramc / 15.0;
+            int rondas;
+            const double asc = CuspidePlacidus(1, tsg, phi, 0, 200, 6, 0.05, rondas);
+            const double d = std::fabs(Dif(asc, Ascendente(ramc, phi)));
+            peor = std::max(peor, d);
+            EXPECT_LT(d, 0.01 * Minuto) << phi << " " << ramc;
+            EXPECT_NEAR(Dif(CuspidePlacidus(7, tsg, phi, 0, 200, 6, 0.05, rondas), asc + 180.0), 0.0, 1e-9);
+            // The fixed point of the semi-arc rule.
+            const double ra = std::atan2(std::sin(asc * G) * std::cos(Eps * G), std::cos(asc * G)) / G;
+            const double regla = ramc + std::acos(-std::tan(Eps * G) * std::tan(phi * G) * std::sin(ra * G)) / G;
+            EXPECT_NEAR(Dif(ra, regla), 0.0, 1e-9) << phi << " " << ramc;
+            SistemaCasasVigente = CasasIgualesAscendente;
+            for (int n : {1, 4, 9})
+                EXPECT_NEAR(Dif(CuspideSegunSistema(n, tsg, phi, 0), asc + 30.0 * (n - 1)), 0.0, 1e-9) << phi;
+            SistemaCasasVigente = CasasPlacidus;
+            EXPECT_NEAR(Dif(CuspideSegunSistema(1, tsg, phi, 0), asc), 0.0, 1e-12) << phi;
+        }
+    EXPECT_LT(peor, 1e-9);
+}

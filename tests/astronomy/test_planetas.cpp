@@ -59,6 +59,31 @@ TEST(Planetas, JupiterYSaturnoConPerturbaciones) {
     EXPECT_NEAR(Planeta(5, x).lHelio, 45.70464, 0.01);
 }
 
+// Saturn's heliocentric longitude (mean equinox of date, no light time)
+// against the full VSOP87D series (every term summed) at the moments where the
+// long-period argument P is 0 or 180 degrees, 1850-2150. With the printed sign
+// of the sin Q sin zeta row the theory strays by up to 0.036 degree at these
+// moments; with the sign the series confirms it stays within 0.03.
+TEST(Planetas, SaturnoFrenteAVsop87Completa) {
+    struct Caso { double x, vsop; };
+    const Caso casos[] = {
+        {-5024.305395, 98.416517},  // 1886.2
+        {-691.716332, 245.586895},  // 1898.1
+        {5807.167262, 101.525640},  // 1915.9
+        {10139.756326, 248.418709},  // 1927.8
+        {16638.639920, 104.959291},  // 1945.6
+        {31802.701641, 253.838813},  // 1987.1
+        {38301.585236, 111.543681},  // 2004.9
+        {53465.646957, 259.281823},  // 2046.4
+        {59964.530552, 118.138588},  // 2064.2
+        {66463.414146, 327.985914},  // 2082.0
+        {75128.592273, 264.711576},  // 2105.7
+        {88126.359462, 333.596664},  // 2141.3
+    };
+    for (const Caso& c : casos)
+        EXPECT_NEAR(std::remainder(Planeta(5, c.x).lHelio - c.vsop, 360.0), 0.0, 0.03) << "x " << c.x;
+}
+
 TEST(Planetas, TiempoDeLuzYResultadosCompartidos) {
     ReiniciarResultadosPlanetas();
     EXPECT_EQ(RadioPlaneta, 149000000.0);

@@ -1,0 +1,42 @@
+// The main window's full chart as a recalculation computes it: the chart
+// loaded from the record with the page's cusp options, then the element table
+// of the default point set (each point at the chart's moment and one day
+// later, each through both time sets of its chart) and the twelve cusps.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "astronomy/carta.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/registronatal.h"
+#include "shell/despachador.h"
+#include "shell/interprete.h"
+
+static void BM_CartaPrincipalCompleta(benchmark::State& state) {
+    FijarValoresIniciales();
+    // Records a few days apart, so that no iteration finds a filled cache.
+    std::vector<TRegistroNatal> registros(64);
+    for (std::size_t k = 0; k < registros.size(); ++k) {
+        char fecha[16];
+        std::snprintf(fecha, sizeof fecha, "%d/%d/%d", static_cast<int>(1 + k % 28), static_cast<int>(1 + k % 12),
+                      static_cast<int>(1950 + k));
+        registros[k].Fecha = fecha;
+        registros[k].Hora = "12:34";
+        registros[k].DifGMT = "-1:00";
+        registros[k].Lugares[0].Latitud = "40:25 N";
+        registros[k].Lugares[0].Longitud = "3:42 W";
+    }
+    TCarta carta, siguiente;
+    TTablaElemento tabla;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        CalcularCartaConOpciones(carta, registros[k]);
+        LlenarTablaElemento(carta, siguiente, tabla);
+        benchmark::DoNotOptimize(tabla.Cuspides[0]);
+        k = (k + 1) % registros.size();
+    }
+    state.counters["puntos"] = tabla.Cuenta();
+}
+BENCHMARK(BM_CartaPrincipalCompleta);
