@@ -13,7 +13,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "tests/chartdrawing/figura_comun.h"
 
