@@ -11,6 +11,7 @@
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/auxiliares.h"
 #include "foundations/parametros.h"
+#include "globes/lecturamapa.h"
 #include "nataldata/conversion.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"
@@ -76,6 +77,16 @@ void InstalarSubsistemas() {
                            g.RadioExterior, e.Cartas[0]->Dia, e.Ayanamsa, LimiteLatitudEstrellas,
                            LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
     };
+
+    // The coordinate read-out under the mouse and the place taken from the map.
+    g.CoordenadasRaton = [](int x, int y, std::string& izquierda, std::string& derecha) {
+        CoordenadasRaton(ModoLecturaRaton, x, y, AnchoImagen, izquierda, derecha);
+    };
+    g.LugarDesdeMapa = [](TRegistroNatal& r) { LugarDesdeMapa(r); };
+    PasosDeArranque().push_back([] {
+        IniciarLecturaMapa();
+        ModoLecturaRaton.assign(1, 'b');  // pixels until something is drawn
+    });
 
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
