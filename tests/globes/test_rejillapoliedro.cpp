@@ -198,6 +198,16 @@ TEST_F(RejillaPoliedro, SetecientosPuntosCarganSeiscientos) {
     EXPECT_FLOAT_EQ(r->Vertices[600].Longitud, 350.0f);
     EXPECT_FLOAT_EQ(r->Vertices[600].Latitud, float((700 % 170) - 85));
     EXPECT_FLOAT_EQ(r->Vertices[599].Longitud, 299.5f);
+
+    // A separator after the 600th point takes nothing away.
+    t.clear();
+    for (int i = 1; i <= 600; ++i) t += "p;10;" + std::to_string(i * 0.5) + ";\r\n";
+    t += " 999.0 999.0 fin\r\n";
+    Escribir("justos.txb", t);
+    CargarRejillaPoliedro("justos.txb", "", "", r, 0.0);
+    EXPECT_EQ(r->NumCaras, 600);
+    EXPECT_FLOAT_EQ(r->Vertices[600].Longitud, 300.0f);
+    EXPECT_FLOAT_EQ(r->Vertices[600].Latitud, 10.0f);
 }
 
 TEST_F(RejillaPoliedro, CuentasMayoresQueLaCapacidadSonErrorDeRango) {
