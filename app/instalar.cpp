@@ -18,6 +18,7 @@
 #include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/ondas.h"
 #include "foundations/vistas.h"
+#include "globes/lecturamapa.h"
 #include "nataldata/conversion.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"
@@ -113,6 +114,16 @@ void InstalarSubsistemas() {
                            g.RadioExterior, e.Cartas[0]->Dia, e.Ayanamsa, LimiteLatitudEstrellas,
                            LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
     };
+
+    // The coordinate read-out under the mouse and the place taken from the map.
+    g.CoordenadasRaton = [](int x, int y, std::string& izquierda, std::string& derecha) {
+        CoordenadasRaton(ModoLecturaRaton, x, y, AnchoImagen, izquierda, derecha);
+    };
+    g.LugarDesdeMapa = [](TRegistroNatal& r) { LugarDesdeMapa(r); };
+    PasosDeArranque().push_back([] {
+        IniciarLecturaMapa();
+        ModoLecturaRaton.assign(1, 'b');  // pixels until something is drawn
+    });
 
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
