@@ -115,8 +115,10 @@ void LeerCoeficientesEsfericos(TCoeficientesEsfericos& tabla, const std::string&
     tabla.Limpiar();
     std::string archivo = texto, modelo;
     if (texto.find("IGRF") != std::string::npos) {
-        archivo = ExtraerCampo("|", texto, "?", 1);
-        modelo = ExtraerCampo("|", texto, "IGRF95", 2);
+        // Without "|" the text holds no file name at all.
+        const bool partes = texto.find('|') != std::string::npos;
+        archivo = partes ? ExtraerCampo("|", texto, "?", 1) : "?";
+        modelo = partes ? ExtraerCampo("|", texto, "IGRF95", 2) : "IGRF95";
         if (modelo.size() > 12) modelo.resize(12);
     }
     std::string contenido;

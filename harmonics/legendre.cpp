@@ -176,12 +176,18 @@ long double EvaluarTerminoDesfasado(int n, int m, long double amplitud, long dou
 bool PrepararTablaLegendre(TCoeficientesEsfericos& coeficientes, TTablaLegendre& tabla, int grado) {
     const int tope = std::min(grado, GradoMaximoLegendre);
     try {
-        for (int n = 0; n <= tope; ++n)
+        for (int n = 0; n <= tope; ++n) {
+            // P_n once per degree; each order differentiates one step further.
+            TPolinomioLegendre p = PolinomioDeLegendre(n);
             for (int m = 0; m <= n; ++m) {
+                if (m > 0) DerivarPolinomio(p, 1);
+                p.Orden = m;
+                p.Grado = n - m;
                 const int i = IndiceDeTermino(n, m);
-                tabla[i] = std::make_unique<TPolinomioLegendre>(ConstruirLegendre(n, m));
+                tabla[i] = std::make_unique<TPolinomioLegendre>(p);
                 coeficientes.Norma(i) = 1.0L / std::sqrt(NormaLegendre(n, m));
             }
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

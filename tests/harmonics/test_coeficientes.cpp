@@ -74,8 +74,12 @@ TEST(LecturaCoeficientes, DesdeArchivoPorNombreYModelo) {
     LeerCoeficientesEsfericos(t, archivo.string() + "|IGRF00");
     EXPECT_EQ(t.G(IndiceDeTermino(1, 1)), 2.0L);
     EXPECT_EQ(t.H(IndiceDeTermino(1, 1)), 3.0L);
-    // "IGRF" with no "|": the file "?" does not exist; the table stays empty.
+    // "IGRF" with no "|" names the file "?", even when a file "IGRF" exists.
+    ASSERT_TRUE(EscribirArchivoSeguro(carpeta / "IGRF", "x IGRF95\n 0 1    -5.0     0.0 IGRF95\n"));
+    const fs::path antes = fs::current_path();
+    fs::current_path(carpeta);
     LeerCoeficientesEsfericos(t, "IGRF");
+    fs::current_path(antes);
     EXPECT_EQ(t.GradoMayor(), 0);
     for (long double v : t.V) ASSERT_EQ(v, 0.0L);
     ASSERT_TRUE(EscribirArchivoSeguro(archivo, "2 1 0 0 1.5 -0.5\n"));

@@ -93,6 +93,24 @@ TEST(Legendre, HastaGrado48CoincideConLaRecurrencia) {
     EXPECT_GT(estrictos, comprobados * 3 / 4);
 }
 
+TEST(Legendre, TablaPreparadaIgualALosPolinomiosSueltos) {
+    TCoeficientesEsfericos c;
+    TTablaLegendre tabla;
+    ASSERT_TRUE(PrepararTablaLegendre(c, tabla, 60));  // cut to 48
+    for (int n = 0; n <= 48; ++n)
+        for (int m = 0; m <= n; ++m) {
+            const int i = IndiceDeTermino(n, m);
+            ASSERT_NE(tabla[i], nullptr);
+            const TPolinomioLegendre p = ConstruirLegendre(n, m);
+            ASSERT_EQ(tabla[i]->Orden, p.Orden);
+            ASSERT_EQ(tabla[i]->Grado, p.Grado);
+            ASSERT_EQ(tabla[i]->C, p.C) << n << " " << m;
+            ASSERT_EQ(c.Norma(i), 1.0L / std::sqrt(NormaLegendre(n, m)));
+        }
+    VolcarTablaLegendre(c, tabla, 48, 0);
+    EXPECT_EQ(tabla[1224], nullptr);
+}
+
 TEST(Legendre, TerminosEsfericos) {
     for (int m : {0, 3}) {
         const TTerminoEsferico t = EvaluarTerminoEsferico(0, m, 37.0L, 123.0L);
