@@ -4,6 +4,8 @@
 #include "app/instalar.h"
 
 #include "harmonics/armonograma.h"
+#include "harmonics/flor.h"
+#include "shell/despachador.h"
 #include "harmonics/modelo.h"
 #include "shell/comandosopciones.h"
 #include "shell/ganchos.h"
@@ -83,4 +85,17 @@ void InstalarArmonogramas() {
     auto& s = GanchosSalida();
     s.MostrarProgresoArmonograma = [](bool mostrar) { MostrarProgresoArmonograma = mostrar; };
     s.FijarComentarioModelo = [](const std::string& comentario) { ComentarioDelModelo = comentario.substr(0, 255); };
+
+    // The harmonic flower ("ajusta" sub-command "pwf"). The handler hands
+    // over the sub-command in Nombre ("U3" three charts, "U2" two, else
+    // one), the option word in Texto, the point list in Archivo and the
+    // projection word in ArchivoSalida.
+    DibujantesElemento()["DibujarCampoPotencia"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo) return;
+        const int cartas = e.Nombre.find("U3") != std::string::npos   ? 3
+                           : e.Nombre.find("U2") != std::string::npos ? 2
+                                                                      : 1;
+        DibujarCampoPotencia(e.Texto, e.Archivo, e.ArchivoSalida, cartas, e.Cartas, *e.Dispositivo, e.Izquierda,
+                             e.Arriba, e.Ancho, e.Alto);
+    };
 }

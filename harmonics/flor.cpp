@@ -1,0 +1,413 @@
+#include "harmonics/flor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "harmonics/legendre.h"
+#include "harmonics/potencia.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr int MaxPuntosFlor = 60;
+constexpr int MaxArmonicosRPB = 96;
+constexpr int MaxPuntosSuma = 49;
+
+int Redondear(double x) { return (int)std::nearbyint(x); }
+
+bool Tiene(std::string_view texto, std::string_view palabra) { return texto.find(palabra) != std::string_view::npos; }
+
+std::string Formato(const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+// The shared obliquity, put back however the drawing ends.
+class ObliquidadGuardada {
+public:
+    ObliquidadGuardada() : guardada_(OblicuidadVigente) {}
+    ~ObliquidadGuardada() { OblicuidadVigente = guardada_; }
+    ObliquidadGuardada(const ObliquidadGuardada&) = delete;
+    ObliquidadGuardada& operator=(const ObliquidadGuardada&) = delete;
+
+private:
+    double guardada_;
+};
+
+// Sets the canvas font to the face and the size whose height reaches `altura`.
+void Letra(Lienzo& l, const std::string& cara, double altura, bool negrita, TColor color) {
+    TamanoDeLetraParaAltura(cara, altura);
+    l.Font.Nombre = cara;
+    l.Font.Negrita = negrita;
+    l.Font.Color = color;
+}
+
+void TextoCentrado(Lienzo& l, int x, int y, const std::string& s) {
+    l.TextOut(x - l.TextWidth(s) / 2, y - l.TextHeight(s) / 2, s);
+}
+
+void Linea(Lienzo& l, int x1, int y1, int x2, int y2) {
+    l.MoveTo(x1, y1);
+    l.LineTo(x2, y2);
+}
+
+struct TablaFlor {
+    // Entry -1 (header) at index 0, entry k at index k + 1.
+    std::vector<TPuntoFlor> e = std::vector<TPuntoFlor>(MaxPuntosFlor + 2);
+    int t = 0;
+    double sumaCos = 0, sumaSen = 0;
+    TPuntoFlor& operator[](int i) { return e[i + 1]; }
+
+    void Anadir(const TPosicion& p, const std::string& codigo, int H) {
+        if (t < MaxPuntosFlor) ++t;
+        TPuntoFlor& f = (*this)[t];
+        f.Longitud = (float)NormalizarGrados(H * p.Longitud);
+        f.Latitud = (float)p.Latitud;
+        f.Codigo = codigo.substr(0, 4);
+        f.FinGrupo = false;
+        sumaCos += std::cos(GradosARadianes(f.Longitud));
+        sumaSen += std::sin(GradosARadianes(f.Longitud));
+    }
+};
+
+void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const std::string& lista, int H,
+                  TCarta* carta1, int x, int y, int lado) {
+    const int t = tabla.t;
+    const bool rpb = Tiene(opciones, "RPB"), texto = Tiene(opciones, "texto"), barra = Tiene(opciones, "/");
+    const int nh = std::min((int)lista.size(), MaxArmonicosRPB);
+    const int L = rpb ? nh : t;
+    const double cw = (double)lado / (L + 3), ch = (double)lado / (t + 3);
+    auto cx = [&](int j) { return x + Redondear((j + 1.5) * cw); };
+    auto cy = [&](int i) { return y + Redondear((i + 1.5) * ch); };
+
+    std::vector<double> amplitud(nh + 1), fase(nh + 1);
+    if (rpb && carta1) {
+        double lon[MaxPuntosSuma + 1], peso[MaxPuntosSuma + 1];
+        int n = 0;
+        const int tokens = ContarTokensPuntos(DominiosArmonicos);
+        for (int k = 1; k <= tokens && n < MaxPuntosSuma; ++k) {
+            TPosicion p;
+            if (carta1->PosicionConCodigo(OpcionesCarta, TokenPuntos(DominiosArmonicos, k), p)) {
+                ++n;
+                lon[n] = p.Longitud;
+                peso[n] = 1;
+            }
+        }
+        for (int j = 1; j <= nh; ++j)
+            CalcularVectorArmonico(lon, peso, n, (unsigned char)lista[j - 1] * (double)H, amplitud[j], fase[j]);
+    }
+
+    std::string titulo = "H" + std::to_string(H);
+    if (!TextoArmonicosActivos().empty()) titulo += " (" + TextoArmonicosActivos() + ")";
+    Letra(l, "Courier New", cw / 2.5, true, ColorDeDispositivo(0));
+    TextoCentrado(l, x + Redondear((t / 2.0 + 2) * cw), y - Redondear(0.25 * ch), titulo);
+
+    l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
+    const std::string simbolos = FuenteSimbolosActual();
+    Letra(l, simbolos, cw / 2.5, false, ColorDeDispositivo(0));
+    const int tamanoCelda = l.Font.Size;
+    const int K = Tiene(opciones, "@") ? std::max(1, Redondear(Subarmonico)) : 12;
+
+    for (int i = -1; i <= t; ++i)
+        for (int j = -1; j <= L; ++j) {
+            const int X = cx(j), Y = cy(i);
+            const bool muerta = (i == -1 && j == -1) || (i == 0 && j == 0) || (i == -1 && j == 0) || (i == 0 && j == -1);
+            if (muerta) {
+                Letra(l, "Courier New", cw / 4.25, false, ColorDeDispositivo(0));
+                l.Fondo = ModoFondo::Transparente;
+                if (i == -1 && j == -1) {
+                    Letra(l, "Courier New", cw / 3.5, true, ColorDeDispositivo(0));
+                    TextoCentrado(l, X, Y,
+                                  Formato("%4.1f", tabla.sumaCos * tabla.sumaCos + tabla.sumaSen * tabla.sumaSen));
+                } else if (i == 0 && j == 0) {
+                    TextoCentrado(l, X - Redondear(cw / 2), Y - Redondear(ch / 2),
+                                  Formato("%4.2f", PesoOrbeGauss(360.0 / 13, H)));
+                }
+                Letra(l, simbolos, cw / 2.5, false, ColorDeDispositivo(0));
+                continue;
+            }
+            if (i == -1) {
+                if (rpb) {
+                    l.Font.FijarSize(Redondear(tamanoCelda * 1.333));
+                    l.Fondo = ModoFondo::Transparente;
+                    TextoCentrado(l, X, Y, std::to_string((unsigned char)lista[j - 1]));
+                    l.Font.FijarSize(tamanoCelda);
+                } else {
+                    int sa = 0, sb = 0;
+                    DibujarGlifos(tabla[j].Codigo, X, Y, 0, -1, sa, sb, l);
+                }
+                continue;
+            }
+            if (j == -1) {
+                int sa = 0, sb = 0;
+                DibujarGlifos(tabla[i].Codigo, X, Y, 0, -1, sa, sb, l);
+                continue;
+            }
+            // With "RPB" a column beyond the points has no point of its own.
+            const double S = NormalizarGrados(tabla[i].Longitud - (j <= t ? tabla[j].Longitud : 0.0));
+            const TColor U = i * j < 1 ? ColorDeDispositivo(0) : ColorArmonico(ArmonicoDeMayorCoseno(1, 12, S), 12);
+            Letra(l, "Courier New", 1.25 * cw / 4.25, true, U);
+            l.Fondo = ModoFondo::Transparente;
+            std::string numero = Formato("%3.0f", S);
+            if (barra) numero = Recortar(numero);
+            if (texto) {
+                if (!barra || i >= j || i == 0) {
+                    TextoCentrado(l, X, Y, numero);
+                } else {
+                    int p = 0, k = 0;
+                    FraccionDeCirculo(1, K, 360 - S, p, k);
+                    const std::string a = Recortar(std::to_string(p)), b = Recortar(std::to_string(k));
+                    const int h = l.TextHeight(a);
+                    l.TextOut(X - l.TextWidth(a) / 2, Y - Redondear(h * 47.1 / 40), a);
+                    l.TextOut(X - l.TextWidth(b) / 2, Y + Redondear(h * 10.3 / 40), b);
+                    const int media = std::max(l.TextWidth(a), l.TextWidth(b)) / 2;
+                    const TPluma pluma = l.Pen;
+                    l.Pen = TPluma{U, 1, EstiloPluma::Solida};
+                    Linea(l, X - media, Y, X + media, Y);
+                    l.Pen = pluma;
+                }
+            } else if (rpb && j > 0) {
+                if (i == 0)
+                    TextoCentrado(l, X, Y, std::to_string(Redondear(100 * amplitud[j])) + " %");
+                else
+                    DibujarFaseCelda(l, X, Y,
+                                     NormalizarGrados((unsigned char)lista[j - 1] * H * tabla[i].Longitud - fase[j]),
+                                     cw);
+            } else {
+                double mejor = 0, segundo = mejor - 0.1;
+                int indice = 0;
+                for (int n = 1; n <= (int)lista.size(); ++n) {
+                    const double c = std::cos(GradosARadianes((unsigned char)lista[n - 1] * S));
+                    if (c > segundo) segundo = c;
+                    if (c > mejor) {
+                        indice = n;
+                        segundo = mejor;
+                        mejor = c;
+                    }
+                }
+                if (mejor - segundo > 0.01 && indice > 0 && !rpb && i > 0 && j > 0) {
+                    const int r = Redondear(0.25 * cw * (mejor + 1));
+                    const TColor c = AclararColor(ColorArmonico((unsigned char)lista[indice - 1], 12), 128);
+                    DibujarElipseLlena(l, X, Y, r, r, ColorDeFondo(c), ColorDeDispositivo(c), 1);
+                }
+                DibujarDialCelda(l, X, Y, U, S, cw, opciones);
+            }
+            Letra(l, simbolos, cw / 2.5, false, ColorDeDispositivo(0));
+        }
+
+    l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
+    for (int i = -1; i <= t; ++i) {
+        if (!tabla[i].FinGrupo) continue;
+        const int k = i == -1 ? 2 : 1;
+        Linea(l, x + Redondear(k * cw), y + Redondear((i + 2) * ch), x + Redondear((L + 2) * cw),
+              y + Redondear((i + 2) * ch));
+        Linea(l, x + Redondear((i + 2) * cw), y + Redondear(k * ch), x + Redondear((i + 2) * cw),
+              y + Redondear((t + 2) * ch));
+    }
+}
+
+}  // namespace
+
+int ArmonicoDeMayorCoseno(int primero, int ultimo, double angulo) {
+    int mejor = primero;
+    double c = -2;
+    for (int k = primero; k <= ultimo; ++k) {
+        const double v = std::cos(GradosARadianes(k * angulo));
+        if (v > c) {
+            c = v;
+            mejor = k;
+        }
+    }
+    return mejor;
+}
+
+void FraccionDeCirculo(int primero, int ultimo, double angulo, int& p, int& k) {
+    k = ArmonicoDeMayorCoseno(primero, ultimo, angulo);
+    p = (int)std::nearbyint(angulo * k / 360);
+    if (p == 0) p = k;
+}
+
+void DibujarDialCelda(Lienzo& l, int x, int y, TColor color, double angulo, double anchoCelda,
+                      std::string_view opciones) {
+    const double r = anchoCelda / 2.325;
+    if (!Tiene(opciones, "C")) DibujarCirculo(l, x, y, Redondear(r), -1, ColorDeDispositivo(0), DecimasMmAPixeles(2));
+    if (!Tiene(opciones, "A")) {
+        const TPluma pluma = l.Pen;
+        l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(1), EstiloPluma::Solida};
+        Linea(l, x - Redondear(r), y, x - Redondear(0.667 * r), y);
+        l.Pen = pluma;
+    }
+    const double a = GradosARadianes(angulo + 180);
+    DibujarMedalla('B', color, x, y, x + Redondear(r * std::cos(a)), y - Redondear(r * std::sin(a)), Redondear(r), l);
+}
+
+void DibujarFaseCelda(Lienzo& l, int x, int y, double angulo, double anchoCelda) {
+    const double g = anchoCelda / 2.325;
+    const TColor c = ColorDeDispositivo(ColorHsb(angulo, 1, 1));
+    const TPluma pluma = l.Pen;
+    l.Pen = TPluma{c, (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
+    const int m = Redondear(0.75 * g);
+    Linea(l, x - m, y, x + m, y);
+    Linea(l, x, y - m, x, y + m);
+    const double co = std::cos(GradosARadianes(angulo));
+    int d = Redondear(g * std::fabs(co) / 2);
+    if (co < 0) d = -d;
+    DibujarElipseLlena(l, x, y - d, std::abs(d), std::abs(d), c, c, 1);
+    l.Pen = pluma;
+}
+
+void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
+    ObliquidadGuardada guarda;
+    OblicuidadVigente = 23.45;
+    std::array<double, 360> ra{};
+    for (int k = 0; k < 360; ++k) {
+        double delta = 0;
+        EclipticasAEcuatoriales(ra[k], delta, k + 0.5, 0);
+    }
+    l.Pen = TPluma{ColorDeDispositivo(0xFF00FF), 1, EstiloPluma::Solida};
+    const int d = DecimasMmAPixeles(10);
+    for (int j = 0; j <= 12; ++j) {
+        const int v = Redondear(s * j / 12.0);
+        Linea(l, x + v, y, x + v, y + s + d);
+        Linea(l, x - d, y + v, x + s, y + v);
+    }
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int j = 0; j < 360; ++j)
+        for (int k = 0; k < 360; ++k) {
+            const double D = NormalizarGrados(ra[(j + k) % 360] - ra[j]) - k;
+            const double a = std::fabs(D);
+            if (!(a - std::floor(a) > 0.1 || a < 0.02)) continue;
+            const TColor c = ColorHsb(30 * D + 60, 1, 1);
+            l.Brush.Color = ColorDeFondo(c);
+            l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
+            const int x1 = x + Redondear(s * j / 360.0), x2 = x + Redondear(s * (j + 1) / 360.0);
+            const int y1 = y + s - Redondear(s * (k + 1) / 360.0), y2 = y + s - Redondear(s * k / 360.0);
+            l.Rectangle(x1, y1, x2, y2);
+        }
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize((int)EscalarAPixeles(7));
+    l.Font.Negrita = false;
+    l.Font.Color = ColorDeDispositivo(0xFF0000);
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(x, y - 2 * l.TextHeight("M"), "Oblicuidad " + Formato("%5.2f", OblicuidadVigente));
+}
+
+void DibujarCampoPotencia(std::string_view opciones, std::string_view puntos, std::string_view proyeccion,
+                          int numCartas, std::span<TCarta* const> cartas, TDispositivo& dispositivo, int x, int y,
+                          int ancho, int alto) {
+    if (!dispositivo.Lienzo) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    const int lado = std::min(ancho, alto);
+    ObliquidadGuardada guarda;
+    if (Tiene(proyeccion, "AR")) {
+        DibujarDiagramaOblicuidad(l, x, y, lado);
+        return;
+    }
+    const std::string lista = ExpandirRangos(TextoArmonicosActivos());
+    int H = Redondear(ArmonicoActual);
+    std::string codigos(puntos);
+    const bool porPunto = !codigos.empty() && codigos[0] == '+';
+    if (porPunto) codigos.erase(0, 1);
+
+    const bool tresD = Tiene(proyeccion, "3D");
+    bool latit = false, local = false, proyectar = false;
+    int N = 0;
+    if (tresD) {
+        latit = Tiene(proyeccion, "latit");
+        local = Tiene(proyeccion, "local") || latit;
+        proyectar = Tiene(proyeccion, "Pr") && !latit;
+        N = std::min(H, GradoMaximoLegendre);
+        H = 1;
+    }
+
+    TablaFlor tabla;
+    tabla[-1].FinGrupo = true;
+    tabla[0] = TPuntoFlor{0, 0, "G", true};
+    const int usadas = std::clamp(numCartas, 1, 3);
+    std::vector<TCarta*> lista_cartas;
+    for (int c = 0; c < usadas && c < (int)cartas.size(); ++c)
+        if (cartas[c]) lista_cartas.push_back(cartas[c]);
+    const int tokens = ContarTokensPuntos(codigos);
+    auto anadir = [&](TCarta* carta, const std::string& token) {
+        TPosicion p;
+        if (carta->PosicionConCodigo(OpcionesCarta, token, p)) tabla.Anadir(p, token, H);
+    };
+    if (!porPunto) {
+        for (TCarta* carta : lista_cartas) {
+            for (int k = 1; k <= tokens; ++k) anadir(carta, TokenPuntos(codigos, k));
+            tabla[tabla.t].FinGrupo = true;
+        }
+    } else {
+        for (int k = 1; k <= tokens; ++k) {
+            for (TCarta* carta : lista_cartas) anadir(carta, TokenPuntos(codigos, k));
+            tabla[tabla.t].FinGrupo = true;
+        }
+    }
+
+    double lambda0 = 0, phi0 = 0;
+    TCarta* carta1 = lista_cartas.empty() ? nullptr : lista_cartas[0];
+    if (carta1) {
+        lambda0 = carta1->TiempoSidereoLocal();
+        phi0 = carta1->Latitud;
+        if (OpcionesCarta.Modo == ModoEcliptica) {
+            OblicuidadVigente = carta1->Oblicuidad();
+            double lam = 0, bet = 0;
+            EcuatorialesAEclipticas(lam, bet, lambda0, phi0);
+            lambda0 = lam;
+            phi0 = bet;
+        }
+    }
+
+    const double altura = (double)lado / ((N + 2) * 2.5);
+    Letra(l, "Courier New", altura, true, ColorDeDispositivo(0));
+    if (l.Font.Size < EscalarAPixeles(2)) l.Font.FijarSize((int)EscalarAPixeles(2));
+
+    if (!tresD) {
+        DibujarTabla(l, tabla, opciones, lista, H, carta1, x, y, lado);
+        return;
+    }
+    // A degree below -2 would leave no cell: the grid keeps at least one.
+    const double cw = (double)lado / std::max(N + 3, 1);
+    TEntradaTriangulo e;
+    e.Puntos.assign(tabla.e.begin() + 1, tabla.e.begin() + 2 + tabla.t);
+    e.Grado = N;
+    e.Latit = latit;
+    e.Local = local;
+    e.Proyeccion = proyectar;
+    e.LongitudLocal = lambda0;
+    e.LatitudLocal = phi0;
+    e.Lienzo = &l;
+    e.X = x + Redondear(cw);
+    e.Y = y;
+    e.Lado = lado;
+    e.Opciones = std::string(opciones);
+    if (local) {
+        std::string titulo;
+        if (latit) {
+            std::string lat;
+            LatitudATexto(lat, phi0);
+            titulo = "Latitud" + lat;
+        } else {
+            titulo = proyectar ? "Local/Proyec" : "Local";
+        }
+        if (titulo.size() > 24) titulo.resize(24);
+        l.Fondo = ModoFondo::Transparente;
+        l.TextOut(e.X, y - Redondear(1.45 * l.TextHeight("M")), titulo);
+    }
+    DibujarTrianguloPotencia(e);
+}

@@ -1,0 +1,274 @@
+#include "harmonics/potencia.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "harmonics/coeficientes.h"
+#include "harmonics/flor.h"
+#include "harmonics/legendre.h"
+#include "platform/archivos.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+int Redondear(double x) { return (int)std::nearbyint(x); }
+
+std::string Formato(const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+std::string Formato(const char* f, int v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+// A listing of the working folder; a failed write stops the drawing.
+class Listado {
+public:
+    explicit Listado(const char* nombre) : nombre_(nombre), e_(CarpetaTrabajo() / nombre) {}
+    void Linea(const std::string& s) { e_.EscribirLinea(s); }
+    void Cerrar() {
+        if (!cerrado_ && !e_.Cerrar()) throw std::runtime_error("Error de entrada/salida al escribir " + nombre_);
+        cerrado_ = true;
+    }
+
+private:
+    std::string nombre_;
+    EscritorTexto e_;
+    bool cerrado_ = false;
+};
+
+std::vector<std::string> Palabras(std::string_view linea) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i < linea.size()) {
+        while (i < linea.size() && (linea[i] == ' ' || linea[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < linea.size() && linea[j] != ' ' && linea[j] != '\t') ++j;
+        if (j > i) r.emplace_back(linea.substr(i, j - i));
+        i = j;
+    }
+    return r;
+}
+
+// The first k words of a line as numbers; false when any is missing or no number.
+bool Numeros(std::string_view linea, int k, std::vector<double>& v) {
+    const auto p = Palabras(linea);
+    if ((int)p.size() < k) return false;
+    v.assign(k, 0.0);
+    bool ok = false;
+    for (int i = 0; i < k; ++i) {
+        v[i] = TextoAReal(p[i], 0.0, ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Text drawn with its left edge at x, vertically centred on y.
+void TextoCentradoEnY(Lienzo& l, int x, int y, const std::string& s) { l.TextOut(x, y - l.TextHeight(s) / 2, s); }
+
+}  // namespace
+
+std::vector<TTerminoLeido> LeerTerminosPotencia(std::string_view contenido, bool largo) {
+    std::vector<TTerminoLeido> r;
+    std::vector<double> v;
+    for (const std::string& l : DividirLineas(contenido))
+        if (Numeros(l, largo ? 7 : 6, v)) r.push_back({v[2], largo ? v[6] : v[3]});
+    return r;
+}
+
+double MayorValorTerminos(std::string_view contenido) {
+    double mayor = 0;
+    std::vector<double> v;
+    for (const std::string& l : DividirLineas(contenido))
+        if (Numeros(l, 7, v) || Numeros(l, 6, v))
+            if (!(v[0] == 0 && v[1] == 0)) mayor = std::max(mayor, v[2]);
+    return mayor;
+}
+
+TSumaTermino SumarTerminoPuntos(std::string_view letras, std::span<const TPuntoLetra> puntos, int n, int m,
+                                double desplazamiento, bool diferencia) {
+    TSumaTermino r;
+    for (const TPuntoLetra& p : puntos) {
+        if (letras.find(p.Letra) == std::string_view::npos) continue;
+        const TTerminoEsferico t = EvaluarTerminoEsferico(n, m, p.Latitud, p.Longitud + desplazamiento);
+        r.C += (double)t.Coseno;
+        r.S += (double)t.Seno;
+        if (diferencia) {
+            const TTerminoEsferico d = EvaluarTerminoEsferico(
+                n, m, p.Latitud, p.Longitud + desplazamiento + 0.1 * std::cos(p.Latitud * Pi / 180));
+            r.C -= (double)d.Coseno;
+            r.S -= (double)d.Seno;
+        }
+    }
+    r.C *= 1000;
+    r.S *= 1000;
+    r.Magnitud = std::hypot(r.C, r.S);
+    r.Fase = RadianesAGrados(ArcoTangenteCompleta(r.S, r.C));
+    return r;
+}
+
+void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
+    Lienzo& l = *e.Lienzo;
+    const int N = std::min(e.Grado, GradoMaximoLegendre);
+    const int t = e.Cuenta();
+    const int x0 = e.X, y = e.Y, s = e.Lado;
+    const double cw = (double)s / (N + 3), ch = cw;
+
+    // With no point the scale would be sqrt(0): the cells then show empty
+    // discs at unit scale instead of dividing by zero.
+    double escala1 = std::sqrt((double)std::max(t, 1)), escala2 = escala1;
+    const bool leerlo = BuscarParametro("leerlo");
+    std::string archivo, contenido;
+    std::array<std::string, 3> leyendas;
+    bool existe = false, largo = false;
+    std::vector<TTerminoLeido> terminos;
+    if (leerlo) {
+        archivo = Recortar(LeerParametroTexto("leerlo=", "unacarta.ory"));
+        if (archivo.size() > 12) archivo.resize(12);
+        escala1 = 1;
+        existe = LeerArchivo(RutaDeLectura(archivo), contenido);
+        if (existe) {
+            const double mayor = MayorValorTerminos(contenido);
+            if (mayor > 0) escala1 = escala2 = std::sqrt(mayor) / 2;
+        }
+        if (BuscarParametro("puntos=")) {
+            std::string texto;
+            if (LeerArchivo(RutaDeLectura(Recortar(LeerParametroTexto("puntos=", ""))), texto)) {
+                const auto lineas = DividirLineas(texto);
+                for (size_t k = 0; k < 3 && k < lineas.size(); ++k) leyendas[k] = lineas[k].substr(0, 64);
+            }
+        }
+        largo = BuscarParametro("BSPWF") || MayusculasSinAcentos(archivo).find("BARK") != std::string::npos;
+        if (existe) terminos = LeerTerminosPotencia(contenido, largo);
+    }
+
+    std::array<double, GradoMaximoLegendre + 1> P{}, Q{};
+    for (int p = 0; p <= 1; ++p) {
+        P.fill(0);
+        Q.fill(0);
+        Listado pase(p == 0 ? "socorro0.zil" : "socorro1.zil");
+        std::optional<Listado> ultimo;
+        if (!leerlo) ultimo.emplace("lastpwf.zil");
+        if (leerlo && !existe) {
+            pase.Cerrar();
+            break;
+        }
+        size_t leido = 0;
+        for (int n = 0; n <= N; ++n) {
+            const int yn = y + Redondear((n + 0.5) * ch);
+            double R = 0;
+            for (int m = 0; m <= n; ++m) {
+                const int xm = x0 + Redondear((m + 0.5) * cw);
+                double M = 0, fase = 0;
+                if (e.Latit) {
+                    M = escala1;
+                } else if (!leerlo) {
+                    double C = 0, S = 0;
+                    for (int k = 1; k <= t; ++k) {
+                        const TTerminoEsferico u =
+                            EvaluarTerminoEsferico(n, m, e.Puntos[k].Latitud, e.Puntos[k].Longitud);
+                        C += (double)u.Coseno;
+                        S += (double)u.Seno;
+                    }
+                    M = std::hypot(C, S);
+                    fase = RadianesAGrados(ArcoTangenteCompleta(S, C));
+                    R += M * M;
+                    P[n] += M * M;
+                    Q[m] += M * M;
+                    pase.Linea(Formato("%3d", n) + Formato("%3d", m) + Formato("%11.6f", M) + Formato("%7.1f", fase) +
+                               Formato("%11.6f", Q[m]) + Formato("%11.6f", P[n]) + Formato("%11.6f", R) +
+                               Formato("%11.6f", std::sqrt(R)) + (m == n ? Formato("%4d", n) : ""));
+                    ultimo->Linea(Formato("%3d", n) + Formato("%3d", m) + Formato("%8.3f", M) +
+                                  Formato("%7.2f", fase) + Formato("%12.6f", C) + Formato("%12.6f", S));
+                } else {
+                    if (leido >= terminos.size()) continue;
+                    const TTerminoLeido& u = terminos[leido++];
+                    R += u.Valor * u.Valor;
+                    P[n] += u.Valor * u.Valor;
+                    Q[m] += u.Valor * u.Valor;
+                    M = std::sqrt(std::max(u.Valor, 0.0)) / 2;
+                    fase = u.Fase;
+                }
+                if (e.Local && !leerlo) {
+                    const double f = (double)EvaluarLegendreNormalizado(n, m, e.LatitudLocal);
+                    M = e.Proyeccion ? M * f * std::cos(GradosARadianes(m * e.LongitudLocal - fase)) : M * f;
+                    fase = NormalizarGrados(m * e.LongitudLocal - fase);
+                }
+                const double fraccion = M / escala2;
+                const TColor disco = ColorHsb(240 * (1 - fraccion), 0.75 * fraccion + 0.25, 1);
+                TColor mano = ColorArmonico(m, 12);
+                if (DistanciaDeColor(mano, disco) < 128) mano = ColorDeContraste(128, mano);
+                if (p == 0) {
+                    l.Fondo = ModoFondo::Transparente;
+                    if (n == 0) {
+                        const int r = Redondear(cw / 2.325);
+                        DibujarElipseLlena(l, xm, yn, r, r, ColorDeDispositivo(0), ColorDeDispositivo(0), 1);
+                    } else {
+                        const int r = std::abs(Redondear(0.5 * cw * M / escala1));
+                        DibujarElipseLlena(l, xm, yn, r, r, ColorDeFondo(disco), ColorDeDispositivo(disco), 1);
+                    }
+                } else {
+                    DibujarDialCelda(l, xm, yn, mano, fase, cw, e.Opciones);
+                }
+            }
+            l.Brush.Estilo = EstiloBrocha::Clara;
+            l.Fondo = ModoFondo::Transparente;
+            const std::string rotulo = Formato("%2d", n);
+            TextoCentradoEnY(l, x0 - Redondear(cw), yn, rotulo);
+            const int xd = x0 + Redondear((n + 0.5) * cw) + l.TextWidth("0") / 2;
+            TextoCentradoEnY(l, xd - l.TextWidth(rotulo), y + Redondear((N + 1.5) * ch), rotulo);
+            const double v = n > 0 ? 2 * Pi * R / (2 * n + 1) : R;
+            TextoCentradoEnY(l, x0 + Redondear((n + 1.5) * cw) - l.TextWidth("M"), yn,
+                             Recortar(Formato("%12.3f", std::sqrt(v))));
+            l.Brush.Estilo = EstiloBrocha::Solida;
+        }
+        if (ultimo) ultimo->Cerrar();
+        pase.Cerrar();
+        Listado mwt("socorro.mwt");
+        for (int n = 0; n <= N; ++n) mwt.Linea(",[" + Formato("%3d", n) + "," + Formato("%12.9f", P[n]) + "]");
+        mwt.Cerrar();
+    }
+
+    // Captions: the file read, or the glyphs of the points.
+    l.Font.FijarSize((int)EscalarAPixeles(12));
+    l.Font.Negrita = false;
+    const int w3 = l.TextWidth("MMM");
+    const double h5 = 1.25 * l.TextHeight("M");
+    const int derecha = x0 + s - Redondear(cw);
+    if (leerlo) {
+        l.Font.Nombre = "Courier New";
+        l.Font.Color = ColorDeDispositivo(0x008000);
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.TextOut(derecha - l.TextWidth(archivo), y, archivo);
+        for (int k = 1; k <= 3; ++k) {
+            const std::string& c = leyendas[k - 1];
+            if (!c.empty()) l.TextOut(derecha - l.TextWidth(c), y + k * l.TextHeight(c), c);
+        }
+        l.Brush.Estilo = EstiloBrocha::Solida;
+    } else if (!e.Latit) {
+        l.Font.Nombre = FuenteSimbolosActual();
+        for (int k = 1; k <= t; ++k) {
+            const int c = (k - 1) / 12 + 1, fila = (k - 1) % 12 + 1;
+            int sa = 0, sb = 0;
+            DibujarGlifos(e.Puntos[k].Codigo, x0 + s - Redondear((c - 1) * w3 + cw), y + Redondear((fila - 0.5) * h5),
+                          -2 * Pi, -1, sa, sb, l);
+        }
+    }
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "chartdrawing/enlaces.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
+#include "foundations/textoopciones.h"
+#include "foundations/vectores.h"
+#include "harmonics/coeficientes.h"
+#include "harmonics/flor.h"
+#include "harmonics/potencia.h"
+#include "platform/archivos.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/mapabits.h"
+
+namespace {
+
+fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+
+// A chart of 1990-03-21 10:30 (zone -1) at Madrid, drawn in a working folder
+// of its own so that the listings land there; the shared values the element
+// reads are put back afterwards.
+struct Flor : ::testing::Test {
+    TCarta carta;
+    TCarta* cartas[1] = {&carta};
+    LienzoGrabador lienzo{1000, 1000, 96};
+    TDispositivo d;
+    fs::path antes = fs::current_path();
+    fs::path carpeta = fs::temp_directory_path() / ("cartabel_flor_" + std::to_string(::getpid()));
+    double armonico = ArmonicoActual;
+    std::string activos = ArmonicosActivosDibujo;
+
+    Flor() {
+        FijarValoresIniciales();
+        ParametrosPorDefecto();
+        AplicarParametrosPagina();
+        carta.FijarFechaNumeros(1990, 3, 21, 10, 30, 0, -1.0);
+        carta.FijarLugar(-1.0, 40.0 + 25.0 / 60.0, -(3.0 + 42.0 / 60.0));
+        d.Lienzo = &lienzo;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+        d.ReferenciaX = d.ReferenciaY = 96;
+        d.Ancho = d.Alto = 1000;
+        d.ModoColor = 2;
+        DispositivoActual = d;
+        fs::create_directories(carpeta);
+        fs::current_path(carpeta);
+    }
+    ~Flor() override {
+        fs::current_path(antes);
+        fs::remove_all(carpeta);
+        ArmonicoActual = armonico;
+        ArmonicosActivosDibujo = activos;
+        VaciarParametros();
+        DispositivoActual = TDispositivo{};
+    }
+    void Dibujar(std::string_view opciones, std::string_view puntos, std::string_view proyeccion, Lienzo& l,
+                 int lado = 800) {
+        d.Lienzo = &l;
+        DispositivoActual = d;
+        DibujarCampoPotencia(opciones, puntos, proyeccion, 1, cartas, d, 100, 100, lado, lado + 50);
+    }
+    std::vector<std::string> Lineas(const char* archivo) {
+        std::string s;
+        if (!LeerArchivo(carpeta / archivo, s)) return {};
+        return DividirLineas(s);
+    }
+    double Longitud(const char* codigo) {
+        TPosicion p;
+        EXPECT_TRUE(carta.PosicionConCodigo(OpcionesCarta, codigo, p));
+        return p.Longitud;
+    }
+};
+
+TEST(FlorFunciones, ArmonicoYFraccion) {
+    EXPECT_EQ(ArmonicoDeMayorCoseno(1, 12, 120.0), 3);
+    EXPECT_EQ(ArmonicoDeMayorCoseno(1, 12, 0.0), 1);  // ties keep the first
+    EXPECT_EQ(ArmonicoDeMayorCoseno(5, 4, 90.0), 5);  // empty range
+    int p = 0, k = 0;
+    FraccionDeCirculo(1, 12, 240.0, p, k);
+    EXPECT_EQ(k, 3);
+    EXPECT_EQ(p, 2);
+    FraccionDeCirculo(1, 12, 2.0, p, k);  // rounds to 0: p becomes k
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(p, 1);
+}
+
+// The hand runs counter-clockwise from the left: 90 degrees points down.
+TEST(FlorFunciones, ManoDelDial) {
+    LienzoGrabador l;
+    const int x = 200, y = 200;
+    DibujarDialCelda(l, x, y, 0x0000FF, 90.0, 93.0, "");
+    const int r = 40;  // round(93 / 2.325)
+    bool punta = false;
+    for (const LlamadaLienzo& c : l.Llamadas)
+        for (size_t i = 0; i + 1 < c.Args.size(); i += 2)
+            if (c.Op == "Polygon" && std::abs(c.Args[i] - x) <= 1 && std::abs(c.Args[i + 1] - (y + r)) <= 1) punta = true;
+    EXPECT_TRUE(punta) << l.Volcado();
+    EXPECT_EQ(l.Contar("Ellipse") >= 1, true);
+    LienzoGrabador sin;
+    DibujarDialCelda(sin, x, y, 0x0000FF, 90.0, 93.0, "CA");
+    EXPECT_LT(sin.Llamadas.size(), l.Llamadas.size());
+}
+
+TEST_F(Flor, TablaDeDosPuntosConTextoYFracciones) {
+    ArmonicoActual = 1;
+    Dibujar("texto/", "el", "", lienzo);
+    EXPECT_NE(lienzo.BuscarTexto("H1 (1-5)"), nullptr);
+    const double S = NormalizarGrados(Longitud("e") - Longitud("l"));
+    // Cell (1, 2): above the diagonal, a fraction of the circle for 360 - S.
+    int p = 0, k = 0;
+    FraccionDeCirculo(1, 12, 360 - S, p, k);
+    EXPECT_NE(lienzo.BuscarTexto(std::to_string(k)), nullptr);
+    // Cell (2, 1) and the reference row: the angle in degrees, trimmed.
+    char b[16];
+    std::snprintf(b, sizeof b, "%.0f", NormalizarGrados(Longitud("l") - Longitud("e")));
+    EXPECT_NE(lienzo.BuscarTexto(b), nullptr) << lienzo.Volcado();
+    std::snprintf(b, sizeof b, "%.0f", S);
+    EXPECT_EQ(lienzo.BuscarTexto(b), nullptr);  // shown as a fraction instead
+    EXPECT_EQ(OblicuidadVigente, 23.43929);  // the element put it back
+}
+
+TEST_F(Flor, LaOblicuidadCompartidaVuelveTrasCadaDibujo) {
+    const double antes = OblicuidadVigente;
+    for (const char* proyeccion : {"AR", "3D", "3DAR", ""}) {
+        LienzoGrabador l;
+        ArmonicoActual = 2;
+        Dibujar("", "elm", proyeccion, l, 360);
+        EXPECT_EQ(OblicuidadVigente, antes) << proyeccion;
+        if (std::string_view(proyeccion).find("AR") != std::string_view::npos)
+            EXPECT_NE(l.BuscarTexto("Oblicuidad 23.45"), nullptr) << proyeccion;  // "AR" wins over "3D"
+    }
+}
+
+TEST_F(Flor, TrianguloDeGradoUnoYSusListados) {
+    ArmonicoActual = 1;
+    Dibujar("", "elhvm", "3D", lienzo);
+    // Three terms: (0,0), (1,0), (1,1).
+    const auto socorro = Lineas("socorro0.zil");
+    ASSERT_EQ(socorro.size(), 3u);
+    const auto mwt = Lineas("socorro.mwt");
+    ASSERT_EQ(mwt.size(), 2u);
+    EXPECT_EQ(mwt[0].substr(0, 6), ",[  0,");
+    EXPECT_EQ(mwt[0].back(), ']');
+    // Degree 0 sums 1 per point: power 25 over five points.
+    EXPECT_EQ(mwt[0], ",[  0,25.000000000]");
+    // "lastpwf.zil" reads back as a coefficient table with g = C and h = S.
+    std::string texto;
+    ASSERT_TRUE(LeerArchivo(carpeta / "lastpwf.zil", texto));
+    TCoeficientesEsfericos t;
+    LeerCoeficientesDeTexto(t, texto, "");
+    EXPECT_EQ(t.GradoMayor(), 1);
+    EXPECT_NEAR((double)t.G(0), 5.0, 1e-6);
+    double C = 0;
+    for (const char* c : {"e", "l", "h", "v", "m"}) {
+        TPosicion p;
+        ASSERT_TRUE(carta.PosicionConCodigo(OpcionesCarta, c, p));
+        C += (double)EvaluarTerminoEsferico(1, 1, p.Latitud, p.Longitud).Coseno;
+    }
+    EXPECT_NEAR((double)t.G(2), C, 1e-6);
+    // Row labels 0 and 1 and five glyphs; discs of the three terms (pass 0).
+    EXPECT_NE(lienzo.BuscarTexto(" 0"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto(" 1"), nullptr);
+}
+
+TEST_F(Flor, TrianguloLatitSinPotenciaNiGlifos) {
+    ArmonicoActual = 2;
+    Dibujar("", "elhvm", "3Dlatit", lienzo);
+    EXPECT_TRUE(Lineas("socorro0.zil").empty());
+    for (const std::string& l : Lineas("socorro.mwt")) EXPECT_NE(l.find("0.000000000]"), std::string::npos) << l;
+    EXPECT_NE(lienzo.BuscarTexto("0.000"), nullptr);
+    bool titulo = false;
+    for (const std::string& s : lienzo.Textos()) titulo = titulo || s.rfind("Latitud", 0) == 0;
+    EXPECT_TRUE(titulo);
+}
+
+TEST_F(Flor, TrianguloSinPuntosNiGradoNoFalla) {
+    ArmonicoActual = 3;
+    Dibujar("", "", "3D", lienzo);  // no point: a scale of sqrt(0) is not divided by
+    for (const LlamadaLienzo* c : lienzo.Buscar("Ellipse"))
+        for (int a : c->Args) ASSERT_LT(std::abs(a), 100000);
+    EXPECT_EQ(Lineas("socorro.mwt").size(), 4u);
+    LienzoGrabador l;
+    ArmonicoActual = -5;
+    Dibujar("", "el", "3D", l);
+    EXPECT_TRUE(fs::exists(carpeta / "socorro1.zil"));
+    EXPECT_TRUE(Lineas("socorro.mwt").empty());
+    EXPECT_TRUE(Lineas("lastpwf.zil").empty());
+}
+
+TEST_F(Flor, TrianguloLeidoDeArchivo) {
+    ArmonicoActual = 2;
+    // Default layout: n, m, value, phase, g, h; a bad line is skipped.
+    ASSERT_TRUE(EscribirArchivoSeguro(carpeta / "tres.ory", "0 0 9 0 0 0\n1 0 16 90 1 0\nno es una linea\n1 1 4 45 0 1\n"));
+    AnadirLineaParametro("1", "leerlo=tres.ory");
+    Dibujar("", "el", "3D", lienzo);
+    EXPECT_NE(lienzo.BuscarTexto("tres.ory"), nullptr);
+    // Three terms read, the fourth cell (2, 0) onwards left empty: three dials per pass 1.
+    const auto mwt = Lineas("socorro.mwt");
+    ASSERT_EQ(mwt.size(), 3u);
+    EXPECT_EQ(mwt[1], ",[  1,272.000000000]");
+    EXPECT_EQ(mwt[2], ",[  2, 0.000000000]");
+    // A missing file: nothing drawn but its name.
+    LienzoGrabador l;
+    AnadirLineaParametro("1", "leerlo=falta.ory");
+    Dibujar("", "el", "3D", l);
+    EXPECT_NE(l.BuscarTexto("falta.ory"), nullptr);
+    EXPECT_EQ(l.Contar("Ellipse"), 0);
+}
+
+TEST(FlorLectura, TerminosDeLaPotenciaEnCadena) {
+    const auto d = LeerTerminosPotencia("1 0 2.5 30 0 0\nbasura\n1 1 3\n", false);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].Valor, 2.5);
+    EXPECT_EQ(d[0].Fase, 30.0);
+    const auto l = LeerTerminosPotencia("1 0 2.5 7 0 0 60\n", true);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Fase, 60.0);
+    EXPECT_EQ(MayorValorTerminos("0 0 99 0 0 0\n1 0 4 0 0 0\n2 1 7 0 0 0\n"), 7.0);
+}
+
+TEST(FlorSuma, SumaDeTerminoPorLetras) {
+    const TPuntoLetra p[] = {{'a', 10, 20}, {'b', 50, -10}, {'c', 0, 0}};
+    const TSumaTermino s = SumarTerminoPuntos("ab", p, 2, 1, 5, false);
+    const auto a = EvaluarTerminoEsferico(2, 1, 20, 15), b = EvaluarTerminoEsferico(2, 1, -10, 55);
+    EXPECT_NEAR(s.C, 1000 * (double)(a.Coseno + b.Coseno), 1e-9);
+    EXPECT_NEAR(s.S, 1000 * (double)(a.Seno + b.Seno), 1e-9);
+    EXPECT_NEAR(s.Magnitud, std::hypot(s.C, s.S), 1e-9);
+    const TSumaTermino dif = SumarTerminoPuntos("a", p, 2, 1, 0, true);
+    const auto a1 = EvaluarTerminoEsferico(2, 1, 20, 10), a2 = EvaluarTerminoEsferico(2, 1, 20, 10 + 0.1 * std::cos(20 * M_PI / 180));
+    EXPECT_NEAR(dif.C, 1000 * (double)(a1.Coseno - a2.Coseno), 1e-9);
+}
+
+TEST_F(Flor, ImagenesEnPNG) {
+    AsegurarAplicacionQt();
+    struct Caso {
+        const char* archivo;
+        const char* opciones;
+        const char* puntos;
+        const char* proyeccion;
+        double H;
+    } casos[] = {
+        {"flor_tabla.png", "", "lhvemjsunp", "", 5},
+        {"flor_texto.png", "texto/", "lhvemjs", "", 1},
+        {"flor_rpb.png", "RPB", "lhvemjs", "", 1},
+        {"flor_oblicuidad.png", "", "", "AR", 1},
+        {"flor_triangulo.png", "", "lhvemjsunp", "3D", 8},
+        {"flor_triangulo_local.png", "", "lhvemjsunp", "3DlocalPr", 12},
+    };
+    ArmonicosActivosDibujo = "1-7";
+    for (const Caso& c : casos) {
+        auto imagen = CrearLienzoImagen(1000, 1000, 96);
+        ASSERT_NE(imagen, nullptr);
+        ArmonicoActual = c.H;
+        Dibujar(c.opciones, c.puntos, c.proyeccion, *imagen);
+        const fs::path ruta = CarpetaConstruccion() / c.archivo;
+        ASSERT_TRUE(imagen->GuardarPNG(ruta.string()));
+    }
+}
+
+}  // namespace
