@@ -134,7 +134,7 @@ void CalcularEscalaEje(TEjeSerie& eje) {
     }
     const long double cociente = std::trunc(static_cast<long double>(eje.Minimo) / eje.Paso);
     const long double desfase = -static_cast<long double>(eje.CadaEtiqueta) * cociente;
-    if (!(std::fabs(desfase) <= std::numeric_limits<std::int32_t>::max()))
-        throw std::out_of_range("Desfase de eje fuera del intervalo de 32 bits");
-    eje.Desfase = static_cast<std::int32_t>(desfase);
+    // The offset is a multiple of CadaEtiqueta and so never changes which ticks
+    // are labelled; one beyond 32 bits (a narrow range far from zero) is 0.
+    eje.Desfase = std::fabs(desfase) <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(desfase) : 0;
 }

@@ -112,6 +112,6 @@ std::uint8_t CodificarAngulo(double angulo);
 // Degrees of a hue code: codigo x 2.
 double DecodificarAngulo(std::uint8_t codigo);
 // The automatic axis rule: range, fit origin and scale, tick step, label
-// spacing and format. Throws std::out_of_range when the label offset does not
-// fit 32 bits.
+// spacing and format. A label offset beyond 32 bits becomes 0 (it is a
+// multiple of the spacing, so the labelled ticks are the same).
 void CalcularEscalaEje(TEjeSerie& eje);
