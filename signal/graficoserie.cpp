@@ -26,6 +26,20 @@
 
 int GradoMaximoAjuste() { return kTerminosBase - 1; }
 
+void AjustarPolinomioSerie(const TSerie& serie, int cuenta, const TEjeSerie& ejeX, int grado, TVectorNormal& coef) {
+    coef = TVectorNormal{};
+    grado = std::clamp(grado, 0, GradoMaximoAjuste());
+    TMatrizNormal M{};
+    TVectorNormal R{};
+    LimpiarEcuacionesNormales(M, R);
+    for (int i = 1; i <= cuenta; ++i) {
+        const TPuntoSerie& p = serie[i];
+        if (p.Visible)
+            SumarPuntoPolinomio(M, R, grado, (UnidadSerie * p.X - ejeX.OrigenAjuste) / ejeX.EscalaAjuste, p.Y);
+    }
+    ResolverEcuacionesNormales(M, R, grado, coef);
+}
+
 namespace {
 
 constexpr TColor Verde = RGB(0, 128, 0);
@@ -375,14 +389,7 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         g = static_cast<int>(std::min<long long>(pedido, GradoMaximoAjuste()));
         const bool recortado = pedido > g;
         kern.Grado = g;
-        TMatrizNormal M{};
-        TVectorNormal R{};
-        LimpiarEcuacionesNormales(M, R);
-        for (int i = 1; i <= cuenta; ++i) {
-            const TPuntoSerie& p = serie[i];
-            if (p.Visible) SumarPuntoPolinomio(M, R, g, Abscisa(p.X), p.Y);
-        }
-        ResolverEcuacionesNormales(M, R, g, coef);
+        AjustarPolinomioSerie(serie, cuenta, ex, g, coef);
         ajustado = true;
         const auto f = [&](double u) { return EvaluarPolinomio(coef, g, u); };
 

@@ -5,6 +5,7 @@
 // overlay, drawn into a box of a page.
 #pragma once
 
+#include "foundations/minimoscuadrados.h"
 #include "platform/lienzo.h"
 #include "signal/serie.h"
 
@@ -12,6 +13,11 @@
 // number of unknowns less one. A larger |GradoAjuste| is cut to it and the
 // coefficient column says so.
 int GradoMaximoAjuste();
+
+// Least-squares polynomial of degree `grado` (0..GradoMaximoAjuste()) through
+// the visible points 1..cuenta, in the fit abscissa u = (UnidadSerie x X -
+// OrigenAjuste) / EscalaAjuste of the x axis block: coef[0..grado].
+void AjustarPolinomioSerie(const TSerie& serie, int cuenta, const TEjeSerie& ejeX, int grado, TVectorNormal& coef);
 
 // Draws points 1..cuenta of `serie` under `kern` (a copy: ranges, steps and
 // degree are written into it only) in the box (x, y, ancho, alto) in pixels.
