@@ -89,21 +89,30 @@ int APixel(double v) {
 }
 
 // Moves and lines of the plot, each tested against the vertical band; a
-// refused one fades the current point colour.
+// refused one fades the current point colour. After a refused move or line
+// the next line starts afresh at its own end: drawing it from the stale
+// current point (a text's end, or the last point before the curve left the
+// band) would cut a straight stroke across the plot.
 class Trazos {
 public:
     Trazos(Lienzo& l, TColor& color, double tonoCurva) : l_(l), color_(color), tono_(tonoCurva) {}
     void Mover(int x, int y) {
-        if (EnBanda(y))
+        if (EnBanda(y)) {
             l_.MoveTo(x, y);
-        else
+            roto_ = false;
+        } else {
             Apagar();
+        }
     }
     void Linea(int x, int y) {
-        if (EnBanda(y))
-            l_.LineTo(x, y);
-        else
+        if (!EnBanda(y)) {
             Apagar();
+        } else if (roto_) {
+            l_.MoveTo(x, y);
+            roto_ = false;
+        } else {
+            l_.LineTo(x, y);
+        }
     }
     void Segmento(int x1, int y1, int x2, int y2) {
         Mover(x1, y1);
@@ -112,10 +121,14 @@ public:
 
 private:
     static bool EnBanda(int y) { return y >= BandaSuperior && y <= BandaInferior; }
-    void Apagar() { color_ = ColorHsb(tono_, 0.5, 1); }
+    void Apagar() {
+        color_ = ColorHsb(tono_, 0.5, 1);
+        roto_ = true;
+    }
     Lienzo& l_;
     TColor& color_;
     double tono_;
+    bool roto_ = false;
 };
 
 }  // namespace

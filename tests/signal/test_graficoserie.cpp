@@ -138,6 +138,23 @@ TEST_F(Grafico, PruebaDeBandaVertical) {
     }
 }
 
+// A curve that leaves the band and comes back is not joined across the gap,
+// nor to the point where the last text ended.
+TEST_F(Grafico, TrasUnTrazoRechazadoNoHayLineaDesdeElPuntoViejo) {
+    kern_.UnirPuntos = true;
+    Punto(1, 0, 0, 0);
+    Punto(2, 1, 1, 0);   // the top of the plot: y = 6 + 33 = 39, out of the band
+    Punto(3, 2, 0.5, 0);
+    Punto(4, 3, 0, 0);
+    Dibujar(4, 0, 0, 0, 6, 600, 400);
+    const int abajo = 6 + 400 - 27, medio = (6 + 33 + abajo + 1) / 2;
+    const int x3 = L - X0 + 2 * W / 3, x4 = L - X0 + W;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+        EXPECT_FALSE(l->Args[0] == x3 && l->Args[1] == medio)
+            << l->Desde.x << "," << l->Desde.y << " -> " << l->Args[0] << "," << l->Args[1];
+    EXPECT_TRUE(Linea(x3, medio, x4, abajo));
+}
+
 TEST_F(Grafico, SinDatos) {
     kern_.Titulo = "A";
     kern_.Subtitulo = "B";
