@@ -87,7 +87,9 @@ TEST_F(Superposicion, UnaLineaRojaNumeradaPorEncuentroDeLunaYNodo) {
     for (std::size_t i = 0; i < x.size(); ++i) {
         const double dia = desde_ + (x[i] - Izq) * dias / Ancho;
         EXPECT_LT(std::fabs(Separacion(dia)), 3.0) << i;  // one pixel is 0.2 day, 2.6 degrees of the Moon
-        if (i > 0) EXPECT_GE(x[i] - x[i - 1], 10 * Ancho / dias);
+        if (i > 0) {
+            EXPECT_GE(x[i] - x[i - 1], 10 * Ancho / dias);
+        }
         EXPECT_NE(lienzo_.BuscarTexto(std::to_string(i)), nullptr) << i;
     }
     ASSERT_FALSE(lienzo_.Buscar("TextOut").empty());
