@@ -1,0 +1,489 @@
+#include "signal/graficoserie.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "chartdrawing/disenorueda.h"
+#include "chartdrawing/pintorcarta.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/minimoscuadrados.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "shell/rejillapagina.h"
+#include "signal/fourierfases.h"
+#include "signal/superposicion.h"
+
+int GradoMaximoAjuste() { return kTerminosBase - 1; }
+
+void AjustarPolinomioSerie(const TSerie& serie, int cuenta, const TEjeSerie& ejeX, int grado, TVectorNormal& coef) {
+    coef = TVectorNormal{};
+    grado = std::clamp(grado, 0, GradoMaximoAjuste());
+    TMatrizNormal M{};
+    TVectorNormal R{};
+    LimpiarEcuacionesNormales(M, R);
+    for (int i = 1; i <= cuenta; ++i) {
+        const TPuntoSerie& p = serie[i];
+        if (p.Visible)
+            SumarPuntoPolinomio(M, R, grado, (UnidadSerie * p.X - ejeX.OrigenAjuste) / ejeX.EscalaAjuste, p.Y);
+    }
+    ResolverEcuacionesNormales(M, R, grado, coef);
+}
+
+namespace {
+
+constexpr TColor Verde = RGB(0, 128, 0);
+constexpr TColor Blanco = RGB(255, 255, 255);
+constexpr TColor Aguamarina = 0xFFFF00;  // 0x00BBGGRR: blue and green
+
+// printf of one real with a plain "%[flags][width][.precision]f" conversion;
+// anything else (a caller's format is outside text) falls back to "%g".
+std::string FormatoReal(const std::string& formato, double v) {
+    std::size_t i = 0;
+    bool valido = formato.size() >= 2 && formato.size() <= 24 && formato[0] == '%';
+    if (valido) {
+        i = 1;
+        while (i < formato.size() && std::string_view("-+ 0#").find(formato[i]) != std::string_view::npos) ++i;
+        int cifras = 0;
+        while (i < formato.size() && std::isdigit(static_cast<unsigned char>(formato[i]))) ++i, ++cifras;
+        if (i < formato.size() && formato[i] == '.') {
+            ++i;
+            while (i < formato.size() && std::isdigit(static_cast<unsigned char>(formato[i]))) ++i, ++cifras;
+        }
+        valido = cifras <= 4 && i + 1 == formato.size() && formato[i] == 'f';
+    }
+    char buf[400];
+    if (valido)
+        std::snprintf(buf, sizeof buf, formato.c_str(), v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string Con(const char* formato, long double v) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, formato, static_cast<double>(v));
+    return buf;
+}
+
+// Two digits of a year as the labels show them: its 3rd and 4th characters.
+std::string DosCifras(int anio) {
+    const std::string s = std::to_string(anio);
+    return s.size() >= 4 ? s.substr(2, 2) : s;
+}
+
+int APixel(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (!(v < 1e9)) return 1000000000;
+    return static_cast<int>(Round(v));
+}
+
+// Moves and lines of the plot, each tested against the vertical band; a
+// refused one fades the current point colour. After a refused move or line
+// the next line starts afresh at its own end: drawing it from the stale
+// current point (a text's end, or the last point before the curve left the
+// band) would cut a straight stroke across the plot.
+class Trazos {
+public:
+    Trazos(Lienzo& l, TColor& color, double tonoCurva) : l_(l), color_(color), tono_(tonoCurva) {}
+    void Mover(int x, int y) {
+        if (EnBanda(y)) {
+            l_.MoveTo(x, y);
+            roto_ = false;
+        } else {
+            Apagar();
+        }
+    }
+    void Linea(int x, int y) {
+        if (!EnBanda(y)) {
+            Apagar();
+        } else if (roto_) {
+            l_.MoveTo(x, y);
+            roto_ = false;
+        } else {
+            l_.LineTo(x, y);
+        }
+    }
+    void Segmento(int x1, int y1, int x2, int y2) {
+        Mover(x1, y1);
+        Linea(x2, y2);
+    }
+
+private:
+    static bool EnBanda(int y) { return y >= BandaSuperior && y <= BandaInferior; }
+    void Apagar() {
+        color_ = ColorHsb(tono_, 0.5, 1);
+        roto_ = true;
+    }
+    Lienzo& l_;
+    TColor& color_;
+    double tono_;
+    bool roto_ = false;
+};
+
+}  // namespace
+
+void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lineasX, int lineasY, int x, int y,
+                  int ancho, int alto, Lienzo& lienzo) {
+    const double F = FactorSeries;
+    const double U = UnidadSerie;
+    TEjeSerie& ex = kern.EjeX;
+    TEjeSerie& ey = kern.EjeY;
+
+    // 1. Ranges over the visible points.
+    ex.Minimo = ey.Minimo = 1e34;
+    ex.Maximo = ey.Maximo = -1e34;
+    bool hayVisibles = false;
+    for (int i = 1; i <= cuenta; ++i) {
+        const TPuntoSerie& p = serie[i];
+        if (!p.Visible) continue;
+        hayVisibles = true;
+        ex.Minimo = std::min(ex.Minimo, double(p.X));
+        ex.Maximo = std::max(ex.Maximo, double(p.X));
+        ey.Minimo = std::min(ey.Minimo, double(p.Y));
+        ey.Maximo = std::max(ey.Maximo, double(p.Y));
+    }
+    if (!(ex.Minimo < ex.Maximo)) ex.Maximo = ex.Minimo + 1;
+    if (!(ey.Minimo < ey.Maximo)) ey.Maximo = ey.Minimo + 1;
+
+    // 2. Titles.
+    lienzo.Font = TFuente{};
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * F)));
+    lienzo.Font.Color = ColorDeDispositivo(Verde);
+    lienzo.Brush.Color = ColorDeFondo(Blanco);
+    lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    lienzo.Fondo = ModoFondo::Opaco;
+    const int hM = lienzo.TextHeight("M");
+    lienzo.TextOut(x, y, kern.Titulo);
+    lienzo.TextOut(x, y + hM, kern.Subtitulo);
+    const int T = y + 2 * hM + DecimasMmAPixeles(18);
+    const bool unfur = BuscarParametro("unfur");
+
+    // 3. No data: also when no point is visible, whose ranges are not defined.
+    if (numPuntos <= 0 || !hayVisibles) {
+        lienzo.Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
+        if (!unfur) {
+            const std::string aviso = "NO HAY DATOS";
+            lienzo.TextOut(x + (ancho - lienzo.TextWidth(aviso)) / 2, y + (alto - lienzo.TextHeight(aviso)) / 2, aviso);
+        }
+        return;
+    }
+
+    // 4. Geometry.
+    int G = DecimasMmAPixeles(6);
+    const int L = x + 8 * lienzo.TextWidth("9") + 5 * G;
+    int H = alto - (lienzo.TextHeight("9") + (T - y) + 7 * G);
+    int W = ancho - (lienzo.TextWidth("99") + (L - x));
+
+    // 5. Equal scales.
+    if (kern.Modos.size() > 1 && kern.Modos[1] == 'x') {
+        if (W > H) {
+            W = H;
+            ex.Maximo = ex.Minimo + (ey.Maximo - ey.Minimo);
+        } else {
+            H = W;
+            ey.Maximo = ey.Minimo + (ex.Maximo - ex.Minimo);
+        }
+    }
+    const auto PX = [&](double v) { return L + APixel((v - ex.Minimo) * W / (ex.Maximo - ex.Minimo)); };
+    const auto PY = [&](double v) { return T + H - APixel((v - ey.Minimo) * H / (ey.Maximo - ey.Minimo)); };
+    const auto Tono = [](const TPuntoSerie& p) { return DecodificarAngulo(p.CodigoAngulo); };
+
+    TColor c = 0;
+    Trazos trazos(lienzo, c, kern.TonoCurva);
+
+    // 6. Points.
+    for (int i = 1; i <= cuenta; ++i) {
+        const TPuntoSerie& p = serie[i];
+        c = p.Visible ? ColorHsb(Tono(p), 1, 1) : ColorHsb(180, 0.333, 1);
+        lienzo.Pen.Color = c;
+        lienzo.Brush.Color = c;
+        double s = 6;
+        if (!kern.Modos.empty() && kern.Modos[0] == 's' && i > 1 &&
+            Normalizar360(12 * Tono(p)) < Normalizar360(12 * Tono(serie[i - 1])))
+            s = 9;
+        if (kern.UnirPuntos && i > 1) {
+            const TPuntoSerie& q = serie[i - 1];
+            if (p.Visible && q.Visible && (q.X <= p.X || kern.UnirRetrocesos)) {
+                lienzo.Pen.Ancho = DecimasMmAPixeles(1);
+                lienzo.Pen.Estilo = EstiloPluma::Solida;
+                lienzo.Pen.Color = ColorDeDispositivo(kern.TonoPorPunto ? ColorHsbSinGuardar(Tono(p), 1, 1)
+                                                                        : ColorHsbSinGuardar(kern.TonoCurva, 1, 1));
+                trazos.Segmento(PX(q.X), PY(q.Y), PX(p.X), PY(p.Y));
+            }
+        }
+        if (p.Visible) {
+            const int r = DecimasMmAPixeles(kern.MarcasPequenas ? s / 1.5 : s);
+            DibujarElipseLlena(lienzo, PX(p.X), PY(p.Y), r, r, c, c, 1);
+        }
+    }
+
+    // 7. Polar mode.
+    if (kern.Modos.size() > 2 && kern.Modos[2] == 'o') {
+        const int px0 = PX(0), py0 = PY(0);
+        const double radioDatos = serie[-1].X;
+        const int R = APixel(W * radioDatos / (ex.Maximo - ex.Minimo));
+        DibujarCirculo(lienzo, px0, py0, R, -1, 0, DecimasMmAPixeles(3));
+        // The ring line width of the wheel state, as a one-ring design leaves it.
+        LeerEstiloDibujo("1,1,1/1");
+        DibujarCirculo(lienzo, px0, py0, APixel(R / 1.85), -1, 0, AnchosFigura.Grueso);
+        DibujarCirculo(lienzo, px0, py0, DecimasMmAPixeles(3), -1, 0, DecimasMmAPixeles(3));
+        lineasX = 0;
+        for (int k = 1; k <= lineasY; ++k) {
+            const TPuntoSerie& m = serie[-k];
+            lienzo.Pen.Ancho = DecimasMmAPixeles(2);
+            lienzo.Pen.Color = ColorDeDispositivo(ColorHsbSinGuardar(Tono(m), 1, 1));
+            const double a = m.Y * std::numbers::pi / 180.0 + std::numbers::pi;
+            trazos.Segmento(px0, py0, PX(radioDatos * std::cos(a)), PY(radioDatos * std::sin(a)));
+        }
+        lineasY = 0;
+    }
+
+    // 8. Vertical marker lines.
+    for (int k = 1; k <= lineasX; ++k) {
+        const TPuntoSerie& m = serie[-k];
+        lienzo.Pen.Color = ColorDeDispositivo(ColorHsbSinGuardar(Tono(m), 1, 1));
+        lienzo.Pen.Ancho = DecimasMmAPixeles(kern.LineasFinas ? 1 : 3);
+        const int px = PX(m.X);
+        if (px >= L && px <= L + W) trazos.Segmento(px, T, px, T + H);
+    }
+
+    // 9. X axis.
+    G = DecimasMmAPixeles(6);
+    CalcularEscalaEje(ex);
+    const int pyT = T + H + 3 * G;
+    const TColor verde = ColorHsb(120, 1, 1);
+    const auto Etiqueta = [&](const std::string& texto, int px, int arriba, TColor color) {
+        lienzo.Font.Color = ColorDeDispositivo(color);
+        lienzo.Brush.Color = ColorDeFondo(Blanco);
+        lienzo.Brush.Estilo = EstiloBrocha::Solida;
+        lienzo.TextOut(px - lienzo.TextWidth(texto) / 2, arriba, texto);
+    };
+    if (ex.Temporal && ex.Rango < 1300) {
+        const long long desde = Round(ex.Minimo), hasta = Round(ex.Maximo);
+        for (long long k = desde; k <= hasta; ++k) {
+            const double dia = std::trunc(k * U + OrigenSerieX);
+            std::int32_t anio, mes, diaMes, hora, minuto, segundo;
+            NumeroDiaAFecha(dia + 1.0 / 86400.0, anio, mes, diaMes, hora, minuto, segundo);
+            const int px = PX(double(k));
+            DibujarElipseLlena(lienzo, px, pyT, G, G, verde, verde, 1);
+            const bool mayor = (std::fabs(U - 30.43685) < 0.01 && ((mes == 1 && diaMes < 18) || (mes == 12 && diaMes > 15))) ||
+                               (U == 1 && diaMes == 1);
+            if (!mayor) continue;
+            lienzo.Pen.Color = ColorDeDispositivo(verde);
+            lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+            trazos.Segmento(px, pyT - 2 * G, px, pyT + 2 * G);
+            std::string texto;
+            if (U < 15) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%2d-%2d", int(diaMes), int(mes));
+                texto = std::string(buf) + "-" + DosCifras(anio);
+            } else {
+                texto = DosCifras(anio + (mes > 7 ? 1 : 0));
+            }
+            if (U > 15 || mes % 2 == 1) {
+                Etiqueta(texto, px, pyT + 4 * G, verde);
+                if (!(kern.Superposicion.size() > 1 && kern.Superposicion[1] == '=')) {
+                    lienzo.Pen.Color = ColorDeDispositivo(verde);
+                    lienzo.Pen.Ancho = DecimasMmAPixeles(1);
+                    trazos.Segmento(px, T, px, pyT - 2 * G);
+                }
+            }
+        }
+    } else {
+        const long long desde = Round(ex.Minimo / ex.Paso), hasta = Round(ex.Maximo / ex.Paso);
+        // An abscissa far from the axis rule's step (a caller's own angle
+        // values) would ask for millions of ticks: then none are drawn.
+        if (hasta - desde <= 20000) {
+            for (long long n = desde; n <= hasta; ++n) {
+                const int px = PX(n * ex.Paso);
+                const TColor color = ex.Formato == "fecha" ? verde : ColorHsb(double(n), 1, 1);
+                DibujarElipseLlena(lienzo, px, pyT, G, G, color, color, 1);
+                if ((n + ex.Desfase) % ex.CadaEtiqueta != 0) continue;
+                lienzo.Pen.Color = ColorDeDispositivo(color);
+                lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+                trazos.Segmento(px, pyT - 2 * G, px, pyT + 2 * G);
+                std::string texto;
+                if (ex.Paso == 1.0) {
+                    texto = std::to_string(n);
+                } else if (ex.Formato == "fecha") {
+                    std::int32_t anio, mes, d, h, mi, se;
+                    NumeroDiaAFecha(ex.Paso * (n * U) + OrigenSerieX, anio, mes, d, h, mi, se);
+                    texto = std::to_string(anio + (mes > 7 ? 1 : 0));
+                } else {
+                    texto = Recortar(FormatoReal(ex.Formato, n * ex.Paso));
+                }
+                Etiqueta(texto, px, pyT + 4 * G, color);
+            }
+        }
+    }
+
+    // 10. Y axis.
+    CalcularEscalaEje(ey);
+    for (int k = 1; k <= lineasY; ++k) {
+        const TPuntoSerie& m = serie[-k];
+        lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+        lienzo.Pen.Color = ColorDeDispositivo(ColorHsbSinGuardar(Tono(m), 1, 1));
+        const int py = PY(m.Y);
+        trazos.Segmento(L, py, L + W, py);
+    }
+    const int pxT = L - 3 * G;
+    int yUltimaMarca = T;
+    {
+        const long long desde = Round(ey.Minimo / ey.Paso), hasta = Round(ey.Maximo / ey.Paso);
+        if (hasta - desde <= 20000) {
+            for (long long n = desde; n <= hasta; ++n) {
+                const TColor color = ey.Angular ? ColorHsb(double(n), 1, 1) : ColorHsb(60 - 120 * Signo(double(n)), 1, 1);
+                const int py = PY(n * ey.Paso);
+                yUltimaMarca = py;
+                DibujarElipseLlena(lienzo, pxT, py, G, G, color, color, 1);
+                if ((n + ey.Desfase) % ey.CadaEtiqueta != 0) continue;
+                std::string texto;
+                TColor colorTexto = color;
+                if (ey.Paso == 1.0) {
+                    texto = std::to_string(n);
+                } else if (ey.Formato == "fecha") {
+                    std::int32_t anio, mes, d, h, mi, se;
+                    NumeroDiaAFecha(n * U * ey.Paso + OrigenSerieY, anio, mes, d, h, mi, se);
+                    texto = std::to_string(anio + (mes > 7 ? 1 : 0));
+                    colorTexto = verde;
+                } else {
+                    texto = Recortar(FormatoReal(ey.Formato, n * ey.Paso));
+                }
+                lienzo.Pen.Color = ColorDeDispositivo(color);
+                lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+                trazos.Segmento(pxT - 2 * G, py, pxT + 2 * G, py);
+                const int arriba = py - lienzo.TextHeight(texto) / 2;
+                if (arriba >= T) {
+                    lienzo.Font.Color = ColorDeDispositivo(colorTexto);
+                    lienzo.Brush.Color = ColorDeFondo(Blanco);
+                    lienzo.TextOut(pxT - 2 * G - lienzo.TextWidth(" ") - lienzo.TextWidth(texto), arriba, texto);
+                }
+            }
+        }
+    }
+
+    // 11. Harmonic label.
+    lienzo.Font.Nombre = "Courier New";
+    lienzo.Font.Color = ColorDeDispositivo(Aguamarina);
+    lienzo.Brush.Color = ColorDeFondo(Blanco);
+    int wH = 0;
+    const long long armonico = Round(ArmonicoSerie);
+    if (armonico != 1) {
+        lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(16 * F)));
+        const std::string texto = " H" + std::to_string(armonico);
+        wH = lienzo.TextWidth(texto);
+        lienzo.TextOut(L + W - wH, yUltimaMarca, texto);
+    }
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * F)));
+    lienzo.Fondo = ModoFondo::Transparente;
+
+    // 12. Polynomial fit.
+    const int K = L + W - wH;
+    const auto Abscisa = [&](double X) { return (U * X - ex.OrigenAjuste) / ex.EscalaAjuste; };
+    const auto Derecha = [&](const std::string& texto, int yy) { lienzo.TextOut(K - lienzo.TextWidth(texto), yy, texto); };
+    TVectorNormal coef{};
+    int g = 0;
+    bool ajustado = false;
+    int lineaSiguiente = T;  // where the harmonic table starts
+    if (numPuntos > 1 && !kern.SinAjuste) {
+        const long long pedido = std::llabs(static_cast<long long>(GradoAjuste));
+        g = static_cast<int>(std::min<long long>(pedido, GradoMaximoAjuste()));
+        const bool recortado = pedido > g;
+        kern.Grado = g;
+        AjustarPolinomioSerie(serie, cuenta, ex, g, coef);
+        ajustado = true;
+        const auto f = [&](double u) { return EvaluarPolinomio(coef, g, u); };
+
+        // "drop.out": the fit as a page command for the detrending of "ajusta", then a listing.
+        {
+            EscritorTexto salida(BuscarArchivo(CarpetaTrabajo(), "drop.out"));
+            std::string orden = "ajusta=flat," + Recortar(Con("%18.3f", OrigenSerieX)) + "," +
+                                Recortar(Con("%18.3f", coef[0]));
+            for (int i = 1; i <= g; ++i) orden += "/" + Recortar(Con("%18.3f", coef[i] * 10000.0L));
+            salida.EscribirLinea(orden);
+            salida.EscribirLinea("");
+            salida.EscribirLinea(CampoReal(OrigenSerieX, 12, 3));
+            salida.EscribirLinea(CampoReal(coef[0], 15, 6));
+            for (int i = 1; i <= g; ++i) salida.EscribirLinea(CampoReal(coef[i], 27, 21) + CampoEntero(i, 4));
+            if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir drop.out");
+        }
+
+        // Coefficient column, at the bottom when the curve ends high.
+        const int lineas = g + 2 + kern.FilasFourier + (recortado ? 1 : 0);
+        int yy = f(Abscisa(ex.Maximo)) >= (ey.Maximo + ey.Minimo) / 2 ? T + H - hM * lineas : T;
+        lineaSiguiente = yy;
+        if (!unfur) {
+            if (recortado) {
+                Derecha("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")", yy);
+                yy += hM;
+            }
+            Derecha(Recortar(Con("%18.2f", OrigenSerieX)), yy);
+            yy += hM;
+            for (int i = 0; i <= g; ++i, yy += hM) Derecha(Recortar(Con("%18.7f", coef[i])), yy);
+            lineaSiguiente = yy;
+        }
+
+        // The fitted curve.
+        lienzo.Pen.Color = ColorDeDispositivo(Verde);
+        lienzo.Pen.Ancho = DecimasMmAPixeles(2);
+        for (int i = 1; i <= cuenta; ++i) {
+            const TPuntoSerie& p = serie[i];
+            if (!p.Visible) continue;
+            const int px = PX(p.X), py = PY(f(Abscisa(p.X)));
+            if (i == 1 || !serie[i - 1].Visible)
+                trazos.Mover(px, py);
+            else
+                trazos.Linea(px, py);
+        }
+    }
+
+    // 13. Harmonic table of an angle abscissa.
+    if (!kern.SinAjuste && ex.Angular) {
+        const int columnas = std::max(0, kern.ColumnasFourier), filas = std::max(0, kern.FilasFourier);
+        TSumasFase sumas{};
+        TCuentasFase cuentas{};
+        AbrirCoeficientesFourier(sumas, cuentas, columnas * filas);
+        for (int i = 1; i <= cuenta; ++i) {
+            const TPuntoSerie& p = serie[i];
+            if (!p.Visible) continue;
+            double v = p.Y;
+            if (GradoAjuste < 0 && ajustado) v -= EvaluarPolinomio(coef, g, Abscisa(p.X));
+            AcumularFase(sumas, cuentas, p.X, v);
+        }
+        RellenarFases(sumas, cuentas);
+        // Per cent of c0 needs a fit with a non-zero constant term.
+        const bool porCiento = kern.Porcentajes && ajustado && coef[0] != 0.0L;
+        int k = 0;
+        for (int col = 1; col <= columnas; ++col) {
+            int yy = lineaSiguiente;
+            for (int fila = 1; fila <= filas; ++fila, yy += hM) {
+                ++k;
+                double amplitud = 0, fase = 0;
+                CalcularTerminoFourier(sumas, cuentas, k, amplitud, fase);
+                if (porCiento) amplitud = static_cast<double>(100.0L * amplitud / coef[0]);
+                char buf[96];
+                std::snprintf(buf, sizeof buf, porCiento ? "%4d %6.2f %3.0f" : "%4d %9.5f %3.0f", k, amplitud, fase);
+                const std::string texto = buf;
+                if (!unfur) lienzo.TextOut(K - lienzo.TextWidth(texto) * (columnas - col + 1), yy, texto);
+            }
+        }
+        CerrarCoeficientesFourier();
+    }
+
+    // 14. Overlay.
+    if (!kern.Superposicion.empty() && kern.Superposicion[0] == 'T')
+        DibujarSuperposicionAstral(kern.Superposicion.substr(1), L, T, ex.Minimo * U + OrigenSerieX,
+                                   ex.Maximo * U + OrigenSerieX, 0.5 * U, ArmonicoActual, W, H, lienzo);
+}

@@ -1,0 +1,425 @@
+// The series plot on the recording canvas: geometry from the fake text
+// metrics, ticks, markers, the band test, the fits, "drop.out" and the modes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "entorno_serie.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/minimoscuadrados.h"
+#include "signal/graficoserie.h"
+
+using namespace entorno_serie;
+
+namespace {
+
+// Box (100, 200, 600, 400) at 96 dots per inch, F = 1: the fonts are 10
+// points, 13 pixels high, 8 pixels a character ("99" 16). 18 tenths of a mm
+// are 7 pixels and G (6 tenths) 2, so T = 200 + 2 x 13 + 7 = 233,
+// L = 100 + 8 x 8 + 5 x 2 = 174, H = 400 - (13 + 33 + 14) = 340,
+// W = 600 - (16 + 74) = 510.
+constexpr int X0 = 100, Y0 = 200, Ancho = 600, Alto = 400;
+constexpr int T = 233, L = 174, H = 340, W = 510;
+
+class Grafico : public EntornoSerie {
+protected:
+    void Punto(int i, double x, double y, double tono = 0, bool visible = true) {
+        TPuntoSerie& p = (*serie_)[i];
+        p.X = static_cast<float>(x);
+        p.Y = static_cast<float>(y);
+        p.Visible = visible;
+        p.CodigoAngulo = CodificarAngulo(tono);
+    }
+    void Dibujar(int n, int lineasX = 0, int lineasY = 0, int x = X0, int y = Y0, int ancho = Ancho,
+                 int alto = Alto) {
+        lienzo_.Limpiar();
+        DibujarSerie(kern_, *serie_, n, n, lineasX, lineasY, x, y, ancho, alto, lienzo_);
+    }
+    // Filled markers centred at (x, y): their radii.
+    std::vector<int> Radios(int x, int y) const {
+        std::vector<int> r;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))
+            if ((l->Args[0] + l->Args[2]) / 2 == x && (l->Args[1] + l->Args[3]) / 2 == y)
+                r.push_back((l->Args[2] - l->Args[0]) / 2);
+        return r;
+    }
+    const LlamadaLienzo* Marca(int x, int y) const {
+        for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))
+            if ((l->Args[0] + l->Args[2]) / 2 == x && (l->Args[1] + l->Args[3]) / 2 == y) return l;
+        return nullptr;
+    }
+    bool Linea(int x1, int y1, int x2, int y2) const {
+        for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+            if (l->Desde == TPunto{x1, y1} && l->Args[0] == x2 && l->Args[1] == y2) return true;
+        return false;
+    }
+    std::vector<std::string> Textos() const { return lienzo_.Textos(); }
+    bool Hay(const std::string& t) const { return lienzo_.BuscarTexto(t) != nullptr; }
+};
+
+TEST_F(Grafico, GeometriaDeLaCajaYMarcasDeLosPuntos) {
+    kern_.Titulo = "Titulo";
+    kern_.Subtitulo = "Sub";
+    Punto(1, 0, 0, 0);
+    Punto(2, 10, 5, 120);
+    Dibujar(2);
+    ASSERT_NE(lienzo_.BuscarTexto("Titulo"), nullptr);
+    EXPECT_EQ(lienzo_.BuscarTexto("Titulo")->Args, (std::vector<int>{X0, Y0}));
+    EXPECT_EQ(lienzo_.BuscarTexto("Sub")->Args, (std::vector<int>{X0, Y0 + 13}));
+    // The corners of the plot area; markers of 6 tenths of a mm (2 pixels).
+    EXPECT_EQ(Radios(L, T + H), std::vector<int>{2});
+    EXPECT_EQ(Radios(L + W, T), std::vector<int>{2});
+    EXPECT_EQ(Rgb(Marca(L, T + H)->Brush.Color), Rgb(ColorHsb(0, 1, 1)));
+    EXPECT_EQ(Rgb(Marca(L + W, T)->Brush.Color), Rgb(ColorHsb(120, 1, 1)));
+
+    // X axis 0..10: step 0.25, a label every 10 steps ("%2.2f"), dots at
+    // T + H + 3G, labels from T + H + 7G, centred.
+    const int pyT = T + H + 6;
+    EXPECT_EQ(Radios(L + 64, pyT).size(), 1u);  // tick 5 at 1.25: 510 x 1.25 / 10 = 63.75
+    for (const char* t : {"0.00", "2.50", "5.00", "7.50", "10.00"}) EXPECT_TRUE(Hay(t)) << t;
+    EXPECT_FALSE(Hay("1.25"));
+    const LlamadaLienzo* etiqueta = lienzo_.BuscarTexto("2.50");
+    EXPECT_EQ(etiqueta->Args, (std::vector<int>{L + 128 - 31 / 2, pyT + 8}));  // 127.5 rounds to 128
+    // Y axis 0..5: step 0.1, labels every unit, right-aligned one blank before
+    // L - 3G - 2G, vertically centred on the tick.
+    const LlamadaLienzo* uno = lienzo_.BuscarTexto("1.0");
+    ASSERT_NE(uno, nullptr);
+    EXPECT_EQ(uno->Args[0] + 23 + 8, L - 10);
+    EXPECT_EQ(uno->Args[1], T + H - 68 - 6);
+    EXPECT_EQ(Radios(L - 6, T + H - 68).size(), 1u);
+}
+
+TEST_F(Grafico, RadiosDeLasMarcasA96YA600Ppp) {
+    struct Caso {
+        int ppp;
+        bool pequenas;
+        int normal, sector;
+    };
+    // 6 and 9 tenths of a mm; 4 and 6 with the small markers.
+    const Caso casos[] = {{96, false, 2, 3}, {600, false, 14, 21}, {600, true, 9, 14}};
+    for (const Caso& c : casos) {
+        Dispositivo(c.ppp);
+        kern_.Modos = "s";
+        kern_.MarcasPequenas = c.pequenas;
+        Punto(1, 0, 0, 20);   // twelvefold 240
+        Punto(2, 1, 0, 28);   // 336
+        Punto(3, 2, 0, 32);   // 384 -> 24: a new sector
+        Dibujar(3, 0, 0, 0, 0, 3000, 2000);
+        std::vector<int> radios;  // the three points come first
+        for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))
+            if (radios.size() < 3) radios.push_back((l->Args[2] - l->Args[0]) / 2);
+        EXPECT_EQ(radios, (std::vector<int>{c.normal, c.normal, c.sector})) << c.ppp;
+    }
+}
+
+// Moves and lines ending above 40 or below 9900 pixels are not made, and the
+// point whose joining line was refused takes the faded curve colour.
+TEST_F(Grafico, PruebaDeBandaVertical) {
+    struct Caso {
+        int y, alto;
+        bool hecha;
+    };
+    // The top point lies at y + 33, the bottom one at y + alto - 27.
+    const Caso casos[] = {{6, 400, false}, {7, 400, true}, {7, 9920, true}, {7, 9921, false}};
+    kern_.UnirPuntos = true;
+    for (const Caso& c : casos) {
+        Punto(1, 0, 1, 0);
+        Punto(2, 1, 0, 0);
+        Dibujar(2, 0, 0, 0, c.y, 600, c.alto);
+        const int arriba = c.y + 33, abajo = c.y + c.alto - 27;
+        const LlamadaLienzo* marca = Marca(L - X0 + W, abajo);
+        ASSERT_NE(marca, nullptr) << c.y << " " << c.alto;
+        EXPECT_EQ(Linea(L - X0, arriba, L - X0 + W, abajo), c.hecha) << c.y << " " << c.alto;
+        EXPECT_EQ(Rgb(marca->Brush.Color), Rgb(c.hecha ? ColorHsb(0, 1, 1) : ColorHsb(300, 0.5, 1)))
+            << c.y << " " << c.alto;
+    }
+}
+
+// A curve that leaves the band and comes back is not joined across the gap,
+// nor to the point where the last text ended.
+TEST_F(Grafico, TrasUnTrazoRechazadoNoHayLineaDesdeElPuntoViejo) {
+    kern_.UnirPuntos = true;
+    Punto(1, 0, 0, 0);
+    Punto(2, 1, 1, 0);   // the top of the plot: y = 6 + 33 = 39, out of the band
+    Punto(3, 2, 0.5, 0);
+    Punto(4, 3, 0, 0);
+    Dibujar(4, 0, 0, 0, 6, 600, 400);
+    const int abajo = 6 + 400 - 27, medio = (6 + 33 + abajo + 1) / 2;
+    const int x3 = L - X0 + 2 * W / 3, x4 = L - X0 + W;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+        EXPECT_FALSE(l->Args[0] == x3 && l->Args[1] == medio)
+            << l->Desde.x << "," << l->Desde.y << " -> " << l->Args[0] << "," << l->Args[1];
+    EXPECT_TRUE(Linea(x3, medio, x4, abajo));
+}
+
+TEST_F(Grafico, SinDatos) {
+    kern_.Titulo = "A";
+    kern_.Subtitulo = "B";
+    Dibujar(0);
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"A", "B", "NO HAY DATOS"}));
+    const LlamadaLienzo* aviso = lienzo_.BuscarTexto("NO HAY DATOS");
+    EXPECT_EQ(aviso->Args, (std::vector<int>{X0 + (600 - 94) / 2, Y0 + (400 - 13) / 2}));
+    EXPECT_EQ(Rgb(aviso->Font.Color), 0x0000FFu);
+
+    AnadirLineaParametro("+", "unfur");
+    Dibujar(0);
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(lienzo_.Contar("Ellipse"), 0);
+
+    // Points announced but none visible: no range to divide by, so no data.
+    VaciarParametros();
+    Punto(1, 3, 4, 0, false);
+    Punto(2, 5, 6, 0, false);
+    Dibujar(2);
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"A", "B", "NO HAY DATOS"}));
+}
+
+TEST_F(Grafico, TodasLasXIgualesDanUnaUnidadDeAncho) {
+    for (int i = 1; i <= 3; ++i) Punto(i, 3, i, 0);
+    Dibujar(3);
+    // 3 .. 4: step 0.01, labels every 0.1.
+    EXPECT_TRUE(Hay("3.00"));
+    EXPECT_TRUE(Hay("4.00"));
+    EXPECT_FALSE(Hay("4.10"));
+    EXPECT_FALSE(Radios(L, T).empty());
+}
+
+TEST_F(Grafico, EjeDeCalendarioEnDias) {
+    UnidadSerie = 1.0;
+    OrigenSerieX = FechaANumeroDia(2024, 1, 1, 0, 0, 0);
+    for (int i = 1; i <= 200; ++i) Punto(i, i - 1, std::sin(i / 10.0), 0);
+    kern_.EjeX.Temporal = true;
+    Dibujar(200);
+    const int pyT = T + H + 6;
+    int verdes = 0;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))
+        if ((l->Args[1] + l->Args[3]) / 2 == pyT && Rgb(l->Brush.Color) == Rgb(ColorHsb(120, 1, 1))) ++verdes;
+    EXPECT_EQ(verdes, 200);
+    std::vector<std::string> fechas;
+    for (const std::string& t : Textos())
+        if (t.size() == 8 && t[2] == '-') fechas.push_back(t);
+    EXPECT_EQ(fechas, (std::vector<std::string>{" 1- 1-24", " 1- 3-24", " 1- 5-24", " 1- 7-24"}));
+    // Grid lines to the top of the plot at the four labelled ticks.
+    const auto Rejilla = [&] {
+        int n = 0;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+            if (l->Desde.y == T && l->Args[1] == pyT - 4 && l->Desde.x == l->Args[0]) ++n;
+        return n;
+    };
+    EXPECT_EQ(Rejilla(), 4);
+    kern_.Superposicion = "x=";
+    Dibujar(200);
+    EXPECT_EQ(Rejilla(), 0);
+    EXPECT_TRUE(Hay(" 1- 3-24"));
+}
+
+TEST_F(Grafico, EjeDeCalendarioEnMeses) {
+    UnidadSerie = 30.43685;
+    OrigenSerieX = FechaANumeroDia(2020, 1, 1, 0, 0, 0);
+    for (int i = 1; i <= 37; ++i) Punto(i, i - 1, i % 5, 0);
+    kern_.EjeX.Temporal = true;
+    Dibujar(37);
+    // Major ticks at 2020-01-01 and at 31 December of 2020, 2021 and 2022,
+    // which count for the next year.
+    std::vector<std::string> anios;
+    for (const std::string& t : Textos())
+        if (t.size() == 2 && std::isdigit(static_cast<unsigned char>(t[0])) && t[0] == '2') anios.push_back(t);
+    EXPECT_EQ(anios, (std::vector<std::string>{"20", "21", "22", "23"}));
+}
+
+class GraficoAngular : public Grafico {
+protected:
+    void SetUp() override {
+        Grafico::SetUp();
+        kern_.SinAjuste = false;
+        kern_.EjeX.Angular = true;
+        kern_.ColumnasFourier = 2;
+        kern_.FilasFourier = 3;
+    }
+    // One point at the centre of every degree.
+    void Circulo(double (*f)(double)) {
+        for (int j = 0; j < 360; ++j) Punto(j + 1, j + 0.5, f(j + 0.5), j + 0.5);
+    }
+    static double Rad(double g) { return g * std::numbers::pi / 180.0; }
+};
+
+TEST_F(GraficoAngular, TicksPorGradoEtiquetasCada30TablaYArchivo) {
+    Circulo([](double a) { return 2.0 + std::cos(Rad(a - 40)); });
+    Dibujar(360);
+    const int pyT = T + H + 6;
+    int ticks = 0;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))
+        if ((l->Args[1] + l->Args[3]) / 2 == pyT) ++ticks;
+    EXPECT_EQ(ticks, 361);  // 0 .. 360
+    const LlamadaLienzo* tick120 = Marca(L + static_cast<int>(std::nearbyint((120 - 0.5) * W / 359.0)), pyT);
+    ASSERT_NE(tick120, nullptr);
+    EXPECT_EQ(Rgb(tick120->Brush.Color), Rgb(ColorHsb(120, 1, 1)));
+    for (int g = 30; g <= 330; g += 30) EXPECT_TRUE(Hay(std::to_string(g))) << g;
+    EXPECT_FALSE(Hay("45"));
+    EXPECT_TRUE(Hay("   1   1.00000  40")) << lienzo_.Volcado();
+    bool sexto = false;
+    for (const std::string& t : Textos()) sexto = sexto || t.rfind("   6   0.00000 ", 0) == 0;
+    EXPECT_TRUE(sexto);
+    LeerCoeficientes("fourier.coe");
+    ASSERT_EQ(NumCoeficientes, 6);
+    EXPECT_NEAR(CoefA[1], 1.0, 1e-5);
+    EXPECT_NEAR(CoefB[1], 40.0, 1e-3);
+    // Two columns, harmonics 4..6 in the right one, below the coefficients.
+    const LlamadaLienzo* primero = lienzo_.BuscarTexto("   1   1.00000  40");
+    const LlamadaLienzo* cuarto = nullptr;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut"))
+        if (l->Texto.rfind("   4 ", 0) == 0) cuarto = l;
+    ASSERT_NE(cuarto, nullptr);
+    EXPECT_EQ(cuarto->Args[1], primero->Args[1]);
+    EXPECT_GT(cuarto->Args[0], primero->Args[0]);
+}
+
+TEST_F(GraficoAngular, GradoNegativoDescribeLosResiduosDeLaCuadratica) {
+    // A pure quadratic in the fit abscissa: its residuals are nothing.
+    Circulo([](double a) {
+        const double u = (a - 180) / 360;
+        return 1 + 3 * u + 8 * u * u;
+    });
+    GradoAjuste = 2;
+    Dibujar(360);
+    LeerCoeficientes("fourier.coe");
+    EXPECT_GT(CoefA[1], 0.5);
+    GradoAjuste = -2;
+    Dibujar(360);
+    LeerCoeficientes("fourier.coe");
+    for (int k = 1; k <= 6; ++k) EXPECT_LT(CoefA[k], 1e-5) << k;
+
+    // With a wave of harmonic 3 on top, the residuals keep the wave.
+    Circulo([](double a) {
+        const double u = (a - 180) / 360;
+        return 1 + 3 * u + 8 * u * u + 0.8 * std::cos(Rad(3 * a - 10));
+    });
+    Dibujar(360);
+    LeerCoeficientes("fourier.coe");
+    EXPECT_NEAR(CoefA[3], 0.8, 0.05);
+    EXPECT_NEAR(CoefB[3], 10.0, 2.0);
+}
+
+TEST_F(GraficoAngular, PorcentajesConTerminoConstanteNuloYUnSoloPunto) {
+    // Half the circle at +1, half at -1: the constant term is exactly 0.
+    Circulo([](double a) { return a < 180 ? 1.0 : -1.0; });
+    GradoAjuste = 0;
+    kern_.Porcentajes = true;
+    Dibujar(360);
+    bool tabla = false;
+    for (const std::string& t : Textos()) {
+        EXPECT_EQ(t.find("inf"), std::string::npos) << t;
+        EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+        if (t.rfind("   1   1.27", 0) == 0) tabla = true;  // 4 / pi, as a plain amplitude
+    }
+    EXPECT_TRUE(tabla) << lienzo_.Volcado();
+
+    // One point: no polynomial, so the table starts at the top line.
+    LimpiarSerie(*serie_);
+    Punto(1, 90.5, 2.0, 90);
+    Dibujar(1);
+    const LlamadaLienzo* primero = nullptr;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut"))
+        if (l->Texto.rfind("   1 ", 0) == 0) primero = l;
+    ASSERT_NE(primero, nullptr);
+    EXPECT_EQ(primero->Args[1], T);
+    EXPECT_EQ(primero->Texto.size(), std::string("   1   0.00000   0").size());
+}
+
+TEST_F(Grafico, CuadraticaDevuelta) {
+    // y = 2 - 3u + 0.5u^2 at u = 0..49 (values exact in single precision).
+    for (int i = 1; i <= 50; ++i) {
+        const double u = i - 1;
+        Punto(i, u, 2 - 3 * u + 0.5 * u * u, 0);
+    }
+    TEjeSerie eje;
+    eje.OrigenAjuste = 0;
+    eje.EscalaAjuste = 1;
+    TVectorNormal coef{};
+    AjustarPolinomioSerie(*serie_, 50, eje, 2, coef);
+    EXPECT_NEAR(coef[0], 2.0, 1e-9);
+    EXPECT_NEAR(coef[1], -3.0, 1e-9);
+    EXPECT_NEAR(coef[2], 0.5, 1e-9);
+
+    // In the plot: the column shows the origin, then c0..c2.
+    kern_.SinAjuste = false;
+    kern_.EjeX.Calculado = true;  // the fit abscissa is X itself
+    kern_.EjeX.OrigenAjuste = 0;
+    kern_.EjeX.EscalaAjuste = 1;
+    GradoAjuste = 2;
+    OrigenSerieX = 1234.5;
+    Dibujar(50);
+    for (const char* t : {"1234.50", "2.0000000", "-3.0000000", "0.5000000"}) EXPECT_TRUE(Hay(t)) << t;
+}
+
+// Two points fit a line exactly (c0 = 2, c1 = -3), so the file can be
+// compared with one written by hand from its layout.
+TEST_F(Grafico, DropOutByteAByte) {
+    Punto(1, 0, 2, 0);
+    Punto(2, 1, -1, 0);
+    kern_.SinAjuste = false;
+    kern_.EjeX.Calculado = true;
+    kern_.EjeX.OrigenAjuste = 0;
+    kern_.EjeX.EscalaAjuste = 1;
+    GradoAjuste = 1;
+    OrigenSerieX = 1234.5;
+    Dibujar(2);
+    const std::string esperado =
+        "ajusta=flat,1234.500,2.000/-30000.000\r\n"
+        "\r\n"
+        "    1234.500\r\n"
+        "       2.000000\r\n"
+        "   -3.000000000000000000000   1\r\n";
+    EXPECT_EQ(LeerTexto("drop.out"), esperado);
+}
+
+TEST_F(Grafico, GradoPorEncimaDelResolutorSeRecortaYSeDice) {
+    for (int i = 1; i <= 60; ++i) Punto(i, i, std::sin(i * 0.1), 0);
+    kern_.SinAjuste = false;
+    GradoAjuste = 40;
+    Dibujar(60);
+    const int maximo = GradoMaximoAjuste();
+    EXPECT_EQ(maximo, kTerminosBase - 1);
+    EXPECT_TRUE(Hay("grado " + std::to_string(maximo) + " (pedido 40)")) << lienzo_.Volcado();
+    const std::string drop = LeerTexto("drop.out");
+    EXPECT_EQ(std::count(drop.begin(), drop.end(), '/'), maximo);
+    const std::string ultimo = std::to_string(maximo);
+    EXPECT_NE(drop.find(std::string(4 - ultimo.size(), ' ') + ultimo + "\r\n"), std::string::npos);
+}
+
+TEST_F(Grafico, ModoEscalasIguales) {
+    kern_.Modos = "nx";
+    Punto(1, 0, 0, 0);
+    Punto(2, 5, 5, 0);
+    Punto(3, 10, 0, 0);
+    Dibujar(3);
+    // W (510) > H (340): W becomes H and x spans 0..5 like y.
+    EXPECT_FALSE(Radios(L + H, T).empty());
+    EXPECT_FALSE(Radios(L + 2 * H, T + H).empty());
+}
+
+TEST_F(Grafico, ModoPolarConTresCirculosYRadios) {
+    kern_.Modos = "nno";
+    Punto(1, -2, -2, 0);
+    Punto(2, 2, 2, 0);
+    (*serie_)[-1].X = 2;    // data radius
+    (*serie_)[-1].Y = 0;    // radial marker at 0 degrees (drawn toward 180)
+    (*serie_)[-1].CodigoAngulo = CodificarAngulo(240);
+    Dibujar(2, 1, 1);
+    // (0, 0) lies at the middle of the plot; R = round(510 x 2 / 4) = 255.
+    const int cx = L + W / 2, cy = T + H / 2;
+    std::vector<int> huecos;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))
+        if (l->Brush.Estilo == EstiloBrocha::Clara && (l->Args[0] + l->Args[2]) / 2 == cx &&
+            (l->Args[1] + l->Args[3]) / 2 == cy)
+            huecos.push_back((l->Args[2] - l->Args[0]) / 2);
+    EXPECT_EQ(huecos, (std::vector<int>{255, 138, 1}));
+    // The radial line, and no vertical or horizontal marker line.
+    EXPECT_TRUE(Linea(cx, cy, L, cy)) << lienzo_.Volcado();
+    EXPECT_FALSE(Linea(L, cy, L + W, cy));
+}
+
+}  // namespace
