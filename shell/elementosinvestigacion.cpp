@@ -497,11 +497,13 @@ void EstadisticaGauquelin(const std::string& orden, TContextoElemento& c) {
     if (total == 0) return;
     if (!AbrirFuenteRegistros(patron)) return;
     auto& enlaces = EnlacesNatales();
-    struct Ocultar {
-        ~Ocultar() {
+    // A chart that fails ends the run: the source is closed and the progress hidden.
+    struct Cerrar {
+        ~Cerrar() {
+            CerrarFuenteRegistros();
             if (EnlacesNatales().OcultarProgreso) EnlacesNatales().OcultarProgreso();
         }
-    } ocultar;
+    } cerrar;
     const bool alMediodia = BuscarParametro("atnoon");
     for (int k = 0; k < total; ++k) {
         if (!LeerSiguienteRegistro(archivo, principal, patron, posicion, descripcion, valorLinea, linea)) break;
@@ -517,7 +519,6 @@ void EstadisticaGauquelin(const std::string& orden, TContextoElemento& c) {
         }
         AcumularCartaGauquelin(orden, r, 0.0, *trabajo, *siguiente, k == 0, k + 1 >= total, azar, c);
     }
-    CerrarFuenteRegistros();
 }
 
 void ElementoAjusta(const std::string& orden, TContextoElemento& c) {

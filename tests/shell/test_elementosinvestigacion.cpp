@@ -234,6 +234,19 @@ TEST_F(Investigacion, DireccionMueveLaCartaUnDiaPorAnioYLaDevuelve) {
     }
 }
 
+TEST_F(Investigacion, DireccionDevuelveLaCartaAunqueElDibujoFalle) {
+    TCarta referencia;
+    CalcularCartaConOpciones(referencia, *RegistroActual);
+    GanchosPagina().DibujarElementoEnCelda = [](const std::string&, const std::string&, const std::string&,
+                                                TContextoElemento&) { throw std::runtime_error("sin papel"); };
+    const TOpcionesCarta opciones = OpcionesCarta;
+    Pagina({"edad=12", "direccion=1,1,1,1;laedad"});
+    EXPECT_NEAR(cartas[0]->Dia, referencia.Dia, 1e-9);
+    EXPECT_EQ(OpcionesCarta, opciones);
+    ASSERT_FALSE(servicios.Registro.empty());
+    EXPECT_NE(servicios.Registro.back().find("sin papel"), std::string::npos) << servicios.Registro.back();
+}
+
 TEST_F(Investigacion, DireccionConMenosNoDibujaPeroAnadeLaFicha) {
     EstiloProgresion = 0;
     const int antes = ContarRegistrosLista();
@@ -340,6 +353,12 @@ TEST_F(Investigacion, AjustaEligePorElComienzoDelSubcomando) {
             EXPECT_EQ(l.Numeros[5], 1.0);
         }
     }
+    // "milim" is drawn by the chart-drawing library itself.
+    llamadas.clear();
+    lienzo.Limpiar();
+    Pagina({"tabla=4,4", "ajusta=milim,1,1,1,1"});
+    EXPECT_TRUE(llamadas.empty());
+    EXPECT_GT(lienzo.Llamadas.size(), 10u);
 }
 
 TEST_F(Investigacion, AjustaPreguntaElArchivoYPoneLaLetraDelCuerpo) {
