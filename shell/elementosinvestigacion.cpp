@@ -271,10 +271,6 @@ void ElementoHarmograma(const std::string& orden, TContextoElemento& c) {
     ModeloArmonogramaPagina = ruta;
     TRejillaTextos& rejilla = RejillaModeloPagina();
     ComentarioModeloPagina = CortarTexto(g.LeerModeloArmonograma(rejilla, ruta), 80);
-    if (VistaPrincipal) {
-        VistaPrincipal->FijarTexto(ControlPrincipal::DHModelo, RutaA1252(RutaDe1252(ruta).filename()));
-        VistaPrincipal->FijarTexto(ControlPrincipal::DHComentario, ComentarioModeloPagina);
-    }
 
     TDispositivo& d = *c.Dispositivo;
     Restaurar<std::int32_t> mi(d.MargenIzquierdo), ms(d.MargenSuperior), md(d.MargenDerecho), mf(d.MargenInferior);
