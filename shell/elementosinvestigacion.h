@@ -64,7 +64,7 @@ using TGanchoInvestigacion = std::function<void(TPeticionInvestigacion&)>;
 //       DibujarRuedaPi: sub-command | -
 //       DibujarDanzaPlanetas: fields 2, 3, 4, 5 | field 6, screen flag
 //       AnalizarPuntosEsfera: field 2, name, place | chart 1 latitude, longitude
-//       DibujarCampoPotencia: part 4, part 3, part 2, name | mode
+//       DibujarCampoPotencia: pieces 4, 3 and 2 of the sub-command split at "^", name | mode
 //       EjecutarAjusta: sub-command, field 2, field 3 (a bare file name), folder of
 //           field 3 (empty: the working folder), place, name | obliquity, latitude,
 //           longitude, local sidereal time + 180, Greenwich sidereal time x 15, 1
