@@ -20,6 +20,7 @@
 #include "foundations/vistas.h"
 #include "globes/lecturamapa.h"
 #include "nataldata/conversion.h"
+#include "shell/elementosinvestigacion.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
@@ -80,6 +81,8 @@ void InstalarSubsistemas() {
 
     // The page language: grid and layout keywords, cell elements, the time stamp.
     InstalarOrdenesRejilla();
+    // The research keywords; their drawers come with their subsystems.
+    InstalarOrdenesInvestigacion();
     GanchosPagina().MarcarTiempo = [](int tamano, int fila, std::uint32_t inicio, int x, int y,
                                       TDispositivo& d) { MarcarTiempo(tamano, fila, inicio, x, y, d); };
 

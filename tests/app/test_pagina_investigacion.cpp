@@ -1,0 +1,76 @@
+// A page of research keywords with the program wired as the executable
+// wires it: the harmogram of a model file in the working folder, the colour
+// grid, the orb table, a directed wheel and the notice of a subsystem that
+// is not there yet. Saved as a PNG for a person to look at.
+#include <gtest/gtest.h>
+
+#include "entorno_programa.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/registronatal.h"
+#include "harmonics/modelo.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
+#include "shell/interprete.h"
+#include "shell/principal.h"
+#include "shell/recalculo.h"
+
+using namespace prueba_programa;
+
+namespace {
+
+void DibujarPagina(Lienzo& lienzo, int ancho, int alto) {
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, lienzo, ancho, alto, 96);
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    DibujarPaginaActual();
+    DispositivoActual = antes;
+}
+
+}  // namespace
+
+class PaginaInvestigacion : public EntornoPrograma {
+protected:
+    void SetUp() override {
+        EntornoPrograma::SetUp();
+        if (HasFatalFailure()) return;
+        ventana->Nombre->setText("Prueba");
+        ventana->Fecha->setText("15/6/1980");
+        ventana->Hora->setText("6");
+        ventana->DifHGMT->setText("0:00");
+        ventana->Lugar->setText("Madrid");
+        ventana->Latitud->setText("40:25 N");
+        ventana->Longitud->setText("3:42 W");
+        LeerFichaDeFormulario(*RegistroActual);
+        TTablaModelo t;
+        const std::string comentario = IniciarModeloArmonograma(t);
+        GuardarModeloArmonograma(comentario, t, (trabajo / "7natal.dhq").string());
+        DisenoActual = {"tabla=3,2", "harmograma=7natal.dhq,2,1,1,1", "chroma=1,1,1,3", "edad=30;gauss=1,1,2,1",
+                        "direccion=1,1,2,2", "esfera=1,1,2,3"};
+        TituloDisenoActual = "Investigacion";
+    }
+};
+
+TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
+    LienzoGrabador lienzo(1200, 800, 96);
+    DibujarPagina(lienzo, 1200, 800);
+    // The harmogram's line labels and its curves, the hue of time "6", the
+    // orb table, and the notice of the globe.
+    EXPECT_NE(lienzo.BuscarTexto(" Endorfina"), nullptr) << lienzo.Volcado().substr(0, 3000);
+    EXPECT_GT(lienzo.Contar("LineTo"), 3 * 100);
+    EXPECT_NE(lienzo.BuscarTexto("91.000000"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000"), nullptr);
+    EXPECT_EQ(fs::path(RutaDe1252(ModeloArmonogramaPagina)).filename(), "7natal.dhq");
+
+    // In colour, as when the archive question is answered so.
+    const auto modo = ModoColorArchivo;
+    ModoColorArchivo = 2;
+    auto imagen = CrearLienzoImagen(1200, 800, 96);
+    ASSERT_NE(imagen, nullptr);
+    DibujarPagina(*imagen, 1200, 800);
+    ModoColorArchivo = modo;
+    EXPECT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / "pagina_investigacion.png").string()));
+}
