@@ -12,6 +12,7 @@
 TListaParametros ParametrosPagina;
 
 double EscalaLetrasHarmograma = 10.0;
+double FactorSeries = 1.0;
 double EscalaPlanetas = 1.0;
 double EscalaLetrasCarta = 1.0;
 double EscalaLetrasPagina = 1.0;

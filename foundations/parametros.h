@@ -22,6 +22,8 @@ extern TListaParametros ParametrosPagina;
 
 // Shared drawing values copied from the page parameters by AplicarParametrosPagina.
 extern double EscalaLetrasHarmograma;    // FS10 x 10: letter size of harmograms
+// Third "fontfact" factor: letter size of series plots (1.0 at start; the page grid sets it).
+extern double FactorSeries;
 extern double EscalaPlanetas;            // PFR: size factor of planet glyphs
 extern double EscalaLetrasCarta;         // TFR: letter size factor in chart figures
 extern double EscalaLetrasPagina;        // PF8: letter size factor on the page

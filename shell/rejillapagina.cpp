@@ -22,7 +22,6 @@
 TRejillaPagina RejillaPagina;
 double FactorGlifos = 0.75;
 double FactorTexto = 0.75;
-double FactorSeries = 1.0;
 
 namespace {
 

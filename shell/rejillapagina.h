@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "foundations/parametros.h"  // FactorSeries, the third factor
 #include "platform/lienzo.h"
 
 struct TDispositivo;
@@ -39,7 +40,6 @@ extern TRejillaPagina RejillaPagina;
 // multiplied by the first two.
 extern double FactorGlifos;
 extern double FactorTexto;
-extern double FactorSeries;
 
 // Puts the start values above back (grid all 0, factors 0.75, 0.75, 1.0).
 void IniciarRejillaPagina();

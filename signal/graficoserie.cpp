@@ -20,7 +20,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
-#include "shell/rejillapagina.h"
+#include "foundations/parametros.h"
 #include "signal/fourierfases.h"
 #include "signal/superposicion.h"
 

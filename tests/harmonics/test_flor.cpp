@@ -18,7 +18,7 @@
 #include "harmonics/potencia.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/archivos.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
 

@@ -57,6 +57,8 @@ protected:
         FijarCarpetas(CarpetaDatosArranque);
         CrearCartasCompartidas();
         IniciarMemoria();
+        // The start record as the main window's form leaves it: readable, so its charts load.
+        LimpiarRegistroNatal(*RegistroActual);
         ReservarMemoriaAnillos();
         InstalarDibujantesAnillos();
         IniciarRejillaPagina();

@@ -18,7 +18,7 @@
 #include "foundations/textoopciones.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
-#include "shell/rejillapagina.h"
+#include "foundations/parametros.h"
 #include "signal/fourierfases.h"
 #include "signal/serie.h"
 

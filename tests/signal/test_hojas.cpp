@@ -12,7 +12,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "entorno_serie.h"
-#include "platform/mapabits.h"
+#include "platform/fabricalienzos.h"
 #include "signal/graficoserie.h"
 
 using namespace entorno_serie;
