@@ -106,14 +106,3 @@ void PrepararDispositivoPantalla(TDispositivo& d, Lienzo& imagen, int lado);
 // A bitmap of the given size and resolution that will be saved as a file
 // (cleared to white): reference 96, colour ModoColorArchivo.
 void PrepararDispositivoMapaBits(TDispositivo& d, Lienzo& mapa, int ancho, int alto, int resolucion);
-
-// ---- Glyph map of the symbol font --------------------------------------------------------
-
-// Body letters and the symbol-font characters that draw them, position by position.
-inline constexpr const char* CodigosGlifos = " lhvtemjsunpERMNSQCPJVH";
-inline constexpr const char* CaracteresGlifos = " RST|QUVWXYZ123}~[\\]^_{";
-// The glyph where the whole code text occurs in CodigosGlifos; "1" when it
-// does not occur (the empty text too).
-std::string GlifoDeSimbolo(const std::string& codigo);
-// The glyph of one letter; "1" for letters without one.
-std::string GlifoDeLetra(char letra);
