@@ -10,6 +10,7 @@
 #include "astronomy/mansiones.h"
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/auxiliares.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "nataldata/conversion.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
@@ -32,8 +33,7 @@ int LeerPuntosHarmonic(double* longitudes, int* etiquetas, int capacidad) {
 }  // namespace
 
 void InstalarSubsistemas() {
-    // Point codes for the moment searches, ring drawers for the chart painter.
-    InstalarEvaluadorDePuntos();
+    // Ring drawers for the chart painter.
     InstalarDibujantesAnillos();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

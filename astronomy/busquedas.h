@@ -27,6 +27,8 @@ using TFuncionPosicion = double (*)(TEfemerides& carta, const std::string& texto
 // OpcionesCarta. 0 when the code cannot be computed.
 using TFuncionValorDePunto = double (*)(TEfemerides& carta, const std::string& codigo);
 
+// The point reader of the searches: Posicion (expresionespunto.h) and
+// ValorDePunto (codigospunto.h) from the start; tests put stand-ins here.
 extern TFuncionPosicion PosicionInstalada;
 extern TFuncionValorDePunto ValorDePuntoInstalado;
 
