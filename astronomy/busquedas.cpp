@@ -48,23 +48,6 @@ int PosicionEnOrden(char letra) {
     return p ? static_cast<int>(p - OrdenCuerpos) + 1 : 0;
 }
 
-// Restores OpcionesCarta (and DeltaCache when asked) on every way out.
-class GuardaOpciones {
-public:
-    explicit GuardaOpciones(bool conDelta = false) : opciones_(OpcionesCarta), delta_(DeltaCache), conDelta_(conDelta) {}
-    ~GuardaOpciones() {
-        OpcionesCarta = opciones_;
-        if (conDelta_) DeltaCache = delta_;
-    }
-    GuardaOpciones(const GuardaOpciones&) = delete;
-    GuardaOpciones& operator=(const GuardaOpciones&) = delete;
-
-private:
-    TOpcionesCarta opciones_;
-    double delta_;
-    bool conDelta_;
-};
-
 // Position of a body for the node and distance searches: the complete
 // series with the high-precision switch, else the chart theory on
 // EfemeridesAuxiliar.

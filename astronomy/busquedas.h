@@ -36,6 +36,27 @@ extern TFuncionValorDePunto ValorDePuntoInstalado;
 double PosicionDeTexto(TEfemerides& carta, const std::string& texto, double& latitud, double& distancia);
 double ValorDePuntoDe(TEfemerides& carta, const std::string& codigo);
 
+// Keeps OpcionesCarta (and DeltaCache when asked) and puts them back on every
+// way out of the scope.
+class GuardaOpciones {
+public:
+    explicit GuardaOpciones(bool conDelta = false) : opciones_(OpcionesCarta), delta_(DeltaCache), conDelta_(conDelta) {}
+    ~GuardaOpciones() {
+        OpcionesCarta = opciones_;
+        if (conDelta_) DeltaCache = delta_;
+    }
+    GuardaOpciones(const GuardaOpciones&) = delete;
+    GuardaOpciones& operator=(const GuardaOpciones&) = delete;
+
+    // The options kept.
+    const TOpcionesCarta& Guardadas() const { return opciones_; }
+
+private:
+    TOpcionesCarta opciones_;
+    double delta_;
+    bool conDelta_;
+};
+
 // ---- Shared state ----------------------------------------------------------------------
 
 // High-precision switch of the moment searches: the node and distance searches

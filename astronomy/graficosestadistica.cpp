@@ -171,7 +171,7 @@ void LeyendaEstadistica(Lienzo& l, const TPagina& p, int x, int y, int ancho, co
     TextoDerecha(l, xFin, y0, textoFila);
     int y1 = y0 + p.hM;
     TextoDerecha(l, xFin, y1, archivo);
-    std::string busqueda = Cortar(" " + TextoBusqueda + " ", 48);
+    std::string busqueda = CortarTexto(" " + TextoBusqueda + " ", 48);
     l.Brush.Color = ColorDeFondo(Gris());
     l.Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
     TextoDerecha(l, xFin - l.TextWidth(archivo), y1, busqueda);
@@ -199,7 +199,7 @@ void EjeDeClasesVertical(int x, int yBase, int alto, const std::string& marcas, 
         l.MoveTo(x - marca, y);
         l.LineTo(x, y);
         if (c % periodo == 0 && ConDatos(marcas, c)) {
-            std::string t = Cortar(std::to_string(c) + " ", 6);
+            std::string t = CortarTexto(std::to_string(c) + " ", 6);
             l.TextOut(x - marca - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
         }
     }
@@ -228,7 +228,7 @@ int EjeAngularVertical(int x, int yBase, int alto, Lienzo& l, double factor) {
         l.MoveTo(fin, y);
         l.LineTo(x, y);
         if (g % 30 == 0) {
-            std::string t = Cortar(std::to_string(g) + " ", 4);
+            std::string t = CortarTexto(std::to_string(g) + " ", 4);
             l.TextOut(fin - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
         }
     }
@@ -244,7 +244,7 @@ int EjeAngularHorizontal(int x0, int y, int ancho, Lienzo& l, double circulo, do
         l.MoveTo(x, y);
         l.LineTo(x, y + Px(largo * factor));
         if (g % 30 == 0)
-            TextoCentrado(l, x, y + Px(24 * factor), Cortar(Recortar(Formato("%5.0f", g * circulo / 360)), 3));
+            TextoCentrado(l, x, y + Px(24 * factor), CortarTexto(Recortar(Formato("%5.0f", g * circulo / 360)), 3));
     }
     return y + Px(24 * factor);
 }
@@ -289,7 +289,7 @@ void EjeDeValores(int x, int yBase, int alto, Lienzo& l, const std::string& form
         l.MoveTo(x - largo, y);
         l.LineTo(x, y);
         if (etiqueta) {
-            std::string t = Cortar(Formato(formato, v / divisor), 12) + "  ";
+            std::string t = CortarTexto(Formato(formato, v / divisor), 12) + "  ";
             l.TextOut(x - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
         }
     }
@@ -409,7 +409,7 @@ bool PedirParametrosSerieTemporal(double& inicial, double& final, double& paso, 
 void DibujarPaginaSerieTemporal(const std::string& archivo, const std::string& textoFila, TDispositivo& dispositivo,
                                 bool conSerie, double inicial, double final, double paso, const std::string& modo) {
     if (!dispositivo.Lienzo) return;
-    DispositivoVigente vigente(dispositivo);
+    ConservarDispositivo vigente(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     if (!conSerie) return;
@@ -442,7 +442,7 @@ void DibujarPaginaEstadistica(char letra, const std::string& archivo, const std:
     const TTablaClases& t = clases ? *clases : vaciaClases;
     const TDistribucion360& d = distribucion ? *distribucion : vaciaDistribucion;
 
-    DispositivoVigente vigente(dispositivo);
+    ConservarDispositivo vigente(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     TEstadisticasFila e = EstadisticasDeFila(t, tope, d);

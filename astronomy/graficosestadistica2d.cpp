@@ -168,7 +168,7 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     if (suavizado > 0) SuavizarTablaPares(t, maxX, maxY, suavizado);
     std::string textoX = textoXIn + "  X", textoY = textoYIn + "  Y";
 
-    DispositivoVigente vigente(dispositivo);
+    ConservarDispositivo vigente(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     TMedidas2D m = Medidas2D(l, p);
@@ -353,7 +353,7 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
     if (!dispositivo.Lienzo) return;
     double repl = std::max(1, replicaciones);
     std::string textoX = textoXIn + "  X", textoY = textoYIn + "  Y";
-    DispositivoVigente vigente(dispositivo);
+    ConservarDispositivo vigente(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     TMedidas2D m = Medidas2D(l, p);
@@ -414,7 +414,7 @@ void DibujarCurvasDispersion(int vx, int vy, int filtro, TDispositivo& dispositi
         throw ErrorEstadistica("Las curvas de dispersión piden una variable que no existe."_cp);
     if (!dispositivo.Lienzo) return;
     EscritorTexto anova(RutaDe1252("ANOVA.QAD"));
-    DispositivoVigente vigente(dispositivo);
+    ConservarDispositivo vigente(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     TMedidas2D m = Medidas2D(l, p);

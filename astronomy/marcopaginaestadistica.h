@@ -21,12 +21,6 @@ namespace marcopagina {
 
 inline constexpr double Pi = std::numbers::pi;
 
-struct DispositivoVigente {
-    TDispositivo anterior;
-    explicit DispositivoVigente(const TDispositivo& d) : anterior(DispositivoActual) { DispositivoActual = d; }
-    ~DispositivoVigente() { DispositivoActual = anterior; }
-};
-
 inline int R(double x) { return int(Round(x)); }
 inline int Px(double decimas) { return DecimasMmAPixeles(decimas); }
 inline TColor Oscuro() { return ColorDeDispositivo(ColorNegro); }
@@ -36,11 +30,6 @@ inline std::string Formato(const std::string& formato, double x) {
     char buf[128];
     std::snprintf(buf, sizeof buf, formato.c_str(), x);
     return buf;
-}
-
-inline std::string Cortar(std::string t, std::size_t n) {
-    if (t.size() > n) t.resize(n);
-    return t;
 }
 
 // The measures of a page.
@@ -89,7 +78,7 @@ inline bool ConDatos(const std::string& marcas, int c) { return c >= 0 && std::s
 // The line of options and search settings under a page's titles.
 inline std::string LineaLeyenda() {
     int repl = std::max(1, Replicaciones);
-    return Cortar(PrefijoDeOpciones(OpcionesCarta) + "  " + AjustesBusqueda.Desplazamiento + "  " +
+    return CortarTexto(PrefijoDeOpciones(OpcionesCarta) + "  " + AjustesBusqueda.Desplazamiento + "  " +
                       AjustesBusqueda.Perturbacion + "  n " + std::to_string(CartasContadas / repl) + " x " +
                       AjustesBusqueda.Repeticiones,
                   48);

@@ -41,6 +41,23 @@ extern TDispositivo DispositivoActual;
 extern std::int32_t ModoColorPantalla;   // 0 at start; "Pa&ntalla en Color" toggles 1 and 2
 extern std::int32_t ModoColorImpresora;  // 2 at start; set per print job
 extern std::int32_t ModoColorArchivo;    // 1 at start; set when a page is archived
+
+// Keeps DispositivoActual and puts it back when it goes out of scope, however
+// the scope ends. Given a device, makes it current meanwhile (the length and
+// colour conversions read DispositivoActual).
+class ConservarDispositivo {
+public:
+    ConservarDispositivo() : guardado_(DispositivoActual) {}
+    explicit ConservarDispositivo(const TDispositivo& vigente) : guardado_(DispositivoActual) {
+        DispositivoActual = vigente;
+    }
+    ~ConservarDispositivo() { DispositivoActual = guardado_; }
+    ConservarDispositivo(const ConservarDispositivo&) = delete;
+    ConservarDispositivo& operator=(const ConservarDispositivo&) = delete;
+
+private:
+    TDispositivo guardado_;
+};
 // Colour that stands for black on colour targets (RGB 0, 0, 64 at start).
 extern TColor ColorNegro;
 // Symbols are drawn in black ("Gli&fos en Negro").
