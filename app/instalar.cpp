@@ -19,6 +19,7 @@
 #include "chartdrawing/ondas.h"
 #include "foundations/vistas.h"
 #include "globes/lecturamapa.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "nataldata/conversion.h"
 #include "shell/elementosinvestigacion.h"
 #include "shell/despachador.h"
@@ -72,8 +73,7 @@ void InstalarFigurasArmonicas() {
 }  // namespace
 
 void InstalarSubsistemas() {
-    // Point codes for the moment searches, ring drawers for the chart painter.
-    InstalarEvaluadorDePuntos();
+    // Ring drawers for the chart painter.
     InstalarDibujantesAnillos();
     InstalarArmonogramas();
     InstalarFigurasArmonicas();

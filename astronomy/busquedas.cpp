@@ -4,7 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "astronomy/codigospunto.h"
 #include "astronomy/cuerpos.h"
+#include "astronomy/expresionespunto.h"
 #include "astronomy/motor.h"
 #include "astronomy/servicioscarta.h"
 #include "astronomy/vsop87.h"
@@ -19,59 +21,8 @@ bool FalloExtremo = false;
 
 // ---- Point reader ---------------------------------------------------------------------
 
-namespace {
-
-// Body letters and cusps through the chart's own reader, plus "G" and the
-// two-letter differences the searches need, until the point-code language
-// installs its evaluator.
-bool PuntoProvisional(TEfemerides& carta, const TOpcionesCarta& opciones, const std::string& codigo, TPosicion& p) {
-    p = TPosicion{};
-    p.Distancia = 1.0;
-    p.Dia = carta.Dia;
-    p.Codigo = codigo.substr(0, 7);
-    if (codigo.empty()) return false;
-    if (codigo[0] == 'G') {
-        p.Distancia = UnidadAstronomicaKm;
-        return true;
-    }
-    if (codigo.size() == 2 && !std::strchr("GM123456789coda*", codigo[0])) {
-        TPosicion x, y;
-        if (!PuntoProvisional(carta, opciones, codigo.substr(0, 1), x) ||
-            !PuntoProvisional(carta, opciones, codigo.substr(1, 1), y))
-            return false;
-        p.Longitud = NormalizarGrados(y.Longitud - x.Longitud);
-        p.VelLongitud = y.VelLongitud - x.VelLongitud;
-        p.VelLatitud = y.VelLatitud - x.VelLatitud;
-        return true;
-    }
-    return carta.PosicionConCodigo(opciones, codigo, p);
-}
-
-double PosicionProvisional(TEfemerides& carta, const std::string& texto, double& latitud, double& distancia) {
-    latitud = 0.0;
-    distancia = 1.0;
-    TPosicion p;
-    if (texto.find('[') != std::string::npos || !PuntoProvisional(carta, OpcionesCarta, texto, p)) return 0.0;
-    latitud = p.Latitud;
-    distancia = p.Distancia;
-    return p.Longitud;
-}
-
-double ValorDePuntoProvisional(TEfemerides& carta, const std::string& codigoDado) {
-    const TOpcionesCarta* opciones = &OpcionesCarta;
-    std::string codigo = codigoDado;
-    if (codigo.size() >= 2 && codigo[1] == ':') {
-        opciones = (codigo[0] == 'H' || codigo[0] == 'h') ? &OpcionesHelio : &OpcionesAlternas;
-        codigo = codigo.substr(2, 32);
-    }
-    TPosicion p;
-    return PuntoProvisional(carta, *opciones, codigo, p) ? p.Longitud : 0.0;
-}
-
-}  // namespace
-
-TFuncionPosicion PosicionInstalada = PosicionProvisional;
-TFuncionValorDePunto ValorDePuntoInstalado = ValorDePuntoProvisional;
+TFuncionPosicion PosicionInstalada = Posicion;
+TFuncionValorDePunto ValorDePuntoInstalado = ValorDePunto;
 
 double PosicionDeTexto(TEfemerides& carta, const std::string& texto, double& latitud, double& distancia) {
     return PosicionInstalada(carta, texto, latitud, distancia);
@@ -96,23 +47,6 @@ int PosicionEnOrden(char letra) {
     const char* p = letra ? std::strchr(OrdenCuerpos, letra) : nullptr;
     return p ? static_cast<int>(p - OrdenCuerpos) + 1 : 0;
 }
-
-// Restores OpcionesCarta (and DeltaCache when asked) on every way out.
-class GuardaOpciones {
-public:
-    explicit GuardaOpciones(bool conDelta = false) : opciones_(OpcionesCarta), delta_(DeltaCache), conDelta_(conDelta) {}
-    ~GuardaOpciones() {
-        OpcionesCarta = opciones_;
-        if (conDelta_) DeltaCache = delta_;
-    }
-    GuardaOpciones(const GuardaOpciones&) = delete;
-    GuardaOpciones& operator=(const GuardaOpciones&) = delete;
-
-private:
-    TOpcionesCarta opciones_;
-    double delta_;
-    bool conDelta_;
-};
 
 // Position of a body for the node and distance searches: the complete
 // series with the high-precision switch, else the chart theory on

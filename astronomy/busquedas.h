@@ -27,12 +27,35 @@ using TFuncionPosicion = double (*)(TEfemerides& carta, const std::string& texto
 // OpcionesCarta. 0 when the code cannot be computed.
 using TFuncionValorDePunto = double (*)(TEfemerides& carta, const std::string& codigo);
 
+// The point reader of the searches: Posicion (expresionespunto.h) and
+// ValorDePunto (codigospunto.h) from the start; tests put stand-ins here.
 extern TFuncionPosicion PosicionInstalada;
 extern TFuncionValorDePunto ValorDePuntoInstalado;
 
 // Calls through the hooks.
 double PosicionDeTexto(TEfemerides& carta, const std::string& texto, double& latitud, double& distancia);
 double ValorDePuntoDe(TEfemerides& carta, const std::string& codigo);
+
+// Keeps OpcionesCarta (and DeltaCache when asked) and puts them back on every
+// way out of the scope.
+class GuardaOpciones {
+public:
+    explicit GuardaOpciones(bool conDelta = false) : opciones_(OpcionesCarta), delta_(DeltaCache), conDelta_(conDelta) {}
+    ~GuardaOpciones() {
+        OpcionesCarta = opciones_;
+        if (conDelta_) DeltaCache = delta_;
+    }
+    GuardaOpciones(const GuardaOpciones&) = delete;
+    GuardaOpciones& operator=(const GuardaOpciones&) = delete;
+
+    // The options kept.
+    const TOpcionesCarta& Guardadas() const { return opciones_; }
+
+private:
+    TOpcionesCarta opciones_;
+    double delta_;
+    bool conDelta_;
+};
 
 // ---- Shared state ----------------------------------------------------------------------
 

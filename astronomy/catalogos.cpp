@@ -15,11 +15,10 @@
 
 namespace {
 
-std::string Cortar(const std::string& s, std::size_t n) { return s.substr(0, n); }
 
 // Cut to `ancho` characters, then blanks added up to it.
 std::string Ajustar(const std::string& s, std::size_t ancho) {
-    std::string r = Cortar(s, ancho);
+    std::string r = CortarTexto(s, ancho);
     r.append(ancho - r.size(), ' ');
     return r;
 }
@@ -212,8 +211,8 @@ TFichaDescriptiva FichaDeBloque(const std::vector<std::string>& b) {
 std::string LineaDeFicha(const TFichaDescriptiva& f) {
     return Ajustar(f.Nombre, 18) + ";" + Ajustar(f.Constelacion, 26) + ";" + Ajustar(f.Clase, 3) + ";" +
            Ajustar(f.Magnitud, 6) + ";" + Ajustar(f.Variable, 3) + ";" + Ajustar(f.Naturaleza, 10) + ";" +
-           Cortar(f.Longitud, 9) + ";" + Cortar(f.Latitud, 9) + ";" + Cortar(f.AscensionRecta, 9) + ";" +
-           Cortar(f.Declinacion, 9);
+           CortarTexto(f.Longitud, 9) + ";" + CortarTexto(f.Latitud, 9) + ";" + CortarTexto(f.AscensionRecta, 9) + ";" +
+           CortarTexto(f.Declinacion, 9);
 }
 
 }  // namespace
@@ -245,8 +244,8 @@ bool LeerLineaYale(const std::string& linea, TEstrellaBarras& e) {
     e.Marca = c5.empty() ? ' ' : c5[0];
     std::string clase, resto;
     PartirClaseEspectral(c5.empty() ? std::string() : c5.substr(1), clase, resto);
-    e.Clase = Cortar(clase, 2);
-    e.Resto = Cortar(resto, 16);
+    e.Clase = CortarTexto(clase, 2);
+    e.Resto = CortarTexto(resto, 16);
     return true;
 }
 
@@ -257,7 +256,7 @@ bool LeerLineaObjetoCielo(const std::string& linea, TObjetoCielo& o) {
     o.AscensionRecta = LeerAscensionRecta(Columnas(linea, 5, 16));
     o.Declinacion = LeerGradosMinutosSegundos(Columnas(linea, 17, 29));
     const std::string tipo = Recortar(Columnas(linea, 30, 33));
-    o.Tipo = tipo == "Gb" ? "B" : tipo == "Gcl" ? "K" : Cortar(tipo, 4);
+    o.Tipo = tipo == "Gb" ? "B" : tipo == "Gcl" ? "K" : CortarTexto(tipo, 4);
 
     std::string nombre = Colapsar(Recortar(Columnas(linea, 35, 51)));
     if (nombre.find(' ') == std::string::npos && !nombre.empty() &&
@@ -275,15 +274,15 @@ bool LeerLineaObjetoCielo(const std::string& linea, TObjetoCielo& o) {
         prefijo.clear();
         designacion = " " + designacion;
     }
-    o.Prefijo = Cortar(prefijo, 6);
-    o.Designacion = Cortar(designacion, 17);
-    o.OtroNombre = Cortar(Recortar(Columnas(linea, 52, 70)), 18);
-    o.Constelacion = Cortar(Recortar(Columnas(linea, 78, 80)), 3);
+    o.Prefijo = CortarTexto(prefijo, 6);
+    o.Designacion = CortarTexto(designacion, 17);
+    o.OtroNombre = CortarTexto(Recortar(Columnas(linea, 52, 70)), 18);
+    o.Constelacion = CortarTexto(Recortar(Columnas(linea, 78, 80)), 3);
     o.TamanoA = static_cast<float>(TextoAReal(Columnas(linea, 86, 90), 0.01));
     o.TamanoB = static_cast<float>(TextoAReal(Columnas(linea, 93, 97), 0.01));
     o.Magnitud = static_cast<float>(TextoAReal(Columnas(linea, 103, 107), 99.0));
     o.Brillo = static_cast<float>(TextoAReal(Columnas(linea, 113, 117), 99.0));
-    o.Notas = linea.size() >= 124 ? Cortar(Recortar(linea.substr(123)), 100) : std::string();
+    o.Notas = linea.size() >= 124 ? CortarTexto(Recortar(linea.substr(123)), 100) : std::string();
     if (o.TamanoA * o.TamanoB == 0.0f) {
         const double t = std::sqrt(std::exp(static_cast<double>(o.Brillo) - static_cast<double>(o.Magnitud)));
         o.TamanoA = o.TamanoB = static_cast<float>(t);
@@ -299,7 +298,7 @@ bool BuscarEnCatalogo(const std::string& archivo, const std::string& buscado, do
     for (const std::string& l : lineas) {
         TObjetoCielo o;
         if (!LeerLineaObjetoCielo(l, o)) continue;
-        if (MayusculasSinAcentos(Cortar(o.Prefijo + o.Designacion, 23)) != clave) continue;
+        if (MayusculasSinAcentos(CortarTexto(o.Prefijo + o.Designacion, 23)) != clave) continue;
         ascension = o.AscensionRecta;
         declinacion = o.Declinacion;
         textoAscension = FormatoReal94(ascension);
@@ -312,14 +311,14 @@ bool BuscarEnCatalogo(const std::string& archivo, const std::string& buscado, do
 bool LeerLineaEstrella(const std::string& linea, TEstrellaTexto& e) {
     const std::string t = QuitarCaracteres(linea, "()");
     auto campo = [&](int n) { return ExtraerCampo(";", t, "", n); };
-    e.Nombre = Cortar(campo(1), 18);
-    e.Constelacion = Cortar(campo(2), 24);
-    e.Campo3 = Cortar(campo(3), 2);
+    e.Nombre = CortarTexto(campo(1), 18);
+    e.Constelacion = CortarTexto(campo(2), 24);
+    e.Campo3 = CortarTexto(campo(3), 2);
     bool okMag = false, okLat = false, okDec = false;
     e.Magnitud = static_cast<float>(TextoAReal(campo(4), 99.0, okMag));
     const std::string clase = Recortar(MayusculasSinAcentos(campo(5)));
     e.Clase = clase.empty() ? ' ' : clase[0];
-    e.Texto = Cortar(campo(6), 15);
+    e.Texto = CortarTexto(campo(6), 15);
     const bool okLon = LeerLongitudCompacta(campo(7), e.Longitud);
     e.Latitud = static_cast<float>(TextoAReal(campo(8), -1.0, okLat));
     const bool okAsc = LeerAscensionRectaHoras(campo(9), e.AscensionRecta);
@@ -388,8 +387,8 @@ void ConvertirFichasDescriptivas(const std::string& prefijo, const std::string& 
         };
         for (const std::string& l : lineas) {
             // 300 lines are kept; past that the last one is overwritten.
-            if (bloque.size() < 300) bloque.push_back(Cortar(l, 128));
-            else bloque.back() = Cortar(l, 128);
+            if (bloque.size() < 300) bloque.push_back(CortarTexto(l, 128));
+            else bloque.back() = CortarTexto(l, 128);
             const std::string u = MayusculasSinAcentos(l);
             if (u.find("IN RIGHT ASCENSION ORDER") != std::string::npos) ++marcas;
             if (u.find("IN ALPHABETICAL ORDER") != std::string::npos) ++marcas;

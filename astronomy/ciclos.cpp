@@ -58,22 +58,6 @@ bool MetodoDirectoPosible(char c, bool helio) {
 
 bool MetodoPasoPosible(char c) { return c == '\0' || !std::strchr("letWECRF\xEE", c); }
 
-// Restores OpcionesCarta and DeltaCache on every way out.
-class GuardaBusqueda {
-public:
-    GuardaBusqueda() : opciones_(OpcionesCarta), delta_(DeltaCache) {}
-    ~GuardaBusqueda() {
-        OpcionesCarta = opciones_;
-        DeltaCache = delta_;
-    }
-    GuardaBusqueda(const GuardaBusqueda&) = delete;
-    GuardaBusqueda& operator=(const GuardaBusqueda&) = delete;
-
-private:
-    TOpcionesCarta opciones_;
-    double delta_;
-};
-
 double BuscarPorPasos(int direccion, double x, const TPuntoBusqueda& p1, const TPuntoBusqueda& p2, double theta,
                       TEfemerides& radix, bool& convergio) {
     EstadoBusqueda = "VSL";
@@ -154,7 +138,7 @@ double PeriodoArmonicoDePar(const std::string& codigo) {
 
 double BuscarEvento(const std::string& modoDado, const std::string& consultaDada, const TOpcionesCarta& opciones,
                     TEfemerides& radix, bool* convergio) {
-    GuardaBusqueda guarda;
+    GuardaOpciones guarda(true);
     bool logrado = false;
     if (convergio) *convergio = false;
     OpcionesCarta = opciones;

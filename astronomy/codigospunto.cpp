@@ -89,22 +89,21 @@ void Trazar(const std::string& texto, bool finLinea) {
 // its moment back, so the rest of a code still refers to the chart's moment.
 class GuardaBusqueda {
 public:
-    explicit GuardaBusqueda(TEfemerides& carta)
-        : carta_(carta), opciones_(OpcionesCarta), delta_(DeltaCache), dia_(carta.Dia) {
+    explicit GuardaBusqueda(TEfemerides& carta) : carta_(carta), dia_(carta.Dia) {
         OpcionesCarta.Modo = ModoEcliptica;
     }
+    // The moment comes back under the kept options; the delta after it.
     ~GuardaBusqueda() {
-        OpcionesCarta = opciones_;
+        OpcionesCarta = opciones_.Guardadas();
         if (carta_.Dia != dia_) carta_.FijarFecha(dia_);
-        DeltaCache = delta_;
     }
     GuardaBusqueda(const GuardaBusqueda&) = delete;
     GuardaBusqueda& operator=(const GuardaBusqueda&) = delete;
 
 private:
     TEfemerides& carta_;
-    TOpcionesCarta opciones_;
-    double delta_, dia_;
+    GuardaOpciones opciones_{true};
+    double dia_;
 };
 
 // The n-th conjunction of x and y counted from the chart's day: the position

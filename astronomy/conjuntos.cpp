@@ -15,7 +15,6 @@ namespace {
 constexpr long double Pi = PiExtendido;
 constexpr long double Rad = Pi / 180.0L;
 
-double Frac(double x) { return x - std::trunc(x); }
 
 }  // namespace
 

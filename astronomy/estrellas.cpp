@@ -12,7 +12,6 @@ std::string ArchivoEstrellas = "starsNEW.mod";
 
 namespace {
 
-std::string Cortar(const std::string& s, std::size_t n) { return s.substr(0, n); }
 
 std::string SinBlancos(const std::string& s) {
     std::string r;
@@ -39,20 +38,20 @@ bool LeerCatalogoEstrellas(const std::string& linea, TEstrellaFija& e, std::stri
     // Field 1: "Ori 58" (constellation, designation) or a bare catalogue number.
     std::string id = campos[0];
     if (!id.empty() && id[0] == '*') id.erase(0, 1);
-    id = Cortar(Recortar(id), 36);
+    id = CortarTexto(Recortar(id), 36);
     const std::size_t blanco = id.find(' ');
     std::string designacion;
     if (blanco != std::string::npos) {
-        e.Constelacion = Cortar(id.substr(0, blanco), 3);
+        e.Constelacion = CortarTexto(id.substr(0, blanco), 3);
         designacion = id.substr(blanco + 1);
     } else {
         e.Constelacion = "HR";
         designacion = id;
     }
-    e.Designacion = Cortar(SinBlancos(designacion), 4);
+    e.Designacion = CortarTexto(SinBlancos(designacion), 4);
     e.DesignacionAlterna.clear();
 
-    e.Nombre = Cortar(Recortar(campos[1]), 18);
+    e.Nombre = CortarTexto(Recortar(campos[1]), 18);
 
     // Coordinates: the first character of field 4 tells the form.
     const std::string& c3 = campos[2];
@@ -74,18 +73,18 @@ bool LeerCatalogoEstrellas(const std::string& linea, TEstrellaFija& e, std::stri
     e.Latitud = static_cast<float>(lat);
 
     // Field 5: "M2|Iab"; only the first six characters are examined.
-    const std::string clase = Cortar(Recortar(campos[4]), 6);
+    const std::string clase = CortarTexto(Recortar(campos[4]), 6);
     const std::size_t barra = clase.find('|');
     if (barra != std::string::npos) {
         e.Clase = clase.substr(0, barra);
-        e.ClaseExtra = Cortar(clase.substr(barra + 1), 9);
+        e.ClaseExtra = CortarTexto(clase.substr(barra + 1), 9);
     } else {
         e.Clase = clase;
         e.ClaseExtra.clear();
     }
 
     e.Magnitud = static_cast<float>(TextoAReal(campos[5], 5.0));
-    e.Referencia = Cortar(Recortar(campos[6]), 4);
+    e.Referencia = CortarTexto(Recortar(campos[6]), 4);
     // Both colours come from their own fields for every star (fields 8 and 9).
     color1 = Recortar(campos[7]);
     color2 = Recortar(campos[8]);
@@ -107,7 +106,7 @@ double LatitudDeDeclinacion(double longitud, double declinacion) {
 }
 
 std::string NombreEstrellaBayer(const TEstrellaFija& e) {
-    return MayusculasSinAcentos(Cortar(e.Designacion + e.Constelacion, 7));
+    return MayusculasSinAcentos(CortarTexto(e.Designacion + e.Constelacion, 7));
 }
 
 std::string NombreEstrellaAlternativo(const TEstrellaFija& e) {

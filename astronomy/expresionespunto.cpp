@@ -17,17 +17,6 @@
 float UltimoNumeroDePuntos = 1.0f;
 int UltimoArmonicoD = 0;
 
-void InstalarEvaluadorDePuntos() {
-    PosicionInstalada = &Posicion;
-    ValorDePuntoInstalado = &ValorDePunto;
-}
-
-namespace {
-// The searches read points through their hooks; whenever this evaluator is
-// part of the program it answers them.
-const bool evaluadorInstalado = (InstalarEvaluadorDePuntos(), true);
-}  // namespace
-
 namespace {
 
 constexpr std::size_t MaxPuntosExpresion = 10;

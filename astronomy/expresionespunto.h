@@ -34,10 +34,6 @@ extern float UltimoNumeroDePuntos;
 // Last harmonic examined by a "D" expression.
 extern int UltimoArmonicoD;
 
-// Puts Posicion and ValorDePunto into the point-reader hooks of the moment
-// searches (done at start whenever this file is linked; callable again).
-void InstalarEvaluadorDePuntos();
-
 // Harmonic resultant of longitudes v[0..n-1] (degrees) at harmonic h: phase
 // in degrees 0..360 and mean length A; both 0 for no points. Sets
 // UltimoNumeroDePuntos to n.

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr double SegundosPorRadian = 206264.80624709636;
-// Julian date of day number 0.
-constexpr double JulianoDiaCero = 2415384.5;
 // The low-precision theory's geocentric distance and light time of the Sun
 // seen from the Earth, as the series positions set them.
 constexpr double DistanciaTierraBaja = 1.0;

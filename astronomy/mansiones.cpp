@@ -24,7 +24,6 @@ std::int32_t NumMansionesChinas = 28;
 
 namespace {
 
-std::string Cortar(const std::string& s, std::size_t n) { return s.substr(0, n); }
 
 bool Contiene(const std::string& texto, const std::string& parte) {
     return !parte.empty() && texto.find(parte) != std::string::npos;
@@ -73,7 +72,7 @@ void LeerListaMansiones(TCatalogoMansiones& cat, const std::string& archivo) {
     cat.Cuenta = 0;
     std::vector<std::string> lineas;
     if (!LeerLineasCatalogo(archivo, lineas)) return;
-    cat.Archivo = Cortar(archivo, 120);
+    cat.Archivo = CortarTexto(archivo, 120);
 
     const std::string clave = MayusculasSinAcentos(archivo);
     const bool china = clave.find("CHINA") != std::string::npos;
@@ -88,7 +87,7 @@ void LeerListaMansiones(TCatalogoMansiones& cat, const std::string& archivo) {
         const std::size_t p = l.find(';');
         if (p != std::string::npos) l.erase(0, p + 1);
         if (cat.Cuenta < MaxMansionesCatalogo) ++cat.Cuenta;
-        cat.Listas[static_cast<std::size_t>(cat.Cuenta)] = Cortar(" " + MayusculasSinAcentos(Recortar(l)) + " ", 255);
+        cat.Listas[static_cast<std::size_t>(cat.Cuenta)] = CortarTexto(" " + MayusculasSinAcentos(Recortar(l)) + " ", 255);
         if (china) ++i;  // the description line
     }
     ColoresMansiones(cat);
@@ -112,7 +111,7 @@ void NombresDeMansiones(int cuenta, const TPuntoGenerico* puntos, TCatalogoMansi
     if (puntos == nullptr) cuenta = 0;
     cat.Cuenta = cuenta;
     ColoresMansiones(cat);
-    for (int i = 1; i <= cuenta; ++i) cat.Listas[static_cast<std::size_t>(i)] = Cortar(puntos[i - 1].Texto, 255);
+    for (int i = 1; i <= cuenta; ++i) cat.Listas[static_cast<std::size_t>(i)] = CortarTexto(puntos[i - 1].Texto, 255);
 }
 
 bool BuscarEstrella(const TEstrellaFija& e, const TCatalogoMansiones& cat, int& indice, bool& corchetes,
@@ -124,7 +123,7 @@ bool BuscarEstrella(const TEstrellaFija& e, const TCatalogoMansiones& cat, int& 
     brillo = 0.2;
     // An empty key is replaced by "@@", which no list holds.
     auto clave = [](std::string k) { return k.empty() ? std::string("@@") : k; };
-    const std::string claves[3] = {clave(Cortar(MayusculasSinAcentos(e.Nombre), 36)), clave(NombreEstrellaBayer(e)),
+    const std::string claves[3] = {clave(CortarTexto(MayusculasSinAcentos(e.Nombre), 36)), clave(NombreEstrellaBayer(e)),
                                    clave(NombreEstrellaAlternativo(e))};
     const int n = std::min<int>(cat.Cuenta, MaxMansionesCatalogo);
     for (int i = 1; i <= n; ++i) {
@@ -195,7 +194,7 @@ void CargarCatalogoPrincipal() {
         if (!ok) continue;
         TMansionLongitud& m = MansionesPorLongitud[static_cast<std::size_t>(NumMansionesLongitud)];
         m.Longitud = LongitudEmpaquetada(codigo);
-        m.Nombre = Cortar(" " + MayusculasSinAcentos(Recortar(t.substr(p + 1))) + " ", 255);
+        m.Nombre = CortarTexto(" " + MayusculasSinAcentos(Recortar(t.substr(p + 1))) + " ", 255);
         ++NumMansionesLongitud;
     }
 }
@@ -209,10 +208,10 @@ void LeerCatalogoMansiones(const std::string& archivo, TPuntoGenerico* puntos, s
         const std::string primera = linea(2 * static_cast<std::size_t>(k - 1));
         TPuntoGenerico& m = puntos[k - 1];
         const std::size_t p = primera.find(';');
-        m.Nombre = Cortar(p == std::string::npos ? primera : primera.substr(0, p), 36);
+        m.Nombre = CortarTexto(p == std::string::npos ? primera : primera.substr(0, p), 36);
         const std::string lista = p == std::string::npos ? std::string() : primera.substr(p + 1);
-        m.Texto = Cortar(" " + MayusculasSinAcentos(lista) + " ", 255);
-        m.Descripcion = Cortar(linea(2 * static_cast<std::size_t>(k - 1) + 1), 255);
+        m.Texto = CortarTexto(" " + MayusculasSinAcentos(lista) + " ", 255);
+        m.Descripcion = CortarTexto(linea(2 * static_cast<std::size_t>(k - 1) + 1), 255);
         m.Longitud = (k - 1) * 360.0 / 28.0;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "astronomy/estadisticas.h"
 #include "astronomy/graficosestadistica.h"
+#include "astronomy/graficosestadistica2d.h"
 #include "foundations/dispositivo.h"
 
 // Runs the menu until "Cancelar". Pages that cannot be drawn (a missing

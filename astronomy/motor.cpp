@@ -9,13 +9,13 @@
 #include "astronomy/pluton.h"
 #include "astronomy/solluna.h"
 #include "foundations/sideral.h"
+#include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 
 namespace {
 
 constexpr double Rad = static_cast<double>(PiExtendido) / 180.0;
 
-double Frac(double x) { return x - std::trunc(x); }
 
 // Full-circle arctangent in degrees.
 double Atan2Grados(double y, double x) { return AnguloCompletoGrados(y, x); }

@@ -20,14 +20,6 @@ namespace {
 constexpr double DosPi = 2.0 * std::numbers::pi;
 constexpr double MesLunar = 27.55;  // width of the random displacement, days
 
-// Makes a device current for the length and colour conversions of a page and
-// puts the previous one back.
-struct DispositivoVigente {
-    TDispositivo anterior;
-    explicit DispositivoVigente(const TDispositivo& d) : anterior(DispositivoActual) { DispositivoActual = d; }
-    ~DispositivoVigente() { DispositivoActual = anterior; }
-};
-
 // The numbers at the start of a line, separated by blanks.
 std::vector<double> Numeros(const std::string& linea, std::size_t cuantos) {
     std::istringstream in(linea);
@@ -548,7 +540,7 @@ void AnalizarSerieTemporal(int x, int y, int ancho, int alto, double periodoInic
         EscribirCoeficientes(s, "ts.coe", true);
         EscribirCoeficientes(s, "tx.coe", false);
     }
-    DispositivoVigente vigente(dispositivo);
+    ConservarDispositivo vigente(dispositivo);
     Lienzo& lienzo = *dispositivo.Lienzo;
     TMarcoSerie marco = MarcoSerieTemporal(lienzo, x, y, ancho, alto);
     if (s.Opciones.G) DibujarMapaEventos(s, lienzo, marco);

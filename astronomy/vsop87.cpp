@@ -11,6 +11,7 @@
 #include "astronomy/carta.h"
 #include "astronomy/motor.h"
 #include "astronomy/planetas.h"
+#include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr double J2000 = 2451545.0;
 constexpr double DiasMilenio = 365250.0;
-// Julian date of day number 0.
-constexpr double JulianoDiaCero = 2415384.5;
 constexpr double SegundosPorRadian = 206264.80624709635515;
 constexpr long double DosPi = DosPiExtendido;
 

@@ -1,7 +1,5 @@
 // Small figures every page uses: the elapsed-time stamp of a page and the
-// triangular grid of the harmonics of point pairs; and the hook-up of the
-// ring drawers (division, tick, time-scale and point-set rings) and of the
-// figure texts into the chart painter.
+// triangular grid of the harmonics of point pairs.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +24,3 @@ std::string TextoTiempo(std::uint32_t transcurrido);
 // or / 20 with "Q"); the grid's bottom-left is at (izquierda, base).
 void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
                                 int tamano);
-
-// Puts the ring drawers of the division, tick, time-scale and point-set rings
-// and the figure texts into the painter's tables. Runs once at start-up as
-// well; calling it again does no harm.
-void InstalarDibujantesAnillos();

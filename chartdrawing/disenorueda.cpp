@@ -42,7 +42,6 @@ std::string LetrasItems = ".g.Dd.o";
 namespace {
 
 constexpr std::string_view kLetrasSwitch = "bgDdiorR0";
-constexpr std::string_view kLetrasEnBanda = "!*CDEFGHJMPUVWXadtz";
 constexpr std::size_t kLargoLetrasItems = 12;
 
 int DivisionesPorDefecto() { return static_cast<int>(Round(DivisionesCirculo)); }
@@ -225,7 +224,7 @@ void FusionarElementos() {
     for (int i = 1; i <= NumElementosRueda; ++i) {
         const TElementoRueda& e = ElementosRueda[i];
         if (NumListaDibujo > 0 && MismoElemento(ListaDibujoRueda[NumListaDibujo], e)) {
-            if (Contiene(kLetrasEnBanda, e.Letra)) ListaDibujoRueda[NumListaDibujo].Tamano += e.Tamano;
+            if (Contiene(LetrasEnBanda, e.Letra)) ListaDibujoRueda[NumListaDibujo].Tamano += e.Tamano;
             continue;
         }
         ListaDibujoRueda[++NumListaDibujo] = e;

@@ -17,6 +17,8 @@
 #include <string_view>
 
 inline constexpr int MaxAnillosRueda = 12;
+// Item letters that take a share of the zodiac ring's thickness.
+inline constexpr std::string_view LetrasEnBanda = "!*CDEFGHJMPUVWXadtz";
 inline constexpr int MaxElementosRueda = 48;
 
 struct TAnilloRueda {

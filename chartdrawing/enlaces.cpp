@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "foundations/mapaglifos.h"
 
 std::string ArmonicosActivosDibujo = "1-5";
 std::string FuenteSimbolosDibujo = "Astro";

@@ -8,6 +8,7 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/sumasarmonicas.h"
 #include "foundations/dispositivo.h"
+#include "foundations/mapaglifos.h"
 #include "foundations/utilidades.h"
 
 int LargoNombresGenios = 4;

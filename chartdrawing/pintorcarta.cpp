@@ -38,21 +38,12 @@ namespace {
 
 constexpr TColor kBlanco = 0xFFFFFF;
 constexpr TColor kCian = 16776960;
-// Items that take a share of the zodiac ring's thickness.
-constexpr std::string_view kLetrasEnBanda = "!*CDEFGHJMPUVWXadtz";
 
 int R(double x) { return int(Round(x)); }
 
 bool Tiene(const std::string& texto, char c) { return texto.find(c) != std::string::npos; }
 
 double Radianes(double grados) { return grados * std::numbers::pi / 180.0; }
-
-// Puts the device record back when the figure ends, however it ends.
-struct DispositivoPrestado {
-    TDispositivo guardado;
-    explicit DispositivoPrestado(const TDispositivo& d) : guardado(DispositivoActual) { DispositivoActual = d; }
-    ~DispositivoPrestado() { DispositivoActual = guardado; }
-};
 
 std::vector<TPosicionItem> ItemsDe(std::span<const TPuntoFigura> puntos) {
     std::vector<TPosicionItem> items(puntos.size());
@@ -293,7 +284,7 @@ void Pintor::AnilloZodiaco(int Z, int Rz, int carta, char anterior) {
 
     double S = 0;
     for (int i = 1; i <= NumListaDibujo; ++i)
-        if (kLetrasEnBanda.find(ListaDibujoRueda[i].Letra) != std::string_view::npos) S += ListaDibujoRueda[i].Tamano;
+        if (LetrasEnBanda.find(ListaDibujoRueda[i].Letra) != std::string_view::npos) S += ListaDibujoRueda[i].Tamano;
     const double E = S < 1 ? 1.0 : S;
     InicioBandas = f_.Diametro;
     FinBandas = 0;
@@ -306,7 +297,7 @@ void Pintor::AnilloZodiaco(int Z, int Rz, int carta, char anterior) {
         const TElementoRueda e = ListaDibujoRueda[i];
         const int a = Z + R(acumulado / E * t);
         int b = a;
-        if (kLetrasEnBanda.find(e.Letra) != std::string_view::npos) {
+        if (LetrasEnBanda.find(e.Letra) != std::string_view::npos) {
             b = Z + R((acumulado + e.Tamano) / E * t);
             acumulado += e.Tamano;
         }
@@ -416,7 +407,7 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                              double factorTexto, double factorGlifos, int alto, int ancho, int arriba, int izquierda,
                              TDispositivo& dispositivo) {
     if (!dispositivo.Lienzo) return;
-    DispositivoPrestado prestado(dispositivo);
+    ConservarDispositivo prestado(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     MensajeFigura.clear();
     SumaCuadradosAmplitud = 0.0;

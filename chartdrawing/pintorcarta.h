@@ -15,8 +15,8 @@
 //
 // The drawers of most items live in other files and reach the painter
 // through DibujantesItems: a table of function pointers by item letter that
-// each drawer fills in when its file is linked in. A letter without a drawer
-// only takes its share of the band.
+// the program fills in at start (InstalarDibujantesAnillos, called from
+// app/instalar.cpp). A letter without a drawer only takes its share of the band.
 #pragma once
 
 #include <array>

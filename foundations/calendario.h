@@ -11,6 +11,9 @@
 // year 0 names the same year as -1 (4713 BC, the Julian Day origin, is -4713).
 #pragma once
 
+// Julian date of day number 0.
+inline constexpr double JulianoDiaCero = 2415384.5;
+
 #include <array>
 #include <cstdint>
 

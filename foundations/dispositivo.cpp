@@ -238,14 +238,3 @@ void PrepararDispositivoMapaBits(TDispositivo& d, Lienzo& mapa, int ancho, int a
     d.ModoColor = ModoColorArchivo;
     d.EsMapaBits = 1;
 }
-
-// ---- Glyph map of the symbol font --------------------------------------------------------
-
-std::string GlifoDeSimbolo(const std::string& codigo) {
-    const std::string codigos = CodigosGlifos;
-    const std::string glifos = std::string("1") + CaracteresGlifos;
-    const std::size_t p = codigo.empty() ? std::string::npos : codigos.find(codigo);
-    return std::string(1, p == std::string::npos ? glifos[0] : glifos[p + 1]);
-}
-
-std::string GlifoDeLetra(char letra) { return GlifoDeSimbolo(std::string(1, letra)); }

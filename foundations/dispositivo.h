@@ -41,6 +41,23 @@ extern TDispositivo DispositivoActual;
 extern std::int32_t ModoColorPantalla;   // 0 at start; "Pa&ntalla en Color" toggles 1 and 2
 extern std::int32_t ModoColorImpresora;  // 2 at start; set per print job
 extern std::int32_t ModoColorArchivo;    // 1 at start; set when a page is archived
+
+// Keeps DispositivoActual and puts it back when it goes out of scope, however
+// the scope ends. Given a device, makes it current meanwhile (the length and
+// colour conversions read DispositivoActual).
+class ConservarDispositivo {
+public:
+    ConservarDispositivo() : guardado_(DispositivoActual) {}
+    explicit ConservarDispositivo(const TDispositivo& vigente) : guardado_(DispositivoActual) {
+        DispositivoActual = vigente;
+    }
+    ~ConservarDispositivo() { DispositivoActual = guardado_; }
+    ConservarDispositivo(const ConservarDispositivo&) = delete;
+    ConservarDispositivo& operator=(const ConservarDispositivo&) = delete;
+
+private:
+    TDispositivo guardado_;
+};
 // Colour that stands for black on colour targets (RGB 0, 0, 64 at start).
 extern TColor ColorNegro;
 // Symbols are drawn in black ("Gli&fos en Negro").
@@ -106,14 +123,3 @@ void PrepararDispositivoPantalla(TDispositivo& d, Lienzo& imagen, int lado);
 // A bitmap of the given size and resolution that will be saved as a file
 // (cleared to white): reference 96, colour ModoColorArchivo.
 void PrepararDispositivoMapaBits(TDispositivo& d, Lienzo& mapa, int ancho, int alto, int resolucion);
-
-// ---- Glyph map of the symbol font --------------------------------------------------------
-
-// Body letters and the symbol-font characters that draw them, position by position.
-inline constexpr const char* CodigosGlifos = " lhvtemjsunpERMNSQCPJVH";
-inline constexpr const char* CaracteresGlifos = " RST|QUVWXYZ123}~[\\]^_{";
-// The glyph where the whole code text occurs in CodigosGlifos; "1" when it
-// does not occur (the empty text too).
-std::string GlifoDeSimbolo(const std::string& codigo);
-// The glyph of one letter; "1" for letters without one.
-std::string GlifoDeLetra(char letra);

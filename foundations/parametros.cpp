@@ -35,7 +35,6 @@ namespace {
 
 constexpr std::size_t LargoLinea = 255;
 
-std::string Corte(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ int BuscarEnListaParametros(const TListaParametros& lista, const std::string& cl
     const std::string conBlanco = "; " + k + "=";
     const std::string sinBlanco = k + "=";
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        const std::string linea = Corte(lista[i], LargoLinea);
+        const std::string linea = CortarTexto(lista[i], LargoLinea);
         std::size_t fin = std::string::npos;
         auto p = linea.find(conBlanco);
         if (p != std::string::npos) {
@@ -94,7 +93,7 @@ int BuscarEnListaParametros(const TListaParametros& lista, const std::string& cl
             fin = p + sinBlanco.size();
         }
         if (fin != std::string::npos) {
-            valor = Corte(linea.substr(fin), LargoLinea);
+            valor = CortarTexto(linea.substr(fin), LargoLinea);
             return static_cast<int>(i);
         }
     }
@@ -118,7 +117,7 @@ void CambiarEnListaParametros(TListaParametros& lista, const std::string& descri
     const std::string buscado = "; " + k + "=";
     const std::string linea = " " + Recortar(descripcion) + "; " + k + "=" + Recortar(valor);
     for (auto& l : lista) {
-        if (Corte(l, 120).find(buscado) != std::string::npos) {
+        if (CortarTexto(l, 120).find(buscado) != std::string::npos) {
             l = linea;
             return;
         }
@@ -176,7 +175,7 @@ void EditarListaParametros(const std::string& titulo, const TListaParametros& li
     EditorLista.ColumnasFijas = 2;
     PrepararFilas(lista.size(), 3);
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        const std::string linea = Corte(lista[i], LargoLinea);
+        const std::string linea = CortarTexto(lista[i], LargoLinea);
         const std::size_t e = std::min(linea.find('='), linea.size());
         std::size_t c = linea.find(';');
         if (c == std::string::npos || e < c) c = e;
@@ -214,7 +213,7 @@ void DefinirPartes(const std::string& titulo, const TListaParametros& lista) {
     EditorLista.ColumnasFijas = 2;
     PrepararFilas(lista.size(), 4);
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        const std::string linea = Corte(lista[i], LargoLinea);
+        const std::string linea = CortarTexto(lista[i], LargoLinea);
         const std::size_t a = std::min(linea.find('\''), linea.size());
         Celda(i, 2) = " " + Recortar(linea.substr(0, a));
         Celda(i, 3) = a < linea.size() ? linea.substr(a + 1) : std::string();
@@ -305,7 +304,7 @@ void CargarHojaParametros(const std::string& archivo) {
     std::string contenido;
     if (!LeerArchivo(ruta, contenido)) throw std::runtime_error("No se pudo leer el archivo " + nombre);
     for (const auto& linea : DividirLineas(contenido)) {
-        std::string l = Corte(linea, 80);
+        std::string l = CortarTexto(linea, 80);
         if (!l.empty()) HojaParametros->push_back(std::move(l));
     }
 }

@@ -18,10 +18,6 @@ bool FinDeLista = false;
 int PasoDePagina = 1;
 bool DatosModificados = false;
 
-std::string CortarTexto(const std::string& texto, std::size_t capacidad) {
-    return texto.size() > capacidad ? texto.substr(0, capacidad) : texto;
-}
-
 namespace {
 
 // Every list pointer that points at `r` moves to `destino`.

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundations/utilidades.h"
+
 inline constexpr std::size_t LargoClave = 12;
 inline constexpr std::size_t LargoNombre = 36;
 inline constexpr std::size_t LargoFecha = 12;
@@ -29,8 +31,6 @@ inline constexpr std::size_t LargoZona = 12;
 
 inline constexpr int MaxRegistros = 1024;  // the clock record included
 
-// The text cut to `capacidad` characters.
-std::string CortarTexto(const std::string& texto, std::size_t capacidad);
 
 // One place block of a record.
 struct TLugarNatal {

@@ -172,19 +172,39 @@ std::string Recortar(std::string_view texto) {
     return std::string(texto.substr(a, b - a + 1));
 }
 
+std::string CortarTexto(std::string_view texto, std::size_t capacidad) {
+    return std::string(texto.substr(0, std::min(capacidad, texto.size())));
+}
+
+namespace {
+
+// Each Windows-1252 byte folded: a-z upper-cased, the accented lower-case
+// vowels to their bare capitals, n-tilde to its capital.
+constexpr std::array<unsigned char, 256> TablaPliegue() {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+    for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 32);
+    for (int i : {0xE0, 0xE1, 0xE2, 0xE4}) t[i] = 'A';
+    for (int i : {0xE8, 0xE9, 0xEA, 0xEB}) t[i] = 'E';
+    for (int i : {0xEC, 0xED, 0xEE, 0xEF}) t[i] = 'I';
+    t[0xF1] = 0xD1;
+    for (int i : {0xF2, 0xF3, 0xF4, 0xF6}) t[i] = 'O';
+    for (int i : {0xF9, 0xFA, 0xFB, 0xFC}) t[i] = 'U';
+    return t;
+}
+constexpr std::array<unsigned char, 256> kPliegue = TablaPliegue();
+
+}  // namespace
+
+void MayusculasSinAcentosEn(std::string_view texto, std::string& salida) {
+    salida.resize(texto.size());
+    for (std::size_t i = 0; i < texto.size(); ++i)
+        salida[i] = static_cast<char>(kPliegue[static_cast<unsigned char>(texto[i])]);
+}
+
 std::string MayusculasSinAcentos(std::string_view texto) {
-    std::string r(texto);
-    for (char& ch : r) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 224 && c <= 226) || c == 228) c = 'A';
-        else if (c >= 232 && c <= 235) c = 'E';
-        else if (c >= 236 && c <= 239) c = 'I';
-        else if (c == 241) c = 209;
-        else if ((c >= 242 && c <= 244) || c == 246) c = 'O';
-        else if (c >= 249 && c <= 252) c = 'U';
-        else if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        ch = static_cast<char>(c);
-    }
+    std::string r;
+    MayusculasSinAcentosEn(texto, r);
     return r;
 }
 
@@ -740,7 +760,19 @@ std::string CampoEntero(long long n, int ancho) {
 
 std::string CampoReal(long double x, int ancho, int decimales) {
     if (decimales < 0) return CampoCientifico(x, ancho);
-    return Formatear("%*.*Lf", std::clamp(ancho, 0, 255), std::min(decimales, 60), x);
+    // Not printf: a desktop locale with a decimal comma must not reach the files.
+    std::string s(128, '\0');
+    for (;;) {
+        const auto r = std::to_chars(s.data(), s.data() + s.size(), x, std::chars_format::fixed, std::min(decimales, 60));
+        if (r.ec == std::errc()) {
+            s.resize(std::size_t(r.ptr - s.data()));
+            break;
+        }
+        s.resize(s.size() * 8);
+    }
+    const std::size_t minimo = std::size_t(std::clamp(ancho, 0, 255));
+    if (s.size() < minimo) s.insert(0, minimo - s.size(), ' ');
+    return s;
 }
 
 std::string CampoCientifico(long double x, int ancho) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -39,8 +40,15 @@ inline long long Trunc(long double x) {
     if (r <= -9223372036854775808.0L) return std::numeric_limits<long long>::min();
     return static_cast<long long>(r);
 }
-// Fractional part with the sign of x (Frac(-1.25) = -0.25).
-inline long double Frac(long double x) { return x - std::trunc(x); }
+
+// The text cut to `capacidad` characters.
+std::string CortarTexto(std::string_view texto, std::size_t capacidad);
+
+// Fractional part with the sign of x (Frac(-1.25) = -0.25), in the precision of x.
+template <std::floating_point T>
+T Frac(T x) {
+    return x - std::trunc(x);
+}
 
 // ---- Trimming, case and single-character rewriting ------------------------------
 
@@ -50,6 +58,8 @@ std::string Recortar(std::string_view texto);
 // Capitals with the Spanish accents folded: à á â ä -> A, è é ê ë -> E,
 // ì í î ï -> I, ñ -> Ñ, ò ó ô ö -> O, ù ú û ü -> U; else ASCII upper-casing.
 std::string MayusculasSinAcentos(std::string_view texto);
+// The same into `salida` (its storage reused): for loops over many texts.
+void MayusculasSinAcentosEn(std::string_view texto, std::string& salida);
 // "A".."Z" -> "a".."z"; everything else unchanged.
 std::string PasarAMinusculas(std::string_view texto);
 std::string InvertirTexto(std::string_view texto);

@@ -175,11 +175,6 @@ Lienzo* LienzoVisor() { return VistaVisor ? VistaVisor->LienzoDibujo() : nullptr
 
 namespace {
 
-struct RestaurarDispositivo {
-    TDispositivo guardado = DispositivoActual;
-    ~RestaurarDispositivo() { DispositivoActual = guardado; }
-};
-
 void ImprimirPaginaDeVisor(const std::function<void(TDispositivo&)>& dibujar) {
     const OpcionesImpresion opciones = Plataforma().DialogoImprimir(OpcionesImpresion{});
     if (!opciones.Aceptado) return;
@@ -203,7 +198,7 @@ void ImprimirPaginaDeVisor(const std::function<void(TDispositivo&)>& dibujar) {
 }  // namespace
 
 void MostrarEnVisor(const TDispositivo& pantalla, const std::function<void(TDispositivo&)>& dibujar) {
-    RestaurarDispositivo restaurar;
+    ConservarDispositivo restaurar;
     do {
         TDispositivo d = pantalla;
         DispositivoActual = d;

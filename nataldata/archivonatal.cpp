@@ -76,10 +76,6 @@ double Real(std::string_view t) {
     return v;
 }
 
-std::string Cortar(std::string_view t, std::size_t n) {
-    return std::string(t.substr(0, std::min(n, t.size())));
-}
-
 // Text after the first `inicio` up to the first `fin` after it (or the end);
 // empty when `inicio` is absent.
 std::string_view Entre(std::string_view linea, std::string_view inicio, std::string_view fin) {
@@ -155,35 +151,11 @@ bool SiguienteLinea(Fuente& f, std::string_view& linea) {
     return true;
 }
 
-constexpr std::array<unsigned char, 256> TablaPliegue() {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-    for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 32);
-    for (int i : {0xE0, 0xE1, 0xE2, 0xE4}) t[i] = 'A';
-    for (int i : {0xE8, 0xE9, 0xEA, 0xEB}) t[i] = 'E';
-    for (int i : {0xEC, 0xED, 0xEE, 0xEF}) t[i] = 'I';
-    t[0xF1] = 0xD1;
-    for (int i : {0xF2, 0xF3, 0xF4, 0xF6}) t[i] = 'O';
-    for (int i : {0xF9, 0xFA, 0xFB, 0xFC}) t[i] = 'U';
-    return t;
-}
-constexpr std::array<unsigned char, 256> kPliegue = TablaPliegue();
-
-void PlegarEn(std::string_view t, std::string& salida) {
-    salida.resize(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i)
-        salida[i] = static_cast<char>(kPliegue[static_cast<unsigned char>(t[i])]);
-}
-
 }  // namespace
 
 const EstadoFuente& EstadoFuenteRegistros() { return F().estado; }
 
-std::string PlegarTexto(const std::string& texto) {
-    std::string s;
-    PlegarEn(texto, s);
-    return s;
-}
+std::string PlegarTexto(const std::string& texto) { return MayusculasSinAcentos(texto); }
 
 // ---- The line format ---------------------------------------------------------------
 
@@ -192,12 +164,12 @@ std::string FormatearLineaNatal(const TFichaNatal& a, const TFichaNatal& p, cons
     // drop it, the main record's seconds are written anew below.
     std::string_view d = descripcion;
     d.remove_suffix(LargoSufijoSegundos(d));
-    std::string desc = Cortar(d, LargoDescripcion);
+    std::string desc = CortarTexto(d, LargoDescripcion);
     auto pp = desc.find(":P:");
     if (pp != std::string::npos && desc.find(":V:") == std::string::npos &&
         desc.find(":H:") == std::string::npos && (p.Sexo == 'V' || p.Sexo == 'H')) {
         desc.insert(pp + 3, std::string(1, p.Sexo) + ":");
-        desc = Cortar(desc, LargoDescripcion);
+        desc = CortarTexto(desc, LargoDescripcion);
     }
 
     // The filing minutes are rounded to the whole minute; a rounding up to 60
@@ -224,8 +196,8 @@ std::string FormatearLineaNatal(const TFichaNatal& a, const TFichaNatal& p, cons
     l += Entero(p.Hora, 3); l += ':'; l += Entero(p.Minuto, 2);
     l += Fijo(p.Zona, 6, 2); l += Fijo(p.Latitud, 7, 2); l += Fijo(p.Longitud, 8, 2);
     l += Fijo(p.Zona2, 6, 2);
-    l += "\\N>"; l += Cortar(p.Nombre, LargoNombreFicha);
-    l += "\\L>"; l += Cortar(p.Lugar, LargoNombreFicha);
+    l += "\\N>"; l += CortarTexto(p.Nombre, LargoNombreFicha);
+    l += "\\L>"; l += CortarTexto(p.Lugar, LargoNombreFicha);
     l += "\\D>"; l += desc;
     l += SufijoSegundos(p.Segundo);
     return l;
@@ -292,8 +264,8 @@ void LeerBloqueNatal(const std::string& bloque, TFichaNatal& r) { LeerBloque(blo
 
 void LeerLineaNatal(const std::string& linea, TFichaNatal& a, TFichaNatal& p, std::string& descripcion) {
     std::string_view l = linea;
-    p.Nombre = Cortar(Entre(l, "\\N>", "\\L>"), LargoNombreFicha);
-    p.Lugar = Cortar(Entre(l, "\\L>", "\\D>"), LargoNombreFicha);
+    p.Nombre = CortarTexto(Entre(l, "\\N>", "\\L>"), LargoNombreFicha);
+    p.Lugar = CortarTexto(Entre(l, "\\L>", "\\D>"), LargoNombreFicha);
 
     // The description keeps the line's seconds suffix; the text before it is
     // cut to its 80 characters.
@@ -302,9 +274,9 @@ void LeerLineaNatal(const std::string& linea, TFichaNatal& a, TFichaNatal& p, st
     if (pd != std::string_view::npos) d = l.substr(pd + 3);
     std::size_t sufijo = LargoSufijoSegundos(d);
     if (sufijo > 0)
-        descripcion = Cortar(d.substr(0, d.size() - sufijo), LargoDescripcion) + std::string(d.substr(d.size() - sufijo));
+        descripcion = CortarTexto(d.substr(0, d.size() - sufijo), LargoDescripcion) + std::string(d.substr(d.size() - sufijo));
     else
-        descripcion = Cortar(d, LargoDescripcion);
+        descripcion = CortarTexto(d, LargoDescripcion);
 
     p.Sexo = ' ';
     if (l.find(":V:") != std::string_view::npos) p.Sexo = 'V';
@@ -387,7 +359,7 @@ bool LeerSiguienteRegistro(TFichaNatal& archivo, TFichaNatal& principal, const s
     }
     if (!f.abiertaLectura) return false;
 
-    std::string pat = Cortar(patron, LargoPatron);
+    std::string pat = CortarTexto(patron, LargoPatron);
     if (pat.empty()) pat = "\\";
     f.estado.Plegar = pat.find('@') == std::string::npos;
     std::erase(pat, '@');
@@ -418,7 +390,7 @@ bool LeerSiguienteRegistro(TFichaNatal& archivo, TFichaNatal& principal, const s
         }
         if (saltar) continue;
         if (f.estado.Plegar) {
-            PlegarEn(*buscada, plegada);
+            MayusculasSinAcentosEn(*buscada, plegada);
             if (!CoincidePatron(plegada, pat)) continue;
         } else if (!CoincidePatron(*buscada, pat)) {
             continue;
@@ -486,7 +458,7 @@ void FichaAhora(TFichaNatal& a) {
     a.Zona = Oficina.Zona;
     a.Latitud = Oficina.Latitud;
     a.Longitud = Oficina.Longitud;
-    a.Lugar = Cortar(Oficina.Lugar, LargoNombreFicha);
+    a.Lugar = CortarTexto(Oficina.Lugar, LargoNombreFicha);
     a.Zona2 = 0;
     a.Nombre = "Vazadido Zididudadev";
     a.Valido = 1;

@@ -49,18 +49,6 @@ void RestablecerGanchosSalida();
 // The printer and options the print dialog and the printer set-up chose last.
 extern OpcionesImpresion OpcionesImpresora;
 
-// Keeps DispositivoActual and puts it back when it goes out of scope.
-class ConservarDispositivo {
-public:
-    ConservarDispositivo() : guardado_(DispositivoActual) {}
-    ~ConservarDispositivo() { DispositivoActual = guardado_; }
-    ConservarDispositivo(const ConservarDispositivo&) = delete;
-    ConservarDispositivo& operator=(const ConservarDispositivo&) = delete;
-
-private:
-    TDispositivo guardado_;
-};
-
 // The page of the current display mode: in mode 2 the harmogram of the
 // panel (with the panel's model comment), otherwise the main window's
 // drawing for the mode.

@@ -25,19 +25,6 @@ double FactorTexto = 0.75;
 
 namespace {
 
-// Length and colour conversions read DispositivoActual: while a header text
-// or a caption is drawn, the page's device stands there.
-class DispositivoEnUso {
-public:
-    explicit DispositivoEnUso(const TDispositivo& d) : guardado_(DispositivoActual) { DispositivoActual = d; }
-    ~DispositivoEnUso() { DispositivoActual = guardado_; }
-    DispositivoEnUso(const DispositivoEnUso&) = delete;
-    DispositivoEnUso& operator=(const DispositivoEnUso&) = delete;
-
-private:
-    TDispositivo guardado_;
-};
-
 int AEntero(long long x) { return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)); }
 
 double Campo(const std::string& campos, int n, const char* defecto) {
@@ -193,7 +180,7 @@ void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyend
     }
 
     if (leyenda.empty() || !d.Lienzo) return;
-    DispositivoEnUso uso(d);
+    ConservarDispositivo uso(d);
     Lienzo& l = *d.Lienzo;
     l.Font.FijarSize(AEntero(EscalarAPixeles(EscalaPagina * EscalaLetrasPagina * 7.0)));
     l.Font.Color = ColorDeDispositivo(0);
@@ -225,7 +212,7 @@ double AlturaCabecera(TDispositivo& d, const std::string& fuente) {
     const int lineas = std::max(0, TextoAEntero(ExtraerCampo(":", fuente, "2", 1), 2));
     const std::string cara = ExtraerCampo(":", fuente, "Arial", 2);
     const int tamano = TextoAEntero(ExtraerCampo(":", fuente, "8", 3), 8);
-    DispositivoEnUso uso(d);
+    ConservarDispositivo uso(d);
     double alto = DecimasMmAPixeles(5);
     if (d.Lienzo) {
         d.Lienzo->Font.Nombre = cara;
@@ -247,7 +234,7 @@ TColor LeerColorHsb(const std::string& texto, TColor defecto, bool& ok) {
 void LineaCabecera(int modo, const std::string& campos, TContextoElemento& contexto) {
     if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo) return;
     TDispositivo& d = *contexto.Dispositivo;
-    DispositivoEnUso uso(d);
+    ConservarDispositivo uso(d);
     PrepararFuenteCabecera(d, campos, 42);
 
     TRegistroNatal registro;
@@ -270,7 +257,7 @@ void LineaCabecera(int modo, const std::string& campos, TContextoElemento& conte
 void TextoSujeto(const std::string& campos, TContextoElemento& contexto) {
     if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo || !RegistroActual) return;
     TDispositivo& d = *contexto.Dispositivo;
-    DispositivoEnUso uso(d);
+    ConservarDispositivo uso(d);
     PrepararFuenteCabecera(d, campos, 64);
     Lienzo& l = *d.Lienzo;
 
@@ -288,7 +275,7 @@ void TextoSujeto(const std::string& campos, TContextoElemento& contexto) {
 void TextoDerecha(const std::string& campos, TContextoElemento& contexto) {
     if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo) return;
     TDispositivo& d = *contexto.Dispositivo;
-    DispositivoEnUso uso(d);
+    ConservarDispositivo uso(d);
     Lienzo& l = *d.Lienzo;
     l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), 42);
     l.Font.FijarSize(AEntero(EscalarAPixeles(Campo(campos, 1, "8"))));

@@ -23,6 +23,7 @@
 #include "chartdrawing/pintorcarta.h"
 #include "entorno_programa.h"
 #include "foundations/dispositivo.h"
+#include "foundations/mapaglifos.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/ventanas/TAuxMenu.h"

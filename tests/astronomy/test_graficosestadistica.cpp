@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "astronomy/graficosestadistica.h"
+#include "astronomy/graficosestadistica2d.h"
 #include "astronomy/menuestadistica.h"
 #include "platform/texto1252.h"
 #include "test_estadisticas_ayuda.h"

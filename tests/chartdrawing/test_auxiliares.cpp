@@ -6,6 +6,7 @@
 #include "astronomy/carta.h"
 #include "astronomy/mansiones.h"
 #include "chartdrawing/auxiliares.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/etiquetasdivision.h"

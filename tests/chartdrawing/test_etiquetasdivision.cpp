@@ -2,6 +2,7 @@
 #include "chartdrawing/etiquetasdivision.h"
 #include "chartdrawing/sumasarmonicas.h"
 #include "foundations/dispositivo.h"
+#include "foundations/mapaglifos.h"
 #include "test_anillos_comun.h"
 
 namespace {

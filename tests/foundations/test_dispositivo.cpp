@@ -5,6 +5,7 @@
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/mapaglifos.h"
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"

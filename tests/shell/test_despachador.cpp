@@ -9,6 +9,7 @@
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
 #include "chartdrawing/auxiliares.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/sumasarmonicas.h"

@@ -1,0 +1,88 @@
+// The frame every statistics page shares: its measures, font, cleared page,
+// text placing and the legend line under the titles. Only the statistics
+// page files include this.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "foundations/busqueda.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "astronomy/estadisticas.h"
+
+namespace marcopagina {
+
+inline constexpr double Pi = std::numbers::pi;
+
+inline int R(double x) { return int(Round(x)); }
+inline int Px(double decimas) { return DecimasMmAPixeles(decimas); }
+inline TColor Oscuro() { return ColorDeDispositivo(ColorNegro); }
+inline TColor Gris() { return ColorHsb(0, 0, 0.85); }
+
+inline std::string Formato(const std::string& formato, double x) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, formato.c_str(), x);
+    return buf;
+}
+
+// The measures of a page.
+struct TPagina {
+    int izq = 0, ancho = 0, arriba = 0, alto = 0, abajo = 0;
+    int hM = 1, wM = 1;
+};
+
+inline void FuenteDePagina(Lienzo& l, int puntos) {
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(int(EscalarAPixeles(puntos)));
+}
+
+// Clears the page to white and measures it.
+inline TPagina LimpiarPagina(Lienzo& l) {
+    const TDispositivo& d = DispositivoActual;
+    FuenteDePagina(l, 8);
+    l.Font.Negrita = false;
+    l.Font.Color = Oscuro();
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = 0xFFFFFF;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = 0xFFFFFF;
+    l.Pen.Ancho = 1;
+    l.Rectangle(0, 0, d.Ancho, d.Alto);
+    TPagina p;
+    p.izq = d.MargenIzquierdo;
+    p.ancho = d.Ancho - p.izq - d.MargenDerecho;
+    p.alto = d.Alto - d.MargenSuperior - d.MargenInferior;
+    p.arriba = d.MargenSuperior;
+    p.abajo = d.MargenSuperior + p.alto;
+    p.hM = std::max(1, l.TextHeight("M"));
+    p.wM = std::max(1, l.TextWidth("M"));
+    return p;
+}
+
+inline void TextoDerecha(Lienzo& l, int xFin, int y, const std::string& t) { l.TextOut(xFin - l.TextWidth(t), y, t); }
+inline void TextoCentrado(Lienzo& l, int xMedio, int y, const std::string& t) {
+    l.TextOut(xMedio - l.TextWidth(t) / 2, y, t);
+}
+
+inline int PeriodoEtiquetasClases(int n) { return n > 50 ? 5 : (n > 12 ? 2 : 1); }
+inline bool ConDatos(const std::string& marcas, int c) { return c >= 0 && std::size_t(c) < marcas.size() && marcas[c] == '.'; }
+
+// The line of options and search settings under a page's titles.
+inline std::string LineaLeyenda() {
+    int repl = std::max(1, Replicaciones);
+    return CortarTexto(PrefijoDeOpciones(OpcionesCarta) + "  " + AjustesBusqueda.Desplazamiento + "  " +
+                      AjustesBusqueda.Perturbacion + "  n " + std::to_string(CartasContadas / repl) + " x " +
+                      AjustesBusqueda.Repeticiones,
+                  48) +
+           (FichasIlegibles > 0 ? "  " + TextoFichasIlegibles() : std::string());
+}
+
+}  // namespace marcopagina
