@@ -15,6 +15,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/mapaglifos.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"

@@ -12,6 +12,7 @@
 #include "astronomy/carta.h"
 #include "astronomy/mansiones.h"
 #include "chartdrawing/auxiliares.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "chartdrawing/pintorcarta.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"

@@ -1,5 +1,6 @@
 #include "astronomy/carta.h"
 #include "chartdrawing/auxiliares.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/efemeridesradial.h"
 #include "chartdrawing/itemsfiguras.h"

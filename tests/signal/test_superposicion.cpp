@@ -9,6 +9,7 @@
 #include "astronomy/codigospunto.h"
 #include "chartdrawing/enlaces.h"
 #include "entorno_serie.h"
+#include "foundations/mapaglifos.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/vectores.h"
