@@ -18,6 +18,7 @@
 #include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/ondas.h"
 #include "foundations/vistas.h"
+#include "geomagnetic/preparacion.h"
 #include "globes/lecturamapa.h"
 #include "chartdrawing/dibujantesanillos.h"
 #include "nataldata/conversion.h"
@@ -133,4 +134,6 @@ void InstalarSubsistemas() {
         IniciarCatalogosEstrellas();
         IniciarDisenosMarcados();
     });
+    // The geomagnetic toolkit's folders and data files, before any window.
+    PasosDeArranque().push_back([] { PrepararDatosGeomagneticos(); });
 }
