@@ -26,6 +26,9 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "foundations/colores.h"
+#include "foundations/opcionescarta.h"
+#include "astronomy/esfera.h"
 #include "sky/eclipses.h"
 
 using namespace pruebas_cielo;
@@ -282,6 +285,213 @@ TEST_F(Eclipses, BusquedaAcotadaSinPosiciones) {
     EXPECT_EQ(OpcionesCarta, opciones);
     EXPECT_NE(Trabajo("eclipse.lpt").find("se detuvo tras 1000 lunaciones"), std::string::npos);
     EXPECT_FALSE(lienzo.Buscar("TextOut").empty());
+}
+
+// ---- The map ------------------------------------------------------------------------------
+
+// A box wider than twice its height gets a map of width 2h, centred after
+// the six-character label margin; a narrower one a map of height w / 2,
+// centred vertically.
+TEST_F(Eclipses, TamanoDelMapa) {
+    const TMapaEclipse ancho = PrepararMapaEclipse(d, 10, 20, 1200, 300);
+    const int cw = ancho.AnchoCaracter;
+    EXPECT_GT(150 * cw, 1200);  // the font grows until 150 characters pass the box
+    EXPECT_EQ(ancho.Ancho, 600);
+    EXPECT_EQ(ancho.Alto, 300);
+    EXPECT_EQ(ancho.X0, 10 + 6 * cw + (1200 - 6 * cw - 600) / 2);
+    EXPECT_EQ(ancho.Y0, 20);
+    EXPECT_DOUBLE_EQ(ancho.Escala, 600 / 360.0);
+    EXPECT_EQ(lienzo.Font.Nombre, "Courier New");
+    EXPECT_TRUE(lienzo.Font.Negrita);
+
+    const TMapaEclipse alto = PrepararMapaEclipse(d, 0, 0, 600, 900);
+    const int cw2 = alto.AnchoCaracter;
+    const int w = static_cast<int>(Round(0.95 * (600 - 6 * cw2)));
+    EXPECT_EQ(alto.Ancho, w);
+    EXPECT_EQ(alto.Alto, w / 2);
+    EXPECT_EQ(alto.Y0, (900 - w / 2) / 2);
+    EXPECT_EQ(alto.X0, 6 * cw2 + (600 - 6 * cw2 - w) / 2);
+    // Projection: latitude 90 at the top, the shifted longitude 0 at the left.
+    TMapaEclipse m = alto;
+    m.Desplazamiento = 90;
+    EXPECT_EQ(ProyectarEnMapa(m, -90, 90).x, m.X0);
+    EXPECT_EQ(ProyectarEnMapa(m, -90, 90).y, m.Y0);
+    EXPECT_EQ(ProyectarEnMapa(m, 90, -90).y, m.Y0 + static_cast<int>(Round(180 * m.Escala)));
+}
+
+// Border files: empty lines end polylines, a line with one field has no
+// point and is skipped, extra fields are ignored; points more than 30
+// degrees apart on the shifted map are not joined.
+TEST(EclipsesCostas, LecturaYSegmentos) {
+    const std::string texto = "  10.0   20.0\r\n11 21 extra\r\n12\r\n 13.5 22.5\r\n\r\n   \r\n-5 179\r\n-6 -179\r\nx y\r\n";
+    const auto p = LeerPolilineasGGR(texto);
+    ASSERT_EQ(p.size(), 2u);
+    ASSERT_EQ(p[0].size(), 3u);
+    EXPECT_EQ(p[0][1], std::make_pair(11.0, 21.0));
+    EXPECT_EQ(p[0][2], std::make_pair(13.5, 22.5));
+    ASSERT_EQ(p[1].size(), 2u);
+    // Without a shift the map's edge is the meridian 0; with a shift of 180
+    // it is the meridian 180.
+    EXPECT_FALSE(SegmentoDeCosta(0, -5, 1, -6, -1));
+    EXPECT_TRUE(SegmentoDeCosta(0, -5, 179, -6, -179));
+    EXPECT_TRUE(SegmentoDeCosta(180, -5, 1, -6, -1));
+    EXPECT_FALSE(SegmentoDeCosta(180, -5, 179, -6, -179));
+    EXPECT_FALSE(SegmentoDeCosta(0, 10, 0, 45, 0));
+    EXPECT_TRUE(LeerPolilineasGGR("").empty());
+    EXPECT_TRUE(LeerPolilineasGGR(std::string(500, '9')).empty());
+}
+
+class MapaEclipse : public Eclipses {
+protected:
+    void SetUp() override {
+        Eclipses::SetUp();
+        // Two short polylines, one crossing the map's edge (90 E for the
+        // 2024 eclipse, whose map is shifted by 270 degrees),
+        // a line with a single field; and a file "XP..." that is skipped.
+        Escribir("xcostas.GGR", Lineas({"40 -100", "30 -90", "20", "25 -80", "", "10 85", "12 95", "14 100"}));
+        Escribir("XPlanos.GGR", Lineas({"0 0", "0 10"}));
+        carta.FijarFecha(FechaANumeroDia(2022, 1, 1, 0, 0, 0));
+    }
+    std::vector<const LlamadaLienzo*> Textos(const std::string& t) const {
+        std::vector<const LlamadaLienzo*> v;
+        for (const LlamadaLienzo* c : lienzo.Buscar("TextOut"))
+            if (c->Texto == t) v.push_back(c);
+        return v;
+    }
+    // Lines drawn in a colour, as (from, to) pairs.
+    std::vector<std::pair<TPunto, TPunto>> LineasEn(TColor color) const {
+        std::vector<std::pair<TPunto, TPunto>> v;
+        for (const LlamadaLienzo* c : lienzo.Buscar("LineTo"))
+            if (c->Pen.Color == color) v.push_back({c->Desde, {c->Args[0], c->Args[1]}});
+        return v;
+    }
+    TCarta carta;
+};
+
+// 2024-04-08 (the fifth eclipse from 2022): the texts, the graticule with
+// the shift, the coasts of the fixture, and the canon's point of greatest
+// eclipse on the drawn path. The current record stays as it was; the
+// element's chart is the eclipse's.
+TEST_F(MapaEclipse, EclipseTotalDe2024) {
+    const TRegistroNatal antes = registro;
+    DibujarEclipses(registro, carta, 4, d);
+    EXPECT_EQ(registro.Nombre, antes.Nombre);
+    EXPECT_EQ(registro.Fecha, antes.Fecha);
+    EXPECT_EQ(registro.Lugar(1).Lugar, antes.Lugar(1).Lugar);
+    EXPECT_EQ(registro.Lugar(1).Latitud, antes.Lugar(1).Latitud);
+    EXPECT_EQ(registro.DifGMT, antes.DifGMT);
+    EXPECT_EQ(registro.LatitudNum, antes.LatitudNum);
+    EXPECT_EQ(registro.DiaJuliano, antes.DiaJuliano);
+    EXPECT_NEAR(carta.Dia, FechaANumeroDia(2024, 4, 8, 18, 20, 6), 2.0 / 86400);
+    EXPECT_NEAR(carta.Latitud, 25.6, 0.02);
+    EXPECT_NEAR(carta.Longitud, -104.1, 0.02);
+
+    EXPECT_EQ(Textos("TOTAL").size(), 1u);
+    EXPECT_EQ(Textos("(5/40)").size(), 1u);
+    EXPECT_EQ(Textos("18:20: 6/ 8- 4-2024 / DC=2197 km").size(), 1u);
+    // The shift puts 90 W in the middle: the left edge reads 90 E.
+    EXPECT_EQ(Textos("90 E").size(), 2u);
+    for (const char* t : {"0 N", "30 N", "90 S", "180 E", "150 W"}) EXPECT_EQ(Textos(t).size(), 1u) << t;
+
+    // Coasts: the fixture's points joined, the edge crossing not, "XP" skipped.
+    TMapaEclipse m = PrepararMapaEclipse(d, 0, 0, 1200, 700);
+    m.Desplazamiento = 270;
+    const auto costas = LineasEn(ColorDeDispositivo(ColorHsb(0, 0, 0.5)));
+    auto unido = [&](double la1, double lo1, double la2, double lo2) {
+        const TPunto a = ProyectarEnMapa(m, lo1, la1), b = ProyectarEnMapa(m, lo2, la2);
+        for (const auto& [p, q] : costas)
+            if (p == a && q == b) return true;
+        return false;
+    };
+    EXPECT_TRUE(unido(40, -100, 30, -90));
+    EXPECT_TRUE(unido(30, -90, 25, -80));
+    EXPECT_TRUE(unido(12, 95, 14, 100));
+    EXPECT_FALSE(unido(10, 85, 12, 95));
+    EXPECT_EQ(costas.size(), 3u);
+    EXPECT_FALSE(unido(0, 0, 0, 10));
+
+    // The canon's greatest-eclipse point (25.3 N, 104.1 W) lies on the path:
+    // some mark of the central samples within 3 pixels of it.
+    const TPunto g = ProyectarEnMapa(m, -104.1, 25.3);
+    bool enCamino = false;
+    for (const LlamadaLienzo* c : lienzo.Buscar("Rectangle"))
+        if (std::abs((c->Args[0] + c->Args[2]) / 2 - g.x) <= 3 && std::abs((c->Args[1] + c->Args[3]) / 2 - g.y) <= 3)
+            enCamino = true;
+    EXPECT_TRUE(enCamino);
+    // A navy cross at the shadow point of the moment.
+    const TPunto q = ProyectarEnMapa(m, carta.Longitud, carta.Latitud);
+    bool cruz = false;
+    for (const auto& [p, r] : LineasEn(ColorDeDispositivo(RGB(0, 0, 128))))
+        if (p.x == q.x - 2 && p.y == q.y) cruz = true;
+    EXPECT_TRUE(cruz);
+    // The path's listing is framed in "eclipse.dts".
+    const std::string dts = Trabajo("eclipse.dts");
+    EXPECT_NE(dts.find("---------------paint begins--------------"), std::string::npos);
+    EXPECT_NE(dts.find("---------------paint's end---------------"), std::string::npos);
+}
+
+// A partial eclipse reads "parcial" and draws no central crosses; numbers
+// outside 1..40 are clamped.
+TEST_F(MapaEclipse, ParcialYNumerosFueraDeLaLista) {
+    DibujarEclipses(registro, carta, -3, d);
+    EXPECT_EQ(Textos("parcial").size(), 1u);
+    EXPECT_EQ(Textos("(1/40)").size(), 1u);
+    EXPECT_TRUE(LineasEn(ColorDeDispositivo(RGB(0, 0, 128))).empty());
+    lienzo.Llamadas.clear();
+    carta.FijarFecha(FechaANumeroDia(2022, 1, 1, 0, 0, 0));
+    DibujarEclipses(registro, carta, 99, d);
+    EXPECT_EQ(Textos("(40/40)").size(), 1u);
+}
+
+// A shadow that never touches the Earth: the path ends with the two full
+// samples at the moment itself.
+TEST_F(MapaEclipse, SombraQueNoTocaLaTierra) {
+    TBuscadorEclipses b;
+    b.Disp = &d;
+    b.Marco = PrepararMapaEclipse(d, 0, 0, 1200, 700);
+    const double t0 = FechaANumeroDia(2022, 2, 1, 6, 0, 0);
+    b.PintarTrayectoriaSombra(t0, 1.0 / 480.0, 0.25);
+    const double distancia = b.Eje.Distancia;
+    EXPECT_GT(distancia, LimiteEclipse);
+    b.CalcularEjeDeSombra(t0);
+    EXPECT_EQ(b.Eje.Distancia, distancia);
+    EXPECT_TRUE(lienzo.Buscar("Rectangle").empty());
+}
+
+// The shared chart options and obliquity are put back, and the listings
+// closed, when the element fails (here: "eclipse.lpt" cannot be written).
+TEST_F(MapaEclipse, EstadoRestauradoTrasUnError) {
+    std::filesystem::create_directories(carpeta_ / "eclipse.lpt");
+    OpcionesCarta.Helio = 1;
+    OpcionesCarta.Sideral = 1;
+    OpcionesCarta.Modo = 1;
+    const TOpcionesCarta opciones = OpcionesCarta;
+    const double oblicuidad = OblicuidadVigente;
+    EXPECT_THROW(DibujarEclipses(registro, carta, 4, d), std::runtime_error);
+    EXPECT_EQ(OpcionesCarta, opciones);
+    EXPECT_EQ(OblicuidadVigente, oblicuidad);
+}
+
+// PNGs for a person to look at: 2024-04-08 with the fixture coasts and with
+// the shipped coasts and borders.
+TEST_F(MapaEclipse, ImagenesDe2024) {
+    AsegurarAplicacionQt();
+    const auto carpetaSalida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
+    for (const char* nombre : {"eclipse_2024_costas_prueba.png", "eclipse_2024.png"}) {
+        if (std::string(nombre) == "eclipse_2024.png") {
+            fs::remove(carpeta_ / "xcostas.GGR");
+            for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR"}) CopiarEnviado(n, n);
+        }
+        auto imagen = CrearLienzoImagen(1200, 800, 96);
+        ASSERT_NE(imagen, nullptr);
+        TDispositivo bitmap;
+        PrepararDispositivoMapaBits(bitmap, *imagen, 1200, 800, 96);
+        bitmap.ModoColor = 2;
+        DispositivoActual = bitmap;
+        carta.FijarFecha(FechaANumeroDia(2022, 1, 1, 0, 0, 0));
+        DibujarEclipses(registro, carta, 4, bitmap);
+        EXPECT_TRUE(imagen->GuardarPNG((carpetaSalida / nombre).string()));
+    }
 }
 
 }  // namespace
