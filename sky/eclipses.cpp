@@ -417,11 +417,9 @@ void TBuscadorEclipses::DibujarMapaEclipse(const TEclipse& e, int k, double dSol
     DibujarReticulaMapa();
     const int lh = Marco.AltoLinea;
     const int base = Marco.Y0 + Marco.Alto;
-    const char* nombres[4] = {"Sol   ", "Nodo  ", "Lilith", "Príapo"};
+    const std::string nombres[4] = {"Sol   ", "Nodo  ", "Lilith", "Príapo"_cp};
     const double valores[4] = {e.LongitudSol, e.LongitudNodo, e.LongitudLilith, e.LongitudPriapo};
-    const std::string priapo = "Príapo"_cp;
-    for (int i = 0; i < 4; ++i)
-        TextoSobreBlanco(Marco.X0, base + (i + 1) * lh, (i == 3 ? priapo : std::string(nombres[i])) + Longitud(valores[i]));
+    for (int i = 0; i < 4; ++i) TextoSobreBlanco(Marco.X0, base + (i + 1) * lh, nombres[i] + Longitud(valores[i]));
     std::string clase;
     if (!(e.DistanciaEje < RadioTierraEclipse)) clase = "parcial";
     else if (std::fabs(dSol - dLuna) <= 0.05) clase = "TOTAL exacto";

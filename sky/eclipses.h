@@ -60,7 +60,8 @@ double DistanciaPuntoARecta(const TVec3& a, const TVec3& b, TVec3& pie);
 // Right ascension [0, 360) and latitude of a vector, degrees.
 void VectorALongitudLatitud(const TVec3& v, double& ascension, double& latitud);
 TCorteTierra CortarRectaConTierra(const TVec3& a, const TVec3& b, double t);
-// Apparent radii in arc minutes: first the Moon, second the Sun.
+// Apparent sizes in arc minutes, first the Moon, second the Sun: the full
+// discs, which the map labels DLuna and DSol.
 std::pair<double, double> RadiosAparentes(double distanciaLuna, double distanciaSol);
 // Compact time text, "/", compact date text of a day number.
 std::string MomentoATexto(double t);
