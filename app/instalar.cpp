@@ -28,6 +28,7 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
+#include "sky/eclipses.h"
 #include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 
@@ -117,6 +118,16 @@ void InstalarSubsistemas() {
         DibujarMapaEstelar(*e.Dispositivo, *e.Cartas[0], g.Rotacion, g.CentroX, g.CentroY, g.RadioInterior,
                            g.RadioExterior, e.Cartas[0]->Dia, e.Ayanamsa, LimiteLatitudEstrellas,
                            LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
+    };
+
+    // The eclipse element ("Eclipse..."): the search from the element's
+    // chart, the map of the eclipse chosen by the rounded age; the chart is
+    // then the eclipse's.
+    DibujantesElemento()["DibujarEclipses"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo || e.Cartas.empty() || !e.Cartas[0]) return;
+        const TRegistroNatal vacio;
+        DibujarEclipses(RegistroActual ? *RegistroActual : vacio, *e.Cartas[0], e.EdadRedondeada, *e.Dispositivo,
+                        e.Izquierda, e.Arriba, e.Ancho, e.Alto);
     };
 
     // The coordinate read-out under the mouse and the place taken from the map.
