@@ -9,6 +9,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ void SumarLobulosAspectos(std::span<const TDefinicionAspecto> definiciones, std:
         for (int i = 0; i <= UltimoIndiceCurva; ++i) resultado[i] += trabajo[i];
         trabajo.fill(0.0f);
     }
+}
+
+std::string MensajeSinDefinicionAspectos() {
+    return std::string("No se encontró el archivo de definición de aspectos "_cp) + CarpetaDefinicionAspectos + "/" +
+           ArchivoDefinicionAspectos + "; la curva de aspectos queda en cero."_cp;
 }
 
 bool CargarCurvaAspectos(std::span<const double> posiciones, CurvaOrbe& trabajo, CurvaOrbe& resultado) {

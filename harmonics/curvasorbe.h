@@ -54,6 +54,9 @@ struct TDefinicionAspecto {
 // The aspect definition file, under the working folder.
 inline constexpr const char* CarpetaDefinicionAspectos = "tmr";
 inline constexpr const char* ArchivoDefinicionAspectos = "tamrel6.adn";
+// What the figure that draws the aspect-intensity curve tells the user when
+// CargarCurvaAspectos finds no file (the curve is then zero).
+std::string MensajeSinDefinicionAspectos();
 
 // ---- Orb models --------------------------------------------------------------------------
 

@@ -228,6 +228,7 @@ TEST(CurvasOrbe, ArchivoDeAspectosEnLaCarpetaDeTrabajo) {
     const double cero[] = {0.0};
     EXPECT_FALSE(CargarCurvaAspectos(cero, trabajo, resultado));  // missing: zero curve, no error
     for (float v : resultado) ASSERT_EQ(v, 0.0f);
+    EXPECT_NE(MensajeSinDefinicionAspectos().find("tmr/tamrel6.adn"), std::string::npos);
 
     t.EscribirAdn("0 6 1 CONJ\r\n120 8 1 TRIG\r\n", "TAMREL6.ADN");  // found regardless of case
     EXPECT_TRUE(CargarCurvaAspectos(cero, trabajo, resultado));
