@@ -108,9 +108,6 @@ TEST_F(GraficosCurvas, RotulosDeAmplitudCadaPasoYLosGrandes) {
     A[7] = 1.0;  // above 95 % of S
     PasoRotulosEspectro = 5;
     DibujarBarrasEspectro(l, A, F, 12, 500, 1000, 800, 100);
-    std::vector<std::string> numeros;
-    for (const auto& t : l.Textos())
-        if (t == "0" || t == "5" || t == "7" || t == "10" || t == "3") numeros.push_back(t);
     // Amplitude texts: 10000 A_k (100 and 10000), and the axis labels come after.
     const auto textos = l.Textos();
     const std::vector<std::string> barras(textos.begin(), textos.begin() + 8);
