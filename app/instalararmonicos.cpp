@@ -7,6 +7,7 @@
 #include "harmonics/flor.h"
 #include "shell/despachador.h"
 #include "harmonics/modelo.h"
+#include "harmonics/ondaarmonica.h"
 #include "shell/comandosopciones.h"
 #include "shell/ganchos.h"
 #include "platform/servicios.h"
@@ -97,5 +98,17 @@ void InstalarArmonogramas() {
                                                                       : 1;
         DibujarCampoPotencia(e.Texto, e.Archivo, e.ArchivoSalida, cartas, e.Cartas, *e.Dispositivo, e.Izquierda,
                              e.Arriba, e.Ancho, e.Alto);
+    };
+
+    // The wave graph and the bar spectrum of the "F=" element.
+    auto& f = DibujantesFormula();
+    f.DibujarOndaArmonica = [](const TOndasFormula& o, Lienzo& l, int x, int y, int ancho, int alto,
+                               const std::string& opcion, double escala) {
+        DibujarOndaArmonica(o.Armonicos, o.Amplitudes, o.Fases, l, x, y, ancho, alto, opcion, o.Cuenta, escala);
+    };
+    f.DibujarEspectroArmonico = [](const TOndasFormula& o, Lienzo& l, int x, int y, int ancho, int alto,
+                                   int armonicoMaximo, double escala) {
+        DibujarEspectroArmonico(o.Armonicos, o.Amplitudes, o.Fases, l, x, y, ancho, alto, armonicoMaximo, o.Cuenta,
+                                escala);
     };
 }

@@ -1,0 +1,75 @@
+// The "F=" element's wave graph and bar spectrum reach the page through the
+// formula hooks the program installs: one page element drawn end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/instalar.h"
+#include "foundations/dispositivo.h"
+#include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "shell/despachador.h"
+#include "foundations/estadoinicial.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FormulaInstalada : ::testing::Test {
+    std::string espectroAntes = EspectroArmonico;
+    std::string escalaAntes = EscalaOndas;
+    void SetUp() override {
+        if (!DibujantesFormula().DibujarProyeccion) InstalarSubsistemas();
+        // A square wave of three odd harmonics and a plain term.
+        EspectroArmonico = "SQR:3:1:0:1,2:20:0.5";
+        EscalaOndas = "2";
+    }
+    void TearDown() override {
+        EspectroArmonico = espectroAntes;
+        EscalaOndas = escalaAntes;
+    }
+    static void Dibujar(const std::string& nombre, Lienzo& l, TDispositivo& d) {
+        PrepararDispositivoMapaBits(d, l, l.Ancho(), l.Alto(), 96);
+        d.ModoColor = 2;
+        TElementoDibujo e;
+        e.Tipo = "w";
+        e.Nombre = nombre;
+        e.Dispositivo = &d;
+        e.Izquierda = 10;
+        e.Arriba = 10;
+        e.Ancho = l.Ancho() - 20;
+        e.Alto = l.Alto() - 20;
+        DibujarFormula(e);
+    }
+};
+
+TEST_F(FormulaInstalada, OndaYEspectroLleganAlLienzo) {
+    ASSERT_TRUE(DibujantesFormula().DibujarOndaArmonica);
+    ASSERT_TRUE(DibujantesFormula().DibujarEspectroArmonico);
+    LienzoGrabador l(900, 600, 96);
+    TDispositivo d;
+    Dibujar("F=xwt", l, d);
+    EXPECT_NE(l.BuscarTexto("Amplitud"), nullptr);
+    EXPECT_NE(l.BuscarTexto("420"), nullptr);
+    l.Limpiar();
+    Dibujar("F=xe", l, d);
+    // Bars at harmonics 1, 2 and 3 (the 5th of the square wave too), labels every 5.
+    EXPECT_NE(l.BuscarTexto("15"), nullptr);
+    EXPECT_EQ(l.BuscarTexto("Amplitud"), nullptr);
+}
+
+TEST_F(FormulaInstalada, EscribePng) {
+    AsegurarAplicacionQt();
+    const fs::path carpeta = CarpetaEjecutable().parent_path().parent_path();
+    for (const char* nombre : {"F=xwt", "F=xe", "F=xdom"}) {
+        auto imagen = CrearLienzoImagen(900, 600, 96);
+        ASSERT_NE(imagen, nullptr);
+        TDispositivo d;
+        Dibujar(nombre, *imagen, d);
+        std::string archivo = std::string("elemento_") + (nombre + 3) + ".png";
+        ASSERT_TRUE(imagen->GuardarPNG((carpeta / archivo).string()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "chartdrawing/colorarmonico.h"
+#include "foundations/dispositivo.h"
+#include "foundations/utilidades.h"
+#include "harmonics/ondaarmonica.h"
+#include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+
+struct Componentes {
+    std::vector<double> h{0}, A{0}, f{0};
+    Componentes& Con(double armonico, double amplitud, double fase) {
+        h.push_back(armonico);
+        A.push_back(amplitud);
+        f.push_back(fase);
+        return *this;
+    }
+    int n() const { return static_cast<int>(h.size()) - 1; }
+};
+
+// A 96-dpi colour target, put back afterwards.
+struct OndaArmonica : ::testing::Test {
+    TDispositivo antes = DispositivoActual;
+    LienzoGrabador l{1400, 1000, 96};
+    void SetUp() override {
+        DispositivoActual = {};
+        DispositivoActual.Lienzo = &l;
+        DispositivoActual.PuntosPulgadaX = DispositivoActual.PuntosPulgadaY = 96;
+        DispositivoActual.ModoColor = 2;
+    }
+    void TearDown() override { DispositivoActual = antes; }
+
+    // The points of the curve: the first MoveTo after the axis and the LineTos that follow it.
+    std::vector<TPunto> Curva(std::size_t desde = 0) const {
+        std::vector<TPunto> p;
+        bool dentro = false;
+        for (std::size_t i = desde; i < l.Llamadas.size(); ++i) {
+            const auto& c = l.Llamadas[i];
+            if (c.Op == "MoveTo" && !dentro && i > 1) {
+                dentro = true;
+                p.push_back({c.Args[0], c.Args[1]});
+            } else if (c.Op == "LineTo" && dentro) {
+                p.push_back({c.Args[0], c.Args[1]});
+                if (p.size() == 431) break;
+            }
+        }
+        return p;
+    }
+};
+
+TEST_F(OndaArmonica, SumaYArmonicosDominantes) {
+    Componentes c;
+    c.Con(1, 1, 0).Con(2.4, 2, 0).Con(3, 2, 0);
+    EXPECT_NEAR(SumaOndaArmonica(c.h, c.A, c.f, c.n(), 0), 5, 1e-12);
+    EXPECT_EQ(ArmonicoDominanteMax, 2);  // tie of 2 and 2: the earlier one, rounded
+    EXPECT_EQ(ArmonicoDominanteMin, 0);  // no term below 0
+    SumaOndaArmonica(c.h, c.A, c.f, c.n(), 180);
+    EXPECT_EQ(ArmonicoDominanteMin, 3);  // 2 cos 540 = -2, 2 cos(432) > 0, cos 180 = -1
+    EXPECT_EQ(ArmonicoDominanteMax, 2);
+    EXPECT_EQ(SumaOndaArmonica(c.h, c.A, c.f, 0, 10), 0);
+    EXPECT_EQ(ArmonicoDominanteMax, 0);
+    // More components asked for than given: only those given count.
+    EXPECT_NEAR(SumaOndaArmonica(c.h, c.A, c.f, 500, 0), 5, 1e-12);
+}
+
+TEST_F(OndaArmonica, UnCosenoEmpiezaYVuelveArriba) {
+    Componentes c;
+    c.Con(1, 1, 0);
+    const int ancho = 1300, alto = 420;
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, ancho, alto, "wt", 1, 1.0);
+    const int y0 = alto / 2, x0 = ancho / 13, W = ancho * 11 / 13;
+    const auto eje = l.Llamadas.at(1);
+    EXPECT_EQ(eje.Op, "LineTo");
+    EXPECT_EQ(eje.Args, (std::vector<int>{x0 + W, y0}));
+    const auto p = Curva();
+    ASSERT_EQ(p.size(), 431u);
+    EXPECT_EQ(p[0], (TPunto{x0, y0 - 200}));  // round(420 / 2.1) above the baseline
+    EXPECT_EQ(p[180].y, y0 + 200);
+    EXPECT_EQ(p[360], (TPunto{x0 + static_cast<int>(Round(W * 360 / 430.0)), y0 - 200}));
+    EXPECT_EQ(p[430].x, x0 + W);
+    // xmax stayed at 0 degrees: the amplitude arrow and its label stand at x0.
+    const auto* amplitud = l.BuscarTexto("Amplitud");
+    ASSERT_NE(amplitud, nullptr);
+    const int h = l.AlturaFuente(amplitud->Font);
+    EXPECT_EQ(amplitud->Args[0], x0 - (6 * h * 8 + 5) / 10 / 2);
+    ASSERT_NE(l.BuscarTexto(" Fase "), nullptr);
+    // Degree labels every 60 degrees.
+    for (const char* t : {"0", "60", "120", "180", "240", "300", "360", "420"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    EXPECT_EQ(l.BuscarTexto("430"), nullptr);
+}
+
+TEST_F(OndaArmonica, AnchoDePluma) {
+    Componentes c;
+    c.Con(1, 1, 0);
+    struct Caso {
+        const char* opcion;
+        double decimas;
+    };
+    for (const Caso caso : {Caso{"w", 5}, Caso{"wg", 10}, Caso{"wgG", 15}, Caso{"wG", 15}}) {
+        l.Limpiar();
+        DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, 1300, 420, caso.opcion, 1, 1.0);
+        const auto p = Curva();
+        ASSERT_FALSE(p.empty());
+        const auto lineas = l.Buscar("LineTo");
+        EXPECT_EQ(lineas.at(3)->Pen.Ancho, DecimasMmAPixeles(caso.decimas)) << caso.opcion;
+        EXPECT_EQ(lineas.at(0)->Pen.Ancho, DecimasMmAPixeles(5)) << caso.opcion;  // the axis
+    }
+}
+
+TEST_F(OndaArmonica, DomDibujaCadaComponenteConSuRotulo) {
+    Componentes c;
+    // Each label stands over a peak where its component is the largest term.
+    // The second component is harmonic 3: its label is found by harmonic
+    // number, not by its place in the list.
+    c.Con(1, 1, 0).Con(3, 1, 0);
+    const int alto = 420;
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, 1300, alto, "dom", 2, 1.0);
+    const int y0 = alto / 2;
+    const double Ay = 200;
+    // After the axis: 430 segments per pass, then the degree ticks.
+    const auto lineas = l.Buscar("LineTo");
+    ASSERT_GE(lineas.size(), 1u + 2 * 430);
+    for (int p = 1; p <= 2; ++p) {
+        int arriba = y0, abajo = 0;
+        for (int i = 1; i <= 430; ++i) {
+            const int y = lineas[(p - 1) * 430 + i]->Args[1];
+            arriba = std::min(arriba, y);
+            abajo = std::max(abajo, y);
+        }
+        EXPECT_NEAR(y0 - arriba, Ay * 0.5 * (1 + c.A[p]), 1.0) << p;
+        EXPECT_NEAR(y0 - abajo, Ay * 0.5 * (1 - c.A[p]), 1.0) << p;
+    }
+    EXPECT_NE(l.BuscarTexto("1"), nullptr);
+    EXPECT_NE(l.BuscarTexto("3"), nullptr);
+}
+
+TEST_F(OndaArmonica, FranjasEnElColorDelArmonicoDominante) {
+    Componentes c;
+    c.Con(1, 1, 0).Con(2, 0.7, 0);
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, 1300, 420, "wc", 2, 2.0);
+    const auto franjas = l.Buscar("Polygon");
+    ASSERT_EQ(franjas.size(), 430u);
+    for (int i = 1; i <= 430; ++i) {
+        const double v = SumaOndaArmonica(c.h, c.A, c.f, 2, i);
+        const int dominante = v > 0 ? ArmonicoDominanteMax : ArmonicoDominanteMin;
+        const auto* f = franjas[i - 1];
+        ASSERT_EQ(f->Brush.Color, ColorDeFondo(ColorArmonico(dominante, 12))) << i;
+        ASSERT_EQ(f->Pen.Color, ColorDeDispositivo(ColorArmonico(dominante, 12))) << i;
+        ASSERT_EQ(f->Args.size(), 8u);
+        ASSERT_EQ(f->Args[1], 210);  // previous x at the baseline
+        ASSERT_EQ(f->Args[7], 210);
+    }
+    // At 0..90 degrees harmonic 1 dominates a positive sum; at 180 the sum
+    // is negative and harmonic 1 (cos 180 = -1) is the smallest term.
+    EXPECT_EQ(franjas[9]->Brush.Color, ColorDeFondo(ColorArmonico(1, 12)));
+}
+
+TEST_F(OndaArmonica, SinComponentesOEscalaNulaNoDibuja) {
+    Componentes c;
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, 1300, 420, "w", 0, 1.0);
+    c.Con(1, 1, 0);
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, 1300, 420, "w", 1, 0.0);
+    DibujarEspectroArmonico(c.h, c.A, c.f, l, 0, 0, 1300, 420, 15, 1, 0.0);
+    DibujarEspectroArmonico(c.h, c.A, c.f, l, 0, 0, 1300, 420, 0, 1, 1.0);
+    EXPECT_TRUE(l.Llamadas.empty());
+}
+
+TEST_F(OndaArmonica, EspectroDeBarras) {
+    Componentes c;
+    for (int k = 1; k <= 20; ++k) c.Con(k, 0.5, 0);
+    c.Con(2.5, 1, 0);  // not a whole harmonic: no bar
+    c.Con(4, 1, 0);    // the last component of harmonic 4 wins
+    const int ancho = 1000, alto = 450, mmax = 15;
+    DibujarEspectroArmonico(c.h, c.A, c.f, l, 0, 0, ancho, alto, mmax, c.n(), 1.0);
+    const int y0 = alto / 2, x0 = ancho / 5, L = ancho * 3 / 5, B = 200;
+    const auto lineas = l.Buscar("LineTo");
+    ASSERT_EQ(lineas.size(), 1u + mmax + 1);
+    EXPECT_EQ(lineas[0]->Args, (std::vector<int>{x0 + static_cast<int>(Round(16.0 / 15 * L)), y0}));
+    for (int m = 0; m <= mmax; ++m) {
+        const auto* barra = lineas[1 + m];
+        const int esperada = m == 0 ? 0 : m == 4 ? B : B / 2;
+        EXPECT_EQ(barra->Args, (std::vector<int>{x0 + static_cast<int>(Round(double(m) / mmax * L)), y0 - esperada}))
+            << m;
+    }
+    EXPECT_EQ(l.Textos(), (std::vector<std::string>{"0", "5", "10", "15"}));
+}
+
+// Pictures of the element to look at: a sum wave with annotation, the
+// coloured wave, the component waves and the bar spectrum.
+TEST(OndaArmonicaImagenes, EscribePng) {
+    AsegurarAplicacionQt();
+    const TDispositivo antes = DispositivoActual;
+    Componentes c;
+    c.Con(1, 1, 30).Con(2, 0.6, 100).Con(3, 0.45, 200).Con(4, 0.3, 10).Con(5, 0.25, 300).Con(7, 0.2, 80);
+    struct Caso {
+        const char* archivo;
+        const char* opcion;
+        double escala;
+    };
+    for (const Caso caso : {Caso{"formula_xwt.png", "wt", 2.4}, Caso{"formula_xwcg.png", "wcg", 2.4},
+                            Caso{"formula_dom.png", "dom", 2.4}, Caso{"formula_xe.png", "e", 1.0}}) {
+        auto imagen = CrearLienzoImagen(900, 600, 96);
+        ASSERT_NE(imagen, nullptr);
+        DispositivoActual = {};
+        DispositivoActual.Lienzo = imagen.get();
+        DispositivoActual.PuntosPulgadaX = DispositivoActual.PuntosPulgadaY = 96;
+        DispositivoActual.ModoColor = 2;
+        if (caso.opcion[0] == 'e')
+            DibujarEspectroArmonico(c.h, c.A, c.f, *imagen, 20, 20, 860, 560, 15, c.n(), caso.escala);
+        else
+            DibujarOndaArmonica(c.h, c.A, c.f, *imagen, 20, 20, 860, 560, caso.opcion, c.n(), caso.escala);
+        ASSERT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / caso.archivo).string()));
+    }
+    DispositivoActual = antes;
+}
+
+}  // namespace
