@@ -23,6 +23,7 @@
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
+#include "shell/guardarnatal.h"
 #include "shell/navegadornatal.h"
 #include "shell/ventanas/TForm2.h"
 #include "shell/ventanas/TListaWS.h"
@@ -313,6 +314,34 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     CarpetaFuenteNatal = trabajo.string() + "/";
     EXPECT_EQ(LeerArchivo("todos.dat").size(), 3u);
     EXPECT_EQ(Leer(trabajo / "todos.dat").find("vieja"), std::string::npos);
+}
+
+TEST_F(Navegador_, UnaFichaIlegibleNoSeArchivaYSeAvisa) {
+    ValoresSueltos sueltos;
+    Lista(3);
+    for (int k = 1; k <= 3; ++k) RegistroNumero(k)->Marca = 1;
+    RegistroNumero(2)->Fecha = "30/30/30x";
+    servicios.RespuestasArchivo.push_back((trabajo / "parte.dat").string());
+    servicios.RespuestasEleccion = {'v', 'v', 'v'};
+    ASSERT_TRUE(ArchivarMarcados(false));
+    CarpetaFuenteNatal = trabajo.string() + "/";
+    const auto leidos = LeerArchivo("parte.dat");
+    ASSERT_EQ(leidos.size(), 2u);
+    EXPECT_EQ(leidos[0].Nombre, "Nombre 1");
+    EXPECT_EQ(leidos[1].Nombre, "Nombre 3");
+    bool avisado = false;
+    for (const auto& q : servicios.Registro) avisado |= q.find("Nombre 2") != std::string::npos && q.rfind("mensaje", 0) == 0;
+    EXPECT_TRUE(avisado);
+}
+
+TEST_F(Navegador_, SalirSinGuardarNoEscribeNada) {
+    Lista(2);
+    DatosModificados = true;
+    GanchosPrincipal().ArchivarMarcados = [](bool alSalir) { return ArchivarMarcados(alSalir); };
+    servicios.RespuestasMensaje.push_back(mrNo);
+    EXPECT_TRUE(ConfirmarGuardarDatos());
+    for (const auto& q : servicios.Registro) EXPECT_EQ(q.rfind("guardar", 0), std::string::npos) << q;
+    EXPECT_TRUE(fs::is_empty(trabajo));
 }
 
 TEST_F(Navegador_, ListaImpresaDeLosMarcados) {
