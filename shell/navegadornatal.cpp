@@ -9,6 +9,7 @@
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "nataldata/archivonatal.h"
@@ -514,17 +515,26 @@ void EscribirListaMarcados(Lienzo& l, int altoPagina, const std::function<void()
     const int h = std::max(1, l.TextHeight("M"));
     const int arriba = h;
     int n = 1;
-    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente) {
-        if (r->Marca < minimo) continue;
+    auto escribir = [&](const std::string& texto) {
         int y = arriba + h * n;
         if (y > altoPagina - 2 * h && n > 1) {
             nuevaPagina();
             n = 1;
             y = arriba + h;
         }
-        l.TextOut(izquierda, y, LineaListaMarcados(*r));
+        if (!texto.empty()) l.TextOut(izquierda, y, texto);
         ++n;
+    };
+    // The conditions of the last natal-data search, when there are any.
+    const int desde = std::max(1, FilaInicial), hasta = std::min(FilaFinal, MaxLineasParametros);
+    if (desde <= hasta) {
+        escribir("Criterios de Busqueda");
+        escribir("");
+        for (int k = desde; k <= hasta; ++k) escribir(TablaParametros[k]);
+        escribir("");
     }
+    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
+        if (r->Marca >= minimo) escribir(LineaListaMarcados(*r));
 }
 
 void ListarMarcados(int minimo) {

@@ -106,7 +106,9 @@ TCategoria LeerCategoria(const std::string& comentario);
 // file chosen in the save dialog. True when it archived.
 bool ArchivarMarcados(bool alSalir);
 
-// The names of the records marked at least `minimo`, one line each; a new
+// The criteria of the last natal-data search (option lines FilaInicial to
+// FilaFinal) under "Criterios de Busqueda", then the names of the records
+// marked at least `minimo`, one line each; a new
 // page (nuevaPagina) whenever the next line would pass `altoPagina` less two
 // lines.
 void EscribirListaMarcados(Lienzo& lienzo, int altoPagina, const std::function<void()>& nuevaPagina, int minimo);

@@ -29,6 +29,7 @@
 #include "shell/ventanas/TListaWS.h"
 #include "entorno_shell.h"
 #include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
 #include "shell/interprete.h"
 
 using namespace prueba_shell;
@@ -359,6 +360,22 @@ TEST_F(Navegador_, ListaImpresaDeLosMarcados) {
     // Every line stays above the page's last two lines.
     const int h = l.TextHeight("M");
     for (const auto* t : l.Buscar("TextOut")) EXPECT_LE(t->Args[1], 100 - 2 * h);
+
+    // With search criteria they head the list.
+    l.Limpiar();
+    VaciarParametros();
+    AnadirLineaParametro("+", "otra");
+    AnadirLineaParametro("+", "|e|ar||||");
+    FilaInicial = FilaFinal = 2;
+    EscribirListaMarcados(l, 1000, [] {}, 1);
+    const auto conCriterios = l.Textos();
+    ASSERT_EQ(conCriterios.size(), 12u);
+    EXPECT_EQ(conCriterios[0], "Criterios de Busqueda");
+    EXPECT_EQ(conCriterios[1], "|e|ar||||");
+    EXPECT_EQ(l.Buscar("TextOut")[1]->Args[1] - l.Buscar("TextOut")[0]->Args[1], 2 * h);  // the empty line
+    FilaInicial = 1;
+    FilaFinal = 0;
+    VaciarParametros();
 }
 
 TEST_F(Navegador_, ModosDeMiniatura) {
