@@ -24,7 +24,11 @@
 #include "nataldata/conversion.h"
 #include "shell/elementosinvestigacion.h"
 #include "shell/despachador.h"
+#include "shell/comandosopciones.h"
 #include "shell/ganchos.h"
+#include "shell/navegadornatal.h"
+#include "shell/ventanas/TForm2.h"
+#include "shell/ventanas/TListaWS.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
@@ -75,6 +79,14 @@ void InstalarFigurasArmonicas() {
 }  // namespace
 
 void InstalarSubsistemas() {
+    // The natal-data browser and the relocations viewer of the main window.
+    GanchosPrincipal().AbrirListaNatal = [](const std::string& titulo) {
+        if (ListaWS) ListaWS->AbrirListaNatal(titulo);
+    };
+    GanchosPrincipal().ArchivarMarcados = [](bool alSalir) { return ArchivarMarcados(alSalir); };
+    GanchosComandos().MostrarDesplazamientos = [](const TRegistroNatal& r) {
+        if (Form2) Form2->MostrarDesplazamientos(r);
+    };
     // Ring drawers for the chart painter.
     InstalarDibujantesAnillos();
     InstalarArmonogramas();

@@ -9,6 +9,7 @@
 
 #include "platform/qt1252.h"
 #include "platform/texto1252.h"
+#include "shell/navegadornatal.h"
 #include "shell/principal.h"
 
 TForm2* Form2 = nullptr;
@@ -36,6 +37,8 @@ TForm2::TForm2(QWidget* padre) : QDialog(padre) {
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setTabKeyNavigation(true);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Edits were never read back, so typing would only lose what was typed.
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setVisible(false);
@@ -82,4 +85,16 @@ bool TForm2::AvisoFuenteAstro() {
     Insertar->setVisible(true);
     Borrar->setVisible(true);
     return true;
+}
+
+void TForm2::MostrarDesplazamientos(const TRegistroNatal& registro) {
+    const auto filas = FilasDesplazamientos(registro);
+    static constexpr int anchos[5] = {80, 80, 150, 150, 80};
+    StringGrid1->clearContents();
+    StringGrid1->setColumnCount(5);
+    StringGrid1->setRowCount(static_cast<int>(filas.size()));
+    for (int c = 0; c < 5; ++c) StringGrid1->setColumnWidth(c, anchos[c]);
+    for (int f = 0; f < static_cast<int>(filas.size()); ++f)
+        for (int c = 0; c < 5; ++c) StringGrid1->setItem(f, c, new QTableWidgetItem(AQString(filas[f][c])));
+    exec();
 }

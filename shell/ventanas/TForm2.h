@@ -9,6 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+struct TRegistroNatal;
 
 class TForm2 : public QDialog {
 public:
@@ -26,6 +27,9 @@ public:
     // The font notice: shown modally unless in students mode or confirmed
     // before; "OK" writes "ta_chan.zil". True when it was shown.
     bool AvisoFuenteAstro();
+    // Fills the grid with the place blocks of a record and shows the window
+    // modally. The grid only shows: nothing typed there could be kept.
+    void MostrarDesplazamientos(const TRegistroNatal& registro);
 };
 
 extern TForm2* Form2;

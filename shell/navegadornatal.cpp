@@ -1,0 +1,580 @@
+#include "shell/navegadornatal.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "astronomy/carga.h"
+#include "astronomy/carta.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "nataldata/archivonatal.h"
+#include "nataldata/conversion.h"
+#include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+#include "shell/despachador.h"
+#include "shell/interprete.h"
+
+TEstadoNavegador Navegador;
+TRegistroNatal* FocoLista = nullptr;
+
+namespace {
+
+constexpr TColor Negro = RGB(0, 0, 0);
+constexpr TColor Blanco = RGB(255, 255, 255);
+constexpr TColor Fucsia = RGB(255, 0, 255);
+constexpr TColor Verde = RGB(0, 128, 0);
+constexpr TColor Marino = RGB(0, 0, 128);
+constexpr TColor Rojo = RGB(255, 0, 0);
+constexpr TColor Azul = RGB(0, 0, 255);
+
+// Every occurrence of `viejo` replaced by `nuevo`, rescanning until none is left.
+std::string ReemplazarTodo(std::string texto, const std::string& viejo, const std::string& nuevo) {
+    for (auto p = texto.find(viejo); p != std::string::npos; p = texto.find(viejo, p)) texto.replace(p, viejo.size(), nuevo);
+    return texto;
+}
+
+// The focus must be a record of the list: records are deleted elsewhere too.
+void AsegurarFoco() {
+    if (FocoLista == nullptr || !EstaEnLista(FocoLista)) FocoLista = RegistroActual;
+}
+
+}  // namespace
+
+void IniciarNavegador() {
+    Navegador = TEstadoNavegador{};
+    FocoLista = nullptr;
+}
+
+void SincronizarFoco() { FocoLista = RegistroActual; }
+
+int MaximoDesplazamiento() { return std::max(1, ContarRegistrosLista()); }
+
+int PosicionFoco() {
+    AsegurarFoco();
+    return FocoLista ? PosicionEnLista(FocoLista) : 1;
+}
+
+void PrepararDispositivoMiniatura(Lienzo* lienzo, int lado, int ppp) {
+    TDispositivo& d = Navegador.DispositivoMiniatura;
+    d = TDispositivo{};
+    d.Lienzo = lienzo;
+    d.EsPantalla = 1;
+    d.Ancho = d.Alto = lado;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = std::max(1, ppp);
+    d.ModoColor = 2;
+}
+
+// ---- Rows -----------------------------------------------------------------------------------
+
+void LlenarFilasLista(int filas) {
+    filas = std::clamp(filas, 0, MaxFilasLista);
+    AsegurarFoco();
+    std::vector<TRegistroNatal*> registros;
+    TRegistroNatal* inicio = FocoLista ? FocoLista : PrimerRegistro;
+    for (int k = 0; k < filas / 2 && inicio && inicio->Anterior; ++k) inicio = inicio->Anterior;
+    if (FocoLista == nullptr) inicio = PrimerRegistro;
+    for (TRegistroNatal* r = inicio; r && static_cast<int>(registros.size()) < filas; r = r->Siguiente)
+        registros.push_back(r);
+    // The list ended first: earlier records fill from the top.
+    for (TRegistroNatal* r = inicio ? inicio->Anterior : nullptr; r && static_cast<int>(registros.size()) < filas;
+         r = r->Anterior)
+        registros.insert(registros.begin(), r);
+    for (int i = 1; i <= MaxFilasLista; ++i)
+        Navegador.Filas[i].Registro = i <= static_cast<int>(registros.size()) ? registros[i - 1] : nullptr;
+    Navegador.FilasVisibles = filas;
+}
+
+void DibujarMarcaFila(Lienzo& l, int x, int y, int h, int marca) {
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    l.Pen = TPluma{Negro, 1, EstiloPluma::Solida};
+    const int r = h / 2 - 2;
+    const int cx = x + h / 2, cy = y + h / 2;
+    if (marca == 0) {
+        l.Brush = TBrocha{Blanco, EstiloBrocha::Solida, {}};
+        l.Ellipse(cx - r, cy - r, cx + r, cy + r);
+    } else if (marca == 1) {
+        l.Pen.Color = Azul;
+        l.Brush = TBrocha{Rojo, EstiloBrocha::Solida, {}};
+        l.Ellipse(cx - r, cy - r, cx + r, cy + r);
+    } else {
+        l.Rectangle(x + 1, y + 1, x + h - 2, y + h - 2);
+    }
+    l.Pen = pluma;
+    l.Brush = brocha;
+}
+
+void DibujarListaNatal(int izquierda, int arriba, int alto, Lienzo& l, int ancho) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(10);
+    l.Font.Color = Negro;
+    l.Pen = TPluma{Blanco, 1, EstiloPluma::Solida};
+    l.Brush = TBrocha{Blanco, EstiloBrocha::Solida, {}};
+    l.Fondo = ModoFondo::Opaco;
+    const int h = std::max(1, l.TextHeight("M"));
+    const int anchoM = l.TextWidth("M");
+    const int anchoBlanco = std::max(1, l.TextWidth(" "));
+    const int filas = std::clamp((alto - 2 * h) / h, 0, MaxFilasLista);
+    Navegador.AltoFila = h;
+    Navegador.AnchoMarcador = Round(1.5 * h);
+    if (!Navegador.ConservarFilas) LlenarFilasLista(filas);
+    AsegurarFoco();
+    const std::size_t columnas = static_cast<std::size_t>(std::max(0, ancho / anchoBlanco));
+
+    for (int i = 1; i <= filas; ++i) {
+        TFilaLista& fila = Navegador.Filas[i];
+        const int y = arriba + h * (i - 1);
+        fila.Arriba = y;
+        TRegistroNatal* r = fila.Registro;
+        if (r == nullptr) {
+            l.Pen.Color = Blanco;
+            l.Brush.Color = Blanco;
+            l.Rectangle(izquierda, y, izquierda + ancho - 1, y + h - 1);
+            continue;
+        }
+        char marca = ' ';
+        l.Font.Color = Negro;
+        l.Font.Negrita = false;
+        if (r == RegistroRecordado) {
+            marca = '<';
+            l.Font.Color = Fucsia;
+            l.Font.Negrita = true;
+        }
+        if (r == RegistroActual) {
+            marca = '>';
+            l.Font.Color = Verde;
+            l.Font.Negrita = true;
+        }
+        if (r == FocoLista) {
+            l.Font.Color = Marino;
+            l.Font.Negrita = true;
+        }
+        // Records of deeper levels are indented; the level is never below 1.
+        const int nivel = std::clamp(r->Numero, 1, 8);
+        const int x = izquierda + (nivel - 1) * 2 * anchoM + h + 2;
+        fila.Izquierda = x;
+        l.Pen.Color = Blanco;
+        l.Brush.Color = Blanco;
+        l.Rectangle(izquierda, y, x, y + h - 1);
+        DibujarMarcaFila(l, izquierda, y, h, r->Marca);
+        std::string texto = std::string(1, marca) + r->Nombre;
+        if (texto.size() < columnas) texto.append(columnas - texto.size(), ' ');
+        texto.resize(columnas);
+        l.TextOut(x, y, texto);
+    }
+}
+
+// ---- Data of the focus ---------------------------------------------------------------------
+
+std::vector<std::string> LineasSujeto(const TRegistroNatal& r) {
+    const TLugarNatal& b = r.Lugar(1);
+    char numeros[64];
+    std::snprintf(numeros, sizeof numeros, " %7.2f %7.2f", static_cast<double>(r.LatitudNum),
+                  static_cast<double>(r.LongitudNum));
+    return {
+        " " + r.Nombre,
+        " " + Recortar(r.Hora) + " (" + Recortar(r.DifGMT) + ") " + Recortar(r.Fecha),
+        " " + Recortar(b.Lugar + " " + b.Latitud + " | " + b.Longitud),
+        " " + Recortar(FechaATextoCompleto(r.DiaJuliano)) + numeros,
+        " " + r.Comentario,
+    };
+}
+
+void DibujarPosicionFoco(Lienzo& l, int posicion, int maximo) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(10);
+    l.Font.Negrita = true;
+    l.Font.Color = Marino;
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush = TBrocha{Blanco, EstiloBrocha::Solida, {}};
+    l.TextOut(1, 10, " " + std::to_string(posicion) + " de " + std::to_string(maximo) + " ");
+}
+
+// ---- Thumbnail ------------------------------------------------------------------------------
+
+std::string DisenoMiniatura(char modo) {
+    switch (modo) {
+        case '1': return "9,2,6/1";
+        case 'S': return "7a1x2,2z,4p1,4p2/1";
+        case 'F': return "7a1x2,2z,4p2,4p1/1";
+        default: return "";
+    }
+}
+
+char SiguienteModoMiniatura(char modo) {
+    switch (modo) {
+        case ' ': return '1';
+        case '1': return 'S';
+        case 'S': return 'F';
+        default: return ' ';
+    }
+}
+
+namespace {
+
+// What a thumbnail changes of the shared state, put back however it ends.
+class EstadoGuardado {
+public:
+    EstadoGuardado()
+        : puntos_(PuntosNumerados), composicion_(ComposicionRueda), dispositivo_(DispositivoActual),
+          nombre1_(NombresCartas[1]), nombre2_(NombresCartas[2]) {}
+    ~EstadoGuardado() {
+        PuntosNumerados = puntos_;
+        ComposicionRueda = composicion_;
+        DispositivoActual = dispositivo_;
+        NombresCartas[1] = nombre1_;
+        NombresCartas[2] = nombre2_;
+    }
+    EstadoGuardado(const EstadoGuardado&) = delete;
+    EstadoGuardado& operator=(const EstadoGuardado&) = delete;
+
+private:
+    std::string puntos_, composicion_;
+    TDispositivo dispositivo_;
+    std::string nombre1_, nombre2_;
+};
+
+void LimpiarMiniatura(Lienzo& l, int ancho, int alto) {
+    l.Pen = TPluma{Blanco, 1, EstiloPluma::Solida};
+    l.Brush = TBrocha{Blanco, EstiloBrocha::Solida, {}};
+    l.FillRect(TRect{0, 0, ancho, alto});
+}
+
+void EscribirEnMiniatura(Lienzo& l, const std::string& texto) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Color = Marino;
+    l.TextOut(4, 30, texto);
+}
+
+}  // namespace
+
+void DibujarMiniatura() {
+    TDispositivo& d = Navegador.DispositivoMiniatura;
+    if (Navegador.ModoMiniatura == ' ' || d.Lienzo == nullptr) return;
+    AsegurarFoco();
+    if (FocoLista == nullptr) return;
+    Lienzo& l = *d.Lienzo;
+    EstadoGuardado guardado;
+
+    const std::string diseno = DisenoMiniatura(Navegador.ModoMiniatura);
+    PuntosNumerados.clear();
+    std::string composicion;
+    for (char c : ComposicionRueda)
+        if (c != 'g' && c != 'G' && c != 'r' && c != 'Q') composicion += c;
+    ComposicionRueda = composicion + "q";
+    DispositivoActual = d;
+    TRegistroNatal* segundo = RegistroRecordado ? RegistroRecordado : FocoLista;
+    NombresCartas[1] = CortarTexto(FocoLista->Nombre, 96);
+    NombresCartas[2] = CortarTexto(segundo->Nombre, 96);
+
+    LimpiarMiniatura(l, d.Ancho, d.Alto);
+    TCarta c1, c2, c3;
+    std::string error;
+    if (!CargarCartaDeRegistro(*FocoLista, c1, &error) || !CargarCartaDeRegistro(*segundo, c2, &error)) {
+        EscribirEnMiniatura(l, "Sin carta: " + error);
+        return;
+    }
+    CargarCartaDeRegistro(*FocoLista, c3);
+    TCarta* cartas[3] = {&c1, &c2, &c3};
+    try {
+        DibujarElemento("w", "", diseno, ModeloAspectos, d, 0, 0, d.Ancho, d.Alto, 7.0, 2.0, cartas);
+    } catch (const std::exception& e) {
+        LimpiarMiniatura(l, d.Ancho, d.Alto);
+        EscribirEnMiniatura(l, std::string("Sin carta: ") + e.what());
+    }
+}
+
+// ---- Moves ----------------------------------------------------------------------------------
+
+void MoverFoco(int pasos) {
+    AsegurarFoco();
+    for (; pasos > 0 && FocoLista && FocoLista->Siguiente; --pasos) FocoLista = FocoLista->Siguiente;
+    for (; pasos < 0 && FocoLista && FocoLista->Anterior; ++pasos) FocoLista = FocoLista->Anterior;
+}
+
+void FocoAlExtremo(bool alFinal) { MoverFoco(alFinal ? 16000 : -16000); }
+
+void FocoEnPosicion(int posicion) {
+    if (TRegistroNatal* r = RegistroNumero(posicion)) FocoLista = r;
+}
+
+void PulsarEnListaNatal(int x, int y, bool derecho) {
+    const int h = Navegador.AltoFila;
+    TRegistroNatal* r = nullptr;
+    for (int i = 1; i <= Navegador.FilasVisibles; ++i) {
+        const TFilaLista& f = Navegador.Filas[i];
+        if (f.Registro && y >= f.Arriba && y <= f.Arriba + h - 1) r = f.Registro;
+    }
+    // Below the last row (or on a row without record) a click does nothing.
+    if (r == nullptr || !EstaEnLista(r)) return;
+    if (derecho) {
+        PedirComentarioCategoria(*r);
+        if (r->Marca < 1) r->Marca = 1;
+        DatosModificados = true;
+    } else if (x > Navegador.AnchoMarcador) {
+        RegistroRecordado2 = RegistroRecordado;
+        RegistroRecordado = RegistroActual;
+        RegistroActual = FocoLista = r;
+    } else {
+        r->Marca = r->Marca == 0 ? Navegador.ValorMarca : 0;
+    }
+}
+
+void MarcarRango() {
+    MarcarIntervalo(RegistroActual, RegistroRecordado, Navegador.ValorMarca);
+    SincronizarFoco();
+}
+
+void BorrarRango() {
+    const int n = ContarRegistrosLista();
+    const int a = PosicionEnLista(RegistroActual);
+    const int b = PosicionEnLista(RegistroRecordado);
+    if (std::min(a, b) == 1 && std::max(a, b) == n &&
+        Plataforma().Mensaje("El programa será inestable si borra todos los datos"_cp, TipoMensaje::Aviso,
+                             mbOK | mbCancel) != mrOk)
+        return;
+    MarcarIntervalo(RegistroActual, RegistroRecordado, -1);
+    SincronizarFoco();
+}
+
+bool RegistroCoincide(const TRegistroNatal& r, const std::string& texto) {
+    const std::string en = ">" + r.Nombre + ">" + r.Lugar(1).Lugar + ">" + r.Comentario;
+    return CoincidePatron(MayusculasSinAcentos(en), MayusculasSinAcentos(texto));
+}
+
+void BuscarEnLista() {
+    std::string texto = Navegador.TextoBusqueda;
+    // A cancelled box gives back the old text, which is then searched for.
+    if (!Plataforma().PedirTexto("A buscar por texto", "", texto)) texto = Navegador.TextoBusqueda;
+    Navegador.TextoBusqueda = CortarTexto(texto, 64);
+    AsegurarFoco();
+    if (FocoLista == nullptr) return;
+    do {
+        if (FocoLista->Siguiente == nullptr) break;
+        FocoLista = FocoLista->Siguiente;
+    } while (!RegistroCoincide(*FocoLista, Navegador.TextoBusqueda));
+}
+
+// ---- Category and comment -----------------------------------------------------------------
+
+TCategoria LeerCategoria(const std::string& comentario) {
+    TCategoria c;
+    std::string t = comentario;
+    bool hay[4] = {};
+    const char* codigos[4] = {":E:", ":P:", ":H:", ":V:"};
+    for (int k = 0; k < 4; ++k)
+        for (auto p = t.find(codigos[k]); p != std::string::npos; p = t.find(codigos[k])) {
+            t.erase(p, 2);
+            hay[k] = true;
+        }
+    c.Limpio = Recortar(ReemplazarTodo(t, "::", ":"));
+    const bool e = hay[0], p = hay[1], h = hay[2], v = hay[3];
+    c.Sexo = v ? ":V:" : h ? ":H:" : "";
+    c.Persona = p || v || h;
+    c.Evento = e && !c.Persona;
+    return c;
+}
+
+void PedirComentarioCategoria(TRegistroNatal& r) {
+    TCategoria c = LeerCategoria(r.Comentario);
+    if (!c.Persona && !c.Evento) {
+        char letra = 'v';
+        const int k = ElegirOpcion(';', "Es " + CortarTexto(r.Nombre, 39), "v:Hombre;m:Mujer;e:Evento;", letra);
+        if (k == 3) {
+            c.Evento = true;
+        } else {
+            c.Persona = true;
+            c.Sexo = k == 2 ? ":H:" : ":V:";
+        }
+    }
+    std::string texto = c.Limpio;
+    if (!Plataforma().PedirTexto("Comentarios para guardar con ", r.Nombre, texto)) texto = c.Limpio;
+    std::string prefijo;
+    if (c.Evento) prefijo = ":E:";
+    else if (c.Persona && !c.Sexo.empty()) prefijo = ":P:" + c.Sexo;
+    r.Comentario = CortarTexto(ReemplazarTodo(prefijo + texto, "::", ":"), LargoComentario);
+}
+
+// ---- Archiving ------------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ElegirArchivoDestino(std::string& ruta) {
+    std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
+    if (!Plataforma().DialogoGuardar("", "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*", nombre) ||
+        nombre.empty())
+        return false;
+    const auto barra = nombre.find_last_of("/\\");
+    std::string archivo = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
+    if (archivo.find('.') == std::string::npos) archivo += ".DAT";
+    CarpetaNatal = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
+    ArchivoNatal = archivo;
+    CarpetaFuenteNatal = CarpetaNatal;
+    ArchivoFuenteRegistros = archivo;
+    ruta = CarpetaNatal + archivo;
+    return true;
+}
+
+bool ArchivoExistente(const std::string& ruta) {
+    const auto barra = ruta.find_last_of("/\\");
+    if (barra == std::string::npos) return ExisteArchivo(fs::path("."), ruta);
+    return ExisteArchivo(RutaDe1252(ruta.substr(0, barra + 1)), ruta.substr(barra + 1));
+}
+
+}  // namespace
+
+bool ArchivarMarcados(bool alSalir) {
+    Servicios& s = Plataforma();
+    std::vector<TRegistroNatal*> registros;
+    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
+        if (alSalir || r->Marca > 0) registros.push_back(r);
+    if (registros.empty() && !alSalir) {
+        s.Mensaje("No hay Datos marcados", TipoMensaje::Informacion, mbOK);
+        return false;
+    }
+
+    bool reemplazar = false;
+    for (;;) {
+        std::string ruta;
+        if (!ElegirArchivoDestino(ruta)) return false;
+        if (!alSalir || !ArchivoExistente(ruta)) break;
+        const int r = s.Mensaje("Desea Borrar " + ArchivoNatal + " y Substituirlo por estos datos." +
+                                    " Si responde que NO, los datos actuales" + " se añadirán a los anteriores."_cp +
+                                    " Si desea cambiar de archivo, pulse CANCEL",
+                                TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
+        if (r == mrYes) reemplazar = true;
+        if (r == mrYes || r == mrNo) break;
+    }
+
+    int escritos = 0;
+    std::string rechazados;
+    try {
+        if (reemplazar) AbrirFuenteParaReescribir();
+        else AbrirFuenteParaAnadir();
+        for (TRegistroNatal* r : registros) {
+            PedirComentarioCategoria(*r);
+            // A line from texts no chart can be read from would carry made-up numbers.
+            if (const std::string error = ComprobarRegistro(*r); !error.empty()) {
+                rechazados += "\n" + r->Nombre + ": " + error;
+                continue;
+            }
+            TFichaNatal archivo, principal;
+            RegistroNatalAFichas(*r, archivo, principal);
+            EscribirLineaNatal(archivo, principal, r->Comentario);
+            ++escritos;
+        }
+        CerrarFuenteRegistros();
+    } catch (const std::exception& e) {
+        // The rewrite is not committed: the old file stays whole.
+        try {
+            AbrirFuenteParaAnadir();
+        } catch (...) {
+        }
+        s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
+        return false;
+    }
+    DatosModificados = false;
+    if (!rechazados.empty())
+        s.Mensaje("No se archivaron estas fichas, sus datos no son válidos:"_cp + rechazados, TipoMensaje::Aviso,
+                  mbOK);
+    if (escritos == 0)
+        s.Mensaje(alSalir ? "No se guardaron Datos " : "No había Datos marcados"_cp, TipoMensaje::Informacion, mbOK);
+    return true;
+}
+
+// ---- Printed list --------------------------------------------------------------------------
+
+std::string LineaListaMarcados(const TRegistroNatal& r) {
+    std::string codigo = r.Codigo.substr(0, std::min<std::size_t>(6, r.Codigo.size()));
+    codigo.resize(6, ' ');
+    return codigo + " " + FormatearHora(r.Hora) + "(" + FormatearHorasConSigno(r.DifGMT) + ")" +
+           FormatearFecha(r.Fecha) + " " + r.Nombre + " /" + r.Lugar(1).Lugar;
+}
+
+void EscribirListaMarcados(Lienzo& l, int altoPagina, const std::function<void()>& nuevaPagina, int minimo) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(11);
+    l.Font.Negrita = true;
+    l.Font.Color = ColorHsb(270, 1, 0.5);
+    l.Fondo = ModoFondo::Transparente;
+    const int izquierda = l.TextWidth("M");
+    const int h = std::max(1, l.TextHeight("M"));
+    const int arriba = h;
+    int n = 1;
+    auto escribir = [&](const std::string& texto) {
+        int y = arriba + h * n;
+        if (y > altoPagina - 2 * h && n > 1) {
+            nuevaPagina();
+            n = 1;
+            y = arriba + h;
+        }
+        if (!texto.empty()) l.TextOut(izquierda, y, texto);
+        ++n;
+    };
+    // The conditions of the last natal-data search, when there are any.
+    const int desde = std::max(1, FilaInicial), hasta = std::min(FilaFinal, MaxLineasParametros);
+    if (desde <= hasta) {
+        escribir("Criterios de Busqueda");
+        escribir("");
+        for (int k = desde; k <= hasta; ++k) escribir(TablaParametros[k]);
+        escribir("");
+    }
+    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
+        if (r->Marca >= minimo) escribir(LineaListaMarcados(*r));
+}
+
+void ListarMarcados(int minimo) {
+    Servicios& s = Plataforma();
+    const OpcionesImpresion opciones = s.DialogoImprimir(OpcionesImpresion{});
+    if (!opciones.Aceptado) return;
+    TRegistroNatal* foco = FocoLista;
+    std::unique_ptr<LienzoDocumento> doc = CrearLienzoImpresion(opciones);
+    if (!doc) {
+        s.Mensaje("No se pudo empezar la impresión"_cp, TipoMensaje::Error, mbOK);
+        return;
+    }
+    // One document with a page per sheet: a PDF file would otherwise keep only the last page.
+    EscribirListaMarcados(*doc, doc->Alto(), [&] { doc->NuevaPagina(); }, minimo);
+    if (!doc->Terminar()) s.Mensaje("No se pudo terminar la impresión"_cp, TipoMensaje::Error, mbOK);
+    FocoLista = foco;
+}
+
+// ---- Relocations ---------------------------------------------------------------------------
+
+TLugarNatal LeerBloqueLugar(const TRegistroNatal& r, int k) {
+    TLugarNatal b;
+    b.Numero = 0;
+    b.Lugar = r.Lugar(1).Lugar;
+    b.Latitud = r.Lugar(1).Latitud;
+    b.Longitud = r.Lugar(1).Longitud;
+    if (k >= 1 && k <= std::min(r.Copias, 2)) b = r.Lugar(k);
+    b.Fecha = CortarTexto(r.Hora + "|" + r.Fecha, 24);
+    b.Zona = r.DifGMT;
+    return b;
+}
+
+std::vector<std::array<std::string, 5>> FilasDesplazamientos(const TRegistroNatal& r) {
+    const int n = std::clamp(r.Copias, 1, 2);
+    std::vector<std::array<std::string, 5>> filas(n < 12 ? 11 : n);
+    const TLugarNatal& b1 = r.Lugar(1);
+    filas[0] = {b1.Latitud, b1.Longitud, r.Fecha, b1.Lugar, r.DifGMT};
+    for (int f = 1; f <= n - 1; ++f) {
+        const TLugarNatal b = LeerBloqueLugar(r, f + 1);
+        filas[f] = {b.Latitud, b.Longitud, b.Fecha, b.Lugar, b.Zona};
+    }
+    return filas;
+}
