@@ -26,6 +26,7 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
+#include "signal/espectro2d.h"
 #include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 
@@ -116,6 +117,16 @@ void InstalarSubsistemas() {
         DibujarMapaEstelar(*e.Dispositivo, *e.Cartas[0], g.Rotacion, g.CentroX, g.CentroY, g.RadioInterior,
                            g.RadioExterior, e.Cartas[0]->Dia, e.Ayanamsa, LimiteLatitudEstrellas,
                            LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
+    };
+
+    // The image-spectrum element "kinoFur": the element box, the sub-harmonic,
+    // the current harmonic and the age; the chart values are not used.
+    DibujantesElemento()["AnalizarImagenFourier"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo) return;
+        const TCarta* c = e.Cartas.empty() ? nullptr : e.Cartas[0];
+        AnalizarImagenFourier(e.Izquierda, e.Arriba, e.Ancho, Subarmonico, ArmonicoActual, EdadDirecciones,
+                              c ? c->Dia : 0.0, c ? c->Latitud : 0.0, c ? c->Longitud : 0.0, e.Alto,
+                              *e.Dispositivo);
     };
 
     // The coordinate read-out under the mouse and the place taken from the map.
