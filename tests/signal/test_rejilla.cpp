@@ -36,7 +36,7 @@ std::string Tga(int w, int h, int pixeles = -1, const std::string& pie = "") {
     return t + pie;
 }
 
-class Rejilla : public ::testing::Test {
+class Rejilla2D : public ::testing::Test {
 protected:
     void SetUp() override {
         for (auto* p : {&r, &g, &b}) ReservarRejillaCompleja(*p);
@@ -44,7 +44,7 @@ protected:
     TRejillaCompleja r, g, b;
 };
 
-TEST_F(Rejilla, DosPorDosDeUnosIdaYVuelta) {
+TEST_F(Rejilla2D, DosPorDosDeUnosIdaYVuelta) {
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) r(i, j) = {1, 0};
     TransformarFourier2D(r, 2, 2, 1);
@@ -60,7 +60,7 @@ TEST_F(Rejilla, DosPorDosDeUnosIdaYVuelta) {
         }
 }
 
-TEST_F(Rejilla, OchoPorDieciseisCoincideConUnaDftDirecta) {
+TEST_F(Rejilla2D, OchoPorDieciseisCoincideConUnaDftDirecta) {
     // Reference: tests/signal/oro_fourier.py, a direct 2-D DFT scaled by 2/(R C).
     entorno_serie::CarpetaPropia c;
     std::uint32_t s = 44;
@@ -83,7 +83,7 @@ TEST_F(Rejilla, OchoPorDieciseisCoincideConUnaDftDirecta) {
         }
 }
 
-TEST_F(Rejilla, IndicesYTamanosFueraDeRango) {
+TEST_F(Rejilla2D, IndicesYTamanosFueraDeRango) {
     EXPECT_THROW(r(512, 0), std::out_of_range);
     EXPECT_THROW(r(0, -1), std::out_of_range);
     EXPECT_THROW(TransformarFourier2D(r, 6, 8, 1), std::out_of_range);
@@ -92,7 +92,7 @@ TEST_F(Rejilla, IndicesYTamanosFueraDeRango) {
     EXPECT_THROW(vacia(0, 0), std::out_of_range);
 }
 
-TEST_F(Rejilla, TgaDeTresPorDosConservaElOrdenDelArchivo) {
+TEST_F(Rejilla2D, TgaDeTresPorDosConservaElOrdenDelArchivo) {
     int w = 0, h = 0;
     LeerTGADeBytes(Tga(3, 2), r, g, b, w, h);
     EXPECT_EQ(w, 3);
@@ -107,7 +107,7 @@ TEST_F(Rejilla, TgaDeTresPorDosConservaElOrdenDelArchivo) {
     EXPECT_EQ(r(2, 0).Re, 2);
 }
 
-TEST_F(Rejilla, TgaConPieOCortoLeeSoloSusPixeles) {
+TEST_F(Rejilla2D, TgaConPieOCortoLeeSoloSusPixeles) {
     int w = 0, h = 0;
     r(0, 2) = {77, 0};
     // A footer after the pixels is ignored instead of landing in a third row.
@@ -120,7 +120,7 @@ TEST_F(Rejilla, TgaConPieOCortoLeeSoloSusPixeles) {
     EXPECT_EQ(r(0, 1).Re, 3);
 }
 
-TEST_F(Rejilla, TgaConTamanoImposibleSeRechaza) {
+TEST_F(Rejilla2D, TgaConTamanoImposibleSeRechaza) {
     int w = 9, h = 9;
     for (const std::string& bytes : {Tga(0, 2, 6), Tga(3, 0, 6), Tga(513, 1, 1), Tga(1, 600, 1), std::string(10, '\0')})
         EXPECT_THROW(LeerTGADeBytes(bytes, r, g, b, w, h), std::runtime_error);
