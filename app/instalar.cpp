@@ -33,6 +33,7 @@
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
 #include "sky/eclipses.h"
+#include "signal/espectro2d.h"
 #include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 
@@ -140,6 +141,16 @@ void InstalarSubsistemas() {
         const TRegistroNatal vacio;
         DibujarEclipses(RegistroActual ? *RegistroActual : vacio, *e.Cartas[0], e.EdadRedondeada, *e.Dispositivo,
                         e.Izquierda, e.Arriba, e.Ancho, e.Alto);
+    };
+
+    // The image-spectrum element "kinoFur": the element box, the sub-harmonic,
+    // the current harmonic and the age; the chart values are not used.
+    DibujantesElemento()["AnalizarImagenFourier"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo) return;
+        const TCarta* c = e.Cartas.empty() ? nullptr : e.Cartas[0];
+        AnalizarImagenFourier(e.Izquierda, e.Arriba, e.Ancho, Subarmonico, ArmonicoActual, EdadDirecciones,
+                              c ? c->Dia : 0.0, c ? c->Latitud : 0.0, c ? c->Longitud : 0.0, e.Alto,
+                              *e.Dispositivo);
     };
 
     // The coordinate read-out under the mouse and the place taken from the map.

@@ -1,0 +1,334 @@
+#include "signal/espectro2d.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+constexpr int MaxDominantes = 512;
+constexpr double AGrados = 180.0 / std::numbers::pi;
+
+struct TEntradaDominante {
+    int Fila = 0;
+    int Columna = 0;
+    int Plano = 0;
+    double Re = 0.0;
+    double Im = 0.0;
+    double Potencia = 0.0;
+};
+
+// Entries 1..Capacidad; entry 0 is the sentinel above every power.
+struct TListaDominantes {
+    int Capacidad = 0;
+    std::vector<TEntradaDominante> Entradas;
+};
+
+std::string Formato(const char* f, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+std::string FormatoEntero(const char* f, int x) {
+    char b[32];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+
+double Grados(double y, double x) {
+    double g = ArcoTangenteCompleta(y, x) * AGrados;
+    return g >= 360.0 ? g - 360.0 : g;
+}
+
+fs::path RutaTrabajo(const std::string& archivo) {
+    const std::string nombre = NombreSeguro(archivo);
+    if (nombre.empty()) throw std::runtime_error("Nombre de archivo vacío: \""_cp + archivo + "\"");
+    return BuscarArchivo(CarpetaTrabajo(), nombre);
+}
+
+void Cerrar(EscritorTexto& t, const std::string& nombre) {
+    if (!t.Cerrar()) throw std::runtime_error("No se puede escribir " + nombre);
+}
+
+void ComprobarEsquina(const TRejillaCompleja& r, int nFilas, int nColumnas) {
+    if (nFilas < 0 || nColumnas < 0 || nFilas > LadoRejilla || nColumnas > LadoRejilla)
+        throw std::out_of_range("Rejilla de "_cp + std::to_string(nFilas) + " x " + std::to_string(nColumnas) +
+                                " fuera de 0..512");
+    if (nFilas > 0 && nColumnas > 0) r(nFilas - 1, nColumnas - 1);
+}
+
+}  // namespace
+
+int NumeroDeOnda(int indice, int n) { return indice <= n / 2 ? indice - 1 : indice - n - 1; }
+
+void SeleccionarDominantes(TRejillaCompleja& rejilla, int nFilas, int nColumnas, int n) {
+    ComprobarEsquina(rejilla, nFilas, nColumnas);
+    TListaDominantes lista;
+    lista.Capacidad = std::min(std::abs(n), MaxDominantes);
+    lista.Entradas.assign(static_cast<std::size_t>(lista.Capacidad) + 1, TEntradaDominante{});
+    auto& e = lista.Entradas;
+    const int N = lista.Capacidad;
+    e[0].Potencia = HUGE_VAL;
+    if (N > 0)
+        for (int i = 1; i <= nFilas; ++i)
+            for (int j = 1; j <= nColumnas; ++j) {
+                const TComplejo z = rejilla(i - 1, j - 1);
+                const double p = static_cast<double>(z.Re) * z.Re + static_cast<double>(z.Im) * z.Im;
+                if (p < 0.01 || p < e[N].Potencia) continue;
+                int pos = N;
+                while (pos >= 1 && e[pos].Potencia <= p) --pos;
+                for (int k = N; k > pos + 1; --k) e[k] = e[k - 1];
+                e[pos + 1] = {i, j, 0, z.Re, z.Im, p};
+            }
+
+    EscritorTexto t(RutaTrabajo("domina.zil"));
+    for (int k = 1; k <= N; ++k) {
+        const TEntradaDominante& d = e[k];
+        const int ip = d.Fila > 0 ? NumeroDeOnda(d.Fila, nFilas) : 0;
+        const int jp = d.Columna > 0 ? NumeroDeOnda(d.Columna, nColumnas) : 0;
+        t.EscribirLinea(FormatoEntero("%4d", k) + "   " + FormatoEntero("%4d", ip) + FormatoEntero("%4d", jp) +
+                        " w(i/j) " + Formato("%8.2f", Grados(jp, ip)) + "     Re " + Formato("%8.2f", d.Re) +
+                        "     Im " + Formato("%8.2f", d.Im) + "      r " + Formato("%8.2f", std::sqrt(d.Potencia)) +
+                        "      w " + Formato("%8.2f", Grados(d.Im, d.Re)) + "  inTab " +
+                        FormatoEntero("%4d", d.Fila) + FormatoEntero("%4d", d.Columna));
+    }
+    Cerrar(t, "domina.zil");
+
+    if (n >= 1) {
+        for (int i = 0; i < nFilas; ++i)
+            for (int j = 0; j < nColumnas; ++j) rejilla(i, j) = TComplejo{};
+        for (int k = 1; k <= N; ++k)
+            if (e[k].Fila > 0)
+                rejilla(e[k].Fila - 1, e[k].Columna - 1) = {static_cast<float>(e[k].Re), static_cast<float>(e[k].Im)};
+    } else {
+        for (int k = 1; k <= N; ++k)
+            if (e[k].Fila > 0 && !(e[k].Fila == 1 && e[k].Columna == 1))
+                rejilla(e[k].Fila - 1, e[k].Columna - 1) = TComplejo{};
+    }
+}
+
+namespace {
+
+void EscribirTabla(EscritorTexto& t, const TRejillaCompleja& r, int R, int C, int A, int B,
+                   const std::string& titulo) {
+    t.EscribirLinea(std::to_string(A) + " " + std::to_string(B) + " " + titulo);
+    std::string cab(7, ' ');
+    for (int jp = -B; jp <= B; ++jp) cab += FormatoEntero("%9d", jp);
+    t.EscribirLinea(cab);
+    t.EscribirLinea("");
+    auto punto = [&](int ip, int jp) -> const TComplejo& {
+        return r(ip < 0 ? R + ip : ip, jp < 0 ? C + jp : jp);
+    };
+    for (int ip = -A; ip <= A; ++ip) {
+        std::string amp = FormatoEntero("%4d", ip) + "   ";
+        std::string fas(7, ' ');
+        for (int jp = -B; jp <= B; ++jp) {
+            const TComplejo& z = punto(ip, jp);
+            amp += Formato("%9.2f", std::hypot(static_cast<double>(z.Re), static_cast<double>(z.Im)));
+            fas += Formato("%9.2f", Grados(z.Im, z.Re));
+        }
+        t.EscribirLinea(amp);
+        t.EscribirLinea(fas);
+        t.EscribirLinea("");
+    }
+}
+
+// Gaussian factor in one direction; a width of 0 keeps wave number 0 only.
+double FactorGauss(int w, int k) {
+    if (k == 0) return w == 0 ? 1.0 : 0.0;
+    const double x = static_cast<double>(w) / k;
+    return std::exp(-x * x);
+}
+
+}  // namespace
+
+void FiltrarEspectro2D(TRejillaCompleja& rejilla, int nFilas, int nColumnas, int kFilas, int kColumnas,
+                       bool gaussiano, const std::string& archivo, const std::string& titulo) {
+    ComprobarEsquina(rejilla, nFilas, nColumnas);
+    const int A = std::min(kFilas, nFilas / 2);
+    const int B = std::min(kColumnas, nColumnas / 2);
+    EscritorTexto t(RutaTrabajo(archivo));
+    EscribirTabla(t, rejilla, nFilas, nColumnas, A, B, titulo);
+    t.EscribirLinea("");
+    t.EscribirLinea("");
+    for (int i = 1; i <= nFilas; ++i) {
+        const int ip = NumeroDeOnda(i, nFilas);
+        for (int j = 1; j <= nColumnas; ++j) {
+            const int jp = NumeroDeOnda(j, nColumnas);
+            TComplejo& z = rejilla(i - 1, j - 1);
+            if (gaussiano) {
+                const double f = FactorGauss(ip, kFilas) * FactorGauss(jp, kColumnas);
+                z.Re = static_cast<float>(z.Re * f);
+                z.Im = static_cast<float>(z.Im * f);
+            } else if (std::abs(jp) > kColumnas || std::abs(ip) > kFilas) {
+                z = TComplejo{};
+            }
+        }
+    }
+    EscribirTabla(t, rejilla, nFilas, nColumnas, A, B, titulo);
+    Cerrar(t, NombreSeguro(archivo));
+}
+
+std::string TextoSuperficieEspectro(const TRejillaCompleja& rejilla, int nFilas, int nColumnas, double escala) {
+    ComprobarEsquina(rejilla, nFilas, nColumnas);
+    std::string s;
+    auto linea = [&s](const std::string& l) { s += l + "\r\n"; };
+    linea(std::to_string(std::max(0, nFilas - 1) * 2 * std::max(0, nColumnas - 1)));
+    auto h = [&](int p, int q) {
+        const TComplejo& z = rejilla(p - 1, q - 1);
+        return std::pow(std::hypot(static_cast<double>(z.Re), static_cast<double>(z.Im)), 0.25) * escala;
+    };
+    auto vertice = [&](int x, int y, double z) {
+        // Five characters, zero-padded ("-0002"): the shared formatter has no zero flag.
+        linea(FormatoEntero("%05d", x) + " " + FormatoEntero("%05d", y) + " " + FormatearReal("12.4", z));
+    };
+    auto colores = [&](double tono) {
+        for (double v : {1.0, 0.8}) {
+            int r, g, b;
+            HsbARgb(tono, 0.5, v, r, g, b);
+            linea(FormatoEntero("%4d", r) + FormatoEntero("%4d", g) + FormatoEntero("%4d", b) + "   0");
+        }
+    };
+    for (int i = 1; i <= nFilas - 1; ++i) {
+        const int a = NumeroDeOnda(i, nFilas);
+        for (int j = 2; j <= nColumnas; ++j) {
+            const int b = NumeroDeOnda(j - 1, nColumnas);
+            const TComplejo& zf = rejilla(i, j - 2);  // point (i + 1, j - 1)
+            const double tono = Grados(zf.Im, zf.Re);
+            const double h1 = h(i, j - 1), h2 = h(i + 1, j - 1), h3 = h(i + 1, j), h4 = h(i, j);
+            linea(b % 10 == 0 ? "12" : "");
+            colores(tono);
+            vertice(a, b, h1);
+            vertice(a + 1, b, h2);
+            vertice(a + 1, b + 1, h3);
+            linea(a % 10 == 0 ? "13" : "");
+            colores(tono);
+            vertice(a, b, h1);
+            vertice(a + 1, b + 1, h3);
+            vertice(a, b + 1, h4);
+        }
+    }
+    return s;
+}
+
+void EscribirSuperficieEspectro(const std::string& archivo, const TRejillaCompleja& rejilla, int nFilas,
+                                int nColumnas, double escala) {
+    const std::string texto = TextoSuperficieEspectro(rejilla, nFilas, nColumnas, escala);
+    if (!EscribirArchivoSeguro(RutaTrabajo(archivo), texto))
+        throw std::runtime_error("No se puede escribir " + NombreSeguro(archivo));
+}
+
+// ---- "kinoFur" ---------------------------------------------------------------------------
+
+namespace {
+
+struct TCeldasKino {
+    Lienzo* L;
+    int izquierda, arriba, anchoColumna, s, alto;
+    // Cell (a, b) of row r (1..4) of column k.
+    void Celda(int k, int r, int a, int b, TColor c) const {
+        const int x0 = izquierda + k * anchoColumna;
+        const int base = arriba + r * s * alto + 5 * (r - 1);
+        if (s <= 1) {
+            L->SetPixel(x0 + a, base - b, c);
+            return;
+        }
+        L->Brush.Color = c;
+        L->Brush.Estilo = EstiloBrocha::Solida;
+        L->FillRect(TRect{x0 + s * (a - 1), base - s * (b + 1), x0 + s * a, base - s * b});
+    }
+};
+
+int Componente(double v) { return std::clamp(static_cast<int>(std::trunc(v)), 0, 255); }
+
+// Draws the picture held in the planes (row 1) and, with channels, its three
+// channel images (rows 2-4), in complementary colours when `complemento`.
+void DibujarImagen(const TCeldasKino& c, int columna, const std::array<TRejillaCompleja*, 3>& p, int W, int H,
+                   bool canales, bool complementoImagen) {
+    auto col = [](int r, int g, int b, bool comp) { return comp ? RGB(255 - r, 255 - g, 255 - b) : RGB(r, g, b); };
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) {
+            const int R = Componente((*p[0])(x, y).Re), G = Componente((*p[1])(x, y).Re),
+                      B = Componente((*p[2])(x, y).Re);
+            c.Celda(columna, 1, x + 1, y + 1, col(R, G, B, complementoImagen));
+        }
+    if (!canales) return;
+    // Drawn twice, the second time in complementary colours, which stay.
+    for (bool comp : {false, true})
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) {
+                const int R = Componente((*p[0])(x, y).Re), G = Componente((*p[1])(x, y).Re),
+                          B = Componente((*p[2])(x, y).Re);
+                c.Celda(columna, 2, x + 1, y + 1, col(R, R / 5, R / 5, comp));
+                c.Celda(columna, 3, x + 1, y + 1, col(G / 5, G, G / 5, comp));
+                c.Celda(columna, 4, x + 1, y + 1, col(B / 5, B / 5, B, comp));
+            }
+}
+
+}  // namespace
+
+void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, double armonico, double edad,
+                           double /*dia*/, double /*latitud*/, double /*longitud*/, int /*alto*/,
+                           TDispositivo& dispositivo) {
+    if (!dispositivo.Lienzo) return;
+    const int s = static_cast<int>(std::trunc(dispositivo.EsPantalla ? armonico + 0.4999 : 12 * armonico + 0.4999));
+    TRejillaCompleja r, g, b;
+    ReservarRejillaCompleja(r);
+    ReservarRejillaCompleja(g);
+    ReservarRejillaCompleja(b);
+    int W = 0, H = 0;
+    LeerArchivoTGA(r, g, b, "eye128.tga", W, H);
+    if (W <= 0 || H <= 0) return;
+    const std::array<TRejillaCompleja*, 3> planos{&r, &g, &b};
+    const TCeldasKino celdas{dispositivo.Lienzo, izquierda, arriba, ancho / 3, s, H};
+    const bool canales = onda > 1;
+
+    DibujarImagen(celdas, 0, planos, W, H, canales, false);
+
+    for (auto* p : planos)
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) (*p)(x, y).Re = 255.0f - (*p)(x, y).Re;
+
+    const char* superficies[3] = {"r.ptc", "g.ptc", "b.ptc"};
+    for (int k = 0; k < 3; ++k) {
+        TransformarFourier2D(*planos[k], W, H, 1);
+        EscribirSuperficieEspectro(superficies[k], *planos[k], W, H, edad);
+    }
+
+    for (int k = 0; k < 3; ++k)
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) {
+                const TComplejo z = (*planos[k])(x, y);
+                const double m = std::min(std::pow(std::hypot(static_cast<double>(z.Re), z.Im), 0.125), 1.52);
+                celdas.Celda(1, k + 2, x + 1, y + 1, ColorDeDispositivo(ColorHsb(360 - 360 * m / 1.52, 0.5, 1)));
+            }
+
+    const int dominantes = static_cast<int>(std::trunc(std::clamp(edad, -1e6, 1e6)));
+    for (auto* p : planos) {
+        SeleccionarDominantes(*p, W, H, dominantes);
+        TransformarFourier2D(*p, W, H, -1);
+    }
+    for (auto* p : planos)
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) {
+                if (x == 0 && y == 0) continue;
+                TComplejo& z = (*p)(x, y);
+                z = {static_cast<float>(std::hypot(static_cast<double>(z.Re), z.Im)), 0.0f};
+            }
+
+    DibujarImagen(celdas, 2, planos, W, H, canales, true);
+    // The grids are freed as they leave scope.
+}

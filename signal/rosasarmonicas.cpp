@@ -1,0 +1,305 @@
+#include "signal/rosasarmonicas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+std::array<std::string, MaxNombres>* ListaNombres = nullptr;
+int NumNombres = 0;
+
+namespace {
+
+// What DibujarSeriesArchivos loads for the roses it draws.
+struct TEstadoRosas {
+    std::vector<TArmonicosArchivo> Amplitudes, Fases;
+    int Cuenta = 0;
+    std::string Mascara;
+    double Periodo = 365.2422;
+    double Escala = 0.0;  // 0: the largest amplitude of the harmonic
+    int Oliva = 1;
+    int Rojo = 1;
+};
+TEstadoRosas Rosas;
+
+int Redondear(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+std::string Recortado(const char* formato, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, formato, x);
+    std::string s = b;
+    const auto i = s.find_first_not_of(' ');
+    return i == std::string::npos ? std::string() : s.substr(i);
+}
+
+std::string Limpio(std::string_view t) {
+    const auto i = t.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return {};
+    const auto f = t.find_last_not_of(" \t");
+    return std::string(t.substr(i, f - i + 1));
+}
+
+bool Real(std::string_view t, double& v) {
+    const std::string s = Limpio(t);
+    if (s.empty()) return false;
+    char* fin = nullptr;
+    v = std::strtod(s.c_str(), &fin);
+    return fin == s.c_str() + s.size() && std::isfinite(v);
+}
+
+void Centrado(Lienzo& l, int x, int y, const std::string& t) {
+    l.TextOut(x - l.TextWidth(t) / 2, y - l.TextHeight(t) / 2, t);
+}
+
+}  // namespace
+
+void InsertarNombreOrdenado(const std::string& nombre) {
+    if (!ListaNombres) {
+        ListaNombres = new std::array<std::string, MaxNombres>();
+        NumNombres = 0;
+    }
+    const std::string n = nombre.substr(0, 12);
+    auto& lista = *ListaNombres;
+    int pos = 0;
+    while (pos < NumNombres && !(lista[pos] > n)) ++pos;
+    if (pos >= MaxNombres) return;  // full and last in order: left out
+    const int ultimo = std::min(NumNombres, MaxNombres - 1);
+    for (int i = ultimo; i > pos; --i) lista[i] = lista[i - 1];
+    lista[pos] = n;
+    NumNombres = std::min(NumNombres + 1, MaxNombres);
+}
+
+void LiberarListaNombres() {
+    delete ListaNombres;
+    ListaNombres = nullptr;
+    NumNombres = 0;
+}
+
+void LeerArmonicosDeTexto(std::string_view texto, TArmonicosArchivo& amplitudes, TArmonicosArchivo& fases,
+                          int& maximo) {
+    amplitudes.fill(0.0);
+    fases.fill(0.0);
+    int n = 0;
+    for (const std::string& linea : DividirLineas(texto)) {
+        if (Limpio(linea).empty()) continue;
+        ++n;
+        if (n > MaxArmonicoRosa)
+            throw std::runtime_error("Archivo de armónicos con más de 360 líneas"_cp);
+        char* p = nullptr;
+        const char* c = linea.c_str();
+        std::strtol(c, &p, 10);
+        bool ok = p != c;
+        const char* q = p;
+        const double a = std::strtod(q, &p);
+        ok = ok && p != q;
+        q = p;
+        const double f = std::strtod(q, &p);
+        ok = ok && p != q && std::isfinite(a) && std::isfinite(f);
+        if (!ok)
+            throw std::runtime_error("Archivo de armónicos: la línea "_cp + std::to_string(n) +
+                                     " no tiene entero, amplitud y fase"_cp);
+        amplitudes[n] = a;
+        fases[n] = f;
+    }
+    maximo = std::max(maximo, n);
+}
+
+void LeerArmonicosArchivo(const std::string& archivo, TArmonicosArchivo& amplitudes, TArmonicosArchivo& fases,
+                          int& maximo) {
+    amplitudes.fill(0.0);
+    fases.fill(0.0);
+    const std::string nombre = NombreSeguro(archivo);
+    if (nombre.empty()) return;
+    const fs::path ruta = RutaDe1252(RutaEnCarpetaDatos(nombre));
+    if (!fs::is_regular_file(ruta)) return;
+    std::string texto;
+    if (!LeerArchivo(ruta, texto)) throw std::runtime_error("No se puede leer " + nombre);
+    LeerArmonicosDeTexto(texto, amplitudes, fases, maximo);
+}
+
+void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio, Lienzo& lienzo) {
+    lienzo.Fondo = ModoFondo::Opaco;
+    lienzo.Pen.Ancho = DecimasMmAPixeles(1);
+    lienzo.Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    lienzo.Pen.Estilo = EstiloPluma::Solida;
+    const TBrocha brocha = lienzo.Brush;
+    lienzo.Brush.Estilo = EstiloBrocha::Clara;
+    for (int i = 1; i <= 4; ++i) {
+        const int r = Redondear(radio * i / 4.0);
+        if (r > 0) lienzo.Ellipse(cx - r, cy - r, cx + r, cy + r);
+    }
+    lienzo.Brush = brocha;
+    for (int g = 0; g < 360; g += 30) {
+        const double a = g * std::numbers::pi / 180;
+        lienzo.MoveTo(cx, cy);
+        lienzo.LineTo(cx + Redondear(radio * std::cos(a)), cy - Redondear(radio * std::sin(a)));
+    }
+    lienzo.Font.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
+    const char* formato = std::fabs(escala - 4) < 0.1 ? "%12.0f" : "%12.1f";
+    for (int i = 1; i <= 4; ++i) Centrado(lienzo, cx - Redondear(radio * i / 4.0), cy, Recortado(formato, escala * i / 4));
+    lienzo.Fondo = ModoFondo::Transparente;
+}
+
+void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lienzo& lienzo) {
+    if (k < 0 || k > MaxArmonicoRosa)
+        throw std::out_of_range("Armónico "_cp + std::to_string(k) + " fuera de 0..360"_cp);
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(7 * FactorSeries)));
+    lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    const int cx = x + anchoCelda / 2;
+    const int cy = y + altoCelda / 2;
+    const int R = std::min(anchoCelda, altoCelda) / 2;
+    const int L = Redondear(0.9 * R);
+    const int cuenta = Rosas.Cuenta;
+    double g = 0.0;
+    for (int n = 0; n < cuenta; ++n) g = std::max(g, Rosas.Amplitudes[n][k]);
+    if (g <= 0) return;
+    double s = Rosas.Escala > 0 ? Rosas.Escala : g;
+    if (Rosas.Mascara.rfind("eG", 0) == 0 && k <= 2) s = 8;
+    DibujarDianaArmonica(cx, cy, 0, s, L, lienzo);
+
+    double sumaCos = 0, sumaSen = 0;
+    for (int n = 1; n <= cuenta; ++n) {
+        TColor color = RGB(0, 128, 0);
+        if (n >= Rosas.Oliva) color = ColorHsb(60, 1, 0.5);
+        if (n >= Rosas.Rojo) color = RGB(255, 0, 0);
+        lienzo.Font.Color = ColorDeDispositivo(color);
+        double rho = Rosas.Amplitudes[n - 1][k] / s;
+        const double a = Rosas.Fases[n - 1][k] * std::numbers::pi / 180 + std::numbers::pi;
+        sumaCos += rho * std::cos(a);
+        sumaSen += rho * std::sin(a);
+        if (rho > 1) {
+            rho = 1;
+            Centrado(lienzo, cx + Redondear(1.1 * L * std::cos(a)), cy - Redondear(1.1 * L * std::sin(a)),
+                     Recortado("%12.1f", Rosas.Amplitudes[n - 1][k]));
+        }
+        Centrado(lienzo, cx + Redondear(L * rho * std::cos(a)), cy - Redondear(L * rho * std::sin(a)),
+                 std::to_string(n));
+    }
+    const int mx = cx + Redondear(L * sumaCos / cuenta);
+    const int my = cy - Redondear(L * sumaSen / cuenta);
+    const int rd = DecimasMmAPixeles(9);
+    const TColor magenta = RGB(255, 0, 255);
+    lienzo.Pen.Color = ColorDeDispositivo(magenta);
+    lienzo.Brush.Color = ColorDeFondo(magenta);
+    lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    lienzo.Ellipse(mx - rd, my - rd, mx + rd, my + rd);
+    lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+
+    lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    const int h = lienzo.TextHeight("H");
+    const int xd = cx + Redondear(L / 0.95);
+    const std::string rotulo = "H" + std::to_string(k);
+    lienzo.TextOut(xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo);
+    if (k > 0) {
+        const std::string periodo = Recortado("%12.3f", Rosas.Periodo / k);
+        lienzo.TextOut(xd - lienzo.TextWidth(periodo), cy + L - h, periodo);
+    }
+}
+
+void DibujarSeriesArchivos(const std::string& mascara, const std::string& parametros, int x, int y, int ancho,
+                           int alto, Lienzo& lienzo) {
+    LiberarListaNombres();
+    ListaNombres = new std::array<std::string, MaxNombres>();
+    // The list and the loaded files are released however the drawing ends.
+    struct Limpieza {
+        ~Limpieza() {
+            LiberarListaNombres();
+            Rosas = TEstadoRosas{};
+        }
+    } limpieza;
+
+    const std::string patron = NombreSeguro(mascara);
+    if (!patron.empty())
+        for (const std::string& n : ListarArchivos(CarpetaDatos.empty() ? fs::path(".") : RutaDe1252(CarpetaDatos), patron))
+            InsertarNombreOrdenado(n);
+
+    // Fields separated by "|"; an empty, unreadable or (for the counts) zero field keeps its default.
+    std::vector<std::string> campos;
+    std::size_t inicio = 0;
+    while (true) {
+        const auto p = parametros.find('|', inicio);
+        campos.push_back(parametros.substr(inicio, p == std::string::npos ? std::string::npos : p - inicio));
+        if (p == std::string::npos) break;
+        inicio = p + 1;
+    }
+    auto campo = [&](std::size_t i, double& v) { return i <= campos.size() && Real(campos[i - 1], v); };
+    double v = 0;
+    Rosas = TEstadoRosas{};
+    Rosas.Mascara = patron;
+    if (campo(1, v) && v != 0) Rosas.Periodo = v;
+    if (campo(2, v) && v > 0) Rosas.Escala = v;
+    if (campo(3, v)) Rosas.Oliva = static_cast<int>(std::trunc(std::clamp(v, -1e6, 1e6)));
+    Rosas.Rojo = Rosas.Oliva;
+    if (campo(4, v)) Rosas.Rojo = static_cast<int>(std::trunc(std::clamp(v, -1e6, 1e6)));
+    int C = 3, R = 4;
+    if (campo(5, v) && v >= 1) C = static_cast<int>(std::min(v, 360.0));
+    if (campo(6, v) && v >= 1) R = static_cast<int>(std::min(v, 360.0));
+
+    Rosas.Cuenta = std::min(NumNombres, MaxArchivosRosa);
+    Rosas.Amplitudes.resize(static_cast<std::size_t>(Rosas.Cuenta));
+    Rosas.Fases.resize(static_cast<std::size_t>(Rosas.Cuenta));
+    int maximo = 0;
+    for (int i = 0; i < Rosas.Cuenta; ++i)
+        LeerArmonicosArchivo((*ListaNombres)[i], Rosas.Amplitudes[i], Rosas.Fases[i], maximo);
+
+    const int H = Redondear(ArmonicoActual);
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c)
+            DibujarRosaArmonica(x + Redondear(static_cast<double>(c) * ancho / C),
+                                y + Redondear(static_cast<double>(r) * alto / R), Redondear(static_cast<double>(ancho) / C),
+                                H + C * r + c, Redondear(static_cast<double>(alto) / R), lienzo);
+
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
+    lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    lienzo.TextOut(x + ancho - lienzo.TextWidth(patron), y - lienzo.TextHeight(patron), patron);
+}
+
+std::string ConvertirTextoMensual(std::string_view texto) {
+    static constexpr int Dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string salida;
+    for (const std::string& linea : DividirLineas(texto)) {
+        if (linea.size() < 4) continue;
+        const std::string ano = Limpio(std::string_view(linea).substr(0, 4));
+        char* fin = nullptr;
+        const long year = std::strtol(ano.c_str(), &fin, 10);
+        if (ano.empty() || fin != ano.c_str() + ano.size() || year < 1749 || year > 2000) continue;
+        const bool bisiesto = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        for (int m = 1; m <= 12; ++m) {
+            if (linea.size() <= static_cast<std::size_t>(6 * m)) break;
+            const std::string campo = linea.substr(static_cast<std::size_t>(6 * m), 6);
+            if (campo.find_first_not_of(' ') == std::string::npos) continue;  // blank: no value that month
+            char b[32];
+            std::snprintf(b, sizeof b, "%4ld%2d 1%3d", year, m, m == 2 && bisiesto ? 29 : Dias[m - 1]);
+            salida += b + campo + "\r\n";
+        }
+    }
+    return salida;
+}
+
+void ConvertirTablaMensual(const std::string& entrada, const std::string& salida) {
+    const std::string nEntrada = NombreSeguro(entrada);
+    const std::string nSalida = NombreSeguro(salida);
+    if (nEntrada.empty()) return;
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nEntrada);
+    if (!fs::is_regular_file(ruta)) return;
+    if (nSalida.empty()) throw std::runtime_error("Falta el nombre del archivo de salida"_cp);
+    std::string texto;
+    if (!LeerArchivo(ruta, texto)) throw std::runtime_error("No se puede leer " + nEntrada);
+    if (!EscribirArchivoSeguro(BuscarArchivo(CarpetaTrabajo(), nSalida), ConvertirTextoMensual(texto)))
+        throw std::runtime_error("No se puede escribir " + nSalida);
+}

@@ -1,0 +1,147 @@
+// Harmonic roses of coefficient files and the monthly table conversion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "entorno_serie.h"
+#include "foundations/estadoinicial.h"
+#include "platform/fabricalienzos.h"
+#include "signal/rosasarmonicas.h"
+
+using namespace entorno_serie;
+
+namespace {
+
+class Rosas : public EntornoSerie {
+protected:
+    void SetUp() override {
+        EntornoSerie::SetUp();
+        datosAntes_ = CarpetaDatos;
+        CarpetaDatos = RutaA1252(carpeta_.Ruta());  // the data folder is the test folder
+    }
+    void TearDown() override {
+        CarpetaDatos = datosAntes_;
+        LiberarListaNombres();
+        EntornoSerie::TearDown();
+    }
+    // A coefficient file whose harmonic n has amplitude a n and phase f + 10 n.
+    void Coeficientes(const std::string& nombre, double a, double f, int lineas = 40) {
+        std::string t;
+        for (int n = 1; n <= lineas; ++n)
+            t += std::to_string(n) + " " + std::to_string(a * n) + " " + std::to_string(f + 10 * n) + " resto\r\n";
+        ASSERT_TRUE(EscribirArchivoSeguro(carpeta_.Ruta() / nombre, t));
+    }
+    std::string datosAntes_;
+    inline static const fs::path carpetaSalida_ = fs::current_path();  // the build folder
+};
+
+TEST_F(Rosas, NombresEnOrdenDeBytesYSoloLosPrimeros300) {
+    for (const char* n : {"b1.coe", "A2.coe", "a3.coe", "nombre-muy-largo.coe"}) InsertarNombreOrdenado(n);
+    ASSERT_EQ(NumNombres, 4);
+    EXPECT_EQ((*ListaNombres)[0], "A2.coe");
+    EXPECT_EQ((*ListaNombres)[1], "a3.coe");
+    EXPECT_EQ((*ListaNombres)[2], "b1.coe");
+    EXPECT_EQ((*ListaNombres)[3], "nombre-muy-l");
+    LiberarListaNombres();
+    for (int i = 400; i >= 1; --i) {
+        char b[16];
+        std::snprintf(b, sizeof b, "f%03d", i);
+        InsertarNombreOrdenado(b);
+    }
+    EXPECT_EQ(NumNombres, 300);
+    EXPECT_EQ((*ListaNombres)[0], "f001");
+    EXPECT_EQ((*ListaNombres)[299], "f300");
+}
+
+TEST_F(Rosas, LecturaDeCoeficientes) {
+    TArmonicosArchivo a, f;
+    int maximo = 2;
+    LeerArmonicosDeTexto("1 2.5 30 x\n\n2 0.5 -40\n", a, f, maximo);
+    EXPECT_EQ(a[1], 2.5);
+    EXPECT_EQ(f[2], -40);
+    EXPECT_EQ(a[3], 0);
+    EXPECT_EQ(maximo, 2);
+    std::string largo;
+    for (int i = 0; i < 361; ++i) largo += "1 1 1\n";
+    EXPECT_THROW(LeerArmonicosDeTexto(largo, a, f, maximo), std::runtime_error);
+    EXPECT_THROW(LeerArmonicosDeTexto("1 2.5\n", a, f, maximo), std::runtime_error);
+    LeerArmonicosArchivo("falta.coe", a, f, maximo);  // a missing file contributes zeros
+    EXPECT_EQ(a[1], 0);
+}
+
+TEST_F(Rosas, CuarentaArchivosDibujanTreintaYSeis) {
+    for (int i = 1; i <= 40; ++i) {
+        char b[16];
+        std::snprintf(b, sizeof b, "s%02d.coe", i);
+        Coeficientes(b, 0.1, 5 * i);
+    }
+    Coeficientes("otro.txt", 1, 0);
+    ArmonicoActual = 1;
+    DibujarSeriesArchivos("../*.coe", "365.2422|4|10|20|1|1", 0, 50, 400, 400, lienzo_);
+    EXPECT_EQ(ListaNombres, nullptr);  // freed at the end
+    const auto textos = lienzo_.Textos();
+    auto hay = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
+    EXPECT_TRUE(hay("36"));
+    EXPECT_FALSE(hay("37"));
+    // Field 2 = 4: the ring labels read 1, 2, 3, 4 without decimals.
+    for (const char* t : {"1", "2", "3", "4", "H1", "365.242", "*.coe"}) EXPECT_TRUE(hay(t)) << t;
+    EXPECT_FALSE(hay("1.0"));
+}
+
+TEST_F(Rosas, ParametrosCeroUsanLosValoresPorDefecto) {
+    Coeficientes("a.coe", 2, 0);
+    Coeficientes("b.coe", 1, 90);
+    ArmonicoActual = 1;
+    // Scale 0, 0 cells per row and 0 rows: the largest amplitude, 3 and 4.
+    DibujarSeriesArchivos("*.coe", "100|0|1|2|0|0", 0, 30, 600, 800, lienzo_);
+    const auto textos = lienzo_.Textos();
+    auto hay = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
+    for (int k = 1; k <= 12; ++k) EXPECT_TRUE(hay("H" + std::to_string(k))) << k;
+    EXPECT_FALSE(hay("H13"));
+    EXPECT_TRUE(hay("2.0"));  // harmonic 1: the scale is the largest amplitude, 2
+    for (const auto& t : textos) EXPECT_TRUE(t.find("nan") == std::string::npos && t.find("inf") == std::string::npos) << t;
+}
+
+TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
+    for (int i = 1; i <= 7; ++i) Coeficientes("r" + std::to_string(i) + ".coe", 0.3 + 0.1 * i, 40 * i, 60);
+    AsegurarAplicacionQt();
+    auto hoja = CrearLienzoImagen(900, 1150, 96);
+    TDispositivo d = DispositivoActual;
+    d.Lienzo = hoja.get();
+    DispositivoActual = d;
+    ArmonicoActual = 3;
+    DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, *hoja);
+    ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
+}
+
+TEST(TablaMensual, DiasDelMesYCamposEnBlanco) {
+    std::string fila1900 = "1900  ";
+    std::string fila1904 = "1904  ";
+    for (int m = 1; m <= 12; ++m) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%6.1f", 10.0 * m);
+        fila1900 += b;
+        fila1904 += m == 3 ? std::string(6, ' ') : std::string(b);
+    }
+    const std::string salida =
+        ConvertirTextoMensual("YEAR   JAN   FEB\n" + fila1900 + "\r\n1748    12.0\n" + fila1904 + "\n2001     1.0\n");
+    const auto l = DividirLineas(salida);
+    ASSERT_EQ(l.size(), 23u);
+    EXPECT_EQ(l[0], "1900 1 1 31  10.0");
+    EXPECT_EQ(l[1], "1900 2 1 28  20.0");  // 1900 is no leap year
+    EXPECT_EQ(l[11], "190012 1 31 120.0");
+    EXPECT_EQ(l[13], "1904 2 1 29  20.0");
+    EXPECT_EQ(l[14], "1904 4 1 30  40.0");  // March was blank
+}
+
+TEST(TablaMensual, ArchivosConNombresDesnudos) {
+    CarpetaPropia carpeta;
+    ASSERT_TRUE(EscribirArchivoSeguro(carpeta.Ruta() / "MONTHS.TXT", "1950    99.9\n"));
+    ConvertirTablaMensual("../sub/months.txt", "/tmp/../salida.txt");
+    EXPECT_EQ(LeerTexto(carpeta.Ruta() / "salida.txt"), "1950 1 1 31  99.9\r\n");
+    ConvertirTablaMensual("falta.txt", "otra.txt");
+    EXPECT_FALSE(fs::exists(carpeta.Ruta() / "otra.txt"));
+}
+
+}  // namespace
