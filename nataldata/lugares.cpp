@@ -625,10 +625,17 @@ bool BorrarLugar(TTablaPaises& tabla, TArbolGeo& arbol, TNodoGeo& lugar) {
 TArchivosGeo ArchivosGeo(const fs::path& carpeta_lugares, const fs::path& carpeta_trabajo, const std::string& fuente,
                          const std::string& arbol) {
     TArchivosGeo a;
-    a.Fuente = BuscarArchivo(carpeta_lugares, fuente);
-    a.Arbol = BuscarArchivo(carpeta_lugares, arbol);
-    a.Paises = BuscarArchivo(carpeta_lugares, "geo.pai");
-    a.Actualizaciones = BuscarArchivo(carpeta_lugares, "geo.upd");
+    // What the program writes lives in the working folder (the program's own
+    // folder may not be writable); a source the user keeps there comes first,
+    // the shipped one otherwise.
+    auto leido = [&](const std::string& nombre) {
+        return ExisteArchivo(carpeta_trabajo, nombre) ? BuscarArchivo(carpeta_trabajo, nombre)
+                                                      : BuscarArchivo(carpeta_lugares, nombre);
+    };
+    a.Fuente = leido(fuente);
+    a.Arbol = BuscarArchivo(carpeta_trabajo, arbol);
+    a.Paises = BuscarArchivo(carpeta_trabajo, "geo.pai");
+    a.Actualizaciones = leido("geo.upd");
     a.Temporal = BuscarArchivo(carpeta_trabajo, "geo.zil");
     return a;
 }

@@ -559,6 +559,35 @@ TEST_F(CarpetaGeo, ReconstruccionConActualizacionesYPaises) {
     EXPECT_EQ(bitacora.Lineas().front(), "  40.417  -3.700 Madrid");
 }
 
+TEST_F(CarpetaGeo, ElArbolSeConstruyeEnLaCarpetaDeTrabajoSinTocarLaDelPrograma) {
+    // A system-wide install: the shipped source sits in a folder nobody may write.
+    const fs::path programa = carpeta / "programa";
+    const fs::path trabajo = carpeta / "trabajo";
+    fs::create_directories(programa);
+    fs::create_directories(trabajo);
+    {
+        std::ofstream f(programa / "geo.dat", std::ios::binary);
+        f << "40:25N 3:42W Madrid [ES/-1]\r\n45:45N 4:51E Lyon [FR/-1]\r\n";
+    }
+    fs::permissions(programa, fs::perms::owner_read | fs::perms::owner_exec);
+    const TArchivosGeo a = ArchivosGeo(programa, trabajo);
+    EXPECT_EQ(a.Fuente.parent_path(), programa);
+    TTablaPaises tabla;
+    EXPECT_EQ(ReconstruirArbolGeo(a, tabla), 2);
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.tre"));
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.pai"));
+    EXPECT_EQ(HayQueReconstruir(a), EstadoFuenteGeo::Vigente);
+    fs::permissions(programa, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(programa / "geo.tre"));
+
+    // A source of the user's own in the working folder takes the shipped one's place.
+    {
+        std::ofstream f(trabajo / "geo.dat", std::ios::binary);
+        f << "41:23N 2:10E Barcelona [ES/-1]\r\n";
+    }
+    EXPECT_EQ(ArchivosGeo(programa, trabajo).Fuente, trabajo / "geo.dat");
+}
+
 TEST_F(CarpetaGeo, ElPaisDelArchivoDePaisesImponeSuHuso) {
     Escribir("geo.pai", "   99   2.000 ES\r\n");
     Escribir("geo.dat", "40:25N 3:42W Madrid [ES/-1]\r\n");
