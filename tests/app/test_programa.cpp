@@ -472,3 +472,47 @@ TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
         EXPECT_FALSE(entintado(790, 790, 5));
     }
 }
+
+// ---- Line weights on every target ---------------------------------------------------------------
+
+// Aspect lines weigh the same against the wheel on screen, on paper and in an
+// archived bitmap: the heaviest chord inside the zodiac ring, as a part of the
+// ring's inner radius.
+TEST_F(PaginaGrabada, LineasDeAspectoPesanLoMismoEnPantallaPapelYArchivo) {
+    struct Destino {
+        const char* que;
+        int ancho, alto, ppp;
+        int tipo;  // 0 screen, 1 printer, 2 bitmap
+    };
+    const Destino destinos[] = {
+        {"pantalla", 900, 900, 96, 0},
+        {"papel A4 a 1200 ppp", 9917, 14033, 1200, 1},
+        {"archivo 1500x1500 a 150 ppp", 1500, 1500, 150, 2},
+    };
+    std::vector<double> pesos;
+    for (const Destino& d : destinos) {
+        LienzoGrabador l(d.ancho, d.alto, d.ppp);
+        TDispositivo dispositivo;
+        if (d.tipo == 0) PrepararDispositivoPantalla(dispositivo, l, d.ancho);
+        else if (d.tipo == 1) PrepararImpresora(dispositivo, l, false);
+        else PrepararDispositivoMapaBits(dispositivo, l, d.ancho, d.alto, d.ppp);
+        const TDispositivo antes = DispositivoActual;
+        DispositivoActual = dispositivo;
+        DibujarPaginaActual();
+        DispositivoActual = antes;
+        const Rueda r{double(GeometriaFigura.CentroX), double(GeometriaFigura.CentroY), GeometriaFigura.Rotacion};
+        const double interior = GeometriaFigura.RadioInterior;
+        int mas = 0;
+        for (const Segmento& s : Segmentos(l))
+            if (r.Radio(s.x1, s.y1) < 0.95 * interior && r.Radio(s.x2, s.y2) < 0.95 * interior)
+                mas = std::max(mas, s.ancho);
+        ASSERT_GT(mas, 0) << d.que;
+        pesos.push_back(mas / interior);
+    }
+    // On paper they came out 2.3 times heavier than on screen (24 pixels at 1200 dots per inch).
+    // A bitmap keeps whole pixels, so some rounding remains.
+    for (std::size_t i = 1; i < pesos.size(); ++i) {
+        EXPECT_LT(pesos[i], 2.0 * pesos[0]) << destinos[i].que;
+        EXPECT_GT(pesos[i], 0.5 * pesos[0]) << destinos[i].que;
+    }
+}
