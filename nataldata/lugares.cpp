@@ -296,7 +296,7 @@ void BuscarNodoGeo(bool insertar, int modo_bitacora, TArbolGeo& arbol, bool& enc
         lugar = nodo;
         if (modo_bitacora == 2) {
             char t[32];
-            std::snprintf(t, sizeof t, "%5d%3d-==-", nodo.Numero, r.leidos);
+            std::snprintf(t, sizeof t, "%6d %3d -==-", nodo.Numero, r.leidos);
             AvisarGeo(t);
         }
         return;
@@ -340,7 +340,8 @@ void BuscarNodoGeo(bool insertar, int modo_bitacora, TArbolGeo& arbol, bool& enc
     if (modo_bitacora == 2) {
         std::string m = NombreParaBitacora(nuevo.Nombre);
         if (m.size() < 30) m.resize(30, ' ');
-        m += RealATexto(4, 0, nuevo.Anterior) + RealATexto(4, 0, nuevo.Siguiente) + RealATexto(4, 0, nuevo.Numero);
+        // Record numbers pass 9999 in the shipped list: a blank keeps them apart.
+        for (const std::int32_t n : {nuevo.Anterior, nuevo.Siguiente, nuevo.Numero}) m += " " + RealATexto(5, 0, n);
         AvisarGeo(m);
     }
 }

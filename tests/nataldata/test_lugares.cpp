@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "foundations/utilidades.h"
 #include "nataldata/bitacora.h"
@@ -638,6 +639,20 @@ TEST_F(CarpetaGeo, ElArchivoDistribuidoSeReconstruyeYTodoLugarSeEncuentra) {
     const TNodoGeo madrid = Buscar(arbol, "Madrid", encontrado);
     EXPECT_EQ(madrid.Pais, "ES");
     EXPECT_FLOAT_EQ(madrid.Huso, -1.0f);
+
+    // The log's insertion lines: name, then three record numbers kept apart
+    // although they pass 9999 ("Nakama 158331583215859" ran them together).
+    int insercion = 0;
+    for (const std::string& linea : BitacoraCompartida().Lineas()) {
+        if (linea.size() <= 30 || linea.find('.') != std::string::npos) continue;
+        ++insercion;
+        std::istringstream resto(linea.substr(30));
+        std::vector<long> numeros;
+        for (long v; resto >> v;) numeros.push_back(v);
+        ASSERT_EQ(numeros.size(), 3u) << linea;
+        for (long v : numeros) EXPECT_LE(v, n + 2) << linea;
+    }
+    EXPECT_GT(insercion, 0);
 }
 
 // ---- Before the picker opens --------------------------------------------------------------------------
