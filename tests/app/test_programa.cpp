@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/ventanas/TAuxMenu.h"
+#include "nataldata/ventanas/TGeode.h"
+#include "shell/archivobmp.h"
+#include "shell/impresion.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/qt1252.h"
 #include "shell/interprete.h"
@@ -515,4 +519,56 @@ TEST_F(PaginaGrabada, LineasDeAspectoPesanLoMismoEnPantallaPapelYArchivo) {
         EXPECT_LT(pesos[i], 2.0 * pesos[0]) << destinos[i].que;
         EXPECT_GT(pesos[i], 0.5 * pesos[0]) << destinos[i].que;
     }
+}
+
+// ---- Where the program writes -------------------------------------------------------------------
+
+// A system-wide install: the program's folder is only read. The place tree,
+// the model lists, the printed page and the archived bitmap all end up in the
+// working folder, and the archived and printed pages carry no stray stamp.
+TEST_F(Programa, TodoLoEscritoVaALaCarpetaDeTrabajo) {
+    CalcularCartaDePrueba();
+    std::set<std::string> antes;
+    for (const auto& e : fs::directory_iterator(datos)) antes.insert(e.path().filename().string());
+    fs::permissions(datos, fs::perms::owner_read | fs::perms::owner_exec);
+
+    // The place picker builds its tree on first use.
+    ASSERT_NE(Geode, nullptr);
+    Geode->Preparar("Madrid");
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.tre"));
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.pai"));
+
+    // A wheel design typed into its box is added to the user's list.
+    ventana->Zodiaco->setEditText("4,1,2/1");
+    ConfirmarModeloLista(ControlPrincipal::Zodiaco);
+    std::string lista;
+    ASSERT_TRUE(LeerArchivo(trabajo / "zmodels.txt", lista));
+    EXPECT_NE(lista.find("4,1,2/1"), std::string::npos);
+
+    // The page archived as a 1500 x 1500 bitmap and printed to PDF.
+    const fs::path bmp = trabajo / "pagina.bmp";
+    ArchivarDibujoBMP(bmp.string(), 1500, 1500, 150);
+    OpcionesImpresora.AArchivoPDF = true;
+    OpcionesImpresora.ArchivoPDF = (trabajo / "pagina.pdf").string();
+    ImprimirPagina();
+    EXPECT_GT(fs::file_size(trabajo / "pagina.pdf"), 1000u);
+
+    fs::permissions(datos, fs::perms::owner_all);
+    std::set<std::string> despues;
+    for (const auto& e : fs::directory_iterator(datos)) despues.insert(e.path().filename().string());
+    EXPECT_EQ(despues, antes) << "something was written into the program's folder";
+
+    // No green stamp in the top-left corner of the archived page (it read "22", cut by the edge).
+    QImage imagen;
+    ASSERT_TRUE(imagen.load(QString::fromStdString(bmp.string())));
+    imagen.save(QString::fromStdString((CarpetaConstruccion() / "programa_archivo_1500.png").string()));
+    int verdes = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const QRgb p = imagen.pixel(x, y);
+            if (qGreen(p) > 100 && qRed(p) < 100 && qBlue(p) < 100) ++verdes;
+        }
+    EXPECT_EQ(verdes, 0);
+    fs::copy_file(trabajo / "pagina.pdf", CarpetaConstruccion() / "programa_pagina.pdf",
+                  fs::copy_options::overwrite_existing);
 }
