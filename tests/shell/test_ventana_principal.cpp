@@ -481,6 +481,7 @@ TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
             auto* f2 = dynamic_cast<TForm2*>(d);
             ASSERT_NE(f2, nullptr);
             EXPECT_TRUE(f2->Memo1->isVisible());
+            EXPECT_EQ(f2->windowTitle(), QString::fromUtf8("Fuente de Símbolos"));
             EXPECT_FALSE(f2->Insertar->isVisible());
             EXPECT_FALSE(f2->Borrar->isVisible());
             EXPECT_TRUE(f2->Memo1->toPlainText().startsWith(" Para obtener el dibujo correcto de los planetas"));
@@ -497,8 +498,9 @@ TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
     EXPECT_EQ(NombresVentanasCreadas(),
               (std::vector<QString>{"Form1", "Progreso", "MisGraph", "MLista", "GPSelector", "Geode", "Entretener",
                                     "AboutBox", "ListaWS", "Form2", "Form3", "Form4", "AuxMenu"}));
-    // The memo is hidden again and the buttons back.
+    // The memo is hidden again and the buttons and the caption back.
     EXPECT_FALSE(Form2->Memo1->isVisibleTo(Form2));
+    EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Editor de Desplazamientos"));
     EXPECT_TRUE(Form2->Insertar->isVisibleTo(Form2));
     DestruirVentanas();
 
