@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     // Qt adopts the user's locale; the program's files always use "." for decimals.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Cartabel"));
+    InstalarEspanolQt();
 
     ServiciosQt qt;
     TServiciosVentanas servicios(qt);

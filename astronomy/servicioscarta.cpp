@@ -47,6 +47,8 @@ void RegistroAhora(bool conLugar, TRegistroNatal& r) {
     r.DiaJuliano = ut;
     r.Nombre = "ahora";
     FechaATextos(ut - zona / 24.0, r.Fecha, r.Hora);
+    // The time field shows the time, not the column it was padded to.
+    r.Hora = Recortar(r.Hora);
     r.DifGMT = TextoZona(zona);
     r.DifGMT2.clear();
     r.Comentario = "generado por programa";
@@ -60,6 +62,7 @@ void RegistroAhora(bool conLugar, TRegistroNatal& r) {
 void RegistroParaSalirDelPaso(TRegistroNatal& r, double zona, double dia) {
     r.Nombre = "ahora";
     FechaATextos(dia, r.Fecha, r.Hora);
+    r.Hora = Recortar(r.Hora);
     r.DifGMT = TextoZona(zona);
     r.DifGMT2.clear();
     r.Comentario = "para salir del paso";

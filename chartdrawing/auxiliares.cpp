@@ -44,10 +44,13 @@ void MarcarTiempo(int tamano, int fila, std::uint32_t inicio, int x, int y, TDis
         l.Font.FijarSize(int(EscalarAPixeles(tamano)));
         l.Font.Color = ColorDeDispositivo(ColorHsb(0, 1, 0.75));
         l.TextOut(x, y + fila * l.TextHeight(texto), texto);
-    } else {
+    } else if (dispositivo.EsPantalla) {
+        // The unasked stamp is a screen aid: printed and archived pages stay
+        // clean, and nothing is drawn where the page edge would cut it.
         l.Font.FijarSize(7);
         l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.75));
-        l.TextOut(10, dispositivo.MargenSuperior - 10 - l.TextHeight(texto), texto);
+        const int arriba = dispositivo.MargenSuperior - 10 - l.TextHeight(texto);
+        if (arriba >= 0) l.TextOut(10, arriba, texto);
     }
     l.Font.Negrita = false;
     DispositivoActual = guardado;

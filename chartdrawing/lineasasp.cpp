@@ -54,7 +54,9 @@ void DibujarLineasAspecto(int cx, int cy, int radio, Lienzo& lienzo, std::span<c
             // A ruler relation is not recorded, so its reverse is still drawn.
             if (alfa != ArmonicoRegente) AnotarParTrazado(p.Codigo, q.Codigo);
 
-            lienzo.Pen.Ancho = DecimasMmAPixeles(r.Ancho);
+            // At most two pixels a tenth of a millimetre: on paper and in large
+            // bitmaps the chords keep the weight they have on screen.
+            lienzo.Pen.Ancho = PixelesLimitados(r.Ancho);
             lienzo.Pen.Color = ColorDeDispositivo(r.Color);
             lienzo.Pen.Estilo = EstiloPluma::Solida;
             const double t1 = (180.0 + p.Longitud - rho) * std::numbers::pi / 180.0;

@@ -296,7 +296,7 @@ void BuscarNodoGeo(bool insertar, int modo_bitacora, TArbolGeo& arbol, bool& enc
         lugar = nodo;
         if (modo_bitacora == 2) {
             char t[32];
-            std::snprintf(t, sizeof t, "%5d%3d-==-", nodo.Numero, r.leidos);
+            std::snprintf(t, sizeof t, "%6d %3d -==-", nodo.Numero, r.leidos);
             AvisarGeo(t);
         }
         return;
@@ -340,7 +340,8 @@ void BuscarNodoGeo(bool insertar, int modo_bitacora, TArbolGeo& arbol, bool& enc
     if (modo_bitacora == 2) {
         std::string m = NombreParaBitacora(nuevo.Nombre);
         if (m.size() < 30) m.resize(30, ' ');
-        m += RealATexto(4, 0, nuevo.Anterior) + RealATexto(4, 0, nuevo.Siguiente) + RealATexto(4, 0, nuevo.Numero);
+        // Record numbers pass 9999 in the shipped list: a blank keeps them apart.
+        for (const std::int32_t n : {nuevo.Anterior, nuevo.Siguiente, nuevo.Numero}) m += " " + RealATexto(5, 0, n);
         AvisarGeo(m);
     }
 }
@@ -625,10 +626,17 @@ bool BorrarLugar(TTablaPaises& tabla, TArbolGeo& arbol, TNodoGeo& lugar) {
 TArchivosGeo ArchivosGeo(const fs::path& carpeta_lugares, const fs::path& carpeta_trabajo, const std::string& fuente,
                          const std::string& arbol) {
     TArchivosGeo a;
-    a.Fuente = BuscarArchivo(carpeta_lugares, fuente);
-    a.Arbol = BuscarArchivo(carpeta_lugares, arbol);
-    a.Paises = BuscarArchivo(carpeta_lugares, "geo.pai");
-    a.Actualizaciones = BuscarArchivo(carpeta_lugares, "geo.upd");
+    // What the program writes lives in the working folder (the program's own
+    // folder may not be writable); a source the user keeps there comes first,
+    // the shipped one otherwise.
+    auto leido = [&](const std::string& nombre) {
+        return ExisteArchivo(carpeta_trabajo, nombre) ? BuscarArchivo(carpeta_trabajo, nombre)
+                                                      : BuscarArchivo(carpeta_lugares, nombre);
+    };
+    a.Fuente = leido(fuente);
+    a.Arbol = BuscarArchivo(carpeta_trabajo, arbol);
+    a.Paises = BuscarArchivo(carpeta_trabajo, "geo.pai");
+    a.Actualizaciones = leido("geo.upd");
     a.Temporal = BuscarArchivo(carpeta_trabajo, "geo.zil");
     return a;
 }

@@ -196,8 +196,10 @@ struct TArchivosGeo {
     fs::path Temporal;         // "geo.zil", in the working folder
 };
 
-// The files in the place folder (found regardless of letter case), the
-// temporary file in the working folder.
+// The place files, found regardless of letter case: the tree, the country
+// table and the temporary file in the working folder, where they are built;
+// the source and the updates from the working folder when it has them, else
+// from the place folder.
 TArchivosGeo ArchivosGeo(const fs::path& carpeta_lugares, const fs::path& carpeta_trabajo,
                          const std::string& fuente = "geo.dat", const std::string& arbol = "geo.tre");
 

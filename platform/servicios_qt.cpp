@@ -6,6 +6,14 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -66,9 +74,103 @@ int ResultadoDeBoton(QMessageBox::StandardButton b) {
     }
 }
 
+// Spanish text of each standard button; Qt's own catalogue leaves some of
+// them (and all of them when it is missing) in English.
+struct TextoBoton {
+    QDialogButtonBox::StandardButton boton;
+    const char* texto;
+};
+const TextoBoton kBotonesEspanol[] = {
+    {QDialogButtonBox::Ok, "Aceptar"},
+    {QDialogButtonBox::Cancel, "Cancelar"},
+    {QDialogButtonBox::Yes, "&Sí"},
+    {QDialogButtonBox::No, "&No"},
+    {QDialogButtonBox::YesToAll, "Sí a &todo"},
+    {QDialogButtonBox::NoToAll, "N&o a todo"},
+    {QDialogButtonBox::Abort, "&Abortar"},
+    {QDialogButtonBox::Retry, "&Reintentar"},
+    {QDialogButtonBox::Ignore, "&Ignorar"},
+    {QDialogButtonBox::Close, "&Cerrar"},
+    {QDialogButtonBox::Open, "&Abrir"},
+    {QDialogButtonBox::Save, "&Guardar"},
+    {QDialogButtonBox::SaveAll, "Guardar t&odo"},
+    {QDialogButtonBox::Discard, "&Descartar"},
+    {QDialogButtonBox::Apply, "A&plicar"},
+    {QDialogButtonBox::Reset, "&Restablecer"},
+    {QDialogButtonBox::RestoreDefaults, "&Valores predeterminados"},
+    {QDialogButtonBox::Help, "Ay&uda"},
+};
+
+// Dialogs are made inside Qt (file, printer and page set-up dialogs) as well
+// as here; catching them as they show reaches them all.
+class FiltroEspanol : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (e->type() == QEvent::Show && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            if (w->isWindow() && qobject_cast<QDialog*>(w)) TraducirBotonesEstandar(w);
+        }
+        return false;
+    }
+};
+
+QRect AreaPantalla(const QWidget* w) {
+    QScreen* pantalla = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 }  // namespace
 
-ServiciosQt::ServiciosQt() { reloj_.start(); }
+void TraducirBotonesEstandar(QWidget* dialogo) {
+    if (!dialogo) return;
+    QList<QDialogButtonBox*> cajas = dialogo->findChildren<QDialogButtonBox*>();
+    if (auto* propia = qobject_cast<QDialogButtonBox*>(dialogo)) cajas << propia;
+    for (QDialogButtonBox* caja : cajas)
+        for (const TextoBoton& t : kBotonesEspanol)
+            if (QPushButton* b = caja->button(t.boton)) b->setText(QString::fromUtf8(t.texto));
+    // Message boxes keep their standard buttons outside the button box's list
+    // of standard buttons in some styles; their role tells them apart.
+    if (auto* caja = qobject_cast<QMessageBox*>(dialogo))
+        for (const TextoBoton& t : kBotonesEspanol)
+            if (QAbstractButton* b = caja->button(static_cast<QMessageBox::StandardButton>(t.boton)))
+                b->setText(QString::fromUtf8(t.texto));
+}
+
+void InstalarEspanolQt() {
+    auto* app = QCoreApplication::instance();
+    if (!app || app->property("cartabelEspanol").toBool()) return;
+    app->setProperty("cartabelEspanol", true);
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogo : {"qtbase_es", "qt_es"}) {
+        auto* traductor = new QTranslator(app);
+        if (traductor->load(QString::fromLatin1(catalogo), carpeta))
+            QCoreApplication::installTranslator(traductor);
+        else
+            delete traductor;
+    }
+    app->installEventFilter(new FiltroEspanol(app));
+}
+
+int AnchoParaTexto(const QWidget* dialogo, const QString& titulo, const QString& texto) {
+    const QFontMetrics letra(dialogo ? dialogo->font() : QApplication::font());
+    // The title bar also holds the window's icon and buttons.
+    const int paraTitulo = letra.horizontalAdvance(titulo) + 160;
+    int paraTexto = 0;
+    for (const QString& linea : texto.split(QLatin1Char('\n'))) paraTexto = std::max(paraTexto, letra.horizontalAdvance(linea));
+    paraTexto += 60;
+    const int maximo = AreaPantalla(dialogo).width() * 9 / 10;
+    return std::min(std::max({paraTitulo, paraTexto, 240}), maximo);
+}
+
+ServiciosQt::ServiciosQt() : carpetaDialogos_(QDir::currentPath()) { reloj_.start(); }
+
+QString ServiciosQt::RutaPropuesta(const std::string& nombre) const {
+    // Only the proposed name is kept: the dialog opens in the working folder
+    // or where the user last chose, never in the program's own folder.
+    const QString solo = QFileInfo(AQString(nombre)).fileName();
+    return solo.isEmpty() ? carpetaDialogos_ : QDir(carpetaDialogos_).filePath(solo);
+}
 
 int ServiciosQt::Mensaje(const std::string& texto, TipoMensaje tipo, int botones) {
     QMessageBox::StandardButtons b;
@@ -88,16 +190,35 @@ int ServiciosQt::Mensaje(const std::string& texto, TipoMensaje tipo, int botones
         case TipoMensaje::Confirmacion: icono = QMessageBox::Question; break;
     }
     QMessageBox caja(icono, kTitulo, AQString(texto), b, Padre());
+    TraducirBotonesEstandar(&caja);
+    // A long line is not wrapped into a narrow column: the box takes its width.
+    caja.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label{min-width: %1px;}")
+                           .arg(std::min(AnchoParaTexto(&caja, kTitulo, AQString(texto)) - 60,
+                                         AreaPantalla(&caja).width() * 3 / 4)));
     int r = caja.exec();
     return ResultadoDeBoton(static_cast<QMessageBox::StandardButton>(r));
 }
 
 bool ServiciosQt::PedirTexto(const std::string& titulo, const std::string& pregunta, std::string& valor) {
-    bool ok = false;
-    QString r = QInputDialog::getText(Padre(), AQString(titulo), AQString(pregunta), QLineEdit::Normal,
-                                      AQString(valor), &ok);
-    if (!ok) return false;
-    valor = DeQString(r);
+    QDialog dialogo(Padre());
+    dialogo.setWindowTitle(AQString(titulo));
+    auto* caja = new QVBoxLayout(&dialogo);
+    auto* etiqueta = new QLabel(AQString(pregunta));
+    auto* campo = new QLineEdit(AQString(valor));
+    campo->setObjectName(QStringLiteral("valor"));
+    caja->addWidget(etiqueta);
+    caja->addWidget(campo);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    caja->addWidget(botones);
+    TraducirBotonesEstandar(&dialogo);
+    // Titles that explain the syntax are long: the box is as wide as its texts.
+    const int ancho = std::max(AnchoParaTexto(&dialogo, AQString(titulo), AQString(pregunta)),
+                               AnchoParaTexto(&dialogo, QString(), AQString(valor)));
+    dialogo.resize(ancho, dialogo.sizeHint().height());
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    valor = DeQString(campo->text());
     return true;
 }
 
@@ -124,6 +245,14 @@ char ServiciosQt::Elegir(const std::string& asunto, const std::string& items) {
     QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     caja->addWidget(botones);
+    TraducirBotonesEstandar(&dialogo);
+    // Every item in view where the screen allows, the caption uncut.
+    const QRect area = AreaPantalla(&dialogo);
+    const QSize lista_ = lista->sizeHint();
+    const int ancho = std::min(std::max(lista_.width() + 60, AnchoParaTexto(&dialogo, dialogo.windowTitle(), QString())),
+                               area.width() * 9 / 10);
+    const int alto = std::min(lista_.height() + botones->sizeHint().height() + 50, area.height() * 9 / 10);
+    dialogo.resize(ancho, alto);
     if (dialogo.exec() != QDialog::Accepted) return 0;
     int elegido = grupo->checkedId();
     return elegido < 0 ? 0 : opciones[std::size_t(elegido)].letra;
@@ -149,15 +278,19 @@ QString ServiciosQt::FiltroQt(const std::string& filtro1252) {
 }
 
 bool ServiciosQt::DialogoAbrir(const std::string& titulo, const std::string& filtro, std::string& nombre) {
-    QString r = QFileDialog::getOpenFileName(Padre(), AQString(titulo), AQString(nombre), FiltroQt(filtro));
+    QString r = QFileDialog::getOpenFileName(Padre(), AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro),
+                                             nullptr, QFileDialog::DontUseNativeDialog);
     if (r.isEmpty()) return false;
+    carpetaDialogos_ = QFileInfo(r).absolutePath();
     nombre = DeQString(r);
     return true;
 }
 
 bool ServiciosQt::DialogoGuardar(const std::string& titulo, const std::string& filtro, std::string& nombre) {
-    QString r = QFileDialog::getSaveFileName(Padre(), AQString(titulo), AQString(nombre), FiltroQt(filtro));
+    QString r = QFileDialog::getSaveFileName(Padre(), AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro),
+                                             nullptr, QFileDialog::DontUseNativeDialog);
     if (r.isEmpty()) return false;
+    carpetaDialogos_ = QFileInfo(r).absolutePath();
     nombre = DeQString(r);
     return true;
 }

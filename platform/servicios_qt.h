@@ -7,6 +7,19 @@
 #include <QString>
 #include <string>
 
+class QApplication;
+class QWidget;
+
+// Makes Qt speak Spanish: loads Qt's own Spanish translations and, on every
+// dialog shown, gives each standard button its Spanish text where Qt left it
+// in English. Call once, after the application object exists.
+void InstalarEspanolQt();
+// The Spanish text of the standard buttons in `dialogo` and its children.
+void TraducirBotonesEstandar(QWidget* dialogo);
+// The width a dialog needs to show `texto` on one line and `titulo` in its
+// title bar, limited to nine tenths of the screen.
+int AnchoParaTexto(const QWidget* dialogo, const QString& titulo, const QString& texto);
+
 class ServiciosQt : public Servicios {
 public:
     ServiciosQt();
@@ -30,7 +43,14 @@ public:
     // offered in upper and lower case, since the original's names were of any case.
     static QString FiltroQt(const std::string& filtro1252);
 
+    // Where the next file dialog opens: the working folder at start, then the
+    // folder of the last file the user chose.
+    const QString& CarpetaDialogos() const { return carpetaDialogos_; }
+
 private:
+    QString RutaPropuesta(const std::string& nombre) const;
+
     QElapsedTimer reloj_;
+    QString carpetaDialogos_;
     int cursoresOcupados_ = 0;
 };

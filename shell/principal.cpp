@@ -86,6 +86,11 @@ bool creado = false;
 
 fs::path RutaDeDatos(const std::string& nombre) { return fs::path(RutaEnCarpetaDatos(nombre)); }
 
+// A list the user may change: the working folder's copy, else the shipped one.
+fs::path RutaDeLista(const std::string& nombre) {
+    return ExisteArchivo(CarpetaTrabajo(), nombre) ? BuscarArchivo(CarpetaTrabajo(), nombre) : RutaDeDatos(nombre);
+}
+
 }  // namespace
 
 void IniciarValoresPrincipal() {
@@ -122,7 +127,7 @@ void ProbarArchivosMarca() {
 std::vector<std::string> CargarListaModelos(const std::string& archivo, const std::string& defecto) {
     std::vector<std::string> lista;
     std::string contenido;
-    if (LeerArchivo(RutaDeDatos(archivo), contenido))
+    if (LeerArchivo(RutaDeLista(archivo), contenido))
         for (const std::string& linea : DividirLineas(contenido))
             if (!Recortar(linea).empty()) lista.push_back(linea);
     if (lista.empty()) lista.push_back(defecto);
@@ -131,7 +136,8 @@ std::vector<std::string> CargarListaModelos(const std::string& archivo, const st
 
 bool GuardarListaModelos(const std::string& archivo, const std::vector<std::string>& elementos) {
     try {
-        EscritorTexto escritor(RutaDeDatos(archivo));
+        // Written where the user's files live, never into the program's folder.
+        EscritorTexto escritor(BuscarArchivo(CarpetaTrabajo(), archivo));
         for (const std::string& e : elementos) escritor.EscribirLinea(e);
         return escritor.Cerrar();
     } catch (const std::exception&) {

@@ -149,10 +149,10 @@ void CrearPrincipal();
 // Sets SinAmarillo, ModoAlumnos and ModoBarkin from the marker files of the working folder.
 void ProbarArchivosMarca();
 
-// The non-empty lines of a model list of the data folder, or {defecto} when
-// there are none (also when the file is absent).
+// The non-empty lines of a model list (the working folder's, else the data
+// folder's), or {defecto} when there are none (also when the file is absent).
 std::vector<std::string> CargarListaModelos(const std::string& archivo, const std::string& defecto);
-// Rewrites a model list of the data folder with the items; false when it cannot be written.
+// Rewrites a model list in the working folder with the items; false when it cannot be written.
 bool GuardarListaModelos(const std::string& archivo, const std::vector<std::string>& elementos);
 
 // The start-up models: harmonic colours, catalogues, harmonic points, point

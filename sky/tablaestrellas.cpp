@@ -54,7 +54,11 @@ bool CargarTablaEstrellas(const std::string& archivo) {
 }
 
 void CargarListaModelos(std::vector<std::string>& items, const std::string& archivo, const std::string& defecto) {
-    if (!LeerLineas(std::filesystem::path(RutaEnCarpetaDatos(archivo)), items)) items.clear();
+    // The user's lists live in the working folder; the shipped ones in the data folder.
+    const std::filesystem::path ruta = ExisteArchivo(CarpetaTrabajo(), archivo)
+                                           ? BuscarArchivo(CarpetaTrabajo(), archivo)
+                                           : std::filesystem::path(RutaEnCarpetaDatos(archivo));
+    if (!LeerLineas(ruta, items)) items.clear();
     if (items.empty()) items.push_back(defecto);
 }
 

@@ -46,7 +46,7 @@ QChar Acelerador(const QString& t) {
 
 TAuxMenu::TAuxMenu(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("AuxMenu"));
-    setWindowTitle(QStringLiteral("AuxMenu"));
+    setWindowTitle(QString::fromUtf8("Menú"));
 
     pull = new QGroupBox(this);
     pull->setObjectName(QStringLiteral("pull"));
@@ -148,6 +148,8 @@ int TAuxMenu::Ejecutar() {
 
 int TAuxMenu::MostrarOpciones(const std::string& pregunta, const std::vector<std::string>& items, bool mostrarEsc) {
     pull->setTitle(AQString(pregunta));
+    // The title bar says what is being chosen, as the frame does.
+    setWindowTitle(AQString(pregunta).isEmpty() ? QString::fromUtf8("Menú") : AQString(pregunta));
     LlenarItems(items);
     MostrarMenu(static_cast<int>(items.size()), mostrarEsc);
     return elegido_;
@@ -157,6 +159,7 @@ int TAuxMenu::ElegirArmonicoConOrbe(std::string& orbe) {
     std::vector<std::string> items;
     for (int k = 1; k <= 24; ++k) items.push_back(std::to_string(k));
     pull->setTitle(QStringLiteral("Seleccione el Armonico"));
+    setWindowTitle(QString::fromUtf8("Seleccione el Armónico"));
     LlenarItems(items);
     const QFontMetrics fm(font());
     const int altoLetra = std::abs(QFontInfo(font()).pixelSize());

@@ -14,7 +14,7 @@ TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Form4"));
+    setWindowTitle(QString::fromUtf8("Visor de Gráficos"));
 
     // A white picture as large as the screen, drawn on with a white brush and pen.
     QSize pantalla(800, 600);

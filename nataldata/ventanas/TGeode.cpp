@@ -115,6 +115,10 @@ TGeode::TGeode(QWidget* padre) : QDialog(padre) {
     todo->addLayout(fila3);
     todo->addWidget(ListaGeo, 1);
     ListaGeo->verticalHeader()->setDefaultSectionSize(QFontMetrics(ListaGeo->font()).height() + 8);
+    // The page of rows fills the window however large it is placed: the rows
+    // share the height, the place names take the spare width.
+    ListaGeo->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ListaGeo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     connect(Leader, &QLineEdit::textChanged, this, [this] { LeaderChange(); });
     connect(Ok, &QPushButton::clicked, this, [this] { ElegirEste(); });

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -183,9 +184,15 @@ TForm1::TForm1(QWidget* padre) : QMainWindow(padre) {
 
     CrearControlesDatos();
     CrearPanelArmonograma();
-    SoportaImagen = new QFrame(centro_);
+    // The square is fixed from the screen at start; in a smaller window the
+    // panel scrolls rather than cutting the page.
+    auto* desplazable = new QScrollArea(centro_);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(false);
+    SoportaImagen = desplazable;
     SoportaImagen->setObjectName(QStringLiteral("SoportaImagen"));
-    Imagen = new TImagen(SoportaImagen);
+    Imagen = new TImagen;
+    desplazable->setWidget(Imagen);
     CrearMenu();
 
     controles_ = {
@@ -214,6 +221,7 @@ TForm1::TForm1(QWidget* padre) : QMainWindow(padre) {
     rejilla_ = std::make_unique<RejillaTabla>(DHWhat);
 
     Disponer();
+    FijarTamanoMinimo();
     Conectar();
 
     VistaPrincipal = this;
@@ -619,6 +627,20 @@ void TForm1::Disponer() {
     const int alto = std::max(centro_->height(), DatosNatales->sizeHint().height());
     DatosNatales->setGeometry(0, 0, AnchoColumnaDatos, alto);
     DatosHarmo->setGeometry(0, 0, std::max(centro_->width(), 400), alto);
+    if (panel_.isValid()) {
+        // The panel never reaches past the window: what does not fit scrolls.
+        const int ancho = std::max(60, std::min(panel_.width(), centro_->width() - panel_.left()));
+        const int altoPanel = std::max(60, std::min(panel_.height(), centro_->height() - panel_.top()));
+        SoportaImagen->setGeometry(panel_.left(), panel_.top(), ancho, altoPanel);
+    }
+}
+
+void TForm1::FijarTamanoMinimo() {
+    // Enough for the whole field column and a strip of the page beside it.
+    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int altoUtil = pantalla ? pantalla->availableGeometry().height() : 768;
+    const int alto = DatosNatales->sizeHint().height() + menuBar()->sizeHint().height();
+    setMinimumSize(AnchoColumnaDatos + 160, std::min(alto, altoUtil - 40));
 }
 
 void TForm1::PrepararSuperficie() {
@@ -631,12 +653,14 @@ void TForm1::PrepararSuperficie() {
         altoVentana - style()->pixelMetric(QStyle::PM_TitleBarHeight) - menuBar()->sizeHint().height();
     const TRect r = DistribuirPanelImagen(AnchoDatosNatales(), util.width(), util.height(), altoCliente,
                                           Nombre->sizeHint().height(), altoVentana);
-    SoportaImagen->setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    panel_ = QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    SoportaImagen->setGeometry(panel_);
     const int lado = LadoImagenCuadrada(r.Right - r.Left, r.Bottom - r.Top);
     ProbarColor("zil.zil");
     CrearPaleta(ArchivoPaleta);
     Imagen->CrearMapa(lado);
-    Imagen->setGeometry(0, 0, lado, lado);
+    Imagen->resize(lado, lado);
+    Disponer();
 }
 
 void TForm1::FormResize() {

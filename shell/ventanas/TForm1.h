@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <memory>
@@ -184,6 +185,7 @@ protected:
 
 private:
     void CrearControlesDatos();
+    void FijarTamanoMinimo();
     void CrearPanelArmonograma();
     void CrearMenu();
     void Conectar();
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<TRejillaTextos> rejilla_;
     QWidget* centro_ = nullptr;
     bool cerrando_ = false;  // the exit question was answered: closing goes on
+    QRect panel_;            // the image panel as laid out from the screen at start
 };
 
 extern TForm1* Form1;

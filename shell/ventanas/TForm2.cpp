@@ -79,7 +79,11 @@ bool TForm2::AvisoFuenteAstro() {
     Memo1->setPlainText(lineas.join(QLatin1Char('\n')));
     StringGrid1->setVisible(false);
     Memo1->setVisible(true);
+    // The notice borrows the window: its caption says what it is about.
+    const QString titulo = windowTitle();
+    setWindowTitle(QString::fromUtf8("Fuente de Símbolos"));
     if (exec() == QDialog::Accepted) ConfirmarFuenteInstalada();
+    setWindowTitle(titulo);
     Memo1->setVisible(false);
     StringGrid1->setVisible(true);
     Insertar->setVisible(true);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/ventanas/TAuxMenu.h"
+#include "nataldata/ventanas/TGeode.h"
+#include "shell/archivobmp.h"
+#include "shell/impresion.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/qt1252.h"
 #include "shell/interprete.h"
@@ -472,4 +476,100 @@ TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
         // The bottom right corner of the page stays empty.
         EXPECT_FALSE(entintado(790, 790, 5));
     }
+}
+
+// ---- Line weights on every target ---------------------------------------------------------------
+
+// Aspect lines weigh the same against the wheel on screen, on paper and in an
+// archived bitmap: the heaviest chord inside the zodiac ring, as a part of the
+// ring's inner radius.
+TEST_F(PaginaGrabada, LineasDeAspectoPesanLoMismoEnPantallaPapelYArchivo) {
+    struct Destino {
+        const char* que;
+        int ancho, alto, ppp;
+        int tipo;  // 0 screen, 1 printer, 2 bitmap
+    };
+    const Destino destinos[] = {
+        {"pantalla", 900, 900, 96, 0},
+        {"papel A4 a 1200 ppp", 9917, 14033, 1200, 1},
+        {"archivo 1500x1500 a 150 ppp", 1500, 1500, 150, 2},
+    };
+    std::vector<double> pesos;
+    for (const Destino& d : destinos) {
+        LienzoGrabador l(d.ancho, d.alto, d.ppp);
+        TDispositivo dispositivo;
+        if (d.tipo == 0) PrepararDispositivoPantalla(dispositivo, l, d.ancho);
+        else if (d.tipo == 1) PrepararImpresora(dispositivo, l, false);
+        else PrepararDispositivoMapaBits(dispositivo, l, d.ancho, d.alto, d.ppp);
+        const TDispositivo antes = DispositivoActual;
+        DispositivoActual = dispositivo;
+        DibujarPaginaActual();
+        DispositivoActual = antes;
+        const Rueda r{double(GeometriaFigura.CentroX), double(GeometriaFigura.CentroY), GeometriaFigura.Rotacion};
+        const double interior = GeometriaFigura.RadioInterior;
+        int mas = 0;
+        for (const Segmento& s : Segmentos(l))
+            if (r.Radio(s.x1, s.y1) < 0.95 * interior && r.Radio(s.x2, s.y2) < 0.95 * interior)
+                mas = std::max(mas, s.ancho);
+        ASSERT_GT(mas, 0) << d.que;
+        pesos.push_back(mas / interior);
+    }
+    // On paper they came out 2.3 times heavier than on screen (24 pixels at 1200 dots per inch).
+    // A bitmap keeps whole pixels, so some rounding remains.
+    for (std::size_t i = 1; i < pesos.size(); ++i) {
+        EXPECT_LT(pesos[i], 2.0 * pesos[0]) << destinos[i].que;
+        EXPECT_GT(pesos[i], 0.5 * pesos[0]) << destinos[i].que;
+    }
+}
+
+// ---- Where the program writes -------------------------------------------------------------------
+
+// A system-wide install: the program's folder is only read. The place tree,
+// the model lists, the printed page and the archived bitmap all end up in the
+// working folder, and the archived and printed pages carry no stray stamp.
+TEST_F(Programa, TodoLoEscritoVaALaCarpetaDeTrabajo) {
+    CalcularCartaDePrueba();
+    std::set<std::string> antes;
+    for (const auto& e : fs::directory_iterator(datos)) antes.insert(e.path().filename().string());
+    fs::permissions(datos, fs::perms::owner_read | fs::perms::owner_exec);
+
+    // The place picker builds its tree on first use.
+    ASSERT_NE(Geode, nullptr);
+    Geode->Preparar("Madrid");
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.tre"));
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.pai"));
+
+    // A wheel design typed into its box is added to the user's list.
+    ventana->Zodiaco->setEditText("4,1,2/1");
+    ConfirmarModeloLista(ControlPrincipal::Zodiaco);
+    std::string lista;
+    ASSERT_TRUE(LeerArchivo(trabajo / "zmodels.txt", lista));
+    EXPECT_NE(lista.find("4,1,2/1"), std::string::npos);
+
+    // The page archived as a 1500 x 1500 bitmap and printed to PDF.
+    const fs::path bmp = trabajo / "pagina.bmp";
+    ArchivarDibujoBMP(bmp.string(), 1500, 1500, 150);
+    OpcionesImpresora.AArchivoPDF = true;
+    OpcionesImpresora.ArchivoPDF = (trabajo / "pagina.pdf").string();
+    ImprimirPagina();
+    EXPECT_GT(fs::file_size(trabajo / "pagina.pdf"), 1000u);
+
+    fs::permissions(datos, fs::perms::owner_all);
+    std::set<std::string> despues;
+    for (const auto& e : fs::directory_iterator(datos)) despues.insert(e.path().filename().string());
+    EXPECT_EQ(despues, antes) << "something was written into the program's folder";
+
+    // No green stamp in the top-left corner of the archived page (it read "22", cut by the edge).
+    QImage imagen;
+    ASSERT_TRUE(imagen.load(QString::fromStdString(bmp.string())));
+    imagen.save(QString::fromStdString((CarpetaConstruccion() / "programa_archivo_1500.png").string()));
+    int verdes = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const QRgb p = imagen.pixel(x, y);
+            if (qGreen(p) > 100 && qRed(p) < 100 && qBlue(p) < 100) ++verdes;
+        }
+    EXPECT_EQ(verdes, 0);
+    fs::copy_file(trabajo / "pagina.pdf", CarpetaConstruccion() / "programa_pagina.pdf",
+                  fs::copy_options::overwrite_existing);
 }

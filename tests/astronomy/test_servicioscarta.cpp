@@ -45,7 +45,7 @@ TEST(ServiciosCarta, RegistroAhoraConRelojYZonaDelSistema) {
         RegistroAhora(true, r);
         EXPECT_EQ(r.Nombre, "ahora");
         EXPECT_EQ(r.DifGMT, c.difGMT);
-        EXPECT_NE(r.Hora.find(c.hora), std::string::npos) << r.Hora;
+        EXPECT_EQ(r.Hora.rfind(c.hora, 0), 0u) << "'" << r.Hora << "' starts with a blank";
         EXPECT_DOUBLE_EQ(r.DiaJuliano, 36160.5);
         EXPECT_FLOAT_EQ(r.ZonaNum, static_cast<float>(-c.zonaEste));
         EXPECT_EQ(r.Comentario, "generado por programa");

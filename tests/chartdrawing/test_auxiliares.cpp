@@ -37,6 +37,7 @@ protected:
 
 TEST_F(Auxiliares, TimeStampAboveTheTopMarginInGreen) {
     servicios.TicksFijos = 1500;
+    dispositivo.EsPantalla = 1;
     dispositivo.MargenSuperior = 50;
     MarcarTiempo(16, 0, 1000, 400, 50, dispositivo);
     ASSERT_EQ(g.Contar("TextOut"), 1);
@@ -48,6 +49,29 @@ TEST_F(Auxiliares, TimeStampAboveTheTopMarginInGreen) {
     EXPECT_EQ(t->Args[0], 10);
     EXPECT_EQ(t->Args[1], 50 - 10 - 9);  // 7 points are 9 pixels at 96 dots per inch
     EXPECT_EQ(Rgb(t->Brush.Color), 0xFFFFFFu);
+}
+
+TEST_F(Auxiliares, UnaskedTimeStampNeverOnPaperOrFilesNorCutByTheEdge) {
+    servicios.TicksFijos = 24;
+    struct Caso {
+        const char* que;
+        int pantalla, impresora, mapa, margen;
+    };
+    const Caso casos[] = {
+        {"printed page", 0, 1, 0, 200},
+        {"archived bitmap", 0, 0, 1, 19},
+        {"screen with no room above the margin", 1, 0, 0, 0},
+        {"screen, text would straddle the edge", 1, 0, 0, 12},
+    };
+    for (const Caso& c : casos) {
+        g.Llamadas.clear();
+        dispositivo.EsPantalla = std::uint8_t(c.pantalla);
+        dispositivo.EsImpresora = std::uint8_t(c.impresora);
+        dispositivo.EsMapaBits = std::uint8_t(c.mapa);
+        dispositivo.MargenSuperior = c.margen;
+        MarcarTiempo(16, 0, 0, 400, c.margen, dispositivo);
+        EXPECT_EQ(g.Contar("TextOut"), 0) << c.que;
+    }
 }
 
 TEST_F(Auxiliares, TimeStampWhereThePageAsksWithTheLetterT) {

@@ -60,7 +60,8 @@ protected:
 
 TEST_F(VentanaEleccion, ElegirLaSegundaOpcion) {
     CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
-        EXPECT_EQ(m->windowTitle(), QStringLiteral("AuxMenu"));
+        // The title bar names the menu, never the class.
+        EXPECT_EQ(m->windowTitle(), QStringLiteral("Seleccione Estadistica"));
         EXPECT_EQ(m->pull->title(), QStringLiteral("Seleccione Estadistica"));
         ASSERT_EQ(m->Items().size(), 2u);
         EXPECT_EQ(m->Items()[0]->text(), QStringLiteral("&z:Cancelar"));

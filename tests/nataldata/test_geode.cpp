@@ -365,6 +365,12 @@ TEST_F(GeodePrueba, CapturaDeLaVentana) {
     const fs::path png = fs::current_path() / "TGeode.png";
     EXPECT_TRUE(geode->grab().save(QString::fromStdString(png.string())));
     EXPECT_GT(fs::file_size(png), 1000u);
+    // The grid's rows and columns fill the table, not a corner of it.
+    QTableWidget* t = geode->ListaGeo;
+    const int ultima = t->rowCount() - 1;
+    EXPECT_GE(t->rowViewportPosition(ultima) + t->rowHeight(ultima), t->viewport()->height() - t->rowCount());
+    EXPECT_GE(t->columnViewportPosition(4) + t->columnWidth(4), t->viewport()->width() - 2);
+    EXPECT_GT(t->height(), geode->height() / 2);
     AnchoPanelDatos = panel;
     AnchoClientePrincipal = ancho;
     AltoClientePrincipal = alto;

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "foundations/utilidades.h"
 #include "nataldata/bitacora.h"
@@ -559,6 +560,35 @@ TEST_F(CarpetaGeo, ReconstruccionConActualizacionesYPaises) {
     EXPECT_EQ(bitacora.Lineas().front(), "  40.417  -3.700 Madrid");
 }
 
+TEST_F(CarpetaGeo, ElArbolSeConstruyeEnLaCarpetaDeTrabajoSinTocarLaDelPrograma) {
+    // A system-wide install: the shipped source sits in a folder nobody may write.
+    const fs::path programa = carpeta / "programa";
+    const fs::path trabajo = carpeta / "trabajo";
+    fs::create_directories(programa);
+    fs::create_directories(trabajo);
+    {
+        std::ofstream f(programa / "geo.dat", std::ios::binary);
+        f << "40:25N 3:42W Madrid [ES/-1]\r\n45:45N 4:51E Lyon [FR/-1]\r\n";
+    }
+    fs::permissions(programa, fs::perms::owner_read | fs::perms::owner_exec);
+    const TArchivosGeo a = ArchivosGeo(programa, trabajo);
+    EXPECT_EQ(a.Fuente.parent_path(), programa);
+    TTablaPaises tabla;
+    EXPECT_EQ(ReconstruirArbolGeo(a, tabla), 2);
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.tre"));
+    EXPECT_TRUE(fs::is_regular_file(trabajo / "geo.pai"));
+    EXPECT_EQ(HayQueReconstruir(a), EstadoFuenteGeo::Vigente);
+    fs::permissions(programa, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(programa / "geo.tre"));
+
+    // A source of the user's own in the working folder takes the shipped one's place.
+    {
+        std::ofstream f(trabajo / "geo.dat", std::ios::binary);
+        f << "41:23N 2:10E Barcelona [ES/-1]\r\n";
+    }
+    EXPECT_EQ(ArchivosGeo(programa, trabajo).Fuente, trabajo / "geo.dat");
+}
+
 TEST_F(CarpetaGeo, ElPaisDelArchivoDePaisesImponeSuHuso) {
     Escribir("geo.pai", "   99   2.000 ES\r\n");
     Escribir("geo.dat", "40:25N 3:42W Madrid [ES/-1]\r\n");
@@ -609,6 +639,20 @@ TEST_F(CarpetaGeo, ElArchivoDistribuidoSeReconstruyeYTodoLugarSeEncuentra) {
     const TNodoGeo madrid = Buscar(arbol, "Madrid", encontrado);
     EXPECT_EQ(madrid.Pais, "ES");
     EXPECT_FLOAT_EQ(madrid.Huso, -1.0f);
+
+    // The log's insertion lines: name, then three record numbers kept apart
+    // although they pass 9999 ("Nakama 158331583215859" ran them together).
+    int insercion = 0;
+    for (const std::string& linea : BitacoraCompartida().Lineas()) {
+        if (linea.size() <= 30 || linea.find('.') != std::string::npos) continue;
+        ++insercion;
+        std::istringstream resto(linea.substr(30));
+        std::vector<long> numeros;
+        for (long v; resto >> v;) numeros.push_back(v);
+        ASSERT_EQ(numeros.size(), 3u) << linea;
+        for (long v : numeros) EXPECT_LE(v, n + 2) << linea;
+    }
+    EXPECT_GT(insercion, 0);
 }
 
 // ---- Before the picker opens --------------------------------------------------------------------------

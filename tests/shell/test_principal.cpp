@@ -32,8 +32,23 @@ TEST_F(Principal, ListaDeModelosSeLeeYSeReescribeConCRLF) {
     // Found regardless of letter case; blank lines are no items.
     Escribir(datos / "ZMODELS.TXT", "4,1,2/1\r\n\r\n5,6,3/1,M,H,1\n");
     EXPECT_EQ(CargarListaModelos("zmodels.txt", "x"), (std::vector<std::string>{"4,1,2/1", "5,6,3/1,M,H,1"}));
+    // The shipped list stays; the user's list goes to the working folder and is read from there.
     ASSERT_TRUE(GuardarListaModelos("zmodels.txt", {"a", "b"}));
-    EXPECT_EQ(Leer(datos / "ZMODELS.TXT"), "a\r\nb\r\n");
+    EXPECT_EQ(Leer(datos / "ZMODELS.TXT"), "4,1,2/1\r\n\r\n5,6,3/1,M,H,1\n");
+    EXPECT_EQ(Leer(trabajo / "zmodels.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(CargarListaModelos("zmodels.txt", "x"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(Principal, LasListasDistribuidasOfrecenLosModelosDeEjemplo) {
+    // The lists a new user finds in the working folder: the defaults first.
+    for (const char* nombre : {"zmodels.txt", "amodels.txt"}) {
+        std::string contenido;
+        ASSERT_TRUE(LeerArchivo(fs::path(CARTABEL_DATA_DIR) / "trabajo" / nombre, contenido)) << nombre;
+        Escribir(trabajo / nombre, contenido);
+    }
+    EXPECT_EQ(CargarListaModelos("zmodels.txt", "x"),
+              (std::vector<std::string>{"5,2,3/M,1", "4,1,2/1", "5,6,3/1,M,H,1", "4,6,3/1,2,3,4,5,6,7"}));
+    EXPECT_EQ(CargarListaModelos("amodels.txt", "x"), (std::vector<std::string>{"clasico", "moderno", "x7,x8,x9", "7,8,9"}));
 }
 
 TEST_F(Principal, TablaHarmonicLeeLasLineasQueHay) {

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "astronomy/carta.h"
@@ -194,16 +196,44 @@ TEST_F(VentanaPrincipal, MenusEnSuOrdenConLosValoresEnElTitulo) {
     EXPECT_FALSE(f->PantallaenColor1->isChecked());
 }
 
+TEST_F(VentanaPrincipal, EnSuTamanoMinimoMuestraLosCamposYDesplazaLaPagina) {
+    TForm1* f = Crear();
+    f->showMaximized();
+    QTest::qWait(30);
+    f->showNormal();
+    f->resize(200, 100);  // what a restore without a minimum gave
+    QTest::qWait(30);
+    EXPECT_GE(f->width(), f->minimumWidth());
+    EXPECT_EQ(f->size(), f->minimumSize());
+    // The whole field column is in view...
+    EXPECT_GE(f->centralWidget()->height(), f->DatosNatales->sizeHint().height() - 2);
+    EXPECT_GE(f->centralWidget()->width(), f->DatosNatales->width());
+    EXPECT_TRUE(f->DatosNatales->isVisible());
+    // ...and the page beside it scrolls instead of being cut.
+    auto* panel = qobject_cast<QScrollArea*>(f->SoportaImagen);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_LE(panel->geometry().right(), f->centralWidget()->width());
+    EXPECT_LT(panel->viewport()->width(), f->Imagen->width());
+    EXPECT_GT(panel->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(panel->verticalScrollBar()->maximum(), 0);
+    panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum());
+    EXPECT_LT(f->Imagen->y(), 0);
+    EXPECT_TRUE(f->grab().save(QString::fromStdString((CarpetaConstruccion() / "ventana_minima.png").string())));
+}
+
 TEST_F(VentanaPrincipal, RetratoDeLaVentana) {
     Escribir(datos / "Harmonic.txt", "3\n11530 7\n20000 8\n51200 9\n");
     TForm1* f = Crear();
     f->showMaximized();
     QTest::qWait(50);
-    // The side of the square bitmap fits the panel, which fits the window.
-    EXPECT_EQ(LadoPantalla, f->SoportaImagen->width());
-    EXPECT_EQ(f->SoportaImagen->width(), f->SoportaImagen->height());
+    // The square bitmap is the panel's page; the panel fits the window.
+    EXPECT_EQ(LadoPantalla, f->Imagen->width());
+    EXPECT_EQ(f->Imagen->width(), f->Imagen->height());
+    EXPECT_LE(f->SoportaImagen->width(), LadoPantalla);
     EXPECT_GE(f->SoportaImagen->x(), f->DatosNatales->width());
     EXPECT_LE(f->SoportaImagen->geometry().bottom(), f->centralWidget()->height());
+    EXPECT_LE(f->SoportaImagen->geometry().right(), f->centralWidget()->width());
     EXPECT_EQ(NumPuntosHarmonic, 3);
     const fs::path ruta = CarpetaConstruccion() / "ventana_principal.png";
     EXPECT_TRUE(f->grab().save(QString::fromStdString(ruta.string())));
@@ -385,17 +415,19 @@ TEST_F(VentanaPrincipal, ListasDeModelos) {
     QTest::keyClicks(f->Zodiaco->lineEdit(), "4, 6,3");
     // Typing follows the box but adds nothing yet.
     EXPECT_EQ(DisenoRueda, "4, 6,3");
-    EXPECT_FALSE(fs::exists(datos / "zmodels.txt"));
+    EXPECT_FALSE(fs::exists(trabajo / "zmodels.txt"));
     EXPECT_EQ(f->Zodiaco->count(), 1);
     QTest::keyClick(f->Zodiaco->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(Leer(datos / "zmodels.txt"), "5,2,3/M,1\r\n4,6,3\r\n");
+    // The user's lists go to the working folder, never into the program's.
+    EXPECT_EQ(Leer(trabajo / "zmodels.txt"), "5,2,3/M,1\r\n4,6,3\r\n");
+    EXPECT_FALSE(fs::exists(datos / "zmodels.txt"));
     EXPECT_EQ(f->Zodiaco->count(), 2);
 
     f->Aspectos->lineEdit()->setText("x5,x7");
     QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f->Aspectos->lineEdit(), &salida);
     QApplication::sendEvent(f->Aspectos->lineEdit(), &salida);
-    EXPECT_EQ(Leer(datos / "amodels.txt"), "clasico\r\nx5,x7\r\n");
+    EXPECT_EQ(Leer(trabajo / "amodels.txt"), "clasico\r\nx5,x7\r\n");
     EXPECT_EQ(ModeloAspectos, "x5,x7");
 }
 
@@ -449,6 +481,7 @@ TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
             auto* f2 = dynamic_cast<TForm2*>(d);
             ASSERT_NE(f2, nullptr);
             EXPECT_TRUE(f2->Memo1->isVisible());
+            EXPECT_EQ(f2->windowTitle(), QString::fromUtf8("Fuente de Símbolos"));
             EXPECT_FALSE(f2->Insertar->isVisible());
             EXPECT_FALSE(f2->Borrar->isVisible());
             EXPECT_TRUE(f2->Memo1->toPlainText().startsWith(" Para obtener el dibujo correcto de los planetas"));
@@ -465,8 +498,9 @@ TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
     EXPECT_EQ(NombresVentanasCreadas(),
               (std::vector<QString>{"Form1", "Progreso", "MisGraph", "MLista", "GPSelector", "Geode", "Entretener",
                                     "AboutBox", "ListaWS", "Form2", "Form3", "Form4", "AuxMenu"}));
-    // The memo is hidden again and the buttons back.
+    // The memo is hidden again and the buttons and the caption back.
     EXPECT_FALSE(Form2->Memo1->isVisibleTo(Form2));
+    EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Editor de Desplazamientos"));
     EXPECT_TRUE(Form2->Insertar->isVisibleTo(Form2));
     DestruirVentanas();
 
