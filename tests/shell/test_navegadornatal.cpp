@@ -12,6 +12,7 @@
 
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
+#include "chartdrawing/dibujantesanillos.h"
 #include "chartdrawing/auxiliares.h"
 #include "chartdrawing/disenorueda.h"
 #include "foundations/estadoinicial.h"
