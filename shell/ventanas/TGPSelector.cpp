@@ -22,7 +22,7 @@ TGPSelector::TGPSelector(QWidget* padre) : QDialog(padre) {
     ListBox1->setFont(letra);
     ListBox1->setUniformItemSizes(true);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
     cambiarSCR = new QPushButton(QStringLiteral("Archivo"), this);
     cambiarSCR->setToolTip(QStringLiteral("Cambiar Archivo de Dibujos"));
     for (QPushButton* b : {BitBtn1, BitBtn2, cambiarSCR}) b->setAutoDefault(false);
