@@ -426,10 +426,19 @@ double InicioDeRango(const std::string& inicio, int cuenta, double paso, double 
             std::int32_t a, m, d;
             FechaLocalHoy(a, m, d);
             const double desp = LeerDesplazamiento(inicio, falta);
-            long long mes = m + Round(desp);
+            // Offsets beyond the calendar's years are held at its ends.
+            const long long maximo = 12LL * AnoMaximoCalendario;
+            long long mes = m + std::clamp<long long>(Round(desp), -maximo, maximo);
             long long ano = a;
-            while (mes > 12) { mes -= 12; ++ano; }
-            while (mes < 0) { mes += 12; --ano; }
+            if (mes > 12) {
+                ano += (mes - 1) / 12;
+                mes = (mes - 1) % 12 + 1;
+            }
+            if (mes < 0) {
+                const long long vueltas = (-mes + 11) / 12;
+                ano -= vueltas;
+                mes += 12 * vueltas;
+            }
             return FechaANumeroDia(static_cast<std::int32_t>(ano), static_cast<std::int32_t>(mes), 1, 0, 0, 0);
         }
         case 'N': case 'n':

@@ -205,7 +205,7 @@ std::string FormatearLineaNatal(const TFichaNatal& a, const TFichaNatal& p, cons
     // carries into the hour and the day.
     std::int32_t an = a.Anno, me = a.Mes, di = a.Dia;
     long long ho = a.Hora;
-    double minutos = std::nearbyint(a.Minuto + a.Segundo / 60.0);
+    double minutos = std::nearbyint(a.Minuto + a.Segundo / 60.0) + 0.0;  // never "-0"
     // Only a rounding carries: minutes already 60 or more (a damaged line) are
     // written as read, so that saving again changes nothing.
     if (minutos >= 60.0 && a.Minuto < 60 && ho >= 0 && ho < 24) {
