@@ -19,7 +19,7 @@ constexpr std::size_t kLargoPieza = 12;
 // Expansions one top-level expression may make. Sets multiply ("DDD" is every
 // triple), and joins that add no code never fill the list, so without a bound
 // a few set letters would take hours; no usable expression comes near it.
-constexpr long kMaxExpansiones = 20000;
+constexpr long kMaxExpansiones = 4000;
 long expansionesRestantes = 0;
 int nivelExpansion = 0;
 
