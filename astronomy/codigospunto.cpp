@@ -576,6 +576,11 @@ bool PosicionConOpciones(TEfemerides& carta, const TOpcionesCarta& o, const std:
 
 bool PosicionPorCodigo(TEfemerides& carta, const TOpcionesCarta& o, const std::string& codigo, TPosicion& p) {
     if (!PosicionConOpciones(carta, o, codigo, p)) return false;
+    // A point that came out as no number is a point that is not available.
+    if (!std::isfinite(p.Longitud) || !std::isfinite(p.Latitud) || !std::isfinite(p.Distancia)) {
+        p = Neutra(carta, codigo);
+        return false;
+    }
     p.Dia = carta.Dia;
     p.Codigo = codigo.substr(0, 7);
     p.Ayanamsa = carta.Ayanamsa();

@@ -186,7 +186,8 @@ double EvaluarExpresion(TEfemerides& carta, const std::string& texto, double& la
     if (corchete != std::string::npos) {
         latitud = 0.0;
         distancia = 1.0;
-        return ValorDeExpresion(carta, Descomponer(texto, corchete));
+        const double v = ValorDeExpresion(carta, Descomponer(texto, corchete));
+        return std::isfinite(v) ? v : 0.0;
     }
     TPosicion p;
     if (!PosicionPorCodigo(carta, OpcionesCarta, texto, p)) {

@@ -99,7 +99,13 @@ TElementoRueda& NuevoElementoRueda(char letra) {
     return e;
 }
 
+// Only n = 0..250 make items: the range is cut to that before anything is
+// summed, so a typed range of a billion costs no more than 0..250.
+constexpr int kUltimaDivision = 250;
+
 double SumaInversaRaiz(int desde, int hasta) {
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, kUltimaDivision);
     double s = 0.0;
     for (long long k = desde; k <= hasta; ++k)
         if (k + 0.75 > 0) s += 1.0 / std::sqrt(k + 0.75);
@@ -108,6 +114,8 @@ double SumaInversaRaiz(int desde, int hasta) {
 
 double TamanoConSuma(int n, int desde, int hasta, double porcentaje, double suma) {
     if (n <= 0 || suma <= 0) return porcentaje;
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, kUltimaDivision);
     return static_cast<double>(
         Round(porcentaje * (static_cast<double>(hasta) - desde + 1) * (1.0 / std::sqrt(n + 0.75)) / suma));
 }
@@ -198,8 +206,7 @@ void ElementosDivision(std::string_view codigo) {
         desde = TextoAEntero(rango.substr(0, guion), 12);
         hasta = TextoAEntero(rango.substr(guion + 1), 12);
     }
-    // Only n = 0..250 make items.
-    const int primero = std::max(desde, 0), ultimo = std::min(hasta, 250);
+    const int primero = std::max(desde, 0), ultimo = std::min(hasta, kUltimaDivision);
     if (primero > ultimo) return;
     const double suma = arroba ? 0.0 : SumaInversaRaiz(desde, hasta);
     for (int n = primero; n <= ultimo; ++n) {
@@ -374,7 +381,9 @@ void LeerElementoRueda(std::string_view codigo) {
                       : 'A';
         e.Etiqueta = codigo.size() > 2 && !EsDigito(codigo[2]) ? std::string(1, codigo[2]) : std::string(" ");
         const std::size_t dos = codigo.find(':');
-        e.Cuenta = static_cast<std::int32_t>(NumeroTrasLetras(codigo.substr(0, dos), SubarmonicoRedondeado()));
+        // A count no int can hold makes no divisions at all.
+        const double cuenta = NumeroTrasLetras(codigo.substr(0, dos), SubarmonicoRedondeado());
+        e.Cuenta = std::isfinite(cuenta) && std::fabs(cuenta) <= 2147483647.0 ? static_cast<std::int32_t>(cuenta) : 0;
         e.Paso = dos == std::string_view::npos ? 0 : TextoAEntero(codigo.substr(dos + 1), 0);
     } else if (c == 'C') {
         TElementoRueda& e = NuevoElementoRueda('C');

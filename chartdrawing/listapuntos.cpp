@@ -16,6 +16,13 @@ constexpr std::string_view kLetrasDeParte = "etlhvmjsunpacG";
 // Parts are built from pieces of at most this length.
 constexpr std::size_t kLargoPieza = 12;
 
+// Expansions one top-level expression may make. Sets multiply ("DDD" is every
+// triple), and joins that add no code never fill the list, so without a bound
+// a few set letters would take hours; no usable expression comes near it.
+constexpr long kMaxExpansiones = 4000;
+long expansionesRestantes = 0;
+int nivelExpansion = 0;
+
 bool EsClase(char c) { return kClases.find(c) != std::string_view::npos; }
 
 std::string_view Cortar(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
@@ -119,7 +126,26 @@ TCodigoPunto NormalizarCodigoPunto(std::string_view expresion) {
     }
 }
 
+namespace {
+bool ExpandirPuntosDentro(std::string_view expresion);
+}
+
 bool ExpandirPuntos(std::string_view expresion) {
+    if (nivelExpansion > 0) return ExpandirPuntosDentro(expresion);
+    expansionesRestantes = kMaxExpansiones;
+    ++nivelExpansion;
+    struct Salida {
+        ~Salida() { --nivelExpansion; }
+    } salida;
+    const bool algo = ExpandirPuntosDentro(expresion);
+    return algo && expansionesRestantes >= 0;
+}
+
+namespace {
+
+bool ExpandirPuntosDentro(std::string_view expresion) {
+    // Past the bound the expression is refused as a whole.
+    if (--expansionesRestantes < 0) return false;
     std::string_view e = expresion;
     if (auto p = e.find('\''); p != std::string_view::npos) e = e.substr(0, p);
 
@@ -169,6 +195,8 @@ bool ExpandirPuntos(std::string_view expresion) {
     }
     return AnadirCodigo(NormalizarCodigoPunto(t));
 }
+
+}  // namespace
 
 void QuitarPunto(std::string_view expresion) {
     const std::string e = Recortar(expresion);

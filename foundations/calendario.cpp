@@ -97,22 +97,32 @@ void NumeroDiaAFecha(double x, std::int32_t& year, std::int32_t& month, std::int
     double t = x - std::floor(x);
     double w = x - t;
 
-    long long k = static_cast<long long>(std::trunc(w / 365.25));
-    double e = w - 365.25 * double(k);
-    int m = static_cast<int>(std::trunc(e / 30.2)) + 1;
-    if (m < 1) m = 1;
-    if (m > 12) m = 12;
-    double dd = std::trunc(e - 30.2 * (m - 1));
-    if (dd < 1) dd = 1;
-    if (dd > DiasDelMes[m]) dd = DiasDelMes[m];
-    std::int32_t y = static_cast<std::int32_t>(k + 1901);
-    std::int32_t mes = m, dia = static_cast<std::int32_t>(dd);
+    // The calendar date of the whole day, computed directly (Julian before
+    // 1582-10-15, Gregorian after) with floored divisions, which keep the
+    // four- and four-hundred-year cycles exact before the Julian Day origin too.
+    const long double z = static_cast<long double>(w) + 2415385.0L;  // Julian Day at noon
+    long double a = z;
+    if (z >= 2299161.0L) {
+        const long double alfa = std::floor((z - 1867216.25L) / 36524.25L);
+        a = z + 1.0L + alfa - std::floor(alfa / 4.0L);
+    }
+    const long double b = a + 1524.0L;
+    const long double c = std::floor((b - 122.1L) / 365.25L);
+    const long double d = std::floor(365.25L * c);
+    const long double e = std::floor((b - d) / 30.6001L);
+    std::int32_t dia = static_cast<std::int32_t>(b - d - std::floor(30.6001L * e));
+    std::int32_t mes = static_cast<std::int32_t>(e < 14.0L ? e - 1.0L : e - 13.0L);
+    long long anoAstronomico = static_cast<long long>(mes > 2 ? c - 4716.0L : c - 4715.0L);
+    // Years before 0 count the historical way (the astronomers' -1 is -2).
+    std::int32_t y = static_cast<std::int32_t>(anoAstronomico < 0 ? anoAstronomico - 1 : anoAstronomico);
 
+    // The date must give the day number back; a slip of a day or two at the
+    // calendar change is mended by stepping, never a long walk.
     auto diferencia = [&] {
         return static_cast<std::int32_t>(std::nearbyint(w - (DiasDesde1900(y, mes, dia) - 364.5)));
     };
     std::int32_t dif = diferencia();
-    for (int i = 0; i < 3 && dif != 0; ++i) {
+    for (int i = 0; i < 3 && dif != 0 && dif >= -62 && dif <= 62; ++i) {
         SumarDiasAFecha(y, mes, dia, dif);
         dif = diferencia();
     }

@@ -21,6 +21,17 @@ inline constexpr double JulianoDiaCero = 2415384.5;
 // February 28 (stepping uses 29 in leap years).
 inline constexpr std::array<std::int32_t, 13> DiasDelMes = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The years and day numbers readers of dates accept: beyond them a date no
+// longer fits its yyyymmdd number, so a reader refuses it with its message.
+inline constexpr std::int32_t AnoMaximoCalendario = 200000;
+inline constexpr std::int32_t AnoMinimoCalendario = -200000;
+inline constexpr double NumeroDiaMaximoCalendario = 7.3e7;   // about the year 200800
+inline constexpr double NumeroDiaMinimoCalendario = -7.4e7;  // about the year -200000
+inline bool AnoEnCalendario(long long ano) { return ano >= AnoMinimoCalendario && ano <= AnoMaximoCalendario; }
+inline bool NumeroDiaEnCalendario(double x) {
+    return x >= NumeroDiaMinimoCalendario && x <= NumeroDiaMaximoCalendario;
+}
+
 // Day number of a calendar date and time. Nothing is range-checked: the time
 // of day is simply added (hour 24 is 0h of the next day) and a day past the
 // end of its month runs on into the next month.

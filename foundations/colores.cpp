@@ -58,9 +58,10 @@ void HsbARgb(double h, double s, double v, int& rojo, int& verde, int& azul) {
         return;
     }
     if (!std::isfinite(h)) h = 0.0;
-    h = h - 360.0 * std::trunc(h / 360.0);
-    while (h > 360.0) h -= 360.0;
-    while (h < 0.0) h += 360.0;
+    // fmod is exact: for a huge hue the subtraction above left a remainder of
+    // billions of turns, walked off one turn at a time.
+    h = std::fmod(h, 360.0);
+    if (h < 0.0) h += 360.0;
     if (SinAmarillo) {
         // Yellow is hard to see on white paper: hues from 30 to 90 are pushed
         // away from 60 (30, 60 and 90 stay where they are).

@@ -1,5 +1,7 @@
 #include "foundations/textofecha.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,7 +107,7 @@ bool LeerFecha(const std::string& texto, std::int32_t& ano, std::int32_t& mes, s
     dia = TextoAEntero(parte(0), 1, okd);
     mes = TextoAEntero(parte(1), 1, okm);
     ano = TextoAEntero(parte(2), 1900, oka);
-    return n == 3 && okd && okm && oka;
+    return n == 3 && okd && okm && oka && AnoEnCalendario(ano);
 }
 
 bool LeerHora(const std::string& texto, std::int32_t& hora, std::int32_t& minuto, std::int32_t& segundo) {
@@ -262,7 +264,7 @@ bool LeerFechaComprobada(const std::string& texto, std::int32_t& ano, std::int32
     std::int32_t a = 0;
     if (!PartesEnteras(cabeza, sep, 2, 2, dm) || !Cifras(cola, a)) return false;
     v = {dm[0], dm[1], negativo ? -a : a};
-    if (v[1] < 1 || v[1] > 12 || v[0] < 1) return false;
+    if (v[1] < 1 || v[1] > 12 || v[0] < 1 || !AnoEnCalendario(v[2])) return false;
     const std::int32_t largo = v[1] == 2 && Bisiesto(v[2]) ? 29 : DiasDelMes[std::size_t(v[1])];
     if (v[0] > largo) return false;
     dia = v[0];
@@ -424,10 +426,19 @@ double InicioDeRango(const std::string& inicio, int cuenta, double paso, double 
             std::int32_t a, m, d;
             FechaLocalHoy(a, m, d);
             const double desp = LeerDesplazamiento(inicio, falta);
-            long long mes = m + Round(desp);
+            // Offsets beyond the calendar's years are held at its ends.
+            const long long maximo = 12LL * AnoMaximoCalendario;
+            long long mes = m + std::clamp<long long>(Round(desp), -maximo, maximo);
             long long ano = a;
-            while (mes > 12) { mes -= 12; ++ano; }
-            while (mes < 0) { mes += 12; --ano; }
+            if (mes > 12) {
+                ano += (mes - 1) / 12;
+                mes = (mes - 1) % 12 + 1;
+            }
+            if (mes < 0) {
+                const long long vueltas = (-mes + 11) / 12;
+                ano -= vueltas;
+                mes += 12 * vueltas;
+            }
             return FechaANumeroDia(static_cast<std::int32_t>(ano), static_cast<std::int32_t>(mes), 1, 0, 0, 0);
         }
         case 'N': case 'n':
@@ -515,7 +526,9 @@ std::string HoraCompactaATexto(std::int32_t hora, std::int32_t minuto, std::int3
 
 std::int32_t FechaAEntero(double x) {
     const FechaHora f = Partir(x + 1.0 / 1440.0);
-    return f.ano * 10000 + f.mes * 100 + f.dia;
+    // Years past 214748 no longer fit yyyymmdd in 32 bits: held at the ends.
+    const long long v = static_cast<long long>(f.ano) * 10000 + f.mes * 100 + f.dia;
+    return static_cast<std::int32_t>(std::clamp<long long>(v, -2147483647LL - 1, 2147483647LL));
 }
 
 std::int32_t AnoMasCercano(double x) {

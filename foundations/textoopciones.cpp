@@ -19,15 +19,13 @@ namespace {
 constexpr const char* kClaveArchivo = "file=";
 constexpr std::size_t kLargoLineaArchivo = 255;
 
-// The parameter file's path: relative names live in the working folder and
-// are matched regardless of letter case.
+// The parameter file's path: a name from a line is reduced to a bare name
+// (no folders, no ".."), looked up in the working folder regardless of case.
 fs::path RutaArchivoParametros(const std::string& nombre) {
     std::error_code ec;
-    fs::path p(nombre);
-    if (p.is_absolute()) return BuscarArchivo(p.parent_path(), p.filename().string());
     fs::path trabajo = fs::current_path(ec);
     if (ec) trabajo = ".";
-    return BuscarArchivo(trabajo, nombre);
+    return BuscarArchivo(trabajo, NombreSeguro(nombre));
 }
 
 // The first line holding the key, 0 when none (an empty key never matches).
@@ -87,6 +85,7 @@ void AnadirLineaParametro(const std::string& ranura, const std::string& texto) {
 }
 
 void CargarArchivoParametros(const std::string& nombre) {
+    if (NombreSeguro(nombre).empty()) return;
     const fs::path ruta = RutaArchivoParametros(nombre);
     std::error_code ec;
     if (!fs::is_regular_file(ruta, ec)) return;  // a missing file is skipped

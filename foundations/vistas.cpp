@@ -78,8 +78,10 @@ void LeerMenu(const std::string& archivo, std::string& titulo, std::size_t maxTi
               std::vector<std::string>& lista) {
     lista.clear();
     titulo = CortarTexto(archivo, maxTitulo);
-    if (Recortar(archivo).empty()) return;
-    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), archivo);
+    // Menu names come from menu files: a bare name in the working folder.
+    const std::string nombre = NombreSeguro(Recortar(archivo));
+    if (nombre.empty()) return;
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
     std::string contenido;
     std::error_code ec;
     if (!fs::is_regular_file(ruta, ec) || !LeerArchivo(ruta, contenido)) return;
@@ -147,9 +149,11 @@ void MenuRapido(std::string& archivoDiseno, std::size_t maxLargo, bool mostrarEs
     std::string resto = menu;
     const auto dosPuntos = resto.find(':');
     if (dosPuntos != std::string::npos) {
-        std::string archivo = CortarTexto(Recortar(resto.substr(0, dosPuntos)), maxLargo);
-        if (archivo.find('.') == std::string::npos) archivo += ".scr";
-        archivoDiseno = archivo;
+        std::string archivo = CortarTexto(NombreSeguro(Recortar(resto.substr(0, dosPuntos))), maxLargo);
+        if (!archivo.empty()) {
+            if (archivo.find('.') == std::string::npos) archivo += ".scr";
+            archivoDiseno = archivo;
+        }
         resto = resto.substr(dosPuntos + 1);
     }
     titulo = Recortar(resto);

@@ -1,5 +1,6 @@
 #include "nataldata/archivonatal.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -174,9 +175,12 @@ std::string FormatearLineaNatal(const TFichaNatal& a, const TFichaNatal& p, cons
 
     // The filing minutes are rounded to the whole minute; a rounding up to 60
     // carries into the hour and the day.
-    std::int32_t an = a.Anno, me = a.Mes, di = a.Dia, ho = a.Hora;
-    double minutos = std::nearbyint(a.Minuto + a.Segundo / 60.0);
-    if (minutos >= 60.0) {
+    std::int32_t an = a.Anno, me = a.Mes, di = a.Dia;
+    long long ho = a.Hora;
+    double minutos = std::nearbyint(a.Minuto + a.Segundo / 60.0) + 0.0;  // never "-0"
+    // Only a rounding carries: minutes already 60 or more (a damaged line) are
+    // written as read, so that saving again changes nothing.
+    if (minutos >= 60.0 && a.Minuto < 60 && ho >= 0 && ho < 24) {
         minutos -= 60.0;
         if (++ho >= 24) {
             ho -= 24;
@@ -185,17 +189,40 @@ std::string FormatearLineaNatal(const TFichaNatal& a, const TFichaNatal& p, cons
         }
     }
 
+    // A number wider than its column would run into its neighbour and read
+    // back as other fields: such a record is refused, never written changed.
+    auto rehusar = [&] {
+        throw ErrorArchivoNatal("No se puede guardar la ficha \"" + p.Nombre + "\": un dato no cabe en su columna");
+    };
+    auto columna = [&](std::string texto, std::size_t ancho, bool separado) {
+        if (texto.size() > ancho || (separado && texto[0] != ' ' && texto[0] != '-')) rehusar();
+        return texto;
+    };
+    auto bloque = [&](std::int32_t ano, std::int32_t mes, std::int32_t dia, long long hora, std::string minuto,
+                      double zona, double latitud, double longitud) {
+        std::string b;
+        b += columna(Entero(ano, 4), 5, false); b += '-';
+        b += columna(Entero(mes, 2), 2, false); b += '-';
+        b += columna(Entero(dia, 2), 2, false);
+        b += columna(Entero(hora, 3), 3, true); b += ':';
+        b += columna(minuto, 2, false);
+        b += columna(Fijo(zona, 6, 2), 6, true);
+        b += columna(Fijo(latitud, 7, 2), 7, true);
+        b += columna(Fijo(longitud, 8, 2), 8, true);
+        return b;
+    };
+    // Months, days and hours are read unsigned: only 0..99 come back as written.
+    for (long long v : {static_cast<long long>(me), static_cast<long long>(di), ho,
+                        static_cast<long long>(p.Mes), static_cast<long long>(p.Dia), static_cast<long long>(p.Hora)})
+        if (v < 0) rehusar();
+
     std::string l;
     l.reserve(200);
     l += "\\A>";
-    l += Entero(an, 4); l += '-'; l += Entero(me, 2); l += '-'; l += Entero(di, 2);
-    l += Entero(ho, 3); l += ':'; l += Fijo(minutos, 2, 0);
-    l += Fijo(a.Zona, 6, 2); l += Fijo(a.Latitud, 7, 2); l += Fijo(a.Longitud, 8, 2);
+    l += bloque(an, me, di, ho, Fijo(minutos, 2, 0), a.Zona, a.Latitud, a.Longitud);
     l += "\\S>";
-    l += Entero(p.Anno, 4); l += '-'; l += Entero(p.Mes, 2); l += '-'; l += Entero(p.Dia, 2);
-    l += Entero(p.Hora, 3); l += ':'; l += Entero(p.Minuto, 2);
-    l += Fijo(p.Zona, 6, 2); l += Fijo(p.Latitud, 7, 2); l += Fijo(p.Longitud, 8, 2);
-    l += Fijo(p.Zona2, 6, 2);
+    l += bloque(p.Anno, p.Mes, p.Dia, p.Hora, Entero(p.Minuto, 2), p.Zona, p.Latitud, p.Longitud);
+    l += columna(Fijo(p.Zona2, 6, 2), 6, true);
     l += "\\N>"; l += CortarTexto(p.Nombre, LargoNombreFicha);
     l += "\\L>"; l += CortarTexto(p.Lugar, LargoNombreFicha);
     l += "\\D>"; l += desc;
@@ -252,6 +279,9 @@ void LeerBloque(std::string_view b, TFichaNatal& r) {
     r.Latitud = Real(campos[5]);
     r.Longitud = Real(campos[6]);
     r.Zona2 = n >= 8 ? Real(campos[7]) : 0.0;
+    // Minutes no int can hold are held at its ends (like the integer
+    // fields), which the chart loader then refuses as a time.
+    minutos = std::clamp(minutos, -2147483647.0, 2147483647.0);
     double entero = std::trunc(minutos);
     r.Minuto = static_cast<std::int32_t>(entero);
     r.Segundo = static_cast<std::int32_t>(std::nearbyint((minutos - entero) * 60.0));
@@ -264,7 +294,10 @@ void LeerBloqueNatal(const std::string& bloque, TFichaNatal& r) { LeerBloque(blo
 
 void LeerLineaNatal(const std::string& linea, TFichaNatal& a, TFichaNatal& p, std::string& descripcion) {
     std::string_view l = linea;
-    p.Nombre = CortarTexto(Entre(l, "\\N>", "\\L>"), LargoNombreFicha);
+    // Without its place tag the name still ends at the description.
+    std::string_view nombre = Entre(l, "\\N>", "\\L>");
+    nombre = nombre.substr(0, nombre.find("\\D>"));
+    p.Nombre = CortarTexto(nombre, LargoNombreFicha);
     p.Lugar = CortarTexto(Entre(l, "\\L>", "\\D>"), LargoNombreFicha);
 
     // The description keeps the line's seconds suffix; the text before it is

@@ -91,6 +91,8 @@ void ConvertirLineaEvento(char clase, std::string& l, std::string& valor, bool& 
         double x;
         valida = EsReal(Col(l, 17, 29), x) && EsReal(Col(l, 30, 38), x) && EsReal(Col(l, 39, 48), x) &&
                  EsReal(Col(l, 56, 61), x) && EsReal(Col(l, 49, 55), profundidad);
+        // A day number beyond the calendar names no date: the line is passed over.
+        if (EsReal(Col(l, 17, 29), x) && !NumeroDiaEnCalendario(x)) saltar = true;
         l = Col(l, 1, 61);
         break;
     }

@@ -120,8 +120,15 @@ bool LeerConsultaSerie(const std::string& consulta, SerieFechas& serie, std::str
     }
 
     if (serie.Paso > 0 && serie.Fin >= serie.Inicio) {
-        // Every step from the start up to the end, both included.
-        serie.Cuenta = static_cast<std::int64_t>(std::floor((serie.Fin - serie.Inicio) / serie.Paso + 1e-7)) + 1;
+        // Every step from the start up to the end, both included; a step so
+        // small that the records cannot be counted is not a series.
+        const double pasos = std::floor((serie.Fin - serie.Inicio) / serie.Paso + 1e-7);
+        if (!(pasos < 1e15)) {
+            error = "No se entiende la serie de fechas \"" + consulta +
+                    "\". Escriba el comienzo, el paso en días y el final, por ejemplo: "_cp + kEjemplo;
+            return false;
+        }
+        serie.Cuenta = static_cast<std::int64_t>(pasos) + 1;
     } else {
         // A series that would never pass its end holds one record, at the end.
         serie.Paso = serie.Fin - serie.Inicio;

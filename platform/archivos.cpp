@@ -3,7 +3,9 @@
 #include "platform/texto1252.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -198,6 +200,31 @@ std::vector<std::string> DividirLineas(std::string_view contenido) {
     return lineas;
 }
 
+namespace {
+
+// Temporaries of our own naming (".name.XXXXXX") that an interrupted rewrite
+// left beside the file. Only those untouched for a minute go: a rewrite of
+// the same file running elsewhere at this moment keeps its own.
+void QuitarTemporalesViejos(const fs::path& ruta) {
+    const std::string prefijo = "." + ruta.filename().native() + ".";
+    fs::path carpeta = ruta.parent_path();
+    if (carpeta.empty()) carpeta = ".";
+    std::error_code ec;
+    const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().native();
+        if (nombre.size() != prefijo.size() + 6 || nombre.compare(0, prefijo.size(), prefijo) != 0) continue;
+        if (!std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || e2) continue;
+        const auto cuando = fs::last_write_time(it->path(), e2);
+        if (!e2 && cuando < limite) fs::remove(it->path(), e2);
+    }
+}
+
+}  // namespace
+
 bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
     std::error_code ec;
     fs::path carpeta = ruta.parent_path();
@@ -224,6 +251,7 @@ bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(plantilla.c_str(), ruta.c_str()) == 0;
     if (!ok) ::unlink(plantilla.c_str());
+    if (ok) QuitarTemporalesViejos(ruta);
     return ok;
 }
 

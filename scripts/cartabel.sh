@@ -3,6 +3,8 @@
 #   scripts/cartabel.sh run    build and start cartabel in ~/Cartabel (or $CARTABEL_WORKDIR)
 #   scripts/cartabel.sh test   build and run every test
 #   scripts/cartabel.sh build  build only
+#   scripts/cartabel.sh fuzz [seconds]  fuzz every reader with clang, libFuzzer and sanitizers (build-fuzz/)
+#   scripts/cartabel.sh sanitize        build with AddressSanitizer and UBSan (build-asan/) and run every test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,8 +24,45 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+jobs="${CARTABEL_JOBS:-$(nproc)}"
+case "${1:-build}" in
+  fuzz)
+    # Each target runs for the given time (default 60 s), side by side on the cores
+    # given by CARTABEL_JOBS; findings go to build-fuzz/hallazgos/<target>/.
+    command -v clang++ >/dev/null || { echo "fuzz needs clang (apt-get install clang)" >&2; exit 2; }
+    segundos="${2:-60}"
+    fb="$root/build-fuzz"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$fb" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCARTABEL_FUZZ=ON -DCARTABEL_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    cmake --build "$fb" -j"$jobs" --target fuzz_todos
+    export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+    mkdir -p "$fb/hallazgos" "$fb/corpus"
+    objetivos=$(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
+    printf '%s\n' $objetivos | xargs -P "$jobs" -I{} sh -c '
+      mkdir -p "$0/corpus/{}" "$0/hallazgos/{}"
+      "$0/fuzz/fuzz_{}" "$0/corpus/{}" "$1/fuzz/corpus/{}" "$1/fuzz/regresiones/{}" \
+        -max_total_time="$2" -timeout=1 -rss_limit_mb=4096 -max_len=4096 \
+        -artifact_prefix="$0/hallazgos/{}/" >"$0/hallazgos/{}.log" 2>&1
+      echo "{}: $? $(grep -a "^#[0-9]*.*DONE\|^Done" "$0/hallazgos/{}.log" | tail -1)"' "$fb" "$root" "$segundos"
+    exit 0
+    ;;
+  sanitize)
+    sb="$root/build-asan"
+    cmake -S "$root" -B "$sb" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTABEL_ASAN=ON -DCARTABEL_BENCH=OFF >/dev/null
+    cmake --build "$sb" -j"$jobs"
+    export QT_QPA_PLATFORM=offscreen
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir "$sb" --output-on-failure -j"$jobs" --timeout 1800
+    exit 0
+    ;;
+esac
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
 
 case "${1:-build}" in
   test)
@@ -52,5 +91,5 @@ case "${1:-build}" in
     exec "$build/app/cartabel"
     ;;
   build) ;;
-  *) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|fuzz [seconds]|sanitize" >&2; exit 2 ;;
 esac

@@ -266,8 +266,9 @@ void EditarOpcionMenu(ComandoCaja comando) {
             return;
         }
         case ComandoCaja::Negro: {
-            const std::string respuesta =
-                CortarTexto(Preguntar("El color Negro será"_cp, "(R,G,B)", ColorATexto(ColorNegro)), 36);
+            // Named first: clang 14 crashes on this literal inside the call.
+            const std::string titulo = "El color Negro será"_cp;
+            const std::string respuesta = CortarTexto(Preguntar(titulo, "(R,G,B)", ColorATexto(ColorNegro)), 36);
             ColorNegro = LeerColor(respuesta, ColorNegro);
             ActualizarTitulosMenu();
             return;

@@ -518,7 +518,7 @@ void TForm1::ConectarCamposNatales() {
         {SBDecada, GiroFecha::Decada}, {SBCent, GiroFecha::Siglo}, {SBHora, GiroFecha::Hora},
         {SBMin, GiroFecha::Minuto}, {SBSeg, GiroFecha::Incremento},
     };
-    for (const auto& [boton, cual] : fechas) giro(boton, [cual](int s) { GirarFecha(cual, s); });
+    for (const auto& [boton, cual] : fechas) giro(boton, [c = cual](int s) { GirarFecha(c, s); });
     giro(SpinLat, [](int s) { GirarLatitud(s); });
     giro(SpinLon, [](int s) { GirarLongitud(s); });
     connect(UpDownBy, &QPushButton::clicked, this, [this] { UpDownByClick(); });
@@ -542,7 +542,7 @@ void TForm1::ConectarOpciones() {
         {UseDOM, ControlPrincipal::UseDOM},
     };
     for (const auto& [casilla, cual] : casillas)
-        connect(casilla, &QCheckBox::clicked, this, [cual] { CasillaOpcionPulsada(cual); });
+        connect(casilla, &QCheckBox::clicked, this, [c = cual] { CasillaOpcionPulsada(c); });
     connect(casas, &QPushButton::clicked, this, [this] { casasClick(); });
     connect(Armonico, &QLineEdit::textChanged, this, [] { ArmonicoCambiado(); });
     connect(OndaArm, &QLineEdit::textChanged, this, [] { SubarmonicoCambiado(); });
@@ -553,8 +553,8 @@ void TForm1::ConectarOpciones() {
     const std::pair<TBotonGiro*, GiroEdad> edades[] = {
         {SpinButton2, GiroEdad::Anno}, {SpinButton3, GiroEdad::Dia}, {SpinButton4, GiroEdad::MesLunar}};
     for (const auto& [boton, cual] : edades) {
-        connect(boton->Arriba, &QToolButton::clicked, this, [cual] { GirarEdad(cual, 1); });
-        connect(boton->Abajo, &QToolButton::clicked, this, [cual] { GirarEdad(cual, -1); });
+        connect(boton->Arriba, &QToolButton::clicked, this, [c = cual] { GirarEdad(c, 1); });
+        connect(boton->Abajo, &QToolButton::clicked, this, [c = cual] { GirarEdad(c, -1); });
     }
     connect(EstiloProg, &QPushButton::clicked, this, [this] { EstiloProgClick(); });
     // The menu item toggles its own check mark; the button goes through it.
@@ -582,7 +582,7 @@ void TForm1::ConectarOpciones() {
         {ElNegroes1, ComandoCaja::Negro},
     };
     for (const auto& [item, cual] : cajas)
-        connect(item, &QAction::triggered, this, [cual] { EditarOpcionMenu(cual); });
+        connect(item, &QAction::triggered, this, [c = cual] { EditarOpcionMenu(c); });
     connect(NodosPlanetarios1, &QAction::triggered, this, [] { EditarNodosPlanetarios(); });
     for (QAction* a : {MrgenesdePgina1, MrgenesdePgina2})
         connect(a, &QAction::triggered, this, [] { EditarMargenesPagina(); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "astronomy/busquedas.h"
+#include "astronomy/expresionespunto.h"
 #include "astronomy/motor.h"
 #include "astronomy/servicioscarta.h"
 #include "platform/archivos.h"
@@ -307,4 +308,18 @@ TEST_F(Busquedas, PasadasDeLaBusquedaDeDistancia) {
             EXPECT_NEAR(pasos[k], 365.2422 / std::pow(4.0, k), 1e-3) << k;  // the step of pass k
     }
     AltaPrecision = false;
+}
+
+// A conjunction search followed by a node passage, in one process: the second
+// position must not be spoiled by what the first left in the shared charts.
+TEST_F(Busquedas, ConjunctionThenNodePassageStaysFinite) {
+    PonerSerieTruncada();
+    TCarta carta;
+    carta.FijarFecha(33340.0);
+    carta.FijarLugar(0.0, 40.4, -3.68);
+    for (const char* codigo : {".np", "/>l", "/>l", ".np"}) {
+        double lat = 0, dist = 0;
+        const double l = Posicion(carta, codigo, lat, dist);
+        EXPECT_TRUE(std::isfinite(l) && std::isfinite(lat) && std::isfinite(dist)) << codigo;
+    }
 }

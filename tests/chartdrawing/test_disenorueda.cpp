@@ -242,3 +242,19 @@ TEST(TamanoRango, SizesFallWithTheNumberAndAverageThePercentage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisenoRuedaTest, HugeTypedRangesAndCountsAreCutFirst) {
+    // A range of a billion is summed only over the numbers that make items.
+    LeerEstiloDibujo("/-999999999");
+    ASSERT_EQ(NumElementosRueda, MaxElementosRueda);
+    EXPECT_EQ(ElementosRueda[1].Numero, 12);
+    EXPECT_EQ(TamanoEnRango(12, 12, 999999999, 100), TamanoEnRango(12, 12, 250, 100));
+    // A count no int holds makes no divisions instead of an undefined one.
+    LeerEstiloDibujo("/N9999999999");
+    ASSERT_EQ(NumListaDibujo, 1);
+    EXPECT_EQ(ListaDibujoRueda[1].Cuenta, 0);
+}
+
+}  // namespace

@@ -164,7 +164,7 @@ TEST_F(Etiquetas, NamesOfTheFirstListAreCutByTheNameLength) {
 TEST_F(Etiquetas, TextsOfPointSetLabelsByClass) {
     struct Caso {
         char clase;
-        const char* etiqueta;
+        std::string etiqueta;  // owned: a pointer into a temporary glyph text would dangle
         std::string texto;
     };
     const Caso casos[] = {
@@ -174,7 +174,7 @@ TEST_F(Etiquetas, TextsOfPointSetLabelsByClass) {
         {'W', "13", ""},
         {'D', "2", "b"},
         {'L', "1", GlifoDeLetra('m')},
-        {'K', GlifoDeLetra('e').c_str(), GlifoDeLetra('e')},
+        {'K', GlifoDeLetra('e'), GlifoDeLetra('e')},
         {'P', "s  je", GlifoDeLetra('s') + "  " + GlifoDeLetra('j') + GlifoDeLetra('e')},
         {'Z', "libre", "libre"},
     };

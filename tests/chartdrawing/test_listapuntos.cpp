@@ -217,3 +217,19 @@ TEST(PrimoConAnterior, Cases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListaPuntos, SetsThatAddNothingStayCheap) {
+    // Each "D" multiplies the joins by seven and none of them adds a code, so
+    // the list never fills: the expression is refused once its bound is spent.
+    for (const char* e : {"gx/6+DDDDDDDD", "gx/6+DDDDDDDDDDDDD", "=lx/1+TTTTTTTTTTTT"}) {
+        VaciarListaPuntos();
+        EXPECT_FALSE(ExpandirPuntos(e)) << e;
+        EXPECT_EQ(NumPuntosSeleccion, 0) << e;
+    }
+    // The bound is per expression: the next one starts afresh.
+    EXPECT_TRUE(ExpandirPuntos("aDl"));
+}
+
+}  // namespace

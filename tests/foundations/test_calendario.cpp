@@ -171,3 +171,21 @@ TEST(Calendario, NumerosFueraDeRangoNoRompen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Calendario, FarDayNumbersAreComputedNotWalked) {
+    // Each took seconds when the date was reached a day at a time.
+    for (double x : {1.1e11, -1.1e11, 6.9e11, 3.0e9}) {
+        const Fecha f = AFecha(x);
+        EXPECT_NEAR(FechaANumeroDia(f.y, f.m, f.d, f.h, f.mi, f.s), x, 1.0) << Texto(f);
+    }
+    const Fecha f = AFecha(FechaANumeroDia(19359100, 5, 3, 0, 0, 0));
+    EXPECT_EQ(Texto(f), "19359100-5-3 0:0:0");
+    EXPECT_TRUE(AnoEnCalendario(200000));
+    EXPECT_FALSE(AnoEnCalendario(19359100));
+    EXPECT_TRUE(NumeroDiaEnCalendario(FechaANumeroDia(200000, 12, 31, 0, 0, 0)));
+    EXPECT_FALSE(NumeroDiaEnCalendario(1.1e11));
+}
+
+}  // namespace

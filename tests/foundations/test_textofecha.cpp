@@ -47,6 +47,7 @@ TEST(TextoFecha, LeerFecha) {
         {"3.5.1948", false, 1900, 1, 1},
         {"x/1/2000", false, 2000, 1, 1},       // unreadable parts take the defaults
         {"1/2", false, 1900, 1, 1},   // not three parts: the defaults stand
+        {"3/5/19359100", false, 19359100, 5, 3},  // beyond the calendar's years
         {"", false, 1900, 1, 1},
     };
     for (const auto& c : casos) {
@@ -477,6 +478,20 @@ TEST(TextoFecha, MarcasDeVariosAnos) {
     ASSERT_EQ(ultima, 30);
     for (int i = 0; i <= ultima; ++i) EXPECT_EQ(marcas[i].Tono, (i % 10 == 0) ? 0 : 144) << i;
     EXPECT_EQ(marcas[10].Etiqueta, "00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextoFecha, YearsBeyondTheCalendarAreRefusedOrHeld) {
+    std::int32_t a, m, d;
+    EXPECT_FALSE(LeerFechaComprobada("3/5/19359100", a, m, d));
+    EXPECT_EQ(ComprobarTextosNatales("3/5/19359100", "12:00", "0", "40N", "3W"), MensajeFechaNoValida);
+    EXPECT_TRUE(LeerFechaComprobada("3/5/200000", a, m, d));
+    // yyyymmdd no longer fits 32 bits past the year 214748: held at the top.
+    EXPECT_EQ(FechaAEntero(FechaANumeroDia(300000, 1, 1, 0, 0, 0)), 2147483647);
+    EXPECT_EQ(FechaAEntero(FechaANumeroDia(2004, 1, 22, 0, 0, 0)), 20040122);
 }
 
 }  // namespace

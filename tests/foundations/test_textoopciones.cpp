@@ -171,3 +171,19 @@ TEST_F(TextoOpcionesTest, Busquedas) {
 }
 
 }  // namespace
+
+TEST_F(TextoOpcionesTest, ParameterFileNamesAreBareNames) {
+    // A file beside the working folder and one named by an absolute path are
+    // not reached: only the bare name is looked up, in the working folder.
+    fs::create_directory(carpeta_ / "dentro");
+    Escribir("fuera.piz", {"secreto1=1"});
+    Escribir("dentro.piz", {"secreto2=1"});
+    const fs::path anterior = fs::current_path();
+    fs::current_path(carpeta_ / "dentro");
+    AnadirLineaParametro("+", "file=../fuera");
+    AnadirLineaParametro("+", "file=" + (carpeta_ / "dentro.piz").string());
+    fs::current_path(anterior);
+    EXPECT_FALSE(BuscarParametro("secreto1"));
+    EXPECT_FALSE(BuscarParametro("secreto2"));
+    EXPECT_EQ(NumLineasParametros, 2);
+}

@@ -532,3 +532,25 @@ TEST_F(Ventanas, VisorConSuCicloDeImpresion) {
 }
 
 }  // namespace
+
+TEST_F(MenuEnCarpeta, NamesInMenusStayInTheWorkingFolder) {
+    fs::create_directories(carpeta_ / "sub");
+    std::ofstream(carpeta_ / "sub" / "x.men") << "Fuera\r\nA @ a\r\nB @ b\r\n";
+    std::string titulo;
+    std::vector<std::string> lista;
+    for (const std::string nombre : {std::string("sub/x.men"), (carpeta_ / "sub" / "x.men").string()}) {
+        LeerMenu(nombre, titulo, 255, lista);
+        EXPECT_TRUE(lista.empty()) << nombre;
+    }
+    // The "file:title" target gives a bare design name.
+    Escribir("rapido.men", "Rutas\r\nA @ ../../fuera/disenos:Titulo\r\nB @ b\r\n");
+    const TFuncionMostrarMenu anterior = GanchoMostrarMenu;
+    GanchoMostrarMenu = [](const std::string&, const std::vector<std::string>&, bool) { return 0; };
+    std::string archivo;
+    bool cancelado = true;
+    MenuRapido(archivo, 69, true, titulo, cancelado);
+    GanchoMostrarMenu = anterior;
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(archivo, "disenos.scr");
+    EXPECT_EQ(titulo, "Titulo");
+}

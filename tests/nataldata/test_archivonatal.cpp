@@ -1,6 +1,8 @@
 // The tagged natal line and the record stream over natal-data files.
 #include "test_archivonatal_comun.h"
 
+#include <chrono>
+
 #include "platform/texto1252.h"
 
 namespace {
@@ -305,4 +307,50 @@ TEST_F(FuenteNatal, FichaAhoraConElRelojYLaOficina) {
     EXPECT_EQ(a.Nombre, "Vazadido Zididudadev");
     EXPECT_EQ(a.Valido, 1);
     EXPECT_EQ(a.Sexo, 'H');
+}
+
+TEST(LineaNatal, DamagedFieldsAreHeldOrRefusedNeverWrittenChanged) {
+    const std::string cabeza = kArchivado + "\\S>1990- 1- 2";
+    // Hour 1200, minutes 358 and zone 151.2 would run into their neighbours.
+    for (const char* resto : {" 1200: 5 -1.00  40.45   -3.70  0.00\\N>A\\L>\\D>",
+                              "  7:358 -1.00  40.45   -3.70  0.00\\N>A\\L>\\D>",
+                              "  7: 5 151.20  40.45   -3.70  0.00\\N>A\\L>\\D>"}) {
+        TFichaNatal a, p;
+        std::string d;
+        LeerLineaNatal(cabeza + resto, a, p, d);
+        EXPECT_THROW(FormatearLineaNatal(a, p, d), ErrorArchivoNatal) << resto;
+    }
+    // Minutes no int holds are held at its end instead of an undefined cast.
+    TFichaNatal a, p;
+    std::string d;
+    LeerLineaNatal(cabeza + "  7:555555555555 -1.00  40.45   -3.70  0.00\\N>A\\L>\\D>", a, p, d);
+    EXPECT_EQ(p.Minuto, 2147483647);
+    // A filing hour at the top of int with minutes rounding up is refused, not overflowed.
+    EXPECT_THROW(FormatearLineaNatal(Archivado(2004, 1, 22, 2147483647, 59, 50), Persona(), ""), ErrorArchivoNatal);
+}
+
+TEST(LineaNatal, ANameWithoutPlaceTagStopsAtTheDescription) {
+    TFichaNatal a, p;
+    std::string d;
+    LeerLineaNatal(kArchivado + "\\S>1990- 1- 2  7: 5 -1.00  40.45   -3.70  0.00\\N>Ana\\D>nota", a, p, d);
+    EXPECT_EQ(p.Nombre, "Ana");
+    EXPECT_EQ(d, "nota");
+    // Written and read again, the line stays as it was written the first time.
+    const std::string una = FormatearLineaNatal(a, p, d);
+    LeerLineaNatal(una, a, p, d);
+    EXPECT_EQ(FormatearLineaNatal(a, p, d), una);
+}
+
+TEST_F(FuenteNatal, StaleTemporariesOfARewriteAreRemoved) {
+    EscribirCartas({Linea("Uno", "")});
+    const fs::path viejo = carpeta_ / ".cartas.dat.Ab12Cd", reciente = carpeta_ / ".cartas.dat.Zz99Yy",
+                   ajeno = carpeta_ / ".cartas.dat.bak";
+    for (const fs::path& f : {viejo, reciente, ajeno}) std::ofstream(f) << "parcial";
+    fs::last_write_time(viejo, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    AbrirFuenteParaReescribir();
+    EscribirLineaNatal(Archivado(2004, 1, 22, 15, 48, 0), Persona(), "");
+    CerrarFuenteRegistros();
+    EXPECT_FALSE(fs::exists(viejo));
+    EXPECT_TRUE(fs::exists(reciente));  // another rewrite may still be writing it
+    EXPECT_TRUE(fs::exists(ajeno));     // not of our naming
 }

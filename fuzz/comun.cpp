@@ -1,0 +1,47 @@
+#include "fuzz/comun.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "platform/archivos.h"
+
+namespace fs = std::filesystem;
+
+void PrepararEntornoFuzz() {
+    static bool hecho = false;
+    if (hecho) return;
+    hecho = true;
+    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_fuzz_" + std::to_string(::getpid()));
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta);
+    std::error_code ec;
+    fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "vsop.olq", carpeta / "vsop.olq", ec);
+    fs::current_path(carpeta);
+    FijarValoresIniciales();
+    FijarOpcionesPorDefecto();
+}
+
+std::string TextoDe(const std::uint8_t* datos, std::size_t largo) {
+    return std::string(reinterpret_cast<const char*>(datos), largo);
+}
+
+std::vector<std::string> LineasDe(const std::uint8_t* datos, std::size_t largo, std::size_t maximo) {
+    std::vector<std::string> lineas = DividirLineas(TextoDe(datos, largo));
+    if (lineas.size() > maximo) lineas.resize(maximo);
+    return lineas;
+}
+
+void EscribirEnTrabajo(const std::string& nombre, const std::string& contenido) {
+    std::ofstream(nombre, std::ios::binary) << contenido;
+}
+
+void FalloFuzz(const std::string& que) {
+    std::fprintf(stderr, "fuzz: %s\n", que.c_str());
+    std::abort();
+}
