@@ -38,6 +38,9 @@ double Limitar01(double x) {
 double ReducirTono(double h) {
     if (!std::isfinite(h)) return 0.0;
     h = h - 360.0 * std::trunc(h / 360.0);
+    // For a huge hue that subtraction loses the remainder to rounding; fmod is
+    // exact and never leaves billions of turns to walk off one at a time.
+    if (h >= 360.0 || h < -360.0) h = std::fmod(h, 360.0);
     while (h >= 360.0) h -= 360.0;
     while (h < 0.0) h += 360.0;
     // A hue a hair below 0 rounds up to 360 when 360 is added; it is hue 0.
