@@ -33,7 +33,7 @@
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
 #include "sky/eclipses.h"
-#include "signal/espectro2d.h"
+#include "signal/informes2d.h"
 #include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 

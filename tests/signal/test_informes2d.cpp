@@ -9,7 +9,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
-#include "signal/espectro2d.h"
+#include "signal/informes2d.h"
 
 using entorno_serie::CarpetaPropia;
 using entorno_serie::LeerTexto;

@@ -1,4 +1,4 @@
-#include "signal/espectro2d.h"
+#include "signal/informes2d.h"
 
 #include <algorithm>
 #include <array>
