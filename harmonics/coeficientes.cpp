@@ -44,19 +44,6 @@ bool EsEnteroTexto(const std::string& s, int& v) {
     return true;
 }
 
-std::vector<std::string> Palabras(std::string_view linea) {
-    std::vector<std::string> r;
-    size_t i = 0;
-    while (i < linea.size()) {
-        while (i < linea.size() && (linea[i] == ' ' || linea[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < linea.size() && linea[j] != ' ' && linea[j] != '\t') ++j;
-        if (j > i) r.emplace_back(linea.substr(i, j - i));
-        i = j;
-    }
-    return r;
-}
-
 // A line of the free layout: n, m, two unused reals, g, h, then anything.
 // False for a line that does not begin with those six numbers.
 bool LineaLibre(std::string_view linea, int& n, int& m, long double& g, long double& h) {
@@ -79,6 +66,19 @@ double Columnas(std::string_view linea, size_t desde, size_t largo) {
 }
 
 }  // namespace
+
+std::vector<std::string> Palabras(std::string_view linea) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i < linea.size()) {
+        while (i < linea.size() && (linea[i] == ' ' || linea[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < linea.size() && linea[j] != ' ' && linea[j] != '\t') ++j;
+        if (j > i) r.emplace_back(linea.substr(i, j - i));
+        i = j;
+    }
+    return r;
+}
 
 fs::path RutaDeLectura(const std::string& nombre) {
     const fs::path p(nombre);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harmonics/legendre.h"
 
@@ -89,3 +90,6 @@ struct TResultadoDominante {
 TResultadoDominante DominanteDeLugar(int primero, int ultimo, std::string_view listaArmonicos, bool casas,
                                      bool ecuatorial, bool pesos, double latitud, double anguloMeridiano,
                                      double otroAngulo);
+
+// The words of a line of a coefficient or term file, split at blanks and tabs.
+std::vector<std::string> Palabras(std::string_view linea);

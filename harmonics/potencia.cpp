@@ -54,19 +54,6 @@ private:
     bool cerrado_ = false;
 };
 
-std::vector<std::string> Palabras(std::string_view linea) {
-    std::vector<std::string> r;
-    size_t i = 0;
-    while (i < linea.size()) {
-        while (i < linea.size() && (linea[i] == ' ' || linea[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < linea.size() && linea[j] != ' ' && linea[j] != '\t') ++j;
-        if (j > i) r.emplace_back(linea.substr(i, j - i));
-        i = j;
-    }
-    return r;
-}
-
 // The first k words of a line as numbers; false when any is missing or no number.
 bool Numeros(std::string_view linea, int k, std::vector<double>& v) {
     const auto p = Palabras(linea);
