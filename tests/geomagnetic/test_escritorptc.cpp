@@ -139,6 +139,13 @@ TEST_F(EscritorPtc, SinArchivoAbiertoSeRechazaYUnArchivoSinCerrarNoSePierde) {
         c.AbrirPtc(carpeta_.Ruta() / "a.ptc");
     }
     EXPECT_EQ(Registros("a.ptc").size(), 1u);
+    // A file that cannot be made is an error, not a silent loss.
+    Escribir(carpeta_.Ruta() / "archivo", "x");
+    TEscritorPtc d;
+    d.AbrirPtc(carpeta_.Ruta() / "archivo" / "x.ptc");
+    d.EscribirMarcaPtc(p, "d", 1, 1, 1);
+    EXPECT_THROW(d.CerrarPtc(), ErrorPtc);
+    EXPECT_FALSE(d.Abierto());
 }
 
 }  // namespace

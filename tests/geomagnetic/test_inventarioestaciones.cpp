@@ -338,6 +338,7 @@ TEST_F(Inventario, ProyeccionPolarPorHemisferio) {
     } casos[] = {
         {1, -90, 123, 0, 0}, {1, 90, 0, -200, 0}, {1, 0, 90, 0, 100}, {1, 0, -90, 0, -100},  // -90 is 270
         {0, 90, 77, 0, 0},   {0, -90, 0, -200, 0}, {-2, 0, 180, 100, 0}, {1, 100, 15, -204, 55},
+        {1, 0, 450, 0, 100},  // past 360: taken as 90
     };
     for (const Caso& c : casos) {
         TEstadisticaEstaciones s;
