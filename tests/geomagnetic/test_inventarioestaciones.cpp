@@ -460,6 +460,18 @@ TEST_F(Inventario, ArchivoEstereoPorOpciones) {
     EXPECT_TRUE(ancha);
 }
 
+TEST_F(Inventario, LaEstacion501DetieneElDibujoSinTocarElArchivoAnterior) {
+    std::string lista;
+    for (int i = 0; i <= MaxEstacionesInventario; ++i)
+        lista += std::string("X ") + char('A' + i / 676) + char('A' + i / 26 % 26) + char('A' + i % 26) +
+                 "1990-01-01 1999-12-31 10 " + std::to_string(i % 360) + "\r\n";
+    Escribir(carpeta_.Ruta() / "gmostat.txt", lista);
+    Escribir(carpeta_.Ruta() / "estereo.ptc", "999999\r\n");
+    EXPECT_THROW(Dibujar(), std::out_of_range);
+    EXPECT_EQ(Leer(carpeta_.Ruta() / "estereo.ptc"), "999999\r\n");
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "r2002.gmo"));
+}
+
 TEST_F(Inventario, SinListaNadaSeDibujaNiEscribe) {
     Dibujar();
     EXPECT_EQ(lienzo_.Llamadas.size(), 0u);
