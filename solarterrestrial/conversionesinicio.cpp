@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <cctype>
 
 #include "foundations/calendario.h"
@@ -35,6 +37,18 @@ bool LeerNumeros(std::string_view texto, double* v, int n) {
     return true;
 }
 
+// Numbers in fixed columns; a number too wide for its column would run into
+// the one before it and read back as another, so it keeps a blank in front.
+std::string EnColumnas(std::initializer_list<std::pair<const char*, double>> campos) {
+    std::string r;
+    for (const auto& [formato, v] : campos) {
+        std::string c = Fmt(formato, v);
+        if (!r.empty() && !c.empty() && c[0] != ' ') r += ' ';
+        r += c;
+    }
+    return r;
+}
+
 }  // namespace
 
 std::string TextoEOPReducido(std::string_view fuente, const std::string& destino) {
@@ -48,11 +62,13 @@ std::string TextoEOPReducido(std::string_view fuente, const std::string& destino
         double v[7];
         if (!LeerNumeros(linea.size() > 9 ? std::string_view(linea).substr(9) : std::string_view(), v, 7)) continue;
         if (siete)
-            r += Fmt("%5.0f%11.6f%11.6f%12.7f%12.7f%10.5f%10.5f 0 0\r\n", v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            r += EnColumnas({{"%5.0f", v[0]}, {"%11.6f", v[1]}, {"%11.6f", v[2]}, {"%12.7f", v[3]}, {"%12.7f", v[4]},
+                           {"%10.5f", v[5]}, {"%10.5f", v[6]}}) +
+                 " 0 0\r\n";
         else if (polo)
-            r += Fmt("%5.0f%11.6f%11.6f\r\n", v[0], v[1], v[2]);
+            r += EnColumnas({{"%5.0f", v[0]}, {"%11.6f", v[1]}, {"%11.6f", v[2]}}) + "\r\n";
         else
-            r += Fmt("%5.0f%11.6f\r\n", v[0], v[2]);
+            r += EnColumnas({{"%5.0f", v[0]}, {"%11.6f", v[2]}}) + "\r\n";
     }
     return r;
 }
@@ -76,7 +92,7 @@ std::string TextoManchasReducidas(std::string_view fuente) {
         const int dia = TextoAEntero(Columnas(linea, 7, 2), 0, okD);
         if (!okA || !okM || !okD) continue;  // a heading or a broken line
         const double d = FechaANumeroDia(anio, mes, dia, 12, 0, 0);
-        r += Fmt("%7.1f%7d\r\n", d + desfase, TextoAEntero(valor, 0));
+        r += EnColumnas({{"%7.1f", d + desfase}, {"%7.0f", double(TextoAEntero(valor, 0))}}) + "\r\n";
     }
     return r;
 }

@@ -38,6 +38,16 @@ TEST(ConversionEOP, DisposicionSegunElNombre) {
     }
 }
 
+// A number too wide for its column keeps a blank before it: run into its
+// neighbour it would read back as another number.
+TEST(ConversionEOP, NumeroAnchoNoSeJuntaConElAnterior) {
+    const std::string l = "    JAN 1 37665 -0.030100 0.184300 184300 0.0021800 0.061000 -0.002000 0.1\r\n";
+    EXPECT_EQ(TextoEOPReducido(l, "_eop04.txt"),
+              "37665  -0.030100   0.184300 184300.0000000   0.0021800   0.06100  -0.00200 0 0\r\n");
+    EXPECT_EQ(TextoManchasReducidas("20000101 2000.0014 114\r\n"), "51545.0    114\r\n");
+    EXPECT_EQ(TextoManchasReducidas("99990101 9999.00141234\r\n"), "2973120.0   1234\r\n");
+}
+
 TEST(ConversionEOP, SoloCuandoFaltaElDestino) {
     CarpetaPropia carpeta;
     EXPECT_FALSE(ConvertirEOPC04("_eopc04.txt", "_eop04.txt"));  // no source
