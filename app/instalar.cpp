@@ -34,6 +34,8 @@
 #include "shell/rejillapagina.h"
 #include "sky/eclipses.h"
 #include "signal/informes2d.h"
+#include "solarterrestrial/conversionesinicio.h"
+#include "solarterrestrial/tablassolares.h"
 #include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 
@@ -170,4 +172,13 @@ void InstalarSubsistemas() {
     });
     // The geomagnetic toolkit's folders and data files, before any window.
     PasosDeArranque().push_back([] { PrepararDatosGeomagneticos(); });
+
+    // The solar-terrestrial unit: after the start-up polyhedra and before the
+    // diet and team lists, the Earth-orientation and sunspot conversions with
+    // the archiver batch files, then the period tables and the length-of-day
+    // study. Each job reports its own failure and start-up goes on.
+    PasosDeArranque().push_back([] { ConversionesDeArranque(); });
+    PasosDeArranque().push_back([] { TablasDeArranque(); });
+    // The Sun and Moon table of events, written last by the main window's creation.
+    g.CalcularTablaEventos = [] { CalcularTablaEventos(); };
 }

@@ -90,6 +90,7 @@ protected:
         QObject::connect(&vigia_, &QTimer::timeout, [this] { VigilarModales(); });
         vigia_.start();
 
+        PrepararTrabajo();
         IniciarUnidades();
         ventana = CrearVentanas();
         ASSERT_NE(ventana, nullptr);
@@ -123,6 +124,9 @@ protected:
             accion(t);
         });
     }
+
+    // Files a test wants in the working folder before the program starts.
+    virtual void PrepararTrabajo() {}
 
     ServiciosGuionados guionados;
     fs::path raiz, trabajo, datos;

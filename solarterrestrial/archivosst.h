@@ -1,0 +1,49 @@
+// Small helpers shared by the files of this library: fixed-width number
+// formatting and reading and writing whole files in the working folder, with
+// Spanish messages when a file cannot be read or written.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/archivos.h"
+
+namespace st {
+
+// printf-style formatting into a std::string.
+inline std::string Fmt(const char* formato, ...) __attribute__((format(printf, 1, 2)));
+inline std::string Fmt(const char* formato, ...) {
+    char b[256];
+    va_list a;
+    va_start(a, formato);
+    const int n = std::vsnprintf(b, sizeof b, formato, a);
+    va_end(a);
+    if (n < 0) return {};
+    if (std::size_t(n) < sizeof b) return std::string(b, std::size_t(n));
+    std::string r(std::size_t(n) + 1, '\0');
+    va_start(a, formato);
+    std::vsnprintf(r.data(), r.size(), formato, a);
+    va_end(a);
+    r.resize(std::size_t(n));
+    return r;
+}
+
+// The path of a file of the working folder, found regardless of letter case.
+fs::path RutaTrabajo(const std::string& nombre);
+bool ExisteEnTrabajo(const std::string& nombre);
+// Reads a whole file of the working folder; throws std::runtime_error with a
+// Spanish message when it cannot be read.
+std::string LeerTrabajo(const std::string& nombre);
+// Writes a whole file of the working folder (through a temporary); throws
+// std::runtime_error when it cannot be written.
+void GuardarTrabajo(const std::string& nombre, std::string_view texto);
+// Closes a writer; throws std::runtime_error naming the file when it failed.
+void CerrarOFallar(EscritorTexto& escritor, const std::string& nombre);
+
+// The text of `linea` from column `desde` (from 1), `largo` characters, cut
+// at the end of the line (empty past it).
+std::string_view Columnas(std::string_view linea, std::size_t desde, std::size_t largo);
+
+}  // namespace st
