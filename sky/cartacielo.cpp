@@ -220,7 +220,26 @@ const TPreguntaCarta PreguntasCarta[16] = {
     {"16", "Zoom sobre discos estelares  "},
 };
 
-std::string Respuesta(int n) { return LeerRespuestaHojaLimpia(std::to_string(n)); }
+// The answer of key n. The key is looked for right after the ";" in every
+// line, so that "6" never takes the answer of "16".
+bool BuscarRespuesta(int n, std::string& valor) {
+    valor.clear();
+    if (!HojaParametros) return false;
+    for (const std::string& buscado : {"; " + std::to_string(n) + "=", ";" + std::to_string(n) + "="})
+        for (const auto& linea : *HojaParametros) {
+            const std::size_t p = linea.find(buscado);
+            if (p == std::string::npos) continue;
+            valor = linea.substr(p + buscado.size());
+            return true;
+        }
+    return false;
+}
+
+std::string Respuesta(int n) {
+    std::string valor;
+    BuscarRespuesta(n, valor);
+    return Recortar(valor);
+}
 
 bool EmpiezaCon(const std::string& t, const char* caracteres) {
     return !t.empty() && std::string(caracteres).find(t[0]) != std::string::npos;
@@ -248,7 +267,7 @@ void PrepararHojaCarta(const TValoresCarta& v, double apertura, double zoom, boo
         std::string valor;
         if (!defectos[i].empty())
             AnadirPreguntaHoja(p.Etiqueta, p.Clave, defectos[i]);
-        else if (BuscarEnListaParametros(*HojaParametros, p.Clave, valor) < 0)
+        else if (!BuscarRespuesta(i + 1, valor))
             // Without a row the answer could not be typed at all.
             HojaParametros->push_back(" " + Recortar(p.Etiqueta) + "; " + p.Clave + "=");
     }

@@ -186,6 +186,8 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
 
             const double tono = TonoTrayectoria(dia, inicio, fin);
             resumen.Tonos.push_back(tono);
+            resumen.Longitudes.push_back(longitudes[k]);
+            resumen.Latitudes.push_back(latitudes[k]);
             ++resumen.Marcas;
             const TColor color = ColorHsb(tono, 1, 1);
             DibujarElipseLlena(l, q.x, q.y, v, v, color, color, 1);

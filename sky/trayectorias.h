@@ -39,6 +39,8 @@ struct TResumenTrayectorias {
     int Marcas = 0;              // markers of the points
     int PuntosRotacion = 0;      // dates of the "E" track
     std::vector<double> Tonos;   // hue of each marker, in order
+    // Ecliptic longitude (frame of 2000) and latitude of each marker, in order.
+    std::vector<double> Longitudes, Latitudes;
 };
 
 // Draws the tracks of the track text (start:step:count:points, as
