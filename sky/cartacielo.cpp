@@ -142,11 +142,15 @@ void ColoresDeTipo(char tipo, TColor& relleno, TColor& borde, TColor& texto) {
     texto = OscurecerColor(borde, 255);
 }
 
-// Height in pixels of the overlay letters for a letter size on a page.
+// The smallest overlay letters that can still be read on the screen.
+constexpr int kAlturaLegible = 8;
+
+// Height in pixels of the overlay letters for a letter size on a page, at
+// least the readable height.
 int AlturaLetraCatalogos(double tamanoLetra, int ancho, int alto) {
     const double h = tamanoLetra * ancho / 640.0 * 0.7 * 1.375 * 6.0 / 7.0;
-    if (!std::isfinite(h)) return 1;
-    return static_cast<int>(std::clamp<long long>(Round(std::fabs(h)), 1, std::max(1, alto)));
+    if (!std::isfinite(h)) return kAlturaLegible;
+    return static_cast<int>(std::clamp<long long>(Round(std::fabs(h)), kAlturaLegible, std::max(kAlturaLegible, alto)));
 }
 
 void FuenteCatalogos(Lienzo& l, int altura) {

@@ -171,10 +171,11 @@ TEST_F(CartaCielo, RespuestasCeroDibujanElCampoPorDefectoYGuardanLaHoja) {
     EXPECT_DOUBLE_EQ(e.AR0, -20.0);
     EXPECT_DOUBLE_EQ(e.D0, -15.0);
     EXPECT_DOUBLE_EQ(e.Zoom, 2.0);
-    // Magnitude 8 is labelled, 8.1 is not; the letters are 6 * 800/640 * 0.825 = 6 pixels high.
+    // Magnitude 8 is labelled, 8.1 is not; the letters, 6 * 800/640 * 0.825 = 6
+    // pixels high, are held at the readable 8.
     const LlamadaLienzo* brillante = l.BuscarTexto(" Brillante");
     ASSERT_NE(brillante, nullptr);
-    EXPECT_EQ(brillante->Font.Height, -6);
+    EXPECT_EQ(brillante->Font.Height, -8);
     EXPECT_EQ(l.BuscarTexto(" Apagada"), nullptr);
     // The title box: centre and range of both axes.
     EXPECT_NE(l.BuscarTexto("0.000    40.000"), nullptr);
