@@ -503,6 +503,7 @@ void DibujarObjetoCielo(TDispositivo& dispositivo, const TObjetoCielo& o, double
     l.Font.FijarSize(static_cast<int>(std::clamp<std::int64_t>(EscalarAPixeles(tamanoLetra), 1, 288)));
     const int alturaLetra = static_cast<int>(Round(l.Font.Size * static_cast<double>(l.PuntosPulgadaY()) / 72.0));
     const int minimo = std::max(2, alturaLetra / 3);
+    if (alturaLetra < kAlturaLegible) l.Font.FijarHeight(-kAlturaLegible);
     auto radio = [&](double tamano) {
         const double r = (e.Ancho - 60) * 0.5 * (std::max(0.0, tamano) / 60.0) / e.RangoAR;
         const long long v = std::isfinite(r) ? std::clamp<long long>(Round(r), 0, 1000000) : 0;

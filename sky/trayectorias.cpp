@@ -144,7 +144,8 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
     const TFuente fuente = l.Font;
     const int n = static_cast<int>(textoPuntos.size());
     int entrada = 0;  // the k-th "/" stands for the k-th entry of the list
-    for (int p = 1; p <= n && Round(Subarmonico) >= 1; ++p) {
+    ProgresoPulsado = false;
+    for (int p = 1; p <= n && Round(Subarmonico) >= 1 && !ProgresoPulsado; ++p) {
         AvanzarProgreso((p - 1) * 100 / n);
         const char c = textoPuntos[static_cast<std::size_t>(p - 1)];
         std::string codigo(1, c);
@@ -154,13 +155,9 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             if (entrada > NumPuntosSeleccion || entrada > MaxPuntosSeleccion) continue;
             codigo = ListaSeleccionPuntos[static_cast<std::size_t>(entrada)];
         }
-        ProgresoPulsado = false;
-        for (int i = 0; i < resumen.Cuenta; ++i) {
-            if (i % 10 == 9) {
-                AvanzarProgreso((p - 1) * 100 / n);
-                // A click on the progress window stops a run the user finds too long.
-                if (ProgresoPulsado) break;
-            }
+        for (int i = 0; i < resumen.Cuenta && !ProgresoPulsado; ++i) {
+            // A click on the progress window stops a run the user finds too long.
+            if (i % 10 == 9) AvanzarProgreso((p - 1) * 100 / n);
             const double dia = inicio + i * resumen.Paso;
             carta->FijarFecha(dia);
             const double s7 = carta->AyanamsaSerie();
