@@ -310,6 +310,16 @@ TEST_F(CartaCielo, RejillaSegunModoYCampo) {
             if (t == "10° "_cp || t == "20° "_cp) pares = true;
         }
         EXPECT_EQ(horas, c.horas);
+        if (c.horas) {
+            // The hours within RA 90 +- 15 at least, each under its own line.
+            for (const char* h : {"5h", "6h", "7h"}) {
+                const LlamadaLienzo* t = l.BuscarTexto(h);
+                ASSERT_NE(t, nullptr) << h;
+                l.Font = t->Font;
+                const int x = ProyectarCarta(15.0 * (h[0] - '0'), 0).x;
+                EXPECT_EQ(t->Args[0] + l.TextWidth(h) / 2, x) << h;
+            }
+        }
         EXPECT_EQ(cuartos, c.cuartos);
         EXPECT_EQ(impares, c.impares);
         EXPECT_EQ(pares, c.horas);
