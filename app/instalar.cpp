@@ -32,6 +32,8 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/rejillapagina.h"
+#include "shell/impresion.h"
+#include "sky/cartacielo.h"
 #include "sky/eclipses.h"
 #include "signal/informes2d.h"
 #include "solarterrestrial/conversionesinicio.h"
@@ -124,6 +126,14 @@ void InstalarSubsistemas() {
         LeerCatalogoMansiones(archivo, MansionesChinas.data(), NumMansionesChinas);
     };
     g.CargarTablaEstrellas = [](const std::string& archivo, Lienzo*) { CargarTablaEstrellas(archivo); };
+
+    // The sky chart of display mode 1 and of the atlas sheets, and the field
+    // size the atlas sets before its sheets.
+    g.DibujarCartaTelescopio = [](TDispositivo& d, double ar, double dec, double rangoAR, double rangoDec,
+                                  double magnitud, double letra) {
+        DibujarCartaTelescopio(d, ar, dec, rangoAR, rangoDec, magnitud, letra);
+    };
+    GanchosSalida().FijarCampoCartaCielo = [](double apertura) { FijarAperturaCartaCielo(apertura); };
 
     // The star map over a chart wheel whose composition holds "*", in the
     // zodiac ring the painter reports.

@@ -1,0 +1,721 @@
+#include "sky/cartacielo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "astronomy/estrellas.h"
+#include "chartdrawing/listapuntos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+#include "sky/catalogoestelar.h"
+#include "sky/trayectorias.h"
+
+TEstadoCartaCielo EstadoCartaCielo;
+
+namespace {
+
+constexpr TColor kNegro = 0;
+constexpr TColor kGris = RGB(128, 128, 128);
+
+int ACoordenada(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(Round(std::clamp(v, -1e9, 1e9)));
+}
+
+bool EnPagina(const TPunto& p, int ancho, int alto) { return p.x >= 0 && p.x <= ancho && p.y >= 0 && p.y <= alto; }
+
+std::string Numero72(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%7.2f", v);
+    return buf;
+}
+
+// A number of the sheet that must be positive: no number, zero, a negative
+// or an infinite value counts as not given.
+double RangoPositivo(const std::string& texto, double defecto, bool& dado) {
+    bool ok = false;
+    const double v = TextoAReal(texto, defecto, ok);
+    dado = ok && std::isfinite(v) && v > 0.0;
+    return dado ? v : defecto;
+}
+
+double RealFinito(const std::string& texto, double defecto) {
+    bool ok = false;
+    const double v = TextoAReal(texto, defecto, ok);
+    return ok && std::isfinite(v) ? v : defecto;
+}
+
+// The shared values the chart changes, put back however it ends: chart
+// options, obliquity and the point-selection list.
+class GuardaCarta {
+public:
+    GuardaCarta()
+        : opciones_(OpcionesCarta), oblicuidad_(OblicuidadVigente), lista_(ListaSeleccionPuntos),
+          cuenta_(NumPuntosSeleccion) {}
+    ~GuardaCarta() {
+        OpcionesCarta = opciones_;
+        OblicuidadVigente = oblicuidad_;
+        ListaSeleccionPuntos = lista_;
+        NumPuntosSeleccion = cuenta_;
+    }
+    GuardaCarta(const GuardaCarta&) = delete;
+    GuardaCarta& operator=(const GuardaCarta&) = delete;
+
+private:
+    TOpcionesCarta opciones_;
+    double oblicuidad_;
+    std::array<TCodigoPunto, MaxPuntosSeleccion + 1> lista_;
+    int cuenta_;
+};
+
+// The point-selection list written out, one code a line.
+void GuardarListaPuntos() {
+    EscritorTexto escritor(CarpetaTrabajo() / ArchivoListaPuntosCarta);
+    const int n = std::clamp(NumPuntosSeleccion, 0, MaxPuntosSeleccion);
+    for (int i = 1; i <= n; ++i) escritor.EscribirLinea(ListaSeleccionPuntos[static_cast<std::size_t>(i)]);
+    if (!escritor.Cerrar())
+        throw std::runtime_error(std::string("No se pudo escribir la lista de puntos \"") + ArchivoListaPuntosCarta +
+                                 "\".");
+}
+
+// A segment of the ecliptic grid from (l1, b1) to (l2, b2), ecliptic
+// degrees, under the shared obliquity; skipped when its ends lie far apart
+// on the page (it crosses the wrap of right ascension).
+void SegmentoEcliptico(Lienzo& l, double l1, double b1, double l2, double b2) {
+    double a1 = 0, d1 = 0, a2 = 0, d2 = 0;
+    EclipticasAEcuatoriales(a1, d1, l1, b1);
+    EclipticasAEcuatoriales(a2, d2, l2, b2);
+    const TPunto p = ProyectarCarta(a1, d1), q = ProyectarCarta(a2, d2);
+    const auto& e = EstadoCartaCielo;
+    const long long limite = (static_cast<long long>(e.Ancho) + e.Alto) / 4;
+    if (std::llabs(static_cast<long long>(q.x) - p.x) + std::llabs(static_cast<long long>(q.y) - p.y) >= limite)
+        return;
+    l.MoveTo(p.x, p.y);
+    l.LineTo(q.x, q.y);
+}
+
+// The kind colours of a deep-sky object: fill, outline, text.
+void ColoresDeTipo(char tipo, TColor& relleno, TColor& borde, TColor& texto) {
+    double tono = 270;
+    switch (tipo) {
+        case 'C':
+            relleno = ColorHsb(180, 0.2, 0.8);
+            borde = ColorHsb(30, 1, 1);
+            texto = ColorHsb(15, 1, 1);
+            return;
+        case 'D':
+            relleno = ColorHsb(0, 0, 0.85);
+            borde = ColorHsb(0, 0, 0.8);
+            texto = ColorHsb(180, 0, 0.4);
+            return;
+        case 'K':
+            relleno = ColorHsb(230, 0.2, 1);
+            borde = ColorHsb(230, 1, 0.9);
+            texto = ColorHsb(230, 1, 0.9);
+            return;
+        case 'N':
+            relleno = ColorHsb(180, 0.2, 0.8);
+            borde = ColorHsb(180, 1, 1);
+            texto = ColorHsb(180, 1, 1);
+            return;
+        case 'B': tono = 130; break;
+        case 'G': tono = 230; break;
+        case 'O': tono = 30; break;
+        case 'P': tono = 330; break;
+        default: break;
+    }
+    borde = ColorHsb(tono, 1, 1);
+    relleno = ColorHsb(tono, 0.4, 1);
+    texto = OscurecerColor(borde, 255);
+}
+
+// The smallest overlay letters that can still be read on the screen.
+constexpr int kAlturaLegible = 8;
+
+// Height in pixels of the overlay letters for a letter size on a page, at
+// least the readable height.
+int AlturaLetraCatalogos(double tamanoLetra, int ancho, int alto) {
+    const double h = tamanoLetra * ancho / 640.0 * 0.7 * 1.375 * 6.0 / 7.0;
+    if (!std::isfinite(h)) return kAlturaLegible;
+    return static_cast<int>(std::clamp<long long>(Round(std::fabs(h)), kAlturaLegible, std::max(kAlturaLegible, alto)));
+}
+
+void FuenteCatalogos(Lienzo& l, int altura) {
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Cursiva = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(kNegro);
+    l.Font.FijarHeight(-altura);
+    l.Fondo = ModoFondo::Transparente;
+}
+
+// The label of a named star of the model: its name, else designation and
+// constellation, else the constellation; each after a blank.
+std::string EtiquetaEstrella(const TEstrellaFija& f) {
+    const std::string nombre = Recortar(f.Nombre);
+    if (!nombre.empty()) return " " + nombre;
+    const std::string constelacion = MayusculasSinAcentos(Recortar(f.Constelacion));
+    const std::string designacion = Recortar(f.Designacion);
+    if (!designacion.empty()) return " " + PasarAMinusculas(designacion) + " " + constelacion;
+    return " " + constelacion;
+}
+
+}  // namespace
+
+void ReiniciarEstadoCartaCielo() { EstadoCartaCielo = TEstadoCartaCielo{}; }
+
+void FijarAperturaCartaCielo(double apertura) { EstadoCartaCielo.Apertura = apertura; }
+
+double DiferenciaAngularCarta(double a, double b) {
+    double d = std::fmod(b - a, 360.0);
+    if (std::isnan(d)) return 0.0;
+    if (d < 0) d += 360.0;
+    if (d >= 360.0) d -= 360.0;
+    return d > 180.0 ? d - 360.0 : d;
+}
+
+TPunto ProyectarCarta(double ascension, double declinacion) {
+    const auto& e = EstadoCartaCielo;
+    const double d = DiferenciaAngularCarta(e.AR0, ascension);
+    const double x = (1.0 - d / e.RangoAR) * (e.Ancho - 60);
+    const double y = (1.0 - (declinacion - e.D0) / e.RangoDec) * (e.Alto - 60);
+    return {ACoordenada(x) + 10, ACoordenada(y) + 10};
+}
+
+// ---- The sheet ----------------------------------------------------------------------------------
+
+namespace {
+
+struct TPreguntaCarta {
+    const char* Clave;
+    const char* Etiqueta;
+};
+// Labels padded to 29 characters, as the sheet file keeps them.
+const TPreguntaCarta PreguntasCarta[16] = {
+    {"1", "Apertura del Telescopio      "},
+    {"2", "A. R. del centro             "},
+    {"3", "Declinación del centro       "_cp},
+    {"4", "Rango de Ascensión Recta     "_cp},
+    {"5", "Rango de Declinación         "_cp},
+    {"6", "Máxima magnitud que se rotula"_cp},
+    {"7", "Tamaño de letra              "_cp},
+    {"8", "Cálculos de Precisión (s/n)  "_cp},
+    {"9", "Coord. para Presentación     "_cp},
+    {"10", "Fecha inicial                "},
+    {"11", "Incremento en días           "_cp},
+    {"12", "Número de Cálculos           "_cp},
+    {"13", "Puntos que se calculan       "},
+    {"14", "Objetos de Cielo Profundo    "},
+    {"15", "Máxima magnitud que se rotula"_cp},
+    {"16", "Zoom sobre discos estelares  "},
+};
+
+// The answer of key n. The key is looked for right after the ";" in every
+// line, so that "6" never takes the answer of "16".
+bool BuscarRespuesta(int n, std::string& valor) {
+    valor.clear();
+    if (!HojaParametros) return false;
+    for (const std::string& buscado : {"; " + std::to_string(n) + "=", ";" + std::to_string(n) + "="})
+        for (const auto& linea : *HojaParametros) {
+            const std::size_t p = linea.find(buscado);
+            if (p == std::string::npos) continue;
+            valor = linea.substr(p + buscado.size());
+            return true;
+        }
+    return false;
+}
+
+std::string Respuesta(int n) {
+    std::string valor;
+    BuscarRespuesta(n, valor);
+    return Recortar(valor);
+}
+
+bool EmpiezaCon(const std::string& t, const char* caracteres) {
+    return !t.empty() && std::string(caracteres).find(t[0]) != std::string::npos;
+}
+
+}  // namespace
+
+void PrepararHojaCarta(const TValoresCarta& v, double apertura, double zoom, bool cargar) {
+    if (cargar || !HojaParametros) CargarHojaParametros(ArchivoHojaCarta);
+    const bool ar = v.CentroAR >= 0.0 && v.CentroAR <= 360.0;
+    const bool dec = v.CentroDec >= -90.0 && v.CentroDec <= 90.0;
+    const std::string defectos[16] = {
+        apertura > 0.0 ? Numero72(apertura) : "",
+        ar ? Numero72(v.CentroAR) : "",
+        dec ? Numero72(v.CentroDec) : "",
+        v.RangoAR > 0.0 ? Numero72(v.RangoAR) : "",
+        v.RangoDec > 0.0 ? Numero72(v.RangoDec) : "",
+        v.MagnitudRotulo > 1.0 ? Numero72(v.MagnitudRotulo) : "",
+        v.TamanoLetra > 2.0 ? Numero72(v.TamanoLetra) : "",
+        "", "", "", "", "", "", "", "",
+        Numero72(zoom),
+    };
+    for (int i = 0; i < 16; ++i) {
+        const TPreguntaCarta& p = PreguntasCarta[i];
+        std::string valor;
+        if (!defectos[i].empty())
+            AnadirPreguntaHoja(p.Etiqueta, p.Clave, defectos[i]);
+        else if (!BuscarRespuesta(i + 1, valor))
+            // Without a row the answer could not be typed at all.
+            HojaParametros->push_back(" " + Recortar(p.Etiqueta) + "; " + p.Clave + "=");
+    }
+}
+
+ResultadoHojaCarta LeerHojaCarta(TValoresCarta& v, TRespuestasCarta& r, double zoomAnterior, int ancho, int alto) {
+    const std::string r1 = Respuesta(1), r2 = Respuesta(2);
+    r.Apertura = RealFinito(r1, 40.0);
+    if (EmpiezaCon(r2, "01234567890-+")) {
+        v.CentroAR = RealFinito(r2, 180.0);
+        v.CentroDec = RealFinito(Respuesta(3), 0.0);
+    } else {
+        double a = 0, d = 0;
+        std::string ta, td;
+        if (!BuscarEnCatalogo(ArchivoCieloProfundo, r2, a, ta, td, d)) return ResultadoHojaCarta::ObjetoNoHallado;
+        v.CentroAR = a;
+        v.CentroDec = d;
+    }
+    bool dado = false;
+    v.RangoAR = RangoPositivo(Respuesta(4), 40.0, dado);
+    const double proporcion = ancho > 0 && alto > 0 ? static_cast<double>(alto) / ancho : 1.0;
+    v.RangoDec = RangoPositivo(Respuesta(5), v.RangoAR * proporcion, dado);
+
+    v.MagnitudRotulo = RealFinito(Respuesta(6), 8.0);
+    r.LimiteCieloProfundo = v.MagnitudRotulo + 1.0;
+    r.Zoom = RealFinito(Respuesta(16), zoomAnterior);
+    v.TamanoLetra = RealFinito(Respuesta(7), 6.0);
+    r.Precision = CortarTexto(Respuesta(8), 24);
+    r.Coordenadas = CortarTexto(Respuesta(9), 24);
+    r.FechaInicial = CortarTexto(Respuesta(10), 24);
+    r.Incremento = CortarTexto(Respuesta(11), 24);
+    r.NumeroCalculos = CortarTexto(Respuesta(12), 24);
+    r.Puntos = CortarTexto(Respuesta(13), 24);
+    r.SeleccionCieloProfundo = CortarTexto(Respuesta(14), 19);
+    r.LimiteCieloProfundo = RealFinito(Respuesta(15), r.LimiteCieloProfundo);
+
+    r.Encuadrar = !EmpiezaCon(r1, "+-0123456789");
+    r.ListaConstelaciones = r.Encuadrar ? r1 : std::string();
+    return r.Encuadrar ? ResultadoHojaCarta::Encuadrar : ResultadoHojaCarta::Dibujar;
+}
+
+// ---- Framing ----------------------------------------------------------------------------------
+
+std::string LimpiarListaConstelaciones(const std::string& lista) {
+    std::string t;
+    for (char c : lista)
+        if (c != ' ') t += c;
+    const std::size_t i = t.find_first_not_of(',');
+    t = i == std::string::npos ? std::string() : t.substr(i);
+    t = "," + t + ",";
+    for (std::size_t p; (p = t.find(",,")) != std::string::npos;) t.erase(p, 1);
+    t = CortarTexto(t, 255);
+    return t.size() < 5 ? std::string(",Peg,") : t;
+}
+
+bool EncuadrarConstelaciones(const std::string& lista, TValoresCarta& v, double& apertura) {
+    if (!AbrirCatalogoEstelar("", "yalestar.nov")) return false;
+    bool primera = true;
+    double esquinaA = 0, esquinaD = 0, rangoA = 0, rangoD = 0;
+    TEstrellaYale e;
+    while (LeerRegistroYale(e)) {
+        if (!EnListaComas(e.Constelacion, lista)) continue;
+        if (primera) {
+            primera = false;
+            esquinaA = e.AscensionRecta;
+            esquinaD = e.Declinacion;
+            continue;
+        }
+        if (e.Declinacion < esquinaD) {
+            rangoD += esquinaD - e.Declinacion;
+            esquinaD = e.Declinacion;
+        } else if (e.Declinacion > esquinaD + rangoD) {
+            rangoD = e.Declinacion - esquinaD;
+        }
+        const double d = DiferenciaAngularCarta(esquinaA, e.AscensionRecta);
+        if (d > rangoA) {
+            rangoA = d;
+        } else if (d < 0) {
+            esquinaA = NormalizarGrados(esquinaA + d);
+            rangoA -= d;
+        }
+    }
+    CerrarCatalogoEstelar(false);
+    if (primera) return false;
+    // The middle of the box becomes the centre; the widening then leaves a
+    // margin on both sides.
+    v.CentroAR = NormalizarGrados(esquinaA + rangoA / 2.0);
+    v.CentroDec = esquinaD + rangoD / 2.0;
+    v.RangoAR = rangoA < 240.0 ? rangoA * 1.2 : rangoA;
+    v.RangoDec = rangoD;
+    apertura = static_cast<double>(Round(std::max(v.RangoAR, v.RangoDec)));
+    return true;
+}
+
+// ---- The grid -------------------------------------------------------------------------------------
+
+void DibujarRejillaCarta(TDispositivo& dispositivo) {
+    Lienzo& l = *dispositivo.Lienzo;
+    const auto& e = EstadoCartaCielo;
+    const int W = e.Ancho, H = e.Alto;
+    const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.4));
+    const TColor grisOscuro = ColorDeDispositivo(ColorHsb(0, 0, 0.2));
+    const TColor ecliptica = ColorDeDispositivo(ColorHsb(180, 0.7, 1));
+    const bool fino = dispositivo.PuntosPulgadaX > 250;
+    const int grueso = dispositivo.EsImpresora && dispositivo.PuntosPulgadaX >= 240 ? 5 : 3;
+    const TPluma pluma = l.Pen;
+    const TFuente fuente = l.Font;
+    const ModoFondo fondo = l.Fondo;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Ancho = 1;
+    l.Font.Nombre = "Arial";
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(std::clamp<std::int64_t>(EscalarAPixeles(8), 1, 288)));
+    l.Font.Color = gris;
+    l.Fondo = ModoFondo::Transparente;
+
+    if (OpcionesCarta.Modo == ModoAscensionRecta) {
+        const bool detalle = e.RangoAR <= 30.0;
+        const int finLinea = W - l.TextWidth("-90°"_cp) - 2;
+        for (int dec = -90; dec <= 95; dec += 5) {
+            if (dec % 10 != 0 && !detalle) continue;
+            const int y = ProyectarCarta(e.AR0, dec).y;
+            if (y < 0 || y > H) continue;
+            l.Pen.Ancho = dec == 0 ? grueso : 1;
+            l.Pen.Color = dec == 0 ? gris : grisOscuro;
+            l.MoveTo(0, y);
+            l.LineTo(finLinea, y);
+            const std::string rotulo = std::to_string(dec) + "° "_cp;
+            l.TextOut(finLinea + 1, y - l.TextHeight(rotulo) / 2, rotulo);
+        }
+        l.Pen.Ancho = 1;
+        l.Pen.Color = grisOscuro;
+        const int finHora = H - l.TextHeight("24h") - 2;
+        for (int cuarto = 0; cuarto < 96; ++cuarto) {
+            const int minutos = (cuarto % 4) * 15;
+            if (minutos != 0 && !detalle) continue;
+            const double ar = cuarto * 3.75;
+            const double d = DiferenciaAngularCarta(e.AR0, ar);
+            if (d < 0.0 || d > e.RangoAR) continue;
+            const int x = ProyectarCarta(ar, e.D0).x;
+            l.MoveTo(x, 0);
+            l.LineTo(x, finHora);
+            const std::string hora = std::to_string(cuarto / 4);
+            const std::string rotulo = minutos == 0 ? hora + "h" : hora + ":" + std::to_string(minutos) + "'";
+            l.TextOut(x - l.TextWidth(rotulo) / 2, finHora + 1, rotulo);
+        }
+    }
+
+    // The ecliptic grid, segment by segment.
+    l.Pen.Color = ecliptica;
+    const long long desde = Round(e.AR0 - 15.0), hasta = Round(e.AR0 + e.RangoAR + 15.0);
+    // A field wider than the whole sky needs its degrees only once around.
+    const long long ultimo = std::min(hasta, desde + 400);
+    for (long long f = desde; f <= ultimo; ++f) {
+        l.Pen.Ancho = grueso;
+        SegmentoEcliptico(l, f - 0.5, 0.0, f + 0.5, 0.0);
+    }
+    const int n = fino ? 10 : 2, s = fino ? 1 : 5;
+    for (int k = 1; k <= n; ++k)
+        for (int signo : {1, -1})
+            for (long long f = desde; f <= ultimo; ++f) {
+                const bool marcado = s == 1 && (k * s) % 5 == 0 && f % 5 == 0;
+                l.Pen.Ancho = marcado ? grueso : 1;
+                const double b = signo * k * s;
+                SegmentoEcliptico(l, f - 0.5, b, f + 0.5, b);
+            }
+    const int m = fino ? 29 : 5, t = fino ? 1 : 5;
+    for (int borde = 0; borde <= 360; borde += 30) {
+        double ar = 0, dec = 0;
+        EclipticasAEcuatoriales(ar, dec, borde, 0.0);
+        const double d = DiferenciaAngularCarta(e.AR0, ar);
+        if (d < -30.0 || d > e.RangoAR + 30.0) continue;
+        l.Pen.Ancho = grueso;
+        for (int paso = -10; paso <= 10; ++paso) SegmentoEcliptico(l, borde, paso - 0.5, borde, paso + 0.5);
+        for (int j = 1; j <= m; ++j) {
+            const double lon = borde + j * t;
+            for (int paso = -10; paso <= 10; ++paso) {
+                const bool marcado = t == 1 && (j * t) % 5 == 0 && paso % 5 == 0;
+                l.Pen.Ancho = marcado ? grueso : 1;
+                SegmentoEcliptico(l, lon, paso - 0.5, lon, paso + 0.5);
+            }
+        }
+    }
+    l.Pen = pluma;
+    l.Font = fuente;
+    l.Fondo = fondo;
+}
+
+// ---- Catalogues ----------------------------------------------------------------------------------
+
+void DibujarDiscoCarta(Lienzo& l, int x, int y, double magnitud, bool anillo, int ppi) {
+    const auto& e = EstadoCartaCielo;
+    const double c = std::fabs(e.RangoAR) > 10.0 ? 80.0 / std::fabs(e.RangoAR) : 8.0;
+    const double bruto = c * 1.5 * e.Zoom * (11.0 - magnitud) * ppi / 300.0;
+    const long long d = std::isfinite(bruto) ? std::clamp<long long>(Round(bruto), 0, 100000) : 0;
+    if (d == 0) {
+        l.SetPixel(x, y, anillo ? ColorDeDispositivo(ColorHsb(0, 1, 1)) : ColorDeDispositivo(kNegro));
+        return;
+    }
+    const int di = static_cast<int>(d);
+    const int r = (di + 1) / 2;
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    if (anillo) {
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 1, 1));
+        l.Pen.Ancho = DecimasMmAPixeles(3);
+        l.Brush.Estilo = EstiloBrocha::Clara;
+    } else {
+        l.Pen.Color = ColorDeDispositivo(kNegro);
+        l.Pen.Ancho = 1;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(kNegro);
+    }
+    l.Ellipse(x - r, y - r, x - r + di, y - r + di);
+    l.Pen = pluma;
+    l.Brush = brocha;
+}
+
+void DibujarObjetoCielo(TDispositivo& dispositivo, const TObjetoCielo& o, double tamanoLetra, double limiteEtiqueta) {
+    Lienzo& l = *dispositivo.Lienzo;
+    const auto& e = EstadoCartaCielo;
+    const char tipo = o.Tipo.empty() ? ' ' : o.Tipo[0];
+    ContarTipoObjeto(tipo);
+    if (e.SeleccionCieloProfundo.find(tipo) == std::string::npos) return;
+    const TPunto p = ProyectarCarta(o.AscensionRecta, o.Declinacion);
+    if (!EnPagina(p, e.Ancho, e.Alto)) return;
+
+    l.Font.FijarSize(static_cast<int>(std::clamp<std::int64_t>(EscalarAPixeles(tamanoLetra), 1, 288)));
+    const int alturaLetra = static_cast<int>(Round(l.Font.Size * static_cast<double>(l.PuntosPulgadaY()) / 72.0));
+    const int minimo = std::max(2, alturaLetra / 3);
+    if (alturaLetra < kAlturaLegible) l.Font.FijarHeight(-kAlturaLegible);
+    auto radio = [&](double tamano) {
+        const double r = (e.Ancho - 60) * 0.5 * (std::max(0.0, tamano) / 60.0) / e.RangoAR;
+        const long long v = std::isfinite(r) ? std::clamp<long long>(Round(r), 0, 1000000) : 0;
+        return std::max(minimo, static_cast<int>(v));
+    };
+    const int rx = radio(o.TamanoA), ry = radio(o.TamanoB);
+    TColor relleno = 0, borde = 0, texto = 0;
+    ColoresDeTipo(tipo, relleno, borde, texto);
+
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Ancho = rx < 10 ? 1 : 2;
+    l.Pen.Color = ColorDeDispositivo(borde);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(relleno);
+    l.Ellipse(p.x - rx, p.y - ry, p.x + rx, p.y + ry);
+    if (tipo == 'P') {
+        for (int s : {-1, 1}) {
+            l.MoveTo(p.x + s * rx, p.y);
+            l.LineTo(p.x + s * 2 * rx, p.y);
+            l.MoveTo(p.x, p.y + s * ry);
+            l.LineTo(p.x, p.y + s * 2 * ry);
+        }
+    }
+    l.Pen = pluma;
+    l.Brush = brocha;
+
+    if (!(o.Magnitud <= limiteEtiqueta)) return;
+    std::string etiqueta = Recortar(o.Prefijo + " " + Recortar(o.Designacion));
+    if (rx >= e.Apertura) {
+        const std::string descripcion = Recortar(o.OtroNombre.empty() ? o.Notas : o.OtroNombre);
+        if (!descripcion.empty()) etiqueta += " | " + descripcion;
+    }
+    etiqueta = CortarTexto(etiqueta, 64);
+    const ModoFondo fondo = l.Fondo;
+    l.Font.Color = ColorDeDispositivo(texto);
+    l.Fondo = ModoFondo::Transparente;
+    const int x = p.x - rx - 1 - l.TextWidth(etiqueta + " ");
+    l.TextOut(x, p.y - l.TextHeight(etiqueta) / 2, etiqueta);
+    l.Fondo = fondo;
+}
+
+void DibujarCatalogosCarta(TDispositivo& dispositivo, const TValoresCarta& v, double limiteCieloProfundo) {
+    Lienzo& l = *dispositivo.Lienzo;
+    const auto& e = EstadoCartaCielo;
+    const int altura = AlturaLetraCatalogos(v.TamanoLetra, e.Ancho, e.Alto);
+    const int ppi = dispositivo.PuntosPulgadaX;
+
+    FuenteCatalogos(l, altura);
+    if (AbrirCatalogoEstelar("", ArchivoCieloProfundo)) {
+        TObjetoCielo o;
+        while (LeerObjetoCielo(o)) {
+            DibujarObjetoCielo(dispositivo, o, v.TamanoLetra, limiteCieloProfundo);
+            FuenteCatalogos(l, altura);
+        }
+        CerrarCatalogoEstelar(false);
+    }
+
+    bool anillos = false;
+    if (e.SeleccionCieloProfundo.find('*') != std::string::npos &&
+        AbrirCatalogoEstelar(CarpetaEstrellasDebiles, ArchivoEstrellasDebiles)) {
+        anillos = true;
+        TEstrellaBarras b;
+        while (LeerEstrellaDebil(b)) {
+            const TPunto p = ProyectarCarta(b.AscensionRecta, b.Declinacion);
+            if (EnPagina(p, e.Ancho, e.Alto)) DibujarDiscoCarta(l, p.x, p.y, b.Valor1, false, ppi);
+        }
+        CerrarCatalogoEstelar(true);
+    }
+
+    FuenteCatalogos(l, altura);
+    if (AbrirCatalogoEstelar("", "StarsNew.mod")) {
+        TEstrellaFija f;
+        while (LeerEstrellaModelo(f)) {
+            // The model's parser has set the catalogue's obliquity.
+            double ar = 0, dec = 0;
+            EclipticasAEcuatoriales(ar, dec, f.Longitud, f.Latitud);
+            const TPunto p = ProyectarCarta(ar, dec);
+            if (!EnPagina(p, e.Ancho, e.Alto)) continue;
+            DibujarDiscoCarta(l, p.x, p.y, f.Magnitud, anillos, ppi);
+            if (!(f.Magnitud <= v.MagnitudRotulo)) continue;
+            if (!e.FiltroEtiquetas.empty() && !EnListaComas(f.Constelacion, e.FiltroEtiquetas)) continue;
+            const double c = std::fabs(e.RangoAR) > 10.0 ? 80.0 / std::fabs(e.RangoAR) : 8.0;
+            const double bruto = c * 1.5 * e.Zoom * (11.0 - f.Magnitud) * ppi / 300.0;
+            const long long d = std::isfinite(bruto) ? std::clamp<long long>(Round(bruto), 0, 100000) : 0;
+            const int r = static_cast<int>((d + 1) / 2);
+            const std::string etiqueta = EtiquetaEstrella(f);
+            l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+            l.TextOut(p.x + r + 1, p.y - l.TextHeight(etiqueta) / 2, etiqueta);
+        }
+        CerrarCatalogoEstelar(false);
+    }
+}
+
+// ---- Title ----------------------------------------------------------------------------------------
+
+void DibujarTituloCarta(TDispositivo& dispositivo, const std::string& textoTrayectorias, const TValoresCarta& v) {
+    Lienzo& l = *dispositivo.Lienzo;
+    char buf[128];
+    std::string lineas[3];
+    lineas[0] = textoTrayectorias;
+    std::snprintf(buf, sizeof buf, "%9.3f %9.3f", v.CentroAR, v.RangoAR);
+    lineas[1] = buf;
+    std::snprintf(buf, sizeof buf, "%9.3f %9.3f", v.CentroDec, v.RangoDec);
+    lineas[2] = buf;
+    for (auto& t : lineas) t = CortarTexto(Recortar(t), 24);
+
+    const TFuente fuente = l.Font;
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    const ModoFondo fondo = l.Fondo;
+    const int actual = l.TextHeight("M");
+    l.Font.Nombre = "Arial";
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(kGris);
+    l.Font.FijarHeight(-std::max(1, actual * 4 / 3));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(ColorHsb(300, 0.2, 1));
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Ancho = 1;
+    l.Pen.Color = ColorDeDispositivo(kGris);
+    l.Fondo = ModoFondo::Opaco;
+
+    const int margen = l.TextWidth("   ");
+    const int alto = l.TextHeight("M");
+    int ancho = 0;
+    for (const auto& t : lineas) ancho = std::max(ancho, l.TextWidth(t));
+    const int derecha = ancho + 2 * margen;
+    l.Rectangle(0, 0, derecha, 4 * alto);
+    for (int i = 0; i < 3; ++i)
+        l.TextOut(derecha - margen - l.TextWidth(lineas[i]), alto / 2 + i * alto, lineas[i]);
+
+    l.Font = fuente;
+    l.Pen = pluma;
+    l.Brush = brocha;
+    l.Fondo = fondo;
+}
+
+// ---- The chart ------------------------------------------------------------------------------------
+
+void DibujarCartaTelescopio(TDispositivo& dispositivo, double centroAR, double centroDec, double rangoAR,
+                            double rangoDec, double magnitudRotulo, double tamanoLetra) {
+    if (!dispositivo.Lienzo) return;
+    auto& e = EstadoCartaCielo;
+    const int ancho = dispositivo.Ancho, alto = dispositivo.Alto;
+    TValoresCarta v{centroAR, centroDec, rangoAR, rangoDec, magnitudRotulo, tamanoLetra};
+    TRespuestasCarta r;
+    e.Zoom = 2.0;
+    // The list of a framing filters the labels of the chart drawn after it.
+    e.FiltroEtiquetas.clear();
+
+    // The sheet comes back, as the user left it, after a name that was not
+    // found and after a framing; only the first showing reads the file.
+    for (bool primera = true;; primera = false) {
+        PrepararHojaCarta(v, e.Apertura, e.Zoom, primera);
+        if (!EditarHojaParametros("Ruvud & Iroveva", 2)) {
+            HojaParametros.reset();
+            return;
+        }
+        const ResultadoHojaCarta resultado = LeerHojaCarta(v, r, e.Zoom, ancho, alto);
+        if (resultado == ResultadoHojaCarta::ObjetoNoHallado) continue;
+        e.Zoom = r.Zoom;
+        e.SeleccionCieloProfundo = r.SeleccionCieloProfundo;
+        if (resultado == ResultadoHojaCarta::Dibujar) {
+            e.Apertura = r.Apertura;
+            break;
+        }
+        const std::string lista = LimpiarListaConstelaciones(r.ListaConstelaciones);
+        e.FiltroEtiquetas = lista;
+        double apertura = e.Apertura;
+        if (EncuadrarConstelaciones(lista, v, apertura)) e.Apertura = apertura;
+    }
+
+    e.Ancho = ancho;
+    e.Alto = alto;
+    e.RangoAR = v.RangoAR;
+    e.RangoDec = v.RangoDec;
+    e.AR0 = v.CentroAR - v.RangoAR / 2.0;
+    e.D0 = v.CentroDec - v.RangoDec / 2.0;
+    GuardarHojaParametros(ArchivoHojaCarta);
+
+    GuardaCarta guarda;
+    ConservarDispositivo vigente(dispositivo);
+    auto carta = std::make_unique<TEfemerides>();
+    carta->FijarFechaNumeros(2000, 1, 1, 0, 0, 0, 0.0);
+    e.Oblicuidad2000 = carta->Oblicuidad();
+    e.Ayanamsa2000 = carta->Ayanamsa();
+    carta->FijarFechaTextos(r.FechaInicial, "0:00", "0:00", carta->Dia);
+    e.OblicuidadInicio = carta->Oblicuidad();
+    e.AyanamsaInicio = carta->Ayanamsa();
+    e.DiferenciaAyanamsa = e.AyanamsaInicio - e.Ayanamsa2000;
+    carta.reset();
+
+    OblicuidadVigente = e.OblicuidadInicio;
+    DibujarRejillaCarta(dispositivo);
+    DibujarCatalogosCarta(dispositivo, v, r.LimiteCieloProfundo);
+
+    // The tracks, under their own options and, with "//", their own point list.
+    std::string puntos = r.Puntos;
+    GuardarListaPuntos();
+    if (puntos.find("//") != std::string::npos) {
+        EditarListaPuntos(' ', puntos.substr(2));
+        puntos = "/";
+    }
+    OpcionesCarta.Helio = 1;
+    OpcionesCarta.Modo = ModoEcliptica;
+    OpcionesCarta.Sideral = 1;
+    OblicuidadVigente = e.OblicuidadInicio;
+    const std::string textoTrayectorias = r.FechaInicial + ":" + r.Incremento + ":" + r.NumeroCalculos + ":" + puntos;
+    DibujarTrayectorias(dispositivo, textoTrayectorias, r.Precision, r.Coordenadas, alto, ancho, v.CentroDec,
+                        v.CentroAR);
+
+    DibujarTituloCarta(dispositivo, textoTrayectorias, v);
+}
