@@ -87,3 +87,10 @@ void LectorTextoEscena::SaltarLinea() {
         ++linea_;
     }
 }
+
+std::string RecortarEscena(std::string_view t) {
+    std::size_t a = 0, b = t.size();
+    while (a < b && static_cast<unsigned char>(t[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(t[b - 1]) <= ' ') --b;
+    return std::string(t.substr(a, b - a));
+}

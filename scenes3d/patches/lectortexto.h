@@ -44,3 +44,6 @@ private:
 // Parses the whole text as a number ("0.3", "-2", "1e3"); false when any
 // character is left over or nothing is a number.
 bool RealCompleto(std::string_view t, double& x);
+
+// The text without the blanks, tabs and other control characters at both ends.
+std::string RecortarEscena(std::string_view t);

@@ -93,7 +93,7 @@ void AplicarCabeceraLuz(std::string& titulo, double& ambiente) {
 
 bool LeerParche(LectorTextoEscena& l, TParche& p) {
     p = TParche{};
-    p.Nombre = Recortar(l.TextoDeLinea(24));
+    p.Nombre = RecortarEscena(l.TextoDeLinea(24));
     if (p.Nombre.size() > MaxNombreParche) p.Nombre.resize(MaxNombreParche);
     l.SaltarLinea();
     if (!LeerColor(l, p.Color1) || !LeerColor(l, p.Color2)) return false;
@@ -113,7 +113,7 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
     while (!l.Fin()) {
         long long cuenta = 0;
         if (!l.Entero(cuenta)) break;
-        std::string titulo = Recortar(l.TextoDeLinea(128));
+        std::string titulo = RecortarEscena(l.TextoDeLinea(128));
         l.SaltarLinea();
         AplicarCabeceraLuz(titulo, cab.Ambiente);
         cab.Titulo = titulo;

@@ -49,7 +49,7 @@ TVector3 Mezcla(const TVector3& a, const TVector3& b, double t) {
 
 std::string ResolverArchivoCristal(const std::string& lugar) {
     if (lugar.find(".xtl") != std::string::npos) {
-        const std::string n = NombreSeguro(Recortar(lugar));
+        const std::string n = NombreSeguro(RecortarEscena(lugar));
         if (!n.empty()) return n;
     }
     return "Xtal.Xtl";
@@ -63,7 +63,7 @@ void LeerCristalDeTexto(std::string_view texto, const std::string& nombre, TEsta
     while (!l.Fin()) {
         double r1 = 0, lat = 0, lon = 0, fase = 0;
         if (!l.Real(r1) || !l.Real(lat) || !l.Real(lon) || !l.Real(fase)) break;
-        const std::string t = Recortar(l.TextoDeLinea(255));
+        const std::string t = RecortarEscena(l.TextoDeLinea(255));
         l.SaltarLinea();
         if (primera) e.TituloCristal = t;
         primera = false;
@@ -383,7 +383,7 @@ void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, d
     double sx = 0, sy = 0, L = 0;
     if (!l.Real(sx) || !l.Real(sy) || !l.Real(L))
         throw std::runtime_error("La descripción de superficies "_cp + nombre + " no tiene primera línea");
-    const std::string titulo = Recortar(l.TextoDeLinea(255));
+    const std::string titulo = RecortarEscena(l.TextoDeLinea(255));
     l.SaltarLinea();
     l.SaltarLinea();
     e.Ambiente = L;

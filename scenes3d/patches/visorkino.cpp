@@ -84,7 +84,7 @@ bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::st
 TEstadoKino& EstadoKino() { return Estado(); }
 
 double NumeroDeOnda(const std::string& escala) {
-    const std::string t = Recortar(escala);
+    const std::string t = RecortarEscena(escala);
     if (t == "0.7") return 1.0;
     double k = 1.0;
     return RealCompleto(t, k) ? k : 1.0;
@@ -205,8 +205,8 @@ void DibujarParche(Lienzo& l, const TParche& p) {
         const TPunto c = Pixel(e, p.V[0]);
         const int rx = std::max(1, APixel((long double)(p.V[1].x - p.V[0].x) * e.Escala));
         const int ry = std::max(1, APixel((long double)(p.V[1].y - p.V[0].y) * e.Escala));
-        DibujarElipseLlena(l, c.x, c.y, rx, ry, ColorDeDispositivo(ColorIluminado(p.Color1, 1.0)),
-                           ColorDeDispositivo(ColorIluminado(p.Color1, 0.0)), DecimasMmAPixeles(0.5));
+        DibujarElipseLlena(l, c.x, c.y, rx, ry, ColorIluminado(p.Color1, 1.0), ColorIluminado(p.Color1, 0.0),
+                           DecimasMmAPixeles(0.5));
         return;
     }
     l.Pen.Ancho = DecimasMmAPixeles(Contiene(comp, "Q") ? 0.95 : 0.45);
@@ -259,7 +259,7 @@ void DibujarParche(Lienzo& l, const TParche& p) {
     const std::size_t dos = texto.find("::");
     if (dos != std::string::npos) {
         double n = 1.0;
-        if (!RealCompleto(Recortar(texto.substr(dos + 2)), n)) n = 1.0;
+        if (!RealCompleto(RecortarEscena(texto.substr(dos + 2)), n)) n = 1.0;
         texto.resize(dos);
         l.Font.FijarSize(int(EscalarAPixeles(n * e.FactorTexto)));
     }
@@ -365,8 +365,8 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
                           AnguloATextoHemisferioCorto("EW", e.Vista.Longitud) +
                           Formato(" %7.3f %7.3f %7.3f", cm.XMax, cm.YMax, cm.ZMax);
     lineas.push_back(tercera.substr(0, 64));
-    lineas.push_back(Recortar(Columnas("%12.0f", double(total))));
-    if (e.MostrarK) lineas.push_back(Recortar(Columnas("%12.2f", e.K)));
+    lineas.push_back(RecortarEscena(Columnas("%12.0f", double(total))));
+    if (e.MostrarK) lineas.push_back(RecortarEscena(Columnas("%12.2f", e.K)));
     if (e.MostrarCristal) lineas.push_back(e.TituloCristal);
     int y = arriba;
     const int h0 = l.TextHeight(lineas[0]), h1 = l.TextHeight(lineas[1]), h2 = l.TextHeight(lineas[2]);
@@ -430,10 +430,10 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
     std::string pad = "ANOVA.PAD";
     int linea = 0;
     if (BuscarParametro(".PAD", linea) && linea > 0 && linea < int(TablaParametros.size())) {
-        const std::string elegido = NombreSeguro(Recortar(TablaParametros[linea].substr(0, 12)));
+        const std::string elegido = NombreSeguro(RecortarEscena(TablaParametros[linea].substr(0, 12)));
         if (!elegido.empty()) pad = elegido;
     }
-    const std::string escena = NombreSeguro(Recortar(nombre));
+    const std::string escena = NombreSeguro(RecortarEscena(nombre));
     try {
         PrepararVistaKino(ResolverArchivoCristal(lugar), pad);
         TEstadoKino& e = Estado();
