@@ -52,6 +52,11 @@ bool LeerColor(LectorTextoEscena& l, std::array<std::uint8_t, 4>& c) {
 bool LeerVertice(LectorTextoEscena& l, TVector3& v) {
     double x = 0, y = 0, z = 0;
     if (!l.Real(x) || !l.Real(y) || !l.Real(z)) return false;
+    // Vertices are kept in single precision: a larger value would become infinite.
+    for (double c : {x, y, z})
+        if (std::fabs(c) > 3.0e38)
+            throw std::out_of_range("Línea "_cp + std::to_string(l.Linea()) +
+                                    ": coordenada fuera del rango de precisión simple"_cp);
     v = {float(x), float(y), float(z)};
     l.SaltarLinea();
     return true;

@@ -120,6 +120,9 @@ TEST(ArchivoParches, ErroresDeNumeroYDeRango) {
     EXPECT_THROW(Leer("1 T\r\n" + TextoParche("", "1 2 3 0", "0 0 0 0", "0 x 0", "1 0 0", "0 1 0")),
                  std::runtime_error);
     EXPECT_THROW(Leer("uno T\r\n"), std::runtime_error);
+    // Vertices are singles: a coordinate beyond their range is refused, not made infinite.
+    EXPECT_THROW(Leer("1 T\r\n" + TextoParche("", "1 2 3 0", "0 0 0 0", "0 1e39 0", "1 0 0", "0 1 0")),
+                 std::out_of_range);
 }
 
 TEST(ArchivoParches, UnArchivoCortadoDentroDeUnParcheNoEntregaMedioParche) {
