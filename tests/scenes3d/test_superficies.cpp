@@ -238,3 +238,57 @@ TEST_F(Superficies, EscenaAnovaEnLaCarpetaDeTrabajo) {
 
 }  // namespace
 }  // namespace pruebas_escenas
+
+namespace pruebas_escenas {
+namespace {
+
+TEST_F(Superficies, ValoresDeLasFuncionesEnPuntosCalculadosAMano) {
+    TEstadoKino& e = EstadoKino();
+    e.K = 1.0;
+    e.B = 1.0;
+    e.C = 0.0;
+    e.A = 0.0;
+    struct Caso {
+        char tipo;
+        double x, y, z, valor;
+    };
+    const Caso casos[] = {
+        {'C', 0, 0, 0, -1.0},
+        {'C', 2, 0, 0, 3.0},                              // (4 - 1)(0 - 1)(0 - 1)
+        {'T', 0, 0, 0, 4.25 * 4.25},                      // four distances sqrt(4.25)
+        {'V', 0, 0.3, 0, 1.0},                            // atan(0) = 0
+        {'O', 0.5, 0.5, 0, 0.0},                          // atan(2z) = 0
+        {'b', 0.9, 0, 0, 1.0},                            // B / d1 with d1 = 1
+        {'U', 1, 0, 0, 10.0 / 99.0 + 0.0001015313},       // ln 1 = 0
+        {'E', 0.4, 0, 0, std::sin(2 * M_PI * 0.5) / 0.5},  // B sin(2 pi d1) / d1, d1 = 0.5
+        {'e', 0.15, 0, 0, std::sin(2 * M_PI * 0.25) / 0.0625},
+        {'Z', 1, 2, 3, 3.0},                              // the view direction (0, 0, 1)
+    };
+    for (const Caso& c : casos) EXPECT_NEAR(FuncionSuperficie(c.tipo, c.x, c.y, c.z), c.valor, 1e-9) << c.tipo;
+    // "VW" turns the point of "P" by the fixed 4 x 4 matrix: (x, 0, 0, 0) becomes (x, 0, x, x) / sqrt 3.
+    e.Girar = true;
+    const double s = 0.3 / std::sqrt(3.0);
+    EXPECT_NEAR(FuncionSuperficie('P', 0.3, 0, 0),
+                std::cos(2 * M_PI * s) * std::cos(0.0) * std::cos(2 * M_PI * s) * std::cos(2 * M_PI * s), 1e-9);
+    e.Girar = false;
+}
+
+TEST_F(Superficies, CortesLentosQuedanEnElRegistro) {
+    // A steep function cut on a long edge needs many regula falsi steps.
+    EstadoKino().Tipo = 'U';
+    EstadoKino().Nivel = 0.0;
+    const TVector3 p = CortarArista({0.0001f, 0, 0}, {50, 0, 0}, FuncionSuperficie('U', 0.0001, 0, 0),
+                                    FuncionSuperficie('U', 50, 0, 0));
+    EXPECT_GT(p.x, 1.0f);
+    CerrarKino();
+    const std::string log = LeerTodo(carpeta_ / "view.zil");
+    const std::size_t at = log.find("Cut at ");
+    ASSERT_NE(at, std::string::npos);
+    // "Cut at " + spooled (6) + steps (4) + f (12.6) + f0 (9.3) + f1 (9.3).
+    const std::string linea = log.substr(at, log.find("\r\n", at) - at);
+    EXPECT_EQ(linea.size(), 7u + 6 + 4 + 12 + 9 + 9) << linea;
+    EXPECT_EQ(linea.substr(7, 6), "     0");
+}
+
+}  // namespace
+}  // namespace pruebas_escenas
