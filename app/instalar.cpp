@@ -95,6 +95,7 @@ void InstalarSubsistemas() {
     // Ring drawers for the chart painter.
     InstalarDibujantesAnillos();
     InstalarArmonogramas();
+    InstalarEscenas();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

@@ -7,3 +7,6 @@ void InstalarSubsistemas();
 
 // The harmogram panel of the main window (part of InstalarSubsistemas).
 void InstalarArmonogramas();
+
+// The three-dimensional scene elements (part of InstalarSubsistemas).
+void InstalarEscenas();

@@ -1,0 +1,63 @@
+// Implicit surfaces f(x, y, z) = level of a surface description, polygonised
+// cell by cell over a box into the viewer's spool; the crystal file (plane
+// waves) and the pad file (quadratic forms) that some surface functions read,
+// and the ray-tracer scene "anova.ryt" written from the pad file.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "foundations/vectores.h"
+
+struct TEstadoKino;
+
+inline constexpr int MaxEntradasCristal = 12;
+inline constexpr int MaxBloquesPad = 12;
+
+// "Xtal.Xtl" unless the place text holds ".xtl" (as written); then that text
+// as a bare file name.
+std::string ResolverArchivoCristal(const std::string& lugar);
+
+// Crystal text into the state: entries until the end or the first line whose
+// first number is within 0.0001 of 0; the first line's text is the title.
+// More than 12 entries throws std::out_of_range.
+void LeerCristalDeTexto(std::string_view texto, const std::string& nombre, TEstadoKino& e);
+// Pad text into the state (at most 12 slots; later blocks overwrite slot 12);
+// returns the text of "anova.ryt".
+std::string LeerPadDeTexto(std::string_view texto, const std::string& nombre, TEstadoKino& e);
+
+// Reads both files of the working folder into the state and writes
+// "anova.ryt". A missing file throws std::runtime_error naming it.
+void EscribirEscenaAnova(const std::string& archivoCristal, const std::string& archivoPad);
+
+// Reads a surface description of the working folder and polygonises each line.
+void LeerDescripcionSuperficies(const std::string& nombre, double edad, double h, double w);
+// The same on a text; `nombre` names it in messages.
+void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, double edad, double h, double w);
+
+// The value of the current kind's function at a point (the state's kind,
+// A, B, C, wave number, tables and turning switch).
+double FuncionSuperficie(char tipo, double x, double y, double z);
+
+struct TCajaSuperficie {
+    double X1, X2, Y1, Y2, Z1, Z2;
+};
+
+// Polygonises one surface on nx x ny x nz cells; stops at a full spool or
+// when the progress window is clicked.
+void GenerarSuperficie(char tipo, const std::string& leyenda, int nx, int ny, int nz, const TCajaSuperficie& caja,
+                       double nivel);
+// One cell: corner values (index x + 2y + 4z) and the centre value, each minus
+// the level, cut into 12 tetrahedra.
+void PoligonizarCelda(const std::array<TVector3, 8>& esquinas, const std::array<double, 8>& valores,
+                      const TVector3& centro, double valorCentro);
+void PoligonizarTetraedro(std::array<TVector3, 4> p, std::array<double, 4> f);
+// Crossing point of the level on the edge p0-p1 (values f0, f1 of opposite
+// sign, minus the level): regula falsi, at most 20 steps.
+TVector3 CortarArista(TVector3 p0, TVector3 p1, double f0, double f1);
+
+// The "+" kind: three rulers from the box's low corner with the given steps
+// and tick size; a ruler whose step is not positive is skipped.
+void DibujarEjes(const TCajaSuperficie& caja, double pasoX, double pasoY, double pasoZ, double tic);
+void DibujarRegla(const TVector3& inicio, int eje, double fin, double paso, double tic);

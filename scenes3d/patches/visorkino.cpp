@@ -1,0 +1,477 @@
+#include "scenes3d/patches/visorkino.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "chartdrawing/trazos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/vistas.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+#include "platform/texto1252.h"
+#include "scenes3d/patches/lectortexto.h"
+#include "scenes3d/patches/superficies.h"
+
+namespace {
+
+TEstadoKino& Estado() {
+    static TEstadoKino e;
+    return e;
+}
+
+std::string Formato(const char* f, double a, double b, double c) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+std::string Columnas(const char* f, double x) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, x);
+    return buf;
+}
+
+void Extender(TCajaKino& c, const std::array<TVector3, 3>& v) {
+    double menor = 1e300, mayor = -1e300;
+    for (const auto& p : v) {
+        c.XMin = std::min<double>(c.XMin, p.x);
+        c.XMax = std::max<double>(c.XMax, p.x);
+        c.YMin = std::min<double>(c.YMin, p.y);
+        c.YMax = std::max<double>(c.YMax, p.y);
+        menor = std::min<double>(menor, p.z);
+        mayor = std::max<double>(mayor, p.z);
+    }
+    c.ProfMin = std::min(c.ProfMin, menor);
+    c.ProfMax = std::max(c.ProfMax, menor);
+    c.ZMax = std::max(c.ZMax, mayor);
+}
+
+TVector3 Rotar(const TMatriz3& m, const TVector3& p) {
+    const double x = p.x, y = p.y, z = p.z;
+    return {float(m[0][0] * x + m[0][1] * y + m[0][2] * z), float(m[1][0] * x + m[1][1] * y + m[1][2] * z),
+            float(m[2][0] * x + m[2][1] * y + m[2][2] * z)};
+}
+
+void Multiplicar(const TMatriz3& r, TMatriz3& m) {
+    TMatriz3 s{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) s[i][j] += r[i][k] * m[k][j];
+    m = s;
+}
+
+int APixel(long double v) {
+    const long long n = Round(v);
+    return int(std::clamp<long long>(n, -1000000000LL, 1000000000LL));
+}
+
+TPunto Pixel(const TEstadoKino& e, const TVector3& v) {
+    return {e.Izquierda + APixel((v.x - e.CajaVista.XMin) * e.Escala),
+            e.Arriba + e.Alto - APixel((v.y - e.CajaVista.YMin) * e.Escala)};
+}
+
+bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
+
+}  // namespace
+
+TEstadoKino& EstadoKino() { return Estado(); }
+
+double NumeroDeOnda(const std::string& escala) {
+    const std::string t = RecortarEscena(escala);
+    if (t == "0.7") return 1.0;
+    double k = 1.0;
+    return RealCompleto(t, k) ? k : 1.0;
+}
+
+void GirarVista(TVistaKino& v, double longitud, double latitud) {
+    const double a = GradosARadianes(longitud + 90.0), b = GradosARadianes(90.0 - latitud);
+    const TMatriz3 rz{{{std::cos(a), std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, {0, 0, 1}}};
+    const TMatriz3 rx{{{1, 0, 0}, {0, std::cos(b), std::sin(b)}, {0, -std::sin(b), std::cos(b)}}};
+    Multiplicar(rz, v.M);
+    Multiplicar(rx, v.M);
+}
+
+TVector3 NormalDeParche(const TParche& p) {
+    TVector3 a, b, n;
+    RestarVectores(p.V[0], p.V[1], a);
+    RestarVectores(p.V[0], p.V[2], b);
+    ProductoVectorial(a, b, n);
+    return n;
+}
+
+void PrepararVistaKino(const std::string& archivoCristal, const std::string& archivoPad) {
+    TEstadoKino& e = Estado();
+    if (e.Spool) std::fclose(e.Spool);
+    e = TEstadoKino{};
+    EscribirEscenaAnova(archivoCristal, archivoPad);
+    e.Cubetas.clear();
+    const fs::path spool = CarpetaTrabajo() / "v.zil";
+    e.Spool = std::fopen(spool.c_str(), "wb");
+    if (!e.Spool) throw std::runtime_error("No se puede escribir el archivo v.zil de la carpeta de trabajo");
+    e.Registro = std::make_unique<EscritorTexto>(CarpetaTrabajo() / "view.zil");
+}
+
+void TransformarParche(TParche& p) {
+    TEstadoKino& e = Estado();
+    Extender(e.CajaModelo, p.V);
+    if (!Contiene(p.Nombre, ":ball")) {
+        for (auto& v : p.V) v = Rotar(e.Vista.M, v);
+        p.Normal = Rotar(e.Vista.M, p.Normal);
+    } else {
+        const float dx = std::fabs(p.V[1].x - p.V[0].x), dy = std::fabs(p.V[1].y - p.V[0].y),
+                    dz = std::fabs(p.V[0].z - p.V[1].z);
+        const TVector3 c = Rotar(e.Vista.M, p.V[0]);
+        p.V[0] = c;
+        p.V[1] = {c.x + dx, c.y + dy, c.z - dz};
+        p.V[2] = {c.x - dx, c.y - dy, c.z + dz};
+    }
+    p.Profundidad = std::min({p.V[0].z, p.V[1].z, p.V[2].z});
+    Extender(e.CajaVista, p.V);
+}
+
+void VolcarParche(TParche p, bool calcularNormal) {
+    TEstadoKino& e = Estado();
+    if (calcularNormal) p.Normal = NormalDeParche(p);
+    TransformarParche(p);
+    std::uint8_t r[TamanoRegistroParche];
+    ParcheARegistro(p, r);
+    if (!e.Spool || std::fwrite(r, 1, sizeof r, e.Spool) != sizeof r)
+        throw std::runtime_error("No se puede escribir el archivo v.zil de la carpeta de trabajo");
+    ++e.Volcados;
+    if (e.Volcados >= LimiteVolcadoKino) e.Lleno = true;
+}
+
+void VolcarParcheConNormal(const TParche& p) { VolcarParche(p, true); }
+
+void VolcarParcheSuperficie(TParche p) {
+    const TEstadoKino& e = Estado();
+    const TCajaGeneradora& g = e.CajaGen;
+    p.Nombre.clear();
+    for (int i = 0; i < 3; ++i) {
+        const float c[3] = {p.V[i].x, p.V[i].y, p.V[i].z};
+        bool enCara = false;
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(c[k] - g.Min[k]) <= g.Tolerancia || std::fabs(c[k] - g.Max[k]) <= g.Tolerancia)
+                enCara = true;
+        if (enCara) p.Nombre += char('1' + i);
+    }
+    VolcarParche(p, e.InterruptorNormal == 0);
+}
+
+void VolcarParcheOrientado(TParche p, const TVector3& referencia) {
+    p.Normal = NormalDeParche(p);
+    TVector3 d;
+    RestarVectores(p.V[0], referencia, d);
+    if (ProductoEscalar(p.Normal, d) < 0.0) std::swap(p.V[0], p.V[1]);
+    VolcarParcheSuperficie(p);
+}
+
+void OrdenarCubeta(const std::vector<float>& claves, std::vector<int>& orden) {
+    const std::size_t n = orden.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        std::size_t m = i;
+        float menor = claves[orden[i]];
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (claves[orden[j]] < menor) {
+                menor = claves[orden[j]];
+                m = j;
+            }
+        std::swap(orden[i], orden[m]);
+    }
+}
+
+TColor ColorIluminado(const std::array<std::uint8_t, 4>& c, double sombra) {
+    const TEstadoKino& e = Estado();
+    const double f = e.Ambiente + std::fabs(sombra) * (1.0 - e.Ambiente);
+    auto canal = [f](std::uint8_t v) {
+        // A negative ambient share would give channels below 0: kept in 0..255.
+        const long long n = Round(v * f);
+        return int(std::clamp<long long>(n, 0, 255));
+    };
+    return RGB(canal(c[0]), canal(c[1]), canal(c[2]));
+}
+
+void DibujarParche(Lienzo& l, const TParche& p) {
+    const TEstadoKino& e = Estado();
+    const std::string& comp = e.Composicion;
+    if (Contiene(p.Nombre, ":ball")) {
+        const TPunto c = Pixel(e, p.V[0]);
+        const int rx = std::max(1, APixel((long double)(p.V[1].x - p.V[0].x) * e.Escala));
+        const int ry = std::max(1, APixel((long double)(p.V[1].y - p.V[0].y) * e.Escala));
+        DibujarElipseLlena(l, c.x, c.y, rx, ry, ColorIluminado(p.Color1, 1.0), ColorIluminado(p.Color1, 0.0),
+                           DecimasMmAPixeles(0.5));
+        return;
+    }
+    l.Pen.Ancho = DecimasMmAPixeles(Contiene(comp, "Q") ? 0.95 : 0.45);
+    // Light: half the vertex sum as reference point (as the stored scenes expect).
+    const long double cx = 0.5L * ((long double)p.V[0].x + p.V[1].x + p.V[2].x);
+    const long double cy = 0.5L * ((long double)p.V[0].y + p.V[1].y + p.V[2].y);
+    const long double cz = 0.5L * ((long double)p.V[0].z + p.V[1].z + p.V[2].z);
+    const long double dx = e.Luz.x - cx, dy = e.Luz.y - cy, dz = e.Luz.z - cz;
+    const long double nd = std::max(1e-8L, std::sqrt(dx * dx + dy * dy + dz * dz));
+    const long double nn = std::max(
+        1e-8L, std::sqrt((long double)p.Normal.x * p.Normal.x + (long double)p.Normal.y * p.Normal.y +
+                         (long double)p.Normal.z * p.Normal.z));
+    const long double coseno = (p.Normal.x * dx + p.Normal.y * dy + p.Normal.z * dz) / (nn * nd);
+    double sombra = double(coseno * e.Flash * (e.LDis / nd));
+    if (sombra * p.Normal.z < 0.0) sombra = 0.0;
+    if (Contiene(p.Nombre, ".") || Contiene(comp, "ND") || (p.Normal.z > 0 && p.Color1[3] > 0) ||
+        (p.Normal.z < 0 && p.Color2[3] > 0))
+        sombra = sombra >= 0.0 ? 1.0 : -1.0;
+    const TColor color = ColorDeDispositivo(ColorIluminado(p.Normal.z > 0 ? p.Color1 : p.Color2, sombra));
+    l.Brush.Color = color;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Pen.Color = color;
+    const TPunto q[3] = {Pixel(e, p.V[0]), Pixel(e, p.V[1]), Pixel(e, p.V[2])};
+    const char c0 = p.Nombre.empty() ? '\0' : p.Nombre[0];
+    if (p.Nombre.empty() || c0 == '1' || c0 == '2' || c0 == '3') {
+        if (!(p.Nombre.empty() && Contiene(comp, "//"))) l.Polygon({q[0], q[1], q[2]});
+        if (Contiene(comp, "h") && !p.Nombre.empty()) {
+            l.Pen.Ancho = DecimasMmAPixeles(2);
+            if (!Contiene(p.Nombre, "=")) {
+                l.Pen.Color = ColorHsb(60, 1, 0);
+                l.Pen.Ancho = DecimasMmAPixeles(1);
+            }
+            if (Contiene(comp, "^")) {
+                l.Pen.Color = ColorHsb(300, 0.25, 1);
+                l.Pen.Ancho = DecimasMmAPixeles(1);
+            }
+            static const char* pares[3] = {"12", "13", "23"};
+            static const int ext[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+            for (int k = 0; k < 3; ++k)
+                if (Contiene(p.Nombre, pares[k])) {
+                    l.MoveTo(q[ext[k][0]].x, q[ext[k][0]].y);
+                    l.LineTo(q[ext[k][1]].x, q[ext[k][1]].y);
+                }
+        }
+        return;
+    }
+    // A label, "text::size" setting its own font size.
+    std::string texto = p.Nombre;
+    const int tamanoAntes = l.Font.Size;
+    const std::size_t dos = texto.find("::");
+    if (dos != std::string::npos) {
+        double n = 1.0;
+        if (!RealCompleto(RecortarEscena(texto.substr(dos + 2)), n)) n = 1.0;
+        texto.resize(dos);
+        l.Font.FijarSize(int(EscalarAPixeles(n * e.FactorTexto)));
+    }
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.TextOut(q[0].x - l.TextWidth(texto) / 2, q[0].y - l.TextHeight(texto) / 2, texto);
+    if (dos != std::string::npos) l.Font.FijarSize(tamanoAntes);
+}
+
+void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int ancho, int alto,
+                        TDispositivo& dispositivo) {
+    TEstadoKino& e = Estado();
+    (void)vista;
+    if (e.Spool) {
+        std::fclose(e.Spool);
+        e.Spool = nullptr;
+    }
+    e.Cubetas.assign(NumCubetasKino, TCubetaKino{});
+    TCajaKino& cv = e.CajaVista;
+    if (!(cv.ProfMax > cv.ProfMin)) cv.ProfMax = cv.ProfMin + 1.0;
+
+    const long long total = e.Volcados;
+    const long long n = std::min<long long>(total, 100000);
+    const bool mostrarLectura = total >= 1200;
+    if (mostrarLectura) MostrarProgreso("Leyendo "_cp + std::to_string(n) + " Polígonos ..."_cp);
+    std::FILE* f = std::fopen((CarpetaTrabajo() / "v.zil").c_str(), "rb");
+    if (!f) throw std::runtime_error("No se puede leer el archivo v.zil de la carpeta de trabajo");
+    std::vector<std::uint8_t> bloque(TamanoRegistroParche * 4096);
+    long long i = 0;
+    const double rango = cv.ProfMax - cv.ProfMin;
+    for (;;) {
+        const std::size_t leidos = std::fread(bloque.data(), TamanoRegistroParche, 4096, f);
+        if (leidos == 0) break;
+        for (std::size_t r = 0; r < leidos; ++r, ++i) {
+            TParche p = RegistroAParche(bloque.data() + r * TamanoRegistroParche);
+            double pos = (double(p.Profundidad) - cv.ProfMin) * NumCubetasKino / rango;
+            int b = 0;
+            if (pos >= NumCubetasKino) b = NumCubetasKino - 1;
+            else if (pos > 0) b = int(pos);
+            TCubetaKino& c = e.Cubetas[b];
+            if (c.Cuenta() >= c.Capacidad) {
+                c.Lleno = true;
+                c.Capacidad = c.Cuenta();
+                continue;
+            }
+            c.Claves.push_back(p.Profundidad);
+            c.Orden.push_back(c.Cuenta());
+            c.Parches.push_back(std::move(p));
+            if (mostrarLectura && i % 10 == 0) AvanzarProgreso(int(Round(double(i) / double(total) * 100.0)));
+        }
+    }
+    std::fclose(f);
+    if (mostrarLectura) OcultarProgreso();
+
+    if (!(cv.XMax > cv.XMin)) cv.XMax = 2.0 * std::fabs(cv.XMin) + 1.0;
+    if (!(cv.YMax > cv.YMin)) cv.YMax = 2.0 * std::fabs(cv.YMin) + 1.0;
+    e.Escala = std::min(ancho / (cv.XMax - cv.XMin), alto / (cv.YMax - cv.YMin));
+    e.Izquierda = izquierda;
+    e.Arriba = arriba;
+    e.Ancho = ancho;
+    e.Alto = alto;
+
+    if (!dispositivo.Lienzo) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = true;
+    l.Font.Cursiva = false;
+    l.Font.FijarSize(int(EscalarAPixeles(18 * e.FactorTexto)));
+    l.Font.Color = ColorDeDispositivo(0);
+
+    const bool mostrarDibujo = total >= 1200;
+    if (mostrarDibujo) MostrarProgreso("Dibujando "_cp + std::to_string(total) + " Polígonos ..."_cp);
+    e.LDis = 1000.0;
+    e.Flash = 1.0;
+    e.Luz = {0, 0, 1000};
+    if (BuscarParametro("lightat")) {
+        const double lat = LeerParametroReal("LLat=", 0.0), lon = LeerParametroReal("LLon=", 0.0);
+        e.Flash = LeerParametroReal("Flash=", 1.0);
+        e.LDis = LeerParametroReal("LDis=", 1000.0);
+        EsfericasACartesianas(e.Luz, lon, lat, e.LDis);
+    }
+    for (int b = 0; b < NumCubetasKino; ++b) {
+        TCubetaKino& c = e.Cubetas[b];
+        OrdenarCubeta(c.Claves, c.Orden);
+        for (int k : c.Orden) DibujarParche(l, c.Parches[k]);
+        if (mostrarDibujo) AvanzarProgreso(int(Round((b + 1) * 100.0 / NumCubetasKino)));
+    }
+    if (mostrarDibujo) OcultarProgreso();
+
+    // Captions, right-aligned at the box's right edge.
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = false;
+    l.Font.FijarSize(int(EscalarAPixeles(8 * e.FactorTexto)));
+    l.Font.Color = ColorDeDispositivo(255);
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    const TCajaKino& cm = e.CajaModelo;
+    std::vector<std::string> lineas;
+    lineas.push_back(e.TituloBloque);
+    lineas.push_back(e.NombreEscena +
+                     Formato(" %7.3f %7.3f %7.3f", cm.XMin, cm.YMin, cm.ProfMin).substr(0, 48));
+    std::string tercera = AnguloATextoHemisferioCorto("NS", e.Vista.Latitud) + " " +
+                          AnguloATextoHemisferioCorto("EW", e.Vista.Longitud) +
+                          Formato(" %7.3f %7.3f %7.3f", cm.XMax, cm.YMax, cm.ZMax);
+    lineas.push_back(tercera.substr(0, 64));
+    lineas.push_back(RecortarEscena(Columnas("%12.0f", double(total))));
+    if (e.MostrarK) lineas.push_back(RecortarEscena(Columnas("%12.2f", e.K)));
+    if (e.MostrarCristal) lineas.push_back(e.TituloCristal);
+    int y = arriba;
+    const int h0 = l.TextHeight(lineas[0]), h1 = l.TextHeight(lineas[1]), h2 = l.TextHeight(lineas[2]);
+    const int tops[3] = {arriba - 3 * h0, arriba - 2 * h1, arriba - h2};
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        const std::string& t = lineas[k];
+        const int x = izquierda + ancho - l.TextWidth(t);
+        if (k < 3) {
+            l.TextOut(x, tops[k], t);
+        } else {
+            l.TextOut(x, y, t);
+            y += l.TextHeight(t);
+        }
+    }
+}
+
+void CerrarKino() {
+    TEstadoKino& e = Estado();
+    if (e.Spool) {
+        std::fclose(e.Spool);
+        e.Spool = nullptr;
+    }
+    if (e.Registro) {
+        EscritorTexto& r = *e.Registro;
+        r.EscribirLinea("");
+        double suma = 0, cuadrados = 0, mayor = 0;
+        char buf[128];
+        for (int i = 0; i < NumCubetasKino; ++i) {
+            const int n = i < int(e.Cubetas.size()) ? e.Cubetas[i].Cuenta() : 0;
+            const bool lleno = i < int(e.Cubetas.size()) && e.Cubetas[i].Lleno;
+            std::snprintf(buf, sizeof buf, "%4d%6d  %s", i + 1, n, lleno ? "XXX" : "");
+            r.EscribirLinea(buf);
+            suma += n;
+            cuadrados += double(n) * n;
+            mayor = std::max<double>(mayor, n);
+        }
+        const double media = suma / NumCubetasKino;
+        r.EscribirLinea("");
+        std::snprintf(buf, sizeof buf, "%12.3f%12.3f%9.0f", media,
+                      std::sqrt(std::fabs(cuadrados / NumCubetasKino - media * media)), mayor);
+        r.EscribirLinea(buf);
+        r.EscribirLinea("");
+        std::snprintf(buf, sizeof buf, "Indexes memory = %10d", NumCubetasKino * 49152);
+        r.EscribirLinea(buf);
+        std::snprintf(buf, sizeof buf, "Patches memory = %10.0f", double(e.Volcados) * 76.0);
+        r.EscribirLinea(buf);
+        std::snprintf(buf, sizeof buf, "Z extremes %12.5f%12.5f", e.CajaVista.ProfMin, e.CajaVista.ProfMax);
+        r.EscribirLinea(buf);
+        r.Cerrar();
+        e.Registro.reset();
+    }
+    e.Cubetas.clear();
+    e.Cubetas.shrink_to_fit();
+    e.Cristal.clear();
+    e.Pad.clear();
+}
+
+void DibujarKino(const std::string& nombre, const std::string& lugar, int izquierda, int arriba, int ancho, int alto,
+                 TDispositivo& dispositivo, double longitud, double latitud, double dia, double edad, double h,
+                 double w, double factorTexto) {
+    std::string pad = "ANOVA.PAD";
+    int linea = 0;
+    if (BuscarParametro(".PAD", linea) && linea > 0 && linea < int(TablaParametros.size())) {
+        const std::string elegido = NombreSeguro(RecortarEscena(TablaParametros[linea].substr(0, 12)));
+        if (!elegido.empty()) pad = elegido;
+    }
+    const std::string escena = NombreSeguro(RecortarEscena(nombre));
+    try {
+        PrepararVistaKino(ResolverArchivoCristal(lugar), pad);
+        TEstadoKino& e = Estado();
+        e.K = NumeroDeOnda(EscalaOndas);
+        EsfericasACartesianas(e.DireccionVista, longitud, latitud, 1.0);
+        e.FactorTexto = factorTexto;
+        e.Composicion = ComposicionRueda;
+        e.Vista.Latitud = latitud;
+        e.Vista.Longitud = longitud;
+        GirarVista(e.Vista, longitud, latitud);
+        e.Vista2 = TVistaKino{};
+        std::int32_t an = 0, me = 0, di = 0, ho = 0, mi = 0, se = 0;
+        NumeroDiaAFecha(dia, an, me, di, ho, mi, se);
+        double lat2 = 0, lon2 = 0, rh = 0;
+        CartesianasAEsfericas(lat2, lon2, rh, di - 1.0, me - 1.0, double(an % 100));
+        e.Vista2.Latitud = lat2;
+        e.Vista2.Longitud = lon2;
+        GirarVista(e.Vista2, lon2, lat2);
+        if (escena.empty()) throw std::runtime_error("El elemento kino necesita un archivo de escena en el nombre de la ficha");
+        if (Contiene(escena, ".ptc")) {
+            e.NombreEscena = escena;
+            TCabeceraParches cab;
+            try {
+                LeerArchivoParches(escena, VolcarParcheConNormal, cab);
+            } catch (...) {
+                e.Ambiente = cab.Ambiente;
+                e.TituloBloque = cab.Titulo;
+                throw;
+            }
+            e.Ambiente = cab.Ambiente;
+            e.TituloBloque = cab.Titulo;
+        } else {
+            LeerDescripcionSuperficies(escena, edad, h, w);
+        }
+        DibujarParchesKino(e.Vista, izquierda, arriba, ancho, alto, dispositivo);
+    } catch (...) {
+        CerrarKino();
+        throw;
+    }
+    CerrarKino();
+}

@@ -1,0 +1,85 @@
+// Pictures for a person to look at: a cube, a lit sphere and a surface
+// description drawn into bitmaps and saved as PNG in the build folder.
+#include <gtest/gtest.h>
+
+#include "entorno_escenas.h"
+#include "platform/fabricalienzos.h"
+
+namespace pruebas_escenas {
+namespace {
+
+class Imagenes : public EntornoEscenas {
+protected:
+    // Draws the scene into an 800 x 800 bitmap and saves it; returns the
+    // number of non-white pixels inside the box.
+    int Pintar(const std::string& escena, const std::string& png, double lat, double lon) {
+        AsegurarAplicacionQt();
+        auto imagen = CrearLienzoImagen(800, 800, 96);
+        EXPECT_NE(imagen, nullptr);
+        if (!imagen) return 0;
+        TDispositivo b;
+        PrepararDispositivoMapaBits(b, *imagen, 800, 800, 96);
+        b.ModoColor = 2;
+        DispositivoActual = b;
+        DibujarKino(escena, "", 80, 120, 640, 620, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0);
+        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
+        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
+        int pintados = 0;
+        for (int y = 120; y < 740; y += 4)
+            for (int x = 80; x < 720; x += 4)
+                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
+        return pintados;
+    }
+};
+
+TEST_F(Imagenes, CuboEsferaYSuperficie) {
+    // A unit cube, each face two triangles with its outer edges outlined.
+    TContextoEscritorParches cubo;
+    const TVector3 caras[6][4] = {
+        {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+    const std::array<int, 3> tonos[6] = {{220, 60, 60}, {60, 180, 60}, {60, 90, 220},
+                                         {230, 200, 40}, {200, 80, 200}, {40, 200, 210}};
+    for (int f = 0; f < 6; ++f) {
+        cubo.Frente = tonos[f];
+        cubo.Dorso = {90, 90, 90};
+        cubo.Nombre = "1223";
+        EscribirParche(false, 0, caras[f][0], caras[f][1], caras[f][2], cubo);
+        cubo.Nombre = "2313";
+        EscribirParche(false, 0, caras[f][0], caras[f][2], caras[f][3], cubo);
+    }
+    Escribir("cubo.ptc", "999999 @L0.35 Cubo unidad\r\n" + cubo.Salida);
+    ComposicionRueda = "h";
+    Opciones("lightat LLat=40 LLon=60");
+    EXPECT_GT(Pintar("cubo.ptc", "kino_cubo.png", 30, 30), 2000);
+
+    // A sphere from the subdivided octahedron (white middle triangles), lit
+    // from the upper left, and a ball beside it.
+    TContextoEscritorParches esfera;
+    esfera.TrianguloMedio = true;
+    esfera.Frente = {250, 200, 120};
+    esfera.Dorso = {40, 40, 40};
+    const TVector3 eje[6] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int i = 0; i < 4; ++i) {
+        EscribirParche(false, 4, eje[i], eje[(i + 1) % 4], eje[4], esfera);
+        EscribirParche(false, 4, eje[(i + 1) % 4], eje[i], eje[5], esfera);
+    }
+    esfera.Salida += ":ball\r\n80 140 255 0\r\n0 0 0 0\r\n1.6 1.2 0\r\n1.9 1.5 0.3\r\n0 0 0\r\n";
+    esfera.Salida += "Esfera::14\r\n0 0 0 0\r\n0 0 0 0\r\n1.6 1.7 0.5\r\n0 0 0\r\n0 0 0\r\n";
+    Escribir("esfera.ptc", "999999 @L0.15 Esfera iluminada\r\n" + esfera.Salida);
+    ComposicionRueda = "";
+    Opciones("lightat LLat=35 LLon=135 LDis=3");
+    EXPECT_GT(Pintar("esfera.ptc", "kino_esfera.png", 90, -90), 2000);
+
+    // A surface description: the cube's corner saddle and rulers.
+    Escribir("silla.txt", Lineas({"1 1 0.3 Superficie C y reglas", "tipo a0 b0 c0 n p1..p14",
+                                  "C 0 0 0 0 -1.6 1.6 -1.6 1.6 -1.6 1.6 0.2 14 14 14 200 0.6 30 0.7",
+                                  "+ 0 0 0 0 -1.6 1.6 -1.6 1.6 -1.6 1.6 0.05 0.4 0.4 0.4 0 0 0 0"}));
+    Opciones("lightat LLat=60 LLon=30");
+    EXPECT_GT(Pintar("silla.txt", "kino_superficie.png", 25, 20), 2000);
+    EXPECT_GT(EstadoKino().Volcados, 0);
+}
+
+}  // namespace
+}  // namespace pruebas_escenas

@@ -1,0 +1,298 @@
+// The patch viewer: view rotation, spool, depth bins, painter's order, light
+// and the log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "entorno_escenas.h"
+#include "foundations/colores.h"
+#include "platform/texto1252.h"
+
+namespace pruebas_escenas {
+namespace {
+
+// A flat (unshaded) triangle at height z over the unit square's corner.
+std::string Plano(const std::string& nombre, int r, int g, int b, double z, double x0 = 0, double lado = 1) {
+    char v[3][96];
+    std::snprintf(v[0], 96, "%g %g %g", x0, 0.0, z);
+    std::snprintf(v[1], 96, "%g %g %g", x0 + lado, 0.0, z);
+    std::snprintf(v[2], 96, "%g %g %g", x0, lado, z);
+    const std::string c = std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + " 1";
+    return TextoParche(nombre, c, c, v[0], v[1], v[2]);
+}
+
+// Counts polygons without keeping them (for scenes of many patches).
+class LienzoContador : public LienzoGrabador {
+public:
+    using LienzoGrabador::LienzoGrabador;
+    void Polygon(const std::vector<TPunto>&) override { ++poligonos; }
+    long long poligonos = 0;
+};
+
+class Visor : public EntornoEscenas {
+protected:
+    // Draws the scene file from latitude 90, longitude -90: the view is the model as it stands.
+    void Dibujar(const std::string& escena, double lat = 90, double lon = -90, const std::string& lugar = "") {
+        DibujarKino(escena, lugar, 100, 200, 400, 300, d, lon, lat, 0.0, 1.0, 1.0, 1.0, 1.0);
+    }
+    std::vector<TColor> ColoresPoligonos() const {
+        std::vector<TColor> v;
+        for (const auto* p : Poligonos()) v.push_back(p->Brush.Color);
+        return v;
+    }
+};
+
+TEST(VistaKino, OrientacionesDeLaVista) {
+    struct Caso {
+        double lat, lon;
+        TVector3 modelo, vista;
+    };
+    const Caso casos[] = {
+        // Latitude 90: straight down the model's z axis; x right, y up.
+        {90, -90, {1, 0, 0}, {1, 0, 0}},
+        {90, -90, {0, 0, 1}, {0, 0, 1}},
+        // Latitude 0, longitude 0: the model's y to the right, z upwards, x towards the viewer.
+        {0, 0, {0, 1, 0}, {1, 0, 0}},
+        {0, 0, {0, 0, 1}, {0, 1, 0}},
+        {0, 0, {1, 0, 0}, {0, 0, 1}},
+        // The view direction itself always comes out as +z.
+        {30, 200, {float(std::cos(30 * M_PI / 180) * std::cos(200 * M_PI / 180)),
+                   float(std::cos(30 * M_PI / 180) * std::sin(200 * M_PI / 180)), float(std::sin(30 * M_PI / 180))},
+         {0, 0, 1}},
+    };
+    for (const Caso& c : casos) {
+        TVistaKino v;
+        GirarVista(v, c.lon, c.lat);
+        const double x = c.modelo.x, y = c.modelo.y, z = c.modelo.z;
+        EXPECT_NEAR(v.M[0][0] * x + v.M[0][1] * y + v.M[0][2] * z, c.vista.x, 1e-6) << c.lat << " " << c.lon;
+        EXPECT_NEAR(v.M[1][0] * x + v.M[1][1] * y + v.M[1][2] * z, c.vista.y, 1e-6) << c.lat << " " << c.lon;
+        EXPECT_NEAR(v.M[2][0] * x + v.M[2][1] * y + v.M[2][2] * z, c.vista.z, 1e-6) << c.lat << " " << c.lon;
+    }
+}
+
+TEST(VistaKino, OrdenDeSeleccionConClavesIguales) {
+    struct Caso {
+        std::vector<float> claves;
+        std::vector<int> orden;
+    };
+    const Caso casos[] = {
+        {{3, 1, 2}, {1, 2, 0}},
+        {{1, 1, 1}, {0, 1, 2}},
+        // The earlier of equal minima is taken, and the swap moves entry 0
+        // behind entry 1: equal keys are not kept in file order.
+        {{1, 1, 0}, {2, 1, 0}},
+        {{2, 1, 1}, {1, 2, 0}},
+        {{}, {}},
+        {{5}, {0}},
+    };
+    for (const Caso& c : casos) {
+        std::vector<int> orden(c.claves.size());
+        for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = int(i);
+        OrdenarCubeta(c.claves, orden);
+        EXPECT_EQ(orden, c.orden);
+    }
+}
+
+TEST(VistaKino, NumeroDeOnda) {
+    EXPECT_DOUBLE_EQ(NumeroDeOnda("0.7"), 1.0);
+    EXPECT_DOUBLE_EQ(NumeroDeOnda("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(NumeroDeOnda(" 3 "), 3.0);
+    EXPECT_DOUBLE_EQ(NumeroDeOnda("dos"), 1.0);
+}
+
+TEST(VistaKino, ColorIluminadoSiempreEnCeroA255) {
+    struct Caso {
+        double ambiente, sombra;
+        std::array<std::uint8_t, 4> color;
+        TColor esperado;
+    };
+    const Caso casos[] = {
+        {1.0, 0.0, {200, 100, 50, 0}, RGB(200, 100, 50)},   // L = 1: the plain colour
+        {1.0, -3.0, {200, 100, 50, 0}, RGB(200, 100, 50)},
+        {0.0, 0.0, {200, 100, 50, 0}, RGB(0, 0, 0)},        // L = 0 and no light: black
+        {0.5, 1.0, {200, 100, 50, 0}, RGB(200, 100, 50)},
+        {0.5, 0.0, {200, 101, 50, 0}, RGB(100, 50, 25)},    // 50.5 rounds to even
+        {0.5, 2.5, {200, 100, 40, 0}, RGB(255, 175, 70)},   // brighter than full, capped
+        {0.5, -1.0, {10, 20, 30, 0}, RGB(10, 20, 30)},      // |shade|
+        {-0.5, 0.0, {200, 100, 50, 0}, RGB(0, 0, 0)},       // negative ambient share kept at 0
+        {-2.0, 0.5, {200, 100, 50, 0}, RGB(0, 0, 0)},
+    };
+    for (const Caso& c : casos) {
+        EstadoKino().Ambiente = c.ambiente;
+        EXPECT_EQ(ColorIluminado(c.color, c.sombra), c.esperado) << c.ambiente << " " << c.sombra;
+    }
+    EstadoKino().Ambiente = LuzAmbientePorDefecto;
+}
+
+TEST_F(Visor, PintaDeLejosACercaYAjustaLaCajaAlRecuadro) {
+    // Near blue first in the file, far red second: red is painted first.
+    Escribir("dos.ptc", "999999 Dos planos\r\n" + Plano("", 0, 0, 255, 1.0) + Plano("", 255, 0, 0, 0.0));
+    Dibujar("dos.ptc");
+    ASSERT_EQ(Poligonos().size(), 2u);
+    EXPECT_EQ(ColoresPoligonos(),
+              (std::vector<TColor>{ColorDeDispositivo(RGB(255, 0, 0)), ColorDeDispositivo(RGB(0, 0, 255))}));
+    // Scale min(400 / 1, 300 / 1) = 300; y runs up from the box's bottom.
+    const auto& a = Poligonos()[0]->Args;
+    EXPECT_EQ(a, (std::vector<int>{100, 500, 400, 500, 100, 200}));
+    EXPECT_EQ(Poligonos()[0]->Pen.Color, Poligonos()[0]->Brush.Color);
+    // Captions: the block title and the patch count.
+    EXPECT_NE(lienzo.BuscarTexto("Dos planos"), nullptr);
+    ASSERT_NE(lienzo.BuscarTexto("2"), nullptr);
+    EXPECT_EQ(lienzo.BuscarTexto("2")->Font.Nombre, "Courier New");
+    EXPECT_EQ(fs::file_size(carpeta_ / "v.zil"), 2u * 76u);
+}
+
+TEST_F(Visor, ClavesIgualesEnUnaCubetaSiguenElOrdenDeSeleccion) {
+    // Keys 0.001, 0.001 and 0 share bin 0 (the range is 0..1); the far patch
+    // at depth 1 goes to bin 511.
+    Escribir("iguales.ptc", "999999 T\r\n" + Plano("", 10, 0, 0, 0.001) + Plano("", 20, 0, 0, 0.001) +
+                                Plano("", 30, 0, 0, 0.0) + Plano("", 40, 0, 0, 1.0));
+    Dibujar("iguales.ptc");
+    std::vector<TColor> esperado;
+    for (int r : {30, 20, 10, 40}) esperado.push_back(ColorDeDispositivo(RGB(r, 0, 0)));
+    EXPECT_EQ(ColoresPoligonos(), esperado);
+}
+
+TEST_F(Visor, TodasLasProfundidadesIgualesDesbordanLaCubetaCero) {
+    std::string t = "999999 Plano\r\n";
+    for (int i = 0; i < 5000; ++i) t += Plano("", 1, 2, 3, 0.0, i * 0.001, 0.5);
+    Escribir("llano.ptc", t);
+    Dibujar("llano.ptc");
+    EXPECT_EQ(Poligonos().size(), 4096u);
+    EXPECT_EQ(fs::file_size(carpeta_ / "v.zil"), 5000u * 76u);
+    const auto lineas = DividirLineas(LeerTodo(carpeta_ / "view.zil"));
+    ASSERT_EQ(lineas.size(), 519u);
+    EXPECT_EQ(lineas[0], "");
+    EXPECT_EQ(lineas[1], "   1  4096  XXX");
+    EXPECT_EQ(lineas[2], "   2     0  ");
+    EXPECT_EQ(lineas[512], " 512     0  ");
+    // Mean 4096 / 512 = 8; deviation sqrt(4096^2 / 512 - 64) = sqrt(32704).
+    EXPECT_EQ(lineas[514], "       8.000     180.842     4096");
+    EXPECT_EQ(lineas[516], "Indexes memory =   25165824");
+    EXPECT_EQ(lineas[517], "Patches memory =     380000");
+    EXPECT_EQ(lineas[518], "Z extremes      0.00000     1.00000");
+}
+
+TEST_F(Visor, UnArchivoDeMasDe265000ParchesSeDibujaEntero) {
+    std::string t = "999999 Muchos\r\n";
+    const int n = 270000;
+    t.reserve(std::size_t(n) * 48);
+    for (int i = 0; i < n; ++i) {
+        const std::string z = std::to_string(i % 1000);
+        t += "\r\n1 1 1 0\r\n1 1 1 0\r\n0 0 " + z + "\r\n1 0 " + z + "\r\n0 1 " + z + "\r\n";
+    }
+    Escribir("muchos.ptc", t);
+    LienzoContador contador(1000, 1000, 96);
+    d.Lienzo = &contador;
+    Dibujar("muchos.ptc");
+    EXPECT_EQ(contador.poligonos, n);
+    EXPECT_EQ(fs::file_size(carpeta_ / "v.zil"), std::uintmax_t(n) * 76u);
+}
+
+TEST_F(Visor, LuzCercanaMasBrillanteQueElColorYTopeEn255) {
+    Opciones("lightat LLat=90 LLon=0 LDis=500");
+    // Vertices at z = 200: the reference point (half the vertex sum) is at
+    // z = 300, 200 from the light: shade 2.5, f = 0.5 + 2.5 x 0.5 = 1.75.
+    Escribir("luz.ptc", "1 T\r\n" +
+                            TextoParche("", "200 100 40 0", "0 0 0 0", "0 0 200", "0.001 0 200", "0 0.001 200"));
+    Dibujar("luz.ptc");
+    ASSERT_EQ(Poligonos().size(), 1u);
+    EXPECT_EQ(Poligonos()[0]->Brush.Color, ColorDeDispositivo(RGB(255, 175, 70)));
+}
+
+TEST_F(Visor, ConAmbienteCeroLaCaraSinLuzEsNegra) {
+    // The light below the scene (LLat=-90), the patch facing the viewer.
+    Opciones("lightat LLat=-90");
+    Escribir("sombra.ptc", "1 @L0 T\r\n" + TextoParche("", "200 100 40 0", "9 9 9 0", "0 0 0", "1 0 0", "0 1 0"));
+    Dibujar("sombra.ptc");
+    ASSERT_EQ(Poligonos().size(), 1u);
+    EXPECT_EQ(Poligonos()[0]->Brush.Color, ColorDeDispositivo(RGB(0, 0, 0)));
+    // With @L1 the plain colour.
+    lienzo.Llamadas.clear();
+    Escribir("sombra.ptc", "1 @L1 T\r\n" + TextoParche("", "200 100 40 0", "9 9 9 0", "0 0 0", "1 0 0", "0 1 0"));
+    Dibujar("sombra.ptc");
+    ASSERT_EQ(Poligonos().size(), 1u);
+    EXPECT_EQ(Poligonos()[0]->Brush.Color, ColorDeDispositivo(RGB(200, 100, 40)));
+}
+
+TEST_F(Visor, CaraTraseraConSuColorYBordesPorLetras) {
+    ComposicionRueda = "h";
+    // Vertex order clockwise seen from above: the back colour, edges 1-2 and 2-3 outlined in black.
+    Escribir("dorso.ptc", "1 T\r\n" + TextoParche("1223", "200 0 0 1", "0 200 0 1", "0 0 0", "0 1 0", "1 0 0"));
+    Dibujar("dorso.ptc");
+    ASSERT_EQ(Poligonos().size(), 1u);
+    EXPECT_EQ(Poligonos()[0]->Brush.Color, ColorDeDispositivo(RGB(0, 200, 0)));
+    const auto lineas = lienzo.Buscar("LineTo");
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[0]->Pen.Color, ColorHsb(60, 1, 0));
+    // "//" skips unnamed triangles; "=" keeps the outline in the patch colour.
+    lienzo.Llamadas.clear();
+    ComposicionRueda = "h//";
+    Escribir("dorso.ptc", "2 T\r\n" + TextoParche("", "200 0 0 1", "0 200 0 1", "0 0 0", "1 0 0", "0 1 0") +
+                              TextoParche("13=", "200 0 0 1", "0 200 0 1", "0 0 0", "1 0 0", "0 1 0"));
+    Dibujar("dorso.ptc");
+    ASSERT_EQ(Poligonos().size(), 1u);
+    ASSERT_EQ(lienzo.Buscar("LineTo").size(), 1u);
+    EXPECT_EQ(lienzo.Buscar("LineTo")[0]->Pen.Color, ColorDeDispositivo(RGB(200, 0, 0)));
+}
+
+TEST_F(Visor, EsferasYEtiquetas) {
+    Escribir("bola.ptc", "3 T\r\n" + TextoParche(":ball", "0 0 200 0", "0 0 0 0", "0 0 0", "0.5 0.25 0", "0 0 0") +
+                             TextoParche("Hola::2", "0 0 0 0", "0 0 0 0", "1 1 0", "0 0 0", "0 0 0") +
+                             TextoParche("", "1 1 1 1", "1 1 1 1", "-1 -1 0", "-0.9 -1 0", "-1 -0.9 0"));
+    Dibujar("bola.ptc");
+    const auto elipses = lienzo.Buscar("Ellipse");
+    ASSERT_EQ(elipses.size(), 1u);
+    // Extents -1..1 (the ball's corners count): scale min(400/2, 300/2) = 150.
+    // Centre pixel (100 + 150, 200 + 300 - 150); radii 0.5 x 150 and 0.25 x 150.
+    const auto& e = elipses[0]->Args;
+    EXPECT_EQ((e[0] + e[2]) / 2, 250);
+    EXPECT_EQ((e[1] + e[3]) / 2, 350);
+    EXPECT_NEAR(e[2] - e[0], 150, 1);
+    EXPECT_NEAR(e[3] - e[1], 75, 1);
+    EXPECT_EQ(elipses[0]->Brush.Color, ColorDeDispositivo(RGB(0, 0, 200)));
+    const auto* hola = lienzo.BuscarTexto("Hola");
+    ASSERT_NE(hola, nullptr);
+    EXPECT_EQ(hola->Font.Size, int(EscalarAPixeles(2.0)));
+    EXPECT_EQ(hola->Font.Nombre, "Arial");
+}
+
+TEST_F(Visor, UnArchivoQueFaltaTerminaConUnMensajeQueLoNombra) {
+    Escribir("ok.ptc", "1 T\r\n" + Plano("", 1, 1, 1, 0));
+    struct Caso {
+        std::string quitar, escena, lugar, nombre;
+    };
+    const Caso casos[] = {
+        {"", "falta.ptc", "", "falta.ptc"},
+        {"Xtal.Xtl", "ok.ptc", "", "Xtal.Xtl"},
+        {"", "ok.ptc", "otro.xtl", "otro.xtl"},
+        {"ANOVA.PAD", "ok.ptc", "", "ANOVA.PAD"},
+        {"", "sinDescripcion", "", "sinDescripcion"},
+    };
+    for (const Caso& c : casos) {
+        if (!c.quitar.empty()) fs::remove(carpeta_ / c.quitar);
+        try {
+            Dibujar(c.escena, 90, -90, c.lugar);
+            ADD_FAILURE() << c.nombre;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.nombre), std::string::npos) << e.what();
+        }
+        // The viewer was closed: the log is written and a new drawing starts clean.
+        EXPECT_TRUE(fs::exists(carpeta_ / "view.zil") || c.quitar.size()) << c.nombre;
+        EXPECT_EQ(EstadoKino().Spool, nullptr);
+        Escribir("Xtal.Xtl", CristalSimple);
+        Escribir("ANOVA.PAD", PadEsfera);
+    }
+    // The pad file named in the option text.
+    Opciones("pad=otro.PAD");
+    try {
+        Dibujar("ok.ptc");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("pad=otro.PAD"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace pruebas_escenas
