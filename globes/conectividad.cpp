@@ -53,7 +53,7 @@ int Redondear(double x) {
 struct TMapaEspejo {
     double Escala = 1.0;
     int X0 = 0, Y0 = 0;
-    int Ancho = 0;  // of the map panel, pixels
+    int Ancho = 0;  // of the map itself (360 degrees), pixels
     bool Posicion(double lon, double lat, int& x, int& y) const {
         x = Redondear((360.0 - lon) * Escala) + X0;
         y = Redondear((90.0 - lat) * Escala) + Y0;
@@ -129,7 +129,9 @@ void AnalizarConectividad(int cuenta, const TListaPuntos& lista, const std::stri
     // 3. Map panel.
     TMapaEspejo mapa;
     mapa.Escala = std::min(ancho / 360.0, altoMapa / 180.0);
-    mapa.Ancho = ancho;
+    // Segments wider than half the map wrap round its edge or jump across a
+    // pole: the map's own width, not the wider panel's, tells them apart.
+    mapa.Ancho = Redondear(360.0 * mapa.Escala);
     if (ancho / 360.0 <= altoMapa / 180.0) {
         mapa.X0 = izquierda + Redondear((ancho - 360.0 * mapa.Escala) / 2.0);
         mapa.Y0 = arribaMapa;
