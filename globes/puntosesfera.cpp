@@ -252,17 +252,24 @@ void LeerEventosTexto(const std::string& archivo, std::string_view contenido, in
             p.Valor = 0.0;
             p.Dato = 0.0;
         }
-        if (EsPuntoNuevo(p.Longitud, p.Latitud, lista, cuenta, tolerancia)) {
+        // Points are kept as singles: the duplicate test sees the stored values,
+        // and a number beyond the single range holds no point.
+        const float lon = static_cast<float>(p.Longitud), lat = static_cast<float>(p.Latitud);
+        if (!std::isfinite(lat) || !std::isfinite(static_cast<float>(p.Peso)) ||
+            !std::isfinite(static_cast<float>(p.Valor)) || !std::isfinite(static_cast<float>(p.Numero)) ||
+            !std::isfinite(static_cast<float>(p.Dato)))
+            continue;
+        if (EsPuntoNuevo(lon, lat, lista, cuenta, tolerancia)) {
             TPuntoEsfera& q = lista[cuenta + 1];
             ++cuenta;
             q.Numero = static_cast<float>(tipo == Tipo::Dta ? p.Numero : cuenta);
-            q.Longitud = static_cast<float>(p.Longitud);
-            q.Latitud = static_cast<float>(p.Latitud);
+            q.Longitud = lon;
+            q.Latitud = lat;
             q.Etiqueta = p.Etiqueta;
             q.Valor = static_cast<float>(p.Valor);
             q.Peso = static_cast<float>(p.Peso);
             q.Codigo = p.Codigo;
-            q.Norte = p.Latitud >= 0.0;
+            q.Norte = lat >= 0.0f;
             q.Dato = static_cast<float>(p.Dato);
             q.Capa = CortarTexto(Recortar(p.Capa), 6);
         }

@@ -133,7 +133,9 @@ TEST_F(PuntosEsfera, ArchivosNumericos) {
 }
 
 TEST_F(PuntosEsfera, LineasSinPuntoSeSaltanYLosErroresSeDicen) {
-    EXPECT_EQ(Cargar("a.txb", "\r\n   \r\nmala;;5\r\nmala2;xx;5\r\nbuena;1;2\r\n"), 1);
+    // Beyond the range of a single a number holds no point either.
+    EXPECT_EQ(Cargar("a.txb", "\r\n   \r\nmala;;5\r\nmala2;xx;5\r\nenorme;1e39;5\r\nbuena;1;2\r\n"), 1);
+    EXPECT_EQ(DividirLineas(LeerTodo("a.mv0")).size(), 3u);
     EXPECT_EQ((*lista_)[1].Etiqueta, "buena");
     EXPECT_THROW(Cargar("b.xyz", "1 2 3\r\n1 dos 3\r\n"), std::runtime_error);
     EXPECT_THROW(Cargar("c.xyz", "1 2\r\n"), std::runtime_error);
