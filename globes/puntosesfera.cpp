@@ -193,7 +193,7 @@ void LeerEventosTexto(const std::string& archivo, std::string_view contenido, in
     enum class Tipo { Texto, Dta, Eanss, Pol, Otro } tipo = Tipo::Otro;
     if (nombre.rfind("EANSS", 0) == 0 && Contiene(nombre, ".TXT"))
         tipo = Tipo::Eanss;
-    else if (EsListaDePuntosTexto(archivo, contenido))
+    else if (EsListaDePuntosTexto(NombreSeguro(archivo), contenido))
         tipo = Tipo::Texto;
     else if (Contiene(nombre, ".DTA"))
         tipo = Tipo::Dta;
