@@ -167,6 +167,23 @@ TEST_F(Conectividad, DosPuntosCercanos) {
     EXPECT_EQ(l[5], "    close vertex    1   10.000    0.000    angle    70.500");
 }
 
+// Arcs through a pole or across the map's edge leave no segment as wide as
+// half the map (the cube's vertices are linked over both poles).
+TEST_F(Conectividad, ArcosSinSaltosDeBorde) {
+    const int n = CargarDirecciones(Cubo());
+    AnalizarConectividad(n, *lista_, "cubo", d_, 0, 0, 800, 1000);
+    const LlamadaLienzo* mapa = lienzo_.Primera("FillRect");
+    ASSERT_NE(mapa, nullptr);
+    const int ancho = mapa->Args[2] - mapa->Args[0];
+    int arcos = 0;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+        if (l->Desde.y >= mapa->Args[1] && l->Desde.y <= mapa->Args[3]) {
+            ++arcos;
+            EXPECT_LT(2 * std::abs(l->Args[0] - l->Desde.x), ancho);
+        }
+    EXPECT_GT(arcos, 48 * 30);
+}
+
 TEST_F(Conectividad, SinPuntos) {
     Escribir("vacio.lkn", "viejo");
     AnalizarConectividad(0, *lista_, "vacio", d_, 0, 0, 800, 1000);
