@@ -1,6 +1,7 @@
 #include "app/instalar.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "astronomy/busquedacondiciones.h"
 #include "astronomy/catalogos.h"
@@ -20,6 +21,7 @@
 #include "foundations/vistas.h"
 #include "geomagnetic/preparacion.h"
 #include "globes/lecturamapa.h"
+#include "globes/puntosesfera.h"
 #include "chartdrawing/dibujantesanillos.h"
 #include "nataldata/conversion.h"
 #include "shell/elementosinvestigacion.h"
@@ -174,6 +176,14 @@ void InstalarSubsistemas() {
     PasosDeArranque().push_back([] {
         IniciarLecturaMapa();
         ModoLecturaRaton.assign(1, 'b');  // pixels until something is drawn
+    });
+    // The equator test set "radon.txb" of the point-set tools, when missing.
+    // A working folder that cannot be written only loses the test file.
+    PasosDeArranque().push_back([] {
+        try {
+            PrepararPuntosEsfera();
+        } catch (const std::exception&) {
+        }
     });
 
     // Start-up steps that run once the unit values are set.
