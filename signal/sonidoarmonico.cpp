@@ -226,7 +226,8 @@ void MelodiaCarta(TSintesis& s) {
 std::string NombreSonidoArmonico(const std::string& nombreRegistro, double W) {
     std::string base = DejarLetras(nombreRegistro, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")
                            .substr(0, 8);
-    if (W >= 3 && W < 8) base = std::string("letra_") + "..aeiou"[Trunc(W)];
+    // Character Trunc(W) of "..aeiou", counted from 1.
+    if (W >= 3 && W < 8) base = std::string("letra_") + "..aeiou"[Trunc(W) - 1];
     return base + ".WAV";
 }
 
