@@ -466,3 +466,24 @@ TEST_F(Coro, RegistrosLargosYFinDelArchivo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped template and vowel spectrum make sound on a fresh working folder.
+TEST_F(Sonido, PlantillaYVocalQueSeDistribuyen) {
+    for (const char* n : {"mynameis.WAV", "vocal2.fur"})
+        ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, CarpetaTrabajo() / n)) << n;
+    const std::string plantilla = Leer("mynameis.WAV");
+    const TSonidoWav w = LeerSonidoWav(plantilla, "mynameis.WAV");
+    EXPECT_EQ(std::string(w.Cabecera.begin(), w.Cabecera.end()), plantilla.substr(0, 48));
+    EXPECT_EQ(w.Frecuencia, 22050);
+    Subarmonico = 3.0;
+    Generar();
+    const std::vector<double> x = Muestras(Leer("letra_a.WAV"));
+    ASSERT_EQ(x.size(), 22050u);
+    double mayor = 0;
+    for (double s : x) mayor = std::max(mayor, std::fabs(s));
+    EXPECT_GT(mayor, 10000);
+}
+
+}  // namespace
