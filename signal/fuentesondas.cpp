@@ -128,8 +128,10 @@ void SuavizarSerie(TSerieOndas& b, int n, int ventana, int pasadas, int escala, 
         long long suma = 0;
         int contados = 0;
         const int primero = 1 - medio;
-        for (int j = primero; j <= primero + w - 1; ++j)
-            if (j >= 1 && j <= n) suma += (*t)[j], ++contados;
+        // Only the places inside 1..n count, so only those are visited (a
+        // window of millions costs no more than the series).
+        const long long ultimo = std::min<long long>(primero + static_cast<long long>(w) - 1, n);
+        for (long long j = std::max(primero, 1); j <= ultimo; ++j) suma += (*t)[j], ++contados;
         for (int k = 1; k <= n; ++k) {
             if (k > 1) {
                 const int sale = k - 1 - medio, entra = k - medio + w - 1;

@@ -194,6 +194,19 @@ TEST_F(Fuentes, SerieDeErroresMediaPorLugar) {
     }
     Contexto();
     EXPECT_THROW(LeerSerieErrores("err.txt", "100 1 2 3 x\n", n), std::runtime_error);
+
+    // Any window of at least twice the series averages all of it: a huge
+    // "smoowid=" gives the same samples without walking its whole width.
+    std::vector<int> antes;
+    for (const char* ancho : {"smoowid=10", "smoowid=2000000000"}) {
+        Parametros({ancho, "smootar"});
+        Contexto();
+        LeerSerieErrores("err.txt", Errores({10, 11, 12, 13, 14}), n);
+        ASSERT_EQ(n, 4);
+        std::vector<int> v(principal_->begin(), principal_->begin() + 6);
+        if (antes.empty()) antes = v;
+        EXPECT_EQ(v, antes) << ancho;
+    }
 }
 
 TEST_F(Fuentes, CapacidadDeLasFuentesDeArchivo) {
