@@ -455,6 +455,21 @@ TEST_F(Ortos, EjesElegidosPorLetrasYTitulo) {
     EXPECT_EQ(ejes[3], 0);  // no "f"
 }
 
+// With "stat" the natal Sun, fixed at its place, crosses the axis of each
+// day: one sidereal day apart, so each rising comes about 3.93 minutes
+// earlier than a day after the last.
+TEST_F(Ortos, EstaticoCruzaUnDiaSidereo) {
+    DominiosArmonicos = "e";
+    TextoGuante = "a stat";
+    Contexto();
+    CargarSerieOrtos(carta_, 72, carta_.Dia, carta_.Dia + 6.0);
+    EXPECT_EQ(TituloSerie, "a:StA:e");
+    const std::vector<std::string> lineas = DividirLineas(LeerTexto(CarpetaTrabajo() / "rises.zil"));
+    ASSERT_GE(lineas.size(), 6u);
+    for (std::size_t k = 1; k < lineas.size(); ++k)
+        if (!lineas[k].empty()) EXPECT_NEAR(std::stod(lineas[k].substr(lineas[k].size() - 12)), -3.93, 0.05) << k;
+}
+
 // With a global harmonic above 100 the voice source builds the crossings
 // around the chart's date and reads no file.
 TEST_F(Ortos, VozConArmonicoMayorQue100) {
