@@ -40,6 +40,7 @@
 #include "signal/informes2d.h"
 #include "solarterrestrial/conversionesinicio.h"
 #include "solarterrestrial/tablassolares.h"
+#include "signal/sonidoarmonico.h"
 #include "sky/mapaestelar.h"
 #include "sky/tablaestrellas.h"
 
@@ -166,6 +167,14 @@ void InstalarSubsistemas() {
         AnalizarImagenFourier(e.Izquierda, e.Arriba, e.Ancho, Subarmonico, ArmonicoActual, EdadDirecciones,
                               c ? c->Dia : 0.0, c ? c->Latitud : 0.0, c ? c->Longitud : 0.0, e.Alto,
                               *e.Dispositivo);
+    };
+
+    // The sound element ("waves" without "oveth"): a WAV file of the chart's
+    // harmonics, or the magnetic chorus; it draws nothing on the page.
+    DibujantesElemento()["GenerarSonidoArmonico"] = [](TElementoDibujo& e) {
+        const TRegistroNatal vacio;
+        GenerarSonidoArmonico(e.Archivo, e.ArchivoSalida, RegistroActual ? *RegistroActual : vacio,
+                              e.Cartas.empty() ? nullptr : e.Cartas[0]);
     };
 
     // The coordinate read-out under the mouse and the place taken from the map.

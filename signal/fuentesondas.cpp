@@ -12,6 +12,7 @@
 #include "platform/aleatorio.h"
 #include "platform/texto1252.h"
 #include "signal/lectoresindices.h"
+#include "signal/lectorestexto.h"
 #include "signal/senalesprueba.h"
 
 TContextoCarga* ContextoOndas = nullptr;
@@ -127,8 +128,10 @@ void SuavizarSerie(TSerieOndas& b, int n, int ventana, int pasadas, int escala, 
         long long suma = 0;
         int contados = 0;
         const int primero = 1 - medio;
-        for (int j = primero; j <= primero + w - 1; ++j)
-            if (j >= 1 && j <= n) suma += (*t)[j], ++contados;
+        // Only the places inside 1..n count, so only those are visited (a
+        // window of millions costs no more than the series).
+        const long long ultimo = std::min<long long>(primero + static_cast<long long>(w) - 1, n);
+        for (long long j = std::max(primero, 1); j <= ultimo; ++j) suma += (*t)[j], ++contados;
         for (int k = 1; k <= n; ++k) {
             if (k > 1) {
                 const int sale = k - 1 - medio, entra = k - medio + w - 1;
@@ -255,16 +258,24 @@ void CargarSerieOndas(const TRegistroNatal& registro, TEfemerides& carta, TSerie
     if (PeriodoTransitos.find("kpap4") != std::string::npos) r = 4;
     if (PeriodoTransitos.find("kpap8") != std::string::npos) r = 8;
 
-    // 7. The source. The text-file, sound and crossing sources (E, I, J, P, V)
-    // have their own readers; until they are built those letters load nothing.
+    // 7. The source. The text files named after the record are bare names in
+    // the working folder (the readers reduce them).
     contexto.NumMuestras = 0;
+    int muestras = MuestrasOndas;
     switch (fuente) {
+    case 'E': CargarSerieHaroscil("haroscil.txt", muestras); MuestrasOndas = muestras; break;
+    case 'P': CargarSeriePsiCos2("psi_cos2.txt", muestras); MuestrasOndas = muestras; break;
+    case 'I': CargarSerieIers(registro.Nombre + ".txt", muestras); MuestrasOndas = muestras; break;
+    case 'J': CargarSerieErrores(registro.Nombre + ".txt", muestras); MuestrasOndas = muestras; break;
+    case 'V':
+        if (Trunc(ArmonicoActual) >= 99) TituloSerie = registro.Nombre + ".WAV";
+        CargarSerieVoz(MuestrasOndas);
+        break;
     case 'D': CargarSerieDst(r, MuestrasOndas, inicio); break;
     case 'K': CargarSerieKpAp(r, MuestrasOndas, inicio); break;
     case 'W': CargarSerieViento(r, MuestrasOndas, inicio); break;
     case 'M': CargarManchasMensuales(MuestrasOndas, inicio); break;
     case ' ': {
-        int muestras = MuestrasOndas;
         CargarManchasDiarias(static_cast<int>(Round(1000.0L * EdadDirecciones)), muestras, inicio);
         MuestrasOndas = muestras;
         break;
