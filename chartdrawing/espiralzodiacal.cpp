@@ -15,9 +15,9 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// More band segments than this would only slow the drawing down: a coil of
-// 100 turns already has 18000.
-constexpr long long kMaxSegmentos = 100000;
+// More band segments than this would only slow the drawing down (a coil of
+// 100 turns has 18000); a longer coil is drawn in coarser segments.
+constexpr long long kMaxSegmentos = 20000;
 
 int R(double x) { return int(Round(x)); }
 
@@ -112,15 +112,18 @@ std::vector<TItemEspiral> CrearItemsEspiral(const TParametrosEspiral& p, int W, 
     int primerCierre = -1;
     if (W >= 1) {
         for (int t = 0; t < W; ++t)
-            for (int j = (t == 0 ? 0 : 1); j <= 12; ++j) {
-                TItemEspiral r;
-                r.Tipo = 'r';
-                r.Angulo = float((360.0 * t + 30.0 * j) / W * F2);
-                r.Interior = 1;
-                r.Exterior = F7;
-                r.Pluma = pluma;
-                if (!anadir(r)) break;
-                if (t == 0 && j == 12) primerCierre = int(v.size()) - 1;
+            for (int j = 0; j <= 12; ++j) {
+                // Boundary 0 of a later turn is boundary 12 of the turn before.
+                if (j > 0 || t == 0) {
+                    TItemEspiral r;
+                    r.Tipo = 'r';
+                    r.Angulo = float((360.0 * t + 30.0 * j) / W * F2);
+                    r.Interior = 1;
+                    r.Exterior = F7;
+                    r.Pluma = pluma;
+                    if (!anadir(r)) break;
+                    if (t == 0 && j == 12) primerCierre = int(v.size()) - 1;
+                }
                 if (j == 12) continue;
                 TItemEspiral z;
                 z.Tipo = 'z';
