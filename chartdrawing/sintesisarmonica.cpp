@@ -63,7 +63,8 @@ void TerminoSimple(std::string_view codigo, std::string_view textoArmonico, std:
         t.Amplitud = 1.0 / std::sqrt(double(k));
         t.Fase = Normalizar2Pi(k * 90.0 * kPi / 180.0);
     } else {
-        t.Fase = fase * kPi / 180.0;
+        // Reduced first, so that a huge phase cannot overflow to infinity.
+        t.Fase = std::fmod(fase, 360.0) * kPi / 180.0;
     }
     if (!AnguloDePunto(t.Punto, p, t.Angulo)) return;
     Anadir(s, std::move(t));
@@ -226,7 +227,11 @@ bool DibujarBandas(const std::string& archivo, const TPuntosSintesis& puntos, TD
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Brush.Estilo = EstiloBrocha::Solida;
 
-    const std::array<double, 361> S = SumarSintesis(s);
+    std::array<double, 361> S = SumarSintesis(s);
+    // Terms so large that their sum overflows leave those degrees at zero
+    // rather than carrying infinities into the radii.
+    for (double& v : S)
+        if (!std::isfinite(v)) v = 0.0;
     double M = *std::max_element(S.begin(), S.end());
     double m = *std::min_element(S.begin(), S.end());
     const double minimo = m, maximo = M;

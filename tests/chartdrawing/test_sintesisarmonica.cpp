@@ -98,11 +98,11 @@ TEST_F(Sintesis, SectionLinesSwitchTheBands) {
 
 TEST_F(Sintesis, ALongFileKeepsItsTableAndTheLastTermWins) {
     std::string texto;
-    for (int i = 0; i < 1500; ++i) texto += "e 1 1 " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 1500; ++i) texto += "e " + std::to_string(i) + " 1 0\n";
     const TSintesis s = Leer(texto);
     ASSERT_EQ(int(s.Terminos.size()), MaxTerminosSintesis);
-    EXPECT_NEAR(Grados(s.Terminos.back().Fase), 1499.0, 1e-6);
-    EXPECT_NEAR(Grados(s.Terminos[MaxTerminosSintesis - 2].Fase), 1438.0, 1e-6);
+    EXPECT_EQ(s.Terminos.back().Armonico, 1500);
+    EXPECT_EQ(s.Terminos[MaxTerminosSintesis - 2].Armonico, 1439);
 }
 
 TEST_F(Sintesis, NestedStarsInTheHarmonicDoNotMultiply) {
@@ -148,6 +148,17 @@ TEST_F(Sintesis, FlatSumStillDrawsAndBandsModeDrawsItsBands) {
     carpeta.Escribir("BANDAS.SYN", "=bandas\ne 1 15 0\n");
     ASSERT_TRUE(DibujarBandas("BANDAS.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
     EXPECT_GT(g.Contar("Polygon"), 360);  // the pale value bands under the curve
+}
+
+TEST_F(Sintesis, HugeNumbersStayFinite) {
+    const TSintesis s = Leer("e 1 1 1e308");
+    ASSERT_EQ(s.Terminos.size(), 1u);
+    EXPECT_TRUE(std::isfinite(s.Terminos[0].Fase));
+    // Two amplitudes whose sum overflows: the ring is still drawn inside its band.
+    CarpetaTemporal carpeta;
+    carpeta.Escribir("ENORME.SYN", "e 1 1e308 0\ne 1 1e308 0\n");
+    ASSERT_TRUE(DibujarBandas("ENORME.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
+    for (const auto* l : g.Buscar("LineTo")) EXPECT_LE(std::hypot(l->Args[0] - 500.0, l->Args[1] - 500.0), 301);
 }
 
 TEST_F(Sintesis, MissingFileDrawsNothingAndSaysSo) {
