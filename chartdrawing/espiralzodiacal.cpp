@@ -29,10 +29,18 @@ struct TBanda {
     Lienzo* lienzo = nullptr;
 };
 
+// A screen offset held to what a canvas can take: typed parameters may ask
+// for points millions of pixels away.
+int Desplazamiento(double x) {
+    if (!std::isfinite(x)) return 0;
+    return R(std::clamp(x, -1e7, 1e7));
+}
+
 TPunto PuntoEspiral(const TBanda& b, double a, double angulo) {
     const double w = (2 * angulo - b.T) / b.T;
     const double t = (angulo + 180.0) * kPi / 180.0;
-    return {b.cx + R(w * b.dx + b.r * a * std::cos(t)), b.cy - R(w * b.dy + b.r * a * std::sin(t))};
+    return {b.cx + Desplazamiento(w * b.dx + b.r * a * std::cos(t)),
+            b.cy - Desplazamiento(w * b.dy + b.r * a * std::sin(t))};
 }
 
 void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
@@ -174,7 +182,7 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
     TBanda b;
     b.cx = izquierda + ancho / 2;
     b.cy = arriba + alto / 2;
-    b.r = double(Round(std::min(ancho, alto) / p.Divisor));
+    b.r = double(Round(std::min(1e7, std::min(ancho, alto) / p.Divisor)));
     b.T = 360.0 * p.Vueltas;
     if (!(b.T > 0)) b.T = 0.1;
     b.dx = b.r * p.Deriva * std::cos(p.Inclinacion * kPi / 180.0);
@@ -182,7 +190,7 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
     b.lienzo = &l;
     const double F7 = p.FactorExterior;
 
-    const long long n = std::clamp<long long>(Round(b.T / 2), 1, kMaxSegmentos);
+    const long long n = std::max<long long>(1, Round(std::min(b.T / 2, double(kMaxSegmentos))));
     const double s = b.T / double(n + 1);
     const int borde = std::max(1, int(DecimasMmAPixeles(2.5)));
     l.Brush.Estilo = EstiloBrocha::Solida;
