@@ -77,7 +77,9 @@ void DibujarDialArmonicos(int cx, int cy, int rInterior, Lienzo& lienzo, int cue
                           std::span<const TPuntoFigura> puntos, double rotacion, double m,
                           const std::string& etiqueta, int anillos, int R0) {
     Reservar(rInterior, R0);
-    const int N = std::max(1, int(Round(DivisionesCirculo)));
+    // A division count typed far beyond any readable dial is held to 1000
+    // medallions a ring, so the figure still finishes.
+    const int N = int(std::clamp<double>(Round(DivisionesCirculo), 1, 1000));
     anillos = std::clamp(anillos, 0, 23);
     lienzo.Font.Nombre = "Arial";
     lienzo.Font.Color = 0;
