@@ -55,8 +55,9 @@ TResultadoCamino DibujarCaminoArmonico(const std::string& texto, const std::arra
     if (fase < 0) fase += 2 * kPi;
     r.Fase = fase * 180.0 / kPi;
     r.Fuerza = std::sqrt(double(sx) * sx + double(sy) * sy) / L;
-    // The star is sized by the vector radius, so its arrow ends where the
-    // chain ends (radius k b strength).
+    // The star is sized by the vector radius, so that its arrow ends where
+    // the chain ends (radius k b strength); the size a would hide it under
+    // the central disc.
     (void)a;
     DibujarEscalaArmonica("o" + texto, r.Cuenta, cx, lienzo, p, b, cy, rotacion, r.Fase, r.Fuerza, Z, g);
     return r;
