@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "astronomy/busquedacondiciones.h"
 #include "astronomy/catalogos.h"
@@ -15,6 +16,7 @@
 #include "chartdrawing/efemeridesradial.h"
 #include "chartdrawing/ejesefemerides.h"
 #include "chartdrawing/escalaarmonica.h"
+#include "chartdrawing/espiralzodiacal.h"
 #include "chartdrawing/figuraarmonica.h"
 #include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/ondas.h"
@@ -157,6 +159,15 @@ void InstalarSubsistemas() {
         const TRegistroNatal vacio;
         DibujarEclipses(RegistroActual ? *RegistroActual : vacio, *e.Cartas[0], e.EdadRedondeada, *e.Dispositivo,
                         e.Izquierda, e.Arriba, e.Ancho, e.Alto);
+    };
+
+    // The helical strip ("espiral"): its parameter text is the page's wheel
+    // design; the bodies are chart 1's.
+    DibujantesElemento()["DibujarEspiralZodiacal"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo) return;
+        std::vector<TPosicionItem> puntos;
+        for (const TPuntoElemento& p : e.Tablas[1].Puntos) puntos.push_back({p.Codigo, p.Longitud, p.Latitud});
+        DibujarEspiralZodiacal(e.Nombre, e.Diseno, *e.Dispositivo, puntos, e.Izquierda, e.Arriba, e.Ancho, e.Alto);
     };
 
     // The image-spectrum element "kinoFur": the element box, the sub-harmonic,

@@ -1,9 +1,21 @@
 #include "chartdrawing/dibujantesanillos.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
+#include "astronomy/esfera.h"
 #include "chartdrawing/anillodivisiones.h"
+#include "chartdrawing/anilloocupacion.h"
+#include "chartdrawing/anillopares.h"
+#include "chartdrawing/caminoarmonico.h"
+#include "chartdrawing/dialesarmonicos.h"
+#include "chartdrawing/horasplanetarias.h"
+#include "chartdrawing/itemsfiguras.h"
+#include "chartdrawing/sintesisarmonica.h"
+#include "chartdrawing/sumasarmonicas.h"
 #include "chartdrawing/anillograduado.h"
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/pintorcarta.h"
@@ -66,6 +78,79 @@ void TablaCinco(TContextoItem& c) {
                       int(Round(Subarmonico)) - 1, dia, c.B, c.A);
 }
 
+// The points of the zodiac ring's chart that the figure may read.
+std::span<const TPuntoFigura> PuntosDe(TFiguraCarta& f, int carta) {
+    const TCartaFigura& W = (*f.Cartas)[carta];
+    return std::span<const TPuntoFigura>(W.Puntos.data(), std::min<std::size_t>(W.Puntos.size(), std::max(f.NumPuntos, 0)));
+}
+
+void AnilloPares(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!f.Cartas || !c.Elemento) return;
+    const auto puntos = PuntosDe(f, c.Carta);
+    DibujarAnilloPares(c.Elemento->Clase == ' ', f.CentroX, f.CentroY, *f.Lienzo, int(puntos.size()), puntos,
+                       f.Rotacion, c.B, c.A);
+}
+
+void DialArmonicos(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!f.Cartas || !c.Elemento) return;
+    const auto puntos = PuntosDe(f, c.Carta);
+    DibujarDialArmonicos(f.CentroX, f.CentroY, c.A, *f.Lienzo, int(puntos.size()), puntos, f.Rotacion,
+                         Round(Subarmonico), c.Elemento->Etiqueta, int(static_cast<unsigned char>(c.Elemento->Clase)),
+                         c.B);
+}
+
+void AnillosDominio(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!f.Cartas) return;
+    const auto puntos = PuntosDe(f, c.Carta);
+    DibujarAnillosDominio(f.CentroX, f.CentroY, c.A, *f.Lienzo, int(puntos.size()), puntos, f.Rotacion, c.B);
+}
+
+// The hours need chart 1's moment and place: without a chart object there is
+// nothing to draw.
+void TablaRegentes(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!f.Cartas) return;
+    TEfemerides* carta = (*f.Cartas)[1].Efemerides;
+    if (!carta) return;
+    TPosicion sol;
+    if (!PosicionDirecta(*carta, OpcionesCarta, "e", sol)) return;
+    const double oblicuidad = OblicuidadVigente;
+    OblicuidadVigente = carta->Oblicuidad();
+    DibujarTablaRegentes(f.CentroX, f.CentroY, c.A, *f.Lienzo, 0.0, sol.VelLongitud, sol.Longitud, carta->Longitud,
+                         carta->Latitud, carta->TiempoSidereoLocal(), carta->Dia, f.Rotacion, 1.0, c.B);
+    OblicuidadVigente = oblicuidad;
+}
+
+void BandasSintesis(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!c.Elemento || !f.Dispositivo) return;
+    const int n = std::clamp(ListaPosiciones.Cuenta, 0, MaxPosicionesItems);
+    TPuntosSintesis p{std::span<const float>(ListaPosiciones.Longitudes.data(), n),
+                      std::span<const std::string>(ListaPosiciones.Codigos.data(), n)};
+    DibujarBandas(c.Elemento->Archivo, p, *f.Dispositivo, c.B, c.A, f.CentroY, f.CentroX, f.Rotacion);
+}
+
+void CaminosArmonicos(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!c.Elemento) return;
+    DibujarCaminosArmonicos(c.Elemento->Etiqueta, PosicionesArmonicas, *f.Lienzo, DecimasMmAPixeles(9),
+                            DecimasMmAPixeles(4), c.B, c.Z, f.CentroY, f.CentroX, f.Rotacion);
+}
+
+void AnilloOcupacion(TContextoItem& c) {
+    TFiguraCarta& f = *c.Figura;
+    if (!c.Elemento) return;
+    const int n = std::clamp(ListaPosiciones.Cuenta, 0, MaxPosicionesItems);
+    const std::string& etiqueta = c.Elemento->Etiqueta;
+    DibujarAnilloOcupacion(f.CentroX, f.CentroY, c.A, *f.Lienzo, n,
+                           std::span<const std::string>(ListaPosiciones.Codigos.data(), n),
+                           std::span<const float>(ListaPosiciones.Longitudes.data(), n), c.Armonico, Subarmonico,
+                           f.Rotacion, etiqueta.size() > 1 ? etiqueta.substr(1, 1) : std::string(), c.B);
+}
+
 }  // namespace
 
 void InstalarDibujantesAnillos() {
@@ -73,5 +158,12 @@ void InstalarDibujantesAnillos() {
     DibujantesItems[static_cast<unsigned char>('d')] = AnilloMarcas;
     DibujantesItems[static_cast<unsigned char>('J')] = TablaCinco;
     for (char letra : {'G', 'X', 'M', 't', 'H'}) DibujantesItems[static_cast<unsigned char>(letra)] = AnilloConjunto;
+    DibujantesItems[static_cast<unsigned char>('C')] = AnilloPares;
+    DibujantesItems[static_cast<unsigned char>('V')] = DialArmonicos;
+    DibujantesItems[static_cast<unsigned char>('W')] = AnillosDominio;
+    DibujantesItems[static_cast<unsigned char>('U')] = TablaRegentes;
+    DibujantesItems[static_cast<unsigned char>('S')] = BandasSintesis;
+    DibujantesItems[static_cast<unsigned char>('b')] = CaminosArmonicos;
+    DibujanteAnilloOcupacion = AnilloOcupacion;
     DibujanteTextosFigura = DibujarTextosFigura;
 }

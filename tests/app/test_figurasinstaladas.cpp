@@ -4,6 +4,7 @@
 
 #include "app/instalar.h"
 #include "chartdrawing/ejesefemerides.h"
+#include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/pintorcarta.h"
 #include "shell/despachador.h"
 #include "shell/ganchos.h"
@@ -13,8 +14,10 @@ namespace {
 TEST(FigurasInstaladas, PainterItemsFormulaFiguresAndLabelTable) {
     // Once per process: other tests of this program may have wired it already.
     if (!DibujantesFormula().DibujarProyeccion) InstalarSubsistemas();
-    for (char letra : {'O', 'w', 'E', '!', '*', 'P'})
+    for (char letra : {'O', 'w', 'E', '!', '*', 'P', 'C', 'V', 'W', 'U', 'S', 'b'})
         EXPECT_NE(DibujantesItems[static_cast<unsigned char>(letra)], nullptr) << letra;
+    EXPECT_NE(DibujanteAnilloOcupacion, nullptr);
+    EXPECT_TRUE(DibujantesElemento().count("DibujarEspiralZodiacal"));
     TDibujantesFormula& f = DibujantesFormula();
     ASSERT_TRUE(f.DibujarProyeccion);
     ASSERT_TRUE(f.DibujarEscalaArmonica);

@@ -1,0 +1,229 @@
+#include "chartdrawing/espiralzodiacal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// More band segments than this would only slow the drawing down (a coil of
+// 100 turns has 18000); a longer coil is drawn in coarser segments.
+constexpr long long kMaxSegmentos = 20000;
+
+int R(double x) { return int(Round(x)); }
+
+struct TBanda {
+    int cx = 0, cy = 0;
+    double r = 0;
+    double T = 0;
+    double dx = 0, dy = 0;
+    Lienzo* lienzo = nullptr;
+};
+
+// A screen offset held to what a canvas can take: typed parameters may ask
+// for points millions of pixels away.
+int Desplazamiento(double x) {
+    if (!std::isfinite(x)) return 0;
+    return R(std::clamp(x, -1e7, 1e7));
+}
+
+TPunto PuntoEspiral(const TBanda& b, double a, double angulo) {
+    const double w = (2 * angulo - b.T) / b.T;
+    const double t = (angulo + 180.0) * kPi / 180.0;
+    return {b.cx + Desplazamiento(w * b.dx + b.r * a * std::cos(t)),
+            b.cy - Desplazamiento(w * b.dy + b.r * a * std::sin(t))};
+}
+
+void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
+    Lienzo& l = *b.lienzo;
+    switch (item.Tipo) {
+        case 'r': {
+            l.Pen.Color = ColorDeDispositivo(0);
+            l.Pen.Ancho = item.Pluma;
+            const TPunto p = PuntoEspiral(b, item.Interior, item.Angulo), q = PuntoEspiral(b, item.Exterior, item.Angulo);
+            l.MoveTo(p.x, p.y);
+            l.LineTo(q.x, q.y);
+            break;
+        }
+        case 'z': {
+            const double m = (item.Interior + item.Exterior) / 2;
+            const double tamano = std::min(b.r * 0.8 * m * kPi * item.Espacio / 180.0,
+                                           0.7 * b.r * std::abs(item.Exterior - item.Interior));
+            const TPunto p = PuntoEspiral(b, m, item.Angulo);
+            l.Font.Nombre = "Wingdings";
+            l.Font.Color = 0;
+            EstamparSimbolo(item.Texto.empty() ? 0 : int(item.Texto[0]), p.x, p.y, tamano, 0, l);
+            l.Font.Nombre = "Wingdings";
+            l.Fondo = ModoFondo::Opaco;
+            break;
+        }
+        case 'b': {
+            l.Font.Nombre = FuenteSimbolosActual();
+            l.Font.Color = 0;
+            l.Font.FijarSize(TamanoDeLetraParaAltura(l.Font.Nombre, 0.85 * b.r * item.Interior));
+            const TPunto p = PuntoEspiral(b, item.Exterior, item.Angulo);
+            int sx = 0, sy = 0;
+            DibujarGlifos(item.Texto, p.x, p.y, 0.0, 0, sx, sy, l);
+            break;
+        }
+        default: break;
+    }
+}
+
+double Campo(const std::vector<std::string>& campos, std::size_t i, double defecto) {
+    if (i >= campos.size()) return defecto;
+    const double v = TextoAReal(Recortar(campos[i]), defecto);
+    return std::isfinite(v) ? v : defecto;
+}
+
+}  // namespace
+
+TParametrosEspiral LeerParametrosEspiral(const std::string& texto) {
+    std::vector<std::string> campos;
+    std::size_t inicio = 0;
+    while (campos.size() < 7) {
+        const std::size_t coma = texto.find(',', inicio);
+        campos.push_back(CortarTexto(texto.substr(inicio, coma == std::string::npos ? std::string::npos : coma - inicio), 36));
+        if (coma == std::string::npos) break;
+        inicio = coma + 1;
+    }
+    TParametrosEspiral p;
+    if (!campos.empty()) p.Modo = CortarTexto(Recortar(campos[0]), 12);
+    p.AnguloPorGrado = Campo(campos, 1, p.AnguloPorGrado);
+    p.Vueltas = Campo(campos, 2, p.Vueltas);
+    p.Deriva = Campo(campos, 3, p.Deriva);
+    p.Inclinacion = Campo(campos, 4, p.Inclinacion);
+    p.Divisor = Campo(campos, 5, p.Divisor);
+    p.FactorExterior = Campo(campos, 6, p.FactorExterior);
+    return p;
+}
+
+std::vector<TItemEspiral> CrearItemsEspiral(const TParametrosEspiral& p, int W, std::span<const TPosicionItem> puntos) {
+    std::vector<TItemEspiral> v;
+    const double F2 = p.AnguloPorGrado, F7 = p.FactorExterior;
+    const int pluma = std::max(1, int(DecimasMmAPixeles(2.5)));
+    auto anadir = [&](TItemEspiral i) {
+        if (int(v.size()) >= MaxItemsEspiral) return false;
+        i.Posicion = i.Angulo + (i.Tipo == 'r' ? 3.0 : 10.0);
+        v.push_back(std::move(i));
+        return true;
+    };
+    int primerCierre = -1;
+    if (W >= 1) {
+        for (int t = 0; t < W; ++t)
+            for (int j = 0; j <= 12; ++j) {
+                // Boundary 0 of a later turn is boundary 12 of the turn before.
+                if (j > 0 || t == 0) {
+                    TItemEspiral r;
+                    r.Tipo = 'r';
+                    r.Angulo = float((360.0 * t + 30.0 * j) / W * F2);
+                    r.Interior = 1;
+                    r.Exterior = F7;
+                    r.Pluma = pluma;
+                    if (!anadir(r)) break;
+                    if (t == 0 && j == 12) primerCierre = int(v.size()) - 1;
+                }
+                if (j == 12) continue;
+                TItemEspiral z;
+                z.Tipo = 'z';
+                z.Angulo = float((360.0 * t + 30.0 * j + 15.0) / W * F2);
+                z.Interior = 1;
+                z.Exterior = F7;
+                z.Espacio = 30.0 / W;
+                z.Texto = std::string(1, char(j + 1));
+                if (!anadir(z)) break;
+            }
+    }
+    for (const TPosicionItem& q : puntos) {
+        if (q.Codigo.empty() || PuntosDibujados.find(q.Codigo) == std::string::npos) continue;
+        TItemEspiral r;
+        r.Tipo = 'r';
+        r.Angulo = float(F2 * q.Longitud);
+        r.Interior = F7 - (F7 - 1) / 5;
+        r.Exterior = F7 + (F7 - 1) / 4;
+        r.Pluma = pluma;
+        if (!anadir(r)) break;
+        TItemEspiral b;
+        b.Tipo = 'b';
+        b.Angulo = r.Angulo;
+        b.Interior = F7 - 1;
+        b.Exterior = F7 + 0.65 * (F7 - 1);
+        b.Texto = q.Codigo.substr(0, 1);
+        if (!anadir(b)) break;
+    }
+    double T = 360.0 * p.Vueltas;
+    if (!(T > 0)) T = 0.1;
+    for (TItemEspiral& i : v)
+        if (!(i.Angulo - 3.0 / std::max(W, 1) < T)) i.Dibujado = true;
+    if (p.Modo != "c")
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (!(k == 0 && v[k].Tipo == 'r') && int(k) != primerCierre) v[k].Dibujado = true;
+    return v;
+}
+
+void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& parametros, TDispositivo& dispositivo,
+                            std::span<const TPosicionItem> puntos, int izquierda, int arriba, int ancho, int alto) {
+    if (!dispositivo.Lienzo) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    TParametrosEspiral p = LeerParametrosEspiral(parametros);
+    if (!(p.Divisor > 0)) p.Divisor = 3.5;
+    const int W = int(std::clamp<long long>(Round(Subarmonico), -1000, 1000));
+    std::vector<TItemEspiral> items = CrearItemsEspiral(p, W, puntos);
+
+    TBanda b;
+    b.cx = izquierda + ancho / 2;
+    b.cy = arriba + alto / 2;
+    b.r = double(Round(std::min(1e7, std::min(ancho, alto) / p.Divisor)));
+    b.T = 360.0 * p.Vueltas;
+    if (!(b.T > 0)) b.T = 0.1;
+    b.dx = b.r * p.Deriva * std::cos(p.Inclinacion * kPi / 180.0);
+    b.dy = b.r * p.Deriva * std::sin(p.Inclinacion * kPi / 180.0);
+    b.lienzo = &l;
+    const double F7 = p.FactorExterior;
+
+    const long long n = std::max<long long>(1, Round(std::min(b.T / 2, double(kMaxSegmentos))));
+    const double s = b.T / double(n + 1);
+    const int borde = std::max(1, int(DecimasMmAPixeles(2.5)));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (long long k = 0; k <= n; ++k) {
+        const double a1 = k * s, a2 = (k + 1) * s;
+        const TPunto i1 = PuntoEspiral(b, 1, a1), o1 = PuntoEspiral(b, F7, a1);
+        const TPunto i2 = PuntoEspiral(b, 1, a2), o2 = PuntoEspiral(b, F7, a2);
+        l.Brush.Color = ColorDeFondo(0xFFFFFF);
+        l.Pen.Color = ColorDeFondo(0xFFFFFF);
+        l.Pen.Ancho = 1;
+        l.Polygon({i1, o1, o2, i2});
+        l.Pen.Color = ColorDeDispositivo(0);
+        l.Pen.Ancho = borde;
+        l.MoveTo(i1.x, i1.y);
+        l.LineTo(i2.x, i2.y);
+        l.MoveTo(o1.x, o1.y);
+        l.LineTo(o2.x, o2.y);
+        for (TItemEspiral& item : items)
+            if (!item.Dibujado && item.Posicion >= a1 && item.Posicion < a2) {
+                DibujarElementoEspiral(b, item);
+                item.Dibujado = true;
+            }
+    }
+    for (TItemEspiral& item : items)
+        if (!item.Dibujado) {
+            DibujarElementoEspiral(b, item);
+            item.Dibujado = true;
+        }
+
+    if (p.Modo.find('f') != std::string::npos) {
+        const double medio = (1 + F7) / 2;
+        const TPunto P0 = PuntoEspiral(b, medio, 0), P1 = PuntoEspiral(b, medio, b.T);
+        DibujarMedalla('B', RGB(255, 0, 0), P1.x, P1.y, P1.x + (P1.x - P0.x), P0.y,
+                       std::hypot(double(P1.x - P0.x), double(P1.y - P0.y)), l);
+    }
+}

@@ -1,0 +1,68 @@
+// The harmonic vector walk.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "chartdrawing/caminoarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "test_anillos_comun.h"
+
+namespace {
+
+class Camino : public LienzoAnillos {
+protected:
+    void SetUp() override {
+        LienzoAnillos::SetUp();
+        posiciones.fill(-1);
+        DominiosArmonicos = "elhvmjs";
+        EscalaOndas = "0.5";
+        Subarmonico = 1;
+    }
+    void TearDown() override {
+        ArmonicosActivosDibujo = "1-5";
+        Subarmonico = 1;
+        LienzoAnillos::TearDown();
+    }
+    // Slot of a letter of "lehvmjsunptGac".
+    void Poner(char letra, double longitud) {
+        const std::size_t i = CuerposPatron.find(letra);
+        ASSERT_LT(i, posiciones.size());
+        posiciones[i] = longitud;
+    }
+    std::array<double, 14> posiciones{};
+};
+
+TEST_F(Camino, BodiesInOneDirectionAddUpToTheirCount) {
+    for (char c : std::string("elhv")) Poner(c, 40);
+    const TResultadoCamino r = DibujarCaminoArmonico("o", posiciones, g, 34, 2, 200, 100, 500, 500, 0.0, 3);
+    EXPECT_EQ(r.Cuenta, 4);
+    EXPECT_NEAR(r.Fuerza, 4.0, 0.02);
+    EXPECT_NEAR(r.Fase, 120.0, 0.5);  // 3 x 40
+}
+
+TEST_F(Camino, OppositeBodiesCancelAndUnlistedLettersAreSkipped) {
+    DominiosArmonicos = "elxQ";
+    Poner('e', 10);
+    Poner('l', 190);
+    const TResultadoCamino r = DibujarCaminoArmonico("o", posiciones, g, 34, 2, 200, 100, 500, 500, 0.0, 1);
+    EXPECT_EQ(r.Cuenta, 2);
+    EXPECT_NEAR(r.Fuerza, 0.0, 0.01);
+}
+
+TEST_F(Camino, MedallionsOnlyAtHarmonicOneWithoutO) {
+    for (char c : std::string("elh")) Poner(c, 10.0 + 100 * (c - 'e'));
+    DibujarCaminosArmonicos("", posiciones, g, 34, 2, 200, 100, 500, 500, 0.0);
+    const int con = g.Contar("Ellipse");
+    EXPECT_GE(con, 6);  // two medallions per body, each with its disc
+    g.Limpiar();
+    // "*" with the range "1-3": walks at 3, 2, 1, each with "o": no medallions.
+    ArmonicosActivosDibujo = "1-3";
+    DibujarCaminosArmonicos("*", posiciones, g, 34, 2, 200, 100, 500, 500, 0.0);
+    int discosMedalla = 0;
+    for (const auto* t : g.Buscar("TextOut")) discosMedalla += !t->Texto.empty();
+    EXPECT_EQ(discosMedalla, 0);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The helical zodiac strip.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chartdrawing/espiralzodiacal.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "test_anillos_comun.h"
+
+namespace {
+
+class Espiral : public LienzoAnillos {
+protected:
+    void SetUp() override {
+        LienzoAnillos::SetUp();
+        PuntosDibujados = "elhv";
+        Subarmonico = 1;
+    }
+    void TearDown() override {
+        Subarmonico = 1;
+        LienzoAnillos::TearDown();
+    }
+    std::vector<TPosicionItem> puntos{{"e", 100, 0}, {"l", 40, 0}, {"u", 250, 0}};
+};
+
+int Contar(const std::vector<TItemEspiral>& v, char tipo, bool soloVisibles) {
+    int n = 0;
+    for (const TItemEspiral& i : v) n += i.Tipo == tipo && (!soloVisibles || !i.Dibujado);
+    return n;
+}
+
+TEST_F(Espiral, ItemsByModeAndSubHarmonic) {
+    struct Caso {
+        const char* parametros;
+        int W;
+        int ticks, signos, cuerpos;  // still to draw
+    };
+    const Caso casos[] = {
+        {"c", 1, 13 + 2, 12, 2},  // two bodies of the active set, each a tick and a glyph
+        {"c", 2, 25 + 2, 24, 2},
+        {"", 1, 2, 0, 0},
+        {"cf", 1, 2, 0, 0},
+        // A coil of one turn shows the first third of the zodiac: the
+        // boundaries at 0..120 degrees, the glyphs of the first four signs
+        // (the fourth centred at strip angle 315) and the bodies at 40 and
+        // 100 (strip angles 120 and 300).
+        {"c,3,1", 1, 5 + 2, 4, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parametros);
+        const auto v = CrearItemsEspiral(LeerParametrosEspiral(c.parametros), c.W, puntos);
+        EXPECT_EQ(Contar(v, 'r', true), c.ticks);
+        EXPECT_EQ(Contar(v, 'z', true), c.signos);
+        EXPECT_EQ(Contar(v, 'b', true), c.cuerpos);
+    }
+}
+
+TEST_F(Espiral, ParametersAndTheItemLimit) {
+    const TParametrosEspiral p = LeerParametrosEspiral("cf,2,,0.5,x,4");
+    EXPECT_EQ(p.Modo, "cf");
+    EXPECT_EQ(p.AnguloPorGrado, 2);
+    EXPECT_EQ(p.Vueltas, 3);
+    EXPECT_EQ(p.Deriva, 0.5);
+    EXPECT_EQ(p.Inclinacion, 45);
+    EXPECT_EQ(p.Divisor, 4);
+    EXPECT_EQ(p.FactorExterior, 1.175);
+    EXPECT_EQ(CrearItemsEspiral(LeerParametrosEspiral("c"), 10, puntos).size(), std::size_t(MaxItemsEspiral));
+}
+
+TEST_F(Espiral, DrawsTheBandAndItsItemsInTheBox) {
+    DibujarEspiralZodiacal("", "c", dispositivo, puntos, 0, 0, 800, 600);
+    // 541 band segments (T = 1080), each a white quadrilateral.
+    EXPECT_EQ(g.Contar("Polygon"), 541);
+    EXPECT_EQ(Textos().size(), 12u + 2u);  // the sign stamps and the two bodies
+    for (const auto* l : g.Buscar("LineTo")) {
+        EXPECT_GE(l->Args[0], -100);
+        EXPECT_LE(l->Args[0], 900);
+    }
+    g.Limpiar();
+    DibujarEspiralZodiacal("", "f", dispositivo, puntos, 0, 0, 800, 600);
+    EXPECT_TRUE(Textos().empty());
+    EXPECT_GE(g.Contar("Ellipse"), 1);  // the medallion of the red arrow
+}
+
+TEST_F(Espiral, HugeCoilStaysBounded) {
+    DibujarEspiralZodiacal("", "c,3,1e12,0.675,45,0", dispositivo, puntos, 0, 0, 800, 600);
+    EXPECT_LE(g.Contar("Polygon"), 20001);
+}
+
+}  // namespace
