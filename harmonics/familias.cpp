@@ -135,7 +135,7 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
 
 void DibujarSumasTeosoficas(Lienzo& l, int n, int izquierda, int ancho, int alto, int arriba) {
     if (n < 2) return;
-    const int filas = static_cast<int>(std::min<long long>(Round(n / 2.0 - 0.45), MaxFilasFamilias));
+    const int filas = static_cast<int>(std::min<long long>(Round(n / 2.0 - 0.45), MaxFilasTeosoficas));
     if (filas < 1 || alto <= 0) return;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(12);
@@ -182,7 +182,7 @@ void DibujarOndasTeosoficas(Lienzo& l, int a, int b, int n, double A, int y, int
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(8);
     l.Font.Color = ColorDeDispositivo(0);
-    const int marcas = std::min(n, 3600);
+    const int marcas = std::min(n, MaxMarcasTeosoficas);
     for (int j = 0; j < marcas; ++j) {
         const int xj = x + Px(static_cast<double>(c) * j / n);
         const int ya = y - Px(0.9 * A);

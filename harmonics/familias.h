@@ -34,6 +34,10 @@ inline constexpr int MaxFilasFamilias = 240;
 // or negative rows draw nothing.
 void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::string& filasTexto, double edad, int alto,
                      int ancho, int y, int x);
+// A typed denominator can be any size: at most this many rows and division
+// marks are drawn.
+inline constexpr int MaxFilasTeosoficas = 60;
+inline constexpr int MaxMarcasTeosoficas = 720;
 // round(n/2 - 0.45) rows a + (n - a); nothing below 2.
 void DibujarSumasTeosoficas(Lienzo& l, int n, int izquierda, int ancho, int alto, int arriba);
 void DibujarOndasTeosoficas(Lienzo& l, int a, int b, int n, double amplitud, int base, int ancho, int izquierda);

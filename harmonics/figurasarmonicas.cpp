@@ -152,7 +152,7 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
     l.Rectangle(0, 0, Q, Q);
 
     auto modelo = std::make_unique<CurvasModelo>();
-    PrepararCurvasModelo(*modelo);
+    const bool conAspectos = PrepararCurvasModelo(*modelo);
     DesfaseRotulos = 0;
     CurvasModelo& m = *modelo;
     constexpr int n = UltimoIndiceCurva;
@@ -204,7 +204,15 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         DibujarCeldaModelo(l, "H1", "Orb=12", 1.9 * v, 2 * v + T, UW - Px(2.4 * h), L, 13, n, m.Curvas[4], 16);
         PasoRotulosEspectro = 3;
         DibujarCeldaModelo(l, "H3", "Orb=12", 1.9 * v, 4 * v + T, UW - Px(2.4 * h), L, 39, n, m.Curvas[5], 16);
-    } else if (id == "F7" || id == "F9a") {
+    }
+    // Without the aspect definition file the intensity figures are empty; a
+    // line on the page says why.
+    if (!conAspectos && (id == "F9a" || id == "F9b")) {
+        Letra(l, 8);
+        l.Font.Color = ColorDeDispositivo(0);
+        l.TextOut(L, T + Q, MensajeSinDefinicionAspectos());
+    }
+    if (id == "F7" || id == "F9a") {
         Letra(l, 12);
         const bool f7 = id == "F7";
         DibujarDialCurva(l, f7 ? "Drovell" : "R.Talvo", f7 ? "Intensity" : "Astrodyne", "Function", UH / 2 + T,

@@ -23,7 +23,7 @@ void DibujarLobulosOrbe(Lienzo& l, const std::string& titulo1, const std::string
 
 // Largest number of rings a phase dial draws and of sectors a ring takes;
 // counts from a figure id are held to these.
-inline constexpr int MaxAnillosDialFases = 360;
+inline constexpr int MaxAnillosDialFases = 48;
 inline constexpr int MaxSectoresAnillo = 3600;
 
 // Rings first..ultimo (ring t in e t sectors, band width D, centre gap G),
