@@ -356,6 +356,15 @@ TEST_F(FigurasArmonicas, ListadoS97EscritoOAvisado) {
     fs::remove_all(carpeta);
 }
 
+TEST_F(FigurasArmonicas, OndaTriangularRotulaSoloImpares) {
+    DibujarFiguraArmonica(d, "F11");
+    const auto t = l.Textos();
+    auto Hay = [&](const char* s) { return std::find(t.begin(), t.end(), s) != t.end(); };
+    for (const char* impar : {"1", "3", "5", "7", "9", "11", "13", "15"}) EXPECT_TRUE(Hay(impar)) << impar;
+    for (const char* par : {"2", "4", "6", "8", "10", "12", "14"}) EXPECT_FALSE(Hay(par)) << par;
+    EXPECT_TRUE(Hay("Triangular Wave"));
+}
+
 TEST_F(FigurasArmonicas, IdDesconocidoSoloCabecera) {
     DibujarFiguraArmonica(d, "F12");
     EXPECT_EQ(l.Textos(), (std::vector<std::string>{".", "."}));
