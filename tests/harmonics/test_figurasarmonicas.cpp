@@ -423,6 +423,18 @@ TEST_F(FigurasArmonicas, EscalaPartil) {
     for (const auto* c : l.Buscar("LineTo"))
         if (c->Desde.x == 400 && std::abs(c->Desde.y - 800) < 20 && c->Args[1] == c->Desde.y) ++desdeCentro;
     EXPECT_EQ(desdeCentro, 3);
+    // Two lobes: the lobe line reaches furthest at 0 and 180 degrees, nearest at 90 and 270.
+    const auto lobulos = l.Buscar("Polyline").back();
+    ASSERT_EQ(lobulos->Args.size(), 2u * 361);
+    auto Radio = [&](int grado) {
+        const auto* c0 = l.Buscar("LineTo").back();  // the last line from the centre
+        return std::hypot(lobulos->Args[2 * grado] - c0->Desde.x, lobulos->Args[2 * grado + 1] - c0->Desde.y);
+    };
+    for (int g : {0, 180}) {
+        EXPECT_GT(Radio(g), Radio(90) * 1.15) << g;
+        EXPECT_GT(Radio(g), Radio(270) * 1.15) << g;
+    }
+    EXPECT_NEAR(Radio(0), Radio(180), 1.5);
     // Harmonics outside 1..6 draw nothing.
     l.Limpiar();
     DibujarPartil(l, 0, 0, 0, 800, 1200);
