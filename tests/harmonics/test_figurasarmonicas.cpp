@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -333,7 +334,8 @@ TEST_F(FigurasArmonicas, ListadoS97) {
 }
 
 TEST_F(FigurasArmonicas, ListadoS97EscritoOAvisado) {
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_s97";
+    // Other test runs on this machine share the temporary folder.
+    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_s97_" + std::to_string(::getpid()));
     fs::remove_all(carpeta);
     fs::create_directories(carpeta);
     const fs::path antes = fs::current_path();
