@@ -4,8 +4,11 @@
 #include "app/instalar.h"
 
 #include "harmonics/armonograma.h"
+#include "harmonics/figurasarmonicas.h"
+#include "harmonics/figurasdial.h"
 #include "harmonics/flor.h"
 #include "shell/despachador.h"
+#include "shell/elementosinvestigacion.h"
 #include "harmonics/modelo.h"
 #include "harmonics/ondaarmonica.h"
 #include "shell/comandosopciones.h"
@@ -110,5 +113,18 @@ void InstalarArmonogramas() {
                                    int armonicoMaximo, double escala) {
         DibujarEspectroArmonico(o.Armonicos, o.Amplitudes, o.Fases, l, x, y, ancho, alto, armonicoMaximo, o.Cuenta,
                                 escala);
+    };
+
+    // The plates of "correlat" draw in the element's box where a figure
+    // uses one; the numbered figures of "diales" take the whole page.
+    auto& inv = GanchosInvestigacion();
+    inv["DibujarFiguraArmonica"] = [](TPeticionInvestigacion& p) {
+        if (!p.Dispositivo || p.Textos.empty()) return;
+        CajaFigura = {p.Caja.Left, p.Caja.Top, p.Caja.Right - p.Caja.Left, p.Caja.Bottom - p.Caja.Top};
+        DibujarFiguraArmonica(*p.Dispositivo, p.Textos[0]);
+    };
+    inv["DibujarFiguraDial"] = [](TPeticionInvestigacion& p) {
+        if (!p.Dispositivo || p.Textos.empty()) return;
+        DibujarFiguraDial(*p.Dispositivo, p.Textos[0]);
     };
 }

@@ -1,0 +1,193 @@
+#include "harmonics/familias.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/utilidades.h"
+#include "harmonics/ayudadibujo.h"
+
+using namespace ayuda;
+
+double FuerzaGaussiana(int m, double f) {
+    const double x = 4.934125 * (m * f) * (m * f);
+    if (x >= 100) return 0;
+    return 2.5065 * f * std::exp(-x);
+}
+
+double FraccionOrbeFamilias(double edad) { return edad > 0 ? edad / 360.0 : 1.0 / 13.0; }
+
+TSumasFamilias SumasFamilias(int N, int H, int filas, double f) {
+    TSumasFamilias s;
+    N = std::min(N, 24);
+    if (N < 1 || H < 1 || filas < 0) return s;
+    filas = std::min(filas, MaxFilasFamilias);
+    for (int r = 0; r <= 4 * filas; ++r)
+        for (int i = 1; i <= N; ++i) {
+            const long long k = static_cast<long long>(N) * r + i;
+            if (k % H != 0) continue;
+            s.Suma[i] += FuerzaGaussiana(static_cast<int>(k / H), f);
+            if (s.Suma[i] > s.Suma[s.Mejor]) s.Mejor = i;
+        }
+    return s;
+}
+
+void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::string& filasTexto, double edad, int alto,
+                     int ancho, int y, int x) {
+    const int conjunto = N;
+    N = std::min(N, 24);
+    int filas = filasDefecto;
+    {
+        const std::string t = Recortar(filasTexto);
+        char* fin = nullptr;
+        const long v = t.empty() ? 0 : std::strtol(t.c_str(), &fin, 10);
+        if (!t.empty() && fin && *fin == '\0') filas = static_cast<int>(std::clamp<long>(v, -1, MaxFilasFamilias));
+    }
+    if (N < 1 || H < 1 || filas < 0 || ancho <= 0 || alto <= 0) return;
+    filas = std::min(filas, MaxFilasFamilias);
+    const double f = FraccionOrbeFamilias(edad);
+
+    LetraParaAltura(l, ancho / (N * 2.5));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.Negrita = false;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = 0xFFFFFF;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    const int u = Px(0.95 * ancho), v = Px(0.95 * alto);
+    const int hM = l.TextHeight("M");
+    const int y0 = y + Px(2.0 * hM);
+    const int gh = v - Px(2.0 * hM);
+    const std::string rotulo = "CZA " + std::to_string(conjunto) + "  H " + std::to_string(H) + "  Orbe " +
+                               Recortar(Formato("%8.3f", f * 360));
+    l.TextOut(x + u - l.TextWidth(rotulo), y + Px(0.85 * hM), rotulo);
+
+    auto LetraCelda = [&](bool negrita, TColor color) {
+        LetraParaAltura(l, u / (3.0 * N + 3));
+        l.Font.Negrita = negrita;
+        l.Font.Color = ColorDeDispositivo(color);
+    };
+    LetraCelda(true, 0xFFFFFF);
+    const int cw = u / (N + 1);
+    const int ch = gh / (filas + 1);
+    const TColor rojo = ColorHsb(0, 1, 1);
+    double ref = 1;
+    TSumasFamilias sumas;
+    auto Cuadro = [&](int xi, int yr, double s) {
+        l.Brush.Color = ColorDeFondo(rojo);
+        l.Pen.Color = ColorDeDispositivo(rojo);
+        l.Pen.Ancho = 1;
+        l.Rectangle(xi + Px((0.5 - s) * cw), yr + Px((0.5 - s) * ch), xi + Px((0.5 + s) * cw),
+                    yr + Px((0.5 + s) * ch));
+    };
+    for (int r = 0; r <= 4 * filas; ++r) {
+        const int yr = y0 + ch * r;
+        if (r > 0 && r < filas) {
+            l.Font.Color = ColorDeDispositivo(0);
+            l.Brush.Color = 0xFFFFFF;
+            TextoCentrado(l, x + Px(0.5 * cw), yr + Px(0.5 * ch), std::to_string(N * r));
+            l.Font.Color = ColorDeDispositivo(0xFFFFFF);
+        }
+        for (int i = 1; i <= N; ++i) {
+            l.Brush.Color = 0xFFFFFF;
+            l.Pen.Color = ColorDeDispositivo(0);
+            l.Pen.Ancho = DecimasMmAPixeles(2);
+            const int xi = x + i * cw;
+            if (r < filas) l.Rectangle(xi, yr, xi + cw, yr + ch);
+            const long long k = static_cast<long long>(N) * r + i;
+            if (k % H != 0) continue;
+            const int m = static_cast<int>(k / H);
+            const double G = FuerzaGaussiana(m, f);
+            sumas.Suma[i] += G;
+            if (sumas.Suma[i] > sumas.Suma[sumas.Mejor]) sumas.Mejor = i;
+            if (r < filas) {
+                if (m == 1) ref = G;
+                const double s = ref > 0 ? std::min(0.9 * G / (2 * ref), 0.45) : 0.45;
+                Cuadro(xi, yr, s);
+                if (G > 0.0005)
+                    TextoCentrado(l, xi + cw / 2, yr + ch / 2, Recortar(Formato("%6d", static_cast<int>(Round(1000 * G)))));
+            }
+        }
+    }
+    double mejor = sumas.Suma[sumas.Mejor];
+    if (mejor <= 0) mejor = 0.001;
+    const int yr = y0 + ch * filas;
+    for (int i = 1; i <= N; ++i) {
+        const int xi = x + i * cw;
+        l.Brush.Color = 0xFFFFFF;
+        l.Pen.Color = ColorDeDispositivo(0);
+        l.Pen.Ancho = DecimasMmAPixeles(4);
+        l.Rectangle(xi, yr, xi + cw, yr + ch);
+        const double parte = sumas.Suma[i] / mejor;
+        if (parte >= 0.005) {
+            Cuadro(xi, yr, std::min(0.9 * parte / 2, 0.45));
+            TextoCentrado(l, xi + cw / 2, yr + ch / 2, Recortar(Formato("%6d", static_cast<int>(Round(100 * parte)))));
+        }
+    }
+    const int yn = y0 + ch * (filas + 1);
+    l.Brush.Color = 0xFFFFFF;
+    LetraCelda(false, 0);
+    for (int i = 1; i <= N; ++i) TextoCentradoX(l, x + i * cw + Px(0.5 * cw), yn + Px(0.05 * ch), std::to_string(i));
+}
+
+void DibujarSumasTeosoficas(Lienzo& l, int n, int izquierda, int ancho, int alto, int arriba) {
+    if (n < 2) return;
+    const int filas = static_cast<int>(std::min<long long>(Round(n / 2.0 - 0.45), MaxFilasTeosoficas));
+    if (filas < 1 || alto <= 0) return;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(12);
+    l.Font.Color = ColorDeDispositivo(0);
+    const int e = alto / filas;
+    const int wl = l.TextWidth(" 3+4 ");
+    for (int a = 1; a <= filas; ++a) {
+        const int yr = arriba + Px(static_cast<double>(alto) * a / filas);
+        DibujarOndasTeosoficas(l, a, n - a, n, e / 2, yr - e / 2, ancho - wl, izquierda);
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(12);
+        l.Font.Color = ColorDeDispositivo(0);
+        const std::string t = " " + std::to_string(a) + "+" + std::to_string(n - a);
+        l.TextOut(izquierda + ancho - wl, yr - (e + l.TextHeight(t)) / 2, t);
+    }
+}
+
+void DibujarOndasTeosoficas(Lienzo& l, int a, int b, int n, double A, int y, int c, int x) {
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Ancho = 3;
+    l.Pen.Color = ColorDeDispositivo(0);
+    if (c / (2 * Pi) < 0.9 * A) {
+        A = static_cast<double>(Round(c / (1.8 * Pi)));
+    } else if (c / (2 * Pi) > 0.9 * A) {
+        const int c2 = Px(1.8 * Pi * A);
+        x += (c - c2) / 2;
+        c = c2;
+    }
+    Linea(l, x, y, x + c, y);
+    struct Onda {
+        int k;
+        double tono, factor;
+    };
+    for (const Onda o : {Onda{a, 30, 0.9}, Onda{b, 210, 0.9}, Onda{n, 90, 0.3}}) {
+        l.Pen.Ancho = 5;
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(o.tono, 1, 1));
+        std::vector<TPunto> pts;
+        for (int j = 0; j <= 360; ++j)
+            pts.push_back({x + Px(c * j / 360.0), y - Px(std::cos(o.k * j * Rad) * A * o.factor)});
+        l.Polyline(pts);
+    }
+    l.Pen.Ancho = 3;
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(8);
+    l.Font.Color = ColorDeDispositivo(0);
+    const int marcas = std::min(n, MaxMarcasTeosoficas);
+    for (int j = 0; j < marcas; ++j) {
+        const int xj = x + Px(static_cast<double>(c) * j / n);
+        const int ya = y - Px(0.9 * A);
+        Linea(l, xj, y, xj, ya);
+        const std::string t = std::to_string(j + 1);
+        TextoCentradoX(l, xj, ya - l.TextHeight(t), t);
+    }
+}
