@@ -146,7 +146,12 @@ void LeerParametrosEstacion(TAnalisisEstacion& r, const std::string& parametros,
     std::string lista;
     for (const char* p = LetrasComponentes; *p; ++p)
         if (r.Componentes.find(*p) != std::string::npos) lista += *p;
-    r.Componentes = lista.empty() ? "Z" : lista;
+    // A character that names no component falls back to Z everywhere.
+    if (lista.empty()) {
+        lista = "Z";
+        r.Componente = 'Z';
+    }
+    r.Componentes = lista;
 }
 
 // ---- Entry ---------------------------------------------------------------------------------
@@ -177,6 +182,7 @@ void AnalizarDatosGeomagneticos(const std::string& subOrden, const std::string& 
         return;
     }
 
+    ConservarDispositivo vigente(dispositivo);  // the plotter measures on the page's device
     auto r = std::make_unique<TAnalisisEstacion>();
     r->Izquierda = izquierda;
     r->Arriba = arriba;

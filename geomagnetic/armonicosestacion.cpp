@@ -343,9 +343,13 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
             kern.Descripcion = subtitulo.substr(0, 36);
             kern.Nombre = r.TextoEstacion;
             kern.Rotulo = "Ze";
-            kern.ColumnasFourier = 2;
-            kern.FilasFourier = 9;
             const int anchoPanel = r.Ancho / 3, altoPanel = r.Alto / 5;
+            kern.Grado = 2;
+            // Nine harmonic rows, or as many as the panel holds beside the fit's column.
+            Lienzo& lienzo = *r.Dispositivo->Lienzo;
+            lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * FactorSeries)));
+            const int alto = std::max(1, lienzo.TextHeight("M"));
+            kern.FilasFourier = std::clamp(altoPanel * 3 / 5 / alto - (std::abs(r.FastPol) + 2), 0, 9);
             const int columna = (l - 1) % 3, fila = 2 * ((l - 1) / 3) + u;
             DibujarSerie(kern, serie, 360, 360, 4, 0, r.Izquierda + columna * anchoPanel,
                          r.Arriba + r.AltoPrincipal + fila * altoPanel, anchoPanel, altoPanel, *r.Dispositivo->Lienzo);
