@@ -538,6 +538,41 @@ TEST_F(EstacionCompleta, PeriodoCargaSoloSusAnosYDejaLaListaDeArmonicos) {
     EXPECT_TRUE(CarpetaGhoEntrada.empty());
 }
 
+// The station page receives the accumulators; with field 11 "e" the solar
+// curve of the coefficient file is taken off every sample first.
+TEST_F(EstacionCompleta, CurvaSolarSeRestaYLaPaginaRecibeLosAcumulados) {
+    Datos();
+    Escribir(carpeta_.Ruta() / "ABCsol.coe", "2\n0 100.0 0.0\n1 10.0 45.0\n");
+    for (const char* banderas : {"", "e"}) {
+        double media = 0;
+        long long muestras = 0;
+        int indice = 0;
+        double primero = 0, latitud = 0;
+        GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
+            indice = c;
+            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
+            double s = 0, w = 0;
+            for (int b = 0; b <= 360; ++b) {
+                s += a.SumasFase[std::size_t(b)];
+                w += a.PesosFase[std::size_t(b)];
+            }
+            media = s / w;
+            muestras = r.MuestrasValidas;
+            primero = r.PrimerDia;
+            latitud = r.Latitud;
+        };
+        Ejecutar(std::string("ABC.GHO^1/1/1985^0:00^10/1/1985^0:00^^ABC^^^^") + banderas, ":(z)");
+        GanchoPaginaEstacion() = nullptr;
+        SCOPED_TRACE(banderas);
+        EXPECT_EQ(indice, 3);
+        EXPECT_EQ(muestras, 10 * 360);
+        EXPECT_DOUBLE_EQ(primero, FechaANumeroDia(1985, 1, 1, 0, 0, 0));
+        EXPECT_DOUBLE_EQ(latitud, 40.5);  // from the observatory list
+        // The 12-hour wave averages out over whole days; the constant term does not.
+        EXPECT_NEAR(media, *banderas ? 40400.0 : 40500.0, 0.3);
+    }
+}
+
 TEST_F(EstacionCompleta, ExportacionQRX) {
     Datos();
     AnadirLineaParametro("+", "QRXSpecial");
