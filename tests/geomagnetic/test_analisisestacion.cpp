@@ -573,6 +573,21 @@ TEST_F(EstacionCompleta, CurvaSolarSeRestaYLaPaginaRecibeLosAcumulados) {
     }
 }
 
+TEST_F(EstacionCompleta, AnosDeOtroSigloSeCarganYSeAnalizan) {
+    // Two-digit years 03 and 99: the file name gives the century.
+    for (int anio : {1999, 2003}) {
+        std::string t;
+        for (int dia = 1; dia <= 3; ++dia) t += Registro("ABC", anio, 5, 'Z', dia, 400, Onda12(10, 0), 500) + "\r\n";
+        Escribir(carpeta_.Ruta() / ("ABC" + std::to_string(anio) + ".GHO"), t);
+    }
+    Ejecutar("ABC.GHO^2/5/1999^0:00^2/5/2003^0:00^^ABC");
+    const auto lineas = Lineas("ABC_Z.foo");
+    ASSERT_EQ(lineas.size(), 5u);  // 2-3 May 1999, 1-2 May 2003 and the mean line
+    EXPECT_EQ(Campos(lineas[0])[0], "1999");
+    EXPECT_EQ(Campos(lineas[2])[0], "2003");
+    EXPECT_EQ(Campos(lineas[3])[2], "2");
+}
+
 TEST_F(EstacionCompleta, ExportacionQRX) {
     Datos();
     AnadirLineaParametro("+", "QRXSpecial");
