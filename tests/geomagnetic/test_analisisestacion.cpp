@@ -616,9 +616,12 @@ TEST_F(EstacionCompleta, ComponenteXDerivadaEnLaExportacion) {
 TEST_F(EstacionCompleta, PrefijoFooYArchivosDeCoeficientes) {
     Datos();
     AnadirLineaParametro("+", "foo=../../fuera/pre");
+    AnadirLineaParametro("+", "y360=0");
     Escribir(carpeta_.Ruta() / "ABC1985e.coe", "1\n1 10.0 0.0\n");
     Ejecutar("ABC.GHO^1/1/1985^0:00^3/1/1985^0:00^^ABC^^^^!!");
-    EXPECT_EQ(Lineas("pre" "ABC_Z.foo").size(), 4u);  // only the bare name, in the working folder
+    const auto lineas = Lineas("pre" "ABC_Z.foo");  // only the bare name, in the working folder
+    ASSERT_EQ(lineas.size(), 5u);  // the note on y360, three days, the means
+    EXPECT_EQ(lineas[0], "Aviso: y360=0 fuera de 1..360; se usa 1");
     EXPECT_FALSE(fs::exists(carpeta_.Ruta().parent_path().parent_path() / "fuera"));
     EXPECT_EQ(NumCoeficientes, 1);
 }
