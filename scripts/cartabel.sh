@@ -67,6 +67,10 @@ cmake --build "$build" -j"$jobs"
 case "${1:-build}" in
   test)
     export QT_QPA_PLATFORM=offscreen
+    # Scratch folders of the tests live under this build: two checkouts tested at
+    # once on one machine never share (and delete) each other's folders.
+    export TMPDIR="$build/tmp-pruebas"
+    rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
     ;;
   run)
