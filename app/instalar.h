@@ -7,3 +7,6 @@ void InstalarSubsistemas();
 
 // The harmogram panel of the main window (part of InstalarSubsistemas).
 void InstalarArmonogramas();
+
+// The sunspot-group element of the solar-terrestrial library (part of InstalarSubsistemas).
+void InstalarGruposManchas();
