@@ -253,7 +253,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         carta->FijarFecha(dia0);
     }
 
-    // Groups: the first observation of each group number starts one.
+    // Groups: the first observation of each group number starts one. The
+    // marks start clear, so that drawing the run again draws the same.
+    for (int j = 0; j <= e.Cuenta; ++j) e.Buffer[std::size_t(j)].Marca1 = e.Buffer[std::size_t(j)].Marca2 = 0;
     int grupos = 0;
     for (int j = 1; j <= e.Cuenta; ++j) {
         if (e.Buffer[std::size_t(j)].Marca2 != 0) continue;
