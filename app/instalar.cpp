@@ -222,4 +222,5 @@ void InstalarSubsistemas() {
     PasosDeArranque().push_back([] { TablasDeArranque(); });
     // The Sun and Moon table of events, written last by the main window's creation.
     g.CalcularTablaEventos = [] { CalcularTablaEventos(); };
+    InstalarGruposManchas();
 }

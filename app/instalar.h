@@ -10,3 +10,5 @@ void InstalarArmonogramas();
 
 // The three-dimensional scene elements (part of InstalarSubsistemas).
 void InstalarEscenas();
+// The sunspot-group element of the solar-terrestrial library (part of InstalarSubsistemas).
+void InstalarGruposManchas();

@@ -1,0 +1,717 @@
+#include "solarterrestrial/graficosgrupos.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
+#include "astronomy/expresionespunto.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "solarterrestrial/archivosst.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kGrado = kPi / 180.0;
+constexpr TColor kGris = RGB(128, 128, 128);
+constexpr TColor kAzul = RGB(0, 0, 255);
+constexpr TColor kBlanco = RGB(255, 255, 255);
+constexpr TColor kNegro = RGB(0, 0, 0);
+constexpr TColor kRojo = RGB(255, 0, 0);
+
+int px(double n) { return DecimasMmAPixeles(n); }
+int fsz(double n) { return static_cast<int>(EscalarAPixeles(n)); }
+int R(double x) { return static_cast<int>(Round(x)); }
+TColor Dev(TColor c) { return ColorDeDispositivo(c); }
+TColor Hsb(double h, double s, double v) { return Dev(ColorHsb(h, s, v)); }
+bool Letra(char c) { return ComposicionRueda.find(c) != std::string::npos; }
+std::string Limpio(const std::string& s) { return Recortar(s); }
+
+void Pluma(Lienzo& l, TColor c, int ancho) {
+    l.Pen.Color = c;
+    l.Pen.Ancho = ancho;
+    l.Pen.Estilo = EstiloPluma::Solida;
+}
+
+void Linea(Lienzo& l, int x1, int y1, int x2, int y2) {
+    l.MoveTo(x1, y1);
+    l.LineTo(x2, y2);
+}
+
+// Rectangle filled and outlined in one colour.
+void Celda(Lienzo& l, int x1, int y1, int x2, int y2, TColor c) {
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = c;
+    l.Pen.Color = c;
+    l.Rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+}
+
+void FuenteTexto(Lienzo& l, int tamano, TColor color) {
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(std::max(1, fsz(tamano)));
+    l.Font.Color = Dev(color);
+    l.Font.Negrita = false;
+}
+
+void FuenteGlifos(Lienzo& l, int tamano) {
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(std::max(1, fsz(tamano)));
+}
+
+void Glifo(Lienzo& l, char letra, int x, int y, TColor color) {
+    int sa = 0, sh = 0;
+    DibujarGlifos(std::string(1, letra), x, y, -1.0, static_cast<long long>(color), sa, sh, l);
+}
+
+// Vertical radius of a spot at distance d from the disk centre; d above 1
+// (a position off the disk) counts as the limb.
+double Aplanado(double d) {
+    const double a = std::min(std::fabs(d), 1.0);
+    return std::sqrt(1.0 - a * a);
+}
+
+double Raiz(double area) { return std::sqrt(std::max(area, 0.0)); }
+
+}  // namespace
+
+void PrepararLienzoGrupos(Lienzo& l, int anchoPluma, int tamanoLetra) {
+    Pluma(l, Dev(kGris), px(anchoPluma));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = kBlanco;
+    FuenteTexto(l, tamanoLetra, kNegro);
+}
+
+void DibujarGraficoGrupos(TEstadoGrupos& e) {
+    if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
+    ConservarDispositivo conservar(*e.Dispositivo);
+    switch (e.Clase) {
+        case 'G':
+        case 'Z':
+        case 'g': DibujarHistoriasGrupos(e); break;
+        case 'b': DibujarSectoresCuerpos(e); break;
+        case 't': DibujarMatrizPareja(e); break;
+        case 'z': DibujarFranjaLongitudes(e); break;
+        default: DibujarDiscoGrupos(e); break;
+    }
+}
+
+// ---- Solar frame ----------------------------------------------------------------------
+
+double FaseRotacionSolar(double dia) {
+    return Normalizar360(360.0 * Frac(dia / 25.379990898902598) + 183.47826086956521739);
+}
+
+void DibujarCirculoPunteado(Lienzo& l, const TGeometriaDisco& g, const TVector3& u, const TVector3& v, TColor color) {
+    const int d = std::max(1, px(2) / 2);
+    for (int k = 0; k <= 360; ++k) {
+        const double a = k * 359.99 / 360.0 * kGrado;
+        const double x = std::cos(a) * u.x + std::sin(a) * v.x;
+        if (x <= 0) continue;
+        const double y = std::cos(a) * u.y + std::sin(a) * v.y;
+        const double z = std::cos(a) * u.z + std::sin(a) * v.z;
+        DibujarElipseLlena(l, g.cx + R(g.r * y), g.cy - R(g.r * z), d, d, color, color, 1);
+    }
+}
+
+void DibujarTriedroSolar(Lienzo& l, const TGeometriaDisco& g, const TVector3& radial, const TVector3& este,
+                         const TVector3& norte, bool colorO) {
+    const int ancho = l.Pen.Ancho;
+    l.Pen.Ancho = PixelesLimitados(2);
+    DibujarCirculoPunteado(l, g, radial, este, kGris);
+    DibujarCirculoPunteado(l, g, radial, norte, RGB(0, 128, 0));
+    DibujarCirculoPunteado(l, g, este, norte, colorO ? kRojo : kGris);
+    l.Pen.Ancho = ancho;
+}
+
+void DibujarMarcoSolar(Lienzo& l, const TGeometriaDisco& g, double dia, double tierra, bool colorO) {
+    // The plane frame of the solar equator (node 75.55, inclination 7.25)
+    // seen from the Earth: its pole is the axis the equator turns about.
+    TVector3 radial, este, norte;
+    CalcularBaseLocal(radial, este, norte, 75.55 - tierra, 7.25);
+    const double f = (FaseRotacionSolar(dia) - 75.55) * kGrado;
+    TVector3 e2, n2;
+    CombinarVectores(este, norte, e2, std::cos(f), std::sin(f));
+    CombinarVectores(este, norte, n2, -std::sin(f), std::cos(f));
+    DibujarTriedroSolar(l, g, radial, e2, n2, colorO);
+}
+
+// ---- Motion grid map ---------------------------------------------------------------------
+
+void DibujarRejillaMovimiento(Lienzo& l, const TRejillaGrupos& r, int /*izquierdaMarco*/, int izquierda, int G,
+                              int arriba) {
+    if (!Letra('r') || G <= 0) return;
+    double g = 0;
+    for (int c = 1; c <= 96; ++c)
+        for (int f = 1; f <= 85; ++f) g = std::max(g, double(r.Celdas[std::size_t(c)][std::size_t(f)]));
+    Pluma(l, Dev(kGris), px(2));
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Rectangle(izquierda, arriba, izquierda + G, arriba + G);
+    Linea(l, izquierda + G / 2, arriba, izquierda + G / 2, arriba + G);
+    Linea(l, izquierda, arriba + G / 2, izquierda + G, arriba + G / 2);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    if (g <= 0) return;
+    const bool S = Letra('S');
+    for (int f = 1; f <= 85; ++f) {
+        const int yAbajo = arriba + G - R((f - 1) * double(G) / 85);
+        const int yArriba = arriba + G - R(f * double(G) / 85);
+        double D = -1, sv = 0, siv = 0, si2v = 0;
+        int E = 0;
+        for (int i = 0; i < 96; ++i) {
+            const double v = r.Celdas[std::size_t(i + 1)][std::size_t(f)];
+            if (v > D) {
+                D = v;
+                E = i;
+            }
+            sv += v;
+            siv += i * v;
+            si2v += double(i) * i * v;
+        }
+        double t = 47, s = 0;
+        if (sv != 0) {
+            t = siv / sv;
+            s = std::sqrt(std::max(0.0, si2v / sv - t * t));
+        }
+        const double L = std::pow(std::pow(0.01 * g + 0.99 * D, 3) * g, 0.25);
+        for (int i = 0; i < 96; ++i) {
+            const double v = r.Celdas[std::size_t(i + 1)][std::size_t(f)];
+            const double o = L > 0 ? v / L : 0;
+            Celda(l, izquierda + R(i * G / 96.0), yArriba, izquierda + R((i + 1) * G / 96.0) - 1, yAbajo - 1,
+                  Hsb(240 - 240 * o, S ? 0.95 * o + 0.05 : 1.0, 1));
+        }
+        auto marca = [&](double c, TColor color) {
+            Pluma(l, color, px(2));
+            const int x = izquierda + R(G * (c + 0.5) / 96);
+            Linea(l, x, yAbajo, x, yArriba);
+        };
+        marca(E, Dev(kRojo));
+        marca(t, Hsb(110, 1, 1));
+        marca(t - s, Dev(kGris));
+        marca(t + s, Dev(kGris));
+    }
+}
+
+// ---- Disk view -------------------------------------------------------------------------------
+
+void DibujarDiscoGrupos(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const bool pantalla = e.Dispositivo->EsPantalla != 0;
+    const bool x = Letra('x');
+    const TBrocha brocha = l.Brush;
+    const TFuente fuente = l.Font;
+    int ancho = e.Ancho, alto = e.Alto;
+    TGeometriaDisco g;
+    g.cx = e.Izquierda + ancho / 2;
+    ancho = alto = std::min(ancho, alto);
+    g.cy = e.Arriba + alto / 2;
+    g.r = ancho * 0.9 / 2;
+    const int m = pantalla ? 1 : 2;
+    Pluma(l, Dev(kGris), 1);
+    DibujarElipseLlena(l, g.cx, g.cy, R(g.r), R(g.r), ColorHsb(60, 0.125, 1), kGris, 1);
+
+    std::string cuerpos;
+    for (char c : DominiosArmonicos)
+        if (std::string_view("hvmjsunpE").find(c) != std::string_view::npos && cuerpos.size() < 12) cuerpos += c;
+    const double F = 1000.0 * Frac(e.Span);
+    const bool O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
+    TEfemerides* carta = e.Carta;
+
+    if (e.Cuenta > 0 && carta) {
+        const double dia0 = carta->Dia;
+        FuenteGlifos(l, 7);
+        Pluma(l, Dev(kGris), px(1));
+        l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
+        for (int j = 1; j <= e.Cuenta; ++j) {
+            const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
+            if (o.Dia == e.Buffer[std::size_t(j - 1)].Dia) continue;
+            carta->FijarFecha(o.Dia);
+            const double t = ValorDePunto(*carta, "t");
+            if (o.Dia - e.Buffer[1].Dia < F) DibujarMarcoSolar(l, g, o.Dia, t, O);
+            for (char c : cuerpos) {
+                double lat = 0, dist = 0;
+                const double lon = Posicion(*carta, std::string(1, c), lat, dist);
+                double w = Normalizar360(lon - t);
+                if (w > 180) w -= 360;
+                TColor color;
+                if (std::fabs(w) >= 90) {
+                    color = Dev(kGris);
+                    w += 180;
+                    lat = -lat;
+                } else {
+                    color = ColorDeSimbolo("b", std::string(1, c));
+                }
+                Glifo(l, c, g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r), color);
+            }
+            if (x) break;
+        }
+        carta->FijarFecha(dia0);
+    }
+
+    // Groups: the first observation of each group number starts one. The
+    // marks start clear, so that drawing the run again draws the same.
+    for (int j = 0; j <= e.Cuenta; ++j) e.Buffer[std::size_t(j)].Marca1 = e.Buffer[std::size_t(j)].Marca2 = 0;
+    int grupos = 0;
+    for (int j = 1; j <= e.Cuenta; ++j) {
+        if (e.Buffer[std::size_t(j)].Marca2 != 0) continue;
+        ++grupos;
+        for (int k = j; k <= e.Cuenta; ++k)
+            if (e.Buffer[std::size_t(k)].Grupo == e.Buffer[std::size_t(j)].Grupo) e.Buffer[std::size_t(k)].Marca2 = 1;
+    }
+
+    TColor colorMancha = ColorHsb(0, 0, 0.8), colorNucleo = ColorHsb(0, 0, 0.6);
+    const double H = ArmonicoActual;
+    double sumaArea = 0, ultimoDia = -1e300;
+    int dias = 0, c = 0;
+    FuenteTexto(l, pantalla ? 12 : 8, kNegro);
+    for (int j = 1; j <= e.Cuenta; ++j) {
+        if (x && j > 1) break;
+        if (e.Buffer[std::size_t(j)].Marca1 != 0) continue;
+        if (e.Span > 1 && grupos > 0) {
+            colorMancha = ColorHsb(240.0 * c / grupos, 0.333, 1);
+            colorNucleo = ColorHsb(240.0 * c / grupos, 1, 1);
+        }
+        ++c;
+        const std::int32_t numero = e.Buffer[std::size_t(j)].Grupo;
+        const char tipo = e.Buffer[std::size_t(j)].Tipo1;
+        bool primero = true;
+        TPunto anterior;
+        for (int k = j; k <= e.Cuenta; ++k) {
+            TObservacionGrupo& o = e.Buffer[std::size_t(k)];
+            if (o.Grupo != numero || o.Tipo1 != tipo) continue;
+            const double lat = o.Latitud * kGrado, L = (double(o.LongitudMancha) - 75.55) * kGrado;
+            const double X0 = std::cos(L) * std::cos(lat), Y0 = std::sin(L) * std::cos(lat), Z0 = std::sin(lat);
+            const double i = 7.25 * kGrado;
+            const double Y1 = Y0 * std::cos(i) - Z0 * std::sin(i), Z1 = Y0 * std::sin(i) + Z0 * std::cos(i);
+            const double A = (75.55 - double(o.LongitudTierra)) * kGrado;
+            const double Y2 = X0 * std::sin(A) + Y1 * std::cos(A);
+            const TPunto p{g.cx + R(g.r * Y2), g.cy - R(g.r * Z1)};
+            TColor mancha = O ? ColorHsb(double(o.LongitudCarrington) + 60, 1, 1) : colorMancha;
+            if (!primero) {
+                Pluma(l, Dev(mancha), 1);
+                Linea(l, anterior.x, anterior.y, p.x, p.y);
+            }
+            primero = false;
+            anterior = p;
+            const double Rm = std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m);
+            const double Rv = std::max<double>(Aplanado(o.Distancia) * Rm, m);
+            DibujarElipseLlena(l, p.x, p.y, R(Rm), R(Rv), mancha, mancha, 1);
+            const double Rn = Raiz(o.Area3) * H * g.r / 2000.0;
+            DibujarElipseLlena(l, p.x, p.y, R(Rn), R(Aplanado(o.Distancia) * Rn), colorNucleo, colorNucleo, 1);
+            if (Letra('n')) {
+                const int th = l.TextHeight("M");
+                l.Brush.Estilo = EstiloBrocha::Clara;
+                l.Fondo = ModoFondo::Transparente;
+                const double valor = O ? double(o.LongitudCarrington) : double(o.Area);
+                const std::string arriba = Limpio(st::Fmt("%6.0f", valor));
+                const std::string abajo =
+                    Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
+                const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
+                l.TextOut(p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba);
+                l.TextOut(p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo);
+                l.TextOut(p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo);
+                l.Brush.Estilo = EstiloBrocha::Solida;
+            }
+            sumaArea += o.Area;
+            if (std::fabs(o.Dia - ultimoDia) > 0.001) {
+                ++dias;
+                ultimoDia = o.Dia;
+            }
+            o.Marca1 = 1;
+        }
+    }
+
+    FuenteTexto(l, 10, kAzul);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = kBlanco;
+    l.Fondo = ModoFondo::Opaco;
+    const int th = l.TextHeight("M");
+    const int base = e.Arriba + alto;
+    l.TextOut(e.Izquierda, base - 4 * th,
+              st::Fmt("%6d %5d", e.Cuenta, grupos) + (e.Cuenta >= CapacidadBuffer ? " *" : ""));
+    l.TextOut(e.Izquierda, base - 3 * th, st::Fmt("%12.2f", dias > 0 ? sumaArea / dias : 0.0));
+    l.TextOut(e.Izquierda, base - 2 * th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMenor : 0.0));
+    l.TextOut(e.Izquierda, base - th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMayor : 0.0));
+
+    const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
+    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + ancho - G, G, e.Arriba);
+    l.Brush = brocha;
+    l.Font = fuente;
+}
+
+// ---- Longitude strip -------------------------------------------------------------------------
+
+void DibujarFranjaLongitudes(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const bool pantalla = e.Dispositivo->EsPantalla != 0;
+    const int y0 = e.Arriba + e.Alto / 2;
+    const double h = e.Alto / 2.0;
+    Pluma(l, Dev(kGris), px(1));
+    l.Fondo = ModoFondo::Transparente;
+    FuenteTexto(l, 12, kAzul);
+    for (int i = 0; i <= 12; ++i) {
+        const int xi = e.Izquierda + R(i * e.Ancho / 12.0);
+        Linea(l, xi, y0 - R(h), xi, y0 + R(h));
+        const std::string t = std::to_string(i * 30);
+        l.TextOut(xi - l.TextWidth(t) / 2, y0 + R(h), t);
+    }
+    const double H = ArmonicoActual;
+    const int minimo = pantalla ? 1 : 2;
+    TEfemerides* carta = e.Carta;
+    const double dia0 = carta ? carta->Dia : 0;
+    for (int idx : e.OrdenArea) {
+        const TObservacionGrupo& o = e.Buffer[std::size_t(idx)];
+        const int xs = e.Izquierda + R(e.Ancho * double(o.LongitudMancha) / 360.0);
+        const double d = std::min(std::fabs(double(o.Distancia)), 1.0);
+        const int ys = y0 + R(std::cos(double(o.AnguloPosicion) * kGrado) * h * 1.5 * d);
+        const double Rm = std::max<double>(Raiz(o.Area) * H * h / 2000.0, minimo);
+        const double Rv = std::max<double>(Aplanado(d) * Rm, minimo);
+        DibujarElipseLlena(l, xs, ys, R(Rm), R(Rv), kGris, kGris, 1);
+        const double Rn = Raiz(o.Area3) * H * h / 2000.0;
+        DibujarElipseLlena(l, xs, ys, R(Rn), R(Aplanado(d) * Rn), kNegro, kNegro, 1);
+        FuenteTexto(l, 7, kNegro);
+        const std::string a = Limpio(st::Fmt("%6.0f", double(o.Area)));
+        l.TextOut(xs - l.TextWidth(a) / 2, ys - R(Rv) - l.TextHeight("M"), a);
+        if (!carta) continue;
+        carta->FijarFecha(o.Dia);
+        FuenteGlifos(l, 7);
+        for (const auto& [letra, color] : {std::pair{'j', kAzul}, std::pair{'s', RGB(128, 0, 0)}}) {
+            double lat = 0, dist = 0;
+            const double lon = Posicion(*carta, std::string(1, letra), lat, dist);
+            Glifo(l, letra, e.Izquierda + R(e.Ancho * Normalizar360(lon) / 360.0), y0 - R(h * 1.5 * lat / 90.0),
+                  Dev(color));
+        }
+        Glifo(l, 't', e.Izquierda + R(e.Ancho * double(o.LongitudTierra) / 360.0), y0, Dev(RGB(128, 128, 0)));
+    }
+    if (carta) carta->FijarFecha(dia0);
+}
+
+// ---- Sector bars -------------------------------------------------------------------------------
+
+void ComponenteFourier(const double* v, int n, int k, double& amplitud, double& fase) {
+    double C = 0, S = 0;
+    for (int m = 0; m < n; ++m) {
+        const double a = k * 2.0 * kPi * (m + 0.5) / n;
+        C += v[m] * std::cos(a);
+        S += v[m] * std::sin(a);
+    }
+    amplitud = n > 0 ? 2.0 * std::sqrt(C * C + S * S) / n : 0.0;
+    fase = ArcoTangenteCompleta(S, C) / kGrado;
+}
+
+void DibujarSectoresCuerpos(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    PrepararLienzoGrupos(l, 2, 6);
+    l.Fondo = ModoFondo::Transparente;
+    const int P = e.Ancho - l.TextWidth("9999 99999 999") - px(2);
+    const int th = l.TextHeight("M");
+    const int t9 = l.TextHeight("9");
+    const double M2 = e.RangoInferior, s4 = e.RangoSuperior - e.RangoInferior;
+    for (int i = 1; i <= NumCuerposSector; ++i) {
+        const int y1 = e.Arriba + R((i - 1) * e.Alto / 11.0);
+        const int y2 = e.Arriba + R(i * e.Alto / 11.0);
+        const int b = y2 - 5 * th / 2;
+        l.Font.Color = ColorDeSimbolo("b", std::string(1, CuerposSector[i - 1]));
+        int llenos = 0;
+        for (int j = 0; j < NumSectores; ++j) {
+            const TCeldaSector& c = e.Sectores[std::size_t(i)][std::size_t(j)];
+            if (c.Cuenta == 0) continue;
+            ++llenos;
+            const int x1 = e.Izquierda + R(j * P / 24.0), x2 = e.Izquierda + R((j + 1) * P / 24.0);
+            const double o = s4 > 0 ? (c.Suma - M2) / s4 : 0.5;
+            int tope = b - R((b - y1) * o);
+            bool limitado = false;
+            if (tope < y1) {
+                tope = y1;
+                limitado = true;
+            } else if (tope > b) {
+                tope = b;
+                limitado = true;
+            }
+            Linea(l, x1, b, x1, tope);
+            if (!limitado) Linea(l, x1, tope, x2, tope);
+            Linea(l, x2, tope, x2, b);
+            const std::string media = Limpio(st::Fmt("%12.2f", c.Suma));
+            const std::string cuenta = Limpio(st::Fmt("%12.0f", c.Cuenta));
+            l.TextOut((x1 + x2) / 2 - l.TextWidth(media) / 2, y2 - 2 * th, media);
+            l.TextOut((x1 + x2) / 2 - l.TextWidth(cuenta) / 2, y2 - th, cuenta);
+        }
+        if (llenos == 24) {
+            double v[24];
+            for (int j = 0; j < 24; ++j) v[j] = e.Sectores[std::size_t(i)][std::size_t(j)].Suma;
+            for (int k = 1; k <= 6; ++k) {
+                double a = 0, f = 0;
+                ComponenteFourier(v, 24, k, a, f);
+                l.TextOut(e.Izquierda + P + px(2), y1 + (k - 1) * t9, st::Fmt("%4d %5.3f %3.0f", k, a, f));
+            }
+        }
+    }
+    l.Font.Color = Dev(kNegro);
+    l.TextOut(e.Izquierda, e.Arriba - th, e.TextoInicio);
+    l.TextOut(e.Izquierda, e.Arriba, e.TextoFin);
+}
+
+// ---- Pair matrix -------------------------------------------------------------------------------
+
+void DibujarMatrizPareja(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    PrepararLienzoGrupos(l, 1, 6);
+    l.Pen.Ancho = 1;
+    l.Fondo = ModoFondo::Transparente;
+    const int t9 = l.TextHeight("9");
+    const int th = l.TextHeight("M");
+    const int ancho = e.Ancho - l.TextWidth("9999 99999 999") - px(2);
+    const int alto = e.Alto - 2 * t9 - px(2);
+    const int arriba = e.Arriba + t9;
+    const int Q = std::max(0, std::min(ancho, alto));
+    const double rango = e.ParejaMayor - e.ParejaMenor;
+    for (int a = 0; a < NumSectores; ++a) {
+        const int ya = arriba + Q - R(a * Q / 24.0), yb = arriba + Q - R((a + 1) * Q / 24.0);
+        for (int b = 0; b < NumSectores; ++b) {
+            const TCeldaSector& c = e.Parejas[std::size_t(a)][std::size_t(b)];
+            if (c.Cuenta == 0) continue;
+            const int xa = e.Izquierda + R(b * Q / 24.0), xb = e.Izquierda + R((b + 1) * Q / 24.0);
+            // Equal means everywhere: one colour rather than a division by zero.
+            const double o = rango > 0 ? (c.Suma - e.ParejaMenor) / rango : 0.0;
+            const TColor color = Hsb(210 - 210 * o, 1, 1);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = color;
+            l.Pen.Color = color;
+            l.Rectangle(xa, yb, xb, ya);
+            const std::string n = Limpio(st::Fmt("%12.0f", c.Cuenta));
+            l.TextOut((xa + xb) / 2 - l.TextWidth(n) / 2, (ya + yb) / 2 - t9 / 2, n);
+        }
+    }
+    l.Brush.Color = kBlanco;
+    l.TextOut(e.Izquierda, arriba - 2 * th, e.TextoInicio);
+    l.TextOut(e.Izquierda, arriba - th, e.TextoFin);
+    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(e.Pareja), arriba - th, e.Pareja);
+}
+
+// ---- Histograms ---------------------------------------------------------------------------------
+
+void LimpiarHistogramas(THistogramaGrupos& n, THistogramaGrupos& m) {
+    n = THistogramaGrupos{};
+    m = THistogramaGrupos{};
+}
+
+void ContarEnHistograma(THistogramaGrupos& h, int indice, char letra) {
+    if (indice < 0 || indice > 360) return;
+    h.Cuenta[std::size_t(indice)] += 1;
+    ++h.Entradas;
+    h.Mayor = std::max(h.Mayor, h.Cuenta[std::size_t(indice)]);
+    h.Letra = letra;
+}
+
+void SuavizarHistograma(THistogramaGrupos& h) {
+    std::array<double, 360> s{};
+    for (int l = 0; l < 360; ++l)
+        for (int d = -5; d <= 5; ++d) s[std::size_t(l)] += h.Cuenta[std::size_t((l + d + 360) % 360)];
+    double menor = 1e300, mayor = -1e300;
+    for (int l = 0; l < 360; ++l) {
+        h.Cuenta[std::size_t(l)] = s[std::size_t(l)];
+        menor = std::min(menor, s[std::size_t(l)]);
+        mayor = std::max(mayor, s[std::size_t(l)]);
+    }
+    if (mayor < menor) {
+        menor = -1;
+        mayor = 1;
+    } else if (mayor == menor) {
+        mayor = menor + 1;
+    }
+    h.Menor = menor;
+    h.MayorSuave = mayor;
+}
+
+void DibujarHistogramaCircular(Lienzo& l, THistogramaGrupos& h, double base, double paso, int x, int arriba, int ancho,
+                               int alto, int cx, int cy, int radio) {
+    for (int k = 0; k < 3; ++k) SuavizarHistograma(h);
+    const int plumaAncho = l.Pen.Ancho;
+    const double mn = h.Menor, mx = h.MayorSuave;
+    for (int b = 0; b < 360; ++b) {
+        const double v = h.Cuenta[std::size_t(b)];
+        const double o = (v - mn) / (mx - mn);
+        l.Pen.Ancho = 1;
+        Celda(l, x, arriba + R((360 - b) * alto / 360.0), x + ancho - 1, arriba + R((359 - b) * alto / 360.0),
+              Hsb(base + paso * o, o * o * 0.7 + 0.3, 1));
+        if (b % 30 == 0) {
+            Pluma(l, Dev(kNegro), px(1));
+            const int y = arriba + R((359.5 - b) * alto / 360.0);
+            Linea(l, x, y, x + ancho, y);
+        }
+    }
+    if (Letra('r') && radio > 0) {
+        Pluma(l, Dev(kGris), px(1));
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = kBlanco;
+        l.Ellipse(cx - radio, cy - radio, cx + radio, cy + radio);
+        l.Ellipse(cx - radio / 2, cy - radio / 2, cx + radio / 2, cy + radio / 2);
+        const double mayor = mx != 0 ? mx : 1;
+        for (int b = 0; b < 360; ++b) {
+            const double t = (b + 0.5 + 180) * kGrado;
+            if (b % 30 == 0) {
+                Pluma(l, Dev(kGris), px(1));
+                Linea(l, cx, cy, cx + R(radio * std::cos(t)), cy - R(radio * std::sin(t)));
+            }
+            Pluma(l, Hsb(base + paso, 0.667, 1), std::max(1, R(0.025 * radio)));
+            const double r1 = radio * mn / mayor, r2 = radio * h.Cuenta[std::size_t(b)] / mayor;
+            Linea(l, cx + R(r1 * std::cos(t)), cy - R(r1 * std::sin(t)), cx + R(r2 * std::cos(t)),
+                  cy - R(r2 * std::sin(t)));
+        }
+    }
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = kBlanco;
+    l.Pen.Ancho = plumaAncho;
+}
+
+// ---- Time plot ------------------------------------------------------------------------------------
+
+void DibujarHistoriasGrupos(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    PrepararLienzoGrupos(l, 1, 6);
+    const int u = R(e.Ancho / 100.0);
+    const int xNac = e.Izquierda + e.Ancho - 2 * u, xMue = e.Izquierda + e.Ancho - u;
+    const int ancho = e.Ancho - 3 * u;
+    const int th = l.TextHeight("M");
+    const int arriba = e.Arriba + th;
+    const int alto = e.Alto - th;
+    l.Font.Negrita = true;
+    THistogramaGrupos nac, mue;
+    LimpiarHistogramas(nac, mue);
+
+    const char sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
+    const char primera = e.Clase;
+    const bool menos = e.Lugar.find('-') != std::string::npos, mas = e.Lugar.find('+') != std::string::npos;
+    THistorias& hs = e.Historias;
+    double A = 0, s1 = 0, s2 = 0;
+    long long cuenta = 0;
+    for (int h = 1; h <= hs.Cuenta; ++h) {
+        THistoriaGrupo& g = HistoriaGrupo(hs, h);
+        ResumirHistoria(g, e.DiaMenor, e.DiaMayor);
+        if (g.N > 0) A = std::max(A, double(g.AreaMayor));
+        for (int i = 1; i <= g.N; ++i) {
+            s1 += std::fabs(double(g.O(i).Latitud));
+            s2 += double(g.O(i).Latitud) * g.O(i).Latitud;
+            ++cuenta;
+        }
+    }
+    double mu = 0, sigma = 1;
+    if (cuenta > 0) {
+        mu = s1 / cuenta;
+        sigma = std::sqrt(std::max(0.0, s2 / cuenta - mu * mu));
+    }
+    const double rangoDias = e.DiaMayor - e.DiaMenor;
+    auto X = [&](double dia) {
+        return rangoDias > 0 ? e.Izquierda + R((dia - e.DiaMenor) * ancho / rangoDias) : e.Izquierda;
+    };
+    const double H = ArmonicoActual, W = Subarmonico;
+    int nacidos = 0, muertos = 0;
+    TPunto ultimo{e.Izquierda, e.Arriba};
+    for (int h = 1; h <= hs.Cuenta; ++h) {
+        THistoriaGrupo& g = HistoriaGrupo(hs, h);
+        if (g.N <= 0) continue;
+        const double lat1 = g.O(1).Latitud;
+        if ((menos && lat1 > 0) || (mas && lat1 < 0)) continue;
+        if (sub == 'C') {
+            if (g.N > 4 && !g.Envuelta) {
+                const TAjusteGrupo a = AjustarSinPeorPunto(g, g.N, 1, "car");
+                const double d1 = g.O(1).Dia, dn = g.O(g.N).Dia;
+                auto valor = [&](double dia) { return a.Coef[0] + a.Coef[1] * (dia - d1); };
+                auto Y = [&](double v) { return arriba + R((360 - v) * alto / 360.0); };
+                Pluma(l, Hsb(60 - 3 * lat1, 0.5, 1), px(3));
+                Linea(l, X(d1 - 6.5), Y(valor(d1 - 6.5)), X(dn + 6.5), Y(valor(dn + 6.5)));
+            } else if (Letra('x')) {
+                continue;
+            }
+        }
+        for (int j = 1; j <= g.N; ++j) {
+            const TObservacionGrupo& o = g.O(j);
+            l.MoveTo(ultimo.x, ultimo.y);
+            int x = X(o.Dia);
+            int y = arriba;
+            TColor color = Hsb(Raiz(o.Area), 1, 1);
+            if (j >= 2) color = Hsb(o.Area > g.O(j - 1).Area ? 30 : 90, 1, 1);
+            if (sub == 'C') color = Hsb(60 - 3 * double(o.Latitud), 1, 1);
+            switch (sub) {
+                case '0': x = e.Izquierda - ancho; y = arriba; break;
+                case 'C': y = arriba + R((360 - double(o.LongitudCarrington)) * alto / 360.0); break;
+                case 'H':
+                case 'h':
+                    x = e.Izquierda + R(double(o.LongitudCarrington) * ancho / 360.0);
+                    y = arriba + R((90 - W * o.Latitud) * alto / 180.0);
+                    if (sub == 'h')
+                        color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 240 / rangoDias : 0, 1, 1);
+                    else
+                        color = Hsb(30.0 * double(Trunc((g.O(1).Dia - e.DiaMenor) * 2 / 27.2753)), 1, 1);
+                    break;
+                case 'a':
+                    x = e.Izquierda + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
+                    y = arriba + alto - R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto);
+                    color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 210 / rangoDias : 0, 1, 1);
+                    break;
+                case 'l': y = arriba + R((90 - W * o.Latitud) * alto / 180.0); break;
+                case 'p': {
+                    const int mitad = R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto * 0.5);
+                    y = arriba + alto / 2 + (lat1 > 0 ? -mitad : mitad);
+                    color = Hsb(60 * (std::fabs(double(o.Latitud)) - mu) / (sigma > 0 ? sigma : 1), 1, 1);
+                    break;
+                }
+                case 'z': y = arriba + R((360 - double(o.LongitudMancha)) * alto / 360.0); break;
+                default: y = arriba + R((90 - double(o.DistanciaMeridiano)) * alto / 180.0); break;
+            }
+            const double q = std::max(1.0, Raiz(o.Area) * (ancho / kPi * H) / 2000.0);
+            const bool nace = j == 1 && g.Nacimiento > 0, muere = j == g.N && g.Muerte > 0;
+            if (Letra('n') && (nace || muere)) {
+                Pluma(l, Dev(nace ? kRojo : kAzul), px(3));
+                DibujarCirculo(l, x, y, px(7) + q, -1, -1, -1);
+            }
+            if (nace || muere || primera == 'g') {
+                if (Letra('h') && primera == 'g' && j >= 2 && !g.Envuelta) {
+                    Pluma(l, color, 1);
+                    l.LineTo(x, y);
+                }
+                DibujarElipseLlena(l, x, y, R(q), R(q), color, color, 1);
+                if (sub == 'p' && (j == 1 || j == g.N)) {
+                    l.Font.Color = color;
+                    l.Fondo = ModoFondo::Transparente;
+                    l.TextOut(x - R(q), y + R(1.2 * q), st::Fmt("%4.1f", std::fabs(double(o.Latitud))));
+                }
+            }
+            ultimo = {x, y};
+        }
+        auto indice = [&](const TObservacionGrupo& o) {
+            const double v = primera == 'Z' ? Normalizar360(double(o.LongitudCarrington) - o.LongitudReferencia)
+                                            : double(o.LongitudCarrington);
+            return static_cast<int>(Trunc(v));
+        };
+        if (g.Nacimiento > 0) {
+            ++nacidos;
+            ContarEnHistograma(nac, indice(g.O(1)), g.O(1).LetraReferencia);
+        }
+        if (g.Muerte > 0) {
+            ++muertos;
+            ContarEnHistograma(mue, indice(g.O(g.N)), g.O(g.N).LetraReferencia);
+        }
+    }
+    const int Rd = sub == '0' ? 2 : 6;
+    const int radio = alto / Rd;
+    DibujarHistogramaCircular(l, nac, 60, -60, xNac, arriba, u, alto, e.Izquierda + alto / Rd, arriba + alto / Rd,
+                              radio);
+    DibujarHistogramaCircular(l, mue, 60, 60, xMue, arriba, u, alto, e.Izquierda + ancho - alto / Rd,
+                              arriba + alto / Rd, radio);
+    FuenteTexto(l, 8, kAzul);
+    l.Fondo = ModoFondo::Transparente;
+    const int th8 = l.TextHeight("M");
+    l.TextOut(e.Izquierda, arriba - 2 * th8, e.TextoInicio);
+    l.TextOut(e.Izquierda, arriba - th8, e.TextoFin);
+    const std::string resumen = CortarTexto(st::Fmt("+%d -%d  NG%6d  MxA%6d  MLt%6.2f  DT%5.2f", nacidos, muertos,
+                                                    hs.Cuenta, int(A), mu, sigma),
+                                            64);
+    l.TextOut(e.Izquierda + ancho - l.TextWidth(resumen), arriba - th8, resumen);
+    if (primera == 'Z') l.TextOut(xNac, arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
+}

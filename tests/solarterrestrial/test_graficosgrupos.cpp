@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "astronomy/carta.h"
+#include "entorno_solar.h"
+#include "fixtures_grupos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "solarterrestrial/archivosst.h"
+#include "solarterrestrial/graficosgrupos.h"
+
+using namespace entorno_solar;
+using namespace fixtures_grupos;
+
+namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder
+
+// A synthetic season: groups born every day or two at latitudes of both
+// hemispheres, living 3 to 14 days, moving 13 degrees a day across the disk.
+std::string Temporada(double inicio, int grupos) {
+    std::string s;
+    for (int g = 0; g < grupos; ++g) {
+        const double nace = inicio + 1 + (g * 37) % 50;
+        const int vida = 3 + (g * 7) % 12;
+        const double lat = ((g % 2) ? 1 : -1) * (6 + (g * 13) % 25);
+        const double car0 = (g * 53) % 360;
+        for (int i = 0; i < vida; ++i) {
+            Obs o = EnDia(nace + i + 0.25);
+            o.grupo = 2000 + g;
+            o.area = 30 + ((g * 29) % 400) * (i + 1) / (vida / 2 + 1);
+            o.a3 = o.area / 8;
+            o.lat = lat + 0.1 * i;
+            o.car = std::fmod(car0 + 0.2 * i, 360.0);
+            o.cmd = -70 + 13 * i + (g % 5);
+            if (o.cmd > 85) break;
+            o.dist = std::min(0.99, std::fabs(std::sin(o.cmd * 3.14159265 / 180)) + 0.05);
+            o.pa = std::fmod(90 + 13 * g, 360.0);
+            s += Linea(o);
+        }
+    }
+    return s;
+}
+
+class GraficosGrupos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        composicion_ = ComposicionRueda;
+        armonico_ = ArmonicoActual;
+        dominios_ = DominiosArmonicos;
+        antes_ = DispositivoActual;
+        ComposicionRueda = "";
+        ArmonicoActual = 1;
+        d_.Lienzo = &lienzo_;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
+        d_.ModoColor = 2;
+        d_.EsMapaBits = 1;
+        DispositivoActual = d_;
+    }
+    void TearDown() override {
+        ComposicionRueda = composicion_;
+        ArmonicoActual = armonico_;
+        DominiosArmonicos = dominios_;
+        DispositivoActual = antes_;
+    }
+    // A run over the files of the private folder, chart at 1 January 1970 0h.
+    std::unique_ptr<TEstadoGrupos> Correr(const std::string& lugar, double span = 60) {
+        auto e = std::make_unique<TEstadoGrupos>();
+        TRegistroNatal r;
+        r.Nombre = "sundial";
+        r.Lugar(1).Lugar = lugar;
+        carta_.FijarFecha(FechaANumeroDia(1970, 1, 1, 0, 0, 0));
+        PrepararGruposManchas(*e, r, carta_, span);
+        Caja(*e, lienzo_);
+        return e;
+    }
+    void Caja(TEstadoGrupos& e, Lienzo& l) {
+        d_.Lienzo = &l;
+        e.Dispositivo = &d_;
+        e.Izquierda = 40;
+        e.Arriba = 60;
+        e.Ancho = 820;
+        e.Alto = 600;
+    }
+    TColor Hsb(double h, double s, double v) { return ColorDeDispositivo(ColorHsb(h, s, v)); }
+    bool HayTexto(const std::string& t) { return lienzo_.BuscarTexto(t) != nullptr; }
+
+    CarpetaPropia carpeta_;
+    TCarta carta_;
+    LienzoGrabador lienzo_{1000, 800, 96};
+    TDispositivo d_, antes_;
+    std::string composicion_, dominios_;
+    double armonico_ = 1;
+};
+
+TEST_F(GraficosGrupos, ElPrimerCaracterDelLugarEligeElGrafico) {
+    Escribir(carpeta_.Ruta() / "g1970.txt", Temporada(FechaANumeroDia(1970, 1, 1, 0, 0, 0), 12));
+    struct Caso {
+        const char* lugar;
+        char grafico;  // d disk, b bars, t matrix, z strip, g histories
+    } casos[] = {{"", 'd'}, {"O", 'd'}, {"b", 'b'}, {"bxyz", 'b'}, {"t", 't'}, {"z", 'z'},
+                 {"g", 'g'}, {"G", 'g'}, {"Z", 'g'}, {"B", 'd'}};
+    for (const Caso& c : casos) {
+        lienzo_.Limpiar();
+        auto e = Correr(c.lugar);
+        DibujarGraficoGrupos(*e);
+        std::string hallados;
+        bool cuentaDisco = false, resumen = false;
+        for (const std::string& t : lienzo_.Textos()) {
+            cuentaDisco |= t.rfind(st::Fmt("%6d", e->Cuenta), 0) == 0 && t.size() >= 12;
+            resumen |= t.rfind("+", 0) == 0 && t.find("NG") != std::string::npos;
+        }
+        if (cuentaDisco) hallados += 'd';
+        const LlamadaLienzo* fin = lienzo_.BuscarTexto(e->TextoFin);
+        // The bars put the window's end at the box's corner and fill no cells.
+        if (fin && fin->Args[0] == e->Izquierda && fin->Args[1] == e->Arriba && lienzo_.Contar("Rectangle") == 0)
+            hallados += 'b';
+        if (HayTexto(e->Pareja)) hallados += 't';
+        if (HayTexto("330")) hallados += 'z';
+        if (resumen) hallados += 'g';
+        EXPECT_EQ(hallados, std::string(1, c.grafico)) << "lugar \"" << c.lugar << "\"";
+    }
+}
+
+TEST_F(GraficosGrupos, DiscoMarcaElBufferLleno) {
+    for (int n : {399, 400, 450}) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            Obs o = EnDia(FechaANumeroDia(1970, 1, 5, 0, 0, 0) + (i % 3));
+            o.grupo = 1 + i / 3;
+            o.area = 40;
+            o.cmd = -30 + 13 * (i % 3);
+            s += Linea(o);
+        }
+        Escribir(carpeta_.Ruta() / "g1970.txt", s);
+        lienzo_.Limpiar();
+        auto e = Correr("");
+        DibujarGraficoGrupos(*e);
+        const int visto = std::min(n, 400);
+        const int grupos = (visto + 2) / 3;
+        const std::string linea = st::Fmt("%6d %5d", visto, grupos) + (n >= 400 ? " *" : "");
+        EXPECT_TRUE(HayTexto(linea)) << linea << "\n" << lienzo_.Volcado().substr(0, 2000);
+    }
+}
+
+// A spot beyond the limb (distance above 1) and a negative area draw finite
+// ellipses: the limb radius is the smallest spot, the area counts as 0.
+TEST_F(GraficosGrupos, DiscoSinRaicesNegativas) {
+    auto e = std::make_unique<TEstadoGrupos>();
+    Caja(*e, lienzo_);
+    e->Carta = &carta_;
+    carta_.FijarFecha(FechaANumeroDia(1970, 1, 1, 0, 0, 0));
+    e->Cuenta = 2;
+    for (int j = 1; j <= 2; ++j) {
+        TObservacionGrupo& o = e->Buffer[std::size_t(j)];
+        o.Dia = carta_.Dia + j;
+        o.Grupo = j;
+        o.Area = j == 1 ? 400 : -50;
+        o.Area3 = -5;
+        o.Distancia = 1.5f;
+    }
+    e->Buffer[0].Dia = carta_.Dia;
+    DibujarDiscoGrupos(*e);
+    int manchas = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Ellipse")) {
+        for (int a : c->Args) ASSERT_LT(std::abs(a), 5000) << lienzo_.Volcado();
+        const int rx = (c->Args[2] - c->Args[0]) / 2, ry = (c->Args[3] - c->Args[1]) / 2;
+        if (c->Brush.Color == ColorDistinto(ColorHsb(0, 0, 0.8), ColorHsb(0, 0, 0.8)) && rx > 2) {
+            ++manchas;
+            EXPECT_EQ(ry, 2);  // flattened to the limb: the smallest size on a bitmap
+        }
+    }
+    EXPECT_EQ(manchas, 1);
+}
+
+TEST_F(GraficosGrupos, BarrasLimitadasSinBordeSuperior) {
+    auto e = std::make_unique<TEstadoGrupos>();
+    Caja(*e, lienzo_);
+    e->Izquierda = 100;
+    e->Arriba = 100;
+    e->Ancho = 880;
+    e->Alto = 660;
+    e->RangoInferior = 0;
+    e->RangoSuperior = 4;
+    e->Sectores[1][0] = {10, 1};  // above M + 2s
+    e->Sectores[1][1] = {-10, 1};  // below M - 2s
+    e->Sectores[1][2] = {2, 1};  // half way
+    DibujarSectoresCuerpos(*e);
+    const int y1 = 100, b = 160 - 5 * 8 / 2;  // row 1; "M" is 8 pixels high
+    std::vector<std::array<int, 4>> fila;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo"))
+        if (c->Args[1] >= y1 && c->Args[1] <= b && c->Desde.y >= y1 && c->Desde.y <= b)
+            fila.push_back({c->Desde.x, c->Desde.y, c->Args[0], c->Args[1]});
+    ASSERT_EQ(fila.size(), 7u);
+    // Sector 0 reaches the row's top, without a top edge.
+    EXPECT_EQ(fila[0][3], y1);
+    EXPECT_EQ(fila[1][1], y1);
+    EXPECT_EQ(fila[1][0], fila[1][2]);  // the right side, not a top edge
+    // Sector 2: half the row above the base line.
+    EXPECT_EQ(fila[4][3], b - (b - y1) / 2);
+    EXPECT_EQ(fila[5][1], fila[5][3]);  // its top edge
+}
+
+TEST(ComponenteFourierGrupos, ParDeFourierDeLosCentros) {
+    for (int k = 1; k <= 6; ++k) {
+        const double a = 3.5, amp = 1.25 + 0.1 * k, fase = 17.0 + 50 * k;
+        double v[24];
+        for (int m = 0; m < 24; ++m) {
+            const double x = (m + 0.5) * 2 * 3.14159265358979323846 / 24;
+            v[m] = a + amp * std::cos(k * x - fase * 3.14159265358979323846 / 180);
+        }
+        double ra = 0, rf = 0;
+        ComponenteFourier(v, 24, k, ra, rf);
+        EXPECT_NEAR(ra, amp, 1e-9) << k;
+        EXPECT_NEAR(rf, std::fmod(fase, 360.0), 1e-9) << k;
+    }
+}
+
+TEST_F(GraficosGrupos, FourierSoloConVeinticuatroSectores) {
+    for (int llenos : {23, 24, 25}) {
+        lienzo_.Limpiar();
+        auto e = std::make_unique<TEstadoGrupos>();
+        Caja(*e, lienzo_);
+        e->RangoInferior = 0;
+        e->RangoSuperior = 10;
+        for (int j = 0; j < llenos; ++j) {
+            const double x = (j + 0.5) * 2 * 3.14159265358979323846 / 24;
+            e->Sectores[4][std::size_t(j)] = {5 + 3 * std::cos(2 * x - 40 * 3.14159265358979323846 / 180), 1};
+        }
+        DibujarSectoresCuerpos(*e);
+        int lineas = 0;
+        for (const std::string& t : lienzo_.Textos())
+            if (t.size() == 14 && t[4] == ' ' && t[10] == ' ') ++lineas;
+        EXPECT_EQ(lineas, llenos == 24 ? 6 : 0) << llenos;
+        if (llenos == 24) EXPECT_TRUE(HayTexto("   2 3.000  40"));
+    }
+}
+
+// All means equal: the matrix used to divide by largest - smallest = 0.
+TEST_F(GraficosGrupos, MatrizConMediasIguales) {
+    auto e = std::make_unique<TEstadoGrupos>();
+    Caja(*e, lienzo_);
+    for (int a : {0, 5, 24}) e->Parejas[std::size_t(a)][std::size_t(a)] = {7, 2};
+    e->ParejaMenor = e->ParejaMayor = 7;
+    DibujarMatrizPareja(*e);
+    const auto celdas = lienzo_.Buscar("Rectangle");
+    ASSERT_EQ(celdas.size(), 3u);
+    for (const LlamadaLienzo* c : celdas) EXPECT_EQ(c->Brush.Color, Hsb(210, 1, 1));
+    EXPECT_EQ(lienzo_.Buscar("TextOut").size(), 3u + 3u);  // counts, two dates, the pair
+}
+
+TEST_F(GraficosGrupos, GruposEnvueltosNuncaSeUnen) {
+    std::string s;
+    const float saltos[] = {5, 352, 339, 326};
+    for (int g : {1, 2})
+        for (int i = 0; i < 4; ++i) {
+            Obs o = EnDia(FechaANumeroDia(1970, 1, 10, 0, 0, 0) + i);
+            o.grupo = g;
+            o.area = 50 + 10 * i;  // growing: every step but the first in hue 30
+            o.car = g == 1 ? saltos[i] : 200 - 13 * i;
+            o.cmd = -30 + 13 * i;
+            s += Linea(o);
+        }
+    Escribir(carpeta_.Ruta() / "g1970.txt", s);
+    ComposicionRueda = "h";
+    auto e = Correr("g");
+    DibujarGraficoGrupos(*e);
+    int uniones = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo"))
+        if (c->Pen.Color == Hsb(30, 1, 1) && c->Pen.Ancho == 1) ++uniones;
+    EXPECT_EQ(uniones, 3);
+    // Without "h" nothing is joined.
+    lienzo_.Limpiar();
+    ComposicionRueda = "";
+    DibujarGraficoGrupos(*e);
+    uniones = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo"))
+        if (c->Pen.Color == Hsb(30, 1, 1) && c->Pen.Ancho == 1) ++uniones;
+    EXPECT_EQ(uniones, 0);
+}
+
+TEST(HistogramasGrupos, SuavizadoCircular) {
+    THistogramaGrupos n, m;
+    LimpiarHistogramas(n, m);
+    ContarEnHistograma(n, 0, 'j');
+    ContarEnHistograma(n, 0, 'j');
+    ContarEnHistograma(n, 358, 's');
+    ContarEnHistograma(n, 361, 's');  // outside: ignored
+    EXPECT_EQ(n.Entradas, 3);
+    EXPECT_EQ(n.Mayor, 2);
+    EXPECT_EQ(n.Letra, 's');
+    SuavizarHistograma(n);
+    // Bin 355 sees 350..360 around the circle: 358 and 0 (twice).
+    EXPECT_EQ(n.Cuenta[355], 3);
+    EXPECT_EQ(n.Cuenta[5], 2);
+    EXPECT_EQ(n.Cuenta[6], 0);
+    EXPECT_EQ(n.Menor, 0);
+    EXPECT_EQ(n.MayorSuave, 3);
+    SuavizarHistograma(m);  // empty: the range is widened to 0..1
+    EXPECT_EQ(m.Menor, 0);
+    EXPECT_EQ(m.MayorSuave, 1);
+}
+
+// One picture of each plot for a person to look at (build folder).
+TEST_F(GraficosGrupos, CincoGraficosEnPng) {
+    Escribir(carpeta_.Ruta() / "g1970.txt", Temporada(FechaANumeroDia(1970, 1, 1, 0, 0, 0), 60));
+    AsegurarAplicacionQt();
+    DominiosArmonicos = "jsvmE";
+    struct Caso {
+        const char* lugar;
+        const char* composicion;
+        const char* archivo;
+        double span;
+    } casos[] = {{"", "nr", "grupos_disco.png", 3.004},
+                 {"z", "", "grupos_franja.png", 60},
+                 {"b", "", "grupos_sectores.png", 60},
+                 {"t", "", "grupos_pareja.png", 60},
+                 {"gxh", "nhr", "grupos_historias.png", 60}};
+    for (const Caso& c : casos) {
+        ComposicionRueda = c.composicion;
+        auto imagen = CrearLienzoImagen(900, 720, 96);
+        ASSERT_TRUE(imagen);
+        auto e = Correr(c.lugar, c.span);
+        Caja(*e, *imagen);
+        DispositivoActual = d_;
+        DibujarGraficoGrupos(*e);
+        ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.archivo)));
+        // The same on the recording canvas: something was drawn.
+        lienzo_.Limpiar();
+        Caja(*e, lienzo_);
+        DibujarGraficoGrupos(*e);
+        EXPECT_GT(lienzo_.Llamadas.size(), 50u) << c.archivo;
+    }
+}
+
+}  // namespace
