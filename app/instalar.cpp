@@ -99,6 +99,7 @@ void InstalarSubsistemas() {
     InstalarDibujantesAnillos();
     InstalarArmonogramas();
     InstalarEscenas();
+    InstalarTablasCarta();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

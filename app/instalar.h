@@ -10,3 +10,6 @@ void InstalarArmonogramas();
 
 // The three-dimensional scene elements (part of InstalarSubsistemas).
 void InstalarEscenas();
+
+// The chart tables of the page (part of InstalarSubsistemas).
+void InstalarTablasCarta();
