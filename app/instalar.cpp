@@ -101,6 +101,7 @@ void InstalarSubsistemas() {
     InstalarDibujantesAnillos();
     InstalarArmonogramas();
     InstalarEscenas();
+    InstalarTablasCarta();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

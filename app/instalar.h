@@ -12,3 +12,6 @@ void InstalarArmonogramas();
 void InstalarEscenas();
 // The sunspot-group element of the solar-terrestrial library (part of InstalarSubsistemas).
 void InstalarGruposManchas();
+
+// The chart tables of the page (part of InstalarSubsistemas).
+void InstalarTablasCarta();

@@ -1,0 +1,134 @@
+#include "sky/firdaria.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/utilidades.h"
+#include "harmonics/valorlinea.h"
+
+namespace {
+
+std::string Formato(const char* f, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+
+}  // namespace
+
+void CalcularFirdaria(const std::string& variante, std::vector<TPeriodoFirdaria>& tabla, int& cuenta,
+                      double diaNacimiento, double posicionSol) {
+    const bool proporcional = !variante.empty() && (variante[0] == 'H' || variante[0] == 'h');
+    const int inicio = posicionSol >= 7.0 ? 1 : 4;
+    const std::string planetas = "evhlsjm";
+    tabla.clear();
+    double dia = diaNacimiento;
+    for (int i = 1; i <= 12; ++i) {
+        const int r = ((inicio + i - 2) % 9) + 1;
+        const double anios = AniosFirdaria[r - 1];
+        const std::string lista = r <= 7 ? planetas : std::string(1, RegentesFirdaria[r - 1]);
+        const int largo = static_cast<int>(lista.size());
+        for (int j = 1; j <= largo; ++j) {
+            const int k = ((j + r - 2) % largo) + 1;
+            TPeriodoFirdaria p;
+            p.Primero = j == 1;
+            p.Regente = RegentesFirdaria[r - 1];
+            p.Subregente = lista[k - 1];
+            p.Inicio = dia;
+            const double anosSub = r <= 7 ? AniosFirdaria[k - 1] : 70.0;
+            p.Duracion = static_cast<float>(proporcional ? anios * (anosSub / 70.0) * AnioFirdaria
+                                                         : anios * AnioFirdaria / largo);
+            p.TextoInicio = FechaATextoDosCifras(dia).substr(0, 12);
+            tabla.push_back(p);
+            dia += p.Duracion;
+        }
+    }
+    cuenta = static_cast<int>(tabla.size());
+}
+
+void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante, int alto, int ancho, int y0,
+                     int x0) {
+    if (!d.Lienzo) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const double posicionSol = carta.PosicionMundana(ValorDePunto(carta, "e"), 0.0);
+    std::vector<TPeriodoFirdaria> tabla;
+    int cuenta = 0;
+    CalcularFirdaria(variante, tabla, cuenta, carta.Dia, posicionSol);
+
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    const std::string muestra = "  ev  5/ 3/2004";
+    int tamano = 1;
+    for (int s = 2; s <= 288; ++s) {
+        l.Font.FijarSize(s);
+        if (alto >= l.TextHeight("M") * 12 * 2.4 && ancho >= 4 * l.TextWidth(muestra))
+            tamano = s;
+        else
+            break;
+    }
+    l.Font.FijarSize(tamano);
+    const int t = l.TextHeight("M");
+    int periodo = 0, m = 0;
+    for (const TPeriodoFirdaria& p : tabla) {
+        if (p.Primero) {
+            ++periodo;
+            m = 0;
+        }
+        ++m;
+        int x, y;
+        if (m <= 4) {
+            y = y0 + static_cast<int>(Round(t * (periodo - 0.75) * 2.4));
+            x = x0 + static_cast<int>(Round(ancho * (m - 1) / 4.0));
+        } else {
+            y = y0 + static_cast<int>(Round(t * (periodo - 0.333) * 2.4));
+            x = x0 + static_cast<int>(Round(ancho * (m - 4) / 4.0));
+        }
+        l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, p.Subregente)));
+        l.TextOut(x, y, std::string(" ") + p.Regente + p.Subregente + " " + p.TextoInicio);
+    }
+}
+
+void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, const std::string& zona,
+                            TDispositivo& d, int /*alto*/, int /*ancho*/, int y0, int x0) {
+    if (!d.Lienzo) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const double dia = TextosAFechaSimple(fecha, hora, zona, 0.0);
+    const double dia0 = TextosAFechaSimple("1/1/2000", "12:00", "0:00", 0.0);
+    const bool sideral = OpcionesCarta.Sideral != 0;
+    long double t = 0, nodos = 0, anio = 0, sinodico = 0, mes = 0;
+    CalcularPeriodosLunisolares(sideral, dia, dia0, t, nodos, anio, sinodico, mes);
+
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(d.EsPantalla ? static_cast<int>(Round(12.0 * 2 / 3)) : 12);
+    l.Font.Negrita = true;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(ColorNegro);
+    const int m = l.TextHeight("M");
+    const bool wolk = EdadDirecciones >= 0;
+    const int paso = static_cast<int>(Round((wolk ? 1.35 : 1.5) * m));
+
+    std::vector<std::string> lineas = {
+        "Fecha " + hora + "(" + Recortar(zona) + ")" + fecha,
+        "Dia   " + Formato("%23.08f", dia - dia0 + 2451545.0),
+        "T     " + Formato("%23.16f", static_cast<double>(t)),
+        "Anno  " + Formato("%23.10f", static_cast<double>(anio)),
+        "Mes   " + Formato("%23.10f", static_cast<double>(sinodico)),
+        "R. L. " + Formato(sideral ? "%23.13f" : "%23.08f", static_cast<double>(mes)),
+    };
+    if (wolk) lineas.push_back("Wolk  " + Formato("%23.16f", static_cast<double>(anio / mes - anio / sinodico)));
+    for (std::size_t k = 0; k < lineas.size(); ++k)
+        l.TextOut(x0, y0 + static_cast<int>(k + 1) * paso, lineas[k]);
+    l.Font.Negrita = false;
+}

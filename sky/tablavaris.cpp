@@ -1,0 +1,295 @@
+#include "sky/tablavaris.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "astronomy/casas.h"
+#include "astronomy/esfera.h"
+#include "astronomy/estrellas.h"
+#include "astronomy/mansiones.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/registronatal.h"
+#include "foundations/tablascompartidas.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+
+namespace {
+
+std::string Formato(const char* f, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+
+std::string Ajustar(std::string t, int ancho) {
+    t.resize(static_cast<std::size_t>(std::max(0, ancho)), ' ');
+    return t;
+}
+
+std::string Cortar(std::string t, std::size_t n) {
+    if (t.size() > n) t.resize(n);
+    return t;
+}
+
+// The star of a star code, or null for any other code.
+const TEstrellaFija* EstrellaDeCodigo(const std::string& codigo) {
+    if (codigo.empty() || codigo[0] != '*') return nullptr;
+    const int k = IndiceDeCodigoEstrella(codigo);
+    if (k < 1 || k > NumeroEstrellas || k >= static_cast<int>(TablaEstrellas.size()))
+        throw std::out_of_range("Tabla de variables: la estrella " + std::to_string(k) +
+                                " no está en la tabla de estrellas.");
+    return &TablaEstrellas[static_cast<std::size_t>(k)];
+}
+
+class GuardarOblicuidad {
+public:
+    GuardarOblicuidad() : guardada_(OblicuidadVigente) {}
+    ~GuardarOblicuidad() { OblicuidadVigente = guardada_; }
+    GuardarOblicuidad(const GuardarOblicuidad&) = delete;
+    GuardarOblicuidad& operator=(const GuardarOblicuidad&) = delete;
+
+private:
+    double guardada_;
+};
+
+}  // namespace
+
+std::string TextoNombrePunto(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo)) {
+        std::string n = Recortar(e->Nombre);
+        if (n.empty()) n = Recortar(e->Constelacion) + " " + Recortar(e->Designacion);
+        return Ajustar(n, ancho);
+    }
+    return Ajustar(codigo.size() <= 1 ? NombreDeCuerpo(codigo) : codigo, ancho);
+}
+
+std::string TextoConstelacionPunto(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo))
+        return Ajustar(Recortar(e->Constelacion) + " " + Recortar(e->Designacion), ancho);
+    return Ajustar(codigo, ancho);
+}
+
+std::string TextoBayerPunto(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo)) return Ajustar(Recortar(e->Designacion), ancho);
+    return Ajustar(codigo, ancho);
+}
+
+std::string TextoClasePunto(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo))
+        return Ajustar(Recortar(e->Clase) + "|" + Recortar(e->ClaseExtra), ancho);
+    return Ajustar(codigo, ancho);
+}
+
+std::string TextoMagnitudPunto(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo)) return Ajustar(Formato("%6.2f", e->Magnitud), ancho);
+    return Ajustar(codigo, ancho);
+}
+
+std::string TextoClaveMagnitud(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo))
+        return Ajustar(Formato("%7.2f", e->Magnitud + 100.0), ancho);
+    return Ajustar(codigo, ancho);
+}
+
+std::string TextoMansionPunto(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDeCodigo(codigo)) {
+        int indice = 0;
+        bool corchetes = false;
+        double tono = 0, sat = 0, brillo = 0;
+        std::string t;
+        if (BuscarEstrella(*e, CatalogosMansiones[1], indice, corchetes, tono, sat, brillo))
+            t = Formato("%2.0f", indice);
+        return Ajustar(t, ancho);
+    }
+    return Ajustar(codigo, ancho);
+}
+
+TVariablesVaris VariablesVaris(double lambda, double beta, double theta, double epsilon, double phi) {
+    TVariablesVaris v;
+    EclipticasAEcuatoriales(v.Alfa, v.Delta, lambda, beta);
+    v.Sad = SemiarcoDiurno(v.Delta, phi);
+    v.San = 180.0 - v.Sad;
+    v.Casa = PosicionEnCasas(theta, v.Sad, phi, v.Alfa, v.Delta);
+    v.Razon = v.Casa >= 7 ? v.Sad / 90.0 : v.San / 90.0;
+    v.Md = Normalizar360(theta - v.Alfa);
+    if (v.Md > 180) v.Md = 360 - v.Md;
+    v.Hd = Normalizar360(theta + v.Sad - v.Alfa);
+    if (v.Hd > 180) v.Hd = 360 - v.Hd;
+    v.Dom = (v.Casa - 1) * 30.0;
+    // The ecliptic degree of the point's right ascension culminates with it;
+    // the degrees rising and setting are those on the horizon when the
+    // meridian stands a semi-arc before or after it.
+    double b = 0;
+    EcuatorialesAEclipticas(v.Mc, b, v.Alfa, ArcoTanSenoTan(v.Alfa, epsilon));
+    v.Asc = CalcularAscendente(Normalizar360(v.Alfa - v.Sad), phi);
+    v.Dsc = Normalizar360(CalcularAscendente(Normalizar360(v.Alfa + v.Sad), phi) + 180.0);
+    return v;
+}
+
+TFilaVaris FilaVaris(const TPuntoVaris& p, double ciclo, double theta, double epsilon, double phi) {
+    const bool casas = ciclo < 0;
+    const int k = static_cast<int>(Round(std::fabs(ciclo)) % 12);
+    const int w = casas ? 9 : 15;
+    const double lambda = p.Longitud, beta = p.Latitud;
+    const TVariablesVaris v = VariablesVaris(lambda, beta, theta, epsilon, phi);
+    const double alfa = v.Alfa, delta = v.Delta, sad = v.Sad;
+    auto f9 = [](double x) { return Formato("%9.3f", x); };
+    const std::string nombreClave = TextoNombrePunto(p.Codigo, w + 12);
+    TFilaVaris fila;
+    std::string clave;
+    if (casas) {
+        const double san = v.San, razon = v.Razon, md = v.Md, hd = v.Hd, dom = v.Dom;
+        std::string l = TextoNombrePunto(p.Codigo, 9) + " ";
+        for (double v : {lambda, delta, beta, alfa, md, hd, san, sad, dom}) l += Formato("%7.2f", v) + " ";
+        l += Formato("%7.3f", razon);
+        fila.Linea = l;
+        fila.Datos = l;
+        switch (k) {
+        case 0: clave = f9(lambda); break;
+        case 1: clave = f9(delta + 90); break;
+        case 2: clave = f9(beta + 90); break;
+        case 3: clave = f9(alfa); break;
+        case 4: clave = f9(dom); break;
+        default: clave = nombreClave; break;
+        }
+    } else {
+        const double mc = v.Mc, asc = v.Asc, dsc = v.Dsc;
+        auto lon = [](double x) {
+            std::string t;
+            LongitudATexto(t, x);
+            return t;
+        };
+        auto lat = [](double x) {
+            std::string t;
+            LatitudATexto(t, x);
+            return t.size() > 1 ? t.substr(1, 10) : std::string();
+        };
+        fila.Linea = TextoMansionPunto(p.Codigo, 3) + TextoConstelacionPunto(p.Codigo, 4) +
+                     TextoBayerPunto(p.Codigo, 5) + TextoNombrePunto(p.Codigo, 13) + " " + lon(lambda) + lat(beta) +
+                     lat(delta) + lon(mc) + lon(asc) + lon(dsc);
+        std::string datos = TextoMansionPunto(p.Codigo, 3) + TextoConstelacionPunto(p.Codigo, 4) +
+                            TextoBayerPunto(p.Codigo, 4) + ";" + TextoNombrePunto(p.Codigo, 20) + ";" +
+                            TextoClasePunto(p.Codigo, 8) + ";";
+        for (double v : {beta, lambda, delta, alfa, mc, asc, dsc}) datos += Formato("%8.3f;", v);
+        fila.Datos = datos + TextoMagnitudPunto(p.Codigo, 6) + ";";
+        if (EstrellaDeCodigo(p.Codigo))
+            fila.Extra = " " + TextoClasePunto(p.Codigo, 8) + TextoMagnitudPunto(p.Codigo, 6);
+        switch (k) {
+        case 0: clave = f9(lambda); break;
+        case 1: clave = f9(beta + 90); break;
+        case 2: clave = f9(delta + 90); break;
+        case 3: clave = f9(mc); break;
+        case 4: clave = f9(asc); break;
+        case 5: clave = f9(dsc); break;
+        case 6: clave = TextoMansionPunto(p.Codigo, 3) + f9(lambda); break;
+        case 7: clave = TextoMansionPunto(p.Codigo, 3) + TextoClaveMagnitud(p.Codigo, 7); break;
+        case 8: clave = f9(alfa); break;
+        default: clave = nombreClave; break;
+        }
+    }
+    fila.Linea = Cortar(fila.Linea, 120);
+    fila.Datos = Cortar(fila.Datos, 120);
+    fila.Extra = Cortar(fila.Extra, 24);
+    fila.Clave = Cortar(clave, 24);
+    return fila;
+}
+
+std::vector<int> OrdenarFilasVaris(const std::vector<TFilaVaris>& filas) {
+    const int n = static_cast<int>(filas.size());
+    std::vector<int> orden(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) orden[static_cast<std::size_t>(i)] = i + 1;
+    auto clave = [&](int pos) -> const std::string& {
+        return filas[static_cast<std::size_t>(orden[static_cast<std::size_t>(pos)] - 1)].Clave;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        int menor = i;
+        for (int j = i + 1; j < n; ++j)
+            if (clave(j) < clave(menor)) menor = j;  // std::string compares bytes as unsigned
+        std::swap(orden[static_cast<std::size_t>(i)], orden[static_cast<std::size_t>(menor)]);
+    }
+    return orden;
+}
+
+void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, int alto, double theta,
+                       double epsilon, double phi, std::span<const TPuntoVaris> puntos, double ciclo,
+                       double subarmonico) {
+    GuardarOblicuidad obl;
+    OblicuidadVigente = epsilon;
+    const bool casas = ciclo < 0;
+    const int n = static_cast<int>(puntos.size());
+
+    // Rows in point order; a point past the store's capacity takes the last row.
+    std::vector<TFilaVaris> filas;
+    filas.reserve(static_cast<std::size_t>(std::min(n, MaxFilasVaris)));
+    for (const TPuntoVaris& p : puntos) {
+        TFilaVaris f = FilaVaris(p, ciclo, theta, epsilon, phi);
+        if (static_cast<int>(filas.size()) < MaxFilasVaris)
+            filas.push_back(std::move(f));
+        else
+            filas.back() = std::move(f);
+    }
+    const std::vector<int> orden = OrdenarFilasVaris(filas);
+    const int N = static_cast<int>(filas.size());
+
+    {
+        EscritorTexto txt(CarpetaTrabajo() / "varis.txt");
+        EscritorTexto zil(CarpetaTrabajo() / "varis.zil");
+        for (int k : orden) {
+            const TFilaVaris& f = filas[static_cast<std::size_t>(k - 1)];
+            txt.EscribirLinea(f.Linea + f.Extra);
+            zil.EscribirLinea(f.Datos);
+        }
+        const bool bienTxt = txt.Cerrar();
+        const bool bienZil = zil.Cerrar();
+        if (!bienTxt || !bienZil)
+            throw std::runtime_error("No se pudieron escribir \"varis.txt\" y \"varis.zil\".");
+    }
+
+    if (!d.Lienzo) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const std::string cabecera =
+        Cortar(casas ? std::string(9, ' ') + "    z        d       b" + "      a       MD      HD" +
+                           "      SAN     SAD     DOM" + "     R"
+                     : std::string(25, ' ') + "      z           b        d" + "         MC          Asc          Dsc" +
+                           std::string(5, ' '),
+               120);
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = true;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(0);
+    int tamano = static_cast<int>(EscalarAPixeles(10));
+    l.Font.FijarSize(tamano);
+    while (tamano > 5 && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
+    const int h = std::max(1, l.TextHeight("M"));
+    const int L = std::max(1, alto / h - 3);
+    const int P = (n - 1) / L + 1;
+    const long long pagina = Round(std::max(1.0, subarmonico));
+
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(izquierda, arriba + h, cabecera);
+    if (P > 1) {
+        const std::string indicador = std::to_string(pagina) + "/" + std::to_string(P);
+        l.TextOut(izquierda + ancho - l.TextWidth(indicador), arriba + alto - h, indicador);
+    }
+    int primera = 1, ultima = N;
+    if (L <= N) {
+        primera = static_cast<int>(std::clamp<long long>((pagina - 1) * L + 1, 1, std::max(1, N)));
+        ultima = std::min(primera + L - 1, N);
+    }
+    const TColor rosa = ColorDeFondo(ColorHsb(330, 0.1, 1.0));
+    const TColor blanco = ColorDeFondo(RGB(255, 255, 255));
+    l.Fondo = ModoFondo::Opaco;
+    for (int j = primera; j <= ultima; ++j) {
+        l.Brush.Color = (j % 2 != 0) ? rosa : blanco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.TextOut(izquierda, arriba + (j - primera + 2) * h,
+                  filas[static_cast<std::size_t>(orden[static_cast<std::size_t>(j - 1)] - 1)].Linea);
+    }
+    l.Fondo = ModoFondo::Transparente;
+}

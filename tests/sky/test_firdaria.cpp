@@ -1,0 +1,194 @@
+// The firdaria periods and drawing, and the calendar constants table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astronomy/carta.h"
+#include "entorno_cielo.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "platform/lienzo_grabador.h"
+#include "foundations/textofecha.h"
+#include "sky/firdaria.h"
+
+namespace {
+
+using pruebas_cielo::EntornoCielo;
+
+class Firdaria : public EntornoCielo {};
+
+double Anios(const TPeriodoFirdaria& p) { return p.Duracion / AnioFirdaria; }
+
+// Years of each major period, summed over its sub-periods, in table order.
+std::vector<std::pair<char, double>> Mayores(const std::vector<TPeriodoFirdaria>& t) {
+    std::vector<std::pair<char, double>> r;
+    for (const auto& p : t) {
+        if (p.Primero) r.push_back({p.Regente, 0.0});
+        r.back().second += Anios(p);
+    }
+    return r;
+}
+
+// The traditional scheme: a day birth runs Sun 10, Venus 8, Mercury 13, Moon
+// 9, Saturn 11, Jupiter 12, Mars 7, north node 3, south node 2 (75 years),
+// then starts again; a night birth starts from the Moon.
+TEST_F(Firdaria, PeriodosMayoresDelEsquemaTradicional) {
+    struct Caso {
+        double posicionSol;
+        const char* regentes;
+        std::vector<double> anios;
+    };
+    const Caso casos[] = {
+        {7.0, "evhlsjmNSevh", {10, 8, 13, 9, 11, 12, 7, 3, 2, 10, 8, 13}},   // Sun on the 7th cusp: day
+        {12.9, "evhlsjmNSevh", {10, 8, 13, 9, 11, 12, 7, 3, 2, 10, 8, 13}},
+        {6.999, "lsjmNSevhlsj", {9, 11, 12, 7, 3, 2, 10, 8, 13, 9, 11, 12}},  // below the horizon: night
+        {1.0, "lsjmNSevhlsj", {9, 11, 12, 7, 3, 2, 10, 8, 13, 9, 11, 12}},
+    };
+    for (const char* variante : {"i", "Hi"}) {
+        for (const Caso& c : casos) {
+            std::vector<TPeriodoFirdaria> t;
+            int n = 0;
+            CalcularFirdaria(variante, t, n, 1000.0, c.posicionSol);
+            ASSERT_EQ(n, 72);
+            const auto m = Mayores(t);
+            ASSERT_EQ(m.size(), 12u);
+            for (std::size_t i = 0; i < 12; ++i) {
+                EXPECT_EQ(m[i].first, c.regentes[i]) << variante << " " << c.posicionSol << " periodo " << i + 1;
+                EXPECT_NEAR(m[i].second, c.anios[i], 1e-5) << variante << " " << c.posicionSol << " periodo " << i + 1;
+            }
+            double total = 0;
+            for (std::size_t i = 0; i < 9; ++i) total += m[i].second;
+            EXPECT_NEAR(total, 75.0, 1e-4);
+        }
+    }
+}
+
+// Sub-periods: the ruler's own first, the others in "evhlsjm" order after
+// it; proportional ones by the sub-ruler's years over 70, plain ones in
+// sevenths; nodes stand alone for the whole period; each starts where the
+// one before ended.
+TEST_F(Firdaria, SubperiodosProporcionalesYPlanos) {
+    std::vector<TPeriodoFirdaria> h, p;
+    int n = 0;
+    CalcularFirdaria("Hi", h, n, 2451545.0, 8.0);
+    CalcularFirdaria("i", p, n, 2451545.0, 8.0);
+    EXPECT_EQ(h[0].Regente, 'e');
+    EXPECT_EQ(h[0].Subregente, 'e');
+    EXPECT_NEAR(Anios(h[0]), 10.0 * 10.0 / 70.0, 1e-6);
+    EXPECT_NEAR(Anios(h[1]), 10.0 * 8.0 / 70.0, 1e-6);  // Venus follows
+    const std::string orden = "evhlsjm";
+    for (int j = 0; j < 7; ++j) {
+        EXPECT_EQ(p[static_cast<std::size_t>(j)].Subregente, orden[static_cast<std::size_t>(j)]);
+        EXPECT_NEAR(Anios(p[static_cast<std::size_t>(j)]), 10.0 / 7.0, 1e-6);
+    }
+    // Mercury's period (the third) starts with Mercury and wraps round to Venus.
+    EXPECT_EQ(std::string({p[14].Subregente, p[15].Subregente, p[20].Subregente}), "hlv");
+    // The node periods: entries 50 and 51 (seven planetary periods of 7 before them).
+    for (const auto* t : {&h, &p}) {
+        EXPECT_TRUE((*t)[49].Primero);
+        EXPECT_EQ((*t)[49].Regente, 'N');
+        EXPECT_EQ((*t)[49].Subregente, 'N');
+        EXPECT_NEAR(Anios((*t)[49]), 3.0, 1e-6);
+        EXPECT_TRUE((*t)[50].Primero);
+        EXPECT_EQ((*t)[50].Subregente, 'S');
+        EXPECT_NEAR(Anios((*t)[50]), 2.0, 1e-6);
+        for (std::size_t k = 1; k < t->size(); ++k)
+            EXPECT_NEAR((*t)[k].Inicio, (*t)[k - 1].Inicio + (*t)[k - 1].Duracion, 1e-6);
+    }
+    EXPECT_EQ(h[0].TextoInicio, FechaATextoDosCifras(2451545.0));
+}
+
+struct Lienzos {
+    LienzoGrabador lienzo{1200, 1200, 96};
+    TDispositivo d;
+    Lienzos() {
+        d.Lienzo = &lienzo;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+        d.ModoColor = 2;
+    }
+};
+
+// Eight periods of seven and four nodes' worth of rows: every entry is one
+// text; sub-periods 5..7 sit a line lower from the second quarter on, and a
+// node's period stands alone at the left edge.
+TEST_F(Firdaria, DibujoPorCuartos) {
+    Lienzos l;
+    TCarta carta;
+    carta.FijarLugar(0, 40.0, -3.7);
+    carta.FijarFecha(FechaANumeroDia(1990, 6, 15, 12, 0, 0));  // the Sun near the meridian: a day birth
+    DibujarFirdaria(l.d, carta, "i", 900, 800, 20, 30);
+    const auto textos = l.lienzo.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 72u);
+    EXPECT_EQ(textos[0]->Texto.substr(0, 4), " ee ");
+    EXPECT_EQ(textos[0]->Args[0], 30);
+    EXPECT_EQ(textos[1]->Args[0], 30 + 200);
+    EXPECT_EQ(textos[4]->Args[0], 30 + 200);  // the fifth: second quarter, lower line
+    EXPECT_GT(textos[4]->Args[1], textos[0]->Args[1]);
+    EXPECT_LT(textos[4]->Args[1], textos[7]->Args[1]);
+    EXPECT_EQ(textos[49]->Texto.substr(0, 4), " NN ");
+    EXPECT_EQ(textos[49]->Args[0], 30);
+    EXPECT_EQ(textos[50]->Args[0], 30);
+    EXPECT_GT(textos[50]->Args[1], textos[49]->Args[1]);
+    EXPECT_EQ(textos[1]->Font.Color, ColorDeDispositivo(ColorDeSimbolo("b", "v")));
+    EXPECT_EQ(textos[0]->Font.Nombre, "Courier New");
+    // The font grew to fill the box: twelve periods fit its height.
+    EXPECT_LE(textos[71]->Args[1] + textos[71]->Font.Size, 20 + 900);
+}
+
+// 1/1/2000 12:00 in zone 0:00 is the epoch itself.
+TEST_F(Firdaria, ConstantesDelCalendarioEnLaEpoca) {
+    struct Caso {
+        double edad;
+        std::size_t lineas;
+    };
+    for (const Caso c : {Caso{0.0, 7}, Caso{-1.0, 6}}) {
+        Lienzos l;
+        EdadDirecciones = c.edad;
+        OpcionesCarta.Sideral = 0;
+        DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 10, 10, 100, 50);
+        const auto t = l.lienzo.Textos();
+        ASSERT_EQ(t.size(), c.lineas);
+        EXPECT_EQ(t[0], "Fecha 12:00(0:00)1/1/2000");
+        // The printed digits, right-aligned in 23 characters after a six-character label.
+        EXPECT_EQ(t[1], "Dia   " + std::string(7, ' ') + "2451545.00000000");
+        EXPECT_EQ(t[2], "T     " + std::string(5, ' ') + "0.0000000000000000");
+        EXPECT_EQ(t[3], "Anno  " + std::string(9, ' ') + "365.2421896698");
+        EXPECT_EQ(t[4], "Mes   " + std::string(10, ' ') + "29.5305888531");
+        EXPECT_EQ(t[5], "R. L. " + std::string(12, ' ') + "27.32158227");
+        const auto llamadas = l.lienzo.Buscar("TextOut");
+        const int m = llamadas[0]->Font.Size * 96 / 72;
+        const int paso = llamadas[1]->Args[1] - llamadas[0]->Args[1];
+        EXPECT_EQ(paso, static_cast<int>(std::nearbyint((c.edad >= 0 ? 1.35 : 1.5) * m)));
+        EXPECT_EQ(llamadas[0]->Args[1], 100 + paso);
+        EXPECT_TRUE(llamadas[0]->Font.Negrita);
+        EXPECT_EQ(llamadas[0]->Font.Size, 12);
+        if (c.lineas == 7) {
+            const double a = 365.2421896698, mes = 29.5305888531, r = 27.32158227;
+            EXPECT_EQ(t[6].substr(0, 6), "Wolk  ");
+            EXPECT_NEAR(std::stod(t[6].substr(6)), a / r - a / mes, 1e-9);
+        }
+    }
+    EdadDirecciones = 0;
+}
+
+// The screen's table is smaller; the sidereal flag prints the sidereal
+// month with more decimals.
+TEST_F(Firdaria, CalendarioEnPantallaYSideral) {
+    Lienzos l;
+    l.d.EsPantalla = 1;
+    OpcionesCarta.Sideral = 1;
+    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 10, 10, 0, 0);
+    const auto llamadas = l.lienzo.Buscar("TextOut");
+    ASSERT_GE(llamadas.size(), 6u);
+    EXPECT_EQ(llamadas[0]->Font.Size, 8);
+    ASSERT_EQ(llamadas[5]->Texto.size(), 29u);
+    EXPECT_EQ(llamadas[5]->Texto.substr(0, 13), "R. L.        ");
+    EXPECT_NEAR(std::stod(llamadas[5]->Texto.substr(6)), 27.3216624340193, 1e-12);
+    EXPECT_FALSE(l.lienzo.Font.Negrita);
+}
+
+}  // namespace
