@@ -1,6 +1,7 @@
 // Cycle commands ("lm^12<1/4", "sj&1/1/2000<90") and the periods of point
 // pairs: a search ends with a finite day number and a positive period.
 #include <cmath>
+#include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/ciclos.h"
@@ -22,12 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     carta->FijarFecha(33340.0);
     for (const std::string& t : LineasDe(datos, largo, 4)) {
         const std::string orden = t.substr(0, 40);
-        const double p = PeriodoArmonicoDePar(orden.substr(0, 2));
-        if (!(p > 0)) FalloFuzz("periodo no positivo: " + orden);
-        const std::size_t corte = orden.find_first_of("^<&");
-        const std::string segundo = corte == std::string::npos ? "" : orden.substr(corte);
-        const double dia = EvaluarCondicionCiclo(orden, segundo, OpcionesCarta, *carta);
-        if (!std::isfinite(dia)) FalloFuzz("día no finito: " + orden);
+        // A point the search cannot read is refused with a range error, which
+        // the page line and the record command catch and report.
+        try {
+            const double p = PeriodoArmonicoDePar(orden.substr(0, 2));
+            if (!(p > 0)) FalloFuzz("periodo no positivo: " + orden);
+            const std::size_t corte = orden.find_first_of("^<&");
+            const std::string segundo = corte == std::string::npos ? "" : orden.substr(corte);
+            const double dia = EvaluarCondicionCiclo(orden, segundo, OpcionesCarta, *carta);
+            if (!std::isfinite(dia)) FalloFuzz("día no finito: " + orden);
+        } catch (const std::out_of_range&) {
+        }
         FijarCicloFicticio('f', orden);
         FijarCicloFicticio('c', orden);
     }

@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     TArbolGeo arbol;
     if (!arbol.Abrir(archivos.Arbol)) FalloFuzz("árbol reconstruido que no se abre");
     for (const std::string& nombre : aceptados) {
-        if (Recortar(nombre).empty()) continue;
         TNodoGeo lugar = NuevoLugarGeo(nombre, 0.0, 0.0);
+        // A name that sorts with the nameless root (control bytes first) is never inserted.
+        if (CompararNodosGeo(lugar, NuevoLugarGeo("", 0.0, 0.0)) <= 0) continue;
         bool encontrado = false;
         BuscarNodoGeo(false, 0, arbol, encontrado, lugar);
         if (!encontrado) FalloFuzz("lugar aceptado que no está en el árbol: " + nombre);
