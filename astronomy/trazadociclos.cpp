@@ -55,6 +55,8 @@ double TrazarCiclo(const TRegistroNatal& registro, char unidad, const std::strin
         if (texto.empty()) return rechazar("falta el par de puntos");
         par = "c" + texto.substr(1, 1);
     }
+    // A lone "/" names no body: its period is asked of a pair that is not there.
+    if (par == "/") return rechazar("\"/\" no es un punto");
     if (unidad != 'g' && cantidad == 0.0) return rechazar("un ciclo no se divide en 0 partes");
 
     TCarta carta;

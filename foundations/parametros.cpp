@@ -89,8 +89,16 @@ int BuscarEnListaParametros(const TListaParametros& lista, const std::string& cl
         auto p = linea.find(conBlanco);
         if (p != std::string::npos) {
             fin = p + conBlanco.size();
-        } else if ((p = linea.find(sinBlanco)) != std::string::npos) {
-            fin = p + sinBlanco.size();
+        } else {
+            // "k=" counts only where a key begins (after ";" or at the start of
+            // the line, blanks allowed): key "6" is not found inside "16=".
+            for (p = linea.find(sinBlanco); p != std::string::npos; p = linea.find(sinBlanco, p + 1)) {
+                const std::size_t antes = linea.find_last_not_of(' ', p == 0 ? std::string::npos : p - 1);
+                if (p == 0 || antes == std::string::npos || linea[antes] == ';') {
+                    fin = p + sinBlanco.size();
+                    break;
+                }
+            }
         }
         if (fin != std::string::npos) {
             valor = CortarTexto(linea.substr(fin), LargoLinea);

@@ -50,7 +50,9 @@ case "${1:-build}" in
     ;;
   sanitize)
     sb="$root/build-asan"
-    cmake -S "$root" -B "$sb" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTABEL_ASAN=ON -DCARTABEL_BENCH=OFF >/dev/null
+    # -O1 with line tables only: the quickest build whose reports still name file and line.
+    cmake -S "$root" -B "$sb" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
+      -DCARTABEL_ASAN=ON -DCARTABEL_BENCH=OFF >/dev/null
     cmake --build "$sb" -j"$jobs"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -86,13 +86,16 @@ bool CargarDisenoScript(int n, const std::string& titulo, const std::string& rut
     tituloDiseno = TituloNoEncontrado;
     lineas.clear();
     const std::string buscado = Recortar(titulo);
+    // An untitled design, listed as a blank item, is found by its empty title.
+    const bool sinTitulo = buscado.empty() && n == 0;
     bool tomado = false;
     for (const std::string& linea : LeerLineasScript(ruta)) {
         if (EsLineaTitulo(linea)) {
             if (tomado) break;
             // The whole title must match: a title that only holds the one
             // searched for is another design.
-            if ((!buscado.empty() && Recortar(linea.substr(2)) == buscado) || n == 1) {
+            const bool porTitulo = (!buscado.empty() || sinTitulo) && Recortar(linea.substr(2)) == buscado;
+            if (porTitulo || n == 1) {
                 tomado = true;
                 tituloDiseno = CortarTexto(linea.substr(2), largo);
             } else {

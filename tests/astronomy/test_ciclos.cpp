@@ -452,7 +452,8 @@ TEST_F(Ciclos, PasoDeCicloRechazado) {
         const char* texto;
         double cantidad;
     };
-    const Caso casos[] = {{'/', "/", 4}, {'/', "el/", 4}, {'g', "", 30}, {'/', "/el", 0}};
+    // "//" names the lone "/" as its pair: it used to escape as an exception from the spin button.
+    const Caso casos[] = {{'/', "/", 4}, {'/', "el/", 4}, {'g', "", 30}, {'/', "/el", 0}, {'/', "//", 4}};
     for (const Caso& c : casos) {
         servicios_.Registro.clear();
         bool alcanzado = true;

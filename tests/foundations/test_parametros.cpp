@@ -66,6 +66,13 @@ TEST_F(Parametros, BuscarEnAmbasFormasYLeerNumeros) {
     EXPECT_EQ(v, "");
     EXPECT_EQ(BuscarEnListaParametros(lista, "SUP", v), -1);  // case-sensitive
 
+    // A key is found where a key begins, never inside a longer one.
+    const TListaParametros hoja = {" Rango; 16=90", " Otro; 2 edad=7", " Rango; 6=30", "edad=41"};
+    EXPECT_EQ(BuscarEnListaParametros(hoja, "6", v), 2);
+    EXPECT_EQ(v, "30");
+    EXPECT_EQ(BuscarEnListaParametros(hoja, "edad", v), 3);
+    EXPECT_EQ(v, "41");
+
     struct Caso {
         const char* clave;
         double esperado;

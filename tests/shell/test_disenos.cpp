@@ -113,6 +113,12 @@ TEST_F(Disenos, CargaPorTituloEnteroOPorNumero) {
     EXPECT_EQ(titulo, "zzz oculto");
     ASSERT_TRUE(CargarDisenoScript(999999, "zzz oculto", ruta, 5, titulo, lineas));
     EXPECT_EQ(titulo, "zzz o");
+    // An untitled design is listed as a blank item and loads by that blank title.
+    const std::string sinTitulo = CarpetaDatosArranque + "sintitulo.scr";
+    EscribirArchivoSeguro(sinTitulo, "==Uno\r\nrueda\r\n==\r\ncarta\r\n");
+    ASSERT_EQ(ListarDisenosScript(sinTitulo, ""), (std::vector<std::string>{" Uno", " "}));
+    ASSERT_TRUE(CargarDisenoScript(0, " ", sinTitulo, 255, titulo, lineas));
+    EXPECT_EQ(lineas, std::vector<std::string>{"carta"});
     // A title no longer there, and a part of a title, load nothing.
     for (const char* t : {"Carta", "natal doble", "Otra"}) {
         EXPECT_FALSE(CargarDisenoScript(999999, t, ruta, 255, titulo, lineas)) << t;

@@ -1,0 +1,50 @@
+// Position tables of the page keyword "efemer" ("points,zb,date,unit,lines,
+// step,format,file"): the table has exactly the lines asked for. The line
+// count is held to a few dozen here, since a table is as long as it is asked.
+#include <algorithm>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/tablaefemerides.h"
+#include "foundations/tablascompartidas.h"
+#include "foundations/utilidades.h"
+#include "fuzz/comun.h"
+#include "platform/archivos.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
+    PrepararEntornoFuzz();
+    static const bool listo = [] {
+        IniciarTablasCompartidas();
+        CrearCartasCompartidas();
+        return true;
+    }();
+    (void)listo;
+    for (const std::string& t : LineasDe(datos, largo, 2)) {
+        std::vector<std::string> campos;
+        std::size_t desde = 0;
+        while (campos.size() < 8) {
+            const std::size_t coma = t.find(',', desde);
+            campos.push_back(t.substr(desde, coma == std::string::npos ? std::string::npos : coma - desde));
+            if (coma == std::string::npos) break;
+            desde = coma + 1;
+        }
+        campos.resize(8);
+        if (campos[4].empty()) campos[4] = "50";
+        const int lineas = std::clamp(TextoAEntero(campos[4], 0), -5, 40);
+        campos[4] = std::to_string(lineas);
+        campos[7] = "fuzz.efe";
+        std::string argumento = campos[0];
+        for (int i = 1; i < 8; ++i) argumento += "," + campos[i];
+        try {
+            GenerarEfemerides(argumento);
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        std::string contenido;
+        LeerArchivo("fuzz.efe", contenido);
+        const std::size_t escritas = std::count(contenido.begin(), contenido.end(), '\n');
+        if (escritas != static_cast<std::size_t>(std::max(lineas, 0)))
+            FalloFuzz("la tabla no tiene las líneas pedidas: " + argumento);
+    }
+    return 0;
+}

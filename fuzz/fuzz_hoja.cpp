@@ -1,0 +1,34 @@
+// Parameter sheets: a sheet read, saved and read again gives the same lines,
+// and an answer added to it is read back as given.
+#include <optional>
+#include <stdexcept>
+
+#include "foundations/parametros.h"
+#include "foundations/utilidades.h"
+#include "fuzz/comun.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
+    PrepararEntornoFuzz();
+    EscribirEnTrabajo("hoja.par", TextoDe(datos, largo));
+    try {
+        CargarHojaParametros("hoja.par");
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    if (!HojaParametros) return 0;
+    for (const std::string& l : *HojaParametros)
+        if (l.size() > 80) FalloFuzz("línea de hoja de más de 80 caracteres");
+    for (const std::string& t : LineasDe(datos, largo, 4)) LeerRespuestaHoja(t);
+    AnadirPreguntaHoja(" Pregunta", "clavefuzz", "42");
+    if (Recortar(LeerRespuestaHoja("clavefuzz")) != "42") FalloFuzz("respuesta añadida que no se lee");
+    const TListaParametros antes = *HojaParametros;
+    try {
+        GuardarHojaParametros("hoja.par");
+        CargarHojaParametros("hoja.par");
+    } catch (const std::runtime_error&) {
+        FalloFuzz("hoja guardada que no se vuelve a leer");
+    }
+    if (!HojaParametros || *HojaParametros != antes) FalloFuzz("la hoja cambia al guardarla y leerla");
+    GuardarHojaParametros("hoja.par");
+    return 0;
+}
