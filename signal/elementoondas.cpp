@@ -275,7 +275,9 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
     for (int i = primero; i <= ultimo; ++i) {
         double v = z[i - 1].Re / G;
         if (raiz) v = std::sqrt(std::max(0.0, v));
-        xe = x0 + Ri((anchoDibujo - 6 * anchoM) * v);
+        // A bar longer than the plot stops at its right edge instead of
+        // running over whatever lies beside the element.
+        xe = x0 + Ri((anchoDibujo - 6 * anchoM) * std::min(v, 1.0));
         y = arriba + altoDibujo - Ri(altoDibujo * (i - primero) / tramo);
         l.Pen.Color = ColorDeDispositivo(color);
         if (std::abs(y - ultimaEtiqueta) > th) {

@@ -47,7 +47,7 @@ protected:
             s.fill(-77);
             for (int i = 1; i <= entregadas_; ++i) {
                 p[i] = senal_ ? senal_(i) : i;
-                s[i] = 2 * i;
+                s[i] = senal_ ? 0 : 2 * i;
             }
             n = entregadas_;
             t0 = inicio;
@@ -319,8 +319,8 @@ TEST_F(ElementoOndas, HojasPng) {
         {"signal_fft_promediado.png", "FFT", 16384},
     };
     senal_ = [](int i) {
-        return static_cast<int>(800 * std::cos(2 * std::numbers::pi * i / 64.0) +
-                                300 * std::cos(2 * std::numbers::pi * i / 20.0));
+        return static_cast<int>(40 * std::cos(2 * std::numbers::pi * i / 64.0) +
+                                15 * std::cos(2 * std::numbers::pi * i / 20.0));
     };
     for (const Caso& c : casos) {
         entregadas_ = c.muestras;
