@@ -248,7 +248,7 @@ void CurvasSenal(TElementoOndas& e, const TEspectro& z, bool puntos, int primero
         return;
     }
     l.Font.Nombre = "Arial";
-    l.Font.FijarHeight(-static_cast<int>(EscalarAPixeles(8)));
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
     l.Font.Color = ColorDeDispositivo(0x8000);
     const std::string t = Recortado("%12.4f", d);
     l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(t), e.Arriba, t);
@@ -263,7 +263,7 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
         for (int i = primero; i <= ultimo; ++i) escala = std::max(escala, static_cast<double>(std::fabs(z[i - 1].Re)));
     }
     l.Font.Nombre = "Arial";
-    l.Font.FijarHeight(-static_cast<int>(EscalarAPixeles(8)));
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
     l.Font.Color = ColorDeDispositivo(0x8000);
     const double G = raiz ? 12000.0 : N == 4096 ? 30.0 : (escala == 0 ? 1.0 : escala);
     l.Pen.Ancho = DecimasMmAPixeles(2);

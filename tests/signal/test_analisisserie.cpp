@@ -411,6 +411,27 @@ TEST_F(EspectrosSerie, BloquesSinDatosSuficientes) {
     }
 }
 
+TEST_F(EspectrosSerie, SinVentanasDeCincoPuntosNoHayRetratos) {
+    // Steps of 5 days: every five-point window is longer than 10 days, so
+    // the portrait scales are undefined; the spectrum is still computed and
+    // nothing is drawn far outside the box.
+    std::string t;
+    for (int k = 0; k < 40; ++k) t += std::to_string(50000 + 5 * k) + " " + std::to_string(k % 4) + " 0 0 0 0 0 0 0\n";
+    Archivo("serie_eop04.txt", t);
+    ArmonicoActual = 0.9;  // column 1, 9-day gap limit: algebra text is written
+    Correr(1000, 1200);
+    EXPECT_TRUE(Existe("qrxfur.zil"));
+    EXPECT_NE(Leer("maple1.zil").find("#tj:="), std::string::npos);
+    EXPECT_TRUE(HayTexto(" datos "));
+    for (const auto& ll : lienzo_.Llamadas)
+        if (ll.Op == "LineTo" || ll.Op == "MoveTo") {
+            EXPECT_GE(ll.Args[0], -50);
+            EXPECT_LE(ll.Args[0], 1300);
+            EXPECT_GE(ll.Args[1], -50);
+            EXPECT_LE(ll.Args[1], 1100);
+        }
+}
+
 TEST_F(EspectrosSerie, ElNombreDelRegistroEsUnNombreSueltoDeLaCarpeta) {
     fs::create_directories(carpeta_.Ruta() / "sub");
     Archivo("sub/serie.txt", CosenoIrregular());
