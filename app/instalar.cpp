@@ -39,6 +39,7 @@
 #include "shell/impresion.h"
 #include "sky/cartacielo.h"
 #include "sky/eclipses.h"
+#include "signal/elementoondas.h"
 #include "signal/informes2d.h"
 #include "solarterrestrial/conversionesinicio.h"
 #include "solarterrestrial/tablassolares.h"
@@ -187,6 +188,15 @@ void InstalarSubsistemas() {
         const TRegistroNatal vacio;
         GenerarSonidoArmonico(e.Archivo, e.ArchivoSalida, RegistroActual ? *RegistroActual : vacio,
                               e.Cartas.empty() ? nullptr : e.Cartas[0]);
+    };
+
+    // The wave-analysis element ("waves" holding "oveth"): the series slots of
+    // the current natal record from the page's first chart, in the element box.
+    DibujantesElemento()["AnalizarOndas"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo || e.Cartas.empty() || !e.Cartas[0]) return;
+        const TRegistroNatal vacio;
+        AnalizarOndas(e.Archivo, e.ArchivoSalida, *e.Dispositivo, RegistroActual ? *RegistroActual : vacio,
+                      *e.Cartas[0], e.Izquierda, e.Arriba, e.Ancho, e.Alto);
     };
 
     // The coordinate read-out under the mouse and the place taken from the map.

@@ -1,0 +1,317 @@
+#include "signal/elementoondas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+
+#include "astronomy/ciclos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/texto1252.h"
+#include "signal/analisisserie.h"
+
+TCargadorOndas& CargadorOndas() {
+    static TCargadorOndas cargador = CargarSerieOndas;
+    return cargador;
+}
+
+TAnalisisOndas& AnalisisTiempoFrecuencia() {
+    static TAnalisisOndas analisis;
+    return analisis;
+}
+
+namespace {
+
+bool EnGuante(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
+int Ri(double x) { return static_cast<int>(Round(x)); }
+
+// The mark arrays are emptied for the element and again on every way out.
+struct MarcasDelElemento {
+    MarcasDelElemento() { Vaciar(); }
+    ~MarcasDelElemento() { Vaciar(); }
+    static void Vaciar() {
+        MarcasSerie.Cuenta = 0;
+        for (auto& e : MarcasSerie.Etiquetas) e.clear();
+        MarcasSerie.Posiciones.fill(0);
+    }
+};
+
+}  // namespace
+
+void CargarSlotsOndas(TElementoOndas& e, std::vector<double>* inicios) {
+    double s = e.Carta->Dia;
+    for (int q = 1; q <= MaxSlotsOndas; ++q) {
+        TSlotOndas slot;
+        slot.Principal = std::make_unique<TSerieOndas>();
+        slot.Segundo = std::make_unique<TSerieOndas>();
+        slot.Principal->fill(0);
+        slot.Segundo->fill(0);
+        e.Slots.push_back(std::move(slot));
+        if (inicios) inicios->push_back(s);
+        std::int32_t n = 0;
+        double t0 = 0, t1 = 0;
+        CargadorOndas()(e.Registro, *e.Carta, *e.Slots.back().Principal, s, *e.Slots.back().Segundo, n, t0, t1);
+        if (MuestrasOndas > n) {
+            if (std::fabs(t1 - t0 - n) < 5) t1 = t0 + n;
+            const int hasta = std::min(MuestrasOndas, CapacidadOndas);
+            for (int i = std::max(1, n + 1); i <= hasta; ++i) {
+                (*e.Slots.back().Principal)[i] = 0;
+                (*e.Slots.back().Segundo)[i] = 0;
+            }
+            n = MuestrasOndas;
+        }
+        e.N = n;
+        e.T0 = t0;
+        e.T1 = t1;
+
+        int linea = 0;
+        if (q >= MaxSlotsOndas || !BuscarParametro("istar" + std::to_string(q), linea)) break;
+        const std::string& texto = TablaParametros[linea];
+        const std::size_t igual = texto.find('=');
+        const std::string fecha = igual == std::string::npos ? std::string() : texto.substr(igual + 1, 24);
+        if (fecha.find('^') != std::string::npos) {
+            TOpcionesCarta helio = OpcionesHelio;
+            s = EvaluarCondicionCiclo(fecha, "", helio, *e.Carta);
+        } else {
+            s = TextosAFechaSimple(fecha, "0:00:01", "0:00", s);
+        }
+    }
+}
+
+void AnalizarOndas(const std::string& serie, const std::string& sonido, TDispositivo& dispositivo,
+                   const TRegistroNatal& registro, TEfemerides& carta, int izquierda, int arriba, int ancho,
+                   int alto) {
+    (void)sonido;
+    if (BuscarParametro("QRXSpecial")) {
+        CalcularEspectrosSerie(dispositivo, alto, ancho, arriba, izquierda, registro);
+        return;
+    }
+    DecimacionOndas = BuscarParametro("decim10") ? 10 : 1;
+    TituloSerie = serie.substr(0, 36);
+    MarcasDelElemento marcas;
+    ConservarDispositivo vigente(dispositivo);
+
+    TElementoOndas e;
+    e.Dispositivo = &dispositivo;
+    e.Registro = registro;
+    e.Carta = &carta;
+    e.Izquierda = izquierda;
+    e.Arriba = arriba;
+    e.Ancho = ancho;
+    e.Alto = alto;
+    CargarSlotsOndas(e);
+    if (EnGuante("FFT")) {
+        GraficosEspectroOndas(e);
+    } else if (AnalisisTiempoFrecuencia()) {
+        AnalisisTiempoFrecuencia()(e, static_cast<int>(Trunc(Subarmonico)), static_cast<int>(e.Slots.size()));
+    }
+}
+
+// ---- FFT views -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr TColor Blanco = RGB(255, 255, 255), Plata = RGB(192, 192, 192), Aguamarina = RGB(0, 255, 255),
+                 Fucsia = RGB(255, 0, 255), Azul = RGB(0, 0, 255), Rojo = RGB(255, 0, 0);
+
+std::string Recortado(const char* formato, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, formato, x);
+    return Recortar(b);
+}
+
+}  // namespace
+
+void SenalFlatOndas(const TElementoOndas& e, TEspectro& z, int n, bool verdadera) {
+    BorrarEspectro(z, std::min(n, MaxPuntosEspectro));
+    for (int i = 1; i <= n && i <= MaxPuntosEspectro; ++i) {
+        if (verdadera && !e.Slots.empty()) {
+            z[i - 1].Re = static_cast<float>((*e.Slots[0].Principal)[i]);
+            z[i - 1].Im = static_cast<float>((*e.Slots[0].Segundo)[i]);
+        } else {
+            z[i - 1].Re = static_cast<float>(180.0 * std::cos(6.0 * std::numbers::pi * i / n) +
+                                             180.0 * std::cos(26.0 * std::numbers::pi * i / n));
+            z[i - 1].Im = 0.0f;
+        }
+    }
+}
+
+void AnaliticaOndas(TEspectro& z, int n) {
+    TransformarFourier(z, n, 1);
+    EscalarEspectro(z, n);
+    SenalAnalitica(z, n);
+    TransformarFourier(z, n, -1);
+    EscalarEspectro(z, n);
+}
+
+void GraficosEspectroOndas(TElementoOndas& e) {
+    if (!EnGuante("flat")) {
+        EspectroPromediado(e);
+        return;
+    }
+    const int n = e.N;
+    bool potencia = n >= 1 && n <= MaxPuntosEspectro && (n & (n - 1)) == 0;
+    if (!potencia)
+        throw std::runtime_error("La serie de "_cp + std::to_string(n) +
+                                 " muestras no sirve para la transformada: hace falta una potencia de 2 hasta 4096");
+    const bool curvas = !EnGuante("spec") && !EnGuante("circ");
+    auto z = std::make_unique<TEspectro>();
+    auto copia = std::make_unique<TEspectro>();
+    SenalFlatOndas(e, *z, n, EnGuante("true"));
+    if (curvas) CurvasSenal(e, *z, false, 1, n, Blanco, Plata, 0, -1);
+    TransformarFourier(*z, n, 1);
+    EscalarEspectro(*z, n);
+    if (EnGuante("spec")) {
+        *copia = *z;
+        ConvertirEspectroPolar(*z, n);
+        BarrasEspectro(e, *z, false, e.Izquierda, e.Arriba, Azul, n / 10, 1, -1, n, Ri(0.975 * e.Alto), e.Ancho);
+        *z = *copia;
+    }
+    SenalAnalitica(*z, n);
+    TransformarFourier(*z, n, -1);
+    EscalarEspectro(*z, n);
+    if (curvas) CurvasSenal(e, *z, false, 1, n, Aguamarina, Fucsia, 0.05, -1);
+    if (EnGuante("circ")) CurvaComplejaPlano(e, *z, 1, n, n);
+    ConvertirEspectroPolar(*z, n);
+    if (!EnGuante("nowig")) {
+        FrecuenciaDeFase(*z, n, n / 360.0, MediaAmplitudes - DesviacionAmplitudes);
+        *copia = *z;
+        BorrarImaginarios(*z, n);
+        if (curvas) CurvasSenal(e, *z, false, 1, n, Blanco, ColorHsb(30, 1, 0.85), 0, -1);
+        *z = *copia;
+        BorrarReales(*z, n);
+        if (curvas) CurvasSenal(e, *z, false, 1, n, ColorHsb(90, 1, 0.85), Blanco, 0, -1);
+    }
+}
+
+void EspectroPromediado(TElementoOndas& e) {
+    if (e.N != 16384 || e.Slots.empty()) return;
+    constexpr int largo = 2048;
+    auto suma = std::make_unique<TEspectro>();
+    auto z = std::make_unique<TEspectro>();
+    BorrarEspectro(*suma, largo);
+    for (int s = 0; s <= 14; ++s) {
+        for (int j = 1; j <= largo; ++j) {
+            (*z)[j - 1].Re = static_cast<float>((*e.Slots[0].Principal)[1024 * s + j]);
+            (*z)[j - 1].Im = static_cast<float>((*e.Slots[0].Segundo)[1024 * s + j]);
+        }
+        TransformarFourier(*z, largo, 1);
+        PotenciaEspectro(*z, largo);
+        SumarEspectros(*suma, *z, largo);
+    }
+    ConvertirEspectroPolar(*suma, largo);
+    BarrasEspectro(e, *suma, true, e.Izquierda, e.Arriba, Azul, 204, 2, -1, largo, Ri(0.975 * e.Alto), e.Ancho);
+}
+
+void CurvasSenal(TElementoOndas& e, const TEspectro& z, bool puntos, int primero, int ultimo, TColor a, TColor b,
+                 double c, double d) {
+    if (ultimo <= primero) return;
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    if (d <= 0) {
+        d = 0;
+        for (int i = primero; i <= ultimo; ++i) {
+            d = std::max(d, static_cast<double>(std::fabs(z[i - 1].Re)));
+            if (!puntos) d = std::max(d, static_cast<double>(std::fabs(z[i - 1].Im)));
+        }
+        if (d == 0) d = 1;
+    }
+    const double span = ultimo - primero;
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(b);
+    std::vector<TPunto> linea;
+    for (int i = primero; i <= ultimo; ++i)
+        linea.push_back({e.Izquierda + Ri(((i - primero) / span + c * z[i - 1].Im / d) * e.Ancho),
+                         e.Arriba + Ri((1 - z[i - 1].Re / d) * e.Alto / 2.0)});
+    l.Polyline(linea);
+    const double escalaIm = puntos ? 360.0 : d;
+    linea.clear();
+    l.Pen.Color = ColorDeDispositivo(a);
+    for (int i = primero; i <= ultimo; ++i) {
+        const TPunto p{e.Izquierda + Ri((i - primero) * e.Ancho / span),
+                       e.Arriba + Ri((1 - z[i - 1].Im / escalaIm) * e.Alto / 2.0)};
+        if (puntos)
+            DibujarElipseLlena(l, p.x, p.y, DecimasMmAPixeles(1), DecimasMmAPixeles(2), ColorDeFondo(a),
+                               ColorDeDispositivo(a), 1);
+        else
+            linea.push_back(p);
+    }
+    if (!puntos) {
+        l.Polyline(linea);
+        return;
+    }
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(0x8000);
+    const std::string t = Recortado("%12.4f", d);
+    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(t), e.Arriba, t);
+}
+
+void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquierda, int arriba, TColor color,
+                    int ultimo, int primero, double escala, int N, int altoDibujo, int anchoDibujo) {
+    if (ultimo < primero || primero < 1) return;
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    if (escala <= 0) {
+        escala = 0;
+        for (int i = primero; i <= ultimo; ++i) escala = std::max(escala, static_cast<double>(std::fabs(z[i - 1].Re)));
+    }
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(0x8000);
+    const double G = raiz ? 12000.0 : N == 4096 ? 30.0 : (escala == 0 ? 1.0 : escala);
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    const int anchoM = l.TextWidth("M"), th = l.TextHeight("M");
+    const int x0 = izquierda + 6 * anchoM;
+    int ultimaEtiqueta = -arriba - altoDibujo;
+    const double tramo = ultimo > primero ? ultimo - primero : 1;
+    int xe = x0, y = arriba + altoDibujo;
+    for (int i = primero; i <= ultimo; ++i) {
+        double v = z[i - 1].Re / G;
+        if (raiz) v = std::sqrt(std::max(0.0, v));
+        // A bar longer than the plot stops at its right edge instead of
+        // running over whatever lies beside the element.
+        xe = x0 + Ri((anchoDibujo - 6 * anchoM) * std::min(v, 1.0));
+        y = arriba + altoDibujo - Ri(altoDibujo * (i - primero) / tramo);
+        l.Pen.Color = ColorDeDispositivo(color);
+        if (std::abs(y - ultimaEtiqueta) > th) {
+            l.Pen.Color = ColorDeDispositivo(Rojo);
+            const std::string t = Recortado("%12.1f", static_cast<double>(N) / i) + " ";
+            l.TextOut(x0 - l.TextWidth(t), y - th / 2, t);
+            ultimaEtiqueta = y;
+        }
+        l.MoveTo(x0, y);
+        l.LineTo(xe, y);
+    }
+    const std::string pie = Recortado("%5.1f", escala) + " " + TituloSerie;
+    l.TextOut(xe + l.TextWidth("MM"), y - th / 2, pie);
+}
+
+void CurvaComplejaPlano(TElementoOndas& e, const TEspectro& z, int primero, int ultimo, int n) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const int cx = e.Izquierda + e.Ancho / 2, cy = e.Arriba + e.Alto / 2;
+    const int r = std::min(e.Alto, e.Ancho) / 2;
+    double m = 0;
+    for (int i = primero; i <= ultimo; ++i)
+        m = std::max({m, static_cast<double>(std::fabs(z[i - 1].Re)), static_cast<double>(std::fabs(z[i - 1].Im))});
+    if (m == 0) m = 1;
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    for (int i = primero; i <= ultimo; ++i) {
+        l.Pen.Color = ColorDeDispositivo(ColorHsb((i - 0.5) * 360.0 / n, 1, 1));
+        const int x = cx + Ri(z[i - 1].Re * r / m), y = cy - Ri(z[i - 1].Im * r / m);
+        if (i == primero) l.MoveTo(x, y);
+        else l.LineTo(x, y);
+    }
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(1, 1, 1));
+    l.MoveTo(cx - 4, cy);
+    l.LineTo(cx + 5, cy);
+    l.MoveTo(cx, cy - 4);
+    l.LineTo(cx, cy + 5);
+}

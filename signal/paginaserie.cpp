@@ -1,0 +1,513 @@
+// The page of the series spectra: step portraits with their text for an
+// algebra system, the step histogram and the spectrum plots.
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+#include "signal/analisisserie.h"
+#include "signal/lectorestexto.h"
+
+namespace {
+
+std::string F(const char* formato, ...) {
+    char b[256];
+    va_list a;
+    va_start(a, formato);
+    std::vsnprintf(b, sizeof b, formato, a);
+    va_end(a);
+    return b;
+}
+
+Lienzo& L(TContextoEspectros& c) { return *c.Dispositivo->Lienzo; }
+int Th(TContextoEspectros& c) { return L(c).TextHeight("M"); }
+int Ri(double x) { return static_cast<int>(Round(x)); }
+TColor Verde() { return ColorDeDispositivo(RGB(0, 128, 0)); }
+TColor Rojo() { return ColorDeDispositivo(RGB(255, 0, 0)); }
+
+void Pluma(TContextoEspectros& c, TColor color, double decimas) {
+    L(c).Pen.Color = color;
+    L(c).Pen.Ancho = DecimasMmAPixeles(decimas);
+    L(c).Pen.Estilo = EstiloPluma::Solida;
+}
+
+void Linea(TContextoEspectros& c, int xa, int ya, int xb, int yb) {
+    L(c).MoveTo(xa, ya);
+    L(c).LineTo(xb, yb);
+}
+
+void TextoDerecha(TContextoEspectros& c, int xFin, int y, const std::string& t) {
+    L(c).TextOut(xFin - L(c).TextWidth(t), y, t);
+}
+
+void TextoTransparente(TContextoEspectros& c, int x, int y, const std::string& t) {
+    const ModoFondo antes = L(c).Fondo;
+    L(c).Fondo = ModoFondo::Transparente;
+    L(c).TextOut(x, y, t);
+    L(c).Fondo = antes;
+}
+
+void Borrar(TContextoEspectros& c, int x1, int y1, int x2, int y2) {
+    if (x2 <= x1 || y2 <= y1) return;
+    const TBrocha b = L(c).Brush;
+    L(c).Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    L(c).Brush.Estilo = EstiloBrocha::Solida;
+    L(c).FillRect(TRect{x1, y1, x2, y2});
+    L(c).Brush = b;
+}
+
+std::string Fecha(double t) { return FechaATextoCompleto(JulianoReducidoADia(t)); }
+
+std::string TituloModo(const TContextoEspectros& c, const std::string& cola) {
+    if (c.Modo == 'm') return " Espectro Muestral: " + cola;
+    if (c.Modo == 's') return " Simulado (ps=" + FormatearReal("12.3", c.Periodo) + "): " + cola;
+    return " Datos C#" + std::to_string(c.Columna) + ": " + cola;
+}
+
+double Amplitud(const TContextoEspectros& c, int k, double lnK) {
+    return std::log(PotenciaRejilla(c, k)) / 2.0 - lnK;
+}
+
+}  // namespace
+
+void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0) {
+    Lienzo& l = L(c);
+    // 1. Mode and period.
+    c.Modo = 'm';
+    if (BuscarParametro("simulado")) c.Modo = 's';
+    if (BuscarParametro("losdatos")) c.Modo = 'd';
+    c.Periodo = LeerParametroReal("periodo=", 13.6605);
+    if (c.Lugar.find("simulado") != std::string::npos || c.Lugar.find("periodo=") != std::string::npos) {
+        c.Modo = 's';
+        bool ok = false;
+        c.Periodo = LeerRealTrasClaveEnTexto("periodo=", c.Lugar, c.Periodo, ok);
+    }
+    if (c.Lugar.find("muestral") != std::string::npos) c.Modo = 'm';
+    c.MuyEspectral = BuscarParametro("veryespe");
+
+    // 2. Section heights and the label margin.
+    int h1 = c.Modo == 'm' ? Ri(0.3 * a) : Ri(0.33 * a);
+    int h2 = c.Modo == 'm' ? Ri(0.55 * a) : Ri(0.66 * a);
+    if (c.MuyEspectral) h1 = h2 = 0;
+    const int th = Th(c);
+    const int ml = 9 * l.TextWidth("M");
+    const int x0p = x0 + ml;
+
+    // 3. Gap limit in days.
+    const double H = ArmonicoActual;
+    double D = 10.0 * (H - std::trunc(H));
+    if (!(D > 0)) D = 0.01;
+
+    // 4. Shown points.
+    const long long S = c.Paso * c.Largo;
+    long long p2 = S <= 1 ? 1000 : S;
+    p2 = std::min<long long>(p2, c.NumPuntos - 1);
+    long long p1 = 1;
+    if (p1 >= p2) p1 = p2 - 99;
+    p1 = std::max(1LL, p1);
+    c.P1 = static_cast<int>(p1);
+    c.P2 = static_cast<int>(std::max(0LL, p2));
+
+    auto tj = [&](int n) { return ValorDePuntoSerie(c, "tj", n); };
+    auto dt = [&](int n) { return ValorDePuntoSerie(c, "dt", n); };
+    auto dv = [&](int n) { return ValorDePuntoSerie(c, "dv", n); };
+
+    // 5. Portrait scales from the five-point windows no longer than 10 days.
+    double Xm = 0, Ym = 0;
+    for (int v = 3; v <= c.NumPuntos - 2; ++v) {
+        double sdt = 0, sdv = 0;
+        for (int k = v - 2; k <= v + 2; ++k) sdt += dt(k), sdv += dv(k);
+        if (sdt <= 10.0) {
+            Xm = std::max(Xm, sdt);
+            Ym = std::max(Ym, std::fabs(sdv));
+        }
+    }
+    const double W = Subarmonico == 0 ? 1.0 : std::fabs(Subarmonico);
+    // Without a qualifying window the scales are undefined: the portraits
+    // are not drawn, their text still is.
+    const bool escalas = Xm > 0 && Ym > 0;
+    const double ex = escalas ? w / Xm : 0.0;
+    const double ey = escalas ? W * h1 / Ym : 0.0;
+    const int xc = x0 + w / 2;
+    const int yc = y0 + h1 / 2 - w / 20;
+
+    // 6. Portraits and the algebra-system text.
+    std::string maple;
+    Pluma(c, ColorDeDispositivo(ColorHsb(180, 1, 1)), 1.5);
+    for (int i = c.P1 + 2; i <= c.P2 - 3; ++i) {
+        if (!(dt(i) <= D)) continue;
+        maple += "#tj:=" + F("%9.3f", tj(i)) + ": DJ:=`" + Fecha(tj(i)) + "`:\n";
+        double X = -(dt(i - 2) + dt(i - 1)), Y = -(dv(i - 2) + dv(i - 1));
+        std::vector<TPunto> puntos;
+        for (int j = 1; j <= 6; ++j) {
+            maple += "T[" + std::to_string(j) + "]:=" + F("%9.4f", X - dt(i) / 2) + ": V[" + std::to_string(j) +
+                     "]:=" + F("%9.4f", Y) + ": W[" + std::to_string(j) + "]:=evalf(exp(-(T[" + std::to_string(j) +
+                     "]/sigma)^2/2)): \n";
+            const TPunto p{xc + Ri(ex * X), yc - Ri(ey * Y)};
+            if (escalas) {
+                l.Pen.Color = ColorDeDispositivo(ColorHsb(180 - 45 * (j - 1), 1, 1));
+                if (j == 1) l.MoveTo(p.x, p.y);
+                else l.LineTo(p.x, p.y);
+            }
+            X += dt(i - 3 + j);
+            Y += dv(i - 3 + j);
+        }
+        maple += "\n";
+    }
+    const std::string nombreMaple = "maple" + std::to_string(c.Columna) + ".zil";
+    if (!EscribirArchivoSeguro(fs::current_path() / nombreMaple, maple))
+        throw std::runtime_error("No se pudo escribir el archivo "_cp + nombreMaple);
+
+    // 7. The cleared area and the portrait axes.
+    const int borde = y0 + h1 - th - ml;
+    Borrar(c, x0, borde, x0 + w, y0 + a);
+    l.Font.Nombre = "Courier New";
+    l.Font.Color = Verde();
+    if (escalas) {
+        DibujarEjeVertical(c, x0, x0p, y0, borde, yc, ey, Ym / W, th);
+        if (!c.MuyEspectral) DibujarEjeHorizontal(c, x0p, x0 + w, borde, y0 + h1 - Ri(3.5 * th) - borde, xc, ex, Xm);
+    } else {
+        Borrar(c, x0, y0, x0p, borde);
+    }
+
+    // 8. The step text and the data line.
+    if (!c.MuyEspectral)
+        TextoDerecha(c, x0 + w, y0 + h1 - Ri(3.5 * th),
+                     "Saltos de C#" + std::to_string(c.Columna) + " en menos de " + FormatearReal("11.4", 24 * D) +
+                         " horas");
+    const bool hayPuntos = c.P2 >= c.P1 && c.P2 >= 1;
+    std::string datos = std::to_string(hayPuntos ? c.P2 - c.P1 + 1 : 0) + " datos ";
+    if (hayPuntos) datos += Fecha(tj(c.P1)) + "  -> " + Fecha(tj(c.P2));
+    TextoDerecha(c, x0 + w, y0 + h1 - Ri(2.5 * th), datos);
+
+    // 9. Histogram and spectrum.
+    DibujarHistogramaSaltos(c, x0p, x0 + w, y0 + h1, y0 + h2 - 3 * th);
+    CalcularEspectroPuntos(c, x0p, x0 + w, y0 + h2, 2 * th, y0 + a - 5 * th);
+    if (c.SinDatos) TextoDerecha(c, x0 + w, y0 + h2 + th, "sin datos suficientes");
+}
+
+void DibujarEjeVertical(TContextoEspectros& c, int xIzq, int x0p, int y0, int borde, int yc, double escala,
+                        double rango, int th) {
+    Borrar(c, xIzq, y0, x0p, borde);
+    if (!(rango > 0) || !(escala > 0)) return;
+    double q = std::pow(10.0, static_cast<double>(Trunc(std::log10(rango))) - 1);
+    if (Round(escala * q) < th) q *= 2;
+    if (Round(escala * q) < th) q *= 2.5;
+    Pluma(c, Verde(), 1);
+    for (int i = -30; i <= 30; ++i) {
+        const int y = yc - Ri(escala * i * q);
+        if (y < y0 + th || y > borde - th) continue;
+        const int xa = x0p - Ri(x0p / 27.0), xb = x0p - Ri(x0p / 7.0);
+        Linea(c, xa, y, xb, y);
+        const std::string t = FormatearReal("11.4", i * q).substr(0, 12);
+        TextoTransparente(c, std::min(xa, xb) - L(c).TextWidth(t), y - th / 2, t);
+    }
+}
+
+void DibujarEjeHorizontal(TContextoEspectros& c, int x0p, int x1, int arriba, int alto, int xc, double escala,
+                          double rango) {
+    if (alto <= 0 || !(rango > 0) || !(escala > 0)) return;
+    Borrar(c, x0p, arriba, x1, arriba + alto);
+    const double q = std::pow(10.0, static_cast<double>(Trunc(std::log10(rango))) - 1);
+    Pluma(c, Verde(), 1);
+    // Every tick is drawn; labels only as often as they fit side by side.
+    int ancho = 0;
+    for (int i = -30; i <= 30; ++i) ancho = std::max(ancho, L(c).TextWidth(FormatearReal("11.4", i * q) + " "));
+    const double sep = escala * q;
+    const int cada = sep > 0 ? std::max(1, static_cast<int>(std::ceil(ancho / sep))) : 1;
+    for (int i = -30; i <= 30; ++i) {
+        const int x = xc + Ri(escala * i * q);
+        if (x < x0p || x > x1) continue;
+        const int ya = arriba + alto / 27, yb = arriba + alto / 7;
+        Linea(c, x, ya, x, yb);
+        if (i % cada != 0) continue;
+        const std::string t = FormatearReal("11.4", i * q);
+        TextoTransparente(c, x - L(c).TextWidth(t) / 2, yb, t);
+    }
+}
+
+void DibujarHistogramaSaltos(TContextoEspectros& c, int x0p, int x1, int arriba, int abajo) {
+    if (c.MuyEspectral || abajo <= arriba) return;
+    Lienzo& l = L(c);
+    const int th = Th(c);
+    std::array<long long, 242> cuenta{};
+    std::array<double, 242> tiempo{};
+    for (int n = c.P1 + 1; n <= c.P2; ++n) {
+        const double d = ValorDePuntoSerie(c, "dt", n);
+        const long long k = std::clamp<long long>(Trunc(24.0 * d), 0, 241);
+        ++cuenta[k];
+        tiempo[k] += d;
+    }
+    std::array<long long, 242> cumCuenta{};
+    std::array<double, 242> cumTiempo{};
+    long long mayor = 0;
+    for (int k = 0; k <= 241; ++k) {
+        cumCuenta[k] = cuenta[k] + (k ? cumCuenta[k - 1] : 0);
+        cumTiempo[k] = tiempo[k] + (k ? cumTiempo[k - 1] : 0);
+        mayor = std::max(mayor, cuenta[k]);
+    }
+    const long long mayorCum = cumCuenta[241];
+    const double mayorTiempo = cumTiempo[241];
+    const int alto = abajo - arriba, ancho = x1 - x0p;
+
+    Pluma(c, ColorDeDispositivo(ColorHsb(180, 1, 1)), 1.5);
+    for (int k = 0; k <= 4; ++k) {
+        const int y = abajo - Ri(k * alto / 4.0);
+        Linea(c, x0p, y, x1, y);
+    }
+    TextoDerecha(c, x0p, arriba - th / 2, "Nx " + std::to_string(mayor));
+    TextoDerecha(c, x0p, arriba + th / 2, "At " + std::to_string(mayorCum));
+    TextoDerecha(c, x0p, arriba + Ri(1.5 * th), "Tt " + std::to_string(Round(mayorTiempo)));
+
+    const TBrocha brocha = l.Brush;
+    for (int i = 0; i <= 241; ++i) {
+        const int xa = x0p + Ri(i * ancho / 240.0), xb = x0p + Ri((i + 0.75) * ancho / 240.0);
+        if (cuenta[i] > 0 && mayor > 0) {
+            l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.75));
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.FillRect(TRect{xa, abajo - Ri(alto * static_cast<double>(cuenta[i]) / mayor), std::max(xb, xa + 1),
+                             abajo});
+        }
+        if (mayorCum > 0) {
+            Pluma(c, ColorDeDispositivo(ColorHsb(0, 1, 0.75)), 1);
+            const int y = abajo - Ri(alto * static_cast<double>(cumCuenta[i]) / mayorCum);
+            Linea(c, xa, y, xa + 6, y);
+        }
+        if (mayorTiempo > 0) {
+            Pluma(c, ColorDeDispositivo(ColorHsb(120, 1, 0.75)), 1);
+            const int y = abajo - Ri(alto * cumTiempo[i] / mayorTiempo);
+            Linea(c, xa, y, xa + 6, y);
+        }
+    }
+    l.Brush = brocha;
+    Pluma(c, Verde(), 1);
+    Linea(c, x0p, abajo, x1, abajo);
+    for (int d = 0; d <= 10; ++d) {
+        const int x = x0p + Ri(d * ancho / 10.0);
+        Linea(c, x, abajo, x, abajo + th / 2);
+    }
+}
+
+void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arriba, int abajo) {
+    Lienzo& l = L(c);
+    const int th = Th(c);
+    const int anchoAntes = l.Pen.Ancho;
+    const double lnK = std::log(std::max<long long>(1, c.Introducidos));
+    double ymin = 1e300, ymax = -1e300;
+    for (int k = 1; k <= c.N; ++k)
+        if (PotenciaRejilla(c, k) >= 0.01) {
+            const double y = Amplitud(c, k, lnK);
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+        }
+    double minper = 0.05, maxper = c.Total;
+    if (BuscarParametro("minper")) {
+        minper = LeerParametroReal("minper=", minper);
+        maxper = LeerParametroReal("maxper=", maxper);
+    }
+    const int yb = abajo - Ri(1.5 * th);
+    const int yt = yb + 3 * th;
+    const double ln10 = std::log(10.0);
+    // Equal amplitudes or an empty period range leave the scales undefined:
+    // the frame and the texts are drawn without grid and curve.
+    const bool hayY = ymax > ymin && yb > arriba;
+    const bool hayX = minper > 0 && maxper > minper && x1 > x0p;
+    auto Y = [&](double nivel) { return yb - Ri((nivel - ymin) / (ymax - ymin) * (yb - arriba)); };
+    auto X = [&](double lnp) {
+        return x0p + Ri((lnp - std::log(minper)) / (std::log(maxper) - std::log(minper)) * (x1 - x0p));
+    };
+    if (hayY) {
+        for (long long k = Trunc(ymin / ln10); k <= Trunc(ymax / ln10); ++k)
+            for (int i = 1; i <= 9; ++i) {
+                const double valor = i * std::pow(10.0, static_cast<double>(k));
+                const int y = Y(std::log(valor));
+                if (!(y > arriba && y < yb)) continue;
+                Pluma(c, i == 1 ? Rojo() : ColorDeDispositivo(ColorHsb(300, 1, 1)), 1);
+                Linea(c, x0p, y, x1, y);
+                if (i == 1) TextoDerecha(c, x0p, y - th / 2, F("%6.1f", valor));
+            }
+    }
+    if (hayX) {
+        for (long long k = Trunc(std::log10(minper)) - 1; k <= Trunc(std::log10(maxper)) + 1; ++k)
+            for (int i = 1; i <= 9; ++i) {
+                const double p = i * std::pow(10.0, static_cast<double>(k));
+                const int x = X(std::log(p));
+                if (!(x > x0p && x < x1)) continue;
+                Pluma(c, i == 1 ? Rojo() : ColorDeDispositivo(ColorHsb(300, 1, 1)), 1);
+                Linea(c, x, arriba, x, yb);
+                if (i == 1 || i == 2 || i == 5) {
+                    Pluma(c, Verde(), 1);
+                    Linea(c, x, yb, x, yb + th / 2);
+                    const std::string t = FormatearReal(p >= 1 ? "11.0" : "11.4", p);
+                    TextoTransparente(c, x - l.TextWidth(t) / 2, yb + th / 2, t);
+                }
+            }
+    }
+    if (hayX && hayY) {
+        Pluma(c, ColorDeDispositivo(ColorHsb(240, 0.5, 0.75)), 2.25);
+        bool primero = true;
+        for (int e = 1; e <= c.N / 2; ++e) {
+            const double periodo = c.Total / e;
+            if (periodo < minper || periodo > maxper || PotenciaRejilla(c, e + 1) < 0.1) continue;
+            const int x = X(std::log(periodo)), y = Y(Amplitud(c, e + 1, lnK));
+            if (primero) l.MoveTo(x, y);
+            else l.LineTo(x, y);
+            primero = false;
+        }
+    }
+    Pluma(c, Verde(), 1);
+    Linea(c, x0p, yb, x1, yb);
+    std::string titulo = c.Archivo + " " + TituloModo(c, "Log(A)/Log(P) ");
+    if (c.G > 1) titulo += "[x" + std::to_string(c.G) + "] ";
+    TextoDerecha(c, x1, yt, titulo);
+    TextoTransparente(c, x0p, yt,
+                      "D=" + FormatearReal("11.2", c.Lapso) + " T=" + FormatearReal("11.2", c.Total) +
+                          " F=" + std::to_string(c.N) + " dt=" + FormatearReal("11.4", 1.0 / c.Ritmo));
+    l.Pen.Ancho = anchoAntes;
+}
+
+void DibujarEspectroPaneles(TContextoEspectros& c, int x0p, int x1, int arriba, int abajo) {
+    if (BuscarParametro("logper")) {
+        DibujarEspectroLogPeriodo(c, x0p, x1, arriba, abajo);
+        return;
+    }
+    const double W = Subarmonico;
+    long long e = Trunc(W);
+    if (e == 0) e = 1;
+    long long f = Round((W - std::trunc(W)) * 10000.0);
+    if (f == 0) f = 100;
+    f = std::llabs(f);
+    const int base = f < 20 ? 1 : f < 100 ? 5 : f < 200 ? 10 : f < 400 ? 20 : f < 800 ? 40 : f < 1600 ? 80 : 160;
+    const int dfdiv = std::max(1, LeerParametroEntero("dfdiv=", 1));
+    const int paso = std::max<long long>(1, static_cast<long long>(base) * c.Paso / dfdiv);
+    const long long largo = std::max<long long>(1, f * c.Paso / dfdiv);
+    const int alto = (abajo - arriba) / 4;
+    for (int v = 0; v <= 3; ++v) {
+        const long long primera = largo * v + c.Paso * (e - 1) + 1;
+        DibujarEspectroFrecuencia(c, x0p, x1, arriba + v * alto, v == 3, paso,
+                                  static_cast<int>(std::min<long long>(primera + largo - 1, c.N)),
+                                  static_cast<int>(std::min<long long>(primera, c.N)), arriba + (v + 1) * alto);
+    }
+}
+
+void DibujarEspectroFrecuencia(TContextoEspectros& c, int x0p, int x1, int arriba, bool titulos, int pasoEtiqueta,
+                               int ultima, int primera, int abajo) {
+    Lienzo& l = L(c);
+    const int th = Th(c);
+    const int anchoAntes = l.Pen.Ancho;
+    const int radio = DecimasMmAPixeles(LeerParametroReal("rdots=", 6));
+    const double lnK = std::log(std::max<long long>(1, c.Introducidos));
+    const double ln10 = std::log(10.0), ln3 = std::log(3.0);
+    double ymin = 1e300, ymax = -1e300;
+    for (int k = primera; k <= ultima; ++k)
+        if (PotenciaRejilla(c, k) >= 0.0001) {
+            const double y = Amplitud(c, k, lnK);
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+        }
+    const bool hayY = ymax >= ymin;
+    if (hayY && ymax - ymin < ln10) {
+        if (ymax - ymin < ln3) ymin = ymax - ln3;
+        ymax += ln3;
+    }
+    const int yb = abajo - Ri(2.5 * th);
+    const int yt = yb + 3 * th;
+    auto Y = [&](double nivel) { return yb - Ri((nivel - ymin) / (ymax - ymin) * (yb - arriba)); };
+    auto X = [&](int i) {
+        return ultima > primera ? x0p + Ri(static_cast<double>(i - primera) / (ultima - primera) * (x1 - x0p))
+                                : (x0p + x1) / 2;
+    };
+    if (hayY && yb > arriba) {
+        for (long long k = static_cast<long long>(std::floor(ymin / ln10)) - 1;
+             k <= static_cast<long long>(std::floor(ymax / ln10)) + 1; ++k)
+            for (int i : {1, 3}) {
+                const double valor = i * std::pow(10.0, static_cast<double>(k));
+                const int y = Y(std::log(valor));
+                if (!(y > arriba && y < yb)) continue;
+                Pluma(c, Rojo(), 1);
+                Linea(c, x0p, y, x1, y);
+                const TColor antes = l.Font.Color;
+                l.Font.Color = ColorDeDispositivo(ColorHsb(300, 1, 1));
+                TextoDerecha(c, x0p, y - th / 2, FormatearReal("12.4", valor));
+                l.Font.Color = antes;
+            }
+    }
+    for (int i = primera; i <= ultima && ultima >= 1; ++i) {
+        if (pasoEtiqueta >= 2 && i % pasoEtiqueta != 1) continue;
+        const int x = X(i);
+        Pluma(c, Rojo(), 1);
+        Linea(c, x, arriba, x, yb);
+        if (i != 1) {
+            const double div = (i - 1 > c.N / 2) ? (i - 1.0 - c.N) : (i - 1.0);
+            const std::string t = FormatearReal("11.4", c.Total / div);
+            Pluma(c, Verde(), 1);
+            Linea(c, x, yb, x, yb + th / 2);
+            TextoTransparente(c, x - l.TextWidth(t) / 2, yb + th / 2, t);
+        }
+    }
+    if (hayY && yb > arriba) {
+        Pluma(c, ColorDeDispositivo(ColorHsb(240, 0.5, 0.75)), 2.25);
+        bool primero = true;
+        std::vector<TPunto> puntos;
+        for (int i = primera; i <= ultima; ++i) {
+            if (PotenciaRejilla(c, i) < 0.0001) continue;
+            const TPunto p{X(i), Y(Amplitud(c, i, lnK))};
+            if (primero) l.MoveTo(p.x, p.y);
+            else l.LineTo(p.x, p.y);
+            primero = false;
+            puntos.push_back(p);
+        }
+        int k = 0;
+        for (int i = primera; i <= ultima; ++i) {
+            if (PotenciaRejilla(c, i) < 0.0001) continue;
+            const TColor color = ColorDeFondo(ColorHsb(FaseRejilla(c, i), 1, 1));
+            DibujarElipseLlena(l, puntos[k].x, puntos[k].y, radio, radio, color, color, 1);
+            ++k;
+        }
+    }
+    Pluma(c, Verde(), 1);
+    Linea(c, x0p, yb, x1, yb);
+    if (titulos) {
+        std::string t = c.Archivo + " " + TituloModo(c, "Log(A " + c.Unidad + ")/Frec ");
+        if (c.G > 1) t += "[x" + std::to_string(c.G) + "] ";
+        t += c.Etiqueta;
+        TextoDerecha(c, x1, yt, t);
+        TextoTransparente(c, x0p, yt,
+                          "D=" + FormatearReal("11.2", c.Lapso) + " T=" + FormatearReal("11.2", c.Total) + " F=" +
+                              std::to_string(c.N) + " dt=" + FormatearReal("11.6", 1.0 / c.Ritmo) +
+                              (c.Interpolar ? " Smooth" : " Not Sm"));
+    }
+    l.Pen.Ancho = anchoAntes;
+}
+
+void DibujarAutocorrelacion(TContextoEspectros& c, int x0p, int x1, int arriba, int base) {
+    if (c.MuyEspectral || base <= arriba || !(c.Ritmo > 0)) return;
+    Lienzo& l = L(c);
+    const int ancho = x1 - x0p;
+    const TBrocha brocha = l.Brush;
+    l.Brush.Color = ColorDeFondo(ColorHsb(300, 0.7, 0.75));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int i = 0; i < c.N; ++i) {
+        const double h = 24.0 * i / c.Ritmo;
+        const int xa = x0p + Ri((h - 0.35) * ancho / 240.0), xb = x0p + Ri((h + 0.35) * ancho / 240.0);
+        if (xa > x1) break;
+        const double re = PotenciaRejilla(c, i + 1);
+        if (!(c.MayorCorrelacion > 0) || re <= 0) continue;
+        l.FillRect(TRect{xa, base - Ri((base - arriba) * re / c.MayorCorrelacion), std::max(xb, xa + 1), base});
+    }
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    const std::string t = "AutoCorrelación"_cp;
+    const ModoFondo antes = l.Fondo;
+    l.Fondo = ModoFondo::Opaco;
+    TextoDerecha(c, x1, (arriba + base) / 2 - Th(c) / 2, t);
+    l.Fondo = antes;
+    l.Brush = brocha;
+}

@@ -1,0 +1,344 @@
+// The wave-analysis element: slots and their start days from the "istar"
+// lines, zero padding, release of everything on an error, and the FFT views
+// of slot 1 on the recording canvas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "entorno_serie.h"
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "signal/elementoondas.h"
+
+using namespace entorno_serie;
+
+namespace {
+
+class ElementoOndas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guardado_ = DispositivoActual;
+        cargador_ = CargadorOndas();
+        VaciarParametros();
+        TextoGuante.clear();
+        MuestrasOndas = 0;
+        Subarmonico = 1.0;
+        lienzo_.FijarTamano(2000, 2000);
+        d_.Lienzo = &lienzo_;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
+        d_.ReferenciaX = d_.ReferenciaY = 96;
+        d_.Ancho = d_.Alto = 2000;
+        d_.ModoColor = 2;
+        DispositivoActual = d_;
+        carta_.Dia = 30000.25;
+        // A loader that records the start asked for and delivers `entregadas` samples.
+        CargadorOndas() = [this](const TRegistroNatal&, TEfemerides&, TSerieOndas& p, double inicio,
+                                 TSerieOndas& s, std::int32_t& n, double& t0, double& t1) {
+            inicios_.push_back(inicio);
+            p.fill(77);  // junk past the delivered samples
+            s.fill(-77);
+            for (int i = 1; i <= entregadas_; ++i) {
+                p[i] = senal_ ? senal_(i) : i;
+                s[i] = senal_ ? 0 : 2 * i;
+            }
+            n = entregadas_;
+            t0 = inicio;
+            t1 = inicio + entregadas_ + 2.5;
+            MarcasSerie.Cuenta = 3;
+            if (falla_) throw std::runtime_error("falta DAYSSN2.DAT");
+        };
+    }
+    void TearDown() override {
+        CargadorOndas() = cargador_;
+        VaciarParametros();
+        TextoGuante.clear();
+        MuestrasOndas = 0;
+        Subarmonico = 1.0;
+        DispositivoActual = guardado_;
+    }
+    void Parametros(std::initializer_list<std::string> lineas) {
+        VaciarParametros();
+        int l = 0;
+        for (const std::string& p : lineas) TablaParametros[++l] = p;
+    }
+    TElementoOndas Elemento(int w = 1000, int h = 800) {
+        TElementoOndas e;
+        e.Dispositivo = &d_;
+        e.Carta = &carta_;
+        e.Izquierda = 0;
+        e.Arriba = 0;
+        e.Ancho = w;
+        e.Alto = h;
+        return e;
+    }
+    void Analizar() { AnalizarOndas("serie de prueba", "uuu.WAV", d_, TRegistroNatal{}, carta_, 0, 0, 1000, 800); }
+
+    inline static const fs::path carpetaInicial_ = fs::current_path();
+    CarpetaPropia carpeta_;
+    TDispositivo guardado_, d_;
+    LienzoGrabador lienzo_{2000, 2000, 96};
+    TCarta carta_;
+    TCargadorOndas cargador_;
+    std::vector<double> inicios_;
+    int entregadas_ = 100;
+    bool falla_ = false;
+    std::function<int(int)> senal_;
+};
+
+TEST_F(ElementoOndas, SlotsYDiasDeInicioDeLasLineasIstar) {
+    const double d1990 = TextosAFechaSimple("1/1/1990", "0:00:01", "0:00", 0);
+    const double d2000 = TextosAFechaSimple("1/1/2000", "0:00:01", "0:00", 0);
+    std::vector<std::string> veinte;
+    for (int q = 1; q <= 20; ++q) veinte.push_back("istar" + std::to_string(q) + "=1/1/" + std::to_string(1980 + q));
+    struct Caso {
+        std::vector<std::string> lineas;
+        std::vector<double> inicios;  // empty: only the count is checked
+        std::size_t slots;
+    } casos[] = {
+        {{}, {30000.25}, 1},
+        {{"istar1=1/1/1990", "istar2=1/1/2000"}, {30000.25, d1990, d2000}, 3},
+        {{"istar12=1/1/1990"}, {30000.25, d1990}, 2},  // found as a substring
+        {{"istar1=no es fecha"}, {30000.25, 30000.25}, 2},
+        {veinte, {}, 20},
+    };
+    for (const Caso& c : casos) {
+        VaciarParametros();
+        int l = 0;
+        for (const std::string& p : c.lineas) TablaParametros[++l] = p;
+        inicios_.clear();
+        TElementoOndas e = Elemento();
+        std::vector<double> usados;
+        CargarSlotsOndas(e, &usados);
+        EXPECT_EQ(e.Slots.size(), c.slots);
+        EXPECT_EQ(inicios_.size(), c.slots);
+        EXPECT_EQ(usados, inicios_);
+        for (std::size_t k = 0; k < c.inicios.size(); ++k) EXPECT_DOUBLE_EQ(inicios_.at(k), c.inicios[k]);
+    }
+}
+
+TEST_F(ElementoOndas, QRXSpecialNoCargaNada) {
+    Parametros({"QRXSpecial"});
+    Analizar();
+    EXPECT_TRUE(inicios_.empty());
+    EXPECT_EQ(lienzo_.Llamadas.size(), 0u);  // no series text file: nothing drawn
+}
+
+TEST_F(ElementoOndas, RellenoConCerosHastaLasMuestrasPedidas) {
+    MuestrasOndas = 7000;
+    TElementoOndas e = Elemento();
+    CargarSlotsOndas(e);
+    EXPECT_EQ(e.N, 7000);
+    EXPECT_DOUBLE_EQ(e.T1, e.T0 + 100);  // t1 - t0 was 102.5, within 5 of 100
+    const TSerieOndas& p = *e.Slots[0].Principal;
+    const TSerieOndas& s = *e.Slots[0].Segundo;
+    EXPECT_EQ(p[100], 100);
+    EXPECT_EQ(s[100], 200);
+    for (int i : {101, 4000, 7000}) {
+        EXPECT_EQ(p[i], 0) << i;
+        EXPECT_EQ(s[i], 0) << i;
+    }
+    // Far from the count, t1 is kept.
+    entregadas_ = 10;
+    MuestrasOndas = 50;
+    CargadorOndas() = [old = CargadorOndas()](const TRegistroNatal& r, TEfemerides& c, TSerieOndas& p,
+                                              double i, TSerieOndas& s, std::int32_t& n, double& t0, double& t1) {
+        old(r, c, p, i, s, n, t0, t1);
+        t1 = t0 + 30;
+    };
+    TElementoOndas f = Elemento();
+    CargarSlotsOndas(f);
+    EXPECT_EQ(f.N, 50);
+    EXPECT_DOUBLE_EQ(f.T1, f.T0 + 30);
+}
+
+TEST_F(ElementoOndas, DecimacionTituloYMarcasLiberadasTambienConError) {
+    Parametros({"decim10"});
+    Analizar();
+    EXPECT_EQ(DecimacionOndas, 10);
+    EXPECT_EQ(TituloSerie, "serie de prueba");
+    EXPECT_EQ(MarcasSerie.Cuenta, 0);
+    Parametros({});
+    falla_ = true;
+    EXPECT_THROW(Analizar(), std::runtime_error);
+    EXPECT_EQ(DecimacionOndas, 1);
+    EXPECT_EQ(MarcasSerie.Cuenta, 0);
+
+    // The real default source without its data file fails the same way.
+    CargadorOndas() = cargador_;
+    EXPECT_THROW(Analizar(), std::runtime_error);
+    EXPECT_EQ(MarcasSerie.Cuenta, 0);
+}
+
+TEST_F(ElementoOndas, SinFFTSeLlamaAlAnalisisDeTiempoFrecuencia) {
+    int llamadas = 0, slots = 0, ventana = 0;
+    auto& gancho = AnalisisTiempoFrecuencia();
+    const TAnalisisOndas antes = gancho;
+    gancho = [&](TElementoOndas& e, int v, int s) {
+        ++llamadas;
+        slots = s;
+        ventana = v;
+        EXPECT_EQ(static_cast<int>(e.Slots.size()), s);
+    };
+    Subarmonico = 7.25;
+    Parametros({"istar1=1/1/1990"});
+    Analizar();
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_EQ(slots, 2);
+    EXPECT_EQ(ventana, 7);
+    TextoGuante = "FFT";
+    Analizar();  // the averaged bars: nothing for 100 samples
+    EXPECT_EQ(llamadas, 1);
+    gancho = antes;
+}
+
+// ---- FFT views ---------------------------------------------------------------------------------
+
+// The analytic signal comes out with the sign of this transform: the forward
+// transform uses exp(+2 pi i j k / n), so the low bins that SenalAnalitica
+// keeps hold the exp(-i w t) part of a cosine, and the phase of the result
+// falls as time runs: the instantaneous frequency of cos(2 pi 5 k / n) is -5.
+TEST_F(ElementoOndas, SenalAnaliticaConElSignoDeLaTransformada) {
+    constexpr int n = 256;
+    TEspectro z{};
+    for (int k = 1; k <= n; ++k) z[k - 1].Re = static_cast<float>(100 * std::cos(2 * std::numbers::pi * 5 * k / n));
+    AnaliticaOndas(z, n);
+    for (int k : {1, 17, 100}) {
+        const double w = 2 * std::numbers::pi * 5 * k / n;
+        EXPECT_NEAR(z[k - 1].Re, 100.0 / n * std::cos(w), 1e-3);
+        EXPECT_NEAR(z[k - 1].Im, -100.0 / n * std::sin(w), 1e-3);
+    }
+    ConvertirEspectroPolar(z, n);
+    FrecuenciaDeFase(z, n, n / 360.0, MediaAmplitudes - DesviacionAmplitudes);
+    for (int k : {2, 50, 200}) EXPECT_NEAR(z[k - 1].Im, -5.0, 1e-3) << k;
+}
+
+TEST_F(ElementoOndas, SenalPlanaDePruebaOVerdadera) {
+    entregadas_ = 64;
+    TElementoOndas e = Elemento();
+    CargarSlotsOndas(e);
+    TEspectro z{};
+    SenalFlatOndas(e, z, 64, true);
+    EXPECT_FLOAT_EQ(z[9].Re, 10.0f);
+    EXPECT_FLOAT_EQ(z[9].Im, 20.0f);  // the second buffer is the imaginary part
+    SenalFlatOndas(e, z, 64, false);
+    EXPECT_NEAR(z[63].Re, 360.0, 1e-3);  // both cosines at a full turn
+    EXPECT_FLOAT_EQ(z[9].Im, 0.0f);
+}
+
+TEST_F(ElementoOndas, VistasPlanasSegunLosConmutadores) {
+    entregadas_ = 1024;
+    TElementoOndas e = Elemento(1000, 800);
+    CargarSlotsOndas(e);
+    struct Caso {
+        const char* guante;
+        int polilineas;
+    } casos[] = {
+        {"FFT flat", 8},
+        {"FFT flat nowig", 4},
+        {"FFT flat spec", 0},
+        {"FFT flat circ", 0},
+        {"FFT flat true", 8},
+    };
+    for (const Caso& c : casos) {
+        TextoGuante = c.guante;
+        lienzo_.Limpiar();
+        GraficosEspectroOndas(e);
+        EXPECT_EQ(lienzo_.Contar("Polyline"), c.polilineas) << c.guante;
+    }
+
+    // "spec": the two longest bars are bins 4 and 14 (3 and 13 cycles).
+    TextoGuante = "FFT flat spec";
+    lienzo_.Limpiar();
+    GraficosEspectroOndas(e);
+    std::vector<std::pair<int, int>> barras;  // (length, y)
+    for (const auto* l : lienzo_.Buscar("LineTo"))
+        if (l->Args[1] == l->Desde.y) barras.push_back({l->Args[0] - l->Desde.x, l->Args[1]});
+    ASSERT_EQ(barras.size(), 102u);
+    std::sort(barras.rbegin(), barras.rend());
+    const int dh = static_cast<int>(Round(0.975 * 800));
+    auto yDe = [&](int i) { return dh - static_cast<int>(Round(dh * (i - 1) / 101.0)); };
+    std::set<int> ys{barras[0].second, barras[1].second};
+    EXPECT_EQ(ys, (std::set<int>{yDe(4), yDe(14)}));
+    EXPECT_LT(barras[2].first, barras[1].first / 100 + 1);
+
+    // "circ": the curve turns once through the hues.
+    TextoGuante = "FFT flat circ";
+    lienzo_.Limpiar();
+    GraficosEspectroOndas(e);
+    const auto lineas = lienzo_.Buscar("LineTo");
+    ASSERT_GE(lineas.size(), 1023u);
+    EXPECT_EQ(lineas[0]->Pen.Color & 0xFFFFFF, ColorDeDispositivo(ColorHsb(1.5 * 360 / 1024, 1, 1)) & 0xFFFFFF);
+    EXPECT_EQ(lineas[511]->Pen.Color & 0xFFFFFF, ColorDeDispositivo(ColorHsb(512.5 * 360 / 1024, 1, 1)) & 0xFFFFFF);
+    std::set<TColor> colores;
+    for (std::size_t k = 0; k < 1023; ++k) colores.insert(lineas[k]->Pen.Color);
+    EXPECT_GT(colores.size(), 300u);
+
+    // A count that is no power of two stops with a message.
+    e.N = 1000;
+    TextoGuante = "FFT flat";
+    EXPECT_THROW(GraficosEspectroOndas(e), std::runtime_error);
+}
+
+TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
+    entregadas_ = 16384;
+    senal_ = [](int i) { return static_cast<int>(1000 * std::cos(2 * std::numbers::pi * i / 64.0)); };
+    TElementoOndas e = Elemento(1000, 1000);
+    CargarSlotsOndas(e);
+    TextoGuante = "FFT";
+    GraficosEspectroOndas(e);
+    int barras = 0;
+    for (const auto* l : lienzo_.Buscar("LineTo"))
+        if (l->Args[1] == l->Desde.y) ++barras;
+    EXPECT_EQ(barras, 203);
+    const auto textos = lienzo_.Textos();
+    ASSERT_FALSE(textos.empty());
+    EXPECT_EQ(textos.front(), "1024.0 ");
+
+    e.N = 8192;
+    lienzo_.Limpiar();
+    GraficosEspectroOndas(e);
+    EXPECT_EQ(lienzo_.Llamadas.size(), 0u);
+}
+
+TEST_F(ElementoOndas, HojasPng) {
+    AsegurarAplicacionQt();
+    struct Caso {
+        const char* archivo;
+        const char* guante;
+        int muestras;
+    } casos[] = {
+        {"signal_fft_plano.png", "FFT flat", 1024},
+        {"signal_fft_promediado.png", "FFT", 16384},
+    };
+    senal_ = [](int i) {
+        return static_cast<int>(40 * std::cos(2 * std::numbers::pi * i / 64.0) +
+                                15 * std::cos(2 * std::numbers::pi * i / 20.0));
+    };
+    for (const Caso& c : casos) {
+        entregadas_ = c.muestras;
+        auto hoja = CrearLienzoImagen(1000, 800, 96);
+        // A dark page: the time curves are white and silver.
+        hoja->Brush.Color = RGB(0, 0, 64);
+        hoja->FillRect(TRect{0, 0, 1000, 800});
+        TDispositivo d = d_;
+        d.Lienzo = hoja.get();
+        TElementoOndas e = Elemento(900, 700);
+        e.Dispositivo = &d;
+        e.Izquierda = 50;
+        e.Arriba = 50;
+        CargarSlotsOndas(e);
+        TextoGuante = c.guante;
+        GraficosEspectroOndas(e);
+        ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
+    }
+}
+
+}  // namespace
