@@ -253,6 +253,65 @@ double GradoDominante(const TMapaGlobal& mapa, int& clase) {
     return mejor;
 }
 
+long double SintetizarCelda(TMapaGlobal& mapa, int columna, double longitud, double latitud) {
+    constexpr long double GradoARad = 3.14159265358979323846264338327950288L / 180.0L;
+    constexpr int Ordenes = GradoMaximoLegendre + 1;
+    const TCoeficientesEsfericos& tabla = *mapa.Coeficientes;
+    const int N = std::min(tabla.GradoMayor(), GradoMaximoLegendre);
+    if (!mapa.TerminosListos) {
+        FijarGradosPermitidos(TextoArmonicosActivos());
+        mapa.TerminosActivos.clear();
+        for (int n = 0; n <= N; ++n)
+            for (int m = 0; m <= n; ++m) {
+                const TTerminoFiltrado f = FiltrarTermino(N, n, m);
+                const int i = IndiceDeTermino(n, m);
+                if (!f.Aceptado || std::fabs(tabla.G(i)) + std::fabs(tabla.H(i)) < 0.000001L) continue;
+                mapa.TerminosActivos.push_back({f.N, f.M, tabla.G(i), tabla.H(i)});
+            }
+        mapa.CosenosColumna.assign(std::size_t(std::max(mapa.Columnas, 0)) * Ordenes, 0.0L);
+        mapa.SenosColumna.assign(mapa.CosenosColumna.size(), 0.0L);
+        for (int c = 1; c <= mapa.Columnas; ++c)
+            for (int m = 0; m < Ordenes; ++m) {
+                const std::size_t k = std::size_t(c - 1) * Ordenes + m;
+                mapa.CosenosColumna[k] = std::cos(m * mapa.Longitud[c - 1] * GradoARad);
+                mapa.SenosColumna[k] = std::sin(m * mapa.Longitud[c - 1] * GradoARad);
+            }
+        mapa.TerminosListos = true;
+    }
+    if (latitud != mapa.LatitudFila) {
+        const long double x = std::cos((latitud + 90.0L) * GradoARad);
+        mapa.LegendreFila.resize(mapa.TerminosActivos.size());
+        for (std::size_t t = 0; t < mapa.TerminosActivos.size(); ++t) {
+            const auto& a = mapa.TerminosActivos[t];
+            const int j = IndiceDeTermino(a.N, a.M);
+            const TPolinomioLegendre* p = (*mapa.TablaLegendre)[j].get();
+            const long double l = p ? EvaluarLegendre(*p, x) : EvaluarLegendre(ConstruirLegendre(a.N, a.M), x);
+            mapa.LegendreFila[t] = l * tabla.Norma(j);
+        }
+        mapa.LatitudFila = latitud;
+    }
+    mapa.CuentaGrados = tabla.GradoMayor();
+    for (int n = 0; n <= N; ++n) mapa.SumasGrado[n] = 0;
+    const bool enRejilla = columna >= 1 && columna <= mapa.Columnas && mapa.Longitud[columna - 1] == longitud;
+    long double total = 0;
+    for (std::size_t t = 0; t < mapa.TerminosActivos.size(); ++t) {
+        const auto& a = mapa.TerminosActivos[t];
+        long double c, s;
+        if (enRejilla) {
+            const std::size_t k = std::size_t(columna - 1) * Ordenes + a.M;
+            c = mapa.CosenosColumna[k];
+            s = mapa.SenosColumna[k];
+        } else {
+            c = std::cos(a.M * longitud * GradoARad);
+            s = std::sin(a.M * longitud * GradoARad);
+        }
+        const long double v = mapa.LegendreFila[t] * (a.G * c + a.H * s);
+        total += v;
+        mapa.SumasGrado[a.N] += v;
+    }
+    return total;
+}
+
 TValorCelda ValorDeMapa(TMapaGlobal& mapa, int fila, int columna, double longitud, double latitud) {
     TValorCelda r;
     if (mapa.Casa) {
@@ -263,9 +322,7 @@ TValorCelda ValorDeMapa(TMapaGlobal& mapa, int fila, int columna, double longitu
         r.Clase = d.Dominante;
         r.Cara = r.Clase;
     } else if (mapa.ConCoeficientes) {
-        r.Valor = static_cast<double>(SintetizarCampoEsferico(*mapa.Coeficientes, *mapa.TablaLegendre,
-                                                              mapa.SumasGrado, latitud, longitud,
-                                                              mapa.CuentaGrados));
+        r.Valor = static_cast<double>(SintetizarCelda(mapa, columna, longitud, latitud));
         if (mapa.Dominante) {
             r.Valor = GradoDominante(mapa, r.Clase);
             r.Cara = r.Clase;
@@ -300,6 +357,9 @@ void CalcularRejillaMapa(TMapaGlobal& mapa) {
     mapa.CosLatitud.assign(std::max(H, 0), 0.0);
     mapa.ColumnaX.assign(std::max(W, 0), 0);
     mapa.Longitud.assign(std::max(W, 0), 0.0);
+    for (int i = 1; i <= W; ++i) mapa.Longitud[i - 1] = (i - 0.5) * 360.0 / W;
+    mapa.TerminosListos = false;
+    mapa.LatitudFila = 1e300;
 
     const std::string cabeza = ("Calculando Mapa " + mapa.Rotulo).substr(0, 32) + "... ";
     MostrarProgreso(cabeza + "0/" + std::to_string(H));
@@ -345,6 +405,8 @@ void CalcularRejillaMapa(TMapaGlobal& mapa) {
         }
     }
     mapa.Potencia = H > 0 && W > 0 ? Pi * Pi * potencia / H / W : 0.0;
+    mapa.TerminosListos = false;
+    mapa.LatitudFila = 1e300;
 }
 
 // ---- Extrema file --------------------------------------------------------------------------

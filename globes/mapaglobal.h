@@ -68,6 +68,18 @@ struct TMapaGlobal {
     std::unique_ptr<TTablaLegendre> TablaLegendre;
     std::array<long double, GradoMaximoLegendre + 1> SumasGrado{};
     int CuentaGrados = 0;
+    // The synthesis split into a row part and a column part: the terms the
+    // filter passes (fixed for a run), their Legendre factors for the current
+    // row and the order's cosine and sine per column.
+    struct TTerminoActivo {
+        int N = 0, M = 0;  // degree and order used
+        long double G = 0, H = 0;
+    };
+    std::vector<TTerminoActivo> TerminosActivos;
+    bool TerminosListos = false;
+    std::vector<long double> LegendreFila;
+    double LatitudFila = 1e300;
+    std::vector<long double> CosenosColumna, SenosColumna;  // [column * 49 + order]
     std::unique_ptr<TRejillaPoliedro> Rejilla;
     TOpcionesPoliedro OpcionesPoliedro;
     TPuntosCirculo Horizonte;
@@ -131,6 +143,8 @@ struct TValorCelda {
     double Valor = 0, Relieve = 0;
     int Clase = 1, Cara = 1;
 };
+// SintetizarCampoEsferico at a cell of the grid, from the row and column tables.
+long double SintetizarCelda(TMapaGlobal& mapa, int columna, double longitud, double latitud);
 TValorCelda ValorDeMapa(TMapaGlobal& mapa, int fila, int columna, double longitud, double latitud);
 // The degree whose sum (over sqrt(2n + 1) unless "oldpotentia") is largest; lowest on ties.
 double GradoDominante(const TMapaGlobal& mapa, int& clase);

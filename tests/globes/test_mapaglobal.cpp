@@ -318,6 +318,53 @@ TEST_F(MapaGlobal, MapaDeGradoDosContraSumaEscrita) {
     LiberarMapaGlobal(*m);
 }
 
+// The grid takes the synthesis apart into row and column tables: every cell,
+// its degree sums and its dominant degree must agree with the toolkit's own
+// sum at the cell, under filters that renumber terms and with the dominant mode.
+TEST_F(MapaGlobal, RejillaIgualALaSintesisDelJuego) {
+    std::string t;
+    char linea[80];
+    for (int n = 0; n <= 6; ++n)
+        for (int m = 0; m <= n; ++m) {
+            std::snprintf(linea, sizeof linea, "%d %d 0 0 %.2f %.2f\r\n", n, m, 10.0 * std::sin(n + 3.0 * m),
+                          5.0 * std::cos(2.0 * n - m));
+            t += linea;
+        }
+    Escribir("seis.dat", t);
+    struct Caso {
+        const char* orden;
+        const char* opcion;
+    } casos[] = {{"6|a0/1/-40", ""}, {"6|D2/1/-40", ""}, {"6|P2/1/-40", "nozero"}, {"6|a0/1/-40", "dominartis"},
+                 {"6|s1/1/-40", "dominartis oldpotentia"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.orden) + " " + c.opcion);
+        VaciarParametros();
+        if (*c.opcion) AnadirLineaParametro("+", c.opcion);
+        auto m = Calcular(c.orden, "m/seis.dat");
+        ASSERT_EQ(m->Columnas, 40);
+        for (int j = 1; j <= m->Filas; ++j)
+            for (int i = 1; i <= m->Columnas; ++i) {
+                std::array<long double, GradoMaximoLegendre + 1> porGrado{};
+                int cuenta = 0;
+                const double v = (double)SintetizarCampoEsferico(*m->Coeficientes, *m->TablaLegendre, porGrado,
+                                                                 m->Latitud[j - 1], m->Longitud[i - 1], cuenta);
+                if (!m->Dominante) {
+                    ASSERT_NEAR(m->Valor[m->Celda(j, i)], v, 1e-6 * std::fabs(v) + 1e-9) << j << " " << i;
+                    continue;
+                }
+                TMapaGlobal otro;
+                otro.Vieja = m->Vieja;
+                otro.CuentaGrados = cuenta;
+                otro.SumasGrado = porGrado;
+                int clase = 0;
+                const double d = GradoDominante(otro, clase);
+                ASSERT_NEAR(m->Valor[m->Celda(j, i)], d, 1e-6 * std::fabs(d) + 1e-9) << j << " " << i;
+                ASSERT_EQ(m->Clase[m->Celda(j, i)], clase);
+            }
+        LiberarMapaGlobal(*m);
+    }
+}
+
 TEST_F(MapaGlobal, CampoConstanteAbreElRango) {
     auto m = Calcular("4|a0/1/-36", "m/noexiste.dat");  // a missing file: the field is 0
     EXPECT_DOUBLE_EQ(m->Minimo, -1.0);
