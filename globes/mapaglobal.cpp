@@ -47,6 +47,22 @@ double FactorEdadMapa(double edad) {
     return 1;
 }
 
+void DimensionesRejillaMapa(int q, double edad, bool globo, int& columnas, int& filas, int& paso) {
+    // Kept finite before it becomes an integer.
+    int W = Redondear(std::min(std::fabs(double(q)) * FactorEdadMapa(edad), 1e6));
+    paso = 2;
+    if (globo) {
+        paso = std::max(Redondear(W / 24.0), 2);
+        W = 24 * paso;
+    }
+    if (W > MaxColumnasMapa) {
+        W = MaxColumnasMapa;
+        paso = 60;
+    }
+    columnas = W;
+    filas = (W - 1) / 2 + 1;
+}
+
 std::unique_ptr<TMapaGlobal> LeerOrdenMapaGlobal(const TEntradaMapaGlobal& e) {
     auto m = std::make_unique<TMapaGlobal>();
     const std::string orden = e.Orden.substr(0, 48);
@@ -461,15 +477,9 @@ int EscribirExtremosMapa(const TMapaGlobal& mapa) {
 // ---- The run -------------------------------------------------------------------------------
 
 void CalcularMapaGlobal(TMapaGlobal& mapa) {
-    // Grid width from Q and the age of directions, kept finite before it becomes an integer.
-    const double ancho = std::min(std::fabs(double(mapa.Q)) * FactorEdadMapa(EdadDirecciones), 1e6);
-    int W = Redondear(ancho), H = (W - 1) / 2 + 1;
-    if (mapa.Globo) {
-        mapa.PasoRejilla = std::max(Redondear(W / 24.0), 2);
-        H = 12 * mapa.PasoRejilla;
-        W = 24 * mapa.PasoRejilla;
-        AnadirLineaParametro("+", "waskugel");
-    }
+    int W = 0, H = 0;
+    DimensionesRejillaMapa(mapa.Q, EdadDirecciones, mapa.Globo, W, H, mapa.PasoRejilla);
+    if (mapa.Globo) AnadirLineaParametro("+", "waskugel");
     bool hayPuntos = false;
     const std::string puntos = LeerParametroTexto("puntos=", "", hayPuntos);
     const std::string cuerpo = BuscarLetraPlaneta(LeerNombrePatron(NombreSeguro(puntos)));
@@ -477,20 +487,13 @@ void CalcularMapaGlobal(TMapaGlobal& mapa) {
         AnadirLineaParametro("+", "noEarth");
         mapa.Capas = false;
     }
-    if (W > MaxColumnasMapa) {
-        W = MaxColumnasMapa;
-        H = MaxFilasMapa;
-        mapa.PasoRejilla = 60;
-    }
     mapa.CentroX = mapa.Caja.X + mapa.Caja.Ancho / 2;
     mapa.CentroY = mapa.Caja.Y + mapa.Caja.Alto / 2;
     mapa.AnchoMapa = mapa.Caja.Ancho;
     mapa.AltoMapa = mapa.Caja.Alto;
     AjustarFiltroMapa(mapa);
-    if (!mapa.Globo) H = (std::min(W, MaxColumnasMapa) - 1) / 2 + 1;
-    W = std::min(W, MaxColumnasMapa);
     mapa.Columnas = W;
-    mapa.Filas = std::min(H, MaxFilasMapa);
+    mapa.Filas = H;
     CirculoMaximo(MaxPuntosCirculo, mapa.Horizonte, mapa.LatitudCarta, mapa.SideralLocal);
     PrepararFuenteMapa(mapa);
     if (Contiene(mapa.ArchivoCoeficientes, "IGRF95") ||

@@ -108,6 +108,10 @@ struct TMapaGlobal {
 // Grid width factor of the age of directions.
 double FactorEdadMapa(double edad);
 
+// Grid width W, height H and graticule step d from Q, the age of directions
+// and the globe view; W at most 1440 and H at most 720.
+void DimensionesRejillaMapa(int q, double edad, bool globo, int& columnas, int& filas, int& paso);
+
 // Reads the command, file and place texts and the option words into a new
 // run record (nothing computed yet).
 std::unique_ptr<TMapaGlobal> LeerOrdenMapaGlobal(const TEntradaMapaGlobal& e);
