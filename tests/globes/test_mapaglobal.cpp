@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "chartdrawing/enlaces.h"
+#include "chartdrawing/sumasarmonicas.h"
 #include "entorno_globos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -395,6 +396,45 @@ TEST_F(MapaGlobal, DominanteDeGrado) {
     m.SumasGrado[3] = 2.0;  // a tie keeps the lower degree
     EXPECT_NEAR(GradoDominante(m, clase), 2.0, 1e-12);
     EXPECT_EQ(clase, 2);
+}
+
+// House modes: with every chart point at one place the harmonic's points
+// share one phase, so each cell is 1 with that harmonic as class; the domal
+// modes leave the polar caps at 0.
+TEST_F(MapaGlobal, ModoDomalConPuntosJuntos) {
+    const TListaEquatorial guardada = ListaEquatorial;
+    ListaEquatorial.Cuenta = 3;
+    for (int k = 0; k < 3; ++k) {
+        ListaEquatorial.Ascension[k] = 100.0;
+        ListaEquatorial.Declinacion[k] = 10.0;
+    }
+    OpcionesCarta.Modo = ModoDomal;
+    AnadirLineaParametro("+", "sapristi");
+    Subarmonico = 2;
+    ArmonicoActual = 2;
+    auto m = Calcular("3|h1/1/-36");
+    ListaEquatorial = guardada;
+    EXPECT_EQ(m->TituloModo.rfind("domal ", 0), 0u);
+    for (int j = 1; j <= m->Filas; ++j)
+        for (int i : {1, 20}) {
+            const bool casquete = std::fabs(m->Latitud[j - 1]) > 66.55;
+            EXPECT_NEAR(m->Valor[m->Celda(j, i)], casquete ? 0.0 : 1.0, 1e-9) << m->Latitud[j - 1];
+            EXPECT_EQ(m->Clase[m->Celda(j, i)], casquete ? 0.0f : 2.0f);
+        }
+}
+
+// "/P=AUTO" loads the extrema of the previous run as the polyhedral grid.
+TEST_F(MapaGlobal, RejillaAutomaticaDeLaCorridaAnterior) {
+    auto primera = Calcular("9|h-1/9/-360");
+    LiberarMapaGlobal(*primera);
+    ASSERT_FALSE(LeerTodo("kugel.lex").empty());
+    auto m = Calcular("2|h-1/1/-48", "", "Lugar /P=AUTO");
+    ASSERT_TRUE(m->Rejilla);
+    EXPECT_GT(m->Rejilla->NumCaras, 0);
+    EXPECT_TRUE(m->Globo);
+    bool cara = false;
+    for (std::size_t k = 0; k < m->Cara.size(); ++k) cara = cara || m->Cara[k] > 0;
+    EXPECT_TRUE(cara);  // the cells see the grid's faces
 }
 
 // ---- Faults ------------------------------------------------------------------------------------
