@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     int W = 0, H = 0, d = 0;
     DimensionesRejillaMapa(m->Q, edad, m->Globo, W, H, d);
-    if (W < 1 || W > 1440 || H < 1 || H > 720 || H != (W - 1) / 2 + 1) FalloFuzz("rejilla fuera de medida");
+    if (m->Q < 0 && W < 1) FalloFuzz("rejilla sin columnas");  // only Q < 0 draws a map
+    if (W > 1440 || H < 1 || H > 720 || H != (W - 1) / 2 + 1) FalloFuzz("rejilla fuera de medida");
     if (m->Globo && (W != 24 * d || d < 2)) FalloFuzz("globo sin paso entero");
 
     const int q = m->Q, mm = m->M, n = m->N;
