@@ -1,0 +1,108 @@
+#include "globes/curvaslegendre.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "platform/texto1252.h"
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+int Redondear(double x) { return static_cast<int>(std::nearbyint(x)); }
+}  // namespace
+
+void MuestrearLegendre(const TPolinomioLegendre& p, int cuenta, std::vector<double>& muestras, double& maximo,
+                       double& minimo, double escala, double superior, double inferior, bool colatitud) {
+    cuenta = std::max(cuenta, 0);
+    muestras.assign(cuenta, 0.0);
+    maximo = minimo = 0;
+    for (int i = 0; i < cuenta; ++i) {
+        double x = inferior + (superior - inferior) * (i + 0.5) / cuenta;
+        if (colatitud) x = std::cos((x + 1.0) * Pi / 2.0);
+        const double v = static_cast<double>(EvaluarLegendre(p, x)) * escala;
+        muestras[i] = v;
+        maximo = std::max(maximo, v);
+        minimo = std::min(minimo, v);
+    }
+}
+
+void MuestrearCosenoLongitud(int m, int cuenta, std::vector<double>& muestras) {
+    cuenta = std::max(cuenta, 0);
+    muestras.assign(cuenta, 0.0);
+    for (int i = 1; i <= cuenta; ++i) muestras[i - 1] = std::cos(m * (i - 0.5) * 2.0 * Pi / cuenta);
+}
+
+void SimetrizarRangos(double& maximo, double& minimo) {
+    maximo = std::max(maximo, -minimo);
+    minimo = std::min(minimo, -maximo);
+}
+
+void TrazarCurvaLegendre(Lienzo& lienzo, const TCajaMapa& caja, int cuenta, const std::vector<double>& muestras,
+                         double maximo, double minimo, double tono, bool polar) {
+    cuenta = std::clamp<int>(cuenta, 0, std::min<int>(MaxMuestrasLegendre, (int)muestras.size()));
+    lienzo.Pen.Estilo = EstiloPluma::Solida;
+    lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+    lienzo.Pen.Color = ColorDeDispositivo(ColorHsb(tono, 1, 1));
+    // Every sample 0 (an order above the degree) leaves no scale to draw on.
+    const bool vacia = !(maximo - minimo > 0);
+    if (!polar) {
+        if (vacia) return;
+        for (int i = 0; i < cuenta; ++i) {
+            const int x = caja.X + Redondear(double(caja.Ancho) * i / cuenta);
+            const int y = caja.Y + caja.Alto - Redondear((muestras[i] - minimo) * caja.Alto / (maximo - minimo));
+            if (i == 0) lienzo.MoveTo(x, y);
+            else lienzo.LineTo(x, y);
+        }
+        return;
+    }
+    const double R = -maximo <= minimo ? maximo : -minimo;
+    const int r0 = std::min(caja.Ancho, caja.Alto);
+    const int cx = caja.X + caja.Ancho / 2, cy = caja.Y + caja.Alto / 2;
+    const TPluma pluma = lienzo.Pen;
+    DibujarCirculo(lienzo, cx, cy, Redondear(r0 / 3.0), -1, ColorHsb(120, 1, 0.75),
+                   DecimasMmAPixeles(1));
+    lienzo.Pen = pluma;
+    if (vacia || !(R > 0)) return;
+    for (int i = 0; i < cuenta; ++i) {
+        const double C = Pi / 2.0 - i * Pi / cuenta;
+        const double d = r0 * (muestras[i] * 0.1667 / R + 0.3333);
+        const int x = cx + Redondear(std::cos(C) * d), y = cy - Redondear(std::sin(C) * d);
+        if (i == 0) lienzo.MoveTo(x, y);
+        else lienzo.LineTo(x, y);
+    }
+}
+
+void DibujarCurvasLegendre(int n, int q, int m, int muestras, bool colatitud, bool polar, const TCajaMapa& caja,
+                           Lienzo& lienzo) {
+    const int S = std::clamp(muestras, 0, MaxMuestrasLegendre);
+    if (q > m) return;
+    if (q < 0 || m > MaxOrdenCurvas)
+        throw std::out_of_range("Orden fuera de rango (0..24): " + std::to_string(q < 0 ? q : m));
+    if (n < 0 || n > GradoMaximoLegendre)
+        throw std::out_of_range("Grado fuera de rango (0..48): " + std::to_string(n));
+    std::vector<std::vector<double>> curvas(m - q + 1);
+    double maximo = 0, minimo = 0;
+    for (int k = q; k <= m; ++k) {
+        double mx = 0, mn = 0;
+        if (k <= n) {
+            const TPolinomioLegendre p = ConstruirLegendre(n, k);
+            const double escala = 1.0 / std::sqrt(static_cast<double>(NormaLegendre(n, k)));
+            MuestrearLegendre(p, S, curvas[k - q], mx, mn, escala, 1.0, -1.0, colatitud);
+        } else {
+            curvas[k - q].assign(S, 0.0);  // no function of an order above the degree
+        }
+        minimo = std::min(minimo, mn);
+        maximo = std::max(maximo, mx);
+    }
+    SimetrizarRangos(maximo, minimo);
+    if (S == 0) return;
+    for (int k = q; k <= m; ++k) {
+        const double tono = double((n + 1 - k) * 150) / (n + 1) + 210.0;
+        TrazarCurvaLegendre(lienzo, caja, S, curvas[k - q], maximo, minimo, tono, polar);
+        std::vector<double>().swap(curvas[k - q]);
+    }
+}
