@@ -49,6 +49,18 @@ void ComprobarArmonico(int h) {
         throw std::out_of_range("Mapas de campo: armónico "_cp + std::to_string(h) + " fuera de rango"_cp);
 }
 
+// ArcoTangenteCompleta in double: the sector rule asks it once per station
+// and grid node, and the extended-precision form would dominate a map.
+double Direccion(double y, double x) {
+    if (x == 0 || std::fabs(x) < 1e-14 * std::fabs(y)) return y >= 0 ? std::numbers::pi / 2 : 1.5 * std::numbers::pi;
+    double t = std::atan(y / x);
+    if (x < 0)
+        t += std::numbers::pi;
+    else if (y < 0)
+        t += 2 * std::numbers::pi;
+    return t;
+}
+
 std::string Texto71(double x) { return Recortar(CampoReal(x, 7, 1)); }
 
 // ---- Rule "r" ------------------------------------------------------------------------------
@@ -65,7 +77,7 @@ void InterpolarSectores(TMapaCampo& m, int excluida, int primero, int ultimo, do
         if (!(e.Cuenta[primero] > minimo) || i == excluida) continue;
         const double dlat = latitud - e.Latitud;
         const double dlon = DiferenciaAngular180(longitud - e.Longitud);
-        const int direccion = int(std::trunc(ArcoTangenteCompleta(dlat, dlon) * 36.0 / (2.0 * std::numbers::pi)));
+        const int direccion = int(std::trunc(Direccion(dlat, dlon) * 36.0 / (2.0 * std::numbers::pi)));
         const double d = std::sqrt(dlat * dlat + dlon * dlon);
         for (int k = -1; k <= 1; ++k) {
             const std::size_t sector = std::size_t(((direccion + k) % 36 + 36) % 36);
@@ -77,7 +89,9 @@ void InterpolarSectores(TMapaCampo& m, int excluida, int primero, int ultimo, do
     }
     for (int j = primero; j <= ultimo; ++j) {
         double x = 0, y = 0, w = 0;
-        for (int i = 1; i <= m.Cuenta; ++i) m.Estacion(i).Marca = 0;
+        // Only the stations of the sectors are ever marked.
+        for (const int i : estacion)
+            if (i != 0) m.Estacion(i).Marca = 0;
         for (std::size_t sector = 0; sector < 36; ++sector) {
             if (estacion[sector] == 0) continue;
             TEstacionCampo& e = m.Estacion(estacion[sector]);
