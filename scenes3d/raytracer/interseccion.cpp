@@ -196,11 +196,13 @@ bool IntersectarParalelogramo(const TRayoEscena& r, const TObjetoEscena& o, TImp
 }
 
 double DistanciaPuntoEje(const TRayoEscena& r, const TVector3& p, double& s) {
-    const V3 d = Unit(D(r.Direccion));
+    // The ray's own direction, as stored: hit points computed from s then lie
+    // on the surface to double precision, however far the eye is.
+    const V3 d = D(r.Direccion);
+    const double dd = Pe(d, d);
     const V3 w = D(p) - D(r.Origen);
-    s = Pe(w, d);
-    const V3 perp = w - s * d;
-    return Lon(perp);
+    s = dd > 0 ? Pe(w, d) / dd : 0.0;
+    return Lon(w - s * d);
 }
 
 bool IntersectarEsfera(const TRayoEscena& r, const TObjetoEscena& o, TImpactos& h, int& n, double cercano) {
@@ -208,8 +210,8 @@ bool IntersectarEsfera(const TRayoEscena& r, const TObjetoEscena& o, TImpactos& 
     double s = 0.0;
     const double q = DistanciaPuntoEje(r, o.P, s);
     if (q >= o.Radio) return false;
-    const double w = std::sqrt(o.Radio * o.Radio - q * q);
     const V3 d = D(r.Direccion), org = D(r.Origen), c = D(o.P);
+    const double w = std::sqrt(o.Radio * o.Radio - q * q) / std::max(1e-300, Lon(d));
     for (double t : {s - w, s + w}) {
         const int antes = n;
         if (!Probar(o, t, cercano, org + t * d, h, n)) continue;
@@ -277,7 +279,7 @@ bool IntersectarCuerpoEje(const TRayoEscena& r, const TObjetoEscena& o, TImpacto
     if (q >= o.Medida) return false;
     const V3 d = D(r.Direccion), org = D(r.Origen);
     const double c = Pe(d, D(o.A));
-    const double w = std::sqrt(o.Medida * o.Medida - q * q) / std::sqrt(std::max(1e-300, 1 - c * c));
+    const double w = std::sqrt(o.Medida * o.Medida - q * q) / std::sqrt(std::max(1e-300, Pe(d, d) - c * c));
     for (double t : {s - w, s + w}) CuerpoEje(o, t, cercano, org + t * d, h, n);
     return n > 0;
 }
