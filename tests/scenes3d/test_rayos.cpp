@@ -7,6 +7,7 @@
 #include "entorno_escenas.h"
 #include "foundations/colores.h"
 #include "platform/texto1252.h"
+#include "scenes3d/patches/superficies.h"
 #include "scenes3d/raytracer/rayos.h"
 
 namespace pruebas_escenas {
@@ -169,7 +170,7 @@ TEST_F(EntornoEscenas, RegistroDeLaEscena) {
         "Empezando en línea      1"_cp,
         "Tipo: Sphere       3 b bola ",
         "      centro y radio      1.00     2.00     3.00     4.00",
-        "Color         120.0 0.500 1.000",
+        "Color          120.0 0.500 1.000",
         "Tintado        0.000",
         "Irisaciones    0.000",
         "Especularidad  0.000 0.000",
@@ -564,6 +565,38 @@ TEST_F(TrazadoEnLienzo, FactorCuarentaTrazaCadaPixel) {
     TrazarRayos(Entrada("suelo.ryt", 40));
     EXPECT_TRUE(lienzo.Buscar("Rectangle").empty());
     EXPECT_EQ(lienzo.Buscar("SetPixel").size(), 300u * 300u);
+}
+
+}  // namespace
+}  // namespace pruebas_escenas
+
+namespace pruebas_escenas {
+namespace {
+
+// The scene the "kino" set-up writes from a pad file reads back as one
+// quadric per block, with its "off" point.
+TEST_F(EntornoEscenas, EscenaAnovaSeLeeComoCuadricas) {
+    TEstadoKino& k = EstadoKino();
+    const std::string ryt = LeerPadDeTexto(std::string(PadEsfera) + PadEsfera, "ANOVA.PAD", k);
+    k.Pad.clear();
+    auto e = Escena(ryt);
+    ASSERT_EQ(e->NumObjetos, 2);
+    for (int i = 1; i <= 2; ++i) {
+        const TObjetoEscena& o = e->Objeto(i);
+        EXPECT_EQ(o.Tipo, 6);
+        EXPECT_DOUBLE_EQ(o.Constante, -1.0);
+        EXPECT_TRUE(o.AmbasCaras);
+        EXPECT_FALSE(o.ProyectaSombra);  // "fantome"
+        EXPECT_FLOAT_EQ(o.Desplazamiento.x, 0.0f);
+    }
+    EXPECT_DOUBLE_EQ(e->Objeto(2).Tono, 45.0);
+    // The unit sphere: a ray down the z axis meets it at t = 9.
+    double t = 0;
+    TRayoEscena r;
+    r.Origen = {0, 0, 10};
+    r.Direccion = {0, 0, -1};
+    EXPECT_EQ(BuscarImpactoCercano(false, r, t, *e).Objeto, 1);
+    EXPECT_NEAR(t, 9.0, 1e-5);
 }
 
 }  // namespace
