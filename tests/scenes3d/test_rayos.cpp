@@ -560,6 +560,29 @@ TEST_F(TrazadoEnLienzo, CeldasDesdeAbajoYLuzPorDefecto) {
     EXPECT_TRUE(lienzo.Buscar("Rectangle").empty());
 }
 
+TEST_F(TrazadoEnLienzo, TexturaDeLaCarpetaDeImagenes) {
+    // A 2 x 2 TGA all of one colour, kept in the pictures folder under the
+    // working folder; the place field names it with a foreign path.
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = tga[14] = 2;
+    tga[16] = 24;
+    for (int i = 0; i < 4; ++i) tga += std::string{char(10), char(0), char(200)};  // blue, green, red
+    fs::create_directories(carpeta_ / "imagenes");
+    ASSERT_TRUE(EscribirArchivoSeguro(carpeta_ / "imagenes" / "rojo.tga", tga));
+    Escribir("globo.ryt", Lineas({"b globo", " 0 0 0 400 0 0 1 tex a=1 d=0 h=0"}));
+    for (const auto& [textura, color] : {std::pair{"C:\\fotos\\..\\rojo.tga", RGB(200, 0, 10)},
+                                         std::pair{"falta.tga", RGB(255, 255, 255)}}) {
+        lienzo.Limpiar();
+        TEntradaTrazado e = Entrada("globo.ryt");
+        e.Textura = textura;
+        TrazarRayos(e);
+        const auto r = lienzo.Buscar("Rectangle");
+        ASSERT_EQ(r.size(), 121u) << textura;
+        for (const LlamadaLienzo* c : r) EXPECT_EQ(c->Brush.Color & 0xFFFFFF, color) << textura;
+    }
+}
+
 TEST_F(TrazadoEnLienzo, FactorCuarentaTrazaCadaPixel) {
     Escribir("suelo.ryt", Lineas({"p suelo", " 1 0 0 0 0 1 1"}));
     TrazarRayos(Entrada("suelo.ryt", 40));
