@@ -1,0 +1,321 @@
+#include "scenes3d/raytracer/holograma.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+#include "scenes3d/patches/lectortexto.h"
+
+void ReservarImagenHolograma(TImagenHolograma& img) {
+    img.Pixeles.assign(std::size_t(LadoHolograma) * LadoHolograma, {255, 255, 255});
+}
+
+void LiberarImagenHolograma(TImagenHolograma& img) { std::vector<std::array<std::uint8_t, 3>>().swap(img.Pixeles); }
+
+namespace {
+std::vector<std::string> Palabras(const std::string& t) {
+    std::vector<std::string> v;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+        const std::size_t j = i;
+        while (i < t.size() && t[i] != ' ' && t[i] != '\t') ++i;
+        if (i > j) v.push_back(t.substr(j, i - j));
+    }
+    return v;
+}
+
+bool EmpiezaNatal(const std::string& n) { return n.rfind("natal", 0) == 0; }
+
+// The phase as a fraction of a turn in [0, 1).
+double Fraccion(double f) { return f - std::floor(f); }
+}  // namespace
+
+bool LeerLineaHolograma(const std::string& linea, double& r, double& g, double& b, std::string& archivo) {
+    const std::string t = RecortarEscena(linea);
+    if (t.rfind("CMYh", 0) != 0) return false;
+    const std::vector<std::string> w = Palabras(RecortarEscena(t.substr(4)));
+    auto numero = [&](std::size_t i, double defecto) {
+        double x = 0.0;
+        return i < w.size() && RealCompleto(w[i], x) ? x : defecto;
+    };
+    r = numero(0, 255.0);
+    g = numero(1, 0.0);
+    b = numero(2, 0.0);
+    archivo = w.size() > 3 ? NombreSeguro(w[3]) : std::string("angl45a.hol");
+    if (archivo.empty()) return false;
+    return EmpiezaNatal(archivo) || ExisteArchivo(CarpetaTrabajo(), archivo);
+}
+
+void LeerHologramaDeTexto(std::string_view texto, const std::string& nombre, double s1, TCapaHolograma& capa) {
+    const std::vector<std::string> lineas = DividirLineas(texto);
+    std::size_t l = 0;
+    // The first numbers of the next line; anything after them is ignored.
+    auto linea = [&](int cuantos) {
+        if (l >= lineas.size())
+            throw std::runtime_error("Faltan líneas en el archivo de holograma "_cp + nombre);
+        const std::vector<std::string> w = Palabras(lineas[l]);
+        ++l;
+        std::vector<double> v;
+        for (int i = 0; i < cuantos; ++i) {
+            double x = 0.0;
+            if (std::size_t(i) >= w.size() || !RealCompleto(w[std::size_t(i)], x))
+                throw std::runtime_error("Número no válido en la línea "_cp + std::to_string(l) +
+                                         " del archivo de holograma " + nombre);
+            v.push_back(x);
+        }
+        return v;
+    };
+    auto entero = [](double x) { return double(std::clamp<long long>(Trunc(x), -1000000, 1000000)); };
+    std::vector<double> v = linea(2);
+    double w = entero(v[0]);
+    capa.Xc = v[1];
+    v = linea(2);
+    double h = entero(v[0]);
+    capa.Yc = v[1];
+    v = linea(3);
+    std::copy(v.begin(), v.end(), capa.K);
+    v = linea(3);
+    std::copy(v.begin(), v.end(), capa.M);
+    capa.A0 = linea(1)[0];
+    capa.A0Cuadrado = capa.A0 * capa.A0;
+    capa.NumFuentes = int(std::clamp(entero(linea(1)[0]), 1.0, double(MaxFuentesHolograma)));
+    capa.Fuentes.clear();
+    for (int i = 0; i < capa.NumFuentes; ++i) {
+        v = linea(3);
+        capa.Fuentes.push_back({v[0], v[1], v[2]});
+    }
+    // Sizes and centres in units of the harmonic; a harmonic that rounds to 0
+    // divides by 1.
+    const double divisor = double(std::max<long long>(1, Round(s1)));
+    w = std::trunc(w / divisor);
+    h = std::trunc(h / divisor);
+    if (s1 != 0 && std::isfinite(s1)) {
+        capa.Xc /= s1;
+        capa.Yc /= s1;
+    }
+    capa.Ancho = int(std::clamp(w, 1.0, double(LadoHolograma)));
+    capa.Alto = int(std::clamp(h, 1.0, double(LadoHolograma)));
+    auto unidad = [](double* k) {
+        const double n = std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]);
+        if (n > 0)
+            for (int i = 0; i < 3; ++i) k[i] /= n;
+    };
+    unidad(capa.K);
+    unidad(capa.M);
+}
+
+void LeerArchivoHolograma(const std::string& archivo, double s1, TCapaHolograma& capa) {
+    const std::string nombre = NombreSeguro(archivo);
+    std::string texto;
+    if (nombre.empty() || !ExisteArchivo(CarpetaTrabajo(), nombre) ||
+        !LeerArchivo(BuscarArchivo(CarpetaTrabajo(), nombre), texto))
+        throw std::runtime_error("No se encuentra el archivo de holograma " + nombre);
+    LeerHologramaDeTexto(texto, nombre, s1, capa);
+}
+
+double IntensidadHolograma(const TCapaHolograma& capa, double x, double y) {
+    const double f = Fraccion(x * capa.K[0] + y * capa.K[1]);
+    const double R = std::cos(2 * M_PI * f), Q = std::sin(2 * M_PI * f);
+    double sc = 0, ss = 0;
+    for (const auto& s : capa.Fuentes) {
+        const double g = Fraccion(capa.M[0] * s[0] + capa.M[1] * s[1] + capa.M[2] * s[2]);
+        const double d = std::sqrt((x - s[0]) * (x - s[0]) + (y - s[1]) * (y - s[1]) + s[2] * s[2]);
+        const double w = std::fabs(capa.A0) < 0.1 ? 1.0 : (d > 0 ? capa.A0 / d : 1.0);
+        const double hh = Fraccion(g + d);
+        sc += w * std::cos(2 * M_PI * hh);
+        ss += w * std::sin(2 * M_PI * hh);
+    }
+    const double n = std::max<std::size_t>(1, capa.Fuentes.size());
+    return (R * sc / n + 1 + Q * ss / n) / 2;
+}
+
+void RestarTinta(TImagenHolograma& img, const TCapaHolograma& capa, int c, int r, double i) {
+    if (!(i <= 1)) i = std::isnan(i) ? 0.0 : 1.0;
+    auto& p = img.En(c, r);
+    const double tintas[3] = {capa.TintaR, capa.TintaG, capa.TintaB};
+    for (int k = 0; k < 3; ++k) {
+        const long long v = Round(p[std::size_t(k)] - tintas[k] * i);
+        p[std::size_t(k)] = std::uint8_t(std::clamp<long long>(v, 0, 255));
+    }
+}
+
+void CalcularCapaHolograma(TImagenHolograma& img, TCapaHolograma& capa, const std::string& archivo) {
+    if (EmpiezaNatal(archivo)) {
+        CapaNatal(archivo, capa, img);
+        return;
+    }
+    LeerArchivoHolograma(archivo, ArmonicoActual, capa);
+    const double p = std::fabs(EdadDirecciones) <= 0.01 ? 1.0 : EdadDirecciones;
+    capa.PasoX = capa.PasoY = p;
+    const long long q = std::clamp<long long>(Round(Subarmonico), 1, 64);
+    MostrarProgreso("Calculando Holograma " + archivo + " ...");
+    struct Ocultar {
+        ~Ocultar() { OcultarProgreso(); }
+    } ocultar;
+    for (int r = 1; r <= capa.Alto; ++r) {
+        AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
+        for (int c = 1; c <= capa.Ancho; ++c) {
+            double i = 0.0;
+            if (q > 1) {
+                for (long long a = 1; a <= q; ++a)
+                    for (long long b = 1; b <= q; ++b)
+                        i += IntensidadHolograma(capa, (c - capa.Xc + (a - 0.5) / q - 0.5) * p,
+                                                 (r - capa.Yc + (b - 0.5) / q - 0.5) * p);
+                i /= double(q * q);
+            } else {
+                i = IntensidadHolograma(capa, (c - capa.Xc) * p, (r - capa.Yc) * p);
+            }
+            RestarTinta(img, capa, c, r, i);
+        }
+    }
+}
+
+void CapaNatal(const std::string& nombre, TCapaHolograma& capa, TImagenHolograma& img) {
+    const std::string resto = RecortarEscena(nombre.size() > 5 ? nombre.substr(5) : std::string()) + "l";
+    double tasa;
+    switch (resto[0]) {
+        case 'j': tasa = 0.08309117640949178; break;
+        case 'l': tasa = 13.176677281212255; break;
+        case 'm': tasa = 0.5240327229322542; break;
+        default: tasa = 0.9856473320990838; break;
+    }
+    capa.Ancho = capa.Alto = 360;
+    capa.NumFuentes = 0;
+    capa.Fuentes.clear();
+    capa.Xc = capa.Yc = 0;
+    capa.PasoX = capa.PasoY = 1;
+    MostrarProgreso("Calculando Holograma " + resto.substr(0, resto.size() - 1) + " ...");
+    struct Ocultar {
+        ~Ocultar() { OcultarProgreso(); }
+    } ocultar;
+    for (int r = 1; r <= 360; ++r) {
+        AvanzarProgreso(int(Round(r / 360.0 * 100)));
+        const double t0 = (r - 0.5) * 4;
+        for (int c = 1; c <= 360; ++c) {
+            const double l0 = c - 0.5;
+            double s = 0;
+            for (int a = 1; a <= 3; ++a)
+                for (int b = 1; b <= 3; ++b) {
+                    const double t = t0 + 4 * ((b - 0.5) / 3 - 0.5);
+                    const double l = l0 + ((a - 0.5) / 3 - 0.5);
+                    s += std::cos((NormalizarGrados(15 * t) - (tasa * t0 / 24 + l)) * M_PI / 180) / 2 + 0.5;
+                }
+            RestarTinta(img, capa, c, r, std::min(1.0, s / 9));
+        }
+    }
+}
+
+namespace {
+TColor ColorPixel(const TImagenHolograma& img, int c, int r) {
+    const auto& p = img.En(c, r);
+    return ColorDeDispositivo(RGB(p[0], p[1], p[2]));
+}
+}  // namespace
+
+void DibujarHologramaPlano(const TImagenHolograma& img, const TCapaHolograma& capa, int izquierda, int arriba,
+                           int ancho, int alto, TDispositivo& dev) {
+    ConservarDispositivo conservar(dev);
+    Lienzo& lz = *dev.Lienzo;
+    MostrarProgreso("Dibujando Holograma ...");
+    struct Ocultar {
+        ~Ocultar() { OcultarProgreso(); }
+    } ocultar;
+    lz.Pen.Ancho = DecimasMmAPixeles(1);
+    lz.Pen.Estilo = EstiloPluma::Solida;
+    lz.Brush.Estilo = EstiloBrocha::Solida;
+    const double S = std::min(ancho, alto);
+    const double e = S / capa.Alto, f = S / capa.Ancho;
+    for (int r = 1; r <= capa.Alto; ++r) {
+        AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
+        for (int c = 1; c <= capa.Ancho; ++c) {
+            const TColor col = ColorPixel(img, c, r);
+            const int x = int(Round(izquierda + c * f)), y = int(Round(arriba + r * e));
+            if (f > 1) {
+                lz.Pen.Color = lz.Brush.Color = col;
+                lz.FillRect(TRect{x, y, int(Round(izquierda + (c + 1) * f)), int(Round(arriba + (r + 1) * e))});
+            } else {
+                lz.SetPixel(x, y, col);
+            }
+        }
+    }
+    lz.Pen.Color = 0;
+    const int m = DecimasMmAPixeles(16);
+    for (const auto& s : capa.Fuentes) {
+        const int x = int(Round(izquierda + f * (s[0] / capa.PasoX + capa.Xc)));
+        const int y = int(Round(arriba + e * (s[1] / capa.PasoY + capa.Yc)));
+        lz.MoveTo(x - m, y);
+        lz.LineTo(x + m, y);
+        lz.MoveTo(x, y - m);
+        lz.LineTo(x, y + m);
+    }
+}
+
+TPunto ProyectarOblicuo(double a, double b, int x0, int y0, double s) {
+    a *= s;
+    b *= s;
+    return TPunto{int(Round(x0 + 0.333 * a - 0.333 * b)), int(Round(y0 + 0.666 * a + 0.666 * b))};
+}
+
+void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& capa, int x0, int y0,
+                             TDispositivo& dev) {
+    ConservarDispositivo conservar(dev);
+    Lienzo& lz = *dev.Lienzo;
+    MostrarProgreso("Dibujando Holograma...");
+    struct Ocultar {
+        ~Ocultar() { OcultarProgreso(); }
+    } ocultar;
+    lz.Pen.Ancho = DecimasMmAPixeles(1);
+    lz.Pen.Estilo = EstiloPluma::Solida;
+    lz.Brush.Estilo = EstiloBrocha::Solida;
+    const double s = dev.PuntosPulgadaX / 69.0;
+    for (int r = 1; r <= capa.Alto; ++r) {
+        AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
+        for (int c = 1; c <= capa.Ancho; ++c) {
+            const TColor col = ColorPixel(img, c, r);
+            lz.Pen.Color = lz.Brush.Color = col;
+            lz.Polygon({ProyectarOblicuo(c, r, x0, y0, s), ProyectarOblicuo(c + 1, r, x0, y0, s),
+                        ProyectarOblicuo(c + 1, r + 1, x0, y0, s), ProyectarOblicuo(c, r + 1, x0, y0, s)});
+        }
+    }
+}
+
+void DibujarHologramaColor(const TEntradaTrazado& e) {
+    if (BuscarParametro("miconos")) {
+        TrazarRayos(e);
+        return;
+    }
+    if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
+    TImagenHolograma img;
+    ReservarImagenHolograma(img);
+    TCapaHolograma capa;
+    bool alguna = false;
+    for (int l = 1; l <= NumLineasParametros && l < int(TablaParametros.size()); ++l) {
+        double r = 0, g = 0, b = 0;
+        std::string archivo;
+        if (!LeerLineaHolograma(TablaParametros[std::size_t(l)], r, g, b, archivo)) continue;
+        TCapaHolograma nueva;
+        nueva.TintaR = r;
+        nueva.TintaG = g;
+        nueva.TintaB = b;
+        CalcularCapaHolograma(img, nueva, archivo);
+        capa = nueva;
+        alguna = true;
+    }
+    if (alguna) {
+        if (BuscarParametro("plano"))
+            DibujarHologramaPlano(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo);
+        else
+            DibujarHologramaOblicuo(img, capa, 2 * e.Alto / 3 + e.Izquierda, e.Arriba, *e.Dispositivo);
+    }
+    LiberarImagenHolograma(img);
+}

@@ -1,0 +1,110 @@
+// Pictures for a person to look at: the default scene, a textured globe and
+// the hologram layers flat and oblique, saved as PNG in the build folder.
+#include <gtest/gtest.h>
+
+#include "entorno_escenas.h"
+#include "foundations/opcionescarta.h"
+#include "platform/fabricalienzos.h"
+#include "scenes3d/raytracer/holograma.h"
+
+namespace pruebas_escenas {
+namespace {
+
+// A 24-bit uncompressed TGA: 8 x 8 squares of red and yellow on w x h pixels.
+std::string TgaTablero(int w, int h) {
+    std::string s(18, '\0');
+    s[2] = 2;
+    s[12] = char(w & 0xFF);
+    s[13] = char(w >> 8);
+    s[14] = char(h & 0xFF);
+    s[15] = char(h >> 8);
+    s[16] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool par = ((x * 8 / w) + (y * 8 / h)) % 2 == 0;
+            s += char(par ? 0 : 0);      // blue
+            s += char(par ? 0 : 220);    // green
+            s += char(par ? 200 : 240);  // red
+        }
+    return s;
+}
+
+class ImagenesRayos : public EntornoEscenas {
+protected:
+    // Renders into a 500 x 500 bitmap, saves it and returns the painted pixels of the box.
+    int Pintar(const std::function<void(TDispositivo&)>& dibujar, const std::string& png) {
+        AsegurarAplicacionQt();
+        auto imagen = CrearLienzoImagen(500, 500, 96);
+        EXPECT_NE(imagen, nullptr);
+        if (!imagen) return 0;
+        TDispositivo b;
+        PrepararDispositivoMapaBits(b, *imagen, 500, 500, 96);
+        b.ModoColor = 2;
+        DispositivoActual = b;
+        dibujar(b);
+        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
+        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
+        int pintados = 0;
+        for (int y = 0; y < 500; y += 2)
+            for (int x = 0; x < 500; x += 2)
+                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
+        return pintados;
+    }
+    static TEntradaTrazado Entrada(TDispositivo& b, const std::string& escena, const std::string& textura) {
+        TEntradaTrazado e;
+        e.ArchivoEscena = escena;
+        e.Textura = textura;
+        e.Longitud = 30;
+        e.Latitud = 35;
+        e.FactorAlto = e.FactorAncho = 40;
+        e.Profundidad = 2;
+        e.Ancho = e.Alto = 400;
+        e.Izquierda = e.Arriba = 50;
+        e.Dispositivo = &b;
+        return e;
+    }
+};
+
+TEST_F(ImagenesRayos, EscenaPorDefectoYGloboConTextura) {
+    std::string balls;
+    ASSERT_TRUE(LeerArchivo(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "balls.ryt", balls));
+    Escribir("balls.ryt", balls);
+    EXPECT_GT(Pintar([](TDispositivo& b) { TrazarRayos(Entrada(b, "", "")); }, "rayos_balls.png"), 10000);
+
+    Escribir("tablero.tga", TgaTablero(64, 32));
+    Escribir("globo.ryt", Lineas({"b globo con textura", " 0 0 0 150 0 0 1 tex a=0.6 d=0.5 h=0.3",
+                                  "b globo de relieve", " 120 -150 -60 60 0 0 1 ear", "l luz", " 1 0.5 1"}));
+    EXPECT_GT(Pintar([](TDispositivo& b) { TrazarRayos(Entrada(b, "globo.ryt", "tablero.tga")); },
+                     "rayos_globo.png"),
+              10000);
+}
+
+TEST_F(ImagenesRayos, HologramaPlanoYOblicuo) {
+    std::string hol;
+    ASSERT_TRUE(LeerArchivo(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "angl45a.hol", hol));
+    Escribir("angl45a.hol", hol);
+    const double h = ArmonicoActual, w = Subarmonico, a = EdadDirecciones;
+    ArmonicoActual = 2;
+    Subarmonico = 1;
+    EdadDirecciones = 0.3;
+    auto dibujar = [](TDispositivo& b) {
+        TEntradaTrazado e;
+        e.Ancho = e.Alto = 400;
+        e.Izquierda = e.Arriba = 50;
+        e.Dispositivo = &b;
+        DibujarHologramaColor(e);
+    };
+    TablaParametros[1] = "plano";
+    TablaParametros[2] = "CMYh";
+    TablaParametros[3] = "CMYh 0 200 0 natalm";
+    NumLineasParametros = 3;
+    EXPECT_GT(Pintar(dibujar, "holograma_plano.png"), 5000);
+    TablaParametros[1] = "oblicuo";
+    EXPECT_GT(Pintar(dibujar, "holograma_oblicuo.png"), 5000);
+    ArmonicoActual = h;
+    Subarmonico = w;
+    EdadDirecciones = a;
+}
+
+}  // namespace
+}  // namespace pruebas_escenas
