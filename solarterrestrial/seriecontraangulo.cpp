@@ -293,6 +293,39 @@ void AnalizarSerieContraAngulo(TEfemerides& carta, const std::string& mascaraTex
     DibujarResultadoSerie(r, kern, *serie, caja);
 }
 
+int CompararBins(TSerie& a, TSerie& b, double binMaximo) {
+    const int c = std::min(int(std::trunc(std::clamp(binMaximo, 0.0, 1e6))) + 1, TSerie::Ultimo);
+    int primero = -1, ultimo = 0;
+    for (int i = 0; i <= c; ++i) {
+        TPuntoSerie& pa = a[i];
+        TPuntoSerie& pb = b[i];
+        pb.Visible = pb.Peso > 0;
+        const bool ambos = pa.Peso > 0 && pb.Peso > 0;
+        pa.Visible = ambos;
+        if (ambos) {
+            double d = pa.Peso / 18.33 - pb.Peso;
+            d = std::clamp(d, -15.0, 15.0);
+            pa.CodigoAngulo = CodificarAngulo(Normalizar360(d * 10 + 265));
+            pa.Y = pa.Y / pa.Peso;
+            pa.X = pb.Y / pb.Peso;
+            pa.Peso = 1;
+            ultimo = i;
+            if (primero < 0) primero = i;
+        } else {
+            pa.CodigoAngulo = CodificarAngulo(60);
+            pa.X = pa.Y = pa.Peso = 0;
+        }
+    }
+    if (primero < 0) primero = 0;
+    // The first bin with both sets becomes bin 1.
+    const int desplazamiento = primero - 1;
+    if (desplazamiento > 0)
+        for (int i = 1; i + desplazamiento <= TSerie::Ultimo; ++i) a[i] = a[i + desplazamiento];
+    else if (desplazamiento < 0)
+        for (int i = TSerie::Ultimo; i >= 1; --i) a[i] = a[i - 1];
+    return ultimo + 1 - primero;
+}
+
 void CompararVientoSolar(TEfemerides& carta, const std::string& mascaraTexto, const std::string& archivo,
                          const std::string& angulos, double inicio, double fin, const std::string& cantidad,
                          const TCajaSerie& caja) {
@@ -321,36 +354,7 @@ void CompararVientoSolar(TEfemerides& carta, const std::string& mascaraTexto, co
     LeerSerieGeofisica(carta, 1, (CarpetaDeDatos() / RutaDe1252(solo)).string(), angulos, cantidad, inicio, fin, 1,
                        *a, cuentaA, maxA);
 
-    const int c = std::min(int(std::trunc(std::max(maxA, maxB))) + 1, TSerie::Ultimo);
-    int primero = -1, ultimo = 0;
-    for (int i = 0; i <= c; ++i) {
-        TPuntoSerie& pa = (*a)[i];
-        TPuntoSerie& pb = (*b)[i];
-        pb.Visible = pb.Peso > 0;
-        const bool ambos = pa.Peso > 0 && pb.Peso > 0;
-        pa.Visible = ambos;
-        if (ambos) {
-            double d = pa.Peso / 18.33 - pb.Peso;
-            d = std::clamp(d, -15.0, 15.0);
-            pa.CodigoAngulo = CodificarAngulo(Normalizar360(d * 10 + 265));
-            pa.Y = pa.Y / pa.Peso;
-            pa.X = pb.Y / pb.Peso;
-            pa.Peso = 1;
-            ultimo = i;
-            if (primero < 0) primero = i;
-        } else {
-            pa.CodigoAngulo = CodificarAngulo(60);
-            pa.X = pa.Y = pa.Peso = 0;
-        }
-    }
-    if (primero < 0) primero = 0;
-    // The first bin with both sets becomes bin 1.
-    const int desplazamiento = primero - 1;
-    if (desplazamiento > 0)
-        for (int i = 1; i + desplazamiento <= TSerie::Ultimo; ++i) (*a)[i] = (*a)[i + desplazamiento];
-    else if (desplazamiento < 0)
-        for (int i = TSerie::Ultimo; i >= 1; --i) (*a)[i] = (*a)[i - 1];
-    ultimo = ultimo + 1 - primero;
+    const int ultimo = CompararBins(*a, *b, std::max(maxA, maxB));
 
     TCKern* anterior = KernActual;
     KernActual = &kern;

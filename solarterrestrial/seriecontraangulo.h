@@ -43,6 +43,11 @@ void CompararVientoSolar(TEfemerides& carta, const std::string& mascara, const s
                          const std::string& angulos, double inicio, double fin, const std::string& cantidad,
                          const TCajaSerie& caja);
 
+// Steps 4 and 5 of the comparison: bins 0 .. trunc(binMaximo) + 1 (at most
+// 4400) of `a` become single set-against-set points, the first bin with both
+// sets moved to bin 1; returns the number of points to draw.
+int CompararBins(TSerie& a, TSerie& b, double binMaximo);
+
 // Steps of a run.
 void SuavizarYListarBins(TRunSerie& r, TSerie& serie);
 void ColorearPorPeso(const TRunSerie& r, TSerie& serie);

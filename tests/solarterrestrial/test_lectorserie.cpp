@@ -12,6 +12,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/vectores.h"
+#include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/fourierfases.h"
@@ -420,6 +421,83 @@ TEST_F(RunSerie, LasHojasDeLaCurvaYDelMapaSeGuardanEnPng) {
                                   "0|3|1", "", "", TCajaSerie{hoja.get(), 20, 20, 960, 960});
         Guardar(*hoja, "solar_serie_malla.png");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LectorSerie, ElCampoArrobaCuentaDiasYMideLaResultante) {
+    const double d = FechaANumeroDia(2024, 1, 1, 0, 0, 0);
+    std::string texto = "---\n---\n";
+    for (int k = 0; k < 3; ++k) texto += LineaDiaria(d + 10 + k, 1.0, 400) + "\n";
+    EstadoSerie.Retardo = false;
+    FijarSemilla(7);
+    Leer("OM2024.WWN", texto, "@mj", "speed", d, d + 300, 1);
+    EXPECT_EQ(cuenta_, 3);
+    // One bin per day from the origin; the length of a weighted resultant is not negative.
+    for (int b = 11; b <= 13; ++b) {
+        EXPECT_FLOAT_EQ((*serie_)[b].Peso, 1.0f) << b;
+        EXPECT_GE((*serie_)[b].X, 0.0f) << b;
+    }
+    EXPECT_EQ(EstadoSerie.UltimoFactor, 2.0);
+    // With a second body the projection lies within plus or minus that length.
+    LimpiarSerie(*serie_);
+    Leer("OM2024.WWN", texto, "@mj/e", "speed", d, d + 300, 1);
+    for (int b = 11; b <= 13; ++b) EXPECT_TRUE(std::isfinite((*serie_)[b].X)) << b;
+}
+
+TEST_F(RunSerie, LaComparacionPoneUnConjuntoContraElOtroDesdeElBinUno) {
+    const double d = FechaANumeroDia(2024, 1, 1, 0, 0, 0);
+    std::string a = "---\n---\n", b = "---\n---\n";
+    // Days 20 and 21 in both sets, day 25 only in the mask's.
+    a += LineaDiaria(d + 20, 1.0, 300) + "\n" + LineaDiaria(d + 21, 1.0, 500) + "\n" + LineaDiaria(d + 25, 1, 700) + "\n";
+    b += LineaDiaria(d + 20, 1.0, 310) + "\n" + LineaDiaria(d + 21, 1.0, 520) + "\n";
+    Dato("OMA2024.WWN", a);
+    Dato("OMB2024.WWN", b);
+    LienzoGrabador grabador(800, 600);
+    ConservarDispositivo vigente;
+    TDispositivo dis;
+    dis.Lienzo = &grabador;
+    dis.PuntosPulgadaX = dis.PuntosPulgadaY = dis.ReferenciaX = dis.ReferenciaY = 96;
+    DispositivoActual = dis;
+    KernActual = nullptr;
+    CompararVientoSolar(carta_, "OMA*.WWN", "OMB2024.WWN", "T", d, d + 300, "speed",
+                        TCajaSerie{&grabador, 0, 0, 800, 600});
+    EXPECT_FALSE(EstadoSerie.Retardo);
+    bool titulo = false;
+    for (const auto* l : grabador.Buscar("TextOut"))
+        titulo = titulo || l->Texto.find("Comparacion OMA*.WWN/OMB2024.WWN") != std::string::npos;
+    EXPECT_TRUE(titulo);
+}
+
+TEST(CompararBins, PoneLaMediaDeUnoContraLaDelOtroYEmpiezaEnElBinUno) {
+    auto a = std::make_unique<TSerie>(), b = std::make_unique<TSerie>();
+    LimpiarSerie(*a);
+    LimpiarSerie(*b);
+    auto poner = [](TSerie& s, int i, float y, float w) {
+        s[i].Y = y;
+        s[i].Peso = w;
+    };
+    poner(*a, 5, 60, 2);  // mean 30
+    poner(*b, 5, 40, 4);  // mean 10
+    poner(*a, 6, 9, 3);   // only in a
+    poner(*a, 8, 4, 1);
+    poner(*b, 8, 6, 1);
+    EXPECT_EQ(CompararBins(*a, *b, 10), 4);
+    EXPECT_FLOAT_EQ((*a)[1].Y, 30);
+    EXPECT_FLOAT_EQ((*a)[1].X, 10);
+    EXPECT_FLOAT_EQ((*a)[1].Peso, 1);
+    EXPECT_EQ((*a)[2].Visible, 0);
+    EXPECT_EQ((*a)[2].CodigoAngulo, CodificarAngulo(60));
+    EXPECT_FLOAT_EQ((*a)[4].Y, 4);
+    EXPECT_FLOAT_EQ((*a)[4].X, 6);
+    // d = 2 / 18.33 - 4, hue 265 + 10 d.
+    EXPECT_EQ((*a)[1].CodigoAngulo, CodificarAngulo(265 + 10 * (2 / 18.33 - 4)));
+    // A highest bin of 4400 stops at the end of the point array.
+    poner(*a, 4400, 1, 1);
+    poner(*b, 4400, 1, 1);
+    EXPECT_NO_THROW(CompararBins(*a, *b, 4400));
 }
 
 }  // namespace
