@@ -12,6 +12,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/vectores.h"
+#include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -498,6 +499,36 @@ TEST(CompararBins, PoneLaMediaDeUnoContraLaDelOtroYEmpiezaEnElBinUno) {
     poner(*a, 4400, 1, 1);
     poner(*b, 4400, 1, 1);
     EXPECT_NO_THROW(CompararBins(*a, *b, 4400));
+}
+
+}  // namespace
+
+namespace {
+
+struct ProgresoGrabado : TVistaProgreso {
+    std::vector<std::string> titulos;
+    std::vector<int> posiciones;
+    int ocultado = 0;
+    void Mostrar(const std::string& t) override { titulos.push_back(t); }
+    void Posicion(int p) override { posiciones.push_back(p); }
+    void Ocultar() override { ++ocultado; }
+};
+
+TEST_F(LectorSerie, ElIndicadorDeProgresoNoDivideEntreCeroConInicioIgualAFin) {
+    ProgresoGrabado vista;
+    VistaProgreso = &vista;
+    const double d = FechaANumeroDia(2024, 1, 1, 0, 0, 0);
+    std::string texto = "---\n---\n" + LineaDiaria(d, 1.0, 400) + "\n";
+    EstadoSerie.Retardo = false;
+    Leer("OM2024.WWN", texto, "T", "speed", d, d, 1);
+    Leer("OM2024.WWN", texto, "T", "speed", d - 10, d + 10, 1);
+    VistaProgreso = nullptr;
+    EXPECT_EQ(cuenta_, 2);
+    ASSERT_EQ(vista.titulos.size(), 2u);
+    EXPECT_EQ(vista.titulos[0], "Calculando Efem\xE9rides 1 OM2024.WWN");
+    EXPECT_EQ(vista.ocultado, 2);
+    for (int p : vista.posiciones) EXPECT_TRUE(p >= 0 && p <= 100) << p;
+    EXPECT_EQ(vista.posiciones.back(), 50);
 }
 
 }  // namespace
