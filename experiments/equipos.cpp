@@ -78,7 +78,9 @@ void TListaEquipos::EscribirCabeceraDiseno(const std::string& grupo, const std::
     TextoDiseno += "nombre=" + grupo + "; lugar=\r\n";
     TextoDiseno += "ahora=8; sujeto=8\r\n";
     TextoDiseno += Rejilla.Letra + "\r\n";
-    TextoDiseno += "difHGMT=0.00\r\n";
+    // Zone 0 written as hours and minutes: the page reads a record's zone
+    // strictly, and "0.00" would stop the page before its first cell.
+    TextoDiseno += "difHGMT=0:00\r\n";
 }
 
 void TListaEquipos::EscribirElementoDiseno(const std::string& fecha, const std::string& nombre, int posicion) {

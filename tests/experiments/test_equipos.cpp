@@ -55,7 +55,7 @@ TEST(ListaEquipos, FichasDisenoYResumen) {
                                                "nombre=Club Ventisca; lugar=",
                                                "ahora=8; sujeto=8",
                                                "fontfact=0.60,0.60",
-                                               "difHGMT=0.00"};
+                                               "difHGMT=0:00"};
     ASSERT_EQ(d.size(), 6u + 9 + 6 + 1 + 6 + 1);
     EXPECT_EQ(std::vector<std::string>(d.begin(), d.begin() + 6), cabecera);
     EXPECT_EQ(d[6], "nombre=[Meluzo]Odran         ; fecha=01/04/1981; hora=12:00; harmograma=Pomu02.dhq,0.95,1.00,1,1.05");
