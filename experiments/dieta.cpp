@@ -63,7 +63,9 @@ void TDieta::LeerEquivalencias(std::string_view texto) {
             continue;
         }
         if (alias.size() > LargoAliasDieta || nombre.size() > LargoNombreAlimento) NombreCortado = true;
-        Alimentos.push_back({CortarTexto(alias, LargoAliasDieta), CortarTexto(nombre, LargoNombreAlimento), 0, 0, 0});
+        // Trimmed again after the cut, so that the list written back reads the same.
+        Alimentos.push_back({Recortar(CortarTexto(alias, LargoAliasDieta)),
+                             Recortar(CortarTexto(nombre, LargoNombreAlimento)), 0, 0, 0});
     }
 }
 

@@ -1,11 +1,13 @@
 #include "experiments/equipos.h"
 
 #include <array>
+#include <cstdio>
 #include <span>
 #include <system_error>
 
 #include "experiments/archivosexp.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "nataldata/archivonatal.h"
 #include "platform/texto1252.h"
@@ -17,6 +19,19 @@ std::string Trozo(const std::string& texto, std::size_t desde, std::size_t largo
 }
 
 }  // namespace
+
+std::string FechaDeMiembro(const std::string& fecha) {
+    // Day, month and year are taken from fixed places; a date written with a
+    // one-digit day or month would put slashes into the natal line's number
+    // fields and read back as another moment, so a readable date is first
+    // written out in full. Anything else is cut as it stands.
+    std::int32_t ano = 0, mes = 0, dia = 0;
+    if (fecha.size() == 10 || !LeerFechaComprobada(fecha, ano, mes, dia)) return fecha;
+    if (ano < 0 || ano > 9999 || mes < 1 || mes > 12 || dia < 1 || dia > 31) return fecha;
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d/%02d/%04d", int(dia), int(mes), int(ano));
+    return b;
+}
 
 TRejillaEquipos RejillaEquipos(const std::string& nombre) {
     if (nombre == "x9") return {3, 3, "0.95,1.00", "fontfact=0.60,0.60"};
@@ -116,15 +131,16 @@ void TListaEquipos::Convertir(std::string_view lista) {
             continue;
         }
         if (campos[2].empty()) continue;
+        const std::string fecha = FechaDeMiembro(campos[2]);
         const std::string nombre = CortarTexto(grupo + "[" + campos[1] + "]" + campos[0], LargoNombreEquipo);
         const std::string lugar = CortarTexto(campos[3] + "(" + campos[4] + ")", LargoNombreEquipo);
         ++Miembros;
-        EscribirFichaEquipo(campos[2], nombre, lugar);
+        EscribirFichaEquipo(fecha, nombre, lugar);
         const int e = Miembros - inicio - 1;
         const int pagina = e / porPagina + 1, celda = e % porPagina;
         const std::string cabecera = Grupos.empty() ? std::string() : Grupos.back().Nombre;
         if (celda == 0) EscribirCabeceraDiseno(cabecera, " (" + std::to_string(pagina) + ")");
-        EscribirElementoDiseno(campos[2], nombre, celda + 1);
+        EscribirElementoDiseno(fecha, nombre, celda + 1);
     }
 }
 

@@ -57,6 +57,11 @@ public:
     std::string BloqueArchivo, ColaPrincipal;
 };
 
+// A member's date as the lines take it apart (dd/mm/yyyy by position): a
+// readable date with a short day, month or year ("1/4/81") is written out in
+// full; any other text is returned as it is.
+std::string FechaDeMiembro(const std::string& fecha);
+
 // The variant of a list's file name: "2" when it holds "2.", else "1".
 std::string VarianteDeLista(const std::string& nombre);
 // The design file's name: "DUDA" + variant + grid + ".scr".

@@ -207,3 +207,34 @@ TEST(GenerarFichasEquipos, ListaAusenteOFichasMasNuevasNoSeTocan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListaEquipos, FechasCortasSeEscribenEnteras) {
+    struct Caso {
+        const char* fecha;
+        const char* escrita;
+    } casos[] = {
+        {"03/04/1981", "03/04/1981"},
+        {"3/4/1981", "03/04/1981"},
+        {"25/12/79", "25/12/0079"},
+        {"1981", "1981"},          // unreadable: cut by position as it stands
+        {"31/13/1981", "31/13/1981"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(FechaDeMiembro(c.fecha), c.escrita) << c.fecha;
+
+    // The natal line of a short date reads back as that day at noon.
+    TListaEquipos l("1", "x9");
+    l.PrepararPlantillaNatal();
+    l.Convertir("cabecera\r\nAna;Bel;3/4/1981;Caz;Dul\r\n");
+    TFichaNatal a, p;
+    std::string desc;
+    LeerLineaNatal(DividirLineas(l.TextoNatal).at(0), a, p, desc);
+    EXPECT_EQ(p.Anno, 1981);
+    EXPECT_EQ(p.Mes, 4);
+    EXPECT_EQ(p.Dia, 3);
+    EXPECT_EQ(p.Hora, 12);
+    EXPECT_NE(l.TextoDiseno.find("fecha=03/04/1981;"), std::string::npos);
+}
+
+}  // namespace
