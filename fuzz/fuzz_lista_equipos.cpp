@@ -31,8 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         if (completa && (p.Hora != 12 || p.Minuto != 0)) FalloFuzz("natal line not at noon: " + n);
     }
     std::size_t celdas = 0;
+    int cabecera = 0;  // lines of a page heading still to come
     for (const std::string& d : DividirLineas(l.TextoDiseno)) {
-        if (d.rfind("nombre=[", 0) != 0) continue;
+        if (d.rfind("==*", 0) == 0) {
+            cabecera = 5;
+            continue;
+        }
+        if (cabecera > 0) {
+            --cabecera;
+            continue;
+        }
+        if (d.rfind("nombre=", 0) != 0) FalloFuzz("design line that is no cell: " + d);
         ++celdas;
         const auto p = d.find("; harmograma=Pomu02.dhq,0.95,1.00,");
         if (p == std::string::npos) FalloFuzz("cell without its model: " + d);
