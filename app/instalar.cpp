@@ -13,6 +13,7 @@
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/auxiliares.h"
 #include "foundations/parametros.h"
+#include "experiments/arranque.h"
 #include "chartdrawing/efemeridesradial.h"
 #include "chartdrawing/ejesefemerides.h"
 #include "chartdrawing/escalaarmonica.h"
@@ -231,6 +232,9 @@ void InstalarSubsistemas() {
     // study. Each job reports its own failure and start-up goes on.
     PasosDeArranque().push_back([] { ConversionesDeArranque(); });
     PasosDeArranque().push_back([] { TablasDeArranque(); });
+    // Last of the research start-up jobs: the diet calculator and the team
+    // lists; each reports its own failure and start-up goes on.
+    PasosDeArranque().push_back([] { ArranqueDietaYEquipos(); });
     // The Sun and Moon table of events, written last by the main window's creation.
     g.CalcularTablaEventos = [] { CalcularTablaEventos(); };
     InstalarGruposManchas();
