@@ -397,8 +397,7 @@ void Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     const int y = g.arriba - static_cast<int>(Round(5 * g.h) / 4);
     l.Font.Color = ColorDeDispositivo(0);
     const std::string derecha = MomentoSinCeros(natal);
-    l.TextOut(g.Derecha() - l.TextWidth(derecha), y, derecha);
-    l.TextOut(g.izquierda, y, MomentoSinCeros(trabajo));
+    const std::string izquierda = MomentoSinCeros(trabajo);
     bool cielo = !g.a.Lineas.empty();
     bool comunes = true;
     for (auto& li : g.a.Lineas) {
@@ -408,7 +407,22 @@ void Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     std::string centro = RegistroActual ? RegistroActual->Nombre : std::string();
     if (cielo) centro += " (cielo)";
     centro += SufijoDeComentario();
+    // In a narrow cell the three texts of the title line would run into each
+    // other: the letters shrink until the line holds them with a blank between.
+    const TFuente letraTitulo = l.Font;
+    for (int intento = 0; intento < 8; ++intento) {
+        const int blanco = l.TextWidth(" ");
+        const int necesario = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco;
+        const int mitad = R(g.ancho / 2);
+        const bool cabe = necesario <= g.ancho && l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
+                          mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
+        if (cabe || l.Font.Height != 0 || l.Font.Size <= 5) break;
+        l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
+    }
+    l.TextOut(g.Derecha() - l.TextWidth(derecha), y, derecha);
+    l.TextOut(g.izquierda, y, izquierda);
     l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
+    l.Font = letraTitulo;
     if (comunes && !g.a.Lineas.empty()) {
         const TLineaArmonograma& p = *g.a.Lineas[0];
         const std::string emisores = PrefijoDeOpciones(OpcionesCarta) + p.Pem;
