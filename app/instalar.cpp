@@ -42,6 +42,7 @@
 #include "sky/eclipses.h"
 #include "signal/elementoondas.h"
 #include "signal/informes2d.h"
+#include "scenes3d/raytracer/poliedros.h"
 #include "solarterrestrial/conversionesinicio.h"
 #include "solarterrestrial/tablassolares.h"
 #include "signal/sonidoarmonico.h"
@@ -226,6 +227,9 @@ void InstalarSubsistemas() {
     // The geomagnetic toolkit's folders and data files, before any window.
     PasosDeArranque().push_back([] { PrepararDatosGeomagneticos(); });
 
+    // First of these units, the start-up polyhedra and the ring of charges
+    // ("bucky.ptc" is read back by the scene generators).
+    PasosDeArranque().push_back([] { PoliedrosDeArranque(); });
     // The solar-terrestrial unit: after the start-up polyhedra and before the
     // diet and team lists, the Earth-orientation and sunspot conversions with
     // the archiver batch files, then the period tables and the length-of-day
