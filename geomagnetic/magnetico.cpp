@@ -136,23 +136,35 @@ bool AgregarArchivo360(TAcumulado360& a, const std::string& nombre) {
         a.Lote += LineaLoteIgrf(yy, mm, a.Latitud, a.Longitud, a.Redireccion) + "\r\n";
         a.Redireccion = '>';
     }
+    LeerTexto360(a, contenido);
+    return true;
+}
+
+void LeerTexto360(TAcumulado360& a, std::string_view contenido) {
+    // Counts outside 0 < c <= 1e9 and values that are not finite are skipped.
+    const auto cuenta = [](double c) { return c > 0 && c <= 1e9; };
+    const auto finitos = [](const double* v) {
+        return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::abs(v[0]) < 1e12 &&
+               std::abs(v[1]) < 1e12 && std::abs(v[2]) < 1e12;
+    };
     const auto lineas = DividirLineas(contenido);
     for (int i = 0; i < 5 && i < int(lineas.size()); ++i) a.Cabecera[i] = lineas[i].substr(0, 60);
     if (lineas.size() > 5) {
         double m[3] = {}, n = 0;
-        if (std::sscanf(lineas[5].c_str(), "%lf %lf %lf %lf", &m[0], &m[1], &m[2], &n) == 4 && n > 0) {
+        if (std::sscanf(lineas[5].c_str(), "%lf %lf %lf %lf", &m[0], &m[1], &m[2], &n) == 4 && cuenta(n) &&
+            finitos(m)) {
             a.Total += (long long)n;
             for (int k = 0; k < 3; ++k) a.Suma[k] += n * m[k];
         }
     }
     for (int b = 0; b < 360 && 6 + b < int(lineas.size()); ++b) {
         double bin = 0, v[3] = {}, c = 0;
-        if (std::sscanf(lineas[6 + b].c_str(), "%lf %lf %lf %lf %lf", &bin, &v[0], &v[1], &v[2], &c) != 5 || c <= 0)
+        if (std::sscanf(lineas[6 + b].c_str(), "%lf %lf %lf %lf %lf", &bin, &v[0], &v[1], &v[2], &c) != 5 ||
+            !cuenta(c) || !finitos(v))
             continue;
         a.CuentaBin[b] += (long long)c;
         for (int k = 0; k < 3; ++k) a.SumaBin[b][k] += c * v[k];
     }
-    return true;
 }
 
 bool PromediarAcumulado360(TAcumulado360& a, std::array<double, 3>& medias) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TDispositivo;
@@ -38,6 +39,9 @@ std::string LineaLoteIgrf(int yy, int mm, double latitud, double longitud, char 
 // Adds the bin file `nombre` of Carpeta360; false when it does not exist or
 // lies outside the accepted period.
 bool AgregarArchivo360(TAcumulado360& a, const std::string& nombre);
+// Reads the text of a bin file into the state: header lines 1-5, the means
+// and sample count of line 6, then the 360 bins (number, X, Y, Z, count).
+void LeerTexto360(TAcumulado360& a, std::string_view contenido);
 // Averages the accepted files into bin means (in SumaBin) and extremes; false
 // when the total sample count is 0.
 bool PromediarAcumulado360(TAcumulado360& a, std::array<double, 3>& medias);
