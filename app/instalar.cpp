@@ -22,6 +22,7 @@
 #include "chartdrawing/itemsfiguras.h"
 #include "chartdrawing/ondas.h"
 #include "foundations/vistas.h"
+#include "geomagnetic/magnetico.h"
 #include "geomagnetic/preparacion.h"
 #include "globes/lecturamapa.h"
 #include "globes/puntosesfera.h"
@@ -226,6 +227,13 @@ void InstalarSubsistemas() {
     });
     // The geomagnetic toolkit's folders and data files, before any window.
     PasosDeArranque().push_back([] { PrepararDatosGeomagneticos(); });
+    // "magnetico": the daily variation of one observatory in the element's box.
+    GanchosInvestigacion()["ProcesarMagnetico"] = [](TPeticionInvestigacion& p) {
+        if (!p.Dispositivo || p.Textos.size() < 3) return;
+        const int columnas = p.Numeros.empty() ? 0 : int(p.Numeros[0]);
+        ProcesarMagnetico(p.Textos[0], p.Textos[1], p.Textos[2], *p.Dispositivo, p.Caja.Left, p.Caja.Top,
+                          p.Caja.Right - p.Caja.Left, p.Caja.Bottom - p.Caja.Top, columnas);
+    };
 
     // First of these units, the start-up polyhedra and the ring of charges
     // ("bucky.ptc" is read back by the scene generators).

@@ -1,0 +1,116 @@
+#include "geomagnetic/dialfourier.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/lienzo.h"
+#include "signal/fourierfases.h"
+
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+
+// Angle 0 on the left, 90 at the bottom, 180 on the right, 270 at the top.
+TPunto EnDial(int cx, int cy, double r, double alfa) {
+    const double a = (alfa + 180) * kRad;
+    return {cx + int(std::lround(r * std::cos(a))), cy - int(std::lround(r * std::sin(a)))};
+}
+
+void TrazarRosa(Lienzo& l, int cx, int cy, int ancho, double r0, double k, double a, double phi, TColor color,
+                bool sinRayos) {
+    l.Pen.Ancho = ancho;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(color);
+    for (int i = 0; i <= 120; ++i) {
+        const double t = 3.0 * i;
+        const TPunto p = EnDial(cx, cy, r0 + a * std::cos((k * t - phi) * kRad), t);
+        if (i == 0) l.MoveTo(p.x, p.y);
+        else l.LineTo(p.x, p.y);
+        if (!sinRayos && i % 10 == 0) {
+            l.MoveTo(cx, cy);
+            l.LineTo(p.x, p.y);
+        }
+    }
+}
+
+void Disco(Lienzo& l, TPunto p, int r, TColor relleno, TColor pluma, int anchoPluma) {
+    DibujarElipseLlena(l, p.x, p.y, r, r, relleno, pluma, anchoPluma);
+}
+
+}  // namespace
+
+void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo) {
+    minimo = 1e30;
+    maximo = -1e30;
+    for (int k = 1; k <= n; ++k) {
+        minimo = std::min(minimo, double(serie[k].Y));
+        maximo = std::max(maximo, double(serie[k].Y));
+    }
+    if (std::abs(minimo) > maximo) maximo = std::abs(minimo);
+    if (-std::abs(maximo) < minimo) minimo = -std::abs(maximo);
+}
+
+void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
+                        int ancho, int alto) {
+    l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(x, y - l.TextHeight(kern.Subtitulo), kern.Subtitulo);
+    l.TextOut(x, y, kern.Titulo);
+    const int L = 2 * l.TextHeight("M");
+
+    double minimo, maximo;
+    RangoDialFourier(serie, n, minimo, maximo);
+    const int cx = x + ancho / 2, cy = y + L + (alto - L) / 2;
+    const std::array<double, 2> lados{double(ancho), double(alto - L)};
+    const int R = int(MinimoRedondeado(lados, 1) / 2);
+    const int p = DecimasMmAPixeles(1.0);
+    TrazarRosa(l, cx, cy, p, R, 0, 1, 0, ColorHsb(240, 1, 1), false);
+    TrazarRosa(l, cx, cy, p, 0.975 * R, 0, 1, 0, ColorHsb(240, 1, 1), true);
+    TrazarRosa(l, cx, cy, p, 0.4875 * R, 0, 1, 0, ColorHsb(60, 1, 0.35), true);
+    // A series of zeros has no value range to place anything in.
+    const double ancho_rango = maximo - minimo;
+    if (!(ancho_rango > 0)) return;
+
+    for (int k = 1; k <= n; ++k) {
+        if (!serie[k].Visible) continue;
+        const double v = serie[k].Y, a = serie[k].X;
+        const TColor c = ColorDeDispositivo(ColorHsb(a, 1, 1));
+        Disco(l, EnDial(cx, cy, 0.975 * R * (v - minimo) / ancho_rango, a), DecimasMmAPixeles(5), c, c, 1);
+        Disco(l, EnDial(cx, cy, 0.975 * R * (-v - minimo) / ancho_rango, a), DecimasMmAPixeles(6), RGB(255, 255, 255),
+              ColorDeDispositivo(ColorHsb(0, 0, 0.21)), DecimasMmAPixeles(1));
+    }
+    const double A = Normalizar360(lonA - lonB + 270);
+    const TColor rojo = ColorDeDispositivo(ColorHsb(0, 1, 1)), azul = ColorDeDispositivo(ColorHsb(240, 1, 1));
+    Disco(l, EnDial(cx, cy, 0.9875 * R, A), DecimasMmAPixeles(10), rojo, rojo, 1);
+    Disco(l, EnDial(cx, cy, 0.9875 * R, A + 180), DecimasMmAPixeles(10), azul, azul, 1);
+
+    TSumasFase sumas{};
+    TCuentasFase cuentas{};
+    AbrirCoeficientesFourier(sumas, cuentas, 12);
+    for (int k = 1; k <= n; ++k)
+        if (serie[k].Visible) AcumularFase(sumas, cuentas, serie[k].X, serie[k].Y);
+    RellenarFases(sumas, cuentas);
+    l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    l.Font.Nombre = "Courier New";
+    const int pluma = DecimasMmAPixeles(2);
+    for (int k = 1; k <= 12; ++k) {
+        double ak = 0, fk = 0;
+        CalcularTerminoFourier(sumas, cuentas, k, ak, fk);
+        TrazarRosa(l, cx, cy, pluma, 0.975 * R / 2, k, ak * 0.975 * R / ancho_rango, fk, ColorHsb(30.0 * k, 1, 1),
+                   false);
+        char t[64];
+        std::snprintf(t, sizeof t, "%3d  %7.3f  %5.1f", k, ak, fk);
+        l.TextOut(x, y + L + k * l.TextHeight("M"), std::string(t).substr(0, 24));
+    }
+    CerrarCoeficientesFourier();
+}

@@ -1,0 +1,16 @@
+// The harmonic dial of a series whose abscissa is a phase in degrees: dots
+// at their angle and value, mirror dots for the negated values, two reference
+// marks, and harmonics 1-12 as rose curves around the middle circle with a
+// table of amplitude and phase. The fit writes its coefficient file.
+#pragma once
+
+#include <string>
+
+#include "signal/serie.h"
+
+class Lienzo;
+
+// Values are made symmetric: [-M, M] with M the largest absolute value.
+void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo);
+void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
+                        int ancho, int alto);

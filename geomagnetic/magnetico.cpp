@@ -1,0 +1,418 @@
+#include "geomagnetic/magnetico.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "geomagnetic/observatorios.h"
+#include "geomagnetic/wdc.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+#include "signal/fourier1d.h"
+
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+
+int Redondo(double v) { return int(std::lround(v)); }
+
+template <class... A>
+std::string Formato(const char* f, A... v) {
+    char b[256];
+    std::snprintf(b, sizeof b, f, v...);
+    return b;
+}
+
+bool DosDigitos(const std::string& s, std::size_t pos, int& valor) {
+    if (s.size() < pos + 2 || !std::isdigit((unsigned char)s[pos]) || !std::isdigit((unsigned char)s[pos + 1]))
+        return false;
+    valor = (s[pos] - '0') * 10 + (s[pos + 1] - '0');
+    return true;
+}
+
+std::string Ceros(std::string s) {
+    std::replace(s.begin(), s.end(), ' ', '0');
+    return s;
+}
+
+void Pluma(Lienzo& l, double tono, double sat, double brillo, double decimas) {
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(tono, sat, brillo));
+    l.Pen.Ancho = DecimasMmAPixeles(decimas);
+    l.Pen.Estilo = EstiloPluma::Solida;
+}
+
+TPunto Polar(int cx, int cy, double r, double grados) {
+    return {Redondo(cx + r * std::cos(grados * kRad)), Redondo(cy - r * std::sin(grados * kRad))};
+}
+
+TPunto TresCuartos(TPunto extremo, int cx, int cy) {
+    return {Redondo(0.75 * extremo.x + 0.25 * cx), Redondo(0.75 * extremo.y + 0.25 * cy)};
+}
+
+// Ticks every `paso` degrees from 0.25 R (0.05 R on the axes) to R, with the
+// four axis labels: right starting at the end, top and bottom centred a
+// quarter of the way in, left ending at the end.
+void MarcasYEtiquetas(Lienzo& l, int cx, int cy, int R, int paso, const std::array<std::string, 4>& etiquetas) {
+    for (int a = 0; a < 360; a += paso) {
+        const double r0 = (a % 90 == 0 ? 0.05 : 0.25) * R;
+        const TPunto p0 = Polar(cx, cy, r0, a), p1 = Polar(cx, cy, R, a);
+        l.MoveTo(p0.x, p0.y);
+        l.LineTo(p1.x, p1.y);
+    }
+    const int m = l.TextHeight("M") / 2;
+    const TPunto der = Polar(cx, cy, R, 0), arr = Polar(cx, cy, R, 90), izq = Polar(cx, cy, R, 180),
+                 aba = Polar(cx, cy, R, 270);
+    l.TextOut(der.x, der.y - m, etiquetas[0]);
+    const TPunto a2 = TresCuartos(arr, cx, cy), a4 = TresCuartos(aba, cx, cy);
+    l.TextOut(a2.x - l.TextWidth(etiquetas[1]) / 2, a2.y - m, etiquetas[1]);
+    l.TextOut(izq.x - l.TextWidth(etiquetas[2]), izq.y - m, etiquetas[2]);
+    l.TextOut(a4.x - l.TextWidth(etiquetas[3]) / 2, a4.y - m, etiquetas[3]);
+}
+
+void DibujarFasoresArmonicos(Lienzo& l, const TFasores& f, int H, double s, int xr, int R, int cx, int cy) {
+    const int d = std::min((5 * l.TextHeight("M")) / 4, Redondo(double(R) / H));
+    for (int i = -H; i <= H; ++i) {
+        if (i == 0) continue;
+        const double A = f.Amplitud[i + 6], F = f.Fase[i + 6];
+        Pluma(l, i > 0 ? 30.0 * (i - 1) : 150.0 - 30.0 * i, 1, 1, 9);
+        const double Fp = (F + 1.8e-05) * kRad;
+        l.MoveTo(cx, cy);
+        l.LineTo(cx + Redondo(std::cos(Fp) * R * A / s), cy - Redondo(std::sin(Fp) * R * A / s));
+        if (std::abs(i) < 5) {
+            std::string e = Formato("%2d %4.1f %3.0f", i, A, F).substr(0, 16);
+            const int yc = i > 0 ? cy - R + Redondo(d * (i - 0.5)) : cy + R + Redondo(d * (i + 0.5));
+            l.TextOut(xr - l.TextWidth("M") - l.TextWidth(e), yc - l.TextHeight(e) / 2, e);
+        }
+    }
+}
+
+std::filesystem::path CarpetaLote() { return CarpetaTrabajo() / "magIGRF"; }
+
+}  // namespace
+
+TAcumulado360::TAcumulado360() : InicioPeriodo(FechaANumeroDia(1900, 1, 1, 0, 0, 0)) {}
+
+bool EsAnnoMaximoSolar(int a) {
+    static constexpr int t[] = {1893, 1894, 1906, 1907, 1917, 1918, 1927, 1928, 1936, 1937,
+                                1946, 1947, 1957, 1958, 1968, 1969, 1979, 1980, 1989, 1990};
+    return std::find(std::begin(t), std::end(t), a) != std::end(t);
+}
+
+bool EsAnnoMinimoSolar(int a) {
+    static constexpr int t[] = {1889, 1890, 1901, 1902, 1913, 1914, 1923, 1924, 1933, 1934, 1943,
+                                1944, 1953, 1954, 1964, 1965, 1976, 1977, 1986, 1987, 1995, 1996};
+    return std::find(std::begin(t), std::end(t), a) != std::end(t);
+}
+
+std::string LineaLoteIgrf(int yy, int mm, double latitud, double longitud, char redireccion) {
+    if (longitud > 180) longitud -= 360;
+    return "geomag igrf " + std::to_string(1900 + yy) + "," + std::to_string(mm) + ",15 D K0.00 " +
+           Formato("%6.2f%8.2f", latitud, longitud) + " " + std::string(1, redireccion) + ">zil.txt";
+}
+
+bool AgregarArchivo360(TAcumulado360& a, const std::string& nombre) {
+    std::string contenido;
+    if (!ExisteArchivo(Carpeta360, nombre) || !LeerArchivo(BuscarArchivo(Carpeta360, nombre), contenido)) return false;
+    int yy = 0, mm = 0;
+    const bool conMes = DosDigitos(nombre, 3, yy) && DosDigitos(nombre, 5, mm);
+    if (conMes) {
+        const double ini = FechaANumeroDia(1900 + yy, mm, 1, 0, 0, 0), fin = ini + 31;
+        if (fin < a.InicioPeriodo || ini > a.FinPeriodo) return false;
+        a.Aceptado = true;
+        a.PrimerDia = std::min(a.PrimerDia, ini);
+        a.UltimoDia = std::max(a.UltimoDia, fin);
+        // A name without a year and month gives no field-model line.
+        a.Lote += LineaLoteIgrf(yy, mm, a.Latitud, a.Longitud, a.Redireccion) + "\r\n";
+        a.Redireccion = '>';
+    }
+    LeerTexto360(a, contenido);
+    return true;
+}
+
+void LeerTexto360(TAcumulado360& a, std::string_view contenido) {
+    // Counts outside 0 < c <= 1e9 and values that are not finite are skipped.
+    const auto cuenta = [](double c) { return c > 0 && c <= 1e9; };
+    const auto finitos = [](const double* v) {
+        return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::abs(v[0]) < 1e12 &&
+               std::abs(v[1]) < 1e12 && std::abs(v[2]) < 1e12;
+    };
+    const auto lineas = DividirLineas(contenido);
+    for (int i = 0; i < 5 && i < int(lineas.size()); ++i) a.Cabecera[i] = lineas[i].substr(0, 60);
+    if (lineas.size() > 5) {
+        double m[3] = {}, n = 0;
+        if (std::sscanf(lineas[5].c_str(), "%lf %lf %lf %lf", &m[0], &m[1], &m[2], &n) == 4 && cuenta(n) &&
+            finitos(m)) {
+            a.Total += (long long)n;
+            for (int k = 0; k < 3; ++k) a.Suma[k] += n * m[k];
+        }
+    }
+    for (int b = 0; b < 360 && 6 + b < int(lineas.size()); ++b) {
+        double bin = 0, v[3] = {}, c = 0;
+        if (std::sscanf(lineas[6 + b].c_str(), "%lf %lf %lf %lf %lf", &bin, &v[0], &v[1], &v[2], &c) != 5 ||
+            !cuenta(c) || !finitos(v))
+            continue;
+        a.CuentaBin[b] += (long long)c;
+        for (int k = 0; k < 3; ++k) a.SumaBin[b][k] += c * v[k];
+    }
+}
+
+bool PromediarAcumulado360(TAcumulado360& a, std::array<double, 3>& medias) {
+    if (a.Total <= 0) return false;
+    for (int k = 0; k < 3; ++k) {
+        medias[k] = a.Suma[k] / double(a.Total);
+        a.Maximo[k] = -999999;
+        a.Minimo[k] = 999999;
+    }
+    for (int b = 0; b < 360; ++b)
+        for (int k = 0; k < 3; ++k) {
+            if (a.CuentaBin[b] != 0) a.SumaBin[b][k] /= double(a.CuentaBin[b]);
+            else a.SumaBin[b][k] = 0;
+            if (a.CuentaBin[b] != 0) {
+                a.Maximo[k] = std::max(a.Maximo[k], a.SumaBin[b][k]);
+                a.Minimo[k] = std::min(a.Minimo[k], a.SumaBin[b][k]);
+            }
+        }
+    for (int k = 0; k < 3; ++k)
+        if (a.Maximo[k] < a.Minimo[k]) a.Maximo[k] = a.Minimo[k] = 0;
+    return true;
+}
+
+std::string PatronMeses(const std::string& especificacion, const std::string& fechaTexto, const std::string& cuerpo,
+                        char& filtro) {
+    const std::string e = Recortar(especificacion);
+    const std::string codigo = Recortar(e.substr(0, 3));
+    std::string mes = "00", anno = "00";
+    const double dia = TextosAFechaSimple(fechaTexto, "1:00", "0", 0);
+    if (dia != 0) {
+        const std::string f = FechaATextoDosCifras(dia);  // "dd/mm/yyyy"
+        if (f.size() >= 10) {
+            mes = Ceros(f.substr(3, 2));
+            anno = Ceros(f.substr(8, 2));
+        }
+    }
+    filtro = ' ';
+    const std::string banderas = MayusculasSinAcentos(e.size() > 3 ? e.substr(3, 21) : std::string());
+    if (banderas.find('M') != std::string::npos) anno = "??";
+    if (banderas.find('A') != std::string::npos) mes = "??";
+    if (banderas.find('X') != std::string::npos) anno = mes = "??", filtro = 'X';
+    if (banderas.find('N') != std::string::npos) anno = mes = "??", filtro = 'N';
+    return codigo + anno + mes + cuerpo + ".360";
+}
+
+TFasores FasoresHodograma(const TAcumulado360& a, int ca, int cb) {
+    constexpr int n = 256;
+    auto t = std::make_unique<TEspectro>();
+    for (int k = 0; k < n; ++k) {
+        const int b = k * 360 / n;
+        (*t)[k] = {float(a.SumaBin[b][ca]), float(a.SumaBin[b][cb])};
+    }
+    TransformarFourier(*t, n, 1);
+    TFasores f;
+    for (int i = -6; i <= 6; ++i) {
+        if (i == 0) continue;
+        const TComplejo c = (*t)[i > 0 ? i : n + i];
+        f.Amplitud[i + 6] = std::hypot(double(c.Re), double(c.Im)) / n;
+        double F = std::atan2(double(c.Im), double(c.Re)) / kRad;
+        f.Fase[i + 6] = F < 0 ? F + 360 : F;
+    }
+    return f;
+}
+
+double EscalaMagnetica(const TAcumulado360& a) {
+    double M = 0;
+    for (int k = 0; k < 3; ++k) M = std::max({M, std::abs(a.Minimo[k]), std::abs(a.Maximo[k])});
+    return M == 0 ? 1.0 : M;  // all bins 0: curves on the middle circle, not a division by 0
+}
+
+void DibujarPolarMagnetico(Lienzo& l, const TAcumulado360& a, int izquierda, int ancho, int arriba, int alto) {
+    const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
+    const int R = Redondo(0.475 * std::min(ancho, alto));
+    Pluma(l, 0, 0, 0.75, 3);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    MarcasYEtiquetas(l, cx, cy, R, 30, {"18h", "12h", " 6h", " 0h"});
+    const int r = Redondo(0.625 * R);
+    l.Ellipse(cx - r, cy - r, cx + r, cy + r);
+    const double M = EscalaMagnetica(a);
+    for (int k = 0; k < 3; ++k) {
+        Pluma(l, 80.0 * k, 1, 1, 3);
+        std::vector<TPunto> p;
+        for (int i = 0; i < 360; ++i) {
+            const double f = (M + a.SumaBin[i][k]) * 0.75 / (2 * M) + 0.25;
+            p.push_back(Polar(cx, cy, R * f, (i + 0.5) + 180));
+        }
+        l.Polyline(p);
+    }
+}
+
+void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int ancho, int arriba, int alto, int ca,
+                      int cb) {
+    Pluma(l, 120, 1, 0.85, 3);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.95));
+    l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + alto);
+    l.Brush.Color = RGB(255, 255, 255);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
+    const int R = Redondo(0.475 * std::min(ancho, alto));
+    const int h = l.TextHeight("M");
+    Pluma(l, 0, 0, 0.75, 3);
+    const char* letras = "XYZ";
+    l.TextOut(izquierda + 2 * (h / 2), arriba + h / 2, std::string{letras[ca], letras[cb]});
+    const std::string ejes = ca == 1 && cb == 0 ? "ENWS" : ca == 2 && cb == 0 ? "ANBS" : "EAWB";
+    std::array<std::string, 4> et;
+    for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
+    MarcasYEtiquetas(l, cx, cy, R, 45, et);
+    const double M = EscalaMagnetica(a);
+    DibujarFasoresArmonicos(l, FasoresHodograma(a, ca, cb), 6, M / 2, izquierda + ancho, R, cx, cy);
+    Pluma(l, 40, 1, 1, 3);
+    std::vector<TPunto> p;
+    for (int j = 0; j < 360; ++j)
+        p.push_back({cx + Redondo(R * a.SumaBin[j][ca] / M), cy - Redondo(R * a.SumaBin[j][cb] / M)});
+    l.Polyline(p);
+    static const char* marcas[4] = {"6h", "0h", "18h", "12h"};
+    const int rm = DecimasMmAPixeles(6);
+    for (int i = 0; i < 4; ++i) {
+        const TPunto q = p[i * 90];
+        l.Pen.Color = 0;
+        l.Pen.Ancho = 1;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = RGB(255, 255, 255);
+        l.Ellipse(q.x - rm, q.y - rm, q.x + rm, q.y + rm);
+        l.TextOut(q.x, q.y, marcas[i]);
+    }
+}
+
+namespace {
+
+// The three roads; each returns the label and whether any file was added.
+bool CaminoMeses(TAcumulado360& a, const std::string& esp, const std::string& fecha, const std::string& cuerpo,
+                 std::string& etiqueta) {
+    char filtro = ' ';
+    std::string patron = PatronMeses(esp, fecha, cuerpo, filtro);
+    a.Codigo = patron.substr(0, patron.size() - 4 - cuerpo.size() - 4);
+    if (NombreSeguro(patron) != patron) return false;
+    if (ListarArchivos(Carpeta360, patron).empty()) {
+        a.Codigo = "NGK";
+        patron = "NGK" + patron.substr(patron.size() - (4 + cuerpo.size() + 4));
+    }
+    BuscarObservatorio(a.Codigo, a.Latitud, a.Longitud);
+    bool alguno = false;
+    for (const auto& n : ListarArchivos(Carpeta360, patron)) {
+        int yy = 0;
+        if (filtro != ' ') {
+            if (!DosDigitos(n, 3, yy)) continue;
+            if (filtro == 'X' && !EsAnnoMaximoSolar(1900 + yy)) continue;
+            if (filtro == 'N' && !EsAnnoMinimoSolar(1900 + yy)) continue;
+        }
+        alguno |= AgregarArchivo360(a, n);
+    }
+    if (alguno) etiqueta = patron;
+    return alguno;
+}
+
+bool CaminoMinutos(TAcumulado360& a, const std::string& esp, const std::string& cuerpo, std::string& etiqueta) {
+    const std::string e = Recortar(esp) + "       ";
+    const std::string base = Ceros(e.substr(0, 7));
+    std::string minutos = base + "m.wdc", bin = base + cuerpo + ".360";
+    if (NombreSeguro(minutos) != minutos || !ExisteArchivo(CarpetaWdcMinutos, minutos)) {
+        minutos = "BFE9811m.wdc";
+        bin = "BFE9811" + cuerpo + ".360";
+    }
+    BuscarObservatorio(bin.substr(0, 3), a.Latitud, a.Longitud);
+    if (!ExisteArchivo(Carpeta360, bin)) ConvertirArchivoWdc(false, 1, cuerpo, minutos, bin);
+    if (!AgregarArchivo360(a, bin)) return false;
+    etiqueta = esp;
+    return true;
+}
+
+bool CaminoPatron(TAcumulado360& a, const std::string& esp, const std::string& cuerpo, std::string& etiqueta) {
+    const std::string e = Recortar(esp);
+    BuscarObservatorio(e.substr(0, 3), a.Latitud, a.Longitud);
+    etiqueta = esp;
+    // The record's name is only a bare pattern inside the road's folder.
+    if (e.find_first_of("/\\:") != std::string::npos || e.find("..") != std::string::npos) return false;
+    const bool txt = esp.find(".txt") != std::string::npos;
+    const auto archivos = txt ? ListarArchivos(CarpetaWdcTxt, e)
+                              : ListarArchivos(CarpetaWdcMinutos, e.substr(0, e.find('.')) + ".wdc");
+    bool alguno = false;
+    int i = 0;
+    for (const auto& f : archivos) {
+        ++i;
+        if (txt) {
+            ConvertirArchivoWdc(false, i, cuerpo, f, cuerpo + ".");
+            if (f.size() < 7) continue;
+            for (int m = 1; m <= 12; ++m)
+                alguno |= AgregarArchivo360(a, f.substr(0, 3) + f.substr(5, 2) + Formato("%02d", m) + cuerpo + ".360");
+        } else {
+            std::string b = f.substr(0, f.find('.'));
+            if (!b.empty()) b.pop_back();
+            const std::string bin = b + cuerpo + ".360";
+            ConvertirArchivoWdc(false, i, cuerpo, f, bin);
+            alguno |= AgregarArchivo360(a, bin);
+        }
+    }
+    return alguno;
+}
+
+void DibujarMagnetico(Lienzo& l, TAcumulado360& a, const std::array<double, 3>& medias, const std::string& etiqueta,
+                      int x, int y, int ancho, int alto, int columnas) {
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(int(EscalarAPixeles(9 - columnas / 2)));
+    l.Font.Color = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    std::string t = etiqueta.substr(0, 60);
+    if (a.Aceptado) t += "  " + FechaATexto(a.PrimerDia) + "->" + FechaATexto(a.UltimoDia);
+    l.TextOut(x, y, t.substr(0, 60));
+    l.TextOut(x, y + h, a.Cabecera[2]);
+    l.TextOut(x, y + 2 * h, a.Cabecera[3]);
+    l.TextOut(x, y + 3 * h, Recortar(a.Cabecera[1]) + "   " + std::to_string(a.Total) + " Datos");
+    for (int k = 0; k < 3; ++k)
+        l.TextOut(x + ancho / 2 + h / 2, y + (k + 1) * h,
+                  (std::string(1, "XYZ"[k]) + Formato("%9.1f %7.1f %9.1f", a.Minimo[k], a.Maximo[k], medias[k]))
+                      .substr(0, 60));
+    const int T = y + 4 * h, A = alto - 4 * h, w = ancho / 2 - h, p = A / 3 - h;
+    if (w <= 0 || p <= 0) return;
+    DibujarPolarMagnetico(l, a, x + h / 2, w, T + h / 2, p);
+    DibujarHodograma(l, a, x + h / 2, w, T + A / 3 + h / 2, p, 1, 0);
+    DibujarHodograma(l, a, x + ancho / 2 + h / 2, w, T + h / 2, p, 2, 0);
+    DibujarHodograma(l, a, x + ancho / 2 + h / 2, w, T + A / 3 + h / 2, p, 1, 2);
+}
+
+}  // namespace
+
+void ProcesarMagnetico(const std::string& especificacion, const std::string& fechaTexto, const std::string& cuerpo,
+                       TDispositivo& dispositivo, int x, int y, int ancho, int alto, int columnas) {
+    if (BuscarParametro("NewYears")) {
+        std::string c = Recortar(especificacion).substr(0, 3);
+        c.resize(3, ' ');
+        ConvertirArchivoWdc(true, 1, "e", c, "");
+        return;
+    }
+    TAcumulado360 a;
+    std::string etiqueta;
+    bool hay;
+    if (especificacion.find('?') != std::string::npos) hay = CaminoPatron(a, especificacion, cuerpo, etiqueta);
+    else if (MayusculasSinAcentos(especificacion).find(".WDC") != std::string::npos)
+        hay = CaminoMinutos(a, especificacion, cuerpo, etiqueta);
+    else hay = CaminoMeses(a, especificacion, fechaTexto, cuerpo, etiqueta);
+    std::array<double, 3> medias{};
+    // A total of 0 samples leaves no mean to draw: only the batch file is written.
+    if (hay && PromediarAcumulado360(a, medias) && dispositivo.Lienzo)
+        DibujarMagnetico(*dispositivo.Lienzo, a, medias, etiqueta, x, y, ancho, alto, columnas);
+    a.Lote += "edit zil.txt\r\n";
+    std::filesystem::create_directories(CarpetaLote());
+    if (!EscribirArchivoSeguro(CarpetaLote() / "igrf_wdc.bat", a.Lote))
+        throw std::runtime_error("No se pudo escribir el archivo igrf_wdc.bat");
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "entorno_geomagnetico.h"
+#include "foundations/dispositivo.h"
+#include "geomagnetic/magnetico.h"
+#include "geomagnetic/wdc.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+
+using namespace entorno_geomagnetico;
+
+namespace {
+
+// A bin file: six header lines, then 360 bins of X, Y, Z deviations with a count.
+std::string Texto360(const std::function<std::array<double, 3>(int)>& bin, double total = 1440) {
+    std::string t = "Archivo  prueba\r\nCuerpo  e[Placidus]\r\nLatitud     55.625\r\nLongitud    11.672\r\n\r\n";
+    char b[128];
+    std::snprintf(b, sizeof b, "     %12.3f%12.3f%12.3f%8.0f\r\n", 17000.0, -1000.0, 47000.0, total);
+    t += b;
+    for (int i = 0; i < 360; ++i) {
+        const auto v = bin(i);
+        std::snprintf(b, sizeof b, "%5d%12.3f%12.3f%12.3f%8.0f\r\n", i, v[0], v[1], v[2], total > 0 ? 4.0 : 0.0);
+        t += b;
+    }
+    return t;
+}
+
+std::array<double, 3> Elipse(int i, double a, double b) {
+    const double t = i * std::numbers::pi / 180;
+    return {a * std::cos(t), b * std::sin(t), 0.5 * a * std::cos(2 * t)};
+}
+
+TDispositivo Pantalla(Lienzo* l) {
+    TDispositivo d;
+    d.Lienzo = l;
+    d.EsPantalla = 1;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    d.ReferenciaX = d.ReferenciaY = 96;
+    DispositivoActual = d;
+    return d;
+}
+
+class Magnetico : public ::testing::Test {
+protected:
+    void SetUp() override { FijarCarpetasWdc(); }
+    void Escribir360(const std::string& nombre, const std::string& texto) { Escribir(Carpeta360 / nombre, texto); }
+    std::string Lote() { return Leer(carpeta_.Ruta() / "magIGRF" / "igrf_wdc.bat"); }
+    void Procesar(const std::string& esp, const std::string& fecha, const std::string& cuerpo = "e") {
+        TDispositivo d = Pantalla(&lienzo_);
+        ProcesarMagnetico(esp, fecha, cuerpo, d, 0, 0, 1000, 1000, 2);
+    }
+    inline static const fs::path carpetaSalida_ = fs::current_path();  // the build folder
+    CarpetaPropia carpeta_;
+    LienzoGrabador lienzo_{1000, 1000};
+};
+
+}  // namespace
+
+TEST(AnnosSolares, ListasDeMaximosYMinimos) {
+    for (int a : {1893, 1958, 1990}) EXPECT_TRUE(EsAnnoMaximoSolar(a)) << a;
+    for (int a : {1889, 1976, 1996}) EXPECT_TRUE(EsAnnoMinimoSolar(a)) << a;
+    for (int a : {1895, 1991, 2000}) EXPECT_FALSE(EsAnnoMaximoSolar(a) || EsAnnoMinimoSolar(a)) << a;
+}
+
+TEST(LoteIgrf, LineasPrimeraYSiguientesYLongitudOeste) {
+    EXPECT_EQ(LineaLoteIgrf(98, 3, 55.5, 11.672, ' '), "geomag igrf 1998,3,15 D K0.00  55.50   11.67  >zil.txt");
+    EXPECT_EQ(LineaLoteIgrf(5, 11, -12.5, 348.5, '>'), "geomag igrf 1905,11,15 D K0.00 -12.50  -11.50 >>zil.txt");
+}
+
+TEST(PatronMeses, BanderasDeSeleccion) {
+    struct Caso {
+        const char* esp;
+        const char* patron;
+        char filtro;
+    } casos[] = {{"NGK", "NGK9803e.360", ' '},
+                 {"NGKM", "NGK??03e.360", ' '},
+                 {"NGKA", "NGK98??e.360", ' '},
+                 {"NGK x", "NGK????e.360", 'X'},
+                 {" NGKN", "NGK????e.360", 'N'}};
+    for (const auto& c : casos) {
+        char f = '?';
+        EXPECT_EQ(PatronMeses(c.esp, "15/03/1998", "e", f), c.patron) << c.esp;
+        EXPECT_EQ(f, c.filtro) << c.esp;
+    }
+}
+
+TEST_F(Magnetico, SeleccionDeMesEnTodosLosAnnosYLote) {
+    const auto plano = [](int) { return std::array<double, 3>{1, 2, 3}; };
+    Escribir360("NGK9703e.360", Texto360(plano));
+    Escribir360("NGK9803e.360", Texto360(plano));
+    Escribir360("NGK9804e.360", Texto360(plano));
+    Procesar("NGKM", "15/03/1998");
+    const std::string lote = Lote();
+    EXPECT_EQ(lote,
+              "geomag igrf 1997,3,15 D K0.00  55.62   11.67  >zil.txt\r\n"
+              "geomag igrf 1998,3,15 D K0.00  55.62   11.67 >>zil.txt\r\n"
+              "edit zil.txt\r\n");
+    ASSERT_FALSE(lienzo_.Textos().empty());
+    // The March files of 1997 and 1998 only; the period runs from the first
+    // month's start to 31 days after the last month's start.
+    EXPECT_EQ(lienzo_.Textos()[0], "NGK??03e.360  1/3/1997->1/4/1998");
+    EXPECT_NE(lienzo_.BuscarTexto("Cuerpo  e[Placidus]   2880 Datos"), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto("Y      2.0     2.0   -1000.0"), nullptr);
+}
+
+TEST_F(Magnetico, CodigoSinArchivosCaeEnNGK) {
+    Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 20, 10); }));
+    Procesar("ABCA", "15/03/1998");
+    EXPECT_NE(Lote().find("1998,3,15"), std::string::npos);
+    EXPECT_EQ(lienzo_.Textos()[0].substr(0, 12), "NGK98??e.360");
+}
+
+TEST_F(Magnetico, SinMuestrasNoDibujaPeroEscribeElLote) {
+    Escribir360("NGK9803e.360", Texto360([](int) { return std::array<double, 3>{}; }, 0));
+    Procesar("NGK", "15/03/1998");
+    EXPECT_TRUE(lienzo_.Llamadas.empty());
+    EXPECT_EQ(Lote().substr(Lote().size() - 14), "edit zil.txt\r\n");
+}
+
+TEST_F(Magnetico, NingunArchivoSoloUltimaLinea) {
+    Procesar("XYZ", "15/03/1998");
+    EXPECT_TRUE(lienzo_.Llamadas.empty());
+    EXPECT_EQ(Lote(), "edit zil.txt\r\n");
+}
+
+TEST_F(Magnetico, PatronConCarpetasNoSaleDeLaCarpeta) {
+    Escribir(carpeta_.Ruta() / "fuera" / "NGK9803m.wdc", "x");
+    for (const char* esp : {"../fuera/NGK????m.wdc", "..\\fuera\\NGK98?3m.wdc", "/tmp/NGK?"}) {
+        Procesar(esp, "15/03/1998");
+        EXPECT_TRUE(lienzo_.Llamadas.empty()) << esp;
+    }
+}
+
+TEST_F(Magnetico, NombreSinAnnoYMesNoDaLineaDeLote) {
+    TAcumulado360 a;
+    Escribir360("NGKabcde.360", Texto360([](int) { return std::array<double, 3>{1, 1, 1}; }));
+    EXPECT_TRUE(AgregarArchivo360(a, "NGKabcde.360"));
+    EXPECT_EQ(a.Lote, "");
+    EXPECT_FALSE(a.Aceptado);
+    EXPECT_EQ(a.Total, 1440);
+    EXPECT_FALSE(AgregarArchivo360(a, "NGKfalta.360"));
+}
+
+TEST_F(Magnetico, FasoresDeUnaElipse) {
+    const double a = 30, b = 12;
+    Escribir360("NGK9803e.360", Texto360([&](int i) { return Elipse(i, a, b); }));
+    TAcumulado360 s;
+    ASSERT_TRUE(AgregarArchivo360(s, "NGK9803e.360"));
+    std::array<double, 3> medias{};
+    ASSERT_TRUE(PromediarAcumulado360(s, medias));
+    EXPECT_NEAR(medias[0], 17000, 1e-9);
+    const TFasores f = FasoresHodograma(s, 0, 1);
+    for (int i = -6; i <= 6; ++i) {
+        const double esperada = i == -1 ? (a + b) / 2 : i == 1 ? std::abs(a - b) / 2 : 0;
+        EXPECT_NEAR(f.Amplitud[i + 6], esperada, 1e-3 * a) << "armónico " << i;
+    }
+}
+
+TEST_F(Magnetico, BinsNulosSobreElCirculoMedio) {
+    TAcumulado360 s;
+    Escribir360("NGK9803e.360", Texto360([](int) { return std::array<double, 3>{}; }));
+    ASSERT_TRUE(AgregarArchivo360(s, "NGK9803e.360"));
+    std::array<double, 3> medias{};
+    ASSERT_TRUE(PromediarAcumulado360(s, medias));
+    EXPECT_EQ(EscalaMagnetica(s), 1.0);
+    LienzoGrabador l(400, 400);
+    DibujarPolarMagnetico(l, s, 0, 400, 0, 400);
+    const int R = 190, r = std::lround(0.625 * R);
+    const auto curvas = l.Buscar("Polyline");
+    ASSERT_EQ(curvas.size(), 3u);
+    for (const auto* c : curvas)
+        for (std::size_t k = 0; k + 1 < c->Args.size(); k += 2)
+            EXPECT_NEAR(std::hypot(c->Args[k] - 200, c->Args[k + 1] - 200), r, 1.0);
+    for (const char* t : {"18h", " 6h", "12h", " 0h"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    const auto zeros = FasoresHodograma(s, 0, 1);
+    for (double v : zeros.Amplitud) EXPECT_EQ(v, 0.0);
+}
+
+TEST_F(Magnetico, PaginaEnImagen) {
+    Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
+    AsegurarAplicacionQt();
+    auto img = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = Pantalla(img.get());
+    ProcesarMagnetico("NGK", "15/03/1998", "e", d, 10, 10, 880, 880, 2);
+    ASSERT_TRUE(img->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_magnetico.png")));
+}
