@@ -22,6 +22,7 @@
 #include "chartdrawing/ondas.h"
 #include "foundations/vistas.h"
 #include "geomagnetic/preparacion.h"
+#include "globes/capasmapa.h"
 #include "globes/lecturamapa.h"
 #include "globes/puntosesfera.h"
 #include "chartdrawing/dibujantesanillos.h"
@@ -216,6 +217,8 @@ void InstalarSubsistemas() {
         } catch (const std::exception&) {
         }
     });
+    // The map layers' statistics file "mondo.sta", created empty when missing.
+    PasosDeArranque().push_back([] { PrepararMondoSta(); });
 
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
