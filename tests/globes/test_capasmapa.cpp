@@ -6,7 +6,10 @@
 #include "entorno_globos.h"
 #include "foundations/dispositivo.h"
 #include "globes/capasmapa.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/archivos.h"
+#include "foundations/utilidades.h"
 
 using namespace pruebas_globos;
 
@@ -150,4 +153,29 @@ TEST_F(CapasMapa, MondoStaSeCreaSoloSiFalta) {
     Escribir("mondo.sta", "datos del usuario");
     PrepararMondoSta();
     EXPECT_EQ(LeerTodo("mondo.sta"), "datos del usuario");
+}
+
+// The shipped coasts and borders over the whole world, for a person to look at.
+TEST_F(CapasMapa, ImagenDeCostasEnviadas) {
+    for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR"})
+        fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, fs::current_path() / n);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(720, 360, 96);
+    ASSERT_NE(imagen, nullptr);
+    TDispositivo bitmap;
+    PrepararDispositivoMapaBits(bitmap, *imagen, 720, 360, 96);
+    TMarcoMapa m;
+    m.AnchoMapa = 720;
+    m.AltoMapa = 360;
+    m.XMin = 0;
+    m.XMax = 720;
+    m.YMin = 0;
+    m.YMax = 360;
+    m.TonoBordes = 210;
+    m.SaturacionBordes = 1;
+    m.BrilloBordes = 0.6;
+    m.Dispositivo = &bitmap;
+    DibujarCapasMapa("", "X*.GGR", "", m);
+    EXPECT_TRUE(imagen->GuardarPNG(
+        (fs::path(CarpetaEjecutable()).parent_path().parent_path() / "capas_costas.png").string()));
 }
