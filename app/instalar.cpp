@@ -24,6 +24,7 @@
 #include "foundations/vistas.h"
 #include "geomagnetic/magnetico.h"
 #include "geomagnetic/preparacion.h"
+#include "globes/capasmapa.h"
 #include "globes/lecturamapa.h"
 #include "globes/puntosesfera.h"
 #include "chartdrawing/dibujantesanillos.h"
@@ -219,6 +220,8 @@ void InstalarSubsistemas() {
         } catch (const std::exception&) {
         }
     });
+    // The map layers' statistics file "mondo.sta", created empty when missing.
+    PasosDeArranque().push_back([] { PrepararMondoSta(); });
 
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
