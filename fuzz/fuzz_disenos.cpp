@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     for (std::size_t i = 0; i < lista.size() && i < 16; ++i) {
         std::string titulo;
         std::vector<std::string> lineas;
-        CargarDisenoScript(0, lista[i], "fuzz.scr", 255, titulo, lineas);
-        if (titulo == TituloNoEncontrado) FalloFuzz("diseño listado que no se carga: " + lista[i]);
+        if (!CargarDisenoScript(0, lista[i], "fuzz.scr", 255, titulo, lineas))
+            FalloFuzz("diseño listado que no se carga: " + lista[i]);
     }
     std::string titulo;
     std::vector<std::string> lineas;

@@ -42,7 +42,9 @@ case "${1:-build}" in
     objetivos=$(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
     printf '%s\n' $objetivos | xargs -P "$jobs" -I{} sh -c '
       mkdir -p "$0/corpus/{}" "$0/hallazgos/{}"
-      "$0/fuzz/fuzz_{}" "$0/corpus/{}" "$1/fuzz/corpus/{}" "$1/fuzz/regresiones/{}" \
+      # libFuzzer stops at a folder that does not exist: regression inputs only where a target has some.
+      reg=""; [ -d "$1/fuzz/regresiones/{}" ] && reg="$1/fuzz/regresiones/{}"
+      "$0/fuzz/fuzz_{}" "$0/corpus/{}" "$1/fuzz/corpus/{}" $reg \
         -max_total_time="$2" -timeout=1 -rss_limit_mb=4096 -max_len=4096 \
         -artifact_prefix="$0/hallazgos/{}/" >"$0/hallazgos/{}.log" 2>&1
       echo "{}: $? $(grep -a "^#[0-9]*.*DONE\|^Done" "$0/hallazgos/{}.log" | tail -1)"' "$fb" "$root" "$segundos"
