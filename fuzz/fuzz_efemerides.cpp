@@ -2,6 +2,7 @@
 // step,format,file"): the table has exactly the lines asked for. The line
 // count is held to a few dozen here, since a table is as long as it is asked.
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "astronomy/carta.h"
@@ -35,15 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         campos[7] = "fuzz.efe";
         std::string argumento = campos[0];
         for (int i = 1; i < 8; ++i) argumento += "," + campos[i];
+        // The fields as the program splits them (brackets may join pieces).
+        const int pedidas = TextoAEntero(ExtraerCampo(",", argumento, "50", 5), 0);
+        if (pedidas > 40) continue;
+        const std::string salida = NombreSeguro(ExtraerCampo(",", argumento, "zilch.efe", 8));
+        if (salida.empty()) continue;
+        std::error_code ec;
+        std::filesystem::remove(salida, ec);
         try {
             GenerarEfemerides(argumento);
         } catch (const std::runtime_error&) {
             continue;
         }
         std::string contenido;
-        LeerArchivo("fuzz.efe", contenido);
+        LeerArchivo(salida, contenido);
         const std::size_t escritas = std::count(contenido.begin(), contenido.end(), '\n');
-        if (escritas != static_cast<std::size_t>(std::max(lineas, 0)))
+        if (escritas != static_cast<std::size_t>(std::max(pedidas, 0)))
             FalloFuzz("la tabla no tiene las líneas pedidas: " + argumento);
     }
     return 0;
