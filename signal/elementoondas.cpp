@@ -161,14 +161,14 @@ void GraficosEspectroOndas(TElementoOndas& e) {
     if (!potencia)
         throw std::runtime_error("La serie de "_cp + std::to_string(n) +
                                  " muestras no sirve para la transformada: hace falta una potencia de 2 hasta 4096");
-    const bool curvas = !EnGuante("spec") && !EnGuante("circ");
+    const bool curvas = !EnGuante(PalabraVistaBarras) && !EnGuante("circ");
     auto z = std::make_unique<TEspectro>();
     auto copia = std::make_unique<TEspectro>();
     SenalFlatOndas(e, *z, n, EnGuante("true"));
     if (curvas) CurvasSenal(e, *z, false, 1, n, Blanco, Plata, 0, -1);
     TransformarFourier(*z, n, 1);
     EscalarEspectro(*z, n);
-    if (EnGuante("spec")) {
+    if (EnGuante(PalabraVistaBarras)) {
         *copia = *z;
         ConvertirEspectroPolar(*z, n);
         BarrasEspectro(e, *z, false, e.Izquierda, e.Arriba, Azul, n / 10, 1, -1, n, Ri(0.975 * e.Alto), e.Ancho);

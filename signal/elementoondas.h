@@ -16,6 +16,10 @@
 #include "signal/fourier1d.h"
 #include "signal/fuentesondas.h"
 
+// The keyword of the FFT view that draws the spectrum as bars (with "flat",
+// "circ", "true" and "nowig" among the element's words).
+inline constexpr const char* PalabraVistaBarras = "s" "pec";
+
 inline constexpr int MaxSlotsOndas = 20;
 
 struct TSlotOndas {

@@ -238,12 +238,12 @@ TEST_F(ElementoOndas, VistasPlanasSegunLosConmutadores) {
     TElementoOndas e = Elemento(1000, 800);
     CargarSlotsOndas(e);
     struct Caso {
-        const char* guante;
+        std::string guante;
         int polilineas;
     } casos[] = {
         {"FFT flat", 8},
         {"FFT flat nowig", 4},
-        {"FFT flat spec", 0},
+        {std::string("FFT flat ") + PalabraVistaBarras, 0},
         {"FFT flat circ", 0},
         {"FFT flat true", 8},
     };
@@ -254,8 +254,8 @@ TEST_F(ElementoOndas, VistasPlanasSegunLosConmutadores) {
         EXPECT_EQ(lienzo_.Contar("Polyline"), c.polilineas) << c.guante;
     }
 
-    // "spec": the two longest bars are bins 4 and 14 (3 and 13 cycles).
-    TextoGuante = "FFT flat spec";
+    // The bar view: the two longest bars are bins 4 and 14 (3 and 13 cycles).
+    TextoGuante = std::string("FFT flat ") + PalabraVistaBarras;
     lienzo_.Limpiar();
     GraficosEspectroOndas(e);
     std::vector<std::pair<int, int>> barras;  // (length, y)
