@@ -2,14 +2,23 @@
 // "kino" draws the current record's scene file (its name field) with the
 // crystal file of its place field, seen from chart 1; "hol..." draws colour
 // hologram layers, or with "miconos" ray-traces the record's scene file
-// (its place field the texture), seen from chart 1.
+// (its place field the texture), seen from chart 1. "kinoSurf" writes a
+// generated scene under the record's name field; "libra..." writes the
+// harmonic balance and fan of chart 1's points, and the keyword "libra" the
+// balance alone.
 #include "app/instalar.h"
+
+#include <iostream>
 
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "scenes3d/patches/visorkino.h"
 #include "scenes3d/raytracer/holograma.h"
+#include "platform/servicios.h"
+#include "scenes3d/models/libra.h"
+#include "scenes3d/patches/kinosurf.h"
 #include "shell/despachador.h"
+#include "shell/interprete.h"
 #include "astronomy/carta.h"
 
 void InstalarEscenas() {
@@ -43,4 +52,35 @@ void InstalarEscenas() {
         t.Dispositivo = e.Dispositivo;
         DibujarHologramaColor(t);
     };
+    DibujantesElemento()["DibujarKinoSurf"] = [](TElementoDibujo& e) {
+        if (!e.Dispositivo) return;
+        const TRegistroNatal vacio;
+        const TRegistroNatal& r = RegistroActual ? *RegistroActual : vacio;
+        const TCarta* c = e.Cartas.empty() ? nullptr : e.Cartas[0];
+        DibujarKinoSurf(r.Nombre, r.Lugares[0].Lugar, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo,
+                        c ? c->Longitud : 0.0, c ? c->Latitud : 0.0, c ? c->Dia : 0.0, EdadDirecciones,
+                        ArmonicoActual, Subarmonico);
+    };
+    DibujantesElemento()["GenerarSuperficiesLibra"] = [](TElementoDibujo& e) {
+        const TCarta* c = e.Cartas.empty() ? nullptr : e.Cartas[0];
+        TEntradaLibra entrada;
+        entrada.Nombre = RegistroActual ? RegistroActual->Nombre : std::string();
+        for (const TPuntoElemento& p : e.Tablas[1].Puntos)
+            entrada.Puntos.push_back({p.Codigo, p.Longitud, p.Latitud, p.Movimiento});
+        std::copy(e.Tablas[1].Cuspides.begin(), e.Tablas[1].Cuspides.end(), entrada.Cuspides.begin());
+        entrada.Longitud = c ? c->Longitud : 0.0;
+        entrada.Latitud = c ? c->Latitud : 0.0;
+        entrada.Dia = c ? c->Dia : 0.0;
+        const auto notas = GenerarSuperficiesLibra(entrada, ValoresLibraDePagina());
+        if (!notas.empty()) {
+            std::string texto;
+            for (const auto& n : notas) texto += (texto.empty() ? "" : "\n") + n;
+            Plataforma().Mensaje(texto, TipoMensaje::Aviso, mbOK);
+        }
+    };
+    // The keyword's own handler, when the page language installs one, takes
+    // precedence: this one only fills an empty slot.
+    ManejadoresOrden().try_emplace("libra", [](const std::string&, TContextoElemento&) {
+        GenerarSuperficieLibra(EdadDirecciones, Subarmonico);
+    });
 }

@@ -1,0 +1,347 @@
+#include "scenes3d/models/libra.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "platform/texto1252.h"
+#include "scenes3d/patches/generadores.h"
+#include "scenes3d/patches/tubos.h"
+
+namespace {
+
+constexpr double Rad = M_PI / 180.0;
+
+bool Tiene(const std::string& texto, const char* clave) { return texto.find(clave) != std::string::npos; }
+
+TVector3 Mezcla(const TVector3& a, const TVector3& b, double ra, double rb) {
+    TVector3 r;
+    CombinarVectores(a, b, r, ra, rb);
+    return r;
+}
+
+// One tube block of the balance.
+struct TFilaTubo {
+    TVector3 Eje, U, V, Origen;
+    double Inicio, Fin, RadioInicio, RadioFin, Tono, Saturacion, Brillo;
+    std::string Marcas;
+    int Lados, Paso, Anillos;
+    double Desfase;
+};
+
+std::string Tubo(const TFilaTubo& f) {
+    TRama r;
+    r.Origen = f.Origen;
+    r.Eje = f.Eje;
+    r.Traves1 = f.U;
+    r.Traves2 = f.V;
+    r.Inicio = f.Inicio;
+    r.Fin = f.Fin;
+    r.RadioInicio = f.RadioInicio;
+    r.RadioFin = f.RadioFin;
+    r.Tono = f.Tono;
+    r.Saturacion = f.Saturacion;
+    r.Brillo = f.Brillo;
+    r.Marcas = f.Marcas;
+    return TextoTuboPtc(r, f.Paso, 1, f.Lados, f.Anillos, f.Desfase);
+}
+
+}  // namespace
+
+TValoresLibra ValoresLibraDePagina() {
+    TValoresLibra v;
+    v.H = ArmonicoActual;
+    v.W = Subarmonico;
+    v.Edad = EdadDirecciones;
+    v.Puntos = DominiosArmonicos;
+    v.Escala = EscalaOndas;
+    v.Opciones = TextoGuante;
+    return v;
+}
+
+TGanchosLibra& GanchosLibra() {
+    static TGanchosLibra g;
+    return g;
+}
+
+double TonoPorArmonico(int armonico) {
+    switch (armonico) {
+        case 2: return 40;
+        case 3: return 130;
+        case 4: return 10;
+        case 5: return 180;
+        case 6: return 100;
+        case 7: return 50;
+        case 8: return 350;
+        case 9: return 240;
+        default: return 60;
+    }
+}
+
+void ColorDePlaneta(const std::string& codigo, double& tono, double& saturacion, double& valor) {
+    tono = 60;
+    saturacion = valor = 1.0;
+    if (codigo == "e") tono = 50;
+    else if (codigo == "j") tono = 180;
+    else if (codigo == "l") {
+        tono = 210;
+        saturacion = 0.35;
+    } else if (codigo == "s") valor = 0.85;
+}
+
+// ---- Resultant -------------------------------------------------------------------------
+
+TResultanteLibra CalcularResultanteLibra(const std::vector<TPuntoAnillo>& puntos, const TValoresLibra& v) {
+    TResultanteLibra r;
+    double h = v.H;
+    if (Tiene(v.Opciones, "fakearm")) h = LeerRealTrasClave(v.Opciones, "fakearm=", " ", 1);
+    double c = 0, s = 0;
+    for (const auto& p : puntos) {
+        if (p.Codigo.empty() || v.Puntos.find(p.Codigo) == std::string::npos) continue;
+        const double a = h * p.Longitud;
+        c += std::cos(a * Rad);
+        s += std::sin(a * Rad);
+        r.Valores.push_back(NormalizarGrados(a));
+    }
+    const double escala = TextoAReal(v.Escala, 1.0);
+    r.EscalaNula = escala == 0.0 || !std::isfinite(escala);
+    r.Amplitud = r.EscalaNula ? 0.0 : std::sqrt(c * c + s * s) / escala;
+    r.Fase = ArcoTangenteCompleta(s, c) / Rad;
+    return r;
+}
+
+// ---- Balance -----------------------------------------------------------------------------
+
+TVector3 NormalPlatoLibra(double amplitud, double fase) {
+    const double phi = fase * Rad, beta = amplitud * 175.0 / 48.0 * Rad;
+    const TVector3 u{float(std::sin(phi)), float(-std::cos(phi)), 0};
+    return {float(std::sin(beta) * u.x), float(std::sin(beta) * u.y), float(std::cos(beta))};
+}
+
+std::string TextoBalanza(std::vector<double>& valores, double amplitud, double fase, const TVector3& d0,
+                         const TVector3& x0, const TVector3& z0, double L, double n, double P, double F) {
+    // Selection sort, as the coins are stacked in ascending order.
+    for (std::size_t i = 0; i + 1 < valores.size(); ++i) {
+        std::size_t m = i;
+        for (std::size_t j = i + 1; j < valores.size(); ++j)
+            if (valores[j] < valores[m]) m = j;
+        std::swap(valores[i], valores[m]);
+    }
+    const double t = -fase * Rad;
+    const TVector3 u = Mezcla(d0, x0, std::cos(t), -std::sin(t));
+    const TVector3 w = Mezcla(d0, x0, std::sin(t), std::cos(t));
+    const double beta = amplitud * 175.0 / 48.0 * Rad;
+    const TVector3 u2 = Mezcla(u, z0, std::cos(beta), -std::sin(beta));
+    const TVector3 z2 = Mezcla(u, z0, std::sin(beta), std::cos(beta));
+    const TVector3 cero{};
+
+    std::string s;
+    auto plato = [&](double ini, double fin, double r0, double r1, double tono, double sat, double bri,
+                     const char* marcas, int lados, int paso) {
+        s += Tubo({z2, u2, w, cero, ini, fin, r0, r1, tono, sat, bri, marcas, lados, paso, 1, fase});
+    };
+    plato(-0.002, -0.002, 0.99 * P, 0.03 * P, 0, 0.125, 1, "ND", 360, 1);
+    plato(-0.002, -0.002, F, P, 180, 0.25, 1, "ND", 360, 1);
+    plato(0, 0, F, 0.05 * P + 0.95 * F, 0, 0.5, 1, "d3", 1080, 3);
+    plato(0.001, 0.001, F, 0.12 * P + 0.88 * F, 0, 0.5, 1, "IrND", 1080, 15);
+    plato(0.001, 0.001, F, 0.25 * P + 0.75 * F, 0, 0.5, 1, "IrND", 1080, 30);
+    plato(0.001, 0.001, F, 0.75 * P + 0.25 * F, 0, 0.5, 1, "IrND", 720, 60);
+    plato(0.001, 0.001, F, 0.95 * P, 0, 0.5, 1, "IrND", 720, 720);
+
+    std::string marcasAguja = "IrND";
+    int nivel = 0;
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        nivel = (i == 0 || valores[i] >= valores[i - 1] + 5) ? 0 : nivel + 1;
+        const double a = (valores[i] - fase) * Rad;
+        const TVector3 c = Mezcla(u2, w, 0.9 * F * std::cos(a), 0.9 * F * std::sin(a));
+        const double k = nivel;
+        s += Tubo({z2, u2, w, c, (k - 0.975) * 0.05, (k + 0.025) * 0.05, 0.05 * F, 0.05 * P, 0, 0, 0.8, "", 24, 1, 1,
+                   0});
+        s += Tubo({z2, u2, w, c, (k + 0.025) * 0.05, (k + 0.025) * 0.05, 0.05 * P, 0.0025 * P, 0, 0, 0.8, "", 24, 1,
+                   1, 0});
+        marcasAguja.clear();
+    }
+    s += Tubo({z2, u2, w, cero, 0, L, n, 0.025 * n, 0, 0.25, 1, marcasAguja, 36, 1, 5, fase});
+
+    auto marco = [&](const TVector3& o, double ini, double fin, double r0, double r1, double tono, double sat,
+                     double bri, const char* marcas, int paso, double desfase) {
+        s += Tubo({z0, d0, x0, o, ini, fin, r0, r1, tono, sat, bri, marcas, 360, paso, 1, desfase});
+    };
+    marco(cero, -0.002, -0.002, 1.025 * F, 1.05 * F, 120, 0.5, 1, "ND", 1, fase);
+    marco(cero, -0.002, -0.05 * L, 1.025 * F, 1.025 * F, 120, 0, 1, "", 1, fase);
+    marco(cero, -0.002, -0.05 * L, 1.05 * F, 1.05 * F, 120, 0.5, 1, "", 1, fase);
+    const double g = 3.6 * Rad;
+    for (int j = 1; j <= 7; ++j) {
+        const double p0 = L * std::cos((j + 0.1) * g), p1 = L * std::cos(j * g);
+        const double r0 = L * std::sin((j + 0.1) * g), r1 = L * std::sin(j * g);
+        marco(cero, p0, p1, r0, r1, 120, 0.5, 1, "", 1, -0.5);
+        marco({0, 0, 0.0025f}, p0, p1, r0, r1, 120, 1, 0.75, "Ir", 30, -0.5);
+        marco({0, 0, 0.005f}, p0, p1 - std::fabs(p1 - p0), r0, r1 - std::fabs(r1 - r0), 0, 1, 1, "Ir", 360, -0.5);
+    }
+    return s;
+}
+
+void EscribirBalanza(const std::string& modo, const std::string& archivo, std::vector<double>& valores,
+                     double amplitud, double fase, const TVector3& d0, const TVector3& x0, const TVector3& z0,
+                     double aguja, double grosor, double plato, double marco) {
+    EscribirTextoEscena(modo, archivo, TextoBalanza(valores, amplitud, fase, d0, x0, z0, aguja, grosor, plato, marco));
+}
+
+void EscribirBalanzaPtc(std::vector<double> valores, double amplitud, double fase) {
+    EscribirBalanza("o", "surf.ptc", valores, amplitud, fase, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 2.25, 0.025, 0.75,
+                    1.0);
+}
+
+void GenerarSuperficieLibra(double amplitud, double fase) { EscribirBalanzaPtc({}, amplitud, fase); }
+
+// ---- Fan -----------------------------------------------------------------------------------
+
+void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& opciones) {
+    const double tono0 = Tiene(opciones, "truecolor") ? TonoPorArmonico(a.Hn) : 60.0;
+    const bool cenefa = Tiene(opciones, "cenefa");
+    const std::string patron = cenefa ? a.Patron : std::string("  ");
+    const bool friso = cenefa && patron != "  " && patron.size() >= 2;
+    const int R = a.Costillas;
+    int B = Tiene(opciones, "especen") ? R * 5 / 4 : R * 5 / 6, f = 5;
+    if (Tiene(opciones, "extrafine")) {
+        B *= 2;
+        f = 10;
+    }
+    salida += std::to_string(R * 2 * f * B) + "\r\n";
+    const double h = a.N * 2 * M_PI * a.Sigma / R;
+    const TVector3 abajo = Mezcla(a.Eje, a.Eje, -h / 2, 0), arriba = Mezcla(a.Eje, a.Eje, h / 2, 0);
+    const double rho = a.J / a.Sigma;
+    const double c0 = a.Sigma * (a.J - a.N) / a.J;
+    const double fi = a.Fase * Rad;
+    const int p0 = (unsigned char)(patron.size() > 0 ? patron[0] : ' ');
+    const int p1 = (unsigned char)(patron.size() > 1 ? patron[1] : ' ');
+    auto borde = [&](int i) {
+        const double ang = double(i) / R * a.Alfa;
+        return Mezcla(a.E2, a.E1, rho * std::cos(ang), rho * std::sin(ang));
+    };
+    auto linea = [](double x, double y, double z) {
+        return FormatearReal("12.4", x) + " " + FormatearReal("12.4", y) + " " + FormatearReal("12.4", z) + "\r\n";
+    };
+    auto triangulo = [&](const std::array<std::uint8_t, 4>& c, const TVector3& p, const TVector3& q,
+                         const TVector3& r) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%4d%4d%4d%4d", c[0], c[1], c[2], 0);
+        salida += std::string("\r\n") + b + "\r\n" + b + "\r\n";
+        salida += linea(p.x, p.y, p.z) + linea(q.x, q.y, q.z) + linea(r.x, r.y, r.z);
+    };
+    bool invertido = false;
+    for (int i = 0; i < R; ++i) {
+        const TVector3& v1 = invertido ? arriba : abajo;
+        const TVector3& v2 = invertido ? abajo : arriba;
+        const TVector3 b1 = borde(i), b2 = borde(i + 1);
+        // The point at edge parameter t (0 apex, 1 rim) and fraction u across the rib.
+        auto punto = [&](double t, double u) {
+            const TVector3 e1 = Mezcla(v1, b1, 1 - t, t), e2 = Mezcla(v2, b2, 1 - t, t);
+            return Mezcla(e1, e2, 1 - u, u);
+        };
+        for (int b = 0; b < B; ++b) {
+            const double ta = c0 + double(b) / B * (a.Sigma - c0), tb = c0 + double(b + 1) / B * (a.Sigma - c0);
+            for (int q = 0; q < f; ++q) {
+                const double t = (i + (q + 0.5) / f) * 2 * M_PI / R;
+                double tono = tono0, sat = 1.0;
+                if ((b + 0.5) / B > std::cos(t - fi) * a.Amplitud / a.Hn) sat = 0.0;
+                const int d = B - 1 - b;
+                if (friso && d <= 3) {
+                    const double tg = t / Rad;
+                    const double x = d <= 1 ? (p0 * 360.0 + tg) / p1 : tg;
+                    const long long sector = Trunc(NormalizarGrados(x - 60) / 30);
+                    tono = double(sector * 30 + 15);
+                    sat = (d % 2 == 1 && sector % 2 != 0) ? 0.00125 : 1.0;
+                }
+                std::array<std::uint8_t, 4> c{};
+                HsbACuaternaRgb(c, tono, sat, 1.0);
+                const double ua = double(q) / f, ub = double(q + 1) / f;
+                const TVector3 q00 = punto(ta, ua), q01 = punto(ta, ub), q10 = punto(tb, ua), q11 = punto(tb, ub);
+                triangulo(c, q00, q01, q11);
+                triangulo(c, q00, q11, q10);
+            }
+        }
+        invertido = !invertido;
+    }
+}
+
+std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v) {
+    const long long hn = Round(v.H);
+    const long long R = 12 * Round(v.W);
+    if (n <= 0) return "No se escribe paipai.ptc: ningún punto toma parte en el abanico"_cp;
+    if (R < 1) return "No se escribe paipai.ptc: el número de varillas (12 x W) es menor que 1"_cp;
+    if (hn < 1) return "No se escribe paipai.ptc: el armónico redondeado es menor que 1"_cp;
+    const std::string& o = v.Opciones;
+    {
+        // A typed W or H must not ask for hundreds of millions of triangles.
+        const long long bandas = (Tiene(o, "especen") ? R * 5 / 4 : R * 5 / 6) * (Tiene(o, "extrafine") ? 2 : 1);
+        const long long celdas = Tiene(o, "extrafine") ? 10 : 5;
+        const long long abanicos = Tiene(o, "truearm") ? hn : 1;
+        if (R > 12 * 1000 || hn > 1000 || R * 2 * celdas * bandas * abanicos > TriangulosMaximosAbanico)
+            return "No se escribe paipai.ptc: W o el armónico piden demasiados triángulos"_cp;
+    }
+    std::string s;
+    auto alfaDe = [](double grados) { return std::fabs(grados) * Rad <= 0.01 ? 0.01 : std::fabs(grados) * Rad; };
+    TAbanico a;
+    a.N = n;
+    a.Hn = int(hn);
+    a.Costillas = int(R);
+    a.Fase = fase;
+    a.Amplitud = amplitud;
+    a.Eje = {0, 0, 1};
+    const TVector3 x0{1, 0, 0}, d0{0, -1, 0};
+    if (!Tiene(o, "truearm")) {
+        a.Sigma = Tiene(o, "truesigma") ? 1.0 / double(hn) : 1.0;
+        a.Alfa = alfaDe(v.Edad);
+        a.J = n * 2 * M_PI * a.Sigma / a.Alfa;
+        a.E1 = x0;
+        a.E2 = d0;
+        a.Patron = "  ";
+        EscribirAbanico(s, a, o);
+    } else {
+        const double e = std::max(std::fabs(LeerRealTrasClave(o, "extrasigma=", " ", 1)), 0.001);
+        for (long long c = 0; c < hn; ++c) {
+            const double g = double(c) / double(hn) * e * 2 * M_PI;
+            a.E1 = Mezcla(x0, d0, std::cos(g), std::sin(g));
+            a.E2 = Mezcla(d0, x0, std::cos(g), -std::sin(g));
+            a.Sigma = e / double(hn);
+            a.Alfa = alfaDe(v.Edad * e);
+            a.J = n * 2 * M_PI * a.Sigma / (e * a.Alfa);
+            a.Patron = std::string(1, char(hn - c - 1)) + std::string(1, char(hn));
+            EscribirAbanico(s, a, o);
+        }
+    }
+    EscribirTextoEscena("o", "paipai.ptc", s);
+    return "";
+}
+
+// ---- The element -------------------------------------------------------------------------
+
+std::vector<std::string> GenerarSuperficiesLibra(const TEntradaLibra& entrada, const TValoresLibra& v) {
+    const TGanchosLibra& g = GanchosLibra();
+    const struct {
+        const char* Palabra;
+        const std::function<void(const TEntradaLibra&, const TValoresLibra&)>& Herramienta;
+    } rutas[] = {{"CrossFire", g.FourierCruzado}, {"magneticos", g.FourierMagnetico}, {"vaivenes", g.Vaivenes}};
+    for (const auto& r : rutas) {
+        if (!Tiene(v.Opciones, r.Palabra)) continue;
+        if (!r.Herramienta) throw std::runtime_error(std::string(r.Palabra) + ": no disponible todavía"_cp);
+        r.Herramienta(entrada, v);
+        return {};
+    }
+    std::vector<std::string> notas;
+    const TResultanteLibra res = CalcularResultanteLibra(entrada.Puntos, v);
+    if (res.EscalaNula)
+        notas.push_back("La escala armónica es 0: la balanza se escribe sin inclinar"_cp);
+    EscribirBalanzaPtc(res.Valores, res.Amplitud, res.Fase);
+    const std::string nota = EscribirAbanicosLibra(int(res.Valores.size()), res.Fase, res.Amplitud, v);
+    if (!nota.empty()) notas.push_back(nota);
+    for (const auto& n : notas) std::clog << n << '\n';
+    return notas;
+}
