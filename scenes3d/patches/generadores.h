@@ -23,7 +23,7 @@
 
 // Limits that keep a typed size from asking for millions of patches.
 inline constexpr int ProfundidadMaximaArbol = 12;
-inline constexpr int ProfundidadMaximaKubic = 4;
+inline constexpr int ProfundidadMaximaKubic = 3;
 inline constexpr int NivelesMaximosRacimo = 5;
 inline constexpr int PuntosMaximosCubo = 32;
 inline constexpr int HijosMaximosRacimo = 12;
