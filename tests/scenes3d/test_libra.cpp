@@ -1,0 +1,250 @@
+// The harmonic balance and fan: coins, tilt and turn of the plate measured on
+// the written vertices, the resultant's options and limits, the fan's counts
+// and colours, and the dispatch by option word.
+#include <cmath>
+
+#include "foundations/colores.h"
+#include "scenes3d/models/libra.h"
+#include "entorno_escenas.h"
+
+using namespace pruebas_escenas;
+using namespace std::string_literals;
+
+namespace {
+
+// Patch counts of the blocks of a file (count line then six lines a patch).
+std::vector<std::vector<TParche>> Bloques(const std::string& texto) {
+    std::vector<std::vector<TParche>> v;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const std::size_t fin = texto.find("\r\n", i);
+        const long n = std::stol(texto.substr(i, fin - i));
+        std::size_t j = fin + 2;
+        for (long k = 0; k < 6 * n; ++k) j = texto.find("\r\n", j) + 2;
+        v.push_back(Leer(texto.substr(i, j - i)));
+        i = j;
+    }
+    return v;
+}
+
+TVector3 Resta(const TVector3& a, const TVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Unit normal of the plate rim (block 2, radius 1): three corners 120 degrees apart.
+TVector3 NormalMedida(const std::vector<TParche>& rim) {
+    const TVector3 a = rim[0].V[0], b = rim[240].V[0], c = rim[480].V[0];
+    TVector3 n;
+    ProductoVectorial(Resta(b, a), Resta(c, a), n);
+    NormalizarVector(n);
+    return n;
+}
+
+TValoresLibra Valores(double h = 1, double w = 1, double edad = 30, const std::string& opciones = "") {
+    TValoresLibra v;
+    v.H = h;
+    v.W = w;
+    v.Edad = edad;
+    v.Puntos = "elhvmjs";
+    v.Escala = "1";
+    v.Opciones = opciones;
+    return v;
+}
+
+TEntradaLibra Entrada(const std::vector<std::pair<std::string, double>>& puntos) {
+    TEntradaLibra e;
+    for (const auto& [c, l] : puntos) e.Puntos.push_back({c, l, 0, 1});
+    return e;
+}
+
+class Libra : public EntornoEscenas {
+protected:
+    void TearDown() override {
+        GanchosLibra() = TGanchosLibra{};
+        EntornoEscenas::TearDown();
+    }
+};
+
+constexpr std::size_t BloquesFijos = 7 + 1 + 3 + 21;  // plate, needle, frame, bands
+
+}  // namespace
+
+TEST_F(Libra, MonedasApiladasDentroDeCincoGrados) {
+    // Harmonic longitudes 14, 100, 10, 12 (and one code not taking part):
+    // sorted 10, 12, 14 stack on levels 0, 1, 2; 100 starts a new stack.
+    const auto notas = GenerarSuperficiesLibra(
+        Entrada({{"s", 14}, {"j", 100}, {"u", 50}, {"l", 10}, {"v", 12}}), Valores());
+    EXPECT_TRUE(notas.empty());
+    const auto b = Bloques(LeerTodo(carpeta_ / "surf.ptc"));
+    ASSERT_EQ(b.size(), BloquesFijos + 2 * 4);
+    const TVector3 z = NormalMedida(b[1]);
+    const double niveles[4] = {0, 1, 2, 0};
+    for (int i = 0; i < 4; ++i) {
+        const auto& tapa = b[7 + 2 * i + 1];
+        ASSERT_EQ(tapa.size(), 48u);
+        // The cap's corners lie (level + 0.025) x 0.05 above the plate, along its normal.
+        EXPECT_NEAR(ProductoEscalar(tapa[0].V[0], z), (niveles[i] + 0.025) * 0.05, 2e-4) << i;
+    }
+    // The needle is plain once a coin was written.
+    EXPECT_EQ(b[15][0].Color1[3], 0);
+}
+
+TEST_F(Libra, PlatoInclinadoYGiradoSegunAmplitudYFase) {
+    struct Caso {
+        double amplitud, fase, inclinacion;
+    };
+    const Caso casos[] = {{0, 0, 0}, {0, 75, 0}, {10, 0, 36.458333}, {10, 200, 36.458333}, {2.5, 123, 9.114583}};
+    for (const auto& c : casos) {
+        EscribirBalanzaPtc({}, c.amplitud, c.fase);
+        const auto b = Bloques(LeerTodo(carpeta_ / "surf.ptc"));
+        ASSERT_EQ(b.size(), BloquesFijos);
+        const TVector3 n = NormalMedida(b[1]);
+        EXPECT_NEAR(std::acos(n.z) * 180 / M_PI, c.inclinacion, 0.01) << c.amplitud;
+        // Tilted within the vertical plane through (sin phase, -cos phase, 0).
+        const double f = c.fase * M_PI / 180, s = std::sin(c.inclinacion * M_PI / 180);
+        EXPECT_NEAR(n.x, s * std::sin(f), 1e-4) << c.fase;
+        EXPECT_NEAR(n.y, -s * std::cos(f), 1e-4) << c.fase;
+        // The needle, with no coin, keeps the ticks' unshaded flags.
+        EXPECT_EQ(b[7][0].Color1[3], 1);
+    }
+}
+
+TEST_F(Libra, NormalDelPlatoDeUnaListaDePuntos) {
+    // Sun at 0 and Moon at 60 at harmonic 1, scale 1: C = 1.5, S = sqrt(3)/2,
+    // A = sqrt(3), phase 30; the plate tilts A x 175/48 degrees.
+    const auto e = Entrada({{"s", 0}, {"l", 60}});
+    const TResultanteLibra r = CalcularResultanteLibra(e.Puntos, Valores());
+    EXPECT_NEAR(r.Amplitud, std::sqrt(3.0), 1e-12);
+    EXPECT_NEAR(r.Fase, 30, 1e-9);
+    GenerarSuperficiesLibra(e, Valores());
+    const TVector3 n = NormalMedida(Bloques(LeerTodo(carpeta_ / "surf.ptc"))[1]);
+    const double beta = std::sqrt(3.0) * 175 / 48 * M_PI / 180, fi = M_PI / 6;
+    EXPECT_NEAR(n.x, std::sin(beta) * std::sin(fi), 1e-4);
+    EXPECT_NEAR(n.y, -std::sin(beta) * std::cos(fi), 1e-4);
+    EXPECT_NEAR(n.z, std::cos(beta), 1e-4);
+}
+
+TEST_F(Libra, ResultanteOpcionesYLimites) {
+    struct Caso {
+        const char* opciones;
+        double h;
+        std::string escala;
+        std::vector<double> valores;
+        bool escalaNula;
+    };
+    const Caso casos[] = {
+        {"", 2, "1", {20, 220}, false},
+        {"fakearm=3", 2, "1", {30, 330}, false},  // harmonic 3 whatever H is
+        {"fakearm", 2, "1", {10, 110}, false},    // no value: harmonic 1
+        {"", 1, "0", {10, 110}, true},            // scale 0: flat balance
+    };
+    for (const auto& c : casos) {
+        TValoresLibra v = Valores(c.h, 1, 30, c.opciones);
+        v.Escala = c.escala;
+        const auto r = CalcularResultanteLibra(Entrada({{"s", 10}, {"u", 40}, {"m", 110}}).Puntos, v);
+        ASSERT_EQ(r.Valores.size(), c.valores.size()) << c.opciones;
+        for (std::size_t i = 0; i < c.valores.size(); ++i) EXPECT_NEAR(r.Valores[i], c.valores[i], 1e-9);
+        EXPECT_EQ(r.EscalaNula, c.escalaNula);
+        EXPECT_TRUE(std::isfinite(r.Amplitud));
+        if (c.escalaNula) EXPECT_EQ(r.Amplitud, 0);
+    }
+    // More than ten taking-part points all count.
+    std::vector<std::pair<std::string, double>> muchos;
+    for (int i = 0; i < 14; ++i) muchos.push_back({"elhvmjs"s.substr(i % 7, 1), 10.0 * i});
+    const auto notas = GenerarSuperficiesLibra(Entrada(muchos), Valores());
+    EXPECT_TRUE(notas.empty());
+    EXPECT_EQ(Bloques(LeerTodo(carpeta_ / "surf.ptc")).size(), BloquesFijos + 2 * 14);
+}
+
+TEST_F(Libra, AbanicoCuentasColoresYCasosSinAbanico) {
+    struct Caso {
+        const char* opciones;
+        double h, w;
+        std::vector<std::size_t> bloques;  // triangles per fan block
+    };
+    const Caso casos[] = {
+        {"", 1, 1, {12 * 2 * 5 * 10}},
+        {"extrafine", 1, 1, {12 * 2 * 10 * 20}},
+        {"especen", 1, 1, {12 * 2 * 5 * 15}},
+        {"truearm cenefa", 3, 1, {1200, 1200, 1200}},
+    };
+    for (const auto& c : casos) {
+        const auto notas = GenerarSuperficiesLibra(Entrada({{"s", 10}, {"l", 20}}), Valores(c.h, c.w, 30, c.opciones));
+        EXPECT_TRUE(notas.empty()) << c.opciones;
+        const std::string t = LeerTodo(carpeta_ / "paipai.ptc");
+        const auto b = Bloques(t);
+        ASSERT_EQ(b.size(), c.bloques.size()) << c.opciones;
+        for (std::size_t i = 0; i < b.size(); ++i) EXPECT_EQ(b[i].size(), c.bloques[i]) << c.opciones;
+        EXPECT_EQ(Leer(t).size(), c.bloques[0] * c.bloques.size());  // the viewer reads it too
+    }
+    // Amplitude 0 leaves the fan white. A large one colours (hue 60) the ribs
+    // where the wave is positive: the first rib (angles 0..30) but not the
+    // seventh (180..210); each rib is 10 bands of 5 cells, two triangles a cell.
+    ASSERT_EQ(EscribirAbanicosLibra(2, 0, 0, Valores()), "");
+    for (const auto& p : Leer(LeerTodo(carpeta_ / "paipai.ptc")))
+        ASSERT_EQ(p.Color1, (std::array<std::uint8_t, 4>{255, 255, 255, 0}));
+    ASSERT_EQ(EscribirAbanicosLibra(2, 0, 100, Valores()), "");
+    const auto abanico = Leer(LeerTodo(carpeta_ / "paipai.ptc"));
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(abanico[i].Color1, (std::array<std::uint8_t, 4>{255, 255, 0, 0})) << i;
+        EXPECT_EQ(abanico[600 + i].Color1, (std::array<std::uint8_t, 4>{255, 255, 255, 0})) << i;
+    }
+    ASSERT_EQ(EscribirAbanicosLibra(2, 0, 100, Valores(3, 1, 30, "truecolor")), "");
+    std::array<std::uint8_t, 4> verde{};
+    HsbACuaternaRgb(verde, 130, 1, 1);
+    EXPECT_EQ(Leer(LeerTodo(carpeta_ / "paipai.ptc"))[0].Color1, verde);
+
+    // No taking-part point, fewer than one rib, a harmonic below 1: no fan, a note.
+    struct SinAbanico {
+        std::vector<std::pair<std::string, double>> puntos;
+        double h, w;
+    };
+    const SinAbanico sin[] = {{{{"u", 10}}, 1, 1}, {{{"s", 10}}, 1, 0.2}, {{{"s", 10}}, 0.3, 1}};
+    for (const auto& c : sin) {
+        std::filesystem::remove(carpeta_ / "paipai.ptc");
+        const auto notas = GenerarSuperficiesLibra(Entrada(c.puntos), Valores(c.h, c.w));
+        ASSERT_EQ(notas.size(), 1u);
+        EXPECT_NE(notas[0].find("paipai.ptc"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
+        EXPECT_TRUE(std::filesystem::exists(carpeta_ / "surf.ptc"));
+    }
+}
+
+TEST_F(Libra, PalabraLibraSoloEscribeLaBalanza) {
+    GenerarSuperficieLibra(10, 90);
+    EXPECT_TRUE(std::filesystem::exists(carpeta_ / "surf.ptc"));
+    EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
+    const auto b = Bloques(LeerTodo(carpeta_ / "surf.ptc"));
+    ASSERT_EQ(b.size(), BloquesFijos);
+    const TVector3 n = NormalMedida(b[1]);
+    EXPECT_NEAR(n.x, std::sin(36.458333 * M_PI / 180), 1e-4);  // turned by 90 degrees
+    EXPECT_NEAR(n.y, 0, 1e-4);
+}
+
+TEST_F(Libra, PalabrasDeOpcionEligenLaHerramienta) {
+    std::vector<std::string> llamadas;
+    GanchosLibra().FourierCruzado = [&](const TEntradaLibra&, const TValoresLibra&) { llamadas.push_back("cruzado"); };
+    GanchosLibra().Vaivenes = [&](const TEntradaLibra&, const TValoresLibra&) { llamadas.push_back("vaivenes"); };
+    GenerarSuperficiesLibra(Entrada({{"s", 1}}), Valores(1, 1, 30, "vaivenes CrossFire"));
+    GenerarSuperficiesLibra(Entrada({{"s", 1}}), Valores(1, 1, 30, "vaivenes"));
+    EXPECT_EQ(llamadas, (std::vector<std::string>{"cruzado", "vaivenes"}));
+    EXPECT_FALSE(std::filesystem::exists(carpeta_ / "surf.ptc"));
+    // A tool not installed is an error, not a silent balance.
+    EXPECT_THROW(GenerarSuperficiesLibra(Entrada({{"s", 1}}), Valores(1, 1, 30, "magneticos")), std::runtime_error);
+}
+
+TEST_F(Libra, TonosPorArmonicoYColoresDePlaneta) {
+    const std::pair<int, double> tonos[] = {{2, 40}, {3, 130}, {4, 10}, {5, 180}, {6, 100},
+                                            {7, 50}, {8, 350}, {9, 240}, {1, 60}, {12, 60}};
+    for (const auto& [h, t] : tonos) EXPECT_EQ(TonoPorArmonico(h), t) << h;
+    struct Caso {
+        const char* codigo;
+        double tono, saturacion, valor;
+    };
+    const Caso casos[] = {{"e", 50, 1, 1}, {"j", 180, 1, 1}, {"l", 210, 0.35, 1}, {"s", 60, 1, 0.85}, {"m", 60, 1, 1}};
+    for (const auto& c : casos) {
+        double t, s, v;
+        ColorDePlaneta(c.codigo, t, s, v);
+        EXPECT_EQ(t, c.tono) << c.codigo;
+        EXPECT_EQ(s, c.saturacion) << c.codigo;
+        EXPECT_EQ(v, c.valor) << c.codigo;
+    }
+}
