@@ -209,6 +209,9 @@ void PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, i
 
 std::string TextoAnilloPtc(int aletas, bool plano, int vueltas, std::string_view guante) {
     const int n = std::max(aletas, 1);
+    if (n > TriangulosMaximosEscena)
+        throw std::runtime_error(std::string("El anillo pedido tendría "_cp) + std::to_string(n) + " aletas; el límite es "_cp +
+                                 std::to_string(TriangulosMaximosEscena));
     std::string s = std::to_string(n) + "\r\n";
     const bool fhu = Tiene(guante, "fhu"), hue = Tiene(guante, "hue"), sym = Tiene(guante, "sym");
     for (int i = 1; i <= n; ++i) {
@@ -320,6 +323,11 @@ void GenerarArbol(const std::string& archivo, int profundidad, const TArbolTubos
     o.Bdl = Tiene(g, "bdl");
     int hojas = 0;
     const int b = std::clamp(profundidad, 1, ProfundidadMaximaArbol);
+    const long long porTubo = 2LL * std::max(a.Lados, 3) * std::max(a.Anillos, 1) + (o.Formula ? 1 : 0);
+    if (((1LL << b) - 1) * porTubo > TriangulosMaximosEscena)
+        throw std::runtime_error(std::string("El árbol pedido tendría "_cp) + std::to_string(((1LL << b) - 1) * porTubo) +
+                                 " triángulos; el límite es "_cp + std::to_string(TriangulosMaximosEscena) +
+                                 ": baje la edad, W o H");
     Nodo(archivo, a, o, {"o", "t", TVector3{}, b, 0.125, 1.0, clave("WI=", 90), a.Latitud, a.Longitud}, hojas);
 }
 

@@ -27,6 +27,8 @@ inline constexpr int ProfundidadMaximaKubic = 3;
 inline constexpr int NivelesMaximosRacimo = 5;
 inline constexpr int PuntosMaximosCubo = 32;
 inline constexpr int HijosMaximosRacimo = 12;
+// Trees and rings whose sides, rings or fins would pass this many triangles are refused.
+inline constexpr long long TriangulosMaximosEscena = 2000000;
 
 // ---- Height function -------------------------------------------------------------
 
@@ -68,6 +70,7 @@ void PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, i
 
 // ---- Ring of fins ("T") --------------------------------------------------------------
 
+// More than TriangulosMaximosEscena fins throw std::runtime_error.
 std::string TextoAnilloPtc(int aletas, bool plano, int vueltas, std::string_view guante);
 void EscribirAnilloPtc(const std::string& modo, const std::string& archivo, int aletas, bool plano, int vueltas,
                        std::string_view guante);
@@ -82,7 +85,9 @@ struct TArbolTubos {
 };
 // Writes the tree of depth `profundidad` (at least 1, at most
 // ProfundidadMaximaArbol) to the file: one tube block per node, root first,
-// right subtree before left. Uses the shared random generator.
+// right subtree before left. Uses the shared random generator. A tree of
+// more than TriangulosMaximosEscena triangles throws std::runtime_error
+// before anything is written.
 void GenerarArbol(const std::string& archivo, int profundidad, const TArbolTubos& arbol);
 
 // ---- Boxes, faces and balls ("K", "C") ------------------------------------------------

@@ -334,4 +334,8 @@ TEST_F(KinoSurf, TamanosGrandesSeAcotan) {
     EXPECT_EQ(Bloques(Escena()).size(), (1u << ProfundidadMaximaArbol) - 1);
     Correr("K", 0, 1, 9);
     EXPECT_EQ(Leer(Escena()).size(), 6u * 20 * 20 * 20);
+    // A tree whose tubes would pass the triangle limit is refused before writing.
+    std::filesystem::remove(carpeta_ / "escena.ptc");
+    EXPECT_THROW(Correr("t", 12, 100, 100), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(carpeta_ / "escena.ptc"));
 }
