@@ -243,7 +243,7 @@ TEstadoDibujo PrepararDibujo(TDispositivo& d, int x0, int y0, int ancho, int alt
         l->Font.Nombre = "Arial";
     }
     FijarPluma(e, 3);
-    AplicarAspecto(e);
+    AplicarProporcion(e);
     return e;
 }
 
@@ -259,7 +259,7 @@ TPunto PixelDeUsuario(const TEstadoDibujo& e, double x, double y) {
 int LargoHorizontal(const TEstadoDibujo& e, double u) { return APixel(u / e.AnchoUsuario * e.Ancho); }
 int LargoVertical(const TEstadoDibujo& e, double u) { return APixel(u / e.AltoUsuario * e.Alto); }
 
-void AplicarAspecto(TEstadoDibujo& e) {
+void AplicarProporcion(TEstadoDibujo& e) {
     if (e.Ancho <= 0 || e.Alto <= 0) return;
     const double ru = e.AnchoUsuario / e.AltoUsuario;
     const double rp = static_cast<double>(e.Ancho) / e.Alto;
@@ -353,7 +353,7 @@ bool EjecutarLineaDibujo(TEstadoDibujo& e, std::string_view linea) {
         case 'Y': LineaRoja(e, arg); break;
         case 'T': Texto(e, arg); break;
         case 'F': e.Times = true; break;
-        case 'a': AplicarAspecto(e); break;
+        case 'a': AplicarProporcion(e); break;
         case 'i':
             e.Izquierda = e.X0;
             e.Arriba = e.Y0;

@@ -12,7 +12,7 @@
 //   m=n / v=n          point register n (1..12) := current point / back
 //   p=w                pen in tenths of a millimetre; c=colour; Y=x red guide
 //   T=text             text at the current point; F Times and centred texts
-//   a                  keep the user box's aspect; i the whole cell again
+//   a                  keep the user box's proportions; i the whole cell again
 // A point is "x,y"; a leading "i" makes it relative to the current point,
 // "xn" / "yn" take a coordinate of register n.
 #pragma once
@@ -55,8 +55,8 @@ TPunto PixelDeUsuario(const TEstadoDibujo& e, double x, double y);
 int LargoHorizontal(const TEstadoDibujo& e, double u);
 int LargoVertical(const TEstadoDibujo& e, double u);
 
-// "a": the drawing rectangle keeps the user box's aspect, centred.
-void AplicarAspecto(TEstadoDibujo& e);
+// "a": the drawing rectangle keeps the user box's proportions, centred.
+void AplicarProporcion(TEstadoDibujo& e);
 
 // Reads a point ("x,y", "i" in front for a relative one, "xn"/"yn" for a
 // register's coordinate), makes it the current point and gives its pixel.

@@ -1,6 +1,6 @@
 // The built-in figures of the page keyword "dibujo": "rejilla" (a millimetre
 // grid), "desarrollo" (the flat development of an oblique truncated cone) and
-// "reticulo" (a perspective view of the lattice of 2^i 3^j 5^k with arrows
+// "reticulo" (a central projection of the lattice of 2^i 3^j 5^k with arrows
 // for the factors 2, 3 and 5).
 #pragma once
 
