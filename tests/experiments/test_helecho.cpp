@@ -2,6 +2,8 @@
 // its four maps, placed on the page whatever the element's box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "entorno_dibujo.h"
@@ -24,6 +26,22 @@ TEST_F(Helecho, PasadasDesdeH) {
         EXPECT_EQ(DibujarHelecho(d, 600, c.H, 1), c.puntos) << c.H;
         EXPECT_EQ(lienzo.Contar("SetPixel"), c.puntos) << c.H;
     }
+}
+
+// Counts pixels and nothing else, for runs too long to record.
+class LienzoContador : public LienzoGrabador {
+public:
+    long long Pixeles = 0;
+    void SetPixel(int, int, TColor) override { ++Pixeles; }
+};
+
+TEST_F(Helecho, UnArmonicoEnormeNoBloqueaLaPagina) {
+    LienzoContador contador;
+    d.Lienzo = &contador;
+    EXPECT_EQ(DibujarHelecho(d, 600, 1e12, 1), MaxPasadasHelecho * 1000);
+    EXPECT_EQ(contador.Pixeles, MaxPasadasHelecho * 1000);
+    EXPECT_EQ(DibujarHelecho(d, 600, std::numeric_limits<double>::infinity(), 1), 0);
+    EXPECT_EQ(DibujarHelecho(d, 600, std::nan(""), 1), 0);
 }
 
 TEST_F(Helecho, PuntosDentroDelAtractor) {
