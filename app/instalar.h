@@ -15,3 +15,7 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+
+// The side tools of the experiments library: "dibujo", the fern, the
+// biography builder and the hypercube (part of InstalarSubsistemas).
+void InstalarExperimentos();

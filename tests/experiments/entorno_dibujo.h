@@ -1,0 +1,76 @@
+// A recording canvas behind a colour device at 96 dots per inch, for the
+// drawers of the experiments; and a bitmap saved as PNG in the build folder
+// for a person to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+
+namespace entorno_dibujo {
+
+class DibujoGrabado : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guardado_ = DispositivoActual;
+        armonico_ = ArmonicoActual;
+        onda_ = Subarmonico;
+        guante_ = TextoGuante;
+        d.Lienzo = &lienzo;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+        d.Ancho = lienzo.Ancho();
+        d.Alto = lienzo.Alto();
+        d.ModoColor = 2;
+        DispositivoActual = d;
+    }
+    void TearDown() override {
+        DispositivoActual = guardado_;
+        ArmonicoActual = armonico_;
+        Subarmonico = onda_;
+        TextoGuante = guante_;
+    }
+
+    LienzoGrabador lienzo{1200, 1000, 96};
+    TDispositivo d;
+
+private:
+    TDispositivo guardado_;
+    double armonico_ = 1, onda_ = 1;
+    std::string guante_;
+};
+
+// The colour without the palette marker.
+inline TColor Rgb(TColor c) { return c & 0xFFFFFF; }
+
+// Draws into a white bitmap and saves it as <png> beside the test programs'
+// folder; returns the number of pixels that are not white.
+inline int GuardarPng(const std::string& png, int ancho, int alto, const std::function<void(TDispositivo&)>& dibujar) {
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(ancho, alto, 96);
+    EXPECT_NE(imagen, nullptr);
+    if (!imagen) return 0;
+    TDispositivo b;
+    PrepararDispositivoMapaBits(b, *imagen, ancho, alto, 96);
+    b.ModoColor = 2;
+    const TDispositivo guardado = DispositivoActual;
+    DispositivoActual = b;
+    dibujar(b);
+    DispositivoActual = guardado;
+    const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
+    EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
+    int pintados = 0;
+    for (int y = 0; y < alto; y += 2)
+        for (int x = 0; x < ancho; x += 2)
+            if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
+    return pintados;
+}
+
+}  // namespace entorno_dibujo

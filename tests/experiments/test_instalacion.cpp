@@ -1,0 +1,79 @@
+// The page's ways into the side tools, as the program installs them: the
+// "dibujo" and "wheat" drawers, the elements named "hipercu..." and the
+// biography builder of "enrueda=flup".
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+
+#include "app/instalar.h"
+#include "astronomy/carta.h"
+#include "entorno_dibujo.h"
+#include "entorno_experimentos.h"
+#include "nataldata/archivonatal.h"
+#include "platform/aleatorio.h"
+#include "shell/despachador.h"
+#include "shell/elementosinvestigacion.h"
+#include "shell/interprete.h"
+
+namespace {
+
+class Instalacion : public entorno_dibujo::DibujoGrabado {
+protected:
+    void SetUp() override {
+        DibujoGrabado::SetUp();
+        InstalarExperimentos();
+    }
+    TPeticionInvestigacion Peticion(const std::string& texto) {
+        TPeticionInvestigacion p;
+        p.Dispositivo = &d;
+        p.Caja = {100, 50, 800, 750};
+        p.Textos = {texto};
+        return p;
+    }
+};
+
+TEST_F(Instalacion, DibujoYHelecho) {
+    auto p = Peticion("rejilla");
+    GanchosInvestigacion().at("InterpretarDibujo")(p);
+    EXPECT_GT(lienzo.Contar("LineTo"), 100);  // the grid in the box's square
+
+    lienzo.Limpiar();
+    ArmonicoActual = 2;
+    Subarmonico = 2;
+    FijarSemilla(5);
+    p = Peticion("");
+    GanchosInvestigacion().at("DibujarHelecho")(p);
+    EXPECT_EQ(lienzo.Contar("SetPixel"), 2000);
+}
+
+TEST_F(Instalacion, HipercuboDelElemento) {
+    TCarta carta;
+    carta.Longitud = 0;
+    carta.Latitud = 90;  // straight down: every vertex on the box centre
+    std::array<TCarta*, 1> cartas{&carta};
+    TElementoDibujo e;
+    e.Nombre = "hipercubo";
+    e.Dispositivo = &d;
+    e.Izquierda = 100;
+    e.Arriba = 50;
+    e.Ancho = 600;
+    e.Alto = 400;
+    e.Cartas = cartas;
+    DibujantesElemento().at("DibujarHipercubo")(e);
+    const auto lineas = lienzo.Buscar("LineTo");
+    ASSERT_EQ(lineas.size(), 32u);
+    EXPECT_EQ(lineas[0]->Desde, (TPunto{400, 250}));
+}
+
+TEST_F(Instalacion, BiografiasDesdeLaCarpetaDeTrabajo) {
+    entorno_experimentos::CarpetaPropia carpeta;
+    const std::string archivo = ArchivoFuenteRegistros;
+    ASSERT_TRUE(GanchosPagina().GenerarBiografias);
+    EXPECT_THROW(GanchosPagina().GenerarBiografias(), std::runtime_error);  // rename "math.dtz" first
+    EXPECT_TRUE(fs::is_directory(carpeta.Ruta() / "biografias"));
+    EXPECT_TRUE(fs::exists(carpeta.Ruta() / "math.dtz"));
+    ArchivoFuenteRegistros = archivo;
+}
+
+}  // namespace
