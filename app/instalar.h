@@ -15,3 +15,7 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+
+// The wave strip, the listing "chart.zil" and the "ajusta" wheels and Pluto
+// figures of the sky library (part of InstalarSubsistemas).
+void InstalarOndasYFichas();
