@@ -131,7 +131,9 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(factorTexto * 6)));
+    // With the page's default factors (0.75) the sizes below would be 2 to 5
+    // points: each is held at a size that can still be read.
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorTexto * 6, TamanoMinimoEtiquetaOnda))));
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     l.Fondo = ModoFondo::Transparente;
 
@@ -170,7 +172,7 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     }
 
     l.Font.Nombre = "Wingdings";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(factorGlifos * 2.5)));
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoGlifoOnda))));
     l.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.5));
     static constexpr const char* signos = "^_`abcdefghi";
     for (int O = 1; O <= 12; ++O) {
@@ -179,7 +181,7 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     }
 
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(factorGlifos * 3)));
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda))));
     for (const TCuerpoOnda& c : cuerpos) {
         int sx = 0, sy = 0;
         DibujarGlifos(c.Codigo, xDe(c.Longitud), yDe(c.Longitud), kPi / 2,

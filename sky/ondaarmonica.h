@@ -24,6 +24,11 @@ struct TPuntoOnda {
 // The most bodies the wave takes; further ones are left out and the label says so.
 inline constexpr int MaxCuerposOnda = 10;
 
+// Smallest sizes (reference units) of the strip's label and of its sign and
+// body glyphs, whatever the page's size factors.
+inline constexpr double TamanoMinimoEtiquetaOnda = 7.0;
+inline constexpr double TamanoMinimoGlifoOnda = 10.0;
+
 // Mean harmonic vector of longitudes (degrees) in harmonic k: R the mean
 // resultant length (0 for no longitudes), phase the full-circle angle of
 // (sum of sines, sum of cosines) in degrees 0..360.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entorno_ondas.h"
+#include "chartdrawing/enlaces.h"
 #include "foundations/colores.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
@@ -178,6 +179,34 @@ TEST_F(OndaArmonica, EdadImparSubeLaBaseYNegativaInvierteLaOnda) {
     EdadDirecciones = 2;  // even again: the bottom
     Dibujar(Juntos());
     EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.95 * E())));
+}
+
+// The page's default factors (0.75) would give glyphs of 2 points: the
+// sizes are held at readable ones, and larger factors still grow them.
+TEST_F(OndaArmonica, TamanosLegiblesDeEtiquetaYGlifos) {
+    DominiosArmonicos = "elh";
+    struct Caso {
+        double factor;
+        int etiqueta, signos, cuerpos;
+    };
+    for (const Caso c : {Caso{0.75, 7, 10, 10}, Caso{4.0, 24, 10, 12}, Caso{6.0, 36, 15, 18}}) {
+        lienzo.Limpiar();
+        DibujarTubo(Juntos(), c.factor, c.factor, H, W, Y0, X0, carta, d);
+        ASSERT_NE(Etiqueta(), nullptr);
+        EXPECT_EQ(Etiqueta()->Font.Size, c.etiqueta) << c.factor;
+        int signos = 0, cuerpos = 0;
+        for (const auto* t : lienzo.Buscar("TextOut")) {
+            if (t->Font.Nombre == "Wingdings") {
+                ++signos;
+                EXPECT_EQ(t->Font.Size, c.signos) << c.factor;
+            } else if (t->Font.Nombre == FuenteSimbolosActual()) {
+                ++cuerpos;
+                EXPECT_GE(t->Font.Size, c.cuerpos) << c.factor;
+            }
+        }
+        EXPECT_EQ(signos, 12);
+        EXPECT_GE(cuerpos, 3);
+    }
 }
 
 TEST_F(OndaArmonica, AscendenteYDescendenteComoPuntos) {
