@@ -26,10 +26,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 int R(double x) { return static_cast<int>(Round(x)); }
 
-// Whether ListaAdjetivos was read during the command in progress (a missing
-// file is looked for once, not at every pair).
-bool adjetivosLeidos = false;
-
 constexpr const char* SignosWingdings = "^_`abcdefghi";
 // Ruler of sign 1..12 (traditional), also the natural ruler of house 1..12.
 constexpr const char* Regentes = "mvhlehvmjssj";
@@ -121,10 +117,7 @@ void LeerAdjetivos(const std::filesystem::path& archivo, std::vector<std::string
 void BuscarAdjetivos(std::string_view clave, std::vector<std::string>& lista) {
     if (clave.empty()) return;
     const std::string prefijo = std::string(clave.substr(1)) + ",";
-    if (ListaAdjetivos.empty() && !adjetivosLeidos) {
-        LeerAdjetivos(CarpetaTrabajo() / "alpher_a.txt", ListaAdjetivos);
-        adjetivosLeidos = true;
-    }
+    if (ListaAdjetivos.empty()) LeerAdjetivos(CarpetaTrabajo() / "alpher_a.txt", ListaAdjetivos);
     for (const std::string& l : ListaAdjetivos)
         if (l.starts_with(prefijo)) lista.push_back(l.substr(prefijo.size()));
 }
@@ -200,12 +193,10 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                            TDispositivo& d) {
     if (!d.Lienzo) return;
     ListaAdjetivos.clear();
-    adjetivosLeidos = false;
     struct Liberar {
         ~Liberar() {
             ListaAdjetivos.clear();
             ListaAdjetivos.shrink_to_fit();
-            adjetivosLeidos = false;
         }
     } liberar;
 

@@ -35,7 +35,7 @@ void LeerAdjetivosDeTexto(std::string_view texto, std::vector<std::string>& list
 
 // Appends, in file order, the text after "<key without its first character>,"
 // of every line of ListaAdjetivos that begins with it; loads ListaAdjetivos
-// from "alpher_a.txt" of the working folder on the first call of a command.
+// from "alpher_a.txt" of the working folder while it is empty.
 void BuscarAdjetivos(std::string_view clave, std::vector<std::string>& lista);
 
 // The keyword list of a key in the column (x, ancho) from `y`, for a card

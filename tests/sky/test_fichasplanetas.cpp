@@ -91,6 +91,50 @@ TEST(TablaAdjetivos, EntradasPorClave) {
     }
 }
 
+// The keyword list is lowered one pixel at a time from its size (8 points:
+// 11 pixels at 96 dpi) while the widest entry or the lines do not fit,
+// never below half of 12; it draws only lines that start within the card.
+// The widest entry of "pe" takes 19 characters with its blanks, its seven
+// lines h / 3 + 7 (9 h / 8) pixels.
+TEST_F(Fichas, ListaDeClavesAjustadaPixelAPixel) {
+    struct Caso {
+        int ancho, alto;
+        int altura;  // pixel height of the font the entries are drawn in
+        int lineas;
+    };
+    const Caso casos[] = {
+        {300, 200, 11, 7},  // fits as it is
+        {100, 200, 8, 7},   // 19 characters of 8 pixels: 91 < 100
+        {30, 200, 6, 7},    // never fits: down to half
+        {300, 60, 7, 7},    // seven lines of 7: 2 + 49 < 60
+        {300, 20, 6, 4},    // at half height only four lines start within the card
+    };
+    ConservarDispositivo vigente(d);
+    for (const Caso& c : casos) {
+        lienzo.Limpiar();
+        DibujarListaClaves(lienzo, "pe", 100, c.ancho, 50, c.alto, 8, RGB(1, 2, 3));
+        const auto textos = lienzo.Buscar("TextOut");
+        ASSERT_EQ(static_cast<int>(textos.size()), c.lineas) << c.ancho << " " << c.alto;
+        const int h = c.altura, paso = 9 * h / 8;
+        for (int k = 0; k < c.lineas; ++k) {
+            const auto* t = textos[k];
+            EXPECT_EQ(t->Font.Height, -h) << c.ancho << " " << c.alto;
+            EXPECT_EQ(t->Font.Color, RGB(1, 2, 3));
+            EXPECT_EQ(t->Args[1], 50 + h / 3 + k * paso) << c.ancho << " " << c.alto << " " << k;
+            // Right-aligned two blanks before the column's edge.
+            const int ancho = (6 * h * static_cast<int>(t->Texto.size()) + 5) / 10;
+            const int blancos = (6 * h * 2 + 5) / 10;
+            EXPECT_EQ(t->Args[0] + ancho, 100 + c.ancho - blancos) << t->Texto;
+        }
+    }
+    // A pair key starts at the given row, without the third of a line.
+    Escribir("alpher_a.txt", ArchivoPares);
+    lienzo.Limpiar();
+    DibujarListaClaves(lienzo, "alvb", 100, 300, 50, 200, 8, std::nullopt);
+    ASSERT_EQ(lienzo.Contar("TextOut"), 2);
+    EXPECT_EQ(lienzo.Primera("TextOut")->Args[1], 50);
+}
+
 TEST_F(Fichas, ArchivoDeParesLeidoUnaVezPorOrden) {
     std::vector<std::string> lista = {"previa"};
     LeerAdjetivos(carpeta_ / "alpher_a.txt", lista);  // missing: unchanged
