@@ -107,6 +107,7 @@ void InstalarSubsistemas() {
     InstalarArmonogramas();
     InstalarEscenas();
     InstalarTablasCarta();
+    InstalarOndasYFichas();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

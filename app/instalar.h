@@ -19,3 +19,6 @@ void InstalarTablasCarta();
 // The side tools of the experiments library: "dibujo", the fern, the
 // biography builder and the hypercube (part of InstalarSubsistemas).
 void InstalarExperimentos();
+// The wave strip, the listing "chart.zil" and the "ajusta" wheels and Pluto
+// figures of the sky library (part of InstalarSubsistemas).
+void InstalarOndasYFichas();

@@ -1,0 +1,339 @@
+#include "sky/fichasplanetas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+std::vector<std::string> ListaAdjetivos;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+int R(double x) { return static_cast<int>(Round(x)); }
+
+constexpr const char* SignosWingdings = "^_`abcdefghi";
+// Ruler of sign 1..12 (traditional), also the natural ruler of house 1..12.
+constexpr const char* Regentes = "mvhlehvmjssj";
+
+using TTabla = std::map<std::string, std::vector<const char*>, std::less<>>;
+
+const TTabla& Tabla() {
+    static const TTabla t = {
+        {"s^", {"activo/a", "rápido/a"_cp, "impulsivo/a", "combativo/a", "precipitado/a", "original, entusiasta",
+                "arrogante, dominante"}},
+        {"s_", {"pasivo/a", "lento/a", "pragmático/a"_cp, "estable, tranquilo/a", "terco/a, refractario/a",
+                "inerte, rutinario/a", "sensual, materialista"}},
+        {"s`", {"mutable", "dual", "transitivo/a", "comunicativo/a", "", "", ""}},
+        {"sa", {"familiar", "tenaz", "poético/a"_cp, "caprichoso/a", "perceptivo/a", "", ""}},
+        {"sb", {"creativo/a", "generoso/a", "cálido/a"_cp, "orgulloso/a", "autoritario/a", "", ""}},
+        {"sc", {"crítico/a"_cp, "analítico/a"_cp, "sensato/a", "servicial", "minucioso/a", "", ""}},
+        {"sd", {"ético/a"_cp, "estético/a"_cp, "apoyaticio/a", "equilibrado/a", "indeciso/a", "", ""}},
+        {"se", {"profundo/a", "intenso/a", "pasional", "destructivo/a", "vengativo/a", "", ""}},
+        {"sf", {"franco/a", "certero/a", "filosófico/a"_cp, "optimista/a", "confiado/a", "", ""}},
+        {"sg", {"severo/a", "cauto/a", "paciente", "tímido/a"_cp, "ambicioso/a", "", ""}},
+        {"sh", {"original", "excéntrico/a"_cp, "teórico/a"_cp, "experimental", "sabio/a", "", ""}},
+        {"si", {"elusivo/a", "caótico/a"_cp, "sacrificado/a", "humanitario/a", "obediente", "", ""}},
+        {"pe", {"espíritu"_cp, "voluntad", "autoridad", "autonomía"_cp, "vitalidad, calor", "creatividad, luz",
+                "identidad, ego"}},
+        {"pl", {"alma", "humor", "memoria", "emotividad", "imaginación"_cp, "asimilación"_cp, "receptividad"}},
+        {"ph", {"mente", "habla", "nervios", "intelecto", "habilidad", "coordinación"_cp, "discernimiento"}},
+        {"pv", {"afectos", "amores", "gustos", "alegría"_cp, "valores", "atractivo", "sensualidad"}},
+        {"pm", {"arrojo", "actividad", "iniciativa", "agresividad", "esfuerzos, actos", "aristas, aspereza",
+                "sexualidad, ardor"}},
+        {"pj", {"suerte", "confianza, fé"_cp, "aspiraciones", "expansividad", "inteligencia", "optimismo, jovialidad",
+                "permisividad, apertura"}},
+        {"ps", {"adversidad", "estructuras", "limitación"_cp, "contracción"_cp, "responsabilidad", "miedos, angustia",
+                "cautela, prudencia"}},
+        {"cI", {"él / ella"_cp, "su físico"_cp, "su constitución"_cp, "su temperamento", "su comportamiento", ""}},
+        {"cII", {"su economía"_cp, "lo que come", "lo que gasta", "sus recursos", "sus valores", ""}},
+        {"cIII", {"el habla", "sus vecinos", "sus escritos", "sus lecturas", "sus hermanos", "sus desplazamientos"}},
+        {"cIV", {"su hogar", "sus bases", "su familia", "su intimidad", "el fin de sus días"_cp, "su madre"}},
+        {"cV", {"sus obras", "sus juegos", "sus hijos", "sus amores", "sus hobbies", "la docencia"}},
+        {"cVI", {"la salud", "el trabajo", "los empleados", "las obligaciones", "", ""}},
+        {"cVII", {"", "público"_cp, "los contratos", "las relaciones", "los compromisos", "las enemistades"}},
+        {"cVIII", {"su lado oscuro", "sus pasiones", "la sexualidad", "las transformaciones",
+                   "los negocios / herencias", "la regeneración"_cp}},
+        {"cIX", {"", "los viajes", "su filosofía"_cp, "los estudios", "el extrangero", ""}},
+        {"cX", {"su fama", "el destino", "la profesión"_cp, "su imagen pública"_cp, "su posición social"_cp,
+                "su padre"}},
+        {"cXI", {"sus amigos", "los grupos", "los clubs", "sus esperanzas", "las recompensas", "los protectores"}},
+        {"cXII", {"privado", "secreto", "solitario", "aislamiento", "el inconsciente", "el servicio a otros"}},
+    };
+    return t;
+}
+
+bool Contiene(std::string_view conjunto, char c) { return conjunto.find(c) != std::string_view::npos; }
+
+// Tense conjunctions: a light ("elv") with a malefic ("ms"), the Sun with
+// Mercury, or the two malefics.
+bool ConjuncionTensa(char a, char b) {
+    if ((Contiene("elv", a) && Contiene("ms", b)) || (Contiene("elv", b) && Contiene("ms", a))) return true;
+    if (Contiene("eh", a) && Contiene("eh", b)) return true;
+    return Contiene("ms", a) && Contiene("ms", b);
+}
+
+// The pixel box of a column.
+struct TColumna {
+    int X = 0, Ancho = 0;
+};
+
+void FuenteArial(Lienzo& l, int tamano) {
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(tamano);
+}
+
+}  // namespace
+
+void LeerAdjetivosDeTexto(std::string_view texto, std::vector<std::string>& lista) {
+    for (const std::string& linea : DividirLineas(texto)) {
+        std::string t = Recortar(CortarTexto(linea, 255));
+        if (!t.empty()) lista.push_back(std::move(t));
+    }
+}
+
+void LeerAdjetivos(const std::filesystem::path& archivo, std::vector<std::string>& lista) {
+    std::string contenido;
+    if (!LeerArchivo(archivo, contenido)) return;
+    LeerAdjetivosDeTexto(contenido, lista);
+}
+
+void BuscarAdjetivos(std::string_view clave, std::vector<std::string>& lista) {
+    if (clave.empty()) return;
+    const std::string prefijo = std::string(clave.substr(1)) + ",";
+    if (ListaAdjetivos.empty()) LeerAdjetivos(CarpetaTrabajo() / "alpher_a.txt", ListaAdjetivos);
+    for (const std::string& l : ListaAdjetivos)
+        if (l.starts_with(prefijo)) lista.push_back(l.substr(prefijo.size()));
+}
+
+void TablaAdjetivos(std::string_view clave, std::vector<std::string>& lista) {
+    lista.clear();
+    if (clave.empty()) return;
+    if (clave[0] == 'a') {
+        BuscarAdjetivos(clave, lista);
+        return;
+    }
+    const auto& t = Tabla();
+    if (auto it = t.find(clave); it != t.end())
+        for (const char* e : it->second) lista.emplace_back(e);
+}
+
+void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
+                        std::optional<TColor> color, std::optional<int> fondo) {
+    std::vector<std::string> lista;
+    TablaAdjetivos(clave, lista);
+    FuenteArial(l, static_cast<int>(EscalarAPixeles(T)));
+    if (color) l.Font.Color = *color;
+    if (lista.empty()) return;
+    const bool par = clave[0] == 'a';
+    const std::string prefijo(par ? 7 : 1, ' ');
+    const int n = static_cast<int>(lista.size());
+
+    // Lowered one pixel at a time, down to half the starting height, until
+    // the widest entry and the lines fit the column and the card.
+    const int h1 = l.TextHeight("M") + 1;
+    for (int h = h1 - 1;; --h) {
+        l.Font.FijarHeight(-h);
+        int mayor = 0;
+        for (const std::string& e : lista) mayor = std::max(mayor, l.TextWidth(prefijo + e + "  "));
+        const int t = l.TextHeight("M");
+        const bool noCabe = mayor >= ancho || t / 3 + n * (9 * t / 8) >= alto;
+        if (!(h > 2 && h > h1 / 2 && noCabe)) break;
+    }
+    const int t = l.TextHeight("M");
+    const int paso = std::max(1, 9 * t / 8);
+    int limite = y + alto;
+    if (fondo) limite = std::min(limite, *fondo);
+    const int dosBlancos = l.TextWidth("  ");
+    int yl = par ? y : y + t / 3;
+    for (const std::string& e : lista) {
+        if (yl > limite) break;
+        l.TextOut(x + ancho - dosBlancos - l.TextWidth(e), yl, e);
+        yl += paso;
+    }
+}
+
+std::string TextoAspectosFicha(TCarta& carta, char letra) {
+    static constexpr int armonicos[5] = {1, 2, 3, 4, 6};
+    static constexpr double orbes[5] = {10, 10, 9, 8, 5};
+    const double lambda = ValorDePunto(carta, std::string(1, letra));
+    std::string texto = "/";
+    for (char P : std::string("hvlemjs")) {
+        if (P == letra) continue;
+        const double delta = Normalizar360(lambda - ValorDePunto(carta, std::string(1, P)));
+        for (int k = 0; k < 5; ++k) {
+            const int i = armonicos[k];
+            if (std::cos(GradosARadianes(i * delta)) <= std::cos(GradosARadianes(i * orbes[k]))) continue;
+            const bool tenso = i == 2 || i == 4 || (i == 1 && ConjuncionTensa(letra, P));
+            if (tenso) texto += P;
+            else texto.insert(texto.begin(), P);
+            break;
+        }
+    }
+    return texto;
+}
+
+void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int y0, int ancho, int alto,
+                           TDispositivo& d) {
+    if (!d.Lienzo) return;
+    ListaAdjetivos.clear();
+    struct Liberar {
+        ~Liberar() {
+            ListaAdjetivos.clear();
+            ListaAdjetivos.shrink_to_fit();
+        }
+    } liberar;
+
+    auto entero = [&](int n, const char* defecto) {
+        return TextoAEntero(Recortar(ExtraerCampo("/", orden, defecto, n)), TextoAEntero(defecto, 1));
+    };
+    const int B = std::max(1, entero(2, "8"));
+    const int T = std::max(1, entero(3, "8"));
+    std::array<int, 5> pesos{};
+    for (int c = 0; c < 5; ++c) pesos[c] = std::max(0, entero(4 + c, "1"));
+    long long suma = 0;
+    for (int p : pesos) suma += p;
+    // Weights come from typed fields: all zero would divide the columns by zero.
+    if (suma <= 0) {
+        pesos.fill(1);
+        suma = 5;
+    }
+    const std::string interruptor = CortarTexto(Recortar(ExtraerCampo("/", orden, "1", 9)), 24);
+    const bool soloCuerpo = interruptor == "no";
+
+    std::array<TColumna, 5> columnas;
+    long long acumulado = 0;
+    for (int c = 0; c < 5; ++c) {
+        columnas[c].X = x0 + R(double(ancho) * acumulado / suma);
+        columnas[c].Ancho = R(double(ancho) * pesos[c] / suma);
+        acumulado += pesos[c];
+    }
+
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    l.Fondo = ModoFondo::Transparente;
+    const TColor gris = RGB(128, 128, 128);
+    const std::string cuerpos = DominiosArmonicos;
+    const int n = static_cast<int>(cuerpos.size());
+    static constexpr const char* cabeceras[5] = {"Su (adjetivos)", "(facultad)", "Se Manifiesta en", "Determina",
+                                                 "Acaeceres por"};
+    static constexpr int ordenColumnas[5] = {1, 0, 2, 3, 4};  // body, sign, house, rulership, aspects
+
+    for (int i = 1; i <= n; ++i) {
+        const char L = cuerpos[i - 1];
+        const std::string codigo(1, L);
+        const int yi = y0 + R(double(i - 1) * alto / n);
+        const int hc = y0 + R(double(i) * alto / n) - yi;
+        const int fondo = yi + hc;
+
+        l.Pen.Ancho = DecimasMmAPixeles(3);
+        l.Pen.Color = gris;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Rectangle(x0, yi, x0 + ancho, fondo);
+
+        for (int c : ordenColumnas) {
+            const TColumna& col = columnas[c];
+            if (i == 1) {
+                const TFuente guardada = l.Font;
+                FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * B)));
+                l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+                l.TextOut(col.X, yi - R(1.25 * l.TextHeight("M")), cabeceras[c]);
+                l.Font = guardada;
+            }
+            l.Pen.Ancho = DecimasMmAPixeles(2);
+            l.Pen.Color = gris;
+            l.MoveTo(col.X, yi);
+            l.LineTo(col.X, fondo);
+            if (soloCuerpo && c != 1) continue;
+
+            FuenteArial(l, static_cast<int>(EscalarAPixeles(2 * B)));
+            const int m = l.TextWidth("M");
+            const int t = l.TextHeight("M");
+            switch (c) {
+            case 0: {  // sign
+                const double lambda = ValorDePunto(carta, codigo);
+                const int g = static_cast<int>(std::clamp<long long>(Trunc(Normalizar360(lambda) / 30), 0, 11));
+                l.Font.Nombre = "Wingdings";
+                l.Font.Color = ColorDeDispositivo(ColorHsb((g - 0.5) * 30, 1, 1));
+                const std::string signo(1, SignosWingdings[g]);
+                l.TextOut(col.X + 2 * m / 3, yi + t / 2, signo);
+                DibujarListaClaves(l, "s" + signo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo);
+                break;
+            }
+            case 1: {  // body
+                l.Font.Nombre = FuenteSimbolosActual();
+                l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3 * B)));
+                int sx = 0, sy = 0;
+                DibujarGlifos(codigo, col.X + 5 * m / 4, yi + 5 * t / 6, kPi / 2, -1, sx, sy, l);
+                l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
+                DibujarListaClaves(l, "p" + codigo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo);
+                break;
+            }
+            case 2: {  // house
+                TPosicion p;
+                carta.PosicionConCodigo(OpcionesCarta, codigo, p);
+                // A body within a sixth of a house before a cusp counts in the next house.
+                long long h = Trunc(carta.PosicionMundana(p.Longitud, p.Latitud) + 0.166666);
+                while (h > 12) h -= 12;
+                while (h < 1) h += 12;
+                l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1])));
+                const std::string numeral = NumeroRomano(h);
+                l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
+                DibujarListaClaves(l, "c" + numeral, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo);
+                break;
+            }
+            case 3: {  // rulership
+                if (!Contiene("lhvemjs", L)) break;
+                l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
+                int y = yi;
+                for (int k = 1; k <= 12; ++k) {
+                    const long long s = Trunc(Normalizar360(carta.Cuspide(k)) / 30) % 12 + 1;
+                    if (Regentes[s - 1] != L) continue;
+                    l.TextOut(col.X + 2 * m / 3, y + t / 2, NumeroRomano(k));
+                    y += t;
+                }
+                break;
+            }
+            case 4: {  // aspects
+                const std::string texto = TextoAspectosFicha(carta, L);
+                TColor color = ColorDeDispositivo(ColorHsb(120, 1, 1));
+                char marca = 'b';
+                int y = yi;
+                for (char ch : texto) {
+                    l.Font.Nombre = FuenteSimbolosActual();
+                    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(2 * B)));
+                    int sx = 0, sy = 0;
+                    DibujarGlifos(std::string(1, ch), col.X + 5 * m / 4, y + 5 * t / 6, kPi / 2,
+                                  static_cast<long long>(color), sx, sy, l);
+                    DibujarListaClaves(l, std::string("a") + L + ch + marca, col.X, col.Ancho, y + t / 2, hc, T,
+                                       color, fondo);
+                    y += t;
+                    if (ch == '/') {
+                        marca = 'm';
+                        color = ColorDeDispositivo(RGB(255, 0, 0));
+                    }
+                }
+                break;
+            }
+            }
+        }
+    }
+}

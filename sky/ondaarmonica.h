@@ -1,0 +1,58 @@
+// The harmonic wave of a chart: the strip of the "ondine" element (the
+// zodiac left to right, a cosine wave of the mean harmonic vector of the
+// bodies of DominiosArmonicos in the wave harmonic Subarmonico, the bodies'
+// glyphs on it), the tube or ribbon surface "surf.ptc" that the same element
+// writes under "armtube" over the "transitos" date range, and the listing
+// "chart.zil" of heliocentric positions and velocities written after every
+// cell element.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+struct TDispositivo;
+struct TRegistroNatal;
+class TCarta;
+
+// One point of the element's table: code and ecliptic longitude (degrees).
+struct TPuntoOnda {
+    std::string Codigo;
+    double Longitud = 0.0;
+};
+
+// The most bodies the wave takes; further ones are left out and the label says so.
+inline constexpr int MaxCuerposOnda = 10;
+
+// Smallest sizes (reference units) of the strip's label and of its sign and
+// body glyphs, whatever the page's size factors.
+inline constexpr double TamanoMinimoEtiquetaOnda = 7.0;
+inline constexpr double TamanoMinimoGlifoOnda = 10.0;
+
+// Mean harmonic vector of longitudes (degrees) in harmonic k: R the mean
+// resultant length (0 for no longitudes), phase the full-circle angle of
+// (sum of sines, sum of cosines) in degrees 0..360.
+void VectorArmonicoPosiciones(std::span<const double> longitudes, double& R, double& fase, double k);
+
+// The strip in the box (alto, ancho, y0, x0): the bodies of
+// DominiosArmonicos found among the points (a code occurring in the set),
+// at most ten, at harmonic ArmonicoActual; the wave in Subarmonico; the
+// baseline near the bottom (near the top for an odd rounded age), the wave
+// flipped for a negative age; the amplitude from EscalaOndas (default the
+// square root of the count). Under the option-text switch "armtube" writes
+// the surface instead (DibujarTuboArmonico) and draws nothing.
+void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double factorGlifos, int alto, int ancho,
+                 int y0, int x0, TCarta& carta, TDispositivo& d);
+
+// "surf.ptc": one cross-section of the wave per date of the "transitos"
+// range (a tube of radius R cos + age for a non-negative age, a ribbon
+// otherwise), 720 patches between neighbouring sections. Bodies are the
+// points whose code occurs in the range's letters (at most ten); none: no file.
+// A file that cannot be written throws std::runtime_error.
+void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos);
+
+// "chart.zil" in the working folder: the record's two lines, thirteen
+// longitudes, heliocentric position (km) and velocity (km/s) vectors of
+// "lhvtmjsunp" with mass ratios and lengths, the Earth's mass, zodiacal
+// latitudes and longitudes. A file that cannot be written throws std::runtime_error.
+void EscribirPosicionesHeliocentricas(const TRegistroNatal& registro, TCarta& carta);

@@ -1,0 +1,277 @@
+#include "sky/ruedasfiguras.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/anillodivisiones.h"
+#include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+int R(double x) { return static_cast<int>(Round(x)); }
+
+long double Reducir360(long double x) {
+    long double r = std::fmod(x, 360.0L);
+    if (r < 0) r += 360.0L;
+    return r;
+}
+
+// theta multiplied by ten, reduced, `veces` times. Each step moves one
+// binary digit of the fraction into the whole part, so within some 70 steps
+// the angle is a whole number of degrees; from there the map x -> 10 x mod
+// 360 runs into a cycle, which is skipped instead of walked for a huge count.
+long double MultiplicarPorDiez(long double theta, long long veces) {
+    while (veces > 0 && theta != std::floor(theta)) {
+        theta = Reducir360(10.0L * theta);
+        --veces;
+    }
+    if (veces <= 0) return theta;
+    std::array<long long, 360> visto;
+    visto.fill(-1);
+    int x = static_cast<int>(theta) % 360;
+    for (long long paso = 0; paso < veces; ++paso) {
+        if (visto[x] >= 0) {
+            const long long ciclo = paso - visto[x];
+            long long resto = (veces - paso) % ciclo;
+            while (resto-- > 0) x = (10 * x) % 360;
+            return x;
+        }
+        visto[x] = paso;
+        x = (10 * x) % 360;
+    }
+    return x;
+}
+
+TPunto Polar(int cx, int cy, double grados, double radio) {
+    const double a = GradosARadianes(grados);
+    return {cx + R(std::cos(a) * radio), cy - R(std::sin(a) * radio)};
+}
+
+void Linea(Lienzo& l, TPunto a, TPunto b) {
+    l.MoveTo(a.x, a.y);
+    l.LineTo(b.x, b.y);
+}
+
+void TextoCentrado(Lienzo& l, TPunto p, const std::string& t) {
+    l.TextOut(p.x - l.TextWidth(t) / 2, p.y - l.TextHeight(t) / 2, t);
+}
+
+// The page's division base and the ring-drawing state, put back however
+// the figure ends: the wheel sets them for its own ring only.
+class GuardarEstadoAnillo {
+public:
+    GuardarEstadoAnillo()
+        : divisiones_(DivisionesCirculo), drekkana_(DisenoDrekkana), dwadasamsa_(DisenoDwadasamsa),
+          subarmonico_(DisenoUsaSubarmonico), efemerides_(DisenoConEfemerides), giradas_(EtiquetasGiradas),
+          ornamento_(EtiquetasOrnamento), desfase_(DesfaseEtiquetas), paso_(PasoEtiquetas),
+          cuenta_(CuentaEtiquetas), base_(BaseRecordada), clase_(ClaseEtiquetas), letras_(LetrasItems),
+          numerar_(NumerarDivisiones) {}
+    ~GuardarEstadoAnillo() {
+        DivisionesCirculo = divisiones_;
+        DisenoDrekkana = drekkana_;
+        DisenoDwadasamsa = dwadasamsa_;
+        DisenoUsaSubarmonico = subarmonico_;
+        DisenoConEfemerides = efemerides_;
+        EtiquetasGiradas = giradas_;
+        EtiquetasOrnamento = ornamento_;
+        DesfaseEtiquetas = desfase_;
+        PasoEtiquetas = paso_;
+        CuentaEtiquetas = cuenta_;
+        BaseRecordada = base_;
+        ClaseEtiquetas = clase_;
+        LetrasItems = letras_;
+        NumerarDivisiones = numerar_;
+    }
+    GuardarEstadoAnillo(const GuardarEstadoAnillo&) = delete;
+    GuardarEstadoAnillo& operator=(const GuardarEstadoAnillo&) = delete;
+
+private:
+    double divisiones_;
+    bool drekkana_, dwadasamsa_, subarmonico_, efemerides_, giradas_, ornamento_;
+    double desfase_;
+    int paso_, cuenta_, base_;
+    char clase_;
+    std::string letras_;
+    bool numerar_;
+};
+
+}  // namespace
+
+std::array<long double, 16> AngulosRayosPi(double H) {
+    std::array<long double, 16> r{};
+    long double theta = 36.0L * std::numbers::pi_v<long double>;
+    const long long veces = Round(H);
+    for (int i = 0; i < 16; ++i) {
+        r[i] = theta;
+        theta = MultiplicarPorDiez(theta, veces);
+    }
+    return r;
+}
+
+void DibujarRuedaPi(const std::string& /*texto*/, int x0, int y0, TDispositivo& d, int alto, int ancho) {
+    if (!d.Lienzo || ancho <= 0 || alto <= 0) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const int cx = x0 + ancho / 2, cy = y0 + alto / 2;
+    const double Rr = std::min(ancho, alto) / 2.05;
+    const double L = 0.8 * Rr;
+    {
+        GuardarEstadoAnillo guarda;
+        DivisionesCirculo = 10;
+        ReiniciarEstiloDibujo();
+        ClaseEtiquetas = 'A';
+        NumerarDivisiones = false;
+        DibujarAnilloGlifos(cx, cy, R(0.85 * Rr), d, l, 1, 1, 144.0, R(Rr));
+    }
+    l.Pen.Ancho = DecimasMmAPixeles(3);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Fondo = ModoFondo::Transparente;
+    const double H = ArmonicoActual;
+    const auto angulos = AngulosRayosPi(H);
+    for (int i = 1; i <= 16; ++i) {
+        const TColor c = ColorDeDispositivo(ColorHsb((i - 1) * 45.0, 1, 1));
+        l.Pen.Color = c;
+        l.Font.Color = c;
+        const double theta = static_cast<double>(angulos[i - 1]);
+        Linea(l, {cx, cy}, Polar(cx, cy, theta, L));
+        const std::string etiqueta = CortarTexto(std::to_string(Round((i - 1) * H)), 2);
+        TextoCentrado(l, Polar(cx, cy, theta, (17 - i) * L / 17), etiqueta);
+    }
+}
+
+void DibujarRuedaCroma(const std::string& /*texto*/, int x0, int y0, TDispositivo& d, int alto, int ancho) {
+    if (!d.Lienzo || ancho <= 0 || alto <= 0) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const int cx = x0 + ancho / 2, cy = y0 + alto / 2;
+    const double R0 = std::min(ancho, alto) / 2.0;
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Fondo = ModoFondo::Transparente;
+
+    if (ArmonicoActual > 1) {
+        const double q = R0 / 20.5;
+        const double K = Subarmonico;
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 25; ++j) {
+                const TColor c = ColorDeDispositivo(ColorHsb(K, i / 40.0, 1 - j / 40.0));
+                l.Pen.Color = c;
+                l.Brush.Color = c;
+                l.Rectangle(x0 + R(i * q), y0 + R(j * q), x0 + R((i + 0.95) * q), y0 + R((j + 0.95) * q));
+            }
+        return;
+    }
+
+    double ro = 0.95 * R0, ri = 0.95 * ro;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    l.Font.Color = ColorDeDispositivo(0);
+    double sigma = 1, v = 1;
+    for (int k = 1; k <= 9; ++k) {
+        for (int s = 0; s <= 180; ++s) {
+            const int a = 2 * s;
+            if (k == 1 && a % 10 == 0) {
+                l.Pen.Color = ColorDeDispositivo(0);
+                l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+                const TPunto P = Polar(cx, cy, a + 180.0, R0);
+                Linea(l, {(cx + P.x) / 2, (cy + P.y) / 2}, P);
+                TextoCentrado(l, P, CortarTexto(std::to_string(a), 3));
+            }
+            const TColor c = ColorDeDispositivo(ColorHsb(a, sigma, v));
+            l.Pen.Color = c;
+            l.Brush.Color = c;
+            l.Polygon({Polar(cx, cy, a + 180 - 0.9, ro), Polar(cx, cy, a + 180 + 0.9, ro),
+                       Polar(cx, cy, a + 180 + 0.9, ri), Polar(cx, cy, a + 180 - 0.9, ri)});
+        }
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        const int dd = DecimasMmAPixeles(6);
+        ro = ri - dd;
+        ri = 0.95 * (ri - dd);
+        if (k % 2 == 1) {
+            sigma = 1 - ((k + 1) / 2) / 10.0;
+            v = 1;
+        } else {
+            sigma = 1;
+            v = 1 - (k / 2) / 10.0;
+        }
+    }
+}
+
+void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDispositivo& d, int alto, int ancho) {
+    if (!d.Lienzo || ancho <= 0 || alto <= 0) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const int cx = x0 + ancho / 2, cy = y0 + alto / 2;
+    const int Rr = std::min(ancho, alto) / 2;
+    const TColor azul = ColorDeDispositivo(RGB(0, 0, 255));
+    const TColor rojo = ColorDeDispositivo(RGB(255, 0, 0));
+    l.Fondo = ModoFondo::Transparente;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(5)));
+    l.Font.Color = azul;
+    for (int a = 0; a <= 360; a += 5) {
+        l.Pen.Color = azul;
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        const TPunto P = Polar(cx, cy, a + 180.0, 0.95 * Rr);
+        const TPunto M{(P.x + cx) / 2, (P.y + cy) / 2};
+        Linea(l, P, M);
+        if (a % 10 == 0) TextoCentrado(l, M, CortarTexto(std::to_string(a), 6));
+    }
+
+    auto fuenteGlifos = [&] {
+        l.Font.Nombre = FuenteSimbolosActual();
+        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3)));
+    };
+    fuenteGlifos();
+    TCarta propia;
+    TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
+    const long long inicio = Round(Subarmonico);
+    for (int i = 0; i <= 250; ++i) {
+        const long long Y = i + inicio;
+        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(std::clamp<long long>(Y, -2000000, 2000000)), 1, 1,
+                                     0, 0, 0));
+        TPosicion n, p;
+        e.PosicionConCodigo(OpcionesCarta, "n", n);
+        e.PosicionConCodigo(OpcionesCarta, "p", p);
+        int sx = 0, sy = 0;
+        const double rp = Rr * p.Distancia / 6.5e9;
+        const TPunto pp = Polar(cx, cy, p.Longitud + 180, rp);
+        DibujarGlifos("p", pp.x, pp.y, kPi / 2, static_cast<long long>(ColorHsb(0.84 * i + 180, 1, 1)), sx, sy, l);
+        if (i % 5 == 0) {
+            l.Pen.Color = rojo;
+            l.Font.Color = rojo;
+            l.Font.Nombre = "Arial";
+            l.Font.FijarSize(static_cast<int>(EscalarAPixeles(6)));
+            const TPunto Q = Polar(cx, cy, p.Longitud + 180, 1.05 * rp);
+            Linea(l, pp, Q);
+            TextoCentrado(l, Q, CortarTexto(std::to_string(Y), 6));
+            fuenteGlifos();
+        }
+        const TPunto pn = Polar(cx, cy, n.Longitud + 180, Rr * n.Distancia / 6.5e9);
+        DibujarGlifos("n", pn.x, pn.y, kPi / 2, static_cast<long long>(ColorHsb(i + 160.0, 1, 1)), sx, sy, l);
+    }
+}

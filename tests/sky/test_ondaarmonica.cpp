@@ -1,0 +1,431 @@
+// The harmonic wave strip, the tube surface "surf.ptc" and the heliocentric
+// listing "chart.zil".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "entorno_ondas.h"
+#include "chartdrawing/enlaces.h"
+#include "foundations/colores.h"
+#include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+#include "shell/despachador.h"
+#include "shell/interprete.h"
+#include "shell/rejillapagina.h"
+#include "sky/ondaarmonica.h"
+
+namespace {
+
+using pruebas_cielo::EntornoOndas;
+constexpr double kPi = std::numbers::pi;
+
+class OndaArmonica : public EntornoOndas {
+protected:
+    static constexpr int X0 = 100, Y0 = 50, W = 720, H = 300;
+    void Dibujar(const std::vector<TPuntoOnda>& puntos) {
+        lienzo.Limpiar();
+        DibujarTubo(puntos, 1.0, 1.0, H, W, Y0, X0, carta, d);
+    }
+    // The wave: the one polyline of the strip.
+    std::vector<int> OrdenadasOnda() const {
+        const auto* p = lienzo.Primera("Polyline");
+        std::vector<int> y;
+        if (!p) return y;
+        for (std::size_t k = 1; k < p->Args.size(); k += 2) y.push_back(p->Args[k]);
+        return y;
+    }
+    // The label and E, the strip's height less the label's.
+    const LlamadaLienzo* Etiqueta() const {
+        for (const auto* t : lienzo.Buscar("TextOut"))
+            if (t->Texto.starts_with("H")) return t;
+        return nullptr;
+    }
+    int E() const { return Etiqueta()->Args[1] - Y0; }
+    // The baseline: the line across the whole strip.
+    int LineaBase() const {
+        for (const auto* l : lienzo.Buscar("LineTo"))
+            if (l->Desde.x == X0 && l->Args[0] == X0 + W && l->Desde.y == l->Args[1]) return l->Args[1];
+        return -1;
+    }
+    std::vector<TPuntoOnda> Juntos() const { return {{"e", 10}, {"l", 11}, {"h", 12}}; }
+};
+
+TEST(VectorArmonico, LongitudMediaYFase) {
+    struct Caso {
+        std::vector<double> longitudes;
+        double k, R, fase;
+    };
+    const Caso casos[] = {
+        {{}, 1, 0, 90},             // nothing: length 0 (the angle of (0, 0))
+        {{0, 180}, 1, 0, 90},       // opposite bodies cancel
+        {{0, 180}, 2, 1, 0},        // and meet in the second harmonic
+        {{90}, 1, 1, 90},
+        {{350, 10}, 1, std::cos(10 * kPi / 180), 0},
+        {{10, 20}, 3, std::cos(15 * kPi / 180), 45},
+        {{100, 220, 340}, 3, 1, 300},
+    };
+    for (const Caso& c : casos) {
+        double R = -1, fase = -1;
+        VectorArmonicoPosiciones(c.longitudes, R, fase, c.k);
+        EXPECT_NEAR(R, c.R, 1e-9) << c.longitudes.size() << " k " << c.k;
+        EXPECT_NEAR(std::fmod(fase + 360, 360), c.fase, 1e-6) << c.longitudes.size() << " k " << c.k;
+    }
+}
+
+TEST_F(OndaArmonica, SinCuerposNoSeDibujaNada) {
+    struct Caso {
+        const char* dominios;
+        std::vector<TPuntoOnda> puntos;
+    };
+    const Caso casos[] = {
+        {"", Juntos()},
+        {"jsu", Juntos()},
+        {"elh", {}},
+        {"elh", {{"a", 100}}},  // the ascendant alone selects nothing
+    };
+    for (const Caso& c : casos) {
+        DominiosArmonicos = c.dominios;
+        Dibujar(c.puntos);
+        EXPECT_TRUE(lienzo.Llamadas.empty()) << c.dominios << "\n" << lienzo.Volcado();
+    }
+}
+
+TEST_F(OndaArmonica, PeriodosDeLaOndaYMarcasCadaTreintaGrados) {
+    DominiosArmonicos = "elh";
+    for (int K : {1, 2, 12}) {
+        Subarmonico = K;
+        Dibujar(Juntos());
+        const auto y = OrdenadasOnda();
+        ASSERT_EQ(y.size(), 721u) << K;
+        const int medio = Y0 + E() / 2;
+        // Each period crosses the middle twice.
+        int cruces = 0, signo = 0;
+        for (int v : y) {
+            const int s = v > medio ? 1 : v < medio ? -1 : 0;
+            if (s != 0 && signo != 0 && s != signo) ++cruces;
+            if (s != 0) signo = s;
+        }
+        EXPECT_NEAR(cruces, 2 * K, 1) << K;
+        // Thirteen marks from the baseline up to the wave at every 30 degrees.
+        const int base = LineaBase();
+        std::vector<int> marcas;
+        for (const auto* l : lienzo.Buscar("LineTo"))
+            if (l->Desde.y == base && l->Desde.x == l->Args[0]) marcas.push_back(l->Args[1]);
+        ASSERT_EQ(marcas.size(), 13u) << K;
+        if (K == 12) {
+            for (int m : marcas) EXPECT_EQ(m, marcas[0]);
+        }
+        for (int L = 0; L <= 12; ++L) EXPECT_EQ(marcas[L], y[60 * L]) << K << " mark " << L;
+    }
+    // The label: harmonics, vector length times the count, phase and phase / K.
+    Subarmonico = 1;
+    Dibujar(Juntos());
+    ASSERT_NE(Etiqueta(), nullptr);
+    EXPECT_EQ(Etiqueta()->Texto, "H   1     W   1    3.00    11.0    11.0");
+    const int ancho = (6 * lienzo.AlturaFuente(Etiqueta()->Font) * static_cast<int>(Etiqueta()->Texto.size()) + 5) / 10;
+    EXPECT_EQ(Etiqueta()->Args[0] + ancho, X0 + W);
+    // Twelve grey sign characters of the Wingdings zodiac on the baseline.
+    std::string signos;
+    for (const auto* t : lienzo.Buscar("TextOut"))
+        if (t->Font.Nombre == "Wingdings") signos += t->Texto;
+    EXPECT_EQ(signos, "^_`abcdefghi");
+}
+
+TEST_F(OndaArmonica, EdadImparSubeLaBaseYNegativaInvierteLaOnda) {
+    DominiosArmonicos = "elh";
+    Subarmonico = 1;
+    // The middle of the samples at the wave's extreme row (the crest is flat
+    // to the pixel over some degrees).
+    auto extremo = [](const std::vector<int>& y, bool mayor) {
+        const int e = mayor ? *std::max_element(y.begin(), y.end()) : *std::min_element(y.begin(), y.end());
+        double suma = 0;
+        int n = 0;
+        for (std::size_t i = 0; i < y.size(); ++i)
+            if (y[i] == e) {
+                suma += i;
+                ++n;
+            }
+        return suma / n;
+    };
+    EdadDirecciones = 0;
+    Dibujar(Juntos());
+    const auto normal = OrdenadasOnda();
+    EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.95 * E())));
+    // The wave's crest (smallest row) stands at the bodies' mean harmonic longitude.
+    EXPECT_NEAR(extremo(normal, false) / 2.0, 11.0, 1.0);
+
+    EdadDirecciones = 1;
+    Dibujar(Juntos());
+    EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.05 * E())));
+    EXPECT_EQ(OrdenadasOnda(), normal);
+
+    EdadDirecciones = -1;
+    Dibujar(Juntos());
+    EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.05 * E())));
+    const auto invertida = OrdenadasOnda();
+    EXPECT_NEAR(extremo(invertida, true) / 2.0, 11.0, 1.0);
+    const int medio = Y0 + E() / 2;
+    for (std::size_t i = 0; i < normal.size(); i += 40) EXPECT_NEAR(invertida[i] - medio, medio - normal[i], 2) << i;
+
+    EdadDirecciones = 2;  // even again: the bottom
+    Dibujar(Juntos());
+    EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.95 * E())));
+}
+
+// The page's default factors (0.75) would give glyphs of 2 points: the
+// sizes are held at readable ones, and larger factors still grow them.
+TEST_F(OndaArmonica, TamanosLegiblesDeEtiquetaYGlifos) {
+    DominiosArmonicos = "elh";
+    struct Caso {
+        double factor;
+        int etiqueta, signos, cuerpos;
+    };
+    for (const Caso c : {Caso{0.75, 7, 10, 10}, Caso{4.0, 24, 10, 12}, Caso{6.0, 36, 15, 18}}) {
+        lienzo.Limpiar();
+        DibujarTubo(Juntos(), c.factor, c.factor, H, W, Y0, X0, carta, d);
+        ASSERT_NE(Etiqueta(), nullptr);
+        EXPECT_EQ(Etiqueta()->Font.Size, c.etiqueta) << c.factor;
+        int signos = 0, cuerpos = 0;
+        for (const auto* t : lienzo.Buscar("TextOut")) {
+            if (t->Font.Nombre == "Wingdings") {
+                ++signos;
+                EXPECT_EQ(t->Font.Size, c.signos) << c.factor;
+            } else if (t->Font.Nombre == FuenteSimbolosActual()) {
+                ++cuerpos;
+                EXPECT_GE(t->Font.Size, c.cuerpos) << c.factor;
+            }
+        }
+        EXPECT_EQ(signos, 12);
+        EXPECT_GE(cuerpos, 3);
+    }
+}
+
+TEST_F(OndaArmonica, AscendenteYDescendenteComoPuntos) {
+    DominiosArmonicos = "elh";
+    auto puntos = Juntos();
+    Dibujar(puntos);
+    EXPECT_EQ(lienzo.Contar("Ellipse"), 0);
+    puntos.push_back({"a", 100});
+    Dibujar(puntos);
+    const auto elipses = lienzo.Buscar("Ellipse");
+    ASSERT_EQ(elipses.size(), 2u);
+    EXPECT_EQ((elipses[0]->Args[0] + elipses[0]->Args[2]) / 2, X0 + 200);
+    EXPECT_EQ((elipses[1]->Args[0] + elipses[1]->Args[2]) / 2, X0 + 560);
+    EXPECT_EQ(elipses[0]->Brush.Color & 0xFFFFFF, ColorHsb(0, 1, 1) & 0xFFFFFF);
+    EXPECT_EQ(elipses[1]->Brush.Color & 0xFFFFFF, ColorHsb(180, 1, 1) & 0xFFFFFF);
+}
+
+TEST_F(OndaArmonica, OnceCuerposTomaLosDiezPrimerosYLoDice) {
+    // The set may name up to 36 points: the eleventh no longer stops the strip.
+    DominiosArmonicos = "elhvmjsunpN";
+    std::vector<TPuntoOnda> puntos;
+    for (std::size_t i = 0; i < DominiosArmonicos.size(); ++i)
+        puntos.push_back({std::string(1, DominiosArmonicos[i]), 10.0 + 3 * i});
+    ASSERT_NO_THROW(Dibujar(puntos));
+    ASSERT_NE(Etiqueta(), nullptr);
+    EXPECT_NE(Etiqueta()->Texto.find("(10 de 11 cuerpos)"), std::string::npos) << Etiqueta()->Texto;
+    EXPECT_EQ(OrdenadasOnda().size(), 721u);
+}
+
+// ---- The tube surface -----------------------------------------------------------------
+
+class TuboArmonico : public EntornoOndas {
+protected:
+    std::vector<std::string> Superficie() const { return DividirLineas(Trabajo("surf.ptc")); }
+    std::vector<TPuntoOnda> Puntos() const { return {{"e", 0}, {"l", 0}, {"h", 0}, {"j", 0}}; }
+    static std::vector<double> Numeros(const std::string& linea) {
+        std::istringstream in(linea);
+        std::vector<double> v;
+        double x;
+        while (in >> x) v.push_back(x);
+        return v;
+    }
+};
+
+TEST_F(TuboArmonico, ConArmtubeEscribeLaSuperficieYNoDibuja) {
+    AnadirLineaParametro("1", "armtube");
+    PeriodoTransitos = "1/1/2000:1:0:elh";
+    DibujarTubo(Puntos(), 1, 1, 300, 720, 0, 0, carta, d);
+    EXPECT_TRUE(lienzo.Llamadas.empty());
+    EXPECT_EQ(Superficie(), std::vector<std::string>{" 999999"});
+}
+
+TEST_F(TuboArmonico, NadaSinCuerposDelRango) {
+    PeriodoTransitos = "1/1/2000:1:3:unp";
+    DibujarTuboArmonico(carta, Puntos());
+    EXPECT_FALSE(Existe("surf.ptc"));
+}
+
+TEST_F(TuboArmonico, SetecientosVeintePlanosPorPaso) {
+    const double inicio = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    for (int pasos : {1, 2}) {
+        PeriodoTransitos = "1/1/2000:1:" + std::to_string(pasos) + ":elh";
+        DibujarTuboArmonico(carta, Puntos());
+        const auto l = Superficie();
+        ASSERT_EQ(l.size(), 1u + 720u * 6u * pasos) << pasos;
+        EXPECT_EQ(l[0], " 999999");
+        for (int k = 1; k <= pasos; ++k) {
+            const std::size_t b = 1 + 720u * 6u * (k - 1);
+            // The week mark names the patches of a date whose day number is a multiple of 7.
+            const bool semana = Trunc(inicio + k) % 7 == 0;
+            EXPECT_EQ(l[b], semana ? " 12" : " ") << k;
+            const auto v4 = Numeros(l[b + 3]);
+            ASSERT_EQ(v4.size(), 3u);
+            EXPECT_NEAR(v4[0], k / 30.0, 5e-4);
+            EXPECT_NEAR(Numeros(l[b + 5])[0], (k + 1) / 30.0, 5e-4);
+        }
+        int r = 0, g = 0, b = 0;
+        HsbARgb(0, 0.35, 1, r, g, b);
+        char esperado[32];
+        std::snprintf(esperado, sizeof esperado, "%4d%4d%4d 0", r, g, b);
+        EXPECT_EQ(l[2], esperado);
+        EXPECT_EQ(l[3], " 192 192 192 0");       // the first patch of every 30 degrees
+        EXPECT_EQ(l[1 + 6 + 2], " 255 255 255 0");
+        EXPECT_EQ(l[1 + 60 * 6 + 2], " 192 192 192 0");
+    }
+}
+
+TEST_F(TuboArmonico, TuboAlrededorDelEjeYCintaPlana) {
+    PeriodoTransitos = "1/1/2000:1:1:elhj";
+    struct Caso {
+        double edad;
+        bool tubo;
+    };
+    for (const Caso c : {Caso{0.0, true}, Caso{0.5, true}, Caso{-1.0, false}}) {
+        EdadDirecciones = c.edad;
+        DibujarTuboArmonico(carta, Puntos());
+        const auto l = Superficie();
+        ASSERT_EQ(l.size(), 1u + 720u * 6u);
+        for (int J = 0; J < 720; J += 45) {
+            const auto v = Numeros(l[1 + 6 * J + 3]);  // vertex 1: the previous profile at J
+            ASSERT_EQ(v.size(), 3u);
+            if (c.tubo) {
+                const double rho = std::hypot(v[1], v[2]);
+                EXPECT_LE(rho, 1.0 + c.edad + 2e-3) << c.edad << " J " << J;
+                EXPECT_GE(rho, c.edad - 1.0 - 2e-3) << c.edad << " J " << J;
+                if (rho > 0.05) {
+                    const double theta = std::atan2(v[2], v[1]);
+                    const double esperado = std::remainder(2 * kPi * J / 720 + kPi, 2 * kPi);
+                    EXPECT_NEAR(std::remainder(theta - esperado, 2 * kPi), 0.0, 0.02) << c.edad << " J " << J;
+                }
+            } else {
+                EXPECT_NEAR(v[1], -kPi * J / 720, 1e-3) << J;
+                EXPECT_LE(std::fabs(v[2]), 1.0 + 1e-3) << J;
+            }
+        }
+    }
+}
+
+// ---- The heliocentric listing ------------------------------------------------------------
+
+class ListadoHeliocentrico : public EntornoOndas {
+protected:
+    TRegistroNatal Registro() const {
+        TRegistroNatal r;
+        r.Nombre = "Ana Prueba";
+        r.Fecha = "15/6/1990";
+        r.Hora = "10:30";
+        r.Lugar(1).Lugar = "Madrid";
+        r.Lugar(1).Latitud = "40:25 N";
+        r.Lugar(1).Longitud = "3:42 W";
+        return r;
+    }
+    // |D| (km) and |V| (km/s) of a body's line.
+    static bool DistanciaYVelocidad(const std::string& texto, char letra, double& D, double& V) {
+        for (const std::string& l : DividirLineas(texto)) {
+            if (l.size() < 5 || l[0] != letra || l.substr(1, 4) != "   <") continue;
+            const auto p = l.find("> v");
+            if (p == std::string::npos) return false;
+            double masa = 0, ua = 0;
+            return std::sscanf(l.c_str() + p + 3, "%lf m%lf r%lf v%lf", &masa, &D, &V, &ua) == 4;
+        }
+        return false;
+    }
+};
+
+TEST_F(ListadoHeliocentrico, LineasDelListado) {
+    EscribirPosicionesHeliocentricas(Registro(), carta);
+    const auto l = DividirLineas(Trabajo("chart.zil"));
+    ASSERT_GE(l.size(), 28u);
+    EXPECT_EQ(l[0], "Ana Prueba  10:30 / 15/6/1990");
+    EXPECT_EQ(l[1], "Madrid  40:25 N  3:42 W");
+    // Thirteen longitudes of 9 characters, each followed by a comma.
+    ASSERT_EQ(l[2].size(), 13u * 10u);
+    char sol[16];
+    std::snprintf(sol, sizeof sol, "%9.4f,", ValorDePunto(carta, "e"));
+    EXPECT_EQ(l[2].substr(30, 10), sol);
+    EXPECT_EQ(l[4], "Posiciones heliocéntricas"_cp);
+    std::string letras;
+    for (int i = 6; i < 16; ++i) letras += l[i][0];
+    EXPECT_EQ(letras, "lhvtmjsunp");
+    EXPECT_EQ(l[15].substr(l[15].size() - 7), " rUA  p");
+    EXPECT_EQ(l[17].substr(0, 18), "Masa de la Tierra ");
+    EXPECT_NE(l[17].find("5.9742e+24 Kg.  Otras unidades: Km y Km/s"), std::string::npos) << l[17];
+    EXPECT_EQ(l[19], "Posiciones Zodiacales (Lat,Long)");
+    ASSERT_EQ(l.size(), 30u);
+    EXPECT_EQ(l[29].size(), 16u);
+}
+
+TEST_F(ListadoHeliocentrico, LaTierraEntrePerihelioYAfelio) {
+    // Published: perihelion 147.1 million km at 30.29 km/s, aphelion 152.1 at 29.29.
+    struct Caso {
+        int anio, mes, dia;
+        double distancia, velocidad;  // expected near the extremes, 0 elsewhere
+    };
+    const Caso casos[] = {
+        {2024, 1, 3, 147.10e6, 30.29}, {2024, 7, 5, 152.10e6, 29.29}, {1990, 6, 15, 0, 0},
+        {1950, 10, 1, 0, 0},           {2010, 4, 20, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        carta.FijarFecha(FechaANumeroDia(c.anio, c.mes, c.dia, 0, 0, 0));
+        EscribirPosicionesHeliocentricas(Registro(), carta);
+        double D = 0, V = 0;
+        ASSERT_TRUE(DistanciaYVelocidad(Trabajo("chart.zil"), 't', D, V)) << c.anio;
+        EXPECT_GE(D, 147.09e6) << c.anio;
+        EXPECT_LE(D, 152.11e6) << c.anio;
+        EXPECT_GE(V, 29.28) << c.anio;
+        EXPECT_LE(V, 30.30) << c.anio;
+        if (c.distancia > 0) {
+            EXPECT_NEAR(D, c.distancia, 0.05e6) << c.anio;
+            EXPECT_NEAR(V, c.velocidad, 0.03) << c.anio;
+        }
+        // Jupiter: between its perihelion and aphelion (740.5 and 816.6 million km).
+        ASSERT_TRUE(DistanciaYVelocidad(Trabajo("chart.zil"), 'j', D, V));
+        EXPECT_GT(D, 740e6);
+        EXPECT_LT(D, 817e6);
+    }
+}
+
+// The page language writes the listing after every cell element, a plain
+// chart wheel too, through the hook the program installs.
+TEST_F(ListadoHeliocentrico, TrasUnaRuedaDeLaPagina) {
+    auto& dibujantes = DibujantesElemento();
+    const auto anterior = dibujantes["EscribirPosicionesHeliocentricas"];
+    dibujantes["EscribirPosicionesHeliocentricas"] = [](TElementoDibujo& e) {
+        if (RegistroActual && !e.Cartas.empty() && e.Cartas[0])
+            EscribirPosicionesHeliocentricas(*RegistroActual, *e.Cartas[0]);
+    };
+    TRegistroNatal registro = Registro();
+    TRegistroNatal* registroAnterior = RegistroActual;
+    RegistroActual = &registro;
+    TContextoElemento contexto;
+    contexto.Dispositivo = &d;
+    contexto.Cartas[0] = &carta;
+    DefinirTabla(d, "1,1");
+    DibujarElementoEnCelda("carta", "", "1,1,1,1", contexto);
+    RegistroActual = registroAnterior;
+    dibujantes["EscribirPosicionesHeliocentricas"] = anterior;
+    ASSERT_TRUE(Existe("chart.zil"));
+    EXPECT_EQ(DividirLineas(Trabajo("chart.zil"))[0], "Ana Prueba  10:30 / 15/6/1990");
+}
+
+}  // namespace

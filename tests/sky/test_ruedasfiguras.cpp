@@ -1,0 +1,185 @@
+// The digit-ray wheel, the colour wheel and swatch grid, and the
+// Neptune-Pluto polar plot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "chartdrawing/disenorueda.h"
+#include "entorno_ondas.h"
+#include "foundations/colores.h"
+#include "sky/ruedasfiguras.h"
+
+namespace {
+
+using pruebas_cielo::EntornoOndas;
+
+class RuedasFiguras : public EntornoOndas {
+protected:
+    // Lines drawn from a point (MoveTo then LineTo): start and end.
+    std::vector<std::pair<TPunto, TPunto>> Lineas() const {
+        std::vector<std::pair<TPunto, TPunto>> r;
+        for (const auto* l : lienzo.Buscar("LineTo")) r.push_back({l->Desde, {l->Args[0], l->Args[1]}});
+        return r;
+    }
+};
+
+long double Naive(long double theta, long long veces) {
+    for (long long k = 0; k < veces; ++k) {
+        theta = std::fmod(10.0L * theta, 360.0L);
+        if (theta < 0) theta += 360.0L;
+    }
+    return theta;
+}
+
+TEST(RayosPi, LosDigitosDePi) {
+    const auto a = AngulosRayosPi(1);
+    std::string digitos;
+    for (long double t : a) digitos += static_cast<char>('0' + static_cast<int>(std::trunc(t / 36)));
+    EXPECT_EQ(digitos, "3141592653589793");
+    EXPECT_NEAR(static_cast<double>(a[0]), 113.09733552923255, 1e-12);
+}
+
+TEST(RayosPi, CadaRayoPorDiezHVeces) {
+    struct Caso {
+        double H;
+        long long veces;
+    };
+    for (const Caso c : {Caso{0, 0}, Caso{-3, 0}, Caso{2, 2}, Caso{2.6, 3}, Caso{70, 70}, Caso{500, 500}}) {
+        const auto a = AngulosRayosPi(c.H);
+        for (int i = 1; i < 16; ++i)
+            EXPECT_EQ(a[i], Naive(a[i - 1], c.veces)) << c.H << " ray " << i + 1;
+    }
+    // A huge harmonic skips the cycle the angle falls into instead of walking it.
+    const auto grande = AngulosRayosPi(1e15);
+    for (long double t : grande) {
+        EXPECT_GE(t, 0.0L);
+        EXPECT_LT(t, 360.0L);
+    }
+    EXPECT_EQ(AngulosRayosPi(1e6)[3], Naive(Naive(Naive(AngulosRayosPi(1e6)[0], 1000000), 1000000), 1000000));
+}
+
+TEST_F(RuedasFiguras, RuedaPiEnCajaApaisada) {
+    const double divisiones = DivisionesCirculo;
+    DivisionesCirculo = 7;
+    for (double H : {1.0, 0.0, 2.0}) {
+        ArmonicoActual = H;
+        lienzo.Limpiar();
+        DibujarRuedaPi("pi", 100, 50, d, 400, 800);
+        EXPECT_EQ(DivisionesCirculo, 7);  // the page's base comes back
+        const int cx = 100 + 400, cy = 50 + 200;
+        const double L = 0.8 * 400 / 2.05;
+        std::vector<std::pair<TPunto, TPunto>> rayos;
+        for (const auto& l : Lineas())
+            if (l.first.x == cx && l.first.y == cy) rayos.push_back(l);
+        ASSERT_EQ(rayos.size(), 16u) << H;
+        const auto angulos = AngulosRayosPi(H);
+        for (int i = 0; i < 16; ++i) {
+            const double a = static_cast<double>(angulos[i]) * std::numbers::pi / 180;
+            EXPECT_NEAR(rayos[i].second.x, cx + L * std::cos(a), 1.0) << H << " " << i;
+            EXPECT_NEAR(rayos[i].second.y, cy - L * std::sin(a), 1.0) << H << " " << i;
+        }
+        // Labels round((i - 1) H), cut to two characters, in the ray's hue.
+        std::vector<std::string> etiquetas;
+        for (const auto* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Nombre == "Arial" && t->Font.Size == 8) etiquetas.push_back(t->Texto);
+        ASSERT_GE(etiquetas.size(), 16u);
+        etiquetas.erase(etiquetas.begin(), etiquetas.end() - 16);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(etiquetas[i], std::to_string(static_cast<long long>(i * H)).substr(0, 2));
+    }
+    DivisionesCirculo = divisiones;
+}
+
+TEST_F(RuedasFiguras, RuedaCromaticaDeNueveAnillos) {
+    ArmonicoActual = 1;
+    DibujarRuedaCroma("chroma", 0, 0, d, 600, 900);
+    const auto sectores = lienzo.Buscar("Polygon");
+    ASSERT_EQ(sectores.size(), 9u * 181u);
+    // (saturation, value) per ring; the sector of hue 0 of each.
+    const double sv[9][2] = {{1, 1}, {0.9, 1}, {1, 0.9}, {0.8, 1}, {1, 0.8}, {0.7, 1}, {1, 0.7}, {0.6, 1}, {1, 0.6}};
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(sectores[181 * k]->Brush.Color & 0xFFFFFF, ColorHsbSinGuardar(0, sv[k][0], sv[k][1]) & 0xFFFFFF) << k;
+    // Hue 0 lies left of the centre; the rings shrink inward.
+    const int cx = 450, cy = 300;
+    EXPECT_LT(sectores[0]->Args[0], cx);
+    EXPECT_NEAR(sectores[0]->Args[1], cy, 5);
+    EXPECT_NEAR(cx - sectores[0]->Args[0], 0.95 * 300, 1.5);
+    EXPECT_LT(cx - sectores[181 * 8]->Args[0], cx - sectores[181 * 7]->Args[0]);
+    // Thirty-seven marks and labels, 0 and 360 at the same place.
+    std::vector<const LlamadaLienzo*> etiquetas;
+    for (const auto* t : lienzo.Buscar("TextOut")) etiquetas.push_back(t);
+    ASSERT_EQ(etiquetas.size(), 37u);
+    EXPECT_EQ(etiquetas[0]->Texto, "0");
+    EXPECT_EQ(etiquetas[36]->Texto, "360");
+    EXPECT_EQ(etiquetas[9]->Texto, "90");
+    EXPECT_EQ(lienzo.Contar("LineTo"), 37);
+}
+
+TEST_F(RuedasFiguras, RejillaDeUnTonoPorEncimaDeUno) {
+    for (double H : {1.5, 7.0}) {
+        ArmonicoActual = H;
+        Subarmonico = 200;
+        lienzo.Limpiar();
+        DibujarRuedaCroma("chroma", 10, 20, d, 410, 900);
+        const auto celdas = lienzo.Buscar("Rectangle");
+        ASSERT_EQ(celdas.size(), 41u * 26u) << H;
+        EXPECT_EQ(lienzo.Contar("Polygon"), 0);
+        const double q = 205 / 20.5;  // the smaller side
+        EXPECT_EQ(celdas[0]->Args, (std::vector<int>{10, 20, 10 + static_cast<int>(std::nearbyint(0.95 * q)),
+                                                     20 + static_cast<int>(std::nearbyint(0.95 * q))}));
+        // Column 40, row 0: full saturation and value; saturation grows right, value falls down.
+        EXPECT_EQ(celdas[40 * 26]->Brush.Color & 0xFFFFFF, ColorHsbSinGuardar(200, 1, 1) & 0xFFFFFF);
+        EXPECT_EQ(celdas[40 * 26 + 25]->Brush.Color & 0xFFFFFF, ColorHsbSinGuardar(200, 1, 1 - 25 / 40.0) & 0xFFFFFF);
+        EXPECT_EQ(celdas[0]->Brush.Color & 0xFFFFFF, ColorHsbSinGuardar(200, 0, 1) & 0xFFFFFF);
+    }
+}
+
+TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
+    Subarmonico = 1;
+    DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
+    // 73 marks and 37 mark labels in blue, 51 year labels in red.
+    int azules = 0;
+    for (const auto& l : lienzo.Buscar("LineTo"))
+        if ((l->Pen.Color & 0xFFFFFF) == RGB(0, 0, 255)) ++azules;
+    EXPECT_EQ(azules, 73);
+    std::vector<std::string> marcas, anios;
+    for (const auto* t : lienzo.Buscar("TextOut")) {
+        if ((t->Font.Color & 0xFFFFFF) == RGB(0, 0, 255) && t->Font.Nombre == "Arial") marcas.push_back(t->Texto);
+        if ((t->Font.Color & 0xFFFFFF) == RGB(255, 0, 0) && t->Font.Nombre == "Arial") anios.push_back(t->Texto);
+    }
+    EXPECT_EQ(marcas.size(), 37u);
+    ASSERT_EQ(anios.size(), 51u);
+    EXPECT_EQ(anios.front(), "1");
+    EXPECT_EQ(anios[1], "6");
+    EXPECT_EQ(anios.back(), "251");
+    // The shared work chart is left at the last year.
+    EXPECT_DOUBLE_EQ(EfemeridesTransitos->Dia, FechaANumeroDia(251, 1, 1, 0, 0, 0));
+}
+
+TEST_F(RuedasFiguras, PlutonMasAllaDelBordeSinRecortar) {
+    // Pluto's geocentric distance passes 6.5e9 km near its aphelion of 1866.
+    Subarmonico = 1800;
+    DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
+    const int cx = 400, cy = 400, R = 400;
+    double mayor = 0;
+    int k = 0;
+    for (const auto& l : lienzo.Buscar("LineTo")) {
+        if ((l->Pen.Color & 0xFFFFFF) != RGB(255, 0, 0)) continue;
+        const double r = std::hypot(l->Desde.x - cx, l->Desde.y - cy);
+        mayor = std::max(mayor, r);
+        // Year 1800 + 5 k: the point at radius R * distance / 6.5e9.
+        TCarta c;
+        c.FijarFecha(FechaANumeroDia(1800 + 5 * k, 1, 1, 0, 0, 0));
+        TPosicion p;
+        c.PosicionConCodigo(OpcionesCarta, "p", p);
+        EXPECT_NEAR(r, R * p.Distancia / 6.5e9, 1.5) << 1800 + 5 * k;
+        ++k;
+    }
+    EXPECT_EQ(k, 51);
+    EXPECT_GT(mayor, 0.95 * R);  // outside the ring of marks
+    EXPECT_DOUBLE_EQ(EfemeridesTransitos->Dia, FechaANumeroDia(2050, 1, 1, 0, 0, 0));
+}
+
+}  // namespace
