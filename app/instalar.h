@@ -15,3 +15,6 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+
+// The globe element "esfera" (part of InstalarSubsistemas).
+void InstalarGlobos();

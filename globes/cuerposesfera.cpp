@@ -116,7 +116,7 @@ void EscribirEtiquetaArco(TEsfera& s, const std::string& etiqueta, const TVector
         FijarFuenteSimbolos(s, *l);
         if (s.Dispositivo->EsImpresora) l->Font.FijarSize(std::max(1, l->Font.Size * 2 / 3));
         const int r = DecimasMmAPixeles(8 * escala);
-        DibujarElipseLlena(*l, x, y, r, r, 0xFFFFFF, ColorDeDispositivo(ColorDeSimbolo("b", etiqueta)), 1);
+        DibujarElipseLlena(*l, x, y, r, r, 0xFFFFFF, ColorDeSimbolo("b", etiqueta), 1);
         int sa = 0, sh = 0;
         DibujarGlifos(etiqueta, x, y, -1, ColorDeSimbolo("b", etiqueta), sa, sh, *l);
     }
@@ -167,7 +167,7 @@ void DibujarPuntoVector(TEsfera& s, double radio, const TVector3& v, TColor colo
     int x, y;
     if (!l || !PixelDeDireccion(s, v, x, y)) return;
     const int r = DecimasMmAPixeles(radio);
-    DibujarElipseLlena(*l, x, y, r, r, ColorDeDispositivo(color), ColorDeDispositivo(color), 1);
+    DibujarElipseLlena(*l, x, y, r, r, color, color, 1);
 }
 
 void DibujarArcoConEtiqueta(TEsfera& s, const std::string& etiqueta, const std::string& marcas,
@@ -362,7 +362,7 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
         if (!estrella) {
             const int r8 = DecimasMmAPixeles(8 * et), r6 = DecimasMmAPixeles(6 * et);
             DibujarElipseLlena(*l, x, y, r8, r8, 0xFFFFFF, 0xFFFFFF, 1);
-            DibujarElipseLlena(*l, x, y, r6, r6, ColorDeDispositivo(colorV), ColorDeDispositivo(colorV), 1);
+            DibujarElipseLlena(*l, x, y, r6, r6, colorV, colorV, 1);
         }
         const int desplazamiento = estrella ? 0 : -s.DesplazamientoGlifo;
         auto glifo = [&](int gx, int gy) {
@@ -375,7 +375,7 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
                 l->Brush = b;
             }
             int sa = 0, sh = 0;
-            DibujarGlifos(codigo, gx, gy, M_PI / 2, negro ? ColorDeDispositivo(0) : colorV, sa, sh, *l);
+            DibujarGlifos(codigo, gx, gy, M_PI / 2, colorV, sa, sh, *l);
         };
         if (Tiene(s.Opciones, "123")) l->Fondo = ModoFondo::Opaco;
         if (!(principal && s.Horizonte)) glifo(x, y + desplazamiento);
@@ -428,7 +428,8 @@ std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, d
 bool CalcularEfemeridesEsfera(TEsfera& s) {
     Lienzo* l = LienzoDe(s);
     if (!l || !s.Entrada || !s.Entrada->Carta) return false;
-    double inicio = 0;
+    const TEfemerides& origen = *s.Entrada->Carta;
+    double inicio = origen.Dia;
     const TRango rango = LeerRangoFechas(PeriodoTransitos, inicio);
     // The dates run "from the start by the step while not past the end": a
     // step of 0 or less would never end.
@@ -441,7 +442,6 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
     const std::string cuerpos = rango.Resto.empty() ? "G" : rango.Resto;
     double fin = inicio + rango.Cuenta * rango.Paso;
     if (!(fin > inicio)) fin = inicio + 1;
-    const TEfemerides& origen = *s.Entrada->Carta;
     auto carta = std::make_unique<TCarta>();
     carta->FijarLugar(origen.HusoHorario, origen.Latitud, origen.Longitud);
     MostrarProgreso("Calculando Efemérides"_cp);
@@ -480,7 +480,7 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
                 continue;
             }
             zil += LineaZilEsfera(dia, p.Longitud, polLon, p.Latitud, ra, polAr, dec) + "\r\n";
-            const TColor c = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, letra)));
+            const TColor c = ColorDeSimbolo("b", std::string(1, letra));
             const int r = DecimasMmAPixeles(6);
             DibujarElipseLlena(*l, x, y, r, r, c, c, 1);
             if (unir && i % 10 == 0 && hayAnterior) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -38,6 +39,20 @@ int PixelSeguro(double v) {
 }
 
 Lienzo* LienzoDe(const TEsfera& s) { return s.Dispositivo ? s.Dispositivo->Lienzo : nullptr; }
+
+// The horizon disc of the map frame. A large harmonic throws points beyond
+// any pixel: they are simply off the globe.
+void ProyectarHorizonte(const TEsfera& s, double lon, double lat, int& x, int& y, bool& fuera) {
+    try {
+        std::int32_t xi = 0, yi = 0;
+        ProyectarPuntoMapa(s.Marco, lon, lat, xi, yi, fuera);
+        x = xi;
+        y = yi;
+    } catch (const std::out_of_range&) {
+        x = y = std::numeric_limits<int>::max() / 2;
+        fuera = true;
+    }
+}
 
 // Puts the chart option record back however the drawing ends.
 class GuardaOpciones {
@@ -145,8 +160,8 @@ void ProyectarEnEsferaReal(const TEsfera& s, double lon, double lat, double& x, 
                            bool& soloCaja) {
     soloCaja = false;
     if (s.Horizonte) {
-        std::int32_t xi = 0, yi = 0;
-        ProyectarPuntoMapa(s.Marco, lon, lat, xi, yi, fuera);
+        int xi = 0, yi = 0;
+        ProyectarHorizonte(s, lon, lat, xi, yi, fuera);
         x = xi;
         y = yi;
         return;
@@ -166,10 +181,7 @@ void ProyectarEnEsferaReal(const TEsfera& s, double lon, double lat, double& x, 
 
 void ProyectarEnEsfera(const TEsfera& s, double lon, double lat, int& x, int& y, bool& fuera) {
     if (s.Horizonte) {
-        std::int32_t xi = 0, yi = 0;
-        ProyectarPuntoMapa(s.Marco, lon, lat, xi, yi, fuera);
-        x = xi;
-        y = yi;
+        ProyectarHorizonte(s, lon, lat, x, y, fuera);
         return;
     }
     double l = lon, b = lat;
@@ -362,9 +374,9 @@ void DibujarCasasYHorizonte(TEsfera& s) {
     const TColor gris = ColorHsb(0, 0, 0.25);
     const int cx = s.X0 + s.Ancho / 2, cy = s.Y0 + s.Alto / 2;
     if (std::abs(ArmonicoActual - 0.5) < 0.001)
-        DibujarCirculoSegmentos(*l, cx, cy, ColorDeDispositivo(gris), 1, double(Round(ArmonicoActual * s.Alto)));
+        DibujarCirculoSegmentos(*l, cx, cy, gris, 1, double(Round(ArmonicoActual * s.Alto)));
     else if (std::abs(ArmonicoActual - 1) < 0.001)
-        DibujarCirculoSegmentos(*l, cx, cy, ColorDeDispositivo(gris), 1,
+        DibujarCirculoSegmentos(*l, cx, cy, gris, 1,
                                 double(Round(ArmonicoActual * s.Alto / 2)));
     if (std::abs(ArmonicoActual) < 1) {
         DibujarCurvasHorarias(s, gris, 2, false, 1);
@@ -407,8 +419,7 @@ void DibujarGlifoSigno(TEsfera& s, int k) {
     const int alto = l->TextHeight(glifo), ancho = l->TextWidth(glifo);
     const int r = alto * 2 / 3;
     const double sat = (k == 4 || k == 6) ? 0.4 : (k == 5 ? 1.0 : 0.2);
-    DibujarElipseLlena(*l, x, y, r, r, ColorDeDispositivo(ColorHsb(NormalizarGrados(30.0 * k - 90), sat, 1)),
-                       ColorDeDispositivo(0), PixelesLimitados(2));
+    DibujarElipseLlena(*l, x, y, r, r, ColorHsb(NormalizarGrados(30.0 * k - 90), sat, 1), 0, PixelesLimitados(2));
     l->Brush.Estilo = EstiloBrocha::Clara;
     l->Fondo = ModoFondo::Transparente;
     l->Font.Color = ColorDeDispositivo(0);
