@@ -483,7 +483,8 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
             const TColor c = ColorDeSimbolo("b", std::string(1, letra));
             const int r = DecimasMmAPixeles(6);
             DibujarElipseLlena(*l, x, y, r, r, c, c, 1);
-            if (unir && i % 10 == 0 && hayAnterior) {
+            // A join longer than half the frame would run round the seam across the whole map.
+            if (unir && i % 10 == 0 && hayAnterior && std::abs(x - xa) <= s.Ancho / 2) {
                 l->Pen.Color = ColorDeDispositivo(colorUnion);
                 l->Pen.Ancho = DecimasMmAPixeles(1);
                 l->MoveTo(xa, ya);

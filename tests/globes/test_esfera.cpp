@@ -447,8 +447,9 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         double armonico;
     };
     const Vista vistas[] = {
-        {"esfera_ascension.png", ModoAscensionRecta, "GUZ*hEtA", 1.0},
-        {"esfera_ecliptica.png", ModoEcliptica, "GzZ*E", 1.0},
+        {"esfera_ascension.png", ModoAscensionRecta, "GUZ*A", 1.0},
+        {"esfera_ascension_trayectorias.png", ModoAscensionRecta, "GUEtCm", 1.0},
+        {"esfera_ecliptica.png", ModoEcliptica, "GzZ*EN", 1.0},
         {"esfera_horizonte.png", ModoHorizontal, "GU*AY", 2.0},
     };
     for (const Vista& v : vistas) {
@@ -457,6 +458,7 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         ASSERT_NE(imagen, nullptr);
         TDispositivo bitmap;
         PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 520, 96);
+        bitmap.ModoColor = 2;
         OpcionesCarta.Modo = v.modo;
         ArmonicoActual = v.armonico;
         TEntradaEsfera e = Entrada(v.opciones, 980, 500);
