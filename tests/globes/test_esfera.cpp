@@ -472,3 +472,48 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
             imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / v.archivo).string()));
     }
 }
+
+// Principal points (those of the secondary set) get circles and glyph copies;
+// other points only their markers and glyphs.
+TEST_F(Esfera, SoloLosPuntosPrincipalesLlevanCirculos) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    DominiosArmonicos = "elhvmjs";
+    struct Caso {
+        const char* puntos;
+        bool circulos;
+    };
+    for (const Caso& c : {Caso{"un", false}, Caso{"jm", true}}) {
+        SCOPED_TRACE(c.puntos);
+        PuntosDibujados = c.puntos;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("AY");
+        DibujarEsfera(e);
+        const auto glifos = grabador_.Buscar("TextOut").size();
+        if (c.circulos) {
+            EXPECT_GT(Lineas().size(), 100u);
+            EXPECT_GE(glifos, 6u);  // each glyph at the point, the top edge and the bottom edge
+        } else {
+            EXPECT_TRUE(Lineas().empty());
+            EXPECT_EQ(glifos, 2u);
+            EXPECT_EQ(grabador_.Buscar("Ellipse").size(), 4u);  // a white and a coloured disc each
+        }
+    }
+}
+
+// "prim" in field 5: an arrow from each point to its directed place.
+TEST_F(Esfera, FlechasDeDireccionesPrimarias) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PuntosDibujados = "un";
+    for (const char* campo5 : {"", "prim"}) {
+        SCOPED_TRACE(campo5);
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("");
+        e.Campo5 = campo5;
+        e.Edad = 20;
+        DibujarEsfera(e);
+        if (std::string(campo5).empty())
+            EXPECT_TRUE(Lineas().empty());
+        else
+            EXPECT_FALSE(Lineas().empty());
+    }
+}
