@@ -517,3 +517,15 @@ TEST_F(Esfera, FlechasDeDireccionesPrimarias) {
             EXPECT_FALSE(Lineas().empty());
     }
 }
+
+// A piece of an hour curve or border that crosses the 0/360 seam is halved
+// down to short pieces; none of them may be laid across the whole map.
+TEST_F(Esfera, TramoQueCruzaLaCosturaNoAtraviesaElMapa) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    TEntradaEsfera e = Entrada("");
+    TEsfera s = PrepararEsfera(e);
+    TrazarTramoEsfera(s, 350, 0, 10, 0);
+    TrazarTramoEsfera(s, 100, 0, 120, 10);
+    ASSERT_FALSE(Lineas().empty());
+    for (const auto* l : Lineas()) EXPECT_LE(std::abs(l->Args[0] - l->Desde.x), 30) << l->Desde.x;
+}
