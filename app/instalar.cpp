@@ -255,4 +255,5 @@ void InstalarSubsistemas() {
     g.CalcularTablaEventos = [] { CalcularTablaEventos(); };
     InstalarGruposManchas();
     InstalarExperimentos();
+    InstalarGlobos();
 }

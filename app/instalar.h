@@ -22,3 +22,5 @@ void InstalarExperimentos();
 // The wave strip, the listing "chart.zil" and the "ajusta" wheels and Pluto
 // figures of the sky library (part of InstalarSubsistemas).
 void InstalarOndasYFichas();
+// The globe element "esfera" (part of InstalarSubsistemas).
+void InstalarGlobos();

@@ -14,6 +14,7 @@
 #include "foundations/textofecha.h"
 #include "foundations/vectores.h"
 #include "globes/lecturamapa.h"
+#include "globes/reticula.h"
 #include "nataldata/lugares.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
@@ -358,6 +359,8 @@ std::string NombreLugarGeo(const std::string& nombre, int rango, double edadDire
 }
 
 void DibujarLugaresGeo(const TMarcoMapa& marco) {
+    // Places belong to the observer's sky: a flat map shows none.
+    if (!marco.Horizonte) return;
     std::string texto;
     if (!LeerArchivo(fs::current_path() / "geo.dat", texto)) return;
     if (marco.Dispositivo == nullptr || marco.Dispositivo->Lienzo == nullptr) return;
@@ -393,7 +396,7 @@ void DibujarLugaresGeo(const TMarcoMapa& marco) {
 
 void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, const std::string& opciones,
                       TMarcoMapa& marco) {
-    const TVistaMapa vista = CalcularVistaMapa(marco);
+    TVistaMapa vista = CalcularVistaMapa(marco);
     std::vector<TCajaGgr> cajas;
     {
         std::string texto;
@@ -415,6 +418,7 @@ void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, co
     }
     if (opciones.find('g') != std::string::npos) DibujarObservatorios(marco);
     if (marco.Horizonte) DibujarLugaresGeo(marco);
+    if (opciones.find("//") != std::string::npos) DibujarReticula(marco, vista);
 }
 
 void PrepararMondoSta() {

@@ -71,11 +71,13 @@ void DibujarObservatorios(const TMarcoMapa& marco);
 int RangoLugarGeo(const std::string& comentario);
 // The name written for a place, or "" when none is written.
 std::string NombreLugarGeo(const std::string& nombre, int rango, double edadDirecciones);
+// Only in the horizon view (nothing on a flat map).
 void DibujarLugaresGeo(const TMarcoMapa& marco);
 
 // All the layers: border files of carpeta + mascara (else mascara in the
 // working folder), the observatories ("g" in opciones), the places (horizon
-// view). "NP" in opciones drops the X files whose name holds "XP".
+// view) and the graticule ("//" in opciones, DibujarReticula). "NP" in
+// opciones drops the X files whose name holds "XP".
 void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, const std::string& opciones,
                       TMarcoMapa& marco);
 

@@ -56,12 +56,12 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     LienzoGrabador lienzo(1200, 800, 96);
     DibujarPagina(lienzo, 1200, 800);
     // The harmogram's line labels and its curves, the hue of time "6", the
-    // orb table, and the notice of the globe.
+    // orb table, and the globe drawn in its cell (no notice left there).
     EXPECT_NE(lienzo.BuscarTexto(" Endorfina"), nullptr) << lienzo.Volcado().substr(0, 3000);
     EXPECT_GT(lienzo.Contar("LineTo"), 3 * 100);
     EXPECT_NE(lienzo.BuscarTexto("91.000000"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
-    EXPECT_NE(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
+    EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000"), nullptr);
     EXPECT_EQ(fs::path(RutaDe1252(ModeloArmonogramaPagina)).filename(), "7natal.dhq");
 

@@ -1,0 +1,566 @@
+#include "globes/esfera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "astronomy/servicioscarta.h"
+#include "chartdrawing/disenorueda.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "globes/capasmapa.h"
+#include "globes/lecturamapa.h"
+#include "platform/lienzo.h"
+
+bool EsferaInvertida = true;
+bool EsferaRelativaARFC = true;
+
+namespace {
+
+constexpr int NivelesEsfera = 10;
+
+bool Tiene(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
+
+// A pixel position that an int can hold (far off values are off the box anyway).
+int PixelSeguro(double v) {
+    if (!(v > -1e9 && v < 1e9)) return v > 0 ? 1000000000 : -1000000000;
+    return static_cast<int>(v);
+}
+
+Lienzo* LienzoDe(const TEsfera& s) { return s.Dispositivo ? s.Dispositivo->Lienzo : nullptr; }
+
+// The horizon disc of the map frame. A large harmonic throws points beyond
+// any pixel: they are simply off the globe.
+void ProyectarHorizonte(const TEsfera& s, double lon, double lat, int& x, int& y, bool& fuera) {
+    try {
+        std::int32_t xi = 0, yi = 0;
+        ProyectarPuntoMapa(s.Marco, lon, lat, xi, yi, fuera);
+        x = xi;
+        y = yi;
+    } catch (const std::out_of_range&) {
+        x = y = std::numeric_limits<int>::max() / 2;
+        fuera = true;
+    }
+}
+
+// Puts the chart option record back however the drawing ends.
+class GuardaOpciones {
+public:
+    GuardaOpciones() : copia_(OpcionesCarta) {}
+    ~GuardaOpciones() { OpcionesCarta = copia_; }
+    GuardaOpciones(const GuardaOpciones&) = delete;
+    GuardaOpciones& operator=(const GuardaOpciones&) = delete;
+
+private:
+    TOpcionesCarta copia_;
+};
+
+}  // namespace
+
+void AjustarCajaEsfera(bool horizonte, int& x0, int& y0, int& ancho, int& alto) {
+    int w = ancho, h = alto;
+    if (horizonte) {
+        if (2 * alto > ancho) {
+            h = ancho;
+            w = 2 * ancho;
+        } else {
+            h = alto;
+            w = 2 * alto;
+        }
+    } else if (2 * alto > ancho) {
+        h = ancho / 2;
+    } else {
+        w = 2 * alto;
+    }
+    x0 += (ancho - w) / 2;
+    y0 += (alto - h) / 2;
+    ancho = w;
+    alto = h;
+}
+
+TEsfera PrepararEsfera(TEntradaEsfera& e) {
+    TEsfera s;
+    s.Entrada = &e;
+    s.Dispositivo = e.Dispositivo;
+    const std::uint8_t modo = OpcionesCarta.Modo;
+    s.Horizonte = modo == ModoHorizontal;
+    s.Ecliptica = modo == ModoEcliptica;
+    s.Opciones = e.Opciones;
+    if (Tiene(s.Opciones, "X")) {
+        const char quitar = s.Ecliptica ? 'z' : 'U';
+        s.Opciones.erase(std::remove(s.Opciones.begin(), s.Opciones.end(), quitar), s.Opciones.end());
+        s.Opciones.insert(s.Opciones.begin(), s.Ecliptica ? 'U' : 'z');
+    }
+    s.Invertido = Tiene(s.Opciones, "V");
+    s.RelativoARFC = Tiene(s.Opciones, "L");
+    EsferaInvertida = s.Invertido;
+    EsferaRelativaARFC = s.RelativoARFC;
+    s.Rotular = BuscarParametro("rotular");
+    s.SoloTexto = BuscarParametro("solotexto");
+    s.SoloHora = BuscarParametro("solohora");
+    s.EstiloAntiguo = BuscarParametro("OldPlanetStyle");
+    if (e.Carta) {
+        s.AnguloSidereo = e.Carta->TiempoSidereoLocal();
+        s.LongitudCarta = e.Carta->Longitud;
+    }
+    s.ARFC = LeerParametroReal("ARFC=", NormalizarGrados(s.AnguloSidereo + 180.0));
+    if (e.Registro) {
+        const TLugarNatal& lugar = e.Registro->Lugar(e.Registro->Copias == 1 ? 1 : 2);
+        double v = 0;
+        if (LeerAnguloConHemisferio(lugar.Latitud, "Nn", "sS", v)) s.LatitudCentro = v;
+        if (LeerAnguloConHemisferio(lugar.Longitud, "Ee", "Ww", v)) s.LongitudCentro = v;
+    }
+    s.PasoTramo = s.Horizonte ? (ArmonicoActual < 1 ? 1.0 : 5.0) : 30.0;
+    s.X0 = e.X0;
+    s.Y0 = e.Y0;
+    s.Ancho = e.Ancho;
+    s.Alto = e.Alto;
+    AjustarCajaEsfera(s.Horizonte, s.X0, s.Y0, s.Ancho, s.Alto);
+    s.XMin = e.XMin;
+    s.XMax = e.XMax;
+    s.YMin = e.YMin;
+    s.YMax = e.YMax;
+    s.Edad = e.Edad;
+    TMarcoMapa& m = s.Marco;
+    m.AnguloSidereo = s.AnguloSidereo;
+    m.LatitudCentro = s.LatitudCentro;
+    m.LongitudCentro = s.LongitudCentro;
+    m.LongitudCarta = s.LongitudCarta;
+    m.Horizonte = s.Horizonte;
+    m.Ecliptica = s.Ecliptica;
+    m.Invertido = EsferaInvertida;
+    m.DesplazamientoSidereo = EsferaRelativaARFC;
+    m.OrigenX = s.X0;
+    m.OrigenY = s.Y0;
+    m.AnchoMapa = s.Ancho;
+    m.AltoMapa = s.Alto;
+    m.XMin = s.XMin;
+    m.XMax = s.XMax;
+    m.YMin = s.YMin;
+    m.YMax = s.YMax;
+    m.Dispositivo = s.Dispositivo;
+    const bool conU = Tiene(s.Opciones, "U");
+    s.ColorRejilla = ((Tiene(s.Opciones, "z") || Tiene(s.Opciones, "Z")) && !conU) ? ColorHsb(180, 1, 1)
+                                                                                     : ColorHsb(240, 0.8, 1);
+    return s;
+}
+
+void ProyectarEnEsferaReal(const TEsfera& s, double lon, double lat, double& x, double& y, bool& fuera,
+                           bool& soloCaja) {
+    soloCaja = false;
+    if (s.Horizonte) {
+        int xi = 0, yi = 0;
+        ProyectarHorizonte(s, lon, lat, xi, yi, fuera);
+        x = xi;
+        y = yi;
+        return;
+    }
+    double l = lon, b = lat;
+    if (s.Ecliptica) EcuatorialesAEclipticas(l, b, lon, lat);
+    if (s.RelativoARFC) l = NormalizarGrados(l - s.ARFC);
+    fuera = std::abs(b) > 89.99;
+    if (s.Invertido) l = 360.0 - l;
+    x = (360.0 - l) * s.Ancho / 360.0 + s.X0;
+    y = (90.0 - b) * s.Alto / 180.0 + s.Y0;
+    if (x < s.XMin || x > s.XMax || y < s.YMin || y > s.YMax) {
+        soloCaja = !fuera;
+        fuera = true;
+    }
+}
+
+void ProyectarEnEsfera(const TEsfera& s, double lon, double lat, int& x, int& y, bool& fuera) {
+    if (s.Horizonte) {
+        ProyectarHorizonte(s, lon, lat, x, y, fuera);
+        return;
+    }
+    double l = lon, b = lat;
+    if (s.Ecliptica) EcuatorialesAEclipticas(l, b, lon, lat);
+    if (s.RelativoARFC) l = NormalizarGrados(l - s.ARFC);
+    fuera = std::abs(b) > 89.99;
+    if (s.Invertido) l = 360.0 - l;
+    x = PixelSeguro(std::nearbyint((360.0 - l) * s.Ancho / 360.0)) + s.X0;
+    y = PixelSeguro(std::nearbyint((90.0 - b) * s.Alto / 180.0)) + s.Y0;
+    if (x < s.XMin || x > s.XMax || y < s.YMin || y > s.YMax) fuera = true;
+}
+
+void TrazarLineaEsfera(TEsfera& s, TColor color, double latA, double lonA, double latB, double lonB, int nivel) {
+    Lienzo* l = LienzoDe(s);
+    if (!l) return;
+    if (nivel < NivelesEsfera) {
+        const double d = std::abs(lonB - lonA) + std::abs(latB - latA);
+        bool partir;
+        if (s.Horizonte)
+            partir = d > ArmonicoActual;
+        else if (s.Ecliptica)
+            partir = d > 1.0;
+        else
+            partir = latA != latB && (std::abs(latA) > 89 || std::abs(latB) > 89);
+        if (partir) {
+            const double latM = (latA + latB) / 2, lonM = (lonA + lonB) / 2;
+            TrazarLineaEsfera(s, color, latA, lonA, latM, lonM, nivel + 1);
+            TrazarLineaEsfera(s, color, latM, lonM, latB, lonB, nivel + 1);
+            return;
+        }
+    }
+    int xa, ya, xb, yb;
+    bool fa, fb;
+    l->Pen.Color = ColorDeDispositivo(color);
+    ProyectarEnEsfera(s, lonA, latA, xa, ya, fa);
+    ProyectarEnEsfera(s, lonB, latB, xb, yb, fb);
+    if ((s.Horizonte || s.Ecliptica || latA != latB) && (fa || fb)) return;
+    if (std::abs(xa - xb) > s.Ancho / 2.0) {
+        if (s.Ecliptica) return;
+        if (s.Horizonte && std::abs(ya - yb) > s.Alto / 2.0) return;
+    }
+    l->MoveTo(xa, ya);
+    l->LineTo(xb, yb);
+}
+
+TVisibilidadTramo TrazarSegmentoEcliptico(TEsfera& s, double lonA, double latA, double lonB, double latB,
+                                          bool dibujar) {
+    double ra, da, rb, db;
+    EclipticasAEcuatoriales(ra, da, lonA, latA);
+    EclipticasAEcuatoriales(rb, db, lonB, latB);
+    int xa, ya, xb, yb;
+    bool fa, fb;
+    ProyectarEnEsfera(s, NormalizarGrados(ra), da, xa, ya, fa);
+    ProyectarEnEsfera(s, NormalizarGrados(rb), db, xb, yb, fb);
+    TVisibilidadTramo v{!fa, !fb};
+    Lienzo* l = LienzoDe(s);
+    if (!dibujar || !l || fa) return v;
+    l->MoveTo(xa, ya);
+    if (!fb && std::abs(xa - xb) < s.Ancho / 2.0) l->LineTo(xb, yb);
+    return v;
+}
+
+void TrazarLineaEcliptica(TEsfera& s, TColor color, int grosor, double latA, double latB, double lonA, double lonB) {
+    Lienzo* l = LienzoDe(s);
+    if (!l) return;
+    l->Pen.Color = ColorDeDispositivo(color);
+    l->Pen.Ancho = PixelesLimitados(grosor);
+    const double n = std::max(std::abs(latA - latB), std::abs(lonA - lonB));
+    long long piezas;
+    if (s.Horizonte)
+        piezas = ArmonicoActual >= 1 ? Round(2 * n / ArmonicoActual) : Round(6 * n);
+    else
+        piezas = Round(n / 30 * 12);
+    piezas = std::clamp<long long>(piezas, 2, 100000);
+    for (long long i = 0; i < piezas; ++i) {
+        const double t0 = double(i) / piezas, t1 = double(i + 1) / piezas;
+        TrazarSegmentoEcliptico(s, lonA + (lonB - lonA) * t0, latA + (latB - latA) * t0,
+                                lonA + (lonB - lonA) * t1, latA + (latB - latA) * t1);
+    }
+}
+
+void TrazarTramoEsfera(TEsfera& s, double lonA, double latA, double lonB, double latB, int nivel) {
+    Lienzo* l = LienzoDe(s);
+    if (!l) return;
+    const bool largo = std::abs(NormalizarGrados(lonA) - NormalizarGrados(lonB)) > s.PasoTramo;
+    if (largo) {
+        // A piece still too long after the last halving crosses the 0/360
+        // seam: drawing it would lay a line across the whole map.
+        if (nivel >= NivelesEsfera) return;
+        double dl = lonB - lonA;
+        if (dl > 180) dl -= 360;
+        if (dl < -180) dl += 360;
+        const double lonM = lonA + dl / 2, latM = (latA + latB) / 2;
+        TrazarTramoEsfera(s, lonA, latA, lonM, latM, nivel + 1);
+        TrazarTramoEsfera(s, lonM, latM, lonA + dl, latB, nivel + 1);
+        return;
+    }
+    int xa, ya, xb, yb;
+    bool fa, fb;
+    ProyectarEnEsfera(s, NormalizarGrados(lonA), latA, xa, ya, fa);
+    ProyectarEnEsfera(s, NormalizarGrados(lonB), latB, xb, yb, fb);
+    if (fa || fb) return;
+    if (std::abs(xa - xb) > s.Ancho / 2.0) {
+        if (s.Ecliptica) return;
+        if (s.Horizonte && std::abs(ya - yb) > s.Alto / 2.0) return;
+    }
+    l->MoveTo(xa, ya);
+    l->LineTo(xb, yb);
+}
+
+std::vector<TCapaBordesEsfera> CapasBordesEsfera(double d, double v) {
+    const TCapaBordesEsfera xFina{"X*.ggr", 1, 120, 0, v}, xGruesa{"X*.ggr", 2, 120, 0.3, 1},
+        w{"W*.ggr", 1, 300, 0, v}, wClara{"W*.ggr", 1, 300, 0.3, 1}, z{"Z*.ggr", 1, 0, 0, v};
+    if (d > 0) return {xFina};
+    if (d > -5) return {xGruesa, w};
+    if (d > -10) return {w};
+    if (d > -15) return {wClara, z};
+    if (d > -20) return {z};
+    return {xGruesa, z};
+}
+
+void DibujarRejillaGeografica(TEsfera& s, const TCapaBordesEsfera& capa) {
+    Lienzo* l = LienzoDe(s);
+    if (!l) return;
+    const int grosor = l->Pen.Ancho;
+    TMarcoMapa m = s.Marco;
+    m.DesplazamientoBordes = s.Entrada && s.Entrada->Carta ? s.Entrada->Carta->TiempoSidereo() * 15.0 : 0.0;
+    m.Girado = false;
+    m.Invertido = EsferaInvertida;
+    m.DesplazamientoSidereo = EsferaRelativaARFC;
+    m.TonoBordes = capa.Tono;
+    m.SaturacionBordes = capa.Saturacion;
+    m.BrilloBordes = capa.Brillo;
+    m.GrosorBordes = capa.Grosor * DecimasMmAPixeles(2);
+    DibujarCapasMapa(CarpetaDatos, capa.Mascara, (s.Horizonte ? "//" : "") + s.Opciones, m);
+    l->Pen.Ancho = grosor;
+}
+
+double AscensionCurvaHoraria(double k, double semiarco, double tsl) {
+    k = std::clamp(k, 1.0, 12.9999);
+    double t = tsl, h = 10, sa = semiarco;
+    if (k < 7) {
+        t = NormalizarGrados(t + 180);
+        h = 4;
+        sa = 180 - sa;
+    }
+    return sa * (k - h) / 3 + t;
+}
+
+void DibujarCurvasHorarias(TEsfera& s, TColor color, int grosor, bool puntos, double k) {
+    Lienzo* l = LienzoDe(s);
+    if (!l || !s.Entrada || !s.Entrada->Carta) return;
+    TEfemerides& carta = *s.Entrada->Carta;
+    if (s.Semiarcos.empty())
+        for (int i = -89; i <= 89; ++i) s.Semiarcos.push_back(SemiarcoDiurno(i, carta.Latitud));
+    l->Pen.Ancho = PixelesLimitados(grosor);
+    l->Pen.Color = ColorDeDispositivo(color);
+    l->Brush.Color = ColorDeDispositivo(color);
+    l->Brush.Estilo = EstiloBrocha::Solida;
+    const double tsl = carta.TiempoSidereoLocal();
+    double lonAnt = 0;
+    for (int i = -89; i <= 89; ++i) {
+        const double lon = AscensionCurvaHoraria(k, s.Semiarcos[i + 89], tsl);
+        if (puntos) {
+            int x, y;
+            bool fuera;
+            ProyectarEnEsfera(s, NormalizarGrados(lon), i, x, y, fuera);
+            if (!fuera) {
+                const int r = DecimasMmAPixeles(grosor);
+                const int ancho = l->Pen.Ancho;
+                l->Pen.Ancho = 1;
+                l->Ellipse(x - r, y - r, x + r + 1, y + r + 1);
+                l->Pen.Ancho = ancho;
+            }
+        } else if (i >= -88) {
+            TrazarTramoEsfera(s, lonAnt, i - 1, lon, i);
+        }
+        lonAnt = lon;
+    }
+}
+
+namespace {
+
+// The house entries and the horizon-view circles.
+void DibujarCasasYHorizonte(TEsfera& s) {
+    for (int i = 1; i <= 12; ++i)
+        s.Valores.push_back({(i == 1 || i == 4 || i == 7 || i == 10) ? "c1" : "c0", double(i)});
+    Lienzo* l = LienzoDe(s);
+    if (!s.Horizonte || !l) return;
+    const TColor gris = ColorHsb(0, 0, 0.25);
+    const int cx = s.X0 + s.Ancho / 2, cy = s.Y0 + s.Alto / 2;
+    if (std::abs(ArmonicoActual - 0.5) < 0.001)
+        DibujarCirculoSegmentos(*l, cx, cy, gris, 1, double(Round(ArmonicoActual * s.Alto)));
+    else if (std::abs(ArmonicoActual - 1) < 0.001)
+        DibujarCirculoSegmentos(*l, cx, cy, gris, 1,
+                                double(Round(ArmonicoActual * s.Alto / 2)));
+    if (std::abs(ArmonicoActual) < 1) {
+        DibujarCurvasHorarias(s, gris, 2, false, 1);
+        DibujarCurvasHorarias(s, gris, 2, false, 7);
+    }
+}
+
+void DibujarRejillas(TEsfera& s) {
+    Lienzo* l = LienzoDe(s);
+    if (!l) return;
+    if (Tiene(s.Opciones, "U")) {
+        const TColor c = ColorHsb(180, 0, 0.7);
+        l->Pen.Ancho = 1;
+        for (int i = 0; i <= 24; ++i) TrazarLineaEsfera(s, c, 89.9999, 15.0 * i, -89.9999, 15.0 * i);
+        for (int j = -5; j <= 5; ++j) TrazarLineaEsfera(s, c, 15.0 * j, 0.0001, 15.0 * j, 359.9999);
+    }
+    if (Tiene(s.Opciones, "z")) {
+        for (int i = 0; i <= 24; ++i) TrazarLineaEcliptica(s, s.ColorRejilla, 1, 89.9999, -89.9999, 15.0 * i, 15.0 * i);
+        for (int j = -5; j <= 5; ++j)
+            TrazarLineaEcliptica(s, s.ColorRejilla, 1, 15.0 * j, 15.0 * j, 0.0001, 359.9999);
+    }
+}
+
+void DibujarGlifoSigno(TEsfera& s, int k) {
+    Lienzo* l = LienzoDe(s);
+    if (!l) return;
+    double ra, dec;
+    EclipticasAEcuatoriales(ra, dec, NormalizarGrados(30.0 * k - 15), -15);
+    int x, y;
+    bool fuera;
+    ProyectarEnEsfera(s, NormalizarGrados(ra), dec, x, y, fuera);
+    if (fuera && s.Horizonte) return;
+    const TFuente fuente = l->Font;
+    const TBrocha brocha = l->Brush;
+    const ModoFondo fondo = l->Fondo;
+    l->Font.Nombre = "Wingdings";
+    l->Font.FijarSize(int(EscalarAPixeles(8 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75))));
+    l->Font.Escapamiento = 0;
+    const std::string glifo(1, char(93 + k));
+    const int alto = l->TextHeight(glifo), ancho = l->TextWidth(glifo);
+    const int r = alto * 2 / 3;
+    const double sat = (k == 4 || k == 6) ? 0.4 : (k == 5 ? 1.0 : 0.2);
+    DibujarElipseLlena(*l, x, y, r, r, ColorHsb(NormalizarGrados(30.0 * k - 90), sat, 1), 0, PixelesLimitados(2));
+    l->Brush.Estilo = EstiloBrocha::Clara;
+    l->Fondo = ModoFondo::Transparente;
+    l->Font.Color = ColorDeDispositivo(0);
+    l->TextOut(x - ancho / 2, y - alto / 2, glifo);
+    l->Font = fuente;
+    l->Brush = brocha;
+    l->Fondo = fondo;
+}
+
+void DibujarZodiaco(TEsfera& s) {
+    Lienzo* l = LienzoDe(s);
+    if (!l || !Tiene(s.Opciones, "Z")) return;
+    const TColor negro = 0;
+    l->Pen.Ancho = PixelesLimitados(3);
+    if (!Tiene(s.Opciones, "Q")) TrazarLineaEsfera(s, negro, 0, 0.0001, 0, 359.9999);
+    l->Pen.Ancho = PixelesLimitados(2);
+    for (int i = 1; i <= 12; ++i) {
+        const double a = 30.0 * (i - 1), b = 30.0 * i;
+        for (int lat = -15; lat <= 15; lat += 5) {
+            if (lat == 0)
+                TrazarLineaEcliptica(s, negro, 3, lat, lat, a, b);
+            else
+                TrazarLineaEcliptica(s, s.ColorRejilla, 1, lat, lat, a, b);
+        }
+        for (int m = 0; m < 30; m += 5) {
+            if (m == 0)
+                TrazarLineaEcliptica(s, negro, 2, -15, 15, a, a);
+            else
+                TrazarLineaEcliptica(s, s.ColorRejilla, 1, -15, 15, a + m, a + m);
+        }
+    }
+    const std::string& campo8 = s.Entrada ? s.Entrada->Campo8 : std::string();
+    for (const TPuntoGlobo& p : s.Puntos)
+        if (!p.Codigo.empty() && campo8.find(p.Codigo[0]) != std::string::npos)
+            TrazarLineaEcliptica(s, ColorDeSimbolo("t", p.Codigo), 2, -45, 45, p.Longitud, p.Longitud);
+    for (int k = 1; k <= 12; ++k) DibujarGlifoSigno(s, k);
+}
+
+bool EsPrincipal(const std::string& codigo) {
+    return !codigo.empty() && DominiosArmonicos.find(codigo) != std::string::npos;
+}
+
+void CalcularTablaPuntos(TEsfera& s) {
+    if (!s.Entrada || !s.Entrada->Carta) return;
+    TEfemerides& carta = *s.Entrada->Carta;
+    const int n = ContarPuntos();
+    for (int k = 1; k <= n && int(s.Puntos.size()) < MaxPuntosGlobo; ++k) {
+        const std::string codigo = PuntoEnPosicion(k);
+        TPosicion p;
+        if (codigo.empty() || !carta.PosicionConCodigo(OpcionesCarta, codigo, p)) continue;
+        s.Puntos.push_back({codigo.substr(0, 4), p.Longitud, p.Latitud});
+        if (EsPrincipal(codigo) && int(s.Valores.size()) < MaxValoresGlobo)
+            s.Valores.push_back({"b" + codigo, carta.PosicionMundana(p.Longitud, p.Latitud)});
+    }
+}
+
+void DibujarCurvasDeValores(TEsfera& s) {
+    const bool h = Tiene(s.Opciones, "h"), H = Tiene(s.Opciones, "H");
+    if (!h && !H) return;
+    for (const TValorGlobo& v : s.Valores) {
+        if (v.Codigo == "c0")
+            DibujarCurvasHorarias(s, (v.Valor >= 1 && v.Valor < 7) ? ColorHsb(240, 1, 1) : ColorHsb(300, 1, 1), 1,
+                                  false, v.Valor);
+        else if (v.Codigo == "c1")
+            DibujarCurvasHorarias(s, 0, 2, false, v.Valor);
+        else {
+            const std::string codigo = v.Codigo.substr(1);
+            if (!H && !codigo.empty() && codigo[0] == '*') continue;
+            DibujarCurvasHorarias(s, ColorDeSimbolo("t", codigo), 2, true, v.Valor);
+        }
+    }
+}
+
+}  // namespace
+
+// The second half of the element (bodies, circles, stars, trails), in cuerposesfera.cpp.
+void DibujarCirculosPlanetas(TEsfera& s);
+void DibujarMarcadoresPuntos(TEsfera& s);
+void DibujarPoliedroDelRegistro(TEsfera& s);
+
+void DibujarEsfera(TEntradaEsfera& e) {
+    ColorHsb(0, 0, 0.8);
+    e.ModoRaton.clear();
+    if (BuscarParametro("waskugel")) return;
+    if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
+    ConservarDispositivo vigente(*e.Dispositivo);
+    TEsfera s = PrepararEsfera(e);
+    e.ModoRaton = s.Ecliptica ? "gz" : (s.Horizonte ? "gg" : "ge");
+    if (e.Dispositivo->EsPantalla) {
+        TLecturaMapa& r = LecturaMapa;
+        r.CentroGloboX = s.X0 + s.Ancho / 2;
+        r.CentroGloboY = s.Y0 + s.Alto / 2;
+        // Until the main window has laid out its image its height is 0: take 1.
+        const double alto = e.AltoImagen == 0 ? 1.0 : double(e.AltoImagen);
+        r.RadioGlobo = (s.Alto / 2.0) * ArmonicoActual / alto;
+        TVector3 p, norte, este, n;
+        EsfericasACartesianas(p, s.LongitudCentro, s.LatitudCentro, 1.0);
+        AsignarVector(norte, 0, 0, 1);
+        ProductoVectorial(norte, p, este);
+        NormalizarVector(este);
+        ProductoVectorial(p, este, n);
+        AsignarVector(r.EjeGloboX, este.x, n.x, p.x);
+        AsignarVector(r.EjeGloboY, este.y, n.y, p.y);
+        AsignarVector(r.EjeGloboZ, este.z, n.z, p.z);
+        r.MapaX0 = s.X0;
+        r.MapaYSur = s.Y0 + s.Alto;
+        r.MapaLatSur = -90;
+        r.MapaLonBase = s.LongitudCarta - s.AnguloSidereo;
+        r.MapaGradosY = 180.0 / (std::abs(s.Alto) + 1e-14);
+        r.MapaGradosX = 360.0 / (std::abs(s.Ancho) + 1e-14);
+    }
+    GuardaOpciones guarda;
+    OpcionesCarta.Modo = ModoEcliptica;
+    OpcionesCarta.Sideral = 0;
+    OpcionesCarta.DesplazarAR = 0;
+    OpcionesCarta.DesplazarDivisiones = 0;
+    if (s.Edad <= -9999) s.Edad = EdadDesde("");
+    try {
+        s.Puntos.reserve(MaxPuntosGlobo);
+        s.Valores.reserve(MaxValoresGlobo);
+        s.Semiarcos.reserve(179);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const TFuente fuente = l.Font;
+    if (Tiene(s.Opciones, "G") && !BuscarParametro("noEarth")) {
+        double v = 0.75;
+        if (s.Horizonte) v = std::max(0.75 - (ArmonicoActual - 1) * 0.05, 0.4);
+        if (e.Dispositivo->EsMapaBits) v = 0.35;
+        for (const TCapaBordesEsfera& c : CapasBordesEsfera(DivisionesCirculo, v)) DibujarRejillaGeografica(s, c);
+    }
+    DibujarCasasYHorizonte(s);
+    CalcularTablaPuntos(s);
+    DibujarRejillas(s);
+    DibujarZodiaco(s);
+    if (Tiene(s.Opciones, "*")) DibujarEstrellasEsfera(s);
+    DibujarCurvasDeValores(s);
+    DibujarPoliedroDelRegistro(s);
+    DibujarCirculosPlanetas(s);
+    DibujarMarcadoresPuntos(s);
+    if (Tiene(s.Opciones, "E")) CalcularEfemeridesEsfera(s);
+    l.Font = fuente;
+}

@@ -1,0 +1,143 @@
+// The globe element "esfera": a map of the sky (or of the Earth under it) in
+// the element's box, in right ascension and declination, in ecliptic
+// coordinates or as the observer's horizon disc; with coordinate grids, the
+// zodiac band, Earth border layers, hour curves, the points of the active
+// point set with their circles and markers, bright stars ("stars.zil"),
+// planet trails ("zil.zil"), primary-direction arrows and the polyhedron
+// named in the natal record. It leaves the read-out state of the mouse.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundations/vectores.h"
+#include "globes/marcomapa.h"
+#include "platform/lienzo.h"
+
+struct TDispositivo;
+struct TRegistroNatal;
+struct TEstrellaYale;
+class TEfemerides;
+
+// What the page keyword hands over.
+struct TEntradaEsfera {
+    std::string Opciones;  // option letters (exact case)
+    std::string Campo5;    // "prim..." asks for primary directions
+    std::string Campo8;    // first letters of the codes whose zodiac meridians are drawn
+    TDispositivo* Dispositivo = nullptr;
+    int X0 = 0, Y0 = 0, Ancho = 0, Alto = 0;
+    int XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+    double Edad = 0.0;  // years; -9999 or less: the current record's age now
+    double EscalaGlifos = 0.75, EscalaTexto = 0.75;
+    const TRegistroNatal* Registro = nullptr;
+    TEfemerides* Carta = nullptr;
+    int AltoImagen = 0;   // the main window's image height; 0 before it is laid out
+    std::string ModoRaton;  // out: "gz", "ge" or "gg" once drawn; empty when nothing was drawn
+};
+
+// The two switches the border layers read: "V" (longitudes flipped) and
+// "L" (right ascension from ARFC). Both true at start.
+extern bool EsferaInvertida;
+extern bool EsferaRelativaARFC;
+
+// A harmonic in the millions would multiply work without bound: random
+// circles, arc steps per degree in the horizon view and repeated labels are
+// each held to this many.
+inline constexpr int LimiteArmonicoEsfera = 300;
+
+// One point of the active set with its ecliptic position.
+struct TPuntoGlobo {
+    std::string Codigo;
+    double Longitud = 0, Latitud = 0;
+};
+// A value slot: the twelve house entries ("c0", "c1") and the secondary points ("b" + code).
+struct TValorGlobo {
+    std::string Codigo;
+    double Valor = 0;
+};
+inline constexpr int MaxPuntosGlobo = 4573;
+inline constexpr int MaxValoresGlobo = 4585;
+
+// The drawing state of one call.
+struct TEsfera {
+    TEntradaEsfera* Entrada = nullptr;
+    TDispositivo* Dispositivo = nullptr;
+    std::string Opciones;
+    bool Horizonte = false, Ecliptica = false, Invertido = false, RelativoARFC = false;
+    double AnguloSidereo = 0, ARFC = 0, LatitudCentro = 0, LongitudCentro = 0, LongitudCarta = 0;
+    double PasoTramo = 30;
+    int X0 = 0, Y0 = 0, Ancho = 0, Alto = 0;      // the fitted frame
+    int XMin = 0, XMax = 0, YMin = 0, YMax = 0;   // the box as passed
+    double Edad = 0;
+    bool Rotular = false, SoloTexto = false, SoloHora = false, EstiloAntiguo = false;
+    TColor ColorRejilla = 0;
+    int DesplazamientoGlifo = 0;
+    std::vector<TPuntoGlobo> Puntos;
+    std::vector<TValorGlobo> Valores;
+    std::vector<double> Semiarcos;  // declinations -89..89, computed on first use
+    TMarcoMapa Marco;               // the horizon branch of the projection
+};
+
+// Fits the frame into the box (x0, y0, ancho, alto), keeping it centred.
+void AjustarCajaEsfera(bool horizonte, int& x0, int& y0, int& ancho, int& alto);
+
+// The frame values of a call (no drawing): modes, centre, angles, fitted frame.
+TEsfera PrepararEsfera(TEntradaEsfera& e);
+
+// The globe's projection of right ascension and declination (degrees).
+void ProyectarEnEsfera(const TEsfera& s, double lon, double lat, int& x, int& y, bool& fuera);
+// Unrounded; `soloCaja` tells that only the box test failed.
+void ProyectarEnEsferaReal(const TEsfera& s, double lon, double lat, double& x, double& y, bool& fuera,
+                           bool& soloCaja);
+
+// Line tracers of the globe.
+void TrazarLineaEsfera(TEsfera& s, TColor color, double latA, double lonA, double latB, double lonB, int nivel = 0);
+// Ecliptic ends; returns whether each end is on the map. `dibujar` false only records.
+struct TVisibilidadTramo {
+    bool A = false, B = false;
+};
+TVisibilidadTramo TrazarSegmentoEcliptico(TEsfera& s, double lonA, double latA, double lonB, double latB,
+                                          bool dibujar = true);
+void TrazarLineaEcliptica(TEsfera& s, TColor color, int grosor, double latA, double latB, double lonA, double lonB);
+void TrazarTramoEsfera(TEsfera& s, double lonA, double latA, double lonB, double latB, int nivel = 0);
+
+// One border layer of the globe.
+struct TCapaBordesEsfera {
+    std::string Mascara;
+    int Grosor = 1;  // times the base width
+    double Tono = 0, Saturacion = 0, Brillo = 0;
+};
+std::vector<TCapaBordesEsfera> CapasBordesEsfera(double divisiones, double brillo);
+void DibujarRejillaGeografica(TEsfera& s, const TCapaBordesEsfera& capa);
+
+// Right ascension of the hour curve of value k (1..12.9999) at a declination.
+double AscensionCurvaHoraria(double k, double semiarco, double tsl);
+void DibujarCurvasHorarias(TEsfera& s, TColor color, int grosor, bool puntos, double k);
+
+// Arcs and circles (directions in ecliptic coordinates).
+void DibujarArcoConEtiqueta(TEsfera& s, const std::string& etiqueta, const std::string& marcas,
+                            const TVector3& polo, const TVector3& u, const TVector3& v, int grosor, TColor color,
+                            double tau0, double pasos, double marca, double inicio, double fin);
+void DibujarCirculoMaximo(TEsfera& s, TColor color, int grosor, double lonA, double latA, double lonB,
+                          double latB);
+void DibujarTripleCirculo(TEsfera& s, const TVector3& p, const TVector3& u, const TVector3& v, int grosor,
+                          TColor color, double inicio);
+void DibujarPuntoVector(TEsfera& s, double radio, const TVector3& v, TColor color);
+
+// Trails of the bodies of the date-range text over its period, with
+// "zil.zil". A step of 0 or less is refused with a message: false.
+bool CalcularEfemeridesEsfera(TEsfera& s);
+// One line of "zil.zil".
+std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, double ar, double arPolo,
+                           double dec);
+
+// The edges of a polyhedral grid file as great-circle arcs.
+void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, double desplazamiento);
+
+// One line of "stars.zil" for a star at ecliptic longitude `longitud`.
+std::string LineaEstrellaZil(const TEstrellaYale& e, double longitud);
+void DibujarEstrellasEsfera(TEsfera& s);
+
+// The element.
+void DibujarEsfera(TEntradaEsfera& e);

@@ -1,0 +1,531 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "chartdrawing/disenorueda.h"
+#include "entorno_globos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
+#include "globes/esfera.h"
+#include "globes/lecturamapa.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/servicios.h"
+
+using namespace pruebas_globos;
+
+namespace {
+
+class Esfera : public EntornoGlobos {
+protected:
+    void SetUp() override {
+        EntornoGlobos::SetUp();
+        FijarValoresIniciales();
+        FijarOpcionesPorDefecto();
+        VaciarParametros();
+        anteriores_ = InstalarServicios(&servicios_);
+        divisiones_ = DivisionesCirculo;
+        lectura_ = LecturaMapa;
+        carta_ = std::make_unique<TCarta>();
+        carta_->FijarLugar(0, 40.4, -3.7);
+        carta_->FijarFechaNumeros(2000, 3, 21, 12, 0, 0, 0);
+        registro_.Lugares[0].Latitud = "40:24 N";
+        registro_.Lugares[0].Longitud = "3:42 W";
+        registro_.Hora = "12:00";
+        registro_.Fecha = "21/3/2000";
+        dispositivo_.Lienzo = &grabador_;
+        dispositivo_.PuntosPulgadaX = dispositivo_.PuntosPulgadaY = 96;
+        dispositivo_.ReferenciaX = dispositivo_.ReferenciaY = 96;
+    }
+    void TearDown() override {
+        InstalarServicios(anteriores_);
+        DivisionesCirculo = divisiones_;
+        LecturaMapa = lectura_;
+        VaciarParametros();
+        FijarValoresIniciales();
+        FijarOpcionesPorDefecto();
+        EntornoGlobos::TearDown();
+    }
+    // A box of 360 x 180 pixels at the origin: one pixel per degree in the plain views.
+    TEntradaEsfera Entrada(const std::string& opciones, int ancho = 360, int alto = 180) {
+        TEntradaEsfera e;
+        e.Opciones = opciones;
+        e.Dispositivo = &dispositivo_;
+        e.Ancho = ancho;
+        e.Alto = alto;
+        e.XMax = ancho;
+        e.YMax = alto;
+        e.Registro = &registro_;
+        e.Carta = carta_.get();
+        return e;
+    }
+    std::vector<const LlamadaLienzo*> Lineas() const { return grabador_.Buscar("LineTo"); }
+
+    ServiciosGuionados servicios_;
+    Servicios* anteriores_ = nullptr;
+    double divisiones_ = 12;
+    TLecturaMapa lectura_;
+    std::unique_ptr<TCarta> carta_;
+    TRegistroNatal registro_;
+    LienzoGrabador grabador_{800, 600};
+    TDispositivo dispositivo_;
+};
+
+std::vector<std::string> LineasDe(const std::string& texto) {
+    std::vector<std::string> r;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty()) r.push_back(l);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST_F(Esfera, AjusteDelMarcoALaCaja) {
+    struct Caso {
+        const char* nombre;
+        bool horizonte;
+        int ancho, alto, x0, y0, anchoSal, altoSal;
+    };
+    const Caso casos[] = {
+        {"llano cuadrado: mitad de alto, bajado 75", false, 300, 300, 0, 75, 300, 150},
+        {"llano ancho: doble del alto, a la derecha", false, 600, 100, 200, 0, 200, 100},
+        {"horizonte ancho: cabe el circulo del horizonte", true, 400, 100, 100, 0, 200, 100},
+        {"horizonte alto: el circulo cabe a lo ancho", true, 100, 300, -50, 100, 200, 100},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        int x0 = 0, y0 = 0, w = c.ancho, h = c.alto;
+        AjustarCajaEsfera(c.horizonte, x0, y0, w, h);
+        EXPECT_EQ(x0, c.x0);
+        EXPECT_EQ(y0, c.y0);
+        EXPECT_EQ(w, c.anchoSal);
+        EXPECT_EQ(h, c.altoSal);
+    }
+}
+
+TEST_F(Esfera, ProyeccionLlanaEcliptica) {
+    struct Caso {
+        const char* nombre;
+        std::uint8_t modo;
+        std::string opciones;
+        double lon, lat;  // right ascension and declination handed in
+        int x, y;
+    };
+    double ra = 0, dec = 0;
+    EclipticasAEcuatoriales(ra, dec, 90, 10);  // an ecliptic point (90, 10)
+    const std::vector<Caso> casos = {
+        {"ascension recta", ModoAscensionRecta, "", 90, 0, 270, 90},
+        {"invertida con V", ModoAscensionRecta, "V", 90, 0, 90, 90},
+        {"ecliptica", ModoEcliptica, "", ra, dec, 270, 80},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesCarta.Modo = c.modo;
+        TEntradaEsfera e = Entrada(c.opciones);
+        const TEsfera s = PrepararEsfera(e);
+        int x = 0, y = 0;
+        bool fuera = true;
+        ProyectarEnEsfera(s, c.lon, c.lat, x, y, fuera);
+        EXPECT_FALSE(fuera);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    TEntradaEsfera e = Entrada("");
+    e.XMax = 100;  // the frame is wider than the box: only the box test fails
+    const TEsfera s = PrepararEsfera(e);
+    double x, y;
+    bool fuera, soloCaja;
+    ProyectarEnEsferaReal(s, 90, 0, x, y, fuera, soloCaja);
+    EXPECT_TRUE(fuera);
+    EXPECT_TRUE(soloCaja);
+    EXPECT_DOUBLE_EQ(x, 270.0);
+    ProyectarEnEsferaReal(s, 90, 89.995, x, y, fuera, soloCaja);
+    EXPECT_TRUE(fuera);
+    EXPECT_FALSE(soloCaja);
+}
+
+TEST_F(Esfera, CapasDeBordesPorDivisiones) {
+    struct Caso {
+        double d;
+        std::vector<std::string> mascaras;
+    };
+    const Caso casos[] = {
+        {12, {"X*.ggr"}},           {0, {"X*.ggr", "W*.ggr"}}, {-7, {"W*.ggr"}},
+        {-12, {"W*.ggr", "Z*.ggr"}}, {-17, {"Z*.ggr"}},         {-25, {"X*.ggr", "Z*.ggr"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.d);
+        std::vector<std::string> m;
+        for (const auto& capa : CapasBordesEsfera(c.d, 0.75)) m.push_back(capa.Mascara);
+        EXPECT_EQ(m, c.mascaras);
+    }
+    EXPECT_DOUBLE_EQ(CapasBordesEsfera(-12, 0.75)[0].Tono, 300);
+
+    // Each kind of file lies on its own parallel: which ones show is which layers drew.
+    Escribir("XA.GGR", "10 20\n10 25\n");
+    Escribir("WA.GGR", "20 20\n25 20\n");
+    Escribir("ZA.GGR", "cab\ncab\n0 0\n20 30\n25 30\nEND\n");
+    CarpetaDatos = fs::current_path().string();
+    PuntosDibujados = "";
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    carta_->FijarFechaNumeros(2000, 3, 21, 0, 0, 0, 0);
+    auto filas = [&](double d) {
+        DivisionesCirculo = d;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("G");
+        DibujarEsfera(e);
+        std::set<int> r;
+        for (const auto* l : Lineas())
+            if (l->Desde.y == l->Args[1]) r.insert(90 - l->Args[1]);
+        return r;
+    };
+    EXPECT_EQ(filas(12), (std::set<int>{10}));
+    EXPECT_EQ(filas(-12), (std::set<int>{20, 30}));
+}
+
+TEST_F(Esfera, WaskugelNoDibujaYModosDeLectura) {
+    AnadirLineaParametro("+", "waskugel");
+    TEntradaEsfera e = Entrada("GUZ*");
+    DibujarEsfera(e);
+    EXPECT_TRUE(grabador_.Llamadas.empty());
+    EXPECT_EQ(e.ModoRaton, "");
+    VaciarParametros();
+
+    struct Caso {
+        std::uint8_t modo;
+        const char* lectura;
+    };
+    for (const Caso& c : {Caso{ModoAscensionRecta, "ge"}, Caso{ModoEcliptica, "gz"}, Caso{ModoHorizontal, "gg"}}) {
+        SCOPED_TRACE(c.lectura);
+        OpcionesCarta = OpcionesCartaPorDefecto();
+        OpcionesCarta.Modo = c.modo;
+        OpcionesCarta.Sideral = 1;
+        const TOpcionesCarta antes = OpcionesCarta;
+        TEntradaEsfera e2 = Entrada("U");
+        DibujarEsfera(e2);
+        EXPECT_EQ(e2.ModoRaton, c.lectura);
+        EXPECT_EQ(OpcionesCarta, antes);  // the option record is put back
+    }
+}
+
+TEST_F(Esfera, RadioDelGloboSinImagenAun) {
+    dispositivo_.EsPantalla = 1;
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    ArmonicoActual = 1;
+    struct Caso {
+        int altoImagen;
+        double radio;
+    };
+    for (const Caso& c : {Caso{0, 90.0}, Caso{450, 0.2}}) {
+        SCOPED_TRACE(c.altoImagen);
+        TEntradaEsfera e = Entrada("");
+        e.AltoImagen = c.altoImagen;
+        DibujarEsfera(e);
+        EXPECT_TRUE(std::isfinite(LecturaMapa.RadioGlobo));
+        EXPECT_DOUBLE_EQ(LecturaMapa.RadioGlobo, c.radio);
+        EXPECT_DOUBLE_EQ(LecturaMapa.CentroGloboX, 180);
+        EXPECT_DOUBLE_EQ(LecturaMapa.CentroGloboY, 90);
+    }
+}
+
+// Values 7 and 1 are the western and eastern horizons: hour angle +H0 and -H0
+// with cos H0 = -tan(latitude) tan(declination).
+TEST_F(Esfera, CurvasHorariasEnElHorizonte) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    TEntradaEsfera e = Entrada("");
+    TEsfera s = PrepararEsfera(e);
+    const double phi = carta_->Latitud * M_PI / 180, tsl = carta_->TiempoSidereoLocal();
+    for (double k : {1.0, 7.0}) {
+        grabador_.Llamadas.clear();
+        DibujarCurvasHorarias(s, 0, 2, true, k);
+        const auto discos = grabador_.Buscar("Ellipse");
+        ASSERT_EQ(discos.size(), 179u);  // one per declination -89..89, all on the plain map
+        for (double dec : {-30.0, 0.0, 45.0}) {
+            SCOPED_TRACE(k * 100 + dec);
+            const double h0 = std::acos(-std::tan(phi) * std::tan(dec * M_PI / 180)) * 180 / M_PI;
+            const double ar = NormalizarGrados(k == 7 ? tsl - h0 : tsl + h0);
+            const auto* d = discos[std::size_t(dec + 89)];
+            const double cx = (d->Args[0] + d->Args[2] - 1) / 2.0, cy = (d->Args[1] + d->Args[3] - 1) / 2.0;
+            EXPECT_NEAR(cy, 90 - dec, 1.0);
+            EXPECT_NEAR(cx, 360 - ar, 1.0);
+        }
+    }
+}
+
+TEST_F(Esfera, MarcadoresEnNegroConN) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PuntosDibujados = "elhvmjs";
+    for (const char* opciones : {"", "n"}) {
+        SCOPED_TRACE(opciones);
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada(opciones);
+        DibujarEsfera(e);
+        std::set<TColor> rellenos, glifos;
+        for (const auto* c : grabador_.Buscar("Ellipse"))
+            if ((c->Brush.Color & 0xFFFFFF) != 0xFFFFFF) rellenos.insert(c->Brush.Color);
+        for (const auto* c : grabador_.Buscar("TextOut")) glifos.insert(c->Font.Color);
+        ASSERT_FALSE(rellenos.empty());
+        ASSERT_FALSE(glifos.empty());
+        const std::set<TColor> negro{ColorDeDispositivo(0)};
+        if (std::string(opciones) == "n") {
+            EXPECT_EQ(rellenos, negro);
+            EXPECT_EQ(glifos, negro);
+        } else {
+            EXPECT_GT(rellenos.size(), 3u);
+        }
+    }
+}
+
+TEST_F(Esfera, PoliedroConAristaSinQuinto) {
+    // An octahedron: vertices on the axes, twelve edges; edge 3 has fifth integer 0.
+    std::string pol = "6 OCTAEDRO\n90 0 1\n270 0 1\n0 0 1\n180 0 1\n0 90 1\n0 -90 1\n12\n";
+    const int aristas[12][2] = {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 3}, {2, 4},
+                                {2, 5}, {2, 6}, {3, 5}, {3, 6}, {4, 5}, {4, 6}};
+    for (int i = 0; i < 12; ++i)
+        pol += std::to_string(aristas[i][0]) + " " + std::to_string(aristas[i][1]) + " 0 0 " + (i == 2 ? "0" : "1") +
+               "\n";
+    pol += "0\n";
+    Escribir("octal7.pol", pol);
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    const TColor azul = RGB(0, 0, 255), naranja = ColorDeDispositivo(ColorHsb(10, 1, 1));
+    for (const char* lugar : {"Madrid", "Madrid /P1"}) {
+        SCOPED_TRACE(lugar);
+        grabador_.Llamadas.clear();
+        registro_.Lugares[0].Lugar = lugar;
+        TEntradaEsfera e = Entrada("");
+        DibujarEsfera(e);
+        std::set<TColor> colores;
+        for (const auto* l : Lineas()) colores.insert(l->Pen.Color);
+        if (std::string(lugar) == "Madrid")
+            EXPECT_TRUE(Lineas().empty());
+        else
+            EXPECT_EQ(colores, (std::set<TColor>{ColorDeDispositivo(azul), naranja}));
+    }
+    // The orange edge runs from (90, 0) to the north pole: a vertical line at ecliptic longitude 90.
+    TEntradaEsfera e = Entrada("");
+    TEsfera s = PrepararEsfera(e);
+    grabador_.Llamadas.clear();
+    DibujarPoliedro(s, "no_esta.pol", azul, 0);
+    EXPECT_TRUE(grabador_.Llamadas.empty());
+}
+
+TEST_F(Esfera, TrayectoriasUnaLineaPorCuerpoYFecha) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PeriodoTransitos = "1/1/2000:1:62:hvemjNsunp";
+    int calculables = 0;
+    {
+        TCarta c;
+        c.FijarFechaNumeros(2000, 1, 1, 0, 0, 0, 0);
+        for (char letra : std::string("hvemjNsunp")) {
+            TPosicion p;
+            if (c.PosicionConCodigo(OpcionesCartaPorDefecto(), std::string(1, letra), p)) ++calculables;
+        }
+    }
+    ASSERT_GE(calculables, 9);
+    TEntradaEsfera e = Entrada("Et");
+    DibujarEsfera(e);
+    const auto lineas = LineasDe(LeerTodo("zil.zil"));
+    EXPECT_EQ(lineas.size(), std::size_t(63 * calculables));  // 62 steps: 63 dates
+    std::set<std::string> dias;
+    for (const auto& l : lineas) dias.insert(l.substr(0, 12));
+    EXPECT_EQ(dias.size(), 63u);
+    EXPECT_FALSE(Lineas().empty());  // joining lines every tenth date
+}
+
+TEST_F(Esfera, TrayectoriasConPasoNoPositivoSeRechazan) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    for (const char* periodo : {"1/1/2000:0:62:hv", "1/1/2000:-1:62:hv"}) {
+        SCOPED_TRACE(periodo);
+        PeriodoTransitos = periodo;
+        servicios_.Registro.clear();
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("");
+        TEsfera s = PrepararEsfera(e);
+        EXPECT_FALSE(CalcularEfemeridesEsfera(s));
+        EXPECT_EQ(servicios_.Registro.size(), 1u);
+        EXPECT_TRUE(grabador_.Llamadas.empty());
+        EXPECT_FALSE(fs::exists("zil.zil"));
+    }
+}
+
+TEST_F(Esfera, EstrellasZilNombradasOBrillantes) {
+    fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "yalestar.nov", fs::current_path() / "yalestar.nov");
+    // Counted from the catalogue's columns: radians in 1-8 and 9-17, magnitude
+    // in hundredths in 18-22, name in 104-119.
+    std::size_t esperadas = 0;
+    for (const std::string& l : LineasDe(LeerTodo("yalestar.nov"))) {
+        auto col = [&](std::size_t a, std::size_t b) { return l.size() >= a ? l.substr(a - 1, b - a + 1) : ""; };
+        char* fin = nullptr;
+        const std::string a = col(1, 8), d = col(9, 17);
+        std::strtod(a.c_str(), &fin);
+        if (fin == a.c_str()) continue;
+        std::strtod(d.c_str(), &fin);
+        if (fin == d.c_str()) continue;
+        const double mag = std::atoi(col(18, 22).c_str()) / 100.0;
+        const std::string nombre = col(104, 119);
+        const bool conNombre = nombre.find_first_not_of(' ') != std::string::npos;
+        if (conNombre || mag <= 2.5) ++esperadas;
+    }
+    ASSERT_GT(esperadas, 20u);
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    TEntradaEsfera e = Entrada("*");
+    DibujarEsfera(e);
+    const auto lineas = LineasDe(LeerTodo("stars.zil"));
+    EXPECT_EQ(lineas.size(), esperadas);
+    EXPECT_GT(grabador_.Buscar("Ellipse").size(), 1000u);
+    for (const auto& l : lineas) EXPECT_EQ(l.substr(l.size() - 5), ";2000");
+
+    // No catalogue: no stars and an empty list.
+    fs::remove("yalestar.nov");
+    TEntradaEsfera e2 = Entrada("*");
+    DibujarEsfera(e2);
+    EXPECT_TRUE(LineasDe(LeerTodo("stars.zil")).empty());
+}
+
+// A harmonic in the millions must not multiply the work without bound.
+TEST_F(Esfera, ArmonicoEnormeTermina) {
+    PuntosDibujados = "e";
+    AnadirLineaParametro("+", "OldPlanetStyle rotular");
+    struct Caso {
+        const char* nombre;
+        std::uint8_t modo;
+        std::string opciones;
+        std::size_t maximo;  // drawing calls allowed
+    };
+    const Caso casos[] = {
+        // 300 circles of 240 pieces, a move and a line each.
+        {"circulos aleatorios", ModoAscensionRecta, "R", 2 * 300 * 240 + 10000},
+        // Four circles of 360 degrees at 300 steps a degree.
+        {"pasos por grado en el horizonte", ModoHorizontal, "AY", 4 * 2 * 360 * 300 + 10000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesCarta.Modo = c.modo;
+        ArmonicoActual = 5e7;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada(c.opciones, 400, 200);
+        DibujarEsfera(e);
+        EXPECT_LT(grabador_.Llamadas.size(), c.maximo);
+        // Three labelled circles, 300 labels each, a glyph and a text per label.
+        EXPECT_LT(grabador_.Buscar("TextOut").size(), 3u * 300u * 3u + 50u);
+    }
+}
+
+// The globe in its three views, for a person to look at.
+TEST_F(Esfera, ImagenesDeLasTresVistas) {
+    for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR", "yalestar.nov"})
+        fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, fs::current_path() / n);
+    std::string pol = "6 OCTAEDRO\n90 0 1\n270 0 1\n0 0 1\n180 0 1\n0 90 1\n0 -90 1\n12\n"
+                      "1 3 0 0 1\n1 4 0 0 1\n1 5 0 0 0\n1 6 0 0 1\n2 3 0 0 1\n2 4 0 0 1\n"
+                      "2 5 0 0 1\n2 6 0 0 1\n3 5 0 0 1\n3 6 0 0 1\n4 5 0 0 1\n4 6 0 0 1\n0\n";
+    Escribir("octal7.pol", pol);
+    registro_.Lugares[0].Lugar = "Madrid /P1";
+    CarpetaDatos = fs::current_path().string();
+    PuntosDibujados = "elhvmjs";
+    PeriodoTransitos = "1/1/2000:1:62:hvemjNsunp";
+    DivisionesCirculo = 12;
+    AsegurarAplicacionQt();
+    struct Vista {
+        const char* archivo;
+        std::uint8_t modo;
+        const char* opciones;
+        double armonico;
+    };
+    const Vista vistas[] = {
+        {"esfera_ascension.png", ModoAscensionRecta, "GUZ*A", 1.0},
+        {"esfera_ascension_trayectorias.png", ModoAscensionRecta, "GUEtCm", 1.0},
+        {"esfera_ecliptica.png", ModoEcliptica, "GzZ*EN", 1.0},
+        {"esfera_horizonte.png", ModoHorizontal, "GU*AY", 2.0},
+    };
+    for (const Vista& v : vistas) {
+        SCOPED_TRACE(v.archivo);
+        auto imagen = CrearLienzoImagen(1000, 520, 96);
+        ASSERT_NE(imagen, nullptr);
+        TDispositivo bitmap;
+        PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 520, 96);
+        bitmap.ModoColor = 2;
+        OpcionesCarta.Modo = v.modo;
+        ArmonicoActual = v.armonico;
+        TEntradaEsfera e = Entrada(v.opciones, 980, 500);
+        e.X0 = e.Y0 = 10;
+        e.XMin = e.YMin = 10;
+        e.XMax = 990;
+        e.YMax = 510;
+        e.Dispositivo = &bitmap;
+        DibujarEsfera(e);
+        EXPECT_TRUE(
+            imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / v.archivo).string()));
+    }
+}
+
+// Principal points (those of the secondary set) get circles and glyph copies;
+// other points only their markers and glyphs.
+TEST_F(Esfera, SoloLosPuntosPrincipalesLlevanCirculos) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    DominiosArmonicos = "elhvmjs";
+    struct Caso {
+        const char* puntos;
+        bool circulos;
+    };
+    for (const Caso& c : {Caso{"un", false}, Caso{"jm", true}}) {
+        SCOPED_TRACE(c.puntos);
+        PuntosDibujados = c.puntos;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("AY");
+        DibujarEsfera(e);
+        const auto glifos = grabador_.Buscar("TextOut").size();
+        if (c.circulos) {
+            EXPECT_GT(Lineas().size(), 100u);
+            EXPECT_GE(glifos, 6u);  // each glyph at the point, the top edge and the bottom edge
+        } else {
+            EXPECT_TRUE(Lineas().empty());
+            EXPECT_EQ(glifos, 2u);
+            EXPECT_EQ(grabador_.Buscar("Ellipse").size(), 4u);  // a white and a coloured disc each
+        }
+    }
+}
+
+// "prim" in field 5: an arrow from each point to its directed place.
+TEST_F(Esfera, FlechasDeDireccionesPrimarias) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PuntosDibujados = "un";
+    for (const char* campo5 : {"", "prim"}) {
+        SCOPED_TRACE(campo5);
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("");
+        e.Campo5 = campo5;
+        e.Edad = 20;
+        DibujarEsfera(e);
+        if (std::string(campo5).empty())
+            EXPECT_TRUE(Lineas().empty());
+        else
+            EXPECT_FALSE(Lineas().empty());
+    }
+}
+
+// A piece of an hour curve or border that crosses the 0/360 seam is halved
+// down to short pieces; none of them may be laid across the whole map.
+TEST_F(Esfera, TramoQueCruzaLaCosturaNoAtraviesaElMapa) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    TEntradaEsfera e = Entrada("");
+    TEsfera s = PrepararEsfera(e);
+    TrazarTramoEsfera(s, 350, 0, 10, 0);
+    TrazarTramoEsfera(s, 100, 0, 120, 10);
+    ASSERT_FALSE(Lineas().empty());
+    for (const auto* l : Lineas()) EXPECT_LE(std::abs(l->Args[0] - l->Desde.x), 30) << l->Desde.x;
+}
