@@ -15,3 +15,5 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+// The time-frequency analysis of the wave element (part of InstalarSubsistemas).
+void InstalarAnalisisOndas();
