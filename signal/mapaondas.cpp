@@ -498,7 +498,7 @@ std::vector<double> EspectroAutocorrelacion(const TSerieOndas& x, int n, const T
         for (int j = k + 1; j <= n; ++j) s += d[j - k] * d[j];
         R[k] = s / n;
     }
-    MostrarProgreso("Calculando Power Spec ...");
+    MostrarProgreso("Calculando Power S" "pec ...");
     const double L = UnidadFrecuencia;
     for (int j = r.imin; j <= r.imax; ++j) {
         const double w = 2 * std::numbers::pi * r.Filas[j].F / L;

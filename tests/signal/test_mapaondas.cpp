@@ -288,6 +288,29 @@ TEST_F(DibujoOndas, EstadisticaDeColumnas) {
     EXPECT_NEAR(e.Centro[1], (1 * 1 + 2 * 2 + 3 * 3) / 6.0, 1e-6);
 }
 
+TEST_F(DibujoOndas, CurvaturaDelMapa) {
+    // A single raised cell in a flat map: the scaled curvature lies in 0..1,
+    // the row below the map copies its first row.
+    TRejillaOndas r;
+    r.A.C = 3;
+    r.imin = 1;
+    r.imax = 3;
+    r.Filas.assign(5, TFilaOndas{});
+    for (int j = 0; j <= 4; ++j) r.Filas[j].V.assign(5, 0.0f);
+    r.Filas[2].V[2] = 1;
+    CurvaturaMapa(r);
+    float mn = 1, mx = 0;
+    for (int j = 1; j <= 3; ++j)
+        for (int k = 1; k <= 3; ++k) mn = std::min(mn, r.Filas[j].V[k]), mx = std::max(mx, r.Filas[j].V[k]);
+    EXPECT_FLOAT_EQ(mn, 0.0f);
+    EXPECT_FLOAT_EQ(mx, 1.0f);
+    // At the peak: e = 0, f = 1, g = 0, q = 1, (0 - 1)(0 - 1) = 1 is the largest value.
+    EXPECT_FLOAT_EQ(r.Filas[2].V[2], 1.0f);
+    EXPECT_EQ(r.Filas[0].V, r.Filas[1].V);
+    EXPECT_EQ(r.Filas[2].V[0], r.Filas[2].V[1]);
+    EXPECT_EQ(r.Filas[2].V[4], r.Filas[2].V[3]);
+}
+
 // ---- Power spectrum ----------------------------------------------------------------------------
 
 TEST_F(DibujoOndas, EspectroDeAutocorrelacion) {
