@@ -256,4 +256,5 @@ void InstalarSubsistemas() {
     InstalarGruposManchas();
     InstalarExperimentos();
     InstalarGlobos();
+    InstalarAnalisisOndas();
 }

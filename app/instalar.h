@@ -24,3 +24,5 @@ void InstalarExperimentos();
 void InstalarOndasYFichas();
 // The globe element "esfera" (part of InstalarSubsistemas).
 void InstalarGlobos();
+// The time-frequency analysis of the wave element (part of InstalarSubsistemas).
+void InstalarAnalisisOndas();

@@ -1,0 +1,795 @@
+#include "signal/mapaondas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+
+#include "astronomy/carta.h"
+#include "astronomy/ciclos.h"
+#include "astronomy/expresionespunto.h"
+#include "astronomy/motor.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+#include "signal/elementoondas.h"
+#include "signal/ondasrejilla.h"
+
+TNivelesContorno NivelesContorno;
+
+namespace {
+
+bool EnGuante(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
+int Ri(double x) { return static_cast<int>(Round(x)); }
+
+std::string Recortado(const char* formato, double x) {
+    char b[96];
+    std::snprintf(b, sizeof b, formato, x);
+    return Recortar(b);
+}
+std::string Fr(int ancho, int dec, double x) {
+    char b[96];
+    std::snprintf(b, sizeof b, "%*.*f", ancho, dec, x);
+    return b;
+}
+
+TColor Hsb(double h, double s, double v) { return ColorDeDispositivo(ColorHsb(h, s, v)); }
+
+constexpr TColor Verde = 0x8000;
+constexpr TColor Blanco = RGB(255, 255, 255), Negro = RGB(0, 0, 0), Gris = RGB(128, 128, 128);
+
+}  // namespace
+
+// ---- Contour levels ---------------------------------------------------------------------------
+
+void PrepararNivelesContorno(double escala) {
+    TNivelesContorno& n = NivelesContorno;
+    for (int k = 0; k <= 106; ++k) {
+        n.Nivel[k] = k * escala / 105;
+        n.Marcado[k] = false;
+    }
+    n.Tolerancia = 1e-7 * escala;
+    n.Lista.clear();
+    for (int j = 0; j <= 10; ++j) {
+        const int t = EnGuante("cont0") ? 105 - j * j : EnGuante("cont2") ? j * j + 1 : 10 * j + 5;
+        n.Marcado[std::clamp(t, 0, 106)] = true;
+    }
+    if (EnGuante("cull")) {
+        int cuenta = 0;
+        for (int k = 106; k >= 0; --k)
+            if (n.Marcado[k]) n.Marcado[k] = cuenta++ % 3 == 0;
+    }
+    if (EnGuante("halve"))
+        for (int k = 0; k <= 33; ++k) n.Marcado[k] = false;
+}
+
+bool NivelesEnCelda(double escala, const std::array<double, 4>& v) {
+    TNivelesContorno& n = NivelesContorno;
+    n.Lista.clear();
+    long long a = Trunc(105 * v[0] / escala), b = a;
+    double vmin = v[0], vmax = v[0];
+    for (double x : v) {
+        const long long t = Trunc(105 * x / escala);
+        a = std::min(a, t), b = std::max(b, t);
+        vmin = std::min(vmin, x), vmax = std::max(vmax, x);
+    }
+    const int lo = static_cast<int>(std::clamp<long long>(a, 0, 105));
+    const int hi = static_cast<int>(std::clamp<long long>(b, 0, 105));
+    bool alguno = false;
+    for (int k = lo; k <= hi; ++k) alguno = alguno || n.Marcado[k];
+    if (!alguno) return false;
+    for (int k = lo; k <= hi; ++k)
+        if (n.Marcado[k] && vmin <= n.Nivel[k] && n.Nivel[k] <= vmax) n.Lista.push_back(k);
+    return !n.Lista.empty();
+}
+
+TColor ColorDeCelda(double v) {
+    // Projection modes give negative cells and "gain" cells above 1: both
+    // are held to the colour scale.
+    v = std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 1.0);
+    return ColorHsb(240 - 240 * v, std::sqrt(v), 1);
+}
+
+namespace {
+
+struct TVertice {
+    double x, y, v;
+};
+
+void DibujarContornoTriangulo(Lienzo& l, double escala, int tono, TVertice A, TVertice B, TVertice C) {
+    const double tol = NivelesContorno.Tolerancia;
+    if (EnGuante("TRI")) {
+        const TColor antes = l.Pen.Color;
+        l.Pen.Ancho = DecimasMmAPixeles(1);
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.5));
+        l.Polyline({{Ri(A.x), Ri(A.y)}, {Ri(B.x), Ri(B.y)}, {Ri(C.x), Ri(C.y)}, {Ri(A.x), Ri(A.y)}});
+        l.Pen.Color = antes;
+    }
+    if (A.v > B.v) std::swap(A, B);
+    if (B.v > C.v) std::swap(B, C);
+    if (A.v > B.v) std::swap(A, B);
+    if (A.v + tol >= C.v) return;
+    auto fraccion = [&](double num, double den) { return den < tol ? 0.0 : num / den; };
+    auto punto = [](const TVertice& p, const TVertice& q, double t) {
+        return TPunto{Ri(p.x + t * (q.x - p.x)), Ri(p.y + t * (q.y - p.y))};
+    };
+    for (int k : NivelesContorno.Lista) {
+        const double L = NivelesContorno.Nivel[k];
+        if (L < A.v || L > C.v) continue;
+        const double hue = tono == 999 ? 240 - 240 * std::sqrt(std::max(0.0, L / escala)) : tono;
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(hue, 1, 1));
+        l.Pen.Ancho = DecimasMmAPixeles(hue > 110 ? 2.5 : 3);
+        const TPunto p = punto(A, C, fraccion(L - A.v, C.v - A.v));
+        const TPunto q = L >= B.v ? punto(B, C, fraccion(L - B.v, C.v - B.v)) : punto(A, B, fraccion(L - A.v, B.v - A.v));
+        l.MoveTo(p.x, p.y);
+        l.LineTo(q.x, q.y);
+    }
+}
+
+void DibujarContornoCelda(Lienzo& l, double escala, int tono, double y1, double x1a, double v1a, double x1b,
+                          double v1b, double y0, double x0a, double v0a, double x0b, double v0b) {
+    DibujarContornoTriangulo(l, escala, tono, {x0a, y0, v0a}, {x0b, y0, v0b}, {x1a, y1, v1a});
+    DibujarContornoTriangulo(l, escala, tono, {x1a, y1, v1a}, {x1b, y1, v1b}, {x0b, y0, v0b});
+}
+
+}  // namespace
+
+// ---- Geometry ---------------------------------------------------------------------------------
+
+int TCajaOndas::YArriba(int j, int imin) const { return Arriba + Alto - Ri((j - imin + 1) * Rh); }
+int TCajaOndas::YAbajo(int j, int imin) const { return Arriba + Alto - Ri((j - imin) * Rh); }
+int TCajaOndas::X0(int k) const { return Izquierda + Ri((k - 1) * static_cast<double>(Ancho) / C); }
+int TCajaOndas::X1(int k) const { return Izquierda + Ri(k * static_cast<double>(Ancho) / C); }
+
+double XDeColumna(const TCajaOndas& caja, int k) {
+    return caja.Izquierda + k * static_cast<double>(caja.Ancho) / std::max(1, caja.C);
+}
+
+void DibujarSerieFranja(Lienzo& l, const TCajaOndas& caja, const TSerieOndas& x, int n, int ys, TColor color,
+                        int hs) {
+    n = std::clamp(n, 0, CapacidadOndas);
+    double lo = 64000, hi = -64000;
+    for (int i = 1; i <= n; ++i) lo = std::min<double>(lo, x[i]), hi = std::max<double>(hi, x[i]);
+    const int d = Ri(0.95 * hs);
+    const double g = 0.95 * d;
+    const int yb = ys + d;
+    const int izq = caja.Izquierda, ancho = caja.Ancho;
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = Hsb(240, 1, 1);
+    const TBrocha brocha = l.Brush;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Rectangle(izq, ys, izq + ancho, yb);
+    l.Brush = brocha;
+    if (lo < hi && lo <= 0) {
+        const int y0 = yb - Ri(g * (0 - lo) / (hi - lo));
+        l.MoveTo(izq, y0);
+        l.LineTo(izq + ancho, y0);
+    }
+    if (hi > lo) {
+        l.Pen.Color = EnGuante("halve") ? Hsb(180, 1, 1) : ColorDeDispositivo(color);
+        std::vector<TPunto> linea;
+        linea.reserve(n);
+        for (int i = 1; i <= n; ++i)
+            linea.push_back({izq + Ri(ancho * (i - 0.5) / n), yb - Ri(g * (x[i] - lo) / (hi - lo))});
+        l.Polyline(linea);
+        const double factor = FactorEscalaOndas == 0 ? 1.0 : FactorEscalaOndas;
+        const int th = l.TextHeight("M");
+        const std::string a = Recortado("%8.0f", hi / factor), b = Recortado("%8.0f", lo / factor);
+        l.TextOut(izq - l.TextWidth(a + "  "), yb - Ri(g) - th / 2, a);
+        l.TextOut(izq - l.TextWidth(b + "  "), yb - th / 2, b);
+    }
+    if (EnGuante("fake")) {
+        const int antes = l.Font.Size;
+        l.Font.FijarSize(antes * 2);
+        const std::string t = "FAKE";
+        l.TextOut(izq + (ancho - l.TextWidth(t)) / 2, ys + (d - l.TextHeight(t)) / 2, t);
+        l.Font.FijarSize(antes);
+    }
+}
+
+void CurvaturaMapa(TRejillaOndas& r) {
+    const int C = r.C();
+    if (!r.HayFilas()) return;
+    std::vector<std::vector<float>> nuevo(r.imax - r.imin + 1, std::vector<float>(C + 2, 0.0f));
+    double mn = 0, mx = 0;
+    bool primero = true;
+    for (int j = r.imin; j <= r.imax; ++j) {
+        const std::vector<float>& P = r.Filas[j == r.imin ? j : j - 1].V;
+        const std::vector<float>& N = r.Filas[j == r.imax ? j : j + 1].V;
+        const std::vector<float>& R = r.Filas[j].V;
+        for (int k = 1; k <= C; ++k) {
+            const double e = (P[k] + N[k]) / 2.0, f = R[k], g = (R[k - 1] + R[k + 1]) / 2.0;
+            const double q = (e * e + 1) * (g * g + 1);
+            const double v = (e - f) * (g - f) / (q * std::sqrt(q));
+            nuevo[j - r.imin][k] = static_cast<float>(v);
+            if (primero || v < mn) mn = v;
+            if (primero || v > mx) mx = v;
+            primero = false;
+        }
+    }
+    const double D = mn >= mx ? 1.0 : mx - mn;
+    for (int j = r.imin; j <= r.imax; ++j) {
+        std::vector<float>& V = r.Filas[j].V;
+        for (int k = 1; k <= C; ++k) V[k] = static_cast<float>(std::fabs((nuevo[j - r.imin][k] - mn) / D));
+        V[0] = V[1];
+        V[C + 1] = V[C];
+    }
+    if (r.imin >= 1) r.Filas[r.imin - 1] = r.Filas[r.imin];
+}
+
+// ---- Overlays ---------------------------------------------------------------------------------
+
+void CurvaTiempo(Lienzo& l, const TCajaOndas& caja, int base, int b, int c, TColor color, int ultima, int primera,
+                 const std::vector<float>& valores) {
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(color);
+    if (c < 1) c = Ri(0.1 * caja.Ancho);
+    if (b / 2.0 < c) c = Ri(b / 2.0);
+    primera = std::max(primera, 0);
+    ultima = std::min<int>(ultima, static_cast<int>(valores.size()) - 1);
+    double M = 0;
+    for (int k = primera; k <= ultima; ++k) M = std::max(M, static_cast<double>(valores[k]));
+    if (M <= 0) M = 1;
+    std::vector<TPunto> linea;
+    for (int k = primera; k <= ultima; ++k)
+        linea.push_back({caja.Izquierda + Ri(static_cast<double>(k) / caja.C * caja.Ancho),
+                         base + b - Ri(valores[k] / M * c)});
+    if (linea.size() >= 2) l.Polyline(linea);
+}
+
+void CurvaFilas(Lienzo& l, const TCajaOndas& caja, int imin, int imax, const std::vector<float>& valores,
+                TColor color, int ultima, int primera) {
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(color);
+    const double tramo = imax > imin ? imax - imin : 1;
+    primera = std::max(primera, 0);
+    ultima = std::min<int>(ultima, static_cast<int>(valores.size()) - 1);
+    std::vector<TPunto> linea;
+    for (int k = primera; k <= ultima; ++k)
+        linea.push_back({caja.Izquierda + Ri(static_cast<double>(k) / caja.C * caja.Ancho),
+                         caja.Arriba + caja.Alto - Ri((valores[k] - imin) * caja.Alto / tramo)});
+    if (linea.size() >= 2) l.Polyline(linea);
+}
+
+void CurvaFrecuencia(Lienzo& l, const TCajaOndas& caja, const std::vector<float>& valores, int imin, int imax,
+                     double a, double b, TColor color) {
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(color);
+    if (b < 0) {
+        b = -1;
+        for (int j = imin; j <= imax; ++j) b = std::max(b, static_cast<double>(valores[j]));
+    }
+    const double M = b > 0 ? b : 1;
+    std::vector<TPunto> linea;
+    for (int j = imin; j <= imax; ++j)
+        linea.push_back({caja.Izquierda + Ri((a + 0.1 * valores[j] / M) * caja.Ancho), caja.YArriba(j, imin)});
+    if (linea.size() >= 2) l.Polyline(linea);
+}
+
+std::vector<double> PesosFilas(const TRejillaOndas& r) {
+    std::vector<double> w(r.Filas.size(), 1.0);
+    if (r.imax - r.imin < 2) return w;
+    for (int j = r.imin + 1; j < r.imax; ++j) w[j] = std::fabs(r.Filas[j - 1].F - r.Filas[j + 1].F) / 2;
+    w[r.imin] = w[r.imin + 1];
+    w[r.imax] = w[r.imax - 1];
+    return w;
+}
+
+TEstadisticaColumnas EstadisticaColumnas(const TRejillaOndas& r) {
+    const int C = r.C();
+    TEstadisticaColumnas e;
+    e.Media.assign(C + 2, 0.0f);
+    e.Desviacion.assign(C + 2, 0.0f);
+    e.Centro.assign(C + 2, 0.0f);
+    e.Dispersion.assign(C + 2, 0.0f);
+    const std::vector<double> w = PesosFilas(r);
+    for (int k = 1; k <= C; ++k) {
+        double S0 = 0, S1 = 0, S2 = 0, Sj = 0, Sjj = 0;
+        for (int j = r.imin; j <= r.imax; ++j) {
+            const double v = r.Filas[j].V[k];
+            const double c = r.A.Modo == '3' ? v : r.A.Modo == 'b' ? v * v : std::fabs(v);
+            S0 += w[j];
+            S1 += c * w[j];
+            S2 += c * c * w[j];
+            Sj += c * j * w[j];
+            Sjj += c * j * j * w[j];
+        }
+        double centro, disp;
+        if (S0 > 0 && S1 != 0) {
+            centro = Sj / S1;
+            disp = std::sqrt(std::fabs(Sjj / S1 - centro * centro));
+        } else {
+            centro = Sj;
+            disp = std::sqrt(std::fabs(Sjj - Sj * Sj));
+        }
+        const double media = S0 > 0 ? S1 / S0 : S1;
+        e.Media[k] = static_cast<float>(media);
+        e.Desviacion[k] = static_cast<float>(S0 > 0 ? std::sqrt(std::fabs(S2 / S0 - media * media)) : 0.0);
+        e.Centro[k] = static_cast<float>(centro);
+        e.Dispersion[k] = static_cast<float>(disp);
+    }
+    return e;
+}
+
+TNotaFila NotaDeFila(double rh, double razon, double valor) {
+    TNotaFila n;
+    if (LetraEscalaOndas != '1' || !(valor > 0) || !(razon > 1)) return n;
+    double o = std::log2(valor * std::pow(2.0, 0.75) / 55);
+    if (o < 0) o += std::ceil(-o);
+    while (o < 0) o += 1;
+    const double st = 12 * std::log2(razon);
+    const double e = 12 * o;
+    const double fr = Frac(e);
+    if (fr > st && st < 1 - fr) return n;
+    n.EsNota = true;
+    n.Nota = static_cast<int>(Round(e) % 12) + 1;
+    n.Semitono = rh / st;
+    auto en = [&](std::initializer_list<int> s) { return std::find(s.begin(), s.end(), n.Nota) != s.end(); };
+    n.Negra = en({2, 4, 7, 9, 11});
+    n.NegraAbajo = en({3, 5, 8, 10, 12});
+    n.NegraArriba = en({1, 3, 6, 8, 10});
+    return n;
+}
+
+void TeclaNegra(Lienzo& l, int xr, int ancho, double ym, double sh) {
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = Negro;
+    l.Brush.Color = Negro;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Rectangle(xr - ancho / 26, Ri(ym - sh / 2), xr, Ri(ym + sh / 2));
+}
+
+void TeclaBlanca(Lienzo& l, int xr, int ancho, double ym, const TNotaFila& nota) {
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = Negro;
+    const double sh = nota.Semitono;
+    const int y1 = nota.NegraAbajo ? Ri(ym - sh) : Ri(ym - sh / 2);
+    const int y2 = nota.NegraArriba ? Ri(ym + sh) : Ri(ym + sh / 2);
+    const int xi = xr - ancho / 16;
+    l.MoveTo(xr, y1);
+    l.LineTo(xi, y1);
+    l.LineTo(xi, y2);
+    l.LineTo(xr, y2);
+}
+
+void PuntosHeliograficos(TElementoOndas& e, const TCajaOndas& caja, char c, char referencia, int p, int d, double ts,
+                         double te) {
+    if (!EnGuante("dots") || !e.Carta || !(te > ts)) return;
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const TOpcionesCarta guardadas = OpcionesCarta;
+    struct Devolver {
+        const TOpcionesCarta& o;
+        ~Devolver() { OpcionesCarta = o; }
+    } devolver{guardadas};
+    OpcionesCarta = OpcionesHelio;
+    const char letra = c == 'G' ? referencia : c;
+    const TColor color = ColorDeSimbolo("b", std::string(1, c));
+    for (long long u = Trunc(ts / 60); u <= Trunc(te / 60); ++u) {
+        const double dia = 60.0 * u;
+        const int x = caja.Izquierda + Ri((dia - ts) * caja.Ancho / (te - ts));
+        if (x < caja.Izquierda) continue;
+        if (x > caja.Izquierda + caja.Ancho) break;
+        e.Carta->FijarFecha(dia);
+        double latitud = 0, distancia = 0;
+        const double longitud = Posicion(*e.Carta, std::string(1, letra), latitud, distancia);
+        if (CorregirPorEcuadorSolar(latitud, longitud) > 0)
+            DibujarElipseLlena(l, x, caja.Ys + p * d, d / 2, d / 2, ColorDeFondo(color), ColorDeDispositivo(color), 1);
+    }
+}
+
+std::vector<double> MomentosDeCiclo(double ts, double te, double P,
+                                    const std::function<double(long long, bool&)>& buscar) {
+    std::vector<double> v;
+    // A pair with no period has no cycle to count.
+    if (!(P > 0) || !std::isfinite(ts / P)) return v;
+    double anterior = -HUGE_VAL;
+    for (long long t = Trunc(ts / P);; ++t) {
+        bool ok = false;
+        const double x = buscar(t, ok);
+        // A failed search, or one that does not move on, would never reach the end.
+        if (!ok || !(x > anterior) || x > te) break;
+        anterior = x;
+        if (x >= ts) v.push_back(x);
+    }
+    return v;
+}
+
+void MarcarPeriodosPlanetas(TRejillaOndas& r, TElementoOndas& e, const TCajaOndas& caja, int ys) {
+    (void)r;
+    if (OndasVoz || !e.Carta) return;
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    double ts = e.T0, te = e.T0 + (e.T1 - e.T0) * DecimacionOndas;
+    if (EnGuante("fake")) {
+        ts = e.T0 - 113590.3242;
+        te = ts + 1.15 * (e.T1 - e.T0);
+    }
+    if (!(te > ts)) return;
+    const std::string fuenteAntes = l.Font.Nombre;
+    const int sizeAntes = l.Font.Size, alturaAntes = l.Font.Height;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(Verde);
+    const int th = l.TextHeight("M");
+    const std::string titulo =
+        (Recortar(FechaATextoCompleto(ts)) + "  -> " + FechaATextoCompleto(te)).substr(0, 64);
+    l.TextOut(caja.Izquierda, ys - th * 3 / 2, titulo);
+    l.Font.Nombre = FuenteSimbolosActual();
+    const int thS = l.TextHeight("M");
+    const int sz = thS / 6;
+    const char referencia = DecimacionOndas < 2 ? 'j' : 's';
+    const std::string socios = DecimacionOndas < 2 ? "eGsun" : "eGun";
+    const bool encima = EnGuante("+jsu"), conSol = EnGuante("+jsue"), sinSol = EnGuante("jsu-e");
+    for (std::size_t i = 0; i < socios.size(); ++i) {
+        const char c = socios[i];
+        const int p = static_cast<int>(i) + 1;
+        if (sinSol && c == 'e') continue;
+        if (c != 'e') PuntosHeliograficos(e, caja, c, referencia, p + 1, thS / 3, ts, te);
+        const double P = PeriodoArmonicoDePar(std::string{referencia, c});
+        const std::string par = c == 'e' ? std::string{'e', referencia} : std::string{referencia, c};
+        const bool linea = encima && c != 'G' && (c != 'e' || conSol);
+        const TColor colorLinea = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, c)));
+        for (int pasada = 1; pasada <= 2; ++pasada) {
+            const std::string condicion = pasada == 1 ? "" : "<180";
+            const int yo = pasada == 1 ? th / 2 : th;
+            e.Carta->FijarFecha(ts);
+            const std::vector<double> momentos = MomentosDeCiclo(ts, te, P, [&](long long t, bool& ok) {
+                return EvaluarCondicionCiclo("c" + par + "^" + std::to_string(t - 1), condicion, OpcionesHelio,
+                                             *e.Carta, &ok);
+            });
+            for (const double v : momentos) {
+                const int x = caja.Izquierda + Ri((v - ts) * caja.Ancho / (te - ts));
+                if (c == 'e') {
+                    DibujarElipseLlena(l, x, ys + yo, sz, sz, Gris, Gris, 1);
+                } else {
+                    int semiAncho = 0, semiAlto = 0;
+                    DibujarGlifos(std::string(1, c), x, ys + yo, -1.0, -1, semiAncho, semiAlto, l);
+                }
+                if (!linea || x < caja.XValida0 || x > caja.XValida1) continue;
+                l.Pen.Ancho = DecimasMmAPixeles(1);
+                l.Pen.Estilo = EstiloPluma::Solida;
+                l.Pen.Color = colorLinea;
+                if (pasada == 1) {
+                    l.MoveTo(x, caja.Arriba);
+                    l.LineTo(x, caja.Arriba + caja.Alto);
+                } else {
+                    for (int k = 0; k <= 85; ++k) {
+                        l.MoveTo(x, caja.Arriba + Ri(caja.Alto * k / 85.5));
+                        l.LineTo(x, caja.Arriba + Ri(caja.Alto * (k + 0.5) / 85.5));
+                    }
+                }
+            }
+        }
+    }
+    l.Font.Nombre = fuenteAntes;
+    if (alturaAntes != 0) l.Font.FijarHeight(alturaAntes);
+    else l.Font.FijarSize(sizeAntes);
+}
+
+std::vector<double> EspectroAutocorrelacion(const TSerieOndas& x, int n, const TRejillaOndas& r,
+                                            EscritorTexto* listado) {
+    std::vector<double> P(r.Filas.size(), 0.0);
+    n = std::clamp(n, 0, CapacidadOndas);
+    if (n < 1) return P;
+    MostrarProgreso("Calculando Correlacion ...");
+    const int nn = std::min(n, 16000);
+    double media = 0;
+    for (int j = 1; j <= n; ++j) media += x[j];
+    media /= n;
+    std::vector<double> d(n + 1, 0.0), R(nn + 1, 0.0);
+    for (int j = 1; j <= n; ++j) d[j] = x[j] - media;
+    for (int k = 0; k <= nn; ++k) {
+        double s = 0;
+        for (int j = k + 1; j <= n; ++j) s += d[j - k] * d[j];
+        R[k] = s / n;
+    }
+    MostrarProgreso("Calculando Power S" "pec ...");
+    const double L = UnidadFrecuencia;
+    for (int j = r.imin; j <= r.imax; ++j) {
+        const double w = 2 * std::numbers::pi * r.Filas[j].F / L;
+        double s = R[0];
+        for (int k = 1; k <= nn; ++k) s += 2 * R[k] * std::cos(w * k);
+        P[j] = 4.0 / nn * s;
+    }
+    OcultarProgreso();
+    if (listado) {
+        listado->EscribirLinea("");
+        listado->EscribirLinea("Spectrograma");
+        listado->EscribirLinea(Fr(14, 2, R[0]));
+        for (int j = r.imin; j <= r.imax; ++j) {
+            const TFilaOndas& f = r.Filas[j];
+            char b[16];
+            std::snprintf(b, sizeof b, "%5d", j);
+            listado->EscribirLinea(b + Fr(9, 3, f.F) + Fr(9, 3, f.Valor) + Fr(14, 4, f.Mx) + Fr(14, 2, P[j]) +
+                                   Fr(10, 4, std::sqrt(std::fabs(P[j]))));
+        }
+    }
+    return P;
+}
+
+// ---- The map ----------------------------------------------------------------------------------
+
+namespace {
+
+void DibujarFilas(TRejillaOndas& r, TElementoOndas& e, TCajaOndas& caja) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const bool cont = r.A.Contorno;
+    const int anchoPagina = e.Dispositivo->Ancho > 0 ? e.Dispositivo->Ancho : l.Ancho();
+    int ultimaEtiqueta = caja.Arriba + caja.Alto + caja.Th;
+    for (int j = r.imin; j <= r.imax; ++j) {
+        const TFilaOndas& fila = r.Filas[j];
+        {
+            char b[40];
+            std::snprintf(b, sizeof b, " %12.4f", fila.Valor);
+            MostrarProgreso("Dibujando fila " + std::to_string(j) + b);
+        }
+        AvanzarProgreso(Ri((j - r.imin) * 100.0 / (r.imax - r.imin + 1)));
+        l.Pen.Ancho = cont ? DecimasMmAPixeles(1) : 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        const int yT = caja.YArriba(j, r.imin), yB = caja.YAbajo(j, r.imin);
+        if (r.Gm > 0) {
+            for (int k = fila.Primera; k <= fila.Ultima; ++k) {
+                const int x0 = caja.X0(k), x1 = caja.X1(k);
+                if (x0 > anchoPagina) break;
+                const double v = fila.V[k];
+                if (!cont) {
+                    const TColor c = ColorDeDispositivo(ColorDeCelda(v));
+                    l.Pen.Color = c;
+                    l.Brush.Color = c;
+                    l.Brush.Estilo = EstiloBrocha::Solida;
+                    l.Rectangle(x0, yT, x1, yB);
+                    if (x1 - x0 < 2 || yB - yT < 2) {
+                        l.MoveTo(x0, yT);
+                        l.LineTo(x1, yB);
+                    }
+                } else {
+                    const TFilaOndas& abajo = r.Filas[j - 1];
+                    const std::array<double, 4> esquinas{fila.V[k - 1], fila.V[k], abajo.V[k - 1], abajo.V[k]};
+                    if (NivelesEnCelda(1.0, esquinas)) {
+                        const TColor c = Hsb(240 - 240 * std::sqrt(std::clamp(v, 0.0, 1.0)), 1, 1);
+                        l.Pen.Color = c;
+                        l.Brush.Color = c;
+                        if (x1 - x0 >= 1 && yB - yT >= 1) {
+                            const double y1 = caja.Arriba + caja.Alto - (j - r.imin + 1) * caja.Rh;
+                            const double y0 = caja.Arriba + caja.Alto - (j - r.imin) * caja.Rh;
+                            DibujarContornoCelda(l, 1.0, r.A.Tono, y1, XDeColumna(caja, k - 1), fila.V[k - 1],
+                                                 XDeColumna(caja, k), fila.V[k], y0, XDeColumna(caja, k - 1),
+                                                 abajo.V[k - 1], XDeColumna(caja, k), abajo.V[k]);
+                        } else {
+                            l.MoveTo(x0, yT);
+                            l.LineTo(x1, yB);
+                        }
+                    }
+                }
+            }
+        }
+        caja.XValida0 = caja.X1(fila.Primera);
+        caja.XValida1 = caja.X1(fila.Ultima);
+        if (std::abs(yT - ultimaEtiqueta) >= caja.Th) {
+            l.Brush.Color = ColorDeFondo(Blanco);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Pen.Color = ColorDeDispositivo(Verde);
+            char b[48];
+            std::snprintf(b, sizeof b, "%6.1f  ", IntervaloMuestra * fila.Valor);
+            l.TextOut(caja.Izquierda - l.TextWidth(b), yT - caja.Th / 2, b);
+            l.Pen.Ancho = DecimasMmAPixeles(2);
+            l.MoveTo(caja.Izquierda, yT);
+            l.LineTo(caja.Izquierda - l.TextWidth("9"), yT);
+            l.Pen.Ancho = 1;
+            ultimaEtiqueta = yT;
+        }
+    }
+}
+
+void DibujarSuperposiciones(TRejillaOndas& r, TElementoOndas& e, const TCajaOndas& caja,
+                            const TEstadisticaColumnas* est) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const bool cont = r.A.Contorno;
+    const int imin = r.imin, imax = r.imax;
+    if (EnGuante("V") && cont) {
+        CurvaTiempo(l, caja, caja.Arriba - caja.Alto / 2, caja.Alto, -1, ColorHsb(300, 0.98, 1), r.Lc, r.F,
+                    r.Filas[(imin + imax) / 2].V);
+        CurvaTiempo(l, caja, caja.Arriba, caja.Alto, -1, ColorHsb(30, 1, 0.8), r.Lc, r.F, r.Cm);
+    }
+    if (est) {
+        const int hp = static_cast<int>(Trunc(0.95 * caja.Hs));
+        CurvaTiempo(l, caja, caja.Ys, hp, hp, ColorHsb(30, 1, 0.8), r.Lc, r.F, est->Media);
+        CurvaTiempo(l, caja, caja.Ys, hp, hp, ColorHsb(60, 1, 0.65), r.Lc, r.F, est->Desviacion);
+        CurvaTiempo(l, caja, caja.Ys, hp, hp, ColorHsb(300, 0.98, 1), r.Lc, r.F, r.Cm);
+        CurvaFilas(l, caja, imin, imax, est->Centro, ColorHsb(300, 0.98, 1), r.Lc, r.F);
+        std::vector<float> d = est->Dispersion;
+        for (float& x : d) x += (imax - imin) / 2.0f;
+        CurvaFilas(l, caja, imin, imax, d, ColorHsb(30, 1, 0.75), r.Lc, r.F);
+    }
+    std::vector<float> mu(r.Filas.size(), 0.0f), sd = mu, mx = mu, medio = mu;
+    for (int j = imin; j <= imax; ++j)
+        mu[j] = r.Filas[j].Mu, sd[j] = r.Filas[j].Sd, mx[j] = r.Filas[j].Mx, medio[j] = r.Filas[j].Medio;
+    if (EnGuante("M") && cont) CurvaFrecuencia(l, caja, medio, imin, imax, 0.5, -1, ColorHsb(300, 0.98, 1));
+    if (EnGuante("T")) {
+        CurvaFrecuencia(l, caja, mu, imin, imax, 0, -1, ColorHsb(30, 1, 0.8));
+        CurvaFrecuencia(l, caja, sd, imin, imax, 0, -1, ColorHsb(60, 1, 0.65));
+        CurvaFrecuencia(l, caja, mx, imin, imax, 0, -1, ColorHsb(300, 0.98, 1));
+    }
+    if (EnGuante("K") && OndasVoz) {
+        l.Pen.Ancho = 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Pen.Color = Blanco;
+        l.Brush.Color = Blanco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        const int xr = caja.Izquierda + caja.Ancho;
+        l.Rectangle(xr - caja.Ancho / 16, caja.Arriba, xr, caja.Arriba + caja.Alto);
+        const double razon = std::exp(std::log(r.Fmax / r.Fmin) / r.A.R);
+        bool alterna = true;
+        for (int j = imin; j <= imax; ++j) {
+            const double ym = caja.Arriba + caja.Alto - (j - imin + 1) * caja.Rh;
+            const TNotaFila nota = NotaDeFila(caja.Rh, razon, r.Filas[j].Valor);
+            if (nota.EsNota && alterna) {
+                if (nota.Negra) TeclaNegra(l, xr, caja.Ancho, ym, nota.Semitono);
+                else TeclaBlanca(l, xr, caja.Ancho, ym, nota);
+                alterna = false;
+            } else {
+                alterna = true;
+            }
+            if (MaximoLocal(mx, imin, imax, (imax - imin + 1) / 48, j) && mx[j] > r.Gm / 3) {
+                const int rad = DecimasMmAPixeles(8);
+                DibujarElipseLlena(l, xr - caja.Ancho / 21, Ri(ym), rad, rad, Gris, Gris, 1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TCajaOndas DisponerCajaOndas(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int C, bool oops) {
+    TCajaOndas caja;
+    caja.C = std::max(1, C);
+    caja.Th = std::max(1, l.TextHeight("M"));
+    caja.Lw = l.TextWidth("9999.9 ");
+    caja.Izquierda = izquierda + caja.Lw;
+    caja.Ancho = ancho - caja.Lw;
+    caja.Arriba = arriba;
+    caja.Alto = alto;
+    if (EnGuante("X")) {
+        caja.Ys = caja.Arriba;
+        caja.Hs = 0;
+    } else {
+        caja.Ys = caja.Arriba;
+        if (EnGuante("Q")) {
+            caja.Hs = EnGuante("Q5") ? Ri(caja.Ancho / 0.7324 / 5) : caja.Alto * 3 / 7;
+            if (EnGuante("Q3")) caja.Hs = Ri(caja.Alto / 3.0);
+            if (EnGuante("Q6")) caja.Hs = Ri(caja.Alto / 6.0);
+            caja.Alto -= caja.Hs;
+        } else if (caja.Alto >= caja.Ancho) {
+            caja.Hs = Ri(caja.Ancho / 5.0);
+            caja.Alto -= caja.Hs;
+            caja.Alto = std::min(caja.Alto, caja.Ancho);
+        } else {
+            if (EnGuante("cuadrado")) caja.Ancho = caja.Alto;
+            caja.Hs = Ri(caja.Alto / 6.0);
+            caja.Alto -= caja.Hs;
+        }
+    }
+    if (oops) caja.Hs += caja.Alto;
+    caja.Arriba += caja.Hs;
+    caja.XValida0 = caja.Izquierda;
+    caja.XValida1 = caja.Izquierda + caja.Ancho;
+
+    return caja;
+}
+
+void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const int C = r.C();
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(Verde);
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(Verde);
+
+    TCajaOndas caja = DisponerCajaOndas(l, e.Izquierda, e.Arriba, e.Ancho, e.Alto, C, r.A.Oops);
+
+    // The listing exists only after an analysis; the spectra go to its end.
+    std::unique_ptr<EscritorTexto> anexo;
+    const bool espectro = EnGuante("Y") && !r.A.Oops && r.n > 0;
+    if (espectro) anexo = std::make_unique<EscritorTexto>(BuscarArchivo(CarpetaTrabajo(), "waves.zil"), true);
+    for (int q = 0; q < r.N && q < static_cast<int>(e.Slots.size()); ++q) {
+        DibujarSerieFranja(l, caja, *e.Slots[q].Principal, r.n, caja.Ys, ColorHsb(0, 0.5, 1), caja.Hs);
+        if (OndasComplejas)
+            DibujarSerieFranja(l, caja, *e.Slots[q].Segundo, r.n, caja.Ys, ColorHsb(180, 0.5, 1), caja.Hs);
+        if (espectro) EspectroAutocorrelacion(*e.Slots[q].Principal, r.n, r, anexo.get());
+    }
+    if (anexo && !anexo->Cerrar()) throw std::runtime_error("No se puede escribir waves.zil");
+
+    caja.Arriba += caja.Th;
+    caja.Alto -= Ri(2.5 * caja.Th);
+    caja.Yc = caja.Arriba + caja.Alto + caja.Th / 2;
+    caja.Yn = caja.Arriba - caja.Th - caja.Th / 3;
+    const bool encima = EnGuante("+jsu");
+    if (!EnGuante("-jsu") && !encima) MarcarPeriodosPlanetas(r, e, caja, caja.Ys);
+    if (r.A.Oops) return;
+
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(Verde);
+    auto Pie = [&](const std::string& extra) {
+        l.Brush.Color = ColorDeFondo(Blanco);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        const std::string tam = (std::to_string(C) + " x " + std::to_string(r.A.R) + extra).substr(0, 36);
+        l.TextOut(caja.Izquierda + caja.Ancho - l.TextWidth(tam), caja.Yc, tam);
+        l.TextOut(caja.Izquierda, caja.Yc, r.Etiqueta);
+    };
+    if (!r.HayFilas()) {
+        // No scan step was accepted: nothing to measure or draw.
+        Pie(" sin filas");
+        return;
+    }
+
+    // Segment marks and the four divisions.
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Color = Hsb(240, 0.95, 1);
+    for (int m = 1; m <= std::min<int>(MarcasSerie.Cuenta, MaxMarcasSerie); ++m) {
+        const std::string& etiqueta = MarcasSerie.Etiquetas[m];
+        l.Pen.Color = etiqueta.empty() ? Hsb(240, 0.95, 1) : Hsb(0, 1, 1);
+        const int x = caja.Izquierda + Ri(static_cast<double>(MarcasSerie.Posiciones[m]) / std::max(1, r.n) * caja.Ancho);
+        l.MoveTo(x, caja.Arriba - caja.Th / 4);
+        l.LineTo(x, encima ? caja.Arriba : caja.Arriba + caja.Alto + caja.Th / 4);
+        l.MoveTo(x, caja.Arriba + caja.Alto);
+        l.LineTo(x, caja.Arriba + caja.Alto + caja.Th / 4);
+        if (!EnGuante("X")) l.TextOut(x - l.TextWidth(etiqueta) / 2, caja.Yn, etiqueta);
+    }
+    for (int k = 0; k <= 4; ++k) {
+        const int y = caja.Arriba + Ri(caja.Alto * k / 4.0);
+        l.MoveTo(caja.Izquierda, y);
+        l.LineTo(caja.Izquierda + caja.Ancho, y);
+    }
+
+    std::unique_ptr<TEstadisticaColumnas> est;
+    if (EnGuante("P")) est = std::make_unique<TEstadisticaColumnas>(EstadisticaColumnas(r));
+    if (r.imin >= 1) r.Filas[r.imin - 1] = r.Filas[r.imin];
+    if (r.imax + 1 < static_cast<int>(r.Filas.size())) r.Filas[r.imax + 1] = r.Filas[r.imax];
+    NormalizarOndas(r);
+    if (EnGuante("gcurva")) CurvaturaMapa(r);
+
+    MostrarProgreso("Dibujando Resultados ...");
+    AvanzarProgreso(0);
+    caja.Rh = static_cast<double>(caja.Alto) / (r.imax - r.imin + 1);
+    DibujarFilas(r, e, caja);
+
+    if (EnGuante("mutis") && !EnGuante("mmutis")) {
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Pen.Color = Hsb(240, 1, 1);
+        std::vector<TPunto> a, b;
+        for (int j = r.imin; j <= r.imax; ++j) {
+            const double mf = r.Filas[j].Mf;
+            a.push_back({caja.Izquierda + Ri(caja.Ancho * mf), caja.YArriba(j, r.imin)});
+            b.push_back({caja.Izquierda + Ri((1 - mf) * caja.Ancho), caja.YArriba(j, r.imin)});
+        }
+        l.Polyline(a);
+        l.Polyline(b);
+    }
+    DibujarSuperposiciones(r, e, caja, est.get());
+    l.Brush.Color = ColorDeFondo(Blanco);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    if (encima) MarcarPeriodosPlanetas(r, e, caja, caja.Ys);
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(Verde);
+    Pie("");
+    OcultarProgreso();
+}
