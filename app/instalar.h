@@ -15,3 +15,6 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+
+// The phase maps "magneticw" of the geomagnetic toolkit (part of InstalarSubsistemas).
+void InstalarMapasFase();
