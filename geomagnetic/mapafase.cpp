@@ -377,7 +377,13 @@ void AgregarDiaAnual(TMapaFase& m, const TDiaArmonico& d) {
 bool LeerDiaFase(TMapaFase& m, std::string_view linea, bool primeroDelArchivo) {
     if (!LeerLineaDiaFase(linea, m.Dia)) return false;
     const TDiaArmonico& d = m.Dia;
-    MostrarProgreso("Procesado  " + std::to_string(d.Anno) + " " + std::to_string(d.Mes) + " " + std::to_string(d.Dia));
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ahora - m.UltimoRotulo >= std::chrono::milliseconds(100)) {
+        // Each caption repaints the progress window: not for every one of thousands of days.
+        MostrarProgreso("Procesado  " + std::to_string(d.Anno) + " " + std::to_string(d.Mes) + " " +
+                        std::to_string(d.Dia));
+        m.UltimoRotulo = ahora;
+    }
     const std::int32_t fecha = FechaEntera(d.Anno, d.Mes, d.Dia);
     m.FechaMinima = std::min(m.FechaMinima, fecha);
     m.FechaMaxima = std::max(m.FechaMaxima, fecha);
@@ -505,6 +511,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
 
     PrepararTablasFase(*m);
     PrepararMapaFase(*m, "magne");
+    m->RejillaDe(m->Armonico);  // a harmonic without a grid stops here, before the reading
     if (m->ModoOndas || m->PanelesAnuales) {
         AvisoMapaFase(*m, x, y,
                       m->PanelesAnuales ? "magneticw: paneles anuales no disponible todavía"_cp

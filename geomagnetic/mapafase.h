@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,6 +102,8 @@ struct TMapaFase {
     // The day being read, the previous day and the day handed to the grids.
     TDiaArmonico Dia, DiaAnterior, Diferencia;
     bool DiaCompleto = false, AnteriorCompleto = false;
+    // When the progress caption last showed a day (it is shown at most ten times a second).
+    std::chrono::steady_clock::time_point UltimoRotulo{};
     // Days whose angle fell below the first bin: left out and counted.
     int FueraDeRejilla = 0;
 

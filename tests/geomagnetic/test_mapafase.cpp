@@ -492,3 +492,20 @@ TEST_F(MapaFase, ArchivosGmfPorRangoDeAnnos) {
     ASSERT_EQ(fit.size(), 2u);
     EXPECT_NE(fit[0].find("1/1/1998->1/1/1998 \\ABC*.gmf"), std::string::npos) << fit[0];
 }
+
+// The shown harmonic names one of the thirteen grids: another stops the map
+// with a Spanish message before the day records are read.
+TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
+    EstacionSintetica(2);
+    Subarmonico = 1, ArmonicoActual = 7, EdadDirecciones = 0;
+    try {
+        Dibujar("ABCXC@et");
+        FAIL() << "no error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("armónico"_cp), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+    ArmonicoActual = -6;
+    Dibujar("ABCXC@et");
+    EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+}
