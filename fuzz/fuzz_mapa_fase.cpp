@@ -1,4 +1,4 @@
-// Phase maps: the first line is a map specification, the rest is read both as
+// Phase maps: the first line is a map's name (code, component, angles), the rest is read both as
 // a daily sunspot file and as day-record lines. Every sunspot year record
 // survives its 1560-byte form unchanged, a day line that reads has a real
 // date and at most six harmonics, and accumulating it never leaves the grids.
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     m.Onda = double(int(largo % 11) - 5);
     m.ArmonicoReal = double(int(largo % 13) - 6);
     m.Edad = (largo % 7) * 0.75;
-    DecodificarEspecificacion(m, lineas[0]);
+    DecodificarNombreMapa(m, lineas[0]);
     CompletarAngulosDias(m);
     PrepararTablasFase(m);
     PrepararMapaFase(m, "magne");

@@ -84,7 +84,7 @@ TRejillaFase& TMapaFase::RejillaDe(int armonico) {
     return Rejilla[std::size_t(armonico + MaxArmonicoFase)];
 }
 
-// ---- Specification ----------------------------------------------------------------------------
+// ---- The map's name ----------------------------------------------------------------------------
 
 std::string PalabraClase(char clase, bool grupos) {
     if (grupos) {
@@ -119,7 +119,7 @@ int AnnoMinimoCiclo(int ciclo) {
     return 1900 + 10 * (ciclo - 1);
 }
 
-void DecodificarEspecificacion(TMapaFase& m, const std::string& especificacion) {
+void DecodificarNombreMapa(TMapaFase& m, const std::string& especificacion) {
     std::string nombre = especificacion;
     const auto arroba = nombre.find('@');
     m.ParteAngulos.clear();
@@ -480,7 +480,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
     m->Onda = Subarmonico;
     m->ArmonicoReal = ArmonicoActual;
     m->Edad = EdadDirecciones;
-    DecodificarEspecificacion(*m, especificacion);
+    DecodificarNombreMapa(*m, especificacion);
 
     if (m->Codigo == "SSG") {
         PrepararTablasFase(*m);

@@ -2,7 +2,7 @@
 // bodies, time or the sunspot number) in which one harmonic of the daily
 // variation of an observatory's field component is averaged.
 //
-// The specification is the natal record's name: code (three characters), then
+// The map is described by the natal record's name: code (three characters), then
 // up to "@" the component letter, the kind letter and options ("/W" wave mode,
 // "/D" + letter yearly panels), then "@" and the letters of the horizontal and
 // vertical angle. The day records come from Carpeta36f (code + "*.fur", else
@@ -70,7 +70,7 @@ struct TAjusteFase {
 };
 
 struct TMapaFase {
-    // Decoded specification.
+    // What the name asks for.
     std::string Codigo;            // three characters
     std::string ParteComponente;   // component letter, kind letter, options (at most 64)
     std::string ParteAngulos;      // "@" and the two angle letters (at most 12)
@@ -128,7 +128,7 @@ struct TMapaFase {
     TDispositivo* Dispositivo = nullptr;
 };
 
-// ---- Specification and set-up -----------------------------------------------------------
+// ---- Name and set-up -----------------------------------------------------------
 
 // The kind word of the label for a kind letter ("cos ", "fase", "mod ", "sin ",
 // "... "); for "SSG" "Lat ", "CrL ", "cmd ", "... ".
@@ -140,7 +140,7 @@ int AnnoMinimoCiclo(int ciclo);
 
 // Splits the name into code, component part and angle part and reads the
 // option flags ("/W", "/D", "Derivative", "rango_temporal=", "anno_inicial=").
-void DecodificarEspecificacion(TMapaFase& m, const std::string& especificacion);
+void DecodificarNombreMapa(TMapaFase& m, const std::string& especificacion);
 
 // The angle part of the day-record road: empty or "@" alone becomes "@et",
 // "@" and one letter gets "t" appended.

@@ -44,7 +44,7 @@ void BM_MapaFaseCuarentaAnnos(benchmark::State& estado) {
     for (auto _ : estado) {
         auto m = std::make_unique<TMapaFase>();
         m->Onda = 3;
-        DecodificarEspecificacion(*m, "ABCXF@jt");
+        DecodificarNombreMapa(*m, "ABCXF@jt");
         PrepararTablasFase(*m);
         PrepararMapaFase(*m, "magne");
         bool primero = true;

@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<TMapaFase> Mapa(const std::string& esp, double onda = 1, double armonico = 1, double edad = 0) {
         auto m = std::make_unique<TMapaFase>();
         m->Onda = onda, m->ArmonicoReal = armonico, m->Edad = edad;
-        DecodificarEspecificacion(*m, esp);
+        DecodificarNombreMapa(*m, esp);
         CompletarAngulosDias(*m);
         PrepararTablasFase(*m);
         PrepararMapaFase(*m, "magne");
@@ -95,7 +95,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MapaFase, EspecificacionDecodificada) {
+TEST_F(MapaFase, NombreDelMapaDecodificado) {
     struct Caso {
         const char* esp;
         const char* codigo;
