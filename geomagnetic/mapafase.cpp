@@ -483,6 +483,8 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
     DecodificarNombreMapa(*m, especificacion);
 
     if (m->Codigo == "SSG") {
+        const double dias = LeerParametroReal("rango_temporal=", 40);
+        m->RitmoT = dias != 0 && std::isfinite(360.0 / dias) ? 360.0 / dias : 9.0;  // no period: the 40 days
         PrepararTablasFase(*m);
         if (m->ParteComponente.empty()) m->ParteComponente = "VL";
         if (m->ParteAngulos.empty()) m->ParteAngulos = "@TL";

@@ -80,6 +80,7 @@ struct TMapaFase {
     char ClaseValor = ' ';
     char LetraX = 'e', LetraY = 't', ModoX = 'z', ModoY = 't';
     double LimiteL = 0;            // lower limit of mode "L" (-45 for "SSG")
+    double RitmoT = 9;             // "SSG": degrees a day of the "T" angle (360 / "rango_temporal=", 40 days)
     int NX = 64, NY = 100;
     int DerrameX = 1, DerrameY = 1;
     int Armonico = 1;
