@@ -257,4 +257,5 @@ void InstalarSubsistemas() {
     InstalarExperimentos();
     InstalarGlobos();
     InstalarAnalisisOndas();
+    InstalarMapasFase();
 }

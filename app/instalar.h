@@ -26,3 +26,5 @@ void InstalarOndasYFichas();
 void InstalarGlobos();
 // The time-frequency analysis of the wave element (part of InstalarSubsistemas).
 void InstalarAnalisisOndas();
+// The phase maps "magneticw" of the geomagnetic toolkit (part of InstalarSubsistemas).
+void InstalarMapasFase();

@@ -1,0 +1,326 @@
+// Cell values, result files and line fits of the phase maps.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "geomagnetic/mapafase.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+
+namespace {
+
+template <class... A>
+std::string Formato(const char* f, A... v) {
+    char b[256];
+    std::snprintf(b, sizeof b, f, v...);
+    return b;
+}
+
+int Redondo(double v) { return int(std::clamp<long long>(Round(v), -1000000000LL, 1000000000LL)); }
+
+void EscribirResultado(const std::string& nombre, const std::string& texto) {
+    if (!EscribirArchivoSeguro(CarpetaTrabajo() / RutaDe1252(nombre), texto))
+        throw std::runtime_error("No se pudo escribir el archivo " + nombre);
+}
+
+// The abscissa of row k against which the fits run.
+double AbscisaFila(const TMapaFase& m, int k) {
+    if (m.ModoY == 'R') return 250.0 / (m.NY - 1) * (k + 0.5);
+    if (m.ModoY == 't') return m.MediaManchasFila.at(std::size_t(k));
+    return k + 0.5;
+}
+
+// Marginals, validity and means of one grid (steps run for each harmonic).
+void MarginalesYMedias(TMapaFase& m, TRejillaFase& g) {
+    const int NX = m.NX, NY = m.NY;
+    double sumaCuentas = 0;
+    int conCuenta = 0;
+    for (int i = 0; i < NX; ++i) {
+        TCeldaFase s;
+        for (int j = 0; j < NY; ++j) {
+            const TCeldaFase& c = g(i, j);
+            if (c.Cuenta == 0) continue;
+            s.Coseno += c.Coseno;
+            s.Seno += c.Seno;
+            s.Cuenta += c.Cuenta;
+        }
+        g(i, NY) = s;
+        if (s.Cuenta != 0) sumaCuentas += s.Cuenta, ++conCuenta;
+    }
+    const double tc = conCuenta ? 0.3333 * sumaCuentas / conCuenta : 1e31;
+    m.ColumnaValida.fill(false);
+    for (int i = 0; i < NX; ++i) m.ColumnaValida[std::size_t(i)] = g(i, NY).Cuenta >= tc;
+
+    sumaCuentas = 0;
+    conCuenta = 0;
+    m.FraccionFila.fill(0);
+    for (int j = 0; j < NY; ++j) {
+        TCeldaFase s;
+        int columnas = 0;
+        for (int i = 0; i < NX; ++i) {
+            const TCeldaFase& c = g(i, j);
+            if (c.Cuenta == 0) continue;
+            s.Coseno += c.Coseno;
+            s.Seno += c.Seno;
+            s.Cuenta += c.Cuenta;
+            if (c.Cuenta > 0) ++columnas;
+        }
+        g(NX, j) = s;
+        m.FraccionFila[std::size_t(j)] = double(columnas) / NX;
+        if (s.Cuenta != 0) sumaCuentas += s.Cuenta, ++conCuenta;
+    }
+    const double tr = conCuenta ? 0.66666 * sumaCuentas / conCuenta : 1e31;
+    m.FilaValida.fill(false);
+    for (int j = 0; j < NY; ++j) {
+        bool valida = g(NX, j).Cuenta >= tr && m.FraccionFila[std::size_t(j)] >= 0.66666;
+        if (m.ModoY == 't' && m.CuentaManchasFila[std::size_t(j)] == 0) valida = false;
+        m.FilaValida[std::size_t(j)] = valida;
+    }
+
+    m.Extension = TExtremos{};
+    for (int i = 0; i <= NX; ++i)
+        for (int j = 0; j <= NY; ++j) {
+            TCeldaFase& c = g(i, j);
+            if (c.Cuenta == 0) continue;
+            if (i < NX) {
+                m.Extension.ColumnaMin = std::min(m.Extension.ColumnaMin, i);
+                m.Extension.ColumnaMax = std::max(m.Extension.ColumnaMax, i);
+            }
+            if (j < NY) {
+                m.Extension.FilaMin = std::min(m.Extension.FilaMin, j);
+                m.Extension.FilaMax = std::max(m.Extension.FilaMax, j);
+            }
+            c.Coseno /= c.Cuenta;
+            c.Seno /= c.Cuenta;
+        }
+}
+
+void EscribirArchivosResultado(TMapaFase& m, TRejillaFase& g) {
+    const TExtremos& e = m.Extension;
+    int columnas = 0, filas = 0;
+    for (int i = 0; i < m.NX; ++i) columnas += m.ColumnaValida[std::size_t(i)];
+    for (int j = 0; j < m.NY; ++j) filas += m.FilaValida[std::size_t(j)];
+    std::string mwt = std::to_string(columnas) + " " + std::to_string(filas) + " " + m.Etiqueta + "\r\n";
+    for (int i = e.ColumnaMin; i <= e.ColumnaMax; ++i) {
+        if (!m.ColumnaValida[std::size_t(i)]) continue;
+        for (int j = e.FilaMin; j <= e.FilaMax; ++j) {
+            if (!m.FilaValida[std::size_t(j)]) continue;
+            const TCeldaFase& c = g(i, j);
+            mwt += Formato("%3d %3d %9.2f %9.2f %6.1f %9.2f %4d\r\n", i, j, c.Coseno, c.Seno, double(c.Cuenta),
+                           m.MediaManchasFila[std::size_t(j)], m.CuentaManchasFila[std::size_t(j)]);
+        }
+    }
+    EscribirResultado("MagneMWS.mwt", mwt);
+    EscribirResultado(NombreResultadoFase(m), mwt);
+
+    std::string lineas;
+    int celdas = 0;
+    for (int i = e.ColumnaMin; i <= e.ColumnaMax; ++i)
+        for (int j = e.FilaMin; j <= e.FilaMax; ++j) {
+            const TCeldaFase& c = g(i, j);
+            if (c.Cuenta == 0) continue;
+            ++celdas;
+            lineas += Formato("%3d %3d %9.2f %9.2f %6.1f\r\n", i, j, c.Coseno, c.Seno, double(c.Cuenta));
+        }
+    EscribirResultado("MagneFit.txt", std::to_string(celdas) + " " + m.Etiqueta + "\r\n" + lineas);
+}
+
+double ValorDeClase(char clase, double c, double s) {
+    switch (clase) {
+    case 'C': case 'c': return c;
+    case 'F': case 'W': case 'f': case 'w': return ArcoTangenteCompleta(s, c) * 180.0 / std::numbers::pi;
+    case 'S': case 's': return s;
+    default: return std::sqrt(c * c + s * s);
+    }
+}
+
+struct TRango {
+    double Min = 1e31, Max = -1e31, Suma = 0, Pesos = 0;
+    void Agregar(double v, double peso) {
+        Min = std::min(Min, v);
+        Max = std::max(Max, v);
+        Suma += v * peso;
+        Pesos += peso;
+    }
+    double Media() const { return Pesos != 0 ? Suma / Pesos : 0.0; }
+};
+
+void ValoresYRangos(TMapaFase& m, TRejillaFase& g) {
+    const int NX = m.NX, NY = m.NY;
+    TRango todo, mediasX, mediasY;
+    for (int i = 0; i <= NX; ++i)
+        for (int j = 0; j <= NY; ++j) {
+            TCeldaFase& c = g(i, j);
+            if (c.Cuenta == 0) continue;
+            c.Coseno = ValorDeClase(m.ClaseValor, c.Coseno, c.Seno);
+            if (m.ClaseValor != 'C' && m.ClaseValor != 'c') c.Seno = 0;
+            if (i == NX && j == NY) continue;
+            todo.Agregar(c.Coseno, c.Cuenta);
+            if (j == NY && i < NX) mediasX.Agregar(c.Coseno, c.Cuenta);
+            if (i == NX && j < NY) mediasY.Agregar(c.Coseno, c.Cuenta);
+        }
+    m.MinValor = todo.Min, m.MaxValor = todo.Max, m.MediaValor = todo.Media();
+    m.MinMediaX = mediasX.Min, m.MaxMediaX = mediasX.Max, m.MediaMediaX = mediasX.Media();
+    m.MinMediaY = mediasY.Min, m.MaxMediaY = mediasY.Max, m.MediaMediaY = mediasY.Media();
+    m.TextoValores = CortarTexto(Formato("Rango de valores  %7.2f %7.2f %7.2f", m.MinValor, m.MediaValor, m.MaxValor), 240);
+    m.TextoMediasX =
+        CortarTexto(Formato("Rango de medias X %7.2f %7.2f %7.2f", m.MinMediaX, m.MediaMediaX, m.MaxMediaX), 240);
+    m.TextoMediasY =
+        CortarTexto(Formato("Rango de medias Y %7.2f %7.2f %7.2f", m.MinMediaY, m.MediaMediaY, m.MaxMediaY), 64);
+}
+
+TAjusteFase AjustarFilas(const TMapaFase& m, const TRejillaFase& g, bool soloValidas) {
+    double x[MaxPuntosRecta], y[MaxPuntosRecta];
+    int n = 0;
+    for (int k = m.Extension.FilaMin; k <= m.Extension.FilaMax && n < MaxPuntosRecta; ++k) {
+        if (m.CuentaManchasFila[std::size_t(k)] <= 0) continue;
+        if (soloValidas ? !m.FilaValida[std::size_t(k)] : !(g(m.NX, k).Cuenta > 0)) continue;
+        x[n] = AbscisaFila(m, k);
+        y[n] = g(m.NX, k).Coseno;
+        ++n;
+    }
+    TAjusteFase a;
+    a.Hecho = true;
+    a.N = n;
+    AjustarRecta(x, y, n, a.Pendiente, a.Intercepto, a.R);
+    return a;
+}
+
+std::string TextoAjuste(const TAjusteFase& a) {
+    return Formato("       a=%9.5f b=%8.3f r=%9.6f   n=%d", a.Pendiente, a.Intercepto, a.R, a.N);
+}
+
+}  // namespace
+
+std::string NombreResultadoFase(const TMapaFase& m) {
+    std::string nombre = m.Codigo + m.ParteComponente + "_" + std::string{m.LetraX, m.LetraY} + ".mwt";
+    // The component part may hold "/W" or "/D": the name stays in the working folder.
+    for (char& c : nombre)
+        if (c == '/' || c == '\\' || c == ':' || c == '\0') c = '_';
+    return CortarTexto(nombre, 24);
+}
+
+void CalcularCeldasFase(TMapaFase& m) {
+    for (int i = -MaxArmonicoFase; i <= MaxArmonicoFase; ++i) MarginalesYMedias(m, m.RejillaDe(i));
+    TRejillaFase& g = m.RejillaDe(m.Armonico);
+    EscribirArchivosResultado(m, g);
+    ValoresYRangos(m, g);
+    m.AjusteValidas = m.AjusteConDatos = TAjusteFase{};
+    if (m.ModoY == 'R' || m.ModoY == 't') {
+        m.AjusteValidas = AjustarFilas(m, g, true);
+        m.AjusteConDatos = AjustarFilas(m, g, false);
+        m.TextoValores = CortarTexto(m.TextoValores + TextoAjuste(m.AjusteValidas), 240);
+        m.TextoMediasX = CortarTexto(m.TextoMediasX + TextoAjuste(m.AjusteConDatos), 240);
+    }
+}
+
+void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra) {
+    if (letra != 'b') letra = 'c';
+    TRejillaFase& g = m.RejillaDe(m.Armonico);
+    struct TPuntoColumna {
+        bool Hecho = false;
+        double Pendiente = 0, U = 0;
+    };
+    std::vector<TPuntoColumna> puntos(std::size_t(m.NX));
+    std::string tabla;
+    TRango pendientes, us;
+    for (int j = 0; j < m.NX; ++j) {
+        double x[MaxPuntosRecta], y[MaxPuntosRecta];
+        int n = 0;
+        for (int k = 0; k < m.NY && n < MaxPuntosRecta; ++k) {
+            const TCeldaFase& c = g(j, k);
+            if (c.Cuenta == 0) continue;
+            x[n] = AbscisaFila(m, k);
+            y[n] = c.Coseno;
+            ++n;
+        }
+        if (n <= 2) continue;
+        double a, b, r;
+        AjustarRecta(x, y, n, a, b, r);
+        tabla += m.Codigo + Formato("%4d%7.2f%10.5f%7.2f%10.5f\r\n", j, (j + 0.5) * 360.0 / m.NX, a, b, r);
+        TPuntoColumna& p = puntos[std::size_t(j)];
+        p.Hecho = true;
+        p.Pendiente = a;
+        p.U = letra == 'b' ? b : r;
+        pendientes.Agregar(a, 1);
+        us.Agregar(p.U, 1);
+    }
+    EscribirResultado(std::string("zodcorr") + letra + ".zil", tabla);
+
+    if (!m.Dispositivo || !m.Dispositivo->Lienzo || pendientes.Pesos == 0) return;
+    auto abrir = [](double& lo, double& hi) {
+        if (lo >= hi) {
+            const double medio = (lo + hi) / 2;
+            lo = medio - 1;
+            hi = medio + 1;
+        }
+    };
+    double sMin = pendientes.Min, sMax = pendientes.Max, uMin = us.Min, uMax = us.Max;
+    abrir(sMin, sMax);
+    abrir(uMin, uMax);
+
+    ConservarDispositivo vigente(*m.Dispositivo);
+    Lienzo& l = *m.Dispositivo->Lienzo;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const int altoPlot = alto - 2 * h;
+    if (altoPlot < 1 || ancho < 1) return;
+    const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
+    l.Pen.Color = gris;
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.95));
+    l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + altoPlot);
+    l.Brush.Color = 0xFFFFFF;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+
+    auto px = [&](double s) { return izquierda + Redondo((s - sMin) * ancho / (sMax - sMin)); };
+    auto py = [&](double u) { return arriba + altoPlot - Redondo((u - uMin) * altoPlot / (uMax - uMin)); };
+    const int margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
+    l.Pen.Ancho = 1;
+    for (int q = 0; q <= 4; ++q) {
+        const double u = uMin + (uMax - uMin) * q / 4.0;
+        const int y = py(u);
+        l.Pen.Color = gris;
+        l.MoveTo(izquierda - margen, y);
+        l.LineTo(izquierda + ancho + margen, y);
+        const std::string t = Recortar(Formato("%9.2f", u)) + " ";
+        l.TextOut(izquierda - margen - l.TextWidth(t), y - h / 2, t);
+    }
+    for (int q = -4; q <= 4; ++q) {
+        const double s = q / 4.0 * sMax;
+        if (s < sMin || s > sMax) continue;
+        const int x = px(s);
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, q == 0 ? 0.2 : 0.8));
+        l.MoveTo(x, arriba);
+        l.LineTo(x, arriba + altoPlot + h / 2);
+        const std::string t = Recortar(Formato("%9.4f", s));
+        l.TextOut(x - l.TextWidth(t) / 2, arriba + altoPlot + h / 2, t);
+    }
+    const int radio = std::max(1, DecimasMmAPixeles(9));
+    bool hayAnterior = false;
+    int xa = 0, ya = 0;
+    for (int j = 0; j < m.NX; ++j) {
+        const TPuntoColumna& p = puntos[std::size_t(j)];
+        if (!p.Hecho) continue;  // no fit: the line joins the neighbouring fitted columns
+        const TColor color = ColorDeDispositivo(ColorHsb(double(j) / m.NX * 360.0, 1, 1));
+        const int x = px(p.Pendiente), y = py(p.U);
+        if (hayAnterior) {
+            l.Pen.Color = color;
+            l.MoveTo(xa, ya);
+            l.LineTo(x, y);
+        }
+        DibujarElipseLlena(l, x, y, radio, radio, color, color, 1);
+        xa = x, ya = y, hayAnterior = true;
+    }
+}

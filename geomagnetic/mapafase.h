@@ -1,0 +1,194 @@
+// Phase maps ("magneticw"): a grid of cells indexed by two angles (phases of
+// bodies, time or the sunspot number) in which one harmonic of the daily
+// variation of an observatory's field component is averaged.
+//
+// The map is described by the natal record's name: code (three characters), then
+// up to "@" the component letter, the kind letter and options ("/W" wave mode,
+// "/D" + letter yearly panels), then "@" and the letters of the horizontal and
+// vertical angle. The day records come from Carpeta36f (code + "*.fur", else
+// code + "*.gmf"); the sunspot table from "PkedSSN.ssn" (manchasanuales.h).
+//
+// All state of one call lives in one TMapaFase, made at the start and
+// released at the end; only the files written survive. Result files, in the
+// working folder: "MagneMWS.mwt", code + component part + "_" + angle letters
+// + ".mwt" (a bare name), "MagneFit.txt" and "zodcorrb.zil"/"zodcorrc.zil".
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geomagnetic/manchasanuales.h"
+#include "geomagnetic/observatorios.h"
+
+struct TDispositivo;
+class TCarta;
+
+inline constexpr int MaxColumnasFase = 128, MaxFilasFase = 100;
+inline constexpr int MaxArmonicoFase = 6;
+
+struct TCeldaFase {
+    double Coseno = 0, Seno = 0;
+    float Cuenta = 0;
+};
+
+// Columns 0..128 x rows 0..100; column NX and row NY hold the marginals.
+// Every access is checked: an index outside the grid is a range error.
+class TRejillaFase {
+public:
+    TRejillaFase() : celdas_((MaxColumnasFase + 1) * (MaxFilasFase + 1)) {}
+    TCeldaFase& operator()(int columna, int fila);
+    const TCeldaFase& operator()(int columna, int fila) const;
+    void Vaciar();
+
+private:
+    std::vector<TCeldaFase> celdas_;
+};
+
+struct TFiltroDias {
+    std::int32_t PrimeraFecha = 19000101, UltimaFecha = 20001231;  // yyyymmdd
+    std::int32_t DiasSaltar = 0;
+    std::int64_t UltimoIndice = 123456789;  // the last day read that may be accepted
+    std::int64_t DiasVistos = 0, DiasAceptados = 0;
+    std::int32_t PrimeraAceptada = -1, UltimaAceptada = 0;
+};
+
+struct TExtremos {
+    int ColumnaMin = MaxColumnasFase, ColumnaMax = 0, FilaMin = MaxFilasFase, FilaMax = 0;
+    void Ampliar(int columna, int fila);
+};
+
+// One straight-line fit of the row profile against the vertical coordinate.
+struct TAjusteFase {
+    bool Hecho = false;
+    double Pendiente = 0, Intercepto = 0, R = 0;
+    int N = 0;
+};
+
+struct TMapaFase {
+    // What the name asks for.
+    std::string Codigo;            // three characters
+    std::string ParteComponente;   // component letter, kind letter, options (at most 64)
+    std::string ParteAngulos;      // "@" and the two angle letters (at most 12)
+    std::string Nombre;            // the name given to the map set-up ("magne", "WOLFF", "SSG")
+    char Componente = 'x';
+    int NumComponente = 1;         // 1..5 in "XYZUV"
+    char ClaseValor = ' ';
+    char LetraX = 'e', LetraY = 't', ModoX = 'z', ModoY = 't';
+    double LimiteL = 0;            // lower limit of mode "L" (-45 for "SSG")
+    double RitmoT = 9;             // "SSG": degrees a day of the "T" angle (360 / "rango_temporal=", 40 days)
+    int NX = 64, NY = 100;
+    int DerrameX = 1, DerrameY = 1;
+    int Armonico = 1;
+    // Shared values read at the start of the call.
+    double Onda = 1, ArmonicoReal = 1, Edad = 0;
+
+    std::array<TRejillaFase, 2 * MaxArmonicoFase + 1> Rejilla;  // harmonic i at index i + 6
+    TRejillaFase& RejillaDe(int armonico);
+    TExtremos ExtremosCasilla;
+    std::int32_t FechaMinima = 30001231, FechaMaxima = 0;
+    TFiltroDias Filtro;
+    std::unique_ptr<TSerieAnual> SerieAnual;
+
+    // Sunspot table and, per time row, the yearly mean K and its count G.
+    TTablaManchas Manchas;
+    bool ManchasPresentes = false;
+    std::array<double, MaxFilasFase + 1> MediaManchasFila{};
+    std::array<int, MaxFilasFase + 1> CuentaManchasFila{};
+
+    // The day being read, the previous day and the day handed to the grids.
+    TDiaArmonico Dia, DiaAnterior, Diferencia;
+    bool DiaCompleto = false, AnteriorCompleto = false;
+    // When the progress caption last showed a day (it is shown at most ten times a second).
+    std::chrono::steady_clock::time_point UltimoRotulo{};
+    // Days whose angle fell below the first bin: left out and counted.
+    int FueraDeRejilla = 0;
+
+    std::string Etiqueta;                           // at most 180
+    std::string TextoComponente, TextoNX, TextoNY;  // at most 64 each
+    int AnnoInicial = 1900, AnnoFinal = 1999;
+    bool ModoOndas = false, PanelesAnuales = false, Derivada = false, ArchivosGmf = false;
+    char LetraPaneles = 'a';
+
+    // Cells (celdasfase.cpp).
+    std::array<bool, MaxColumnasFase + 1> ColumnaValida{};
+    std::array<bool, MaxFilasFase + 1> FilaValida{};
+    std::array<double, MaxFilasFase + 1> FraccionFila{};
+    TExtremos Extension;
+    double MinValor = 1e31, MaxValor = -1e31, MediaValor = 0;
+    double MinMediaX = 1e31, MaxMediaX = -1e31, MediaMediaX = 0;
+    double MinMediaY = 1e31, MaxMediaY = -1e31, MediaMediaY = 0;
+    std::string TextoValores, TextoMediasX, TextoMediasY;
+    TAjusteFase AjusteValidas, AjusteConDatos;
+
+    // Drawing target, when there is one.
+    TDispositivo* Dispositivo = nullptr;
+};
+
+// ---- Name and set-up -----------------------------------------------------------
+
+// The kind word of the label for a kind letter ("cos ", "fase", "mod ", "sin ",
+// "... "); for "SSG" "Lat ", "CrL ", "cmd ", "... ".
+std::string PalabraClase(char clase, bool grupos);
+// The angle mode of a letter: 'L', 'R' ("R" or "r"), 't', else 'z'.
+char ModoDeLetra(char letra);
+// AnnoMinimoCiclo(c): the first year of solar cycle c.
+int AnnoMinimoCiclo(int ciclo);
+
+// Splits the name into code, component part and angle part and reads the
+// option flags ("/W", "/D", "Derivative", "rango_temporal=", "anno_inicial=").
+void DecodificarNombreMapa(TMapaFase& m, const std::string& especificacion);
+
+// The angle part of the day-record road: empty or "@" alone becomes "@et",
+// "@" and one letter gets "t" appended.
+void CompletarAngulosDias(TMapaFase& m);
+
+// The grids, the yearly table and the day filter from the age.
+void PrepararTablasFase(TMapaFase& m);
+// Letters, modes, sizes, spills, labels and the sunspot rows; `nombre` names the map.
+void PrepararMapaFase(TMapaFase& m, const std::string& nombre);
+
+// Bin of an angle value v among n bins in `modo` ('L', 'R', 't', 'z'; 1 otherwise).
+int IndiceCasilla(const TMapaFase& m, double v, int n, char modo);
+// Day number of 1900-01-01.
+double DiaBase1900();
+// The x (eje 'x') or y angle of a day.
+double AnguloDelDia(const TMapaFase& m, char letra, bool ejeX, double dia, const TDiaArmonico& r);
+
+// ---- Days --------------------------------------------------------------------------------
+
+// One day-record line into d: date, Sun's longitude and angle, the three means
+// and valid counts, the harmonic count and up to six harmonics; harmonic 0
+// and U, V filled, the counts times 60. Harmonics not on the line keep what d
+// held. False (d untouched) for a line that does not read so.
+bool LeerLineaDiaFase(std::string_view linea, TDiaArmonico& d);
+// Reads a line into m.Dia and does the day's steps: caption, date range,
+// yearly table, completeness (n > 4319) and "Derivative"; m.Diferencia is the
+// day the grids receive. `primeroDelArchivo`: the previous day counts as
+// incomplete. False when the line does not read.
+bool LeerDiaFase(TMapaFase& m, std::string_view linea, bool primeroDelArchivo);
+void AgregarDiaAnual(TMapaFase& m, const TDiaArmonico& d);
+// Adds the day to the 13 grids with spill and wrap.
+void AcumularDiaFase(TMapaFase& m, const TDiaArmonico& d);
+
+// ---- Cells, result files and fits (celdasfase.cpp) --------------------------------------
+
+// Marginals, validity, cell means, the result files, the values by kind, the
+// ranges and the two line fits.
+void CalcularCeldasFase(TMapaFase& m);
+// The result file name code + component part + "_" + letters + ".mwt", a bare
+// name of at most 24 characters.
+std::string NombreResultadoFase(const TMapaFase& m);
+// Per-column fits against the vertical coordinate: "zodcorr" + letra + ".zil"
+// and the scatter plot of slope against intercept ('b') or r ('c') in the box.
+void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra);
+
+// ---- Entry --------------------------------------------------------------------------------
+
+void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::string& fechaTexto,
+                                  const std::string& cuerpo, TDispositivo& dispositivo, int x, int y, int ancho,
+                                  int alto, int columnas, TCarta& carta);

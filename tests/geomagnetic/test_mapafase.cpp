@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include "astronomy/carta.h"
+#include "entorno_geomagnetico.h"
+#include "fixtures_wdc.h"
+#include "foundations/calendario.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "geomagnetic/mapafase.h"
+#include "geomagnetic/wdc.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/servicios.h"
+#include "platform/texto1252.h"
+
+using namespace entorno_geomagnetico;
+using namespace fixtures_wdc;
+
+namespace {
+
+std::vector<double> Numeros(const std::string& linea) {
+    std::istringstream in(linea);
+    std::vector<double> v;
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
+TDiaArmonico DiaCompleto(int anno, int mes, int dia, float longitudSol) {
+    TDiaArmonico d;
+    d.Anno = anno, d.Mes = mes, d.Dia = dia;
+    d.LongitudSol = longitudSol;
+    d.MuestrasX = d.MuestrasY = d.MuestrasZ = 1440;
+    d.Coseno[0][1] = 1.0f;  // something to add at harmonic 1
+    return d;
+}
+
+class MapaFase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anteriores_ = InstalarServicios(&servicios_);
+        FijarCarpetasWdc();
+        VaciarParametros();
+        onda_ = Subarmonico, armonico_ = ArmonicoActual, edad_ = EdadDirecciones;
+    }
+    void TearDown() override {
+        Subarmonico = onda_, ArmonicoActual = armonico_, EdadDirecciones = edad_;
+        VaciarParametros();
+        InstalarServicios(anteriores_);
+    }
+    // A map made as the day-record road makes it.
+    std::unique_ptr<TMapaFase> Mapa(const std::string& esp, double onda = 1, double armonico = 1, double edad = 0) {
+        auto m = std::make_unique<TMapaFase>();
+        m->Onda = onda, m->ArmonicoReal = armonico, m->Edad = edad;
+        DecodificarNombreMapa(*m, esp);
+        CompletarAngulosDias(*m);
+        PrepararTablasFase(*m);
+        PrepararMapaFase(*m, "magne");
+        return m;
+    }
+    // Hourly X, Y, Z of station ABC for days 1..dias of January 1998: X a
+    // 24-hour cosine whose amplitude grows with the day, Y and Z a smaller one,
+    // all with a 4-hour wave (harmonic 6, whose grid decides the valid cells).
+    void EstacionSintetica(int dias) {
+        std::string texto;
+        for (int dia = 1; dia <= dias; ++dia)
+            for (char e : {'X', 'Y', 'Z'}) {
+                int v[24];
+                const double a = e == 'X' ? 100.0 + 20 * dia : 50.0;
+                for (int h = 0; h < 24; ++h)
+                    v[h] = Coseno24(h, a, 0.3 * dia) + int(std::lround(8 * std::cos(std::numbers::pi * (h + 0.5) / 2)));
+                texto += RegistroHorario("ABC", 98, 1, e, dia, 100, v) + "\r\n";
+            }
+        Escribir(CarpetaWdcTxt / "ABC1998.txt", texto);
+        ConvertirArchivoWdc(true, 1, "e", "ABC", "");
+    }
+    void Dibujar(const std::string& esp) {
+        TDispositivo d;
+        d.Lienzo = &lienzo_;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+        TCarta carta;
+        DibujarMapaArmonicoGeofisico(esp, "", "e", d, 0, 0, 800, 800, 2, carta);
+    }
+    CarpetaPropia carpeta_;
+    ServiciosGuionados servicios_;
+    Servicios* anteriores_ = nullptr;
+    LienzoGrabador lienzo_{1000, 1000};
+    double onda_ = 1, armonico_ = 1, edad_ = 0;
+};
+
+}  // namespace
+
+TEST_F(MapaFase, NombreDelMapaDecodificado) {
+    struct Caso {
+        const char* esp;
+        const char* codigo;
+        const char* parte;
+        char componente;
+        int numero;
+        char clase;
+        const char* palabra;
+        char letraX, letraY, modoX, modoY;
+        bool ondas, paneles;
+        char letraPaneles;
+    };
+    const Caso casos[] = {
+        {"NGKZF@j", "NGK", "ZF", 'Z', 3, 'F', "fase", 'j', 't', 'z', 't', false, false, 'a'},
+        {" ngkuc @Lr", "NGK", "UC", 'U', 4, 'C', "cos ", 'L', 'r', 'L', 'R', false, false, 'a'},
+        {"ABC", "ABC", "xr", 'x', 1, 'r', "mod ", 'e', 't', 'z', 't', false, false, 'a'},
+        {"ABCR@", "ABC", "R ", 'R', 1, ' ', "... ", 'e', 't', 'z', 't', false, false, 'a'},
+        {"ABCV/D1@hs", "ABC", "V/D1", 'V', 5, '/', "... ", 'h', 's', 'z', 'z', false, true, '1'},
+        {"ABCYS/D@t", "ABC", "YS/D", 'Y', 2, 'S', "sin ", 't', 't', 't', 't', false, true, 'a'},
+        {"ABCXW/W@lv", "ABC", "XW/W", 'X', 1, 'W', "fase", 'l', 'v', 'z', 'z', true, false, 'a'},
+    };
+    for (const Caso& c : casos) {
+        auto m = Mapa(c.esp);
+        SCOPED_TRACE(c.esp);
+        EXPECT_EQ(m->Codigo, c.codigo);
+        EXPECT_EQ(m->ParteComponente, c.parte);
+        EXPECT_EQ(m->Componente, c.componente);
+        EXPECT_EQ(m->NumComponente, c.numero);
+        EXPECT_EQ(m->ClaseValor, c.clase);
+        EXPECT_EQ(PalabraClase(m->ClaseValor, false), c.palabra);
+        EXPECT_EQ(m->LetraX, c.letraX);
+        EXPECT_EQ(m->LetraY, c.letraY);
+        EXPECT_EQ(m->ModoX, c.modoX);
+        EXPECT_EQ(m->ModoY, c.modoY);
+        EXPECT_EQ(m->ModoOndas, c.ondas);
+        EXPECT_EQ(m->PanelesAnuales, c.paneles);
+        if (c.paneles) {
+            EXPECT_EQ(m->LetraPaneles, c.letraPaneles);
+        }
+    }
+    EXPECT_EQ(PalabraClase('L', true), "Lat ");
+    EXPECT_EQ(PalabraClase('R', true), "CrL ");
+    EXPECT_EQ(PalabraClase('M', true), "cmd ");
+    EXPECT_EQ(PalabraClase('C', true), "... ");
+}
+
+TEST_F(MapaFase, EtiquetasYOpciones) {
+    AnadirLineaParametro("+", "Derivative rango_temporal=10 anno_inicial=1980");
+    auto m = Mapa("NGKZF@j", 2, 3, 0.5);
+    EXPECT_EQ(m->Etiqueta, " 55.625  11.672  NGKZF@jt |    2.000 |    3.000 |    0.500");
+    EXPECT_EQ(m->TextoComponente, "Componente Z/fase   Armónico 3    Delta D"_cp);
+    EXPECT_EQ(m->TextoNX, "jz NX =  64   spill =   2");
+    EXPECT_EQ(m->TextoNY, "tt NY = 100   spill =   1");  // round(0.5) is 0, raised to 1
+    EXPECT_TRUE(m->Derivada);
+    EXPECT_EQ(m->AnnoInicial, 1980);
+    EXPECT_EQ(m->AnnoFinal, 1989);
+
+    VaciarParametros();
+    AnadirLineaParametro("+", "rango_temporal=");
+    auto d = Mapa("NGKZF@j");
+    EXPECT_FALSE(d->Derivada);
+    EXPECT_EQ(d->AnnoInicial, 1957);
+    EXPECT_EQ(d->AnnoFinal, 1981);
+    VaciarParametros();
+    auto s = Mapa("NGKZF@j");
+    EXPECT_EQ(s->AnnoInicial, 1900);
+    EXPECT_EQ(s->AnnoFinal, 1999);
+}
+
+TEST_F(MapaFase, ColumnasFilasYDerrames) {
+    struct Caso {
+        const char* esp;
+        double onda, edad;
+        int nx, dx, ny, dy;
+    };
+    const Caso casos[] = {
+        {"NGKZF@et", -5, 0, 72, 1, 100, 1},
+        {"NGKZF@et", 2, 0, 64, 2, 100, 1},
+        {"NGKZF@ej", 1, 0, 64, 1, 64, 1},     // equal modes: as many rows as columns
+        {"NGKZF@eR", 1, 3.4, 64, 1, 51, 3},   // sunspot rows, spill from the age
+        {"NGKZF@eL", 1, 0, 64, 1, 91, 1},
+        {"NGKZF@lt", 1, 0, 64, 2, 100, 1},    // the Moon's daily motion over 5.625-degree columns
+        {"NGKZF@tl", 1, 0, 64, 1, 100, 4},    // ... over 3.6-degree rows
+        {"NGKZF@et", -1, 0, 128, 1, 100, 1},  // 360 columns asked, 128 at most
+        {"NGKZF@ej", -0.5, 0, 128, 1, 100, 1},
+        {"NGKZF@et", -1000, 0, 1, 1, 100, 1}, // no column at all would leave nothing to wrap into
+        {"NGKZF@et", 1e9, 0, 64, 64, 100, 1}, // a spill wider than the grid is the grid
+        {"NGKZF/D@et", 1, 5, 64, 1, 100, 1},  // yearly panels take no row spill
+    };
+    for (const Caso& c : casos) {
+        auto m = Mapa(c.esp, c.onda, 1, c.edad);
+        SCOPED_TRACE(std::string(c.esp) + " " + std::to_string(c.onda));
+        EXPECT_EQ(m->NX, c.nx);
+        EXPECT_EQ(m->DerrameX, c.dx);
+        EXPECT_EQ(m->NY, c.ny);
+        EXPECT_EQ(m->DerrameY, c.dy);
+    }
+}
+
+TEST_F(MapaFase, FiltroDeDiasPorLaEdad) {
+    // 3.0002: skip the first 20 days read, accept the next 3.
+    auto m = Mapa("ABCXC@et", 1, 1, 3.0002);
+    for (int dia = 1; dia <= 30; ++dia) AgregarDiaAnual(*m, DiaCompleto(1998, 1, dia, 280));
+    EXPECT_EQ(m->Filtro.DiasVistos, 30);
+    EXPECT_EQ(m->Filtro.DiasAceptados, 3);
+    EXPECT_EQ(m->Filtro.PrimeraAceptada, 19980121);
+    EXPECT_EQ(m->Filtro.UltimaAceptada, 19980123);
+    EXPECT_EQ(m->SerieAnual->Entradas[99].Cuenta, 3);
+    EXPECT_FLOAT_EQ(m->SerieAnual->Entradas[99].Suma.Coseno[0][1], 3.0f);
+
+    // -0.00004: solar cycle 4, 1933-01-01 .. 1944-12-31.
+    auto c = Mapa("ABCXC@et", 1, 1, -0.00004);
+    struct Dia {
+        int anno, mes, dia;
+        bool aceptado;
+    };
+    const Dia dias[] = {{1932, 12, 31, false}, {1933, 1, 1, true}, {1944, 12, 31, true}, {1945, 1, 1, false}};
+    for (const Dia& d : dias) {
+        const auto antes = c->Filtro.DiasAceptados;
+        AgregarDiaAnual(*c, DiaCompleto(d.anno, d.mes, d.dia, 0));
+        EXPECT_EQ(c->Filtro.DiasAceptados - antes, d.aceptado ? 1 : 0) << d.anno;
+    }
+    EXPECT_EQ(c->SerieAnual->Entradas[1933 - 1899].Cuenta, 1);
+    EXPECT_EQ(c->SerieAnual->Entradas[1932 - 1899].Cuenta, 0);
+
+    // -1.00002: whole years, skipping two years' worth of days.
+    auto a = Mapa("ABCXC@et", 1, 1, -1.00002);
+    EXPECT_EQ(a->Filtro.DiasSaltar, 730);
+    EXPECT_EQ(a->Filtro.UltimoIndice, 730 + 365);
+
+    // Years after 2259 share the last entry.
+    auto t = Mapa("ABCXC@et");
+    t->Filtro.UltimaFecha = 99991231;
+    AgregarDiaAnual(*t, DiaCompleto(2300, 1, 1, 0));
+    EXPECT_EQ(t->SerieAnual->Entradas[360].Cuenta, 1);
+
+    for (int c2 = 0; c2 <= 13; ++c2) {
+        const int esperado[] = {1890, 1902, 1913, 1923, 1933, 1944, 1954, 1964, 1976, 1986, 1996, 2006, 2016, 2020};
+        EXPECT_EQ(AnnoMinimoCiclo(c2), esperado[c2]) << c2;
+    }
+}
+
+TEST_F(MapaFase, AcumulacionConDerrameYVuelta) {
+    struct Caso {
+        const char* esp;
+        double onda;
+        int anno;
+        float longitud;
+        std::vector<std::pair<int, int>> celdas;  // (column, row) that gain the day
+    };
+    const Caso casos[] = {
+        {"ABCXC@et", 1, 1998, 360.0f, {{0, 98}}},              // column 64 of 64 wraps to 0
+        {"ABCXC@et", 2, 1998, 359.0f, {{63, 98}, {0, 98}}},    // the spill wraps
+        {"ABCXC@tt", 2, 1999, 0.0f, {{99, 99}}},               // time columns do not wrap...
+        {"ABCXC@et", 1, 2005, 10.0f, {}},                      // ...nor rows: row 105 is left out
+        {"ABCXC@Lt", 1, 1998, 45.0f, {{32, 98}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.esp) + " " + std::to_string(c.longitud));
+        auto m = Mapa(c.esp, c.onda);
+        if (std::string(c.esp) == "ABCXC@tt") {
+            m->NX = m->NY = 100;  // a hundred time columns, so that the spill falls off the last
+            m->DerrameX = 2;
+        }
+        AcumularDiaFase(*m, DiaCompleto(c.anno, 7, 1, c.longitud));
+        int total = 0;
+        for (int i = 0; i <= MaxColumnasFase; ++i)
+            for (int j = 0; j <= MaxFilasFase; ++j) total += int(m->RejillaDe(1)(i, j).Cuenta);
+        EXPECT_EQ(total, int(c.celdas.size()));
+        for (auto [i, j] : c.celdas) EXPECT_EQ(m->RejillaDe(1)(i, j).Cuenta, 1.0f) << i << "," << j;
+        EXPECT_EQ(m->FueraDeRejilla, 0);
+    }
+}
+
+// An angle below the first bin of a linear axis is left out and counted, not a stop.
+TEST_F(MapaFase, AnguloBajoLaRejillaSeCuentaYNoDetiene) {
+    auto m = Mapa("ABCXC@Lt");
+    EXPECT_NO_THROW(AcumularDiaFase(*m, DiaCompleto(1998, 7, 1, -10.0f)));
+    EXPECT_EQ(m->FueraDeRejilla, 1);
+    EXPECT_EQ(m->ExtremosCasilla.ColumnaMax, 0);
+    EXPECT_EQ(m->ExtremosCasilla.ColumnaMin, MaxColumnasFase);
+    AcumularDiaFase(*m, DiaCompleto(1998, 7, 1, -0.5f));  // rounds to bin 0
+    EXPECT_EQ(m->FueraDeRejilla, 1);
+    EXPECT_EQ(m->RejillaDe(1)(0, 98).Cuenta, 1.0f);
+}
+
+// Years outside the sunspot table read as years without data, for the
+// sunspot component and for the sunspot angle alike.
+TEST_F(MapaFase, AnnoFueraDeLaTablaDeManchas) {
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", "19980701 1998.4973  80\r\n");
+    auto r = Mapa("ABCR@et");
+    ASSERT_TRUE(r->ManchasPresentes);
+    EXPECT_NO_THROW(AcumularDiaFase(*r, DiaCompleto(2005, 7, 1, 100)));
+    EXPECT_EQ(r->ExtremosCasilla.ColumnaMin, MaxColumnasFase);  // nothing added
+    AcumularDiaFase(*r, DiaCompleto(1998, 7, 1, 100));
+    const TCeldaFase& c = r->RejillaDe(-3)(17, 98);
+    EXPECT_EQ(c.Cuenta, 1.0f);
+    EXPECT_EQ(c.Coseno, 80.0);
+    EXPECT_EQ(c.Seno, 0.0);
+
+    auto a = Mapa("ABCXC@Rt");
+    EXPECT_NO_THROW(AcumularDiaFase(*a, DiaCompleto(2005, 7, 1, 100)));
+    EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(2005, 7, 1, 0)), 0.0);
+    EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(1998, 7, 1, 0)), 80.0);
+}
+
+// The time row of 17 July of each year with data holds the year's mean and count.
+TEST_F(MapaFase, FilasDeManchasAnuales) {
+    Escribir(carpeta_.Ruta() / "dayssn2.dat",
+             "19500101 1950.0014  10\r\n19500102 1950.0041  30\r\n19990101 1999.0014 200\r\n");
+    auto m = Mapa("ABCXC@et");
+    EXPECT_DOUBLE_EQ(m->MediaManchasFila[50], 20.0);
+    EXPECT_EQ(m->CuentaManchasFila[50], 2);
+    EXPECT_DOUBLE_EQ(m->MediaManchasFila[99], 200.0);
+    EXPECT_EQ(m->CuentaManchasFila[51], 0);
+}
+
+TEST_F(MapaFase, ArmonicosNegativosYComponentesCirculares) {
+    TDiaArmonico d = DiaCompleto(1998, 7, 1, 100);
+    d.Coseno[0][2] = 1, d.Seno[0][2] = 2;
+    d.Coseno[ComponenteU][2] = 3, d.Seno[ComponenteU][2] = 4;
+    d.Coseno[ComponenteV][2] = 5, d.Seno[ComponenteV][2] = 6;
+    struct Caso {
+        const char* esp;
+        int armonico;
+        double re, im;
+    };
+    const Caso casos[] = {
+        {"ABCXC@et", 2, 1, 2}, {"ABCXC@et", -2, 1, -2},
+        {"ABCUC@et", 2, 3, 4}, {"ABCUC@et", -2, 5, 6},
+        {"ABCVC@et", 2, 5, 6}, {"ABCVC@et", -2, 3, 4},
+    };
+    for (const Caso& c : casos) {
+        auto m = Mapa(c.esp);
+        AcumularDiaFase(*m, d);
+        const TCeldaFase& celda = m->RejillaDe(c.armonico)(17, 98);
+        EXPECT_EQ(celda.Coseno, c.re) << c.esp << " " << c.armonico;
+        EXPECT_EQ(celda.Seno, c.im) << c.esp << " " << c.armonico;
+    }
+}
+
+// The day record written by the converter reads back with its harmonics, the
+// means as harmonic 0, U and V, and the counts times 60.
+TEST_F(MapaFase, LineaDeDiaDelConversor) {
+    EstacionSintetica(2);
+    const auto lineas = DividirLineas(Leer(Carpeta36f / "ABC.fur"));
+    ASSERT_EQ(lineas.size(), 2u);
+    const auto n = Numeros(lineas[1]);
+    TDiaArmonico d;
+    ASSERT_TRUE(LeerLineaDiaFase(lineas[1], d));
+    EXPECT_EQ(d.Anno, 1998);
+    EXPECT_EQ(d.Dia, 2);
+    EXPECT_FLOAT_EQ(d.LongitudSol, float(n[3]));
+    EXPECT_EQ(d.NumArmonicos, 6);
+    EXPECT_EQ(d.MuestrasX, 24 * 60);
+    EXPECT_FLOAT_EQ(d.Coseno[0][0], float(n[5]));
+    for (int k = 1; k <= 6; ++k)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_FLOAT_EQ(d.Coseno[c][k], float(n[12 + (k - 1) * 7 + 1 + 2 * c]));
+            EXPECT_FLOAT_EQ(d.Seno[c][k], float(n[12 + (k - 1) * 7 + 2 + 2 * c]));
+        }
+    EXPECT_FLOAT_EQ(d.Coseno[ComponenteU][1], d.Coseno[0][1] + d.Seno[1][1]);
+    EXPECT_FLOAT_EQ(d.Seno[ComponenteV][1], d.Coseno[1][1] + d.Seno[0][1]);
+
+    // A harmonic count of 0 keeps the previous harmonics; a broken line changes nothing.
+    const TDiaArmonico antes = d;
+    ASSERT_TRUE(LeerLineaDiaFase(" 1998  1  3   280.00   100.00  10.0 24  20.0 24  30.0 24   0", d));
+    EXPECT_EQ(d.Dia, 3);
+    EXPECT_EQ(d.Coseno[0][3], antes.Coseno[0][3]);
+    EXPECT_EQ(d.Coseno[0][0], 10.0f);
+    const TDiaArmonico leido = d;
+    for (const char* roto : {"", "1998 1 4 280 100 10 24 20 24 30", "1998 1 4 280 100 10 24 20 24 30 24 2 1 1 2 3",
+                             "1998 13 4 280 100 10 24 20 24 30 24 0", "1998 1 x 280 100 10 24 20 24 30 24 0"}) {
+        EXPECT_FALSE(LeerLineaDiaFase(roto, d)) << roto;
+        EXPECT_EQ(d.Dia, leido.Dia);
+    }
+}
+
+TEST_F(MapaFase, DiasCompletosYDerivada) {
+    AnadirLineaParametro("+", "Derivative");
+    auto m = Mapa("ABCXC@et");
+    const char* dia1 = "1998 1 1 280 100 10 24 20 24 30 24 1 1 3 4 0 0 0 0";
+    const char* dia2 = "1998 1 2 281 100 10 24 20 24 30 24 1 1 0 0 0 0 0 0";
+    const char* incompleto = "1998 1 3 282 100 10 24 20 24 30 23 1 1 7 7 0 0 0 0";
+    ASSERT_TRUE(LeerDiaFase(*m, dia1, true));
+    EXPECT_TRUE(m->DiaCompleto);  // 3 x 24 x 60 = 4320
+    EXPECT_FLOAT_EQ(m->Diferencia.Coseno[0][1], 3.0f);  // first of the file: unchanged
+    ASSERT_TRUE(LeerDiaFase(*m, dia2, false));
+    EXPECT_FLOAT_EQ(m->Diferencia.Coseno[0][1], 5.0f);  // |(0,0) - (3,4)|
+    EXPECT_FLOAT_EQ(m->Diferencia.Seno[0][1], 0.0f);
+    EXPECT_FLOAT_EQ(m->Diferencia.Coseno[0][0], 0.0f);  // the means did not change
+    EXPECT_FLOAT_EQ(m->DiaAnterior.Coseno[0][1], 0.0f);  // the previous day keeps its values
+    ASSERT_TRUE(LeerDiaFase(*m, incompleto, false));
+    EXPECT_FALSE(m->DiaCompleto);
+    EXPECT_FLOAT_EQ(m->Diferencia.Coseno[0][1], 7.0f);
+    ASSERT_TRUE(LeerDiaFase(*m, dia1, false));  // after an incomplete day: unchanged
+    EXPECT_FLOAT_EQ(m->Diferencia.Coseno[0][1], 3.0f);
+    ASSERT_TRUE(LeerDiaFase(*m, dia2, true));   // a new file: unchanged
+    EXPECT_FLOAT_EQ(m->Diferencia.Coseno[0][1], 0.0f);
+    EXPECT_EQ(m->FechaMinima, 19980101);
+    EXPECT_EQ(m->FechaMaxima, 19980103);
+}
+
+// The theory's day count d + 364.5 gives the chart's positions of the same moments.
+TEST_F(MapaFase, AngulosDeCuerposComoLaCarta) {
+    auto m = Mapa("ABCXC@jt");
+    for (double dia : {FechaANumeroDia(1905, 3, 1, 0, 0, 0), FechaANumeroDia(1950, 7, 17, 0, 0, 0),
+                       FechaANumeroDia(1999, 12, 31, 0, 0, 0)}) {
+        TCarta carta;
+        carta.FijarFecha(dia);
+        for (char letra : {'j', 's', 'l'}) {
+            TPosicion p;
+            ASSERT_TRUE(carta.PosicionDeCache(letra, false, p));
+            const double a = AnguloDelDia(*m, letra, true, dia, TDiaArmonico{});
+            EXPECT_NEAR(std::remainder(a - p.Longitud, 360.0), 0.0, 0.05) << letra << " " << dia;
+        }
+    }
+    const TDiaArmonico r = DiaCompleto(1950, 7, 17, 114.5f);
+    const double dia = FechaANumeroDia(1950, 7, 17, 0, 0, 0);
+    EXPECT_NEAR(AnguloDelDia(*m, 't', true, dia, r), (dia - FechaANumeroDia(1900, 1, 1, 0, 0, 0)) / 365.2422, 1e-12);
+    EXPECT_FLOAT_EQ(float(AnguloDelDia(*m, 'e', true, dia, r)), 114.5f);
+    EXPECT_NEAR(AnguloDelDia(*m, 'e', false, dia, r), 50.54, 0.01);  // the vertical "e" is time
+}
+
+// From the converter's day records to the result files: every cell of
+// "MagneFit.txt" is the mean of the days whose Sun longitude falls in its column.
+TEST_F(MapaFase, DeLosRegistrosALosArchivos) {
+    EstacionSintetica(12);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    Dibujar("ABCXC@et");
+    const std::string mws = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    ASSERT_FALSE(mws.empty());
+    EXPECT_EQ(Leer(carpeta_.Ruta() / "ABCXC_et.mwt"), mws);
+
+    std::map<int, std::array<double, 3>> esperado;  // column -> cosine sum, sine sum, days
+    for (const std::string& l : DividirLineas(Leer(Carpeta36f / "ABC.fur"))) {
+        const auto n = Numeros(l);
+        auto& e = esperado[int(64 * n[3] / 360)];
+        e[0] += n[13], e[1] += n[14], e[2] += 1;
+    }
+    const auto fit = DividirLineas(Leer(carpeta_.Ruta() / "MagneFit.txt"));
+    ASSERT_EQ(fit.size(), esperado.size() + 1);
+    EXPECT_EQ(Numeros(fit[0])[0], double(esperado.size()));
+    EXPECT_NE(fit[0].find("1/1/1998->12/1/1998 \\ABC*.fur"), std::string::npos) << fit[0];
+    for (std::size_t k = 1; k < fit.size(); ++k) {
+        const auto n = Numeros(fit[k]);
+        ASSERT_TRUE(esperado.count(int(n[0])));
+        const auto& e = esperado[int(n[0])];
+        EXPECT_EQ(n[1], 98);
+        EXPECT_NEAR(n[2], e[0] / e[2], 0.006);
+        EXPECT_NEAR(n[3], e[1] / e[2], 0.006);
+        EXPECT_EQ(n[4], e[2]);
+    }
+    EXPECT_NE(lienzo_.BuscarTexto("magneticw: dibujo del mapa no disponible todavía"_cp), nullptr);
+}
+
+TEST_F(MapaFase, CaminosSinDibujoTodavia) {
+    struct Caso {
+        const char* esp;
+        const char* aviso;
+    };
+    EstacionSintetica(1);
+    const Caso casos[] = {
+        {"SSN", "magneticw: manchas mensuales no disponible todavía"},
+        {"WOLX@t", "magneticw: manchas mensuales no disponible todavía"},
+        {"SSG", "magneticw: grupos de manchas no disponible todavía"},
+        {"ABCX/W@et", "magneticw: modo de ondas no disponible todavía"},
+        {"ABCX/D1@et", "magneticw: paneles anuales no disponible todavía"},
+    };
+    for (const Caso& c : casos) {
+        lienzo_.Limpiar();
+        Dibujar(c.esp);
+        EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(c.aviso)), nullptr) << c.esp;
+    }
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+
+    // No day-record file of the code: nothing drawn, nothing written.
+    lienzo_.Limpiar();
+    Dibujar("XYZXC@et");
+    EXPECT_TRUE(lienzo_.Llamadas.empty());
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+}
+
+// Day files of kind ".gmf" are read only within the year range of the options.
+TEST_F(MapaFase, ArchivosGmfPorRangoDeAnnos) {
+    std::string armonicos = " 6";
+    for (int k = 1; k <= 6; ++k) armonicos += " " + std::to_string(k) + " 3 4 1 1 1 1";
+    Escribir(Carpeta36f / "ABC98e.gmf", "1998 1 1 280 100 10 24 20 24 30 24" + armonicos + "\r\n");
+    Escribir(Carpeta36f / "ABC70e.gmf", "1970 1 1 280 100 10 24 20 24 30 24" + armonicos + "\r\n");
+    AnadirLineaParametro("+", "rango_temporal=10 anno_inicial=1995");
+    ArmonicoActual = 1, Subarmonico = 1, EdadDirecciones = 0;
+    Dibujar("ABCXC@et");
+    const auto fit = DividirLineas(Leer(carpeta_.Ruta() / "MagneFit.txt"));
+    ASSERT_EQ(fit.size(), 2u);
+    EXPECT_NE(fit[0].find("1/1/1998->1/1/1998 \\ABC*.gmf"), std::string::npos) << fit[0];
+}
+
+// The shown harmonic names one of the thirteen grids: another stops the map
+// with a Spanish message before the day records are read.
+TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
+    EstacionSintetica(2);
+    Subarmonico = 1, ArmonicoActual = 7, EdadDirecciones = 0;
+    try {
+        Dibujar("ABCXC@et");
+        FAIL() << "no error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("armónico"_cp), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+    ArmonicoActual = -6;
+    Dibujar("ABCXC@et");
+    EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+}
