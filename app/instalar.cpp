@@ -107,6 +107,7 @@ void InstalarSubsistemas() {
     InstalarArmonogramas();
     InstalarEscenas();
     InstalarTablasCarta();
+    InstalarVisibilidad();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

@@ -15,3 +15,6 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+
+// The month calendar and the visibility element (part of InstalarSubsistemas).
+void InstalarVisibilidad();
