@@ -28,24 +28,17 @@ double EscalaTesela(int ancho, int alto) {
     return 3.0 * ancho / MuestrasFilaTesela;
 }
 
-void DibujarTeselaElevaciones(const std::filesystem::path& carpeta, const std::string& nombre,
-                              const std::string& extDatos, const std::string& extCabecera, TDispositivo& d,
-                              int izquierda, int arriba, int ancho, int alto) {
-    const fs::path datos = BuscarArchivo(carpeta, nombre + extDatos);
-    const fs::path cabecera = BuscarArchivo(carpeta, nombre + extCabecera);
-    if (!fs::is_regular_file(datos) || !fs::exists(cabecera)) return;
-    std::ifstream entrada(datos, std::ios::binary);
-    if (!entrada) throw std::runtime_error("No se pudo abrir " + nombre + extDatos);
+std::string DibujarFilasTesela(std::istream& entrada, TDispositivo& d, int izquierda, int arriba, int ancho,
+                               int alto) {
     ConservarDispositivo vigente(d);
-
-    EscritorTexto registro(BuscarArchivo(CarpetaTrabajo(), "merde.map"));
+    std::string registro;
     const double s = EscalaTesela(ancho, alto);
     std::vector<unsigned char> fila(BytesFilaTesela);
     char texto[96];
     for (int k = 1; k <= FilasTesela / 2; ++k) {
         if (!entrada.read(reinterpret_cast<char*>(fila.data()), BytesFilaTesela)) break;
         std::snprintf(texto, sizeof texto, "%12d%6d", k, k);
-        registro.Escribir(texto);
+        registro += texto;
         const int y = static_cast<int>(Round((k - 1) * s)) + arriba;
         if (y <= arriba + alto && d.Lienzo) {
             bool primera = true;
@@ -57,13 +50,26 @@ void DibujarTeselaElevaciones(const std::filesystem::path& carpeta, const std::s
                 if (valor == -9999) continue;
                 if (primera) {
                     std::snprintf(texto, sizeof texto, "%10d%5d%5d%4d%4d%12d", i, x, y, alto8, bajo8, valor);
-                    registro.Escribir(texto);
+                    registro += texto;
                     primera = false;
                 }
                 d.Lienzo->SetPixel(x, y, ColorDeElevacion(valor));
             }
         }
-        registro.EscribirLinea("");
+        registro += "\r\n";
     }
-    if (!registro.Cerrar()) throw std::runtime_error("No se pudo escribir merde.map");
+    return registro;
+}
+
+void DibujarTeselaElevaciones(const std::filesystem::path& carpeta, const std::string& nombre,
+                              const std::string& extDatos, const std::string& extCabecera, TDispositivo& d,
+                              int izquierda, int arriba, int ancho, int alto) {
+    const fs::path datos = BuscarArchivo(carpeta, nombre + extDatos);
+    const fs::path cabecera = BuscarArchivo(carpeta, nombre + extCabecera);
+    if (!fs::is_regular_file(datos) || !fs::exists(cabecera)) return;
+    std::ifstream entrada(datos, std::ios::binary);
+    if (!entrada) throw std::runtime_error("No se pudo abrir " + nombre + extDatos);
+    const std::string registro = DibujarFilasTesela(entrada, d, izquierda, arriba, ancho, alto);
+    if (!EscribirArchivoSeguro(BuscarArchivo(CarpetaTrabajo(), "merde.map"), registro))
+        throw std::runtime_error("No se pudo escribir merde.map");
 }

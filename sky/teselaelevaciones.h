@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <string>
 
 #include "platform/lienzo.h"
@@ -24,6 +25,12 @@ TColor ColorDeElevacion(int metros);
 // Pixels per sample for a box: 3 * alto / 6000 when the box is wider than
 // the tile's proportion, else 3 * ancho / 4800.
 double EscalaTesela(int ancho, int alto);
+
+// The drawing from a stream of rows: reads at most 3000 whole rows, draws
+// those that fall in the box on the device's canvas (when it has one) and
+// returns the row log, one CR LF line per row read.
+std::string DibujarFilasTesela(std::istream& entrada, TDispositivo& dispositivo, int izquierda, int arriba,
+                               int ancho, int alto);
 
 // Draws folder/nombre+extDatos (the header folder/nombre+extCabecera must
 // exist, it is not read) into the box and rewrites "merde.map" in the working

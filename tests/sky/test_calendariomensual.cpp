@@ -52,6 +52,24 @@ TEST(CalendarioMensual, MarcasDeLunaYPlaneta) {
     }
 }
 
+// The name tables of the calendar and rise/set headings.
+TEST(CalendarioMensual, TablasDeNombres) {
+    EXPECT_STREQ(NombresDeMeses[1], "Enero");
+    EXPECT_STREQ(NombresDeMeses[9], "Septiembre");
+    EXPECT_STREQ(NombresDeMeses[12], "Diciembre");
+    EXPECT_STREQ(AbreviaturasMeses[3], "Mr");
+    EXPECT_STREQ(AbreviaturasMeses[6], "Jn");
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(std::string(NombresCuerpos[i]).size(), 11u) << i;
+    struct Caso {
+        char letra;
+        const char* nombre;
+    };
+    for (const Caso& c : {Caso{'N', "Nodo Norte "}, Caso{'e', "El Sol     "}, Caso{'l', "La Luna    "},
+                          Caso{'p', "Pluton     "}, Caso{'x', ""}, Caso{'\0', ""}})
+        EXPECT_EQ(NombreCuerpoDeLetra(c.letra), c.nombre) << c.letra;
+    EXPECT_STREQ(NombresCuerpos[12], "Ascendente ");
+}
+
 class Calendario : public EntornoVisibilidad {
 protected:
     // The cells: outlined in slot 15 with a white fill.
@@ -163,8 +181,9 @@ TEST_F(Calendario, LunaNuevaContraElSol) {
     EXPECT_NEAR(*lineas.rbegin(), conjuncion - 1, 2);
     EXPECT_NEAR(*damero.begin(), conjuncion, 2);
     // A dot every other unit of the checker: parity 0 on (x div 2 + y div 2).
-    for (const auto* f : lienzo.Buscar("FillRect"))
+    for (const auto* f : lienzo.Buscar("FillRect")) {
         if (f->Brush.Color == sol) EXPECT_EQ((f->Args[0] / 2 + f->Args[1] / 2) % 2, 0);
+    }
 }
 
 }  // namespace

@@ -150,6 +150,20 @@ TEST_F(Diagrama, CurvasDentroDelMarco) {
     EXPECT_LE(xmax, 4 * wM + 1200 - 5 * wM);
 }
 
+// A harmonic of 0 or below would divide the curve step by zero: it counts
+// as 1, and the diagram is the one of harmonic 1.
+TEST_F(Diagrama, ArmonicoNoPositivo) {
+    DibujarTablaZacuto("", "", d, carta, 0, 0, 1200, 800, "Lisboa", {});
+    const int uno = lienzo.Contar("Ellipse");
+    for (double h : {0.0, -2.0}) {
+        lienzo.Limpiar();
+        ArmonicoActual = h;
+        Subarmonico = h;
+        DibujarTablaZacuto("", "", d, carta, 0, 0, 1200, 800, "Lisboa", {});
+        EXPECT_EQ(lienzo.Contar("Ellipse"), uno) << h;
+    }
+}
+
 TEST_F(Diagrama, ArchivoPorNombreDesnudo) {
     Escribir("cielo.ref", Lineas({"Prueba de referencia", "4", "39", "311", "287", "327"}));
     DibujarTablaZacuto("", "../../otra/cielo.ref", d, carta, 0, 0, 1200, 800, "Lisboa", {});
