@@ -108,6 +108,7 @@ void InstalarSubsistemas() {
     InstalarEscenas();
     InstalarTablasCarta();
     InstalarOndasYFichas();
+    InstalarVisibilidad();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
 

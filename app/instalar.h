@@ -28,3 +28,5 @@ void InstalarGlobos();
 void InstalarAnalisisOndas();
 // The phase maps "magneticw" of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarMapasFase();
+// The month calendar and the visibility element (part of InstalarSubsistemas).
+void InstalarVisibilidad();

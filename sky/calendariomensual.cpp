@@ -1,0 +1,201 @@
+#include "sky/calendariomensual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "astronomy/carta.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/tablasnombres.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+
+namespace {
+
+constexpr double kVentanaLinea = 13.18;
+constexpr double kVentanaDamero = 6.59;
+
+// Cell geometry in units of the 640 x 480 canvas: rows at a pitch of 73,
+// cells 62 high; the band offsets (17, 8, 2, 1) are fixed ratios of 62.
+const int kPaso = 73;
+
+int Izquierda(int col) { return 10 + 88 * col; }
+int Derecha(int col) { return 98 + 88 * col; }
+int Arriba(int fila) { return 19 + kPaso * fila; }
+int Abajo(int fila) { return 81 + kPaso * fila; }
+
+int Modulo(long long a, int m) { return static_cast<int>(((a % m) + m) % m); }
+
+// The unit canvas placed into the box.
+struct TLienzoUnidades {
+    Lienzo& L;
+    int x0, y0, s;
+    int X(int x) const { return x0 + x * s; }
+    int Y(int y) const { return y0 + y * s; }
+    void Linea(int xa, int ya, int xb, int yb, TColor c) {
+        L.Pen.Color = c;
+        L.Pen.Ancho = s;
+        L.Pen.Estilo = EstiloPluma::Solida;
+        L.MoveTo(X(xa), Y(ya));
+        L.LineTo(X(xb), Y(yb));
+    }
+    void Punto(int x, int y, TColor c) {
+        L.Brush.Color = c;
+        L.Brush.Estilo = EstiloBrocha::Solida;
+        L.FillRect({X(x), Y(y), X(x) + s, Y(y) + s});
+    }
+};
+
+// Text in "Courier New" bold of the given pixel height on a white block
+// reaching half an "M" beyond the text and one text height down from `arribaBlanco`.
+void TextoSobreBlanco(Lienzo& l, int x, int y, int arribaBlanco, const std::string& texto, int altura) {
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarHeight(altura);
+    l.Font.Negrita = true;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    const int medioM = l.TextWidth("M") / 2;
+    const int ancho = l.TextWidth(texto), alto = l.TextHeight(texto);
+    l.Pen.Color = RGB(255, 255, 255);
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Brush.Color = RGB(255, 255, 255);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Rectangle(x - medioM, arribaBlanco, x + ancho + medioM, arribaBlanco + alto);
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(x, y, texto);
+}
+
+bool EnDistancias(const char* distancias, int n) {
+    const char c = static_cast<char>(n < 10 ? '0' + n : 'a' + (n - 10));
+    return std::strchr(distancias, c) != nullptr;
+}
+
+double GradoEnSigno(double lon) { return Frac(lon / 30.0) * 30.0; }
+int SignoDe(double lon) { return static_cast<int>(Trunc(lon / 30.0)) + 1; }
+
+}  // namespace
+
+const TFamiliaCalendario FamiliasCalendario[6] = {
+    // letter, distances, k, top, top at M, bottom, bottom at M, line slot, checker slot, parity
+    {'h', "369", 4, 1, true, 17, false, 3, 3, 0},
+    {'e', "0369", 4, 17, false, 1, true, 5, 5, 0},
+    {'v', "0248a", 6, 8, false, 2, false, 7, 6, 1},
+    {'j', "0248a", 6, 2, false, 8, false, 9, 8, 1},
+    {'m', "0369", 4, 8, false, 2, false, 1, 1, 0},
+    {'s', "0369", 4, 2, false, 8, false, 11, 11, 0},
+};
+
+double LongitudEnFecha(char letra, double dia) {
+    if (!EfemeridesAuxiliar) return 0.0;
+    EfemeridesAuxiliar->FijarFecha(dia);
+    TPosicion p;
+    return EfemeridesAuxiliar->PosicionConCodigo(OpcionesCarta, std::string(1, letra), p) ? p.Longitud : 0.0;
+}
+
+TColor ColorRanuraCalendario(int ranura) {
+    struct Ranura {
+        int k, a, b, c;
+    };
+    static constexpr Ranura ranuras[] = {{1, 0, 9, 9}, {3, 0, 4, 9},  {5, 0, 2, 9},  {6, 6, 0, 7}, {7, 9, 0, 9},
+                                         {8, 7, 0, 0}, {9, 9, 0, 0},  {11, 9, 9, 9}, {15, 7, 7, 7}};
+    for (const Ranura& r : ranuras)
+        if (r.k == ranura) return RGB(255 - 28 * r.a, 255 - 28 * r.b, 255 - 28 * r.c);
+    return RGB(255, 255, 255);
+}
+
+MarcaCalendario MarcaLunaPlaneta(const TFamiliaCalendario& f, double lunaLon, double planetaLon) {
+    const int n = Modulo(SignoDe(planetaLon) + 12 - SignoDe(lunaLon), 12);
+    if (!EnDistancias(f.Distancias, n)) return MarcaCalendario::Ninguna;
+    const double w = Normalizar360(f.Armonico * Normalizar360(lunaLon - planetaLon));
+    const bool antes = w > 180.0;  // the Moon's degree is still below the planet's
+    const double ventana = antes ? kVentanaLinea : kVentanaDamero;
+    if (std::fabs(GradoEnSigno(lunaLon) - GradoEnSigno(planetaLon)) >= ventana) return MarcaCalendario::Ninguna;
+    return antes ? MarcaCalendario::Linea : MarcaCalendario::Damero;
+}
+
+void MesDelCalendario(const TCarta& carta, int& ano, int& mes) {
+    ano = carta.AnoDeCarta();
+    mes = carta.MesDeCarta();
+    if (BuscarParametro("mes+1") && ++mes > 12) {
+        mes = 1;
+        ++ano;
+    }
+}
+
+void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, const std::string&, int izquierda,
+                              int arriba, int ancho, int alto) {
+    if (!dispositivo.Lienzo) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    ConservarDispositivo vigente(dispositivo);
+
+    int ano = 0, mes = 0;
+    MesDelCalendario(carta, ano, mes);
+
+    const int s = std::max<long long>(1, Trunc(std::min(ancho / 640.0, alto / 480.0)));
+    const int dx = static_cast<int>(Trunc((ancho - 640.0 * s) / 2.0));
+    TLienzoUnidades u{l, izquierda + dx, arriba, s};
+    const int factorDia = BuscarParametro("bigote") ? 10 : 9;
+
+    TColor ranura[16];
+    for (int k = 0; k < 16; ++k) ranura[k] = ColorDeDispositivo(ColorRanuraCalendario(k));
+
+    const double d1 = FechaANumeroDia(ano, mes, 1, 0, 0, 0);
+    const int w = Modulo(Round(d1 - 1), 7) + 1;
+    const double origen = d1 - w;  // the Monday strictly before day 1
+
+    for (int d = 1; d <= 31; ++d) {
+        const double dd = FechaANumeroDia(ano, mes, d, 0, 0, 0);
+        std::int32_t a, m, di, h, mi, se;
+        NumeroDiaAFecha(dd, a, m, di, h, mi, se);
+        if (m != mes) break;  // the month is over
+        const long long desde = Round(dd - origen);
+        const int col = Modulo(desde, 7);
+        const int fila = static_cast<int>(desde / 7);
+        const int L = Izquierda(col), R = Derecha(col), T = Arriba(fila), B = Abajo(fila);
+        const int M = (T + B) / 2;
+
+        l.Pen.Color = ranura[15];
+        l.Pen.Ancho = s;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Brush.Color = RGB(255, 255, 255);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Rectangle(u.X(L), u.Y(T), u.X(R), u.Y(B));
+
+        for (int x = L + 2; x <= R - 2; ++x) {
+            const double t = dd + (x - L - 2 + 0.5) / 85.0;
+            const double luna = LongitudEnFecha('l', t);
+            for (const TFamiliaCalendario& f : FamiliasCalendario) {
+                const double planeta = LongitudEnFecha(f.Letra, t);
+                const MarcaCalendario marca = MarcaLunaPlaneta(f, luna, planeta);
+                if (marca == MarcaCalendario::Ninguna) continue;
+                const int y1 = f.ArribaEnM ? M + f.ArribaDesdeT : T + f.ArribaDesdeT;
+                const int y2 = f.AbajoEnM ? M - f.AbajoDesdeB : B - f.AbajoDesdeB;
+                if (marca == MarcaCalendario::Linea) {
+                    u.Linea(x, y1, x, y2, ranura[f.RanuraLinea]);
+                } else {
+                    for (int y = y1; y <= y2; ++y)
+                        if (((x / 2) + (y / 2)) % 2 == f.Paridad) u.Punto(x, y, ranura[f.RanuraDamero]);
+                }
+            }
+        }
+
+        for (int q = 1; q <= 3; ++q) {
+            const int x = static_cast<int>(Round((1.0 - q / 4.0) * L + (q / 4.0) * R));
+            u.Linea(x, B - 1, x, B - 3, ranura[15]);
+        }
+
+        char numero[8];
+        std::snprintf(numero, sizeof numero, "%2d", d);
+        TextoSobreBlanco(l, u.X(L + 4), u.Y(T + 2), u.Y(T + 2) - s, numero, factorDia * s);
+    }
+
+    char titulo[64];
+    std::snprintf(titulo, sizeof titulo, "%s de %4d", NombresDeMeses[mes], ano);
+    TextoSobreBlanco(l, u.X(10), u.Y(5), u.Y(5), titulo, 11 * s);
+}

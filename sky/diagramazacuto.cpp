@@ -1,0 +1,278 @@
+#include "sky/diagramazacuto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "astronomy/estrellas.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/tablascompartidas.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+
+namespace {
+
+class GuardaOblicuidad {
+public:
+    GuardaOblicuidad() : valor_(OblicuidadVigente) {}
+    ~GuardaOblicuidad() { OblicuidadVigente = valor_; }
+    GuardaOblicuidad(const GuardaOblicuidad&) = delete;
+    GuardaOblicuidad& operator=(const GuardaOblicuidad&) = delete;
+
+private:
+    double valor_;
+};
+
+std::string Formato(const char* f, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+
+std::string Ajustar(std::string t, int ancho) {
+    t.resize(static_cast<std::size_t>(std::max(0, ancho)), ' ');
+    return t;
+}
+
+const TEstrellaFija* EstrellaDe(const std::string& codigo) {
+    if (codigo.empty() || codigo[0] != '*') return nullptr;
+    const int k = IndiceDeCodigoEstrella(codigo);
+    if (k < 1 || k > NumeroEstrellas || k >= static_cast<int>(TablaEstrellas.size())) return nullptr;
+    return &TablaEstrellas[static_cast<std::size_t>(k)];
+}
+
+std::string Longitud(double l) {
+    std::string t;
+    LongitudATexto(t, l);
+    return t;
+}
+std::string Latitud(double b) {
+    std::string t;
+    LatitudATexto(t, b);
+    return t;
+}
+
+void Linea(Lienzo& l, int xa, int ya, int xb, int yb) {
+    l.MoveTo(xa, ya);
+    l.LineTo(xb, yb);
+}
+
+void Circulo(Lienzo& l, int x, int y, int r, TColor contorno, TColor relleno) {
+    DibujarElipseLlena(l, x, y, r, r, relleno, contorno, 1);
+}
+
+}  // namespace
+
+TReferenciaZacuto LeerReferenciaZacuto(const std::string& contenido) {
+    const std::vector<std::string> lineas = DividirLineas(contenido);
+    TReferenciaZacuto r;
+    r.Titulo = lineas.empty() ? std::string() : CortarTexto(lineas[0], 120);
+    double* valores[5] = {&r.Declinacion, &r.Latitud, &r.MedioCielo, &r.Ascendente, &r.Descendente};
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        const double v = static_cast<std::size_t>(i + 1) < lineas.size() ? TextoAReal(Recortar(lineas[i + 1]), 0, ok) : 0;
+        if (!ok || !std::isfinite(v))
+            throw std::runtime_error("El archivo de referencia no tiene un número en la línea " + std::to_string(i + 2) +
+                                     ".");
+        *valores[i] = v;
+    }
+    return r;
+}
+
+void ColoresDeEstrella(const std::string& codigo, TColor& contorno, TColor& relleno, double& magnitud) {
+    contorno = RGB(128, 128, 128);
+    relleno = RGB(255, 255, 255);
+    magnitud = 6.0;
+    const TEstrellaFija* e = EstrellaDe(codigo);
+    if (!e || e->Clase.empty()) return;
+    double tono = -1;
+    switch (e->Clase[0]) {
+    case 'O': tono = 290; break;
+    case 'B': tono = 240; break;
+    case 'A': tono = 180; break;
+    case 'F': tono = 120; break;
+    case 'G': tono = 60; break;
+    case 'K': tono = 30; break;
+    case 'M':
+    case 'C': tono = 0; break;
+    default: return;
+    }
+    contorno = ColorHsb(tono, 1, e->Clase[0] == 'G' ? 0.7 : 1);
+    relleno = ColorHsb(tono, 0.3, 1);
+    magnitud = e->Magnitud;
+}
+
+std::string DesignacionEstrella(const std::string& codigo, int ancho) {
+    if (const TEstrellaFija* e = EstrellaDe(codigo))
+        return Ajustar(Recortar(e->Constelacion) + " " + Recortar(e->Designacion), ancho);
+    return Ajustar(codigo, ancho);
+}
+
+std::string NombreEtiquetaEstrella(const std::string& codigo, int ancho) {
+    std::string n;
+    if (const TEstrellaFija* e = EstrellaDe(codigo)) {
+        n = Recortar(e->Nombre);
+        if (n.empty()) n = Recortar(e->Constelacion) + " " + Recortar(e->Designacion);
+    } else {
+        n = codigo.size() == 1 ? NombreDeCuerpo(codigo) : codigo;
+    }
+    return Recortar(Ajustar(n, ancho));
+}
+
+double AscensionCoOrto(double alfaA, double deltaA, double delta, double phi) {
+    return Normalizar360(alfaA - SemiarcoDiurno(deltaA, phi) + SemiarcoDiurno(delta, phi));
+}
+
+double AscensionCoOcaso(double alfaD, double deltaD, double delta, double phi) {
+    return Normalizar360(alfaD + SemiarcoDiurno(deltaD, phi) - SemiarcoDiurno(delta, phi));
+}
+
+TVentanaZacuto VentanaZacuto(double alfaMedioCielo, double declinacion, double armonicoOnda) {
+    // A wave harmonic of 0 or below would divide the window by zero or turn it over.
+    const double w = armonicoOnda > 0 ? armonicoOnda : 1.0;
+    const double xc = alfaMedioCielo + CicloProfecciones - 12, xh = 25 / w;
+    const double yc = declinacion + EdadDirecciones, yh = 15 / w;
+    TVentanaZacuto v;
+    v.Paso = xh >= 6 ? 5 : 1;
+    v.A = Trunc((xc - xh) / v.Paso);
+    v.B = Trunc((xc + xh) / v.Paso) + 1;
+    v.C = Trunc((yc - yh) / v.Paso);
+    v.D = Trunc((yc + yh) / v.Paso) + 1;
+    return v;
+}
+
+void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, TDispositivo& d, TCarta& carta,
+                        int izquierda, int arriba, int ancho, int alto, const std::string& lugar,
+                        std::span<const TPuntoVisible> puntos) {
+    if (!d.Lienzo) return;
+    Lienzo& l = *d.Lienzo;
+    ConservarDispositivo vigente(d);
+    GuardaOblicuidad oblicuidad;
+
+    OblicuidadVigente = carta.Oblicuidad();
+    TReferenciaZacuto ref;
+    // The record's name names the file: only a bare name in the working folder.
+    const std::string nombre = NombreSeguro(Recortar(archivo));
+    if (!nombre.empty()) {
+        const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), prefijo + nombre);
+        if (fs::is_regular_file(ruta)) {
+            std::string contenido;
+            if (!LeerArchivo(ruta, contenido)) throw std::runtime_error("No se pudo leer " + nombre);
+            ref = LeerReferenciaZacuto(contenido);
+        }
+    }
+
+    double aM = 0, dM = 0, aA = 0, dA = 0, aD = 0, dD = 0;
+    EclipticasAEcuatoriales(aM, dM, ref.MedioCielo, 0);
+
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    const TColor gris = ColorDeDispositivo(RGB(128, 128, 128));
+    l.Font.Color = gris;
+    l.Fondo = ModoFondo::Transparente;
+    const int hM = l.TextHeight("M"), wM = l.TextWidth("M");
+    const int x0 = izquierda + 4 * wM, W = std::max(1, ancho - 5 * wM);
+    const int y0 = arriba + 2 * hM, H = std::max(1, alto - 6 * hM);
+
+    auto derecha = [&](int x, int y, const std::string& t) { l.TextOut(x - l.TextWidth(t), y, t); };
+
+    std::string cabecera = "(" + std::to_string(carta.AnoDeCarta()) + ")    " + ref.Titulo + "    Dec " +
+                           Latitud(ref.Declinacion) + "    MC " + Longitud(ref.MedioCielo) + "    Asc " +
+                           Longitud(ref.Ascendente) + "    Dsc " + Longitud(ref.Descendente);
+    derecha(x0 + W, y0 - 2 * hM - 2 * (hM / 3), CortarTexto(cabecera, 190));
+
+    const double armonico = ArmonicoActual > 0 ? ArmonicoActual : 1.0;
+    const TVentanaZacuto v = VentanaZacuto(aM, ref.Declinacion, Subarmonico);
+    const double s = v.Paso;
+    auto X = [&](double a) {
+        return x0 + static_cast<int>(Round((a / s - v.A) * W / static_cast<double>(v.B - v.A)));
+    };
+    auto Y = [&](double de) {
+        return y0 + H - static_cast<int>(Round((de / s - v.C) * H / static_cast<double>(v.D - v.C)));
+    };
+
+    // Grid.
+    l.Pen.Color = ColorDeDispositivo(RGB(192, 192, 192));
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    for (long long k = v.A; k <= v.B; ++k) {
+        const int x = X(k * s);
+        Linea(l, x, y0, x, y0 + H + wM);
+        l.TextOut(x - wM, y0 + H + 2 * wM, Formato("%7.1f", k * s));
+    }
+    for (long long k = v.C; k <= v.D; ++k) {
+        const int y = Y(k * s);
+        Linea(l, x0 - wM, y, x0 + W, y);
+        const std::string t = Formato("%7.1f", k * s);
+        derecha(x0 - 2 * wM, y - l.TextHeight(t) / 2, t);
+    }
+
+    const double phi = carta.Latitud;
+    derecha(x0 + W, y0 - hM - hM / 3, Recortar(lugar + "  " + Latitud(phi)));
+
+    double e = 0.1 / armonico;
+    // A very high harmonic would ask for millions of circles: the step is kept
+    // to at most 200000 declinations across the window.
+    const double alcance = (v.D - v.C) * s;
+    if (alcance / e > 200000) e = alcance / 200000;
+    for (int K = -1; K <= 1; ++K) {
+        EclipticasAEcuatoriales(aM, dM, ref.MedioCielo + K / 2.0, 0);
+        EclipticasAEcuatoriales(aA, dA, ref.Ascendente + K / 2.0, 0);
+        EclipticasAEcuatoriales(aD, dD, ref.Descendente + K / 2.0, 0);
+
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(240 + 30 * K, 0.995, 1));
+        const int xm = X(aM);
+        Linea(l, xm, y0, xm, K == 0 ? y0 + H + wM : y0 + H);
+        if (K == 0) l.TextOut(xm - wM, y0 + H + 4 * wM, Formato("%7.1f", aM));
+
+        const int r = DecimasMmAPixeles(6 - 2 * std::abs(K));
+        const TColor orto = ColorHsb(K == -1 ? 330 : 30 * K, 0.995, 1);
+        const TColor ocaso = ColorHsb(30 * K + 120, 0.995, 1);
+        const long long desde = Trunc(v.C * s / e) - 1, hasta = Trunc(v.D * s / e) + 1;
+        for (long long i = desde; i <= hasta; ++i) {
+            const double delta = i * e;
+            const int xo = X(AscensionCoOrto(aA, dA, delta, phi)), y = Y(delta);
+            if (xo >= x0 && xo <= x0 + W) Circulo(l, xo, y, r, orto, orto);
+            const int xc = X(AscensionCoOcaso(aD, dD, delta, phi));
+            if (xc >= x0 && xc <= x0 + W) Circulo(l, xc, y, r, ocaso, ocaso);
+        }
+    }
+
+    // The points, each at 2n + 1 epochs d years apart.
+    // At most 1000 epochs either side, so a mistyped count cannot hold the program.
+    const long long n = std::clamp<long long>(Round(LeerRealTrasClave(TextoGuante, "n=", "", 2)), -1, 1000);
+    const double anos = LeerRealTrasClave(TextoGuante, "d=", "", 100);
+    const double f = TextoAReal(Recortar(EscalaOndas), 0.7);
+    l.Font.Color = gris;
+    for (const TPuntoVisible& p : puntos) {
+        TColor contorno, relleno;
+        double magnitud;
+        ColoresDeEstrella(p.Codigo, contorno, relleno, magnitud);
+        const int r = DecimasMmAPixeles(f * (7 - magnitud) / 0.7);
+        for (long long q = -n; q <= n; ++q) {
+            double a = 0, de = 0;
+            EclipticasAEcuatoriales(a, de, p.Longitud + q * anos / 72.0, p.Latitud);
+            const int x = X(a), y = Y(de);
+            if (x < x0 || x > x0 + W || y < y0 || y > y0 + H) continue;
+            Circulo(l, x, y, r, contorno, relleno);
+            l.Fondo = ModoFondo::Transparente;
+            if (q == 0)
+                l.TextOut(x + r + wM, y - hM / 2,
+                          DesignacionEstrella(p.Codigo, 4) + NombreEtiquetaEstrella(p.Codigo, 99));
+            else
+                derecha(x - r, y - hM, Formato("%7.0f", q * anos));
+        }
+    }
+}

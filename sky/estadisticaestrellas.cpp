@@ -1,0 +1,494 @@
+#include "sky/estadisticaestrellas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <stdexcept>
+
+#include "astronomy/catalogos.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+constexpr const char* kLetrasNaturaleza = " lhvmjs";
+constexpr const char* kClases = "OBAFGKM";
+
+std::string Formato(const char* f, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, x);
+    return b;
+}
+
+std::string Ajustar(std::string t, std::size_t ancho) {
+    t.resize(ancho, ' ');
+    return t;
+}
+
+int Posicion(const char* conjunto, char c) {
+    if (c == '\0') return 0;
+    const char* p = std::strchr(conjunto, c);
+    return p ? static_cast<int>(p - conjunto) + 1 : 0;
+}
+
+bool En(const char* conjunto, char c) { return Posicion(conjunto, c) != 0; }
+
+fs::path Trabajo(const std::string& nombre) { return BuscarArchivo(CarpetaTrabajo(), nombre); }
+
+// The plot frame and its axes.
+struct TMarco {
+    int X0 = 0, W = 1, Y0 = 0, H = 1;
+    TEjeEstadistica Ex, Ey;
+    int Px(double v) const { return X0 + static_cast<int>(Round((v - Ex.Minimo) * W / (Ex.Maximo - Ex.Minimo))); }
+    int Py(double v) const { return Y0 + H - static_cast<int>(Round((v - Ey.Minimo) * H / (Ey.Maximo - Ey.Minimo))); }
+    bool Dentro(int x, int y) const { return x >= X0 && x <= X0 + W && y >= Y0 && y <= Y0 + H; }
+};
+
+void Linea(Lienzo& l, int xa, int ya, int xb, int yb) {
+    l.MoveTo(xa, ya);
+    l.LineTo(xb, yb);
+}
+
+void FuenteEjes(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+}
+
+TMarco EjesEstadistica(TDispositivo& d, const TOpcionesEstadistica& o, int izquierda, int arriba, int ancho, int alto) {
+    Lienzo& l = *d.Lienzo;
+    FuenteEjes(l);
+    const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.7));
+    l.Font.Color = gris;
+    l.Pen.Color = gris;
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M") / 2;
+
+    TMarco m;
+    m.Ex = EjeDeLetra(o.EjeX);
+    m.Ey = EjeDeLetra(o.EjeY);
+    m.X0 = izquierda + 9 * h;
+    m.W = ancho - 9 * h;
+    m.Y0 = arriba;
+    m.H = alto - 8 * h;
+    if (o.Texto.find("/q") != std::string::npos) {
+        if (m.W < 2 * m.H) {
+            const int antes = m.H;
+            m.H = m.W / 2;
+            m.Y0 += (antes - m.H) / 2;
+        } else {
+            const int antes = m.W;
+            m.W = 2 * m.H;
+            m.X0 += (antes - m.W) / 2;
+        }
+    }
+    if (m.W == 0) m.W = 1;
+    if (m.H == 0) m.H = 1;
+
+    l.TextOut(m.X0 + (m.W - l.TextWidth(m.Ex.Titulo)) / 2, m.Y0 + m.H + 5 * h, m.Ex.Titulo);
+    CrearLetraGirada(d, 90);
+    l.TextOut(m.X0 - 9 * h, m.Y0 + (l.TextWidth(m.Ey.Titulo) + m.H) / 2, m.Ey.Titulo);
+    CrearLetraGirada(d, 0);
+
+    auto marcas = [](const TEjeEstadistica& e) {
+        return static_cast<int>(Trunc((e.Maximo - e.Minimo) / e.Paso + 0.01)) + 1;
+    };
+    for (int i = 0, n = marcas(m.Ex); i < n; ++i) {
+        const double v = m.Ex.Minimo + i * m.Ex.Paso;
+        const int x = m.Px(v);
+        Linea(l, x, m.Y0, x, m.Y0 + m.H + h);
+        const std::string t = Recortar(Formato("%7.1f", v));
+        l.TextOut(x - l.TextWidth(t) / 2, m.Y0 + m.H + 2 * h, t);
+    }
+    for (int i = 0, n = marcas(m.Ey); i < n; ++i) {
+        const double v = m.Ey.Minimo + i * m.Ey.Paso;
+        const int y = m.Py(v);
+        Linea(l, m.X0 - h, y, m.X0 + m.W, y);
+        const std::string t = Recortar(Formato("%7.1f", v));
+        l.TextOut(m.X0 - 2 * h - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
+    }
+    return m;
+}
+
+void DibujarElipsesCovarianza(Lienzo& l, const TMarco& m, const TEjesElipse& e) {
+    constexpr double kGrado = std::numbers::pi / 180.0;
+    for (double f : {0.01, 1.0, 2.0, 3.0}) {
+        int xa = 0, ya = 0;
+        bool anterior = false;
+        for (int g = 0; g <= 360; ++g) {
+            const double c = std::cos(g * kGrado), s = std::sin(g * kGrado);
+            const int x = m.Px(e.Cx + f * (e.Ux * c + e.Vx * s));
+            const int y = m.Py(e.Cy + f * (e.Uy * c + e.Vy * s));
+            const bool dentro = m.Dentro(x, y);
+            if (dentro && anterior) Linea(l, xa, ya, x, y);
+            xa = x;
+            ya = y;
+            anterior = dentro;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Shared numeric helpers ----------------------------------------------------------
+
+int ContarCamposTexto(const std::string& delimitador, bool colapsar, bool quitarIniciales, std::string linea) {
+    if (delimitador.empty()) return -1;
+    if (colapsar) {
+        const std::string doble = delimitador + delimitador;
+        for (std::size_t p; (p = linea.find(doble)) != std::string::npos;) linea.erase(p, delimitador.size());
+    }
+    if (quitarIniciales)
+        while (linea.compare(0, delimitador.size(), delimitador) == 0) linea.erase(0, delimitador.size());
+    int n = 1;
+    for (std::size_t p = 0; (p = linea.find(delimitador, p)) != std::string::npos; p += delimitador.size()) ++n;
+    return n;
+}
+
+int ContarCamposLinea(const std::string& delimitador, bool colapsar, bool quitarIniciales, const std::string& archivo) {
+    if (delimitador.empty()) return -1;
+    std::string contenido;
+    const fs::path ruta = Trabajo(archivo);
+    if (!fs::exists(ruta)) return 0;
+    if (!LeerArchivo(ruta, contenido)) throw std::runtime_error("No se pudo leer " + archivo);
+    const std::vector<std::string> lineas = DividirLineas(contenido);
+    const std::string primera = lineas.empty() ? std::string() : lineas[0].substr(0, 255);
+    return ContarCamposTexto(delimitador, colapsar, quitarIniciales, primera);
+}
+
+TTablaNumerica LeerTablaNumericaDeTexto(const std::string& contenido) {
+    TTablaNumerica t;
+    const std::vector<std::string> lineas = DividirLineas(contenido);
+    const std::string primera = lineas.empty() ? std::string() : lineas[0].substr(0, 255);
+    t.Columnas = std::min(ContarCamposTexto(" ", true, true, primera), MaxColumnasTabla);
+    const int k = t.Columnas;
+    if (k <= 0) return t;
+
+    std::vector<std::array<double, MaxColumnasTabla>> filas;
+    for (const std::string& linea : lineas) {
+        if (Recortar(linea).empty()) continue;
+        std::array<double, MaxColumnasTabla> fila{};
+        std::size_t p = 0;
+        for (int j = 0; j < k; ++j) {
+            p = linea.find_first_not_of(" \t", p);
+            if (p == std::string::npos) break;
+            const std::size_t fin = linea.find_first_of(" \t", p);
+            const double v = TextoAReal(linea.substr(p, fin == std::string::npos ? std::string::npos : fin - p), 0.0);
+            fila[j] = std::isfinite(v) ? v : 0.0;
+            p = fin;
+            if (p == std::string::npos) break;
+        }
+        filas.push_back(fila);
+    }
+    t.Filas = static_cast<int>(filas.size());
+    std::array<double, MaxColumnasTabla> suma{};
+    for (const auto& f : filas)
+        for (int j = 0; j < k; ++j) suma[j] += f[j];
+    std::array<double, MaxColumnasTabla> media{};
+    for (int j = 0; j < k; ++j) {
+        media[j] = t.Filas >= 1 ? suma[j] / t.Filas : 0.0;
+        t.Medias[j] = static_cast<float>(media[j]);
+    }
+    const double divisor = t.Filas - 1 <= 0 ? 1.0 : t.Filas - 1.0;
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j) {
+            double c = 0;
+            for (const auto& f : filas) c += (f[i] - media[i]) * (f[j] - media[j]);
+            t.Covarianza[i][j] = static_cast<float>(c / divisor);
+        }
+    return t;
+}
+
+TTablaNumerica LeerTablaNumerica(const std::string& archivo) {
+    const fs::path ruta = Trabajo(archivo);
+    if (!fs::exists(ruta)) return {};
+    std::string contenido;
+    if (!LeerArchivo(ruta, contenido)) throw std::runtime_error("No se pudo leer " + archivo);
+    return LeerTablaNumericaDeTexto(contenido);
+}
+
+TEjesElipse CalcularEjesElipse(const TTablaNumerica& t) {
+    TEjesElipse e;
+    if (t.Columnas != 2) return e;
+    e.Cx = t.Medias[0];
+    e.Cy = t.Medias[1];
+    const double a = t.Covarianza[0][0], b = t.Covarianza[1][1], c = t.Covarianza[0][1];
+    const double d = std::sqrt((a - b) * (a - b) + 4 * c * c);
+    const double l1 = (a + b + d) / 2, l2 = (a + b - d) / 2;
+    // Eigenvectors as (lambda - b, c); with no correlation and the larger
+    // spread on y that form vanishes, and (c, lambda - a) holds instead.
+    auto eje = [&](double lambda, double& x, double& y, bool primero) {
+        x = lambda - b;
+        y = c;
+        if (std::hypot(x, y) <= 1e-12 * std::max(1.0, std::fabs(lambda))) {
+            x = c;
+            y = lambda - a;
+        }
+        double n = std::hypot(x, y);
+        if (n <= 1e-12 * std::max(1.0, std::fabs(lambda))) {
+            // A round cloud: any two perpendicular directions.
+            x = primero ? 1 : 0;
+            y = primero ? 0 : 1;
+            n = 1;
+        }
+        const double r = std::sqrt(std::max(0.0, lambda));
+        x *= r / n;
+        y *= r / n;
+    };
+    eje(l1, e.Ux, e.Uy, true);
+    eje(l2, e.Vx, e.Vy, false);
+    return e;
+}
+
+// ---- Options, selection and counts ---------------------------------------------------
+
+TOpcionesEstadistica LeerOpcionesEstadistica(const std::string& nombre) {
+    TOpcionesEstadistica o;
+    o.Texto = PasarAMinusculas(nombre);
+    const std::string letras = DejarLetras(o.Texto, "msdzlbae");
+    if (letras.size() >= 2 && letras[0] != letras[1]) {
+        o.EjeX = letras[0];
+        o.EjeY = letras[1];
+    }
+    if (o.Texto.find('/') == std::string::npos) o.Texto += "/b";
+    if (En("zae", o.EjeY) && En("bdl", o.EjeX)) std::swap(o.EjeX, o.EjeY);
+    if (En("zae", o.EjeX) && En("bdl", o.EjeY) && o.Texto.find("/w") == std::string::npos) o.Texto += "/q";
+    return o;
+}
+
+TEjeEstadistica EjeDeLetra(char letra) {
+    switch (letra) {
+    case 'a':
+    case 'e': return {0, 360, 30, "Ascensión Recta (2000)"_cp};
+    case 'b':
+    case 'l': return {-90, 90, 30, "Latitud Eclíptica"_cp};
+    case 'd': return {-90, 90, 15, "Declinacion (2000)"};
+    case 'm': return {-1, 6, 1, "Magnitud"};
+    case 's': return {1, 9, 1, "Clase Espectral"};
+    default: return {0, 360, 30, "Longitud Eclíptica (2000)"_cp};
+    }
+}
+
+double ValorDeEje(char letra, const TEstrellaTexto& e) {
+    switch (letra) {
+    case 'a':
+    case 'e': return e.AscensionRecta;
+    case 'b':
+    case 'l': return e.Latitud;
+    case 'd': return e.Declinacion;
+    case 'm': return e.Magnitud;
+    case 's': return IndiceClaseEspectral(e.Campo3);
+    default: return e.Longitud;
+    }
+}
+
+std::vector<std::string> ListaSeleccionEstrellas(const std::string& conjunto) {
+    std::string texto;
+    if (conjunto.find(',') != std::string::npos) {
+        texto = conjunto;
+    } else {
+        for (char c : conjunto) texto += std::string(",") + c + "*,*" + c;
+        if (!texto.empty()) texto.erase(0, 1);
+    }
+    TCamposTexto campos;
+    int n = 0;
+    PartirTexto(texto, ",", MaxCamposTexto, campos, n);
+    return {campos.begin(), campos.begin() + std::clamp(n, 0, MaxCamposTexto)};
+}
+
+bool EstrellaFueraDeSeleccion(const std::string& letras, const std::vector<std::string>& lista) {
+    std::vector<std::string> candidatos;
+    if (letras.size() == 1) {
+        const char x = letras[0];
+        candidatos = {std::string(1, x), std::string(2, x), std::string(1, x) + "*", std::string("*") + x};
+    } else if (letras.size() == 2) {
+        candidatos = {letras, std::string(1, letras[0]) + "*", std::string("*") + letras[1]};
+    }
+    for (const std::string& c : candidatos)
+        if (std::find(lista.begin(), lista.end(), c) != lista.end()) return false;
+    return true;
+}
+
+void AnotarEstrellaTabla(TTablaNaturalezas& tabla, const std::string& textoNaturaleza, const std::string& clase) {
+    std::string letras =
+        EdadDirecciones > 1 ? NaturalezaPlanetariaLetras(textoNaturaleza) : NaturalezaPlanetaria(textoNaturaleza);
+    if (letras.size() == 1) letras += ' ';
+    if (letras.size() != 2) return;
+    const int i = Posicion(kLetrasNaturaleza, letras[0]), j = Posicion(kLetrasNaturaleza, letras[1]);
+    if (i == 0 || j == 0) return;
+    int s = clase.empty() ? 0 : Posicion(kClases, clase[0]);
+    if (s == 0) s = 8;
+    ++tabla[i][j][s];
+}
+
+void SumarTablaNaturalezas(TTablaNaturalezas& t) {
+    for (int j = 1; j <= 8; ++j)
+        for (int s = 1; s <= 8; ++s) {
+            std::uint8_t suma = 0;
+            for (int i = 2; i <= 7; ++i) suma = static_cast<std::uint8_t>(suma + t[i][j][s]);
+            t[1][j][s] = suma;
+        }
+    for (int i = 2; i <= 7; ++i)
+        for (int s = 1; s <= 8; ++s) {
+            std::uint8_t suma = 0;
+            for (int j = 1; j <= 7; ++j) suma = static_cast<std::uint8_t>(suma + t[i][j][s]);
+            t[i][8][s] = suma;
+        }
+    for (int s = 1; s <= 8; ++s) {
+        std::uint8_t suma = 0;
+        for (int i = 2; i <= 7; ++i) suma = static_cast<std::uint8_t>(suma + t[i][8][s]);
+        t[1][8][s] = suma;
+    }
+}
+
+void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d, int izquierda, int arriba, int ancho,
+                             int alto) {
+    if (!d.Lienzo) return;
+    Lienzo& l = *d.Lienzo;
+    TTablaNaturalezas t = original;
+    SumarTablaNaturalezas(t);
+
+    l.Brush.Color = RGB(255, 255, 255);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.FillRect({izquierda - 60, arriba - 60, izquierda + ancho + 60, arriba + alto});
+
+    const int cw = static_cast<int>(Round(ancho * 0.97 / 7)), ch = static_cast<int>(Round(alto * 0.97 / 8));
+    const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.7));
+    l.Pen.Color = gris;
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    auto fuenteCuentas = [&] {
+        l.Font.Nombre = "Courier New";
+        l.Font.FijarHeight(std::max(1, static_cast<int>(Trunc(ch * 0.95 / 8))));
+        l.Font.Negrita = d.EsImpresora != 0;
+        l.Font.Escapamiento = 0;
+    };
+    fuenteCuentas();
+    const int medioBlanco = l.TextWidth(" ") / 2;
+    static constexpr const char* columnas = " lhvmjs";
+    static constexpr const char* filas = " lhvmjs ";
+
+    for (int a = 1; a <= 7; ++a)
+        for (int b = 1; b <= 8; ++b) {
+            const int cx = izquierda + static_cast<int>(Round((a - 1) * ancho / 7.0));
+            const int cy = arriba + static_cast<int>(Round((b - 1) * alto / 8.0));
+            l.Brush.Color = RGB(255, 255, 255);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Pen.Color = gris;
+            l.Rectangle(cx, cy, cx + cw, cy + ch);
+            if (a == 1 && b == 1) continue;
+            int suma = 0;
+            fuenteCuentas();
+            l.Fondo = ModoFondo::Transparente;
+            for (int s = 1; s <= 8; ++s) {
+                const int n = t[a][b][s];
+                if (n == 0) continue;
+                suma += n;
+                const char letra = " OBAFGKM "[s];
+                const double tono = LongitudDeClaseEspectral(std::string(1, letra) + "5", 359);
+                l.Font.Color = ColorDeDispositivo(ColorHsb(tono, 1, tono > 40 && tono < 80 ? 0.8 : 1));
+                char texto[16];
+                std::snprintf(texto, sizeof texto, "%2d %c", n, letra);
+                l.TextOut(cx + static_cast<int>(Round(0.15 * cw)) - medioBlanco,
+                          cy + static_cast<int>(Round((s - 0.92) * 0.95 * ch / 8)), texto);
+            }
+            if (suma <= 0) continue;
+            const char etiquetas[2] = {columnas[a - 1], filas[b - 1]};
+            for (int i = 1; i <= 2; ++i) {
+                if (etiquetas[i - 1] == ' ') continue;
+                l.Font.Nombre = FuenteSimbolosActual();
+                l.Font.FijarHeight(std::max(1, static_cast<int>(Round(ch / 6.0))));
+                l.Font.Negrita = false;
+                int sa = 0, sh = 0;
+                DibujarGlifos(std::string(1, etiquetas[i - 1]),
+                              cx + static_cast<int>(Round(0.69 * cw)) + medioBlanco,
+                              cy + static_cast<int>(Round(i * 0.95 * ch / 3)), -1, ColorDeDispositivo(gris), sa, sh,
+                              l);
+            }
+        }
+}
+
+// ---- The sheet ----------------------------------------------------------------------
+
+void DibujarEstadisticaEstrellas(const std::string& prefijo, const std::string& archivo, TDispositivo& d,
+                                 const TCarta*, int izquierda, int arriba, int ancho, int alto,
+                                 const std::string& opciones) {
+    if (!d.Lienzo) return;
+    const fs::path catalogo = Trabajo(prefijo + archivo);
+    std::string contenido;
+    if (!fs::exists(catalogo)) return;
+    if (!LeerArchivo(catalogo, contenido)) throw std::runtime_error("No se pudo leer " + prefijo + archivo);
+    Lienzo& l = *d.Lienzo;
+    ConservarDispositivo vigente(d);
+
+    const TOpcionesEstadistica o = LeerOpcionesEstadistica(opciones);
+    const bool puntos = o.Texto.find("/b") != std::string::npos;
+    const bool letras = o.Texto.find("/t") != std::string::npos;
+    const std::vector<std::string> lista = ListaSeleccionEstrellas(DominiosArmonicos);
+
+    EscritorTexto obs(Trabajo("robson.obs"));
+    EscritorTexto txb(Trabajo("robson.txb"));
+    TTablaNaturalezas tabla{};
+
+    const TMarco m = EjesEstadistica(d, o, izquierda, arriba, ancho, alto);
+    FuenteEjes(l);
+    const int anchoM = l.TextWidth("M");
+    const int radio = anchoM / 3;
+
+    for (const std::string& linea : DividirLineas(contenido)) {
+        TEstrellaTexto e;
+        if (!LeerLineaEstrella(linea, e)) continue;
+        const double xv = ValorDeEje(o.EjeX, e), yv = ValorDeEje(o.EjeY, e);
+        const int px = m.Px(xv), py = m.Py(yv);
+        const double tono = LongitudDeClaseEspectral(e.Campo3, 359);
+        const std::string naturaleza = NaturalezaPlanetaria(e.Texto);
+        if (EstrellaFueraDeSeleccion(naturaleza, lista)) continue;
+
+        txb.EscribirLinea(Ajustar(ColumnasEstrella(e), 39) + ";" + Formato("%7.2f", e.Latitud) + ";" +
+                          Formato("%7.2f", e.Longitud) + ";" + Formato("%6.2f", e.Magnitud) + ";" + e.Campo3);
+        AnotarEstrellaTabla(tabla, e.Texto, e.Campo3);
+        obs.EscribirLinea(Formato("%9.3f", xv) + Formato("%9.3f", yv));
+
+        const int n = static_cast<int>(naturaleza.size());
+        const bool amarillo = tono >= 40 && tono <= 80;
+        for (int k = 1; k <= n; ++k) {
+            if (puntos) {
+                const double v = amarillo ? 0.8 : 1.0, s = amarillo ? 0.6 : 0.2;
+                DibujarElipseLlena(l, px, py, radio, radio, ColorHsb(tono, s, 1), ColorHsb(tono, 1, v),
+                                   DecimasMmAPixeles(2));
+            }
+            if (letras) {
+                FuenteEjes(l);
+                const TColor color = ColorDeDispositivo(ColorHsb(tono, 1, 1));
+                l.Fondo = ModoFondo::Opaco;
+                l.Brush.Estilo = EstiloBrocha::Solida;
+                l.Brush.Color = amarillo ? ColorDeFondo(color) : RGB(255, 255, 255);
+                l.Font.Color = amarillo ? ColorDeDispositivo(RGB(128, 128, 128)) : color;
+                l.TextOut(px + static_cast<int>(Round((k - (n + 1) / 2.0) * anchoM)), py,
+                          std::string(1, naturaleza[k - 1]));
+            }
+        }
+    }
+    if (!obs.Cerrar()) throw std::runtime_error("No se pudo escribir robson.obs");
+
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.7));
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    DibujarElipsesCovarianza(l, m, CalcularEjesElipse(LeerTablaNumerica("robson.obs")));
+
+    if (!txb.Cerrar()) throw std::runtime_error("No se pudo escribir robson.txb");
+    if (EdadDirecciones >= 0) DibujarTablaNaturalezas(tabla, d, izquierda, arriba, ancho, alto);
+}

@@ -1,0 +1,202 @@
+#include "sky/ortosocasos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "astronomy/solluna.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/tablasnombres.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+
+namespace {
+
+class GuardaOblicuidad {
+public:
+    GuardaOblicuidad() : valor_(OblicuidadVigente) {}
+    ~GuardaOblicuidad() { OblicuidadVigente = valor_; }
+    GuardaOblicuidad(const GuardaOblicuidad&) = delete;
+    GuardaOblicuidad& operator=(const GuardaOblicuidad&) = delete;
+
+private:
+    double valor_;
+};
+
+int Modulo(long long a, int m) { return static_cast<int>(((a % m) + m) % m); }
+
+void Linea(Lienzo& l, int xa, int ya, int xb, int yb) {
+    l.MoveTo(xa, ya);
+    l.LineTo(xb, yb);
+}
+
+}  // namespace
+
+double PosicionConLugar(const std::string& codigo, double dia, const TAstroBase& lugar, double& latitud) {
+    latitud = 0.0;
+    if (!EfemeridesAuxiliar) return 0.0;
+    TEfemerides& aux = *EfemeridesAuxiliar;
+    aux.FijarFecha(dia);
+    aux.FijarLatitud(lugar.Latitud);
+    aux.FijarLongitud(lugar.Longitud);
+    aux.FijarHusoHorario(lugar.HusoHorario);
+    TPosicion p;
+    if (!aux.PosicionConCodigo(OpcionesCarta, codigo, p)) return 0.0;
+    latitud = p.Latitud;
+    return p.Longitud;
+}
+
+bool AngulosOrtoOcaso(double lambda, double beta, double phi, double r0, double& orto, double& ocaso) {
+    double alfa = 0, delta = 0;
+    EclipticasAEcuatoriales(alfa, delta, lambda, beta);
+    const double h = SemiarcoDiurno(delta, phi);
+    if (h >= 180.0) return false;
+    orto = Normalizar360(Normalizar360(alfa - h) - r0);
+    ocaso = Normalizar360(Normalizar360(alfa + h) - r0);
+    return true;
+}
+
+int TGraficoOrtos::ColumnaX(double t) const {
+    return X0 + static_cast<int>(Round((t - T0) * W / SpanOrtosOcasos));
+}
+
+int TGraficoOrtos::Altura(double angulo) const {
+    return Ym - static_cast<int>(Round(D * (angulo - 180.0) / 180.0));
+}
+
+void MarcarOrtoOcaso(TGraficoOrtos& g, double t, double lambda, double beta, double phi, double r0, int ranuraOrto,
+                     int ranuraOcaso, bool puntos, bool sol, bool domingo) {
+    double orto = 0, ocaso = 0;
+    if (!AngulosOrtoOcaso(lambda, beta, phi, r0, orto, ocaso)) return;
+    Lienzo& l = *g.L;
+    const int x = g.ColumnaX(t), xa = g.ColumnaX(t - 0.5), xb = g.ColumnaX(t + 0.5);
+
+    const int yOrto = g.Altura(orto);
+    if (sol) {
+        l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.8));
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.FillRect({xa, yOrto, xb, g.Ym + g.D});
+        g.YOrtoSol = yOrto;
+    }
+    l.Pen.Ancho = g.PlumaMarca;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = g.Ranuras[ranuraOrto];
+    if (puntos) {
+        Linea(l, x, yOrto, x + 1, yOrto);
+    } else {
+        Linea(l, x - 1, yOrto, x + 1, yOrto);
+        if (domingo) Linea(l, x, yOrto, x, yOrto - g.Tic);
+    }
+
+    const int yOcaso = g.Altura(ocaso);
+    if (sol) {
+        l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.85));
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.FillRect({xa, g.Ym - g.D, xb, yOcaso});
+        g.YOcasoSol = yOcaso;
+    }
+    l.Pen.Color = g.Ranuras[ranuraOcaso];
+    if (puntos) {
+        Linea(l, x, yOcaso, x + 1, yOcaso);
+    } else {
+        Linea(l, xa, yOcaso, xb, yOcaso);
+        if (domingo) Linea(l, x, yOcaso, x, yOcaso + g.Tic);
+    }
+}
+
+void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izquierda, int arriba, int ancho,
+                        int alto, const std::string& lugar) {
+    if (!dispositivo.Lienzo || !EfemeridesAuxiliar) return;
+    Lienzo& l = *dispositivo.Lienzo;
+    ConservarDispositivo vigente(dispositivo);
+    GuardaOblicuidad oblicuidad;
+
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.5));
+    const int hM = l.TextHeight("M");
+    const int margen = l.TextWidth("24 - ");
+
+    TGraficoOrtos g;
+    g.L = &l;
+    g.X0 = izquierda + margen;
+    g.W = ancho - margen - l.TextWidth("M");
+    g.D = static_cast<int>(Trunc((alto - 3.0 * hM) / 2.0));
+    g.Ym = arriba + hM + g.D;
+    g.T0 = static_cast<double>(Trunc(carta.Dia));
+    g.Tic = static_cast<int>(Round(4.0 * ancho / 640.0));
+    const int plumaEntrada = std::max(1, l.Pen.Ancho);
+    g.PlumaMarca = 3 * plumaEntrada;
+    for (int i = 0; i < 16; ++i) g.Ranuras[i] = ColorDeDispositivo(ColorHsb(22.5 * i, 1, 1));
+    g.YOrtoSol = g.Ym + g.D;
+    g.YOcasoSol = g.Ym - g.D;
+    OblicuidadVigente = OblicuidadEcliptica(g.T0 + 364.5);
+
+    const char cuerpo = DominiosArmonicos.empty() ? 'e' : DominiosArmonicos[0];
+    const double zona = carta.HusoHorario, phi = carta.Latitud;
+
+    for (double t = g.T0;; t += 1.0) {
+        double latSol = 0, latCuerpo = 0, latMc = 0;
+        const double sol = PosicionConLugar("e", t, carta, latSol);
+        const double lonCuerpo = PosicionConLugar(std::string(1, cuerpo), t, carta, latCuerpo);
+        const double mc = PosicionConLugar("c", t, carta, latMc);
+        double r0 = 0, deltaMc = 0;
+        EclipticasAEcuatoriales(r0, deltaMc, mc, 0.0);
+
+        const double local = t - zona / 24.0 + 1.0 / 1440.0;
+        std::int32_t a, m, d, h, mi, s;
+        NumeroDiaAFecha(local, a, m, d, h, mi, s);
+        const bool domingo = Modulo(Round(local), 7) == 6;
+
+        MarcarOrtoOcaso(g, t, sol, 0.0, phi, r0, 3, 6, true, true, false);
+        MarcarOrtoOcaso(g, t, lonCuerpo, latCuerpo, phi, r0, 1, 10, false, false, domingo);
+
+        const int x = g.ColumnaX(t);
+        if (d == 1) {
+            l.Pen.Ancho = plumaEntrada;
+            l.Pen.Color = g.Ranuras[0];
+            Linea(l, x, g.Ym + g.D, x, g.Ym + g.D + g.Tic);
+            if (dispositivo.EsPantalla)
+                Linea(l, x, g.YOrtoSol, x, g.YOcasoSol);
+            else
+                Linea(l, x, g.Ym - g.D, x, g.Ym + g.D);
+            char etiqueta[16];
+            std::snprintf(etiqueta, sizeof etiqueta, "%s%02d", AbreviaturasMeses[std::clamp<int>(m, 1, 12)],
+                          Modulo(a, 100));
+            l.Fondo = ModoFondo::Transparente;
+            l.TextOut(x - l.TextWidth(etiqueta) / 2, g.Ym + g.D + g.Tic + hM / 2, etiqueta);
+        }
+        if (x >= g.X0 + g.W) break;
+    }
+
+    // Heading.
+    l.Fondo = ModoFondo::Transparente;
+    const int yTitulo = g.Ym - g.D - (3 * hM) / 2;
+    const std::string titulo = "Ortos y Ocasos  " + Recortar(NombreCuerpoDeLetra(cuerpo));
+    l.TextOut(g.X0 + g.W - l.TextWidth(titulo), yTitulo, titulo);
+    char zonaTexto[32];
+    std::snprintf(zonaTexto, sizeof zonaTexto, "%9.2f", zona);
+    l.TextOut(g.X0, yTitulo, lugar + " (" + Recortar(zonaTexto) + ")");
+
+    // Hour lines; a wide plot labels every other hour.
+    l.Pen.Ancho = plumaEntrada;
+    const bool ancha = 2 * g.D <= g.W;
+    for (int hora = 0; hora <= 24; ++hora) {
+        if (ancha && hora % 2 == 1) continue;
+        const int y = g.Ym - static_cast<int>(Round(g.D * (7.5 * hora - 90.0) / 90.0));
+        Linea(l, g.X0 - g.Tic, y, g.X0 + g.W, y);
+        char etiqueta[16];
+        std::snprintf(etiqueta, sizeof etiqueta, "%3d   ", hora);
+        l.TextOut(g.X0 - l.TextWidth(etiqueta), y - hM / 2, etiqueta);
+    }
+    Linea(l, g.X0, g.Ym - g.D, g.X0, g.Ym + g.D);
+    Linea(l, g.X0 + g.W, g.Ym - g.D, g.X0 + g.W, g.Ym + g.D);
+}
