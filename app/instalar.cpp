@@ -253,4 +253,5 @@ void InstalarSubsistemas() {
     // The Sun and Moon table of events, written last by the main window's creation.
     g.CalcularTablaEventos = [] { CalcularTablaEventos(); };
     InstalarGruposManchas();
+    InstalarPaginaEstacion();
 }

@@ -15,3 +15,6 @@ void InstalarGruposManchas();
 
 // The chart tables of the page (part of InstalarSubsistemas).
 void InstalarTablasCarta();
+
+// The station medians and the station page of the geomagnetic toolkit (part of InstalarSubsistemas).
+void InstalarPaginaEstacion();
