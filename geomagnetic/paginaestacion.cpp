@@ -144,12 +144,17 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
     TitulosCurvaFase(*r.Kern, rango, r);
     if (lienzo) {
         const int cuenta = int(std::min<long long>(r.MuestrasValidas, std::numeric_limits<int>::max()));
-        if (!BuscarParametro("nocross"))
+        const bool curva = !BuscarParametro("nocross");
+        if (curva)
             DibujarSerie(*r.Kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda, r.Arriba, r.Ancho, r.AltoPrincipal,
                          *lienzo);
-        if (r.Redondo)
-            DibujarDialFourier(*r.Kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
+        if (r.Redondo) {
+            // The dial shares the curve's box: its titles would be written over the curve's own.
+            TCKern kern = *r.Kern;
+            if (curva) kern.Titulo = kern.Subtitulo = "";
+            DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
                                r.AltoPrincipal);
+        }
     }
     if (r.Seccion) AjustarSecciones(componente, r.Y360, r);
     PrepararMapa(componente, r.Y360, false, true, r);
