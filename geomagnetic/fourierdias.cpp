@@ -58,6 +58,45 @@ void EscribirAnilloEscala(TEscritorPtc& ptc, double cx, double cy, double d, dou
     }
 }
 
+void EscribirEspirales(TEscritorPtc& ptc, const TRejillaCompleja& espectro, int g, int yFFT, int highFlower,
+                       bool pulsoNegativo, double ancho, double& rhoMax, double& xMin, double& xMax, double& yMin,
+                       double& yMax) {
+    // Rows are summed with their neighbours over the shared second harmonic, a third of the rows at most.
+    const int t = int(std::clamp<long long>(Round(Subarmonico), 0, g / 3));
+    std::vector<double> rho(std::size_t(g) + 2), phi(std::size_t(g) + 2);
+    for (int H = 1; H <= yFFT && H < g / 2; ++H) {
+        const double w = highFlower == 3 ? double(H) * H
+                         : highFlower == 2 ? std::pow(double(H), 1.5)
+                         : highFlower == 1 ? double(H)
+                                           : 1.0;
+        for (int j = 1; j <= g; ++j) {
+            double re = 0, im = 0;
+            for (int d = -t; d <= t; ++d) {
+                const int q = ((j - 1 + d) % g + g) % g;
+                re += espectro(q, H).Re;
+                im += espectro(q, H).Im;
+            }
+            rho[std::size_t(j)] = w * std::hypot(re, im) / (2 * t + 1);
+            phi[std::size_t(j)] = ArcoTangenteCompleta(im, re) - (pulsoNegativo ? kPi : 0.0);
+        }
+        // One turn per cycle of the harmonic; no ribbon across a jump of the phase.
+        for (int vuelta = 0; vuelta < H; ++vuelta)
+            for (int j = 1; j <= g; ++j) {
+                const int s = j < g ? j + 1 : 1;
+                if (!(std::fabs(phi[std::size_t(s)] - phi[std::size_t(j)]) < kPi)) continue;
+                const double th0 = phi[std::size_t(j)] / H + 2 * kPi * vuelta / H;
+                const double th1 = phi[std::size_t(s)] / H + 2 * kPi * vuelta / H;
+                const double r0 = rho[std::size_t(j)], r1 = rho[std::size_t(s)];
+                const TVector3 p0 = V(r0 * std::cos(th0), r0 * std::sin(th0), j);
+                const TVector3 p1 = V(r1 * std::cos(th1), r1 * std::sin(th1), j);
+                ptc.EscribirCintaPtc(p0, p1, ancho, 30.0 * Trunc((j - 0.5) * 12 / g), 1, 1);
+                rhoMax = std::max({rhoMax, r0, r1});
+                Extender(p0.x, p0.y, xMin, xMax, yMin, yMax);
+                Extender(p1.x, p1.y, xMin, xMax, yMin, yMax);
+            }
+    }
+}
+
 int CalcularFourier2DDias(int componente, int filas, int columnas, int y360, TAnalisisEstacion& r) {
     TAcumuladoComponente* a = componente >= 1 && componente <= 7 ? r.Acumulados[std::size_t(componente)].get() : nullptr;
     y360 = std::clamp(y360, 1, TAcumuladoComponente::LadoMapa - 2);
@@ -146,41 +185,9 @@ int CalcularFourier2DDias(int componente, int filas, int columnas, int y360, TAn
     }
 
     if (!barrado) {
-        // Spirals: each hour harmonic's phase along the longitude rows, one turn per cycle.
-        const int t = int(std::clamp<long long>(Round(Subarmonico), 0, g / 3));
         const double ancho = aMax / f90;
         double rhoMax = 0, xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-        std::vector<double> rho(std::size_t(g) + 2), phi(std::size_t(g) + 2);
-        for (int H = 1; H <= yFFT && H < g / 2; ++H) {
-            const double w = r.HighFlower == 3 ? double(H) * H
-                             : r.HighFlower == 2 ? std::pow(double(H), 1.5)
-                             : r.HighFlower == 1 ? double(H)
-                                                 : 1.0;
-            for (int j = 1; j <= g; ++j) {
-                double re = 0, im = 0;
-                for (int d = -t; d <= t; ++d) {
-                    const int q = ((j - 1 + d) % g + g) % g;
-                    re += espectro(q, H).Re;
-                    im += espectro(q, H).Im;
-                }
-                rho[std::size_t(j)] = w * std::hypot(re, im) / (2 * t + 1);
-                phi[std::size_t(j)] = ArcoTangenteCompleta(im, re) - (r.PulsoNegativo ? kPi : 0.0);
-            }
-            for (int vuelta = 0; vuelta < H; ++vuelta)
-                for (int j = 1; j <= g; ++j) {
-                    const int s = j < g ? j + 1 : 1;
-                    if (!(std::fabs(phi[std::size_t(s)] - phi[std::size_t(j)]) < kPi)) continue;
-                    const double th0 = phi[std::size_t(j)] / H + 2 * kPi * vuelta / H;
-                    const double th1 = phi[std::size_t(s)] / H + 2 * kPi * vuelta / H;
-                    const double r0 = rho[std::size_t(j)], r1 = rho[std::size_t(s)];
-                    const TVector3 p0 = V(r0 * std::cos(th0), r0 * std::sin(th0), j);
-                    const TVector3 p1 = V(r1 * std::cos(th1), r1 * std::sin(th1), j);
-                    ptc.EscribirCintaPtc(p0, p1, ancho, 30.0 * Trunc((j - 0.5) * 12 / g), 1, 1);
-                    rhoMax = std::max({rhoMax, r0, r1});
-                    Extender(p0.x, p0.y, xMin, xMax, yMin, yMax);
-                    Extender(p1.x, p1.y, xMin, xMax, yMin, yMax);
-                }
-        }
+        EscribirEspirales(ptc, espectro, g, yFFT, r.HighFlower, r.PulsoNegativo, ancho, rhoMax, xMin, xMax, yMin, yMax);
         EscribirAnilloEscala(ptc, 0, 0, aMax, 1, 0.6666, f90, xMin, xMax, yMin, yMax);
         // One small ring per unit of "highflower=" (a few at most: they only show the scale).
         const int anillos = std::clamp(r.HighFlower, 0, 12);

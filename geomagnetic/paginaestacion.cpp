@@ -68,6 +68,40 @@ std::array<std::uint8_t, 4> Cuaterna(double tono, double saturacion, double bril
     return c;
 }
 
+// Rows where the declination of the ecliptic point at the row's longitude
+// passes the station latitude (hue 300) or its opposite (210): a raised
+// band of quads over every second column.
+template <class Celda>
+void MarcarLatitudesPerfectas(Superficie& s, Celda& G, int filas, int columnas, double sr, double sc, double alza,
+                              double latitud, double oblicuidad) {
+    OblicuidadVigente = oblicuidad;
+    std::vector<double> delta(std::size_t(filas) + 1);
+    for (int i = 0; i <= filas; ++i) {
+        double alfa = 0;
+        EclipticasAEcuatoriales(alfa, delta[std::size_t(i)], double(i) / filas * 360.0, 0.0);
+    }
+    auto V = [](double x, double y, double z) { return TVector3{float(x), float(y), float(z)}; };
+    auto marca = [&](int i, double tono) {
+        const auto c = Cuaterna(tono, 1, 1);
+        for (int k = 0; k < columnas; k += 2) {
+            const TVector3 p00 = V(i / sr, k / sc, G(i + 1, k + 1) + alza);
+            const TVector3 p01 = V(i / sr, (k + 1) / sc, G(i + 1, k + 2) + alza);
+            const TVector3 p10 = V((i + 1) / sr, k / sc, G(i + 2, k + 1) + alza);
+            const TVector3 p11 = V((i + 1) / sr, (k + 1) / sc, G(i + 2, k + 2) + alza);
+            s.Triangulo("", c, p00, p01, p10);
+            s.Triangulo("", c, p11, p10, p01);
+        }
+    };
+    auto cruza = [&](int i, double x) {
+        const double d0 = delta[std::size_t(i)], d1 = delta[std::size_t(i) + 1];
+        return (d0 <= x && x < d1) || (d0 >= x && x > d1);
+    };
+    for (int i = 0; i < filas; ++i) {
+        if (cruza(i, latitud)) marca(i, 300);
+        if (cruza(i, -latitud)) marca(i, 210);
+    }
+}
+
 }  // namespace
 
 void EscalasComponente(char letra, double& escalaValor, double& escalaAltura) {
@@ -306,36 +340,8 @@ void DibujarSuperficiesEstacion(int componente, const std::string& archivo, int 
             s.Triangulo(k % pasoColumnas == 0 ? "23" : "", color(p11, p10, p01), p11, p10, p01);
         }
 
-    // Rows where the ecliptic point's declination passes the station latitude (hue 300) or its opposite (210).
     const double oblicuidad = r.Carta.Oblicuidad();
-    if (!BuscarParametro("noPerfLatit") && std::fabs(r.Latitud) <= oblicuidad) {
-        OblicuidadVigente = oblicuidad;
-        std::vector<double> delta(std::size_t(filas) + 1);
-        for (int i = 0; i <= filas; ++i) {
-            double alfa = 0;
-            EclipticasAEcuatoriales(alfa, delta[std::size_t(i)], double(i) / filas * 360.0, 0.0);
-        }
-        const double alza = rango / 20;
-        auto marca = [&](int i, double tono) {
-            const auto c = Cuaterna(tono, 1, 1);
-            for (int k = 0; k < columnas; k += 2) {
-                const TVector3 p00 = V(i / sr, k / sc, G(i + 1, k + 1) + alza);
-                const TVector3 p01 = V(i / sr, (k + 1) / sc, G(i + 1, k + 2) + alza);
-                const TVector3 p10 = V((i + 1) / sr, k / sc, G(i + 2, k + 1) + alza);
-                const TVector3 p11 = V((i + 1) / sr, (k + 1) / sc, G(i + 2, k + 2) + alza);
-                s.Triangulo("", c, p00, p01, p10);
-                s.Triangulo("", c, p11, p10, p01);
-            }
-        };
-        const double phi = r.Latitud;
-        auto cruza = [&](int i, double x) {
-            const double d0 = delta[std::size_t(i)], d1 = delta[std::size_t(i) + 1];
-            return (d0 <= x && x < d1) || (d0 >= x && x > d1);
-        };
-        for (int i = 0; i < filas; ++i) {
-            if (cruza(i, phi)) marca(i, 300);
-            if (cruza(i, -phi)) marca(i, 210);
-        }
-    }
+    if (!BuscarParametro("noPerfLatit") && std::fabs(r.Latitud) <= oblicuidad)
+        MarcarLatitudesPerfectas(s, G, filas, columnas, sr, sc, rango / 20, r.Latitud, oblicuidad);
     s.Cerrar();
 }

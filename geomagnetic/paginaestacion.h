@@ -18,6 +18,7 @@
 #include "geomagnetic/analisisestacion.h"
 
 class TEscritorPtc;
+struct TRejillaCompleja;
 struct TVector3;
 
 // Value scale (applied before the day spectrum) and height scale (the
@@ -58,3 +59,9 @@ int FrecuenciaConSigno(int indice, int n);
 // width d / f; notes the extent of the vertices written.
 void EscribirAnilloEscala(TEscritorPtc& ptc, double cx, double cy, double d, double b, double c, double f,
                           double& xMin, double& xMax, double& yMin, double& yMax);
+// Spirals of the row spectra (rows 0..g-1 of `espectro`, hour harmonics 1..yFFT):
+// radius from the amplitude (weighted by "highflower="), angle from the phase
+// (turned by pi for a negative pulse); notes the largest radius and the extent.
+void EscribirEspirales(TEscritorPtc& ptc, const TRejillaCompleja& espectro, int g, int yFFT, int highFlower,
+                       bool pulsoNegativo, double ancho, double& rhoMax, double& xMin, double& xMax, double& yMin,
+                       double& yMax);

@@ -36,7 +36,7 @@ inline constexpr double kPi = std::numbers::pi;
 // Code, two-digit year, month, element, day, six unused columns, base, 24 hourly values and the daily mean.
 inline std::string Registro(const std::string& codigo, int anio, int mes, char letra, int dia, int base,
                             const std::array<int, 24>& v, int media) {
-    char t[16];
+    char t[32];
     std::string s = codigo;
     std::snprintf(t, sizeof t, "%02d%02d%c%02d", anio % 100, mes, letra, dia);
     s += t;

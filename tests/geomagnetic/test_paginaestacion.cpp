@@ -195,6 +195,24 @@ TEST_F(Pagina, SeccionesSeSuavizanPorHoraYDanLaVuelta) {
     }
 }
 
+TEST_F(Pagina, AnchoGaussianoNuloTomaElDeOmision) {
+    // A width of 0 would divide by zero: it takes the default 5, as an absent key does.
+    std::vector<float> valores[2];
+    int k = 0;
+    for (const char* sigma : {"sigmaSec=0", "dzSec=30"}) {
+        VaciarParametros();
+        Opciones({sigma});
+        TAnalisisEstacion r;
+        Preparar(r);
+        Mapa(r, 3, 36, [](int i, int j) { return 10.0 * i + j; });
+        ASSERT_EQ(AjustarSecciones(3, 36, r), 12 * 36);
+        for (int p = 1; p <= 12 * 36; ++p) valores[k].push_back((*r.Serie)[p].Y);
+        ++k;
+    }
+    EXPECT_EQ(valores[0], valores[1]);
+    EXPECT_TRUE(std::all_of(valores[0].begin(), valores[0].end(), [](float v) { return std::isfinite(v); }));
+}
+
 TEST_F(Pagina, MuchasSeccionesSeEspacian) {
     Opciones({"nzSec=200"});
     TAnalisisEstacion r;
@@ -461,7 +479,9 @@ TEST_F(Espectros, ListadoFhYMapaFiltrado) {
         EXPECT_EQ(campos[1], "0");
         EXPECT_EQ(campos[7], "3");
         // Component D is scaled by 1000 before the spectrum: 0.01 degrees give 10.
-        if (c.g == 16) EXPECT_NEAR(std::stod(campos[8]), c.amplitud * (c.letra == 'D' ? 1000 : 1), 0.01);
+        if (c.g == 16) {
+            EXPECT_NEAR(std::stod(campos[8]), c.amplitud * (c.letra == 'D' ? 1000 : 1), 0.01);
+        }
         EXPECT_EQ(Campos(l[2]).size(), std::size_t(armonicos));
         EXPECT_TRUE(l[3].empty());
         EXPECT_TRUE(fs::exists(carpeta_.Ruta() / (std::string(1, c.letra) + "1985y05.ABC")));
@@ -508,6 +528,20 @@ TEST_F(Espectros, EspiralesYAnillosDeEscala) {
         EXPECT_EQ(espiral, 2 * 3 * 16);
         EXPECT_NEAR(rMax, std::pow(3.0, 1.5), 0.05);
     }
+}
+
+TEST_F(Espectros, RejillaDe512SeDevuelveACeldasAlternas) {
+    // The map holds 360 cells a side: the filtered 512 grid comes back as 256 cells.
+    TAnalisisEstacion r;
+    OndaPlana(r, 'Z', 1.0, 512);
+    ASSERT_EQ(CalcularFourier2DDias(3, 512, 512, 32, r), 256);
+    TAcumuladoComponente& a = *r.Acumulados[3];
+    for (int j : {1, 100, 256}) {
+        EXPECT_EQ(a.PesoMapa(256, j), 1.0);
+        EXPECT_LE(std::fabs(a.CeldaMapa(256, j)), 1.0);
+    }
+    EXPECT_GT(a.CeldaMapa(1, 1), 0.8);  // the wave's crest stays at hour 0
+    EXPECT_EQ(Lineas("ABC85y05.fhZ")[0], "512 25");
 }
 
 TEST_F(Espectros, Nofft2dEscribeVistasVacias) {
