@@ -259,4 +259,5 @@ void InstalarSubsistemas() {
     InstalarGlobos();
     InstalarAnalisisOndas();
     InstalarMapasFase();
+    InstalarPaginaEstacion();
 }

@@ -30,3 +30,5 @@ void InstalarAnalisisOndas();
 void InstalarMapasFase();
 // The month calendar and the visibility element (part of InstalarSubsistemas).
 void InstalarVisibilidad();
+// The station medians and the station page of the geomagnetic toolkit (part of InstalarSubsistemas).
+void InstalarPaginaEstacion();

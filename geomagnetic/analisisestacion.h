@@ -163,6 +163,8 @@ struct TAnalisisEstacion {
 
     double MediaDeclinacion = 720, MediaInclinacion = 720;  // 720: not computed
     std::string PrefijoTitulo;
+    std::string CodigoLapso;   // "y" + the years of data, for the day-spectrum file names
+    double MapaMaximo = -1e31, MapaMinimo = 1e31;  // of the prepared map, for the surface colours
 
     TCarta Carta;  // positions of the body and the second point
     TDispositivo* Dispositivo = nullptr;
