@@ -51,7 +51,9 @@ void LeerVista4D(const std::string& texto, TVector4d& punto) {
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         const double v = TextoAReal(Recortar(ExtraerCampo(",", texto, "", i + 1)), 0.0, ok);
-        if (ok && std::isfinite(v)) punto[i] = v;
+        // A component so large that its square overflows would leave the view
+        // without a direction: such a number is read as not given.
+        if (ok && std::isfinite(v) && std::abs(v) <= MayorComponenteVista) punto[i] = v;
     }
 }
 

@@ -28,7 +28,9 @@ struct TCajaHipercubo {
 };
 
 // Fields 1 to 4 of the text ("," between them) replace the components of
-// `punto` they give as numbers; the others are left alone.
+// `punto` they give as numbers of at most `MayorComponenteVista` in size;
+// the others are left alone.
+inline constexpr double MayorComponenteVista = 1e12;
 void LeerVista4D(const std::string& texto, TVector4d& punto);
 
 // Both views: the three-dimensional one at distance `onda` (W) in the

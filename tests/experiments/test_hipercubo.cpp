@@ -29,6 +29,11 @@ TEST_F(Hipercubo, PuntoDeVista4D) {
         {"7,0,0,0", {7.07, 0, 0, 0}},
         {"0,0,0,0", {9.09, 9.09, 9.09, 9.09}},  // no direction from the origin: the default
         {"1e400,nan,inf,2", {9.09, 9.09, 9.09, 2.02}},
+        // Digits enough to overflow the square of the distance: not a usable viewpoint.
+        {"9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999,1,1,1",
+         {9.09, 1.01, 1.01, 1.01}},
     };
     for (const Caso& c : casos) {
         const TVistaHipercubo v = PrepararVistaHipercubo(c.nombre, 30, 20, 1);
