@@ -101,7 +101,7 @@ void CalcularFourierCruzado(double s, double longitud, double latitud, double an
     OcultarProgreso();
 
     const std::string cabecera = "# Fecha inicial  " + FechaATextoAlineado(inicio) + "\r\n# Fecha final    " +
-                                 FechaATextoAlineado(fin) + "\r\n# Partes por d\xEDa " + F("%12.5f", s) + "\r\n";
+                                 FechaATextoAlineado(fin) + "\r\n# Partes por d\xED" "a " + F("%12.5f", s) + "\r\n";
     std::string banner = cabecera;
     for (int a = 0; a < nc; ++a)
         for (int b = 0; b < nc; ++b)

@@ -211,7 +211,8 @@ std::string Calabaza(const TLlamadaVaiven& l, std::string* aviso) {
     auto poli = std::make_unique<TTablaLegendre>();
     int limite = std::min(l.LimiteGrado, GradoMaximoLegendre);
     if (l.Muchos) {
-        LeerCoeficientesEsfericos(*coef, ArchivoEntradaAjusta);
+        // An empty name would name the working folder itself.
+        if (!ArchivoEntradaAjusta.empty()) LeerCoeficientesEsfericos(*coef, ArchivoEntradaAjusta);
         if (ArchivoEntradaAjusta.empty() || !TieneCoeficientes(*coef)) {
             if (aviso)
                 *aviso = ArchivoEntradaAjusta.empty()

@@ -115,8 +115,9 @@ void EscribirCono(std::string& ryt, const TVector3& tierra, const TVector3& v, d
     const double semi = Normalizar360(ArcoTangenteCompleta(x, std::sqrt(std::max(0.0, 1 - x * x))) / Rad);
     const double bajo = c < 0 ? c : 0, alto = c < 0 ? 0 : c;
     ryt += "c fantome\r\n";
-    ryt += F(" %12.6f %12.6f %12.6f%7.2f%5.1f", tierra.x, tierra.y, tierra.z, semi, longitud) + final + "\r\n";
-    ryt += F(" %12.6f %12.6f %12.6f%12.6f%12.6f", eje.x, eje.y, eje.z, bajo, alto) + " 0 \r\n";
+    // Blanks between the fields: at full width the angle and the longitude would run together.
+    ryt += F(" %12.6f %12.6f %12.6f %7.2f %5.1f", tierra.x, tierra.y, tierra.z, semi, longitud) + final + "\r\n";
+    ryt += F(" %12.6f %12.6f %12.6f %12.6f %12.6f", eje.x, eje.y, eje.z, bajo, alto) + " 0 \r\n";
 }
 
 TOpcionesSolar LeerOpcionesSolar(double edad) {
@@ -280,7 +281,8 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
                 const float h = float(RadioDeCuerpo(L) * f * S / KmPorUA);
                 int r, g, b;
                 HsbARgb(0, 0.5, 1, r, g, b);
-                const std::string c = F("%3d%3d%3d%3d\r\n", r, g, b, 0);
+                // Width 4 as every colour line: at width 3 a channel of 255 joins its neighbour.
+                const std::string c = F("%4d%4d%4d %d\r\n", r, g, b, 0);
                 const TVector3 e0{E.x, E.y, E.z - h}, e1{E.x, E.y, E.z + h}, p0{P.x, P.y, P.z - h},
                     p1{P.x, P.y, P.z + h};
                 ptc += "23=\r\n" + c + c + Vertice(e0) + Vertice(p0) + Vertice(p1);

@@ -8,6 +8,7 @@
 
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
+#include "foundations/registronatal.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "scenes3d/raytracer/escenasolar.h"
@@ -208,15 +209,25 @@ TEST_F(EscenaSolar, TablaDePlanetasContraValoresPublicados) {
         {164.79, 30.07, 3.865, 17.1},     // Neptune
         {247.94, 39.48, 0.1868, 0.0022},  // Pluto
     };
+    const std::string letras = "hvtmjsunp";
     for (int i = 0; i < 9; ++i) {
         const std::string& f = l[i + 1];
+        const char L = letras[i];
         std::istringstream s(f.substr(11));
         double p, a, r, m;
         s >> p >> a >> r >> m;
-        EXPECT_NEAR(p / hoja[i].periodo, 1, 0.005) << f;
-        EXPECT_NEAR(a / hoja[i].semieje, 1, 0.005) << f;
+        // The row holds the body tables' ratios to the written digits.
+        EXPECT_NEAR(p, PeriodoSidereo(L) / PeriodoSidereo('t'), 1e-7) << f;
+        EXPECT_NEAR(a, SemiejeDeCuerpo(L) / SemiejeDeCuerpo('e'), 1e-7) << f;
+        EXPECT_NEAR(r, RadioDeCuerpo(L) / RadioDeCuerpo('t'), 1e-7) << f;
+        EXPECT_NEAR(m, MasaDeCuerpo(L) / MasaDeCuerpo('t'), 1e-7) << f;
+        // Against the fact sheet: the tables are older than it. Neptune's period
+        // is 0.7 % short, Jupiter's and Saturn's masses 1.3 % low, and Pluto's
+        // mass is a pre-1978 estimate 50 times too large, so it is not compared.
+        EXPECT_NEAR(p / hoja[i].periodo, 1, 0.01) << f;
+        if (L != 't') EXPECT_NEAR(a / hoja[i].semieje, 1, 0.005) << f;  // the Earth's own entry is 0
         EXPECT_NEAR(r / hoja[i].radio, 1, 0.01) << f;
-        EXPECT_NEAR(m / hoja[i].masa, 1, 0.02) << f;
+        if (L != 'p') EXPECT_NEAR(m / hoja[i].masa, 1, 0.02) << f;
     }
     EXPECT_EQ(l[11], "UA       149597870.7");
 }
@@ -225,4 +236,18 @@ TEST_F(EscenaSolar, SinBuckyEsUnError) {
     fs::remove(carpeta_ / "bucky.ptc");
     PeriodoTransitos = "1/1/2000:1:2:j";
     EXPECT_THROW(EscribirEscenaSolar(40, 0), std::runtime_error);
+}
+
+TEST_F(EscenaSolar, CintasDesdeLaTierra) {
+    // Two "23=" patches a position of each body; the Sun only with "linksun".
+    PeriodoTransitos = "1/1/2000:1:2:ej";
+    const struct {
+        const char* opciones;
+        int cintas;
+    } casos[] = {{"", 0}, {"linkearth", 2 * 3}, {"linkearth linksun", 2 * 3 + 2 * 3}};
+    for (const auto& c : casos) {
+        Correr(c.opciones);
+        const auto p = Leer(ptc_);
+        EXPECT_EQ(int(p.size()), 6 + 720 + c.cintas) << c.opciones;
+    }
 }

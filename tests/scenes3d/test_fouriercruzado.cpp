@@ -42,7 +42,7 @@ TEST_F(Cruzado, ConjuntosDeCuerposYMatrices) {
     const auto ii = LineasDe(LeerTodo(carpeta_ / "crossii.fur"));
     ASSERT_GT(ii.size(), 3u);
     EXPECT_EQ(ii[0].substr(0, 17), "# Fecha inicial  ");
-    EXPECT_EQ(ii[2].substr(0, 17), "# Partes por d\xEDa ");
+    EXPECT_EQ(ii[2].substr(0, 17), "# Partes por d\xED" "a ");
     int matrices = 0;
     for (std::size_t i = 0; i < ii.size(); ++i) {
         if (ii[i].rfind("Matriz de Interacciones ", 0) != 0) continue;
@@ -85,10 +85,10 @@ TEST_F(Cruzado, DosAniosTomanLaRaizDross) {
 
 TEST_F(Cruzado, ArmonicoCeroEsLaParteDeBinsConMuestras) {
     Opciones("espeluna");
+    // 0.002 years at 24 a day: 18 steps, 19 samples, so at most 19 of 192 bins.
     const struct {
-        double anios, porDia;
-        bool lleno;
-    } casos[] = {{0.002, 24, false}, {0.05, 96, true}};
+        double anios, porDia, maximo;
+    } casos[] = {{0.002, 24, 19.0 / 192}, {0.05, 96, 1.0}};
     for (const auto& c : casos) {
         CalcularFourierCruzado(c.porDia, 2.0, 41.0, c.anios, Inicio);
         const auto l = LineasDe(LeerTodo(carpeta_ / "banner.fur"));
@@ -102,11 +102,11 @@ TEST_F(Cruzado, ArmonicoCeroEsLaParteDeBinsConMuestras) {
             EXPECT_EQ(k, 0);
             const double bins = a * 192;
             EXPECT_NEAR(bins, std::round(bins), 1e-4);
-            if (c.lleno) EXPECT_NEAR(a, 1.0, 1e-7);
-            else EXPECT_LT(a, 1.0);
-            // Harmonic 0 of a flat profile has no higher coefficient where every bin is filled.
+            EXPECT_LE(a, c.maximo + 1e-7);
+            EXPECT_GT(a, 0.0);
+            // The listing marks a profile with empty bins exactly when the share is below 1.
             const bool vacio = l[i + 2 + 25 + 1] == "Puntos sin muestras";
-            EXPECT_EQ(vacio, !c.lleno);
+            EXPECT_EQ(vacio, a < 1 - 1e-7) << l[i];
             ++vistos;
         }
         EXPECT_EQ(vistos, 9);

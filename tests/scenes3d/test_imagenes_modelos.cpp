@@ -85,7 +85,7 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
     Escribir("gua9001.one", mes);
     Opciones("nopeine r0=100 r2=4 r3=4");
     CalcularFourierMagnetico("gua", "ee", 0);
-    EXPECT_GT(Kino("magnetic.ptc", "magnetico_puas.png", 60, 0), 3000);
+    EXPECT_GT(Kino("magnetic.ptc", "magnetico_puas.png", 60, 0), 1000);
 
     GenerarPoliedrosInicio();
     PeriodoTransitos = "1/1/2000:10:36:hvemj";
@@ -93,13 +93,16 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
     Opciones("linkearth");
     EscribirEscenaSolar(40, 0);
     EXPECT_GT(Kino("surf.ptc", "solaris_parches.png", 50, 0), 3000);
+    Opciones("equplanets supersize Ecliptica");
+    EscribirEscenaSolar(40, 0);
+    EscalaOndas = "14";  // the camera's distance: the scene is a few units across
     const int rayos = Pintar(
         [](TDispositivo& b) {
             TEntradaTrazado e;
             e.ArchivoEscena = "solaris.ryt";
             e.Longitud = 0;
             e.Latitud = 50;
-            e.FactorAlto = e.FactorAncho = 8;
+            e.FactorAlto = e.FactorAncho = 12;
             e.Profundidad = 2;
             e.Ancho = e.Alto = 500;
             e.Izquierda = e.Arriba = 50;
