@@ -202,8 +202,9 @@ std::string Calabaza(const TLlamadaVaiven& l, std::string* aviso) {
         if (nn == 1 && mm == 1) nn = 3;
     }
     const int angular = LeerParametroEntero("angular=", 72), radial = LeerParametroEntero("radial=", 3);
-    const long long M = LeerParametroEntero("a5=", int(std::llround(std::sqrt(double(m + 1)) * angular)));
-    const long long N = LeerParametroEntero("h5=", int(std::llround(std::sqrt(double(n - m + 1)) * radial)));
+    const long long M = LeerParametroEntero("a5=", int(std::llround(std::sqrt(double(mm + 1)) * angular)));
+    const long long N = LeerParametroEntero("h5=", int(std::llround(std::sqrt(double(nn - mm + 1)) * radial)));
+    if (M < 1 || N < 1) return l.Muchos ? (l.Modo == "o" ? Cuenta(999999) : std::string()) : Cuenta(0);
     const double f = Hay("unmedio") ? 0.5 : 1.0;
     const bool tabla = l.Muchos || l.Invariantes;
 

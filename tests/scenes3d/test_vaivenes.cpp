@@ -40,7 +40,8 @@ std::vector<TBloque> Bloques(const std::string& t) {
     while (i < l.size()) {
         TBloque b;
         b.Cuenta = std::stol(l[i++]);
-        for (long k = 0; k < b.Cuenta; ++k) {
+        // 999999 stands for "patches to the end of the file".
+        for (long k = 0; k < b.Cuenta && i + 6 <= l.size(); ++k) {
             b.Color.push_back(l[i + 1]);
             for (int j = 3; j < 6; ++j) {
                 std::istringstream s(l[i + j]);
