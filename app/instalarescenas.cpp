@@ -16,7 +16,13 @@
 #include "scenes3d/raytracer/holograma.h"
 #include "platform/servicios.h"
 #include "scenes3d/models/libra.h"
+#include "scenes3d/models/fouriercruzado.h"
+#include "scenes3d/models/fouriermagnetico.h"
+#include "scenes3d/models/vaivenes.h"
 #include "scenes3d/patches/kinosurf.h"
+#include "scenes3d/raytracer/escenasolar.h"
+#include "shell/elementosinvestigacion.h"
+#include "chartdrawing/enlaces.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
 #include "astronomy/carta.h"
@@ -78,6 +84,21 @@ void InstalarEscenas() {
             Plataforma().Mensaje(texto, TipoMensaje::Aviso, mbOK);
         }
     };
+    // The tools of the "libra" family by option word, and the solar-system scene.
+    GanchosLibra().FourierCruzado = [](const TEntradaLibra& e, const TValoresLibra& v) {
+        CalcularFourierCruzado(v.W, e.Longitud, e.Latitud, v.Edad, e.Dia);
+    };
+    GanchosLibra().FourierMagnetico = [](const TEntradaLibra&, const TValoresLibra& v) {
+        CalcularFourierMagnetico("gua", v.Puntos, v.Edad);
+    };
+    GanchosLibra().Vaivenes = [](const TEntradaLibra& e, const TValoresLibra& v) {
+        const auto notas = GenerarVaivenes(e.Puntos, v);
+        if (notas.empty()) return;
+        std::string texto;
+        for (const auto& n : notas) texto += (texto.empty() ? "" : "\n") + n;
+        Plataforma().Mensaje(texto, TipoMensaje::Aviso, mbOK);
+    };
+    GanchosInvestigacion()["EscribirEscenaSolar"] = [](TPeticionInvestigacion& p) { EscribirEscenaSolar(p.Cartas); };
     // The keyword's own handler, when the page language installs one, takes
     // precedence: this one only fills an empty slot.
     ManejadoresOrden().try_emplace("libra", [](const std::string&, TContextoElemento&) {

@@ -115,6 +115,12 @@ void AparienciaDeCuerpo(char letra, double& tono, double& saturacion, double& br
         }
 }
 
+TElementosCuerpo ElementosDeCuerpo(char letra) {
+    TElementosCuerpo e;
+    AparienciaDeCuerpo(letra, e.Tono, e.Saturacion, e.Brillo, e.A, e.D);
+    return e;
+}
+
 double FactorDeModoYCuerpo(char modo, char letra, double& valor) {
     if (modo == 'u') {
         valor = 1;

@@ -32,6 +32,11 @@ double SemiejeDeCuerpo(char letra);
 // Appearance in the solar-system scene: hue (degrees), saturation and
 // brightness (0..1) and the surface's "a=" and "d=" coefficients.
 void AparienciaDeCuerpo(char letra, double& tono, double& saturacion, double& brillo, double& a, double& d);
+// The same as one record (any other letter: 0, 0, 1, a 0, d 0.3).
+struct TElementosCuerpo {
+    double Tono = 0, Saturacion = 0, Brillo = 1, A = 0, D = 0.3;
+};
+TElementosCuerpo ElementosDeCuerpo(char letra);
 // Speed factor of a body in the solar-system scene for the mode letter
 // ("u" unit, "s" sidereal period in years, other: fixed factors); the value
 // is returned and also written to `valor`.

@@ -1,0 +1,36 @@
+// The solar-system scene: the bodies along their paths over the ephemeris
+// range as ray-tracer spheres in "solaris.ryt" and as patch spheres in
+// "surf.ptc", with the ecliptic ring and plane, cones and planes for the
+// Earth and Sun and optional ribbons from the Earth; a table of planet
+// constants "tabla.zil" and the small helix scene "helix.ryt" / "zil.ptc".
+// Nothing is drawn on the page.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundations/vectores.h"
+
+class TCarta;
+
+// Cut height below which patch spheres are written in cyan; 0 at start and
+// at the start of each run.
+extern double AlturaCorteSolar;
+
+// The pole axis: normalised cross product of the directions (0, 0) and
+// (latitude -23.75, longitude 90).
+TVector3 EjePolarSolar();
+
+// The 20 triangles of "bucky.ptc" (three lines skipped, then three vertices
+// of three reals each); throws std::runtime_error (Spanish) when the file is
+// missing or short.
+std::vector<std::array<TVector3, 3>> LeerEsferaUnidad(const std::string& archivo = "bucky.ptc");
+
+// Only chart 1's latitude is read (none: 0). Throws std::runtime_error
+// (Spanish) on a file that cannot be read or written.
+void EscribirEscenaSolar(std::span<TCarta* const> cartas);
+void EscribirEscenaSolar(double latitudCarta1, double diaActual);
+void EscribirTablaPlanetas(const std::string& archivo);
+void EscribirEscenaHelice();
