@@ -9,6 +9,7 @@
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
 #include "scenes3d/patches/generadores.h"
@@ -61,7 +62,13 @@ TValoresLibra ValoresLibraDePagina() {
     v.Edad = EdadDirecciones;
     v.Puntos = DominiosArmonicos;
     v.Escala = EscalaOndas;
-    v.Opciones = TextoGuante;
+    // The option words and values live in the page's option table; one text
+    // of its lines (a line per row) keeps the word and "key=" look-ups simple.
+    for (int i = 1; i <= NumLineasParametros && i <= MaxLineasParametros; ++i) {
+        if (TablaParametros[i].empty()) continue;
+        v.Opciones += TablaParametros[i];
+        v.Opciones += '\n';
+    }
     return v;
 }
 

@@ -27,7 +27,7 @@ struct TValoresLibra {
     std::string Opciones;
 };
 // The page's current values (ArmonicoActual, Subarmonico, EdadDirecciones,
-// DominiosArmonicos, EscalaOndas, TextoGuante).
+// DominiosArmonicos, EscalaOndas, the lines of TablaParametros).
 TValoresLibra ValoresLibraDePagina();
 
 // The tools of the same family the element reaches by option word; the

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textoopciones.h"
 #include "scenes3d/models/libra.h"
 #include "entorno_escenas.h"
 
@@ -229,6 +231,25 @@ TEST_F(Libra, PalabrasDeOpcionEligenLaHerramienta) {
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "surf.ptc"));
     // A tool not installed is an error, not a silent balance.
     EXPECT_THROW(GenerarSuperficiesLibra(Entrada({{"s", 1}}), Valores(1, 1, 30, "magneticos")), std::runtime_error);
+}
+
+TEST_F(Libra, LasPalabrasDeOpcionSeLeenDeLaTablaDeOpciones) {
+    // The page's option table, not the "guante" text, holds the tool's words
+    // and values: a word set there reaches the dispatch, one in "guante" does not.
+    const std::string guante = TextoGuante;
+    VaciarParametros();
+    AnadirLineaParametro("+", "r0=2.5");
+    AnadirLineaParametro("+", "vaivenes fakearm=3");
+    TextoGuante = "CrossFire";
+    const TValoresLibra v = ValoresLibraDePagina();
+    TextoGuante = guante;
+    VaciarParametros();
+    std::vector<std::string> llamadas;
+    GanchosLibra().FourierCruzado = [&](const TEntradaLibra&, const TValoresLibra&) { llamadas.push_back("cruzado"); };
+    GanchosLibra().Vaivenes = [&](const TEntradaLibra&, const TValoresLibra&) { llamadas.push_back("vaivenes"); };
+    GenerarSuperficiesLibra(Entrada({{"s", 1}}), v);
+    EXPECT_EQ(llamadas, (std::vector<std::string>{"vaivenes"}));
+    EXPECT_NE(v.Opciones.find("r0=2.5"), std::string::npos);
 }
 
 TEST_F(Libra, TonosPorArmonicoYColoresDePlaneta) {
