@@ -449,28 +449,40 @@ TEST_F(MapaFase, DeLosRegistrosALosArchivos) {
         EXPECT_NEAR(n[3], e[1] / e[2], 0.006);
         EXPECT_EQ(n[4], e[2]);
     }
-    EXPECT_NE(lienzo_.BuscarTexto("magneticw: dibujo del mapa no disponible todavía"_cp), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto(EtiquetaEstacion("ABC")), nullptr);  // the map is drawn
+    EXPECT_FALSE(lienzo_.Buscar("Rectangle").empty());
+    // No sunspot table: the daily listing holds its label and the closing line only.
+    const auto ssn = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    ASSERT_EQ(ssn.size(), 2u);
+    EXPECT_EQ(ssn[1], "-1 -1 -1 999999");
 }
 
-TEST_F(MapaFase, CaminosSinDibujoTodavia) {
-    struct Caso {
-        const char* esp;
-        const char* aviso;
-    };
-    EstacionSintetica(1);
-    const Caso casos[] = {
-        {"SSN", "magneticw: manchas mensuales no disponible todavía"},
-        {"WOLX@t", "magneticw: manchas mensuales no disponible todavía"},
-        {"SSG", "magneticw: grupos de manchas no disponible todavía"},
-        {"ABCX/W@et", "magneticw: modo de ondas no disponible todavía"},
-        {"ABCX/D1@et", "magneticw: paneles anuales no disponible todavía"},
-    };
-    for (const Caso& c : casos) {
+// Each road ends in its own display: the sunspot sources without their files
+// draw an empty map, the wave mode writes its table, the yearly panels draw.
+TEST_F(MapaFase, CadaCaminoTerminaEnSuDibujo) {
+    EstacionSintetica(3);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    for (const char* esp : {"SSN", "WOLX@t", "SSG"}) {
         lienzo_.Limpiar();
-        Dibujar(c.esp);
-        EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(c.aviso)), nullptr) << c.esp;
+        Dibujar(esp);
+        EXPECT_NE(lienzo_.BuscarTexto(EtiquetaEstacion(std::string(esp).substr(0, 3))), nullptr) << esp;
+        EXPECT_FALSE(lienzo_.Buscar("Rectangle").empty()) << esp;  // the empty profile frames
     }
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "plnssn.txt"));  // no "montssn.txt": nothing added
+    fs::remove(carpeta_.Ruta() / "MagneMWS.mwt");  // the sunspot maps wrote their cells
+
+    lienzo_.Limpiar();
+    Dibujar("ABCX/W@et");
+    EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "MagnwMWS.txt")).size(), 64u * 145u + 1u);
+    EXPECT_FALSE(lienzo_.Buscar("Polyline").empty());
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+
+    lienzo_.Limpiar();
+    Dibujar("ABCX/D1@et");
+    EXPECT_NE(lienzo_.BuscarTexto("12h"), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto("19980101 --> 19980103"), nullptr);
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+    EXPECT_EQ(lienzo_.Contar("TextOut") > 0, true);
 
     // No day-record file of the code: nothing drawn, nothing written.
     lienzo_.Limpiar();
