@@ -326,6 +326,7 @@ void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
         double lo, hi;
         Extremos(perfilX, lo, hi);
         if (lo > hi) lo = m.MediaValor - 1, hi = m.MediaValor + 1;
+        if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
         if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
         auto py = [&](double v) { return yb - Redondo((yb - ya) * Tamizar(v, lo, hi)); };
         const int ym = std::clamp(py(m.MediaValor), ya, yb);
@@ -366,6 +367,8 @@ void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
                 double lo, hi;
                 Extremos(v, lo, hi);
                 if (lo > hi) return;
+                // Equal values up to rounding are a flat profile, not noise to magnify.
+                if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
                 if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
                 auto px = [&](double x) { return xb - Redondo((xb - xa) * Tamizar(x, lo, hi)); };
                 if (media) {

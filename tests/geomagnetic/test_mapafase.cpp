@@ -14,6 +14,7 @@
 #include "foundations/textoopciones.h"
 #include "geomagnetic/mapafase.h"
 #include "geomagnetic/wdc.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
@@ -22,6 +23,8 @@ using namespace entorno_geomagnetico;
 using namespace fixtures_wdc;
 
 namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder, taken before any test moves
 
 std::vector<double> Numeros(const std::string& linea) {
     std::istringstream in(linea);
@@ -520,4 +523,29 @@ TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
     ArmonicoActual = -6;
     Dibujar("ABCXC@et");
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+}
+
+// Pictures of the entry's roads for a person to look at: a day-record map and an "SSN" map.
+TEST_F(MapaFase, ImagenesDeLosCaminos) {
+    const fs::path salida = kCarpetaSalida;
+    AsegurarAplicacionQt();
+    EstacionSintetica(31);
+    std::string meses;
+    for (int a = 1990; a <= 1995; ++a)
+        for (int mes = 1; mes <= 12; ++mes)
+            meses += std::to_string(a) + " " + std::to_string(mes) + " " +
+                     std::to_string(80 + 60 * std::sin((a - 1990 + mes / 12.0) * 2 * std::numbers::pi / 11)) + "\r\n";
+    Escribir(carpeta_.Ruta() / "montssn.txt", meses);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    for (const char* esp : {"ABCXC@et", "SSN"}) {
+        auto img = CrearLienzoImagen(1000, 1000, 96);
+        TDispositivo d;
+        d.Lienzo = img.get();
+        d.EsPantalla = 1;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+        TCarta carta;
+        DibujarMapaArmonicoGeofisico(esp, "", "e", d, 20, 40, 940, 940, 2, carta);
+        ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida / ("geomagnetic_magneticw_" + std::string(esp, 3) + ".png"))));
+    }
+    EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }
