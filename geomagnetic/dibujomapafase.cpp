@@ -194,7 +194,10 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
     for (int k = 1; k <= 21; k += 5) Linea(l, x0, arriba + (21 - k) * ch, x0 + 41 * cw, arriba + (21 - k) * ch);
 
     const std::string titulo = " " + m.Codigo + " " + m.ParteComponente + " " + m.ParteAngulos;
-    FiltrarEspectro2D(r, N, N, 5, 5, false, NombreSeguro(m.Codigo + "2x2.fur"), titulo);
+    // The code comes from the map's name: the table stays in the working folder.
+    std::string archivo = NombreSeguro(m.Codigo + "2x2.fur");
+    if (archivo.empty()) archivo = "2x2.fur";
+    FiltrarEspectro2D(r, N, N, 5, 5, false, archivo, titulo);
     TransformarFourier2D(r, N, N, -1);
     double flo = 1e31, fhi = -1e31;
     for (int b = 0; b < N; ++b)

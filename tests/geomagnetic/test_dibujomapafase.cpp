@@ -157,6 +157,23 @@ TEST_F(DibujoMapaFase, MapaCuadradoYColorPorFase) {
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "NGK2x2.fur"));
 }
 
+// The filter table is named after the code, which comes from outside: a code
+// that climbs out of the folder still writes into the working folder.
+TEST_F(DibujoMapaFase, TablaDelFiltroEnLaCarpetaDeTrabajo) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(16, 16, 'z', 'z', 'C', [](int i, int j) { return std::pair{double(i + j), 0.0}; });
+    m->Codigo = "../";
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta().parent_path() / "2x2.fur"));
+    int tablas = 0;
+    for (const auto& e : fs::directory_iterator(carpeta_.Ruta()))
+        if (e.path().filename().string().find("2x2.fur") != std::string::npos) ++tablas;
+    EXPECT_EQ(tablas, 1);
+}
+
 // An empty map: texts, scales and empty profile frames only.
 TEST_F(DibujoMapaFase, MapaSinDatos) {
     LienzoGrabador l(1000, 1000);
