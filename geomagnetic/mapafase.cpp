@@ -37,15 +37,6 @@ double DiaDeFechaEntera(std::int32_t f) {
     return FechaANumeroDia(f / 10000, (f / 100) % 100, f % 100, 0, 0, 0);
 }
 
-// The notice left in the element's box where a part of the map is not built.
-void AvisoMapaFase(const TMapaFase& m, int x, int y, const std::string& texto) {
-    if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
-    Lienzo& l = *m.Dispositivo->Lienzo;
-    l.Font.Color = 0;
-    l.Brush.Estilo = EstiloBrocha::Clara;
-    l.TextOut(x + 10, y + 10, texto);
-}
-
 // Hides the progress window however the reading ends.
 struct ProgresoFase {
     ProgresoFase() {
@@ -278,6 +269,7 @@ double AnguloDelDia(const TMapaFase& m, char letra, bool ejeX, double dia, const
         return PosicionLuna(T, nodo, beta, paralaje);
     }
     case 't': return (dia - DiaBase1900()) / 365.2422;
+    case 'T': return (dia - m.DiaCarta) * m.RitmoT / 365.2422;
     case 'R': return ManchaDelDia(m.Manchas, r.Anno, r.Mes, r.Dia);
     default: return ejeX ? double(r.LongitudSol) : (dia - DiaBase1900()) / 365.2422;
     }
@@ -471,12 +463,10 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
                                   int alto, int columnas, TCarta& carta) {
     (void)fechaTexto;
     (void)cuerpo;
-    (void)ancho;
-    (void)alto;
     (void)columnas;
-    (void)carta;
     auto m = std::make_unique<TMapaFase>();
     m->Dispositivo = &dispositivo;
+    m->DiaCarta = carta.Dia;
     m->Onda = Subarmonico;
     m->ArmonicoReal = ArmonicoActual;
     m->Edad = EdadDirecciones;
@@ -489,7 +479,12 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
         if (m->ParteComponente.empty()) m->ParteComponente = "VL";
         if (m->ParteAngulos.empty()) m->ParteAngulos = "@TL";
         PrepararMapaFase(*m, "SSG");
-        AvisoMapaFase(*m, x, y, "magneticw: grupos de manchas no disponible todavía"_cp);
+        {
+            ProgresoFase progreso;
+            LeerGruposManchas(*m, "grp*.zil");
+        }
+        CalcularCeldasFase(*m);
+        DibujarMapaFase(*m, x, y, ancho, alto);
         return;
     }
     if (m->Codigo == "SSN" || m->Codigo == "WOL") {
@@ -497,7 +492,9 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
         if (m->ParteAngulos.empty() || m->ParteAngulos[0] != '@') m->ParteAngulos = "@jR";
         PrepararTablasFase(*m);
         PrepararMapaFase(*m, "WOLFF");
-        AvisoMapaFase(*m, x, y, "magneticw: manchas mensuales no disponible todavía"_cp);
+        ExpandirManchasMensuales(*m, "montssn.txt");
+        CalcularCeldasFase(*m);
+        DibujarMapaFase(*m, x, y, ancho, alto);
         return;
     }
 
@@ -514,14 +511,10 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
     PrepararTablasFase(*m);
     PrepararMapaFase(*m, "magne");
     m->RejillaDe(m->Armonico);  // a harmonic without a grid stops here, before the reading
-    if (m->ModoOndas || m->PanelesAnuales) {
-        AvisoMapaFase(*m, x, y,
-                      m->PanelesAnuales ? "magneticw: paneles anuales no disponible todavía"_cp
-                                        : "magneticw: modo de ondas no disponible todavía"_cp);
-        return;
-    }
+    if (m->ModoOndas) PrepararOndas(*m);
     {
         ProgresoFase progreso;
+        AbrirListadoManchasDiarias(*m);
         const int cuenta = int(archivos.size());
         for (int k = 1; k <= cuenta; ++k) {
             const std::string& nombre = archivos[std::size_t(k - 1)];
@@ -539,9 +532,13 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
             for (const std::string& linea : DividirLineas(contenido)) {
                 if (!LeerDiaFase(*m, linea, primero)) continue;
                 primero = false;
-                if (m->DiaCompleto) AcumularDiaFase(*m, m->Diferencia);
+                EscribirManchaDiaria(*m, m->Dia);
+                if (!m->DiaCompleto) continue;
+                if (m->ModoOndas) AcumularOndasDia(*m, m->Diferencia);
+                else AcumularDiaFase(*m, m->Diferencia);
             }
         }
+        CerrarListadoManchasDiarias(*m);
     }
 
     const std::string fechas = CortarTexto(FechaATexto(DiaDeFechaEntera(m->FechaMinima)) + "->" +
@@ -551,6 +548,14 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
         m->FueraDeRejilla > 0 ? " | " + std::to_string(m->FueraDeRejilla) + " días fuera de la rejilla"_cp : "";
     m->Etiqueta = CortarTexto(m->Etiqueta + " |   " + fechas, 180 - fuera.size()) + fuera;
 
-    CalcularCeldasFase(*m);
-    AvisoMapaFase(*m, x, y, "magneticw: dibujo del mapa no disponible todavía"_cp);
+    if (m->PanelesAnuales) {
+        DibujarPanelesAnuales(*m, m->LetraPaneles == 'A' ? 'a' : m->LetraPaneles, x, y, ancho, alto);
+    } else if (m->ModoOndas) {
+        EscribirOndas(*m);
+        DibujarOndas(*m, x, y, ancho, alto);
+        LiberarOndas(*m);
+    } else {
+        CalcularCeldasFase(*m);
+        DibujarMapaFase(*m, x, y, ancho, alto);
+    }
 }

@@ -69,6 +69,15 @@ struct TAjusteFase {
     int N = 0;
 };
 
+// The wave tables of the wave mode: per column and component X, Y, Z a mean daily curve.
+inline constexpr int PuntosOnda = 145;
+struct TOndasFase {
+    // [column][component 0..2][point]
+    std::vector<std::array<std::array<double, PuntosOnda>, 3>> Curvas;
+    std::vector<std::array<int, 3>> Cuentas;
+    std::array<double, 3> Minimo{}, Maximo{}, Centro{};
+};
+
 struct TMapaFase {
     // What the name asks for.
     std::string Codigo;            // three characters
@@ -125,8 +134,19 @@ struct TMapaFase {
     std::string TextoValores, TextoMediasX, TextoMediasY;
     TAjusteFase AjusteValidas, AjusteConDatos;
 
+    // Sunspot sources and the daily sunspot listing (manchasfase.cpp).
+    std::string TextoFuente;       // the sixth label line under the map (at most 64)
+    double DiaCarta = 0;           // the page chart's day number, origin of the "T" angle
+    bool ListadoAbierto = false;
+    std::string ListadoManchas;    // "ssnwaves.txt" as it grows
+    double MinimoDiaListado = 999999;
+
+    // Wave mode (ondasfase.cpp).
+    std::unique_ptr<TOndasFase> Ondas;
+
     // Drawing target, when there is one.
     TDispositivo* Dispositivo = nullptr;
+
 };
 
 // ---- Name and set-up -----------------------------------------------------------
@@ -186,6 +206,86 @@ std::string NombreResultadoFase(const TMapaFase& m);
 // Per-column fits against the vertical coordinate: "zodcorr" + letra + ".zil"
 // and the scatter plot of slope against intercept ('b') or r ('c') in the box.
 void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra);
+
+// ---- Sunspot sources and the daily listing (manchasfase.cpp) ---------------------------
+
+// Decimal year and packed date (yyyymmdd plus the fraction of the day) of a day number.
+void AnnoDecimal(double dia, double& anno, double& fechaEmpaquetada);
+
+// One month of "montssn.txt".
+struct TMesManchas {
+    int Anno = 0, Mes = 0;
+    double Valor = 0;
+};
+// The months of the text: lines that do not read, years before 1749 and
+// months outside 1-12 are skipped.
+std::vector<TMesManchas> LeerMesesManchas(std::string_view texto);
+// The "SSN"/"WOL" source: spreads each month of `archivo` over the path of the
+// chosen bodies; writes "plnssn.txt" and "mthssnws.txt". A missing file adds nothing.
+void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo);
+
+// One group of a "grp" file: the block was read; `Ajustado` when it has a fit.
+struct TGrupoManchas {
+    std::string Titulo;
+    bool Ajustado = false;
+    double FechaMedia = 0;          // mean of the observation day numbers
+    int Observaciones = 0;
+    double RitmoLatitud = 0, Latitud = 0, RitmoCarrington = 0, MeridianoCentral = 0;
+};
+// The blocks of one group file, up to a line beginning with ">" or the first
+// block that does not read.
+std::vector<TGrupoManchas> LeerBloquesGrupos(std::string_view texto);
+// The "SSG" source over every file of the working folder matching `patron`.
+void LeerGruposManchas(TMapaFase& m, const std::string& patron);
+// Adds the groups of one file; returns the blocks read (for the label line).
+struct TCuentaGrupos {
+    int Leidos = 0, Usados = 0;
+    double Primera = 1e31, Ultima = -1e31;
+};
+void AgregarGruposManchas(TMapaFase& m, const std::vector<TGrupoManchas>& grupos, TCuentaGrupos& cuenta);
+
+// "ssnwaves.txt": each day's harmonic against the day's sunspot number.
+void AbrirListadoManchasDiarias(TMapaFase& m);
+void EscribirManchaDiaria(TMapaFase& m, const TDiaArmonico& d);
+void CerrarListadoManchasDiarias(TMapaFase& m);
+
+// ---- Drawing (dibujomapafase.cpp) ----------------------------------------------------------
+
+inline constexpr double MarcaSinDatos = 999999;  // values of 999998 or more are missing
+// "Estación  " + code + the observatory position.
+std::string EtiquetaEstacion(const std::string& codigo);
+// One line of the harmonic table of the column profile.
+struct TTerminoPerfil {
+    int K = 0;
+    double Amplitud = 0, Fase = 0;
+};
+// Harmonics 0..min(NX div 2, 12) of the column profile over NX columns;
+// missing columns are left out of the sums.
+std::vector<TTerminoPerfil> ArmonicosPerfil(const std::vector<double>& perfil, int nx);
+// The map resampled on 128 x 128 points and transformed forward; the result
+// holds the complex coefficients [ky row][kx column] (negative wave numbers wrap).
+struct TRejillaCompleja;
+void EspectroDelMapa(const TMapaFase& m, TRejillaCompleja& rejilla);
+// Whether the term kx/ky is excluded from the spectrum panel.
+bool TerminoExcluido(const std::string& parteAngulos, int kx, int ky);
+void DibujarMapaFase(TMapaFase& m, int x, int y, int ancho, int alto);
+
+// ---- Wave mode and yearly panels (ondasfase.cpp) ----------------------------------------------
+
+void PrepararOndas(TMapaFase& m);
+void LiberarOndas(TMapaFase& m);
+void AcumularOndasDia(TMapaFase& m, const TDiaArmonico& d);
+void EscribirOndas(TMapaFase& m);
+void DibujarOndas(TMapaFase& m, int x, int y, int ancho, int alto);
+
+// The tick step of a range v and the number of lines.
+double PasoDeEscala(double v, int& lineas);
+void DibujarPanelesAnuales(TMapaFase& m, char letra, int x, int y, int ancho, int alto);
+// One panel; minimo/maximo are the shared range (in and out).
+void DibujarPanelMagnetico(int primerArmonico, int ultimoArmonico, int componente, int altoPanel, int anchoPanel,
+                           int arriba, int izquierda, TDispositivo& dispositivo, double& minimo, double& maximo,
+                           bool reiniciar, const std::array<double, EntradasSerieAnual + 1>& abscisas,
+                           const TSerieAnual& serie, const std::string& textoEje, const std::string& titulo);
 
 // ---- Entry --------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "foundations/textoopciones.h"
 #include "geomagnetic/mapafase.h"
 #include "geomagnetic/wdc.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
@@ -22,6 +23,8 @@ using namespace entorno_geomagnetico;
 using namespace fixtures_wdc;
 
 namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder, taken before any test moves
 
 std::vector<double> Numeros(const std::string& linea) {
     std::istringstream in(linea);
@@ -449,28 +452,40 @@ TEST_F(MapaFase, DeLosRegistrosALosArchivos) {
         EXPECT_NEAR(n[3], e[1] / e[2], 0.006);
         EXPECT_EQ(n[4], e[2]);
     }
-    EXPECT_NE(lienzo_.BuscarTexto("magneticw: dibujo del mapa no disponible todavía"_cp), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto(EtiquetaEstacion("ABC")), nullptr);  // the map is drawn
+    EXPECT_FALSE(lienzo_.Buscar("Rectangle").empty());
+    // No sunspot table: the daily listing holds its label and the closing line only.
+    const auto ssn = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    ASSERT_EQ(ssn.size(), 2u);
+    EXPECT_EQ(ssn[1], "-1 -1 -1 999999");
 }
 
-TEST_F(MapaFase, CaminosSinDibujoTodavia) {
-    struct Caso {
-        const char* esp;
-        const char* aviso;
-    };
-    EstacionSintetica(1);
-    const Caso casos[] = {
-        {"SSN", "magneticw: manchas mensuales no disponible todavía"},
-        {"WOLX@t", "magneticw: manchas mensuales no disponible todavía"},
-        {"SSG", "magneticw: grupos de manchas no disponible todavía"},
-        {"ABCX/W@et", "magneticw: modo de ondas no disponible todavía"},
-        {"ABCX/D1@et", "magneticw: paneles anuales no disponible todavía"},
-    };
-    for (const Caso& c : casos) {
+// Each road ends in its own display: the sunspot sources without their files
+// draw an empty map, the wave mode writes its table, the yearly panels draw.
+TEST_F(MapaFase, CadaCaminoTerminaEnSuDibujo) {
+    EstacionSintetica(3);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    for (const char* esp : {"SSN", "WOLX@t", "SSG"}) {
         lienzo_.Limpiar();
-        Dibujar(c.esp);
-        EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(c.aviso)), nullptr) << c.esp;
+        Dibujar(esp);
+        EXPECT_NE(lienzo_.BuscarTexto(EtiquetaEstacion(std::string(esp).substr(0, 3))), nullptr) << esp;
+        EXPECT_FALSE(lienzo_.Buscar("Rectangle").empty()) << esp;  // the empty profile frames
     }
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "plnssn.txt"));  // no "montssn.txt": nothing added
+    fs::remove(carpeta_.Ruta() / "MagneMWS.mwt");  // the sunspot maps wrote their cells
+
+    lienzo_.Limpiar();
+    Dibujar("ABCX/W@et");
+    EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "MagnwMWS.txt")).size(), 64u * 145u + 1u);
+    EXPECT_FALSE(lienzo_.Buscar("Polyline").empty());
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+
+    lienzo_.Limpiar();
+    Dibujar("ABCX/D1@et");
+    EXPECT_NE(lienzo_.BuscarTexto("12h"), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto("19980101 --> 19980103"), nullptr);
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+    EXPECT_EQ(lienzo_.Contar("TextOut") > 0, true);
 
     // No day-record file of the code: nothing drawn, nothing written.
     lienzo_.Limpiar();
@@ -508,4 +523,29 @@ TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
     ArmonicoActual = -6;
     Dibujar("ABCXC@et");
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
+}
+
+// Pictures of the entry's roads for a person to look at: a day-record map and an "SSN" map.
+TEST_F(MapaFase, ImagenesDeLosCaminos) {
+    const fs::path salida = kCarpetaSalida;
+    AsegurarAplicacionQt();
+    EstacionSintetica(31);
+    std::string meses;
+    for (int a = 1990; a <= 1995; ++a)
+        for (int mes = 1; mes <= 12; ++mes)
+            meses += std::to_string(a) + " " + std::to_string(mes) + " " +
+                     std::to_string(80 + 60 * std::sin((a - 1990 + mes / 12.0) * 2 * std::numbers::pi / 11)) + "\r\n";
+    Escribir(carpeta_.Ruta() / "montssn.txt", meses);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    for (const char* esp : {"ABCXC@et", "SSN"}) {
+        auto img = CrearLienzoImagen(1000, 1000, 96);
+        TDispositivo d;
+        d.Lienzo = img.get();
+        d.EsPantalla = 1;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+        TCarta carta;
+        DibujarMapaArmonicoGeofisico(esp, "", "e", d, 20, 40, 940, 940, 2, carta);
+        ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida / ("geomagnetic_magneticw_" + std::string(esp, 3) + ".png"))));
+    }
+    EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }

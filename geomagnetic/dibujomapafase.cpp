@@ -1,0 +1,428 @@
+// Drawing of a computed phase map: texts, scales, cells, marginal profiles and
+// the lower quarter (harmonic table, 2-D spectrum, per-column fits).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/utilidades.h"
+#include "geomagnetic/mapafase.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+#include "platform/texto1252.h"
+#include "signal/informes2d.h"
+#include "signal/rejilla.h"
+
+namespace {
+
+template <class... A>
+std::string Formato(const char* f, A... v) {
+    char b[256];
+    std::snprintf(b, sizeof b, f, v...);
+    return b;
+}
+
+int Redondo(double v) { return int(std::clamp<long long>(Round(v), -1000000000LL, 1000000000LL)); }
+
+bool Falta(double v) { return v >= 999998; }
+
+TColor Tono(double tono, double s = 1, double b = 1) { return ColorDeDispositivo(ColorHsb(tono, s, b)); }
+
+void Pluma(Lienzo& l, TColor c, int decimas) {
+    l.Pen.Color = c;
+    l.Pen.Ancho = decimas > 0 ? std::max(1, DecimasMmAPixeles(decimas)) : 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+}
+
+void Linea(Lienzo& l, int x1, int y1, int x2, int y2) {
+    l.MoveTo(x1, y1);
+    l.LineTo(x2, y2);
+}
+
+// The scale line colours: light, grey, dark.
+TColor Claro() { return Tono(60, 0.75, 1); }
+TColor Gris() { return Tono(0, 0, 0.75); }
+TColor Oscuro() { return Tono(0, 0, 0.55); }
+
+void Marco(Lienzo& l, int x1, int y1, int x2, int y2) {
+    const int d = DecimasMmAPixeles(4);
+    Pluma(l, Tono(0, 0, 0.8), 2);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = Tono(0, 0, 0.95);
+    l.Rectangle(x1 - d, y1 - d, x2 + d, y2 + d);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+}
+
+double Tamizar(double v, double lo, double hi) { return hi > lo ? (v - lo) / (hi - lo) : 0.5; }
+
+// Hue of a cell of value v (marginals by their own ranges).
+double TonoCelda(const TMapaFase& m, int i, int j, double v) {
+    switch (m.ClaseValor) {
+    case 'F': case 'W': case 'f': case 'w': return v;
+    default: break;
+    }
+    const double med = m.MediaValor;
+    auto raiz = [](double x) { return std::sqrt(std::clamp(x, 0.0, 1.0)); };
+    auto lineal = [](double x) { return std::clamp(x, 0.0, 1.0); };
+    auto parte = [](double num, double den) { return den > 0 ? num / den : 0.0; };
+    if (j == m.NY) {
+        return v >= med ? 60 - 60 * lineal(parte(v - med, m.MaxMediaX - med))
+                        : 60 + 120 * lineal(parte(med - v, med - m.MinMediaX));
+    }
+    if (i == m.NX) {
+        return v >= med ? 60 - 60 * lineal(parte(v - med, m.MaxMediaY - med))
+                        : 60 + 120 * lineal(parte(med - v, med - m.MinMediaY));
+    }
+    return v >= med ? 60 - 60 * raiz(parte(v - med, m.MaxValor - med))
+                    : 60 + 120 * raiz(parte(med - v, med - m.MinValor));
+}
+
+struct TGeometria {
+    int X0, Y0, Wm, Hm, yB, primera;
+    int NX, NY;
+    int ColIzq(int i) const { return X0 + Redondo(double(i) * Wm / (NX + 1)); }
+    int ColDer(int i) const { return X0 + Redondo(double(i + 1) * Wm / (NX + 1)) - 1; }
+    int FilaArriba(int j) const { return Y0 + Redondo(double(NY - j) * Hm / (NY + 1)) + 1; }
+    int FilaAbajo(int j) const { return Y0 + Redondo(double(NY - j + 1) * Hm / (NY + 1)); }
+};
+
+void EscalaHorizontal(Lienzo& l, const TGeometria& g, int h) {
+    const int N = Redondo(double(g.NX) / (g.NX + 1) * g.Wm);
+    for (int i = 0; i <= 36; ++i) {
+        const int x = g.X0 + Redondo(double(N) * i / 36);
+        if (i % 9 == 0) Pluma(l, Oscuro(), 3);
+        else if (i % 3 == 0) Pluma(l, Gris(), 2);
+        else Pluma(l, Claro(), 2);
+        const int arriba = g.Y0 - 2 * h / 5;
+        Linea(l, x, arriba, x, g.yB + 2 * h / 5);
+        if (i % 3 == 0) {
+            const std::string t = std::to_string(i * 10);
+            l.TextOut(x - l.TextWidth(t) / 2, arriba - 7 * h / 5, t);
+        }
+    }
+}
+
+void EscalaVertical(Lienzo& l, const TMapaFase& m, const TGeometria& g, int h) {
+    const int x1 = g.X0 - 2 * h / 5, x2 = g.X0 + g.Wm + 2 * h / 5;
+    auto rotulo = [&](int y, const std::string& t) { l.TextOut(x2 + 3 * h / 5, y - h / 2, t); };
+    if (m.ModoY == 't') {
+        for (int k = 0; k <= 20; ++k) {
+            const int y = g.Y0 + Redondo(double(g.Hm) * (g.NY + 1 - 5 * k) / (g.NY + 1));
+            if (y > g.yB) continue;
+            Pluma(l, k % 2 == 0 ? Oscuro() : Gris(), k % 2 == 0 ? 3 : 2);
+            Linea(l, x1, y, x2, y);
+            rotulo(y, std::to_string(1900 + 5 * k));
+        }
+    } else if (m.ModoY == 'L' || m.ModoY == 'R') {
+        const double inicio = m.ModoY == 'L' ? m.LimiteL : 0, rango = m.ModoY == 'L' ? 90 : 250,
+                     paso = m.ModoY == 'L' ? 5 : 10;
+        const int lineas = int(rango / paso);
+        for (int k = 0; k <= lineas; ++k) {
+            const double v = inicio + k * paso;
+            const int y = g.Y0 + g.Hm -
+                          Redondo(double(g.NY - 1) / (g.NY + 1) * g.Hm * (v - inicio) / rango +
+                                  double(g.Hm) / (g.NY + 1) / 2);
+            Pluma(l, k % 2 == 0 ? Gris() : Claro(), k % 9 == 0 ? 3 : 2);
+            Linea(l, x1, y, x2, y);
+            if (m.ModoY == 'L' || k % 2 == 0) rotulo(y, Formato("%.0f", v));
+        }
+    } else {
+        for (int i = 0; i <= 36; ++i) {
+            const int y = g.Y0 + Redondo((1 - i / 36.0) * g.Hm);
+            if (y > g.yB) continue;
+            if (i % 9 == 0) Pluma(l, Oscuro(), 3);
+            else if (i % 3 == 0) Pluma(l, Gris(), 2);
+            else Pluma(l, Claro(), 2);
+            Linea(l, x1, y, x2, y);
+            if (i % 3 == 0) rotulo(y, std::to_string(i * 10));
+        }
+    }
+}
+
+void Extremos(const std::vector<double>& v, double& lo, double& hi) {
+    lo = 1e31, hi = -1e31;
+    for (double x : v)
+        if (!Falta(x)) lo = std::min(lo, x), hi = std::max(hi, x);
+}
+
+// The table of the column profile at the right edge; returns its width.
+int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& perfil, int derecha, int arriba, int h) {
+    const auto terminos = ArmonicosPerfil(perfil, m.NX);
+    int ancho = 0;
+    int y = arriba;
+    for (const TTerminoPerfil& t : terminos) {
+        const std::string linea = Formato("    %2d %5.2f %6.1f", t.K, t.Amplitud, t.Fase);
+        ancho = l.TextWidth(linea);
+        l.TextOut(derecha - ancho, y, linea);
+        y += 4 * h / 3;
+    }
+    return ancho;
+}
+
+void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int alto) {
+    if (ancho < 8 || alto < 8) return;
+    TRejillaCompleja r;
+    EspectroDelMapa(m, r);
+    const int N = 128;
+    auto valor = [&](int kx, int ky) {
+        const TComplejo& c = r((ky + N) % N, (kx + N) % N);
+        return std::sqrt(std::hypot(double(c.Re), double(c.Im)));
+    };
+    double lo = 1e31, hi = -1e31;
+    for (int ky = 0; ky <= 20; ++ky)
+        for (int kx = -20; kx <= 20; ++kx) {
+            if (TerminoExcluido(m.ParteAngulos, kx, ky)) continue;
+            const double v = valor(kx, ky);
+            lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+    const int x0 = x + ancho / 3, w = ancho / 3;
+    const int cw = std::max(2, w / 41), ch = std::max(2, alto / 21);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int ky = 0; ky <= 20; ++ky)
+        for (int kx = -20; kx <= 20; ++kx) {
+            if (TerminoExcluido(m.ParteAngulos, kx, ky)) continue;
+            const TColor c = Tono(180 * (1 - Tamizar(valor(kx, ky), lo, hi)));
+            l.Brush.Color = c;
+            const int cx = x0 + (kx + 20) * cw, cy = arriba + (20 - ky) * ch;
+            l.FillRect({cx, cy, cx + cw, cy + ch});
+        }
+    Pluma(l, Gris(), 0);
+    for (int k = 0; k <= 40; k += 5) Linea(l, x0 + k * cw, arriba, x0 + k * cw, arriba + 21 * ch);
+    for (int k = 1; k <= 21; k += 5) Linea(l, x0, arriba + (21 - k) * ch, x0 + 41 * cw, arriba + (21 - k) * ch);
+
+    const std::string titulo = " " + m.Codigo + " " + m.ParteComponente + " " + m.ParteAngulos;
+    // The code comes from the map's name: the table stays in the working folder.
+    std::string archivo = NombreSeguro(m.Codigo + "2x2.fur");
+    if (archivo.empty()) archivo = "2x2.fur";
+    FiltrarEspectro2D(r, N, N, 5, 5, false, archivo, titulo);
+    TransformarFourier2D(r, N, N, -1);
+    double flo = 1e31, fhi = -1e31;
+    for (int b = 0; b < N; ++b)
+        for (int a = 0; a < N; ++a) flo = std::min(flo, double(r(b, a).Re)), fhi = std::max(fhi, double(r(b, a).Re));
+    const int x1 = x + 2 * ancho / 3;
+    const double lado = std::min(double(w), double(alto)) / N;
+    for (int b = 0; b < N; ++b)
+        for (int a = 0; a < N; ++a) {
+            l.Brush.Color = Tono(240 * (1 - Tamizar(r(b, a).Re, flo, fhi)));
+            const int cx = x1 + Redondo(a * lado), cy = arriba + Redondo((N - 1 - b) * lado);
+            l.FillRect({cx, cy, x1 + Redondo((a + 1) * lado), arriba + Redondo((N - b) * lado)});
+        }
+    Pluma(l, Gris(), 0);
+    for (int k = 0; k <= N; k += 16) {
+        Linea(l, x1 + Redondo(k * lado), arriba, x1 + Redondo(k * lado), arriba + Redondo(N * lado));
+        Linea(l, x1, arriba + Redondo(k * lado), x1 + Redondo(N * lado), arriba + Redondo(k * lado));
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+}
+
+}  // namespace
+
+std::string EtiquetaEstacion(const std::string& codigo) {
+    double latitud = 0, longitud = 0;
+    BuscarObservatorio(codigo, latitud, longitud);
+    return "Estación  "_cp + codigo + Formato("  %8.3f Lat %8.3f Long ", latitud, longitud);
+}
+
+std::vector<TTerminoPerfil> ArmonicosPerfil(const std::vector<double>& perfil, int nx) {
+    std::vector<TTerminoPerfil> t;
+    if (nx < 1) return t;
+    for (int k = 0; k <= std::min(nx / 2, 12); ++k) {
+        double C = 0, S = 0;
+        for (int i = 0; i < nx && i < int(perfil.size()); ++i) {
+            const double v = perfil[std::size_t(i)];
+            if (Falta(v)) continue;  // a column without data adds nothing, not its marker
+            const double a = k * (i + 0.5) * 2 * std::numbers::pi / nx;
+            C += v * std::cos(a);
+            S += v * std::sin(a);
+        }
+        TTerminoPerfil p;
+        p.K = k;
+        p.Amplitud = std::hypot(C, S) / nx * (k > 0 ? 2 : 1);
+        p.Fase = std::atan2(S, C) * 180 / std::numbers::pi;
+        if (p.Fase < 0) p.Fase += 360;
+        t.push_back(p);
+    }
+    return t;
+}
+
+bool TerminoExcluido(const std::string& parteAngulos, int kx, int ky) {
+    std::string excluidos = " 0/0 ";
+    if (parteAngulos.rfind("@ev", 0) == 0) excluidos += "-13/8 ";
+    if (parteAngulos.rfind("@ej", 0) == 0) excluidos += "-1/11 -1/12 -1/13 ";
+    return excluidos.find(" " + std::to_string(kx) + "/" + std::to_string(ky) + " ") != std::string::npos;
+}
+
+void EspectroDelMapa(const TMapaFase& m, TRejillaCompleja& r) {
+    ReservarRejillaCompleja(r);
+    const TRejillaFase& g = const_cast<TMapaFase&>(m).RejillaDe(m.Armonico);
+    for (int b = 0; b < 128; ++b)
+        for (int a = 0; a < 128; ++a) {
+            const TCeldaFase& c = g(a * m.NX / 128, b * m.NY / 128);
+            r(b, a) = TComplejo{float(c.Cuenta != 0 ? c.Coseno : 0.0), 0.0f};
+        }
+    TransformarFourier2D(r, 128, 128, 1);
+}
+
+void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
+    if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
+    ConservarDispositivo vigente(*m.Dispositivo);
+    Lienzo& l = *m.Dispositivo->Lienzo;
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(int(EscalarAPixeles(9)));
+    l.Font.Negrita = false;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const int h = std::max(1, l.TextHeight("M"));
+
+    l.TextOut(X, Y - h, EtiquetaEstacion(m.Codigo));
+    const std::string lineas[7] = {m.TextoComponente, m.TextoNX,        m.TextoNY,   m.TextoValores,
+                                   m.TextoMediasX,    m.TextoMediasY, m.TextoFuente};
+    for (int k = 0; k < 7; ++k) l.TextOut(X, Y + k * h, lineas[k]);
+
+    const int NX = m.NX, NY = m.NY;
+    TGeometria g{};
+    g.NX = NX, g.NY = NY;
+    g.Y0 = Y + 10 * h;
+    g.Hm = 3 * H / 4 - 10 * h;
+    g.Wm = W - l.TextWidth("1999");
+    g.primera = m.ModoY == 't' && m.Extension.FilaMin < NY ? m.Extension.FilaMin : 0;
+    if (double(g.primera) / NY < 0.12) g.Hm = Redondo(g.Hm / (double(NY - g.primera) / NY + 0.1));
+    g.X0 = X + g.Wm / 10;
+    g.Wm -= g.Wm / 10;
+    if (m.ModoX == m.ModoY) g.Hm = g.Wm = std::min(g.Hm, g.Wm);
+    if (g.Hm < 1 || g.Wm < 1) return;
+    g.yB = g.Y0 + Redondo(double(NY - g.primera + 1) * g.Hm / (NY + 1));
+
+    EscalaHorizontal(l, g, h);
+    EscalaVertical(l, m, g, h);
+
+    // Cells, and on the way the two profiles.
+    TRejillaFase& rej = m.RejillaDe(m.Armonico);
+    std::vector<double> perfilX(std::size_t(NX), MarcaSinDatos), perfilY(std::size_t(NY), MarcaSinDatos);
+    int filaMin = NY, filaMax = -1;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int i = 0; i <= NX; ++i)
+        for (int j = 0; j <= NY; ++j) {
+            const TCeldaFase& c = rej(i, j);
+            if (c.Cuenta == 0) continue;
+            const double v = c.Coseno;
+            const TColor color = Tono(TonoCelda(m, i, j, v));
+            Pluma(l, color, 0);
+            l.Brush.Color = color;
+            l.Rectangle(g.ColIzq(i), g.FilaArriba(j), g.ColDer(i) + 1, g.FilaAbajo(j) + 1);
+            if (j == NY && i < NX) perfilX[std::size_t(i)] = v;
+            if (i == NX && j < NY) {
+                filaMin = std::min(filaMin, j), filaMax = std::max(filaMax, j);
+                if (m.FraccionFila[std::size_t(j)] > 0.33333) perfilY[std::size_t(j)] = v;
+            }
+        }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+
+    // Column profile below the map.
+    {
+        const int xa = g.X0, xb = g.ColIzq(NX) - 1, ya = g.yB + h, yb = g.yB + g.Hm / 10;
+        Marco(l, xa, ya, xb, yb);
+        double lo, hi;
+        Extremos(perfilX, lo, hi);
+        if (lo > hi) lo = m.MediaValor - 1, hi = m.MediaValor + 1;
+        if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
+        if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
+        auto py = [&](double v) { return yb - Redondo((yb - ya) * Tamizar(v, lo, hi)); };
+        const int ym = std::clamp(py(m.MediaValor), ya, yb);
+        Pluma(l, Tono(240, 0.33, 0.8), 0);
+        Linea(l, xa, ym, xb, ym);
+        Pluma(l, Tono(240), 0);
+        bool anterior = false;
+        for (int i = 0; i < NX; ++i) {
+            const double v = perfilX[std::size_t(i)];
+            const int xc = (g.ColIzq(i) + g.ColDer(i)) / 2;
+            if (!Falta(v)) {
+                const int y = py(v);
+                if (anterior) l.LineTo(xc, y);
+                else l.MoveTo(xc, y);
+                anterior = true;
+            } else {
+                anterior = false;
+            }
+        }
+        if (m.ModoX == 'z') {
+            const int radio = std::max(1, DecimasMmAPixeles(9));
+            for (int i = 0; i < NX; ++i) {
+                const TColor c = Tono(360.0 * i / NX);
+                DibujarElipseLlena(l, (g.ColIzq(i) + g.ColDer(i)) / 2, ym, radio, radio, c, c, 1);
+            }
+        }
+    }
+
+    // Row profile left of the map.
+    if (filaMax >= filaMin) {
+        const int xa = X, xb = g.X0 - h, yb = g.yB, ya = g.FilaArriba(filaMax);
+        if (xb > xa && yb > ya) {
+            Marco(l, xa, ya, xb, yb);
+            const int n = filaMax - filaMin + 1;
+            auto yDe = [&](int j) { return yb - Redondo((j - filaMin + 0.5) * (yb - ya) / n); };
+            auto curva = [&](const std::vector<double>& v, const std::vector<bool>& une, TColor color, bool marcas,
+                             bool media) {
+                double lo, hi;
+                Extremos(v, lo, hi);
+                if (lo > hi) return;
+                // Equal values up to rounding are a flat profile, not noise to magnify.
+                if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
+                if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
+                auto px = [&](double x) { return xb - Redondo((xb - xa) * Tamizar(x, lo, hi)); };
+                if (media) {
+                    Pluma(l, Tono(240, 0.33, 0.8), 0);
+                    const int x = std::clamp(px(m.MediaValor), xa, xb);
+                    Linea(l, x, ya, x, yb);
+                }
+                Pluma(l, color, 0);
+                bool anterior = false;
+                const int radio = std::max(1, DecimasMmAPixeles(3));
+                for (int j = filaMin; j <= filaMax; ++j) {
+                    const double x = v[std::size_t(j)];
+                    if (Falta(x)) {
+                        anterior = false;
+                        continue;
+                    }
+                    const int px1 = px(x), py1 = yDe(j);
+                    if (anterior && une[std::size_t(j)]) l.LineTo(px1, py1);
+                    else l.MoveTo(px1, py1);
+                    anterior = true;
+                    if (marcas) {
+                        DibujarElipseLlena(l, px1, py1, radio, radio, color, color, 1);
+                        l.MoveTo(px1, py1);
+                    }
+                }
+            };
+            std::vector<bool> une(std::size_t(NY), false);
+            for (int j = 0; j < NY; ++j) une[std::size_t(j)] = m.FilaValida[std::size_t(j)];
+            curva(perfilY, une, Tono(240), true, true);
+            if (m.ModoY == 't' && m.ManchasPresentes) {
+                std::vector<double> manchas(std::size_t(NY), MarcaSinDatos);
+                for (int j = filaMin; j <= filaMax; ++j)
+                    if (m.CuentaManchasFila[std::size_t(j)] > 0) manchas[std::size_t(j)] = m.MediaManchasFila[std::size_t(j)];
+                std::vector<bool> todas(std::size_t(NY), true);
+                curva(manchas, todas, Tono(0), false, false);
+            }
+        }
+    }
+
+    // Lower quarter.
+    const int arriba = Y + h + 3 * H / 4, alto = H / 4 - 2 * h;
+    int anchoTabla = 0;
+    l.Font.Color = ColorDeDispositivo(0);
+    if (m.ModoX == 'z') anchoTabla = TablaArmonicos(l, m, perfilX, X + W, arriba, h);
+    if (m.ModoX == 'z' && m.ModoY == 'z' && alto > 0) PanelEspectro(m, l, X, W - anchoTabla, arriba, alto);
+    if ((m.ModoY == 'R' || m.ModoY == 't') && alto > 0) {
+        const int w8 = l.TextWidth("   0.99 ");
+        const int p = (W - anchoTabla - 2 * w8) / 2;
+        if (p > 0) {
+            TablaCorrelacionZodiacal(m, X + w8, p, arriba, alto, 'b');
+            TablaCorrelacionZodiacal(m, X + 2 * w8 + p, p, arriba, alto, 'c');
+        }
+    }
+}

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "entorno_geomagnetico.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "geomagnetic/mapafase.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
+#include "signal/rejilla.h"
+
+using namespace entorno_geomagnetico;
+
+namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder, taken before any test moves
+constexpr double Pi = std::numbers::pi;
+
+TDispositivo Dispositivo(Lienzo* l) {
+    TDispositivo d;
+    d.Lienzo = l;
+    d.EsPantalla = 1;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    return d;
+}
+
+class DibujoMapaFase : public ::testing::Test {
+protected:
+    // A map filled by a function of the cell, every cell counted once.
+    template <class F>
+    std::unique_ptr<TMapaFase> Mapa(int nx, int ny, char modoX, char modoY, char clase, F valor) {
+        auto m = std::make_unique<TMapaFase>();
+        m->NX = nx, m->NY = ny, m->ModoX = modoX, m->ModoY = modoY, m->ClaseValor = clase;
+        m->LetraX = modoX == 'z' ? 'e' : modoX, m->LetraY = modoY == 'z' ? 'j' : modoY;
+        m->Armonico = 1;
+        m->Codigo = "NGK";
+        m->ParteComponente = "X" + std::string(1, clase);
+        m->ParteAngulos = std::string("@") + m->LetraX + m->LetraY;
+        m->Etiqueta = " prueba";
+        m->TextoComponente = "Componente X/prueba";
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) {
+                const auto [c, s] = valor(i, j);
+                for (int h = -MaxArmonicoFase; h <= MaxArmonicoFase; ++h) {
+                    TCeldaFase& t = m->RejillaDe(h)(i, j);
+                    t.Coseno = c, t.Seno = s, t.Cuenta = 1;
+                }
+            }
+        return m;
+    }
+    CarpetaPropia carpeta_;
+};
+
+}  // namespace
+
+// The harmonic table of a profile a cos(2 theta - phi) lists a and phi at k = 2
+// and nothing elsewhere; a missing column adds nothing, not its marker.
+TEST_F(DibujoMapaFase, ArmonicosDelPerfilDeColumnas) {
+    const int nx = 36;
+    const double a = 3.0, fase = 40.0;
+    std::vector<double> perfil(nx);
+    for (int i = 0; i < nx; ++i) perfil[std::size_t(i)] = a * std::cos(2 * (i + 0.5) * 2 * Pi / nx - fase * Pi / 180);
+    auto t = ArmonicosPerfil(perfil, nx);
+    ASSERT_EQ(t.size(), 13u);
+    for (const TTerminoPerfil& p : t) {
+        // The discrete series computed here, independently of the drawer's loop order.
+        double C = 0, S = 0;
+        for (int i = 0; i < nx; ++i) {
+            C += perfil[std::size_t(i)] * std::cos(p.K * (i + 0.5) * 2 * Pi / nx);
+            S += perfil[std::size_t(i)] * std::sin(p.K * (i + 0.5) * 2 * Pi / nx);
+        }
+        EXPECT_NEAR(p.Amplitud, std::hypot(C, S) / nx * (p.K > 0 ? 2 : 1), 1e-9);
+        if (p.K == 2) {
+            EXPECT_NEAR(p.Amplitud, a, 1e-9);
+            EXPECT_NEAR(p.Fase, fase, 1e-6);
+        } else {
+            EXPECT_NEAR(p.Amplitud, 0, 1e-9) << p.K;
+        }
+    }
+    perfil[5] = MarcaSinDatos;
+    t = ArmonicosPerfil(perfil, nx);
+    for (const TTerminoPerfil& p : t) EXPECT_LT(p.Amplitud, a + 1) << p.K;  // the marker would give ~55000
+    EXPECT_EQ(ArmonicosPerfil(std::vector<double>(8, 1.0), 8).size(), 5u);  // k up to NX div 2
+}
+
+// A map that is one plane wave has its largest spectral cell at the wave's (kx, ky).
+TEST_F(DibujoMapaFase, EspectroDeUnaOndaPlana) {
+    struct Caso {
+        int kx, ky;
+    };
+    for (const Caso c : {Caso{3, 5}, Caso{-4, 2}, Caso{7, 0}}) {
+        auto m = Mapa(64, 64, 'z', 'z', 'C', [&](int i, int j) {
+            return std::pair{std::cos(2 * Pi * (c.kx * (i + 0.5) + c.ky * (j + 0.5)) / 64), 0.0};
+        });
+        TRejillaCompleja r;
+        EspectroDelMapa(*m, r);
+        double mejor = -1;
+        int bx = 0, by = 0;
+        for (int ky = 0; ky < 128; ++ky)
+            for (int kx = 0; kx < 128; ++kx) {
+                const double v = std::hypot(double(r(ky, kx).Re), double(r(ky, kx).Im));
+                if ((kx != 0 || ky != 0) && v > mejor) mejor = v, bx = kx, by = ky;
+            }
+        const bool directo = bx == (c.kx + 128) % 128 && by == (c.ky + 128) % 128;
+        const bool conjugado = bx == (128 - c.kx) % 128 && by == (128 - c.ky) % 128;
+        EXPECT_TRUE(directo || conjugado) << c.kx << "/" << c.ky << " -> " << bx << "/" << by;
+    }
+}
+
+TEST_F(DibujoMapaFase, TerminosExcluidos) {
+    struct Caso {
+        const char* angulos;
+        int kx, ky;
+        bool excluido;
+    };
+    const Caso casos[] = {{"@et", 0, 0, true},   {"@et", -13, 8, false}, {"@ev", -13, 8, true},
+                          {"@ej", -1, 12, true}, {"@ej", 1, 12, false},  {"@ev", 13, 8, false}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(TerminoExcluido(c.angulos, c.kx, c.ky), c.excluido) << c.angulos << " " << c.kx << "/" << c.ky;
+}
+
+// Both angles in mode "z" with 72 columns: the cells cover a square; kind "F"
+// colours each cell by its phase whatever the mean.
+TEST_F(DibujoMapaFase, MapaCuadradoYColorPorFase) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(72, 72, 'z', 'z', 'F', [](int i, int) {
+        const double f = 5.0 * i * Pi / 180;
+        return std::pair{std::cos(f), std::sin(f)};
+    });
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    int x1 = 1 << 30, x2 = -1, y1 = 1 << 30, y2 = -1, celdas = 0;
+    for (const auto* c : l.Buscar("Rectangle")) {
+        if (c->Brush.Estilo != EstiloBrocha::Solida || c->Pen.Color != c->Brush.Color || c->Pen.Ancho != 1) continue;
+        ++celdas;
+        x1 = std::min(x1, c->Args[0]), y1 = std::min(y1, c->Args[1]);
+        x2 = std::max(x2, c->Args[2]), y2 = std::max(y2, c->Args[3]);
+    }
+    EXPECT_GE(celdas, 72 * 72 + 2 * 72);  // inner cells and both marginals
+    EXPECT_NEAR(x2 - x1, y2 - y1, 2);
+    // Column 18 holds phase 90: its cells are drawn in hue 90.
+    const TColor verde = ColorDeDispositivo(ColorHsb(90, 1, 1));
+    int enVerde = 0;
+    for (const auto* c : l.Buscar("Rectangle"))
+        if (c->Brush.Estilo == EstiloBrocha::Solida && c->Brush.Color == verde) ++enVerde;
+    EXPECT_GE(enVerde, 72);
+    // The texts, the 13 table lines and the spectrum panels.
+    EXPECT_NE(l.BuscarTexto("Componente X/prueba"), nullptr);
+    EXPECT_NE(l.BuscarTexto(EtiquetaEstacion("NGK")), nullptr);
+    EXPECT_GT(l.Buscar("FillRect").size(), 128u * 128u);
+    EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "NGK2x2.fur"));
+}
+
+// The filter table is named after the code, which comes from outside: a code
+// that climbs out of the folder still writes into the working folder.
+TEST_F(DibujoMapaFase, TablaDelFiltroEnLaCarpetaDeTrabajo) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(16, 16, 'z', 'z', 'C', [](int i, int j) { return std::pair{double(i + j), 0.0}; });
+    m->Codigo = "../";
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta().parent_path() / "2x2.fur"));
+    int tablas = 0;
+    for (const auto& e : fs::directory_iterator(carpeta_.Ruta()))
+        if (e.path().filename().string().find("2x2.fur") != std::string::npos) ++tablas;
+    EXPECT_EQ(tablas, 1);
+}
+
+// An empty map: texts, scales and empty profile frames only.
+TEST_F(DibujoMapaFase, MapaSinDatos) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(64, 100, 'z', 't', 'C', [](int, int) { return std::pair{0.0, 0.0}; });
+    for (auto& g : m->Rejilla) g.Vaciar();
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    EXPECT_NO_THROW(DibujarMapaFase(*m, 20, 40, 900, 900));
+    EXPECT_NE(l.BuscarTexto("1950"), nullptr);
+    EXPECT_TRUE(l.Buscar("Ellipse").size() == 64u);  // the column discs on the mean line
+}
+
+TEST_F(DibujoMapaFase, PasoDeEscala) {
+    struct Caso {
+        double v, paso;
+        int lineas;
+    };
+    const Caso casos[] = {{100, 25, 5}, {50, 25, 3}, {49.9, 10, 5}, {20, 10, 3}, {19.9, 5, 4},
+                          {10, 5, 3},   {9.9, 2, 5}, {4, 2, 3},     {3.9, 1, 4}, {0.5, 1, 1}};
+    for (const Caso& c : casos) {
+        int n = 0;
+        EXPECT_EQ(PasoDeEscala(c.v, n), c.paso) << c.v;
+        EXPECT_EQ(n, c.lineas) << c.v;
+    }
+}
+
+// Wave mode: a day of X = cos t, Y = sin t lands in the column of its Sun
+// longitude; the table holds NX x 145 lines of the means about their centres.
+TEST_F(DibujoMapaFase, ModoDeOndas) {
+    auto m = std::make_unique<TMapaFase>();
+    m->NX = 8;
+    m->Etiqueta = " ondas";
+    PrepararOndas(*m);
+    TDiaArmonico d;
+    d.LongitudSol = 100;  // column 2
+    d.Coseno[0][1] = 10, d.Seno[1][1] = 10, d.Coseno[2][2] = 4;
+    d.Coseno[0][0] = 5000;  // the daily mean is left out
+    AcumularOndasDia(*m, d);
+    d.Coseno[0][1] = 30;
+    AcumularOndasDia(*m, d);
+    EscribirOndas(*m);
+    const auto l = DividirLineas(Leer(carpeta_.Ruta() / "MagnwMWS.txt"));
+    ASSERT_EQ(l.size(), 8u * 145u + 1u);
+    EXPECT_EQ(l[0], "8 145  ondas");
+    std::istringstream in(l[1 + 2 * 145 + 36]);  // column 2, point 36: t = pi / 2
+    int i, j, n;
+    double x, y, z;
+    in >> i >> j >> x >> y >> z >> n;
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(n, 2);
+    EXPECT_NEAR(x, 0.0, 0.01);  // mean X cos t = 20 cos t, centre 0
+    EXPECT_NEAR(y, 10.0, 0.01);
+    EXPECT_NEAR(z, -4.0, 0.01);  // 4 cos(2t) = -4
+    LienzoGrabador lz(600, 600);
+    TDispositivo dv = Dispositivo(&lz);
+    m->Dispositivo = &dv;
+    DibujarOndas(*m, 0, 0, 600, 600);
+    ASSERT_EQ(lz.Buscar("Polyline").size(), 1u);  // one column with days
+    EXPECT_EQ(lz.Buscar("Polyline")[0]->Args.size(), 2u * 145u);
+}
+
+namespace {
+
+// A yearly table of `annos` years from 1960 whose X first harmonic grows with the year.
+std::unique_ptr<TMapaFase> MapaAnual(int annos, int diasPorAnno, TDispositivo* d) {
+    auto m = std::make_unique<TMapaFase>();
+    m->Codigo = "NGK";
+    m->NumComponente = 1;
+    m->NY = 100;
+    m->SerieAnual = CrearSerieAnual();
+    m->Dispositivo = d;
+    for (int a = 0; a < annos; ++a) {
+        TSumaAnual& e = m->SerieAnual->Entradas[std::size_t(1960 - 1899 + a)];
+        e.Cuenta = diasPorAnno;
+        for (int c = 0; c < 3; ++c)
+            for (int h = 1; h <= 6; ++h) {
+                e.Suma.Coseno[c][h] = float(diasPorAnno * (10.0 + a) / h / (c + 1));
+                e.Suma.Seno[c][h] = float(diasPorAnno * 3.0 / h);
+            }
+    }
+    m->Filtro.PrimeraAceptada = 19600101, m->Filtro.UltimaAceptada = 19600101 + 10000 * (annos - 1);
+    m->Filtro.DiasAceptados = annos * diasPorAnno;
+    m->ManchasPresentes = true;
+    for (int a = 0; a < annos; ++a) m->MediaManchasFila[std::size_t(1960 - 1900 + a)] = 20.0 + 15 * a;
+    return m;
+}
+
+}  // namespace
+
+// "/D" alone: three components; "/D1": six panels of one. 700 days or fewer
+// put harmonic 2 in the third row, more the sunspot axis.
+TEST_F(DibujoMapaFase, PanelesAnuales) {
+    struct Caso {
+        char letra;
+        int dias;
+        std::size_t titulos;
+        bool ejeManchas;
+    };
+    const Caso casos[] = {{'a', 100, 9, true}, {'a', 70, 9, false}, {'1', 100, 6, false}};
+    for (const Caso& c : casos) {
+        LienzoGrabador l(1200, 900);
+        TDispositivo d = Dispositivo(&l);
+        auto m = MapaAnual(10, c.dias, &d);
+        DibujarPanelesAnuales(*m, c.letra, 10, 40, 1150, 840);
+        std::size_t titulos = 0;
+        for (const auto* t : l.Buscar("TextOut"))
+            if (t->Texto.rfind("NGK  ", 0) == 0) ++titulos;
+        EXPECT_EQ(titulos, c.titulos) << c.letra << c.dias;
+        EXPECT_EQ(l.BuscarTexto("50W") != nullptr, c.ejeManchas) << c.letra << c.dias;
+        EXPECT_EQ(l.Buscar("Ellipse").size(), c.ejeManchas ? 3u * 10u : 0u) << c.letra << c.dias;
+        EXPECT_NE(l.BuscarTexto("19600101 --> 19690101"), nullptr);
+        if (c.letra == '1') {
+            EXPECT_EQ(l.BuscarTexto("NGK  Y"), nullptr);
+        }
+    }
+}
+
+TEST_F(DibujoMapaFase, PanelSinAnnos) {
+    LienzoGrabador l(600, 400);
+    TDispositivo d = Dispositivo(&l);
+    TSerieAnual serie;
+    std::array<double, EntradasSerieAnual + 1> abscisas{};
+    double lo = 0, hi = 0;
+    for (const char* eje : {"tv", "Rv"}) {
+        l.Limpiar();
+        DibujarPanelMagnetico(1, 9, 1, 400, 600, 0, 0, d, lo, hi, true, abscisas, serie, eje, "ngk  x");
+        EXPECT_NE(l.BuscarTexto("NGK  X"), nullptr);
+        EXPECT_EQ(l.Buscar("Rectangle").size(), 1u);
+        EXPECT_TRUE(l.Buscar("Polyline").empty());
+    }
+}
+
+// Pictures for a person to look at.
+TEST_F(DibujoMapaFase, Imagenes) {
+    AsegurarAplicacionQt();
+    {
+        auto img = CrearLienzoImagen(1000, 1000, 96);
+        TDispositivo d = Dispositivo(img.get());
+        auto m = Mapa(72, 72, 'z', 'z', 'C', [](int i, int j) {
+            return std::pair{20 + 10 * std::cos(2 * Pi * (2 * i + 3 * j) / 72.0) + 5 * std::sin(2 * Pi * i / 72.0), 0.0};
+        });
+        m->Dispositivo = &d;
+        m->TextoFuente = "Monthly Averages 1/1/1996->1/1/1997";
+        CalcularCeldasFase(*m);
+        DibujarMapaFase(*m, 20, 40, 940, 940);
+        ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zz.png")));
+    }
+    {
+        auto img = CrearLienzoImagen(1000, 1000, 96);
+        TDispositivo d = Dispositivo(img.get());
+        auto m = Mapa(64, 100, 'z', 't', 'M', [](int i, int j) {
+            return std::pair{j < 40 || j > 98 ? 0.0 : 30 + j * 0.2 + 8 * std::cos(2 * Pi * i / 64.0), 0.0};
+        });
+        for (auto& g : m->Rejilla)
+            for (int i = 0; i < 64; ++i)
+                for (int j = 0; j < 100; ++j)
+                    if (j < 40 || j > 98) g(i, j) = TCeldaFase{};
+        for (int j = 40; j <= 98; ++j) m->MediaManchasFila[std::size_t(j)] = 80 + 70 * std::sin(j * 2 * Pi / 11), m->CuentaManchasFila[std::size_t(j)] = 365;
+        m->ManchasPresentes = true;
+        m->Dispositivo = &d;
+        CalcularCeldasFase(*m);
+        DibujarMapaFase(*m, 20, 40, 940, 940);
+        ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zt.png")));
+    }
+    for (char letra : {'a', '1'}) {
+        auto img = CrearLienzoImagen(1200, 900, 96);
+        TDispositivo d = Dispositivo(img.get());
+        auto m = MapaAnual(12, 100, &d);
+        DibujarPanelesAnuales(*m, letra, 10, 40, 1180, 850);
+        ASSERT_TRUE(img->GuardarPNG(
+            RutaA1252(kCarpetaSalida / (std::string("geomagnetic_paneles_") + letra + ".png"))));
+    }
+    {
+        auto img = CrearLienzoImagen(800, 800, 96);
+        TDispositivo d = Dispositivo(img.get());
+        auto m = std::make_unique<TMapaFase>();
+        m->NX = 16;
+        m->Dispositivo = &d;
+        PrepararOndas(*m);
+        for (int k = 0; k < 16; ++k) {
+            TDiaArmonico dia;
+            dia.LongitudSol = float(k * 22.5 + 1);
+            dia.Coseno[0][1] = float(10 + k), dia.Seno[1][1] = float(10 + k / 2.0), dia.Coseno[0][2] = 3,
+            dia.Seno[1][2] = float(k / 4.0);
+            AcumularOndasDia(*m, dia);
+        }
+        EscribirOndas(*m);
+        DibujarOndas(*m, 20, 20, 760, 760);
+        ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_ondas.png")));
+    }
+}
