@@ -43,7 +43,8 @@ TCuentasSimetria PuntuarSimetrias(int cuenta, const TListaPuntos& lista, double 
     TCuentasSimetria c;
     // The points' coordinates once, so the pair loop reads plain arrays.
     struct TPar {
-        double Lat, Lon, Cos;
+        float Lat, Lon;
+        double Cos;
         int Indice;
     };
     thread_local std::vector<TPar> dentro;
@@ -54,6 +55,8 @@ TCuentasSimetria PuntuarSimetrias(int cuenta, const TListaPuntos& lista, double 
         dentro.push_back({p.Latitud, p.Longitud, a.PesoCoseno ? std::cos(p.Latitud * Rad) : 1.0, i});
     }
     const std::size_t n = dentro.size();
+    // Slightly above t: a pair near the border is settled by the exact test below.
+    const float tf = static_cast<float>(t) * 1.001f + 1e-4f;
     for (std::size_t ii = 0; ii < n; ++ii) {
         const TPar& p = dentro[ii];
         const int i = p.Indice;
@@ -64,14 +67,18 @@ TCuentasSimetria PuntuarSimetrias(int cuenta, const TListaPuntos& lista, double 
         for (std::size_t jj = ii + 1; jj < n; ++jj) {
             const TPar& q = dentro[jj];
             const int j = q.Indice;
-            const double latj = q.Lat;
-            double d = std::fabs(q.Lon - p.Lon);
-            if (d >= 360.0) d = Reducir360(d);
-            if (d > 180.0) d = 360.0 - d;
-            const double B = std::fabs(lati + latj) / t;
-            const double C = std::fabs(lati - latj) / t;
-            const double E = d <= 180.0 - t ? 2.0 : std::fabs(d - 180.0) / t;
-            const double F = d / t;
+            // Longitudes lie in 0..360, so one fold gives 0..180.
+            float df = std::fabs(q.Lon - p.Lon);
+            if (df > 180.0f) df = 360.0f - df;
+            // Each measure is below 1 only within the tolerance: tested first without dividing.
+            const float sumaF = std::fabs(p.Lat + q.Lat), difF = std::fabs(p.Lat - q.Lat);
+            if (df > tf && df < 180.0f - tf && difF >= tf && sumaF >= tf) continue;
+            const double B = std::fabs(lati + double(q.Lat)) / t;
+            const double C = std::fabs(lati - double(q.Lat)) / t;
+            double d2 = std::fabs(double(q.Lon) - double(p.Lon));
+            if (d2 > 180.0) d2 = 360.0 - d2;
+            const double E = d2 <= 180.0 - t ? 2.0 : std::fabs(d2 - 180.0) / t;
+            const double F = d2 / t;
             const double g = cosi * q.Cos;
             if (E < 1) {
                 DibujarParSimetrico("he", lista, i, j, a);
