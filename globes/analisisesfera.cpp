@@ -136,7 +136,7 @@ char ElegirModoParametros(char& base) {
 }
 
 void GeometriaBusqueda(double factorPaso, double subarmonico, TAnalisisEsfera& a) {
-    double paso = std::fabs(subarmonico) * factorPaso;
+    double paso = std::fabs(subarmonico * factorPaso);
     if (!(paso > 0) || !std::isfinite(paso))
         throw std::runtime_error(
             "El paso de latitud es nulo: elija un subarmónico (W) y un valor de \"scan=\" distintos de cero"_cp);

@@ -144,6 +144,8 @@ TEST_F(AnalisisEsfera, GeometriaDeLaBusqueda) {
     EXPECT_EQ(CeldasDeFila(88.75, 36, false), 4);
     for (int i = 0; i < 36; ++i) EXPECT_EQ(CeldasDeFila((i + 0.5) * 2.5, 36, false) % 2, 0) << i;
 
+    GeometriaBusqueda(-2.5, 1.0, a_);  // a negative step counts by its size
+    EXPECT_EQ(a_.FilasPorCuadrante, 36);
     GeometriaBusqueda(2.5, -40.0, a_);  // 100 degrees asked
     EXPECT_EQ(a_.FilasPorCuadrante, 2);
     EXPECT_DOUBLE_EQ(a_.PasoLatitud, 45.0);
