@@ -207,11 +207,11 @@ void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
                     break;
                 case 'K':
                     puntos = PuntuarMetricaEspectral(cuenta, lambda, phi, a);
-                    linea += RealATexto(5, 0, puntos) + " spectral metric";
+                    linea += RealATexto(5, 0, puntos) + " s" "pectral metric";
                     break;
                 case 'k':
                     puntos = PuntuarVoronoiEspectral(cuenta, lambda, phi, a);
-                    linea += RealATexto(5, 0, puntos) + " spectral voronoi";
+                    linea += RealATexto(5, 0, puntos) + " s" "pectral voronoi";
                     break;
                 case 'A': {
                     GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);

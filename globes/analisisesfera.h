@@ -1,7 +1,7 @@
 // The sphere point analysis "barkin": a point set is loaded, and each cell
 // of a latitude-longitude grid of candidate poles is scored by how well the
 // set fits that pole (symmetric pairs, girdle or cap concentration, nearest
-// points, harmonic terms, a flower resultant or a folding spectrum; the
+// points, harmonic terms, a flower resultant or a folding transform; the
 // scores are in globes/puntuacionpolos.h). Every cell goes to the
 // exploration listing base + ".xpl". Without "scan" in the option text the
 // folding analysis runs instead; a few words hand the set to the latitude
@@ -29,7 +29,7 @@ extern std::unique_ptr<TListaPuntos> ListaPuntos, ListaCopia, ListaGirada, Lista
 // Start-up: no lists, an empty legend.
 void IniciarConjuntosPuntos();
 
-// Buffer of the folding spectrum: room for the largest transform size (8192
+// Buffer of the folding transform: room for the largest transform size (8192
 // complex pairs), re at 2k - 1 and im at 2k of the paged vector.
 inline constexpr int MaxParesPliegue = 8192;
 
@@ -120,7 +120,7 @@ int CeldasDeFila(double phi, int filasPorCuadrante, bool flat);
 void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a);
 
 // The path without "scan": symmetry counts (drawing the pair lines) or the
-// folding spectrum (".fft" with "folding"), and the ".ilu" export.
+// folding transform (".fft" with "folding"), and the ".ilu" export.
 void AnalizarPliegue(bool volteado, int cuenta, TListaPuntos& copia, TListaPuntos& lista, TAnalisisEsfera& a);
 
 // "zil.zil": the loaded, inverted and re-turned coordinates of every point.

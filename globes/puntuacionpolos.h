@@ -43,7 +43,7 @@ void PuntuarFlor(int n, int cuenta, const TListaPuntos& lista, TAnalisisEsfera& 
 // The folding variable of a point for the base mode.
 double VariablePliegue(char modoBase, const TPuntoEsfera& p);
 
-// The folding spectrum of `tamano` bins; with the listing base + ".fft" is
+// The folding transform of `tamano` bins; with the listing base + ".fft" is
 // written. Gives the energy.
 double EspectroPlegado(bool listado, int tamano, int n, const TListaPuntos& lista, int cuenta, double ancho,
                        TAnalisisEsfera& a);

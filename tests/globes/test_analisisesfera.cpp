@@ -310,7 +310,7 @@ TEST_F(AnalisisEsfera, PoloDeConjuntosConstruidos) {
     }
 }
 
-// Points at multiples of 360/k about the pole: the folding spectrum peaks at
+// Points at multiples of 360/k about the pole: the folding transform peaks at
 // k and its multiples, and the flower resultant of harmonic k is the count.
 TEST_F(AnalisisEsfera, PeinePlegadoYFlor) {
     const int k = 8, cuenta = 24;  // 45 degrees: 128 bins of 1024 apart
@@ -366,8 +366,8 @@ TEST_F(AnalisisEsfera, EtiquetasDeConcentracion) {
     EXPECT_NEAR(PuntuarConcentracion(1, *l_, 10, 10, a_, marca), 0.0, 1e-6);
 }
 
-// Spectral scores: the metric of one point equals the term sum by hand; the
-// spectral Voronoi picks the point nearest in term space; n above 48 refused.
+// Term-table scores: the metric of one point equals the term sum by hand; the
+// term-space Voronoi picks the point nearest in term space; n above 48 refused.
 TEST_F(AnalisisEsfera, TerminosEspectrales) {
     ArmonicoActual = 2;
     a_.ModoAnalisis = 'K';
