@@ -333,7 +333,7 @@ double EspectroPlegado(bool listado, int tamano, int n, const TListaPuntos& list
         const double x = Reducir360(n * VariablePliegue(a.ModoBase, p));
         long long b = static_cast<long long>(std::trunc(x * tamano / 360.0)) + 1;
         if (b > tamano) b -= tamano;
-        if (b < 1 || b > tamano) throw std::out_of_range(std::string("Índice de espectro fuera de rango"_cp));
+        if (b < 1 || b > tamano) throw std::out_of_range(std::string("Índice de la transformada fuera de rango"_cp));
         const int pos = static_cast<int>(2 * b - 1);
         PonerValorPaginado(t, pos, TomarValorPaginado(t, pos) + PesoPliegue(a, p) / cuenta);
     }

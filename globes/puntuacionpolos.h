@@ -1,6 +1,6 @@
 // Scores of one candidate pole in the sphere point analysis. The symmetry,
 // flower and folding scores take points already turned into the candidate's
-// frame; the concentration, nearest-point and spectral scores take the
+// frame; the concentration, nearest-point and term-table scores take the
 // candidate (longitude, latitude in degrees) as a direction and the points,
 // with their unit vectors set, as they are.
 #pragma once
