@@ -257,6 +257,7 @@ void InstalarSubsistemas() {
     InstalarGruposManchas();
     InstalarExperimentos();
     InstalarGlobos();
+    InstalarPuntosEsfera();
     InstalarAnalisisOndas();
     InstalarMapasFase();
     InstalarPaginaEstacion();

@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "foundations/opcionescarta.h"
+#include "globes/analisisesfera.h"
+#include "platform/aleatorio.h"
+
+namespace {
+
+// The "mixto" pole search of 500 scattered points with "scan=" 2.5 and W = 1:
+// the northern half of about 3300 cells, every pair of points in every cell.
+// It must stay under 5 s.
+void BM_BusquedaMixta500Puntos(benchmark::State& estado) {
+    std::unique_ptr<TListaPuntos> lista;
+    CrearListaPuntos(lista);
+    FijarSemilla(7);
+    const int cuenta = 500;
+    for (int i = 1; i <= cuenta; ++i) {
+        (*lista)[i].Longitud = static_cast<float>(360.0 * Random());
+        (*lista)[i].Latitud = static_cast<float>(std::asin(2.0 * Random() - 1.0) * 180.0 / M_PI);
+    }
+    CalcularVectoresPuntos(cuenta, *lista);
+    const double armonico = ArmonicoActual;
+    ArmonicoActual = 1;
+    for (auto _ : estado) {
+        TAnalisisEsfera a;
+        a.ModoAnalisis = a.ModoBase = 'm';
+        a.Callado = true;
+        LeerTiposDePar("", a);
+        a.RadioCono = 1.0;
+        GeometriaBusqueda(2.5, 1.0, a);
+        ExplorarLatitudes(cuenta, *lista, a);
+        benchmark::DoNotOptimize(a.Maximo);
+        LiberarAnalisis(a);
+    }
+    ArmonicoActual = armonico;
+}
+BENCHMARK(BM_BusquedaMixta500Puntos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,460 @@
+#include "globes/analisisesfera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "globes/conectividad.h"
+#include "globes/geometriapuntos.h"
+#include "globes/puntuacionpolos.h"
+#include "harmonics/legendre.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+std::unique_ptr<TListaPuntos> ListaPuntos, ListaCopia, ListaGirada, ListaComprobacion;
+
+void IniciarConjuntosPuntos() {
+    ListaPuntos.reset();
+    ListaCopia.reset();
+    ListaGirada.reset();
+    ListaComprobacion.reset();
+    CuentaCapas = 0;
+}
+
+float& TRejillaPuntuacion::operator()(int fila, int columna) {
+    if (fila < -181 || fila > 180 || columna < 0 || columna > 721)
+        throw std::out_of_range("Celda fuera de la rejilla de puntuación"_cp);
+    return celdas_[std::size_t(fila + 181) * 722 + std::size_t(columna)];
+}
+
+float TRejillaPuntuacion::operator()(int fila, int columna) const {
+    return const_cast<TRejillaPuntuacion&>(*this)(fila, columna);
+}
+
+int& TAnalisisEsfera::Celdas(int fila) {
+    if (fila < -721 || fila > 720 || CeldasPorFila.size() < 1442)
+        throw std::out_of_range("Fila fuera de rango: " + std::to_string(fila));
+    return CeldasPorFila[std::size_t(fila + 721)];
+}
+
+float& TAnalisisEsfera::AnchoDeCelda(int fila) {
+    if (fila < -721 || fila > 720 || AnchoCelda.size() < 1442)
+        throw std::out_of_range("Fila fuera de rango: " + std::to_string(fila));
+    return AnchoCelda[std::size_t(fila + 721)];
+}
+
+void LiberarAnalisis(TAnalisisEsfera& a) {
+    LeyendaCapas.reset();
+    CuentaCapas = 0;
+    a.CeldasPorFila.clear();
+    a.CeldasPorFila.shrink_to_fit();
+    a.AnchoCelda.clear();
+    a.AnchoCelda.shrink_to_fit();
+    if (a.Transformada) LiberarVectorPaginado(*a.Transformada);
+    a.Transformada.reset();
+    a.Rejilla.reset();
+    a.TablaCoseno.clear();
+    a.TablaCoseno.shrink_to_fit();
+    a.TablaSeno.clear();
+    a.TablaSeno.shrink_to_fit();
+}
+
+void LeerTiposDePar(const std::string& lugar, TAnalisisEsfera& a) {
+    a.TiposDePar = "hihevr";
+    const std::size_t solo = lugar.find(" solo");
+    if (solo != std::string::npos) a.TiposDePar = lugar.substr(0, std::min<std::size_t>(solo, 24));
+    auto hay = [&](const char* t) { return a.TiposDePar.find(t) != std::string::npos; };
+    const bool mayor = hay("H");
+    a.FlagHe = hay("he") || mayor ? 1 : 0;
+    a.FlagHi = hay("hi") || mayor ? 1 : 0;
+    a.FlagV = hay("v") ? 1 : 0;
+    a.FlagR = hay("r") ? 1 : 0;
+}
+
+namespace {
+
+struct TPalabraModo {
+    const char* Palabra;
+    char Letra;
+};
+constexpr TPalabraModo PalabrasModo[] = {
+    {"mixto", 'm'}, {"refle", 'r'}, {"verti", 'v'}, {"Verti", 'V'}, {"horiz", 'H'}, {"yoriz", 'h'},
+    {"ecuat", 'e'}, {"polar", 'p'}, {"tripol", 'P'}, {"arcos", 'C'}, {"belly", '1'}, {"zonal", '2'},
+    {"secto", '3'}, {"clust", '4'}, {"vacio", '0'}, {"voron", 'Z'}, {"metri", 'K'}, {"smetr", 'k'},
+};
+
+char ElegirModoCon(const std::function<bool(const char*)>& hay, char& base) {
+    char modo = ' ';
+    for (const TPalabraModo& p : PalabrasModo)
+        if (hay(p.Palabra)) modo = p.Letra;
+    base = modo;
+    if (hay("flor")) modo = 'A';
+    if (hay("foldin")) modo = 'f';
+    if (hay("donoth")) modo = 'P';
+    return modo;
+}
+
+int EnteroAcotado(double x, int limite) {
+    const long long r = Round(std::fabs(x));
+    return static_cast<int>(std::min<long long>(r, limite));
+}
+
+void EscribirTrabajo(const std::string& nombre, std::string_view contenido) {
+    if (!EscribirArchivoSeguro(BuscarArchivo(CarpetaTrabajo(), nombre), contenido))
+        throw std::runtime_error("No se pudo escribir el archivo " + nombre);
+}
+
+bool EsModoEsferaEntera(char m) {
+    return m == '1' || m == '2' || m == '3' || m == '4' || m == 'Z' || m == 'K' || m == 'k';
+}
+
+std::string Linea6(int n) { return RealATexto(6, 0, n); }
+
+// Progress window shown for the search and hidden on every way out.
+struct ProgresoBusqueda {
+    ProgresoBusqueda() {
+        MostrarProgreso("Explorando Latitudes");
+        AvanzarProgreso(0);
+    }
+    ~ProgresoBusqueda() { OcultarProgreso(); }
+};
+
+}  // namespace
+
+char ElegirModo(const std::string& opciones, char& base) {
+    return ElegirModoCon([&](const char* p) { return opciones.find(p) != std::string::npos; }, base);
+}
+
+char ElegirModoParametros(char& base) {
+    return ElegirModoCon([](const char* p) { return BuscarParametro(p); }, base);
+}
+
+void GeometriaBusqueda(double factorPaso, double subarmonico, TAnalisisEsfera& a) {
+    double paso = std::fabs(subarmonico * factorPaso);
+    if (!(paso > 0) || !std::isfinite(paso))
+        throw std::runtime_error(
+            "El paso de latitud es nulo: elija un subarmónico (W) y un valor de \"scan=\" distintos de cero"_cp);
+    paso = std::min(paso, 45.0);
+    const double filas = std::round(90.0 / paso);
+    a.FilasPorCuadrante = filas > 179 ? 180 : std::max(1, static_cast<int>(filas));
+    a.PasoLatitud = 90.0 / a.FilasPorCuadrante;
+}
+
+int CeldasDeFila(double phi, int filasPorCuadrante, bool flat) {
+    int celdas = flat ? 4 * filasPorCuadrante
+                      : static_cast<int>(Round(4.0 * filasPorCuadrante * std::cos(phi * M_PI / 180.0) + 0.5));
+    if (celdas % 2 != 0) ++celdas;
+    return std::clamp(celdas, 1, 720);
+}
+
+void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
+    if (!a.Rejilla) a.Rejilla = std::make_unique<TRejillaPuntuacion>();
+    if (a.CeldasPorFila.size() < 1442) a.CeldasPorFila.assign(1442, 0);
+    if (a.AnchoCelda.size() < 1442) a.AnchoCelda.assign(1442, 0.0f);
+    CrearListaPuntos(ListaGirada);
+    TListaPuntos& girada = *ListaGirada;
+    const char modo = a.ModoAnalisis;
+    a.Minimo = 1e7;
+    a.Maximo = -1e7;
+    a.Exploracion.clear();
+    a.LineaExploracion = 0;
+    ProgresoBusqueda progreso;
+    a.PrimeraFila = EsModoEsferaEntera(modo) ? -a.FilasPorCuadrante : 0;
+    if (modo == 'K' || modo == 'k') PrecalcularTerminosEspectrales(cuenta, lista, a);
+    const int nH = EnteroAcotado(ArmonicoActual, 100000);
+    const int ultima = a.FilasPorCuadrante - 1;
+    const double paso = a.PasoLatitud;
+    for (int i = a.PrimeraFila; i <= ultima; ++i) {
+        const double phi = (i + 0.5) * paso;
+        AvanzarProgreso(static_cast<int>(Round((i + 0.5 - a.PrimeraFila) * 100.0 / (ultima + 1 - a.PrimeraFila))));
+        const int celdas = CeldasDeFila(phi, a.FilasPorCuadrante, a.Flat);
+        a.Celdas(i) = celdas;
+        a.AnchoDeCelda(i) = static_cast<float>(360.0 / celdas);
+        const double ancho = 360.0 / celdas;
+        const double escalaTermino = double(a.FilasPorCuadrante) / celdas * std::cos(phi * M_PI / 180.0);
+        for (int j = 0; j < celdas; ++j) {
+            ++a.LineaExploracion;
+            const double lambda = (j + 0.5) * ancho;
+            double puntos = 0;
+            std::string linea = Linea6(a.LineaExploracion) + RealATexto(7, 2, lambda) + RealATexto(7, 2, phi);
+            auto termino = [&] {
+                return double(EvaluarTerminoEsferico(a.NLegge, a.MLegge, phi, lambda).Coseno) * escalaTermino;
+            };
+            switch (modo) {
+                case '0':
+                case 'C':
+                case 'P':
+                case 'p': a.Rejilla->operator()(i, j + 1) = 0; continue;
+                case '1':
+                case '2':
+                case '3':
+                case '4': {
+                    double marca = -1;
+                    puntos = PuntuarConcentracion(cuenta, lista, lambda, phi, a, marca);
+                    linea += RealATexto(9, 4, puntos) + RealATexto(9, 4, termino()) + RealATexto(5, 0, puntos) + "Q" +
+                             std::string(1, modo) + RealATexto(5, 1, marca) + "W";
+                    break;
+                }
+                case 'Z':
+                    puntos = PuntuarVoronoi(cuenta, lista, lambda, phi);
+                    linea += RealATexto(5, 0, puntos) + " voronoi";
+                    break;
+                case 'K':
+                    puntos = PuntuarMetricaEspectral(cuenta, lambda, phi, a);
+                    linea += RealATexto(5, 0, puntos) + " s" "pectral metric";
+                    break;
+                case 'k':
+                    puntos = PuntuarVoronoiEspectral(cuenta, lambda, phi, a);
+                    linea += RealATexto(5, 0, puntos) + " s" "pectral voronoi";
+                    break;
+                case 'A': {
+                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+                    double direccion = 0, largo = 0;
+                    PuntuarFlor(nH, cuenta, girada, a, direccion, largo);
+                    puntos = ArmonicoActual < 0 ? largo * largo : largo;
+                    linea += " A" + RealATexto(9, 4, largo) + RealATexto(9, 2, direccion);
+                    break;
+                }
+                case 'f':
+                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+                    puntos = EspectroPlegado(false, a.TamanoPliegue, nH, girada, cuenta, a.AnchoPliegue, a);
+                    linea += " f" + RealATexto(9, 4, puntos);
+                    break;
+                default: {
+                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+                    if (modo == 'H' || modo == 'h' || modo == 'v') MultiplicarLongitudes(cuenta, girada, nH, a);
+                    const TCuentasSimetria c = PuntuarSimetrias(cuenta, girada, a.RadioCono, a.PasoLatitud, a);
+                    switch (modo) {
+                        case 'h': puntos = c.Meridiano; break;
+                        case 'H': puntos = c.Meridiano + c.Opuestos; break;
+                        case 'v': puntos = c.Paralelo; break;
+                        case 'r': puntos = c.Reflejados; break;
+                        case 'e': puntos = c.Ecuador; break;
+                        default:
+                            puntos = a.FlagHe * c.Meridiano + a.FlagHi * c.Opuestos + a.FlagV * c.Paralelo +
+                                     a.FlagR * c.Reflejados;
+                    }
+                    linea += RealATexto(9, 4, termino()) + RealATexto(5, 0, puntos) + "m" +
+                             RealATexto(5, 0, c.Meridiano) + "hi" + RealATexto(5, 0, c.Opuestos) + "he" +
+                             RealATexto(5, 0, c.Paralelo) + "v" + RealATexto(5, 0, c.Reflejados) + "r" +
+                             RealATexto(5, 0, c.Ecuador) + "e";
+                }
+            }
+            a.Rejilla->operator()(i, j + 1) = static_cast<float>(puntos);
+            a.Minimo = std::min(a.Minimo, puntos);
+            a.Maximo = std::max(a.Maximo, puntos);
+            a.Exploracion += linea + "\r\n";
+        }
+    }
+}
+
+void AnalizarPliegue(bool volteado, int cuenta, TListaPuntos& copia, TListaPuntos& lista, TAnalisisEsfera& a) {
+    LeerTiposDePar(a.Lugar, a);
+    const double latPolo = volteado ? a.LatitudLugar : 90.0;
+    const double lonPolo = volteado ? a.LongitudLugar : 0.0;
+    if (BuscarParametro("folding")) {
+        EspectroPlegado(true, 1024, EnteroAcotado(ArmonicoActual, 100000), lista, cuenta, 1.0, a);
+    } else {
+        a.Callado = false;
+        PuntuarSimetrias(cuenta, lista, a.RadioCono, 1.0, a);
+    }
+    ExportarPuntosIlu("", cuenta, 9, a.RadioCono, latPolo, lonPolo, lista, copia);
+}
+
+void EscribirComprobacionInversion(int cuenta, TAnalisisEsfera& a) {
+    (void)a;
+    CrearListaPuntos(ListaComprobacion);
+    GirarPuntos(false, cuenta, *ListaPuntos, *ListaComprobacion, 63.3, 266.6, 0.0);
+    std::string t;
+    const TListaPuntos &g = *ListaGirada, &p = *ListaPuntos, &c = *ListaComprobacion;
+    for (int k = 1; k <= cuenta; ++k) {
+        t += RealATexto(3, 0, k) + "\r\n";
+        t += RealATexto(8, 2, g[k].Longitud) + RealATexto(8, 2, p[k].Longitud) + RealATexto(8, 2, c[k].Longitud) +
+             "\r\n";
+        t += RealATexto(8, 2, g[k].Latitud) + RealATexto(8, 2, p[k].Latitud) + RealATexto(8, 2, c[k].Latitud) +
+             "\r\n";
+    }
+    EscribirTrabajo("zil.zil", t);
+}
+
+namespace {
+
+bool TerminaEnRnd(const std::string& nombre) {
+    const std::string m = MayusculasSinAcentos(nombre);
+    return m.size() >= 4 && m.compare(m.size() - 4, 4, ".RND") == 0;
+}
+
+// Latitude and longitude as the captions write them.
+std::string TextoLatLon(double lat, double lon) {
+    return RealATexto(7, 2, lat) + "  " + RealATexto(7, 2, lon);
+}
+
+}  // namespace
+
+void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
+                          double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
+                          TDispositivo* dispositivo) {
+    TAnalisisEsfera a;
+    // A zero latitude step has no rows: refused before any file is touched.
+    GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
+
+    struct Liberar {
+        TAnalisisEsfera& a;
+        ~Liberar() { LiberarAnalisis(a); }
+    } liberar{a};
+
+    // 1. Lists, grid, rows, buffer, legend.
+    LeyendaCapas.reset();
+    CrearListaPuntos(ListaPuntos);
+    CrearListaPuntos(ListaCopia);
+    CrearListaPuntos(ListaGirada);
+    a.Rejilla = std::make_unique<TRejillaPuntuacion>();
+    a.CeldasPorFila.assign(1442, 0);
+    a.AnchoCelda.assign(1442, 0.0f);
+    CrearLeyendaCapas(LeyendaCapas);
+    CuentaCapas = 2;
+
+    // 2. Point file: bare names in the working folder only.
+    std::string archivo = NombreSeguro(archivoDado);
+    const std::string natal = NombreSeguro(nombreNatal);
+    if (natal.find('.') != std::string::npos && ExisteArchivo(CarpetaTrabajo(), natal)) archivo = natal;
+    if (TerminaEnRnd(archivo)) EscribirPuntosAleatorios(archivo, 36);
+    const std::string mayus = MayusculasSinAcentos(archivo);
+    a.Archivo = archivo;
+    a.TES = mayus.starts_with("TES");
+    a.NombreNatal = nombreNatal;
+    a.Lugar = lugar;
+    a.LatitudLugar = latitudLugar;
+    a.LongitudLugar = longitudLugar;
+    a.Izquierda = izquierda;
+    a.Arriba = arriba;
+    a.Ancho = ancho;
+    a.Alto = alto;
+    a.Dispositivo = dispositivo;
+    a.AnchoMapa = std::min(ancho, 2 * alto);
+    a.AltoMapa = ancho <= 2 * alto ? a.AnchoMapa / 2 : alto;
+
+    // 3. Options.
+    a.HotSpots = LeerParametroEntero("HotSpots=", 6);
+    a.GeoPenW = LeerParametroEntero("GeoPenW=", 2);
+    a.NMAX = LeerParametroEntero("NMAX=", MaxPuntosEsfera);
+    a.LetraCuerpo = BuscarLetraPlaneta(archivo);
+    const std::string lugarMayus = MayusculasSinAcentos(lugar);
+    a.Flat = lugarMayus.find("FLAT") != std::string::npos;
+    a.FlatX = a.Flat && lugarMayus.find("/X") != std::string::npos;
+    a.Tsider = LeerParametroReal("Tsider=", 0.0);
+    a.LitLat = LeerParametroReal("LitLat=", 63.3);
+    a.OldNode = LeerParametroReal("OldNode=", 266.6);
+    a.NLegge = LeerParametroEntero("NLegge=", 3);
+    a.MLegge = LeerParametroEntero("MLegge=", 3);
+    if (a.NLegge < 0 || a.NLegge > 48 || a.MLegge < 0 || a.MLegge > a.NLegge)
+        throw std::out_of_range("NLegge= / MLegge= fuera de rango (0 <= m <= n <= 48)");
+
+    // 4-7. Mode and its arc.
+    const double edad = EdadDirecciones, H = ArmonicoActual, W = Subarmonico;
+    a.RadioCono = std::fabs(edad);
+    a.ArmonicoGrande = Round(std::fabs(H)) > 3;
+    a.ModoAnalisis = ElegirModoParametros(a.ModoBase);
+    const char modo = a.ModoAnalisis;
+    if (BuscarParametro("donoth")) a.RadioCono = 0.1;
+    if (modo == 'C' || modo == 'P' || modo == 'p') {
+        a.CirculosPolo = BuscarParametro("polecircles");
+        if (!(a.RadioCono > 0)) a.RadioCono = 0.125;
+    }
+    if (modo == '1' || modo == '2' || modo == '3' || modo == '4') {
+        OrdenConcentracionN = EnteroAcotado(edad, 48);
+        OrdenConcentracionM = EnteroAcotado(H, 48);
+        a.RadioCono = -99;
+    }
+    if (modo == 'f') {
+        const double fr = std::fabs(edad) - std::trunc(std::fabs(edad));
+        const long long t = Round(fr * 10000);
+        a.TamanoPliegue = (t >= 16 && t <= MaxParesPliegue && (t & (t - 1)) == 0) ? int(t) : 64;
+        a.AnchoPliegue = std::trunc(std::min(std::fabs(edad), 1e6)) / 10.0;
+        if (a.AnchoPliegue == 0) a.AnchoPliegue = 3;
+        a.RadioCono = a.AnchoPliegue * 360.0 * 0.5 / a.TamanoPliegue;
+    }
+    if (modo == 'A') {
+        const long long n = Round(std::fabs(H));
+        a.RadioCono = n == 0 ? 180.0 : 180.0 / double(n);
+    }
+    a.PesoCoseno = W < 0;
+    a.PesoTienda = (H < 0 || BuscarParametro("suave")) && modo != 'K' && modo != 'k';
+    a.MapaVacio = modo == '0';
+    a.Tres3D = BuscarParametro("3D");
+    a.T3D = a.Tres3D && BuscarParametro("t3D");
+    a.Volteado = BuscarParametro("volteado");
+    a.Callado = true;
+
+    // 8-9. Pair kinds and the points.
+    LeerTiposDePar(lugar, a);
+    int cuenta = 0;
+    LeerArchivoEventos(archivo, cuenta, *ListaPuntos, a.Base);
+    if (mayus.find(".TXB") != std::string::npos) {
+        int anillos = 0;
+        CircularPuntos(cuenta, *ListaGirada, *ListaPuntos, anillos);
+        EscribirListaTxg("girdle", anillos, *ListaGirada);
+    }
+
+    // 10. NMAX and the fixed limits.
+    cuenta = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
+    a.LimitesFijos = LimitesPorTipo(archivo, std::string(1, modo), a.LimiteInferior, a.LimiteSuperior);
+
+    // 11-12. The Earth's inversion, or "noEarth" for other bodies.
+    const bool tierra = a.LetraCuerpo == "e" || a.LetraCuerpo == "t";
+    if (tierra && modo != '0') {
+        CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+        GirarPuntos(true, cuenta, *ListaGirada, *ListaPuntos, a.LitLat, 90.0, a.OldNode);
+        a.TextoInversion = "(INV)  " + TextoLatLon(a.LitLat, a.OldNode);
+        EscribirComprobacionInversion(cuenta, a);
+    }
+    if (!tierra) AnadirLineaParametro("+", "noEarth");
+
+    // 13-14. ".mv4", the copy, the tilt.
+    EscribirListaMv4(a.Base, cuenta, *ListaPuntos);
+    CopiarPuntos(*ListaCopia, *ListaPuntos, cuenta);
+    if (a.Volteado) {
+        CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+        GirarPuntos(false, cuenta, *ListaGirada, *ListaPuntos, latitudLugar, longitudLugar, 0.0);
+        a.TextoInclinacion = "Tilt  " + TextoLatLon(latitudLugar, longitudLugar);
+    }
+
+    // 15-18. The paths that end the run early.
+    if (!BuscarParametro("scan")) {
+        AnalizarPliegue(a.Volteado, cuenta, *ListaCopia, *ListaPuntos, a);
+        return;
+    }
+    if (BuscarParametro("aurora")) {
+        AnalizarLatitudes(a.Flat, *ListaPuntos, *ListaGirada);
+        return;
+    }
+    if (BuscarParametro("oryx")) {
+        int q = Round(std::fabs(H)) > 24 ? EnteroAcotado(H, 100000) : 24;
+        if (BuscarParametro("autogen")) {
+            q = 12;
+            cuenta = RepartirLatitudes(a.Flat, 11, *ListaPuntos);
+            PonderarPorTermino(EnteroAcotado(W, 48), EnteroAcotado(H, 48), cuenta, *ListaPuntos);
+            CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+            GirarPuntos(true, cuenta, *ListaGirada, *ListaPuntos, latitudLugar, 90.0, longitudLugar);
+        }
+        EscribirCoeficientesPuntos(archivo, a.TextoInversion, a.TextoInclinacion, *ListaPuntos, cuenta, q);
+        return;
+    }
+    CalcularVectoresPuntos(cuenta, *ListaPuntos);
+    if (BuscarParametro("cluster")) {
+        if (dispositivo)
+            AnalizarConectividad(cuenta, *ListaPuntos, a.Base, *dispositivo, izquierda, arriba, ancho, alto);
+        return;
+    }
+
+    // 19. The pole search and its listing.
+    a.Extrafino = BuscarParametro("extrafine");
+    ExplorarLatitudes(cuenta, *ListaPuntos, a);
+    EscribirTrabajo(NombreBasePuntos(a.Base) + ".xpl", a.Exploracion);
+}
