@@ -428,9 +428,9 @@ TEST_F(DanzaPlanetas, Imagenes) {
         const char* d2;
         std::map<std::string, std::string> resp;
     } casos[] = {
-        {"danza_Ubr.png", "jG:e:j:T", "Ubr", "+a60", {}},
-        {"danza_rtr.png", "eG:j:e:T", "rtr", "+a30", {{"11", "g"}}},
-        {"danza_enlace12.png", "ms:e:j:T|12", "Ubr", "+a20", {}},
+        {"danza_Ubr.png", "eG:j:T:T", "Ubr", "+a60", {{"11", "g"}}},
+        {"danza_rtr.png", "eG:j:T:T", "rtr", "+a30", {{"11", "g"}}},
+        {"danza_enlace12.png", "em:e:T:T|12", "Ubr", "+a60", {{"11", "g"}}},
         {"danza_rr_mapa.png", "@A:j//100:e:T", "r/r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
         {"danza_r_espectro.png", "@A:e//20:j:T", "r\\r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
     };
