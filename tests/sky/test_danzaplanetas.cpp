@@ -369,6 +369,23 @@ TEST_F(DanzaPlanetas, EnlacesArcosYCuerdas) {
     EXPECT_EQ(r.Enlace, 0);
 }
 
+TEST_F(DanzaPlanetas, EstiloWgxYCasosSinEscala) {
+    // "W": polar without the empty centre, rectangular labels, no grid.
+    auto r = Dibujar("cG:j:e:T", "Wgx", "1/1/2000", "+10", 1);
+    EXPECT_TRUE(HayTexto("Y:e / X:j"));
+    EXPECT_EQ(Cuenta("LineTo"), 0);
+    EXPECT_EQ(Cuenta("Ellipse"), 0);
+    // Time as a quantity over an empty span takes the fraction 0 (no division by zero).
+    l_.Llamadas.clear();
+    Escribir("DAYSSNK.DAT", "19900301xxxxxxxxxx    0\r\n19900301xxxxxxxxxx    0\r\n");
+    r = Dibujar("@D:j:T:T", "rt*r", "1/1/1980", "1/1/2000", 1, {{"1", "@DAYSSNK.DAT"}});
+    EXPECT_EQ(r.D1, r.D2);
+    EXPECT_EQ(r.Muestras, 2);
+    // Every value 0: the value circles have no scale and are left out.
+    EXPECT_EQ(Cuenta("Ellipse"), 0);
+    EXPECT_TRUE(HayTexto("1"));
+}
+
 TEST_F(DanzaPlanetas, MapaDeUnColorConFechasCalculadas) {
     Dibujar("cG:j:e:T", "U/r", "1/1/2000", "+200", 1);
     std::set<TColor> colores;
