@@ -261,4 +261,5 @@ void InstalarSubsistemas() {
     InstalarAnalisisOndas();
     InstalarMapasFase();
     InstalarPaginaEstacion();
+    InstalarDanzaPlanetas();
 }

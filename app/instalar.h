@@ -34,3 +34,5 @@ void InstalarVisibilidad();
 void InstalarPaginaEstacion();
 // The sphere point analysis "barkin" of "ajusta" (part of InstalarSubsistemas).
 void InstalarPuntosEsfera();
+// The planetary dance of "ajusta" (part of InstalarSubsistemas).
+void InstalarDanzaPlanetas();

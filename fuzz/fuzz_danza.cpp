@@ -1,0 +1,33 @@
+// The dance's input records (the four file kinds) and its regular series.
+#include <cmath>
+#include <stdexcept>
+
+#include "fuzz/comun.h"
+#include "sky/danzaplanetas.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
+    PrepararEntornoFuzz();
+    const std::string texto = TextoDe(datos, largo);
+    for (int tipo = 0; tipo <= 4; ++tipo) {
+        try {
+            const auto m = LeerArchivoDanza(tipo, texto);
+            // Every record read has a value of a record kind or the "no record" -2.
+            if (tipo == 0 && !m.empty()) std::abort();
+            for (const auto& r : m)
+                if (tipo == 4 && r.Valor != 1.0 && r.Valor != -2.0) std::abort();
+        } catch (const std::runtime_error&) {
+        }
+    }
+    for (const std::string& l : LineasDe(datos, largo, 8)) {
+        const TSerieRegular s = LeerSerieRegular(l);
+        if (s.Cuenta < 2) std::abort();
+        if (s.Cuenta <= 200 && std::isfinite(s.Inicio) && std::isfinite(s.Paso) && std::fabs(s.Inicio) < 1e7 &&
+            std::fabs(s.Paso) < 1e5) {
+            // The written dates read back as as many kind-4 records.
+            TSerieRegular t = s;
+            const auto m = LeerArchivoDanza(4, TextoFechasRegulares(t));
+            if (static_cast<int>(m.size()) != s.Cuenta) std::abort();
+        }
+    }
+    return 0;
+}

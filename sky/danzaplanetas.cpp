@@ -1,0 +1,748 @@
+// The planetary dance: settings, sample dates and quantities, the figure
+// with its markers and links, and the result texts.
+#include "sky/danzaplanetas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+#include "astronomy/busquedas.h"
+#include "astronomy/carta.h"
+#include "astronomy/ciclos.h"
+#include "astronomy/codigospunto.h"
+#include "astronomy/cuerpos.h"
+#include "astronomy/expresionespunto.h"
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/minimoscuadrados.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+#include "signal/rejilla.h"
+#include "signal/informes2d.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kAnio = 365.2422;
+int R(double x) { return static_cast<int>(Round(x)); }
+bool Signo(char c) { return c == '+' || c == '-' || c == '<' || c == '>'; }
+
+std::string Formato(const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+}  // namespace
+
+double& FactorLetras() { return EscalaLetrasHoja; }
+
+std::string NormalizarCodigoCiclos(std::string c) {
+    c = Recortar(c);
+    if (c.empty()) return "eG";
+    if (c.size() == 1) return Signo(c[0]) ? "/" + c + "h" : c + "G";
+    if (c.size() == 2) {
+        if (Signo(c[0])) return "/" + c;
+        if (Signo(c[1])) return std::string("/") + c[1] + c[0];
+    }
+    return c;
+}
+
+std::string NormalizarEstiloDanza(std::string e) {
+    if (e.empty()) e = "U";
+    if (e.size() == 1) e += "b";
+    if (e.size() == 2) e += "r";
+    return e;
+}
+
+double FechaFinalDanza(const std::string& respuesta, double& d1) {
+    const std::string t = Recortar(respuesta);
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        const std::size_t p = t.find_first_of("0123456789.");
+        // A lone sign (or a sign with no number) is one unit.
+        const double n = p == std::string::npos ? 1.0 : TextoAReal(t.substr(p), 1.0);
+        const double u = t.size() > 1 && t[1] == 'a' ? kAnio : 1.0;
+        if (t[0] == '+') return d1 + n * u;
+        const double d2 = d1;
+        d1 = d2 - n * u;
+        return d2;
+    }
+    return TextosAFechaSimple(t, "0:00", "0:00", 36600.0);
+}
+
+TSerieRegular LeerSerieRegular(const std::string& codigo) {
+    std::string t = Recortar(codigo);
+    if (!t.empty() && t[0] == '=') t.erase(0, 1);
+    if (t.find('+') == std::string::npos) {
+        const std::size_t x = t.find('x');
+        t.insert(x == std::string::npos ? t.size() : x, "+1");
+    }
+    if (t.find('x') == std::string::npos) t += "x10";
+    const std::size_t mas = t.find('+');
+    const std::size_t por = t.find('x', mas);
+    TSerieRegular s;
+    s.Inicio = TextoFechaHoraAFecha(Recortar(t.substr(0, mas)));
+    s.Paso = TextoAReal(Recortar(t.substr(mas + 1, por - mas - 1)), 1.0);
+    s.Cuenta = std::max(2, TextoAEntero(Recortar(t.substr(por + 1)), 10));
+    return s;
+}
+
+std::string TextoFechasRegulares(const TSerieRegular& s) {
+    std::string t;
+    char b[64];
+    for (int i = 0; i < s.Cuenta; ++i) {
+        std::int32_t a, m, d, h, mi, se;
+        NumeroDiaAFecha(s.Inicio + i * s.Paso, a, m, d, h, mi, se);
+        std::snprintf(b, sizeof b, "%5d%3d%3d%3d%3d%3d\r\n", a, m, d, h, mi, se);
+        t += b;
+    }
+    return t;
+}
+
+void EscribirFechasRegulares(const TSerieRegular& s) {
+    if (!EscribirArchivoSeguro("zil.dan", TextoFechasRegulares(s)))
+        throw std::runtime_error("No se pudo escribir \"zil.dan\"");
+}
+
+int TipoArchivoDanza(const std::string& nombre) {
+    const std::string n = MayusculasSinAcentos(nombre);
+    if (n == "MAXMIN.TXT") return 1;
+    if (n == "AA_DAYS.TXT") return 2;
+    if (n == "DAYSSNK.DAT") return 3;
+    if (n == "ZIL.DAN") return 4;
+    return 0;
+}
+
+namespace {
+
+// A cursor over one line: fixed skips and blank-separated numbers.
+struct Lector {
+    std::string_view l;
+    std::size_t p = 0;
+    void Saltar(std::size_t n) { p = std::min(l.size(), p + n); }
+    std::string_view Columnas(std::size_t n) {
+        const std::size_t a = std::min(l.size(), p);
+        Saltar(n);
+        return l.substr(a, p - a);
+    }
+    double Real() {
+        while (p < l.size() && (l[p] == ' ' || l[p] == '\t')) ++p;
+        // The number ends where the text stops being one, as the free-format read does.
+        const std::string resto(l.substr(std::min(p, l.size()), 40));
+        char* fin = nullptr;
+        const double v = std::strtod(resto.c_str(), &fin);
+        const bool ok = fin != resto.c_str();
+        p += static_cast<std::size_t>(fin - resto.c_str());
+        if (!ok || !std::isfinite(v)) throw std::runtime_error("Registro ilegible en el archivo de la danza: " +
+                                                             std::string(l.substr(0, 60)));
+        return v;
+    }
+};
+
+int EnteroColumnas(std::string_view t, std::string_view linea) {
+    bool ok = false;
+    const int v = TextoAEntero(Recortar(t), 0, ok);
+    if (!ok) throw std::runtime_error("Fecha ilegible en el archivo de la danza: " + std::string(linea.substr(0, 60)));
+    return v;
+}
+
+}  // namespace
+
+bool LeerMuestraDanza(int tipo, std::string_view linea, double& fecha, double& valor) {
+    if (tipo < 1 || tipo > 4) return false;
+    valor = -2.0;
+    if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
+    if (Recortar(linea).empty()) return true;
+    Lector r{linea};
+    switch (tipo) {
+    case 1: {
+        r.Saltar(8);
+        const double y = r.Real();
+        r.Saltar(10);
+        r.Real();
+        r.Saltar(10);
+        r.Real();
+        r.Real();
+        const double v = r.Real();
+        if (std::fabs(y) > 1e5) throw std::runtime_error("Año fuera de rango en el archivo de la danza"_cp);
+        const int a = static_cast<int>(std::trunc(y));
+        const double inicio = FechaANumeroDia(a, 1, 1, 0, 0, 0);
+        const double largo = FechaANumeroDia(a + 1, 1, 1, 0, 0, 0) - inicio;
+        fecha = inicio + (y - a) * largo;
+        valor = v;
+        return true;
+    }
+    case 2:
+    case 3: {
+        const std::string_view anio = r.Columnas(4), mes = r.Columnas(2), dia = r.Columnas(2);
+        r.Saltar(tipo == 2 ? 24 : 10);
+        const std::string_view v = r.Columnas(5);
+        if (Recortar(anio).empty()) return true;
+        fecha = FechaANumeroDia(EnteroColumnas(anio, linea), EnteroColumnas(mes, linea), EnteroColumnas(dia, linea),
+                                12, 0, 0);
+        valor = TextoAReal(Recortar(v), -1.0);
+        return true;
+    }
+    default: {
+        int n[6];
+        for (int& k : n) {
+            const double x = r.Real();
+            if (std::fabs(x) > 1e6) throw std::runtime_error("Fecha fuera de rango en \"zil.dan\"");
+            k = static_cast<int>(x);
+        }
+        fecha = FechaANumeroDia(n[0], n[1], n[2], n[3], n[4], n[5]);
+        valor = 1.0;
+        return true;
+    }
+    }
+}
+
+std::vector<TMuestraDanza> LeerArchivoDanza(int tipo, std::string_view texto) {
+    std::vector<TMuestraDanza> v;
+    if (tipo < 1 || tipo > 4) return v;
+    double fecha = 0.0;
+    std::size_t a = 0;
+    while (a < texto.size()) {
+        std::size_t b = texto.find('\n', a);
+        if (b == std::string_view::npos) b = texto.size();
+        double valor = -2.0;
+        LeerMuestraDanza(tipo, texto.substr(a, b - a), fecha, valor);
+        v.push_back({fecha, valor});
+        a = b + 1;
+    }
+    return v;
+}
+
+double Normalizar2Pi(double x) {
+    const double dosPi = 2 * kPi;
+    x -= std::trunc(x / dosPi) * dosPi;
+    while (x < 0) x += dosPi;
+    while (x > dosPi) x -= dosPi;
+    if (x > dosPi - 0.0005818) x -= dosPi;
+    return x;
+}
+
+void IniciarEnlaces(TEnlacesDanza& e) {
+    std::fill(e.Historia.begin(), e.Historia.end(), TEntradaEnlace{});
+    e.n = 0;
+    e.Pares = 0;
+    e.T = 0.0;
+}
+
+namespace {
+
+// The figure's geometry and what every sample's drawing needs.
+struct TFiguraDanza {
+    Lienzo* L = nullptr;
+    std::string Estilo;
+    int Izquierda = 0, Arriba = 0, Lado = 0, cx = 0, cy = 0;
+    int Radio = 0, Radio0 = 0;
+    double f = 1.0;  // letter factor limited to 1..1.5
+    double ValorMayor = -1.0;
+    int Enlace = 0;  // signed L, 0 when no links
+    double Umbral = -1.0;
+    std::string CodigoY;
+    std::string FuenteMarcas;
+    int TamanoMarcas = 8;
+    bool Rectangular() const { return Estilo[0] == 'r'; }
+};
+
+void FijarFuente(Lienzo& l, const std::string& cara, double altura, bool negrita) {
+    TamanoDeLetraParaAltura(cara, altura);
+    l.Font.Nombre = cara;
+    l.Font.Negrita = negrita;
+    l.Font.Escapamiento = 0;
+}
+
+void TextoAlineadoDerecha(Lienzo& l, int derecha, int y, const std::string& t) {
+    l.TextOut(derecha - l.TextWidth(t), y, t);
+}
+
+void DibujarArcoEnlace(TFiguraDanza& g, double a0, double r0, double a1, double r1, TColor k) {
+    Lienzo& l = *g.L;
+    double dt = Normalizar2Pi(a1 - a0);
+    if (dt > kPi) dt -= 2 * kPi;
+    const int pasos = std::max(1, std::abs(R(2.5 * dt / 0.087266463)));
+    const TPluma pluma = l.Pen;
+    l.Pen.Ancho = DecimasMmAPixeles(3);
+    l.Pen.Color = ColorDeDispositivo(k);
+    for (int i = 0; i <= pasos; ++i) {
+        const double th = Normalizar2Pi(a0 + i * dt / pasos);
+        const double rho = r0 + i * (r1 - r0) / pasos;
+        const int x = g.cx + R(rho * std::cos(th)), y = g.cy - R(rho * std::sin(th));
+        if (i == 0)
+            l.MoveTo(x, y);
+        else
+            l.LineTo(x, y);
+    }
+    l.Pen = pluma;
+}
+
+void EnlazarMuestra(TFiguraDanza& g, TEnlacesDanza& e, int px, int py, double a, double r, double fecha) {
+    const int L = std::abs(g.Enlace);
+    ++e.n;
+    std::move_backward(e.Historia.begin(), e.Historia.end() - 1, e.Historia.end());
+    e.Historia[0] = {px, py, static_cast<float>(a), static_cast<float>(r), fecha};
+    if (e.n > 1) {
+        ++e.Pares;
+        e.T += fecha - e.Historia[1].Fecha;
+    }
+    if (e.n % L >= 1000) return;
+    const TColor k = ColorHsb((e.n % L) * 360.0 / L, 1, 1);
+    if (e.n <= L) return;
+    const TEntradaEnlace& antes = e.Historia[L];
+    if (g.Enlace > 0) {
+        const bool fuera = r < antes.Radio && (g.Umbral <= 0 || std::fabs(r - antes.Radio) > g.Umbral);
+        if (!fuera) DibujarArcoEnlace(g, antes.Angulo, antes.Radio, a, r, k);
+    } else {
+        Lienzo& l = *g.L;
+        l.Pen.Color = ColorDeDispositivo(k);
+        l.MoveTo(antes.x, antes.y);
+        l.LineTo(g.cx + R(r * std::cos(a)), g.cy - R(r * std::sin(a)));
+    }
+}
+
+void DibujarMarcaDanza(Lienzo& l, int x, int y, int radio, TColor color) {
+    DibujarElipseLlena(l, x, y, radio, radio, color, color, 1);
+}
+
+void DibujarMuestra(TFiguraDanza& g, TEnlacesDanza& e, int numero, double X, double Y, double C, double valor,
+                    double fecha) {
+    Lienzo& l = *g.L;
+    int px, py;
+    double a = 0, r = 0;
+    if (g.Rectangular()) {
+        px = g.Izquierda + R(g.Lado * X / 360.0);
+        py = g.Arriba + g.Lado - R(g.Lado * Y / 360.0);
+    } else {
+        r = g.Radio * Y / 360.0 + g.Radio0;
+        a = X * kPi / 180.0 + kPi;
+        px = g.cx + R(r * std::cos(a));
+        py = g.cy - R(r * std::sin(a));
+    }
+    const TColor k = ColorHsb(C, 1, 1);
+    const char m = g.Estilo[1];
+    auto centrado = [&](const std::string& t, TColor color) {
+        l.Font.Color = color;
+        l.TextOut(px - l.TextWidth(t) / 2, py - l.TextHeight(t) / 2, t);
+    };
+    switch (m) {
+    case '-':
+        DibujarElipseLlena(l, px, py, DecimasMmAPixeles(4), DecimasMmAPixeles(4), k, k, 1);
+        break;
+    case 'b':
+        DibujarMarcaDanza(l, px, py, DecimasMmAPixeles(7), ColorDeDispositivo(k));
+        break;
+    case 't': {
+        const TColor color = ColorDeDispositivo(k);
+        centrado(std::to_string(numero), color);
+        if (g.Estilo.find('*') != std::string::npos) {
+            // A file whose values are all 0 has no scale: no circle then.
+            const double rel = g.ValorMayor != 0 ? valor / g.ValorMayor : 0.0;
+            DibujarCirculo(l, px, py, R(2.0 * l.TextHeight("M") * rel), -1, color, DecimasMmAPixeles(1));
+        }
+        break;
+    }
+    case 'Z':
+        centrado(std::to_string(static_cast<long long>(Round(C))), ColorDeDispositivo(k));
+        break;
+    case 'z': {
+        const int s = static_cast<int>(std::trunc(C / 30.0));
+        EstamparSimbolo(s + 1, px, py, DecimasMmAPixeles(FactorLetras() * 11),
+                        ColorHsb(360 - 6 * (C - 30 * s), 1, 1), l);
+        l.Font.Nombre = g.FuenteMarcas;
+        l.Font.FijarSize(g.TamanoMarcas);
+        break;
+    }
+    case '/':
+    case '\\':
+        break;
+    default: {
+        int sa = 0, sh = 0;
+        DibujarGlifos(g.CodigoY, px, py, 90.0, static_cast<long long>(k), sa, sh, l);
+        break;
+    }
+    }
+    if (g.Enlace != 0) EnlazarMuestra(g, e, px, py, a, r, fecha);
+}
+
+// Sets the heliocentric flag of the current options from a coordinate answer.
+void FijarCoordenadas(const std::string& respuesta) {
+    OpcionesCarta.Helio = Recortar(respuesta) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
+}
+
+// Puts back the chart options and frees the sheet however the element ends.
+struct Restaurador {
+    TOpcionesCarta Opciones = OpcionesCarta;
+    ~Restaurador() {
+        OpcionesCarta = Opciones;
+        HojaParametros.reset();
+    }
+};
+
+std::string LineaMuestra(double s, double x, double xb, double xr) {
+    std::int32_t a, m, d, h, mi, se;
+    NumeroDiaAFecha(s, a, m, d, h, mi, se);
+    char b[160];
+    std::snprintf(b, sizeof b, "%4d%3d%3d%3d%3d%3d%14.4f%9.3f%9.3f%13.1f\r\n", a, m, d, h, mi, se, s, x, xb, xr);
+    return b;
+}
+
+}  // namespace
+
+TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::string& estilo,
+                                     const std::string& primera, const std::string& ultima, double pasoMinimo,
+                                     int izquierda, int arriba, int ancho, int alto, TDispositivo& d,
+                                     bool pantalla) {
+    TResultadoDanza res;
+    // 1. Entry: the page's last chart options, an own chart, the history, the tables.
+    Restaurador restaurar;
+    OpcionesCarta = OpcionesCargadas;
+    auto carta = std::make_unique<TCarta>();
+    auto enlaces = std::make_unique<TEnlacesDanza>();
+    IniciarEnlaces(*enlaces);
+    auto celdas = std::make_unique<TCeldasDanza>();
+    celdas->Limpiar();
+
+    // 2. F2 and the sheet.
+    const std::string antes = ExtraerCampo("|", ciclos, "", 1);
+    const std::string enlaceF2 = ciclos.find('|') != std::string::npos ? ExtraerCampo("|", ciclos, "", 2) : "";
+    std::string campo[5];
+    for (int i = 1; i <= 4; ++i) campo[i] = antes.empty() ? "" : ExtraerCampo(":", antes, "", i);
+    const bool conArchivo = BuscarParametro("danza=");
+    const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
+    CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
+    AnadirPreguntaHoja("Ciclos de", "1", campo[1].substr(0, std::min<std::size_t>(2, campo[1].size())));
+    AnadirPreguntaHoja("En eje X", "2", campo[2]);
+    AnadirPreguntaHoja("En eje Y", "3", campo[3]);
+    AnadirPreguntaHoja("Para color", "4", campo[4]);
+    AnadirPreguntaHoja("Enlazar cada", "5", enlaceF2);
+    AnadirPreguntaHoja(EtiquetaEstiloDanza, "6", estilo);
+    AnadirPreguntaHoja("Primera Fecha", "7", primera);
+    AnadirPreguntaHoja("Ultima Fecha", "8", ultima);
+    AnadirPreguntaHoja("Mínimo dt"_cp, "9", pasoMinimo < 0 ? "" : Formato("%8.2f", pasoMinimo));
+    AnadirPreguntaHoja("Letras (x)", "10", Formato("%8.2f", FactorLetras()));
+    AnadirPreguntaHoja("Coordenadas para Cálculo"_cp, "11", "h");
+    AnadirPreguntaHoja("Coord. para Presentación"_cp, "12", "");
+    if (!EditarHojaParametros("Zizev uz ozi ROrezeru", 2)) return res;
+
+    // 3. The answers.
+    std::string codigo = Recortar(LeerRespuestaHoja("1"));
+    std::string x = LeerRespuestaHoja("2");
+    int g = 128;
+    if (const std::size_t p = x.find("//"); p != std::string::npos) {
+        g = TextoAEntero(Recortar(x.substr(p + 2)), 128);
+        x.erase(p);
+    }
+    res.g = g;
+    res.CodigoX = Recortar(x).substr(0, 16);
+    res.CodigoY = Recortar(LeerRespuestaHoja("3")).substr(0, 16);
+    res.CodigoColor = Recortar(LeerRespuestaHoja("4")).substr(0, 16);
+    const std::string enlaceTexto = Recortar(LeerRespuestaHoja("5")).substr(0, 79);
+    std::string estiloTexto = Recortar(LeerRespuestaHoja("6"));
+    double d1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
+    double d2 = FechaFinalDanza(LeerRespuestaHoja("8"), d1);
+    double dt = TextoAReal(Recortar(LeerRespuestaHoja("9")), pasoMinimo);
+    if (dt <= 0) dt = 1.0;
+    FactorLetras() = TextoAReal(Recortar(LeerRespuestaHoja("10")), FactorLetras());
+    const std::string coordCalculo = LeerRespuestaHoja("11");
+    const std::string coordPresentacion = LeerRespuestaHoja("12");
+    if (!conArchivo) GuardarHojaParametros("dance.mod");
+    HojaParametros.reset();
+
+    // 4.-6. Cycles code, style, link number.
+    codigo = NormalizarCodigoCiclos(codigo);
+    if (codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))
+        dt = 1.25 * PeriodoDeCuerpo(std::string(1, codigo[2]));
+    estiloTexto = NormalizarEstiloDanza(estiloTexto);
+    const int L = TextoAEntero(enlaceTexto, 0);
+    int span = std::abs(L);
+    if (estiloTexto[0] == 'r') span = 0;
+    if (span >= CapacidadEnlacesDanza)
+        throw std::runtime_error("Enlazar cada: el enlace no puede pasar de " +
+                                 std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
+
+    // 7. A regular series becomes the file "zil.dan".
+    if (!codigo.empty() && codigo[0] == '=') {
+        const TSerieRegular s = LeerSerieRegular(codigo);
+        d1 = s.Inicio;
+        dt = s.Paso;
+        EscribirFechasRegulares(s);
+        codigo = "@zil.dan";
+        d2 = d1 + (s.Cuenta - 1) * dt;
+        if (dt == 0) dt = 1.0;
+    }
+
+    // 8. File input.
+    std::vector<TMuestraDanza> archivo;
+    bool desdeArchivo = false;
+    double valorMayor = -1.0;
+    if (codigo.find('@') != std::string::npos) {
+        desdeArchivo = true;
+        const std::string nombre = NombreSeguro(codigo.substr(1));
+        const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
+        std::string texto;
+        if (nombre.empty() || ruta.empty() || !LeerArchivo(ruta, texto))
+            throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
+        archivo = LeerArchivoDanza(TipoArchivoDanza(nombre), texto);
+        if (!archivo.empty()) {
+            double menor = archivo[0].Fecha, mayor = archivo[0].Fecha;
+            for (const auto& m : archivo) {
+                menor = std::min(menor, m.Fecha);
+                mayor = std::max(mayor, m.Fecha);
+                valorMayor = std::max(valorMayor, m.Valor);
+            }
+            d1 = std::max(d1, menor);
+            d2 = std::min(d2, mayor);
+        }
+    }
+    res.D1 = d1;
+    res.D2 = d2;
+    res.Dt = dt;
+    res.Ciclos = codigo;
+    res.Estilo = estiloTexto;
+    res.Enlace = span;
+
+    // The figure (layout, labels, grid, header).
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const TFuente fuenteGuardada = l.Font;
+    const TPluma plumaGuardada = l.Pen;
+    const TBrocha brochaGuardada = l.Brush;
+    const ModoFondo fondoGuardado = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    TFiguraDanza f;
+    f.L = &l;
+    f.Estilo = estiloTexto;
+    f.ValorMayor = valorMayor;
+    f.Enlace = span == 0 ? 0 : (L < 0 ? -span : span);
+    f.CodigoY = res.CodigoY;
+    const int h0 = alto;
+    const int altoCaja = alto;
+    if (estiloTexto[1] == '\\') alto /= 2;
+    FijarFuente(l, "Arial", ancho * FactorLetras() / 44.44, false);
+    const int h2 = R(2.0 * l.TextHeight("M"));
+    arriba += h2;
+    alto -= h2;
+    const int lado = std::max(1, std::min(ancho, alto));
+    f.Izquierda = izquierda;
+    f.Arriba = arriba;
+    f.Lado = lado;
+    f.cx = izquierda + lado / 2;
+    f.cy = arriba + (h0 - h2) / 2;
+    f.Radio = lado / 2;
+    if (estiloTexto[0] == 'U') {
+        f.Radio0 = R(f.Radio * 0.25);
+        f.Radio -= f.Radio0;
+    }
+    f.Umbral = res.CodigoY == "T" ? -1.0 : f.Radio / 3.0;
+    f.f = std::clamp(FactorLetras(), 1.0, 1.5);
+    const bool polar = estiloTexto[0] == 'U' || estiloTexto[0] == 'u';
+    const std::string etiquetaY = polar ? "Radial:" : "Y:";
+    const std::string etiquetaX = polar ? "Angular:" : "X:";
+    if (estiloTexto[2] == 'r') {
+        if (polar) {
+            const TColor gris = ColorHsb(120, 0, 0.75);
+            for (int i = 0; i <= 4; ++i)
+                DibujarCirculo(l, f.cx, f.cy, R(f.Radio0 + i * f.Radio / 4.0), -1, gris, DecimasMmAPixeles(2));
+            const TPluma p = l.Pen;
+            l.Pen.Ancho = DecimasMmAPixeles(2);
+            l.Pen.Color = ColorDeDispositivo(gris);
+            for (int i = 0; i < 12; ++i) {
+                const double a = i * 30.0 * kPi / 180.0;
+                l.MoveTo(f.cx + R(f.Radio0 * std::cos(a)), f.cy - R(f.Radio0 * std::sin(a)));
+                l.LineTo(f.cx + R((f.Radio0 + f.Radio) * std::cos(a)), f.cy - R((f.Radio0 + f.Radio) * std::sin(a)));
+            }
+            l.Pen = p;
+            for (int i = 0; i < 12; ++i) {
+                const double a = (i + 6.5) * 30.0 * kPi / 180.0, rr = 0.875 * f.Radio + f.Radio0;
+                EstamparSimbolo(i + 1, f.cx + R(rr * std::cos(a)), f.cy - R(rr * std::sin(a)), R(f.Radio / 5.0),
+                                ColorHsb(i * 30.0, 0, 0.85), l);
+            }
+        } else {
+            const TPluma p = l.Pen;
+            l.Pen.Color = ColorDeDispositivo(ColorHsb(120, 1, 1));
+            l.Pen.Ancho = DecimasMmAPixeles(1);
+            for (int i = 0; i <= 12; ++i) {
+                const int x = izquierda + R(i * lado / 12.0), y = arriba + R(i * lado / 12.0);
+                l.MoveTo(x, arriba);
+                l.LineTo(x, arriba + lado);
+                l.MoveTo(izquierda, y);
+                l.LineTo(izquierda + lado, y);
+            }
+            l.Pen = p;
+        }
+    }
+    // Header.
+    TOpcionesCarta calculo = OpcionesCarta, presentacion = OpcionesCarta;
+    calculo.Helio = Recortar(coordCalculo) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
+    presentacion.Helio = Recortar(coordPresentacion) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
+    FijarFuente(l, "Arial", lado * f.f / 66.66, true);
+    l.Font.Color = ColorDeDispositivo(255);
+    {
+        const int h = l.TextHeight("M");
+        const std::string linea1 = FechaATexto(d1 + 1.0 / 86400) + "  " + FechaATexto(d2 + 1.0 / 86400) + "   " +
+                                   PrefijoDeOpciones(calculo).substr(0, 12) + codigo + " / " +
+                                   PrefijoDeOpciones(presentacion).substr(0, 12) + estiloTexto;
+        const std::string linea2 = etiquetaY + res.CodigoY + " / " + etiquetaX + res.CodigoX + "\t   Color:" +
+                                   res.CodigoColor;
+        l.TextOut(izquierda, arriba - R(1.12 * h), linea1);
+        l.TextOut(izquierda, arriba - R(2.24 * h), linea2);
+    }
+    // Marker font.
+    f.FuenteMarcas = (estiloTexto[1] == 'Z' || estiloTexto[1] == 't') ? std::string("Courier New")
+                                                                       : FuenteSimbolosDibujo;
+    f.TamanoMarcas = TamanoDeLetraParaAltura(f.FuenteMarcas, lado * f.f / (pantalla ? 75.0 : 100.0));
+    l.Font.Nombre = f.FuenteMarcas;
+    l.Font.Negrita = true;
+
+    const TLimitesDanza lim = LimitesDanza(estiloTexto[1], g);
+
+    // 10. Sampling.
+    double D = d1, P = d1 - std::fabs(dt);
+    const double M = Round((d2 - d1) * 1.25 / std::fabs(dt));
+    TMatrizNormal mn;
+    TVectorNormal rn, coef{};
+    LimpiarEcuacionesNormales(mn, rn);
+    int puntosAjuste = 0;
+    double nInt = 0, sumInt = 0, sum2Int = 0;
+    double Q = -2e36;
+    std::string dat;
+    const bool orbital = codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]);
+    const std::string consulta = codigo.size() >= 2
+                                     ? "t:" + std::string(1, codigo[0]) + "/t:" + std::string(1, codigo[1]) + "=0"
+                                     : std::string();
+    std::size_t siguienteRegistro = 0;
+    auto fraccion = [&](double dd) { return d2 != d1 ? (dd - d1) / (d2 - d1) : 0.0; };
+    for (int numero = 1;; ++numero) {
+        double valor = -1.0;
+        if (numero >= 2) P = D;
+        if (desdeArchivo) {
+            if (siguienteRegistro >= archivo.size()) break;
+            D = archivo[siguienteRegistro].Fecha;
+            valor = archivo[siguienteRegistro].Valor;
+            ++siguienteRegistro;
+        } else {
+            if (numero > M) break;
+            FijarCoordenadas(coordCalculo);
+            if (orbital) {
+                D += dt;
+                TPosicion pos;
+                BuscarExtremo(D, codigo, pos);
+            } else if (codigo.starts_with("cG")) {
+                D += 1;
+                carta->FijarFecha(D);
+            } else {
+                carta->FijarFecha(D + dt);
+                D = BuscarEvento("siguiente", consulta, OpcionesCarta, *carta);
+            }
+        }
+        if (D >= d1 && D <= d2) {
+            SumarPuntoPolinomio(mn, rn, 1, D / kAnio, numero);
+            ++puntosAjuste;
+            if (Q > -1e36) {
+                ++nInt;
+                sumInt += D - Q;
+                sum2Int += (D - Q) * (D - Q);
+            }
+            Q = D;
+            const double S = D;
+            if (P >= D) D = P + std::fabs(dt);
+            carta->FijarFecha(D);
+            if (estiloTexto.find('+') != std::string::npos && numero >= 2) {
+                const TFuente fm = l.Font;
+                l.Font.Nombre = "Courier New";
+                l.Font.Color = 0;
+                l.TextOut(izquierda, arriba + (numero - 2) * l.TextHeight("M"),
+                          FechaATexto(D) + Formato("%12.2f", D) + Formato(" %12.2f", P - D) + " " + EstadoBusqueda);
+                l.Font = fm;
+            }
+            FijarCoordenadas(coordPresentacion);
+            double xb = 0, xr = 0;
+            const double X = Posicion(*carta, res.CodigoX, xb, xr);
+            const double Y = res.CodigoY == "T" ? Normalizar360(fraccion(D) * 360.0)
+                                                : ValorDePunto(*carta, res.CodigoY);
+            const double C = res.CodigoColor == "T" ? Normalizar360(fraccion(D) * 210.0 + 180.0)
+                                                    : ValorDePunto(*carta, res.CodigoColor);
+            ++res.Muestras;
+            DibujarMuestra(f, *enlaces, numero, X, Y, C, valor, D);
+            dat += LineaMuestra(S, X, xb, xr);
+            celdas->Anadir(lim.n, Normalizar360(X), Normalizar360(Y), valor);
+        }
+        if (!(D <= d2)) break;
+    }
+
+    // 13. Period statistics and result texts.
+    if (puntosAjuste >= 2) {
+        ResolverEcuacionesNormales(mn, rn, 1, coef);
+        res.Pendiente = static_cast<double>(coef[1]);
+        if (!std::isfinite(res.Pendiente)) res.Pendiente = 0;
+    }
+    if (res.Pendiente != 0) res.PeriodoLineal = kAnio / res.Pendiente;
+    if (nInt > 0) {
+        res.IntervaloMedio = sumInt / nInt;
+        res.Desviacion = std::sqrt(std::fabs(sum2Int / nInt - res.IntervaloMedio * res.IntervaloMedio));
+    }
+    if (!EscribirArchivoSeguro("__Dance.dat", dat)) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
+    const double pares = enlaces->Pares == 0 ? 1.0 : enlaces->Pares;
+    res.PeriodoEnlaces = enlaces->T / pares;
+    res.TextosResultado.push_back(res.Pendiente != 0 ? "Periodo (por ajuste lineal) " + codigo + "  " +
+                                                           Recortar(Formato("%16.7f", res.PeriodoLineal))
+                                                     : std::string());
+    res.TextosResultado.push_back("Periodo Medio " + Recortar(Formato("%16.7f", res.IntervaloMedio)) + "  Sdev " +
+                                  Recortar(Formato("%16.7f", res.Desviacion)));
+    if (span > 0) {
+        char b[96];
+        std::snprintf(b, sizeof b, "Delta %4d   Periodo %12.5f %12.5f", span, res.PeriodoEnlaces,
+                      res.PeriodoEnlaces * span / kAnio);
+        res.TextosResultado.push_back(b);
+    }
+    if (!BuscarParametro("nodancetext")) {
+        FijarFuente(l, "Arial", lado * f.f / 75.0, false);
+        l.Font.Color = ColorDeDispositivo(0xFF0000);
+        const int h = l.TextHeight("M");
+        const double alturas[3] = {1.12, 2.12, 3.24};
+        for (std::size_t i = 0; i < res.TextosResultado.size(); ++i)
+            TextoAlineadoDerecha(l, izquierda + lado, arriba - R(alturas[i] * h), res.TextosResultado[i]);
+    }
+
+    // Density map, spectrum, "dance.fur".
+    if (estiloTexto[1] == '/') DibujarMapaDensidad(*celdas, lim.n, izquierda, arriba, lado, l);
+    if (estiloTexto[1] == '\\') {
+        TRejillaCompleja rejilla;
+        ReservarRejillaCompleja(rejilla);
+        TablaARejilla(*celdas, lim.n, rejilla);
+        TransformarFourier2D(rejilla, lim.n, lim.n, 1);
+        const int h2c = altoCaja / 2;
+        DibujarEspectroDanza(rejilla, lim, izquierda, arriba + h2c, ancho, h2c, l);
+        const std::string titulo = " " + codigo + " " + res.CodigoX + res.CodigoY + "  " +
+                                   FechaATexto(d1 + 1.0 / 86400) + " -> " + FechaATexto(d2 + 1.0 / 86400);
+        FiltrarEspectro2D(rejilla, lim.n, lim.n, g, g, true, "waltz.fur", titulo);
+        TransformarFourier2D(rejilla, lim.n, lim.n, -1);
+        RejillaATabla(rejilla, lim.n, *celdas);
+        DibujarMapaDensidad(*celdas, lim.n, izquierda, arriba, lado, l);
+        LiberarRejillaCompleja(rejilla);
+    }
+    if (BuscarParametro("furwaltz")) EscribirListadoFurDanza(*celdas, lim.n);
+
+    l.Font = fuenteGuardada;
+    l.Pen = plumaGuardada;
+    l.Brush = brochaGuardada;
+    l.Fondo = fondoGuardado;
+    res.Dibujado = true;
+    return res;
+}

@@ -1,0 +1,179 @@
+// The planetary dance: for a series of dates (the events of a cycle, a
+// regular series or the dates of a data file) one point per date, placed by
+// an X quantity (angle or abscissa) and a Y quantity (radius or ordinate)
+// and coloured by a third; the points can be linked to the sample a fixed
+// number of steps earlier, gathered into a density map and its 2-D
+// spectrum, and the mean spacing of the events is reported as a period.
+//
+// Files of the working folder: the sheet "dance.mod" (or the one named by
+// the option "danza="), the samples "__Dance.dat", the regular dates
+// "zil.dan", the spectrum tables "waltz.fur" and the harmonic listing
+// "dance.fur" (option "furwaltz").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astronomy/estadisticas.h"
+#include "platform/lienzo.h"
+
+struct TDispositivo;
+class TTablaFourier2D;
+struct TRejillaCompleja;
+
+// ---- Settings and dates -----------------------------------------------------------------
+
+// The label of the style line of the sheet.
+inline constexpr const char* EtiquetaEstiloDanza = "Estilo UWr|-tbgzZ|r[+]";
+
+// Cycles code after the defaults: "" -> "eG"; one letter -> letter + "G";
+// one of "+-<>" -> "/" + it + "h"; "s" + "b" or "b" + "s" (s one of
+// "+-<>") -> "/" + s + b. Longer codes are kept.
+std::string NormalizarCodigoCiclos(std::string codigo);
+// Style after the defaults: "" -> "U", then "b" added to one character and
+// "r" to two (so "Ubr").
+std::string NormalizarEstiloDanza(std::string estilo);
+// The last date from answer 8 (trimmed): "+n" D1 + n days, "+an" D1 + n
+// years of 365.2422 days, "-n" / "-an" the span ending at D1 (then d1
+// moves back); otherwise a date (36600.0 when it is none). A lone sign is
+// one unit.
+double FechaFinalDanza(const std::string& respuesta, double& d1);
+
+// A regular series "=date+step xcount": the date (h:m:s/d-m-y or d-m-y),
+// the step in days (1 by default) and the count (10 by default, at least 2).
+struct TSerieRegular {
+    double Inicio = 0.0;
+    double Paso = 1.0;
+    int Cuenta = 10;
+};
+TSerieRegular LeerSerieRegular(const std::string& codigo);
+// The lines of "zil.dan": year, month, day, hour, minute, second of each
+// date, widths 5, 3, 3, 3, 3, 3.
+std::string TextoFechasRegulares(const TSerieRegular& s);
+// Writes them to "zil.dan" of the working folder (std::runtime_error when it cannot).
+void EscribirFechasRegulares(const TSerieRegular& s);
+
+// ---- Input files --------------------------------------------------------------------------
+
+// 1 "MAXMIN.TXT", 2 "AA_DAYS.TXT", 3 "DAYSSNK.DAT", 4 "ZIL.DAN" (case and
+// accents folded), 0 any other.
+int TipoArchivoDanza(const std::string& nombre);
+
+// One record of a file kind from its line. `fecha` keeps the previous date
+// when the line gives none (a blank year field of kinds 2 and 3, a blank
+// line), and the value is then -2. Kind 0 reads nothing and returns false.
+// A line that cannot be read throws std::runtime_error (Spanish message).
+bool LeerMuestraDanza(int tipo, std::string_view linea, double& fecha, double& valor);
+
+struct TMuestraDanza {
+    double Fecha = 0.0;
+    double Valor = -2.0;
+};
+// All records of a file's text (a last empty line after the final line
+// break is no record). Kind 0 gives none.
+std::vector<TMuestraDanza> LeerArchivoDanza(int tipo, std::string_view texto);
+
+// ---- Links --------------------------------------------------------------------------------
+
+inline constexpr int CapacidadEnlacesDanza = 4000;
+
+// x - int(x / 2 pi) 2 pi brought into 0..2 pi; a value within 0.0005818 of
+// 2 pi becomes slightly negative.
+double Normalizar2Pi(double x);
+
+struct TEntradaEnlace {
+    int x = 0, y = 0;
+    float Angulo = 0, Radio = 0;
+    double Fecha = 0;
+};
+
+// The link history, newest first, and its counters.
+struct TEnlacesDanza {
+    std::vector<TEntradaEnlace> Historia = std::vector<TEntradaEnlace>(CapacidadEnlacesDanza);
+    int n = 0;        // samples linked so far
+    int Pares = 0;    // consecutive pairs
+    double T = 0.0;   // sum of the date differences of the pairs
+};
+void IniciarEnlaces(TEnlacesDanza& e);
+
+// ---- Density tables and spectrum ----------------------------------------------------------
+
+inline constexpr int PicosDanza = 30;
+struct TPicoDanza {
+    int ky = 0, kx = 0;
+    float Amplitud = 0, Fase = 0;
+};
+using TListaPicos = std::array<TPicoDanza, PicosDanza>;
+// Takes the first place whose amplitude is smaller; the rest move down and
+// the last is lost (an equal amplitude goes behind).
+void InsertarPico(TListaPicos& lista, int ky, int kx, double amplitud, double fase);
+// " %4d %3d %8.1f %7.1f" of an entry, cut to 36 characters.
+std::string LineaPico(const TPicoDanza& p);
+
+// Grid number and spectrum limits of a style and the X setting's number g.
+struct TLimitesDanza {
+    int n = 64;
+    int Ky = 31, Kx = 63;
+};
+TLimitesDanza LimitesDanza(char marcador, int g);
+
+// The cell tables: S sums of the values, K counts; row (Y) first.
+struct TCeldasDanza {
+    TTablaPares S, K;
+    double Total = 0.0;
+    void Limpiar();
+    // Adds a sample of quantities X, Y (degrees) and value v to its cell.
+    void Anadir(int n, double x, double y, double v);
+};
+
+// Cells of rows and columns 0..n-1 as the density map: each visited cell's
+// mean replaces its sum; filled rectangles coloured by hue around the
+// overall mean (row 0 at the bottom of the square at left, top, side).
+void DibujarMapaDensidad(TCeldasDanza& c, int n, int izquierda, int arriba, int lado, Lienzo& lienzo);
+// Hue of a mean v for the overall mean m and the smallest and largest means
+// (90 at the mean, also when a ratio would be 0 / 0).
+double TonoCeldaDanza(double v, double m, double menor, double mayor);
+
+// Table to grid (visited cells first become round(100 S / K)) and back (K = 1, S = round(re / 100)).
+void TablaARejilla(TCeldasDanza& c, int n, TRejillaCompleja& rejilla);
+void RejillaATabla(const TRejillaCompleja& rejilla, int n, TCeldasDanza& c);
+// The peaks of a transformed grid for ky = -Ky..Ky, kx = 0..Kx without (0, 0).
+TListaPicos PicosDeRejilla(const TRejillaCompleja& rejilla, const TLimitesDanza& l);
+// Circles of the spectrum and the peak list in the lower half of the box.
+void DibujarEspectroDanza(const TRejillaCompleja& rejilla, const TLimitesDanza& l, int izquierda, int y0,
+                          int ancho, int alto2, Lienzo& lienzo);
+
+// The text of "dance.fur" from the amplitude table (ky first, -40..40; kx 0..40).
+std::string TextoListadoFurDanza(const TTablaFourier2D& amplitudes);
+// Analyses S over n x n cells and writes "dance.fur" in the working folder.
+void EscribirListadoFurDanza(const TCeldasDanza& c, int n);
+
+// ---- The element --------------------------------------------------------------------------
+
+// What a drawing found (for the result texts and for callers).
+struct TResultadoDanza {
+    bool Dibujado = false;     // false on Cancel
+    int Muestras = 0;          // samples inside the date range
+    double D1 = 0, D2 = 0, Dt = 0;
+    std::string Ciclos, Estilo, CodigoX, CodigoY, CodigoColor;
+    int Enlace = 0;            // the link span |L|
+    int g = 128;
+    double Pendiente = 0;      // of the straight-line fit
+    double PeriodoLineal = 0;  // 0 when the fit has no slope
+    double IntervaloMedio = 0, Desviacion = 0;
+    double PeriodoEnlaces = 0;  // T / p
+    std::vector<std::string> TextosResultado;
+};
+
+// Multiplier of the dance's fonts and markers (the sheet's setting 10).
+double& FactorLetras();
+
+// The element of "ajusta" with "waltz": F2 cycles text, F3 style, F4 and F5
+// the dates, F6 the minimum step (< 0 none); the box in pixels.
+TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::string& estilo,
+                                     const std::string& primera, const std::string& ultima, double pasoMinimo,
+                                     int izquierda, int arriba, int ancho, int alto, TDispositivo& d,
+                                     bool pantalla);

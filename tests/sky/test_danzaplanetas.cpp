@@ -1,0 +1,466 @@
+// The planetary dance: settings and dates, input records, links, the cell
+// tables and spectrum, and the element driven headless through its sheet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "astronomy/carta.h"
+#include "astronomy/cuerpos.h"
+#include "astronomy/graficosestadistica2d.h"
+#include "entorno_carta_cielo.h"
+#include "foundations/calendario.h"
+#include "foundations/textoopciones.h"
+#include "platform/fabricalienzos.h"
+#include "signal/rejilla.h"
+#include "sky/danzaplanetas.h"
+
+namespace {
+
+using pruebas_cielo::EntornoCartaCielo;
+using pruebas_cielo::TRespuestaHoja;
+namespace fs = std::filesystem;
+
+TEST(DanzaAjustes, CodigoDeCiclos) {
+    const struct {
+        const char* entrada;
+        const char* salida;
+    } casos[] = {
+        {"", "eG"},       {"  ", "eG"},   {"m", "mG"},     {"+", "/+h"},     {"<", "/<h"},
+        {"e+", "/+e"},    {"+e", "/+e"},  {"j>", "/>j"},   {"ms", "ms"},     {"cG", "cG"},
+        {"@zil.dan", "@zil.dan"},         {"=1-1-2000+7x53", "=1-1-2000+7x53"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(NormalizarCodigoCiclos(c.entrada), c.salida) << c.entrada;
+}
+
+TEST(DanzaAjustes, EstiloPorDefecto) {
+    const std::pair<const char*, const char*> casos[] = {{"", "Ubr"}, {"r", "rbr"}, {"r/", "r/r"}, {"Wgx", "Wgx"}};
+    for (const auto& [e, s] : casos) EXPECT_EQ(NormalizarEstiloDanza(e), s);
+}
+
+TEST(DanzaAjustes, UltimaFecha) {
+    const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const struct {
+        const char* texto;
+        double d1, d2;  // relative to d1
+    } casos[] = {
+        {"+30", 0, 30},          {"+a10", 0, 3652.422},  {" -5 ", -5, 0},   {"-a1", -365.2422, 0},
+        {"+", 0, 1},             {"-", -1, 0},            {"+a", 0, 365.2422},
+    };
+    for (const auto& c : casos) {
+        double a = d1;
+        const double b = FechaFinalDanza(c.texto, a);
+        EXPECT_NEAR(a - d1, c.d1, 1e-9) << c.texto;
+        EXPECT_NEAR(b - d1, c.d2, 1e-9) << c.texto;
+    }
+    double a = d1;
+    EXPECT_DOUBLE_EQ(FechaFinalDanza("", a), 36600.0);
+    EXPECT_DOUBLE_EQ(FechaFinalDanza("ayer", a), 36600.0);
+    EXPECT_NEAR(FechaFinalDanza("2/1/2000", a), d1 + 1, 1e-9);
+}
+
+TEST(DanzaAjustes, SerieRegular) {
+    const TSerieRegular s = LeerSerieRegular("=1-1-2000+7x53");
+    EXPECT_NEAR(s.Inicio, FechaANumeroDia(2000, 1, 1, 0, 0, 0), 1e-9);
+    EXPECT_DOUBLE_EQ(s.Paso, 7.0);
+    EXPECT_EQ(s.Cuenta, 53);
+    const std::string t = TextoFechasRegulares(s);
+    const auto lineas = DividirLineas(t);
+    ASSERT_GE(lineas.size(), 53u);
+    EXPECT_EQ(lineas[0], " 2000  1  1  0  0  0");
+    EXPECT_EQ(lineas[52], " 2000 12 30  0  0  0");  // 2000 is a leap year
+    // Missing parts take the defaults; a count below 2 becomes 2.
+    const TSerieRegular d = LeerSerieRegular("=5-3-1990");
+    EXPECT_DOUBLE_EQ(d.Paso, 1.0);
+    EXPECT_EQ(d.Cuenta, 10);
+    EXPECT_EQ(LeerSerieRegular("=5-3-1990x1").Cuenta, 2);
+    // The dates read back as kind 4 records.
+    const auto m = LeerArchivoDanza(4, t);
+    ASSERT_EQ(m.size(), 53u);
+    EXPECT_NEAR(m[52].Fecha - m[0].Fecha, 364.0, 1e-6);
+    EXPECT_DOUBLE_EQ(m[10].Valor, 1.0);
+}
+
+TEST(DanzaArchivos, TipoPorNombre) {
+    const std::pair<const char*, int> casos[] = {{"MAXMIN.TXT", 1}, {"aa_days.txt", 2}, {"DaysSNK.dat", 3},
+                                                 {"zil.dan", 4},    {"otro.txt", 0},    {"", 0}};
+    for (const auto& [n, k] : casos) EXPECT_EQ(TipoArchivoDanza(n), k) << n;
+}
+
+TEST(DanzaArchivos, Registros) {
+    const double previo = 1234.5;
+    const struct {
+        int tipo;
+        const char* linea;
+        bool leido;
+        double fecha;  // -1: the previous date kept
+        double valor;
+    } casos[] = {
+        // kind 2: value after 24 skipped characters; kind 3 after 10.
+        {2, "20000115xxxxxxxxxxxxxxxxxxxxxxxx   17", true, FechaANumeroDia(2000, 1, 15, 12, 0, 0), 17},
+        {3, "19900301xxxxxxxxxx  112", true, FechaANumeroDia(1990, 3, 1, 12, 0, 0), 112},
+        {3, "19900301xxxxxxxxxx", true, FechaANumeroDia(1990, 3, 1, 12, 0, 0), -1},
+        {2, "    0115xxxxxxxxxxxxxxxxxxxxxxxx   17", true, -1, -2},  // blank year
+        {4, " 2001  2  3  4  5  6", true, FechaANumeroDia(2001, 2, 3, 4, 5, 6), 1},
+        {4, "", true, -1, -2},  // end of the file
+        {1, "xxxxxxxx 1996.5yyyyyyyyyy 1.0zzzzzzzzzz 2.0 3.0 8.5", true,
+         FechaANumeroDia(1996, 1, 1, 0, 0, 0) + 0.5 * 366, 8.5},
+        {0, "anything", false, -1, -2},
+    };
+    for (const auto& c : casos) {
+        double fecha = previo, valor = -2;
+        EXPECT_EQ(LeerMuestraDanza(c.tipo, c.linea, fecha, valor), c.leido) << c.linea;
+        EXPECT_NEAR(fecha, c.fecha < 0 ? previo : c.fecha, 1e-6) << c.linea;
+        EXPECT_DOUBLE_EQ(valor, c.valor) << c.linea;
+    }
+    for (auto [tipo, linea] : {std::pair{1, "xxxxxxxx abc"}, std::pair{4, " 2001  2"}, std::pair{3, "19x00301"}}) {
+        double f = 0, v = 0;
+        EXPECT_THROW(LeerMuestraDanza(tipo, linea, f, v), std::runtime_error) << linea;
+    }
+}
+
+TEST(DanzaEnlaces, Normalizar2Pi) {
+    const double p = std::numbers::pi;
+    const std::pair<double, double> casos[] = {
+        {0, 0}, {p, p}, {-p / 2, 1.5 * p}, {5 * p, p}, {-7 * p, p}, {2 * p - 0.0001, -0.0001},
+    };
+    for (const auto& [x, y] : casos) EXPECT_NEAR(Normalizar2Pi(x), y, 1e-9) << x;
+}
+
+TEST(DanzaEspectro, ListaDePicos) {
+    TListaPicos l{};
+    InsertarPico(l, 1, 1, 5, 0);
+    InsertarPico(l, 2, 2, 9, 0);
+    InsertarPico(l, 3, 3, 5, 0);  // equal: behind the first 5
+    EXPECT_EQ(l[0].ky, 2);
+    EXPECT_EQ(l[1].ky, 1);
+    EXPECT_EQ(l[2].ky, 3);
+    for (int i = 0; i < 40; ++i) InsertarPico(l, 10 + i, 0, 100 + i, 0);
+    EXPECT_EQ(l[0].ky, 49);
+    EXPECT_EQ(l[29].ky, 20);  // the smaller ones were lost
+    EXPECT_EQ(LineaPico({3, 5, 123.75f, 90.0f}), "    3   5    123.8    90.0");
+}
+
+TEST(DanzaEspectro, LimitesYTono) {
+    const struct {
+        char marcador;
+        int g, n, ky, kx;
+    } casos[] = {{'b', 128, 64, 31, 63}, {'\\', 20, 64, 20, 41}, {'/', 100, 100, 49, 99},
+                 {'/', 300, 124, 61, 123}, {'/', 8, 8, 3, 7}};
+    for (const auto& c : casos) {
+        const TLimitesDanza l = LimitesDanza(c.marcador, c.g);
+        EXPECT_EQ(l.n, c.n) << c.g;
+        EXPECT_EQ(l.Ky, c.ky) << c.g;
+        EXPECT_EQ(l.Kx, c.kx) << c.g;
+    }
+    EXPECT_DOUBLE_EQ(TonoCeldaDanza(-1, -1, -1, -1), 90.0);  // every mean the same
+    EXPECT_DOUBLE_EQ(TonoCeldaDanza(0, 5, 0, 10), 180.0);
+    EXPECT_DOUBLE_EQ(TonoCeldaDanza(10, 5, 0, 10), 0.0);
+}
+
+// Cells laid on cos(2 pi (3 i + 5 j) / 64): the wave (ky, kx) = (3, 5) leads both lists.
+TEST(DanzaEspectro, CosenoDosDimensiones) {
+    const auto dir = fs::temp_directory_path() / "cartabel_danza_coseno";
+    fs::create_directories(dir);
+    const auto antes = fs::current_path();
+    fs::current_path(dir);
+    auto c = std::make_unique<TCeldasDanza>();
+    c->Limpiar();
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j) {
+            c->S(i, j) = static_cast<std::int32_t>(std::lround(
+                500 + 300 * std::cos(2 * std::numbers::pi * (3.0 * i + 5.0 * j) / 64)));
+            c->K(i, j) = 1;
+        }
+    EscribirListadoFurDanza(*c, 64);
+    TRejillaCompleja r;
+    ReservarRejillaCompleja(r);
+    TablaARejilla(*c, 64, r);
+    TransformarFourier2D(r, 64, 64, 1);
+    // Limits that leave out the alias (-3, 59) of the conjugate wave.
+    const TListaPicos p = PicosDeRejilla(r, LimitesDanza('\\', 20));
+    EXPECT_EQ(p[0].ky, 3);
+    EXPECT_EQ(p[0].kx, 5);
+    EXPECT_GT(p[0].Amplitud, 10 * p[1].Amplitud);
+    std::string fur;
+    ASSERT_TRUE(LeerArchivo(dir / "dance.fur", fur));
+    const auto lineas = DividirLineas(fur);
+    // The first peak line follows the 33 rows (empty, title, 33 x 4 lines, empty).
+    const std::string pico = lineas.at(2 + 33 * 4 + 1);
+    EXPECT_EQ(pico.substr(0, 8), "   3   5") << pico;
+    fs::current_path(antes);
+    fs::remove_all(dir);
+}
+
+TEST(DanzaEspectro, ListadoFurFueraDeTabla) {
+    TTablaFourier2D a;
+    a(40, 3) = 7;  // row 7 + 33
+    const std::string t = TextoListadoFurDanza(a);
+    const auto lineas = DividirLineas(t);
+    // Row ky = 7: its second line reads row 40; row 8 on have no row there.
+    EXPECT_NE(lineas.at(2 + 7 * 4 + 3).find("7.0E+00"), std::string::npos);
+    EXPECT_EQ(lineas.at(2 + 8 * 4 + 3).find_first_not_of(" 0.E+"), std::string::npos);
+}
+
+// ---- The element, its sheet answered by script ----------------------------------------------
+
+class DanzaPlanetas : public EntornoCartaCielo {
+protected:
+    void SetUp() override {
+        EntornoCartaCielo::SetUp();
+        factor_ = FactorLetras();
+        d_ = Dispositivo(l_, 900, 900);
+        if (!EfemeridesAuxiliar) {
+            CrearCartasCompartidas();
+            creadas_ = true;
+        }
+    }
+    void TearDown() override {
+        FactorLetras() = factor_;
+        if (creadas_) LiberarCartasCompartidas();
+        EntornoCartaCielo::TearDown();
+    }
+    TResultadoDanza Dibujar(const std::string& ciclos, const std::string& estilo, const std::string& d1,
+                            const std::string& d2, double dt, std::map<std::string, std::string> respuestas = {}) {
+        guion.push_back({std::move(respuestas)});
+        return DibujarDanzaPlanetas(ciclos, estilo, d1, d2, dt, 20, 20, 860, 860, d_, false);
+    }
+    bool HayTexto(const std::string& parte) const {
+        for (const auto& c : l_.Llamadas)
+            if (c.Op == "TextOut" && c.Texto.find(parte) != std::string::npos) return true;
+        return false;
+    }
+    int Cuenta(const std::string& op) const {
+        int n = 0;
+        for (const auto& c : l_.Llamadas) n += c.Op == op;
+        return n;
+    }
+    LienzoGrabador l_;
+    TDispositivo d_;
+    double factor_ = 1.0;
+    bool creadas_ = false;
+};
+
+TEST_F(DanzaPlanetas, AnioTropicoGeocentrico) {
+    const TOpcionesCarta antes = OpcionesCarta;
+    const auto r = Dibujar("eG:j:e:T", "Ubr", "1/1/1900", "+a100", 300, {{"11", "g"}});
+    ASSERT_TRUE(r.Dibujado);
+    EXPECT_NEAR(r.Muestras, 100, 2);
+    EXPECT_NEAR(r.PeriodoLineal, 365.2422, 0.01);
+    EXPECT_NEAR(r.IntervaloMedio, 365.2422, 0.05);
+    EXPECT_EQ(OpcionesCarta, antes);
+    EXPECT_TRUE(Existe("dance.mod"));
+    EXPECT_EQ(DividirLineas(Trabajo("__Dance.dat")).size(), static_cast<std::size_t>(r.Muestras));
+    EXPECT_TRUE(HayTexto("Periodo (por ajuste lineal) eG"));
+}
+
+TEST_F(DanzaPlanetas, SheetSinArchivoYClaves) {
+    Dibujar("eG:j:e:T|3", "Ubr", "1/1/2000", "+30", 5, {{"11", "g"}});
+    ASSERT_EQ(vistas.size(), 1u);
+    ASSERT_EQ(titulos[0], "Zizev uz ozi ROrezeru");
+    std::vector<std::string> claves;
+    for (const auto& fila : vistas[0]) claves.push_back(Recortar(fila[0]));
+    EXPECT_EQ(claves, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    EXPECT_EQ(Valor(vistas[0], "1"), "eG");
+    EXPECT_EQ(Valor(vistas[0], "5"), "3");
+    EXPECT_EQ(Recortar(*Valor(vistas[0], "9")), "5.00");
+}
+
+TEST_F(DanzaPlanetas, PasosYCodigos) {
+    // A step of 0 or less is one day.
+    auto r = Dibujar("cG:j:e:T", "rtr", "1/1/2000", "+5", 0);
+    EXPECT_DOUBLE_EQ(r.Dt, 1.0);
+    r = Dibujar("cG:j:e:T", "rtr", "1/1/2000", "+5", 7, {{"9", "-3"}});
+    EXPECT_DOUBLE_EQ(r.Dt, 1.0);
+    // "+" is Mercury's perihelion, stepped by 1.25 periods whatever the sheet says.
+    r = Dibujar("+:j:e:T", "rtr", "1/1/2000", "+a1", 10);
+    EXPECT_EQ(r.Ciclos, "/+h");
+    EXPECT_NEAR(r.Dt, 1.25 * PeriodoDeCuerpo("h"), 1e-9);
+    EXPECT_GE(r.Muestras, 3);
+    EXPECT_NEAR(r.IntervaloMedio, PeriodoDeCuerpo("h"), 2.0);
+}
+
+TEST_F(DanzaPlanetas, SerieRegularEnZilDan) {
+    const auto r = Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+7x53"}});
+    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 53u);
+    EXPECT_EQ(r.Ciclos, "@zil.dan");
+    EXPECT_NEAR(r.D2 - r.D1, 364.0, 1e-6);
+    EXPECT_EQ(r.Muestras, 53);
+}
+
+TEST_F(DanzaPlanetas, ArchivoEmpiezaEnSuPrimeraFecha) {
+    std::string t;
+    for (int dia = 1; dia <= 20; ++dia) {
+        char b[64];
+        std::snprintf(b, sizeof b, "1990%02d%02d0000000000%5d", 3, dia, dia * 10);
+        t += std::string(b) + "\r\n";
+    }
+    Escribir("DAYSSNK.DAT", t);
+    const auto r = Dibujar("eG:j:e:T", "rtr*", "1/1/1980", "1/1/2000", 1, {{"1", "@DAYSSNK.DAT"}});
+    EXPECT_NEAR(r.D1, FechaANumeroDia(1990, 3, 1, 12, 0, 0), 1e-6);
+    EXPECT_NEAR(r.D2, FechaANumeroDia(1990, 3, 20, 12, 0, 0), 1e-6);
+    EXPECT_EQ(r.Muestras, 20);
+    // A missing file stops the element with a message, the options put back.
+    const TOpcionesCarta antes = OpcionesCarta;
+    EXPECT_THROW(Dibujar("eG", "rtr", "1/1/1980", "1/1/2000", 1, {{"1", "@../nada.txt"}}), std::runtime_error);
+    EXPECT_EQ(OpcionesCarta, antes);
+}
+
+TEST_F(DanzaPlanetas, HojaNombradaSeLeeYNoSeEscribe) {
+    Escribir("my.mod", " Ciclos de; 1=cG\r\n Ultima Fecha; 8=+3\r\n");
+    AnadirLineaParametro("+", "danza=my.mod");
+    const auto r = Dibujar("", "", "1/1/2000", "", -1);
+    EXPECT_EQ(r.Ciclos, "cG");
+    EXPECT_NEAR(r.D2 - r.D1, 3.0, 1e-9);
+    EXPECT_FALSE(Existe("dance.mod"));
+    EXPECT_EQ(Trabajo("my.mod"), " Ciclos de; 1=cG\r\n Ultima Fecha; 8=+3\r\n");
+}
+
+TEST_F(DanzaPlanetas, CancelarYEnlaceDemasiadoLargo) {
+    const TOpcionesCarta antes = OpcionesCarta;
+    guion.push_back({{}, true});
+    const auto r = DibujarDanzaPlanetas("eG:j:e:T", "Ubr", "1/1/2000", "+30", 1, 20, 20, 860, 860, d_, false);
+    EXPECT_FALSE(r.Dibujado);
+    EXPECT_TRUE(l_.Llamadas.empty());
+    EXPECT_FALSE(Existe("dance.mod"));
+    EXPECT_EQ(OpcionesCarta, antes);
+    EXPECT_THROW(Dibujar("cG:j:e:T|4000", "Ubr", "1/1/2000", "+30", 1), std::runtime_error);
+    EXPECT_TRUE(l_.Llamadas.empty());  // refused before anything was drawn
+    EXPECT_EQ(OpcionesCarta, antes);
+    EXPECT_FALSE(HojaParametros.has_value());
+}
+
+TEST_F(DanzaPlanetas, TextosDeResultado) {
+    auto r = Dibujar("cG:j:e:T", "Ubr", "1/1/2000", "+20", 1);
+    EXPECT_TRUE(HayTexto("Periodo Medio 1.0000000  Sdev 0.0000000"));
+    l_.Llamadas.clear();
+    AnadirLineaParametro("+", "nodancetext");
+    r = Dibujar("cG:j:e:T", "Ubr", "1/1/2000", "+20", 1);
+    EXPECT_FALSE(HayTexto("Periodo"));
+    EXPECT_TRUE(HayTexto("Radial:e / Angular:j"));  // the header stays
+    VaciarParametros();
+    // No sample in the range: no slope, zeros.
+    // No sample in the range: the file ends before the first date.
+    Escribir("DAYSSNK.DAT", "19900301xxxxxxxxxx  112\r\n19900302xxxxxxxxxx  113\r\n");
+    r = Dibujar("", "Ubr", "1/1/2000", "+20", 1, {{"1", "@DAYSSNK.DAT"}});
+    EXPECT_EQ(r.Muestras, 0);
+    ASSERT_GE(r.TextosResultado.size(), 2u);
+    EXPECT_EQ(r.TextosResultado[0], "");
+    EXPECT_EQ(r.TextosResultado[1], "Periodo Medio 0.0000000  Sdev 0.0000000");
+}
+
+TEST_F(DanzaPlanetas, EnlacesArcosYCuerdas) {
+    // No grid ("x" third): every line drawn is a link.
+    auto r = Dibujar("cG:j:e:T|12", "Ubx", "1/1/2000", "+30", 1);
+    EXPECT_EQ(r.Muestras, 30);
+    EXPECT_EQ(r.Enlace, 12);
+    EXPECT_NEAR(r.PeriodoEnlaces, 1.0, 1e-9);
+    std::set<TColor> colores;
+    for (const auto& c : l_.Llamadas)
+        if (c.Op == "LineTo") colores.insert(c.Pen.Color);
+    EXPECT_EQ(colores.size(), 12u);  // twelve hues
+    EXPECT_EQ(Cuenta("MoveTo"), 30 - 12);  // one arc from the 13th sample on
+    l_.Llamadas.clear();
+    r = Dibujar("cG:j:e:T|-12", "Ubx", "1/1/2000", "+30", 1);
+    EXPECT_EQ(Cuenta("LineTo"), 30 - 12);  // one chord each
+    // "r" first: no links at all.
+    r = Dibujar("cG:j:e:T|12", "rtr", "1/1/2000", "+30", 1);
+    EXPECT_EQ(r.Enlace, 0);
+}
+
+TEST_F(DanzaPlanetas, EstiloWgxYCasosSinEscala) {
+    // "W": polar without the empty centre, rectangular labels, no grid.
+    auto r = Dibujar("cG:j:e:T", "Wgx", "1/1/2000", "+10", 1);
+    EXPECT_TRUE(HayTexto("Y:e / X:j"));
+    EXPECT_EQ(Cuenta("LineTo"), 0);
+    EXPECT_EQ(Cuenta("Ellipse"), 0);
+    // Time as a quantity over an empty span takes the fraction 0 (no division by zero).
+    l_.Llamadas.clear();
+    Escribir("DAYSSNK.DAT", "19900301xxxxxxxxxx    0\r\n19900301xxxxxxxxxx    0\r\n");
+    r = Dibujar("@D:j:T:T", "rt*r", "1/1/1980", "1/1/2000", 1, {{"1", "@DAYSSNK.DAT"}});
+    EXPECT_EQ(r.D1, r.D2);
+    EXPECT_EQ(r.Muestras, 2);
+    // Every value 0: the value circles have no scale and are left out.
+    EXPECT_EQ(Cuenta("Ellipse"), 0);
+    EXPECT_TRUE(HayTexto("1"));
+}
+
+TEST_F(DanzaPlanetas, MapaDeUnColorConFechasCalculadas) {
+    Dibujar("cG:j:e:T", "U/r", "1/1/2000", "+200", 1);
+    std::set<TColor> colores;
+    for (const auto& c : l_.Llamadas)
+        if (c.Op == "Rectangle") colores.insert(c.Brush.Color);
+    EXPECT_EQ(colores.size(), 1u);
+}
+
+TEST_F(DanzaPlanetas, MapaDeArchivoYEspectro) {
+    std::string t;
+    for (int k = 0; k < 400; ++k) {
+        int a, m, d, h, mi, s;
+        NumeroDiaAFecha(FechaANumeroDia(1990, 1, 1, 12, 0, 0) + 9 * k, a, m, d, h, mi, s);
+        char b[80];
+        std::snprintf(b, sizeof b, "%04d%02d%02d%24s%5d", a, m, d, "", 10 + k % 37);
+        t += std::string(b) + "\r\n";
+    }
+    Escribir("AA_DAYS.TXT", t);
+    auto r = Dibujar("@A:j//100:e:T", "r/r", "1/1/1900", "1/1/2100", 1, {{"1", "@AA_DAYS.TXT"}});
+    EXPECT_EQ(r.g, 100);
+    EXPECT_EQ(r.Muestras, 400);
+    int bajos = 0, rects = 0;
+    for (const auto& c : l_.Llamadas)
+        if (c.Op == "Rectangle") {
+            ++rects;
+            bajos += c.Args[3] == 880;  // row 0 sits on the square's bottom edge
+        }
+    EXPECT_GT(rects, 0);
+    EXPECT_GT(bajos, 0);
+    l_.Llamadas.clear();
+    r = Dibujar("@A:e//20:j:T", "r\\r", "1/1/1900", "1/1/2100", 1, {{"1", "@AA_DAYS.TXT"}});
+    EXPECT_EQ(r.g, 20);
+    EXPECT_TRUE(Existe("waltz.fur"));
+    int lista = 0;
+    for (const auto& c : l_.Llamadas) lista += c.Op == "TextOut" && c.Font.Nombre == "Courier New";
+    EXPECT_EQ(lista, PicosDanza);  // the peak list
+    EXPECT_GT(Cuenta("Ellipse"), 0);
+}
+
+// Pictures for a person to look at, in the build folder.
+std::string CarpetaImagenes() { return fs::path(CarpetaEjecutable()).parent_path().parent_path().string(); }
+
+TEST_F(DanzaPlanetas, Imagenes) {
+    std::string t;
+    for (int k = 0; k < 2000; ++k) {
+        int a, m, d, h, mi, s;
+        NumeroDiaAFecha(FechaANumeroDia(1950, 1, 1, 12, 0, 0) + 7 * k, a, m, d, h, mi, s);
+        char b[80];
+        std::snprintf(b, sizeof b, "%04d%02d%02d%24s%5d", a, m, d, "", 10 + (k * 7) % 61);
+        t += std::string(b) + "\r\n";
+    }
+    Escribir("AA_DAYS.TXT", t);
+    const struct {
+        const char* archivo;
+        const char* ciclos;
+        const char* estilo;
+        const char* d2;
+        std::map<std::string, std::string> resp;
+    } casos[] = {
+        {"danza_Ubr.png", "eG:j:T:T", "Ubr", "+a60", {{"11", "g"}}},
+        {"danza_rtr.png", "eG:j:T:T", "rtr", "+a30", {{"11", "g"}}},
+        {"danza_enlace12.png", "em:e:T:T|12", "Ubr", "+a60", {{"11", "g"}}},
+        {"danza_rr_mapa.png", "@A:j//100:e:T", "r/r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
+        {"danza_r_espectro.png", "@A:e//20:j:T", "r\\r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
+    };
+    for (const auto& c : casos) {
+        auto imagen = CrearLienzoImagen(900, 900, 96);
+        ASSERT_NE(imagen, nullptr);
+        TDispositivo d;
+        PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+        d.ModoColor = 2;
+        guion.push_back({c.resp});
+        DibujarDanzaPlanetas(c.ciclos, c.estilo, "1/1/1950", c.d2, 300, 20, 20, 860, 860, d, false);
+        EXPECT_TRUE(imagen->GuardarPNG(CarpetaImagenes() + "/" + c.archivo));
+    }
+}
+
+}  // namespace
