@@ -342,6 +342,7 @@ std::vector<TTerminoBifour> SeleccionarTerminosBifour(const std::vector<TTermino
 namespace {
 
 void TitulosVerdes(Lienzo& l, int izq, int arriba, int lado, const std::vector<std::string>& lineas) {
+    l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(9);
     l.Font.Color = Hsb(120, 1, 0.6);

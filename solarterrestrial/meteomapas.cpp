@@ -61,6 +61,7 @@ void AreaDeDibujo(TEstadoMeteo& e, TRejillasMeteo& r) {
 
 namespace {
 void Fuente(Lienzo& l, TColor color) {
+    l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(9);
     l.Font.Negrita = false;
@@ -343,6 +344,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         for (int d = 0; d < kN; ++d)
             for (int k = 0; k < kN; ++k)
                 if (r.C(d, k) >= 1) medias[std::size_t(d * kN + k)] = r.S(d, k);
+        l.Brush.Estilo = EstiloBrocha::Clara;
         l.Font.Nombre = "Courier New";
         l.Font.FijarSize(e.Dispositivo->EsImpresora ? 7 : 9);
         l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
@@ -543,6 +545,7 @@ void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMete
             }
             // Period axis.
             l->Pen.Ancho = 1;
+            l->Brush.Estilo = EstiloBrocha::Clara;
             l->Font.Nombre = "Arial";
             l->Font.FijarSize(9);
             l->Font.Color = Hsb(0, 0, 0);
