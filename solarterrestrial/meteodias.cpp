@@ -390,7 +390,7 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
     const int medio = std::max(1, int(Round(ancho / 2.3)));
     const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
     const int izq = cx - medio, abajo = cy + medio, lado = 2 * medio;
-    TitulosVerdes(l, izq, cy - medio, lado,
+    TitulosVerdes(l, cx - ancho / 2, cy - ancho / 2, ancho,
                   {t1, t2, st::Fmt("%7.2f %7.2f %7.2f -> %d", menor, mayor, umbral, int(kept.size()))});
     const double rango = mayor - menor;
     for (int o = 0; o <= 120; ++o)
@@ -433,7 +433,7 @@ void DibujarEspectroBifour(const std::string& archivo, TDispositivo& d, int izqu
     const int medio = std::max(1, int(Round(ancho / 2.3)));
     const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
     const int izq = cx - medio, abajo = cy + medio, lado = 2 * medio;
-    TitulosVerdes(l, izq, cy - medio, lado,
+    TitulosVerdes(l, cx - ancho / 2, cy - ancho / 2, ancho,
                   {t1, t2, st::Fmt("%3d %3d %7.2f %7.2f", fuerte.A, fuerte.B, fuerte.Amplitud, fuerte.Fase) + "º "_cp});
     const double W = Subarmonico;
     const double tope = W * fuerte.Amplitud - 5;

@@ -262,10 +262,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
     const bool hd = var[1] == 'H' && var[2] == 'D';
     const char cuerpoMundano = var.size() > 4 && var[4] == 'd' ? var[2] : 'e';
     if (acum) {
-        for (int ano = kPrimerAnoMeteo; ano < kPrimerAnoMeteo + kAnosMeteo; ++ano)
+        for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo);
+             ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1); ++ano)
             for (int mes = 1; mes <= 12; ++mes) {
                 TMesMeteo& m = e.Mes(ano, mes);
-                if (m.Cuenta > 0) lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
+                lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
                 for (int c = 1; c <= m.Cuenta; ++c) {
                     const TLecturaMeteo& l = m.Lecturas[std::size_t(c - 1)];
                     if (l.Dia < 30000 || l.Valor < -98) continue;
@@ -401,10 +402,11 @@ void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMete
     PeriodosTorsion(EdadDirecciones, pmin, pmax);
     auto P = [&](int J) { return pmin + (pmax - pmin) * J / 120.0; };
     if (acum) {
-        for (int ano = kPrimerAnoMeteo; ano < kPrimerAnoMeteo + kAnosMeteo; ++ano)
+        for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo);
+             ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1); ++ano)
             for (int mes = 1; mes <= 12; ++mes) {
                 TMesMeteo& m = e.Mes(ano, mes);
-                if (m.Cuenta > 0) lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
+                lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
                 for (int c = 1; c <= m.Cuenta; ++c) {
                     const double t = m.Lecturas[std::size_t(c - 1)].Dia;
                     if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);

@@ -406,7 +406,9 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     EXPECT_EQ(nubo[1], "Acum TRUE");
     EXPECT_EQ(nubo[2], "Show TRUE");
     EXPECT_EQ(nubo[3], "Nomo TRUE");
-    EXPECT_EQ(nubo[4], "  89  3  288");
+    std::string esperado = "Zero TRUE\r\nAcum TRUE\r\nShow TRUE\r\nNomo TRUE\r\n";
+    for (int mes = 1; mes <= 12; ++mes) esperado += st::Fmt("  89%3d%5d\r\n", mes, mes == 3 ? 288 : 0);
+    EXPECT_EQ(entorno_solar::Leer(carpeta_.Ruta() / "nubo2.zil"), esperado);
     const std::vector<std::string> bifour = Lineas(carpeta_.Ruta() / "bifour.zil");
     ASSERT_GT(bifour.size(), 3u);
     EXPECT_EQ(bifour[0], "fc temperatura(x10):tleCe->est89.txt");
@@ -548,6 +550,19 @@ TEST_F(Meteo, SintesisDeTerminos) {
     for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle")) colores.insert(c->Brush.Color);
     EXPECT_EQ(colores.size(), 1u);
     EXPECT_TRUE(TextoCon("   5.00    5.00    5.00 -> 1"));
+
+    // Two passes over the file: the first keeps amplitudes >= 1.5 (10, 4, 2),
+    // the second those >= their mean 5.33 (10 alone).
+    st::GuardarTrabajo("bifour.zil", "t1\r\nt2\r\n    0    0    10.0000   0.0\r\n    1    2     4.0000  30.0\r\n"
+                                     "    2   -1     2.0000   0.0\r\n    3    3     1.0000   0.0\r\n");
+    EdadDirecciones = 1.5;
+    lienzo_.Limpiar();
+    Analizar("t", "ignorado.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("   5.33 -> 1")) << lienzo_.Volcado().substr(0, 800);
+    Subarmonico = 1;
+    lienzo_.Limpiar();
+    Analizar("t", "ignorado.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("   1.50 -> 3"));
 }
 
 TEST_F(Meteo, CuatroDibujosEnImagen) {
