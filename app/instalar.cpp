@@ -262,4 +262,5 @@ void InstalarSubsistemas() {
     InstalarMapasFase();
     InstalarPaginaEstacion();
     InstalarDanzaPlanetas();
+    InstalarMeteo();
 }

@@ -36,3 +36,5 @@ void InstalarPaginaEstacion();
 void InstalarPuntosEsfera();
 // The planetary dance of "ajusta" (part of InstalarSubsistemas).
 void InstalarDanzaPlanetas();
+// The weather-station series of "wheat" (part of InstalarSubsistemas).
+void InstalarMeteo();

@@ -1,0 +1,578 @@
+// The phase map of the weather readings (with its Fourier table) and the
+// period folding "twister".
+#include <algorithm>
+#include <cmath>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "foundations/calendario.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "foundations/vistas.h"
+#include "platform/lienzo.h"
+#include "platform/texto1252.h"
+#include "solarterrestrial/archivosst.h"
+#include "solarterrestrial/meteo.h"
+#include "solarterrestrial/meteointerno.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kN = 120;
+
+long long T(double x) { return Trunc(x); }
+
+// Multiplier of the printed amplitudes (a tenth-degree variable reads better x10).
+double Multiplicador(char letra) {
+    static constexpr double tabla[] = {1, 1, 1, 10, 10, 10, 10};
+    const std::string_view letras = "Rrbthq";
+    const std::size_t p = letras.find(letra);
+    return tabla[p == std::string_view::npos ? 0 : p + 1];
+}
+
+// Fraction of a day number past 0h UT.
+double FraccionDia(double t) {
+    static const double origen = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const double x = t - origen;
+    return x - std::floor(x);
+}
+
+bool PosicionCuerpo(TEfemerides& c, char letra, TPosicion& p) {
+    return c.PosicionPorCodigo(OpcionesCarta, std::string(1, letra), p);
+}
+
+}  // namespace
+
+namespace meteo {
+
+std::string NombreListado(TEstadoMeteo& e) { return "nubo" + std::to_string(++e.Listado) + ".zil"; }
+
+void AreaDeDibujo(TEstadoMeteo& e, TRejillasMeteo& r) {
+    r.Lado = std::max(1, std::min(e.Ancho, e.Alto * 4 / 5));
+    r.CentroX = e.Izquierda + r.Lado / 2;
+    r.CentroY = e.Arriba + r.Lado / 2;
+    r.Medio = std::max(1, static_cast<int>(Round(r.Lado / 2.3)));
+}
+
+namespace {
+void Fuente(Lienzo& l, TColor color) {
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = color;
+}
+}  // namespace
+
+void Titulo(Lienzo& l, TRejillasMeteo& r, int linea, const std::string& texto, TColor color) {
+    Fuente(l, color);
+    const int alto = l.TextHeight("Mg");
+    const int x = r.CentroX - r.Lado / 2 + r.Lado - l.TextWidth(texto);
+    l.TextOut(x, r.CentroY - r.Lado / 2 + (linea - 1) * alto, texto);
+}
+
+void TextoIzquierda(Lienzo& l, TRejillasMeteo& r, int linea, const std::string& texto, TColor color) {
+    Fuente(l, color);
+    const int alto = l.TextHeight("Mg");
+    l.TextOut(r.CentroX - r.Lado / 2, r.CentroY - r.Lado / 2 + (linea - 1) * alto, texto);
+}
+
+void Celda(Lienzo& l, int x1, int y1, int x2, int y2, TColor relleno, TColor pluma) {
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = relleno;
+    l.Pen.Color = pluma;
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+}
+
+TColor Hsb(double h, double s, double v) { return ColorDeDispositivo(ColorHsb(h, s, v)); }
+int Px(double decimas) { return std::max(1, DecimasMmAPixeles(decimas)); }
+double Dia0(int ano) { return FechaANumeroDia(ano + 1900, 1, 1, 0, 0, 0); }
+
+std::string NombreSistemaActual() {
+    return NombresSistemasCasas[std::size_t(std::min<int>(SistemaCasas, NumSistemasCasas - 1))];
+}
+
+std::vector<int> ArmonicosTorsion(std::string& etiqueta) {
+    std::vector<int> h;
+    for (unsigned char c : ExpandirRangos(TextoArmonicosActivos()))
+        if (h.size() < 12) h.push_back(c);
+    if (h.empty()) h.push_back(1);
+    etiqueta.clear();
+    const int tope = std::min(h.back(), 12);
+    for (int k = 0; k <= tope; ++k)
+        if (k == 0 || std::find(h.begin(), h.end(), k) != h.end())
+            if (etiqueta.size() + 1 + std::to_string(k).size() <= 36) etiqueta += " " + std::to_string(k);
+    return h;
+}
+
+}  // namespace meteo
+
+using namespace meteo;
+
+// ---- Fourier coefficients -------------------------------------------------------------------
+
+TablaFourier2D::TablaFourier2D(const std::vector<double>& v, int n) : n_(n), v_(v), cos_(std::size_t(n)), sin_(std::size_t(n)) {
+    for (int k = 0; k < n; ++k) {
+        cos_[std::size_t(k)] = std::cos(2 * kPi * k / n);
+        sin_[std::size_t(k)] = std::sin(2 * kPi * k / n);
+    }
+}
+
+void TablaFourier2D::Coeficiente(int b, int c, double& amplitud, double& fase) const {
+    const int n = n_;
+    if (n <= 0) {
+        amplitud = fase = 0;
+        return;
+    }
+    const int bm = ((b % n) + n) % n, cm = ((c % n) + n) % n;
+    double sc = 0, ss = 0;
+    for (int d = 0; d < n; ++d) {
+        int k = int((long long)cm * d % n);
+        const double* fila = &v_[std::size_t(d) * std::size_t(n)];
+        for (int e = 0; e < n; ++e) {
+            sc += fila[e] * cos_[std::size_t(k)];
+            ss += fila[e] * sin_[std::size_t(k)];
+            k += bm;
+            if (k >= n) k -= n;
+        }
+    }
+    sc /= double(n) * n;
+    ss /= double(n) * n;
+    amplitud = std::sqrt(sc * sc + ss * ss);
+    fase = Normalizar360(ArcoTangenteCompleta(ss, sc) * 180 / kPi);
+}
+
+void CoeficienteFourier2D(const std::vector<double>& v, int n, int b, int c, double& amplitud, double& fase) {
+    TablaFourier2D(v, n).Coeficiente(b, c, amplitud, fase);
+}
+
+void AjustarArmonico(int k, const double* v, int n, double& amplitud, double& fase) {
+    if (n <= 0) {
+        amplitud = fase = 0;
+        return;
+    }
+    double c = 0, s = 0;
+    for (int i = 0; i < n; ++i) {
+        const double a = k * (i + 0.5) * 2 * kPi / n;
+        c += v[i] * std::cos(a);
+        s += v[i] * std::sin(a);
+    }
+    amplitud = std::sqrt(c * c + s * s) / n * (k > 0 ? 2 : 1);
+    fase = Normalizar360(ArcoTangenteCompleta(s, c) * 180 / kPi);
+}
+
+void RellenarHuecosCirculares(double* v, double* cuenta, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (cuenta[i] > 0.5) continue;
+        int abajo = i, arriba = i, sd = 0, su = 0;
+        while (cuenta[abajo] <= 0.5) {
+            abajo = (abajo + n - 1) % n;
+            ++sd;
+            if (abajo == i) return;  // every bin empty
+        }
+        while (cuenta[arriba] <= 0.5) {
+            arriba = (arriba + 1) % n;
+            ++su;
+        }
+        v[i] = (su * v[abajo] + sd * v[arriba]) / double(sd + su);
+        cuenta[i] = (su * cuenta[abajo] + sd * cuenta[arriba]) / double(sd + su);
+    }
+}
+
+void PeriodosTorsion(double edad, double& pmin, double& pmax) {
+    const double x = edad > 0 ? edad : 100.004;
+    const double entero = std::floor(x);
+    pmin = entero / 10;
+    pmax = Round((x - entero) * 10000 * 1e6) / 1e6;  // 100.004 must give 40, not 39.99999
+    if (pmax <= pmin) pmax = pmin + 5;
+}
+
+std::string TextoAmplitudMeteo(double a) { return a < 0.5 ? std::string("   .  ") : st::Fmt("%6.1f", a); }
+
+double TonoAmplitudMeteo(double a) {
+    const long long A = T(a);
+    if (A == 0) return 60;
+    if (A == 1) return 60 + 15 * (a - 1);
+    if (A >= 2 && A <= 4) return 60 + 15.0 * A;
+    if (A >= 5 && A <= 12) return 120 + 10.0 * T(a - 4);
+    if (A >= 13 && A <= 72) return 180 + double(T(a - 12));
+    return 240 + double(T(a - 72)) / 5;
+}
+
+// ---- Moments and values ----------------------------------------------------------------------
+
+namespace {
+
+// The value of reading c at a moment whose date is already in the chart;
+// false when the moment is skipped.
+bool ValorMomento(TEstadoMeteo& e, int ano, int mes, int c, bool torsion, double& v) {
+    const char letra = e.Variable[0];
+    if (!ValorModoMeteo(e, ano, mes, c, v)) return false;
+    if ((letra == 'A' || letra == 'R') && EfemeridesAuxiliar) {
+        const double alt = AlturaSolMeteo(*EfemeridesAuxiliar);
+        if (torsion) {
+            if (letra == 'A') v = alt > 0 ? alt * 900 / 90 : 0;
+        } else if (letra == 'A') {
+            v = alt >= 0 ? alt * DatosEstacionMeteo(e.Estacion).FactorRadiacion * 900 / 90 : 0;
+        } else {
+            v = alt > 1 ? v / std::sin(alt * kPi / 180) : alt >= 0 ? alt : 0;
+        }
+    }
+    return true;
+}
+
+void Guardar(const std::string& nombre, const std::string& texto) { st::GuardarTrabajo(nombre, texto); }
+
+std::string TextoFechas(const TEstadoMeteo& e) {
+    if (e.Primera > e.Ultima) return "->";
+    return FechaATexto(e.Primera) + "->" + FechaATexto(e.Ultima);
+}
+
+struct Extremos {
+    double menor = 0, mayor = 1;
+};
+
+}  // namespace
+
+// ---- Default map ---------------------------------------------------------------------------
+
+void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& e) {
+    const std::string listado = NombreListado(e);
+    std::string lst = CabeceraFlagsMeteo(zero, acum, show, nomo);
+    double pico = 0;
+    const int n = FijarEstacionMeteo(e.Estacion, pico);
+    const double ref = Dia0(e.AnoMenor);
+    if (zero || !e.Rejillas) {
+        e.Rejillas = std::make_unique<TRejillasMeteo>();
+        AreaDeDibujo(e, *e.Rejillas);
+    }
+    TRejillasMeteo& r = *e.Rejillas;
+    if (zero || r.Suma.empty()) {
+        r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
+        r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
+    }
+    const std::string& var = e.Variable;
+    const bool hd = var[1] == 'H' && var[2] == 'D';
+    const char cuerpoMundano = var.size() > 4 && var[4] == 'd' ? var[2] : 'e';
+    if (acum) {
+        for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo);
+             ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1); ++ano)
+            for (int mes = 1; mes <= 12; ++mes) {
+                TMesMeteo& m = e.Mes(ano, mes);
+                lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
+                for (int c = 1; c <= m.Cuenta; ++c) {
+                    const TLecturaMeteo& l = m.Lecturas[std::size_t(c - 1)];
+                    if (l.Dia < 30000 || l.Valor < -98) continue;
+                    e.Primera = std::min(e.Primera, l.Dia);
+                    e.Ultima = std::max(e.Ultima, l.Dia);
+                    for (int k = 0; k <= 2 * n; ++k) {
+                        const double t = l.Dia + k / 192.0;
+                        if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
+                        int i = -1, j = -1;
+                        if (hd) {
+                            double dias = t - ref;
+                            if (dias > 365) dias -= 365;
+                            i = int(T(dias * 120 / 365));
+                            j = int(T(FraccionDia(t) * 24 * 120 / 24));
+                        } else if (EfemeridesAuxiliar) {
+                            TPosicion p2, p3, pm;
+                            if (!PosicionCuerpo(*EfemeridesAuxiliar, var[1], p2) ||
+                                !PosicionCuerpo(*EfemeridesAuxiliar, var[2], p3) ||
+                                !PosicionCuerpo(*EfemeridesAuxiliar, cuerpoMundano, pm))
+                                continue;
+                            const double ang = Normalizar360(Normalizar360(p3.Longitud - p2.Longitud) * ArmonicoActual);
+                            i = int(T(ang / 3));
+                            const double casa = EfemeridesAuxiliar->PosicionMundana(pm.Longitud, pm.Latitud);
+                            j = int(T((casa - 1) * 10));
+                        }
+                        if (i < -1 || i > 120) i = -1;
+                        if (j < -1 || j > 120) j = -1;
+                        double v = 0;
+                        if (!ValorMomento(e, ano, mes, c, false, v)) continue;
+                        r.S(i, j) += v;
+                        r.C(i, j) += 1;
+                    }
+                }
+            }
+    }
+    if (show && e.Dispositivo && e.Dispositivo->Lienzo) {
+        Lienzo& l = *e.Dispositivo->Lienzo;
+        ConservarDispositivo guarda(*e.Dispositivo);
+        double menor = 1e300, mayor = -1e300;
+        for (int i = 0; i <= 120; ++i)
+            for (int j = 0; j <= 120; ++j)
+                if (r.C(i, j) >= 1) {
+                    r.S(i, j) /= r.C(i, j);
+                    menor = std::min(menor, r.S(i, j));
+                    mayor = std::max(mayor, r.S(i, j));
+                }
+        if (menor > mayor) menor = mayor = 0;
+        if (mayor <= menor) mayor = menor + 1;  // equal means: one colour, no division by zero
+        const double mult = Multiplicador(var[0]);
+        const std::string titulo1 = "fc " + NombreVariableMeteo(var[0]) + "(x" + st::Fmt("%g", mult) + "):" + var +
+                                    "->" + e.Archivo;
+        const TColor rojo = Hsb(0, 1, 1);
+        Titulo(l, r, 0, titulo1, rojo);
+        Titulo(l, r, 1, st::Fmt("%7.2f %7.2f", menor, mayor), rojo);
+        TextoIzquierda(l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
+        const std::string fechas = TextoFechas(e);
+        Titulo(l, r, 2, fechas, rojo);
+
+        // Map cells: the first index left to right, the second bottom to top.
+        const int izq = r.CentroX - r.Medio, abajo = r.CentroY + r.Medio, ancho = 2 * r.Medio;
+        const bool mismo = var[1] == var[2];
+        auto X = [&](int i) { return izq + int(T(double(ancho) * i / 121)); };
+        auto Y = [&](int j) { return abajo - int(T(double(ancho) * j / 121)); };
+        for (int i = 0; i <= 120; ++i)
+            for (int j = 0; j <= 120; ++j) {
+                if (r.C(i, j) >= 1) {
+                    const double f = (r.S(i, j) - menor) / (mayor - menor);
+                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb((1 - f) * 240, 0.5, 1), Hsb(0, 0, 1));
+                } else if (i != 120 && j != 120) {
+                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
+                }
+            }
+
+        // Fourier table of the means.
+        std::vector<double> medias(std::size_t(kN * kN), 0.0);
+        for (int d = 0; d < kN; ++d)
+            for (int k = 0; k < kN; ++k)
+                if (r.C(d, k) >= 1) medias[std::size_t(d * kN + k)] = r.S(d, k);
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Font.Nombre = "Courier New";
+        l.Font.FijarSize(e.Dispositivo->EsImpresora ? 7 : 9);
+        l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
+        const int altoLinea = std::max(1, l.TextHeight("0"));
+        const int anchoCol = std::max(1, l.TextWidth("000000"));
+        const int altoPagina = e.Dispositivo->Alto > 0 ? e.Dispositivo->Alto : l.Alto();
+        int R = 24, K = 6;
+        while (R < 60 && abajo + (R + 3) * altoLinea <= altoPagina) ++R;
+        while (K < 60 && (K + 2) * anchoCol <= r.CentroX) ++K;
+        if (BuscarParametro("asaco")) K = 30, R = 60;
+        if (BuscarParametro("pleas")) K = 6, R = 60;
+        TablaFourier2D tabla(medias, kN);
+        std::string bifour = titulo1 + "\r\n" + fechas + "\r\n";
+        MostrarProgreso("Análisis de Fourier ..."_cp);
+        for (int q = 0; q <= R; ++q) {
+            AvanzarProgreso(q * 100 / (R + 1));
+            for (int i = -K; i <= K; ++i) {
+                double a = 0, fase = 0;
+                tabla.Coeficiente(i, q, a, fase);
+                bifour += st::Fmt("%5d%5d %10.4f%6.1f\r\n", q, i, a, fase);
+                if (q != 0 || i != 0) a *= mult;
+                std::string t = TextoAmplitudMeteo(a);
+                double valor = 1;
+                if (i % 5 == 0 && q % 5 == 0) {
+                    valor = 0.65;
+                    t += q % 10 == 0 ? "=" : "-";
+                }
+                l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, valor);
+                l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1) * altoLinea, t);
+            }
+        }
+        OcultarProgreso();
+        Guardar("bifour.zil", bifour);
+    }
+    Guardar(listado, lst);
+    if (nomo) e.Rejillas.reset();
+}
+
+// ---- Period folding ------------------------------------------------------------------------
+
+void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& e) {
+    const std::string listado = NombreListado(e);
+    std::string lst = CabeceraFlagsMeteo(zero, acum, show, nomo);
+    if (zero || !e.Rejillas) {
+        e.Rejillas = std::make_unique<TRejillasMeteo>();
+        AreaDeDibujo(e, *e.Rejillas);
+    }
+    TRejillasMeteo& r = *e.Rejillas;
+    if (zero || r.Suma.empty()) {
+        r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
+        r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
+    }
+    double pmin = 0, pmax = 0;
+    PeriodosTorsion(EdadDirecciones, pmin, pmax);
+    auto P = [&](int J) { return pmin + (pmax - pmin) * J / 120.0; };
+    if (acum) {
+        for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo);
+             ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1); ++ano)
+            for (int mes = 1; mes <= 12; ++mes) {
+                TMesMeteo& m = e.Mes(ano, mes);
+                lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
+                for (int c = 1; c <= m.Cuenta; ++c) {
+                    const double t = m.Lecturas[std::size_t(c - 1)].Dia;
+                    if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
+                    e.Primera = std::min(e.Primera, t);
+                    e.Ultima = std::max(e.Ultima, t);
+                    double v = 0;
+                    if (!ValorMomento(e, ano, mes, c, true, v)) continue;
+                    for (int J = 0; J <= 120; ++J) {
+                        const double x = t / P(J);
+                        const int b = std::clamp(int(T((x - std::floor(x)) * 120)), 0, 119);
+                        r.S(J, b) += v;
+                        r.C(J, b) += 1;
+                    }
+                }
+            }
+    }
+    if (show) {
+        std::vector<double> fila(120), cuenta(120);
+        bool algo = false;
+        double menorMedia = 0;
+        for (int J = 0; J <= 120; ++J) {
+            for (int b = 0; b < 120; ++b) {
+                if (r.C(J, b) >= 1) r.S(J, b) /= r.C(J, b);
+                fila[std::size_t(b)] = r.S(J, b);
+                cuenta[std::size_t(b)] = r.C(J, b) >= 1 ? r.C(J, b) : 0;
+            }
+            RellenarHuecosCirculares(fila.data(), cuenta.data(), 120);
+            for (int b = 0; b < 120; ++b) {
+                r.S(J, b) = fila[std::size_t(b)];
+                r.C(J, b) = std::max(cuenta[std::size_t(b)], 1e-16);
+                algo |= cuenta[std::size_t(b)] >= 1;
+            }
+        }
+        (void)menorMedia;
+        std::string etiqueta;
+        std::vector<int> arm = ArmonicosTorsion(etiqueta);
+        const int tope = std::min(arm.back(), 12);
+        Lienzo* l = e.Dispositivo ? e.Dispositivo->Lienzo : nullptr;
+        std::unique_ptr<ConservarDispositivo> guarda;
+        if (e.Dispositivo) guarda = std::make_unique<ConservarDispositivo>(*e.Dispositivo);
+        const int izq = r.CentroX - r.Medio, ancho = 2 * r.Medio,
+                  abajo = r.CentroY + r.Medio;
+        int altoLinea = 12;
+        if (l) {
+            l->Font.Nombre = "Arial";
+            l->Font.FijarSize(9);
+            altoLinea = std::max(1, l->TextHeight("Mg"));
+        }
+        // Amplitude curve of each harmonic against the trial period.
+        auto filaJ = [&](int J) {
+            for (int b = 0; b < 120; ++b) fila[std::size_t(b)] = r.S(J, b);
+            return fila.data();
+        };
+        for (int h = 1; h <= tope; ++h) {
+            std::vector<double> amp(121);
+            double mayor = 0;
+            int Jmayor = 0;
+            for (int J = 0; J <= 120; ++J) {
+                double a = 0, f = 0;
+                AjustarArmonico(h, filaJ(J), 120, a, f);
+                amp[std::size_t(J)] = a;
+                if (a > mayor) mayor = a, Jmayor = J;
+            }
+            if (mayor <= 0) mayor = 1;
+            if (l) {
+                l->Pen.Color = ColorDeDispositivo(ColorArmonico(h, 12));
+                l->Pen.Ancho = 1;
+                l->Pen.Estilo = EstiloPluma::Solida;
+                const int banda = abajo + 2 * altoLinea;
+                std::vector<TPunto> pts;
+                for (int J = 0; J <= 120; ++J)
+                    pts.push_back({izq + ancho * J / 120,
+                                   banda + int(Round((1 - amp[std::size_t(J)] / mayor) * r.Lado / 5))});
+                l->Polyline(pts);
+            }
+            lst += st::Fmt("%4d%11.3f%9.3f%9.3f\r\n", h, mayor, P(Jmayor), P(Jmayor) / h);
+        }
+        // Fit each row, align it on its first harmonic and replace it by the synthesis.
+        std::vector<double> marca(121, 0.0);
+        for (int J = 0; J <= 120; ++J) {
+            std::vector<double> a(std::size_t(tope + 1)), f(std::size_t(tope + 1));
+            filaJ(J);
+            for (int h = 0; h <= tope; ++h) {
+                AjustarArmonico(h, fila.data(), 120, a[std::size_t(h)], f[std::size_t(h)]);
+                lst += st::Fmt("%4d%4d%9.3f%11.3f%9.1f\r\n", J, h, P(J), a[std::size_t(h)], f[std::size_t(h)]);
+            }
+            int mejor = 1;
+            for (int h = 2; h <= tope; ++h)
+                if (a[std::size_t(h)] > a[std::size_t(mejor)]) mejor = h;
+            if (tope < 1) mejor = 1;
+            marca[std::size_t(J)] = tope >= 1 ? f[1] : 0;
+            if (tope >= 1) {
+                for (int h = 2; h <= tope; ++h) f[std::size_t(h)] = f[std::size_t(h)] - h * (f[1] + 180);
+                f[1] = 180;
+            }
+            lst += std::string(27, ' ') + st::Fmt("%4d%11.3f\r\n", mejor, tope >= mejor ? a[std::size_t(mejor)] : 0.0);
+            for (int b = 0; b < 120; ++b) {
+                double s = a[0] * std::cos(-f[0] * kPi / 180);
+                for (int h : arm)
+                    if (h >= 1 && h <= tope)
+                        s += a[std::size_t(h)] * std::cos(h * (b + 0.5) * 2 * kPi / 120 - f[std::size_t(h)] * kPi / 180);
+                r.S(J, b) = s;
+            }
+        }
+        double menor = 1e300, mayor = -1e300;
+        for (int J = 0; J <= 120; ++J)
+            for (int b = 0; b < 120; ++b)
+                if (r.C(J, b) >= 1) menor = std::min(menor, r.S(J, b)), mayor = std::max(mayor, r.S(J, b));
+        if (menor > mayor) menor = mayor = 0;
+        if (mayor <= menor) mayor = menor + 1;
+        if (l) {
+            const TColor rojo = Hsb(0, 1, 1);
+            Titulo(*l, r, 0, "fc " + NombreVariableMeteo(e.Variable[0]) + ":" + e.Variable + "->" + e.Archivo, rojo);
+            Titulo(*l, r, 1, st::Fmt("%7.2f %7.2f", menor, mayor), rojo);
+            TextoIzquierda(*l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
+            TextoIzquierda(*l, r, 2, etiqueta, rojo);
+            Titulo(*l, r, 2, TextoFechas(e), rojo);
+            auto X = [&](int J) { return izq + int(T(double(ancho) * J / 121)); };
+            auto Y = [&](int b) { return abajo - int(T(double(ancho) * b / 120)); };
+            const bool mismo = e.Variable[1] == e.Variable[2];
+            for (int J = 0; J <= 120; ++J)
+                for (int b = 0; b < 120; ++b) {
+                    if (r.C(J, b) >= 1) {
+                        const double x = (r.S(J, b) - menor) / (mayor - menor);
+                        Celda(*l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb((1 - x) * 240, 0.9 - 3 * x * (1 - x), 1),
+                              Hsb(0, 0, 1));
+                    } else if (J != 120) {
+                        Celda(*l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb(0, 0, 1),
+                              mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
+                    }
+                }
+            l->Pen.Color = Hsb(0, 0, 0);
+            l->Pen.Ancho = Px(2);
+            for (int J = 0; J <= 120; ++J) {
+                const int y = abajo - int(Round(ancho * marca[std::size_t(J)] / 360));
+                l->MoveTo(X(J), y);
+                l->LineTo(X(J + 1), y);
+            }
+            // Period axis.
+            l->Pen.Ancho = 1;
+            l->Brush.Estilo = EstiloBrocha::Clara;
+            l->Font.Nombre = "Arial";
+            l->Font.FijarSize(9);
+            l->Font.Color = Hsb(0, 0, 0);
+            for (long long p = Round(pmin); p <= T(pmax); ++p) {
+                const int x = izq + int(Round((p - pmin) / (pmax - pmin) * ancho));
+                l->MoveTo(x, abajo);
+                l->LineTo(x, abajo + altoLinea / 2);
+                const std::string t = std::to_string(p);
+                l->TextOut(x - l->TextWidth(t) / 2, abajo + altoLinea / 2, t);
+            }
+        }
+        for (int J = 0; J <= 120; ++J) lst += st::Fmt("%4d%4d%7.1f\r\n", J, 121, marca[std::size_t(J)]);
+        lst += "--------------\r\n";
+        for (int J = 0; J <= 120; ++J) {
+            for (int b = 0; b < 120; ++b) {
+                fila[std::size_t(b)] = r.S(J, b);
+                cuenta[std::size_t(b)] = r.C(J, b) >= 1 ? r.C(J, b) : 0;
+            }
+            RellenarHuecosCirculares(fila.data(), cuenta.data(), 120);
+            double a = 0, f = 0;
+            AjustarArmonico(1, fila.data(), 120, a, f);
+            lst += st::Fmt("%4d%9.3f%11.3f%9.1f\r\n", J, P(J), a, f);
+        }
+        (void)algo;
+    }
+    Guardar(listado, lst);
+    if (nomo) e.Rejillas.reset();
+}

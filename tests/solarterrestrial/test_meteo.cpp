@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "astronomy/carta.h"
+#include "chartdrawing/enlaces.h"
+#include "entorno_solar.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textoopciones.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "solarterrestrial/archivosst.h"
+#include "solarterrestrial/meteo.h"
+
+using namespace entorno_solar;
+
+namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder
+constexpr double kPi = 3.14159265358979323846;
+
+// One station line: the fields right-aligned in their columns (1-based).
+struct Campos {
+    int dia = 1, mes = 1, ano = 98, hora = 0, minuto = 0;
+    double t = 15, dir = 180, vel = 2, bar = 1000, rad = 0, lluvia = 0, hum = 50;
+};
+
+void Poner(std::string& l, int desde, int hasta, const std::string& v) {
+    const int ancho = hasta - desde + 1;
+    std::string c = v.size() > std::size_t(ancho) ? v.substr(0, std::size_t(ancho)) : v;
+    l.replace(std::size_t(hasta - int(c.size())), c.size(), c);
+}
+
+std::string Linea(const Campos& c) {
+    std::string l(64, ' ');
+    Poner(l, 1, 2, st::Fmt("%02d", c.dia));
+    Poner(l, 3, 4, st::Fmt("%02d", c.mes));
+    Poner(l, 5, 6, st::Fmt("%02d", c.ano % 100));
+    Poner(l, 8, 9, st::Fmt("%02d", c.hora));
+    Poner(l, 10, 11, st::Fmt("%02d", c.minuto));
+    Poner(l, 13, 17, st::Fmt("%.1f", c.t));
+    Poner(l, 19, 21, st::Fmt("%.0f", c.dir));
+    Poner(l, 32, 37, st::Fmt("%.1f", c.vel));
+    Poner(l, 44, 48, st::Fmt("%.0f", c.bar));
+    Poner(l, 49, 53, st::Fmt("%.0f", c.rad));
+    Poner(l, 54, 58, st::Fmt("%.1f", c.lluvia));
+    Poner(l, 60, 64, st::Fmt("%.0f", c.hum));
+    return l + "\r\n";
+}
+
+// Readings every `paso` minutes from a day number for `dias` days; the
+// temperature follows `f` of the (clock) day number.
+template <class F>
+std::string Serie(double inicio, double dias, int paso, F f) {
+    std::string s;
+    for (double t = inicio; t < inicio + dias - 1e-9; t += paso / 1440.0) {
+        std::int32_t y, m, d, h, mi, se;
+        NumeroDiaAFecha(t, y, m, d, h, mi, se);
+        Campos c;
+        c.dia = d, c.mes = m, c.ano = y - 1900, c.hora = h, c.minuto = mi;
+        c.t = f(t);
+        c.rad = std::max(0.0, 800 * std::sin(2 * kPi * (h + mi / 60.0 - 6) / 24));
+        s += Linea(c);
+    }
+    return s;
+}
+
+class Meteo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!EfemeridesAuxiliar) CrearCartasCompartidas();
+        antes_ = DispositivoActual;
+        activos_ = ArmonicosActivosDibujo;
+        VaciarParametros();
+        ArmonicoActual = 1;
+        Subarmonico = 1;
+        EdadDirecciones = 0;
+        d_.Lienzo = &lienzo_;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = d_.ReferenciaX = d_.ReferenciaY = 96;
+        d_.Ancho = 1000;
+        d_.Alto = 1400;
+        d_.ModoColor = 2;
+        d_.EsMapaBits = 1;
+        DispositivoActual = d_;
+    }
+    void TearDown() override {
+        VaciarParametros();
+        DispositivoActual = antes_;
+        ArmonicosActivosDibujo = activos_;
+        ArmonicoActual = 1;
+        Subarmonico = 1;
+        EdadDirecciones = 0;
+    }
+    void Opciones(const std::string& t) { AnadirLineaParametro("+", t); }
+    std::unique_ptr<TEstadoMeteo> Leer(char letra, const std::string& ruta, const std::string& texto) {
+        auto e = std::make_unique<TEstadoMeteo>();
+        AnoDeNombreArchivo(ruta, *e);
+        LeerTextoMeteo(letra, ruta, texto, *e);
+        return e;
+    }
+    void Analizar(const std::string& var, const std::string& archivo, Lienzo& l) {
+        d_.Lienzo = &l;
+        DispositivoActual = d_;
+        AnalizarMeteo(var, archivo, d_, 20, 40, 900, 900);
+    }
+    bool TextoCon(const std::string& parte) {
+        for (const std::string& t : lienzo_.Textos())
+            if (t.find(parte) != std::string::npos) return true;
+        return false;
+    }
+
+    CarpetaPropia carpeta_;
+    LienzoGrabador lienzo_{1000, 1400, 96};
+    TDispositivo d_, antes_;
+    std::string activos_;
+};
+
+// ---- Reader ----------------------------------------------------------------------------
+
+TEST_F(Meteo, AnoYEstacionDelNombre) {
+    struct Caso {
+        const char* ruta;
+        int ano, estacion;
+    } casos[] = {{"x.txt", 88, 0},          {"est89.dat", 89, 0},    {"90ampo.txt", 90, 1},
+                 {"bota1998.txt", 98, 2},   {"Suer1999.txt", 99, 3}, {"a2000.txt", 100, 0},
+                 {"ampo_bota2001", 101, 2}, {"88_1999.txt", 99, 0},  {"suer_ampo.txt", 88, 3}};
+    for (const Caso& c : casos) {
+        TEstadoMeteo e;
+        AnoDeNombreArchivo(c.ruta, e);
+        EXPECT_EQ(e.AnoInferior, c.ano) << c.ruta;
+        EXPECT_EQ(e.AnoSuperior, c.ano) << c.ruta;
+        EXPECT_EQ(EstacionDeRuta(c.ruta), c.estacion) << c.ruta;
+    }
+}
+
+TEST_F(Meteo, ValoresPorLetra) {
+    Campos c;
+    c.t = 20, c.bar = 1000, c.hum = 50, c.lluvia = 16, c.rad = 640, c.dir = 270, c.vel = 3.5;
+    const std::string l = Linea(c);
+    struct Caso {
+        char letra;
+        double valor;
+    } casos[] = {{'t', 20}, {'>', 270}, {'v', 3.5}, {'b', 1000}, {'r', 640}, {'R', 640}, {'l', 16},
+                 {'L', 4},  {'h', 50},  {'q', 72.68}, {'A', 0}, {'x', 0}};
+    for (const Caso& k : casos) {
+        double v = -1;
+        ASSERT_TRUE(ValorLineaMeteo(k.letra, l, v)) << k.letra;
+        EXPECT_NEAR(v, k.valor, 0.01) << k.letra;
+    }
+    // Saturation pressure 23.37 hPa at 20 degrees: 72.7 units of vapour.
+    double q = 0;
+    ValorLineaMeteo('q', l, q);
+    EXPECT_NEAR(q, 72.7, 0.05);
+    double r = 0;
+    ASSERT_TRUE(ValorLineaMeteo('?', l, r));
+    EXPECT_TRUE(r >= 0 && r <= 999 && r == std::floor(r));
+    // A negative precipitation is kept as it is under "L"; a field that does
+    // not convert skips the line; zero pressure gives no vapour.
+    c.lluvia = -4;
+    EXPECT_TRUE(ValorLineaMeteo('L', Linea(c), r) && r == -4);
+    std::string malo = l;
+    malo.replace(12, 5, "  abc");
+    EXPECT_FALSE(ValorLineaMeteo('t', malo, r));
+    c.bar = 0;
+    EXPECT_FALSE(ValorLineaMeteo('q', Linea(c), r));
+    EXPECT_EQ(NombreVariableMeteo('x'), "nosesabe");
+    EXPECT_EQ(NombreVariableMeteo('q'), "vapor de agua");
+}
+
+TEST_F(Meteo, FiltrosDelLector) {
+    auto lineaEn = [](int ano, int mes, int dia, double t) {
+        Campos c;
+        c.ano = ano, c.mes = mes, c.dia = dia, c.hora = 12, c.t = t;
+        return Linea(c);
+    };
+    // Only lines of the file's year pass.
+    {
+        auto e = Leer('t', "s1999.txt", lineaEn(98, 5, 3, 10) + lineaEn(99, 5, 3, 11) + lineaEn(100, 5, 3, 12));
+        EXPECT_EQ(e->Leidas, 1);
+        EXPECT_EQ(e->Mes(99, 5).Cuenta, 1);
+        EXPECT_FLOAT_EQ(e->Mes(99, 5).Lecturas[0].Valor, 11);
+        EXPECT_EQ(e->AnoMenor, 99);
+    }
+    // The limits -98 and 1800 are stored; beyond them not.
+    {
+        auto e = Leer('r', "x88.txt", [&] {
+            std::string s;
+            for (double v : {-98.0, -99.0, 1800.0, 1801.0}) {
+                Campos c;
+                c.ano = 88, c.mes = 2, c.dia = 1, c.hora = 12, c.rad = v;
+                s += Linea(c);
+            }
+            return s;
+        }());
+        ASSERT_EQ(e->Mes(88, 2).Cuenta, 2);
+        EXPECT_FLOAT_EQ(e->Mes(88, 2).Lecturas[0].Valor, -98);
+        EXPECT_FLOAT_EQ(e->Mes(88, 2).Lecturas[1].Valor, 1800);
+    }
+    // "88V" files have no radiation or rain.
+    EXPECT_EQ(Leer('r', "x88v.txt", lineaEn(88, 2, 1, 5))->Leidas, 0);
+    EXPECT_EQ(Leer('t', "x88v.txt", lineaEn(88, 2, 1, 5))->Leidas, 1);
+    // "selecdays" keeps the days of the active-harmonic range.
+    {
+        Opciones("selecdays");
+        ArmonicosActivosDibujo = "1-5";
+        std::string s;
+        for (int d = 1; d <= 10; ++d) s += lineaEn(88, 3, d, d);
+        auto e = Leer('t', "a.txt", s);
+        ASSERT_EQ(e->Mes(88, 3).Cuenta, 5);
+        EXPECT_EQ(e->Mes(88, 3).Lecturas[4].DiaMes, 5);
+        VaciarParametros();
+    }
+    // "selectime" keeps year H and month W, and later runs remember them.
+    {
+        Opciones("selectime");
+        ArmonicoActual = 88;
+        Subarmonico = 4;
+        const std::string s = lineaEn(88, 3, 1, 1) + lineaEn(88, 4, 1, 2) + lineaEn(88, 5, 1, 3);
+        EXPECT_EQ(Leer('t', "a.txt", s)->Mes(88, 4).Cuenta, 1);
+        EXPECT_EQ(Leer('t', "a.txt", s)->Leidas, 1);
+        VaciarParametros();
+        EXPECT_EQ(Leer('t', "a.txt", s)->Leidas, 3);  // off: no selection
+    }
+    // "t0=" / "t1=" bound the period.
+    {
+        Opciones("t0=2/3/1988 t1=4/3/1988");
+        std::string s;
+        for (int d = 1; d <= 6; ++d) s += lineaEn(88, 3, d, d);
+        auto e = Leer('t', "a.txt", s);
+        EXPECT_EQ(e->Mes(88, 3).Cuenta, 2);
+        VaciarParametros();
+    }
+    // A "2001" file passes year 101 but the table ends at 100.
+    EXPECT_THROW(Leer('t', "a2001.txt", lineaEn(101, 1, 1, 5)), std::out_of_range);
+}
+
+TEST_F(Meteo, CorreccionesHorariasDeEstacion) {
+    struct Caso {
+        const char* ruta;
+        int ano, mes, dia;
+        double horasMenos;  // -1: skipped
+        char letra = 't';
+    } casos[] = {
+        {"est1998.txt", 98, 7, 15, 2},      {"est1998.txt", 98, 1, 15, 1},     {"est89.txt", 89, 7, 15, 0},
+        {"bota1998.txt", 98, 12, 5, 1},     {"bota1998.txt", 98, 12, 9, 0},    {"bota1999.txt", 99, 7, 29, -1},
+        {"bota1999.txt", 99, 7, 29, 0, 'h'}, {"bota1999.txt", 99, 1, 3, 1},    {"ampo1998.txt", 98, 10, 25, 2},
+        {"ampo1998.txt", 98, 10, 26, 1},    {"ampo1998.txt", 98, 11, 24, 0},   {"ampo1999.txt", 99, 3, 28, -1},
+        {"suer1998.txt", 98, 7, 15, 0},
+    };
+    for (const Caso& c : casos) {
+        Campos k;
+        k.ano = c.ano, k.mes = c.mes, k.dia = c.dia, k.hora = 12, k.minuto = 30;
+        auto e = Leer(c.letra, c.ruta, Linea(k));
+        const std::string que = std::string(c.ruta) + " " + std::to_string(c.mes) + "/" + std::to_string(c.dia);
+        if (c.horasMenos < 0) {
+            EXPECT_EQ(e->Leidas, 0) << que;
+            continue;
+        }
+        ASSERT_EQ(e->Leidas, 1) << que;
+        const double esperado = FechaANumeroDia(c.ano + 1900, c.mes, c.dia, 12, 30, 0) - c.horasMenos / 24;
+        EXPECT_NEAR(e->Mes(c.ano, c.mes).Lecturas[0].Dia, esperado, 1e-9) << que;
+        EXPECT_EQ(e->Corregido, c.horasMenos > 0) << que;
+    }
+}
+
+TEST_F(Meteo, DiferenciasSoloEntreVecinosCercanos) {
+    // Readings 10 minutes apart, then a gap of 2.1 hours before the last.
+    std::string s;
+    const double t0 = FechaANumeroDia(1988, 6, 1, 0, 0, 0);
+    const double v[] = {10, 12, 16, 14, 20};
+    const double dt[] = {0, 10, 20, 30, 156};
+    for (int i = 0; i < 5; ++i) {
+        std::int32_t y, m, d, h, mi, se;
+        NumeroDiaAFecha(t0 + dt[i] / 1440, y, m, d, h, mi, se);
+        Campos c;
+        c.ano = 88, c.mes = m, c.dia = d, c.hora = h, c.minuto = mi, c.t = v[i];
+        s += Linea(c);
+    }
+    auto e = Leer('t', "a.txt", s);
+    ASSERT_EQ(e->Mes(88, 6).Cuenta, 5);
+    double x = 0;
+    EXPECT_FALSE(DerivadaMeteo(*e, false, 88, 6, 1, x));  // first
+    EXPECT_FALSE(DerivadaMeteo(*e, false, 88, 6, 5, x));  // last
+    EXPECT_FALSE(DerivadaMeteo(*e, false, 88, 6, 4, x));  // 0.0972-day span
+    const double span = 20.0 / 1440;
+    ASSERT_TRUE(DerivadaMeteo(*e, false, 88, 6, 2, x));
+    EXPECT_NEAR(x, (16 - 10) / 2.0 / span, 1e-3);
+    ASSERT_TRUE(DerivadaMeteo(*e, true, 88, 6, 2, x));
+    EXPECT_NEAR(x, (10 - 2 * 12 + 16) / 2.0 / span, 1e-3);
+    // Value modes: "+" keeps positives, "-" the size of negatives, "C" absolute.
+    struct Modo {
+        const char* var;
+        double valor;
+    } modos[] = {{"tmev", 16}, {"tme+", 72}, {"tme-", 0}, {"tme1", 72}, {"tmeD", 72}, {"tme2", -216}, {"tmec", -216},
+                   {"tmeC", 216}};
+    for (const Modo& m : modos) {
+        e->Variable = m.var;
+        ASSERT_TRUE(ValorModoMeteo(*e, 88, 6, 3, x)) << m.var;
+        EXPECT_NEAR(x, m.valor, 1e-3) << m.var;
+    }
+}
+
+TEST_F(Meteo, AlturaDelSolAlMediodia) {
+    double pico = 0;
+    EXPECT_EQ(FijarEstacionMeteo(0, pico), 3);
+    EXPECT_EQ(pico, 900);
+    EXPECT_DOUBLE_EQ(EfemeridesAuxiliar->Latitud, 41.65);
+    // Local apparent noon at 0.9 W on 21 June 1998: about 12:05 UT.
+    EfemeridesAuxiliar->FijarFecha(FechaANumeroDia(1998, 6, 21, 12, 5, 0));
+    EXPECT_NEAR(AlturaSolMeteo(*EfemeridesAuxiliar), 90 - 41.65 + 23.44, 0.1);
+    // Midnight: below the horizon.
+    EfemeridesAuxiliar->FijarFecha(FechaANumeroDia(1998, 6, 21, 0, 5, 0));
+    EXPECT_LT(AlturaSolMeteo(*EfemeridesAuxiliar), -20);
+    EXPECT_EQ(FijarEstacionMeteo(2, pico), 1);
+    EXPECT_NEAR(EfemeridesAuxiliar->Longitud, 1.0833333333333333, 1e-12);
+}
+
+// ---- Fourier and harmonic fits ---------------------------------------------------------
+
+TEST_F(Meteo, CoeficienteDeUnaOndaPlantada) {
+    const int n = 120;
+    std::vector<double> v(std::size_t(n * n));
+    for (int d = 0; d < n; ++d)
+        for (int e = 0; e < n; ++e) v[std::size_t(d * n + e)] = std::cos(2 * kPi * (3.0 * d / n + 5.0 * e / n));
+    TablaFourier2D tabla(v, n);
+    for (int q = 0; q <= 24; ++q)
+        for (int i = -6; i <= 6; ++i) {
+            double a = 0, f = 0;
+            tabla.Coeficiente(i, q, a, f);
+            if (q == 3 && i == 5) {
+                EXPECT_NEAR(a, 0.5, 1e-9);
+                EXPECT_NEAR(std::fmod(f + 1e-9, 360.0), 0, 1e-6);
+            } else {
+                EXPECT_LT(a, 1e-9) << q << " " << i;
+            }
+        }
+    double a = 0, f = 0;
+    CoeficienteFourier2D(v, n, 5, 3, a, f);
+    EXPECT_NEAR(a, 0.5, 1e-9);
+}
+
+TEST_F(Meteo, AjusteYRellenoCirculares) {
+    std::vector<double> v(120), c(120, 1);
+    for (int i = 0; i < 120; ++i) v[std::size_t(i)] = 2 + 3 * std::cos(2 * (i + 0.5) * 2 * kPi / 120 - 40 * kPi / 180);
+    double a = 0, f = 0;
+    AjustarArmonico(2, v.data(), 120, a, f);
+    EXPECT_NEAR(a, 3, 1e-9);
+    EXPECT_NEAR(f, 40, 1e-9);
+    AjustarArmonico(0, v.data(), 120, a, f);
+    EXPECT_NEAR(a, 2, 1e-9);
+    AjustarArmonico(1, v.data(), 0, a, f);
+    EXPECT_EQ(a, 0);
+    // Gaps are filled linearly, around the ends too.
+    double fila[6] = {0, 10, 0, 0, 40, 0}, cuenta[6] = {0, 1, 0, 0, 1, 0};
+    RellenarHuecosCirculares(fila, cuenta, 6);
+    EXPECT_NEAR(fila[2], 20, 1e-9);
+    EXPECT_NEAR(fila[3], 30, 1e-9);
+    EXPECT_NEAR(fila[5], 30, 1e-9);  // 40 -> (5) -> (0) -> 10
+    EXPECT_NEAR(fila[0], 20, 1e-9);  // two steps from 40, one from 10
+    double vacia[4] = {0, 0, 0, 0}, cv[4] = {0, 0, 0, 0};
+    RellenarHuecosCirculares(vacia, cv, 4);
+    for (double x : cv) EXPECT_EQ(x, 0);
+}
+
+TEST_F(Meteo, TablaDeAmplitudesYPeriodos) {
+    EXPECT_EQ(TextoAmplitudMeteo(0.4), "   .  ");
+    EXPECT_EQ(TextoAmplitudMeteo(0.5), "   0.5");
+    EXPECT_EQ(TextoAmplitudMeteo(123.45), " 123.5");
+    struct Tono {
+        double a, h;
+    } tonos[] = {{0.3, 60}, {1.5, 67.5}, {3.2, 105}, {7.5, 150}, {20.5, 188}, {100, 245.6}};
+    for (const Tono& t : tonos) EXPECT_NEAR(TonoAmplitudMeteo(t.a), t.h, 1e-9) << t.a;
+    double pmin = 0, pmax = 0;
+    PeriodosTorsion(100.004, pmin, pmax);
+    EXPECT_DOUBLE_EQ(pmin, 10);
+    EXPECT_DOUBLE_EQ(pmax, 40);
+    EXPECT_DOUBLE_EQ((pmax - pmin) / 120, 0.25);
+    PeriodosTorsion(0, pmin, pmax);
+    EXPECT_DOUBLE_EQ(pmax, 40);
+    PeriodosTorsion(200.001, pmin, pmax);  // 20 and 10: the maximum becomes 25
+    EXPECT_DOUBLE_EQ(pmin, 20);
+    EXPECT_DOUBLE_EQ(pmax, 25);
+}
+
+// ---- Plots -----------------------------------------------------------------------------
+
+// Two days of readings at station 0 in 1989, every 10 minutes.
+std::string DosDias() {
+    return Serie(FechaANumeroDia(1989, 3, 10, 0, 0, 0), 2, 10,
+                 [](double t) { return 10 + 5 * std::sin(2 * kPi * t); });
+}
+
+TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
+    Escribir(carpeta_.Ruta() / "est89.txt", DosDias());
+    Analizar("t", "est89.txt", lienzo_);
+    // A one-letter variable text is completed with "leCe".
+    EXPECT_TRUE(TextoCon(":tleCe->est89.txt")) << lienzo_.Volcado().substr(0, 1500);
+    const std::vector<std::string> nubo = Lineas(carpeta_.Ruta() / "nubo2.zil");
+    ASSERT_GE(nubo.size(), 5u);
+    EXPECT_EQ(nubo[0], "Zero TRUE");
+    EXPECT_EQ(nubo[1], "Acum TRUE");
+    EXPECT_EQ(nubo[2], "Show TRUE");
+    EXPECT_EQ(nubo[3], "Nomo TRUE");
+    std::string esperado = "Zero TRUE\r\nAcum TRUE\r\nShow TRUE\r\nNomo TRUE\r\n";
+    for (int mes = 1; mes <= 12; ++mes) esperado += st::Fmt("  89%3d%5d\r\n", mes, mes == 3 ? 288 : 0);
+    EXPECT_EQ(entorno_solar::Leer(carpeta_.Ruta() / "nubo2.zil"), esperado);
+    const std::vector<std::string> bifour = Lineas(carpeta_.Ruta() / "bifour.zil");
+    ASSERT_GT(bifour.size(), 3u);
+    EXPECT_EQ(bifour[0], "fc temperatura(x10):tleCe->est89.txt");
+    EXPECT_EQ(bifour[1], "10/3/1989->11/3/1989");
+    EXPECT_EQ(bifour[2].substr(0, 5), "    0");
+    EXPECT_EQ(bifour[2].substr(5, 5), st::Fmt("%5d", -std::atoi(bifour.back().substr(5, 5).c_str())));
+    std::string t1, t2;
+    std::vector<TTerminoBifour> terminos;
+    LeerBifour(entorno_solar::Leer(carpeta_.Ruta() / "bifour.zil"), t1, t2, terminos);
+    EXPECT_EQ(terminos.size(), bifour.size() - 2);
+    EXPECT_EQ(terminos.front().B, -terminos.back().B);
+    EXPECT_GE(terminos.back().A, 24);
+    // A five-character text is used as it stands.
+    lienzo_.Limpiar();
+    Analizar("tmevd", "est89.txt", lienzo_);
+    EXPECT_TRUE(TextoCon(":tmevd->est89.txt"));
+    // A missing file stops with an input/output failure.
+    EXPECT_THROW(Analizar("t", "no_hay.txt", lienzo_), std::runtime_error);
+    EXPECT_THROW(Analizar("t", "zz*.txt", lienzo_), std::runtime_error);
+}
+
+TEST_F(Meteo, MismoCuerpoDosVecesVaALaPrimeraColumna) {
+    Escribir(carpeta_.Ruta() / "est89.txt", DosDias());
+    Analizar("teevd", "est89.txt", lienzo_);
+    // Filled cells (not white) all start at the map's left edge.
+    std::set<int> columnas;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle"))
+        if (c->Brush.Color != ColorDeDispositivo(ColorHsb(0, 0, 1))) columnas.insert(c->Args[0]);
+    EXPECT_EQ(columnas.size(), 1u);
+}
+
+TEST_F(Meteo, PatronConCarpetaLargaYListadosNumerados) {
+    // A folder plus name longer than 64 characters opens the right files.
+    const std::string carpeta(70, 'c');
+    Escribir(carpeta_.Ruta() / carpeta / "est89a.txt", DosDias());
+    Escribir(carpeta_.Ruta() / carpeta / "est89b.txt", DosDias());
+    Analizar("t", carpeta + "/est89*.txt", lienzo_);
+    for (int n : {2, 3, 4}) EXPECT_TRUE(fs::exists(carpeta_.Ruta() / ("nubo" + std::to_string(n) + ".zil"))) << n;
+    EXPECT_EQ(Lineas(carpeta_.Ruta() / "nubo2.zil")[0], "Zero TRUE");
+    EXPECT_EQ(Lineas(carpeta_.Ruta() / "nubo3.zil")[0], "Zero FALSE");
+    EXPECT_EQ(Lineas(carpeta_.Ruta() / "nubo4.zil")[2], "Show TRUE");
+    EXPECT_TRUE(TextoCon("est89b.txt"));
+}
+
+TEST_F(Meteo, TorsionEncuentraElPeriodoPlantado) {
+    // A year of hourly readings carrying a 27.0-day sine.
+    const double t0 = FechaANumeroDia(1989, 1, 1, 0, 0, 0);
+    Escribir(carpeta_.Ruta() / "est89.txt",
+             Serie(t0, 365, 60, [&](double t) { return 15 + 8 * std::sin(2 * kPi * (t - t0) / 27.0); }));
+    Opciones("twister");
+    ArmonicosActivosDibujo = "2-3";
+    EdadDirecciones = 100.004;
+    Analizar("tmevd", "est89.txt", lienzo_);
+    const std::vector<std::string> l = Lineas(carpeta_.Ruta() / "nubo2.zil");
+    ASSERT_GT(l.size(), 20u);
+    // The harmonic lines follow the month lines: 1..3 are fitted.
+    std::size_t i = 0;
+    while (i < l.size() && l[i].size() != 33) ++i;
+    ASSERT_LT(i + 2, l.size());
+    EXPECT_EQ(l[i].substr(0, 4), "   1");
+    EXPECT_EQ(l[i].substr(15, 9), "   27.000") << l[i];
+    EXPECT_EQ(l[i + 2].substr(0, 4), "   3");
+    // Row lines run from 10.0 to 40.0 in steps of 0.25.
+    bool primera = false, ultima = false;
+    for (const std::string& s : l) {
+        primera |= s.size() == 37 && s.rfind("   0   0   10.000", 0) == 0;
+        ultima |= s.rfind(" 120   3   40.000", 0) == 0;
+    }
+    EXPECT_TRUE(primera && ultima);
+    EXPECT_TRUE(TextoCon(" 0 2 3"));  // the harmonic label: the synthesis set
+}
+
+TEST_F(Meteo, HeliceDibujaNPuntosPorDiaCompleto) {
+    Escribir(carpeta_.Ruta() / "est89.txt", DosDias());
+    Opciones("helice");
+    ArmonicoActual = 3;
+    Analizar("tmevd", "est89.txt", lienzo_);
+    EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "zara.zil"));
+    EXPECT_EQ(entorno_solar::Leer(carpeta_.Ruta() / "zara.zil"), "");
+    int completos = -1;
+    for (const std::string& t : lienzo_.Textos())
+        if (t.size() == 14 && t[5] == ' ') completos = std::atoi(t.substr(0, 5).c_str());
+    ASSERT_GT(completos, 0) << lienzo_.Volcado().substr(0, 2000);
+    EXPECT_EQ(lienzo_.Contar("Ellipse"), 3 * completos);
+    // The dots of one day are a third of the map apart.
+    auto el = lienzo_.Buscar("Ellipse");
+    EXPECT_NEAR(std::abs(el[1]->Args[1] - el[0]->Args[1]), std::abs(el[2]->Args[1] - el[1]->Args[1]), 1);
+    // Station 0 outside 1989: no complete day.
+    Escribir(carpeta_.Ruta() / "est90.txt",
+             Serie(FechaANumeroDia(1990, 3, 10, 0, 0, 0), 2, 10, [](double) { return 10.0; }));
+    lienzo_.Limpiar();
+    Analizar("tmevd", "est90.txt", lienzo_);
+    EXPECT_EQ(lienzo_.Contar("Ellipse"), 0);
+    EXPECT_TRUE(TextoCon("    0     0.00"));
+}
+
+TEST_F(Meteo, RadiacionTitulosYEscalas) {
+    Escribir(carpeta_.Ruta() / "est89.txt", DosDias());
+    Opciones("radiac");
+    Analizar("rHDvd", "est89.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("Rad/Hora->est89.txt"));
+    lienzo_.Limpiar();
+    Analizar("rmevd", "est89.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("Rad/A.R.->est89.txt"));
+    // Corrected readings carry "@@".
+    Escribir(carpeta_.Ruta() / "ampo1998.txt",
+             Serie(FechaANumeroDia(1998, 3, 10, 0, 0, 0), 1, 30, [](double) { return 10.0; }));
+    lienzo_.Limpiar();
+    Analizar("hmevd", "ampo1998.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("@@Hume/A.R.->ampo1998.txt"));
+    // A letter without a scale draws on that of "r".
+    EXPECT_EQ(EscalaRadiacionMeteo('b').Escala, 1200);
+    EXPECT_NEAR(EscalaRadiacionMeteo('R').Escala, 1200 / std::sin(73.5 * kPi / 180), 1e-9);
+    lienzo_.Limpiar();
+    Analizar("bmevd", "est89.txt", lienzo_);
+    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo")) ASSERT_LT(std::abs(c->Args[1]), 100000);
+}
+
+TEST_F(Meteo, SintesisDeTerminos) {
+    std::vector<TTerminoBifour> t = {{0, 0, 10, 0}, {1, 2, 4, 30}, {2, -1, 2, 0}, {3, 3, 1, 0}};
+    double u = 0;
+    // Pass 1 keeps >= 1.5 (10, 4, 2: mean 5.33); pass 2 keeps >= 5.33.
+    auto k = SeleccionarTerminosBifour(t, 1.5, 2, u);
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].Amplitud, 10);
+    EXPECT_NEAR(u, 16.0 / 3, 1e-9);
+    k = SeleccionarTerminosBifour(t, 50, 1, u);  // nothing passes: the strongest alone
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].Amplitud, 10);
+    std::vector<TTerminoBifour> muchos(700, TTerminoBifour{1, 1, 1, 0});
+    EXPECT_THROW(SeleccionarTerminosBifour(muchos, 0, 1, u), std::out_of_range);
+
+    // A file with a single constant term: all values equal, one colour.
+    st::GuardarTrabajo("bifour.zil", "fc x(x10):t->a\r\n1/1/1989->2/1/1989\r\n    0    0     5.0000   0.0\r\n");
+    Opciones("synthe truesynth");
+    Subarmonico = 2;
+    Analizar("t", "ignorado.txt", lienzo_);
+    std::set<TColor> colores;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle")) colores.insert(c->Brush.Color);
+    EXPECT_EQ(colores.size(), 1u);
+    EXPECT_TRUE(TextoCon("   5.00    5.00    5.00 -> 1"));
+
+    // Two passes over the file: the first keeps amplitudes >= 1.5 (10, 4, 2),
+    // the second those >= their mean 5.33 (10 alone).
+    st::GuardarTrabajo("bifour.zil", "t1\r\nt2\r\n    0    0    10.0000   0.0\r\n    1    2     4.0000  30.0\r\n"
+                                     "    2   -1     2.0000   0.0\r\n    3    3     1.0000   0.0\r\n");
+    EdadDirecciones = 1.5;
+    lienzo_.Limpiar();
+    Analizar("t", "ignorado.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("   5.33 -> 1")) << lienzo_.Volcado().substr(0, 800);
+    Subarmonico = 1;
+    lienzo_.Limpiar();
+    Analizar("t", "ignorado.txt", lienzo_);
+    EXPECT_TRUE(TextoCon("   1.50 -> 3"));
+}
+
+TEST_F(Meteo, CuatroDibujosEnImagen) {
+    const double t0 = FechaANumeroDia(1989, 3, 1, 0, 0, 0);
+    Escribir(carpeta_.Ruta() / "est89.txt",
+             Serie(t0, 40, 20, [&](double t) { return 12 + 6 * std::sin(2 * kPi * (t - t0)) + 3 * std::sin(2 * kPi * (t - t0) / 27); }));
+    struct Caso {
+        const char* opciones;
+        const char* variable;
+        const char* png;
+    } casos[] = {{"", "tHDvd", "meteo_mapa.png"},
+                 {"twister", "tmevd", "meteo_torsion.png"},
+                 {"helice", "tmevd", "meteo_helice.png"},
+                 {"radiac", "rmevd", "meteo_radiacion.png"},
+                 {"synthe", "t", "meteo_terminos.png"},
+                 {"synthe truesynth", "t", "meteo_sintesis.png"}};
+    for (const Caso& c : casos) {
+        VaciarParametros();
+        Opciones(c.opciones);
+        ArmonicoActual = 2;
+        Subarmonico = 1;
+        EdadDirecciones = 0;
+        if (std::string(c.opciones).find("synthe") != std::string::npos) EdadDirecciones = 0.05;
+        auto imagen = CrearLienzoImagen(1000, 1400, 96);
+        ASSERT_TRUE(imagen);
+        Analizar(c.variable, "est89.txt", *imagen);
+        ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.png)));
+        lienzo_.Limpiar();
+        Analizar(c.variable, "est89.txt", lienzo_);
+        EXPECT_GT(lienzo_.Llamadas.size(), 100u) << c.png;
+    }
+}
+
+}  // namespace
