@@ -32,3 +32,5 @@ void InstalarMapasFase();
 void InstalarVisibilidad();
 // The station medians and the station page of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarPaginaEstacion();
+// The solar-terrestrial sub-commands of "ajusta" and their per-page reset (part of InstalarSubsistemas).
+void InstalarAjusta();

@@ -565,14 +565,18 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
     PartirParametrosTabla(parametros, k, nombre);
     // The table is read from, and the listing and KNT file written to, the working folder.
     nombre = NombreSeguro(nombre);
-    if (nombre.empty() || !st::ExisteEnTrabajo(nombre)) return;
+    if (nombre.empty()) return;
+    const fs::path ruta = p.Carpeta.empty() ? st::RutaTrabajo(nombre) : BuscarArchivo(RutaDe1252(p.Carpeta), nombre);
+    std::string texto;
+    std::error_code ec;
+    if (!fs::is_regular_file(ruta, ec) || !LeerArchivo(ruta, texto)) return;
     const auto punto = nombre.find('.');
     const std::string listado = CortarTexto(nombre.substr(0, punto) + ".zil", 12);
     st::GuardarTrabajo(listado, "");
     auto t = std::make_unique<TTablaOrbital>();
     auto serie = std::make_unique<TSerie>();
     LimpiarSerie(*serie);
-    LeerTablaVectores(st::LeerTrabajo(nombre), k, *t);
+    LeerTablaVectores(texto, k, *t);
     if (p.Canvas) {
         p.Canvas->Font.Nombre = "Courier New";
         p.Canvas->Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(10))));

@@ -85,6 +85,7 @@ struct TPaginaOrbital {
     Lienzo* Canvas = nullptr;
     int X = 0, Y = 0, Ancho = 0, Alto = 0;
     int Linea = 0;  // the text position below the box top
+    std::string Carpeta;  // where the table is read (empty: the working folder)
 };
 void CalcularNodosYPerihelios(const TCuerpoPropio& cuerpo, TTablaOrbital& tabla, TPaginaOrbital* pagina);
 
