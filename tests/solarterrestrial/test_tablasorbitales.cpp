@@ -11,6 +11,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/vectores.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/serie.h"
 #include "solarterrestrial/archivosst.h"
@@ -20,6 +21,8 @@ using entorno_solar::CarpetaPropia;
 using st::Fmt;
 
 namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder
 
 const char* const Meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -224,4 +227,18 @@ TEST_F(TablaMarte, LaCorridaEscribeListadoYKntComoNombresDesnudos) {
     EXPECT_EQ(o, 735);
     EXPECT_EQ(DibujarDiscrepancias(carta_, "#/C", "m", t, "x", *serie, sin), 731);
     EXPECT_FLOAT_EQ((*serie)[-1].X, 80.7f);
+}
+
+TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
+    entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", Tabla(Marte()));
+    AsegurarAplicacionQt();
+    for (const char* palabra : {"tabla", "orbita", "nodos", "#/C"}) {
+        auto imagen = CrearLienzoImagen(1100, 1000, 96);
+        imagen->Brush.Color = RGB(255, 255, 255);
+        imagen->FillRect(TRect{0, 0, 1100, 1000});
+        TPaginaOrbital p{imagen.get(), 10, 10, 1080, 980, 0};
+        EjecutarTablaOrbital(carta_, palabra, "m", "marte.txt", p);
+        const std::string nombre = std::string("ajusta_") + (palabra[0] == '#' ? "discrepancias" : palabra) + ".png";
+        ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / nombre))) << palabra;
+    }
 }
