@@ -263,4 +263,5 @@ void InstalarSubsistemas() {
     InstalarPaginaEstacion();
     InstalarDanzaPlanetas();
     InstalarMeteo();
+    InstalarAjusta();
 }

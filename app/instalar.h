@@ -38,3 +38,5 @@ void InstalarPuntosEsfera();
 void InstalarDanzaPlanetas();
 // The weather-station series of "wheat" (part of InstalarSubsistemas).
 void InstalarMeteo();
+// The solar-terrestrial sub-commands of "ajusta" and their per-page reset (part of InstalarSubsistemas).
+void InstalarAjusta();

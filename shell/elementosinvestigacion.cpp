@@ -591,11 +591,13 @@ void ElementoAjusta(const std::string& orden, TContextoElemento& c) {
                 for (auto p = t->find(pregunta); p != std::string::npos; p = t->find(pregunta, p + 1))
                     t->replace(p, pregunta.size(), letra);
         }
-        // The tool opens this file: a bare name, never a path from the page.
+        // Field 3 as typed also carries dates, row steps and coefficients
+        // ("1/1/1900", "2/mars.txt"); the bare name is for tools that open it.
+        const std::string campo3Tecleado = campo3;
         campo3 = NombreSeguro(campo3);
         double tsl = std::fmod(carta.TiempoSidereoLocal() + 180.0, 360.0);
         if (tsl < 0) tsl += 360.0;
-        llamar("EjecutarAjusta", 3, {sub, campo2, campo3, carpeta, r.Lugar(1).Lugar, r.Nombre},
+        llamar("EjecutarAjusta", 3, {sub, campo2, campo3, carpeta, r.Lugar(1).Lugar, r.Nombre, campo3Tecleado},
                {carta.Oblicuidad(), carta.Latitud, carta.Longitud, tsl, carta.TiempoSidereo() * 15.0, 1.0}, true);
     }
 }

@@ -66,7 +66,7 @@ using TGanchoInvestigacion = std::function<void(TPeticionInvestigacion&)>;
 //       AnalizarPuntosEsfera: field 2, name, place | chart 1 latitude, longitude
 //       DibujarCampoPotencia: pieces 4, 3 and 2 of the sub-command split at "^", name | mode
 //       EjecutarAjusta: sub-command, field 2, field 3 (a bare file name), folder of
-//           field 3 (empty: the working folder), place, name | obliquity, latitude,
+//           field 3 (empty: the working folder), place, name, field 3 as typed | obliquity, latitude,
 //           longitude, local sidereal time + 180, Greenwich sidereal time x 15, 1
 std::map<std::string, TGanchoInvestigacion, std::less<>>& GanchosInvestigacion();
 

@@ -328,6 +328,7 @@ TEST_F(Investigacion, AjustaEligePorElComienzoDelSubcomando) {
         {"ajusta=barkin,x,1,1,1,1,1", "AnalizarPuntosEsfera"},
         {"ajusta=pwfU3^dos^tres^cuatro", "DibujarCampoPotencia"},
         {"ajusta=serie,a,../../etc/datos.txt", "EjecutarAjusta"},
+        {"ajusta=soho,a,speed^1/1/1990^^1/1/1991", "EjecutarAjusta"},
     };
     for (const auto& caso : casos) {
         llamadas.clear();
@@ -347,8 +348,12 @@ TEST_F(Investigacion, AjustaEligePorElComienzoDelSubcomando) {
         }
         if (l.Nombre == "EjecutarAjusta") {
             // The file name is reduced to a bare name in the working folder.
-            EXPECT_EQ(l.Textos[2], "datos.txt");
+            const bool soho = l.Textos[0] == "soho";
+            EXPECT_EQ(l.Textos[2], soho ? "1991" : "datos.txt");
             EXPECT_EQ(l.Textos[3], "");
+            // Field 3 as typed: the dates of "soho" survive, a path stays for the tool to reduce.
+            ASSERT_EQ(l.Textos.size(), 7u);
+            EXPECT_EQ(l.Textos[6], soho ? "speed^1/1/1990^^1/1/1991" : "../../etc/datos.txt");
             EXPECT_EQ(l.Numeros.size(), 6u);
             EXPECT_EQ(l.Numeros[5], 1.0);
         }

@@ -1,0 +1,255 @@
+#include "solarterrestrial/ordenajusta.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "astronomy/expresionespunto.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/minimoscuadrados.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+#include "signal/fourierfases.h"
+#include "signal/rosasarmonicas.h"
+#include "solarterrestrial/lectorserie.h"
+#include "solarterrestrial/seriecontraangulo.h"
+#include "solarterrestrial/seriesderivadas.h"
+#include "solarterrestrial/seriesgeofisicas.h"
+#include "solarterrestrial/tablasorbitales.h"
+
+namespace {
+
+bool Contiene(const std::string& t, const char* parte) { return t.find(parte) != std::string::npos; }
+
+// Field n (from 1) of a "/" text; `defecto` when absent or empty.
+std::string CampoBarra(const std::string& texto, int n, const std::string& defecto) {
+    std::size_t inicio = 0;
+    for (int i = 1; i < n; ++i) {
+        inicio = texto.find('/', inicio);
+        if (inicio == std::string::npos) return defecto;
+        ++inicio;
+    }
+    const std::string t = texto.substr(inicio, texto.find('/', inicio) - inicio);
+    return t.empty() ? defecto : t;
+}
+
+double Real(const std::string& t) {
+    const std::string r = Recortar(t);
+    char* fin = nullptr;
+    const double x = std::strtod(r.c_str(), &fin);
+    return fin != r.c_str() && std::isfinite(x) ? x : 0.0;
+}
+
+TCamposSoho PartirSoho(const std::string& parametros) {
+    TCamposSoho c;
+    std::size_t inicio = 0;
+    for (int i = 1; i <= 11; ++i) {
+        const std::size_t fin = parametros.find('^', inicio);
+        const std::string t = parametros.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
+        c.Campo[std::size_t(i)] = CortarTexto(t, i == 7 ? 80 : 12);
+        if (fin == std::string::npos) break;
+        inicio = fin + 1;
+    }
+    return c;
+}
+
+std::string O(const std::string& t, const char* defecto) { return t.empty() ? std::string(defecto) : t; }
+
+TCajaSerie Caja(const TContextoAjusta& c) {
+    TCajaSerie k;
+    k.Canvas = c.Dispositivo ? c.Dispositivo->Lienzo : nullptr;
+    k.X = c.X;
+    k.Y = c.Y;
+    k.Ancho = c.Ancho;
+    k.Alto = c.Alto;
+    return k;
+}
+
+}  // namespace
+
+TDestinosAjusta DestinosAjustaPropios() {
+    TDestinosAjusta d;
+    d.Riseth = [](const std::string&, const std::string& texto, const std::string&, TContextoAjusta& c) {
+        DibujarRiseth(texto, c);
+    };
+    d.Oscilar = [](const std::string&, const std::string& texto, const std::string& parametros, TContextoAjusta&) {
+        OscilarArchivos(texto, parametros);
+    };
+    d.Derive = [](const std::string&, const std::string&, const std::string&, TContextoAjusta&) { DerivarSeriesHWN(); };
+    d.Detrend = [](const std::string&, const std::string& texto, const std::string& parametros, TContextoAjusta&) {
+        // Both files are bare names of the working folder.
+        const std::string entrada = NombreSeguro(CampoBarra(parametros, 1, ""));
+        const std::string salida = NombreSeguro(CampoBarra(parametros, 2, "zil.zil"));
+        std::string error;
+        if (!FiltrarMediaMovil(texto, entrada, salida.empty() ? "zil.zil" : salida, &error))
+            throw std::runtime_error(error);
+    };
+    d.Rivoz = [](const std::string&, const std::string& texto, const std::string& parametros, TContextoAjusta& c) {
+        if (c.Dispositivo && c.Dispositivo->Lienzo)
+            DibujarSeriesArchivos(texto, parametros, c.X, c.Y, c.Ancho, c.Alto, *c.Dispositivo->Lienzo);
+    };
+    d.Sunspotter = [](const std::string&, const std::string&, const std::string&, TContextoAjusta&) {
+        ConvertirTablaMensual("sunspots.txt", "ssn1749.ssn");
+    };
+    d.AbInitio = [](const std::string&, const std::string&, const std::string& parametros, TContextoAjusta&) {
+        auto t = std::make_unique<TTablaOrbital>();
+        LeerTablaAbInitio(parametros, *t);  // the analyses that would follow leave no output
+    };
+    d.TablaOrbital = [](const std::string& sub, const std::string& texto, const std::string& parametros,
+                        TContextoAjusta& c) {
+        if (!c.Carta) return;
+        TPaginaOrbital p;
+        p.Canvas = c.Dispositivo ? c.Dispositivo->Lienzo : nullptr;
+        p.X = c.X;
+        p.Y = c.Y;
+        p.Ancho = c.Ancho;
+        p.Alto = c.Alto;
+        p.Carpeta = c.Carpeta;
+        EjecutarTablaOrbital(*c.Carta, sub, texto, parametros, p);
+    };
+    d.SerieContraAngulo = [](const TCamposSoho& f, const std::string& texto, TContextoAjusta& c) {
+        if (!c.Carta) return;
+        const auto& k = f.Campo;
+        AnalizarSerieContraAngulo(*c.Carta, k[7], texto, k[1], O(k[2], "1/1/1900"), k[3], O(k[4], "1/1/2050"), k[5],
+                                  O(k[6], "0"), k[9], k[10], Caja(c));
+    };
+    d.ComparacionViento = [](const std::string& texto, const std::string& cantidad, TContextoAjusta& c) {
+        if (!c.Carta) return;
+        CompararVientoSolar(*c.Carta, "pm*.swn", "om199601.hwn", texto, FechaANumeroDia(1996, 1, 21, 0, 0, 0),
+                            FechaANumeroDia(1996, 12, 31, 0, 0, 0), cantidad, Caja(c));
+    };
+    return d;
+}
+
+TDestinosAjusta& DestinosAjusta() {
+    static TDestinosAjusta d = DestinosAjustaPropios();
+    return d;
+}
+
+void ReiniciarAjusta() {
+    EstadoSerie.UltimoFactor = 1.0;
+    EstadoSerie.RotuloEstacion.clear();
+}
+
+void EjecutarAjusta(const std::string& sub, const std::string& texto, const std::string& parametros,
+                    TContextoAjusta& c) {
+    ReiniciarAjusta();
+    TDestinosAjusta& d = DestinosAjusta();
+    auto ir = [&](const TDestinoAjusta& f) {
+        if (f) f(sub, texto, parametros, c);
+    };
+    TPolinomioCorreccion& p = PolinomioCorreccion;
+    if (sub == "riseth") {
+        ir(d.Riseth);
+    } else if (sub == "oscilar") {
+        ir(d.Oscilar);
+    } else if (sub == "derive") {
+        ir(d.Derive);
+    } else if (sub == "leak") {
+        p.Activo = true;
+        p.PuntoFuga = CortarTexto(texto, 6);
+        p.Titulo = CortarTexto("LEAK=" + texto, 80);
+    } else if (sub == "detrend") {
+        ir(d.Detrend);
+    } else if (sub == "poly") {
+        const std::string nombre = NombreSeguro(texto);
+        if (nombre.empty())
+            p.Activo = false;
+        else
+            LeerPolinomioCorreccion(RutaA1252(CarpetaTrabajo() / RutaDe1252(nombre)), p);
+    } else if (sub == "flat") {
+        p.Activo = true;
+        p.PuntoFuga.clear();
+        p.Titulo = CortarTexto(texto + "," + parametros, 80);
+        p.Epoca = Real(texto);
+        p.Grado = 5;
+        p.C.fill(0);
+        p.C[0] = Real(CampoBarra(parametros, 1, "0"));
+        for (int i = 1; i <= 5; ++i) p.C[std::size_t(i)] = Real(CampoBarra(parametros, i + 1, "0")) / 10000.0;
+    } else if (sub == "file") {
+        // Stored as bare names: the tools that read them open the working folder only.
+        if (texto == "in") ArchivoEntradaAjusta = CortarTexto(NombreSeguro(parametros), 79);
+        if (texto == "out") ArchivoSalidaAjusta = CortarTexto(NombreSeguro(parametros), 79);
+    } else if (sub.starts_with("interpre")) {
+        ir(d.FichasPlanetas);
+    } else if (sub == "legend") {
+        ir(d.MapaGlobal);
+    } else if (sub == "rivoz") {
+        ir(d.Rivoz);
+    } else if (sub == "sunspotter") {
+        ir(d.Sunspotter);
+    } else if (sub == "soho") {
+        if (Contiene(parametros, ".GHO")) {
+            ir(d.DatosGeomagneticos);
+            return;
+        }
+        const TCamposSoho f = PartirSoho(parametros);
+        const std::string& cantidad = f.Campo[1];
+        if (cantidad == "magne" || cantidad == "storm" || cantidad == "force" || (texto.size() >= 2 && texto[1] == ':'))
+            EstadoSerie.Retardo = false;
+        const std::string& viaje = f.Campo[8];
+        if (!viaje.empty() && (viaje[0] == 'S' || viaje[0] == 's')) EstadoSerie.Retardo = true;
+        if (!viaje.empty() && (viaje[0] == 'N' || viaje[0] == 'n')) EstadoSerie.Retardo = false;
+        if (!f.Campo[7].empty()) {
+            if (d.SerieContraAngulo) d.SerieContraAngulo(f, texto, c);
+        } else if (d.ComparacionViento) {
+            d.ComparacionViento(texto, cantidad, c);
+        }
+    } else if (sub == "abinitio") {
+        ir(d.AbInitio);
+    } else {
+        ir(d.TablaOrbital);
+    }
+}
+
+int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
+    if (!c.Dispositivo || !c.Dispositivo->Lienzo) return 0;
+    Lienzo& l = *c.Dispositivo->Lienzo;
+    int x = c.X + 10, y = c.Y;
+    const int lado = std::max(1, std::min(c.Ancho - 10, c.Alto - 10));
+    const int ancho = lado, alto = lado;
+    l.Brush.Color = RGB(255, 255, 255);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Pen.Color = ColorDeDispositivo(RGB(255, 0, 0));
+    l.Pen.Ancho = std::max(1, int(DecimasMmAPixeles(1)));
+    l.Rectangle(x, y, x + ancho, y + alto);
+    l.Pen.Ancho = std::max(1, int(DecimasMmAPixeles(3)));
+    l.Font.Nombre = "Arial";
+    l.Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
+    l.Font.FijarSize(6);
+    l.Fondo = ModoFondo::Transparente;
+
+    // A chart of its own: the page's chart keeps its place and moment.
+    auto carta = std::make_unique<TCarta>();
+    carta->FijarLugar(0, LatitudRiseth, LongitudRiseth);
+    const double inicio = FechaANumeroDia(AnioRiseth, MesRiseth, DiaRiseth, 0, 0, 0);
+    const double fin = inicio + 27.321;
+    const std::string cuerpo = texto.empty() ? std::string("S") : texto.substr(0, 1);
+    int trazos = 0;
+    for (long i = 0;; ++i) {
+        const double t = inicio + double(i) / 360.0;
+        if (t > fin) break;
+        double linea = 0;
+        const double h = AnguloLocalDePunto(*carta, false, "r:" + cuerpo, linea, 1.0, t);
+        const double v = AnguloLocalDePunto(*carta, false, "h:" + cuerpo, linea, 1.0, t);
+        double lat = 0, dist = 0, ar = 0, dec = 0;
+        carta->FijarFecha(t);
+        const double lon = Posicion(*carta, cuerpo, lat, dist);
+        EclipticasAEcuatoriales(ar, dec, lon, lat);
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(Normalizar360(dec * 5), 1, 1));
+        const int px = x + int(std::lround(ancho * h / 360.0));
+        const int py = y + alto - int(std::lround(alto * v / 360.0));
+        l.MoveTo(px - 1, py - 1);
+        l.LineTo(px + 1, py + 1);
+        ++trazos;
+    }
+    return trazos;
+}

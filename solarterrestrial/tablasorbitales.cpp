@@ -1,0 +1,600 @@
+#include "solarterrestrial/tablasorbitales.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "astronomy/carta.h"
+#include "astronomy/expresionespunto.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/textofecha.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/lienzo.h"
+#include "platform/texto1252.h"
+#include "signal/graficoserie.h"
+#include "signal/serie.h"
+#include "solarterrestrial/archivosst.h"
+
+using st::Fmt;
+
+namespace {
+
+constexpr double Precision = 0.01;  // days
+
+double Entre180(double x) {
+    x = Normalizar360(x);
+    return x > 180 ? x - 360 : x;
+}
+
+bool LeerNumero(const std::string& t, double& x) {
+    if (t.empty()) return false;
+    char* fin = nullptr;
+    x = std::strtod(t.c_str(), &fin);
+    return fin && *fin == '\0' && std::isfinite(x);
+}
+
+// "2000-Jan-01" (with or without blanks and a time): false when unreadable.
+bool DiaDeFechaInglesa(const std::string& fecha, double& dia) {
+    std::string t = Recortar(fecha);
+    if (t.size() > 11) t = t.substr(0, 11);
+    const std::string n = NormalizarTextoFecha(t, "ingles,d");
+    std::int32_t a, m, d;
+    if (!LeerFecha(n, a, m, d) || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    dia = FechaANumeroDia(a, m, d, 0, 0, 0);
+    return std::isfinite(dia);
+}
+
+void Texto(TPaginaOrbital* p, int x, const std::string& s, TColor color) {
+    if (!p || !p->Canvas) return;
+    p->Canvas->Font.Color = ColorDeDispositivo(color);
+    p->Canvas->TextOut(p->X + x, p->Y + p->Linea, s);
+}
+
+int AltoM(TPaginaOrbital* p) { return p && p->Canvas ? std::max(1, p->Canvas->TextHeight("M")) : 12; }
+
+void Bajar(TPaginaOrbital* p, double lineas) {
+    if (p) p->Linea += int(std::lround(lineas * AltoM(p)));
+}
+
+std::string OHallado(const std::optional<double>& x, const char* formato, double menos) {
+    return x ? Fmt(formato, *x - menos) : std::string(" no hallado");
+}
+
+void Dibujar(TCKern& kern, TSerie& serie, int n, int lineasX, int lineasY, TPaginaOrbital& p) {
+    if (!p.Canvas) return;
+    DibujarSerie(kern, serie, n, n, lineasX, lineasY, p.X, p.Y, p.Ancho, p.Alto, *p.Canvas);
+}
+
+TCKern KernTabla(const std::string& titulo, const std::string& parametros, int n, const std::string& modos) {
+    TCKern k;
+    IniciarKern(k);
+    k.Titulo = CortarTexto(titulo, 80);
+    k.Subtitulo = CortarTexto(parametros + " d=" + std::to_string(n), 80);
+    k.Modos = modos;
+    return k;
+}
+
+void Punto(TSerie& s, int i, double x, double y, double tono, bool visible = true) {
+    TPuntoSerie& p = s[i];
+    p.X = float(x);
+    p.Y = float(y);
+    p.Peso = 1;
+    p.Visible = visible ? 1 : 0;
+    p.CodigoAngulo = CodificarAngulo(tono);
+}
+
+}  // namespace
+
+TCuerpoPropio CuerpoDeEfemerides(TEfemerides& carta, const std::string& codigo) {
+    return [&carta, codigo](double dia) {
+        carta.FijarFecha(dia);
+        TPuntoCuerpo p;
+        p.Longitud = Posicion(carta, codigo, p.Latitud, p.Distancia);
+        return p;
+    };
+}
+
+double DiferenciaAngular(double a, double b) { return Entre180(b - a); }
+
+double InterpolarCruce(double t1, double y1, double t2, double y2) {
+    if (y2 == y1) return t1;
+    return t1 + (t2 - t1) * (-y1) / (y2 - y1);
+}
+
+namespace {
+
+// Bisection on a sign change of f around t, the half-width growing by
+// paso(k) until the ends differ in sign or the limit is passed.
+template <class F, class P>
+std::optional<double> BuscarCambioDeSigno(F f, double t, P paso) {
+    double s = 0;
+    for (int k = 0;; ++k) {
+        s += paso(k);
+        if (s > LimiteBusquedaOrbital) return std::nullopt;
+        if (f(t - s) * f(t + s) < 0) break;
+    }
+    double lo = t - s, hi = t + s, flo = f(lo);
+    while (hi - lo >= Precision) {
+        const double m = (lo + hi) / 2, fm = f(m);
+        if (flo * fm < 0) {
+            hi = m;
+        } else {
+            lo = m;
+            flo = fm;
+        }
+    }
+    return (lo + hi) / 2;
+}
+
+}  // namespace
+
+std::optional<double> BuscarNodo(const TCuerpoPropio& cuerpo, double t, double& longitud) {
+    auto r = BuscarCambioDeSigno([&](double x) { return cuerpo(x).Latitud; }, t, [](int k) { return double(k) * k; });
+    if (r) longitud = cuerpo(*r).Longitud;
+    return r;
+}
+
+std::optional<double> BuscarPasoPorLongitud(const TCuerpoPropio& cuerpo, double longitud, double t) {
+    return BuscarCambioDeSigno([&](double x) { return DiferenciaAngular(longitud, cuerpo(x).Longitud); }, t,
+                               [](int k) { return double(k); });
+}
+
+std::optional<double> BuscarExtremoDistancia(const TCuerpoPropio& cuerpo, char etiqueta, double t, double& longitud,
+                                             double& distanciaUA) {
+    const double d0 = cuerpo(t).Distancia;
+    double s = 0;
+    for (int k = 0;; ++k) {
+        s += double(k) * k;
+        if (s > LimiteBusquedaOrbital) return std::nullopt;
+        if ((cuerpo(t - s).Distancia - d0) * (cuerpo(t + s).Distancia - d0) > 0) break;
+    }
+    const bool peri = etiqueta == 'P';
+    double lo = t - s, hi = t + s, de = 0, df = 0;
+    while (hi - lo >= Precision) {
+        const double e = (2 * lo + hi) / 3, f = (lo + 2 * hi) / 3;
+        de = cuerpo(e).Distancia;
+        const TPuntoCuerpo pf = cuerpo(f);
+        df = pf.Distancia;
+        longitud = pf.Longitud;
+        if (df == de)
+            lo = (4 * e + lo) / 5;
+        else if ((df > de) == peri)
+            hi = f;
+        else
+            lo = e;
+    }
+    distanciaUA = (de + df) / 2.99197e8;
+    return (lo + hi) / 2;
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+void PartirParametrosTabla(const std::string& parametros, int& k, std::string& nombre) {
+    k = 1;
+    nombre = parametros;
+    const auto barra = parametros.find('/');
+    if (barra == std::string::npos) return;
+    nombre = parametros.substr(barra + 1);
+    const std::string n = Recortar(parametros.substr(0, barra));
+    double x = 0;
+    if (LeerNumero(n, x) && x >= 1 && x < 1e6) k = int(x);
+}
+
+void LeerTablaVectores(std::string_view texto, int k, TTablaOrbital& t, int maximo, bool finEoe) {
+    t = TTablaOrbital{};
+    if (k < 1) k = 1;
+    const std::vector<std::string> lineas = DividirLineas(texto);
+    std::size_t i = 0;
+    for (; i < lineas.size(); ++i) {
+        if (lineas[i].find("$$SOE") != std::string::npos) break;
+        if (lineas[i].find("rdot") != std::string::npos) t.ConVelocidad = true;
+    }
+    if (i == lineas.size()) t.ConVelocidad = false;
+    long long leidas = 0;
+    for (++i; i < lineas.size(); ++i) {
+        const std::string l = lineas[i].substr(0, std::min<std::size_t>(lineas[i].size(), 120));
+        if (finEoe && l.find("$$EOE") != std::string::npos) break;
+        std::vector<std::string> campos;
+        for (std::size_t p = std::min<std::size_t>(22, l.size()); p < l.size();) {
+            while (p < l.size() && (l[p] == ' ' || l[p] == '\t')) ++p;
+            std::size_t q = p;
+            while (q < l.size() && l[q] != ' ' && l[q] != '\t') ++q;
+            if (q > p && campos.size() < 20) campos.push_back(l.substr(p, q - p));
+            p = q;
+        }
+        double v[4];
+        if (campos.size() < 8) break;
+        bool numeros = true;
+        for (int c = 0; c < 4; ++c) numeros = numeros && 6 + c < int(campos.size()) && LeerNumero(campos[6 + c], v[c]);
+        if (!numeros) break;
+        if (leidas++ % k != 0) continue;
+        if (int(t.Filas.size()) >= maximo) break;
+        TFilaOrbital f;
+        f.Fecha = l.substr(0, std::min<std::size_t>(12, l.size()));
+        if (!DiaDeFechaInglesa(l.substr(0, std::min<std::size_t>(22, l.size())), f.Dia)) break;
+        f.Longitud = float(v[0]);
+        f.Latitud = float(v[1]);
+        f.Distancia = float(v[2]);
+        f.VelDistancia = float(v[3]);
+        t.Filas.push_back(f);
+    }
+    const int n = int(t.Filas.size());
+    if (n == 0) return;
+    t.Primero = t.Ultimo = t.Filas[0].Dia;
+    for (const auto& f : t.Filas) {
+        t.Primero = std::min(t.Primero, f.Dia);
+        t.Ultimo = std::max(t.Ultimo, f.Dia);
+    }
+    t.PasoMedio = (t.Ultimo - t.Primero) / std::max(1, n - 1);
+    if (n >= 2) {
+        // Whole turns up to the last return to the first row's longitude.
+        auto d = [&](int j) { return Entre180(double(t.Filas[j].Longitud) - t.Filas[0].Longitud); };
+        int cruce = -1;
+        for (int j = n - 1; j >= 1 && cruce < 0; --j)
+            if (d(j - 1) < 0 && d(j) >= 0) cruce = j;
+        double tiempo = 0, avance = 0;
+        const int hasta = cruce < 0 ? n : cruce;
+        for (int j = 1; j < hasta; ++j) {
+            const double dt = t.Filas[j].Dia - t.Filas[j - 1].Dia;
+            if (std::fabs(dt) >= 183) continue;
+            tiempo += dt;
+            avance += Normalizar360(double(t.Filas[j].Longitud) - t.Filas[j - 1].Longitud);
+        }
+        if (cruce > 0) {
+            const double dt = t.Filas[cruce].Dia - t.Filas[cruce - 1].Dia;
+            if (std::fabs(dt) < 183) {
+                const double h = -d(cruce - 1) / (d(cruce) - d(cruce - 1));
+                tiempo += h * dt;
+                avance += h * Normalizar360(double(t.Filas[cruce].Longitud) - t.Filas[cruce - 1].Longitud);
+            }
+        }
+        if (tiempo != 0) t.MovimientoMedio = avance / tiempo;
+    }
+    t.RotuloFechas = std::to_string(AnoMasCercano(t.Primero)) + "/" + std::to_string(AnoMasCercano(t.Ultimo)) +
+                     " &" + Recortar(Fmt("%12.2f", t.PasoMedio));
+    t.RotuloMovimiento = " V=" + (t.MovimientoMedio ? Recortar(Fmt("%24.12f", *t.MovimientoMedio)) : std::string("-"));
+}
+
+void CalcularPosicionesTabla(TEfemerides& carta, const std::string& cuerpo, const std::string& palabra,
+                             TTablaOrbital& t) {
+    const std::string referencia = palabra.empty() ? std::string("a") : palabra.substr(palabra.size() - 1);
+    for (TFilaOrbital& f : t.Filas) {
+        carta.FijarFecha(f.Dia);
+        double lat = 0, dist = 0;
+        f.LongitudPropia = float(Posicion(carta, cuerpo, lat, dist));
+        f.LatitudPropia = float(lat);
+        f.DistanciaPropia = float(dist);
+        double lr = 0, dr = 0;
+        f.LongitudReferencia = float(Posicion(carta, referencia, lr, dr));
+    }
+}
+
+// ---- Events -----------------------------------------------------------------------------------
+
+void CalcularNodosYPerihelios(const TCuerpoPropio& cuerpo, TTablaOrbital& t, TPaginaOrbital* p) {
+    t.Nodos.clear();
+    t.Apsides.clear();
+    const int n = int(t.Filas.size());
+    bool hubo = false;
+    for (int i = 0; i + 1 < n; ++i) {
+        const TFilaOrbital &a = t.Filas[i], &b = t.Filas[i + 1];
+        const double B0 = a.Latitud, B1 = b.Latitud;
+        if (B0 * B1 > 0) continue;
+        if (int(t.Nodos.size()) >= MaxEventosOrbitales) break;
+        TEventoOrbital e;
+        e.Fila = i;
+        const double den = std::fabs(B0 - B1);
+        const double h = den > 0 ? std::fabs(B0) / den : 0;  // two zero latitudes: the node is at the first row
+        e.Fraccion = h;
+        e.TTabla = h * b.Dia + (1 - h) * a.Dia;
+        e.LongitudTabla = Normalizar360(h * Normalizar360(double(b.Longitud) - a.Longitud) + a.Longitud);
+        if (B0 > 0) e.LongitudTabla = Normalizar360(e.LongitudTabla + 180);
+        double lp = 0;
+        e.TPropio = BuscarNodo(cuerpo, e.TTabla, lp);
+        e.LongitudPropia = B0 >= 0 ? Normalizar360(lp + 180) : lp;
+        e.TPasoLongitud = BuscarPasoPorLongitud(cuerpo, a.Longitud, e.TTabla);
+        e.Etiqueta = B0 >= 0 ? 'S' : 'N';
+        t.Nodos.push_back(e);
+        if (p && p->Canvas) {
+            if (e.Etiqueta == 'N') Bajar(p, 0.25);
+            const std::string izquierda = "Nodo  " + a.Fecha + Fmt("%8.5f %8.4f %10.2f", h, e.TTabla - a.Dia, e.TTabla) +
+                                          " " + OHallado(e.TPropio, "%9.5f", e.TTabla) + " " +
+                                          OHallado(e.TPasoLongitud, "%9.5f", a.Dia) + Fmt(" %10.4f", e.LongitudPropia);
+            Texto(p, 10, izquierda, RGB(0, 0, 0));
+            p->Canvas->Font.Color = ColorDeDispositivo(e.Etiqueta == 'N' ? RGB(255, 0, 0) : RGB(255, 0, 255));
+            p->Canvas->TextOut(p->X + 10 + p->Canvas->TextWidth(izquierda), p->Y + p->Linea,
+                               Fmt(" %10.4f", e.LongitudTabla));
+            p->Canvas->Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+            Bajar(p, 1);
+            hubo = true;
+        }
+    }
+    if (hubo) Bajar(p, 0.25);
+    if (!t.ConVelocidad) return;
+    for (int i = 0; i + 1 < n; ++i) {
+        const TFilaOrbital &a = t.Filas[i], &b = t.Filas[i + 1];
+        const double R0 = a.VelDistancia, R1 = b.VelDistancia;
+        if (R0 * R1 > 0) continue;
+        if (int(t.Apsides.size()) >= MaxEventosOrbitales) break;
+        TEventoOrbital e;
+        e.Fila = i;
+        const double f = R1 != R0 ? -R0 / (R1 - R0) : 0;
+        e.Fraccion = f;
+        e.DistanciaTabla = (1 - f) * a.Distancia + f * b.Distancia;
+        e.TTabla = (1 - f) * a.Dia + f * b.Dia;
+        e.LongitudTabla = Normalizar360(f * Normalizar360(double(b.Longitud) - a.Longitud) + a.Longitud);
+        e.Etiqueta = R0 >= 0 ? 'A' : 'P';
+        double lp = 0, dp = 0;
+        e.TPropio = BuscarExtremoDistancia(cuerpo, e.Etiqueta, e.TTabla, lp, dp);
+        e.LongitudPropia = e.Etiqueta == 'A' ? Normalizar360(lp + 180) : lp;
+        e.DistanciaPropia = dp;
+        t.Apsides.push_back(e);
+        if (p && p->Canvas) {
+            if (e.Etiqueta == 'P') Bajar(p, 0.25);
+            const std::string izquierda = "Peri  " + a.Fecha + Fmt("%9.5f %14.5f %10.5f", f, e.TTabla, e.TTabla - a.Dia);
+            Texto(p, 10, izquierda, RGB(0, 0, 0));
+            p->Canvas->Font.Color = ColorDeDispositivo(RGB(0, 0, 255));
+            p->Canvas->TextOut(p->X + 10 + p->Canvas->TextWidth(izquierda), p->Y + p->Linea,
+                               Fmt(" %12.6f %12.9f", e.LongitudTabla, e.DistanciaTabla));
+            p->Canvas->Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+            Bajar(p, 1);
+        }
+    }
+}
+
+// ---- Outputs ----------------------------------------------------------------------------------
+
+std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::string& parametros,
+                               TPaginaOrbital& p) {
+    CalcularNodosYPerihelios(cuerpo, t, &p);
+    const int n = int(t.Filas.size());
+    const int m = std::max(1, n / 70);
+    double dLmin = 180, dLmax = -180, dBmin = 90, dBmax = -90;
+    std::string listado;
+    for (int i = 1; i <= n; ++i) {
+        const TFilaOrbital& f = t.Filas[i - 1];
+        const double dL = Entre180(double(f.LongitudPropia) - f.Longitud);
+        const double dB = double(f.LatitudPropia) - f.Latitud;
+        dLmin = std::min(dLmin, dL);
+        dLmax = std::max(dLmax, dL);
+        dBmin = std::min(dBmin, dB);
+        dBmax = std::max(dBmax, dB);
+        const std::string linea =
+            CortarTexto(f.Fecha, 11) + Fmt("%8.1f", f.Dia) +
+            Fmt(">%8.2f %8.2f %7.2f %8.2f", f.Longitud, f.LongitudPropia, dL,
+                Normalizar360(double(f.LongitudPropia) - f.LongitudReferencia)) +
+            Fmt(">%7.2f %7.2f %7.3f", f.Latitud, f.LatitudPropia, dB) +
+            Fmt(">%9.5f %9.5f", f.Distancia, f.DistanciaPropia / KmPorUA);
+        listado += linea + "\r\n";
+        if ((i - 1) % m == 0 && i / m < 71 && p.Canvas) {
+            Texto(&p, 10, linea, RGB(0, 0, 0));
+            Bajar(&p, 1);
+        }
+    }
+    if (p.Canvas) {
+        Lienzo& l = *p.Canvas;
+        const int alto = AltoM(&p);
+        l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+        l.TextOut(p.X + 10, p.Y + alto / 3 + 10, parametros + "  " + "Observaciones " + Fmt("%4d", n));
+        l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(12))));
+        l.TextOut(p.X + 10, p.Y + alto * 5 / 4 + 10,
+                  "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
+    }
+    return listado;
+}
+
+int AjustarNodos(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::string& parametros, TSerie& serie,
+                 TPaginaOrbital& p) {
+    CalcularNodosYPerihelios(cuerpo, t, nullptr);
+    LimpiarSerie(serie);
+    const int k = int(t.Nodos.size());
+    for (int i = 0; i < k; ++i) {
+        const TEventoOrbital& e = t.Nodos[i];
+        Punto(serie, i + 1, e.TTabla, e.LongitudTabla, 0, true);
+        Punto(serie, k + i + 1, e.TPropio.value_or(e.TTabla), e.LongitudPropia, 180, false);
+    }
+    TCKern kern = KernTabla("Ajuste de los Nodos " + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "n");
+    Dibujar(kern, serie, 2 * k, 0, 0, p);
+    return 2 * k;
+}
+
+int AjustarPerihelio(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::string& parametros, TSerie& serie,
+                     TPaginaOrbital& p) {
+    CalcularNodosYPerihelios(cuerpo, t, nullptr);
+    LimpiarSerie(serie);
+    const int k = int(t.Apsides.size());
+    for (int i = 0; i < k; ++i) {
+        const TEventoOrbital& e = t.Apsides[i];
+        const double l = e.Etiqueta == 'A' ? Normalizar360(e.LongitudTabla + 180) : e.LongitudTabla;
+        Punto(serie, i + 1, e.TTabla, l, 0, true);
+        Punto(serie, k + i + 1, e.TPropio.value_or(e.TTabla), e.LongitudPropia, 180, false);
+    }
+    TCKern kern =
+        KernTabla("Ajuste del Perihelio " + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "n");
+    Dibujar(kern, serie, 2 * k, 0, 0, p);
+    return 2 * k;
+}
+
+int DibujarOrbita(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::string& parametros, TSerie& serie,
+                  TPaginaOrbital& p) {
+    CalcularNodosYPerihelios(cuerpo, t, nullptr);
+    LimpiarSerie(serie);
+    const int n = std::min<int>(int(t.Filas.size()), TSerie::Ultimo - 4);
+    double suma = 0;
+    for (int i = 0; i < n; ++i) suma += t.Filas[i].Distancia;
+    const double media = n > 0 ? suma / n : 0;
+    for (int i = 0; i < n; ++i) {
+        const TFilaOrbital& f = t.Filas[i];
+        const double a = (double(f.Longitud) + 180) * M_PI / 180;
+        const double tono = f.Latitud > 0 ? (f.VelDistancia > 0 ? 300 : 30) : (f.VelDistancia > 0 ? 210 : 90);
+        Punto(serie, i + 1, std::cos(a) * f.Distancia, std::sin(a) * f.Distancia, tono);
+    }
+    // Markers: the node longitudes, then the apsis longitudes, as y values.
+    int marcas = 0;
+    auto marca = [&](double y, double tono) {
+        if (marcas >= 64) return;
+        ++marcas;
+        Punto(serie, -marcas, marcas == 1 ? media : 0, y, tono);
+    };
+    for (std::size_t i = 0; i < t.Nodos.size(); ++i) marca(t.Nodos[i].LongitudTabla, 240 + double(i) + 1);
+    for (std::size_t i = 0; i < t.Apsides.size(); ++i) marca(t.Apsides[i].LongitudTabla, 30 + double(i) + 1);
+    const double ejes[4][2] = {{media, 0}, {0, media}, {-media, 0}, {0, -media}};
+    for (int j = 0; j < 4; ++j) Punto(serie, n + j + 1, ejes[j][0], ejes[j][1], 60);
+    TCKern kern = KernTabla("Orbita " + t.RotuloFechas + t.RotuloMovimiento, parametros, n + 4, "nxo");
+    Dibujar(kern, serie, n + 4, marcas > 0 ? 1 : 0, marcas, p);
+    return n + 4;
+}
+
+int DibujarDiscrepancias(TEfemerides& carta, const std::string& palabraPedida, const std::string& texto,
+                         TTablaOrbital& t, const std::string& parametros, TSerie& serie, TPaginaOrbital& p) {
+    const std::string palabra =
+        palabraPedida.find('/') == std::string::npos ? "#/" + palabraPedida : palabraPedida;
+    const auto barra = palabra.find('/');
+    const std::string prefijo = palabra.substr(0, barra), tras = palabra.substr(barra + 1);
+    auto letra = [&](std::size_t i) { return i < tras.size() ? tras[i] : ' '; };
+    const char a = letra(0), c = letra(1), b = letra(2);
+    const bool contraDiferencia = prefijo == "#";
+    LimpiarSerie(serie);
+    const int n = std::min<int>(int(t.Filas.size()), TSerie::Ultimo);
+    const double rango = t.Ultimo > t.Primero ? t.Ultimo - t.Primero : 1;
+    for (int i = 0; i < n; ++i) {
+        const TFilaOrbital& f = t.Filas[i];
+        const double dL = Entre180(double(f.Longitud) - f.LongitudPropia);
+        const double x = contraDiferencia ? dL : f.Longitud;
+        double y = f.LongitudReferencia;
+        if (c == '-') {
+            y = Entre180(double(f.LongitudPropia) - f.LongitudReferencia);
+        } else if (c == '>') {
+            carta.FijarFecha(f.Dia);
+            double xa, ya, za, xb, yb, zb;
+            carta.CartesianasDePunto(std::string(1, a), KmPorUA, xa, ya, za);
+            carta.CartesianasDePunto(std::string(1, b), KmPorUA, xb, yb, zb);
+            y = std::sqrt((xa - xb) * (xa - xb) + (ya - yb) * (ya - yb) + (za - zb) * (za - zb));
+        } else if (c == 'T') {
+            y = f.Dia;
+        }
+        double tono = contraDiferencia ? (f.Dia - t.Primero) * 180 / rango : dL * 100 + 60;
+        if (c == 'T') tono = f.Longitud;
+        Punto(serie, i + 1, x, y, tono);
+    }
+    int lineasX = 0, lineasY = 0;
+    static const struct {
+        const char* Clave;
+        double A, B;
+    } referencias[] = {{"C", 80.7, 149.7}, {"P", 172.8, 127.7}, {"J", 170.7, 54.9}, {"V", 103.6, 215.9}};
+    for (const auto& r : referencias)
+        if (tras == r.Clave) {
+            Punto(serie, -1, r.A, 0, 180);
+            Punto(serie, -2, r.B, 0, 0);
+            lineasX = 2;
+        }
+    if (prefijo.find('#') == std::string::npos) {
+        serie[-1].Y = 172.8f;
+        serie[-2].Y = 127.5f;
+        serie[-1].CodigoAngulo = CodificarAngulo(180);
+        serie[-2].CodigoAngulo = CodificarAngulo(0);
+        lineasY = 2;
+    }
+    TCKern kern = KernTabla(CortarTexto("Discrepancias de " + texto + std::string(" en función de "_cp) + palabraPedida + " " +
+                                            t.RotuloFechas + t.RotuloMovimiento,
+                                        80),
+                            parametros, int(t.Filas.size()), "n");
+    Dibujar(kern, serie, n, lineasX, lineasY, p);
+    return n;
+}
+
+std::string TextoKNT(const TTablaOrbital& t) {
+    std::string r;
+    const std::string blancos(8, ' ');
+    for (std::size_t i = 0; i < t.Nodos.size(); ++i) {
+        const TEventoOrbital& e = t.Nodos[i];
+        int paso = 2, tono = 165;
+        if (i >= 2) {
+            const double cambio = e.LongitudTabla - t.Nodos[i - 2].LongitudTabla;
+            tono = cambio > 0 ? 120 : 210;
+            paso = int(std::lround(std::fabs(cambio) * 99)) + 1;
+        }
+        const bool n = e.Etiqueta == 'N';
+        r += std::string(1, e.Etiqueta) + Fmt("%12.3f", e.TTabla) + (n ? blancos : "") + Fmt("%8.3f", e.LongitudTabla) +
+             (n ? "" : blancos) + " " + (n ? "DD:" : "Bb:") + std::to_string(paso) + Fmt("%4d", tono) +
+             (e.TPropio ? "" : " no hallado") + "\r\n";
+    }
+    for (std::size_t i = 0; i < t.Apsides.size(); ++i) {
+        const TEventoOrbital& e = t.Apsides[i];
+        auto longitud = [&](std::size_t j) {
+            const TEventoOrbital& x = t.Apsides[j];
+            return x.Etiqueta == 'A' ? Normalizar360(x.LongitudTabla + 180) : x.LongitudTabla;
+        };
+        int paso = 2, tono = 345;
+        if (i >= 2) {
+            const double cambio = longitud(i) - longitud(i - 2);
+            tono = cambio > 0 ? 30 : 304;
+            paso = int(std::lround(std::fabs(cambio) * 6)) + 1;
+        }
+        const std::size_t otro = i + 1 < t.Apsides.size() ? i + 1 : (i > 0 ? i - 1 : i);
+        const bool pe = e.Etiqueta == 'P';
+        r += std::string(1, e.Etiqueta) + Fmt("%12.3f", e.TTabla) + (pe ? blancos : "") + Fmt("%8.3f", longitud(i)) +
+             (pe ? "" : blancos) + " " + (pe ? "DD:" : "Bb:") + std::to_string(paso) + Fmt("%4d", tono) + " " +
+             Fmt("%8.5f%12.8f", e.DistanciaTabla, e.DistanciaTabla + t.Apsides[otro].DistanciaTabla) +
+             (e.TPropio ? "" : " no hallado") + "\r\n";
+    }
+    return r;
+}
+
+// ---- Runs -------------------------------------------------------------------------------------
+
+void LeerTablaAbInitio(const std::string& parametros, TTablaOrbital& t) {
+    int k = 1;
+    std::string nombre;
+    PartirParametrosTabla(parametros, k, nombre);
+    nombre = NombreSeguro(nombre);
+    t = TTablaOrbital{};
+    if (nombre.empty() || !st::ExisteEnTrabajo(nombre)) return;
+    LeerTablaVectores(st::LeerTrabajo(nombre), k, t, MaxFilasAbInitio, false);
+}
+
+void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const std::string& cuerpo,
+                          const std::string& parametros, TPaginaOrbital& p) {
+    int k = 1;
+    std::string nombre;
+    PartirParametrosTabla(parametros, k, nombre);
+    // The table is read from, and the listing and KNT file written to, the working folder.
+    nombre = NombreSeguro(nombre);
+    if (nombre.empty()) return;
+    const fs::path ruta = p.Carpeta.empty() ? st::RutaTrabajo(nombre) : BuscarArchivo(RutaDe1252(p.Carpeta), nombre);
+    std::string texto;
+    std::error_code ec;
+    if (!fs::is_regular_file(ruta, ec) || !LeerArchivo(ruta, texto)) return;
+    const auto punto = nombre.find('.');
+    const std::string listado = CortarTexto(nombre.substr(0, punto) + ".zil", 12);
+    st::GuardarTrabajo(listado, "");
+    auto t = std::make_unique<TTablaOrbital>();
+    auto serie = std::make_unique<TSerie>();
+    LimpiarSerie(*serie);
+    LeerTablaVectores(texto, k, *t);
+    if (p.Canvas) {
+        p.Canvas->Font.Nombre = "Courier New";
+        p.Canvas->Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(10))));
+        p.Canvas->Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    }
+    p.Linea = 3 * AltoM(&p) + 10;
+    CalcularPosicionesTabla(carta, cuerpo, palabra, *t);
+    const TCuerpoPropio propio = CuerpoDeEfemerides(carta, cuerpo);
+    const bool salida = palabra == "tabla" || palabra == "nodos" || palabra == "perih" || palabra == "orbita";
+    if (palabra == "tabla")
+        st::GuardarTrabajo(listado, ListarTablaOrbital(propio, *t, parametros, p));
+    else if (palabra == "nodos")
+        AjustarNodos(propio, *t, parametros, *serie, p);
+    else if (palabra == "perih")
+        AjustarPerihelio(propio, *t, parametros, *serie, p);
+    else if (palabra == "orbita")
+        DibujarOrbita(propio, *t, parametros, *serie, p);
+    else
+        DibujarDiscrepancias(carta, palabra, cuerpo, *t, parametros, *serie, p);
+    if (salida) st::GuardarTrabajo(NombreSeguro(CambiarExtension(nombre, "KNT")), TextoKNT(*t));
+}

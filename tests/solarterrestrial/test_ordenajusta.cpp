@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "astronomy/carta.h"
+#include "entorno_solar.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/vectores.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "signal/fourierfases.h"
+#include "solarterrestrial/lectorserie.h"
+#include "solarterrestrial/ordenajusta.h"
+#include "solarterrestrial/seriesgeofisicas.h"
+
+using entorno_solar::CarpetaPropia;
+
+namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder
+
+// Every destination replaced by a stub that records its name and arguments.
+class Ajusta : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guardados_ = DestinosAjusta();
+        auto registrar = [this](const char* nombre) {
+            return [this, nombre](const std::string& sub, const std::string& texto, const std::string& parametros,
+                                  TContextoAjusta&) { llamadas.push_back({nombre, sub, texto, parametros}); };
+        };
+        TDestinosAjusta& d = DestinosAjusta();
+        d.Riseth = registrar("Riseth");
+        d.Oscilar = registrar("Oscilar");
+        d.Derive = registrar("Derive");
+        d.Detrend = registrar("Detrend");
+        d.Rivoz = registrar("Rivoz");
+        d.Sunspotter = registrar("Sunspotter");
+        d.AbInitio = registrar("AbInitio");
+        d.TablaOrbital = registrar("TablaOrbital");
+        d.FichasPlanetas = registrar("FichasPlanetas");
+        d.MapaGlobal = registrar("MapaGlobal");
+        d.DatosGeomagneticos = registrar("DatosGeomagneticos");
+        d.SerieContraAngulo = [this](const TCamposSoho& f, const std::string& texto, TContextoAjusta&) {
+            llamadas.push_back({"SerieContraAngulo", f.Campo[1], texto, f.Campo[7]});
+            campos = f;
+        };
+        d.ComparacionViento = [this](const std::string& texto, const std::string& cantidad, TContextoAjusta&) {
+            llamadas.push_back({"ComparacionViento", cantidad, texto, ""});
+        };
+        PolinomioCorreccion = TPolinomioCorreccion{};
+        EstadoSerie.Retardo = true;
+    }
+    void TearDown() override {
+        DestinosAjusta() = guardados_;
+        PolinomioCorreccion = TPolinomioCorreccion{};
+        ArchivoEntradaAjusta.clear();
+        ArchivoSalidaAjusta.clear();
+        EstadoSerie.Retardo = true;
+    }
+    struct Llamada {
+        std::string Nombre, Sub, Texto, Parametros;
+    };
+    void Ejecutar(const std::string& sub, const std::string& texto, const std::string& parametros) {
+        TContextoAjusta c;
+        EjecutarAjusta(sub, texto, parametros, c);
+    }
+    std::vector<Llamada> llamadas;
+    TCamposSoho campos;
+    CarpetaPropia carpeta_;
+
+private:
+    TDestinosAjusta guardados_;
+};
+
+}  // namespace
+
+TEST_F(Ajusta, CadaSubordenLlegaASuDestino) {
+    struct Caso {
+        const char* Sub;
+        const char* Parametros;
+        const char* Destino;  // "" when nothing is run
+    } casos[] = {
+        {"riseth", "", "Riseth"},
+        {"oscilar", "salida.zil", "Oscilar"},
+        {"derive", "", "Derive"},
+        {"detrend", "a.txt/b.txt", "Detrend"},
+        {"rivoz", "1|2", "Rivoz"},
+        {"sunspotter", "", "Sunspotter"},
+        {"interpretar", "", "FichasPlanetas"},
+        {"interpre", "", "FichasPlanetas"},
+        {"Interpre", "", "TablaOrbital"},
+        {"legend", "mapa.txt", "MapaGlobal"},
+        {"soho", "estacion.GHO", "DatosGeomagneticos"},
+        {"soho", "speed^1/1/1990^^1/1/1991^^0^pm*.swn^N", "SerieContraAngulo"},
+        {"soho", "speed^1/1/1990^^1/1/1991", "ComparacionViento"},
+        {"abinitio", "2/marte.txt", "AbInitio"},
+        {"tabla", "2/marte.txt", "TablaOrbital"},
+        {"#/C", "marte.txt", "TablaOrbital"},
+        {"Riseth", "", "TablaOrbital"},
+        {"leak", "", ""},
+        {"flat", "1/2", ""},
+        {"poly", "", ""},
+        {"file", "x", ""},
+    };
+    for (const Caso& c : casos) {
+        llamadas.clear();
+        Ejecutar(c.Sub, "m", c.Parametros);
+        if (*c.Destino == 0) {
+            EXPECT_TRUE(llamadas.empty()) << c.Sub;
+            continue;
+        }
+        ASSERT_EQ(llamadas.size(), 1u) << c.Sub;
+        EXPECT_EQ(llamadas[0].Nombre, c.Destino) << c.Sub;
+        if (llamadas[0].Nombre != "SerieContraAngulo" && llamadas[0].Nombre != "ComparacionViento") {
+            EXPECT_EQ(llamadas[0].Sub, c.Sub);
+            EXPECT_EQ(llamadas[0].Parametros, c.Parametros) << c.Sub;  // untouched: dates and row steps survive
+        }
+    }
+    EXPECT_EQ(campos.Campo[2], "1/1/1990");
+}
+
+TEST_F(Ajusta, OpcionesDeCorreccionYArchivos) {
+    Ejecutar("flat", "36000", "5/20");
+    EXPECT_TRUE(PolinomioCorreccion.Activo);
+    EXPECT_EQ(PolinomioCorreccion.Epoca, 36000);
+    EXPECT_EQ(PolinomioCorreccion.Grado, 5);
+    EXPECT_EQ(PolinomioCorreccion.C[0], 5);
+    EXPECT_DOUBLE_EQ(PolinomioCorreccion.C[1], 0.002);
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(PolinomioCorreccion.C[std::size_t(i)], 0);
+    EXPECT_EQ(PolinomioCorreccion.Titulo, "36000,5/20");
+
+    Ejecutar("leak", "Ma1234567", "");
+    EXPECT_TRUE(PolinomioCorreccion.Activo);
+    EXPECT_EQ(PolinomioCorreccion.PuntoFuga, "Ma1234");
+    EXPECT_EQ(PolinomioCorreccion.Titulo, "LEAK=Ma1234567");
+
+    Ejecutar("poly", "no_existe.pol", "");
+    EXPECT_FALSE(PolinomioCorreccion.Activo);
+
+    Ejecutar("file", "in", "../datos/entrada.txt");
+    Ejecutar("file", "out", "/tmp/salida.coe");
+    Ejecutar("file", "otro", "nada.txt");
+    EXPECT_EQ(ArchivoEntradaAjusta, "entrada.txt");
+    EXPECT_EQ(ArchivoSalidaAjusta, "salida.coe");
+}
+
+TEST_F(Ajusta, ElInterruptorDelViajeDelViento) {
+    struct Caso {
+        bool Antes;
+        const char* Texto;
+        const char* Parametros;
+        bool Despues;
+    } casos[] = {
+        {true, "m", "speed^^^^^0^pm*.swn^N", false},
+        {false, "m", "storm^^^^^0^pm*.swn^S", true},   // the field wins over the quantity rule
+        {true, "m", "storm^^^^^0^pm*.swn", false},
+        {true, "r:m", "speed^^^^^0^pm*.swn", false},   // an angle text with ":" second
+        {false, "m", "speed^^^^^0^pm*.swn", false},    // kept from before
+        {true, "m", "speed^^^^^0^pm*.swn^x", true},
+    };
+    for (const Caso& c : casos) {
+        EstadoSerie.Retardo = c.Antes;
+        Ejecutar("soho", c.Texto, c.Parametros);
+        EXPECT_EQ(EstadoSerie.Retardo, c.Despues) << c.Parametros;
+    }
+    // An empty field 7 runs the fixed comparison whatever the dates.
+    llamadas.clear();
+    Ejecutar("soho", "m", "speed^1/1/1800^^1/1/1801^^0^^N");
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].Nombre, "ComparacionViento");
+    EXPECT_EQ(llamadas[0].Sub, "speed");
+}
+
+TEST_F(Ajusta, AlEntrarElFactorVuelveAUnoYElRotuloSeVacia) {
+    EstadoSerie.UltimoFactor = 7;
+    EstadoSerie.RotuloEstacion = "ABC";
+    Ejecutar("leak", "x", "");
+    EXPECT_EQ(EstadoSerie.UltimoFactor, 1.0);
+    EXPECT_TRUE(EstadoSerie.RotuloEstacion.empty());
+}
+
+TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
+    CarpetaPropia carpeta;
+    LienzoGrabador lienzo(800, 800);
+    TDispositivo d;
+    d.Lienzo = &lienzo;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    TContextoAjusta c;
+    c.Dispositivo = &d;
+    c.X = 20;
+    c.Y = 20;
+    c.Ancho = 700;
+    c.Alto = 600;
+    EXPECT_EQ(DibujarRiseth("l", c), 9836);
+    int trazos = 0;
+    std::vector<TColor> colores;
+    for (const auto& l : lienzo.Llamadas)
+        if (l.Op == "LineTo") {
+            ++trazos;
+            EXPECT_EQ(l.Args[0] - l.Desde.x, 2);
+            EXPECT_GE(l.Args[0], 30 - 1);
+            EXPECT_LE(l.Args[0], 30 + 590 + 1);
+            if (colores.empty() || colores.back() != l.Pen.Color) colores.push_back(l.Pen.Color);
+        }
+    EXPECT_EQ(trazos, 9836);
+    EXPECT_GT(colores.size(), 20u);  // the Moon's declination sweeps the hues
+    ASSERT_FALSE(lienzo.Llamadas.empty());
+    EXPECT_EQ(lienzo.Llamadas[0].Op, "Rectangle");  // the frame of the square box
+    EXPECT_EQ(lienzo.Llamadas[0].Args, (std::vector<int>{30, 20, 620, 610}));
+
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(800, 800, 96);
+    d.Lienzo = imagen.get();
+    imagen->Brush.Color = RGB(255, 255, 255);
+    imagen->FillRect(TRect{0, 0, 800, 800});
+    DibujarRiseth("l", c);
+    ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / "ajusta_riseth.png")));
+}

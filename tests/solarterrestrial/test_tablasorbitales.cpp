@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "astronomy/carta.h"
+#include "astronomy/expresionespunto.h"
+#include "entorno_solar.h"
+#include "foundations/calendario.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/textofecha.h"
+#include "foundations/vectores.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "signal/serie.h"
+#include "solarterrestrial/archivosst.h"
+#include "solarterrestrial/tablasorbitales.h"
+
+using entorno_solar::CarpetaPropia;
+using st::Fmt;
+
+namespace {
+
+const fs::path kCarpetaSalida = fs::current_path();  // the build folder
+
+const char* const Meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct FilaFija {
+    double Dia, Longitud, Latitud, Distancia, Velocidad;
+};
+
+// A table in the column order of the public ephemeris service's text output:
+// the date in columns 1-22, six other fields, then longitude, latitude,
+// distance (AU) and distance rate.
+std::string Tabla(const std::vector<FilaFija>& filas, bool conRdot = true) {
+    std::string t = "Ephemeris / fixture\r\n Date__(UT)__HR:MN     a b c d e f  hEcl-Lon hEcl-Lat  r  ";
+    t += conRdot ? "rdot\r\n" : "dist\r\n";
+    t += "$$SOE\r\n";
+    for (const FilaFija& f : filas) {
+        std::int32_t a, m, d, h, mi, s;
+        NumeroDiaAFecha(f.Dia, a, m, d, h, mi, s);
+        const std::string fecha = Fmt(" %04d-%s-%02d 00:00", a, Meses[m - 1], d);
+        t += Fmt("%-22s", fecha.c_str()) + " 1 2 3 4 5 6 " +
+             Fmt("%.4f %.4f %.9f %.7f", f.Longitud, f.Latitud, f.Distancia, f.Velocidad) + "\r\n";
+    }
+    return t + "$$EOE\r\nfin\r\n";
+}
+
+// The body "m" under heliocentric options, on a chart of this test.
+class TablaMarte : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcionesCarta.Helio = 1;
+        carta_.FijarFecha(FechaANumeroDia(2000, 1, 1, 0, 0, 0));
+    }
+    // Mars from the program's own heliocentric ephemeris, 2000-2010 every 5 days;
+    // the rate is the distance change over a day around the row.
+    std::vector<FilaFija> Marte(double desplazamientoLatitud = 0) {
+        std::vector<FilaFija> r;
+        const TCuerpoPropio m = CuerpoDeEfemerides(carta_, "m");
+        for (double t = FechaANumeroDia(2000, 1, 1, 0, 0, 0); t < FechaANumeroDia(2010, 1, 1, 0, 0, 0); t += 5) {
+            const TPuntoCuerpo p = m(t);
+            const double v = (m(t + 0.5).Distancia - m(t - 0.5).Distancia) / KmPorUA;
+            r.push_back({t, p.Longitud, p.Latitud + desplazamientoLatitud, p.Distancia / KmPorUA, v});
+        }
+        return r;
+    }
+    CarpetaPropia carpeta_;
+    TEfemerides carta_;
+};
+
+}  // namespace
+
+TEST(TablaVectores, LecturaYCasosDeBorde) {
+    std::vector<FilaFija> filas;
+    for (int i = 0; i < 6; ++i)
+        filas.push_back({FechaANumeroDia(2001, 3, 1 + 2 * i, 0, 0, 0), 10.0 + i, i < 2 ? 1.0 - i : -1.0, 1.5,
+                         i < 3 ? 0.1 : -0.1});
+    struct Caso {
+        const char* Nombre;
+        int K;
+        bool Rdot;
+        std::vector<int> Dias;  // day of month of the rows read
+        int Nodos;
+    };
+    const Caso casos[] = {
+        {"k = 1 toma todas las filas", 1, true, {1, 3, 5, 7, 9, 11}, 2},
+        {"k = 2 toma las filas 1, 3, 5", 2, true, {1, 5, 9}, 1},
+        {"k por debajo de 1 vale 1", 0, false, {1, 3, 5, 7, 9, 11}, 2},
+    };
+    auto cuerpo = [](double) { return TPuntoCuerpo{0, 1, 1}; };  // never crosses: searches give up
+    for (const Caso& c : casos) {
+        TTablaOrbital t;
+        LeerTablaVectores(Tabla(filas, c.Rdot), c.K, t);
+        ASSERT_EQ(t.Filas.size(), c.Dias.size()) << c.Nombre;
+        for (std::size_t i = 0; i < c.Dias.size(); ++i)
+            EXPECT_DOUBLE_EQ(t.Filas[i].Dia, FechaANumeroDia(2001, 3, c.Dias[i], 0, 0, 0)) << c.Nombre;
+        EXPECT_EQ(t.Filas[0].Fecha, " 2001-Mar-01") << c.Nombre;
+        EXPECT_EQ(t.ConVelocidad, c.Rdot) << c.Nombre;
+        CalcularNodosYPerihelios(cuerpo, t, nullptr);
+        // A latitude of exactly 0 (row 2) crosses with both neighbours.
+        EXPECT_EQ(int(t.Nodos.size()), c.Nodos) << c.Nombre;
+        // Without "rdot" there are no apsides.
+        EXPECT_EQ(t.Apsides.empty(), !c.Rdot) << c.Nombre;
+        for (const auto& n : t.Nodos) EXPECT_FALSE(n.TPropio) << c.Nombre;
+        EXPECT_NE(TextoKNT(t).find("no hallado"), std::string::npos) << c.Nombre;
+    }
+}
+
+TEST(TablaVectores, UnaFilaNoDaMovimientoYLaTablaAcabaEnUnaLineaIlegible) {
+    TTablaOrbital t;
+    LeerTablaVectores(Tabla({{FechaANumeroDia(2001, 3, 1, 0, 0, 0), 10, 1, 1.5, 0.1}}), 1, t);
+    ASSERT_EQ(t.Filas.size(), 1u);
+    EXPECT_FALSE(t.MovimientoMedio);
+    EXPECT_EQ(t.PasoMedio, 0);
+    const std::string texto = "$$SOE\r\n 2001-Mar-01 00:00      1 2 3 4 5 6 10 x 1.5 0.1\r\n";
+    LeerTablaVectores(texto, 1, t);
+    EXPECT_TRUE(t.Filas.empty());
+    LeerTablaVectores("sin marcas\r\n", 1, t);
+    EXPECT_TRUE(t.Filas.empty());
+}
+
+TEST(BusquedasPropias, ConvergenYSeRindenSinCorte) {
+    const double t0 = 1000.0;
+    const TCuerpoPropio seno = [&](double t) {
+        const double x = 2 * M_PI * (t - t0) / 687.0;
+        return TPuntoCuerpo{Normalizar360(0.5 * (t - t0) + 40), 1.85 * std::sin(x), KmPorUA * (1.5 - 0.1 * std::cos(x))};
+    };
+    double l = 0, d = 0;
+    const auto nodo = BuscarNodo(seno, t0 + 20, l);
+    ASSERT_TRUE(nodo);
+    EXPECT_NEAR(*nodo, t0, 0.01);
+    EXPECT_NEAR(l, 40, 0.01);
+    const auto peri = BuscarExtremoDistancia(seno, 'P', t0 + 15, l, d);
+    ASSERT_TRUE(peri);
+    EXPECT_NEAR(*peri, t0, 0.05);
+    EXPECT_NEAR(d, 1.4, 1e-4);
+    const auto afe = BuscarExtremoDistancia(seno, 'A', t0 + 687.0 / 2 - 12, l, d);
+    ASSERT_TRUE(afe);
+    EXPECT_NEAR(*afe, t0 + 687.0 / 2, 0.05);
+    EXPECT_NEAR(d, 1.6, 1e-4);
+    const auto paso = BuscarPasoPorLongitud(seno, 45, t0 + 3);
+    ASSERT_TRUE(paso);
+    EXPECT_NEAR(*paso, t0 + 10, 0.01);
+
+    const TCuerpoPropio plano = [](double t) { return TPuntoCuerpo{t, 0.5, KmPorUA * (1 + t * 1e-3)}; };
+    EXPECT_FALSE(BuscarNodo(plano, 0, l));
+    EXPECT_FALSE(BuscarExtremoDistancia(plano, 'P', 0, l, d));
+    EXPECT_DOUBLE_EQ(DiferenciaAngular(350, 10), 20);
+    EXPECT_DOUBLE_EQ(DiferenciaAngular(10, 350), -20);
+    EXPECT_DOUBLE_EQ(InterpolarCruce(0, -1, 4, 3), 1);
+}
+
+TEST_F(TablaMarte, LosNodosPerihelioYMovimientoDeLaTablaPropia) {
+    TTablaOrbital t;
+    LeerTablaVectores(Tabla(Marte()), 1, t);
+    ASSERT_EQ(t.Filas.size(), 731u);
+    CalcularPosicionesTabla(carta_, "m", "tabla", t);
+    for (const auto& f : t.Filas) {
+        ASSERT_LT(std::fabs(std::remainder(double(f.LongitudPropia) - f.Longitud, 360.0)), 2e-4);
+        ASSERT_LT(std::fabs(double(f.LatitudPropia) - f.Latitud), 2e-4);
+        ASSERT_NEAR(f.DistanciaPropia / KmPorUA, f.Distancia, 1e-6);
+    }
+    ASSERT_TRUE(t.MovimientoMedio);
+    EXPECT_NEAR(*t.MovimientoMedio, 360.0 / 686.98, 0.002);
+    const TCuerpoPropio m = CuerpoDeEfemerides(carta_, "m");
+    CalcularNodosYPerihelios(m, t, nullptr);
+    ASSERT_GE(t.Nodos.size(), 10u);
+    for (const auto& n : t.Nodos) {
+        // Both kinds are listed as the ascending node's longitude.
+        const double ascendente = n.LongitudTabla;
+        EXPECT_LT(std::fabs(std::remainder(ascendente - 49.56, 360.0)), 0.5) << n.TTabla;
+        ASSERT_TRUE(n.TPropio);
+        EXPECT_NEAR(*n.TPropio, n.TTabla, 0.2);
+    }
+    ASSERT_GE(t.Apsides.size(), 10u);
+    for (const auto& a : t.Apsides) {
+        const double peri = a.Etiqueta == 'P' ? a.LongitudTabla : Normalizar360(a.LongitudTabla + 180);
+        EXPECT_LT(std::fabs(std::remainder(peri - 336.06, 360.0)), 1.0) << a.TTabla;
+        ASSERT_TRUE(a.TPropio);
+        EXPECT_NEAR(a.DistanciaPropia, a.DistanciaTabla, 1e-4);
+    }
+    EXPECT_NE(t.RotuloFechas.find("2000/2010 &5"), std::string::npos) << t.RotuloFechas;
+}
+
+TEST_F(TablaMarte, DesplazarLasLatitudesMueveLosNodosLoQueDiceSuVelocidad) {
+    const double delta = 0.01;
+    TTablaOrbital a, b;
+    LeerTablaVectores(Tabla(Marte()), 1, a);
+    LeerTablaVectores(Tabla(Marte(delta)), 1, b);
+    const TCuerpoPropio m = CuerpoDeEfemerides(carta_, "m");
+    CalcularNodosYPerihelios(m, a, nullptr);
+    CalcularNodosYPerihelios(m, b, nullptr);
+    ASSERT_EQ(a.Nodos.size(), b.Nodos.size());
+    for (std::size_t i = 0; i < a.Nodos.size(); ++i) {
+        const double t = a.Nodos[i].TTabla;
+        const double velocidad = m(t + 0.5).Latitud - m(t - 0.5).Latitud;  // degrees per day
+        EXPECT_NEAR(b.Nodos[i].TTabla - t, -delta / velocidad, 0.05 * delta / std::fabs(velocidad)) << t;
+    }
+}
+
+TEST_F(TablaMarte, LaCorridaEscribeListadoYKntComoNombresDesnudos) {
+    entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", Tabla(Marte()));
+    LienzoGrabador lienzo(1200, 1600);
+    TPaginaOrbital p{&lienzo, 20, 30, 1100, 1500, 0};
+    EjecutarTablaOrbital(carta_, "tabla", "m", "4/../otra/marte.txt", p);
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta().parent_path() / "otra"));
+    const auto lineas = entorno_solar::Lineas(carpeta_.Ruta() / "marte.zil");
+    ASSERT_EQ(lineas.size(), 183u);  // every fourth of 731 rows
+    EXPECT_EQ(lineas[0].substr(0, 19), " 2000-Jan-0" + Fmt("%8.1f", FechaANumeroDia(2000, 1, 1, 0, 0, 0)));
+    const auto knt = entorno_solar::Lineas(carpeta_.Ruta() / "marte.KNT");
+    ASSERT_FALSE(knt.empty());
+    EXPECT_TRUE(knt[0][0] == 'N' || knt[0][0] == 'S');
+
+    auto serie = std::make_unique<TSerie>();
+    TTablaOrbital t;
+    LeerTablaVectores(Tabla(Marte()), 1, t);
+    CalcularPosicionesTabla(carta_, "m", "nodos", t);
+    const TCuerpoPropio m = CuerpoDeEfemerides(carta_, "m");
+    TPaginaOrbital sin{};
+    const int n = AjustarNodos(m, t, "x", *serie, sin);
+    EXPECT_EQ(n, 2 * int(t.Nodos.size()));
+    EXPECT_FLOAT_EQ((*serie)[1].Y, float(t.Nodos[0].LongitudTabla));
+    EXPECT_EQ(AjustarPerihelio(m, t, "x", *serie, sin), 2 * int(t.Apsides.size()));
+    const int o = DibujarOrbita(m, t, "x", *serie, sin);
+    EXPECT_EQ(o, 735);
+    EXPECT_EQ(DibujarDiscrepancias(carta_, "#/C", "m", t, "x", *serie, sin), 731);
+    EXPECT_FLOAT_EQ((*serie)[-1].X, 80.7f);
+}
+
+TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
+    entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", Tabla(Marte()));
+    AsegurarAplicacionQt();
+    for (const char* palabra : {"tabla", "orbita", "nodos", "#/C"}) {
+        auto imagen = CrearLienzoImagen(1100, 1000, 96);
+        imagen->Brush.Color = RGB(255, 255, 255);
+        imagen->FillRect(TRect{0, 0, 1100, 1000});
+        TPaginaOrbital p{imagen.get(), 10, 10, 1080, 980, 0};
+        EjecutarTablaOrbital(carta_, palabra, "m", "marte.txt", p);
+        const std::string nombre = std::string("ajusta_") + (palabra[0] == '#' ? "discrepancias" : palabra) + ".png";
+        ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / nombre))) << palabra;
+    }
+}
