@@ -32,3 +32,6 @@ void InstalarMapasFase();
 void InstalarVisibilidad();
 // The station medians and the station page of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarPaginaEstacion();
+// The plate bending "placa", the eclipse scene "eclipsis", the aperture
+// hologram "holo" and the random-chart density map (part of InstalarSubsistemas).
+void InstalarPlacaEclipseHolo();
