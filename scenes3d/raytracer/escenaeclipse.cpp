@@ -21,6 +21,10 @@ std::string Num(int ancho, int decimales, double x) {
     return b;
 }
 
+TVector3 V3(double x, double y, double z) {
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
 double Modulo(const TVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 TVector3 Girar(const TVector3& v, double rot) {
@@ -53,23 +57,23 @@ void EscribirBolaFantasma(TVector3 p, TVector3 q, TVector3& x, const std::string
     if (c > 1e-5) {
         double d = k;
         for (int n = 0; n < 11; ++n) {
-            x = {(d - 1) / d * p.x + q.x / d, (d - 1) / d * p.y + q.y / d, (d - 1) / d * p.z + q.z / d};
+            x = V3((d - 1) / d * p.x + q.x / d, (d - 1) / d * p.y + q.y / d, (d - 1) / d * p.z + q.z / d);
             const double g = Modulo(x) / c;
             d *= g;
             salida += "n " + Num(12, 5, d) + Num(12, 9, g) + "\r\n";
             if (std::fabs(Modulo(x) - c) < 1e-5 * c) break;
         }
     }
-    x = {Escala * x.x, Escala * x.y, Escala * x.z};
+    x = V3(Escala * x.x, Escala * x.y, Escala * x.z);
     salida += "b fantome " + Num(12, 2, Modulo(x)) + "\r\n";
     salida += Num(10, 3, x.x) + Num(10, 3, x.y) + Num(10, 3, x.z) + Num(7, 2, Escala * radioKm) + Num(5, 0, tono) +
               Num(5, 2, saturacion) + " 1.00" + clave + "\r\n";
 }
 
 void EscribirCilindroFantasma(TVector3& p, TVector3& q, double divisor, std::string& salida) {
-    p = {Escala * p.x, Escala * p.y, Escala * p.z};
-    q = {Escala * q.x, Escala * q.y, Escala * q.z};
-    const TVector3 v{(q.x - p.x) / divisor, (q.y - p.y) / divisor, (q.z - p.z) / divisor};
+    p = V3(Escala * p.x, Escala * p.y, Escala * p.z);
+    q = V3(Escala * q.x, Escala * q.y, Escala * q.z);
+    const TVector3 v = V3((q.x - p.x) / divisor, (q.y - p.y) / divisor, (q.z - p.z) / divisor);
     salida += "C fantome\r\n";
     salida += Num(10, 3, p.x) + Num(10, 3, p.y) + Num(10, 3, p.z) + " 0.5 0 0 1\r\n";
     salida += Num(10, 3, v.x) + Num(10, 3, v.y) + Num(10, 3, v.z) + " 0 " + Num(10, 3, Modulo(v)) + " 0 \r\n";
@@ -91,9 +95,13 @@ std::string EscenaEclipseDeTexto(const std::string& tabla, const TOpcionesEclips
         while (leidos < 17 && campos >> v[leidos]) ++leidos;
         // A short or unreadable row stands for no eclipse: it is skipped.
         if (leidos < 17) continue;
-        const TVector3 a{v[7], v[8], v[9]}, b{v[10], v[11], v[12]}, c{v[13], v[14], v[15]};
+        const TVector3 a = V3(v[7], v[8], v[9]), b = V3(v[10], v[11], v[12]), c = V3(v[13], v[14], v[15]);
         const double rot = v[16];
-        if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z + c.x + c.y + c.z + rot)) continue;
+        // Distances far beyond the solar system are no eclipse geometry; their
+        // squares would overflow the lengths.
+        bool sano = true;
+        for (int k = 7; k < 17; ++k) sano = sano && std::isfinite(v[k]) && std::fabs(v[k]) < 1e12;
+        if (!sano) continue;
         if (o.Caramelo) EscribirBolaFantasma(c, c, x, " t=0.9", 0.75, 0, RadioCuerpo, 1, rot, o, s);
         EscribirBolaFantasma(c, a, x, "", 0, 180, RadioCuerpo, 10, rot, o, s);
         EscribirBolaFantasma(c, b, x, "", 0.75, 60, 2 * RadioCuerpo, 1917, rot, o, s);
