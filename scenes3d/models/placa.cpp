@@ -390,7 +390,8 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
             sano = sano && Finito(p, *f);
         if (!sano) {
             p.Mensaje = std::string("placa: el cálculo se ha vuelto inestable en el bloque "_cp) + std::to_string(k) +
-                        "; reduzca \"deltat=\" o \"UT=\" (quedan los archivos escritos hasta ahora)";
+                        std::string(" (valores no finitos); reduzca \"deltat=\" o \"UT=\", o dé a \"r0=\" un radio "
+                                    "mayor que 0. Quedan los archivos escritos hasta ahora"_cp);
             break;
         }
         std::string ultimo;

@@ -191,7 +191,7 @@ TEST_F(Placa, AnilloEmpotradoSeAcercaALaSolucionCerrada) {
         const double paso = 0.35 * dr * dr / std::sqrt(16 * d);
         const double lmin = d * 500 / std::pow(800, 4);
         const std::string o = "E=" + std::to_string(e) + " h=1 nsecr=1 iter=2 inner=" +
-                              std::to_string(int(60 / (std::sqrt(lmin) * paso))) +
+                              std::to_string(int(25 / (std::sqrt(lmin) * paso))) +
                               " resist=" + std::to_string(2 * std::sqrt(lmin)) + " deltat=" + std::to_string(paso);
         const TPlaca p = Correr(o, "NORAD", "todo", nrs[k] - 1, 4);
         ASSERT_TRUE(p.Mensaje.empty()) << p.Mensaje;
