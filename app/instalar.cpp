@@ -264,4 +264,5 @@ void InstalarSubsistemas() {
     InstalarDanzaPlanetas();
     InstalarMeteo();
     InstalarAjusta();
+    InstalarPlacaEclipseHolo();
 }

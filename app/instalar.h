@@ -40,3 +40,6 @@ void InstalarDanzaPlanetas();
 void InstalarMeteo();
 // The solar-terrestrial sub-commands of "ajusta" and their per-page reset (part of InstalarSubsistemas).
 void InstalarAjusta();
+// The plate bending "placa", the eclipse scene "eclipsis", the aperture
+// hologram "holo" and the random-chart density map (part of InstalarSubsistemas).
+void InstalarPlacaEclipseHolo();

@@ -1,0 +1,418 @@
+#include "scenes3d/models/placa.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+
+#include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+bool Tiene(const std::string& texto, const char* palabra) { return texto.find(palabra) != std::string::npos; }
+
+int Redondear(double x) { return static_cast<int>(std::lround(x)); }
+
+// LAP = D2R + D1R / r + D2W / r^2 at the nodes.
+void Laplaciano(const TPlaca& p, const TCampoPlaca& rr, const TCampoPlaca& r1, const TCampoPlaca& tt,
+                TCampoPlaca& out) {
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i)
+            out(j, i) = rr(j, i) + r1(j, i) / p.R[j] + tt(j, i) / (p.R[j] * p.R[j]);
+}
+
+// Steps 1 and 3 to 5 of a relaxation step: LAP1, LAP2 and the residual.
+void Residuo(TPlaca& p) {
+    RellenarFantasmas(p, p.W);
+    D2R(p, p.W, p.Wrr);
+    D1R(p, p.W, p.Wr);
+    D2W(p, p.W, p.Wtt);
+    Laplaciano(p, p.Wrr, p.Wr, p.Wtt, p.Lap1);
+    RellenarFantasmas(p, p.Lap1);
+}
+
+void Residuo2(TPlaca& p, bool limpiarApoyos) {
+    D2R(p, p.Lap1, p.Lrr);
+    D1R(p, p.Lap1, p.Lr);
+    D2W(p, p.Lap1, p.Ltt);
+    Laplaciano(p, p.Lrr, p.Lr, p.Ltt, p.Lap2);
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i) p.Res(j, i) = p.Q(j, i) - p.D * p.Lap2(j, i);
+    for (int i = 1; i <= p.Nt; ++i) p.Res(1, i) = p.Res(p.Nr, i) = 0.0;
+    if (limpiarApoyos)
+        for (int col : p.Apoyos)
+            for (int j = 1; j <= p.Nr; ++j) p.Res(j, col) = 0.0;
+}
+
+// Cartesian curvatures, the gradient of LAP1, moments and shears.
+void Esfuerzos(TPlaca& p) {
+    D1W(p, p.W, p.Wt);
+    TCampoPlaca wr = p.Wr;
+    RellenarFantasmas(p, wr);
+    D1W(p, wr, p.Wrt);
+    const double nu = p.A.Nu;
+    for (int j = 1; j <= p.Nr; ++j) {
+        const double r = p.R[j];
+        for (int i = 1; i <= p.Nt; ++i) {
+            const double c = p.Cos[i], s = p.Sin[i];
+            const double wrr = p.Wrr(j, i), w1 = p.Wr(j, i), wrt = p.Wrt(j, i), wt = p.Wt(j, i),
+                         wtt = p.Wtt(j, i);
+            p.Wxx(j, i) = c * c * wrr + (s * s * w1 - 2 * s * c * wrt) / r + (s * s * wtt + 2 * s * c * wt) / (r * r);
+            p.Wyy(j, i) = s * s * wrr + (2 * s * c * wrt + c * c * w1) / r + (c * c * wtt - 2 * s * c * wt) / (r * r);
+            p.Wxy(j, i) = s * c * wrr + ((c * c - s * s) * wrt - s * c * w1) / r +
+                          ((s * s - c * c) * wt - s * c * wtt) / (r * r);
+            const double lr = (p.Lap1(j + 1, i) - p.Lap1(j - 1, i)) / (p.R[j + 1] - p.R[j - 1]);
+            const double lt = (p.Lap1(j, i + 1) - p.Lap1(j, i - 1)) / (p.Th[i + 1] - p.Th[i - 1]);
+            p.Gx(j, i) = c * lr - s * lt / r;
+            p.Gy(j, i) = s * lr + c * lt / r;
+            p.Mx(j, i) = -p.D * (p.Wxx(j, i) + nu * p.Wyy(j, i));
+            p.My(j, i) = -p.D * (p.Wyy(j, i) + nu * p.Wxx(j, i));
+            p.Mxy(j, i) = -(1 - nu) * p.D * p.Wxy(j, i);
+            p.Qx(j, i) = -p.D * p.Gx(j, i);
+            p.Qy(j, i) = -p.D * p.Gy(j, i);
+        }
+    }
+}
+
+void Relajar(TPlaca& p, bool ultimo) {
+    Residuo(p);
+    if (ultimo) Esfuerzos(p);
+    Residuo2(p, !p.Norad);
+    const double d = p.Paso;
+    for (int j = 2; j <= p.Nr - 1; ++j)
+        for (int i = 1; i <= p.Nt; ++i) {
+            double& v = p.V(j, i);
+            v += d * (p.Res(j, i) - p.A.Resistencia * v);
+            p.W(j, i) += d * v;
+        }
+    ++p.PasosHechos;
+}
+
+std::string Entero3(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%3d", v);
+    return b;
+}
+
+// Hue of the signed scheme: yellow at 0, towards blue for the largest
+// positive value and towards red/magenta for the most negative one.
+double TonoConSigno(double v, double mn, double mx) {
+    if (v > 0) return 60 - 120 * v / (mx > 0 ? mx : 1.0);
+    const double m = -mn > 0 ? -mn : 1.0;
+    return 60 + 180 * std::fabs(v / m);
+}
+
+struct TSuperficie {
+    const TCampoPlaca* Alto;
+    const TCampoPlaca* Color;
+    bool Rango;  // range scheme ("ZZ")
+};
+
+void EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, std::string& texto) {
+    int a = 1, b = 0;
+    if (p.A.Prueba && p.A.Edad < 0) a = 2, b = 1;
+    const int jFin = p.Nr - b - 1;
+    int iFin = p.Nt - b - 1;
+    if (p.Anillo && p.A.Edad < 0) iFin = std::min(iFin, Redondear(p.Nt / 10.0) + a);
+    double mn = std::numeric_limits<double>::infinity(), mx = -mn;
+    bool visto = false;
+    for (int j = a; j <= p.Nr - b; ++j)
+        for (int i = a; i <= p.Nt - b; ++i) {
+            const double v = (*sup.Color)(j, i);
+            mn = std::min(mn, v);
+            mx = std::max(mx, v);
+            visto = true;
+        }
+    if (!visto) mn = -1, mx = 1;
+    if (sup.Rango && mn >= mx) mn = mx - 1;
+    const std::string n1 = p.Nog ? " " : "123", n2 = p.Nog ? " " : "2313";
+    auto vertice = [&](int j, int i) {
+        return FormatearReal("14.7", p.X(j, i)) + " " + FormatearReal("14.7", p.Y(j, i)) + " " +
+               FormatearReal("14.7", p.Escala * (*sup.Alto)(j, i)) + "\r\n";
+    };
+    auto parche = [&](const std::string& nombre, int j1, int i1, int j2, int i2, int j3, int i3) {
+        const double v = ((*sup.Color)(j1, i1) + (*sup.Color)(j2, i2) + (*sup.Color)(j3, i3)) / 3;
+        const double tono = sup.Rango ? 360 - (v - mn) * 360 / (mx - mn) : TonoConSigno(v, mn, mx);
+        int r = 0, g = 0, bl = 0;
+        HsbARgb(tono, 0.5, 1, r, g, bl);
+        texto += nombre + "\r\n";
+        texto += Entero3(r) + " " + Entero3(g) + " " + Entero3(bl) + " 0\r\n";
+        texto += Entero3(255 - (255 - r) / 2) + " " + Entero3(255 - (255 - g) / 2) + " " +
+                 Entero3(255 - (255 - bl) / 2) + " 0\r\n";
+        texto += vertice(j1, i1) + vertice(j2, i2) + vertice(j3, i3);
+    };
+    for (int j = a; j <= jFin; ++j)
+        for (int i = a; i <= iFin; ++i) {
+            parche(n1, j, i, j + 1, i, j + 1, i + 1);
+            parche(n2, j, i, j + 1, i + 1, j, i + 1);
+        }
+}
+
+std::string Titulo(const TPlaca& p, const std::string& codigo, int pasos) {
+    std::string palabra = p.A.Archivo + "  ";
+    return "999999 " + palabra + codigo + " " + std::to_string(p.Sectores) + "x" + std::to_string(p.H) + "|" +
+           std::to_string(p.Nr - 1) + "  i=" + std::to_string(pasos) + "  t=" +
+           FormatearReal("15.8", pasos * p.A.DeltaT) + "  x" + FormatearReal("15.7", p.Escala) + "\r\n";
+}
+
+bool Finito(const TPlaca& p, const TCampoPlaca& f) {
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i)
+            if (!std::isfinite(f(j, i))) return false;
+    return true;
+}
+
+void Escribir(TPlaca& p, const std::string& nombre, const std::string& texto) {
+    EscribirArchivoSeguro(CarpetaTrabajo() / nombre, texto);
+    p.Archivos.push_back(nombre);
+}
+
+void Preparar(TPlaca& p) {
+    const TAjustesPlaca& a = p.A;
+    p.Norad = Tiene(a.Nombre, "NORAD");
+    p.Nog = a.Prueba ? Tiene(a.Lugar, "NOG") : Tiene(a.Nombre, "NOG");
+    p.Anillo = a.Prueba || Tiene(a.Lugar, "gaus") || Tiene(a.Lugar, "todo") || Tiene(a.Lugar, "total");
+    p.Nr = std::clamp(Redondear(a.W) + 1, 2, 91);
+    p.H = Redondear(a.H);
+    p.Sectores = std::max(a.Sectores, 1);
+    if (p.Anillo) {
+        p.Span = 2 * Pi;
+        p.Inicio = 0;
+        p.Nt = std::clamp(p.Sectores * p.H + 1, 2, 721);
+    } else {
+        p.Span = 2 * Pi / p.Sectores;
+        p.Inicio = -Pi / p.Sectores;
+        p.Sectores = 1;
+        // Clamped as the ring is: 0 intervals would divide by zero and a
+        // large count would run past the tables.
+        p.Nt = std::clamp(p.H + 1, 2, 721);
+    }
+    double s = a.Edad;
+    if (std::fabs(s) < 0.001) s = 1;
+    p.Escala = std::fabs(s);
+    p.D = (a.EDado ? a.E : a.Ep * std::cbrt(a.Fcd)) * a.Grosor * a.Grosor * a.Grosor / (12 * (1 - a.Nu * a.Nu));
+    p.Paso = a.UT * a.DeltaT;
+    p.R.resize(std::size_t(p.Nr) + 2);
+    for (int j = 0; j <= p.Nr + 1; ++j) p.R[j] = a.R0 + (a.R1 - a.R0) * (j - 1) / (p.Nr - 1);
+    p.Th.resize(std::size_t(p.Nt) + 2);
+    p.Cos.resize(p.Th.size());
+    p.Sin.resize(p.Th.size());
+    for (int i = 0; i <= p.Nt + 1; ++i) {
+        p.Th[i] = p.Inicio + p.Span * (i - 1) / (p.Nt - 1);
+        p.Cos[i] = std::cos(p.Th[i]);
+        p.Sin[i] = std::sin(p.Th[i]);
+    }
+    for (TCampoPlaca* f : {&p.X, &p.Y, &p.W, &p.V, &p.Q, &p.Res, &p.Wr, &p.Wrr, &p.Wt, &p.Wtt, &p.Lap1, &p.Lap2,
+                           &p.Lr, &p.Lrr, &p.Ltt, &p.Wrt, &p.Wxx, &p.Wyy, &p.Wxy, &p.Gx, &p.Gy, &p.Mx, &p.My,
+                           &p.Mxy, &p.Qx, &p.Qy})
+        f->Dimensionar(p.Nr, p.Nt);
+    for (int j = 0; j <= p.Nr + 1; ++j)
+        for (int i = 0; i <= p.Nt + 1; ++i) {
+            p.X(j, i) = p.R[j] * p.Cos[i];
+            p.Y(j, i) = p.R[j] * p.Sin[i];
+        }
+    const bool gaus = Tiene(a.Lugar, "gaus");
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i) {
+            const double x = p.X(j, i), y = p.Y(j, i);
+            double q = a.Carga;
+            if (gaus)
+                q = -(1 + a.WCarga * std::exp(-((x - a.XCarga) * (x - a.XCarga) + (y - a.YCarga) * (y - a.YCarga)) /
+                                              (2 * a.SCarga * a.SCarga))) / 72;
+            p.Q(j, i) = q * a.Extra;
+        }
+    for (int k = 0; k <= p.Sectores; ++k) {
+        const int col = p.Anillo ? k * p.H + 1 : (k == 0 ? 1 : p.Nt);
+        if (col >= 1 && col <= p.Nt) p.Apoyos.push_back(col);
+    }
+}
+
+void Prueba(TPlaca& p) {
+    p.LetraPrueba = (!p.A.Lugar.empty() && (p.A.Lugar[0] == 'o' || p.A.Lugar[0] == 'a')) ? p.A.Lugar[0] : 'o';
+    for (int j = 0; j <= p.Nr + 1; ++j)
+        for (int i = 0; i <= p.Nt + 1; ++i) {
+            const double x = p.X(j, i), y = p.Y(j, i);
+            const bool nodo = j >= 1 && j <= p.Nr && i >= 1 && i <= p.Nt;
+            if (p.LetraPrueba == 'a') {
+                p.W(j, i) = (x * x + y * y) * (x * x + y * y) / 10;
+                if (nodo) p.Q(j, i) = 6.4;
+            } else {
+                p.W(j, i) = std::cos(x + y);
+                if (nodo) p.Q(j, i) = 4 * std::cos(x + y);
+            }
+        }
+    Residuo(p);
+    Residuo2(p, false);
+    std::string texto = Titulo(p, "", p.A.Pasos);
+    struct TCodigo {
+        const char* Codigo;
+        const TCampoPlaca* Alto;
+        const TCampoPlaca* Color;
+    };
+    const TCodigo codigos[] = {
+        {"HLAP", &p.Lap2, &p.Lap2}, {"HLOA", &p.Q, &p.Q},       {"HRES", &p.Res, &p.Res},
+        {"Z", &p.W, &p.W},          {"D2R", &p.W, &p.Wrr},      {"D2W", &p.W, &p.Wtt},
+        {"D1R", &p.W, &p.Wr},       {"LAP1", &p.W, &p.Lap1},    {"LAP2", &p.W, &p.Lap2},
+        {"LOA", &p.W, &p.Q},        {"RES", &p.W, &p.Res},
+    };
+    for (const TCodigo& c : codigos)
+        if (p.A.Lugar.rfind(c.Codigo, 0) == 0) {
+            EscribirSuperficie(p, {c.Alto, c.Color, false}, texto);
+            break;
+        }
+    Escribir(p, "surf.ptc", texto);
+}
+
+}  // namespace
+
+void RellenarFantasmas(const TPlaca& p, TCampoPlaca& f) {
+    for (int i = 1; i <= p.Nt; ++i) f(0, i) = f(p.Nr + 1, i) = 0.0;
+    for (int j = 1; j <= p.Nr; ++j) {
+        f(j, 0) = f(j, p.Nt - 1);
+        f(j, p.Nt + 1) = f(j, 2);
+    }
+}
+
+void D2R(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out) {
+    for (int j = 1; j <= p.Nr; ++j) {
+        const double d = p.R[j] - p.R[j - 1];
+        for (int i = 1; i <= p.Nt; ++i) out(j, i) = (f(j - 1, i) - 2 * f(j, i) + f(j + 1, i)) / (d * d);
+    }
+}
+
+void D2W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out) {
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i) {
+            const double d = p.Th[i] - p.Th[i - 1];
+            out(j, i) = (f(j, i - 1) - 2 * f(j, i) + f(j, i + 1)) / (d * d);
+        }
+}
+
+void D1R(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out) {
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i)
+            out(j, i) = ((f(j + 1, i) - f(j, i)) / (p.R[j + 1] - p.R[j]) +
+                         (f(j, i) - f(j - 1, i)) / (p.R[j] - p.R[j - 1])) / 2;
+}
+
+void D1W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out) {
+    for (int j = 1; j <= p.Nr; ++j)
+        for (int i = 1; i <= p.Nt; ++i)
+            out(j, i) = ((f(j, i + 1) - f(j, i)) / (p.Th[i + 1] - p.Th[i]) +
+                         (f(j, i) - f(j, i - 1)) / (p.Th[i] - p.Th[i - 1])) / 2;
+}
+
+TAjustesPlaca AjustesPlacaDeOpciones(const std::string& nombre, const std::string& lugar, double w, double h,
+                                     double edad) {
+    TAjustesPlaca a;
+    a.Nombre = MayusculasSinAcentos(nombre);
+    a.Lugar = lugar;
+    a.W = w;
+    a.H = h;
+    a.Edad = edad;
+    a.Fcd = LeerParametroReal("fcd=", 400);
+    a.Ep = LeerParametroReal("Ep=", 52000);
+    bool ok = false;
+    a.E = LeerParametroReal("E=", 0, ok);
+    a.EDado = ok;
+    a.Nu = LeerParametroReal("nu=", 1.0 / 6.0);
+    a.Grosor = LeerParametroReal("h=", 17);
+    a.Carga = LeerParametroReal("carga=", -0.06);
+    a.UT = LeerParametroReal("UT=", 1);
+    std::string archivo = LeerParametroTexto("file=", "C1", ok);
+    if (ok) {
+        const auto inicio = archivo.find_first_not_of(' ');
+        archivo = inicio == std::string::npos ? "" : archivo.substr(inicio);
+        archivo = archivo.substr(0, archivo.find(' '));
+    }
+    a.Archivo = archivo.substr(0, 36);
+    a.R0 = std::max(LeerParametroReal("r0=", 800), 0.0);
+    a.R1 = LeerParametroReal("r1=", 1600);
+    if (!(a.R1 > a.R0)) a.R1 = a.R0 + 0.1;
+    a.Sectores = std::max(LeerParametroEntero("nsecr=", 12), 1);
+    a.Prueba = BuscarParametro("prueba");
+    a.Bloques = std::max(LeerParametroEntero("iter=", 7), 1);
+    a.Pasos = std::max(LeerParametroEntero("inner=", 3), 1);
+    a.Resistencia = LeerParametroReal("resist=", 0.1);
+    a.DeltaT = LeerParametroReal("deltat=", 0.1);
+    a.Extra = LeerParametroReal("extra=", 1);
+    a.XCarga = LeerParametroReal("xload=", 1);
+    a.YCarga = LeerParametroReal("yload=", 1);
+    a.SCarga = LeerParametroReal("sload=", 1);
+    a.WCarga = LeerParametroReal("wload=", 1);
+    return a;
+}
+
+TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
+    TPlaca p;
+    p.A = ajustes;
+    if (p.A.Prueba) p.A.Extra = 1;
+    Preparar(p);
+    if (p.A.Prueba) {
+        Prueba(p);
+        return p;
+    }
+    struct TCodigo {
+        const char* Codigo;
+        const TCampoPlaca* Alto;
+        const TCampoPlaca* Color;
+    };
+    const TCodigo codigos[] = {
+        {"HD1R", &p.Wr, &p.Wr},     {"HD2R", &p.Wrr, &p.Wrr}, {"HD1W", &p.Wt, &p.Wt},   {"HD2W", &p.Wtt, &p.Wtt},
+        {"HD1X", &p.Gx, &p.Gx},     {"HD2X", &p.Wxx, &p.Wxx}, {"HLAP", &p.Lap1, &p.Lap1}, {"HVX", &p.Qx, &p.Qx},
+        {"HVY", &p.Qy, &p.Qy},      {"HMX", &p.Mx, &p.Mx},    {"HMY", &p.My, &p.My},     {"HTXY", &p.Mxy, &p.Mxy},
+        {"ZVEL", &p.W, &p.V},       {"HVEL", &p.V, &p.V},     {"ZRES", &p.W, &p.Res},    {"HRES", &p.Res, &p.Res},
+    };
+    const int total = p.A.Pasos * p.A.Bloques;
+    std::string nombre = "surf.ptc";
+    std::string texto = Titulo(p, "", p.A.Pasos);
+    MostrarProgreso("Relajando (" + std::to_string(total) + " iteraciones) ...");
+    for (int k = 1; k <= p.A.Bloques; ++k) {
+        for (int n = 1; n <= p.A.Pasos; ++n) {
+            Relajar(p, n == p.A.Pasos);
+            AvanzarProgreso(Redondear(100.0 * p.PasosHechos / total));
+        }
+        // The explicit step has no stability limit of its own: a step too
+        // long for the grid grows without bound. Stop before anything
+        // undefined reaches a file.
+        bool sano = true;
+        for (const TCampoPlaca* f : {&p.W, &p.V, &p.Res, &p.Lap1, &p.Wr, &p.Wrr, &p.Wt, &p.Wtt, &p.Wxx, &p.Gx,
+                                     &p.Qx, &p.Qy, &p.Mx, &p.My, &p.Mxy})
+            sano = sano && Finito(p, *f);
+        if (!sano) {
+            p.Mensaje = std::string("placa: el cálculo se ha vuelto inestable en el bloque "_cp) + std::to_string(k) +
+                        std::string(" (valores no finitos); reduzca \"deltat=\" o \"UT=\", o dé a \"r0=\" un radio "
+                                    "mayor que 0. Quedan los archivos escritos hasta ahora"_cp);
+            break;
+        }
+        std::string ultimo;
+        for (const TCodigo& c : codigos)
+            if (Tiene(p.A.Nombre, c.Codigo)) {
+                EscribirSuperficie(p, {c.Alto, c.Color, false}, texto);
+                ultimo = c.Codigo;
+            }
+        if (ultimo.empty()) {
+            EscribirSuperficie(p, {&p.W, &p.W, true}, texto);
+            ultimo = "ZZ";
+        }
+        Escribir(p, nombre, texto);
+        nombre = "surf" + std::to_string(k) + ".ptc";
+        texto = Titulo(p, ultimo, (k + 1) * p.A.Pasos);
+    }
+    OcultarProgreso();
+    Escribir(p, nombre, texto);
+    return p;
+}
+
+std::string CalcularPlaca(const std::string& nombre, const std::string& lugar, double w, double h, double edad) {
+    return EjecutarPlaca(AjustesPlacaDeOpciones(nombre, lugar, w, h, edad)).Mensaje;
+}

@@ -1,0 +1,72 @@
+// Bending of a thin annular plate (inner radius r0, outer r1) under a
+// uniform or Gaussian load: damped relaxation of D lap(lap W) = q on a polar
+// grid, the chosen fields written after every block as coloured surfaces in
+// "surf.ptc", "surf1.ptc", "surf2.ptc"... A test mode applies the difference
+// operators once to a known function. Nothing is drawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One field on the grid with its ghost rows and columns: rows 0..nr+1,
+// columns 0..nt+1.
+struct TCampoPlaca {
+    int Filas = 0, Columnas = 0;
+    std::vector<double> V;
+    void Dimensionar(int nr, int nt) {
+        Filas = nr + 2;
+        Columnas = nt + 2;
+        V.assign(std::size_t(Filas) * std::size_t(Columnas), 0.0);
+    }
+    double& operator()(int j, int i) { return V[std::size_t(j) * std::size_t(Columnas) + std::size_t(i)]; }
+    double operator()(int j, int i) const { return V[std::size_t(j) * std::size_t(Columnas) + std::size_t(i)]; }
+};
+
+// The settings of one run: page values, record texts and option words.
+struct TAjustesPlaca {
+    std::string Nombre, Lugar;       // folded name (codes, "NORAD", "NOG"), place text
+    double W = 1.0, H = 1.0, Edad = 0.0;
+    double Fcd = 400, Ep = 52000, E = 0, Nu = 1.0 / 6.0, Grosor = 17, Carga = -0.06, UT = 1;
+    bool EDado = false;              // "E=" given; otherwise Ep * fcd^(1/3)
+    std::string Archivo = "C1";
+    double R0 = 800, R1 = 1600;
+    int Sectores = 12, Bloques = 7, Pasos = 3;
+    bool Prueba = false;
+    double Resistencia = 0.1, DeltaT = 0.1, Extra = 1, XCarga = 1, YCarga = 1, SCarga = 1, WCarga = 1;
+};
+// The options of the option table over the given record texts and page values.
+TAjustesPlaca AjustesPlacaDeOpciones(const std::string& nombre, const std::string& lugar, double w, double h,
+                                     double edad);
+
+// The state of a run, left for inspection when it ends.
+struct TPlaca {
+    TAjustesPlaca A;
+    int Nr = 2, Nt = 2, H = 0, Sectores = 1;
+    bool Anillo = false;             // full ring ("gaus", "todo", "total")
+    bool Norad = false, Nog = false;
+    char LetraPrueba = 'o';
+    double D = 0, Escala = 1, Paso = 0, Span = 0, Inicio = 0;
+    std::vector<double> R, Th, Cos, Sin;
+    TCampoPlaca X, Y, W, V, Q, Res;
+    TCampoPlaca Wr, Wrr, Wt, Wtt, Lap1, Lap2, Lr, Lrr, Ltt;
+    TCampoPlaca Wrt, Wxx, Wyy, Wxy, Gx, Gy, Mx, My, Mxy, Qx, Qy;
+    std::vector<int> Apoyos;         // support columns
+    int PasosHechos = 0;
+    std::string Mensaje;             // Spanish notice when the run stopped early
+    std::vector<std::string> Archivos;  // files written, in order
+};
+
+// Operators on f at the nodes j = 1..nr, i = 1..nt.
+void RellenarFantasmas(const TPlaca& p, TCampoPlaca& f);
+void D2R(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
+void D2W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
+void D1R(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
+void D1W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
+
+// The whole run with the given settings; returns the final state. A run whose
+// fields stop being finite ends after the last sound block with Mensaje set.
+TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes);
+
+// The keyword: options from the option table; returns the notice of a run
+// stopped early (empty when it ran through).
+std::string CalcularPlaca(const std::string& nombre, const std::string& lugar, double w, double h, double edad);

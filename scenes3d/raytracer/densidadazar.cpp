@@ -1,0 +1,160 @@
+#include "scenes3d/raytracer/densidadazar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
+#include "astronomy/esfera.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/vectores.h"
+#include "foundations/vistas.h"
+#include "platform/aleatorio.h"
+#include "platform/lienzo.h"
+
+bool DentroDeOrbe(double& separacion, double orbe, double a, double b) {
+    separacion = Normalizar360(b - a);
+    if (separacion > 180) separacion = 360 - separacion;
+    return separacion <= orbe;
+}
+
+void AnadirCartaDensidad(TDensidadAzar& d, const std::array<double, 10>& angulos, double& r, double& s) {
+    double l[11], w[11];
+    for (int k = 0; k < 10; ++k) l[k + 1] = angulos[std::size_t(k)], w[k + 1] = 1;
+    double fase = 0;
+    CalcularVectorArmonico(l, w, 10, 1, r, fase);
+    s = 0;
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b) {
+            double sep = 0;
+            if (DentroDeOrbe(sep, 24, angulos[std::size_t(a)], angulos[std::size_t(b)]))
+                s += 1 - (sep / 24) * (sep / 24);
+        }
+    d.RMayor = std::max(d.RMayor, r);
+    d.SMayor = std::max(d.SMayor, s);
+    const double q = std::sqrt(2 * s + 10) / 10;
+    const int fila = std::clamp(static_cast<int>(std::trunc(r * 150)), 0, 150);
+    const int columna = std::clamp(static_cast<int>(std::trunc(q * 150)), 0, 150);
+    int& c = d.En(fila, columna);
+    c += 10;
+    d.CuentaMayor = std::max(d.CuentaMayor, c);
+    d.FilaMayor = std::max(d.FilaMayor, fila);
+    d.ColumnaMayor = std::max(d.ColumnaMayor, columna);
+    d.ColumnaMenor = std::min(d.ColumnaMenor, columna);
+    ++d.Cartas;
+}
+
+void SuavizarDensidad(TDensidadAzar& d) {
+    const std::vector<int> copia = d.Celdas;
+    auto en = [&](int f, int c) {
+        return copia[std::size_t(f - TDensidadAzar::Primero) * TDensidadAzar::Lado +
+                     std::size_t(c - TDensidadAzar::Primero)];
+    };
+    d.CuentaMayor = 0;
+    for (int f = -2; f <= d.FilaMayor + 2; ++f)
+        for (int c = -2; c <= d.ColumnaMayor + 2; ++c) {
+            const int suma = en(f - 1, c - 1) + 2 * en(f - 1, c) + en(f - 1, c + 1) + 2 * en(f, c - 1) +
+                             4 * en(f, c) + 2 * en(f, c + 1) + en(f + 1, c - 1) + 2 * en(f + 1, c) +
+                             en(f + 1, c + 1);
+            const int v = static_cast<int>(std::rint(suma / 16.0));
+            d.En(f, c) = v;
+            d.CuentaMayor = std::max(d.CuentaMayor, v);
+        }
+}
+
+TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, const std::string& cuerpos) {
+    TDensidadAzar d;
+    const int n = std::max(static_cast<int>(std::rint(1000 * w)), 100);
+    // The page's chart stays where it is: the dates are set on a copy.
+    TCarta copia = carta;
+    MostrarProgreso("");
+    AvanzarProgreso(0);
+    for (int k = 1; k <= n; ++k) {
+        copia.FijarFecha((Random() - 0.9) * 365250);
+        std::array<double, 10> angulos{};
+        for (std::size_t b = 0; b < 10; ++b) {
+            const char letra = b < cuerpos.size() ? cuerpos[b] : 'e';
+            angulos[b] = Normalizar360(ValorDePunto(copia, std::string(1, letra)) * h);
+        }
+        double r = 0, s = 0;
+        AnadirCartaDensidad(d, angulos, r, s);
+        if (k % 10 == 0) AvanzarProgreso(static_cast<int>(std::rint(k * 100.0 / n)));
+    }
+    OcultarProgreso();
+    for (int k = 0; k < 4; ++k) SuavizarDensidad(d);
+    return d;
+}
+
+void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, const TCarta& carta, double w,
+                               double h, int ancho, int alto, int arriba, int izquierda) {
+    if (!dispositivo.Lienzo) return;
+    const TDensidadAzar d = CalcularDensidadAzar(carta, w, h);
+    Lienzo& l = *dispositivo.Lienzo;
+    ConservarDispositivo vigente(dispositivo);
+    const int a = std::min(ancho, alto);
+    if (a <= 0) return;
+    l.Pen = TPluma{ColorDeDispositivo(ColorHsb(240, 1, 1)), 1, EstiloPluma::Solida};
+    l.Brush = TBrocha{};
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(12);
+    l.Font.Color = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int altoM = l.TextHeight("M");
+    l.TextOut(izquierda, arriba - altoM * 5 / 3,
+              std::to_string(d.Cartas) + " cartas   Armonico " + std::to_string(static_cast<long>(std::rint(h))));
+    auto linea = [&](int x1, int y1, int x2, int y2) {
+        l.MoveTo(x1, y1);
+        l.LineTo(x2, y2);
+    };
+    // Resultant lines (tenths), labelled under the square.
+    const int filas = d.FilaMayor + 1;
+    for (int n = 0; n <= static_cast<int>(std::trunc(d.RMayor * 10)) + 1; ++n) {
+        int x = izquierda + static_cast<int>(std::rint(15.0 * n / filas * a));
+        if (x > izquierda + a) {
+            x = izquierda + a;
+        } else {
+            const std::string t = std::to_string(n);
+            l.TextOut(x - l.TextWidth(t) / 2, arriba + a + altoM, t);
+        }
+        linea(x, arriba, x, arriba + a);
+    }
+    linea(izquierda, arriba, izquierda, arriba + a);
+    linea(izquierda + a, arriba, izquierda + a, arriba + a);
+    // Score lines, labelled left of the square.
+    const int columnas = d.ColumnaMayor - d.ColumnaMenor + 1;
+    const int ancho00 = l.TextWidth("00");
+    for (int n = 0; n <= static_cast<int>(std::trunc(d.SMayor)) + 1; ++n) {
+        int y = arriba + a -
+                static_cast<int>(std::rint(a * (std::sqrt(2.0 * n + 10) * 15 - d.ColumnaMenor) / columnas));
+        if (y < arriba) {
+            y = arriba;
+        } else if (y > arriba + a) {
+            y = arriba + a;
+        } else {
+            const std::string t = std::to_string(n);
+            l.TextOut(izquierda - ancho00 - l.TextWidth(t), y - altoM / 2, t);
+        }
+        linea(izquierda, y, izquierda + a, y);
+    }
+    linea(izquierda, arriba, izquierda + a, arriba);
+    linea(izquierda, arriba + a, izquierda + a, arriba + a);
+    // Cells, in bands of a third of the density.
+    if (d.CuentaMayor <= 0) return;
+    for (int i = 0; i <= d.FilaMayor; ++i)
+        for (int j = d.ColumnaMenor; j <= d.ColumnaMayor; ++j) {
+            const int cuenta = d.En(i, j);
+            if (cuenta <= 0) continue;
+            const double p = double(cuenta) / d.CuentaMayor;
+            TColor c = ColorHsb(60 * p, 1, std::min(p + 0.66, 1.0));
+            if (3 * p - std::floor(3 * p) < 0.5) c = ColorHsb(60 * p, 0.333, 1);
+            l.Brush.Color = ColorDeFondo(ColorDeDispositivo(c));
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            const int x1 = izquierda + static_cast<int>(std::rint(double(a) * i / filas));
+            const int x2 = izquierda + static_cast<int>(std::rint(double(a) * (i + 1) / filas));
+            const int y1 = arriba + a - static_cast<int>(std::rint(double(a) * (j - d.ColumnaMenor) / columnas));
+            const int y2 = arriba + a - static_cast<int>(std::rint(double(a) * (j - d.ColumnaMenor + 1) / columnas));
+            l.FillRect(TRect{x1, std::min(y1, y2), x2, std::max(y1, y2)});
+        }
+}

@@ -1,0 +1,108 @@
+// The density map of random charts: the orb test, the resultant and score of
+// one chart, the smoothing kernel, the chart count and the chart left as it
+// was, and the drawing's caption and cells.
+#include <cmath>
+#include <numeric>
+
+#include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
+#include "platform/aleatorio.h"
+#include "scenes3d/raytracer/densidadazar.h"
+#include "entorno_escenas.h"
+
+using namespace pruebas_escenas;
+
+namespace {
+
+class DensidadAzar : public EntornoEscenas {};
+
+TEST(DentroDeOrbe, SeparacionReducidaYOrbe) {
+    const struct {
+        double a, b, sep;
+        bool dentro;
+    } casos[] = {{10, 30, 20, true}, {30, 10, 20, true}, {350, 10, 20, true}, {0, 180, 180, false},
+                 {0, 200, 160, false}, {100, 124, 24, true}, {100, 124.01, 24.01, false}, {-5, 715, 0, true}};
+    for (const auto& c : casos) {
+        double s = -1;
+        EXPECT_EQ(DentroDeOrbe(s, 24, c.a, c.b), c.dentro) << c.a << " " << c.b;
+        EXPECT_NEAR(s, c.sep, 1e-9) << c.a << " " << c.b;
+    }
+}
+
+TEST(CartaDensidad, ResultanteYPuntuacion) {
+    const struct {
+        std::array<double, 10> angulos;
+        double r, s;
+        int fila, columna;
+    } casos[] = {
+        // Ten bodies in one place.
+        {{42, 42, 42, 42, 42, 42, 42, 42, 42, 42}, 1.0, 45.0, 150, 150},
+        // Five and five in opposition: no resultant, 20 pairs in conjunction.
+        {{0, 0, 0, 0, 0, 180, 180, 180, 180, 180}, 0.0, 20.0, 0, 106},
+        // Evenly spread every 36 degrees: nothing within 24.
+        {{0, 36, 72, 108, 144, 180, 216, 252, 288, 324}, 0.0, 0.0, 0, 47},
+    };
+    for (const auto& c : casos) {
+        TDensidadAzar d;
+        double r = 0, s = 0;
+        AnadirCartaDensidad(d, c.angulos, r, s);
+        EXPECT_NEAR(r, c.r, 1e-9);
+        EXPECT_NEAR(s, c.s, 1e-9);
+        EXPECT_EQ(d.En(c.fila, c.columna), 10);
+        EXPECT_EQ(d.FilaMayor, c.fila);
+        EXPECT_EQ(d.ColumnaMenor, c.columna);
+        EXPECT_EQ(d.ColumnaMayor, c.columna);
+    }
+}
+
+TEST(CartaDensidad, SuavizadoUnoDosUno) {
+    TDensidadAzar d;
+    d.En(50, 60) = 160;
+    d.FilaMayor = 50, d.ColumnaMayor = 60, d.ColumnaMenor = 60;
+    SuavizarDensidad(d);
+    EXPECT_EQ(d.En(50, 60), 40);
+    EXPECT_EQ(d.En(49, 60), 20);
+    EXPECT_EQ(d.En(50, 61), 20);
+    EXPECT_EQ(d.En(51, 59), 10);
+    EXPECT_EQ(d.En(52, 60), 0);
+    EXPECT_EQ(d.CuentaMayor, 40);
+    EXPECT_EQ(std::accumulate(d.Celdas.begin(), d.Celdas.end(), 0), 160);
+}
+
+TEST_F(DensidadAzar, NumeroDeCartasYCartaIntacta) {
+    FijarSemilla(7);
+    TCarta carta;
+    carta.FijarFecha(12345.5);
+    const double antes = ValorDePunto(carta, "m");
+    const struct {
+        double w;
+        int n;
+    } casos[] = {{1.0, 1000}, {0.05, 100}, {0.0, 100}, {0.25, 250}};
+    for (const auto& c : casos) {
+        const TDensidadAzar d = CalcularDensidadAzar(carta, c.w, 1.0);
+        EXPECT_EQ(d.Cartas, c.n) << c.w;
+        EXPECT_GT(d.CuentaMayor, 0);
+        EXPECT_GE(d.ColumnaMenor, 47);
+        EXPECT_LE(d.ColumnaMayor, 150);
+    }
+    EXPECT_DOUBLE_EQ(carta.Dia, 12345.5);
+    EXPECT_DOUBLE_EQ(ValorDePunto(carta, "m"), antes);
+}
+
+TEST_F(DensidadAzar, DibujoConTituloEjesYCeldas) {
+    FijarSemilla(11);
+    TCarta carta;
+    DibujarDensidadCartasAzar("WAVESTATS", d, carta, 0.3, 1.0, 600, 500, 100, 150);
+    EXPECT_NE(lienzo.BuscarTexto("300 cartas   Armonico 1"), nullptr);
+    const auto celdas = lienzo.Buscar("FillRect");
+    ASSERT_FALSE(celdas.empty());
+    for (const auto* c : celdas) {
+        EXPECT_GE(c->Args[0], 150);
+        EXPECT_LE(c->Args[2], 150 + 500);
+        EXPECT_GE(c->Args[1], 100);
+        EXPECT_LE(c->Args[3], 100 + 500);
+    }
+    EXPECT_NE(lienzo.BuscarTexto("0"), nullptr);  // axis labels
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Annular plate bending: the difference operators on a quartic they treat
+// exactly, the supports of the ring and of one sector, the files of the
+// blocks and their titles, the stop of an unstable run and the approach to
+// the closed-form deflection of a clamped annular plate.
+#include <cmath>
+#include <fstream>
+
+#include "scenes3d/models/placa.h"
+#include "entorno_escenas.h"
+
+using namespace pruebas_escenas;
+
+namespace {
+
+class Placa : public EntornoEscenas {
+protected:
+    TPlaca Correr(const std::string& opciones, const std::string& nombre, const std::string& lugar, double w,
+                  double h, double edad = 0) {
+        Opciones(opciones);
+        return EjecutarPlaca(AjustesPlacaDeOpciones(nombre, lugar, w, h, edad));
+    }
+    std::string Archivo(const std::string& n) { return LeerTodo(carpeta_ / n); }
+    static std::string PrimeraLinea(const std::string& t) { return t.substr(0, t.find("\r\n")); }
+    static std::size_t Parches(const std::string& t) { return Leer(t).size(); }
+};
+
+// The closed-form deflection of an annular plate clamped on both circles
+// under a uniform load q: w = A + B ln r + C r^2 + E r^2 ln r + q r^4 / (64 D).
+struct TPlacaExacta {
+    double c[4]{};
+    double q = 0, d = 1;
+    TPlacaExacta(double a, double b, double q_, double d_) : q(q_), d(d_) {
+        auto fila = [&](double r, double* m, double& rhs, bool derivada) {
+            if (!derivada) {
+                m[0] = 1, m[1] = std::log(r), m[2] = r * r, m[3] = r * r * std::log(r);
+                rhs = -q * std::pow(r, 4) / (64 * d);
+            } else {
+                m[0] = 0, m[1] = 1 / r, m[2] = 2 * r, m[3] = 2 * r * std::log(r) + r;
+                rhs = -q * std::pow(r, 3) / (16 * d);
+            }
+        };
+        double m[4][5];
+        fila(a, m[0], m[0][4], false);
+        fila(b, m[1], m[1][4], false);
+        fila(a, m[2], m[2][4], true);
+        fila(b, m[3], m[3][4], true);
+        for (int k = 0; k < 4; ++k) {
+            int piv = k;
+            for (int r = k + 1; r < 4; ++r)
+                if (std::fabs(m[r][k]) > std::fabs(m[piv][k])) piv = r;
+            for (int c2 = 0; c2 < 5; ++c2) std::swap(m[k][c2], m[piv][c2]);
+            for (int r = 0; r < 4; ++r) {
+                if (r == k) continue;
+                const double f = m[r][k] / m[k][k];
+                for (int c2 = 0; c2 < 5; ++c2) m[r][c2] -= f * m[k][c2];
+            }
+        }
+        for (int k = 0; k < 4; ++k) c[k] = m[k][4] / m[k][k];
+    }
+    double operator()(double r) const {
+        return c[0] + c[1] * std::log(r) + c[2] * r * r + c[3] * r * r * std::log(r) + q * std::pow(r, 4) / (64 * d);
+    }
+};
+
+TEST_F(Placa, CuarticaDaLap2ExactoLejosDeLosBordes) {
+    // The central differences are exact for (x^2 + y^2)^2 / 10; the zero
+    // ghost rows spoil only the rows next to the circles.
+    const TPlaca p = Correr("prueba r0=1 r1=3 nsecr=4", "", "a", 20, 6);
+    ASSERT_EQ(p.LetraPrueba, 'a');
+    ASSERT_EQ(p.Nr, 21);
+    int vistos = 0;
+    for (int j = 4; j <= p.Nr - 3; ++j)
+        for (int i = 1; i <= p.Nt; ++i, ++vistos) EXPECT_NEAR(p.Lap2(j, i), 6.4, 1e-9) << j << "," << i;
+    EXPECT_GT(vistos, 0);
+    EXPECT_GT(std::fabs(p.Lap2(2, 1) - 6.4), 1e-3);  // the edge rows do differ
+    // Letter "a" writes no surface: the file holds its title only.
+    EXPECT_EQ(Parches(Archivo("surf.ptc")), 0u);
+}
+
+TEST_F(Placa, LetraYSuperficieDelModoPrueba) {
+    struct Caso {
+        const char* lugar;
+        char letra;
+        std::size_t parches;  // per cell 2
+    } casos[] = {
+        {"a", 'a', 0}, {"o", 'o', 0}, {"xyz", 'o', 0}, {"LAP2", 'o', 2}, {"Z", 'o', 2}, {"HRES", 'o', 2},
+        {"aLAP2", 'a', 0},
+    };
+    for (const Caso& c : casos) {
+        const TPlaca p = Correr("prueba nsecr=2", "", c.lugar, 4, 3);
+        EXPECT_EQ(p.LetraPrueba, c.letra) << c.lugar;
+        const std::size_t celdas = std::size_t(p.Nr - 1) * std::size_t(p.Nt - 1);
+        EXPECT_EQ(Parches(Archivo("surf.ptc")), c.parches * celdas) << c.lugar;
+    }
+}
+
+TEST_F(Placa, UnBloqueDejaSurf1ConSoloSuTitulo) {
+    const TPlaca p = Correr("iter=1 inner=2 nsecr=3", "", "todo", 4, 2);
+    const std::string s0 = Archivo("surf.ptc"), s1 = Archivo("surf1.ptc");
+    EXPECT_EQ(PrimeraLinea(s0), "999999 C1   3x2|4  i=2  t=0.2  x1.0");
+    EXPECT_EQ(Parches(s0), std::size_t(2 * (p.Nr - 1) * (p.Nt - 1)));
+    EXPECT_EQ(PrimeraLinea(s1), "999999 C1  ZZ 3x2|4  i=4  t=0.4  x1.0");
+    EXPECT_EQ(s1, PrimeraLinea(s1) + "\r\n");
+    EXPECT_FALSE(fs::exists(carpeta_ / "surf2.ptc"));
+    // The patch names outline the grid lines, never the diagonal.
+    const auto v = Leer(s0);
+    EXPECT_EQ(v[0].Nombre, "123");
+    EXPECT_EQ(v[1].Nombre, "2313");
+}
+
+TEST_F(Placa, ApoyosDelAnilloYDelSector) {
+    struct Caso {
+        const char* nombre;
+        const char* lugar;
+        bool apoyosInteriores;  // support lines inside the ring hold W = 0
+    } casos[] = {{"", "todo", true}, {"NORAD", "total", false}, {"", "", true}};
+    for (const Caso& c : casos) {
+        const TPlaca p = Correr("iter=2 inner=20 nsecr=4", c.nombre, c.lugar, 6, 4);
+        const int centro = p.Nr / 2 + 1;
+        EXPECT_EQ(p.Anillo, std::string(c.lugar) != "") << c.lugar;
+        // The circles stay put.
+        for (int i = 1; i <= p.Nt; ++i) {
+            EXPECT_EQ(p.W(1, i), 0.0);
+            EXPECT_EQ(p.W(p.Nr, i), 0.0);
+        }
+        for (int col : p.Apoyos) {
+            if (c.apoyosInteriores)
+                EXPECT_EQ(p.W(centro, col), 0.0) << c.nombre << " " << col;
+            else
+                EXPECT_NE(p.W(centro, col), 0.0) << c.nombre << " " << col;
+        }
+        // Between the supports the plate sags under the (negative) load.
+        EXPECT_LT(p.W(centro, 3), 0.0) << c.lugar;
+    }
+    // One sector: its two edges are the supports and the angle wraps over it.
+    const TPlaca s = Correr("iter=1 inner=1 nsecr=6", "", "", 6, 4);
+    EXPECT_EQ(s.Sectores, 1);
+    EXPECT_EQ(s.Apoyos, (std::vector<int>{1, s.Nt}));
+    EXPECT_NEAR(s.Th[1], -M_PI / 6, 1e-12);
+    EXPECT_NEAR(s.Th[s.Nt], M_PI / 6, 1e-12);
+}
+
+TEST_F(Placa, SectorAcotaElNumeroDeColumnas) {
+    struct Caso {
+        double h;
+        int nt;
+    } casos[] = {{0, 2}, {-5, 2}, {1, 2}, {4, 5}, {720, 721}, {5000, 721}};
+    for (const Caso& c : casos) {
+        const TPlaca p = Correr("iter=1 inner=1", "", "", 4, c.h);
+        EXPECT_EQ(p.Nt, c.nt) << c.h;
+        EXPECT_TRUE(p.Mensaje.empty()) << c.h;
+    }
+}
+
+TEST_F(Placa, DosCodigosEnUnArchivoMomentoPrimero) {
+    const TPlaca p = Correr("iter=1 inner=3 nsecr=2", "zres hmx", "todo", 4, 3, 2.0);
+    const std::size_t celdas = std::size_t(p.Nr - 1) * std::size_t(p.Nt - 1);
+    const auto v = Leer(Archivo("surf.ptc"));
+    ASSERT_EQ(v.size(), 4 * celdas);
+    // The first surface is the moment Mx (scaled by the age), the second the deflection.
+    EXPECT_NEAR(v[0].V[0].z, 2.0 * p.Mx(1, 1), 1e-6 * std::max(1.0, std::fabs(p.Mx(1, 1))));
+    EXPECT_NEAR(v[2 * celdas + 1].V[1].z, 2.0 * p.W(2, 2), 1e-6);
+    EXPECT_EQ(PrimeraLinea(Archivo("surf1.ptc")).substr(0, 16), "999999 C1  ZRES ");
+}
+
+TEST_F(Placa, UnaCorridaInestableSeDetieneSinNumerosIndefinidos) {
+    const TPlaca p = Correr("iter=6 inner=50 nsecr=2 deltat=5 file=malla", "HMX ZVEL", "todo", 60, 3);
+    ASSERT_FALSE(p.Mensaje.empty());
+    EXPECT_NE(p.Mensaje.find("inestable"), std::string::npos);
+    ASSERT_FALSE(p.Archivos.empty());
+    for (const auto& n : p.Archivos) {
+        std::string t = Archivo(n);
+        for (auto& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(t.find("nan"), std::string::npos) << n;
+        EXPECT_EQ(t.find("inf"), std::string::npos) << n;
+        EXPECT_EQ(t.rfind("999999 malla  ", 0), 0u) << n;
+    }
+}
+
+TEST_F(Placa, AnilloEmpotradoSeAcercaALaSolucionCerrada) {
+    // A soft plate (D = 500) so that the damped relaxation settles in a few
+    // thousand steps; W = 0 on the circles and on the zero ghost rows clamps
+    // them to first order, so the error must shrink as the grid refines.
+    const double nu = 1.0 / 6.0, d = 500.0, carga = -0.06;
+    const double e = d * 12 * (1 - nu * nu);
+    const TPlacaExacta exacta(800, 1600, carga, d);
+    double errores[3];
+    const int nrs[3] = {21, 41, 81};
+    for (int k = 0; k < 3; ++k) {
+        const double dr = 800.0 / (nrs[k] - 1);
+        const double paso = 0.35 * dr * dr / std::sqrt(16 * d);
+        const double lmin = d * 500 / std::pow(800, 4);
+        const std::string o = "E=" + std::to_string(e) + " h=1 nsecr=1 iter=2 inner=" +
+                              std::to_string(int(25 / (std::sqrt(lmin) * paso))) +
+                              " resist=" + std::to_string(2 * std::sqrt(lmin)) + " deltat=" + std::to_string(paso);
+        const TPlaca p = Correr(o, "NORAD", "todo", nrs[k] - 1, 4);
+        ASSERT_TRUE(p.Mensaje.empty()) << p.Mensaje;
+        double err = 0, mayor = 0;
+        for (int j = 1; j <= p.Nr; ++j) {
+            err = std::max(err, std::fabs(p.W(j, 1) - exacta(p.R[j])));
+            mayor = std::max(mayor, std::fabs(exacta(p.R[j])));
+        }
+        errores[k] = err / mayor;
+    }
+    EXPECT_LT(errores[0], 0.5);
+    EXPECT_LT(errores[1], errores[0]);
+    EXPECT_LT(errores[2], errores[1]);
+    EXPECT_LT(errores[2], 0.1);
+}
+
+}  // namespace
