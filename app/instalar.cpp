@@ -260,4 +260,5 @@ void InstalarSubsistemas() {
     InstalarAnalisisOndas();
     InstalarMapasFase();
     InstalarPaginaEstacion();
+    InstalarMapasCampo();
 }

@@ -32,3 +32,5 @@ void InstalarMapasFase();
 void InstalarVisibilidad();
 // The station medians and the station page of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarPaginaEstacion();
+// The field maps "STATS_Y.GHO" of the geomagnetic toolkit (part of InstalarSubsistemas).
+void InstalarMapasCampo();
