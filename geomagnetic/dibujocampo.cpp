@@ -32,6 +32,7 @@ double Grados(double radianes) { return radianes / kRad; }
 TVector3 V(double x, double y, double z) { return TVector3{float(x), float(y), float(z)}; }
 
 struct TMapa {
+    TMapa(TMapaCampo& mapa, Lienzo& lienzo) : m(mapa), l(lienzo) {}
     TMapaCampo& m;
     Lienzo& l;
     int x0 = 0, y0 = 0, W = 0, H = 0;
@@ -225,6 +226,25 @@ void EscribirCajasOndas(const TMapaCampo& m) {
     ptc.CerrarPtc();
 }
 
+TNivelesCampo NivelesDeMapa(bool fase, const TSeleccionArmonicos& sel, int indice, const std::string& componente,
+                            double lo, double hi) {
+    int b = 10;
+    if (fase) {
+        lo = 15;
+        hi = 345;
+        b = 11;
+    }
+    if (sel.En[1] && indice < 0) {
+        lo = 5;
+        hi = 105;
+        if (componente == "Z") {
+            lo = 2.5;
+            hi = 52.5;
+        }
+    }
+    return NivelesCampo(lo, hi, b);
+}
+
 // ---- Maps -------------------------------------------------------------------------------------
 
 void DibujarCamposArmonicos(TMapaCampo& m) {
@@ -240,7 +260,7 @@ void DibujarCamposArmonicos(TMapaCampo& m) {
 
 void DibujarCampo(TMapaCampo& m, int indice, int izquierda, int arriba, int ancho, int alto) {
     if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
-    TMapa s{m, *m.Dispositivo->Lienzo};
+    TMapa s(m, *m.Dispositivo->Lienzo);
     Lienzo& l = s.l;
     const bool campo = EdadDirecciones < 0;
     if (indice == -2) {
@@ -354,24 +374,10 @@ void DibujarCampo(TMapaCampo& m, int indice, int izquierda, int arriba, int anch
         if (progreso) OcultarProgreso();
         s.maxR = hi;
         if (!(hi > lo)) hi = lo + 1;
-        const TRejillaCampo* fuente = rA.get();
-        int b = 10;
-        if (BuscarParametro("wlevels")) {
-            fuente = rF.get();
-            lo = 15;
-            hi = 345;
-            b = 11;
-        }
+        const bool fase = BuscarParametro("wlevels");
+        const TRejillaCampo* fuente = fase ? rF.get() : rA.get();
         FijarArmonicosSeleccionados(s.sel);
-        if (s.sel.En[1] && indice < 0) {
-            lo = 5;
-            hi = 105;
-            if (m.Componente == "Z") {
-                lo = 2.5;
-                hi = 52.5;
-            }
-        }
-        const TNivelesCampo niveles = NivelesCampo(lo, hi, b);
+        const TNivelesCampo niveles = NivelesDeMapa(fase, s.sel, indice, m.Componente, lo, hi);
         if (BuscarParametro("inventar")) InventarCampo(4 * N, N, const_cast<TRejillaCampo&>(*fuente));
         EscribirTablaLegendre(m, *rA, *rF, X);
         if (!BuscarParametro("nolevels")) {

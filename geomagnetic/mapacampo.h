@@ -118,6 +118,11 @@ void FijarFuenteLeyenda(Lienzo& l);
 void DibujarReticulaCampo(Lienzo& l, int izquierda, int arriba, int ancho, int alto);
 // "wavelets.ptc": per station with days a box of phases +- sizes of harmonics 1..3, and three axes.
 void EscribirCajasOndas(const TMapaCampo& m);
+// The contour levels of a map: 10 over the amplitudes lo..hi, or 11 over the
+// phases 15..345 ("wlevels"); an instantaneous map with harmonic 1 selected
+// uses 5..105 (2.5..52.5 for Z).
+TNivelesCampo NivelesDeMapa(bool fase, const TSeleccionArmonicos& sel, int indice, const std::string& componente,
+                            double lo, double hi);
 // A station code in the case of its class (Anos / 4, at most 3).
 std::string CodigoEnPasada(const std::string& codigo, int pasada);
 

@@ -327,6 +327,24 @@ TEST_F(MapaCampo, EstiloDeSimbolosDibujaCadaEstacionDosVeces) {
     EXPECT_NE(textos.back().find("Max R"), std::string::npos);
 }
 
+TEST_F(MapaCampo, TamanoDeLosSimbolosPorLaEdad) {
+    Estaciones();
+    // Box 800 x 400 -> map width 760; ABC has the largest amplitude and 240 days (factor 12).
+    struct Caso {
+        double edad;
+        int anchoAbc;
+    };
+    const Caso casos[] = {{0, 2 * 19}, {10, 2 * 76}, {998, 2 * 3}, {999, 2 * 5}};
+    for (const Caso& c : casos) {
+        l_.Llamadas.clear();
+        EdadDirecciones = c.edad;
+        DibujarCampo(m, 1, 0, 0, 800, 400);
+        const auto r = l_.Buscar("Rectangle");
+        ASSERT_GE(r.size(), 2u);
+        EXPECT_NEAR(r[1]->Args[2] - r[1]->Args[0], c.anchoAbc, 1) << c.edad;
+    }
+}
+
 TEST_F(MapaCampo, SinAmplitudQuedaMarcoYReticula) {
     DibujarCampo(m, 1, 0, 0, 800, 400);
     EXPECT_EQ(l_.Buscar("Rectangle").size(), 1u);
@@ -366,6 +384,37 @@ TEST_F(MapaCampo, EstiloDeCampoConCurvasYPuntoSubsolar) {
     ASSERT_GE(t.size(), 2u);
     EXPECT_NE(t.back().find("H:1-3"), std::string::npos) << t.back();
     EXPECT_NE(t.back().find("H-1"), std::string::npos);
+}
+
+TEST_F(MapaCampo, NivelesDeLasCurvas) {
+    TSeleccionArmonicos con1, sin1;
+    ArmonicosActivosDibujo = "1-3";
+    FijarArmonicosSeleccionados(con1);
+    ArmonicosActivosDibujo = "2-3";
+    FijarArmonicosSeleccionados(sin1);
+    struct Caso {
+        bool fase;
+        const TSeleccionArmonicos* sel;
+        int indice;
+        const char* componente;
+        int b;
+        double primero, ultimo;
+    };
+    const Caso casos[] = {
+        {false, &con1, 2, "Z", 10, 1.5, 9.5},      // amplitudes 1..11
+        {true, &con1, 2, "Z", 11, 30, 330},        // phases 15..345
+        {true, &con1, -1, "X", 11, 5 + 100 * 0.5 / 11, 5 + 100 * 10.5 / 11},
+        {true, &con1, -1, "Z", 11, 2.5 + 50 * 0.5 / 11, 2.5 + 50 * 10.5 / 11},
+        {false, &sin1, -1, "X", 10, 1.5, 9.5},
+    };
+    for (const Caso& c : casos) {
+        const TNivelesCampo n = NivelesDeMapa(c.fase, *c.sel, c.indice, c.componente, 1, 11);
+        ASSERT_EQ(n.Cuenta, c.b);
+        EXPECT_NEAR(n.Valor[1], c.primero, 1e-12);
+        EXPECT_NEAR(n.Valor[n.Cuenta], c.ultimo, 1e-12);
+        EXPECT_DOUBLE_EQ(n.Tono[1], 240);
+        EXPECT_DOUBLE_EQ(n.Tono[n.Cuenta], 420);
+    }
 }
 
 TEST_F(MapaCampo, CajasDeOndas) {
