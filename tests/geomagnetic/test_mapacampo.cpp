@@ -334,7 +334,7 @@ TEST_F(MapaCampo, TamanoDeLosSimbolosPorLaEdad) {
         double edad;
         int anchoAbc;
     };
-    const Caso casos[] = {{0, 2 * 19}, {10, 2 * 76}, {998, 2 * 3}, {999, 2 * 5}};
+    const Caso casos[] = {{0, 2 * 19}, {2, 30}, {998, 2 * 3}, {999, 2 * 5}};
     for (const Caso& c : casos) {
         l_.Llamadas.clear();
         EdadDirecciones = c.edad;
@@ -401,11 +401,11 @@ TEST_F(MapaCampo, NivelesDeLasCurvas) {
         double primero, ultimo;
     };
     const Caso casos[] = {
-        {false, &con1, 2, "Z", 10, 1.5, 9.5},      // amplitudes 1..11
+        {false, &con1, 2, "Z", 10, 1.5, 10.5},     // amplitudes 1..11
         {true, &con1, 2, "Z", 11, 30, 330},        // phases 15..345
         {true, &con1, -1, "X", 11, 5 + 100 * 0.5 / 11, 5 + 100 * 10.5 / 11},
         {true, &con1, -1, "Z", 11, 2.5 + 50 * 0.5 / 11, 2.5 + 50 * 10.5 / 11},
-        {false, &sin1, -1, "X", 10, 1.5, 9.5},
+        {false, &sin1, -1, "X", 10, 1.5, 10.5},
     };
     for (const Caso& c : casos) {
         const TNivelesCampo n = NivelesDeMapa(c.fase, *c.sel, c.indice, c.componente, 1, 11);
