@@ -265,4 +265,5 @@ void InstalarSubsistemas() {
     InstalarMeteo();
     InstalarAjusta();
     InstalarPlacaEclipseHolo();
+    InstalarMapasCampo();
 }

@@ -43,3 +43,5 @@ void InstalarAjusta();
 // The plate bending "placa", the eclipse scene "eclipsis", the aperture
 // hologram "holo" and the random-chart density map (part of InstalarSubsistemas).
 void InstalarPlacaEclipseHolo();
+// The field maps "STATS_Y.GHO" of the geomagnetic toolkit (part of InstalarSubsistemas).
+void InstalarMapasCampo();

@@ -185,8 +185,13 @@ std::filesystem::path CarpetaArmonicosCampo() {
 }
 
 void LeerArmonicosComponente(TMapaCampo& m, char letra) {
-    const std::vector<std::string> nombres =
-        ListarArchivos(CarpetaArmonicosCampo(), "???_" + std::string(1, letra) + ".foo");
+    const std::string patron = "???_" + std::string(1, letra) + ".foo";
+    std::vector<std::string> nombres = ListarArchivos(CarpetaArmonicosCampo(), patron);
+    // The single-station analysis writes its listings in the working folder:
+    // those not (yet) moved into "gho" count as well, after the ones there.
+    if (CarpetaArmonicosCampo() != CarpetaTrabajo())
+        for (const std::string& n : ListarArchivos(CarpetaTrabajo(), patron))
+            if (std::find(nombres.begin(), nombres.end(), n) == nombres.end()) nombres.push_back(n);
     int numero = 0;
     for (const std::string& n : nombres) LeerArmonicosEstacion(m, ++numero, n);
 }
@@ -197,8 +202,9 @@ void LeerArmonicosEstacion(TMapaCampo& m, int numero, const std::string& nombre)
         return;
     TEstacionCampo& e = m.Estacion(i);
     e.Leida = 1;
-    const fs::path ruta = BuscarArchivo(CarpetaArmonicosCampo(), NombreSeguro(nombre));
+    fs::path ruta = BuscarArchivo(CarpetaArmonicosCampo(), NombreSeguro(nombre));
     std::error_code ec;
+    if (!fs::is_regular_file(ruta, ec)) ruta = BuscarArchivo(CarpetaTrabajo(), NombreSeguro(nombre));
     if (!fs::is_regular_file(ruta, ec)) return;
     std::string texto;
     if (!LeerArchivo(ruta, texto)) throw std::runtime_error("Error de lectura en el archivo " + nombre);

@@ -4,7 +4,8 @@
 // magnetic component behaves around one date of the year. Its raw material is
 // the station list "stats_y.gmo" (written by the station inventory) and, per
 // observatory, the daily harmonic listing code + "_" + component + ".foo" of
-// the single-station analysis, found in the "gho" folder. Only the days whose
+// the single-station analysis, found in the "gho" folder (or, when not there, in the working
+// folder, where that analysis writes them). Only the days whose
 // Sun longitude lies in a window around the map's Sun longitude count, in any
 // year. The mean harmonics per station are cached as tables
 // "wdc" + Sun longitude (three digits) + ".tb" + component, reused by any

@@ -1,0 +1,115 @@
+// Field maps: the daily-wave map, one strip per observatory at its latitude
+// showing its mean daily variation over the 24 hours across the width.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "geomagnetic/mapacampo.h"
+#include "platform/lienzo.h"
+
+namespace {
+int Redondo(double v) { return int(std::nearbyint(v)); }
+
+std::string Recortado(const char* formato, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, formato, v);
+    return Recortar(b);
+}
+}  // namespace
+
+int CurvaDiariaEstacion(const TSeleccionArmonicos& s, const TArmonicosCampo& sc, const TArmonicosCampo& ss,
+                        const TArmonicosCampo& cuenta, std::array<double, 49>& muestras) {
+    for (int i = 0; i <= 48; ++i) {
+        double v = 0;
+        for (int h = 1; h <= 12; ++h) {
+            if (!s.En[std::size_t(h)] || cuenta[h] == 0) continue;
+            const double x = h * 2 * std::numbers::pi * i / 48;
+            v += (sc[h] * std::cos(x) + ss[h] * std::sin(x)) / cuenta[h];
+        }
+        muestras[std::size_t(i)] = v;
+    }
+    return 48;
+}
+
+double TonoOnda(double v) {
+    const double giro = std::atan(std::fabs(v / 20)) * 240 / std::numbers::pi;
+    return v >= 0 ? 55 - giro : 65 + giro;
+}
+
+void DibujarOndaDiaria(TMapaCampo& m, const std::string& componente, const std::string& tabla, int izquierda,
+                       int arriba, int ancho, int alto) {
+    if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
+    Lienzo& l = *m.Dispositivo->Lienzo;
+    TSeleccionArmonicos sel;
+    FijarArmonicosSeleccionados(sel);
+    int W = ancho, H = alto;
+    if (2 * H < W)
+        W = 2 * H;
+    else
+        H = W / 2;
+    const int x0 = izquierda + (ancho - W) / 2, y0 = arriba + (alto - H) / 2;
+    DibujarReticulaCampo(l, x0, y0, W, H);
+
+    auto centro = [&](double lat, double lon, int& x, int& y) {
+        x = Redondo(x0 + lon * W / 360.0);
+        y = Redondo(y0 + (90 - lat) * H / 180.0);
+    };
+    const int pluma = DecimasMmAPixeles(3), radio = Redondo(H / 40.0);
+    int sx, sy;
+    centro(m.Declinacion, m.AscensionRecta, sx, sy);
+    DibujarElipseLlena(l, sx, sy, radio, radio, RGB(255, 255, 0), ColorHsb(0, 1, 1), pluma);
+
+    const double k = EdadDirecciones != 0 ? std::fabs(EdadDirecciones) / 100 : 0.1;
+    double menor = 1, mayor = -1;
+    std::array<double, 49> muestras{};
+    for (int n = 1; n <= m.Cuenta; ++n) {
+        const TEstacionCampo& e = m.Estacion(n);
+        if (!(e.Cuenta[1] > 0)) continue;
+        const double f = e.Cuenta[1] / 20.0;
+        const int intervalos = CurvaDiariaEstacion(sel, e.SumaCos, e.SumaSen, e.Cuenta, muestras);
+        const double y = y0 + (90 - e.Latitud) * H / 180.0;
+        const double mw = std::min(W / 96.0 * f / 12, W / 96.0), mh = H * k / 12;
+        l.Pen.Ancho = 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        for (int i = 0; i <= intervalos; ++i) {
+            const double v = muestras[std::size_t(i)];
+            menor = std::min(menor, v);
+            mayor = std::max(mayor, v);
+            const TColor c = ColorDeDispositivo(ColorHsb(TonoOnda(v), 1, 1));
+            l.Brush.Color = c;
+            l.Pen.Color = c;
+            const double x = x0 + double(i) / 48 * W;
+            l.Rectangle(std::max(Redondo(x - mw), x0), Redondo(y - mh), std::min(Redondo(x + mw), x0 + W),
+                        Redondo(y + mh));
+        }
+    }
+    // Longitude marks, white then grey, in their plain colours whatever the colour mode.
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (int n = 1; n <= m.Cuenta; ++n) {
+            const TEstacionCampo& e = m.Estacion(n);
+            if (!(e.Cuenta[1] > 0)) continue;
+            const double y = y0 + (90 - e.Latitud) * H / 180.0, mh = H * k / 12;
+            const int x = x0 + Redondo(W * e.Longitud / 360.0);
+            const TColor c = pasada == 0 ? RGB(255, 255, 255) : RGB(128, 128, 128);
+            l.Pen.Color = c;
+            l.Brush.Color = c;
+            if (pasada == 0)
+                l.Rectangle(x - 5, Redondo(y - 3 * mh), x + 5, Redondo(y + 3 * mh));
+            else
+                l.Rectangle(x - 2, Redondo(y - 2 * mh), x + 2, Redondo(y + 2 * mh));
+        }
+    DibujarCirculo(l, sx, sy, 2 * pluma + radio, -1, ColorDeDispositivo(ColorHsb(0, 0, 1)), pluma);
+
+    FijarFuenteLeyenda(l);
+    const std::string leyenda = m.EncabezadoVentana + "  " + componente + "  " + Recortado("%9.1f", menor) + "  " +
+                                Recortado("%9.1f", mayor) + "  " + tabla + "  H:" + ArmonicosActivosDibujo;
+    l.TextOut(x0, y0 + H + l.TextHeight("M"), leyenda);
+}
