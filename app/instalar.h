@@ -45,3 +45,5 @@ void InstalarAjusta();
 void InstalarPlacaEclipseHolo();
 // The field maps "STATS_Y.GHO" of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarMapasCampo();
+// The pattern window "Miscelánea de Gráficos" and the menu item that shows it (part of InstalarSubsistemas).
+void InstalarPatrones();

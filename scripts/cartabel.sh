@@ -11,7 +11,7 @@ root=$(pwd)
 build="${CARTABEL_BUILD_DIR:-$root/build}"
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev fonts-dejavu-core fonts-liberation fonts-symbola qt6-translations-l10n)
+          libbenchmark-dev fonts-dejavu-core fonts-liberation fonts-symbola qt6-translations-l10n qt6-image-formats-plugins)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

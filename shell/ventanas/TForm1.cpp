@@ -46,6 +46,7 @@
 #include "shell/recalculo.h"
 
 TForm1* Form1 = nullptr;
+std::function<void()> MostrarOtrosGraficos;
 
 namespace {
 

@@ -28,6 +28,10 @@ class QPushButton;
 class QTableWidget;
 class TBotonGiro;
 
+// What the menu item "&Otros Graficos  (experimento)" does: the program
+// installs the showing of the pattern window; nothing while unset.
+extern std::function<void()> MostrarOtrosGraficos;
+
 // The drawing surface: shows the square bitmap at its top-left corner.
 class TImagen : public QWidget {
 public:
@@ -134,7 +138,9 @@ public:
     void CartaRadical1Click();
     void Estrellas1Click();
     void Harmogramas1Click();
-    void OtrosGraficos1Click() {}
+    void OtrosGraficos1Click() {
+        if (MostrarOtrosGraficos) MostrarOtrosGraficos();
+    }
     void DHGoHarmClick();
     void DHMOtroClick();
     // Natal fields.
