@@ -265,5 +265,6 @@ void InstalarSubsistemas() {
     InstalarMeteo();
     InstalarAjusta();
     InstalarPlacaEclipseHolo();
+    InstalarOrtosCiclos();
     InstalarMapasCampo();
 }

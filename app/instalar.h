@@ -45,3 +45,6 @@ void InstalarAjusta();
 void InstalarPlacaEclipseHolo();
 // The field maps "STATS_Y.GHO" of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarMapasCampo();
+// The rise and set tables, the sun rays and the cycle and verification
+// elements of the sky library (part of InstalarSubsistemas).
+void InstalarOrtosCiclos();
