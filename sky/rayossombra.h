@@ -4,6 +4,9 @@
 // "vosk.ryt" (the observatory model "observat.ryt" up to its "fin" line, then
 // one cylinder along the ray continued from the observing point to the
 // ground for each chosen sample) with the sample list "vosk.zil".
+// Positions are read in the coordinate mode the page left: the track is the
+// sky of the place (hour loops through the year) in horizontal mode; in
+// ecliptic mode every dot lies on the ecliptic line.
 #pragma once
 
 #include <string>
