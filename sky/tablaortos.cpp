@@ -63,11 +63,18 @@ std::string FilaSemana(const std::string& etiqueta, double inicio, const std::ar
     return l;
 }
 
+void EscribirFilaSemana(EscritorTexto& f, const std::string& etiqueta, double inicio,
+                        const std::array<double, 7>& horas) {
+    f.EscribirLinea(FilaSemana(etiqueta, inicio, horas));
+}
+
 void EscribirSemana(EscritorTexto& f, const TSemanaOrtos& s) {
-    f.EscribirLinea(FilaSemana(" Ortos  ", s.Inicio, s.Ortos));
-    f.EscribirLinea(FilaSemana(" Ocasos ", s.Inicio, s.Ocasos));
+    EscribirFilaSemana(f, " Ortos  ", s.Inicio, s.Ortos);
+    EscribirFilaSemana(f, " Ocasos ", s.Inicio, s.Ocasos);
     f.EscribirLinea("");
 }
+
+void EscribirCabeceraMes(EscritorTexto& f, int mes) { f.EscribirLinea(CabeceraMes(mes)); }
 
 void EscribirAnio(EscritorTexto& f, int anio) { f.EscribirLinea(std::to_string(anio)); }
 
@@ -77,6 +84,33 @@ std::string CabeceraMes(int mes) {
     l += "; ";
     for (char c : std::string("LMXJVSD")) l += std::string("   ") + c + "   ; ";
     return l;
+}
+
+namespace {
+
+TCruce Registrar(bool orto, TEfemerides& carta, char letra, double dia0, int h, double f, double p, double q) {
+    TCruce c;
+    c.Orto = orto;
+    c.Hora = h;
+    c.Fraccion = f;
+    c.P0 = p;
+    c.P1 = q;
+    carta.FijarFecha(dia0 + (h + f) / 24.0);
+    double lat, dist;
+    c.Posicion = PosicionDeTexto(carta, std::string(1, letra), lat, dist);
+    c.Residuo = orto ? (c.Posicion > 180.0 ? c.Posicion - 360.0 : c.Posicion) : c.Posicion - 180.0;
+    c.Tiempo = h + f + c.Residuo * kMinutosPorGrado / 60.0;
+    return c;
+}
+
+}  // namespace
+
+TCruce RegistrarOrto(TEfemerides& carta, char letra, double dia0, int h, double f, double p, double q) {
+    return Registrar(true, carta, letra, dia0, h, f, p, q);
+}
+
+TCruce RegistrarOcaso(TEfemerides& carta, char letra, double dia0, int h, double f, double p, double q) {
+    return Registrar(false, carta, letra, dia0, h, f, p, q);
 }
 
 std::vector<TCruce> CrucesDelDia(TEfemerides& carta, char letra, int anio, int mes, int dia) {
@@ -91,23 +125,10 @@ std::vector<TCruce> CrucesDelDia(TEfemerides& carta, char letra, int anio, int m
     carta.FijarFechaNumeros(anio, mes, dia, 0, 0, 0, 0.0);
     const double dia0 = carta.Dia;
     std::vector<TCruce> r;
-    auto registrar = [&](bool orto, int h, double f, double p, double q) {
-        TCruce c;
-        c.Orto = orto;
-        c.Hora = h;
-        c.Fraccion = f;
-        c.P0 = p;
-        c.P1 = q;
-        carta.FijarFecha(dia0 + (h + f) / 24.0);
-        c.Posicion = PosicionDeTexto(carta, codigo, lat, dist);
-        c.Residuo = orto ? (c.Posicion > 180.0 ? c.Posicion - 360.0 : c.Posicion) : c.Posicion - 180.0;
-        c.Tiempo = h + f + c.Residuo * kMinutosPorGrado / 60.0;
-        r.push_back(c);
-    };
     for (int h = 0; h < 24; ++h) {
         const double p = muestras[h], q = muestras[h + 1];
-        if (p < q) registrar(true, h, p / (p + 360.0 - q), p, q);
-        if (p >= 180.0 && q < 180.0) registrar(false, h, (p - 180.0) / (p - q), p, q);
+        if (p < q) r.push_back(RegistrarOrto(carta, letra, dia0, h, p / (p + 360.0 - q), p, q));
+        if (p >= 180.0 && q < 180.0) r.push_back(RegistrarOcaso(carta, letra, dia0, h, (p - 180.0) / (p - q), p, q));
     }
     return r;
 }
@@ -135,7 +156,7 @@ void TablaOrtosOcasos(const std::string& latitudTexto, const std::string& longit
 
     const double r = FechaANumeroDia(2001, 1, 1, 1, 0, 0);
     EscribirAnio(archivo, 2001);
-    archivo.EscribirLinea(CabeceraMes(1));
+    EscribirCabeceraMes(archivo, 1);
     IniciarSemana(semana, r);
     const long long n = std::max<long long>(0, Round(Round(ArmonicoActual) * 365.2422));
     for (long long i = 0; i <= n; ++i) {
@@ -147,7 +168,7 @@ void TablaOrtosOcasos(const std::string& latitudTexto, const std::string& longit
         if (d == 1 && i > 0) {
             EscribirSemana(archivo, semana);
             if (m == 1) EscribirAnio(archivo, a);
-            archivo.EscribirLinea(CabeceraMes(m));
+            EscribirCabeceraMes(archivo, m);
             IniciarSemana(semana, dia);
         }
         for (const TCruce& c : CrucesDelDia(carta, letra, a, m, d)) {

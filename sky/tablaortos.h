@@ -35,10 +35,13 @@ struct TSemanaOrtos {
 void IniciarSemana(TSemanaOrtos& s, double inicio);
 // One row: label, first date, then seven "hh:mm; " slots ("       ; " empty).
 std::string FilaSemana(const std::string& etiqueta, double inicio, const std::array<double, 7>& horas);
+void EscribirFilaSemana(EscritorTexto& f, const std::string& etiqueta, double inicio,
+                        const std::array<double, 7>& horas);
 void EscribirSemana(EscritorTexto& f, const TSemanaOrtos& s);
 void EscribirAnio(EscritorTexto& f, int anio);
 // Month name padded to 19, "; ", then the weekday letters in 9-wide cells.
 std::string CabeceraMes(int mes);
+void EscribirCabeceraMes(EscritorTexto& f, int mes);
 
 // A fall of the position through 0 (a rise) or 180 (a set) between hour
 // samples h and h + 1 (positions p and q) of a day at 0h UT: fraction f of
@@ -50,6 +53,11 @@ struct TCruce {
     int Hora = 0;
     double Fraccion = 0, P0 = 0, P1 = 0, Posicion = 0, Residuo = 0, Tiempo = 0;
 };
+// A rise (fall through 0) or a set (fall through 180) found at fraction f
+// of hour h of the day starting at `dia0`: the position is read again at
+// the interpolated moment for the residual.
+TCruce RegistrarOrto(TEfemerides& carta, char letra, double dia0, int h, double f, double p, double q);
+TCruce RegistrarOcaso(TEfemerides& carta, char letra, double dia0, int h, double f, double p, double q);
 // The crossings of one UT day in hour order, read on `carta` (its place and
 // zone as set; the date is changed) from 25 hourly positions of the body.
 std::vector<TCruce> CrucesDelDia(TEfemerides& carta, char letra, int anio, int mes, int dia);
