@@ -265,6 +265,7 @@ void InstalarSubsistemas() {
     InstalarMeteo();
     InstalarAjusta();
     InstalarPlacaEclipseHolo();
+    InstalarOrtosCiclos();
     InstalarMapasCampo();
     InstalarPatrones();
 }

@@ -47,3 +47,6 @@ void InstalarPlacaEclipseHolo();
 void InstalarMapasCampo();
 // The pattern window "Miscelánea de Gráficos" and the menu item that shows it (part of InstalarSubsistemas).
 void InstalarPatrones();
+// The rise and set tables, the sun rays and the cycle and verification
+// elements of the sky library (part of InstalarSubsistemas).
+void InstalarOrtosCiclos();

@@ -1,0 +1,190 @@
+#include "sky/rayossombra.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
+
+#include "astronomy/busquedas.h"
+#include "astronomy/carta.h"
+#include "chartdrawing/trazos.h"
+#include "foundations/calendario.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
+#include "platform/archivos.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+// The observing point of the scene and the longest cylinder.
+constexpr double kQx = 10.0, kQy = 0.0, kQz = 8.0;
+constexpr double kLargo = 18.0;
+
+std::string F(const char* formato, ...) {
+    char b[256];
+    va_list a;
+    va_start(a, formato);
+    std::vsnprintf(b, sizeof b, formato, a);
+    va_end(a);
+    return b;
+}
+
+bool Elegida(const TOpcionesRayos& o, int k, int mes, int dia, int hora) {
+    switch (o.Trazas) {
+    case '1': return dia == 1 && (hora == 6 || hora == 9 || hora == 12 || hora == 15 || hora == 18);
+    case '2': return hora == 12 && k % 15 == 0;
+    case '3': return mes == 3 && dia == 21 && hora >= 6 && hora <= 18;
+    case '4': return mes == 6 && dia == 21 && hora >= 6 && hora <= 18;
+    case '5': return mes == o.MesCarta && dia == o.DiaCarta && hora >= 6 && hora <= 18;
+    default: return true;
+    }
+}
+
+// One cylinder from the observing point along (x, y, z) for `largo`.
+void Cilindro(EscritorTexto& e, bool fantasma, double radio, double tono, double x, double y, double z,
+              double largo) {
+    e.EscribirLinea(fantasma ? "C fanthome" : "C");
+    e.EscribirLinea(" " + F("%9.5f%9.5f%9.5f%9.5f%4.0f", kQx, kQy, kQz, radio, tono) + " 1 1 ");
+    e.EscribirLinea(" " + F("%9.5f%9.5f%9.5f", x, y, z) + "  0.0 " + F("%9.2f%6.0f", largo, 0.0));
+}
+
+}  // namespace
+
+TPunto TMarcoRayos::Punto(double a, double b) const {
+    return {static_cast<int>(Round(R * a / 360.0)) + X0, Y0 - static_cast<int>(Round(S * b / 180.0))};
+}
+
+TMarcoRayos MarcoRayos(int x, int y, int ancho, int alto) {
+    TMarcoRayos m;
+    m.R = ancho;
+    m.S = alto / 2.0;
+    if (2.0 * alto >= ancho)
+        m.S = ancho / 2.0;
+    else
+        m.R = alto;
+    m.X0 = static_cast<int>(Round((ancho - m.R) / 2.0 + x));
+    m.Y0 = static_cast<int>(Round((alto - m.S) / 2.0 + y + m.S / 2.0));
+    return m;
+}
+
+std::vector<std::string> LineasModeloObservatorio(std::string_view texto) {
+    std::vector<std::string> r;
+    for (std::string l : DividirLineas(texto)) {
+        if (l.size() > 120) l.resize(120);
+        if (l.find("fin") != std::string::npos) break;
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+void EscribirRayoSolar(EscritorTexto& escena, EscritorTexto& muestras, const TOpcionesRayos& o, int k, int mes,
+                       int dia, int hora, int minuto, double a, double b, double tono) {
+    TVector3 D;
+    EsfericasACartesianas(D, a, b, 1.0);
+    muestras.EscribirLinea(F("%3d%3d%3d%3d%7.2f%7.2f%9.5f%9.5f%9.5f", mes, dia, hora, minuto, a, b, double(D.x),
+                             double(D.y), double(D.z)));
+    if (!Elegida(o, k, mes, dia, hora)) return;
+    if (o.Trazas == '2') tono = k / 365.0 * 360.0;
+    if (o.Incidentes) Cilindro(escena, o.FantasmaIncidente, 0.1, tono, D.x, D.y, D.z, kLargo);
+    // The ray continued past the observing point, down to the ground z = 0.
+    const double ex = D.x, ey = -D.y, ez = -D.z;
+    double largo = kLargo;
+    if (ez != 0.0) {
+        largo = std::fabs(8.0 * std::sqrt(ex * ex + ey * ey + ez * ez) / ez);
+        if (largo > kLargo) largo = kLargo;
+    }
+    Cilindro(escena, o.FantasmaSombra, o.Incidentes ? 0.2 : 0.1, tono, ex, ey, ez, largo);
+}
+
+void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCarta& carta, int alto) {
+    if (!dispositivo.Lienzo) return;
+    Lienzo& L = *dispositivo.Lienzo;
+    const std::string letra(1, DominiosArmonicos.empty() ? 'e' : DominiosArmonicos[0]);
+    const bool rayos = !BuscarParametro("noray");
+    TOpcionesRayos o;
+    o.Incidentes = BuscarParametro("incidentes");
+    o.FantasmaIncidente = BuscarParametro("nosombrai");
+    o.FantasmaSombra = BuscarParametro("nosombrar");
+    const std::string trazas = LeerParametroTexto("trazas=", "5");
+    o.Trazas = trazas.empty() ? '5' : trazas[0];
+
+    const fs::path carpeta = CarpetaTrabajo();
+    EscritorTexto escena(carpeta / "vosk.ryt"), muestras(carpeta / "vosk.zil");
+    if (rayos) {
+        std::string modelo;
+        if (!LeerArchivo(BuscarArchivo(carpeta, "observat.ryt"), modelo))
+            throw std::runtime_error("No se puede leer el modelo del observatorio \"observat.ryt\"");
+        for (const std::string& l : LineasModeloObservatorio(modelo)) escena.EscribirLinea(l);
+    }
+
+    std::int32_t anio, mes, dia, hh, mm, ss;
+    double zona;
+    carta.ObtenerFecha(anio, mes, dia, hh, mm, ss, zona);
+    o.MesCarta = mes;
+    o.DiaCarta = dia;
+
+    const TMarcoRayos m = MarcoRayos(x, y, ancho, alto);
+    L.Pen.Ancho = DecimasMmAPixeles(2);
+    L.Pen.Estilo = EstiloPluma::Solida;
+    L.Pen.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
+    auto linea = [&](double a1, double b1, double a2, double b2) {
+        const TPunto p = m.Punto(a1, b1), q = m.Punto(a2, b2);
+        L.MoveTo(p.x, p.y);
+        L.LineTo(q.x, q.y);
+    };
+    for (int a = 0; a <= 360; a += 90) linea(a, -90, a, 90);
+    for (int a = 0; a <= 360; a += 5) {
+        const int u = a % 10 == 0 ? 4 : 2;
+        linea(a, u, a, -u);
+    }
+    for (int b = -90; b <= 90; b += 45) linea(0, b, 360, b);
+
+    L.Font.Nombre = "Arial";
+    L.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    L.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    L.Font.Negrita = L.Font.Cursiva = L.Font.Subrayado = false;
+    L.Font.Escapamiento = 0;
+    L.TextOut(m.X0, m.Y0 - static_cast<int>(Round(m.S / 2.0)) - 2 * L.TextHeight("M"),
+              F("Lat%7.2f   Lon%7.2f", carta.Latitud, carta.Longitud));
+
+    const double base = FechaANumeroDia(anio, 1, 1, 1, 0, 0);
+    const int radioGrande = DecimasMmAPixeles(4), radioPequeno = DecimasMmAPixeles(2);
+    auto muestra = [&](bool escribir, int k, std::int32_t a, std::int32_t me, std::int32_t d, int hora, int minuto,
+                       int radio) {
+        carta.FijarFechaNumeros(a, me, d, hora, minuto, 0, 0.0);
+        double B, distancia;
+        const double Lon = PosicionDeTexto(carta, letra, B, distancia);
+        const double az = NormalizarGrados(90.0 - Lon);
+        const double tono = NormalizarGrados(15.0 * hora + minuto / 4.0 + 240.0);
+        const TColor c = ColorDeDispositivo(hora % 2 == 0 ? ColorHsb(tono, 1, 1) : ColorHsb(tono, 0, 0.65));
+        const TPunto p = m.Punto(az, B);
+        DibujarElipseLlena(L, p.x, p.y, radio, radio, c, c, 1);
+        if (escribir && rayos) EscribirRayoSolar(escena, muestras, o, k, me, d, hora, minuto, az, B, tono);
+    };
+    for (int pasada = 1; pasada <= 2; ++pasada) {
+        for (int k = 0; k < 365; ++k) {
+            carta.FijarFecha(base + k);
+            std::int32_t a, me, d;
+            carta.ObtenerFecha(a, me, d, hh, mm, ss, zona);
+            if (pasada == 2 && d != 1) continue;
+            for (int hora = 0; hora < 24; ++hora) {
+                if (pasada == 2 && hora % 2 == 0) {
+                    for (int minuto = 0; minuto < 60; minuto += 3)
+                        muestra(false, k, a, me, d, hora, minuto, radioPequeno);
+                } else {
+                    muestra(pasada == 1, k, a, me, d, hora, 0, radioGrande);
+                }
+            }
+        }
+    }
+    if (rayos) {
+        escena.EscribirLinea("fin");
+        const bool okEscena = escena.Cerrar();
+        const bool okMuestras = muestras.Cerrar();
+        if (!okEscena || !okMuestras) throw std::runtime_error("No se pueden escribir \"vosk.ryt\" y \"vosk.zil\"");
+    }
+}

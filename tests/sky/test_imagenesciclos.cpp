@@ -1,0 +1,78 @@
+// Pictures of the cycle plots, the sun-ray frame and the verification table
+// for a person to look at, in the build folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "astronomy/carta.h"
+#include "astronomy/vsop87.h"
+#include "entorno_visibilidad.h"
+#include "foundations/calendario.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
+#include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
+#include "sky/graficosciclos.h"
+#include "sky/rayossombra.h"
+#include "sky/verificacion.h"
+
+using namespace pruebas_cielo;
+
+namespace {
+
+std::string Carpeta() { return fs::path(CarpetaEjecutable()).parent_path().parent_path().string(); }
+
+class ImagenesCiclos : public EntornoVisibilidad {
+protected:
+    template <class F>
+    void Imagen(const std::string& nombre, int ancho, int alto, F dibujar) {
+        auto imagen = CrearLienzoImagen(ancho, alto, 96);
+        ASSERT_NE(imagen, nullptr);
+        TDispositivo dis;
+        PrepararDispositivoMapaBits(dis, *imagen, ancho, alto, 96);
+        dis.ModoColor = 2;
+        const TDispositivo antes = DispositivoActual;
+        DispositivoActual = dis;
+        dibujar(dis);
+        DispositivoActual = antes;
+        EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/" + nombre));
+    }
+};
+
+TEST_F(ImagenesCiclos, Dibujos) {
+    AsegurarAplicacionQt();
+    const double armonico = ArmonicoActual, sub = Subarmonico;
+    const std::string dominios = DominiosArmonicos;
+    TCarta carta;
+    FijarCarta(carta, 2001, 3, 1, 12, 0, 40.4, -3.7);
+    TRegistroNatal registro;
+    registro.LatitudNum = 40.4f;
+    registro.LongitudNum = -3.7f;
+    for (int modo : {1, 2, 7, 9, 10}) {
+        ArmonicoActual = modo;
+        Subarmonico = 6;
+        Imagen("ciclos_modo" + std::to_string(modo) + ".png", 800, 600,
+               [&](TDispositivo& dis) { DibujarCiclos(dis, registro, carta, 20, 20, 760, 560); });
+    }
+    ArmonicoActual = armonico;
+    Subarmonico = sub;
+    AnadirLineaParametro("+", "noray");
+    // The track means the sky in horizontal mode: the hour loops through the year.
+    OpcionesCarta.Modo = ModoHorizontal;
+    Imagen("rayos_vosk.png", 800, 500, [&](TDispositivo& dis) { DibujarRayosSombra(20, 20, 760, dis, carta, 460); });
+    OpcionesCarta.Modo = ModoEcliptica;
+    VaciarParametros();
+    CopiarEnviado("vsop.olq", "vsop.olq");
+    LiberarVsop();
+    DominiosArmonicos = "m";
+    Imagen("verificacion.png", 1100, 1400,
+           [&](TDispositivo& dis) { DibujarVerificacion(registro, carta, 0, dis); });
+    LiberarVsop();
+    DominiosArmonicos = dominios;
+}
+
+}  // namespace

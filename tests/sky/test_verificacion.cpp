@@ -1,0 +1,91 @@
+// The position verification table of the "Verify" element.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "astronomy/carta.h"
+#include "astronomy/vsop87.h"
+#include "entorno_visibilidad.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "sky/verificacion.h"
+
+using namespace pruebas_cielo;
+
+namespace {
+
+class Verificacion : public EntornoVisibilidad {
+protected:
+    void SetUp() override {
+        EntornoVisibilidad::SetUp();
+        dominios_ = DominiosArmonicos;
+        CopiarEnviado("vsop.olq", "vsop.olq");
+        LiberarVsop();
+    }
+    void TearDown() override {
+        DominiosArmonicos = dominios_;
+        LiberarVsop();
+        EntornoVisibilidad::TearDown();
+    }
+    std::string dominios_;
+};
+
+TEST(LetraVerificacion, CuerposDeLaSerie) {
+    const std::string antes = DominiosArmonicos;
+    struct Caso {
+        const char* dominios;
+        char letra;
+    } casos[] = {{"elhvmjs", 'e'}, {"hv", 'h'}, {"u", 'u'}, {"lhv", 't'}, {"p", 't'}, {"", 't'}, {"t", 't'}};
+    for (const Caso& c : casos) {
+        DominiosArmonicos = c.dominios;
+        EXPECT_EQ(LetraVerificacion(), c.letra) << c.dominios;
+    }
+    DominiosArmonicos = antes;
+    EXPECT_EQ(FilaVerificacion(2001, 3, 5, 10.5, -1, 0.001, -0.002),
+              " 2001- 3- 5     10.50000    -1.00000     0.00100\xBAnz    -0.00200\xBAnb   11.50000\xBA  690.000' "
+              "16560.000 min");
+}
+
+// The Moon is not in the series: the table is the Earth's. Its difference
+// column stays within the chart theory's accuracy (0.01 degree for the Sun,
+// plus the aberration of 20.5" and the nutation in longitude of at most 17"
+// that the apparent place holds and the series' geometric place does not).
+TEST_F(Verificacion, TablaDeLaTierra) {
+    DominiosArmonicos = "lhvemjs";
+    TCarta carta;
+    FijarCarta(carta, 1970, 7, 14, 12, 0, 40, -3.7);
+    TRegistroNatal registro;
+    registro.LatitudNum = 40;
+    registro.LongitudNum = -3.7;
+    OpcionesCarta.Modo = ModoDomal;
+    const TOpcionesCarta antes = OpcionesCarta;
+    DibujarVerificacion(registro, carta, 0, d);
+    EXPECT_EQ(OpcionesCarta, antes);
+
+    const auto textos = lienzo.Textos();
+    ASSERT_EQ(textos.size(), 72u);
+    EXPECT_EQ(textos[0], "Cuerpo [t]");
+    const auto* titulo = lienzo.BuscarTexto("Cuerpo [t]");
+    EXPECT_TRUE(titulo->Font.Negrita);
+    EXPECT_EQ(titulo->Font.Nombre, "Courier New");
+    const int m = titulo->Args[0], alto = titulo->Args[1] / 2;
+    double peor = 0;
+    for (int i = 1; i <= 71; ++i) {
+        const std::string& t = textos[i];
+        SCOPED_TRACE(t);
+        EXPECT_EQ(t.substr(0, 11), " " + std::to_string(1969 + i) + "- 7-14");
+        const double l1 = std::stod(t.substr(11, 13)), l2 = std::stod(t.substr(27, 9));
+        ASSERT_GE(l2, 0);
+        const double dif = std::stod(t.substr(t.find("nb") + 2, 11));
+        EXPECT_NEAR(dif, l1 - l2, 1e-4);
+        peor = std::max(peor, std::fabs(dif));
+        const auto* llamada = lienzo.BuscarTexto(t);
+        EXPECT_EQ(llamada->Args[0], m);
+        EXPECT_EQ(llamada->Args[1], (4 + i) * alto);
+    }
+    EXPECT_LT(peor, 0.01 + (20.5 + 17.3) / 3600);
+}
+
+}  // namespace
