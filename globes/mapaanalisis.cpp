@@ -664,8 +664,10 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
                 FijarColorCelda(t, maximo, minimo, v, o.Resaltado, marcada, a);
                 const int x1 = static_cast<int>(Round(a.Izquierda - cw / 2 + W * lambda / 360.0));
                 const int x2 = static_cast<int>(Round(a.Izquierda - cw / 2 + W * (lambda + ancho) / 360.0));
-                const int y1 = static_cast<int>(Round(a.Arriba - hc + Hm * (90.0 - phi) / 180.0));
-                const int y2 = static_cast<int>(Round(a.Arriba - hc + Hm * (90.0 - phi + paso) / 180.0));
+                // The cell's own edges, (i + 1) x step down to i x step: an offset of
+                // hc (a whole row on a map of 2L rows) would shift every row north.
+                const int y1 = static_cast<int>(Round(a.Arriba + Hm * (90.0 - (i + 1) * paso) / 180.0));
+                const int y2 = static_cast<int>(Round(a.Arriba + Hm * (90.0 - i * paso) / 180.0));
                 if (l) l->Rectangle(x1, y1, x2, y2);
                 const TBordesVoronoi b = EsBordeVoronoi(a, i, j);
                 if (l && (b.Sur || b.Norte || b.Oeste || b.Este)) {
