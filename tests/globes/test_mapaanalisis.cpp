@@ -430,3 +430,66 @@ TEST_F(MapaAnalisis, ImagenesDelMapa) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole command through the modes that end in the pair searches and the
+// patch file; the files each mode owes are there.
+class OrdenBarkinResultados : public MapaAnalisis {
+protected:
+    void SetUp() override {
+        MapaAnalisis::SetUp();
+        edad_ = EdadDirecciones;
+        sub_ = Subarmonico;
+        std::string t;
+        for (int k = 0; k < 8; ++k)
+            t += "q" + std::to_string(k) + ";" + std::to_string(k % 2 ? 20 + 3 * k : -15 - 2 * k) + ";" +
+                 std::to_string(45 * k + 7) + ";1\r\n";
+        Escribir("grupo.txb", t);
+        Escribir("ybplanet.dta", "l GRUPO.TXB Luna\r\n");
+        EdadDirecciones = 2;
+        Subarmonico = 4;
+        ArmonicoActual = 1;
+    }
+    void TearDown() override {
+        EdadDirecciones = edad_;
+        Subarmonico = sub_;
+        MapaAnalisis::TearDown();
+    }
+    void Correr(const std::string& opciones, const std::string& lugar = "Madrid") {
+        VaciarParametros();
+        AnadirLineaParametro("+", opciones);
+        lienzo_.Llamadas.clear();
+        AnalizarPuntosEsfera("grupo.txb", "", lugar, 40, -3, 0, 0, 720, 400, &d_);
+    }
+    double edad_ = 0, sub_ = 1;
+};
+
+TEST_F(OrdenBarkinResultados, ArchivosPorModo) {
+    Correr("scan polar");
+    EXPECT_TRUE(fs::exists("grupo.txc"));
+    EXPECT_NE(LeerTodo("grupo.xpl").find("p* q"), std::string::npos);
+    Correr("scan tripol");
+    EXPECT_TRUE(fs::exists("grupo.tx3"));
+    Correr("scan arcos");
+    Correr("scan mixto", "FLAT /X");
+    EXPECT_TRUE(fs::exists("grupo.lmx"));
+    EXPECT_FALSE(fs::exists("barkin.ptc"));
+
+    // The equator ring carries the ring flag; every point gets a blue cone
+    // (closed tube: 2 segments and a cap of 18 sides).
+    Correr("scan ecuat 3D");
+    std::string titulo;
+    const std::vector<Triangulo> t = LeerParches(LeerTodo("barkin.ptc"), titulo);
+    int anillo = 0, conos = 0;
+    for (const Triangulo& r : t) {
+        anillo += r.Anillo;
+        conos += r.Color[0] == 0 && r.Color[1] == 0 && r.Color[2] == 255;
+    }
+    EXPECT_EQ(anillo, 720);
+    EXPECT_EQ(conos, 8 * (2 * 18 * 2 + 18));
+    EXPECT_NE(titulo.find("grupo.txb  n=8  "), std::string::npos);
+    EXPECT_NE(titulo.find("  Qe"), std::string::npos);
+}
+
+}  // namespace
