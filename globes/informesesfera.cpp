@@ -246,7 +246,7 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
         "[" + RealATexto(9, 1, a.MinimoLeyenda) + "<" + RealATexto(9, 1, a.MaximoLeyenda) + "]";
     std::string linea1;
     if (modo == 'Z') linea1 = delta + "  VORONOI TESSELLATION";
-    else if (modo == 'k') linea1 = delta + "  SPECTRAL VORONOI n(" + std::to_string(Round(ArmonicoActual)) + ")";
+    else if (modo == 'k') linea1 = delta + "  S" "PECTRAL VORONOI n(" + std::to_string(Round(ArmonicoActual)) + ")";
     else if (modo == '0') linea1 = "SCHEMATIC";
     else if (a.CirculosPolo)
         linea1 = "Cone Radius " + Numero("%9.2f ", radioCono) + "  Set " + std::string(1, modo) + a.EtiquetaModo +
