@@ -492,4 +492,13 @@ TEST_F(OrdenBarkinResultados, ArchivosPorModo) {
     EXPECT_NE(titulo.find("  Qe"), std::string::npos);
 }
 
+// Without "scan": the folding caption with the pole and the pair counts.
+TEST_F(OrdenBarkinResultados, LeyendaDelPliegue) {
+    Correr("mixto");
+    std::string leyenda;
+    for (const LlamadaLienzo& c : lienzo_.Llamadas)
+        if (c.Op == "TextOut" && c.Texto.rfind("Lt ", 0) == 0) leyenda = c.Texto;
+    EXPECT_EQ(leyenda.substr(0, 38), "Lt 90.00  Ln 0.00  n 8  Delta 2.00  Q ");
+}
+
 }  // namespace
