@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
@@ -12,6 +13,11 @@
 #include "foundations/vistas.h"
 #include "globes/conectividad.h"
 #include "globes/geometriapuntos.h"
+#include "globes/capasmapa.h"
+#include "globes/informesesfera.h"
+#include "globes/mapaanalisis.h"
+#include "globes/marcomapa.h"
+#include "foundations/dispositivo.h"
 #include "globes/puntuacionpolos.h"
 #include "harmonics/legendre.h"
 #include "platform/archivos.h"
@@ -258,13 +264,22 @@ void AnalizarPliegue(bool volteado, int cuenta, TListaPuntos& copia, TListaPunto
     LeerTiposDePar(a.Lugar, a);
     const double latPolo = volteado ? a.LatitudLugar : 90.0;
     const double lonPolo = volteado ? a.LongitudLugar : 0.0;
-    if (BuscarParametro("folding")) {
+    const bool plegado = BuscarParametro("folding");
+    TCuentasSimetria cuentas;
+    if (!plegado) {
+        DibujarPuntosMapa(true, cuenta, lista, 0, 0, 1, 1, a);
+        DibujarRedPolar(lonPolo, latPolo, a);
+    }
+    if (plegado) {
         EspectroPlegado(true, 1024, EnteroAcotado(ArmonicoActual, 100000), lista, cuenta, 1.0, a);
+        DibujarPuntosMapa(true, cuenta, lista, 0, 135, 1, 0.85, a);
     } else {
         a.Callado = false;
-        PuntuarSimetrias(cuenta, lista, a.RadioCono, 1.0, a);
+        cuentas = PuntuarSimetrias(cuenta, lista, a.RadioCono, 1.0, a);
     }
     ExportarPuntosIlu("", cuenta, 9, a.RadioCono, latPolo, lonPolo, lista, copia);
+    DibujarLeyendaPliegue(cuenta, latPolo, lonPolo, a.RadioCono, cuentas.Total, cuentas.Meridiano, cuentas.Paralelo,
+                          a);
 }
 
 void EscribirComprobacionInversion(int cuenta, TAnalisisEsfera& a) {
@@ -292,15 +307,82 @@ bool TerminaEnRnd(const std::string& nombre) {
 
 // Latitude and longitude as the captions write them.
 std::string TextoLatLon(double lat, double lon) {
-    return RealATexto(7, 2, lat) + "  " + RealATexto(7, 2, lon);
+    return TextoCoordenada("NS", lat) + "  " + TextoCoordenada("EW", lon);
 }
 
 }  // namespace
+
+static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
+    const char modo = a.ModoAnalisis;
+    const int nH = EnteroAcotado(ArmonicoActual, 1000000);
+    LimpiarMapa(a);
+    if (modo == 'p') {
+        a.Minimo = 0;
+        a.Maximo = 0;
+        CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+        ContarPolosDePares(a.Minimo, a.Maximo, a.RadioCono, nH, *ListaGirada, cuenta, a);
+    }
+    // The pair listing always starts from the points as loaded, whatever the
+    // search left in the scratch list.
+    CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+    EscribirParesExclusivos(cuenta, *ListaGirada, nH, a);
+    if (modo == 'P') {
+        CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+        BuscarTercerosPolos(a.Minimo, a.Maximo, cuenta, a.RadioCono, nH, *ListaGirada, a);
+    }
+    if (modo == 'C') {
+        a.Minimo = 0;
+        a.Maximo = 0;
+        CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
+        if (a.Dispositivo)
+            DibujarPuntosEsfera(*a.Dispositivo, cuenta, *ListaGirada, a.Izquierda, a.Arriba, a.AnchoMapa, a.AltoMapa,
+                                ArmonicoActual, std::fabs(EdadDirecciones));
+        char t[96];
+        std::snprintf(t, sizeof t, "Arco %9.4f   Orbe %7.4f", ArmonicoActual, std::fabs(EdadDirecciones));
+        a.TextoArco = t;
+    }
+    if (a.FlatX) EscribirMaximosLocales(a);
+    a.VentanaLat = 0;
+    a.VentanaDLat = 0.0001;
+    a.VentanaLon = 0;
+    a.VentanaDLon = 0.0001;
+    DibujarMapaAnalisis(cuenta, *ListaPuntos, a.T3D, a.Tres3D, a.MapaVacio, a.PasoLatitud, a.FilasPorCuadrante,
+                        a.PrimeraFila, a.Maximo, a.Minimo, a);
+    EscribirTrabajo(NombreBasePuntos(a.Base) + ".xpl", a.Exploracion);
+    if (EdadDirecciones <= 0 && !a.MapaVacio) DibujarRedPolar(0, 90, a);
+    if (!a.MapaVacio) DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
+    DibujarLeyendaAnalisis(modo, cuenta, a.RadioCono, a.PasoLatitud, a);
+    if (((a.LetraCuerpo == "e" && !a.MapaVacio) || a.LetraCuerpo == "T") && a.Dispositivo) {
+        if (a.Volteado) FijarPoloMapa(a.LatitudLugar, a.LongitudLugar);
+        TMarcoMapa m;
+        m.Invertido = true;  // longitude 0 at the left edge
+        m.OrigenX = a.Izquierda;
+        m.OrigenY = a.Arriba;
+        m.AnchoMapa = a.AnchoMapa;
+        m.AltoMapa = a.AltoMapa;
+        m.XMin = a.Izquierda;
+        m.XMax = a.Izquierda + a.AnchoMapa;
+        m.YMin = a.Arriba;
+        m.YMax = a.Arriba + a.AltoMapa;
+        m.TonoBordes = 300;
+        m.SaturacionBordes = 0;
+        m.BrilloBordes = 0;
+        m.GrosorBordes = DecimasMmAPixeles(a.GeoPenW);
+        m.Girado = a.Volteado;
+        m.DesplazamientoBordes = a.Tsider;
+        m.Dispositivo = a.Dispositivo;
+        DibujarCapasMapa(CarpetaDatos, "X*.ggr", "NP", m);
+    }
+    if (a.Extrafino) DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
+}
 
 void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
                           double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
                           TDispositivo* dispositivo) {
     TAnalisisEsfera a;
+    // Lengths and colours follow the element's device while the run draws.
+    std::optional<ConservarDispositivo> vigente;
+    if (dispositivo) vigente.emplace(*dispositivo);
     // A zero latitude step has no rows: refused before any file is touched.
     GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
 
@@ -453,8 +535,9 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         return;
     }
 
-    // 19. The pole search and its listing.
+    // 19. The pole search, then its results.
     a.Extrafino = BuscarParametro("extrafine");
+    DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
     ExplorarLatitudes(cuenta, *ListaPuntos, a);
-    EscribirTrabajo(NombreBasePuntos(a.Base) + ".xpl", a.Exploracion);
+    ResultadosBusqueda(cuenta, a);
 }

@@ -89,6 +89,17 @@ struct TAnalisisEsfera {
     std::string Exploracion;  // the text of ArchivoExploracion, written when closed
     int LineaExploracion = 0;
 
+    // The map and its statistics (set by DibujarMapaAnalisis).
+    double MinimoLeyenda = 0, MaximoLeyenda = 0;  // the search's range before the colours widened it
+    double VentanaLat = 0, VentanaDLat = 0.0001, VentanaLon = 0, VentanaDLon = 0.0001;  // maximum window
+    double MejorValor = 0;                        // score of the best cell
+    double Tono = 0, Saturacion = 0, Brillo = 1;  // colour of the current cell (land and sea alike)
+    bool Negro = false;                           // a black strip of the patch file
+
+    // "barkin.ptc": the text written on closing and the triangles so far.
+    std::string Parches;
+    long long Triangulos = 0;
+
     int& Celdas(int fila);
     float& AnchoDeCelda(int fila);
 };
