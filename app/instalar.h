@@ -45,3 +45,6 @@ void InstalarAjusta();
 void InstalarPlacaEclipseHolo();
 // The field maps "STATS_Y.GHO" of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarMapasCampo();
+// The term sums, body diagram, domal diagram and chart series of the globes
+// library (part of InstalarSubsistemas).
+void InstalarSumasGlobo();
