@@ -208,7 +208,9 @@ std::string TextoRejillaMapa(const TMapaGlobal& mapa) {
 
 void RotularRejillaMapa(TMapaGlobal& mapa) {
     Lienzo* l = LienzoDe(mapa);
-    if (!l) return;
+    if (!l || !mapa.Rejilla) return;
+    l->Brush.Estilo = EstiloBrocha::Solida;
+    l->Brush.Color = ColorDeFondo(0xFFFFFF);
     const int th = l->TextHeight("M");
     l->TextOut(mapa.CentroX - mapa.AnchoMapa / 2, mapa.CentroY - mapa.AltoMapa / 2 - (5 * th) / 2,
                TextoRejillaMapa(mapa));
@@ -227,6 +229,9 @@ void DibujarArchivoPuntos(TMapaGlobal& mapa, bool cargar, bool anillos, const st
     if (cargar) {
         ListaEquatorial.Cuenta = 0;
     } else {
+        // The titles go on white whatever colour the last cell left in the brush.
+        l->Brush.Estilo = EstiloBrocha::Solida;
+        l->Brush.Color = ColorDeFondo(0xFFFFFF);
         RotularRejillaMapa(mapa);
         const int th = l->TextHeight("M");
         const int izquierda = mapa.CentroX - mapa.AnchoMapa / 2, derecha = mapa.CentroX + mapa.AnchoMapa / 2;
