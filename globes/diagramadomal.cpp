@@ -30,6 +30,14 @@ int Redondear(double x) {
 }  // namespace
 
 TResumenDomal DibujarDiagramaDomal(int x0, int y0, TDispositivo& dispositivo, TCarta& carta, int ancho, int alto) {
+    TPosicion sol;
+    carta.PosicionPorCodigo(OpcionesCarta, "e", sol);
+    OblicuidadVigente = carta.Oblicuidad();
+    return DibujarDiagramaDomalSol(x0, y0, dispositivo, sol.Longitud, sol.Latitud, carta.Latitud, ancho, alto);
+}
+
+TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo, double longitudSol,
+                                      double latitudSol, double phi, int ancho, int alto) {
     TResumenDomal r;
     ConservarDispositivo conservar(dispositivo);
     Lienzo* l = dispositivo.Lienzo;
@@ -44,13 +52,9 @@ TResumenDomal DibujarDiagramaDomal(int x0, int y0, TDispositivo& dispositivo, TC
         l->Pen.Estilo = EstiloPluma::Solida;
         l->Pen.Color = ColorDeDispositivo(RGB(0, 128, 0));
     }
-    TPosicion sol;
-    carta.PosicionPorCodigo(OpcionesCarta, "e", sol);
-    OblicuidadVigente = carta.Oblicuidad();
     double alfa = 0, delta = 0;
-    EclipticasAEcuatoriales(alfa, delta, sol.Longitud, sol.Latitud);
-    r.LongitudSol = sol.Longitud;
-    const double phi = carta.Latitud;
+    EclipticasAEcuatoriales(alfa, delta, longitudSol, latitudSol);
+    r.LongitudSol = longitudSol;
     const double sd1 = SemiarcoDiurno(delta, phi), sd2 = SemiarcoDiurno(0.0, phi);
     for (int k = 0; k <= 720; ++k) {
         const double s = k / 2.0;

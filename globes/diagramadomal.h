@@ -22,6 +22,10 @@ struct TResumenDomal {
 // Draws into the box (x0, y0, ancho, alto) and above it. The Sun of the
 // chart is turned through 721 sidereal angles, every other one drawn.
 TResumenDomal DibujarDiagramaDomal(int x0, int y0, TDispositivo& dispositivo, TCarta& carta, int ancho, int alto);
+// The same from the Sun's ecliptic longitude and latitude and the place's
+// latitude (degrees), under the shared obliquity.
+TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo, double longitudSol,
+                                      double latitudSol, double latitud, int ancho, int alto);
 
 // Rewrites "fechas.dat" in the working folder with round(cuenta) records,
 // the first at the record's moment and each `paso` days after the one

@@ -52,7 +52,8 @@ void Escribir(const std::string& nombre, const std::string& texto) {
 }  // namespace
 
 std::string ArchivoSumasTerminos() {
-    const std::string nombre = NombreSeguro(ArchivoSalidaAjusta.substr(0, 12));
+    // Reduced before it is cut, so a folder in front does not eat the name.
+    const std::string nombre = NombreSeguro(ArchivoSalidaAjusta).substr(0, 12);
     return nombre.empty() ? "sumas.ory" : nombre;
 }
 
