@@ -186,6 +186,26 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
                 l->Pen.Ancho = DecimasMmAPixeles(2);
                 l->Pen.Estilo = EstiloPluma::Solida;
                 l->Pen.Color = colorN;
+                const int banda0 = x0 + 4 * u, centro = (banda0 + derechaCaja) / 2;
+                if (unCuerpo && fila == 0) {
+                    // The degree grid of the band: whole degrees of ecliptic longitude across,
+                    // the same scale of latitude down.
+                    l->Pen.Ancho = DecimasMmAPixeles(0.5);
+                    l->Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+                    const double fr = c.L0 - std::floor(c.L0);
+                    for (int g = static_cast<int>(std::trunc(-w)); g <= static_cast<int>(std::trunc(w)); ++g) {
+                        const int yl = yDe(g - fr);
+                        l->MoveTo(banda0, yl);
+                        l->LineTo(derechaCaja, yl);
+                        const int xv = centro + Redondear(altoEscala * g / (2.0 * w));
+                        if (xv >= banda0 && xv <= derechaCaja) {
+                            l->MoveTo(xv, y);
+                            l->LineTo(xv, y + altoEscala);
+                        }
+                    }
+                    l->Pen.Ancho = DecimasMmAPixeles(2);
+                    l->Pen.Color = colorN;
+                }
                 l->MoveTo(x0, yg);
                 l->LineTo(x0 + u, yg);
                 if (en.Diferencia < -w || en.Diferencia > w) continue;
@@ -195,28 +215,10 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
                 const int radio = ArmonicoConPunto(en.N) ? u / 2 : u / 3;
                 int xm = x0 + 4 * u + u / 2;
                 bool marca = ArmonicoConPunto(en.N) && !esCuerpo;
-                const int banda0 = x0 + 4 * u, centro = (banda0 + derechaCaja) / 2;
                 if (unCuerpo) {
                     marca = true;
                     xm = centro + Redondear(altoEscala * en.Latitud / (2.0 * w));
                     if (xm < banda0 || xm > derechaCaja) marca = false;
-                    if (fila == 0) {
-                        l->Pen.Ancho = DecimasMmAPixeles(0.5);
-                        l->Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
-                        const double fr = c.L0 - std::floor(c.L0);
-                        for (int g = static_cast<int>(std::trunc(-w)); g <= static_cast<int>(std::trunc(w)); ++g) {
-                            const int yl = yDe(g - fr);
-                            l->MoveTo(banda0, yl);
-                            l->LineTo(derechaCaja, yl);
-                            const int xv = centro + Redondear(altoEscala * g / (2.0 * w));
-                            if (xv >= banda0 && xv <= derechaCaja) {
-                                l->MoveTo(xv, y);
-                                l->LineTo(xv, y + altoEscala);
-                            }
-                        }
-                        l->Pen.Ancho = DecimasMmAPixeles(2);
-                        l->Pen.Color = colorN;
-                    }
                 }
                 if (!marca) continue;
                 if (estrella) {
