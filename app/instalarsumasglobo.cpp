@@ -63,7 +63,7 @@ void InstalarSumasGlobo() {
     if (!ordenes.count("generar"))
         ordenes["generar"] = [](const std::string&, TContextoElemento&) {
             if (!RegistroActual) return;
-            GenerarSerieCartas(*RegistroActual, std::round(EdadDirecciones), ArmonicoActual);
+            GenerarSerieCartas(*RegistroActual, EdadDirecciones, ArmonicoActual);
         };
     PasosDeArranque().push_back([] { LimpiarRotuloSumas(); });
 }

@@ -97,7 +97,7 @@ int GenerarSerieCartas(const TRegistroNatal& registro, double cuenta, double pas
     std::string error;
     if (!CargarCartaDeRegistro(copia, carta, &error)) throw std::runtime_error(error);
     if (!(std::fabs(cuenta) < 2e9) || !std::isfinite(paso)) throw std::out_of_range("Valor fuera de rango"_cp);
-    const long long n = std::llround(cuenta);
+    const long long n = static_cast<long long>(std::nearbyint(cuenta));  // halves to even
     // The records carry the zone of the given record: their date and time
     // are local times of that zone (universal time = local + zone).
     const double zona = carta.HusoHorario / 24.0;
