@@ -258,6 +258,7 @@ void InstalarSubsistemas() {
     InstalarExperimentos();
     InstalarGlobos();
     InstalarPuntosEsfera();
+    InstalarSumasGlobo();
     InstalarAnalisisOndas();
     InstalarMapasFase();
     InstalarPaginaEstacion();

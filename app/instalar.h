@@ -50,3 +50,6 @@ void InstalarPatrones();
 // The rise and set tables, the sun rays and the cycle and verification
 // elements of the sky library (part of InstalarSubsistemas).
 void InstalarOrtosCiclos();
+// The term sums, body diagram, domal diagram and chart series of the globes
+// library (part of InstalarSubsistemas).
+void InstalarSumasGlobo();

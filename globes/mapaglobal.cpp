@@ -13,6 +13,8 @@
 #include "foundations/vistas.h"
 #include "globes/analisispoliedro.h"
 #include "globes/curvaslegendre.h"
+#include "globes/pinturamapa.h"
+#include "globes/superposicionmapa.h"
 #include "globes/puntosesfera.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
@@ -480,6 +482,7 @@ void CalcularMapaGlobal(TMapaGlobal& mapa) {
     int W = 0, H = 0;
     DimensionesRejillaMapa(mapa.Q, EdadDirecciones, mapa.Globo, W, H, mapa.PasoRejilla);
     if (mapa.Globo) AnadirLineaParametro("+", "waskugel");
+    FijarEscalaBicolor(mapa);
     bool hayPuntos = false;
     const std::string puntos = LeerParametroTexto("puntos=", "", hayPuntos);
     const std::string cuerpo = BuscarLetraPlaneta(LeerNombrePatron(NombreSeguro(puntos)));
@@ -492,6 +495,8 @@ void CalcularMapaGlobal(TMapaGlobal& mapa) {
     mapa.AnchoMapa = mapa.Caja.Ancho;
     mapa.AltoMapa = mapa.Caja.Alto;
     AjustarFiltroMapa(mapa);
+    FijarVistaGlobo(mapa);
+    if (hayPuntos && mapa.NoCarta) DibujarArchivoPuntos(mapa, true, false, puntos, 0);
     mapa.Columnas = W;
     mapa.Filas = H;
     CirculoMaximo(MaxPuntosCirculo, mapa.Horizonte, mapa.LatitudCarta, mapa.SideralLocal);
@@ -513,7 +518,12 @@ void CalcularMapaGlobal(TMapaGlobal& mapa) {
         CargarRejillaPoliedro(archivo, mapa.OpcionesPoliedro.MarcoOrigen, mapa.OpcionesPoliedro.MarcoDestino,
                               mapa.Rejilla, 0.0);
     }
-    if (mapa.Polares) return;
+    DibujarCabeceraMapa(mapa);
+    if (mapa.Polares) {
+        DibujarDiagramasPolares(mapa);
+        return;
+    }
+    DibujarLeyendaMapa(mapa);
     CalcularRejillaMapa(mapa);
     const int lineas = EscribirExtremosMapa(mapa);
     OcultarProgreso();
@@ -558,7 +568,7 @@ void DibujarMapaGlobal(const std::string& orden, const std::string& archivo, con
     } liberar{*mapa};
     if (mapa->Q < 0) {
         CalcularMapaGlobal(*mapa);
-        // Cells, legend, texts and overlays are drawn from the grids here.
+        if (!mapa->Polares) DibujarMapaCalculado(*mapa);
         return;
     }
     if (!dispositivo.Lienzo) return;

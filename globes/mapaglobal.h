@@ -94,6 +94,16 @@ struct TMapaGlobal {
     std::string TituloModo;
     std::string TextoArmonicos;  // allowed-harmonics text, one character per harmonic
 
+    // The picture: the two-sided colour scale (negative side first) and the
+    // globe view, whose direction is also the light's.
+    struct TLadoEscala {
+        double TonoBase = 0, TonoPendiente = 0, SatBase = 0, SatPendiente = 0, BrilloBase = 1, BrilloPendiente = 0;
+    };
+    std::array<TLadoEscala, 2> EscalaColor{};
+    double LonVista = 0, LatVista = 0, SenLonVista = 0, CosLonVista = 1, SenLatVista = 0, CosLatVista = 1;
+    TVector3 Vista;
+    bool Frente = true;  // cleared by a projection behind the globe
+
     // Chart and view.
     double SideralGreenwich = 0, SideralLocal = 0, MeridianoInferior = 0;
     double LatitudCarta = 0, LongitudCarta = 0, Oblicuidad = 23.44, GiroGlobo = 0;

@@ -1,0 +1,140 @@
+#include "globes/diagramadomal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "astronomy/carga.h"
+#include "astronomy/carta.h"
+#include "astronomy/casas.h"
+#include "astronomy/esfera.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
+#include "foundations/vectores.h"
+#include "nataldata/archivonatal.h"
+#include "nataldata/conversion.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+constexpr double Rad = 3.14159265358979323846 / 180.0;
+
+int Redondear(double x) {
+    if (!(std::fabs(x) < 2e9)) throw std::out_of_range("Valor fuera de rango"_cp);
+    return static_cast<int>(std::nearbyint(x));
+}
+
+}  // namespace
+
+TResumenDomal DibujarDiagramaDomal(int x0, int y0, TDispositivo& dispositivo, TCarta& carta, int ancho, int alto) {
+    TPosicion sol;
+    carta.PosicionPorCodigo(OpcionesCarta, "e", sol);
+    OblicuidadVigente = carta.Oblicuidad();
+    return DibujarDiagramaDomalSol(x0, y0, dispositivo, sol.Longitud, sol.Latitud, carta.Latitud, ancho, alto);
+}
+
+TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo, double longitudSol,
+                                      double latitudSol, double phi, int ancho, int alto) {
+    TResumenDomal r;
+    ConservarDispositivo conservar(dispositivo);
+    Lienzo* l = dispositivo.Lienzo;
+    const double h = ArmonicoActual;
+    const double R = ancho / 2.05;
+    auto punto = [&](double radio, double angulo) {
+        return TPunto{Redondear(radio * std::cos((angulo + 180.0) * Rad) + ancho / 2.0) + x0,
+                      Redondear(alto / 2.0 - radio * std::sin((angulo + 180.0) * Rad)) + y0};
+    };
+    if (l) {
+        l->Pen.Ancho = DecimasMmAPixeles(2);
+        l->Pen.Estilo = EstiloPluma::Solida;
+        l->Pen.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    }
+    double alfa = 0, delta = 0;
+    EclipticasAEcuatoriales(alfa, delta, longitudSol, latitudSol);
+    r.LongitudSol = longitudSol;
+    const double sd1 = SemiarcoDiurno(delta, phi), sd2 = SemiarcoDiurno(0.0, phi);
+    for (int k = 0; k <= 720; ++k) {
+        const double s = k / 2.0;
+        const double p1 = PosicionEnCasas(s, sd1, phi, alfa, delta);
+        const double p2 = PosicionEnCasas(s, sd2, phi, alfa, 0.0);
+        double d = NormalizarGrados((p1 - p2) * h * 30.0);
+        if (d > 180.0) d -= 360.0;
+        if (std::fabs(d) > std::fabs(r.Mejor)) {
+            r.Mejor = d;
+            r.D = (p1 - 1.0) * 30.0;
+        }
+        if (k % 2 != 0) continue;
+        ++r.Lineas;
+        if (!l) continue;
+        const TPunto a = punto(R, (p2 - 1.0) * 30.0);
+        const TPunto b = punto(R * (std::cos(d * Rad) + 1.0) / 2.0, (p1 - 1.0) * 30.0);
+        l->MoveTo(a.x, a.y);
+        l->LineTo(b.x, b.y);
+    }
+    char texto[128];
+    std::snprintf(texto, sizeof texto, "z=%6.2f  d=%6.3f  delta=%6.2f  H=%3.0f", r.LongitudSol, r.D, r.Mejor, h);
+    r.Texto = std::string(texto).substr(0, 48);
+    if (l) {
+        l->Font.Nombre = "Arial";
+        l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
+        l->Font.Escapamiento = 0;
+        l->Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+        l->Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
+        l->Brush.Estilo = EstiloBrocha::Solida;
+        l->Brush.Color = ColorDeFondo(0xFFFFFF);
+        l->TextOut(x0, y0 - l->TextHeight("M"), r.Texto);
+    }
+    return r;
+}
+
+int GenerarSerieCartas(const TRegistroNatal& registro, double cuenta, double paso) {
+    TRegistroNatal copia = registro;
+    copia.Anterior = copia.Siguiente = nullptr;
+    TCarta carta;
+    std::string error;
+    if (!CargarCartaDeRegistro(copia, carta, &error)) throw std::runtime_error(error);
+    if (!(std::fabs(cuenta) < 2e9) || !std::isfinite(paso)) throw std::out_of_range("Valor fuera de rango"_cp);
+    const long long n = static_cast<long long>(std::nearbyint(cuenta));  // halves to even
+    // The records carry the zone of the given record: their date and time
+    // are local times of that zone (universal time = local + zone).
+    const double zona = carta.HusoHorario / 24.0;
+    double t = carta.Dia;
+
+    // Whatever happens below, later saves go to the file they went to before.
+    struct Restaurar {
+        std::string Archivo = ArchivoFuenteRegistros, Carpeta = CarpetaFuenteNatal;
+        bool Abierto = false;
+        ~Restaurar() {
+            if (Abierto) {
+                try {
+                    CerrarFuenteRegistros();
+                } catch (...) {
+                }
+            }
+            ArchivoFuenteRegistros = Archivo;
+            CarpetaFuenteNatal = Carpeta;
+        }
+    } restaurar;
+    ArchivoFuenteRegistros = "fechas.dat";
+    CarpetaFuenteNatal.clear();
+    AbrirFuenteParaReescribir();
+    restaurar.Abierto = true;
+    int escritos = 0;
+    for (long long k = 0; k < n; ++k) {
+        std::string fecha, hora;
+        FechaATextos(t - zona, fecha, hora);
+        copia.Fecha = fecha.substr(0, 12);
+        copia.Hora = hora.substr(0, 12);
+        TFichaNatal archivo, principal;
+        RegistroNatalAFichas(copia, archivo, principal);
+        EscribirLineaNatal(archivo, principal, copia.Comentario);
+        ++escritos;
+        t += paso;
+    }
+    restaurar.Abierto = false;
+    CerrarFuenteRegistros();
+    return escritos;
+}

@@ -1,0 +1,385 @@
+#include "globes/pinturamapa.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "astronomy/esfera.h"
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "globes/rejillapoliedro.h"
+#include "globes/sumasterminos.h"
+#include "harmonics/coeficientes.h"
+#include "harmonics/legendre.h"
+#include "platform/texto1252.h"
+
+namespace {
+
+int Redondear(double x) {
+    if (!(std::fabs(x) < 2e9)) throw std::out_of_range("Valor fuera de rango"_cp);
+    return static_cast<int>(std::nearbyint(x));
+}
+
+std::string Numero(const char* formato, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, formato, v);
+    return Recortar(b);
+}
+
+Lienzo* LienzoDe(const TMapaGlobal& mapa) { return mapa.Dispositivo ? mapa.Dispositivo->Lienzo : nullptr; }
+
+void FuenteCabecera(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(0xFF0000);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+}
+
+}  // namespace
+
+void FijarEscalaBicolor(TMapaGlobal& mapa) {
+    mapa.EscalaColor[0] = {180, 30, 0, 0.6, 1, 0};
+    mapa.EscalaColor[1] = {300, 35, 0, 0.6, 1, 0};
+}
+
+TColorBicolor ColorBicolor(const TMapaGlobal& mapa, int columna, int fila, double valor, double maximo,
+                           double minimo) {
+    TColorBicolor r;
+    if (valor < 0 && (columna + fila) % 2 == 0 && IndicadorGrises) r.Omitir = true;
+    const bool positivo = valor >= 0;
+    double referencia = positivo ? maximo : std::fabs(minimo);
+    if (!positivo) valor = -valor;
+    if (referencia < 0.1) referencia = 0.1;
+    const double q = valor < referencia ? valor / referencia : 2.0 - referencia / valor;
+    const auto& e = mapa.EscalaColor[positivo ? 1 : 0];
+    r.Tono = e.TonoPendiente * q + e.TonoBase;
+    r.Saturacion = std::min(e.SatPendiente * q + e.SatBase, 1.0);
+    r.Brillo = e.BrilloPendiente * q + e.BrilloBase;
+    return r;
+}
+
+TColorCelda ColorDeCeldaEn(const TMapaGlobal& mapa, int fila, int columna, int a, double x, double t) {
+    TColorCelda c;
+    if (mapa.Lemb) return c;
+    if (mapa.Dominante) {
+        if (a == 0) {
+            c.Dibujar = false;
+        } else if (a == 1) {
+            c.Saturacion = t;
+            c.Brillo = 1;
+            c.Tono = (fila % 2 == (columna / 2) % 2 && columna % 2 == 1) ? 20 : 60;
+        } else {
+            const int k = (a - 1) % 12;
+            c.Tono = TonoClaseArmonica(k + 1);
+            c.Saturacion = t;
+            c.Brillo = 1;
+            if (c.Saturacion > 1) {
+                c.Brillo = 0.15 / c.Saturacion + 0.85;
+                c.Saturacion = 1;
+            }
+            if (k == 8) c.Saturacion *= 0.8;
+            if (k == 10) c.Saturacion *= 0.75;
+            const bool par = (fila + columna) % 2 == 0;
+            auto blanco = [&] {
+                c.Tono = 0;
+                c.Saturacion = 0;
+                c.Brillo = 1;
+            };
+            if (par && a > 12) blanco();
+            if (fila % 2 != 0 && k == 1 && mapa.N < 17) blanco();
+            if (par && mapa.N < 17) {
+                if (k == 7) {
+                    c.Tono = 300;
+                    c.Saturacion = 1;
+                    c.Brillo = 0.8;
+                } else if (k == 5) {
+                    c.Tono = 130;
+                } else if (k == 9) {
+                    c.Tono = 180;
+                    c.Saturacion = 1;
+                    c.Brillo = 0.7;
+                }
+            }
+        }
+    } else {
+        const TColorBicolor b = ColorBicolor(mapa, columna, fila, x, mapa.Maximo, mapa.Minimo);
+        c.Dibujar = !b.Omitir;
+        c.Brillo = b.Brillo;
+        const double once = 11.0 * t;
+        c.Saturacion = ((once - std::floor(once)) * 0.4 + 0.6) * (0.8 * t + 0.2);
+        c.Tono = 60.0 - 60.0 * t;
+    }
+    c.Color = ColorHsb(c.Tono, c.Saturacion, c.Brillo);
+    if (mapa.Oblatas) {
+        if (x > 0) {
+            c.Tono = 240;
+            c.Saturacion = 1;
+            c.Brillo = 0.7;
+            c.Color = 0xFF00FF;
+        } else {
+            c.Tono = 60;
+            c.Saturacion = 0;
+            c.Brillo = 1;
+            c.Color = 0xFFFFFF;
+        }
+    }
+    return c;
+}
+
+TColorCelda ColorDeCelda(const TMapaGlobal& mapa, int fila, int columna, int clase, double valor) {
+    const double rango = mapa.Maximo - mapa.Minimo;
+    const double t = rango != 0 ? (valor - mapa.Minimo) / rango : 0.0;
+    return ColorDeCeldaEn(mapa, fila, columna, clase, valor, t);
+}
+
+int MismaClaseVecina(const TMapaGlobal& mapa, int fila, int columna) {
+    const int W = mapa.Columnas, H = mapa.Filas;
+    const float propia = mapa.Cara[mapa.Celda(fila, columna)];
+    const int abajo = std::min(fila + 1, H), arriba = std::max(fila - 1, 1);
+    const int derecha = columna % W + 1, izquierda = (columna + W - 2) % W + 1;
+    int e = 0;
+    for (auto [f, c] : {std::pair{abajo, columna}, {arriba, columna}, {fila, derecha}, {fila, izquierda}})
+        if (mapa.Cara[mapa.Celda(f, c)] == propia) ++e;
+    return e;
+}
+
+void FactoresBorde(const TMapaGlobal& mapa, double& a, double& b) {
+    a = mapa.Lemb ? 4.0 : 8.0;
+    b = mapa.Lemb ? 0.0 : 0.5;
+}
+
+// ---- Globe -----------------------------------------------------------------------------------
+
+void FijarVistaGlobo(TMapaGlobal& mapa) {
+    constexpr double Rad = 3.14159265358979323846 / 180.0;
+    mapa.LonVista = mapa.LongitudCarta;
+    mapa.LatVista = mapa.LatitudCarta;
+    mapa.SenLonVista = std::sin(mapa.LonVista * Rad);
+    mapa.CosLonVista = std::cos(mapa.LonVista * Rad);
+    mapa.SenLatVista = std::sin(mapa.LatVista * Rad);
+    mapa.CosLatVista = std::cos(mapa.LatVista * Rad);
+    EsfericasACartesianas(mapa.Vista, mapa.LongitudCarta, mapa.LatitudCarta, 1.0);
+}
+
+TPunto ProyectarEnGlobo(TMapaGlobal& mapa, const TVector3& p) {
+    double x = p.x, y = p.y;
+    if (std::fabs(mapa.LonVista) > 0.001) {
+        x = mapa.CosLonVista * p.x + mapa.SenLonVista * p.y;
+        y = -mapa.SenLonVista * p.x + mapa.CosLonVista * p.y;
+    }
+    const double fondo = mapa.CosLatVista * x + mapa.SenLatVista * p.z;
+    const double alto = -mapa.SenLatVista * x + mapa.CosLatVista * p.z;
+    if (fondo < 0) mapa.Frente = false;
+    return {(mapa.CentroX - mapa.OffsetGlobo) + Redondear(mapa.AnchoMapa * mapa.EscalaGlobo * y),
+            mapa.CentroY - Redondear(mapa.AltoMapa * alto)};
+}
+
+int ReflejarEnGlobo(const TMapaGlobal& mapa, int x) { return 2 * mapa.CentroX - x + 1; }
+
+namespace {
+
+// One cell of the globe: corners with relief, shade, front or back, graticule.
+void DibujarCeldaGlobo(TMapaGlobal& mapa, Lienzo& l, int j, int i, const TColorCelda& color, int e,
+                       double normalizador, double factor) {
+    const int W = mapa.Columnas, H = mapa.Filas;
+    const double lat = mapa.Latitud[j - 1], lon = mapa.Longitud[i - 1];
+    const double dlat = 90.0 / H, dlon = 180.0 / W;
+    const int abajo = std::min(j + 1, H), arriba = std::max(j - 1, 1);
+    const int der = i % W + 1, izq = (i + W - 2) % W + 1;
+    auto r = [&](int f, int c) { return double(mapa.Relieve[mapa.Celda(f, c)]); };
+    const double so = (r(j, i) + r(abajo, i) + r(abajo, izq) + r(j, izq)) / 4 / normalizador;
+    const double no = (r(j, i) + r(j, izq) + r(arriba, izq) + r(arriba, i)) / 4 / normalizador;
+    const double ne = (r(j, i) + r(arriba, i) + r(arriba, der) + r(j, der)) / 4 / normalizador;
+    const double se = (r(j, i) + r(j, der) + r(abajo, der) + r(abajo, i)) / 4 / normalizador;
+    auto radio = [&](double media) { return (1.0 - factor + factor * media) * 0.5; };
+    TVector3 pSO, pNO, pNE, pSE;
+    EsfericasACartesianas(pSO, lon - dlon, lat - dlat, radio(so));
+    EsfericasACartesianas(pNO, lon - dlon, lat + dlat, radio(no));
+    EsfericasACartesianas(pNE, lon + dlon, lat + dlat, radio(ne));
+    EsfericasACartesianas(pSE, lon + dlon, lat - dlat, radio(se));
+    mapa.Frente = true;
+    std::vector<TPunto> q = {ProyectarEnGlobo(mapa, pSO), ProyectarEnGlobo(mapa, pNO), ProyectarEnGlobo(mapa, pNE),
+                             ProyectarEnGlobo(mapa, pSE)};
+    const TVector3 na = NormalDeTriangulo(pNE, pNO, pSO), nb = NormalDeTriangulo(pSO, pSE, pNE);
+    TVector3 n;
+    CombinarVectores(na, nb, n, 0.5, 0.5);
+    NormalizarVectorSimple(n);
+    const double s = ProductoEscalar(n, mapa.Vista);
+    bool frente = mapa.Frente, detras = !mapa.Frente;
+    if (mapa.RelievePoliedro) {
+        const double da = ProductoEscalar(na, mapa.Vista), db = ProductoEscalar(nb, mapa.Vista);
+        detras = da < 0 && db < 0;
+        frente = da > 0 && db > 0;
+    }
+    double A = 8, B = 0.5;
+    FactoresBorde(mapa, A, B);
+    auto poligono = [&](double brillo) {
+        if (mapa.Ecuatorial) brillo *= e / A + B;
+        const TColor c = ColorHsb(color.Tono, color.Saturacion, brillo);
+        l.Pen.Color = ColorDeDispositivo(c);
+        l.Pen.Ancho = 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(c);
+        l.Polygon(q);
+    };
+    if (detras && mapa.GloboDoble) {
+        for (TPunto& p : q) p.x = ReflejarEnGlobo(mapa, p.x);
+        poligono((0.65 - 0.45 * s) * color.Brillo);
+    }
+    if (!frente) return;
+    poligono((0.65 + 0.45 * s) * color.Brillo);
+    const int d = std::max(mapa.PasoRejilla, 2);
+    l.Pen.Color = ColorDeDispositivo(0);
+    auto linea = [&](const TPunto& a, const TPunto& b) {
+        l.MoveTo(a.x, a.y);
+        l.LineTo(b.x, b.y);
+    };
+    if (i % d == 1) linea(q[0], q[1]);
+    if (i % d == 0) linea(q[2], q[3]);
+    if (j % d == 1) linea(q[1], q[2]);
+    if (j % d == 0) linea(q[3], q[0]);
+}
+
+}  // namespace
+
+void DibujarCeldasMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    const int W = mapa.Columnas, H = mapa.Filas;
+    if (!l || W <= 0 || H <= 0 || mapa.Valor.size() < std::size_t(W) * std::size_t(H)) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    double normalizador = mapa.Maximo, factor = mapa.FactorRelieve;
+    if (mapa.RelievePoliedro) normalizador = factor = 1;
+    // A field that never rises above zero would give corners at infinity.
+    if (std::fabs(normalizador) < 1e-12) normalizador = 1;
+    double A = 8, B = 0.5;
+    FactoresBorde(mapa, A, B);
+    const std::string cabeza = ("Mostrando Mapa " + mapa.Rotulo).substr(0, 31) + "...";
+    const int anchoPagina = mapa.Dispositivo->Ancho;
+    for (int j = 1; j <= H; ++j) {
+        MostrarProgreso(cabeza + " " + std::to_string(j) + "/" + std::to_string(H));
+        AvanzarProgreso(Redondear(100.0 * j / H));
+        if (!mapa.FilaCalculada[j - 1]) continue;
+        for (int i = 1; i <= W; ++i) {
+            if (mapa.ColumnaX[i - 1] < 0 || mapa.ColumnaX[i - 1] > anchoPagina) continue;
+            const std::size_t k = mapa.Celda(j, i);
+            const double valor = mapa.Valor[k];
+            const int clase = Redondear(mapa.Clase[k]);
+            const TColorCelda c = ColorDeCelda(mapa, j, i, clase, valor);
+            if (!c.Dibujar) continue;
+            const int e = MismaClaseVecina(mapa, j, i);
+            if (mapa.Globo) {
+                DibujarCeldaGlobo(mapa, *l, j, i, c, e, normalizador, factor);
+                continue;
+            }
+            TColor color = c.Color;
+            if (mapa.CarasPoliedro && mapa.Ecuatorial) color = ColorHsb(c.Tono, c.Saturacion, (e / A + B) * c.Brillo);
+            l->Pen.Color = ColorDeDispositivo(color);
+            l->Pen.Ancho = 1;
+            l->Pen.Estilo = EstiloPluma::Solida;
+            l->Brush.Estilo = EstiloBrocha::Solida;
+            l->Brush.Color = ColorDeFondo(color);
+            const int x = mapa.ColumnaX[i - 1], y = mapa.FilaY[j - 1];
+            l->Rectangle(x, y, x + mapa.AnchoCelda, y + mapa.AltoCelda);
+        }
+    }
+}
+
+// ---- Legend ------------------------------------------------------------------------------------
+
+int FilasLeyendaClases(int ancho, int alto) {
+    if (ancho <= 0 || alto <= 0) return 1;
+    if (alto / 10.0 > ancho / 120.0) return std::max(1, static_cast<int>(120.0 * alto / ancho));
+    return 1;  // a flat legend: one row of the strongest colours
+}
+
+void DibujarLeyendaClases(TMapaGlobal& mapa, int derecha, int abajo, int ancho, int alto) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l || ancho < 12 || alto <= 0) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    if (alto > ancho * 2.0 / 3.0) alto = Redondear(ancho * 2.0 / 3.0);
+    const int L = FilasLeyendaClases(ancho, alto);
+    const int cw = Redondear(ancho / 12.0) - 2;
+    l->Pen.Ancho = 1;
+    l->Pen.Estilo = EstiloPluma::Solida;
+    l->Brush.Estilo = EstiloBrocha::Solida;
+    for (int k = 1; k <= 12; ++k) {
+        const int x0 = (derecha - ancho) + Redondear((k - 1) / 12.0 * ancho);
+        for (int f = 1; f <= L; ++f) {
+            const int y1 = abajo - Redondear(double(f) * alto / L), y2 = abajo - Redondear(double(f - 1) * alto / L);
+            const double t = double(f) / L;
+            for (int s = 1; s <= 10; ++s) {
+                const TColorCelda c = ColorDeCeldaEn(mapa, f + 1, s, k, t, t);
+                if (!c.Dibujar) continue;
+                l->Pen.Color = l->Brush.Color = ColorDeDispositivo(c.Color);
+                l->Rectangle(x0 + Redondear(cw * (s - 1) / 10.0), y1, x0 + Redondear(cw * s / 10.0), y2);
+            }
+        }
+    }
+}
+
+void DibujarLeyendaMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l || !mapa.Dominante) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    const TCajaMapa& c = mapa.Caja;
+    const int alto = (c.Alto - mapa.AltoMapa) / 2 - l->TextHeight("M");
+    DibujarLeyendaClases(mapa, c.X + c.Ancho, c.Y + c.Alto, c.Ancho / 3, alto);
+}
+
+// ---- Texts ---------------------------------------------------------------------------------------
+
+void DibujarCabeceraMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    const int th = l->TextHeight("M");
+    std::string latitud;
+    LatitudATexto(latitud, mapa.LatitudCarta);
+    char ar[32];
+    std::snprintf(ar, sizeof ar, "%7.2f", mapa.SideralLocal);
+    const std::string primera = mapa.Rotulo + "," + std::to_string(mapa.M) + "  Lat" + latitud + "  A.R." + ar +
+                                "  " + (mapa.ConCoeficientes ? mapa.ArchivoCoeficientes : std::string());
+    l->TextOut(mapa.Caja.X, mapa.Caja.Y - th, primera);
+    const std::string segunda = RotuloSumas + "  x" + std::to_string(Redondear(Subarmonico)) + "  H:" +
+                                TextoArmonicosActivos();
+    l->TextOut(mapa.Caja.X, mapa.Caja.Y - 2 * th, segunda);
+}
+
+void DibujarResumenMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l || !mapa.ConCoeficientes) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    l->Brush.Color = ColorDeFondo(0xFFFFFF);
+    const int th = l->TextHeight("M"), gap = th / 4;
+    const TCajaMapa& c = mapa.Caja;
+    const int derecha = mapa.CentroX + mapa.AnchoMapa / 2;
+    auto aDerecha = [&](int y, const std::string& t) { l->TextOut(derecha - l->TextWidth(t), y, t); };
+    l->TextOut(c.X, c.Y + c.Alto + gap, Numero("%16.1f", mapa.Minimo) + "," + Numero("%16.1f", mapa.Maximo));
+    const double seleccion = mapa.Coeficientes ? double(PotenciaSeleccionada(*mapa.Coeficientes)) : 0.0;
+    aDerecha(c.Y - th, Numero("%16.2f", seleccion) + "  " + Numero("%16.2f", mapa.Potencia) + "  " +
+                           Numero("%16.2f", mapa.Maximo));
+    aDerecha(c.Y - 2 * th, mapa.TituloModo);
+    if (mapa.Coeficientes) aDerecha(c.Y + c.Alto + gap, DescribirSeleccionTerminos(*mapa.Coeficientes));
+}
+
+void LiberarTablasArmonicas(TMapaGlobal& mapa) {
+    if (mapa.Coeficientes && mapa.TablaLegendre)
+        VolcarTablaLegendre(*mapa.Coeficientes, *mapa.TablaLegendre, mapa.Coeficientes->GradoMayor(),
+                            mapa.VolcarLegendre ? 1 : 0);
+    mapa.TablaLegendre.reset();
+    mapa.Coeficientes.reset();
+}

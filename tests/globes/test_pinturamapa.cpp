@@ -1,0 +1,467 @@
+// The harmonic world map's picture: cell colours by mode, the grey
+// indicator, edge counts, the globe projection, graticule and mirrored far
+// side, the class legend, the header texts, and PNG pages to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "chartdrawing/colorarmonico.h"
+#include "chartdrawing/enlaces.h"
+#include "entorno_globos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/textoopciones.h"
+#include "globes/mapaglobal.h"
+#include "globes/pinturamapa.h"
+#include "globes/sumasterminos.h"
+#include "harmonics/legendre.h"
+#include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
+#include "signal/fourierfases.h"
+
+using namespace pruebas_globos;
+
+namespace {
+
+class PinturaMapa : public EntornoGlobos {
+protected:
+    void SetUp() override {
+        EntornoGlobos::SetUp();
+        sub_ = Subarmonico;
+        edad_ = EdadDirecciones;
+        activos_ = ArmonicosActivosDibujo;
+        grises_ = IndicadorGrises;
+        rotulo_ = RotuloSumas;
+        ArmonicoActual = 1;
+        Subarmonico = 1;
+        EdadDirecciones = 0;
+        ArmonicosActivosDibujo = "1-5";
+        IndicadorGrises = false;
+        ArchivoEntradaAjusta.clear();
+        ReiniciarFiltroDeTerminos();
+        VaciarParametros();
+        d_.Lienzo = &lienzo_;
+        d_.Ancho = 4000;
+        d_.Alto = 4000;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
+        d_.ModoColor = 2;
+    }
+    void TearDown() override {
+        Subarmonico = sub_;
+        EdadDirecciones = edad_;
+        ArmonicosActivosDibujo = activos_;
+        IndicadorGrises = grises_;
+        RotuloSumas = rotulo_;
+        ArchivoEntradaAjusta.clear();
+        ReiniciarFiltroDeTerminos();
+        VaciarParametros();
+        ReiniciarPesosGrado();
+        EntornoGlobos::TearDown();
+    }
+    std::unique_ptr<TMapaGlobal> Calcular(const std::string& orden, const std::string& archivo, const std::string& lugar,
+                                          TCajaMapa caja = {0, 100, 960, 600}) {
+        TEntradaMapaGlobal e;
+        e.Orden = orden;
+        e.Archivo = archivo;
+        e.Lugar = lugar;
+        e.Caja = caja;
+        e.LatitudCarta = 0;
+        e.LongitudCarta = 0;
+        e.MeridianoInferior = 180;
+        e.Dispositivo = &d_;
+        auto m = LeerOrdenMapaGlobal(e);
+        CalcularMapaGlobal(*m);
+        return m;
+    }
+    double sub_ = 1, edad_ = 0;
+    bool grises_ = false;
+    std::string activos_, rotulo_;
+    LienzoGrabador lienzo_{4000, 4000};
+    TDispositivo d_;
+};
+
+TMapaGlobal MapaDeRango(double minimo, double maximo) {
+    TMapaGlobal m;
+    FijarEscalaBicolor(m);
+    m.Minimo = minimo;
+    m.Maximo = maximo;
+    return m;
+}
+
+// A coefficient file of degrees 1..4 whose dominant degree changes over the globe.
+std::string CoeficientesVarios() {
+    return "1 0 0 0 3.0 0.0\r\n1 1 0 0 1.0 2.0\r\n2 1 0 0 4.0 1.0\r\n2 2 0 0 -2.0 3.0\r\n"
+           "3 2 0 0 3.0 -1.0\r\n3 3 0 0 2.5 2.0\r\n4 0 0 0 3.0 0.0\r\n4 3 0 0 -3.0 2.0\r\n";
+}
+
+}  // namespace
+
+// ---- Cell colours --------------------------------------------------------------------------
+
+TEST_F(PinturaMapa, ColoresDelModoContinuo) {
+    const TMapaGlobal m = MapaDeRango(-2, 2);
+    struct Caso {
+        double valor, tono, saturacion;
+    } casos[] = {
+        {-2, 60, 0.12},                                   // minimum: pale yellow
+        {2, 0, 0.6},                                      // maximum: frac(11) = 0
+        {-2 + 4 * (1 / 11.0 - 1e-9), 60 - 60 / 11.0, (0.4 + 0.6) * (0.8 / 11 + 0.2)},  // end of the first band
+        {-2 + 4 / 11.0 + 1e-9, 60 - 60 / 11.0, 0.6 * (0.8 / 11 + 0.2)},               // start of the second
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const TColorCelda k = ColorDeCelda(m, 3, 4, 1, c.valor);
+        EXPECT_TRUE(k.Dibujar);
+        EXPECT_NEAR(k.Tono, c.tono, 1e-6);
+        EXPECT_NEAR(k.Saturacion, c.saturacion, 1e-6);
+        EXPECT_DOUBLE_EQ(k.Brillo, 1.0);
+        EXPECT_EQ(k.Color, ColorHsb(c.tono, c.saturacion, 1.0));
+    }
+}
+
+TEST_F(PinturaMapa, IndicadorDeGrisesOmiteCeldasNegativasAlternas) {
+    const TMapaGlobal m = MapaDeRango(-2, 2);
+    struct Caso {
+        bool grises;
+        int fila, columna;
+        double valor;
+        bool dibujada;
+    } casos[] = {
+        {true, 1, 1, -1, false}, {true, 1, 2, -1, true}, {true, 1, 1, 1, true}, {false, 1, 1, -1, true},
+        {true, 2, 4, -0.5, false},
+    };
+    for (const Caso& c : casos) {
+        IndicadorGrises = c.grises;
+        EXPECT_EQ(ColorDeCelda(m, c.fila, c.columna, 1, c.valor).Dibujar, c.dibujada)
+            << c.grises << " " << c.fila << "," << c.columna;
+    }
+}
+
+TEST_F(PinturaMapa, EscalaBicolorPorLado) {
+    const TMapaGlobal m = MapaDeRango(-4, 2);
+    struct Caso {
+        double valor, tono, saturacion;
+    } casos[] = {
+        {1, 300 + 35 * 0.5, 0.3},   // positive: value / maximum
+        {-2, 180 + 30 * 0.5, 0.3},  // negative: |value| / |minimum|
+        {4, 300 + 35 * 1.5, 0.9},   // beyond the reference: 2 - ref / value
+        {0.05, 300 + 35 * 0.025, 0.6 * 0.025},
+    };
+    for (const Caso& c : casos) {
+        const TColorBicolor b = ColorBicolor(m, 1, 2, c.valor, m.Maximo, m.Minimo);
+        EXPECT_NEAR(b.Tono, c.tono, 1e-9) << c.valor;
+        EXPECT_NEAR(b.Saturacion, c.saturacion, 1e-9) << c.valor;
+    }
+    // A reference below 0.1 counts as 0.1.
+    EXPECT_NEAR(ColorBicolor(m, 1, 2, 0.05, 0.01, -1).Tono, 300 + 35 * 0.5, 1e-9);
+}
+
+TEST_F(PinturaMapa, ColoresDeLasClasesDominantes) {
+    TMapaGlobal m = MapaDeRango(0, 1);
+    m.Dominante = true;
+    struct Caso {
+        int N, clase, fila, columna;
+        double valor;
+        double tono, saturacion, brillo;
+        bool dibujada;
+    } casos[] = {
+        {20, 14, 2, 2, 0.5, 0, 0, 1, true},                               // c = 1, even sum, class > 12: white
+        {20, 14, 2, 3, 0.5, TonoClaseArmonica(2), 0.5, 1, true},          // odd sum: hue of class 2
+        {12, 8, 2, 4, 0.5, 300, 1, 0.8, true},                            // c = 7 at an even sum
+        {12, 8, 2, 5, 0.5, TonoClaseArmonica(8), 0.5, 1, true},
+        {12, 6, 2, 4, 0.5, 130, 0.5, 1, true},                            // c = 5
+        {12, 10, 1, 1, 0.5, 180, 1, 0.7, true},                           // c = 9
+        {12, 9, 1, 2, 0.5, TonoClaseArmonica(9), 0.5 * 0.8, 1, true},     // c = 8 paler
+        {12, 11, 1, 2, 0.5, TonoClaseArmonica(11), 0.5 * 0.75, 1, true},  // c = 10 paler
+        {12, 2, 3, 2, 0.5, 0, 0, 1, true},                                // c = 1 on an odd row, N < 17
+        {12, 0, 3, 2, 0.5, 0, 0, 1, false},                               // class 0 is not drawn
+        {12, 1, 3, 3, 0.25, 20, 0.25, 1, true},  // class 1: row parity = parity of (column div 2), odd column
+        {12, 1, 3, 1, 0.25, 60, 0.25, 1, true},
+        {12, 1, 2, 1, 0.25, 20, 0.25, 1, true},
+        {12, 1, 2, 2, 0.25, 60, 0.25, 1, true},  // even column
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.N) + " class " + std::to_string(c.clase));
+        m.N = c.N;
+        const TColorCelda k = ColorDeCelda(m, c.fila, c.columna, c.clase, c.valor);
+        EXPECT_EQ(k.Dibujar, c.dibujada);
+        if (!c.dibujada) continue;
+        EXPECT_NEAR(k.Tono, c.tono, 1e-9);
+        EXPECT_NEAR(k.Saturacion, c.saturacion, 1e-9);
+        EXPECT_NEAR(k.Brillo, c.brillo, 1e-9);
+    }
+}
+
+TEST_F(PinturaMapa, LembYOblatas) {
+    TMapaGlobal m = MapaDeRango(-1, 1);
+    m.Lemb = true;
+    EXPECT_EQ(ColorDeCelda(m, 1, 1, 1, 0.7).Color, 0xFFFFFFu);
+    m.Lemb = false;
+    m.Oblatas = true;
+    const TColorCelda positiva = ColorDeCelda(m, 1, 1, 1, 0.7);
+    EXPECT_EQ(positiva.Color, 0xFF00FFu);
+    EXPECT_EQ(positiva.Tono, 240);
+    EXPECT_EQ(positiva.Brillo, 0.7);
+    EXPECT_EQ(ColorDeCelda(m, 1, 1, 1, -0.7).Color, 0xFFFFFFu);
+}
+
+TEST_F(PinturaMapa, VecinosDeLaMismaCara) {
+    TMapaGlobal m;
+    m.Columnas = 4;
+    m.Filas = 3;
+    // Faces:  1 1 2 1
+    //         1 2 2 2
+    //         3 3 2 1
+    m.Cara = {1, 1, 2, 1, 1, 2, 2, 2, 3, 3, 2, 1};
+    struct Caso {
+        int fila, columna, e;
+    } casos[] = {
+        {1, 1, 4},  // below 1, itself above (clamped), right 1, left (wraps to column 4) 1
+        {2, 3, 4},  // all four are 2
+        {3, 4, 1},  // below is itself; above 2, right (wraps to column 1) 3, left 2
+        {3, 1, 2},  // below itself, above 1, right 3, left (column 4) 1
+        {2, 2, 1},  // below 3, above 1, right 2, left 1
+
+    };
+    for (const Caso& c : casos) EXPECT_EQ(MismaClaseVecina(m, c.fila, c.columna), c.e) << c.fila << "," << c.columna;
+    double a = 0, b = 0;
+    FactoresBorde(m, a, b);
+    EXPECT_EQ(a, 8);
+    EXPECT_EQ(b, 0.5);
+    m.Lemb = true;
+    FactoresBorde(m, a, b);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 0);
+}
+
+// ---- Globe ------------------------------------------------------------------------------------
+
+TEST_F(PinturaMapa, ProyeccionOrtograficaDelGlobo) {
+    TMapaGlobal m;
+    m.CentroX = 500;
+    m.CentroY = 400;
+    m.AnchoMapa = m.AltoMapa = 600;
+    m.LongitudCarta = 30;
+    m.LatitudCarta = 45;
+    FijarVistaGlobo(m);
+    auto punto = [&](double lat, double lon, double r) {
+        TVector3 v;
+        EsfericasACartesianas(v, lon, lat, r);
+        m.Frente = true;
+        return ProyectarEnGlobo(m, v);
+    };
+    // The view centre is the disc's centre; the pole above it at 45 degrees.
+    EXPECT_EQ(punto(45, 30, 0.5), (TPunto{500, 400}));
+    const TPunto polo = punto(90, 0, 0.5);
+    EXPECT_EQ(polo.x, 500);
+    EXPECT_EQ(polo.y, 400 - static_cast<int>(std::lround(600 * 0.5 * std::cos(45 * M_PI / 180))));
+    EXPECT_TRUE(m.Frente);
+    // The antipode is behind.
+    punto(-45, 210, 0.5);
+    EXPECT_FALSE(m.Frente);
+    // East of the centre is to the right.
+    EXPECT_GT(punto(45, 60, 0.5).x, 500);
+    m.CentroX = 300;
+    EXPECT_EQ(ReflejarEnGlobo(m, 200), 401);
+}
+
+// Meridians and parallels of the graticule fall every 15 degrees, the first
+// meridian on the left edge of column 1 (longitude 0).
+TEST_F(PinturaMapa, RetículaDelGloboCadaQuinceGrados) {
+    auto m = Calcular("2|h-1/1/-48", "", "/B", {0, 0, 800, 800});
+    ASSERT_EQ(m->Columnas, 48);
+    ASSERT_EQ(m->Filas, 24);
+    ASSERT_EQ(m->PasoRejilla, 2);
+    lienzo_.Limpiar();
+    DibujarCeldasMapa(*m);
+    const double cx = m->CentroX, cy = m->CentroY, r = 0.5 * m->AnchoMapa;
+    std::set<long> meridianos;
+    int lineas = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo")) {
+        const double sy1 = (cy - c->Desde.y) / r, sy2 = (cy - c->Args[1]) / r;
+        const double lat1 = std::asin(std::clamp(sy1, -1.0, 1.0)) * 180 / M_PI;
+        const double lat2 = std::asin(std::clamp(sy2, -1.0, 1.0)) * 180 / M_PI;
+        ++lineas;
+        if (std::fabs(lat1 - lat2) < 0.3) {  // a parallel
+            EXPECT_NEAR(lat1 / 15.0, std::round(lat1 / 15.0), 0.06) << lat1;
+            continue;
+        }
+        // A meridian: both ends on the same longitude, a multiple of 15.
+        auto lon = [&](double sx, double lat) {
+            const double c = std::cos(lat * M_PI / 180) * r;
+            return std::asin(std::clamp((sx - cx) / c, -1.0, 1.0)) * 180 / M_PI;
+        };
+        // Pixels are coarse near the rim: measure where a pixel is well under a degree.
+        if (std::fabs(lat1) > 50 || std::fabs(lat2) > 50) continue;
+        const double l1 = lon(c->Desde.x, lat1), l2 = lon(c->Args[0], lat2);
+        if (std::fabs(l1) > 50) continue;
+        EXPECT_NEAR(l1, l2, 0.8);
+        EXPECT_NEAR(l1 / 15.0, std::round(l1 / 15.0), 0.05) << l1;
+        meridianos.insert(std::lround(l1 / 15.0));
+    }
+    EXPECT_GT(lineas, 100);
+    EXPECT_TRUE(meridianos.count(0));
+    EXPECT_TRUE(meridianos.count(3) && meridianos.count(-3));
+    LiberarMapaGlobal(*m);
+}
+
+TEST_F(PinturaMapa, EstiloBReflejaLaCaraOcultaOscurecida) {
+    auto sin = Calcular("2|h-1/1/-48", "", "/B", {0, 0, 800, 400});
+    lienzo_.Limpiar();
+    DibujarCeldasMapa(*sin);
+    const int frente = lienzo_.Contar("Polygon");
+    LiberarMapaGlobal(*sin);
+
+    auto con = Calcular("2|h-1/1/-48", "B", "", {0, 0, 800, 400});
+    ASSERT_TRUE(con->GloboDoble);
+    lienzo_.Limpiar();
+    DibujarCeldasMapa(*con);
+    int izquierda = 0, derecha = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Polygon")) {
+        int xmin = 1 << 30, xmax = -(1 << 30);
+        for (std::size_t k = 0; k < c->Args.size(); k += 2) {
+            xmin = std::min(xmin, c->Args[k]);
+            xmax = std::max(xmax, c->Args[k]);
+        }
+        if (xmin >= con->CentroX) {
+            ++derecha;
+            // Darkened by 0.65 - 0.45 s with s < 0 on the far side: never below 0.65 of the colour's value.
+            double tono = 0, sat = 0, brillo = 0;
+            ColorAHsb(c->Brush.Color & 0xFFFFFF, tono, sat, brillo);
+            EXPECT_GE(brillo, 0.6);
+        } else if (xmax <= con->CentroX) {
+            ++izquierda;
+        }
+    }
+    // Every cell appears once: in front on the left or mirrored on the right.
+    EXPECT_EQ(izquierda + derecha, lienzo_.Contar("Polygon"));
+    EXPECT_EQ(lienzo_.Contar("Polygon"), 48 * 24);
+    EXPECT_GT(derecha, 400);
+    EXPECT_GT(frente, 400);
+    EXPECT_LT(frente, 48 * 24);
+    LiberarMapaGlobal(*con);
+}
+
+TEST_F(PinturaMapa, OblatasEnElGloboUsaTonoAzulSombreado) {
+    AnadirLineaParametro("+", "EspecialOblatas");
+    auto m = Calcular("2|h-1/0/-48", "", "/B", {0, 0, 600, 600});
+    lienzo_.Limpiar();
+    DibujarCeldasMapa(*m);
+    int azules = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Polygon")) {
+        double tono = 0, sat = 0, brillo = 0;
+        ColorAHsb(c->Brush.Color & 0xFFFFFF, tono, sat, brillo);
+        if (sat < 0.01) continue;  // the white cells
+        ++azules;
+        EXPECT_NEAR(tono, 240, 2);
+        EXPECT_LE(brillo, 0.7 * 1.1 + 0.01);
+    }
+    EXPECT_GT(azules, 50);
+    LiberarMapaGlobal(*m);
+
+    // The flat map paints the positive cells 0xFF00FF.
+    auto p = Calcular("2|h-1/0/-48", "", "", {0, 0, 960, 480});
+    lienzo_.Limpiar();
+    DibujarCeldasMapa(*p);
+    int magenta = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle"))
+        if ((c->Brush.Color & 0xFFFFFF) == 0xFF00FF) ++magenta;
+    EXPECT_GT(magenta, 100);
+    LiberarMapaGlobal(*p);
+}
+
+// ---- Legend and texts ---------------------------------------------------------------------------
+
+TEST_F(PinturaMapa, FilasDeLaLeyenda) {
+    struct Caso {
+        int ancho, alto, filas;
+    } casos[] = {{120, 80, 80}, {240, 40, 20}, {120, 10, 1}, {120, 11, 11}, {600, 30, 1}, {0, 10, 1}};
+    for (const Caso& c : casos) EXPECT_EQ(FilasLeyendaClases(c.ancho, c.alto), c.filas) << c.ancho << "x" << c.alto;
+}
+
+TEST_F(PinturaMapa, LeyendaDeClasesDibujaDoceColumnas) {
+    TMapaGlobal m = MapaDeRango(0, 1);
+    m.Dominante = true;
+    m.N = 20;
+    m.Dispositivo = &d_;
+    DibujarLeyendaClases(m, 1200, 900, 240, 200);  // height above 2/3 of the width: 160
+    const auto rects = lienzo_.Buscar("Rectangle");
+    ASSERT_FALSE(rects.empty());
+    int xmin = 1 << 30, ymin = 1 << 30, xmax = 0, ymax = 0;
+    for (const auto* r : rects) {
+        xmin = std::min(xmin, r->Args[0]);
+        ymin = std::min(ymin, r->Args[1]);
+        xmax = std::max(xmax, r->Args[2]);
+        ymax = std::max(ymax, r->Args[3]);
+    }
+    EXPECT_EQ(xmin, 960);
+    EXPECT_EQ(ymax, 900);
+    EXPECT_EQ(ymin, 900 - 160);
+    EXPECT_LE(xmax, 1200);
+    // 80 rows of 12 classes, 10 sub-cells each; class 1 and c = 1 on odd rows skip nothing.
+    EXPECT_EQ(rects.size(), 12u * 80u * 10u);
+
+    // A flat legend still draws (one row).
+    lienzo_.Limpiar();
+    DibujarLeyendaClases(m, 1200, 900, 240, 10);
+    EXPECT_EQ(lienzo_.Contar("Rectangle"), 12 * 10);
+}
+
+TEST_F(PinturaMapa, TextosDeCabeceraYResumen) {
+    RotuloSumas = "elhvmjs";
+    Subarmonico = 3;
+    Escribir("coef.dat", CoeficientesVarios());
+    auto m = Calcular("4|a0/1/-48", "m/coef.dat", "");
+    const auto textos = lienzo_.Textos();
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos[0].rfind("4|a0,1  Lat", 0), 0u) << textos[0];
+    EXPECT_NE(textos[0].find("  A.R."), std::string::npos);
+    EXPECT_NE(textos[0].find("coef.dat"), std::string::npos);
+    EXPECT_EQ(textos[1], "elhvmjs  x3  H:1-5");
+    lienzo_.Limpiar();
+    DibujarResumenMapa(*m);
+    const auto resumen = lienzo_.Textos();
+    ASSERT_EQ(resumen.size(), 4u);
+    char rango[80];
+    std::snprintf(rango, sizeof rango, "%.1f,%.1f", m->Minimo, m->Maximo);
+    EXPECT_EQ(resumen[0], rango);
+    LiberarTablasArmonicas(*m);
+    EXPECT_FALSE(m->Coeficientes);
+    LiberarMapaGlobal(*m);
+}
+
+// ---- Pages to look at ------------------------------------------------------------------------------
+
+TEST_F(PinturaMapa, PaginasDeMuestra) {
+    AsegurarAplicacionQt();
+    Escribir("coef.dat", CoeficientesVarios());
+    struct Caso {
+        const char* png;
+        const char* orden;
+        const char* archivo;
+        const char* lugar;
+        const char* opcion;
+    } casos[] = {
+        {"mapa_continuo.png", "6|h-1/3/-180", "", "", ""},
+        {"mapa_dominante.png", "4|a0/1/-180", "m/coef.dat", "", "dominartis"},
+        {"mapa_globo_relieve.png", "4|a0/1/-96/0/0.5", "m/coef.dat", "/B", ""},
+        {"mapa_globo_doble.png", "6|h-1/3/-96", "B", "", ""},
+        {"mapa_polar.png", "4|a0/1/-96", "mS/coef.dat", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.png);
+        VaciarParametros();
+        if (*c.opcion) AnadirLineaParametro("+", c.opcion);
+        auto imagen = CrearLienzoImagen(1000, 760, 96);
+        ASSERT_NE(imagen, nullptr);
+        TDispositivo bitmap;
+        PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 760, 96);
+        bitmap.ModoColor = 2;
+        DibujarMapaGlobal(c.orden, c.archivo, c.lugar, {20, 60, 960, 640}, 100, 200, 40, -3.7, 23.44, bitmap);
+        EXPECT_TRUE(imagen->GuardarPNG(
+            (fs::path(CarpetaEjecutable()).parent_path().parent_path() / c.png).string()));
+    }
+}
