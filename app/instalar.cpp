@@ -266,4 +266,5 @@ void InstalarSubsistemas() {
     InstalarAjusta();
     InstalarPlacaEclipseHolo();
     InstalarMapasCampo();
+    InstalarRedesElasticas();
 }

@@ -45,3 +45,5 @@ void InstalarAjusta();
 void InstalarPlacaEclipseHolo();
 // The field maps "STATS_Y.GHO" of the geomagnetic toolkit (part of InstalarSubsistemas).
 void InstalarMapasCampo();
+// The spring nets "slast" of the three-dimensional scenes (part of InstalarSubsistemas).
+void InstalarRedesElasticas();
