@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     const TRedElastica otra = CargarRed(Reescrita(r), "otra.ptc", a);
     if (otra.Tri.size() != r.Tri.size() || otra.Pos.size() != r.Pos.size() ||
-        std::memcmp(otra.Pos.data(), r.Pos.data(), r.Pos.size() * sizeof(TVector3)) != 0)
+        (!r.Pos.empty() && std::memcmp(otra.Pos.data(), r.Pos.data(), r.Pos.size() * sizeof(TVector3)) != 0))
         FalloFuzz("la red reescrita no se funde igual");
 
     TRedElastica f = r;

@@ -127,8 +127,12 @@ TEST_F(RedElastica, CodigosDeVisibilidad) {
             EXPECT_EQ(!t.Oculto, ve) << c.codigo;
             visibles += !t.Oculto;
         }
-        if (c.codigo == 111) EXPECT_EQ(visibles, r.Tri.size());
-        if (c.codigo == 0) EXPECT_LT(visibles, r.Tri.size() / 4);
+        if (c.codigo == 111) {
+            EXPECT_EQ(visibles, r.Tri.size());
+        }
+        if (c.codigo == 0) {
+            EXPECT_LT(visibles, r.Tri.size() / 4);
+        }
     }
 }
 
@@ -411,6 +415,31 @@ TEST_F(RedElastica, EstructuraYTraza) {
     EXPECT_EQ(DividirLineas(Archivo("ffields.zil")).front(), "       1.000     2.00000");
     EXPECT_LE(DividirLineas(Archivo("ffields.zil")).size(), 2u);
     (void)r;
+}
+
+TEST_F(RedElastica, EntradasQueNoDebenDarNumerosInvalidos) {
+    // A triangle with two corners at one point has an edge of rest length 0
+    // under "tenso=no": no strain and no spring direction there.
+    const V a{1, 0, 0}, b{0, 1, 0}, c{0, 0, 1};
+    Escribir("ikos.ptc", RedDeTriangulos({{a, b, c}, {a, a, b}}));
+    for (const char* modo : {"usarviejo tenso=no", "usarviejo tenso=no gravitate"}) {
+        AjustesRed() = TAjustesRed{};
+        const TRedElastica r = Correr(modo, 5, 1, 2, 2);
+        for (const TVector3& p : r.Pos) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_EQ(Archivo("surf.ptc").find("nan"), std::string::npos) << modo;
+    }
+    // A negative spring constant gets no damping rather than the root of a negative number.
+    AjustesRed() = TAjustesRed{};
+    Correr("usarviejo hooke=-1", 0, 1, 0, 0);
+    EXPECT_EQ(DividirLineas(Archivo("ffields.zil")).front(), "      -1.000     0.00000");
+    // A coordinate no single can hold is refused with a message naming the file.
+    Escribir("ikos.ptc", RedDeTriangulos({{a, b, V{1e39, 0, 0}}}));
+    try {
+        Correr("usarviejo", 0, 1, 0, 0);
+        ADD_FAILURE() << "sin error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("ikos.ptc"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(RedElastica, SinRedViejaNoHaceNada) {
