@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "fuzz/comun.h"
 #include "scenes3d/models/constructoresred.h"
@@ -57,8 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     TAjustesRed solos = a;
     solos.Unidos = 1;
     const TRedElastica s = CargarRed(texto, "ikos.ptc", solos);
-    if (s.Tri.size() != r.Tri.size() || s.Pos.size() != 3 * s.Tri.size())
-        FalloFuzz("con unidos=1 los triángulos comparten vértices");
+    // Only the corners of one triangle may still meet in one vertex.
+    std::vector<int> duenos(s.Pos.size(), -1);
+    for (std::size_t i = 0; i < s.Tri.size(); ++i)
+        for (int v : s.Tri[i].V) {
+            int& d = duenos[std::size_t(v) - 1];
+            if (d >= 0 && d != int(i)) FalloFuzz("con unidos=1 los triángulos comparten vértices");
+            d = int(i);
+        }
+    if (s.Tri.size() != r.Tri.size()) FalloFuzz("unidos=1 cambia los triángulos");
 
     const TRedElastica otra = CargarRed(Reescrita(r), "otra.ptc", a);
     if (otra.Tri.size() != r.Tri.size() || otra.Pos.size() != r.Pos.size() ||
