@@ -8,6 +8,7 @@
 #include <set>
 
 #include "foundations/colores.h"
+#include "foundations/vistas.h"
 #include "platform/fabricalienzos.h"
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/models/redelastica.h"
@@ -233,6 +234,24 @@ TEST_F(RedElastica, PlanDeFotogramasYPasos) {
         EXPECT_EQ(r.Pasos, c.pasos) << c.s << " " << c.f;
         EXPECT_EQ(Fotogramas().size(), c.archivos.size());
     }
+}
+
+TEST_F(RedElastica, VentanaDeProgresoSoloParaRedesGrandes) {
+    struct Vista : TVistaProgreso {
+        std::vector<std::string> llamadas;
+        void Mostrar(const std::string& t) override { llamadas.push_back(t); }
+        void Posicion(int p) override { llamadas.push_back(std::to_string(p)); }
+        void Ocultar() override { llamadas.push_back("ocultar"); }
+    } vista;
+    TVistaProgreso* antes = VistaProgreso;
+    VistaProgreso = &vista;
+    Correr("", 2, 1, 1, 2);  // 12 vertices, 20 triangles
+    EXPECT_TRUE(vista.llamadas.empty());
+    Correr("", 2, 3, 1, 2);  // 162 vertices, 320 triangles
+    VistaProgreso = antes;
+    EXPECT_EQ(vista.llamadas, (std::vector<std::string>{"Saltando 2 iteraciones ...", "0", "50", "100",
+                                                        "Calculando 1 de 1 iteraciones ...", "50", "100",
+                                                        "Calculando 2 de 2 iteraciones ...", "50", "100", "ocultar"}));
 }
 
 TEST_F(RedElastica, RelajacionSobreLaEsfera) {
