@@ -269,4 +269,5 @@ void InstalarSubsistemas() {
     InstalarOrtosCiclos();
     InstalarMapasCampo();
     InstalarPatrones();
+    InstalarRedesElasticas();
 }

@@ -53,3 +53,5 @@ void InstalarOrtosCiclos();
 // The term sums, body diagram, domal diagram and chart series of the globes
 // library (part of InstalarSubsistemas).
 void InstalarSumasGlobo();
+// The spring nets "slast" of the three-dimensional scenes (part of InstalarSubsistemas).
+void InstalarRedesElasticas();

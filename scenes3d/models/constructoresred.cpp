@@ -1,0 +1,271 @@
+#include "scenes3d/models/constructoresred.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+
+#include "foundations/estadoinicial.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/archivos.h"
+#include "scenes3d/patches/lectortexto.h"
+#include "scenes3d/raytracer/poliedros.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+double& RadioAnilloGuardado() {
+    static double rg = 0.75;
+    return rg;
+}
+
+struct V3 {
+    double x = 0, y = 0, z = 0;
+};
+V3 D(const TVector3& v) { return {v.x, v.y, v.z}; }
+TVector3 F(const V3& v) { return {float(v.x), float(v.y), float(v.z)}; }
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(double s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
+double Largo(V3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+
+TVector3 Suma(const TVector3& a, const TVector3& n, double s) { return F(D(a) + s * D(n)); }
+
+TVector3 MedioUnitario(const TVector3& a, const TVector3& b) {
+    V3 m = 0.5 * (D(a) + D(b));
+    const double l = Largo(m);
+    if (l > 0) m = (1.0 / l) * m;
+    return F(m);
+}
+
+std::string Canales(const std::array<int, 3>& c) {
+    char b[48];
+    std::snprintf(b, sizeof b, "%4d%4d%4d 0", c[0], c[1], c[2]);
+    return b;
+}
+
+std::string LineaVertice(const TVector3& p, const TVector3& siguiente) {
+    const double l = Largo(D(siguiente) - D(p));
+    return FormatearReal("14.7", p.x) + " " + FormatearReal("14.7", p.y) + " " + FormatearReal("14.7", p.z) + " " +
+           FormatearReal("14.7", l) + "\r\n";
+}
+
+// Splits depth first; `resto` more splits to go.
+void Dividir(const TTrianguloConstructor& t, int resto, TEscritorRed& e) {
+    if (resto <= 0) {
+        EscribirCeldaPanal(t, e);
+        return;
+    }
+    const TVector3 &a = t.V[0], &b = t.V[1], &c = t.V[2];
+    const TVector3 ab = MedioUnitario(a, b), bc = MedioUnitario(b, c), ca = MedioUnitario(c, a);
+    auto hijo = [&](const TVector3& p, const TVector3& q, const TVector3& r, bool blanco, bool alterno) {
+        TTrianguloConstructor h = t;
+        h.V = {p, q, r};
+        h.N = h.V;
+        h.Blanco = blanco;
+        h.Alterno = alterno;
+        Dividir(h, resto - 1, e);
+    };
+    hijo(a, ab, ca, t.Blanco, !t.Alterno);
+    hijo(b, bc, ab, t.Blanco, !t.Alterno);
+    hijo(c, ca, bc, t.Blanco, !t.Alterno);
+    hijo(ab, bc, ca, true, t.Alterno);
+}
+
+void Escribir(const std::string& nombre, const std::string& texto) {
+    if (!EscribirArchivoSeguro(CarpetaTrabajo() / nombre, texto))
+        throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
+}
+
+}  // namespace
+
+TAjustesConstructorRed AjustesConstructorDeOpciones() {
+    TAjustesConstructorRed a;
+    a.Panal = LeerParametroEntero("panal=", 0);
+    a.Interior = BuscarParametro("inner=si");
+    a.Exterior = BuscarParametro("outer=si");
+    a.LaMitad = BuscarParametro("la_mitad=si");
+    a.Torsion = LeerParametroEntero("torsion=", 3);
+    a.Fraccion = LeerParametroReal("fraccion=", 1.0);
+    a.RadioAnillo = LeerParametroReal("RG=", 0.75);
+    a.RadioTubo = LeerParametroReal("rp=", 0.25);
+    return a;
+}
+
+void EscribirTrianguloRed(bool blanco, const TVector3& c1, const TVector3& c2, const TVector3& c3,
+                          TEscritorRed& e) {
+    if (e.A.LaMitad && c1.z <= 0 && c2.z <= 0 && c3.z <= 0) return;
+    e.Texto += "\r\n";
+    e.Texto += (blanco ? std::string("255 255 255 0") : Canales(e.Frente)) + "\r\n";
+    e.Texto += Canales(e.Dorso) + "\r\n";
+    e.Texto += LineaVertice(c3, c1);
+    e.Texto += LineaVertice(c2, c3);
+    e.Texto += LineaVertice(c1, c2);
+    ++e.Escritos;
+}
+
+void EscribirCeldaPanal(const TTrianguloConstructor& t, TEscritorRed& e) {
+    const int p = e.A.Panal;
+    const bool w = t.Blanco;
+    const auto& v = t.V;
+    if (p <= 0) {
+        EscribirTrianguloRed(w, v[0], v[1], v[2], e);
+        return;
+    }
+    const double b = (p == 2 || p == 3) ? 0.0 : t.B, c = t.C;
+    std::array<TVector3, 3> o;
+    for (int k = 0; k < 3; ++k) o[k] = Suma(v[k], t.N[k], b + c);
+    if (e.A.Interior) EscribirTrianguloRed(w, v[0], v[1], v[2], e);
+    if (e.A.Exterior) EscribirTrianguloRed(w, o[0], o[1], o[2], e);
+    if (p == 1) {
+        V3 z;
+        for (int k = 0; k < 3; ++k) z = z + (1.0 / (b + c)) * (b * D(v[k]) + c * D(o[k]));
+        const TVector3 zc = F((1.0 / 3.0) * z);
+        for (int k = 0; k < 3; ++k) EscribirTrianguloRed(w, v[k], v[(k + 1) % 3], zc, e);
+        for (int k = 0; k < 3; ++k) EscribirTrianguloRed(w, o[k], o[(k + 1) % 3], zc, e);
+    } else if (p == 2 || (p == 3 && t.Alterno)) {
+        for (int k = 0; k < 3; ++k) EscribirTrianguloRed(w, v[k], v[(k + 1) % 3], o[k], e);
+    } else if (p == 3) {
+        for (int k = 0; k < 3; ++k) EscribirTrianguloRed(w, o[k], o[(k + 1) % 3], v[k], e);
+    } else if (p >= 4 && p <= 7) {
+        std::array<TVector3, 3> ek;
+        for (int k = 0; k < 3; ++k) {
+            const int k1 = (k + 1) % 3;
+            const V3 m = 0.5 * (D(v[k]) + D(v[k1])), m2 = 0.5 * (D(o[k]) + D(o[k1]));
+            ek[k] = F((1.0 / (b + c)) * (b * m + c * m2));
+            const bool lado = p == 4 || p == 5 || (p == 7 && t.Alterno);
+            if (!lado) continue;
+            if (t.Alterno)
+                EscribirTrianguloRed(w, v[k], v[k1], ek[k], e);
+            else
+                EscribirTrianguloRed(w, o[k], o[k1], ek[k], e);
+        }
+        if (p >= 5) EscribirTrianguloRed(w, ek[0], ek[1], ek[2], e);
+    }
+}
+
+std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre) {
+    std::vector<std::array<TVector3, 3>> caras;
+    LectorTextoEscena l(texto, nombre);
+    while (caras.size() < 20 && !l.Fin()) {
+        for (int k = 0; k < 3; ++k) l.SaltarLinea();
+        std::array<TVector3, 3> cara;
+        for (auto& v : cara) {
+            double x = 0, y = 0, z = 0;
+            if (!l.Real(x) || !l.Real(y) || !l.Real(z)) return caras;
+            v = {float(x), float(y), float(z)};
+            l.SaltarLinea();
+        }
+        caras.push_back(cara);
+    }
+    return caras;
+}
+
+std::string TextoRedIcosaedrica(int nivel, const std::vector<std::array<TVector3, 3>>& caras,
+                                const TAjustesConstructorRed& a) {
+    nivel = std::clamp(nivel, 1, 5);
+    TEscritorRed e;
+    e.A = a;
+    e.Texto = "999999\r\n";
+    const double u = 5.0 * std::pow(2.0, nivel - 1);
+    double s = 2 * std::sin(Pi / u), b = 0, c = 0;
+    if (a.Panal == 2) {
+        b = c = s / 2;
+    } else {
+        const double k = 2 / std::sqrt(3.0);
+        if (s >= 1) s = 0.95;
+        const double d = std::sqrt(1 - s * s);
+        if (k * s / 2 >= d) s = 1.9 * d / k;
+        c = k * s / 2;
+        b = (k / 2) * s * (d + c) / (d - c);
+    }
+    for (const auto& cara : caras) {
+        TTrianguloConstructor t;
+        t.V = cara;
+        t.N = cara;
+        t.B = b;
+        t.C = c;
+        Dividir(t, nivel - 1, e);
+    }
+    return e.Texto;
+}
+
+std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a) {
+    nivel = std::clamp(nivel, 1, 25);
+    TEscritorRed e;
+    e.A = a;
+    e.Texto = "999999\r\n";
+    const double rg = a.RadioAnillo, rp = a.RadioTubo, fr = a.Fraccion;
+    const int n = 4 * nivel;
+    // A tube radius of 0 (or a ring of no length) leaves no ring steps; a
+    // count beyond what a net can hold is cut rather than allowed to run away.
+    const double pasos = rp != 0 ? double(n) * fr * rg / rp : 0.0;
+    const int m = int(std::clamp<long long>(Round(std::isfinite(pasos) ? pasos : 0.0), 0, 10000));
+    const double bc = 2 * std::sin(Pi / n);
+    auto punto = [&](double th, double ph, TVector3& p, TVector3& nn) {
+        const V3 q{(rg + rp * std::cos(th)) * std::cos(ph), (rg + rp * std::cos(th)) * std::sin(ph), rp * std::sin(th)};
+        p = F(q);
+        nn = F(q - V3{rg * std::cos(ph), rg * std::sin(ph), 0});
+    };
+    for (int q = 1; q <= m; ++q) {
+        const double f1 = 2 * Pi * fr * (q - 1) / m, f2 = 2 * Pi * fr * q / m;
+        double t1 = 0, t2 = 0;
+        switch (a.Torsion) {
+            case 0: break;
+            case 1: t1 = (q % 2) / 2.0, t2 = ((q + 1) % 2) / 2.0; break;
+            case 2: t1 = q / 2.0, t2 = (q + 1) / 2.0; break;
+            default: t1 = -q / 2.0, t2 = -(q + 1) / 2.0; break;
+        }
+        for (int o = 1; o <= n; ++o) {
+            const double h1 = (t1 + o - 1) * 2 * Pi / n, h2 = (t1 + o) * 2 * Pi / n;
+            const double h3 = (t2 + o - 1) * 2 * Pi / n, h4 = (t2 + o) * 2 * Pi / n;
+            TVector3 p1, p2, p3, p4, n1, n2, n3, n4;
+            punto(h1, f1, p1, n1);
+            punto(h2, f1, p2, n2);
+            punto(h3, f2, p3, n3);
+            punto(h4, f2, p4, n4);
+            TTrianguloConstructor t;
+            t.B = t.C = bc;
+            t.Blanco = true;
+            t.V = {p1, p2, p4};
+            t.N = {n1, n2, n4};
+            EscribirCeldaPanal(t, e);
+            t.V = {p4, p3, p1};
+            t.N = {n4, n3, n1};
+            EscribirCeldaPanal(t, e);
+        }
+    }
+    return e.Texto;
+}
+
+void ConstruirRedIcosaedrica(int nivel) {
+    std::vector<std::array<TVector3, 3>> caras;
+    std::string texto;
+    if (LeerArchivo(BuscarArchivo(CarpetaTrabajo(), "bucky.ptc"), texto)) {
+        try {
+            caras = LeerCarasBucky(texto, "bucky.ptc");
+        } catch (const std::exception&) {
+            caras.clear();
+        }
+    }
+    if (caras.size() < 20) {
+        // The start-up writes this very icosahedron; a damaged copy of it
+        // must not leave a sphere with holes.
+        const TIcosaedro ico = ConstruirIcosaedro(1.0);
+        caras.clear();
+        for (const auto& f : ico.Caras)
+            caras.push_back({ico.Vertices[f[0] - 1], ico.Vertices[f[1] - 1], ico.Vertices[f[2] - 1]});
+    }
+    Escribir("ikos.ptc", TextoRedIcosaedrica(nivel, caras, AjustesConstructorDeOpciones()));
+}
+
+void ConstruirRedToro(int nivel) {
+    const TAjustesConstructorRed a = AjustesConstructorDeOpciones();
+    RadioAnilloGuardado() = a.RadioAnillo;
+    Escribir("ikos.ptc", TextoRedToro(nivel, a));
+}
+
+double RadioAnilloRed() { return RadioAnilloGuardado(); }
