@@ -271,7 +271,9 @@ TEST(SemillasPatron, ArmonicasPorColumnaConSusNumeros) {
         // Harmonic 1: at y = 0 and y = H, or only y = H for the circular style.
         EXPECT_EQ(RegistroPatron.X[1], 10);
         EXPECT_EQ(RegistroPatron.Y[1], c.primeraY) << c.item;
-        if (c.cuenta == 90) EXPECT_EQ(RegistroPatron.Y[2], 200);
+        if (c.cuenta == 90) {
+            EXPECT_EQ(RegistroPatron.Y[2], 200);
+        }
         EXPECT_EQ(RegistroPatron.X[c.cuenta], 190);
         EXPECT_EQ(RegistroPatron.N[c.cuenta], 12);
         const auto textos = lienzo.Textos();

@@ -151,7 +151,9 @@ TEST_F(MapaGlobal, FiltroNyRotulo) {
         EXPECT_EQ(m->N, c.N);
         EXPECT_EQ(FiltroDeTerminos.Letra, c.letra);
         EXPECT_EQ(FiltroDeTerminos.K, c.K);
-        if (c.rotulo) EXPECT_EQ(m->Rotulo, c.rotulo);
+        if (c.rotulo) {
+            EXPECT_EQ(m->Rotulo, c.rotulo);
+        }
     }
 }
 

@@ -132,7 +132,9 @@ TEST_F(RayosEscritos, EleccionDeMuestras) {
         const auto l = Escena(o, c.k, c.mes, c.dia, c.hora, 10, 20);
         EXPECT_EQ(!l.empty(), c.escrita) << c.trazas << " " << c.mes << "/" << c.dia << " " << c.hora;
         // Mode "2" colours by the day of the year.
-        if (c.trazas == '2' && c.escrita) EXPECT_NE(l[1].find("  30 1 1 "), std::string::npos) << l[1];
+        if (c.trazas == '2' && c.escrita) {
+            EXPECT_NE(l[1].find("  30 1 1 "), std::string::npos) << l[1];
+        }
     }
 }
 
