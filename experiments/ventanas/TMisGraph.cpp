@@ -44,6 +44,10 @@ TMisGraph::TMisGraph(QWidget* padre) : QWidget(padre, Qt::Window) {
     for (std::size_t i = 0; i < ItemsPatron.size(); ++i) {
         auto* b = new QRadioButton(AQString(ItemsPatron[i]), Otros);
         b->setObjectName(QStringLiteral("Otros%1").arg(i));
+        // One pixel smaller than the caption: the longest item fits the 170-pixel column whole.
+        QFont letra = arial;
+        letra.setPixelSize(12);
+        b->setFont(letra);
         capa->addWidget(b);
         connect(b, &QRadioButton::clicked, this, [this, i] { OtrosClick(static_cast<int>(i)); });
         ItemsOtros.push_back(b);
