@@ -4,7 +4,8 @@
 #   scripts/cartabel.sh test   build and run every test
 #   scripts/cartabel.sh build  build only
 #   scripts/cartabel.sh fuzz [seconds]  fuzz every reader with clang, libFuzzer and sanitizers (build-fuzz/)
-#   scripts/cartabel.sh sanitize        build with AddressSanitizer and UBSan (build-asan/) and run every test
+#   scripts/cartabel.sh sanitize [base] build with AddressSanitizer and UBSan (build-asan/) and run every test;
+#                                       with "base" only the replays of the core libraries' readers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -55,12 +56,16 @@ case "${1:-build}" in
     # -O1 with line tables only: the quickest build whose reports still name file and line.
     cmake -S "$root" -B "$sb" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
       -DCARTABEL_ASAN=ON -DCARTABEL_BENCH=OFF >/dev/null
-    cmake --build "$sb" -j"$jobs"
+    objetivos=(); filtro=()
+    if [ "${2:-}" = base ]; then objetivos=(--target fuzz_base); filtro=(-L lectores_base); fi
+    cmake --build "$sb" -j"$jobs" "${objetivos[@]}"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir "$sb" --output-on-failure -j"$jobs" --timeout 1800
+    export TMPDIR="$sb/tmp-pruebas"
+    rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+    ctest --test-dir "$sb" --output-on-failure -j"$jobs" --timeout 1800 "${filtro[@]}"
     exit 0
     ;;
 esac
