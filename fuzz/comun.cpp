@@ -45,3 +45,14 @@ void FalloFuzz(const std::string& que) {
     std::fprintf(stderr, "fuzz: %s\n", que.c_str());
     std::abort();
 }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo);
+
+// libFuzzer calls this once, before it starts timing inputs: one empty input here
+// does the target's one-time loading (tables, series, working folder), which would
+// otherwise count against the first input's time limit and read as a hang.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::uint8_t nada = 0;
+    LLVMFuzzerTestOneInput(&nada, 0);
+    return 0;
+}
