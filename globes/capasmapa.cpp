@@ -143,8 +143,10 @@ std::vector<TCajaGgr> LeerTablaCajasGgr(const std::string& texto) {
             if (i >= c.size() || !Numero(c[i], *destino[i])) *destino[i] = 0.0;
         if (caja.LonMin > caja.LonMax) caja.LonMin -= 360.0;
         if (caja.LonMin < 0) {
-            caja.LonMin += 360.0;
-            caja.LonMax += 360.0;
+            // Whole turns: a reversed box of two negative longitudes starts below -360.
+            const double vueltas = std::ceil(-caja.LonMin / 360.0) * 360.0;
+            caja.LonMin += vueltas;
+            caja.LonMax += vueltas;
         }
         if (static_cast<int>(r.size()) >= MaximoCajasGgr)
             throw std::runtime_error("Demasiadas cajas en \"Zggr.bnd\" (más de 365)."_cp);

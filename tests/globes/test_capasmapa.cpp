@@ -82,6 +82,11 @@ TEST_F(CapasMapa, TablaDeCajasCorrige360YRechazaLa366) {
     EXPECT_DOUBLE_EQ(t[0].LonMax, 370);
     EXPECT_DOUBLE_EQ(t[1].LonMin, 340);
     EXPECT_DOUBLE_EQ(t[1].LonMax, 350);
+    // Reversed and both west: the box runs from 340 the long way round, never below 0.
+    const auto w = LeerTablaCajasGgr("ZC.GGR      -20 -25 0 1\n");
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_DOUBLE_EQ(w[0].LonMin, 340);
+    EXPECT_DOUBLE_EQ(w[0].LonMax, 695);
     std::string mucho;
     for (int i = 0; i < 366; ++i) mucho += "ZQ.GGR      1 2 3 4\n";
     EXPECT_THROW(LeerTablaCajasGgr(mucho), std::runtime_error);
