@@ -29,7 +29,9 @@ jobs="${CARTABEL_JOBS:-$(nproc)}"
 case "${1:-build}" in
   fuzz)
     # Each target runs for the given time (default 60 s), side by side on the cores
-    # given by CARTABEL_JOBS; findings go to build-fuzz/hallazgos/<target>/.
+    # given by CARTABEL_JOBS; findings go to build-fuzz/hallazgos/<target>/. In fork
+    # mode a crash or an input over one second is saved and counted, and the run goes
+    # on for its whole time; the last line of each log gives executions and counts.
     command -v clang++ >/dev/null || { echo "fuzz needs clang (apt-get install clang)" >&2; exit 2; }
     segundos="${2:-60}"
     fb="$root/build-fuzz"
@@ -46,9 +48,10 @@ case "${1:-build}" in
       # libFuzzer stops at a folder that does not exist: regression inputs only where a target has some.
       reg=""; [ -d "$1/fuzz/regresiones/{}" ] && reg="$1/fuzz/regresiones/{}"
       "$0/fuzz/fuzz_{}" "$0/corpus/{}" "$1/fuzz/corpus/{}" $reg \
+        -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$2" -timeout=1 -rss_limit_mb=4096 -max_len=4096 \
         -artifact_prefix="$0/hallazgos/{}/" >"$0/hallazgos/{}.log" 2>&1
-      echo "{}: $? $(grep -a "^#[0-9]*.*DONE\|^Done" "$0/hallazgos/{}.log" | tail -1)"' "$fb" "$root" "$segundos"
+      echo "{}: $? $(grep -a "^#[0-9]*: cov" "$0/hallazgos/{}.log" | tail -1)"' "$fb" "$root" "$segundos"
     exit 0
     ;;
   sanitize)
