@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -14,7 +15,14 @@
 #include "platform/archivos.h"
 
 namespace {
-
+// A number past the range of its single-precision field makes the line unreadable.
+float Flotante(double v, bool& ok) {
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+        ok = false;
+        return 0.0f;
+    }
+    return static_cast<float>(v);
+}
 
 // Cut to `ancho` characters, then blanks added up to it.
 std::string Ajustar(const std::string& s, std::size_t ancho) {
@@ -91,8 +99,11 @@ void LeerDosValores(const std::string& campo, float& v1, float& v2) {
         const std::size_t q = resto.find(' ');
         resto = q == std::string::npos ? std::string() : resto.substr(q + 1);
     }
-    v1 = static_cast<float>(TextoAReal(primero, 99.0));
-    v2 = static_cast<float>(TextoAReal(resto, 99.0));
+    bool ok1 = true, ok2 = true;
+    v1 = Flotante(TextoAReal(primero, 99.0), ok1);
+    v2 = Flotante(TextoAReal(resto, 99.0), ok2);
+    if (!ok1) v1 = 99.0f;
+    if (!ok2) v2 = 99.0f;
 }
 
 // "K.5 III" gives class "K5" and remainder "III"; "KIII" gives "K0" and "III".
@@ -134,8 +145,9 @@ bool LeerAscensionRectaHoras(const std::string& campo, float& grados) {
     if (!ok) return false;
     std::string minutos = t.substr(h + 1);
     while (!minutos.empty() && !EsDigito(minutos.back())) minutos.pop_back();
-    grados = static_cast<float>((horas + TextoAReal(minutos, 0.0) / 60.0) * 15.0);
-    return true;
+    bool enRango = true;
+    grados = Flotante((horas + TextoAReal(minutos, 0.0) / 60.0) * 15.0, enRango);
+    return enRango;
 }
 
 bool SoloMayusculas(const std::string& w) {
@@ -315,14 +327,14 @@ bool LeerLineaEstrella(const std::string& linea, TEstrellaTexto& e) {
     e.Constelacion = CortarTexto(campo(2), 24);
     e.Campo3 = CortarTexto(campo(3), 2);
     bool okMag = false, okLat = false, okDec = false;
-    e.Magnitud = static_cast<float>(TextoAReal(campo(4), 99.0, okMag));
+    e.Magnitud = Flotante(TextoAReal(campo(4), 99.0, okMag), okMag);
     const std::string clase = Recortar(MayusculasSinAcentos(campo(5)));
     e.Clase = clase.empty() ? ' ' : clase[0];
     e.Texto = CortarTexto(campo(6), 15);
     const bool okLon = LeerLongitudCompacta(campo(7), e.Longitud);
-    e.Latitud = static_cast<float>(TextoAReal(campo(8), -1.0, okLat));
+    e.Latitud = Flotante(TextoAReal(campo(8), -1.0, okLat), okLat);
     const bool okAsc = LeerAscensionRectaHoras(campo(9), e.AscensionRecta);
-    e.Declinacion = static_cast<float>(TextoAReal(campo(10), -1.0, okDec));
+    e.Declinacion = Flotante(TextoAReal(campo(10), -1.0, okDec), okDec);
     e.Canopus = linea.find("CANOPUS") != std::string::npos;
     return okMag && okLon && okLat && okAsc && okDec;
 }

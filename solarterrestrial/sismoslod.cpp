@@ -46,6 +46,8 @@ bool LeerLineaCatalogo(std::string_view texto, TSismoCatalogo& s) {
     s.Segundos = TextoAReal(Columnas(linea, 18, 5), 0.0, ok[5]);
     s.Magnitud = TextoAReal(Columnas(linea, 49, 6), 0.0, ok[6]);
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; })) return false;
+    // Seconds past a minute (leap second included) make the line unreadable: "3e111" fits the column.
+    if (!(s.Segundos >= 0.0 && s.Segundos < 61.0)) return false;
     s.Latitud = std::string(Columnas(linea, 23, 7).substr(0, 12));
     s.Longitud = std::string(Columnas(linea, 32, 8).substr(0, 12));
     s.Profundidad = Recortar(Columnas(linea, 42, 7));

@@ -144,6 +144,8 @@ TEST(CatalogoTexto, LineasConPosiciones) {
         {"X;Y;z;0.8;K;t;09XYZ47;-5.4;4h35;16.5", false},   // unknown sign
         {"X;Y;z;;K;t;09GEM47;-5.4;4h35;16.5", false},      // no magnitude
         {"X;Y;z;0.8;K;t;09GEM47;-5.4;4h35", false},         // no declination
+        {"X;Y;z;9e56;K;t;09GEM47;-5.4;4h35;16.5", false},   // magnitude past a float
+        {"X;Y;z;0.8;K;t;09GEM47;-5.4;4h35;1e39", false},    // declination past a float
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
