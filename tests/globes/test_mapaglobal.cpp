@@ -10,7 +10,7 @@
 
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/sumasarmonicas.h"
-#include "entorno_globos.h"
+#include "entorno_mapaglobal.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
@@ -29,38 +29,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-class MapaGlobal : public EntornoGlobos {
+class MapaGlobal : public EntornoMapaGlobal {
 protected:
-    void SetUp() override {
-        EntornoGlobos::SetUp();
-        sub_ = Subarmonico;
-        edad_ = EdadDirecciones;
-        activos_ = ArmonicosActivosDibujo;
-        opciones_ = OpcionesCarta;
-        ArmonicoActual = 1;
-        Subarmonico = 1;
-        EdadDirecciones = 0;
-        ArmonicosActivosDibujo = "1-5";
-        ArchivoEntradaAjusta.clear();
-        ReiniciarFiltroDeTerminos();
-        VaciarParametros();
-        d_.Lienzo = &lienzo_;
-        d_.Ancho = 4000;
-        d_.Alto = 4000;
-        d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
-        d_.ModoColor = 2;
-    }
-    void TearDown() override {
-        Subarmonico = sub_;
-        EdadDirecciones = edad_;
-        ArmonicosActivosDibujo = activos_;
-        OpcionesCarta = opciones_;
-        ArchivoEntradaAjusta.clear();
-        ReiniciarFiltroDeTerminos();
-        VaciarParametros();
-        ReiniciarPesosGrado();
-        EntornoGlobos::TearDown();
-    }
     TEntradaMapaGlobal Entrada(const std::string& orden, const std::string& archivo = "",
                                const std::string& lugar = "") {
         TEntradaMapaGlobal e;
@@ -79,11 +49,6 @@ protected:
         CalcularMapaGlobal(*m);
         return m;
     }
-    double sub_ = 1, edad_ = 0;
-    std::string activos_;
-    TOpcionesCarta opciones_;
-    LienzoGrabador lienzo_{4000, 4000};
-    TDispositivo d_;
 };
 
 // ---- Grid size ---------------------------------------------------------------------------

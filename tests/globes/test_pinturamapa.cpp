@@ -8,7 +8,7 @@
 
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
-#include "entorno_globos.h"
+#include "entorno_mapaglobal.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -26,40 +26,11 @@ using namespace pruebas_globos;
 
 namespace {
 
-class PinturaMapa : public EntornoGlobos {
+class PinturaMapa : public EntornoMapaGlobal {
 protected:
     void SetUp() override {
-        EntornoGlobos::SetUp();
-        sub_ = Subarmonico;
-        edad_ = EdadDirecciones;
-        activos_ = ArmonicosActivosDibujo;
-        grises_ = IndicadorGrises;
-        rotulo_ = RotuloSumas;
-        ArmonicoActual = 1;
-        Subarmonico = 1;
-        EdadDirecciones = 0;
-        ArmonicosActivosDibujo = "1-5";
+        EntornoMapaGlobal::SetUp();
         IndicadorGrises = false;
-        ArchivoEntradaAjusta.clear();
-        ReiniciarFiltroDeTerminos();
-        VaciarParametros();
-        d_.Lienzo = &lienzo_;
-        d_.Ancho = 4000;
-        d_.Alto = 4000;
-        d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
-        d_.ModoColor = 2;
-    }
-    void TearDown() override {
-        Subarmonico = sub_;
-        EdadDirecciones = edad_;
-        ArmonicosActivosDibujo = activos_;
-        IndicadorGrises = grises_;
-        RotuloSumas = rotulo_;
-        ArchivoEntradaAjusta.clear();
-        ReiniciarFiltroDeTerminos();
-        VaciarParametros();
-        ReiniciarPesosGrado();
-        EntornoGlobos::TearDown();
     }
     std::unique_ptr<TMapaGlobal> Calcular(const std::string& orden, const std::string& archivo, const std::string& lugar,
                                           TCajaMapa caja = {0, 100, 960, 600}) {
@@ -76,11 +47,6 @@ protected:
         CalcularMapaGlobal(*m);
         return m;
     }
-    double sub_ = 1, edad_ = 0;
-    bool grises_ = false;
-    std::string activos_, rotulo_;
-    LienzoGrabador lienzo_{4000, 4000};
-    TDispositivo d_;
 };
 
 TMapaGlobal MapaDeRango(double minimo, double maximo) {

@@ -7,7 +7,7 @@
 
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/sumasarmonicas.h"
-#include "entorno_globos.h"
+#include "entorno_mapaglobal.h"
 #include "foundations/dispositivo.h"
 #include "foundations/textoopciones.h"
 #include "globes/mapaglobal.h"
@@ -23,37 +23,8 @@ using namespace pruebas_globos;
 
 namespace {
 
-class Superposicion : public EntornoGlobos {
+class Superposicion : public EntornoMapaGlobal {
 protected:
-    void SetUp() override {
-        EntornoGlobos::SetUp();
-        sub_ = Subarmonico;
-        edad_ = EdadDirecciones;
-        activos_ = ArmonicosActivosDibujo;
-        lista_ = ListaEquatorial;
-        ArmonicoActual = 1;
-        Subarmonico = 1;
-        EdadDirecciones = 0;
-        ArmonicosActivosDibujo = "1-5";
-        ArchivoEntradaAjusta.clear();
-        ReiniciarFiltroDeTerminos();
-        VaciarParametros();
-        d_.Lienzo = &lienzo_;
-        d_.Ancho = 4000;
-        d_.Alto = 4000;
-        d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
-        d_.ModoColor = 2;
-    }
-    void TearDown() override {
-        Subarmonico = sub_;
-        EdadDirecciones = edad_;
-        ArmonicosActivosDibujo = activos_;
-        ListaEquatorial = lista_;
-        ReiniciarFiltroDeTerminos();
-        VaciarParametros();
-        ReiniciarPesosGrado();
-        EntornoGlobos::TearDown();
-    }
     // A run record set up as far as the drawing needs, without a grid.
     std::unique_ptr<TMapaGlobal> Mapa(const std::string& lugar, TCajaMapa caja = {0, 0, 720, 360}) {
         TEntradaMapaGlobal e;
@@ -71,11 +42,6 @@ protected:
         FijarVistaGlobo(*m);
         return m;
     }
-    double sub_ = 1, edad_ = 0;
-    std::string activos_;
-    TListaEquatorial lista_;
-    LienzoGrabador lienzo_{4000, 4000};
-    TDispositivo d_;
 };
 
 double Angulo(const TLatLon& a, const TLatLon& b) {
