@@ -103,7 +103,10 @@ double CentroSegmento(int i, double L, double S) { return Frac(L * (i - 0.5) / 5
 
 // ---- Scene building ------------------------------------------------------------------------
 
-void BaseDeBarra(TBarra& b) {
+namespace {
+
+// The bar's frame before its phase turn: across the axis, one side facing the eye.
+void MarcoSinGirar(const TBarra& b, TVector3& U0, TVector3& V0) {
     TVector3 d = EscenaEspiral.Ojo;
     NormalizarVectorSimple(d);
     TVector3 W;
@@ -112,11 +115,17 @@ void BaseDeBarra(TBarra& b) {
     else
         W = Vec(b.A.y, -b.A.z, b.A.x);
     NormalizarVectorSimple(W);
-    TVector3 U0, V0;
     ProductoVectorial(b.A, W, U0);
     NormalizarVectorSimple(U0);
     ProductoVectorial(b.A, U0, V0);
     NormalizarVectorSimple(V0);
+}
+
+}  // namespace
+
+void BaseDeBarra(TBarra& b) {
+    TVector3 U0, V0;
+    MarcoSinGirar(b, U0, V0);
     b.U = GirarAlrededor(U0, b.A, b.Fase);
     b.V = GirarAlrededor(V0, b.A, b.Fase);
     NormalizarVectorSimple(b.U);
@@ -140,19 +149,8 @@ void AnadirBarra(int n, const std::array<double, 15>& v) {
     b.GlifosEspejo = std::fabs(v[14]) > 0.1;
     BaseDeBarra(b);
     // The base point: along the axis, then off it at a turn of the unturned frame.
-    TVector3 d = EscenaEspiral.Ojo;
-    NormalizarVectorSimple(d);
-    TVector3 W;
-    if (std::fabs(ProductoEscalar(b.A, d)) <= 0.99)
-        ProductoVectorial(b.A, d, W);
-    else
-        W = Vec(b.A.y, -b.A.z, b.A.x);
-    NormalizarVectorSimple(W);
     TVector3 U0, V0;
-    ProductoVectorial(b.A, W, U0);
-    NormalizarVectorSimple(U0);
-    ProductoVectorial(b.A, U0, V0);
-    NormalizarVectorSimple(V0);
+    MarcoSinGirar(b, U0, V0);
     const double giro = 2 * Pi * v[11];
     TVector3 colocacion;
     CombinarVectores(U0, V0, colocacion, v[10] * std::cos(giro), v[10] * std::sin(giro));
