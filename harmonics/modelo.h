@@ -33,7 +33,9 @@ public:
     bool operator==(const TTablaModelo&) const = default;
 
 private:
-    std::array<std::array<std::string, FilasModelo>, ColumnasModelo + 1> celdas_{};
+    // No "{}" initialiser: clang 14 crashes constant-evaluating a function-local
+    // static of this type with it; the strings start empty either way.
+    std::array<std::array<std::string, FilasModelo>, ColumnasModelo + 1> celdas_;
 };
 
 // The keys of the rows in their order, and their labels (Windows-1252).
