@@ -7,6 +7,7 @@
 
 #include "astronomy/carta.h"
 #include "astronomy/tablaefemerides.h"
+#include "foundations/estadoinicial.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
 #include "fuzz/comun.h"
@@ -41,15 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         if (pedidas > 40) continue;
         const std::string salida = NombreSeguro(ExtraerCampo(",", argumento, "zilch.efe", 8));
         if (salida.empty()) continue;
+        // The name is Windows-1252 text: found the way the program finds it.
+        const std::filesystem::path ruta = BuscarArchivo(CarpetaTrabajo(), salida);
         std::error_code ec;
-        std::filesystem::remove(salida, ec);
+        std::filesystem::remove(ruta, ec);
         try {
             GenerarEfemerides(argumento);
         } catch (const std::runtime_error&) {
             continue;
         }
         std::string contenido;
-        LeerArchivo(salida, contenido);
+        LeerArchivo(ruta, contenido);
         const std::size_t escritas = std::count(contenido.begin(), contenido.end(), '\n');
         if (escritas != static_cast<std::size_t>(std::max(pedidas, 0)))
             FalloFuzz("la tabla no tiene las líneas pedidas: " + argumento);

@@ -324,6 +324,8 @@ std::string LimpiarListaConstelaciones(const std::string& lista) {
     t = "," + t + ",";
     for (std::size_t p; (p = t.find(",,")) != std::string::npos;) t.erase(p, 1);
     t = CortarTexto(t, 255);
+    // A cut through an item drops that item, so that the list still ends in a comma.
+    if (t.back() != ',') t.erase(t.rfind(',') + 1);
     return t.size() < 5 ? std::string(",Peg,") : t;
 }
 

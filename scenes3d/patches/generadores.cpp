@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "foundations/colores.h"
@@ -494,6 +495,11 @@ std::vector<TTrianguloIco> LeerIcosaedroDeTexto(std::string_view texto, const st
                 completo = false;
                 break;
             }
+            // The vertex is kept in single precision: a larger number would become infinite.
+            constexpr double mayor = std::numeric_limits<float>::max();
+            if (!(std::fabs(x) <= mayor && std::fabs(y) <= mayor && std::fabs(z) <= mayor))
+                throw std::runtime_error(nombre + ", " + "línea"_cp + " " + std::to_string(l.Linea()) +
+                                         ": coordenada demasiado grande");
             l.SaltarLinea();
             AsignarVector(v, x, y, z);
         }

@@ -291,6 +291,8 @@ TEST_F(KinoSurf, LectorDelIcosaedro) {
     // A face cut short by the end is dropped; a vertex that is no number is an error.
     EXPECT_EQ(LeerIcosaedroDeTexto(bucky.substr(0, bucky.size() - 40), "b").size(), 19u);
     EXPECT_THROW(LeerIcosaedroDeTexto("a\r\nb\r\nc\r\n1 2 x\r\n", "b"), std::runtime_error);
+    // Past single precision a vertex would turn infinite (and its copy unreadable).
+    EXPECT_THROW(LeerIcosaedroDeTexto("a\r\nb\r\nc\r\n1 2 1e39\r\n4 5 6\r\n7 8 9\r\n", "b"), std::runtime_error);
     EXPECT_TRUE(LeerIcosaedroDeTexto("", "b").empty());
 }
 

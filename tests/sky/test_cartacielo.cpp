@@ -220,6 +220,12 @@ TEST(CartaCieloEncuadre, ListaLimpia) {
         {"Ori", ",Ori,"},
     };
     for (const auto& [lista, limpia] : casos) EXPECT_EQ(LimpiarListaConstelaciones(lista), limpia) << lista;
+    // Past 255 characters the list is cut before the item the cut would split.
+    std::string larga;
+    for (int i = 0; i < 70; ++i) larga += "Ori,";
+    const std::string l = LimpiarListaConstelaciones(larga);
+    EXPECT_EQ(l.size(), 253u);
+    EXPECT_EQ(l.back(), ',');
 }
 
 TEST_F(CartaCielo, OrionYTauroEnmarcadosEnElCentro) {
