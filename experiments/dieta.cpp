@@ -1,5 +1,7 @@
 #include "experiments/dieta.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "experiments/archivosexp.h"
@@ -102,11 +104,20 @@ void TDieta::LeerLineaDieta(int nivel, std::string_view linea, double factor) {
     const double v = a * n * factor;
     TextoSim += CampoEntero(n, 3 * nivel) + " " + nombre + " (" + std::string(cantidad) + ")" + CampoReal(v, 8, 2) +
                 "\r\n";
-    if (nivel < 4) {
+    const bool abierta = std::find(abiertas_.begin(), abiertas_.end(), nombre) != abiertas_.end();
+    if (nivel < 4 && !RecetasCortadas && !abierta) {
         const std::vector<std::string> receta = BuscarReceta(nombre);
         if (!receta.empty()) {
             AcumularAlimento(true, Recortar(nombre), n, a * factor);
-            for (const std::string& l : receta) LeerLineaDieta(nivel + 1, l, n * factor * a);
+            abiertas_.push_back(nombre);
+            for (const std::string& l : receta) {
+                if (RecetasCortadas || ++LineasExpandidas > MaxLineasRecetaDieta) {
+                    RecetasCortadas = true;
+                    break;
+                }
+                LeerLineaDieta(nivel + 1, l, n * factor * a);
+            }
+            abiertas_.pop_back();
             return;
         }
     }
@@ -144,6 +155,9 @@ void TDieta::AcumularAlimento(bool receta, std::string nombre, double n, double 
 void TDieta::LeerDiario(std::string_view texto) {
     const std::vector<std::string> lineas = DividirLineas(texto);
     Contando = false;
+    LineasExpandidas = 0;
+    RecetasCortadas = false;
+    abiertas_.clear();
     for (std::size_t k = 0; k < lineas.size(); ++k) {
         std::string linea = Linea(lineas[k]);
         if (Contiene(linea, inicio_)) Contando = true;
@@ -238,6 +252,9 @@ std::string TDieta::TextoNutrientes(const std::string& carpeta, const TBuscarTab
     if (!EquivalenciasReescribibles())
         informe += std::string("****** dieta.eqi se ha dejado como estaba: ") +
                    (TablaLlena ? "la tabla de alimentos está llena (1024)"_cp : "un nombre o un alias no cabe") + "\r\n";
+    if (RecetasCortadas)
+        informe += "****** recetas cortadas: más de "_cp + std::to_string(MaxLineasRecetaDieta) +
+                   " líneas de recetas anidadas; las demás cuentan como alimentos\r\n"_cp;
     const std::optional<std::string> vacia = buscar("TablaVac.txt");
     if (!vacia) throw std::runtime_error("No se ha podido leer el archivo " + carpeta + "TablaVac.txt");
     SumarTablaNutrientes(*vacia, carpeta + "TablaVac.txt", "Tabla Vacia", 0, 100, 1, informe);

@@ -21,6 +21,9 @@
 
 inline constexpr int MaxAlimentosDieta = 1024;
 inline constexpr int MaxLineasDefinicion = 950;
+// Recipe lines expanded for one diary: nested recipes multiply at every
+// level, so past this the rest count as foods (and the report says so).
+inline constexpr int MaxLineasRecetaDieta = 1000000;
 inline constexpr std::size_t LargoLineaDefinicion = 120;
 inline constexpr std::size_t LargoAliasDieta = 18;
 inline constexpr std::size_t LargoNombreAlimento = 64;
@@ -105,9 +108,13 @@ public:
     std::vector<TNutriente> Nutrientes;
     bool TablaLlena = false;     // an alias line or an intake found no room
     bool NombreCortado = false;  // an alias or a name was stored cut
+    bool RecetasCortadas = false;  // more than MaxLineasRecetaDieta recipe lines to expand
+    int LineasExpandidas = 0;      // recipe lines expanded for the diary being read
 
 private:
     std::string inicio_, fin_;
+    // Recipes being expanded: one met again inside itself counts as a food.
+    std::vector<std::string> abiertas_;
 };
 
 // The whole run in the working folder: nothing when "dieta.txt" is missing.

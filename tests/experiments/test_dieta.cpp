@@ -141,6 +141,24 @@ TEST(Diario, LineasDeDefinicionMasAllaDe950NoSeGuardan) {
     EXPECT_NE(Buscar(d, "Tardia"), nullptr);
 }
 
+TEST(Diario, RecetaQueSeNombraASiMismaSeAbreUnaVez) {
+    // A nameless recipe whose lines are nameless expanded all of them again at
+    // every level (200 lines took 15 s; 950 would take hours). Met inside
+    // itself, a recipe now counts as a food.
+    std::string diario = "(1) {\r\n";
+    for (int i = 0; i < 900; ++i) diario += "\r\n";
+    TDieta d;
+    d.LeerDiario(diario);
+    EXPECT_LT(d.LineasExpandidas, 1000);
+    EXPECT_FALSE(d.RecetasCortadas);
+    TDieta propia;
+    propia.LeerDiario("A {\r\nA (1)\r\nx (2)\r\n}\r\n01/02/2006\r\nA (1)\r\n");
+    ASSERT_NE(Buscar(propia, "x"), nullptr);
+    EXPECT_DOUBLE_EQ(Buscar(propia, "x")->Ponderada, 2);
+    ASSERT_NE(Buscar(propia, "A"), nullptr);  // the inner "A" is a food
+    EXPECT_DOUBLE_EQ(Buscar(propia, "@A")->Ponderada, 1);
+}
+
 TEST(Equivalencias, LineasLeidasYSaltadas) {
     TDieta d;
     d.LeerEquivalencias("TREFO   <pan de trefo>\r\n   <sin alias>\r\nmal>orden<\r\nabierta<sin cierre\r\n"
