@@ -31,6 +31,8 @@ TEST_F(Estadisticas, RunOverNoRecordWritesEmptySectionsAndExtremesAsStarted) {
     EscribirEstadistica();
 
     std::vector<std::string> l = LineasDe(LeerTrabajo("stat.zil"));
+    // Named before the list: clang 14 crashes on a "_cp" literal inside a braced list.
+    const char* const distribucion = "--Distribución en 360 clases"_cp;
     std::vector<std::string> esperado = {"",
                                          "cartas.dat",
                                          "e |m | | | |",
@@ -39,7 +41,7 @@ TEST_F(Estadisticas, RunOverNoRecordWritesEmptySectionsAndExtremesAsStarted) {
                                          "  Total   0.0E+0000",
                                          "   0     0  0.00000",
                                          "",
-                                         "--Distribución en 360 clases"_cp,
+                                         distribucion,
                                          "  Total   0.0E+0000  media      0.00"};
     for (int c = 0; c <= 360; ++c) {
         char buf[64];

@@ -120,7 +120,7 @@ TEST_F(AnilloPlanetas, CuspidesPorArmonico) {
         // Each runs from the inner to the outer radius at its screen angle;
         // with no rotation the ascendant lies on the left.
         EXPECT_EQ(lineas[0]->Desde, (TPunto{400, 500}));
-        EXPECT_EQ(TPunto(lineas[0]->Args[0], lineas[0]->Args[1]), (TPunto{300, 500}));
+        EXPECT_EQ((TPunto{lineas[0]->Args[0], lineas[0]->Args[1]}), (TPunto{300, 500}));
         // The four angles carry a wedge.
         EXPECT_EQ(g.Contar("Polygon"), 4);
     }
@@ -134,8 +134,8 @@ TEST_F(AnilloPlanetas, CuspidesGiradasYEnNegro) {
     ASSERT_EQ(lineas.size(), 12u);
     // The ascendant is the rotation: left of the centre. Cusp 4 (190) is at
     // the screen angle 270: straight down.
-    EXPECT_EQ(TPunto(lineas[0]->Args[0], lineas[0]->Args[1]), (TPunto{300, 500}));
-    EXPECT_EQ(TPunto(lineas[3]->Args[0], lineas[3]->Args[1]), (TPunto{500, 700}));
+    EXPECT_EQ((TPunto{lineas[0]->Args[0], lineas[0]->Args[1]}), (TPunto{300, 500}));
+    EXPECT_EQ((TPunto{lineas[3]->Args[0], lineas[3]->Args[1]}), (TPunto{500, 700}));
     EXPECT_EQ(lineas[0]->Pen.Color & 0xFFFFFF, ColorNegro);
 }
 
@@ -254,8 +254,8 @@ TEST_F(AnilloPlanetas, ComposicionOSinGlifosPeroConGeometriaYRadios) {
     const auto lineas = g.Buscar("LineTo");
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_EQ(lineas[0]->Desde, (TPunto{500, 500}));
-    EXPECT_EQ(TPunto(lineas[0]->Args[0], lineas[0]->Args[1]), (TPunto{500 - Redondo(1.07 * 150), 500}));
-    EXPECT_EQ(TPunto(lineas[1]->Args[0], lineas[1]->Args[1]), (TPunto{500, 500 + Redondo(1.07 * 150)}));
+    EXPECT_EQ((TPunto{lineas[0]->Args[0], lineas[0]->Args[1]}), (TPunto{500 - Redondo(1.07 * 150), 500}));
+    EXPECT_EQ((TPunto{lineas[1]->Args[0], lineas[1]->Args[1]}), (TPunto{500, 500 + Redondo(1.07 * 150)}));
     EXPECT_EQ(lineas[0]->Pen.Ancho, DecimasMmAPixeles(3));
 }
 

@@ -148,8 +148,8 @@ TEST_F(LineasAspecto, RegentesEnAmbosSentidos) {
     DibujarLineasAspecto(500, 500, 200, g, p, p, true, 0.0, modelo);
     const auto puntas = g.Buscar("Polygon");
     ASSERT_EQ(puntas.size(), 2u) << g.Volcado();
-    EXPECT_EQ(TPunto(puntas[0]->Args[0], puntas[0]->Args[1]), EnCirculo(10, 0, 200));
-    EXPECT_EQ(TPunto(puntas[1]->Args[0], puntas[1]->Args[1]), EnCirculo(130, 0, 200));
+    EXPECT_EQ((TPunto{puntas[0]->Args[0], puntas[0]->Args[1]}), EnCirculo(10, 0, 200));
+    EXPECT_EQ((TPunto{puntas[1]->Args[0], puntas[1]->Args[1]}), EnCirculo(130, 0, 200));
 }
 
 TEST_F(LineasAspecto, ConSectasArcosCurvos) {

@@ -228,9 +228,12 @@ TEST_F(FuenteNatal, LineasLargasSeCortanA255) {
 TEST_F(FuenteNatal, ReescribirDevuelveElMismoArchivo) {
     TFichaNatal a = Archivado(2004, 1, 22, 15, 48, 0);
     std::string original;
+    // Named before the list: clang 14 crashes on a "_cp" literal inside a braced list.
+    const char* const maria = "María Ñúñez Güell"_cp;
+    const char* const caeta = "Çà et là"_cp;
+    const char* const sin = "Sin descripción"_cp;
     const std::vector<std::pair<std::string, std::string>> datos = {
-        {"María Ñúñez Güell"_cp, ":P:H: pintora"}, {"Terremoto de Lisboa", ":E: ligue"},
-        {"Çà et là"_cp, std::string(78, 'd')}, {"Sin descripción"_cp, ""}};
+        {maria, ":P:H: pintora"}, {"Terremoto de Lisboa", ":E: ligue"}, {caeta, std::string(78, 'd')}, {sin, ""}};
     int segundo = 0;
     for (const auto& [nombre, descripcion] : datos) {
         TFichaNatal p = Persona();

@@ -15,11 +15,15 @@ std::string LineaCarta(const std::string& nombre, const std::string& fecha, cons
            "\\L>" + "Logroño"_cp + "\\D>" + descripcion + " s(30)";
 }
 
+// Named before the list: clang 14 crashes on a "_cp" literal inside a braced list.
+const char* const kJoseNunez = "José Núñez"_cp;
+const char* const kMariaGuell = "María Güell"_cp;
+const char* const kJoseRuiz = "José Ruiz"_cp;
 const std::vector<std::string> kCartas = {
-    LineaCarta("José Núñez"_cp, "1950- 3- 4", ":P:V: escritor"),
-    LineaCarta("María Güell"_cp, "1961-12-25", ":P:H:"),
+    LineaCarta(kJoseNunez, "1950- 3- 4", ":P:V: escritor"),
+    LineaCarta(kMariaGuell, "1961-12-25", ":P:H:"),
     LineaCarta("Terremoto de Agadir", "1960- 2-29", ":E: terremoto R=5.7 K=15 "),
-    LineaCarta("José Ruiz"_cp, "1899- 7-14", ":P:V:"),
+    LineaCarta(kJoseRuiz, "1899- 7-14", ":P:V:"),
 };
 
 std::string Contenido(const std::vector<std::string>& lineas) {

@@ -81,8 +81,11 @@ TEST_F(Disenos, ListaPorClave) {
         const char* clave;
         std::vector<std::string> titulos;
     };
-    const std::vector<std::string> todos = {" Carta natal doble", " Carta natal", " *Tránsitos del mes"_cp,
-                                            "  Clase \\\\ primera", " Investigación barkin"_cp};
+    // Named before the list: clang 14 crashes on a "_cp" literal inside a braced list.
+    const char* const transitos = " *Tránsitos del mes"_cp;
+    const char* const barkin = " Investigación barkin"_cp;
+    const std::vector<std::string> todos = {" Carta natal doble", " Carta natal", transitos, "  Clase \\\\ primera",
+                                            barkin};
     const Caso casos[] = {
         {"=", todos},
         {"", todos},
