@@ -164,10 +164,13 @@ TEST_F(EntornoEscenas, RegistroDeLaEscena) {
                                    "B", " 0 0 0 5 0"}));
     TContextoRayos c;
     LeerEscenaRayos("prueba.ryt", c);
+    // Named before the list: clang 14 crashes on a "_cp" literal inside a braced list.
+    const char* const empezando = "Empezando en línea      1"_cp;
+    const char* const pelicula = "Película fina  0.000"_cp;
     const std::string esperado = Lineas({
         "Archivo prueba.ryt",
         "",
-        "Empezando en línea      1"_cp,
+        empezando,
         "Tipo: Sphere       3 b bola ",
         "      centro y radio      1.00     2.00     3.00     4.00",
         "Color          120.0 0.500 1.000",
@@ -175,7 +178,7 @@ TEST_F(EntornoEscenas, RegistroDeLaEscena) {
         "Irisaciones    0.000",
         "Especularidad  0.000 0.000",
         "I refraccion   1.000",
-        "Película fina  0.000"_cp,
+        pelicula,
         "ilum. general  1.000",
         "brillos        0.500",
         "luz ambiente   0.500",
