@@ -80,13 +80,17 @@ TVistaHipercubo PrepararVistaHipercubo(const std::string& nombre, double longitu
     TVector4d* ejes[3] = {&v.A4, &v.B4, &v.C4};
     int r = 0;
     for (int k = 0; k < 3; ++k) {
+        auto quitar = [&](const TVector4d& w) {
+            if (k == 0) return Ortogonal(w, {&v.D4});
+            if (k == 1) return Ortogonal(w, {&v.D4, &v.A4});
+            return Ortogonal(w, {&v.D4, &v.A4, &v.B4});
+        };
         for (; r < 4; ++r) {
-            TVector4d w = referencias[r];
-            if (k == 0) w = Ortogonal(w, {&v.D4});
-            else if (k == 1) w = Ortogonal(w, {&v.D4, &v.A4});
-            else w = Ortogonal(w, {&v.D4, &v.A4, &v.B4});
+            const TVector4d w = quitar(referencias[r]);
             if (std::sqrt(Punto(w, w)) >= Degenerado) {
-                *ejes[k] = Unitario(w);
+                // A second pass: with components of the viewpoint many orders
+                // apart, one pass leaves the axes visibly off the right angle.
+                *ejes[k] = Unitario(quitar(Unitario(w)));
                 ++r;
                 break;
             }

@@ -212,11 +212,13 @@ void LeerTablaVectores(std::string_view texto, int k, TTablaOrbital& t, int maxi
         bool numeros = true;
         for (int c = 0; c < 4; ++c) numeros = numeros && 6 + c < int(campos.size()) && LeerNumero(campos[6 + c], v[c]);
         if (!numeros) break;
+        // The date is checked on every row, skipped or kept: the table ends at
+        // the same row whatever the step.
+        TFilaOrbital f;
+        if (!DiaDeFechaInglesa(l.substr(0, std::min<std::size_t>(22, l.size())), f.Dia)) break;
         if (leidas++ % k != 0) continue;
         if (int(t.Filas.size()) >= maximo) break;
-        TFilaOrbital f;
         f.Fecha = l.substr(0, std::min<std::size_t>(12, l.size()));
-        if (!DiaDeFechaInglesa(l.substr(0, std::min<std::size_t>(22, l.size())), f.Dia)) break;
         f.Longitud = float(v[0]);
         f.Latitud = float(v[1]);
         f.Distancia = float(v[2]);
