@@ -18,7 +18,9 @@ constexpr double RadioCuerpo = 1736.64633734;
 std::string Num(int ancho, int decimales, double x) {
     char b[64];
     std::snprintf(b, sizeof b, "%*.*f", ancho, decimales, x);
-    return b;
+    // A number that fills its column keeps a blank before it, or it runs into the one before.
+    const std::string r = b;
+    return !r.empty() && r[0] == ' ' ? r : " " + r;
 }
 
 TVector3 V3(double x, double y, double z) {
