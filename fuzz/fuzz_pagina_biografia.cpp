@@ -17,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         const char* marcas[3] = {"Biogra", "Born:", "Died:"};
         for (int k = 0; k < 3; ++k) {
             if ((*l)[k].size() > LargoLineaBio) FalloFuzz("a page line held uncut");
-            if (k < 2 && (*l)[k].find(marcas[k]) == std::string::npos) FalloFuzz("a line without its mark");
+            if (k == 2 && (*l)[k].empty()) continue;
+            // The kept line is the start of a page line whose first 255 characters hold the mark
+            // (the mark may lie past the 132 kept).
+            bool hallada = false;
+            for (const std::string& e : DividirLineas(texto))
+                hallada = hallada || (e.compare(0, (*l)[k].size(), (*l)[k]) == 0 &&
+                                      e.substr(0, 255).find(marcas[k]) != std::string::npos);
+            if (!hallada) FalloFuzz("a line without its mark");
         }
     }
     TCuentasBiografia n;

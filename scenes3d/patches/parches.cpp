@@ -99,7 +99,8 @@ void AplicarCabeceraLuz(std::string& titulo, double& ambiente) {
 bool LeerParche(LectorTextoEscena& l, TParche& p) {
     p = TParche{};
     p.Nombre = RecortarEscena(l.TextoDeLinea(24));
-    if (p.Nombre.size() > MaxNombreParche) p.Nombre.resize(MaxNombreParche);
+    // Trimmed again after the cut, so that the name written back reads the same.
+    if (p.Nombre.size() > MaxNombreParche) p.Nombre = RecortarEscena(p.Nombre.substr(0, MaxNombreParche));
     l.SaltarLinea();
     if (!LeerColor(l, p.Color1) || !LeerColor(l, p.Color2)) return false;
     for (auto& v : p.V)
