@@ -13,7 +13,7 @@
 
 namespace experimentos {
 
-// A folder named as in the original ("Dietas\", "futbol\", empty for the
+// A folder named in Windows style ("Dietas\", "futbol\", empty for the
 // working folder itself) under the working folder, found regardless of case.
 fs::path CarpetaBajoTrabajo(const std::string& carpeta);
 bool ExisteArchivoEn(const fs::path& carpeta, const std::string& nombre);

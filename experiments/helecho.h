@@ -9,7 +9,7 @@
 struct TDispositivo;
 
 // One map (x, y) -> (a x + b y + e, c x + d y + f), chosen with probability p.
-// The table keeps the single-precision values of the original figure.
+// The table keeps the single-precision values of the classic fern's maps.
 struct TMapaHelecho {
     float a, b, c, d, e, f, p;
 };

@@ -6,7 +6,7 @@
 // Folders: the data folder is the program's folder (the executable's,
 // CarpetaPrograma()); the main window calls FijarCarpetas with it and tests
 // call it with any folder. The working folder is the current directory.
-// A fixed folder of the original on drive C ("c:\yale") becomes the folder of
+// A fixed Windows folder on drive C ("c:\yale") becomes the folder of
 // the same last name under the working folder, created when first written.
 #pragma once
 
@@ -103,7 +103,7 @@ inline std::string RutaDatos(const std::string& nombre) { return RutaEnCarpetaDa
 // Folder and file joined with "/" (both trimmed, separators at the end of the
 // folder dropped, "\" read as "/"); the file alone when the folder is empty.
 std::string UnirCarpetaYArchivo(const std::string& carpeta, const std::string& archivo);
-// The stand-in under the working folder of a fixed folder of the original
+// The stand-in under the working folder of a fixed Windows folder
 // ("c:\yale" gives <working>/yale); created when `crear`.
 std::filesystem::path CarpetaFija(const std::string& original, bool crear = false);
 

@@ -25,8 +25,8 @@
 #include "foundations/opcionescarta.h"
 #include "platform/archivos.h"
 
-// The toolkit folders (stand-ins under the working folder of the original
-// fixed drive-C folders); set by FijarCarpetasWdc at start.
+// The toolkit folders (folders under the working folder, named after the
+// drive-C folders the data sets name); set by FijarCarpetasWdc at start.
 extern std::filesystem::path Carpeta360;         // bin files
 extern std::filesystem::path Carpeta36f;         // day records and sample series
 extern std::filesystem::path CarpetaWdcTxt;      // station-year hourly files

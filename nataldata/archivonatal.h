@@ -32,8 +32,8 @@ inline constexpr std::size_t LargoNombreFicha = 36;
 inline constexpr std::size_t LargoDescripcion = 80;
 inline constexpr std::size_t LargoPatron = 80;
 inline constexpr std::size_t LargoLineaNatal = 255;
-// A natal file's full path: Linux paths are often longer than the original's
-// 79 characters, and a cut path finds nothing.
+// A natal file's full path: Linux paths are often longer than 79 characters,
+// and a cut path finds nothing.
 inline constexpr std::size_t LargoNombreFuente = 4095;
 
 // Thrown when a natal-data file cannot be opened, read or written; the

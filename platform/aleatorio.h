@@ -1,5 +1,5 @@
-// The program's one random generator: the original run time's linear
-// congruential rule (seed = seed * 0x08088405 + 1, 32 bits), so that results that
+// The program's one random generator: a 32-bit linear congruential
+// rule (seed = seed * 0x08088405 + 1, 32 bits), so that results that
 // depend on it can be reproduced. Tests seed it with FijarSemilla.
 #pragma once
 

@@ -163,7 +163,7 @@ std::string NombreSeguro(std::string_view nombre) {
     std::string limpio;
     for (char c : resto)
         if (static_cast<unsigned char>(c) >= 0x20) limpio += c;
-    // Blanks around a name mean nothing to the original's file system.
+    // Blanks around a name are typing slips, never part of a file's name.
     std::size_t a = limpio.find_first_not_of(' ');
     if (a == std::string::npos) return {};
     std::size_t b = limpio.find_last_not_of(' ');

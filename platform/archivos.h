@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 fs::path RutaDe1252(std::string_view nombre1252);
 std::string RutaA1252(const fs::path& ruta);
 
-// The original ran on a case-insensitive file system: find `nombre` in `carpeta`
-// regardless of letter case. Returns the existing path, or carpeta/nombre as
+// Names of any case, as files brought from Windows have them: find `nombre` in
+// `carpeta` regardless of letter case. Returns the existing path, or carpeta/nombre as
 // given when nothing matches. `nombre` may hold subfolders; each part is matched.
 // `nombre` is Windows-1252 text; "/" and "\" both separate folders.
 fs::path BuscarArchivo(const fs::path& carpeta, const std::string& nombre);

@@ -1,7 +1,7 @@
 // The drawing surface every drawer of the program paints on.
 //
-// Semantics are those of the original 32-bit Windows canvas, which the drawing
-// code was written against:
+// The drawing code counts on these rules, kept by every canvas that implements
+// this interface:
 //  - integer device pixels, y grows downward;
 //  - colours are 0x00BBGGRR integers (red in the low byte); any bits above the
 //    low 24 (such as the palette-relative marker 0x2000000) are ignored;
@@ -73,7 +73,7 @@ struct TFuente {
     TColor Color = 0;
     int Escapamiento = 0;          // tenths of a degree, counter-clockwise
 
-    // The original keeps Size and Height tied; setting one clears the other.
+    // Size (points) and Height (pixels) are two ways to give one size: setting one clears the other.
     void FijarSize(int puntos) { Size = puntos; Height = 0; }
     void FijarHeight(int pixeles) { Height = pixeles; }
     bool operator==(const TFuente&) const = default;

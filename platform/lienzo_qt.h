@@ -6,8 +6,8 @@
 //    LineTo and Polyline paint every pixel of the line but the last;
 //  - pens wider than 1 pixel have round ends and joins, centred on the line;
 //  - text cells are painted in the brush colour only when Fondo is Opaco and
-//    the brush is not clear (a clear brush makes text transparent, as the
-//    original canvas did);
+//    the brush is not clear (a clear brush makes text transparent, so text
+//    can be laid over a drawing);
 //  - TextOut leaves the current point at (x + text width, y);
 //  - Arc and Pie with equal start and end rays draw the whole ellipse;
 //  - Polygon fills by the even-odd rule;

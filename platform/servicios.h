@@ -13,7 +13,7 @@
 
 enum class TipoMensaje { Informacion, Aviso, Error, Confirmacion };
 
-// Buttons offered and results, as the original's message dialogs.
+// Buttons a message dialog offers; the chosen one is returned with the same value.
 enum BotonMensaje : int {
     mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64
 };
@@ -42,7 +42,7 @@ public:
     // Lettered choice from items "z:Cancelar;t:Serie Temporal;" under the caption
     // "Seleccione " + subject. Returns the chosen letter, or 0 when cancelled.
     virtual char Elegir(const std::string& asunto, const std::string& items) = 0;
-    // File dialogs. `filtro` is "Descripción|*.ext|..." as the original wrote them.
+    // File dialogs. `filtro` is "Descripción|*.ext|...", pairs of caption and patterns.
     // `nombre` holds the proposed name on entry and the chosen path on return.
     virtual bool DialogoAbrir(const std::string& titulo, const std::string& filtro, std::string& nombre) = 0;
     virtual bool DialogoGuardar(const std::string& titulo, const std::string& filtro, std::string& nombre) = 0;

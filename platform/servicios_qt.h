@@ -40,7 +40,7 @@ public:
 
     // "Descripción|*.dat;*.txt|Todos|*.*" as a Qt name filter
     // "Descripción (*.dat *.DAT *.txt *.TXT);;Todos (*)". Each pattern is also
-    // offered in upper and lower case, since the original's names were of any case.
+    // offered in upper and lower case: files brought from Windows have names of any case.
     static QString FiltroQt(const std::string& filtro1252);
 
     // Where the next file dialog opens: the working folder at start, then the

@@ -1,5 +1,5 @@
 // Text inside the program is Windows-1252 bytes in std::string, as in the
-// original's files and records. Unicode appears only at the Qt boundary and
+// program's data files and records. Unicode appears only at the Qt boundary and
 // when a file in another code page (CP850 place files) is read or written.
 //
 // Source files are UTF-8; a literal with accents goes through _cp:

@@ -18,7 +18,7 @@ void DibujarCuadroVisibles(TDispositivo& dispositivo, TCarta& carta, std::span<c
                            int alto) {
     switch (ElegirVistaVisibles()) {
     case VistaVisibles::Elevaciones:
-        // The tile's fixed folder of the original is its namesake under the working folder.
+        // The elevation tiles live in "WorldDig/" under the working folder.
         DibujarTeselaElevaciones(CarpetaFija("C:\\WorldDig\\"), "W020n40", ".dem", ".hdr", dispositivo, izquierda,
                                  arriba, ancho, alto);
         break;

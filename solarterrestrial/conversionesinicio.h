@@ -54,7 +54,7 @@ bool ExtensionSegura(std::string_view extension);
 void TextosLotesEmpaquetado(const std::vector<std::string>& extensiones, std::string& empaquetar,
                             std::string& desempaquetar);
 // Writes both batch files in the working folder for the files of `carpeta`
-// (a fixed folder of the original such as "c:\zezuruv2\" stands for the
+// (a fixed Windows folder such as "c:\zezuruv2\" stands for the
 // folder of the same last name under the working folder). Both are written,
 // empty when the folder is missing.
 void EscribirLotesEmpaquetado(const std::string& carpeta, const std::string& empaquetar,

@@ -16,6 +16,7 @@ namespace {
 
 void BM_ExpandirManchasMensuales(benchmark::State& estado) {
     const auto carpeta = std::filesystem::temp_directory_path() / ("cartabel_bench_ssn_" + std::to_string(::getpid()));
+    const auto anterior = std::filesystem::current_path();
     std::filesystem::create_directories(carpeta);
     std::filesystem::current_path(carpeta);
     std::string meses;
@@ -31,6 +32,8 @@ void BM_ExpandirManchasMensuales(benchmark::State& estado) {
         ExpandirManchasMensuales(*m, "montssn.txt");
         benchmark::DoNotOptimize(m->RejillaDe(1)(0, 0).Cuenta);
     }
+    // Leave the folder before removing it: the benchmarks after this one need a current folder.
+    std::filesystem::current_path(anterior);
     std::filesystem::remove_all(carpeta);
 }
 BENCHMARK(BM_ExpandirManchasMensuales)->Unit(benchmark::kMillisecond);

@@ -183,8 +183,8 @@ void TAuxMenu::keyPressEvent(QKeyEvent* e) {
         done(mrCancel);
         return;
     }
-    // A letter chooses the first item it is the accelerator of, as in the
-    // original lettered lists.
+    // A letter chooses the first item it is the accelerator of, so a lettered
+    // list answers to its letters from the keyboard.
     const QString t = e->text();
     if (t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         for (std::size_t i = 0; i < items_.size(); ++i) {
