@@ -100,7 +100,7 @@ const Caso kCasos[] = {
     {"harmograma=7natal.dhq,1,1,1,1", ""},
     {"holo=1,1,1,1", ""},
     {"dibujo=1,1,1,1,m94_01.dib", ""},
-    {"correlat=Families,1,1,1,1", ""},
+    {"correlat=Families,1,1,1,1", "ondaarm=12"},
     {"gauss=1,1,1,1", ""},
     {"cuadroA=1,1,1,1", ""},
     {"blob=1,1,1,1", ""},
@@ -121,7 +121,7 @@ const Caso kCasos[] = {
     {"ajusta=pwf,1,1,1,1", ""},
     {"ajusta=pwf^texto,1,1,1,1", ""},
     {"ajusta=pwf^^^AR,1,1,1,1", ""},
-    {"ajusta=pwf^^^3D,1,1,1,1", ""},
+    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8"},
     {"ajusta=riseth,e,,1,1,1,1", ""},
     {"ajusta=interpre,,,1,1,1,1", ""},
     {"ajusta=legend,,,1,1,1,1", ""},
@@ -167,6 +167,8 @@ protected:
     std::vector<std::string> Grabar(const std::vector<std::string>& lineas, LienzoGrabador& lienzo) {
         guionados.Registro.clear();
         VaciarParametros();
+        // The record as typed, as every recalculation reads it (a page may rename it).
+        LeerFichaDeFormulario(*RegistroActual);
         DisenoActual = lineas;
         TituloDisenoActual = "Prueba";
         DibujarPagina(lienzo, kLado, kLado);
@@ -178,6 +180,7 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
     LienzoGrabador vacia(kLado, kLado, 96);
     Grabar({"tabla=1,1"}, vacia);
     const int base = Trazos(vacia);
+    int k = 0;
     for (const Caso& caso : kCasos) {
         SCOPED_TRACE(caso.orden);
         std::vector<std::string> lineas = {"tabla=1,1"};
@@ -191,6 +194,17 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
         const auto avisos = Avisos(lienzo);
         EXPECT_TRUE(avisos.empty()) << Unir(avisos);
         EXPECT_GT(Trazos(lienzo), base) << "empty cell";
+
+        // The cell as a picture, for a person to look at.
+        if (caso.hoja)
+            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+        auto imagen = CrearLienzoImagen(kLado, kLado, 96);
+        ASSERT_NE(imagen, nullptr);
+        VaciarParametros();
+        DisenoActual = lineas;
+        DibujarPagina(*imagen, kLado, kLado);
+        fs::create_directories(CarpetaConstruccion() / "elementos");
+        imagen->GuardarPNG((CarpetaConstruccion() / "elementos" / (std::to_string(++k) + ".png")).string());
     }
 }
 
@@ -234,6 +248,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             auto imagen = CrearLienzoImagen(1000, 1000, 96);
             ASSERT_NE(imagen, nullptr);
             VaciarParametros();
+            LeerFichaDeFormulario(*RegistroActual);
             DisenoActual = lineas;
             TituloDisenoActual = cargado;
             DibujarPagina(*imagen, 1000, 1000);
@@ -251,7 +266,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             ++dibujados;
         }
     }
-    EXPECT_GE(dibujados, 18);
+    EXPECT_GE(dibujados, 20);
 }
 
 }  // namespace
@@ -273,7 +288,7 @@ TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
     Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
     QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
     EXPECT_EQ(principal.size(), 4u);
-    EXPECT_GE(submenu.size(), 15u);
+    EXPECT_GE(submenu.size(), 17u);
     EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
     ASSERT_FALSE(DisenoActual.empty());
     EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),
