@@ -88,7 +88,7 @@ struct Caso {
 // One entry per keyword and sub-command; the option texts need only the
 // files the program ships or writes at start. Left out: those that read a
 // user's data file named in the value or the record ("magnetico" and
-// "magneticw" an observatory's series, "wheat" a weather station's,
+// "magneticw" an observatory's series,
 // "ajusta=pluton" and the orbital tables a ".txe" table, "ajusta=barkin" a
 // point file, "gauquelin" a natal file chosen in a dialog), and those that
 // only write files ("pesar", "placa", "slast", "solaris", "wavy",
@@ -106,6 +106,7 @@ const Caso kCasos[] = {
     {"blob=1,1,1,1", ""},
     {"tablaPl=1,1,1,1", ""},
     {"wheat=1,1,1,1", "pizarra=+,fern"},
+    {"wheat=1,1,1,1,t,SIN1998.txt", ""},
     {"espiral=1,1,1,1", ""},
     {"direccion=1,1,1,1", ""},
     {"vosk=1,1,1,1", ""},
@@ -266,7 +267,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             ++dibujados;
         }
     }
-    EXPECT_GE(dibujados, 20);
+    EXPECT_GE(dibujados, 21);
 }
 
 }  // namespace
@@ -288,7 +289,7 @@ TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
     Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
     QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
     EXPECT_EQ(principal.size(), 4u);
-    EXPECT_GE(submenu.size(), 17u);
+    EXPECT_GE(submenu.size(), 18u);
     EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
     ASSERT_FALSE(DisenoActual.empty());
     EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),
