@@ -129,7 +129,7 @@ const Caso kCasos[] = {
     // Research cell elements of the element dispatcher.
     {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1"},
     {"fourier=1,1,1,1,re", "espectro=1-12"},
-    {"hipercubo=1,1,1,1", ""},
+    {"hipercubo=1,1,1,1", "ondaarm=12"},
     {"eclipse=1,1,1,1", ""},
     {"verify=1,1,1,1", ""},
     {"colores=1,1,1,1", ""},
