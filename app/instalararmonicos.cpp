@@ -3,6 +3,8 @@
 // each command and the changed cells are copied back.
 #include "app/instalar.h"
 
+#include <algorithm>
+
 #include "harmonics/armonograma.h"
 #include "harmonics/figurasarmonicas.h"
 #include "harmonics/figurasdial.h"
@@ -90,17 +92,16 @@ void InstalarArmonogramas() {
     s.MostrarProgresoArmonograma = [](bool mostrar) { MostrarProgresoArmonograma = mostrar; };
     s.FijarComentarioModelo = [](const std::string& comentario) { ComentarioDelModelo = comentario.substr(0, 255); };
 
-    // The harmonic flower ("ajusta" sub-command "pwf"). The handler hands
-    // over the sub-command in Nombre ("U3" three charts, "U2" two, else
-    // one), the option word in Texto, the point list in Archivo and the
-    // projection word in ArchivoSalida.
-    DibujantesElemento()["DibujarCampoPotencia"] = [](TElementoDibujo& e) {
-        if (!e.Dispositivo) return;
-        const int cartas = e.Nombre.find("U3") != std::string::npos   ? 3
-                           : e.Nombre.find("U2") != std::string::npos ? 2
-                                                                      : 1;
-        DibujarCampoPotencia(e.Texto, e.Archivo, e.ArchivoSalida, cartas, e.Cartas, *e.Dispositivo, e.Izquierda,
-                             e.Arriba, e.Ancho, e.Alto);
+    // The harmonic flower ("ajusta" sub-command "pwf"), asked for in the
+    // research table. The handler hands over the "^" parts 4, 3 and 2 of the
+    // sub-command and the record's name, and the chart count: part 2 is the
+    // option word, part 3 the point list, part 4 the projection word
+    // ("pwf^texto^elhvm^AR").
+    GanchosInvestigacion()["DibujarCampoPotencia"] = [](TPeticionInvestigacion& p) {
+        if (!p.Dispositivo || p.Textos.size() < 3) return;
+        const int cartas = p.Numeros.empty() ? 1 : std::clamp(int(p.Numeros[0]), 1, 3);
+        DibujarCampoPotencia(p.Textos[2], p.Textos[1], p.Textos[0], cartas, p.Cartas, *p.Dispositivo, p.Caja.Left,
+                             p.Caja.Top, p.Caja.Right - p.Caja.Left, p.Caja.Bottom - p.Caja.Top);
     };
 
     // The wave graph and the bar spectrum of the "F=" element.

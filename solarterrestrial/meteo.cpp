@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 
@@ -237,8 +238,14 @@ void LeerTextoMeteo(char letra, const std::string& ruta, std::string_view texto,
 }
 
 void LeerArchivoMeteo(char letra, const std::string& ruta, TEstadoMeteo& e) {
+    // An empty name names the working folder itself: reading it failed with a
+    // stream error instead of saying which file was missing.
+    if (Recortar(ruta).empty())
+        throw std::runtime_error("Falta el nombre del archivo de la estación meteorológica"_cp);
     std::string texto;
-    if (!LeerArchivo(st::RutaTrabajo(ruta), texto))
+    std::error_code error;
+    const auto camino = st::RutaTrabajo(ruta);
+    if (!std::filesystem::is_regular_file(camino, error) || !LeerArchivo(camino, texto))
         throw std::runtime_error("No se ha podido leer el archivo " + ruta);
     LeerTextoMeteo(letra, ruta, texto, e);
 }

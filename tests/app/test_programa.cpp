@@ -179,7 +179,8 @@ TEST_F(Programa, LaFichaTecleadaSeCalculaConElDisenoDelMenuRapido) {
     CalcularCartaDePrueba();
 
     // The quick menu of the working folder, then the one design its first entry names.
-    ASSERT_EQ(menuRapido.size(), 3u);
+    // The three chart designs and the research pages' sub-menu.
+    ASSERT_EQ(menuRapido.size(), 4u);
     EXPECT_EQ(menuRapido[0], "Carta natal");
     EXPECT_EQ(selector, std::vector<std::string>{" *Carta natal"});
     EXPECT_EQ(TituloDisenoActual, "*Carta natal");

@@ -428,6 +428,18 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     // A missing file stops with an input/output failure.
     EXPECT_THROW(Analizar("t", "no_hay.txt", lienzo_), std::runtime_error);
     EXPECT_THROW(Analizar("t", "zz*.txt", lienzo_), std::runtime_error);
+    // No name (the sixth field of "wheat" left out), or a folder's name: a
+    // Spanish message, not the stream's error on reading a folder.
+    std::filesystem::create_directories(carpeta_.Ruta() / "carpeta");
+    for (const char* nombre : {"", "carpeta"}) {
+        try {
+            Analizar("t", nombre, lienzo_);
+            ADD_FAILURE() << "no error for \"" << nombre << "\"";
+        } catch (const std::runtime_error& e) {
+            const std::string texto = e.what();
+            EXPECT_TRUE(texto.find("Falta el nombre") == 0 || texto.find("No se ha podido leer") == 0) << texto;
+        }
+    }
 }
 
 TEST_F(Meteo, MismoCuerpoDosVecesVaALaPrimeraColumna) {

@@ -1,0 +1,298 @@
+// Every research element as a user reaches it: the program started with its
+// hooks installed exactly as the executable installs them, a record typed in,
+// and a one-cell page for each research keyword, "ajusta" sub-command and
+// research cell element whose option text needs no outside file. A page that
+// leaves a "no disponible todavía" notice, an error message, a notice text in
+// the cell, or an empty cell fails.
+//
+// Then every shipped design (the quick menu's and the research pages') is
+// drawn as a user would pick it and saved as a PNG under the build folder.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "entorno_programa.h"
+#include "foundations/dispositivo.h"
+#include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
+#include "foundations/ventanas/TAuxMenu.h"
+#include "foundations/ventanas/TMLista.h"
+#include "foundations/utilidades.h"
+#include "platform/qt1252.h"
+#include "foundations/estadoinicial.h"
+#include "shell/archivobmp.h"
+#include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
+#include "shell/disenos.h"
+#include "shell/interprete.h"
+#include "shell/principal.h"
+#include "shell/recalculo.h"
+
+using namespace prueba_programa;
+
+namespace {
+
+constexpr int kLado = 640;
+
+void DibujarPagina(Lienzo& lienzo, int ancho, int alto) {
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, lienzo, ancho, alto, 96);
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    DibujarPaginaActual();
+    DispositivoActual = antes;
+}
+
+// Drawing calls (the pen's moves do not draw).
+int Trazos(const LienzoGrabador& l) {
+    int n = 0;
+    for (const auto& c : l.Llamadas)
+        if (c.Op != "MoveTo") ++n;
+    return n;
+}
+
+// Texts a drawer leaves instead of its picture.
+std::vector<std::string> Avisos(const LienzoGrabador& l) {
+    static const std::string marcas[] = {"no disponible todav"_cp, "No existe", "No se pudo", "no se pudo",
+                                         "No hay datos", "Error", "error"};
+    std::vector<std::string> avisos;
+    for (const std::string& t : l.Textos())
+        for (const std::string& m : marcas)
+            if (t.find(m) != std::string::npos) {
+                avisos.push_back(t);
+                break;
+            }
+    return avisos;
+}
+
+std::string Unir(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += "  " + x + "\n";
+    return s;
+}
+
+struct Caso {
+    const char* orden;   // the element's command, placed in the one cell
+    const char* previa;  // option lines before it ("" none)
+    bool hoja = false;   // the element asks for its settings sheet: confirmed as shown
+};
+
+// One entry per keyword and sub-command; the option texts need only the
+// files the program ships or writes at start. Left out: those that read a
+// user's data file named in the value or the record ("magnetico" and
+// "magneticw" an observatory's series,
+// "ajusta=pluton" and the orbital tables a ".txe" table, "ajusta=barkin" a
+// point file, "gauquelin" a natal file chosen in a dialog), and those that
+// only write files ("pesar", "placa", "slast", "solaris", "wavy",
+// "ajusta=abinitio", "showBBD").
+const Caso kCasos[] = {
+    // Keywords of the research handlers.
+    {"chroma=1,1,1,1", ""},
+    {"esfera=1,1,1,1", ""},
+    {"harmograma=7natal.dhq,1,1,1,1", ""},
+    {"holo=1,1,1,1", ""},
+    {"dibujo=1,1,1,1,m94_01.dib", ""},
+    {"correlat=Families,1,1,1,1", "ondaarm=12"},
+    {"gauss=1,1,1,1", ""},
+    {"cuadroA=1,1,1,1", ""},
+    {"blob=1,1,1,1", ""},
+    {"tablaPl=1,1,1,1", ""},
+    {"wheat=1,1,1,1", "pizarra=+,fern"},
+    {"wheat=1,1,1,1,t,SIN1998.txt", ""},
+    {"espiral=1,1,1,1", ""},
+    {"direccion=1,1,1,1", ""},
+    {"vosk=1,1,1,1", ""},
+    {"diales=S97I1^3", ""},
+    // "ajusta" sub-commands.
+    {"ajusta=milim,1,1,1,1", ""},
+    {"ajusta=domalis,1,1,1,1", ""},
+    {"ajusta=neptun,1,1,1,1", ""},
+    {"ajusta=chroma,1,1,1,1", ""},
+    {"ajusta=trevane,1,1,1,1", ""},
+    {"ajusta=pi,1,1,1,1", ""},
+    {"ajusta=waltz,,,,,,1,1,1,1", "", true},
+    {"ajusta=pwf,1,1,1,1", ""},
+    {"ajusta=pwf^texto,1,1,1,1", ""},
+    {"ajusta=pwf^^^AR,1,1,1,1", ""},
+    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8"},
+    {"ajusta=riseth,e,,1,1,1,1", ""},
+    {"ajusta=interpre,,,1,1,1,1", ""},
+    {"ajusta=legend,,,1,1,1,1", ""},
+    // Research cell elements of the element dispatcher.
+    {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1"},
+    {"fourier=1,1,1,1,re", "espectro=1-12"},
+    {"hipercubo=1,1,1,1", "ondaarm=12"},
+    {"eclipse=1,1,1,1", ""},
+    {"verify=1,1,1,1", ""},
+    {"colores=1,1,1,1", ""},
+    {"visibles=1,1,1,1", ""},
+    {"holograma=1,1,1,1", "pizarra=+,CMYh"},
+    {"holograma=1,1,1,1", "pizarra=+,miconos"},
+    {"kino=1,1,1,1", "nombre=muestra.ptc"},
+    {"kinoSurf=1,1,1,1", "guante=p surf=1"},
+    {"kinoFur=1,1,1,1", ""},
+    {"carta=1,1,1,1,WAV", ""},
+    {"carta=1,1,1,1,sundial", ""},
+    {"wavestats=1,1,1,1", ""},
+    {"estacional=1,1,1,1", ""},
+    {"ondine=1,1,1,1", ""},
+    {"zdba=1,1,1,1", ""},
+    {"fardarias=1,1,1,1", ""},
+    {"doriforias=1,1,1,1", ""},
+};
+
+class ElementosPrograma : public EntornoPrograma {
+protected:
+    void SetUp() override {
+        EntornoPrograma::SetUp();
+        if (HasFatalFailure()) return;
+        ventana->Nombre->setText("Prueba");
+        ventana->Fecha->setText("15/6/1980");
+        ventana->Hora->setText("14:30");
+        ventana->DifHGMT->setText("-2:00");
+        ventana->Lugar->setText("Madrid");
+        ventana->Latitud->setText("40:25 N");
+        ventana->Longitud->setText("3:42 W");
+        LeerFichaDeFormulario(*RegistroActual);
+    }
+
+    // Draws the page on a recording canvas; the messages it raised are returned.
+    std::vector<std::string> Grabar(const std::vector<std::string>& lineas, LienzoGrabador& lienzo) {
+        guionados.Registro.clear();
+        VaciarParametros();
+        // The record as typed, as every recalculation reads it (a page may rename it).
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = lineas;
+        TituloDisenoActual = "Prueba";
+        DibujarPagina(lienzo, kLado, kLado);
+        return guionados.Registro;
+    }
+};
+
+TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
+    LienzoGrabador vacia(kLado, kLado, 96);
+    Grabar({"tabla=1,1"}, vacia);
+    const int base = Trazos(vacia);
+    int k = 0;
+    for (const Caso& caso : kCasos) {
+        SCOPED_TRACE(caso.orden);
+        std::vector<std::string> lineas = {"tabla=1,1"};
+        if (*caso.previa) lineas.push_back(caso.previa);
+        lineas.push_back(caso.orden);
+        if (caso.hoja)
+            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+        LienzoGrabador lienzo(kLado, kLado, 96);
+        const auto mensajes = Grabar(lineas, lienzo);
+        EXPECT_TRUE(mensajes.empty()) << Unir(mensajes);
+        const auto avisos = Avisos(lienzo);
+        EXPECT_TRUE(avisos.empty()) << Unir(avisos);
+        EXPECT_GT(Trazos(lienzo), base) << "empty cell";
+
+        // The cell as a picture, for a person to look at.
+        if (caso.hoja)
+            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+        auto imagen = CrearLienzoImagen(kLado, kLado, 96);
+        ASSERT_NE(imagen, nullptr);
+        VaciarParametros();
+        DisenoActual = lineas;
+        DibujarPagina(*imagen, kLado, kLado);
+        fs::create_directories(CarpetaConstruccion() / "elementos");
+        imagen->GuardarPNG((CarpetaConstruccion() / "elementos" / (std::to_string(++k) + ".png")).string());
+    }
+}
+
+// ---- The shipped designs ------------------------------------------------------------------------
+
+// Every design of the shipped design files, loaded as the selector loads
+// it, draws with no message and no notice and leaves ink on the page; each
+// is saved as disenos/<file>_<n>.png under the build folder for a person
+// to look at.
+TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
+    const fs::path salida = CarpetaConstruccion() / "disenos";
+    fs::create_directories(salida);
+    int dibujados = 0;
+    for (const std::string archivo : {"dibujos.scr", "investigacion.scr"}) {
+        const std::string ruta = CarpetaDatos + archivo;
+        const std::vector<std::string> titulos = ListarDisenosScript(ruta, "=");
+        ASSERT_FALSE(titulos.empty()) << archivo;
+        int n = 0;
+        for (const std::string& titulo : titulos) {
+            ++n;
+            SCOPED_TRACE(archivo + ": " + titulo);
+            std::string cargado;
+            std::vector<std::string> lineas;
+            ASSERT_TRUE(CargarDisenoScript(999999, Recortar(titulo), ruta, 255, cargado, lineas));
+            const bool hoja = std::any_of(lineas.begin(), lineas.end(),
+                                          [](const std::string& l) { return l.starts_with("ajusta=waltz"); });
+            auto confirmarHoja = [&] {
+                if (hoja) Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+            };
+            confirmarHoja();
+            LienzoGrabador lienzo(kLado, kLado, 96);
+            const auto mensajes = Grabar(lineas, lienzo);
+            EXPECT_TRUE(mensajes.empty()) << Unir(mensajes);
+            const auto avisos = Avisos(lienzo);
+            EXPECT_TRUE(avisos.empty()) << Unir(avisos);
+
+            // In colour, as when the archive question is answered so.
+            confirmarHoja();
+            const auto modo = ModoColorArchivo;
+            ModoColorArchivo = 2;
+            auto imagen = CrearLienzoImagen(1000, 1000, 96);
+            ASSERT_NE(imagen, nullptr);
+            VaciarParametros();
+            LeerFichaDeFormulario(*RegistroActual);
+            DisenoActual = lineas;
+            TituloDisenoActual = cargado;
+            DibujarPagina(*imagen, 1000, 1000);
+            ModoColorArchivo = modo;
+            const fs::path png = salida / (fs::path(archivo).stem().string() + "_" + std::to_string(n) + ".png");
+            ASSERT_TRUE(imagen->GuardarPNG(png.string()));
+            QImage leida;
+            ASSERT_TRUE(leida.load(QString::fromStdString(png.string())));
+            leida = leida.convertToFormat(QImage::Format_RGB32);
+            // Ink below the header lines: the design's elements, not only the time stamp.
+            long long tinta = 0;
+            for (int y = 60; y < leida.height(); ++y)
+                for (int x = 0; x < leida.width(); ++x) tinta += leida.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_GT(tinta, 2000) << png;
+            ++dibujados;
+        }
+    }
+    EXPECT_GE(dibujados, 21);
+}
+
+}  // namespace
+
+// The research pages are reached as a user reaches them: "&M", the quick
+// menu's research entry, then a page of its sub-menu.
+TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
+    std::vector<std::string> principal, submenu;
+    auto elegir = [](TAuxMenu* m, const std::string& etiqueta, std::vector<std::string>& vistos) {
+        QRadioButton* elegido = nullptr;
+        for (QRadioButton* b : m->Items()) {
+            vistos.push_back(DeQString(b->text()));
+            if (vistos.back() == etiqueta) elegido = b;
+        }
+        ASSERT_NE(elegido, nullptr) << etiqueta;
+        QTest::mouseClick(elegido, Qt::LeftButton, {}, QPoint(8, elegido->height() / 2));
+    };
+    Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "P\xe1ginas de investigaci\xf3n", principal); });
+    Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
+    QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
+    EXPECT_EQ(principal.size(), 4u);
+    EXPECT_GE(submenu.size(), 18u);
+    EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
+    ASSERT_FALSE(DisenoActual.empty());
+    EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),
+                            [](const std::string& l) { return l.starts_with("ajusta=pwf^^^3D"); }));
+    for (const auto& r : guionados.Registro) ADD_FAILURE() << r;
+}
