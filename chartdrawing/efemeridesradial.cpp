@@ -17,6 +17,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/tablascompartidas.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -29,6 +30,7 @@ TProgresoEfemerides ProgresoEfemerides;
 namespace {
 
 constexpr int kMaxPasos = 4094;
+constexpr int kMaxCodigosRadial = 72;
 
 int Redondo(double x) { return static_cast<int>(Round(x)); }
 
@@ -166,16 +168,24 @@ void DibujarEfemeridesRadial(int cx, int cy, int interior, double longitud, doub
 
     const int N = Redondo(Subarmonico);
     const double h = ArmonicoActual;
-    const int largo = static_cast<int>(p.Codigos.size());
-    const int anchoTrazo = DecimasMmAPixeles(2.54);
     const bool resultante = p.Modo == 'a';
+    // "/" alone stands for the whole point-selection list: one "/" per entry,
+    // each drawn as the entry with its index (at most one marker flag per code).
+    std::string codigos = p.Codigos;
+    if (!resultante && codigos == "/")
+        codigos.assign(static_cast<std::size_t>(std::clamp(NumPuntosSeleccion, 0, kMaxCodigosRadial)), '/');
+    const int largo = static_cast<int>(codigos.size());
+    const int anchoTrazo = DecimasMmAPixeles(2.54);
     std::vector<double> lambdas(kMaxPasos + 2, 0.0), amplitudes(kMaxPasos + 2, 0.0);
     int pasosPrimerCodigo = 0;
     std::vector<bool> marcas(largo, false);
 
     for (int k = 1; k <= largo; ++k) {
         Avanzar(Redondo((k - 0.5) * 100.0 / largo));
-        const std::string codigo(1, p.Codigos[k - 1]);
+        std::string codigo(1, codigos[k - 1]);
+        if (codigo == "/") codigo = k <= NumPuntosSeleccion && k <= MaxPuntosSeleccion ? ListaSeleccionPuntos[k] : "";
+        // An entry with no code has no track.
+        if (codigo.empty()) continue;
         const TColor F = ColorDeSimbolo("t", codigo);
         const TColor Fd = ColorDeDispositivo(F);
         // Longitudes of this code (repetition 0 fills them).
@@ -191,7 +201,7 @@ void DibujarEfemeridesRadial(int cx, int cy, int interior, double longitud, doub
                         if (k == 1) {
                             carta.FijarFecha(t);
                             double amplitud = 0, fase = 0, pesos = 0;
-                            carta.CalcularArmonicoConjunto(OpcionesCarta, p.Codigos, amplitud, fase, pesos, false,
+                            carta.CalcularArmonicoConjunto(OpcionesCarta, codigos, amplitud, fase, pesos, false,
                                                            h * Subarmonico);
                             lambdas[j] = NormalizarGrados(h * (h != 0 ? fase / h : fase));
                             amplitudes[j] = amplitud;
@@ -199,6 +209,13 @@ void DibujarEfemeridesRadial(int cx, int cy, int interior, double longitud, doub
                         } else if (j > pasosPrimerCodigo) {
                             break;
                         }
+                    } else if (codigos[k - 1] == '/') {
+                        // An entry of the selection list: its position as the chart gives it.
+                        carta.FijarFecha(t);
+                        double latitudEntrada = 0, distancia = 0;
+                        const double lon = Posicion(carta, codigo, latitudEntrada, distancia);
+                        if (!std::isfinite(lon)) break;
+                        lambdas[j] = NormalizarGrados(h * lon);
                     } else {
                         carta.FijarFecha(t);
                         std::vector<double> longitudes, distancias;

@@ -67,6 +67,15 @@ std::array<std::uint8_t, 18> CabeceraTga(int w, int h) {
     return c;
 }
 
+std::array<std::uint8_t, 26> PieTga() {
+    // No extension area, no developer directory, then the signature that
+    // tells readers the file follows the format's second version.
+    std::array<std::uint8_t, 26> p{};
+    const char firma[] = "TRUEVISION-XFILE.";
+    for (std::size_t i = 0; i + 1 < sizeof firma; ++i) p[8 + i] = static_cast<std::uint8_t>(firma[i]);
+    return p;
+}
+
 void PrepararSemillas(int W, int H, Lienzo* lienzo) {
     auto& r = RegistroPatron;
     r.W = W;
@@ -167,6 +176,9 @@ void TrazarImagen(const std::filesystem::path& archivo, int W, int H, Lienzo& li
         if (trasFila) trasFila(y);
     }
     MarcarSemillas(lienzo);
+    // Common viewers open the file only with the closing signature.
+    const auto pie = PieTga();
+    f.write(reinterpret_cast<const char*>(pie.data()), pie.size());
     f.close();
     std::error_code ec;
     if (!f || (std::filesystem::rename(temporal, archivo, ec), ec)) {

@@ -62,6 +62,10 @@ void RestablecerAjustesPatron();
 // The 18-byte header of an uncompressed 24-bit TGA image of w x h pixels,
 // rows stored top row first (descriptor 0x20).
 std::array<std::uint8_t, 18> CabeceraTga(int w, int h);
+// The 26-byte closing signature written after the pixels (no extension area,
+// no developer directory, "TRUEVISION-XFILE." and a zero byte): without it
+// many viewers refuse the file.
+std::array<std::uint8_t, 26> PieTga();
 
 // ---- Drawing -----------------------------------------------------------------------
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <cstdio>
 #include <stdexcept>
 
+#include "chartdrawing/modeloasp.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -161,8 +163,53 @@ void SumarLobulosAspectos(std::span<const TDefinicionAspecto> definiciones, std:
 }
 
 std::string MensajeSinDefinicionAspectos() {
-    return std::string("No se encontró el archivo de definición de aspectos "_cp) + CarpetaDefinicionAspectos + "/" +
-           ArchivoDefinicionAspectos + "; la curva de aspectos queda en cero."_cp;
+    return std::string("Sin el archivo "_cp) + CarpetaDefinicionAspectos + "/" + ArchivoDefinicionAspectos +
+           ": curva del modelo de aspectos \"" + ModeloAspectosSustituto + "\"";
+}
+
+namespace {
+
+std::string NombreDeAspecto(double angulo) {
+    static const struct {
+        double angulo;
+        const char* nombre;
+    } nombres[] = {{0, "CONJ"},    {180, "OPOS"},   {120, "TRIG"},  {90, "CUAD"},  {60, "SEX"},
+                   {45, "SMCUAD"}, {135, "SQCUAD"}, {30, "SMSEX"}, {150, "QUINC"}, {72, "QTIL"},
+                   {144, "BQTIL"}};
+    const double a = angulo > 180.0 ? 360.0 - angulo : angulo;
+    for (const auto& n : nombres)
+        if (std::fabs(n.angulo - a) < 1e-6) return n.nombre;
+    return "NOASP";
+}
+
+}  // namespace
+
+std::vector<TDefinicionAspecto> DefinicionesAspectosPorDefecto() {
+    // Reading a model moves the orb that later entries without one take: put it back.
+    const double orbe = OrbePorDefecto;
+    TModeloAspectos modelo;
+    LeerModeloAspectos(ModeloAspectosSustituto, modelo);
+    OrbePorDefecto = orbe;
+    std::vector<TDefinicionAspecto> v;
+    for (int i = 1; i <= modelo.NumLineas; ++i) {
+        const TLineaAspecto& a = modelo.Lineas[i];
+        if (a.Armonico != 1 && a.Armonico != ArmonicoAnguloExplicito) continue;
+        if (!(a.Orbe > 0.0)) continue;
+        const double angulo = NormalizarGrados(a.Angulo);
+        v.push_back({angulo, a.Orbe, a.Peso, NombreDeAspecto(angulo)});
+        if (angulo > 0.0 && angulo < 180.0) v.push_back({360.0 - angulo, a.Orbe, a.Peso, NombreDeAspecto(angulo)});
+    }
+    return v;
+}
+
+std::string TextoDefinicionesAspectosPorDefecto() {
+    std::string t;
+    char b[96];
+    for (const TDefinicionAspecto& d : DefinicionesAspectosPorDefecto()) {
+        std::snprintf(b, sizeof b, "%g %g %g %s\r\n", d.Angulo, d.Orbe, d.Peso, d.Nombre.c_str());
+        t += b;
+    }
+    return t;
 }
 
 bool CargarCurvaAspectos(std::span<const double> posiciones, CurvaOrbe& trabajo, CurvaOrbe& resultado) {
@@ -206,6 +253,8 @@ bool PrepararCurvasModelo(CurvasModelo& m) {
     CurvaOrbe trabajo;
     const double cero[] = {0.0};
     const bool leido = CargarCurvaAspectos(cero, trabajo, m.Curvas[7]);
+    // Without a definition file the default aspect model draws the curve.
+    if (!leido) SumarLobulosAspectos(DefinicionesAspectosPorDefecto(), cero, trabajo, m.Curvas[7]);
     CurvaOndaTriangular(m.Curvas[8], n);
 
     m.PasoRotulosTriangular = 2;

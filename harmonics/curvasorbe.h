@@ -55,8 +55,17 @@ struct TDefinicionAspecto {
 inline constexpr const char* CarpetaDefinicionAspectos = "tmr";
 inline constexpr const char* ArchivoDefinicionAspectos = "tamrel6.adn";
 // What the figure that draws the aspect-intensity curve tells the user when
-// CargarCurvaAspectos finds no file (the curve is then zero).
+// there is no file: the curve then comes from the default aspect model.
 std::string MensajeSinDefinicionAspectos();
+// The aspect model whose aspects stand in for a missing definition file.
+inline constexpr const char* ModeloAspectosSustituto = "clasicos";
+// The definitions the default aspect model gives: each aspect of angle A with
+// its orb and weight, listed at A and at 360 - A (a lobe lies ahead of the
+// point only), the conjunction and the opposition once.
+std::vector<TDefinicionAspecto> DefinicionesAspectosPorDefecto();
+// The same as the text of a definition file (one "angle orb weight NAME" line
+// each, CR LF), for a user who wants to start from it.
+std::string TextoDefinicionesAspectosPorDefecto();
 
 // ---- Orb models --------------------------------------------------------------------------
 

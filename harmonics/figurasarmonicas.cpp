@@ -55,6 +55,20 @@ void Letra(Lienzo& l, double tamano) {
     l.Font.FijarSize(std::max<int>(1, static_cast<int>(std::min<long long>(EscalarAPixeles(tamano), 2000))));
 }
 
+// A note centred at the top of a box of width `ancho` from (izquierda,
+// arriba), black on white, made smaller only when it would not fit.
+void EscribirNotaEnCaja(Lienzo& l, const std::string& texto, int izquierda, int arriba, int ancho) {
+    double tamano = 12;
+    Letra(l, tamano);
+    while (tamano > 6 && l.TextWidth(texto) > ancho) Letra(l, --tamano);
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.Negrita = false;
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush.Color = 0xFFFFFF;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.TextOut(izquierda + std::max(0, (ancho - l.TextWidth(texto)) / 2), arriba + l.TextHeight(texto) / 2, texto);
+}
+
 }  // namespace
 
 TFiguraFase LeerFiguraFase(std::string_view id) {
@@ -205,13 +219,6 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         PasoRotulosEspectro = 3;
         DibujarCeldaModelo(l, "H3", "Orb=12", 1.9 * v, 4 * v + T, UW - Px(2.4 * h), L, 39, n, m.Curvas[5], 16);
     }
-    // Without the aspect definition file the intensity figures are empty; a
-    // line on the page says why.
-    if (!conAspectos && (id == "F9a" || id == "F9b")) {
-        Letra(l, 8);
-        l.Font.Color = ColorDeDispositivo(0);
-        l.TextOut(L, T + Q, MensajeSinDefinicionAspectos());
-    }
     if (id == "F7" || id == "F9a") {
         Letra(l, 12);
         const bool f7 = id == "F7";
@@ -284,4 +291,8 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         else if (id == "nonagon") DibujarEneagono(l, L, T, UW, UH);
         else DibujarPartil(l, static_cast<int>(std::clamp<long long>(Round(ArmonicoActual), -1, 100)), L, T, UW, UH);
     }
+    // Without the aspect definition file the intensity figures draw the curve
+    // of the default aspect model; a line inside the figure's box says so,
+    // in letters as large as the figure's own.
+    if (!conAspectos && (id == "F9a" || id == "F9b")) EscribirNotaEnCaja(l, MensajeSinDefinicionAspectos(), L, T, UW);
 }

@@ -292,6 +292,10 @@ void LeerBloque(std::string_view b, TFichaNatal& r) {
 
 void LeerBloqueNatal(const std::string& bloque, TFichaNatal& r) { LeerBloque(bloque, r); }
 
+std::string DescripcionSinSegundos(const std::string& descripcion) {
+    return descripcion.substr(0, descripcion.size() - LargoSufijoSegundos(descripcion));
+}
+
 void LeerLineaNatal(const std::string& linea, TFichaNatal& a, TFichaNatal& p, std::string& descripcion) {
     std::string_view l = linea;
     // Without its place tag the name still ends at the description.

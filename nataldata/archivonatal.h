@@ -107,6 +107,9 @@ void FichaAhora(TFichaNatal& archivo);
 // The line for a record pair, without its CR LF.
 std::string FormatearLineaNatal(const TFichaNatal& archivo, const TFichaNatal& principal,
                                 const std::string& descripcion);
+// The description without the seconds suffix " s(ss)" that ends a line read
+// back (the seconds belong to the time, not to the comment).
+std::string DescripcionSinSegundos(const std::string& descripcion);
 // Reads a natal line into its pair and description; `descripcion` keeps the
 // line's seconds suffix " s(ss)".
 void LeerLineaNatal(const std::string& linea, TFichaNatal& archivo, TFichaNatal& principal,

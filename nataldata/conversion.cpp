@@ -11,6 +11,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/busqueda.h"
 #include "foundations/vistas.h"
+#include "nataldata/archivonatal.h"
 #include "nataldata/campos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
@@ -92,7 +93,7 @@ void FichasARegistroNatal(const TFichaNatal& m, const TFichaNatal& f, const std:
     // The second zone keeps its sign, so that a line read and written back is unchanged.
     std::string zona2 = Recortar(GradosATextoCorto(std::fabs(m.Zona2)));
     r.DifGMT2 = CortarTexto(m.Zona2 < 0 ? "-" + zona2 : zona2, LargoDifGMT);
-    r.Comentario = CortarTexto(d, LargoComentario);
+    r.Comentario = CortarTexto(DescripcionSinSegundos(d), LargoComentario);
     r.Codigo.clear();
     r.DiaJuliano = FechaANumeroDia(f.Anno, f.Mes, f.Dia, f.Hora, f.Minuto, f.Segundo);
     r.ZonaNum = static_cast<float>(f.Zona);

@@ -332,10 +332,17 @@ void LecturaRaton(int x, int y) {
     v.FijarTexto(RightCoord, derecha);
 }
 
+// The read-out mode the last drawing left (shell/despachador.h, whose chart
+// painter header would clash with LecturaRaton here).
+extern std::string ModoLecturaRaton;
+
 void LugarDesdeImagen() {
     const auto& lugar = GanchosPrincipal().LugarDesdeMapa;
-    // Without the maps there is no place under the mouse.
+    // Without the maps there is no place under the mouse; and only a map or a
+    // globe drawn last makes the read-out a place: a click on a chart wheel or
+    // on a blank page leaves the record alone.
     if (!Listo() || !lugar) return;
+    if (ModoLecturaRaton.empty() || ModoLecturaRaton[0] != 'g') return;
     GuardarCopiaLugar(*RegistroActual);
     lugar(*RegistroActual);
     MostrarFichaActual();

@@ -188,7 +188,7 @@ std::vector<std::string> LineasSujeto(const TRegistroNatal& r) {
     };
 }
 
-void DibujarPosicionFoco(Lienzo& l, int posicion, int maximo) {
+void DibujarPosicionFoco(Lienzo& l, int posicion, int maximo, int x) {
     l.Font = TFuente{};
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(10);
@@ -196,8 +196,11 @@ void DibujarPosicionFoco(Lienzo& l, int posicion, int maximo) {
     l.Font.Color = Marino;
     l.Fondo = ModoFondo::Opaco;
     l.Brush = TBrocha{Blanco, EstiloBrocha::Solida, {}};
-    l.TextOut(1, 10, " " + std::to_string(posicion) + " de " + std::to_string(maximo) + " ");
+    const std::string texto = " " + std::to_string(posicion) + " de " + std::to_string(maximo) + " ";
+    l.TextOut(x, std::max(0, l.Alto() - l.TextHeight(texto) - 2), texto);
 }
+
+int MargenMiniatura(int lado) { return std::max(0, lado / 20); }
 
 // ---- Thumbnail ------------------------------------------------------------------------------
 
@@ -288,7 +291,8 @@ void DibujarMiniatura() {
     CargarCartaDeRegistro(*FocoLista, c3);
     TCarta* cartas[3] = {&c1, &c2, &c3};
     try {
-        DibujarElemento("w", "", diseno, ModeloAspectos, d, 0, 0, d.Ancho, d.Alto, 7.0, 2.0, cartas);
+        const int m = MargenMiniatura(std::min(d.Ancho, d.Alto));
+        DibujarElemento("w", "", diseno, ModeloAspectos, d, m, m, d.Ancho - 2 * m, d.Alto - 2 * m, 7.0, 2.0, cartas);
     } catch (const std::exception& e) {
         LimpiarMiniatura(l, d.Ancho, d.Alto);
         EscribirEnMiniatura(l, std::string("Sin carta: ") + e.what());

@@ -59,8 +59,12 @@ void DibujarMarcaFila(Lienzo& lienzo, int x, int y, int h, int marca);
 
 // The five lines of the data block of a record (each starts with a blank).
 std::vector<std::string> LineasSujeto(const TRegistroNatal& r);
-// " n de m " on the thumbnail, at (1, 10).
-void DibujarPosicionFoco(Lienzo& lienzo, int posicion, int maximo);
+// " n de m " on the thumbnail, at its bottom from column x (the top-left
+// corner holds the figure's design text).
+void DibujarPosicionFoco(Lienzo& lienzo, int posicion, int maximo, int x = 1);
+// The margin left round the thumbnail's figure, so that glyphs outside the
+// wheel are not cut at the canvas's edge.
+int MargenMiniatura(int lado);
 
 // The thumbnail chart of the focus (with RegistroRecordado in the synastry
 // modes) on DispositivoMiniatura. Composition, numbered points, the current

@@ -60,21 +60,23 @@ std::string ComentarioModeloPagina;
 std::array<TPuntoHarmonic, MaxPuntosHarmonic + 1> TablaHarmonic{};
 int NumPuntosHarmonic = 0;
 
+// The symbols are drawn with the fonts installed together with the program
+// (DejaVu Sans, Symbola where it lacks a glyph): the notice says so.
 const std::array<const char*, 14> LineasAvisoFuente = {
-    " Para obtener el dibujo correcto de los planetas",
-    " deberá instalar la fuente TrueType ASTRO"_cp,
-    " que se incluye en el disco de instalación"_cp,
+    " Los símbolos de los planetas y de los signos"_cp,
+    " se dibujan con las fuentes DejaVu Sans y Symbola,"_cp,
+    " que se instalan junto con el programa",
     " ",
-    " Pulse <OK>              si ya la ha instalado",
-    " Pulse <CANCELAR> si no lo ha hecho aún"_cp,
+    " Pulse <OK>              para no ver más este aviso"_cp,
+    " Pulse <CANCELAR> para verlo en el próximo arranque"_cp,
     " ",
     " ",
-    " To get the right symbols for the planets",
-    " you should install the ASTRO TrueType font",
-    " included in the distribution disk",
+    " The symbols of the planets and signs are drawn",
+    " with the DejaVu Sans and Symbola fonts,",
+    " installed together with the program",
     " ",
-    " Press <OK>              if already installed",
-    " Press <CANCELAR> if still not",
+    " Press <OK>              not to see this notice again",
+    " Press <CANCELAR> to see it at the next start",
 };
 
 namespace {

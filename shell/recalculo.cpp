@@ -61,7 +61,19 @@ void LeerFichaDeFormulario(TRegistroNatal& r) {
     const TVistaPrincipal& v = *VistaPrincipal;
     const std::string comentario = r.Comentario;
     const std::string codigo = r.Codigo;
+    // The filing numbers (moment and place the record was filed) belong to
+    // the record: a record that has them keeps them; only one never filed
+    // gets the clock and the default place.
+    const bool archivada = r.DiaJuliano != 0.0;
+    const double dia = r.DiaJuliano;
+    const float zona = r.ZonaNum, latitud = r.LatitudNum, longitud = r.LongitudNum;
     RegistroAhora(false, r);
+    if (archivada) {
+        r.DiaJuliano = dia;
+        r.ZonaNum = zona;
+        r.LatitudNum = latitud;
+        r.LongitudNum = longitud;
+    }
     r.Nombre = CortarTexto(v.Texto(Nombre), LargoNombre);
     r.Fecha = CortarTexto(v.Texto(Fecha), LargoFecha);
     r.Hora = CortarTexto(v.Texto(Hora), LargoHora);

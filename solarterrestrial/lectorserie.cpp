@@ -6,6 +6,7 @@
 
 #include "astronomy/carta.h"
 #include "astronomy/codigospunto.h"
+#include "astronomy/cuerpos.h"
 #include "astronomy/esfera.h"
 #include "astronomy/expresionespunto.h"
 #include "foundations/calendario.h"
@@ -237,6 +238,17 @@ void BuscarEstacionGmostat(TEfemerides& carta, const std::string& nombre) {
     BuscarEstacionEnTexto(carta, nombre, st::LeerTrabajo("gmostat.txt"));
 }
 
+void FechasFaseCiclo(double& inicio, double& fin) {
+    inicio = InicioCiclo;
+    fin = FinCiclo;
+}
+
+std::string RotuloFaseCiclo() {
+    double inicio = 0, fin = 0;
+    FechasFaseCiclo(inicio, fin);
+    return CortarTexto("  " + Recortar(Fmt("%12.2f", inicio)) + "  " + Recortar(Fmt("%12.2f", fin - inicio)), 80);
+}
+
 void LeerSerieGeofisica(TEfemerides& carta, int numero, const std::string& nombre, const std::string& angulos,
                         const std::string& cantidad, double inicio, double fin, int submuestras, TSerie& serie,
                         double& cuenta, double& binMaximo) {
@@ -282,8 +294,9 @@ void LeerSerieDeTexto(TEfemerides& carta, int numero, const std::string& nombre,
     bool rdot = false;
     SaltarHastaMarca(texto, pos, tipo.Marca, tipo.Marcas, rdot);
     BuscarEstacionGmostat(carta, nombre);
-    // The cycle-phase dates are not kept by the chart options here: the caption stays empty.
+    // A series read against the cycle phase "F" names the cycle in its caption.
     e.RotuloFase.clear();
+    if (angulos.find('F') != std::string::npos) e.RotuloFase = RotuloFaseCiclo();
 
     MostrarProgreso("Calculando Efemérides "_cp + std::to_string(numero) + " " + nombre);
     AvanzarProgreso(0);

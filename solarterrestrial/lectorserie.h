@@ -62,6 +62,12 @@ void BuscarEstacionGmostat(TEfemerides& carta, const std::string& nombre);
 // The same on the list text.
 void BuscarEstacionEnTexto(TEfemerides& carta, const std::string& nombre, std::string_view lista);
 
+// The two dates (day numbers) of the fictitious cycle whose phase the point
+// code "F" gives: its start and its end.
+void FechasFaseCiclo(double& inicio, double& fin);
+// The caption of the cycle phase: the start date and the cycle's length.
+std::string RotuloFaseCiclo();
+
 // Solar-wind travel time from the Sun to the Earth, days (negative), 0 when
 // the speed is not above 0.
 double RetardoViaje(double velocidad);

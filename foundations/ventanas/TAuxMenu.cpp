@@ -114,24 +114,42 @@ void TAuxMenu::resizeEvent(QResizeEvent* e) {
     Disponer();
 }
 
-// Sizes the window for n items from the texts of its question and items.
+// Sizes the window for n items from the texts of its question and items:
+// the caption of the title bar is not cut, the items never run under the
+// "Esc" button, and every item and button is seen whole.
 void TAuxMenu::MostrarMenu(int n, bool mostrarEsc) {
     altoPanelActual_ = 0;
     PDatos->hide();
     const QFontMetrics fm(font());
     const int anchoEsc = fm.horizontalAdvance(QStringLiteral("Esc"));
+    Button1->resize(std::max(anchoEsc + 16, Button1->sizeHint().width()), std::max(25, Button1->sizeHint().height()));
+    const int reservaEsc = mostrarEsc ? Button1->width() + 14 + 8 : 0;
     int w = fm.horizontalAdvance(pull->title()) + anchoEsc + 4;
+    int anchoItems = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         int wi = fm.horizontalAdvance(SinAcelerador(items_[i]->text()));
         if (i == 0 && mostrarEsc) wi += anchoEsc + 4;
         w = std::max(w, wi);
+        anchoItems = std::max(anchoItems, items_[i]->sizeHint().width());
     }
     const int altoLetra = std::abs(QFontInfo(font()).pixelSize());
-    const int ancho = w + fm.horizontalAdvance(QStringLiteral("MMMM"));
+    int ancho = w + fm.horizontalAdvance(QStringLiteral("MMMM"));
+    const QMargins m = capaItems_->contentsMargins();
+    ancho = std::max(ancho, anchoItems + m.left() + m.right() + reservaEsc + 8);
+    ancho = std::max(ancho, fm.horizontalAdvance(pull->title()) + reservaEsc + 24);
+    // The title bar: its caption in bold, with room for the frame's buttons.
+    QFont negrita = font();
+    negrita.setBold(true);
+    ancho = std::max(ancho, QFontMetrics(negrita).horizontalAdvance(windowTitle()) + 120);
     int alto = static_cast<int>(std::lround(altoLetra * 1.75)) * (n + 1) + altoPanelActual_ + 27;
-    // Never smaller than what the items need to be seen.
-    alto = std::max(alto, pull->sizeHint().height() + altoPanelActual_);
-    Button1->resize(std::max(anchoEsc + 16, 40), 25);
+    // Never smaller than what the items (and the button beside the first) need.
+    alto = std::max(alto, pull->sizeHint().height() + 8 + altoPanelActual_);
+    if (mostrarEsc) alto = std::max(alto, 12 + Button1->height() + 8);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect libre = s->availableGeometry();
+        ancho = std::min(ancho, libre.width());
+        alto = std::min(alto, libre.height());
+    }
     Button1->setVisible(mostrarEsc);
     resize(std::max(ancho, pull->sizeHint().width()), alto);
     MenuCancelado = false;

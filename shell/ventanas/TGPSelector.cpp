@@ -1,6 +1,10 @@
 #include "shell/ventanas/TGPSelector.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <QPushButton>
 
 #include "platform/qt1252.h"
@@ -52,7 +56,9 @@ bool TGPSelector::Mostrar(const std::string& titulo, std::vector<std::string>& l
     lineas_ = lineas;
     Llenar();
     if (seleccion >= 0 && seleccion < ListBox1->count()) ListBox1->setCurrentRow(seleccion);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // As large as the list and the buttons need, never larger than the screen.
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(TamanoContenido());
     const bool ok = exec() == QDialog::Accepted;
     lineas = lineas_;
     seleccion = ListBox1->currentRow();
@@ -71,14 +77,41 @@ void TGPSelector::cambiarSCRClick() {
     if (CambiarArchivoSelector(lineas_)) Llenar();
 }
 
+int TGPSelector::AnchoBoton() const {
+    int ancho = 90;
+    for (QPushButton* b : {BitBtn1, BitBtn2, cambiarSCR}) ancho = std::max(ancho, b->sizeHint().width());
+    return ancho;
+}
+
+int TGPSelector::AltoBoton() const { return std::max(2 * AltoElemento, BitBtn1->sizeHint().height()); }
+
+QSize TGPSelector::TamanoContenido() const {
+    const QFontMetrics fm(ListBox1->font());
+    int anchoTexto = 0;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        anchoTexto = std::max(anchoTexto, fm.horizontalAdvance(ListBox1->item(i)->text()));
+    const int marco = 2 * ListBox1->frameWidth();
+    const int barra = ListBox1->verticalScrollBar()->sizeHint().width();
+    const int botones = 8 + 3 * AnchoBoton() + 2 * 8 + 8;
+    int ancho = std::max(botones, anchoTexto + marco + barra + 16);
+    int alto = std::max(1, ListBox1->count()) * AltoElemento + marco + 2 * AltoElemento + AltoBoton();
+    if (const QScreen* pantalla = screen()) {
+        const QRect libre = pantalla->availableGeometry();
+        ancho = std::min(ancho, libre.width() * 9 / 10);
+        alto = std::min(alto, libre.height() * 9 / 10);
+    }
+    return {ancho, alto};
+}
+
 void TGPSelector::FormActivate() {
-    const int alto = std::max(AltoElemento, height() - 4 * AltoElemento);
+    const int altoBoton = AltoBoton(), anchoBoton = AnchoBoton();
+    const int alto = std::max(AltoElemento, height() - altoBoton - 2 * AltoElemento);
     ListBox1->setGeometry(0, 0, width(), alto);
     const int arriba = alto + AltoElemento;
     int x = 8;
     for (QPushButton* b : {BitBtn1, BitBtn2, cambiarSCR}) {
-        b->setGeometry(x, arriba, 90, std::min(2 * AltoElemento, height() - arriba));
-        x += 98;
+        b->setGeometry(x, arriba, anchoBoton, std::min(altoBoton, height() - arriba));
+        x += anchoBoton + 8;
     }
 }
 

@@ -27,6 +27,9 @@ public:
     void ListBox1Click(int fila);
     void ListBox1DblClick();
     void cambiarSCRClick();
+    // The size that shows every line (up to nine tenths of the screen) and
+    // the three buttons whole.
+    QSize TamanoContenido() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -35,6 +38,8 @@ protected:
 private:
     void Llenar();
     void FormActivate();
+    int AnchoBoton() const;
+    int AltoBoton() const;
     std::vector<std::string> lineas_;
 };
 

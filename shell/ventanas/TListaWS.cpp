@@ -52,10 +52,13 @@ TBotonGiro* Giro(QWidget* padre, const char* pista) {
     return g;
 }
 
-// The thumbnail device: the canvas of IDibujo, half the screen wide, at half the screen's resolution.
+// The thumbnail device: the canvas of IDibujo, as large as the part of it
+// that is seen (a square), at half the screen's resolution. A canvas larger
+// than what is shown would cut the figure's edge off.
 void PrepararMiniatura(TImagenNavegador* imagen) {
-    const int lado = TamanoPantalla().width() / 2;
-    PrepararDispositivoMiniatura(imagen->Mapa(), lado, PuntosPulgadaPantalla() / 2);
+    LienzoImagen* mapa = imagen->Mapa();
+    const int lado = mapa ? std::min(mapa->Ancho(), mapa->Alto()) : TamanoPantalla().width() / 2;
+    PrepararDispositivoMiniatura(mapa, lado, PuntosPulgadaPantalla() / 2);
 }
 
 }  // namespace
@@ -192,6 +195,12 @@ void TListaWS::DistribuirListaNatal() {
 
     IBrowser->setGeometry(4, 4, std::max(0, browser->width() - 8), std::max(0, browser->height() - 8));
     IDibujo->setGeometry(4, 4, std::max(0, Dibujo->width() - 8), std::max(0, Dibujo->height() - 8));
+    // The thumbnail is drawn on a square as large as what IDibujo shows.
+    const int ladoMiniatura = std::max(1, std::min(IDibujo->width(), IDibujo->height()));
+    if (!IDibujo->Mapa() || IDibujo->Mapa()->Ancho() != ladoMiniatura || IDibujo->Mapa()->Alto() != ladoMiniatura) {
+        IDibujo->CrearMapa(ladoMiniatura, ladoMiniatura);
+        PrepararMiniatura(IDibujo);
+    }
     const int ladoModo = static_cast<int>(std::lround(altoBoton * 1.05));
     DMode->setGeometry(4, Dibujo->height() - 3 - ladoModo, ladoModo, ladoModo);
     const int anchoBarra = ScrollFocus->sizeHint().width();
@@ -232,7 +241,10 @@ void TListaWS::MostrarSujeto() {
     QStringList lineas;
     for (const std::string& l : LineasSujeto(*FocoLista)) lineas << AQString(l);
     MSujeto->setPlainText(lineas.join(QLatin1Char('\n')));
-    if (LienzoImagen* l = IDibujo->Mapa()) DibujarPosicionFoco(*l, ScrollFocus->value(), ScrollFocus->maximum());
+    // The position goes at the bottom, right of the mode button.
+    if (LienzoImagen* l = IDibujo->Mapa())
+        DibujarPosicionFoco(*l, ScrollFocus->value(), ScrollFocus->maximum(),
+                            std::max(1, DMode->geometry().right() + 4 - IDibujo->x()));
 }
 
 void TListaWS::Mover(const std::function<void()>& mover) {

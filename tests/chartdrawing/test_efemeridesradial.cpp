@@ -4,6 +4,7 @@
 #include "chartdrawing/efemeridesradial.h"
 #include "chartdrawing/ejesefemerides.h"
 #include "chartdrawing/ondas.h"
+#include "foundations/tablascompartidas.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/opcionescarta.h"
@@ -175,6 +176,26 @@ TEST_F(EfemeridesRadial, MarsMonthRunsFromInnerToOuterRadius) {
     EXPECT_NEAR(Angulo(t.front()->Desde), NormalizarGrados(180 + marte.Longitud), 1.0);
     for (const auto* l : t) EXPECT_EQ(l->Pen.Ancho, DecimasMmAPixeles(2.54));
     EXPECT_NEAR(EdadDirecciones, 0, 1e-9);
+}
+
+TEST_F(EfemeridesRadial, SlashAloneDrawsEveryEntryOfTheSelectionList) {
+    const int cuenta = NumPuntosSeleccion;
+    const auto lista = ListaSeleccionPuntos;
+    NumPuntosSeleccion = 3;
+    ListaSeleccionPuntos[1] = "m";
+    ListaSeleccionPuntos[2] = "j";
+    ListaSeleccionPuntos[3] = "";  // an empty entry has no track and stops nothing
+    Dibujar("N:1:30:/", g);
+    for (const char* codigo : {"m", "j"}) EXPECT_EQ(Tramos(codigo).size(), 30u) << codigo;
+    // Jupiter's track starts at its own longitude.
+    TPosicion jupiter;
+    ASSERT_TRUE(carta.PosicionConCodigo(OpcionesCarta, "j", jupiter));
+    ASSERT_FALSE(Tramos("j").empty());
+    EXPECT_NEAR(Angulo(Tramos("j").front()->Desde), NormalizarGrados(180 + jupiter.Longitud), 1.0);
+    // Each entry's glyph is written (no "/" glyph).
+    for (const std::string& t : g.Textos()) EXPECT_NE(t, "/");
+    NumPuntosSeleccion = cuenta;
+    ListaSeleccionPuntos = lista;
 }
 
 TEST_F(EfemeridesRadial, SubHarmonicThreeRepeatsTheTrackWithGlyphDiscs) {

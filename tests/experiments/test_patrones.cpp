@@ -114,7 +114,11 @@ TEST(ImagenPatron, ArchivoEnteroYPinturaHastaMaxX) {
     // 50 columns computed, 30 painted; 20 rows, 15 painted.
     TrazarImagen(ruta, 50, 20, *lienzo, 0, 29, 14);
     const std::string bytes = LeerBytes(ruta);
-    ASSERT_EQ(bytes.size(), 18u + 3u * 50u * 20u);
+    ASSERT_EQ(bytes.size(), 18u + 3u * 50u * 20u + 26u);
+    // The closing signature ends the file.
+    EXPECT_EQ(bytes.substr(bytes.size() - 18, 17), "TRUEVISION-XFILE.");
+    EXPECT_EQ(bytes.substr(bytes.size() - 26, 8), std::string(8, '\0'));
+    EXPECT_EQ(bytes.back(), '\0');
     EXPECT_EQ(static_cast<unsigned char>(bytes[17]), 0x20);
     EXPECT_FALSE(fs::exists(carpeta.Ruta() / "pixies.tga.tmp"));
     // Painted columns are the pattern (never white in the light test); beyond maxX stays white.
@@ -136,7 +140,7 @@ TEST(ImagenPatron, TamanoCeroDejaSoloLaCabecera) {
     LienzoGrabador lienzo(100, 100);
     Elegir("Clavicula Armonica");
     TrazarImagen(carpeta.Ruta() / "p.tga", 0, 7, lienzo, 0, 0, 0);
-    EXPECT_EQ(LeerBytes(carpeta.Ruta() / "p.tga").size(), 18u);
+    EXPECT_EQ(LeerBytes(carpeta.Ruta() / "p.tga").size(), 18u + 26u);
     EXPECT_EQ(lienzo.Contar("SetPixel"), 0);
 }
 
@@ -168,7 +172,7 @@ TEST(ImagenPatron, CarpetaQueFaltaDaErrorSinArchivoAMedias) {
     EXPECT_EQ(ruta.parent_path().filename(), "zezuruv2");
     EXPECT_TRUE(fs::is_directory(ruta.parent_path()));
     TrazarImagen(ruta, 10, 10, lienzo, 0, 10, 10);
-    EXPECT_EQ(LeerBytes(ruta).size(), 18u + 300u);
+    EXPECT_EQ(LeerBytes(ruta).size(), 18u + 300u + 26u);
 }
 
 TEST(ImagenPatron, QtLeeElArchivoDerechoEIgualAlLienzo) {

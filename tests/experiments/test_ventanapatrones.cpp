@@ -95,7 +95,7 @@ TEST_F(VentanaPatrones, TrazarPintaYEscribeElArchivo) {
     v.Avanti->click();
     const fs::path ruta = carpeta.Ruta() / "zezuruv2" / "pixies.tga";
     ASSERT_TRUE(fs::exists(ruta));
-    EXPECT_EQ(fs::file_size(ruta), 18u + 3u * 300u * 120u);
+    EXPECT_EQ(fs::file_size(ruta), 18u + 3u * 300u * 120u + 26u);
     const QImage leida = LeerTgaConQt(ruta);
     ASSERT_FALSE(leida.isNull());
     const int maxX = 435 - v.Otros->width() - 1;

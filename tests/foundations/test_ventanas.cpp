@@ -113,11 +113,21 @@ TEST_F(VentanaEleccion, TamanoYBotonEsc) {
         EXPECT_GE(m->width(), fm.horizontalAdvance(m->pull->title()) + fm.horizontalAdvance("Esc") + 4 +
                                   fm.horizontalAdvance("MMMM"));
         for (auto* item : m->Items()) EXPECT_LE(item->geometry().bottom(), m->pull->height());
+        // The caption of the title bar fits, with room for the frame's buttons;
+        // no item runs under "Esc"; the button is seen whole.
+        QFont negrita = m->font();
+        negrita.setBold(true);
+        EXPECT_GE(m->width(), QFontMetrics(negrita).horizontalAdvance(m->windowTitle()) + 120);
+        for (auto* item : m->Items())
+            EXPECT_LE(item->mapTo(m, QPoint(item->sizeHint().width(), 0)).x(), m->Button1->x()) << item->text().toStdString();
+        EXPECT_LE(m->Button1->geometry().bottom(), m->height() - 1);
+        EXPECT_GE(m->Button1->width(), m->Button1->sizeHint().width());
         Retratar(m, "ventana_menu_esc.png");
         Pulsar(m->Button1);
     });
     std::string destino;
-    EXPECT_FALSE(ElegirDeMenu("Menú Rápido: uno"_cp, {" a @ x", " b @ y", " c @ z"}, true, 255, destino));
+    EXPECT_FALSE(ElegirDeMenu("Menú Rápido: Diseños de página"_cp,
+                              {" Carta natal @ x", " Sinastría @ y"_cp, " Carta y harmograma @ z"}, true, 255, destino));
     EXPECT_TRUE(MenuCancelado);
 }
 

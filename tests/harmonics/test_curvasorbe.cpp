@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "chartdrawing/modeloasp.h"
+
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -229,6 +232,17 @@ TEST(CurvasOrbe, ArchivoDeAspectosEnLaCarpetaDeTrabajo) {
     EXPECT_FALSE(CargarCurvaAspectos(cero, trabajo, resultado));  // missing: zero curve, no error
     for (float v : resultado) ASSERT_EQ(v, 0.0f);
     EXPECT_NE(MensajeSinDefinicionAspectos().find("tmr/tamrel6.adn"), std::string::npos);
+    {
+        // Without the file the model set draws the default aspect model's curve:
+        // lobes at the conjunction and at both trines, none half-way.
+        CurvasModelo sinArchivo;
+        EXPECT_FALSE(PrepararCurvasModelo(sinArchivo));
+        EXPECT_GT(sinArchivo.Curvas[7][0], 0.5f);
+        EXPECT_GT(sinArchivo.Curvas[7][480], 0.5f);
+        EXPECT_GT(sinArchivo.Curvas[7][960], 0.5f);
+        EXPECT_EQ(sinArchivo.Curvas[7][4 * 23], 0.0f);
+        EXPECT_EQ(sinArchivo.Curvas[7][N], sinArchivo.Curvas[7][0]);
+    }
 
     t.EscribirAdn("0 6 1 CONJ\r\n120 8 1 TRIG\r\n", "TAMREL6.ADN");  // found regardless of case
     EXPECT_TRUE(CargarCurvaAspectos(cero, trabajo, resultado));
@@ -244,4 +258,36 @@ TEST(CurvasOrbe, ArchivoDeAspectosEnLaCarpetaDeTrabajo) {
     std::filesystem::remove(t.carpeta / "tmr" / "TAMREL6.ADN");
     std::filesystem::create_directories(t.carpeta / "tmr" / "tamrel6.adn");
     EXPECT_FALSE(CargarCurvaAspectos(cero, trabajo, resultado));
+}
+
+// The stand-in for a missing definition file: the default aspect model's
+// aspects on both sides of the point, as a file would list them.
+TEST(CurvasOrbe, DefinicionesDelModeloDeAspectosPorDefecto) {
+    const double orbe = OrbePorDefecto;
+    const auto v = DefinicionesAspectosPorDefecto();
+    EXPECT_EQ(OrbePorDefecto, orbe);  // reading the model leaves the shared orb alone
+    struct Caso {
+        double angulo, orbe;
+        const char* nombre;
+    } casos[] = {{0, 10, "CONJ"},   {180, 10, "OPOS"}, {120, 8, "TRIG"},   {240, 8, "TRIG"},  {90, 8, "CUAD"},
+                 {270, 8, "CUAD"}, {60, 5, "SEX"},    {300, 5, "SEX"},    {45, 3, "SMCUAD"}, {135, 3, "SQCUAD"},
+                 {30, 2, "SMSEX"}, {150, 2, "QUINC"}, {210, 2, "QUINC"}};
+    for (const Caso& c : casos) {
+        const auto it = std::find_if(v.begin(), v.end(), [&](const TDefinicionAspecto& d) {
+            return std::fabs(d.Angulo - c.angulo) < 1e-9;
+        });
+        ASSERT_NE(it, v.end()) << c.angulo;
+        EXPECT_NEAR(it->Orbe, c.orbe, 1e-9) << c.angulo;
+        EXPECT_EQ(it->Nombre, c.nombre) << c.angulo;
+        EXPECT_EQ(it->Peso, 1.0) << c.angulo;
+    }
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const TDefinicionAspecto& d) { return d.Angulo == 0.0; }), 1);
+    // Its file text reads back to the same definitions.
+    const auto leidas = LeerDefinicionesAspectos(TextoDefinicionesAspectosPorDefecto());
+    ASSERT_EQ(leidas.size(), v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        EXPECT_NEAR(leidas[i].Angulo, v[i].Angulo, 1e-4);
+        EXPECT_NEAR(leidas[i].Orbe, v[i].Orbe, 1e-4);
+        EXPECT_EQ(leidas[i].Nombre, v[i].Nombre);
+    }
 }

@@ -12,6 +12,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "harmonics/curvasorbe.h"
 #include "harmonics/dialesarmonicos.h"
 #include "harmonics/familias.h"
 #include "harmonics/figurasarmonicas.h"
@@ -467,6 +468,35 @@ TEST_F(FigurasArmonicas, Eneagono) {
 }
 
 // ---- One picture of every figure -------------------------------------------------------------
+
+// Without "tmr/tamrel6.adn" the aspect-intensity figures draw the default
+// model's curve and say so inside their box, as large as their own letters.
+TEST_F(FigurasArmonicas, SinArchivoDeAspectosLaNotaVaDentroYSeLee) {
+    const fs::path antes = fs::current_path();
+    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_f9_" + std::to_string(::getpid()));
+    fs::create_directories(carpeta);
+    fs::current_path(carpeta);
+    for (const char* id : {"F9a", "F9b"}) {
+        SCOPED_TRACE(id);
+        l.Limpiar();
+        DibujarFiguraArmonica(d, id);
+        const LlamadaLienzo* nota = nullptr;
+        for (const auto* t : l.Buscar("TextOut"))
+            if (t->Texto == MensajeSinDefinicionAspectos()) nota = t;
+        ASSERT_NE(nota, nullptr);
+        EXPECT_GE(l.AlturaFuente(nota->Font), 16);  // 12 points at 96 dots per inch
+        const int x = nota->Args[0], y = nota->Args[1];
+        l.Font = nota->Font;
+        const int w = l.TextWidth(nota->Texto);
+        EXPECT_GE(x, d.MargenIzquierdo);
+        EXPECT_LE(x + w, d.Ancho - d.MargenDerecho);
+        EXPECT_GT(y, d.MargenSuperior);
+        // Centred in the box.
+        EXPECT_NEAR(x + w / 2.0, d.MargenIzquierdo + (d.Ancho - 40) / 2.0, 2);
+    }
+    fs::current_path(antes);
+    fs::remove_all(carpeta);
+}
 
 TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
     AsegurarAplicacionQt();

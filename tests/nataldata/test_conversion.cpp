@@ -130,6 +130,10 @@ TEST_F(ConversionNatal, ArchivoIdaYVueltaPorRegistros) {
         registros.push_back(r);
     }
     ASSERT_EQ(registros.size(), kCartas.size());
+    // The comment shown is the description alone: the line's seconds go to the time.
+    EXPECT_EQ(registros[0].Comentario, ":P:V: escritor");
+    EXPECT_EQ(registros[2].Comentario, ":E: terremoto R=5.7 K=15 ");
+    EXPECT_NE(registros[0].Hora.find("30"), std::string::npos) << registros[0].Hora;
     AbrirFuenteParaReescribir();
     for (const TRegistroNatal& r : registros) {
         TFichaNatal f, m;
@@ -199,7 +203,7 @@ TEST_F(ConversionNatal, LecturaEnBloque) {
     EXPECT_EQ(NombresEnLista(), (std::vector<std::string>{"José Núñez"_cp, "María Güell"_cp, "José Ruiz"_cp}));
     EXPECT_EQ(RegistroActual->Nombre, "José Ruiz"_cp);
     EXPECT_EQ(RegistroActual->Clave, "cartas.dat");
-    EXPECT_EQ(RegistroActual->Comentario, ":P:V: s(30)");
+    EXPECT_EQ(RegistroActual->Comentario, ":P:V:");  // the seconds go to the time, not the comment
     ASSERT_GE(pasos.size(), 4u);
     EXPECT_EQ(pasos.front(), "inicio");
     EXPECT_EQ(pasos[1], "Leyendo Archivo ... 0");

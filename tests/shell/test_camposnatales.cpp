@@ -33,6 +33,9 @@
 
 using namespace prueba_shell;
 
+// The read-out mode of the last drawing (shell/despachador.h).
+extern std::string ModoLecturaRaton;
+
 namespace {
 
 QString Q(const char* t) { return AQString(t); }
@@ -633,14 +636,28 @@ TEST_F(CamposNatales, LecturaDelRatonYLugarDesdeElMapa) {
     // goes into the second block, which the fields then show.
     QTest::mouseClick(f->Imagen, Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(RegistroActual->Copias, 1);
-    GanchosPrincipal().LugarDesdeMapa = [](TRegistroNatal& r) {
+    int lugares = 0;
+    GanchosPrincipal().LugarDesdeMapa = [&](TRegistroNatal& r) {
+        ++lugares;
         EXPECT_EQ(r.Copias, 2);
         r.Lugar(2).Lugar = "Lima";
         r.LugarActivo = 2;
     };
+    // A blank page (pixel read-out) or a chart wheel is no map: the click
+    // leaves the record where it was.
+    for (const char* modo : {"b", "c", ""}) {
+        ModoLecturaRaton = modo;
+        QTest::mouseClick(f->Imagen, Qt::LeftButton, {}, QPoint(30, 40));
+        EXPECT_EQ(lugares, 0) << modo;
+        EXPECT_EQ(RegistroActual->LugarActivo, 1) << modo;
+        EXPECT_EQ(T(f->Lugar), "Cartagena") << modo;
+    }
+    ModoLecturaRaton = "g";
     QTest::mouseClick(f->Imagen, Qt::LeftButton, {}, QPoint(30, 40));
+    EXPECT_EQ(lugares, 1);
     EXPECT_EQ(T(f->Lugar), "Lima");
     EXPECT_EQ(f->RSLugar->text(), "&2");
     EXPECT_EQ(RegistroActual->Lugar(1).Lugar, "Cartagena");
+    ModoLecturaRaton = "b";
     EXPECT_EQ(dibujos, 0);
 }

@@ -236,6 +236,16 @@ TEST_F(Disenos, VentanaDelSelector) {
         EXPECT_EQ(s->windowTitle(), "Marque los dibujos a realizar");
         EXPECT_EQ(s->ListBox1->count(), 5);
         EXPECT_LE(s->ListBox1->geometry().bottom(), s->BitBtn1->y());
+        // Sized to its five lines and its buttons, not to the screen: every
+        // line and every button is seen whole.
+        EXPECT_FALSE(s->isMaximized());
+        EXPECT_LT(s->height(), 5 * 16 + 120);
+        EXPECT_GE(s->ListBox1->viewport()->height(), 5 * 16);
+        for (QPushButton* b : {s->BitBtn1, s->BitBtn2, s->cambiarSCR}) {
+            EXPECT_LE(b->geometry().bottom(), s->height() - 1);
+            EXPECT_LE(b->geometry().right(), s->width() - 1);
+            EXPECT_GE(b->width(), b->sizeHint().width());
+        }
         QListWidgetItem* item = s->ListBox1->item(1);
         QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, s->ListBox1->visualItemRect(item).center());
         EXPECT_EQ(item->text().at(0), QChar(0xFB));

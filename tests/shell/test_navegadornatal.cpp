@@ -477,6 +477,32 @@ TEST_F(VentanaNavegador, NavegadorConMiniaturaYMovimientos) {
     EXPECT_TRUE(w.MSujeto->toPlainText().startsWith(QStringLiteral(" Nombre 12")));
     ASSERT_TRUE(w.IDibujo->Mapa());
     EXPECT_GT(Tinta(ImagenDe(*w.IDibujo->Mapa())), 0.01);  // a chart was drawn
+    // The thumbnail is drawn on what IDibujo shows, not on a larger canvas
+    // whose edge would be cut off.
+    const int lado = std::min(w.IDibujo->width(), w.IDibujo->height());
+    EXPECT_EQ(w.IDibujo->Mapa()->Ancho(), lado);
+    EXPECT_EQ(w.IDibujo->Mapa()->Alto(), lado);
+    EXPECT_EQ(Navegador.DispositivoMiniatura.Ancho, lado);
+    EXPECT_EQ(Navegador.DispositivoMiniatura.Alto, lado);
+    {
+        // Nothing touches the thumbnail's edge: no glyph is cut there.
+        const QImage m = ImagenDe(*w.IDibujo->Mapa());
+        int tinta = 0;
+        for (int k = 0; k < lado; ++k)
+            for (const QPoint p : {QPoint(k, 0), QPoint(k, lado - 1), QPoint(0, k), QPoint(lado - 1, k)})
+                tinta += (m.pixel(p) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_EQ(tinta, 0);
+        // The position " 12 de 40 " is written at the bottom, right of the mode
+        // button, not over the design text of the top-left corner.
+        int arriba = 0, abajo = 0;
+        const int x0 = w.DMode->geometry().right() + 4 - w.IDibujo->x();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) arriba += (m.pixel(x, y) & 0xFFFFFF) == 0x000080;
+        for (int y = lado - 30; y < lado; ++y)
+            for (int x = x0; x < x0 + 80; ++x) abajo += (m.pixel(x, y) & 0xFFFFFF) == 0x000080;
+        EXPECT_EQ(arriba, 0);
+        EXPECT_GT(abajo, 10);
+    }
     w.grab().save(QString::fromStdString((CarpetaConstruccion() / "navegador_natal.png").string()));
     ImagenDe(*w.IDibujo->Mapa()).save(QString::fromStdString((CarpetaConstruccion() / "navegador_miniatura.png").string()));
 

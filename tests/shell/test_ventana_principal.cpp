@@ -27,9 +27,11 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
+#include "foundations/calendario.h"
 #include "platform/qt1252.h"
 #include "platform/texto1252.h"
 #include "shell/disenos.h"
+#include "shell/navegadornatal.h"
 #include "shell/interprete.h"
 #include "shell/recalculo.h"
 #include "shell/ventanas/TForm1.h"
@@ -278,6 +280,31 @@ TEST_F(VentanaPrincipal, LoTecleadoLlegaALaFichaAlCalcular) {
     EXPECT_EQ(DispositivoActual.ModoColor, 2);
 }
 
+TEST_F(VentanaPrincipal, LeerElFormularioConservaLosNumerosDeArchivo) {
+    TForm1* f = Crear();
+    // A record filed with its own moment and place (1851, Cartagena): typing in
+    // the form and reading it keep them, so the browser's data block shows them
+    // and not the clock with the default place.
+    TRegistroNatal& r = *RegistroActual;
+    r.Nombre = "Isaac Peral";
+    r.DiaJuliano = FechaANumeroDia(1851, 6, 1, 12, 0, 0);
+    r.ZonaNum = 0.0f;
+    r.LatitudNum = 37.6f;
+    r.LongitudNum = -0.98f;
+    Teclear(f->Fecha, "1/6/1851");
+    LeerFichaDeFormulario(r);
+    EXPECT_EQ(r.Fecha, "1/6/1851");
+    EXPECT_DOUBLE_EQ(r.DiaJuliano, FechaANumeroDia(1851, 6, 1, 12, 0, 0));
+    EXPECT_FLOAT_EQ(r.LatitudNum, 37.6f);
+    EXPECT_FLOAT_EQ(r.LongitudNum, -0.98f);
+    EXPECT_NE(LineasSujeto(r)[3].find("  37.60   -0.98"), std::string::npos) << LineasSujeto(r)[3];
+    EXPECT_NE(LineasSujeto(r)[3].find("1851"), std::string::npos) << LineasSujeto(r)[3];
+    // A record never filed gets the moment it is first read.
+    TRegistroNatal nueva;
+    LeerFichaDeFormulario(nueva);
+    EXPECT_NE(nueva.DiaJuliano, 0.0);
+}
+
 TEST_F(VentanaPrincipal, TeclearMarcaLaFichaPeroNoDibuja) {
     TForm1* f = Crear();
     int dibujos = 0;
@@ -484,8 +511,16 @@ TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
             EXPECT_EQ(f2->windowTitle(), QString::fromUtf8("Fuente de Símbolos"));
             EXPECT_FALSE(f2->Insertar->isVisible());
             EXPECT_FALSE(f2->Borrar->isVisible());
-            EXPECT_TRUE(f2->Memo1->toPlainText().startsWith(" Para obtener el dibujo correcto de los planetas"));
-            EXPECT_TRUE(f2->Memo1->toPlainText().endsWith(" Press <CANCELAR> if still not"));
+            // The notice names the fonts the symbols are drawn with, installed with
+            // the program; it asks for no font from a disk.
+            const QString texto = f2->Memo1->toPlainText();
+            EXPECT_TRUE(texto.startsWith(QString::fromUtf8(" Los símbolos de los planetas y de los signos")));
+            EXPECT_TRUE(texto.contains(QStringLiteral("DejaVu Sans")));
+            EXPECT_TRUE(texto.contains(QStringLiteral("junto con el programa")));
+            EXPECT_FALSE(texto.contains(QStringLiteral("disco"), Qt::CaseInsensitive));
+            EXPECT_FALSE(texto.contains(QStringLiteral("disk"), Qt::CaseInsensitive));
+            EXPECT_FALSE(texto.contains(QStringLiteral("ASTRO")));
+            EXPECT_TRUE(texto.endsWith(QStringLiteral(" Press <CANCELAR> to see it at the next start")));
             f2->grab().save(QString::fromStdString((CarpetaConstruccion() / "aviso_fuente.png").string()));
             (aceptar ? f2->OK : f2->Cancelar)->click();
         });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "astronomy/carta.h"
+#include "astronomy/cuerpos.h"
 #include "astronomy/expresionespunto.h"
 #include "entorno_solar.h"
 #include "fixtures_series.h"
@@ -126,6 +127,27 @@ TEST_F(LectorSerie, ElPeriodoDeTDependeDelLapso) {
         Leer("A.WWN", "", "T", "speed", 50000, 50000 + c.lapso, 1);
         EXPECT_DOUBLE_EQ(PeriodoSerieT, c.periodo) << c.lapso;
     }
+}
+
+TEST_F(LectorSerie, ElRotuloDeFaseNombraElCicloSoloConF) {
+    const double inicioAntes = InicioCiclo, finAntes = FinCiclo;
+    InicioCiclo = 45000.25;
+    FinCiclo = 45365.5;
+    double a = 0, b = 0;
+    FechasFaseCiclo(a, b);
+    EXPECT_EQ(a, 45000.25);
+    EXPECT_EQ(b, 45365.5);
+    struct Caso {
+        const char* angulos;
+        const char* rotulo;
+    } casos[] = {{"F", "  45000.25  365.25"}, {"s,F", "  45000.25  365.25"}, {"s", ""}, {"", ""}};
+    for (const Caso& c : casos) {
+        EstadoSerie.RotuloFase = "viejo";
+        Leer("A.WWN", "", c.angulos, "speed", 50000, 50010, 1);
+        EXPECT_EQ(EstadoSerie.RotuloFase, c.rotulo) << c.angulos;
+    }
+    InicioCiclo = inicioAntes;
+    FinCiclo = finAntes;
 }
 
 TEST_F(LectorSerie, TresSubmuestrasRepartenLaHoraYElRetardoLasAdelanta) {
