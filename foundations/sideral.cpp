@@ -117,10 +117,19 @@ double PosicionOrbitalExtendida(bool precesar, const TElementosOrbita& el, doubl
     long double M = Normalizar360(static_cast<double>(L - omega)) * RadExtendido;
     long double e = el.e;
     long double E = M;
+    // A round that returns its own input would return it at every later round.
     if (e <= 0.35) {
-        for (int k = 0; k < el.Rondas; ++k) E = M + e * std::sin(E);
+        for (int k = 0; k < el.Rondas; ++k) {
+            const long double siguiente = M + e * std::sin(E);
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     } else {
-        for (int k = 0; k < 20; ++k) E = E + (M + e * std::sin(E) - E) / (1.0L - e * std::cos(E));
+        for (int k = 0; k < 20; ++k) {
+            const long double siguiente = E + (M + e * std::sin(E) - E) / (1.0L - e * std::cos(E));
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     }
     long double xp = el.a * (std::cos(E) - e);
     long double yp = el.a * std::sqrt(1.0L - e * e) * std::sin(E);
@@ -156,10 +165,19 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     double M = Normalizar360(static_cast<double>(L - omega)) * Rad;
     double e = el.e;
     double E = M;
+    // A round that returns its own input would return it at every later round.
     if (e <= 0.35) {
-        for (int k = 0; k < el.Rondas; ++k) E = M + e * std::sin(E);
+        for (int k = 0; k < el.Rondas; ++k) {
+            const double siguiente = M + e * std::sin(E);
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     } else {
-        for (int k = 0; k < 20; ++k) E = E + (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+        for (int k = 0; k < 20; ++k) {
+            const double siguiente = E + (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     }
     double xp = el.a * (std::cos(E) - e);
     double yp = el.a * std::sqrt(1.0 - e * e) * std::sin(E);
@@ -167,10 +185,13 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     TVector3 ejes[2];
     AsignarVector(ejes[0], 1, 0, 0);
     AsignarVector(ejes[1], 0, 1, 0);
+    const double co = std::cos(omega * Rad), so = std::sin(omega * Rad);
+    const double ci = std::cos(el.i * Rad), si = std::sin(el.i * Rad);
+    const double cn = std::cos(nodo * Rad), sn = std::sin(nodo * Rad);
     for (TVector3& v : ejes) {
-        RotarEnEje('z', v, std::cos(omega * Rad), std::sin(omega * Rad));
-        RotarEnEje('x', v, std::cos(el.i * Rad), std::sin(el.i * Rad));
-        RotarEnEje('z', v, std::cos(nodo * Rad), std::sin(nodo * Rad));
+        RotarEnEje('z', v, co, so);
+        RotarEnEje('x', v, ci, si);
+        RotarEnEje('z', v, cn, sn);
     }
     X = static_cast<double>(xp * ejes[0].x + yp * ejes[1].x);
     Y = static_cast<double>(xp * ejes[0].y + yp * ejes[1].y);
@@ -191,7 +212,11 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     double e = c.e;
     double E = M;
     int rondas = static_cast<int>(c.Rondas);
-    for (int r = 0; r < rondas; ++r) E = M + e * std::sin(E);
+    for (int r = 0; r < rondas; ++r) {
+        const double siguiente = M + e * std::sin(E);
+        if (siguiente == E) break;  // every later round would return it again
+        E = siguiente;
+    }
     double cv = (std::cos(E) - e) / (1.0 - e * std::cos(E));
     double v;
     if (cv >= 1.0) v = 0.0;
