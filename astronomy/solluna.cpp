@@ -81,9 +81,21 @@ void AnomaliaVerdadera(double M, double e, double& v, double& E) {
     for (int ronda = 0; ronda < 200; ++ronda) {
         double d = E - e * sE - M;
         if (std::fabs(d) < 1e-6) break;
-        E = E - d / (1.0 - e * cE);
-        sE = std::sin(E);
-        cE = std::cos(E);
+        const double paso = -d / (1.0 - e * cE);
+        E = E + paso;
+        if (std::fabs(paso) < 1e-2) {
+            // A small step turns the sine and cosine by its own, from their
+            // series (the first neglected terms are below 1e-17).
+            const double p2 = paso * paso;
+            const double sp = paso * (1.0 - p2 / 6.0 * (1.0 - p2 / 20.0 * (1.0 - p2 / 42.0)));
+            const double cp = 1.0 - p2 / 2.0 * (1.0 - p2 / 12.0 * (1.0 - p2 / 30.0 * (1.0 - p2 / 56.0)));
+            const double s = sE * cp + cE * sp;
+            cE = cE * cp - sE * sp;
+            sE = s;
+        } else {
+            sE = std::sin(E);
+            cE = std::cos(E);
+        }
     }
     // The true anomaly of the half-angle formula, -pi..pi, from the sine and
     // cosine at hand.
