@@ -66,13 +66,12 @@ double ReducirVueltas(double r) {
     return r - Vuelta * std::trunc(r / Vuelta);
 }
 
-// Sines and cosines of the multiples 1..5 of the series arguments.
+// Sines and cosines of the multiples 1..5 of the series arguments, indexed
+// [argument][multiple][0 sine, 1 cosine]. Multiple 0 holds 1 for both: the
+// absent second factor of a term.
 struct TablaArgumentos {
-    double sen[5][6];
-    double cos[5][6];
-    double Factor(const series_bajas::FactorSerie& f) const {
-        return f.coseno ? cos[f.arg][f.multiplo] : sen[f.arg][f.multiplo];
-    }
+    double f[5][6][2];
+    double Factor(const series_bajas::FactorSerie& x) const { return f[x.arg][x.multiplo][x.coseno ? 1 : 0]; }
 };
 
 double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, double nu,
@@ -80,9 +79,7 @@ double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, doubl
     double suma = 0.0;
     for (int k = 0; k < cuantos; ++k) {
         double c = t[k].c0 + nu * (t[k].c1 + nu * t[k].c2);
-        double p = tabla.Factor(t[k].f1);
-        if (t[k].f2.multiplo != 0) p *= tabla.Factor(t[k].f2);
-        suma += c * p;
+        suma += c * (tabla.Factor(t[k].f1) * tabla.Factor(t[k].f2));
     }
     return suma;
 }
@@ -174,13 +171,14 @@ struct MultiplosAnomalias {
     static constexpr int Maximo = 8;
     Giro g[5][2 * Maximo + 1];
 
-    MultiplosAnomalias(const double angulos[5], int usadas) {
+    // hasta[a]: the highest multiple of angle a the terms use (0 unused).
+    MultiplosAnomalias(const double angulos[5], const int hasta[5]) {
         for (int a = 0; a < 5; ++a) {
-            if (!(usadas & (1 << a))) continue;
+            if (hasta[a] == 0) continue;
             Giro* m = g[a] + Maximo;
             const Giro uno = Giro::De(angulos[a]);
             m[0] = {1.0, 0.0};
-            for (int k = 1; k <= Maximo; ++k) {
+            for (int k = 1; k <= hasta[a]; ++k) {
                 m[k] = m[k - 1] * uno;
                 m[-k] = {m[k].c, -m[k].s};
             }
@@ -216,8 +214,9 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
     if (k <= 3) {
         const double angulos[5] = {Msol, Mj[1], Mj[2], Mj[3], Mj[4]};
         // The anomalies each planet's terms use (bit a for angle a).
-        constexpr int usadas[4] = {0, 0b10110, 0b10101, 0b11101};
-        const MultiplosAnomalias tabla(angulos, usadas[k]);
+        // The highest multiple of each anomaly in each planet's terms.
+        constexpr int hasta[4][5] = {{}, {0, 3, 5, 0, 2}, {5, 0, 4, 0, 2}, {4, 0, 1, 8, 3}};
+        const MultiplosAnomalias tabla(angulos, hasta[k]);
         switch (k) {
         case 1:
             p.dLambda = SerieInterior<MercurioLongitud>(tabla);
@@ -251,12 +250,14 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         // cosine per argument instead of five of each.
         TablaArgumentos tabla;
         for (int a = 0; a < 5; ++a) {
+            auto& f = tabla.f[a];
             const double s1 = sin(base[a]), c1 = cos(base[a]);
-            tabla.sen[a][1] = s1;
-            tabla.cos[a][1] = c1;
+            f[0][0] = f[0][1] = 1.0;
+            f[1][0] = s1;
+            f[1][1] = c1;
             for (int m = 2; m <= 5; ++m) {
-                tabla.sen[a][m] = tabla.sen[a][m - 1] * c1 + tabla.cos[a][m - 1] * s1;
-                tabla.cos[a][m] = tabla.cos[a][m - 1] * c1 - tabla.sen[a][m - 1] * s1;
+                f[m][0] = f[m - 1][0] * c1 + f[m - 1][1] * s1;
+                f[m][1] = f[m - 1][1] * c1 - f[m - 1][0] * s1;
             }
         }
         double A, B, de, da;
