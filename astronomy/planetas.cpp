@@ -353,6 +353,7 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     if (k < 1 || k > 7) return 0.0;
     const double T = x / 36525.0;
     const double ik = el.i[k] * Rad;
+    const double senoI = std::sin(ik), cosenoI = std::cos(ik);
     double tau = 0.0;
     double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
     Perturbaciones p;
@@ -371,10 +372,11 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
         r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * std::cos(v));
         double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
         r += p.dR;
-        double s = std::sin(ik) * std::sin(u);
+        const double su = std::sin(u), cu = std::cos(u);
+        double s = senoI * su;
         b = std::atan(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
-        ell = std::atan(std::cos(ik) * std::sin(u) / std::cos(u)) + el.Nodo[k] * Rad + p.dLambda * Rad;
-        if (std::cos(u) < 0) ell += Pi;
+        ell = std::atan(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
+        if (cu < 0) ell += Pi;
         if (ell > Vuelta) ell -= Vuelta;
         rp = r * std::cos(b);
         Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * std::cos(ell - LE));

@@ -89,13 +89,19 @@ double LongitudLilith(double x, double& media) {
     media = Normalizar360(static_cast<double>(A - 0.99676726 * t * t + 0.13010136 * t + 0.00514183));
     double M, xs, ys;
     double D = (PosicionSolSimple(x, M, xs, ys) - media) * Rad;
-    using std::sin;
+    // sin 2kD for k = 1..10 by the angle-addition recurrence from one sine
+    // and cosine of 2D.
+    double sen[11], cos2k[11];
+    const double s2 = std::sin(2 * D), c2 = std::cos(2 * D);
+    sen[0] = 0.0, cos2k[0] = 1.0;
+    for (int k = 1; k <= 10; ++k) {
+        sen[k] = sen[k - 1] * c2 + cos2k[k - 1] * s2;
+        cos2k[k] = cos2k[k - 1] * c2 - sen[k - 1] * s2;
+    }
     PerigeoLunar = Normalizar360(static_cast<double>(
-        media + 180.0 + 22.3 * sin(2 * D) - 6.7469 * sin(4 * D) + 2.9756 * sin(6 * D) -
-        1.5497 * sin(8 * D) + 0.8789 * sin(10 * D) - 0.5322 * sin(12 * D) + 0.3621 * sin(14 * D) -
-        0.2348 * sin(16 * D) + 0.1372 * sin(18 * D) - 0.1081 * sin(20 * D)));
-    return Normalizar360(
-        static_cast<double>(media - 4.564 * sin(2 * D) - 0.8963 * sin(4 * D) - 0.2082 * sin(6 * D)));
+        media + 180.0 + 22.3 * sen[1] - 6.7469 * sen[2] + 2.9756 * sen[3] - 1.5497 * sen[4] + 0.8789 * sen[5] -
+        0.5322 * sen[6] + 0.3621 * sen[7] - 0.2348 * sen[8] + 0.1372 * sen[9] - 0.1081 * sen[10]));
+    return Normalizar360(static_cast<double>(media - 4.564 * sen[1] - 0.8963 * sen[2] - 0.2082 * sen[3]));
 }
 
 namespace {
