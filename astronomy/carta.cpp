@@ -200,10 +200,19 @@ bool TEfemerides::PosicionDeCache(char letra, bool helio, TPosicion& p) {
     double base = Dia - DiasDesdeCache;
     CalcularPunto(letra, 0, s, base);
     if (!Calculado[0][s]) return false;
-    CalcularPunto(letra, 1, s, base + 1.0 / 24.0);
-    if (!Calculado[1][s]) return false;
     const int c = helio ? 2 : 1;
     const double* v0 = Valores[0][s].Valor;
+    if (SoloPosiciones && DiasDesdeCache == 0.0) {
+        p.VelLongitud = p.VelLatitud = p.VelDistancia = 0.0;
+        p.Longitud = NormalizarGrados(v0[c]);
+        p.Latitud = v0[c + 2];
+        p.Distancia = v0[c + 4];
+        p.Dia = Dia;
+        p.Codigo = std::string(1, letra);
+        return true;
+    }
+    CalcularPunto(letra, 1, s, base + 1.0 / 24.0);
+    if (!Calculado[1][s]) return false;
     const double* v1 = Valores[1][s].Valor;
     double dl = NormalizarGrados(v1[c] - v0[c]);
     if (dl > 180.0) dl -= 360.0;

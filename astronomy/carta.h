@@ -124,6 +124,10 @@ public:
     bool AyanamsaValida = false, OblicuidadValida = false, TablaAspectosValida = false;
     double FactorAspectos = 0;
     double AyanamsaCache = 0, OblicuidadCache = 0;
+    // Set while a caller reads positions only: a reading at the cache date
+    // itself then leaves the later time set alone and reports zero speeds.
+    // The positions are the same either way.
+    bool SoloPosiciones = false;
 
     void FijarFecha(double x) override;
     void AvanzarDias(double x) override;
@@ -141,7 +145,8 @@ public:
     // Reads a cached body at Dia: fills both time sets on demand, takes the
     // geocentric or heliocentric column, derives daily speeds from the hour
     // between the sets and extrapolates to Dia. False when the body has no
-    // slot or cannot be computed.
+    // slot or cannot be computed. Under SoloPosiciones a reading at the cache
+    // date fills only the first set.
     bool PosicionDeCache(char letra, bool helio, TPosicion& p);
 
     // Harmonic aspect between two cached bodies for the harmonic factor;

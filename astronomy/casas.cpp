@@ -1,6 +1,7 @@
 #include "astronomy/casas.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "astronomy/esfera.h"
 #include "foundations/opcionescarta.h"
@@ -57,23 +58,55 @@ double LatitudPolarCorregida(double phi) {
     return static_cast<double>(std::atan(ce * ce / std::tan(phi * Rad)) / Rad);
 }
 
+namespace {
+double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e, int maxRondas, int promediarDesde,
+                        double tolSegundos, int& rondas);
+}  // namespace
+
 double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRondas, int promediarDesde,
                        double tolSegundos, int& rondas) {
     n = CuspideValida(n);
-    const double tau = tolSegundos / 3600.0 * 0.017453292522222223;
+    const int k = std::abs(TablaCuspides[n]);
     const double e = Epsilon();
+    // A cusp and its opposite come from the same search: the last circle's
+    // six searches are kept for the other half.
+    struct Circulo {
+        double tsg = NAN, phi = NAN, lambdaG = NAN, e = NAN, tol = NAN;
+        int maxRondas = 0, promediarDesde = 0;
+        bool hecho[7] = {};
+        double g[7] = {};
+        int rondas[7] = {};
+    };
+    thread_local Circulo circulo;
+    if (!(circulo.tsg == tsg && circulo.phi == phi && circulo.lambdaG == lambdaG && circulo.e == e &&
+          circulo.tol == tolSegundos && circulo.maxRondas == maxRondas && circulo.promediarDesde == promediarDesde)) {
+        circulo = Circulo{tsg, phi, lambdaG, e, tolSegundos, maxRondas, promediarDesde};
+    }
+    if (!circulo.hecho[k]) {
+        circulo.g[k] = BusquedaPlacidus(k, tsg, phi, lambdaG, e, maxRondas, promediarDesde, tolSegundos,
+                                        circulo.rondas[k]);
+        circulo.hecho[k] = true;
+    }
+    rondas = circulo.rondas[k];
+    const double g = circulo.g[k];
+    return TablaCuspides[n] < 0 ? N(g + 180.0) : g;
+}
+
+namespace {
+
+// Cusp k (1..6, of the positive half of TablaCuspides) by the semi-arc search.
+double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e, int maxRondas, int promediarDesde,
+                        double tolSegundos, int& rondas) {
+    const double tau = tolSegundos / 3600.0 * 0.017453292522222223;
     const double R = 15.0 * HoraLocal(tsg, lambdaG) * Rad;
     const double K = std::tan(e) * std::tan(phi * Rad);
-    const int k = std::abs(TablaCuspides[n]);
     rondas = 0;
     if (k == 4) {
         // The ascendant is the fixed point of the semi-arc rule for its
         // divisor, and its closed form: the iteration crawls toward it near
         // the polar circle and stopped at its round limit well short of it.
         double g = std::atan2(std::cos(R), -(std::sin(R) * std::cos(e) + std::tan(phi * Rad) * std::sin(e))) / Rad;
-        g = N(g);
-        if (TablaCuspides[n] < 0) g = N(g + 180.0);
-        return g;
+        return N(g);
     }
     double q = R + 30.0 * (k - 1) * Rad;
     if (k != 1) {
@@ -98,11 +131,10 @@ double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRon
         lambda += Pi;
         lambda -= 2 * Pi * std::floor(lambda / (2 * Pi));
     }
-    double g = lambda / Rad;
-    g = N(g);
-    if (TablaCuspides[n] < 0) g = N(g + 180.0);
-    return static_cast<double>(g);
+    return N(lambda / Rad);
 }
+
+}  // namespace
 
 double CuspideKoch(int n, double tsg, double phi, double lambdaG) {
     const double e = Epsilon(), f = phi * Rad, ramc = Ramc(tsg, lambdaG);

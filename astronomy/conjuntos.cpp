@@ -101,6 +101,13 @@ void TablaDePosiciones(TEfemerides& carta, const TOpcionesCarta& opciones, const
     progresiones.FijarFecha(carta.Dia);
 
     auto anotar = [&](char modo, TEfemerides& fuente, const TOpcionesCarta& o, const std::string& letras) {
+        // The table keeps positions only: no later time set for speeds.
+        struct Solo {
+            TEfemerides& c;
+            bool antes;
+            explicit Solo(TEfemerides& carta) : c(carta), antes(carta.SoloPosiciones) { c.SoloPosiciones = true; }
+            ~Solo() { c.SoloPosiciones = antes; }
+        } solo(fuente);
         for (char letra : letras) {
             TPosicion p;
             if (fuente.PosicionPorCodigo(o, std::string(1, letra), p))

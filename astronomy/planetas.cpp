@@ -1,6 +1,9 @@
 #include "astronomy/planetas.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "astronomy/series_bajas.h"
 #include "astronomy/solluna.h"
@@ -63,13 +66,12 @@ double ReducirVueltas(double r) {
     return r - Vuelta * std::trunc(r / Vuelta);
 }
 
-// Sines and cosines of the multiples 1..5 of the series arguments.
+// Sines and cosines of the multiples 1..5 of the series arguments, indexed
+// [argument][multiple][0 sine, 1 cosine]. Multiple 0 holds 1 for both: the
+// absent second factor of a term.
 struct TablaArgumentos {
-    double sen[5][6];
-    double cos[5][6];
-    double Factor(const series_bajas::FactorSerie& f) const {
-        return f.coseno ? cos[f.arg][f.multiplo] : sen[f.arg][f.multiplo];
-    }
+    double f[5][6][2];
+    double Factor(const series_bajas::FactorSerie& x) const { return f[x.arg][x.multiplo][x.coseno ? 1 : 0]; }
 };
 
 double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, double nu,
@@ -77,9 +79,7 @@ double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, doubl
     double suma = 0.0;
     for (int k = 0; k < cuantos; ++k) {
         double c = t[k].c0 + nu * (t[k].c1 + nu * t[k].c2);
-        double p = tabla.Factor(t[k].f1);
-        if (t[k].f2.multiplo != 0) p *= tabla.Factor(t[k].f2);
-        suma += c * p;
+        suma += c * (tabla.Factor(t[k].f1) * tabla.Factor(t[k].f2));
     }
     return suma;
 }
@@ -89,52 +89,153 @@ double Serie(const series_bajas::TerminoPerturbacion (&t)[N], double nu, const T
     return SumarSerie(t, N, nu, a);
 }
 
+// cos and sin of one angle; the product is the sum of the angles.
+struct Giro {
+    double c, s;
+    static Giro De(double x) { return {std::cos(x), std::sin(x)}; }
+    Giro operator*(const Giro& o) const { return {c * o.c - s * o.s, s * o.c + c * o.s}; }
+};
+
 struct Perturbaciones {
     double dLambda = 0, dR = 0, dL = 0, dM = 0, dE = 0, dA = 0, dBeta = 0;
 };
+
+// A periodic term c * cos(ka A + kb B + fase) of the inner planets, A and B two
+// of the mean anomalies of the Sun (0) and of Mercury to Jupiter (1..4),
+// radians.
+struct TerminoInterior {
+    double c;
+    signed char a, ka, b, kb;
+    double fase;
+};
+
+constexpr TerminoInterior MercurioLongitud[] = {
+    {0.00204, 1, -2, 2, 5, 0.21328},
+    {0.00103, 1, -1, 2, 2, -2.8046},
+    {0.00091, 1, -1, 4, 2, -0.64582},
+    {0.00078, 1, -3, 2, 5, 0.17692},
+};
+constexpr TerminoInterior MercurioRadio[] = {
+    {0.000007525, 1, -1, 4, 2, 0.925251},
+    {0.000006802, 1, -3, 2, 5, -4.53642},
+    {0.000005457, 1, -2, 2, 2, -1.24246},
+    {0.000003569, 1, -1, 2, 5, -1.35699},
+};
+constexpr TerminoInterior VenusLongitud[] = {
+    {0.00313, 0, 2, 2, -2, -2.587},
+    {0.00198, 0, 3, 2, -3, 0.044768},
+    {0.00136, 0, 1, 2, -1, -2.0788},
+    {0.00096, 0, 3, 2, -2, -2.3721},
+    {0.00082, 2, -1, 4, 1, -3.6318},
+};
+constexpr TerminoInterior VenusRadio[] = {
+    {0.000022501, 0, 2, 2, -2, -1.01592},
+    {0.000019045, 0, 3, 2, -3, 1.61577},
+    {0.000006887, 2, -1, 4, 1, -2.06106},
+    {0.000005172, 0, 1, 2, -1, -0.508065},
+    {0.00000362, 0, 5, 2, -4, -1.81877},
+    {0.000003283, 0, 4, 2, -4, 1.10851},
+    {0.000003074, 2, -2, 4, 2, -0.962846},
+};
+constexpr TerminoInterior MarteLongitud[] = {
+    {0.00705, 3, -1, 4, 1, -0.85448},
+    {0.00607, 3, -1, 4, 2, -3.2873},
+    {0.00445, 3, -2, 4, 2, -3.3492},
+    {0.00388, 0, 1, 3, -2, 0.35771},
+    {0.00238, 0, 1, 3, -1, 0.61256},
+    {0.00204, 0, 2, 3, -3, 2.7688},
+    {0.00177, 2, -1, 3, 3, -1.0053},
+    {0.00136, 0, 2, 3, -4, 2.6894},
+    {0.00104, 4, 1, 4, 0, 0.30749},
+};
+constexpr TerminoInterior MarteRadio[] = {
+    {0.000053227, 3, -1, 4, 1, 0.717864},
+    {0.000050989, 3, -2, 4, 2, -1.77997},
+    {0.000038278, 3, -1, 4, 2, -1.71617},
+    {0.000015996, 0, 1, 3, -1, -0.969618},
+    {0.000014764, 0, 2, 3, -3, 1.19768},
+    {0.000008966, 3, -2, 4, 1, 0.761225},
+    {0.000007914, 3, -2, 4, 3, -2.43887},
+    {0.000007004, 3, -3, 4, 2, -1.79573},
+    {0.00000662, 0, 1, 3, -2, 1.97575},
+    {0.00000493, 3, -3, 4, 3, -1.33069},
+    {0.000004693, 0, 3, 3, -5, 3.32665},
+    {0.000004571, 0, 2, 3, -4, 4.27086},
+    {0.000004409, 3, -1, 4, 3, -2.02158},
+};
+
+// cos and sin of the multiples -8..8 of the five mean anomalies, built from
+// one sine and cosine of each by the angle-addition recurrence, so that a term
+// costs a few products instead of a cosine.
+struct MultiplosAnomalias {
+    static constexpr int Maximo = 8;
+    Giro g[5][2 * Maximo + 1];
+
+    // hasta[a]: the highest multiple of angle a the terms use (0 unused).
+    MultiplosAnomalias(const double angulos[5], const int hasta[5]) {
+        for (int a = 0; a < 5; ++a) {
+            if (hasta[a] == 0) continue;
+            Giro* m = g[a] + Maximo;
+            const Giro uno = Giro::De(angulos[a]);
+            m[0] = {1.0, 0.0};
+            for (int k = 1; k <= hasta[a]; ++k) {
+                m[k] = m[k - 1] * uno;
+                m[-k] = {m[k].c, -m[k].s};
+            }
+        }
+    }
+    const Giro& De(int a, int k) const { return g[a][Maximo + k]; }
+};
+
+// The sum of a table of terms. Each table keeps its coefficients turned by
+// the phases (c cos fase, c sin fase), computed once.
+template <const auto& Tabla>
+double SerieInterior(const MultiplosAnomalias& m) {
+    constexpr std::size_t N = std::size(Tabla);
+    static const std::array<Giro, N> girados = [] {
+        std::array<Giro, N> r{};
+        for (std::size_t k = 0; k < N; ++k)
+            r[k] = {Tabla[k].c * std::cos(Tabla[k].fase), Tabla[k].c * std::sin(Tabla[k].fase)};
+        return r;
+    }();
+    double suma = 0.0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const TerminoInterior& t = Tabla[k];
+        const Giro x = m.De(t.a, t.ka) * m.De(t.b, t.kb);
+        suma += girados[k].c * x.c - girados[k].s * x.s;
+    }
+    return suma;
+}
 
 void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double ek,
                       Perturbaciones& p) {
     using std::cos;
     using std::sin;
-    const double M = Msol;
-    const double M1 = Mj[1], M2 = Mj[2], M3 = Mj[3], M4 = Mj[4];
-    switch (k) {
-    case 1:
-        p.dLambda = 0.00204 * cos(5 * M2 - 2 * M1 + 0.21328) + 0.00103 * cos(2 * M2 - M1 - 2.8046) +
-                    0.00091 * cos(2 * M4 - M1 - 0.64582) + 0.00078 * cos(5 * M2 - 3 * M1 + 0.17692);
-        p.dR = 0.000007525 * cos(2 * M4 - M1 + 0.925251) + 0.000006802 * cos(5 * M2 - 3 * M1 - 4.53642) +
-               0.000005457 * cos(2 * M2 - 2 * M1 - 1.24246) + 0.000003569 * cos(5 * M2 - M1 - 1.35699);
-        return;
-    case 2:
-        p.dL = p.dM = Rad * 0.00077 * sin(4.1406 + 2.6227 * T);
-        p.dLambda = 0.00313 * cos(2 * M - 2 * M2 - 2.587) + 0.00198 * cos(3 * M - 3 * M2 + 0.044768) +
-                    0.00136 * cos(M - M2 - 2.0788) + 0.00096 * cos(3 * M - 2 * M2 - 2.3721) +
-                    0.00082 * cos(M4 - M2 - 3.6318);
-        p.dR = 0.000022501 * cos(2 * M - 2 * M2 - 1.01592) + 0.000019045 * cos(3 * M - 3 * M2 + 1.61577) +
-               0.000006887 * cos(M4 - M2 - 2.06106) + 0.000005172 * cos(M - M2 - 0.508065) +
-               0.00000362 * cos(5 * M - 4 * M2 - 1.81877) + 0.000003283 * cos(4 * M - 4 * M2 + 1.10851) +
-               0.000003074 * cos(2 * M4 - 2 * M2 - 0.962846);
-        return;
-    case 3: {
-        double g = 3 * M4 - 8 * M3 + 4 * M;
-        p.dL = p.dM = Rad * -(0.01133 * sin(g) + 0.00933 * cos(g));
-        p.dLambda = 0.00705 * cos(M4 - M3 - 0.85448) + 0.00607 * cos(2 * M4 - M3 - 3.2873) +
-                    0.00445 * cos(2 * M4 - 2 * M3 - 3.3492) + 0.00388 * cos(M - 2 * M3 + 0.35771) +
-                    0.00238 * cos(M - M3 + 0.61256) + 0.00204 * cos(2 * M - 3 * M3 + 2.7688) +
-                    0.00177 * cos(3 * M3 - M2 - 1.0053) + 0.00136 * cos(2 * M - 4 * M3 + 2.6894) +
-                    0.00104 * cos(M4 + 0.30749);
-        p.dR = 0.000053227 * cos(M4 - M3 + 0.717864) + 0.000050989 * cos(2 * M4 - 2 * M3 - 1.77997) +
-               0.000038278 * cos(2 * M4 - M3 - 1.71617) + 0.000015996 * cos(M - M3 - 0.969618) +
-               0.000014764 * cos(2 * M - 3 * M3 + 1.19768) + 0.000008966 * cos(M4 - 2 * M3 + 0.761225) +
-               0.000007914 * cos(3 * M4 - 2 * M3 - 2.43887) + 0.000007004 * cos(2 * M4 - 3 * M3 - 1.79573) +
-               0.00000662 * cos(M - 2 * M3 + 1.97575) + 0.00000493 * cos(3 * M4 - 3 * M3 - 1.33069) +
-               0.000004693 * cos(3 * M - 5 * M3 + 3.32665) + 0.000004571 * cos(2 * M - 4 * M3 + 4.27086) +
-               0.000004409 * cos(3 * M4 - M3 - 2.02158);
-        return;
-    }
-    default:
-        break;
+    if (k <= 3) {
+        const double angulos[5] = {Msol, Mj[1], Mj[2], Mj[3], Mj[4]};
+        // The anomalies each planet's terms use (bit a for angle a).
+        // The highest multiple of each anomaly in each planet's terms.
+        constexpr int hasta[4][5] = {{}, {0, 3, 5, 0, 2}, {5, 0, 4, 0, 2}, {4, 0, 1, 8, 3}};
+        const MultiplosAnomalias tabla(angulos, hasta[k]);
+        switch (k) {
+        case 1:
+            p.dLambda = SerieInterior<MercurioLongitud>(tabla);
+            p.dR = SerieInterior<MercurioRadio>(tabla);
+            return;
+        case 2:
+            p.dL = p.dM = Rad * 0.00077 * sin(4.1406 + 2.6227 * T);
+            p.dLambda = SerieInterior<VenusLongitud>(tabla);
+            p.dR = SerieInterior<VenusRadio>(tabla);
+            return;
+        default: {
+            // The long-period argument 3 M4 - 8 M3 + 4 M.
+            const Giro g = tabla.De(4, 3) * tabla.De(3, -8) * tabla.De(0, 4);
+            p.dL = p.dM = Rad * -(0.01133 * g.s + 0.00933 * g.c);
+            p.dLambda = SerieInterior<MarteLongitud>(tabla);
+            p.dR = SerieInterior<MarteRadio>(tabla);
+            return;
+        }
+        }
     }
 
     // The outer planets share the long-period arguments.
@@ -149,12 +250,14 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         // cosine per argument instead of five of each.
         TablaArgumentos tabla;
         for (int a = 0; a < 5; ++a) {
+            auto& f = tabla.f[a];
             const double s1 = sin(base[a]), c1 = cos(base[a]);
-            tabla.sen[a][1] = s1;
-            tabla.cos[a][1] = c1;
+            f[0][0] = f[0][1] = 1.0;
+            f[1][0] = s1;
+            f[1][1] = c1;
             for (int m = 2; m <= 5; ++m) {
-                tabla.sen[a][m] = tabla.sen[a][m - 1] * c1 + tabla.cos[a][m - 1] * s1;
-                tabla.cos[a][m] = tabla.cos[a][m - 1] * c1 - tabla.sen[a][m - 1] * s1;
+                f[m][0] = f[m - 1][0] * c1 + f[m - 1][1] * s1;
+                f[m][1] = f[m - 1][1] * c1 - f[m - 1][0] * s1;
             }
         }
         double A, B, de, da;
@@ -179,38 +282,46 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
 
     const double G = ReducirVueltas(1.46205 + 3.81337 * T);
     const double H = 2 * G - S;
+    // Every argument below is a sum of a few base angles: one sine and cosine
+    // of each base, the rest by the addition formulas.
+    const Giro h = Giro::De(H), h2 = h * h;
+    const Giro gs = Giro::De(G - S), gs2 = gs * gs;
     double A, B;
     if (k == 6) {
-        A = (0.864319 - 0.001583 * nu) * sin(H) + (0.082222 - 0.006833 * nu) * cos(H) +
-            0.036017 * sin(2 * H) - 0.003019 * cos(2 * H) + 0.008122 * sin(2 * P - 6 * Q + 3 * S);
-        B = 0.120303 * sin(H) + 0.006197 * sin(2 * H) + (0.019472 - 0.000947 * nu) * cos(H);
-        p.dE = ((-3349 + 163 * nu) * sin(H) + 20981 * cos(H) + 1311 * cos(2 * H)) * 1e-7;
-        p.dA = -0.003825 * cos(H);
-        p.dLambda = (0.010122 - 0.0009879999 * nu) * sin(2 * S - Q) +
-                    (-0.038581 + 0.002031 * nu - 0.00191 * nu * nu) * cos(2 * S - Q) +
-                    (0.034964 - 0.001038 * nu + 0.000868 * nu * nu) * cos(3 * S - Q) +
-                    0.005594 * sin(3 * G - 2 * S) - 0.014808 * sin(S - P) - 0.005794 * sin(S - Q) +
-                    0.002347 * cos(S - Q) + 0.009872 * sin(G - S) + 0.008803 * sin(2 * (G - S)) -
-                    0.004308 * sin(3 * (G - S));
-        p.dBeta = Rad * ((0.000458 * sin(S - Q) - 0.000642 * cos(S - Q) - 0.000517 * cos(4 * (G - S))) * sin(S) -
-                         (0.000347 * sin(S - Q) + 0.000853 * cos(S - Q) + 0.000517 * sin(4 * (S - Q))) * cos(S) +
-                         0.000403 * (cos(2 * (G - S)) * sin(2 * S) + sin(2 * (G - S)) * cos(2 * S)));
-        p.dR = (-25948 + 4985 * cos(S - P) - 1230 * cos(S) + 3354 * cos(S - Q) + 904 * cos(2 * (G - S)) +
-                894 * (cos(G - S) - cos(3 * (G - S))) +
-                (5795 * cos(S) - 1165 * sin(S) + 1388 * cos(2 * S)) * sin(S - Q) +
-                (1351 * cos(S) + 5702 * sin(S) + 1388 * sin(2 * S)) * cos(S - Q)) *
+        const Giro s1 = Giro::De(S), s2 = s1 * s1;
+        const Giro sq = Giro::De(S - Q), sq2 = sq * sq, sq4 = sq2 * sq2;
+        const Giro sp = Giro::De(S - P);
+        const Giro gs3 = gs2 * gs, gs4 = gs2 * gs2;
+        const Giro s2q = s1 * sq;   // 2S - Q
+        const Giro s3q = s2 * sq;   // 3S - Q
+        const Giro g3s2 = gs3 * s1; // 3G - 2S
+        const double largo = std::sin(2 * P - 6 * Q + 3 * S);
+        A = (0.864319 - 0.001583 * nu) * h.s + (0.082222 - 0.006833 * nu) * h.c + 0.036017 * h2.s -
+            0.003019 * h2.c + 0.008122 * largo;
+        B = 0.120303 * h.s + 0.006197 * h2.s + (0.019472 - 0.000947 * nu) * h.c;
+        p.dE = ((-3349 + 163 * nu) * h.s + 20981 * h.c + 1311 * h2.c) * 1e-7;
+        p.dA = -0.003825 * h.c;
+        p.dLambda = (0.010122 - 0.0009879999 * nu) * s2q.s +
+                    (-0.038581 + 0.002031 * nu - 0.00191 * nu * nu) * s2q.c +
+                    (0.034964 - 0.001038 * nu + 0.000868 * nu * nu) * s3q.c + 0.005594 * g3s2.s -
+                    0.014808 * sp.s - 0.005794 * sq.s + 0.002347 * sq.c + 0.009872 * gs.s + 0.008803 * gs2.s -
+                    0.004308 * gs3.s;
+        p.dBeta = Rad * ((0.000458 * sq.s - 0.000642 * sq.c - 0.000517 * gs4.c) * s1.s -
+                         (0.000347 * sq.s + 0.000853 * sq.c + 0.000517 * sq4.s) * s1.c +
+                         0.000403 * (gs2.c * s2.s + gs2.s * s2.c));
+        p.dR = (-25948 + 4985 * sp.c - 1230 * s1.c + 3354 * sq.c + 904 * gs2.c + 894 * (gs.c - gs3.c) +
+                (5795 * s1.c - 1165 * s1.s + 1388 * s2.c) * sq.s + (1351 * s1.c + 5702 * s1.s + 1388 * s2.s) * sq.c) *
                1e-6;
     } else {
-        A = (-0.589833 + 0.001089 * nu) * sin(H) + (-0.056094 + 0.004658 * nu) * cos(H) -
-            0.024286 * sin(2 * H);
-        B = 0.024039 * sin(H) - 0.025303 * cos(H) + 0.006206 * sin(2 * H) - 0.005992 * cos(2 * H);
-        p.dE = (4389 * sin(H) + 1129 * sin(2 * H) + 4262 * cos(H) + 1089 * cos(2 * H)) * 1e-7;
-        p.dA = (8189 * cos(H) - 817 * sin(H) + 781 * cos(2 * H)) * 1e-6;
-        p.dLambda = -0.009556 * sin(G - P) - 0.005178 * sin(G - Q) + 0.002572 * sin(2 * (G - S)) -
-                    0.002972 * cos(2 * (G - S)) * sin(G) - 0.002833 * sin(2 * (G - S)) * cos(G);
-        p.dBeta = Rad * (0.000336 * cos(2 * (G - S)) * sin(G) + 0.000364 * sin(2 * (G - S)) * cos(G));
-        p.dR = (-40596 + 4992 * cos(G - P) + 2744 * cos(G - Q) + 2044 * cos(G - S) + 1051 * cos(2 * (G - S))) *
-               1e-6;
+        const Giro g = Giro::De(G), gp = Giro::De(G - P), gq = Giro::De(G - Q);
+        A = (-0.589833 + 0.001089 * nu) * h.s + (-0.056094 + 0.004658 * nu) * h.c - 0.024286 * h2.s;
+        B = 0.024039 * h.s - 0.025303 * h.c + 0.006206 * h2.s - 0.005992 * h2.c;
+        p.dE = (4389 * h.s + 1129 * h2.s + 4262 * h.c + 1089 * h2.c) * 1e-7;
+        p.dA = (8189 * h.c - 817 * h.s + 781 * h2.c) * 1e-6;
+        p.dLambda = -0.009556 * gp.s - 0.005178 * gq.s + 0.002572 * gs2.s - 0.002972 * gs2.c * g.s -
+                    0.002833 * gs2.s * g.c;
+        p.dBeta = Rad * (0.000336 * gs2.c * g.s + 0.000364 * gs2.s * g.c);
+        p.dR = (-40596 + 4992 * gp.c + 2744 * gq.c + 2044 * gs.c + 1051 * gs2.c) * 1e-6;
     }
     p.dL = Rad * A;
     p.dM = p.dL - Rad * B / ek;
@@ -242,6 +353,7 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     if (k < 1 || k > 7) return 0.0;
     const double T = x / 36525.0;
     const double ik = el.i[k] * Rad;
+    const double senoI = std::sin(ik), cosenoI = std::cos(ik);
     double tau = 0.0;
     double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
     Perturbaciones p;
@@ -260,10 +372,11 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
         r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * std::cos(v));
         double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
         r += p.dR;
-        double s = std::sin(ik) * std::sin(u);
+        const double su = std::sin(u), cu = std::cos(u);
+        double s = senoI * su;
         b = std::atan(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
-        ell = std::atan(std::cos(ik) * std::sin(u) / std::cos(u)) + el.Nodo[k] * Rad + p.dLambda * Rad;
-        if (std::cos(u) < 0) ell += Pi;
+        ell = std::atan(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
+        if (cu < 0) ell += Pi;
         if (ell > Vuelta) ell -= Vuelta;
         rp = r * std::cos(b);
         Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * std::cos(ell - LE));

@@ -89,13 +89,19 @@ double LongitudLilith(double x, double& media) {
     media = Normalizar360(static_cast<double>(A - 0.99676726 * t * t + 0.13010136 * t + 0.00514183));
     double M, xs, ys;
     double D = (PosicionSolSimple(x, M, xs, ys) - media) * Rad;
-    using std::sin;
+    // sin 2kD for k = 1..10 by the angle-addition recurrence from one sine
+    // and cosine of 2D.
+    double sen[11], cos2k[11];
+    const double s2 = std::sin(2 * D), c2 = std::cos(2 * D);
+    sen[0] = 0.0, cos2k[0] = 1.0;
+    for (int k = 1; k <= 10; ++k) {
+        sen[k] = sen[k - 1] * c2 + cos2k[k - 1] * s2;
+        cos2k[k] = cos2k[k - 1] * c2 - sen[k - 1] * s2;
+    }
     PerigeoLunar = Normalizar360(static_cast<double>(
-        media + 180.0 + 22.3 * sin(2 * D) - 6.7469 * sin(4 * D) + 2.9756 * sin(6 * D) -
-        1.5497 * sin(8 * D) + 0.8789 * sin(10 * D) - 0.5322 * sin(12 * D) + 0.3621 * sin(14 * D) -
-        0.2348 * sin(16 * D) + 0.1372 * sin(18 * D) - 0.1081 * sin(20 * D)));
-    return Normalizar360(
-        static_cast<double>(media - 4.564 * sin(2 * D) - 0.8963 * sin(4 * D) - 0.2082 * sin(6 * D)));
+        media + 180.0 + 22.3 * sen[1] - 6.7469 * sen[2] + 2.9756 * sen[3] - 1.5497 * sen[4] + 0.8789 * sen[5] -
+        0.5322 * sen[6] + 0.3621 * sen[7] - 0.2348 * sen[8] + 0.1372 * sen[9] - 0.1081 * sen[10]));
+    return Normalizar360(static_cast<double>(media - 4.564 * sen[1] - 0.8963 * sen[2] - 0.2082 * sen[3]));
 }
 
 namespace {
@@ -117,10 +123,19 @@ double PosicionOrbitalExtendida(bool precesar, const TElementosOrbita& el, doubl
     long double M = Normalizar360(static_cast<double>(L - omega)) * RadExtendido;
     long double e = el.e;
     long double E = M;
+    // A round that returns its own input would return it at every later round.
     if (e <= 0.35) {
-        for (int k = 0; k < el.Rondas; ++k) E = M + e * std::sin(E);
+        for (int k = 0; k < el.Rondas; ++k) {
+            const long double siguiente = M + e * std::sin(E);
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     } else {
-        for (int k = 0; k < 20; ++k) E = E + (M + e * std::sin(E) - E) / (1.0L - e * std::cos(E));
+        for (int k = 0; k < 20; ++k) {
+            const long double siguiente = E + (M + e * std::sin(E) - E) / (1.0L - e * std::cos(E));
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     }
     long double xp = el.a * (std::cos(E) - e);
     long double yp = el.a * std::sqrt(1.0L - e * e) * std::sin(E);
@@ -156,10 +171,19 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     double M = Normalizar360(static_cast<double>(L - omega)) * Rad;
     double e = el.e;
     double E = M;
+    // A round that returns its own input would return it at every later round.
     if (e <= 0.35) {
-        for (int k = 0; k < el.Rondas; ++k) E = M + e * std::sin(E);
+        for (int k = 0; k < el.Rondas; ++k) {
+            const double siguiente = M + e * std::sin(E);
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     } else {
-        for (int k = 0; k < 20; ++k) E = E + (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+        for (int k = 0; k < 20; ++k) {
+            const double siguiente = E + (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+            if (siguiente == E) break;
+            E = siguiente;
+        }
     }
     double xp = el.a * (std::cos(E) - e);
     double yp = el.a * std::sqrt(1.0 - e * e) * std::sin(E);
@@ -167,10 +191,13 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     TVector3 ejes[2];
     AsignarVector(ejes[0], 1, 0, 0);
     AsignarVector(ejes[1], 0, 1, 0);
+    const double co = std::cos(omega * Rad), so = std::sin(omega * Rad);
+    const double ci = std::cos(el.i * Rad), si = std::sin(el.i * Rad);
+    const double cn = std::cos(nodo * Rad), sn = std::sin(nodo * Rad);
     for (TVector3& v : ejes) {
-        RotarEnEje('z', v, std::cos(omega * Rad), std::sin(omega * Rad));
-        RotarEnEje('x', v, std::cos(el.i * Rad), std::sin(el.i * Rad));
-        RotarEnEje('z', v, std::cos(nodo * Rad), std::sin(nodo * Rad));
+        RotarEnEje('z', v, co, so);
+        RotarEnEje('x', v, ci, si);
+        RotarEnEje('z', v, cn, sn);
     }
     X = static_cast<double>(xp * ejes[0].x + yp * ejes[1].x);
     Y = static_cast<double>(xp * ejes[0].y + yp * ejes[1].y);
@@ -191,7 +218,11 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     double e = c.e;
     double E = M;
     int rondas = static_cast<int>(c.Rondas);
-    for (int r = 0; r < rondas; ++r) E = M + e * std::sin(E);
+    for (int r = 0; r < rondas; ++r) {
+        const double siguiente = M + e * std::sin(E);
+        if (siguiente == E) break;  // every later round would return it again
+        E = siguiente;
+    }
     double cv = (std::cos(E) - e) / (1.0 - e * std::cos(E));
     double v;
     if (cv >= 1.0) v = 0.0;

@@ -40,3 +40,27 @@ static void BM_CartaPrincipalCompleta(benchmark::State& state) {
     state.counters["puntos"] = tabla.Cuenta();
 }
 BENCHMARK(BM_CartaPrincipalCompleta);
+
+// The twelve bodies an almanac program gives with speeds (Sun to Pluto, mean
+// node and mean apogee) and the twelve Placidus cusps, on a fresh moment each
+// iteration: the cache's two moments and the house circle, no point codes.
+static void BM_DoceCuerposConVelocidades(benchmark::State& state) {
+    FijarValoresIniciales();
+    static constexpr char cuerpos[] = "elhvmjsunpN\xEE";
+    TCarta carta;
+    carta.FijarLugar(-1.0, 40.4167, -3.7);
+    double dia = 18262.52;
+    double suma = 0;
+    for (auto _ : state) {
+        carta.FijarFecha(dia);
+        for (char c : std::string(cuerpos)) {
+            TPosicion p;
+            carta.PosicionDeCache(c, false, p);
+            suma += p.Longitud + p.VelLongitud;
+        }
+        for (int c = 1; c <= 12; ++c) suma += carta.Cuspide(c);
+        benchmark::DoNotOptimize(suma);
+        dia += 3.7;
+    }
+}
+BENCHMARK(BM_DoceCuerposConVelocidades);
