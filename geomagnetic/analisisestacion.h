@@ -153,6 +153,7 @@ struct TAnalisisEstacion {
     std::array<double, 8> SumaMedias{}, PesoMedias{};
     double PrimerDia = 1e31, UltimoDia = -1e31;
     long long PrimerBinCincoDias = 0;
+    long long DiasSinMediana = 0;  // days left out of the phase bins: outside the baseline
     std::vector<double> Valores, Pesos, Angulos1, Angulos2, AngulosSol, CorreccionSol, CurvaSol;
 
     // The plotter's series and settings; KernActual points here during the run.

@@ -116,6 +116,9 @@ struct TMapaFase {
     std::chrono::steady_clock::time_point UltimoRotulo{};
     // Days whose angle fell below the first bin: left out and counted.
     int FueraDeRejilla = 0;
+    // Days that needed a sunspot number and had none (angle "R" or component
+    // "R"): left out and counted, never binned as spotless.
+    int DiasSinManchas = 0;
 
     std::string Etiqueta;                           // at most 180
     std::string TextoComponente, TextoNX, TextoNY;  // at most 64 each
@@ -140,6 +143,8 @@ struct TMapaFase {
     bool ListadoAbierto = false;
     std::string ListadoManchas;    // "ssnwaves.txt" as it grows
     double MinimoDiaListado = 999999;
+    // Years of day records with no sunspot data: left out of the listing.
+    std::vector<int> AnnosSinManchas;
 
     // Wave mode (ondasfase.cpp).
     std::unique_ptr<TOndasFase> Ondas;

@@ -285,24 +285,38 @@ TEST_F(MapaFase, AnguloBajoLaRejillaSeCuentaYNoDetiene) {
     EXPECT_EQ(m->RejillaDe(1)(0, 98).Cuenta, 1.0f);
 }
 
-// Years outside the sunspot table read as years without data, for the
-// sunspot component and for the sunspot angle alike.
-TEST_F(MapaFase, AnnoFueraDeLaTablaDeManchas) {
-    Escribir(carpeta_.Ruta() / "dayssn2.dat", "19980701 1998.4973  80\r\n");
+// A day without a sunspot number (a year without data, a year past the table,
+// a day without a value) is left out and counted, for the sunspot component
+// and for the sunspot angle alike: never binned as a spotless day.
+TEST_F(MapaFase, DiaSinNumeroDeManchasSeCuentaYNoSeAgrupa) {
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", "19980701 1998.4973  80\r\n20030701 2003.4973  40\r\n");
     auto r = Mapa("ABCR@et");
     ASSERT_TRUE(r->ManchasPresentes);
-    EXPECT_NO_THROW(AcumularDiaFase(*r, DiaCompleto(2005, 7, 1, 100)));
+    auto a = Mapa("ABCXC@Rt");
+    const TDiaArmonico sinNumero[] = {DiaCompleto(2005, 7, 1, 100), DiaCompleto(2150, 7, 1, 100),
+                                      DiaCompleto(1998, 7, 2, 100)};
+    for (const TDiaArmonico& d : sinNumero) {
+        SCOPED_TRACE(d.Anno * 10000 + d.Mes * 100 + d.Dia);
+        EXPECT_LT(AnguloDelDia(*a, 'R', true, 0, d), 0.0);
+        EXPECT_NO_THROW(AcumularDiaFase(*r, d));
+        EXPECT_NO_THROW(AcumularDiaFase(*a, d));
+    }
+    EXPECT_EQ(r->DiasSinManchas, 3);
+    EXPECT_EQ(a->DiasSinManchas, 3);
     EXPECT_EQ(r->ExtremosCasilla.ColumnaMin, MaxColumnasFase);  // nothing added
+    EXPECT_EQ(a->ExtremosCasilla.ColumnaMin, MaxColumnasFase);
+
     AcumularDiaFase(*r, DiaCompleto(1998, 7, 1, 100));
     const TCeldaFase& c = r->RejillaDe(-3)(17, 98);
     EXPECT_EQ(c.Cuenta, 1.0f);
     EXPECT_EQ(c.Coseno, 80.0);
     EXPECT_EQ(c.Seno, 0.0);
-
-    auto a = Mapa("ABCXC@Rt");
-    EXPECT_NO_THROW(AcumularDiaFase(*a, DiaCompleto(2005, 7, 1, 100)));
-    EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(2005, 7, 1, 0)), 0.0);
+    // Years after 2000 have their numbers.
     EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(1998, 7, 1, 0)), 80.0);
+    EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(2003, 7, 1, 0)), 40.0);
+    AcumularDiaFase(*a, DiaCompleto(1998, 7, 1, 100));
+    EXPECT_EQ(a->DiasSinManchas, 3);
+    EXPECT_LT(a->ExtremosCasilla.ColumnaMin, MaxColumnasFase);
 }
 
 // The time row of 17 July of each year with data holds the year's mean and count.
