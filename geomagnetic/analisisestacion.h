@@ -203,6 +203,14 @@ void LeerParametrosEstacion(TAnalisisEstacion& r, const std::string& parametros,
 // A station code reduced to at most three characters without separators.
 std::string CodigoEstacionSeguro(const std::string& codigo);
 
+// The first and last year of the station's year files (code + four digits +
+// ".GHO", any letter case) in the working folder; false when there are none.
+bool AnosArchivosEstacion(const std::string& codigo, int& primero, int& ultimo);
+// The period cut to the years those files hold, so that a run without an end
+// date (age x 365 days) or with a far one reads and probes no year beyond
+// them; a period that holds no file is cut to its start.
+void AcotarPeriodoEstacion(TAnalisisEstacion& r);
+
 void CargarAnoEstacion(const std::string& archivo, TAnalisisEstacion& r);
 void LimpiarTablaDias(TAnalisisEstacion& r);
 void LeerArchivoAnualEstacion(const std::string& archivo, TAnalisisEstacion& r);

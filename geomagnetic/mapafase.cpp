@@ -529,7 +529,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
             if (m->ArchivosGmf) {
                 bool ok = false;
                 const int yy = nombre.size() >= 5 ? TextoAEntero(nombre.substr(3, 2), 0, ok) : 0;
-                if (!ok || 1900 + yy < m->AnnoInicial || 1900 + yy > m->AnnoFinal) continue;
+                if (!ok || AnoDeDosCifras(yy) < m->AnnoInicial || AnoDeDosCifras(yy) > m->AnnoFinal) continue;
             }
             std::string contenido;
             if (!LeerArchivo(BuscarArchivo(Carpeta36f, nombre), contenido))

@@ -144,12 +144,7 @@ std::string Caption(const TConversionWDC& c, const std::string& texto) {
 
 }  // namespace
 
-int AnioDeDosCifras(int aa) {
-    // The names carry two digits only: 00-49 are read as 2000-2049 and 50-99
-    // as 1950-1999 (no minute data exist before 1950).
-    if (aa < 0) return aa;
-    return aa < 50 ? 2000 + aa : 1900 + aa;
-}
+int AnioDeDosCifras(int aa) { return AnoDeDosCifras(aa); }
 
 TRegistroHorarioWdc LeerRegistroHorarioWdc(std::string_view linea, int anioEsperado) {
     if (linea.size() > 120) linea = linea.substr(0, 120);

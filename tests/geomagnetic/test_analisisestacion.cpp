@@ -663,3 +663,49 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run without an end date covers |age| x 365 days: the period is cut to the
+// years of the station's files, whatever the age or a far end date.
+TEST_F(EstacionCompleta, PeriodoSinFinSeAcotaALosAnosDeLaEstacion) {
+    Datos();
+    Escribir(carpeta_.Ruta() / "abc1990.gho", "");  // any letter case counts
+    int primero = 0, ultimo = 0;
+    ASSERT_TRUE(AnosArchivosEstacion("ABC", primero, ultimo));
+    EXPECT_EQ(primero, 1984);
+    EXPECT_EQ(ultimo, 1990);
+    EXPECT_FALSE(AnosArchivosEstacion("XYZ", primero, ultimo));
+
+    struct Caso {
+        double edad;
+        const char* parametros;
+        double inicio, fin;
+    };
+    const double fin1990 = FechaANumeroDia(1991, 1, 1, 0, 0, 0);
+    const Caso casos[] = {
+        {100000, "ABC.GHO^1/6/1986^0:00^^^^ABC", FechaANumeroDia(1986, 6, 1, 0, 0, 0), fin1990},
+        {-1000, "ABC.GHO^1/6/1986^0:00^^^^ABC", FechaANumeroDia(1986, 6, 1, 0, 0, 0), fin1990},
+        {0, "ABC.GHO^1/1/1900^0:00^1/1/9999^0:00^^ABC", FechaANumeroDia(1984, 1, 1, 0, 0, 0), fin1990},
+        {0, "ABC.GHO^1/1/2050^0:00^1/1/9999^0:00^^ABC", FechaANumeroDia(2050, 1, 1, 0, 0, 0),
+         FechaANumeroDia(2050, 1, 1, 0, 0, 0)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parametros);
+        EdadDirecciones = c.edad;
+        double inicio = 0, fin = 0;
+        std::size_t bins = 0;
+        GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int k) {
+            inicio = r.Inicio;
+            fin = r.Fin;
+            bins = r.Acumulados[std::size_t(k)]->CincoDias.size();
+        };
+        Ejecutar(c.parametros);
+        EXPECT_DOUBLE_EQ(inicio, c.inicio);
+        EXPECT_GT(fin, c.fin - 1.0 / 3600);
+        EXPECT_LE(fin, c.fin);
+        EXPECT_LT(bins, std::size_t(7 * 74 + 8));  // seven years of five-day bins at most
+    }
+}
+
+}  // namespace
