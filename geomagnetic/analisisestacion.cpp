@@ -18,6 +18,7 @@
 #include "foundations/vistas.h"
 #include "geomagnetic/inventarioestaciones.h"
 #include "geomagnetic/observatorios.h"
+#include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "signal/fourierfases.h"
@@ -370,14 +371,23 @@ bool LineaAnualValida(std::string_view linea, const std::string& codigo, int ani
     dia = TextoAEntero(linea.substr(8, 2), 0, ok);
     if (!ok || dia < 1 || dia > DiasMesEstacion(anio, mes)) return false;
     letra = linea[7];
-    return IndiceComponente(letra) != 0;
+    if (IndiceComponente(letra) == 0) return false;
+    // Base and hourly fields must be whole numbers of their columns: "-9e9" or
+    // "12.5" is damage, not a value.
+    int v = 0;
+    for (std::size_t c = 16; c < 116; c += 4)
+        if (!CampoEnteroWdc(linea.substr(c, 4), v)) return false;
+    return true;
 }
 
 void LeerTextoAnualEstacion(std::string_view texto, const std::string& codigo, int anio, TAnalisisEstacion& r) {
-    for (const std::string& linea : DividirLineas(texto)) {
+    for (const std::string& linea : DividirLineas(SinMarcaBom(texto))) {
         int mes = 0, dia = 0;
         char letra = 0;
-        if (!LineaAnualValida(linea, codigo, anio, mes, dia, letra)) continue;
+        if (!LineaAnualValida(linea, codigo, anio, mes, dia, letra)) {
+            if (!Recortar(linea).empty()) ++r.LineasSaltadas;
+            continue;
+        }
         TDiaEstacion& d = r.DiaTabla(mes, dia);
         TBloqueComponente& b = d.Bloques[std::size_t(IndiceComponente(letra))];
         LeerRegistroHorarioEstacion(std::string_view(linea).substr(0, 120), letra, b.Valores, b.Validos);

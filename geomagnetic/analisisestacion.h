@@ -153,7 +153,8 @@ struct TAnalisisEstacion {
     std::array<double, 8> SumaMedias{}, PesoMedias{};
     double PrimerDia = 1e31, UltimoDia = -1e31;
     long long PrimerBinCincoDias = 0;
-    long long DiasSinMediana = 0;  // days left out of the phase bins: outside the baseline
+    long long DiasSinMediana = 0;
+    long long LineasSaltadas = 0;  // year-file lines that are no record of the station (damaged, other code)  // days left out of the phase bins: outside the baseline
     std::vector<double> Valores, Pesos, Angulos1, Angulos2, AngulosSol, CorreccionSol, CurvaSol;
 
     // The plotter's series and settings; KernActual points here during the run.

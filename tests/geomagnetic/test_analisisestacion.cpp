@@ -259,6 +259,11 @@ TEST_F(Estacion, LineasDeArchivoAnual) {
         {Registro("ABC", 1985, 2, 'z', 1, 400, Constante(0), 0), 1985, false},   // element letter, exact case
         {Registro("ABC", 1985, 2, 'G', 1, 400, Constante(0), 0), 1985, false},
         {Registro("ABC", 2003, 7, 'H', 4, 400, Constante(0), 0), 2003, true},    // the file names the century
+        // Damage is no data: a field that is not a whole number of its columns.
+        {buena.substr(0, 24) + "-9e9" + buena.substr(28), 1985, false},
+        {buena.substr(0, 24) + "12.5" + buena.substr(28), 1985, false},
+        {buena.substr(0, 16) + " 4e2" + buena.substr(20), 1985, false},  // the base
+        {buena.substr(0, 60) + "    " + buena.substr(64), 1985, false},  // a blank hour
     };
     for (const Caso& c : casos) {
         int mes = 0, dia = 0;
@@ -706,6 +711,23 @@ TEST_F(EstacionCompleta, PeriodoSinFinSeAcotaALosAnosDeLaEstacion) {
         EXPECT_LE(fin, c.fin);
         EXPECT_LT(bins, std::size_t(7 * 74 + 8));  // seven years of five-day bins at most
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A year file saved with a UTF-8 byte-order mark keeps its first day; damaged
+// lines are skipped and counted.
+TEST_F(Estacion, MarcaBomNoPierdeElPrimerDia) {
+    TAnalisisEstacion r;
+    Preparar(r);
+    const std::string uno = Registro("ABC", 1985, 1, 'Z', 1, 400, Constante(10), 10);
+    const std::string dos = Registro("ABC", 1985, 1, 'Z', 2, 400, Constante(10), 10);
+    LeerTextoAnualEstacion("\xEF\xBB\xBF" + uno + "\r\n" + dos.substr(0, 60) + "\r\n", "ABC", 1985, r);
+    EXPECT_EQ(r.DiaTabla(1, 1).ConDatos, 1);
+    EXPECT_EQ(r.DiaTabla(1, 2).ConDatos, 0);
+    EXPECT_EQ(r.LineasSaltadas, 1);
 }
 
 }  // namespace
