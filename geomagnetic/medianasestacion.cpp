@@ -109,7 +109,7 @@ void EscribirMedianaEstacion(int componente, TAnalisisEstacion& r) {
     for (std::size_t i = 0; i < a->CincoDias.size(); ++i)
         if (a->PesosCincoDias[i] > 0) ultimo = std::max(ultimo, r.PrimerBinCincoDias + (long long)i);
     if (ultimo >= BinsMedianaMaximo)
-        throw std::runtime_error("Las medianas de " + r.Codigo + " pasan del día " +
+        throw std::runtime_error("Las medianas de " + r.Codigo + " pasan del día "_cp +
                                  std::to_string(5LL * BinsMedianaMaximo) + ": el archivo no las guarda");
     std::vector<double> medias(std::size_t(ultimo + 1), 0.0), pesos(std::size_t(ultimo + 1), 0.0);
     for (std::size_t i = 0; i < a->CincoDias.size(); ++i) {
