@@ -563,3 +563,57 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
     }
     EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }
+
+// A station whose day records run from 1998 to 2024 and a sunspot file with
+// some of those years: the map by day records, by the sunspot row "R", the
+// wave mode and the yearly panels all draw, without an error; days without a
+// sunspot number are left out and counted in the caption, and years without
+// sunspot data are left out of the daily listing.
+TEST_F(MapaFase, Estacion1998a2024EnTodosLosCaminos) {
+    for (int anio = 1998; anio <= 2024; ++anio) {
+        std::string texto;
+        for (int dia = 1; dia <= 3; ++dia)
+            for (char e : {'X', 'Y', 'Z'}) {
+                int v[24];
+                for (int h = 0; h < 24; ++h) v[h] = Coseno24(h, 60.0 + dia, 0.3 * dia);
+                texto += RegistroHorario("ABC", anio % 100, 1, e, dia, 100, v) + "\r\n";
+            }
+        Escribir(CarpetaWdcTxt / ("ABC" + std::to_string(anio) + ".txt"), texto);
+    }
+    ConvertirArchivoWdc(true, 1, "e", "ABC", "");
+    ASSERT_EQ(DividirLineas(Leer(Carpeta36f / "ABC.fur")).size(), 27u * 3u);
+    std::string manchas;
+    for (int anio : {1998, 2003, 2024})
+        for (int dia = 1; dia <= 3; ++dia) {
+            char l[64];
+            std::snprintf(l, sizeof l, "%4d01%02d %4d.001 %3d\r\n", anio, dia, anio, 10 * dia + anio % 100);
+            manchas += l;
+        }
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", manchas);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    for (const char* esp : {"ABCXC@et", "ABCXC@Rt", "ABCX/W@et", "ABCX/D1@et"}) {
+        SCOPED_TRACE(esp);
+        lienzo_.Limpiar();
+        EXPECT_NO_THROW(Dibujar(esp));
+        EXPECT_FALSE(lienzo_.Llamadas.empty());
+    }
+    // The daily listing holds the sunspot years only, 2003 and 2024 among them.
+    const auto ssn = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    int lineas2003 = 0, otras = 0;
+    for (std::size_t k = 1; k + 1 < ssn.size(); ++k) {
+        const int anio = std::stoi(ssn[k].substr(0, 4));
+        lineas2003 += anio == 2003;
+        otras += anio != 1998 && anio != 2003 && anio != 2024;
+    }
+    EXPECT_EQ(lineas2003, 3);
+    EXPECT_EQ(otras, 0);
+    lienzo_.Limpiar();
+    Dibujar("ABCXC@et");
+    const std::string mapa = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    EXPECT_NE(mapa.find("24 años sin manchas"_cp), std::string::npos) << mapa.substr(0, 300);
+    // "R": 72 days have no sunspot number, said in the caption.
+    lienzo_.Limpiar();
+    Dibujar("ABCXC@Rt");
+    const std::string mwt = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    EXPECT_NE(mwt.find("72 días sin manchas"_cp), std::string::npos) << mwt.substr(0, 300);
+}

@@ -256,3 +256,45 @@ TEST_F(Medianas, MedianasCubrenLosAnosDespuesDe2002) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace estacion_sintetica;
+
+// A station from 1998 to 2024 (six days a year, the level rising 4 nT a
+// year as a slow secular change does): a "mediar" run over all of it, then a normal
+// run per year; every year's hour-angle mean is near 0 once its baseline is off.
+TEST_F(Medianas, Estacion1998a2024ConMedianasYCorridaNormal) {
+    Escribir(carpeta_.Ruta() / "gmostat.txt", "X ABC1980-01-01 2030-12-31 40.5 10.25\r\n");
+    for (int anio = 1998; anio <= 2024; ++anio) {
+        std::string t;
+        for (int dia = 1; dia <= 6; ++dia)
+            t += Registro("ABC", anio, 1, 'Z', dia, 400, Onda12(20, 30, 500 + 4 * (anio - 1998)), 500) + "\r\n";
+        Escribir(carpeta_.Ruta() / ("ABC" + std::to_string(anio) + ".GHO"), t);
+    }
+    Opciones({"mediar"});
+    Ejecutar("ABC.GHO^1/1/1998^0:00^31/12/2024^0:00^^ABC");
+    ASSERT_GT(Lineas("gho/median_Z.ABC").size(), std::size_t(BinsMediana));
+    VaciarParametros();
+    for (int anio = 1998; anio <= 2024; ++anio) {
+        SCOPED_TRACE(anio);
+        double media = 1e9;
+        long long sinMediana = -1;
+        GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
+            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
+            double s = 0, w = 0;
+            for (int b = 0; b <= 360; ++b) {
+                s += a.SumasFase[std::size_t(b)];
+                w += a.PesosFase[std::size_t(b)];
+            }
+            media = w > 0 ? s / w : 1e9;
+            sinMediana = r.DiasSinMediana;
+        };
+        const std::string y = std::to_string(anio);
+        Ejecutar("ABC.GHO^1/1/" + y + "^0:00^31/12/" + y + "^0:00^^ABC");
+        EXPECT_NEAR(media, 0.0, 3.0);
+        EXPECT_EQ(sinMediana, 0);
+    }
+}
+
+}  // namespace
