@@ -557,8 +557,8 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
     // Without any sunspot file every year lacks data: only a loaded table makes the count news.
     if (m->ManchasPresentes && !m->AnnosSinManchas.empty())
         sinManchas += " | " + std::to_string(m->AnnosSinManchas.size()) + " años sin manchas en ssnwaves.txt"_cp;
-    const std::string notas = fuera + sinManchas;
-    m->Etiqueta = CortarTexto(m->Etiqueta + " |   " + fechas, 180 - std::min<std::size_t>(notas.size(), 120)) + notas;
+    const std::string notas = CortarTexto(fuera + sinManchas, 120);
+    m->Etiqueta = CortarTexto(m->Etiqueta + " |   " + fechas, 180 - notas.size()) + notas;
 
     if (m->PanelesAnuales) {
         DibujarPanelesAnuales(*m, m->LetraPaneles == 'A' ? 'a' : m->LetraPaneles, x, y, ancho, alto);
