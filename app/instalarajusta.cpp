@@ -8,6 +8,8 @@
 #include "globes/mapaglobal.h"
 #include "shell/elementosinvestigacion.h"
 #include "shell/interprete.h"
+#include "shell/valores.h"
+#include "foundations/utilidades.h"
 #include "sky/fichasplanetas.h"
 #include "solarterrestrial/ordenajusta.h"
 #include "solarterrestrial/seriesgeofisicas.h"
@@ -73,4 +75,9 @@ void InstalarAjusta() {
         EjecutarAjusta(Texto(p, 0), Texto(p, 1), parametros, c);
     };
     GanchosPagina().ReiniciarAjusta = [] { ReiniciarAjusta(); };
+    // "LocalM=:(Z)": the local-magnetic selector whose third character picks
+    // the component of the station analysis and the series tools.
+    ManejadoresOrden()["LocalM"] = [](const std::string& orden, TContextoElemento&) {
+        TextoComponente = CortarTexto(ValorDeOrden(orden), 12);
+    };
 }

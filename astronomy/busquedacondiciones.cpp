@@ -108,7 +108,7 @@ TFilaCondiciones LeerFila(const std::string& linea) {
     f.C = Items(c);
 
     if (f.A.size() > std::size_t(MaxParesLista) || f.B.size() > std::size_t(MaxParesLista))
-        throw ErrorEstadistica("La condición \"" + linea + "\" tiene más de 30 puntos en una lista."_cp);
+        throw ErrorEstadistica("La condición \""_cp + linea + "\" tiene más de 30 puntos en una lista."_cp);
 
     int na = int(f.A.size()), nb = int(f.B.size());
     int pares = f.soloAnteriores ? (nb >= 2 ? (nb - 1) * na / 2 : na - 1) : na * nb;

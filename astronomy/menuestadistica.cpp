@@ -56,7 +56,7 @@ int PedirResultado(const std::string& pregunta, int defecto) {
 void RestarTranspuesta(const TTablaPares& origen, TTablaPares& destino, int a, int b) {
     int n = std::max(a, b);
     if (n > MaxIndicePares)
-        throw ErrorEstadistica("La simetría diagonal pide la clase " + std::to_string(n) +
+        throw ErrorEstadistica("La simetría diagonal pide la clase "_cp + std::to_string(n) +
                                ", fuera de la tabla de pares (0..124)."_cp);
     destino = origen;
     for (int i = -1; i <= n; ++i)

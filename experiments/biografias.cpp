@@ -56,7 +56,7 @@ std::optional<std::array<std::string, 3>> LineasDePaginaBiografia(std::string_vi
 
 bool LeerPaginaBiografia(const std::filesystem::path& pagina, std::string& salida) {
     std::string texto;
-    if (!LeerArchivo(pagina, texto)) throw std::runtime_error("No se ha podido leer la página " + RutaA1252(pagina));
+    if (!LeerArchivo(pagina, texto)) throw std::runtime_error("No se ha podido leer la página "_cp + RutaA1252(pagina));
     const auto lineas = LineasDePaginaBiografia(texto);
     if (!lineas) return false;
     salida += "\r\n";

@@ -140,3 +140,8 @@ void NumeroDiaAFecha(double x, std::int32_t& year, std::int32_t& month, std::int
     minute = static_cast<std::int32_t>(mm);
     second = static_cast<std::int32_t>(ss);
 }
+
+std::int32_t AnoDeDosCifras(std::int32_t aa) {
+    if (aa < 0 || aa > 99) return aa;
+    return aa < 50 ? 2000 + aa : 1900 + aa;
+}

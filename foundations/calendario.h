@@ -48,6 +48,12 @@ void NumeroDiaAFecha(double x, std::int32_t& year, std::int32_t& month, std::int
 // 2415020. The day may carry a fraction of a day.
 double DiasDesde1900(double year, double month, double day);
 
+// The one rule for years written with two digits (file names, record columns,
+// filters): 00-49 are 2000-2049 and 50-99 are 1950-1999 (no observatory data
+// in these formats is older than 1950). Any other value is already a full
+// year and comes back as it is.
+std::int32_t AnoDeDosCifras(std::int32_t aa);
+
 // Moves a date by n whole days (either sign), one day at a time, with the
 // leap rule of the calendar in force in the year being stepped through.
 void SumarDiasAFecha(std::int32_t& year, std::int32_t& month, std::int32_t& day, std::int32_t n);

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     } catch (const std::runtime_error&) {
         return 0;  // an unreadable line is reported, not guessed
     }
-    if (m.size() != std::size_t(BinsMediana) || w.size() != m.size()) FalloFuzz("not 7401 bins");
+    if (m.size() < std::size_t(BinsMediana) || m.size() > std::size_t(BinsMedianaMaximo) || w.size() != m.size())
+        FalloFuzz("bins outside 7401..BinsMedianaMaximo");
     double bajo = 1e300, alto = -1e300, mayor = 0;
     for (std::size_t k = 0; k < m.size(); ++k) {
         if (!std::isfinite(m[k]) || !std::isfinite(w[k]) || w[k] < 0) FalloFuzz("bin not finite or negative weight");
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     // Written and read back: the means to 5 decimals, the weights to units.
     std::vector<double> m2, w2;
     LeerTextoMediana(TextoMedianaEstacion(m, w), m2, w2);
+    if (m2.size() != m.size()) FalloFuzz("round trip changed the bin count");
     for (std::size_t k = 0; k < m.size(); ++k)
         if (std::fabs(m2[k] - m[k]) > 5.1e-6 + 1e-12 * std::fabs(m[k]) ||
             std::fabs(w2[k] - w[k]) > 0.51 + 1e-12 * w[k])

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "foundations/calendario.h"
@@ -17,6 +18,7 @@
 #include "foundations/vistas.h"
 #include "geomagnetic/inventarioestaciones.h"
 #include "geomagnetic/observatorios.h"
+#include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "signal/fourierfases.h"
@@ -154,6 +156,37 @@ void LeerParametrosEstacion(TAnalisisEstacion& r, const std::string& parametros,
     r.Componentes = lista;
 }
 
+bool AnosArchivosEstacion(const std::string& codigo, int& primero, int& ultimo) {
+    primero = std::numeric_limits<int>::max();
+    ultimo = std::numeric_limits<int>::min();
+    if (codigo.size() != 3) return false;
+    const std::string codigoMayus = MayusculasSinAcentos(codigo);
+    for (const std::string& nombre : ListarArchivos(CarpetaTrabajo(), "???????.GHO")) {
+        if (MayusculasSinAcentos(nombre.substr(0, 3)) != codigoMayus) continue;
+        bool ok = false;
+        const std::string cifras = nombre.substr(3, 4);
+        if (!std::all_of(cifras.begin(), cifras.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        const int anio = TextoAEntero(cifras, 0, ok);
+        if (!ok) continue;
+        primero = std::min(primero, anio);
+        ultimo = std::max(ultimo, anio);
+    }
+    return primero <= ultimo;
+}
+
+void AcotarPeriodoEstacion(TAnalisisEstacion& r) {
+    int primero = 0, ultimo = 0;
+    const bool hay = AnosArchivosEstacion(r.Codigo, primero, ultimo);
+    const double desde = hay ? FechaANumeroDia(primero, 1, 1, 0, 0, 0) : 0;
+    const double hasta = hay ? FechaANumeroDia(ultimo + 1, 1, 1, 0, 0, 0) - 1.0 / 86400 : 0;
+    if (hay && r.Inicio < hasta && r.Fin >= desde) {
+        r.Inicio = std::max(r.Inicio, desde);
+        r.Fin = std::min(r.Fin, hasta);
+    } else if (r.Fin > r.Inicio) {
+        r.Fin = r.Inicio;  // no file in the period: nothing to read, no year to probe
+    }
+}
+
 // ---- Entry ---------------------------------------------------------------------------------
 
 void AnalizarDatosGeomagneticos(const std::string& subOrden, const std::string& textoCuerpo,
@@ -199,6 +232,7 @@ void AnalizarDatosGeomagneticos(const std::string& subOrden, const std::string& 
 
     FijarCajasDibujo(*r);
     LeerParametrosEstacion(*r, texto, carta.Dia);
+    AcotarPeriodoEstacion(*r);
     r->SumaMedias.fill(0);
     r->PesoMedias.fill(0);
     PrepararAnalisisEstacion(*r);
@@ -337,14 +371,23 @@ bool LineaAnualValida(std::string_view linea, const std::string& codigo, int ani
     dia = TextoAEntero(linea.substr(8, 2), 0, ok);
     if (!ok || dia < 1 || dia > DiasMesEstacion(anio, mes)) return false;
     letra = linea[7];
-    return IndiceComponente(letra) != 0;
+    if (IndiceComponente(letra) == 0) return false;
+    // Base and hourly fields must be whole numbers of their columns: "-9e9" or
+    // "12.5" is damage, not a value.
+    int v = 0;
+    for (std::size_t c = 16; c < 116; c += 4)
+        if (!CampoEnteroWdc(linea.substr(c, 4), v)) return false;
+    return true;
 }
 
 void LeerTextoAnualEstacion(std::string_view texto, const std::string& codigo, int anio, TAnalisisEstacion& r) {
-    for (const std::string& linea : DividirLineas(texto)) {
+    for (const std::string& linea : DividirLineas(SinMarcaBom(texto))) {
         int mes = 0, dia = 0;
         char letra = 0;
-        if (!LineaAnualValida(linea, codigo, anio, mes, dia, letra)) continue;
+        if (!LineaAnualValida(linea, codigo, anio, mes, dia, letra)) {
+            if (!Recortar(linea).empty()) ++r.LineasSaltadas;
+            continue;
+        }
         TDiaEstacion& d = r.DiaTabla(mes, dia);
         TBloqueComponente& b = d.Bloques[std::size_t(IndiceComponente(letra))];
         LeerRegistroHorarioEstacion(std::string_view(linea).substr(0, 120), letra, b.Valores, b.Validos);

@@ -153,6 +153,8 @@ struct TAnalisisEstacion {
     std::array<double, 8> SumaMedias{}, PesoMedias{};
     double PrimerDia = 1e31, UltimoDia = -1e31;
     long long PrimerBinCincoDias = 0;
+    long long DiasSinMediana = 0;
+    long long LineasSaltadas = 0;  // year-file lines that are no record of the station (damaged, other code)  // days left out of the phase bins: outside the baseline
     std::vector<double> Valores, Pesos, Angulos1, Angulos2, AngulosSol, CorreccionSol, CurvaSol;
 
     // The plotter's series and settings; KernActual points here during the run.
@@ -201,6 +203,14 @@ void AnalizarDatosGeomagneticos(const std::string& subOrden, const std::string& 
 void LeerParametrosEstacion(TAnalisisEstacion& r, const std::string& parametros, double diaCarta);
 // A station code reduced to at most three characters without separators.
 std::string CodigoEstacionSeguro(const std::string& codigo);
+
+// The first and last year of the station's year files (code + four digits +
+// ".GHO", any letter case) in the working folder; false when there are none.
+bool AnosArchivosEstacion(const std::string& codigo, int& primero, int& ultimo);
+// The period cut to the years those files hold, so that a run without an end
+// date (age x 365 days) or with a far one reads and probes no year beyond
+// them; a period that holds no file is cut to its start.
+void AcotarPeriodoEstacion(TAnalisisEstacion& r);
 
 void CargarAnoEstacion(const std::string& archivo, TAnalisisEstacion& r);
 void LimpiarTablaDias(TAnalisisEstacion& r);

@@ -150,9 +150,16 @@ void Extremos(const std::vector<double>& v, double& lo, double& hi) {
 
 // The table of the column profile at the right edge; returns its width.
 int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& perfil, int derecha, int arriba, int h) {
-    const auto terminos = ArmonicosPerfil(perfil, m.NX);
+    std::string nota;
+    const auto terminos = ArmonicosPerfil(perfil, m.NX, &nota);
     int ancho = 0;
     int y = arriba;
+    // Which fit the table holds, when columns are missing.
+    if (!nota.empty()) {
+        ancho = l.TextWidth(nota);
+        l.TextOut(derecha - ancho, y, nota);
+        y += 4 * h / 3;
+    }
     for (const TTerminoPerfil& t : terminos) {
         const std::string linea = Formato("    %2d %5.2f %6.1f", t.K, t.Amplitud, t.Fase);
         ancho = l.TextWidth(linea);
@@ -226,9 +233,80 @@ std::string EtiquetaEstacion(const std::string& codigo) {
     return "Estación  "_cp + codigo + Formato("  %8.3f Lat %8.3f Long ", latitud, longitud);
 }
 
-std::vector<TTerminoPerfil> ArmonicosPerfil(const std::vector<double>& perfil, int nx) {
+namespace {
+
+// Least squares of a0 + sum (a_k cos k x + b_k sin k x), k = 1..K, over the
+// present columns; false when the normal equations are singular.
+bool AjustePerfil(const std::vector<double>& perfil, int nx, int K, std::vector<TTerminoPerfil>& t) {
+    const int n = 2 * K + 1;
+    std::vector<std::vector<double>> A(std::size_t(n), std::vector<double>(std::size_t(n) + 1, 0.0));
+    std::vector<double> f(static_cast<std::size_t>(n));
+    for (int i = 0; i < nx && i < int(perfil.size()); ++i) {
+        const double v = perfil[std::size_t(i)];
+        if (Falta(v)) continue;
+        const double x = (i + 0.5) * 2 * std::numbers::pi / nx;
+        f[0] = 1;
+        for (int k = 1; k <= K; ++k) {
+            f[std::size_t(2 * k - 1)] = std::cos(k * x);
+            f[std::size_t(2 * k)] = std::sin(k * x);
+        }
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) A[std::size_t(r)][std::size_t(c)] += f[std::size_t(r)] * f[std::size_t(c)];
+            A[std::size_t(r)][std::size_t(n)] += f[std::size_t(r)] * v;
+        }
+    }
+    // Gaussian elimination with partial pivoting; a pivot far below the
+    // diagonal's scale means the present columns do not determine the terms.
+    double escala = 0;
+    for (int r = 0; r < n; ++r) escala = std::max(escala, std::fabs(A[std::size_t(r)][std::size_t(r)]));
+    for (int c = 0; c < n; ++c) {
+        int p = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(A[std::size_t(r)][std::size_t(c)]) > std::fabs(A[std::size_t(p)][std::size_t(c)])) p = r;
+        if (!(std::fabs(A[std::size_t(p)][std::size_t(c)]) > 1e-6 * escala)) return false;
+        std::swap(A[std::size_t(p)], A[std::size_t(c)]);
+        for (int r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const double g = A[std::size_t(r)][std::size_t(c)] / A[std::size_t(c)][std::size_t(c)];
+            for (int q = c; q <= n; ++q) A[std::size_t(r)][std::size_t(q)] -= g * A[std::size_t(c)][std::size_t(q)];
+        }
+    }
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) x[std::size_t(r)] = A[std::size_t(r)][std::size_t(n)] / A[std::size_t(r)][std::size_t(r)];
+    t.clear();
+    for (int k = 0; k <= K; ++k) {
+        TTerminoPerfil p;
+        p.K = k;
+        const double a = k == 0 ? x[0] : x[std::size_t(2 * k - 1)], b = k == 0 ? 0.0 : x[std::size_t(2 * k)];
+        p.Amplitud = std::hypot(a, b);
+        p.Fase = std::atan2(b, a) * 180 / std::numbers::pi;
+        if (p.Fase < 0) p.Fase += 360;
+        t.push_back(p);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<TTerminoPerfil> ArmonicosPerfil(const std::vector<double>& perfil, int nx, std::string* nota) {
     std::vector<TTerminoPerfil> t;
+    if (nota) nota->clear();
     if (nx < 1) return t;
+    int presentes = 0;
+    for (int i = 0; i < nx && i < int(perfil.size()); ++i)
+        if (!Falta(perfil[std::size_t(i)])) ++presentes;
+    if (presentes < nx) {
+        const std::string cuenta = std::to_string(presentes) + " de " + std::to_string(nx) + " columnas";
+        // Below the Nyquist term: with columns missing its cosine alone cannot be told apart.
+        for (int K = std::min({12, (nx - 1) / 2, (presentes - 1) / 2}); K >= 0 && presentes > 0; --K)
+            if (AjustePerfil(perfil, nx, K, t)) {
+                if (nota) *nota = "ajuste MC: " + cuenta;
+                return t;
+            }
+        t.clear();
+        if (nota) *nota = "sin armónicos: "_cp + cuenta;
+        return t;
+    }
     for (int k = 0; k <= std::min(nx / 2, 12); ++k) {
         double C = 0, S = 0;
         for (int i = 0; i < nx && i < int(perfil.size()); ++i) {

@@ -193,14 +193,23 @@ void AcumularFasesAno(char componente, const std::string& textoCuerpo, TAnalisis
                 InterpolarAngulosHorarios(r.Angulos1, d.AscensionRecta, dRA, d.TiempoSidereo, dTheta, n);
                 InterpolarLongitudes(r.Angulos2, d.LongitudSegundo, dLambda, n);
 
-                auto base = [&](int k, bool limitar) -> double {
+                auto indice = [&](int k) -> long long {
+                    const long long bin = (long long)std::floor((d.Dia + double(k) / n) / 5.0);
+                    return std::clamp(bin, a->BinBajoBase, a->BinAltoBase) - r.PrimerBinCincoDias;
+                };
+                // A day outside the baseline has no median to take off: binned at
+                // its absolute level it would swamp the curve, so it is left out.
+                if (hayBase && !conSol) {
+                    const long long primero = (long long)std::floor(d.Dia / 5.0);
+                    const long long ultimo = (long long)std::floor((d.Dia + double(n - 1) / n) / 5.0);
+                    if (primero < a->BinBajoBase || ultimo > a->BinAltoBase) {
+                        ++r.DiasSinMediana;
+                        continue;
+                    }
+                }
+                auto base = [&](int k) -> double {
                     if (!hayBase) return 0;
-                    long long bin = (long long)std::floor((d.Dia + double(k) / n) / 5.0);
-                    if (limitar)
-                        bin = std::clamp(bin, a->BinBajoBase, a->BinAltoBase);
-                    else if (bin < a->BinBajoBase || bin > a->BinAltoBase)
-                        return 0;
-                    const long long i = bin - r.PrimerBinCincoDias;
+                    const long long i = indice(k);
                     return i >= 0 && i < (long long)a->CincoDias.size() ? a->CincoDias[std::size_t(i)] : 0;
                 };
                 if (conSol) {
@@ -209,11 +218,11 @@ void AcumularFasesAno(char componente, const std::string& textoCuerpo, TAnalisis
                     for (int k = 0; k < n; ++k) {
                         // The curve is periodic: an angle of a whole turn is bin 0.
                         const int i = int(Reducir360(angulosSol[std::size_t(k)])) % 360;
-                        r.CorreccionSol[std::size_t(k)] = r.CurvaSol[std::size_t(i)] + base(k, true);
+                        r.CorreccionSol[std::size_t(k)] = r.CurvaSol[std::size_t(i)] + base(k);
                         r.Valores[std::size_t(k)] -= r.CorreccionSol[std::size_t(k)];
                     }
                 } else {
-                    for (int k = 0; k < n; ++k) r.Valores[std::size_t(k)] -= base(k, false);
+                    for (int k = 0; k < n; ++k) r.Valores[std::size_t(k)] -= base(k);
                 }
                 AcumularMuestrasFase(r.Valores, r.Pesos, r.Angulos1, c, n, r.Angulos2, r);
             }

@@ -105,19 +105,21 @@ TAcumulado360::TAcumulado360() : InicioPeriodo(FechaANumeroDia(1900, 1, 1, 0, 0,
 
 bool EsAnnoMaximoSolar(int a) {
     static constexpr int t[] = {1893, 1894, 1906, 1907, 1917, 1918, 1927, 1928, 1936, 1937,
-                                1946, 1947, 1957, 1958, 1968, 1969, 1979, 1980, 1989, 1990};
+                                1946, 1947, 1957, 1958, 1968, 1969, 1979, 1980, 1989, 1990,
+                                2000, 2001, 2013, 2014, 2024, 2025};
     return std::find(std::begin(t), std::end(t), a) != std::end(t);
 }
 
 bool EsAnnoMinimoSolar(int a) {
     static constexpr int t[] = {1889, 1890, 1901, 1902, 1913, 1914, 1923, 1924, 1933, 1934, 1943,
-                                1944, 1953, 1954, 1964, 1965, 1976, 1977, 1986, 1987, 1995, 1996};
+                                1944, 1953, 1954, 1964, 1965, 1976, 1977, 1986, 1987, 1995, 1996,
+                                2008, 2009, 2019, 2020};
     return std::find(std::begin(t), std::end(t), a) != std::end(t);
 }
 
 std::string LineaLoteIgrf(int yy, int mm, double latitud, double longitud, char redireccion) {
     if (longitud > 180) longitud -= 360;
-    return "geomag igrf " + std::to_string(1900 + yy) + "," + std::to_string(mm) + ",15 D K0.00 " +
+    return "geomag igrf " + std::to_string(AnoDeDosCifras(yy)) + "," + std::to_string(mm) + ",15 D K0.00 " +
            Formato("%6.2f%8.2f", latitud, longitud) + " " + std::string(1, redireccion) + ">zil.txt";
 }
 
@@ -127,7 +129,7 @@ bool AgregarArchivo360(TAcumulado360& a, const std::string& nombre) {
     int yy = 0, mm = 0;
     const bool conMes = DosDigitos(nombre, 3, yy) && DosDigitos(nombre, 5, mm);
     if (conMes) {
-        const double ini = FechaANumeroDia(1900 + yy, mm, 1, 0, 0, 0), fin = ini + 31;
+        const double ini = FechaANumeroDia(AnoDeDosCifras(yy), mm, 1, 0, 0, 0), fin = ini + 31;
         if (fin < a.InicioPeriodo || ini > a.FinPeriodo) return false;
         a.Aceptado = true;
         a.PrimerDia = std::min(a.PrimerDia, ini);
@@ -312,8 +314,8 @@ bool CaminoMeses(TAcumulado360& a, const std::string& esp, const std::string& fe
         int yy = 0;
         if (filtro != ' ') {
             if (!DosDigitos(n, 3, yy)) continue;
-            if (filtro == 'X' && !EsAnnoMaximoSolar(1900 + yy)) continue;
-            if (filtro == 'N' && !EsAnnoMinimoSolar(1900 + yy)) continue;
+            if (filtro == 'X' && !EsAnnoMaximoSolar(AnoDeDosCifras(yy))) continue;
+            if (filtro == 'N' && !EsAnnoMinimoSolar(AnoDeDosCifras(yy))) continue;
         }
         alguno |= AgregarArchivo360(a, n);
     }

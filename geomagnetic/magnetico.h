@@ -33,7 +33,7 @@ struct TAcumulado360 {
 bool EsAnnoMaximoSolar(int anno);
 bool EsAnnoMinimoSolar(int anno);
 
-// One batch line (without line end) for year 1900 + yy, month mm.
+// One batch line (without line end) for the two-digit year yy (AnoDeDosCifras), month mm.
 std::string LineaLoteIgrf(int yy, int mm, double latitud, double longitud, char redireccion);
 
 // Adds the bin file `nombre` of Carpeta360; false when it does not exist or

@@ -1,5 +1,6 @@
 #include "geomagnetic/manchasanuales.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstring>
@@ -134,8 +135,8 @@ bool LeerTablaManchas(TTablaManchas& tabla) {
 
 double ManchaDelDia(const TTablaManchas& tabla, int anno, int mes, int dia) {
     if (anno < PrimerAnnoManchas || anno > UltimoAnnoManchas || mes < 1 || mes > 12 || dia < 1 || dia > 31)
-        return 0.0;
+        return -1.0;
     const TAnnoManchas& a = tabla[anno - PrimerAnnoManchas];
-    if (!a.ConDatos) return 0.0;
-    return a.Valores[mes - 1][dia - 1];
+    if (!a.ConDatos) return -1.0;
+    return std::max(a.Valores[mes - 1][dia - 1], -1);
 }

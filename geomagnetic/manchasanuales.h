@@ -22,7 +22,9 @@
 inline constexpr const char* ArchivoManchasAnuales = "PkedSSN.ssn";
 inline constexpr const char* ArchivoManchasDiariasFase = "dayssn2.dat";
 inline constexpr int BytesAnnoManchas = 1560;
-inline constexpr int PrimerAnnoManchas = 1900, UltimoAnnoManchas = 2000;
+// Today's sunspot files run past 2000: the table holds every year a
+// two-digit year can name as well.
+inline constexpr int PrimerAnnoManchas = 1900, UltimoAnnoManchas = 2099;
 inline constexpr int AnnosManchas = UltimoAnnoManchas - PrimerAnnoManchas + 1;
 
 struct TAnnoManchas {
@@ -48,7 +50,7 @@ std::vector<TAnnoManchas> AnnosDeManchasDiarias(std::string_view texto);
 std::string CodificarAnnoManchas(const TAnnoManchas& a);
 TAnnoManchas DecodificarAnnoManchas(std::string_view bytes);
 
-// The table of 1900-2000 (index year - 1900); records of other years are
+// The table of 1900-2099 (index year - 1900); records of other years are
 // ignored and a later record of a year replaces an earlier one.
 using TTablaManchas = std::array<TAnnoManchas, AnnosManchas>;
 void CargarAnnosManchas(const std::vector<TAnnoManchas>& annos, TTablaManchas& tabla);
@@ -58,6 +60,6 @@ void CargarAnnosManchas(const std::vector<TAnnoManchas>& annos, TTablaManchas& t
 // neither file can be read (the table is then left empty).
 bool LeerTablaManchas(TTablaManchas& tabla);
 
-// The daily number of a date; 0 when the year is outside 1900-2000, has no
-// data or the date has no slot.
+// The daily number of a date; -1 (no number: never a spotless day) when the
+// year is outside the table, has no data, or the date has no value or no slot.
 double ManchaDelDia(const TTablaManchas& tabla, int anno, int mes, int dia);

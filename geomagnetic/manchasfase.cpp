@@ -285,11 +285,14 @@ void AbrirListadoManchasDiarias(TMapaFase& m) {
 
 void EscribirManchaDiaria(TMapaFase& m, const TDiaArmonico& d) {
     if (!m.ListadoAbierto) return;
-    if (d.Anno < PrimerAnnoManchas || d.Anno > UltimoAnnoManchas)
-        throw std::out_of_range("Mapa de fases: la tabla de manchas solares cubre 1900-2000; día de " +
-                                std::to_string(d.Anno));
+    // A year without sunspot data has no line: it is counted once, and the run goes on.
+    const bool enTabla = d.Anno >= PrimerAnnoManchas && d.Anno <= UltimoAnnoManchas;
+    if (!enTabla || !m.Manchas[std::size_t(d.Anno - PrimerAnnoManchas)].ConDatos) {
+        const auto p = std::lower_bound(m.AnnosSinManchas.begin(), m.AnnosSinManchas.end(), d.Anno);
+        if (p == m.AnnosSinManchas.end() || *p != d.Anno) m.AnnosSinManchas.insert(p, d.Anno);
+        return;
+    }
     const TAnnoManchas& a = m.Manchas[std::size_t(d.Anno - PrimerAnnoManchas)];
-    if (!a.ConDatos) return;
     const int numero = d.Mes >= 1 && d.Mes <= 12 && d.Dia >= 1 && d.Dia <= 31
                            ? a.Valores[std::size_t(d.Mes - 1)][std::size_t(d.Dia - 1)]
                            : -1;

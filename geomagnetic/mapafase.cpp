@@ -402,6 +402,12 @@ void AcumularDiaFase(TMapaFase& m, const TDiaArmonico& d) {
     const double dia = FechaANumeroDia(d.Anno, d.Mes, d.Dia, 0, 0, 0);
     const bool manchas = m.Componente == 'R';
     const double mancha = manchas ? ManchaDelDia(m.Manchas, d.Anno, d.Mes, d.Dia) : 0.0;
+    // A day without a sunspot number has no value (component "R") or no row or
+    // column (angle "R"): it is left out and counted, never taken as spotless.
+    if ((manchas || m.LetraX == 'R' || m.LetraY == 'R') && ManchaDelDia(m.Manchas, d.Anno, d.Mes, d.Dia) < 0) {
+        ++m.DiasSinManchas;
+        return;
+    }
     bool calculados = false, fuera = false, alguno = false;
     int bx = 0, by = 0;
     const int c = m.NumComponente - 1;
@@ -523,7 +529,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
             if (m->ArchivosGmf) {
                 bool ok = false;
                 const int yy = nombre.size() >= 5 ? TextoAEntero(nombre.substr(3, 2), 0, ok) : 0;
-                if (!ok || 1900 + yy < m->AnnoInicial || 1900 + yy > m->AnnoFinal) continue;
+                if (!ok || AnoDeDosCifras(yy) < m->AnnoInicial || AnoDeDosCifras(yy) > m->AnnoFinal) continue;
             }
             std::string contenido;
             if (!LeerArchivo(BuscarArchivo(Carpeta36f, nombre), contenido))
@@ -546,7 +552,13 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
                                            64);
     const std::string fuera =
         m->FueraDeRejilla > 0 ? " | " + std::to_string(m->FueraDeRejilla) + " días fuera de la rejilla"_cp : "";
-    m->Etiqueta = CortarTexto(m->Etiqueta + " |   " + fechas, 180 - fuera.size()) + fuera;
+    std::string sinManchas;
+    if (m->DiasSinManchas > 0) sinManchas += " | " + std::to_string(m->DiasSinManchas) + " días sin manchas"_cp;
+    // Without any sunspot file every year lacks data: only a loaded table makes the count news.
+    if (m->ManchasPresentes && !m->AnnosSinManchas.empty())
+        sinManchas += " | " + std::to_string(m->AnnosSinManchas.size()) + " años sin manchas en ssnwaves.txt"_cp;
+    const std::string notas = CortarTexto(fuera + sinManchas, 120);
+    m->Etiqueta = CortarTexto(m->Etiqueta + " |   " + fechas, 180 - notas.size()) + notas;
 
     if (m->PanelesAnuales) {
         DibujarPanelesAnuales(*m, m->LetraPaneles == 'A' ? 'a' : m->LetraPaneles, x, y, ancho, alto);

@@ -116,6 +116,9 @@ struct TMapaFase {
     std::chrono::steady_clock::time_point UltimoRotulo{};
     // Days whose angle fell below the first bin: left out and counted.
     int FueraDeRejilla = 0;
+    // Days that needed a sunspot number and had none (angle "R" or component
+    // "R"): left out and counted, never binned as spotless.
+    int DiasSinManchas = 0;
 
     std::string Etiqueta;                           // at most 180
     std::string TextoComponente, TextoNX, TextoNY;  // at most 64 each
@@ -140,6 +143,8 @@ struct TMapaFase {
     bool ListadoAbierto = false;
     std::string ListadoManchas;    // "ssnwaves.txt" as it grows
     double MinimoDiaListado = 999999;
+    // Years of day records with no sunspot data: left out of the listing.
+    std::vector<int> AnnosSinManchas;
 
     // Wave mode (ondasfase.cpp).
     std::unique_ptr<TOndasFase> Ondas;
@@ -259,9 +264,14 @@ struct TTerminoPerfil {
     int K = 0;
     double Amplitud = 0, Fase = 0;
 };
-// Harmonics 0..min(NX div 2, 12) of the column profile over NX columns;
-// missing columns are left out of the sums.
-std::vector<TTerminoPerfil> ArmonicosPerfil(const std::vector<double>& perfil, int nx);
+// Harmonics 0..min(NX div 2, 12) of the column profile over NX columns. With
+// every column present, the discrete series; with columns missing, a least-
+// squares fit over the present columns only (a zero fill would halve the mean
+// and make up a first harmonic), as many harmonics as the present columns
+// determine (k < NX / 2, 2k + 1 <= present columns), and none when not even
+// the mean is determined. `nota` (may be null) says which: empty for the
+// full series, else "ajuste MC: p de n columnas" or "sin armónicos: p de n columnas".
+std::vector<TTerminoPerfil> ArmonicosPerfil(const std::vector<double>& perfil, int nx, std::string* nota = nullptr);
 // The map resampled on 128 x 128 points and transformed forward; the result
 // holds the complex coefficients [ky row][kx column] (negative wave numbers wrap).
 struct TRejillaCompleja;

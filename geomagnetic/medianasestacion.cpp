@@ -36,26 +36,34 @@ TAcumuladoComponente* Acumulado(TAnalisisEstacion& r, int c) {
     return c >= 1 && c <= 7 ? r.Acumulados[std::size_t(c)].get() : nullptr;
 }
 
-// Every component's five-day arrays cover at least the bins of a median file.
-// Only called before samples are binned: the arrays are started anew.
-void CubrirBinsMediana(TAnalisisEstacion& r) {
+// Every component's five-day arrays cover at least bins 0..bins - 1 of a
+// median file. What the arrays hold keeps its bin: a second component's
+// longer file does not wipe the first one's baseline.
+void CubrirBinsMediana(TAnalisisEstacion& r, long long bins = BinsMediana) {
     long long ultimo = r.PrimerBinCincoDias - 1;
     for (const auto& a : r.Acumulados)
         if (a) ultimo = std::max(ultimo, r.PrimerBinCincoDias + (long long)a->CincoDias.size() - 1);
     const long long primero = std::min<long long>(r.PrimerBinCincoDias, 0);
-    ultimo = std::max<long long>(ultimo, BinsMediana - 1);
+    ultimo = std::max<long long>(ultimo, std::max<long long>(bins, BinsMediana) - 1);
+    const std::size_t tamano = std::size_t(ultimo - primero + 1);
     if (primero == r.PrimerBinCincoDias) {
         bool cubre = true;
         for (const auto& a : r.Acumulados)
-            if (a && (long long)a->CincoDias.size() < ultimo - primero + 1) cubre = false;
+            if (a && a->CincoDias.size() < tamano) cubre = false;
         if (cubre) return;
     }
-    r.PrimerBinCincoDias = primero;
+    const std::size_t desplazamiento = std::size_t(r.PrimerBinCincoDias - primero);
     for (auto& a : r.Acumulados)
         if (a) {
-            a->CincoDias.assign(std::size_t(ultimo - primero + 1), 0.0);
-            a->PesosCincoDias.assign(std::size_t(ultimo - primero + 1), 0.0);
+            std::vector<double> medias(tamano, 0.0), pesos(tamano, 0.0);
+            for (std::size_t i = 0; i < a->CincoDias.size() && i + desplazamiento < tamano; ++i) {
+                medias[i + desplazamiento] = a->CincoDias[i];
+                pesos[i + desplazamiento] = i < a->PesosCincoDias.size() ? a->PesosCincoDias[i] : 0.0;
+            }
+            a->CincoDias = std::move(medias);
+            a->PesosCincoDias = std::move(pesos);
         }
+    r.PrimerBinCincoDias = primero;
 }
 
 double& Media(TAnalisisEstacion& r, TAcumuladoComponente& a, long long bin) {
@@ -80,9 +88,10 @@ std::string NombreMediana(char componente, const std::string& codigo) {
 // ---- Median file ------------------------------------------------------------------------------
 
 std::string TextoMedianaEstacion(const std::vector<double>& medias, const std::vector<double>& pesos) {
+    const long long bins = std::max<long long>(BinsMediana, (long long)std::max(medias.size(), pesos.size()));
     std::string texto;
-    texto.reserve(std::size_t(BinsMediana) * 40);
-    for (int k = 0; k < BinsMediana; ++k) {
+    texto.reserve(std::size_t(bins) * 40);
+    for (long long k = 0; k < bins; ++k) {
         const double m = std::size_t(k) < medias.size() ? medias[std::size_t(k)] : 0.0;
         const double w = std::size_t(k) < pesos.size() ? pesos[std::size_t(k)] : 0.0;
         texto += CampoEntero(5LL * k, 7) + " " + CampoReal(m, 12, 5) + " " + CampoReal(w, 5, 0) + " " +
@@ -94,12 +103,20 @@ std::string TextoMedianaEstacion(const std::vector<double>& medias, const std::v
 void EscribirMedianaEstacion(int componente, TAnalisisEstacion& r) {
     TAcumuladoComponente* a = Acumulado(r, componente);
     if (!a) return;
-    std::vector<double> medias(BinsMediana, 0.0), pesos(BinsMediana, 0.0);
+    // The file runs from bin 0 to the last bin with data (at least the 7401
+    // lines of the first layout): every day the station has is kept.
+    long long ultimo = BinsMediana - 1;
+    for (std::size_t i = 0; i < a->CincoDias.size(); ++i)
+        if (a->PesosCincoDias[i] > 0) ultimo = std::max(ultimo, r.PrimerBinCincoDias + (long long)i);
+    if (ultimo >= BinsMedianaMaximo)
+        throw std::runtime_error("Las medianas de " + r.Codigo + " pasan del día "_cp +
+                                 std::to_string(5LL * BinsMedianaMaximo) + ": el archivo no las guarda");
+    std::vector<double> medias(std::size_t(ultimo + 1), 0.0), pesos(std::size_t(ultimo + 1), 0.0);
     for (std::size_t i = 0; i < a->CincoDias.size(); ++i) {
         const double w = a->PesosCincoDias[i];
         a->CincoDias[i] = w > 0 ? a->CincoDias[i] / w : 0.0;
         const long long k = r.PrimerBinCincoDias + (long long)i;
-        if (k < 0 || k >= BinsMediana) continue;  // the file holds bins 0..7400 only
+        if (k < 0 || k > ultimo) continue;  // day numbers below 0 have no line
         medias[std::size_t(k)] = a->CincoDias[i];
         pesos[std::size_t(k)] = w;
     }
@@ -113,10 +130,15 @@ void EscribirMedianaEstacion(int componente, TAnalisisEstacion& r) {
 
 void LeerTextoMediana(std::string_view texto, std::vector<double>& medias, std::vector<double>& pesos,
                       const std::string& archivo) {
-    medias.assign(BinsMediana, 0.0);
-    pesos.assign(BinsMediana, 0.0);
-    const std::vector<std::string> lineas = DividirLineas(texto);
-    const std::size_t n = std::min<std::size_t>(lineas.size(), BinsMediana);
+    std::vector<std::string> lineas = DividirLineas(texto);
+    // Trailing blank lines are empty bins: they do not lengthen the baseline.
+    while (lineas.size() > std::size_t(BinsMediana) && Recortar(lineas.back()).empty()) lineas.pop_back();
+    if (lineas.size() > std::size_t(BinsMedianaMaximo))
+        throw std::runtime_error("Error de lectura en el archivo " + archivo + ", línea "_cp +
+                                 std::to_string(BinsMedianaMaximo + 1));
+    const std::size_t n = lineas.size();
+    medias.assign(std::max<std::size_t>(n, BinsMediana), 0.0);
+    pesos.assign(medias.size(), 0.0);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string& l = lineas[k];
         if (Recortar(l).empty()) continue;
@@ -148,7 +170,6 @@ void LeerMedianaComponente(char componente, const std::string& archivo, TAnalisi
     const int c = IndiceComponente(componente);
     TAcumuladoComponente* a = Acumulado(r, c);
     if (!a) return;
-    CubrirBinsMediana(r);
     a->BinBajoBase = BinsMediana - 1;
     a->BinAltoBase = 0;
     const fs::path ruta = CarpetaMedianasEntrada() / RutaDe1252(NombreSeguro(archivo));
@@ -158,11 +179,14 @@ void LeerMedianaComponente(char componente, const std::string& archivo, TAnalisi
         if (!LeerArchivo(ruta, texto)) throw std::runtime_error("Error de lectura en el archivo gho/" + archivo);
         std::vector<double> medias, pesos;
         LeerTextoMediana(texto, medias, pesos, "gho/" + archivo);
-        for (long long k = 0; k < BinsMediana; ++k) {
+        CubrirBinsMediana(r, (long long)medias.size());
+        for (long long k = 0; k < (long long)medias.size(); ++k) {
             Media(r, *a, k) = medias[std::size_t(k)];
             Peso(r, *a, k) = pesos[std::size_t(k)];
         }
         LimitesMediana(c, r);
+    } else {
+        CubrirBinsMediana(r);
     }
     if (BuscarParametro("trazarmedia")) {
         const std::string selector = MayusculasSinAcentos(r.Selector);
@@ -182,12 +206,13 @@ void LimitesMediana(int componente, TAnalisisEstacion& r) {
     if (!a) return;
     a->BinBajoBase = BinsMediana - 1;
     a->BinAltoBase = 0;
-    for (long long k = 0; k < BinsMediana; ++k)
+    const long long ultimo = r.PrimerBinCincoDias + (long long)a->CincoDias.size() - 1;
+    for (long long k = std::max<long long>(0, r.PrimerBinCincoDias); k <= ultimo; ++k)
         if (Peso(r, *a, k) != 0) {
             a->BinBajoBase = k;
             break;
         }
-    for (long long k = BinsMediana - 1; k >= 0; --k)
+    for (long long k = ultimo; k >= std::max<long long>(0, r.PrimerBinCincoDias); --k)
         if (Peso(r, *a, k) != 0) {
             a->BinAltoBase = k;
             break;
@@ -368,7 +393,9 @@ void TitulosCurvaFase(TCKern& kern, double rango, TAnalisisEstacion& r) {
     const std::string subtitulo =
         FechaATexto(primero) + "  " + FechaATexto(ultimo) + "  " + Fijo("%12.2f", ultimo - primero);
     const std::string segundo = Fijo("%12.2f", r.Latitud) + "  " + Fijo("%12.2f", r.Longitud) + "  " +
-                                r.TextoEstacion + "  " + subtitulo + "/" + Fijo("%12.2f", r.MuestrasValidas / 360.0);
+                                r.TextoEstacion + "  " + subtitulo + "/" + Fijo("%12.2f", r.MuestrasValidas / 360.0) +
+                                (r.DiasSinMediana > 0 ? "  " + std::to_string(r.DiasSinMediana) + " días sin mediana"_cp
+                                                      : std::string());
     const std::string local = ("Local Magnet" + r.Selector).substr(0, 24);
     const std::string titulo = r.PrefijoTitulo + local + "  force/" + r.TextoCuerpo + EtiquetaModo() +
                                "  s=" + std::to_string(r.Pasadas) + "  " + Fijo("%12.5f", rango);

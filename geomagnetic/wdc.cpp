@@ -1,6 +1,7 @@
 #include "geomagnetic/wdc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -144,16 +145,36 @@ std::string Caption(const TConversionWDC& c, const std::string& texto) {
 
 }  // namespace
 
-int AnioDeDosCifras(int aa) {
-    // The names carry two digits only: 00-49 are read as 2000-2049 and 50-99
-    // as 1950-1999 (no minute data exist before 1950).
-    if (aa < 0) return aa;
-    return aa < 50 ? 2000 + aa : 1900 + aa;
+int AnioDeDosCifras(int aa) { return AnoDeDosCifras(aa); }
+
+std::string_view SinMarcaBom(std::string_view texto) {
+    return texto.substr(0, 3) == "\xEF\xBB\xBF" ? texto.substr(3) : texto;
+}
+
+bool CampoEnteroWdc(std::string_view campo, int& valor) {
+    const std::string_view t = Recortar(campo);
+    std::size_t i = 0;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
+    if (i >= t.size() || t.size() > 9) return false;
+    for (std::size_t k = i; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return false;
+    long long v = 0;
+    for (std::size_t k = i; k < t.size(); ++k) v = 10 * v + (t[k] - '0');
+    valor = int(t[0] == '-' ? -v : v);
+    return true;
 }
 
 TRegistroHorarioWdc LeerRegistroHorarioWdc(std::string_view linea, int anioEsperado) {
     if (linea.size() > 120) linea = linea.substr(0, 120);
     TRegistroHorarioWdc r;
+    {
+        int x = 0;
+        bool ok = linea.size() >= 116 && CampoEnteroWdc(Columnas(linea, 4, 2), x) &&
+                  CampoEnteroWdc(Columnas(linea, 6, 2), x) && CampoEnteroWdc(Columnas(linea, 9, 2), x) &&
+                  CampoEnteroWdc(Columnas(linea, 17, 4), x);
+        for (int h = 0; h < 24 && ok; ++h) ok = CampoEnteroWdc(Columnas(linea, 21 + 4 * h, 4), x);
+        r.Valido = ok;
+    }
     r.Estacion = std::string(Columnas(linea, 1, 3));
     r.Anio = EnteroDe(Columnas(linea, 4, 2));
     if (anioEsperado >= 0 && r.Anio == anioEsperado % 100) r.Anio = anioEsperado;
@@ -183,11 +204,16 @@ void LeerTextoWdcHorario(std::string_view contenido, bool minutos, int anio, int
             d.Mascara = ".....";
             d.Presente = false;
         }
-    for (const std::string& completa : DividirLineas(contenido)) {
+    for (const std::string& completa : DividirLineas(SinMarcaBom(contenido))) {
         std::string_view linea = completa;
         if (linea.size() > 120) linea = linea.substr(0, 120);
         if (Recortar(linea).empty()) continue;
         const TRegistroHorarioWdc r = LeerRegistroHorarioWdc(linea, anio);
+        // A damaged record is no data: a missing hour read as 0 would be base x 100 nT.
+        if (!r.Valido) {
+            ++saltados;
+            continue;
+        }
         anioLeido = r.Anio;
         if (r.Elemento == 0) continue;
         if (r.Mes < 1 || r.Mes > 12 || r.Dia < 1 || r.Dia > 31) {
@@ -211,7 +237,7 @@ void LeerTextoWdcHorario(std::string_view contenido, bool minutos, int anio, int
 }
 
 void AbrirTextoWdc(TEntradaWdc& e, std::string_view contenido) {
-    e.Lineas = DividirLineas(contenido);
+    e.Lineas = DividirLineas(SinMarcaBom(contenido));
     e.Siguiente = 0;
 }
 
@@ -238,19 +264,44 @@ bool LeerDiaMinutosWdc(TConversionWDC& c, int anio, std::vector<TMuestra>& muest
                        int& diaDia) {
     for (THoraMinutosWDC& h : c.Horas) h.Mascara = ".....";
     c.Mascara = ".....";
+    bool fecha = false;
     for (int pasada = 0; pasada < 3; ++pasada)
         for (int n = 0; n < 24; ++n) {
             // Empty lines between records carry nothing.
             while (!c.Entrada.Fin() && c.Entrada.Lineas[c.Entrada.Siguiente].empty()) ++c.Entrada.Siguiente;
             if (c.Entrada.Fin()) return false;
             const std::string_view r = c.Entrada.Lineas[c.Entrada.Siguiente++];
+            // A damaged record adds nothing: its hour stays missing.
+            int aa = 0, mes = 0, dia = 0, hora = 0;
+            bool sano = r.size() >= 394 && CampoEnteroWdc(Columnas(r, 13, 2), aa) && aa >= 0 &&
+                        CampoEnteroWdc(Columnas(r, 15, 2), mes) && CampoEnteroWdc(Columnas(r, 17, 2), dia) &&
+                        CampoEnteroWdc(Columnas(r, 20, 2), hora) && mes >= 1 && mes <= 12 && hora >= 0 && hora <= 23;
+            const int anioRegistro = anio >= 0 && aa == anio % 100 ? anio : AnoDeDosCifras(aa);
+            sano = sano && dia >= 1 && dia <= (mes == 2 ? (FechaANumeroDia(anioRegistro, 3, 1, 0, 0, 0) -
+                                                           FechaANumeroDia(anioRegistro, 2, 1, 0, 0, 0))
+                                                        : DiasDelMes[std::size_t(mes)]);
+            float valores[60];
+            for (int m = 0; m < 60 && sano; ++m) {
+                int v = 0;
+                sano = CampoEnteroWdc(Columnas(r, 35 + 6 * m, 6), v);
+                valores[m] = float(v);
+            }
+            if (!sano) {
+                ++c.RegistrosSaltados;
+                continue;
+            }
             THoraMinutosWDC& h = c.Horas[n];
-            h.Anio = EnteroDe(Columnas(r, 13, 2));
-            if (anio >= 0 && h.Anio == anio % 100) h.Anio = anio;
-            h.Mes = EnteroDe(Columnas(r, 15, 2));
-            h.Dia = EnteroDe(Columnas(r, 17, 2));
-            h.Hora = EnteroDe(Columnas(r, 20, 2));
+            h.Anio = anioRegistro;
+            h.Mes = mes;
+            h.Dia = dia;
+            h.Hora = hora;
             h.Codigo = std::string(Columnas(r, 22, 1));
+            if (!fecha) {
+                anioDia = h.Anio;
+                mesDia = h.Mes;
+                diaDia = h.Dia;
+                fecha = true;
+            }
             const std::string_view letra = Columnas(r, 19, 1);
             int e = letra.empty() ? 0 : IndiceElemento(letra[0]);
             if (e == 0) e = 6;
@@ -258,17 +309,17 @@ bool LeerDiaMinutosWdc(TConversionWDC& c, int anio, std::vector<TMuestra>& muest
                 c.Mascara[e - 1] = '/';
                 h.Mascara[e - 1] = ElementosWdc[e - 1];
             }
-            for (int m = 0; m < 60; ++m) h.Valores[e - 1][m] = float(EnteroDe(Columnas(r, 35 + 6 * m, 6)));
+            std::copy(valores, valores + 60, h.Valores[e - 1]);
         }
-    if (!MascaraCompleta(c.Mascara)) return false;
+    if (!fecha || !MascaraCompleta(c.Mascara)) return false;
     if (muestras.size() < MuestrasDia) muestras.resize(MuestrasDia);
     for (int e = 0; e < 5; ++e)
-        for (int h = 0; h < 24; ++h)
-            if (c.Horas[h].Mascara[e] != '.')
-                for (int m = 0; m < 60; ++m) muestras[h * 60 + m][e] = c.Horas[h].Valores[e][m];
-    anioDia = c.Horas[0].Anio;
-    mesDia = c.Horas[0].Mes;
-    diaDia = c.Horas[0].Dia;
+        for (int h = 0; h < 24; ++h) {
+            // An hour whose record was damaged is missing, not the previous day's values.
+            const bool leida = c.Horas[h].Mascara[e] != '.';
+            for (int m = 0; m < 60; ++m)
+                muestras[h * 60 + m][e] = leida ? c.Horas[h].Valores[e][m] : (e == 3 ? FaltaDeclinacion : FaltaComponente);
+        }
     return true;
 }
 
@@ -554,12 +605,16 @@ void ConvertirWdcHorario(TConversionWDC& c) {
 }
 
 void ConvertirAniosEstacion(TConversionWDC& c) {
+    // The code names a file pattern: "*" or "?" would merge every station into one file.
     const std::string st = Subcadena(NombreSeguro(c.ArchivoWdc), 1, 3);
-    if (st.empty()) return;
+    if (st.size() != 3 ||
+        !std::all_of(st.begin(), st.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+        return;
     // Every year that has a file, not only the twentieth century.
     std::vector<std::pair<int, std::string>> anios;
     for (const std::string& n : ListarArchivos(CarpetaWdcTxt, st + "*.txt")) {
         bool ok = false;
+        if (MayusculasSinAcentos(n.substr(0, 3)) != MayusculasSinAcentos(st)) continue;
         const std::string cifras = n.size() == 11 ? n.substr(3, 4) : std::string();
         const int a = TextoAEntero(cifras, 0, ok);
         if (ok && std::all_of(cifras.begin(), cifras.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
@@ -627,7 +682,7 @@ int ConvertirArchivoWdc(bool forzarAnios, int contador, const std::string& cuerp
     }
     if (c.RegistrosSaltados > 0)
         Plataforma().Mensaje("Se saltaron " + std::to_string(c.RegistrosSaltados) +
-                                 " registros con mes o día fuera de rango en "_cp + c.ArchivoWdc,
+                                 " registros dañados (fecha fuera de rango, registro corto o campo ilegible) en "_cp + c.ArchivoWdc,
                              TipoMensaje::Aviso);
     return c.RegistrosSaltados;
 }

@@ -51,6 +51,10 @@ struct TRegistroHorarioWdc {
     int Elemento = 0;      // 1..5 in "XYZDH", 0 ignored
     double Base = 0;
     float Valores[24] = {};  // in nT or tenths of arc-minute, missing markers in place
+    // False for a damaged record: shorter than the 24 hourly fields (column
+    // 116), or a year, month, day, base or hourly field that is not a whole
+    // number of its columns ("-9e9", "12.5", letters). Such a record holds no data.
+    bool Valido = false;
 };
 // Parses one record line (at most 120 characters are looked at).
 TRegistroHorarioWdc LeerRegistroHorarioWdc(std::string_view linea, int anioEsperado);
@@ -67,8 +71,9 @@ struct TMesWDC {
 
 // Hourly records of `contenido` into `datos`, minute-wise (60 slots per hour)
 // or hour-wise (slots 0-23). Records with a month outside 1-12 or a day
-// outside 1-31 are skipped and counted in `saltados`; records of other
-// elements are ignored. `anioLeido` receives the year of the last record.
+// outside 1-31, and damaged records (TRegistroHorarioWdc::Valido), are skipped
+// and counted in `saltados`; records of other elements are ignored. A UTF-8
+// byte-order mark before the first record is no part of it. `anioLeido` receives the year of the last record.
 // `aviso` (may be empty) is called with each converted record, for captions.
 void LeerTextoWdcHorario(std::string_view contenido, bool minutos, int anio, int& anioLeido, TMesWDC& datos,
                          int& saltados, const std::function<void(const TRegistroHorarioWdc&, std::string_view)>& aviso = {});
@@ -87,6 +92,11 @@ struct TEntradaWdc {
     bool Fin() const { return Siguiente >= Lineas.size(); }
 };
 void AbrirTextoWdc(TEntradaWdc& e, std::string_view contenido);
+// The text without a leading UTF-8 byte-order mark (editors write one).
+std::string_view SinMarcaBom(std::string_view texto);
+// A field of fixed columns as a whole number: blanks around, an optional sign
+// and digits only; false for anything else (an empty field included).
+bool CampoEnteroWdc(std::string_view campo, int& valor);
 
 // The state of one conversion (one call of ConvertirArchivoWdc).
 struct TConversionWDC {
@@ -116,7 +126,10 @@ struct TConversionWDC {
 };
 
 // Reads the next day (72 records) of the open minute input into `muestras`;
-// true when X, Y, Z or Z, D, H are complete. The date is that of hour block 0.
+// true when X, Y, Z or Z, D, H are complete. The date is that of the first
+// sound record. A damaged record (shorter than its 60 values, a field that is
+// not a whole number, a month outside 1-12, a day outside its month or an hour
+// outside 0-23) adds nothing and is counted in c.RegistrosSaltados.
 bool LeerDiaMinutosWdc(TConversionWDC& c, int anio, std::vector<TMuestra>& muestras, int& anioDia, int& mesDia,
                        int& diaDia);
 bool LeerArchivoWdcHorario(TConversionWDC& c, bool minutos, int anio, int& anioLeido, TMesWDC& datos);
@@ -152,7 +165,7 @@ void ConvertirWdcHorario(TConversionWDC& c);
 void ConvertirAniosEstacion(TConversionWDC& c);
 // The entry: dispatches on the file name ("M.WDC" minute file, ".TXT"
 // station-year file, else or with forzarAnios all years of the station).
-// Returns the count of hourly records skipped for a bad date.
+// Returns the count of records skipped for a bad date or damage.
 int ConvertirArchivoWdc(bool forzarAnios, int contador, const std::string& cuerpo, const std::string& archivoWdc,
                         const std::string& archivo360);
 

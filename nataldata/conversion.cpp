@@ -221,7 +221,7 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
     if (ilegibles > 0)
         Plataforma().Mensaje("Se han saltado " + std::to_string(ilegibles) +
                                  " fichas que no se pueden calcular (fichas ilegibles: " + std::to_string(ilegibles) +
-                                 "); el motivo de cada una está en zil.trc.",
+                                 "); el motivo de cada una está en zil.trc."_cp,
                              TipoMensaje::Aviso, mbOK);
 }
 

@@ -189,7 +189,7 @@ void Recalcular() {
         try {
             DibujarSegunModo();
         } catch (const std::exception& e) {
-            AvisarFallo("No se pudo dibujar la página", e);
+            AvisarFallo("No se pudo dibujar la página"_cp, e);
             v.ImagenCambiada();
         }
         v.FijarTexto(Zodiaco, DisenoRueda);

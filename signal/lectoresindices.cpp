@@ -69,7 +69,8 @@ bool LeerIndice(bool dst, const std::string& nombre, const std::string& texto, i
     TContextoCarga& c = Contexto();
     N = std::min(N, CapacidadOndas);
     {
-        const int y1 = TextoAEntero(Campo(nombre, 5, 6), 0) + 1900, y2 = TextoAEntero(Campo(nombre, 7, 8), 0) + 1900;
+        const int y1 = AnoDeDosCifras(TextoAEntero(Campo(nombre, 5, 6), 0)),
+                  y2 = AnoDeDosCifras(TextoAEntero(Campo(nombre, 7, 8), 0));
         if (!(inicio + double(N) / r >= FechaANumeroDia(y1, 1, 1, 0, 0, 0) &&
               FechaANumeroDia(y2, 12, 31, 23, 59, 59) >= inicio))
             return false;

@@ -170,8 +170,8 @@ void LeerSerieIers(const std::string& archivo, const std::string& texto, int& mu
     LectorNumeros l(texto);
     double t0 = 0, t = 0;
     int n = 0;
-    for (long long j = 0; Real(l, t, "Archivo de orientación terrestre"); ++j) {
-        const double v = RealObligado(l, "Archivo de orientación terrestre");
+    for (long long j = 0; Real(l, t, "Archivo de orientación terrestre"_cp); ++j) {
+        const double v = RealObligado(l, "Archivo de orientación terrestre"_cp);
         l.SaltarLinea();
         if (j == salto) t0 = t;
         if (j < salto) continue;

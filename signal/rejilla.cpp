@@ -258,7 +258,7 @@ std::vector<std::int32_t> ElevacionesDeTxt(std::string_view bytes) {
 }
 
 void TopografiaDeElevaciones(const std::vector<std::int32_t>& e, TTopografia& grid) {
-    if (static_cast<int>(e.size()) < ValoresTopografia) TopografiaCorta("topografía", e.size());
+    if (static_cast<int>(e.size()) < ValoresTopografia) TopografiaCorta("topografía"_cp, e.size());
     for (int i = 0; i < ColumnasTopografia; ++i)
         for (int j = 0; j < FilasTopografia; ++j) grid[i][j] = ClaseElevacion(e[i * FilasTopografia + j]);
 }

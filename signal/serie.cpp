@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundations/vectores.h"
+#include "platform/texto1252.h"
 
 double UnidadSerie = 1.0;
 double OrigenSerieX = 0.0;
@@ -89,7 +90,7 @@ void PrepararKern(bool sinAjuste, bool unirPuntos, bool unirRetrocesos, bool lin
 
 std::uint8_t CodificarAngulo(double angulo) {
     const double codigo = std::trunc(Normalizar360(angulo) / 2.0);
-    if (!(codigo >= 0.0 && codigo <= 255.0)) throw std::out_of_range("Código de ángulo fuera de 0..255");
+    if (!(codigo >= 0.0 && codigo <= 255.0)) throw std::out_of_range("Código de ángulo fuera de 0..255"_cp);
     return static_cast<std::uint8_t>(codigo);
 }
 

@@ -18,6 +18,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TReferenciaZacuto LeerReferenciaZacuto(const std::string& contenido) {
         bool ok = false;
         const double v = static_cast<std::size_t>(i + 1) < lineas.size() ? TextoAReal(Recortar(lineas[i + 1]), 0, ok) : 0;
         if (!ok || !std::isfinite(v))
-            throw std::runtime_error("El archivo de referencia no tiene un número en la línea " + std::to_string(i + 2) +
+            throw std::runtime_error("El archivo de referencia no tiene un número en la línea "_cp + std::to_string(i + 2) +
                                      ".");
         *valores[i] = v;
     }

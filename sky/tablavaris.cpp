@@ -17,6 +17,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const TEstrellaFija* EstrellaDeCodigo(const std::string& codigo) {
     const int k = IndiceDeCodigoEstrella(codigo);
     if (k < 1 || k > NumeroEstrellas || k >= static_cast<int>(TablaEstrellas.size()))
         throw std::out_of_range("Tabla de variables: la estrella " + std::to_string(k) +
-                                " no está en la tabla de estrellas.");
+                                " no está en la tabla de estrellas."_cp);
     return &TablaEstrellas[static_cast<std::size_t>(k)];
 }
 

@@ -190,13 +190,13 @@ bool ArchivoFueraDeFechas(const std::string& nombreOriginal, double inicio, doub
         }
     } else if (n.find("GHO") != std::string::npos) {
         if (!numero(3, 2, y1)) return false;
-        a = FechaANumeroDia(1900 + y1, 1, 1, 0, 0, 0);
-        b = FechaANumeroDia(1901 + y1, 1, 1, 0, 0, 0) - segundo;
+        a = FechaANumeroDia(AnoDeDosCifras(y1), 1, 1, 0, 0, 0);
+        b = FechaANumeroDia(AnoDeDosCifras(y1) + 1, 1, 1, 0, 0, 0) - segundo;
     } else if (n.find(".KPA") != std::string::npos || n.find(".DST") != std::string::npos ||
                n.find(".BZD") != std::string::npos) {
         if (!numero(4, 2, y1) || !numero(6, 2, y2)) return false;
-        a = FechaANumeroDia(1900 + y1, 1, 1, 0, 0, 0);
-        b = FechaANumeroDia(1901 + y2, 1, 1, 0, 0, 0) - segundo;
+        a = FechaANumeroDia(AnoDeDosCifras(y1), 1, 1, 0, 0, 0);
+        b = FechaANumeroDia(AnoDeDosCifras(y2) + 1, 1, 1, 0, 0, 0) - segundo;
     } else {
         return false;
     }

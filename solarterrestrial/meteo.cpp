@@ -208,7 +208,7 @@ void LeerTextoMeteo(char letra, const std::string& ruta, std::string_view texto,
         if (!Entero(linea, 1, dia) || !Entero(linea, 3, mes) || !Entero(linea, 5, ano) || !Entero(linea, 8, hora) ||
             !Entero(linea, 10, minuto))
             continue;
-        if (ano < 50) ano += 100;
+        ano = AnoDeDosCifras(ano) - 1900;  // years since 1900 from here on
         if (dia < 1 || dia > 255 || dias.find(char(dia)) == std::string::npos) continue;
         if (mes < 1 || mes > 12) continue;
         if (selectime && (ano != AnoElegido || mes != MesElegido)) continue;

@@ -122,8 +122,7 @@ std::size_t LargoSinBlancosFinales(std::string_view l) {
 
 bool Contiene(std::string_view l, const char* s) { return l.find(s) != std::string_view::npos; }
 
-// Two-digit years: 50..99 are 19xx, 00..49 are 20xx.
-int AnoDosCifras(int a) { return a < 50 ? 2000 + a : 1900 + a; }
+int AnoDosCifras(int a) { return AnoDeDosCifras(a); }
 
 double Corregido(const TContextoLinea& c, double v, double t) { return c.Corregir ? c.Corregir(v, t) : v; }
 

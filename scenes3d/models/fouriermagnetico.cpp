@@ -98,7 +98,7 @@ bool LeerLineaMinutos(std::string_view linea, char componente, TLineaMinutos& l)
     if (linea.size() != 100 || linea[18] != componente) return false;
     l.Latitud = 90 - Campo(linea, 1, 6, 0) / 1000.0;
     l.Longitud = Campo(linea, 7, 6, 0) / 1000.0;
-    l.Anio = Campo(linea, 13, 2, 91) + 1900;
+    l.Anio = AnoDeDosCifras(Campo(linea, 13, 2, 91));
     l.Mes = Campo(linea, 15, 2, 1);
     l.Dia = Campo(linea, 17, 2, 1);
     l.Hora = Campo(linea, 20, 2, 0);

@@ -382,7 +382,7 @@ void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, d
     LectorTextoEscena l(texto, nombre);
     double sx = 0, sy = 0, L = 0;
     if (!l.Real(sx) || !l.Real(sy) || !l.Real(L))
-        throw std::runtime_error("La descripción de superficies "_cp + nombre + " no tiene primera línea");
+        throw std::runtime_error("La descripción de superficies "_cp + nombre + " no tiene primera línea"_cp);
     const std::string titulo = RecortarEscena(l.TextoDeLinea(255));
     l.SaltarLinea();
     l.SaltarLinea();

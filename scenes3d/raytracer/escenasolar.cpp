@@ -17,6 +17,7 @@
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
 #include "scenes3d/patches/generadores.h"
+#include "platform/texto1252.h"
 
 double AlturaCorteSolar = 0.0;
 
@@ -182,12 +183,12 @@ std::vector<std::array<TVector3, 3>> LeerEsferaUnidad(const std::string& archivo
         for (int v = 0; v < 3; ++v) {
             double x, y, z;
             if (std::sscanf(lineas[k + 3 + v].c_str(), "%lf %lf %lf", &x, &y, &z) != 3)
-                throw std::runtime_error(archivo + ": vértice ilegible en la línea " + std::to_string(k + 4 + v));
+                throw std::runtime_error(archivo + ": vértice ilegible en la línea "_cp + std::to_string(k + 4 + v));
             tri[v] = {float(x), float(y), float(z)};
         }
         t.push_back(tri);
     }
-    if (t.size() < 20) throw std::runtime_error(archivo + ": faltan triángulos de la esfera unidad");
+    if (t.size() < 20) throw std::runtime_error(archivo + ": faltan triángulos de la esfera unidad"_cp);
     return t;
 }
 

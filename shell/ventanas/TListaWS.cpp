@@ -106,7 +106,7 @@ TListaWS::TListaWS(QWidget* padre) : QDialog(padre) {
     SpinButton1 = Giro(Sujeto, "Pulse para Cambiar de Carta");
     SpinButton2 = Giro(Sujeto, "Desplazar Pagina");
     SpinButton3 = Giro(Sujeto, "Pulse para ir al Principio o al Final");
-    Regresar = Boton(Sujeto, "R&egresar", "Pulse para Volver a la Sección Principal");
+    Regresar = Boton(Sujeto, "R&egresar", "Pulse para Volver a la Sección Principal"_cp);
     MSujeto = new QPlainTextEdit(Sujeto);
     MSujeto->setReadOnly(true);
     MSujeto->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -14,6 +14,7 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
+#include "solarterrestrial/seriesgeofisicas.h"
 
 using namespace prueba_programa;
 
@@ -73,4 +74,19 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     DibujarPagina(*imagen, 1200, 800);
     ModoColorArchivo = modo;
     EXPECT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / "pagina_investigacion.png").string()));
+}
+
+// "LocalM=:(Z)" sets the local-magnetic selector whose third character is the
+// component of the station analysis (H unless a page says otherwise).
+TEST_F(PaginaInvestigacion, LocalMEligeLaComponenteDeLaEstacion) {
+    const std::string antes = TextoComponente;
+    DisenoActual = {"LocalM=:(Z)"};
+    LienzoGrabador lienzo(400, 300, 96);
+    DibujarPagina(lienzo, 400, 300);
+    EXPECT_EQ(TextoComponente, ":(Z)");
+    EXPECT_EQ(LetraComponente(), 'Z');
+    DisenoActual = {"LocalM=:(X)abcdefghijklmnop"};
+    DibujarPagina(lienzo, 400, 300);
+    EXPECT_EQ(TextoComponente, ":(X)abcdefgh");  // twelve characters at most
+    TextoComponente = antes;
 }

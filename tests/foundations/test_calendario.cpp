@@ -189,3 +189,10 @@ TEST(Calendario, FarDayNumbersAreComputedNotWalked) {
 }
 
 }  // namespace
+
+// Two-digit years: one rule for every reader and filter of the program.
+TEST(Calendario, AnoDeDosCifras) {
+    const std::pair<int, int> casos[] = {{0, 2000}, {3, 2003}, {49, 2049}, {50, 1950}, {99, 1999},
+                                         {1985, 1985}, {2024, 2024}, {-1, -1}};
+    for (auto [aa, ano] : casos) EXPECT_EQ(AnoDeDosCifras(aa), ano) << aa;
+}

@@ -259,6 +259,11 @@ TEST_F(Estacion, LineasDeArchivoAnual) {
         {Registro("ABC", 1985, 2, 'z', 1, 400, Constante(0), 0), 1985, false},   // element letter, exact case
         {Registro("ABC", 1985, 2, 'G', 1, 400, Constante(0), 0), 1985, false},
         {Registro("ABC", 2003, 7, 'H', 4, 400, Constante(0), 0), 2003, true},    // the file names the century
+        // Damage is no data: a field that is not a whole number of its columns.
+        {buena.substr(0, 24) + "-9e9" + buena.substr(28), 1985, false},
+        {buena.substr(0, 24) + "12.5" + buena.substr(28), 1985, false},
+        {buena.substr(0, 16) + " 4e2" + buena.substr(20), 1985, false},  // the base
+        {buena.substr(0, 60) + "    " + buena.substr(64), 1985, false},  // a blank hour
     };
     for (const Caso& c : casos) {
         int mes = 0, dia = 0;
@@ -660,6 +665,69 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
     EXPECT_DOUBLE_EQ(FactorSeries, factor_);
     EXPECT_EQ(GradoAjuste, 0);
     dispositivo_.Lienzo = &lienzo_;
+}
+
+}  // namespace
+
+namespace {
+
+// A run without an end date covers |age| x 365 days: the period is cut to the
+// years of the station's files, whatever the age or a far end date.
+TEST_F(EstacionCompleta, PeriodoSinFinSeAcotaALosAnosDeLaEstacion) {
+    Datos();
+    Escribir(carpeta_.Ruta() / "abc1990.gho", "");  // any letter case counts
+    int primero = 0, ultimo = 0;
+    ASSERT_TRUE(AnosArchivosEstacion("ABC", primero, ultimo));
+    EXPECT_EQ(primero, 1984);
+    EXPECT_EQ(ultimo, 1990);
+    EXPECT_FALSE(AnosArchivosEstacion("XYZ", primero, ultimo));
+
+    struct Caso {
+        double edad;
+        const char* parametros;
+        double inicio, fin;
+    };
+    const double fin1990 = FechaANumeroDia(1991, 1, 1, 0, 0, 0);
+    const Caso casos[] = {
+        {100000, "ABC.GHO^1/6/1986^0:00^^^^ABC", FechaANumeroDia(1986, 6, 1, 0, 0, 0), fin1990},
+        {-1000, "ABC.GHO^1/6/1986^0:00^^^^ABC", FechaANumeroDia(1986, 6, 1, 0, 0, 0), fin1990},
+        {0, "ABC.GHO^1/1/1900^0:00^1/1/9999^0:00^^ABC", FechaANumeroDia(1984, 1, 1, 0, 0, 0), fin1990},
+        {0, "ABC.GHO^1/1/2050^0:00^1/1/9999^0:00^^ABC", FechaANumeroDia(2050, 1, 1, 0, 0, 0),
+         FechaANumeroDia(2050, 1, 1, 0, 0, 0)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parametros);
+        EdadDirecciones = c.edad;
+        double inicio = 0, fin = 0;
+        std::size_t bins = 0;
+        GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int k) {
+            inicio = r.Inicio;
+            fin = r.Fin;
+            bins = r.Acumulados[std::size_t(k)]->CincoDias.size();
+        };
+        Ejecutar(c.parametros);
+        EXPECT_DOUBLE_EQ(inicio, c.inicio);
+        EXPECT_GT(fin, c.fin - 1.0 / 3600);
+        EXPECT_LE(fin, c.fin);
+        EXPECT_LT(bins, std::size_t(7 * 74 + 8));  // seven years of five-day bins at most
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A year file saved with a UTF-8 byte-order mark keeps its first day; damaged
+// lines are skipped and counted.
+TEST_F(Estacion, MarcaBomNoPierdeElPrimerDia) {
+    TAnalisisEstacion r;
+    Preparar(r);
+    const std::string uno = Registro("ABC", 1985, 1, 'Z', 1, 400, Constante(10), 10);
+    const std::string dos = Registro("ABC", 1985, 1, 'Z', 2, 400, Constante(10), 10);
+    LeerTextoAnualEstacion("\xEF\xBB\xBF" + uno + "\r\n" + dos.substr(0, 60) + "\r\n", "ABC", 1985, r);
+    EXPECT_EQ(r.DiaTabla(1, 1).ConDatos, 1);
+    EXPECT_EQ(r.DiaTabla(1, 2).ConDatos, 0);
+    EXPECT_EQ(r.LineasSaltadas, 1);
 }
 
 }  // namespace

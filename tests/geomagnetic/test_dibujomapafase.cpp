@@ -81,10 +81,43 @@ TEST_F(DibujoMapaFase, ArmonicosDelPerfilDeColumnas) {
             EXPECT_NEAR(p.Amplitud, 0, 1e-9) << p.K;
         }
     }
+    std::string nota = "x";
+    ArmonicosPerfil(perfil, nx, &nota);
+    EXPECT_EQ(nota, "");  // every column: the discrete series
     perfil[5] = MarcaSinDatos;
     t = ArmonicosPerfil(perfil, nx);
     for (const TTerminoPerfil& p : t) EXPECT_LT(p.Amplitud, a + 1) << p.K;  // the marker would give ~55000
     EXPECT_EQ(ArmonicosPerfil(std::vector<double>(8, 1.0), 8).size(), 5u);  // k up to NX div 2
+}
+
+// With half the columns missing, the harmonics are fitted over the present
+// ones: the mean stays the mean (a zero fill would halve it and make up a
+// first harmonic); with too few columns fewer harmonics, with none no table.
+TEST_F(DibujoMapaFase, PerfilConColumnasQueFaltanSeAjustaSobreLasPresentes) {
+    const int nx = 36;
+    std::vector<double> perfil(nx, MarcaSinDatos);
+    for (int i = 0; i < nx / 2; ++i) perfil[std::size_t(i)] = 10 + 3 * std::cos(2 * (i + 0.5) * 2 * Pi / nx - 0.7);
+    std::string nota;
+    auto t = ArmonicosPerfil(perfil, nx, &nota);
+    EXPECT_EQ(nota, "ajuste MC: 18 de 36 columnas");
+    // 2K + 1 <= 18 present columns, fewer when half a circle cannot tell the highest apart.
+    ASSERT_GE(t.size(), 3u);
+    ASSERT_LE(t.size(), 9u);
+    EXPECT_NEAR(t[0].Amplitud, 10.0, 1e-6);
+    EXPECT_NEAR(t[1].Amplitud, 0.0, 1e-6);
+    EXPECT_NEAR(t[2].Amplitud, 3.0, 1e-6);
+    EXPECT_NEAR(t[2].Fase, 0.7 * 180 / Pi, 1e-4);
+
+    std::vector<double> tres(nx, MarcaSinDatos);
+    tres[3] = tres[4] = tres[20] = 5;
+    t = ArmonicosPerfil(tres, nx, &nota);
+    EXPECT_EQ(nota, "ajuste MC: 3 de 36 columnas");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t[0].Amplitud, 5.0, 1e-9);
+
+    t = ArmonicosPerfil(std::vector<double>(nx, MarcaSinDatos), nx, &nota);
+    EXPECT_TRUE(t.empty());
+    EXPECT_EQ(nota, "sin armónicos: 0 de 36 columnas"_cp);
 }
 
 // A map that is one plane wave has its largest spectral cell at the wave's (kx, ky).

@@ -63,12 +63,16 @@ protected:
 TEST(AnnosSolares, ListasDeMaximosYMinimos) {
     for (int a : {1893, 1958, 1990}) EXPECT_TRUE(EsAnnoMaximoSolar(a)) << a;
     for (int a : {1889, 1976, 1996}) EXPECT_TRUE(EsAnnoMinimoSolar(a)) << a;
-    for (int a : {1895, 1991, 2000}) EXPECT_FALSE(EsAnnoMaximoSolar(a) || EsAnnoMinimoSolar(a)) << a;
+    for (int a : {2001, 2014, 2024}) EXPECT_TRUE(EsAnnoMaximoSolar(a)) << a;
+    for (int a : {2008, 2019}) EXPECT_TRUE(EsAnnoMinimoSolar(a)) << a;
+    for (int a : {1895, 1991, 2003}) EXPECT_FALSE(EsAnnoMaximoSolar(a) || EsAnnoMinimoSolar(a)) << a;
 }
 
 TEST(LoteIgrf, LineasPrimeraYSiguientesYLongitudOeste) {
     EXPECT_EQ(LineaLoteIgrf(98, 3, 55.5, 11.672, ' '), "geomag igrf 1998,3,15 D K0.00  55.50   11.67  >zil.txt");
-    EXPECT_EQ(LineaLoteIgrf(5, 11, -12.5, 348.5, '>'), "geomag igrf 1905,11,15 D K0.00 -12.50  -11.50 >>zil.txt");
+    // Two-digit years follow the program's one rule: 00-49 are 2000-2049.
+    EXPECT_EQ(LineaLoteIgrf(5, 11, -12.5, 348.5, '>'), "geomag igrf 2005,11,15 D K0.00 -12.50  -11.50 >>zil.txt");
+    EXPECT_EQ(LineaLoteIgrf(50, 1, 0, 0, ' ').substr(0, 19), "geomag igrf 1950,1,");
 }
 
 TEST(PatronMeses, BanderasDeSeleccion) {
@@ -105,6 +109,22 @@ TEST_F(Magnetico, SeleccionDeMesEnTodosLosAnnosYLote) {
     EXPECT_EQ(lienzo_.Textos()[0], "NGK??03e.360  1/3/1997->1/4/1998");
     EXPECT_NE(lienzo_.BuscarTexto("Cuerpo  e[Placidus]   2880 Datos"), nullptr);
     EXPECT_NE(lienzo_.BuscarTexto("Y      2.0     2.0   -1000.0"), nullptr);
+}
+
+// A file of 2003 is dated 2003, in the label, the period and the field-model
+// line; the "X" filter keeps the solar-maximum year 2000 and leaves 2003 out.
+TEST_F(Magnetico, ArchivosDespuesDe2000LlevanSuAnno) {
+    const auto plano = [](int) { return std::array<double, 3>{1, 2, 3}; };
+    Escribir360("NGK0303e.360", Texto360(plano));
+    Procesar("NGK", "15/03/2003");
+    EXPECT_EQ(Lote(), "geomag igrf 2003,3,15 D K0.00  55.62   11.67  >zil.txt\r\nedit zil.txt\r\n");
+    ASSERT_FALSE(lienzo_.Textos().empty());
+    EXPECT_EQ(lienzo_.Textos()[0], "NGK0303e.360  1/3/2003->1/4/2003");
+
+    Escribir360("NGK0003e.360", Texto360(plano));
+    lienzo_.Limpiar();
+    Procesar("NGKX", "15/03/2003");
+    EXPECT_EQ(Lote(), "geomag igrf 2000,3,15 D K0.00  55.62   11.67  >zil.txt\r\nedit zil.txt\r\n");
 }
 
 TEST_F(Magnetico, CodigoSinArchivosCaeEnNGK) {

@@ -123,10 +123,10 @@ TEST_F(ManchasAnuales, SinArchivosNoHayTabla) {
     EXPECT_FALSE(std::filesystem::exists(carpeta_.Ruta() / "PkedSSN.ssn"));
 }
 
-// Years outside 1900-2000 are not loaded; a later record of a year replaces an earlier one.
+// Years outside 1900-2099 are not loaded; a later record of a year replaces an earlier one.
 TEST(TablaManchas, AnnosFueraDelSigloYRepetidos) {
     const auto annos = AnnosDeManchasDiarias(
-        "18990101 1899.0014  10\r\n20010101 2001.0014  10\r\n19100101 1910.0014  10\r\n19100201 1910.0014  30\r\n"
+        "18990101 1899.0014  10\r\n21000101 2100.0014  10\r\n19100101 1910.0014  10\r\n19100201 1910.0014  30\r\n"
         "19110101 1911.0014  10\r\n19100301 1910.0014  77\r\n");
     ASSERT_EQ(annos.size(), 5u);  // 1910 begun twice: two records
     EXPECT_EQ(annos[2].NumValores, 2);
@@ -143,10 +143,11 @@ TEST(TablaManchas, AnnosFueraDelSigloYRepetidos) {
         double esperado;
     };
     const Caso casos[] = {
-        {1910, 3, 1, 77}, {1910, 3, 2, -1},  // a day without a value reads -1
-        {1912, 1, 1, 0},                     // a year without data
-        {1899, 1, 1, 0}, {2001, 1, 1, 0},    // outside the table
-        {1910, 13, 1, 0}, {1910, 1, 0, 0},   // no slot
+        // No number reads -1 whatever the reason: never a spotless day.
+        {1910, 3, 1, 77}, {1910, 3, 2, -1},  // a day without a value
+        {1912, 1, 1, -1},                    // a year without data
+        {1899, 1, 1, -1}, {2100, 1, 1, -1},  // outside the table
+        {1910, 13, 1, -1}, {1910, 1, 0, -1}, // no slot
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ManchaDelDia(t, c.anno, c.mes, c.dia), c.esperado) << c.anno << "-" << c.mes << "-" << c.dia;

@@ -243,8 +243,13 @@ TEST_F(ManchasFase, ListadoDiario) {
     TDiaArmonico otro = dia(1, 1440);
     otro.Anno = 1997;  // no data that year
     EscribirManchaDiaria(*m, otro);
-    otro.Anno = 1899;
-    EXPECT_THROW(EscribirManchaDiaria(*m, otro), std::out_of_range);
+    // Years without data, inside the table or outside it (after 2000 too), are
+    // left out and counted once each; the listing goes on.
+    for (int anno : {1899, 2003, 2003, 2150}) {
+        otro.Anno = anno;
+        EXPECT_NO_THROW(EscribirManchaDiaria(*m, otro));
+    }
+    EXPECT_EQ(m->AnnosSinManchas, (std::vector<int>{1899, 1997, 2003, 2150}));
     CerrarListadoManchasDiarias(*m);
     const auto l = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
     ASSERT_EQ(l.size(), 4u);

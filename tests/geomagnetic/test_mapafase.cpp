@@ -285,24 +285,38 @@ TEST_F(MapaFase, AnguloBajoLaRejillaSeCuentaYNoDetiene) {
     EXPECT_EQ(m->RejillaDe(1)(0, 98).Cuenta, 1.0f);
 }
 
-// Years outside the sunspot table read as years without data, for the
-// sunspot component and for the sunspot angle alike.
-TEST_F(MapaFase, AnnoFueraDeLaTablaDeManchas) {
-    Escribir(carpeta_.Ruta() / "dayssn2.dat", "19980701 1998.4973  80\r\n");
+// A day without a sunspot number (a year without data, a year past the table,
+// a day without a value) is left out and counted, for the sunspot component
+// and for the sunspot angle alike: never binned as a spotless day.
+TEST_F(MapaFase, DiaSinNumeroDeManchasSeCuentaYNoSeAgrupa) {
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", "19980701 1998.4973  80\r\n20030701 2003.4973  40\r\n");
     auto r = Mapa("ABCR@et");
     ASSERT_TRUE(r->ManchasPresentes);
-    EXPECT_NO_THROW(AcumularDiaFase(*r, DiaCompleto(2005, 7, 1, 100)));
+    auto a = Mapa("ABCXC@Rt");
+    const TDiaArmonico sinNumero[] = {DiaCompleto(2005, 7, 1, 100), DiaCompleto(2150, 7, 1, 100),
+                                      DiaCompleto(1998, 7, 2, 100)};
+    for (const TDiaArmonico& d : sinNumero) {
+        SCOPED_TRACE(d.Anno * 10000 + d.Mes * 100 + d.Dia);
+        EXPECT_LT(AnguloDelDia(*a, 'R', true, 0, d), 0.0);
+        EXPECT_NO_THROW(AcumularDiaFase(*r, d));
+        EXPECT_NO_THROW(AcumularDiaFase(*a, d));
+    }
+    EXPECT_EQ(r->DiasSinManchas, 3);
+    EXPECT_EQ(a->DiasSinManchas, 3);
     EXPECT_EQ(r->ExtremosCasilla.ColumnaMin, MaxColumnasFase);  // nothing added
+    EXPECT_EQ(a->ExtremosCasilla.ColumnaMin, MaxColumnasFase);
+
     AcumularDiaFase(*r, DiaCompleto(1998, 7, 1, 100));
     const TCeldaFase& c = r->RejillaDe(-3)(17, 98);
     EXPECT_EQ(c.Cuenta, 1.0f);
     EXPECT_EQ(c.Coseno, 80.0);
     EXPECT_EQ(c.Seno, 0.0);
-
-    auto a = Mapa("ABCXC@Rt");
-    EXPECT_NO_THROW(AcumularDiaFase(*a, DiaCompleto(2005, 7, 1, 100)));
-    EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(2005, 7, 1, 0)), 0.0);
+    // Years after 2000 have their numbers.
     EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(1998, 7, 1, 0)), 80.0);
+    EXPECT_EQ(AnguloDelDia(*a, 'R', true, 0, DiaCompleto(2003, 7, 1, 0)), 40.0);
+    AcumularDiaFase(*a, DiaCompleto(1998, 7, 1, 100));
+    EXPECT_EQ(a->DiasSinManchas, 3);
+    EXPECT_LT(a->ExtremosCasilla.ColumnaMin, MaxColumnasFase);
 }
 
 // The time row of 17 July of each year with data holds the year's mean and count.
@@ -548,4 +562,58 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida / ("geomagnetic_magneticw_" + std::string(esp, 3) + ".png"))));
     }
     EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
+}
+
+// A station whose day records run from 1998 to 2024 and a sunspot file with
+// some of those years: the map by day records, by the sunspot row "R", the
+// wave mode and the yearly panels all draw, without an error; days without a
+// sunspot number are left out and counted in the caption, and years without
+// sunspot data are left out of the daily listing.
+TEST_F(MapaFase, Estacion1998a2024EnTodosLosCaminos) {
+    for (int anio = 1998; anio <= 2024; ++anio) {
+        std::string texto;
+        for (int dia = 1; dia <= 3; ++dia)
+            for (char e : {'X', 'Y', 'Z'}) {
+                int v[24];
+                for (int h = 0; h < 24; ++h) v[h] = Coseno24(h, 60.0 + dia, 0.3 * dia);
+                texto += RegistroHorario("ABC", anio % 100, 1, e, dia, 100, v) + "\r\n";
+            }
+        Escribir(CarpetaWdcTxt / ("ABC" + std::to_string(anio) + ".txt"), texto);
+    }
+    ConvertirArchivoWdc(true, 1, "e", "ABC", "");
+    ASSERT_EQ(DividirLineas(Leer(Carpeta36f / "ABC.fur")).size(), 27u * 3u);
+    std::string manchas;
+    for (int anio : {1998, 2003, 2024})
+        for (int dia = 1; dia <= 3; ++dia) {
+            char l[64];
+            std::snprintf(l, sizeof l, "%4d01%02d %4d.001 %3d\r\n", anio, dia, anio, 10 * dia + anio % 100);
+            manchas += l;
+        }
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", manchas);
+    Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
+    for (const char* esp : {"ABCXC@et", "ABCXC@Rt", "ABCX/W@et", "ABCX/D1@et"}) {
+        SCOPED_TRACE(esp);
+        lienzo_.Limpiar();
+        EXPECT_NO_THROW(Dibujar(esp));
+        EXPECT_FALSE(lienzo_.Llamadas.empty());
+    }
+    // The daily listing holds the sunspot years only, 2003 and 2024 among them.
+    const auto ssn = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    int lineas2003 = 0, otras = 0;
+    for (std::size_t k = 1; k + 1 < ssn.size(); ++k) {
+        const int anio = std::stoi(ssn[k].substr(0, 4));
+        lineas2003 += anio == 2003;
+        otras += anio != 1998 && anio != 2003 && anio != 2024;
+    }
+    EXPECT_EQ(lineas2003, 3);
+    EXPECT_EQ(otras, 0);
+    lienzo_.Limpiar();
+    Dibujar("ABCXC@et");
+    const std::string mapa = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    EXPECT_NE(mapa.find("24 años sin manchas"_cp), std::string::npos) << mapa.substr(0, 300);
+    // "R": 72 days have no sunspot number, said in the caption.
+    lienzo_.Limpiar();
+    Dibujar("ABCXC@Rt");
+    const std::string mwt = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    EXPECT_NE(mwt.find("72 días sin manchas"_cp), std::string::npos) << mwt.substr(0, 300);
 }

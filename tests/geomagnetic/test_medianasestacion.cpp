@@ -192,3 +192,109 @@ TEST_F(Medianas, TrazarmediaDibujaLaBase) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace estacion_sintetica;
+
+// A station of 2001-2004 (every modern file is after 2002): the "mediar" run
+// keeps every day, the normal run takes the baseline off every one of them,
+// and days past the baseline are left out and counted.
+TEST_F(Medianas, MedianasCubrenLosAnosDespuesDe2002) {
+    Datos(2001, 2004);
+    Opciones({"mediar"});
+    Ejecutar("ABC.GHO^1/1/2001^0:00^31/12/2003^0:00^^ABC");
+    const auto lineas = Lineas("gho/median_Z.ABC");
+    const long long ultimoBin = (long long)std::floor(FechaANumeroDia(2003, 12, 31, 23, 59, 0) / 5.0);
+    ASSERT_EQ((long long)lineas.size(), ultimoBin + 1);
+    for (long long k : {7400LL, 7401LL, 7500LL, ultimoBin}) {
+        const auto c = Campos(lineas[std::size_t(k)]);
+        ASSERT_GE(c.size(), 4u);
+        EXPECT_EQ(std::stoll(c[0]), 5 * k);
+        EXPECT_GT(std::stod(c[2]), 0) << lineas[std::size_t(k)];
+        EXPECT_NEAR(std::stod(c[1]), 40500.0, 0.5) << lineas[std::size_t(k)];
+    }
+
+    struct Caso {
+        const char* parametros;
+        bool sinMediana;
+    };
+    const Caso casos[] = {{"ABC.GHO^1/1/2001^0:00^31/12/2003^0:00^^ABC", false},
+                          {"ABC.GHO^1/12/2003^0:00^31/1/2004^0:00^^ABC", true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.parametros);
+        VaciarParametros();
+        lienzo_.Limpiar();
+        double media = 0;
+        long long fuera = -1;
+        GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
+            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
+            double s = 0, w = 0;
+            for (int b = 0; b <= 360; ++b) {
+                s += a.SumasFase[std::size_t(b)];
+                w += a.PesosFase[std::size_t(b)];
+            }
+            media = s / w;
+            fuera = r.DiasSinMediana;
+            DibujarEstacion(c, r);
+        };
+        Ejecutar(caso.parametros);
+        // Every day binned had its baseline taken off: the mean is near 0, not near 40 500 nT.
+        EXPECT_NEAR(media, 0.0, 2.0);
+        bool nota = false;
+        for (const std::string& t : lienzo_.Textos()) nota = nota || t.find(" días sin mediana"_cp) != std::string::npos;
+        if (caso.sinMediana) {
+            // January 2004 lies past the last bin but for the days sharing it.
+            EXPECT_GE(fuera, 26);
+            EXPECT_LE(fuera, 31);
+            EXPECT_TRUE(nota) << lienzo_.Volcado();
+        } else {
+            EXPECT_EQ(fuera, 0);
+            EXPECT_FALSE(nota);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace estacion_sintetica;
+
+// A station from 1998 to 2024 (six days a year, the level rising 4 nT a
+// year as a slow secular change does): a "mediar" run over all of it, then a normal
+// run per year; every year's hour-angle mean is near 0 once its baseline is off.
+TEST_F(Medianas, Estacion1998a2024ConMedianasYCorridaNormal) {
+    Escribir(carpeta_.Ruta() / "gmostat.txt", "X ABC1980-01-01 2030-12-31 40.5 10.25\r\n");
+    for (int anio = 1998; anio <= 2024; ++anio) {
+        std::string t;
+        for (int dia = 1; dia <= 6; ++dia)
+            t += Registro("ABC", anio, 1, 'Z', dia, 400, Onda12(20, 30, 500 + 4 * (anio - 1998)), 500) + "\r\n";
+        Escribir(carpeta_.Ruta() / ("ABC" + std::to_string(anio) + ".GHO"), t);
+    }
+    Opciones({"mediar"});
+    Ejecutar("ABC.GHO^1/1/1998^0:00^31/12/2024^0:00^^ABC");
+    ASSERT_GT(Lineas("gho/median_Z.ABC").size(), std::size_t(BinsMediana));
+    VaciarParametros();
+    for (int anio = 1998; anio <= 2024; ++anio) {
+        SCOPED_TRACE(anio);
+        double media = 1e9;
+        long long sinMediana = -1;
+        GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
+            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
+            double s = 0, w = 0;
+            for (int b = 0; b <= 360; ++b) {
+                s += a.SumasFase[std::size_t(b)];
+                w += a.PesosFase[std::size_t(b)];
+            }
+            media = w > 0 ? s / w : 1e9;
+            sinMediana = r.DiasSinMediana;
+        };
+        const std::string y = std::to_string(anio);
+        Ejecutar("ABC.GHO^1/1/" + y + "^0:00^31/12/" + y + "^0:00^^ABC");
+        EXPECT_NEAR(media, 0.0, 3.0);
+        EXPECT_EQ(sinMediana, 0);
+    }
+}
+
+}  // namespace

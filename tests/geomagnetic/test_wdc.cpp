@@ -93,6 +93,108 @@ TEST_F(Wdc, LectorHorarioMascarasYFechasMalas) {
     EXPECT_FLOAT_EQ(datos->Dias[2][5].Muestras[23][2], 40023);
 }
 
+// Damage is never data: a record cut short, a field that is not a whole number
+// ("-9e9"), a blank hour; each is skipped and counted, and the day it belongs
+// to keeps no value from it. A byte-order mark does not cost the first day.
+TEST_F(Wdc, RegistrosDanadosSeSaltanYSeCuentan) {
+    int v[24];
+    for (int h = 0; h < 24; ++h) v[h] = h;
+    const std::string buena = RegistroHorario("ABC", 3, 2, 'Z', 5, 400, v);
+    struct Caso {
+        std::string registro;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {buena, true},
+        {buena.substr(0, 116), true},  // without the daily mean
+        {buena.substr(0, 80), false},  // cut short: 15 hours missing
+        {buena.substr(0, 20) + "-9e9" + buena.substr(24), false},
+        {buena.substr(0, 16) + "4e02" + buena.substr(20), false},
+        {buena.substr(0, 40) + "    " + buena.substr(44), false},
+        {buena.substr(0, 3) + "xx" + buena.substr(5), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        EXPECT_EQ(LeerRegistroHorarioWdc(c.registro, 2003).Valido, c.valido);
+        auto datos = std::make_unique<TMesWDC>();
+        int anioLeido = 0, saltados = 0;
+        LeerTextoWdcHorario(c.registro + "\r\n", false, 2003, anioLeido, *datos, saltados);
+        EXPECT_EQ(saltados, c.valido ? 0 : 1);
+        EXPECT_EQ(datos->Dias[2][5].Presente, c.valido);
+    }
+    auto datos = std::make_unique<TMesWDC>();
+    int anioLeido = 0, saltados = 0;
+    LeerTextoWdcHorario("\xEF\xBB\xBF" + buena + "\r\n", false, 2003, anioLeido, *datos, saltados);
+    EXPECT_EQ(saltados, 0);
+    EXPECT_TRUE(datos->Dias[2][5].Presente);
+    EXPECT_FLOAT_EQ(datos->Dias[2][5].Muestras[23][2], 40023);
+}
+
+// The minute reader: month 13 day 45, month 0 day 0, an hour 24 or a value
+// "-9e9" is a damaged record, skipped and counted; its hour stays missing.
+TEST_F(Wdc, MinutosConFechaImposibleSeSaltan) {
+    auto dia = [](int mes, int d, int horaMala = -1, const char* dano = nullptr) {
+        std::string t;
+        for (char e : {'X', 'Y', 'Z'})
+            for (int h = 0; h < 24; ++h) {
+                std::string r = RegistroMinutos(3, mes, d, e, h, 100);
+                if (h == horaMala && dano) r.replace(34, 6, dano);
+                t += r + "\r\n";
+            }
+        return t;
+    };
+    struct Caso {
+        std::string texto;
+        bool dia;
+        int saltados;
+    };
+    const Caso casos[] = {
+        {dia(2, 5), true, 0},
+        {"\xEF\xBB\xBF" + dia(2, 5), true, 0},
+        {dia(13, 45), false, 72},
+        {dia(0, 0), false, 72},
+        {dia(2, 30), false, 72},
+        {dia(2, 5, 7, "  -9e9"), true, 3},
+        {dia(2, 5, 7, "   1.5"), true, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.substr(0, 30));
+        TConversionWDC conv;
+        AbrirTextoWdc(conv.Entrada, c.texto);
+        std::vector<TMuestra> muestras(MuestrasDia, TMuestra{7, 7, 7, 7, 7});
+        int a = 0, m = 0, d = 0;
+        EXPECT_EQ(LeerDiaMinutosWdc(conv, 2003, muestras, a, m, d), c.dia);
+        EXPECT_EQ(conv.RegistrosSaltados, c.saltados);
+        if (!c.dia) continue;
+        EXPECT_EQ(a, 2003);
+        EXPECT_EQ(m, 2);
+        EXPECT_EQ(d, 5);
+        EXPECT_FLOAT_EQ(muestras[0][0], 100);
+        if (c.saltados) {
+            for (int e = 0; e < 3; ++e) EXPECT_FLOAT_EQ(muestras[7 * 60 + 3][e], FaltaComponente);
+        }
+    }
+}
+
+// "NewYears" with a station text of "*" or "?" merges nothing: the code must
+// be three letters or digits, and only that station's files are read.
+TEST_F(Wdc, EstacionConComodinNoJuntaTodas) {
+    int v[24];
+    for (int h = 0; h < 24; ++h) v[h] = Coseno24(h, 20, 0.5);
+    std::string t;
+    for (char e : {'X', 'Y', 'Z'}) t += RegistroHorario("ABC", 3, 1, e, 1, 100, v) + "\r\n";
+    fs::create_directories(CarpetaWdcTxt);
+    Escribir(CarpetaWdcTxt / "ABC2003.txt", t);
+    Escribir(CarpetaWdcTxt / "ABD2003.txt", t);
+    for (const char* estacion : {"*  ", "?BC", "*"}) {
+        ConvertirArchivoWdc(true, 1, "e", estacion, "");
+        EXPECT_TRUE(ListarArchivos(Carpeta36f, "*.fur").empty()) << estacion;
+    }
+    ConvertirArchivoWdc(true, 1, "e", "ABC", "");
+    EXPECT_EQ(ListarArchivos(Carpeta36f, "*.fur"), std::vector<std::string>{"ABC.fur"});
+    EXPECT_EQ(Lineas(Leer(Carpeta36f / "ABC.fur")).size(), 1u);  // one day, not the ABD file's too
+}
+
 TEST_F(Wdc, ComponentesDesdeHyD) {
     float x, y, z;
     ComponentesDeMuestra("/////", {1, 2, 3, 600, 100}, x, y, z);
