@@ -1,7 +1,9 @@
 // The phase grid map: clearing, smoothing, margins, statistics and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -120,6 +122,31 @@ TEST_F(Malla, MarcasDeFilaSoloConMasDeTresPasadasDespues) {
         bool cabecera = false;
         for (const auto& t : textos) cabecera |= t.find(" s=" + std::to_string(c.s) + "   ") != std::string::npos;
         EXPECT_TRUE(cabecera) << c.s;
+    }
+}
+
+// A full grid is a map, not a barcode: in every row each cell begins where
+// its west neighbour ends, as each row begins where the one below ends.
+TEST_F(Malla, LasCeldasSeTocan) {
+    for (int a = 1; a <= 72; ++a)
+        for (int b = 1; b <= 72; ++b) Poner(a, b, a + b);
+    kern_.Suavizado = 0;
+    DibujarMalla(kern_, *A, *B, 5184, 0, 0, 900, 900, lienzo);
+    std::map<int, std::vector<TRect>> filas;  // by top
+    for (const auto* f : lienzo.Buscar("FillRect"))
+        filas[f->Args[1]].push_back({f->Args[0], f->Args[1], f->Args[2], f->Args[3]});
+    ASSERT_GE(filas.size(), 72u);  // the wrapped margins may add a row
+    int anterior = -1;
+    for (auto& [arriba, celdas] : filas) {
+        ASSERT_GE(celdas.size(), 72u) << arriba;
+        std::sort(celdas.begin(), celdas.end(), [](const TRect& x, const TRect& y) { return x.Left < y.Left; });
+        for (std::size_t i = 1; i < celdas.size(); ++i) EXPECT_EQ(celdas[i].Left, celdas[i - 1].Right) << arriba << " " << i;
+        const int ancho = celdas[0].Right - celdas[0].Left, alto = celdas[0].Bottom - celdas[0].Top;
+        EXPECT_NEAR(ancho, alto, 1);
+        if (anterior >= 0) {
+            EXPECT_EQ(arriba, anterior) << "rows abut";
+        }
+        anterior = celdas[0].Bottom;
     }
 }
 

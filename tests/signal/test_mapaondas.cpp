@@ -53,10 +53,11 @@ protected:
         lienzo_.Limpiar();
         AnalizarOndasRejilla(Wc, static_cast<int>(e.Slots.size()), SinLimiteOndas, 0, fmax, fmin, e);
     }
-    TElementoOndas Cosenos(int n = 1024) {
+    // A steady component of `ciclos` cycles over the record and one drifting from 30 to 48 cycles.
+    TElementoOndas Cosenos(int n = 1024, double ciclos = 12) {
         UnidadFrecuencia = n;
-        return Elemento(n, [n](int k) {
-            return 3000 * std::cos(2 * std::numbers::pi * 12 * k / n) +
+        return Elemento(n, [n, ciclos](int k) {
+            return 3000 * std::cos(2 * std::numbers::pi * ciclos * k / n) +
                    1500 * std::cos(2 * std::numbers::pi * 30 * k * (1 + 0.3 * k / n) / n);
         });
     }
@@ -500,7 +501,9 @@ TEST_F(DibujoOndas, HojasPng) {
         TextoGuante = c.guante;
         OndasVoz = c.voz;
         lugar_ = c.lugar;
-        TElementoOndas e = Cosenos(2048);
+        // The steady component at 70 cycles, where each row's window fits most of the record: it shows
+        // as the steady band it is (at 12 cycles only the middle column has a whole window).
+        TElementoOndas e = Cosenos(2048, 70);
         e.Dispositivo = &d;
         e.Izquierda = 30;
         e.Arriba = 50;
