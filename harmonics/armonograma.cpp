@@ -452,6 +452,11 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
         THLine& h = li.Linea;
         PlumaDeLinea(g, li);
         h.Colocar(g.a.EscalaTotal, g.izquierda, g.ancho, g.base, g.alto);
+        // Values beyond the scale run along the plot's edge, not over the titles or the date axis.
+        const auto enCaja = [&](TPunto p) {
+            p.y = std::clamp(p.y, std::min(g.arriba, g.base), std::max(g.arriba, g.base));
+            return p;
+        };
         std::string patron;
         int anchoEstilo = 1;
         LeerEstiloLinea(li.Les, patron, anchoEstilo);
@@ -459,7 +464,7 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
             const TPluma antes = l.Pen;
             g.Pluma(0, DecimasMmAPixeles(1));
             std::vector<TPunto> puntos;
-            for (int i = 1; i <= h.Cuenta; ++i) puntos.push_back(h.PuntoDeMuestra(i));
+            for (int i = 1; i <= h.Cuenta; ++i) puntos.push_back(enCaja(h.PuntoDeMuestra(i)));
             if (puntos.size() >= 2) l.Polyline(puntos);
             l.Pen = antes;
         };
@@ -475,14 +480,15 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
                 l.Brush.Estilo = EstiloBrocha::Solida;
                 l.Pen.Ancho = 1;
                 for (int i = 1; i < h.Cuenta; ++i) {
-                    const TPunto a = h.PuntoDeMuestra(i), b = h.PuntoDeMuestra(i + 1);
-                    const TPunto a0 = h.PuntoDeValor(i, li.Desplazamiento), b0 = h.PuntoDeValor(i + 1, li.Desplazamiento);
+                    const TPunto a = enCaja(h.PuntoDeMuestra(i)), b = enCaja(h.PuntoDeMuestra(i + 1));
+                    const TPunto a0 = enCaja(h.PuntoDeValor(i, li.Desplazamiento)),
+                                 b0 = enCaja(h.PuntoDeValor(i + 1, li.Desplazamiento));
                     l.Polygon({a0, a, b, b0});
                 }
             } else {
                 const double unidad = std::max(1.0, double(Round(factorUnidad * 5 * g.d.PuntosPulgadaX / 254.0)));
                 for (int i = 1; i < h.Cuenta; ++i) {
-                    const TPunto a = h.PuntoDeMuestra(i), b = h.PuntoDeMuestra(i + 1);
+                    const TPunto a = enCaja(h.PuntoDeMuestra(i)), b = enCaja(h.PuntoDeMuestra(i + 1));
                     TrazarLineaPatron(a.x, a.y, b.x, b.y, h.Patron, h.Estado, unidad, l);
                 }
             }

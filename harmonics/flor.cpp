@@ -322,9 +322,9 @@ void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
     const std::string ejeY = "arco de longitud hasta el segundo (\xB0)";
     l.TextOut(x - d - 6 - l.TextWidth("360") - h, y + (s + l.TextWidth(ejeY)) / 2, ejeY);
     l.Font = recta;
-    const std::string clave = "arco en A.R. menos arco en longitud (\xB0):";
+    const std::string clave = "arco en A.R. menos arco en longitud (\xB0; en blanco, grados enteros):";
     int xc = x + s;
-    for (int D = 3; D >= -3; --D) {
+    for (int D = 5; D >= -5; --D) {
         const std::string t = (D > 0 ? "+" : "") + std::to_string(D);
         xc -= l.TextWidth(t) + h / 2;
         l.TextOut(xc, y - 2 * h, t);

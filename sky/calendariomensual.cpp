@@ -200,7 +200,8 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     TextoSobreBlanco(l, u.X(10), u.Y(5), u.Y(5), titulo, 11 * s);
 
     // Below the weeks: the weekday of each column (Monday first) and the key of the bands.
-    static const char* const kDias[7] = {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\xE1bado",
+    // "\341" (octal) is a with acute accent: a hex escape would run on into the "ba" after it.
+    static const char* const kDias[7] = {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\341bado",
                                          "domingo"};
     const int yDias = Abajo(5) + 4, yClave = yDias + 14;
     for (int col = 0; col < 7; ++col) {

@@ -229,7 +229,8 @@ TEST_F(DibujoArmonograma, ArchivoDeEventosQueFaltaQuedaEnLaLeyenda) {
 // plot, and the legend's turned texts stay inside the device: in a page cell
 // nothing runs into the titles or into the next cell.
 TEST_F(DibujoArmonograma, CurvasBajoLosTitulosYLeyendaDentro) {
-    for (const bool cuadrado : {false, true}) {
+    for (const bool cuadrado : {false, true, false}) {
+        if (!cuadrado && lienzo.Llamadas.size() > 0) e.Periodo("365", "24");  // last: a year, values past the scale
         lienzo.Limpiar();
         e.Dibujar(d, cuadrado);
         std::size_t ultimoTexto = 0;

@@ -142,8 +142,8 @@ TEST_F(Flor, LaOblicuidadCompartidaVuelveTrasCadaDibujo) {
             const auto* eje = l.BuscarTexto("arco de longitud hasta el segundo (\xB0)");
             ASSERT_NE(eje, nullptr) << proyeccion;
             EXPECT_EQ(eje->Font.Escapamiento, 900);
-            EXPECT_NE(l.BuscarTexto("+3"), nullptr) << proyeccion;
-            EXPECT_NE(l.BuscarTexto("-3"), nullptr) << proyeccion;
+            EXPECT_NE(l.BuscarTexto("+5"), nullptr) << proyeccion;
+            EXPECT_NE(l.BuscarTexto("-5"), nullptr) << proyeccion;
         }
     }
 }

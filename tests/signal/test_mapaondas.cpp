@@ -171,6 +171,8 @@ TEST_F(DibujoOndas, MapaPorDefectoConCeldasEtiquetasYPie) {
     EXPECT_GT(lienzo_.Buscar("Rectangle").size(), 1000u);
     EXPECT_TRUE(HayTexto("256 x 128"));
     EXPECT_TRUE(HayTexto("1B..31"));  // Madrid: power mode, geometric rows
+    // The blank cells are explained: there a row's window does not fit in the record.
+    EXPECT_TRUE(HayTexto("en blanco: la ventana de la fila no cabe en el registro"));
     // Row labels at least one text height apart.
     FuenteDelMapa(lienzo_);
     const int th = lienzo_.TextHeight("M");
