@@ -37,7 +37,7 @@ def pruebas(raiz):
                 cuerpo = texto[m.start():fin]
                 nombres = [n for n in RE_PNG.findall(cuerpo)]
                 # Pieces of names built at run time ("pluton_" + H + ".png").
-                nombres += [n for n in RE_LITERAL.findall(cuerpo) if len(n) >= 4 and n[-1] in '_-']
+                nombres += [n for n in RE_LITERAL.findall(cuerpo) if len(n) >= 6 or (len(n) >= 4 and n[-1] in '_-')]
                 if 'GuardarPNG' not in cuerpo and not nombres:
                     continue
                 # The comment lines right above the test.
