@@ -286,7 +286,9 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         lienzo.Font.Color = ColorDeDispositivo(color);
         lienzo.Brush.Color = ColorDeFondo(Blanco);
         lienzo.Brush.Estilo = EstiloBrocha::Solida;
-        lienzo.TextOut(px - lienzo.TextWidth(texto) / 2, arriba, texto);
+        // Centred under its tick, but kept inside the element's box at the axis' ends.
+        const int w = lienzo.TextWidth(texto);
+        lienzo.TextOut(std::clamp(px - w / 2, x, std::max(x, x + ancho - w)), arriba, texto);
     };
     if (ex.Temporal && ex.Rango < 1300) {
         const long long desde = Round(ex.Minimo), hasta = Round(ex.Maximo);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "tests/comun/textoslegibles.h"
 #include "entorno_serie.h"
 #include "foundations/colores.h"
 #include "platform/fabricalienzos.h"
@@ -176,7 +177,9 @@ TEST_F(Malla, HojaEnPng) {
     kern_.Descripcion = "prueba";
     RotuloMagnitud = "nT";
     RotuloLinea1 = "x: Sol y: Luna";
-    DibujarMalla(kern_, *A, *B, 4321, 10, 10, 880, 880, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarMalla(kern_, *A, *B, 4321, 10, 10, 880, 880, copia);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}));
     RotuloMagnitud.clear();
     RotuloLinea1.clear();
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(salida / "signal_malla.png")));

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <set>
 
+#include "tests/comun/textoslegibles.h"
 #include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/ciclos.h"
@@ -496,8 +497,9 @@ TEST_F(DibujoOndas, HojasPng) {
         SCOPED_TRACE(c.archivo);
         auto hoja = CrearLienzoImagen(1100, 900, 96);
         ASSERT_TRUE(hoja);
+        LienzoGrabadorCopia copia(*hoja);
         TDispositivo d = d_;
-        d.Lienzo = hoja.get();
+        d.Lienzo = &copia;
         d.Ancho = 1100;
         d.Alto = 900;
         TextoGuante = c.guante;
@@ -520,6 +522,7 @@ TEST_F(DibujoOndas, HojasPng) {
             ConservarDispositivo vigente(d);
             Analizar(e, c.fmin, 90);
         }
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 900}));
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/comun/textoslegibles.h"
 #include "entorno_serie.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
@@ -126,7 +127,11 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     d.Lienzo = hoja.get();
     DispositivoActual = d;
     ArmonicoActual = 3;
-    DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, copia);
+    // Each file's number stands where its amplitude puts it and may meet a ring value: overlaps are
+    // not checked here; everything stays on the sheet.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 1150}, Holguras{{}, {}, 1, false}));
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
 }
 
