@@ -64,7 +64,7 @@ TEST_F(ImagenesCiclos, Dibujos) {
         Subarmonico = 6;
         Imagen("ciclos_modo" + std::to_string(modo) + ".png", 800, 600,
                [&](TDispositivo& dis) { DibujarCiclos(dis, registro, carta, 20, 20, 760, 560); },
-               {20, 20, 780, 580}, {}, modo != 9 && modo != 10);  // 9, 10: last row past the box, not yet mended
+               {20, 20, 780, 580});
     }
     ArmonicoActual = armonico;
     Subarmonico = sub;
