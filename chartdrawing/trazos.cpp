@@ -29,6 +29,18 @@ TPunto PuntoPolarRad(int cx, int cy, double a, double r) {
     return {cx + R(r * std::cos(a)), cy - R(r * std::sin(a))};
 }
 
+// A dash from the current point `a` to `b`. A dash that rounds to one point is
+// drawn one pixel long along the line: a line of no length leaves no mark on
+// bitmaps or paper, whatever the pen.
+void LineaNoNula(Lienzo& lienzo, TPunto a, TPunto b, double dx, double dy) {
+    if (a.x == b.x && a.y == b.y && lienzo.Pen.Ancho > 1) {
+        if (std::fabs(dx) >= std::fabs(dy)) b.x += dx >= 0 ? 1 : -1;
+        else b.y += dy >= 0 ? 1 : -1;
+        lienzo.MoveTo(a.x, a.y);
+    }
+    lienzo.LineTo(b.x, b.y);
+}
+
 struct PlumaGuardada {
     explicit PlumaGuardada(Lienzo& l) : lienzo(l), pluma(l.Pen) {}
     ~PlumaGuardada() { lienzo.Pen = pluma; }
@@ -97,17 +109,20 @@ void TrazarLineaPatron(int x1, int y1, int x2, int y2, std::string_view texto, T
         const char c = p[estado.Indice - 1];
         const bool trazo = EsTrazo(c);
         // A pen wider than a short dash would make the run negative and walk
-        // the line backwards past P1; such a dash shrinks to nothing instead.
-        const double largoRun = std::max(0.0, unidad * (trazo ? PosicionLetra(c) - h : PosicionLetra(c) + h));
+        // the line backwards past P1; such a dash keeps one pixel instead, so
+        // its round end caps still show it as a dot the pen's width across.
+        const double largoRun = trazo && h > 0 ? std::max(1.0, unidad * (PosicionLetra(c) - h))
+                                               : std::max(0.0, unidad * (PosicionLetra(c) + (trazo ? -h : h)));
         const double falta = largoRun - estado.Arrastre;
+        const TPunto inicio{x1 + R(dx * t / L), y1 + R(dy * t / L)};
         if (L - t < falta) {
             estado.Arrastre += L - t;
-            if (trazo) lienzo.LineTo(x2, y2);
+            if (trazo) LineaNoNula(lienzo, inicio, {x2, y2}, dx, dy);
             return;
         }
         t += falta;
         const int ex = x1 + R(dx * t / L), ey = y1 + R(dy * t / L);
-        if (trazo) lienzo.LineTo(ex, ey);
+        if (trazo) LineaNoNula(lienzo, inicio, {ex, ey}, dx, dy);
         else lienzo.MoveTo(ex, ey);
         estado.Indice = estado.Indice >= largo ? 1 : estado.Indice + 1;
         estado.Arrastre = 0.0;

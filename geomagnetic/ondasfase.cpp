@@ -201,6 +201,12 @@ void DibujarPanelMagnetico(int primerArmonico, int ultimoArmonico, int component
     l.Brush.Estilo = EstiloBrocha::Clara;
     const std::string t = CortarTexto(MayusculasSinAcentos(titulo), 9);
     l.TextOut(px + (pw - l.TextWidth(t)) / 2, py - 3 * h / 2, t);
+    // The harmonics the panel sums, at the right of its title line, so that panels of one component
+    // can be told apart.
+    const std::string armonicos = primerArmonico == ultimoArmonico
+                                      ? "H" + std::to_string(primerArmonico)
+                                      : "H" + std::to_string(primerArmonico) + ".." + std::to_string(ultimoArmonico);
+    l.TextOut(px + pw - l.TextWidth(armonicos), py - 3 * h / 2, armonicos);
 
     double aMin = 1e31, aMax = -1e31;
     for (int k : curvas.Entradas) aMin = std::min(aMin, abscisas[std::size_t(k)]), aMax = std::max(aMax, abscisas[std::size_t(k)]);

@@ -1,6 +1,7 @@
 #include "globes/curvaslegendre.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -105,4 +106,55 @@ void DibujarCurvasLegendre(int n, int q, int m, int muestras, bool colatitud, bo
         TrazarCurvaLegendre(lienzo, caja, S, curvas[k - q], maximo, minimo, tono, polar);
         std::vector<double>().swap(curvas[k - q]);
     }
+    if (maximo > minimo) RotularCurvasLegendre(n, q, m, colatitud, polar, maximo, caja, lienzo);
+}
+
+void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, double maximo, const TCajaMapa& caja,
+                           Lienzo& lienzo) {
+    const TPluma pluma = lienzo.Pen;
+    const TFuente fuente = lienzo.Font;
+    const ModoFondo fondo = lienzo.Fondo;
+    lienzo.Font = TFuente{};
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    lienzo.Fondo = ModoFondo::Transparente;
+    const int h = lienzo.TextHeight("M");
+    const int margen = std::max(2, h / 3);
+    // Key: one line for each order, in its curve's hue.
+    int y = caja.Y + margen;
+    for (int k = q; k <= m; ++k) {
+        const double tono = double((n + 1 - k) * 150) / (n + 1) + 210.0;
+        lienzo.Font.Color = ColorDeDispositivo(ColorHsb(tono, 1, 1));
+        lienzo.TextOut(caja.X + margen, y, "P grado " + std::to_string(n) + " orden " + std::to_string(k));
+        y += h;
+    }
+    char texto[48];
+    std::snprintf(texto, sizeof texto, "escala com\xFAn: %.3g", maximo);
+    lienzo.Font.Color = ColorDeDispositivo(0);
+    lienzo.TextOut(caja.X + caja.Ancho - margen - lienzo.TextWidth(texto), caja.Y + margen, texto);
+    if (polar) {
+        lienzo.TextOut(caja.X + caja.Ancho - margen - lienzo.TextWidth("c\xEDrculo verde: valor 0"),
+                       caja.Y + margen + h, "c\xEDrculo verde: valor 0");
+    } else {
+        // The zero line and the abscissa at both ends and the middle.
+        lienzo.Pen.Estilo = EstiloPluma::Solida;
+        lienzo.Pen.Ancho = 1;
+        lienzo.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
+        const int y0 = caja.Y + caja.Alto / 2;
+        lienzo.Polyline({{caja.X, y0}, {caja.X + caja.Ancho, y0}});
+        const char* const extremos[3][2] = {{"-1", "0\xB0"}, {"0", "90\xB0"}, {"+1", "180\xB0"}};
+        for (int i = 0; i < 3; ++i) {
+            const std::string t = extremos[i][colatitud ? 1 : 0];
+            const int x = caja.X + caja.Ancho * i / 2;
+            lienzo.Polyline({{x, y0 - margen}, {x, y0 + margen}});
+            const int xt = std::clamp(x - lienzo.TextWidth(t) / 2, caja.X + margen,
+                                      caja.X + caja.Ancho - margen - lienzo.TextWidth(t));
+            lienzo.TextOut(xt, y0 + margen, t);
+        }
+        const std::string eje = colatitud ? "colatitud" : "x = cos colatitud";
+        lienzo.TextOut(caja.X + caja.Ancho - margen - lienzo.TextWidth(eje), y0 - margen - h, eje);
+    }
+    lienzo.Pen = pluma;
+    lienzo.Font = fuente;
+    lienzo.Fondo = fondo;
 }

@@ -27,5 +27,10 @@ void TrazarCurvaLegendre(Lienzo& lienzo, const TCajaMapa& caja, int cuenta, cons
                          double maximo, double minimo, double tono, bool polar);
 // The curves of degree n for the orders q..m with `muestras` samples each.
 // An order outside 0..24 throws std::out_of_range.
+// The key of the orders in their hues, the common scale, and on the Cartesian
+// form the zero line with the abscissa marked at both ends and the middle.
+void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, double maximo, const TCajaMapa& caja,
+                           Lienzo& lienzo);
+
 void DibujarCurvasLegendre(int n, int q, int m, int muestras, bool colatitud, bool polar, const TCajaMapa& caja,
                            Lienzo& lienzo);

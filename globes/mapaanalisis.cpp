@@ -239,9 +239,24 @@ TBordesVoronoi EsBordeVoronoi(const TAnalisisEsfera& a, int fila, int celda) {
     TBordesVoronoi b;
     if (!(a.ModoAnalisis == 'Z' || (a.ModoAnalisis == 'k' && ArmonicoActual >= 0))) return b;
     const TRejillaPuntuacion& g = *a.Rejilla;
+    auto celdasDe = [&](int f) {
+        const std::size_t k = static_cast<std::size_t>(f + 721);
+        return f < -721 || k >= a.CeldasPorFila.size() ? 0 : a.CeldasPorFila[k];
+    };
+    const int celdas = celdasDe(fila);
     const float v = g(fila, celda + 1);
-    b.Sur = g(fila - 1, celda + 1) != v;
-    b.Norte = g(fila + 1, celda + 1) != v;
+    // Rows hold different numbers of cells: the neighbour north or south is the
+    // cell of that row under this cell's centre longitude. Beyond the first and
+    // last rows there is no neighbour, so no border.
+    auto distinta = [&](int otra) {
+        if (otra < a.PrimeraFila || otra >= a.FilasPorCuadrante || celdas <= 0) return false;
+        const int n = celdasDe(otra);
+        if (n <= 0) return false;
+        const int j = std::clamp(static_cast<int>(std::floor((celda + 0.5) * n / celdas)), 0, n - 1);
+        return g(otra, j + 1) != v;
+    };
+    b.Sur = distinta(fila - 1);
+    b.Norte = distinta(fila + 1);
     b.Oeste = g(fila, celda) != v;
     b.Este = g(fila, celda + 2) != v;
     return b;
@@ -737,6 +752,52 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
                 }
             }
         }
+    }
+
+    // The key of the cell colours, from the lowest score to the highest, in the map's south-west corner.
+    if (l && !a.CirculosPolo && !vacio && !a.MapaVacio) {
+        const double tono = a.Tono, sat = a.Saturacion, brillo = a.Brillo;
+        const TPluma pluma = l->Pen;
+        const TBrocha brocha = l->Brush;
+        const TFuente fuente = l->Font;
+        const ModoFondo fondo = l->Fondo;
+        l->Font = TFuente{};
+        l->Font.Nombre = "Arial";
+        l->Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+        l->Font.Color = ColorDeDispositivo(0);
+        l->Fondo = ModoFondo::Transparente;
+        const bool fijos = a.LimitesFijos && a.LimiteSuperior != a.LimiteInferior;
+        const double bajo = fijos ? a.LimiteInferior : minimo, alto = fijos ? a.LimiteSuperior : maximo;
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%.4g", bajo);
+        const std::string izquierda = texto;
+        std::snprintf(texto, sizeof texto, "%.4g  puntuaci\xF3n", alto);
+        const std::string derecha = texto;
+        const int h = l->TextHeight("M"), paso = std::max(3, h / 2), piezas = 20;
+        const int x0 = a.Izquierda + h / 2, y0 = a.Arriba + Hm - 2 * h;
+        const int xBarra = x0 + h / 2 + l->TextWidth(izquierda) + h / 2;
+        const int ancho = xBarra + piezas * paso + h / 2 + l->TextWidth(derecha) + h / 2 - x0;
+        l->Pen.Color = ColorDeDispositivo(0);
+        l->Pen.Ancho = 1;
+        l->Pen.Estilo = EstiloPluma::Solida;
+        l->Brush.Color = ColorDeFondo(0xFFFFFF);
+        l->Brush.Estilo = EstiloBrocha::Solida;
+        l->FillRect({x0, y0, x0 + ancho, y0 + 3 * h / 2});
+        l->Polyline({{x0, y0}, {x0 + ancho, y0}, {x0 + ancho, y0 + 3 * h / 2}, {x0, y0 + 3 * h / 2}, {x0, y0}});
+        l->TextOut(x0 + h / 2, y0 + h / 4, izquierda);
+        for (int k = 0; k < piezas; ++k) {
+            const double t = (k + 0.5) / piezas;
+            ColorDeValor(t, maximo, minimo, bajo + t * (alto - bajo), o.Resaltado, a);
+            const TColor c = ColorHsb(a.Tono, a.Saturacion, 1);
+            l->Brush.Color = ColorDeFondo(c);
+            l->FillRect({xBarra + k * paso, y0 + h / 4, xBarra + (k + 1) * paso, y0 + h / 4 + h});
+        }
+        l->TextOut(xBarra + piezas * paso + h / 2, y0 + h / 4, derecha);
+        a.Tono = tono, a.Saturacion = sat, a.Brillo = brillo;
+        l->Pen = pluma;
+        l->Brush = brocha;
+        l->Font = fuente;
+        l->Fondo = fondo;
     }
 
     // 11. Cones, ring and arcs about the window centre; the file.

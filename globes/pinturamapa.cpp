@@ -235,7 +235,9 @@ void DibujarCeldaGlobo(TMapaGlobal& mapa, Lienzo& l, int j, int i, const TColorC
     };
     if (detras && mapa.GloboDoble) {
         for (TPunto& p : q) p.x = ReflejarEnGlobo(mapa, p.x);
-        poligono((0.65 - 0.45 * s) * color.Brillo);
+        // The hidden side, seen through the globe: shaded as the near side would be (s < 0 here) and at half
+        // its brightness, so it reads as the far hemisphere.
+        poligono(0.5 * (0.65 - 0.45 * s) * color.Brillo);
     }
     if (!frente) return;
     poligono((0.65 + 0.45 * s) * color.Brillo);
@@ -374,6 +376,33 @@ void DibujarResumenMapa(TMapaGlobal& mapa) {
                            Numero("%16.2f", mapa.Maximo));
     aDerecha(c.Y - 2 * th, mapa.TituloModo);
     if (mapa.Coeficientes) aDerecha(c.Y + c.Alto + gap, DescribirSeleccionTerminos(*mapa.Coeficientes));
+}
+
+void DibujarEscalaColorMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l || mapa.Dominante || mapa.Lemb || mapa.Oblatas || mapa.Polares || !(mapa.Maximo > mapa.Minimo)) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    l->Font.Color = ColorDeDispositivo(0);
+    const int th = l->TextHeight("M"), gap = th / 4, piezas = 20, paso = std::max(3, th / 2);
+    const TCajaMapa& c = mapa.Caja;
+    const int y = c.Y + c.Alto + gap + th;
+    char texto[48];
+    std::snprintf(texto, sizeof texto, "%.4g", mapa.Minimo);
+    l->TextOut(c.X, y, texto);
+    int x = c.X + l->TextWidth(texto) + th / 2;
+    const TBrocha brocha = l->Brush;
+    l->Brush.Estilo = EstiloBrocha::Solida;
+    for (int k = 0; k < piezas; ++k) {
+        const double t = (k + 0.5) / piezas;
+        const TColorCelda celda = ColorDeCeldaEn(mapa, 2, 1, 0, mapa.Minimo + t * (mapa.Maximo - mapa.Minimo), t);
+        l->Brush.Color = ColorDeFondo(celda.Color);
+        l->FillRect({x, y + 1, x + paso, y + th - 1});
+        x += paso;
+    }
+    l->Brush = brocha;
+    std::snprintf(texto, sizeof texto, "%.4g  valor de la suma", mapa.Maximo);
+    l->TextOut(x + th / 2, y, texto);
 }
 
 void LiberarTablasArmonicas(TMapaGlobal& mapa) {

@@ -61,5 +61,8 @@ void DibujarLeyendaMapa(TMapaGlobal& mapa);
 void DibujarCabeceraMapa(TMapaGlobal& mapa);
 // Range, power, mode title and term selection (style "m").
 void DibujarResumenMapa(TMapaGlobal& mapa);
+// The key of the cell colours of a map of sums: twenty swatches from the
+// lowest to the highest value, on the second line under the box.
+void DibujarEscalaColorMapa(TMapaGlobal& mapa);
 // Releases the coefficient and Legendre tables ("legend.bas" with style "d").
 void LiberarTablasArmonicas(TMapaGlobal& mapa);

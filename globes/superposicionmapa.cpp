@@ -363,6 +363,7 @@ void DibujarMapaCalculado(TMapaGlobal& mapa) {
     DibujarCeldasMapa(mapa);
     OcultarProgreso();
     DibujarResumenMapa(mapa);
+    DibujarEscalaColorMapa(mapa);
     LiberarTablasArmonicas(mapa);
     DibujarSuperposicionesMapa(mapa);
 }

@@ -83,8 +83,10 @@ struct TDibujo {
         l.MoveTo(x1, y1);
         l.LineTo(x2, y2);
     }
+    // Centred under x, but kept on the device where x is near its edge.
     void TextoCentrado(int x, int fila, const std::string& t) {
-        l.TextOut(x - l.TextWidth(t) / 2, Fila(fila), t);
+        const int w = l.TextWidth(t);
+        l.TextOut(std::clamp(x - w / 2, 0, std::max(0, d.Ancho - w)), Fila(fila), t);
     }
     // A tick of the date axes at x, by kind.
     void MarcaDeFecha(int x, int tipo) {
@@ -103,7 +105,7 @@ struct TDibujo {
                 hy = DecimasMmAPixeles(tipo == 2 ? 20 : 10);
             }
             const int y = niveles[j];
-            Linea(x - hx, y, x + hx, y);
+            Linea(std::max(x - hx, izquierda), y, std::min(x + hx, Derecha()), y);
             Linea(x, y - hy, x, y + hy);
         }
     }
@@ -392,7 +394,8 @@ void MarcoDeArmonograma(TDibujo& g, const std::vector<std::string>& campos) {
     Leyenda(g, notas);
 }
 
-void Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
+// Returns the room the emitter and receiver lines take below the plot's top.
+int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     Lienzo& l = g.l;
     const int y = g.arriba - static_cast<int>(Round(5 * g.h) / 4);
     l.Font.Color = ColorDeDispositivo(0);
@@ -428,11 +431,14 @@ void Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
         const std::string emisores = PrefijoDeOpciones(OpcionesCarta) + p.Pem;
         const std::string receptores = PrefijoDeOpciones(OpcionesCargadas) + p.Pre;
         l.TextOut(g.izquierda, g.arriba, emisores);
-        if (p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo)
+        if (p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo) {
             l.TextOut(g.izquierda, g.arriba + R(g.h), receptores);
-        else
-            l.TextOut(g.Derecha() - l.TextWidth(receptores), g.arriba, receptores);
+            return R(2 * g.h);
+        }
+        l.TextOut(g.Derecha() - l.TextWidth(receptores), g.arriba, receptores);
+        return R(g.h);
     }
+    return 0;
 }
 
 void DibujarLineas(TDibujo& g, double factorUnidad) {
@@ -446,6 +452,11 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
         THLine& h = li.Linea;
         PlumaDeLinea(g, li);
         h.Colocar(g.a.EscalaTotal, g.izquierda, g.ancho, g.base, g.alto);
+        // Values beyond the scale run along the plot's edge, not over the titles or the date axis.
+        const auto enCaja = [&](TPunto p) {
+            p.y = std::clamp(p.y, std::min(g.arriba, g.base), std::max(g.arriba, g.base));
+            return p;
+        };
         std::string patron;
         int anchoEstilo = 1;
         LeerEstiloLinea(li.Les, patron, anchoEstilo);
@@ -453,7 +464,7 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
             const TPluma antes = l.Pen;
             g.Pluma(0, DecimasMmAPixeles(1));
             std::vector<TPunto> puntos;
-            for (int i = 1; i <= h.Cuenta; ++i) puntos.push_back(h.PuntoDeMuestra(i));
+            for (int i = 1; i <= h.Cuenta; ++i) puntos.push_back(enCaja(h.PuntoDeMuestra(i)));
             if (puntos.size() >= 2) l.Polyline(puntos);
             l.Pen = antes;
         };
@@ -469,14 +480,15 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
                 l.Brush.Estilo = EstiloBrocha::Solida;
                 l.Pen.Ancho = 1;
                 for (int i = 1; i < h.Cuenta; ++i) {
-                    const TPunto a = h.PuntoDeMuestra(i), b = h.PuntoDeMuestra(i + 1);
-                    const TPunto a0 = h.PuntoDeValor(i, li.Desplazamiento), b0 = h.PuntoDeValor(i + 1, li.Desplazamiento);
+                    const TPunto a = enCaja(h.PuntoDeMuestra(i)), b = enCaja(h.PuntoDeMuestra(i + 1));
+                    const TPunto a0 = enCaja(h.PuntoDeValor(i, li.Desplazamiento)),
+                                 b0 = enCaja(h.PuntoDeValor(i + 1, li.Desplazamiento));
                     l.Polygon({a0, a, b, b0});
                 }
             } else {
                 const double unidad = std::max(1.0, double(Round(factorUnidad * 5 * g.d.PuntosPulgadaX / 254.0)));
                 for (int i = 1; i < h.Cuenta; ++i) {
-                    const TPunto a = h.PuntoDeMuestra(i), b = h.PuntoDeMuestra(i + 1);
+                    const TPunto a = enCaja(h.PuntoDeMuestra(i)), b = enCaja(h.PuntoDeMuestra(i + 1));
                     TrazarLineaPatron(a.x, a.y, b.x, b.y, h.Patron, h.Estado, unidad, l);
                 }
             }
@@ -742,7 +754,8 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     const int bandaInferior = R((a.Dias <= DiasCalendario ? 9.0 : 4.5) * g.h / 2);
     g.arriba = d.MargenSuperior + R(2 * g.h);
     g.izquierda = d.MargenIzquierdo;
-    g.ancho = d.Ancho - d.MargenIzquierdo - d.MargenDerecho - R(1.25 * g.h);
+    // Room on the right for the legend: its turned texts stand from h/2 to 3h/2 right of the plot.
+    g.ancho = d.Ancho - d.MargenIzquierdo - d.MargenDerecho - R(1.75 * g.h);
     g.base = d.Alto - bandaInferior - d.MargenInferior;
     g.alto = g.arriba - g.base;
     if (cuadrado && d.Ancho != d.Alto) {
@@ -759,7 +772,16 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     l.Brush.Color = RGB(255, 255, 255);
     l.Fondo = ModoFondo::Transparente;
 
-    Titulos(g, natal, trabajo);
+    // The curves start below the emitter and receiver lines, not over them.
+    const int debajo = Titulos(g, natal, trabajo);
+    if (debajo > 0 && g.base - (g.arriba + debajo) > 4 * g.h) {
+        g.arriba += debajo;
+        g.alto = g.arriba - g.base;
+        if (cuadrado && g.ancho > -g.alto) {
+            g.izquierda += R((g.ancho + g.alto) / 2);
+            g.ancho = -g.alto;
+        }
+    }
     MarcoDeArmonograma(g, campos);
     MuestrearArmonograma(a, natal, trabajo);
     DibujarLineas(g, factorUnidad);

@@ -305,6 +305,36 @@ void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
     l.Font.Color = ColorDeDispositivo(0xFF0000);
     l.Fondo = ModoFondo::Transparente;
     l.TextOut(x, y - 2 * l.TextHeight("M"), "Oblicuidad " + Formato("%5.2f", OblicuidadVigente));
+
+    // The axes' degrees every 90 and their names, and the key of the hues.
+    const int h = l.TextHeight("M");
+    l.Font.Color = ColorDeDispositivo(0);
+    for (int j = 0; j <= 4; ++j) {
+        const std::string t = std::to_string(90 * j);
+        const int v = Redondear(s * j / 4.0);
+        l.TextOut(x + v - l.TextWidth(t) / 2, y + s + d + 2, t);
+        l.TextOut(x - d - 4 - l.TextWidth(t), y + s - v - h / 2, t);
+    }
+    const std::string ejeX = "longitud ecl\xEDptica del primer punto (\xB0)";
+    l.TextOut(x + (s - l.TextWidth(ejeX)) / 2, y + s + d + 2 + h, ejeX);
+    const TFuente recta = l.Font;
+    l.Font.Escapamiento = 900;
+    const std::string ejeY = "arco de longitud hasta el segundo (\xB0)";
+    l.TextOut(x - d - 6 - l.TextWidth("360") - h, y + (s + l.TextWidth(ejeY)) / 2, ejeY);
+    l.Font = recta;
+    const std::string clave = "arco en A.R. menos arco en longitud (\xB0; en blanco, grados enteros):";
+    int xc = x + s;
+    for (int D = 5; D >= -5; --D) {
+        const std::string t = (D > 0 ? "+" : "") + std::to_string(D);
+        xc -= l.TextWidth(t) + h / 2;
+        l.TextOut(xc, y - 2 * h, t);
+        xc -= h + 2;
+        const TColor c = ColorHsb(30 * D + 60, 1, 1);
+        l.Brush.Color = ColorDeFondo(c);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.FillRect({xc, y - 2 * h + 1, xc + h, y - h - 1});
+    }
+    l.TextOut(xc - h / 2 - l.TextWidth(clave), y - 2 * h, clave);
 }
 
 void DibujarCampoPotencia(std::string_view opciones, std::string_view puntos, std::string_view proyeccion,

@@ -3,6 +3,8 @@
 #   scripts/cartabel.sh run    build and start cartabel in ~/Cartabel (or $CARTABEL_WORKDIR)
 #   scripts/cartabel.sh test   build and run every test
 #   scripts/cartabel.sh build  build only
+#   scripts/cartabel.sh figuras  build, run the tests that write pictures and make a contact sheet of
+#                                them in build/figuras/index.html (test name and what each one shows)
 #   scripts/cartabel.sh fuzz [seconds]  fuzz every reader with clang, libFuzzer and sanitizers (build-fuzz/)
 #   scripts/cartabel.sh sanitize [base] build with AddressSanitizer and UBSan (build-asan/) and run every test;
 #                                       with "base" only the replays of the core libraries' readers
@@ -106,6 +108,16 @@ case "${1:-build}" in
     cd "$work"
     exec "$build/app/cartabel"
     ;;
+  figuras)
+    export QT_QPA_PLATFORM=offscreen
+    # Scratch folders under the build, so pictures written there are found for the sheet.
+    export TMPDIR="$build/tmp-figuras"
+    rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+    patron=$(python3 "$root/scripts/figuras.py" lista "$root")
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 -R "$patron" ||
+      echo "Some figure tests failed (see above); the sheet shows what was written." >&2
+    python3 "$root/scripts/figuras.py" hoja "$root" "$build"
+    ;;
   build) ;;
-  *) echo "usage: $0 run|test|build|fuzz [seconds]|sanitize" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|figuras|fuzz [seconds]|sanitize" >&2; exit 2 ;;
 esac

@@ -140,7 +140,8 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     TEjeSerie& ex = kern.EjeX;
     TEjeSerie& ey = kern.EjeY;
 
-    // 1. Ranges over the visible points.
+    // 1. Ranges over the visible points; a range the caller fixed is kept, widened only to hold the points.
+    const double fijoX[2] = {ex.Minimo, ex.Maximo}, fijoY[2] = {ey.Minimo, ey.Maximo};
     ex.Minimo = ey.Minimo = 1e34;
     ex.Maximo = ey.Maximo = -1e34;
     bool hayVisibles = false;
@@ -152,6 +153,21 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         ex.Maximo = std::max(ex.Maximo, double(p.X));
         ey.Minimo = std::min(ey.Minimo, double(p.Y));
         ey.Maximo = std::max(ey.Maximo, double(p.Y));
+    }
+    auto fijar = [](TEjeSerie& e, const double (&f)[2]) {
+        if (!e.Fijo || !(f[0] <= f[1]) || !std::isfinite(f[0]) || !std::isfinite(f[1])) return;
+        e.Minimo = std::min(e.Minimo, f[0]);
+        e.Maximo = std::max(e.Maximo, f[1]);
+    };
+    fijar(ex, fijoX);
+    fijar(ey, fijoY);
+    // The polar mode's outer circle (radius serie[-1].X about 0) stays on the plot.
+    if (hayVisibles && kern.Modos.size() > 2 && kern.Modos[2] == 'o' && std::isfinite(serie[-1].X)) {
+        const double r = std::fabs(double(serie[-1].X));
+        for (TEjeSerie* e : {&ex, &ey}) {
+            e->Minimo = std::min(e->Minimo, -r);
+            e->Maximo = std::max(e->Maximo, r);
+        }
     }
     if (!(ex.Minimo < ex.Maximo)) ex.Maximo = ex.Minimo + 1;
     if (!(ey.Minimo < ey.Maximo)) ey.Maximo = ey.Minimo + 1;
@@ -187,13 +203,15 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     int W = ancho - (lienzo.TextWidth("99") + (L - x));
 
     // 5. Equal scales.
+    // A square plot, and the smaller range widened about its centre to the larger one, so one unit is
+    // as long on both axes and every point stays inside.
     if (kern.Modos.size() > 1 && kern.Modos[1] == 'x') {
-        if (W > H) {
-            W = H;
-            ex.Maximo = ex.Minimo + (ey.Maximo - ey.Minimo);
-        } else {
-            H = W;
-            ey.Maximo = ey.Minimo + (ex.Maximo - ex.Minimo);
+        W = H = std::min(W, H);
+        const double rango = std::max(ex.Maximo - ex.Minimo, ey.Maximo - ey.Minimo);
+        for (TEjeSerie* e : {&ex, &ey}) {
+            const double centro = (e->Minimo + e->Maximo) / 2;
+            e->Minimo = centro - rango / 2;
+            e->Maximo = centro + rango / 2;
         }
     }
     const auto PX = [&](double v) { return L + APixel((v - ex.Minimo) * W / (ex.Maximo - ex.Minimo)); };
@@ -268,7 +286,9 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         lienzo.Font.Color = ColorDeDispositivo(color);
         lienzo.Brush.Color = ColorDeFondo(Blanco);
         lienzo.Brush.Estilo = EstiloBrocha::Solida;
-        lienzo.TextOut(px - lienzo.TextWidth(texto) / 2, arriba, texto);
+        // Centred under its tick, but kept inside the element's box at the axis' ends.
+        const int w = lienzo.TextWidth(texto);
+        lienzo.TextOut(std::clamp(px - w / 2, x, std::max(x, x + ancho - w)), arriba, texto);
     };
     if (ex.Temporal && ex.Rango < 1300) {
         const long long desde = Round(ex.Minimo), hasta = Round(ex.Maximo);
@@ -351,7 +371,13 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
                 if ((n + ey.Desfase) % ey.CadaEtiqueta != 0) continue;
                 std::string texto;
                 TColor colorTexto = color;
-                if (ey.Paso == 1.0) {
+                if (ey.Temporal && ey.Formato != "fecha") {
+                    // Days of a short time axis read as dates, not as day numbers.
+                    std::int32_t anio, mes, d, h, mi, se;
+                    NumeroDiaAFecha(n * U * ey.Paso + OrigenSerieY + 1.0 / 86400.0, anio, mes, d, h, mi, se);
+                    texto = std::to_string(d) + "-" + std::to_string(mes) + "-" + DosCifras(anio);
+                    colorTexto = verde;
+                } else if (ey.Paso == 1.0) {
                     texto = std::to_string(n);
                 } else if (ey.Formato == "fecha") {
                     std::int32_t anio, mes, d, h, mi, se;

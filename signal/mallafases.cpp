@@ -190,7 +190,8 @@ void DibujarMalla(const TCKern& kern, TMalla& A, TMalla& B, int total, int x, in
             if (B[a][b] == 0) continue;
             lienzo.Brush.Color = ColorDeFondo(ColorHsb(TonoMalla(valor(a, b), e), 0.65, 1));
             lienzo.Brush.Estilo = EstiloBrocha::Solida;
-            lienzo.FillRect(TRect{X0 + Redondear(Wm * (n + 1.5) / 74), arriba,
+            // Columns are shifted by d like the rows, so neighbouring cells abut.
+            lienzo.FillRect(TRect{X0 + Redondear(Wm * (n + 1.5) / 74) - d, arriba,
                                   X0 + Redondear(Wm * (n + 2.5) / 74) - d, abajo + 1});
         }
         // Row marks at the maxima, minima and mean crossings of a well-smoothed row.

@@ -791,5 +791,8 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
     l.Font.Color = ColorDeDispositivo(Verde);
     Pie("");
+    // What the blank cells mean: each row is measured only where its window lies wholly in the record.
+    if (!EnGuante("X"))
+        l.TextOut(caja.Izquierda, caja.Yn, "en blanco: la ventana de la fila no cabe en el registro");
     OcultarProgreso();
 }

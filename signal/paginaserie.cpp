@@ -134,10 +134,12 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     // Without a qualifying window the scales are undefined: the portraits
     // are not drawn, their text still is.
     const bool escalas = Xm > 0 && Ym > 0;
-    const double ex = escalas ? w / Xm : 0.0;
-    const double ey = escalas ? W * h1 / Ym : 0.0;
     const int xc = x0 + w / 2;
     const int yc = y0 + h1 / 2 - w / 20;
+    // A window's steps reach Ym either way from the centre: scaled to the room the centre leaves in its section.
+    const int sitio = std::max(0, std::min(yc - y0, y0 + h1 - yc));
+    const double ex = escalas ? w / Xm : 0.0;
+    const double ey = escalas ? W * sitio / Ym : 0.0;
 
     // 6. Portraits and the algebra-system text.
     std::string maple;

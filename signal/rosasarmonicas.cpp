@@ -148,7 +148,11 @@ void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio
     }
     lienzo.Font.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
     const char* formato = std::fabs(escala - 4) < 0.1 ? "%12.0f" : "%12.1f";
-    for (int i = 1; i <= 4; ++i) Centrado(lienzo, cx - Redondear(radio * i / 4.0), cy, Recortado(formato, escala * i / 4));
+    // Each ring's value stands just above the west spoke, which would otherwise strike it through.
+    for (int i = 1; i <= 4; ++i) {
+        const std::string t = Recortado(formato, escala * i / 4);
+        lienzo.TextOut(cx - Redondear(radio * i / 4.0) - lienzo.TextWidth(t) / 2, cy - lienzo.TextHeight(t), t);
+    }
     lienzo.Fondo = ModoFondo::Transparente;
 }
 

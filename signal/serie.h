@@ -47,6 +47,7 @@ struct TEjeSerie {
     bool Angular = false;    // angle axis: fit origin 180, scale 360, ticks every degree
     bool Temporal = false;   // time axis: days (x UnidadSerie) from the axis' origin
     double Minimo = 0, Maximo = 0;
+    bool Fijo = false;       // the caller set Minimo..Maximo: the plotter keeps it, widened only to hold the data
     double Rango = 1.0;      // Maximo - Minimo, at least 1e-7
     double Paso = 1.0;       // tick step in axis units
     std::int32_t CadaEtiqueta = 1;

@@ -198,4 +198,35 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     char titulo[64];
     std::snprintf(titulo, sizeof titulo, "%s de %4d", NombresDeMeses[mes], ano);
     TextoSobreBlanco(l, u.X(10), u.Y(5), u.Y(5), titulo, 11 * s);
+
+    // Below the weeks: the weekday of each column (Monday first) and the key of the bands.
+    // "\341" (octal) is a with acute accent: a hex escape would run on into the "ba" after it.
+    static const char* const kDias[7] = {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\341bado",
+                                         "domingo"};
+    const int yDias = Abajo(5) + 4, yClave = yDias + 14;
+    for (int col = 0; col < 7; ++col) {
+        l.Font.Nombre = "Courier New";
+        l.Font.FijarHeight(9 * s);
+        const int x = u.X((Izquierda(col) + Derecha(col)) / 2) - l.TextWidth(kDias[col]) / 2;
+        TextoSobreBlanco(l, x, u.Y(yDias), u.Y(yDias), kDias[col], 9 * s);
+    }
+    int x = 10;
+    auto texto = [&](const std::string& t) {
+        TextoSobreBlanco(l, u.X(x), u.Y(yClave), u.Y(yClave), t, 9 * s);
+        x += (l.TextWidth(t) + s - 1) / s + 6;
+    };
+    texto("Luna con:");
+    for (const TFamiliaCalendario& f : FamiliasCalendario) {
+        l.Pen.Color = ranura[15];
+        l.Pen.Ancho = 1;
+        l.Brush.Color = ranura[f.RanuraLinea];
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Rectangle(u.X(x), u.Y(yClave + 1), u.X(x + 8), u.Y(yClave + 9));
+        x += 11;
+        std::string nombre = NombreCuerpoDeLetra(f.Letra);
+        nombre.erase(nombre.find_last_not_of(' ') + 1);
+        if (nombre.rfind("El ", 0) == 0 || nombre.rfind("La ", 0) == 0) nombre.erase(0, 3);
+        texto(nombre);
+    }
+    texto("l\xEDnea: antes del aspecto, damero: despu\xE9s");
 }

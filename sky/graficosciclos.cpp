@@ -259,7 +259,8 @@ void CicloVida(Lienzo& lienzo, double dia, int x, int y, int ancho, int alto) {
     for (int i = 0; i < 72; ++i) {
         for (int j = 0; j < 72; ++j) {
             lienzo.Brush.Color = vida[i][j] ? vivo : muerto;
-            lienzo.Rectangle(x + a * i, y + alto - a * j, x + a * i + a, y + alto - a * j + a);
+            // Row 0 is the bottom row of the box, not a row below it.
+            lienzo.Rectangle(x + a * i, y + alto - a * (j + 1), x + a * i + a, y + alto - a * j);
         }
     }
 }
@@ -282,7 +283,7 @@ void TablaArmonicosNotas(Lienzo& lienzo, int x, int y, int ancho, int alto) {
     const int paso = std::max(1, lienzo.TextHeight("M"));
     for (int n = 1;; ++n) {
         const int linea = y + n * paso;
-        if (linea > y + alto) break;
+        if (linea + paso > y + alto) break;  // only whole lines inside the box
         lienzo.TextOut(x, linea, LineaArmonicoNota(n));
     }
 }

@@ -178,8 +178,20 @@ void Mapa::Banda() {
     const TPuntoEstelar a = ProyectarEstelar(p_, 0, -6), b = ProyectarEstelar(p_, 0, 6);
     if (!a.Finito || !b.Finito) return;
     const int cx = ACoordenada(p_.CentroX), cy = ACoordenada(p_.CentroY);
-    for (int i = 1; i <= 12; ++i)
-        DibujarGraduacion("z", kBlanco, l_, cx, cy, a.Radio, b.Radio, (i - 1) * 30 * kGrado, i * 30 * kGrado);
+    // The band shares the zodiac ring with the signs and their degrees: its two edges are drawn, not a
+    // filled ring that would hide them.
+    const TBrocha brocha = l_.Brush;
+    const TPluma pluma = l_.Pen;
+    l_.Brush.Estilo = EstiloBrocha::Clara;
+    l_.Pen.Estilo = EstiloPluma::Solida;
+    l_.Pen.Ancho = 1;
+    l_.Pen.Color = ColorDeDispositivo(DispositivoEnColor() ? ColorDeEstiloFondo("z", false) : 0);
+    for (const double r : {a.Radio, b.Radio}) {
+        const int ri = static_cast<int>(Round(r));
+        l_.Ellipse(cx - ri, cy - ri, cx + ri + 1, cy + ri + 1);
+    }
+    l_.Brush = brocha;
+    l_.Pen = pluma;
 }
 
 // A grid point fixed to the sky of the day: through the ecliptic, moved by

@@ -78,12 +78,24 @@ void MarcarOrtoOcaso(TGraficoOrtos& g, double t, double lambda, double beta, dou
     const int x = g.ColumnaX(t), xa = g.ColumnaX(t - 0.5), xb = g.ColumnaX(t + 0.5);
 
     const int yOrto = g.Altura(orto);
+    const int yOcaso = g.Altura(ocaso);
     if (sol) {
-        l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.8));
+        // Night runs from sunset to sunrise. It crosses the day boundary (two pieces, below sunrise and above
+        // sunset) unless sunset falls after 0h of the plot's zone, when it is the one piece between them.
         l.Brush.Estilo = EstiloBrocha::Solida;
-        l.FillRect({xa, yOrto, xb, g.Ym + g.D});
+        if (orto <= ocaso) {
+            l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.8));
+            l.FillRect({xa, yOrto, xb, g.Ym + g.D});
+            l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.85));
+            l.FillRect({xa, g.Ym - g.D, xb, yOcaso});
+        } else {
+            l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.8));
+            l.FillRect({xa, yOrto, xb, yOcaso});
+        }
         g.YOrtoSol = yOrto;
+        g.YOcasoSol = yOcaso;
     }
+    // The marks go on after the fills, so no shading hides them.
     l.Pen.Ancho = g.PlumaMarca;
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Pen.Color = g.Ranuras[ranuraOrto];
@@ -92,14 +104,6 @@ void MarcarOrtoOcaso(TGraficoOrtos& g, double t, double lambda, double beta, dou
     } else {
         Linea(l, x - 1, yOrto, x + 1, yOrto);
         if (domingo) Linea(l, x, yOrto, x, yOrto - g.Tic);
-    }
-
-    const int yOcaso = g.Altura(ocaso);
-    if (sol) {
-        l.Brush.Color = ColorDeFondo(ColorHsb(230, 0.05, 0.85));
-        l.Brush.Estilo = EstiloBrocha::Solida;
-        l.FillRect({xa, g.Ym - g.D, xb, yOcaso});
-        g.YOcasoSol = yOcaso;
     }
     l.Pen.Color = g.Ranuras[ranuraOcaso];
     if (puntos) {
@@ -129,8 +133,9 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     g.L = &l;
     g.X0 = izquierda + margen;
     g.W = ancho - margen - l.TextWidth("M");
-    g.D = static_cast<int>(Trunc((alto - 3.0 * hM) / 2.0));
-    g.Ym = arriba + hM + g.D;
+    // The heading line stands inside the box, above the plot.
+    g.D = static_cast<int>(Trunc((alto - 4.0 * hM) / 2.0));
+    g.Ym = arriba + 2 * hM + g.D;
     g.T0 = static_cast<double>(Trunc(carta.Dia));
     g.Tic = static_cast<int>(Round(4.0 * ancho / 640.0));
     const int plumaEntrada = std::max(1, l.Pen.Ancho);

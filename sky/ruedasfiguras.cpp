@@ -231,8 +231,19 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(5)));
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
     l.Font.Color = azul;
+    // Distances from the Earth to scale: the rim stands for kRadioBordeKm, beyond Pluto's greatest
+    // distance (about 7.5e9 km at aphelion) with room for the year labels outside its track.
+    constexpr double kRadioBordeKm = 8.4e9;
+    l.Pen.Color = azul;
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Ellipse(cx - Rr + 1, cy - Rr + 1, cx + Rr - 1, cy + Rr - 1);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(Round(Subarmonico)) + "-" +
+                                  std::to_string(Round(Subarmonico) + 250) + ": longitud y distancia a la Tierra");
+    l.TextOut(x0 + 2, y0 + 2 + l.TextHeight("M"), "borde: 8400 millones de km");
     for (int a = 0; a <= 360; a += 5) {
         l.Pen.Color = azul;
         l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
@@ -258,7 +269,7 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
         e.PosicionConCodigo(OpcionesCarta, "n", n);
         e.PosicionConCodigo(OpcionesCarta, "p", p);
         int sx = 0, sy = 0;
-        const double rp = Rr * p.Distancia / 6.5e9;
+        const double rp = Rr * p.Distancia / kRadioBordeKm;
         const TPunto pp = Polar(cx, cy, p.Longitud + 180, rp);
         DibujarGlifos("p", pp.x, pp.y, kPi / 2, static_cast<long long>(ColorHsb(0.84 * i + 180, 1, 1)), sx, sy, l);
         if (i % 5 == 0) {
@@ -271,7 +282,7 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
             TextoCentrado(l, Q, CortarTexto(std::to_string(Y), 6));
             fuenteGlifos();
         }
-        const TPunto pn = Polar(cx, cy, n.Longitud + 180, Rr * n.Distancia / 6.5e9);
+        const TPunto pn = Polar(cx, cy, n.Longitud + 180, Rr * n.Distancia / kRadioBordeKm);
         DibujarGlifos("n", pn.x, pn.y, kPi / 2, static_cast<long long>(ColorHsb(i + 160.0, 1, 1)), sx, sy, l);
     }
 }

@@ -35,6 +35,23 @@ std::string FilaVerificacion(int anio, int mes, int dia, double l1, double l2, d
     return b;
 }
 
+std::string CabeceraVerificacion() {
+    // Each heading ends where its column's number ends in FilaVerificacion.
+    struct Columna {
+        const char* rotulo;
+        std::size_t fin;
+    };
+    static constexpr Columna columnas[] = {{"fecha", 11},    {"programa", 24},  {"VSOP87", 36}, {"nut.lon.", 48},
+                                           {"nut.obl.", 63}, {"diferencia", 77}, {"en '", 87},   {"en min", 97}};
+    std::string t;
+    for (const Columna& c : columnas) {
+        const std::string r = c.rotulo;
+        t.append(c.fin - t.size() - r.size(), ' ');
+        t += r;
+    }
+    return t;
+}
+
 void DibujarVerificacion(const TRegistroNatal& registro, TCarta& carta, int numero, TDispositivo& dispositivo) {
     (void)numero;
     if (!dispositivo.Lienzo) return;
@@ -62,6 +79,9 @@ void DibujarVerificacion(const TRegistroNatal& registro, TCarta& carta, int nume
     L.Font.Escapamiento = 0;
     const int m = L.TextWidth("M"), alto = L.TextHeight("M");
     L.TextOut(m, 2 * alto, "Cuerpo [" + std::string(1, letra) + "]");
+    L.TextOut(L.TextWidth("Cuerpo [" + std::string(1, letra) + "]  ") + m, 2 * alto,
+              "longitud helioc\xE9ntrica en grados: programa frente a VSOP87");
+    L.TextOut(m, 4 * alto, CabeceraVerificacion());
     int y = 4 * alto;
     for (int i = 0; i <= 70; ++i) {
         const double t = FechaANumeroDia(anio + i, mes, dia, 0, 0, 0);

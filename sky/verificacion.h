@@ -20,6 +20,8 @@ char LetraVerificacion();
 std::string FilaVerificacion(int anio, int mes, int dia, double l1, double l2, double nutacionLongitud,
                              double nutacionOblicuidad);
 
+// The column headings, each ending where its column's number ends in a row.
+std::string CabeceraVerificacion();
 // Draws the table in canvas coordinates (the element box is not used) from
 // the work ephemeris at the record's place. `numero` is not used. The shared
 // chart options are put back on return, also after an error.

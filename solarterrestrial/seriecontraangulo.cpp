@@ -152,6 +152,7 @@ void RangoVerticalSerie(TRunSerie& r, const TSerie& s, TCKern& kern) {
     if (r.YMaximo < r.YMinimo) r.YMaximo = r.YMinimo;
     kern.EjeY.Minimo = r.YMinimo;
     kern.EjeY.Maximo = r.YMaximo;
+    kern.EjeY.Fijo = true;
     kern.EjeY.Rango = std::max(1e-7, r.YMaximo - r.YMinimo);
 }
 

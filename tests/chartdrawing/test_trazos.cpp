@@ -101,6 +101,23 @@ TEST_F(Trazos, PatternLinesOnAFreshState) {
     EXPECT_LT(estado.Indice, 0);
 }
 
+// A pen wider than the pattern's shortest dash ("Abc:16": a one-unit dash,
+// 16-pixel pen): the dash must still leave a mark, so every drawn run has a
+// length, and the dashes come at the pattern's period.
+TEST_F(Trazos, DashShorterThanThePenStillDrawn) {
+    for (const TPunto fin : {TPunto{400, 0}, TPunto{0, 400}, TPunto{-283, 283}}) {
+        g.Limpiar();
+        TEstadoPatron estado;
+        TrazarLineaPatron(0, 0, fin.x, fin.y, "Abc:16", estado, 4.0, g);
+        EXPECT_EQ(g.Pen.Ancho, 16);
+        const auto trazos = g.Buscar("LineTo");
+        // 400 pixels over a period of 6 units of 4 pixels plus the pen: some ten dashes.
+        EXPECT_GE(trazos.size(), 8u) << fin.x;
+        for (const auto* t : trazos)
+            EXPECT_FALSE(t->Desde.x == t->Args[0] && t->Desde.y == t->Args[1]) << fin.x << " " << g.Volcado();
+    }
+}
+
 TEST_F(Trazos, CbOverFiftyUnitsRunsAtTheFittedSpacing) {
     TEstadoPatron estado;
     TrazarLineaPatron(0, 0, 50, 0, "Cb", estado, 1.0, g);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -313,9 +315,16 @@ TEST_F(DibujoMapaFase, PanelesAnuales) {
         auto m = MapaAnual(10, c.dias, &d);
         DibujarPanelesAnuales(*m, c.letra, 10, 40, 1150, 840);
         std::size_t titulos = 0;
-        for (const auto* t : l.Buscar("TextOut"))
+        std::multiset<std::string> armonicos;  // each panel says which harmonics it sums
+        for (const auto* t : l.Buscar("TextOut")) {
             if (t->Texto.rfind("NGK  ", 0) == 0) ++titulos;
+            if (t->Texto.rfind("H", 0) == 0) armonicos.insert(t->Texto);
+        }
         EXPECT_EQ(titulos, c.titulos) << c.letra << c.dias;
+        EXPECT_EQ(armonicos.size(), c.titulos) << c.letra << c.dias;
+        if (c.letra == '1') {
+            EXPECT_EQ(armonicos, (std::multiset<std::string>{"H1..6", "H1", "H2", "H3", "H4", "H5"}));
+        }
         EXPECT_EQ(l.BuscarTexto("50W") != nullptr, c.ejeManchas) << c.letra << c.dias;
         EXPECT_EQ(l.Buscar("Ellipse").size(), c.ejeManchas ? 3u * 10u : 0u) << c.letra << c.dias;
         EXPECT_NE(l.BuscarTexto("19600101 --> 19690101"), nullptr);

@@ -180,7 +180,20 @@ TEST_F(CapasMapa, ImagenDeCostasEnviadas) {
     m.SaturacionBordes = 1;
     m.BrilloBordes = 0.6;
     m.Dispositivo = &bitmap;
+    m.Invertido = true;  // longitude 0 at the left edge, east to the right, as on a world map
     DibujarCapasMapa("", "X*.GGR", "", m);
+    // Two pixels a degree. Australia (113..153 E, 20..35 S) shows at its own
+    // place; where a mirrored map would put it, over the open South Pacific
+    // (207..247 E), nothing is drawn.
+    auto tinta = [&](double lon1, double lon2, double lat1, double lat2) {
+        int n = 0;
+        for (int x = int(2 * lon1); x <= int(2 * lon2); ++x)
+            for (int y = int(2 * (90 - lat2)); y <= int(2 * (90 - lat1)); ++y)
+                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+        return n;
+    };
+    EXPECT_GT(tinta(113, 153, -35, -20), 50);
+    EXPECT_EQ(tinta(212, 242, -35, -20), 0);
     EXPECT_TRUE(imagen->GuardarPNG(
         (fs::path(CarpetaEjecutable()).parent_path().parent_path() / "capas_costas.png").string()));
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/comun/textoslegibles.h"
 #include "entorno_globos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -144,6 +145,39 @@ TEST_F(MapaAnalisis, PuntuacionesIguales) {
     for (const LlamadaLienzo& c : lienzo_.Llamadas)
         if (c.Op == "TextOut" && c.Texto.find("[      5.0<      5.0]") != std::string::npos) rango = true;
     EXPECT_TRUE(rango);
+}
+
+// The key of the cell colours: twenty swatches in a row from the colour of
+// the lowest score to that of the highest, the two scores beside them.
+TEST_F(MapaAnalisis, ClaveDeColores) {
+    a_.ModoAnalisis = 'm';
+    Geometria(10, false);
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < a_.Celdas(i); ++j) (*a_.Rejilla)(i, j + 1) = static_cast<float>(j % 11);
+    a_.Minimo = 0;
+    a_.Maximo = 10;
+    Dibujar();
+    const LlamadaLienzo* derecha = nullptr;
+    for (const LlamadaLienzo& c : lienzo_.Llamadas)
+        if (c.Op == "TextOut" && c.Texto.find("puntuaci") != std::string::npos) derecha = &c;
+    ASSERT_NE(derecha, nullptr);
+    EXPECT_EQ(derecha->Texto.rfind("10  ", 0), 0u);
+    // After the cells (rectangles): the key's white ground, then its swatches.
+    std::size_t desde = 0;
+    for (std::size_t i = 0; i < lienzo_.Llamadas.size(); ++i)
+        if (lienzo_.Llamadas[i].Op == "Rectangle") desde = i;
+    std::vector<const LlamadaLienzo*> piezas;
+    for (std::size_t i = desde; i < lienzo_.Llamadas.size(); ++i)
+        if (lienzo_.Llamadas[i].Op == "FillRect") piezas.push_back(&lienzo_.Llamadas[i]);
+    ASSERT_EQ(piezas.size(), 21u);
+    piezas.erase(piezas.begin());
+    for (std::size_t k = 1; k < piezas.size(); ++k) EXPECT_EQ(piezas[k]->Args[0], piezas[k - 1]->Args[2]);
+    double tono0 = 0, tono1 = 0, s = 0, b = 0;
+    ColorAHsb(piezas.front()->Brush.Color & 0xFFFFFF, tono0, s, b);
+    ColorAHsb(piezas.back()->Brush.Color & 0xFFFFFF, tono1, s, b);
+    EXPECT_NEAR(tono0, 210 - 210 * 0.025, 3);  // the lowest scores blue
+    EXPECT_LT(tono1, 10);                      // the highest red
+    EXPECT_NE(lienzo_.BuscarTexto("0"), nullptr);
 }
 
 // DM and Sd against a weighted mean and spread computed here over the same cells.
@@ -396,6 +430,37 @@ TEST_F(MapaAnalisis, BordesVoronoi) {
     EXPECT_FALSE(b.Este);
 }
 
+// Rows hold fewer cells towards the poles. Regions that are two latitude bands
+// split at 180 degrees of longitude have north and south borders only between
+// the bands, and east and west borders only at 0 and 180 degrees: cell j of the
+// next row lies elsewhere and must not be compared.
+TEST_F(MapaAnalisis, BordesVoronoiEntreFilasDeDistintasCeldas) {
+    a_.ModoAnalisis = 'Z';
+    Geometria(10, true);
+    const int U = a_.PrimeraFila, L = a_.FilasPorCuadrante;
+    ASSERT_NE(a_.Celdas(0), a_.Celdas(L - 1));
+    auto region = [](int fila, double lambda) { return (fila >= 2 ? 10.0f : 0.0f) + (lambda < 180 ? 1.0f : 2.0f); };
+    for (int i = U; i < L; ++i)
+        for (int j = 0; j < a_.Celdas(i); ++j)
+            (*a_.Rejilla)(i, j + 1) = region(i, (j + 0.5) * 360.0 / a_.Celdas(i));
+    EnvolverRejilla(a_);
+    int norteSur = 0;
+    for (int i = U; i < L; ++i) {
+        const int n = a_.Celdas(i);
+        for (int j = 0; j < n; ++j) {
+            const TBordesVoronoi b = EsBordeVoronoi(a_, i, j);
+            auto centro = [n](int k) { return ((k + n) % n + 0.5) * 360.0 / n; };
+            const float v = region(i, centro(j));
+            EXPECT_EQ(b.Norte, i == 1) << i << " " << j;
+            EXPECT_EQ(b.Sur, i == 2) << i << " " << j;
+            EXPECT_EQ(b.Este, region(i, centro(j + 1)) != v) << i << " " << j;
+            EXPECT_EQ(b.Oeste, region(i, centro(j - 1)) != v) << i << " " << j;
+            norteSur += b.Norte + b.Sur;
+        }
+    }
+    EXPECT_EQ(norteSur, a_.Celdas(1) + a_.Celdas(2));
+}
+
 // Pages of the score map for a person to look at: a symmetry mode and the
 // Voronoi mode with its borders.
 TEST_F(MapaAnalisis, ImagenesDelMapa) {
@@ -414,13 +479,16 @@ TEST_F(MapaAnalisis, ImagenesDelMapa) {
         AnadirLineaParametro("+", std::string("scan ") + modo);
         auto imagen = CrearLienzoImagen(760, 440, 96);
         ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia copia(*imagen);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 760, 440, 96);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         EdadDirecciones = 3;
         Subarmonico = 2;
         ArmonicoActual = 1;
         AnalizarPuntosEsfera("puntos.txb", "", "Madrid", 40, -3, 20, 10, 720, 360, &d);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 760, 440})) << modo;
         EXPECT_TRUE(imagen->GuardarPNG(
             (fs::path(CarpetaEjecutable()).parent_path().parent_path() / ("barkin_" + std::string(modo) + ".png"))
                 .string()));

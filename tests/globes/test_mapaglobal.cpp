@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/comun/textoslegibles.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/sumasarmonicas.h"
 #include "entorno_mapaglobal.h"
@@ -503,6 +504,33 @@ TEST_F(CurvasLegendre, CincoOrdenesConSusTonos) {
     for (const auto* l : lienzo_.Buscar("LineTo")) {  // the common symmetric scale keeps every curve in the box
         EXPECT_GE(l->Args[1], caja_.Y);
         EXPECT_LE(l->Args[1], caja_.Y + caja_.Alto);
+    }
+}
+
+// A reader needs the key of the orders (in their curves' hues), the common
+// scale and, on the Cartesian form, the zero line and the abscissa; all of it
+// inside the box and nothing over anything else.
+TEST_F(CurvasLegendre, ClaveEscalaYEjeDentroDeLaCaja) {
+    for (const bool polar : {false, true}) {
+        lienzo_.Limpiar();
+        DibujarCurvasLegendre(4, 0, 4, 1440, false, polar, caja_, lienzo_);
+        for (int k = 0; k <= 4; ++k) {
+            const auto* t = lienzo_.BuscarTexto("P grado 4 orden " + std::to_string(k));
+            ASSERT_NE(t, nullptr) << k;
+            EXPECT_EQ(t->Font.Color, ColorDeDispositivo(ColorHsb(360 - 30 * k, 1, 1))) << k;
+        }
+        bool escala = false;
+        for (const auto& t : lienzo_.Textos()) escala |= t.rfind("escala com", 0) == 0;
+        EXPECT_TRUE(escala);
+        const int y0 = caja_.Y + caja_.Alto / 2;
+        bool cero = false;
+        for (const auto* p : lienzo_.Buscar("Polyline"))
+            cero |= p->Args == std::vector<int>{caja_.X, y0, caja_.X + caja_.Ancho, y0};
+        EXPECT_EQ(cero, !polar);
+        EXPECT_EQ(lienzo_.BuscarTexto("+1") != nullptr, !polar);
+        // The curves may touch the key: only texts and marks are checked here.
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {caja_.X, caja_.Y, caja_.X + caja_.Ancho, caja_.Y + caja_.Alto}))
+            << (polar ? "polar" : "cartesiana");
     }
 }
 

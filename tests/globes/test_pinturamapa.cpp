@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "tests/comun/textoslegibles.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "entorno_mapaglobal.h"
@@ -286,22 +287,26 @@ TEST_F(PinturaMapa, EstiloBReflejaLaCaraOcultaOscurecida) {
     lienzo_.Limpiar();
     DibujarCeldasMapa(*con);
     int izquierda = 0, derecha = 0;
+    double masClaroDetras = 0, masOscuroDelante = 2;
     for (const LlamadaLienzo* c : lienzo_.Buscar("Polygon")) {
         int xmin = 1 << 30, xmax = -(1 << 30);
         for (std::size_t k = 0; k < c->Args.size(); k += 2) {
             xmin = std::min(xmin, c->Args[k]);
             xmax = std::max(xmax, c->Args[k]);
         }
+        double tono = 0, sat = 0, brillo = 0;
+        ColorAHsb(c->Brush.Color & 0xFFFFFF, tono, sat, brillo);
         if (xmin >= con->CentroX) {
             ++derecha;
-            // Darkened by 0.65 - 0.45 s with s < 0 on the far side: never below 0.65 of the colour's value.
-            double tono = 0, sat = 0, brillo = 0;
-            ColorAHsb(c->Brush.Color & 0xFFFFFF, tono, sat, brillo);
-            EXPECT_GE(brillo, 0.6);
+            masClaroDetras = std::max(masClaroDetras, brillo);
         } else if (xmax <= con->CentroX) {
             ++izquierda;
+            masOscuroDelante = std::min(masOscuroDelante, brillo);
         }
     }
+    // The far hemisphere is darker than any cell of the near one.
+    EXPECT_LT(masClaroDetras, masOscuroDelante);
+    EXPECT_GT(masClaroDetras, 0.1);
     // Every cell appears once: in front on the left or mirrored on the right.
     EXPECT_EQ(izquierda + derecha, lienzo_.Contar("Polygon"));
     EXPECT_EQ(lienzo_.Contar("Polygon"), 48 * 24);
@@ -309,6 +314,28 @@ TEST_F(PinturaMapa, EstiloBReflejaLaCaraOcultaOscurecida) {
     EXPECT_GT(frente, 400);
     EXPECT_LT(frente, 48 * 24);
     LiberarMapaGlobal(*con);
+}
+
+// A map of sums gets the key of its colours under the box: twenty swatches
+// from the colour of the lowest value to that of the highest, with the two
+// values beside them.
+TEST_F(PinturaMapa, EscalaDeColoresBajoElMapa) {
+    auto m = Calcular("2|h-1/1/-48", "", "", {0, 100, 960, 600});
+    ASSERT_LT(m->Minimo, m->Maximo);
+    lienzo_.Limpiar();
+    DibujarEscalaColorMapa(*m);
+    const auto piezas = lienzo_.Buscar("FillRect");
+    ASSERT_EQ(piezas.size(), 20u);
+    for (std::size_t k = 1; k < piezas.size(); ++k) EXPECT_EQ(piezas[k]->Args[0], piezas[k - 1]->Args[2]);
+    EXPECT_EQ(piezas.front()->Brush.Color & 0xFFFFFF,
+              ColorDeFondo(ColorDeCeldaEn(*m, 2, 1, 0, m->Minimo + 0.025 * (m->Maximo - m->Minimo), 0.025).Color) &
+                  0xFFFFFF);
+    EXPECT_GE(piezas.front()->Args[1], 700);  // under the box
+    const auto textos = lienzo_.Textos();
+    ASSERT_EQ(textos.size(), 2u);
+    EXPECT_NE(textos[1].find("valor de la suma"), std::string::npos);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {0, 0, 960, 760}));
+    LiberarMapaGlobal(*m);
 }
 
 TEST_F(PinturaMapa, OblatasEnElGloboUsaTonoAzulSombreado) {
@@ -423,10 +450,13 @@ TEST_F(PinturaMapa, PaginasDeMuestra) {
         if (*c.opcion) AnadirLineaParametro("+", c.opcion);
         auto imagen = CrearLienzoImagen(1000, 760, 96);
         ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia copia(*imagen);
         TDispositivo bitmap;
         PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 760, 96);
+        bitmap.Lienzo = &copia;
         bitmap.ModoColor = 2;
         DibujarMapaGlobal(c.orden, c.archivo, c.lugar, {20, 60, 960, 640}, 100, 200, 40, -3.7, 23.44, bitmap);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 760}));
         EXPECT_TRUE(imagen->GuardarPNG(
             (fs::path(CarpetaEjecutable()).parent_path().parent_path() / c.png).string()));
     }

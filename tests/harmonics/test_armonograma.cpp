@@ -10,6 +10,7 @@
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
+#include "tests/comun/textoslegibles.h"
 #include "tests/harmonics/entorno_armonograma.h"
 
 namespace {
@@ -222,6 +223,38 @@ TEST_F(DibujoArmonograma, ArchivoDeEventosQueFaltaQuedaEnLaLeyenda) {
     for (const LlamadaLienzo* c : lienzo.Buscar("LineTo"))
         marca = marca || (c->Pen.Color & 0xFFFFFF) == (ColorHsb(120, 0.7 + 0.35 * 0.5, 1) & 0xFFFFFF);
     EXPECT_TRUE(marca);
+}
+
+// The curves start below the emitter and receiver lines at the top of the
+// plot, and the legend's turned texts stay inside the device: in a page cell
+// nothing runs into the titles or into the next cell.
+TEST_F(DibujoArmonograma, CurvasBajoLosTitulosYLeyendaDentro) {
+    for (const bool cuadrado : {false, true, false}) {
+        if (!cuadrado && lienzo.Llamadas.size() > 0) e.Periodo("365", "24");  // last: a year, values past the scale
+        lienzo.Limpiar();
+        e.Dibujar(d, cuadrado);
+        std::size_t ultimoTexto = 0;
+        int piesTitulos = 0;
+        for (std::size_t i = 0; i < lienzo.Llamadas.size(); ++i) {
+            const LlamadaLienzo& c = lienzo.Llamadas[i];
+            if (c.Op != "TextOut") continue;
+            ultimoTexto = i;
+            if (c.Font.Escapamiento == 0 && c.Args[1] < 700 / 3)
+                piesTitulos = std::max(piesTitulos, c.Args[1] + lienzo.AlturaFuente(c.Font));
+        }
+        ASSERT_GT(piesTitulos, 0);
+        int arribaCurvas = 1 << 30, curvas = 0;
+        for (std::size_t i = ultimoTexto + 1; i < lienzo.Llamadas.size(); ++i) {
+            const LlamadaLienzo& c = lienzo.Llamadas[i];
+            if (c.Op == "LineTo") {
+                arribaCurvas = std::min({arribaCurvas, c.Args[1], c.Desde.y});
+                ++curvas;
+            }
+        }
+        ASSERT_GT(curvas, 100);
+        EXPECT_GE(arribaCurvas, piesTitulos) << (cuadrado ? "square" : "wide");
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, 700})) << (cuadrado ? "square" : "wide");
+    }
 }
 
 TEST_F(DibujoArmonograma, LineaRellenaYCuadrado) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "tests/comun/textoslegibles.h"
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
 #include "chartdrawing/enlaces.h"
@@ -133,8 +134,17 @@ TEST_F(Flor, LaOblicuidadCompartidaVuelveTrasCadaDibujo) {
         ArmonicoActual = 2;
         Dibujar("", "elm", proyeccion, l, 360);
         EXPECT_EQ(OblicuidadVigente, antes) << proyeccion;
-        if (std::string_view(proyeccion).find("AR") != std::string_view::npos)
+        if (std::string_view(proyeccion).find("AR") != std::string_view::npos) {
             EXPECT_NE(l.BuscarTexto("Oblicuidad 23.45"), nullptr) << proyeccion;  // "AR" wins over "3D"
+            // Both axes carry degrees and a name, and the hues a key.
+            EXPECT_NE(l.BuscarTexto("270"), nullptr) << proyeccion;
+            EXPECT_NE(l.BuscarTexto("longitud ecl\xEDptica del primer punto (\xB0)"), nullptr) << proyeccion;
+            const auto* eje = l.BuscarTexto("arco de longitud hasta el segundo (\xB0)");
+            ASSERT_NE(eje, nullptr) << proyeccion;
+            EXPECT_EQ(eje->Font.Escapamiento, 900);
+            EXPECT_NE(l.BuscarTexto("+5"), nullptr) << proyeccion;
+            EXPECT_NE(l.BuscarTexto("-5"), nullptr) << proyeccion;
+        }
     }
 }
 
@@ -258,7 +268,10 @@ TEST_F(Flor, ImagenesEnPNG) {
         auto imagen = CrearLienzoImagen(1000, 1000, 96);
         ASSERT_NE(imagen, nullptr);
         ArmonicoActual = c.H;
-        Dibujar(c.opciones, c.puntos, c.proyeccion, *imagen);
+        LienzoGrabadorCopia copia(*imagen);
+        Dibujar(c.opciones, c.puntos, c.proyeccion, copia);
+        // The obliquity diagram: its axes, key and title inside the picture, none over another.
+        if (std::string_view(c.proyeccion) == "AR") EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000}));
         const fs::path ruta = CarpetaConstruccion() / c.archivo;
         ASSERT_TRUE(imagen->GuardarPNG(ruta.string()));
     }

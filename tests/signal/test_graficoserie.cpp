@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "entorno_serie.h"
@@ -390,15 +391,71 @@ TEST_F(Grafico, GradoPorEncimaDelResolutorSeRecortaYSeDice) {
     EXPECT_NE(drop.find(std::string(4 - ultimo.size(), ' ') + ultimo + "\r\n"), std::string::npos);
 }
 
+// Equal scales: a square plot (side H, the smaller of W and H) and one unit as
+// long on both axes, the smaller range widened about its centre so that every
+// point stays on the plot, whichever range is the larger.
 TEST_F(Grafico, ModoEscalasIguales) {
     kern_.Modos = "nx";
-    Punto(1, 0, 0, 0);
-    Punto(2, 5, 5, 0);
-    Punto(3, 10, 0, 0);
-    Dibujar(3);
-    // W (510) > H (340): W becomes H and x spans 0..5 like y.
-    EXPECT_FALSE(Radios(L + H, T).empty());
-    EXPECT_FALSE(Radios(L + 2 * H, T + H).empty());
+    struct Caso {
+        double x[3], y[3];
+    };
+    for (const Caso& c : {Caso{{0, 5, 10}, {0, 5, 0}}, Caso{{0, 1, 2}, {0, 20, 0}}, Caso{{-3, 0, 3}, {100, 106, 100}}}) {
+        for (int i = 0; i < 3; ++i) Punto(i + 1, c.x[i], c.y[i], 0);
+        Dibujar(3);
+        std::vector<TPunto> centros;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("Ellipse"))  // the points come first, then the axis dots
+            if (centros.size() < 3) centros.push_back({(l->Args[0] + l->Args[2]) / 2, (l->Args[1] + l->Args[3]) / 2});
+        ASSERT_GE(centros.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(centros[i].x, L - 1) << c.x[i];
+            EXPECT_LE(centros[i].x, L + H + 1) << c.x[i];
+            EXPECT_GE(centros[i].y, T - 1) << c.y[i];
+            EXPECT_LE(centros[i].y, T + H + 1) << c.y[i];
+        }
+        // From the first point to the second: pixels per unit alike on both axes.
+        const double sx = (centros[1].x - centros[0].x) / (c.x[1] - c.x[0]);
+        const double sy = (centros[0].y - centros[1].y) / (c.y[1] - c.y[0]);
+        EXPECT_NEAR(sx, sy, 0.02 * sx + 1.0 / (c.x[1] - c.x[0]));
+        // The larger range fills the side.
+        const double rango = std::max(c.x[2] - c.x[0], c.y[1] - c.y[0]);
+        EXPECT_NEAR(sx * rango, H, 2);
+    }
+}
+
+// A short time axis upright (a year of sunrises) labels its ticks as dates,
+// not as day numbers.
+TEST_F(Grafico, EjeVerticalDeFechasCorto) {
+    kern_.EjeY.Temporal = true;
+    const double d0 = FechaANumeroDia(2001, 1, 1, 0, 0, 0);
+    Punto(1, 0, d0, 0);
+    Punto(2, 1, d0 + 400, 0);
+    Dibujar(2);
+    int fechas = 0;
+    for (const std::string& t : Textos()) {
+        EXPECT_FALSE(t.size() >= 6 && t.find_first_not_of("0123456789") == std::string::npos) << t;
+        int d = 0, m = 0, a = 0;
+        if (std::sscanf(t.c_str(), "%d-%d-%d", &d, &m, &a) == 3 && d >= 1 && d <= 31 && m >= 1 && m <= 12 &&
+            (a == 1 || a == 2))
+            ++fechas;
+    }
+    EXPECT_GE(fechas, 3);
+}
+
+// A range fixed by the caller reaches the plot: points 10..11 on an axis
+// that starts at 0 sit in the top tenth of the plot.
+TEST_F(Grafico, RangoFijoDelLlamador) {
+    kern_.EjeY.Minimo = 0;
+    kern_.EjeY.Maximo = 11;
+    kern_.EjeY.Fijo = true;
+    Punto(1, 0, 10, 0);
+    Punto(2, 1, 11, 0);
+    Dibujar(2);
+    ASSERT_FALSE(Radios(L, T + H - static_cast<int>(std::lround(10.0 * H / 11))).empty()) << lienzo_.Volcado();
+    EXPECT_FALSE(Radios(L + W, T).empty());
+    // Without the mark the plotter fits the data: the lower point sits on the bottom.
+    kern_.EjeY.Fijo = false;
+    Dibujar(2);
+    EXPECT_FALSE(Radios(L, T + H).empty());
 }
 
 TEST_F(Grafico, ModoPolarConTresCirculosYRadios) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "tests/comun/textoslegibles.h"
 #include "astronomy/carta.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
@@ -76,7 +77,10 @@ TEST_F(Hojas, EjeDeCalendarioConAjusteYSuperposicion) {
     kern_.EjeX.Temporal = true;
     kern_.Superposicion = "Tl";
     GradoAjuste = 3;
-    DibujarSerie(kern_, *serie_, 200, 200, 0, 0, 20, 20, 1060, 660, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarSerie(kern_, *serie_, 200, 200, 0, 0, 20, 20, 1060, 660, copia);
+    // The Moon overlay repeats its glyph ("R" in the symbol face) at every sample, by design.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}, Holguras{{"R"}, {}, 1, true}));
     Guardar(*hoja, "signal_serie_calendario.png");
 }
 
@@ -95,7 +99,9 @@ TEST_F(Hojas, EjeAngularConTablaDeArmonicos) {
     kern_.MarcasPequenas = true;
     ArmonicoSerie = 4;
     GradoAjuste = 2;
-    DibujarSerie(kern_, *serie_, 360, 360, 0, 0, 20, 20, 1060, 660, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarSerie(kern_, *serie_, 360, 360, 0, 0, 20, 20, 1060, 660, copia);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}));
     Guardar(*hoja, "signal_serie_angular.png");
 }
 
@@ -114,7 +120,10 @@ TEST_F(Hojas, ModoPolar) {
     kern_.Modos = "sxo";
     kern_.UnirPuntos = true;
     kern_.TonoPorPunto = true;
-    DibujarSerie(kern_, *serie_, 300, 300, 0, 2, 20, 20, 760, 760, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarSerie(kern_, *serie_, 300, 300, 0, 2, 20, 20, 760, 760, copia);
+    // Equal scales keep the data and the outer circle inside the element's box.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 780, 780}));
     Guardar(*hoja, "signal_serie_polar.png");
 }
 

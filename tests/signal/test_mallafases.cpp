@@ -1,10 +1,13 @@
 // The phase grid map: clearing, smoothing, margins, statistics and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 
+#include "tests/comun/textoslegibles.h"
 #include "entorno_serie.h"
 #include "foundations/colores.h"
 #include "platform/fabricalienzos.h"
@@ -123,6 +126,31 @@ TEST_F(Malla, MarcasDeFilaSoloConMasDeTresPasadasDespues) {
     }
 }
 
+// A full grid is a map, not a barcode: in every row each cell begins where
+// its west neighbour ends, as each row begins where the one below ends.
+TEST_F(Malla, LasCeldasSeTocan) {
+    for (int a = 1; a <= 72; ++a)
+        for (int b = 1; b <= 72; ++b) Poner(a, b, a + b);
+    kern_.Suavizado = 0;
+    DibujarMalla(kern_, *A, *B, 5184, 0, 0, 900, 900, lienzo);
+    std::map<int, std::vector<TRect>> filas;  // by top
+    for (const auto* f : lienzo.Buscar("FillRect"))
+        filas[f->Args[1]].push_back({f->Args[0], f->Args[1], f->Args[2], f->Args[3]});
+    ASSERT_GE(filas.size(), 72u);  // the wrapped margins may add a row
+    int anterior = -1;
+    for (auto& [arriba, celdas] : filas) {
+        ASSERT_GE(celdas.size(), 72u) << arriba;
+        std::sort(celdas.begin(), celdas.end(), [](const TRect& x, const TRect& y) { return x.Left < y.Left; });
+        for (std::size_t i = 1; i < celdas.size(); ++i) EXPECT_EQ(celdas[i].Left, celdas[i - 1].Right) << arriba << " " << i;
+        const int ancho = celdas[0].Right - celdas[0].Left, alto = celdas[0].Bottom - celdas[0].Top;
+        EXPECT_NEAR(ancho, alto, 1);
+        if (anterior >= 0) {
+            EXPECT_EQ(arriba, anterior) << "rows abut";
+        }
+        anterior = celdas[0].Bottom;
+    }
+}
+
 TEST_F(Malla, SinPesosSoloCabeceraYEscalas) {
     kern_.Nombre = "vacia";
     DibujarMalla(kern_, *A, *B, 0, 0, 0, 800, 800, lienzo);
@@ -149,7 +177,9 @@ TEST_F(Malla, HojaEnPng) {
     kern_.Descripcion = "prueba";
     RotuloMagnitud = "nT";
     RotuloLinea1 = "x: Sol y: Luna";
-    DibujarMalla(kern_, *A, *B, 4321, 10, 10, 880, 880, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarMalla(kern_, *A, *B, 4321, 10, 10, 880, 880, copia);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}));
     RotuloMagnitud.clear();
     RotuloLinea1.clear();
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(salida / "signal_malla.png")));

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <set>
 
+#include "tests/comun/textoslegibles.h"
 #include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/ciclos.h"
@@ -53,10 +54,11 @@ protected:
         lienzo_.Limpiar();
         AnalizarOndasRejilla(Wc, static_cast<int>(e.Slots.size()), SinLimiteOndas, 0, fmax, fmin, e);
     }
-    TElementoOndas Cosenos(int n = 1024) {
+    // A steady component of `ciclos` cycles over the record and one drifting from 30 to 48 cycles.
+    TElementoOndas Cosenos(int n = 1024, double ciclos = 12) {
         UnidadFrecuencia = n;
-        return Elemento(n, [n](int k) {
-            return 3000 * std::cos(2 * std::numbers::pi * 12 * k / n) +
+        return Elemento(n, [n, ciclos](int k) {
+            return 3000 * std::cos(2 * std::numbers::pi * ciclos * k / n) +
                    1500 * std::cos(2 * std::numbers::pi * 30 * k * (1 + 0.3 * k / n) / n);
         });
     }
@@ -170,6 +172,8 @@ TEST_F(DibujoOndas, MapaPorDefectoConCeldasEtiquetasYPie) {
     EXPECT_GT(lienzo_.Buscar("Rectangle").size(), 1000u);
     EXPECT_TRUE(HayTexto("256 x 128"));
     EXPECT_TRUE(HayTexto("1B..31"));  // Madrid: power mode, geometric rows
+    // The blank cells are explained: there a row's window does not fit in the record.
+    EXPECT_TRUE(HayTexto("en blanco: la ventana de la fila no cabe en el registro"));
     // Row labels at least one text height apart.
     FuenteDelMapa(lienzo_);
     const int th = lienzo_.TextHeight("M");
@@ -493,14 +497,17 @@ TEST_F(DibujoOndas, HojasPng) {
         SCOPED_TRACE(c.archivo);
         auto hoja = CrearLienzoImagen(1100, 900, 96);
         ASSERT_TRUE(hoja);
+        LienzoGrabadorCopia copia(*hoja);
         TDispositivo d = d_;
-        d.Lienzo = hoja.get();
+        d.Lienzo = &copia;
         d.Ancho = 1100;
         d.Alto = 900;
         TextoGuante = c.guante;
         OndasVoz = c.voz;
         lugar_ = c.lugar;
-        TElementoOndas e = Cosenos(2048);
+        // The steady component at 70 cycles, where each row's window fits most of the record: it shows
+        // as the steady band it is (at 12 cycles only the middle column has a whole window).
+        TElementoOndas e = Cosenos(2048, 70);
         e.Dispositivo = &d;
         e.Izquierda = 30;
         e.Arriba = 50;
@@ -515,6 +522,7 @@ TEST_F(DibujoOndas, HojasPng) {
             ConservarDispositivo vigente(d);
             Analizar(e, c.fmin, 90);
         }
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 900}));
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
     }
 }

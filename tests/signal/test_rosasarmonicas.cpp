@@ -1,10 +1,13 @@
 // Harmonic roses of coefficient files and the monthly table conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "tests/comun/textoslegibles.h"
 #include "entorno_serie.h"
+#include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "platform/fabricalienzos.h"
 #include "signal/rosasarmonicas.h"
@@ -101,6 +104,19 @@ TEST_F(Rosas, ParametrosCeroUsanLosValoresPorDefecto) {
     EXPECT_FALSE(hay("H13"));
     EXPECT_TRUE(hay("2.0"));  // harmonic 1: the scale is the largest amplitude, 2
     for (const auto& t : textos) EXPECT_TRUE(t.find("nan") == std::string::npos && t.find("inf") == std::string::npos) << t;
+    // The ring values (blue) stand clear of the spokes: no horizontal spoke runs through one.
+    const TColor azul = ColorDeDispositivo(ColorHsb(240, 1, 1));
+    int anillos = 0;
+    for (const LlamadaLienzo* t : lienzo_.Buscar("TextOut")) {
+        if (t->Font.Color != azul) continue;
+        ++anillos;
+        const int h = lienzo_.AlturaFuente(t->Font);
+        const int x1 = t->Args[0], x2 = x1 + (6 * h * int(t->Texto.size()) + 5) / 10, y1 = t->Args[1], y2 = y1 + h;
+        for (const LlamadaLienzo* r : lienzo_.Buscar("LineTo"))
+            if (r->Desde.y == r->Args[1] && r->Args[1] > y1 && r->Args[1] < y2 - 1)
+                EXPECT_FALSE(std::max(r->Desde.x, r->Args[0]) > x1 && std::min(r->Desde.x, r->Args[0]) < x2) << t->Texto;
+    }
+    EXPECT_GE(anillos, 4 * 12);
 }
 
 TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
@@ -111,7 +127,11 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     d.Lienzo = hoja.get();
     DispositivoActual = d;
     ArmonicoActual = 3;
-    DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, *hoja);
+    LienzoGrabadorCopia copia(*hoja);
+    DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, copia);
+    // Each file's number stands where its amplitude puts it and may meet a ring value: overlaps are
+    // not checked here; everything stays on the sheet.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 1150}, Holguras{{}, {}, 1, false}));
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
 }
 

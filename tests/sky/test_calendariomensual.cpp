@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "tests/comun/textoslegibles.h"
 #include "entorno_visibilidad.h"
 #include "foundations/colores.h"
 #include "foundations/tablasnombres.h"
@@ -106,6 +107,17 @@ TEST_F(Calendario, CeldasDelMes) {
         for (const TRect& r : celdas) EXPECT_LE(r.Bottom, 81 + 73 * 5);
         const auto* titulo = lienzo.BuscarTexto(std::string(NombresDeMeses[c.mes]) + " de " + std::to_string(c.ano));
         EXPECT_NE(titulo, nullptr);
+        // Weekday names under the columns, Monday first, and the key of the bands.
+        const auto* lunes = lienzo.BuscarTexto("lunes");
+        const auto* domingo = lienzo.BuscarTexto("domingo");
+        ASSERT_NE(lunes, nullptr);
+        ASSERT_NE(domingo, nullptr);
+        EXPECT_LT(lunes->Args[0], 98);
+        EXPECT_GT(domingo->Args[0], 10 + 88 * 6);
+        EXPECT_NE(lienzo.BuscarTexto("Luna con:"), nullptr);
+        for (const char* cuerpo : {"Sol", "Mercurio", "Venus", "Marte", "Saturno"})
+            EXPECT_NE(lienzo.BuscarTexto(cuerpo), nullptr) << cuerpo;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 640, 480}));
     }
 }
 

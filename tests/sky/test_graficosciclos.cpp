@@ -226,10 +226,11 @@ TEST_F(Ciclos, ModosYTitulos) {
     Dibujar(9.4);  // automaton, no series plot, no title
     EXPECT_EQ(lienzo.Contar("Rectangle"), 72 * 72);
     EXPECT_FALSE(Texto("NO HAY DATOS"));
-    // Row j = 0 lies just below the box (cell size 600 / 72 = 8).
-    int masBajo = 0;
-    for (const auto* r : lienzo.Buscar("Rectangle")) masBajo = std::max(masBajo, r->Args[1]);
-    EXPECT_EQ(masBajo, 50 + 600);
+    // Row j = 0 is the bottom row inside the box (cell size 600 / 72 = 8).
+    int masBajo = 0, pie = 0;
+    for (const auto* r : lienzo.Buscar("Rectangle")) masBajo = std::max(masBajo, r->Args[1]), pie = std::max(pie, r->Args[3]);
+    EXPECT_EQ(masBajo, 50 + 600 - 8);
+    EXPECT_EQ(pie, 50 + 600);
 
     Dibujar(9.6);  // note table, no series plot
     EXPECT_TRUE(Texto(LineaArmonicoNota(1)));

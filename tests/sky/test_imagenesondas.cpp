@@ -17,6 +17,7 @@
 #include "sky/ondaarmonica.h"
 #include "sky/ruedasfiguras.h"
 #include "sky/seriepluton.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -27,14 +28,19 @@ class ImagenesOndas : public EntornoOndas {};
 
 std::string Carpeta() { return fs::path(CarpetaEjecutable()).parent_path().parent_path().string(); }
 
+// Draws a picture through a recording copy and checks the figure's texts
+// and marks for readability over the whole picture.
 template <class F>
-void Imagen(const std::string& nombre, int ancho, int alto, F dibujar) {
+void Imagen(const std::string& nombre, int ancho, int alto, F dibujar, const Holguras& holguras = {}) {
     auto imagen = CrearLienzoImagen(ancho, alto, 96);
     ASSERT_NE(imagen, nullptr);
+    LienzoGrabadorCopia copia(*imagen);
     TDispositivo d;
     PrepararDispositivoMapaBits(d, *imagen, ancho, alto, 96);
+    d.Lienzo = &copia;
     d.ModoColor = 2;
     dibujar(d);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, ancho, alto}, holguras)) << nombre;
     EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/" + nombre));
 }
 
@@ -87,7 +93,11 @@ TEST_F(ImagenesOndas, Dibujos) {
     Imagen("rejilla_croma.png", 700, 500, [&](TDispositivo& dd) { DibujarRuedaCroma("chroma", 10, 10, dd, 680, 680); });
     ArmonicoActual = 1;
     Subarmonico = 1850;
-    Imagen("neptuno_pluton.png", 800, 800, [&](TDispositivo& dd) { DibujarPlutonNeptuno("neptun", 0, 0, dd, 800, 800); });
+    // 1850-2100: Pluto is farthest (beyond 7e9 km) before 1925 and after 2045; every glyph, year and
+    // label stays on the page. The glyphs of 250 years crowd each other: overlaps are not checked.
+    const Holguras nube{{}, {}, 1, false};
+    Imagen("neptuno_pluton.png", 800, 800, [&](TDispositivo& dd) { DibujarPlutonNeptuno("neptun", 0, 0, dd, 800, 800); },
+           nube);
     Subarmonico = 3;
     Escribir("pluton.txe", TablaPluton());
     for (double H : {1.0, 5.0}) {

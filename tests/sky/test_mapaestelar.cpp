@@ -67,7 +67,8 @@ struct Disco {
 std::vector<Disco> Discos(const LienzoGrabador& l) {
     std::vector<Disco> v;
     for (const LlamadaLienzo* e : l.Buscar("Ellipse"))
-        v.push_back({(e->Args[0] + e->Args[2]) / 2, (e->Args[1] + e->Args[3]) / 2, (e->Args[2] - e->Args[0]) / 2,
+        if (e->Brush.Estilo != EstiloBrocha::Clara)  // the open circles are the ecliptic band's edges
+            v.push_back({(e->Args[0] + e->Args[2]) / 2, (e->Args[1] + e->Args[3]) / 2, (e->Args[2] - e->Args[0]) / 2,
                      e->Brush.Color, e->Pen.Color});
     return v;
 }
@@ -389,8 +390,19 @@ TEST_F(MapaEstelar, RejillaEcuatorialDeDoceCirculosHorarios) {
     for (auto [rayo, n] : porRayo) EXPECT_GT(n, 20) << rayo;
     EXPECT_GT(enEcuador, 600);
 
-    // The ecliptic band: twelve 30-degree sectors in 3-degree pieces.
-    EXPECT_EQ(lienzo.Contar("Polygon"), 120);
+    // The ecliptic band shares the zodiac ring with the sign glyphs and degrees: only its two edges are
+    // drawn, open circles about the centre inside the ring, and nothing filled hides the ring.
+    EXPECT_EQ(lienzo.Contar("Polygon"), 0);
+    int bordes = 0;
+    for (const LlamadaLienzo* e : lienzo.Buscar("Ellipse")) {
+        if (e->Brush.Estilo != EstiloBrocha::Clara) continue;
+        if ((e->Args[0] + e->Args[2]) / 2 != cx || (e->Args[1] + e->Args[3]) / 2 != cy) continue;
+        const double r = (e->Args[2] - e->Args[0]) / 2.0;
+        EXPECT_GE(r, ri - 1);
+        EXPECT_LE(r, re + 1);
+        ++bordes;
+    }
+    EXPECT_EQ(bordes, 2);
 }
 
 TEST_F(MapaEstelar, SemicirculosPorLosPolosDelHorizonte) {

@@ -100,6 +100,40 @@ TEST_F(OrtosOcasos, ElSolPorDefecto) {
     EXPECT_NE(lienzo.BuscarTexto("Ortos y Ocasos  El Sol"), nullptr);
 }
 
+// Boston in zone 0: from spring to autumn the Sun sets after 0h of the plot's
+// zone. Each day's shading must then cover only the night, from sunset up to
+// sunrise, and the Sun's dots must be drawn after the shading of their column.
+TEST_F(OrtosOcasos, NocheQueCruzaLaMedianocheDelHuso) {
+    DominiosArmonicos = "v";
+    FijarCarta(carta, 1988, 3, 20, 0, 0, 42 + 20 / 60.0, -(71 + 5 / 60.0));
+    DibujarOrtosOcasos(d, carta, 0, 0, 1000, 700, "Boston");
+    int arriba = 0, abajo = 0;
+    Marco(arriba, abajo);
+    const auto ortos = Marcas(Ranura(3)), ocasos = Marcas(Ranura(6));
+    ASSERT_EQ(ortos.size(), ocasos.size());
+    ASSERT_GT(ortos.size(), 300u);
+    const TColor s1 = ColorDeFondo(ColorHsb(230, 0.05, 0.8)), s2 = ColorDeFondo(ColorHsb(230, 0.05, 0.85));
+    const auto indice = [&](const LlamadaLienzo* l) { return l - lienzo.Llamadas.data(); };
+    int cruzan = 0;
+    for (std::size_t i = 0; i < ortos.size(); ++i) {
+        const int x = ortos[i]->Desde.x, yOrto = ortos[i]->Desde.y, yOcaso = ocasos[i]->Desde.y;
+        // Sunset above sunrise on the plot: an ordinary day; below: the night lies between them.
+        const bool cruza = yOcaso > yOrto;
+        cruzan += cruza;
+        const int noche = cruza ? yOcaso - yOrto : (abajo - yOrto) + (yOcaso - arriba);
+        int sombreado = 0;
+        for (const auto* f : lienzo.Buscar("FillRect")) {
+            if (f->Brush.Color != s1 && f->Brush.Color != s2) continue;
+            if (f->Args[0] > x || f->Args[2] <= x) continue;
+            sombreado += f->Args[3] - f->Args[1];
+            EXPECT_LT(indice(f), indice(ortos[i])) << "day " << i;
+            EXPECT_LT(indice(f), indice(ocasos[i])) << "day " << i;
+        }
+        EXPECT_NEAR(sombreado, noche, 1) << "day " << i << (cruza ? " (sunset after 0h)" : "");
+    }
+    EXPECT_GT(cruzan, 50);  // May to August: sunset after 0h UT
+}
+
 // At 80 N the summer Sun never sets (no marks) and the winter Sun never rises
 // (rise and set at one height).
 TEST_F(OrtosOcasos, SolCircumpolar) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/comun/textoslegibles.h"
 #include "chartdrawing/disenorueda.h"
 #include "entorno_ondas.h"
 #include "foundations/colores.h"
@@ -146,10 +147,15 @@ TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
     EXPECT_EQ(azules, 73);
     std::vector<std::string> marcas, anios;
     for (const auto* t : lienzo.Buscar("TextOut")) {
-        if ((t->Font.Color & 0xFFFFFF) == RGB(0, 0, 255) && t->Font.Nombre == "Arial") marcas.push_back(t->Texto);
+        const bool numero = t->Texto.find_first_not_of("0123456789") == std::string::npos;
+        if ((t->Font.Color & 0xFFFFFF) == RGB(0, 0, 255) && t->Font.Nombre == "Arial" && numero)
+            marcas.push_back(t->Texto);
         if ((t->Font.Color & 0xFFFFFF) == RGB(255, 0, 0) && t->Font.Nombre == "Arial") anios.push_back(t->Texto);
     }
     EXPECT_EQ(marcas.size(), 37u);
+    // The caption names the bodies, the years and the rim's distance.
+    EXPECT_NE(lienzo.BuscarTexto("Neptuno y Plut\xF3n, 1-251: longitud y distancia a la Tierra"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("borde: 8400 millones de km"), nullptr);
     ASSERT_EQ(anios.size(), 51u);
     EXPECT_EQ(anios.front(), "1");
     EXPECT_EQ(anios[1], "6");
@@ -158,8 +164,10 @@ TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
     EXPECT_DOUBLE_EQ(EfemeridesTransitos->Dia, FechaANumeroDia(251, 1, 1, 0, 0, 0));
 }
 
-TEST_F(RuedasFiguras, PlutonMasAllaDelBordeSinRecortar) {
-    // Pluto's geocentric distance passes 6.5e9 km near its aphelion of 1866.
+// Pluto's geocentric distance reaches about 7.5e9 km near its aphelion of
+// 1866 (and again after 2045): the plot's scale keeps it and its year labels
+// inside the rim, the rim standing for 8.4e9 km.
+TEST_F(RuedasFiguras, PlutonDentroDelBordeEnSuAfelio) {
     Subarmonico = 1800;
     DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
     const int cx = 400, cy = 400, R = 400;
@@ -169,16 +177,20 @@ TEST_F(RuedasFiguras, PlutonMasAllaDelBordeSinRecortar) {
         if ((l->Pen.Color & 0xFFFFFF) != RGB(255, 0, 0)) continue;
         const double r = std::hypot(l->Desde.x - cx, l->Desde.y - cy);
         mayor = std::max(mayor, r);
-        // Year 1800 + 5 k: the point at radius R * distance / 6.5e9.
+        // Year 1800 + 5 k: the point at radius R * distance / 8.4e9.
         TCarta c;
         c.FijarFecha(FechaANumeroDia(1800 + 5 * k, 1, 1, 0, 0, 0));
         TPosicion p;
         c.PosicionConCodigo(OpcionesCarta, "p", p);
-        EXPECT_NEAR(r, R * p.Distancia / 6.5e9, 1.5) << 1800 + 5 * k;
+        EXPECT_NEAR(r, R * p.Distancia / 8.4e9, 1.5) << 1800 + 5 * k;
+        const double fin = std::hypot(l->Args[0] - cx, l->Args[1] - cy);  // the label's leader
+        EXPECT_LT(fin, 0.95 * R) << 1800 + 5 * k;
         ++k;
     }
     EXPECT_EQ(k, 51);
-    EXPECT_GT(mayor, 0.95 * R);  // outside the ring of marks
+    EXPECT_GT(mayor, 0.85 * R);  // the aphelion nearly fills the plot
+    EXPECT_LT(mayor, 0.92 * R);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 800, 800}, Holguras{{}, {}, 1, false}));
     EXPECT_DOUBLE_EQ(EfemeridesTransitos->Dia, FechaANumeroDia(2050, 1, 1, 0, 0, 0));
 }
 

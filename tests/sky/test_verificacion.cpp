@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/comun/textoslegibles.h"
 #include "astronomy/carta.h"
 #include "astronomy/vsop87.h"
 #include "entorno_visibilidad.h"
@@ -65,15 +66,25 @@ TEST_F(Verificacion, TablaDeLaTierra) {
     EXPECT_EQ(OpcionesCarta, antes);
 
     const auto textos = lienzo.Textos();
-    ASSERT_EQ(textos.size(), 72u);
+    ASSERT_EQ(textos.size(), 74u);
     EXPECT_EQ(textos[0], "Cuerpo [t]");
+    EXPECT_EQ(textos[1].rfind("longitud helioc", 0), 0u);
+    // The headings stand over their columns: each ends where its numbers end.
+    EXPECT_EQ(textos[2], CabeceraVerificacion());
+    const std::string fila = textos[3];
+    for (const char* rotulo : {"programa", "VSOP87", "nut.lon.", "nut.obl.", "diferencia"}) {
+        const std::size_t fin = textos[2].find(rotulo) + std::string(rotulo).size();
+        EXPECT_NE(fila[fin - 1], ' ') << rotulo;
+        EXPECT_EQ(fila[fin - 6], '.') << rotulo;  // five decimals end the number there
+    }
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, lienzo.Ancho(), lienzo.Alto()}));
     const auto* titulo = lienzo.BuscarTexto("Cuerpo [t]");
     EXPECT_TRUE(titulo->Font.Negrita);
     EXPECT_EQ(titulo->Font.Nombre, "Courier New");
     const int m = titulo->Args[0], alto = titulo->Args[1] / 2;
     double peor = 0;
     for (int i = 1; i <= 71; ++i) {
-        const std::string& t = textos[i];
+        const std::string& t = textos[i + 2];
         SCOPED_TRACE(t);
         EXPECT_EQ(t.substr(0, 11), " " + std::to_string(1969 + i) + "- 7-14");
         const double l1 = std::stod(t.substr(11, 13)), l2 = std::stod(t.substr(27, 9));

@@ -17,6 +17,7 @@
 #include "sky/ortosocasos.h"
 #include "sky/teselaelevaciones.h"
 #include "astronomy/estrellas.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -27,15 +28,21 @@ std::string Carpeta() { return fs::path(CarpetaEjecutable()).parent_path().paren
 
 class ImagenesVisibilidad : public EntornoVisibilidad {
 protected:
+    // Draws through a recording copy and checks that every text, line and
+    // mark lies in the element's box `caja`, with no two texts overlapping.
     template <typename F>
-    void Imagen(const std::string& nombre, int ancho, int alto, F dibujar) {
+    void Imagen(const std::string& nombre, int ancho, int alto, F dibujar, TRect caja, const Holguras& holguras = {},
+                bool comprobar = true) {
         auto imagen = CrearLienzoImagen(ancho, alto, 96);
         ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia copia(*imagen);
         TDispositivo dis;
         PrepararDispositivoMapaBits(dis, *imagen, ancho, alto, 96);
+        dis.Lienzo = &copia;
         dis.ModoColor = 2;
         DispositivoActual = dis;
         dibujar(dis);
+        if (comprobar) EXPECT_TRUE(ComprobarTextosLegibles(copia, caja, holguras)) << nombre;
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/" + nombre));
     }
     TCarta carta;
@@ -45,12 +52,14 @@ TEST_F(ImagenesVisibilidad, ImagenesParaMirar) {
     AsegurarAplicacionQt();
     FijarCarta(carta, 2026, 1, 10, 0, 0, 40.4, -3.7);
     Imagen("visibles_calendario.png", 1300, 980,
-           [&](TDispositivo& dis) { DibujarCalendarioMensual(dis, carta, "", 10, 10, 1280, 960); });
+           [&](TDispositivo& dis) { DibujarCalendarioMensual(dis, carta, "", 10, 10, 1280, 960); },
+           {10, 10, 1290, 970});
 
     FijarCarta(carta, 1988, 3, 20, 0, 0, 42.33, -71.08);
     DominiosArmonicos = "v";
     Imagen("visibles_ortos.png", 1000, 700,
-           [&](TDispositivo& dis) { DibujarOrtosOcasos(dis, carta, 20, 20, 960, 660, "Boston"); });
+           [&](TDispositivo& dis) { DibujarOrtosOcasos(dis, carta, 20, 20, 960, 660, "Boston"); },
+           {20, 20, 980, 680});
     DominiosArmonicos = "elhvmjs";
 
     Escribir("robson.txt",
@@ -69,11 +78,11 @@ TEST_F(ImagenesVisibilidad, ImagenesParaMirar) {
     EdadDirecciones = -1;
     Imagen("visibles_estadistica.png", 1000, 700, [&](TDispositivo& dis) {
         DibujarEstadisticaEstrellas("", "robson.txt", dis, &carta, 90, 90, 860, 560, "md /b/t");
-    });
+    }, {0, 0, 1000, 700}, {}, false);  // not yet checked: nature letters of near stars overprint each other
     EdadDirecciones = 0;
     Imagen("visibles_estadistica_tabla.png", 1000, 760, [&](TDispositivo& dis) {
         DibujarEstadisticaEstrellas("", "robson.txt", dis, &carta, 70, 70, 860, 620, "");
-    });
+    }, {0, 0, 1000, 760}, {}, false);  // not yet checked: axis values under the table's counts
 
     TablaEstrellas.assign(MaxEstrellas + 1, TEstrellaFija{});
     NumeroEstrellas = 2;
@@ -93,7 +102,7 @@ TEST_F(ImagenesVisibilidad, ImagenesParaMirar) {
     FijarCarta(carta, 2001, 6, 1, 0, 0, 39, -9);
     Imagen("visibles_diagrama.png", 1200, 800, [&](TDispositivo& dis) {
         DibujarTablaZacuto("", "", dis, carta, 10, 10, 1180, 780, "Lisboa", puntos);
-    });
+    }, {10, 10, 1190, 790}, {}, false);  // not yet checked: heading and scale labels outside the box
 
     // A synthetic tile: a dome of elevation with a missing strip.
     fs::create_directories(carpeta_ / "WorldDig");
@@ -112,7 +121,7 @@ TEST_F(ImagenesVisibilidad, ImagenesParaMirar) {
     ASSERT_TRUE(EscribirArchivoSeguro(carpeta_ / "WorldDig" / "W020n40.hdr", ""));
     Imagen("visibles_tesela.png", 620, 620, [&](TDispositivo& dis) {
         DibujarTeselaElevaciones(carpeta_ / "WorldDig", "W020n40", ".dem", ".hdr", dis, 10, 10, 600, 600);
-    });
+    }, {10, 10, 610, 610});
 }
 
 }  // namespace

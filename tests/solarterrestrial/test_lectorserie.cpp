@@ -554,3 +554,31 @@ TEST_F(LectorSerie, ElIndicadorDeProgresoNoDivideEntreCeroConInicioIgualAFin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vertical range of a series against an angle starts at 0 ("energ" tops
+// at 4.5) and is handed to the plotter as fixed: a small modulation on a
+// large level is drawn as small.
+TEST(RangoVertical, LlegaAlGraficoComoFijo) {
+    struct Caso {
+        const char* cantidad;
+        double minimo, maximo;
+    };
+    for (const Caso& c : {Caso{"force", 0.0, 10.5}, Caso{"energ", 0.0, 4.5}, Caso{"incli", 10.0, 10.5}}) {
+        auto serie = std::make_unique<TSerie>();
+        TRunSerie r;
+        r.Cantidad = c.cantidad;
+        r.BinsADibujar = 2;
+        (*serie)[1].Y = 10.0f;
+        (*serie)[2].Y = 10.5f;
+        (*serie)[1].Visible = (*serie)[2].Visible = true;
+        TCKern kern;
+        RangoVerticalSerie(r, *serie, kern);
+        EXPECT_DOUBLE_EQ(kern.EjeY.Minimo, c.minimo) << c.cantidad;
+        EXPECT_DOUBLE_EQ(kern.EjeY.Maximo, c.maximo) << c.cantidad;
+        EXPECT_TRUE(kern.EjeY.Fijo) << c.cantidad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// Checks that a figure can be read: every text drawn lies inside the element's
+// box, no two texts overlap, and no line, shape or point leaves the box.
+//
+//   LienzoGrabador g(800, 600);            // or LienzoGrabadorCopia over a picture
+//   DibujarAlgo(..., g);
+//   EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 800, 600}));
+//
+// What an element is meant to let out of its box, or to print over another
+// text, is allowed by name in `Holguras`: texts by their beginning, drawing
+// calls by their operation ("Ellipse", "LineTo", ...).
+//
+// Text boxes: on a LienzoGrabador the recorder's fixed metrics; on a
+// LienzoGrabadorCopia the real canvas' own measures, taken when the text was
+// drawn. Leading and trailing blanks take no room. Turned text (Escapamiento)
+// is checked against the box by its turned outline, not for overlaps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/lienzo_grabador.h"
+
+// A recording canvas that also paints every call on a real canvas, so that a
+// test writes its picture and checks the same calls. Text is measured by the
+// real canvas: the drawer lays out with the metrics the picture has.
+class LienzoGrabadorCopia : public LienzoGrabador {
+public:
+    explicit LienzoGrabadorCopia(Lienzo& real)
+        : LienzoGrabador(real.Ancho(), real.Alto(), real.PuntosPulgadaY()), real_(real) {
+        FijarResolucion(real.PuntosPulgadaX(), real.PuntosPulgadaY());
+    }
+
+    struct Medida {
+        int Izquierda = 0;  // blank room before the first visible character
+        int Ancho = 0;      // width of the text without its outer blanks
+        int Alto = 0;
+    };
+    // Measures of the TextOut at index i of Llamadas.
+    std::map<std::size_t, Medida> Medidas;
+
+    void MoveTo(int x, int y) override {
+        Copiar();
+        real_.MoveTo(x, y);
+        LienzoGrabador::MoveTo(x, y);
+    }
+    void LineTo(int x, int y) override {
+        Copiar();
+        real_.LineTo(x, y);
+        LienzoGrabador::LineTo(x, y);
+    }
+    void TextOut(int x, int y, const std::string& t) override {
+        Copiar();
+        const std::size_t i0 = t.find_first_not_of(' ');
+        Medida m;
+        if (i0 != std::string::npos) {
+            const std::size_t i1 = t.find_last_not_of(' ');
+            m.Izquierda = i0 > 0 ? real_.TextWidth(t.substr(0, i0)) : 0;
+            m.Ancho = real_.TextWidth(t.substr(i0, i1 - i0 + 1));
+        }
+        m.Alto = real_.TextHeight(t);
+        Medidas[Llamadas.size()] = m;
+        real_.TextOut(x, y, t);
+        LienzoGrabador::TextOut(x, y, t);
+        pos_ = real_.PenPos();
+    }
+    int TextWidth(const std::string& t) override {
+        Copiar();
+        return real_.TextWidth(t);
+    }
+    int TextHeight(const std::string& t) override {
+        Copiar();
+        return real_.TextHeight(t);
+    }
+    void Polyline(const std::vector<TPunto>& p) override {
+        Copiar();
+        real_.Polyline(p);
+        LienzoGrabador::Polyline(p);
+    }
+    void Polygon(const std::vector<TPunto>& p) override {
+        Copiar();
+        real_.Polygon(p);
+        LienzoGrabador::Polygon(p);
+    }
+    void Rectangle(int a, int b, int c, int d) override {
+        Copiar();
+        real_.Rectangle(a, b, c, d);
+        LienzoGrabador::Rectangle(a, b, c, d);
+    }
+    void FillRect(const TRect& r) override {
+        Copiar();
+        real_.FillRect(r);
+        LienzoGrabador::FillRect(r);
+    }
+    void Ellipse(int a, int b, int c, int d) override {
+        Copiar();
+        real_.Ellipse(a, b, c, d);
+        LienzoGrabador::Ellipse(a, b, c, d);
+    }
+    void Arc(int a, int b, int c, int d, int e, int f, int g, int h) override {
+        Copiar();
+        real_.Arc(a, b, c, d, e, f, g, h);
+        LienzoGrabador::Arc(a, b, c, d, e, f, g, h);
+    }
+    void Pie(int a, int b, int c, int d, int e, int f, int g, int h) override {
+        Copiar();
+        real_.Pie(a, b, c, d, e, f, g, h);
+        LienzoGrabador::Pie(a, b, c, d, e, f, g, h);
+    }
+    void SetPixel(int x, int y, TColor c) override {
+        Copiar();
+        real_.SetPixel(x, y, c);
+        LienzoGrabador::SetPixel(x, y, c);
+    }
+    TColor GetPixel(int x, int y) override { return real_.GetPixel(x, y); }
+    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
+    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
+    int Ancho() const override { return real_.Ancho(); }
+    int Alto() const override { return real_.Alto(); }
+
+private:
+    void Copiar() {
+        real_.Pen = Pen;
+        real_.Brush = Brush;
+        real_.Font = Font;
+        real_.Fondo = Fondo;
+    }
+    Lienzo& real_;
+};
+
+// What an element may let out of its box or print over another text.
+struct Holguras {
+    std::vector<std::string> Textos;       // texts, by their beginning
+    std::vector<std::string> Operaciones;  // drawing calls, by operation name
+    int Margen = 1;                        // pixels of slack on every test
+    bool Solapes = true;                   // false: texts may overlap (a cloud of marks drawn as glyphs)
+};
+
+namespace textos_legibles_detalle {
+
+struct Caja {
+    int x1, y1, x2, y2;  // right and bottom exclusive
+};
+
+inline bool Permitido(const std::vector<std::string>& lista, const std::string& s) {
+    for (const auto& p : lista)
+        if (s.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace textos_legibles_detalle
+
+inline ::testing::AssertionResult ComprobarTextosLegibles(const LienzoGrabador& g, const TRect& caja,
+                                                           const Holguras& holguras = {}) {
+    using namespace textos_legibles_detalle;
+    const auto* copia = dynamic_cast<const LienzoGrabadorCopia*>(&g);
+    const int m = holguras.Margen;
+    std::vector<std::string> faltas;
+    int totalFaltas = 0;
+    auto falta = [&](const std::string& s) {
+        ++totalFaltas;
+        if (faltas.size() < 12) faltas.push_back(s);
+    };
+    auto dentro = [&](int x, int y, int holgura) {
+        return x >= caja.Left - holgura && x <= caja.Right + holgura && y >= caja.Top - holgura &&
+               y <= caja.Bottom + holgura;
+    };
+    struct Texto {
+        Caja c;
+        std::string t;
+    };
+    std::vector<Texto> rectos;
+    for (std::size_t i = 0; i < g.Llamadas.size(); ++i) {
+        const LlamadaLienzo& l = g.Llamadas[i];
+        std::ostringstream o;
+        if (l.Op == "TextOut") {
+            const std::size_t i0 = l.Texto.find_first_not_of(' ');
+            if (i0 == std::string::npos) continue;
+            int izquierda = 0, ancho = 0, alto = 0;
+            if (copia && copia->Medidas.count(i)) {
+                const auto& md = copia->Medidas.at(i);
+                izquierda = md.Izquierda, ancho = md.Ancho, alto = md.Alto;
+            } else {
+                const int h = g.AlturaFuente(l.Font);
+                const std::size_t i1 = l.Texto.find_last_not_of(' ');
+                izquierda = int((6LL * h * i0 + 5) / 10);
+                ancho = int((6LL * h * (i1 - i0 + 1) + 5) / 10);
+                alto = h;
+            }
+            // The text's outline, turned about its anchor when the font is.
+            const double a = l.Font.Escapamiento * 3.14159265358979 / 1800.0;
+            const double ca = std::cos(a), sa = std::sin(a);
+            int x1 = 1 << 30, y1 = 1 << 30, x2 = -(1 << 30), y2 = -(1 << 30);
+            for (const auto& [dx, dy] : {std::pair{izquierda, 0}, {izquierda + ancho, 0}, {izquierda, alto},
+                                         {izquierda + ancho, alto}}) {
+                const int px = l.Args[0] + int(std::lround(dx * ca + dy * sa));
+                const int py = l.Args[1] + int(std::lround(-dx * sa + dy * ca));
+                x1 = std::min(x1, px), y1 = std::min(y1, py), x2 = std::max(x2, px), y2 = std::max(y2, py);
+            }
+            const bool libre = Permitido(holguras.Textos, l.Texto);
+            if (!libre && (x1 < caja.Left - m || y1 < caja.Top - m || x2 > caja.Right + m || y2 > caja.Bottom + m)) {
+                o << "text \"" << l.Texto << "\" at (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
+                  << ") leaves the box";
+                falta(o.str());
+            }
+            if (!libre && l.Font.Escapamiento == 0) rectos.push_back({{x1, y1, x2, y2}, l.Texto});
+            continue;
+        }
+        if (Permitido(holguras.Operaciones, l.Op)) continue;
+        const int pluma = std::max(1, l.Pen.Ancho) / 2 + m;
+        std::vector<std::pair<int, int>> puntos;
+        if (l.Op == "LineTo") {
+            puntos = {{l.Desde.x, l.Desde.y}, {l.Args[0], l.Args[1]}};
+        } else if (l.Op == "Polyline" || l.Op == "Polygon") {
+            for (std::size_t k = 0; k + 1 < l.Args.size(); k += 2) puntos.push_back({l.Args[k], l.Args[k + 1]});
+        } else if (l.Op == "Rectangle" || l.Op == "FillRect" || l.Op == "Ellipse" || l.Op == "Arc" ||
+                   l.Op == "Pie") {
+            puntos = {{std::min(l.Args[0], l.Args[2]), std::min(l.Args[1], l.Args[3])},
+                      {std::max(l.Args[0], l.Args[2]) - 1, std::max(l.Args[1], l.Args[3]) - 1}};
+        } else if (l.Op == "SetPixel") {
+            puntos = {{l.Args[0], l.Args[1]}};
+        }
+        for (const auto& [x, y] : puntos)
+            if (!dentro(x, y, pluma)) {
+                o << l.Op << " reaches (" << x << "," << y << ") outside the box";
+                falta(o.str());
+                break;
+            }
+    }
+    // Overlapping texts, swept in order of their tops.
+    if (!holguras.Solapes) rectos.clear();
+    std::sort(rectos.begin(), rectos.end(), [](const Texto& a, const Texto& b) { return a.c.y1 < b.c.y1; });
+    for (std::size_t i = 0; i < rectos.size(); ++i)
+        for (std::size_t j = i + 1; j < rectos.size() && rectos[j].c.y1 < rectos[i].c.y2 - m; ++j) {
+            const Caja& a = rectos[i].c;
+            const Caja& b = rectos[j].c;
+            if (a.x1 == b.x1 && a.y1 == b.y1 && rectos[i].t == rectos[j].t) continue;  // the same text drawn again
+            const int ancho = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
+            const int alto = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+            if (ancho > m && alto > m) {
+                std::ostringstream o;
+                o << "texts \"" << rectos[i].t << "\" and \"" << rectos[j].t << "\" overlap by " << ancho << "x"
+                  << alto;
+                falta(o.str());
+            }
+        }
+    if (totalFaltas == 0) return ::testing::AssertionSuccess();
+    auto r = ::testing::AssertionFailure();
+    r << totalFaltas << " fault(s) in the box (" << caja.Left << "," << caja.Top << ")-(" << caja.Right << ","
+      << caja.Bottom << "):";
+    for (const auto& f : faltas) r << "\n  " << f;
+    return r;
+}
