@@ -67,18 +67,23 @@ double RadioDeCuerpo(char letra) {
     }
 }
 
+// Masses in Earth masses from the current IAU system of constants (2009
+// mass ratios Sun/body, Sun/Earth 332946.050895, Moon/Earth 0.0123000371)
+// and, for Pluto alone, the New Horizons GM of 869.6 km^3/s^2. The values
+// used before were older estimates: Pluto 0.1096 (pre-1978, fifty times too
+// large), the Sun 332482, the Moon 1/81.53, Jupiter and Saturn 1.2 % low.
 double MasaDeCuerpo(char letra) {
     switch (letra) {
-    case 'e': return 332482;
-    case 'h': return 0.0546;
-    case 'j': return 314.0296;
-    case 'l': return 0.012265423770391267;
-    case 'm': return 0.1061;
-    case 'n': return 17.0291;
-    case 'p': return 0.1096;
-    case 's': return 94.0119;
-    case 'u': return 14.3826;
-    case 'v': return 0.8051;
+    case 'e': return 332946.050895;
+    case 'h': return 0.0552736;
+    case 'j': return 317.8942;
+    case 'l': return 0.0123000371;
+    case 'm': return 0.1074469;
+    case 'n': return 17.15133;
+    case 'p': return 0.0021816;
+    case 's': return 95.1845;
+    case 'u': return 14.53724;
+    case 'v': return 0.8149981;
     default: return 1;
     }
 }

@@ -41,40 +41,33 @@ long double N(long double x) { return NormalizarGrados(static_cast<double>(x)); 
 
 }  // namespace
 
+// Both conversions turn the unit vector about the equinox line and take the
+// angle with atan2 of both components: a quotient of tangents flips by 180
+// degrees at latitude +-90, where the long double cosine of 90 degrees is a
+// tiny negative number.
 void EclipticasAEcuatoriales(double& alfa, double& delta, double lambda, double beta) {
     const long double e = OblicuidadVigente * Rad;
     const long double l = lambda * Rad, b = beta * Rad;
-    long double cb = std::cos(b);
-    if (std::fabs(cb) < 1e-20L) cb = 1e-20L;
-    const long double s = std::sin(b) * std::cos(e) + cb * std::sin(e) * std::sin(l);
-    delta = static_cast<double>(ArcoSeno(s) / Rad);
-    const long double tb = std::sin(b) / cb;
-    long double cl = std::cos(l);
-    if (cl == 0.0L) cl = 1e-30L;
-    long double a = std::atan((std::cos(e) * std::sin(l) - std::sin(e) * tb) / cl);
-    if (cl < 0) a += Pi;
+    const long double cb = std::cos(b), sb = std::sin(b), ce = std::cos(e), se = std::sin(e);
+    const long double x = cb * std::cos(l);
+    const long double y = cb * std::sin(l) * ce - sb * se;
+    const long double z = cb * std::sin(l) * se + sb * ce;
+    delta = static_cast<double>(ArcoSeno(z) / Rad);
+    long double a = std::atan2(y, x);
     if (a < 0) a += 2 * Pi;
-    else if (a > 2 * Pi) a -= 2 * Pi;
     alfa = static_cast<double>(a / Rad);
 }
 
 void EcuatorialesAEclipticas(double& lambda, double& beta, double alfa, double delta) {
     const long double e = OblicuidadVigente * Rad;
     const long double a = alfa * Rad, d = delta * Rad;
-    long double cd = std::cos(d);
-    if (std::fabs(cd) < 1e-20L) cd = 1e-20L;
-    const long double t = std::sin(d) * std::cos(e) - cd * std::sin(e) * std::sin(a);
-    beta = static_cast<double>(ArcoSeno(t) / Rad);
-    const long double y = std::cos(e) * std::sin(a) + std::sin(e) * std::sin(d) / cd;
-    const long double ca = std::cos(a);
-    if (std::fabs(ca) <= 1e-5L * std::fabs(y)) {
-        lambda = y >= 0 ? 90.0 : 270.0;
-        return;
-    }
-    long double l = std::atan(y / ca);
-    if (ca < 0) l += Pi;
+    const long double cd = std::cos(d), sd = std::sin(d), ce = std::cos(e), se = std::sin(e);
+    const long double x = cd * std::cos(a);
+    const long double y = cd * std::sin(a) * ce + sd * se;
+    const long double z = sd * ce - cd * std::sin(a) * se;
+    beta = static_cast<double>(ArcoSeno(z) / Rad);
+    long double l = std::atan2(y, x);
     if (l < 0) l += 2 * Pi;
-    else if (l > 2 * Pi) l -= 2 * Pi;
     lambda = static_cast<double>(l / Rad);
 }
 
@@ -106,17 +99,46 @@ double AscensionMenosSemiarco(double lambda, double beta, double phi) {
     return static_cast<double>(N(static_cast<long double>(a) - SemiarcoDiurno(d, phi)));
 }
 
-double CalcularAscendente(double theta, double phi) {
-    long double x = static_cast<long double>(theta) + 90.0L;
-    for (int ronda = 0; ronda < 31; ++ronda) {
+double CalcularAscendente(double theta, double phi, double precision) {
+    // The correction c: how far the sidereal angle at which x rises lies from theta.
+    auto correccion = [theta, phi](long double x) {
         double a, d;
         EclipticasAEcuatoriales(a, d, static_cast<double>(x), 0.0);
         long double c = N(theta - N(static_cast<long double>(a) - SemiarcoDiurno(d, phi)));
         if (c > 180.0L) c -= 360.0L;
+        return c;
+    };
+    long double x = static_cast<long double>(theta) + 90.0L, anterior = x, cAnterior = 0.0L;
+    for (int ronda = 0; ronda < 31; ++ronda) {
+        const long double c = correccion(x);
+        anterior = x;
+        cAnterior = c;
         x = N(x + c);
         if (std::fabs(c) < 0.0005L) break;
     }
-    return static_cast<double>(x);
+    if (!(precision < 0.0005)) return static_cast<double>(x);
+    // The plain rounds settle only linearly (slowly at high latitudes) and stop
+    // with the point a few thousandths off: secant steps on the correction take
+    // it to the precision asked, keeping the best point met.
+    long double c = correccion(x), mejor = x, cMejor = std::fabs(c);
+    for (int ronda = 0; ronda < 40 && std::fabs(c) >= precision; ++ronda) {
+        long double dx = x - anterior;
+        if (dx > 180.0L) dx -= 360.0L;
+        if (dx < -180.0L) dx += 360.0L;
+        const long double dc = c - cAnterior;
+        long double paso = (dc != 0.0L && dx != 0.0L) ? -c * dx / dc : c;
+        // A semi-arc that jumps (circumpolar points) breaks the secant: the plain step then.
+        if (!std::isfinite(paso) || std::fabs(paso) > 10.0L) paso = c;
+        anterior = x;
+        cAnterior = c;
+        x = N(x + paso);
+        c = correccion(x);
+        if (std::fabs(c) < cMejor) {
+            cMejor = std::fabs(c);
+            mejor = x;
+        }
+    }
+    return static_cast<double>(mejor);
 }
 
 double CuspideIterativa(double theta, double phi, double L, double k, double lambda0, double& A,

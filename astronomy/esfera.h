@@ -33,8 +33,10 @@ double ArcoTanSenoTanDiferencia(double a, double b, double t);
 double SemiarcoDiurno(double delta, double phi);
 // N(alfa - semi-arc): the sidereal angle at which the point (lambda, beta) rises.
 double AscensionMenosSemiarco(double lambda, double beta, double phi);
-// The ecliptic longitude rising when the meridian's sidereal angle is theta.
-double CalcularAscendente(double theta, double phi);
+// The ecliptic longitude rising when the meridian's sidereal angle is theta,
+// iterated until the sidereal angle at which it rises is within `precision`
+// degrees of theta (the default 0.0005 leaves the longitude a few thousandths off).
+double CalcularAscendente(double theta, double phi, double precision = 0.0005);
 // Six rounds of x = N(L - lambda0 - k N(theta - A) / 360.98564733), A the
 // rising angle of x; outputs A and the semi-arc / 180 of the last round.
 double CuspideIterativa(double theta, double phi, double L, double k, double lambda0,

@@ -48,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     long long contados = 0;
     for (const auto& fila : c.Saltos)
         for (int n : fila) contados += n;
-    if (contados < c.NumPuntos) FalloFuzz("puntos guardados sin contar en la tabla de saltos");
-    if (c.NumPuntos > c.Paso * c.Largo + 1) FalloFuzz("mas puntos que el bloque");
+    // Every stored point after the first closes a counted step (a full store
+    // still counts the steps it no longer keeps).
+    if (contados < c.NumPuntos - 1) FalloFuzz("puntos guardados sin contar en la tabla de saltos");
+    // Records skip .. skip + S + 1 are stored: at most S + 2 points.
+    if (c.NumPuntos > c.Paso * c.Largo + 2) FalloFuzz("mas puntos que el bloque");
     for (int n = 1; n <= c.NumPuntos; ++n)
         if (ValorDePuntoSerie(c, "dt", n) < 0) FalloFuzz("paso de tiempo negativo guardado");
     LiberarPuntosSerie(c);

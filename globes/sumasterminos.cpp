@@ -31,17 +31,10 @@ std::vector<TPuntoLetra> PuntosLetra(const TTablaPuntos& tabla, int cuenta) {
     return r;
 }
 
-// The shared sum scales by 1000 on every call; the chart sums keep that
-// factor for the speed differences only, so plain sums count points.
+// The shared sum scales the speed differences by 1000 and leaves plain sums as they are.
 TSumaTermino Sumar(const std::vector<TPuntoLetra>& puntos, int n, int m, double desplazamiento, bool velocidad) {
-    TSumaTermino s = SumarTerminoPuntos(DominiosArmonicos, std::span<const TPuntoLetra>(puntos), n, m,
-                                        desplazamiento, velocidad);
-    if (!velocidad) {
-        s.C /= 1000;
-        s.S /= 1000;
-        s.Magnitud /= 1000;
-    }
-    return s;
+    return SumarTerminoPuntos(DominiosArmonicos, std::span<const TPuntoLetra>(puntos), n, m, desplazamiento,
+                              velocidad);
 }
 
 void Escribir(const std::string& nombre, const std::string& texto) {

@@ -23,23 +23,38 @@ void ComprobarGrado(int n, const char* que) {
 
 constexpr long double GradoARad = std::numbers::pi_v<long double> / 180.0L;
 
-// The polynomial of the last term asked for and its norm.
-struct CacheLegendre {
-    TPolinomioLegendre p = ConstruirLegendre(5, 0);
-    long double norma = NormaLegendre(5, 0);
-};
-CacheLegendre& Cache() {
-    static CacheLegendre c;
-    return c;
-}
-const CacheLegendre& CacheDe(int n, int m) {
-    CacheLegendre& c = Cache();
-    if (c.p.Orden != m || c.p.Grado + c.p.Orden != n) {
-        c.p = ConstruirLegendre(n, m);
-        c.norma = NormaLegendre(n, m);
+// P(n, m)(x) / sqrt(N(n, m)) for |x| <= 1 by the normalised three-term
+// recurrence in the degree. The power sum of the polynomial adds alternating
+// coefficients up to ~1e13 and loses its digits past degree 30; the
+// recurrence never forms them. With q(n, m) = sqrt((2n + 1) (n - m)! / (n + m)!) P(n, m):
+//   q(0, 0) = 1, q(1, 1) = sqrt(3/2) s, q(m, m) = sqrt((2m + 1) / 2m) s q(m - 1, m - 1),
+//   q(m + 1, m) = sqrt(2m + 3) x q(m, m),
+//   q(n, m) = a x q(n - 1, m) - b q(n - 2, m), a = sqrt((4n^2 - 1) / (n^2 - m^2)),
+//   b = sqrt((2n + 1) (n + m - 1) (n - m - 1) / ((2n - 3) (n^2 - m^2))),
+// with s = sqrt(1 - x^2); then the value is q / sqrt(2 pi), or q / sqrt(pi) for m > 0.
+long double LegendreNormalizadoPorRecurrencia(int n, int m, long double x) {
+    if (m > n || m < 0) return 0.0L;
+    const long double s = std::sqrt(std::max(0.0L, (1.0L - x) * (1.0L + x)));
+    long double qmm = 1.0L;
+    for (int k = 1; k <= m; ++k) qmm *= std::sqrt((2.0L * k + 1.0L) / (2.0L * k)) * s;
+    long double q = qmm;
+    if (n > m) {
+        long double anterior = qmm;
+        q = std::sqrt(2.0L * m + 3.0L) * x * qmm;
+        for (int k = m + 2; k <= n; ++k) {
+            const long double kk = k, mm = m, d = kk * kk - mm * mm;
+            const long double a = std::sqrt((4.0L * kk * kk - 1.0L) / d);
+            const long double b = std::sqrt((2.0L * kk + 1.0L) * (kk + mm - 1.0L) * (kk - mm - 1.0L) / ((2.0L * kk - 3.0L) * d));
+            const long double siguiente = a * x * q - b * anterior;
+            anterior = q;
+            q = siguiente;
+        }
     }
-    return c;
+    const long double pi = std::numbers::pi_v<long double>;
+    return q / std::sqrt(m > 0 ? pi : 2.0L * pi);
 }
+
+long double PesoDeGrado(int n) { return PesosGrado[std::clamp(n, 0, 256)]; }
 
 }  // namespace
 
@@ -137,13 +152,17 @@ TPolinomioLegendre ConstruirLegendre(int n, int m) {
 
 long double EvaluarLegendre(const TPolinomioLegendre& p, long double x) {
     if (std::fabs(x) > 1.0L) return 0.0L;
-    const int g = std::clamp(p.Grado + p.Orden, 0, 256);
-    return ValorDePolinomio(p, x) * std::sqrt(std::pow(1.0L - x * x, (long double)p.Orden)) * PesosGrado[g];
+    // The polynomial names its term; an order above the degree left the zero polynomial.
+    if (p.C[p.Grado] == 0.0L) return 0.0L;
+    const int n = p.Grado + p.Orden, m = p.Orden;
+    return LegendreNormalizadoPorRecurrencia(n, m, x) * std::sqrt(NormaLegendre(n, m)) * PesoDeGrado(n);
 }
 
 long double EvaluarLegendreEnX(int n, int m, long double x) {
-    const CacheLegendre& c = CacheDe(n, m);
-    return EvaluarLegendre(c.p, x) / std::sqrt(c.norma);
+    ComprobarGrado(n, "grado");
+    ComprobarGrado(m, "orden");
+    if (std::fabs(x) > 1.0L) return 0.0L;
+    return LegendreNormalizadoPorRecurrencia(n, m, x) * PesoDeGrado(n);
 }
 
 long double EvaluarLegendreNormalizado(int n, int m, long double latitud) {

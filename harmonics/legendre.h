@@ -1,9 +1,10 @@
 // Associated Legendre functions and spherical-harmonic terms up to degree 48.
 //
-// The functions are built exactly: Bonnet's recurrence gives the Legendre
-// polynomial P_n as a polynomial with long double coefficients, P(n, m) is
-// its m-th derivative, and a value is the plain power sum times
-// sqrt((1 - x^2)^m) (no Condon-Shortley sign). Terms are normalised by
+// Bonnet's recurrence gives the Legendre polynomial P_n as a polynomial with
+// long double coefficients and P(n, m) is its m-th derivative times
+// sqrt((1 - x^2)^m) (no Condon-Shortley sign). Values come from the stable
+// normalised three-term recurrence in the degree, not from the power sum,
+// whose alternating coefficients cancel past degree 30. Terms are normalised by
 // N(n, m) = 2 pi / (2n + 1) (n + m)! / (n - m)!, halved for m > 0.
 // Latitude forms take x = cos(latitude + 90 degrees) = -sin(latitude).
 // Angles in degrees unless said. Also the term filter that chooses which
@@ -48,10 +49,11 @@ TPolinomioLegendre ConstruirLegendre(int n, int m);
 
 // ---- Values --------------------------------------------------------------------------------
 
-// 0 for |x| > 1; else the power sum times sqrt((1 - x^2)^m) times the weight
-// of degree Grado + Orden.
+// 0 for |x| > 1; else P(n, m)(x) of the term the polynomial stands for
+// (n = Grado + Orden, m = Orden; 0 for the zero polynomial) times the weight
+// of degree n, by the recurrence.
 long double EvaluarLegendre(const TPolinomioLegendre& p, long double x);
-// P(n, m)(cos(latitud + 90)) / sqrt(N(n, m)); through the one-entry cache.
+// P(n, m)(cos(latitud + 90)) / sqrt(N(n, m)) times the weight of degree n.
 long double EvaluarLegendreNormalizado(int n, int m, long double latitud);
 long double EvaluarLegendreEnX(int n, int m, long double x);
 

@@ -104,8 +104,12 @@ TSumaTermino SumarTerminoPuntos(std::string_view letras, std::span<const TPuntoL
             r.S -= (double)d.Seno;
         }
     }
-    r.C *= 1000;
-    r.S *= 1000;
+    // Only the finite difference is scaled, to bring its small values to the
+    // size of the plain sums; a plain sum counts points as they are.
+    if (diferencia) {
+        r.C *= 1000;
+        r.S *= 1000;
+    }
     r.Magnitud = std::hypot(r.C, r.S);
     r.Fase = RadianesAGrados(ArcoTangenteCompleta(r.S, r.C));
     return r;

@@ -58,6 +58,6 @@ struct TSumaTermino {
 };
 // The term (n, m) summed over the records whose letter occurs in `letras`,
 // at longitude + offset; with `diferencia` less the term at longitude +
-// offset + 0.1 cos(latitude). C and S are then multiplied by 1000.
+// offset + 0.1 cos(latitude), and then C and S multiplied by 1000.
 TSumaTermino SumarTerminoPuntos(std::string_view letras, std::span<const TPuntoLetra> puntos, int n, int m,
                                 double desplazamiento, bool diferencia);

@@ -137,16 +137,18 @@ void AnalizarArchivoSerie(TContextoEspectros& c, LectorNumeros& lector, int alto
     std::array<double, 9> v{};
     for (long long i = 0; i <= ultimo; ++i) {
         if (!LeerRegistroSerie(c, lector, t, v)) break;
+        // The first record has no step before it: dt and dv 0.
+        double dt = 0, dv = 0;
         if (i > 0) {
-            const double dt = t - tPrevio;
+            dt = t - tPrevio;
             if (dt < 0) break;  // the times went backwards: the rest is not read
-            const double dv = v[c.Columna] - vPrevio;
-            vPrevio = v[c.Columna];
-            if (i > c.Salto) {
-                AnadirPuntoSerie(c, v[c.Columna], t, dv, dt);
-                ContarSalto(c, std::fabs(dv), std::fabs(dt));
-            }
+            dv = v[c.Columna] - vPrevio;
         }
+        vPrevio = v[c.Columna];
+        // Records from the skip on enter the store (with a skip of 0 the first
+        // record too); steps are counted between stored records.
+        if (i >= c.Salto) AnadirPuntoSerie(c, v[c.Columna], t, dv, dt);
+        if (i > c.Salto) ContarSalto(c, std::fabs(dv), std::fabs(dt));
         tPrevio = t;
         if (i == c.Salto) c.PrimerDia = JulianoReducidoADia(t);
     }

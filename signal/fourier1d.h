@@ -90,4 +90,14 @@ void ConvertirEspectroPolar(TEspectro& a, int n);
 void FrecuenciaDeFase(TEspectro& a, int n, double factor, double umbral);
 // Analytic signal of a transformed real series: positions 3..n+2 doubled,
 // n+3..2n cleared, the zero frequency (positions 1, 2) unchanged.
+// Two departures from the textbook form, kept because the wave figures and
+// their phase readings are built on them:
+// - the Nyquist point (point n/2 + 1) is doubled with the others, where the
+//   textbook keeps it once; a component at exactly half the sampling rate
+//   comes back at twice its amplitude;
+// - the callers transform forward with signo = +1, so the kept half holds the
+//   negative frequencies of the usual convention and the result, transformed
+//   back with signo = -1 and divided by n, is the complex conjugate of the
+//   textbook analytic signal, x - i H[x]: cos(w t) gives exp(-i w t), and
+//   phases run clockwise.
 void SenalAnalitica(TEspectro& a, int n);

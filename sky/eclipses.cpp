@@ -420,8 +420,14 @@ void TBuscadorEclipses::DibujarMapaEclipse(const TEclipse& e, int k, double dSol
     const std::string nombres[4] = {"Sol   ", "Nodo  ", "Lilith", "Príapo"_cp};
     const double valores[4] = {e.LongitudSol, e.LongitudNodo, e.LongitudLilith, e.LongitudPriapo};
     for (int i = 0; i < 4; ++i) TextoSobreBlanco(Marco.X0, base + (i + 1) * lh, nombres[i] + Longitud(valores[i]));
+    // An axis that misses the Earth still lets the umbra or antumbra graze it
+    // while the axis passes within the cone's radius there (s |DLuna - DSol| / 2,
+    // s the Moon's distance from the shadow point): such an eclipse is total or
+    // annular, though not central. Only beyond that is it partial.
+    const double radioCono =
+        e.DistanciaLunaSombra * std::fabs(dLuna - dSol) / 2.0 * kGrado / 60.0;
     std::string clase;
-    if (!(e.DistanciaEje < RadioTierraEclipse)) clase = "parcial";
+    if (!(e.DistanciaEje < RadioTierraEclipse + radioCono)) clase = "parcial";
     else if (std::fabs(dSol - dLuna) <= 0.05) clase = "TOTAL exacto";
     else if (dLuna >= dSol + 0.05) clase = "TOTAL";
     else clase = "ANULAR";

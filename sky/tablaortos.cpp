@@ -78,6 +78,10 @@ void EscribirCabeceraMes(EscritorTexto& f, int mes) { f.EscribirLinea(CabeceraMe
 
 void EscribirAnio(EscritorTexto& f, int anio) { f.EscribirLinea(std::to_string(anio)); }
 
+std::string CabeceraTablaOrtos() {
+    return "Ortos y ocasos geométricos (centro del disco, sin refracción), horas TU"_cp;
+}
+
 std::string CabeceraMes(int mes) {
     std::string l = (mes >= 1 && mes <= 12) ? NombresDeMeses[mes] : "";
     l.resize(std::max<std::size_t>(l.size(), 19), ' ');
@@ -155,6 +159,9 @@ void TablaOrtosOcasos(const std::string& latitudTexto, const std::string& longit
     TSemanaOrtos semana;
 
     const double r = FechaANumeroDia(2001, 1, 1, 1, 0, 0);
+    // The crossings are those of the disc's centre on the true horizon: an
+    // almanac's times (upper limb, refraction) differ by some minutes.
+    archivo.EscribirLinea(CabeceraTablaOrtos());
     EscribirAnio(archivo, 2001);
     EscribirCabeceraMes(archivo, 1);
     IniciarSemana(semana, r);

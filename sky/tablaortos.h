@@ -39,6 +39,9 @@ void EscribirFilaSemana(EscritorTexto& f, const std::string& etiqueta, double in
                         const std::array<double, 7>& horas);
 void EscribirSemana(EscritorTexto& f, const TSemanaOrtos& s);
 void EscribirAnio(EscritorTexto& f, int anio);
+// The first line of "vosk_<letter>.hor": what the times are (the centre of
+// the disc on the true horizon, no refraction, hours UT).
+std::string CabeceraTablaOrtos();
 // Month name padded to 19, "; ", then the weekday letters in 9-wide cells.
 std::string CabeceraMes(int mes);
 void EscribirCabeceraMes(EscritorTexto& f, int mes);

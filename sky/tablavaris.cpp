@@ -127,8 +127,10 @@ TVariablesVaris VariablesVaris(double lambda, double beta, double theta, double 
     // meridian stands a semi-arc before or after it.
     double b = 0;
     EcuatorialesAEclipticas(v.Mc, b, v.Alfa, ArcoTanSenoTan(v.Alfa, epsilon));
-    v.Asc = CalcularAscendente(Normalizar360(v.Alfa - v.Sad), phi);
-    v.Dsc = Normalizar360(CalcularAscendente(Normalizar360(v.Alfa + v.Sad), phi) + 180.0);
+    // The table lists the degrees to three decimals: iterated well below that.
+    constexpr double precision = 1e-10;
+    v.Asc = CalcularAscendente(Normalizar360(v.Alfa - v.Sad), phi, precision);
+    v.Dsc = Normalizar360(CalcularAscendente(Normalizar360(v.Alfa + v.Sad), phi, precision) + 180.0);
     return v;
 }
 

@@ -336,8 +336,11 @@ void EscribirTablaPlanetas(const std::string& archivo) {
     for (char L : std::string("lhvtmjsunp")) {
         std::string nombre = NombreDeCuerpo(std::string(1, L));
         nombre.resize(11, ' ');
+        // The body table keeps 0 for the Earth, the origin of geocentric
+        // distances; its orbit's semi-axis is the unit itself.
+        const double semieje = L == 't' ? 1.0 : SemiejeDeCuerpo(L);
         s += nombre + F("%12.7f%12.7f%12.7f%12.7f", PeriodoSidereo(L) / PeriodoSidereo('t'),
-                        SemiejeDeCuerpo(L) / SemiejeDeCuerpo('e'), RadioDeCuerpo(L) / RadioDeCuerpo('t'),
+                        semieje / SemiejeDeCuerpo('e'), RadioDeCuerpo(L) / RadioDeCuerpo('t'),
                         MasaDeCuerpo(L) / MasaDeCuerpo('t')) +
              "\r\n";
     }

@@ -57,15 +57,15 @@ TEST(Conjuntos, PosicionesYArmonicoConjunto) {
     EXPECT_GT(s, 0.0);
     // 1992-04-12 0h: the Moon 368409.7 km away (Meeus, Astronomical
     // Algorithms, example 47.a) and the Sun 1.0024979 AU (full VSOP87D series
-    // of the Earth): weights 0.0122654 / (368409.7 km in AU)^3 = 821232 and
-    // 332482 / 1.0024979^3 = 330003, 1151234 together. The theories' distances
+    // of the Earth): weights 0.0123000371 / (368409.7 km in AU)^3 = 823549 and
+    // 332946.05 / 1.0024979^3 = 330463, 1154013 together. The theories' distances
     // (a few km, 1e-5 AU) allow 0.2 %.
     TCarta abril;
     abril.FijarFecha(FechaANumeroDia(1992, 4, 12, 0, 0, 0));
     abril.CalcularArmonicoConjunto(o, "le", a, f, s, true, 1.0);
-    EXPECT_NEAR(s, 1151234.0, 2300.0);
+    EXPECT_NEAR(s, 1154013.0, 2300.0);
     abril.CalcularArmonicoConjunto(o, "e", a, f, s, true, 1.0);
-    EXPECT_NEAR(s, 330003.0, 20.0);
+    EXPECT_NEAR(s, 330463.0, 20.0);
 }
 
 TEST(Conjuntos, TablaDePosiciones) {

@@ -1,7 +1,9 @@
 // Sphere conversions, semi-arcs, ascendant iterations and position texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "astronomy/esfera.h"
@@ -57,6 +59,44 @@ TEST(Esfera, EquinoccioYSolsticioCaenExactos) {
     EXPECT_NEAR(beta, 90.0 - 23.43929, 1e-9);
 }
 
+// The poles of either frame. The north ecliptic pole lies at RA 270 (18 h),
+// declination 90 - eps; the north celestial pole at ecliptic longitude 90,
+// latitude 90 - eps (the solstitial colure holds both poles). Each south pole
+// is the antipode. A quotient of tangents put them 180 degrees off.
+TEST(Esfera, PolosDeAmbosMarcos) {
+    ObliquidadGuardada g;
+    OblicuidadVigente = 23.43929;
+    const double eps = 23.43929;
+    auto dif = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+    struct Caso {
+        double lon, lat, lonOtro, latOtro;
+    };
+    for (double lon : {0.0, 37.0, 90.0, 194.96925, 270.0}) {
+        SCOPED_TRACE(lon);
+        double alfa, delta, lambda, beta;
+        EclipticasAEcuatoriales(alfa, delta, lon, 90.0);
+        EXPECT_LT(dif(alfa, 270.0), 1e-9);
+        EXPECT_NEAR(delta, 90.0 - eps, 1e-9);
+        EclipticasAEcuatoriales(alfa, delta, lon, -90.0);
+        EXPECT_LT(dif(alfa, 90.0), 1e-9);
+        EXPECT_NEAR(delta, -(90.0 - eps), 1e-9);
+        EcuatorialesAEclipticas(lambda, beta, lon, 90.0);
+        EXPECT_LT(dif(lambda, 90.0), 1e-9);
+        EXPECT_NEAR(beta, 90.0 - eps, 1e-9);
+        EcuatorialesAEclipticas(lambda, beta, lon, -90.0);
+        EXPECT_LT(dif(lambda, 270.0), 1e-9);
+        EXPECT_NEAR(beta, -(90.0 - eps), 1e-9);
+    }
+    // Round trips close to a pole keep the point.
+    for (double lat : {89.9999, -89.9999, 66.0, -66.56}) {
+        double alfa, delta, lambda, beta;
+        EclipticasAEcuatoriales(alfa, delta, 123.0, lat);
+        EcuatorialesAEclipticas(lambda, beta, alfa, delta);
+        EXPECT_NEAR(beta, lat, 1e-9);
+        EXPECT_LT(dif(lambda, 123.0) * std::cos(lat * M_PI / 180), 1e-9) << lat;
+    }
+}
+
 TEST(Esfera, SemiarcoDiurnoCasos) {
     struct Caso { double delta, phi, esperado, tol; };
     const Caso casos[] = {
@@ -86,6 +126,27 @@ TEST(Esfera, AscendenteEnElEcuadorYEnMadrid) {
         esperado = std::fmod(esperado * 180 / M_PI + 360.0, 360.0);
         EXPECT_NEAR(CalcularAscendente(ramc, 40.4), esperado, 2e-3) << ramc;
     }
+}
+
+// Asked for a fine precision, the iteration reaches the closed formula to it,
+// at high latitudes too, where the plain rounds stop a few thousandths off.
+TEST(Esfera, AscendenteALaPrecisionPedida) {
+    ObliquidadGuardada g;
+    OblicuidadVigente = 23.43929;
+    const double e = 23.43929 * M_PI / 180;
+    double peor = 0;
+    for (double latitud : {-60.0, -50.0, 0.0, 40.4, 60.0, 65.0}) {
+        const double phi = latitud * M_PI / 180;
+        for (double ramc = 0; ramc < 360; ramc += 7.5) {
+            const double r = ramc * M_PI / 180;
+            double esperado = std::atan2(std::cos(r), -(std::sin(e) * std::tan(phi) + std::cos(e) * std::sin(r)));
+            esperado = esperado * 180 / M_PI;
+            const double error = std::fabs(std::remainder(CalcularAscendente(ramc, latitud, 1e-10) - esperado, 360.0));
+            peor = std::max(peor, error);
+            EXPECT_LT(error, 1e-8) << latitud << " " << ramc;
+        }
+    }
+    std::printf("Ascendente: peor error %.3g grados\n", peor);
 }
 
 TEST(Esfera, AscensionMenosSemiarcoDelAscendenteEsElRamc) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -322,6 +324,95 @@ TEST_F(Esfera, PoliedroConAristaSinQuinto) {
     grabador_.Llamadas.clear();
     DibujarPoliedro(s, "no_esta.pol", azul, 0);
     EXPECT_TRUE(grabador_.Llamadas.empty());
+}
+
+// The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial globe:
+// every drawn piece lies on one edge's great circle, between its ends, within
+// a degree. The edges are taken from the files' own equatorial vertices, so
+// no conversion of the program enters the reference. A vertex at a pole used
+// to turn 180 degrees in the ecliptic round trip and bend the edges into S-curves.
+TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
+    using V3 = std::array<double, 3>;
+    const double r = M_PI / 180;
+    auto vector = [r](double ra, double dec) {
+        return V3{std::cos(dec * r) * std::cos(ra * r), std::cos(dec * r) * std::sin(ra * r), std::sin(dec * r)};
+    };
+    auto punto = [](const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto cruz = [](const V3& a, const V3& b) {
+        return V3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    auto angulo = [&](const V3& a, const V3& b) {
+        const V3 c = cruz(a, b);
+        return std::atan2(std::sqrt(punto(c, c)), punto(a, b)) / r;
+    };
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    for (const char* archivo : {"octal7.pol", "cubo7.pol", "tetra7.pol"}) {
+        SCOPED_TRACE(archivo);
+        fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / archivo, fs::current_path() / archivo,
+                      fs::copy_options::overwrite_existing);
+        std::istringstream f(LeerTodo(archivo));
+        int n = 0, aristas = 0;
+        std::string titulo, linea;
+        f >> n;
+        std::getline(f, titulo);
+        ASSERT_NE(titulo.find("ecuatorial"), std::string::npos);
+        std::vector<V3> vertices(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            double ra, dec, radio;
+            f >> ra >> dec >> radio;
+            vertices[i] = vector(ra, dec);
+        }
+        f >> aristas;
+        std::vector<std::pair<V3, V3>> arcos;
+        for (int i = 0; i < aristas; ++i) {
+            int a, b, c, d, e;
+            f >> a >> b >> c >> d >> e;
+            arcos.push_back({vertices[a], vertices[b]});
+        }
+        ASSERT_GT(aristas, 0);
+
+        TEntradaEsfera e = Entrada("", 720, 360);  // two pixels a degree
+        TEsfera s = PrepararEsfera(e);
+        grabador_.Llamadas.clear();
+        DibujarPoliedro(s, archivo, RGB(0, 0, 255), 0);
+        auto enEsfera = [&](int x, int y) {
+            return vector(360.0 - (x - s.X0) * 360.0 / s.Ancho, 90.0 - (y - s.Y0) * 180.0 / s.Alto);
+        };
+        // Distance (degrees) of p from the arc a-b: off its circle, or past an end.
+        auto distancia = [&](const V3& p, const std::pair<V3, V3>& arco) {
+            V3 normal = cruz(arco.first, arco.second);
+            const double m = std::sqrt(punto(normal, normal));
+            const double fuera = std::asin(std::min(1.0, std::fabs(punto(p, normal)) / m)) / r;
+            const double exceso = angulo(p, arco.first) + angulo(p, arco.second) - angulo(arco.first, arco.second);
+            return std::max(fuera, exceso / 2);
+        };
+        std::vector<int> piezas(arcos.size(), 0);
+        int malas = 0;
+        double peor = 0;
+        for (const auto* l : Lineas()) {
+            const V3 a = enEsfera(l->Desde.x, l->Desde.y), b = enEsfera(l->Args[0], l->Args[1]);
+            const V3 medio = enEsfera((l->Desde.x + l->Args[0]) / 2, (l->Desde.y + l->Args[1]) / 2);
+            double mejor = 1e9;
+            std::size_t cual = 0;
+            for (std::size_t k = 0; k < arcos.size(); ++k) {
+                const double d = std::max({distancia(a, arcos[k]), distancia(b, arcos[k]), distancia(medio, arcos[k])});
+                if (d < mejor) {
+                    mejor = d;
+                    cual = k;
+                }
+            }
+            peor = std::max(peor, mejor);
+            if (mejor > 1.0 && ++malas <= 5)
+                ADD_FAILURE() << "tramo (" << l->Desde.x << ", " << l->Desde.y << ") - (" << l->Args[0] << ", "
+                              << l->Args[1] << ") a " << mejor << " grados de toda arista";
+            ++piezas[cual];
+        }
+        EXPECT_EQ(malas, 0) << "peor " << peor;
+        std::printf("%s: peor alejamiento %.3g grados en %zu tramos\n", archivo, peor, Lineas().size());
+        // Every edge was drawn along most of its length (a degree a piece).
+        for (std::size_t k = 0; k < arcos.size(); ++k)
+            EXPECT_GT(piezas[k], 0.8 * angulo(arcos[k].first, arcos[k].second) - 4) << "arista " << k + 1;
+    }
 }
 
 TEST_F(Esfera, TrayectoriasUnaLineaPorCuerpoYFecha) {

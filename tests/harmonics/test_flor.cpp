@@ -238,10 +238,21 @@ TEST(FlorLectura, TerminosDeLaPotenciaEnCadena) {
 TEST(FlorSuma, SumaDeTerminoPorLetras) {
     const TPuntoLetra p[] = {{'a', 10, 20}, {'b', 50, -10}, {'c', 0, 0}};
     const TSumaTermino s = SumarTerminoPuntos("ab", p, 2, 1, 5, false);
-    const auto a = EvaluarTerminoEsferico(2, 1, 20, 15), b = EvaluarTerminoEsferico(2, 1, -10, 55);
-    EXPECT_NEAR(s.C, 1000 * (double)(a.Coseno + b.Coseno), 1e-9);
-    EXPECT_NEAR(s.S, 1000 * (double)(a.Seno + b.Seno), 1e-9);
-    EXPECT_NEAR(s.Magnitud, std::hypot(s.C, s.S), 1e-9);
+    // A plain sum against the closed form of the term (2, 1): with x = -sin(lat),
+    // P(2, 1) = 3 x sqrt(1 - x^2), N(2, 1) = 2 pi / 5 * 6 / 2; no scale factor.
+    auto termino = [](double lat, double lon, double& c, double& s) {
+        const double r = M_PI / 180, x = -std::sin(lat * r);
+        const double v = 3 * x * std::sqrt(1 - x * x) / std::sqrt(2 * M_PI / 5 * 3);
+        c += v * std::cos(lon * r);
+        s += v * std::sin(lon * r);
+    };
+    double c = 0, sn = 0;
+    termino(20, 15, c, sn);
+    termino(-10, 55, c, sn);
+    EXPECT_NEAR(s.C, c, 1e-12);
+    EXPECT_NEAR(s.S, sn, 1e-12);
+    EXPECT_NEAR(s.Magnitud, std::hypot(c, sn), 1e-12);
+    EXPECT_NEAR(s.Fase, std::atan2(sn, c) * 180 / M_PI + (std::atan2(sn, c) < 0 ? 360 : 0), 1e-9);
     const TSumaTermino dif = SumarTerminoPuntos("a", p, 2, 1, 0, true);
     const auto a1 = EvaluarTerminoEsferico(2, 1, 20, 10), a2 = EvaluarTerminoEsferico(2, 1, 20, 10 + 0.1 * std::cos(20 * M_PI / 180));
     EXPECT_NEAR(dif.C, 1000 * (double)(a1.Coseno - a2.Coseno), 1e-9);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "chartdrawing/enlaces.h"
@@ -10,25 +15,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-// Independent reference: the associated Legendre function (no sign factor)
-// by the standard recurrence on the functions, in long double:
-// P(m, m) = (2m - 1)!! (1 - x^2)^(m/2), P(m + 1, m) = x (2m + 1) P(m, m),
-// (n - m) P(n, m) = x (2n - 1) P(n - 1, m) - (n + m - 1) P(n - 2, m).
-// It never forms the polynomial's large alternating coefficients.
-long double LegendreRecurrencia(int n, int m, long double x) {
-    long double pmm = 1.0L;
-    const long double s = std::sqrt(1.0L - x * x);
-    for (int k = 1; k <= m; ++k) pmm *= (2 * k - 1) * s;
-    if (n == m) return pmm;
-    long double p1 = x * (2 * m + 1) * pmm, p0 = pmm;
-    for (int k = m + 2; k <= n; ++k) {
-        const long double p2 = (x * (2 * k - 1) * p1 - (k + m - 1) * p0) / (k - m);
-        p0 = p1;
-        p1 = p2;
-    }
-    return p1;
-}
 
 TEST(Legendre, IndicesNormasYPolinomiosPequenos) {
     EXPECT_EQ(IndiceDeTermino(0, 0), 0);
@@ -67,30 +53,49 @@ TEST(Legendre, FueraDelIntervaloEsErrorDeRango) {
     EXPECT_EQ(EvaluarLegendre(ConstruirLegendre(3, 1), 1.0001L), 0.0L);
 }
 
-// Every (n, m) to degree 48 against the recurrence. The power sum of P_48
-// adds alternating coefficients up to ~1e13, so its rounding error is about
-// 1e-19 times the sum of |c_i x^i|; the check is 1e-12 relative wherever that
-// bound leaves room for it, and the bound itself (with a margin) elsewhere.
-TEST(Legendre, HastaGrado48CoincideConLaRecurrencia) {
-    int comprobados = 0, estrictos = 0;
-    for (int n = 0; n <= 48; ++n)
-        for (int m = 0; m <= n; ++m) {
-            const TPolinomioLegendre p = ConstruirLegendre(n, m);
-            for (long double x : {-0.97L, -0.6L, -0.25L, 0.0L, 0.1L, 0.5L, 0.8L, 0.99L}) {
-                const long double ref = LegendreRecurrencia(n, m, x);
-                const long double val = EvaluarLegendre(p, x);
-                long double cota = 0, potencia = 1;
-                for (int i = 0; i <= p.Grado; ++i, potencia *= std::fabs(x)) cota += std::fabs(p.C[i]) * potencia;
-                cota *= std::sqrt(std::pow(1.0L - x * x, (long double)m)) * 64 * 1.1e-19L;
-                const long double tolerancia = std::max(1e-12L * std::fabs(ref), cota);
-                if (tolerancia == 1e-12L * std::fabs(ref)) ++estrictos;
-                ASSERT_LE(std::fabs(val - ref), tolerancia) << "n " << n << " m " << m << " x " << (double)x;
-                ++comprobados;
-            }
+// Every (n, m) to degree 48 against values computed once in exact rational
+// arithmetic outside the program (scripts/legendre_exactos.py), at x up to
+// 0.9999. The bound is 1e-12 of the largest |value| of the term over the
+// samples (never above its true maximum, so no looser than asked).
+TEST(Legendre, HastaGrado48CoincideConLaTablaExacta) {
+    std::ifstream f(CARTABEL_SOURCE_DIR "/tests/harmonics/datos/legendre_exactos.txt");
+    ASSERT_TRUE(f) << "falta la tabla de valores exactos";
+    std::vector<long double> xs;
+    std::string linea;
+    int comprobados = 0, fallos = 0;
+    double peor = 0;
+    while (std::getline(f, linea)) {
+        if (linea.empty() || linea[0] == '#') continue;
+        std::istringstream l(linea);
+        if (linea[0] == 'x') {
+            std::string x;
+            l >> x;
+            for (long double v; l >> v;) xs.push_back(v);
+            continue;
         }
-    EXPECT_EQ(comprobados, 1225 * 8);
-    // Most values meet the strict relative bound.
-    EXPECT_GT(estrictos, comprobados * 3 / 4);
+        int n = -1, m = -1;
+        long double mayor = 0;
+        l >> n >> m >> mayor;
+        ASSERT_FALSE(xs.empty());
+        for (long double x : xs) {
+            long double ref = 0;
+            ASSERT_TRUE(l >> ref) << linea;
+            // The table holds the exact doubles; the test passes those same doubles.
+            const long double val = EvaluarLegendreEnX(n, m, (double)x);
+            const double error = (double)(std::fabs(val - ref) / mayor);
+            peor = std::max(peor, error);
+            if (error > 1e-12 && ++fallos <= 5)
+                ADD_FAILURE() << "n " << n << " m " << m << " x " << (double)x << " error " << error;
+            ++comprobados;
+        }
+        // The unnormalised form agrees too.
+        const long double x = 0.95L;
+        EXPECT_NEAR((double)(EvaluarLegendre(ConstruirLegendre(n, m), (double)x) / std::sqrt(NormaLegendre(n, m))),
+                    (double)EvaluarLegendreEnX(n, m, (double)x), 1e-14 * (double)mayor);
+    }
+    EXPECT_EQ(comprobados, 1225 * (int)xs.size());
+    EXPECT_EQ(fallos, 0) << "peor error relativo " << peor;
+    std::printf("Legendre: peor error relativo al mayor valor %.3g en %d valores\n", peor, comprobados);
 }
 
 TEST(Legendre, TablaPreparadaIgualALosPolinomiosSueltos) {

@@ -207,7 +207,7 @@ TEST_F(EscenaSolar, TablaDePlanetasContraValoresPublicados) {
         {29.457, 9.537, 9.140, 95.2},     // Saturn
         {84.011, 19.19, 3.981, 14.5},     // Uranus
         {164.79, 30.07, 3.865, 17.1},     // Neptune
-        {247.94, 39.48, 0.1868, 0.0022},  // Pluto
+        {247.94, 39.48, 0.1868, 0.00218},  // Pluto: 0.01303e24 kg / 5.9722e24 kg
     };
     const std::string letras = "hvtmjsunp";
     for (int i = 0; i < 9; ++i) {
@@ -218,16 +218,14 @@ TEST_F(EscenaSolar, TablaDePlanetasContraValoresPublicados) {
         s >> p >> a >> r >> m;
         // The row holds the body tables' ratios to the written digits.
         EXPECT_NEAR(p, PeriodoSidereo(L) / PeriodoSidereo('t'), 1e-7) << f;
-        EXPECT_NEAR(a, SemiejeDeCuerpo(L) / SemiejeDeCuerpo('e'), 1e-7) << f;
         EXPECT_NEAR(r, RadioDeCuerpo(L) / RadioDeCuerpo('t'), 1e-7) << f;
         EXPECT_NEAR(m, MasaDeCuerpo(L) / MasaDeCuerpo('t'), 1e-7) << f;
-        // Against the fact sheet: the tables are older than it. Neptune's period
-        // is 0.7 % short, Jupiter's and Saturn's masses 1.3 % low, and Pluto's
-        // mass is a pre-1978 estimate 50 times too large, so it is not compared.
+        // Against the fact sheet. The period table is older than it: Neptune's
+        // period is 0.7 % short. The masses are today's, to 1 %.
         EXPECT_NEAR(p / hoja[i].periodo, 1, 0.01) << f;
-        if (L != 't') EXPECT_NEAR(a / hoja[i].semieje, 1, 0.005) << f;  // the Earth's own entry is 0
+        EXPECT_NEAR(a / hoja[i].semieje, 1, 0.005) << f;
         EXPECT_NEAR(r / hoja[i].radio, 1, 0.01) << f;
-        if (L != 'p') EXPECT_NEAR(m / hoja[i].masa, 1, 0.02) << f;
+        EXPECT_NEAR(m / hoja[i].masa, 1, 0.01) << f;
     }
     EXPECT_EQ(l[11], "UA       149597870.7");
 }

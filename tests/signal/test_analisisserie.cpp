@@ -14,10 +14,12 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
+#include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/analisisserie.h"
+#include "signal/lectorestexto.h"
 
 using namespace entorno_serie;
 
@@ -234,6 +236,29 @@ TEST_F(EspectrosSerie, EdadCeroGuarda1025PuntosYUnRetrocesoCortaLaLectura) {
     EXPECT_EQ(total(), 29);
 }
 
+// A unit impulse in the first record, zeros after it: its spectrum is flat
+// (every frequency of the same amplitude). With the first record left out
+// the series held only zeros and the spectrum was empty. The page counts the
+// first record among its data and starts at its date.
+TEST_F(EspectrosSerie, ElPrimerRegistroEntraEnElEspectro) {
+    std::string t;
+    for (int k = 0; k < 10; ++k) t += std::to_string(50000 + k) + (k == 0 ? " 1" : " 0") + " 0 0 0 0 0 0 0\n";
+    Archivo("serie_eop04.txt", t);
+    Parametros({"losdatos", "sharp"});
+    Correr();
+    const auto filas = LeerFur(Leer("qrxfur.zil"));
+    ASSERT_GT(filas.size(), 100u);
+    double menor = 1e300, mayor = 0;
+    for (const FilaFur& f : filas)
+        if (f.e > 0) {
+            menor = std::min(menor, f.amplitud);
+            mayor = std::max(mayor, f.amplitud);
+        }
+    EXPECT_GT(menor, 0.0);
+    EXPECT_NEAR(menor / mayor, 1.0, 1e-3);
+    EXPECT_TRUE(HayTexto(" datos " + FechaATextoCompleto(JulianoReducidoADia(50000))));
+}
+
 TEST_F(EspectrosSerie, CosenoDe13DiasEnModosDatosYSimulado) {
     Archivo("serie_eop04.txt", CosenoIrregular());
     Parametros({"losdatos"});
@@ -339,8 +364,8 @@ TEST_F(EspectrosSerie, SeccionesDeLaPaginaEnModoMuestral) {
     EXPECT_EQ(saltos->Args[0] + lienzo_.TextWidth(saltos->Texto), 1200);
     const LlamadaLienzo* datos = Texto(" datos ");
     ASSERT_NE(datos, nullptr);
-    // 59 points stored; the last shown is one before the last stored.
-    EXPECT_EQ(datos->Texto.substr(0, 9), "58 datos ");
+    // 60 points stored, the first record among them; the last shown is one before the last stored.
+    EXPECT_EQ(datos->Texto.substr(0, 9), "59 datos ");
     EXPECT_EQ(datos->Args[1], 300 - Round(2.5 * th));
     EXPECT_TRUE(HayTexto("Nx "));
     // The log-period spectrum in the lower three fifths of the spectrum area.

@@ -108,6 +108,31 @@ TEST(Fourier1D, SenalAnaliticaDeUnCosenoTieneEnvolventeUno) {
     for (int k = 0; k < n; ++k) EXPECT_NEAR(std::hypot(a[k].Re, a[k].Im), 1.0, 1e-5) << k;
 }
 
+// Against the closed forms: cos(w k) comes back as exp(-i w k), the
+// conjugate of the textbook analytic signal, and a component at the Nyquist
+// rate, (-1)^k, comes back doubled (the textbook keeps it once).
+TEST(Fourier1D, SenalAnaliticaConjugadaYNyquistDoblado) {
+    const int n = 64;
+    TEspectro a{}, b{};
+    const double w = 2 * std::numbers::pi * 5 / n;
+    for (int k = 0; k < n; ++k) {
+        a[k].Re = static_cast<float>(std::cos(w * k));
+        b[k].Re = (k % 2 == 0) ? 1.0f : -1.0f;
+    }
+    for (TEspectro* x : {&a, &b}) {
+        TransformarFourier(*x, n, 1);
+        SenalAnalitica(*x, n);
+        TransformarFourier(*x, n, -1);
+        EscalarEspectro(*x, n);
+    }
+    for (int k = 0; k < n; ++k) {
+        EXPECT_NEAR(a[k].Re, std::cos(w * k), 1e-5) << k;
+        EXPECT_NEAR(a[k].Im, -std::sin(w * k), 1e-5) << k;
+        EXPECT_NEAR(b[k].Re, (k % 2 == 0) ? 2.0 : -2.0, 1e-5) << k;
+        EXPECT_NEAR(b[k].Im, 0.0, 1e-5) << k;
+    }
+}
+
 TEST(Fourier1D, SenalAnaliticaDoblaYBorraLasPosicionesDebidas) {
     TEspectro a{};
     for (int p = 1; p <= 16; ++p) ValorEspectro(a, p) = 1.0f;

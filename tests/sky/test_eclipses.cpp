@@ -443,6 +443,24 @@ TEST_F(MapaEclipse, ParcialYNumerosFueraDeLaLista) {
     EXPECT_EQ(Textos("(40/40)").size(), 1u);
 }
 
+// 2014-04-29: the canon lists a non-central annular eclipse (type "An",
+// gamma -1.0000, greatest eclipse 06:04 TD): the antumbra's axis passes just
+// outside the Earth, but the antumbra grazes Antarctica. It reads "ANULAR";
+// 2022-04-30 (gamma -1.19) stays "parcial".
+TEST_F(MapaEclipse, AnularNoCentralDe2014) {
+    carta.FijarFecha(FechaANumeroDia(2014, 4, 1, 0, 0, 0));
+    DibujarEclipses(registro, carta, 0, d);
+    EXPECT_EQ(Textos("ANULAR").size(), 1u);
+    EXPECT_TRUE(Textos("parcial").empty());
+    EXPECT_NEAR(carta.Dia, FechaANumeroDia(2014, 4, 29, 6, 4, 0), 2.0 / 24);
+    TBuscadorEclipses b;
+    b.Buscar(FechaANumeroDia(2014, 4, 1, 0, 0, 0));
+    ASSERT_FALSE(b.Lista.empty());
+    EXPECT_GT(b.Lista[0].DistanciaEje, RadioTierraEclipse);  // the axis misses the Earth
+    const auto [dLuna, dSol] = RadiosAparentes(b.Lista[0].DistanciaLunaSombra, b.Lista[0].DistanciaSol);
+    EXPECT_LT(dLuna, dSol);
+}
+
 // A shadow that never touches the Earth: the path ends with the two full
 // samples at the moment itself.
 TEST_F(MapaEclipse, SombraQueNoTocaLaTierra) {

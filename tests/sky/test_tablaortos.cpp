@@ -144,8 +144,12 @@ TEST_F(TablaOrtos, AnioDelSolEnModoDomal) {
     ASSERT_TRUE(Existe("vosk_e.hor"));
     const auto l = Partir(Trabajo("vosk_e.hor"));
     ASSERT_GE(l.size(), 3u);
-    EXPECT_EQ(l[0], "2001");
-    EXPECT_EQ(l[1], CabeceraMes(1));
+    // The header says the times are geometric: 1 January 2001 at Alicante an
+    // almanac's sunrise (upper limb, 34' of refraction) comes minutes before
+    // the centre's, which the rows hold.
+    EXPECT_EQ(l[0], "Ortos y ocasos geom\xE9tricos (centro del disco, sin refracci\xF3n), horas TU");
+    EXPECT_EQ(l[1], "2001");
+    EXPECT_EQ(l[2], CabeceraMes(1));
     EXPECT_EQ(Contar(l, "2002"), 1);
     EXPECT_EQ(Contar(l, "Enero"), 2);
 
@@ -186,12 +190,12 @@ TEST_F(TablaOrtos, SpanDetalleYCuerpo) {
     EdadDirecciones = -1;
     TablaOrtosOcasos("38:21 N", "0:29 W");
     l = Partir(Trabajo("vosk_e.hor"));
-    ASSERT_EQ(l.size(), 7u);
-    EXPECT_NE(l[2].find(" e "), std::string::npos);
-    EXPECT_NE(l[2].find(" orto "), std::string::npos);
-    EXPECT_NE(l[3].find(" ocaso"), std::string::npos);
-    EXPECT_EQ(l[2].substr(0, 11), " 2001  1  1");
-    const std::string fila = l[4];
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_NE(l[3].find(" e "), std::string::npos);
+    EXPECT_NE(l[3].find(" orto "), std::string::npos);
+    EXPECT_NE(l[4].find(" ocaso"), std::string::npos);
+    EXPECT_EQ(l[3].substr(0, 11), " 2001  1  1");
+    const std::string fila = l[5];
     EXPECT_NE(Ranura(fila, 0), "       ; ");
     for (int k = 1; k < 7; ++k) EXPECT_EQ(Ranura(fila, k), "       ; ");
 

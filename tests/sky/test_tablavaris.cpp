@@ -71,11 +71,8 @@ private:
 };
 
 // Semi-arcs by the textbook formula SA = acos(-tan phi tan delta), and a
-// point on the ecliptic culminates, rises and sets as its own degree. The
-// rising and setting degrees come from the ascendant iteration, which stops
-// once its correction is below 0.0005 degree (slower to settle at high
-// latitudes): they hold to a few thousandths, the
-// culminating degree (a closed formula) to 1e-6.
+// point on the ecliptic culminates, rises and sets as its own degree: the
+// culminating, rising and setting degrees hold to 1e-6.
 TEST_F(TablaVaris, VariablesContraFormulas) {
     OblicuidadVigente = 23.44;
     for (double phi : {-50.0, 0.0, 40.4, 60.0}) {
@@ -91,8 +88,8 @@ TEST_F(TablaVaris, VariablesContraFormulas) {
                 if (beta != 0.0) continue;
                 auto dif = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
                 EXPECT_LT(dif(v.Mc, lambda), 1e-6) << phi << " " << lambda;
-                EXPECT_LT(dif(v.Asc, lambda), 5e-3) << phi << " " << lambda;
-                EXPECT_LT(dif(v.Dsc, lambda), 5e-3) << phi << " " << lambda;
+                EXPECT_LT(dif(v.Asc, lambda), 1e-6) << phi << " " << lambda;
+                EXPECT_LT(dif(v.Dsc, lambda), 1e-6) << phi << " " << lambda;
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "shell/elementosinvestigacion.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
+#include "sky/tablaortos.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(OrtosInstalados, PlacaConValorYTablaDeArranque) {
     m["placa"]("placa=1", c);
     std::string tabla;
     ASSERT_TRUE(LeerArchivo(carpeta_ / "vosk_e.hor", tabla));
-    EXPECT_EQ(tabla.rfind("2001\r\nEnero", 0), 0u);
+    EXPECT_EQ(tabla.rfind(CabeceraTablaOrtos() + "\r\n2001\r\nEnero", 0), 0u);
     EXPECT_NE(tabla.find(" Ortos    1/ 1/2001;    7:2"), std::string::npos);
 
     ASSERT_TRUE(GanchosPrincipal().TablaHoras);
