@@ -139,7 +139,9 @@ bool FechaManchasLegible(const std::string& l, int finMes, bool conDia) {
     bool ok1 = false, ok2 = false, ok3 = true;
     const int anio = TextoAEntero(Campo(l, 1, 4), 0, ok1), mes = TextoAEntero(Campo(l, 5, finMes), 0, ok2);
     const int dia = conDia ? TextoAEntero(Campo(l, 7, 8), 0, ok3) : 1;
-    return ok1 && ok2 && ok3 && anio > 0 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31;
+    if (!(ok1 && ok2 && ok3 && anio > 0 && mes >= 1 && mes <= 12 && dia >= 1)) return false;
+    const bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+    return dia <= DiasDelMes[static_cast<std::size_t>(mes)] + (mes == 2 && bisiesto ? 1 : 0);
 }
 bool LineaManchasFechada(const std::string& l) { return FechaManchasLegible(l, 6, true); }
 bool LineaMensualFechada(const std::string& l) { return FechaManchasLegible(l, 7, false); }
@@ -261,6 +263,8 @@ void LeerManchasDiarias(const std::string& texto, int salto, int& muestras, doub
     int anio = ai, mes = mi, dia = di;
     for (long long k = 0; k < permitidas && i < lineas.size(); ++k) {
         const std::string& l = lineas[i++];
+        // Only a dated line can be where the series starts: its date is the title.
+        if (!LineaManchasFechada(l)) continue;
         anio = TextoAEntero(Campo(l, 1, 4), 0);
         mes = TextoAEntero(Campo(l, 5, 6), 0);
         dia = TextoAEntero(Campo(l, 7, 8), 0);

@@ -568,6 +568,16 @@ TEST_F(Ondas, ManchasSinLineaLegibleSonErrorDeArchivo) {
             EXPECT_NE(std::string(e.what()).find("MONTSN.TXT"), std::string::npos);
         }
     }
+    // Lines with no date, or a date no calendar has, are not where the series
+    // starts: the title names the first real day.
+    Escribir("DAYSSN2.DAT", "cabecera\r\n19990231          0012\r\n" + LineaDiaria(Dia(1999, 3, 1), 7) + "\r\n" +
+                                LineaDiaria(Dia(1999, 3, 2), 8) + "\r\n");
+    Contexto();
+    int muestras = 1;
+    CargarManchasDiarias(0, muestras, Dia(1999, 1, 1));
+    EXPECT_EQ(TituloSerie, "DS19990301.DAT");
+    EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 3, 1));
+    EXPECT_EQ((*principal_)[1], 8);
 }
 
 TEST_F(Ondas, ManchasMensuales) {
