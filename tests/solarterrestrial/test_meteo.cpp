@@ -428,6 +428,16 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     // A missing file stops with an input/output failure.
     EXPECT_THROW(Analizar("t", "no_hay.txt", lienzo_), std::runtime_error);
     EXPECT_THROW(Analizar("t", "zz*.txt", lienzo_), std::runtime_error);
+    // An empty file field, or a folder, is no file: the reader's own message.
+    fs::create_directories(carpeta_.Ruta() / "sub");
+    for (const char* archivo : {"", "sub", "."}) {
+        try {
+            Analizar("t", archivo, lienzo_);
+            ADD_FAILURE() << archivo;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("No se ha podido leer el archivo", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST_F(Meteo, MismoCuerpoDosVecesVaALaPrimeraColumna) {
