@@ -1,5 +1,7 @@
 #include "experiments/biografias.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -194,9 +196,20 @@ int EscribirMathDat(const std::filesystem::path& origen, const std::string& dest
 void GenerarBiografias(const std::filesystem::path& carpeta) {
     const fs::path trabajo = CarpetaTrabajo();
     if (!ExisteArchivo(trabajo, "math.dtt")) {
+        // Pages are saved as ".htm" or ".html"; both are read, in name order.
         std::string dtz;
-        if (fs::is_directory(carpeta))
-            for (const std::string& nombre : ListarArchivos(carpeta, "*.htm")) LeerPaginaBiografia(carpeta / RutaDe1252(nombre), dtz);
+        int leidas = 0;
+        if (fs::is_directory(carpeta)) {
+            std::vector<std::string> nombres = ListarArchivos(carpeta, "*.htm");
+            for (std::string& n : ListarArchivos(carpeta, "*.html")) nombres.push_back(std::move(n));
+            std::sort(nombres.begin(), nombres.end());
+            nombres.erase(std::unique(nombres.begin(), nombres.end()), nombres.end());
+            for (const std::string& nombre : nombres) leidas += LeerPaginaBiografia(carpeta / RutaDe1252(nombre), dtz);
+        }
+        // With no page read there is nothing to rename and edit.
+        if (leidas == 0)
+            throw std::runtime_error("No se ha leído ninguna página de biografía (.htm o .html) en "_cp +
+                                     RutaA1252(carpeta));
         if (!EscribirArchivoSeguro(BuscarArchivo(trabajo, "math.dtz"), dtz))
             throw std::runtime_error("No se ha podido escribir math.dtz");
     }

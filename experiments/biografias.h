@@ -67,6 +67,7 @@ TFechaBiografia LeerFechaBiografia(const std::string& texto);
 // after the others are written. Returns the records written.
 int EscribirMathDat(const std::filesystem::path& origen, const std::string& destino = "math.dat");
 
-// The three passes over the pages ("*.htm") of `carpeta`, the intermediate
-// files in the working folder.
+// The three passes over the pages ("*.htm" and "*.html") of `carpeta`, the
+// intermediate files in the working folder. When pass 1 reads no page it
+// throws std::runtime_error saying so, and writes no "math.dtz".
 void GenerarBiografias(const std::filesystem::path& carpeta);

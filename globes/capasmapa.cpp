@@ -327,7 +327,7 @@ std::vector<TObservatorioMapa> LeerObservatoriosMapa(const std::string& texto) {
 
 void DibujarObservatorios(const TMarcoMapa& marco) {
     std::string texto;
-    if (!LeerArchivo(fs::current_path() / "gmostat.txt", texto)) return;
+    if (!LeerArchivo(BuscarArchivo(fs::current_path(), "gmostat.txt"), texto)) return;
     if (marco.Dispositivo == nullptr || marco.Dispositivo->Lienzo == nullptr) return;
     Lienzo& l = *marco.Dispositivo->Lienzo;
     l.Font.Nombre = "Courier New";
@@ -364,7 +364,7 @@ void DibujarLugaresGeo(const TMarcoMapa& marco) {
     // Places belong to the observer's sky: a flat map shows none.
     if (!marco.Horizonte) return;
     std::string texto;
-    if (!LeerArchivo(fs::current_path() / "geo.dat", texto)) return;
+    if (!LeerArchivo(BuscarArchivo(fs::current_path(), "geo.dat"), texto)) return;
     if (marco.Dispositivo == nullptr || marco.Dispositivo->Lienzo == nullptr) return;
     Lienzo& l = *marco.Dispositivo->Lienzo;
     const TBrocha brocha = l.Brush;
@@ -402,7 +402,7 @@ void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, co
     std::vector<TCajaGgr> cajas;
     {
         std::string texto;
-        if (LeerArchivo(fs::current_path() / "Zggr.bnd", texto)) cajas = LeerTablaCajasGgr(texto);
+        if (LeerArchivo(BuscarArchivo(fs::current_path(), "Zggr.bnd"), texto)) cajas = LeerTablaCajasGgr(texto);
     }
     fs::path dir = carpeta.empty() ? fs::current_path() : fs::path(carpeta);
     auto nombres = ListarArchivos(dir, mascara);
@@ -424,7 +424,7 @@ void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, co
 }
 
 void PrepararMondoSta() {
-    const fs::path ruta = fs::current_path() / "mondo.sta";
+    const fs::path ruta = BuscarArchivo(fs::current_path(), "mondo.sta");
     std::error_code ec;
     if (fs::exists(ruta, ec)) return;
     EscribirArchivoSeguro(ruta, "");

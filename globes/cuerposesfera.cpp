@@ -504,13 +504,13 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
 void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, double desplazamiento) {
     std::string nombre = NombreSeguro(archivo);
     std::error_code ec;
-    if (nombre.empty() || !fs::exists(fs::current_path() / nombre, ec)) return;
+    if (nombre.empty() || !fs::exists(BuscarArchivo(fs::current_path(), nombre), ec)) return;
     if (!EsRejillaNativa(nombre)) {
         AnalizarPoliedro(nombre, "zilD.xpl", "zil");
         nombre = "zil.pol";
     }
     std::string texto;
-    if (!LeerArchivo(fs::current_path() / nombre, texto)) return;
+    if (!LeerArchivo(BuscarArchivo(fs::current_path(), nombre), texto)) return;
     auto r = std::make_unique<TRejillaPoliedro>();
     LeerArchivoPol(*r, nombre, texto, "ECLIPTI", desplazamiento);
     for (int i = 1; i <= r->NumAristas; ++i) {

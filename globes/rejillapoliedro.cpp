@@ -1,5 +1,6 @@
 #include "globes/rejillapoliedro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -68,10 +69,19 @@ void Vaciar(TRejillaPoliedro& r) {
     r.NumVertices = r.NumAristas = r.NumCaras = 0;
 }
 
-// A count read from a file, refused beyond the table's capacity.
-int Cuenta(int n, int capacidad) {
-    if (n > capacidad) ErrorIndicePoliedro(n, capacidad);
-    return n;
+// The count that opens a block of the file (its first word; none reads 0),
+// refused when it is no whole number within the table's capacity: a count
+// too large for an integer is refused too, never read as an empty block.
+int Cuenta(const std::vector<std::string>& w, int capacidad) {
+    if (w.empty()) return 0;
+    bool ok = false;
+    const double x = TextoAReal(w[0], 0.0, ok);
+    if (!ok) return 0;
+    if (!(x >= 0 && x <= capacidad)) {
+        const double acotado = std::isnan(x) ? -1.0 : std::clamp(x, -2147483648.0, 2147483647.0);
+        ErrorIndicePoliedro(static_cast<int>(acotado), capacidad);
+    }
+    return static_cast<int>(std::trunc(x));
 }
 
 std::string PrimeraLinea(std::string_view contenido, std::size_t largo) {
@@ -163,7 +173,7 @@ void LeerArchivoPol(TRejillaPoliedro& r, const std::string& nombre, std::string_
     LectorLineas f(contenido);
     const std::string cabecera = f.Siguiente();
     const std::vector<std::string> w = Palabras(cabecera);
-    const int n = Cuenta(Entero(w, 0), MaxVerticesPoliedro);
+    const int n = Cuenta(w, MaxVerticesPoliedro);
     std::string titulo;
     if (!w.empty()) titulo = Recortar(std::string_view(cabecera).substr(cabecera.find(w[0]) + w[0].size())).substr(0, 64);
     const std::string t = Mayusculas(titulo), m = Mayusculas(marco);
@@ -187,17 +197,24 @@ void LeerArchivoPol(TRejillaPoliedro& r, const std::string& nombre, std::string_
         }
         r.Vertices[i] = {static_cast<float>(lon), static_cast<float>(lat), static_cast<float>(Numero(v, 2))};
     }
-    const int aristas = Cuenta(Entero(Palabras(f.Siguiente()), 0), MaxAristasPoliedro);
+    const int aristas = Cuenta(Palabras(f.Siguiente()), MaxAristasPoliedro);
     r.NumAristas = std::max(aristas, 0);
     for (int i = 1; i <= aristas; ++i) {
         const std::vector<std::string> v = Palabras(f.Siguiente());
         for (int k = 0; k < 5; ++k) r.Aristas[i][k] = Entero(v, k);
     }
-    const int caras = Cuenta(Entero(Palabras(f.Siguiente()), 0), MaxCarasPoliedro);
+    const int caras = Cuenta(Palabras(f.Siguiente()), MaxCarasPoliedro);
     r.NumCaras = std::max(caras, 0);
     for (int i = 1; i <= caras; ++i) {
         const std::vector<std::string> v = Palabras(f.Siguiente());
-        for (int k = 0; k < 3; ++k) r.Caras[i][k] = Entero(v, k);
+        for (int k = 0; k < 3; ++k) {
+            // A corner names one of the grid's vertices (0: none); any other
+            // number would put that corner at the centre.
+            const double x = k < static_cast<int>(v.size()) ? TextoAReal(v[static_cast<std::size_t>(k)], 0.0) : 0.0;
+            if (!(x >= 0 && x < r.NumVertices + 1.0))
+                ErrorIndicePoliedro(static_cast<int>(std::isnan(x) ? -1.0 : std::clamp(x, -2e9, 2e9)), r.NumVertices);
+            r.Caras[i][k] = static_cast<std::int32_t>(std::trunc(x));
+        }
     }
 
     for (int i = 1; i <= r.NumVertices; ++i)

@@ -9,7 +9,8 @@
 // 0 for none) per face. Numbers are free format; the rest of a line is ignored.
 //
 // Every index into the tables is checked: a count beyond the capacity
-// (600 vertices and faces, 1200 edges) stops the load with std::out_of_range.
+// (600 vertices and faces, 1200 edges) or below 0, and a face corner that
+// names no vertex of the grid, stop the load with std::out_of_range.
 // File names are reduced to bare names in the working folder.
 #pragma once
 

@@ -179,13 +179,19 @@ std::string LeerTextoDeModelo(TTablaModelo& t, std::string_view texto) {
         // An empty line is no record (read as one it would blank the first key).
         if (entera.empty()) continue;
         const std::string linea = Cortar(entera, 255);
+        // Column and row must both be numbers: a line of blanks or of text
+        // read as cell (0, 0) would erase the first key of the table.
+        bool valida = true;
         auto campo = [&](std::size_t desde) {
             bool ok = false;
             const double v = TextoAReal(RecortarCelda(linea.size() > desde ? linea.substr(desde, 3) : ""), 0.0, ok);
-            return ok && v > -1e6 && v < 1e6 ? static_cast<int>(Round(v)) : 0;
+            if (ok && v > -1e6 && v < 1e6) return static_cast<int>(Round(v));
+            valida = false;
+            return 0;
         };
         const int columna = campo(0);
         const int fila = campo(3);
+        if (!valida) continue;
         std::string valor = linea.size() > 9 ? linea.substr(9) : std::string();
         if (columna == 0) valor.insert(0, " ");
         if (columna < 0)

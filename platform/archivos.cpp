@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,12 +175,33 @@ std::string NombreSeguro(std::string_view nombre) {
 
 bool LeerArchivo(const fs::path& ruta, std::string& contenido) {
     contenido.clear();
+    // A folder opens as a stream on this system and fails only on the first
+    // read, with the run time's English message: it is no file to read.
+    std::error_code ec;
+    if (fs::is_directory(ruta, ec)) return false;
     std::ifstream f(ruta, std::ios::binary);
     if (!f) return false;
-    std::string datos((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string datos;
+    try {
+        datos.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
     if (f.bad()) return false;
     contenido = std::move(datos);
     return true;
+}
+
+bool MismoArchivo(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const bool igual = fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+    return igual && !ec;
+}
+
+void ExigirSalidaDistinta(const fs::path& entrada, const fs::path& salida) {
+    if (MismoArchivo(entrada, salida))
+        throw std::runtime_error("El archivo de salida " + RutaA1252(salida.filename()) +
+                                 " es el archivo que se lee: elija otro nombre");
 }
 
 std::vector<std::string> DividirLineas(std::string_view contenido) {

@@ -31,8 +31,16 @@ long long EspacioLibre(const fs::path& carpeta);
 // name: directories, drive letters and ".." are dropped. Empty when nothing is left.
 std::string NombreSeguro(std::string_view nombre);
 
-// Reads a whole file as bytes; false when it cannot be read.
+// Reads a whole file as bytes; false when it cannot be read (a folder
+// included), so the caller gives its own file error.
 bool LeerArchivo(const fs::path& ruta, std::string& contenido);
+
+// True when both paths name one existing file (links and letter case
+// resolved by the file system). An output that would replace the file its
+// own run reads is refused with ExigirSalidaDistinta, which throws
+// std::runtime_error with a Spanish message.
+bool MismoArchivo(const fs::path& a, const fs::path& b);
+void ExigirSalidaDistinta(const fs::path& entrada, const fs::path& salida);
 // Splits bytes into lines, accepting CR LF, LF and a lone CR.
 std::vector<std::string> DividirLineas(std::string_view contenido);
 

@@ -12,6 +12,7 @@
 #include "foundations/utilidades.h"
 #include "platform/aleatorio.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 #include "signal/fuentesondas.h"
 #include "signal/senalesprueba.h"
 
@@ -133,10 +134,18 @@ void CargarIndice(bool dst, int r, int muestras, double inicio) {
     UnidadFrecuencia = freq ? r * 365.2422 : c.NumMuestras;
 }
 
-// Last line read and its fields, for the sunspot sources.
-struct TLineaManchas {
-    int anio = 0, mes = 0, dia = 0;
-};
+// A sunspot line whose date columns (year 1-4, month from 5, day from 7 when
+// `conDia`) read as a date; anything else is not a line of the file.
+bool FechaManchasLegible(const std::string& l, int finMes, bool conDia) {
+    bool ok1 = false, ok2 = false, ok3 = true;
+    const int anio = TextoAEntero(Campo(l, 1, 4), 0, ok1), mes = TextoAEntero(Campo(l, 5, finMes), 0, ok2);
+    const int dia = conDia ? TextoAEntero(Campo(l, 7, 8), 0, ok3) : 1;
+    if (!(ok1 && ok2 && ok3 && anio > 0 && mes >= 1 && mes <= 12 && dia >= 1)) return false;
+    const bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+    return dia <= DiasDelMes[static_cast<std::size_t>(mes)] + (mes == 2 && bisiesto ? 1 : 0);
+}
+bool LineaManchasFechada(const std::string& l) { return FechaManchasLegible(l, 6, true); }
+bool LineaMensualFechada(const std::string& l) { return FechaManchasLegible(l, 7, false); }
 
 }  // namespace
 
@@ -239,15 +248,24 @@ void LeerManchasDiarias(const std::string& texto, int salto, int& muestras, doub
     const std::vector<std::string> lineas = DividirLineas(texto);
     std::size_t i = 0;
 
-    // 2. Search for the start.
+    // A file with no dated line (empty, or not this file at all) holds no
+    // series: loading it would give a run of zeros under a made-up title.
+    if (std::none_of(lineas.begin(), lineas.end(), LineaManchasFechada))
+        throw std::runtime_error(std::string("El archivo DAYSSN2.DAT no tiene ninguna línea legible"_cp));
+
+    // 2. Search for the start. An allowance of no line at all would load from
+    // the file's first line under the wanted day's title: the search then
+    // runs to the wanted day, so title, start day and samples agree.
     std::int32_t ai, mi, di, hh, mm, ss;
     NumeroDiaAFecha(inicio, ai, mi, di, hh, mm, ss);
     const long long S = std::stoll(Fecha8(ai, mi, di));
-    const long long permitidas = 11314LL + salto;
+    const long long permitidas = 11314LL + salto > 0 ? 11314LL + salto : static_cast<long long>(lineas.size());
     bool leida = false;
     int anio = ai, mes = mi, dia = di;
     for (long long k = 0; k < permitidas && i < lineas.size(); ++k) {
         const std::string& l = lineas[i++];
+        // Only a dated line can be where the series starts: its date is the title.
+        if (!LineaManchasFechada(l)) continue;
         anio = TextoAEntero(Campo(l, 1, 4), 0);
         mes = TextoAEntero(Campo(l, 5, 6), 0);
         dia = TextoAEntero(Campo(l, 7, 8), 0);
@@ -322,6 +340,9 @@ void CargarManchasMensuales(int muestras, double inicio) {
 void LeerManchasMensuales(const std::string& texto, int muestras, double inicio) {
     TContextoCarga& c = Contexto();
     const int N = LimitarPedido(muestras);
+    const std::vector<std::string> lineasArchivo = DividirLineas(texto);
+    if (std::none_of(lineasArchivo.begin(), lineasArchivo.end(), LineaMensualFechada))
+        throw std::runtime_error(std::string("El archivo MONTSN.TXT no tiene ninguna línea legible"_cp));
     std::int32_t ai, mi, di, hh, mm, ss;
     NumeroDiaAFecha(inicio, ai, mi, di, hh, mm, ss);
     const long long S = ai * 10000LL + mi * 100 + di;
@@ -329,7 +350,7 @@ void LeerManchasMensuales(const std::string& texto, int muestras, double inicio)
     double valor = 0;
     long long contador = 0;
     int indice = 0;
-    for (const std::string& l : DividirLineas(texto)) {
+    for (const std::string& l : lineasArchivo) {
         if (indice >= N) break;
         const int anio = TextoAEntero(Campo(l, 1, 4), 0), mes = TextoAEntero(Campo(l, 5, 7), 0);
         valor = TextoAReal(Campo(l, 8, 13), valor);

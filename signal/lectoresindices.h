@@ -21,7 +21,9 @@ bool LeerArchivoKpAp(const std::string& nombre, const std::string& texto, int r,
 bool LeerArchivoDst(const std::string& nombre, const std::string& texto, int r, int muestras, double inicio);
 bool LeerArchivoViento(const std::string& nombre, const std::string& texto, int r, int muestras, double inicio);
 
-// Fixed-name sources; a missing file throws std::runtime_error naming it.
+// Fixed-name sources; a missing file, or one with no dated line, throws
+// std::runtime_error naming it. A skip allowance of 0 lines or less still
+// starts the daily series at the wanted day.
 // `muestras` is rewritten with the delivered count when it is above 0.
 void CargarManchasDiarias(int salto, int& muestras, double inicio);
 void CargarManchasMensuales(int muestras, double inicio);

@@ -144,6 +144,11 @@ bool LeerLineaCatalogoYale(const std::string& lineaLeida, TEstrellaYale& e, bool
     const double a = TextoAReal(Columnas(linea, 1, 8), 0.0, okA);
     const double d = TextoAReal(Columnas(linea, 9, 17), 0.0, okD);
     if (!okA || !okD) return false;
+    // Radians of a place on the sky: a right ascension of one turn, a
+    // declination within a quarter (with room for the last printed digit).
+    // Anything else is damage, never a star at infinity.
+    const double margen = 1e-6, pi = std::numbers::pi;
+    if (!(a >= -margen && a <= 2 * pi + margen && std::fabs(d) <= pi / 2 + margen)) return false;
 
     const double grados = 180.0 / std::numbers::pi;
     e.AscensionRecta = a * grados;

@@ -80,7 +80,8 @@ bool CatalogoEstelarAbierto();
 
 // One bright-star line into `e` (the fields the columns give, the constellation
 // run and the magnitude class counted). False, with the constellation run and
-// statistics untouched, when columns 1-8 or 9-17 hold no number. `disiente`
+// statistics untouched, when columns 1-8 or 9-17 hold no number or no place
+// on the sky (right ascension 0..2 pi, declination -pi/2..pi/2). `disiente`
 // tells whether the two coordinate forms differ by more than 0.01 degree.
 bool LeerLineaCatalogoYale(const std::string& linea, TEstrellaYale& e, bool& disiente);
 // The next line of the open catalogue as a bright star; false at the end of

@@ -19,6 +19,7 @@
 #include "platform/lienzo.h"
 #include "signal/fourierfases.h"
 #include "signal/rosasarmonicas.h"
+#include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/lectorserie.h"
 #include "solarterrestrial/seriecontraangulo.h"
 #include "solarterrestrial/seriesderivadas.h"
@@ -88,6 +89,7 @@ TDestinosAjusta DestinosAjustaPropios() {
         // Both files are bare names of the working folder.
         const std::string entrada = NombreSeguro(CampoBarra(parametros, 1, ""));
         const std::string salida = NombreSeguro(CampoBarra(parametros, 2, "zil.zil"));
+        ExigirSalidaDistinta(st::RutaTrabajo(entrada), st::RutaTrabajo(salida.empty() ? "zil.zil" : salida));
         std::string error;
         if (!FiltrarMediaMovil(texto, entrada, salida.empty() ? "zil.zil" : salida, &error))
             throw std::runtime_error(error);

@@ -197,6 +197,7 @@ void OscilarArchivos(const std::string& mascara, const std::string& salidaPedida
     std::vector<std::string> nombres = patron.empty() ? std::vector<std::string>{} : ListarArchivos(CarpetaDeDatos(), patron);
     std::sort(nombres.begin(), nombres.end());  // byte order
     if (nombres.size() > 300) nombres.resize(300);  // the first 300 in name order
+    for (const std::string& n : nombres) ExigirSalidaDistinta(CarpetaDeDatos() / RutaDe1252(n), st::RutaTrabajo(salida));
     std::string texto;
     for (const std::string& n : nombres) OscilarArchivo(RutaA1252(CarpetaDeDatos() / RutaDe1252(n)), texto);
     st::GuardarTrabajo(salida, texto);

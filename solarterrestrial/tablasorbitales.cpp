@@ -572,8 +572,14 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
     std::string texto;
     std::error_code ec;
     if (!fs::is_regular_file(ruta, ec) || !LeerArchivo(ruta, texto)) return;
-    const auto punto = nombre.find('.');
-    const std::string listado = CortarTexto(nombre.substr(0, punto) + ".zil", 12);
+    // The listing keeps its ".zil" when the name is cut to 12 characters.
+    const std::string listado = CortarTexto(nombre.substr(0, nombre.find('.')), 8) + ".zil";
+    const std::string knt = NombreSeguro(CambiarExtension(nombre, "KNT"));
+    const bool salida = palabra == "tabla" || palabra == "nodos" || palabra == "perih" || palabra == "orbita";
+    // A table named like its own listing or KNT file would be emptied or
+    // replaced by its own run.
+    ExigirSalidaDistinta(ruta, st::RutaTrabajo(listado));
+    if (salida) ExigirSalidaDistinta(ruta, st::RutaTrabajo(knt));
     st::GuardarTrabajo(listado, "");
     auto t = std::make_unique<TTablaOrbital>();
     auto serie = std::make_unique<TSerie>();
@@ -587,7 +593,6 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
     p.Linea = 3 * AltoM(&p) + 10;
     CalcularPosicionesTabla(carta, cuerpo, palabra, *t);
     const TCuerpoPropio propio = CuerpoDeEfemerides(carta, cuerpo);
-    const bool salida = palabra == "tabla" || palabra == "nodos" || palabra == "perih" || palabra == "orbita";
     if (palabra == "tabla")
         st::GuardarTrabajo(listado, ListarTablaOrbital(propio, *t, parametros, p));
     else if (palabra == "nodos")
@@ -598,5 +603,5 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
         DibujarOrbita(propio, *t, parametros, *serie, p);
     else
         DibujarDiscrepancias(carta, palabra, cuerpo, *t, parametros, *serie, p);
-    if (salida) st::GuardarTrabajo(NombreSeguro(CambiarExtension(nombre, "KNT")), TextoKNT(*t));
+    if (salida) st::GuardarTrabajo(knt, TextoKNT(*t));
 }

@@ -181,7 +181,8 @@ TEST_F(PasadasBiografia, TresPasadasYRenombrar) {
                                                   "27 November 1852 in Marylebone, London"));
     ee::Escribir(paginas / "Mobius.htm", Pagina("August M&ouml;bius", "November 1790 in Schulpforta, Saxony",
                                                 "26 Sept 1868 in Leipzig"));
-    ee::Escribir(paginas / "Euler.htm", Pagina("Leonhard Euler", "15 April 1707 in Basel", "1783"));
+    // Saved by a browser: ".html" is read as ".htm" is.
+    ee::Escribir(paginas / "Euler.html", Pagina("Leonhard Euler", "15 April 1707 in Basel", "1783"));
     ee::Escribir(paginas / "SinFechas.htm", Pagina("Nadie", "", "1 May 1900 in Roma"));
     ee::Escribir(paginas / "BiogIndex.htm", "<a href=\"BiogIndex.html\">Biographies</a>\nBorn: lists\n");
     ee::Escribir(paginas / "notas.txt", Pagina("No Es Pagina", "1 May 1900 in Roma", "2 May 1950 in Roma"));
@@ -202,7 +203,7 @@ TEST_F(PasadasBiografia, TresPasadasYRenombrar) {
 
     // The user renames; the second run does passes 2 and 3 only.
     fs::rename(carpeta.Ruta() / "math.dtz", carpeta.Ruta() / "math.dtt");
-    fs::remove(paginas / "Euler.htm");  // pass 1 does not run again
+    fs::remove(paginas / "Euler.html");  // pass 1 does not run again
     EXPECT_NO_THROW(GenerarBiografias(paginas));
     EXPECT_EQ(ArchivoFuenteRegistros, "math.dat");  // and stays so
     const auto dtc = ee::Lineas(carpeta.Ruta() / "math.dtc");
@@ -253,9 +254,20 @@ TEST_F(PasadasBiografia, FichaIlegibleNoDetieneLasDemas) {
 }
 
 TEST_F(PasadasBiografia, CarpetaSinPaginas) {
-    // No folder at all: an empty "math.dtz" and the message to rename it.
-    EXPECT_THROW(GenerarBiografias(carpeta.Ruta() / "no_existe"), std::runtime_error);
-    EXPECT_EQ(ee::Leer(carpeta.Ruta() / "math.dtz"), "");
+    // No folder, or a folder with no biography page: the message says no page
+    // was read, and no empty "math.dtz" is left to rename.
+    const fs::path otras = carpeta.Ruta() / "otras";
+    ee::Escribir(otras / "BiogIndex.html", "<a href=\"BiogIndex.html\">Biographies</a>\nBorn: lists\n");
+    ee::Escribir(otras / "notas.txt", Pagina("No Es Pagina", "1 May 1900 in Roma", "2 May 1950 in Roma"));
+    for (const fs::path& c : {carpeta.Ruta() / "no_existe", otras}) {
+        try {
+            GenerarBiografias(c);
+            ADD_FAILURE() << c;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("ninguna p"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(carpeta.Ruta() / "math.dtz")) << c;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <stdexcept>
 
 #include "app/instalar.h"
@@ -70,8 +71,14 @@ TEST_F(Instalacion, BiografiasDesdeLaCarpetaDeTrabajo) {
     entorno_experimentos::CarpetaPropia carpeta;
     const std::string archivo = ArchivoFuenteRegistros;
     ASSERT_TRUE(GanchosPagina().GenerarBiografias);
-    EXPECT_THROW(GanchosPagina().GenerarBiografias(), std::runtime_error);  // rename "math.dtz" first
+    EXPECT_THROW(GanchosPagina().GenerarBiografias(), std::runtime_error);  // no page read yet
     EXPECT_TRUE(fs::is_directory(carpeta.Ruta() / "biografias"));
+    EXPECT_FALSE(fs::exists(carpeta.Ruta() / "math.dtz"));
+    {
+        std::ofstream(carpeta.Ruta() / "biografias" / "ada.html")
+            << "<title>Biography of Ada</title>\nBorn: 10 December 1815 in London\nDied: 1852\n";
+    }
+    EXPECT_THROW(GanchosPagina().GenerarBiografias(), std::runtime_error);  // rename "math.dtz" first
     EXPECT_TRUE(fs::exists(carpeta.Ruta() / "math.dtz"));
     ArchivoFuenteRegistros = archivo;
 }

@@ -158,6 +158,12 @@ TEST_F(CapasMapa, MondoStaSeCreaSoloSiFalta) {
     Escribir("mondo.sta", "datos del usuario");
     PrepararMondoSta();
     EXPECT_EQ(LeerTodo("mondo.sta"), "datos del usuario");
+    // A file of another case is the same file: no second one is made.
+    fs::remove("mondo.sta");
+    Escribir("MONDO.STA", "otros datos");
+    PrepararMondoSta();
+    EXPECT_FALSE(fs::exists("mondo.sta"));
+    EXPECT_EQ(LeerTodo("MONDO.STA"), "otros datos");
 }
 
 // The shipped coasts and borders over the whole world, for a person to look at.

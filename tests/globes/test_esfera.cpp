@@ -324,6 +324,10 @@ TEST_F(Esfera, PoliedroConAristaSinQuinto) {
     grabador_.Llamadas.clear();
     DibujarPoliedro(s, "no_esta.pol", azul, 0);
     EXPECT_TRUE(grabador_.Llamadas.empty());
+    // The grid file is found whatever the case of its name.
+    fs::rename("octal7.pol", "OCTAL7.POL");
+    DibujarPoliedro(s, "octal7.pol", azul, 0);
+    EXPECT_FALSE(Lineas().empty());
 }
 
 // The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial globe:

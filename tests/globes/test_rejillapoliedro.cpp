@@ -210,13 +210,32 @@ TEST_F(RejillaPoliedro, SetecientosPuntosCarganSeiscientos) {
     EXPECT_FLOAT_EQ(r->Vertices[600].Latitud, 10.0f);
 }
 
+// A count the table cannot hold (too large even for an integer, or below 0)
+// and a face corner naming no vertex of the grid stop the load: never an
+// empty grid, never a corner at the centre.
 TEST_F(RejillaPoliedro, CuentasMayoresQueLaCapacidadSonErrorDeRango) {
-    Escribir("grande.pol", " 601 ecuatorial\r\n");
-    EXPECT_THROW(CargarRejillaPoliedro("grande.pol", "", "", r, 0.0), std::out_of_range);
-    Escribir("aristas.pol", " 1 ecuatorial\r\n 0 0 1\r\n 1201\r\n");
-    EXPECT_THROW(CargarRejillaPoliedro("aristas.pol", "", "", r, 0.0), std::out_of_range);
-    Escribir("cara.pol", " 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1\r\n 1 2 900\r\n");
-    EXPECT_THROW(CargarRejillaPoliedro("cara.pol", "", "", r, 0.0), std::out_of_range);
+    const std::string tres = " 3 ecuatorial\r\n 0 0 1\r\n 90 0 1\r\n 0 90 1\r\n 0\r\n";
+    const std::string textos[] = {
+        " 601 ecuatorial\r\n",
+        " 1e10 ecuatorial\r\n 0 0 1\r\n",
+        " -5 ecuatorial\r\n",
+        " 1 ecuatorial\r\n 0 0 1\r\n 1201\r\n",
+        " 1 ecuatorial\r\n 0 0 1\r\n 1e10\r\n",
+        " 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1e10\r\n",
+        " 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1\r\n 1 2 900\r\n",
+        tres + " 1\r\n 1 2 500\r\n",
+        tres + " 1\r\n 1 2 4\r\n",
+        tres + " 1\r\n 1 -2 3\r\n",
+        tres + " 1\r\n 1 2 1e10\r\n",
+    };
+    for (const std::string& t : textos) {
+        Escribir("mala.pol", t);
+        EXPECT_THROW(CargarRejillaPoliedro("mala.pol", "", "", r, 0.0), std::out_of_range) << t;
+    }
+    Escribir("buena.pol", tres + " 2\r\n 1 2 3\r\n 1 0 3\r\n");
+    CargarRejillaPoliedro("buena.pol", "", "", r, 0.0);
+    EXPECT_EQ(r->NumCaras, 2);
+    EXPECT_EQ(r->Caras[2], (std::array<std::int32_t, 3>{1, 0, 3}));
     TRejillaPoliedro g;
     EXPECT_THROW(g.Vertices[0], std::out_of_range);
     EXPECT_THROW(g.Aristas[1201], std::out_of_range);

@@ -160,6 +160,23 @@ TEST_F(Reticula, LugaresSoloEnElHorizonte) {
     EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"Mad", "Bar"}));
 }
 
+// The fixed files of the layers are found whatever the case of their names.
+TEST_F(Reticula, ArchivosFijosSinDistinguirMayusculas) {
+    Escribir("GEO.DAT", "40:25N 3:42W Madrid (capital) [ES/1] # 2\n");
+    Escribir("GmoStat.TXT", "Uno LNP1900-01-01 2000-12-31 40.0 357.0\n");
+    ArmonicoActual = 3;
+    EdadDirecciones = 3;
+    TMarcoMapa m = Marco();
+    m.LatitudCentro = 40.4;
+    m.LongitudCentro = -3.7;
+    m.Horizonte = true;
+    DibujarLugaresGeo(m);
+    EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"Madrid"}));
+    grabador_.Llamadas.clear();
+    DibujarObservatorios(m);
+    EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"LNP"}));
+}
+
 TEST_F(Reticula, CapasConDobleBarraDibujanLaReticula) {
     ArmonicoActual = 1;
     TMarcoMapa m = Marco();

@@ -100,10 +100,16 @@ TEST_F(ModeloArmonograma, GuardarYLeerDevuelveLosMismosBytes) {
 }
 
 TEST_F(ModeloArmonograma, RegistrosFueraDeLaRejillaYLineasVacias) {
-    // The empty lines must not be read as a record of cell (0, 0).
+    // Empty lines, lines of blanks and lines whose column or row is no
+    // number must not be read as a record of cell (0, 0): the key stays.
     const std::string texto =
         "  0  0  3FCH\r\n"
         "\r\n"
+        "            \r\n"
+        "xx\r\n"
+        "  a  0  3ABC\r\n"
+        "  0     3ABC\r\n"
+        "1e9  0  3ABC\r\n"
         "  2  0 1016/09/1996\n"
         "\n"
         " 16  0  1x\r\n"
@@ -122,7 +128,7 @@ TEST_F(ModeloArmonograma, RegistrosFueraDeLaRejillaYLineasVacias) {
     EXPECT_EQ(LeerTextoDeModelo(t, "  1  1  5Banda"), "sin comentarios");
     EXPECT_EQ(LeerTextoDeModelo(t, ""), "sin comentarios");
     EXPECT_EQ(LeerTextoDeModelo(t, "xx"), "sin comentarios");
-    EXPECT_EQ(t.Celda(0, 0), " ");  // a short line is a record of cell (0, 0) with an empty text
+    EXPECT_EQ(t.Celda(0, 0), "");  // a short line is no record
 }
 
 TEST_F(ModeloArmonograma, ArchivoQueNoExisteDejaElModelo) {

@@ -183,6 +183,28 @@ TEST_F(ArchivosTest, ReadingAMissingFileFails) {
     EXPECT_TRUE(s.empty());
 }
 
+// A folder given where a file is wanted (an empty file field names the
+// working folder) is a file that cannot be read, not an exception from the
+// stream with an English message.
+TEST_F(ArchivosTest, AFolderIsNotAFileToRead) {
+    fs::create_directories(carpeta_ / "sub");
+    for (const fs::path& p : {carpeta_, carpeta_ / "sub", carpeta_ / "sub" / ""}) {
+        std::string s = "previo";
+        EXPECT_FALSE(LeerArchivo(p, s)) << p;
+        EXPECT_TRUE(s.empty());
+    }
+}
+
+TEST_F(ArchivosTest, AnOutputThatIsItsInputIsRefused) {
+    Crear(carpeta_ / "tabla.txt", "datos");
+    fs::create_hard_link(carpeta_ / "tabla.txt", carpeta_ / "enlace.txt");
+    EXPECT_TRUE(MismoArchivo(carpeta_ / "tabla.txt", BuscarArchivo(carpeta_, "TABLA.TXT")));
+    EXPECT_TRUE(MismoArchivo(carpeta_ / "tabla.txt", carpeta_ / "enlace.txt"));
+    EXPECT_FALSE(MismoArchivo(carpeta_ / "tabla.txt", carpeta_ / "nueva.txt"));  // not written yet
+    EXPECT_THROW(ExigirSalidaDistinta(carpeta_ / "tabla.txt", carpeta_ / "enlace.txt"), std::runtime_error);
+    EXPECT_NO_THROW(ExigirSalidaDistinta(carpeta_ / "tabla.txt", carpeta_ / "nueva.txt"));
+}
+
 TEST(CarpetaEjecutable, HoldsTheRunningProgram) {
     EXPECT_TRUE(fs::exists(CarpetaEjecutable() / "platform_tests"));
 }

@@ -518,12 +518,16 @@ TEST_F(Ondas, ManchasDiariasRellenoDecimacionYArchivoQueFalta) {
     EXPECT_EQ(Tramo(*principal_, 1, 4), (std::vector<int>{50 + 19, 50 + 29, 50 + 39, 50 + 40}));
     DecimacionOndas = 1;
 
-    // No line may be read: the wanted start stands.
-    Contexto();
-    muestras = 5;
-    CargarManchasDiarias(-20000, muestras, Dia(1999, 12, 10));
-    EXPECT_EQ(TituloSerie, "DS19991210.DAT");
-    EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 12, 10));
+    // An allowance of no line (a large negative age) still starts at the
+    // wanted day: title, start day and first sample agree.
+    for (int salto : {-11314, -20000}) {
+        Contexto();
+        muestras = 5;
+        CargarManchasDiarias(salto, muestras, Dia(1999, 12, 10));
+        EXPECT_EQ(TituloSerie, "DS19991210.DAT") << salto;
+        EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 12, 10)) << salto;
+        EXPECT_EQ((*principal_)[1], 50 + 10) << salto;  // 11 December, not 1 December
+    }
 
     fs::remove("DAYSSN2.DAT");
     Contexto();
@@ -539,6 +543,41 @@ TEST_F(Ondas, ManchasDiariasRellenoDecimacionYArchivoQueFalta) {
     EXPECT_THROW(CargarSerieOndas(r, carta, *principal_, Dia(2000, 1, 1), *segundo_, n_, inicioSal_, finSal_),
                  std::runtime_error);
     EXPECT_EQ(ContextoOndas, &contexto_);  // the context before the load is back
+}
+
+// A sunspot file with no dated line is a file error, never a run of zeros
+// under a title made from a date of no line.
+TEST_F(Ondas, ManchasSinLineaLegibleSonErrorDeArchivo) {
+    const char* textos[] = {"", "\r\n\r\n", "basura sin fecha\n", "\x00\x01\x02\n", "19991399    12\n"};
+    for (const char* t : textos) {
+        Escribir("DAYSSN2.DAT", t);
+        Escribir("MONTSN.TXT", t);
+        Contexto();
+        int muestras = 100;
+        try {
+            CargarManchasDiarias(0, muestras, Dia(1999, 12, 10));
+            ADD_FAILURE() << "diario: " << t;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("DAYSSN2.DAT"), std::string::npos);
+        }
+        EXPECT_EQ(contexto_.NumMuestras, 0);
+        try {
+            CargarManchasMensuales(100, Dia(1999, 12, 1));
+            ADD_FAILURE() << "mensual: " << t;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("MONTSN.TXT"), std::string::npos);
+        }
+    }
+    // Lines with no date, or a date no calendar has, are not where the series
+    // starts: the title names the first real day.
+    Escribir("DAYSSN2.DAT", "cabecera\r\n19990231          0012\r\n" + LineaDiaria(Dia(1999, 3, 1), 7) + "\r\n" +
+                                LineaDiaria(Dia(1999, 3, 2), 8) + "\r\n");
+    Contexto();
+    int muestras = 1;
+    CargarManchasDiarias(0, muestras, Dia(1999, 1, 1));
+    EXPECT_EQ(TituloSerie, "DS19990301.DAT");
+    EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 3, 1));
+    EXPECT_EQ((*principal_)[1], 8);
 }
 
 TEST_F(Ondas, ManchasMensuales) {

@@ -121,6 +121,35 @@ TEST_F(CatalogoEstelar, ColumnasRachaDeConstelacionYDiscrepancias) {
     EXPECT_NEAR(leidas[5].Magnitud, 12.49, 1e-12);
 }
 
+// Radian columns that hold a number but no place on the sky are refused
+// like columns with no number: no star at infinity, no count made.
+TEST_F(CatalogoEstelar, RadianesFueraDelCieloSeRechazan) {
+    const double g = std::numbers::pi / 180.0;
+    const std::string base = LineaYale(31.0 * g, 20.0 * g, 206, "B8", "02:04:00", "+20:00", "99", "Ari");
+    struct Caso {
+        const char* ra;   // columns 1-8
+        const char* dec;  // columns 9-17
+        bool vale;
+    } casos[] = {{"  1e308 ", " 0.349066", false}, {"0.541052", "   1e308 ", false}, {"-1e308  ", " 0.349066", false},
+                 {"     inf", " 0.349066", false}, {"     nan", " 0.349066", false}, {"7.000000", " 0.349066", false},
+                 {"-0.10000", " 0.349066", false}, {"0.541052", " 1.600000", false}, {"0.541052", "-1.600000", false},
+                 {"6.283185", " 1.570796", true},  {"0.000000", "-1.570796", true}};
+    for (const Caso& c : casos) {
+        std::string linea = base;
+        linea.replace(0, 8, c.ra);
+        linea.replace(8, 9, c.dec);
+        EstadisticaCatalogo = TEstadisticaCatalogo{};
+        TEstrellaYale e;
+        bool disiente = false;
+        EXPECT_EQ(LeerLineaCatalogoYale(linea, e, disiente), c.vale) << c.ra << "|" << c.dec;
+        if (c.vale) {
+            EXPECT_TRUE(std::isfinite(e.AscensionRecta) && std::isfinite(e.Declinacion));
+        } else {
+            EXPECT_EQ(EstadisticaCatalogo.CuentaConstelacion, 0) << c.ra << "|" << c.dec;
+        }
+    }
+}
+
 TEST_F(CatalogoEstelar, ListadoDeClasesDeMagnitud) {
     Escribir("yalestar.nov", Lineas(LineasFixture()));
     ASSERT_TRUE(AbrirCatalogoEstelar("", "yalestar.nov"));

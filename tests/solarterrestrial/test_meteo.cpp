@@ -431,7 +431,7 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     // No name (the sixth field of "wheat" left out), or a folder's name: a
     // Spanish message, not the stream's error on reading a folder.
     std::filesystem::create_directories(carpeta_.Ruta() / "carpeta");
-    for (const char* nombre : {"", "carpeta"}) {
+    for (const char* nombre : {"", "carpeta", "."}) {
         try {
             Analizar("t", nombre, lienzo_);
             ADD_FAILURE() << "no error for \"" << nombre << "\"";

@@ -5,6 +5,7 @@
 #include "entorno_solar.h"
 #include "foundations/calendario.h"
 #include "solarterrestrial/archivosst.h"
+#include "solarterrestrial/ordenajusta.h"
 #include "solarterrestrial/seriesderivadas.h"
 
 using entorno_solar::CarpetaPropia;
@@ -121,6 +122,27 @@ TEST(Oscilar, LosArchivosDeLaMascaraEnOrdenYLaSalidaSinCarpetas) {
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_EQ(lineas[0].substr(0, 13), "20261214 10 2");
     EXPECT_EQ(lineas[1].substr(0, 13), "20261214 11 2");
+}
+
+// An output named like one of the files the mask reads would replace it.
+TEST(Oscilar, UnaSalidaQueEsUnaEntradaSeRechaza) {
+    CarpetaPropia carpeta;
+    std::string a;
+    for (int m = 0; m < 5; ++m) a += LineaMinuto(10, m, "1") + "\r\n";
+    entorno_solar::Escribir(carpeta.Ruta() / "obs_a.min", a);
+    for (const char* salida : {"obs_a.min", "OBS_A.MIN"}) {
+        EXPECT_THROW(OscilarArchivos("obs_*.min", salida), std::runtime_error) << salida;
+        std::string queda;
+        ASSERT_TRUE(LeerArchivo(carpeta.Ruta() / "obs_a.min", queda));
+        EXPECT_EQ(queda, a) << salida;
+    }
+    // The moving-mean filter of the same page command: input and output one file.
+    entorno_solar::Escribir(carpeta.Ruta() / "manchas.txt", a);
+    TContextoAjusta c;
+    EXPECT_THROW(DestinosAjustaPropios().Detrend("", "3", "manchas.txt/MANCHAS.TXT", c), std::runtime_error);
+    std::string queda;
+    ASSERT_TRUE(LeerArchivo(carpeta.Ruta() / "manchas.txt", queda));
+    EXPECT_EQ(queda, a);
 }
 
 TEST(Derive, EscribeSoloTrasMenosDeUnDiaYLaDiferenciaRedondeada) {

@@ -229,6 +229,37 @@ TEST_F(TablaMarte, LaCorridaEscribeListadoYKntComoNombresDesnudos) {
     EXPECT_FLOAT_EQ((*serie)[-1].X, 80.7f);
 }
 
+// A table named like the listing or the KNT file its run writes is refused
+// and left as it was; a long name keeps ".zil" on its listing.
+TEST_F(TablaMarte, LaSalidaNuncaPisaLaTablaQueLee) {
+    const std::string tabla = Tabla(Marte());
+    struct Caso {
+        const char* archivo;
+        const char* palabra;
+    } casos[] = {{"marte.zil", "tabla"}, {"marte.zil", "#/C"}, {"x.KNT", "nodos"}, {"y.knt", "tabla"}};
+    for (const Caso& c : casos) {
+        const fs::path ruta = carpeta_.Ruta() / c.archivo;
+        entorno_solar::Escribir(ruta, tabla);
+        TPaginaOrbital p{};
+        try {
+            EjecutarTablaOrbital(carta_, c.palabra, "m", c.archivo, p);
+            ADD_FAILURE() << c.archivo << " " << c.palabra;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("elija otro nombre"), std::string::npos);
+        }
+        std::string queda;
+        ASSERT_TRUE(LeerArchivo(ruta, queda));
+        EXPECT_EQ(queda, tabla) << c.archivo;
+        fs::remove(ruta);
+    }
+    entorno_solar::Escribir(carpeta_.Ruta() / "efemerides_marte_2000.txt", tabla);
+    TPaginaOrbital p{};
+    EjecutarTablaOrbital(carta_, "tabla", "m", "4/efemerides_marte_2000.txt", p);
+    EXPECT_EQ(entorno_solar::Lineas(carpeta_.Ruta() / "efemerid.zil").size(), 183u);
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "efemerides_m"));
+    EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "efemerides_marte_2000.KNT"));
+}
+
 TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
     entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", Tabla(Marte()));
     AsegurarAplicacionQt();
