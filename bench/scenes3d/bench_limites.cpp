@@ -63,7 +63,7 @@ void BM_RedMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-red-limite-");
     EscribirArchivoSeguro(t.carpeta / "bucky.ptc", TextoBuckyPtc(ConstruirIcosaedro(1.0)));
     const int nivel = int(estado.range(0));
-    const long long s = LimiteRedTrabajo / (nivel == 1 ? 20 : 5120);
+    const long long s = LimiteRedTrabajo / (nivel == 1 ? 20 : 5120) - 1;  // and one step of the last frame
     for (auto _ : estado) {
         const TRedElastica r = SimularRedElastica("", s, nivel, 0, 1, 0, 1, 0.1);
         benchmark::DoNotOptimize(r.Pos.data());

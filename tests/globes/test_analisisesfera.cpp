@@ -487,16 +487,21 @@ TEST_F(OrdenBarkin, BusquedaDemasiadoLargaSeRehusa) {
         const std::string m = e.what();
         const std::string inicio = "barkin: \"scan=\" vale 2.5; el m\xEDnimo es ";
         ASSERT_EQ(m.rfind(inicio, 0), 0u) << m;
-        const double minimo = std::stod(m.substr(inicio.size()));
-        EXPECT_GT(minimo, 2.5);
-        // The least step fits, a step a little shorter does not.
-        TAnalisisEsfera a;
-        a.ModoAnalisis = ElegirModo("mixto", a.ModoBase);
-        GeometriaBusqueda(minimo, 1, a);
-        EXPECT_EQ(LimiteBusqueda(2000, minimo, 1, a), "");
-        GeometriaBusqueda(minimo * 0.9, 1, a);
-        EXPECT_NE(LimiteBusqueda(2000, minimo * 0.9, 1, a), "");
+        EXPECT_GT(std::stod(m.substr(inicio.size())), 2.5);
     }
+    EXPECT_FALSE(fs::exists("muchos.xpl"));
+    // The least step named fits, a step a little shorter does not.
+    TAnalisisEsfera a;
+    a.ModoAnalisis = ElegirModoParametros(a.ModoBase);
+    GeometriaBusqueda(2.5, 1, a);
+    const std::string m = LimiteBusqueda(2000, 2.5, 1, a);
+    const std::string inicio = "barkin: \"scan=\" vale 2.5; el m\xEDnimo es ";
+    ASSERT_EQ(m.rfind(inicio, 0), 0u) << m;
+    const double minimo = std::stod(m.substr(inicio.size()));
+    GeometriaBusqueda(minimo, 1, a);
+    EXPECT_EQ(LimiteBusqueda(2000, minimo, 1, a), "");
+    GeometriaBusqueda(minimo * 0.9, 1, a);
+    EXPECT_NE(LimiteBusqueda(2000, minimo * 0.9, 1, a), "");
     EXPECT_FALSE(fs::exists("muchos.xpl"));
 }
 
