@@ -6,6 +6,7 @@
 
 #include "app/instalar.h"
 #include "foundations/ventanas/TServiciosVentanas.h"
+#include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/servicios_qt.h"
 #include "shell/ventanas/arranque.h"
@@ -22,6 +23,9 @@ int main(int argc, char* argv[]) {
     InstalarServicios(&servicios);
 
     InstalarSubsistemas();
+    // A run killed in the middle of a safe write left its temporary behind.
+    std::error_code ec;
+    QuitarTemporalesHuerfanos(fs::current_path(ec));
     const int r = EjecutarPrograma();
     InstalarServicios(nullptr);
     return r;

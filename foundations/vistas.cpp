@@ -161,7 +161,15 @@ void MenuRapido(std::string& archivoDiseno, std::size_t maxLargo, bool mostrarEs
 
 // ---- Progress window -----------------------------------------------------------------
 
+namespace {
+bool progresoEnCurso = false;
+bool cancelacionPedida = false;
+}  // namespace
+
 void MostrarProgreso(const std::string& titulo) {
+    // A caption changed during the run keeps a cancellation already asked.
+    if (!progresoEnCurso) cancelacionPedida = false;
+    progresoEnCurso = true;
     if (VistaProgreso) VistaProgreso->Mostrar(titulo);
 }
 
@@ -170,8 +178,33 @@ void AvanzarProgreso(int porcentaje) {
 }
 
 void OcultarProgreso() {
+    progresoEnCurso = false;
+    cancelacionPedida = false;
     if (VistaProgreso) VistaProgreso->Ocultar();
 }
+
+bool ProgresoCancelado() { return cancelacionPedida; }
+
+void PedirCancelacion() {
+    if (progresoEnCurso) cancelacionPedida = true;
+}
+
+TProgresoSustituto::TProgresoSustituto(int cancelarEn) : CancelarEn(cancelarEn), anterior_(VistaProgreso) {
+    VistaProgreso = this;
+}
+
+TProgresoSustituto::~TProgresoSustituto() {
+    if (VistaProgreso == this) VistaProgreso = anterior_;
+}
+
+void TProgresoSustituto::Mostrar(const std::string& titulo) { Titulos.push_back(titulo); }
+
+void TProgresoSustituto::Posicion(int porcentaje) {
+    UltimaPosicion = porcentaje;
+    if (CancelarEn >= 0 && porcentaje >= CancelarEn) PedirCancelacion();
+}
+
+void TProgresoSustituto::Ocultar() {}
 
 // ---- Picture viewer ------------------------------------------------------------------
 

@@ -81,6 +81,32 @@ void MostrarProgreso(const std::string& titulo);
 // computing.
 void AvanzarProgreso(int porcentaje);
 void OcultarProgreso();
+// True once "Cancelar" of the progress window was pressed during the run now
+// showing it; cleared when the window is shown anew and when it is hidden.
+// Long computations test it after moving the gauge, stop at the next point
+// where their files are whole and say that they were cancelled.
+bool ProgresoCancelado();
+// What "Cancelar" does (also the hook tests use).
+void PedirCancelacion();
+
+// The progress window's stand-in where none is shown (tests, runs without
+// windows): it keeps the captions and gauge values it gets and presses
+// "Cancelar" once the gauge reaches CancelarEn (never when negative).
+// It puts itself in VistaProgreso while it lives.
+class TProgresoSustituto : public TVistaProgreso {
+public:
+    explicit TProgresoSustituto(int cancelarEn = -1);
+    ~TProgresoSustituto() override;
+    void Mostrar(const std::string& titulo) override;
+    void Posicion(int porcentaje) override;
+    void Ocultar() override;
+    std::vector<std::string> Titulos;
+    int UltimaPosicion = -1;
+    int CancelarEn = -1;
+
+private:
+    TVistaProgreso* anterior_ = nullptr;
+};
 
 // ---- Picture viewer ------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "globes/analisisesfera.h"
 
+#include "foundations/limites.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -159,6 +161,32 @@ int CeldasDeFila(double phi, int filasPorCuadrante, bool flat) {
     return std::clamp(celdas, 1, 720);
 }
 
+long long CeldasBusqueda(int filasPorCuadrante, bool esferaEntera, bool flat) {
+    const double paso = 90.0 / filasPorCuadrante;
+    long long celdas = 0;
+    for (int i = esferaEntera ? -filasPorCuadrante : 0; i < filasPorCuadrante; ++i)
+        celdas += CeldasDeFila((i + 0.5) * paso, filasPorCuadrante, flat);
+    return celdas;
+}
+
+std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TAnalisisEsfera& a) {
+    const char m = a.ModoAnalisis;
+    if (m == '0' || m == 'C' || m == 'P' || m == 'p' || cuenta <= 0) return {};
+    const bool entera = EsModoEsferaEntera(m);
+    const double n2 = double(cuenta) * double(cuenta);
+    auto trabajo = [&](int filas) { return double(CeldasBusqueda(filas, entera, a.Flat)) * n2; };
+    if (trabajo(a.FilasPorCuadrante) <= double(LimiteBarkinTrabajo)) return {};
+    int filas = a.FilasPorCuadrante - 1;
+    while (filas >= 1 && trabajo(filas) > double(LimiteBarkinTrabajo)) --filas;
+    if (filas >= 1) {
+        // Rows = round(90 / step): a step just above 90 / (rows + 0.5) gives these rows.
+        const double minimo = std::ceil(90.0 / (filas + 0.5) / std::fabs(subarmonico) * 1e4) / 1e4;
+        return MensajeMinimo("barkin", "scan=", scan, minimo);
+    }
+    const double maximo = std::floor(std::sqrt(double(LimiteBarkinTrabajo) / double(CeldasBusqueda(1, entera, a.Flat))));
+    return MensajeLimite("barkin", "puntos del archivo", cuenta, maximo);
+}
+
 void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
     if (!a.Rejilla) a.Rejilla = std::make_unique<TRejillaPuntuacion>();
     if (a.CeldasPorFila.size() < 1442) a.CeldasPorFila.assign(1442, 0);
@@ -179,6 +207,8 @@ void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
     for (int i = a.PrimeraFila; i <= ultima; ++i) {
         const double phi = (i + 0.5) * paso;
         AvanzarProgreso(static_cast<int>(Round((i + 0.5 - a.PrimeraFila) * 100.0 / (ultima + 1 - a.PrimeraFila))));
+        // Cancelled: nothing of the search is written.
+        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("barkin"));
         const int celdas = CeldasDeFila(phi, a.FilasPorCuadrante, a.Flat);
         a.Celdas(i) = celdas;
         a.AnchoDeCelda(i) = static_cast<float>(360.0 / celdas);
@@ -536,6 +566,8 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     }
 
     // 19. The pole search, then its results.
+    const std::string limite = LimiteBusqueda(cuenta, LeerParametroReal("scan=", 2.5), W, a);
+    if (!limite.empty()) throw std::runtime_error(limite);
     a.Extrafino = BuscarParametro("extrafine");
     DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
     ExplorarLatitudes(cuenta, *ListaPuntos, a);

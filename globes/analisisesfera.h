@@ -26,6 +26,15 @@ struct TDispositivo;
 // ListaComprobacion (made only by the inversion check).
 extern std::unique_ptr<TListaPuntos> ListaPuntos, ListaCopia, ListaGirada, ListaComprobacion;
 
+// The pole search scores every cell of the grid against the point set, a
+// work of cells x points^2 at most: past LimiteBarkinTrabajo (about 10 s) the
+// run is refused before it starts, naming the least "scan=" that fits, or
+// the point count when not even one row per quadrant does. Empty when it fits.
+inline constexpr long long LimiteBarkinTrabajo = 1500000000;
+long long CeldasBusqueda(int filasPorCuadrante, bool esferaEntera, bool flat);
+struct TAnalisisEsfera;
+std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TAnalisisEsfera& a);
+
 // Start-up: no lists, an empty legend.
 void IniciarConjuntosPuntos();
 

@@ -81,9 +81,10 @@ std::vector<std::string> Palabras(std::string_view linea) {
 }
 
 fs::path RutaDeLectura(const std::string& nombre) {
-    const fs::path p(nombre);
-    if (p.is_absolute()) return p;
-    return BuscarArchivo(CarpetaTrabajo() / p.parent_path(), p.filename().string());
+    // Names come from pages and option texts: folders, drives and ".." go.
+    const std::string desnudo = NombreSeguro(nombre);
+    if (desnudo.empty()) return {};
+    return BuscarArchivo(CarpetaTrabajo(), desnudo);
 }
 
 void LeerCoeficientesDeTexto(TCoeficientesEsfericos& tabla, std::string_view contenido, std::string_view modelo) {

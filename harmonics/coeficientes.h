@@ -44,8 +44,9 @@ void LeerCoeficientesEsfericos(TCoeficientesEsfericos& tabla, const std::string&
 // reads the free layout, otherwise the reference-field block of that model.
 void LeerCoeficientesDeTexto(TCoeficientesEsfericos& tabla, std::string_view contenido, std::string_view modelo);
 
-// A file name as the user gave it, relative names taken in the working
-// folder and found regardless of letter case.
+// A file name from a page or an option text as a bare name in the working
+// folder, found regardless of letter case: folders, drives and ".." are
+// dropped. An empty path when no name is left.
 std::filesystem::path RutaDeLectura(const std::string& nombre);
 
 // The expansion of one point: g, h = c, s of the term (n, m) at the point for

@@ -224,6 +224,13 @@ std::vector<std::string> DividirLineas(std::string_view contenido) {
 
 namespace {
 
+// A name of the safe writes' temporaries: "." + a name + "." + 6 letters or digits.
+bool EsTemporalSeguro(const std::string& nombre, std::string_view prefijo) {
+    if (nombre.size() < prefijo.size() + 7 || nombre.compare(0, prefijo.size(), prefijo) != 0) return false;
+    if (nombre[nombre.size() - 7] != '.') return false;
+    return std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 // Temporaries of our own naming (".name.XXXXXX") that an interrupted rewrite
 // left beside the file. Only those untouched for a minute go: a rewrite of
 // the same file running elsewhere at this moment keeps its own.
@@ -304,6 +311,76 @@ bool EscritorTexto::Cerrar() {
     cerrado_ = true;
     bool ok = anadir_ ? AnadirAArchivo(ruta_, buffer_) : EscribirArchivoSeguro(ruta_, buffer_);
     buffer_.clear();
+    return ok;
+}
+
+int QuitarTemporalesHuerfanos(const fs::path& carpeta) {
+    std::error_code ec;
+    const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    int quitados = 0;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().native();
+        // At least one character of name between the dot and the suffix.
+        if (nombre.size() < 9 || !EsTemporalSeguro(nombre, ".")) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || e2) continue;
+        const auto cuando = fs::last_write_time(it->path(), e2);
+        if (!e2 && cuando < limite && fs::remove(it->path(), e2)) ++quitados;
+    }
+    return quitados;
+}
+
+EscritorArchivoSeguro::EscritorArchivoSeguro(fs::path ruta) : ruta_(std::move(ruta)) {
+    std::error_code ec;
+    fs::path carpeta = ruta_.parent_path();
+    if (!carpeta.empty()) fs::create_directories(carpeta, ec);
+    temporal_ = (carpeta / ("." + ruta_.filename().native() + ".XXXXXX")).native();
+    fd_ = ::mkstemp(temporal_.data());
+    ok_ = fd_ >= 0;
+}
+
+EscritorArchivoSeguro::~EscritorArchivoSeguro() {
+    if (cerrado_) return;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporal_.c_str());
+    }
+}
+
+bool EscritorArchivoSeguro::Volcar() {
+    if (ok_ && !buffer_.empty()) ok_ = EscribirTodo(fd_, buffer_);
+    buffer_.clear();
+    return ok_;
+}
+
+void EscritorArchivoSeguro::Escribir(std::string_view texto) {
+    if (cerrado_ || !ok_) return;
+    buffer_.append(texto);
+    escritos_ += static_cast<long long>(texto.size());
+    if (buffer_.size() >= (1u << 20)) Volcar();
+}
+
+bool EscritorArchivoSeguro::Cerrar() {
+    if (cerrado_) return false;
+    cerrado_ = true;
+    if (fd_ < 0) return false;
+    mode_t modo;
+    struct stat st {};
+    if (::stat(ruta_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        modo = st.st_mode & 07777;
+    } else {
+        mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    bool ok = Volcar();
+    ok = ok && ::fchmod(fd_, modo) == 0;
+    ok = ok && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    ok = ok && ::rename(temporal_.c_str(), ruta_.c_str()) == 0;
+    if (!ok) ::unlink(temporal_.c_str());
+    if (ok) QuitarTemporalesViejos(ruta_);
     return ok;
 }
 

@@ -74,5 +74,33 @@ private:
     bool anadir_ = false;
 };
 
+// A large file written piece by piece into a temporary of the same folder
+// (never held whole in memory) and renamed over the target on Cerrar(), so a
+// failure or a kill never leaves a half-written target. Destroyed without
+// Cerrar() it removes its temporary and leaves the old file untouched.
+class EscritorArchivoSeguro {
+public:
+    explicit EscritorArchivoSeguro(fs::path ruta);
+    ~EscritorArchivoSeguro();
+    EscritorArchivoSeguro(const EscritorArchivoSeguro&) = delete;
+    EscritorArchivoSeguro& operator=(const EscritorArchivoSeguro&) = delete;
+
+    void Escribir(std::string_view texto);
+    long long Escritos() const { return escritos_; }  // bytes given so far
+    bool Cerrar();                                    // false on any write failure
+private:
+    bool Volcar();
+    fs::path ruta_;
+    std::string temporal_, buffer_;
+    int fd_ = -1;
+    bool ok_ = true, cerrado_ = false;
+    long long escritos_ = 0;
+};
+
+// Removes the temporaries of the safe writes (".name.XXXXXX") that a killed
+// run left in `carpeta` and that nobody touched for a minute; returns how
+// many went. Run at start-up on the working folder.
+int QuitarTemporalesHuerfanos(const fs::path& carpeta);
+
 // The folder of the running executable (the program's data folder).
 fs::path CarpetaEjecutable();

@@ -1,5 +1,8 @@
 #include "sky/graficosciclos.h"
 
+#include "foundations/limites.h"
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -249,7 +252,11 @@ TRejillaVida GeneracionesVida(double dia, long long generaciones) {
 }
 
 void CicloVida(Lienzo& lienzo, double dia, int x, int y, int ancho, int alto) {
-    const TRejillaVida vida = GeneracionesVida(dia, Round(Subarmonico) - 1);
+    const long long generaciones = Round(Subarmonico) - 1;
+    if (generaciones > LimiteGeneracionesVida)
+        throw std::runtime_error(MensajeLimite("ciclos (modo 9)", "ondaarm=", double(generaciones + 1),
+                                               double(LimiteGeneracionesVida + 1)));
+    const TRejillaVida vida = GeneracionesVida(dia, generaciones);
     lienzo.Pen.Color = RGB(255, 255, 255);
     lienzo.Pen.Ancho = 1;
     lienzo.Pen.Estilo = EstiloPluma::Solida;

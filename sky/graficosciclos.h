@@ -52,6 +52,9 @@ void CicloLocalSignos(TCarta& carta, TCiclo& c);
 // day number, after `generaciones` generations (none when below 1).
 using TRejillaVida = std::array<std::array<unsigned char, 72>, 72>;
 TRejillaVida GeneracionesVida(double dia, long long generaciones);
+// At most LimiteGeneracionesVida generations (about 7 s); a larger
+// sub-harmonic throws std::runtime_error with the refusal before drawing.
+inline constexpr long long LimiteGeneracionesVida = 200000;
 void CicloVida(Lienzo& lienzo, double dia, int x, int y, int ancho, int alto);
 
 // Mode 10: "%3d %8.3f %3d" of n, its semitones above the fundamental and the

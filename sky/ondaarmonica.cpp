@@ -1,5 +1,7 @@
 #include "sky/ondaarmonica.h"
 
+#include "foundations/limites.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -206,11 +208,21 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
         if (EnConjunto(p.Codigo, letras) && static_cast<int>(codigos.size()) < MaxCuerposOnda)
             codigos.push_back(p.Codigo);
     if (codigos.empty()) return;
+    if (rango.Cuenta > LimiteTuboFechas)
+        throw std::runtime_error(MensajeLimite("armtube", "transitos (fechas)", rango.Cuenta, LimiteTuboFechas));
 
     const double H = ArmonicoActual, K = Subarmonico, edad = EdadDirecciones;
     TCarta propia;
     propia.FijarLugar(carta.HusoHorario, carta.Latitud, carta.Longitud);
-    EscritorTexto ptc(CarpetaTrabajo() / "surf.ptc");
+    // Streamed into a temporary: one date's ring at a time, never the whole file.
+    EscritorArchivoSeguro salida(CarpetaTrabajo() / "surf.ptc");
+    struct TLineas {
+        EscritorArchivoSeguro& s;
+        void EscribirLinea(const std::string& t) {
+            s.Escribir(t);
+            s.Escribir("\r\n");
+        }
+    } ptc{salida};
     ptc.EscribirLinea(" 999999");
 
     using TPerfil = std::array<std::pair<float, float>, 721>;
@@ -255,7 +267,7 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
         }
         anterior = actual;
     }
-    if (!ptc.Cerrar()) throw std::runtime_error("No se pudo escribir la superficie \"surf.ptc\".");
+    if (!salida.Cerrar()) throw std::runtime_error("No se pudo escribir la superficie \"surf.ptc\".");
 }
 
 void EscribirPosicionesHeliocentricas(const TRegistroNatal& registro, TCarta& carta) {

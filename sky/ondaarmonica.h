@@ -49,6 +49,10 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
 // otherwise), 720 patches between neighbouring sections. Bodies are the
 // points whose code occurs in the range's letters (at most ten); none: no file.
 // A file that cannot be written throws std::runtime_error.
+// At most LimiteTuboFechas dates after the first ("transitos" count), about
+// 130 KB of "surf.ptc" each; more throws std::runtime_error with the refusal
+// before anything is written.
+inline constexpr int LimiteTuboFechas = 2000;
 void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos);
 
 // "chart.zil" in the working folder: the record's two lines, thirteen

@@ -1,5 +1,7 @@
 #include "sky/tablaortos.h"
 
+#include "foundations/limites.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -144,6 +146,9 @@ std::string LineaDetalle(int anio, int mes, int dia, char letra, const TCruce& c
 }
 
 void TablaOrtosOcasos(const std::string& latitudTexto, const std::string& longitudTexto) {
+    if (Round(ArmonicoActual) > LimiteOrtosAnios)
+        throw std::runtime_error(
+            MensajeLimite("tabla de ortos y ocasos", "armonico= (años)"_cp, double(Round(ArmonicoActual)), LimiteOrtosAnios));
     const char letra = LetraCuerpo();
     double latitud = 0, longitud = 0;
     LeerAnguloConHemisferio(latitudTexto, "Nn", "sS", latitud);

@@ -73,6 +73,9 @@ std::string LineaDetalle(int anio, int mes, int dia, char letra, const TCruce& c
 // Round(Round(ArmonicoActual) x 365.2422) + 1 days (at least one). A negative
 // EdadDirecciones adds a detail line before every stored crossing. Throws
 // std::runtime_error when the file cannot be written.
+// At most LimiteOrtosAnios years (about 10 s): a larger harmonic is refused
+// with std::runtime_error before the file is touched.
+inline constexpr int LimiteOrtosAnios = 100;
 void TablaOrtosOcasos(const std::string& latitud, const std::string& longitud);
 
 // Day number of the sunrise nearest before the noon `mediodia`, found by

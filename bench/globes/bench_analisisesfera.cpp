@@ -40,3 +40,40 @@ void BM_BusquedaMixta500Puntos(benchmark::State& estado) {
 BENCHMARK(BM_BusquedaMixta500Puntos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+namespace {
+
+// The largest pole search the work bound allows for 2000 points (the "mixto"
+// scores of every pair in every cell): the most rows a quadrant may have.
+void BM_BusquedaMayorPermitida2000Puntos(benchmark::State& estado) {
+    std::unique_ptr<TListaPuntos> lista;
+    CrearListaPuntos(lista);
+    FijarSemilla(7);
+    const int cuenta = 2000;
+    for (int i = 1; i <= cuenta; ++i) {
+        (*lista)[i].Longitud = static_cast<float>(360.0 * Random());
+        (*lista)[i].Latitud = static_cast<float>(std::asin(2.0 * Random() - 1.0) * 180.0 / M_PI);
+    }
+    CalcularVectoresPuntos(cuenta, *lista);
+    int filas = 180;
+    while (filas > 1 && double(CeldasBusqueda(filas, false, false)) * cuenta * cuenta > double(LimiteBarkinTrabajo))
+        --filas;
+    const double armonico = ArmonicoActual;
+    ArmonicoActual = 1;
+    for (auto _ : estado) {
+        TAnalisisEsfera a;
+        a.ModoAnalisis = a.ModoBase = 'm';
+        a.Callado = true;
+        LeerTiposDePar("", a);
+        a.RadioCono = 1.0;
+        GeometriaBusqueda(90.0 / filas, 1.0, a);
+        if (!LimiteBusqueda(cuenta, 90.0 / filas, 1.0, a).empty()) estado.SkipWithError("fuera del limite");
+        ExplorarLatitudes(cuenta, *lista, a);
+        benchmark::DoNotOptimize(a.Maximo);
+        LiberarAnalisis(a);
+    }
+    ArmonicoActual = armonico;
+}
+BENCHMARK(BM_BusquedaMayorPermitida2000Puntos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -77,12 +77,16 @@ TProgreso::TProgreso(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Progreso"));
     setWindowTitle(QStringLiteral("Calculando ..."));
-    setFixedSize(395, 62);
+    setFixedSize(395, 92);
     Gauge1 = new TIndicador(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setGeometry(16, 13, 363, 33);
     // A click anywhere on the window counts, the gauge included.
     Gauge1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    BotonCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BotonCancelar->setObjectName(QStringLiteral("BotonCancelar"));
+    BotonCancelar->setGeometry(304, 56, 75, 26);
+    connect(BotonCancelar, &QPushButton::clicked, this, [] { PedirCancelacion(); });
     Progreso = this;
     VistaProgreso = this;
     ultimoRepintado_.start();

@@ -1,10 +1,12 @@
 // The progress window that long computations show while they run on the GUI
-// thread: a caption and a 0-100 gauge. Each move of the gauge lets the
-// window repaint; a click on it sets ProgresoPulsado.
+// thread: a caption, a 0-100 gauge and "Cancelar". Each move of the gauge
+// lets the window repaint; a click on it sets ProgresoPulsado, and
+// "Cancelar" asks the computation to stop (ProgresoCancelado).
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QWidget>
 #include <string>
 
@@ -34,6 +36,7 @@ public:
     ~TProgreso() override;
 
     TIndicador* Gauge1 = nullptr;
+    QPushButton* BotonCancelar = nullptr;
 
     void Mostrar(const std::string& titulo) override;
     void Posicion(int porcentaje) override;

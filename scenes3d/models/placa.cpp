@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
@@ -32,7 +34,10 @@ void Laplaciano(const TPlaca& p, const TCampoPlaca& rr, const TCampoPlaca& r1, c
 
 // Steps 1 and 3 to 5 of a relaxation step: LAP1, LAP2 and the residual.
 void Residuo(TPlaca& p) {
-    RellenarFantasmas(p, p.W);
+    if (p.Empotrado)
+        RellenarFantasmasEmpotrado(p, p.W);
+    else
+        RellenarFantasmas(p, p.W);
     D2R(p, p.W, p.Wrr);
     D1R(p, p.W, p.Wr);
     D2W(p, p.W, p.Wtt);
@@ -117,7 +122,9 @@ struct TSuperficie {
     bool Rango;  // range scheme ("ZZ")
 };
 
-void EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, std::string& texto) {
+// Streams the surface row by row: a large grid is never held as one text.
+void EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, EscritorArchivoSeguro& salida) {
+    std::string texto;
     int a = 1, b = 0;
     if (p.A.Prueba && p.A.Edad < 0) a = 2, b = 1;
     const int jFin = p.Nr - b - 1;
@@ -150,11 +157,24 @@ void EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, std::string& te
                  Entero3(255 - (255 - bl) / 2) + " 0\r\n";
         texto += vertice(j1, i1) + vertice(j2, i2) + vertice(j3, i3);
     };
-    for (int j = a; j <= jFin; ++j)
+    for (int j = a; j <= jFin; ++j) {
         for (int i = a; i <= iFin; ++i) {
             parche(n1, j, i, j + 1, i, j + 1, i + 1);
             parche(n2, j, i, j + 1, i + 1, j, i + 1);
         }
+        salida.Escribir(texto);
+        texto.clear();
+    }
+}
+
+// Patches one surface writes (two per grid cell drawn).
+long long ParchesSuperficie(const TPlaca& p) {
+    int a = 1, b = 0;
+    if (p.A.Prueba && p.A.Edad < 0) a = 2, b = 1;
+    const int jFin = p.Nr - b - 1;
+    int iFin = p.Nt - b - 1;
+    if (p.Anillo && p.A.Edad < 0) iFin = std::min(iFin, Redondear(p.Nt / 10.0) + a);
+    return 2LL * std::max(jFin - a + 1, 0) * std::max(iFin - a + 1, 0);
 }
 
 std::string Titulo(const TPlaca& p, const std::string& codigo, int pasos) {
@@ -171,9 +191,11 @@ bool Finito(const TPlaca& p, const TCampoPlaca& f) {
     return true;
 }
 
-void Escribir(TPlaca& p, const std::string& nombre, const std::string& texto) {
-    EscribirArchivoSeguro(CarpetaTrabajo() / nombre, texto);
-    p.Archivos.push_back(nombre);
+void Cerrar(TPlaca& p, const std::string& nombre, EscritorArchivoSeguro& salida) {
+    if (salida.Cerrar())
+        p.Archivos.push_back(nombre);
+    else if (p.Mensaje.empty())
+        p.Mensaje = "placa: no se puede escribir " + nombre + " en la carpeta de trabajo.";
 }
 
 void Preparar(TPlaca& p) {
@@ -252,7 +274,8 @@ void Prueba(TPlaca& p) {
         }
     Residuo(p);
     Residuo2(p, false);
-    std::string texto = Titulo(p, "", p.A.Pasos);
+    EscritorArchivoSeguro salida(CarpetaTrabajo() / "surf.ptc");
+    salida.Escribir(Titulo(p, "", p.A.Pasos));
     struct TCodigo {
         const char* Codigo;
         const TCampoPlaca* Alto;
@@ -266,13 +289,81 @@ void Prueba(TPlaca& p) {
     };
     for (const TCodigo& c : codigos)
         if (p.A.Lugar.rfind(c.Codigo, 0) == 0) {
-            EscribirSuperficie(p, {c.Alto, c.Color, false}, texto);
+            EscribirSuperficie(p, {c.Alto, c.Color, false}, salida);
             break;
         }
-    Escribir(p, "surf.ptc", texto);
+    Cerrar(p, "surf.ptc", salida);
+}
+
+// The refusals of values past the documented limits (see the README): the
+// grid, the blocks (one file each), the steps and the patches written.
+bool LimitesPlaca(TPlaca& p) {
+    const TAjustesPlaca& a = p.A;
+    auto rehusar = [&](const char* opcion, double valor, double maximo) {
+        p.Mensaje = MensajeLimite("placa", opcion, valor, maximo);
+        return false;
+    };
+    if (Redondear(a.W) + 1 > LimitePlacaFilas) return rehusar("ondaarm=", Redondear(a.W), LimitePlacaFilas - 1);
+    const int hMax = (LimitePlacaColumnas - 1) / (p.Anillo ? std::max(a.Sectores, 1) : 1);
+    if (Redondear(a.H) > hMax) return rehusar("armonico=", Redondear(a.H), hMax);
+    if (a.UT * a.DeltaT < 0) {
+        p.Mensaje = MensajeMinimo("placa", "UT= x deltat=", a.UT * a.DeltaT, 0);
+        return false;
+    }
+    int codigos = 0;
+    for (const char* c : {"HD1R", "HD2R", "HD1W", "HD2W", "HD1X", "HD2X", "HLAP", "HVX", "HVY", "HMX", "HMY", "HTXY",
+                          "ZVEL", "HVEL", "ZRES", "HRES"})
+        codigos += Tiene(a.Nombre, c) ? 1 : 0;
+    const long long porBloque = std::max<long long>(ParchesSuperficie(p) * std::max(codigos, 1), 1);
+    const long long bloquesMax =
+        std::clamp<long long>(LimitePlacaParches / porBloque, 1, LimitePlacaBloques);
+    if (a.Bloques > bloquesMax) return rehusar("iter=", a.Bloques, double(bloquesMax));
+    const long long nodos = (long long)(p.Nr) * p.Nt;
+    const long long pasosMax =
+        std::clamp<long long>(LimitePlacaTrabajo / (nodos * a.Bloques), 1, LimitePlacaPasos);
+    if (a.Pasos > pasosMax) return rehusar("inner=", a.Pasos, double(pasosMax));
+    return true;
+}
+
+// The explicit step is stable while dt^2 D rho^2 + 2 c dt < 4 (c the damping,
+// rho a bound on the discrete Laplacian's eigenvalues by Gershgorin's
+// discs). A longer step is cut to 90 % of that limit, with a notice.
+void AjustarPasoEstable(TPlaca& p) {
+    double rho = 0;
+    for (int j = 1; j <= p.Nr; ++j) {
+        const double r = p.R[j];
+        if (!(r > 0)) continue;  // the centre: caught as non-finite by the run
+        const double dr = p.R[j] - p.R[j - 1];
+        double dth = p.Th[2] - p.Th[1];
+        const double ar = 1 / (dr * dr), at = 1 / (r * r * dth * dth), b = 1 / (2 * r * dr);
+        rho = std::max(rho, 2 * ar + 2 * at + std::fabs(ar - b) + std::fabs(ar + b) + 2 * at);
+    }
+    const double a = p.D * rho * rho, c = p.A.Resistencia;
+    if (!(a > 0)) return;
+    const double limite = (-c + std::sqrt(c * c + 4 * a)) / a;
+    p.PasoLimite = limite;
+    if (p.Paso > 0.9 * limite) {
+        const double nuevo = 0.9 * limite;
+        p.Mensaje = std::string("placa: el paso \"UT=\" x \"deltat=\" = "_cp) + FormatearReal("12.6", p.Paso) +
+                    std::string(" pasa del límite de estabilidad de esta malla ("_cp) + FormatearReal("12.6", limite) +
+                    "); se ha usado " + FormatearReal("12.6", nuevo) + ".";
+        p.Paso = nuevo;
+    }
 }
 
 }  // namespace
+
+void RellenarFantasmasEmpotrado(const TPlaca& p, TCampoPlaca& f) {
+    RellenarFantasmas(p, f);
+    // Zero deflection and slope at both edges to second order: with W = 0 on
+    // the edge row, the ghost 3 W(2) - W(3) / 2 makes the centred slope there
+    // O(h^2) and the second difference the one-sided (8 W(2) - W(3)) / 2h^2,
+    // so the edge moment carries no first-order error into the rows inside.
+    for (int i = 1; i <= p.Nt; ++i) {
+        f(0, i) = 3 * f(2, i) - f(3, i) / 2;
+        f(p.Nr + 1, i) = 3 * f(p.Nr - 1, i) - f(p.Nr - 2, i) / 2;
+    }
+}
 
 void RellenarFantasmas(const TPlaca& p, TCampoPlaca& f) {
     for (int i = 1; i <= p.Nt; ++i) f(0, i) = f(p.Nr + 1, i) = 0.0;
@@ -372,18 +463,30 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
         {"HVY", &p.Qy, &p.Qy},      {"HMX", &p.Mx, &p.Mx},    {"HMY", &p.My, &p.My},     {"HTXY", &p.Mxy, &p.Mxy},
         {"ZVEL", &p.W, &p.V},       {"HVEL", &p.V, &p.V},     {"ZRES", &p.W, &p.Res},    {"HRES", &p.Res, &p.Res},
     };
+    if (!LimitesPlaca(p)) return p;
+    p.Empotrado = true;
+    AjustarPasoEstable(p);
     const int total = p.A.Pasos * p.A.Bloques;
     std::string nombre = "surf.ptc";
-    std::string texto = Titulo(p, "", p.A.Pasos);
+    auto salida = std::make_unique<EscritorArchivoSeguro>(CarpetaTrabajo() / nombre);
+    salida->Escribir(Titulo(p, "", p.A.Pasos));
+    // A stable step keeps the deflection near the static one, q L^4 / D;
+    // far past it the run has run away.
+    double qMax = 0;
+    for (double q : p.Q.V) qMax = std::max(qMax, std::fabs(q));
+    const double luz = p.A.R1 - p.A.R0;
+    const double cota = 1e6 * (qMax * luz * luz * luz * luz / p.D + 1e-30);
     MostrarProgreso("Relajando (" + std::to_string(total) + " iteraciones) ...");
     for (int k = 1; k <= p.A.Bloques; ++k) {
-        for (int n = 1; n <= p.A.Pasos; ++n) {
+        for (int n = 1; n <= p.A.Pasos && !ProgresoCancelado(); ++n) {
             Relajar(p, n == p.A.Pasos);
             AvanzarProgreso(Redondear(100.0 * p.PasosHechos / total));
         }
-        // The explicit step has no stability limit of its own: a step too
-        // long for the grid grows without bound. Stop before anything
-        // undefined reaches a file.
+        if (ProgresoCancelado()) {
+            p.Cancelado = true;
+            p.Mensaje = MensajeCancelado("placa");
+            break;
+        }
         bool sano = true;
         for (const TCampoPlaca* f : {&p.W, &p.V, &p.Res, &p.Lap1, &p.Wr, &p.Wrr, &p.Wt, &p.Wtt, &p.Wxx, &p.Gx,
                                      &p.Qx, &p.Qy, &p.Mx, &p.My, &p.Mxy})
@@ -394,22 +497,34 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
                                     "mayor que 0. Quedan los archivos escritos hasta ahora"_cp);
             break;
         }
+        double wMax = 0;
+        for (int j = 1; j <= p.Nr; ++j)
+            for (int i = 1; i <= p.Nt; ++i) wMax = std::max(wMax, std::fabs(p.W(j, i)));
+        if (wMax > cota) {
+            p.Mensaje = std::string("placa: la flecha crece sin límite en el bloque "_cp) + std::to_string(k) +
+                        " (|W| = " + FormatearReal("12.4", wMax) +
+                        std::string("); reduzca \"deltat=\" o \"UT=\" o aumente \"resist=\". Quedan los archivos "
+                                    "escritos hasta ahora"_cp);
+            break;
+        }
         std::string ultimo;
         for (const TCodigo& c : codigos)
             if (Tiene(p.A.Nombre, c.Codigo)) {
-                EscribirSuperficie(p, {c.Alto, c.Color, false}, texto);
+                EscribirSuperficie(p, {c.Alto, c.Color, false}, *salida);
                 ultimo = c.Codigo;
             }
         if (ultimo.empty()) {
-            EscribirSuperficie(p, {&p.W, &p.W, true}, texto);
+            EscribirSuperficie(p, {&p.W, &p.W, true}, *salida);
             ultimo = "ZZ";
         }
-        Escribir(p, nombre, texto);
+        Cerrar(p, nombre, *salida);
         nombre = "surf" + std::to_string(k) + ".ptc";
-        texto = Titulo(p, ultimo, (k + 1) * p.A.Pasos);
+        salida = std::make_unique<EscritorArchivoSeguro>(CarpetaTrabajo() / nombre);
+        salida->Escribir(Titulo(p, ultimo, (k + 1) * p.A.Pasos));
     }
     OcultarProgreso();
-    Escribir(p, nombre, texto);
+    // A run stopped early leaves the files of its finished blocks only.
+    if (p.PasosHechos == total) Cerrar(p, nombre, *salida);
     return p;
 }
 

@@ -22,6 +22,17 @@ struct TCampoPlaca {
     double operator()(int j, int i) const { return V[std::size_t(j) * std::size_t(Columnas) + std::size_t(i)]; }
 };
 
+// Limits of one run, refused past them with a message naming the option:
+// radial nodes ("ondaarm=" + 1), angular columns ("armonico=" x sectors + 1),
+// blocks ("iter=", one file each), patches written by the whole run, and
+// node-steps ("inner=" x "iter=" x nodes).
+constexpr int LimitePlacaFilas = 91;
+constexpr int LimitePlacaColumnas = 721;
+constexpr long long LimitePlacaBloques = 500;
+constexpr long long LimitePlacaParches = 2500000;
+constexpr long long LimitePlacaPasos = 100000;
+constexpr long long LimitePlacaTrabajo = 400000000;
+
 // The settings of one run: page values, record texts and option words.
 struct TAjustesPlaca {
     std::string Nombre, Lugar;       // folded name (codes, "NORAD", "NOG"), place text
@@ -52,19 +63,27 @@ struct TPlaca {
     TCampoPlaca Wrt, Wxx, Wyy, Wxy, Gx, Gy, Mx, My, Mxy, Qx, Qy;
     std::vector<int> Apoyos;         // support columns
     int PasosHechos = 0;
-    std::string Mensaje;             // Spanish notice when the run stopped early
+    bool Empotrado = false;          // zero slope at the edges (the run; not the operator test)
+    double PasoLimite = 0;           // stability limit of the step on this grid
+    bool Cancelado = false;          // stopped by the progress window's "Cancelar"
+    std::string Mensaje;             // Spanish notice: refusal, reduced step or early stop
     std::vector<std::string> Archivos;  // files written, in order
 };
 
 // Operators on f at the nodes j = 1..nr, i = 1..nt.
 void RellenarFantasmas(const TPlaca& p, TCampoPlaca& f);
+// The same with a clamped edge (zero slope) on rows 0 and nr + 1.
+void RellenarFantasmasEmpotrado(const TPlaca& p, TCampoPlaca& f);
 void D2R(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
 void D2W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
 void D1R(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
 void D1W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
 
-// The whole run with the given settings; returns the final state. A run whose
-// fields stop being finite ends after the last sound block with Mensaje set.
+// The whole run with the given settings; returns the final state. Values past
+// the limits are refused (nothing written, Mensaje set); a step past the
+// stability limit is cut (Mensaje says so). A run whose fields stop being
+// finite or grow without bound, or that is cancelled, ends keeping the files
+// of the blocks done, with Mensaje set.
 TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes);
 
 // The keyword: options from the option table; returns the notice of a run

@@ -10,6 +10,7 @@
 
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
@@ -57,10 +58,18 @@ void Escribir(const std::string& nombre, const std::string& texto) {
 
 constexpr const char* ArchivoTraza = "ffields.zil";
 constexpr std::size_t TrazaMaxima = 1 << 20;
+constexpr long long TrazaTope = 64LL << 20;
 
 // The trace goes out in pieces so a long dynamic run does not hold it all.
 void VolcarTraza(TRedElastica& r, bool todo) {
     if (r.Traza.empty() || (!todo && r.Traza.size() < TrazaMaxima)) return;
+    // The trace of a long run stops at a bound with a last line that says so.
+    if (r.TrazaEscrita >= TrazaTope) {
+        r.Traza.clear();
+        return;
+    }
+    r.TrazaEscrita += (long long)r.Traza.size();
+    if (r.TrazaEscrita >= TrazaTope) r.Traza += "traza cortada: " + std::to_string(TrazaTope) + " bytes\r\n";
     if (!AnadirAArchivo(CarpetaTrabajo() / ArchivoTraza, r.Traza))
         throw std::runtime_error(std::string("No se puede escribir ") + ArchivoTraza + " en la carpeta de trabajo");
     r.Traza.clear();
@@ -119,13 +128,45 @@ void PasoRelajacion(TRedElastica& r, int d) {
     }
 }
 
+// A net of unit size whose points leave a box of 1e4, or whose speeds or
+// forces overflow, has run away: the step is too long for the springs.
+bool Acotado(const TVector3& v, double cota) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.x) <= cota &&
+           std::fabs(v.y) <= cota && std::fabs(v.z) <= cota;
+}
+
+// The notice of a net that ran away, with the settings that drove it.
+std::string MensajeInestable(const TRedElastica& r) {
+    const TAjustesRed& a = r.A;
+    char b[256];
+    std::snprintf(b, sizeof b, " (hooke=%g deltat=%g masa=%g omega=%g%s%s)", a.Hooke, a.DeltaT, a.Masa, a.Omega,
+                  a.Gravitate ? " gravitate" : "", a.Donut ? " donut" : "");
+    return "slast: la red se ha vuelto inestable en el paso " + std::to_string(r.Pasos) + b +
+           std::string("; reduzca \"deltat=\" o \"hooke=\". Quedan los fotogramas escritos hasta ahora."_cp);
+}
+
+// Stops the run after a group that ran away or was cancelled: the trace is
+// written out whole and the page hears why.
+void ComprobarGrupo(TRedElastica& r) {
+    if (r.Inestable) {
+        VolcarTraza(r, true);
+        throw std::runtime_error(MensajeInestable(r));
+    }
+    if (ProgresoCancelado()) {
+        r.Cancelado = true;
+        VolcarTraza(r, true);
+        throw std::runtime_error(MensajeCancelado("slast"));
+    }
+}
+
 void PasoDinamico(TRedElastica& r, int d) {
     const double k = r.A.Hooke, c = r.Amortiguamiento, dt = r.A.DeltaT;
     const V3 atractor{r.A.Mx, r.A.My, r.A.Mz};
     std::vector<V3> fuerza(r.Pos.size());
     const bool traza = !r.Tri.empty();
-    for (int paso = 0; paso < d; ++paso) {
+    for (int paso = 0; paso < d && !r.Inestable; ++paso) {
         ++r.Pasos;
+        const std::size_t trazaAntes = r.Traza.size();
         std::fill(fuerza.begin(), fuerza.end(), V3{});
         r.Previa = r.Pos;
         for (std::size_t ti = 0; ti < r.Tri.size(); ++ti) {
@@ -162,6 +203,7 @@ void PasoDinamico(TRedElastica& r, int d) {
             r.Vel[i] = F(v);
             r.Pos[i] = F(D(r.Pos[i]) + dt * D(r.Vel[i]));
             r.Fuerza[i] = F(fuerza[i]);
+            if (!Acotado(r.Pos[i], 1e4) || !Acotado(r.Vel[i], 1e15) || !Acotado(r.Fuerza[i], 1e30)) r.Inestable = true;
             if (traza) {
                 const auto& v1 = r.Tri[0].V;
                 const int n = int(i) + 1;
@@ -169,6 +211,13 @@ void PasoDinamico(TRedElastica& r, int d) {
                     r.Traza += Entero("%17lld", n) + Etiquetado("ffi", fuerza[i]) + Etiquetado("vfi", D(r.Vel[i])) +
                                Etiquetado("poi", D(r.Pos[i])) + "\r\n";
             }
+        }
+        if (r.Inestable) {
+            // This step's lines would carry the runaway values: they go,
+            // and the positions of the step before stay for the record.
+            r.Traza.resize(trazaAntes);
+            r.Pos = r.Previa;
+            break;
         }
         VolcarTraza(r, false);
     }
@@ -389,12 +438,14 @@ void EjecutarPlanRed(TRedElastica& r, long long s, int d0, int dD, double rho, l
     for (long long i = 1; i <= s; ++i) {
         progreso.Gauge(i, s);
         PasoRed(r, 1);
+        ComprobarGrupo(r);
     }
     long long d = r.Dinamico ? d0 : 1;
     auto grupos = [&] {
         for (long long j = 1; j <= p + 1; ++j) {
             progreso.Gauge(j, p + 1);
             PasoRed(r, int(std::clamp<long long>(d, INT_MIN, INT_MAX)));
+            ComprobarGrupo(r);
         }
     };
     for (long long k = 1; k <= f - 1; ++k) {
@@ -501,8 +552,11 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     const TAjustesRed& a = AjustesRed();
     // A negative constant would give no real damping: take none.
     const double c = std::sqrt(std::max(4 * a.Hooke, 0.0));
-    Escribir(ArchivoTraza, Formato("%12.3f", a.Hooke) + Formato("%12.5f", c) + "\r\n");
     r = CargarRed(texto, entrada, a);
+    // Refused before anything is written.
+    const std::string limite = LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0);
+    if (!limite.empty()) throw std::runtime_error(limite);
+    Escribir(ArchivoTraza, Formato("%12.3f", a.Hooke) + Formato("%12.5f", c) + "\r\n");
     AjustesRed().Diezmo = r.A.Diezmo;
     r.Amortiguamiento = c;
     r.Modo = modo;
@@ -535,6 +589,32 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     EjecutarPlanRed(r, s, d0, dD, rho, f, p);
     VolcarTraza(r, true);
     return r;
+}
+
+std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long long s, long long p, long long f,
+                       int dD, int d0) {
+    const double tri = double(std::max<std::size_t>(triangulos, 1));
+    const double pasosMax = std::floor(double(LimiteRedTrabajo) / tri);
+    if (double(s) > pasosMax) return MensajeLimite("slast", "armescala=", double(s), pasosMax);
+    // One file per frame, or every frame in "surf.ptc" with "cine=si": the
+    // patches of the whole run are bounded.
+    const double fotogramasMax =
+        std::min<double>(LimiteRedFotogramas, std::floor(double(LimiteRedParches) / (3 * tri)) - 1);
+    if (double(f) > std::max(fotogramasMax, 1.0))
+        return MensajeLimite("slast", cine ? "armonico= (fotogramas en surf.ptc)" : "armonico= (fotogramas)",
+                             double(f), std::max(fotogramasMax, 1.0));
+    // Steps of the frames: F - 1 frames and the last, P + 1 groups each, the
+    // group of D0 steps growing by dD from frame to frame (one step when relaxing).
+    const double grupos = double(std::max<long long>(f, 1)) * double(p + 1);
+    double pasos = grupos;
+    if (dinamico) {
+        const double fn = double(std::max<long long>(f, 1));
+        pasos = double(p + 1) * (fn * double(d0) + double(dD) * fn * (fn - 1) / 2);
+    }
+    const double resto = pasosMax - double(s);
+    if (pasos > resto)
+        return MensajeLimite("slast", "armonico= y ondaarm= (pasos)", pasos, std::max(resto, 0.0));
+    return {};
 }
 
 TValoresRed ValoresRedDePagina(const std::string& escala, double h, double w, double edad) {

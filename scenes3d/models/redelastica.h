@@ -65,7 +65,10 @@ struct TRedElastica {
     double MaximoDesplazamiento = 0.0;  // running maximum of the schedule
     std::string Modo;            // mode text (the place field)
     std::string Traza;           // "ffields.zil" not yet written
+    long long TrazaEscrita = 0;  // bytes of the trace written (it stops at 64 MB)
     std::vector<std::string> Archivos;  // frames written, in order
+    bool Inestable = false;      // a step ran away (positions, speeds or forces past bounds)
+    bool Cancelado = false;      // stopped by the progress window's "Cancelar"
     bool Pequena() const { return Pos.size() <= 100 && Tri.size() <= 100; }
 };
 
@@ -97,7 +100,9 @@ void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre);
 
 // The run on a net file of the working folder; a missing file does nothing
 // (an empty net is returned). Writes "ikos.str" (as `estructura`),
-// "ffields.zil" and the frames.
+// "ffields.zil" and the frames. A run past the limits throws before writing;
+// a net that runs away or a run cancelled from the progress window throws
+// std::runtime_error with the Spanish notice after the last whole frame.
 TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::string& estructura, long long s,
                                     long long p, long long f, int dD, int d0, double rho, const std::string& modo);
 
@@ -109,6 +114,14 @@ struct TValoresRed {
     int Nivel = 0, DeltaD = 0, D0 = 1;
     double Rho = 0.0;
 };
+// Limits of one run (see the README): triangle-steps of the whole run, frames
+// and the patches of all frames. The refusal text, empty when within them.
+constexpr long long LimiteRedTrabajo = 20000000;
+constexpr long long LimiteRedFotogramas = 1000;
+constexpr long long LimiteRedParches = 3000000;
+std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long long s, long long p, long long f,
+                       int dD, int d0);
+
 TValoresRed ValoresRedDePagina(const std::string& escala, double h, double w, double edad);
 
 // The keyword "slast": options, clamps (level 1..5, D0 >= 1, rho kept within

@@ -6,14 +6,18 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "foundations/colores.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "harmonics/coeficientes.h"
 #include "harmonics/legendre.h"
+#include "platform/archivos.h"
 #include "scenes3d/patches/generadores.h"
 #include "signal/fourierfases.h"
 
@@ -25,6 +29,31 @@ constexpr double Rad = M_PI / 180.0;
 using TCuaterna = std::array<std::uint8_t, 4>;
 
 bool Hay(const char* clave) { return BuscarParametro(clave); }
+
+// Cells still allowed to the driver's run, or to one shape built on its own.
+long long celdasRestantes = LimiteVaivenCeldas;
+bool enCorrida = false;
+
+// Every shape asks for its cells before building them: a grid past what is
+// left of the run's bound is refused before any work.
+void Reservar(long long filas, long long columnas) {
+    if (filas < 1 || columnas < 1) return;
+    const double celdas = double(filas) * double(columnas);
+    if (celdas > double(celdasRestantes))
+        throw std::runtime_error(MensajeLimite("vaivenes", "angular= x radial= (celdas de la corrida)",
+                                               double(LimiteVaivenCeldas - celdasRestantes) + celdas,
+                                               double(LimiteVaivenCeldas)));
+    celdasRestantes -= (long long)celdas;
+}
+
+// "angular=" and "radial=" within their own bounds.
+int LeerRejilla(const char* clave, int defecto, int maximo) {
+    const int v = LeerParametroEntero(clave, defecto);
+    if (v > maximo) throw std::runtime_error(MensajeLimite("vaivenes", clave, v, maximo));
+    return v;
+}
+int Angular() { return LeerRejilla("angular=", 72, LimiteVaivenAngular); }
+int Radial() { return LeerRejilla("radial=", 3, LimiteVaivenRadial); }
 
 std::string Linea(const TCuaterna& c) {
     char b[32];
@@ -78,7 +107,7 @@ std::string Cuenta(long long n) { return std::to_string(n) + "\r\n"; }
 std::string Anillo(const TLlamadaVaiven& l) {
     std::string codigo = Hay("onionrings") ? "Aa" : l.Codigo;
     const char c2 = codigo.size() > 1 ? codigo[1] : ' ', c3 = codigo.size() > 2 ? codigo[2] : ' ';
-    const int angular = LeerParametroEntero("angular=", 72), radial = LeerParametroEntero("radial=", 3);
+    const int angular = Angular(), radial = Radial();
     long long M = std::llround(std::sqrt(double(l.K)) * angular), N = radial;
     if (c2 == 'r') N *= 2;
     if (c2 == 'a') M *= 2;
@@ -94,6 +123,7 @@ std::string Anillo(const TLlamadaVaiven& l) {
     } else if (cuarto) f = 0.25;
     else if (medio) f = 0.5;
     if (M < 1 || N < 1) return Cuenta(0);
+    Reservar(M, N);
     auto dibujada = [&](long long i, long long j) {
         if (c2 == 'Q' && (i % 3 != 0 || j % 3 != 0)) return false;
         if (c2 == 'q' && (i + j) % 2 != 0) return false;
@@ -124,6 +154,7 @@ std::string Anillo(const TLlamadaVaiven& l) {
 template <class F>
 std::string Rejilla(long long filas, long long columnas, const TCuaterna& c, F esquina) {
     if (filas < 1 || columnas < 1) return Cuenta(0);
+    Reservar(filas, columnas);
     std::string s = Cuenta(filas * 2 * columnas);
     for (long long i = 0; i < filas; ++i)
         for (long long j = 0; j < columnas; ++j)
@@ -132,7 +163,7 @@ std::string Rejilla(long long filas, long long columnas, const TCuaterna& c, F e
 }
 
 std::string Pared(const TLlamadaVaiven& l) {
-    const int angular = LeerParametroEntero("angular=", 72), N = LeerParametroEntero("radial=", 3);
+    const int angular = Angular(), N = Radial();
     const long long M = std::llround(std::sqrt(double(l.K)) * angular);
     const double q = 1 - (l.K - 1) / 100.0;
     return Rejilla(M, N, Color(l.Valor, l.Saturacion, l.Tono), [&](long long i, long long j) {
@@ -143,7 +174,7 @@ std::string Pared(const TLlamadaVaiven& l) {
 }
 
 std::string Esfera(const TLlamadaVaiven& l) {
-    const int M = LeerParametroEntero("angular=", 72), N = LeerParametroEntero("radial=", 3);
+    const int M = Angular(), N = Radial();
     const double f = Hay("unmedio") ? 0.5 : 1.0;
     const double r = std::fabs(l.B) < 0.001 ? 0.25 : l.B;
     return Rejilla(M, N, Color(l.Valor, l.Saturacion, l.Tono), [&](long long i, long long j) {
@@ -152,8 +183,8 @@ std::string Esfera(const TLlamadaVaiven& l) {
 }
 
 std::string Membrana(const TLlamadaVaiven& l) {
-    const long long M = (long long)l.K * LeerParametroEntero("angular=", 72);
-    const int N = LeerParametroEntero("radial=", 3);
+    const long long M = (long long)l.K * Angular();
+    const int N = Radial();
     return Rejilla(M, N, Color(l.Valor, l.Saturacion, l.Tono), [&](long long j, long long r) {
         const double theta = double(j) * l.K * 360.0 / M;
         return Punto(l, theta, l.B + double(r) / N * (l.A - l.B), l.C * std::cos(l.K * (theta - l.D) * Rad));
@@ -201,10 +232,12 @@ std::string Calabaza(const TLlamadaVaiven& l, std::string* aviso) {
         chroma = 5;
         if (nn == 1 && mm == 1) nn = 3;
     }
-    const int angular = LeerParametroEntero("angular=", 72), radial = LeerParametroEntero("radial=", 3);
+    const int angular = Angular(), radial = Radial();
     const long long M = LeerParametroEntero("a5=", int(std::llround(std::sqrt(double(mm + 1)) * angular)));
     const long long N = LeerParametroEntero("h5=", int(std::llround(std::sqrt(double(nn - mm + 1)) * radial)));
     if (M < 1 || N < 1) return l.Muchos ? (l.Modo == "o" ? Cuenta(999999) : std::string()) : Cuenta(0);
+    // A "muchos" body splits a cell in up to 16 where the degrees change.
+    Reservar(M, N * (l.Muchos ? 16 : 1));
     const double f = Hay("unmedio") ? 0.5 : 1.0;
     const bool tabla = l.Muchos || l.Invariantes;
 
@@ -308,6 +341,9 @@ void LeerDesplazamientoVaiven() {
 }
 
 std::string TextoVaiven(const TLlamadaVaiven& l, std::string* aviso) {
+    // A shape on its own gets the whole bound; within the driver's run it
+    // draws on what the shapes before it left.
+    if (!enCorrida) celdasRestantes = LimiteVaivenCeldas;
     switch (l.Codigo.empty() ? ' ' : l.Codigo[0]) {
         case 'A': return Anillo(l);
         case 'F': return Pared(l);
@@ -334,12 +370,22 @@ std::vector<std::string> GenerarVaivenes(const std::vector<TPuntoAnillo>& puntos
 
     TLlamadaVaiven base;
     base.H = v.H, base.W = v.W, base.Edad = v.Edad;
+    // The whole run goes through one temporary renamed over "vaiven.ptc" at
+    // the end: a run stopped half way (a refusal, a kill) leaves the old file.
+    EscritorArchivoSeguro salida(CarpetaTrabajo() / "vaiven.ptc");
+    struct Presupuesto {
+        Presupuesto() {
+            celdasRestantes = LimiteVaivenCeldas;
+            enCorrida = true;
+        }
+        ~Presupuesto() { enCorrida = false; }
+    } presupuesto;
     bool primera = true;
     auto forma = [&](TLlamadaVaiven l) {
         l.Modo = primera ? "o" : "a";
         primera = false;
         std::string aviso;
-        EscribirVaiven(l, &aviso);
+        salida.Escribir(TextoVaiven(l, &aviso));
         if (!aviso.empty()) notas.push_back(aviso);
     };
     auto con = [&](const std::string& codigo, int k, double a, double b, double c, double d, double valor,
@@ -446,7 +492,7 @@ std::vector<std::string> GenerarVaivenes(const std::vector<TPuntoAnillo>& puntos
         if (florido) forma(con("F", 3, (r + 1) / 2, (r + 1) / 2, 0.3, 0, 0.8, 0, 0));
         else forma(con("v", 1, 1.01, 0.6767, 0, 0, 0.8, 0, 0));
     }
-    if (primera) EscribirTextoEscena("o", "vaiven.ptc", "");
+    if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir vaiven.ptc en la carpeta de trabajo");
     for (const auto& n : notas) std::cerr << n << '\n';
     return notas;
 }

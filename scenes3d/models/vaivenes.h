@@ -11,6 +11,14 @@
 #include "foundations/vectores.h"
 #include "scenes3d/models/libra.h"
 
+// Limits (see the README): "angular=" and "radial=" each, and the grid
+// cells of one run (one shape on its own, or every shape of the driver),
+// about 10 s and 26 MB of "vaiven.ptc". Past them the run throws std::runtime_error
+// with the refusal and leaves the old file.
+constexpr int LimiteVaivenAngular = 20000;
+constexpr int LimiteVaivenRadial = 20000;
+constexpr long long LimiteVaivenCeldas = 100000;
+
 // Added to every vertex; read from "x0=", "y0=", "z0=" at the start of a run.
 extern TVector3 DesplazamientoVaiven;
 void LeerDesplazamientoVaiven();
@@ -47,5 +55,6 @@ void EscribirVaiven(const TLlamadaVaiven& l, std::string* aviso = nullptr);
 // The driver: the first option word of "crystal", "calabaza", "anillo",
 // "vibrante" chooses the set. Taking part are the points whose code occurs
 // in v.Puntos; the active harmonics are ExpandirRangos(TextoArmonicosActivos()).
+// "vaiven.ptc" is written whole through a temporary when the run ends.
 // Returns the notes of the run.
 std::vector<std::string> GenerarVaivenes(const std::vector<TPuntoAnillo>& puntos, const TValoresLibra& v);

@@ -431,7 +431,7 @@ TEST_F(Ventanas, ProgresoSeRepintaDuranteElCalculo) {
     MostrarProgreso("Calculando Efemérides"_cp);
     EXPECT_TRUE(progreso.isVisible());
     EXPECT_EQ(progreso.windowTitle(), QString::fromUtf8("Calculando Efemérides"));
-    EXPECT_EQ(progreso.size(), QSize(395, 62));
+    EXPECT_EQ(progreso.size(), QSize(395, 92));
     EXPECT_EQ(progreso.Gauge1->geometry(), QRect(16, 13, 363, 33));
     const int antes = progreso.Gauge1->Pintados();
     // A busy loop on this thread: the window must still show its progress.
@@ -464,6 +464,24 @@ TEST_F(Ventanas, ClicEnElProgreso) {
     ProgresoPulsado = true;
     MostrarProgreso("Otra vez");  // showing after a click clears the flag
     EXPECT_FALSE(ProgresoPulsado);
+    OcultarProgreso();
+}
+
+TEST_F(Ventanas, CancelarDelProgreso) {
+    TProgreso progreso;
+    ASSERT_NE(progreso.BotonCancelar, nullptr);
+    EXPECT_EQ(progreso.BotonCancelar->text(), QStringLiteral("Cancelar"));
+    MostrarProgreso("Calculando ...");
+    EXPECT_FALSE(ProgresoCancelado());
+    QTest::mouseClick(progreso.BotonCancelar, Qt::LeftButton);
+    EXPECT_TRUE(ProgresoCancelado());
+    MostrarProgreso("Otro paso ...");  // a new caption in the same run keeps it
+    EXPECT_TRUE(ProgresoCancelado());
+    OcultarProgreso();
+    EXPECT_FALSE(ProgresoCancelado());
+    PedirCancelacion();  // nothing running: nothing to cancel later
+    MostrarProgreso("Nuevo ...");
+    EXPECT_FALSE(ProgresoCancelado());
     OcultarProgreso();
 }
 

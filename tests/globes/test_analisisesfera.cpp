@@ -470,4 +470,39 @@ TEST_F(OrdenBarkin, PasoNuloYArchivosRnd) {
     EXPECT_THROW(Correr("../anillo_fuera.txt"), std::runtime_error);
 }
 
+// 2000 points on a 2.5-degree grid is cells x points^2 far past the bound
+// (half a minute): refused before the search with the least "scan=" that
+// fits, and nothing of the search written.
+TEST_F(OrdenBarkin, BusquedaDemasiadoLargaSeRehusa) {
+    std::string t;
+    for (int k = 0; k < 2000; ++k)
+        t += std::to_string((k * 137) % 360) + " " + std::to_string((k * 53) % 160 - 80) + " 1\r\n";
+    Escribir("muchos.txt", t);
+    AnadirLineaParametro("+", "scan=2.5 mixto");
+    Subarmonico = 1;
+    try {
+        Correr("muchos.txt");
+        ADD_FAILURE() << "no rehusado";
+    } catch (const std::runtime_error& e) {
+        const std::string m = e.what();
+        const std::string inicio = "barkin: \"scan=\" vale 2.5; el m\xEDnimo es ";
+        ASSERT_EQ(m.rfind(inicio, 0), 0u) << m;
+        EXPECT_GT(std::stod(m.substr(inicio.size())), 2.5);
+    }
+    EXPECT_FALSE(fs::exists("muchos.xpl"));
+    // The least step named fits, a step a little shorter does not.
+    TAnalisisEsfera a;
+    a.ModoAnalisis = ElegirModoParametros(a.ModoBase);
+    GeometriaBusqueda(2.5, 1, a);
+    const std::string m = LimiteBusqueda(2000, 2.5, 1, a);
+    const std::string inicio = "barkin: \"scan=\" vale 2.5; el m\xEDnimo es ";
+    ASSERT_EQ(m.rfind(inicio, 0), 0u) << m;
+    const double minimo = std::stod(m.substr(inicio.size()));
+    GeometriaBusqueda(minimo, 1, a);
+    EXPECT_EQ(LimiteBusqueda(2000, minimo, 1, a), "");
+    GeometriaBusqueda(minimo * 0.9, 1, a);
+    EXPECT_NE(LimiteBusqueda(2000, minimo * 0.9, 1, a), "");
+    EXPECT_FALSE(fs::exists("muchos.xpl"));
+}
+
 }  // namespace

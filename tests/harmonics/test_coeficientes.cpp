@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
@@ -67,25 +68,63 @@ TEST(LecturaCoeficientes, CampoDeReferenciaPorColumnas) {
 TEST(LecturaCoeficientes, DesdeArchivoPorNombreYModelo) {
     const fs::path carpeta = fs::temp_directory_path() / "cartabel_h03_coef";
     fs::create_directories(carpeta);
+    const fs::path antes = fs::current_path();
+    fs::current_path(carpeta);
     const fs::path archivo = carpeta / "campo.dat";
     ASSERT_TRUE(EscribirArchivoSeguro(archivo, "x IGRF00\n 0 1    -5.0     0.0 IGRF00\n 1 1     2.0     3.0 IGRF00\n"));
     TCoeficientesEsfericos t;
     t.G(3) = 7;
-    LeerCoeficientesEsfericos(t, archivo.string() + "|IGRF00");
+    LeerCoeficientesEsfericos(t, "CAMPO.DAT|IGRF00");
     EXPECT_EQ(t.G(IndiceDeTermino(1, 1)), 2.0L);
     EXPECT_EQ(t.H(IndiceDeTermino(1, 1)), 3.0L);
     // "IGRF" with no "|" names the file "?", even when a file "IGRF" exists.
     ASSERT_TRUE(EscribirArchivoSeguro(carpeta / "IGRF", "x IGRF95\n 0 1    -5.0     0.0 IGRF95\n"));
-    const fs::path antes = fs::current_path();
-    fs::current_path(carpeta);
     LeerCoeficientesEsfericos(t, "IGRF");
-    fs::current_path(antes);
     EXPECT_EQ(t.GradoMayor(), 0);
     for (long double v : t.V) ASSERT_EQ(v, 0.0L);
     ASSERT_TRUE(EscribirArchivoSeguro(archivo, "2 1 0 0 1.5 -0.5\n"));
-    LeerCoeficientesEsfericos(t, archivo.string());
+    LeerCoeficientesEsfericos(t, "campo.dat");
     EXPECT_EQ(t.G(4), 1.5L);
+    fs::current_path(antes);
     fs::remove_all(carpeta);
+}
+
+TEST(LecturaCoeficientes, NombresDePaginaSonNombresDesnudosEnLaCarpetaDeTrabajo) {
+    // A file beside the working folder and one inside it with the same bare
+    // name: a page may only ever reach the one inside.
+    const fs::path base = fs::temp_directory_path() / ("cartabel_h03_ruta_" + std::to_string(::getpid()));
+    const fs::path trabajo = base / "trabajo";
+    fs::create_directories(trabajo);
+    ASSERT_TRUE(EscribirArchivoSeguro(base / "secreto.txt", "2 1 0 0 9 9\n"));
+    ASSERT_TRUE(EscribirArchivoSeguro(trabajo / "SECRETO.TXT", "2 1 0 0 1 1\n"));
+    const fs::path antes = fs::current_path();
+    fs::current_path(trabajo);
+    struct Caso {
+        std::string nombre;
+        std::string esperado;  // file name reached, empty for none
+    } casos[] = {
+        {"secreto.txt", "SECRETO.TXT"},
+        {"../secreto.txt", "SECRETO.TXT"},
+        {(base / "secreto.txt").string(), "SECRETO.TXT"},
+        {"..\\secreto.txt", "SECRETO.TXT"},
+        {"C:\\datos\\secreto.txt", "SECRETO.TXT"},
+        {"..", ""},
+        {"/", ""},
+        {"", ""},
+    };
+    for (const Caso& c : casos) {
+        const fs::path r = RutaDeLectura(c.nombre);
+        if (c.esperado.empty()) {
+            EXPECT_TRUE(r.empty()) << c.nombre << " -> " << r;
+            continue;
+        }
+        EXPECT_EQ(fs::canonical(r), fs::canonical(trabajo / c.esperado)) << c.nombre;
+        TCoeficientesEsfericos t;
+        LeerCoeficientesEsfericos(t, c.nombre);
+        EXPECT_EQ(t.G(4), 1.0L) << c.nombre;
+    }
+    fs::current_path(antes);
+    fs::remove_all(base);
 }
 
 TEST_F(Coeficientes, DescripcionDeLaSeleccion) {

@@ -177,6 +177,51 @@ TEST_F(ArchivosTest, TextWriterUsesCrLfAndCommitsOnlyOnClose) {
     EXPECT_EQ(ContarEntradas(), 1);
 }
 
+TEST_F(ArchivosTest, StreamingSafeWriterCommitsOnlyOnClose) {
+    fs::path ruta = carpeta_ / "vaiven.ptc";
+    Crear(ruta, "viejo");
+    const std::string trozo(300000, 'x');  // past the writer's buffer: reaches the temporary
+    {
+        EscritorArchivoSeguro e(ruta);
+        for (int i = 0; i < 5; ++i) e.Escribir(trozo);
+        EXPECT_EQ(e.Escritos(), 1500000);
+        EXPECT_EQ(Leer(ruta), "viejo");
+        EXPECT_EQ(ContarEntradas(), 2);  // the target and the temporary
+    }  // abandoned: the temporary goes, the old file stays
+    EXPECT_EQ(Leer(ruta), "viejo");
+    EXPECT_EQ(ContarEntradas(), 1);
+    {
+        EscritorArchivoSeguro e(ruta);
+        for (int i = 0; i < 5; ++i) e.Escribir(trozo);
+        e.Escribir("fin");
+        EXPECT_TRUE(e.Cerrar());
+    }
+    EXPECT_EQ(Leer(ruta).size(), 1500003u);
+    EXPECT_EQ(ContarEntradas(), 1);
+}
+
+TEST_F(ArchivosTest, OrphanTemporariesAreRemovedAtStart) {
+    struct Caso {
+        const char* nombre;
+        bool viejo;
+        bool queda;
+    } casos[] = {
+        {".vaiven.ptc.a1B2c3", true, false},   // ours, left by a killed run
+        {".surf.ptc.Zz9yY8", false, true},     // ours but fresh: maybe a write in progress
+        {".vaiven.ptc.a1B2", true, true},      // wrong suffix length
+        {".config", true, true},               // someone else's hidden file
+        {"vaiven.ptc", true, true},            // a target
+        {".x.abc-12", true, true},             // not letters and digits
+    };
+    const auto antiguo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const Caso& c : casos) {
+        Crear(carpeta_ / c.nombre, "t");
+        if (c.viejo) fs::last_write_time(carpeta_ / c.nombre, antiguo);
+    }
+    EXPECT_EQ(QuitarTemporalesHuerfanos(carpeta_), 1);
+    for (const Caso& c : casos) EXPECT_EQ(fs::exists(carpeta_ / c.nombre), c.queda) << c.nombre;
+}
+
 TEST_F(ArchivosTest, ReadingAMissingFileFails) {
     std::string s = "previo";
     EXPECT_FALSE(LeerArchivo(carpeta_ / "no_existe.txt", s));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "foundations/vistas.h"
 #include "scenes3d/models/placa.h"
 #include "entorno_escenas.h"
 
@@ -144,11 +145,37 @@ TEST_F(Placa, SectorAcotaElNumeroDeColumnas) {
     struct Caso {
         double h;
         int nt;
-    } casos[] = {{0, 2}, {-5, 2}, {1, 2}, {4, 5}, {720, 721}, {5000, 721}};
+    } casos[] = {{0, 2}, {-5, 2}, {1, 2}, {4, 5}, {720, 721}};
     for (const Caso& c : casos) {
-        const TPlaca p = Correr("iter=1 inner=1", "", "", 4, c.h);
+        const TPlaca p = Correr("iter=1 inner=1 deltat=1e-9", "", "", 4, c.h);
         EXPECT_EQ(p.Nt, c.nt) << c.h;
-        EXPECT_TRUE(p.Mensaje.empty()) << c.h;
+        EXPECT_TRUE(p.Mensaje.empty()) << c.h << p.Mensaje;
+    }
+}
+
+TEST_F(Placa, ValoresPasadosDelMaximoSeRehusanSinEscribir) {
+    struct Caso {
+        const char* opciones;
+        const char* nombre;
+        const char* lugar;
+        double w, h;
+        const char* mensaje;
+    } casos[] = {
+        {"", "", "", 91, 4, "placa: \"ondaarm=\" vale 91; el m\xE1ximo es 90."},
+        {"", "", "", 4, 721, "placa: \"armonico=\" vale 721; el m\xE1ximo es 720."},
+        {"nsecr=12", "", "todo", 4, 61, "placa: \"armonico=\" vale 61; el m\xE1ximo es 60."},
+        {"iter=100000", "", "", 4, 4, "placa: \"iter=\" vale 100000; el m\xE1ximo es 500."},
+        // The largest grid: the patches of 20 files pass the bound of one run.
+        {"iter=20 nsecr=1", "", "todo", 90, 720, "placa: \"iter=\" vale 20; el m\xE1ximo es 19."},
+        {"iter=7 inner=100001", "", "", 4, 4, "placa: \"inner=\" vale 100001; el m\xE1ximo es 100000."},
+        {"iter=7 inner=1000 nsecr=1", "", "todo", 90, 720, "placa: \"inner=\" vale 1000; el m\xE1ximo es 870."},
+    };
+    for (const Caso& c : casos) {
+        const TPlaca p = Correr(c.opciones, c.nombre, c.lugar, c.w, c.h);
+        EXPECT_EQ(p.Mensaje, c.mensaje) << c.opciones;
+        EXPECT_TRUE(p.Archivos.empty()) << c.opciones;
+        EXPECT_EQ(p.PasosHechos, 0);
+        EXPECT_FALSE(fs::exists(carpeta_ / "surf.ptc")) << c.opciones;
     }
 }
 
@@ -163,24 +190,80 @@ TEST_F(Placa, DosCodigosEnUnArchivoMomentoPrimero) {
     EXPECT_EQ(PrimeraLinea(Archivo("surf1.ptc")).substr(0, 16), "999999 C1  ZRES ");
 }
 
-TEST_F(Placa, UnaCorridaInestableSeDetieneSinNumerosIndefinidos) {
-    const TPlaca p = Correr("iter=6 inner=50 nsecr=2 deltat=5 file=malla", "HMX ZVEL", "todo", 60, 3);
-    ASSERT_FALSE(p.Mensaje.empty());
-    EXPECT_NE(p.Mensaje.find("inestable"), std::string::npos);
-    ASSERT_FALSE(p.Archivos.empty());
+// No "nan" nor "inf" in any file written, and every file opens with its title.
+void SinNumerosIndefinidos(const TPlaca& p, const std::string& inicio, const fs::path& carpeta) {
     for (const auto& n : p.Archivos) {
-        std::string t = Archivo(n);
+        std::string t = LeerTodo(carpeta / n);
+        EXPECT_EQ(t.rfind(inicio, 0), 0u) << n;
         for (auto& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(t.find("nan"), std::string::npos) << n;
         EXPECT_EQ(t.find("inf"), std::string::npos) << n;
-        EXPECT_EQ(t.rfind("999999 malla  ", 0), 0u) << n;
     }
 }
 
-TEST_F(Placa, AnilloEmpotradoSeAcercaALaSolucionCerrada) {
+TEST_F(Placa, PasoPorEncimaDelLimiteSeAcortaYLaFlechaQuedaAcotada) {
+    // The page values of a usual run with the default options: the step 0.1
+    // is three times the stability limit of this grid and used to reach
+    // deflections of 1e22 without a word.
+    const TPlaca p = Correr("", "", "todo", 20, 10);
+    EXPECT_NE(p.Mensaje.find("l\xEDmite de estabilidad"), std::string::npos) << p.Mensaje;
+    EXPECT_GT(p.PasoLimite, 0.0);
+    EXPECT_NEAR(p.Paso, 0.9 * p.PasoLimite, 1e-12);
+    EXPECT_EQ(p.Archivos.size(), 8u);
+    // Bounded by twice the static deflection of the plate clamped on its
+    // circles (the supports along the radii only lower it).
+    const TPlacaExacta exacta(800, 1600, -0.06, p.D);
+    double estatica = 0;
+    for (int k = 0; k <= 100; ++k) estatica = std::max(estatica, std::fabs(exacta(800 + 8.0 * k)));
+    for (double w : p.W.V) EXPECT_LE(std::fabs(w), 2 * estatica);
+    SinNumerosIndefinidos(p, "999999 C1  ", carpeta_);
+    // A step within the limit is left as it is.
+    const TPlaca q = Correr("deltat=0.01", "", "todo", 20, 10);
+    EXPECT_TRUE(q.Mensaje.empty()) << q.Mensaje;
+    EXPECT_DOUBLE_EQ(q.Paso, 0.01);
+}
+
+TEST_F(Placa, UnaCorridaQueDivergeSeDetieneConservandoLosBloquesHechos) {
+    struct Caso {
+        const char* opciones;
+        const char* palabra;
+        std::size_t archivosMinimos;
+    } casos[] = {
+        // Negative damping feeds the motion: the deflection grows without bound.
+        {"iter=40 inner=200 nsecr=2 resist=-0.5 file=malla", "crece sin l\xEDmite", 1},
+        // A plate that reaches the centre divides by r = 0 at once.
+        {"iter=6 inner=5 nsecr=2 r0=0 file=malla", "inestable", 0},
+    };
+    for (const Caso& c : casos) {
+        const TPlaca p = Correr(c.opciones, "HMX ZVEL", "todo", 10, 3);
+        EXPECT_NE(p.Mensaje.find(c.palabra), std::string::npos) << p.Mensaje;
+        SinNumerosIndefinidos(p, "999999 malla  ", carpeta_);
+        EXPECT_GE(p.Archivos.size(), c.archivosMinimos) << c.opciones;
+        // The file of the block that went wrong is not written.
+        EXPECT_LT(p.Archivos.size(), 40u);
+        EXPECT_FALSE(fs::exists(carpeta_ / ("surf" + std::to_string(p.Archivos.size()) + ".ptc"))) << c.opciones;
+    }
+}
+
+TEST_F(Placa, CancelarDejaLosArchivosCompletos) {
+    TProgresoSustituto progreso(/*cancelarEn=*/50);
+    const TPlaca p = Correr("iter=10 inner=4 nsecr=3", "", "todo", 8, 4);
+    EXPECT_TRUE(p.Cancelado);
+    EXPECT_EQ(p.Mensaje, "placa: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    EXPECT_EQ(p.PasosHechos, 20);
+    ASSERT_EQ(p.Archivos, (std::vector<std::string>{"surf.ptc", "surf1.ptc", "surf2.ptc", "surf3.ptc"}));
+    for (const auto& n : p.Archivos)
+        EXPECT_EQ(Parches(Archivo(n)), std::size_t(2 * (p.Nr - 1) * (p.Nt - 1))) << n;
+    EXPECT_FALSE(fs::exists(carpeta_ / "surf4.ptc"));
+    // Nothing left of the unfinished file's temporary.
+    for (const auto& e : fs::directory_iterator(carpeta_))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
+TEST_F(Placa, AnilloEmpotradoSeAcercaALaSolucionCerradaConOrdenDos) {
     // A soft plate (D = 500) so that the damped relaxation settles in a few
-    // thousand steps; W = 0 on the circles and on the zero ghost rows clamps
-    // them to first order, so the error must shrink as the grid refines.
+    // thousand steps; the circles are clamped (W = 0, zero slope through the
+    // ghost rows) to second order, so the error falls as the square of the spacing.
     const double nu = 1.0 / 6.0, d = 500.0, carga = -0.06;
     const double e = d * 12 * (1 - nu * nu);
     const TPlacaExacta exacta(800, 1600, carga, d);
@@ -202,10 +285,13 @@ TEST_F(Placa, AnilloEmpotradoSeAcercaALaSolucionCerrada) {
         }
         errores[k] = err / mayor;
     }
-    EXPECT_LT(errores[0], 0.5);
-    EXPECT_LT(errores[1], errores[0]);
-    EXPECT_LT(errores[2], errores[1]);
-    EXPECT_LT(errores[2], 0.1);
+    // 20 radial intervals: within 2 % of the closed form.
+    EXPECT_LT(errores[0], 0.02);
+    for (int k = 0; k < 2; ++k) {
+        const double orden = std::log2(errores[k] / errores[k + 1]);
+        // At least second order (the edge rows do better than that here).
+        EXPECT_GT(orden, 1.8) << k << " " << errores[0] << " " << errores[1] << " " << errores[2];
+    }
 }
 
 }  // namespace

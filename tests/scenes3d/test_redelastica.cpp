@@ -622,4 +622,69 @@ TEST_F(RedElastica, ImagenesDeRedes) {
     pintar("red_toro_desplazamiento.png");
 }
 
+TEST_F(RedElastica, ValoresPasadosDelMaximoSeRehusanAntesDeEscribir) {
+    // Level 1: 20 triangles; level 5: 5120.
+    struct Caso {
+        const char* opciones;
+        long long s, p, f;
+        int nivel, dD, d0;
+        const char* mensaje;
+    } casos[] = {
+        {"", 1000001, 0, 1, 1, 0, 1, "slast: \"armescala=\" vale 1000001; el m\xE1ximo es 1000000."},
+        {"", 3907, 0, 1, 5, 0, 1, "slast: \"armescala=\" vale 3907; el m\xE1ximo es 3906."},
+        {"", 0, 0, 1001, 1, 0, 1, "slast: \"armonico= (fotogramas)\" vale 1001; el m\xE1ximo es 1000."},
+        {"cine=si", 0, 0, 196, 5, 0, 1,
+         "slast: \"armonico= (fotogramas en surf.ptc)\" vale 196; el m\xE1ximo es 194."},
+        {"gravitate", 0, 999, 100, 1, 99, 1, "slast: \"armonico= y ondaarm= (pasos)\" vale 490150000; el m\xE1ximo es 1000000."},
+    };
+    for (const Caso& c : casos) {
+        try {
+            Correr(c.opciones, c.s, c.nivel, c.p, c.f, c.dD, c.d0);
+            ADD_FAILURE() << c.mensaje;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_FALSE(Existe("surf0.ptc")) << c.mensaje;
+        EXPECT_FALSE(Existe("ffields.zil")) << c.mensaje;
+    }
+}
+
+TEST_F(RedElastica, RedQueSeDesbocaSeDetieneConservandoLosFotogramas) {
+    // A step far too long for stiff springs: the net used to write "-nan"
+    // vertices and "inf" forces.
+    try {
+        Correr("gravitate deltat=50 hooke=1000", 0, 2, 3, 4);
+        ADD_FAILURE() << "no aviso";
+    } catch (const std::runtime_error& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind("slast: la red se ha vuelto inestable en el paso 1 (hooke=1000 deltat=50 masa=0.1 omega=0.1 "
+                          "gravitate)", 0),
+                  0u)
+            << m;
+    }
+    EXPECT_EQ(Fotogramas(), (std::vector<std::string>{"surf0.ptc"}));
+    for (const char* n : {"surf0.ptc", "ffields.zil"}) {
+        std::string t = Archivo(n);
+        for (auto& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(t.find("nan"), std::string::npos) << n;
+        EXPECT_EQ(t.find("inf"), std::string::npos) << n;
+    }
+    EXPECT_FALSE(Leer(Archivo("surf0.ptc")).empty());
+}
+
+TEST_F(RedElastica, CancelarDejaLosFotogramasCompletos) {
+    TProgresoSustituto progreso(/*cancelarEn=*/60);
+    // Level 3 (320 triangles) shows the progress window; 4 frames of 10 groups.
+    try {
+        Correr("", 0, 3, 9, 4);
+        ADD_FAILURE() << "no cancelado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "slast: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    }
+    EXPECT_EQ(Fotogramas(), (std::vector<std::string>{"surf0.ptc"}));
+    EXPECT_FALSE(Leer(Archivo("surf0.ptc")).empty());
+    EXPECT_TRUE(Existe("ikos.str"));
+}
+
 }  // namespace

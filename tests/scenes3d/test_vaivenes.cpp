@@ -236,3 +236,37 @@ TEST_F(Vaivenes, RamasEscribenSusFormasDeReferencia) {
         EXPECT_EQ(b.size(), c.bloquesSinPlanetas) << c.opciones;
     }
 }
+
+TEST_F(Vaivenes, RejillasPasadasDelMaximoSeRehusanYQuedaElArchivoViejo) {
+    ArmonicosActivosDibujo = "1-5";
+    const std::vector<TPuntoAnillo> p{{"l", 10, 2, 1}, {"m", 100, -1, 1}};
+    Escribir("vaiven.ptc", "viejo\r\n");
+    const struct {
+        const char* opciones;
+        const char* mensaje;
+    } casos[] = {
+        {"angular=20001", "vaivenes: \"angular=\" vale 20001; el m\xE1ximo es 20000."},
+        {"anillo radial=20001", "vaivenes: \"radial=\" vale 20001; el m\xE1ximo es 20000."},
+        // The first membrane alone passes the bound of the run.
+        {"angular=101 radial=1000",
+         "vaivenes: \"angular= x radial= (celdas de la corrida)\" vale 101000; el m\xE1ximo es 100000."},
+        {"calabaza a5=300 h5=1000",
+         "vaivenes: \"angular= x radial= (celdas de la corrida)\" vale 300000; el m\xE1ximo es 100000."},
+    };
+    for (const auto& c : casos) {
+        Opciones(c.opciones);
+        TValoresLibra v;
+        v.H = 2.3, v.W = 1.4, v.Puntos = "elhvmjs";
+        try {
+            GenerarVaivenes(p, v);
+            ADD_FAILURE() << c.opciones;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(LeerTodo(carpeta_ / "vaiven.ptc"), "viejo\r\n") << c.opciones;
+        for (const auto& e : fs::directory_iterator(carpeta_))
+            EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    }
+    // A run within the bounds replaces it.
+    EXPECT_EQ(Correr("angular=6 radial=2", p).size(), 2u * (5 + 1) + 1);
+}

@@ -197,6 +197,19 @@ TEST_F(Ciclos, VidaRepetible) {
     EXPECT_NE(GeneracionesVida(carta.Dia + 1, 0), a);
 }
 
+TEST_F(Ciclos, VidaConDemasiadasGeneracionesSeRehusa) {
+    Subarmonico = 1e9;  // nine hours of generations
+    LienzoGrabador l{800, 800, 96};
+    try {
+        CicloVida(l, carta.Dia, 0, 0, 720, 720);
+        ADD_FAILURE() << "no rehusado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "ciclos (modo 9): \"ondaarm=\" vale 1000000000; el m\xE1ximo es 200001.");
+    }
+    EXPECT_EQ(l.Contar("Rectangle"), 0);
+    Subarmonico = 1;
+}
+
 TEST_F(Ciclos, NotasDeLosArmonicos) {
     struct Caso {
         int n;

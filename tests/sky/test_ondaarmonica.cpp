@@ -294,6 +294,18 @@ TEST_F(TuboArmonico, SetecientosVeintePlanosPorPaso) {
     }
 }
 
+TEST_F(TuboArmonico, DemasiadasFechasSeRehusanSinTocarElArchivo) {
+    Escribir("surf.ptc", "viejo\r\n");
+    PeriodoTransitos = "1/1/2000:1:2001:elh";
+    try {
+        DibujarTuboArmonico(carta, Puntos());
+        ADD_FAILURE() << "no rehusado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "armtube: \"transitos (fechas)\" vale 2001; el m\xE1ximo es 2000.");
+    }
+    EXPECT_EQ(Trabajo("surf.ptc"), "viejo\r\n");
+}
+
 TEST_F(TuboArmonico, TuboAlrededorDelEjeYCintaPlana) {
     PeriodoTransitos = "1/1/2000:1:1:elhj";
     struct Caso {

@@ -205,6 +205,18 @@ TEST_F(TablaOrtos, SpanDetalleYCuerpo) {
     EXPECT_TRUE(Existe("vosk_l.hor"));
 }
 
+TEST_F(TablaOrtos, MasDeCienAniosSeRehusan) {
+    ArmonicoActual = 100.6;  // 101 years
+    try {
+        TablaOrtosOcasos("38:21 N", "0:29 W");
+        ADD_FAILURE() << "no rehusado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "tabla de ortos y ocasos: \"armonico= (a\xF1os)\" vale 101; el m\xE1ximo es 100.");
+    }
+    EXPECT_FALSE(Existe("vosk_e.hor"));
+}
+
 // The Moon rises about 50 minutes later each day, so about once a month a
 // day passes without a rise: its slot stays blank.
 TEST_F(TablaOrtos, DiaSinOrtoDeLaLuna) {
