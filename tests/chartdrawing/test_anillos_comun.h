@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ protected:
     void TearDown() override {
         VaciarParametros();
         DispositivoActual = guardado;
+        std::remove(ArchivoTotales);  // the totals listing a wheel with sums writes in the working folder
     }
 
     // The device in colour (2) or black and white (1).
