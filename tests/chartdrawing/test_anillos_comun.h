@@ -41,7 +41,8 @@ protected:
     void TearDown() override {
         VaciarParametros();
         DispositivoActual = guardado;
-        std::remove(ArchivoTotales);  // the totals listing a wheel with sums writes in the working folder
+        // Files a drawing writes in the working folder: the totals listing and the ephemeris traces.
+        for (const char* f : {ArchivoTotales, "auxefem.zil", "auxazim.zil"}) std::remove(f);
     }
 
     // The device in colour (2) or black and white (1).
