@@ -75,11 +75,20 @@ function(cartabel_tests name)
   target_compile_definitions(${name} PRIVATE
     CARTABEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CARTABEL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  # Each program runs whole, in one process, as a user's session does: a test that
+  # leaves state behind fails here rather than hiding behind a fresh process.
+  # The label is the library (ctest -L shell); one case: shell_tests --gtest_filter=...
+  string(REGEX REPLACE "_tests$" "" libreria ${name})
+  if(CARTABEL_TESTS_POR_CASO)
+    include(GoogleTest)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${libreria}
+      DISCOVERY_TIMEOUT 60)
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${libreria})
+  endif()
 endfunction()
 
 # cartabel_bench(name DEPS ...): one Google Benchmark program from the folder's .cpp files.

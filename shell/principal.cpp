@@ -9,7 +9,9 @@
 #include "astronomy/servicioscarta.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
 #include "chartdrawing/listapuntos.h"
+#include "chartdrawing/pintorcarta.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -115,6 +117,14 @@ void IniciarValoresPrincipal() {
     ModeloArmonogramaPagina.clear();
     ComentarioModeloPagina.clear();
     NumPuntosHarmonic = 0;
+    // Drawing values a page keyword may change ("armactiv", "capa", "lineas",
+    // "baseZ", "delta"): every start begins from the same page.
+    ArmonicosActivosDibujo = "1-5";
+    FuenteSimbolosDibujo = "Astro";
+    CapaTextos = 0;
+    InterruptorLineas = false;
+    DivisionesCirculo = 12.0;
+    DeltaCache = 0.0;
 }
 
 // ---- Marker files and model lists ---------------------------------------------------------

@@ -128,6 +128,8 @@ TEST(ServiciosCarta, ArchivosDeTraza) {
     ASSERT_NE(TrazaHorizontal, nullptr);
     CerrarAuxAzim();
     EXPECT_TRUE(fs::exists(CarpetaTrabajo() / "auxazim.zil"));
+    fs::remove(efem);
+    fs::remove(CarpetaTrabajo() / "auxazim.zil");
 }
 
 TEST(ServiciosCarta, ValoresIniciales) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ protected:
     void TearDown() override {
         VaciarParametros();
         DispositivoActual = guardado;
+        // Files a drawing writes in the working folder: the totals listing and the ephemeris traces.
+        for (const char* f : {ArchivoTotales, "auxefem.zil", "auxazim.zil"}) std::remove(f);
     }
 
     // The device in colour (2) or black and white (1).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <set>
@@ -103,6 +104,7 @@ protected:
         DibujanteTextosFigura = textosInstalados;
         VaciarParametros();
         FijarValoresIniciales();
+        std::remove(ArchivoTotales);  // the totals listing a wheel with sums writes in the working folder
     }
 
     void Dibujar(std::string_view diseno, std::string_view aspectos = "clasicos") {

@@ -116,6 +116,7 @@ TEST(LienzoImagen, SavingOverAFolderFailsWithoutHarm) {
     fs::create_directories("carpeta_no_bmp");
     EXPECT_FALSE(l->GuardarBMP("carpeta_no_bmp", false));
     EXPECT_TRUE(fs::is_directory("carpeta_no_bmp"));
+    fs::remove("carpeta_no_bmp");
 }
 
 TEST(LienzoDocumento, PdfPagesAreA4AtTheResolution) {
