@@ -204,6 +204,10 @@ void LlenarTablaElemento(TCarta& carta, TCarta& siguiente, TTablaElemento& tabla
     siguiente.FijarLugar(carta.HusoHorario, carta.Latitud, carta.Longitud);
     siguiente.FijarFecha(carta.Dia + 1.0);
     siguiente.ReiniciarCache();
+    // Only the next day's positions are read (the day's motion): its second
+    // cache moment, which serves speeds alone, is never computed.
+    const bool soloAntes = siguiente.SoloPosiciones;
+    siguiente.SoloPosiciones = true;
 
     tabla.Puntos.clear();
     const int cuenta = ContarPuntos();
@@ -221,6 +225,7 @@ void LlenarTablaElemento(TCarta& carta, TCarta& siguiente, TTablaElemento& tabla
         }
         tabla.Puntos.push_back(std::move(entrada));
     }
+    siguiente.SoloPosiciones = soloAntes;
     for (int c = 1; c <= NumCuspidesElemento; ++c) tabla.Cuspides[c - 1] = carta.Cuspide(c);
 }
 

@@ -187,6 +187,8 @@ void DibujarRuedaCroma(const std::string& /*texto*/, int x0, int y0, TDispositiv
     l.Font.Escapamiento = 0;
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
     l.Font.Color = ColorDeDispositivo(0);
+    // The degree labels are centred inside the rim, so that they stay in the box.
+    const double rotulos = R0 - 0.5 * std::max(l.TextWidth("360"), l.TextHeight("0")) - 1;
     double sigma = 1, v = 1;
     for (int k = 1; k <= 9; ++k) {
         for (int s = 0; s <= 180; ++s) {
@@ -194,7 +196,7 @@ void DibujarRuedaCroma(const std::string& /*texto*/, int x0, int y0, TDispositiv
             if (k == 1 && a % 10 == 0) {
                 l.Pen.Color = ColorDeDispositivo(0);
                 l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-                const TPunto P = Polar(cx, cy, a + 180.0, R0);
+                const TPunto P = Polar(cx, cy, a + 180.0, rotulos);
                 Linea(l, {(cx + P.x) / 2, (cy + P.y) / 2}, P);
                 TextoCentrado(l, P, CortarTexto(std::to_string(a), 3));
             }

@@ -94,12 +94,10 @@ void DibujarSerieAjuste(TFiguraPluton& f, const std::vector<double>& v, int s, i
     const int yp = f.Y0 + 5 * t;
     const int hp = f.Alto - 9 * t;
 
-    std::string linea = CortarTexto(etiqueta + Formato(" %12.6f", vMin) + Formato(" %12.6f", vMax), 196);
+    // The range, followed on the same line by what the caller adds (the fit's coefficients).
+    const std::string linea =
+        CortarTexto(etiqueta + Formato(" %12.6f", vMin) + Formato(" %12.6f", vMax), 196) + anadido;
     l.TextOut(f.X0, yp - fila * l.TextHeight(linea), linea);
-    if (!anadido.empty()) {
-        linea += anadido;
-        l.TextOut(f.X0, yp - fila * l.TextHeight(linea), linea);
-    }
 
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
     // A single time or a constant series has no scale: it is drawn at the

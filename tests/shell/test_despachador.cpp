@@ -494,3 +494,26 @@ TEST_F(Despachador, MarcoDeLaFormula) {
     EXPECT_EQ(r->Pen.Color & 0xFFFFFF, 0x8000u);
     EXPECT_EQ(r->Brush.Estilo, EstiloBrocha::Clara);
 }
+
+TEST_F(Despachador, ElMovimientoDiarioEsElDeUnaCartaCompleta) {
+    // The next day's chart serves positions only; its motions must be those of
+    // a chart computed in full, in every coordinate mode.
+    PuntosDibujados = "lhvtemjsunpNSH";
+    for (int modo : {ModoEcliptica, ModoAscensionRecta, ModoHorizontal, ModoDomal, ModoGeomagnetico}) {
+        SCOPED_TRACE(modo);
+        OpcionesCarta.Modo = static_cast<std::uint8_t>(modo);
+        TCarta siguiente, completa;
+        TTablaElemento t;
+        LlenarTablaElemento(c1, siguiente, t);
+        completa.FijarLugar(c1.HusoHorario, c1.Latitud, c1.Longitud);
+        completa.FijarFecha(c1.Dia + 1.0);
+        ASSERT_GT(t.Cuenta(), 10);
+        for (const TPuntoElemento& p : t.Puntos) {
+            TPosicion q;
+            ASSERT_TRUE(completa.PosicionConCodigo(OpcionesCarta, p.Codigo, q)) << p.Codigo;
+            double m = NormalizarGrados(q.Longitud - p.Longitud);
+            if (m > 180.0) m -= 360.0;
+            EXPECT_EQ(p.Movimiento, m) << p.Codigo;
+        }
+    }
+}

@@ -82,12 +82,17 @@ TEST_F(ImagenesOndas, Dibujos) {
     });
     Subarmonico = 1;
     Escribir("alpher_a.txt", "lvb,ternura\r\nlvb,dulzura\r\nsmm,dureza\r\nehm,prisa mental\r\nlsb,constancia\r\n");
-    Imagen("fichas_planetas.png", 1100, 1000, [&](TDispositivo& dd) {
-        DibujarFichasPlanetas(carta, "interpre/8/8/1/2/1/1/3", 20, 60, 1060, 920, dd);
-    });
+    // The symbol face's cells are taller than the glyphs it draws: stacked glyphs of
+    // "Acaeceres por" and the Sun under "(facultad)" overlap as cells, not as ink.
+    Imagen(
+        "fichas_planetas.png", 1100, 1000,
+        [&](TDispositivo& dd) { DibujarFichasPlanetas(carta, "interpre/8/8/1/2/1/1/3", 20, 60, 1060, 920, dd); },
+        Holguras{{}, {}, 1, false});
     ArmonicoActual = 1;
     Imagen("rueda_pi.png", 700, 600, [&](TDispositivo& dd) { DibujarRuedaPi("pi", 10, 10, dd, 580, 680); });
-    Imagen("rueda_croma.png", 700, 700, [&](TDispositivo& dd) { DibujarRuedaCroma("chroma", 0, 0, dd, 700, 700); });
+    // "360" is written on "0", as the wheel closes.
+    Imagen("rueda_croma.png", 700, 700, [&](TDispositivo& dd) { DibujarRuedaCroma("chroma", 0, 0, dd, 700, 700); },
+           Holguras{{"360"}});
     ArmonicoActual = 2;
     Subarmonico = 200;
     Imagen("rejilla_croma.png", 700, 500, [&](TDispositivo& dd) { DibujarRuedaCroma("chroma", 10, 10, dd, 680, 680); });
