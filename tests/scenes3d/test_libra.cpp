@@ -146,7 +146,9 @@ TEST_F(Libra, ResultanteOpcionesYLimites) {
         for (std::size_t i = 0; i < c.valores.size(); ++i) EXPECT_NEAR(r.Valores[i], c.valores[i], 1e-9);
         EXPECT_EQ(r.EscalaNula, c.escalaNula);
         EXPECT_TRUE(std::isfinite(r.Amplitud));
-        if (c.escalaNula) EXPECT_EQ(r.Amplitud, 0);
+        if (c.escalaNula) {
+            EXPECT_EQ(r.Amplitud, 0);
+        }
     }
     // More than ten taking-part points all count.
     std::vector<std::pair<std::string, double>> muchos;
