@@ -152,7 +152,7 @@ std::string_view SinMarcaBom(std::string_view texto) {
 }
 
 bool CampoEnteroWdc(std::string_view campo, int& valor) {
-    const std::string_view t = Recortar(campo);
+    const std::string t = Recortar(campo);
     std::size_t i = 0;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
     if (i >= t.size() || t.size() > 9) return false;
