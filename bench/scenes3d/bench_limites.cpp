@@ -12,6 +12,7 @@
 #include "foundations/textoopciones.h"
 #include "platform/archivos.h"
 #include "scenes3d/models/constructoresred.h"
+#include "bench/comun/carpeta_trabajo.h"
 #include "scenes3d/models/placa.h"
 #include "scenes3d/models/redelastica.h"
 #include "scenes3d/models/vaivenes.h"
@@ -22,22 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A scratch working folder for the run, removed at its end.
-struct Trabajo {
-    fs::path inicio = fs::current_path();
-    fs::path carpeta;
-    explicit Trabajo(const std::string& nombre) {
-        carpeta = fs::temp_directory_path() / (nombre + std::to_string(getpid()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        fs::current_path(carpeta);
+struct Trabajo : CarpetaBench {
+    explicit Trabajo(const std::string& nombre) : CarpetaBench(nombre) {
         FijarValoresIniciales();
         VaciarParametros();
     }
-    ~Trabajo() {
-        VaciarParametros();
-        fs::current_path(inicio);
-        fs::remove_all(carpeta);
-    }
+    ~Trabajo() { VaciarParametros(); }
 };
 
 // The largest grid (91 x 721 nodes, full ring) with the default 3 steps a
@@ -61,7 +52,7 @@ BENCHMARK(BM_PlacaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 // and level 5 (5120 triangles) with 3906, both the triangle-step bound.
 void BM_RedMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-red-limite-");
-    EscribirArchivoSeguro(t.carpeta / "bucky.ptc", TextoBuckyPtc(ConstruirIcosaedro(1.0)));
+    EscribirArchivoSeguro(t.Ruta() / "bucky.ptc", TextoBuckyPtc(ConstruirIcosaedro(1.0)));
     const int nivel = int(estado.range(0));
     const long long s = LimiteRedTrabajo / (nivel == 1 ? 20 : 5120) - 1;  // and one step of the last frame
     for (auto _ : estado) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astronomy/carta.h"
+#include "bench/comun/carpeta_trabajo.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
@@ -21,20 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Trabajo {
-    fs::path inicio = fs::current_path();
-    fs::path carpeta;
-    explicit Trabajo(const std::string& nombre) {
-        carpeta = fs::temp_directory_path() / (nombre + std::to_string(getpid()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        fs::current_path(carpeta);
+struct Trabajo : CarpetaBench {
+    explicit Trabajo(const std::string& nombre) : CarpetaBench(nombre) {
         FijarValoresIniciales();
         if (!EfemeridesAuxiliar) CrearCartasCompartidas();
-    }
-    ~Trabajo() {
-        fs::current_path(inicio);
-        fs::remove_all(carpeta);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "astronomy/carta.h"
+#include "bench/comun/carpeta_trabajo.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -22,20 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A scratch working folder for the run, removed at its end.
-struct Trabajo {
-    fs::path inicio = fs::current_path();
-    fs::path carpeta;
-    explicit Trabajo(const std::string& nombre) {
-        carpeta = fs::temp_directory_path() / (nombre + std::to_string(getpid()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        fs::current_path(carpeta);
+struct Trabajo : CarpetaBench {
+    explicit Trabajo(const std::string& nombre) : CarpetaBench(nombre) {
         FijarValoresIniciales();
         if (!EfemeridesAuxiliar) CrearCartasCompartidas();
-    }
-    ~Trabajo() {
-        fs::current_path(inicio);
-        fs::remove_all(carpeta);
     }
 };
 
@@ -48,7 +39,7 @@ BENCHMARK(BM_TablaOrtosOcasosUnAnio)->Unit(benchmark::kMillisecond);
 
 void BM_RayosSombraUnAnio(benchmark::State& estado) {
     Trabajo t("cartabel-rayos-bench-");
-    EscribirArchivoSeguro(t.carpeta / "observat.ryt", "n sala\r\np suelo\r\nfin\r\n");
+    EscribirArchivoSeguro(t.Ruta() / "observat.ryt", "n sala\r\np suelo\r\nfin\r\n");
     OpcionesCarta.Modo = ModoHorizontal;
     LienzoGrabador lienzo(800, 500, 96);
     TDispositivo d;
