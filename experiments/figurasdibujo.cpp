@@ -58,19 +58,20 @@ void DibujarRejilla(TEstadoDibujo& e) {
     l->Pen.Ancho = 1;
     l->Pen.Estilo = EstiloPluma::Solida;
     auto color = [](int k) { return ColorDeDispositivo(ColorHsb((k + 1) % 10 == 0 ? 240 : 180, 1, 1)); };
+    // Every millimetre up to the cell's edge; none past it.
     for (int k = 0;; ++k) {
         const int x = e.Izquierda + DecimasMmAPixeles(10.0 * k);
+        if (x > e.Izquierda + e.Ancho) break;
         l->Pen.Color = color(k);
         l->MoveTo(x, e.Arriba);
         l->LineTo(x, e.Arriba + e.Alto);
-        if (x > e.Izquierda + e.Ancho) break;
     }
     for (int k = 0;; ++k) {
         const int y = e.Arriba + DecimasMmAPixeles(10.0 * k);
+        if (y > e.Arriba + e.Alto) break;
         l->Pen.Color = color(k);
         l->MoveTo(e.Izquierda, y);
         l->LineTo(e.Izquierda + e.Ancho, y);
-        if (y > e.Arriba + e.Alto) break;
     }
 }
 
@@ -240,7 +241,8 @@ void DibujarReticulo(TDispositivo& d, int x0, int y0, int alto, int ancho) {
                       y0 + static_cast<double>(R((s.y - minY) * escala))});
     }
 
-    DibujarElipseLlena(l, 0, 0, 2, 2, ColorDeDispositivo(RGB(255, 0, 0)), ColorDeDispositivo(0),
+    // The red dot marks the cell's corner, inside it.
+    DibujarElipseLlena(l, x0 + 2, y0 + 2, 2, 2, ColorDeDispositivo(RGB(255, 0, 0)), ColorDeDispositivo(0),
                        DecimasMmAPixeles(1));
 
     l.Pen.Estilo = EstiloPluma::Solida;

@@ -22,8 +22,14 @@ int PosicionEnCifras(char c) {
 
 int Redondear(double v) { return static_cast<int>(std::lround(v)); }
 
+// The seed's label from its point; a seed on the picture's edge is labelled
+// just inside it, so the label is not cut.
 void Rotular(Lienzo* lienzo, int x, int y, const std::string& texto) {
-    if (lienzo) lienzo->TextOut(x, y, texto);
+    if (!lienzo) return;
+    const auto& r = RegistroPatron;
+    x = std::clamp(x, 0, std::max(0, r.W - lienzo->TextWidth(texto)));
+    y = std::clamp(y, 0, std::max(0, r.H - lienzo->TextHeight(texto)));
+    lienzo->TextOut(x, y, texto);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/archivos.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/raytracer/poliedros.h"
+#include "scenes3d/vectordoble.h"
 
 namespace {
 
@@ -22,23 +23,12 @@ double& RadioAnilloGuardado() {
     return rg;
 }
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-V3 D(const TVector3& v) { return {v.x, v.y, v.z}; }
-TVector3 F(const V3& v) { return {float(v.x), float(v.y), float(v.z)}; }
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(double s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
-double Largo(V3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+using namespace vector_doble;
 
-TVector3 Suma(const TVector3& a, const TVector3& n, double s) { return F(D(a) + s * D(n)); }
+TVector3 Suma(const TVector3& a, const TVector3& n, double s) { return S(D(a) + s * D(n)); }
 
 TVector3 MedioUnitario(const TVector3& a, const TVector3& b) {
-    V3 m = 0.5 * (D(a) + D(b));
-    const double l = Largo(m);
-    if (l > 0) m = (1.0 / l) * m;
-    return F(m);
+    return S(Unit(0.5 * (D(a) + D(b))));
 }
 
 std::string Canales(const std::array<int, 3>& c) {
@@ -48,7 +38,7 @@ std::string Canales(const std::array<int, 3>& c) {
 }
 
 std::string LineaVertice(const TVector3& p, const TVector3& siguiente) {
-    const double l = Largo(D(siguiente) - D(p));
+    const double l = Lon(D(siguiente) - D(p));
     return FormatearReal("14.7", p.x) + " " + FormatearReal("14.7", p.y) + " " + FormatearReal("14.7", p.z) + " " +
            FormatearReal("14.7", l) + "\r\n";
 }
@@ -123,7 +113,7 @@ void EscribirCeldaPanal(const TTrianguloConstructor& t, TEscritorRed& e) {
     if (p == 1) {
         V3 z;
         for (int k = 0; k < 3; ++k) z = z + (1.0 / (b + c)) * (b * D(v[k]) + c * D(o[k]));
-        const TVector3 zc = F((1.0 / 3.0) * z);
+        const TVector3 zc = S((1.0 / 3.0) * z);
         for (int k = 0; k < 3; ++k) EscribirTrianguloRed(w, v[k], v[(k + 1) % 3], zc, e);
         for (int k = 0; k < 3; ++k) EscribirTrianguloRed(w, o[k], o[(k + 1) % 3], zc, e);
     } else if (p == 2 || (p == 3 && t.Alterno)) {
@@ -135,7 +125,7 @@ void EscribirCeldaPanal(const TTrianguloConstructor& t, TEscritorRed& e) {
         for (int k = 0; k < 3; ++k) {
             const int k1 = (k + 1) % 3;
             const V3 m = 0.5 * (D(v[k]) + D(v[k1])), m2 = 0.5 * (D(o[k]) + D(o[k1]));
-            ek[k] = F((1.0 / (b + c)) * (b * m + c * m2));
+            ek[k] = S((1.0 / (b + c)) * (b * m + c * m2));
             const bool lado = p == 4 || p == 5 || (p == 7 && t.Alterno);
             if (!lado) continue;
             if (t.Alterno)
@@ -207,8 +197,8 @@ std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a) {
     const double bc = 2 * std::sin(Pi / n);
     auto punto = [&](double th, double ph, TVector3& p, TVector3& nn) {
         const V3 q{(rg + rp * std::cos(th)) * std::cos(ph), (rg + rp * std::cos(th)) * std::sin(ph), rp * std::sin(th)};
-        p = F(q);
-        nn = F(q - V3{rg * std::cos(ph), rg * std::sin(ph), 0});
+        p = S(q);
+        nn = S(q - V3{rg * std::cos(ph), rg * std::sin(ph), 0});
     };
     for (int q = 1; q <= m; ++q) {
         const double f1 = 2 * Pi * fr * (q - 1) / m, f2 = 2 * Pi * fr * q / m;

@@ -25,12 +25,6 @@ namespace {
 
 constexpr double Rad = M_PI / 180.0;
 
-std::string Fmt(const char* f, double x) {
-    char b[64];
-    std::snprintf(b, sizeof b, f, x);
-    return b;
-}
-
 // Whole number in columns [desde, desde + largo) (1-based), or the default.
 int Campo(std::string_view l, int desde, int largo, int defecto, bool* ok = nullptr) {
     std::string s(l.substr(desde - 1, largo));
@@ -120,10 +114,22 @@ std::string ParDeCuerpos(const std::string& texto) {
     return texto.substr(0, 2);
 }
 
-void CalcularFourierMagnetico(const std::string& prefijo, const std::string& paresDados, double edad) {
-    const std::string par = ParDeCuerpos(paresDados);
-    std::string pares = paresDados.empty() ? par : paresDados;
-    if (paresDados.size() == 1) pares = par;
+namespace {
+
+// The settings of one run, read from the option text.
+struct TAjustesMagneticos {
+    double Inicio = 0, Fin = 0;
+    double R0 = 100, R2 = 2, R3 = 2;  // circle radius, spike length, scale tick
+    double Sa = 0, Sb = 1;            // value -> (value + a) * b
+    char Letra = 'D';
+    bool Derivada = false, Valorabs = false;
+    double Softfire = 1, Softconst = 1;
+    bool HaySoft = false, Crossfire = false, Peine = true;
+    int Paso = 1;  // one spike in `Paso` positive samples
+};
+
+TAjustesMagneticos LeerAjustesMagneticos(double edad) {
+    TAjustesMagneticos a;
     bool ok = false;
     const std::string fechas = LeerParametroTexto("fechas=", "", ok);
     std::vector<std::string> f;
@@ -132,50 +138,47 @@ void CalcularFourierMagnetico(const std::string& prefijo, const std::string& par
         PartirPorCaracter(campo, '\\', f);
     }
     auto campoF = [&](std::size_t i, const char* d) { return i < f.size() && !f[i].empty() ? f[i] : std::string(d); };
-    const double inicio = Momento(campoF(0, "0:00"), campoF(1, "1/1/1990"));
-    const double fin = Momento(campoF(2, "0:00"), campoF(3, "1/1/2090"));
-    const double r0 = LeerParametroReal("r0=", 100), r2 = LeerParametroReal("r2=", 2),
-                 r3 = LeerParametroReal("r3=", 2);
-    const double sa = LeerParametroReal("a=", 0), sb = LeerParametroReal("b=", 1);
+    a.Inicio = Momento(campoF(0, "0:00"), campoF(1, "1/1/1990"));
+    a.Fin = Momento(campoF(2, "0:00"), campoF(3, "1/1/2090"));
+    a.R0 = LeerParametroReal("r0=", 100), a.R2 = LeerParametroReal("r2=", 2), a.R3 = LeerParametroReal("r3=", 2);
+    a.Sa = LeerParametroReal("a=", 0), a.Sb = LeerParametroReal("b=", 1);
     const std::string campoTexto = LeerParametroTexto("campo=", "D");
-    const char letra = campoTexto.empty() || campoTexto[0] == ' ' ? 'D' : campoTexto[0];
-    const bool derivada = BuscarParametro("derivada"), valorabs = BuscarParametro("valorabs");
+    a.Letra = campoTexto.empty() || campoTexto[0] == ' ' ? 'D' : campoTexto[0];
+    a.Derivada = BuscarParametro("derivada"), a.Valorabs = BuscarParametro("valorabs");
     bool suave = false;
-    const double softfire = LeerParametroReal("softfire=", 1, suave);
-    const bool haySoft = BuscarParametro("softfire=");
-    const double softconst = LeerParametroReal("softconst=", 1);
-    const bool crossfire = BuscarParametro("crossfire") && !haySoft;
-    const bool peine = !BuscarParametro("nopeine") && !derivada;
-    const int paso = std::max(1, int(std::lrint(peine ? edad : edad + 12)));
-    const TRangoComponente rango = RangoDeComponente(letra);
+    a.Softfire = LeerParametroReal("softfire=", 1, suave);
+    a.HaySoft = BuscarParametro("softfire=");
+    a.Softconst = LeerParametroReal("softconst=", 1);
+    a.Crossfire = BuscarParametro("crossfire") && !a.HaySoft;
+    a.Peine = !BuscarParametro("nopeine") && !a.Derivada;
+    a.Paso = std::max(1, int(std::lrint(a.Peine ? edad : edad + 12)));
+    return a;
+}
 
-    const TOpcionesCarta guardadas = OpcionesCarta;
-    std::unique_ptr<TEfemerides> propia;
-    TEfemerides* carta = EfemeridesProgresiones;
-    if (!carta) {
-        propia = std::make_unique<TEfemerides>();
-        carta = propia.get();
-    }
-    struct Restaurar {
-        TOpcionesCarta o;
-        ~Restaurar() { OpcionesCarta = o; }
-    } restaurar{guardadas};
-    OpcionesCarta.Modo = ModoDomal;
-    OpcionesCarta.Sideral = 0;
+// What the reading gathers: value sums and counts per bin, the sample
+// spikes, the last time read and the largest radius reached.
+struct TAcumuladoMagnetico {
+    std::vector<double> Suma = std::vector<double>(BinsMagneticos + 2, 0.0);
+    std::vector<double> Cuenta = std::vector<double>(BinsMagneticos + 2, 0.0);
+    TPuas Puas;
+    double UltimoT = 0, RMax = 0;
+};
 
-    std::vector<double> suma(BinsMagneticos + 2, 0.0), cuenta(BinsMagneticos + 2, 0.0);
-    TPuas puas;
-    puas.Texto = "999999\r\n";
-    double ultimoT = 0, rMax = 0;
+// Reads the months 1990-1992 of the working folder: every valid minute in
+// the window is binned at the second body's position, and the positive ones
+// become spikes (every `Paso`-th, the hue the first body's position).
+TAcumuladoMagnetico LeerMinutos(const std::string& prefijo, const std::string& par, const TAjustesMagneticos& a,
+                                TEfemerides& carta) {
+    TAcumuladoMagnetico r;
+    r.Puas.Texto = "999999\r\n";
     long long positivos = 0;
     bool previo = false;
     double vPrev = 0, tPrev = 0, p2Prev = 0;
     auto posicion = [&](char c) {
         TPosicion p;
-        carta->PosicionPorCodigo(OpcionesCarta, std::string(1, c), p);
+        carta.PosicionPorCodigo(OpcionesCarta, std::string(1, c), p);
         return p.Longitud;
     };
-
     for (int y = 90; y <= 92; ++y)
         for (int m = 1; m <= 12; ++m) {
             MostrarProgreso("Calculando Efemérides para el "_cp + std::to_string(y) + "-" + std::to_string(m));
@@ -191,23 +194,23 @@ void CalcularFourierMagnetico(const std::string& prefijo, const std::string& par
                 i = j + 1;
                 if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
                 TLineaMinutos l;
-                if (!LeerLineaMinutos(linea, letra, l)) continue;
+                if (!LeerLineaMinutos(linea, a.Letra, l)) continue;
                 if (l.Hora == 0 && l.Minuto < 2) AvanzarProgreso(int(l.Dia * 100 / 30.43));
                 const double d0 = FechaANumeroDia(l.Anio, l.Mes, l.Dia, l.Hora, 0, 0);
-                if (d0 + (l.Minuto + 9.5) / 1440 < inicio) continue;
-                if (d0 + (l.Minuto + 0.5) / 1440 > fin) break;
-                carta->FijarFecha(d0 + (l.Minuto + 0.5) / 1440);
-                carta->FijarLatitud(l.Latitud);
-                carta->FijarLongitud(l.Longitud);
-                carta->FijarHusoHorario(0);
+                if (d0 + (l.Minuto + 9.5) / 1440 < a.Inicio) continue;
+                if (d0 + (l.Minuto + 0.5) / 1440 > a.Fin) break;
+                carta.FijarFecha(d0 + (l.Minuto + 0.5) / 1440);
+                carta.FijarLatitud(l.Latitud);
+                carta.FijarLongitud(l.Longitud);
+                carta.FijarHusoHorario(0);
                 for (int k = 1; k <= 10; ++k) {
                     if (!l.Valido[k - 1]) continue;
                     const double t = d0 + (l.Minuto + k - 0.5) / 1440;
-                    if (t < inicio || t > fin) continue;
-                    carta->FijarFecha(t);
+                    if (t < a.Inicio || t > a.Fin) continue;
+                    carta.FijarFecha(t);
                     const double p1 = posicion(par[0]), p2 = posicion(par[1]);
                     double v = l.Valores[k - 1], q = p2;
-                    if (derivada) {
+                    if (a.Derivada) {
                         if (!previo || t - tPrev > 1.0 / 144) {
                             previo = true;
                             vPrev = l.Valores[k - 1], tPrev = t, p2Prev = p2;
@@ -215,45 +218,52 @@ void CalcularFourierMagnetico(const std::string& prefijo, const std::string& par
                         }
                         v = (l.Valores[k - 1] - vPrev) / (t - tPrev);
                         q = Normalizar360(Normalizar360(p2Prev - p2) / 2 + p2);
-                        if (valorabs) v = std::fabs(v);
+                        if (a.Valorabs) v = std::fabs(v);
                     }
-                    v = (v + sa) * sb;
-                    if (crossfire) {
+                    v = (v + a.Sa) * a.Sb;
+                    if (a.Crossfire) {
                         if (p1 > 5 && p1 < 355) v = 0;
                         else {
                             const double x = p1 > 180 ? p1 - 360 : p1;
                             v = std::exp(-x * x) * 1440 / 14.187952861;
                         }
-                    } else if (haySoft) {
-                        v = std::cos(softfire * p1 * Rad) + softconst;
+                    } else if (a.HaySoft) {
+                        v = std::cos(a.Softfire * p1 * Rad) + a.Softconst;
                     }
                     const int b = Indice(q);
-                    suma[b] += v;
-                    cuenta[b] += 1;
-                    double valor = 1.0, sat = derivada ? 0.3333 : 1.0;
-                    if (v > 1.5 * r0) {
-                        v = 1.5 * r0;
+                    r.Suma[b] += v;
+                    r.Cuenta[b] += 1;
+                    double valor = 1.0, sat = a.Derivada ? 0.3333 : 1.0;
+                    if (v > 1.5 * a.R0) {
+                        v = 1.5 * a.R0;
                         valor = 0.7;
                     }
                     if (v > 0) {
                         ++positivos;
-                        if (positivos % paso == 0 && positivos / paso < 150000)
-                            puas.Pua(v + r0 - r2, v + r0, q, t, valor, sat, p1);
+                        if (positivos % a.Paso == 0 && positivos / a.Paso < 150000)
+                            r.Puas.Pua(v + a.R0 - a.R2, v + a.R0, q, t, valor, sat, p1);
                     }
                     vPrev = l.Valores[k - 1], tPrev = t, p2Prev = p2;
                     previo = true;
-                    ultimoT = t;
-                    rMax = std::max(rMax, std::fabs(r0 + v));
-                    if (peine) break;
+                    r.UltimoT = t;
+                    r.RMax = std::max(r.RMax, std::fabs(a.R0 + v));
+                    if (a.Peine) break;
                 }
             }
         }
     OcultarProgreso();
+    return r;
+}
 
-    // Curves.
-    const std::vector<double> sumaBruta = suma, cuentaBruta = cuenta;
+// Fitting and drawing of the curve: the bin means scaled to the circle
+// (bins above 1.5 times the mean size do not set the scale), drawn three
+// times above the last sample, each with the degree ring under it and two
+// more passes of the three-bin smoothing after it. The means left are the
+// twice-smoothed curve of the third pass.
+std::vector<double> DibujarCurvasSuavizadas(TAcumuladoMagnetico& r, const TAjustesMagneticos& a) {
+    std::vector<double> cuenta = r.Cuenta;
     std::vector<double> media(BinsMagneticos + 2, 0.0);
-    for (int j = 0; j < BinsMagneticos; ++j) media[j] = cuenta[j] != 0 ? suma[j] / cuenta[j] : 0.0;
+    for (int j = 0; j < BinsMagneticos; ++j) media[j] = cuenta[j] != 0 ? r.Suma[j] / cuenta[j] : 0.0;
     double promedio = 0;
     for (int j = 0; j < BinsMagneticos; ++j) promedio += std::fabs(media[j]);
     promedio /= BinsMagneticos;
@@ -277,17 +287,40 @@ void CalcularFourierMagnetico(const std::string& prefijo, const std::string& par
     };
     for (int c = 1; c <= 3; ++c) {
         for (int e = 0; e < 360; ++e) {
-            const double L = e % 30 == 0 ? 3 * r3 : e % 10 == 0 ? r3 : 0;
-            puas.Pua(r0 - r3, r0 + L, e, ultimoT, 1, e % 10 == 0 ? 1.0 : 0.5, 180);
+            const double L = e % 30 == 0 ? 3 * a.R3 : e % 10 == 0 ? a.R3 : 0;
+            r.Puas.Pua(a.R0 - a.R3, a.R0 + L, e, r.UltimoT, 1, e % 10 == 0 ? 1.0 : 0.5, 180);
         }
         for (int j = 0; j < BinsMagneticos; ++j) {
-            const double R = std::min((r0 - r3) * media[j] / escala, 2.5 * r0);
-            puas.Pua(R - r3, R, j / 4.0, ultimoT + c, 1, 1, c * 80 - 60);
+            const double R = std::min((a.R0 - a.R3) * media[j] / escala, 2.5 * a.R0);
+            r.Puas.Pua(R - a.R3, R, j / 4.0, r.UltimoT + c, 1, 1, c * 80 - 60);
         }
         suavizar();
         suavizar();
     }
-    std::array<double, 481> amp{}, fase{};
+    return media;
+}
+
+// The radial scale along 0 and 270 degrees, and with "valorabs" the marks
+// at the top of the circle.
+void DibujarEscalas(TAcumuladoMagnetico& r, const TAjustesMagneticos& a) {
+    const int e = int(std::lrint(r.RMax / a.R3));
+    for (int k = -e; k <= e; ++k) {
+        r.Puas.Pua((k - 0.5) * a.R3, (k + 0.5) * a.R3, 0, r.UltimoT, 1, 0.5, 180);
+        r.Puas.Pua((k - 0.5) * a.R3, (k + 0.5) * a.R3, 270, r.UltimoT, 1, 0.5, 180);
+    }
+    if (a.Valorabs)
+        for (int k = 75; k <= 105; ++k) {
+            r.Puas.Pua(r.RMax, r.RMax + a.R3, k + 0.25, r.UltimoT, 1, 0.5, 180);
+            r.Puas.Pua(r.RMax, r.RMax + a.R3, k - 0.25, r.UltimoT, 1, 0.5, 180);
+        }
+}
+
+struct TCoeficientesFourier {
+    std::array<double, 481> Amplitud{}, Fase{};  // fase in degrees
+};
+
+TCoeficientesFourier CoeficientesDeCurva(const std::vector<double>& media) {
+    TCoeficientesFourier f;
     for (int i = 0; i <= 480; ++i) {
         double C = 0, S = 0;
         for (int j = 0; j < BinsMagneticos; ++j) {
@@ -295,54 +328,54 @@ void CalcularFourierMagnetico(const std::string& prefijo, const std::string& par
             C += media[j] * std::cos(a);
             S += media[j] * std::sin(a);
         }
-        amp[i] = std::sqrt(C * C + S * S) / BinsMagneticos * (i > 0 ? 2 : 1);
-        fase[i] = ArcoTangenteCompleta(S, C) / Rad;
+        f.Amplitud[i] = std::sqrt(C * C + S * S) / BinsMagneticos * (i > 0 ? 2 : 1);
+        f.Fase[i] = ArcoTangenteCompleta(S, C) / Rad;
     }
-    const int e = int(std::lrint(rMax / r3));
-    for (int k = -e; k <= e; ++k) {
-        puas.Pua((k - 0.5) * r3, (k + 0.5) * r3, 0, ultimoT, 1, 0.5, 180);
-        puas.Pua((k - 0.5) * r3, (k + 0.5) * r3, 270, ultimoT, 1, 0.5, 180);
-    }
-    if (valorabs)
-        for (int k = 75; k <= 105; ++k) {
-            puas.Pua(rMax, rMax + r3, k + 0.25, ultimoT, 1, 0.5, 180);
-            puas.Pua(rMax, rMax + r3, k - 0.25, ultimoT, 1, 0.5, 180);
-        }
-    EscribirTextoEscena("o", "magnetic.ptc", puas.Texto);
+    return f;
+}
 
-    // Listing.
-    std::string etiqueta(1, letra);
-    if (derivada) etiqueta = "d" + etiqueta;
-    if (valorabs) etiqueta = "abs[" + etiqueta + "]";
-    if (crossfire || haySoft) etiqueta += "e->";
+// "banner.txt": the coefficients, those from the component's mark starred,
+// then the raw sum, count and mean of every bin.
+std::string ListadoFourier(const TCoeficientesFourier& f, const TAcumuladoMagnetico& r, const TAjustesMagneticos& a,
+                           const std::string& pares) {
+    std::string etiqueta(1, a.Letra);
+    if (a.Derivada) etiqueta = "d" + etiqueta;
+    if (a.Valorabs) etiqueta = "abs[" + etiqueta + "]";
+    if (a.Crossfire || a.HaySoft) etiqueta += "e->";
+    const TRangoComponente rango = RangoDeComponente(a.Letra);
     std::string s = "*\r\n*Coeficientes de Fourier " + etiqueta + pares + "\r\n*\r\n";
     for (int i = 0; i <= 480; ++i) {
         char b[80];
-        std::snprintf(b, sizeof b, "%c%4d%12.5f%8.2f\r\n", amp[i] >= rango.Marca ? '*' : ' ', i, amp[i], fase[i]);
+        std::snprintf(b, sizeof b, "%c%4d%12.5f%8.2f\r\n", f.Amplitud[i] >= rango.Marca ? '*' : ' ', i,
+                      f.Amplitud[i], f.Fase[i]);
         s += b;
     }
     s += "\r\n";
     for (int j = 0; j < BinsMagneticos; ++j) {
         char b[80];
-        const double mb = cuentaBruta[j] != 0 ? sumaBruta[j] / cuentaBruta[j] : 0.0;
-        std::snprintf(b, sizeof b, "%8.2f%11.1f%7.0f%11.5f\r\n", j / 4.0, sumaBruta[j], cuentaBruta[j], mb);
+        const double mb = r.Cuenta[j] != 0 ? r.Suma[j] / r.Cuenta[j] : 0.0;
+        std::snprintf(b, sizeof b, "%8.2f%11.1f%7.0f%11.5f\r\n", j / 4.0, r.Suma[j], r.Cuenta[j], mb);
         s += b;
     }
-    EscribirTextoEscena("o", "banner.txt", s);
+    return s;
+}
 
-    // Computer-algebra text, in the stand-in of the fixed folder.
+// The first hundred coefficients as computer-algebra text, "ban....mws" in
+// the "mag" folder of the fixed folder's stand-in.
+void EscribirTextoAlgebra(const TCoeficientesFourier& f, const TAjustesMagneticos& a, const std::string& par,
+                          const std::string& pares) {
     std::string nombre = "ban";
-    if (haySoft) {
+    if (a.HaySoft) {
         char b[16];
-        std::snprintf(b, sizeof b, "%03ld", std::lrint(softfire));
+        std::snprintf(b, sizeof b, "%03ld", std::lrint(a.Softfire));
         nombre += b + pares;
-    } else if (crossfire) nombre += "XXX" + pares;
-    else nombre += std::string(valorabs ? "a" : "s") + (derivada ? "d" : "v") + letra + par;
+    } else if (a.Crossfire) nombre += "XXX" + pares;
+    else nombre += std::string(a.Valorabs ? "a" : "s") + (a.Derivada ? "d" : "v") + a.Letra + par;
     if (nombre.size() > 8) nombre.resize(8);
     std::string mws = "\r\n";
     for (int i = 0; i <= 99; ++i) {
         char b[96];
-        std::snprintf(b, sizeof b, "%c%02d:=%12.9f*exp(I*Pi*%9.4f/180):\r\n", par[1], i, amp[i], fase[i]);
+        std::snprintf(b, sizeof b, "%c%02d:=%12.9f*exp(I*Pi*%9.4f/180):\r\n", par[1], i, f.Amplitud[i], f.Fase[i]);
         mws += b;
     }
     const auto carpeta = CarpetaFija("c:\\zezuruv2") / "mag";
@@ -351,4 +384,36 @@ void CalcularFourierMagnetico(const std::string& prefijo, const std::string& par
     const std::string seguro = NombreSeguro(nombre + ".mws");
     if (seguro.empty() || !EscribirArchivoSeguro(carpeta / seguro, mws))
         throw std::runtime_error("No se puede escribir " + nombre + ".mws en " + carpeta.string());
+}
+
+}  // namespace
+
+void CalcularFourierMagnetico(const std::string& prefijo, const std::string& paresDados, double edad) {
+    const std::string par = ParDeCuerpos(paresDados);
+    std::string pares = paresDados.empty() ? par : paresDados;
+    if (paresDados.size() == 1) pares = par;
+    const TAjustesMagneticos ajustes = LeerAjustesMagneticos(edad);
+
+    // Positions are domal and tropical for the run; the chart options come back after it.
+    struct Restaurar {
+        TOpcionesCarta o;
+        ~Restaurar() { OpcionesCarta = o; }
+    } restaurar{OpcionesCarta};
+    OpcionesCarta.Modo = ModoDomal;
+    OpcionesCarta.Sideral = 0;
+    std::unique_ptr<TEfemerides> propia;
+    TEfemerides* carta = EfemeridesProgresiones;
+    if (!carta) {
+        propia = std::make_unique<TEfemerides>();
+        carta = propia.get();
+    }
+
+    TAcumuladoMagnetico acumulado = LeerMinutos(prefijo, par, ajustes, *carta);
+    const std::vector<double> media = DibujarCurvasSuavizadas(acumulado, ajustes);
+    DibujarEscalas(acumulado, ajustes);
+    EscribirTextoEscena("o", "magnetic.ptc", acumulado.Puas.Texto);
+
+    const TCoeficientesFourier coeficientes = CoeficientesDeCurva(media);
+    EscribirTextoEscena("o", "banner.txt", ListadoFourier(coeficientes, acumulado, ajustes, pares));
+    EscribirTextoAlgebra(coeficientes, ajustes, par, pares);
 }

@@ -18,21 +18,11 @@
 #include "platform/texto1252.h"
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/patches/lectortexto.h"
+#include "scenes3d/vectordoble.h"
 
 namespace {
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-V3 D(const TVector3& v) { return {v.x, v.y, v.z}; }
-TVector3 F(const V3& v) { return {float(v.x), float(v.y), float(v.z)}; }
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(double s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
-V3& operator+=(V3& a, V3 b) { return a = a + b; }
-V3& operator-=(V3& a, V3 b) { return a = a - b; }
-double Largo(V3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-V3 Cruz(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+using namespace vector_doble;
 
 std::string Formato(const char* f, double x) {
     char b[64];
@@ -99,7 +89,7 @@ V3 Arista(const TRedElastica& r, const TTrianguloRed& t, int e) {
 
 void ReposoGeometrico(TRedElastica& r) {
     for (auto& t : r.Tri)
-        for (int e = 0; e < 3; ++e) t.Reposo[e] = float(Largo(Arista(r, t, e)));
+        for (int e = 0; e < 3; ++e) t.Reposo[e] = float(Lon(Arista(r, t, e)));
 }
 
 // A rest length of 0 (a degenerate edge) has no strain to speak of.
@@ -114,7 +104,7 @@ void PasoRelajacion(TRedElastica& r, int d) {
             t.Previa = t.Actual;
             for (int e = 0; e < 3; ++e) {
                 const V3 u = Arista(r, t, e);
-                const double l = Largo(u);
+                const double l = Lon(u);
                 t.Actual[e] = float(l);
                 const double s = r.Rho * Deformacion(l, t.Reposo[e]) / 2;
                 copia[t.V[e] - 1] += s * u;
@@ -122,8 +112,8 @@ void PasoRelajacion(TRedElastica& r, int d) {
             }
         }
         for (std::size_t i = 0; i < r.Pos.size(); ++i) {
-            const double l = Largo(copia[i]);
-            r.Pos[i] = F(l > 0 ? (1.0 / l) * copia[i] : copia[i]);
+            const double l = Lon(copia[i]);
+            r.Pos[i] = S(l > 0 ? (1.0 / l) * copia[i] : copia[i]);
         }
     }
 }
@@ -175,7 +165,7 @@ void PasoDinamico(TRedElastica& r, int d) {
             for (int e = 0; e < 3; ++e) {
                 const int a = t.V[e], b = t.V[(e + 1) % 3];
                 const V3 u = Arista(r, t, e);
-                const double l = Largo(u);
+                const double l = Lon(u);
                 t.Actual[e] = float(l);
                 const double x = l - t.Reposo[e];
                 const double ritmo = dt != 0 ? (l - t.Previa[e]) / dt : 0.0;
@@ -200,9 +190,9 @@ void PasoDinamico(TRedElastica& r, int d) {
             }
         for (std::size_t i = 0; i < r.Pos.size(); ++i) {
             const V3 v = D(r.Vel[i]) + dt * fuerza[i];
-            r.Vel[i] = F(v);
-            r.Pos[i] = F(D(r.Pos[i]) + dt * D(r.Vel[i]));
-            r.Fuerza[i] = F(fuerza[i]);
+            r.Vel[i] = S(v);
+            r.Pos[i] = S(D(r.Pos[i]) + dt * D(r.Vel[i]));
+            r.Fuerza[i] = S(fuerza[i]);
             if (!Acotado(r.Pos[i], 1e4) || !Acotado(r.Vel[i], 1e15) || !Acotado(r.Fuerza[i], 1e30)) r.Inestable = true;
             if (traza) {
                 const auto& v1 = r.Tri[0].V;
@@ -394,7 +384,7 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
 
     double suma = 0;
     for (const auto& t : r.Tri)
-        for (int e = 0; e < 3; ++e) suma += Largo(Arista(r, t, e));
+        for (int e = 0; e < 3; ++e) suma += Lon(Arista(r, t, e));
     r.Longitud = tn > 0 ? suma / (3.0 * double(tn)) : 0.0;
     for (auto& t : r.Tri) t.Reposo.fill(float(r.Longitud));
     r.Vel.assign(r.Pos.size(), TVector3{});
@@ -478,7 +468,7 @@ std::string TextoFotogramaRed(TRedElastica& r) {
         for (const auto& t : r.Tri) {
             if (t.Oculto) continue;
             std::array<double, 3> def;
-            for (int e = 0; e < 3; ++e) def[e] = Deformacion(Largo(Arista(r, t, e)), t.Reposo[e]);
+            for (int e = 0; e < 3; ++e) def[e] = Deformacion(Lon(Arista(r, t, e)), t.Reposo[e]);
             const V3 z = (1.0 / 3.0) * (esquina(t, 0) + esquina(t, 1) + esquina(t, 2));
             anotar(t);
             for (int e = 0; e < 3; ++e) {
@@ -575,12 +565,12 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
         const V3 q = D(r.Pos[i]);
         if (a.Donut && a.Turbo) {
             const V3 h{q.x, q.y, 0};
-            const double rad = std::max(Largo(h), 1e-4);
+            const double rad = std::max(Lon(h), 1e-4);
             const V3 centro = (rg / rad) * h;
             const V3 eje = (a.Omega / rad) * V3{-centro.y, centro.x, 0};
-            r.Vel[i] = F(Cruz(eje, q - centro));
+            r.Vel[i] = S(Pv(eje, q - centro));
         } else {
-            r.Vel[i] = F(Cruz(w, q));
+            r.Vel[i] = S(Pv(w, q));
         }
     }
     for (auto& t : r.Tri) t.Previa = t.Actual = t.Reposo;

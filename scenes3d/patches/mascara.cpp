@@ -1,5 +1,6 @@
 #include "scenes3d/patches/mascara.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -46,12 +47,16 @@ void DibujarFrecuencia(Lienzo& l, const TModoHolograma& m, int x, int y, int cw,
         l.Ellipse(x - radio, y - radio, x + radio, y + radio);
     }
     if (std::tolower(static_cast<unsigned char>(m.Mascara)) == 'p') {
-        l.Pen.Color = ColorDeDispositivo(ColorHsb(NormalizarGrados(fase + 120), 1, 1));
+        // The phase as a radius, thick and darker than the disc so it shows at any size.
+        const int ancho = l.Pen.Ancho;
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(NormalizarGrados(fase + 120), 1, 0.6));
+        l.Pen.Ancho = std::max(2, DecimasMmAPixeles(4));
         l.MoveTo(x, y);
         if (t <= 0.001)
             l.LineTo(x, y);
         else
             l.LineTo(x + Redondear(u * re / t), y + Redondear(u * im / t));
+        l.Pen.Ancho = ancho;
     }
 }
 
@@ -124,7 +129,8 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     const TModoHolograma m = LeerModoHolograma(modo);
     const TMascara mascara = GenerarMascara(m.Mascara);
     const int dd = m.D;
-    const int cw = Redondear(ancho / (2 * dd + 1.8)), ch = Redondear(alto / (2 * dd + 1.8));
+    // Whole pixels a mark, rounded down so the grid stays in the box.
+    const int cw = int(std::floor(ancho / (2 * dd + 1.8))), ch = int(std::floor(alto / (2 * dd + 1.8)));
     if (cw <= 0 || ch <= 0) {
         // Every mark would fall on one point: say so instead.
         l.Font.Nombre = "Arial";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 
@@ -347,26 +348,50 @@ void DibujarRegla(const TVector3& inicio, int eje, double fin, double paso, doub
     if (!(paso > 0.0) || !std::isfinite(paso) || !std::isfinite(fin)) return;
     TEstadoKino& e = EstadoKino();
     static const int otros[3][2] = {{1, 2}, {0, 2}, {1, 0}};
+    // Dark grey, so the ruler shows on the white page and on pale surfaces.
     std::array<std::uint8_t, 4> gris{};
-    HsbACuaternaRgb(gris, 0, 0, 0.85);
+    HsbACuaternaRgb(gris, 0, 0, 0.35);
+    auto desplazado = [&](const float* c, int k, double d) {
+        float q[3] = {c[0], c[1], c[2]};
+        q[k] += float(d);
+        return TVector3{q[0], q[1], q[2]};
+    };
     for (long long k = 0;; ++k) {
         if (e.Lleno) return;
         float c[3] = {inicio.x, inicio.y, inicio.z};
         const double pos = double(c[eje]) + double(k) * paso;
         c[eje] = float(pos);
+        // The tick: a triangle across the ruler, twice as long at even steps.
         const double g = (k % 2 == 0) ? 2.0 : 1.0;
         TParche t;
         t.V[0] = {c[0], c[1], c[2]};
-        float a[3] = {c[0], c[1], c[2]}, b[3] = {c[0], c[1], c[2]};
-        a[otros[eje][0]] += float(g * tic);
-        b[otros[eje][1]] += float(g * tic);
-        t.V[1] = {a[0], a[1], a[2]};
-        t.V[2] = {b[0], b[1], b[2]};
+        t.V[1] = desplazado(c, otros[eje][0], g * tic);
+        t.V[2] = desplazado(c, otros[eje][1], g * tic);
         t.Nombre = "121323";
         t.Color1 = gris;
         t.Color2 = gris;
         VolcarParche(t, true);
+        // The coordinate at the long ticks, beside them ("+0.8", "-1.6"); the
+        // three rulers share their first point, numbered once by the x ruler.
+        if (k % 2 == 0 && (k > 0 || eje == 0)) {
+            char texto[16];
+            std::snprintf(texto, sizeof texto, "%+.3g::7", std::fabs(pos) < 1e-9 ? 0.0 : pos);
+            TParche n;
+            n.V[0] = n.V[1] = n.V[2] = desplazado(c, otros[eje][0], 4 * tic);
+            n.Nombre = texto;
+            n.Color1 = n.Color2 = gris;
+            VolcarParche(n, false);
+        }
         if (pos > fin) return;
+        // The ruler's line to the next tick: a thin triangle along the axis.
+        const float siguiente[3] = {c[0], c[1], c[2]};
+        TParche linea;
+        linea.V[0] = {c[0], c[1], c[2]};
+        linea.V[1] = desplazado(siguiente, eje, paso);
+        linea.V[2] = desplazado(c, otros[eje][0], 0.3 * tic);
+        linea.Nombre = "12";
+        linea.Color1 = linea.Color2 = gris;
+        VolcarParche(linea, true);
     }
 }
 

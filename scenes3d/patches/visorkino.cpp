@@ -79,6 +79,32 @@ TPunto Pixel(const TEstadoKino& e, const TVector3& v) {
 
 bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
 
+void FuenteLeyendaKino(Lienzo& l, const TEstadoKino& e) {
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = false;
+    l.Font.FijarSize(int(EscalarAPixeles(8 * e.FactorTexto)));
+    l.Font.Color = ColorDeDispositivo(255);
+}
+
+// The caption lines: the block title; the scene file with the model's lower
+// corner; the view and the upper corner; the patch count; then the wave
+// number and the crystal title when shown.
+std::vector<std::string> LineasLeyendaKino(const TEstadoKino& e, long long total) {
+    const TCajaKino& cm = e.CajaModelo;
+    std::vector<std::string> lineas;
+    lineas.push_back(e.TituloBloque);
+    lineas.push_back(e.NombreEscena +
+                     Formato(" %7.3f %7.3f %7.3f", cm.XMin, cm.YMin, cm.ProfMin).substr(0, 48));
+    std::string tercera = AnguloATextoHemisferioCorto("NS", e.Vista.Latitud) + " " +
+                          AnguloATextoHemisferioCorto("EW", e.Vista.Longitud) +
+                          Formato(" %7.3f %7.3f %7.3f", cm.XMax, cm.YMax, cm.ZMax);
+    lineas.push_back(tercera.substr(0, 64));
+    lineas.push_back(RecortarEscena(Columnas("%12.0f", double(total))));
+    if (e.MostrarK) lineas.push_back(RecortarEscena(Columnas("%12.2f", e.K)));
+    if (e.MostrarCristal) lineas.push_back(e.TituloCristal);
+    return lineas;
+}
+
 }  // namespace
 
 TEstadoKino& EstadoKino() { return Estado(); }
@@ -315,11 +341,19 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
 
     if (!(cv.XMax > cv.XMin)) cv.XMax = 2.0 * std::fabs(cv.XMin) + 1.0;
     if (!(cv.YMax > cv.YMin)) cv.YMax = 2.0 * std::fabs(cv.YMin) + 1.0;
-    e.Escala = std::min(ancho / (cv.XMax - cv.XMin), alto / (cv.YMax - cv.YMin));
+    // The captions take a band at the top of the box; the scene fits below it.
+    const std::vector<std::string> lineas = LineasLeyendaKino(e, total);
+    int banda = 0;
+    if (dispositivo.Lienzo) {
+        FuenteLeyendaKino(*dispositivo.Lienzo, e);
+        for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
+        banda = std::min(banda, alto / 2);
+    }
+    e.Escala = std::min(ancho / (cv.XMax - cv.XMin), (alto - banda) / (cv.YMax - cv.YMin));
     e.Izquierda = izquierda;
-    e.Arriba = arriba;
+    e.Arriba = arriba + banda;
     e.Ancho = ancho;
-    e.Alto = alto;
+    e.Alto = alto - banda;
 
     if (!dispositivo.Lienzo) return;
     Lienzo& l = *dispositivo.Lienzo;
@@ -350,36 +384,13 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     }
     if (mostrarDibujo) OcultarProgreso();
 
-    // Captions, right-aligned at the box's right edge.
-    l.Font.Nombre = "Courier New";
-    l.Font.Negrita = false;
-    l.Font.FijarSize(int(EscalarAPixeles(8 * e.FactorTexto)));
-    l.Font.Color = ColorDeDispositivo(255);
+    // Captions, right-aligned at the box's right edge, in the band above the scene.
+    FuenteLeyendaKino(l, e);
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-    const TCajaKino& cm = e.CajaModelo;
-    std::vector<std::string> lineas;
-    lineas.push_back(e.TituloBloque);
-    lineas.push_back(e.NombreEscena +
-                     Formato(" %7.3f %7.3f %7.3f", cm.XMin, cm.YMin, cm.ProfMin).substr(0, 48));
-    std::string tercera = AnguloATextoHemisferioCorto("NS", e.Vista.Latitud) + " " +
-                          AnguloATextoHemisferioCorto("EW", e.Vista.Longitud) +
-                          Formato(" %7.3f %7.3f %7.3f", cm.XMax, cm.YMax, cm.ZMax);
-    lineas.push_back(tercera.substr(0, 64));
-    lineas.push_back(RecortarEscena(Columnas("%12.0f", double(total))));
-    if (e.MostrarK) lineas.push_back(RecortarEscena(Columnas("%12.2f", e.K)));
-    if (e.MostrarCristal) lineas.push_back(e.TituloCristal);
     int y = arriba;
-    const int h0 = l.TextHeight(lineas[0]), h1 = l.TextHeight(lineas[1]), h2 = l.TextHeight(lineas[2]);
-    const int tops[3] = {arriba - 3 * h0, arriba - 2 * h1, arriba - h2};
-    for (std::size_t k = 0; k < lineas.size(); ++k) {
-        const std::string& t = lineas[k];
-        const int x = izquierda + ancho - l.TextWidth(t);
-        if (k < 3) {
-            l.TextOut(x, tops[k], t);
-        } else {
-            l.TextOut(x, y, t);
-            y += l.TextHeight(t);
-        }
+    for (const std::string& t : lineas) {
+        l.TextOut(izquierda + ancho - l.TextWidth(t), y, t);
+        y += l.TextHeight(t);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 
 bool DentroDeOrbe(double& separacion, double orbe, double a, double b) {
     separacion = Normalizar360(b - a);
@@ -86,14 +87,24 @@ TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, cons
     return d;
 }
 
+namespace {
+
+// The colour of a cell at share p (0..1] of the largest count: the hue runs
+// from red to yellow, and the lower half of every third is pale, so the
+// bands read as contours.
+TColor ColorDensidad(double p) {
+    if (3 * p - std::floor(3 * p) < 0.5) return ColorHsb(60 * p, 0.333, 1);
+    return ColorHsb(60 * p, 1, std::min(p + 0.66, 1.0));
+}
+
+}  // namespace
+
 void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, const TCarta& carta, double w,
                                double h, int ancho, int alto, int arriba, int izquierda) {
     if (!dispositivo.Lienzo) return;
     const TDensidadAzar d = CalcularDensidadAzar(carta, w, h);
     Lienzo& l = *dispositivo.Lienzo;
     ConservarDispositivo vigente(dispositivo);
-    const int a = std::min(ancho, alto);
-    if (a <= 0) return;
     l.Pen = TPluma{ColorDeDispositivo(ColorHsb(240, 1, 1)), 1, EstiloPluma::Solida};
     l.Brush = TBrocha{};
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
@@ -102,8 +113,20 @@ void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, co
     l.Font.Color = 0;
     l.Fondo = ModoFondo::Transparente;
     const int altoM = l.TextHeight("M");
-    l.TextOut(izquierda, arriba - altoM * 5 / 3,
-              std::to_string(d.Cartas) + " cartas   Armonico " + std::to_string(static_cast<long>(std::rint(h))));
+    const int ancho00 = l.TextWidth("00");
+    // The square leaves room in the box for the title above, the score
+    // numbers and the turned axis name on the left, the resultant numbers
+    // and axis name below and the colour key on the right.
+    const int margenIzq = 2 * ancho00 + 2 * altoM, margenArriba = 2 * altoM, margenAbajo = 4 * altoM;
+    const int margenDer =
+        altoM / 2 + std::max(altoM + 2 + l.TextWidth("100 %"), l.TextWidth("densidad")) + 2;
+    const int a = std::min(ancho - margenIzq - margenDer, alto - margenArriba - margenAbajo);
+    if (a <= 0) return;
+    const int caja = izquierda, cajaArriba = arriba;
+    izquierda += margenIzq;
+    arriba += margenArriba;
+    l.TextOut(izquierda, cajaArriba, std::to_string(d.Cartas) + " cartas   "_cp + "Armónico "_cp +
+                                         std::to_string(static_cast<long>(std::rint(h))));
     auto linea = [&](int x1, int y1, int x2, int y2) {
         l.MoveTo(x1, y1);
         l.LineTo(x2, y2);
@@ -116,15 +139,16 @@ void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, co
             x = izquierda + a;
         } else {
             const std::string t = std::to_string(n);
-            l.TextOut(x - l.TextWidth(t) / 2, arriba + a + altoM, t);
+            l.TextOut(x - l.TextWidth(t) / 2, arriba + a + altoM / 3, t);
         }
         linea(x, arriba, x, arriba + a);
     }
+    const std::string nombreR = "Resultante armónica R × 10"_cp;
+    l.TextOut(izquierda + (a - l.TextWidth(nombreR)) / 2, arriba + a + 3 * altoM / 2, nombreR);
     linea(izquierda, arriba, izquierda, arriba + a);
     linea(izquierda + a, arriba, izquierda + a, arriba + a);
-    // Score lines, labelled left of the square.
+    // Score lines, labelled left of the square (a square-root scale).
     const int columnas = d.ColumnaMayor - d.ColumnaMenor + 1;
-    const int ancho00 = l.TextWidth("00");
     for (int n = 0; n <= static_cast<int>(std::trunc(d.SMayor)) + 1; ++n) {
         int y = arriba + a -
                 static_cast<int>(std::rint(a * (std::sqrt(2.0 * n + 10) * 15 - d.ColumnaMenor) / columnas));
@@ -134,22 +158,37 @@ void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, co
             y = arriba + a;
         } else {
             const std::string t = std::to_string(n);
-            l.TextOut(izquierda - ancho00 - l.TextWidth(t), y - altoM / 2, t);
+            l.TextOut(izquierda - ancho00 / 2 - l.TextWidth(t), y - altoM / 2, t);
         }
         linea(izquierda, y, izquierda + a, y);
     }
+    {
+        const std::string nombreS = "Puntuación de aspectos"_cp;
+        TFuente recta = l.Font;
+        l.Font.Escapamiento = 900;
+        l.TextOut(caja, arriba + (a + l.TextWidth(nombreS)) / 2, nombreS);
+        l.Font = recta;
+    }
     linea(izquierda, arriba, izquierda + a, arriba);
     linea(izquierda, arriba + a, izquierda + a, arriba + a);
-    // Cells, in bands of a third of the density.
     if (d.CuentaMayor <= 0) return;
+    // The key: the colours from the largest count down to none.
+    const int xk = izquierda + a + altoM / 2, yk = arriba + altoM, hk = a / 2;
+    l.TextOut(xk, arriba - altoM / 4, "densidad");
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int k = 0; k < 30; ++k) {
+        l.Brush.Color = ColorDeFondo(ColorDeDispositivo(ColorDensidad(1.0 - (k + 0.5) / 30)));
+        l.FillRect(TRect{xk, yk + hk * k / 30, xk + altoM, yk + hk * (k + 1) / 30});
+    }
+    l.TextOut(xk + altoM + 2, yk, "100 %");
+    l.TextOut(xk + altoM + 2, yk + hk - altoM, "0 %");
+    // Cells, in bands of a third of the density.
     for (int i = 0; i <= d.FilaMayor; ++i)
         for (int j = d.ColumnaMenor; j <= d.ColumnaMayor; ++j) {
             const int cuenta = d.En(i, j);
             if (cuenta <= 0) continue;
             const double p = double(cuenta) / d.CuentaMayor;
-            TColor c = ColorHsb(60 * p, 1, std::min(p + 0.66, 1.0));
-            if (3 * p - std::floor(3 * p) < 0.5) c = ColorHsb(60 * p, 0.333, 1);
-            l.Brush.Color = ColorDeFondo(ColorDeDispositivo(c));
+            l.Brush.Color = ColorDeFondo(ColorDeDispositivo(ColorDensidad(p)));
             l.Brush.Estilo = EstiloBrocha::Solida;
             const int x1 = izquierda + static_cast<int>(std::rint(double(a) * i / filas));
             const int x2 = izquierda + static_cast<int>(std::rint(double(a) * (i + 1) / filas));

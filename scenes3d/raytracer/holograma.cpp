@@ -1,6 +1,7 @@
 #include "scenes3d/raytracer/holograma.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <stdexcept>
 
@@ -239,24 +240,30 @@ void DibujarHologramaPlano(const TImagenHolograma& img, const TCapaHolograma& ca
         AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
         for (int c = 1; c <= capa.Ancho; ++c) {
             const TColor col = ColorPixel(img, c, r);
-            const int x = int(Round(izquierda + c * f)), y = int(Round(arriba + r * e));
+            // Cell (c, r) covers [c - 1, c) x [r - 1, r) of the square.
+            const int x = int(Round(izquierda + (c - 1) * f)), y = int(Round(arriba + (r - 1) * e));
             if (f > 1) {
                 lz.Pen.Color = lz.Brush.Color = col;
-                lz.FillRect(TRect{x, y, int(Round(izquierda + (c + 1) * f)), int(Round(arriba + (r + 1) * e))});
+                lz.FillRect(TRect{x, y, int(Round(izquierda + c * f)), int(Round(arriba + r * e))});
             } else {
                 lz.SetPixel(x, y, col);
             }
         }
     }
-    lz.Pen.Color = 0;
-    const int m = DecimasMmAPixeles(16);
+    // The sources: black crosses on a white outline, so they show on any colour.
+    const int m = DecimasMmAPixeles(30);
+    const int pluma = std::max(2, DecimasMmAPixeles(4));
     for (const auto& s : capa.Fuentes) {
-        const int x = int(Round(izquierda + f * (s[0] / capa.PasoX + capa.Xc)));
-        const int y = int(Round(arriba + e * (s[1] / capa.PasoY + capa.Yc)));
-        lz.MoveTo(x - m, y);
-        lz.LineTo(x + m, y);
-        lz.MoveTo(x, y - m);
-        lz.LineTo(x, y + m);
+        const int x = int(Round(izquierda + f * (s[0] / capa.PasoX + capa.Xc - 1)));
+        const int y = int(Round(arriba + e * (s[1] / capa.PasoY + capa.Yc - 1)));
+        for (const auto& [color, ancho] : {std::pair{TColor(0xFFFFFF), pluma + 4}, std::pair{TColor(0), pluma}}) {
+            lz.Pen.Color = color;
+            lz.Pen.Ancho = ancho;
+            lz.MoveTo(x - m, y);
+            lz.LineTo(x + m, y);
+            lz.MoveTo(x, y - m);
+            lz.LineTo(x, y + m);
+        }
     }
 }
 
@@ -266,8 +273,8 @@ TPunto ProyectarOblicuo(double a, double b, int x0, int y0, double s) {
     return TPunto{int(Round(x0 + 0.333 * a - 0.333 * b)), int(Round(y0 + 0.666 * a + 0.666 * b))};
 }
 
-void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& capa, int x0, int y0,
-                             TDispositivo& dev) {
+void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& capa, int izquierda, int arriba,
+                             int ancho, int alto, TDispositivo& dev) {
     ConservarDispositivo conservar(dev);
     Lienzo& lz = *dev.Lienzo;
     MostrarProgreso("Dibujando Holograma...");
@@ -277,7 +284,12 @@ void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& 
     lz.Pen.Ancho = DecimasMmAPixeles(1);
     lz.Pen.Estilo = EstiloPluma::Solida;
     lz.Brush.Estilo = EstiloBrocha::Solida;
-    const double s = dev.PuntosPulgadaX / 69.0;
+    // Across the sheet spans 0.333 (W + H) cells, down 0.666 (W + H + 2) from (x0, y0).
+    const double lados = capa.Ancho + capa.Alto;
+    const double s = std::max(0.0, std::min({dev.PuntosPulgadaX / 69.0, (ancho - 1) / (0.333 * lados),
+                                             (alto - 1) / (0.666 * (lados + 2))}));
+    const int x0 = int(Round(izquierda + (ancho - 0.333 * lados * s) / 2 + 0.333 * capa.Alto * s));
+    const int y0 = int(Round(arriba - 1.332 * s));
     for (int r = 1; r <= capa.Alto; ++r) {
         AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
         for (int c = 1; c <= capa.Ancho; ++c) {
@@ -315,7 +327,7 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
         if (BuscarParametro("plano"))
             DibujarHologramaPlano(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo);
         else
-            DibujarHologramaOblicuo(img, capa, 2 * e.Alto / 3 + e.Izquierda, e.Arriba, *e.Dispositivo);
+            DibujarHologramaOblicuo(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo);
     }
     LiberarImagenHolograma(img);
 }

@@ -54,9 +54,14 @@ void CapaNatal(const std::string& nombre, TCapaHolograma& capa, TImagenHolograma
 // Subtracts ink x intensity from pixel (c, r), keeping every channel in 0..255.
 void RestarTinta(TImagenHolograma& img, const TCapaHolograma& capa, int c, int r, double intensidad);
 
+// The layer seen from above in the square of side min(ancho, alto), the
+// sources marked by crosses.
 void DibujarHologramaPlano(const TImagenHolograma& img, const TCapaHolograma& capa, int izquierda, int arriba,
                            int ancho, int alto, TDispositivo& dev);
+// Point (a, b) of the sheet in the oblique view from the corner (x0, y0), s pixels a cell.
 TPunto ProyectarOblicuo(double a, double b, int x0, int y0, double s);
-void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& capa, int x0, int y0,
-                             TDispositivo& dev);
+// The sheet in oblique view: 1/69 inch a cell, smaller when the sheet would
+// not fit the box; centred across, from the box's top.
+void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& capa, int izquierda, int arriba,
+                             int ancho, int alto, TDispositivo& dev);
 void DibujarHologramaColor(const TEntradaTrazado& e);

@@ -6,24 +6,11 @@
 #include "foundations/minimoscuadrados.h"
 #include "foundations/utilidades.h"
 #include "scenes3d/raytracer/rayos.h"
+#include "scenes3d/vectordoble.h"
 
 namespace {
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-V3 D(const TVector3& v) { return {v.x, v.y, v.z}; }
-TVector3 S(const V3& v) { return TVector3{float(v.x), float(v.y), float(v.z)}; }
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(double k, V3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double Pe(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Pv(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Lon(V3 a) { return std::sqrt(Pe(a, a)); }
-V3 Unit(V3 a) {
-    const double l = Lon(a);
-    return l > 0 ? (1.0 / l) * a : a;
-}
+using namespace vector_doble;
 
 // Strict acceptance: nearer than everything before and in front.
 bool Aceptado(double t, double cercano) { return t > 0.0 && t < cercano; }

@@ -7,23 +7,11 @@
 #include "foundations/colores.h"
 #include "foundations/utilidades.h"
 #include "scenes3d/raytracer/rayos.h"
+#include "scenes3d/vectordoble.h"
 
 namespace {
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-V3 D(const TVector3& v) { return {v.x, v.y, v.z}; }
-TVector3 S(const V3& v) { return TVector3{float(v.x), float(v.y), float(v.z)}; }
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(double k, V3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double Pe(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Lon(V3 a) { return std::sqrt(Pe(a, a)); }
-V3 Unit(V3 a) {
-    const double l = Lon(a);
-    return l > 0 ? (1.0 / l) * a : a;
-}
+using namespace vector_doble;
 
 // Secondary rays nested deeper than this are not followed: a ray whose
 // origin no longer moves in single precision would otherwise meet the same

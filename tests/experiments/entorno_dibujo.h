@@ -14,6 +14,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace entorno_dibujo {
 
@@ -51,19 +52,27 @@ private:
 inline TColor Rgb(TColor c) { return c & 0xFFFFFF; }
 
 // Draws into a white bitmap and saves it as <png> beside the test programs'
-// folder; returns the number of pixels that are not white.
-inline int GuardarPng(const std::string& png, int ancho, int alto, const std::function<void(TDispositivo&)>& dibujar) {
+// folder; returns the number of pixels that are not white. Every text and
+// line must stay in the picture (or in `caja` when it is given) and no two
+// texts may overlap. `ppp` sets the resolution: templates drawn in true
+// millimetres are looked at as printed.
+inline int GuardarPng(const std::string& png, int ancho, int alto, const std::function<void(TDispositivo&)>& dibujar,
+                      const Holguras& holguras = {}, TRect caja = {}, int ppp = 96) {
     AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(ancho, alto, 96);
+    auto imagen = CrearLienzoImagen(ancho, alto, ppp);
     EXPECT_NE(imagen, nullptr);
     if (!imagen) return 0;
+    LienzoGrabadorCopia copia(*imagen);
     TDispositivo b;
-    PrepararDispositivoMapaBits(b, *imagen, ancho, alto, 96);
+    PrepararDispositivoMapaBits(b, *imagen, ancho, alto, ppp);
+    b.Lienzo = &copia;
     b.ModoColor = 2;
     const TDispositivo guardado = DispositivoActual;
     DispositivoActual = b;
     dibujar(b);
     DispositivoActual = guardado;
+    if (caja.Right <= caja.Left) caja = {0, 0, ancho, alto};
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, caja, holguras)) << png;
     const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
     EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
     int pintados = 0;

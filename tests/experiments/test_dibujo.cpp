@@ -277,7 +277,8 @@ TEST(DibujoPorDefecto, SeDibujaYSeGuardaComoPng) {
     entorno_experimentos::CarpetaPropia carpeta;
     entorno_experimentos::Escribir(carpeta.Ruta() / DibujoPorDefecto, texto);
     EXPECT_GT(entorno_dibujo::GuardarPng("dibujo_m94_01.png", 700, 600,
-                                         [](TDispositivo& b) { InterpretarDibujo(b, DibujoPorDefecto, 20, 20, 660, 560); }),
+                                         [](TDispositivo& b) { InterpretarDibujo(b, DibujoPorDefecto, 20, 20, 660, 560); },
+                                         {}, {20, 20, 680, 580}),
               2000);
 }
 

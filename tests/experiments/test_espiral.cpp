@@ -12,6 +12,7 @@
 #include "foundations/colores.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -254,7 +255,12 @@ TEST_F(Espiral, UnPngPorTipoParaMirar) {
         guion.RespuestasEleccion.push_back(tipo);
         auto lienzo = CrearLienzoImagen(200, 200, 96);
         ASSERT_TRUE(lienzo);
-        TrazarImagen(carpeta.Ruta() / "pixies.tga", 200, 200, *lienzo, 0, 200, 200);
+        LienzoGrabadorCopia copia(*lienzo);
+        TrazarImagen(carpeta.Ruta() / "pixies.tga", 200, 200, copia, 0, 200, 200);
+        // The row counter writes each row's number over the last one, on the picture.
+        Holguras contador;
+        contador.Solapes = false;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 200, 200}, contador)) << tipo;
         int pintados = 0;
         for (int y = 20; y < 200; y += 2)
             for (int x = 0; x < 200; x += 2) pintados += (lienzo->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;

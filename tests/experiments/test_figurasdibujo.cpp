@@ -19,7 +19,7 @@ class Figuras : public entorno_dibujo::DibujoGrabado {};
 
 TEST_F(Figuras, RejillaUnaLineaPorMilimetro) {
     // At 254 dots per inch a millimetre is 10 pixels: a 205-pixel square cell
-    // has lines at 0, 10, ..., 200 and one past the edge at 210.
+    // has lines at 0, 10, ..., 200 and none past its edge.
     d.PuntosPulgadaX = d.PuntosPulgadaY = 254;
     InterpretarDibujo(d, "rejilla", 40, 60, 405, 205);  // the square is centred: left 140
     std::vector<int> xs, ys;
@@ -37,9 +37,9 @@ TEST_F(Figuras, RejillaUnaLineaPorMilimetro) {
             ys.push_back(c->Args[1]);
         }
     }
-    ASSERT_EQ(xs.size(), 22u);
-    ASSERT_EQ(ys.size(), 22u);
-    for (int k = 0; k < 22; ++k) {
+    ASSERT_EQ(xs.size(), 21u);
+    ASSERT_EQ(ys.size(), 21u);
+    for (int k = 0; k < 21; ++k) {
         EXPECT_EQ(xs[k], 140 + 10 * k);
         EXPECT_EQ(ys[k], 60 + 10 * k);
         EXPECT_EQ(colorX[k], (k + 1) % 10 == 0 ? RGB(0, 0, 255) : RGB(0, 255, 255)) << k;
@@ -166,8 +166,8 @@ TEST_F(Figuras, ReticuloSeAjustaALaCelda) {
         InterpretarDibujo(d, "reticulo", 100, 50, ancho, alto);
         const auto discos = lienzo.Buscar("Ellipse");
         ASSERT_EQ(discos.size(), 23u);
-        // First the red dot at the page's corner.
-        EXPECT_EQ(discos[0]->Args, (std::vector<int>{-2, -2, 2, 2}));
+        // First the red dot at the cell's corner, inside the cell.
+        EXPECT_EQ(discos[0]->Args, (std::vector<int>{100, 50, 104, 54}));
         EXPECT_EQ(Rgb(discos[0]->Brush.Color), RGB(255, 0, 0));
         int minX = 1 << 30, maxX = -minX, minY = minX, maxY = -minX;
         for (std::size_t i = 1; i < discos.size(); ++i) {
@@ -205,13 +205,17 @@ TEST(FigurasImagenes, PngParaMirar) {
     Subarmonico = 1;
     TextoGuante.clear();
     EXPECT_GT(entorno_dibujo::GuardarPng("dibujo_rejilla.png", 600, 600,
-                                         [](TDispositivo& b) { InterpretarDibujo(b, "rejilla", 20, 20, 560, 560); }),
+                                         [](TDispositivo& b) { InterpretarDibujo(b, "rejilla", 20, 20, 560, 560); },
+                                         {}, {20, 20, 580, 580}),
               1000);
-    EXPECT_GT(entorno_dibujo::GuardarPng("dibujo_desarrollo.png", 900, 900,
-                                         [](TDispositivo& b) { InterpretarDibujo(b, "desarrollo", 0, 0, 900, 900); }),
-              500);
+    // The development is a template in true millimetres: looked at as printed at 300 dpi.
+    EXPECT_GT(entorno_dibujo::GuardarPng(
+                  "dibujo_desarrollo.png", 900, 900,
+                  [](TDispositivo& b) { InterpretarDibujo(b, "desarrollo", 0, 0, 900, 900); }, {}, {}, 300),
+              5000);
     EXPECT_GT(entorno_dibujo::GuardarPng("dibujo_reticulo.png", 900, 700,
-                                         [](TDispositivo& b) { InterpretarDibujo(b, "reticulo", 40, 40, 820, 620); }),
+                                         [](TDispositivo& b) { InterpretarDibujo(b, "reticulo", 40, 40, 820, 620); },
+                                         {}, {40, 40, 860, 660}),
               1000);
 }
 

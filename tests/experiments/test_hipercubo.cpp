@@ -133,7 +133,8 @@ TEST_F(Hipercubo, DesdeLosPolosTodoEnElCentro) {
 
 TEST(HipercuboImagen, PngParaMirar) {
     EXPECT_GT(entorno_dibujo::GuardarPng("hipercubo.png", 600, 600,
-                                         [](TDispositivo& b) { DibujarHipercubo("", 20, 20, b, 560, 560, 35, 20, 4); }),
+                                         [](TDispositivo& b) { DibujarHipercubo("", 20, 20, b, 560, 560, 35, 20, 4); },
+                                         {}, {20, 20, 580, 580}),
               300);
 }
 

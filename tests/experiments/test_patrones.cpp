@@ -18,6 +18,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -410,10 +411,17 @@ TEST(PatronesPng, UnoPorItemParaMirar) {
         bool area;
         ElegirGraficoPatron(ItemsPatron[i], w, h, area);
         if (area) w = h = 260;
+        // The spiral's 100 x 100 default is too small to look at: drawn at 200.
+        if (w < 200) w = h = 200;
         guion.RespuestasEleccion.push_back('5');
         auto lienzo = CrearLienzoImagen(w, h, 96);
         ASSERT_TRUE(lienzo);
-        TrazarImagen(carpeta.Ruta() / "pixies.tga", w, h, *lienzo, 0, w, h);
+        LienzoGrabadorCopia copia(*lienzo);
+        TrazarImagen(carpeta.Ruta() / "pixies.tga", w, h, copia, 0, w, h);
+        // The row counter writes each row's number over the last one, on the picture.
+        Holguras contador;
+        contador.Solapes = false;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, w, h}, contador)) << ItemsPatron[i];
         int blancos = 0;
         for (int y = 0; y < h; y += 4)
             for (int x = 0; x < w; x += 4) blancos += (lienzo->GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF;

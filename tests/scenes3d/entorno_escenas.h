@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/textoopciones.h"
 #include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "scenes3d/patches/parches.h"
 #include "scenes3d/patches/visorkino.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace pruebas_escenas {
 
@@ -51,6 +54,55 @@ inline std::vector<TParche> Leer(const std::string& texto, TCabeceraParches* cab
 // Default crystal and pad files: one wave, one unit-sphere block.
 inline const char* CristalSimple = "1 0 0 0 Cristal de prueba\r\n";
 inline const char* PadEsfera = "A\r\n1 1.0 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n";
+
+// A picture drawn for a person to look at, with the calls that drew it.
+struct TFigura {
+    std::unique_ptr<LienzoImagen> Imagen;
+    std::vector<LlamadaLienzo> Llamadas;
+    // Painted (not white) pixels of the box, sampled every `paso` pixels.
+    int Pintados(const TRect& caja, int paso = 2) const {
+        int n = 0;
+        if (!Imagen) return 0;
+        for (int y = caja.Top; y < caja.Bottom; y += paso)
+            for (int x = caja.Left; x < caja.Right; x += paso)
+                if ((Imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+        return n;
+    }
+    // The texts drawn, in order.
+    std::vector<const LlamadaLienzo*> Textos() const {
+        std::vector<const LlamadaLienzo*> t;
+        for (const auto& l : Llamadas)
+            if (l.Op == "TextOut") t.push_back(&l);
+        return t;
+    }
+};
+
+// Draws with `dibujar` on a white ancho x alto bitmap made the current
+// device, checks that every text and line stays in the element's box and no
+// two texts overlap, and saves the PNG in the build folder.
+template <class F>
+TFigura Figura(const std::string& png, int ancho, int alto, const TRect& caja, F dibujar,
+               const Holguras& holguras = {}) {
+    AsegurarAplicacionQt();
+    TFigura f;
+    f.Imagen = CrearLienzoImagen(ancho, alto, 96);
+    EXPECT_NE(f.Imagen, nullptr);
+    if (!f.Imagen) return f;
+    LienzoGrabadorCopia copia(*f.Imagen);
+    TDispositivo b;
+    PrepararDispositivoMapaBits(b, *f.Imagen, ancho, alto, 96);
+    b.Lienzo = &copia;
+    b.ModoColor = 2;
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = b;
+    dibujar(b);
+    DispositivoActual = antes;
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, caja, holguras)) << png;
+    const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
+    EXPECT_TRUE(f.Imagen->GuardarPNG((salida / png).string())) << png;
+    f.Llamadas = std::move(copia.Llamadas);
+    return f;
+}
 
 class EntornoEscenas : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "astronomy/carta.h"
 #include "astronomy/codigospunto.h"
 #include "platform/aleatorio.h"
+#include "platform/texto1252.h"
 #include "scenes3d/raytracer/densidadazar.h"
 #include "entorno_escenas.h"
 
@@ -93,16 +94,25 @@ TEST_F(DensidadAzar, DibujoConTituloEjesYCeldas) {
     FijarSemilla(11);
     TCarta carta;
     DibujarDensidadCartasAzar("WAVESTATS", d, carta, 0.3, 1.0, 600, 500, 100, 150);
-    EXPECT_NE(lienzo.BuscarTexto("300 cartas   Armonico 1"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("300 cartas   Armónico 1"_cp), nullptr);
+    // Both axes say what they count, and a key gives the colours' scale.
+    EXPECT_NE(lienzo.BuscarTexto("Resultante armónica R × 10"_cp), nullptr);
+    const auto* s = lienzo.BuscarTexto("Puntuación de aspectos"_cp);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Font.Escapamiento, 900);
+    EXPECT_NE(lienzo.BuscarTexto("densidad"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("100 %"), nullptr);
     const auto celdas = lienzo.Buscar("FillRect");
-    ASSERT_FALSE(celdas.empty());
+    ASSERT_GT(celdas.size(), 30u);
     for (const auto* c : celdas) {
         EXPECT_GE(c->Args[0], 150);
-        EXPECT_LE(c->Args[2], 150 + 500);
+        EXPECT_LE(c->Args[2], 150 + 600);
         EXPECT_GE(c->Args[1], 100);
         EXPECT_LE(c->Args[3], 100 + 500);
     }
     EXPECT_NE(lienzo.BuscarTexto("0"), nullptr);  // axis labels
+    // Titles, numbers, names and key stay in the element's box.
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {150, 100, 750, 600}));
 }
 
 }  // namespace

@@ -207,15 +207,23 @@ TEST_F(Holograma, CapaNatalYDibujos) {
     OpcionesLineas({"plano", "CMYh", "CMYh 0 0 255 falta.hol"});
     DibujarHologramaColor(Entrada());
     EXPECT_EQ(lienzo.Buscar("FillRect").size(), 400u);
-    EXPECT_EQ(lienzo.Buscar("LineTo").size(), 4u);
+    // Each source's cross twice: a wide white outline, then black over it.
+    const auto cruz = lienzo.Buscar("LineTo");
+    ASSERT_EQ(cruz.size(), 8u);
+    EXPECT_EQ(cruz[0]->Pen.Color & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(cruz[3]->Pen.Color & 0xFFFFFF, 0u);
+    EXPECT_GT(cruz[0]->Pen.Ancho, cruz[3]->Pen.Ancho);
     lienzo.Limpiar();
     OpcionesLineas({"CMYh"});
     DibujarHologramaColor(Entrada());
     const auto p = lienzo.Buscar("Polygon");
     ASSERT_EQ(p.size(), 400u);
-    // Corner (1, 1) at x0 + 0.333 s - 0.333 s, y0 + 1.332 s with s = 96 / 69.
-    EXPECT_EQ(p[0]->Args[0], 2 * 200 / 3 + 10);
-    EXPECT_EQ(p[0]->Args[1], 10 + std::lround(1.332 * 96 / 69.0));
+    // s = 96 / 69 pixels a cell fits the 200-pixel box: the sheet, 0.333 x 40
+    // cells across, is centred; corner (1, 1) at the box's top.
+    const double celda = 96 / 69.0;
+    EXPECT_EQ(p[0]->Args[0], std::lround(10 + (200 - 0.333 * 40 * celda) / 2 + 0.333 * 20 * celda));
+    EXPECT_NEAR(p[0]->Args[1], 10, 1);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {10, 10, 210, 210}));
     lienzo.Limpiar();
     OpcionesLineas({"CMYh 1 1 1 falta.hol"});
     DibujarHologramaColor(Entrada());

@@ -10,25 +10,12 @@ namespace {
 
 class Imagenes : public EntornoEscenas {
 protected:
-    // Draws the scene into an 800 x 800 bitmap and saves it; returns the
-    // number of non-white pixels inside the box.
-    int Pintar(const std::string& escena, const std::string& png, double lat, double lon) {
-        AsegurarAplicacionQt();
-        auto imagen = CrearLienzoImagen(800, 800, 96);
-        EXPECT_NE(imagen, nullptr);
-        if (!imagen) return 0;
-        TDispositivo b;
-        PrepararDispositivoMapaBits(b, *imagen, 800, 800, 96);
-        b.ModoColor = 2;
-        DispositivoActual = b;
-        DibujarKino(escena, "", 80, 120, 640, 620, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0);
-        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
-        int pintados = 0;
-        for (int y = 120; y < 740; y += 4)
-            for (int x = 80; x < 720; x += 4)
-                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
-        return pintados;
+    static constexpr TRect Caja{80, 120, 720, 740};
+    // Draws the scene into the box of an 800 x 800 bitmap and saves it.
+    TFigura Pintar(const std::string& escena, const std::string& png, double lat, double lon) {
+        return Figura(png, 800, 800, Caja, [&](TDispositivo& b) {
+            DibujarKino(escena, "", 80, 120, 640, 620, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0);
+        });
     }
 };
 
@@ -52,7 +39,7 @@ TEST_F(Imagenes, CuboEsferaYSuperficie) {
     Escribir("cubo.ptc", "999999 @L0.35 Cubo unidad\r\n" + cubo.Salida);
     ComposicionRueda = "h";
     Opciones("lightat LLat=40 LLon=60");
-    EXPECT_GT(Pintar("cubo.ptc", "kino_cubo.png", 30, 30), 2000);
+    EXPECT_GT(Pintar("cubo.ptc", "kino_cubo.png", 30, 30).Pintados(Caja, 4), 2000);
 
     // A sphere from the subdivided octahedron (white middle triangles), lit
     // from the upper left, and a ball beside it.
@@ -70,14 +57,14 @@ TEST_F(Imagenes, CuboEsferaYSuperficie) {
     Escribir("esfera.ptc", "999999 @L0.15 Esfera iluminada\r\n" + esfera.Salida);
     ComposicionRueda = "";
     Opciones("lightat LLat=35 LLon=135 LDis=3");
-    EXPECT_GT(Pintar("esfera.ptc", "kino_esfera.png", 90, -90), 2000);
+    EXPECT_GT(Pintar("esfera.ptc", "kino_esfera.png", 90, -90).Pintados(Caja, 4), 2000);
 
     // A surface description: the cube's corner saddle and rulers.
     Escribir("silla.txt", Lineas({"1 1 0.3 Superficie C y reglas", "tipo a0 b0 c0 n p1..p14",
                                   "C 0 0 0 0 -1.6 1.6 -1.6 1.6 -1.6 1.6 0.2 14 14 14 200 0.6 30 0.7",
                                   "+ 0 0 0 0 -1.6 1.6 -1.6 1.6 -1.6 1.6 0.05 0.4 0.4 0.4 0 0 0 0"}));
     Opciones("lightat LLat=60 LLon=30");
-    EXPECT_GT(Pintar("silla.txt", "kino_superficie.png", 25, 20), 2000);
+    EXPECT_GT(Pintar("silla.txt", "kino_superficie.png", 25, 20).Pintados(Caja, 4), 2000);
     EXPECT_GT(EstadoKino().Volcados, 0);
 }
 

@@ -25,22 +25,11 @@ protected:
     // Draws the patch file into a 700 x 700 bitmap, saves it and returns the
     // share of painted pixels in the box.
     double Pintar(const std::string& escena, const std::string& png, double lat, double lon) {
-        AsegurarAplicacionQt();
-        auto imagen = CrearLienzoImagen(700, 700, 96);
-        EXPECT_NE(imagen, nullptr);
-        if (!imagen) return 0;
-        TDispositivo b;
-        PrepararDispositivoMapaBits(b, *imagen, 700, 700, 96);
-        b.ModoColor = 2;
-        DispositivoActual = b;
-        DibujarKino(escena, "", 50, 80, 600, 580, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0);
-        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
-        int pintados = 0, total = 0;
-        for (int y = 80; y < 660; y += 4)
-            for (int x = 50; x < 650; x += 4, ++total)
-                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
-        return double(pintados) / total;
+        const TRect caja{50, 80, 650, 660};
+        const TFigura f = Figura(png, 700, 700, caja, [&](TDispositivo& b) {
+            DibujarKino(escena, "", 50, 80, 600, 580, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0);
+        });
+        return double(f.Pintados(caja, 4)) / (150 * 145);
     }
     void Generar(const std::string& guante, double edad, double h, double w, double lon, double lat) {
         TextoGuante = guante;

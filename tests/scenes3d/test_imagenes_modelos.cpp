@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "chartdrawing/enlaces.h"
 #include "entorno_escenas.h"
+#include "foundations/colores.h"
 #include "foundations/opcionescarta.h"
 #include "platform/fabricalienzos.h"
 #include "scenes3d/models/fouriermagnetico.h"
@@ -32,29 +34,16 @@ protected:
         EdadDirecciones = edad_;
         EntornoEscenas::TearDown();
     }
-    int Pintar(const std::function<void(TDispositivo&)>& dibujar, const std::string& png) {
-        AsegurarAplicacionQt();
-        auto imagen = CrearLienzoImagen(600, 600, 96);
-        EXPECT_NE(imagen, nullptr);
-        if (!imagen) return 0;
-        TDispositivo b;
-        PrepararDispositivoMapaBits(b, *imagen, 600, 600, 96);
-        b.ModoColor = 2;
-        DispositivoActual = b;
-        dibujar(b);
-        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
-        int pintados = 0;
-        for (int y = 0; y < 600; y += 2)
-            for (int x = 0; x < 600; x += 2)
-                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
-        return pintados;
+    // A 600 x 600 bitmap; `dibujar` draws in `caja`; the painted pixels.
+    int Pintar(const std::function<void(TDispositivo&)>& dibujar, const std::string& png, const TRect& caja) {
+        return Figura(png, 600, 600, caja, dibujar).Pintados({0, 0, 600, 600});
     }
-    int Kino(const std::string& escena, const std::string& png, double lat, double lon) {
-        return Pintar(
-            [&](TDispositivo& b) { DibujarKino(escena, "", 40, 60, 520, 500, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0); },
-            png);
+    TFigura Kino(const std::string& escena, const std::string& png, double lat, double lon) {
+        return Figura(png, 600, 600, {40, 60, 560, 560}, [&](TDispositivo& b) {
+            DibujarKino(escena, "", 40, 60, 520, 500, b, lon, lat, 45000.0, 1.0, 1.0, 1.0, 1.0);
+        });
     }
+    static constexpr TRect Todo{0, 0, 600, 600};
     std::string activos_, periodo_;
     double edad_ = 0;
 };
@@ -65,10 +54,21 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
     TValoresLibra v;
     v.H = 3;
     GenerarVaivenes({{"j", 30, 0, 1}, {"s", 150, 0, 1}}, v);
-    EXPECT_GT(Kino("vaiven.ptc", "vaivenes_anillos.png", 35, 20), 3000);
-    Opciones("calabaza nlege=3 mlege=2 amax=0.6 r0=1 angular=24 radial=8");
+    EXPECT_GT(Kino("vaiven.ptc", "vaivenes_anillos.png", 35, 20).Pintados(Todo), 3000);
+    // "chroma=" turns the hue with the body's value, so the colour shows
+    // where the surface swells and where it sinks.
+    Opciones("calabaza nlege=3 mlege=2 amax=0.6 r0=1 angular=24 radial=8 chroma=30");
     GenerarVaivenes({{"j", 30, 10, 1}}, v);
-    EXPECT_GT(Kino("vaiven.ptc", "vaivenes_calabaza.png", 30, 30), 3000);
+    const TFigura calabaza = Kino("vaiven.ptc", "vaivenes_calabaza.png", 30, 30);
+    EXPECT_GT(calabaza.Pintados(Todo), 3000);
+    std::set<int> tonos;
+    for (const auto& l : calabaza.Llamadas)
+        if (l.Op == "Polygon") {
+            double tono, sat, brillo;
+            RgbAHsb(RojoDe(l.Brush.Color), VerdeDe(l.Brush.Color), AzulDe(l.Brush.Color), tono, sat, brillo);
+            if (sat > 0.2) tonos.insert(int(tono / 20));
+        }
+    EXPECT_GE(tonos.size(), 4u);
 
     // One day of spikes: a value swinging with the hour.
     std::string mes;
@@ -85,14 +85,14 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
     Escribir("gua9001.one", mes);
     Opciones("nopeine r0=100 r2=4 r3=4");
     CalcularFourierMagnetico("gua", "ee", 0);
-    EXPECT_GT(Kino("magnetic.ptc", "magnetico_puas.png", 60, 0), 1000);
+    EXPECT_GT(Kino("magnetic.ptc", "magnetico_puas.png", 60, 0).Pintados(Todo), 1000);
 
     GenerarPoliedrosInicio();
     PeriodoTransitos = "1/1/2000:10:36:hvemj";
     EdadDirecciones = 1;
     Opciones("linkearth");
     EscribirEscenaSolar(40, 0);
-    EXPECT_GT(Kino("surf.ptc", "solaris_parches.png", 50, 0), 3000);
+    EXPECT_GT(Kino("surf.ptc", "solaris_parches.png", 50, 0).Pintados(Todo), 3000);
     Opciones("equplanets supersize Ecliptica");
     EscribirEscenaSolar(40, 0);
     EscalaOndas = "14";  // the camera's distance: the scene is a few units across
@@ -109,7 +109,7 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
             e.Dispositivo = &b;
             TrazarRayos(e);
         },
-        "solaris_rayos.png");
+        "solaris_rayos.png", {50, 50, 550, 550});
     EXPECT_GT(rayos, 1000);
 }
 

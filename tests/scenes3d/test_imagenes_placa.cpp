@@ -19,26 +19,11 @@ namespace {
 
 class ImagenesPlaca : public EntornoEscenas {
 protected:
-    // A white 800 x 800 bitmap as the current device; `dibujar` draws, the
-    // PNG is saved and the non-white pixels counted.
+    // An 800 x 800 bitmap; `dibujar` draws in `caja`, the PNG is saved and
+    // the non-white pixels counted.
     template <class F>
-    int Pintar(const std::string& png, F dibujar) {
-        AsegurarAplicacionQt();
-        auto imagen = CrearLienzoImagen(800, 800, 96);
-        EXPECT_NE(imagen, nullptr);
-        if (!imagen) return 0;
-        TDispositivo b;
-        PrepararDispositivoMapaBits(b, *imagen, 800, 800, 96);
-        b.ModoColor = 2;
-        DispositivoActual = b;
-        dibujar(b);
-        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
-        int pintados = 0;
-        for (int y = 0; y < 800; y += 4)
-            for (int x = 0; x < 800; x += 4)
-                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
-        return pintados;
+    int Pintar(const std::string& png, const TRect& caja, F dibujar, const Holguras& holguras = {}) {
+        return Figura(png, 800, 800, caja, dibujar, holguras).Pintados({0, 0, 800, 800}, 4);
     }
 };
 
@@ -55,7 +40,7 @@ TEST_F(ImagenesPlaca, PlacaDensidadYHologramas) {
     ASSERT_GT(mayor, 0);
     Opciones(opciones);
     p = EjecutarPlaca(AjustesPlacaDeOpciones("", "gaus", 16, 8, 500 / mayor));
-    EXPECT_GT(Pintar("placa_anillo.png",
+    EXPECT_GT(Pintar("placa_anillo.png", {40, 60, 760, 760},
                      [](TDispositivo& b) {
                          DibujarKino("surf.ptc", "", 40, 60, 720, 700, b, 30, 35, 45000.0, 1.0, 1.0, 1.0, 1.0);
                      }),
@@ -63,15 +48,15 @@ TEST_F(ImagenesPlaca, PlacaDensidadYHologramas) {
 
     FijarSemilla(3);
     const TCarta carta;
-    EXPECT_GT(Pintar("densidad_cartas_azar.png",
+    EXPECT_GT(Pintar("densidad_cartas_azar.png", {110, 80, 750, 720},
                      [&](TDispositivo& b) { DibujarDensidadCartasAzar("WAVESTATS", b, carta, 1.0, 1.0, 640, 640, 80, 110); }),
               1000);
-    EXPECT_GT(Pintar("holograma_punto.png", [](TDispositivo& b) { DibujarHolograma(b, "pid", 20, 760, 760, 20); }),
+    EXPECT_GT(Pintar("holograma_punto.png", {20, 20, 780, 780}, [](TDispositivo& b) { DibujarHolograma(b, "pid", 20, 760, 760, 20); }),
               2000);
     // The disc's marks are small away from the centre: fewer pixels.
-    EXPECT_GT(Pintar("holograma_disco.png", [](TDispositivo& b) { DibujarHolograma(b, "Dxx", 20, 760, 760, 20); }),
+    EXPECT_GT(Pintar("holograma_disco.png", {20, 20, 780, 780}, [](TDispositivo& b) { DibujarHolograma(b, "Dxx", 20, 760, 760, 20); }),
               300);
-    EXPECT_GT(Pintar("holograma_rectangulo.png",
+    EXPECT_GT(Pintar("holograma_rectangulo.png", {20, 20, 780, 780},
                      [](TDispositivo& b) { DibujarHolograma(b, "cim", 20, 760, 760, 20); }),
               2000);
 }

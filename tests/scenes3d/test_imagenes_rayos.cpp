@@ -32,23 +32,10 @@ std::string TgaTablero(int w, int h) {
 class ImagenesRayos : public EntornoEscenas {
 protected:
     // Renders into a 500 x 500 bitmap, saves it and returns the painted pixels of the box.
+    // The element's box in the 500 x 500 bitmap.
+    static constexpr TRect Caja{50, 50, 450, 450};
     int Pintar(const std::function<void(TDispositivo&)>& dibujar, const std::string& png) {
-        AsegurarAplicacionQt();
-        auto imagen = CrearLienzoImagen(500, 500, 96);
-        EXPECT_NE(imagen, nullptr);
-        if (!imagen) return 0;
-        TDispositivo b;
-        PrepararDispositivoMapaBits(b, *imagen, 500, 500, 96);
-        b.ModoColor = 2;
-        DispositivoActual = b;
-        dibujar(b);
-        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
-        int pintados = 0;
-        for (int y = 0; y < 500; y += 2)
-            for (int x = 0; x < 500; x += 2)
-                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
-        return pintados;
+        return Figura(png, 500, 500, Caja, dibujar).Pintados({0, 0, 500, 500});
     }
     static TEntradaTrazado Entrada(TDispositivo& b, const std::string& escena, const std::string& textura) {
         TEntradaTrazado e;

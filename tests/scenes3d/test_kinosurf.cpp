@@ -91,7 +91,9 @@ TEST_F(KinoSurf, ArbolUnTuboOSieteBloquesEnOrden) {
         EXPECT_NEAR(std::atan2(dz, dy) * 180 / M_PI, angulos[k], 0.05) << k;  // four decimals written
         EXPECT_NEAR(std::hypot(dy, dz), largos[k], 1e-4) << k;
         EXPECT_NEAR(p0.x, 0, 1e-5) << k;
-        if (padre[k] >= 0) EXPECT_NEAR(DistanciaEntrePuntos(p0, ejes[padre[k]].second), 0, 1e-4) << k;
+        if (padre[k] >= 0) {
+            EXPECT_NEAR(DistanciaEntrePuntos(p0, ejes[padre[k]].second), 0, 1e-4) << k;
+        }
     }
 }
 

@@ -67,8 +67,11 @@ TEST_F(Mascara, PuntoDaCirculosIgualesConFlechas) {
     ASSERT_EQ(circulos.size(), 49u * 49u);
     for (const auto* c : circulos) EXPECT_EQ(c->Args[2] - c->Args[0], circulos[0]->Args[2] - circulos[0]->Args[0]);
     EXPECT_GT(circulos[0]->Args[2] - circulos[0]->Args[0], 0);
-    // One arrow per frequency plus the two axes of the mask.
-    EXPECT_EQ(lienzo.Contar("LineTo"), 49 * 49 + 2);
+    // One arrow per frequency plus the two axes of the mask; the arrows are
+    // at least two pixels wide, so they can be seen on the discs.
+    const auto lineas = lienzo.Buscar("LineTo");
+    EXPECT_EQ(lineas.size(), 49u * 49u + 2u);
+    EXPECT_GE(lineas[0]->Pen.Ancho, 2);
 }
 
 TEST_F(Mascara, DiscoConMarcaMayorEnElOrigen) {

@@ -596,22 +596,11 @@ TEST_F(RedElastica, CineJuntaTodosLosFotogramas) {
 // ---- Pictures ---------------------------------------------------------------------
 
 TEST_F(RedElastica, ImagenesDeRedes) {
-    AsegurarAplicacionQt();
     auto pintar = [&](const std::string& png) {
-        auto imagen = CrearLienzoImagen(700, 700, 96);
-        ASSERT_NE(imagen, nullptr);
-        TDispositivo b;
-        PrepararDispositivoMapaBits(b, *imagen, 700, 700, 96);
-        b.ModoColor = 2;
-        DispositivoActual = b;
-        DibujarKino("surf.ptc", "", 20, 20, 660, 660, b, 30, 35, 45000.0, 1.0, 1.0, 1.0, 1.0);
-        const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-        EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
-        int pintados = 0;
-        for (int y = 0; y < 700; y += 4)
-            for (int x = 0; x < 700; x += 4)
-                if ((imagen->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++pintados;
-        EXPECT_GT(pintados, 2000) << png;
+        const TFigura f = Figura(png, 700, 700, {20, 20, 680, 680}, [](TDispositivo& b) {
+            DibujarKino("surf.ptc", "", 20, 20, 660, 660, b, 30, 35, 45000.0, 1.0, 1.0, 1.0, 1.0);
+        });
+        EXPECT_GT(f.Pintados({0, 0, 700, 700}, 4), 2000) << png;
     };
     // A sphere pulled toward the point (0, 2, 0), strain colours.
     Correr("gravitate diezmo=1 masa=0.5 retardo=0 deltat=0.05 cifra=1", 0, 3, 19, 2);

@@ -136,16 +136,30 @@ TEST_F(Superficies, ReglasDelTipoMas) {
     // y ruler's step 0 and the z ruler's negative step are skipped.
     LeerDescripcionDeTexto(Lineas({"1 1 0.5 T", "", Linea('+', "0 0 0 0 0 1 0 1 0 1 0.1 0.25 0 -1 0 0 0 0")}),
                            "t.txt", 1, 1, 1);
-    const auto v = Volcados();
-    ASSERT_EQ(v.size(), 6u);
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        EXPECT_EQ(v[k].Nombre, "121323");
-        EXPECT_FLOAT_EQ(v[k].V[0].x, 0.25f * k);
-        // Ticks along y then z, twice as long at even positions.
-        EXPECT_FLOAT_EQ(v[k].V[1].y, k % 2 == 0 ? 0.2f : 0.1f);
-        EXPECT_FLOAT_EQ(v[k].V[2].z, k % 2 == 0 ? 0.2f : 0.1f);
-        EXPECT_EQ(v[k].Color1[0], 217);
+    std::vector<TParche> ticks, lineas;
+    std::vector<std::string> numeros;
+    for (const TParche& p : Volcados()) {
+        if (p.Nombre == "121323") ticks.push_back(p);
+        else if (p.Nombre == "12") lineas.push_back(p);
+        else numeros.push_back(p.Nombre);
+        // Dark grey: a ruler must show on white.
+        EXPECT_EQ(p.Color1[0], 89) << p.Nombre;
     }
+    ASSERT_EQ(ticks.size(), 6u);
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        EXPECT_FLOAT_EQ(ticks[k].V[0].x, 0.25f * k);
+        // Ticks along y then z, twice as long at even positions.
+        EXPECT_FLOAT_EQ(ticks[k].V[1].y, k % 2 == 0 ? 0.2f : 0.1f);
+        EXPECT_FLOAT_EQ(ticks[k].V[2].z, k % 2 == 0 ? 0.2f : 0.1f);
+    }
+    // A line joins each tick to the next up to the end, and the long ticks
+    // carry their coordinate.
+    ASSERT_EQ(lineas.size(), 5u);
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        EXPECT_FLOAT_EQ(lineas[k].V[0].x, 0.25f * k);
+        EXPECT_FLOAT_EQ(lineas[k].V[1].x, 0.25f * (k + 1));
+    }
+    EXPECT_EQ(numeros, (std::vector<std::string>{"+0::7", "+0.5::7", "+1::7"}));
 }
 
 TEST_F(Superficies, CampoNoNumericoEsUnError) {

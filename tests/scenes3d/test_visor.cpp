@@ -132,9 +132,10 @@ TEST_F(Visor, PintaDeLejosACercaYAjustaLaCajaAlRecuadro) {
     ASSERT_EQ(Poligonos().size(), 2u);
     EXPECT_EQ(ColoresPoligonos(),
               (std::vector<TColor>{ColorDeDispositivo(RGB(255, 0, 0)), ColorDeDispositivo(RGB(0, 0, 255))}));
-    // Scale min(400 / 1, 300 / 1) = 300; y runs up from the box's bottom.
+    // Scale min(400 / 1, (300 - captions) / 1); y runs up from the box's bottom.
+    const int s = 300 - (EstadoKino().Arriba - 200);
     const auto& a = Poligonos()[0]->Args;
-    EXPECT_EQ(a, (std::vector<int>{100, 500, 400, 500, 100, 200}));
+    EXPECT_EQ(a, (std::vector<int>{100, 500, 100 + s, 500, 100, 500 - s}));
     EXPECT_EQ(Poligonos()[0]->Pen.Color, Poligonos()[0]->Brush.Color);
     // Captions: the block title and the patch count.
     EXPECT_NE(lienzo.BuscarTexto("Dos planos"), nullptr);
@@ -244,13 +245,24 @@ TEST_F(Visor, EsferasYEtiquetas) {
     Dibujar("bola.ptc");
     const auto elipses = lienzo.Buscar("Ellipse");
     ASSERT_EQ(elipses.size(), 1u);
-    // Extents -1..1 (the ball's corners count): scale min(400/2, 300/2) = 150.
-    // Centre pixel (100 + 150, 200 + 300 - 150); radii 0.5 x 150 and 0.25 x 150.
+    // The four caption lines take a band at the top of the box (100, 200,
+    // 400 x 300); extents -1..1 (the ball's corners count) fit below it:
+    // scale min(400 / 2, (300 - band) / 2). Centre pixel (100 + s, 200 + 300 - s);
+    // radii 0.5 s and 0.25 s.
+    const int banda = 4 * lienzo.AlturaFuente(lienzo.Buscar("TextOut").back()->Font);
+    EXPECT_EQ(EstadoKino().Arriba, 200 + banda);
+    const int s = (300 - banda) / 2;
     const auto& e = elipses[0]->Args;
-    EXPECT_EQ((e[0] + e[2]) / 2, 250);
-    EXPECT_EQ((e[1] + e[3]) / 2, 350);
-    EXPECT_NEAR(e[2] - e[0], 150, 1);
-    EXPECT_NEAR(e[3] - e[1], 75, 1);
+    EXPECT_NEAR((e[0] + e[2]) / 2, 100 + s, 1);
+    EXPECT_NEAR((e[1] + e[3]) / 2, 500 - s, 1);
+    EXPECT_NEAR(e[2] - e[0], s, 1);
+    EXPECT_NEAR(e[3] - e[1], s / 2, 1);
+    // The captions sit inside the box, in the band above the scene.
+    for (const auto* t : lienzo.Buscar("TextOut"))
+        if (t->Texto != "Hola") {
+            EXPECT_GE(t->Args[1], 200) << t->Texto;
+            EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), 200 + banda) << t->Texto;
+        }
     EXPECT_EQ(elipses[0]->Brush.Color, ColorDeDispositivo(RGB(0, 0, 200)));
     const auto* hola = lienzo.BuscarTexto("Hola");
     ASSERT_NE(hola, nullptr);
