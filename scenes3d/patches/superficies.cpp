@@ -375,7 +375,8 @@ void DibujarRegla(const TVector3& inicio, int eje, double fin, double paso, doub
         // three rulers share their first point, numbered once by the x ruler.
         if (k % 2 == 0 && (k > 0 || eje == 0)) {
             char texto[16];
-            std::snprintf(texto, sizeof texto, "%+.3g::7", std::fabs(pos) < 1e-9 ? 0.0 : pos);
+            // A start in singles leaves a trace of rounding where the ruler crosses 0.
+            std::snprintf(texto, sizeof texto, "%+.3g::7", std::fabs(pos) < 1e-4 * paso ? 0.0 : pos);
             TParche n;
             n.V[0] = n.V[1] = n.V[2] = desplazado(c, otros[eje][0], 4 * tic);
             n.Nombre = texto;

@@ -250,19 +250,25 @@ void DibujarHologramaPlano(const TImagenHolograma& img, const TCapaHolograma& ca
             }
         }
     }
-    // The sources: black crosses on a white outline, so they show on any colour.
+    // The sources over the square: black crosses on a white outline, so they
+    // show on any colour, cut at the square's sides. Sources beyond the
+    // square are not marked: a cross there would fall on the page around.
     const int m = DecimasMmAPixeles(30);
     const int pluma = std::max(2, DecimasMmAPixeles(4));
+    const int x1 = izquierda, y1 = arriba, x2 = int(Round(izquierda + S)), y2 = int(Round(arriba + S));
     for (const auto& s : capa.Fuentes) {
-        const int x = int(Round(izquierda + f * (s[0] / capa.PasoX + capa.Xc - 1)));
-        const int y = int(Round(arriba + e * (s[1] / capa.PasoY + capa.Yc - 1)));
+        const double fx = izquierda + f * (s[0] / capa.PasoX + capa.Xc - 1);
+        const double fy = arriba + e * (s[1] / capa.PasoY + capa.Yc - 1);
+        if (!(fx >= x1 && fx <= x2 && fy >= y1 && fy <= y2)) continue;
+        const int x = int(Round(fx)), y = int(Round(fy));
+        const int margen = (pluma + 4) / 2;
         for (const auto& [color, ancho] : {std::pair{TColor(0xFFFFFF), pluma + 4}, std::pair{TColor(0), pluma}}) {
             lz.Pen.Color = color;
             lz.Pen.Ancho = ancho;
-            lz.MoveTo(x - m, y);
-            lz.LineTo(x + m, y);
-            lz.MoveTo(x, y - m);
-            lz.LineTo(x, y + m);
+            lz.MoveTo(std::max(x - m, x1 + margen), y);
+            lz.LineTo(std::min(x + m, x2 - margen), y);
+            lz.MoveTo(x, std::max(y - m, y1 + margen));
+            lz.LineTo(x, std::min(y + m, y2 - margen));
         }
     }
 }

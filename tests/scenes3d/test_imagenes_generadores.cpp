@@ -51,7 +51,9 @@ TEST_F(ImagenesGeneradores, BalanzaAbanicoArbolRedYRacimo) {
     EXPECT_GT(Pintar("paipai.ptc", "libra_abanico.png", 60, 30), 0.05);
 
     Generar("t rand=0.3", 6, 1, 8, 25, 15);
-    EXPECT_GT(Pintar("escena.ptc", "kinosurf_arbol.png", 0, 0), 0.01);
+    // The tree leans toward -y: seen from a little above and aside, its
+    // branches come apart in depth instead of hiding one another.
+    EXPECT_GT(Pintar("escena.ptc", "kinosurf_arbol.png", 25, -40), 0.03);
     Generar("K", 0.08, 1, 2, 0, 0);
     EXPECT_GT(Pintar("escena.ptc", "kinosurf_kubic.png", 30, 30), 0.05);
     GenerarPoliedrosInicio(1.0);

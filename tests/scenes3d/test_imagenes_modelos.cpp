@@ -95,14 +95,16 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
     EXPECT_GT(Kino("surf.ptc", "solaris_parches.png", 50, 0).Pintados(Todo), 3000);
     Opciones("equplanets supersize Ecliptica");
     EscribirEscenaSolar(40, 0);
-    EscalaOndas = "14";  // the camera's distance: the scene is a few units across
+    // The camera's distance: the scene is a few units across and should fill
+    // the box; 40 rays a cell side, fine enough to read the bodies' shapes.
+    EscalaOndas = "7";
     const int rayos = Pintar(
         [](TDispositivo& b) {
             TEntradaTrazado e;
             e.ArchivoEscena = "solaris.ryt";
             e.Longitud = 0;
             e.Latitud = 50;
-            e.FactorAlto = e.FactorAncho = 12;
+            e.FactorAlto = e.FactorAncho = 40;
             e.Profundidad = 2;
             e.Ancho = e.Alto = 500;
             e.Izquierda = e.Arriba = 50;
@@ -110,7 +112,7 @@ TEST_F(ImagenesModelos, VaivenesMagneticoYSistemaSolar) {
             TrazarRayos(e);
         },
         "solaris_rayos.png", {50, 50, 550, 550});
-    EXPECT_GT(rayos, 1000);
+    EXPECT_GT(rayos, 15000);
 }
 
 }  // namespace

@@ -81,13 +81,18 @@ TEST_F(ImagenesRayos, HologramaPlanoYOblicuo) {
         e.Dispositivo = &b;
         DibujarHologramaColor(e);
     };
+    // The file's layer last: its sources are the ones marked.
     TablaParametros[1] = "plano";
-    TablaParametros[2] = "CMYh";
-    TablaParametros[3] = "CMYh 0 200 0 natalm";
+    TablaParametros[2] = "CMYh 0 200 0 natalm";
+    TablaParametros[3] = "CMYh";
     NumLineasParametros = 3;
-    EXPECT_GT(Pintar(dibujar, "holograma_plano.png"), 5000);
+    const TFigura plano = Figura("holograma_plano.png", 500, 500, Caja, dibujar);
+    EXPECT_GT(plano.Pintados({0, 0, 500, 500}), 5000);
+    int cruces = 0;
+    for (const auto& l : plano.Llamadas) cruces += l.Op == "LineTo" && (l.Pen.Color & 0xFFFFFF) == 0;
+    EXPECT_GE(cruces, 2);
     TablaParametros[1] = "oblicuo";
-    EXPECT_GT(Pintar(dibujar, "holograma_oblicuo.png"), 5000);
+    EXPECT_GT(Pintar(dibujar, "holograma_oblicuo.png"), 1500);
     ArmonicoActual = h;
     Subarmonico = w;
     EdadDirecciones = a;
