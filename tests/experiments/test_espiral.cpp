@@ -2,7 +2,9 @@
 // and the glyph set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <regex>
 
 #include "entorno_experimentos.h"
@@ -251,19 +253,28 @@ TEST_F(Espiral, UnPngPorTipoParaMirar) {
     int ancho, alto;
     bool area;
     ElegirGraficoPatron("Espiral", ancho, alto, area);
+    // Each type's window factors across and down: the picture takes their
+    // proportion, so a pixel spans the same distance both ways and rings stay
+    // round, at 300 pixels on the longer side so the glyphs can be read.
+    const std::map<char, std::pair<double, double>> factores = {
+        {'0', {2.2, 2.2}}, {'1', {2.1, 2.1}}, {'2', {1.5, 1.0}},  {'3', {2.4, 2.4}},
+        {'4', {2.5, 2.5}}, {'5', {1.1, 2.2}}, {'6', {2.4, 2.4}},  {'7', {2.2, 2.95}},
+        {'8', {2.21, 3.9}}, {'9', {2.2, 2.2}}, {'a', {2.05, 2.05}}, {'b', {2.05, 2.05}}};
     for (char tipo : std::string("0123456789ab")) {
         guion.RespuestasEleccion.push_back(tipo);
-        auto lienzo = CrearLienzoImagen(200, 200, 96);
+        const auto [kx, ky] = factores.at(tipo);
+        const int w = int(std::lround(300 * kx / std::max(kx, ky))), h = int(std::lround(300 * ky / std::max(kx, ky)));
+        auto lienzo = CrearLienzoImagen(w, h, 96);
         ASSERT_TRUE(lienzo);
         LienzoGrabadorCopia copia(*lienzo);
-        TrazarImagen(carpeta.Ruta() / "pixies.tga", 200, 200, copia, 0, 200, 200);
+        TrazarImagen(carpeta.Ruta() / "pixies.tga", w, h, copia, 0, w, h);
         // The row counter writes each row's number over the last one, on the picture.
         Holguras contador;
         contador.Solapes = false;
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 200, 200}, contador)) << tipo;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, w, h}, contador)) << tipo;
         int pintados = 0;
-        for (int y = 20; y < 200; y += 2)
-            for (int x = 0; x < 200; x += 2) pintados += (lienzo->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        for (int y = 20; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) pintados += (lienzo->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_GT(pintados, 200) << tipo;
         EXPECT_TRUE(lienzo->GuardarPNG((salida / (std::string("espiral_") + tipo + ".png")).string()));
     }

@@ -27,11 +27,6 @@ TRayoEscena Rayo(TVector3 o, TVector3 d) {
     return r;
 }
 
-TVector3 Punto(const TRayoEscena& r, double t) {
-    return TVector3{float(r.Origen.x + t * r.Direccion.x), float(r.Origen.y + t * r.Direccion.y),
-                    float(r.Origen.z + t * r.Direccion.z)};
-}
-
 // ---- Scene files ----------------------------------------------------------------------
 
 TEST(EscenaRayos, PalabrasDeMaterialYSombra) {

@@ -48,7 +48,9 @@ TEST_F(Tubos, CuentasYVerticesSobreElCono) {
         for (std::size_t i = 0; i < tubo; ++i)
             for (const auto& v : p[i].V)
                 EXPECT_NEAR(std::hypot(v.x, v.y), 1 - 0.25 * v.z, 2e-4) << i;
-        if (c.arbol) EXPECT_NEAR(p.back().V[0].z, 8.0 / 3.0, 1e-4);
+        if (c.arbol) {
+            EXPECT_NEAR(p.back().V[0].z, 8.0 / 3.0, 1e-4);
+        }
     }
 }
 
