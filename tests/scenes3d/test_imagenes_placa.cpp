@@ -53,9 +53,10 @@ TEST_F(ImagenesPlaca, PlacaDensidadYHologramas) {
               1000);
     EXPECT_GT(Pintar("holograma_punto.png", {20, 20, 780, 780}, [](TDispositivo& b) { DibujarHolograma(b, "pid", 20, 760, 760, 20); }),
               2000);
-    // The disc's marks are small away from the centre: fewer pixels.
-    EXPECT_GT(Pintar("holograma_disco.png", {20, 20, 780, 780}, [](TDispositivo& b) { DibujarHolograma(b, "Dxx", 20, 760, 760, 20); }),
-              300);
+    // The disc's rings fade fast away from the centre: full saturation ("I")
+    // and arctangent sizes ("a") let the outer rings show.
+    EXPECT_GT(Pintar("holograma_disco.png", {20, 20, 780, 780}, [](TDispositivo& b) { DibujarHolograma(b, "DIa", 20, 760, 760, 20); }),
+              800);
     EXPECT_GT(Pintar("holograma_rectangulo.png", {20, 20, 780, 780},
                      [](TDispositivo& b) { DibujarHolograma(b, "cim", 20, 760, 760, 20); }),
               2000);
