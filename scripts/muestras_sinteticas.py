@@ -12,6 +12,40 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       plus a daily wave of 6 degrees peaking at 15 h and a slow 5-day wave of
       2 degrees; radiation: a half sine from 6 h to 18 h.
 
+  data/trabajo/gmostat.txt  observatory list with the synthetic station
+      "SIN" only (40 N, 10 E; fields: free token, code and first date,
+      last date, latitude, longitude, one blank apart).
+
+  data/trabajo/wdc_txt/SIN1999.txt, SIN2003.txt  hourly World Data Center
+      records of station "SIN" for January and February of 1999 and 2003:
+      one 120-column line per element (X, Y, Z) and day, tabular base in
+      hundreds of nT in columns 17-20, 24 hourly values of 4 columns from
+      column 21, the daily mean in columns 117-120. Each component is a
+      constant plus a daily wave in local time (X 25 nT, Y 20 nT, Z 12 nT,
+      with a 10 nT half-day wave on X) plus a 27-day wave (X 8 nT, Z 5 nT)
+      counted from 1999-01-01, as the Sun's rotation would give.
+
+  data/trabajo/montssn.txt  monthly sunspot numbers "year month value",
+      1964-2019: an 11-year cycle 80 * (1 - cos) / 2 ... shaped as a raised
+      sine with its minima at the start of 1965, 1976, 1987, 1998 and 2009
+      and a peak of 160, plus a 27-month wave of 10.
+
+  data/trabajo/SINmarte.txe  an orbital table of a synthetic Mars: the
+      body on a fixed Kepler ellipse (elements of 2000: a 1.523679 AU,
+      e 0.0934, i 1.85 deg, node 49.56 deg, perihelion 336.06 deg, mean
+      longitude 355.45 deg), heliocentric ecliptic longitude, latitude,
+      distance (AU) and its daily rate, every 10 days of 2000-2005, in the
+      text layout of an ephemeris service (date in columns 1-22, six unread
+      fields, then the four values). Against the program's own ephemeris it
+      shows the planetary perturbations the fixed ellipse leaves out.
+
+  data/trabajo/pluton.txe  the table "ajusta=pluton" studies: a synthetic
+      Pluto on a fixed Kepler ellipse (elements of 2000, period 90560 days),
+      every 240 days from 1850 for 300 years, in fixed columns (date
+      " yyyy-Mon-dd" in 1-12, "*" in column 20, longitude 48-55, latitude
+      57-64, distance in AU 66-78). One whole orbit and a little more, so
+      the period search and the one-orbit Fourier series have their data.
+
 Run from the repository root: python3 scripts/muestras_sinteticas.py
 """
 import math
@@ -57,11 +91,147 @@ def estacion_sintetica():
     return "".join(lineas)
 
 
-def main():
-    ruta = os.path.join(RAIZ, "data", "trabajo", "SIN1998.txt")
+# ---- Geomagnetic observatory "SIN" ----------------------------------------------------------
+
+LAT_SIN, LON_SIN = 40.0, 10.0
+MESES_WDC = ((1, 31), (2, 28))
+
+
+def lista_observatorios():
+    return "Sintetica SIN1999-01-01 2003-02-28 %.3f %.3f\r\n" % (LAT_SIN, LON_SIN)
+
+
+def componentes_sin(dias_desde_1999, hora_ut):
+    """X, Y, Z in nT of the synthetic station at an hour of a day."""
+    local = hora_ut + LON_SIN / 15.0
+    diaria = 2 * math.pi * (local - 12) / 24
+    rotacion = 2 * math.pi * (dias_desde_1999 + hora_ut / 24.0) / 27
+    x = 27000 + 25 * math.cos(diaria) + 10 * math.cos(2 * diaria) + 8 * math.sin(rotacion)
+    y = 300 + 20 * math.sin(diaria)
+    z = 38000 - 12 * math.cos(diaria) + 5 * math.sin(rotacion)
+    return x, y, z
+
+
+def linea_wdc(ano, mes, dia, elemento, valores):
+    """One hourly record: 120 columns, values as base x 100 + the 4-column field."""
+    base = int(math.floor(min(valores) / 100.0)) - 1
+    campos = [int(round(v - base * 100)) for v in valores]
+    media = int(round(sum(campos) / len(campos)))
+    l = "SIN%02d%02d%s%02d" % (ano % 100, mes, elemento, dia)
+    l += "    %02d" % (ano // 100)  # columns 11-14 blank flags, 15-16 the century
+    l += "%4d" % base
+    l += "".join("%4d" % c for c in campos)
+    l += "%4d" % media
+    assert len(l) == 120, len(l)
+    return l + "\r\n"
+
+
+def anio_wdc(ano):
+    import datetime
+    origen = datetime.date(1999, 1, 1)
+    lineas = []
+    for mes, dias in MESES_WDC:
+        for dia in range(1, dias + 1):
+            n = (datetime.date(ano, mes, dia) - origen).days
+            horas = [componentes_sin(n, h + 0.5) for h in range(24)]
+            for k, elemento in enumerate("XYZ"):
+                lineas.append(linea_wdc(ano, mes, dia, elemento, [c[k] for c in horas]))
+    return "".join(lineas)
+
+
+# ---- Monthly sunspot numbers ------------------------------------------------------------------
+
+
+def manchas_mensuales():
+    lineas = []
+    for ano in range(1964, 2020):
+        for mes in range(1, 13):
+            t = ano + (mes - 0.5) / 12.0
+            fase = 2 * math.pi * (t - 1965.0) / 11.0
+            valor = 80 * (1 - math.cos(fase)) + 10 * math.sin(2 * math.pi * (t - 1964.0) * 12 / 27)
+            lineas.append("%4d %2d %6.1f\r\n" % (ano, mes, max(0.0, valor)))
+    return "".join(lineas)
+
+
+# ---- Orbital table of a Kepler Mars -----------------------------------------------------------
+
+MESES_INGLES = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+
+
+def kepler(jd, a, e, i, nodo, peri, l0, periodo):
+    """Heliocentric ecliptic longitude, latitude (degrees) and distance (AU)
+    of a body on a fixed ellipse (elements of 2000, mean longitude l0)."""
+    m = math.radians((l0 + 360.0 / periodo * (jd - 2451545.0) - peri) % 360)
+    ex = m
+    for _ in range(50):
+        ex = ex - (ex - e * math.sin(ex) - m) / (1 - e * math.cos(ex))
+    nu = 2 * math.atan2(math.sqrt(1 + e) * math.sin(ex / 2), math.sqrt(1 - e) * math.cos(ex / 2))
+    r = a * (1 - e * math.cos(ex))
+    u = nu + math.radians(peri - nodo)  # argument of latitude
+    ir, om = math.radians(i), math.radians(nodo)
+    x = r * (math.cos(om) * math.cos(u) - math.sin(om) * math.sin(u) * math.cos(ir))
+    y = r * (math.sin(om) * math.cos(u) + math.cos(om) * math.sin(u) * math.cos(ir))
+    z = r * math.sin(u) * math.sin(ir)
+    return math.degrees(math.atan2(y, x)) % 360, math.degrees(math.asin(z / r)), r
+
+
+def marte_kepler(jd):
+    return kepler(jd, 1.523679, 0.0934, 1.85, 49.56, 336.06, 355.45, 686.98)
+
+
+def tabla_pluton():
+    """Fixed columns: date in 1-12 (" yyyy-Mon-dd"), "*" in column 20,
+    longitude 48-55, latitude 57-64, distance 66-78."""
+    import datetime
+    t = ["Tabla SINTETICA de Pluton: una elipse de Kepler fija, hecha por\r\n",
+         "scripts/muestras_sinteticas.py; no son medidas.\r\n"]
+    origen = datetime.date(1850, 1, 1)
+    jd0 = 2396758.5  # 1850-01-01 0h
+    for k in range(0, 300 * 365, 240):
+        fecha = origen + datetime.timedelta(days=k)
+        lon, lat, r = kepler(jd0 + k, 39.48211675, 0.24882730, 17.14001206, 110.30393684, 224.06891629,
+                             238.92903833, 90560.0)
+        l = " %04d-%s-%02d 00:00 *" % (fecha.year, MESES_INGLES[fecha.month - 1], fecha.day)
+        l = l.ljust(47) + "%8.4f %8.4f %13.9f" % (lon, lat, r)
+        assert len(l) == 78 and l[5] == "-" and l[9] == "-" and l[19] == "*", l
+        t.append(l + "\r\n")
+    return "".join(t)
+
+
+def tabla_marte():
+    import datetime
+    t = ["Tabla orbital SINTETICA: Marte en una elipse de Kepler fija (sin perturbaciones).\r\n",
+         "Hecha por scripts/muestras_sinteticas.py; no son medidas.\r\n",
+         " Date__(UT)__HR:MN     a b c d e f  hEcl-Lon hEcl-Lat  r  rdot\r\n",
+         "$$SOE\r\n"]
+    origen = datetime.date(2000, 1, 1)
+    for k in range(0, 6 * 365, 10):
+        fecha = origen + datetime.timedelta(days=k)
+        jd = 2451544.5 + k
+        lon, lat, r = marte_kepler(jd)
+        rdot = marte_kepler(jd + 0.5)[2] - marte_kepler(jd - 0.5)[2]
+        texto = " %04d-%s-%02d 00:00" % (fecha.year, MESES_INGLES[fecha.month - 1], fecha.day)
+        t.append("%-22s 1 2 3 4 5 6 %.4f %.4f %.9f %.7f\r\n" % (texto, lon, lat, r, rdot))
+    t.append("$$EOE\r\n")
+    return "".join(t)
+
+
+def escribir(relativa, texto):
+    ruta = os.path.join(RAIZ, "data", "trabajo", *relativa.split("/"))
+    os.makedirs(os.path.dirname(ruta), exist_ok=True)
     with open(ruta, "w", newline="", encoding="cp1252") as f:
-        f.write(estacion_sintetica())
-    print(ruta, os.path.getsize(ruta), "bytes")
+        f.write(texto)
+    print(relativa, os.path.getsize(ruta), "bytes")
+
+
+def main():
+    escribir("SIN1998.txt", estacion_sintetica())
+    escribir("gmostat.txt", lista_observatorios())
+    for ano in (1999, 2003):
+        escribir("wdc_txt/SIN%d.txt" % ano, anio_wdc(ano))
+    escribir("montssn.txt", manchas_mensuales())
+    escribir("SINmarte.txe", tabla_marte())
+    escribir("pluton.txe", tabla_pluton())
 
 
 if __name__ == "__main__":
