@@ -22,13 +22,14 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       hundreds of nT in columns 17-20, 24 hourly values of 4 columns from
       column 21, the daily mean in columns 117-120. Each component is a
       constant plus a daily wave in local time (X 25 nT, Y 20 nT, Z 12 nT,
-      with a 10 nT half-day wave on X) plus a 27-day wave (X 8 nT, Z 5 nT)
-      counted from 1999-01-01, as the Sun's rotation would give.
+      with a 10 nT half-day wave on X) whose size grows and shrinks by 30 %
+      over 27.32 days (counted from 1999-01-01): the Moon's month, so that a
+      phase map against the Moon's longitude shows it.
 
   data/trabajo/montssn.txt  monthly sunspot numbers "year month value",
-      1964-2019: an 11-year cycle 80 * (1 - cos) / 2 ... shaped as a raised
-      sine with its minima at the start of 1965, 1976, 1987, 1998 and 2009
-      and a peak of 160, plus a 27-month wave of 10.
+      1964-2019: an 11-year cycle 80 * (1 - cos) with its minima at the
+      start of 1965, 1976, 1987, 1998 and 2009 and peaks of 160, plus a
+      27-month wave of 10 (negative values cut to 0).
 
   data/trabajo/SINmarte.txe  an orbital table of a synthetic Mars: the
       body on a fixed Kepler ellipse (elements of 2000: a 1.523679 AU,
@@ -105,10 +106,11 @@ def componentes_sin(dias_desde_1999, hora_ut):
     """X, Y, Z in nT of the synthetic station at an hour of a day."""
     local = hora_ut + LON_SIN / 15.0
     diaria = 2 * math.pi * (local - 12) / 24
-    rotacion = 2 * math.pi * (dias_desde_1999 + hora_ut / 24.0) / 27
-    x = 27000 + 25 * math.cos(diaria) + 10 * math.cos(2 * diaria) + 8 * math.sin(rotacion)
-    y = 300 + 20 * math.sin(diaria)
-    z = 38000 - 12 * math.cos(diaria) + 5 * math.sin(rotacion)
+    # The daily wave grows and shrinks by 30 % over 27.32 days.
+    f = 1 + 0.3 * math.sin(2 * math.pi * (dias_desde_1999 + hora_ut / 24.0) / 27.32)
+    x = 27000 + f * (25 * math.cos(diaria) + 10 * math.cos(2 * diaria))
+    y = 300 + f * 20 * math.sin(diaria)
+    z = 38000 - f * 12 * math.cos(diaria)
     return x, y, z
 
 

@@ -86,13 +86,12 @@ struct Caso {
 };
 
 // One entry per keyword and sub-command; the option texts need only the
-// files the program ships or writes at start. Left out: those that read a
-// user's data file named in the value or the record ("magnetico" and
-// "magneticw" an observatory's series,
-// "ajusta=pluton" and the orbital tables a ".txe" table, "ajusta=barkin" a
-// point file, "gauquelin" a natal file chosen in a dialog), and those that
-// only write files ("pesar", "placa", "slast", "solaris", "wavy",
-// "ajusta=abinitio", "showBBD").
+// files the program ships (the synthetic samples of observatory "SIN",
+// "montssn.txt" and the ".txe" tables among them) or writes at start. Left
+// out: those that read a user's data file named in the value or the record
+// ("ajusta=barkin" a point file, "gauquelin" a natal file chosen in a
+// dialog), and those that only write files ("pesar", "placa", "slast",
+// "solaris", "wavy", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
     {"chroma=1,1,1,1", ""},
@@ -111,10 +110,15 @@ const Caso kCasos[] = {
     {"direccion=1,1,1,1", ""},
     {"vosk=1,1,1,1", ""},
     {"diales=S97I1^3", ""},
+    {"magnetico=1,1,1,1", "nombre=SIN????.txt"},
+    {"magneticw=1,1,1,1", "nombre=SSN@jR"},
     // "ajusta" sub-commands.
     {"ajusta=milim,1,1,1,1", ""},
     {"ajusta=domalis,1,1,1,1", ""},
     {"ajusta=neptun,1,1,1,1", ""},
+    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si"},
+    {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si"},
+    {"ajusta=pluton,1,1,1,1", "helio=no"},  // and the pages after it geocentric again
     {"ajusta=chroma,1,1,1,1", ""},
     {"ajusta=trevane,1,1,1,1", ""},
     {"ajusta=pi,1,1,1,1", ""},
@@ -267,7 +271,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             ++dibujados;
         }
     }
-    EXPECT_GE(dibujados, 21);
+    EXPECT_GE(dibujados, 26);
 }
 
 }  // namespace
@@ -289,7 +293,7 @@ TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
     Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
     QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
     EXPECT_EQ(principal.size(), 4u);
-    EXPECT_GE(submenu.size(), 18u);
+    EXPECT_GE(submenu.size(), 23u);
     EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
     ASSERT_FALSE(DisenoActual.empty());
     EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),
