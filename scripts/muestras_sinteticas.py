@@ -26,6 +26,10 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       over 27.32 days (counted from 1999-01-01): the Moon's month, so that a
       phase map against the Moon's longitude shows it.
 
+  data/trabajo/SIN1999.GHO  the same records of 1999 as the year file the
+      single-station analysis ("ajusta=soho" with ".GHO") reads from the
+      working folder.
+
   data/trabajo/montssn.txt  monthly sunspot numbers "year month value",
       1964-2019: an 11-year cycle 80 * (1 - cos) with its minima at the
       start of 1965, 1976, 1987, 1998 and 2009 and peaks of 160, plus a
@@ -231,6 +235,7 @@ def main():
     escribir("gmostat.txt", lista_observatorios())
     for ano in (1999, 2003):
         escribir("wdc_txt/SIN%d.txt" % ano, anio_wdc(ano))
+    escribir("SIN1999.GHO", anio_wdc(1999))
     escribir("montssn.txt", manchas_mensuales())
     escribir("SINmarte.txe", tabla_marte())
     escribir("pluton.txe", tabla_pluton())

@@ -119,6 +119,9 @@ const Caso kCasos[] = {
     {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si"},
     {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si"},
     {"ajusta=pluton,1,1,1,1", "helio=no"},  // and the pages after it geocentric again
+    // The sample has X, Y and Z: the station analysis asks for X.
+    {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)"},
+    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)"},  // and H again after it
     {"ajusta=chroma,1,1,1,1", ""},
     {"ajusta=trevane,1,1,1,1", ""},
     {"ajusta=pi,1,1,1,1", ""},
