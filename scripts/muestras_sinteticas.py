@@ -35,6 +35,14 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       start of 1965, 1976, 1987, 1998 and 2009 and peaks of 160, plus a
       27-month wave of 10 (negative values cut to 0).
 
+  data/trabajo/dayssn2.dat (1999-2003), data/SINdiario.ssn (2000-2001)  daily
+      sunspot numbers, "yyyymmdd yyyy.ffff vvvv" (the number in columns
+      19-22): the same cycle times a wave of 40 % over the synodic month,
+      largest at full Moon, so that the series against the Moon's phase
+      ("le") shows it. "dayssn2.dat" is the file the phase maps and the
+      start-up reduction read; the ".ssn" name is what the series reader
+      of "ajusta=soho" takes as a daily sunspot file (from the data folder).
+
   data/trabajo/SINmarte.txe  an orbital table of a synthetic Mars: the
       body on a fixed Kepler ellipse (elements of 2000: a 1.523679 AU,
       e 0.0934, i 1.85 deg, node 49.56 deg, perihelion 336.06 deg, mean
@@ -148,14 +156,37 @@ def anio_wdc(ano):
 # ---- Monthly sunspot numbers ------------------------------------------------------------------
 
 
+def nivel_ciclo(t):
+    """The 11-year cycle of the sunspot samples at decimal year t: 0 to 160."""
+    return 80 * (1 - math.cos(2 * math.pi * (t - 1965.0) / 11.0))
+
+
 def manchas_mensuales():
     lineas = []
     for ano in range(1964, 2020):
         for mes in range(1, 13):
             t = ano + (mes - 0.5) / 12.0
-            fase = 2 * math.pi * (t - 1965.0) / 11.0
-            valor = 80 * (1 - math.cos(fase)) + 10 * math.sin(2 * math.pi * (t - 1964.0) * 12 / 27)
+            valor = nivel_ciclo(t) + 10 * math.sin(2 * math.pi * (t - 1964.0) * 12 / 27)
             lineas.append("%4d %2d %6.1f\r\n" % (ano, mes, max(0.0, valor)))
+    return "".join(lineas)
+
+
+def manchas_diarias(primero, ultimo):
+    """"yyyymmdd yyyy.ffff vvvv": the date, the decimal year and the number in
+    columns 19-22. The cycle level times a wave of +-40 % over the synodic
+    month (29.53 days, counted from the new Moon of 2000-01-06 18:14 UT)."""
+    import datetime
+    lineas = []
+    dia = datetime.date(primero, 1, 1)
+    luna = datetime.datetime(2000, 1, 6, 18, 14)
+    while dia.year <= ultimo:
+        inicio = datetime.date(dia.year, 1, 1)
+        largo = (datetime.date(dia.year + 1, 1, 1) - inicio).days
+        t = dia.year + ((dia - inicio).days + 0.5) / largo
+        edad = (datetime.datetime(dia.year, dia.month, dia.day, 12) - luna).total_seconds() / 86400.0
+        valor = nivel_ciclo(t) * (1 - 0.4 * math.cos(2 * math.pi * edad / 29.530589))  # full Moon at half the month
+        lineas.append("%04d%02d%02d %9.4f %4d\r\n" % (dia.year, dia.month, dia.day, t, int(round(valor))))
+        dia += datetime.timedelta(days=1)
     return "".join(lineas)
 
 
@@ -222,8 +253,9 @@ def tabla_marte():
     return "".join(t)
 
 
-def escribir(relativa, texto):
-    ruta = os.path.join(RAIZ, "data", "trabajo", *relativa.split("/"))
+def escribir(relativa, texto, carpeta="trabajo"):
+    """Writes data/<carpeta>/<relativa>; carpeta "" is the data folder itself."""
+    ruta = os.path.join(RAIZ, "data", carpeta, *relativa.split("/"))
     os.makedirs(os.path.dirname(ruta), exist_ok=True)
     with open(ruta, "w", newline="", encoding="cp1252") as f:
         f.write(texto)
@@ -237,6 +269,9 @@ def main():
         escribir("wdc_txt/SIN%d.txt" % ano, anio_wdc(ano))
     escribir("SIN1999.GHO", anio_wdc(1999))
     escribir("montssn.txt", manchas_mensuales())
+    escribir("dayssn2.dat", manchas_diarias(1999, 2003))
+    # The series tools read their files from the program's data folder.
+    escribir("SINdiario.ssn", manchas_diarias(2000, 2001), carpeta="")
     escribir("SINmarte.txe", tabla_marte())
     escribir("pluton.txe", tabla_pluton())
 

@@ -59,14 +59,13 @@ int Trazos(const LienzoGrabador& l) {
     return n;
 }
 
-// Texts a drawer leaves instead of its picture.
+// Texts a drawer leaves instead of its picture, in any letter case ("NO HAY DATOS").
 std::vector<std::string> Avisos(const LienzoGrabador& l) {
-    static const std::string marcas[] = {"no disponible todav"_cp, "No existe", "No se pudo", "no se pudo",
-                                         "No hay datos", "Error", "error"};
+    static const std::string marcas[] = {"NO DISPONIBLE TODAV", "NO EXISTE", "NO SE PUDO", "NO HAY DATOS", "ERROR"};
     std::vector<std::string> avisos;
     for (const std::string& t : l.Textos())
         for (const std::string& m : marcas)
-            if (t.find(m) != std::string::npos) {
+            if (MayusculasSinAcentos(t).find(m) != std::string::npos) {
                 avisos.push_back(t);
                 break;
             }
@@ -122,6 +121,7 @@ const Caso kCasos[] = {
     // The sample has X, Y and Z: the station analysis asks for X.
     {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)"},
     {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)"},  // and H again after it
+    {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", ""},
     {"ajusta=chroma,1,1,1,1", ""},
     {"ajusta=trevane,1,1,1,1", ""},
     {"ajusta=pi,1,1,1,1", ""},
