@@ -43,6 +43,24 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       start-up reduction read; the ".ssn" name is what the series reader
       of "ajusta=soho" takes as a daily sunspot file (from the data folder).
 
+  data/trabajo/sunspots.txt  the same monthly numbers for 1964-2000 as the
+      table "ajusta=sunspotter" converts: one row per year, the year in
+      columns 1-4 and month m in columns 6m+1..6m+6.
+
+  data/trabajo/C04_EOPk.txt  a daily Earth-orientation series of 1995 in
+      fixed columns (year 3-6, month 9-10, day 13-14, the MJD, two pole
+      coordinates, length of day in seconds 50-61): 1.5 ms plus an annual
+      wave of 0.4 ms, a half-year wave of 0.3 ms and a 13.66-day tidal wave
+      of 0.3 ms.
+
+  data/trabajo/qANSS6p5.txt  an earthquake catalogue of forty synthetic
+      events of 1995 (magnitude 6.5 to 7.4, places and moments from a fixed
+      pseudo-random sequence): date "yyyy/mm/dd" in 1-10, time 12-22,
+      latitude 23-29, longitude 32-39, depth 42-48, magnitude 49-54. At
+      start the program sets the length of day at each one against the
+      whole series ("EOP65.zil") and writes them as natal data
+      ("qANSS6p5.dat").
+
   data/trabajo/SINmarte.txe  an orbital table of a synthetic Mars: the
       body on a fixed Kepler ellipse (elements of 2000: a 1.523679 AU,
       e 0.0934, i 1.85 deg, node 49.56 deg, perihelion 336.06 deg, mean
@@ -190,6 +208,75 @@ def manchas_diarias(primero, ultimo):
     return "".join(lineas)
 
 
+
+def manchas_por_filas():
+    """One row per year, 1964-2000: the year in columns 1-4 and month m in
+    columns 6m+1..6m+6 (the monthly numbers above, one decimal)."""
+    meses = {}
+    for linea in manchas_mensuales().split("\r\n"):
+        if linea:
+            ano, mes, valor = linea.split()
+            meses[(int(ano), int(mes))] = float(valor)
+    filas = []
+    for ano in range(1964, 2001):
+        filas.append("%4d  " % ano + "".join("%6.1f" % meses[(ano, m)] for m in range(1, 13)) + "\r\n")
+    return "".join(filas)
+
+
+# ---- Earth orientation and earthquakes --------------------------------------------------------
+
+
+def serie_lod():
+    """Daily length of day of 1995: year in columns 3-6, month 9-10, day
+    13-14, the MJD, two pole coordinates, LOD in seconds in columns 50-61.
+    LOD = 1.5 ms + 0.4 ms annual + 0.3 ms semiannual + 0.3 ms over the
+    13.66-day tide."""
+    import datetime
+    lineas = []
+    dia = datetime.date(1995, 1, 1)
+    mjd = 49718  # 1995-01-01
+    while dia.year == 1995:
+        n = (dia - datetime.date(1995, 1, 1)).days
+        lod = (0.0015 + 0.0004 * math.cos(2 * math.pi * (n - 30) / 365.25)
+               + 0.0003 * math.cos(4 * math.pi * (n - 120) / 365.25)
+               + 0.0003 * math.sin(2 * math.pi * n / 13.6608))
+        x = 0.1 + 0.15 * math.cos(2 * math.pi * n / 433.0)
+        y = 0.3 + 0.15 * math.sin(2 * math.pi * n / 433.0)
+        l = "  %4d  %02d  %02d  %5d  %9.6f  %9.6f      %12.10f" % (dia.year, dia.month, dia.day, mjd, x, y, lod)
+        assert len(l) == 61, len(l)
+        lineas.append(l + "\r\n")
+        dia += datetime.timedelta(days=1)
+        mjd += 1
+    return "".join(lineas)
+
+
+def catalogo_sismos():
+    """Forty earthquakes of 1995, magnitude 6.5 to 7.4, at places and times
+    from a fixed pseudo-random sequence: year/month/day hour:minute:seconds,
+    latitude 23-29, longitude 32-39, depth 42-48, magnitude 49-54."""
+    import datetime
+    semilla = 19950101
+
+    def azar():
+        nonlocal semilla
+        semilla = (semilla * 1103515245 + 12345) % 2147483648
+        return semilla / 2147483648.0
+
+    sismos = []
+    for _ in range(40):
+        momento = datetime.datetime(1995, 1, 1) + datetime.timedelta(seconds=int(azar() * 364 * 86400))
+        sismos.append((momento, -60 + 120 * azar(), -180 + 360 * azar(), 5 + 600 * azar() ** 3,
+                       6.5 + 0.9 * azar() ** 2))
+    lineas = []
+    for momento, lat, lon, prof, mag in sorted(sismos):
+        l = "%04d/%02d/%02d %02d:%02d:%05.2f%7.3f  %8.3f  %7.2f%6.2f" % (
+            momento.year, momento.month, momento.day, momento.hour, momento.minute, momento.second, lat, lon,
+            prof, mag)
+        assert len(l) == 54, len(l)
+        lineas.append(l + "\r\n")
+    return "".join(lineas)
+
+
 # ---- Orbital table of a Kepler Mars -----------------------------------------------------------
 
 MESES_INGLES = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
@@ -270,6 +357,9 @@ def main():
     escribir("SIN1999.GHO", anio_wdc(1999))
     escribir("montssn.txt", manchas_mensuales())
     escribir("dayssn2.dat", manchas_diarias(1999, 2003))
+    escribir("sunspots.txt", manchas_por_filas())
+    escribir("C04_EOPk.txt", serie_lod())
+    escribir("qANSS6p5.txt", catalogo_sismos())
     # The series tools read their files from the program's data folder.
     escribir("SINdiario.ssn", manchas_diarias(2000, 2001), carpeta="")
     escribir("SINmarte.txe", tabla_marte())
