@@ -47,6 +47,16 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       table "ajusta=sunspotter" converts: one row per year, the year in
       columns 1-4 and month m in columns 6m+1..6m+6.
 
+  data/trabajo/g2000.txt  the sunspot-group year file of the element
+      "sundial": six synthetic groups in March 2000 observed daily at noon,
+      each at a fixed Carrington longitude and latitude, seen while within
+      80 degrees of the central meridian (whose Carrington longitude falls
+      13.2 degrees a day), with areas that grow and decay. Fixed columns:
+      year 1-4, month 5-6, day and fraction 7-12, group 13-20, kind 21-22,
+      type 23-24, areas 25-29, 30-34, 35-39, whole area 40-44, distance
+      from the disk centre 46-50, position angle 52-56, Carrington
+      longitude 58-62, latitude 64-68, central-meridian distance 70-74.
+
   data/trabajo/C04_EOPk.txt  a daily Earth-orientation series of 1995 in
       fixed columns (year 3-6, month 9-10, day 13-14, the MJD, two pole
       coordinates, length of day in seconds 50-61): 1.5 ms plus an annual
@@ -277,6 +287,42 @@ def catalogo_sismos():
     return "".join(lineas)
 
 
+
+# ---- Sunspot groups ---------------------------------------------------------------------------
+
+
+def grupos_manchas():
+    """Daily observations at noon of six groups in March 2000 that keep their
+    Carrington longitude and latitude while the Sun turns under them (the
+    central meridian's Carrington longitude falls 13.2 degrees a day, 0 at
+    2000-03-01 0h); each is seen while within 80 degrees of the central
+    meridian, its area growing and then decaying over its life."""
+    grupos = [  # number, Carrington longitude, latitude, first and last day, largest area
+        (1001, 300.0, 15.0, 1, 20, 400), (1002, 250.0, -12.0, 3, 24, 250), (1003, 200.0, 22.0, 5, 28, 600),
+        (1004, 120.0, -18.0, 8, 31, 300), (1005, 60.0, 8.0, 12, 31, 500), (1006, 340.0, -25.0, 18, 31, 150)]
+    lineas = []
+    for dia in range(1, 32):
+        t = dia - 1 + 0.5
+        centro = (-13.2 * t) % 360
+        for numero, carrington, latitud, primero, ultimo, mayor in grupos:
+            if not primero <= dia <= ultimo:
+                continue
+            dmc = (carrington - centro + 180) % 360 - 180  # central-meridian distance
+            if abs(dmc) > 80:
+                continue
+            vida = (dia - primero + 0.5) / (ultimo - primero + 1)
+            area = int(round(mayor * math.sin(math.pi * vida)))
+            x = math.cos(math.radians(latitud)) * math.sin(math.radians(dmc))
+            y = math.sin(math.radians(latitud))
+            distancia = math.hypot(x, y)
+            angulo = math.degrees(math.atan2(-x, y)) % 360
+            l = "2000%02d%06.3f%8da   %5d%5d%5d%5d %5.3f %5.1f %5.1f %5.1f %5.1f" % (
+                3, dia + 0.5, numero, area // 4, area // 4, area // 2, area, distancia, angulo, carrington, latitud,
+                dmc)
+            lineas.append(l + "\r\n")
+    return "".join(lineas)
+
+
 # ---- Orbital table of a Kepler Mars -----------------------------------------------------------
 
 MESES_INGLES = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
@@ -358,6 +404,7 @@ def main():
     escribir("montssn.txt", manchas_mensuales())
     escribir("dayssn2.dat", manchas_diarias(1999, 2003))
     escribir("sunspots.txt", manchas_por_filas())
+    escribir("g2000.txt", grupos_manchas())
     escribir("C04_EOPk.txt", serie_lod())
     escribir("qANSS6p5.txt", catalogo_sismos())
     # The series tools read their files from the program's data folder.
