@@ -71,6 +71,11 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       whole series ("EOP65.zil") and writes them as natal data
       ("qANSS6p5.dat").
 
+  data/trabajo/SINcinturon.txt  a point set of the sphere analysis
+      "ajusta=barkin": sixty points along the great circle whose pole is
+      60 N 30 E, each moved off it by up to 3 degrees, "longitude latitude
+      weight" a line; the pole search should find that pole.
+
   data/trabajo/SINmarte.txe  an orbital table of a synthetic Mars: the
       body on a fixed Kepler ellipse (elements of 2000: a 1.523679 AU,
       e 0.0934, i 1.85 deg, node 49.56 deg, perihelion 336.06 deg, mean
@@ -323,6 +328,31 @@ def grupos_manchas():
     return "".join(lineas)
 
 
+
+# ---- Points on the sphere ---------------------------------------------------------------------
+
+
+def cinturon_puntos():
+    """Sixty points along the great circle whose pole is 60 N 30 E, each
+    moved off it by up to 3 degrees (a fixed sequence), one "longitude
+    latitude weight" line each."""
+    polo_lat, polo_lon = math.radians(60.0), math.radians(30.0)
+    pz = (math.cos(polo_lat) * math.cos(polo_lon), math.cos(polo_lat) * math.sin(polo_lon), math.sin(polo_lat))
+    # Two unit vectors square to the pole and to each other.
+    ux = (-math.sin(polo_lon), math.cos(polo_lon), 0.0)
+    uy = (pz[1] * ux[2] - pz[2] * ux[1], pz[2] * ux[0] - pz[0] * ux[2], pz[0] * ux[1] - pz[1] * ux[0])
+    lineas = []
+    for k in range(60):
+        a = 2 * math.pi * k / 60
+        desvio = math.radians(3.0 * math.sin(7.3 * k))
+        v = [math.cos(desvio) * (math.cos(a) * ux[i] + math.sin(a) * uy[i]) + math.sin(desvio) * pz[i]
+             for i in range(3)]
+        lat = math.degrees(math.asin(max(-1.0, min(1.0, v[2]))))
+        lon = math.degrees(math.atan2(v[1], v[0])) % 360
+        lineas.append("%8.3f %7.3f 1\r\n" % (lon, lat))
+    return "".join(lineas)
+
+
 # ---- Orbital table of a Kepler Mars -----------------------------------------------------------
 
 MESES_INGLES = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
@@ -409,6 +439,7 @@ def main():
     escribir("qANSS6p5.txt", catalogo_sismos())
     # The series tools read their files from the program's data folder.
     escribir("SINdiario.ssn", manchas_diarias(2000, 2001), carpeta="")
+    escribir("SINcinturon.txt", cinturon_puntos())
     escribir("SINmarte.txe", tabla_marte())
     escribir("pluton.txe", tabla_pluton())
 

@@ -85,12 +85,11 @@ struct Caso {
 };
 
 // One entry per keyword and sub-command; the option texts need only the
-// files the program ships (the synthetic samples of observatory "SIN",
-// "montssn.txt" and the ".txe" tables among them) or writes at start. Left
-// out: those that read a user's data file named in the value or the record
-// ("ajusta=barkin" a point file, "gauquelin" a natal file chosen in a
-// dialog), and those that only write files ("pesar", "placa", "slast",
-// "solaris", "wavy", "ajusta=abinitio", "showBBD").
+// files the program ships (the synthetic samples of observatory "SIN", the
+// sunspot numbers, the point set and the ".txe" tables among them) or
+// writes at start. Left out: "gauquelin" (a natal file chosen in a dialog)
+// and those that only write files ("pesar", "placa", "slast", "solaris",
+// "wavy", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
     {"chroma=1,1,1,1", ""},
@@ -121,6 +120,7 @@ const Caso kCasos[] = {
     // The sample has X, Y and Z: the station analysis asks for X.
     {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)"},
     {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)"},  // and H again after it
+    {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan"},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", ""},
     {"ajusta=chroma,1,1,1,1", ""},
     {"ajusta=trevane,1,1,1,1", ""},
@@ -274,7 +274,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             ++dibujados;
         }
     }
-    EXPECT_GE(dibujados, 26);
+    EXPECT_GE(dibujados, 30);
 }
 
 }  // namespace
@@ -296,7 +296,7 @@ TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
     Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
     QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
     EXPECT_EQ(principal.size(), 4u);
-    EXPECT_GE(submenu.size(), 23u);
+    EXPECT_GE(submenu.size(), 27u);
     EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
     ASSERT_FALSE(DisenoActual.empty());
     EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),
