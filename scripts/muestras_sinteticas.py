@@ -76,6 +76,12 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       60 N 30 E, each moved off it by up to 3 degrees, "longitude latitude
       weight" a line; the pole search should find that pole.
 
+  data/SINros01.coe .. SINros12.coe  twelve harmonic coefficient files of
+      the roses of "ajusta=rivoz" (read from the data folder), "n amplitude
+      phase" a line for harmonics 1-12: harmonic 1 keeps its phase near 40
+      degrees (a steady wave), harmonic 2 turns 30 degrees a file, the
+      others have pseudo-random phases.
+
   data/trabajo/SINmarte.txe  an orbital table of a synthetic Mars: the
       body on a fixed Kepler ellipse (elements of 2000: a 1.523679 AU,
       e 0.0934, i 1.85 deg, node 49.56 deg, perihelion 336.06 deg, mean
@@ -353,6 +359,34 @@ def cinturon_puntos():
     return "".join(lineas)
 
 
+
+# ---- Harmonic coefficient files ---------------------------------------------------------------
+
+
+def coeficientes_rosas():
+    """Twelve coefficient files, one a month, twelve harmonics each: "n
+    amplitude phase" a line. Harmonic 1 keeps its phase (40 degrees, the
+    amplitude 10 +- 1): a steady wave, its points close together; harmonic
+    2 turns 30 degrees a month (amplitude 4): the points go round; the
+    others have phases of a fixed pseudo-random sequence and amplitude 1."""
+    archivos = {}
+    semilla = 12345
+    for mes in range(1, 13):
+        lineas = []
+        for k in range(1, 13):
+            semilla = (semilla * 1103515245 + 12345) % 2147483648
+            azar = semilla / 2147483648.0
+            if k == 1:
+                amplitud, fase = 10 + math.sin(mes), 40 + 5 * math.cos(2 * mes)
+            elif k == 2:
+                amplitud, fase = 4.0, (30 * mes) % 360
+            else:
+                amplitud, fase = 1.0, 360 * azar
+            lineas.append("%3d %8.3f %7.2f\r\n" % (k, amplitud, fase))
+        archivos["SINros%02d.coe" % mes] = "".join(lineas)
+    return archivos
+
+
 # ---- Orbital table of a Kepler Mars -----------------------------------------------------------
 
 MESES_INGLES = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
@@ -441,6 +475,8 @@ def main():
     escribir("SINdiario.ssn", manchas_diarias(2000, 2001), carpeta="")
     escribir("SINcinturon.txt", cinturon_puntos())
     escribir("SINmarte.txe", tabla_marte())
+    for nombre, texto in sorted(coeficientes_rosas().items()):
+        escribir(nombre, texto, carpeta="")
     escribir("pluton.txe", tabla_pluton())
 
 

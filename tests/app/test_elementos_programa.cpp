@@ -121,6 +121,7 @@ const Caso kCasos[] = {
     {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)"},
     {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)"},  // and H again after it
     {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan"},
+    {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", ""},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", ""},
     {"ajusta=chroma,1,1,1,1", ""},
     {"ajusta=trevane,1,1,1,1", ""},
@@ -274,7 +275,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             ++dibujados;
         }
     }
-    EXPECT_GE(dibujados, 30);
+    EXPECT_GE(dibujados, 31);
 }
 
 }  // namespace
@@ -296,7 +297,7 @@ TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
     Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
     QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
     EXPECT_EQ(principal.size(), 4u);
-    EXPECT_GE(submenu.size(), 27u);
+    EXPECT_GE(submenu.size(), 28u);
     EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
     ASSERT_FALSE(DisenoActual.empty());
     EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),
