@@ -26,6 +26,11 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       over 27.32 days (counted from 1999-01-01): the Moon's month, so that a
       phase map against the Moon's longitude shows it.
 
+  data/trabajo/wdc_1min/SIN9901m.wdc  one day (1999-01-15) of one-minute
+      records of the same station: for X, Y and Z in turn 24 hour lines of
+      400 columns (date "yymmdd" in 13-18, element 19, hour 20-21, sixty
+      values of 6 columns in nT from column 35).
+
   data/trabajo/SIN1999.GHO  the same records of 1999 as the year file the
       single-station analysis ("ajusta=soho" with ".GHO") reads from the
       working folder.
@@ -189,6 +194,24 @@ def anio_wdc(ano):
             horas = [componentes_sin(n, h + 0.5) for h in range(24)]
             for k, elemento in enumerate("XYZ"):
                 lineas.append(linea_wdc(ano, mes, dia, elemento, [c[k] for c in horas]))
+    return "".join(lineas)
+
+
+def dia_minutos_wdc(ano, mes, dia):
+    """One day of one-minute records: for X, Y and Z in turn, 24 hour lines
+    of 400 columns (code in 1-3, date "yymmdd" in 13-18, element in 19, hour
+    in 20-21, 60 values of 6 columns in nT from column 35)."""
+    import datetime
+    n = (datetime.date(ano, mes, dia) - datetime.date(1999, 1, 1)).days
+    lineas = []
+    for k, elemento in enumerate("XYZ"):
+        for hora in range(24):
+            l = "SIN         %02d%02d%02d%s%02dQ  %10s" % (ano % 100, mes, dia, elemento, hora, "")
+            for minuto in range(60):
+                l += "%6d" % int(round(componentes_sin(n, hora + (minuto + 0.5) / 60.0)[k]))
+            l += " " * 6
+            assert len(l) == 400, len(l)
+            lineas.append(l + "\r\n")
     return "".join(lineas)
 
 
@@ -465,6 +488,7 @@ def main():
     for ano in (1999, 2003):
         escribir("wdc_txt/SIN%d.txt" % ano, anio_wdc(ano))
     escribir("SIN1999.GHO", anio_wdc(1999))
+    escribir("wdc_1min/SIN9901m.wdc", dia_minutos_wdc(1999, 1, 15))
     escribir("montssn.txt", manchas_mensuales())
     escribir("dayssn2.dat", manchas_diarias(1999, 2003))
     escribir("sunspots.txt", manchas_por_filas())
