@@ -26,10 +26,12 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       over 27.32 days (counted from 1999-01-01): the Moon's month, so that a
       phase map against the Moon's longitude shows it.
 
-  data/trabajo/wdc_1min/SIN9901m.wdc  one day (1999-01-15) of one-minute
+  data/trabajo/wdc_1min/SIN0103m.wdc  one day (2001-03-15) of one-minute
       records of the same station: for X, Y and Z in turn 24 hour lines of
       400 columns (date "yymmdd" in 13-18, element 19, hour 20-21, sixty
-      values of 6 columns in nT from column 35).
+      values of 6 columns in nT from column 35). A year without hourly
+      files: their conversion writes a bin file for every month of its
+      years, and a bin file that exists is not made again from minutes.
 
   data/trabajo/SIN1999.GHO  the same records of 1999 as the year file the
       single-station analysis ("ajusta=soho" with ".GHO") reads from the
@@ -488,7 +490,7 @@ def main():
     for ano in (1999, 2003):
         escribir("wdc_txt/SIN%d.txt" % ano, anio_wdc(ano))
     escribir("SIN1999.GHO", anio_wdc(1999))
-    escribir("wdc_1min/SIN9901m.wdc", dia_minutos_wdc(1999, 1, 15))
+    escribir("wdc_1min/SIN0103m.wdc", dia_minutos_wdc(2001, 3, 15))
     escribir("montssn.txt", manchas_mensuales())
     escribir("dayssn2.dat", manchas_diarias(1999, 2003))
     escribir("sunspots.txt", manchas_por_filas())

@@ -109,7 +109,7 @@ const Caso kCasos[] = {
     {"vosk=1,1,1,1", ""},
     {"diales=S97I1^3", ""},
     {"magnetico=1,1,1,1", "nombre=SIN????.txt"},
-    {"magnetico=1,1,1,1", "nombre=SIN9901m.wdc"},
+    {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc"},
     {"magneticw=1,1,1,1", "nombre=SSN@jR"},
     // "ajusta" sub-commands.
     {"ajusta=milim,1,1,1,1", ""},
