@@ -70,6 +70,11 @@ outside series. Each file is named and titled as synthetic (station "SIN").
       wave of 0.4 ms, a half-year wave of 0.3 ms and a 13.66-day tidal wave
       of 0.3 ms.
 
+  data/trabajo/_eopc04.txt  the first half of 1995 of the same series in
+      the older layout with month names (name in columns 1-7, day in 8-9,
+      then MJD, x, y, UT1-UTC, LOD, dPsi, dEps) that the start-up reduces
+      to "_eop04.txt".
+
   data/trabajo/qANSS6p5.txt  an earthquake catalogue of forty synthetic
       events of 1995 (magnitude 6.5 to 7.4, places and moments from a fixed
       pseudo-random sequence): date "yyyy/mm/dd" in 1-10, time 12-22,
@@ -272,6 +277,35 @@ def manchas_por_filas():
 # ---- Earth orientation and earthquakes --------------------------------------------------------
 
 
+def lod_1995(n):
+    """Length of day in seconds on day n (0 = 1995-01-01) of the samples."""
+    return (0.0015 + 0.0004 * math.cos(2 * math.pi * (n - 30) / 365.25)
+            + 0.0003 * math.cos(4 * math.pi * (n - 120) / 365.25)
+            + 0.0003 * math.sin(2 * math.pi * n / 13.6608))
+
+
+def polo_1995(n):
+    """Pole coordinates x, y in arc seconds: a 433-day circle."""
+    return 0.1 + 0.15 * math.cos(2 * math.pi * n / 433.0), 0.3 + 0.15 * math.sin(2 * math.pi * n / 433.0)
+
+
+def serie_c04_meses():
+    """The first half of 1995 in the older layout the start-up reduces to
+    "_eop04.txt": the month's name in columns 1-7, the day in 8-9, then MJD,
+    x, y, UT1-UTC, LOD, dPsi and dEps. UT1-UTC runs down by the LOD each day."""
+    import datetime
+    nombres = ("JAN", "FEB", "MAR", "APR", "MAY", "JUN")
+    lineas = []
+    ut1 = 0.4
+    for n in range(181):
+        dia = datetime.date(1995, 1, 1) + datetime.timedelta(days=n)
+        x, y = polo_1995(n)
+        lineas.append("%7s%2d %5d %9.6f %8.6f %9.7f %9.7f %9.6f %9.6f\r\n" % (
+            nombres[dia.month - 1], dia.day, 49718 + n, x, y, ut1, lod_1995(n), -0.05, -0.004))
+        ut1 -= lod_1995(n)
+    return "".join(lineas)
+
+
 def serie_lod():
     """Daily length of day of 1995: year in columns 3-6, month 9-10, day
     13-14, the MJD, two pole coordinates, LOD in seconds in columns 50-61.
@@ -283,11 +317,8 @@ def serie_lod():
     mjd = 49718  # 1995-01-01
     while dia.year == 1995:
         n = (dia - datetime.date(1995, 1, 1)).days
-        lod = (0.0015 + 0.0004 * math.cos(2 * math.pi * (n - 30) / 365.25)
-               + 0.0003 * math.cos(4 * math.pi * (n - 120) / 365.25)
-               + 0.0003 * math.sin(2 * math.pi * n / 13.6608))
-        x = 0.1 + 0.15 * math.cos(2 * math.pi * n / 433.0)
-        y = 0.3 + 0.15 * math.sin(2 * math.pi * n / 433.0)
+        lod = lod_1995(n)
+        x, y = polo_1995(n)
         l = "  %4d  %02d  %02d  %5d  %9.6f  %9.6f      %12.10f" % (dia.year, dia.month, dia.day, mjd, x, y, lod)
         assert len(l) == 61, len(l)
         lineas.append(l + "\r\n")
@@ -496,6 +527,7 @@ def main():
     escribir("sunspots.txt", manchas_por_filas())
     escribir("g2000.txt", grupos_manchas())
     escribir("C04_EOPk.txt", serie_lod())
+    escribir("_eopc04.txt", serie_c04_meses())
     escribir("qANSS6p5.txt", catalogo_sismos())
     # The series tools read their files from the program's data folder.
     escribir("SINdiario.ssn", manchas_diarias(2000, 2001), carpeta="")

@@ -133,8 +133,9 @@ protected:
 
 TEST_F(ArranqueConMuestras, LasMuestrasAlimentanLosTrabajosDeInicio) {
     EXPECT_TRUE(NotasArranqueSolar().empty());
-    // 1999-2003 every day.
+    // 1999-2003 every day; the first half of 1995.
     EXPECT_EQ(Lineas(trabajo / "QRXssn.txt").size(), 1826u);
+    EXPECT_EQ(Lineas(trabajo / "_eop04.txt").size(), 181u);
     // All forty earthquakes fall inside the series of 1995.
     EXPECT_EQ(Lineas(trabajo / "qANSS6p5.dat").size(), 40u);
     EXPECT_EQ(Lineas(trabajo / "eANSS6m5.txt").size(), 40u);
