@@ -3,7 +3,10 @@
 
 These are not measurements: every value comes from a formula below, so that
 a new working folder can show the example pages of the elements that read
-outside series. Each file is named and titled as synthetic (station "SIN").
+outside series. A file whose name the program fixes keeps that name; the
+others carry "SIN" (the synthetic station) in theirs, and every example page
+that reads one says that it is synthetic. Rerunning the script gives the same
+bytes.
 
   data/trabajo/SIN1998.txt  weather station "SIN": readings every 20 minutes
       from 1998-03-01 for four days, fixed columns as the station files use
