@@ -542,6 +542,8 @@ void ConvertirWdcMinutos(TConversionWDC& c) {
     if (Hecho(c.Archivo360, c.ArchivoDias)) return;
     c.Sol = c.Archivo360.find("e.") != std::string::npos;
     if (!AbrirEntradaWdc(c)) return;
+    // The bins follow the body through the houses of the station's own place.
+    BuscarObservatorio(Subcadena(NombreSeguro(c.ArchivoWdc), 1, 3), c.Latitud, c.Longitud);
     if (c.Sol) {
         c.Dias = Reescribir(Carpeta36f, c.ArchivoDias);
         c.Serie = Reescribir(Carpeta36f, c.ArchivoSerie);

@@ -90,11 +90,13 @@ case "${1:-build}" in
   run)
     work="${CARTABEL_WORKDIR:-$HOME/Cartabel}"
     mkdir -p "$work"
-    # Files the program looks for in the working folder: copied once, never over a user's file.
+    # Files the program looks for in the working folder, with their sub-folders
+    # (wdc_txt/, ...): copied once, never over a user's file.
     if [ -d "$root/data/trabajo" ]; then
-      for f in "$root"/data/trabajo/*; do
-        [ -e "$f" ] || continue
-        [ -e "$work/$(basename "$f")" ] || cp "$f" "$work/"
+      (cd "$root/data/trabajo" && find . -type f -print) | while IFS= read -r f; do
+        [ -e "$work/$f" ] && continue
+        mkdir -p "$work/$(dirname "$f")"
+        cp "$root/data/trabajo/$f" "$work/$f"
       done
     fi
     # The full planetary series for the accuracy report live in vsop/ of the working folder.

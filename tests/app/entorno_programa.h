@@ -39,8 +39,8 @@ inline void CopiarArchivosDelPrograma(const fs::path& datos, const fs::path& tra
     const fs::path origen = CARTABEL_DATA_DIR;
     for (const auto& e : fs::directory_iterator(origen))
         if (e.is_regular_file()) fs::copy_file(e.path(), datos / e.path().filename());
-    for (const auto& e : fs::directory_iterator(origen / "trabajo"))
-        if (e.is_regular_file()) fs::copy_file(e.path(), trabajo / e.path().filename());
+    // The samples' sub-folders (wdc_txt/, ...) go with them, as the launcher copies them.
+    fs::copy(origen / "trabajo", trabajo, fs::copy_options::recursive | fs::copy_options::skip_existing);
 }
 
 // Types into a field key by key, as a user does, after clearing it.

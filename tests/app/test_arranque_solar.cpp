@@ -10,6 +10,7 @@
 #include "foundations/calendario.h"
 #include "nataldata/archivonatal.h"
 #include "solarterrestrial/avisosarranque.h"
+#include "solarterrestrial/orientaciontierra.h"
 
 using namespace prueba_programa;
 
@@ -57,6 +58,9 @@ class ArranqueSolar : public EntornoPrograma {
 protected:
     void PrepararTrabajo() override {
         BorrarNotasArranqueSolar();
+        // The series an earlier start of this test process held (the shipped
+        // sample's) is forgotten, as a new process starts without it.
+        OlvidarTablaEOP();
         Escribir(trabajo / "_eopc04.txt", "    JAN 1 37665 -0.012700 0.213000 0.0326338 0.0017230 0.065037 -0.000436\r\n");
         Escribir(trabajo / "dayssn2.dat", "20000101 2000.0014 114\r\n20000102 2000.0041   ?\r\n");
         Escribir(trabajo / "zezuruv2" / "a.TXT", "x");
@@ -114,6 +118,31 @@ TEST_F(ArranqueSolarFallido, ElProgramaArrancaIgual) {
     EXPECT_FALSE(Lineas(trabajo / "tapestry.txt").empty());
     EXPECT_EQ(Lineas(trabajo / "EOP65.zil").empty(), false);
     EXPECT_EQ(Lineas(trabajo / "AlicQuak.tef").size(), 3u);
+}
+
+// The shipped synthetic samples alone feed the start-up jobs: the sunspot
+// reduction, the earthquakes of the catalogue against the length of day of
+// the Earth-orientation series, written as natal data.
+class ArranqueConMuestras : public EntornoPrograma {
+protected:
+    void PrepararTrabajo() override {
+        BorrarNotasArranqueSolar();
+        OlvidarTablaEOP();
+    }
+};
+
+TEST_F(ArranqueConMuestras, LasMuestrasAlimentanLosTrabajosDeInicio) {
+    EXPECT_TRUE(NotasArranqueSolar().empty());
+    // 1999-2003 every day; the first half of 1995.
+    EXPECT_EQ(Lineas(trabajo / "QRXssn.txt").size(), 1826u);
+    EXPECT_EQ(Lineas(trabajo / "_eop04.txt").size(), 181u);
+    // All forty earthquakes fall inside the series of 1995.
+    EXPECT_EQ(Lineas(trabajo / "qANSS6p5.dat").size(), 40u);
+    EXPECT_EQ(Lineas(trabajo / "eANSS6m5.txt").size(), 40u);
+    const auto informe = Lineas(trabajo / "EOP65.zil");
+    ASSERT_GT(informe.size(), 1u);
+    EXPECT_NE(informe[1].find("  40 earthquakes"), std::string::npos) << informe[1];
+    EXPECT_FALSE(Lineas(trabajo / "C04Int.zil").empty());
 }
 
 }  // namespace

@@ -59,14 +59,13 @@ int Trazos(const LienzoGrabador& l) {
     return n;
 }
 
-// Texts a drawer leaves instead of its picture.
+// Texts a drawer leaves instead of its picture, in any letter case ("NO HAY DATOS").
 std::vector<std::string> Avisos(const LienzoGrabador& l) {
-    static const std::string marcas[] = {"no disponible todav"_cp, "No existe", "No se pudo", "no se pudo",
-                                         "No hay datos", "Error", "error"};
+    static const std::string marcas[] = {"NO DISPONIBLE TODAV", "NO EXISTE", "NO SE PUDO", "NO HAY DATOS", "ERROR"};
     std::vector<std::string> avisos;
     for (const std::string& t : l.Textos())
         for (const std::string& m : marcas)
-            if (t.find(m) != std::string::npos) {
+            if (MayusculasSinAcentos(t).find(m) != std::string::npos) {
                 avisos.push_back(t);
                 break;
             }
@@ -86,13 +85,11 @@ struct Caso {
 };
 
 // One entry per keyword and sub-command; the option texts need only the
-// files the program ships or writes at start. Left out: those that read a
-// user's data file named in the value or the record ("magnetico" and
-// "magneticw" an observatory's series,
-// "ajusta=pluton" and the orbital tables a ".txe" table, "ajusta=barkin" a
-// point file, "gauquelin" a natal file chosen in a dialog), and those that
-// only write files ("pesar", "placa", "slast", "solaris", "wavy",
-// "ajusta=abinitio", "showBBD").
+// files the program ships (the synthetic samples of observatory "SIN", the
+// sunspot numbers, the point set and the ".txe" tables among them) or
+// writes at start. Left out: "gauquelin" (a natal file chosen in a dialog)
+// and those that only write files ("pesar", "placa", "slast", "solaris",
+// "wavy", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
     {"chroma=1,1,1,1", ""},
@@ -111,10 +108,22 @@ const Caso kCasos[] = {
     {"direccion=1,1,1,1", ""},
     {"vosk=1,1,1,1", ""},
     {"diales=S97I1^3", ""},
+    {"magnetico=1,1,1,1", "nombre=SIN????.txt"},
+    {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc"},
+    {"magneticw=1,1,1,1", "nombre=SSN@jR"},
     // "ajusta" sub-commands.
     {"ajusta=milim,1,1,1,1", ""},
     {"ajusta=domalis,1,1,1,1", ""},
     {"ajusta=neptun,1,1,1,1", ""},
+    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si"},
+    {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si"},
+    {"ajusta=pluton,1,1,1,1", "helio=no"},  // and the pages after it geocentric again
+    // The sample has X, Y and Z: the station analysis asks for X.
+    {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)"},
+    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)"},  // and H again after it
+    {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan"},
+    {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", ""},
+    {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", ""},
     {"ajusta=chroma,1,1,1,1", ""},
     {"ajusta=trevane,1,1,1,1", ""},
     {"ajusta=pi,1,1,1,1", ""},
@@ -267,7 +276,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             ++dibujados;
         }
     }
-    EXPECT_GE(dibujados, 21);
+    EXPECT_GE(dibujados, 31);
 }
 
 }  // namespace
@@ -289,7 +298,7 @@ TEST_F(ElementosPrograma, LasPaginasDeInvestigacionSeEligenDesdeElMenuRapido) {
     Responder<TAuxMenu>([&](TAuxMenu* m) { elegir(m, "Flor arm\xf3nica y tri\xe1ngulo de potencia", submenu); });
     QTest::mouseClick(ventana->MenuRapido, Qt::LeftButton);
     EXPECT_EQ(principal.size(), 4u);
-    EXPECT_GE(submenu.size(), 18u);
+    EXPECT_GE(submenu.size(), 28u);
     EXPECT_EQ(TituloDisenoActual, "*Flor arm\xf3nica y tri\xe1ngulo de potencia");
     ASSERT_FALSE(DisenoActual.empty());
     EXPECT_TRUE(std::any_of(DisenoActual.begin(), DisenoActual.end(),

@@ -361,4 +361,19 @@ TEST_F(Wdc, MinutosDiaCompletoEIncompleto) {
     EXPECT_EQ(AnioDeDosCifras(3), 2003);
 }
 
+// A station of the observatory list is binned at its own place, as the
+// hourly files are, not at the list's default observatory.
+TEST_F(Wdc, MinutosEnElLugarDeLaEstacion) {
+    std::string texto;
+    for (char e : {'X', 'Y', 'Z'})
+        for (int h = 0; h < 24; ++h) texto += RegistroMinutos(99, 1, 1, e, h, 20000) + "\r\n";
+    Escribir(CarpetaWdcMinutos / "ABC9901m.wdc", texto);
+    Escribir(carpeta_.Ruta() / "gmostat.txt", "x ABC1990-01-01 2000-12-31 -33.500 151.250\r\n");
+    ConvertirArchivoWdc(false, 1, "G", "ABC9901m.wdc", "ABC9901G.360");
+    const auto l = Lineas(Leer(Carpeta360 / "ABC9901G.360"));
+    ASSERT_GT(l.size(), 3u);
+    EXPECT_EQ(l[2], "Latitud    -33.500");
+    EXPECT_EQ(l[3], "Longitud   151.250");
+}
+
 }  // namespace
