@@ -15,6 +15,8 @@ namespace st {
 // printf-style formatting, shared with the rest of the program.
 using ::Fmt;
 
+// The data folder (CarpetaDatos), or the working folder while none is set.
+fs::path CarpetaDeDatos();
 // The path of a file of the working folder, found regardless of letter case.
 fs::path RutaTrabajo(const std::string& nombre);
 bool ExisteEnTrabajo(const std::string& nombre);
