@@ -66,9 +66,10 @@ constexpr double LimiteResto360 = 1e15;
 
 // fmod(x, 360) for 0 <= x < LimiteResto360, without the library remainder:
 // x and k * 360 are multiples of x's last unit, so x - k * 360 is exact;
-// one step more or less mends a quotient rounded across a whole number.
+// one step more or less mends a quotient k rounded across a whole number.
 double Resto360(double x) {
-    double r = x - 360.0 * std::floor(x / 360.0);
+    const double k = static_cast<double>(static_cast<long long>(x * (1.0 / 360.0)));
+    double r = x - 360.0 * k;
     if (r < 0.0)
         r += 360.0;
     else if (r >= 360.0)
