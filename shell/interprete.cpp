@@ -166,7 +166,7 @@ void AccionesDeConjuntos(TAcciones& a) {
     });
 }
 
-// The page's chart options and switches: house modes, precision, coordinates, spectrum, sects.
+// The page's chart options and switches: house modes, precision, coordinates, harmonic weights, sects.
 void AccionesDeCalculo(TAcciones& a) {
     a.insert({
         {"primaria",
