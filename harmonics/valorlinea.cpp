@@ -1,6 +1,7 @@
 #include "harmonics/valorlinea.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -152,7 +153,8 @@ double CalcularValorLinea(const TOpcionesCarta& opciones, TEfemerides& cartaRece
         }
     }
 
-    std::vector<double> pe(ne), pr(nr);
+    // Weights of the points, on the stack: this runs for every line at every step.
+    std::array<double, MaxPuntosLinea> pe{}, pr{};
     for (int i = 0; i < ne; ++i) {
         double w0;
         PesosDeCuerpos(p, emisores[i].Letra, emisores[i].Distancia, pe[i], w0);
