@@ -195,6 +195,130 @@ bool CumpleCondicion(int profundidad, const std::string& condicion, double x, TE
     return CumpleCondicion(profundidad + 1, condicion.substr(coma + 1), x, carta);
 }
 
+namespace {
+
+// The random shift of the records' moments from the search settings: "i" in
+// front of the amplitude asks for whole days.
+struct TPerturbacion {
+    char modo = 0;  // 0 none, 'r' any shift, 'i' whole days
+    double desplazamiento = 0, amplitud = 0;
+    int repeticiones = 1;
+};
+
+TPerturbacion LeerPerturbacion() {
+    TPerturbacion r;
+    std::string p = Recortar(AjustesBusqueda.Perturbacion);
+    if (p.size() > 24) p.resize(24);
+    if (!p.empty()) {
+        r.modo = 'r';
+        if (p[0] == 'i' || p[0] == 'I') {
+            r.modo = 'i';
+            p.erase(0, 1);
+        }
+    }
+    r.desplazamiento = TextoAReal(Recortar(AjustesBusqueda.Desplazamiento), 0.0);
+    r.amplitud = TextoAReal(p, 0.0);
+    r.repeticiones = std::max(1, TextoAEntero(Recortar(AjustesBusqueda.Repeticiones), 1));
+    if (std::fabs(r.desplazamiento) + std::fabs(r.amplitud) < 0.01) r.repeticiones = 1;
+    return r;
+}
+
+double DesplazamientoAlAzar(const TPerturbacion& p) {
+    if (p.modo == 'r') return (2 * Random() - 1) * p.amplitud + p.desplazamiento;
+    if (p.modo == 'i') return double(Round((2 * Random() - 1) * p.amplitud)) + p.desplazamiento;
+    return p.desplazamiento;
+}
+
+// What one row found on one chart: its count of fulfilled pairs and the last pair's values.
+struct TRecuentoFila {
+    int m = 0, pares = 0, ultimaCondicion = 0, maxPareja = 0;
+    double V = 0, W = 0, x = 0;
+};
+
+// Walks the pairs of the row's two point lists, keeping each pair's angle and
+// speed in AngulosPares and VelocidadesPares, until the count of pairs that
+// meet a condition reaches the row's range.
+TRecuentoFila ContarPares(const TFilaCondiciones& f, TEfemerides& carta) {
+    TRecuentoFila r;
+    const int na = int(f.A.size()), nb = int(f.B.size());
+    for (int i = 1; i <= na; ++i)
+        for (int j = 1; j <= MaxParesLista; ++j) {
+            AngulosPares[i][j] = -1;
+            VelocidadesPares[i][j] = 0;
+        }
+    bool cumplida = false;
+    for (int i = 1; i <= na && !cumplida; ++i) {
+        double s = 0, t = 0;
+        r.V = EvaluadorCondiciones(carta, f.A[i - 1], s);
+        const int k = std::min(f.soloAnteriores ? i - 1 : nb, nb);
+        r.maxPareja = std::max(r.maxPareja, k);
+        for (int j = 1; j <= k && !cumplida; ++j) {
+            ++r.pares;
+            if (f.distintos && f.B[j - 1] == f.A[i - 1]) continue;
+            r.W = EvaluadorCondiciones(carta, f.B[j - 1], t);
+            r.x = NormalizarGrados(r.W - r.V);
+            AngulosPares[i][j] = r.x;
+            VelocidadesPares[i][j] = std::fabs(t - s);
+            for (int c = 1; c <= int(f.C.size()); ++c) {
+                if (!CumpleCondicion(0, f.C[c - 1], r.x, carta)) continue;
+                r.ultimaCondicion = c;
+                ++r.m;
+                if (f.minimo <= r.m && r.m <= f.maximo) {
+                    cumplida = true;
+                    break;
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// Every angle found on the row goes to its angle statistics, scaled for the
+// D, P and R expressions.
+void AnotarAngulosDeFila(int L, const TFilaCondiciones& f, const TRecuentoFila& r) {
+    for (int i = 1; i <= int(f.A.size()); ++i)
+        for (int j = 1; j <= r.maxPareja; ++j) {
+            const double a = AngulosPares[i][j];
+            if (a < 0) continue;
+            double y = a;
+            if (f.expresionB) {
+                if (f.operadorB == 'D')
+                    y = UltimoArmonicoD != 0 ? a * 359.99 / UltimoArmonicoD : 0;
+                else if (f.operadorB == 'P')
+                    y = UltimoNumeroDePuntos != 0 ? a * 179.995 / UltimoNumeroDePuntos : 0;
+                else if (f.operadorB == 'R')
+                    y = UltimoNumeroDePuntos != 0 ? a * 359.99 / UltimoNumeroDePuntos : 0;
+            }
+            AnotarAngulo(L, y, VelocidadesPares[i][j]);
+        }
+}
+
+// The row's value in the record's statistics line: the count when the row
+// has several pairs, else the class of its one angle.
+double ValorDeFila(const TFilaCondiciones& f, const TRecuentoFila& r) {
+    const double clases = f.clases;
+    if (r.pares > 1) return r.m;
+    if (f.expresionB && f.operadorB == 'R')
+        return UltimoNumeroDePuntos != 0 ? clases * r.x / UltimoNumeroDePuntos : 0;
+    if (f.expresionB && f.operadorB == 'P')
+        return UltimoNumeroDePuntos != 0 ? clases * 0.5 * r.x / UltimoNumeroDePuntos : 0;
+    if (f.expresionB && f.operadorB == 'D') return UltimoArmonicoD != 0 ? clases * r.x / UltimoArmonicoD : 0;
+    return f.circulo != 0 ? double(Trunc(r.x / f.circulo * clases)) : 0;
+}
+
+void TrazarFila(int L, const TFilaCondiciones& f, const TRecuentoFila& r, TCarta& carta, int satisfechas,
+                int numLineas) {
+    std::string momento;
+    carta.FechaATexto(momento);
+    TrazaBusquedaCiclos->EscribirLinea(
+        CampoEntero(L, 3) + " " + Cortado(f.campo1, 12) + " " + Cortado(f.campo2, 12) + " " + CampoReal(r.V, 8, 3) +
+        CampoReal(r.W, 8, 3) + CampoReal(r.x, 8, 3) + CampoReal(carta.Dia, 12, 2) + CampoEntero(f.minimo, 5) + "<" +
+        CampoEntero(r.m, 3) + "<" + CampoEntero(f.maximo, 3) + CampoEntero(satisfechas, 5) +
+        CampoEntero(numLineas, 3) + " " + f.campo3 + " " + momento + " ");
+}
+
+}  // namespace
+
 bool BuscarCiclos(const TRegistroNatal& registro) {
     int numLineas = FilaFinal >= FilaInicial ? FilaFinal - FilaInicial + 1 : 0;
     if (numLineas > MaxVariables)
@@ -206,21 +330,8 @@ bool BuscarCiclos(const TRegistroNatal& registro) {
     std::vector<TFilaCondiciones> filas;
     for (int L = FilaInicial; L <= FilaFinal; ++L) filas.push_back(LeerFila(TablaParametros[L]));
 
-    std::string p = Recortar(AjustesBusqueda.Perturbacion);
-    if (p.size() > 24) p.resize(24);
-    char modo = 0;
-    if (!p.empty()) {
-        modo = 'r';
-        if (p[0] == 'i' || p[0] == 'I') {
-            modo = 'i';
-            p.erase(0, 1);
-        }
-    }
-    double desplazamiento = TextoAReal(Recortar(AjustesBusqueda.Desplazamiento), 0.0);
-    double amplitud = TextoAReal(p, 0.0);
-    int repeticiones = std::max(1, TextoAEntero(Recortar(AjustesBusqueda.Repeticiones), 1));
-    if (std::fabs(desplazamiento) + std::fabs(amplitud) < 0.01) repeticiones = 1;
-    Replicaciones = repeticiones;
+    const TPerturbacion perturbacion = LeerPerturbacion();
+    Replicaciones = perturbacion.repeticiones;
 
     TCarta carta;
     // A record no chart can be computed from is counted apart and never
@@ -233,18 +344,16 @@ bool BuscarCiclos(const TRegistroNatal& registro) {
     }
     const double diaRegistro = carta.Dia;
     bool resultado = false;
-    for (int rep = 1; rep <= repeticiones; ++rep) {
+    for (int rep = 1; rep <= perturbacion.repeticiones; ++rep) {
         ++CartasContadas;
         if (rep > 1) carta.FijarFecha(diaRegistro);
-        double o = desplazamiento;
-        if (modo == 'r') o = (2 * Random() - 1) * amplitud + desplazamiento;
-        else if (modo == 'i') o = double(Round((2 * Random() - 1) * amplitud)) + desplazamiento;
+        const double o = DesplazamientoAlAzar(perturbacion);
         if (TrazaBusquedaCiclos) {
             std::string momento;
             carta.FechaATexto(momento);
-            TrazaBusquedaCiclos->EscribirLinea(registro.Nombre + CampoReal(desplazamiento, 10, 2) +
-                                               CampoReal(amplitud, 10, 2) + CampoReal(o, 10, 2) + " " + momento +
-                                               " ");
+            TrazaBusquedaCiclos->EscribirLinea(registro.Nombre + CampoReal(perturbacion.desplazamiento, 10, 2) +
+                                               CampoReal(perturbacion.amplitud, 10, 2) + CampoReal(o, 10, 2) + " " +
+                                               momento + " ");
         }
         carta.FijarFecha(carta.Dia + o);
 
@@ -253,94 +362,26 @@ bool BuscarCiclos(const TRegistroNatal& registro) {
         int satisfechas = 0;
         for (int L = FilaFinal; L >= FilaInicial; --L) {
             const TFilaCondiciones& f = filas[std::size_t(L - FilaInicial)];
-            int v = L - FilaInicial + 1;
+            const int v = L - FilaInicial + 1;
             ClasesVariable[v] = f.clases;
             if (!TablasClases[L]) TablasClases[L] = std::make_unique<TTablaClases>();
             TablasClases[L]->NumClases = f.clases;
             LongitudesCirculo[L] = f.circulo;
 
-            int na = int(f.A.size()), nb = int(f.B.size());
-            int m = 0, pares = 0, ultimaCondicion = 0, maxPareja = 0;
-            for (int i = 1; i <= na; ++i)
-                for (int j = 1; j <= MaxParesLista; ++j) {
-                    AngulosPares[i][j] = -1;
-                    VelocidadesPares[i][j] = 0;
-                }
-            double V = 0, W = 0, x = 0;
-            bool cumplida = false;
-            for (int i = 1; i <= na && !cumplida; ++i) {
-                double s = 0, t = 0;
-                V = EvaluadorCondiciones(carta, f.A[i - 1], s);
-                int k = std::min(f.soloAnteriores ? i - 1 : nb, nb);
-                maxPareja = std::max(maxPareja, k);
-                for (int j = 1; j <= k && !cumplida; ++j) {
-                    ++pares;
-                    if (f.distintos && f.B[j - 1] == f.A[i - 1]) continue;
-                    W = EvaluadorCondiciones(carta, f.B[j - 1], t);
-                    x = NormalizarGrados(W - V);
-                    AngulosPares[i][j] = x;
-                    VelocidadesPares[i][j] = std::fabs(t - s);
-                    for (int c = 1; c <= int(f.C.size()); ++c) {
-                        if (!CumpleCondicion(0, f.C[c - 1], x, carta)) continue;
-                        ultimaCondicion = c;
-                        ++m;
-                        if (f.minimo <= m && m <= f.maximo) {
-                            cumplida = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            EsFilaAngulo[L] = pares == 1;
+            const TRecuentoFila r = ContarPares(f, carta);
+            EsFilaAngulo[L] = r.pares == 1;
             if (f.expresionB) EsFilaAngulo[L] = std::string("DJPR").find(f.operadorB) == std::string::npos;
 
-            bool dentro = f.minimo <= m && m <= f.maximo;
+            const bool dentro = f.minimo <= r.m && r.m <= f.maximo;
             if (f.requerida && !dentro) {
                 rechazado = true;
                 break;
             }
-            for (int i = 1; i <= na; ++i)
-                for (int j = 1; j <= maxPareja; ++j) {
-                    double a = AngulosPares[i][j];
-                    if (a < 0) continue;
-                    double y = a;
-                    if (f.expresionB) {
-                        if (f.operadorB == 'D')
-                            y = UltimoArmonicoD != 0 ? a * 359.99 / UltimoArmonicoD : 0;
-                        else if (f.operadorB == 'P')
-                            y = UltimoNumeroDePuntos != 0 ? a * 179.995 / UltimoNumeroDePuntos : 0;
-                        else if (f.operadorB == 'R')
-                            y = UltimoNumeroDePuntos != 0 ? a * 359.99 / UltimoNumeroDePuntos : 0;
-                    }
-                    AnotarAngulo(L, y, VelocidadesPares[i][j]);
-                }
+            AnotarAngulosDeFila(L, f, r);
             if (dentro) ++satisfechas;
-            AnotarValor(L, f.indiceCondicion ? ultimaCondicion : m, 1);
-
-            if (TrazaBusquedaCiclos) {
-                std::string momento;
-                carta.FechaATexto(momento);
-                TrazaBusquedaCiclos->EscribirLinea(
-                    CampoEntero(L, 3) + " " + Cortado(f.campo1, 12) + " " + Cortado(f.campo2, 12) + " " +
-                    CampoReal(V, 8, 3) + CampoReal(W, 8, 3) + CampoReal(x, 8, 3) + CampoReal(carta.Dia, 12, 2) +
-                    CampoEntero(f.minimo, 5) + "<" + CampoEntero(m, 3) + "<" + CampoEntero(f.maximo, 3) +
-                    CampoEntero(satisfechas, 5) + CampoEntero(numLineas, 3) + " " + f.campo3 + " " + momento + " ");
-            }
-
-            double valor;
-            double clases = f.clases;
-            if (pares > 1) {
-                valor = m;
-            } else if (f.expresionB && f.operadorB == 'R') {
-                valor = UltimoNumeroDePuntos != 0 ? clases * x / UltimoNumeroDePuntos : 0;
-            } else if (f.expresionB && f.operadorB == 'P') {
-                valor = UltimoNumeroDePuntos != 0 ? clases * 0.5 * x / UltimoNumeroDePuntos : 0;
-            } else if (f.expresionB && f.operadorB == 'D') {
-                valor = UltimoArmonicoD != 0 ? clases * x / UltimoArmonicoD : 0;
-            } else {
-                valor = f.circulo != 0 ? double(Trunc(x / f.circulo * clases)) : 0;
-            }
-            valores[v] = float(valor);
+            AnotarValor(L, f.indiceCondicion ? r.ultimaCondicion : r.m, 1);
+            if (TrazaBusquedaCiclos) TrazarFila(L, f, r, carta, satisfechas, numLineas);
+            valores[v] = float(ValorDeFila(f, r));
         }
         if (!rechazado) {
             if (numLineas >= 2)

@@ -151,6 +151,132 @@ std::string NombreFiguraDeClase(int clase) {
     return NombresFiguras[FiguraDeClase[clase]];
 }
 
+namespace {
+
+// What the cells' colours are measured against: the mean and spread of the
+// inner cells and of each margin, the tick marks of the classes with counts,
+// and the largest count shown.
+struct TResumen2D {
+    std::string marcasX, marcasY;
+    double mediaX = 0, desvX = 0, mediaC = 0, desvC = 0, mediaY = 0, desvY = 0;
+    std::size_t celdas = 0;
+    double mayor = 0;
+};
+
+TResumen2D ResumenDeTabla(const TTablaPares& t, int maxX, int maxY, int menor) {
+    TResumen2D r;
+    std::vector<double> margX, margY, celdas;
+    for (int y = 0; y <= maxY; ++y) {
+        r.marcasY += t(-1, y) != 0 ? '.' : ' ';
+        margY.push_back(t(-1, y));
+    }
+    for (int x = 0; x <= maxX; ++x) {
+        r.marcasX += t(x, -1) != 0 ? '.' : ' ';
+        margX.push_back(t(x, -1));
+        for (int y = 0; y <= maxY; ++y) celdas.push_back(t(x, y));
+    }
+    MediaYDesviacion(margX, r.mediaX, r.desvX);
+    MediaYDesviacion(celdas, r.mediaC, r.desvC);
+    MediaYDesviacion(margY, r.mediaY, r.desvY);
+    r.celdas = celdas.size();
+    for (int x = menor; x <= maxX; ++x)
+        for (int y = menor; y <= maxY; ++y) r.mayor = std::max(r.mayor, std::fabs(double(t(x, y))));
+    return r;
+}
+
+// The plot's geometry: the page's measures and the cell size.
+struct TRejilla2D {
+    TMedidas2D m;
+    int maxX = 0, maxY = 0, menor = -1;
+    double cw = 0, ch = 0;
+};
+
+// The cells, coloured by how far each count lies from its mean (or, for the
+// accumulated table, by its share of the row), with the counts written in
+// when they fit.
+void DibujarCeldas(Lienzo& l, const TPagina& p, const TRejilla2D& g, const TTablaPares& t, const TResumen2D& r,
+                   char modo) {
+    l.Font.Negrita = true;
+    const int repl = std::max(1, Replicaciones);
+    const char* formato = Replicaciones < 2 ? "%12.0f" : "%12.1f";
+    const bool numeros = p.hM < g.ch && l.TextWidth(std::to_string((long long)r.mayor)) < g.cw;
+    l.Pen.Ancho = 1;
+    for (int x = g.menor; x <= g.maxX; ++x)
+        for (int y = g.maxY; y >= g.menor; --y) {
+            const int px = g.m.izq + R((x + 1) * g.cw);
+            const int py = g.m.arriba + R((g.maxY - y) * g.ch);
+            const double valor = t(x, y);
+            double media = r.mediaC, desv = r.desvC;
+            if (x == -1) media = r.mediaY, desv = r.desvY;
+            if (y == -1) media = r.mediaX, desv = r.desvX;
+            const bool marginal = x == -1 || y == -1;
+            double tono, saturacion;
+            bool blanco;
+            if (modo != 'a') {
+                const double z = std::clamp((valor - media) / desv, -5.0, 5.0);
+                tono = z > 0 ? 60 - z * 20 : 60 - z * 40;
+                saturacion = std::min(1.0, 0.2 + 0.8 * std::fabs(z));
+                blanco = std::fabs(z) >= 0.75 && !marginal;
+            } else {
+                const double total = t(g.maxX, y);
+                const double f = total < 1 ? 0 : valor / total;
+                tono = 120 - (f - 0.5) * 240;
+                saturacion = 0.5;
+                blanco = tono <= 40 || tono >= 70;
+            }
+            Celda(l, px, py, g.cw, g.ch, valor != 0 ? ColorHsb(tono, saturacion, 1) : Gris());
+            if (valor != 0 && numeros) {
+                l.Font.Negrita = blanco;
+                l.Font.Color = blanco ? TColor(0xFFFFFF) : Oscuro();
+                TextoDerecha(l, px + R(g.cw) - 3, py + 1, Recortar(Formato(formato, valor / repl)));
+            }
+        }
+    l.Font.Negrita = false;
+    l.Font.Color = Oscuro();
+    l.Brush.Color = 0xFFFFFF;
+}
+
+// The listing beside row y: for the accumulated table its total and
+// quartiles, otherwise (when at most 25 rows are shown) its total, mean class
+// and spread. Empty when the row has nothing; `x` receives where it goes.
+std::string ListadoDeFila(const TPagina& p, const TRejilla2D& g, const TTablaPares& t, int y, char modo, int& x) {
+    const int repl = std::max(1, Replicaciones);
+    const int maxX = g.maxX;
+    char buf[128];
+    if (modo == 'a') {
+        const double total = t(maxX, y);
+        if (total == 0) return {};
+        double pos[3];
+        const double cuartiles[3] = {0.25, 0.5, 0.75};
+        for (int k = 0; k < 3; ++k) {
+            // The last class still below the fraction; -1 when class 0
+            // alone reaches it, so the quartile falls inside class 0.
+            int ultima = -1;
+            for (int c = 0; c <= maxX; ++c)
+                if (t(c, y) / total < cuartiles[k]) ultima = c;
+            pos[k] = ultima + InterpolarCuartil(t, ultima, y, cuartiles[k], maxX);
+        }
+        std::snprintf(buf, sizeof buf, "%6.1f %6.2f %6.2f %6.2f", total / repl, pos[0], pos[1], pos[2]);
+        x = g.m.izq + R((maxX + 1.5) * g.cw) + p.wM + 4;
+        return buf;
+    }
+    if (g.maxY - g.menor + 1 > 25) return {};
+    double s0 = 0, s1 = 0, s2 = 0;
+    for (int c = 0; c <= maxX; ++c) {
+        const double v = t(c, y);
+        s0 += v;
+        s1 += v * (c + 0.5);
+        s2 += v * (c + 0.5) * (c + 0.5);
+    }
+    if (s0 == 0) return {};
+    std::snprintf(buf, sizeof buf, "%6.1f %6.2f %6.2f", s0 / repl, s1 / s0,
+                  std::sqrt(std::fabs(s2 / s0 - (s1 / s0) * (s1 / s0))));
+    x = g.m.izq + R((maxX + 2) * g.cw) + p.wM;
+    return buf;
+}
+
+}  // namespace
+
 void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXIn, const std::string& textoYIn,
                            int maxY, int maxX, const TTablaPares& tabla, TDispositivo& dispositivo, char modo,
                            int suavizado, bool cuadrado, bool anguloY, bool anguloX) {
@@ -171,130 +297,43 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     ConservarDispositivo vigente(dispositivo);
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
-    TMedidas2D m = Medidas2D(l, p);
+    TRejilla2D g;
+    g.m = Medidas2D(l, p);
+    const TMedidas2D& m = g.m;
     int W = m.W, G = m.G;
     if (cuadrado || (anguloX && anguloY)) W = G = std::min(W, G);
-    double cw = double(W) / (maxX + 2), ch = double(G) / (maxY + 2);
-    if (!cuadrado && !(anguloX && anguloY)) cw = ch = std::min(cw, ch);
-
-    // Statistics of the copy.
-    std::string marcasY, marcasX;
-    std::vector<double> margX, margY, celdas;
-    for (int y = 0; y <= maxY; ++y) {
-        marcasY += t(-1, y) != 0 ? '.' : ' ';
-        margY.push_back(t(-1, y));
-    }
-    for (int x = 0; x <= maxX; ++x) {
-        marcasX += t(x, -1) != 0 ? '.' : ' ';
-        margX.push_back(t(x, -1));
-        for (int y = 0; y <= maxY; ++y) celdas.push_back(t(x, y));
-    }
-    double mediaX, desvX, mediaC, desvC, mediaY, desvY;
-    MediaYDesviacion(margX, mediaX, desvX);
-    MediaYDesviacion(celdas, mediaC, desvC);
-    MediaYDesviacion(margY, mediaY, desvY);
-    int menor = modo == 'i' ? 0 : -1;
-    double mayor = 0;
-    for (int x = menor; x <= maxX; ++x)
-        for (int y = menor; y <= maxY; ++y) mayor = std::max(mayor, std::fabs(double(t(x, y))));
+    g.maxX = maxX;
+    g.maxY = maxY;
+    g.cw = double(W) / (maxX + 2);
+    g.ch = double(G) / (maxY + 2);
+    if (!cuadrado && !(anguloX && anguloY)) g.cw = g.ch = std::min(g.cw, g.ch);
+    const double cw = g.cw, ch = g.ch;
+    g.menor = modo == 'i' ? 0 : -1;
+    const TResumen2D r = ResumenDeTabla(t, maxX, maxY, g.menor);
 
     // Axes.
-    int yEjeX = m.arriba + R((maxY + 1.1 - menor) * ch);
+    int yEjeX = m.arriba + R((maxY + 1.1 - g.menor) * ch);
     if (anguloX)
         EjeAngularHorizontal(m.izq + R(cw), yEjeX, R((maxX + 1) * cw), l, LongitudDeCirculo(FilaInicial), 1);
     else
-        EjeDeClasesHorizontal(m.izq + R(cw), yEjeX, R((maxX + 1) * cw), marcasX, maxX, l);
+        EjeDeClasesHorizontal(m.izq + R(cw), yEjeX, R((maxX + 1) * cw), r.marcasX, maxX, l);
     if (anguloY)
         EjeAngularVertical(m.izq, m.arriba + R((maxY + 1) * ch), R((maxY + 1) * ch), l, 1);
     else
-        EjeDeClasesVertical(m.izq, m.arriba + R((maxY + 1) * ch), R((maxY + 1) * ch), marcasY, maxY, l);
+        EjeDeClasesVertical(m.izq, m.arriba + R((maxY + 1) * ch), R((maxY + 1) * ch), r.marcasY, maxY, l);
 
-    // Cells.
-    l.Font.Negrita = true;
-    int repl = std::max(1, Replicaciones);
-    const char* formato = Replicaciones < 2 ? "%12.0f" : "%12.1f";
-    bool numeros = p.hM < ch && l.TextWidth(std::to_string((long long)mayor)) < cw;
-    l.Pen.Ancho = 1;
-    for (int x = menor; x <= maxX; ++x)
-        for (int y = maxY; y >= menor; --y) {
-            int px = m.izq + R((x + 1) * cw);
-            int py = m.arriba + R((maxY - y) * ch);
-            double valor = t(x, y);
-            double media = mediaC, desv = desvC;
-            if (x == -1) media = mediaY, desv = desvY;
-            if (y == -1) media = mediaX, desv = desvX;
-            bool marginal = x == -1 || y == -1;
-            double tono, saturacion;
-            bool blanco;
-            if (modo != 'a') {
-                double z = std::clamp((valor - media) / desv, -5.0, 5.0);
-                tono = z > 0 ? 60 - z * 20 : 60 - z * 40;
-                saturacion = std::min(1.0, 0.2 + 0.8 * std::fabs(z));
-                blanco = std::fabs(z) >= 0.75 && !marginal;
-            } else {
-                double total = t(maxX, y);
-                double f = total < 1 ? 0 : valor / total;
-                tono = 120 - (f - 0.5) * 240;
-                saturacion = 0.5;
-                blanco = tono <= 40 || tono >= 70;
-            }
-            Celda(l, px, py, cw, ch, valor != 0 ? ColorHsb(tono, saturacion, 1) : Gris());
-            if (valor != 0 && numeros) {
-                l.Font.Negrita = blanco;
-                l.Font.Color = blanco ? TColor(0xFFFFFF) : Oscuro();
-                TextoDerecha(l, px + R(cw) - 3, py + 1, Recortar(Formato(formato, valor / repl)));
-            }
-        }
-    l.Font.Negrita = false;
-    l.Font.Color = Oscuro();
-    l.Brush.Color = 0xFFFFFF;
+    DibujarCeldas(l, p, g, t, r, modo);
     char resumen[96];
-    std::snprintf(resumen, sizeof resumen, "%9.2f %9.2f %7.0f", mediaC, desvC, double(celdas.size()));
+    std::snprintf(resumen, sizeof resumen, "%9.2f %9.2f %7.0f", r.mediaC, r.desvC, double(r.celdas));
     l.TextOut(m.izq, m.arriba - 2 * p.hM, resumen);
 
-    // Row listings.
-    int filasListadas = maxY - menor + 1;
-    for (int y = maxY; y >= menor; --y) {
+    for (int y = maxY; y >= g.menor; --y) {
         FuenteDePagina(l, 10);
-        int yc = m.arriba + R((maxY - y + 0.5) * ch);
-        std::string texto;
         int xTexto = 0;
-        if (modo == 'a') {
-            double total = t(maxX, y);
-            if (total != 0) {
-                double pos[3];
-                const double cuartiles[3] = {0.25, 0.5, 0.75};
-                for (int k = 0; k < 3; ++k) {
-                    // The last class still below the fraction; -1 when class 0
-                    // alone reaches it, so the quartile falls inside class 0.
-                    int ultima = -1;
-                    for (int c = 0; c <= maxX; ++c)
-                        if (t(c, y) / total < cuartiles[k]) ultima = c;
-                    pos[k] = ultima + InterpolarCuartil(t, ultima, y, cuartiles[k], maxX);
-                }
-                char buf[128];
-                std::snprintf(buf, sizeof buf, "%6.1f %6.2f %6.2f %6.2f", total / repl, pos[0], pos[1], pos[2]);
-                texto = buf;
-                xTexto = m.izq + R((maxX + 1.5) * cw) + p.wM + 4;
-            }
-        } else if (filasListadas <= 25) {
-            double s0 = 0, s1 = 0, s2 = 0;
-            for (int x = 0; x <= maxX; ++x) {
-                double v = t(x, y);
-                s0 += v;
-                s1 += v * (x + 0.5);
-                s2 += v * (x + 0.5) * (x + 0.5);
-            }
-            if (s0 != 0) {
-                char buf[128];
-                std::snprintf(buf, sizeof buf, "%6.1f %6.2f %6.2f", s0 / repl, s1 / s0,
-                              std::sqrt(std::fabs(s2 / s0 - (s1 / s0) * (s1 / s0))));
-                texto = buf;
-                xTexto = m.izq + R((maxX + 2) * cw) + p.wM;
-            }
-        }
+        std::string texto = ListadoDeFila(p, g, t, y, modo, xTexto);
         if (!texto.empty()) {
             if (figuras && y >= 0) texto += "  " + NombreFiguraDeClase(y);
+            const int yc = m.arriba + R((maxY - y + 0.5) * ch);
             l.TextOut(xTexto, yc - l.TextHeight(texto) / 2, texto);
         }
         FuenteDePagina(l, 8);

@@ -1,6 +1,7 @@
 #include "astronomy/informevsop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -63,6 +64,106 @@ private:
 
 void Avisar(const std::string& texto) { Plataforma().Mensaje(texto, TipoMensaje::Aviso); }
 
+// The errors gathered over the moments of one report.
+struct TErroresVsop {
+    double suma = 0.0, minimo = 9.9e30, maximo = -9.9e30;  // chart engine against the full series, degrees
+    double maxL = 0.0, maxB = 0.0, maxR = 0.0;               // series file against the full series
+};
+
+// The chart engine's position of the body at one moment.
+struct TPosicionCarta {
+    double longitud = 0.0, latitud = 0.0, distancia = 0.0;
+};
+
+// The three listing lines of one moment: A, the program's series at the
+// threshold; B, the chart engine against the full series, with the full series
+// cut at the threshold beside it; C, the program's series file at a tenth of
+// the threshold.
+void ListarMomento(EscritorTexto& listado, const std::string& archivo, char letra, double umbral, double fecha,
+                   const TPosicionCarta& p, TEfemerides& carta, TErroresVsop& e) {
+    const double jd = JulianoDiaCero + fecha;
+    std::array<double, 7> completa{}, truncada{};
+    int error = VsopSinDatos, errorTruncada = VsopSinDatos;
+    EvaluarVsopArchivo(archivo, completa, error, 0.0, jd);
+    EvaluarVsopArchivo(archivo, truncada, errorTruncada, umbral / SegundosPorRadian, jd);
+    CopiarVsopAux = false;
+
+    const double lCompleta = RadianesAGrados(completa[1]);
+    const double bCompleta = RadianesAGrados(completa[2]);
+    const double errorCarta = std::fabs(DiferenciaGrados(lCompleta, p.longitud));
+    e.suma += errorCarta;
+    e.minimo = std::min(e.minimo, errorCarta);
+    e.maximo = std::max(e.maximo, errorCarta);
+
+    // A: the program's series at the threshold.
+    double lonV = 0.0, latV = 0.0, distV = 0.0;
+    std::array<double, 7> rV{};
+    PosicionVsop(letra, lonV, latV, rV, distV, umbral, fecha);
+    listado.EscribirLinea(CampoReal(DiferenciaGrados(lCompleta, lonV) * 3600.0, 10, 6) +
+                          CampoReal((bCompleta - latV) * 3600.0, 10, 6) +
+                          CampoReal(completa[3] * UnidadAstronomicaKm - distV, 20, 2));
+
+    // B: the chart engine against the full series.
+    std::string momento;
+    carta.FechaATexto(momento);
+    momento += "        ";
+    const double distanciaUA = p.distancia / UnidadAstronomicaKm;
+    // A failed read leaves R at 0: no relative error can be given.
+    const double relativa = completa[3] != 0.0 ? (completa[3] - distanciaUA) / completa[3] * 100.0 : 0.0;
+    listado.EscribirLinea(
+        CampoReal(jd, 12, 1) + "  " + CampoReal(DistanciaGeocentrica, 8, 3) + CampoReal(TiempoLuzPlaneta, 8, 4) +
+        (momento.size() > 20 ? momento.substr(20, 11) : std::string()) + CampoReal(p.longitud, 9, 4) +
+        CampoReal(lCompleta, 9, 4) + CampoReal(DiferenciaGrados(lCompleta, p.longitud) * 3600.0, 8, 1) + "\"" +
+        CampoReal(p.latitud, 9, 4) + CampoReal(bCompleta, 9, 4) + CampoReal((bCompleta - p.latitud) * 3600.0, 8, 1) +
+        "\"" + CampoReal(distanciaUA, 10, 5) + CampoReal(completa[3], 10, 5) +
+        CampoReal(completa[3] * UnidadAstronomicaKm - p.distancia, 11, 1) + "Km" + CampoReal(relativa, 9, 4) + "%" +
+        "   err" + CampoEntero(error, 3) + " Truncado:" +
+        CampoReal(DiferenciaRadianesEnSegundos(completa[1], truncada[1]), 10, 4) + "\"" +
+        CampoReal((completa[2] - truncada[2]) * SegundosPorRadian, 10, 4) + "\"" +
+        CampoReal((completa[3] - truncada[3]) * UnidadAstronomicaKm, 10, 1) + "Km");
+
+    // C: the program's series file at a tenth of the threshold.
+    std::array<double, 7> programa{};
+    int errorPrograma = VsopSinDatos;
+    EvaluarVsop(std::string(1, letra), programa, errorPrograma, umbral / 10.0 / SegundosPorRadian, jd);
+    const double dL = DiferenciaRadianesEnSegundos(completa[1], programa[1]);
+    const double dB = (completa[2] - programa[2]) * SegundosPorRadian;
+    const double dR = (completa[3] - programa[3]) * UnidadAstronomicaKm;
+    e.maxL = std::max(e.maxL, std::fabs(dL));
+    e.maxB = std::max(e.maxB, std::fabs(dB));
+    e.maxR = std::max(e.maxR, std::fabs(dR));
+    listado.EscribirLinea(CampoReal(dL, 10, 4) + "\"" + CampoReal(dB, 10, 4) + "\"" + CampoReal(dR, 12, 1) + "Km");
+}
+
+// The listing's closing lines: the errors over all moments and the terms each
+// series used.
+void ListarTotales(EscritorTexto& listado, const TErroresVsop& e, double media) {
+    listado.EscribirLinea("");
+    listado.EscribirLinea("Error absoluto medio " + CampoReal(media * 3600.0, 8, 2) + "   Min" +
+                          CampoReal(e.minimo * 3600.0, 8, 2) + "   Max" + CampoReal(e.maximo * 3600.0, 8, 2));
+    listado.EscribirLinea("");
+    listado.EscribirLinea("Error absoluto VSOP truncado (LBR) " + CampoReal(e.maxL, 8, 3) + "\"" +
+                          CampoReal(e.maxB, 8, 3) + "\"" + CampoReal(e.maxR, 8, 1) + "Km");
+    listado.EscribirLinea("");
+    for (const auto& fila : TerminosUsadosVsop) {
+        listado.EscribirLinea("");
+        std::string texto;
+        for (std::int32_t cuenta : fila) texto += CampoEntero(cuenta, 5);
+        listado.EscribirLinea(texto);
+    }
+}
+
+// One line per report in "vsop.err": the body, the year and the chart engine's errors.
+void AnotarResumen(const std::string& nombre, std::int32_t ano, const TErroresVsop& e, double media) {
+    std::string resumen = nombre.substr(0, std::min<std::size_t>(nombre.size(), 12));
+    resumen.resize(12, ' ');
+    resumen += CampoEntero(ano, 5) + CampoReal(media * 3600.0, 8, 2) + CampoReal(e.minimo * 3600.0, 8, 2) +
+               CampoReal(e.maximo * 3600.0, 8, 2);
+    EscritorTexto errores(BuscarArchivo(CarpetaTrabajo(), "vsop.err"), true);
+    errores.EscribirLinea(resumen);
+    if (!errores.Cerrar()) Avisar("No se pudo escribir vsop.err");
+}
+
 }  // namespace
 
 std::filesystem::path ArchivoSerieCompleta(const std::string& nombre) {
@@ -107,77 +208,20 @@ void CompararVsopTruncado(const std::string& nombre, int indice, TOpcionesCarta&
         AvanzarProgreso(0);
     }
 
-    double sumaError = 0.0, minError = 9.9e30, maxError = -9.9e30;
-    double maxL = 0.0, maxB = 0.0, maxR = 0.0;
+    TErroresVsop errores;
     try {
         for (long long k = 0; k <= n; ++k) {
             if (informe) AvanzarProgreso(static_cast<int>(Round(100.0L * k / n)));
             const double fecha = paso >= 0.0 ? inicio + k * paso
                                              : inicio + k * std::fabs(paso) * FactoresPasoVsop[indice - 1];
-            const double jd = JulianoDiaCero + fecha;
-
             carta.FijarFecha(fecha);
-            double latitud = 0.0, distancia = 0.0;
-            const double longitud = Posicion(carta, codigo, latitud, distancia);
+            TPosicionCarta p;
+            p.longitud = Posicion(carta, codigo, p.latitud, p.distancia);
             if (indice == 3) {
                 DistanciaGeocentrica = DistanciaTierraBaja;
                 TiempoLuzPlaneta = TiempoLuzTierraBaja;
             }
-            if (!informe) continue;
-
-            std::array<double, 7> completa{}, truncada{};
-            int error = VsopSinDatos, errorTruncada = VsopSinDatos;
-            EvaluarVsopArchivo(archivo, completa, error, 0.0, jd);
-            EvaluarVsopArchivo(archivo, truncada, errorTruncada, umbral / SegundosPorRadian, jd);
-            CopiarVsopAux = false;
-
-            const double lCompleta = RadianesAGrados(completa[1]);
-            const double bCompleta = RadianesAGrados(completa[2]);
-            const double e = std::fabs(DiferenciaGrados(lCompleta, longitud));
-            sumaError += e;
-            minError = std::min(minError, e);
-            maxError = std::max(maxError, e);
-
-            // A: the program's series at the threshold.
-            double lonV = 0.0, latV = 0.0, distV = 0.0;
-            std::array<double, 7> rV{};
-            PosicionVsop(letra, lonV, latV, rV, distV, umbral, fecha);
-            listado->EscribirLinea(CampoReal(DiferenciaGrados(lCompleta, lonV) * 3600.0, 10, 6) +
-                                   CampoReal((bCompleta - latV) * 3600.0, 10, 6) +
-                                   CampoReal(completa[3] * UnidadAstronomicaKm - distV, 20, 2));
-
-            // B: the chart engine against the full series.
-            std::string momento;
-            carta.FechaATexto(momento);
-            momento += "        ";
-            const double distanciaUA = distancia / UnidadAstronomicaKm;
-            // A failed read leaves R at 0: no relative error can be given.
-            const double relativa = completa[3] != 0.0 ? (completa[3] - distanciaUA) / completa[3] * 100.0 : 0.0;
-            listado->EscribirLinea(
-                CampoReal(jd, 12, 1) + "  " + CampoReal(DistanciaGeocentrica, 8, 3) +
-                CampoReal(TiempoLuzPlaneta, 8, 4) + (momento.size() > 20 ? momento.substr(20, 11) : std::string()) +
-                CampoReal(longitud, 9, 4) + CampoReal(lCompleta, 9, 4) +
-                CampoReal(DiferenciaGrados(lCompleta, longitud) * 3600.0, 8, 1) + "\"" + CampoReal(latitud, 9, 4) +
-                CampoReal(bCompleta, 9, 4) + CampoReal((bCompleta - latitud) * 3600.0, 8, 1) + "\"" +
-                CampoReal(distanciaUA, 10, 5) + CampoReal(completa[3], 10, 5) +
-                CampoReal(completa[3] * UnidadAstronomicaKm - distancia, 11, 1) + "Km" + CampoReal(relativa, 9, 4) +
-                "%" + "   err" + CampoEntero(error, 3) + " Truncado:" +
-                CampoReal(DiferenciaRadianesEnSegundos(completa[1], truncada[1]), 10, 4) + "\"" +
-                CampoReal((completa[2] - truncada[2]) * SegundosPorRadian, 10, 4) + "\"" +
-                CampoReal((completa[3] - truncada[3]) * UnidadAstronomicaKm, 10, 1) + "Km");
-
-            // C: the program's series file at a tenth of the threshold.
-            std::array<double, 7> programa{};
-            int errorPrograma = VsopSinDatos;
-            EvaluarVsop(codigo, programa, errorPrograma, umbral / 10.0 / SegundosPorRadian, jd);
-            const double dL = DiferenciaRadianesEnSegundos(completa[1], programa[1]);
-            const double dB = (completa[2] - programa[2]) * SegundosPorRadian;
-            const double dR = (completa[3] - programa[3]) * UnidadAstronomicaKm;
-            maxL = std::max(maxL, std::fabs(dL));
-            maxB = std::max(maxB, std::fabs(dB));
-            maxR = std::max(maxR, std::fabs(dR));
-            listado->EscribirLinea(CampoReal(dL, 10, 4) + "\"" + CampoReal(dB, 10, 4) + "\"" + CampoReal(dR, 12, 1) +
-                                   "Km");
+            if (informe) ListarMomento(*listado, archivo, letra, umbral, fecha, p, carta, errores);
         }
     } catch (const std::runtime_error& e) {
         // The series file went missing or unreadable during the run: nothing
@@ -189,30 +233,11 @@ void CompararVsopTruncado(const std::string& nombre, int indice, TOpcionesCarta&
 
     OcultarProgreso();
     restaurar.progreso = false;
-    const double media = sumaError / static_cast<double>(n + 1);
-    listado->EscribirLinea("");
-    listado->EscribirLinea("Error absoluto medio " + CampoReal(media * 3600.0, 8, 2) + "   Min" +
-                           CampoReal(minError * 3600.0, 8, 2) + "   Max" + CampoReal(maxError * 3600.0, 8, 2));
-    listado->EscribirLinea("");
-    listado->EscribirLinea("Error absoluto VSOP truncado (LBR) " + CampoReal(maxL, 8, 3) + "\"" +
-                           CampoReal(maxB, 8, 3) + "\"" + CampoReal(maxR, 8, 1) + "Km");
-    listado->EscribirLinea("");
-    for (const auto& fila : TerminosUsadosVsop) {
-        listado->EscribirLinea("");
-        std::string texto;
-        for (std::int32_t cuenta : fila) texto += CampoEntero(cuenta, 5);
-        listado->EscribirLinea(texto);
-    }
+    const double media = errores.suma / static_cast<double>(n + 1);
+    ListarTotales(*listado, errores, media);
     if (!listado->Cerrar()) {
         Avisar("No se pudo escribir " + nombreListado);
         return;
     }
-
-    std::string resumen = nombre.substr(0, std::min<std::size_t>(nombre.size(), 12));
-    resumen.resize(12, ' ');
-    resumen += CampoEntero(ano, 5) + CampoReal(media * 3600.0, 8, 2) + CampoReal(minError * 3600.0, 8, 2) +
-               CampoReal(maxError * 3600.0, 8, 2);
-    EscritorTexto errores(BuscarArchivo(CarpetaTrabajo(), "vsop.err"), true);
-    errores.EscribirLinea(resumen);
-    if (!errores.Cerrar()) Avisar("No se pudo escribir vsop.err");
+    AnotarResumen(nombre, ano, errores, media);
 }

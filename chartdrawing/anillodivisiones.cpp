@@ -168,6 +168,95 @@ TGrosorDivision GrosorDivision(int i, int j) {
 
 // ---- The ring -------------------------------------------------------------------------------------
 
+namespace {
+
+// The dignity letters of division P of ring i: for the Chaldean ring those of
+// the division's ruler in every sign, otherwise those of the division itself;
+// detriments and falls ("x", "c") only when all marks are asked for.
+std::string MarcasDeDignidad(char K, int P, int i, int base, bool todas) {
+    std::string marcas;
+    if (K == 'K') {
+        const int x = IndiceDivision(P, i);
+        const char regente = x >= 1 && x <= 7 ? OrdenCaldeo[x - 1] : '.';
+        const std::vector<int> signos = PosicionesRegentes(regente);
+        marcas = TextoRegentesDivisiones(signos, 12, 1);
+    } else {
+        const int v[1] = {P};
+        marcas = TextoRegentesDivisiones(v, base, i);
+    }
+    return todas ? marcas : QuitarLetras(marcas, "xc");
+}
+
+// One division of a ring: centre, inner and outer radius, the radius of its
+// labels, the number of divisions u, its index j and number P on ring i, and
+// the ring's turn (phi in radians, rho in degrees).
+struct TDivisionAnillo {
+    int cx, cy, c, m, G, u, j, P, i;
+    double phi, rho;
+};
+
+// The division's label (its ruler's glyph or its number) in the division's
+// colour: as an ornament, turned along the ring, or upright.
+void RotularDivision(Lienzo& lienzo, const TDivisionAnillo& d, char K, const std::string& nombre) {
+    const double theta = 2 * kPi * (d.j + 0.5) / d.u + d.phi + kPi;
+    const TPunto Q = Polar(d.cx, d.cy, theta, d.G);
+    const std::string texto = DibujarRegentes(K, d.P, d.i);
+    if (texto.empty()) return;
+    TColor relleno;
+    double fx = 0.5, fy = 0.5;
+    if (K == 'D') {
+        relleno = ColorDivision(3 * SignoDeDecanato(d.P % 36 + 1), 0.5);
+    } else if (K == 'K') {
+        const int x = IndiceDivision(d.P, d.i);
+        const char regente = x >= 1 && x <= 7 ? OrdenCaldeo[x - 1] : ' ';
+        relleno = ColorDeSimbolo("b", std::string(1, regente));
+        std::tie(fx, fy) = FactoresGlifo(regente);
+    } else {
+        relleno = ColorDivision(IndiceDivision(d.P, d.i), 0.5);
+    }
+    lienzo.Font.Color = ColorDeDispositivo(relleno);
+    const ModoFondo fondo = lienzo.Fondo;
+    lienzo.Fondo = ModoFondo::Transparente;
+    if (EtiquetasOrnamento) {
+        DibujarOrnamentoAnillo(d.cx, d.cy, std::abs(lienzo.Font.Height), lienzo, nombre, texto,
+                               IndiceDivision(d.P, d.i), 2 * kPi / d.u, theta, d.m, d.c);
+    } else if (EtiquetasGiradas) {
+        const double paso = (d.j + 0.5) * 360.0 / d.u;
+        lienzo.Font.Escapamiento = R(10 * Reducir360(DesfaseEtiquetas - d.rho + paso));
+        const int w = lienzo.TextWidth(texto), h = lienzo.TextHeight(texto);
+        const double A = (180 - d.rho + DesfaseEtiquetas + paso) * kPi / 180;
+        lienzo.TextOut(Q.x + R(std::cos(A) * w * fx + std::sin(A) * h * fy),
+                       Q.y + R(-std::sin(A) * w * fx + std::cos(A) * h * fy), texto);
+        lienzo.Font.Escapamiento = 0;
+    } else {
+        const int w = lienzo.TextWidth(texto), h = lienzo.TextHeight(texto);
+        lienzo.TextOut(Q.x - R(w * fx), Q.y - R(h * fy), texto);
+    }
+    lienzo.Fondo = fondo;
+}
+
+struct TSegmento {
+    TPunto p, q;
+};
+
+// The red diamonds on the ring's base divisions.
+void DibujarRombos(const std::vector<TSegmento>& segmentos, Lienzo& lienzo) {
+    const TBrocha brocha = lienzo.Brush;
+    const TPluma pluma = lienzo.Pen;
+    lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    lienzo.Brush.Color = ColorDeFondo(255);
+    lienzo.Pen.Color = ColorDeDispositivo(255);
+    lienzo.Pen.Ancho = 1;
+    for (const TSegmento& s : segmentos) {
+        DibujarRombo(s.p.x, s.p.y, s.q.x, s.q.y, 1.5, 0.1667, lienzo);
+        DibujarRombo(s.p.x, s.p.y, s.q.x, s.q.y, 0.5, 0.1667, lienzo);
+    }
+    lienzo.Brush = brocha;
+    lienzo.Pen = pluma;
+}
+
+}  // namespace
+
 void DibujarAnilloGlifos(int cx, int cy, int a, TDispositivo& /*dispositivo*/, Lienzo& lienzo, int F, int L, double rho,
                          int b) {
     TomarEtiquetasAnillo();
@@ -185,9 +274,6 @@ void DibujarAnilloGlifos(int cx, int cy, int a, TDispositivo& /*dispositivo*/, L
     const std::string nombre = RegistroActual ? RegistroActual->Nombre : std::string();
     const int base = BaseRecordada;
 
-    struct TSegmento {
-        TPunto p, q;
-    };
     std::vector<TSegmento> segmentos;  // diamonds, at most 30
     const auto anotarRombo = [&](TPunto p, TPunto q) {
         if (segmentos.size() < 30) segmentos.push_back({p, q});
@@ -230,17 +316,7 @@ void DibujarAnilloGlifos(int cx, int cy, int a, TDispositivo& /*dispositivo*/, L
             else if (ItemActivo('0')) DibujarBarrasFuerza(P, i, true, lienzo, Oj, Nj, m, c, cx, cy);
 
             if (marcasDignidad) {
-                std::string marcas;
-                if (K == 'K') {
-                    const int x = IndiceDivision(P, i);
-                    const char regente = x >= 1 && x <= 7 ? OrdenCaldeo[x - 1] : '.';
-                    const std::vector<int> signos = PosicionesRegentes(regente);
-                    marcas = TextoRegentesDivisiones(signos, 12, 1);
-                } else {
-                    const int v[1] = {P};
-                    marcas = TextoRegentesDivisiones(v, base, i);
-                }
-                if (!marcasTodas) marcas = QuitarLetras(marcas, "xc");
+                const std::string marcas = MarcasDeDignidad(K, P, i, base, marcasTodas);
                 if (!marcas.empty()) DibujarGraduacion(marcas, 0xFFFFFF, lienzo, cx, cy, c, m, Nj, Oj);
             }
 
@@ -266,41 +342,7 @@ void DibujarAnilloGlifos(int cx, int cy, int a, TDispositivo& /*dispositivo*/, L
             }
 
             if (j > 1200 || !ItemActivo('g')) continue;
-            const double theta = 2 * kPi * (j + 0.5) / u + phi + kPi;
-            const TPunto Q = Polar(cx, cy, theta, G);
-            const std::string texto = DibujarRegentes(K, P, i);
-            if (texto.empty()) continue;
-            TColor relleno;
-            double fx = 0.5, fy = 0.5;
-            if (K == 'D') {
-                relleno = ColorDivision(3 * SignoDeDecanato(P % 36 + 1), 0.5);
-            } else if (K == 'K') {
-                const int x = IndiceDivision(P, i);
-                const char regente = x >= 1 && x <= 7 ? OrdenCaldeo[x - 1] : ' ';
-                relleno = ColorDeSimbolo("b", std::string(1, regente));
-                std::tie(fx, fy) = FactoresGlifo(regente);
-            } else {
-                relleno = ColorDivision(IndiceDivision(P, i), 0.5);
-            }
-            lienzo.Font.Color = ColorDeDispositivo(relleno);
-            const ModoFondo fondo = lienzo.Fondo;
-            lienzo.Fondo = ModoFondo::Transparente;
-            if (EtiquetasOrnamento) {
-                DibujarOrnamentoAnillo(cx, cy, std::abs(lienzo.Font.Height), lienzo, nombre, texto,
-                                       IndiceDivision(P, i), 2 * kPi / u, theta, m, c);
-            } else if (EtiquetasGiradas) {
-                const double paso = (j + 0.5) * 360.0 / u;
-                lienzo.Font.Escapamiento = R(10 * Reducir360(DesfaseEtiquetas - rho + paso));
-                const int w = lienzo.TextWidth(texto), h = lienzo.TextHeight(texto);
-                const double A = (180 - rho + DesfaseEtiquetas + paso) * kPi / 180;
-                lienzo.TextOut(Q.x + R(std::cos(A) * w * fx + std::sin(A) * h * fy),
-                               Q.y + R(-std::sin(A) * w * fx + std::cos(A) * h * fy), texto);
-                lienzo.Font.Escapamiento = 0;
-            } else {
-                const int w = lienzo.TextWidth(texto), h = lienzo.TextHeight(texto);
-                lienzo.TextOut(Q.x - R(w * fx), Q.y - R(h * fy), texto);
-            }
-            lienzo.Fondo = fondo;
+            RotularDivision(lienzo, TDivisionAnillo{cx, cy, c, m, G, u, j, P, i, phi, rho}, K, nombre);
         }
 
         if (ItemActivo('o')) {
@@ -319,20 +361,7 @@ void DibujarAnilloGlifos(int cx, int cy, int a, TDispositivo& /*dispositivo*/, L
     }
     lienzo.Font.Negrita = false;
 
-    if (!segmentos.empty()) {
-        const TBrocha brocha = lienzo.Brush;
-        const TPluma pluma = lienzo.Pen;
-        lienzo.Brush.Estilo = EstiloBrocha::Solida;
-        lienzo.Brush.Color = ColorDeFondo(255);
-        lienzo.Pen.Color = ColorDeDispositivo(255);
-        lienzo.Pen.Ancho = 1;
-        for (const TSegmento& s : segmentos) {
-            DibujarRombo(s.p.x, s.p.y, s.q.x, s.q.y, 1.5, 0.1667, lienzo);
-            DibujarRombo(s.p.x, s.p.y, s.q.x, s.q.y, 0.5, 0.1667, lienzo);
-        }
-        lienzo.Brush = brocha;
-        lienzo.Pen = pluma;
-    }
+    if (!segmentos.empty()) DibujarRombos(segmentos, lienzo);
 
     if (rotulado) {
         double r1 = 3, r2 = 5;

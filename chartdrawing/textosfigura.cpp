@@ -77,126 +77,105 @@ std::string EtiquetaModoCasas() {
     return etiqueta.substr(0, 36);
 }
 
-void DibujarTextosFigura(TFiguraCarta& f) {
-    if (!f.Lienzo) return;
-    Lienzo& l = *f.Lienzo;
-    const std::string& comp = ComposicionRueda;
-    const int Ft = f.TamanoTexto;
-    const int W = CartaDeTextos();
-    const TColor verde = ColorDeDispositivo(ColorHsb(120, 1, 0.75));
+namespace {
 
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(Ft);
-    l.Font.Negrita = false;
-    l.Font.Escapamiento = 0;
-    l.Font.Color = verde;
-    l.Fondo = ModoFondo::Opaco;
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = 0xFFFFFF;
+// What the steps of the figure's texts share.
+struct TTextos {
+    TFiguraCarta& f;
+    Lienzo& l;
+    const std::string& comp;  // the wheel composition letters
+    int Ft = 0;               // text size in points
+    int W = 1;                // the chart the texts speak of
+    TColor verde = 0;
+    int hM = 0, Zr = 0;       // height of "M"; right edge of the right-hand column
+    std::string fechaRegistro;
+};
 
-    const int hM = l.TextHeight("M");
-    const int wM = l.TextWidth("M");
-    const bool conTextos = DisenoUsaSubarmonico || DisenoConEfemerides || Tiene(comp, 'w') || Tiene(comp, 'f') ||
-                           Tiene(comp, 'c') || Tiene(PuntosDibujados, '/');
-    const int Zr = f.Izquierda + f.Ancho - wM;
-    int y = f.Arriba;
-    const std::string fechaRegistro = TextoFechaRegistroActual();
-
-    int yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
-    int yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
-
-    if (conTextos && !Tiene(comp, 'x')) {
-        if (Tiene(comp, 'w') || Tiene(comp, 'f')) {
-            if (Tiene(comp, 'w')) {
-                const std::string nombre = RegistroActual ? RegistroActual->Nombre : std::string();
-                Derecha(l, Zr, y, nombre);
-                y += l.TextHeight(nombre);
-            }
-            const std::string momento = MomentoDeCarta(f, W);
-            Derecha(l, Zr, y, momento);
-            y += l.TextHeight(momento);
-        }
-        yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
-        yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
-
-        if (Tiene(comp, 'z')) {
-            l.TextOut(f.Izquierda, yIzq, DisenoDeFigura(f));
-            yIzq += hM;
-            if (DisenoConEfemerides) {
-                l.TextOut(f.Izquierda, yIzq, PeriodoTransitos);
-                yIzq += hM;
-                if (!PeriodoTransitos.empty() && PeriodoTransitos[0] == '@') {
-                    l.TextOut(f.Izquierda, yIzq, TextoArmonicosActivos());
-                    yIzq += hM;
-                }
+// Under the design line at the left: the design and period texts, the house
+// mode, and the listed points with their longitude in each chart. Returns the
+// next free line.
+int ColumnaIzquierda(const TTextos& t, int yIzq) {
+    Lienzo& l = t.l;
+    TFiguraCarta& f = t.f;
+    if (Tiene(t.comp, 'z')) {
+        l.TextOut(f.Izquierda, yIzq, DisenoDeFigura(f));
+        yIzq += t.hM;
+        if (DisenoConEfemerides) {
+            l.TextOut(f.Izquierda, yIzq, PeriodoTransitos);
+            yIzq += t.hM;
+            if (!PeriodoTransitos.empty() && PeriodoTransitos[0] == '@') {
+                l.TextOut(f.Izquierda, yIzq, TextoArmonicosActivos());
+                yIzq += t.hM;
             }
         }
-        const std::string modo = EtiquetaModoCasas();
-        if (!modo.empty()) l.TextOut(f.Izquierda, yIzq, modo);
-        yIzq += hM;
-
-        if (Tiene(PuntosDibujados, '/') && !Tiene(comp, 'o') && f.Cartas) {
-            const std::string cara = l.Font.Nombre;
-            l.Font.Nombre = "Courier New";
-            const std::vector<TPuntoFigura>& puntos = (*f.Cartas)[W].Puntos;
-            const int n = std::min<int>(f.NumPuntos, int(puntos.size()));
-            for (int i = 0; i < n; ++i) {
-                const std::string& codigo = puntos[i].Codigo;
-                if (codigo.empty() || std::string_view("/^.").find(codigo[0]) == std::string_view::npos) continue;
-                const char segundo = codigo.size() > 1 ? codigo[1] : ' ';
-                const bool listar =
-                    codigo[0] == '^' ||
-                    (Tiene(comp, 'c') && (Tiene(comp, 'D') || std::string_view("><+-").find(segundo) == std::string_view::npos));
-                if (!listar) continue;
-                std::string linea = codigo.size() > 1 ? codigo.substr(1, 3) : std::string();
-                linea.resize(3, ' ');
-                for (int c = 1; c <= CartasNecesarias && c <= MaxCartasFigura; ++c) {
-                    const std::vector<TPuntoFigura>& otros = (*f.Cartas)[c].Puntos;
-                    linea += Formato(" %6.2f", i < int(otros.size()) ? otros[i].Longitud : 0.0);
-                }
-                l.TextOut(f.Izquierda, yIzq, linea);
-                yIzq += l.TextHeight(linea);
-            }
-            l.Font.Nombre = cara;
-        }
-        SiguienteYIzquierda = yIzq;
-
-        if (!Tiene(comp, 'C') && f.Cartas) {
-            for (int c = 1; c <= CartasNecesarias && c <= MaxCartasFigura; ++c) {
-                const TCartaFigura& carta = (*f.Cartas)[c];
-                Derecha(l, Zr, yDer, carta.Nombre.substr(0, 36));
-                yDer += hM;
-                Derecha(l, Zr, yDer, "As " + LongitudZodiacalATexto(carta.Cuspides[0]));
-                yDer += hM;
-                Derecha(l, Zr, yDer, "MC " + LongitudZodiacalATexto(carta.Cuspides[9]));
-                yDer += hM;
-            }
-            const int sistema = std::clamp<int>(SistemaCasas, 0, NumSistemasCasas - 1);
-            Derecha(l, Zr, yDer, NombresSistemasCasas[sistema]);
-            yDer += hM;
-        }
-        if (!Tiene(comp, 'B')) {
-            const std::string armonico = TextoArmonico(false);
-            l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
-            Derecha(l, Zr, yDer, armonico);
-            l.Font.Color = verde;
-            yDer += l.TextHeight(fechaRegistro);
-            DibujarBloqueDatos(l, Zr, yDer, 1, yDer, Ft, &f);
-        }
-        SiguienteYDerecha = yDer;
     }
+    const std::string modo = EtiquetaModoCasas();
+    if (!modo.empty()) l.TextOut(f.Izquierda, yIzq, modo);
+    yIzq += t.hM;
 
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(Ft);
-    l.Font.Negrita = false;
-    if (!MensajeFigura.empty()) {
-        l.Font.Color = ColorDeDispositivo(16711680);
-        Derecha(l, Zr, yDer, MensajeFigura);
-        yDer += R(1.15 * l.TextHeight(MensajeFigura));
-        SiguienteYDerecha = yDer;
+    if (!Tiene(PuntosDibujados, '/') || Tiene(t.comp, 'o') || !f.Cartas) return yIzq;
+    const std::string cara = l.Font.Nombre;
+    l.Font.Nombre = "Courier New";
+    const std::vector<TPuntoFigura>& puntos = (*f.Cartas)[t.W].Puntos;
+    const int n = std::min<int>(f.NumPuntos, int(puntos.size()));
+    for (int i = 0; i < n; ++i) {
+        const std::string& codigo = puntos[i].Codigo;
+        if (codigo.empty() || std::string_view("/^.").find(codigo[0]) == std::string_view::npos) continue;
+        const char segundo = codigo.size() > 1 ? codigo[1] : ' ';
+        const bool listar =
+            codigo[0] == '^' || (Tiene(t.comp, 'c') && (Tiene(t.comp, 'D') ||
+                                                        std::string_view("><+-").find(segundo) == std::string_view::npos));
+        if (!listar) continue;
+        std::string linea = codigo.size() > 1 ? codigo.substr(1, 3) : std::string();
+        linea.resize(3, ' ');
+        for (int c = 1; c <= CartasNecesarias && c <= MaxCartasFigura; ++c) {
+            const std::vector<TPuntoFigura>& otros = (*f.Cartas)[c].Puntos;
+            linea += Formato(" %6.2f", i < int(otros.size()) ? otros[i].Longitud : 0.0);
+        }
+        l.TextOut(f.Izquierda, yIzq, linea);
+        yIzq += l.TextHeight(linea);
     }
+    l.Font.Nombre = cara;
+    return yIzq;
+}
 
-    l.Font.FijarSize(2 * Ft);
+// At the right: each chart's name, Ascendant and Midheaven and the house
+// system, then the harmonic and the data block. Returns the next free line.
+int ColumnaDerecha(const TTextos& t, int yDer) {
+    Lienzo& l = t.l;
+    TFiguraCarta& f = t.f;
+    if (!Tiene(t.comp, 'C') && f.Cartas) {
+        for (int c = 1; c <= CartasNecesarias && c <= MaxCartasFigura; ++c) {
+            const TCartaFigura& carta = (*f.Cartas)[c];
+            Derecha(l, t.Zr, yDer, carta.Nombre.substr(0, 36));
+            yDer += t.hM;
+            Derecha(l, t.Zr, yDer, "As " + LongitudZodiacalATexto(carta.Cuspides[0]));
+            yDer += t.hM;
+            Derecha(l, t.Zr, yDer, "MC " + LongitudZodiacalATexto(carta.Cuspides[9]));
+            yDer += t.hM;
+        }
+        const int sistema = std::clamp<int>(SistemaCasas, 0, NumSistemasCasas - 1);
+        Derecha(l, t.Zr, yDer, NombresSistemasCasas[sistema]);
+        yDer += t.hM;
+    }
+    if (!Tiene(t.comp, 'B')) {
+        const std::string armonico = TextoArmonico(false);
+        l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
+        Derecha(l, t.Zr, yDer, armonico);
+        l.Font.Color = t.verde;
+        yDer += l.TextHeight(t.fechaRegistro);
+        DibujarBloqueDatos(l, t.Zr, yDer, 1, yDer, t.Ft, &f);
+    }
+    return yDer;
+}
+
+// The large texts at the foot: the value line's sum, the date, and the
+// harmonic with its data block when the composition asks for them big.
+void TextosAlPie(const TTextos& t, int yIzq) {
+    Lienzo& l = t.l;
+    TFiguraCarta& f = t.f;
+    const std::string& comp = t.comp;
+    l.Font.FijarSize(2 * t.Ft);
     const int dX = f.Izquierda + f.Ancho - l.TextWidth("M") / 2;
     const int hM2 = l.TextHeight("M");
 
@@ -209,7 +188,7 @@ void DibujarTextosFigura(TFiguraCarta& f) {
     if (Tiene(comp, 'F') || Tiene(comp, 'E')) {
         Vb = f.Arriba + f.Alto - hM2 * 5 / 4;
         l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.7));
-        const std::string fecha = Tiene(comp, 'F') ? fechaRegistro : MomentoDeCarta(f, W);
+        const std::string fecha = Tiene(comp, 'F') ? t.fechaRegistro : MomentoDeCarta(f, t.W);
         const std::string texto = LimpiarTextoFecha(fecha).substr(0, 36);
         Derecha(l, dX, Vb, texto);
         Vb -= hM2;
@@ -217,19 +196,83 @@ void DibujarTextosFigura(TFiguraCarta& f) {
         Vb = f.Arriba + f.Alto - hM2 * 3 / 2;
     }
 
-    l.Font.FijarSize(R(1.5 * Ft));
+    l.Font.FijarSize(R(1.5 * t.Ft));
     if (Tiene(comp, 'B')) {
-        if (comp.find("BBBB") != std::string::npos) l.Font.FijarSize(R(4.25 * Ft));
-        else if (comp.find("BBB") != std::string::npos) l.Font.FijarSize(R(3.25 * Ft));
-        else if (comp.find("BB") != std::string::npos) l.Font.FijarSize(R(2.5 * Ft));
+        if (comp.find("BBBB") != std::string::npos) l.Font.FijarSize(R(4.25 * t.Ft));
+        else if (comp.find("BBB") != std::string::npos) l.Font.FijarSize(R(3.25 * t.Ft));
+        else if (comp.find("BB") != std::string::npos) l.Font.FijarSize(R(2.5 * t.Ft));
         const std::string armonico = TextoArmonico(true);
         l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
         Derecha(l, dX, Vb, armonico);
         Vb -= l.TextHeight("M");
-        l.Font.Color = verde;
+        l.Font.Color = t.verde;
         int fin = 0;
-        DibujarBloqueDatos(l, dX, Vb - R(0.105 * l.TextHeight(fechaRegistro)), -1, fin, R(1.25 * Ft), &f);
+        DibujarBloqueDatos(l, dX, Vb - R(0.105 * l.TextHeight(t.fechaRegistro)), -1, fin, R(1.25 * t.Ft), &f);
     }
-    l.Font.FijarSize(Ft);
-    l.Font.Color = verde;
+}
+
+}  // namespace
+
+void DibujarTextosFigura(TFiguraCarta& f) {
+    if (!f.Lienzo) return;
+    Lienzo& l = *f.Lienzo;
+    TTextos t{f, l, ComposicionRueda};
+    const std::string& comp = t.comp;
+    t.Ft = f.TamanoTexto;
+    t.W = CartaDeTextos();
+    t.verde = ColorDeDispositivo(ColorHsb(120, 1, 0.75));
+
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(t.Ft);
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = t.verde;
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = 0xFFFFFF;
+
+    t.hM = l.TextHeight("M");
+    const int wM = l.TextWidth("M");
+    const bool conTextos = DisenoUsaSubarmonico || DisenoConEfemerides || Tiene(comp, 'w') || Tiene(comp, 'f') ||
+                           Tiene(comp, 'c') || Tiene(PuntosDibujados, '/');
+    t.Zr = f.Izquierda + f.Ancho - wM;
+    int y = f.Arriba;
+    t.fechaRegistro = TextoFechaRegistroActual();
+
+    int yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
+    int yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
+
+    if (conTextos && !Tiene(comp, 'x')) {
+        // The record's name and the chart's moment, right-aligned at the top.
+        if (Tiene(comp, 'w') || Tiene(comp, 'f')) {
+            if (Tiene(comp, 'w')) {
+                const std::string nombre = RegistroActual ? RegistroActual->Nombre : std::string();
+                Derecha(l, t.Zr, y, nombre);
+                y += l.TextHeight(nombre);
+            }
+            const std::string momento = MomentoDeCarta(f, t.W);
+            Derecha(l, t.Zr, y, momento);
+            y += l.TextHeight(momento);
+        }
+        yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
+        yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
+        yIzq = ColumnaIzquierda(t, yIzq);
+        SiguienteYIzquierda = yIzq;
+        yDer = ColumnaDerecha(t, yDer);
+        SiguienteYDerecha = yDer;
+    }
+
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(t.Ft);
+    l.Font.Negrita = false;
+    if (!MensajeFigura.empty()) {
+        l.Font.Color = ColorDeDispositivo(16711680);
+        Derecha(l, t.Zr, yDer, MensajeFigura);
+        yDer += R(1.15 * l.TextHeight(MensajeFigura));
+        SiguienteYDerecha = yDer;
+    }
+
+    TextosAlPie(t, yIzq);
+    l.Font.FijarSize(t.Ft);
+    l.Font.Color = t.verde;
 }

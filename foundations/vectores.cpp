@@ -58,16 +58,49 @@ Real Atan2Completa(Real y, Real x) {
 double GradosARadianes(double x) { return static_cast<double>(x * kGrado); }
 double RadianesAGrados(double x) { return static_cast<double>(x / kGrado); }
 
+namespace {
+
+// Below this size a degree value is a multiple of at most 1/8 and its whole
+// turns (a whole number times 360) are exact in double.
+constexpr double LimiteResto360 = 1e15;
+
+// fmod(x, 360) for 0 <= x < LimiteResto360, without the library remainder:
+// x and k * 360 are multiples of x's last unit, so x - k * 360 is exact;
+// one step more or less mends a quotient k rounded across a whole number.
+double Resto360(double x) {
+    const double k = static_cast<double>(static_cast<long long>(x * (1.0 / 360.0)));
+    double r = x - 360.0 * k;
+    if (r < 0.0)
+        r += 360.0;
+    else if (r >= 360.0)
+        r -= 360.0;
+    return r;
+}
+
+}  // namespace
+
 double NormalizarGrados(double x) {
-    // Most angles arrive within the circle; fmod is exact in double as well.
+    // Most angles arrive within the circle.
     if (x >= 0.0 && x < 360.0) return x;
-    double r = std::fmod(x, 360.0);
+    // The same remainder as fmod, sign of zero included.
+    double r = std::fabs(x) < LimiteResto360 ? (x < 0.0 ? -Resto360(-x) : Resto360(x)) : std::fmod(x, 360.0);
     if (r < 0.0) r += 360.0;
     return r;
 }
 double Normalizar360(double x) { return NormalizarGrados(x); }
 
 double Normalizar180(double x) {
+    // A difference of two angles of the circle, the usual argument, needs no
+    // long-double remainder: each branch gives what the reduction below gives.
+    // Between -1/8 and 0 the sum with 360 rounds in long double, and -360,
+    // -180 and 360 keep their own results there.
+    if (x >= 0.0) {
+        if (x <= 180.0) return x;
+        if (x < 360.0) return x - 360.0;
+    } else if (x > -360.0) {
+        if (x < -180.0) return x + 360.0;
+        if (x > -180.0 && x <= -0.125) return x;
+    }
     Real r = Reducir(x, 360.0L);
     if (r > 180) r -= 360;
     return static_cast<double>(r);

@@ -1,8 +1,10 @@
 #include "harmonics/valorlinea.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "astronomy/codigospunto.h"
 #include "astronomy/cuerpos.h"
@@ -151,7 +153,8 @@ double CalcularValorLinea(const TOpcionesCarta& opciones, TEfemerides& cartaRece
         }
     }
 
-    std::vector<double> pe(ne), pr(nr);
+    // Weights of the points, on the stack: this runs for every line at every step.
+    std::array<double, MaxPuntosLinea> pe{}, pr{};
     for (int i = 0; i < ne; ++i) {
         double w0;
         PesosDeCuerpos(p, emisores[i].Letra, emisores[i].Distancia, pe[i], w0);
@@ -169,12 +172,13 @@ double CalcularValorLinea(const TOpcionesCarta& opciones, TEfemerides& cartaRece
             if (rj.Letra == ei.Letra && rj.Modo == ei.Modo) continue;
             n += 1.0;
             const double sp = std::sqrt(std::max(0.0, pe[i] * pr[j]));
+            // The pair's one-letter codes, viewed in place: no text is built per aspect.
+            const std::string_view cr(&rj.Letra, 1), ce(&ei.Letra, 1);
             double e = 0.0;
             for (int k = 1; k <= modelo.NumLineas; ++k) {
                 const TLineaAspecto& l = modelo.Lineas[k];
                 const double o = l.Orbe;
                 double d = 0.0, separacion = 0.0;
-                const std::string cr(1, rj.Letra), ce(1, ei.Letra);
                 if (!HayAspecto(letra, cr, ce, 1.0, gauss ? o * 1.5 : o, l.Angulo, l.Armonico, ei.Longitud,
                                 rj.Longitud, d, separacion))
                     continue;

@@ -127,9 +127,11 @@ void EditarPartes(char operacion, const std::string& orden) {
     EstadoPagina.PartesUsadas = true;
 }
 
-// The keywords the interpreter carries out itself.
-const std::unordered_map<std::string, TAccion>& AccionesPropias() {
-    static const std::unordered_map<std::string, TAccion> acciones = {
+using TAcciones = std::unordered_map<std::string, TAccion>;
+
+// The wheel's composition, the drawn point sets and the option texts.
+void AccionesDeConjuntos(TAcciones& a) {
+    a.insert({
         {"enrueda",
          [](const std::string& o, TContextoElemento&) {
              ComposicionRueda = CortarTexto(Valor(o), LargoConjuntoPuntos);
@@ -161,6 +163,12 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
         {"ennegro", [](const std::string& o, TContextoElemento&) { GlifosEnNegro = EsSi(Valor(o)); }},
         {"guante", [](const std::string& o, TContextoElemento&) { TextoGuante = CortarTexto(Valor(o), 255); }},
         {"fondos", [](const std::string& o, TContextoElemento&) { Fondos = CortarTexto(Valor(o), 24); }},
+    });
+}
+
+// The page's chart options and switches: house modes, precision, coordinates, harmonic weights, sects.
+void AccionesDeCalculo(TAcciones& a) {
+    a.insert({
         {"primaria",
          [](const std::string&, TContextoElemento&) { EstadoPagina.Primaria = EstadoPagina.CartasViejas = true; }},
         {"equidomal",
@@ -181,6 +189,12 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
              EstadoPagina.TextoRevertir = CortarTexto(Valor(o), 6);
          }},
         {"conservar", [](const std::string&, TContextoElemento&) { EstadoPagina.Conservar = true; }},
+    });
+}
+
+// Moving through the natal records and setting the current record's fields.
+void AccionesDeRegistro(TAcciones& a) {
+    a.insert({
         {"cronos",
          [](const std::string&, TContextoElemento&) {
              IrAlFinal();
@@ -232,6 +246,12 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
          [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Longitud, LargoCoordenada, o); }},
         {"latitud",
          [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Latitud, LargoCoordenada, o); }},
+    });
+}
+
+// Cycles, the option text table, the star settings and the page's layout values.
+void AccionesDeParametros(TAcciones& a) {
+    a.insert({
         {"efemer", [](const std::string& o, TContextoElemento&) { GenerarEfemerides(Valor(o)); }},
         {"ficticio", [](const std::string& o, TContextoElemento&) { FijarCicloFicticio('f', Valor(o)); }},
         {"periodo", [](const std::string& o, TContextoElemento&) { FijarCicloFicticio('p', Valor(o)); }},
@@ -262,6 +282,12 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
         {"lineas", [](const std::string&, TContextoElemento&) { InterruptorLineas = true; }},
         {"baseZ", [](const std::string& o, TContextoElemento&) { DivisionesCirculo = LeerValorEntero(o, 1); }},
         {"delta", [](const std::string& o, TContextoElemento&) { DeltaCache = LeerValorReal(o, 1.0); }},
+    });
+}
+
+// The harmonic, the wave harmonic, the active harmonics and the age.
+void AccionesDeArmonicos(TAcciones& a) {
+    a.insert({
         {"armonico", [](const std::string& o, TContextoElemento&) { ArmonicoActual = LeerValorReal(o, 1.0); }},
         {"armonico*",
          [](const std::string& o, TContextoElemento& c) { ArmonicoActual = LeerValorReal(o, 1.0) * c.ArmonicoInicial; }},
@@ -280,7 +306,20 @@ const std::unordered_map<std::string, TAccion>& AccionesPropias() {
         {"edad-", [](const std::string& o, TContextoElemento& c) { FijarEdad(o, c, -1); }},
         {"edad+", [](const std::string& o, TContextoElemento& c) { FijarEdad(o, c, +1); }},
         {"cargar_datos_en_ficha", [](const std::string&, TContextoElemento&) { CargarFichaTrasPagina = true; }},
-    };
+    });
+}
+
+// The keywords the interpreter carries out itself.
+const TAcciones& AccionesPropias() {
+    static const TAcciones acciones = [] {
+        TAcciones a;
+        AccionesDeConjuntos(a);
+        AccionesDeCalculo(a);
+        AccionesDeRegistro(a);
+        AccionesDeParametros(a);
+        AccionesDeArmonicos(a);
+        return a;
+    }();
     return acciones;
 }
 

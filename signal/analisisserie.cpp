@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
 
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
+#include "foundations/formato.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
@@ -16,14 +16,6 @@
 
 namespace {
 
-std::string F(const char* formato, ...) {
-    char b[256];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
-}
 
 bool EnLugar(const TContextoEspectros& c, const char* palabra) {
     return c.Lugar.find(palabra) != std::string::npos;
@@ -242,27 +234,27 @@ void ContarSalto(TContextoEspectros& c, double dv, double dt) {
 }
 
 std::string TextoTablaSaltos(const TContextoEspectros& c) {
-    const std::string cabeza = F("%4d%10.4f0 %3d%5d0 ", 0, 0.0, 0, 0);
+    const std::string cabeza = Fmt("%4d%10.4f0 %3d%5d0 ", 0, 0.0, 0, 0);
     std::string t = cabeza;
     for (int k = c.ColumnaMinima; k <= c.ColumnaMaxima; ++k) {
         double x = std::pow(10.0, k / 10.0);
         if (x < 1) x *= 1000.0;
-        t += F("%4.0f", x);
+        t += Fmt("%4.0f", x);
     }
     t += "\n" + cabeza;
     for (int k = c.ColumnaMinima; k <= c.ColumnaMaxima; ++k) {
         long long suma = 0;
         for (int r = 0; r < ClasesSaltos; ++r)
             if (c.FilaUsada[r]) suma += c.Saltos[r][k + 31];
-        t += F("%4lld", suma);
+        t += Fmt("%4lld", suma);
     }
     t += "\n";
     for (int r = -30; r <= 30; ++r) {
         if (!c.FilaUsada[r + 31]) continue;
         long long total = 0;
         for (int k = 0; k < ClasesSaltos; ++k) total += c.Saltos[r + 31][k];
-        t += F("%4d%10.4fd %3d%5lldt ", r, std::pow(10.0, r / 10.0), c.ColumnaMinima, total);
-        for (int k = c.ColumnaMinima; k <= c.ColumnaMaxima; ++k) t += F("%4d", c.Saltos[r + 31][k + 31]);
+        t += Fmt("%4d%10.4fd %3d%5lldt ", r, std::pow(10.0, r / 10.0), c.ColumnaMinima, total);
+        for (int k = c.ColumnaMinima; k <= c.ColumnaMaxima; ++k) t += Fmt("%4d", c.Saltos[r + 31][k + 31]);
         t += "\n";
     }
     return t;
@@ -409,7 +401,7 @@ void CalcularEspectroPuntos(TContextoEspectros& c, int x0, int x1, int arriba, i
         int e = k - 1;
         if (e > c.N / 2) e -= c.N;
         const double periodo = e == 0 ? 0.0 : c.Total / e;
-        lista += F("%5d%7d%16.8f%11.4f%9.2f\n", k, e, periodo, std::sqrt(std::max(0.0, PotenciaRejilla(c, k))) / K,
+        lista += Fmt("%5d%7d%16.8f%11.4f%9.2f\n", k, e, periodo, std::sqrt(std::max(0.0, PotenciaRejilla(c, k))) / K,
                    FaseRejilla(c, k));
     }
     Escribir("qrxfur.zil", lista);
@@ -422,7 +414,7 @@ void CalcularEspectroPuntos(TContextoEspectros& c, int x0, int x1, int arriba, i
         for (int k = 1; k <= c.N; ++k) {
             const double re = PotenciaRejilla(c, k);
             c.MayorCorrelacion = std::max(c.MayorCorrelacion, re);
-            cor += F("%5d%12.4f %12.4f %15.2f\n", k, (k - 1) / c.Ritmo, std::sqrt(std::fabs(re)), re);
+            cor += Fmt("%5d%12.4f %12.4f %15.2f\n", k, (k - 1) / c.Ritmo, std::sqrt(std::fabs(re)), re);
         }
         Escribir("qrxcor.zil", cor);
         if (!c.MuyEspectral)

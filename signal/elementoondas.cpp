@@ -10,6 +10,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/guante.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -29,7 +30,6 @@ TAnalisisOndas& AnalisisTiempoFrecuencia() {
 
 namespace {
 
-bool EnGuante(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
 int Ri(double x) { return static_cast<int>(Round(x)); }
 
 // The mark arrays are emptied for the element and again on every way out.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/guante.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -41,7 +42,6 @@ TMarcasSerie MarcasSerie;
 
 namespace {
 
-bool Hay(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
 
 std::int32_t A32(long double v) {
     if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
@@ -99,7 +99,7 @@ void IniciarFuenteOndas() {
     c.DiaInicio = 0.0;
     c.DiaFin = 365.2422;
     FactorEscalaOndas = 1.0;
-    MarcarHuecosBZ9 = Hay("BZ9");
+    MarcarHuecosBZ9 = EnGuante("BZ9");
     if (c.Principal) c.Principal->fill(0);
     if (c.Segundo) c.Segundo->fill(0);
     if (c.Cuentas) c.Cuentas->fill(0);
@@ -181,7 +181,7 @@ void AnadirRuidoModulado(TSerieOndas& b, int n) {
         int ventana;
     } pasos[] = {{"RNv", 122}, {"RNw", 91}, {"RNx", 61}, {"RNy", 31}};
     for (const auto& p : pasos)
-        if (Hay(p.palabra)) SuavizarSerie(*t, n, p.ventana, 8, escala, 1.0);
+        if (EnGuante(p.palabra)) SuavizarSerie(*t, n, p.ventana, 8, escala, 1.0);
     for (int i = 1; i <= n; ++i) b[i] = A32(Round((2.0L * Random() - 1.0L) * (*t)[i]));
 }
 
@@ -222,7 +222,7 @@ void CargarSerieOndas(const TRegistroNatal& registro, TEfemerides& carta, TSerie
     } filtros[] = {{"filter", 4, 183}, {"filterx", 8, 183}, {"filtery", 10, 122}, {"filterf", 8, 122},
                    {"filterg", 8, 91},  {"filterh", 8, 61}};
     for (const auto& f : filtros)
-        if (Hay(f.palabra)) pasadas = f.pasadas, ventana = f.ventana;
+        if (EnGuante(f.palabra)) pasadas = f.pasadas, ventana = f.ventana;
     const int h = pasadas > 0 ? static_cast<int>(Round(std::sqrt(static_cast<double>(pasadas)) * ventana)) : 0;
     inicio -= h;
     // The buffers hold CapacidadOndas samples: a longer request is cut to it.
@@ -235,13 +235,13 @@ void CargarSerieOndas(const TRegistroNatal& registro, TEfemerides& carta, TSerie
 
     // 4. Switches.
     SerieSuavizada = false;
-    OndasPorosas = Hay("porous");
-    OndasRuido = Hay("noise");
-    SoloRuido = Hay("noiseonly");
-    RuidoGrueso = Hay("coarsenoise");
-    OndasComplejas = Hay("cmplx");
-    OndasGauss = Hay("gauss");
-    OndasVoz = Hay("voice");
+    OndasPorosas = EnGuante("porous");
+    OndasRuido = EnGuante("noise");
+    SoloRuido = EnGuante("noiseonly");
+    RuidoGrueso = EnGuante("coarsenoise");
+    OndasComplejas = EnGuante("cmplx");
+    OndasGauss = EnGuante("gauss");
+    OndasVoz = EnGuante("voice");
 
     // 5. Source letter, a later match replacing an earlier one.
     char fuente = ' ';
@@ -251,7 +251,7 @@ void CargarSerieOndas(const TRegistroNatal& registro, TEfemerides& carta, TSerie
     } fuentes[] = {{"voice", 'V'}, {"month", 'M'}, {"kpap", 'K'}, {"dstp", 'D'}, {"wind", 'W'},
                    {"diff", 'E'},  {"pere", 'P'},  {"iers", 'I'}, {"qrxerr", 'J'}};
     for (const auto& f : fuentes)
-        if (Hay(f.palabra)) fuente = f.letra;
+        if (EnGuante(f.palabra)) fuente = f.letra;
 
     // 6. Index resolution.
     int r = 1;
@@ -293,18 +293,18 @@ void CargarSerieOndas(const TRegistroNatal& registro, TEfemerides& carta, TSerie
     }
 
     // 9. Modulated noise and the logistic map.
-    if (Hay("RN")) {
+    if (EnGuante("RN")) {
         AnadirRuidoModulado(principal, contexto.NumMuestras);
         AnadirRuidoModulado(segundo, contexto.NumMuestras);
     }
-    if (Hay("logis")) GenerarMapaLogistico(principal, contexto.NumMuestras);
+    if (EnGuante("logis")) GenerarMapaLogistico(principal, contexto.NumMuestras);
 
     // 10. Analysis limits from the fractional parts of H and W. A zero fraction
     // (whole harmonics, the defaults) asks for no limit on its side: then H's
     // longest period sets no lower frequency limit (0) and W's shortest period
     // no upper one (SinLimiteOndas); the analysis' floor and cap apply instead.
     const double fH = Frac(ArmonicoActual), fW = Frac(Subarmonico);
-    if (!Hay("freq")) {
+    if (!EnGuante("freq")) {
         const double pw = fW * 10000.0 / IntervaloMuestra;
         const double ph = fH * 10000.0 / IntervaloMuestra;
         LimiteOndas2 = pw != 0 ? MuestrasOndas / IntervaloMuestra / pw : SinLimiteOndas;

@@ -6,6 +6,7 @@
 
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/guante.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-bool Hay(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
 
 TContextoCarga& Contexto() {
     if (!ContextoOndas) throw std::logic_error("Fuente de series sin contexto de carga");
@@ -84,7 +84,7 @@ bool LeerIndice(bool dst, const std::string& nombre, const std::string& texto, i
             if (lineas[i].substr(0, 60).find("---") != std::string::npos) ++guiones;
         c.Acumuladores.fill(0.0f);
     }
-    const bool ap = Hay("apap");
+    const bool ap = EnGuante("apap");
     const double paso = dst ? 1.0 / 24.0 : 0.125, tolerancia = dst ? 0.01 : 0.04;
     bool hayPrevio = false;
     double previo = 0;
@@ -128,8 +128,8 @@ void CargarIndice(bool dst, int r, int muestras, double inicio) {
     LeerPatron(dst ? "dstp*.dst" : "kpap*.kpa", [&](const std::string& nombre, const std::string& texto) {
         LeerIndice(dst, nombre, texto, r, N, inicio);
     });
-    TituloSerie = dst ? "DST" : (Hay("apap") ? "Ap" : "Kp");
-    const bool freq = Hay("freq");
+    TituloSerie = dst ? "DST" : (EnGuante("apap") ? "Ap" : "Kp");
+    const bool freq = EnGuante("freq");
     EjeEnTiempo = !freq;
     UnidadFrecuencia = freq ? r * 365.2422 : c.NumMuestras;
 }
@@ -205,7 +205,7 @@ void CargarSerieViento(int r, int muestras, double inicio) {
     PromediarPorCuentas();
     c.NumMuestras = N;
     TituloSerie = "WIND";
-    const bool freq = Hay("freq");
+    const bool freq = EnGuante("freq");
     EjeEnTiempo = !freq;
     UnidadFrecuencia = freq ? r * 365.2422 : N;
 }
@@ -315,7 +315,7 @@ void LeerManchasDiarias(const std::string& texto, int salto, int& muestras, doub
             (*c.Principal)[static_cast<std::size_t>(k)] = (*c.Principal)[static_cast<std::size_t>(g)];
             (*c.Segundo)[static_cast<std::size_t>(k)] = (*c.Segundo)[static_cast<std::size_t>(g)];
         }
-    if (!Hay("nofill")) {
+    if (!EnGuante("nofill")) {
         g = N;
         c.DiaFin = c.DiaInicio + N;
     }
@@ -325,8 +325,8 @@ void LeerManchasDiarias(const std::string& texto, int salto, int& muestras, doub
     // 8-10.
     if (RuidoGrueso) AnadirRuidoGrueso(g);
     UnidadFrecuencia = g;
-    if (Hay("freq") && ArmonicoActual <= 1) UnidadFrecuencia = 365.2422;
-    EjeEnTiempo = !Hay("freq");
+    if (EnGuante("freq") && ArmonicoActual <= 1) UnidadFrecuencia = 365.2422;
+    EjeEnTiempo = !EnGuante("freq");
     IntervaloMuestra = 1.0;
     c.EscalaSuavizado = 30;
     Suavizados(g, 30);
@@ -378,7 +378,7 @@ void LeerManchasMensuales(const std::string& texto, int muestras, double inicio)
     }
     c.DiaFin = c.DiaInicio + indice;
     c.NumMuestras = indice;
-    const bool freq = Hay("freq");
+    const bool freq = EnGuante("freq");
     EjeEnTiempo = !freq;
     UnidadFrecuencia = freq ? 365.2422 : indice;
     IntervaloMuestra = 1.0;

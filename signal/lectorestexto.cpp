@@ -11,6 +11,7 @@
 #include "astronomy/carga.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/guante.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr double Pi2 = 2.0 * std::numbers::pi;
 
-bool Hay(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
 
 TContextoCarga& Contexto() {
     if (!ContextoOndas) throw std::logic_error("Fuente de series sin contexto de carga");
@@ -109,7 +109,7 @@ void LeerSerieHaroscil(const std::string& texto, int& muestras) {
     UnidadFrecuencia = indice;
     IntervaloMuestra = 1.0;
     TituloSerie = "HAROSCIL";
-    EjeEnTiempo = !Hay("freq");
+    EjeEnTiempo = !EnGuante("freq");
 }
 
 // ---- psi_cos2.txt ------------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void LeerSeriePsiCos2(const std::string& texto, int& muestras) {
     UnidadFrecuencia = n;
     IntervaloMuestra = d;
     TituloSerie = "PSI_COS2";
-    EjeEnTiempo = !Hay("freq");
+    EjeEnTiempo = !EnGuante("freq");
     if (BuscarParametro("smootar")) SuavizarSerie(*c.Principal, n, 3, 1, 3, 1.0);
 }
 
@@ -209,7 +209,7 @@ void LeerSerieIers(const std::string& archivo, const std::string& texto, int& mu
     c.NumMuestras = n;
     UnidadFrecuencia = n;
     IntervaloMuestra = 1.0;
-    EjeEnTiempo = !Hay("freq");
+    EjeEnTiempo = !EnGuante("freq");
     if (BuscarParametro("smootar")) SuavizarSerie(b, n, 3, 1, 3, 1.0);
     if (BuscarParametro("TEST1") && n >= 1) {
         std::fill(b.begin() + 1, b.begin() + n + 1, 0);
@@ -285,7 +285,7 @@ void LeerSerieErrores(const std::string& archivo, const std::string& texto, int&
     TituloSerie = archivo.substr(0, 36);
     UnidadFrecuencia = n;
     IntervaloMuestra = 1.0;
-    EjeEnTiempo = !Hay("freq");
+    EjeEnTiempo = !EnGuante("freq");
     if (BuscarParametro("smootar")) SuavizarSerie(b, n, ventana, 2, 1, 1.0);
 }
 
@@ -354,7 +354,7 @@ void RepartirImpulso(double re, double im, double x) {
 
 void CargarSerieOrtos(TEfemerides& carta, int porDia, double primerDia, double ultimoDia) {
     TContextoCarga& c = Contexto();
-    const bool stat = Hay("stat"), spin = Hay("spin"), despin = Hay("despin"), untau = Hay("untau");
+    const bool stat = EnGuante("stat"), spin = EnGuante("spin"), despin = EnGuante("despin"), untau = EnGuante("untau");
     EscritorTexto lista(BuscarArchivo(CarpetaTrabajo(), "rises.zil"));
     TCarta segunda;
     CargarCartaDeRegistro(c.Registro, segunda);

@@ -16,6 +16,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/guante.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
@@ -29,7 +30,6 @@ TNivelesContorno NivelesContorno;
 
 namespace {
 
-bool EnGuante(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
 int Ri(double x) { return static_cast<int>(Round(x)); }
 
 std::string Recortado(const char* formato, double x) {

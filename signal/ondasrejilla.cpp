@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/guante.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-bool EnGuante(const char* palabra) { return TextoGuante.find(palabra) != std::string::npos; }
 
 std::string Fr(int ancho, int dec, double x) {
     char b[96];

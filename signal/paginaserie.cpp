@@ -2,7 +2,6 @@
 // algebra system, the step histogram and the spectrum plots.
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "chartdrawing/trazos.h"
@@ -10,6 +9,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
+#include "foundations/formato.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string F(const char* formato, ...) {
-    char b[256];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
-}
 
 Lienzo& L(TContextoEspectros& c) { return *c.Dispositivo->Lienzo; }
 int Th(TContextoEspectros& c) { return L(c).TextHeight("M"); }
@@ -146,12 +138,12 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     Pluma(c, ColorDeDispositivo(ColorHsb(180, 1, 1)), 1.5);
     for (int i = c.P1 + 2; i <= c.P2 - 3; ++i) {
         if (!(dt(i) <= D)) continue;
-        maple += "#tj:=" + F("%9.3f", tj(i)) + ": DJ:=`" + Fecha(tj(i)) + "`:\n";
+        maple += "#tj:=" + Fmt("%9.3f", tj(i)) + ": DJ:=`" + Fecha(tj(i)) + "`:\n";
         double X = -(dt(i - 2) + dt(i - 1)), Y = -(dv(i - 2) + dv(i - 1));
         std::vector<TPunto> puntos;
         for (int j = 1; j <= 6; ++j) {
-            maple += "T[" + std::to_string(j) + "]:=" + F("%9.4f", X - dt(i) / 2) + ": V[" + std::to_string(j) +
-                     "]:=" + F("%9.4f", Y) + ": W[" + std::to_string(j) + "]:=evalf(exp(-(T[" + std::to_string(j) +
+            maple += "T[" + std::to_string(j) + "]:=" + Fmt("%9.4f", X - dt(i) / 2) + ": V[" + std::to_string(j) +
+                     "]:=" + Fmt("%9.4f", Y) + ": W[" + std::to_string(j) + "]:=evalf(exp(-(T[" + std::to_string(j) +
                      "]/sigma)^2/2)): \n";
             const TPunto p{xc + Ri(ex * X), yc - Ri(ey * Y)};
             if (escalas) {
@@ -334,7 +326,7 @@ void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arrib
                 if (!(y > arriba && y < yb)) continue;
                 Pluma(c, i == 1 ? Rojo() : ColorDeDispositivo(ColorHsb(300, 1, 1)), 1);
                 Linea(c, x0p, y, x1, y);
-                if (i == 1) TextoDerecha(c, x0p, y - th / 2, F("%6.1f", valor));
+                if (i == 1) TextoDerecha(c, x0p, y - th / 2, Fmt("%6.1f", valor));
             }
     }
     if (hayX) {

@@ -6,6 +6,8 @@
 
 namespace st {
 
+fs::path CarpetaDeDatos() { return CarpetaDatos.empty() ? CarpetaTrabajo() : RutaDe1252(CarpetaDatos); }
+
 fs::path RutaTrabajo(const std::string& nombre) { return BuscarArchivo(CarpetaTrabajo(), nombre); }
 
 bool ExisteEnTrabajo(const std::string& nombre) {

@@ -3,33 +3,20 @@
 // Spanish messages when a file cannot be read or written.
 #pragma once
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "foundations/formato.h"
 #include "platform/archivos.h"
 
 namespace st {
 
-// printf-style formatting into a std::string.
-inline std::string Fmt(const char* formato, ...) __attribute__((format(printf, 1, 2)));
-inline std::string Fmt(const char* formato, ...) {
-    char b[256];
-    va_list a;
-    va_start(a, formato);
-    const int n = std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    if (n < 0) return {};
-    if (std::size_t(n) < sizeof b) return std::string(b, std::size_t(n));
-    std::string r(std::size_t(n) + 1, '\0');
-    va_start(a, formato);
-    std::vsnprintf(r.data(), r.size(), formato, a);
-    va_end(a);
-    r.resize(std::size_t(n));
-    return r;
-}
+// printf-style formatting, shared with the rest of the program.
+using ::Fmt;
 
+// The data folder (CarpetaDatos), or the working folder while none is set.
+fs::path CarpetaDeDatos();
 // The path of a file of the working folder, found regardless of letter case.
 fs::path RutaTrabajo(const std::string& nombre);
 bool ExisteEnTrabajo(const std::string& nombre);

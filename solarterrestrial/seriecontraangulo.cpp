@@ -56,8 +56,6 @@ void Media3(const TPuntoSerie& a, const TPuntoSerie& b, const TPuntoSerie& c, TP
     r.Peso = float(sw / 3);
 }
 
-fs::path CarpetaDeDatos() { return CarpetaDatos.empty() ? CarpetaTrabajo() : RutaDe1252(CarpetaDatos); }
-
 }  // namespace
 
 void ColorearPorPeso(const TRunSerie& r, TSerie& s) {
@@ -274,9 +272,9 @@ void AnalizarSerieContraAngulo(TEfemerides& carta, const std::string& mascaraTex
     EscritorTexto zil(st::RutaTrabajo("zil.zil"));
     const std::string patron = fs::path(RutaDe1252(r.Mascara)).filename().string();
     int n = 0;
-    for (const std::string& nombre : ListarArchivos(CarpetaDeDatos(), patron)) {
+    for (const std::string& nombre : ListarArchivos(st::CarpetaDeDatos(), patron)) {
         ++n;
-        LeerSerieGeofisica(carta, n, (CarpetaDeDatos() / RutaDe1252(nombre)).string(), angulos, cantidad, r.Inicio,
+        LeerSerieGeofisica(carta, n, (st::CarpetaDeDatos() / RutaDe1252(nombre)).string(), angulos, cantidad, r.Inicio,
                            r.Fin, submuestras, *serie, r.Cuenta, r.BinMaximo);
         std::string nom = nombre;
         nom.resize(24, ' ');
@@ -343,8 +341,8 @@ void CompararVientoSolar(TEfemerides& carta, const std::string& mascaraTexto, co
     ReiniciarEstadoSerie(inicio - 10);
     const std::string patron = fs::path(RutaDe1252(mascara)).filename().string();
     int n = 0;
-    for (const std::string& nombre : ListarArchivos(CarpetaDeDatos(), patron))
-        LeerSerieGeofisica(carta, ++n, (CarpetaDeDatos() / RutaDe1252(nombre)).string(), angulos, cantidad, inicio,
+    for (const std::string& nombre : ListarArchivos(st::CarpetaDeDatos(), patron))
+        LeerSerieGeofisica(carta, ++n, (st::CarpetaDeDatos() / RutaDe1252(nombre)).string(), angulos, cantidad, inicio,
                            fin, 1, *a, cuentaB, maxB);
     *b = *a;
 
@@ -352,7 +350,7 @@ void CompararVientoSolar(TEfemerides& carta, const std::string& mascaraTexto, co
     LimpiarSerie(*a);
     ReiniciarEstadoSerie(inicio - 10);
     const std::string solo = NombreSeguro(archivo);
-    LeerSerieGeofisica(carta, 1, (CarpetaDeDatos() / RutaDe1252(solo)).string(), angulos, cantidad, inicio, fin, 1,
+    LeerSerieGeofisica(carta, 1, (st::CarpetaDeDatos() / RutaDe1252(solo)).string(), angulos, cantidad, inicio, fin, 1,
                        *a, cuentaA, maxA);
 
     const int ultimo = CompararBins(*a, *b, std::max(maxA, maxB));

@@ -48,8 +48,6 @@ bool HoraMinuto(std::string_view texto, int& h, int& m) {
     return h >= 0 && h <= 24 && m >= 0 && m < 60;
 }
 
-fs::path CarpetaDeDatos() { return CarpetaDatos.empty() ? CarpetaTrabajo() : RutaDe1252(CarpetaDatos); }
-
 }  // namespace
 
 // ---- "derive" ---------------------------------------------------------------------------------
@@ -194,11 +192,11 @@ void OscilarArchivos(const std::string& mascara, const std::string& salidaPedida
     const std::string salida = NombreSeguro(salidaPedida);
     if (salida.empty()) throw std::runtime_error("Falta el nombre del archivo de salida de \"oscilar\"");
     const std::string patron = NombreSeguro(mascara);
-    std::vector<std::string> nombres = patron.empty() ? std::vector<std::string>{} : ListarArchivos(CarpetaDeDatos(), patron);
+    std::vector<std::string> nombres = patron.empty() ? std::vector<std::string>{} : ListarArchivos(st::CarpetaDeDatos(), patron);
     std::sort(nombres.begin(), nombres.end());  // byte order
     if (nombres.size() > 300) nombres.resize(300);  // the first 300 in name order
-    for (const std::string& n : nombres) ExigirSalidaDistinta(CarpetaDeDatos() / RutaDe1252(n), st::RutaTrabajo(salida));
+    for (const std::string& n : nombres) ExigirSalidaDistinta(st::CarpetaDeDatos() / RutaDe1252(n), st::RutaTrabajo(salida));
     std::string texto;
-    for (const std::string& n : nombres) OscilarArchivo(RutaA1252(CarpetaDeDatos() / RutaDe1252(n)), texto);
+    for (const std::string& n : nombres) OscilarArchivo(RutaA1252(st::CarpetaDeDatos() / RutaDe1252(n)), texto);
     st::GuardarTrabajo(salida, texto);
 }

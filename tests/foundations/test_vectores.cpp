@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "foundations/vectores.h"
 #include "platform/aleatorio.h"
@@ -48,6 +50,45 @@ TEST(Vectores, ReduccionDeAngulos) {
     for (const auto& c : radianes) EXPECT_NEAR(NormalizarRadianes(c.entrada), c.esperado, 1e-12) << c.entrada;
     EXPECT_NEAR(GradosARadianes(180), kPi, 1e-15);
     EXPECT_NEAR(RadianesAGrados(kPi / 4), 45, 1e-13);
+}
+
+// The reductions skip the library remainder for the usual arguments: they
+// must give the very same doubles (sign of zero included) as the remainder.
+TEST(Vectores, ReduccionRapidaIgualAlResto) {
+    const auto grados = [](double x) {
+        double r = std::fmod(x, 360.0);
+        if (r < 0.0) r += 360.0;
+        return r;
+    };
+    const auto a180 = [](double x) {
+        long double r = std::fmod(static_cast<long double>(x), 360.0L);
+        while (r < 0) r += 360.0L;
+        while (r > 360.0L) r -= 360.0L;
+        if (r > 180) r -= 360;
+        return static_cast<double>(r);
+    };
+    const auto igual = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    std::vector<double> valores;
+    for (double borde : {0.0, 0.125, 180.0, 360.0, 540.0, 720.0, 1e15, 1e-300}) {
+        for (double v : {borde, -borde}) {
+            valores.push_back(v);
+            valores.push_back(std::nextafter(v, 1e300));
+            valores.push_back(std::nextafter(v, -1e300));
+        }
+    }
+    std::mt19937_64 azar(97);
+    std::uniform_real_distribution<double> circulo(0.0, 360.0), ancho(-4000.0, 4000.0), exponente(-30.0, 18.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double a = circulo(azar), b = circulo(azar);
+        valores.push_back(a - b);                    // a separation
+        valores.push_back((1 + i % 13) * a);         // a harmonic longitude
+        valores.push_back(ancho(azar));
+        valores.push_back((i % 2 ? -1 : 1) * std::pow(10.0, exponente(azar)));
+    }
+    for (double x : valores) {
+        ASSERT_TRUE(igual(NormalizarGrados(x), grados(x))) << std::hexfloat << x;
+        ASSERT_TRUE(igual(Normalizar180(x), a180(x))) << std::hexfloat << x;
+    }
 }
 
 TEST(Vectores, ArcoTangenteYFuncionesInversas) {
