@@ -167,8 +167,14 @@ void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, doub
                                       caja.X + caja.Ancho - margen - lienzo.TextWidth(t));
             lienzo.TextOut(xt, y0 + margen, t);
         }
+        // The abscissa's name on white, so that the curves passing there do not strike it through.
         const std::string eje = colatitud ? "colatitud" : "x = cos colatitud";
+        const TBrocha brocha = lienzo.Brush;
+        lienzo.Brush.Estilo = EstiloBrocha::Solida;
+        lienzo.Brush.Color = ColorDeFondo(0xFFFFFF);
+        lienzo.Fondo = ModoFondo::Opaco;
         lienzo.TextOut(caja.X + caja.Ancho - margen - lienzo.TextWidth(eje), y0 - margen - h, eje);
+        lienzo.Brush = brocha;
     }
     lienzo.Pen = pluma;
     lienzo.Font = fuente;
