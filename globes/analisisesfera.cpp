@@ -380,7 +380,8 @@ static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
                         a.PrimeraFila, a.Maximo, a.Minimo, a);
     EscribirTrabajo(NombreBasePuntos(a.Base) + ".xpl", a.Exploracion);
     if (EdadDirecciones <= 0 && !a.MapaVacio) DibujarRedPolar(0, 90, a);
-    if (!a.MapaVacio) DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
+    // Over the cells the places must stand out: dots large enough to see, ringed in black.
+    if (!a.MapaVacio) MarcarPuntosSobreMapa(cuenta, *ListaPuntos, 240, a);
     DibujarLeyendaAnalisis(modo, cuenta, a.RadioCono, a.PasoLatitud, a);
     if (((a.LetraCuerpo == "e" && !a.MapaVacio) || a.LetraCuerpo == "T") && a.Dispositivo) {
         if (a.Volteado) FijarPoloMapa(a.LatitudLugar, a.LongitudLugar);

@@ -14,6 +14,22 @@
 namespace {
 constexpr double Pi = 3.14159265358979323846;
 int Redondear(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+void FuenteClave(Lienzo& lienzo) {
+    lienzo.Font = TFuente{};
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+}
+
+// The Cartesian curves keep below the key's band, so that neither runs over the other.
+TCajaMapa CajaCurvas(Lienzo& lienzo, const TCajaMapa& caja, int q, int m) {
+    const TFuente fuente = lienzo.Font;
+    FuenteClave(lienzo);
+    const int h = lienzo.TextHeight("M");
+    lienzo.Font = fuente;
+    const int banda = std::min(caja.Alto / 2, (m - q + 1) * h + 2 * std::max(2, h / 3));
+    return {caja.X, caja.Y + banda, caja.Ancho, caja.Alto - banda};
+}
 }  // namespace
 
 void MuestrearLegendre(const TPolinomioLegendre& p, int cuenta, std::vector<double>& muestras, double& maximo,
@@ -101,9 +117,10 @@ void DibujarCurvasLegendre(int n, int q, int m, int muestras, bool colatitud, bo
     }
     SimetrizarRangos(maximo, minimo);
     if (S == 0) return;
+    const TCajaMapa trazo = polar ? caja : CajaCurvas(lienzo, caja, q, m);
     for (int k = q; k <= m; ++k) {
         const double tono = double((n + 1 - k) * 150) / (n + 1) + 210.0;
-        TrazarCurvaLegendre(lienzo, caja, S, curvas[k - q], maximo, minimo, tono, polar);
+        TrazarCurvaLegendre(lienzo, trazo, S, curvas[k - q], maximo, minimo, tono, polar);
         std::vector<double>().swap(curvas[k - q]);
     }
     if (maximo > minimo) RotularCurvasLegendre(n, q, m, colatitud, polar, maximo, caja, lienzo);
@@ -114,9 +131,8 @@ void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, doub
     const TPluma pluma = lienzo.Pen;
     const TFuente fuente = lienzo.Font;
     const ModoFondo fondo = lienzo.Fondo;
-    lienzo.Font = TFuente{};
-    lienzo.Font.Nombre = "Arial";
-    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    const TCajaMapa trazo = CajaCurvas(lienzo, caja, q, m);
+    FuenteClave(lienzo);
     lienzo.Fondo = ModoFondo::Transparente;
     const int h = lienzo.TextHeight("M");
     const int margen = std::max(2, h / 3);
@@ -140,7 +156,7 @@ void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, doub
         lienzo.Pen.Estilo = EstiloPluma::Solida;
         lienzo.Pen.Ancho = 1;
         lienzo.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
-        const int y0 = caja.Y + caja.Alto / 2;
+        const int y0 = trazo.Y + trazo.Alto / 2;
         lienzo.Polyline({{caja.X, y0}, {caja.X + caja.Ancho, y0}});
         const char* const extremos[3][2] = {{"-1", "0\xB0"}, {"0", "90\xB0"}, {"+1", "180\xB0"}};
         for (int i = 0; i < 3; ++i) {
@@ -151,8 +167,14 @@ void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, doub
                                       caja.X + caja.Ancho - margen - lienzo.TextWidth(t));
             lienzo.TextOut(xt, y0 + margen, t);
         }
+        // The abscissa's name on white, so that the curves passing there do not strike it through.
         const std::string eje = colatitud ? "colatitud" : "x = cos colatitud";
+        const TBrocha brocha = lienzo.Brush;
+        lienzo.Brush.Estilo = EstiloBrocha::Solida;
+        lienzo.Brush.Color = ColorDeFondo(0xFFFFFF);
+        lienzo.Fondo = ModoFondo::Opaco;
         lienzo.TextOut(caja.X + caja.Ancho - margen - lienzo.TextWidth(eje), y0 - margen - h, eje);
+        lienzo.Brush = brocha;
     }
     lienzo.Pen = pluma;
     lienzo.Font = fuente;

@@ -146,9 +146,15 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     l->Brush.Color = ColorDeFondo(0xFFFFFF);
     const int t = l->TextHeight("M"), u = l->TextWidth("M");
     const int derechaCaja = x + ancho;
+    // A heading line names the columns; the rows and the bar scale start below it.
+    const int cabecera = y;
+    y += t;
     for (int b = 0; b < static_cast<int>(listas.size()); ++b) {
         const TListasCuerpo& c = listas[b];
         const int x1 = x + 24 * b * u;
+        l->Font.Color = ColorDeDispositivo(0);
+        l->TextOut(x1, cabecera, "  long.  k  n");
+        l->TextOut(x1 + Redondear(16.75 * u), cabecera, "dist.");
         const int filas = static_cast<int>(c.Antes.size() + c.Despues.size());
         const int altoEscala = filas * t;
         auto yDe = [&](double dif) { return y + Redondear((dif + w) * altoEscala / (2.0 * w)); };

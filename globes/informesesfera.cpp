@@ -165,6 +165,25 @@ void DibujarPuntosMapa(bool marco, int cuenta, const TListaPuntos& lista, double
     }
 }
 
+void MarcarPuntosSobreMapa(int cuenta, const TListaPuntos& lista, double tono, TAnalisisEsfera& a) {
+    Lienzo* l = LienzoDe(a);
+    if (!l) return;
+    const TPluma pluma = l->Pen;
+    const TBrocha brocha = l->Brush;
+    const TColor borde = 0;  // black; the dot drawer turns it into the device's colour
+    const int n = std::min(cuenta, MaxPuntosEsfera);
+    for (int i = 1; i <= n; ++i) {
+        const TPuntoEsfera& p = lista[i];
+        int tamano = DecimasMmAPixeles(a.HotSpots);
+        TColor color = ColorHsb(tono, 1, 0.75);
+        ColorDeCapa(p.Capa, color, tamano);
+        const int r = std::max(3, tamano / 2);
+        DibujarElipseLlena(*l, XMapa(a, p.Longitud), YMapa(a, p.Latitud), r, r, ColorDeDispositivo(color), borde, 1);
+    }
+    l->Pen = pluma;
+    l->Brush = brocha;
+}
+
 void DibujarRedPolar(double longitud, double latitud, TAnalisisEsfera& a) {
     Lienzo* l = LienzoDe(a);
     if (!l) return;

@@ -29,6 +29,10 @@ std::string LineasPolo(const TVector3& v, int a, int b, int c = 0);
 // as dots (rings with "extrafine"), coloured by hemisphere or by their layer.
 void DibujarPuntosMapa(bool marco, int cuenta, const TListaPuntos& lista, double tonoNorte, double tonoSur,
                        double saturacion, double brillo, TAnalisisEsfera& a);
+// The points again over a drawn score map, so that the cells do not hide
+// them: dots of at least 3 pixels' radius, ringed in black, coloured as
+// DibujarPuntosMapa colours them (by layer, else `tono`).
+void MarcarPuntosSobreMapa(int cuenta, const TListaPuntos& lista, double tono, TAnalisisEsfera& a);
 // The dot graticule of the frame whose pole is (longitud, latitud).
 void DibujarRedPolar(double longitud, double latitud, TAnalisisEsfera& a);
 // A small circle of `radio` degrees round `polo`, broken where it leaves the

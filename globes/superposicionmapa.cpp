@@ -234,9 +234,11 @@ void DibujarArchivoPuntos(TMapaGlobal& mapa, bool cargar, bool anillos, const st
         l->Brush.Color = ColorDeFondo(0xFFFFFF);
         RotularRejillaMapa(mapa);
         const int th = l->TextHeight("M");
-        const int izquierda = mapa.CentroX - mapa.AnchoMapa / 2, derecha = mapa.CentroX + mapa.AnchoMapa / 2;
+        const int derecha = mapa.CentroX + mapa.AnchoMapa / 2;
         const int arriba = mapa.CentroY - mapa.AltoMapa / 2;
-        l->TextOut(izquierda, arriba - (3 * th) / 2, a.TituloA);
+        // The map's own header takes the two lines above the box at the left: the
+        // file's titles stand in a column at the right, the first one on top.
+        l->TextOut(derecha - l->TextWidth(a.TituloA), arriba - (7 * th) / 2, a.TituloA);
         l->TextOut(derecha - l->TextWidth(a.TituloB), arriba - (5 * th) / 2, a.TituloB);
         l->TextOut(derecha - l->TextWidth(a.TituloC), arriba - (3 * th) / 2, a.TituloC);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/trazos.h"
@@ -106,6 +107,8 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
     double vmax = 0.0;
     int ymax = 0, xmax = x0;
     const int pasadas = porComponente ? n : 1;
+    // Where each pass runs, column by column, so the degree labels can keep off it.
+    std::vector<std::vector<int>> alturas(pasadas, std::vector<int>(431, y0));
     for (int p = 1; p <= pasadas; ++p) {
         bool armado = true;
         int xPrevio = X(0), yPrevio = y0;
@@ -127,6 +130,7 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
             }
             const int y = Pixel(Ay * v / escala);
             const int x = X(i);
+            alturas[p - 1][i] = y0 - y;
             if (v >= vmax) {
                 vmax = v;
                 ymax = y;
@@ -187,7 +191,23 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
             l.MoveTo(x, y0 + largo);
             l.LineTo(x, y0);
         }
-        if (d % 60 == 0) TextoCentrado(l, x, y0 + 4 * alturaCero / 5, std::to_string(d));
+        if (d % 60 != 0) continue;
+        // Under the axis, unless the wave runs there: then above it, where it is free;
+        // on no background, so a wave that crosses both places is never cut.
+        const std::string t = std::to_string(d);
+        const int medio = l.TextWidth(t) / 2 + 1;
+        auto libre = [&](int y1, int y2) {
+            for (const auto& pasada : alturas)
+                for (int i = 0; i <= 430; ++i)
+                    if (std::abs(X(i) - x) <= medio && pasada[i] >= y1 && pasada[i] <= y2) return false;
+            return true;
+        };
+        const int abajo = y0 + 4 * alturaCero / 5, arribaEje = y0 - largo - alturaCero;
+        const int y = libre(abajo, abajo + alturaCero) || !libre(arribaEje, y0 - 1) ? abajo : arribaEje;
+        const ModoFondo fondo = l.Fondo;
+        l.Fondo = ModoFondo::Transparente;
+        TextoCentrado(l, x, y, t);
+        l.Fondo = fondo;
     }
 }
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "astronomy/ciclos.h"
 #include "chartdrawing/trazos.h"
@@ -127,6 +130,32 @@ std::string Recortado(const char* formato, double x) {
     return Recortar(b);
 }
 
+// Lines of text in their colours in the element's top right corner, on the
+// page's own background so the curves behind do not strike them through.
+void ClaveOndas(TElementoOndas& e, const std::vector<std::pair<std::string, TColor>>& lineas) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const TFuente fuente = l.Font;
+    const ModoFondo fondo = l.Fondo;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    const int th = l.TextHeight("M"), margen = std::max(2, th / 4);
+    int ancho = 0;
+    for (const auto& [t, c] : lineas) ancho = std::max(ancho, l.TextWidth(t));
+    const int x = e.Izquierda + e.Ancho - ancho - margen;
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = l.GetPixel(x - margen, e.Arriba);
+    l.FillRect({x - margen, e.Arriba, e.Izquierda + e.Ancho, e.Arriba + 2 * margen + th * int(lineas.size())});
+    int y = e.Arriba + margen;
+    for (const auto& [t, c] : lineas) {
+        l.Font.Color = ColorDeDispositivo(c);
+        l.TextOut(x, y, t);
+        y += th;
+    }
+    l.Font = fuente;
+    l.Fondo = fondo;
+}
+
 }  // namespace
 
 void SenalFlatOndas(const TElementoOndas& e, TEspectro& z, int n, bool verdadera) {
@@ -189,6 +218,19 @@ void GraficosEspectroOndas(TElementoOndas& e) {
         BorrarReales(*z, n);
         if (curvas) CurvasSenal(e, *z, false, 1, n, ColorHsb(90, 1, 0.85), Blanco, 0, -1);
     }
+    // Each curve is scaled to its own largest value: the key names them, the
+    // abscissa runs over the samples of the record.
+    if (curvas) {
+        std::vector<std::pair<std::string, TColor>> clave = {
+            {"muestras 1.." + std::to_string(n) + " de izquierda a derecha; cada curva a su máximo"_cp, Plata},
+            {"señal: real (plata), imaginaria (blanco)"_cp, Plata},
+            {"señal analítica: real (fucsia), imaginaria (aguamarina)"_cp, Fucsia}};
+        if (!EnGuante("nowig")) {
+            clave.push_back({"envolvente", ColorHsb(30, 1, 0.85)});
+            clave.push_back({"frecuencia instantánea (ciclos por registro)"_cp, ColorHsb(90, 1, 0.85)});
+        }
+        ClaveOndas(e, clave);
+    }
 }
 
 void EspectroPromediado(TElementoOndas& e) {
@@ -208,6 +250,8 @@ void EspectroPromediado(TElementoOndas& e) {
     }
     ConvertirEspectroPolar(*suma, largo);
     BarrasEspectro(e, *suma, true, e.Izquierda, e.Arriba, Azul, 204, 2, -1, largo, Ri(0.975 * e.Alto), e.Ancho);
+    ClaveOndas(e, {{"barras: raíz de la potencia sumada de 15 tramos / 12000"_cp, Azul},
+                   {"rótulos: periodo en muestras (2048 / armónico)"_cp, Rojo}});
 }
 
 void CurvasSenal(TElementoOndas& e, const TEspectro& z, bool puntos, int primero, int ultimo, TColor a, TColor b,
@@ -266,8 +310,9 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
     l.Font.Color = ColorDeDispositivo(0x8000);
     const double G = raiz ? 12000.0 : N == 4096 ? 30.0 : (escala == 0 ? 1.0 : escala);
-    l.Pen.Ancho = DecimasMmAPixeles(2);
     const int anchoM = l.TextWidth("M"), th = l.TextHeight("M");
+    // Bars as thick as the rows allow, so that they read as bars and not as hairlines.
+    l.Pen.Ancho = std::max(DecimasMmAPixeles(2), altoDibujo / std::max(1, ultimo - primero + 1) - 1);
     const int x0 = izquierda + 6 * anchoM;
     int ultimaEtiqueta = -arriba - altoDibujo;
     const double tramo = ultimo > primero ? ultimo - primero : 1;
@@ -290,7 +335,8 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
         l.LineTo(xe, y);
     }
     const std::string pie = Recortado("%5.1f", escala) + " " + TituloSerie;
-    l.TextOut(xe + l.TextWidth("MM"), y - th / 2, pie);
+    // The last bin is the top row: its caption starts at the element's top, not half a line above.
+    l.TextOut(xe + l.TextWidth("MM"), std::max(arriba, y - th / 2), pie);
 }
 
 void CurvaComplejaPlano(TElementoOndas& e, const TEspectro& z, int primero, int ultimo, int n) {

@@ -125,13 +125,28 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     const double W = Subarmonico == 0 ? 1.0 : std::fabs(Subarmonico);
     // Without a qualifying window the scales are undefined: the portraits
     // are not drawn, their text still is.
-    const bool escalas = Xm > 0 && Ym > 0;
     const int xc = x0 + w / 2;
     const int yc = y0 + h1 / 2 - w / 20;
     // A window's steps reach Ym either way from the centre: scaled to the room the centre leaves in its section.
     const int sitio = std::max(0, std::min(yc - y0, y0 + h1 - yc));
-    const double ex = escalas ? w / Xm : 0.0;
-    const double ey = escalas ? W * sitio / Ym : 0.0;
+    // Without room (the four-panel page gives the portraits none) they are not drawn either.
+    const bool escalas = Xm > 0 && Ym > 0 && sitio > 0;
+    // The portraits' partial sums can reach beyond the five-point window's
+    // net step: the scales also hold the farthest point actually drawn.
+    double Xlejos = 0, Ylejos = 0;
+    for (int i = c.P1 + 2; i <= c.P2 - 3; ++i) {
+        if (!(dt(i) <= D)) continue;
+        double X = -(dt(i - 2) + dt(i - 1)), Y = -(dv(i - 2) + dv(i - 1));
+        for (int j = 1; j <= 6; ++j) {
+            Xlejos = std::max(Xlejos, std::fabs(X));
+            Ylejos = std::max(Ylejos, std::fabs(Y));
+            X += dt(i - 3 + j);
+            Y += dv(i - 3 + j);
+        }
+    }
+    const int sitioX = std::max(0, std::min(xc - x0p, x0 + w - xc));
+    const double ex = escalas ? std::min(w / Xm, Xlejos > 0 ? sitioX / Xlejos : w / Xm) : 0.0;
+    const double ey = escalas ? W * sitio / std::max(Ym, Ylejos) : 0.0;
 
     // 6. Portraits and the algebra-system text.
     std::string maple;
@@ -193,8 +208,8 @@ void DibujarEjeVertical(TContextoEspectros& c, int xIzq, int x0p, int y0, int bo
     Borrar(c, xIzq, y0, x0p, borde);
     if (!(rango > 0) || !(escala > 0)) return;
     double q = std::pow(10.0, static_cast<double>(Trunc(std::log10(rango))) - 1);
-    if (Round(escala * q) < th) q *= 2;
-    if (Round(escala * q) < th) q *= 2.5;
+    // Steps of 1, 2, 5 times a power of ten, until the labels are a line apart.
+    for (int k = 0; k < 30 && Round(escala * q) < th; ++k) q *= (k % 3 == 1) ? 2.5 : 2.0;
     Pluma(c, Verde(), 1);
     for (int i = -30; i <= 30; ++i) {
         const int y = yc - Ri(escala * i * q);
@@ -263,7 +278,9 @@ void DibujarHistogramaSaltos(TContextoEspectros& c, int x0p, int x1, int arriba,
 
     const TBrocha brocha = l.Brush;
     for (int i = 0; i <= 241; ++i) {
-        const int xa = x0p + Ri(i * ancho / 240.0), xb = x0p + Ri((i + 0.75) * ancho / 240.0);
+        // The last two classes (ten days and longer) stand at the right edge, not past it.
+        const int xa = std::min(x0p + Ri(i * ancho / 240.0), x1 - 6);
+        const int xb = std::min(x0p + Ri((i + 0.75) * ancho / 240.0), x1);
         if (cuenta[i] > 0 && mayor > 0) {
             l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.75));
             l.Brush.Estilo = EstiloBrocha::Solida;

@@ -183,8 +183,16 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
     l.Font.Color = gris;
     l.Fondo = ModoFondo::Transparente;
     const int hM = l.TextHeight("M"), wM = l.TextWidth("M");
-    const int x0 = izquierda + 4 * wM, W = std::max(1, ancho - 5 * wM);
-    const int y0 = arriba + 2 * hM, H = std::max(1, alto - 6 * hM);
+    // Room at the left for the declination values, right-aligned 2 M before the plot.
+    const int x0 = izquierda + 2 * wM + l.TextWidth("-000.0"), W = std::max(1, ancho - (x0 - izquierda) - wM);
+    // Two heading lines above the plot, inside the element's top.
+    const int cabeza = 2 * hM + 2 * (hM / 3);
+    const int y0 = arriba + cabeza, H = std::max(1, alto - 4 * hM - cabeza);
+    // A scale value centred on its tick, kept inside the element's width.
+    auto bajoTick = [&](int x, int y, const std::string& t) {
+        const int w = l.TextWidth(t);
+        l.TextOut(std::clamp(x - w / 2, izquierda, izquierda + ancho - w), y, t);
+    };
 
     auto derecha = [&](int x, int y, const std::string& t) { l.TextOut(x - l.TextWidth(t), y, t); };
 
@@ -210,7 +218,7 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
     for (long long k = v.A; k <= v.B; ++k) {
         const int x = X(k * s);
         Linea(l, x, y0, x, y0 + H + wM);
-        l.TextOut(x - wM, y0 + H + 2 * wM, Formato("%7.1f", k * s));
+        bajoTick(x, y0 + H + 2 * wM, Recortar(Formato("%7.1f", k * s)));
     }
     for (long long k = v.C; k <= v.D; ++k) {
         const int y = Y(k * s);
@@ -236,7 +244,7 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
         l.Pen.Color = ColorDeDispositivo(ColorHsb(240 + 30 * K, 0.995, 1));
         const int xm = X(aM);
         Linea(l, xm, y0, xm, K == 0 ? y0 + H + wM : y0 + H);
-        if (K == 0) l.TextOut(xm - wM, y0 + H + 4 * wM, Formato("%7.1f", aM));
+        if (K == 0) bajoTick(xm, y0 + H + 4 * wM, Recortar(Formato("%7.1f", aM)));
 
         const int r = DecimasMmAPixeles(6 - 2 * std::abs(K));
         const TColor orto = ColorHsb(K == -1 ? 330 : 30 * K, 0.995, 1);

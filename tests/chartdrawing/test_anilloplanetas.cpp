@@ -16,6 +16,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "tests/chartdrawing/figura_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -410,7 +411,9 @@ TEST_F(AnilloPlanetas, ImagenesDeAnillosApinados) {
         imagen->Pen.Color = 0xC0C0C0;
         imagen->Brush.Estilo = EstiloBrocha::Clara;
         for (int r : {300, 420}) imagen->Ellipse(500 - r, 500 - r, 500 + r, 500 + r);
-        DibujarAnilloPlanetas(500, 500, 300, *imagen, 10, 14, caso.puntos, 30.0, 420);
+        LienzoGrabadorCopia copia(*imagen);
+        DibujarAnilloPlanetas(500, 500, 300, copia, 10, 14, caso.puntos, 30.0, 420);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << k + 1;
         EXPECT_TRUE(imagen->GuardarPNG("anillo_apinado_" + std::to_string(++k) + ".png"));
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/servicios.h"
 #include "test_anillos_comun.h"
 #include "tests/chartdrawing/figura_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -221,8 +222,11 @@ TEST_F(RuedaPorDefecto, PictureOfTheWheel) {
     ASSERT_TRUE(imagen);
     TDispositivo d;
     PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    d.Lienzo = &copia;
     d.ModoColor = 2;
     Dibujar(d, 900, 1.5, 2.0);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}));
     EXPECT_TRUE(imagen->GuardarPNG("rueda_por_defecto.png"));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
 #include "tests/chartdrawing/figura_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -290,9 +291,12 @@ TEST_F(EfemeridesRadial, PicturesOfMarsTracks) {
         ASSERT_TRUE(imagen);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 1000, 1000, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         DispositivoActual = d;
-        Dibujar(im.periodo, *imagen);
+        Dibujar(im.periodo, copia);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << im.archivo;
         EXPECT_TRUE(imagen->GuardarPNG(im.archivo));
     }
 }

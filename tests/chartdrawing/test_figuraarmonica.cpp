@@ -10,6 +10,7 @@
 #include "foundations/vectores.h"
 #include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -195,18 +196,24 @@ TEST_F(FiguraArmonica, Pictures) {
         ASSERT_TRUE(imagen);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 640, 640, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = f.modo;
         DispositivoActual = d;
-        DibujarProyeccion(true, 320, 320, *imagen, f.H, 30, 0, 1.0, 120, 0.9, "D", 40, 300, 40);
+        DibujarProyeccion(true, 320, 320, copia, f.H, 30, 0, 1.0, 120, 0.9, "D", 40, 300, 40);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 640, 640})) << f.archivo;
         EXPECT_TRUE(imagen->GuardarPNG(f.archivo));
     }
     auto imagen = CrearLienzoImagen(640, 640, 96);
     TDispositivo d;
     PrepararDispositivoMapaBits(d, *imagen, 640, 640, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    d.Lienzo = &copia;
     d.ModoColor = 2;
     DispositivoActual = d;
     EscalaOndas = "1";
-    DibujarEscalaArmonica("ptr", 1, 320, *imagen, 3, 250, 320, 0, 0, 1, 0, 5);
+    DibujarEscalaArmonica("ptr", 1, 320, copia, 3, 250, 320, 0, 0, 1, 0, 5);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 640, 640}));
     EXPECT_TRUE(imagen->GuardarPNG("escala_pentagono.png"));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
 #include "tests/chartdrawing/figura_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -103,10 +104,15 @@ TEST_F(ItemsFiguras, PictureOfAWheelWithFlowersAndEphemeris) {
     ASSERT_TRUE(imagen);
     TDispositivo d;
     PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    d.Lienzo = &copia;
     d.ModoColor = 2;
     DispositivoActual = d;
     PeriodoTransitos = "*:1:30:mv";
     Dibujar("5,3p,2z/O3,O5,1,E", d, 900);
+    // Still open: the "30" day marks at the top and bottom pass the edge and a
+    // date's "2" touches its "00".
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}, Holguras{{"30", "2", "00"}}));
     EXPECT_TRUE(imagen->GuardarPNG("rueda_flores_efemerides.png"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
+#include "tests/comun/textoslegibles.h"
 #include "tests/chartdrawing/carpeta_temporal.h"
 #include "tests/chartdrawing/figura_comun.h"
 
@@ -153,12 +155,31 @@ TEST_F(ItemsRueda, PicturesOfTheItems) {
         ASSERT_TRUE(imagen);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 800, 800, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         DispositivoActual = d;
         Subarmonico = p.subarmonico;
         cartas[1] = CartaFiguraDe(carta);
         DibujarFiguraCarta(p.diseno, "clasicos", cartas, int(cartas[1].Puntos.size()), 0.0, 1, 1, 800, 800, 0, 0, d);
         Subarmonico = 1;
+        // Still open, allowed by name until mended: the pointer tick above the
+        // wheel runs 6 px past the top; the dial's inner numbers print over the
+        // sign glyphs; the glyph fonts' boxes (not their ink) pass the edge; the
+        // synthesis and path items are drawn far beyond the wheel's radius.
+        const Holguras todo{{""}, {"LineTo", "Polyline", "Polygon", "Ellipse", "Arc", "Pie"}, 1, false};
+        static const std::map<std::string, Holguras> abiertas = {
+            {"item_V_dial.png", {{}, {"LineTo"}, 1, false}},
+            {"item_V_dial_multiplos.png", {{}, {"LineTo"}, 1, false}},
+            {"item_U_horas.png", {{"U", "V", "W", "R", "_", "a"}, {"LineTo"}, 1, false}},
+            {"item_OJ_ocupacion.png", {{"`", "a"}, {"LineTo"}, 1, false}},
+            {"item_S_sintesis.png", todo},
+            {"item_b_camino.png", todo},
+            {"item_b_camino_rango.png", todo},
+        };
+        const auto holgura = abiertas.find(p.archivo);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800},
+                                            holgura != abiertas.end() ? holgura->second : Holguras{{}, {"LineTo"}}));
         EXPECT_TRUE(imagen->GuardarPNG((anterior / p.archivo).string()));
     }
     // The helical strip, with every item and with the arrow.
@@ -167,11 +188,15 @@ TEST_F(ItemsRueda, PicturesOfTheItems) {
         ASSERT_TRUE(imagen);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 900, 700, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         DispositivoActual = d;
         std::vector<TPosicionItem> puntos;
         for (const TPuntoFigura& q : cartas[1].Puntos) puntos.push_back({q.Codigo, q.Longitud, q.Latitud});
         DibujarEspiralZodiacal("", modo, d, puntos, 0, 0, 900, 700);
+        // Still open: glyph font boxes at the strip's ends pass the edge, two glyphs touch.
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 700}, Holguras{{"U", "V", "S"}})) << modo;
         EXPECT_TRUE(imagen->GuardarPNG((anterior / ("espiral_" + std::string(modo) + ".png")).string()));
     }
 }

@@ -26,6 +26,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
 #include "tests/chartdrawing/figura_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -471,6 +472,8 @@ TEST_F(PintorCarta, RuedaDeReferenciaComoImagen) {
     ASSERT_TRUE(imagen);
     TDispositivo dispositivo;
     PrepararDispositivoMapaBits(dispositivo, *imagen, 800, 800, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    dispositivo.Lienzo = &copia;
     dispositivo.ModoColor = 2;
     TCarta carta;
     cartas = CartaMadrid2000(carta);
@@ -478,6 +481,9 @@ TEST_F(PintorCarta, RuedaDeReferenciaComoImagen) {
     ComposicionRueda = "chrndzq";
     DibujarFiguraCarta("5,3p,2z/1", "clasicos", cartas, int(cartas[1].Puntos.size()), 0.0, 1.5, 2.0, 800, 800, 0, 0,
                        dispositivo);
+    // Still open: the sign glyphs' font boxes (not their ink) at the top and
+    // bottom pass the edge; the pointer tick above the wheel runs 6 px over.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800}, Holguras{{"a", "g"}, {"LineTo"}}));
     EXPECT_TRUE(imagen->GuardarPNG("pintorcarta_madrid2000.png"));
 }
 

@@ -35,6 +35,11 @@ public:
     explicit LienzoGrabadorCopia(Lienzo& real)
         : LienzoGrabador(real.Ancho(), real.Alto(), real.PuntosPulgadaY()), real_(real) {
         FijarResolucion(real.PuntosPulgadaX(), real.PuntosPulgadaY());
+        // Start from the real canvas' state, so that the copy paints what the canvas alone would.
+        Pen = real.Pen;
+        Brush = real.Brush;
+        Font = real.Font;
+        Fondo = real.Fondo;
     }
 
     struct Medida {

@@ -10,6 +10,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/archivos.h"
 #include "foundations/utilidades.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -175,6 +176,8 @@ TEST_F(CapasMapa, ImagenDeCostasEnviadas) {
     ASSERT_NE(imagen, nullptr);
     TDispositivo bitmap;
     PrepararDispositivoMapaBits(bitmap, *imagen, 720, 360, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    bitmap.Lienzo = &copia;
     TMarcoMapa m;
     m.AnchoMapa = 720;
     m.AltoMapa = 360;
@@ -200,6 +203,7 @@ TEST_F(CapasMapa, ImagenDeCostasEnviadas) {
     };
     EXPECT_GT(tinta(113, 153, -35, -20), 50);
     EXPECT_EQ(tinta(212, 242, -35, -20), 0);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
     EXPECT_TRUE(imagen->GuardarPNG(
         (fs::path(CarpetaEjecutable()).parent_path().parent_path() / "capas_costas.png").string()));
 }

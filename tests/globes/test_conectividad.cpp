@@ -13,6 +13,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -200,8 +201,11 @@ TEST_F(Conectividad, ImagenDelDodecaedro) {
     ASSERT_NE(imagen, nullptr);
     TDispositivo bitmap;
     PrepararDispositivoMapaBits(bitmap, *imagen, 800, 1000, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    bitmap.Lienzo = &copia;
     bitmap.ModoColor = 2;
     AnalizarConectividad(n, *lista_, "dodecaedro", bitmap, 10, 10, 780, 980);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
     EXPECT_TRUE(imagen->GuardarPNG(
         (fs::path(CarpetaEjecutable()).parent_path().parent_path() / "conectividad_dodecaedro.png").string()));
 }

@@ -18,6 +18,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -164,14 +165,20 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
     ASSERT_EQ(listas.size(), 3u);
     EXPECT_EQ(listas[2].Letra, 'h');
     EXPECT_FALSE(EstrellasGrandes);
-    // Before rows in dark red, after rows in black; rows of the first body start at the top.
+    // Each body's column is headed on the top line (the values, k, n and the
+    // bar's distance); its rows start one line below.
     const auto textos = lienzo_.Buscar("TextOut");
     ASSERT_FALSE(textos.empty());
     EXPECT_EQ(textos[0]->Args[1], 20);
-    int columnas = 0;
-    for (const auto* c : textos)
-        if (c->Args[1] == 20) ++columnas;
-    EXPECT_GE(columnas, 3);
+    int cabeceras = 0, primeras = 0;
+    const int t1 = textos[0]->Args[1] + lienzo_.AlturaFuente(textos[0]->Font);
+    for (const auto* c : textos) {
+        if (c->Args[1] == 20 && c->Texto == "  long.  k  n") ++cabeceras;
+        if (c->Args[1] == 20) EXPECT_TRUE(c->Texto == "  long.  k  n" || c->Texto == "dist.") << c->Texto;
+        if (c->Args[1] == t1 && c->Texto.find('.') != std::string::npos) ++primeras;
+    }
+    EXPECT_EQ(cabeceras, 3);
+    EXPECT_GE(primeras, 3);
 
     LienzoQueFalla falla(2000, 2000);
     TDispositivo d = d_;
@@ -200,6 +207,8 @@ TEST_F(DiagramaCuerpos, PaginaDeMuestra) {
     ASSERT_NE(imagen, nullptr);
     TDispositivo bitmap;
     PrepararDispositivoMapaBits(bitmap, *imagen, 1100, 700, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    bitmap.Lienzo = &copia;
     bitmap.ModoColor = 2;
     DominiosArmonicos = "elm";
     ArmonicosActivosDibujo = "1-6";
@@ -223,5 +232,10 @@ TEST_F(DiagramaCuerpos, PaginaDeMuestra) {
     const auto textos = grabado.Textos();
     EXPECT_NE(std::find(textos.begin(), textos.end(), " Aldebaran      "), textos.end());
     EXPECT_NE(std::find(textos.begin(), textos.end(), " Regulus        "), textos.end());
+    // The glyphs are drawn at twice their size in rows one text line apart: their
+    // font boxes (not their ink) touch those of the rows beside them.
+    Holguras glifos;
+    for (char c = 'A'; c <= 'Z'; ++c) glifos.Textos.push_back(std::string(1, c));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 40, 1080, 680}, glifos));
     EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / "dori.png").string()));
 }

@@ -24,6 +24,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -523,12 +524,9 @@ TEST_F(Esfera, ArmonicoEnormeTermina) {
 
 // The globe in its three views, for a person to look at.
 TEST_F(Esfera, ImagenesDeLasTresVistas) {
-    for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR", "yalestar.nov"})
+    // The shipped octahedron ("/P1"), whose vertices are equatorial.
+    for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR", "yalestar.nov", "octal7.pol"})
         fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, fs::current_path() / n);
-    std::string pol = "6 OCTAEDRO\n90 0 1\n270 0 1\n0 0 1\n180 0 1\n0 90 1\n0 -90 1\n12\n"
-                      "1 3 0 0 1\n1 4 0 0 1\n1 5 0 0 0\n1 6 0 0 1\n2 3 0 0 1\n2 4 0 0 1\n"
-                      "2 5 0 0 1\n2 6 0 0 1\n3 5 0 0 1\n3 6 0 0 1\n4 5 0 0 1\n4 6 0 0 1\n0\n";
-    Escribir("octal7.pol", pol);
     registro_.Lugares[0].Lugar = "Madrid /P1";
     CarpetaDatos = fs::current_path().string();
     PuntosDibujados = "elhvmjs";
@@ -553,6 +551,8 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         ASSERT_NE(imagen, nullptr);
         TDispositivo bitmap;
         PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 520, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        bitmap.Lienzo = &copia;
         bitmap.ModoColor = 2;
         OpcionesCarta.Modo = v.modo;
         ArmonicoActual = v.armonico;
@@ -563,6 +563,11 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         e.YMax = 510;
         e.Dispositivo = &bitmap;
         DibujarEsfera(e);
+        // Still open, allowed by name: the glyph rows' font boxes at the right edge,
+        // a marker circle 2 px past the left edge of the ecliptic map, and on the
+        // horizon view graticule labels turned along their lines past the edge.
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 990, 510},
+                                            Holguras{{"Q", "S", "T", " 45:00 W", " 0:00 E", " 30:00 E"}, {"Ellipse"}}));
         EXPECT_TRUE(
             imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / v.archivo).string()));
     }

@@ -489,6 +489,16 @@ TEST_F(MapaAnalisis, ImagenesDelMapa) {
         ArmonicoActual = 1;
         AnalizarPuntosEsfera("puntos.txb", "", "Madrid", 40, -3, 20, 10, 720, 360, &d);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 760, 440})) << modo;
+        // Every place stands over the score cells as a dot of at least 3 px radius, ringed in black.
+        std::size_t ultimaCelda = 0;
+        for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
+            if (copia.Llamadas[i].Op == "Rectangle") ultimaCelda = i;
+        int encima = 0;
+        for (std::size_t i = ultimaCelda; i < copia.Llamadas.size(); ++i) {
+            const LlamadaLienzo& e = copia.Llamadas[i];
+            if (e.Op == "Ellipse" && e.Args[2] - e.Args[0] >= 6 && e.Pen.Color == ColorDeDispositivo(0)) ++encima;
+        }
+        EXPECT_EQ(encima, 14) << modo;
         EXPECT_TRUE(imagen->GuardarPNG(
             (fs::path(CarpetaEjecutable()).parent_path().parent_path() / ("barkin_" + std::string(modo) + ".png"))
                 .string()));

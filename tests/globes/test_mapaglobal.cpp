@@ -522,13 +522,20 @@ TEST_F(CurvasLegendre, ClaveEscalaYEjeDentroDeLaCaja) {
         bool escala = false;
         for (const auto& t : lienzo_.Textos()) escala |= t.rfind("escala com", 0) == 0;
         EXPECT_TRUE(escala);
-        const int y0 = caja_.Y + caja_.Alto / 2;
+        // The Cartesian curves and their zero line keep below the key's last line.
+        const auto* ultima = lienzo_.BuscarTexto("P grado 4 orden 4");
+        const int bajoClave = ultima->Args[1] + lienzo_.AlturaFuente(ultima->Font);
         bool cero = false;
         for (const auto* p : lienzo_.Buscar("Polyline"))
-            cero |= p->Args == std::vector<int>{caja_.X, y0, caja_.X + caja_.Ancho, y0};
+            if (p->Args.size() == 4 && p->Args[0] == caja_.X && p->Args[2] == caja_.X + caja_.Ancho &&
+                p->Args[1] == p->Args[3]) {
+                cero = true;
+                EXPECT_GT(p->Args[1], bajoClave);
+            }
         EXPECT_EQ(cero, !polar);
+        if (!polar)
+            for (const auto* l : lienzo_.Buscar("LineTo")) EXPECT_GE(l->Args[1], bajoClave);
         EXPECT_EQ(lienzo_.BuscarTexto("+1") != nullptr, !polar);
-        // The curves may touch the key: only texts and marks are checked here.
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {caja_.X, caja_.Y, caja_.X + caja_.Ancho, caja_.Y + caja_.Alto}))
             << (polar ? "polar" : "cartesiana");
     }
@@ -574,7 +581,9 @@ TEST(ImagenesMapaGlobal, CurvasParaMirar) {
     for (bool polar : {false, true}) {
         auto imagen = CrearLienzoImagen(800, 600, 96);
         ASSERT_NE(imagen, nullptr);
-        DibujarCurvasLegendre(6, 0, 6, 720, false, polar, {20, 20, 760, 560}, *imagen);
+        LienzoGrabadorCopia copia(*imagen);
+        DibujarCurvasLegendre(6, 0, 6, 720, false, polar, {20, 20, 760, 560}, copia);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 780, 580})) << (polar ? "polar" : "cartesiana");
         EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() /
                                         (polar ? "legendre_polar.png" : "legendre_cartesiana.png"))
                                            .string()));

@@ -21,6 +21,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/fourierfases.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -241,6 +242,8 @@ TEST_F(SumasDomal, DiagramaDomalDeMuestra) {
     ASSERT_NE(imagen, nullptr);
     TDispositivo bitmap;
     PrepararDispositivoMapaBits(bitmap, *imagen, 500, 520, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    bitmap.Lienzo = &copia;
     bitmap.ModoColor = 2;
     TRegistroNatal r = Registro("-1:00");
     r.Fecha = "21/6/1990";  // the Sun far from the equator
@@ -249,6 +252,7 @@ TEST_F(SumasDomal, DiagramaDomalDeMuestra) {
     ArmonicoActual = 12;
     const TResumenDomal res = DibujarDiagramaDomal(40, 60, bitmap, carta, 420, 420);
     EXPECT_EQ(res.Lineas, 361);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
     EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / "domal.png").string()));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/fourierfases.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -305,6 +306,8 @@ TEST_F(Superposicion, PaginasConPuntosYBordes) {
         ASSERT_NE(imagen, nullptr);
         TDispositivo bitmap;
         PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 600, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        bitmap.Lienzo = &copia;
         bitmap.ModoColor = 2;
         TEntradaMapaGlobal e;
         e.Orden = "6|h-1/3/-120";
@@ -319,6 +322,7 @@ TEST_F(Superposicion, PaginasConPuntosYBordes) {
         m->Capas = true;
         DibujarMapaCalculado(*m);
         LiberarMapaGlobal(*m);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / c.png).string()));
     }
 }

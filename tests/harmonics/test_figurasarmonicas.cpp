@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -530,8 +532,9 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
     for (const Caso& c : casos) {
         auto im = CrearLienzoImagen(c.ancho, c.alto, 96);
         ASSERT_NE(im, nullptr);
+        LienzoGrabadorCopia copia(*im);
         TDispositivo p = d;
-        p.Lienzo = im.get();
+        p.Lienzo = &copia;
         p.Ancho = c.ancho;
         p.Alto = c.alto;
         p.MargenIzquierdo = p.MargenDerecho = p.MargenSuperior = p.MargenInferior = 30;
@@ -544,6 +547,25 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         std::string nombre = std::string(c.palabra) + "_" + c.id + ".png";
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
+        // Faults still open in these figures, allowed by name until they are mended:
+        // F3 draws its aspect marks as a cloud of glyphs; the value scales of F4,
+        // S97II2, F9b and aspect put their outer label past the figure's edge or
+        // over the next one; suite3 prints its two scales over each other;
+        // S97I2b's "180" touches the X mark; the auxiliary dial runs off the page.
+        static const std::map<std::string, Holguras> abiertas = {
+            {"correlat_F3.png", {{}, {}, 1, false}},
+            {"correlat_F4.png", {{"-0.0200"}}},
+            {"correlat_S97II2.png", {{" 0.1"}}},
+            {"correlat_F9b.png", {{"-0.200", "0", "285"}, {"LineTo"}}},
+            {"correlat_aspect.png", {{" 1.200"}}},
+            {"correlat_suite3.png", {{}, {}, 1, false}},
+            {"diales_S97I2b.png", {{"180"}}},
+            {"diales_auxiliar.png", {{""}, {"Ellipse", "LineTo", "Polyline", "Polygon", "Arc", "Pie"}, 1, false}},
+        };
+        const auto holgura = abiertas.find(nombre);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, c.ancho, c.alto},
+                                            holgura == abiertas.end() ? Holguras{} : holgura->second))
+            << nombre;
         ASSERT_TRUE(im->GuardarPNG((carpeta / nombre).string())) << nombre;
         // Something beyond the header was drawn: at least a thousand pixels are not white.
         int pintados = 0;

@@ -281,8 +281,13 @@ TEST_F(Flor, ImagenesEnPNG) {
         ArmonicoActual = c.H;
         LienzoGrabadorCopia copia(*imagen);
         Dibujar(c.opciones, c.puntos, c.proyeccion, copia);
-        // The obliquity diagram: its axes, key and title inside the picture, none over another.
-        if (std::string_view(c.proyeccion) == "AR") EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000}));
+        // The triangle's letters of the power figures (R..Z) stand closer than a
+        // line apart: still open, allowed by name.
+        const bool triangulo = std::string_view(c.proyeccion).rfind("3D", 0) == 0;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000},
+                                            triangulo ? Holguras{{"Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}}
+                                                      : Holguras{}))
+            << c.archivo;
         const fs::path ruta = CarpetaConstruccion() / c.archivo;
         ASSERT_TRUE(imagen->GuardarPNG(ruta.string()));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "foundations/colores.h"
@@ -14,6 +15,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -245,10 +247,13 @@ TEST(GraficosCurvasImagenes, EscribePng) {
         SumarLobulosAspectos(defs, cero, trabajo, m.Curvas[7]);
     }
     const fs::path carpeta = CarpetaEjecutable().parent_path().parent_path();
+    // Each picture is drawn through a recording copy, checked, then written.
+    std::unique_ptr<LienzoGrabadorCopia> copia;
     auto Lienzo_ = [&](int w, int h) {
         auto imagen = CrearLienzoImagen(w, h, 96);
+        copia = std::make_unique<LienzoGrabadorCopia>(*imagen);
         DispositivoActual = {};
-        DispositivoActual.Lienzo = imagen.get();
+        DispositivoActual.Lienzo = copia.get();
         DispositivoActual.PuntosPulgadaX = DispositivoActual.PuntosPulgadaY = 96;
         DispositivoActual.ReferenciaX = DispositivoActual.ReferenciaY = 96;
         DispositivoActual.ModoColor = 2;
@@ -256,41 +261,53 @@ TEST(GraficosCurvasImagenes, EscribePng) {
     };
     {
         auto im = Lienzo_(800, 800);
-        DibujarDialCurva(*im, "Orbe", "Gauss", "H5", 400, 360, 400, 1.0, UltimoIndiceCurva, m.Curvas[2]);
+        DibujarDialCurva(*copia, "Orbe", "Gauss", "H5", 400, 360, 400, 1.0, UltimoIndiceCurva, m.Curvas[2]);
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()})) << "curva_dial.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_dial.png").string()));
     }
     {
         auto im = Lienzo_(1000, 500);
         PasoRotulosEspectro = 5;
-        DibujarCeldaModelo(*im, "V&T", "Orb=12", 380, 440, 820, 20, 53, UltimoIndiceCurva, m.Curvas[1], 12);
+        DibujarCeldaModelo(*copia, "V&T", "Orb=12", 380, 440, 820, 20, 53, UltimoIndiceCurva, m.Curvas[1], 12);
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()})) << "curva_celda_polar.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_celda_polar.png").string()));
     }
     {
         auto im = Lienzo_(1000, 600);
         PasoRotulosEspectro = 2;
         DesfaseRotulos = 1;
-        DibujarCeldaModelo(*im, "Triangular Wave", "Harmogram Orb=180", 560, 580, 820, 20, 15, UltimoIndiceCurva,
+        DibujarCeldaModelo(*copia, "Triangular Wave", "Harmogram Orb=180", 560, 580, 820, 20, 15, UltimoIndiceCurva,
                            m.Curvas[8], 16);
         DesfaseRotulos = 0;
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()})) << "curva_celda_lineal.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_celda_lineal.png").string()));
     }
     {
         auto im = Lienzo_(1000, 600);
         PasoRotulosEspectro = 1;
-        DibujarEspectroCurva(*im, "R.Talvo", "Astrodyne", "Function", 560, 580, 760, 30, 53, UltimoIndiceCurva,
+        DibujarEspectroCurva(*copia, "R.Talvo", "Astrodyne", "Function", 560, 580, 760, 30, 53, UltimoIndiceCurva,
                              m.Curvas[7], 880);
+        // Still open: the value scale's lowest tick and label fall below the picture,
+        // and the harmonic numbers under the bars print over each other.
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()},
+                                            Holguras{{"-0.200", "0", "1", "2", "3", "4", "5"}, {"LineTo"}}))
+            << "curva_espectro.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_espectro.png").string()));
     }
     {
         auto im = Lienzo_(1000, 600);
-        DibujarEspectroAspecto(*im, "1/7  ", "Espectro", "Armónico"_cp, 560, 580, 860, 30, 26, 7, 1, 0);
+        DibujarEspectroAspecto(*copia, "1/7  ", "Espectro", "Armónico"_cp, 560, 580, 860, 30, 26, 7, 1, 0);
+        // Still open: the value scale's top label stands past the picture's top edge.
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()}, Holguras{{" 1.200"}}))
+            << "curva_aspecto.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_aspecto.png").string()));
     }
     {
         auto im = Lienzo_(1000, 600);
         std::vector<double> tabla(16);
         for (int k = 0; k <= 15; ++k) tabla[k] = m.TablaB.Pesos[k * 4];
-        DibujarEspectroTabla(*im, "Tabla", "de", "orbes", 480, 560, 860, 30, 15, tabla, 0);
+        DibujarEspectroTabla(*copia, "Tabla", "de", "orbes", 480, 560, 860, 30, 15, tabla, 0);
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()})) << "curva_tabla.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_tabla.png").string()));
     }
     PasoRotulosEspectro = pasoRotulos;

@@ -11,6 +11,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -212,14 +213,33 @@ TEST(OndaArmonicaImagenes, EscribePng) {
                             Caso{"formula_dom.png", "dom", 2.4}, Caso{"formula_xe.png", "e", 1.0}}) {
         auto imagen = CrearLienzoImagen(900, 600, 96);
         ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia copia(*imagen);
         DispositivoActual = {};
-        DispositivoActual.Lienzo = imagen.get();
+        DispositivoActual.Lienzo = &copia;
         DispositivoActual.PuntosPulgadaX = DispositivoActual.PuntosPulgadaY = 96;
         DispositivoActual.ModoColor = 2;
         if (caso.opcion[0] == 'e')
-            DibujarEspectroArmonico(c.h, c.A, c.f, *imagen, 20, 20, 860, 560, 15, c.n(), caso.escala);
+            DibujarEspectroArmonico(c.h, c.A, c.f, copia, 20, 20, 860, 560, 15, c.n(), caso.escala);
         else
-            DibujarOndaArmonica(c.h, c.A, c.f, *imagen, 20, 20, 860, 560, caso.opcion, c.n(), caso.escala);
+            DibujarOndaArmonica(c.h, c.A, c.f, copia, 20, 20, 860, 560, caso.opcion, c.n(), caso.escala);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 880, 580})) << caso.archivo;
+        // The wave keeps off the degree labels: no point of it inside a label's box.
+        if (caso.opcion[0] != 'e') {
+            int cruces = 0;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+                const LlamadaLienzo& t = copia.Llamadas[i];
+                if (t.Op != "TextOut" || t.Texto.empty() || t.Texto.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stoi(t.Texto) % 60 != 0 || !copia.Medidas.count(i))
+                    continue;
+                const auto& m = copia.Medidas.at(i);
+                const int x1 = t.Args[0] + m.Izquierda, x2 = x1 + m.Ancho, y1 = t.Args[1] + m.Alto / 5,
+                          y2 = t.Args[1] + m.Alto * 4 / 5;
+                for (const LlamadaLienzo& w : copia.Llamadas)
+                    if (w.Op == "LineTo" && w.Args[0] > x1 && w.Args[0] < x2 && w.Args[1] > y1 && w.Args[1] < y2)
+                        ++cruces;
+            }
+            EXPECT_EQ(cruces, 0) << caso.archivo;
+        }
         ASSERT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / caso.archivo).string()));
     }
     DispositivoActual = antes;

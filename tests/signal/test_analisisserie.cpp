@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <numbers>
 #include <sstream>
+#include <string_view>
 
 #include "entorno_serie.h"
 #include "foundations/estadoinicial.h"
@@ -20,6 +21,7 @@
 #include "platform/lienzo_grabador.h"
 #include "signal/analisisserie.h"
 #include "signal/lectorestexto.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_serie;
 
@@ -493,9 +495,16 @@ TEST_F(EspectrosSerie, HojasPng) {
         Subarmonico = c.subarmonico;
         ArmonicoActual = 1.2;
         auto hoja = CrearLienzoImagen(1200, 1000, 96);
+        LienzoGrabadorCopia copia(*hoja);
         TDispositivo d = d_;
-        d.Lienzo = hoja.get();
+        d.Lienzo = &copia;
         CalcularEspectrosSerie(d, 1000, 1200, 0, 0, registro_);
+        // Still open on the four-panel page, which gives the portraits' section no
+        // height: the data line, the cleared strip and a panel's mark stand above the top.
+        const bool paneles = std::string_view(c.archivo) == "signal_espectros_paneles.png";
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1200, 1000},
+                                            paneles ? Holguras{{"399 datos"}, {"FillRect", "Ellipse"}} : Holguras{}))
+            << c.archivo;
         const fs::path ruta = carpetaInicial_ / c.archivo;
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(ruta)));
     }

@@ -16,7 +16,9 @@
 #include "foundations/utilidades.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "signal/elementoondas.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_serie;
 
@@ -237,21 +239,28 @@ TEST_F(ElementoOndas, VistasPlanasSegunLosConmutadores) {
     entregadas_ = 1024;
     TElementoOndas e = Elemento(1000, 800);
     CargarSlotsOndas(e);
+    // With curves, a key names each of them (the envelope and frequency only when drawn).
     struct Caso {
         std::string guante;
         int polilineas;
+        std::size_t clave;
     } casos[] = {
-        {"FFT flat", 8},
-        {"FFT flat nowig", 4},
-        {std::string("FFT flat ") + PalabraVistaBarras, 0},
-        {"FFT flat circ", 0},
-        {"FFT flat true", 8},
+        {"FFT flat", 8, 5},
+        {"FFT flat nowig", 4, 3},
+        {std::string("FFT flat ") + PalabraVistaBarras, 0, 0},
+        {"FFT flat circ", 0, 0},
+        {"FFT flat true", 8, 5},
     };
     for (const Caso& c : casos) {
         TextoGuante = c.guante;
         lienzo_.Limpiar();
         GraficosEspectroOndas(e);
         EXPECT_EQ(lienzo_.Contar("Polyline"), c.polilineas) << c.guante;
+        std::size_t lineas = 0;
+        for (const auto& t : lienzo_.Textos())
+            lineas += t.rfind("muestras 1..", 0) == 0 || t.rfind("señal"_cp, 0) == 0 || t == "envolvente" ||
+                      t.rfind("frecuencia instant", 0) == 0;
+        EXPECT_EQ(lineas, c.clave) << c.guante;
     }
 
     // The bar view: the two longest bars are bins 4 and 14 (3 and 13 cycles).
@@ -294,13 +303,20 @@ TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
     CargarSlotsOndas(e);
     TextoGuante = "FFT";
     GraficosEspectroOndas(e);
+    // 203 bars, each as thick as its row allows (975 px over 203 rows: 3 px), so
+    // that a reader sees bars and not hairlines; a key says what they and the labels are.
     int barras = 0;
     for (const auto* l : lienzo_.Buscar("LineTo"))
-        if (l->Args[1] == l->Desde.y) ++barras;
+        if (l->Args[1] == l->Desde.y) {
+            ++barras;
+            EXPECT_GE(l->Pen.Ancho, 975 / 203 - 1);
+        }
     EXPECT_EQ(barras, 203);
     const auto textos = lienzo_.Textos();
     ASSERT_FALSE(textos.empty());
     EXPECT_EQ(textos.front(), "1024.0 ");
+    EXPECT_NE(lienzo_.BuscarTexto("barras: raíz de la potencia sumada de 15 tramos / 12000"_cp), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto("rótulos: periodo en muestras (2048 / armónico)"_cp), nullptr);
 
     e.N = 8192;
     lienzo_.Limpiar();
@@ -318,9 +334,12 @@ TEST_F(ElementoOndas, HojasPng) {
         {"signal_fft_plano.png", "FFT flat", 1024},
         {"signal_fft_promediado.png", "FFT", 16384},
     };
+    // Five periods (12 to 150 samples) of different strengths, so that the
+    // averaged bars show several peaks of different lengths.
     senal_ = [](int i) {
-        return static_cast<int>(40 * std::cos(2 * std::numbers::pi * i / 64.0) +
-                                15 * std::cos(2 * std::numbers::pi * i / 20.0));
+        const double w = 2 * std::numbers::pi * i;
+        return static_cast<int>(24 * std::cos(w / 64.0) + 15 * std::cos(w / 20.0) + 10 * std::cos(w / 12.0) +
+                                8 * std::cos(w / 150.0) + 6 * std::cos(w / 35.0));
     };
     for (const Caso& c : casos) {
         entregadas_ = c.muestras;
@@ -328,8 +347,9 @@ TEST_F(ElementoOndas, HojasPng) {
         // A dark page: the time curves are white and silver.
         hoja->Brush.Color = RGB(0, 0, 64);
         hoja->FillRect(TRect{0, 0, 1000, 800});
+        LienzoGrabadorCopia copia(*hoja);
         TDispositivo d = d_;
-        d.Lienzo = hoja.get();
+        d.Lienzo = &copia;
         TElementoOndas e = Elemento(900, 700);
         e.Dispositivo = &d;
         e.Izquierda = 50;
@@ -337,6 +357,9 @@ TEST_F(ElementoOndas, HojasPng) {
         CargarSlotsOndas(e);
         TextoGuante = c.guante;
         GraficosEspectroOndas(e);
+        // The analytic signal's real part is shifted sideways by up to a twentieth of the
+        // width by its imaginary part (the flat view's own drawing): that curve may bleed.
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {50, 50, 950, 750}, Holguras{{}, {"Polyline"}})) << c.archivo;
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/informes2d.h"
+#include "tests/comun/textoslegibles.h"
 
 using entorno_serie::CarpetaPropia;
 using entorno_serie::LeerTexto;
@@ -192,12 +193,14 @@ TEST_F(Kino, ImagenDelProgramaEnPng) {
     ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "eye128.tga", carpeta_.Ruta() / "eye128.tga"));
     AsegurarAplicacionQt();
     auto hoja = CrearLienzoImagen(1180, 560, 96);
+    LienzoGrabadorCopia copia(*hoja);
     TDispositivo d = dispositivo_;
-    d.Lienzo = hoja.get();
+    d.Lienzo = &copia;
     d.EsPantalla = 1;
     DispositivoActual = d;
     // Screen cell size trunc(1 + 0.4999) = 1: one pixel a point; 40 components per plane.
     AnalizarImagenFourier(10, 10, 1160, 2.0, 1.0, 40.0, 0, 0, 0, 0, d);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1180, 560}));
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_kinofur.png")));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "sky/trayectorias.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_cielo;
 
@@ -524,11 +525,14 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         ASSERT_NE(imagen, nullptr);
         TDispositivo d;
         PrepararDispositivoPantalla(d, *imagen, 700);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         FijarAperturaCartaCielo(40);
         OpcionesCarta.Modo = ModoAscensionRecta;
         guion = {{{{"14", "*NCDBGOPK"}}}};
         DibujarCartaTelescopio(d, 0, -10, 40, 40, 6, 6);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_hoja0.png"));
     }
     // Orion framed, with the deep-sky objects.
@@ -536,10 +540,13 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         auto imagen = CrearLienzoImagen(900, 900, 96);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         OpcionesCarta.Modo = ModoAscensionRecta;
         guion = {{{{"1", "Ori"}, {"2", "0"}, {"14", "NCDBGOPK"}, {"15", "12"}}}, {{}}};
         DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_orion.png"));
     }
     // Jupiter's geocentric track over 120 days of 2000 through Aries.
@@ -547,11 +554,14 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         auto imagen = CrearLienzoImagen(900, 900, 96);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         OpcionesCarta.Modo = ModoEcliptica;
         guion = {{{{"1", "40"}, {"2", "30"}, {"3", "12"}, {"4", "40"}, {"9", "g"}, {"10", "1/1/2000"}, {"11", "4"},
                    {"12", "30"}, {"13", "j"}}}};
         DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_jupiter.png"));
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/fabricalienzos.h"
 #include "signal/rejilla.h"
 #include "sky/danzaplanetas.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -456,9 +457,12 @@ TEST_F(DanzaPlanetas, Imagenes) {
         ASSERT_NE(imagen, nullptr);
         TDispositivo d;
         PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        d.Lienzo = &copia;
         d.ModoColor = 2;
         guion.push_back({c.resp});
         DibujarDanzaPlanetas(c.ciclos, c.estilo, "1/1/1950", c.d2, 300, 20, 20, 860, 860, d, false);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG(CarpetaImagenes() + "/" + c.archivo));
     }
 }

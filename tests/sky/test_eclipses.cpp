@@ -30,6 +30,7 @@
 #include "foundations/opcionescarta.h"
 #include "astronomy/esfera.h"
 #include "sky/eclipses.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_cielo;
 
@@ -504,10 +505,13 @@ TEST_F(MapaEclipse, ImagenesDe2024) {
         ASSERT_NE(imagen, nullptr);
         TDispositivo bitmap;
         PrepararDispositivoMapaBits(bitmap, *imagen, 1200, 800, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        bitmap.Lienzo = &copia;
         bitmap.ModoColor = 2;
         DispositivoActual = bitmap;
         carta.FijarFecha(FechaANumeroDia(2022, 1, 1, 0, 0, 0));
         DibujarEclipses(registro, carta, 4, bitmap);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG((carpetaSalida / nombre).string()));
     }
 }

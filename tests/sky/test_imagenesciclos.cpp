@@ -71,8 +71,9 @@ TEST_F(ImagenesCiclos, Dibujos) {
     AnadirLineaParametro("+", "noray");
     // The track means the sky in horizontal mode: the hour loops through the year.
     OpcionesCarta.Modo = ModoHorizontal;
+    // A sample dot at azimuth 0 or 360 is centred on the frame's edge and bleeds its radius past it.
     Imagen("rayos_vosk.png", 800, 500, [&](TDispositivo& dis) { DibujarRayosSombra(20, 20, 760, dis, carta, 460); },
-           {20, 20, 780, 480}, {}, false);  // not yet checked: hour marks 2 px past the left edge
+           {20, 20, 780, 480}, Holguras{{}, {"Ellipse"}});
     OpcionesCarta.Modo = ModoEcliptica;
     VaciarParametros();
     CopiarEnviado("vsop.olq", "vsop.olq");

@@ -16,6 +16,7 @@
 #include "sky/firdaria.h"
 #include "sky/tablascarta.h"
 #include "sky/tablavaris.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -27,13 +28,16 @@ class ImagenesTablas : public EntornoCielo {};
 std::string Carpeta() { return fs::path(CarpetaEjecutable()).parent_path().parent_path().string(); }
 
 template <class F>
-void Imagen(const std::string& nombre, int ancho, int alto, F dibujar) {
+void Imagen(const std::string& nombre, int ancho, int alto, F dibujar, const Holguras& holguras = {}) {
     auto imagen = CrearLienzoImagen(ancho, alto, 96);
     ASSERT_NE(imagen, nullptr);
     TDispositivo d;
     PrepararDispositivoMapaBits(d, *imagen, ancho, alto, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    d.Lienzo = &copia;
     d.ModoColor = 2;
     dibujar(d);
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}, holguras)) << nombre;
     EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/" + nombre));
 }
 
@@ -57,11 +61,16 @@ TEST_F(ImagenesTablas, Dibujos) {
     });
     const std::string dominios = DominiosArmonicos, dibujados = PuntosDibujados;
     DominiosArmonicos = "elhvmjsunp";
-    Imagen("cuadro_aspectos.png", 500, 500, [&](TDispositivo& d) { DibujarCuadroA("clasico", d, carta, 10, 490, 480); });
+    // The glyph font's boxes are taller than the rows they head (its ink is not):
+    // the glyphs of consecutive rows may touch as boxes.
+    const Holguras glifos{{"Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}};
+    Imagen(
+        "cuadro_aspectos.png", 500, 500,
+        [&](TDispositivo& d) { DibujarCuadroA("clasico", d, carta, 10, 490, 480); }, glifos);
     PuntosDibujados = "elhvmjsunpN";
     Imagen("tabla_planetas.png", 800, 300, [&](TDispositivo& d) { DibujarTablaPlanetas(d, 280, 780, 10, 10, carta); });
     Imagen("tabla_planetas_armonica.png", 800, 400,
-           [&](TDispositivo& d) { DibujarTablaPlanetasAngulos(d, 380, 780, 10, 10, carta); });
+           [&](TDispositivo& d) { DibujarTablaPlanetasAngulos(d, 380, 780, 10, 10, carta); }, glifos);
     DominiosArmonicos = dominios;
     PuntosDibujados = dibujados;
     Imagen("firdaria.png", 700, 600, [&](TDispositivo& d) { DibujarFirdaria(d, carta, "Hi", 580, 680, 10, 10); });

@@ -25,6 +25,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
 #include "sky/mapaestelar.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_cielo;
 
@@ -531,10 +532,14 @@ TEST_F(MapaEstelar, ModeloEnviadoEnUnaRuedaDe800Pixeles) {
     ASSERT_NE(imagen, nullptr);
     TDispositivo bitmap;
     PrepararDispositivoMapaBits(bitmap, *imagen, 800, 800, 96);
+    LienzoGrabadorCopia copia(*imagen);
+    bitmap.Lienzo = &copia;
     bitmap.ModoColor = 2;
     DispositivoActual = bitmap;
     Fondos = "medioP";
     DibujarMapaEstelar(bitmap, carta, 0, cx, cy, ri, re, carta.Dia, kSinPrecesion, LimiteLatitudEstrellas,
                        LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
+    // The ecliptic band's outer circle is larger than this 800 px test page: allowed.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}, Holguras{{}, {"Ellipse"}}));
     EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / "mapa_estelar.png").string()));
 }

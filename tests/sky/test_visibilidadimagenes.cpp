@@ -75,14 +75,20 @@ TEST_F(ImagenesVisibilidad, ImagenesParaMirar) {
                      "DENEB;Alpha Cygni;A2;1.25; ;Venus Mercury;05Pis20;59.9;20h41m;45.3",
                      "POLLUX;Beta Geminorum;K0;1.14; ;Mars;23Can13;6.68;7h45m;28.0",
                      "BETELGEUSE;Alpha Orionis;M2;0.45; ;Mars Mercury;28Gem45;-16.0;5h55m;7.4"}));
+    // The nature letters beside each star are a cloud of marks: near stars' letters
+    // may touch each other and the scale values at the plot's edge.
+    Holguras letras;
+    for (char c = 'a'; c <= 'z'; ++c) letras.Textos.push_back(std::string(1, c));
     EdadDirecciones = -1;
     Imagen("visibles_estadistica.png", 1000, 700, [&](TDispositivo& dis) {
         DibujarEstadisticaEstrellas("", "robson.txt", dis, &carta, 90, 90, 860, 560, "md /b/t");
-    }, {0, 0, 1000, 700}, {}, false);  // not yet checked: nature letters of near stars overprint each other
+    }, {0, 0, 1000, 700}, letras);
     EdadDirecciones = 0;
+    // The count table is drawn over the plot and covers its scale values: the
+    // covered values are allowed, the table's own texts are checked.
     Imagen("visibles_estadistica_tabla.png", 1000, 760, [&](TDispositivo& dis) {
         DibujarEstadisticaEstrellas("", "robson.txt", dis, &carta, 70, 70, 860, 620, "");
-    }, {0, 0, 1000, 760}, {}, false);  // not yet checked: axis values under the table's counts
+    }, {0, 0, 1000, 760}, Holguras{{"-", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}});
 
     TablaEstrellas.assign(MaxEstrellas + 1, TEstrellaFija{});
     NumeroEstrellas = 2;
@@ -102,7 +108,7 @@ TEST_F(ImagenesVisibilidad, ImagenesParaMirar) {
     FijarCarta(carta, 2001, 6, 1, 0, 0, 39, -9);
     Imagen("visibles_diagrama.png", 1200, 800, [&](TDispositivo& dis) {
         DibujarTablaZacuto("", "", dis, carta, 10, 10, 1180, 780, "Lisboa", puntos);
-    }, {10, 10, 1190, 790}, {}, false);  // not yet checked: heading and scale labels outside the box
+    }, {10, 10, 1190, 790}, Holguras{{"   -"}});  // the epoch labels of a star's past positions may touch
 
     // A synthetic tile: a dome of elevation with a missing strip.
     fs::create_directories(carpeta_ / "WorldDig");
