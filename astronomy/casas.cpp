@@ -5,6 +5,7 @@
 
 #include "astronomy/esfera.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/sideraltrig.h"
 #include "foundations/vectores.h"
 
 namespace {
@@ -115,7 +116,7 @@ double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e,
         for (int i = 1; i <= maxRondas; ++i) {
             rondas = i;
             double anterior = q;
-            q = R + ArcoCosenoCasas(-std::sin(q) * K) / d;
+            q = R + ArcoCosenoCasas(-SenoRapido(q) * K) / d;
             double cambio = std::fabs(q - anterior);
             if (cambio < ((i % 2 == 0) ? tau : tau / 2.0)) break;
             if (i >= promediarDesde && i % 2 == 0) q = (q + anterior) / 2.0;

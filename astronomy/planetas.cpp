@@ -7,6 +7,7 @@
 
 #include "astronomy/series_bajas.h"
 #include "astronomy/solluna.h"
+#include "foundations/sideraltrig.h"
 
 double RadioPlaneta = 149000000.0;
 double DistanciaPlaneta = 149000000.0;
@@ -92,7 +93,11 @@ double Serie(const series_bajas::TerminoPerturbacion (&t)[N], double nu, const T
 // cos and sin of one angle; the product is the sum of the angles.
 struct Giro {
     double c, s;
-    static Giro De(double x) { return {std::cos(x), std::sin(x)}; }
+    static Giro De(double x) {
+        Giro g;
+        SenoCoseno(x, g.s, g.c);
+        return g;
+    }
     Giro operator*(const Giro& o) const { return {c * o.c - s * o.s, s * o.c + c * o.s}; }
 };
 
@@ -195,7 +200,7 @@ double SerieInterior(const MultiplosAnomalias& m) {
     static const std::array<Giro, N> girados = [] {
         std::array<Giro, N> r{};
         for (std::size_t k = 0; k < N; ++k)
-            r[k] = {Tabla[k].c * std::cos(Tabla[k].fase), Tabla[k].c * std::sin(Tabla[k].fase)};
+            r[k] = {Tabla[k].c * CosenoRapido(Tabla[k].fase), Tabla[k].c * SenoRapido(Tabla[k].fase)};
         return r;
     }();
     double suma = 0.0;
@@ -209,8 +214,6 @@ double SerieInterior(const MultiplosAnomalias& m) {
 
 void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double ek,
                       Perturbaciones& p) {
-    using std::cos;
-    using std::sin;
     if (k <= 3) {
         const double angulos[5] = {Msol, Mj[1], Mj[2], Mj[3], Mj[4]};
         // The anomalies each planet's terms use (bit a for angle a).
@@ -223,7 +226,7 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
             p.dR = SerieInterior<MercurioRadio>(tabla);
             return;
         case 2:
-            p.dL = p.dM = Rad * 0.00077 * sin(4.1406 + 2.6227 * T);
+            p.dL = p.dM = Rad * 0.00077 * SenoRapido(4.1406 + 2.6227 * T);
             p.dLambda = SerieInterior<VenusLongitud>(tabla);
             p.dR = SerieInterior<VenusRadio>(tabla);
             return;
@@ -251,7 +254,8 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         TablaArgumentos tabla;
         for (int a = 0; a < 5; ++a) {
             auto& f = tabla.f[a];
-            const double s1 = sin(base[a]), c1 = cos(base[a]);
+            double s1, c1;
+            SenoCoseno(base[a], s1, c1);
             f[0][0] = f[0][1] = 1.0;
             f[1][0] = s1;
             f[1][1] = c1;
@@ -295,7 +299,7 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         const Giro s2q = s1 * sq;   // 2S - Q
         const Giro s3q = s2 * sq;   // 3S - Q
         const Giro g3s2 = gs3 * s1; // 3G - 2S
-        const double largo = std::sin(2 * P - 6 * Q + 3 * S);
+        const double largo = SenoRapido(2 * P - 6 * Q + 3 * S);
         A = (0.864319 - 0.001583 * nu) * h.s + (0.082222 - 0.006833 * nu) * h.c + 0.036017 * h2.s -
             0.003019 * h2.c + 0.008122 * largo;
         B = 0.120303 * h.s + 0.006197 * h2.s + (0.019472 - 0.000947 * nu) * h.c;
@@ -353,7 +357,7 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     if (k < 1 || k > 7) return 0.0;
     const double T = x / 36525.0;
     const double ik = el.i[k] * Rad;
-    const double senoI = std::sin(ik), cosenoI = std::cos(ik);
+    const double senoI = SenoRapido(ik), cosenoI = CosenoRapido(ik);
     double tau = 0.0;
     double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
     Perturbaciones p;
@@ -369,17 +373,17 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
         double e = el.e[k] + p.dE;
         double v, E;
         AnomaliaVerdadera(Mj[k] + p.dM, e, v, E);
-        r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * std::cos(v));
+        r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * CosenoRapido(v));
         double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
         r += p.dR;
-        const double su = std::sin(u), cu = std::cos(u);
+        const double su = SenoRapido(u), cu = CosenoRapido(u);
         double s = senoI * su;
         b = std::atan(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
         ell = std::atan(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
         if (cu < 0) ell += Pi;
         if (ell > Vuelta) ell -= Vuelta;
-        rp = r * std::cos(b);
-        Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * std::cos(ell - LE));
+        rp = r * CosenoRapido(b);
+        Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * CosenoRapido(ell - LE));
         tau = 0.005775518 * Delta;
         DistanciaGeocentrica = static_cast<double>(Delta);
         TiempoLuzPlaneta = static_cast<double>(tau);
@@ -391,12 +395,12 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     double d = ell - LE;
     double lambda;
     if (k >= 3)
-        lambda = std::atan(R * std::sin(d) / (rp - R * std::cos(d))) + ell;
+        lambda = std::atan(R * SenoRapido(d) / (rp - R * CosenoRapido(d))) + ell;
     else
-        lambda = std::atan(-rp * std::sin(d) / (R - rp * std::cos(d))) + LE + Pi;
+        lambda = std::atan(-rp * SenoRapido(d) / (R - rp * CosenoRapido(d))) + LE + Pi;
     while (lambda < 0.0) lambda += Vuelta;
     while (lambda > Vuelta) lambda -= Vuelta;
-    double sd = std::sin(d);
+    double sd = SenoRapido(d);
     // A planet exactly in line with the Sun leaves the latitude formula without
     // a denominator; its geocentric latitude is then the heliocentric one seen
     // along the same line.
@@ -404,7 +408,7 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
         beta = static_cast<double>(std::atan(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0)) / Rad);
     else
         beta = static_cast<double>(
-            std::atan(rp * std::sin(b) * std::sin(lambda - ell) / (std::cos(b) * R * sd)) / Rad);
+            std::atan(rp * SenoRapido(b) * SenoRapido(lambda - ell) / (CosenoRapido(b) * R * sd)) / Rad);
     DistanciaPlaneta = static_cast<double>(Delta);
     RadioPlaneta = static_cast<double>(r);
     return static_cast<double>(lambda / Rad);

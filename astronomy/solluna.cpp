@@ -4,6 +4,7 @@
 #include <complex>
 
 #include "astronomy/series_bajas.h"
+#include "foundations/sideraltrig.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ double FracGrados(double revoluciones) {
     return 360.0 * (revoluciones - std::trunc(revoluciones));
 }
 
-double SenoG(double g) { return std::sin(g * Rad); }
-double CosenoG(double g) { return std::cos(g * Rad); }
+double SenoG(double g) { return SenoRapido(g * Rad); }
+double CosenoG(double g) { return CosenoRapido(g * Rad); }
 
 // cos k a + i sin k a for k = -4..4, built from one sine and cosine by the
 // angle-addition recurrence.
@@ -26,7 +27,9 @@ class Multiplos {
 public:
     explicit Multiplos(double a) {
         v_[4] = {1.0, 0.0};
-        v_[5] = {std::cos(a), std::sin(a)};
+        double s, c;
+        SenoCoseno(a, s, c);
+        v_[5] = {c, s};
         for (int k = 2; k <= 4; ++k) v_[4 + k] = v_[3 + k] * v_[5];
         for (int k = 1; k <= 4; ++k) v_[4 - k] = std::conj(v_[4 + k]);
     }
@@ -75,7 +78,7 @@ void AnomaliaVerdadera(long double M, long double e, long double& v, long double
 void AnomaliaVerdadera(double M, double e, double& v, double& E) {
     M -= Vuelta * std::trunc(M / Vuelta);
     E = M;
-    double sE = std::sin(E), cE = std::cos(E);
+    double sE = SenoRapido(E), cE = CosenoRapido(E);
     // The eccentricities used converge in a handful of rounds; the bound only
     // keeps a non-finite argument from hanging the caller.
     for (int ronda = 0; ronda < 200; ++ronda) {
@@ -93,8 +96,8 @@ void AnomaliaVerdadera(double M, double e, double& v, double& E) {
             cE = cE * cp - sE * sp;
             sE = s;
         } else {
-            sE = std::sin(E);
-            cE = std::cos(E);
+            sE = SenoRapido(E);
+            cE = CosenoRapido(E);
         }
     }
     // The true anomaly of the half-angle formula, -pi..pi, from the sine and
@@ -115,14 +118,14 @@ double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, do
     double D = (350.74 - 0.00144 * T * T + FracGrados(1236.853095 * T)) * Rad;
     double Ep = (231.19 + 20.2 * T) * Rad;
     double H = (353.4 + FracGrados(183.1353208 * T)) * Rad;
-    double dL = 0.00134 * std::cos(A) + 0.00154 * std::cos(B) + 0.002 * std::cos(C) +
-                     0.00179 * std::sin(D) + 0.00178 * std::sin(Ep);
-    double dR = 0.00000543 * std::sin(A) + 0.00001575 * std::sin(B) + 0.00001627 * std::sin(C) +
-                     0.00003076 * std::cos(D) + 0.00000927 * std::sin(H);
+    double dL = 0.00134 * CosenoRapido(A) + 0.00154 * CosenoRapido(B) + 0.002 * CosenoRapido(C) +
+                     0.00179 * SenoRapido(D) + 0.00178 * SenoRapido(Ep);
+    double dR = 0.00000543 * SenoRapido(A) + 0.00001575 * SenoRapido(B) + 0.00001627 * SenoRapido(C) +
+                     0.00003076 * CosenoRapido(D) + 0.00000927 * SenoRapido(H);
     double theta = (L - M + dL) * Rad + v;
     while (theta < 0.0) theta += Vuelta;
     while (theta > Vuelta) theta -= Vuelta;
-    double R = 1.0000002 * (1.0 - e * std::cos(E)) + dR;
+    double R = 1.0000002 * (1.0 - e * CosenoRapido(E)) + dR;
     double thetaG = theta / Rad;
     LongitudSolVerdadera = static_cast<double>(thetaG);
     DistanciaSol = static_cast<double>(R * 149598500.0);
@@ -170,7 +173,7 @@ double OblicuidadEcliptica(double x) {
     Oblicuidad1900 = static_cast<double>(
         23.45229444 - (46.845 * T + 0.0059 * T * T - 0.00181 * T * T * T) / 3600.0);
     double T2 = (x - 36524.5) / 36525.0;
-    OblicuidadPeriodica = static_cast<double>(23.4378694 + 0.85142 * std::sin(0.095 - 0.8751 * T2));
+    OblicuidadPeriodica = static_cast<double>(23.4378694 + 0.85142 * SenoRapido(0.095 - 0.8751 * T2));
     double U = T2 / 10.0;
     double P = -468.0956 * U - 0.0152 * U * U + 1.9989 * U * U * U - 0.0051 * U * U * U * U -
                     0.0025 * U * U * U * U * U;
@@ -230,7 +233,7 @@ double PosicionLuna(double x, double& nodo, double& beta, double& paralaje) {
     if (lambda < 0.0) lambda += 360.0;
     LongitudLunaUltima = static_cast<double>(lambda);
     ParalajeLuna = static_cast<double>(p);
-    DistanciaLuna = static_cast<double>(6378.14 / std::sin(p * Rad));
+    DistanciaLuna = static_cast<double>(6378.14 / SenoRapido(p * Rad));
     beta = static_cast<double>(b);
     paralaje = ParalajeLuna;
     return LongitudLunaUltima;
