@@ -72,22 +72,30 @@ double ReducirVueltas(double r) {
 // absent second factor of a term.
 struct TablaArgumentos {
     double f[5][6][2];
-    double Factor(const series_bajas::FactorSerie& x) const { return f[x.arg][x.multiplo][x.coseno ? 1 : 0]; }
 };
 
-double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, double nu,
-                       const TablaArgumentos& tabla) {
-    double suma = 0.0;
-    for (int k = 0; k < cuantos; ++k) {
-        double c = t[k].c0 + nu * (t[k].c1 + nu * t[k].c2);
-        suma += c * (tabla.Factor(t[k].f1) * tabla.Factor(t[k].f2));
-    }
-    return suma;
+// A factor's place in the flattened TablaArgumentos.
+constexpr unsigned char IndiceFactor(const series_bajas::FactorSerie& x) {
+    return static_cast<unsigned char>((x.arg * 6 + x.multiplo) * 2 + (x.coseno ? 1 : 0));
 }
 
-template <int N>
-double Serie(const series_bajas::TerminoPerturbacion (&t)[N], double nu, const TablaArgumentos& a) {
-    return SumarSerie(t, N, nu, a);
+// The sum of a table of terms; each term's two factors are looked up by
+// places worked out once, at compile time.
+template <const auto& Tabla>
+double Serie(double nu, const TablaArgumentos& a) {
+    constexpr std::size_t N = std::size(Tabla);
+    static constexpr auto lugares = [] {
+        std::array<std::array<unsigned char, 2>, N> r{};
+        for (std::size_t k = 0; k < N; ++k) r[k] = {IndiceFactor(Tabla[k].f1), IndiceFactor(Tabla[k].f2)};
+        return r;
+    }();
+    const double* f = &a.f[0][0][0];
+    double suma = 0.0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const series_bajas::TerminoPerturbacion& t = Tabla[k];
+        suma += (t.c0 + nu * (t.c1 + nu * t.c2)) * (f[lugares[k][0]] * f[lugares[k][1]]);
+    }
+    return suma;
 }
 
 // cos and sin of one angle; the product is the sum of the angles.
@@ -266,16 +274,16 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         }
         double A, B, de, da;
         if (k == 4) {
-            A = Serie(JupiterA, nu, tabla);
-            B = Serie(JupiterB, nu, tabla);
-            de = Serie(JupiterDe, nu, tabla);
-            da = Serie(JupiterDa, nu, tabla);
+            A = Serie<JupiterA>(nu, tabla);
+            B = Serie<JupiterB>(nu, tabla);
+            de = Serie<JupiterDe>(nu, tabla);
+            da = Serie<JupiterDa>(nu, tabla);
         } else {
-            A = Serie(SaturnoA, nu, tabla);
-            B = Serie(SaturnoB, nu, tabla);
-            de = Serie(SaturnoDe, nu, tabla);
-            da = Serie(SaturnoDa, nu, tabla);
-            p.dBeta = Rad * Serie(SaturnoDBeta, nu, tabla);
+            A = Serie<SaturnoA>(nu, tabla);
+            B = Serie<SaturnoB>(nu, tabla);
+            de = Serie<SaturnoDe>(nu, tabla);
+            da = Serie<SaturnoDa>(nu, tabla);
+            p.dBeta = Rad * Serie<SaturnoDBeta>(nu, tabla);
         }
         p.dL = Rad * A;
         p.dM = p.dL - Rad * B / ek;
@@ -362,8 +370,11 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
     Perturbaciones p;
     for (int pase = 1; pase <= 2; ++pase) {
+        // The planet's own mean anomaly and those of Mercury to Jupiter, which
+        // the inner planets' terms read.
         double Mj[8] = {};
-        for (int j = 1; j <= 7; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau * el.n[j]) * Rad;
+        for (int j = 1; j <= 4; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau * el.n[j]) * Rad;
+        Mj[k] = (el.L[k] - el.Peri[k] - tau * el.n[k]) * Rad;
         // The outer planets' perturbations depend on the time alone, so the
         // light-time pass reuses them; the inner ones follow the mean anomalies.
         if (pase == 1 || k <= 3) {
