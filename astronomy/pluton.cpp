@@ -75,11 +75,13 @@ void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y
 }
 
 void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z) {
-    double Xo, Yo, Zo, beta;
-    PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
-    double Xp, Yp, Zp;
-    PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
-    double w = PesoOrbitaPluton(dia);
+    // Outside the blend years one orbit has weight 0 and is not computed: its
+    // finite coordinates times 0 leave the other's unchanged.
+    const double w = PesoOrbitaPluton(dia);
+    double Xo = 0, Yo = 0, Zo = 0, beta;
+    if (w != 0.0) PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
+    double Xp = 0, Yp = 0, Zp = 0;
+    if (w != 1.0) PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
     X = w * Xo + (1 - w) * Xp;
     Y = w * Yo + (1 - w) * Yp;
     Z = w * Zo + (1 - w) * Zp;
