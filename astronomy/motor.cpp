@@ -26,11 +26,18 @@ double LatitudGrados(double z, double horizontal) {
     return b > 180.0 ? b - 360.0 : b;
 }
 
-bool EnLista(char letra, const char* lista) {
-    for (const char* p = lista; *p; ++p)
-        if (*p == letra) return true;
-    return false;
+// The points computed without the Sun of their moment (the Moon, its mean
+// nodes, the Lilith points and the perigee)...
+bool SinSol(char letra) {
+    switch (letra) {
+    case 'N': case 'S': case 'Y': case 'l': case 'y': case '\xEE': return true;
+    default: return false;
+    }
 }
+
+// ...and those computed without the planets' mean elements (those above, the
+// Sun and the Earth).
+bool SinElementos(char letra) { return SinSol(letra) || letra == 'e' || letra == 't'; }
 
 }  // namespace
 
@@ -60,10 +67,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
 
     const double T = dia + 364.5;
     TConjuntoTiempo& tiempo = Tiempos[k];
-    static const char sinSol[] = {'N', 'S', 'Y', 'l', 'y', '\xEE', '\0'};
-    static const char sinElementos[] = {'N', 'S', 'Y', 'e', 'l', 't', 'y', '\xEE', '\0'};
-
-    if (!EnLista(letra, sinSol)) {
+    if (!SinSol(letra)) {
         if (!tiempo.NutacionCalculada) {
             tiempo.NutacionLongitud = CalcularNutacion(T, tiempo.NutacionOblicuidad);
             tiempo.NutacionCalculada = true;
@@ -85,7 +89,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
             tiempo.SolCalculado = true;
         }
     }
-    if (!EnLista(letra, sinElementos) && !tiempo.ElementosCalculados) {
+    if (!SinElementos(letra) && !tiempo.ElementosCalculados) {
         ElementosPlanetarios(tiempo.Elementos, T);
         tiempo.ElementosCalculados = true;
     }
