@@ -1,7 +1,11 @@
 #include "astronomy/solluna.h"
 
+#include <array>
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
 
 #include "astronomy/series_bajas.h"
 #include "foundations/sideraltrig.h"
@@ -38,6 +42,51 @@ public:
 private:
     std::complex<double> v_[9];
 };
+
+// The lunar series take each term's angle as the product of a (D, M) pair and
+// an (M', F) pair of multiples; the three tables hold few distinct pairs, so
+// each pair is formed once per moment and each term costs one product.
+struct ParesLuna {
+    static constexpr std::size_t Maximo = 64;            // room for the distinct pairs of each kind
+    std::vector<std::array<int, 2>> dm, mf;              // the distinct pairs
+    std::vector<std::array<std::size_t, 2>> lugares[3];  // per series and term: its two pairs
+};
+
+const ParesLuna& Pares() {
+    static const ParesLuna pares = [] {
+        using namespace series_bajas;
+        ParesLuna r;
+        auto lugar = [](std::vector<std::array<int, 2>>& lista, int a, int b) {
+            for (std::size_t i = 0; i < lista.size(); ++i)
+                if (lista[i][0] == a && lista[i][1] == b) return i;
+            lista.push_back({a, b});
+            return lista.size() - 1;
+        };
+        auto anotar = [&](const auto& tabla, std::vector<std::array<std::size_t, 2>>& lugares) {
+            for (const TerminoLuna& t : tabla) lugares.push_back({lugar(r.dm, t.d, t.m), lugar(r.mf, t.mp, t.f)});
+        };
+        anotar(TerminosLunaLongitud, r.lugares[0]);
+        anotar(TerminosLunaLatitud, r.lugares[1]);
+        anotar(TerminosLunaParalaje, r.lugares[2]);
+        if (r.dm.size() > ParesLuna::Maximo || r.mf.size() > ParesLuna::Maximo)
+            throw std::logic_error("PosicionLuna: demasiados pares de argumentos");
+        return r;
+    }();
+    return pares;
+}
+
+// The sum of a lunar series: sines of the angles, or cosines for the parallax.
+template <std::size_t N>
+double SerieLuna(const series_bajas::TerminoLuna (&tabla)[N], const std::vector<std::array<std::size_t, 2>>& lugares,
+                 const std::complex<double>* dm, const std::complex<double>* mf, const double potencia[3],
+                 bool cosenos) {
+    double suma = 0.0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::complex<double> angulo = dm[lugares[k][0]] * mf[lugares[k][1]];
+        suma += tabla[k].c * potencia[tabla[k].potenciaE] * (cosenos ? angulo.real() : angulo.imag());
+    }
+    return suma;
+}
 
 double ParalajeInicial() {
     return 90.0 - std::acos(6378.14 / 356410.0) * 180.0 / 3.14159265358979323846;
@@ -218,16 +267,14 @@ double PosicionLuna(double x, double& nodo, double& beta, double& paralaje) {
     // Each term's angle as a product of the multiples of the four arguments
     // (cosine, sine pairs), so that 125 terms cost four sines and cosines.
     const Multiplos mD(D * Rad), mM(M * Rad), mMp(Mp * Rad), mF(F * Rad);
-    auto angulo = [&](const TerminoLuna& t) {
-        return mD.De(t.d) * mM.De(t.m) * mMp.De(t.mp) * mF.De(t.f);
-    };
-    double lambda = Lp;
-    for (const TerminoLuna& t : TerminosLunaLongitud) lambda += t.c * potencia[t.potenciaE] * angulo(t).imag();
-    double B = 0.0;
-    for (const TerminoLuna& t : TerminosLunaLatitud) B += t.c * potencia[t.potenciaE] * angulo(t).imag();
+    const ParesLuna& pares = Pares();
+    std::complex<double> dm[ParesLuna::Maximo], mf[ParesLuna::Maximo];
+    for (std::size_t i = 0; i < pares.dm.size(); ++i) dm[i] = mD.De(pares.dm[i][0]) * mM.De(pares.dm[i][1]);
+    for (std::size_t i = 0; i < pares.mf.size(); ++i) mf[i] = mMp.De(pares.mf[i][0]) * mF.De(pares.mf[i][1]);
+    double lambda = Lp + SerieLuna(TerminosLunaLongitud, pares.lugares[0], dm, mf, potencia, false);
+    double B = SerieLuna(TerminosLunaLatitud, pares.lugares[1], dm, mf, potencia, false);
     double b = B * (1.0 - 0.0004664 * CosenoG(W) - 0.0000754 * CosenoG(W + 275.05 - 2.3 * T));
-    double p = 0.950724;
-    for (const TerminoLuna& t : TerminosLunaParalaje) p += t.c * potencia[t.potenciaE] * angulo(t).real();
+    double p = 0.950724 + SerieLuna(TerminosLunaParalaje, pares.lugares[2], dm, mf, potencia, true);
 
     lambda -= 360.0 * std::trunc(lambda / 360.0);
     if (lambda < 0.0) lambda += 360.0;
