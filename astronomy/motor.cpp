@@ -1,5 +1,6 @@
 #include "astronomy/motor.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -38,6 +39,18 @@ bool SinSol(char letra) {
 // ...and those computed without the planets' mean elements (those above, the
 // Sun and the Earth).
 bool SinElementos(char letra) { return SinSol(letra) || letra == 'e' || letra == 't'; }
+
+// The orbit records of the built-in minor bodies, prepared once: they depend
+// on the fixed elements alone.
+const TElementosOrbita& ElementosMenorPreparados(char letra) {
+    static const auto preparados = [] {
+        std::array<TElementosOrbita, 256> r{};
+        for (char c : {'C', 'P', 'J', 'V', 'Q', 'H'})
+            PrepararElementosMenor(*ElementosMenorDeLetra(c), r[static_cast<unsigned char>(c)]);
+        return r;
+    }();
+    return preparados[static_cast<unsigned char>(letra)];
+}
 
 }  // namespace
 
@@ -187,8 +200,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         break;
     case 'C': case 'P': case 'J': case 'V': case 'Q': case 'H': {
         const TElementosMenor* m = ElementosMenorDeLetra(letra);
-        TElementosOrbita el;
-        PrepararElementosMenor(*m, el);
+        const TElementosOrbita& el = ElementosMenorPreparados(letra);
         double xs, ys, X, Y, Z;
         solSimple(xs, ys);
         lon = PosicionOrbital(m->Precesar, el, 0.0, ys, xs, dia, X, Y, Z, lat);
