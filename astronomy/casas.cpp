@@ -27,13 +27,13 @@ double Cuadrante(double y, double x, bool segundo) {
 
 // The guarded arcsine of the house routines (radians).
 double ArcoSenoCasas(double x) {
-    return std::atan(x / (std::sqrt(std::fabs(1.000001 - x * x)) + 9.999999e-21));
+    return ArcoTangenteRapida(x / (std::sqrt(std::fabs(1.000001 - x * x)) + 9.999999e-21));
 }
 
 // Clamped arccosine (radians).
 double ArcoCosenoCasas(double x) {
     if (x * x >= 1.0) return x > 0 ? 0.0 : Pi;
-    return Pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x));
+    return Pi / 2.0 - ArcoTangenteRapida(x / std::sqrt(1.0 - x * x));
 }
 
 double Ramc(double tsg, double lambdaG) { return N(15.0 * tsg + lambdaG); }
@@ -124,7 +124,7 @@ double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e,
         if (k >= 5) q += Pi;
         q -= 2 * Pi * std::floor(q / (2 * Pi));
     }
-    double lambda = std::atan(std::tan(q) / std::cos(e));
+    double lambda = ArcoTangenteRapida(std::tan(q) / std::cos(e));
     // Move by half turns onto the branch next to q (measured round the circle).
     for (int vuelta = 0; vuelta < 4; ++vuelta) {
         double d = std::remainder(lambda - q, 2 * Pi);

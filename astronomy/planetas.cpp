@@ -389,8 +389,8 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
         r += p.dR;
         const double su = SenoRapido(u), cu = CosenoRapido(u);
         double s = senoI * su;
-        b = std::atan(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
-        ell = std::atan(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
+        b = ArcoTangenteRapida(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
+        ell = ArcoTangenteRapida(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
         if (cu < 0) ell += Pi;
         if (ell > Vuelta) ell -= Vuelta;
         rp = r * CosenoRapido(b);
@@ -406,9 +406,9 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     double d = ell - LE;
     double lambda;
     if (k >= 3)
-        lambda = std::atan(R * SenoRapido(d) / (rp - R * CosenoRapido(d))) + ell;
+        lambda = ArcoTangenteRapida(R * SenoRapido(d) / (rp - R * CosenoRapido(d))) + ell;
     else
-        lambda = std::atan(-rp * SenoRapido(d) / (R - rp * CosenoRapido(d))) + LE + Pi;
+        lambda = ArcoTangenteRapida(-rp * SenoRapido(d) / (R - rp * CosenoRapido(d))) + LE + Pi;
     while (lambda < 0.0) lambda += Vuelta;
     while (lambda > Vuelta) lambda -= Vuelta;
     double sd = SenoRapido(d);
@@ -416,10 +416,10 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
     // a denominator; its geocentric latitude is then the heliocentric one seen
     // along the same line.
     if (sd == 0.0)
-        beta = static_cast<double>(std::atan(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0)) / Rad);
+        beta = static_cast<double>(ArcoTangenteRapida(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0)) / Rad);
     else
         beta = static_cast<double>(
-            std::atan(rp * SenoRapido(b) * SenoRapido(lambda - ell) / (CosenoRapido(b) * R * sd)) / Rad);
+            ArcoTangenteRapida(rp * SenoRapido(b) * SenoRapido(lambda - ell) / (CosenoRapido(b) * R * sd)) / Rad);
     DistanciaPlaneta = static_cast<double>(Delta);
     RadioPlaneta = static_cast<double>(r);
     return static_cast<double>(lambda / Rad);

@@ -151,7 +151,7 @@ void AnomaliaVerdadera(double M, double e, double& v, double& E) {
     }
     // The true anomaly of the half-angle formula, -pi..pi, from the sine and
     // cosine at hand.
-    v = std::atan2(std::sqrt(1.0 - e * e) * sE, cE - e);
+    v = ArcoTangente2Rapida(std::sqrt(1.0 - e * e) * sE, cE - e);
 }
 
 double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, double& LE) {

@@ -62,7 +62,7 @@ double AnguloCompletoGrados(double y, double x) {
     if (x == 0 || std::fabs(x) < 1e-14 * std::fabs(y)) {
         t = y >= 0 ? PiD / 2 : 4.71238898038469;
     } else {
-        t = std::atan(y / x);
+        t = ArcoTangenteRapida(y / x);
         if (x < 0) t += PiD;
         else if (y < 0) t += 2 * PiD;
     }
@@ -204,7 +204,7 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     Y = static_cast<double>(xp * ejes[0].y + yp * ejes[1].y);
     Z = static_cast<double>(xp * ejes[0].z + yp * ejes[1].z);
     double gx = static_cast<double>(X) + xs, gy = static_cast<double>(Y) + ys;
-    beta = static_cast<double>(std::atan((Z + zs) / std::sqrt(gx * gx + gy * gy)) / Rad);
+    beta = static_cast<double>(ArcoTangenteRapida((Z + zs) / std::sqrt(gx * gx + gy * gy)) / Rad);
     return Normalizar360(AnguloCompletoGrados(gy, gx));
 }
 
@@ -245,10 +245,10 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     double lambda;
     if (gx == 0.0) lambda = gy >= 0 ? Pi / 2 : 3 * Pi / 2;
     else {
-        lambda = std::atan(gy / gx);
+        lambda = ArcoTangenteRapida(gy / gx);
         if (gx > 0 && gy < 0) lambda += 2 * Pi;
         else if (gx < 0) lambda += Pi;
     }
-    beta = static_cast<double>(std::atan(Zl / std::sqrt(gx * gx + gy * gy)) / Rad);
+    beta = static_cast<double>(ArcoTangenteRapida(Zl / std::sqrt(gx * gx + gy * gy)) / Rad);
     return Normalizar360(static_cast<double>(lambda / Rad));
 }
