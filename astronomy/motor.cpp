@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "astronomy/carta.h"
@@ -71,14 +72,7 @@ double RotacionSolarSiderea(double dia) {
 
 double RotacionSolarSinodica(double dia) { return NormalizarGrados(-84.8 - Frac(dia / 27.2753) * 360.0); }
 
-void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
-    CacheUsada = true;
-    CacheNueva = false;
-    if (s < 1 || s > NumeroSlots || k < 0 || k > 1)
-        throw std::out_of_range("CalcularPunto: punto o momento fuera de rango");
-    if (Calculado[k][s]) return;
-
-    const double T = dia + 364.5;
+TConjuntoTiempo& TEfemerides::PrepararTiempo(char letra, int k, double T) {
     TConjuntoTiempo& tiempo = Tiempos[k];
     if (!SinSol(letra)) {
         if (!tiempo.NutacionCalculada) {
@@ -106,6 +100,53 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         ElementosPlanetarios(tiempo.Elementos, T);
         tiempo.ElementosCalculados = true;
     }
+    return tiempo;
+}
+
+void TEfemerides::GuardarPunto(int k, int s, char letra, double lon, double lat, double dist, double hlon,
+                               double hlat, double hdist) {
+    Calculado[k][s] = true;
+    TValorPunto& v = Valores[k][s];
+    v.Valor[1] = lon;
+    v.Valor[3] = lat;
+    v.Valor[5] = dist;
+    v.Valor[2] = NormalizarGrados(hlon);
+    v.Valor[4] = hlat;
+    v.Valor[6] = hdist;
+    v.Letra = letra;
+}
+
+void TEfemerides::CalcularPlanetaEnDosMomentos(char letra, int s, double dia) {
+    const char* p = std::strchr(LetrasPlanetas, letra);
+    if (letra == '\0' || p == nullptr || s < 1 || s > NumeroSlots || Calculado[0][s] || Calculado[1][s]) return;
+    CacheUsada = true;
+    CacheNueva = false;
+    const int indice = static_cast<int>(p - LetrasPlanetas) + 1;
+    MomentoPlaneta m[2];
+    for (int k = 0; k < 2; ++k) {
+        const double T = dia + k / 24.0 + 364.5;
+        const TConjuntoTiempo& tiempo = PrepararTiempo(letra, k, T);
+        m[k].x = T;
+        m[k].el = &tiempo.Elementos;
+        m[k].LE = tiempo.LongitudTierra;
+        m[k].R = tiempo.RadioSol;
+        m[k].Msol = tiempo.AnomaliaSol;
+    }
+    PosicionPlanetaDosMomentos(indice, m);
+    for (int k = 0; k < 2; ++k)
+        GuardarPunto(k, s, letra, m[k].lambda, m[k].beta, m[k].Delta * UnidadAstronomicaKm, m[k].longitudHelio,
+                     m[k].latitudHelio, m[k].r * UnidadAstronomicaKm);
+}
+
+void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
+    CacheUsada = true;
+    CacheNueva = false;
+    if (s < 1 || s > NumeroSlots || k < 0 || k > 1)
+        throw std::out_of_range("CalcularPunto: punto o momento fuera de rango");
+    if (Calculado[k][s]) return;
+
+    const double T = dia + 364.5;
+    TConjuntoTiempo& tiempo = PrepararTiempo(letra, k, T);
 
     auto solSimple = [&tiempo, dia](double& xs, double& ys) {
         if (!tiempo.SolSimpleCalculado) {
@@ -222,13 +263,5 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         hlat = lat;
         hdist = dist;
     }
-    Calculado[k][s] = true;
-    TValorPunto& v = Valores[k][s];
-    v.Valor[1] = lon;
-    v.Valor[3] = lat;
-    v.Valor[5] = dist;
-    v.Valor[2] = NormalizarGrados(hlon);
-    v.Valor[4] = hlat;
-    v.Valor[6] = hdist;
-    v.Letra = letra;
+    GuardarPunto(k, s, letra, lon, lat, dist, hlon, hlat, hdist);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
 #include "astronomy/solluna.h"
 #include "foundations/sideraltrig.h"
@@ -359,68 +360,115 @@ void ElementosPlanetarios(TElementosPlanetas& el, double x) {
     }
 }
 
+namespace {
+
+// The planet's place at each moment of m, their steps in turn: the moments'
+// chains (perturbations, Kepler, the light-time pass) are independent and
+// the processor overlaps them. k in 1..7.
+template <int N>
+void PosicionesPlaneta(int k, MomentoPlaneta (&m)[N]) {
+    double T[N], senoI[N], cosenoI[N], tau[N], ell[N], b[N], rp[N], r[N];
+    Perturbaciones p[N];
+    for (int l = 0; l < N; ++l) {
+        T[l] = m[l].x / 36525.0;
+        SenoCoseno(m[l].el->i[k] * Rad, senoI[l], cosenoI[l]);
+        tau[l] = 0.0;
+    }
+    for (int pase = 1; pase <= 2; ++pase) {
+        double Mk[N], e[N], v[N], E[N];
+        for (int l = 0; l < N; ++l) {
+            const TElementosPlanetas& el = *m[l].el;
+            // The planet's own mean anomaly and those of Mercury to Jupiter,
+            // which the inner planets' terms read.
+            double Mj[8] = {};
+            for (int j = 1; j <= 4; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau[l] * el.n[j]) * Rad;
+            Mj[k] = (el.L[k] - el.Peri[k] - tau[l] * el.n[k]) * Rad;
+            // The outer planets' perturbations depend on the time alone, so
+            // the light-time pass reuses them; the inner ones follow the mean
+            // anomalies.
+            if (pase == 1 || k <= 3) {
+                p[l] = Perturbaciones{};
+                PerturbarPlaneta(k, T[l], Mj, m[l].Msol, el.e[k], p[l]);
+            }
+            e[l] = el.e[k] + p[l].dE;
+            Mk[l] = Mj[k] + p[l].dM;
+        }
+        AnomaliasVerdaderas(Mk, e, v, E);
+        for (int l = 0; l < N; ++l) {
+            const TElementosPlanetas& el = *m[l].el;
+            const double R = m[l].R;
+            r[l] = (el.a[k] + p[l].dA) * (1.0 - e[l] * e[l]) / (1.0 + e[l] * CosenoRapido(v[l]));
+            double u = (v[l] / Rad + el.Peri[k] + (p[l].dL - p[l].dM) / Rad) * Rad - el.Nodo[k] * Rad;
+            r[l] += p[l].dR;
+            double su, cu;
+            SenoCoseno(u, su, cu);
+            double s = senoI[l] * su;
+            b[l] = ArcoTangenteRapida(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p[l].dBeta;
+            ell[l] = ArcoTangenteRapida(cosenoI[l] * su / cu) + el.Nodo[k] * Rad + p[l].dLambda * Rad;
+            if (cu < 0) ell[l] += Pi;
+            if (ell[l] > Vuelta) ell[l] -= Vuelta;
+            rp[l] = r[l] * CosenoRapido(b[l]);
+            m[l].Delta = std::sqrt(R * R + r[l] * r[l] - 2.0 * R * rp[l] * CosenoRapido(ell[l] - m[l].LE));
+            tau[l] = 0.005775518 * m[l].Delta;
+            if (pase == 1) {
+                m[l].longitudHelio = ell[l] / Rad;
+                m[l].latitudHelio = b[l] / Rad;
+            }
+        }
+    }
+    for (int l = 0; l < N; ++l) {
+        const double R = m[l].R, LE = m[l].LE, Delta = m[l].Delta;
+        double d = ell[l] - LE;
+        double lambda;
+        if (k >= 3)
+            lambda = ArcoTangenteRapida(R * SenoRapido(d) / (rp[l] - R * CosenoRapido(d))) + ell[l];
+        else
+            lambda = ArcoTangenteRapida(-rp[l] * SenoRapido(d) / (R - rp[l] * CosenoRapido(d))) + LE + Pi;
+        while (lambda < 0.0) lambda += Vuelta;
+        while (lambda > Vuelta) lambda -= Vuelta;
+        double sd = SenoRapido(d);
+        // A planet exactly in line with the Sun leaves the latitude formula
+        // without a denominator; its geocentric latitude is then the
+        // heliocentric one seen along the same line.
+        if (sd == 0.0)
+            m[l].beta = ArcoTangenteRapida(rp[l] * std::tan(b[l]) / (Delta > 0 ? Delta : 1.0)) / Rad;
+        else
+            m[l].beta = ArcoTangenteRapida(rp[l] * SenoRapido(b[l]) * SenoRapido(lambda - ell[l]) /
+                                           (CosenoRapido(b[l]) * R * sd)) /
+                        Rad;
+        m[l].r = r[l];
+        m[l].tau = tau[l];
+        m[l].lambda = lambda / Rad;
+    }
+}
+
+// The shared results, as the last moment's computation leaves them.
+void DejarResultados(const MomentoPlaneta& m) {
+    DistanciaGeocentrica = DistanciaPlaneta = m.Delta;
+    TiempoLuzPlaneta = m.tau;
+    RadioPlaneta = m.r;
+}
+
+}  // namespace
+
 double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE, double R, double Msol,
                        double& beta, double& longitudHelio, double& latitudHelio) {
     beta = longitudHelio = latitudHelio = 0.0;
     if (k < 1 || k > 7) return 0.0;
-    const double T = x / 36525.0;
-    const double ik = el.i[k] * Rad;
-    const double senoI = SenoRapido(ik), cosenoI = CosenoRapido(ik);
-    double tau = 0.0;
-    double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
-    Perturbaciones p;
-    for (int pase = 1; pase <= 2; ++pase) {
-        // The planet's own mean anomaly and those of Mercury to Jupiter, which
-        // the inner planets' terms read.
-        double Mj[8] = {};
-        for (int j = 1; j <= 4; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau * el.n[j]) * Rad;
-        Mj[k] = (el.L[k] - el.Peri[k] - tau * el.n[k]) * Rad;
-        // The outer planets' perturbations depend on the time alone, so the
-        // light-time pass reuses them; the inner ones follow the mean anomalies.
-        if (pase == 1 || k <= 3) {
-            p = Perturbaciones{};
-            PerturbarPlaneta(k, T, Mj, Msol, el.e[k], p);
-        }
-        double e = el.e[k] + p.dE;
-        double v, E;
-        AnomaliaVerdadera(Mj[k] + p.dM, e, v, E);
-        r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * CosenoRapido(v));
-        double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
-        r += p.dR;
-        const double su = SenoRapido(u), cu = CosenoRapido(u);
-        double s = senoI * su;
-        b = ArcoTangenteRapida(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
-        ell = ArcoTangenteRapida(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
-        if (cu < 0) ell += Pi;
-        if (ell > Vuelta) ell -= Vuelta;
-        rp = r * CosenoRapido(b);
-        Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * CosenoRapido(ell - LE));
-        tau = 0.005775518 * Delta;
-        DistanciaGeocentrica = static_cast<double>(Delta);
-        TiempoLuzPlaneta = static_cast<double>(tau);
-        if (pase == 1) {
-            longitudHelio = static_cast<double>(ell / Rad);
-            latitudHelio = static_cast<double>(b / Rad);
-        }
+    MomentoPlaneta m[1] = {{x, &el, LE, R, Msol}};
+    PosicionesPlaneta(k, m);
+    DejarResultados(m[0]);
+    beta = m[0].beta;
+    longitudHelio = m[0].longitudHelio;
+    latitudHelio = m[0].latitudHelio;
+    return m[0].lambda;
+}
+
+void PosicionPlanetaDosMomentos(int k, MomentoPlaneta (&m)[2]) {
+    if (k < 1 || k > 7) {
+        for (MomentoPlaneta& x : m) x.lambda = x.beta = x.longitudHelio = x.latitudHelio = 0.0;
+        return;
     }
-    double d = ell - LE;
-    double lambda;
-    if (k >= 3)
-        lambda = ArcoTangenteRapida(R * SenoRapido(d) / (rp - R * CosenoRapido(d))) + ell;
-    else
-        lambda = ArcoTangenteRapida(-rp * SenoRapido(d) / (R - rp * CosenoRapido(d))) + LE + Pi;
-    while (lambda < 0.0) lambda += Vuelta;
-    while (lambda > Vuelta) lambda -= Vuelta;
-    double sd = SenoRapido(d);
-    // A planet exactly in line with the Sun leaves the latitude formula without
-    // a denominator; its geocentric latitude is then the heliocentric one seen
-    // along the same line.
-    if (sd == 0.0)
-        beta = static_cast<double>(ArcoTangenteRapida(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0)) / Rad);
-    else
-        beta = static_cast<double>(
-            ArcoTangenteRapida(rp * SenoRapido(b) * SenoRapido(lambda - ell) / (CosenoRapido(b) * R * sd)) / Rad);
-    DistanciaPlaneta = static_cast<double>(Delta);
-    RadioPlaneta = static_cast<double>(r);
-    return static_cast<double>(lambda / Rad);
+    PosicionesPlaneta(k, m);
+    DejarResultados(m[1]);
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
 #include "foundations/sideraltrig.h"
 
@@ -125,33 +126,11 @@ void AnomaliaVerdadera(long double M, long double e, long double& v, long double
 }
 
 void AnomaliaVerdadera(double M, double e, double& v, double& E) {
-    M -= Vuelta * std::trunc(M / Vuelta);
-    E = M;
-    double sE = SenoRapido(E), cE = CosenoRapido(E);
-    // The eccentricities used converge in a handful of rounds; the bound only
-    // keeps a non-finite argument from hanging the caller.
-    for (int ronda = 0; ronda < 200; ++ronda) {
-        double d = E - e * sE - M;
-        if (std::fabs(d) < 1e-6) break;
-        const double paso = -d / (1.0 - e * cE);
-        E = E + paso;
-        if (std::fabs(paso) < 1e-2) {
-            // A small step turns the sine and cosine by its own, from their
-            // series (the first neglected terms are below 1e-17).
-            const double p2 = paso * paso;
-            const double sp = paso * (1.0 - p2 / 6.0 * (1.0 - p2 / 20.0 * (1.0 - p2 / 42.0)));
-            const double cp = 1.0 - p2 / 2.0 * (1.0 - p2 / 12.0 * (1.0 - p2 / 30.0 * (1.0 - p2 / 56.0)));
-            const double s = sE * cp + cE * sp;
-            cE = cE * cp - sE * sp;
-            sE = s;
-        } else {
-            sE = SenoRapido(E);
-            cE = CosenoRapido(E);
-        }
-    }
-    // The true anomaly of the half-angle formula, -pi..pi, from the sine and
-    // cosine at hand.
-    v = ArcoTangente2Rapida(std::sqrt(1.0 - e * e) * sE, cE - e);
+    const double Ms[1] = {M}, es[1] = {e};
+    double vs[1], Es[1];
+    AnomaliasVerdaderas(Ms, es, vs, Es);
+    v = vs[0];
+    E = Es[0];
 }
 
 double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, double& LE) {
