@@ -1,7 +1,7 @@
 #include "astronomy/carta.h"
 
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -25,9 +25,14 @@ TEfemerides* EfemeridesAuxiliar = nullptr;
 TCarta* CartaBusqueda = nullptr;
 
 int SlotDeLetra(char letra) {
-    if (letra == '\0') return 0;
-    const char* p = std::strchr(PuntosCache, letra);
-    return p ? static_cast<int>(p - PuntosCache) + 1 : 0;
+    // Every code read looks its letter up: a table by byte, built once.
+    static constexpr auto slots = [] {
+        std::array<unsigned char, 256> t{};
+        for (int k = 0; k < NumeroSlots; ++k)
+            t[static_cast<unsigned char>(PuntosCache[k])] = static_cast<unsigned char>(k + 1);
+        return t;
+    }();
+    return slots[static_cast<unsigned char>(letra)];
 }
 
 void CrearCartasCompartidas() {
@@ -198,6 +203,8 @@ bool TEfemerides::PosicionDeCache(char letra, bool helio, TPosicion& p) {
     int s = SlotDeLetra(letra);
     if (s == 0) return false;
     double base = Dia - DiasDesdeCache;
+    // A planet read with its speeds takes both moments in one pass.
+    if (!(SoloPosiciones && DiasDesdeCache == 0.0)) CalcularPlanetaEnDosMomentos(letra, s, base);
     CalcularPunto(letra, 0, s, base);
     if (!Calculado[0][s]) return false;
     const int c = helio ? 2 : 1;

@@ -141,6 +141,11 @@ public:
     // outside 0..1 throws std::out_of_range. A letter it does not compute
     // leaves the computed flag clear.
     void CalcularPunto(char letra, int k, int s, double dia);
+    // Both time sets of a planet (dia and an hour later) in one pass, the
+    // moments' chains overlapping on the processor; the values are those of
+    // CalcularPunto. Any other letter, or a planet with either set already
+    // computed, is left to CalcularPunto.
+    void CalcularPlanetaEnDosMomentos(char letra, int s, double dia);
 
     // Reads a cached body at Dia: fills both time sets on demand, takes the
     // geocentric or heliocentric column, derives daily speeds from the hour
@@ -186,6 +191,14 @@ public:
     // "@" dropped), weighted by mass / distance^3 in AU when `ponderado`.
     void CalcularArmonicoConjunto(const TOpcionesCarta& opciones, const std::string& codigos, double& amplitud,
                                   double& fase, double& sumaPesos, bool ponderado, double armonico);
+
+private:
+    // The per-moment values a letter needs (nutation, the Sun and the Earth,
+    // the planets' elements) for time set k at x = day number + 364.5.
+    TConjuntoTiempo& PrepararTiempo(char letra, int k, double T);
+    // Stores one computed body and marks it.
+    void GuardarPunto(int k, int s, char letra, double lon, double lat, double dist, double hlon, double hlat,
+                      double hdist);
 };
 
 class TCarta : public TEfemerides {};

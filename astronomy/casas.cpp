@@ -5,6 +5,7 @@
 
 #include "astronomy/esfera.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/sideraltrig.h"
 #include "foundations/vectores.h"
 
 namespace {
@@ -26,13 +27,13 @@ double Cuadrante(double y, double x, bool segundo) {
 
 // The guarded arcsine of the house routines (radians).
 double ArcoSenoCasas(double x) {
-    return std::atan(x / (std::sqrt(std::fabs(1.000001 - x * x)) + 9.999999e-21));
+    return ArcoTangenteRapida(x / (std::sqrt(std::fabs(1.000001 - x * x)) + 9.999999e-21));
 }
 
 // Clamped arccosine (radians).
 double ArcoCosenoCasas(double x) {
     if (x * x >= 1.0) return x > 0 ? 0.0 : Pi;
-    return Pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x));
+    return Pi / 2.0 - ArcoTangenteRapida(x / std::sqrt(1.0 - x * x));
 }
 
 double Ramc(double tsg, double lambdaG) { return N(15.0 * tsg + lambdaG); }
@@ -61,6 +62,8 @@ double LatitudPolarCorregida(double phi) {
 namespace {
 double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e, int maxRondas, int promediarDesde,
                         double tolSegundos, int& rondas);
+void BusquedasPlacidus(const int* ks, int cuantos, double tsg, double phi, double lambdaG, double e, int maxRondas,
+                       int promediarDesde, double tolSegundos, double* g, int* rondas);
 }  // namespace
 
 double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRondas, int promediarDesde,
@@ -83,9 +86,25 @@ double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRon
         circulo = Circulo{tsg, phi, lambdaG, e, tolSegundos, maxRondas, promediarDesde};
     }
     if (!circulo.hecho[k]) {
-        circulo.g[k] = BusquedaPlacidus(k, tsg, phi, lambdaG, e, maxRondas, promediarDesde, tolSegundos,
-                                        circulo.rondas[k]);
-        circulo.hecho[k] = true;
+        if (k == 1 || k == 4) {
+            circulo.g[k] = BusquedaPlacidus(k, tsg, phi, lambdaG, e, maxRondas, promediarDesde, tolSegundos,
+                                            circulo.rondas[k]);
+            circulo.hecho[k] = true;
+        } else {
+            // The intermediate cusps are searched together: the four chains
+            // of rounds are independent and the processor overlaps them.
+            int ks[4], cuantos = 0;
+            for (int c : {2, 3, 5, 6})
+                if (!circulo.hecho[c]) ks[cuantos++] = c;
+            double g[4];
+            int r[4];
+            BusquedasPlacidus(ks, cuantos, tsg, phi, lambdaG, e, maxRondas, promediarDesde, tolSegundos, g, r);
+            for (int l = 0; l < cuantos; ++l) {
+                circulo.g[ks[l]] = g[l];
+                circulo.rondas[ks[l]] = r[l];
+                circulo.hecho[ks[l]] = true;
+            }
+        }
     }
     rondas = circulo.rondas[k];
     const double g = circulo.g[k];
@@ -94,36 +113,14 @@ double CuspidePlacidus(int n, double tsg, double phi, double lambdaG, int maxRon
 
 namespace {
 
-// Cusp k (1..6, of the positive half of TablaCuspides) by the semi-arc search.
-double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e, int maxRondas, int promediarDesde,
-                        double tolSegundos, int& rondas) {
-    const double tau = tolSegundos / 3600.0 * 0.017453292522222223;
-    const double R = 15.0 * HoraLocal(tsg, lambdaG) * Rad;
-    const double K = std::tan(e) * std::tan(phi * Rad);
-    rondas = 0;
-    if (k == 4) {
-        // The ascendant is the fixed point of the semi-arc rule for its
-        // divisor, and its closed form: the iteration crawls toward it near
-        // the polar circle and stopped at its round limit well short of it.
-        double g = std::atan2(std::cos(R), -(std::sin(R) * std::cos(e) + std::tan(phi * Rad) * std::sin(e))) / Rad;
-        return N(g);
-    }
-    double q = R + 30.0 * (k - 1) * Rad;
+// The ecliptic longitude of cusp k from the right ascension q its search
+// ended at (the tenth house's own, unreduced).
+double LongitudPlacidus(int k, double q, double e) {
     if (k != 1) {
-        static constexpr double divisores[7] = {0, 0, 3.0, 1.5, 1.0, -1.5, -3.0};
-        const double d = divisores[k];
-        for (int i = 1; i <= maxRondas; ++i) {
-            rondas = i;
-            double anterior = q;
-            q = R + ArcoCosenoCasas(-std::sin(q) * K) / d;
-            double cambio = std::fabs(q - anterior);
-            if (cambio < ((i % 2 == 0) ? tau : tau / 2.0)) break;
-            if (i >= promediarDesde && i % 2 == 0) q = (q + anterior) / 2.0;
-        }
         if (k >= 5) q += Pi;
         q -= 2 * Pi * std::floor(q / (2 * Pi));
     }
-    double lambda = std::atan(std::tan(q) / std::cos(e));
+    double lambda = ArcoTangenteRapida(std::tan(q) / std::cos(e));
     // Move by half turns onto the branch next to q (measured round the circle).
     for (int vuelta = 0; vuelta < 4; ++vuelta) {
         double d = std::remainder(lambda - q, 2 * Pi);
@@ -132,6 +129,56 @@ double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e,
         lambda -= 2 * Pi * std::floor(lambda / (2 * Pi));
     }
     return N(lambda / Rad);
+}
+
+// Cusps ks[0..cuantos) (of 2, 3, 5, 6) by the semi-arc search, their rounds in step.
+void BusquedasPlacidus(const int* ks, int cuantos, double tsg, double phi, double lambdaG, double e, int maxRondas,
+                       int promediarDesde, double tolSegundos, double* g, int* rondas) {
+    static constexpr double divisores[7] = {0, 0, 3.0, 1.5, 1.0, -1.5, -3.0};
+    const double tau = tolSegundos / 3600.0 * 0.017453292522222223;
+    const double R = 15.0 * HoraLocal(tsg, lambdaG) * Rad;
+    const double K = std::tan(e) * std::tan(phi * Rad);
+    double q[4];
+    bool activa[4];
+    for (int l = 0; l < cuantos; ++l) {
+        q[l] = R + 30.0 * (ks[l] - 1) * Rad;
+        rondas[l] = 0;
+        activa[l] = true;
+    }
+    for (int i = 1, quedan = cuantos; i <= maxRondas && quedan > 0; ++i) {
+        for (int l = 0; l < cuantos; ++l) {
+            if (!activa[l]) continue;
+            rondas[l] = i;
+            const double anterior = q[l];
+            q[l] = R + ArcoCosenoCasas(-SenoRapido(q[l]) * K) / divisores[ks[l]];
+            const double cambio = std::fabs(q[l] - anterior);
+            if (cambio < ((i % 2 == 0) ? tau : tau / 2.0)) {
+                activa[l] = false;
+                --quedan;
+                continue;
+            }
+            if (i >= promediarDesde && i % 2 == 0) q[l] = (q[l] + anterior) / 2.0;
+        }
+    }
+    for (int l = 0; l < cuantos; ++l) g[l] = LongitudPlacidus(ks[l], q[l], e);
+}
+
+// Cusp k (1..6, of the positive half of TablaCuspides) by the semi-arc search.
+double BusquedaPlacidus(int k, double tsg, double phi, double lambdaG, double e, int maxRondas, int promediarDesde,
+                        double tolSegundos, int& rondas) {
+    rondas = 0;
+    if (k == 4) {
+        // The ascendant is the fixed point of the semi-arc rule for its
+        // divisor, and its closed form: the iteration crawls toward it near
+        // the polar circle and stopped at its round limit well short of it.
+        const double R = 15.0 * HoraLocal(tsg, lambdaG) * Rad;
+        double g = std::atan2(std::cos(R), -(std::sin(R) * std::cos(e) + std::tan(phi * Rad) * std::sin(e))) / Rad;
+        return N(g);
+    }
+    if (k == 1) return LongitudPlacidus(1, 15.0 * HoraLocal(tsg, lambdaG) * Rad, e);
+    double g;
+    BusquedasPlacidus(&k, 1, tsg, phi, lambdaG, e, maxRondas, promediarDesde, tolSegundos, &g, &rondas);
+    return g;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "astronomy/motor.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "astronomy/carta.h"
@@ -26,10 +28,29 @@ double LatitudGrados(double z, double horizontal) {
     return b > 180.0 ? b - 360.0 : b;
 }
 
-bool EnLista(char letra, const char* lista) {
-    for (const char* p = lista; *p; ++p)
-        if (*p == letra) return true;
-    return false;
+// The points computed without the Sun of their moment (the Moon, its mean
+// nodes, the Lilith points and the perigee)...
+bool SinSol(char letra) {
+    switch (letra) {
+    case 'N': case 'S': case 'Y': case 'l': case 'y': case '\xEE': return true;
+    default: return false;
+    }
+}
+
+// ...and those computed without the planets' mean elements (those above, the
+// Sun and the Earth).
+bool SinElementos(char letra) { return SinSol(letra) || letra == 'e' || letra == 't'; }
+
+// The orbit records of the built-in minor bodies, prepared once: they depend
+// on the fixed elements alone.
+const TElementosOrbita& ElementosMenorPreparados(char letra) {
+    static const auto preparados = [] {
+        std::array<TElementosOrbita, 256> r{};
+        for (char c : {'C', 'P', 'J', 'V', 'Q', 'H'})
+            PrepararElementosMenor(*ElementosMenorDeLetra(c), r[static_cast<unsigned char>(c)]);
+        return r;
+    }();
+    return preparados[static_cast<unsigned char>(letra)];
 }
 
 }  // namespace
@@ -51,19 +72,9 @@ double RotacionSolarSiderea(double dia) {
 
 double RotacionSolarSinodica(double dia) { return NormalizarGrados(-84.8 - Frac(dia / 27.2753) * 360.0); }
 
-void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
-    CacheUsada = true;
-    CacheNueva = false;
-    if (s < 1 || s > NumeroSlots || k < 0 || k > 1)
-        throw std::out_of_range("CalcularPunto: punto o momento fuera de rango");
-    if (Calculado[k][s]) return;
-
-    const double T = dia + 364.5;
+TConjuntoTiempo& TEfemerides::PrepararTiempo(char letra, int k, double T) {
     TConjuntoTiempo& tiempo = Tiempos[k];
-    static const char sinSol[] = {'N', 'S', 'Y', 'l', 'y', '\xEE', '\0'};
-    static const char sinElementos[] = {'N', 'S', 'Y', 'e', 'l', 't', 'y', '\xEE', '\0'};
-
-    if (!EnLista(letra, sinSol)) {
+    if (!SinSol(letra)) {
         if (!tiempo.NutacionCalculada) {
             tiempo.NutacionLongitud = CalcularNutacion(T, tiempo.NutacionOblicuidad);
             tiempo.NutacionCalculada = true;
@@ -85,10 +96,57 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
             tiempo.SolCalculado = true;
         }
     }
-    if (!EnLista(letra, sinElementos) && !tiempo.ElementosCalculados) {
+    if (!SinElementos(letra) && !tiempo.ElementosCalculados) {
         ElementosPlanetarios(tiempo.Elementos, T);
         tiempo.ElementosCalculados = true;
     }
+    return tiempo;
+}
+
+void TEfemerides::GuardarPunto(int k, int s, char letra, double lon, double lat, double dist, double hlon,
+                               double hlat, double hdist) {
+    Calculado[k][s] = true;
+    TValorPunto& v = Valores[k][s];
+    v.Valor[1] = lon;
+    v.Valor[3] = lat;
+    v.Valor[5] = dist;
+    v.Valor[2] = NormalizarGrados(hlon);
+    v.Valor[4] = hlat;
+    v.Valor[6] = hdist;
+    v.Letra = letra;
+}
+
+void TEfemerides::CalcularPlanetaEnDosMomentos(char letra, int s, double dia) {
+    const char* p = std::strchr(LetrasPlanetas, letra);
+    if (letra == '\0' || p == nullptr || s < 1 || s > NumeroSlots || Calculado[0][s] || Calculado[1][s]) return;
+    CacheUsada = true;
+    CacheNueva = false;
+    const int indice = static_cast<int>(p - LetrasPlanetas) + 1;
+    MomentoPlaneta m[2];
+    for (int k = 0; k < 2; ++k) {
+        const double T = dia + k / 24.0 + 364.5;
+        const TConjuntoTiempo& tiempo = PrepararTiempo(letra, k, T);
+        m[k].x = T;
+        m[k].el = &tiempo.Elementos;
+        m[k].LE = tiempo.LongitudTierra;
+        m[k].R = tiempo.RadioSol;
+        m[k].Msol = tiempo.AnomaliaSol;
+    }
+    PosicionPlanetaDosMomentos(indice, m);
+    for (int k = 0; k < 2; ++k)
+        GuardarPunto(k, s, letra, m[k].lambda, m[k].beta, m[k].Delta * UnidadAstronomicaKm, m[k].longitudHelio,
+                     m[k].latitudHelio, m[k].r * UnidadAstronomicaKm);
+}
+
+void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
+    CacheUsada = true;
+    CacheNueva = false;
+    if (s < 1 || s > NumeroSlots || k < 0 || k > 1)
+        throw std::out_of_range("CalcularPunto: punto o momento fuera de rango");
+    if (Calculado[k][s]) return;
+
+    const double T = dia + 364.5;
+    TConjuntoTiempo& tiempo = PrepararTiempo(letra, k, T);
 
     auto solSimple = [&tiempo, dia](double& xs, double& ys) {
         if (!tiempo.SolSimpleCalculado) {
@@ -183,8 +241,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         break;
     case 'C': case 'P': case 'J': case 'V': case 'Q': case 'H': {
         const TElementosMenor* m = ElementosMenorDeLetra(letra);
-        TElementosOrbita el;
-        PrepararElementosMenor(*m, el);
+        const TElementosOrbita& el = ElementosMenorPreparados(letra);
         double xs, ys, X, Y, Z;
         solSimple(xs, ys);
         lon = PosicionOrbital(m->Precesar, el, 0.0, ys, xs, dia, X, Y, Z, lat);
@@ -206,13 +263,5 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         hlat = lat;
         hdist = dist;
     }
-    Calculado[k][s] = true;
-    TValorPunto& v = Valores[k][s];
-    v.Valor[1] = lon;
-    v.Valor[3] = lat;
-    v.Valor[5] = dist;
-    v.Valor[2] = NormalizarGrados(hlon);
-    v.Valor[4] = hlat;
-    v.Valor[6] = hdist;
-    v.Letra = letra;
+    GuardarPunto(k, s, letra, lon, lat, dist, hlon, hlat, hdist);
 }

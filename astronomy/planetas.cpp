@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <iterator>
 
+#include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
 #include "astronomy/solluna.h"
+#include "foundations/sideraltrig.h"
 
 double RadioPlaneta = 149000000.0;
 double DistanciaPlaneta = 149000000.0;
@@ -71,28 +73,40 @@ double ReducirVueltas(double r) {
 // absent second factor of a term.
 struct TablaArgumentos {
     double f[5][6][2];
-    double Factor(const series_bajas::FactorSerie& x) const { return f[x.arg][x.multiplo][x.coseno ? 1 : 0]; }
 };
 
-double SumarSerie(const series_bajas::TerminoPerturbacion* t, int cuantos, double nu,
-                       const TablaArgumentos& tabla) {
-    double suma = 0.0;
-    for (int k = 0; k < cuantos; ++k) {
-        double c = t[k].c0 + nu * (t[k].c1 + nu * t[k].c2);
-        suma += c * (tabla.Factor(t[k].f1) * tabla.Factor(t[k].f2));
-    }
-    return suma;
+// A factor's place in the flattened TablaArgumentos.
+constexpr unsigned char IndiceFactor(const series_bajas::FactorSerie& x) {
+    return static_cast<unsigned char>((x.arg * 6 + x.multiplo) * 2 + (x.coseno ? 1 : 0));
 }
 
-template <int N>
-double Serie(const series_bajas::TerminoPerturbacion (&t)[N], double nu, const TablaArgumentos& a) {
-    return SumarSerie(t, N, nu, a);
+// The sum of a table of terms; each term's two factors are looked up by
+// places worked out once, at compile time.
+template <const auto& Tabla>
+double Serie(double nu, const TablaArgumentos& a) {
+    constexpr std::size_t N = std::size(Tabla);
+    static constexpr auto lugares = [] {
+        std::array<std::array<unsigned char, 2>, N> r{};
+        for (std::size_t k = 0; k < N; ++k) r[k] = {IndiceFactor(Tabla[k].f1), IndiceFactor(Tabla[k].f2)};
+        return r;
+    }();
+    const double* f = &a.f[0][0][0];
+    double suma = 0.0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const series_bajas::TerminoPerturbacion& t = Tabla[k];
+        suma += (t.c0 + nu * (t.c1 + nu * t.c2)) * (f[lugares[k][0]] * f[lugares[k][1]]);
+    }
+    return suma;
 }
 
 // cos and sin of one angle; the product is the sum of the angles.
 struct Giro {
     double c, s;
-    static Giro De(double x) { return {std::cos(x), std::sin(x)}; }
+    static Giro De(double x) {
+        Giro g;
+        SenoCoseno(x, g.s, g.c);
+        return g;
+    }
     Giro operator*(const Giro& o) const { return {c * o.c - s * o.s, s * o.c + c * o.s}; }
 };
 
@@ -195,7 +209,7 @@ double SerieInterior(const MultiplosAnomalias& m) {
     static const std::array<Giro, N> girados = [] {
         std::array<Giro, N> r{};
         for (std::size_t k = 0; k < N; ++k)
-            r[k] = {Tabla[k].c * std::cos(Tabla[k].fase), Tabla[k].c * std::sin(Tabla[k].fase)};
+            r[k] = {Tabla[k].c * CosenoRapido(Tabla[k].fase), Tabla[k].c * SenoRapido(Tabla[k].fase)};
         return r;
     }();
     double suma = 0.0;
@@ -209,8 +223,6 @@ double SerieInterior(const MultiplosAnomalias& m) {
 
 void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double ek,
                       Perturbaciones& p) {
-    using std::cos;
-    using std::sin;
     if (k <= 3) {
         const double angulos[5] = {Msol, Mj[1], Mj[2], Mj[3], Mj[4]};
         // The anomalies each planet's terms use (bit a for angle a).
@@ -223,7 +235,7 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
             p.dR = SerieInterior<MercurioRadio>(tabla);
             return;
         case 2:
-            p.dL = p.dM = Rad * 0.00077 * sin(4.1406 + 2.6227 * T);
+            p.dL = p.dM = Rad * 0.00077 * SenoRapido(4.1406 + 2.6227 * T);
             p.dLambda = SerieInterior<VenusLongitud>(tabla);
             p.dR = SerieInterior<VenusRadio>(tabla);
             return;
@@ -251,7 +263,8 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         TablaArgumentos tabla;
         for (int a = 0; a < 5; ++a) {
             auto& f = tabla.f[a];
-            const double s1 = sin(base[a]), c1 = cos(base[a]);
+            double s1, c1;
+            SenoCoseno(base[a], s1, c1);
             f[0][0] = f[0][1] = 1.0;
             f[1][0] = s1;
             f[1][1] = c1;
@@ -262,16 +275,16 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         }
         double A, B, de, da;
         if (k == 4) {
-            A = Serie(JupiterA, nu, tabla);
-            B = Serie(JupiterB, nu, tabla);
-            de = Serie(JupiterDe, nu, tabla);
-            da = Serie(JupiterDa, nu, tabla);
+            A = Serie<JupiterA>(nu, tabla);
+            B = Serie<JupiterB>(nu, tabla);
+            de = Serie<JupiterDe>(nu, tabla);
+            da = Serie<JupiterDa>(nu, tabla);
         } else {
-            A = Serie(SaturnoA, nu, tabla);
-            B = Serie(SaturnoB, nu, tabla);
-            de = Serie(SaturnoDe, nu, tabla);
-            da = Serie(SaturnoDa, nu, tabla);
-            p.dBeta = Rad * Serie(SaturnoDBeta, nu, tabla);
+            A = Serie<SaturnoA>(nu, tabla);
+            B = Serie<SaturnoB>(nu, tabla);
+            de = Serie<SaturnoDe>(nu, tabla);
+            da = Serie<SaturnoDa>(nu, tabla);
+            p.dBeta = Rad * Serie<SaturnoDBeta>(nu, tabla);
         }
         p.dL = Rad * A;
         p.dM = p.dL - Rad * B / ek;
@@ -295,7 +308,7 @@ void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double e
         const Giro s2q = s1 * sq;   // 2S - Q
         const Giro s3q = s2 * sq;   // 3S - Q
         const Giro g3s2 = gs3 * s1; // 3G - 2S
-        const double largo = std::sin(2 * P - 6 * Q + 3 * S);
+        const double largo = SenoRapido(2 * P - 6 * Q + 3 * S);
         A = (0.864319 - 0.001583 * nu) * h.s + (0.082222 - 0.006833 * nu) * h.c + 0.036017 * h2.s -
             0.003019 * h2.c + 0.008122 * largo;
         B = 0.120303 * h.s + 0.006197 * h2.s + (0.019472 - 0.000947 * nu) * h.c;
@@ -347,65 +360,115 @@ void ElementosPlanetarios(TElementosPlanetas& el, double x) {
     }
 }
 
+namespace {
+
+// The planet's place at each moment of m, their steps in turn: the moments'
+// chains (perturbations, Kepler, the light-time pass) are independent and
+// the processor overlaps them. k in 1..7.
+template <int N>
+void PosicionesPlaneta(int k, MomentoPlaneta (&m)[N]) {
+    double T[N], senoI[N], cosenoI[N], tau[N], ell[N], b[N], rp[N], r[N];
+    Perturbaciones p[N];
+    for (int l = 0; l < N; ++l) {
+        T[l] = m[l].x / 36525.0;
+        SenoCoseno(m[l].el->i[k] * Rad, senoI[l], cosenoI[l]);
+        tau[l] = 0.0;
+    }
+    for (int pase = 1; pase <= 2; ++pase) {
+        double Mk[N], e[N], v[N], E[N];
+        for (int l = 0; l < N; ++l) {
+            const TElementosPlanetas& el = *m[l].el;
+            // The planet's own mean anomaly and those of Mercury to Jupiter,
+            // which the inner planets' terms read.
+            double Mj[8] = {};
+            for (int j = 1; j <= 4; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau[l] * el.n[j]) * Rad;
+            Mj[k] = (el.L[k] - el.Peri[k] - tau[l] * el.n[k]) * Rad;
+            // The outer planets' perturbations depend on the time alone, so
+            // the light-time pass reuses them; the inner ones follow the mean
+            // anomalies.
+            if (pase == 1 || k <= 3) {
+                p[l] = Perturbaciones{};
+                PerturbarPlaneta(k, T[l], Mj, m[l].Msol, el.e[k], p[l]);
+            }
+            e[l] = el.e[k] + p[l].dE;
+            Mk[l] = Mj[k] + p[l].dM;
+        }
+        AnomaliasVerdaderas(Mk, e, v, E);
+        for (int l = 0; l < N; ++l) {
+            const TElementosPlanetas& el = *m[l].el;
+            const double R = m[l].R;
+            r[l] = (el.a[k] + p[l].dA) * (1.0 - e[l] * e[l]) / (1.0 + e[l] * CosenoRapido(v[l]));
+            double u = (v[l] / Rad + el.Peri[k] + (p[l].dL - p[l].dM) / Rad) * Rad - el.Nodo[k] * Rad;
+            r[l] += p[l].dR;
+            double su, cu;
+            SenoCoseno(u, su, cu);
+            double s = senoI[l] * su;
+            b[l] = ArcoTangenteRapida(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p[l].dBeta;
+            ell[l] = ArcoTangenteRapida(cosenoI[l] * su / cu) + el.Nodo[k] * Rad + p[l].dLambda * Rad;
+            if (cu < 0) ell[l] += Pi;
+            if (ell[l] > Vuelta) ell[l] -= Vuelta;
+            rp[l] = r[l] * CosenoRapido(b[l]);
+            m[l].Delta = std::sqrt(R * R + r[l] * r[l] - 2.0 * R * rp[l] * CosenoRapido(ell[l] - m[l].LE));
+            tau[l] = 0.005775518 * m[l].Delta;
+            if (pase == 1) {
+                m[l].longitudHelio = ell[l] / Rad;
+                m[l].latitudHelio = b[l] / Rad;
+            }
+        }
+    }
+    for (int l = 0; l < N; ++l) {
+        const double R = m[l].R, LE = m[l].LE, Delta = m[l].Delta;
+        double d = ell[l] - LE;
+        double lambda;
+        if (k >= 3)
+            lambda = ArcoTangenteRapida(R * SenoRapido(d) / (rp[l] - R * CosenoRapido(d))) + ell[l];
+        else
+            lambda = ArcoTangenteRapida(-rp[l] * SenoRapido(d) / (R - rp[l] * CosenoRapido(d))) + LE + Pi;
+        while (lambda < 0.0) lambda += Vuelta;
+        while (lambda > Vuelta) lambda -= Vuelta;
+        double sd = SenoRapido(d);
+        // A planet exactly in line with the Sun leaves the latitude formula
+        // without a denominator; its geocentric latitude is then the
+        // heliocentric one seen along the same line.
+        if (sd == 0.0)
+            m[l].beta = ArcoTangenteRapida(rp[l] * std::tan(b[l]) / (Delta > 0 ? Delta : 1.0)) / Rad;
+        else
+            m[l].beta = ArcoTangenteRapida(rp[l] * SenoRapido(b[l]) * SenoRapido(lambda - ell[l]) /
+                                           (CosenoRapido(b[l]) * R * sd)) /
+                        Rad;
+        m[l].r = r[l];
+        m[l].tau = tau[l];
+        m[l].lambda = lambda / Rad;
+    }
+}
+
+// The shared results, as the last moment's computation leaves them.
+void DejarResultados(const MomentoPlaneta& m) {
+    DistanciaGeocentrica = DistanciaPlaneta = m.Delta;
+    TiempoLuzPlaneta = m.tau;
+    RadioPlaneta = m.r;
+}
+
+}  // namespace
+
 double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE, double R, double Msol,
                        double& beta, double& longitudHelio, double& latitudHelio) {
     beta = longitudHelio = latitudHelio = 0.0;
     if (k < 1 || k > 7) return 0.0;
-    const double T = x / 36525.0;
-    const double ik = el.i[k] * Rad;
-    const double senoI = std::sin(ik), cosenoI = std::cos(ik);
-    double tau = 0.0;
-    double ell = 0, b = 0, rp = 0, r = 0, Delta = 0;
-    Perturbaciones p;
-    for (int pase = 1; pase <= 2; ++pase) {
-        double Mj[8] = {};
-        for (int j = 1; j <= 7; ++j) Mj[j] = (el.L[j] - el.Peri[j] - tau * el.n[j]) * Rad;
-        // The outer planets' perturbations depend on the time alone, so the
-        // light-time pass reuses them; the inner ones follow the mean anomalies.
-        if (pase == 1 || k <= 3) {
-            p = Perturbaciones{};
-            PerturbarPlaneta(k, T, Mj, Msol, el.e[k], p);
-        }
-        double e = el.e[k] + p.dE;
-        double v, E;
-        AnomaliaVerdadera(Mj[k] + p.dM, e, v, E);
-        r = (el.a[k] + p.dA) * (1.0 - e * e) / (1.0 + e * std::cos(v));
-        double u = (v / Rad + el.Peri[k] + (p.dL - p.dM) / Rad) * Rad - el.Nodo[k] * Rad;
-        r += p.dR;
-        const double su = std::sin(u), cu = std::cos(u);
-        double s = senoI * su;
-        b = std::atan(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p.dBeta;
-        ell = std::atan(cosenoI * su / cu) + el.Nodo[k] * Rad + p.dLambda * Rad;
-        if (cu < 0) ell += Pi;
-        if (ell > Vuelta) ell -= Vuelta;
-        rp = r * std::cos(b);
-        Delta = std::sqrt(R * R + r * r - 2.0 * R * rp * std::cos(ell - LE));
-        tau = 0.005775518 * Delta;
-        DistanciaGeocentrica = static_cast<double>(Delta);
-        TiempoLuzPlaneta = static_cast<double>(tau);
-        if (pase == 1) {
-            longitudHelio = static_cast<double>(ell / Rad);
-            latitudHelio = static_cast<double>(b / Rad);
-        }
+    MomentoPlaneta m[1] = {{x, &el, LE, R, Msol}};
+    PosicionesPlaneta(k, m);
+    DejarResultados(m[0]);
+    beta = m[0].beta;
+    longitudHelio = m[0].longitudHelio;
+    latitudHelio = m[0].latitudHelio;
+    return m[0].lambda;
+}
+
+void PosicionPlanetaDosMomentos(int k, MomentoPlaneta (&m)[2]) {
+    if (k < 1 || k > 7) {
+        for (MomentoPlaneta& x : m) x.lambda = x.beta = x.longitudHelio = x.latitudHelio = 0.0;
+        return;
     }
-    double d = ell - LE;
-    double lambda;
-    if (k >= 3)
-        lambda = std::atan(R * std::sin(d) / (rp - R * std::cos(d))) + ell;
-    else
-        lambda = std::atan(-rp * std::sin(d) / (R - rp * std::cos(d))) + LE + Pi;
-    while (lambda < 0.0) lambda += Vuelta;
-    while (lambda > Vuelta) lambda -= Vuelta;
-    double sd = std::sin(d);
-    // A planet exactly in line with the Sun leaves the latitude formula without
-    // a denominator; its geocentric latitude is then the heliocentric one seen
-    // along the same line.
-    if (sd == 0.0)
-        beta = static_cast<double>(std::atan(rp * std::tan(b) / (Delta > 0 ? Delta : 1.0)) / Rad);
-    else
-        beta = static_cast<double>(
-            std::atan(rp * std::sin(b) * std::sin(lambda - ell) / (std::cos(b) * R * sd)) / Rad);
-    DistanciaPlaneta = static_cast<double>(Delta);
-    RadioPlaneta = static_cast<double>(r);
-    return static_cast<double>(lambda / Rad);
+    PosicionesPlaneta(k, m);
+    DejarResultados(m[1]);
 }

@@ -39,5 +39,21 @@ void ElementosPlanetarios(TElementosPlanetas& elementos, double x);
 double PosicionPlaneta(int k, double x, const TElementosPlanetas& elementos, double LE, double R,
                        double M, double& beta, double& longitudHelio, double& latitudHelio);
 
+// One moment of PosicionPlanetaDosMomentos: the first five fields are its
+// inputs, as for PosicionPlaneta; the rest its outputs (degrees; Delta and r
+// in AU, tau in days).
+struct MomentoPlaneta {
+    double x = 0;
+    const TElementosPlanetas* el = nullptr;
+    double LE = 0, R = 0, Msol = 0;
+    double lambda = 0, beta = 0, longitudHelio = 0, latitudHelio = 0;
+    double Delta = 0, r = 0, tau = 0;
+};
+
+// PosicionPlaneta for two moments of one planet at once (the chains overlap
+// on the processor); the shared results are left as the second moment's. A
+// planet number outside 1..7 leaves the angles at 0.
+void PosicionPlanetaDosMomentos(int k, MomentoPlaneta (&m)[2]);
+
 // Restores the shared results to their start values.
 void ReiniciarResultadosPlanetas();

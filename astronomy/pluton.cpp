@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundations/sideral.h"
+#include "foundations/sideraltrig.h"
 #include "foundations/vectores.h"
 
 namespace {
@@ -18,8 +19,8 @@ void PolarDeRectangular(double& radio, double& angulo, double ordenada, double a
 
 void RectangularDePolar(double& abscisa, double& ordenada, double angulo, double radio) {
     if (angulo == 0.0) angulo = 1.7e-9;
-    abscisa = radio * std::cos(angulo);
-    ordenada = radio * std::sin(angulo);
+    abscisa = radio * CosenoRapido(angulo);
+    ordenada = radio * SenoRapido(angulo);
 }
 
 double ElementoPluton(int k, double T) {
@@ -38,23 +39,23 @@ void RotarOrbita(double& X, double& Y, double& Z, double xp, double yp, double o
     RectangularDePolar(p, q, u, r);
     double s, g;
     PolarDeRectangular(s, g, 0.0, q);
-    Z = s * std::sin(g + i);
-    double q2 = s * std::cos(g + i);
+    Z = s * SenoRapido(g + i);
+    double q2 = s * CosenoRapido(g + i);
     double rho, lambda;
     PolarDeRectangular(rho, lambda, q2, p);
     lambda += nodo;
     if (lambda < 0) lambda += 2 * PiExtendido;
-    X = rho * std::cos(lambda);
-    Y = rho * std::sin(lambda);
+    X = rho * CosenoRapido(lambda);
+    Y = rho * SenoRapido(lambda);
 }
 
 void PosicionPlutonPolinomica(double& X, double& Y, double& Z, double T) {
     double M = Normalizar360(ElementoPluton(1, T)) * Rad;
     double e = ElementoPluton(2, T);
     double E = M;
-    for (int k = 0; k < 5; ++k) E = M + e * std::sin(E);
-    double xp = static_cast<double>(SemiejePluton * (std::cos(E) - e));
-    double yp = static_cast<double>(SemiejePluton * std::sin(E) * std::sqrt(1.0 - e * e));
+    for (int k = 0; k < 5; ++k) E = M + e * SenoRapido(E);
+    double xp = static_cast<double>(SemiejePluton * (CosenoRapido(E) - e));
+    double yp = static_cast<double>(SemiejePluton * SenoRapido(E) * std::sqrt(1.0 - e * e));
     RotarOrbita(X, Y, Z, xp, yp, static_cast<double>(ElementoPluton(3, T) * Rad),
                 static_cast<double>(ElementoPluton(5, T) * Rad), static_cast<double>(ElementoPluton(4, T) * Rad));
 }
@@ -74,11 +75,13 @@ void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y
 }
 
 void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z) {
-    double Xo, Yo, Zo, beta;
-    PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
-    double Xp, Yp, Zp;
-    PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
-    double w = PesoOrbitaPluton(dia);
+    // Outside the blend years one orbit has weight 0 and is not computed: its
+    // finite coordinates times 0 leave the other's unchanged.
+    const double w = PesoOrbitaPluton(dia);
+    double Xo = 0, Yo = 0, Zo = 0, beta;
+    if (w != 0.0) PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
+    double Xp = 0, Yp = 0, Zp = 0;
+    if (w != 1.0) PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
     X = w * Xo + (1 - w) * Xp;
     Y = w * Yo + (1 - w) * Yp;
     Z = w * Zo + (1 - w) * Zp;

@@ -1,9 +1,15 @@
 #include "astronomy/solluna.h"
 
+#include <array>
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
 
+#include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
+#include "foundations/sideraltrig.h"
 
 namespace {
 
@@ -17,8 +23,8 @@ double FracGrados(double revoluciones) {
     return 360.0 * (revoluciones - std::trunc(revoluciones));
 }
 
-double SenoG(double g) { return std::sin(g * Rad); }
-double CosenoG(double g) { return std::cos(g * Rad); }
+double SenoG(double g) { return SenoRapido(g * Rad); }
+double CosenoG(double g) { return CosenoRapido(g * Rad); }
 
 // cos k a + i sin k a for k = -4..4, built from one sine and cosine by the
 // angle-addition recurrence.
@@ -26,7 +32,9 @@ class Multiplos {
 public:
     explicit Multiplos(double a) {
         v_[4] = {1.0, 0.0};
-        v_[5] = {std::cos(a), std::sin(a)};
+        double s, c;
+        SenoCoseno(a, s, c);
+        v_[5] = {c, s};
         for (int k = 2; k <= 4; ++k) v_[4 + k] = v_[3 + k] * v_[5];
         for (int k = 1; k <= 4; ++k) v_[4 - k] = std::conj(v_[4 + k]);
     }
@@ -35,6 +43,51 @@ public:
 private:
     std::complex<double> v_[9];
 };
+
+// The lunar series take each term's angle as the product of a (D, M) pair and
+// an (M', F) pair of multiples; the three tables hold few distinct pairs, so
+// each pair is formed once per moment and each term costs one product.
+struct ParesLuna {
+    static constexpr std::size_t Maximo = 64;            // room for the distinct pairs of each kind
+    std::vector<std::array<int, 2>> dm, mf;              // the distinct pairs
+    std::vector<std::array<std::size_t, 2>> lugares[3];  // per series and term: its two pairs
+};
+
+const ParesLuna& Pares() {
+    static const ParesLuna pares = [] {
+        using namespace series_bajas;
+        ParesLuna r;
+        auto lugar = [](std::vector<std::array<int, 2>>& lista, int a, int b) {
+            for (std::size_t i = 0; i < lista.size(); ++i)
+                if (lista[i][0] == a && lista[i][1] == b) return i;
+            lista.push_back({a, b});
+            return lista.size() - 1;
+        };
+        auto anotar = [&](const auto& tabla, std::vector<std::array<std::size_t, 2>>& lugares) {
+            for (const TerminoLuna& t : tabla) lugares.push_back({lugar(r.dm, t.d, t.m), lugar(r.mf, t.mp, t.f)});
+        };
+        anotar(TerminosLunaLongitud, r.lugares[0]);
+        anotar(TerminosLunaLatitud, r.lugares[1]);
+        anotar(TerminosLunaParalaje, r.lugares[2]);
+        if (r.dm.size() > ParesLuna::Maximo || r.mf.size() > ParesLuna::Maximo)
+            throw std::logic_error("PosicionLuna: demasiados pares de argumentos");
+        return r;
+    }();
+    return pares;
+}
+
+// The sum of a lunar series: sines of the angles, or cosines for the parallax.
+template <std::size_t N>
+double SerieLuna(const series_bajas::TerminoLuna (&tabla)[N], const std::vector<std::array<std::size_t, 2>>& lugares,
+                 const std::complex<double>* dm, const std::complex<double>* mf, const double potencia[3],
+                 bool cosenos) {
+    double suma = 0.0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::complex<double> angulo = dm[lugares[k][0]] * mf[lugares[k][1]];
+        suma += tabla[k].c * potencia[tabla[k].potenciaE] * (cosenos ? angulo.real() : angulo.imag());
+    }
+    return suma;
+}
 
 double ParalajeInicial() {
     return 90.0 - std::acos(6378.14 / 356410.0) * 180.0 / 3.14159265358979323846;
@@ -73,33 +126,11 @@ void AnomaliaVerdadera(long double M, long double e, long double& v, long double
 }
 
 void AnomaliaVerdadera(double M, double e, double& v, double& E) {
-    M -= Vuelta * std::trunc(M / Vuelta);
-    E = M;
-    double sE = std::sin(E), cE = std::cos(E);
-    // The eccentricities used converge in a handful of rounds; the bound only
-    // keeps a non-finite argument from hanging the caller.
-    for (int ronda = 0; ronda < 200; ++ronda) {
-        double d = E - e * sE - M;
-        if (std::fabs(d) < 1e-6) break;
-        const double paso = -d / (1.0 - e * cE);
-        E = E + paso;
-        if (std::fabs(paso) < 1e-2) {
-            // A small step turns the sine and cosine by its own, from their
-            // series (the first neglected terms are below 1e-17).
-            const double p2 = paso * paso;
-            const double sp = paso * (1.0 - p2 / 6.0 * (1.0 - p2 / 20.0 * (1.0 - p2 / 42.0)));
-            const double cp = 1.0 - p2 / 2.0 * (1.0 - p2 / 12.0 * (1.0 - p2 / 30.0 * (1.0 - p2 / 56.0)));
-            const double s = sE * cp + cE * sp;
-            cE = cE * cp - sE * sp;
-            sE = s;
-        } else {
-            sE = std::sin(E);
-            cE = std::cos(E);
-        }
-    }
-    // The true anomaly of the half-angle formula, -pi..pi, from the sine and
-    // cosine at hand.
-    v = std::atan2(std::sqrt(1.0 - e * e) * sE, cE - e);
+    const double Ms[1] = {M}, es[1] = {e};
+    double vs[1], Es[1];
+    AnomaliasVerdaderas(Ms, es, vs, Es);
+    v = vs[0];
+    E = Es[0];
 }
 
 double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, double& LE) {
@@ -115,14 +146,14 @@ double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, do
     double D = (350.74 - 0.00144 * T * T + FracGrados(1236.853095 * T)) * Rad;
     double Ep = (231.19 + 20.2 * T) * Rad;
     double H = (353.4 + FracGrados(183.1353208 * T)) * Rad;
-    double dL = 0.00134 * std::cos(A) + 0.00154 * std::cos(B) + 0.002 * std::cos(C) +
-                     0.00179 * std::sin(D) + 0.00178 * std::sin(Ep);
-    double dR = 0.00000543 * std::sin(A) + 0.00001575 * std::sin(B) + 0.00001627 * std::sin(C) +
-                     0.00003076 * std::cos(D) + 0.00000927 * std::sin(H);
+    double dL = 0.00134 * CosenoRapido(A) + 0.00154 * CosenoRapido(B) + 0.002 * CosenoRapido(C) +
+                     0.00179 * SenoRapido(D) + 0.00178 * SenoRapido(Ep);
+    double dR = 0.00000543 * SenoRapido(A) + 0.00001575 * SenoRapido(B) + 0.00001627 * SenoRapido(C) +
+                     0.00003076 * CosenoRapido(D) + 0.00000927 * SenoRapido(H);
     double theta = (L - M + dL) * Rad + v;
     while (theta < 0.0) theta += Vuelta;
     while (theta > Vuelta) theta -= Vuelta;
-    double R = 1.0000002 * (1.0 - e * std::cos(E)) + dR;
+    double R = 1.0000002 * (1.0 - e * CosenoRapido(E)) + dR;
     double thetaG = theta / Rad;
     LongitudSolVerdadera = static_cast<double>(thetaG);
     DistanciaSol = static_cast<double>(R * 149598500.0);
@@ -170,7 +201,7 @@ double OblicuidadEcliptica(double x) {
     Oblicuidad1900 = static_cast<double>(
         23.45229444 - (46.845 * T + 0.0059 * T * T - 0.00181 * T * T * T) / 3600.0);
     double T2 = (x - 36524.5) / 36525.0;
-    OblicuidadPeriodica = static_cast<double>(23.4378694 + 0.85142 * std::sin(0.095 - 0.8751 * T2));
+    OblicuidadPeriodica = static_cast<double>(23.4378694 + 0.85142 * SenoRapido(0.095 - 0.8751 * T2));
     double U = T2 / 10.0;
     double P = -468.0956 * U - 0.0152 * U * U + 1.9989 * U * U * U - 0.0051 * U * U * U * U -
                     0.0025 * U * U * U * U * U;
@@ -215,22 +246,20 @@ double PosicionLuna(double x, double& nodo, double& beta, double& paralaje) {
     // Each term's angle as a product of the multiples of the four arguments
     // (cosine, sine pairs), so that 125 terms cost four sines and cosines.
     const Multiplos mD(D * Rad), mM(M * Rad), mMp(Mp * Rad), mF(F * Rad);
-    auto angulo = [&](const TerminoLuna& t) {
-        return mD.De(t.d) * mM.De(t.m) * mMp.De(t.mp) * mF.De(t.f);
-    };
-    double lambda = Lp;
-    for (const TerminoLuna& t : TerminosLunaLongitud) lambda += t.c * potencia[t.potenciaE] * angulo(t).imag();
-    double B = 0.0;
-    for (const TerminoLuna& t : TerminosLunaLatitud) B += t.c * potencia[t.potenciaE] * angulo(t).imag();
+    const ParesLuna& pares = Pares();
+    std::complex<double> dm[ParesLuna::Maximo], mf[ParesLuna::Maximo];
+    for (std::size_t i = 0; i < pares.dm.size(); ++i) dm[i] = mD.De(pares.dm[i][0]) * mM.De(pares.dm[i][1]);
+    for (std::size_t i = 0; i < pares.mf.size(); ++i) mf[i] = mMp.De(pares.mf[i][0]) * mF.De(pares.mf[i][1]);
+    double lambda = Lp + SerieLuna(TerminosLunaLongitud, pares.lugares[0], dm, mf, potencia, false);
+    double B = SerieLuna(TerminosLunaLatitud, pares.lugares[1], dm, mf, potencia, false);
     double b = B * (1.0 - 0.0004664 * CosenoG(W) - 0.0000754 * CosenoG(W + 275.05 - 2.3 * T));
-    double p = 0.950724;
-    for (const TerminoLuna& t : TerminosLunaParalaje) p += t.c * potencia[t.potenciaE] * angulo(t).real();
+    double p = 0.950724 + SerieLuna(TerminosLunaParalaje, pares.lugares[2], dm, mf, potencia, true);
 
     lambda -= 360.0 * std::trunc(lambda / 360.0);
     if (lambda < 0.0) lambda += 360.0;
     LongitudLunaUltima = static_cast<double>(lambda);
     ParalajeLuna = static_cast<double>(p);
-    DistanciaLuna = static_cast<double>(6378.14 / std::sin(p * Rad));
+    DistanciaLuna = static_cast<double>(6378.14 / SenoRapido(p * Rad));
     beta = static_cast<double>(b);
     paralaje = ParalajeLuna;
     return LongitudLunaUltima;

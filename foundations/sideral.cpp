@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundations/calendario.h"
+#include "foundations/sideraltrig.h"
 #include "foundations/vectores.h"
 
 namespace {
@@ -61,7 +62,7 @@ double AnguloCompletoGrados(double y, double x) {
     if (x == 0 || std::fabs(x) < 1e-14 * std::fabs(y)) {
         t = y >= 0 ? PiD / 2 : 4.71238898038469;
     } else {
-        t = std::atan(y / x);
+        t = ArcoTangenteRapida(y / x);
         if (x < 0) t += PiD;
         else if (y < 0) t += 2 * PiD;
     }
@@ -72,12 +73,12 @@ double PosicionSolSimple(double x, double& M, double& xs, double& ys) {
     double L = Normalizar360(static_cast<double>(278.965 + 0.985647342 * x));
     double w = 281.235 + 0.0000469 * x;
     double Mr = (L - w) * Rad;
-    double v = Mr + 1.91934 * Rad * std::sin(Mr) + 0.02 * Rad * std::sin(2 * Mr);
+    double v = Mr + 1.91934 * Rad * SenoRapido(Mr) + 0.02 * Rad * SenoRapido(2 * Mr);
     double lambda = Normalizar360(static_cast<double>(w + v / Rad));
-    double R = 0.999721 / (1.0 + 0.01675 * std::cos(v));
+    double R = 0.999721 / (1.0 + 0.01675 * CosenoRapido(v));
     M = static_cast<double>(Mr);
-    xs = static_cast<double>(R * std::cos(lambda * Rad));
-    ys = static_cast<double>(R * std::sin(lambda * Rad));
+    xs = static_cast<double>(R * CosenoRapido(lambda * Rad));
+    ys = static_cast<double>(R * SenoRapido(lambda * Rad));
     return static_cast<double>(lambda);
 }
 
@@ -92,7 +93,7 @@ double LongitudLilith(double x, double& media) {
     // sin 2kD for k = 1..10 by the angle-addition recurrence from one sine
     // and cosine of 2D.
     double sen[11], cos2k[11];
-    const double s2 = std::sin(2 * D), c2 = std::cos(2 * D);
+    const double s2 = SenoRapido(2 * D), c2 = CosenoRapido(2 * D);
     sen[0] = 0.0, cos2k[0] = 1.0;
     for (int k = 1; k <= 10; ++k) {
         sen[k] = sen[k - 1] * c2 + cos2k[k - 1] * s2;
@@ -174,26 +175,26 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     // A round that returns its own input would return it at every later round.
     if (e <= 0.35) {
         for (int k = 0; k < el.Rondas; ++k) {
-            const double siguiente = M + e * std::sin(E);
+            const double siguiente = M + e * SenoRapido(E);
             if (siguiente == E) break;
             E = siguiente;
         }
     } else {
         for (int k = 0; k < 20; ++k) {
-            const double siguiente = E + (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+            const double siguiente = E + (M + e * SenoRapido(E) - E) / (1.0 - e * CosenoRapido(E));
             if (siguiente == E) break;
             E = siguiente;
         }
     }
-    double xp = el.a * (std::cos(E) - e);
-    double yp = el.a * std::sqrt(1.0 - e * e) * std::sin(E);
+    double xp = el.a * (CosenoRapido(E) - e);
+    double yp = el.a * std::sqrt(1.0 - e * e) * SenoRapido(E);
 
     TVector3 ejes[2];
     AsignarVector(ejes[0], 1, 0, 0);
     AsignarVector(ejes[1], 0, 1, 0);
-    const double co = std::cos(omega * Rad), so = std::sin(omega * Rad);
-    const double ci = std::cos(el.i * Rad), si = std::sin(el.i * Rad);
-    const double cn = std::cos(nodo * Rad), sn = std::sin(nodo * Rad);
+    const double co = CosenoRapido(omega * Rad), so = SenoRapido(omega * Rad);
+    const double ci = CosenoRapido(el.i * Rad), si = SenoRapido(el.i * Rad);
+    const double cn = CosenoRapido(nodo * Rad), sn = SenoRapido(nodo * Rad);
     for (TVector3& v : ejes) {
         RotarEnEje('z', v, co, so);
         RotarEnEje('x', v, ci, si);
@@ -203,7 +204,7 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     Y = static_cast<double>(xp * ejes[0].y + yp * ejes[1].y);
     Z = static_cast<double>(xp * ejes[0].z + yp * ejes[1].z);
     double gx = static_cast<double>(X) + xs, gy = static_cast<double>(Y) + ys;
-    beta = static_cast<double>(std::atan((Z + zs) / std::sqrt(gx * gx + gy * gy)) / Rad);
+    beta = static_cast<double>(ArcoTangenteRapida((Z + zs) / std::sqrt(gx * gx + gy * gy)) / Rad);
     return Normalizar360(AnguloCompletoGrados(gy, gx));
 }
 
@@ -219,11 +220,11 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     double E = M;
     int rondas = static_cast<int>(c.Rondas);
     for (int r = 0; r < rondas; ++r) {
-        const double siguiente = M + e * std::sin(E);
+        const double siguiente = M + e * SenoRapido(E);
         if (siguiente == E) break;  // every later round would return it again
         E = siguiente;
     }
-    double cv = (std::cos(E) - e) / (1.0 - e * std::cos(E));
+    double cv = (CosenoRapido(E) - e) / (1.0 - e * CosenoRapido(E));
     double v;
     if (cv >= 1.0) v = 0.0;
     else if (cv <= -1.0) v = 180.0;
@@ -231,12 +232,12 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     if (E > Pi) v = 360.0 - v;
     double u = (w + v - nodo) * Rad;
     if (k == SlotPluton)
-        u += (51.0 * std::cos(Pi * (F / 365.24 + 1.0 - 95.0) / 130.0) + 33.0 - 57.84) / 60.0 * Rad;
-    double r = c.a * (1.0 - e * std::cos(E));
-    double Wn = nodo * Rad, ci = std::cos(c.i * Rad), si = std::sin(c.i * Rad);
-    double Xl = r * (std::cos(u) * std::cos(Wn) - ci * std::sin(u) * std::sin(Wn));
-    double Yl = r * (ci * std::sin(u) * std::cos(Wn) + std::cos(u) * std::sin(Wn));
-    double Zl = r * si * std::sin(u);
+        u += (51.0 * CosenoRapido(Pi * (F / 365.24 + 1.0 - 95.0) / 130.0) + 33.0 - 57.84) / 60.0 * Rad;
+    double r = c.a * (1.0 - e * CosenoRapido(E));
+    double Wn = nodo * Rad, ci = CosenoRapido(c.i * Rad), si = SenoRapido(c.i * Rad);
+    double Xl = r * (CosenoRapido(u) * CosenoRapido(Wn) - ci * SenoRapido(u) * SenoRapido(Wn));
+    double Yl = r * (ci * SenoRapido(u) * CosenoRapido(Wn) + CosenoRapido(u) * SenoRapido(Wn));
+    double Zl = r * si * SenoRapido(u);
     X = static_cast<double>(Xl);
     Y = static_cast<double>(Yl);
     Z = static_cast<double>(Zl);
@@ -244,10 +245,10 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     double lambda;
     if (gx == 0.0) lambda = gy >= 0 ? Pi / 2 : 3 * Pi / 2;
     else {
-        lambda = std::atan(gy / gx);
+        lambda = ArcoTangenteRapida(gy / gx);
         if (gx > 0 && gy < 0) lambda += 2 * Pi;
         else if (gx < 0) lambda += Pi;
     }
-    beta = static_cast<double>(std::atan(Zl / std::sqrt(gx * gx + gy * gy)) / Rad);
+    beta = static_cast<double>(ArcoTangenteRapida(Zl / std::sqrt(gx * gx + gy * gy)) / Rad);
     return Normalizar360(static_cast<double>(lambda / Rad));
 }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
 #include "astronomy/motor.h"
 #include "foundations/calendario.h"
+#include "foundations/estadoinicial.h"
 
 namespace {
 
@@ -185,4 +187,33 @@ TEST(Motor, AsteroidesYCometa) {
     EXPECT_LT(p.Distancia / UnidadAstronomicaKm, 3.0);
     ASSERT_TRUE(c.PosicionDeCache('H', true, p));
     EXPECT_GT(p.Distancia / UnidadAstronomicaKm, 5.0);  // Hale-Bopp outbound in 2000
+}
+
+// A planet read with speeds takes both time sets in one pass: the values are
+// those of the two single-moment computations, for every planet, across the
+// Sun's conjunction and far from the epoch.
+TEST(Motor, PlanetaEnDosMomentosComoUnoAUno) {
+    FijarValoresIniciales();
+    for (double dia : {-36000.25, 1.0, 18262.52, 30000.9, 73000.4}) {
+        for (char letra : std::string(LetrasPlanetas)) {
+            const int s = SlotDeLetra(letra);
+            TEfemerides uno, dos;
+            uno.CalcularPunto(letra, 0, s, dia);
+            uno.CalcularPunto(letra, 1, s, dia + 1.0 / 24.0);
+            const double radio = RadioPlaneta;
+            dos.CalcularPlanetaEnDosMomentos(letra, s, dia);
+            EXPECT_EQ(RadioPlaneta, radio) << letra;
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_TRUE(dos.Calculado[k][s]) << letra << k;
+                for (int c = 1; c <= 6; ++c)
+                    EXPECT_NEAR(dos.Valores[k][s].Valor[c], uno.Valores[k][s].Valor[c],
+                                1e-12 * std::fmax(1.0, std::fabs(uno.Valores[k][s].Valor[c])))
+                        << letra << " " << dia << " " << k << " " << c;
+            }
+        }
+    }
+    // Any other letter is left to the single-moment path.
+    TEfemerides c;
+    c.CalcularPlanetaEnDosMomentos('l', SlotDeLetra('l'), 1.0);
+    EXPECT_FALSE(c.Calculado[0][SlotDeLetra('l')]);
 }
