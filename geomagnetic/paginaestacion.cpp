@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -144,6 +145,17 @@ void FijarMediasAngulares(TAnalisisEstacion& r) {
                           .substr(0, 26);
 }
 
+// Height of the band under the curve's plot that holds its x labels: the dial
+// sharing the box ends above it, so the labels stay readable.
+static int BandaEtiquetasX(Lienzo& l) {
+    const TFuente guardada = l.Font;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(10 * FactorSeries)));
+    const int banda = l.TextHeight("9") + DecimasMmAPixeles(7 * 6);
+    l.Font = guardada;
+    return banda;
+}
+
 void DibujarEstacion(int componente, TAnalisisEstacion& r) {
     if (r.Exportar) return;
     TAcumuladoComponente* a = Acumulado(r, componente);
@@ -185,9 +197,12 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
         if (r.Redondo) {
             // The dial shares the curve's box: its titles would be written over the curve's own.
             TCKern kern = *r.Kern;
-            if (curva) kern.Titulo = kern.Subtitulo = "";
-            DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
-                               r.AltoPrincipal);
+            int alto = r.AltoPrincipal;
+            if (curva) {
+                kern.Titulo = kern.Subtitulo = "";
+                alto -= BandaEtiquetasX(*lienzo);
+            }
+            DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho, alto);
         }
     }
     if (r.Seccion) AjustarSecciones(componente, r.Y360, r);
