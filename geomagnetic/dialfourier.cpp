@@ -60,7 +60,7 @@ void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo
 }
 
 void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
-                        int ancho, int alto) {
+                        int ancho, int alto, int sangriaTabla) {
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(int(EscalarAPixeles(8)));
@@ -74,7 +74,8 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
     // The harmonic table keeps a column of its own on the left, so that it is
     // printed neither over the dial nor over anything right of it.
     l.Font.Nombre = "Courier New";
-    const int columnaTabla = std::min(ancho / 3, l.TextWidth(" 12  999.999  359.9  "));
+    sangriaTabla = std::clamp(sangriaTabla, 0, ancho / 3);
+    const int columnaTabla = sangriaTabla + std::min(ancho / 3, l.TextWidth(" 12  999.999  359.9  "));
     l.Font.Nombre = "Arial";
     const int anchoDial = ancho - columnaTabla;
     const int cx = x + columnaTabla + anchoDial / 2, cy = y + L + (alto - L) / 2;
@@ -119,7 +120,7 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
         const double fase = std::round(fk * 10) >= 3600 ? 0.0 : fk;
         char t[64];
         std::snprintf(t, sizeof t, "%3d  %7.3f  %5.1f", k, ak, fase);
-        l.TextOut(x, y + L + k * l.TextHeight("M"), std::string(t).substr(0, kAnchoFilaTabla));
+        l.TextOut(x + sangriaTabla, y + L + k * l.TextHeight("M"), std::string(t).substr(0, kAnchoFilaTabla));
     }
     CerrarCoeficientesFourier();
 }

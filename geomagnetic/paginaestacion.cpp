@@ -145,15 +145,16 @@ void FijarMediasAngulares(TAnalisisEstacion& r) {
                           .substr(0, 26);
 }
 
-// Height of the band under the curve's plot that holds its x labels: the dial
-// sharing the box ends above it, so the labels stay readable.
-static int BandaEtiquetasX(Lienzo& l) {
+// The curve's plot keeps a band under it for its x labels and a column on its
+// left for its y labels: the dial sharing the box ends above the one and
+// starts its table right of the other, so the labels stay readable.
+static void MargenesCurva(Lienzo& l, int& banda, int& columna) {
     const TFuente guardada = l.Font;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(int(EscalarAPixeles(10 * FactorSeries)));
-    const int banda = l.TextHeight("9") + DecimasMmAPixeles(7 * 6);
+    banda = l.TextHeight("9") + DecimasMmAPixeles(7 * 6);
+    columna = 8 * l.TextWidth("9") + DecimasMmAPixeles(5 * 6);
     l.Font = guardada;
-    return banda;
 }
 
 void DibujarEstacion(int componente, TAnalisisEstacion& r) {
@@ -197,12 +198,13 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
         if (r.Redondo) {
             // The dial shares the curve's box: its titles would be written over the curve's own.
             TCKern kern = *r.Kern;
-            int alto = r.AltoPrincipal;
+            int banda = 0, columna = 0;
             if (curva) {
                 kern.Titulo = kern.Subtitulo = "";
-                alto -= BandaEtiquetasX(*lienzo);
+                MargenesCurva(*lienzo, banda, columna);
             }
-            DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho, alto);
+            DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
+                               r.AltoPrincipal - banda, columna);
         }
     }
     if (r.Seccion) AjustarSecciones(componente, r.Y360, r);

@@ -9,6 +9,7 @@
 #include "geomagnetic/mapafase.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_geomagnetico;
 
@@ -299,10 +300,12 @@ TEST_F(CeldasFase, DispersionEnImagen) {
     AsegurarAplicacionQt();
     auto img = CrearLienzoImagen(900, 500, 96);
     ASSERT_TRUE(img);
-    TDispositivo d = Dispositivo(img.get());
+    LienzoGrabadorCopia copia(*img);
+    TDispositivo d = Dispositivo(&copia);
     DispositivoActual = d;
     auto m = MapaZodiacal(&d);
     TablaCorrelacionZodiacal(*m, 80, 340, 30, 430, 'b');
     TablaCorrelacionZodiacal(*m, 530, 340, 30, 430, 'c');
     ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_zodcorr.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 500}));
 }

@@ -17,6 +17,7 @@
 #include "nataldata/archivonatal.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "platform/texto1252.h"
 
 using namespace entorno_geomagnetico;
@@ -504,10 +505,12 @@ TEST_F(Inventario, PaginaDelInventarioEnPng) {
     auto hoja = CrearLienzoImagen(1000, 1560, 96);
     ASSERT_TRUE(hoja);
     TDispositivo d = dispositivo_;
-    d.Lienzo = hoja.get();
+    LienzoGrabadorCopia copia(*hoja);
+    d.Lienzo = &copia;
     d.EsPantalla = 1;
     DibujarEstadisticaEstaciones(100, 100, 800, 560, d, 1.3);
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_inventario.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1560}));
 }
 
 }  // namespace

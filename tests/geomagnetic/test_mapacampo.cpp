@@ -20,6 +20,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "platform/texto1252.h"
 
 using namespace entorno_geomagnetico;
@@ -561,7 +562,8 @@ TEST_F(MapaCampo, PaginasEnImagen) {
         ArmonicosActivosDibujo = "1-4";
         m.Finura = 18;
         auto img = CrearLienzoImagen(1200, 700, 96);
-        TDispositivo d = Pantalla(img.get());
+        LienzoGrabadorCopia copia(*img);
+        TDispositivo d = Pantalla(&copia);
         d.EsPantalla = 0;
         d.EsMapaBits = 1;
         m.Dispositivo = &d;
@@ -574,5 +576,6 @@ TEST_F(MapaCampo, PaginasEnImagen) {
         else
             DibujarCamposArmonicos(m);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida_ / p.nombre))) << p.nombre;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 1190, 670})) << p.nombre;
     }
 }

@@ -16,6 +16,7 @@
 #include "geomagnetic/wdc.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 
@@ -553,13 +554,15 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
     Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
     for (const char* esp : {"ABCXC@et", "SSN"}) {
         auto img = CrearLienzoImagen(1000, 1000, 96);
+        LienzoGrabadorCopia copia(*img);
         TDispositivo d;
-        d.Lienzo = img.get();
+        d.Lienzo = &copia;
         d.EsPantalla = 1;
         d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
         TCarta carta;
         DibujarMapaArmonicoGeofisico(esp, "", "e", d, 20, 40, 940, 940, 2, carta);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida / ("geomagnetic_magneticw_" + std::string(esp, 3) + ".png"))));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << esp;
     }
     EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }
