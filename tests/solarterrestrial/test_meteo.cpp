@@ -14,6 +14,7 @@
 #include "foundations/textoopciones.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/meteo.h"
 
@@ -578,9 +579,11 @@ TEST_F(Meteo, SintesisDeTerminos) {
 }
 
 TEST_F(Meteo, CuatroDibujosEnImagen) {
-    const double t0 = FechaANumeroDia(1989, 3, 1, 0, 0, 0);
+    // A year of half-hourly temperatures: a daily cycle and a 27-day wave, so that the maps that fold
+    // by period have every cell filled and the folded map shows its peak.
+    const double t0 = FechaANumeroDia(1989, 1, 1, 0, 0, 0);
     Escribir(carpeta_.Ruta() / "est89.txt",
-             Serie(t0, 40, 20, [&](double t) { return 12 + 6 * std::sin(2 * kPi * (t - t0)) + 3 * std::sin(2 * kPi * (t - t0) / 27); }));
+             Serie(t0, 365, 30, [&](double t) { return 12 + 6 * std::sin(2 * kPi * (t - t0)) + 3 * std::sin(2 * kPi * (t - t0) / 27); }));
     struct Caso {
         const char* opciones;
         const char* variable;
@@ -600,11 +603,11 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         if (std::string(c.opciones).find("synthe") != std::string::npos) EdadDirecciones = 0.05;
         auto imagen = CrearLienzoImagen(1000, 1400, 96);
         ASSERT_TRUE(imagen);
-        Analizar(c.variable, "est89.txt", *imagen);
+        LienzoGrabadorCopia copia(*imagen);
+        Analizar(c.variable, "est89.txt", copia);
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.png)));
-        lienzo_.Limpiar();
-        Analizar(c.variable, "est89.txt", lienzo_);
-        EXPECT_GT(lienzo_.Llamadas.size(), 100u) << c.png;
+        EXPECT_GT(copia.Llamadas.size(), 100u) << c.png;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1400})) << c.png;
     }
 }
 
