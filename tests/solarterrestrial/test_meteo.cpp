@@ -14,6 +14,7 @@
 #include "foundations/textoopciones.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/meteo.h"
@@ -608,6 +609,11 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.png)));
         EXPECT_GT(copia.Llamadas.size(), 100u) << c.png;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1400})) << c.png;
+        if (std::string_view(c.png) == "meteo_torsion.png") {
+            // The folded map names both axes and keys the colours of its amplitude curves.
+            for (const char* t : {"periodo (días)"_cp, "fase", "360°"_cp, "H1", "amplitud relativa:"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+        }
     }
 }
 
