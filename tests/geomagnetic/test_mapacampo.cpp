@@ -326,6 +326,13 @@ TEST_F(MapaCampo, EstiloDeSimbolosDibujaCadaEstacionDosVeces) {
     EXPECT_NE(std::find(textos.begin(), textos.end(), "def"), textos.end());
     EXPECT_NE(std::find(textos.begin(), textos.end(), "Jkl"), textos.end());
     EXPECT_NE(textos.back().find("Max R"), std::string::npos);
+    // Each code on a white ground of its own, readable over a symbol of its hue.
+    for (const char* codigo : {"ABc", "GHI", "def", "Jkl"}) {
+        const LlamadaLienzo* t = l_.BuscarTexto(codigo);
+        ASSERT_NE(t, nullptr) << codigo;
+        EXPECT_EQ(t->Fondo, ModoFondo::Opaco) << codigo;
+        EXPECT_EQ(t->Brush.Color, ColorDeFondo(RGB(255, 255, 255))) << codigo;
+    }
 }
 
 TEST_F(MapaCampo, TamanoDeLosSimbolosPorLaEdad) {
