@@ -300,18 +300,7 @@ void LeerBifour(std::string_view texto, std::string& titulo1, std::string& titul
     t.clear();
     for (std::size_t i = 2; i < lineas.size(); ++i) {
         double x[4];
-        const char* p = lineas[i].c_str();
-        bool ok = true;
-        for (double& v : x) {
-            char* fin = nullptr;
-            v = std::strtod(p, &fin);
-            if (fin == p || !std::isfinite(v)) {
-                ok = false;
-                break;
-            }
-            p = fin;
-        }
-        if (!ok || std::fabs(x[0]) > 1e6 || std::fabs(x[1]) > 1e6) continue;
+        if (!st::LeerNumeros(lineas[i], x, 4) || std::fabs(x[0]) > 1e6 || std::fabs(x[1]) > 1e6) continue;
         t.push_back({int(x[0]), int(x[1]), x[2], x[3]});
     }
 }

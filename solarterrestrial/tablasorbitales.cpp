@@ -31,12 +31,7 @@ double Entre180(double x) {
     return x > 180 ? x - 360 : x;
 }
 
-bool LeerNumero(const std::string& t, double& x) {
-    if (t.empty()) return false;
-    char* fin = nullptr;
-    x = std::strtod(t.c_str(), &fin);
-    return fin && *fin == '\0' && std::isfinite(x);
-}
+bool LeerNumero(const std::string& t, double& x) { return st::RealDeCampo(t, x); }
 
 // "2000-Jan-01" (with or without blanks and a time): false when unreadable.
 bool DiaDeFechaInglesa(const std::string& fecha, double& dia) {
