@@ -272,8 +272,13 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");
-    const int altoPlot = alto - 2 * h;
+    // A title line naming both axes, above the plot.
+    const int altoPlot = alto - 3 * h;
     if (altoPlot < 1 || ancho < 1) return;
+    std::string titulo = letra == 'b' ? "ordenada contra pendiente, por columna" : "r contra pendiente, por columna";
+    while (titulo.size() > 1 && l.TextWidth(titulo) > ancho) titulo.pop_back();
+    l.TextOut(izquierda, arriba, titulo);
+    arriba += h;
     const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
     l.Pen.Color = gris;
     l.Pen.Ancho = DecimasMmAPixeles(2);
@@ -288,13 +293,15 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     auto py = [&](double u) { return arriba + altoPlot - Redondo((u - uMin) * altoPlot / (uMax - uMin)); };
     const int margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
     l.Pen.Ancho = 1;
+    // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
+    const int decimales = std::clamp(int(std::ceil(-std::log10((uMax - uMin) / 4))) + 1, 2, 6);
     for (int q = 0; q <= 4; ++q) {
         const double u = uMin + (uMax - uMin) * q / 4.0;
         const int y = py(u);
         l.Pen.Color = gris;
         l.MoveTo(izquierda - margen, y);
         l.LineTo(izquierda + ancho + margen, y);
-        const std::string t = Recortar(Formato("%9.2f", u)) + " ";
+        const std::string t = Recortar(Formato("%12.*f", decimales, u)) + " ";
         l.TextOut(izquierda - margen - l.TextWidth(t), y - h / 2, t);
     }
     for (int q = -4; q <= 4; ++q) {
