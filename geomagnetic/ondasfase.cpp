@@ -255,14 +255,17 @@ void DibujarPanelMagnetico(int primerArmonico, int ultimoArmonico, int component
     l.Rectangle(px, py, px + pw, py + ph);
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    const std::string t = CortarTexto(MayusculasSinAcentos(titulo), 9);
-    l.TextOut(px + (pw - l.TextWidth(t)) / 2, py - 3 * h / 2, t);
     // The harmonics the panel sums, at the right of its title line, so that panels of one component
     // can be told apart.
     const std::string armonicos = primerArmonico == ultimoArmonico
                                       ? "H" + std::to_string(primerArmonico)
                                       : "H" + std::to_string(primerArmonico) + ".." + std::to_string(ultimoArmonico);
     l.TextOut(px + pw - l.TextWidth(armonicos), py - 3 * h / 2, armonicos);
+    // The title, centred, whole where the line holds it; cut only where it would meet the harmonics.
+    const int sitio = pw - 2 * (l.TextWidth(armonicos) + w);
+    std::string t = MayusculasSinAcentos(titulo);
+    while (t.size() > 1 && l.TextWidth(t) > sitio) t.pop_back();
+    l.TextOut(px + (pw - l.TextWidth(t)) / 2, py - 3 * h / 2, t);
 
     double aMin = 1e31, aMax = -1e31;
     for (int k : curvas.Entradas) aMin = std::min(aMin, abscisas[std::size_t(k)]), aMax = std::max(aMax, abscisas[std::size_t(k)]);

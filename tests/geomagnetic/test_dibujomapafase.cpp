@@ -349,6 +349,10 @@ TEST_F(DibujoMapaFase, PanelSinAnnos) {
         EXPECT_EQ(l.Buscar("Rectangle").size(), 1u);
         EXPECT_TRUE(l.Buscar("Polyline").empty());
     }
+    // A longer title is printed whole where the panel's title line holds it.
+    l.Limpiar();
+    DibujarPanelMagnetico(1, 9, 1, 400, 600, 0, 0, d, lo, hi, true, abscisas, serie, "tv", "ngk  x  media anual");
+    EXPECT_NE(l.BuscarTexto("NGK  X  MEDIA ANUAL"), nullptr);
 }
 
 // Pictures for a person to look at.
