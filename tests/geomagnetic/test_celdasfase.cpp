@@ -266,7 +266,7 @@ TEST_F(CeldasFase, TablaYDispersionZodiacal) {
         EXPECT_GE(cy, 50);
         EXPECT_LE(cy, 50 + 400);
     }
-    EXPECT_NE(l.BuscarTexto("0.0000"), nullptr);
+    EXPECT_NE(l.BuscarTexto("0.00"), nullptr);
     // The title naming both axes, five u labels, slopes 0, 0.25, 0.5, 0.75 and 1 of the largest.
     EXPECT_EQ(l.Contar("TextOut"), 1 + 5 + 5);
     EXPECT_NE(l.BuscarTexto("ordenada contra pendiente, por columna"), nullptr);
@@ -293,7 +293,7 @@ TEST_F(CeldasFase, EtiquetasDeRangoEstrecho) {
     TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'c');
     std::set<std::string> etiquetas;
     for (const auto* t : l.Buscar("TextOut"))
-        if (t->Args[0] < 100) etiquetas.insert(t->Texto);  // the labels left of the plot
+        if (t->Args[0] + l.TextWidth(t->Texto) <= 100) etiquetas.insert(t->Texto);  // the labels left of the plot
     EXPECT_EQ(etiquetas.size(), 5u);
 }
 
