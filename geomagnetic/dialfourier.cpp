@@ -108,7 +108,8 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
     for (int k = 1; k <= n; ++k)
         if (serie[k].Visible) AcumularFase(sumas, cuentas, serie[k].X, serie[k].Y);
     RellenarFases(sumas, cuentas);
-    l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    // A dark cyan: the full hue is too pale to read on white.
+    l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 0.6));
     l.Font.Nombre = "Courier New";
     const int pluma = DecimasMmAPixeles(2);
     for (int k = 1; k <= 12; ++k) {

@@ -19,6 +19,7 @@
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 #include "signal/fourier1d.h"
 
 namespace {
@@ -250,6 +251,9 @@ void DibujarPolarMagnetico(Lienzo& l, const TAcumulado360& a, int izquierda, int
     const int r = Redondo(0.625 * R);
     l.Ellipse(cx - r, cy - r, cx + r, cy + r);
     const double M = EscalaMagnetica(a);
+    // The scale: the grey circle is 0, the rim +M and a quarter of the radius -M.
+    const std::string escala = Formato("0 nT en el círculo gris, %.1f nT en el borde"_cp, M);
+    l.TextOut(izquierda, arriba + alto - l.TextHeight("M"), escala);
     for (int k = 0; k < 3; ++k) {
         Pluma(l, 80.0 * k, 1, 1, 3);
         std::vector<TPunto> p;
@@ -280,6 +284,7 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
     MarcasYEtiquetas(l, cx, cy, R, 45, et);
     const double M = EscalaMagnetica(a);
+    l.TextOut(izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("radio %.1f nT", M));
     DibujarFasoresArmonicos(l, FasoresHodograma(a, ca, cb), 6, M / 2, izquierda + ancho, R, cx, cy);
     Pluma(l, 40, 1, 1, 3);
     std::vector<TPunto> p;

@@ -17,6 +17,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/texto1252.h"
 #include "solarterrestrial/archivosst.h"
 
 namespace {
@@ -341,8 +342,10 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     l.TextOut(e.Izquierda, base - 2 * th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMenor : 0.0));
     l.TextOut(e.Izquierda, base - th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMayor : 0.0));
 
+    // The motion grid in the box's top right corner, clear of the disk centred in the box (at the right
+    // of the square part it would cover the disk's upper right).
     const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
-    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + ancho - G, G, e.Arriba);
+    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - G, G, e.Arriba);
     l.Brush = brocha;
     l.Font = fuente;
 }
@@ -493,6 +496,33 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
 
 // ---- Pair matrix -------------------------------------------------------------------------------
 
+// The matrix's axes: the sector of the spot from the pair's second body across
+// (labels under the columns), from the first body up (labels right of the
+// rows), each named by its body.
+void RotularMatrizPareja(Lienzo& l, const TEstadoGrupos& e, int arriba, int Q) {
+    if (Q <= 0) return;
+    l.Font.Color = Dev(kNegro);
+    const int t9 = l.TextHeight("9"), margen = px(2);
+    auto nombre = [&](std::size_t i) {
+        const std::string letra = e.Pareja.size() > i ? e.Pareja.substr(i, 1) : std::string("?");
+        const std::string n = NombreDeCuerpo(letra);
+        return "sector desde " + (n.empty() ? letra : n) + " (°)"_cp;
+    };
+    int derecha = e.Izquierda;
+    for (int b = 0; b <= 24; b += 6) {
+        const std::string t = std::to_string(15 * b);
+        const int x = std::max(derecha, e.Izquierda + R(b * Q / 24.0) - l.TextWidth(t) / 2);
+        l.TextOut(x, arriba + Q + margen, t);
+        derecha = x + l.TextWidth(t + " ");
+    }
+    l.TextOut(std::max(derecha, e.Izquierda + Q + margen), arriba + Q + margen, nombre(1));
+    for (int a = 0; a <= 24; a += 6) {
+        const std::string t = std::to_string(15 * a);
+        l.TextOut(e.Izquierda + Q + margen, arriba + Q - R(a * Q / 24.0) - t9 / 2, t);
+    }
+    l.TextOut(e.Izquierda + Q + margen + l.TextWidth("360 "), arriba + Q / 2 - t9 / 2, nombre(0));
+}
+
 void DibujarMatrizPareja(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     PrepararLienzoGrupos(l, 1, 6);
@@ -526,6 +556,7 @@ void DibujarMatrizPareja(TEstadoGrupos& e) {
     l.TextOut(e.Izquierda, arriba - 2 * th, e.TextoInicio);
     l.TextOut(e.Izquierda, arriba - th, e.TextoFin);
     l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(e.Pareja), arriba - th, e.Pareja);
+    RotularMatrizPareja(l, e, arriba, Q);
 }
 
 // ---- Histograms ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "geomagnetic/wdc.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace entorno_geomagnetico;
@@ -226,4 +227,9 @@ TEST_F(Magnetico, PaginaEnImagen) {
                 }
     }
     EXPECT_EQ(marcos, 3);
+    // The scales in nanotesla: the daily curves' and each hodograph's.
+    EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris, 30.0 nT en el borde"_cp), nullptr);
+    int radios = 0;
+    for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "radio 30.0 nT";
+    EXPECT_EQ(radios, 3);
 }

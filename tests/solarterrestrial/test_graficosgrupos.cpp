@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "astronomy/carta.h"
 #include "entorno_solar.h"
@@ -365,6 +365,21 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
             std::set<int> grupos;  // the groups in the window, each drawn on the disk
             for (int i = 1; i <= e->Cuenta; ++i) grupos.insert(e->Buffer[std::size_t(i)].Grupo);
             EXPECT_GT(grupos.size(), 2u);
+            // The motion grid's frame (the first rectangle) lies clear of the disk (the first ellipse).
+            const auto* disco = copia.Buscar("Ellipse").front();
+            const auto* rejilla = copia.Buscar("Rectangle").front();
+            const double cx = (disco->Args[0] + disco->Args[2]) / 2.0, cy = (disco->Args[1] + disco->Args[3]) / 2.0;
+            const double r = (disco->Args[2] - disco->Args[0]) / 2.0;
+            const double qx = std::clamp(cx, double(rejilla->Args[0]), double(rejilla->Args[2]));
+            const double qy = std::clamp(cy, double(rejilla->Args[1]), double(rejilla->Args[3]));
+            EXPECT_GT(std::hypot(qx - cx, qy - cy), r);  // the grid's nearest point is outside the disk
+        }
+        if (std::string_view(c.archivo) == "grupos_pareja.png") {
+            // Both axes of the pair matrix are labelled and named by their body.
+            for (const char* t : {"0", "180", "360"}) EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            int nombres = 0;
+            for (const auto& l : copia.Llamadas) nombres += l.Op == "TextOut" && l.Texto.rfind("sector desde ", 0) == 0;
+            EXPECT_EQ(nombres, 2);
         }
     }
 }
