@@ -614,6 +614,11 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
             for (const char* t : {"periodo (días)"_cp, "fase", "360°"_cp, "H1", "amplitud relativa:"})
                 EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         }
+        if (std::string_view(c.png) == "meteo_radiacion.png") {
+            // The day curves' grid carries its scales: solar hours across, the variable's values up.
+            for (const char* t : {"hora solar", "0h", "12h", "24h", "500", "1000", "Rad"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+        }
     }
 }
 
