@@ -516,11 +516,14 @@ void RotularMatrizPareja(Lienzo& l, const TEstadoGrupos& e, int arriba, int Q) {
         derecha = x + l.TextWidth(t + " ");
     }
     l.TextOut(std::max(derecha, e.Izquierda + Q + margen), arriba + Q + margen, nombre(1));
-    for (int a = 0; a <= 24; a += 6) {
+    // Row labels right of the rows; the row 0 shares its corner with the column labels' line, where the
+    // columns' name stands.
+    const int xFilas = e.Izquierda + Q + margen;
+    for (int a = 6; a <= 24; a += 6) {
         const std::string t = std::to_string(15 * a);
-        l.TextOut(e.Izquierda + Q + margen, arriba + Q - R(a * Q / 24.0) - t9 / 2, t);
+        l.TextOut(xFilas, arriba + Q - R(a * Q / 24.0) - t9 / 2, t);
     }
-    l.TextOut(e.Izquierda + Q + margen + l.TextWidth("360 "), arriba + Q / 2 - t9 / 2, nombre(0));
+    l.TextOut(xFilas + l.TextWidth("360 "), arriba + Q / 2 - t9 / 2, nombre(0));
 }
 
 void DibujarMatrizPareja(TEstadoGrupos& e) {

@@ -44,8 +44,11 @@ bool DiaDeFechaInglesa(const std::string& fecha, double& dia) {
     return std::isfinite(dia);
 }
 
+// A listing line on the page; the lines past the page's foot are in the
+// listing file only, not printed over whatever lies below the page.
 void Texto(TPaginaOrbital* p, int x, const std::string& s, TColor color) {
     if (!p || !p->Canvas) return;
+    if (p->Alto > 0 && p->Linea + p->Canvas->TextHeight("M") > p->Alto) return;
     p->Canvas->Font.Color = ColorDeDispositivo(color);
     p->Canvas->TextOut(p->X + x, p->Y + p->Linea, s);
 }
@@ -377,10 +380,11 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
         Lienzo& l = *p.Canvas;
         const int alto = AltoM(&p);
         l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
-        l.TextOut(p.X + 10, p.Y + alto / 3 + 10, parametros + "  " + "Observaciones " + Fmt("%4d", n));
+        const std::string cabecera = parametros + "  " + "Observaciones " + Fmt("%4d", n);
+        l.TextOut(p.X + 10, p.Y + alto / 3 + 10, cabecera);
+        const int debajo = p.Y + alto / 3 + 10 + l.TextHeight(cabecera);  // the next line starts under it
         l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(12))));
-        l.TextOut(p.X + 10, p.Y + alto * 5 / 4 + 10,
-                  "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
+        l.TextOut(p.X + 10, debajo, "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
     }
     return listado;
 }

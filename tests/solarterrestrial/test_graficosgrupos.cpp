@@ -276,7 +276,8 @@ TEST_F(GraficosGrupos, MatrizConMediasIguales) {
     const auto celdas = lienzo_.Buscar("Rectangle");
     ASSERT_EQ(celdas.size(), 3u);
     for (const LlamadaLienzo* c : celdas) EXPECT_EQ(c->Brush.Color, Hsb(210, 1, 1));
-    EXPECT_EQ(lienzo_.Buscar("TextOut").size(), 3u + 3u);  // counts, two dates, the pair
+    // Counts, two dates, the pair, and the axes: five column labels, four row labels, a name each.
+    EXPECT_EQ(lienzo_.Buscar("TextOut").size(), 3u + 3u + 11u);
 }
 
 TEST_F(GraficosGrupos, GruposEnvueltosNuncaSeUnen) {
