@@ -333,8 +333,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         for (int i = 0; i <= 120; ++i)
             for (int j = 0; j <= 120; ++j) {
                 if (r.C(i, j) >= 1) {
+                    // Filled cells abut in their own colour, as the synthesised maps draw them: a white
+                    // outline round each would wash the map out.
                     const double f = (r.S(i, j) - menor) / (mayor - menor);
-                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb((1 - f) * 240, 0.5, 1), Hsb(0, 0, 1));
+                    const TColor c = Hsb((1 - f) * 240, 0.5, 1);
+                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, c, c);
                 } else if (i != 120 && j != 120) {
                     Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
                 }
@@ -537,8 +540,8 @@ void DibujarMapaTorsion(Lienzo& l, TEstadoMeteo& e, TRejillasMeteo& r, const TPe
         for (int b = 0; b < 120; ++b) {
             if (r.C(J, b) >= 1) {
                 const double x = (r.S(J, b) - menor) / (mayor - menor);
-                Celda(l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb((1 - x) * 240, 0.9 - 3 * x * (1 - x), 1),
-                      Hsb(0, 0, 1));
+                const TColor c = Hsb((1 - x) * 240, 0.9 - 3 * x * (1 - x), 1);
+                Celda(l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, c, c);  // abutting, as the map above
             } else if (J != 120) {
                 Celda(l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
             }

@@ -609,6 +609,17 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.png)));
         EXPECT_GT(copia.Llamadas.size(), 100u) << c.png;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1400})) << c.png;
+        if (std::string_view(c.png) == "meteo_mapa.png" || std::string_view(c.png) == "meteo_torsion.png") {
+            // The coloured cells abut in their own colour: no white outline round each.
+            int coloreadas = 0;
+            for (const auto* r : copia.Buscar("Rectangle")) {
+                if ((r->Brush.Color & 0xFFFFFF) == 0xFFFFFF) continue;
+                ++coloreadas;
+                EXPECT_EQ(r->Pen.Color, r->Brush.Color) << c.png;
+                if (r->Pen.Color != r->Brush.Color) break;
+            }
+            EXPECT_GT(coloreadas, 120 * 100) << c.png;  // a year fills nearly every cell
+        }
         if (std::string_view(c.png) == "meteo_torsion.png") {
             // The folded map names both axes and keys the colours of its amplitude curves.
             for (const char* t : {"periodo (días)"_cp, "fase", "360°"_cp, "H1", "amplitud relativa:"})
