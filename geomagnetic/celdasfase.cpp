@@ -1,6 +1,7 @@
 // Cell values, result files and line fits of the phase maps.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
@@ -256,8 +257,10 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     EscribirResultado(std::string("zodcorr") + letra + ".zil", tabla);
 
     if (!m.Dispositivo || !m.Dispositivo->Lienzo || pendientes.Pesos == 0) return;
+    // A range within the cells' float precision is rounding, not a spread to magnify: it opens like an
+    // empty one.
     auto abrir = [](double& lo, double& hi) {
-        if (lo >= hi) {
+        if (hi - lo <= 1e-6 * std::max({1.0, std::fabs(lo), std::fabs(hi)})) {
             const double medio = (lo + hi) / 2;
             lo = medio - 1;
             hi = medio + 1;
@@ -272,8 +275,13 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");
-    const int altoPlot = alto - 2 * h;
+    // A title line naming both axes, above the plot.
+    const int altoPlot = alto - 3 * h;
     if (altoPlot < 1 || ancho < 1) return;
+    std::string titulo = letra == 'b' ? "ordenada contra pendiente, por columna" : "r contra pendiente, por columna";
+    while (titulo.size() > 1 && l.TextWidth(titulo) > ancho) titulo.pop_back();
+    l.TextOut(izquierda, arriba, titulo);
+    arriba += h;
     const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
     l.Pen.Color = gris;
     l.Pen.Ancho = DecimasMmAPixeles(2);
@@ -288,24 +296,42 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     auto py = [&](double u) { return arriba + altoPlot - Redondo((u - uMin) * altoPlot / (uMax - uMin)); };
     const int margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
     l.Pen.Ancho = 1;
+    // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
+    const int decimales = std::clamp(int(std::ceil(-std::log10((uMax - uMin) / 4))) + 1, 2, 6);
+    std::string anteriorU;
     for (int q = 0; q <= 4; ++q) {
         const double u = uMin + (uMax - uMin) * q / 4.0;
         const int y = py(u);
         l.Pen.Color = gris;
         l.MoveTo(izquierda - margen, y);
         l.LineTo(izquierda + ancho + margen, y);
-        const std::string t = Recortar(Formato("%9.2f", u)) + " ";
+        const std::string t = Recortar(Formato("%12.*f", decimales, u)) + " ";
+        if (t == anteriorU) continue;  // a range finer than the decimals shown: the value once
+        anteriorU = t;
         l.TextOut(izquierda - margen - l.TextWidth(t), y - h / 2, t);
     }
-    for (int q = -4; q <= 4; ++q) {
-        const double s = q / 4.0 * sMax;
-        if (s < sMin || s > sMax) continue;
+    // Five slope lines across the range, labelled with the decimals that tell them apart (one that would
+    // run into the label before it is left out), and the line of slope 0 where the range holds it.
+    if (sMin <= 0 && 0 <= sMax) {
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.2));
+        l.MoveTo(px(0), arriba);
+        l.LineTo(px(0), arriba + altoPlot);
+    }
+    const int decimalesX = std::clamp(int(std::ceil(-std::log10((sMax - sMin) / 4))) + 1, 2, 6);
+    int derecha = std::numeric_limits<int>::min();
+    std::string anterior;
+    for (int q = 0; q <= 4; ++q) {
+        const double s = sMin + (sMax - sMin) * q / 4.0;
         const int x = px(s);
-        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, q == 0 ? 0.2 : 0.8));
+        l.Pen.Color = gris;
         l.MoveTo(x, arriba);
         l.LineTo(x, arriba + altoPlot + h / 2);
-        const std::string t = Recortar(Formato("%9.4f", s));
-        l.TextOut(x - l.TextWidth(t) / 2, arriba + altoPlot + h / 2, t);
+        const std::string t = Recortar(Formato("%12.*f", decimalesX, s));
+        const int xt = std::min(x - l.TextWidth(t) / 2, izquierda + ancho - l.TextWidth(t));
+        if (xt < derecha || t == anterior) continue;
+        l.TextOut(xt, arriba + altoPlot + h / 2, t);
+        derecha = xt + l.TextWidth(t + " ");
+        anterior = t;
     }
     const int radio = std::max(1, DecimasMmAPixeles(9));
     bool hayAnterior = false;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
+constexpr std::size_t kAnchoFilaTabla = 24;  // characters of one row of the harmonic table
 
 // Angle 0 on the left, 90 at the bottom, 180 on the right, 270 at the top.
 TPunto EnDial(int cx, int cy, double r, double alfa) {
@@ -59,7 +60,7 @@ void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo
 }
 
 void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
-                        int ancho, int alto) {
+                        int ancho, int alto, int sangriaTabla) {
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(int(EscalarAPixeles(8)));
@@ -70,8 +71,15 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
 
     double minimo, maximo;
     RangoDialFourier(serie, n, minimo, maximo);
-    const int cx = x + ancho / 2, cy = y + L + (alto - L) / 2;
-    const std::array<double, 2> lados{double(ancho), double(alto - L)};
+    // The harmonic table keeps a column of its own on the left, so that it is
+    // printed neither over the dial nor over anything right of it.
+    l.Font.Nombre = "Courier New";
+    sangriaTabla = std::clamp(sangriaTabla, 0, ancho / 3);
+    const int columnaTabla = sangriaTabla + std::min(ancho / 3, l.TextWidth(" 12  999.999  359.9  "));
+    l.Font.Nombre = "Arial";
+    const int anchoDial = ancho - columnaTabla;
+    const int cx = x + columnaTabla + anchoDial / 2, cy = y + L + (alto - L) / 2;
+    const std::array<double, 2> lados{double(anchoDial), double(alto - L)};
     const int R = int(MinimoRedondeado(lados, 1) / 2);
     const int p = DecimasMmAPixeles(1.0);
     TrazarRosa(l, cx, cy, p, R, 0, 1, 0, ColorHsb(240, 1, 1), false);
@@ -100,7 +108,8 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
     for (int k = 1; k <= n; ++k)
         if (serie[k].Visible) AcumularFase(sumas, cuentas, serie[k].X, serie[k].Y);
     RellenarFases(sumas, cuentas);
-    l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    // A dark cyan: the full hue is too pale to read on white.
+    l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 0.6));
     l.Font.Nombre = "Courier New";
     const int pluma = DecimasMmAPixeles(2);
     for (int k = 1; k <= 12; ++k) {
@@ -108,9 +117,11 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
         CalcularTerminoFourier(sumas, cuentas, k, ak, fk);
         TrazarRosa(l, cx, cy, pluma, 0.975 * R / 2, k, ak * 0.975 * R / ancho_rango, fk, ColorHsb(30.0 * k, 1, 1),
                    false);
+        // A phase that rounds to 360.0 is printed as 0.0, the same direction.
+        const double fase = std::round(fk * 10) >= 3600 ? 0.0 : fk;
         char t[64];
-        std::snprintf(t, sizeof t, "%3d  %7.3f  %5.1f", k, ak, fk);
-        l.TextOut(x, y + L + k * l.TextHeight("M"), std::string(t).substr(0, 24));
+        std::snprintf(t, sizeof t, "%3d  %7.3f  %5.1f", k, ak, fase);
+        l.TextOut(x + sangriaTabla, y + L + k * l.TextHeight("M"), std::string(t).substr(0, kAnchoFilaTabla));
     }
     CerrarCoeficientesFourier();
 }

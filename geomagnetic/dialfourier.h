@@ -10,7 +10,10 @@
 
 class Lienzo;
 
+// The table takes a column on the left of the box, `sangriaTabla` pixels in
+// (room kept for the axis labels of a curve drawn in the same box); the dial
+// is centred in what is left.
 // Values are made symmetric: [-M, M] with M the largest absolute value.
 void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo);
 void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
-                        int ancho, int alto);
+                        int ancho, int alto, int sangriaTabla = 0);

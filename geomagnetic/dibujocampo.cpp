@@ -100,7 +100,11 @@ void RotularEstacion(TMapa& s, const TEstacionCampo& e, const std::string& texto
     s.l.Font.Color = ColorDeTrazo(c);
     s.l.Font.Nombre = "Arial";
     s.l.Font.FijarSize(int(EscalarAPixeles(tamano)));
+    // On a white ground of its own: a code in its hue is unreadable over a cell or symbol of the same hue.
+    const ModoFondo fondo = s.l.Fondo;
+    s.l.Fondo = ModoFondo::Opaco;
     s.l.TextOut(Redondo(cx) - s.l.TextWidth(texto) / 2, Redondo(cy) - s.l.TextHeight(texto) / 2, texto);
+    s.l.Fondo = fondo;
 }
 
 std::string Recortado(const char* formato, double v) {
@@ -258,24 +262,188 @@ void DibujarCamposArmonicos(TMapaCampo& m) {
         DibujarCampo(m, base + v - 1, m.Izquierda + ((v - 1) % 2) * w, m.Arriba + ((v - 1) / 2) * h, w, h);
 }
 
+namespace {
+
+// The instantaneous interpolated map (index -2) needs the field style and a
+// harmonic to synthesise: false, with a notice, before anything is drawn.
+bool MapaInstantaneoPosible(TMapa& s, int izquierda, int arriba, bool campo) {
+    FijarArmonicosSeleccionados(s.sel);
+    if (!campo) {
+        Aviso(s.l, izquierda, arriba, "Mapa H-2: sólo en estilo de campo (edad negativa)"_cp);
+        return false;
+    }
+    if (s.sel.Menor > 12) {
+        Aviso(s.l, izquierda, arriba, "Mapa H-2: ningún armónico seleccionado entre 0 y 12"_cp);
+        return false;
+    }
+    return true;
+}
+
+void MarcoCampo(TMapa& s) {
+    Lienzo& l = s.l;
+    l.Pen.Ancho = DecimasMmAPixeles(1.5);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.65));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Rectangle(s.x0, s.y0, s.x0 + s.W, s.y0 + s.H);
+    DibujarReticulaCampo(l, s.x0, s.y0, s.W, s.H);
+}
+
+// Each station's mean amplitude and phase of harmonic `indice` (with
+// "diferencial": the phase against the interpolation of the others) and the
+// largest amplitude; returns the legend's prefix.
+std::string AmplitudesEstaciones(TMapaCampo& m, TMapa& s, int indice, bool diferencial, TArmonicosCampo& ia,
+                                 TArmonicosCampo& ip, TArmonicosCampo& iw) {
+    std::string prefijo;
+    for (int i = 1; i <= m.Cuenta; ++i) {
+        const TEstacionCampo& e = m.Estacion(i);
+        double a = std::hypot(e.SumaCos[indice], e.SumaSen[indice]);
+        double f = Grados(ArcoTangenteCompleta(e.SumaSen[indice], e.SumaCos[indice]));
+        a = e.Cuenta[indice] != 0 ? a / e.Cuenta[indice] : 0;
+        if (diferencial) {
+            prefijo = "dif";
+            InterpolarVoronoi(m, i, indice, indice, 0, e.Latitud, e.Longitud, ia, ip, iw);
+            if (ia[indice] > 0) {
+                f = Normalizar360(f - ip[indice]);
+                a = 1;
+            } else {
+                a = 0.5;
+            }
+        }
+        s.amp[std::size_t(i)] = a;
+        s.fase[std::size_t(i)] = f;
+        s.maxR = std::max(s.maxR, a);
+    }
+    return prefijo;
+}
+
+// The field style: the interpolated value in every cell of a grid of finesse
+// N, its contour lines, the Legendre table, and for the instantaneous maps the
+// Sun's mark and the hour.
+void MapaInterpolado(TMapaCampo& m, TMapa& s, int indice, TArmonicosCampo& ia, TArmonicosCampo& ip,
+                     TArmonicosCampo& iw) {
+    Lienzo& l = s.l;
+    const int N = std::clamp(m.Finura, 1, 90);
+    auto rA = ReservarRejillaCampo();
+    auto rF = ReservarRejillaCampo();
+    const bool progreso = N > 9;
+    if (progreso) {
+        MostrarProgreso(Recortado("%7.1f", m.Lambda) + " Trazando H" + std::to_string(indice) + " de la Componente " +
+                        m.Componente);
+        AvanzarProgreso(0);
+    }
+    const double MW = s.W / (8.0 * N), MH = s.H / (4.0 * N);
+    s.k = s.k * 9 / N;
+    double lo = 1e30, hi = -1e30, X = 0;
+    s.factor = 11;
+    const double maxR = s.maxR;
+    for (int i = 0; i <= 4 * N; ++i) {
+        if (progreso) AvanzarProgreso(Redondo(double(i) / (4 * N) * 100));
+        const double lon = i * 90.0 / N;
+        for (int j = -N; j <= N; ++j) {
+            const double lat = j * 90.0 / N;
+            double a, f, w;
+            if (indice == -2) {
+                InterpolarVoronoi(m, -1, s.sel.Menor, s.sel.Mayor, 0, lat, lon, ia, ip, iw);
+                X = m.AscensionRecta - 15 * m.TiempoSidereo;
+                const double v = SintetizarArmonicos(s.sel, ia, ip, lon - X + 270);
+                a = std::fabs(v);
+                f = v >= 0 ? 0 : 180;
+                w = 240;
+            } else {
+                InterpolarVoronoi(m, -1, indice, indice, 0, lat, lon, ia, ip, iw);
+                a = ia[indice];
+                f = ip[indice];
+                w = iw[indice];
+            }
+            (*rA)(j, i) = float(a);
+            (*rF)(j, i) = float(f);
+            s.maxR = maxR;
+            DibujarCeldaCampo(s, false, indice, lat, lon, a, f, w, MW, MH, 0.75);
+            lo = std::min(lo, a);
+            hi = std::max(hi, a);
+        }
+    }
+    if (progreso) OcultarProgreso();
+    s.maxR = hi;
+    if (!(hi > lo)) hi = lo + 1;
+    const bool fase = BuscarParametro("wlevels");
+    const TRejillaCampo* fuente = fase ? rF.get() : rA.get();
+    FijarArmonicosSeleccionados(s.sel);
+    const TNivelesCampo niveles = NivelesDeMapa(fase, s.sel, indice, m.Componente, lo, hi);
+    if (BuscarParametro("inventar")) InventarCampo(4 * N, N, const_cast<TRejillaCampo&>(*fuente));
+    EscribirTablaLegendre(m, *rA, *rF, X);
+    if (!BuscarParametro("nolevels")) {
+        const double grosor = LeerParametroReal("GrosseLines=", 1);
+        TrazarCurvasNivel(*fuente, N, 4 * N, niveles, s.x0, s.y0, s.W, s.H, 3 * DecimasMmAPixeles(grosor), 0, progreso,
+                          *m.Dispositivo);
+        TrazarCurvasNivel(*fuente, N, 4 * N, niveles, s.x0, s.y0, s.W, s.H, DecimasMmAPixeles(grosor), 1, progreso,
+                          *m.Dispositivo);
+    }
+    LiberarRejillaCampo(rA);
+    LiberarRejillaCampo(rF);
+    if (indice < 0) {
+        const int pluma = DecimasMmAPixeles(3), radio = Redondo(s.H / 40.0);
+        const double lonSol = Normalizar360(m.AscensionRecta - 15 * m.TiempoSidereo);
+        MarcarPuntoMapa(s, ColorHsb(0, 1, 1), RGB(255, 255, 0), pluma, lonSol, m.Declinacion, radio);
+        MarcarPuntoMapa(s, ColorHsb(0, 0, 1), 0, pluma, lonSol, m.Declinacion, 2 * pluma + radio);
+        FijarFuenteLeyenda(l);
+        l.TextOut(s.x0 + s.W - l.TextWidth(m.TextoHora), s.y0 + s.H + l.TextHeight("M"), m.TextoHora);
+    }
+}
+
+// The symbol style: one symbol a station and its mirror in the other hemisphere.
+void MapaSimbolos(TMapaCampo& m, TMapa& s, int indice, bool diferencial) {
+    double MW = s.W / 10.0, MH = s.H / 5.0;
+    if (std::fabs(EdadDirecciones) >= 998) MW = MH = s.W / 288.0;
+    if (std::fabs(EdadDirecciones) >= 999) MW = MH = s.W / 144.0;
+    for (int i = 1; i <= m.Cuenta; ++i) {
+        const TEstacionCampo& e = m.Estacion(i);
+        s.factor = e.Cuenta[1] / 20.0;
+        double lat = e.Latitud, lon = e.Longitud;
+        if (m.Tipo == 2) {
+            double r;
+            const TVector3& g = e.VectorGeomagnetico;
+            CartesianasAEsfericas(lat, lon, r, g.x, g.y, g.z);
+        }
+        const double a = s.amp[std::size_t(i)], f = s.fase[std::size_t(i)];
+        const double f2 = m.Componente == "X" ? f : Normalizar360(f + 180);
+        DibujarCeldaCampo(s, false, indice, lat, lon, a, f, e.Cuenta[indice], MW, MH, 1);
+        DibujarCeldaCampo(s, true, indice, -lat, 360 - lon, a, f2, e.Cuenta[indice], MW, MH, 1);
+    }
+    if (!diferencial) m.Descripcion.clear();
+}
+
+// Station codes, in four passes by the length of each station's record.
+void RotularEstaciones(TMapaCampo& m, TMapa& s) {
+    const double tamano = LeerParametroReal("nombres=", 6);
+    for (int p = 0; p <= 3; ++p)
+        for (int i = 1; i <= m.Cuenta; ++i) {
+            const TEstacionCampo& e = m.Estacion(i);
+            if (std::min(e.Anos / 4, 3) != p) continue;
+            RotularEstacion(s, e, CodigoEnPasada(e.Codigo, p), 230 + 1.5 * (e.PrimerAno - 1900), tamano);
+        }
+}
+
+void LeyendaCampo(TMapaCampo& m, TMapa& s, int indice, const std::string& prefijo) {
+    if (indice < 0) m.Descripcion = (m.Descripcion + "  H:" + ArmonicosActivosDibujo).substr(0, 64);
+    FijarFuenteLeyenda(s.l);
+    char b[48];
+    std::snprintf(b, sizeof b, "  Max R %7.1f", s.maxR);
+    const std::string leyenda = (m.EncabezadoVentana + "  " + prefijo + m.Componente + "  H" + std::to_string(indice) +
+                                 b + "  " + m.NombreTabla + "  Nb:" + m.Proximidad + " " + m.Descripcion)
+                                    .substr(0, 118);
+    if (!BuscarParametro("notexto")) s.l.TextOut(s.x0, s.y0 + s.H + s.l.TextHeight("M"), leyenda);
+}
+
+}  // namespace
+
 void DibujarCampo(TMapaCampo& m, int indice, int izquierda, int arriba, int ancho, int alto) {
     if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
     TMapa s(m, *m.Dispositivo->Lienzo);
-    Lienzo& l = s.l;
     const bool campo = EdadDirecciones < 0;
-    if (indice == -2) {
-        // The instantaneous interpolated map needs the field style and a harmonic to synthesise:
-        // refuse before anything is drawn rather than stop half way.
-        FijarArmonicosSeleccionados(s.sel);
-        if (!campo) {
-            Aviso(l, izquierda, arriba, "Mapa H-2: sólo en estilo de campo (edad negativa)"_cp);
-            return;
-        }
-        if (s.sel.Menor > 12) {
-            Aviso(l, izquierda, arriba, "Mapa H-2: ningún armónico seleccionado entre 0 y 12"_cp);
-            return;
-        }
-    }
+    if (indice == -2 && !MapaInstantaneoPosible(s, izquierda, arriba, campo)) return;
     if (BuscarParametro("traza")) AbrirTrazaCampo(m, "zil.trz");
     TArmonicosCampo ia, ip, iw;
     LimpiarResultadosInterpolacion(ia, ip, iw);
@@ -289,152 +457,21 @@ void DibujarCampo(TMapaCampo& m, int indice, int izquierda, int arriba, int anch
     AjustarCajaCampo(s.x0, s.y0, s.W, s.H);
     s.k = EdadDirecciones != 0 ? std::fabs(EdadDirecciones) / 100 : 0.025;
     const bool diferencial = BuscarParametro("diferencial");
+    MarcoCampo(s);
+
     std::string prefijo;
-
-    l.Pen.Ancho = DecimasMmAPixeles(1.5);
-    l.Pen.Estilo = EstiloPluma::Solida;
-    l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.65));
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-    l.Rectangle(s.x0, s.y0, s.x0 + s.W, s.y0 + s.H);
-    DibujarReticulaCampo(l, s.x0, s.y0, s.W, s.H);
-
-    if (indice == -2) {
-        s.maxR = m.Dispositivo->EsPantalla ? 1 : 25;
-    } else {
-        for (int i = 1; i <= m.Cuenta; ++i) {
-            const TEstacionCampo& e = m.Estacion(i);
-            double a = std::hypot(e.SumaCos[indice], e.SumaSen[indice]);
-            double f = Grados(ArcoTangenteCompleta(e.SumaSen[indice], e.SumaCos[indice]));
-            a = e.Cuenta[indice] != 0 ? a / e.Cuenta[indice] : 0;
-            if (diferencial) {
-                prefijo = "dif";
-                InterpolarVoronoi(m, i, indice, indice, 0, e.Latitud, e.Longitud, ia, ip, iw);
-                if (ia[indice] > 0) {
-                    f = Normalizar360(f - ip[indice]);
-                    a = 1;
-                } else {
-                    a = 0.5;
-                }
-            }
-            s.amp[std::size_t(i)] = a;
-            s.fase[std::size_t(i)] = f;
-            s.maxR = std::max(s.maxR, a);
-        }
-    }
+    if (indice == -2) s.maxR = m.Dispositivo->EsPantalla ? 1 : 25;
+    else prefijo = AmplitudesEstaciones(m, s, indice, diferencial, ia, ip, iw);
     if (s.maxR == 0) {
         CerrarTrazaCampo(m);
         return;
     }
-    l.Fondo = ModoFondo::Transparente;
-    l.Pen.Ancho = 1;
-
-    const int N = std::clamp(m.Finura, 1, 90);
-    if (campo) {
-        auto rA = ReservarRejillaCampo();
-        auto rF = ReservarRejillaCampo();
-        const bool progreso = N > 9;
-        if (progreso) {
-            MostrarProgreso(Recortado("%7.1f", m.Lambda) + " Trazando H" + std::to_string(indice) +
-                            " de la Componente " + m.Componente);
-            AvanzarProgreso(0);
-        }
-        const double MW = s.W / (8.0 * N), MH = s.H / (4.0 * N);
-        s.k = s.k * 9 / N;
-        double lo = 1e30, hi = -1e30, X = 0;
-        s.factor = 11;
-        const double maxR = s.maxR;
-        for (int i = 0; i <= 4 * N; ++i) {
-            if (progreso) AvanzarProgreso(Redondo(double(i) / (4 * N) * 100));
-            const double lon = i * 90.0 / N;
-            for (int j = -N; j <= N; ++j) {
-                const double lat = j * 90.0 / N;
-                double a, f, w;
-                if (indice == -2) {
-                    InterpolarVoronoi(m, -1, s.sel.Menor, s.sel.Mayor, 0, lat, lon, ia, ip, iw);
-                    X = m.AscensionRecta - 15 * m.TiempoSidereo;
-                    const double v = SintetizarArmonicos(s.sel, ia, ip, lon - X + 270);
-                    a = std::fabs(v);
-                    f = v >= 0 ? 0 : 180;
-                    w = 240;
-                } else {
-                    InterpolarVoronoi(m, -1, indice, indice, 0, lat, lon, ia, ip, iw);
-                    a = ia[indice];
-                    f = ip[indice];
-                    w = iw[indice];
-                }
-                (*rA)(j, i) = float(a);
-                (*rF)(j, i) = float(f);
-                s.maxR = maxR;
-                DibujarCeldaCampo(s, false, indice, lat, lon, a, f, w, MW, MH, 0.75);
-                lo = std::min(lo, a);
-                hi = std::max(hi, a);
-            }
-        }
-        if (progreso) OcultarProgreso();
-        s.maxR = hi;
-        if (!(hi > lo)) hi = lo + 1;
-        const bool fase = BuscarParametro("wlevels");
-        const TRejillaCampo* fuente = fase ? rF.get() : rA.get();
-        FijarArmonicosSeleccionados(s.sel);
-        const TNivelesCampo niveles = NivelesDeMapa(fase, s.sel, indice, m.Componente, lo, hi);
-        if (BuscarParametro("inventar")) InventarCampo(4 * N, N, const_cast<TRejillaCampo&>(*fuente));
-        EscribirTablaLegendre(m, *rA, *rF, X);
-        if (!BuscarParametro("nolevels")) {
-            const double grosor = LeerParametroReal("GrosseLines=", 1);
-            TrazarCurvasNivel(*fuente, N, 4 * N, niveles, s.x0, s.y0, s.W, s.H, 3 * DecimasMmAPixeles(grosor), 0,
-                              progreso, *m.Dispositivo);
-            TrazarCurvasNivel(*fuente, N, 4 * N, niveles, s.x0, s.y0, s.W, s.H, DecimasMmAPixeles(grosor), 1,
-                              progreso, *m.Dispositivo);
-        }
-        LiberarRejillaCampo(rA);
-        LiberarRejillaCampo(rF);
-        if (indice < 0) {
-            const int pluma = DecimasMmAPixeles(3), radio = Redondo(s.H / 40.0);
-            const double lonSol = Normalizar360(m.AscensionRecta - 15 * m.TiempoSidereo);
-            MarcarPuntoMapa(s, ColorHsb(0, 1, 1), RGB(255, 255, 0), pluma, lonSol, m.Declinacion, radio);
-            MarcarPuntoMapa(s, ColorHsb(0, 0, 1), 0, pluma, lonSol, m.Declinacion, 2 * pluma + radio);
-            FijarFuenteLeyenda(l);
-            l.TextOut(s.x0 + s.W - l.TextWidth(m.TextoHora), s.y0 + s.H + l.TextHeight("M"), m.TextoHora);
-        }
-    } else {
-        double MW = s.W / 10.0, MH = s.H / 5.0;
-        if (std::fabs(EdadDirecciones) >= 998) MW = MH = s.W / 288.0;
-        if (std::fabs(EdadDirecciones) >= 999) MW = MH = s.W / 144.0;
-        for (int i = 1; i <= m.Cuenta; ++i) {
-            const TEstacionCampo& e = m.Estacion(i);
-            s.factor = e.Cuenta[1] / 20.0;
-            double lat = e.Latitud, lon = e.Longitud;
-            if (m.Tipo == 2) {
-                double r;
-                const TVector3& g = e.VectorGeomagnetico;
-                CartesianasAEsfericas(lat, lon, r, g.x, g.y, g.z);
-            }
-            const double a = s.amp[std::size_t(i)], f = s.fase[std::size_t(i)];
-            const double f2 = m.Componente == "X" ? f : Normalizar360(f + 180);
-            DibujarCeldaCampo(s, false, indice, lat, lon, a, f, e.Cuenta[indice], MW, MH, 1);
-            DibujarCeldaCampo(s, true, indice, -lat, 360 - lon, a, f2, e.Cuenta[indice], MW, MH, 1);
-        }
-        if (!diferencial) m.Descripcion.clear();
-    }
-
-    if (BuscarParametro("nombres")) {
-        const double tamano = LeerParametroReal("nombres=", 6);
-        for (int p = 0; p <= 3; ++p)
-            for (int i = 1; i <= m.Cuenta; ++i) {
-                const TEstacionCampo& e = m.Estacion(i);
-                if (std::min(e.Anos / 4, 3) != p) continue;
-                RotularEstacion(s, e, CodigoEnPasada(e.Codigo, p), 230 + 1.5 * (e.PrimerAno - 1900), tamano);
-            }
-    }
-    if (indice < 0) m.Descripcion = (m.Descripcion + "  H:" + ArmonicosActivosDibujo).substr(0, 64);
-    FijarFuenteLeyenda(l);
-    char b[48];
-    std::snprintf(b, sizeof b, "  Max R %7.1f", s.maxR);
-    const std::string leyenda = (m.EncabezadoVentana + "  " + prefijo + m.Componente + "  H" + std::to_string(indice) +
-                                 b + "  " + m.NombreTabla + "  Nb:" + m.Proximidad + " " + m.Descripcion)
-                                    .substr(0, 118);
-    if (!BuscarParametro("notexto")) l.TextOut(s.x0, s.y0 + s.H + l.TextHeight("M"), leyenda);
+    s.l.Fondo = ModoFondo::Transparente;
+    s.l.Pen.Ancho = 1;
+    if (campo) MapaInterpolado(m, s, indice, ia, ip, iw);
+    else MapaSimbolos(m, s, indice, diferencial);
+    if (BuscarParametro("nombres")) RotularEstaciones(m, s);
+    LeyendaCampo(m, s, indice, prefijo);
     if (BuscarParametro("WaveLets")) EscribirCajasOndas(m);
     CerrarTrazaCampo(m);
 }

@@ -160,6 +160,28 @@ void DibujarTablaInventario(TEstadisticaEstaciones& s) {
     double dy = n > 0 ? alto / (2.0 * n) : 0;
     dy = std::min(dy, th / 2.8);
     const double radioDecada = dy > dx ? (dx + dy) / 2 : dy;
+    if (n > 0) {
+        // Headings two lines above the first row: what the profile measures, the two number columns,
+        // and the year axis of the boxes (a disc marks each decade's first year).
+        const int yc = Redondo(y0 + alto / n) - 2 * th;
+        l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+        l.TextOut(s.Izquierda, yc, inv.Modo == 'y' ? "longitud 0-360" : "latitud -90..90");
+        const std::string columnas = "  lat.  long.";
+        const int xColumnas = s.Izquierda + w3 + l.TextWidth(" ");
+        l.TextOut(xColumnas, yc, columnas);
+        // A year over each decade's disc, kept inside the table's width; one that would run into the
+        // columns or the year before it is left out.
+        int derecha = xColumnas + l.TextWidth(columnas + " ");
+        for (int k = 1; k <= AniosInventario; k += 10) {
+            const std::string anio = std::to_string(1899 + k);
+            const int w = l.TextWidth(anio);
+            const int xk = Redondo(x0 + bw * k / AniosInventario);
+            const int xa = std::min(xk - w / 2, s.Izquierda + s.Ancho - w);
+            if (xa < derecha) continue;
+            l.TextOut(xa, yc, anio);
+            derecha = xa + w + l.TextWidth(" ");
+        }
+    }
     for (int fila = 1; fila <= n; ++fila) {
         const TEstacionInventario& e = inv.Entradas[std::size_t(fila - 1)];
         const int y = Redondo(y0 + alto * fila / n);

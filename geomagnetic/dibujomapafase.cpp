@@ -344,10 +344,10 @@ void EspectroDelMapa(const TMapaFase& m, TRejillaCompleja& r) {
     TransformarFourier2D(r, 128, 128, 1);
 }
 
-void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
-    if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
-    ConservarDispositivo vigente(*m.Dispositivo);
-    Lienzo& l = *m.Dispositivo->Lienzo;
+namespace {
+
+// The station line above the box and the seven lines of the map's set-up.
+int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y) {
     l.Font.Nombre = "Courier New";
     l.Font.FijarSize(int(EscalarAPixeles(9)));
     l.Font.Negrita = false;
@@ -355,33 +355,45 @@ void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
     const int h = std::max(1, l.TextHeight("M"));
-
     l.TextOut(X, Y - h, EtiquetaEstacion(m.Codigo));
     const std::string lineas[7] = {m.TextoComponente, m.TextoNX,        m.TextoNY,   m.TextoValores,
                                    m.TextoMediasX,    m.TextoMediasY, m.TextoFuente};
     for (int k = 0; k < 7; ++k) l.TextOut(X, Y + k * h, lineas[k]);
+    return h;
+}
 
-    const int NX = m.NX, NY = m.NY;
+// Where the map goes: under the set-up lines, in the upper three quarters,
+// a tenth of its width left for the row profile; square when both axes are
+// of one kind; stretched when a time axis starts late.
+TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int H, int h) {
     TGeometria g{};
-    g.NX = NX, g.NY = NY;
+    g.NX = m.NX, g.NY = m.NY;
     g.Y0 = Y + 10 * h;
     g.Hm = 3 * H / 4 - 10 * h;
     g.Wm = W - l.TextWidth("1999");
-    g.primera = m.ModoY == 't' && m.Extension.FilaMin < NY ? m.Extension.FilaMin : 0;
-    if (double(g.primera) / NY < 0.12) g.Hm = Redondo(g.Hm / (double(NY - g.primera) / NY + 0.1));
+    g.primera = m.ModoY == 't' && m.Extension.FilaMin < m.NY ? m.Extension.FilaMin : 0;
+    if (double(g.primera) / m.NY < 0.12) g.Hm = Redondo(g.Hm / (double(m.NY - g.primera) / m.NY + 0.1));
     g.X0 = X + g.Wm / 10;
     g.Wm -= g.Wm / 10;
     if (m.ModoX == m.ModoY) g.Hm = g.Wm = std::min(g.Hm, g.Wm);
-    if (g.Hm < 1 || g.Wm < 1) return;
-    g.yB = g.Y0 + Redondo(double(NY - g.primera + 1) * g.Hm / (NY + 1));
+    g.yB = g.Y0 + Redondo(double(m.NY - g.primera + 1) * g.Hm / (m.NY + 1));
+    return g;
+}
 
-    EscalaHorizontal(l, g, h);
-    EscalaVertical(l, m, g, h);
+// The profiles gathered while the cells are drawn: the last row across the
+// columns, the last column up the rows (rows with a third of their days).
+struct TPerfilesMapaFase {
+    std::vector<double> X, Y;
+    int FilaMin = 0, FilaMax = -1;
+};
 
-    // Cells, and on the way the two profiles.
+TPerfilesMapaFase CeldasMapaFase(Lienzo& l, TMapaFase& m, const TGeometria& g) {
+    const int NX = m.NX, NY = m.NY;
+    TPerfilesMapaFase p;
+    p.X.assign(std::size_t(NX), MarcaSinDatos);
+    p.Y.assign(std::size_t(NY), MarcaSinDatos);
+    p.FilaMin = NY;
     TRejillaFase& rej = m.RejillaDe(m.Armonico);
-    std::vector<double> perfilX(std::size_t(NX), MarcaSinDatos), perfilY(std::size_t(NY), MarcaSinDatos);
-    int filaMin = NY, filaMax = -1;
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (int i = 0; i <= NX; ++i)
         for (int j = 0; j <= NY; ++j) {
@@ -392,104 +404,114 @@ void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
             Pluma(l, color, 0);
             l.Brush.Color = color;
             l.Rectangle(g.ColIzq(i), g.FilaArriba(j), g.ColDer(i) + 1, g.FilaAbajo(j) + 1);
-            if (j == NY && i < NX) perfilX[std::size_t(i)] = v;
+            if (j == NY && i < NX) p.X[std::size_t(i)] = v;
             if (i == NX && j < NY) {
-                filaMin = std::min(filaMin, j), filaMax = std::max(filaMax, j);
-                if (m.FraccionFila[std::size_t(j)] > 0.33333) perfilY[std::size_t(j)] = v;
+                p.FilaMin = std::min(p.FilaMin, j), p.FilaMax = std::max(p.FilaMax, j);
+                if (m.FraccionFila[std::size_t(j)] > 0.33333) p.Y[std::size_t(j)] = v;
             }
         }
     l.Brush.Estilo = EstiloBrocha::Clara;
+    return p;
+}
 
-    // Column profile below the map.
-    {
-        const int xa = g.X0, xb = g.ColIzq(NX) - 1, ya = g.yB + h, yb = g.yB + g.Hm / 10;
-        Marco(l, xa, ya, xb, yb);
+// Column profile below the map, with the mean line and, for a zodiac x axis,
+// the hue dots of the columns.
+void PerfilColumnasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, const std::vector<double>& perfilX,
+                            int h) {
+    const int NX = m.NX;
+    const int xa = g.X0, xb = g.ColIzq(NX) - 1, ya = g.yB + h, yb = g.yB + g.Hm / 10;
+    Marco(l, xa, ya, xb, yb);
+    double lo, hi;
+    Extremos(perfilX, lo, hi);
+    if (lo > hi) lo = m.MediaValor - 1, hi = m.MediaValor + 1;
+    if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
+    if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
+    auto py = [&](double v) { return yb - Redondo((yb - ya) * Tamizar(v, lo, hi)); };
+    const int ym = std::clamp(py(m.MediaValor), ya, yb);
+    Pluma(l, Tono(240, 0.33, 0.8), 0);
+    Linea(l, xa, ym, xb, ym);
+    Pluma(l, Tono(240), 0);
+    bool anterior = false;
+    for (int i = 0; i < NX; ++i) {
+        const double v = perfilX[std::size_t(i)];
+        const int xc = (g.ColIzq(i) + g.ColDer(i)) / 2;
+        if (!Falta(v)) {
+            const int y = py(v);
+            if (anterior) l.LineTo(xc, y);
+            else l.MoveTo(xc, y);
+            anterior = true;
+        } else {
+            anterior = false;
+        }
+    }
+    if (m.ModoX == 'z') {
+        const int radio = std::max(1, DecimasMmAPixeles(9));
+        for (int i = 0; i < NX; ++i) {
+            const TColor c = Tono(360.0 * i / NX);
+            DibujarElipseLlena(l, (g.ColIzq(i) + g.ColDer(i)) / 2, ym, radio, radio, c, c, 1);
+        }
+    }
+}
+
+// Row profile left of the map, with the mean line and, on a time axis with
+// sunspot numbers, their curve.
+void PerfilFilasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, const TPerfilesMapaFase& p, int X,
+                         int h) {
+    if (p.FilaMax < p.FilaMin) return;
+    const int NY = m.NY, filaMin = p.FilaMin, filaMax = p.FilaMax;
+    const int xa = X, xb = g.X0 - h, yb = g.yB, ya = g.FilaArriba(filaMax);
+    if (xb <= xa || yb <= ya) return;
+    Marco(l, xa, ya, xb, yb);
+    const int n = filaMax - filaMin + 1;
+    auto yDe = [&](int j) { return yb - Redondo((j - filaMin + 0.5) * (yb - ya) / n); };
+    auto curva = [&](const std::vector<double>& v, const std::vector<bool>& une, TColor color, bool marcas, bool media) {
         double lo, hi;
-        Extremos(perfilX, lo, hi);
-        if (lo > hi) lo = m.MediaValor - 1, hi = m.MediaValor + 1;
+        Extremos(v, lo, hi);
+        if (lo > hi) return;
+        // Equal values up to rounding are a flat profile, not noise to magnify.
         if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
         if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
-        auto py = [&](double v) { return yb - Redondo((yb - ya) * Tamizar(v, lo, hi)); };
-        const int ym = std::clamp(py(m.MediaValor), ya, yb);
-        Pluma(l, Tono(240, 0.33, 0.8), 0);
-        Linea(l, xa, ym, xb, ym);
-        Pluma(l, Tono(240), 0);
+        auto px = [&](double x) { return xb - Redondo((xb - xa) * Tamizar(x, lo, hi)); };
+        if (media) {
+            Pluma(l, Tono(240, 0.33, 0.8), 0);
+            const int x = std::clamp(px(m.MediaValor), xa, xb);
+            Linea(l, x, ya, x, yb);
+        }
+        Pluma(l, color, 0);
         bool anterior = false;
-        for (int i = 0; i < NX; ++i) {
-            const double v = perfilX[std::size_t(i)];
-            const int xc = (g.ColIzq(i) + g.ColDer(i)) / 2;
-            if (!Falta(v)) {
-                const int y = py(v);
-                if (anterior) l.LineTo(xc, y);
-                else l.MoveTo(xc, y);
-                anterior = true;
-            } else {
+        const int radio = std::max(1, DecimasMmAPixeles(3));
+        for (int j = filaMin; j <= filaMax; ++j) {
+            const double x = v[std::size_t(j)];
+            if (Falta(x)) {
                 anterior = false;
+                continue;
+            }
+            const int px1 = px(x), py1 = yDe(j);
+            if (anterior && une[std::size_t(j)]) l.LineTo(px1, py1);
+            else l.MoveTo(px1, py1);
+            anterior = true;
+            if (marcas) {
+                DibujarElipseLlena(l, px1, py1, radio, radio, color, color, 1);
+                l.MoveTo(px1, py1);
             }
         }
-        if (m.ModoX == 'z') {
-            const int radio = std::max(1, DecimasMmAPixeles(9));
-            for (int i = 0; i < NX; ++i) {
-                const TColor c = Tono(360.0 * i / NX);
-                DibujarElipseLlena(l, (g.ColIzq(i) + g.ColDer(i)) / 2, ym, radio, radio, c, c, 1);
-            }
-        }
+    };
+    std::vector<bool> une(std::size_t(NY), false);
+    for (int j = 0; j < NY; ++j) une[std::size_t(j)] = m.FilaValida[std::size_t(j)];
+    curva(p.Y, une, Tono(240), true, true);
+    if (m.ModoY == 't' && m.ManchasPresentes) {
+        std::vector<double> manchas(std::size_t(NY), MarcaSinDatos);
+        for (int j = filaMin; j <= filaMax; ++j)
+            if (m.CuentaManchasFila[std::size_t(j)] > 0) manchas[std::size_t(j)] = m.MediaManchasFila[std::size_t(j)];
+        std::vector<bool> todas(std::size_t(NY), true);
+        curva(manchas, todas, Tono(0), false, false);
     }
+}
 
-    // Row profile left of the map.
-    if (filaMax >= filaMin) {
-        const int xa = X, xb = g.X0 - h, yb = g.yB, ya = g.FilaArriba(filaMax);
-        if (xb > xa && yb > ya) {
-            Marco(l, xa, ya, xb, yb);
-            const int n = filaMax - filaMin + 1;
-            auto yDe = [&](int j) { return yb - Redondo((j - filaMin + 0.5) * (yb - ya) / n); };
-            auto curva = [&](const std::vector<double>& v, const std::vector<bool>& une, TColor color, bool marcas,
-                             bool media) {
-                double lo, hi;
-                Extremos(v, lo, hi);
-                if (lo > hi) return;
-                // Equal values up to rounding are a flat profile, not noise to magnify.
-                if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) hi = lo;
-                if (lo >= hi) lo = std::min(lo, m.MediaValor - 1), hi = std::max(hi, m.MediaValor + 1);
-                auto px = [&](double x) { return xb - Redondo((xb - xa) * Tamizar(x, lo, hi)); };
-                if (media) {
-                    Pluma(l, Tono(240, 0.33, 0.8), 0);
-                    const int x = std::clamp(px(m.MediaValor), xa, xb);
-                    Linea(l, x, ya, x, yb);
-                }
-                Pluma(l, color, 0);
-                bool anterior = false;
-                const int radio = std::max(1, DecimasMmAPixeles(3));
-                for (int j = filaMin; j <= filaMax; ++j) {
-                    const double x = v[std::size_t(j)];
-                    if (Falta(x)) {
-                        anterior = false;
-                        continue;
-                    }
-                    const int px1 = px(x), py1 = yDe(j);
-                    if (anterior && une[std::size_t(j)]) l.LineTo(px1, py1);
-                    else l.MoveTo(px1, py1);
-                    anterior = true;
-                    if (marcas) {
-                        DibujarElipseLlena(l, px1, py1, radio, radio, color, color, 1);
-                        l.MoveTo(px1, py1);
-                    }
-                }
-            };
-            std::vector<bool> une(std::size_t(NY), false);
-            for (int j = 0; j < NY; ++j) une[std::size_t(j)] = m.FilaValida[std::size_t(j)];
-            curva(perfilY, une, Tono(240), true, true);
-            if (m.ModoY == 't' && m.ManchasPresentes) {
-                std::vector<double> manchas(std::size_t(NY), MarcaSinDatos);
-                for (int j = filaMin; j <= filaMax; ++j)
-                    if (m.CuentaManchasFila[std::size_t(j)] > 0) manchas[std::size_t(j)] = m.MediaManchasFila[std::size_t(j)];
-                std::vector<bool> todas(std::size_t(NY), true);
-                curva(manchas, todas, Tono(0), false, false);
-            }
-        }
-    }
-
-    // Lower quarter.
+// Lower quarter: the harmonic table of the column profile, the spectrum of a
+// zodiac map, the two scatter plots of a time or sunspot map.
+void CuartoInferiorMapaFase(Lienzo& l, TMapaFase& m, const std::vector<double>& perfilX, int X, int Y, int W, int H,
+                            int h) {
     const int arriba = Y + h + 3 * H / 4, alto = H / 4 - 2 * h;
     int anchoTabla = 0;
     l.Font.Color = ColorDeDispositivo(0);
@@ -503,4 +525,21 @@ void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
             TablaCorrelacionZodiacal(m, X + 2 * w8 + p, p, arriba, alto, 'c');
         }
     }
+}
+
+}  // namespace
+
+void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
+    if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
+    ConservarDispositivo vigente(*m.Dispositivo);
+    Lienzo& l = *m.Dispositivo->Lienzo;
+    const int h = CabeceraMapaFase(l, m, X, Y);
+    const TGeometria g = GeometriaMapaFase(l, m, X, Y, W, H, h);
+    if (g.Hm < 1 || g.Wm < 1) return;
+    EscalaHorizontal(l, g, h);
+    EscalaVertical(l, m, g, h);
+    const TPerfilesMapaFase perfiles = CeldasMapaFase(l, m, g);
+    PerfilColumnasMapaFase(l, m, g, perfiles.X, h);
+    PerfilFilasMapaFase(l, m, g, perfiles, X, h);
+    CuartoInferiorMapaFase(l, m, perfiles.X, X, Y, W, H, h);
 }

@@ -19,6 +19,7 @@
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 #include "signal/fourier1d.h"
 
 namespace {
@@ -81,6 +82,10 @@ void MarcasYEtiquetas(Lienzo& l, int cx, int cy, int R, int paso, const std::arr
 }
 
 void DibujarFasoresArmonicos(Lienzo& l, const TFasores& f, int H, double s, int xr, int R, int cx, int cy) {
+    // A phasor longer than the dial's radius at the scale asked for would
+    // cross into the next panel: the scale grows until the longest one fits.
+    for (int i = -H; i <= H; ++i)
+        if (i != 0) s = std::max(s, f.Amplitud[i + 6]);
     const int d = std::min((5 * l.TextHeight("M")) / 4, Redondo(double(R) / H));
     for (int i = -H; i <= H; ++i) {
         if (i == 0) continue;
@@ -246,6 +251,9 @@ void DibujarPolarMagnetico(Lienzo& l, const TAcumulado360& a, int izquierda, int
     const int r = Redondo(0.625 * R);
     l.Ellipse(cx - r, cy - r, cx + r, cy + r);
     const double M = EscalaMagnetica(a);
+    // The scale: the grey circle is 0, the rim +M and a quarter of the radius -M.
+    const std::string escala = Formato("0 nT en el círculo gris, %.1f nT en el borde"_cp, M);
+    l.TextOut(izquierda, arriba + alto - l.TextHeight("M"), escala);
     for (int k = 0; k < 3; ++k) {
         Pluma(l, 80.0 * k, 1, 1, 3);
         std::vector<TPunto> p;
@@ -276,6 +284,7 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
     MarcasYEtiquetas(l, cx, cy, R, 45, et);
     const double M = EscalaMagnetica(a);
+    l.TextOut(izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("radio %.1f nT", M));
     DibujarFasoresArmonicos(l, FasoresHodograma(a, ca, cb), 6, M / 2, izquierda + ancho, R, cx, cy);
     Pluma(l, 40, 1, 1, 3);
     std::vector<TPunto> p;
@@ -284,14 +293,25 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     l.Polyline(p);
     static const char* marcas[4] = {"6h", "0h", "18h", "12h"};
     const int rm = DecimasMmAPixeles(6);
+    // Hours whose points fall together share one label ("0h 12h"), not two printed over each other.
+    std::array<std::string, 4> rotulos;
     for (int i = 0; i < 4; ++i) {
+        int junto = i;
+        for (int j = 0; j < i; ++j)
+            if (!rotulos[j].empty() && std::abs(p[j * 90].x - p[i * 90].x) < l.TextWidth("18h") &&
+                std::abs(p[j * 90].y - p[i * 90].y) < h)
+                junto = j;
+        rotulos[junto] += (rotulos[junto].empty() ? "" : " ") + std::string(marcas[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (rotulos[i].empty()) continue;
         const TPunto q = p[i * 90];
         l.Pen.Color = 0;
         l.Pen.Ancho = 1;
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = RGB(255, 255, 255);
         l.Ellipse(q.x - rm, q.y - rm, q.x + rm, q.y + rm);
-        l.TextOut(q.x, q.y, marcas[i]);
+        l.TextOut(q.x, q.y, rotulos[i]);
     }
 }
 

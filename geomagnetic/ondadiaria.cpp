@@ -101,10 +101,10 @@ void DibujarOndaDiaria(TMapaCampo& m, const std::string& componente, const std::
             const TColor c = pasada == 0 ? RGB(255, 255, 255) : RGB(128, 128, 128);
             l.Pen.Color = c;
             l.Brush.Color = c;
-            if (pasada == 0)
-                l.Rectangle(x - 5, Redondo(y - 3 * mh), x + 5, Redondo(y + 3 * mh));
-            else
-                l.Rectangle(x - 2, Redondo(y - 2 * mh), x + 2, Redondo(y + 2 * mh));
+            // Cut at the map's sides, as the day bars are: a station at 0 degrees does not mark the margin.
+            const int a = pasada == 0 ? 5 : 2;
+            const double alto = pasada == 0 ? 3 * mh : 2 * mh;
+            l.Rectangle(std::max(x - a, x0), Redondo(y - alto), std::min(x + a, x0 + W), Redondo(y + alto));
         }
     DibujarCirculo(l, sx, sy, 2 * pluma + radio, -1, ColorDeDispositivo(ColorHsb(0, 0, 1)), pluma);
 

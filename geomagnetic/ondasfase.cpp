@@ -138,17 +138,73 @@ void EscribirOndas(TMapaFase& m) {
         throw std::runtime_error("No se pudo escribir el archivo MagnwMWS.txt");
 }
 
+namespace {
+
+// The title above the curves: what is drawn against what, and the map's label.
+int TituloOndas(Lienzo& l, const TMapaFase& m, int x, int y) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(9)));
+    l.Font.Color = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    l.TextOut(x, y, "Curva diaria media: Y contra X (nT), una por columna de longitud del Sol"_cp);
+    l.TextOut(x, y + h, m.Etiqueta.substr(0, 60));
+    return h;
+}
+
+// Axes through the centre of the curves, named, with a scale bar of a round
+// number of nanotesla.
+void EjesOndas(Lienzo& l, int x, int y, int ancho, int alto, int cx, int cy, double s, int h) {
+    Pluma(l, Tono(0, 0, 0.6), 1);
+    Linea(l, x, cy, x + ancho, cy);
+    Linea(l, cx, y, cx, y + alto);
+    l.TextOut(x + ancho - l.TextWidth("X (nT)"), cy - h, "X (nT)");
+    l.TextOut(cx + h / 2, y, "Y (nT)");
+    int lineas = 0;
+    double paso = PasoDeEscala(ancho / 4.0 / s, lineas);
+    while (paso * s > ancho / 3.0 && paso > 1e-6) paso /= 10;
+    const int largo = std::max(1, Redondo(paso * s));
+    Pluma(l, 0, 3);
+    Linea(l, x, y + alto - h / 2, x + largo, y + alto - h / 2);
+    l.TextOut(x + largo + h / 2, y + alto - h, Formato("%g nT", paso));
+}
+
+// The key of the curve colours: a hue bar from the first column to the last.
+void ClaveOndas(Lienzo& l, const TMapaFase& m, int x, int y, int ancho, int h) {
+    const std::string a = "longitud del Sol  0°"_cp, b = "360°"_cp;
+    l.TextOut(x, y, a);
+    const int x0 = x + l.TextWidth(a) + h / 2;
+    const int x1 = std::min(x + ancho - l.TextWidth(b) - h / 2, x0 + 12 * h);
+    for (int i = 0; i < m.NX && x1 > x0; ++i) {
+        const int u0 = x0 + (x1 - x0) * i / m.NX, u1 = x0 + (x1 - x0) * (i + 1) / m.NX;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = Tono(240 - 240.0 * i / m.NX);
+        l.FillRect({u0, y + h / 4, std::max(u0 + 1, u1), y + h - h / 4});
+    }
+    l.TextOut(x1 + h / 2, y, b);
+}
+
+}  // namespace
+
 void DibujarOndas(TMapaFase& m, int x, int y, int ancho, int alto) {
     if (!m.Ondas || !m.Dispositivo || !m.Dispositivo->Lienzo) return;
     ConservarDispositivo vigente(*m.Dispositivo);
     Lienzo& l = *m.Dispositivo->Lienzo;
     const TOndasFase& o = *m.Ondas;
+    // Two title lines above, the colour key below; the curves fill what is left.
+    const int h = TituloOndas(l, m, x, y);
+    ClaveOndas(l, m, x, y + alto - h, ancho, h);
+    y += 3 * h;
+    alto -= 5 * h;
+    if (alto <= 0 || ancho <= 0) return;
     const double rx = o.Maximo[0] - o.Minimo[0], ry = o.Maximo[1] - o.Minimo[1];
     double s = 1e31;
     if (rx > 0) s = std::min(s, ancho / rx);
     if (ry > 0) s = std::min(s, alto / ry);
     if (s >= 1e30) s = 1;  // flat curves: drawn at one pixel a nanotesla
     const int cx = x + ancho / 2, cy = y + alto / 2;
+    EjesOndas(l, x, y, ancho, alto, cx, cy, s, h);
     for (int i = 0; i < m.NX; ++i) {
         if (o.Cuentas[std::size_t(i)][0] == 0) continue;
         Pluma(l, Tono(240 - 240.0 * i / m.NX), 3);
@@ -199,14 +255,17 @@ void DibujarPanelMagnetico(int primerArmonico, int ultimoArmonico, int component
     l.Rectangle(px, py, px + pw, py + ph);
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    const std::string t = CortarTexto(MayusculasSinAcentos(titulo), 9);
-    l.TextOut(px + (pw - l.TextWidth(t)) / 2, py - 3 * h / 2, t);
     // The harmonics the panel sums, at the right of its title line, so that panels of one component
     // can be told apart.
     const std::string armonicos = primerArmonico == ultimoArmonico
                                       ? "H" + std::to_string(primerArmonico)
                                       : "H" + std::to_string(primerArmonico) + ".." + std::to_string(ultimoArmonico);
     l.TextOut(px + pw - l.TextWidth(armonicos), py - 3 * h / 2, armonicos);
+    // The title, centred, whole where the line holds it; cut only where it would meet the harmonics.
+    const int sitio = pw - 2 * (l.TextWidth(armonicos) + w);
+    std::string t = MayusculasSinAcentos(titulo);
+    while (t.size() > 1 && l.TextWidth(t) > sitio) t.pop_back();
+    l.TextOut(px + (pw - l.TextWidth(t)) / 2, py - 3 * h / 2, t);
 
     double aMin = 1e31, aMax = -1e31;
     for (int k : curvas.Entradas) aMin = std::min(aMin, abscisas[std::size_t(k)]), aMax = std::max(aMax, abscisas[std::size_t(k)]);
@@ -294,8 +353,13 @@ void DibujarPanelMagnetico(int primerArmonico, int ultimoArmonico, int component
         const int x = xDe(xs[n]), y = yDe(ys[n]);
         DibujarElipseLlena(l, x, y, radio, radio, color, color, 1);
         const std::string e = std::to_string(annos[n] - 1900);
-        const bool encima = ys[n] >= intercepto + pendiente * xs[n];
-        l.TextOut(x - l.TextWidth(e) / 2, encima ? y - radio - h : y + radio, e);
+        // Above the line for points above it, below otherwise; turned to the other side, and kept
+        // from the box's ends, where it would meet the panel's title or axis labels.
+        bool encima = ys[n] >= intercepto + pendiente * xs[n];
+        if (encima && y - radio - h < py) encima = false;
+        if (!encima && y + radio + h > py + ph) encima = true;
+        const int xe = std::clamp(x - l.TextWidth(e) / 2, px, std::max(px, px + pw - l.TextWidth(e)));
+        l.TextOut(xe, encima ? y - radio - h : y + radio, e);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -144,6 +145,18 @@ void FijarMediasAngulares(TAnalisisEstacion& r) {
                           .substr(0, 26);
 }
 
+// The curve's plot keeps a band under it for its x labels and a column on its
+// left for its y labels: the dial sharing the box ends above the one and
+// starts its table right of the other, so the labels stay readable.
+static void MargenesCurva(Lienzo& l, int& banda, int& columna) {
+    const TFuente guardada = l.Font;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(10 * FactorSeries)));
+    banda = l.TextHeight("9") + DecimasMmAPixeles(7 * 6);
+    columna = 8 * l.TextWidth("9") + DecimasMmAPixeles(5 * 6);
+    l.Font = guardada;
+}
+
 void DibujarEstacion(int componente, TAnalisisEstacion& r) {
     if (r.Exportar) return;
     TAcumuladoComponente* a = Acumulado(r, componente);
@@ -185,9 +198,13 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
         if (r.Redondo) {
             // The dial shares the curve's box: its titles would be written over the curve's own.
             TCKern kern = *r.Kern;
-            if (curva) kern.Titulo = kern.Subtitulo = "";
+            int banda = 0, columna = 0;
+            if (curva) {
+                kern.Titulo = kern.Subtitulo = "";
+                MargenesCurva(*lienzo, banda, columna);
+            }
             DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
-                               r.AltoPrincipal);
+                               r.AltoPrincipal - banda, columna);
         }
     }
     if (r.Seccion) AjustarSecciones(componente, r.Y360, r);

@@ -1,8 +1,10 @@
 #include "solarterrestrial/archivosst.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/utilidades.h"
 
 namespace st {
 
@@ -29,6 +31,41 @@ void GuardarTrabajo(const std::string& nombre, std::string_view texto) {
 
 void CerrarOFallar(EscritorTexto& escritor, const std::string& nombre) {
     if (!escritor.Cerrar()) throw std::runtime_error("No se ha podido escribir el archivo " + nombre);
+}
+
+bool RealDeCampo(std::string_view campo, double& v) {
+    bool ok = false;
+    const double x = TextoAReal(campo, 0.0, ok);
+    if (ok) v = x;
+    return ok;
+}
+
+bool EnteroDeCampo(std::string_view campo, int& v) {
+    double x = 0;
+    if (!RealDeCampo(campo, x) || x != std::trunc(x) || x < -2147483648.0 || x > 2147483647.0) return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+bool RealEnColumnas(std::string_view linea, std::size_t desde, std::size_t largo, double& v) {
+    return RealDeCampo(Columnas(linea, desde, largo), v);
+}
+
+bool EnteroEnColumnas(std::string_view linea, std::size_t desde, std::size_t largo, int& v) {
+    return EnteroDeCampo(Columnas(linea, desde, largo), v);
+}
+
+bool LeerNumeros(std::string_view texto, double* v, int n) {
+    auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0;
+    for (int k = 0; k < n; ++k) {
+        while (i < texto.size() && blanco(texto[i])) ++i;
+        std::size_t j = i;
+        while (j < texto.size() && !blanco(texto[j])) ++j;
+        if (j == i || !RealDeCampo(texto.substr(i, j - i), v[k])) return false;
+        i = j;
+    }
+    return true;
 }
 
 std::string_view Columnas(std::string_view linea, std::size_t desde, std::size_t largo) {

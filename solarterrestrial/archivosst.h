@@ -33,4 +33,18 @@ void CerrarOFallar(EscritorTexto& escritor, const std::string& nombre);
 // at the end of the line (empty past it).
 std::string_view Columnas(std::string_view linea, std::size_t desde, std::size_t largo);
 
+// Number fields of the data files this library reads. A field is its text
+// less the outer blanks, read with the number syntax of TextoAReal ("12",
+// "-0.5", "1e3"). Each reader returns false, leaving the value as it was,
+// when the field is empty or anything other than a number.
+bool RealDeCampo(std::string_view campo, double& v);
+// A whole number that fits 32 bits ("12", "-3", "12.0"); "12.5" is no whole number.
+bool EnteroDeCampo(std::string_view campo, int& v);
+// The same on columns desde..desde+largo-1 (from 1) of a line.
+bool RealEnColumnas(std::string_view linea, std::size_t desde, std::size_t largo, double& v);
+bool EnteroEnColumnas(std::string_view linea, std::size_t desde, std::size_t largo, int& v);
+// The first `n` numbers of a text, separated by blanks or tabs (more may
+// follow); false when fewer than `n` numbers open it.
+bool LeerNumeros(std::string_view texto, double* v, int n);
+
 }  // namespace st

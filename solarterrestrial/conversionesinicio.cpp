@@ -14,28 +14,11 @@
 
 using st::Columnas;
 using st::Fmt;
+using st::LeerNumeros;
 
 namespace {
 
 constexpr std::string_view kMeses = " JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC ";
-
-// Up to `n` blank-separated numbers of the text; false when fewer read.
-bool LeerNumeros(std::string_view texto, double* v, int n) {
-    int k = 0;
-    std::size_t i = 0;
-    while (k < n) {
-        while (i < texto.size() && texto[i] == ' ') ++i;
-        if (i >= texto.size()) return false;
-        std::size_t j = i;
-        while (j < texto.size() && texto[j] != ' ') ++j;
-        bool ok = false;
-        v[k] = TextoAReal(texto.substr(i, j - i), 0.0, ok);
-        if (!ok) return false;
-        ++k;
-        i = j;
-    }
-    return true;
-}
 
 // Numbers in fixed columns; a number too wide for its column would run into
 // the one before it and read back as another, so it keeps a blank in front.

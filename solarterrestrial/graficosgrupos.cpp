@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/codigospunto.h"
@@ -13,7 +15,9 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/texto1252.h"
 #include "solarterrestrial/archivosst.h"
 
 namespace {
@@ -338,8 +342,10 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     l.TextOut(e.Izquierda, base - 2 * th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMenor : 0.0));
     l.TextOut(e.Izquierda, base - th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMayor : 0.0));
 
+    // The motion grid in the box's top right corner, clear of the disk centred in the box (at the right
+    // of the square part it would cover the disk's upper right).
     const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
-    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + ancho - G, G, e.Arriba);
+    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - G, G, e.Arriba);
     l.Brush = brocha;
     l.Font = fuente;
 }
@@ -364,11 +370,30 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     const int minimo = pantalla ? 1 : 2;
     TEfemerides* carta = e.Carta;
     const double dia0 = carta ? carta->Dia : 0;
+    // A body's glyph is drawn again only where it has moved by its own width: a track of marks
+    // instead of the same glyph printed over itself for every observation of the day.
+    std::map<char, TPunto> ultimaMarca;
+    auto MarcaCuerpo = [&](char letra, int x, int y, TColor color) {
+        const auto it = ultimaMarca.find(letra);
+        const int paso = std::max(1, l.TextHeight("M"));
+        if (it != ultimaMarca.end() && std::abs(it->second.x - x) < paso && std::abs(it->second.y - y) < paso) return;
+        ultimaMarca[letra] = {x, y};
+        Glifo(l, letra, x, y, color);
+    };
+    // Area labels already placed: a label that would print over one of them is left out.
+    std::vector<TRect> rotulos;
+    auto libre = [&](const TRect& r) {
+        return std::none_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
+            return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
+        });
+    };
     for (int idx : e.OrdenArea) {
         const TObservacionGrupo& o = e.Buffer[std::size_t(idx)];
         const int xs = e.Izquierda + R(e.Ancho * double(o.LongitudMancha) / 360.0);
         const double d = std::min(std::fabs(double(o.Distancia)), 1.0);
-        const int ys = y0 + R(std::cos(double(o.AnguloPosicion) * kGrado) * h * 1.5 * d);
+        // The disk's north-south position spans the strip's height: at the limb a group reaches its edge,
+        // not half as far again beyond it.
+        const int ys = y0 + R(std::cos(double(o.AnguloPosicion) * kGrado) * h * d);
         const double Rm = std::max<double>(Raiz(o.Area) * H * h / 2000.0, minimo);
         const double Rv = std::max<double>(Aplanado(d) * Rm, minimo);
         DibujarElipseLlena(l, xs, ys, R(Rm), R(Rv), kGris, kGris, 1);
@@ -376,17 +401,25 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
         DibujarElipseLlena(l, xs, ys, R(Rn), R(Aplanado(d) * Rn), kNegro, kNegro, 1);
         FuenteTexto(l, 7, kNegro);
         const std::string a = Limpio(st::Fmt("%6.0f", double(o.Area)));
-        l.TextOut(xs - l.TextWidth(a) / 2, ys - R(Rv) - l.TextHeight("M"), a);
+        const int wa = l.TextWidth(a), ha = l.TextHeight("M");
+        int xa = std::clamp(xs - wa / 2, e.Izquierda, std::max(e.Izquierda, e.Izquierda + e.Ancho - wa));
+        int ya = ys - R(Rv) - ha;
+        if (ya < y0 - R(h)) ya = ys + R(Rv);  // below the mark where above would leave the strip
+        const TRect caja{xa, ya, xa + wa, ya + ha};
+        if (libre(caja)) {
+            rotulos.push_back(caja);
+            l.TextOut(xa, ya, a);
+        }
         if (!carta) continue;
         carta->FijarFecha(o.Dia);
         FuenteGlifos(l, 7);
         for (const auto& [letra, color] : {std::pair{'j', kAzul}, std::pair{'s', RGB(128, 0, 0)}}) {
             double lat = 0, dist = 0;
             const double lon = Posicion(*carta, std::string(1, letra), lat, dist);
-            Glifo(l, letra, e.Izquierda + R(e.Ancho * Normalizar360(lon) / 360.0), y0 - R(h * 1.5 * lat / 90.0),
-                  Dev(color));
+            MarcaCuerpo(letra, e.Izquierda + R(e.Ancho * Normalizar360(lon) / 360.0), y0 - R(h * 1.5 * lat / 90.0),
+                        Dev(color));
         }
-        Glifo(l, 't', e.Izquierda + R(e.Ancho * double(o.LongitudTierra) / 360.0), y0, Dev(RGB(128, 128, 0)));
+        MarcaCuerpo('t', e.Izquierda + R(e.Ancho * double(o.LongitudTierra) / 360.0), y0, Dev(RGB(128, 128, 0)));
     }
     if (carta) carta->FijarFecha(dia0);
 }
@@ -417,6 +450,11 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
         const int y2 = e.Arriba + R(i * e.Alto / 11.0);
         const int b = y2 - 5 * th / 2;
         l.Font.Color = ColorDeSimbolo("b", std::string(1, CuerposSector[i - 1]));
+        // The row's body, named at its top left, so that the reader knows which row is which.
+        const std::string letra(1, CuerposSector[i - 1]);
+        const std::string nombre = NombreDeCuerpo(letra);
+        const std::string rotulo = nombre.empty() ? letra : nombre;
+        l.TextOut(e.Izquierda + P - l.TextWidth(rotulo), y1, rotulo);
         int llenos = 0;
         for (int j = 0; j < NumSectores; ++j) {
             const TCeldaSector& c = e.Sectores[std::size_t(i)][std::size_t(j)];
@@ -458,6 +496,36 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
 
 // ---- Pair matrix -------------------------------------------------------------------------------
 
+// The matrix's axes: the sector of the spot from the pair's second body across
+// (labels under the columns), from the first body up (labels right of the
+// rows), each named by its body.
+void RotularMatrizPareja(Lienzo& l, const TEstadoGrupos& e, int arriba, int Q) {
+    if (Q <= 0) return;
+    l.Font.Color = Dev(kNegro);
+    const int t9 = l.TextHeight("9"), margen = px(2);
+    auto nombre = [&](std::size_t i) {
+        const std::string letra = e.Pareja.size() > i ? e.Pareja.substr(i, 1) : std::string("?");
+        const std::string n = NombreDeCuerpo(letra);
+        return "sector desde " + (n.empty() ? letra : n) + " (°)"_cp;
+    };
+    int derecha = e.Izquierda;
+    for (int b = 0; b <= 24; b += 6) {
+        const std::string t = std::to_string(15 * b);
+        const int x = std::max(derecha, e.Izquierda + R(b * Q / 24.0) - l.TextWidth(t) / 2);
+        l.TextOut(x, arriba + Q + margen, t);
+        derecha = x + l.TextWidth(t + " ");
+    }
+    l.TextOut(std::max(derecha, e.Izquierda + Q + margen), arriba + Q + margen, nombre(1));
+    // Row labels right of the rows; the row 0 shares its corner with the column labels' line, where the
+    // columns' name stands.
+    const int xFilas = e.Izquierda + Q + margen;
+    for (int a = 6; a <= 24; a += 6) {
+        const std::string t = std::to_string(15 * a);
+        l.TextOut(xFilas, arriba + Q - R(a * Q / 24.0) - t9 / 2, t);
+    }
+    l.TextOut(xFilas + l.TextWidth("360 "), arriba + Q / 2 - t9 / 2, nombre(0));
+}
+
 void DibujarMatrizPareja(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     PrepararLienzoGrupos(l, 1, 6);
@@ -491,6 +559,7 @@ void DibujarMatrizPareja(TEstadoGrupos& e) {
     l.TextOut(e.Izquierda, arriba - 2 * th, e.TextoInicio);
     l.TextOut(e.Izquierda, arriba - th, e.TextoFin);
     l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(e.Pareja), arriba - th, e.Pareja);
+    RotularMatrizPareja(l, e, arriba, Q);
 }
 
 // ---- Histograms ---------------------------------------------------------------------------------

@@ -30,19 +30,14 @@ int MesElegido = 3;
 
 bool ContieneTexto(std::string_view t, std::string_view s) { return t.find(s) != std::string_view::npos; }
 
+// Columns desde..hasta (from 1); 0 when they hold no number.
 bool Campo(std::string_view linea, std::size_t desde, std::size_t hasta, double& v) {
-    const std::string t = Recortar(st::Columnas(linea, desde, hasta - desde + 1));
-    bool ok = false;
-    v = TextoAReal(t, 0.0, ok);
-    return ok && !t.empty();
+    v = 0;
+    return st::RealEnColumnas(linea, desde, hasta - desde + 1, v);
 }
 
-bool Entero(std::string_view linea, std::size_t desde, int& v) {
-    double x = 0;
-    if (!Campo(linea, desde, desde + 1, x)) return false;
-    v = static_cast<int>(Round(x));
-    return true;
-}
+// A two-column whole number.
+bool Entero(std::string_view linea, std::size_t desde, int& v) { return st::EnteroEnColumnas(linea, desde, 2, v); }
 
 std::mt19937& Azar() {
     static std::mt19937 g(12345u);

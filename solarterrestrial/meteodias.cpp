@@ -184,6 +184,31 @@ const TEscalaRadiacion& EscalaRadiacionMeteo(char letra) {
     }
 }
 
+// The grid's scales: the solar hour under every other line, the value of the
+// variable at each dark line, and the axes named.
+static void RotularRejillaRadiacion(Lienzo& l, const TEscalaRadiacion& esc, int izquierda, int ancho, int arriba,
+                                    int alto) {
+    const double zoom = EdadDirecciones > 0.01 ? EdadDirecciones : 1.0;  // the data's magnification
+    const int abajo = arriba + alto, centro = izquierda + ancho / 2;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    for (int hr = -12; hr <= 12; hr += 2) {
+        const std::string t = st::Fmt("%gh", 12 + hr / zoom);
+        const int x = centro + int(T(ancho * hr / 24.0));
+        l.TextOut(std::clamp(x - l.TextWidth(t) / 2, izquierda, izquierda + ancho - l.TextWidth(t)), abajo + h / 4, t);
+    }
+    const std::string hora = "hora solar";
+    l.TextOut(centro - l.TextWidth(hora) / 2, abajo + h / 4 + h, hora);
+    for (int k = esc.Paso; k <= 12; k += esc.Paso) {
+        const int y = abajo - int(T(alto * k * 100 / 1200.0));
+        l.TextOut(izquierda + h / 4, y + h / 8, st::Fmt("%g", k * esc.Escala / 12 / zoom));
+    }
+    l.TextOut(izquierda + h / 4, arriba + alto / 2, esc.Etiqueta);
+}
+
 void DibujarRadiacionMeteo(bool zero, bool, bool, bool nomo, TEstadoMeteo& e) {
     if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
     Lienzo& l = *e.Dispositivo->Lienzo;
@@ -209,6 +234,7 @@ void DibujarRadiacionMeteo(bool zero, bool, bool, bool nomo, TEstadoMeteo& e) {
             const int y = abajo - int(T(alto * k * 100 / 1200.0));
             Linea(l, e.Izquierda, y, e.Izquierda + ancho, y);
         }
+        RotularRejillaRadiacion(l, esc, e.Izquierda, ancho, arriba, alto);
     }
     TRejillasMeteo& r = *e.Rejillas;
     double pico = 0;
@@ -300,18 +326,7 @@ void LeerBifour(std::string_view texto, std::string& titulo1, std::string& titul
     t.clear();
     for (std::size_t i = 2; i < lineas.size(); ++i) {
         double x[4];
-        const char* p = lineas[i].c_str();
-        bool ok = true;
-        for (double& v : x) {
-            char* fin = nullptr;
-            v = std::strtod(p, &fin);
-            if (fin == p || !std::isfinite(v)) {
-                ok = false;
-                break;
-            }
-            p = fin;
-        }
-        if (!ok || std::fabs(x[0]) > 1e6 || std::fabs(x[1]) > 1e6) continue;
+        if (!st::LeerNumeros(lineas[i], x, 4) || std::fabs(x[0]) > 1e6 || std::fabs(x[1]) > 1e6) continue;
         t.push_back({int(x[0]), int(x[1]), x[2], x[3]});
     }
 }

@@ -333,8 +333,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         for (int i = 0; i <= 120; ++i)
             for (int j = 0; j <= 120; ++j) {
                 if (r.C(i, j) >= 1) {
+                    // Filled cells abut in their own colour, as the synthesised maps draw them: a white
+                    // outline round each would wash the map out.
                     const double f = (r.S(i, j) - menor) / (mayor - menor);
-                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb((1 - f) * 240, 0.5, 1), Hsb(0, 0, 1));
+                    const TColor c = Hsb((1 - f) * 240, 0.5, 1);
+                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, c, c);
                 } else if (i != 120 && j != 120) {
                     Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
                 }
@@ -386,6 +389,226 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
 
 // ---- Period folding ------------------------------------------------------------------------
 
+namespace {
+
+// The trial periods of the folding: row J (0..120) folds at P(J) days.
+struct TPeriodosTorsion {
+    double Menor = 0, Mayor = 0;
+    double operator()(int J) const { return Menor + (Mayor - Menor) * J / 120.0; }
+};
+
+// Folds every reading of the years asked for at each trial period: row J,
+// phase bin b of the period.
+void AcumularTorsion(TEstadoMeteo& e, TRejillasMeteo& r, const TPeriodosTorsion& P, std::string& lst) {
+    for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo); ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1);
+         ++ano)
+        for (int mes = 1; mes <= 12; ++mes) {
+            TMesMeteo& m = e.Mes(ano, mes);
+            lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
+            for (int c = 1; c <= m.Cuenta; ++c) {
+                const double t = m.Lecturas[std::size_t(c - 1)].Dia;
+                if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
+                e.Primera = std::min(e.Primera, t);
+                e.Ultima = std::max(e.Ultima, t);
+                double v = 0;
+                if (!ValorMomento(e, ano, mes, c, true, v)) continue;
+                for (int J = 0; J <= 120; ++J) {
+                    const double x = t / P(J);
+                    const int b = std::clamp(int(T((x - std::floor(x)) * 120)), 0, 119);
+                    r.S(J, b) += v;
+                    r.C(J, b) += 1;
+                }
+            }
+        }
+}
+
+// Each row's sums become means; empty bins take their circular neighbours.
+void PromediarFilasTorsion(TRejillasMeteo& r) {
+    std::vector<double> fila(120), cuenta(120);
+    for (int J = 0; J <= 120; ++J) {
+        for (int b = 0; b < 120; ++b) {
+            if (r.C(J, b) >= 1) r.S(J, b) /= r.C(J, b);
+            fila[std::size_t(b)] = r.S(J, b);
+            cuenta[std::size_t(b)] = r.C(J, b) >= 1 ? r.C(J, b) : 0;
+        }
+        RellenarHuecosCirculares(fila.data(), cuenta.data(), 120);
+        for (int b = 0; b < 120; ++b) {
+            r.S(J, b) = fila[std::size_t(b)];
+            r.C(J, b) = std::max(cuenta[std::size_t(b)], 1e-16);
+        }
+    }
+}
+
+std::vector<double> FilaTorsion(TRejillasMeteo& r, int J) {
+    std::vector<double> fila(120);
+    for (int b = 0; b < 120; ++b) fila[std::size_t(b)] = r.S(J, b);
+    return fila;
+}
+
+// The layout shared by the drawing steps: the map's left, width and bottom,
+// and the height of a text line.
+struct TMarcoTorsion {
+    int Izquierda = 0, Ancho = 0, Abajo = 0, AltoLinea = 12;
+};
+
+// Amplitude of each harmonic 1..tope against the trial period, drawn as a
+// curve under the map (each scaled to its own largest value) and listed with
+// the period of that largest value.
+void CurvasAmplitudTorsion(TRejillasMeteo& r, const TPeriodosTorsion& P, int tope, Lienzo* l, const TMarcoTorsion& m,
+                           std::string& lst) {
+    for (int h = 1; h <= tope; ++h) {
+        std::vector<double> amp(121);
+        double mayor = 0;
+        int Jmayor = 0;
+        for (int J = 0; J <= 120; ++J) {
+            double a = 0, f = 0;
+            AjustarArmonico(h, FilaTorsion(r, J).data(), 120, a, f);
+            amp[std::size_t(J)] = a;
+            if (a > mayor) mayor = a, Jmayor = J;
+        }
+        if (mayor <= 0) mayor = 1;
+        if (l) {
+            l->Pen.Color = ColorDeDispositivo(ColorArmonico(h, 12));
+            l->Pen.Ancho = 1;
+            l->Pen.Estilo = EstiloPluma::Solida;
+            const int banda = m.Abajo + 2 * m.AltoLinea;
+            std::vector<TPunto> pts;
+            for (int J = 0; J <= 120; ++J)
+                pts.push_back({m.Izquierda + m.Ancho * J / 120,
+                               banda + int(Round((1 - amp[std::size_t(J)] / mayor) * r.Lado / 5))});
+            l->Polyline(pts);
+        }
+        lst += st::Fmt("%4d%11.3f%9.3f%9.3f\r\n", h, mayor, P(Jmayor), P(Jmayor) / h);
+    }
+}
+
+// Fits each row, aligns it on its first harmonic and replaces it by the
+// synthesis of the harmonics asked for; returns each row's first-harmonic
+// phase (the marks drawn over the map).
+std::vector<double> SintetizarFilasTorsion(TRejillasMeteo& r, const TPeriodosTorsion& P, const std::vector<int>& arm,
+                                           int tope, std::string& lst) {
+    std::vector<double> marca(121, 0.0);
+    for (int J = 0; J <= 120; ++J) {
+        std::vector<double> a(std::size_t(tope + 1)), f(std::size_t(tope + 1));
+        const std::vector<double> fila = FilaTorsion(r, J);
+        for (int h = 0; h <= tope; ++h) {
+            AjustarArmonico(h, fila.data(), 120, a[std::size_t(h)], f[std::size_t(h)]);
+            lst += st::Fmt("%4d%4d%9.3f%11.3f%9.1f\r\n", J, h, P(J), a[std::size_t(h)], f[std::size_t(h)]);
+        }
+        int mejor = 1;
+        for (int h = 2; h <= tope; ++h)
+            if (a[std::size_t(h)] > a[std::size_t(mejor)]) mejor = h;
+        if (tope < 1) mejor = 1;
+        marca[std::size_t(J)] = tope >= 1 ? f[1] : 0;
+        if (tope >= 1) {
+            for (int h = 2; h <= tope; ++h) f[std::size_t(h)] = f[std::size_t(h)] - h * (f[1] + 180);
+            f[1] = 180;
+        }
+        lst += std::string(27, ' ') + st::Fmt("%4d%11.3f\r\n", mejor, tope >= mejor ? a[std::size_t(mejor)] : 0.0);
+        for (int b = 0; b < 120; ++b) {
+            double s = a[0] * std::cos(-f[0] * kPi / 180);
+            for (int h : arm)
+                if (h >= 1 && h <= tope)
+                    s += a[std::size_t(h)] * std::cos(h * (b + 0.5) * 2 * kPi / 120 - f[std::size_t(h)] * kPi / 180);
+            r.S(J, b) = s;
+        }
+    }
+    return marca;
+}
+
+// Titles, the synthesised map, the phase marks, the period axis, and what a
+// reader needs to read them: both axes named, the curves' colours keyed.
+void DibujarMapaTorsion(Lienzo& l, TEstadoMeteo& e, TRejillasMeteo& r, const TPeriodosTorsion& P,
+                        const std::vector<double>& marca, const std::string& etiqueta, int tope, const TMarcoTorsion& m) {
+    double menor = 1e300, mayor = -1e300;
+    for (int J = 0; J <= 120; ++J)
+        for (int b = 0; b < 120; ++b)
+            if (r.C(J, b) >= 1) menor = std::min(menor, r.S(J, b)), mayor = std::max(mayor, r.S(J, b));
+    if (menor > mayor) menor = mayor = 0;
+    if (mayor <= menor) mayor = menor + 1;
+    const TColor rojo = Hsb(0, 1, 1);
+    Titulo(l, r, 0, "fc " + NombreVariableMeteo(e.Variable[0]) + ":" + e.Variable + "->" + e.Archivo, rojo);
+    Titulo(l, r, 1, st::Fmt("%7.2f %7.2f", menor, mayor), rojo);
+    TextoIzquierda(l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
+    TextoIzquierda(l, r, 2, etiqueta, rojo);
+    Titulo(l, r, 2, TextoFechas(e), rojo);
+    const int izq = m.Izquierda, ancho = m.Ancho, abajo = m.Abajo, altoLinea = m.AltoLinea;
+    auto X = [&](int J) { return izq + int(T(double(ancho) * J / 121)); };
+    auto Y = [&](int b) { return abajo - int(T(double(ancho) * b / 120)); };
+    const bool mismo = e.Variable[1] == e.Variable[2];
+    for (int J = 0; J <= 120; ++J)
+        for (int b = 0; b < 120; ++b) {
+            if (r.C(J, b) >= 1) {
+                const double x = (r.S(J, b) - menor) / (mayor - menor);
+                const TColor c = Hsb((1 - x) * 240, 0.9 - 3 * x * (1 - x), 1);
+                Celda(l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, c, c);  // abutting, as the map above
+            } else if (J != 120) {
+                Celda(l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
+            }
+        }
+    l.Pen.Color = Hsb(0, 0, 0);
+    l.Pen.Ancho = Px(2);
+    for (int J = 0; J <= 120; ++J) {
+        const int y = abajo - int(Round(ancho * marca[std::size_t(J)] / 360));
+        l.MoveTo(X(J), y);
+        l.LineTo(X(J + 1), y);
+    }
+    // Period axis.
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Color = Hsb(0, 0, 0);
+    for (long long p = Round(P.Menor); p <= T(P.Mayor); ++p) {
+        const int x = izq + int(Round((p - P.Menor) / (P.Mayor - P.Menor) * ancho));
+        l.MoveTo(x, abajo);
+        l.LineTo(x, abajo + altoLinea / 2);
+        const std::string t = std::to_string(p);
+        l.TextOut(x - l.TextWidth(t) / 2, abajo + altoLinea / 2, t);
+    }
+    // Axis names: the period across, right of its numbers; the phase of the fold up the left side.
+    const int margen = altoLinea / 2;
+    l.TextOut(izq + ancho + l.TextWidth("40") + margen, abajo + altoLinea / 2, "periodo (días)"_cp);
+    const std::string arriba = "360°"_cp, medio = "fase", cero = "0°"_cp;
+    l.TextOut(izq - margen - l.TextWidth(arriba), abajo - ancho, arriba);
+    l.TextOut(izq - margen - l.TextWidth(medio), abajo - ancho / 2 - altoLinea / 2, medio);
+    l.TextOut(izq - margen - l.TextWidth(cero), abajo - altoLinea, cero);
+    // Key of the amplitude curves, under their band.
+    if (tope < 1) return;
+    int x = izq;
+    const int y = abajo + 2 * altoLinea + r.Lado / 5 + margen;
+    const std::string clave = "amplitud relativa:";
+    l.TextOut(x, y, clave);
+    x += l.TextWidth(clave) + margen;
+    for (int h = 1; h <= tope; ++h) {
+        const std::string t = "H" + std::to_string(h);
+        l.Font.Color = ColorDeDispositivo(ColorArmonico(h, 12));
+        l.TextOut(x, y, t);
+        x += l.TextWidth(t) + margen;
+    }
+    l.Font.Color = Hsb(0, 0, 0);
+}
+
+// The first harmonic of each synthesised row, listed after the marks.
+void ListarFasesTorsion(TRejillasMeteo& r, const TPeriodosTorsion& P, const std::vector<double>& marca,
+                        std::string& lst) {
+    for (int J = 0; J <= 120; ++J) lst += st::Fmt("%4d%4d%7.1f\r\n", J, 121, marca[std::size_t(J)]);
+    lst += "--------------\r\n";
+    std::vector<double> fila(120), cuenta(120);
+    for (int J = 0; J <= 120; ++J) {
+        for (int b = 0; b < 120; ++b) {
+            fila[std::size_t(b)] = r.S(J, b);
+            cuenta[std::size_t(b)] = r.C(J, b) >= 1 ? r.C(J, b) : 0;
+        }
+        RellenarHuecosCirculares(fila.data(), cuenta.data(), 120);
+        double a = 0, f = 0;
+        AjustarArmonico(1, fila.data(), 120, a, f);
+        lst += st::Fmt("%4d%9.3f%11.3f%9.1f\r\n", J, P(J), a, f);
+    }
+}
+
+}  // namespace
+
 void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& e) {
     const std::string listado = NombreListado(e);
     std::string lst = CabeceraFlagsMeteo(zero, acum, show, nomo);
@@ -398,180 +621,28 @@ void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMete
         r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
         r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
     }
-    double pmin = 0, pmax = 0;
-    PeriodosTorsion(EdadDirecciones, pmin, pmax);
-    auto P = [&](int J) { return pmin + (pmax - pmin) * J / 120.0; };
-    if (acum) {
-        for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo);
-             ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1); ++ano)
-            for (int mes = 1; mes <= 12; ++mes) {
-                TMesMeteo& m = e.Mes(ano, mes);
-                lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
-                for (int c = 1; c <= m.Cuenta; ++c) {
-                    const double t = m.Lecturas[std::size_t(c - 1)].Dia;
-                    if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
-                    e.Primera = std::min(e.Primera, t);
-                    e.Ultima = std::max(e.Ultima, t);
-                    double v = 0;
-                    if (!ValorMomento(e, ano, mes, c, true, v)) continue;
-                    for (int J = 0; J <= 120; ++J) {
-                        const double x = t / P(J);
-                        const int b = std::clamp(int(T((x - std::floor(x)) * 120)), 0, 119);
-                        r.S(J, b) += v;
-                        r.C(J, b) += 1;
-                    }
-                }
-            }
-    }
+    TPeriodosTorsion P;
+    PeriodosTorsion(EdadDirecciones, P.Menor, P.Mayor);
+    if (acum) AcumularTorsion(e, r, P, lst);
     if (show) {
-        std::vector<double> fila(120), cuenta(120);
-        bool algo = false;
-        double menorMedia = 0;
-        for (int J = 0; J <= 120; ++J) {
-            for (int b = 0; b < 120; ++b) {
-                if (r.C(J, b) >= 1) r.S(J, b) /= r.C(J, b);
-                fila[std::size_t(b)] = r.S(J, b);
-                cuenta[std::size_t(b)] = r.C(J, b) >= 1 ? r.C(J, b) : 0;
-            }
-            RellenarHuecosCirculares(fila.data(), cuenta.data(), 120);
-            for (int b = 0; b < 120; ++b) {
-                r.S(J, b) = fila[std::size_t(b)];
-                r.C(J, b) = std::max(cuenta[std::size_t(b)], 1e-16);
-                algo |= cuenta[std::size_t(b)] >= 1;
-            }
-        }
-        (void)menorMedia;
+        PromediarFilasTorsion(r);
         std::string etiqueta;
-        std::vector<int> arm = ArmonicosTorsion(etiqueta);
+        const std::vector<int> arm = ArmonicosTorsion(etiqueta);
         const int tope = std::min(arm.back(), 12);
         Lienzo* l = e.Dispositivo ? e.Dispositivo->Lienzo : nullptr;
         std::unique_ptr<ConservarDispositivo> guarda;
         if (e.Dispositivo) guarda = std::make_unique<ConservarDispositivo>(*e.Dispositivo);
-        const int izq = r.CentroX - r.Medio, ancho = 2 * r.Medio,
-                  abajo = r.CentroY + r.Medio;
-        int altoLinea = 12;
+        TMarcoTorsion m;
+        m.Izquierda = r.CentroX - r.Medio, m.Ancho = 2 * r.Medio, m.Abajo = r.CentroY + r.Medio;
         if (l) {
             l->Font.Nombre = "Arial";
             l->Font.FijarSize(9);
-            altoLinea = std::max(1, l->TextHeight("Mg"));
+            m.AltoLinea = std::max(1, l->TextHeight("Mg"));
         }
-        // Amplitude curve of each harmonic against the trial period.
-        auto filaJ = [&](int J) {
-            for (int b = 0; b < 120; ++b) fila[std::size_t(b)] = r.S(J, b);
-            return fila.data();
-        };
-        for (int h = 1; h <= tope; ++h) {
-            std::vector<double> amp(121);
-            double mayor = 0;
-            int Jmayor = 0;
-            for (int J = 0; J <= 120; ++J) {
-                double a = 0, f = 0;
-                AjustarArmonico(h, filaJ(J), 120, a, f);
-                amp[std::size_t(J)] = a;
-                if (a > mayor) mayor = a, Jmayor = J;
-            }
-            if (mayor <= 0) mayor = 1;
-            if (l) {
-                l->Pen.Color = ColorDeDispositivo(ColorArmonico(h, 12));
-                l->Pen.Ancho = 1;
-                l->Pen.Estilo = EstiloPluma::Solida;
-                const int banda = abajo + 2 * altoLinea;
-                std::vector<TPunto> pts;
-                for (int J = 0; J <= 120; ++J)
-                    pts.push_back({izq + ancho * J / 120,
-                                   banda + int(Round((1 - amp[std::size_t(J)] / mayor) * r.Lado / 5))});
-                l->Polyline(pts);
-            }
-            lst += st::Fmt("%4d%11.3f%9.3f%9.3f\r\n", h, mayor, P(Jmayor), P(Jmayor) / h);
-        }
-        // Fit each row, align it on its first harmonic and replace it by the synthesis.
-        std::vector<double> marca(121, 0.0);
-        for (int J = 0; J <= 120; ++J) {
-            std::vector<double> a(std::size_t(tope + 1)), f(std::size_t(tope + 1));
-            filaJ(J);
-            for (int h = 0; h <= tope; ++h) {
-                AjustarArmonico(h, fila.data(), 120, a[std::size_t(h)], f[std::size_t(h)]);
-                lst += st::Fmt("%4d%4d%9.3f%11.3f%9.1f\r\n", J, h, P(J), a[std::size_t(h)], f[std::size_t(h)]);
-            }
-            int mejor = 1;
-            for (int h = 2; h <= tope; ++h)
-                if (a[std::size_t(h)] > a[std::size_t(mejor)]) mejor = h;
-            if (tope < 1) mejor = 1;
-            marca[std::size_t(J)] = tope >= 1 ? f[1] : 0;
-            if (tope >= 1) {
-                for (int h = 2; h <= tope; ++h) f[std::size_t(h)] = f[std::size_t(h)] - h * (f[1] + 180);
-                f[1] = 180;
-            }
-            lst += std::string(27, ' ') + st::Fmt("%4d%11.3f\r\n", mejor, tope >= mejor ? a[std::size_t(mejor)] : 0.0);
-            for (int b = 0; b < 120; ++b) {
-                double s = a[0] * std::cos(-f[0] * kPi / 180);
-                for (int h : arm)
-                    if (h >= 1 && h <= tope)
-                        s += a[std::size_t(h)] * std::cos(h * (b + 0.5) * 2 * kPi / 120 - f[std::size_t(h)] * kPi / 180);
-                r.S(J, b) = s;
-            }
-        }
-        double menor = 1e300, mayor = -1e300;
-        for (int J = 0; J <= 120; ++J)
-            for (int b = 0; b < 120; ++b)
-                if (r.C(J, b) >= 1) menor = std::min(menor, r.S(J, b)), mayor = std::max(mayor, r.S(J, b));
-        if (menor > mayor) menor = mayor = 0;
-        if (mayor <= menor) mayor = menor + 1;
-        if (l) {
-            const TColor rojo = Hsb(0, 1, 1);
-            Titulo(*l, r, 0, "fc " + NombreVariableMeteo(e.Variable[0]) + ":" + e.Variable + "->" + e.Archivo, rojo);
-            Titulo(*l, r, 1, st::Fmt("%7.2f %7.2f", menor, mayor), rojo);
-            TextoIzquierda(*l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
-            TextoIzquierda(*l, r, 2, etiqueta, rojo);
-            Titulo(*l, r, 2, TextoFechas(e), rojo);
-            auto X = [&](int J) { return izq + int(T(double(ancho) * J / 121)); };
-            auto Y = [&](int b) { return abajo - int(T(double(ancho) * b / 120)); };
-            const bool mismo = e.Variable[1] == e.Variable[2];
-            for (int J = 0; J <= 120; ++J)
-                for (int b = 0; b < 120; ++b) {
-                    if (r.C(J, b) >= 1) {
-                        const double x = (r.S(J, b) - menor) / (mayor - menor);
-                        Celda(*l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb((1 - x) * 240, 0.9 - 3 * x * (1 - x), 1),
-                              Hsb(0, 0, 1));
-                    } else if (J != 120) {
-                        Celda(*l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb(0, 0, 1),
-                              mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
-                    }
-                }
-            l->Pen.Color = Hsb(0, 0, 0);
-            l->Pen.Ancho = Px(2);
-            for (int J = 0; J <= 120; ++J) {
-                const int y = abajo - int(Round(ancho * marca[std::size_t(J)] / 360));
-                l->MoveTo(X(J), y);
-                l->LineTo(X(J + 1), y);
-            }
-            // Period axis.
-            l->Pen.Ancho = 1;
-            l->Brush.Estilo = EstiloBrocha::Clara;
-            l->Font.Nombre = "Arial";
-            l->Font.FijarSize(9);
-            l->Font.Color = Hsb(0, 0, 0);
-            for (long long p = Round(pmin); p <= T(pmax); ++p) {
-                const int x = izq + int(Round((p - pmin) / (pmax - pmin) * ancho));
-                l->MoveTo(x, abajo);
-                l->LineTo(x, abajo + altoLinea / 2);
-                const std::string t = std::to_string(p);
-                l->TextOut(x - l->TextWidth(t) / 2, abajo + altoLinea / 2, t);
-            }
-        }
-        for (int J = 0; J <= 120; ++J) lst += st::Fmt("%4d%4d%7.1f\r\n", J, 121, marca[std::size_t(J)]);
-        lst += "--------------\r\n";
-        for (int J = 0; J <= 120; ++J) {
-            for (int b = 0; b < 120; ++b) {
-                fila[std::size_t(b)] = r.S(J, b);
-                cuenta[std::size_t(b)] = r.C(J, b) >= 1 ? r.C(J, b) : 0;
-            }
-            RellenarHuecosCirculares(fila.data(), cuenta.data(), 120);
-            double a = 0, f = 0;
-            AjustarArmonico(1, fila.data(), 120, a, f);
-            lst += st::Fmt("%4d%9.3f%11.3f%9.1f\r\n", J, P(J), a, f);
-        }
-        (void)algo;
+        CurvasAmplitudTorsion(r, P, tope, l, m, lst);
+        const std::vector<double> marca = SintetizarFilasTorsion(r, P, arm, tope, lst);
+        if (l) DibujarMapaTorsion(*l, e, r, P, marca, etiqueta, tope, m);
+        ListarFasesTorsion(r, P, marca, lst);
     }
     Guardar(listado, lst);
     if (nomo) e.Rejillas.reset();

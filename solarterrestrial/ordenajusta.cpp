@@ -42,11 +42,11 @@ std::string CampoBarra(const std::string& texto, int n, const std::string& defec
     return t.empty() ? defecto : t;
 }
 
+// A field that is no number counts as 0.
 double Real(const std::string& t) {
-    const std::string r = Recortar(t);
-    char* fin = nullptr;
-    const double x = std::strtod(r.c_str(), &fin);
-    return fin != r.c_str() && std::isfinite(x) ? x : 0.0;
+    double x = 0;
+    st::RealDeCampo(t, x);
+    return x;
 }
 
 TCamposSoho PartirSoho(const std::string& parametros) {

@@ -18,25 +18,9 @@ namespace {
 
 constexpr double MinutoEnDias = 1.0 / 1440.0;
 
-// A whole number in a fixed column field; false when it holds anything else.
-bool Entero(std::string_view campo, int& n) {
-    const std::string t = Recortar(std::string(campo));
-    if (t.empty() || t.size() > 9) return false;
-    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    if (i == t.size()) return false;
-    for (std::size_t j = i; j < t.size(); ++j)
-        if (t[j] < '0' || t[j] > '9') return false;
-    n = std::stoi(t);
-    return true;
-}
-
-bool Real(std::string_view campo, double& x) {
-    const std::string t = Recortar(std::string(campo));
-    if (t.empty()) return false;
-    char* fin = nullptr;
-    x = std::strtod(t.c_str(), &fin);
-    return fin && *fin == '\0' && std::isfinite(x);
-}
+// Whole and real number fields: false when a field holds anything else.
+bool Entero(std::string_view campo, int& n) { return st::EnteroDeCampo(campo, n); }
+bool Real(std::string_view campo, double& x) { return st::RealDeCampo(campo, x); }
 
 // "hh:mm" (blanks allowed); false when unreadable or out of range.
 bool HoraMinuto(std::string_view texto, int& h, int& m) {

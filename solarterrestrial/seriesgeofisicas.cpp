@@ -96,22 +96,15 @@ namespace {
 // A field that is neither its marker nor unreadable.
 bool Campo(std::string_view linea, std::size_t desde, std::size_t largo, std::string_view marca, double& v) {
     const std::string_view c = Columnas(linea, desde, largo);
-    if (c == marca) return false;
-    bool ok;
-    const double r = TextoAReal(c, 0.0, ok);
-    if (ok) v = r;
-    return ok;
+    return c != marca && st::RealDeCampo(c, v);
 }
 
 bool Entero(std::string_view linea, std::size_t desde, std::size_t largo, int& v) {
-    bool ok;
-    const int r = TextoAEntero(Columnas(linea, desde, largo), 0, ok);
-    if (ok) v = r;
-    return ok;
+    return st::EnteroEnColumnas(linea, desde, largo, v);
 }
 
 bool Real(std::string_view linea, std::size_t desde, std::size_t largo, double& v) {
-    return Campo(linea, desde, largo, std::string_view("\x01", 1), v);
+    return st::RealEnColumnas(linea, desde, largo, v);
 }
 
 std::size_t LargoSinBlancosFinales(std::string_view l) {

@@ -31,12 +31,7 @@ double Entre180(double x) {
     return x > 180 ? x - 360 : x;
 }
 
-bool LeerNumero(const std::string& t, double& x) {
-    if (t.empty()) return false;
-    char* fin = nullptr;
-    x = std::strtod(t.c_str(), &fin);
-    return fin && *fin == '\0' && std::isfinite(x);
-}
+bool LeerNumero(const std::string& t, double& x) { return st::RealDeCampo(t, x); }
 
 // "2000-Jan-01" (with or without blanks and a time): false when unreadable.
 bool DiaDeFechaInglesa(const std::string& fecha, double& dia) {
@@ -49,8 +44,11 @@ bool DiaDeFechaInglesa(const std::string& fecha, double& dia) {
     return std::isfinite(dia);
 }
 
+// A listing line on the page; the lines past the page's foot are in the
+// listing file only, not printed over whatever lies below the page.
 void Texto(TPaginaOrbital* p, int x, const std::string& s, TColor color) {
     if (!p || !p->Canvas) return;
+    if (p->Alto > 0 && p->Linea + p->Canvas->TextHeight("M") > p->Alto) return;
     p->Canvas->Font.Color = ColorDeDispositivo(color);
     p->Canvas->TextOut(p->X + x, p->Y + p->Linea, s);
 }
@@ -382,10 +380,11 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
         Lienzo& l = *p.Canvas;
         const int alto = AltoM(&p);
         l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
-        l.TextOut(p.X + 10, p.Y + alto / 3 + 10, parametros + "  " + "Observaciones " + Fmt("%4d", n));
+        const std::string cabecera = parametros + "  " + "Observaciones " + Fmt("%4d", n);
+        l.TextOut(p.X + 10, p.Y + alto / 3 + 10, cabecera);
+        const int debajo = p.Y + alto / 3 + 10 + l.TextHeight(cabecera);  // the next line starts under it
         l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(12))));
-        l.TextOut(p.X + 10, p.Y + alto * 5 / 4 + 10,
-                  "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
+        l.TextOut(p.X + 10, debajo, "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
     }
     return listado;
 }

@@ -9,6 +9,7 @@
 #include "geomagnetic/mapafase.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_geomagnetico;
 
@@ -265,13 +266,35 @@ TEST_F(CeldasFase, TablaYDispersionZodiacal) {
         EXPECT_GE(cy, 50);
         EXPECT_LE(cy, 50 + 400);
     }
-    EXPECT_NE(l.BuscarTexto("0.0000"), nullptr);
-    EXPECT_EQ(l.Contar("TextOut"), 5 + 5);  // five u labels; slopes 0, 0.25, 0.5, 0.75 and 1 of the largest
+    EXPECT_NE(l.BuscarTexto("0.00"), nullptr);
+    // The title naming both axes, five u labels, slopes 0, 0.25, 0.5, 0.75 and 1 of the largest.
+    EXPECT_EQ(l.Contar("TextOut"), 1 + 5 + 5);
+    EXPECT_NE(l.BuscarTexto("ordenada contra pendiente, por columna"), nullptr);
 
     l.Limpiar();
     TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'c');
     EXPECT_EQ(Lineas("zodcorrc.zil"), tabla);
     EXPECT_EQ(l.Buscar("Ellipse").size(), 7u);
+    EXPECT_NE(l.BuscarTexto("r contra pendiente, por columna"), nullptr);
+}
+
+// Correlations all close to 1 still get five labels that differ.
+TEST_F(CeldasFase, EtiquetasDeRangoEstrecho) {
+    LienzoGrabador l(800, 600);
+    TDispositivo d = Dispositivo(&l);
+    auto m = MapaZodiacal(&d);
+    // Every column a nearly straight line: r between about 0.999 and 1.
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 10; ++k) {
+            TCeldaFase& c = m->RejillaDe(1)(j, k);
+            c.Cuenta = 1;
+            c.Coseno = (j + 1) * k + ((k + j) % 3 == 0 ? 0.05 * (j + 1) : 0.0);
+        }
+    TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'c');
+    std::set<std::string> etiquetas;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Args[0] + l.TextWidth(t->Texto) <= 100) etiquetas.insert(t->Texto);  // the labels left of the plot
+    EXPECT_EQ(etiquetas.size(), 5u);
 }
 
 // One column fitted: the ranges open to one unit either side; nothing fitted: no plot.
@@ -299,10 +322,12 @@ TEST_F(CeldasFase, DispersionEnImagen) {
     AsegurarAplicacionQt();
     auto img = CrearLienzoImagen(900, 500, 96);
     ASSERT_TRUE(img);
-    TDispositivo d = Dispositivo(img.get());
+    LienzoGrabadorCopia copia(*img);
+    TDispositivo d = Dispositivo(&copia);
     DispositivoActual = d;
     auto m = MapaZodiacal(&d);
     TablaCorrelacionZodiacal(*m, 80, 340, 30, 430, 'b');
     TablaCorrelacionZodiacal(*m, 530, 340, 30, 430, 'c');
     ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_zodcorr.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 500}));
 }

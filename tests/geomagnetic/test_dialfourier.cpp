@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "geomagnetic/dialfourier.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_geomagnetico;
 
@@ -41,11 +43,17 @@ protected:
     void Dibujar(int n, double lonA = 0, double lonB = 0) {
         DibujarDialFourier(kern_, serie_, n, lonA, lonB, lienzo_, 0, 20, 400, 420);
     }
+    // The dial's centre: where the first spoke starts.
+    static TPunto Centro(const LienzoGrabador& l) {
+        const auto lineas = l.Buscar("LineTo");
+        return lineas.empty() ? TPunto{-1, -1} : lineas.front()->Desde;
+    }
     // Lines drawn from the dial's centre.
     int Rayos() const {
+        const TPunto c0 = Centro(lienzo_);
         int r = 0;
         for (const auto* c : lienzo_.Buscar("LineTo"))
-            if (c->Desde.x == 200 && c->Desde.y == 20 + 22 + (420 - 22) / 2) ++r;
+            if (c->Desde.x == c0.x && c->Desde.y == c0.y) ++r;
         return r;
     }
     inline static const fs::path carpetaSalida_ = fs::current_path();  // the build folder
@@ -106,14 +114,19 @@ TEST_F(DialFourier, MarcasDeReferenciaArribaYAbajo) {
     const TColor rojo = RGB(255, 0, 0), azul = RGB(0, 0, 255);
     const auto discos = lienzo_.Buscar("Ellipse");
     ASSERT_EQ(discos.size(), 2u);  // no dots for points not drawn
-    const int cy = 20 + 22 + (420 - 22) / 2;
+    const TPunto c = Centro(lienzo_);
+    EXPECT_EQ(c.y, 20 + 22 + (420 - 22) / 2);  // in the middle of the room under the titles
+    const int cy = c.y;
+    // The dial's radius: from the centre to the rim's first point (angle 0, on the left).
+    const int R = c.x - lienzo_.Buscar("MoveTo").front()->Args[0];
+    ASSERT_GT(R, 100);
     for (const auto* d : discos) {
         const int y = (d->Args[1] + d->Args[3]) / 2;
-        EXPECT_EQ((d->Args[0] + d->Args[2]) / 2, 200);
-        if ((d->Brush.Color & 0xFFFFFF) == rojo) EXPECT_LT(y, cy - 150);
+        EXPECT_EQ((d->Args[0] + d->Args[2]) / 2, c.x);
+        if ((d->Brush.Color & 0xFFFFFF) == rojo) EXPECT_LT(y, cy - 9 * R / 10);
         else {
             EXPECT_EQ(d->Brush.Color & 0xFFFFFF, azul);
-            EXPECT_GT(y, cy + 150);
+            EXPECT_GT(y, cy + 9 * R / 10);
         }
     }
 }
@@ -136,6 +149,22 @@ TEST_F(DialFourier, DialEnImagen) {
     TDispositivo d = DispositivoActual;
     d.Lienzo = img.get();
     DispositivoActual = d;
-    DibujarDialFourier(kern_, serie_, n, 69, 12, *img, 20, 40, 560, 540);
+    LienzoGrabadorCopia copia(*img);
+    DibujarDialFourier(kern_, serie_, n, 69, 12, copia, 20, 40, 560, 540);
     ASSERT_TRUE(img->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_dialfourier.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 600, 600}));
+    // The harmonic table stands clear of the dial: every row ends left of the outer circle.
+    int izquierdaDial = 1 << 30;
+    for (const auto* c : copia.Buscar("LineTo")) izquierdaDial = std::min({izquierdaDial, c->Desde.x, c->Args[0]});
+    const auto& llamadas = copia.Llamadas;
+    int filas = 0;
+    for (std::size_t i = 0; i < llamadas.size(); ++i) {
+        if (llamadas[i].Op != "TextOut" || llamadas[i].Font.Nombre != "Courier New") continue;
+        ++filas;
+        const auto& m = copia.Medidas.at(i);
+        EXPECT_LT(llamadas[i].Args[0] + m.Izquierda + m.Ancho, izquierdaDial) << llamadas[i].Texto;
+        // No phase reads 360.0: the same direction is 0.0.
+        EXPECT_EQ(llamadas[i].Texto.find("360.0"), std::string::npos) << llamadas[i].Texto;
+    }
+    EXPECT_EQ(filas, 12);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
 #include "signal/rejilla.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_geomagnetico;
 
@@ -347,6 +349,10 @@ TEST_F(DibujoMapaFase, PanelSinAnnos) {
         EXPECT_EQ(l.Buscar("Rectangle").size(), 1u);
         EXPECT_TRUE(l.Buscar("Polyline").empty());
     }
+    // A longer title is printed whole where the panel's title line holds it.
+    l.Limpiar();
+    DibujarPanelMagnetico(1, 9, 1, 400, 600, 0, 0, d, lo, hi, true, abscisas, serie, "tv", "ngk  x  media anual");
+    EXPECT_NE(l.BuscarTexto("NGK  X  MEDIA ANUAL"), nullptr);
 }
 
 // Pictures for a person to look at.
@@ -354,7 +360,8 @@ TEST_F(DibujoMapaFase, Imagenes) {
     AsegurarAplicacionQt();
     {
         auto img = CrearLienzoImagen(1000, 1000, 96);
-        TDispositivo d = Dispositivo(img.get());
+        LienzoGrabadorCopia copia(*img);
+        TDispositivo d = Dispositivo(&copia);
         auto m = Mapa(72, 72, 'z', 'z', 'C', [](int i, int j) {
             return std::pair{20 + 10 * std::cos(2 * Pi * (2 * i + 3 * j) / 72.0) + 5 * std::sin(2 * Pi * i / 72.0), 0.0};
         });
@@ -363,10 +370,12 @@ TEST_F(DibujoMapaFase, Imagenes) {
         CalcularCeldasFase(*m);
         DibujarMapaFase(*m, 20, 40, 940, 940);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zz.png")));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << "mapafase_zz";
     }
     {
         auto img = CrearLienzoImagen(1000, 1000, 96);
-        TDispositivo d = Dispositivo(img.get());
+        LienzoGrabadorCopia copia(*img);
+        TDispositivo d = Dispositivo(&copia);
         auto m = Mapa(64, 100, 'z', 't', 'M', [](int i, int j) {
             return std::pair{j < 40 || j > 98 ? 0.0 : 30 + j * 0.2 + 8 * std::cos(2 * Pi * i / 64.0), 0.0};
         });
@@ -380,18 +389,22 @@ TEST_F(DibujoMapaFase, Imagenes) {
         CalcularCeldasFase(*m);
         DibujarMapaFase(*m, 20, 40, 940, 940);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zt.png")));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << "mapafase_zt";
     }
     for (char letra : {'a', '1'}) {
         auto img = CrearLienzoImagen(1200, 900, 96);
-        TDispositivo d = Dispositivo(img.get());
+        LienzoGrabadorCopia copia(*img);
+        TDispositivo d = Dispositivo(&copia);
         auto m = MapaAnual(12, 100, &d);
         DibujarPanelesAnuales(*m, letra, 10, 40, 1180, 850);
         ASSERT_TRUE(img->GuardarPNG(
             RutaA1252(kCarpetaSalida / (std::string("geomagnetic_paneles_") + letra + ".png"))));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1200, 900})) << "paneles_" << letra;
     }
     {
         auto img = CrearLienzoImagen(800, 800, 96);
-        TDispositivo d = Dispositivo(img.get());
+        LienzoGrabadorCopia copia(*img);
+        TDispositivo d = Dispositivo(&copia);
         auto m = std::make_unique<TMapaFase>();
         m->NX = 16;
         m->Dispositivo = &d;
@@ -406,5 +419,11 @@ TEST_F(DibujoMapaFase, Imagenes) {
         EscribirOndas(*m);
         DibujarOndas(*m, 20, 20, 760, 760);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_ondas.png")));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 780, 780})) << "ondas";
+        // A reader is told what the curves are: a title, both axes named with their unit, a colour key.
+        for (const char* t : {"Curva diaria media", "X (nT)", "Y (nT)", "longitud del Sol"})
+            EXPECT_TRUE(std::any_of(copia.Llamadas.begin(), copia.Llamadas.end(),
+                                    [&](const LlamadaLienzo& c) { return c.Texto.rfind(t, 0) == 0; }))
+                << t;
     }
 }

@@ -17,6 +17,7 @@
 #include "nataldata/archivonatal.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "platform/texto1252.h"
 
 using namespace entorno_geomagnetico;
@@ -424,6 +425,13 @@ TEST_F(Inventario, TablaConElipsesDeDecadaYRectangulos) {
     EXPECT_EQ(linea->Pen.Color & 0xFFFFFF, ColorHsb(300, 1, 1) & 0xFFFFFF);  // an archive is known
     const auto textos = lienzo_.Textos();
     EXPECT_NE(std::find(textos.begin(), textos.end(), "  48.3  11.5"), textos.end());
+    // Headings above the row: the profile's quantity, the number columns, and a year over each decade's disc.
+    for (const char* t : {"latitud -90..90", "  lat.  long.", "1960"})
+        EXPECT_NE(std::find(textos.begin(), textos.end(), t), textos.end()) << t;
+    const auto* anio = lienzo_.BuscarTexto("1960");
+    ASSERT_NE(anio, nullptr);
+    EXPECT_NEAR(anio->Args[0] + lienzo_.TextWidth("1960") / 2, centros[0], 2);
+    EXPECT_LT(anio->Args[1] + lienzo_.AlturaFuente(anio->Font), linea->Args[1]);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "r2002.gmo"));
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "stats_x.gmo"));
 }
@@ -504,10 +512,12 @@ TEST_F(Inventario, PaginaDelInventarioEnPng) {
     auto hoja = CrearLienzoImagen(1000, 1560, 96);
     ASSERT_TRUE(hoja);
     TDispositivo d = dispositivo_;
-    d.Lienzo = hoja.get();
+    LienzoGrabadorCopia copia(*hoja);
+    d.Lienzo = &copia;
     d.EsPantalla = 1;
     DibujarEstadisticaEstaciones(100, 100, 800, 560, d, 1.3);
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_inventario.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1560}));
 }
 
 }  // namespace

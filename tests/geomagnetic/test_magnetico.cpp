@@ -10,6 +10,8 @@
 #include "geomagnetic/wdc.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_geomagnetico;
 
@@ -204,7 +206,30 @@ TEST_F(Magnetico, PaginaEnImagen) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();
     auto img = CrearLienzoImagen(900, 900, 96);
-    TDispositivo d = Pantalla(img.get());
+    LienzoGrabadorCopia copia(*img);
+    TDispositivo d = Pantalla(&copia);
     ProcesarMagnetico("NGK", "15/03/1998", "e", d, 10, 10, 880, 880, 2);
     ASSERT_TRUE(img->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_magnetico.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 890, 890}));
+    // Every line drawn after a hodograph's frame stays inside that frame: the phasors no longer cross
+    // into the next panel.
+    const auto& ll = copia.Llamadas;
+    int marcos = 0;
+    for (std::size_t i = 0; i < ll.size(); ++i) {
+        if (ll[i].Op != "Rectangle") continue;
+        ++marcos;
+        const int x1 = ll[i].Args[0], y1 = ll[i].Args[1], x2 = ll[i].Args[2], y2 = ll[i].Args[3];
+        for (std::size_t j = i + 1; j < ll.size() && ll[j].Op != "Rectangle"; ++j)
+            if (ll[j].Op == "LineTo")
+                for (const TPunto q : {ll[j].Desde, TPunto{ll[j].Args[0], ll[j].Args[1]}}) {
+                    EXPECT_TRUE(q.x >= x1 && q.x <= x2 && q.y >= y1 && q.y <= y2)
+                        << "line to (" << q.x << "," << q.y << ") outside the frame " << marcos;
+                }
+    }
+    EXPECT_EQ(marcos, 3);
+    // The scales in nanotesla: the daily curves' and each hodograph's.
+    EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris, 30.0 nT en el borde"_cp), nullptr);
+    int radios = 0;
+    for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "radio 30.0 nT";
+    EXPECT_EQ(radios, 3);
 }

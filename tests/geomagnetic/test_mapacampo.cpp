@@ -20,6 +20,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "platform/texto1252.h"
 
 using namespace entorno_geomagnetico;
@@ -325,6 +326,13 @@ TEST_F(MapaCampo, EstiloDeSimbolosDibujaCadaEstacionDosVeces) {
     EXPECT_NE(std::find(textos.begin(), textos.end(), "def"), textos.end());
     EXPECT_NE(std::find(textos.begin(), textos.end(), "Jkl"), textos.end());
     EXPECT_NE(textos.back().find("Max R"), std::string::npos);
+    // Each code on a white ground of its own, readable over a symbol of its hue.
+    for (const char* codigo : {"ABc", "GHI", "def", "Jkl"}) {
+        const LlamadaLienzo* t = l_.BuscarTexto(codigo);
+        ASSERT_NE(t, nullptr) << codigo;
+        EXPECT_EQ(t->Fondo, ModoFondo::Opaco) << codigo;
+        EXPECT_EQ(t->Brush.Color, ColorDeFondo(RGB(255, 255, 255))) << codigo;
+    }
 }
 
 TEST_F(MapaCampo, TamanoDeLosSimbolosPorLaEdad) {
@@ -561,7 +569,8 @@ TEST_F(MapaCampo, PaginasEnImagen) {
         ArmonicosActivosDibujo = "1-4";
         m.Finura = 18;
         auto img = CrearLienzoImagen(1200, 700, 96);
-        TDispositivo d = Pantalla(img.get());
+        LienzoGrabadorCopia copia(*img);
+        TDispositivo d = Pantalla(&copia);
         d.EsPantalla = 0;
         d.EsMapaBits = 1;
         m.Dispositivo = &d;
@@ -574,5 +583,6 @@ TEST_F(MapaCampo, PaginasEnImagen) {
         else
             DibujarCamposArmonicos(m);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida_ / p.nombre))) << p.nombre;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 1190, 670})) << p.nombre;
     }
 }

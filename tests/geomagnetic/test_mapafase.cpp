@@ -16,6 +16,7 @@
 #include "geomagnetic/wdc.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 
@@ -539,11 +540,30 @@ TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
 }
 
-// Pictures of the entry's roads for a person to look at: a day-record map and an "SSN" map.
+// Pictures of the entry's roads for a person to look at: a day-record map and an "SSN" map. The station
+// records every day of 1986-1997: a daily X curve whose amplitude follows the season (the Sun's longitude,
+// the map's columns) and an 11-year cycle (its rows), so that the map shows both.
 TEST_F(MapaFase, ImagenesDeLosCaminos) {
     const fs::path salida = kCarpetaSalida;
     AsegurarAplicacionQt();
-    EstacionSintetica(31);
+    static const int diasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int anio = 1986; anio <= 1997; ++anio) {
+        std::string texto;
+        int diaDelAnio = 0;
+        for (int mes = 1; mes <= 12; ++mes)
+            for (int dia = 1; dia <= diasMes[mes - 1]; ++dia, ++diaDelAnio) {
+                const double estacion = std::cos(2 * std::numbers::pi * diaDelAnio / 365.25);
+                const double ciclo = std::sin(2 * std::numbers::pi * (anio - 1986) / 11.0);
+                for (char e : {'X', 'Y', 'Z'}) {
+                    int v[24];
+                    const double a = e == 'X' ? 100 + 40 * estacion + 30 * ciclo : 50.0;
+                    for (int h = 0; h < 24; ++h) v[h] = Coseno24(h, a, 0.5 * estacion);
+                    texto += RegistroHorario("ABC", anio % 100, mes, e, dia, 100, v) + "\r\n";
+                }
+            }
+        Escribir(CarpetaWdcTxt / ("ABC" + std::to_string(anio) + ".txt"), texto);
+    }
+    ConvertirArchivoWdc(true, 1, "e", "ABC", "");
     std::string meses;
     for (int a = 1990; a <= 1995; ++a)
         for (int mes = 1; mes <= 12; ++mes)
@@ -553,13 +573,19 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
     Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
     for (const char* esp : {"ABCXC@et", "SSN"}) {
         auto img = CrearLienzoImagen(1000, 1000, 96);
+        LienzoGrabadorCopia copia(*img);
         TDispositivo d;
-        d.Lienzo = img.get();
+        d.Lienzo = &copia;
         d.EsPantalla = 1;
         d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
         TCarta carta;
         DibujarMapaArmonicoGeofisico(esp, "", "e", d, 20, 40, 940, 940, 2, carta);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida / ("geomagnetic_magneticw_" + std::string(esp, 3) + ".png"))));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << esp;
+        // Twelve years of every day fill the map: 64 columns in each of the twelve rows.
+        if (std::string_view(esp) == "ABCXC@et") {
+            EXPECT_GE(copia.Contar("Rectangle"), 64 * 12);
+        }
     }
     EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }

@@ -9,6 +9,7 @@
 #include "lectorptc.h"
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -590,9 +591,15 @@ TEST_F(Pagina, PaginaCompleta) {
         Opciones(h.opciones);
         auto hoja = CrearLienzoImagen(1000, 1000, 96);
         ASSERT_TRUE(hoja);
-        dispositivo_.Lienzo = hoja.get();
+        LienzoGrabadorCopia copia(*hoja);
+        dispositivo_.Lienzo = &copia;
         Ejecutar("ABC.GHO^1/1/1985^0:00^31/12/1986^0:00^2|1^ABC Prueba", ":(Z)", "::e");
         EXPECT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / h.archivo)));
+        // The FastFour panels are drawn by the series plotter, whose fit curve still leaves short panels and
+        // whose y labels of a range about zero take eleven characters: that page is looked at, not checked.
+        if (std::string_view(h.archivo).find("fastfour") == std::string_view::npos) {
+            EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << h.archivo;
+        }
     }
     dispositivo_.Lienzo = &lienzo_;
 }

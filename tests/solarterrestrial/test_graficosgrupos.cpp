@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "astronomy/carta.h"
 #include "entorno_solar.h"
@@ -13,6 +15,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/graficosgrupos.h"
 
@@ -46,6 +49,26 @@ std::string Temporada(double inicio, int grupos) {
             s += Linea(o);
         }
     }
+    return s;
+}
+
+// `grupos` groups seen on each of the first five days from `inicio`, spread over the visible disk (central-
+// meridian distances -55..25 on the first day, latitudes -35..35), so that a window of a few days holds more than two.
+std::string GruposSobreElDisco(double inicio, int grupos) {
+    std::string s;
+    for (int i = 0; i < 5; ++i)  // day by day, as the yearly files run
+        for (int g = 0; g < grupos; ++g) {
+            Obs o = EnDia(inicio + i + 0.25);
+            o.grupo = 3000 + g;
+            o.area = 80 + 40 * g;
+            o.a3 = o.area / 8;
+            o.lat = -35 + 70.0 * g / std::max(1, grupos - 1);
+            o.cmd = -55 + 80.0 * g / std::max(1, grupos - 1) + 13 * i;
+            o.car = std::fmod(360 + 100 + 40.0 * g, 360.0);
+            o.dist = std::min(0.99, std::fabs(std::sin(o.cmd * 3.14159265 / 180)) + 0.05);
+            o.pa = std::fmod(90 + 37 * g, 360.0);
+            s += Linea(o);
+        }
     return s;
 }
 
@@ -253,7 +276,8 @@ TEST_F(GraficosGrupos, MatrizConMediasIguales) {
     const auto celdas = lienzo_.Buscar("Rectangle");
     ASSERT_EQ(celdas.size(), 3u);
     for (const LlamadaLienzo* c : celdas) EXPECT_EQ(c->Brush.Color, Hsb(210, 1, 1));
-    EXPECT_EQ(lienzo_.Buscar("TextOut").size(), 3u + 3u);  // counts, two dates, the pair
+    // Counts, two dates, the pair, and the axes: five column labels, four row labels, a name each.
+    EXPECT_EQ(lienzo_.Buscar("TextOut").size(), 3u + 3u + 11u);
 }
 
 TEST_F(GraficosGrupos, GruposEnvueltosNuncaSeUnen) {
@@ -310,7 +334,8 @@ TEST(HistogramasGrupos, SuavizadoCircular) {
 
 // One picture of each plot for a person to look at (build folder).
 TEST_F(GraficosGrupos, CincoGraficosEnPng) {
-    Escribir(carpeta_.Ruta() / "g1970.txt", Temporada(FechaANumeroDia(1970, 1, 1, 0, 0, 0), 60));
+    const double inicio = FechaANumeroDia(1970, 1, 1, 0, 0, 0);
+    Escribir(carpeta_.Ruta() / "g1970.txt", GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60));
     AsegurarAplicacionQt();
     DominiosArmonicos = "jsvmE";
     struct Caso {
@@ -327,16 +352,36 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         ComposicionRueda = c.composicion;
         auto imagen = CrearLienzoImagen(900, 720, 96);
         ASSERT_TRUE(imagen);
+        LienzoGrabadorCopia copia(*imagen);
         auto e = Correr(c.lugar, c.span);
-        Caja(*e, *imagen);
+        Caja(*e, copia);
         DispositivoActual = d_;
         DibujarGraficoGrupos(*e);
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.archivo)));
-        // The same on the recording canvas: something was drawn.
-        lienzo_.Limpiar();
-        Caja(*e, lienzo_);
-        DibujarGraficoGrupos(*e);
-        EXPECT_GT(lienzo_.Llamadas.size(), 50u) << c.archivo;
+        EXPECT_GT(copia.Llamadas.size(), 50u) << c.archivo;
+        // Planet glyphs on the disk mark the bodies where they stand and may meet one another.
+        const Holguras glifos{{"T", "U", "V", "W", "Q", "R", "S", "X", "Y", "Z", "|"}, {}, 1, true};
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 720}, glifos)) << c.archivo;
+        if (std::string_view(c.archivo) == "grupos_disco.png") {
+            std::set<int> grupos;  // the groups in the window, each drawn on the disk
+            for (int i = 1; i <= e->Cuenta; ++i) grupos.insert(e->Buffer[std::size_t(i)].Grupo);
+            EXPECT_GT(grupos.size(), 2u);
+            // The motion grid's frame (the first rectangle) lies clear of the disk (the first ellipse).
+            const auto* disco = copia.Buscar("Ellipse").front();
+            const auto* rejilla = copia.Buscar("Rectangle").front();
+            const double cx = (disco->Args[0] + disco->Args[2]) / 2.0, cy = (disco->Args[1] + disco->Args[3]) / 2.0;
+            const double r = (disco->Args[2] - disco->Args[0]) / 2.0;
+            const double qx = std::clamp(cx, double(rejilla->Args[0]), double(rejilla->Args[2]));
+            const double qy = std::clamp(cy, double(rejilla->Args[1]), double(rejilla->Args[3]));
+            EXPECT_GT(std::hypot(qx - cx, qy - cy), r);  // the grid's nearest point is outside the disk
+        }
+        if (std::string_view(c.archivo) == "grupos_pareja.png") {
+            // Both axes of the pair matrix are labelled and named by their body.
+            for (const char* t : {"0", "180", "360"}) EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            int nombres = 0;
+            for (const auto& l : copia.Llamadas) nombres += l.Op == "TextOut" && l.Texto.rfind("sector desde ", 0) == 0;
+            EXPECT_EQ(nombres, 2);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "signal/fourierfases.h"
 #include "solarterrestrial/lectorserie.h"
 #include "solarterrestrial/seriecontraangulo.h"
@@ -432,17 +433,23 @@ TEST_F(RunSerie, LasHojasDeLaCurvaYDelMapaSeGuardanEnPng) {
     ConservarDispositivo vigente;
     {
         auto hoja = CrearLienzoImagen(1000, 750, 96);
+        LienzoGrabadorCopia copia(*hoja);
         Pagina(*hoja, 1000, 750);
+        DispositivoActual.Lienzo = &copia;
         AnalizarSerieContraAngulo(carta_, "OM2024.HWN", "le", "magne", "1/1/2024", "0:00", "31/12/2024", "23:59",
-                                  "2|3|1", "", "", TCajaSerie{hoja.get(), 20, 20, 960, 700});
+                                  "2|3|1", "", "", TCajaSerie{&copia, 20, 20, 960, 700});
         Guardar(*hoja, "solar_serie_lunacion.png");
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 750}));
     }
     {
         auto hoja = CrearLienzoImagen(1000, 1000, 96);
+        LienzoGrabadorCopia copia(*hoja);
         Pagina(*hoja, 1000, 1000);
+        DispositivoActual.Lienzo = &copia;
         AnalizarSerieContraAngulo(carta_, "OM2024.HWN", "le|ve", "magne", "1/1/2024", "0:00", "31/12/2024", "23:59",
-                                  "0|3|1", "", "", TCajaSerie{hoja.get(), 20, 20, 960, 960});
+                                  "0|3|1", "", "", TCajaSerie{&copia, 20, 20, 960, 960});
         Guardar(*hoja, "solar_serie_malla.png");
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000}));
     }
 }
 

@@ -14,6 +14,8 @@
 #include "foundations/textoopciones.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
+#include "tests/comun/textoslegibles.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/meteo.h"
 
@@ -578,9 +580,11 @@ TEST_F(Meteo, SintesisDeTerminos) {
 }
 
 TEST_F(Meteo, CuatroDibujosEnImagen) {
-    const double t0 = FechaANumeroDia(1989, 3, 1, 0, 0, 0);
+    // A year of half-hourly temperatures: a daily cycle and a 27-day wave, so that the maps that fold
+    // by period have every cell filled and the folded map shows its peak.
+    const double t0 = FechaANumeroDia(1989, 1, 1, 0, 0, 0);
     Escribir(carpeta_.Ruta() / "est89.txt",
-             Serie(t0, 40, 20, [&](double t) { return 12 + 6 * std::sin(2 * kPi * (t - t0)) + 3 * std::sin(2 * kPi * (t - t0) / 27); }));
+             Serie(t0, 365, 30, [&](double t) { return 12 + 6 * std::sin(2 * kPi * (t - t0)) + 3 * std::sin(2 * kPi * (t - t0) / 27); }));
     struct Caso {
         const char* opciones;
         const char* variable;
@@ -600,11 +604,32 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         if (std::string(c.opciones).find("synthe") != std::string::npos) EdadDirecciones = 0.05;
         auto imagen = CrearLienzoImagen(1000, 1400, 96);
         ASSERT_TRUE(imagen);
-        Analizar(c.variable, "est89.txt", *imagen);
+        LienzoGrabadorCopia copia(*imagen);
+        Analizar(c.variable, "est89.txt", copia);
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.png)));
-        lienzo_.Limpiar();
-        Analizar(c.variable, "est89.txt", lienzo_);
-        EXPECT_GT(lienzo_.Llamadas.size(), 100u) << c.png;
+        EXPECT_GT(copia.Llamadas.size(), 100u) << c.png;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1400})) << c.png;
+        if (std::string_view(c.png) == "meteo_mapa.png" || std::string_view(c.png) == "meteo_torsion.png") {
+            // The coloured cells abut in their own colour: no white outline round each.
+            int coloreadas = 0;
+            for (const auto* r : copia.Buscar("Rectangle")) {
+                if ((r->Brush.Color & 0xFFFFFF) == 0xFFFFFF) continue;
+                ++coloreadas;
+                EXPECT_EQ(r->Pen.Color, r->Brush.Color) << c.png;
+                if (r->Pen.Color != r->Brush.Color) break;
+            }
+            EXPECT_GT(coloreadas, 120 * 100) << c.png;  // a year fills nearly every cell
+        }
+        if (std::string_view(c.png) == "meteo_torsion.png") {
+            // The folded map names both axes and keys the colours of its amplitude curves.
+            for (const char* t : {"periodo (días)"_cp, "fase", "360°"_cp, "H1", "amplitud relativa:"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+        }
+        if (std::string_view(c.png) == "meteo_radiacion.png") {
+            // The day curves' grid carries its scales: solar hours across, the variable's values up.
+            for (const char* t : {"hora solar", "0h", "12h", "24h", "500", "1000", "Rad"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "foundations/vectores.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "signal/fourierfases.h"
 #include "solarterrestrial/lectorserie.h"
 #include "solarterrestrial/ordenajusta.h"
@@ -213,9 +214,11 @@ TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
 
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(800, 800, 96);
-    d.Lienzo = imagen.get();
     imagen->Brush.Color = RGB(255, 255, 255);
     imagen->FillRect(TRect{0, 0, 800, 800});
+    LienzoGrabadorCopia copia(*imagen);
+    d.Lienzo = &copia;
     DibujarRiseth("l", c);
     ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / "ajusta_riseth.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800}));
 }

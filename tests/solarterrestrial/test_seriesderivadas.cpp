@@ -168,3 +168,43 @@ TEST(Derive, UnArchivoQueFaltaParaYDejaLoEscrito) {
     EXPECT_EQ(ArchivosDerivarHWN().size(), 28u);
     EXPECT_EQ(ArchivosDerivarHWN()[23], "om199307.hwn");
 }
+
+// The number fields every reader of this library shares: what reads as a
+// number, what leaves the value as it was.
+TEST(CamposNumericos, RealesEnterosYListas) {
+    struct Caso {
+        const char* campo;
+        bool real;      // read as a real
+        double valor;
+        bool entero;    // read as a whole number
+    } casos[] = {{"  12 ", true, 12, true},     {"-3", true, -3, true},       {"12.0", true, 12, true},
+                 {"12.5", true, 12.5, false},   {" 1e3", true, 1000, true},   {".5", true, 0.5, false},
+                 {"", false, 0, false},         {"   ", false, 0, false},      {"12abc", false, 0, false},
+                 {"1 2", false, 0, false},      {"inf", false, 0, false},     {"nan", false, 0, false},
+                 {"0x10", false, 0, false},     {"1e999", false, 0, false},   {"3000000000", true, 3e9, false}};
+    for (const Caso& c : casos) {
+        double v = -7;
+        EXPECT_EQ(st::RealDeCampo(c.campo, v), c.real) << '"' << c.campo << '"';
+        EXPECT_EQ(v, c.real ? c.valor : -7) << '"' << c.campo << '"';
+        int n = -7;
+        EXPECT_EQ(st::EnteroDeCampo(c.campo, n), c.entero) << '"' << c.campo << '"';
+        EXPECT_EQ(n, c.entero ? int(c.valor) : -7) << '"' << c.campo << '"';
+    }
+    // Columns from 1, cut at the end of the line.
+    int n = 0;
+    double v = 0;
+    EXPECT_TRUE(st::EnteroEnColumnas("ab 42x", 3, 3, n));
+    EXPECT_EQ(n, 42);
+    EXPECT_FALSE(st::RealEnColumnas("ab 42x", 3, 4, v));
+    EXPECT_TRUE(st::RealEnColumnas("ab 4.5", 4, 10, v));
+    EXPECT_EQ(v, 4.5);
+    EXPECT_FALSE(st::RealEnColumnas("ab", 5, 2, v));
+    // The first numbers of a line, blanks and tabs between, more may follow.
+    double x[3] = {};
+    EXPECT_TRUE(st::LeerNumeros(" 1\t-2.5  3e1 trailing", x, 3));
+    EXPECT_EQ(x[0], 1);
+    EXPECT_EQ(x[1], -2.5);
+    EXPECT_EQ(x[2], 30);
+    EXPECT_FALSE(st::LeerNumeros("1 2", x, 3));
+    EXPECT_FALSE(st::LeerNumeros("1 zz 3", x, 3));
+}

@@ -13,6 +13,7 @@
 #include "foundations/vectores.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 #include "signal/serie.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/tablasorbitales.h"
@@ -267,9 +268,11 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
         auto imagen = CrearLienzoImagen(1100, 1000, 96);
         imagen->Brush.Color = RGB(255, 255, 255);
         imagen->FillRect(TRect{0, 0, 1100, 1000});
-        TPaginaOrbital p{imagen.get(), 10, 10, 1080, 980, 0};
+        LienzoGrabadorCopia copia(*imagen);
+        TPaginaOrbital p{&copia, 10, 10, 1080, 980, 0};
         EjecutarTablaOrbital(carta_, palabra, "m", "marte.txt", p);
         const std::string nombre = std::string("ajusta_") + (palabra[0] == '#' ? "discrepancias" : palabra) + ".png";
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / nombre))) << palabra;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 1000})) << nombre;
     }
 }
