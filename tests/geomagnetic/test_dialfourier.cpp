@@ -6,14 +6,14 @@
 #include <memory>
 #include <numbers>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "geomagnetic/dialfourier.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
