@@ -30,6 +30,7 @@
 #include "shell/recalculo.h"
 #include "shell/ventanas/TForm1.h"
 #include "shell/ventanas/arranque.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -41,20 +42,9 @@ class ProgramaIniciado {
 public:
     ProgramaIniciado() {
         AsegurarAplicacionQt();
-        inicio_ = fs::current_path();
-        raiz_ = fs::temp_directory_path() / ("cartabel-app-bench-" + std::to_string(getpid()));
-        fs::remove_all(raiz_);
-        const fs::path datos = raiz_ / "datos", trabajo = raiz_ / "trabajo";
-        fs::create_directories(datos);
-        fs::create_directories(trabajo);
-        const fs::path origen = CARTABEL_DATA_DIR;
-        for (const auto& e : fs::directory_iterator(origen))
-            if (e.is_regular_file()) fs::copy_file(e.path(), datos / e.path().filename());
-        for (const auto& e : fs::directory_iterator(origen / "trabajo"))
-            if (e.is_regular_file()) fs::copy_file(e.path(), trabajo / e.path().filename());
+        const fs::path datos = carpeta_.InstalarArchivosDelPrograma();
         // No font notice: it was confirmed on an earlier start.
-        EscribirArchivoSeguro(trabajo / "ta_chan.zil", "installed\r\n");
-        fs::current_path(trabajo);
+        EscribirArchivoSeguro("ta_chan.zil", "installed\r\n");
 
         servicios_.AhoraFijo = 1718000000;
         anteriores_ = InstalarServicios(&servicios_);
@@ -79,15 +69,12 @@ public:
         DestruirVentanas();
         CarpetaDatosArranque.clear();
         InstalarServicios(anteriores_);
-        fs::current_path(inicio_);
-        std::error_code e;
-        fs::remove_all(raiz_, e);
     }
 
 private:
+    CarpetaBench carpeta_{"cartabel-app-bench-"};
     ServiciosGuionados servicios_;
     Servicios* anteriores_ = nullptr;
-    fs::path inicio_, raiz_;
 };
 
 ProgramaIniciado& Programa() {

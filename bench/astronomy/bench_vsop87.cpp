@@ -7,20 +7,16 @@
 #include <filesystem>
 
 #include "astronomy/vsop87.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
-// The series is read from the working folder: run from a folder of our own
-// holding a copy of the shipped file.
+// The series is read once from the working folder: loaded from a folder of
+// our own holding a copy of the shipped file, then kept in memory.
 bool PrepararSerie() {
-    namespace fs = std::filesystem;
     static const bool lista = [] {
-        const fs::path carpeta = fs::temp_directory_path() / "cartabel_bench_vsop87";
-        std::error_code ec;
-        fs::create_directories(carpeta, ec);
-        fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "vsop.olq", carpeta / "vsop.olq",
-                      fs::copy_options::overwrite_existing, ec);
-        fs::current_path(carpeta, ec);
+        const CarpetaBench carpeta("cartabel_bench_vsop87_");
+        carpeta.CopiarEnviados({"vsop.olq"});
         return CargarVsop();
     }();
     return lista;

@@ -16,6 +16,7 @@
 #include "geomagnetic/analisisestacion.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ std::string Registro(int anio, int mes, char letra, int dia, int base, int fase)
 
 static void BM_AnalisisEstacionDiezAnos(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_bench_est_" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench trabajo("cartabel_bench_est_");
+    const auto& carpeta = trabajo.Ruta();
     EscribirArchivoSeguro(carpeta / "gmostat.txt", "X ABC1980-01-01 2000-12-31 40.5 10.25\r\n");
     for (int anio = 1985; anio < 1995; ++anio) {
         std::string t;
@@ -56,7 +55,5 @@ static void BM_AnalisisEstacionDiezAnos(benchmark::State& state) {
         AnalizarDatosGeomagneticos("soho", "::l", "ABC.GHO^1/1/1985^0:00^31/12/1994^0:00^^ABC", "Prueba", "Lugar", 0, 0,
                                    900, 900, carta, 23.44, 40, 10, 0, 0, d, ":(Z)");
     }
-    fs::current_path(anterior);
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_AnalisisEstacionDiezAnos)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -11,6 +11,7 @@
 
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ std::string Registro(int mes, char elemento, int dia) {
 
 static void BM_ConvertirAnioDeEstacion(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_bench_wdc_" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench carpeta("cartabel_bench_wdc_");
     FijarCarpetasWdc();
     std::string texto;
     for (int mes = 1; mes <= 12; ++mes)
@@ -41,7 +39,5 @@ static void BM_ConvertirAnioDeEstacion(benchmark::State& state) {
         fs::remove_all(Carpeta360);
         ConvertirArchivoWdc(false, 1, "e", "ABC2001.txt", "");
     }
-    fs::current_path(anterior);
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_ConvertirAnioDeEstacion)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -13,13 +13,12 @@
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 static void BM_EstadisticaEstaciones(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_bench_inv_" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench trabajo("cartabel_bench_inv_");
+    const auto& carpeta = trabajo.Ruta();
     FijarCarpetasWdc();
     std::string lista;
     for (int i = 0; i < 200; ++i) {
@@ -38,7 +37,5 @@ static void BM_EstadisticaEstaciones(benchmark::State& state) {
         lienzo.Limpiar();
         DibujarEstadisticaEstaciones(100, 50, 800, 600, d);
     }
-    fs::current_path(anterior);
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_EstadisticaEstaciones)->Unit(benchmark::kMillisecond);

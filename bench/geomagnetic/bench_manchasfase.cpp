@@ -11,14 +11,13 @@
 #include "geomagnetic/mapafase.h"
 #include "platform/archivos.h"
 #include "signal/rejilla.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 void BM_ExpandirManchasMensuales(benchmark::State& estado) {
-    const auto carpeta = std::filesystem::temp_directory_path() / ("cartabel_bench_ssn_" + std::to_string(::getpid()));
-    const auto anterior = std::filesystem::current_path();
-    std::filesystem::create_directories(carpeta);
-    std::filesystem::current_path(carpeta);
+    const CarpetaBench trabajo("cartabel_bench_ssn_");
+    const auto& carpeta = trabajo.Ruta();
     std::string meses;
     for (int anno = 1950; anno < 2000; ++anno)
         for (int mes = 1; mes <= 12; ++mes) meses += std::to_string(anno) + " " + std::to_string(mes) + " 80.5\r\n";
@@ -32,9 +31,6 @@ void BM_ExpandirManchasMensuales(benchmark::State& estado) {
         ExpandirManchasMensuales(*m, "montssn.txt");
         benchmark::DoNotOptimize(m->RejillaDe(1)(0, 0).Cuenta);
     }
-    // Leave the folder before removing it: the benchmarks after this one need a current folder.
-    std::filesystem::current_path(anterior);
-    std::filesystem::remove_all(carpeta);
 }
 BENCHMARK(BM_ExpandirManchasMensuales)->Unit(benchmark::kMillisecond);
 

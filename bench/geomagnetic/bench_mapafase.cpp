@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geomagnetic/mapafase.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ std::vector<std::string> Lineas() {
 }
 
 void BM_MapaFaseCuarentaAnnos(benchmark::State& estado) {
-    const auto carpeta = std::filesystem::temp_directory_path() / ("cartabel_bench_fase_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(carpeta);
-    const auto anterior = std::filesystem::current_path();
-    std::filesystem::current_path(carpeta);
+    const CarpetaBench carpeta("cartabel_bench_fase_");
     const std::vector<std::string> lineas = Lineas();
     for (auto _ : estado) {
         auto m = std::make_unique<TMapaFase>();
@@ -57,8 +55,6 @@ void BM_MapaFaseCuarentaAnnos(benchmark::State& estado) {
         benchmark::DoNotOptimize(m->MediaValor);
     }
     estado.SetItemsProcessed(estado.iterations() * std::int64_t(lineas.size()));
-    std::filesystem::current_path(anterior);
-    std::filesystem::remove_all(carpeta);
 }
 BENCHMARK(BM_MapaFaseCuarentaAnnos)->Unit(benchmark::kMillisecond);
 

@@ -15,22 +15,16 @@
 #include "geomagnetic/medianasestacion.h"
 #include "geomagnetic/paginaestacion.h"
 #include "platform/archivos.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Carpeta {
-    fs::path anterior = fs::current_path();
-    fs::path ruta = fs::temp_directory_path() / ("cartabel_bench_pag_" + std::to_string(::getpid()));
-    Carpeta() {
-        fs::create_directories(ruta / "gho");
-        fs::current_path(ruta);
-    }
-    ~Carpeta() {
-        fs::current_path(anterior);
-        fs::remove_all(ruta);
-    }
+// A working folder with the station files' subfolder.
+struct Carpeta : CarpetaBench {
+    fs::path ruta = Ruta();
+    Carpeta() : CarpetaBench("cartabel_bench_pag_") { fs::create_directories(ruta / "gho"); }
 };
 
 void Mapa(TAnalisisEstacion& r, int n) {

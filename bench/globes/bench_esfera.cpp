@@ -10,6 +10,7 @@
 #include "foundations/registronatal.h"
 #include "globes/esfera.h"
 #include "platform/lienzo_grabador.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -18,10 +19,8 @@ namespace fs = std::filesystem;
 // One whole globe in right ascension on the recording canvas: grids, zodiac,
 // the bright stars and a 62-day trail of ten bodies.
 void BM_EsferaConEstrellasYTrayectorias(benchmark::State& estado) {
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / "bench_esfera";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench trabajo("bench_esfera");
+    const auto& carpeta = trabajo.Ruta();
     fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "yalestar.nov", carpeta / "yalestar.nov",
                   fs::copy_options::overwrite_existing);
     FijarValoresIniciales();
@@ -51,9 +50,6 @@ void BM_EsferaConEstrellasYTrayectorias(benchmark::State& estado) {
         DibujarEsfera(e);
         benchmark::DoNotOptimize(g.Llamadas.size());
     }
-    fs::current_path(anterior);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 BENCHMARK(BM_EsferaConEstrellasYTrayectorias)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "globes/analisispoliedro.h"
 #include "globes/marcomapa.h"
 #include "globes/rejillapoliedro.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ BENCHMARK(BM_BuscarCaraPoliedro);
 // The analysis of n planes spread evenly over the sphere (all triples).
 void BM_AnalizarCarasPoliedro(benchmark::State& estado) {
     const int n = static_cast<int>(estado.range(0));
-    const auto carpeta = std::filesystem::temp_directory_path() / "globos_bench";
-    std::filesystem::create_directories(carpeta);
-    const auto anterior = std::filesystem::current_path();
-    std::filesystem::current_path(carpeta);
+    const CarpetaBench carpeta("globos_bench");
     for (auto _ : estado) {
         std::unique_ptr<TRejillaPoliedro> entrada, resultado;
         CrearRejillaVacia(entrada);
@@ -71,8 +69,6 @@ void BM_AnalizarCarasPoliedro(benchmark::State& estado) {
         AnalizarCarasPoliedro(*entrada, *resultado, "bench.inf", "bench.pol");
         benchmark::DoNotOptimize(resultado->NumVertices);
     }
-    std::filesystem::current_path(anterior);
-    std::filesystem::remove_all(carpeta);
 }
 BENCHMARK(BM_AnalizarCarasPoliedro)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "globes/analisisesfera.h"
 #include "globes/mapaanalisis.h"
 #include "platform/aleatorio.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 // on the Earth, with the topography refining the coastal cells. It must stay
 // under 2 s.
 void BM_ParchesBarkinConTopografia(benchmark::State& estado) {
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / "bench_barkin_ptc";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench carpeta("bench_barkin_ptc");
     std::unique_ptr<TListaPuntos> lista;
     CrearListaPuntos(lista);
     FijarSemilla(11);
@@ -48,9 +46,6 @@ void BM_ParchesBarkinConTopografia(benchmark::State& estado) {
         estado.counters["triangulos"] = static_cast<double>(a.Triangulos);
         LiberarAnalisis(a);
     }
-    fs::current_path(anterior);
-    std::error_code e;
-    fs::remove_all(carpeta, e);
 }
 BENCHMARK(BM_ParchesBarkinConTopografia)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -9,24 +9,14 @@
 #include "globes/mapaglobal.h"
 #include "harmonics/legendre.h"
 #include "platform/archivos.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CarpetaBanco {
-    fs::path anterior = fs::current_path(), carpeta = fs::temp_directory_path() / "banco_mapaglobal";
-    CarpetaBanco() {
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        fs::current_path(carpeta);
-        VaciarParametros();
-    }
-    ~CarpetaBanco() {
-        fs::current_path(anterior);
-        std::error_code e;
-        fs::remove_all(carpeta, e);
-    }
+struct CarpetaBanco : CarpetaBench {
+    CarpetaBanco() : CarpetaBench("banco_mapaglobal_") { VaciarParametros(); }
 };
 
 void Ejecutar(benchmark::State& estado, const std::string& orden, const std::string& archivo) {

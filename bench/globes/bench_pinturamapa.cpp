@@ -8,6 +8,7 @@
 #include "globes/pinturamapa.h"
 #include "globes/sumasterminos.h"
 #include "platform/lienzo.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -36,19 +37,8 @@ public:
     int Alto() const override { return 4000; }
 };
 
-struct CarpetaBanco {
-    fs::path anterior = fs::current_path(), carpeta = fs::temp_directory_path() / "banco_pinturamapa";
-    CarpetaBanco() {
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        fs::current_path(carpeta);
-        VaciarParametros();
-    }
-    ~CarpetaBanco() {
-        fs::current_path(anterior);
-        std::error_code e;
-        fs::remove_all(carpeta, e);
-    }
+struct CarpetaBanco : CarpetaBench {
+    CarpetaBanco() : CarpetaBench("banco_pinturamapa_") { VaciarParametros(); }
 };
 
 // The cells of one computed map: the flat mosaic and the shaded globe.

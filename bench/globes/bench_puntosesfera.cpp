@@ -6,6 +6,7 @@
 #include <string>
 
 #include "globes/puntosesfera.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -14,10 +15,7 @@ namespace {
 // goes into a scratch working folder.
 void BM_LeerListaDe6400Puntos(benchmark::State& estado) {
     namespace fs = std::filesystem;
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / "bench_puntosesfera";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench carpeta("bench_puntosesfera");
     std::string texto;
     for (int i = 0; i < 6400; ++i)
         texto += "ev" + std::to_string(i) + ";" + std::to_string(-80.0 + (i / 80) * 2.0) + "N;" +
@@ -35,8 +33,6 @@ void BM_LeerListaDe6400Puntos(benchmark::State& estado) {
         benchmark::DoNotOptimize(cuenta);
     }
     if (cuenta != 6400) estado.SkipWithError("lista incompleta");
-    fs::current_path(anterior);
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_LeerListaDe6400Puntos)->Unit(benchmark::kMillisecond);
 

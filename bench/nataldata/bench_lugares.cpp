@@ -5,17 +5,13 @@
 #include <cstdlib>
 
 #include "nataldata/lugares.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
-fs::path CarpetaTemporal() {
-    std::string plantilla = (fs::temp_directory_path() / "benchgeoXXXXXX").string();
-    if (!mkdtemp(plantilla.data())) std::abort();
-    return plantilla;
-}
-
 void BM_ReconstruirArbolDistribuido(benchmark::State& estado) {
-    const fs::path carpeta = CarpetaTemporal();
+    const CarpetaBench trabajo("cartabel_bench_geo_");
+    const fs::path& carpeta = trabajo.Ruta();
     fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "geo.dat", carpeta / "geo.dat");
     const TArchivosGeo archivos = ArchivosGeo(carpeta, carpeta);
     for (auto _ : estado) {
@@ -23,12 +19,12 @@ void BM_ReconstruirArbolDistribuido(benchmark::State& estado) {
         tabla.Cargada = true;  // the same country table every round
         benchmark::DoNotOptimize(ReconstruirArbolGeo(archivos, tabla));
     }
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_ReconstruirArbolDistribuido)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BuscarLugar(benchmark::State& estado) {
-    const fs::path carpeta = CarpetaTemporal();
+    const CarpetaBench trabajo("cartabel_bench_geo_");
+    const fs::path& carpeta = trabajo.Ruta();
     fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "geo.dat", carpeta / "geo.dat");
     const TArchivosGeo archivos = ArchivosGeo(carpeta, carpeta);
     TTablaPaises tabla;
@@ -44,7 +40,6 @@ void BM_BuscarLugar(benchmark::State& estado) {
         benchmark::DoNotOptimize(lugar);
     }
     arbol.Cerrar();
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_BuscarLugar)->Unit(benchmark::kMicrosecond);
 

@@ -14,18 +14,14 @@
 #include "platform/fabricalienzos.h"
 #include "scenes3d/patches/parches.h"
 #include "scenes3d/patches/visorkino.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void PrepararCarpeta() {
-    static bool hecho = false;
-    if (hecho) return;
-    hecho = true;
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_bench_kino";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+// The scene files in the benchmark's working folder.
+void PrepararCarpeta(const fs::path& carpeta) {
     EscribirArchivoSeguro(carpeta / "Xtal.Xtl", "1 0 0 0 Cristal\r\n");
     EscribirArchivoSeguro(carpeta / "ANOVA.PAD", "A\r\n1 1 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n");
     TContextoEscritorParches ctx;
@@ -46,7 +42,8 @@ void PrepararCarpeta() {
 }
 
 void BM_KinoCienMilParches(benchmark::State& state) {
-    PrepararCarpeta();
+    const CarpetaBench carpeta("cartabel_bench_kino_");
+    PrepararCarpeta(carpeta.Ruta());
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(800, 800, 96);
     TDispositivo b;

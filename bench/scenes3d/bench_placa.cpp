@@ -6,15 +6,14 @@
 
 #include "scenes3d/models/placa.h"
 #include "scenes3d/patches/mascara.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void BM_RelajacionPlaca(benchmark::State& estado) {
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_bench_placa";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench carpeta("cartabel_bench_placa");
     TAjustesPlaca a;
     a.Lugar = "todo";
     a.W = 40;

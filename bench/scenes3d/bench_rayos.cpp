@@ -11,18 +11,14 @@
 #include "platform/fabricalienzos.h"
 #include "scenes3d/raytracer/holograma.h"
 #include "scenes3d/raytracer/rayos.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void PrepararCarpeta() {
-    static bool hecho = false;
-    if (hecho) return;
-    hecho = true;
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_bench_rayos";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+// The scene files in the benchmark's working folder.
+void PrepararCarpeta(const fs::path& carpeta) {
     std::string s = "p suelo\r\n 0 0 1 -60 120 0.3 0.8\r\n";
     for (int i = 0; i < 14; ++i) {
         const int x = -150 + 60 * (i % 6), y = -90 + 70 * (i / 6);
@@ -40,7 +36,8 @@ void PrepararCarpeta() {
 }
 
 void BM_TrazarVeinteObjetosPixeles(benchmark::State& st) {
-    PrepararCarpeta();
+    const CarpetaBench carpeta("cartabel_bench_rayos_");
+    PrepararCarpeta(carpeta.Ruta());
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(320, 320, 96);
     TDispositivo d;
@@ -59,7 +56,8 @@ void BM_TrazarVeinteObjetosPixeles(benchmark::State& st) {
 BENCHMARK(BM_TrazarVeinteObjetosPixeles)->Unit(benchmark::kMillisecond);
 
 void BM_CapaHolograma(benchmark::State& st) {
-    PrepararCarpeta();
+    const CarpetaBench carpeta("cartabel_bench_rayos_");
+    PrepararCarpeta(carpeta.Ruta());
     for (auto _ : st) {
         TImagenHolograma img;
         ReservarImagenHolograma(img);

@@ -12,13 +12,11 @@
 #include "foundations/textoopciones.h"
 #include "platform/lienzo_grabador.h"
 #include "signal/analisisserie.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 static void BM_EspectrosSerieTexto(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path antes = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_bench_serie";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench carpeta("cartabel_bench_serie");
     std::string texto;
     double t = 50000;
     for (int k = 0; k < 20000; ++k) {
@@ -43,7 +41,5 @@ static void BM_EspectrosSerieTexto(benchmark::State& state) {
     }
     VaciarParametros();
     EdadDirecciones = 0;
-    fs::current_path(antes);
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_EspectrosSerieTexto)->Unit(benchmark::kMillisecond);

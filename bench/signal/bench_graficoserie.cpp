@@ -11,13 +11,11 @@
 #include "platform/lienzo_grabador.h"
 #include "signal/fourierfases.h"
 #include "signal/graficoserie.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 static void BM_SerieAngularCompleta(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_bench_signal";
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench carpeta("cartabel_bench_signal");
     LienzoGrabador lienzo(1200, 900, 96);
     TDispositivo d;
     d.Lienzo = &lienzo;
@@ -44,8 +42,6 @@ static void BM_SerieAngularCompleta(benchmark::State& state) {
         benchmark::DoNotOptimize(lienzo.Llamadas.size());
     }
     GradoAjuste = 3;
-    fs::current_path(anterior);
-    fs::remove_all(carpeta);
 }
 BENCHMARK(BM_SerieAngularCompleta)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "platform/servicios.h"
 #include "sky/cartacielo.h"
 #include "sky/trayectorias.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -26,25 +27,16 @@ namespace fs = std::filesystem;
 class Trabajo {
 public:
     Trabajo() {
-        inicio_ = fs::current_path();
-        carpeta_ = fs::temp_directory_path() / ("cartabel-carta-bench-" + std::to_string(getpid()));
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        for (const char* n : {"starsNEW.mod", "yalestar.nov", "vsop.olq"})
-            fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, carpeta_ / n);
-        fs::current_path(carpeta_);
+        carpeta_.CopiarEnviados({"starsNEW.mod", "yalestar.nov", "vsop.olq"});
         FijarValoresIniciales();
         GanchoEditorLista = [] { return static_cast<int>(mrOk); };
     }
     ~Trabajo() {
         GanchoEditorLista = nullptr;
-        fs::current_path(inicio_);
-        std::error_code e;
-        fs::remove_all(carpeta_, e);
     }
 
 private:
-    fs::path inicio_, carpeta_;
+    CarpetaBench carpeta_{"cartabel-carta-bench-"};
 };
 
 void BM_HojaDelAtlas(benchmark::State& state) {

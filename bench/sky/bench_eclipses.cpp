@@ -14,6 +14,7 @@
 #include "foundations/registronatal.h"
 #include "platform/fabricalienzos.h"
 #include "sky/eclipses.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -21,13 +22,8 @@ namespace fs = std::filesystem;
 
 void BM_ElementoEclipseEnMapaDeBits(benchmark::State& estado) {
     AsegurarAplicacionQt();
-    const fs::path inicio = fs::current_path();
-    const fs::path trabajo = fs::temp_directory_path() / ("cartabel-eclipse-bench-" + std::to_string(getpid()));
-    fs::remove_all(trabajo);
-    fs::create_directories(trabajo);
-    for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR"})
-        fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, trabajo / n);
-    fs::current_path(trabajo);
+    const CarpetaBench trabajo("cartabel-eclipse-bench-");
+    trabajo.CopiarEnviados({"XCOSTAS.GGR", "XFRONTER.GGR"});
     FijarValoresIniciales();
     if (!EfemeridesAuxiliar) CrearCartasCompartidas();
 
@@ -45,9 +41,6 @@ void BM_ElementoEclipseEnMapaDeBits(benchmark::State& estado) {
         carta.FijarFecha(FechaANumeroDia(2022, 1, 1, 0, 0, 0));
         DibujarEclipses(registro, carta, 4, d);
     }
-    fs::current_path(inicio);
-    std::error_code e;
-    fs::remove_all(trabajo, e);
 }
 BENCHMARK(BM_ElementoEclipseEnMapaDeBits)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@
 #include "platform/fabricalienzos.h"
 #include "sky/mapaestelar.h"
 #include "tests/chartdrawing/figura_comun.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -31,14 +32,7 @@ namespace fs = std::filesystem;
 class RuedaConMapa {
 public:
     RuedaConMapa() {
-        inicio_ = fs::current_path();
-        trabajo_ = fs::temp_directory_path() / ("cartabel-sky-bench-" + std::to_string(getpid()));
-        fs::remove_all(trabajo_);
-        fs::create_directories(trabajo_);
-        for (const char* n : {"starsNEW.mod", "yalestar.nov"})
-            fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, trabajo_ / n);
-        fs::current_path(trabajo_);
-
+        trabajo_.CopiarEnviados({"starsNEW.mod", "yalestar.nov"});
         FijarValoresIniciales();
         ParametrosPorDefecto();
         AplicarParametrosPagina();
@@ -50,11 +44,6 @@ public:
         cartas_[1].Nombre = "Madrid 2000";
         ComposicionRueda = "chrndzq*";
         Fondos = "medioP";
-    }
-    ~RuedaConMapa() {
-        fs::current_path(inicio_);
-        std::error_code e;
-        fs::remove_all(trabajo_, e);
     }
 
     void Dibujar(TDispositivo& d, int lado) {
@@ -68,7 +57,7 @@ public:
     }
 
 private:
-    fs::path inicio_, trabajo_;
+    CarpetaBench trabajo_{"cartabel-sky-bench-"};
     TCarta carta_;
     std::array<TCartaFigura, MaxCartasFigura + 1> cartas_{};
 };

@@ -13,6 +13,7 @@
 
 #include "foundations/estadoinicial.h"
 #include "sky/seriepluton.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ std::string Tabla() {
 }
 
 void BM_FourierDeUnaOrbita(benchmark::State& estado) {
-    const fs::path inicio = fs::current_path();
-    const fs::path trabajo = fs::temp_directory_path() / ("cartabel-pluton-bench-" + std::to_string(getpid()));
-    fs::remove_all(trabajo);
-    fs::create_directories(trabajo);
-    fs::current_path(trabajo);
+    const CarpetaBench trabajo("cartabel-pluton-bench-");
     FijarValoresIniciales();
     const TSeriePluton serie = LeerSeriePluton(Tabla());
     for (auto _ : estado) {
@@ -53,8 +50,6 @@ void BM_FourierDeUnaOrbita(benchmark::State& estado) {
         const TFourierPluton r = AjustarSerieFourier(serie, v, 'x');
         benchmark::DoNotOptimize(r.Amplitud.data());
     }
-    fs::current_path(inicio);
-    fs::remove_all(trabajo);
 }
 BENCHMARK(BM_FourierDeUnaOrbita)->Unit(benchmark::kMillisecond);
 

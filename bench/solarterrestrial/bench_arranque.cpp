@@ -17,29 +17,19 @@
 #include "platform/archivos.h"
 #include "solarterrestrial/orientaciontierra.h"
 #include "solarterrestrial/tablassolares.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Carpeta {
+// A scratch working folder, from the unit values of a fresh start.
+class Carpeta : public CarpetaBench {
 public:
-    explicit Carpeta(const char* nombre) : anterior_(fs::current_path()) {
-        ruta_ = fs::temp_directory_path() / (std::string(nombre) + std::to_string(::getpid()));
-        fs::create_directories(ruta_);
-        fs::current_path(ruta_);
+    explicit Carpeta(const char* nombre) : CarpetaBench(nombre) {
         FijarValoresIniciales();
         IniciarValoresCarta();
     }
-    ~Carpeta() {
-        fs::current_path(anterior_);
-        std::error_code ec;
-        fs::remove_all(ruta_, ec);
-    }
-    const fs::path& Ruta() const { return ruta_; }
-
-private:
-    fs::path anterior_, ruta_;
 };
 
 }  // namespace

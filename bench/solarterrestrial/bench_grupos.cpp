@@ -15,6 +15,7 @@
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
 #include "solarterrestrial/gruposmanchas.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ std::string AnoDeGrupos(int anio) {
 }
 
 void BM_AnoDeGrupos(benchmark::State& estado) {
-    const fs::path anterior = fs::current_path();
-    const fs::path ruta = fs::temp_directory_path() / ("cartabel_bench_grupos" + std::to_string(::getpid()));
-    fs::create_directories(ruta);
-    fs::current_path(ruta);
+    const CarpetaBench carpeta("cartabel_bench_grupos");
     FijarValoresIniciales();
     IniciarValoresCarta();
     const std::string texto = AnoDeGrupos(1979);
@@ -54,9 +52,6 @@ void BM_AnoDeGrupos(benchmark::State& estado) {
         LeerTextoGrupos(*e, texto);
         benchmark::DoNotOptimize(TextoRegistroGrupos(*e).size());
     }
-    fs::current_path(anterior);
-    std::error_code ec;
-    fs::remove_all(ruta, ec);
 }
 BENCHMARK(BM_AnoDeGrupos)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/archivos.h"
 #include "solarterrestrial/lectorserie.h"
+#include "bench/comun/carpeta_trabajo.h"
 
 namespace {
 
@@ -39,10 +40,8 @@ std::string AnoHorario() {
 }
 
 void BM_LeerSerieGeofisica(benchmark::State& state) {
-    const fs::path anterior = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_bench_serie_" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const CarpetaBench trabajo("cartabel_bench_serie_");
+    const auto& carpeta = trabajo.Ruta();
     FijarValoresIniciales();
     IniciarValoresCarta();
     FijarOpcionesPorDefecto();
@@ -60,9 +59,6 @@ void BM_LeerSerieGeofisica(benchmark::State& state) {
         benchmark::DoNotOptimize(cuenta);
         state.counters["muestras"] = cuenta;
     }
-    fs::current_path(anterior);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 BENCHMARK(BM_LeerSerieGeofisica)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,8 +1,9 @@
 // The whole program started headless as its executable starts it: the
 // subsystems wired, the unit values set, the thirteen windows made, the main
 // window maximised; in a scratch working folder and data folder filled with
-// the files the program ships. The desktop services are scripted, behind the
-// same window-aware wrapper the executable installs.
+// the files the program ships (the shared test environment). The desktop
+// services are scripted, behind the same window-aware wrapper the executable
+// installs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,29 +19,38 @@
 #include <string>
 
 #include "app/instalar.h"
+#include "foundations/dispositivo.h"
+#include "foundations/registronatal.h"
 #include "foundations/ventanas/TServiciosVentanas.h"
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "shell/interprete.h"
 #include "shell/principal.h"
+#include "shell/recalculo.h"
 #include "shell/ventanas/TForm1.h"
 #include "shell/ventanas/arranque.h"
+#include "tests/comun/entorno.h"
 
 namespace prueba_programa {
 
 namespace fs = std::filesystem;
 
-// The build folder: two levels above the test program.
-inline fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+using entorno::CarpetaConstruccion;
+using entorno::Escribir;
+using entorno::LeerTodo;
+using entorno::LineasDe;
 
-// The shipped files: the data folder's own files (the design script, the
-// place list, the mansion catalogues) and the working folder's ones.
-inline void CopiarArchivosDelPrograma(const fs::path& datos, const fs::path& trabajo) {
-    const fs::path origen = CARTABEL_DATA_DIR;
-    for (const auto& e : fs::directory_iterator(origen))
-        if (e.is_regular_file()) fs::copy_file(e.path(), datos / e.path().filename());
-    // The samples' sub-folders (wdc_txt/, ...) go with them, as the launcher copies them.
-    fs::copy(origen / "trabajo", trabajo, fs::copy_options::recursive | fs::copy_options::skip_existing);
+// Draws the current design as the program's page on a bitmap-like canvas of
+// ancho x alto pixels (square when alto is 0) at 96 dots per inch.
+inline void DibujarPagina(Lienzo& lienzo, int ancho, int alto = 0) {
+    if (alto == 0) alto = ancho;
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, lienzo, ancho, alto, 96);
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    DibujarPaginaActual();
+    DispositivoActual = antes;
 }
 
 // Types into a field key by key, as a user does, after clearing it.
@@ -66,19 +76,8 @@ protected:
     }
 
     void SetUp() override {
-        inicio_ = fs::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        raiz = fs::temp_directory_path() /
-               ("cartabel-app-" + std::string(info->test_suite_name()) + "-" + info->name());
-        fs::remove_all(raiz);
-        trabajo = raiz / "trabajo";
-        datos = raiz / "datos";
-        fs::create_directories(trabajo);
-        fs::create_directories(datos);
-        CopiarArchivosDelPrograma(datos, trabajo);
         // The font notice was confirmed on an earlier start.
         ASSERT_TRUE(EscribirArchivoSeguro(trabajo / "ta_chan.zil", "installed\r\n"));
-        fs::current_path(trabajo);
 
         guionados.AhoraFijo = 1718000000;  // 2024-06-10 06:13:20 UT: a fixed "now" for the header line
         anteriores_ = InstalarServicios(&servicios_);
@@ -104,9 +103,6 @@ protected:
         DestruirVentanas();
         ventana = nullptr;
         CarpetaDatosArranque.clear();
-        fs::current_path(inicio_);
-        std::error_code e;
-        fs::remove_all(raiz, e);
         InstalarServicios(anteriores_);
     }
 
@@ -125,11 +121,26 @@ protected:
         });
     }
 
+    // The birth record of "Prueba" at Madrid set in the main window's fields
+    // and read as the page reads it.
+    void FichaDePrueba(const char* fecha = "15/6/1980", const char* hora = "14:30", const char* zona = "-2:00") {
+        ventana->Nombre->setText("Prueba");
+        ventana->Fecha->setText(fecha);
+        ventana->Hora->setText(hora);
+        ventana->DifHGMT->setText(zona);
+        ventana->Lugar->setText("Madrid");
+        ventana->Latitud->setText("40:25 N");
+        ventana->Longitud->setText("3:42 W");
+        LeerFichaDeFormulario(*RegistroActual);
+    }
+
     // Files a test wants in the working folder before the program starts.
     virtual void PrepararTrabajo() {}
 
     ServiciosGuionados guionados;
-    fs::path raiz, trabajo, datos;
+    // The working and data folders, with the files the program ships.
+    entorno::CarpetaPropia carpeta_{{.archivosDelPrograma = true}};
+    fs::path raiz = carpeta_.Raiz(), trabajo = carpeta_.Ruta(), datos = carpeta_.Datos();
     TForm1* ventana = nullptr;
 
 private:
@@ -154,7 +165,6 @@ private:
 
     TServiciosVentanas servicios_{guionados};
     Servicios* anteriores_ = nullptr;
-    fs::path inicio_;
     QTimer vigia_;
     bool ocupado_ = false;
     std::deque<std::function<void(QWidget*)>> respuestas_;

@@ -20,17 +20,6 @@ using namespace prueba_programa;
 
 namespace {
 
-std::vector<std::string> Lineas(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return DividirLineas(s);
-}
-
-void Escribir(const fs::path& ruta, const std::string& s) {
-    fs::create_directories(ruta.parent_path());
-    ASSERT_TRUE(EscribirArchivoSeguro(ruta, s));
-}
-
 std::string Lista(int miembros) {
     std::string s = "Nombre;Apellido;Fecha;Lugar;Detalle\r\nClub Ventisca\r\n";
     for (int k = 1; k <= miembros; ++k)
@@ -55,22 +44,22 @@ protected:
 
 TEST_F(ArranqueExperimentos, CadaArchivoUnaVez) {
     EXPECT_TRUE(NotasArranqueExperimentos().empty());
-    EXPECT_EQ(Lineas(trabajo / "dieta.def").size(), 2u);
-    EXPECT_EQ(Lineas(trabajo / "dieta.sim").size(), 8u);
+    EXPECT_EQ(LineasDe(trabajo / "dieta.def").size(), 2u);
+    EXPECT_EQ(LineasDe(trabajo / "dieta.sim").size(), 8u);
     // The marker line and the definition's head line count as intakes too.
-    EXPECT_EQ(Lineas(trabajo / "dieta.tot"),
+    EXPECT_EQ(LineasDe(trabajo / "dieta.tot"),
               (std::vector<std::string>{"    1      1.0    1.000   /02/2006", "    2      1.0    1.000   @Salsa brunela",
                                         "    1     60.0   60.000 * pan de trefo", "    2    100.0  100.000   tomarilo"}));
-    EXPECT_EQ(Lineas(trabajo / "dieta.eqi").size(), 4u);
-    const auto zil = Lineas(trabajo / "dietazil.zil");
+    EXPECT_EQ(LineasDe(trabajo / "dieta.eqi").size(), 4u);
+    const auto zil = LineasDe(trabajo / "dietazil.zil");
     ASSERT_FALSE(zil.empty());
     EXPECT_EQ(zil.back(), "         6.00      6.0000 g       Proteina");
-    EXPECT_EQ(Lineas(trabajo / "futbol" / "EQUIPOS1.dat").size(), 9u);
-    EXPECT_EQ(Lineas(trabajo / "futbol" / "EQUIPOS2.dat").size(), 4u);
-    EXPECT_EQ(Lineas(trabajo / "futbol" / "resumen1.txt"), std::vector<std::string>{"    1    9  Club Ventisca"});
-    EXPECT_EQ(Lineas(trabajo / "futbol" / "resumen2.txt"), std::vector<std::string>{"    1    4  Club Ventisca"});
-    EXPECT_EQ(Lineas(trabajo / "DUDA1x9.scr").size(), 6u + 9);
-    EXPECT_EQ(Lineas(trabajo / "DUDA2x9.scr").size(), 6u + 4);
+    EXPECT_EQ(LineasDe(trabajo / "futbol" / "EQUIPOS1.dat").size(), 9u);
+    EXPECT_EQ(LineasDe(trabajo / "futbol" / "EQUIPOS2.dat").size(), 4u);
+    EXPECT_EQ(LineasDe(trabajo / "futbol" / "resumen1.txt"), std::vector<std::string>{"    1    9  Club Ventisca"});
+    EXPECT_EQ(LineasDe(trabajo / "futbol" / "resumen2.txt"), std::vector<std::string>{"    1    4  Club Ventisca"});
+    EXPECT_EQ(LineasDe(trabajo / "DUDA1x9.scr").size(), 6u + 9);
+    EXPECT_EQ(LineasDe(trabajo / "DUDA2x9.scr").size(), 6u + 4);
 }
 
 TEST_F(ArranqueExperimentos, LaPaginaDelEquipoDibujaCadaHarmogramaEnSuCelda) {
@@ -141,8 +130,8 @@ TEST_F(ArranqueExperimentosFallido, ElProgramaArrancaIgual) {
         avisos += r.find("mensaje: No se han podido preparar los archivos de inicio (dieta.txt") == 0;
     EXPECT_EQ(avisos, 1);
     // The team lists ran after it.
-    EXPECT_EQ(Lineas(trabajo / "futbol" / "EQUIPOS1.dat").size(), 9u);
-    EXPECT_EQ(Lineas(trabajo / "futbol" / "EQUIPOS2.dat").size(), 4u);
+    EXPECT_EQ(LineasDe(trabajo / "futbol" / "EQUIPOS1.dat").size(), 9u);
+    EXPECT_EQ(LineasDe(trabajo / "futbol" / "EQUIPOS2.dat").size(), 4u);
 }
 
 }  // namespace

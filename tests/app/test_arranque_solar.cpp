@@ -16,17 +16,6 @@ using namespace prueba_programa;
 
 namespace {
 
-std::vector<std::string> Lineas(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return DividirLineas(s);
-}
-
-void Escribir(const fs::path& ruta, const std::string& s) {
-    fs::create_directories(ruta.parent_path());
-    ASSERT_TRUE(EscribirArchivoSeguro(ruta, s));
-}
-
 std::string SerieC04() {
     std::string s;
     const double d0 = FechaANumeroDia(1980, 1, 1, 0, 0, 0);
@@ -76,21 +65,21 @@ protected:
 
 TEST_F(ArranqueSolar, CadaArchivoUnaVez) {
     EXPECT_TRUE(NotasArranqueSolar().empty());
-    EXPECT_EQ(Lineas(trabajo / "_eop04.txt").size(), 1u);
-    EXPECT_EQ(Lineas(trabajo / "QRXssn.txt"), std::vector<std::string>{"51545.0    114"});
-    EXPECT_EQ(Lineas(trabajo / "packer.bat"), (std::vector<std::string>{"lharc2 a _TXT *.TXT", "lharc2 t _TXT"}));
-    EXPECT_EQ(Lineas(trabajo / "unpacker.bat"), std::vector<std::string>{"lharc2 x _TXT"});
-    const auto jt = Lineas(trabajo / "JupTie.dat");
+    EXPECT_EQ(LineasDe(trabajo / "_eop04.txt").size(), 1u);
+    EXPECT_EQ(LineasDe(trabajo / "QRXssn.txt"), std::vector<std::string>{"51545.0    114"});
+    EXPECT_EQ(LineasDe(trabajo / "packer.bat"), (std::vector<std::string>{"lharc2 a _TXT *.TXT", "lharc2 t _TXT"}));
+    EXPECT_EQ(LineasDe(trabajo / "unpacker.bat"), std::vector<std::string>{"lharc2 x _TXT"});
+    const auto jt = LineasDe(trabajo / "JupTie.dat");
     ASSERT_EQ(jt.size(), 18300u);
     EXPECT_NEAR(std::stod(jt[0].substr(0, 10)), FechaANumeroDia(1800, 1, 1, 0, 0, 1), 0.006);
-    EXPECT_FALSE(Lineas(trabajo / "tapestry.txt").empty());
-    EXPECT_FALSE(Lineas(trabajo / "tapestrz.txt").empty());
-    EXPECT_EQ(Lineas(trabajo / "qANSS6p5.dat").size(), 1u);
-    EXPECT_EQ(Lineas(trabajo / "eANSS6m5.txt").size(), 1u);
-    EXPECT_FALSE(Lineas(trabajo / "C04Int.zil").empty());
-    EXPECT_NE(Lineas(trabajo / "EOP65.zil")[1].find("   1 earthquakes"), std::string::npos);
+    EXPECT_FALSE(LineasDe(trabajo / "tapestry.txt").empty());
+    EXPECT_FALSE(LineasDe(trabajo / "tapestrz.txt").empty());
+    EXPECT_EQ(LineasDe(trabajo / "qANSS6p5.dat").size(), 1u);
+    EXPECT_EQ(LineasDe(trabajo / "eANSS6m5.txt").size(), 1u);
+    EXPECT_FALSE(LineasDe(trabajo / "C04Int.zil").empty());
+    EXPECT_NE(LineasDe(trabajo / "EOP65.zil")[1].find("   1 earthquakes"), std::string::npos);
     // The event table, written last by the main window's creation.
-    const auto t = Lineas(trabajo / "AlicQuak.tef");
+    const auto t = LineasDe(trabajo / "AlicQuak.tef");
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0], " 2");
     EXPECT_EQ(t[1].substr(0, 10), "1992  4 12");
@@ -115,9 +104,9 @@ TEST_F(ArranqueSolarFallido, ElProgramaArrancaIgual) {
         avisos += r.find("mensaje: Error al preparar los archivos de inicio (JupTie.dat") == 0;
     EXPECT_EQ(avisos, 1);
     // The later jobs ran.
-    EXPECT_FALSE(Lineas(trabajo / "tapestry.txt").empty());
-    EXPECT_EQ(Lineas(trabajo / "EOP65.zil").empty(), false);
-    EXPECT_EQ(Lineas(trabajo / "AlicQuak.tef").size(), 3u);
+    EXPECT_FALSE(LineasDe(trabajo / "tapestry.txt").empty());
+    EXPECT_EQ(LineasDe(trabajo / "EOP65.zil").empty(), false);
+    EXPECT_EQ(LineasDe(trabajo / "AlicQuak.tef").size(), 3u);
 }
 
 // The shipped synthetic samples alone feed the start-up jobs: the sunspot

@@ -24,14 +24,7 @@ using namespace prueba_programa;
 class ElementoEclipse : public EntornoPrograma {};
 
 TEST_F(ElementoEclipse, MapaDelEclipseElegidoYRegistroIntacto) {
-    ventana->Nombre->setText("Prueba");
-    ventana->Fecha->setText("1/1/2022");
-    ventana->Hora->setText("0:00");
-    ventana->DifHGMT->setText("0:00");
-    ventana->Lugar->setText("Madrid");
-    ventana->Latitud->setText("40:25 N");
-    ventana->Longitud->setText("3:42 W");
-    LeerFichaDeFormulario(*RegistroActual);
+    FichaDePrueba("1/1/2022", "0:00", "0:00");
     const TRegistroNatal antes = *RegistroActual;
     ASSERT_TRUE(fs::exists(trabajo / "XCOSTAS.GGR"));
 

@@ -42,14 +42,6 @@ namespace {
 
 constexpr int kLado = 640;
 
-void DibujarPagina(Lienzo& lienzo, int ancho, int alto) {
-    TDispositivo d;
-    PrepararDispositivoMapaBits(d, lienzo, ancho, alto, 96);
-    const TDispositivo antes = DispositivoActual;
-    DispositivoActual = d;
-    DibujarPaginaActual();
-    DispositivoActual = antes;
-}
 
 // Drawing calls (the pen's moves do not draw).
 int Trazos(const LienzoGrabador& l) {
@@ -163,14 +155,7 @@ protected:
     void SetUp() override {
         EntornoPrograma::SetUp();
         if (HasFatalFailure()) return;
-        ventana->Nombre->setText("Prueba");
-        ventana->Fecha->setText("15/6/1980");
-        ventana->Hora->setText("14:30");
-        ventana->DifHGMT->setText("-2:00");
-        ventana->Lugar->setText("Madrid");
-        ventana->Latitud->setText("40:25 N");
-        ventana->Longitud->setText("3:42 W");
-        LeerFichaDeFormulario(*RegistroActual);
+        FichaDePrueba();
     }
 
     // Draws the page on a recording canvas; the messages it raised are returned.

@@ -16,19 +16,6 @@
 
 using namespace prueba_programa;
 
-namespace {
-
-void DibujarPagina(Lienzo& lienzo, int ancho, int alto) {
-    TDispositivo d;
-    PrepararDispositivoMapaBits(d, lienzo, ancho, alto, 96);
-    const TDispositivo antes = DispositivoActual;
-    DispositivoActual = d;
-    DibujarPaginaActual();
-    DispositivoActual = antes;
-}
-
-}  // namespace
-
 class FigurasArmonicasPagina : public EntornoPrograma {};
 
 TEST_F(FigurasArmonicasPagina, FamiliasEnSuCeldaYDialEnLaPagina) {

@@ -18,32 +18,12 @@
 
 using namespace prueba_programa;
 
-namespace {
-
-void DibujarPagina(Lienzo& lienzo, int ancho, int alto) {
-    TDispositivo d;
-    PrepararDispositivoMapaBits(d, lienzo, ancho, alto, 96);
-    const TDispositivo antes = DispositivoActual;
-    DispositivoActual = d;
-    DibujarPaginaActual();
-    DispositivoActual = antes;
-}
-
-}  // namespace
-
 class PaginaInvestigacion : public EntornoPrograma {
 protected:
     void SetUp() override {
         EntornoPrograma::SetUp();
         if (HasFatalFailure()) return;
-        ventana->Nombre->setText("Prueba");
-        ventana->Fecha->setText("15/6/1980");
-        ventana->Hora->setText("6");
-        ventana->DifHGMT->setText("0:00");
-        ventana->Lugar->setText("Madrid");
-        ventana->Latitud->setText("40:25 N");
-        ventana->Longitud->setText("3:42 W");
-        LeerFichaDeFormulario(*RegistroActual);
+        FichaDePrueba("15/6/1980", "6", "0:00");
         TTablaModelo t;
         const std::string comentario = IniciarModeloArmonograma(t);
         GuardarModeloArmonograma(comentario, t, (trabajo / "7natal.dhq").string());

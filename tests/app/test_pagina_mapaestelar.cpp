@@ -24,32 +24,12 @@
 
 using namespace prueba_programa;
 
-namespace {
-
-void DibujarPagina(Lienzo& lienzo, int lado) {
-    TDispositivo d;
-    PrepararDispositivoMapaBits(d, lienzo, lado, lado, 96);
-    const TDispositivo antes = DispositivoActual;
-    DispositivoActual = d;
-    DibujarPaginaActual();
-    DispositivoActual = antes;
-}
-
-}  // namespace
-
 class PaginaConMapaEstelar : public EntornoPrograma {
 protected:
     void SetUp() override {
         EntornoPrograma::SetUp();
         if (HasFatalFailure()) return;
-        ventana->Nombre->setText("Prueba");
-        ventana->Fecha->setText("15/6/1980");
-        ventana->Hora->setText("14:30");
-        ventana->DifHGMT->setText("-2:00");
-        ventana->Lugar->setText("Madrid");
-        ventana->Latitud->setText("40:25 N");
-        ventana->Longitud->setText("3:42 W");
-        LeerFichaDeFormulario(*RegistroActual);
+        FichaDePrueba();
         ASSERT_TRUE(CargarDisenoScript(0, "*Carta natal", CarpetaDatos + "dibujos.scr", 255, TituloDisenoActual,
                                        DisenoActual));
         composicion_ = ComposicionRueda;

@@ -106,16 +106,6 @@ std::vector<Segmento> Segmentos(const LienzoGrabador& l) {
     return s;
 }
 
-// Draws the current design as the program's page on a canvas of lado x lado
-// pixels at 96 dots per inch, as a bitmap page to be saved.
-void DibujarPaginaEn(Lienzo& lienzo, int lado) {
-    TDispositivo d;
-    PrepararDispositivoMapaBits(d, lienzo, lado, lado, 96);
-    const TDispositivo antes = DispositivoActual;
-    DispositivoActual = d;
-    DibujarPaginaActual();
-    DispositivoActual = antes;
-}
 
 }  // namespace
 
@@ -266,7 +256,7 @@ protected:
         if (HasFatalFailure()) return;
         CalcularCartaDePrueba();
         CargarCartaEsperada();
-        DibujarPaginaEn(lienzo, 800);
+        DibujarPagina(lienzo, 800);
         rueda = {double(GeometriaFigura.CentroX), double(GeometriaFigura.CentroY), GeometriaFigura.Rotacion};
         segmentos = Segmentos(lienzo);
     }
@@ -443,7 +433,7 @@ TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
     // In colour, as when the archive question is answered so.
     const auto modo = ModoColorArchivo;
     ModoColorArchivo = 2;
-    DibujarPaginaEn(*mapa, 800);
+    DibujarPagina(*mapa, 800);
     ModoColorArchivo = modo;
     const fs::path bmp = CarpetaConstruccion() / "programa_carta_natal.bmp";
     const fs::path png = CarpetaConstruccion() / "programa_carta_natal.png";

@@ -1,14 +1,12 @@
-// Shared set-up of the search and series tests: a private working folder,
-// the shared charts and options at their start values, scripted services.
+// Shared set-up of the search and series tests: a private working folder (the
+// shared test environment), the shared charts and options at their start
+// values, scripted services.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
@@ -17,33 +15,13 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "platform/servicios.h"
+#include "tests/comun/entorno.h"
 
 namespace entorno_busquedas {
 
 namespace fs = std::filesystem;
 
-// Runs the test inside a fresh folder (the working folder is the current
-// directory) and goes back afterwards.
-class CarpetaDeTrabajo {
-public:
-    CarpetaDeTrabajo() : anterior_(fs::current_path()) {
-        static std::atomic<int> cuenta{0};
-        carpeta_ = fs::temp_directory_path() /
-                   ("cartabel_busquedas_" + std::to_string(::getpid()) + "_" + std::to_string(cuenta++));
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
-    }
-    ~CarpetaDeTrabajo() {
-        std::error_code ec;
-        fs::current_path(anterior_, ec);
-        fs::remove_all(carpeta_, ec);
-    }
-    const fs::path& Ruta() const { return carpeta_; }
-
-private:
-    fs::path anterior_, carpeta_;
-};
+using entorno::CarpetaPropia;
 
 inline fs::path DatosVsop(const std::string& nombre) { return fs::path(CARTABEL_DATA_DIR) / "vsop87" / nombre; }
 inline fs::path SerieTruncada() { return fs::path(CARTABEL_DATA_DIR) / "trabajo" / "vsop.olq"; }
@@ -79,7 +57,7 @@ protected:
     // Copies the truncated series into the working folder.
     void PonerSerieTruncada() { fs::copy_file(SerieTruncada(), carpeta_.Ruta() / "vsop.olq"); }
 
-    CarpetaDeTrabajo carpeta_;
+    CarpetaPropia carpeta_;
     ServiciosGuionados servicios_;
     Servicios* anteriores_ = nullptr;
     TFuncionPosicion posicion_ = nullptr;

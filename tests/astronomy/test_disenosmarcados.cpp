@@ -7,7 +7,7 @@
 #include "platform/archivos.h"
 #include "test_busquedas_entorno.h"
 
-using entorno_busquedas::CarpetaDeTrabajo;
+using entorno::CarpetaPropia;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(DisenosMarcados, CopiaSoloLosDisenosMarcados) {
     };
     for (const CasoCopia& c : casos) {
         SCOPED_TRACE(c.nombre);
-        CarpetaDeTrabajo carpeta;
+        CarpetaPropia carpeta;
         const fs::path dir = carpeta.Ruta();
         Escribir(dir / "marca", "x");
         Escribir(dir / "origen.scr", c.origen);
@@ -50,7 +50,7 @@ TEST(DisenosMarcados, CopiaSoloLosDisenosMarcados) {
 }
 
 TEST(DisenosMarcados, SinMarcaNiOrigenNoSeToca) {
-    CarpetaDeTrabajo carpeta;
+    CarpetaPropia carpeta;
     const fs::path dir = carpeta.Ruta();
     Escribir(dir / "origen.scr", "==*A\na\n");
     // Without the marker: the target is neither created nor changed.
@@ -68,7 +68,7 @@ TEST(DisenosMarcados, SinMarcaNiOrigenNoSeToca) {
 // The start-up step looks for the marker in the working folder and for the
 // design files in the fixed folder's stand-in under it.
 TEST(DisenosMarcados, PasoDeArranqueUsaLaCarpetaFija) {
-    CarpetaDeTrabajo carpeta;
+    CarpetaPropia carpeta;
     const fs::path dir = carpeta.Ruta();
     fs::create_directories(dir / "zezuruv2");
     Escribir(dir / "zezuruv2" / "Dibujos.SCR", "==*A\na\n==B\nb\n");

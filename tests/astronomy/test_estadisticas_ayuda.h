@@ -26,21 +26,14 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "tests/comun/entorno.h"
 
 namespace pruebas_estadistica {
 
 namespace fs = std::filesystem;
 
-// Empty when the file cannot be read.
-inline std::string LeerTodo(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return s;
-}
-
-inline void EscribirTodo(const fs::path& ruta, const std::string& contenido) {
-    ASSERT_TRUE(EscribirArchivoSeguro(ruta, contenido)) << ruta;
-}
+using entorno::Escribir;
+using entorno::LeerTodo;
 
 // The lines of a text written with CR LF.
 inline std::vector<std::string> LineasDe(const std::string& contenido) { return DividirLineas(contenido); }
@@ -48,16 +41,6 @@ inline std::vector<std::string> LineasDe(const std::string& contenido) { return 
 class EntornoEstadistica : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string nombre = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : nombre)
-            if (c == '/') c = '_';
-        anterior_ = fs::current_path();
-        carpeta_ = fs::temp_directory_path() / ("cartabel_e_" + nombre);
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
-
         servicios_ = std::make_unique<ServiciosGuionados>();
         serviciosAntes_ = InstalarServicios(servicios_.get());
 
@@ -98,8 +81,6 @@ protected:
     }
 
     void TearDown() override {
-        fs::current_path(anterior_);
-        fs::remove_all(carpeta_);
         InstalarServicios(serviciosAntes_);
         TablaParametros = tabla_;
         NumLineasParametros = numLineas_;
@@ -126,11 +107,11 @@ protected:
 
     std::string LeerTrabajo(const std::string& nombre) const { return LeerTodo(carpeta_ / nombre); }
     bool ExisteTrabajo(const std::string& nombre) const { return fs::exists(carpeta_ / nombre); }
-    void Trabajo(const std::string& nombre, const std::string& contenido) { EscribirTodo(carpeta_ / nombre, contenido); }
+    void Trabajo(const std::string& nombre, const std::string& contenido) { Escribir(carpeta_ / nombre, contenido); }
 
     // Where the pictures of the pages go (the build folder the tests start in).
     fs::path CarpetaPaginas() const {
-        fs::path p = anterior_ / "paginas_estadistica";
+        fs::path p = entorno::CarpetaConstruccion() / "paginas_estadistica";
         fs::create_directories(p);
         return p;
     }
@@ -190,10 +171,10 @@ protected:
     }
 
     std::unique_ptr<ServiciosGuionados> servicios_;
-    fs::path carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
 
 private:
-    fs::path anterior_;
     Servicios* serviciosAntes_ = nullptr;
     std::array<std::string, MaxLineasParametros + 1> tabla_;
     int numLineas_ = 0;

@@ -18,41 +18,20 @@
 #include "foundations/parametros.h"
 #include "foundations/tablascompartidas.h"
 #include "platform/archivos.h"
+#include "tests/comun/entorno.h"
 
 namespace pruebas_estrellas {
 
 namespace fs = std::filesystem;
 
-// Empty when the file cannot be read.
-inline std::string LeerTodo(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return s;
-}
-
-inline void EscribirTodo(const fs::path& ruta, const std::string& contenido) {
-    ASSERT_TRUE(EscribirArchivoSeguro(ruta, contenido)) << ruta;
-}
-
-// Lines joined with CR LF, as the shipped files are.
-inline std::string Lineas(const std::vector<std::string>& v) {
-    std::string r;
-    for (const auto& l : v) r += l + "\r\n";
-    return r;
-}
+using entorno::Escribir;
+using entorno::LeerTodo;
+using entorno::Lineas;
 
 class EntornoEstrellas : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string nombre = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : nombre)
-            if (c == '/') c = '_';
-        carpeta_ = fs::temp_directory_path() / ("cartabel_st_" + nombre);
-        fs::remove_all(carpeta_);
         fs::create_directories(carpeta_ / "datos");
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_);
         datosAntes_ = CarpetaDatos;
         CarpetaDatos = (carpeta_ / "datos").string();
 
@@ -77,8 +56,6 @@ protected:
         NumeroEstrellas = 0;
     }
     void TearDown() override {
-        fs::current_path(anterior_);
-        fs::remove_all(carpeta_);
         CarpetaDatos = datosAntes_;
         SeleccionEstrellas = seleccion_;
         LimiteLatitudEstrellas = limLat_;
@@ -94,10 +71,10 @@ protected:
     }
 
     // A file of the working folder.
-    void Trabajo(const std::string& nombre, const std::string& contenido) { EscribirTodo(carpeta_ / nombre, contenido); }
+    void Trabajo(const std::string& nombre, const std::string& contenido) { Escribir(carpeta_ / nombre, contenido); }
     // A file of the data folder.
     void Datos(const std::string& nombre, const std::string& contenido) {
-        EscribirTodo(carpeta_ / "datos" / nombre, contenido);
+        Escribir(carpeta_ / "datos" / nombre, contenido);
     }
     // The shipped file of the repository's data folder copied into the test's data folder.
     void DatosEnviados(const std::string& nombre) {
@@ -107,10 +84,10 @@ protected:
     std::string LeerTrabajo(const std::string& nombre) const { return LeerTodo(carpeta_ / nombre); }
     bool ExisteTrabajo(const std::string& nombre) const { return fs::exists(carpeta_ / nombre); }
 
-    fs::path carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
 
 private:
-    fs::path anterior_;
     std::string datosAntes_, seleccion_, dominios_, archivoLongitud_;
     double limLat_ = 0, limMag_ = 0, oblicuidad_ = 0, ayanamsaMansiones_ = 0;
     std::array<TCatalogoMansiones, 5> catalogos_;

@@ -234,7 +234,7 @@ TEST(ExpresionesPunto, Lista) {
 // 4.9653813154 AU, and the Earth L 1.7519238681 rad (100.377844), R
 // 0.9833276819 AU. The shipped table is truncated to about an arc second.
 TEST(ExpresionesPunto, ListaHeliocentricaDeLaSerieVsop) {
-    entorno_busquedas::CarpetaDeTrabajo carpeta;
+    entorno::CarpetaPropia carpeta;
     std::filesystem::copy_file(entorno_busquedas::SerieTruncada(), carpeta.Ruta() / "vsop.olq");
     LiberarVsop();
     const TOpcionesCarta antes = OpcionesCarta;

@@ -8,7 +8,7 @@
 
 #include "chartdrawing/colorarmonico.h"
 #include "foundations/colores.h"
-#include "tests/chartdrawing/carpeta_temporal.h"
+#include "tests/comun/entorno.h"
 
 namespace fs = std::filesystem;
 
@@ -72,8 +72,8 @@ TEST_F(ColoresArmonicos, HueTablesByHarmonicClass) {
 }
 
 TEST_F(ColoresArmonicos, TableFileOverridesHarmonicColoursAndStyles) {
-    CarpetaTemporal carpeta;
-    carpeta.Escribir("ARMONIC.MOD",
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir("ARMONIC.MOD",
                      "5 Rojo Aa 1\r\n"
                      "\r\n"
                      "   7    (0,0,255)    Bb:3   9  \r\n"
@@ -97,10 +97,10 @@ TEST_F(ColoresArmonicos, TableFileOverridesHarmonicColoursAndStyles) {
 }
 
 TEST_F(ColoresArmonicos, TableFileKeepsThirtyEntriesAndAbsentFileChangesNothing) {
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     std::string texto;
     for (int i = 1; i <= 35; ++i) texto += std::to_string(100 + i) + " Rojo AA\n";
-    carpeta.Escribir("armonic.mod", texto);
+    entorno::Escribir("armonic.mod", texto);
     ASSERT_TRUE(LeerTablaColoresArmonicos("armonic.mod", TablaColoresArmonicos));
     EXPECT_EQ(TablaColoresArmonicos.Cuenta, 30);
     EXPECT_EQ(TablaColoresArmonicos.Entradas[28].Armonico, 129);
@@ -226,7 +226,7 @@ TEST(OrbeGauss, WeightAndClampedExponential) {
 }
 
 TEST(Paleta, FixedEntriesInOrderAndFileLinesFirst) {
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     ASSERT_EQ(CrearPaleta("paleta.txt"), 233);
     EXPECT_EQ(PaletaLogica[0], RGB(0, 0, 0));
     EXPECT_EQ(PaletaLogica[15], RGB(240, 240, 240));
@@ -237,7 +237,7 @@ TEST(Paleta, FixedEntriesInOrderAndFileLinesFirst) {
     EXPECT_EQ(PaletaLogica[161], ColorHsbSinGuardar(TonoArmonico(1, 12), 1, 0.9));
     EXPECT_EQ(PaletaLogica[161 + 6 * 4 + 5], ColorHsbSinGuardar(180, 1, 0.4));  // harmonic 5, darkest shade
 
-    carpeta.Escribir("Paleta.txt", "10 20 30 comentario\n  1   2   3\nrojo 0 0\n4 5\n7 8 9.5\n250 251 252\n");
+    entorno::Escribir("Paleta.txt", "10 20 30 comentario\n  1   2   3\nrojo 0 0\n4 5\n7 8 9.5\n250 251 252\n");
     ASSERT_EQ(CrearPaleta("paleta.txt"), 234);
     EXPECT_EQ(PaletaLogica[0], RGB(10, 20, 30));
     EXPECT_EQ(PaletaLogica[1], RGB(1, 2, 3));
@@ -247,7 +247,7 @@ TEST(Paleta, FixedEntriesInOrderAndFileLinesFirst) {
 
     std::string muchas;
     for (int i = 0; i < 300; ++i) muchas += "1 1 1\n";
-    carpeta.Escribir("paleta.txt", muchas);
+    entorno::Escribir("paleta.txt", muchas);
     ASSERT_EQ(CrearPaleta("paleta.txt"), 234);
     EXPECT_EQ(PaletaLogica[233], RGB(1, 1, 1));
     EXPECT_EQ(ColorDePaleta(233), RGB(1, 1, 1));

@@ -4,7 +4,7 @@
 #include "foundations/textoopciones.h"
 #include "platform/archivos.h"
 #include "test_anillos_comun.h"
-#include "tests/chartdrawing/carpeta_temporal.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ TEST(CurvaEjercicio, PiecesMeetAtSevenTenths) {
 }
 
 TEST_F(FiguraAlumnos, MillimetrePaperAndItsListing) {
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     DibujarFiguraAlumnos(10, 20, 200, 100, dispositivo);
     std::string texto;
     ASSERT_TRUE(LeerArchivo(carpeta.Ruta() / "zil.zil", texto));

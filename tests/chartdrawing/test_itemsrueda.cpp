@@ -18,7 +18,7 @@
 #include "platform/fabricalienzos.h"
 #include "test_anillos_comun.h"
 #include "tests/comun/textoslegibles.h"
-#include "tests/chartdrawing/carpeta_temporal.h"
+#include "tests/comun/entorno.h"
 #include "tests/chartdrawing/figura_comun.h"
 
 namespace {
@@ -39,7 +39,7 @@ protected:
         PuntosDibujados = "elhvmjsunp";
         DominiosArmonicos = "elhvmjs";
         OpcionesCarta.Modo = ModoEcliptica;
-        carpeta.Escribir("PRUEBA.SYN", "e 1 1 0\n* 2 0.5 0\nlh 3 0.3 45\n");
+        entorno::Escribir("PRUEBA.SYN", "e 1 1 0\n* 2 0.5 0\nlh 3 0.3 45\n");
     }
     void TearDown() override {
         DibujantesItems = instalados;
@@ -58,7 +58,7 @@ protected:
     }
     // The test's folder (the build folder) before the working folder moves.
     std::filesystem::path anterior = std::filesystem::current_path();
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     TCarta carta;
     std::array<TCartaFigura, MaxCartasFigura + 1> cartas{};
     std::array<DibujanteItem, 256> instalados{};

@@ -11,7 +11,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
-#include "tests/chartdrawing/carpeta_temporal.h"
+#include "tests/comun/entorno.h"
 
 namespace fs = std::filesystem;
 
@@ -183,13 +183,13 @@ TEST_F(ModeloAspectosTest, TablesHoldThirtyTwoAndFurtherOnesReplaceTheLast) {
 }
 
 TEST_F(ModeloAspectosTest, ModelFileByTheWordArchivo) {
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     TModeloAspectos m;
     LeerModeloAspectos("x3:24,archivo", m);
     EXPECT_EQ(m.NumEntradas, 0);  // no file: an empty model
     EXPECT_EQ(m.NumLineas, 0);
 
-    carpeta.Escribir("Aspectos.MOD",
+    entorno::Escribir("Aspectos.MOD",
                      "0 1 10 Rojo AA:3\r\n"
                      "\r\n"
                      "  120 3 3 (0,255,0) Aa:2 sobrante  \r\n"

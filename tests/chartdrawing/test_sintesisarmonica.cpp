@@ -14,7 +14,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
 #include "test_anillos_comun.h"
-#include "tests/chartdrawing/carpeta_temporal.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -124,10 +124,10 @@ TEST_F(Sintesis, ListingHasOneFixedLinePerTerm) {
 }
 
 TEST_F(Sintesis, FileDrawsTheRingWritesTheListingAndTheRange) {
-    CarpetaTemporal carpeta;
-    carpeta.Escribir("ARMDIRAC.SYN", "e 1 1 0\n");
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir("ARMDIRAC.SYN", "e 1 1 0\n");
     ASSERT_TRUE(DibujarBandas("armdirac.syn", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
-    EXPECT_EQ(carpeta.Leer("zil.zil"), TextoTerminos(Leer("e 1 1 0")));
+    EXPECT_EQ(entorno::LeerTodo("zil.zil"), TextoTerminos(Leer("e 1 1 0")));
     EXPECT_EQ(MensajeFigura, "(1-3)  -1.0 -> 1.0");
     // 360 band quadrilaterals and 361 zero-to-value lines.
     EXPECT_EQ(g.Contar("Polygon"), 360);
@@ -140,12 +140,12 @@ TEST_F(Sintesis, FileDrawsTheRingWritesTheListingAndTheRange) {
 }
 
 TEST_F(Sintesis, FlatSumStillDrawsAndBandsModeDrawsItsBands) {
-    CarpetaTemporal carpeta;
-    carpeta.Escribir("PLANO.SYN", "e 1 1 0\ne 1 1 180\n");
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir("PLANO.SYN", "e 1 1 0\ne 1 1 180\n");
     ASSERT_TRUE(DibujarBandas("PLANO.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
     EXPECT_EQ(g.Contar("Polygon"), 360);
     g.Limpiar();
-    carpeta.Escribir("BANDAS.SYN", "=bandas\ne 1 15 0\n");
+    entorno::Escribir("BANDAS.SYN", "=bandas\ne 1 15 0\n");
     ASSERT_TRUE(DibujarBandas("BANDAS.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
     EXPECT_GT(g.Contar("Polygon"), 360);  // the pale value bands under the curve
 }
@@ -155,21 +155,21 @@ TEST_F(Sintesis, HugeNumbersStayFinite) {
     ASSERT_EQ(s.Terminos.size(), 1u);
     EXPECT_TRUE(std::isfinite(s.Terminos[0].Fase));
     // Two amplitudes whose sum overflows: the ring is still drawn inside its band.
-    CarpetaTemporal carpeta;
-    carpeta.Escribir("ENORME.SYN", "e 1 1e308 0\ne 1 1e308 0\n");
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir("ENORME.SYN", "e 1 1e308 0\ne 1 1e308 0\n");
     ASSERT_TRUE(DibujarBandas("ENORME.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
     for (const auto* l : g.Buscar("LineTo")) EXPECT_LE(std::hypot(l->Args[0] - 500.0, l->Args[1] - 500.0), 301);
 }
 
 TEST_F(Sintesis, MissingFileDrawsNothingAndSaysSo) {
-    CarpetaTemporal carpeta;
-    carpeta.Escribir("zil.zil", "anterior");
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir("zil.zil", "anterior");
     EXPECT_FALSE(DibujarBandas("NOESTA.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
     EXPECT_TRUE(g.Llamadas.empty());
-    EXPECT_EQ(carpeta.Leer("zil.zil"), "anterior");
+    EXPECT_EQ(entorno::LeerTodo("zil.zil"), "anterior");
     EXPECT_NE(MensajeFigura.find("NOESTA.SYN"), std::string::npos);
     // A name with folders in it is reduced to its bare name.
-    carpeta.Escribir("X.SYN", "e 1 1 0\n");
+    entorno::Escribir("X.SYN", "e 1 1 0\n");
     EXPECT_TRUE(DibujarBandas("../otra/X.SYN", Puntos(), dispositivo, 300, 200, 500, 500, 0.0));
 }
 

@@ -14,7 +14,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
-#include "tests/chartdrawing/carpeta_temporal.h"
+#include "tests/comun/entorno.h"
 
 namespace fs = std::filesystem;
 
@@ -195,7 +195,7 @@ TEST_F(SumasArmonicas, OptionWordsOfTheFlower) {
 }
 
 TEST_F(SumasArmonicas, TotalsListingLeavesTheSharedObliquityAlone) {
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     const double antes = OblicuidadVigente = 23.43929;
     const std::vector<TPosicionItem> items = {{"e", 90, 0}, {"u", 10, 0}, {"l", 0, 0}};
     ASSERT_TRUE(ListarTotales("../" + std::string(ArchivoTotales), items, 20.0));
@@ -214,18 +214,18 @@ TEST_F(SumasArmonicas, TotalsListingLeavesTheSharedObliquityAlone) {
                                  ",   90.00,,  0.00000,  1.00000\r\n" + NombreDeCuerpo("l") + "," +
                                  LongitudZodiacalATexto(0).substr(0, 10) + ",    0.00,,  1.00000,  0.00000\r\n" +
                                  "TOTAL,,,,  1.00000,  1.00000\r\n";
-    EXPECT_EQ(carpeta.Leer(ArchivoTotales), esperado);
+    EXPECT_EQ(entorno::LeerTodo(ArchivoTotales), esperado);
 
     const std::vector<TPosicionItem> ninguno = {{"u", 10, 0}, {"n", 20, 0}};
     ASSERT_TRUE(ListarTotales(ArchivoTotales, ninguno, 23.4));
-    EXPECT_EQ(carpeta.Leer(ArchivoTotales), "TOTAL,,,,  0.00000,  0.00000\r\n");
+    EXPECT_EQ(entorno::LeerTodo(ArchivoTotales), "TOTAL,,,,  0.00000,  0.00000\r\n");
     EXPECT_EQ(ListaEquatorial.Cuenta, 0);
 
     // More than the equatorial list holds: the list stops at 1024, the listing has them all.
     const std::vector<TPosicionItem> muchos(MaxListaEquatorial + 3, TPosicionItem{"h", 0, 0});
     EXPECT_FALSE(ListarTotales(ArchivoTotales, muchos, 23.4));
     EXPECT_EQ(ListaEquatorial.Cuenta, MaxListaEquatorial);
-    const std::string texto = carpeta.Leer(ArchivoTotales);
+    const std::string texto = entorno::LeerTodo(ArchivoTotales);
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), MaxListaEquatorial + 4);
     EXPECT_EQ(OblicuidadVigente, antes);
 }
@@ -274,7 +274,7 @@ TEST_F(SumasArmonicas, RadiusFittingBandsAndSmallHelpers) {
 }
 
 TEST(ListasEtiquetas, DefaultsFileLinesAndOneLoadPerRun) {
-    CarpetaTemporal carpeta;
+    entorno::CarpetaPropia carpeta;
     NombresGeniosCargados = NombresDoceCargados = false;
     CargarNombresGenios();
     CargarNombresDoce();
@@ -284,8 +284,8 @@ TEST(ListasEtiquetas, DefaultsFileLinesAndOneLoadPerRun) {
 
     NombresGeniosCargados = NombresDoceCargados = false;
     std::string genios = "01 Vehuiah\r\n02 Jeliel\r\n\r\nab\r\n05 " + std::string(100, 'x') + "\r\n";
-    carpeta.Escribir("genios.txt", genios);
-    carpeta.Escribir("TAZU.MOD", "  Primero  \nSegundo\n");
+    entorno::Escribir("genios.txt", genios);
+    entorno::Escribir("TAZU.MOD", "  Primero  \nSegundo\n");
     CargarNombresGenios();
     CargarNombresDoce();
     EXPECT_EQ(NombresGenios[0], "Vehuiah");
@@ -298,7 +298,7 @@ TEST(ListasEtiquetas, DefaultsFileLinesAndOneLoadPerRun) {
     EXPECT_EQ(NombresDoce[1], "Segundo");
     EXPECT_EQ(NombresDoce[2], "PS3");
 
-    carpeta.Escribir("genios.txt", "01 Otro\n");
+    entorno::Escribir("genios.txt", "01 Otro\n");
     CargarNombresGenios();
     EXPECT_EQ(NombresGenios[0], "Vehuiah");  // read once per run
     NombresGeniosCargados = NombresDoceCargados = false;

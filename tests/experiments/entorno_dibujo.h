@@ -15,6 +15,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/entorno.h"
 
 namespace entorno_dibujo {
 
@@ -73,8 +74,7 @@ inline int GuardarPng(const std::string& png, int ancho, int alto, const std::fu
     DispositivoActual = guardado;
     if (caja.Right <= caja.Left) caja = {0, 0, ancho, alto};
     EXPECT_TRUE(ComprobarTextosLegibles(copia, caja, holguras)) << png;
-    const auto salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
-    EXPECT_TRUE(imagen->GuardarPNG((salida / png).string()));
+    EXPECT_TRUE(imagen->GuardarPNG((entorno::CarpetaConstruccion() / png).string()));
     int pintados = 0;
     for (int y = 0; y < alto; y += 2)
         for (int x = 0; x < ancho; x += 2)

@@ -7,14 +7,14 @@
 #include <map>
 #include <stdexcept>
 
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "experiments/biografias.h"
 #include "foundations/estadoinicial.h"
 #include "nataldata/archivonatal.h"
 
 namespace {
 
-namespace ee = entorno_experimentos;
+namespace ee = entorno;
 
 std::string Pagina(const std::string& nombre, const std::string& nacido, const std::string& muerto) {
     std::string p = "<html><head>\n<title>Pagina</title>\n</head>\n<body>\n";
@@ -195,10 +195,10 @@ TEST_F(PasadasBiografia, TresPasadasYRenombrar) {
         EXPECT_NE(std::string(e.what()).find("math.dtz"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("math.dtt"), std::string::npos) << e.what();
     }
-    const auto dtz = ee::Lineas(carpeta.Ruta() / "math.dtz");
+    const auto dtz = ee::LineasDe(carpeta.Ruta() / "math.dtz");
     ASSERT_EQ(dtz.size(), 12u);  // three pages, four lines each
     EXPECT_TRUE(fs::exists(carpeta.Ruta() / "math.dtc"));
-    EXPECT_EQ(ee::Leer(carpeta.Ruta() / "math.dtc"), "");
+    EXPECT_EQ(ee::LeerTodo(carpeta.Ruta() / "math.dtc"), "");
     EXPECT_FALSE(fs::exists(carpeta.Ruta() / "math.dat"));
 
     // The user renames; the second run does passes 2 and 3 only.
@@ -206,7 +206,7 @@ TEST_F(PasadasBiografia, TresPasadasYRenombrar) {
     fs::remove(paginas / "Euler.html");  // pass 1 does not run again
     EXPECT_NO_THROW(GenerarBiografias(paginas));
     EXPECT_EQ(ArchivoFuenteRegistros, "math.dat");  // and stays so
-    const auto dtc = ee::Lineas(carpeta.Ruta() / "math.dtc");
+    const auto dtc = ee::LineasDe(carpeta.Ruta() / "math.dtc");
     ASSERT_GE(dtc.size(), 4u);
     EXPECT_EQ(dtc[dtc.size() - 3], "Leidos          3");
     EXPECT_EQ(dtc[dtc.size() - 1], "Ok Born         3");

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "entorno_dibujo.h"
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "experiments/dibujo.h"
 #include "foundations/colores.h"
 
@@ -232,9 +232,9 @@ TEST_F(Dibujo, RectanguloDeDibujo) {
 }
 
 TEST_F(Dibujo, ArchivoDelDirectorioDeTrabajo) {
-    entorno_experimentos::CarpetaPropia carpeta;
-    entorno_experimentos::Escribir(carpeta.Ruta() / "Casa.DIB", "l=0,0;70,70;\r\n");
-    entorno_experimentos::Escribir(carpeta.Ruta() / "sub" / "otro.dib", "l=0,0;70,70;\r\n");
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir(carpeta.Ruta() / "Casa.DIB", "l=0,0;70,70;\r\n");
+    entorno::Escribir(carpeta.Ruta() / "sub" / "otro.dib", "l=0,0;70,70;\r\n");
     InterpretarDibujo(d, "casa.dib", 0, 0, 700, 700);
     EXPECT_EQ(Segmentos(), (std::vector<std::string>{"0,700-700,0"}));
     lienzo.Limpiar();
@@ -274,8 +274,8 @@ TEST(DibujoPorDefecto, SeDibujaYSeGuardaComoPng) {
             EXPECT_GE(v, -1);
             EXPECT_LE(v, 801) << c.Op;
         }
-    entorno_experimentos::CarpetaPropia carpeta;
-    entorno_experimentos::Escribir(carpeta.Ruta() / DibujoPorDefecto, texto);
+    entorno::CarpetaPropia carpeta;
+    entorno::Escribir(carpeta.Ruta() / DibujoPorDefecto, texto);
     EXPECT_GT(entorno_dibujo::GuardarPng("dibujo_m94_01.png", 700, 600,
                                          [](TDispositivo& b) { InterpretarDibujo(b, DibujoPorDefecto, 20, 20, 660, 560); },
                                          {}, {20, 20, 680, 580}),

@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "experiments/dieta.h"
 
-using namespace entorno_experimentos;
+using namespace entorno;
 
 namespace {
 
@@ -242,8 +242,8 @@ TEST(CalcularDieta, ArchivosDelDiarioDePrueba) {
     EscribirFixtureDieta(c.Ruta());
     CalcularDieta("", "Dietas\\", MarcaInicioDieta, MarcaFinDieta);
     const fs::path t = c.Ruta();
-    EXPECT_EQ(Leer(t / "dieta.def"), "=====<Salsa brunela>=====\r\n2 tomarilo (50)\r\naceite de quelva (10)\r\n");
-    EXPECT_EQ(Lineas(t / "dieta.sim"), (std::vector<std::string>{
+    EXPECT_EQ(LeerTodo(t / "dieta.def"), "=====<Salsa brunela>=====\r\n2 tomarilo (50)\r\naceite de quelva (10)\r\n");
+    EXPECT_EQ(LineasDe(t / "dieta.sim"), (std::vector<std::string>{
                                            "  1 Diario de Ulrico Fandel ()    0.00",
                                            "  2 tomarilo (30)    0.00",
                                            "  1 Salsa brunela (2)    0.00",
@@ -261,7 +261,7 @@ TEST(CalcularDieta, ArchivosDelDiarioDePrueba) {
                                            "  3 /01/3006 ()    0.00",
                                            "  1 pan de trefo (100)    0.00",
                                        }));
-    EXPECT_EQ(Lineas(t / "dieta.tot"), (std::vector<std::string>{
+    EXPECT_EQ(LineasDe(t / "dieta.tot"), (std::vector<std::string>{
                                            "    1      1.0    0.500   /02/2006 empieza el diario",
                                            "    2      1.0    0.500   @Salsa brunela",
                                            "    2     10.0    5.000   aceite de quelva",
@@ -270,7 +270,7 @@ TEST(CalcularDieta, ArchivosDelDiarioDePrueba) {
                                            "    3    100.0   50.000 * tomarilo",
                                        }));
     const std::string b(18, ' ');
-    EXPECT_EQ(Lineas(t / "dieta.eqi"), (std::vector<std::string>{
+    EXPECT_EQ(LineasDe(t / "dieta.eqi"), (std::vector<std::string>{
                                            b + "</01/3006>",
                                            b + "</02/2006 empieza el diario>",
                                            b + "<@Salsa brunela>",
@@ -280,7 +280,7 @@ TEST(CalcularDieta, ArchivosDelDiarioDePrueba) {
                                            "MIEL              <miel de ruda>",
                                            "TOMA              <tomarilo>",
                                        }));
-    EXPECT_EQ(Lineas(t / "dietazil.zil"),
+    EXPECT_EQ(LineasDe(t / "dietazil.zil"),
               (std::vector<std::string>{
                   "       0.00     1    0.000  100.000 Dietas\\TablaVac.txt --> Tabla Vacia",
                   "      60.00     2   30.000  100.000 Dietas\\TREFO --> Dietas\\pan de trefo",
@@ -333,8 +333,8 @@ TEST(CalcularDieta, ListaDeAliasQueNoCabeSeDejaComoEstaba) {
         EscribirFixtureDieta(c.Ruta());
         Escribir(c.Ruta() / "dieta.eqi", caso.eqi);
         CalcularDieta("", "Dietas\\", MarcaInicioDieta, MarcaFinDieta);
-        EXPECT_EQ(Leer(c.Ruta() / "dieta.eqi"), caso.eqi) << caso.que;
-        const auto zil = Lineas(c.Ruta() / "dietazil.zil");
+        EXPECT_EQ(LeerTodo(c.Ruta() / "dieta.eqi"), caso.eqi) << caso.que;
+        const auto zil = LineasDe(c.Ruta() / "dietazil.zil");
         ASSERT_FALSE(zil.empty());
         EXPECT_EQ(zil[0].rfind("****** dieta.eqi", 0), 0u) << caso.que;
         EXPECT_NE(zil[0].find(caso.nota), std::string::npos) << zil[0];

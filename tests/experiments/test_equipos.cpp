@@ -5,12 +5,12 @@
 #include <chrono>
 #include <thread>
 
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "experiments/equipos.h"
 #include "nataldata/archivonatal.h"
 #include "shell/disenos.h"
 
-using namespace entorno_experimentos;
+using namespace entorno;
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST(GenerarFichasEquipos, ArchivosDeLaSegundaListaYLecturaNatal) {
     ASSERT_TRUE(GenerarFichasEquipos("futbol\\", "EQUIPOS2.asc", "EQUIPOS2.dat", "x9"));
     const fs::path f = c.Ruta() / "Futbol";
     EXPECT_TRUE(fs::is_regular_file(c.Ruta() / "DUDA2x9.scr"));
-    EXPECT_EQ(Leer(f / "resumen2.txt"), "    1   10  Club Ventisca\r\n   11   11  Atletico Brumal\r\n");
-    EXPECT_NE(Leer(f / "EQUIPOS2.dat").find(" EQ2#1#"), std::string::npos);
+    EXPECT_EQ(LeerTodo(f / "resumen2.txt"), "    1   10  Club Ventisca\r\n   11   11  Atletico Brumal\r\n");
+    EXPECT_NE(LeerTodo(f / "EQUIPOS2.dat").find(" EQ2#1#"), std::string::npos);
 
     // The natal-data stream reads the members back.
     const std::string fuente = ArchivoFuenteRegistros, carpeta = CarpetaFuenteNatal;
@@ -196,13 +196,13 @@ TEST(GenerarFichasEquipos, ListaAusenteOFichasMasNuevasNoSeTocan) {
     Escribir(f / "EQUIPOS1.dat", "editado\r\n");
     fs::remove(c.Ruta() / "DUDA1x9.scr");
     EXPECT_FALSE(GenerarFichasEquipos("futbol\\", "EQUIPOS1.asc", "EQUIPOS1.dat", "x9"));
-    EXPECT_EQ(Leer(f / "EQUIPOS1.dat"), "editado\r\n");
+    EXPECT_EQ(LeerTodo(f / "EQUIPOS1.dat"), "editado\r\n");
 
     // A newer list is converted again.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Escribir(f / "EQUIPOS1.asc", "cabecera\r\nPeña Sirga\r\nAna;Bel;01/01/1990;Caz;Dul\r\n");
     EXPECT_TRUE(GenerarFichasEquipos("futbol\\", "EQUIPOS1.asc", "EQUIPOS1.dat", "x9"));
-    EXPECT_EQ(DividirLineas(Leer(f / "EQUIPOS1.dat")).size(), 1u);
+    EXPECT_EQ(DividirLineas(LeerTodo(f / "EQUIPOS1.dat")).size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(c.Ruta() / "DUDA1x9.scr"));
 }
 

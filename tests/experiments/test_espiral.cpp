@@ -7,7 +7,7 @@
 #include <map>
 #include <regex>
 
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "experiments/espiral.h"
 #include "experiments/patrones.h"
 #include "experiments/semillas.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using entorno_experimentos::CarpetaPropia;
+using entorno::CarpetaPropia;
 
 // Scripted choices, no glyphs unless a test asks for them.
 class Espiral : public ::testing::Test {
@@ -94,7 +94,7 @@ TEST_F(Espiral, CancelarDibujaElTipoA) {
     GenerarEspiral();  // no answer scripted: the choice is cancelled
     EXPECT_EQ(EscenaEspiral.Tipo, 'a');
     EXPECT_EQ(EscenaEspiral.NumBarras, 3);
-    const std::string rosca = entorno_experimentos::Leer(carpeta.Ruta() / "rosca.zil");
+    const std::string rosca = entorno::LeerTodo(carpeta.Ruta() / "rosca.zil");
     EXPECT_EQ(rosca.find("Barra #1"), std::string::npos);
     EXPECT_NE(rosca.find("Barra #3"), std::string::npos);
 }
@@ -103,7 +103,7 @@ TEST_F(Espiral, RoscaConLasBarrasDelTipo) {
     guion.RespuestasEleccion.push_back('1');
     GenerarEspiral();
     ASSERT_EQ(EscenaEspiral.Tipo, '1');
-    const auto lineas = entorno_experimentos::Lineas(carpeta.Ruta() / "rosca.zil");
+    const auto lineas = entorno::LineasDe(carpeta.Ruta() / "rosca.zil");
     // Five loop bars, each: empty, title, empty, BSE, empty, AXE, UxV, empty, UXE, VxA, empty, VXE, AxU.
     ASSERT_EQ(lineas.size(), 5u * 13u);
     const std::regex vector(R"(^(BSE|AXE|UxV|UXE|VxA|VXE|AxU) {3}( *-?\d+\.\d{4}){3} *-?\d+\.\d{3}$)");

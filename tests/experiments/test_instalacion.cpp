@@ -10,7 +10,7 @@
 #include "app/instalar.h"
 #include "astronomy/carta.h"
 #include "entorno_dibujo.h"
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "nataldata/archivonatal.h"
 #include "platform/aleatorio.h"
 #include "shell/despachador.h"
@@ -68,7 +68,7 @@ TEST_F(Instalacion, HipercuboDelElemento) {
 }
 
 TEST_F(Instalacion, BiografiasDesdeLaCarpetaDeTrabajo) {
-    entorno_experimentos::CarpetaPropia carpeta;
+    entorno::CarpetaPropia carpeta;
     const std::string archivo = ArchivoFuenteRegistros;
     ASSERT_TRUE(GanchosPagina().GenerarBiografias);
     EXPECT_THROW(GanchosPagina().GenerarBiografias(), std::runtime_error);  // no page read yet

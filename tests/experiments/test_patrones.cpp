@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "lectura_tga.h"
 #include "experiments/espiral.h"
 #include "experiments/patrones.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using entorno_experimentos::CarpetaPropia;
+using entorno::CarpetaPropia;
 
 std::string LeerBytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 
 #include "app/instalar.h"
-#include "entorno_experimentos.h"
+#include "tests/comun/entorno.h"
 #include "lectura_tga.h"
 #include "experiments/espiral.h"
 #include "experiments/patrones.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using entorno_experimentos::CarpetaPropia;
+using entorno::CarpetaPropia;
 
 class VentanaPatrones : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "foundations/tablascompartidas.h"
 #include "foundations/textoopciones.h"
 #include "platform/texto1252.h"
+#include "tests/comun/entorno.h"
 
 namespace fs = std::filesystem;
 
@@ -29,25 +30,6 @@ protected:
         NumPuntosSeleccion = static_cast<int>(codigos.size());
         for (int i = 0; i < NumPuntosSeleccion; ++i) ListaSeleccionPuntos[i + 1] = codigos[i];
     }
-};
-
-// A temporary folder made the working folder for the lifetime of the object.
-class CarpetaTemporal {
-public:
-    explicit CarpetaTemporal(const std::string& nombre)
-        : anterior_(fs::current_path()), ruta_(fs::temp_directory_path() / ("cartabel_" + nombre)) {
-        fs::remove_all(ruta_);
-        fs::create_directories(ruta_);
-        fs::current_path(ruta_);
-    }
-    ~CarpetaTemporal() {
-        fs::current_path(anterior_);
-        fs::remove_all(ruta_);
-    }
-    const fs::path& Ruta() const { return ruta_; }
-
-private:
-    fs::path anterior_, ruta_;
 };
 
 TEST_F(EstadoInicialTest, ValoresDeArranque) {
@@ -218,7 +200,7 @@ TEST_F(EstadoInicialTest, UnirCarpetaYArchivo) {
 }
 
 TEST_F(EstadoInicialTest, RutaEnCarpetaDatos) {
-    CarpetaTemporal tmp("datos_f2");
+    entorno::CarpetaPropia tmp;
     EXPECT_EQ(RutaEnCarpetaDatos("c:\\otro\\vsop.olq"), "vsop.olq");  // no data folder yet
     FijarCarpetas(tmp.Ruta().string());
     for (const std::string* c : {&CarpetaDatos, &CarpetaArchivo, &CarpetaHarmogramas, &CarpetaNatal, &CarpetaLugares})
@@ -242,7 +224,7 @@ TEST_F(EstadoInicialTest, RutaEnCarpetaDatos) {
 }
 
 TEST_F(EstadoInicialTest, CarpetasFijasBajoLaCarpetaDeTrabajo) {
-    CarpetaTemporal tmp("fijas_f2");
+    entorno::CarpetaPropia tmp;
     EXPECT_EQ(CarpetaTrabajo(), fs::current_path());
     const fs::path yale = CarpetaFija(CarpetaCatalogo);
     EXPECT_EQ(yale, tmp.Ruta() / "yale");

@@ -8,6 +8,7 @@
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -258,20 +259,8 @@ TEST_F(Parametros, DisposicionDelEditor) {
 
 class HojaEnCarpeta : public Parametros {
 protected:
-    void SetUp() override {
-        Parametros::SetUp();
-        anterior_ = fs::current_path();
-        carpeta_ = fs::temp_directory_path() / ("f3hoja_" + std::to_string(::getpid()));
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
-    }
-    void TearDown() override {
-        fs::current_path(anterior_);
-        fs::remove_all(carpeta_);
-        Parametros::TearDown();
-    }
-    fs::path anterior_, carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
 };
 
 TEST_F(HojaEnCarpeta, CargarPreguntarEditarYGuardar) {

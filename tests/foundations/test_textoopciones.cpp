@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundations/textoopciones.h"
+#include "tests/comun/entorno.h"
 
 namespace fs = std::filesystem;
 
@@ -15,20 +16,9 @@ namespace {
 class TextoOpcionesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        anterior_ = fs::current_path();
-        carpeta_ = fs::temp_directory_path() /
-                   ("cartabel_opciones_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
         VaciarParametros();
     }
-    void TearDown() override {
-        VaciarParametros();
-        fs::current_path(anterior_);
-        fs::remove_all(carpeta_);
-    }
+    void TearDown() override { VaciarParametros(); }
     void Escribir(const std::string& nombre, const std::vector<std::string>& lineas, const char* fin = "\r\n") {
         std::ofstream f(carpeta_ / nombre, std::ios::binary);
         for (const auto& l : lineas) f << l << fin;
@@ -37,7 +27,8 @@ protected:
         return std::vector<std::string>(TablaParametros.begin() + 1, TablaParametros.begin() + 1 + NumLineasParametros);
     }
 
-    fs::path anterior_, carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
 };
 
 TEST_F(TextoOpcionesTest, RanurasYCuenta) {

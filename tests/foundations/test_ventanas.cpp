@@ -28,6 +28,7 @@
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "test_ventanas_ayuda.h"
+#include "tests/comun/entorno.h"
 
 using namespace prueba_ventanas;
 namespace fs = std::filesystem;
@@ -197,23 +198,11 @@ TEST_F(Ventanas, ElegirOpcionSinVentana) {
 
 class MenuEnCarpeta : public VentanaEleccion {
 protected:
-    void SetUp() override {
-        VentanaEleccion::SetUp();
-        anteriorCarpeta_ = fs::current_path();
-        carpeta_ = fs::temp_directory_path() / ("f3menu_" + std::to_string(::getpid()));
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
-    }
-    void TearDown() override {
-        fs::current_path(anteriorCarpeta_);
-        fs::remove_all(carpeta_);
-        VentanaEleccion::TearDown();
-    }
     void Escribir(const std::string& nombre, const std::string& contenido) {
-        std::ofstream(carpeta_ / nombre, std::ios::binary) << contenido;
+        entorno::Escribir(carpeta_ / nombre, contenido);
     }
-    fs::path anteriorCarpeta_, carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
 };
 
 TEST_F(MenuEnCarpeta, MenuRapidoConSubmenu) {

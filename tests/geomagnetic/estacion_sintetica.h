@@ -9,13 +9,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "astronomy/esfera.h"
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
@@ -30,7 +31,7 @@
 
 namespace estacion_sintetica {
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 inline constexpr double kPi = std::numbers::pi;
 
 // Code, two-digit year, month, element, day, six unused columns, base, 24 hourly values and the daily mean.
@@ -70,6 +71,17 @@ inline std::vector<std::string> Campos(const std::string& linea) {
     std::vector<std::string> r;
     for (std::string t; e >> t;) r.push_back(t);
     return r;
+}
+
+// The weighted mean of a component's phase bins (`vacia` when no bin has weight:
+// not a number unless asked, so that an empty run fails any comparison).
+inline double MediaDeFase(const TAcumuladoComponente& a, double vacia = std::numeric_limits<double>::quiet_NaN()) {
+    double s = 0, w = 0;
+    for (int b = 0; b <= 360; ++b) {
+        s += a.SumasFase[std::size_t(b)];
+        w += a.PesosFase[std::size_t(b)];
+    }
+    return w > 0 ? s / w : vacia;
 }
 
 class Estacion : public ::testing::Test {
@@ -113,7 +125,7 @@ protected:
         AnalizarDatosGeomagneticos("soho", cuerpo, parametros, "Prueba", "Lugar", 0, 0, 900, 900, carta_, 23.44, 40.0,
                                    -3.0, 0, 0, dispositivo_, selector);
     }
-    std::vector<std::string> Lineas(const std::string& nombre) { return DividirLineas(Leer(carpeta_.Ruta() / nombre)); }
+    std::vector<std::string> Lineas(const std::string& nombre) { return DividirLineas(LeerTodo(carpeta_.Ruta() / nombre)); }
     // A run state with one component prepared under the current options.
     void Preparar(TAnalisisEstacion& r, char componente = 'Z', double inicio = 0, double fin = 40000) {
         r.Codigo = "ABC";

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fixtures_wdc {
 
@@ -31,6 +33,15 @@ inline std::string RegistroMinutos(int aa, int mes, int dia, char elemento, int 
     for (int m = 0; m < 60; ++m) n += std::snprintf(b + n, sizeof b - n, "%6d", valor + m);
     std::snprintf(b + n, sizeof b - n, "%6s", "");
     return b;
+}
+
+// The numbers of a listing line, in order.
+inline std::vector<double> Numeros(const std::string& linea) {
+    std::istringstream in(linea);
+    std::vector<double> v;
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
 }
 
 }  // namespace fixtures_wdc

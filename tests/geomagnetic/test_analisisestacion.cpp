@@ -8,7 +8,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
+#include "estacion_sintetica.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
@@ -23,49 +24,13 @@
 
 namespace {
 
-using namespace entorno_geomagnetico;
-constexpr double kPi = std::numbers::pi;
-
-// One WDC hourly record of 120 columns: code, two-digit year, month, element,
-// day, six unused columns, base, 24 hourly values and the daily mean.
-std::string Registro(const std::string& codigo, int anio, int mes, char letra, int dia, int base,
-                     const std::array<int, 24>& v, int media) {
-    char t[16];
-    std::string s = codigo;
-    std::snprintf(t, sizeof t, "%02d%02d%c%02d", anio % 100, mes, letra, dia);
-    s += t;
-    s += "      ";
-    std::snprintf(t, sizeof t, "%4d", base);
-    s += t;
-    for (int x : v) {
-        std::snprintf(t, sizeof t, "%4d", x);
-        s += t;
-    }
-    std::snprintf(t, sizeof t, "%4d", media);
-    s += t;
-    return s;
-}
-
-std::array<int, 24> Constante(int x) {
-    std::array<int, 24> v;
-    v.fill(x);
-    return v;
-}
-
-// A 12-hour wave of amplitude a (nT) and phase phi (degrees) on hour centres.
-std::array<int, 24> Onda12(double a, double phi, int media = 500) {
-    std::array<int, 24> v;
-    for (int m = 0; m < 24; ++m)
-        v[std::size_t(m)] = int(std::lround(media + a * std::cos(2 * 2 * kPi * (m + 0.5) / 24 - phi * kPi / 180)));
-    return v;
-}
-
-std::vector<std::string> Campos(const std::string& linea) {
-    std::istringstream e(linea);
-    std::vector<std::string> r;
-    for (std::string t; e >> t;) r.push_back(t);
-    return r;
-}
+using namespace entorno;
+using estacion_sintetica::Campos;
+using estacion_sintetica::Constante;
+using estacion_sintetica::kPi;
+using estacion_sintetica::MediaDeFase;
+using estacion_sintetica::Onda12;
+using estacion_sintetica::Registro;
 
 class Estacion : public ::testing::Test {
 protected:
@@ -101,7 +66,7 @@ protected:
         AnalizarDatosGeomagneticos("soho", cuerpo, parametros, nombre, lugar, 0, 0, 900, 900, carta_, 23.44, 40.0,
                                    -3.0, 0, 0, dispositivo_, selector);
     }
-    std::vector<std::string> Lineas(const std::string& nombre) { return DividirLineas(Leer(carpeta_.Ruta() / nombre)); }
+    std::vector<std::string> Lineas(const std::string& nombre) { return DividirLineas(LeerTodo(carpeta_.Ruta() / nombre)); }
     // A run state with the listed component prepared under the current options.
     void Preparar(TAnalisisEstacion& r, char componente = 'Z', double inicio = 0, double fin = 40000) {
         r.Codigo = "ABC";
@@ -555,13 +520,7 @@ TEST_F(EstacionCompleta, CurvaSolarSeRestaYLaPaginaRecibeLosAcumulados) {
         double primero = 0, latitud = 0;
         GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
             indice = c;
-            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
-            double s = 0, w = 0;
-            for (int b = 0; b <= 360; ++b) {
-                s += a.SumasFase[std::size_t(b)];
-                w += a.PesosFase[std::size_t(b)];
-            }
-            media = s / w;
+            media = MediaDeFase(*r.Acumulados[std::size_t(c)]);
             muestras = r.MuestrasValidas;
             primero = r.PrimerDia;
             latitud = r.Latitud;

@@ -4,26 +4,20 @@
 #include <set>
 #include <sstream>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
+#include "fixtures_wdc.h"
 #include "foundations/dispositivo.h"
 #include "geomagnetic/mapafase.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "tests/comun/textoslegibles.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
+using fixtures_wdc::Numeros;
 
 namespace {
 
 const fs::path kCarpetaSalida = fs::current_path();  // the build folder, taken before any test moves
-
-std::vector<double> Numeros(const std::string& linea) {
-    std::istringstream in(linea);
-    std::vector<double> v;
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
 
 class CeldasFase : public ::testing::Test {
 protected:
@@ -44,7 +38,7 @@ protected:
             c.Coseno = coseno * cuenta, c.Seno = seno * cuenta, c.Cuenta = cuenta;
         }
     }
-    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(Leer(carpeta_.Ruta() / nombre)); }
+    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(LeerTodo(carpeta_.Ruta() / nombre)); }
     CarpetaPropia carpeta_;
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "geomagnetic/dialfourier.h"
@@ -15,7 +15,7 @@
 #include "platform/lienzo_grabador.h"
 #include "tests/comun/textoslegibles.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "geomagnetic/mapafase.h"
@@ -17,7 +17,7 @@
 #include "signal/rejilla.h"
 #include "tests/comun/textoslegibles.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -253,7 +253,7 @@ TEST_F(DibujoMapaFase, ModoDeOndas) {
     d.Coseno[0][1] = 30;
     AcumularOndasDia(*m, d);
     EscribirOndas(*m);
-    const auto l = DividirLineas(Leer(carpeta_.Ruta() / "MagnwMWS.txt"));
+    const auto l = DividirLineas(LeerTodo(carpeta_.Ruta() / "MagnwMWS.txt"));
     ASSERT_EQ(l.size(), 8u * 145u + 1u);
     EXPECT_EQ(l[0], "8 145  ondas");
     std::istringstream in(l[1 + 2 * 145 + 36]);  // column 2, point 36: t = pi / 2

@@ -6,11 +6,11 @@
 #include <set>
 #include <tuple>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "geomagnetic/escritorptc.h"
 #include "lectorptc.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 using lectorptc::RegistroPtc;
 
 namespace {
@@ -19,7 +19,7 @@ class EscritorPtc : public ::testing::Test {
 protected:
     std::vector<RegistroPtc> Registros(const char* nombre = "p.ptc") {
         std::vector<RegistroPtc> r;
-        EXPECT_TRUE(lectorptc::LeerPtc(Leer(carpeta_.Ruta() / nombre), r));
+        EXPECT_TRUE(lectorptc::LeerPtc(LeerTodo(carpeta_.Ruta() / nombre), r));
         return r;
     }
     CarpetaPropia carpeta_;
@@ -29,13 +29,13 @@ TEST_F(EscritorPtc, ArchivoVacioYMarcaConSusLineasExactas) {
     TEscritorPtc w;
     w.AbrirPtc(carpeta_.Ruta() / "vacio.ptc");
     w.CerrarPtc();
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "vacio.ptc"), "999999\r\n");
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "vacio.ptc"), "999999\r\n");
 
     w.AbrirPtc(carpeta_.Ruta() / "p.ptc");
     w.EscribirMarcaPtc(TVector3{1, 2, 3}, "A", 1, 22, 255);
     w.EscribirTrianguloPtc(TVector3{12345.5f, -0.25f, 0}, TVector3{}, TVector3{}, "", 300, 0, 7);
     w.CerrarPtc();
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "p.ptc"),
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "p.ptc"),
               "999999\r\n"
               "A::6\r\n"
               "   1  22 255 0\r\n"

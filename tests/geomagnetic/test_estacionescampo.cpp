@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "astronomy/expresionespunto.h"
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/calendario.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -16,7 +16,7 @@
 #include "nataldata/archivonatal.h"
 #include "platform/archivos.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -369,7 +369,7 @@ TEST_F(EstacionesCampo, PrepararUsaLaTablaCercanaOLosArchivos) {
     EXPECT_EQ(nombre, "wdc280.tbZ");
     ASSERT_TRUE(fs::exists(r / "wdc280.tbZ"));
     ASSERT_TRUE(fs::exists(r / "wdcZ.zil"));
-    EXPECT_EQ(DividirLineas(Leer(r / "wdc280.tbZ")).size(), 2u);
+    EXPECT_EQ(DividirLineas(LeerTodo(r / "wdc280.tbZ")).size(), 2u);
 
     // A later map 8 degrees on reads the cached table, not the files.
     fs::remove_all(r / "gho");

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "geomagnetic/interpolacioncampo.h"
 #include "platform/archivos.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(InterpolacionCampo, TresVecinosPorOrdenDeDistancia) {
     CerrarTrazaCampo(m);
     EXPECT_EQ(m.Proximidad, "ve3n");
     EXPECT_NEAR(r.a[1], (8 + 2 + 4) / 3.0, 1e-5);
-    const std::vector<std::string> t = DividirLineas(Leer(carpeta.Ruta() / "zil.trz"));
+    const std::vector<std::string> t = DividirLineas(LeerTodo(carpeta.Ruta() / "zil.trz"));
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t[0], "");
     EXPECT_EQ(t[1], "   0.0   0.0");
@@ -318,8 +318,8 @@ TEST_F(InterpolacionCampo, DiferenciasDeCadaEstacionConSusVecinas) {
     EscribirDiferencias(m, "wdcZ.dif");
     EXPECT_FALSE(m.Traza);
     EXPECT_TRUE(fs::exists(carpeta.Ruta() / "zil.trz"));
-    EXPECT_FALSE(Leer(carpeta.Ruta() / "zil.dif").empty());
-    const std::vector<std::string> l = DividirLineas(Leer(carpeta.Ruta() / "wdcZ.dif"));
+    EXPECT_FALSE(LeerTodo(carpeta.Ruta() / "zil.dif").empty());
+    const std::vector<std::string> l = DividirLineas(LeerTodo(carpeta.Ruta() / "wdcZ.dif"));
     ASSERT_EQ(l.size(), 3u);
     // AAA from BBB and CCC: (4 at 30 + 2 at 200) / 2, 1.03 at 39.7.
     EXPECT_EQ(l[0].substr(0, 29), "AAA   0.00    0.00   2.0 20.0");

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
@@ -20,7 +20,7 @@
 #include "tests/comun/textoslegibles.h"
 #include "platform/texto1252.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -92,10 +92,10 @@ protected:
             Escribir(w / n, "");
     }
     void Dibujar() { DibujarEstadisticaEstaciones(100, 50, 600, 400, dispositivo_); }
-    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(Leer(carpeta_.Ruta() / nombre)); }
+    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(LeerTodo(carpeta_.Ruta() / nombre)); }
     std::vector<lectorptc::RegistroPtc> Parches() {
         std::vector<lectorptc::RegistroPtc> r;
-        EXPECT_TRUE(lectorptc::LeerPtc(Leer(carpeta_.Ruta() / "estereo.ptc"), r));
+        EXPECT_TRUE(lectorptc::LeerPtc(LeerTodo(carpeta_.Ruta() / "estereo.ptc"), r));
         return r;
     }
     // A drawing state on the recording canvas with the box (100, 50, 600, 400).
@@ -277,7 +277,7 @@ TEST_F(Inventario, ListadosDeLaEstadisticaCompleta) {
     for (int a = 1957; a <= 1999; ++a) abc[std::size_t(a - 1900)] = a == 1990 || a == 1991 ? 'D' : 'p';
     EXPECT_EQ(lista[0].substr(20), abc + ">");
     EXPECT_EQ(lista[3].substr(20), AniosDe({{1965, 'D'}}) + ">");
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "wdc.noh"), "  3  Far Away (QQQ)\r\n");
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "wdc.noh"), "  3  Far Away (QQQ)\r\n");
 
     const std::string anios = "años"_cp, total = "Total de Años "_cp;
     const auto r = Lineas("r2002.gmo");
@@ -476,7 +476,7 @@ TEST_F(Inventario, LaEstacion501DetieneElDibujoSinTocarElArchivoAnterior) {
     Escribir(carpeta_.Ruta() / "gmostat.txt", lista);
     Escribir(carpeta_.Ruta() / "estereo.ptc", "999999\r\n");
     EXPECT_THROW(Dibujar(), std::out_of_range);
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "estereo.ptc"), "999999\r\n");
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "estereo.ptc"), "999999\r\n");
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "r2002.gmo"));
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <numbers>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/dispositivo.h"
 #include "geomagnetic/magnetico.h"
 #include "geomagnetic/wdc.h"
@@ -13,7 +13,7 @@
 #include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -50,7 +50,7 @@ class Magnetico : public ::testing::Test {
 protected:
     void SetUp() override { FijarCarpetasWdc(); }
     void Escribir360(const std::string& nombre, const std::string& texto) { Escribir(Carpeta360 / nombre, texto); }
-    std::string Lote() { return Leer(carpeta_.Ruta() / "magIGRF" / "igrf_wdc.bat"); }
+    std::string Lote() { return LeerTodo(carpeta_.Ruta() / "magIGRF" / "igrf_wdc.bat"); }
     void Procesar(const std::string& esp, const std::string& fecha, const std::string& cuerpo = "e") {
         TDispositivo d = Pantalla(&lienzo_);
         ProcesarMagnetico(esp, fecha, cuerpo, d, 0, 0, 1000, 1000, 2);

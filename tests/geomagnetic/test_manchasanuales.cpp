@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "geomagnetic/manchasanuales.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(ManchasAnuales, CacheConSuDisposicionYLecturaDeVuelta) {
     Escribir(carpeta_.Ruta() / "dayssn2.dat", kDiarias);
     TTablaManchas tabla;
     ASSERT_TRUE(LeerTablaManchas(tabla));
-    const std::string bytes = Leer(carpeta_.Ruta() / "PkedSSN.ssn");
+    const std::string bytes = LeerTodo(carpeta_.Ruta() / "PkedSSN.ssn");
     const std::string esperado = RegistroEsperado(1998, 3, 21.0, {{1, 1, 10}, {1, 2, 20}, {3, 3, 33}}) +
                                  RegistroEsperado(1999, 2, 49.5, {{6, 15, -1}, {6, 16, 100}});
     ASSERT_EQ(bytes.size(), 2u * 1560u);
@@ -114,7 +114,7 @@ TEST_F(ManchasAnuales, CacheSeHaceUnaVezYSeRehaceSiTieneOtroTamano) {
     ASSERT_TRUE(LeerTablaManchas(t3));
     EXPECT_EQ(t3[50].ConDatos, 0);
     EXPECT_EQ(t3[60].ConDatos, 1);
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "PkedSSN.ssn").size(), 1560u);
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "PkedSSN.ssn").size(), 1560u);
 }
 
 TEST_F(ManchasAnuales, SinArchivosNoHayTabla) {

@@ -3,22 +3,16 @@
 #include <cmath>
 #include <sstream>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
+#include "fixtures_wdc.h"
 #include "foundations/calendario.h"
 #include "foundations/vectores.h"
 #include "geomagnetic/mapafase.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
+using fixtures_wdc::Numeros;
 
 namespace {
-
-std::vector<double> Numeros(const std::string& linea) {
-    std::istringstream in(linea);
-    std::vector<double> v;
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
 
 class ManchasFase : public ::testing::Test {
 protected:
@@ -33,7 +27,7 @@ protected:
         PrepararMapaFase(*m, nombre);
         return m;
     }
-    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(Leer(carpeta_.Ruta() / nombre)); }
+    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(LeerTodo(carpeta_.Ruta() / nombre)); }
     static double SumaCuentas(TMapaFase& m, int armonico) {
         double n = 0;
         for (int i = 0; i < m.NX; ++i)
@@ -251,7 +245,7 @@ TEST_F(ManchasFase, ListadoDiario) {
     }
     EXPECT_EQ(m->AnnosSinManchas, (std::vector<int>{1899, 1997, 2003, 2150}));
     CerrarListadoManchasDiarias(*m);
-    const auto l = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    const auto l = DividirLineas(LeerTodo(carpeta_.Ruta() / "ssnwaves.txt"));
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], " prueba");
     const double d1 = FechaANumeroDia(1998, 1, 1, 0, 0, 0);

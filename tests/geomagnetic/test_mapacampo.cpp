@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "chartdrawing/enlaces.h"
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -23,7 +23,7 @@
 #include "tests/comun/textoslegibles.h"
 #include "platform/texto1252.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST_F(MapaCampo, PromedioDe24TablasYLineasFueraDeRango) {
         Escribir(carpeta_.Ruta() / ("legendre.Z" + EnteroConCeros(h, 2)), t);
     }
     EXPECT_EQ(PromediarTablasLegendre('Z'), 2);
-    const std::string media = Leer(carpeta_.Ruta() / "legendre.Ztt");
+    const std::string media = LeerTodo(carpeta_.Ruta() / "legendre.Ztt");
     std::size_t lineas = 0;
     for (std::size_t p = 0; (p = media.find('\n', p)) != std::string::npos; ++p) ++lineas;
     EXPECT_EQ(lineas, 10u);
@@ -428,7 +428,7 @@ TEST_F(MapaCampo, NivelesDeLasCurvas) {
 TEST_F(MapaCampo, CajasDeOndas) {
     Estaciones();
     EscribirCajasOndas(m);
-    const std::string t = Leer(carpeta_.Ruta() / "wavelets.ptc");
+    const std::string t = LeerTodo(carpeta_.Ruta() / "wavelets.ptc");
     ASSERT_EQ(t.substr(0, 6), "999999");
     EXPECT_GT(t.size(), 100u);
 }
@@ -517,7 +517,7 @@ TEST_F(MapaCampo, EntradaLeeArmonicosDeLaCarpetaDeTrabajo) {
     EdadDirecciones = 0;
     ArmonicoActual = 1;
     DibujarCampoGeomagnetico("z", "Lugar", 0, FechaANumeroDia(2000, 1, 3, 12, 0, 0), 0, 800, 400, d_);
-    const std::string tabla = Leer(carpeta_.Ruta() / "wdc282.tbZ");
+    const std::string tabla = LeerTodo(carpeta_.Ruta() / "wdc282.tbZ");
     EXPECT_NE(tabla.find("ABC"), std::string::npos) << tabla;
     EXPECT_NE(tabla.find("DEF"), std::string::npos);
     EXPECT_EQ(tabla.find("GHI"), std::string::npos);

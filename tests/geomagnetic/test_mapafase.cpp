@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "astronomy/carta.h"
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "fixtures_wdc.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
@@ -20,20 +20,12 @@
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 using namespace fixtures_wdc;
 
 namespace {
 
 const fs::path kCarpetaSalida = fs::current_path();  // the build folder, taken before any test moves
-
-std::vector<double> Numeros(const std::string& linea) {
-    std::istringstream in(linea);
-    std::vector<double> v;
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
 
 TDiaArmonico DiaCompleto(int anno, int mes, int dia, float longitudSol) {
     TDiaArmonico d;
@@ -359,7 +351,7 @@ TEST_F(MapaFase, ArmonicosNegativosYComponentesCirculares) {
 // means as harmonic 0, U and V, and the counts times 60.
 TEST_F(MapaFase, LineaDeDiaDelConversor) {
     EstacionSintetica(2);
-    const auto lineas = DividirLineas(Leer(Carpeta36f / "ABC.fur"));
+    const auto lineas = DividirLineas(LeerTodo(Carpeta36f / "ABC.fur"));
     ASSERT_EQ(lineas.size(), 2u);
     const auto n = Numeros(lineas[1]);
     TDiaArmonico d;
@@ -444,17 +436,17 @@ TEST_F(MapaFase, DeLosRegistrosALosArchivos) {
     EstacionSintetica(12);
     Subarmonico = 1, ArmonicoActual = 1, EdadDirecciones = 0;
     Dibujar("ABCXC@et");
-    const std::string mws = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    const std::string mws = LeerTodo(carpeta_.Ruta() / "MagneMWS.mwt");
     ASSERT_FALSE(mws.empty());
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "ABCXC_et.mwt"), mws);
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "ABCXC_et.mwt"), mws);
 
     std::map<int, std::array<double, 3>> esperado;  // column -> cosine sum, sine sum, days
-    for (const std::string& l : DividirLineas(Leer(Carpeta36f / "ABC.fur"))) {
+    for (const std::string& l : DividirLineas(LeerTodo(Carpeta36f / "ABC.fur"))) {
         const auto n = Numeros(l);
         auto& e = esperado[int(64 * n[3] / 360)];
         e[0] += n[13], e[1] += n[14], e[2] += 1;
     }
-    const auto fit = DividirLineas(Leer(carpeta_.Ruta() / "MagneFit.txt"));
+    const auto fit = DividirLineas(LeerTodo(carpeta_.Ruta() / "MagneFit.txt"));
     ASSERT_EQ(fit.size(), esperado.size() + 1);
     EXPECT_EQ(Numeros(fit[0])[0], double(esperado.size()));
     EXPECT_NE(fit[0].find("1/1/1998->12/1/1998 \\ABC*.fur"), std::string::npos) << fit[0];
@@ -470,7 +462,7 @@ TEST_F(MapaFase, DeLosRegistrosALosArchivos) {
     EXPECT_NE(lienzo_.BuscarTexto(EtiquetaEstacion("ABC")), nullptr);  // the map is drawn
     EXPECT_FALSE(lienzo_.Buscar("Rectangle").empty());
     // No sunspot table: the daily listing holds its label and the closing line only.
-    const auto ssn = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    const auto ssn = DividirLineas(LeerTodo(carpeta_.Ruta() / "ssnwaves.txt"));
     ASSERT_EQ(ssn.size(), 2u);
     EXPECT_EQ(ssn[1], "-1 -1 -1 999999");
 }
@@ -491,7 +483,7 @@ TEST_F(MapaFase, CadaCaminoTerminaEnSuDibujo) {
 
     lienzo_.Limpiar();
     Dibujar("ABCX/W@et");
-    EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "MagnwMWS.txt")).size(), 64u * 145u + 1u);
+    EXPECT_EQ(DividirLineas(LeerTodo(carpeta_.Ruta() / "MagnwMWS.txt")).size(), 64u * 145u + 1u);
     EXPECT_FALSE(lienzo_.Buscar("Polyline").empty());
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
 
@@ -518,7 +510,7 @@ TEST_F(MapaFase, ArchivosGmfPorRangoDeAnnos) {
     AnadirLineaParametro("+", "rango_temporal=10 anno_inicial=1995");
     ArmonicoActual = 1, Subarmonico = 1, EdadDirecciones = 0;
     Dibujar("ABCXC@et");
-    const auto fit = DividirLineas(Leer(carpeta_.Ruta() / "MagneFit.txt"));
+    const auto fit = DividirLineas(LeerTodo(carpeta_.Ruta() / "MagneFit.txt"));
     ASSERT_EQ(fit.size(), 2u);
     EXPECT_NE(fit[0].find("1/1/1998->1/1/1998 \\ABC*.gmf"), std::string::npos) << fit[0];
 }
@@ -587,7 +579,7 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
             EXPECT_GE(copia.Contar("Rectangle"), 64 * 12);
         }
     }
-    EXPECT_EQ(DividirLineas(Leer(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
+    EXPECT_EQ(DividirLineas(LeerTodo(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }
 
 // A station whose day records run from 1998 to 2024 and a sunspot file with
@@ -607,7 +599,7 @@ TEST_F(MapaFase, Estacion1998a2024EnTodosLosCaminos) {
         Escribir(CarpetaWdcTxt / ("ABC" + std::to_string(anio) + ".txt"), texto);
     }
     ConvertirArchivoWdc(true, 1, "e", "ABC", "");
-    ASSERT_EQ(DividirLineas(Leer(Carpeta36f / "ABC.fur")).size(), 27u * 3u);
+    ASSERT_EQ(DividirLineas(LeerTodo(Carpeta36f / "ABC.fur")).size(), 27u * 3u);
     std::string manchas;
     for (int anio : {1998, 2003, 2024})
         for (int dia = 1; dia <= 3; ++dia) {
@@ -624,7 +616,7 @@ TEST_F(MapaFase, Estacion1998a2024EnTodosLosCaminos) {
         EXPECT_FALSE(lienzo_.Llamadas.empty());
     }
     // The daily listing holds the sunspot years only, 2003 and 2024 among them.
-    const auto ssn = DividirLineas(Leer(carpeta_.Ruta() / "ssnwaves.txt"));
+    const auto ssn = DividirLineas(LeerTodo(carpeta_.Ruta() / "ssnwaves.txt"));
     int lineas2003 = 0, otras = 0;
     for (std::size_t k = 1; k + 1 < ssn.size(); ++k) {
         const int anio = std::stoi(ssn[k].substr(0, 4));
@@ -635,11 +627,11 @@ TEST_F(MapaFase, Estacion1998a2024EnTodosLosCaminos) {
     EXPECT_EQ(otras, 0);
     lienzo_.Limpiar();
     Dibujar("ABCXC@et");
-    const std::string mapa = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    const std::string mapa = LeerTodo(carpeta_.Ruta() / "MagneMWS.mwt");
     EXPECT_NE(mapa.find("24 años sin manchas"_cp), std::string::npos) << mapa.substr(0, 300);
     // "R": 72 days have no sunspot number, said in the caption.
     lienzo_.Limpiar();
     Dibujar("ABCXC@Rt");
-    const std::string mwt = Leer(carpeta_.Ruta() / "MagneMWS.mwt");
+    const std::string mwt = LeerTodo(carpeta_.Ruta() / "MagneMWS.mwt");
     EXPECT_NE(mwt.find("72 días sin manchas"_cp), std::string::npos) << mwt.substr(0, 300);
 }

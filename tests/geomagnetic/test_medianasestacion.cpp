@@ -154,12 +154,7 @@ TEST_F(Medianas, NosecularNoRestaNada) {
         double media = 0;
         GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
             const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
-            double s = 0, w = 0;
-            for (int b = 0; b <= 360; ++b) {
-                s += a.SumasFase[std::size_t(b)];
-                w += a.PesosFase[std::size_t(b)];
-            }
-            media = s / w;
+            media = MediaDeFase(a);
             EXPECT_EQ(a.BinBajoBase <= a.BinAltoBase, !nosecular);
         };
         Ejecutar("ABC.GHO^1/3/1985^0:00^10/3/1985^0:00^^ABC");
@@ -228,13 +223,7 @@ TEST_F(Medianas, MedianasCubrenLosAnosDespuesDe2002) {
         double media = 0;
         long long fuera = -1;
         GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
-            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
-            double s = 0, w = 0;
-            for (int b = 0; b <= 360; ++b) {
-                s += a.SumasFase[std::size_t(b)];
-                w += a.PesosFase[std::size_t(b)];
-            }
-            media = s / w;
+            media = MediaDeFase(*r.Acumulados[std::size_t(c)]);
             fuera = r.DiasSinMediana;
             DibujarEstacion(c, r);
         };
@@ -281,13 +270,7 @@ TEST_F(Medianas, Estacion1998a2024ConMedianasYCorridaNormal) {
         double media = 1e9;
         long long sinMediana = -1;
         GanchoPaginaEstacion() = [&](TAnalisisEstacion& r, int c) {
-            const TAcumuladoComponente& a = *r.Acumulados[std::size_t(c)];
-            double s = 0, w = 0;
-            for (int b = 0; b <= 360; ++b) {
-                s += a.SumasFase[std::size_t(b)];
-                w += a.PesosFase[std::size_t(b)];
-            }
-            media = w > 0 ? s / w : 1e9;
+            media = MediaDeFase(*r.Acumulados[std::size_t(c)], 1e9);
             sinMediana = r.DiasSinMediana;
         };
         const std::string y = std::to_string(anio);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <random>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "geomagnetic/observatorios.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 
 namespace {
 

@@ -91,7 +91,7 @@ protected:
     }
     std::vector<lectorptc::RegistroPtc> Ptc(const std::string& nombre) {
         std::vector<lectorptc::RegistroPtc> r;
-        EXPECT_TRUE(lectorptc::LeerPtc(Leer(carpeta_.Ruta() / nombre), r)) << nombre;
+        EXPECT_TRUE(lectorptc::LeerPtc(LeerTodo(carpeta_.Ruta() / nombre), r)) << nombre;
         return r;
     }
 };
@@ -298,7 +298,7 @@ TEST_F(Pagina, SuperficieTriangulosEtiquetasYColores) {
     Mapa(r, 3, 8, [](int i, int j) { return double(i + j); });
     PrepararMapa(3, 8, true, false, r);
     DibujarSuperficiesEstacion(3, "surf.ptc", 8, 1, 1, r);
-    const auto t = LeerSuperficie(Leer(carpeta_.Ruta() / "surf.ptc"));
+    const auto t = LeerSuperficie(LeerTodo(carpeta_.Ruta() / "surf.ptc"));
     ASSERT_EQ(t.size(), 2u * 8 * (8 + 1));
     // Z: height scale 0.002, so x = j / (0.002 * 360 * 8 / 36) = 6.25 j.
     EXPECT_NEAR(t[18].V[0][0], 6.25, 1e-4);
@@ -338,7 +338,7 @@ TEST_F(Pagina, SuperficieReducidaYDemasiadoPequena) {
         Mapa(r, 3, c.n, [](int i, int j) { return double(i * j); });
         PrepararMapa(3, c.n, true, false, r);
         DibujarSuperficiesEstacion(3, "surf.ptc", c.n, c.compY, c.compX, r);
-        const std::string texto = Leer(carpeta_.Ruta() / "surf.ptc");
+        const std::string texto = LeerTodo(carpeta_.Ruta() / "surf.ptc");
         SCOPED_TRACE(c.n * 100 + c.compX * 10 + c.compY);
         if (c.triangulos == 0)
             EXPECT_EQ(texto, TextoSuperficieVacia);
@@ -361,7 +361,7 @@ TEST_F(Pagina, MarcasDeLatitudPerfecta) {
         Mapa(r, 3, 36, [](int, int) { return 5.0; });
         PrepararMapa(3, 36, true, false, r);
         DibujarSuperficiesEstacion(3, "surf.ptc", 36, 1, 1, r);
-        const auto t = LeerSuperficie(Leer(carpeta_.Ruta() / "surf.ptc"));
+        const auto t = LeerSuperficie(LeerTodo(carpeta_.Ruta() / "surf.ptc"));
         int magenta = 0, azules = 0;
         for (std::size_t i = 2 * 36 * 37; i < t.size(); ++i) {
             magenta += t[i].R == 255 && t[i].G == 0 && t[i].B == 255;
@@ -389,8 +389,8 @@ TEST_F(Pagina, NosurfEscribeLaVistaVacia) {
         PrepararMapa(3, 8, true, false, r);
         DibujarSuperficiesEstacion(3, "surf.ptc", 8, 1, 1, r);
         DibujarSuperficiesEstacion(3, "surfs.ptc", 8, 1, 1, r);
-        EXPECT_EQ(Leer(carpeta_.Ruta() / "surf.ptc") == TextoSuperficieVacia, c.vacia1);
-        EXPECT_EQ(Leer(carpeta_.Ruta() / "surfs.ptc") == TextoSuperficieVacia, c.vacia2);
+        EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "surf.ptc") == TextoSuperficieVacia, c.vacia1);
+        EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "surfs.ptc") == TextoSuperficieVacia, c.vacia2);
     }
     EXPECT_EQ(DividirLineas(TextoSuperficieVacia).size(), 7u);
 }
@@ -550,8 +550,8 @@ TEST_F(Espectros, Nofft2dEscribeVistasVacias) {
     TAnalisisEstacion r;
     OndaPlana(r, 'Z', 1.0);
     EXPECT_EQ(CalcularFourier2DDias(3, 16, 16, 32, r), 32);
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "carefour.ptc"), TextoSuperficieVacia);
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "longfour.ptc"), TextoSuperficieVacia);
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "carefour.ptc"), TextoSuperficieVacia);
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "longfour.ptc"), TextoSuperficieVacia);
 }
 
 // ---- Whole pages --------------------------------------------------------------------------------
@@ -572,7 +572,7 @@ TEST_F(Pagina, PaginaCompleta) {
     ASSERT_NE(marca, nullptr);
     EXPECT_EQ(marca->Args[1], 900 + 2 * lienzo_.AlturaFuente(marca->Font));
     for (const char* nombre : {"surf.ptc", "surfs.ptc"})
-        EXPECT_EQ(LeerSuperficie(Leer(carpeta_.Ruta() / nombre)).size() % 2, 0u) << nombre;
+        EXPECT_EQ(LeerSuperficie(LeerTodo(carpeta_.Ruta() / nombre)).size() % 2, 0u) << nombre;
     EXPECT_FALSE(Ptc("carefour.ptc").empty());
     EXPECT_FALSE(Ptc("longfour.ptc").empty());
     EXPECT_EQ(Lineas("ABC85y02.fhZ")[0], "32 25");
@@ -607,8 +607,8 @@ TEST_F(Pagina, PaginaCompleta) {
 TEST_F(Pagina, SinMuestrasSoloVistasVacias) {
     Datos(1985, 1985);
     Ejecutar("ABC.GHO^1/1/1990^0:00^5/1/1990^0:00^^ABC");
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "surf.ptc"), TextoSuperficieVacia);
-    EXPECT_EQ(Leer(carpeta_.Ruta() / "surfs.ptc"), TextoSuperficieVacia);
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "surf.ptc"), TextoSuperficieVacia);
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "surfs.ptc"), TextoSuperficieVacia);
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "carefour.ptc"));
 }
 

@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "fixtures_wdc.h"
 #include "geomagnetic/preparacion.h"
 #include "geomagnetic/wdc.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 using namespace fixtures_wdc;
 
 namespace {
@@ -106,7 +106,7 @@ TEST_F(Preparacion, ArranqueCompletoYSegundoArranque) {
     EXPECT_TRUE(NotasPreparacionGeomagnetica().empty());
     ASSERT_TRUE(fs::exists(w / "zil.ssn"));
     EXPECT_EQ(fs::file_size(w / "zil.ssn"), 0u);
-    EXPECT_EQ(Leer(w / "gmoun.bat"), "");
+    EXPECT_EQ(LeerTodo(w / "gmoun.bat"), "");
     EXPECT_EQ(CarpetaWdcTxt, w / "wdc_txt");
 
     Escribir(w / "ssn1998.txt", TablaManchas());
@@ -121,12 +121,12 @@ TEST_F(Preparacion, ArranqueCompletoYSegundoArranque) {
     Escribir(w / "DEF1999.txt", r + r);
     Escribir(w / "GHI1999.txt", r);
     PrepararDatosGeomagneticos();
-    EXPECT_EQ(DividirLineas(Leer(w / "zil.ssn")).size(), 6u);
-    EXPECT_EQ(DividirLineas(Leer(w / "zil.ssn"))[3].substr(0, 4), "2001");
-    EXPECT_NE(Leer(w / "gmoun.bat").find("abc.lzh\""), std::string::npos);
-    EXPECT_EQ(DividirLineas(Leer(w / "gua9003.one")).size(), 6u);
+    EXPECT_EQ(DividirLineas(LeerTodo(w / "zil.ssn")).size(), 6u);
+    EXPECT_EQ(DividirLineas(LeerTodo(w / "zil.ssn"))[3].substr(0, 4), "2001");
+    EXPECT_NE(LeerTodo(w / "gmoun.bat").find("abc.lzh\""), std::string::npos);
+    EXPECT_EQ(DividirLineas(LeerTodo(w / "gua9003.one")).size(), 6u);
     // Two files looked at, each converted; the third is left for a later start.
-    EXPECT_EQ(Leer(w / "ABC1998.gho"), r + "\r\n");
+    EXPECT_EQ(LeerTodo(w / "ABC1998.gho"), r + "\r\n");
     EXPECT_TRUE(fs::exists(w / "DEF1999.gho"));
     EXPECT_FALSE(fs::exists(w / "GHI1999.gho"));
 
@@ -135,11 +135,11 @@ TEST_F(Preparacion, ArranqueCompletoYSegundoArranque) {
     Escribir(w / "ABC1998.gho", "mio");
     fs::remove(w / "ssn2001.txt");
     PrepararDatosGeomagneticos();
-    EXPECT_EQ(Leer(w / "gua9003.one"), "mio");
-    EXPECT_EQ(Leer(w / "ABC1998.gho"), "mio");
+    EXPECT_EQ(LeerTodo(w / "gua9003.one"), "mio");
+    EXPECT_EQ(LeerTodo(w / "ABC1998.gho"), "mio");
     // Only the first two listed files are ever looked at.
     EXPECT_FALSE(fs::exists(w / "GHI1999.gho"));
-    EXPECT_EQ(DividirLineas(Leer(w / "zil.ssn")).size(), 3u);
+    EXPECT_EQ(DividirLineas(LeerTodo(w / "zil.ssn")).size(), 3u);
 }
 
 TEST_F(Preparacion, PartirArchivosAnuales) {
@@ -152,8 +152,8 @@ TEST_F(Preparacion, PartirArchivosAnuales) {
     // File of 1998 holding 1998 and 1999 records.
     Escribir(CarpetaWdcXyz / "ABC_1998.wdc", registro(98, "19", 1) + registro(98, "19", 2) + registro(99, "19", 1));
     PartirArchivosWdc("suave");
-    EXPECT_EQ(DividirLineas(Leer(CarpetaWdcTxt / "ABC1998.txt")).size(), 2u);
-    EXPECT_EQ(DividirLineas(Leer(CarpetaWdcTxt / "ABC1999.txt")).size(), 1u);
+    EXPECT_EQ(DividirLineas(LeerTodo(CarpetaWdcTxt / "ABC1998.txt")).size(), 2u);
+    EXPECT_EQ(DividirLineas(LeerTodo(CarpetaWdcTxt / "ABC1999.txt")).size(), 1u);
 
     // "suave": the file's own year is there, so the whole file is skipped.
     Escribir(CarpetaWdcXyz / "ABC_1998.wdc", registro(98, "19", 1) + registro(97, "19", 1));
@@ -164,9 +164,9 @@ TEST_F(Preparacion, PartirArchivosAnuales) {
     // Other modes write missing targets and leave existing ones; "d" rewrites.
     PartirArchivosWdc("x");
     EXPECT_TRUE(fs::exists(CarpetaWdcTxt / "ABC1997.txt"));
-    EXPECT_EQ(DividirLineas(Leer(CarpetaWdcTxt / "ABC1998.txt")).size(), 2u);
+    EXPECT_EQ(DividirLineas(LeerTodo(CarpetaWdcTxt / "ABC1998.txt")).size(), 2u);
     PartirArchivosWdc("d");
-    EXPECT_EQ(DividirLineas(Leer(CarpetaWdcTxt / "ABC1998.txt")).size(), 1u);
+    EXPECT_EQ(DividirLineas(LeerTodo(CarpetaWdcTxt / "ABC1998.txt")).size(), 1u);
 }
 
 TEST_F(Preparacion, ArchivoImposibleNoImpideArrancar) {

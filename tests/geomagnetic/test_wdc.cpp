@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "entorno_geomagnetico.h"
+#include "tests/comun/entorno.h"
 #include "fixtures_wdc.h"
 #include "foundations/opcionescarta.h"
 #include "geomagnetic/wdc.h"
 #include "platform/servicios.h"
 
-using namespace entorno_geomagnetico;
+using namespace entorno;
 using namespace fixtures_wdc;
 
 namespace {
@@ -26,14 +26,6 @@ protected:
 };
 
 std::vector<std::string> Lineas(const std::string& s) { return DividirLineas(s); }
-
-std::vector<double> Numeros(const std::string& linea) {
-    std::istringstream in(linea);
-    std::vector<double> v;
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
 
 TEST_F(Wdc, RegistroHorarioUnidadesYFaltantes) {
     int v[24] = {};
@@ -192,7 +184,7 @@ TEST_F(Wdc, EstacionConComodinNoJuntaTodas) {
     }
     ConvertirArchivoWdc(true, 1, "e", "ABC", "");
     EXPECT_EQ(ListarArchivos(Carpeta36f, "*.fur"), std::vector<std::string>{"ABC.fur"});
-    EXPECT_EQ(Lineas(Leer(Carpeta36f / "ABC.fur")).size(), 1u);  // one day, not the ABD file's too
+    EXPECT_EQ(Lineas(LeerTodo(Carpeta36f / "ABC.fur")).size(), 1u);  // one day, not the ABD file's too
 }
 
 TEST_F(Wdc, ComponentesDesdeHyD) {
@@ -267,9 +259,9 @@ TEST_F(Wdc, AniosDeEstacionArmonicos) {
     const TOpcionesCarta antes = OpcionesCarta;
     EXPECT_EQ(ConvertirArchivoWdc(true, 1, "e", "ABC", ""), 0);
     EXPECT_EQ(OpcionesCarta.Modo, antes.Modo);
-    const auto dias = Lineas(Leer(Carpeta36f / "ABC.fur"));
+    const auto dias = Lineas(LeerTodo(Carpeta36f / "ABC.fur"));
     ASSERT_EQ(dias.size(), 2u);  // rewritten; 2003 read although past 1999
-    EXPECT_EQ(Lineas(Leer(Carpeta36f / "ABC.xyz")).size(), 48u);
+    EXPECT_EQ(Lineas(LeerTodo(Carpeta36f / "ABC.xyz")).size(), 48u);
 
     std::vector<double> serie(24);
     for (int h = 0; h < 24; ++h) serie[h] = 10000 + v[h];
@@ -314,11 +306,11 @@ TEST_F(Wdc, AnioDeEstacionPorMesesYPendientes) {
     texto += RegistroHorario("ABC", 98, 14, 'Z', 1, 100, v) + "\r\n";  // skipped, not fatal
     Escribir(CarpetaWdcTxt / "ABC1998.txt", texto);
     EXPECT_EQ(ConvertirArchivoWdc(false, 1, "e", "ABC1998.txt", ""), 1);
-    const auto l = Lineas(Leer(Carpeta360 / "ABC9802e.360"));
+    const auto l = Lineas(LeerTodo(Carpeta360 / "ABC9802e.360"));
     ASSERT_EQ(l.size(), 366u);
     EXPECT_EQ(Numeros(l[5]).back(), 3 * 24 * 60);  // 60 counts per hour
-    EXPECT_EQ(Lineas(Leer(Carpeta360 / "ABC9801e.360")).size(), 366u);
-    EXPECT_EQ(Numeros(Lineas(Leer(Carpeta360 / "ABC9801e.360"))[5]).back(), 0);
+    EXPECT_EQ(Lineas(LeerTodo(Carpeta360 / "ABC9801e.360")).size(), 366u);
+    EXPECT_EQ(Numeros(Lineas(LeerTodo(Carpeta360 / "ABC9801e.360"))[5]).back(), 0);
     EXPECT_FALSE(fs::exists(Carpeta36f / "ABC9802e.gmf"));
     ASSERT_EQ(servicios_.Registro.size(), 1u);
     // The Sun's months are never done: a second call writes them again.
@@ -330,8 +322,8 @@ TEST_F(Wdc, AnioDeEstacionPorMesesYPendientes) {
     fs::remove(Carpeta360 / "ABC9805G.360");
     ConvertirArchivoWdc(false, 1, "G", "ABC1998.txt", "");
     EXPECT_TRUE(fs::exists(Carpeta360 / "ABC9805G.360"));
-    const auto g = Lineas(Leer(Carpeta360 / "ABC9802G.360"));
-    const auto e = Lineas(Leer(Carpeta360 / "ABC9802e.360"));
+    const auto g = Lineas(LeerTodo(Carpeta360 / "ABC9802G.360"));
+    const auto e = Lineas(LeerTodo(Carpeta360 / "ABC9802e.360"));
     EXPECT_NE(g[6 + 100], e[6 + 100]);  // the vernal point turns on the sidereal day
 }
 
@@ -346,16 +338,16 @@ TEST_F(Wdc, MinutosDiaCompletoEIncompleto) {
     dia(2, 10);  // cut short by the end of the file
     Escribir(CarpetaWdcMinutos / "ABC9901m.wdc", texto);
     EXPECT_EQ(ConvertirArchivoWdc(false, 1, "e", "ABC9901m.wdc", "ABC9901e.360"), 0);
-    const auto l = Lineas(Leer(Carpeta360 / "ABC9901e.360"));
+    const auto l = Lineas(LeerTodo(Carpeta360 / "ABC9901e.360"));
     ASSERT_EQ(l.size(), 366u);
     EXPECT_EQ(Numeros(l[5]).back(), 1440);
     EXPECT_NEAR(Numeros(l[5])[0], 20029.5, 1e-3);
-    const auto d = Lineas(Leer(Carpeta36f / "ABC9901e.gmf"));
+    const auto d = Lineas(LeerTodo(Carpeta36f / "ABC9901e.gmf"));
     ASSERT_EQ(d.size(), 1u);
     const auto n = Numeros(d[0]);
     EXPECT_EQ(n[0], 1999);
     EXPECT_EQ(n[11], 48);
-    EXPECT_EQ(Lineas(Leer(Carpeta36f / "ABC9901e.xyz")).size(), 1440u);
+    EXPECT_EQ(Lineas(LeerTodo(Carpeta36f / "ABC9901e.xyz")).size(), 1440u);
     // A minute file's two-digit year.
     EXPECT_EQ(AnioDeDosCifras(99), 1999);
     EXPECT_EQ(AnioDeDosCifras(3), 2003);

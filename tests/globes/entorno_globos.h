@@ -1,5 +1,6 @@
 // Shared fixture of the globe tests: each test runs in its own empty working
-// folder; the shared values it may change are put back after.
+// folder (the shared test environment); the shared values it may change are
+// put back after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,20 +14,14 @@
 #include "foundations/opcionescarta.h"
 #include "platform/aleatorio.h"
 #include "platform/archivos.h"
+#include "tests/comun/entorno.h"
 
 namespace pruebas_globos {
 
 namespace fs = std::filesystem;
 
-inline std::string LeerTodo(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return s;
-}
-
-inline void Escribir(const std::string& nombre, const std::string& contenido) {
-    ASSERT_TRUE(EscribirArchivoSeguro(fs::current_path() / nombre, contenido));
-}
+using entorno::Escribir;
+using entorno::LeerTodo;
 
 struct Dir {
     double x, y, z;
@@ -94,15 +89,6 @@ inline std::vector<Dir> Dodecaedro() {
 class EntornoGlobos : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string nombre = std::string("globos_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : nombre)
-            if (c == '/') c = '_';
-        carpeta_ = fs::temp_directory_path() / nombre;
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_);
         armonico_ = ArmonicoActual;
         oblicuidad_ = OblicuidadVigente;
         FijarSemilla(12345);
@@ -110,11 +96,9 @@ protected:
     void TearDown() override {
         ArmonicoActual = armonico_;
         OblicuidadVigente = oblicuidad_;
-        fs::current_path(anterior_);
-        std::error_code e;
-        fs::remove_all(carpeta_, e);
     }
-    fs::path carpeta_, anterior_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
     double armonico_ = 1.0, oblicuidad_ = 23.43929;
 };
 

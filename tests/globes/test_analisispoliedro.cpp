@@ -188,6 +188,6 @@ TEST_F(AnalisisPoliedro, RejillasDistribuidasSonLasDelAnalisis) {
         for (int e = 1; e <= g.e; ++e) EXPECT_EQ(r->Aristas[e], distribuida->Aristas[e]) << g.archivo << e;
         for (int k = 1; k <= g.f; ++k) EXPECT_EQ(r->Caras[k], distribuida->Caras[k]) << g.archivo << k;
         // Kept beside the build for a person to compare.
-        EscribirArchivoSeguro(anterior_ / (std::string(g.archivo) + ".pol"), hecha);
+        EscribirArchivoSeguro(entorno::CarpetaConstruccion() / (std::string(g.archivo) + ".pol"), hecha);
     }
 }

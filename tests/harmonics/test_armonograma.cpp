@@ -12,12 +12,13 @@
 #include "platform/fabricalienzos.h"
 #include "tests/comun/textoslegibles.h"
 #include "tests/harmonics/entorno_armonograma.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+using entorno::CarpetaConstruccion;
 
 TEST(PasosDeArmonograma, PeriodoYTope) {
     struct Caso {
@@ -202,18 +203,14 @@ TEST_F(DibujoArmonograma, SinPasosNoDibujaNada) {
 }
 
 TEST_F(DibujoArmonograma, ArchivoDeEventosQueFaltaQuedaEnLaLeyenda) {
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_eventos_prueba";
-    fs::create_directories(carpeta);
-    const fs::path antes = fs::current_path();
-    fs::current_path(carpeta);
+    const entorno::CarpetaPropia propia;
+    const fs::path carpeta = propia.Ruta();
     // Noon of 18/9/1996 in hue 120, and a day far outside the period.
     const std::string dia = std::to_string(FechaANumeroDia(1996, 9, 18, 12, 0, 0));
     ASSERT_TRUE(EscribirArchivoSeguro(carpeta / "eventos.txt",
                                       "evento  " + dia + "  x  AA:2   120\r\n\r\nfuera 1 x AA 0\r\n"));
     ComentarioDelModelo = "Semana\\ de prueba@eventos.txt,2,4,5@falta.txt@19/9/1996";
     e.Dibujar(d);
-    fs::current_path(antes);
-    fs::remove_all(carpeta);
 
     EXPECT_NE(lienzo.BuscarTexto(" Sin archivo falta.txt"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("Ejemplo Semana"), nullptr);

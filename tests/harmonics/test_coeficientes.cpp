@@ -8,6 +8,7 @@
 #include "chartdrawing/sumasarmonicas.h"
 #include "harmonics/coeficientes.h"
 #include "platform/archivos.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -66,10 +67,8 @@ TEST(LecturaCoeficientes, CampoDeReferenciaPorColumnas) {
 }
 
 TEST(LecturaCoeficientes, DesdeArchivoPorNombreYModelo) {
-    const fs::path carpeta = fs::temp_directory_path() / "cartabel_h03_coef";
-    fs::create_directories(carpeta);
-    const fs::path antes = fs::current_path();
-    fs::current_path(carpeta);
+    const entorno::CarpetaPropia propia;
+    const fs::path carpeta = propia.Ruta();
     const fs::path archivo = carpeta / "campo.dat";
     ASSERT_TRUE(EscribirArchivoSeguro(archivo, "x IGRF00\n 0 1    -5.0     0.0 IGRF00\n 1 1     2.0     3.0 IGRF00\n"));
     TCoeficientesEsfericos t;
@@ -85,20 +84,15 @@ TEST(LecturaCoeficientes, DesdeArchivoPorNombreYModelo) {
     ASSERT_TRUE(EscribirArchivoSeguro(archivo, "2 1 0 0 1.5 -0.5\n"));
     LeerCoeficientesEsfericos(t, "campo.dat");
     EXPECT_EQ(t.G(4), 1.5L);
-    fs::current_path(antes);
-    fs::remove_all(carpeta);
 }
 
 TEST(LecturaCoeficientes, NombresDePaginaSonNombresDesnudosEnLaCarpetaDeTrabajo) {
     // A file beside the working folder and one inside it with the same bare
     // name: a page may only ever reach the one inside.
-    const fs::path base = fs::temp_directory_path() / ("cartabel_h03_ruta_" + std::to_string(::getpid()));
-    const fs::path trabajo = base / "trabajo";
-    fs::create_directories(trabajo);
+    const entorno::CarpetaPropia propia({.datos = true});
+    const fs::path base = propia.Raiz(), trabajo = propia.Ruta();
     ASSERT_TRUE(EscribirArchivoSeguro(base / "secreto.txt", "2 1 0 0 9 9\n"));
     ASSERT_TRUE(EscribirArchivoSeguro(trabajo / "SECRETO.TXT", "2 1 0 0 1 1\n"));
-    const fs::path antes = fs::current_path();
-    fs::current_path(trabajo);
     struct Caso {
         std::string nombre;
         std::string esperado;  // file name reached, empty for none
@@ -123,8 +117,6 @@ TEST(LecturaCoeficientes, NombresDePaginaSonNombresDesnudosEnLaCarpetaDeTrabajo)
         LeerCoeficientesEsfericos(t, c.nombre);
         EXPECT_EQ(t.G(4), 1.0L) << c.nombre;
     }
-    fs::current_path(antes);
-    fs::remove_all(base);
 }
 
 TEST_F(Coeficientes, DescripcionDeLaSeleccion) {

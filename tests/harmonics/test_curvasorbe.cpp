@@ -13,6 +13,7 @@
 
 #include "harmonics/curvasorbe.h"
 #include "platform/archivos.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -35,23 +36,11 @@ void DftDirecta(const CurvaOrbe& c, int k, double& amplitud, double& fase) {
 
 double DiferenciaFase(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
-// Runs a body with the working folder set to a fresh temporary folder.
-struct CarpetaTemporal {
-    std::filesystem::path antes = std::filesystem::current_path();
-    std::filesystem::path carpeta;
-    explicit CarpetaTemporal(const std::string& nombre) {
-        carpeta = std::filesystem::temp_directory_path() / (nombre + std::to_string(::getpid()));
-        std::filesystem::remove_all(carpeta);
-        std::filesystem::create_directories(carpeta);
-        std::filesystem::current_path(carpeta);
-    }
-    ~CarpetaTemporal() {
-        std::filesystem::current_path(antes);
-        std::filesystem::remove_all(carpeta);
-    }
+// A working folder of its own holding the aspect-definition file tmr/<nombre>.
+struct CarpetaConAdn : entorno::CarpetaPropia {
+    std::filesystem::path carpeta = Ruta();
     void EscribirAdn(const std::string& texto, const std::string& nombre = "tamrel6.adn") {
-        std::filesystem::create_directories(carpeta / "tmr");
-        ASSERT_TRUE(EscribirArchivoSeguro(carpeta / "tmr" / nombre, texto));
+        entorno::Escribir(carpeta / "tmr" / nombre, texto);
     }
 };
 
@@ -225,7 +214,7 @@ TEST(CurvasOrbe, LineasDeDefinicionDudosas) {
 }
 
 TEST(CurvasOrbe, ArchivoDeAspectosEnLaCarpetaDeTrabajo) {
-    CarpetaTemporal t("cartabel_adn");
+    CarpetaConAdn t;
     CurvaOrbe trabajo, resultado;
     resultado.fill(7);
     const double cero[] = {0.0};

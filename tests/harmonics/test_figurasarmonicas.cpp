@@ -27,6 +27,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -337,12 +338,8 @@ TEST_F(FigurasArmonicas, ListadoS97) {
 }
 
 TEST_F(FigurasArmonicas, ListadoS97EscritoOAvisado) {
-    // Other test runs on this machine share the temporary folder.
-    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_s97_" + std::to_string(::getpid()));
-    fs::remove_all(carpeta);
-    fs::create_directories(carpeta);
-    const fs::path antes = fs::current_path();
-    fs::current_path(carpeta);
+    const entorno::CarpetaPropia propia;
+    const fs::path carpeta = propia.Ruta();
     DibujarFiguraArmonica(d, "S97TAB");
     std::string texto;
     EXPECT_TRUE(LeerArchivo(carpeta / "s97tab.txt", texto));
@@ -354,11 +351,9 @@ TEST_F(FigurasArmonicas, ListadoS97EscritoOAvisado) {
     fs::create_directories(carpeta / "s97tab.txt");
     l.Limpiar();
     EXPECT_NO_THROW(DibujarFiguraArmonica(d, "S97TAB"));
-    fs::current_path(antes);
     ASSERT_EQ(servicios.Registro.size(), 1u);
     EXPECT_NE(servicios.Registro[0].find("s97tab.txt"), std::string::npos);
     EXPECT_EQ(l.Contar("Rectangle"), 1);  // the header square stays
-    fs::remove_all(carpeta);
 }
 
 TEST_F(FigurasArmonicas, OndaTriangularRotulaSoloImpares) {
@@ -474,10 +469,7 @@ TEST_F(FigurasArmonicas, Eneagono) {
 // Without "tmr/tamrel6.adn" the aspect-intensity figures draw the default
 // model's curve and say so inside their box, as large as their own letters.
 TEST_F(FigurasArmonicas, SinArchivoDeAspectosLaNotaVaDentroYSeLee) {
-    const fs::path antes = fs::current_path();
-    const fs::path carpeta = fs::temp_directory_path() / ("cartabel_f9_" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
-    fs::current_path(carpeta);
+    const entorno::CarpetaPropia carpeta;  // an empty working folder: no aspect file
     for (const char* id : {"F9a", "F9b"}) {
         SCOPED_TRACE(id);
         l.Limpiar();
@@ -496,8 +488,6 @@ TEST_F(FigurasArmonicas, SinArchivoDeAspectosLaNotaVaDentroYSeLee) {
         // Centred in the box.
         EXPECT_NEAR(x + w / 2.0, d.MargenIzquierdo + (d.Ancho - 40) / 2.0, 2);
     }
-    fs::current_path(antes);
-    fs::remove_all(carpeta);
 }
 
 TEST_F(FigurasArmonicas, UnaImagenPorFigura) {

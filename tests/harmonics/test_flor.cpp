@@ -20,10 +20,11 @@
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
-fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+using entorno::CarpetaConstruccion;
 
 // A chart of 1990-03-21 10:30 (zone -1) at Madrid, drawn in a working folder
 // of its own so that the listings land there; the shared values the element
@@ -33,8 +34,8 @@ struct Flor : ::testing::Test {
     TCarta* cartas[1] = {&carta};
     LienzoGrabador lienzo{1000, 1000, 96};
     TDispositivo d;
-    fs::path antes = fs::current_path();
-    fs::path carpeta = fs::temp_directory_path() / ("cartabel_flor_" + std::to_string(::getpid()));
+    entorno::CarpetaPropia propia;
+    fs::path carpeta = propia.Ruta();
     double armonico = ArmonicoActual;
     std::string activos = ArmonicosActivosDibujo;
 
@@ -50,12 +51,8 @@ struct Flor : ::testing::Test {
         d.Ancho = d.Alto = 1000;
         d.ModoColor = 2;
         DispositivoActual = d;
-        fs::create_directories(carpeta);
-        fs::current_path(carpeta);
     }
     ~Flor() override {
-        fs::current_path(antes);
-        fs::remove_all(carpeta);
         ArmonicoActual = armonico;
         ArmonicosActivosDibujo = activos;
         VaciarParametros();

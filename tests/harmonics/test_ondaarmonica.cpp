@@ -12,12 +12,13 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+using entorno::CarpetaConstruccion;
 
 struct Componentes {
     std::vector<double> h{0}, A{0}, f{0};

@@ -147,7 +147,7 @@ protected:
     void EscribirCartas(const std::vector<std::string>& lineas, const char* fin = "\r\n") {
         std::string c;
         for (const std::string& l : lineas) c += l + fin;
-        EscribirTodo("cartas.dat", c);
+        Escribir("cartas.dat", c);
     }
     std::vector<std::string> Nombres(const std::string& patron) {
         std::vector<std::string> v;
@@ -208,7 +208,7 @@ TEST_F(FuenteNatal, ArchivoQueFalta) {
 
 TEST_F(FuenteNatal, CarpetaYMayusculasDelNombre) {
     fs::create_directories("datos");
-    EscribirTodo("datos/Cartas.DAT", Linea("Uno", "") + "\r\n");
+    Escribir("datos/Cartas.DAT", Linea("Uno", "") + "\r\n");
     CarpetaFuenteNatal = (carpeta_ / "datos").string();
     ArchivoFuenteRegistros = "cartas.dat";
     EXPECT_EQ(Nombres("").size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(FuenteNatal, ReescribirDevuelveElMismoArchivo) {
         p.Zona2 = -0.5;
         original += FormatearLineaNatal(a, p, descripcion) + "\r\n";
     }
-    EscribirTodo("cartas.dat", original);
+    Escribir("cartas.dat", original);
     std::vector<Leido> v = LeerTodos("");
     ASSERT_EQ(v.size(), datos.size());
     AbrirFuenteParaReescribir();
@@ -292,7 +292,7 @@ TEST_F(FuenteNatal, GuardarAnadeYReescribe) {
 }
 
 TEST_F(FuenteNatal, AnadirTrasUnaUltimaLineaSinFin) {
-    EscribirTodo("cartas.dat", Linea("Uno", ""));
+    Escribir("cartas.dat", Linea("Uno", ""));
     GuardarRegistroNatal(Archivado(2004, 1, 22, 15, 48, 0), Persona(), "");
     EXPECT_EQ(Nombres("").size(), 2u);
 }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         CarpetaNatal::SetUp();
         IniciarListaNatal();
-        EscribirTodo("cartas.dat", Contenido(kCartas));
+        Escribir("cartas.dat", Contenido(kCartas));
     }
     void TearDown() override {
         LiberarListaNatal();
@@ -251,7 +251,7 @@ TEST_F(ConversionNatal, LecturaEnBloqueDeUnaSerie) {
 }
 
 TEST_F(ConversionNatal, LecturaEnBloqueSinArchivo) {
-    EscribirTodo("ts.zil", "viejo\r\n");
+    Escribir("ts.zil", "viejo\r\n");
     bool cargados = true;
     LeerCartasConProgreso("nada.dat", "", cargados);
     EXPECT_FALSE(cargados);
@@ -334,7 +334,7 @@ TEST_F(ConversionNatal, BusquedaLiteralEnArchivoQueFalta) {
 }
 
 TEST_F(ConversionNatal, DialogoDeArchivoNatal) {
-    EscribirTodo("viejo.dat", "x");
+    Escribir("viejo.dat", "x");
     struct Caso { std::string respuesta; bool crear; bool aceptado; std::string nombre; bool existe; bool creado; };
     const Caso casos[] = {
         {"", true, false, "antes.dat", false, false},

@@ -82,7 +82,7 @@ TEST_F(FuenteEventos, UnaLineaDeCadaClase) {
     };
     for (const CasoEvento& c : casos) {
         SCOPED_TRACE(c.linea);
-        EscribirTodo(c.archivo, c.linea + "\r\n");
+        Escribir(c.archivo, c.linea + "\r\n");
         ArchivoFuenteRegistros = c.archivo;
         std::vector<Leido> v = LeerTodos("");
         ASSERT_EQ(v.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(FuenteEventos, LineasQueSeSaltan) {
         {"KPAP1932.dat", "2" + kp.substr(1) + "x"},  // does not begin with "1"
     };
     for (const Caso& c : casos) {
-        EscribirTodo(c.archivo, c.linea + "\r\n");
+        Escribir(c.archivo, c.linea + "\r\n");
         ArchivoFuenteRegistros = c.archivo;
         EXPECT_TRUE(LeerTodos("").empty()) << c.linea;
         EXPECT_TRUE(LeerTodos("!nada").empty()) << c.linea;
@@ -135,7 +135,7 @@ TEST_F(FuenteEventos, FlujoSolarSinValor) {
         {"19900102 abc", "   0.0", "\\D> STRANGE CHARS y1990"},
     };
     for (const Caso& c : casos) {
-        EscribirTodo("SFLUX_adj.txt", std::string(c.linea) + "\r\n");
+        Escribir("SFLUX_adj.txt", std::string(c.linea) + "\r\n");
         ArchivoFuenteRegistros = "SFLUX_adj.txt";
         std::vector<Leido> v = LeerTodos("");
         ASSERT_EQ(v.size(), 1u) << c.linea;
@@ -150,7 +150,7 @@ TEST_F(FuenteEventos, BusquedaSobreLaLineaConvertida) {
     std::string contenido;
     for (const char* k : {"     10", "    100", "    650", "      ?"})
         contenido += base.substr(0, 41) + k + base.substr(48) + "\r\n";
-    EscribirTodo("_Plista.txt", contenido);
+    Escribir("_Plista.txt", contenido);
     ArchivoFuenteRegistros = "_Plista.txt";
     struct Caso { const char* patron; std::size_t cuantos; };
     const Caso casos[] = {{"DEEP", 2}, {"<ME>", 1}, {"<shallow>", 1}, {"y1990", 4}, {"@<SHALLOW>", 1},
@@ -163,7 +163,7 @@ TEST_F(FuenteEventos, BusquedaSobreLaLineaConvertida) {
 TEST_F(FuenteEventos, TerremotoEnUnaLineaNatal) {
     std::string linea = "\\A>2004- 1-22 15:48 -1.00  40.45   -3.70\\S>1755-11- 1  9:40  0.00  38.72   -9.14  0.00"
                         "\\N>Lisboa\\L>Lisboa\\D>:E: terremoto R=6.1 K=10  s( 0)";
-    EscribirTodo("cartas.dat", linea + "\r\n");
+    Escribir("cartas.dat", linea + "\r\n");
     std::vector<Leido> v = LeerTodos("<SHALLOW>^<UP>");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].valor, " 6.1 10");

@@ -62,7 +62,7 @@ protected:
 // evaluated; the two others are neither found nor counted nor written to
 // "ts.zil", and the listing, the statistics heading and the user say so.
 TEST_F(FichasIlegiblesNatal, BusquedaDeCondicionesSaltaYCuentaLasIlegibles) {
-    EscribirTodo("cartas.dat", Linea("Ana", "1950- 1- 1") + Linea("Mes13", "1950-13- 1") +
+    Escribir("cartas.dat", Linea("Ana", "1950- 1- 1") + Linea("Mes13", "1950-13- 1") +
                                    Linea("Luis", "1950- 5- 3") + Linea("Polo", "1950- 1- 2", " 95.00") +
                                    Linea("Eva", "1960- 1- 5"));
     TablaParametros[1] = "G | e | 270-300 | 1 | | 124";
@@ -113,7 +113,7 @@ TEST_F(FichasIlegiblesNatal, BusquedaDeCondicionesSaltaYCuentaLasIlegibles) {
 
 // A record the loader refuses is not written to a natal file.
 TEST_F(FichasIlegiblesNatal, NoSeGuardaUnaFichaIlegible) {
-    EscribirTodo("cartas.dat", Linea("Ana", "1950- 1- 1"));
+    Escribir("cartas.dat", Linea("Ana", "1950- 1- 1"));
     TRegistroNatal r;
     r.Nombre = "Luis";
     r.Lugar(1).Latitud = "40 25 N";
@@ -168,7 +168,7 @@ TEST_F(FichasIlegiblesNatal, ArchivoNatalEnCarpetaConAcentos) {
 TEST_F(FichasIlegiblesNatal, AnadirUnaFichaNoReescribeElArchivo) {
     std::string previo;
     for (int i = 0; i < 50; ++i) previo += Linea("Ana" + std::to_string(i), "1950- 1- 1");
-    EscribirTodo("cartas.dat", previo);
+    Escribir("cartas.dat", previo);
     const std::uint64_t antes = Inodo("cartas.dat");
     ASSERT_NE(antes, 0u);
     TRegistroNatal r;

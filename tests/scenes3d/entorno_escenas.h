@@ -1,5 +1,5 @@
 // Shared fixture of the scene tests: each test runs in its own empty working
-// folder with a recording canvas as the current device; the shared values it
+// folder (the shared test environment) with a recording canvas as the current device; the shared values it
 // may change are put back after.
 #pragma once
 
@@ -19,22 +19,15 @@
 #include "scenes3d/patches/parches.h"
 #include "scenes3d/patches/visorkino.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/entorno.h"
 
 namespace pruebas_escenas {
 
 namespace fs = std::filesystem;
 
-inline std::string LeerTodo(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return s;
-}
-
-inline std::string Lineas(const std::vector<std::string>& l) {
-    std::string s;
-    for (const auto& x : l) s += x + "\r\n";
-    return s;
-}
+using entorno::Escribir;
+using entorno::LeerTodo;
+using entorno::Lineas;
 
 // One patch as the six lines of a file.
 inline std::string TextoParche(const std::string& nombre, const std::string& c1, const std::string& c2,
@@ -107,13 +100,6 @@ TFigura Figura(const std::string& png, int ancho, int alto, const TRect& caja, F
 class EntornoEscenas : public ::testing::Test {
 protected:
     void SetUp() override {
-        antes_ = fs::current_path();
-        carpeta_ = fs::temp_directory_path() /
-                   ("cartabel_escenas_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
         dispositivoAntes_ = DispositivoActual;
         composicionAntes_ = ComposicionRueda;
         escalaAntes_ = EscalaOndas;
@@ -135,12 +121,6 @@ protected:
         DispositivoActual = dispositivoAntes_;
         ComposicionRueda = composicionAntes_;
         EscalaOndas = escalaAntes_;
-        fs::current_path(antes_);
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
-    }
-    void Escribir(const std::string& nombre, const std::string& contenido) {
-        ASSERT_TRUE(EscribirArchivoSeguro(carpeta_ / nombre, contenido));
     }
     // Sets option line 1 (the option text).
     static void Opciones(const std::string& linea) {
@@ -149,7 +129,8 @@ protected:
     }
     std::vector<const LlamadaLienzo*> Poligonos() const { return lienzo.Buscar("Polygon"); }
 
-    fs::path carpeta_, antes_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
     LienzoGrabador lienzo{1000, 1000, 96};
     TDispositivo d;
     TDispositivo dispositivoAntes_;

@@ -1,9 +1,8 @@
 // The surroundings of the main window's tests: a scratch working folder and
-// data folder, scripted desktop services, fresh start values and no hooks;
-// helpers to answer a modal window once it is up and to keep pictures.
+// data folder (the shared test environment), scripted desktop services, fresh
+// start values and no hooks; helpers to answer a modal window once it is up
+// and to keep pictures.
 #pragma once
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +25,15 @@
 #include "shell/ganchos.h"
 #include "shell/principal.h"
 #include "shell/ventanas/arranque.h"
+#include "tests/comun/entorno.h"
 
 namespace prueba_shell {
 
 namespace fs = std::filesystem;
 
-// The build folder: two levels above the test program.
-inline fs::path CarpetaConstruccion() { return CarpetaEjecutable().parent_path().parent_path(); }
+using entorno::CarpetaConstruccion;
+using entorno::Escribir;
+using entorno::LeerTodo;
 
 // Runs `accion` on the modal dialog once it is shown; gives up after about
 // five seconds (closing whatever is modal) so that no test hangs.
@@ -55,17 +56,6 @@ protected:
     void SetUp() override {
         AsegurarAplicacionQt();
         anteriores_ = InstalarServicios(&servicios);
-        inicio_ = fs::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        raiz = fs::temp_directory_path() /
-               ("cartabel-shell-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(raiz);
-        trabajo = raiz / "trabajo";
-        datos = raiz / "datos";
-        fs::create_directories(trabajo);
-        fs::create_directories(datos);
-        fs::current_path(trabajo);
         CarpetaDatosArranque = datos.string() + "/";
         IniciarUnidades();
         GanchosPrincipal() = TGanchosPrincipal{};
@@ -76,27 +66,15 @@ protected:
         LiberarPrincipal();
         GanchosPrincipal() = TGanchosPrincipal{};
         CarpetaDatosArranque.clear();
-        fs::current_path(inicio_);
-        std::error_code e;
-        fs::remove_all(raiz, e);
         InstalarServicios(anteriores_);
     }
 
-    static void Escribir(const fs::path& ruta, const std::string& texto) {
-        ASSERT_TRUE(EscribirArchivoSeguro(ruta, texto));
-    }
-    static std::string Leer(const fs::path& ruta) {
-        std::string s;
-        LeerArchivo(ruta, s);
-        return s;
-    }
-
     ServiciosGuionados servicios;
-    fs::path raiz, trabajo, datos;
+    entorno::CarpetaPropia carpeta_{{.datos = true}};
+    fs::path raiz = carpeta_.Raiz(), trabajo = carpeta_.Ruta(), datos = carpeta_.Datos();
 
 private:
     Servicios* anteriores_ = nullptr;
-    fs::path inicio_;
 };
 
 }  // namespace prueba_shell

@@ -449,7 +449,7 @@ TEST_F(ComandosOpciones, PartesDefinidosSinArchivoEmpiezanVacios) {
         });
         item->trigger();
         EXPECT_TRUE(servicios.Registro.empty());
-        EXPECT_EQ(Leer(trabajo / "partes.mod"), "ael    ' fortuna\r\n");
+        EXPECT_EQ(LeerTodo(trabajo / "partes.mod"), "ael    ' fortuna\r\n");
         EXPECT_EQ(CodigosSeleccion(), std::vector<std::string>{"/ael"});
     }
     // Cancelled, nothing is written and the list stays.
@@ -460,7 +460,7 @@ TEST_F(ComandosOpciones, PartesDefinidosSinArchivoEmpiezanVacios) {
         m->Cancelar->click();
     });
     f->PartesDefinidos1->trigger();
-    EXPECT_EQ(Leer(trabajo / "partes.mod"), "ael    ' fortuna\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "partes.mod"), "ael    ' fortuna\r\n");
     EXPECT_EQ(CodigosSeleccion(), std::vector<std::string>{"/ael"});
     EXPECT_EQ(dibujos, 0);
 }
@@ -477,7 +477,7 @@ TEST_F(ComandosOpciones, PartesDefinidosHastaLaPrimeraQueFalla) {
     f->PartesDefinidos2->trigger();
     // The empty line stops the expansion; the file keeps all three.
     EXPECT_EQ(CodigosSeleccion(), std::vector<std::string>{"/ael"});
-    EXPECT_EQ(Leer(trabajo / "partes.mod"), "ael    ' uno\r\n\r\nhjs    ' tres\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "partes.mod"), "ael    ' uno\r\n\r\nhjs    ' tres\r\n");
 }
 
 TEST_F(ComandosOpciones, MargenesDePagina) {

@@ -355,18 +355,18 @@ TEST_F(Lotes, ScriptRestringido) {
              "==A\r\n"
              "texto=la otra A\r\n");
     ASSERT_TRUE(EscribirScriptRestringido(RutaA1252(trabajo / "muchos.scr"), {4, 1}));
-    EXPECT_EQ(Leer(trabajo / "zil.scr"), "==A\r\ncarta ' con su comentario\r\n==A\r\ntexto=la otra A\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "zil.scr"), "==A\r\ncarta ' con su comentario\r\n==A\r\ntexto=la otra A\r\n");
 
     // The command: the script chosen, C and B marked (in that order).
     selector.Pulsar = {2, 1};
     servicios.RespuestasArchivo = {RutaA1252(trabajo / "muchos")};
     Restringir1Click();
-    EXPECT_EQ(Leer(trabajo / "zil.scr"), "==B\r\ntexto=b\r\n==C\r\ntexto=c\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "zil.scr"), "==B\r\ntexto=b\r\n==C\r\ntexto=c\r\n");
     EXPECT_EQ(ArchivoScriptLotes, "muchos.scr");
 
     // Nothing marked: the file stays.
     selector.Pulsar = {};
     servicios.RespuestasArchivo = {RutaA1252(trabajo / "muchos.scr")};
     Restringir1Click();
-    EXPECT_EQ(Leer(trabajo / "zil.scr"), "==B\r\ntexto=b\r\n==C\r\ntexto=c\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "zil.scr"), "==B\r\ntexto=b\r\n==C\r\ntexto=c\r\n");
 }

@@ -315,7 +315,7 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     ASSERT_TRUE(ArchivarMarcados(true));
     CarpetaFuenteNatal = trabajo.string() + "/";
     EXPECT_EQ(LeerArchivo("todos.dat").size(), 3u);
-    EXPECT_EQ(Leer(trabajo / "todos.dat").find("vieja"), std::string::npos);
+    EXPECT_EQ(LeerTodo(trabajo / "todos.dat").find("vieja"), std::string::npos);
 }
 
 TEST_F(Navegador_, UnaFichaIlegibleNoSeArchivaYSeAvisa) {

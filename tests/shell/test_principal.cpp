@@ -34,8 +34,8 @@ TEST_F(Principal, ListaDeModelosSeLeeYSeReescribeConCRLF) {
     EXPECT_EQ(CargarListaModelos("zmodels.txt", "x"), (std::vector<std::string>{"4,1,2/1", "5,6,3/1,M,H,1"}));
     // The shipped list stays; the user's list goes to the working folder and is read from there.
     ASSERT_TRUE(GuardarListaModelos("zmodels.txt", {"a", "b"}));
-    EXPECT_EQ(Leer(datos / "ZMODELS.TXT"), "4,1,2/1\r\n\r\n5,6,3/1,M,H,1\n");
-    EXPECT_EQ(Leer(trabajo / "zmodels.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(LeerTodo(datos / "ZMODELS.TXT"), "4,1,2/1\r\n\r\n5,6,3/1,M,H,1\n");
+    EXPECT_EQ(LeerTodo(trabajo / "zmodels.txt"), "a\r\nb\r\n");
     EXPECT_EQ(CargarListaModelos("zmodels.txt", "x"), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(Principal, ValorEnTituloDeMenu) {
 TEST_F(Principal, AvisoDeFuenteUnaSolaVezYNuncaEnModoAlumnos) {
     EXPECT_TRUE(DebeMostrarseAvisoFuente());
     ASSERT_TRUE(ConfirmarFuenteInstalada());
-    EXPECT_EQ(Leer(trabajo / "ta_chan.zil"), "installed\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "ta_chan.zil"), "installed\r\n");
     EXPECT_FALSE(DebeMostrarseAvisoFuente());
     fs::remove(trabajo / "ta_chan.zil");
     Escribir(trabajo / "ALUMNOS.ALU", "");

@@ -446,7 +446,7 @@ TEST_F(VentanaPrincipal, ListasDeModelos) {
     EXPECT_EQ(f->Zodiaco->count(), 1);
     QTest::keyClick(f->Zodiaco->lineEdit(), Qt::Key_Return);
     // The user's lists go to the working folder, never into the program's.
-    EXPECT_EQ(Leer(trabajo / "zmodels.txt"), "5,2,3/M,1\r\n4,6,3\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "zmodels.txt"), "5,2,3/M,1\r\n4,6,3\r\n");
     EXPECT_FALSE(fs::exists(datos / "zmodels.txt"));
     EXPECT_EQ(f->Zodiaco->count(), 2);
 
@@ -454,7 +454,7 @@ TEST_F(VentanaPrincipal, ListasDeModelos) {
     QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f->Aspectos->lineEdit(), &salida);
     QApplication::sendEvent(f->Aspectos->lineEdit(), &salida);
-    EXPECT_EQ(Leer(trabajo / "amodels.txt"), "clasico\r\nx5,x7\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "amodels.txt"), "clasico\r\nx5,x7\r\n");
     EXPECT_EQ(ModeloAspectos, "x5,x7");
 }
 
@@ -543,7 +543,7 @@ TEST_F(VentanaPrincipal, TreceVentanasEnOrdenYAvisoDeFuenteUnaVez) {
     responder(true);
     CrearVentanas();
     EXPECT_EQ(avisos, 2);
-    EXPECT_EQ(Leer(trabajo / "ta_chan.zil"), "installed\r\n");
+    EXPECT_EQ(LeerTodo(trabajo / "ta_chan.zil"), "installed\r\n");
     EXPECT_FALSE(Form2->AvisoFuenteAstro());
     DestruirVentanas();
 }

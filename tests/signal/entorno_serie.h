@@ -1,16 +1,14 @@
-// Shared set-up of the series-plot tests: a private working folder, a
-// recording canvas as the current device, an empty option text and the
-// plotter's process-wide values at their start values (put back afterwards).
+// Shared set-up of the series-plot tests: a private working folder (the shared
+// test environment), a recording canvas as the current device, an empty option
+// text and the plotter's process-wide values at their start values (put back
+// afterwards).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -21,37 +19,14 @@
 #include "foundations/parametros.h"
 #include "signal/fourierfases.h"
 #include "signal/serie.h"
+#include "tests/comun/entorno.h"
 
 namespace entorno_serie {
 
 namespace fs = std::filesystem;
 
-class CarpetaPropia {
-public:
-    CarpetaPropia() : anterior_(fs::current_path()) {
-        static std::atomic<int> cuenta{0};
-        carpeta_ = fs::temp_directory_path() /
-                   ("cartabel_signal_" + std::to_string(::getpid()) + "_" + std::to_string(cuenta++));
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        fs::current_path(carpeta_);
-    }
-    ~CarpetaPropia() {
-        std::error_code ec;
-        fs::current_path(anterior_, ec);
-        fs::remove_all(carpeta_, ec);
-    }
-    const fs::path& Ruta() const { return carpeta_; }
-
-private:
-    fs::path anterior_, carpeta_;
-};
-
-inline std::string LeerTexto(const fs::path& ruta) {
-    std::string t;
-    LeerArchivo(ruta, t);
-    return t;
-}
+using entorno::CarpetaPropia;
+using entorno::LeerTodo;
 
 class EntornoSerie : public ::testing::Test {
 protected:

@@ -81,7 +81,7 @@ protected:
     void Correr(int alto = 1000, int ancho = 1200) {
         CalcularEspectrosSerie(d_, alto, ancho, 0, 0, registro_);
     }
-    std::string Leer(const std::string& nombre) { return LeerTexto(carpeta_.Ruta() / nombre); }
+    std::string Leer(const std::string& nombre) { return LeerTodo(carpeta_.Ruta() / nombre); }
     bool Existe(const std::string& nombre) { return fs::exists(carpeta_.Ruta() / nombre); }
     bool HayTexto(const std::string& parte) {
         for (const auto* ll : lienzo_.Buscar("TextOut"))

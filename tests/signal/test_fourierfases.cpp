@@ -129,7 +129,7 @@ TEST_F(Fases, ArchivoDeCoeficientesYSuLectura) {
     CalcularTerminoFourier(s, c, 1, a, f);
     CalcularTerminoFourier(s, c, 2, a, f);
     CerrarCoeficientesFourier();
-    const std::string texto = LeerTexto("fourier.coe");
+    const std::string texto = LeerTodo("fourier.coe");
     EXPECT_EQ(texto, "2\r\n   1    1.50000000   30.00\r\n   2    0.25000000   57.30\r\n") << texto;
 
     LeerCoeficientes("fourier.coe");

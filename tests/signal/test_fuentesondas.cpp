@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "entorno_serie.h"
+#include "entorno_sonido.h"
 #include "foundations/calendario.h"
 #include "foundations/opcionescarta.h"
 #include "platform/aleatorio.h"
@@ -25,6 +25,7 @@
 #include "signal/senalesprueba.h"
 
 using namespace entorno_serie;
+using entorno_sonido::Escribir;
 
 namespace {
 
@@ -65,11 +66,6 @@ std::vector<int> Tramo(const TSerieOndas& b, int desde, int hasta) {
 
 double Dia(int a, int m, int d, int h = 0) { return FechaANumeroDia(a, m, d, h, 0, 0); }
 
-void Escribir(const std::string& nombre, const std::string& texto) {
-    std::ofstream f(nombre, std::ios::binary);
-    f << texto;
-}
-
 // Daily sunspot lines: year 1-4, month 5-6, day 7-8, number 19-22.
 std::string LineaDiaria(double dia, int valor) {
     std::int32_t a, m, d, h, mi, s;
@@ -79,40 +75,11 @@ std::string LineaDiaria(double dia, int valor) {
     return buf;
 }
 
-class Ondas : public EntornoSerie {
+class Ondas : public entorno_sonido::EntornoFuentes {
 protected:
     void SetUp() override {
-        EntornoSerie::SetUp();
-        FijarValoresIniciales();
-        FijarOpcionesPorDefecto();
-        ArmonicoActual = 1.0;
-        Subarmonico = 1.0;
-        EdadDirecciones = 0.0;
-        TextoGuante.clear();
-        EscalaOndas = "0.7";
-        PeriodoTransitos.clear();
+        EntornoFuentes::SetUp();
         DecimacionOndas = 1;
-        principal_ = std::make_unique<TSerieOndas>();
-        segundo_ = std::make_unique<TSerieOndas>();
-        principal_->fill(0);
-        segundo_->fill(0);
-    }
-    void TearDown() override {
-        ContextoOndas = nullptr;
-        TextoGuante.clear();
-        ArmonicoActual = 1.0;
-        Subarmonico = 1.0;
-        FijarValoresIniciales();
-        EntornoSerie::TearDown();
-    }
-    // A context of its own for calling the source routines directly.
-    void Contexto() {
-        contexto_.Principal = principal_.get();
-        contexto_.Segundo = segundo_.get();
-        contexto_.Cuentas = std::make_unique<TSerieOndas>();
-        contexto_.Cuentas->fill(0);
-        ContextoOndas = &contexto_;
-        IniciarFuenteOndas();
     }
     // A daily sunspot file from `desde`, `dias` lines, value 50 + day index.
     void ArchivoDiario(double desde, int dias) {
@@ -126,8 +93,6 @@ protected:
         CargarSerieOndas(r, carta, *principal_, inicio, *segundo_, n_, inicioSal_, finSal_);
     }
 
-    std::unique_ptr<TSerieOndas> principal_, segundo_;
-    TContextoCarga contexto_;
     std::int32_t n_ = 0;
     double inicioSal_ = 0, finSal_ = 0;
 };

@@ -374,7 +374,7 @@ TEST_F(Grafico, DropOutByteAByte) {
         "    1234.500\r\n"
         "       2.000000\r\n"
         "   -3.000000000000000000000   1\r\n";
-    EXPECT_EQ(LeerTexto("drop.out"), esperado);
+    EXPECT_EQ(LeerTodo("drop.out"), esperado);
 }
 
 TEST_F(Grafico, GradoPorEncimaDelResolutorSeRecortaYSeDice) {
@@ -385,7 +385,7 @@ TEST_F(Grafico, GradoPorEncimaDelResolutorSeRecortaYSeDice) {
     const int maximo = GradoMaximoAjuste();
     EXPECT_EQ(maximo, kTerminosBase - 1);
     EXPECT_TRUE(Hay("grado " + std::to_string(maximo) + " (pedido 40)")) << lienzo_.Volcado();
-    const std::string drop = LeerTexto("drop.out");
+    const std::string drop = LeerTodo("drop.out");
     EXPECT_EQ(std::count(drop.begin(), drop.end(), '/'), maximo);
     const std::string ultimo = std::to_string(maximo);
     EXPECT_NE(drop.find(std::string(4 - ultimo.size(), ' ') + ultimo + "\r\n"), std::string::npos);

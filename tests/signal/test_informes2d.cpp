@@ -13,7 +13,7 @@
 #include "tests/comun/textoslegibles.h"
 
 using entorno_serie::CarpetaPropia;
-using entorno_serie::LeerTexto;
+using entorno_serie::LeerTodo;
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override { ReservarRejillaCompleja(r); }
     CarpetaPropia carpeta;
     TRejillaCompleja r;
-    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(LeerTexto(carpeta.Ruta() / nombre)); }
+    std::vector<std::string> Lineas(const char* nombre) { return DividirLineas(LeerTodo(carpeta.Ruta() / nombre)); }
 };
 
 TEST(NumeroDeOnda, MitadBajaPositivaMitadAltaNegativa) {
@@ -155,7 +155,7 @@ TEST_F(Kino, TresColumnasYSuperficies) {
     // Not the screen: cell size trunc(12 * 0.5 + 0.4999) = 6; 64 components keep everything.
     AnalizarImagenFourier(10, 20, 300, 2.0, 0.5, 64.0, 0, 0, 0, 0, dispositivo_);
     for (const char* f : {"r.ptc", "g.ptc", "b.ptc", "domina.zil"}) EXPECT_TRUE(fs::exists(carpeta_.Ruta() / f)) << f;
-    EXPECT_EQ(DividirLineas(LeerTexto(carpeta_.Ruta() / "r.ptc"))[0], "98");
+    EXPECT_EQ(DividirLineas(LeerTodo(carpeta_.Ruta() / "r.ptc"))[0], "98");
     int columnas[3] = {0, 0, 0};
     TColor rebuilt = 0, original = 0;
     for (const auto* ll : lienzo_.Buscar("FillRect")) {

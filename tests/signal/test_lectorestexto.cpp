@@ -381,7 +381,7 @@ TEST_F(Ortos, SalidasDelSolUnaPorDiaEnSuMomento) {
     for (int i = 1; i <= 288; ++i) distintas += M(i) != 0;
     EXPECT_LE(distintas, 12);
 
-    const std::vector<std::string> lineas = DividirLineas(LeerTexto(CarpetaTrabajo() / "rises.zil"));
+    const std::vector<std::string> lineas = DividirLineas(LeerTodo(CarpetaTrabajo() / "rises.zil"));
     ASSERT_GE(lineas.size(), 5u);
     char buf[64];
     std::snprintf(buf, sizeof buf, "  1 e%12.4f", (momentos[1] - primero) * 72);
@@ -445,7 +445,7 @@ TEST_F(Ortos, EjesElegidosPorLetrasYTitulo) {
     const double primero = carta_.Dia;
     CargarSerieOrtos(carta_, 72, primero, primero + 1.0);
     EXPECT_EQ(TituloSerie, "DCA:e");
-    const std::vector<std::string> lineas = DividirLineas(LeerTexto(CarpetaTrabajo() / "rises.zil"));
+    const std::vector<std::string> lineas = DividirLineas(LeerTodo(CarpetaTrabajo() / "rises.zil"));
     int ejes[4] = {};
     for (const std::string& l : lineas)
         if (l.size() > 3) ++ejes[std::stoi(l.substr(0, 3)) + 1];
@@ -464,7 +464,7 @@ TEST_F(Ortos, EstaticoCruzaUnDiaSidereo) {
     Contexto();
     CargarSerieOrtos(carta_, 72, carta_.Dia, carta_.Dia + 6.0);
     EXPECT_EQ(TituloSerie, "a:StA:e");
-    const std::vector<std::string> lineas = DividirLineas(LeerTexto(CarpetaTrabajo() / "rises.zil"));
+    const std::vector<std::string> lineas = DividirLineas(LeerTodo(CarpetaTrabajo() / "rises.zil"));
     ASSERT_GE(lineas.size(), 6u);
     for (std::size_t k = 1; k < lineas.size(); ++k)
         if (!lineas[k].empty()) EXPECT_NEAR(std::stod(lineas[k].substr(lineas[k].size() - 12)), -3.93, 0.05) << k;

@@ -183,7 +183,7 @@ TEST_F(DibujoOndas, MapaPorDefectoConCeldasEtiquetasYPie) {
     ASSERT_GT(y.size(), 5u);
     for (std::size_t i = 1; i < y.size(); ++i) EXPECT_GE(std::abs(y[i] - y[i - 1]), th);
     // The listing was written: rows, label and peak lines.
-    const std::string zil = LeerTexto(carpeta_.Ruta() / "waves.zil");
+    const std::string zil = LeerTodo(carpeta_.Ruta() / "waves.zil");
     EXPECT_NE(zil.find("1B..31"), std::string::npos);
     EXPECT_EQ(zil.find("Spectrograma"), std::string::npos);
 }
@@ -195,7 +195,7 @@ TEST_F(DibujoOndas, SinFilasSoloEtiquetaYPie) {
     AnalizarOndasRejilla(100, 1, 5, 50, 60, 2, e);
     EXPECT_TRUE(HayTexto("sin filas"));
     EXPECT_EQ(lienzo_.Buscar("Rectangle").size(), 1u);  // the strip's frame only
-    const auto lineas = DividirLineas(LeerTexto(carpeta_.Ruta() / "waves.zil"));
+    const auto lineas = DividirLineas(LeerTodo(carpeta_.Ruta() / "waves.zil"));
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_EQ(lineas[0].substr(0, 6), "1B..31");
 }
@@ -346,7 +346,7 @@ TEST_F(DibujoOndas, EspectroDeAutocorrelacion) {
         if (P[j] > P[pico]) pico = j;
     }
     EXPECT_NEAR(r.Filas[pico].F, 40, 1e-9);
-    const auto lineas = DividirLineas(LeerTexto(ruta));
+    const auto lineas = DividirLineas(LeerTodo(ruta));
     ASSERT_GE(lineas.size(), 4u);
     EXPECT_EQ(lineas[1], "Spectrograma");
     EXPECT_EQ(lineas.size(), 3u + (r.imax - r.imin + 1));
@@ -356,7 +356,7 @@ TEST_F(DibujoOndas, EspectroEnElListadoYNadaConOops) {
     TElementoOndas e = Cosenos(512);
     TextoGuante = "Y c4";
     Analizar(e);
-    const std::string zil = LeerTexto(carpeta_.Ruta() / "waves.zil");
+    const std::string zil = LeerTodo(carpeta_.Ruta() / "waves.zil");
     const auto p = zil.find("Spectrograma");
     ASSERT_NE(p, std::string::npos);
     EXPECT_LT(zil.find("1B..31"), p);  // after the label and peaks

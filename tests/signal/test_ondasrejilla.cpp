@@ -218,7 +218,7 @@ TEST_F(MapaTF, CaminoDirectoCuandoHIgualaN) {
         EXPECT_NEAR(im[j], -x[j] * std::sin(phi), 1e-9);
     }
     // One trace line per output sample, its position the sample itself.
-    const auto lineas = DividirLineas(LeerTexto(ruta));
+    const auto lineas = DividirLineas(LeerTodo(ruta));
     ASSERT_GE(lineas.size(), 256u);
     EXPECT_EQ(lineas[1].substr(0, 23), "    1   16    2  0    2");
 }
@@ -592,10 +592,10 @@ TEST_F(MapaTF, ListadoDeReferencia) {
     MedirResultadosOndas(r);
     EscribirListadoOndas(r, listado);
     ASSERT_TRUE(listado.Cerrar());
-    const std::string obtenido = LeerTexto(ruta);
+    const std::string obtenido = LeerTodo(ruta);
     const fs::path referencia = fs::path(CARTABEL_SOURCE_DIR) / "tests/signal/waves_referencia.zil";
     if (std::getenv("CARTABEL_REHACER_REFERENCIAS")) EscribirArchivoSeguro(referencia, obtenido);
-    EXPECT_EQ(obtenido, LeerTexto(referencia));
+    EXPECT_EQ(obtenido, LeerTodo(referencia));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "signal/rejilla.h"
 
 using entorno_serie::CarpetaPropia;
-using entorno_serie::LeerTexto;
+using entorno_serie::LeerTodo;
 
 namespace {
 
@@ -226,7 +226,7 @@ TEST(Topografia, LosTresArchivosEnSuOrden) {
     fs::remove(carpeta.Ruta() / "topo.txt");
     LeerTopografia(*grid);
     esperar(0);
-    const std::string entero = LeerTexto(carpeta.Ruta() / "topo.int");
+    const std::string entero = LeerTodo(carpeta.Ruta() / "topo.int");
     EXPECT_EQ(entero.substr(0, 14), "    0\r\n    0\r\n");  // record 1 was "abc": 0
 
     // 4. topo.int is preferred to topo.txt when topo.top is missing.

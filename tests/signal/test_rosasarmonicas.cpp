@@ -159,7 +159,7 @@ TEST(TablaMensual, ArchivosConNombresDesnudos) {
     CarpetaPropia carpeta;
     ASSERT_TRUE(EscribirArchivoSeguro(carpeta.Ruta() / "MONTHS.TXT", "1950    99.9\n"));
     ConvertirTablaMensual("../sub/months.txt", "/tmp/../salida.txt");
-    EXPECT_EQ(LeerTexto(carpeta.Ruta() / "salida.txt"), "1950 1 1 31  99.9\r\n");
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "salida.txt"), "1950 1 1 31  99.9\r\n");
     ConvertirTablaMensual("falta.txt", "otra.txt");
     EXPECT_FALSE(fs::exists(carpeta.Ruta() / "otra.txt"));
 }

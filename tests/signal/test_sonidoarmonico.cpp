@@ -90,7 +90,7 @@ protected:
         DominiosArmonicos = dominios_;
         EntornoFuentes::TearDown();
     }
-    std::string Leer(const std::string& nombre) { return LeerTexto(CarpetaTrabajo() / RutaDe1252(nombre)); }
+    std::string Leer(const std::string& nombre) { return LeerTodo(CarpetaTrabajo() / RutaDe1252(nombre)); }
     void Generar() { GenerarSonidoArmonico("mynameis.WAV", "uuu.WAV", registro_, &carta_); }
     // A copy in the build folder to listen to.
     void Guardar(const std::string& nombre, const std::string& copia) {

@@ -1,5 +1,5 @@
 // Shared fixture of the catalogue and star-map tests: each test runs in its
-// own empty working folder, from the program's start values and the default
+// own empty working folder (the shared test environment), from the program's start values and the default
 // page parameters, and the shared values it may change are put back after.
 #pragma once
 
@@ -16,23 +16,15 @@
 #include "foundations/textoopciones.h"
 #include "platform/archivos.h"
 #include "sky/catalogoestelar.h"
+#include "tests/comun/entorno.h"
 
 namespace pruebas_cielo {
 
 namespace fs = std::filesystem;
 
-inline std::string LeerTodo(const fs::path& ruta) {
-    std::string s;
-    LeerArchivo(ruta, s);
-    return s;
-}
-
-// Lines joined with CR LF, as the shipped files are.
-inline std::string Lineas(const std::vector<std::string>& v) {
-    std::string r;
-    for (const auto& l : v) r += l + "\r\n";
-    return r;
-}
+using entorno::Escribir;
+using entorno::LeerTodo;
+using entorno::Lineas;
 
 // A bright-star line in the catalogue's columns (the text form is written
 // as given: "hh:mm:ss" and "+dd:mm").
@@ -60,15 +52,6 @@ inline std::string LineaYale(double raRad, double decRad, int magCentesimas, con
 class EntornoCielo : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string nombre = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : nombre)
-            if (c == '/') c = '_';
-        carpeta_ = fs::temp_directory_path() / ("cartabel_cielo_" + nombre);
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_);
         FijarValoresIniciales();
         ParametrosPorDefecto();
         AplicarParametrosPagina();
@@ -86,14 +69,11 @@ protected:
         OblicuidadVigente = oblicuidad_;
         OpcionesCarta = opciones_;
         CicloProfecciones = ciclo_;
-        fs::current_path(anterior_);
-        std::error_code e;
-        fs::remove_all(carpeta_, e);
     }
 
-    void Escribir(const std::string& nombre, const std::string& contenido) {
-        fs::create_directories((carpeta_ / nombre).parent_path());
-        ASSERT_TRUE(EscribirArchivoSeguro(carpeta_ / nombre, contenido));
+    // A file of the working folder, folders on the way made.
+    static void Escribir(const std::string& nombre, const std::string& contenido) {
+        entorno::Escribir(nombre, contenido);
     }
     void CopiarEnviado(const std::string& nombre, const std::string& destino) {
         fs::create_directories((carpeta_ / destino).parent_path());
@@ -102,10 +82,10 @@ protected:
     std::string Trabajo(const std::string& nombre) const { return LeerTodo(carpeta_ / nombre); }
     bool Existe(const std::string& nombre) const { return fs::exists(carpeta_ / nombre); }
 
-    fs::path carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
 
 private:
-    fs::path anterior_;
     double oblicuidad_ = 0;
     TOpcionesCarta opciones_;
     double ciclo_ = 12.0;

@@ -16,6 +16,7 @@
 #include "signal/rejilla.h"
 #include "sky/danzaplanetas.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -162,10 +163,8 @@ TEST(DanzaEspectro, LimitesYTono) {
 
 // Cells laid on cos(2 pi (3 i + 5 j) / 64): the wave (ky, kx) = (3, 5) leads both lists.
 TEST(DanzaEspectro, CosenoDosDimensiones) {
-    const auto dir = fs::temp_directory_path() / "cartabel_danza_coseno";
-    fs::create_directories(dir);
-    const auto antes = fs::current_path();
-    fs::current_path(dir);
+    const entorno::CarpetaPropia propia;
+    const fs::path dir = propia.Ruta();
     auto c = std::make_unique<TCeldasDanza>();
     c->Limpiar();
     for (int i = 0; i < 64; ++i)
@@ -190,8 +189,6 @@ TEST(DanzaEspectro, CosenoDosDimensiones) {
     // The first peak line follows the 33 rows (empty, title, 33 x 4 lines, empty).
     const std::string pico = lineas.at(2 + 33 * 4 + 1);
     EXPECT_EQ(pico.substr(0, 8), "   3   5") << pico;
-    fs::current_path(antes);
-    fs::remove_all(dir);
 }
 
 TEST(DanzaEspectro, ListadoFurFueraDeTabla) {

@@ -49,15 +49,15 @@ TEST(ConversionEOP, NumeroAnchoNoSeJuntaConElAnterior) {
 }
 
 TEST(ConversionEOP, SoloCuandoFaltaElDestino) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     EXPECT_FALSE(ConvertirEOPC04("_eopc04.txt", "_eop04.txt"));  // no source
     EXPECT_FALSE(fs::exists(carpeta.Ruta() / "_eop04.txt"));
     Escribir(carpeta.Ruta() / "_eopc04.txt", kC04);
     EXPECT_TRUE(ConvertirEOPC04("_eopc04.txt", "_eop04.txt"));
-    EXPECT_EQ(Lineas(carpeta.Ruta() / "_eop04.txt").size(), 2u);
+    EXPECT_EQ(LineasDe(carpeta.Ruta() / "_eop04.txt").size(), 2u);
     Escribir(carpeta.Ruta() / "_eop04.txt", "del usuario\r\n");
     EXPECT_FALSE(ConvertirEOPC04("_eopc04.txt", "_eop04.txt"));
-    EXPECT_EQ(Leer(carpeta.Ruta() / "_eop04.txt"), "del usuario\r\n");
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "_eop04.txt"), "del usuario\r\n");
 }
 
 TEST(ManchasDiarias, FechaJulianaYValores) {
@@ -76,13 +76,13 @@ TEST(ManchasDiarias, FechaJulianaYValores) {
 }
 
 TEST(ManchasDiarias, NuncaSobrescribe) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     Escribir(carpeta.Ruta() / "dayssn2.dat", "20000101 2000.0014 114\r\n");
     EXPECT_TRUE(ReducirManchasDiarias("dayssn2.dat", "QRXssn.txt"));
-    EXPECT_EQ(Leer(carpeta.Ruta() / "QRXssn.txt"), "51545.0    114\r\n");
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "QRXssn.txt"), "51545.0    114\r\n");
     Escribir(carpeta.Ruta() / "dayssn2.dat", "20000102 2000.0041 120\r\n");
     EXPECT_FALSE(ReducirManchasDiarias("dayssn2.dat", "QRXssn.txt"));
-    EXPECT_EQ(Leer(carpeta.Ruta() / "QRXssn.txt"), "51545.0    114\r\n");
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "QRXssn.txt"), "51545.0    114\r\n");
 }
 
 TEST(Extensiones, DistintasEnOrdenYCortadas) {
@@ -108,31 +108,31 @@ TEST(Extensiones, SegurasParaUnLote) {
 }
 
 TEST(LotesEmpaquetado, CarpetaFijaBajoLaDeTrabajo) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     const fs::path z = carpeta.Ruta() / "zezuruv2";
     for (const char* n : {"a.TXT", "b.txt", "x.html", "mal.a&b", "peor.%p%", "otro.t|y", "c.txt", "d_1.q_1"})
         Escribir(z / n, "x");
     fs::create_directories(z / "sub.dir");  // folders are not files
     EscribirLotesEmpaquetado("c:\\zezuruv2\\", "packer.bat", "unpacker.bat");
     // Sorted names: a.TXT b.txt c.txt d_1.q_1 mal.a&b otro.t|y peor.%p% x.html.
-    EXPECT_EQ(Leer(carpeta.Ruta() / "packer.bat"),
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "packer.bat"),
               "lharc2 a _TXT *.TXT\r\nlharc2 a _txt *.txt\r\nlharc2 a _q_1 *.q_1\r\nlharc2 a _htm *.htm\r\n"
               "lharc2 t _TXT\r\nlharc2 t _txt\r\nlharc2 t _q_1\r\nlharc2 t _htm\r\n");
-    EXPECT_EQ(Leer(carpeta.Ruta() / "unpacker.bat"),
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "unpacker.bat"),
               "lharc2 x _TXT\r\nlharc2 x _txt\r\nlharc2 x _q_1\r\nlharc2 x _htm\r\n");
 }
 
 TEST(LotesEmpaquetado, SinCarpetaAmbosVacios) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     Escribir(carpeta.Ruta() / "packer.bat", "viejo\r\n");
     EscribirLotesEmpaquetado("c:\\zezuruv2\\", "packer.bat", "unpacker.bat");
-    EXPECT_EQ(Leer(carpeta.Ruta() / "packer.bat"), "");
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "packer.bat"), "");
     EXPECT_TRUE(fs::exists(carpeta.Ruta() / "unpacker.bat"));
-    EXPECT_EQ(Leer(carpeta.Ruta() / "unpacker.bat"), "");
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "unpacker.bat"), "");
 }
 
 TEST(ConversionesDeArranque, UnPasoFallidoSeAvisaYLosDemasSiguen) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     ServiciosGuionados guion;
     Servicios* antes = InstalarServicios(&guion);
     BorrarNotasArranqueSolar();
@@ -142,8 +142,8 @@ TEST(ConversionesDeArranque, UnPasoFallidoSeAvisaYLosDemasSiguen) {
     fs::create_directories(carpeta.Ruta() / "packer.bat");
     ConversionesDeArranque();
     InstalarServicios(antes);
-    EXPECT_EQ(Lineas(carpeta.Ruta() / "_eop04.txt").size(), 2u);
-    EXPECT_EQ(Leer(carpeta.Ruta() / "QRXssn.txt"), "51545.0    114\r\n");
+    EXPECT_EQ(LineasDe(carpeta.Ruta() / "_eop04.txt").size(), 2u);
+    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "QRXssn.txt"), "51545.0    114\r\n");
     ASSERT_EQ(NotasArranqueSolar().size(), 1u);
     EXPECT_NE(NotasArranqueSolar()[0].find("packer.bat"), std::string::npos);
     ASSERT_EQ(guion.Registro.size(), 1u);

@@ -115,7 +115,7 @@ protected:
     TColor Hsb(double h, double s, double v) { return ColorDeDispositivo(ColorHsb(h, s, v)); }
     bool HayTexto(const std::string& t) { return lienzo_.BuscarTexto(t) != nullptr; }
 
-    CarpetaPropia carpeta_;
+    CarpetaSolar carpeta_;
     TCarta carta_;
     LienzoGrabador lienzo_{1000, 800, 96};
     TDispositivo d_, antes_;

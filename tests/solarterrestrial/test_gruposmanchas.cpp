@@ -122,7 +122,7 @@ TEST(HistoriasGrupos, BuscarCrearYAnadir) {
 // Once the store is full a new group gets no history: it used to be given
 // page 1, slot 1 and its observations were appended to the first group.
 TEST(HistoriasGrupos, TablaLlenaNoInvadeOtroGrupo) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     auto e = std::make_unique<TEstadoGrupos>();
     TCarta carta;
     carta.FijarFecha(FechaANumeroDia(1959, 6, 1, 0, 0, 0));
@@ -147,7 +147,7 @@ TEST(HistoriasGrupos, TablaLlenaNoInvadeOtroGrupo) {
     EXPECT_EQ(cuenta, 2);
     e->NombreRegistro = "GRPlleno.zil";
     CalcularEscalasGrupos(*e);
-    EXPECT_NE(Leer(carpeta.Ruta() / "GRPlleno.zil").find(">Grupos sin historia (tabla llena) 1\r\n"),
+    EXPECT_NE(LeerTodo(carpeta.Ruta() / "GRPlleno.zil").find(">Grupos sin historia (tabla llena) 1\r\n"),
               std::string::npos);
 }
 
@@ -382,7 +382,7 @@ protected:
         return e;
     }
 
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     TCarta carta;
     double T = 0, inicio = 0;
 };
@@ -436,7 +436,7 @@ TEST_F(ArchivosGrupos, ModosDeArea) {
 
 TEST_F(ArchivosGrupos, RegistroExacto) {
     Correr();
-    const auto l = Lineas(carpeta.Ruta() / "GRP5961.zil");
+    const auto l = LineasDe(carpeta.Ruta() / "GRP5961.zil");
     auto buscar = [&](const std::string& prefijo, std::size_t desde = 0) {
         for (std::size_t i = desde; i < l.size(); ++i)
             if (l[i].rfind(prefijo, 0) == 0) return i;
@@ -509,7 +509,7 @@ TEST_F(ArchivosGrupos, RegistroExacto) {
 }
 
 TEST(ArchivosGruposSinDatos, SoloTotalesYRejillas) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     TCarta carta;
     carta.FijarFecha(FechaANumeroDia(1990, 1, 1, 0, 0, 0));
     auto e = std::make_unique<TEstadoGrupos>();
@@ -518,13 +518,13 @@ TEST(ArchivosGruposSinDatos, SoloTotalesYRejillas) {
     EXPECT_EQ(e->NombreRegistro, "GRP9091.zil");
     EXPECT_EQ(e->TextoInicio, "no data");
     EXPECT_EQ(e->SectorDesvio, 1);
-    const auto l = Lineas(carpeta.Ruta() / "GRP9091.zil");
+    const auto l = LineasDe(carpeta.Ruta() / "GRP9091.zil");
     ASSERT_EQ(l.size(), 2u + 2 * 86);
     EXPECT_EQ(l[1], ">Total de Grupos 0  contabilizados 0  analizados 0");
 }
 
 TEST(EscalasGrupos, MediaPonderadaYDesvio) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     auto e = std::make_unique<TEstadoGrupos>();
     e->NombreRegistro = "GRPx.zil";
     // Two cells: means 2 (count 4) and 5 (count 1): weights 2 and 1.

@@ -42,7 +42,7 @@ std::string LineaDiaria(double dia, double peso, int velocidad) {
 class LectorSerie : public ::testing::Test {
 protected:
     void SetUp() override {
-        carpeta_ = std::make_unique<CarpetaPropia>();
+        carpeta_ = std::make_unique<CarpetaSolar>();
         FijarOpcionesPorDefecto();
         Escribir(carpeta_->Ruta() / "gmostat.txt", kGmostat);
         ArchivoEntradaAjusta.clear();
@@ -65,7 +65,7 @@ protected:
         ReiniciarEstadoSerie(inicio);
         LeerSerieDeTexto(carta_, 1, nombre, texto, angulos, cantidad, inicio, fin, m, *serie_, cuenta_, maximo_);
     }
-    std::unique_ptr<CarpetaPropia> carpeta_;
+    std::unique_ptr<CarpetaSolar> carpeta_;
     std::unique_ptr<TSerie> serie_;
     TEfemerides carta_;
     double cuenta_ = 0, maximo_ = 360;
@@ -368,9 +368,9 @@ TEST_F(RunSerie, UnAnoLunarCaeEnLosBinsDeLaLunaNuevaYSeLista) {
     AnalizarSerieContraAngulo(carta_, "om2024.hwn", "le", "magne", "1/1/2024", "0:00", "31/12/2024", "23:59",
                               "2|3|3", "", "", TCajaSerie{&grabador, 0, 0, 900, 700});
 
-    EXPECT_EQ(Lineas(carpeta_->Ruta() / "zil.zil"),
+    EXPECT_EQ(LineasDe(carpeta_->Ruta() / "zil.zil"),
               std::vector<std::string>({"OM2024.HWN                 26352     0     0"}));
-    const std::vector<std::string> cros = Lineas(carpeta_->Ruta() / "cros101.zil");
+    const std::vector<std::string> cros = LineasDe(carpeta_->Ruta() / "cros101.zil");
     ASSERT_EQ(cros.size(), 5u + 362 + 2 * (3 + 362));
     EXPECT_EQ(Bins(cros, 0, 5), std::vector<std::string>({"Dato   magne", "que    le", "files  OM2024.HWN",
                                                            "rivoz     1", ""}));
@@ -400,7 +400,7 @@ TEST_F(RunSerie, UnAnoLunarCaeEnLosBinsDeLaLunaNuevaYSeLista) {
     AnalizarSerieContraAngulo(carta_, "OM2023.HWN", "le", "magne", "1/1/2023", "0:00", "2/1/2023", "0:00", "0", "",
                               "", TCajaSerie{});
     EXPECT_TRUE(fs::exists(carpeta_->Ruta() / "cros102.zil"));
-    EXPECT_EQ(Lineas(carpeta_->Ruta() / "zil.zil"),
+    EXPECT_EQ(LineasDe(carpeta_->Ruta() / "zil.zil"),
               std::vector<std::string>({"OM2023.HWN                     0     0     0"}));
 }
 
@@ -418,13 +418,13 @@ TEST_F(RunSerie, UnaRunPorVelocidadNoSuavizaPasadoDosMilDoscientosNiListaPasadoE
     Dato("OM2024.HWN", texto);
     AnalizarSerieContraAngulo(carta_, "OM2024.HWN", "le", "count/speed", "1/1/2024", "0:00", "1/3/2024", "0:00",
                               "2|3|1", "", "", TCajaSerie{});
-    const std::vector<std::string> cros = Lineas(carpeta_->Ruta() / "cros101.zil");
+    const std::vector<std::string> cros = LineasDe(carpeta_->Ruta() / "cros101.zil");
     ASSERT_EQ(cros.size(), 5u + 4401);
     EXPECT_EQ(cros.back().substr(0, 4), "4400");
     for (const std::string& l : cros) EXPECT_EQ(l.find("Vuelta"), std::string::npos);
     EXPECT_EQ(cros[5 + 3000], "3000    1.00 3000.00   5.000  90 TRUE");
     // Speed 0 and 4401 are rejected and counted.
-    EXPECT_EQ(Lineas(carpeta_->Ruta() / "zil.zil"),
+    EXPECT_EQ(LineasDe(carpeta_->Ruta() / "zil.zil"),
               std::vector<std::string>({"OM2024.HWN                     3     0     2"}));
 }
 

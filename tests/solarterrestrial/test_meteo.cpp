@@ -116,7 +116,7 @@ protected:
         return false;
     }
 
-    CarpetaPropia carpeta_;
+    CarpetaSolar carpeta_;
     LienzoGrabador lienzo_{1000, 1400, 96};
     TDispositivo d_, antes_;
     std::string activos_;
@@ -402,7 +402,7 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     Analizar("t", "est89.txt", lienzo_);
     // A one-letter variable text is completed with "leCe".
     EXPECT_TRUE(TextoCon(":tleCe->est89.txt")) << lienzo_.Volcado().substr(0, 1500);
-    const std::vector<std::string> nubo = Lineas(carpeta_.Ruta() / "nubo2.zil");
+    const std::vector<std::string> nubo = LineasDe(carpeta_.Ruta() / "nubo2.zil");
     ASSERT_GE(nubo.size(), 5u);
     EXPECT_EQ(nubo[0], "Zero TRUE");
     EXPECT_EQ(nubo[1], "Acum TRUE");
@@ -410,8 +410,8 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     EXPECT_EQ(nubo[3], "Nomo TRUE");
     std::string esperado = "Zero TRUE\r\nAcum TRUE\r\nShow TRUE\r\nNomo TRUE\r\n";
     for (int mes = 1; mes <= 12; ++mes) esperado += st::Fmt("  89%3d%5d\r\n", mes, mes == 3 ? 288 : 0);
-    EXPECT_EQ(entorno_solar::Leer(carpeta_.Ruta() / "nubo2.zil"), esperado);
-    const std::vector<std::string> bifour = Lineas(carpeta_.Ruta() / "bifour.zil");
+    EXPECT_EQ(entorno_solar::LeerTodo(carpeta_.Ruta() / "nubo2.zil"), esperado);
+    const std::vector<std::string> bifour = LineasDe(carpeta_.Ruta() / "bifour.zil");
     ASSERT_GT(bifour.size(), 3u);
     EXPECT_EQ(bifour[0], "fc temperatura(x10):tleCe->est89.txt");
     EXPECT_EQ(bifour[1], "10/3/1989->11/3/1989");
@@ -419,7 +419,7 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     EXPECT_EQ(bifour[2].substr(5, 5), st::Fmt("%5d", -std::atoi(bifour.back().substr(5, 5).c_str())));
     std::string t1, t2;
     std::vector<TTerminoBifour> terminos;
-    LeerBifour(entorno_solar::Leer(carpeta_.Ruta() / "bifour.zil"), t1, t2, terminos);
+    LeerBifour(entorno_solar::LeerTodo(carpeta_.Ruta() / "bifour.zil"), t1, t2, terminos);
     EXPECT_EQ(terminos.size(), bifour.size() - 2);
     EXPECT_EQ(terminos.front().B, -terminos.back().B);
     EXPECT_GE(terminos.back().A, 24);
@@ -461,9 +461,9 @@ TEST_F(Meteo, PatronConCarpetaLargaYListadosNumerados) {
     Escribir(carpeta_.Ruta() / carpeta / "est89b.txt", DosDias());
     Analizar("t", carpeta + "/est89*.txt", lienzo_);
     for (int n : {2, 3, 4}) EXPECT_TRUE(fs::exists(carpeta_.Ruta() / ("nubo" + std::to_string(n) + ".zil"))) << n;
-    EXPECT_EQ(Lineas(carpeta_.Ruta() / "nubo2.zil")[0], "Zero TRUE");
-    EXPECT_EQ(Lineas(carpeta_.Ruta() / "nubo3.zil")[0], "Zero FALSE");
-    EXPECT_EQ(Lineas(carpeta_.Ruta() / "nubo4.zil")[2], "Show TRUE");
+    EXPECT_EQ(LineasDe(carpeta_.Ruta() / "nubo2.zil")[0], "Zero TRUE");
+    EXPECT_EQ(LineasDe(carpeta_.Ruta() / "nubo3.zil")[0], "Zero FALSE");
+    EXPECT_EQ(LineasDe(carpeta_.Ruta() / "nubo4.zil")[2], "Show TRUE");
     EXPECT_TRUE(TextoCon("est89b.txt"));
 }
 
@@ -476,7 +476,7 @@ TEST_F(Meteo, TorsionEncuentraElPeriodoPlantado) {
     ArmonicosActivosDibujo = "2-3";
     EdadDirecciones = 100.004;
     Analizar("tmevd", "est89.txt", lienzo_);
-    const std::vector<std::string> l = Lineas(carpeta_.Ruta() / "nubo2.zil");
+    const std::vector<std::string> l = LineasDe(carpeta_.Ruta() / "nubo2.zil");
     ASSERT_GT(l.size(), 20u);
     // The harmonic lines follow the month lines: 1..3 are fitted.
     std::size_t i = 0;
@@ -501,7 +501,7 @@ TEST_F(Meteo, HeliceDibujaNPuntosPorDiaCompleto) {
     ArmonicoActual = 3;
     Analizar("tmevd", "est89.txt", lienzo_);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "zara.zil"));
-    EXPECT_EQ(entorno_solar::Leer(carpeta_.Ruta() / "zara.zil"), "");
+    EXPECT_EQ(entorno_solar::LeerTodo(carpeta_.Ruta() / "zara.zil"), "");
     int completos = -1;
     for (const std::string& t : lienzo_.Textos())
         if (t.size() == 14 && t[5] == ' ') completos = std::atoi(t.substr(0, 5).c_str());

@@ -17,7 +17,7 @@
 #include "solarterrestrial/ordenajusta.h"
 #include "solarterrestrial/seriesgeofisicas.h"
 
-using entorno_solar::CarpetaPropia;
+using entorno_solar::CarpetaSolar;
 
 namespace {
 
@@ -70,7 +70,7 @@ protected:
     }
     std::vector<Llamada> llamadas;
     TCamposSoho campos;
-    CarpetaPropia carpeta_;
+    CarpetaSolar carpeta_;
 
 private:
     TDestinosAjusta guardados_;
@@ -184,7 +184,7 @@ TEST_F(Ajusta, AlEntrarElFactorVuelveAUnoYElRotuloSeVacia) {
 }
 
 TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     LienzoGrabador lienzo(800, 800);
     TDispositivo d;
     d.Lienzo = &lienzo;

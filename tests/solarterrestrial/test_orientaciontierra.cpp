@@ -23,7 +23,7 @@ protected:
         d0 = FechaANumeroDia(anio, 1, 1, 0, 0, 0);
         Escribir(carpeta.Ruta() / "C04_EOPk.txt", SerieC04(anio, 1, 1, n, lod));
     }
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     double d0 = 0;
 };
 
@@ -164,7 +164,7 @@ TEST_F(SerieEOP, TodasLasFilasDeUnaSerieLarga) {
     EXPECT_NEAR(v, lod(d0 + 21995.5), 1e-9);
     EXPECT_NEAR(d1, 0.001 * 2 * kPi / 365.25 * std::cos(2 * kPi * 21995.5 / 365.25), 1e-9);
     // The listing runs to the last days too.
-    const auto l = Lineas(carpeta.Ruta() / "C04Int.zil");
+    const auto l = LineasDe(carpeta.Ruta() / "C04Int.zil");
     ASSERT_FALSE(l.empty());
     std::int32_t a, m, d, h, mi, s;
     NumeroDiaAFecha(d0 + 21995 + 0.5, a, m, d, h, mi, s);  // row n - 4
@@ -178,7 +178,7 @@ TEST_F(SerieEOP, ListadoYDistribucionesDeReferencia) {
     Serie(n, [this](double t) { return 0.0025 + 0.0004 * std::sin(2 * kPi * (t - d0) / 13.66); });
     double v, d1, d2;
     ASSERT_TRUE(ValorEOP("L", d0 + 20, v, d1, d2));
-    const auto l = Lineas(carpeta.Ruta() / "C04Int.zil");
+    const auto l = LineasDe(carpeta.Ruta() / "C04Int.zil");
     const TEstadisticaEOP& e = EstadisticaEOP;
     EXPECT_EQ(e.Muestras, static_cast<long long>(l.size()));
     // Rows 4 .. n - 4, ten samples a day (a last one may land on row n - 3's midnight).

@@ -8,7 +8,7 @@
 #include "solarterrestrial/ordenajusta.h"
 #include "solarterrestrial/seriesderivadas.h"
 
-using entorno_solar::CarpetaPropia;
+using entorno_solar::CarpetaSolar;
 using st::Fmt;
 
 namespace {
@@ -107,7 +107,7 @@ TEST(Oscilar, LineasYHuecosQueRompenElBloque) {
 }
 
 TEST(Oscilar, LosArchivosDeLaMascaraEnOrdenYLaSalidaSinCarpetas) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     std::string b, a;
     for (int m = 0; m < 5; ++m) {
         b += LineaMinuto(11, m, "2") + "\r\n";
@@ -118,7 +118,7 @@ TEST(Oscilar, LosArchivosDeLaMascaraEnOrdenYLaSalidaSinCarpetas) {
     entorno_solar::Escribir(carpeta.Ruta() / "otro.txt", a);
     OscilarArchivos("obs_*.min", "../sub/osc.zil");
     EXPECT_FALSE(fs::exists(carpeta.Ruta().parent_path() / "sub" / "osc.zil"));
-    const auto lineas = entorno_solar::Lineas(carpeta.Ruta() / "osc.zil");
+    const auto lineas = entorno_solar::LineasDe(carpeta.Ruta() / "osc.zil");
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_EQ(lineas[0].substr(0, 13), "20261214 10 2");
     EXPECT_EQ(lineas[1].substr(0, 13), "20261214 11 2");
@@ -126,7 +126,7 @@ TEST(Oscilar, LosArchivosDeLaMascaraEnOrdenYLaSalidaSinCarpetas) {
 
 // An output named like one of the files the mask reads would replace it.
 TEST(Oscilar, UnaSalidaQueEsUnaEntradaSeRechaza) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     std::string a;
     for (int m = 0; m < 5; ++m) a += LineaMinuto(10, m, "1") + "\r\n";
     entorno_solar::Escribir(carpeta.Ruta() / "obs_a.min", a);
@@ -160,11 +160,11 @@ TEST(Derive, EscribeSoloTrasMenosDeUnDiaYLaDiferenciaRedondeada) {
 }
 
 TEST(Derive, UnArchivoQueFaltaParaYDejaLoEscrito) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     entorno_solar::Escribir(carpeta.Ruta() / "om196401.hwn",
                             LineaHWN(1, "JAN", 1964, 0, 10) + "\r\n" + LineaHWN(1, "JAN", 1964, 1, 12) + "\r\n");
     EXPECT_THROW(DerivarSeriesHWN(), std::runtime_error);
-    EXPECT_EQ(entorno_solar::Leer(carpeta.Ruta() / "hwn6397.mwn"), "64 10101 2\r\n");
+    EXPECT_EQ(entorno_solar::LeerTodo(carpeta.Ruta() / "hwn6397.mwn"), "64 10101 2\r\n");
     EXPECT_EQ(ArchivosDerivarHWN().size(), 28u);
     EXPECT_EQ(ArchivosDerivarHWN()[23], "om199307.hwn");
 }

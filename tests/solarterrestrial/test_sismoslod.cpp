@@ -43,7 +43,7 @@ protected:
         Escribir(carpeta.Ruta() / "qANSS6p5.txt", s);
     }
     int Estudiar() { return EstudiarSismosLOD("qANSS6p5.txt", "qANSS6p5.dat", "eANSS6m5.txt", "EOP65.zil", 99, 6.5); }
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
 };
 
 TEST(LineaCatalogo, CamposYRechazos) {
@@ -78,7 +78,7 @@ TEST_F(EstudioSismos, LineasNatalesListadoEInforme) {
     });
     EXPECT_EQ(Estudiar(), 1);
 
-    const auto natales = Lineas(carpeta.Ruta() / "qANSS6p5.dat");
+    const auto natales = LineasDe(carpeta.Ruta() / "qANSS6p5.dat");
     ASSERT_EQ(natales.size(), 3u);
     // Single-digit fields with a leading blank, as "%2d" writes them.
     EXPECT_NE(natales[0].find("\\S>1980- 3- 5  4: 7  0.00 38.297 142.373  0.01\\N>terremoto ANSS Mag=6.50 #1"
@@ -103,7 +103,7 @@ TEST_F(EstudioSismos, LineasNatalesListadoEInforme) {
     EXPECT_EQ(p.Nombre, "terremoto ANSS Mag=7.00 #2");
     EXPECT_EQ(a.Zona, -1.0);
 
-    const auto datos = Lineas(carpeta.Ruta() / "eANSS6m5.txt");
+    const auto datos = LineasDe(carpeta.Ruta() / "eANSS6m5.txt");
     ASSERT_EQ(datos.size(), 1u);
     const double t = FechaANumeroDia(1980, 3, 5, 4, 7, 9) + 0.5 / 86400;
     double v[3];
@@ -114,7 +114,7 @@ TEST_F(EstudioSismos, LineasNatalesListadoEInforme) {
                   v[2], int((v[2] - RangoSL.Menor) / RangoSL.Ancho));
     EXPECT_EQ(datos[0], esperado);
 
-    const auto informe = Lineas(carpeta.Ruta() / "EOP65.zil");
+    const auto informe = LineasDe(carpeta.Ruta() / "EOP65.zil");
     int bins = 0, nus = 0;
     for (const auto& l : informe) {
         bins += l.rfind(",[", 0) == 0;
@@ -130,9 +130,9 @@ TEST_F(EstudioSismos, SinValoresDeLODElInformeNoLlevaEstadisticas) {
     // The only earthquake has no depth: it is listed but takes no part.
     Catalogo({LineaCatalogo(1980, 3, 7, 12, 30, 0, -5.5, -77.25, -1, 7.0)});
     EXPECT_EQ(Estudiar(), 0);
-    EXPECT_EQ(Lineas(carpeta.Ruta() / "qANSS6p5.dat").size(), 1u);
-    EXPECT_TRUE(Lineas(carpeta.Ruta() / "eANSS6m5.txt").empty());
-    const std::string informe = Leer(carpeta.Ruta() / "EOP65.zil");
+    EXPECT_EQ(LineasDe(carpeta.Ruta() / "qANSS6p5.dat").size(), 1u);
+    EXPECT_TRUE(LineasDe(carpeta.Ruta() / "eANSS6m5.txt").empty());
+    const std::string informe = LeerTodo(carpeta.Ruta() / "EOP65.zil");
     EXPECT_NE(informe.find("   0 earthquakes with Mag>=6.5  Statistics for Second Derivative of LOD"), std::string::npos);
     EXPECT_NE(informe.find("     0 earthquakes with Mag>=6.50   Cuadrant Distribution by x=LOD' and y=LOD''"),
               std::string::npos);

@@ -18,7 +18,7 @@
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/tablasorbitales.h"
 
-using entorno_solar::CarpetaPropia;
+using entorno_solar::CarpetaSolar;
 using st::Fmt;
 
 namespace {
@@ -67,7 +67,7 @@ protected:
         }
         return r;
     }
-    CarpetaPropia carpeta_;
+    CarpetaSolar carpeta_;
     TEfemerides carta_;
 };
 
@@ -207,10 +207,10 @@ TEST_F(TablaMarte, LaCorridaEscribeListadoYKntComoNombresDesnudos) {
     TPaginaOrbital p{&lienzo, 20, 30, 1100, 1500, 0};
     EjecutarTablaOrbital(carta_, "tabla", "m", "4/../otra/marte.txt", p);
     EXPECT_FALSE(fs::exists(carpeta_.Ruta().parent_path() / "otra"));
-    const auto lineas = entorno_solar::Lineas(carpeta_.Ruta() / "marte.zil");
+    const auto lineas = entorno_solar::LineasDe(carpeta_.Ruta() / "marte.zil");
     ASSERT_EQ(lineas.size(), 183u);  // every fourth of 731 rows
     EXPECT_EQ(lineas[0].substr(0, 19), " 2000-Jan-0" + Fmt("%8.1f", FechaANumeroDia(2000, 1, 1, 0, 0, 0)));
-    const auto knt = entorno_solar::Lineas(carpeta_.Ruta() / "marte.KNT");
+    const auto knt = entorno_solar::LineasDe(carpeta_.Ruta() / "marte.KNT");
     ASSERT_FALSE(knt.empty());
     EXPECT_TRUE(knt[0][0] == 'N' || knt[0][0] == 'S');
 
@@ -256,7 +256,7 @@ TEST_F(TablaMarte, LaSalidaNuncaPisaLaTablaQueLee) {
     entorno_solar::Escribir(carpeta_.Ruta() / "efemerides_marte_2000.txt", tabla);
     TPaginaOrbital p{};
     EjecutarTablaOrbital(carta_, "tabla", "m", "4/efemerides_marte_2000.txt", p);
-    EXPECT_EQ(entorno_solar::Lineas(carpeta_.Ruta() / "efemerid.zil").size(), 183u);
+    EXPECT_EQ(entorno_solar::LineasDe(carpeta_.Ruta() / "efemerid.zil").size(), 183u);
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "efemerides_m"));
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "efemerides_marte_2000.KNT"));
 }

@@ -72,7 +72,7 @@ protected:
                      Evento(1992, 10, 13, 0, 0, 38.35, -0.48, ":E: terremoto R=5 K=33.3") +
                      Evento(1987, 4, 10, 0, 0, 40.0, 10.0, ":E: sin valores"));
     }
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
 };
 
 // The Moon of the published worked example (1992-04-12 0h: right ascension
@@ -82,7 +82,7 @@ protected:
 // sidereal time of 1987-04-10 0h UT is 197.693195 degrees.
 TEST_F(TablaEventos, EjemplosPublicados) {
     CalcularTablaEventos();
-    const auto l = Lineas(carpeta.Ruta() / "AlicQuak.tef");
+    const auto l = LineasDe(carpeta.Ruta() / "AlicQuak.tef");
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], " 3");
     const auto luna = Campos(l[1], false);
@@ -133,8 +133,8 @@ TEST_F(TablaEventos, EstacionesSoloEnArchivosMOEV) {
     Escribir(carpeta.Ruta() / "otros.dat", e);
     TablaEventosSolLuna("-", "MOEV92.dat", "moev.tef", "R=", "K=", 0);
     TablaEventosSolLuna("-", "otros.dat", "otros.tef", "R=", "K=", 0);
-    const auto m = Lineas(carpeta.Ruta() / "moev.tef");
-    const auto o = Lineas(carpeta.Ruta() / "otros.tef");
+    const auto m = LineasDe(carpeta.Ruta() / "moev.tef");
+    const auto o = LineasDe(carpeta.Ruta() / "otros.tef");
     ASSERT_EQ(m.size(), 2u);
     ASSERT_EQ(o.size(), 2u);
     const std::size_t antes = o[1].size() - 16;  // the node and Lilith columns close the line
@@ -147,7 +147,7 @@ TEST_F(TablaEventos, EstacionesSoloEnArchivosMOEV) {
 TEST_F(TablaEventos, CorrimientoAleatorio) {
     FijarSemilla(7);
     TablaEventosSolLuna("-", "AlicQuak.dat", "corrido.tef", "R=", "K=", 0.5);
-    const auto l = Lineas(carpeta.Ruta() / "corrido.tef");
+    const auto l = LineasDe(carpeta.Ruta() / "corrido.tef");
     ASSERT_EQ(l.size(), 4u);
     const double d = Campos(l[1], false)[kDia] - FechaANumeroDia(1992, 4, 12, 0, 0, 0);
     EXPECT_NE(d, 0.0);
@@ -166,14 +166,14 @@ TEST_F(TablaEventos, DejaElFlujoYLasOpcionesComoEstaban) {
     EXPECT_EQ(CarpetaFuenteNatal, "/no/existe");
     EXPECT_EQ(OpcionesCarta.Helio, 1);
     EXPECT_EQ(OpcionesCarta.Modo, ModoAscensionRecta);
-    const auto l = Lineas(carpeta.Ruta() / "AlicQuak.tef");
+    const auto l = LineasDe(carpeta.Ruta() / "AlicQuak.tef");
     ASSERT_EQ(l.size(), 4u);
     EXPECT_NEAR(Campos(l[1], false)[kLunaAR], 134.688470, 0.02);
     CarpetaFuenteNatal.clear();
 }
 
 TEST(TablaEventosSinArchivo, NadaSeEscribe) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     CalcularTablaEventos();
     EXPECT_FALSE(fs::exists(carpeta.Ruta() / "AlicQuak.tef"));
 }
@@ -193,7 +193,7 @@ TEST(ClaseIntensidad, LaPrimeraReglaQueSeCumple) {
 }
 
 TEST(PosicionesEvento, LaCartaQuedaEnSuMomento) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     TCarta c;
     c.FijarFecha(33000.25);
     const TPosicionesEvento p = PosicionesSolLunaEvento(c, "l", 1.0 / 12);
@@ -212,10 +212,10 @@ TEST(PosicionesEvento, LaCartaQuedaEnSuMomento) {
 // 4.9653813154 and 0.9833276819 AU): the chart theory is good to about a
 // hundredth of a degree and a few millionths of an AU there.
 TEST(TablaDosCuerpos, JupiterYTierraEnJ2000) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     EscribirTablaDosCuerpos("JupTie.dat", 2000, 1, 1, 12, 0, 0, 'j', 't', 10.0, 3);
     EXPECT_EQ(OpcionesCarta.Helio, 0);  // restored
-    const auto l = Lineas(carpeta.Ruta() / "JupTie.dat");
+    const auto l = LineasDe(carpeta.Ruta() / "JupTie.dat");
     ASSERT_EQ(l.size(), 3u);
     std::istringstream in(l[0]);
     double dia, lj, rj, lt, rt;
@@ -258,9 +258,9 @@ int Par(int i, int j) {
 }
 
 TEST(Tapiz, ParesCasiConmensurables) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     EscribirTapiz("tapestry.txt", 300, 1.0 / 12.0, -1.0 / 12.0, 4000);
-    const auto b = Bloques(Lineas(carpeta.Ruta() / "tapestry.txt"));
+    const auto b = Bloques(LineasDe(carpeta.Ruta() / "tapestry.txt"));
     ASSERT_EQ(b.size(), 36u);
     for (const auto& bloque : b) {
         ASSERT_FALSE(bloque.empty());
@@ -296,9 +296,9 @@ TEST(Tapiz, ParesCasiConmensurables) {
 }
 
 TEST(Tapiz, ConCotasAmpliasSoloLapsoYRepeticiones) {
-    CarpetaPropia carpeta;
+    CarpetaSolar carpeta;
     EscribirTapiz("tapestrz.txt", 300, 1, -1, 4000000);
-    const auto b = Bloques(Lineas(carpeta.Ruta() / "tapestrz.txt"));
+    const auto b = Bloques(LineasDe(carpeta.Ruta() / "tapestrz.txt"));
     ASSERT_EQ(b.size(), 36u);
     const auto& ve = b[std::size_t(Par(1, 2))];
     // 6 and 9 Earth years repeat the ratio of 3 and 5; 16, 24 and 32 that of 8 and 13.

@@ -18,6 +18,7 @@
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
 #include "sky/tablaortos.h"
+#include "tests/comun/entorno.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ protected:
         (void)instalado;
     }
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        carpeta_ = fs::temp_directory_path() / (std::string("cartabel_ortos_") + info->name());
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_);
         FijarValoresIniciales();
         if (!EfemeridesAuxiliar) {
             CrearCartasCompartidas();
@@ -50,15 +45,12 @@ protected:
         RegistroActual = registroAntes_;
         if (creadas_) LiberarCartasCompartidas();
         FijarValoresIniciales();
-        fs::current_path(anterior_);
-        std::error_code e;
-        fs::remove_all(carpeta_, e);
     }
-    fs::path carpeta_;
+    entorno::CarpetaPropia propia_;
+    fs::path carpeta_ = propia_.Ruta();
     TRegistroNatal registro_;
 
 private:
-    fs::path anterior_;
     TRegistroNatal* registroAntes_ = nullptr;
     bool creadas_ = false;
 };
