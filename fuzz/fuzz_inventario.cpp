@@ -80,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     MarcarArchivosAnio(inv, TArchivosCarpeta(nombres));
     const std::vector<std::string> filas = DividirLineas(TextoListaEstaciones(inv));
     if (int(filas.size()) != inv.Cuenta) FalloFuzz("station list length");
-    // Every row spans the same years and fits what the field-map reader takes after the longitude.
+    // Every row spans the same years ("<", the year marks, ">" end the row) and fits
+    // what the field-map reader takes after the longitude.
+    auto anios = [](const std::string& f) { return f.size() - f.rfind('<'); };
     for (const std::string& f : filas)
-        if (f.size() != filas[0].size() || f.size() > 3 + 15 + 255) FalloFuzz("station list row width: " + f);
+        if (anios(f) != anios(filas[0]) || anios(f) + 1 > 255) FalloFuzz("station list year span: " + f);
     int leidas = 0;
     for (const std::string& l : DividirLineas(TextoRegistrosEstaciones(inv, TArchivosCarpeta()))) {
         if (!l.starts_with("\\A>")) continue;
