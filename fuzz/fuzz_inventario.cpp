@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     std::vector<std::string> codigos;
     for (int k = 0; k < inv.Cuenta; ++k) {
         const TEstacionInventario& e = inv.Entradas[std::size_t(k)];
-        if (e.Anios.size() != std::size_t(AniosInventario) || e.Anios.find_first_not_of(" px") != std::string::npos)
+        if (e.Anios.size() < std::size_t(AniosInventario) ||
+            e.Anios.size() > std::size_t(UltimoAnioInventario - PrimerAnioInventario + 1) ||
+            e.Anios.find_first_not_of(" px") != std::string::npos)
             FalloFuzz("bad year marks");
         if (k > 0) {
             const TEstacionInventario& a = inv.Entradas[std::size_t(k - 1)];
@@ -76,7 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     // With a station-year file each, every station reads back from "r2002.gmo" at its place.
     MarcarArchivosAnio(inv, TArchivosCarpeta(nombres));
-    if (int(DividirLineas(TextoListaEstaciones(inv)).size()) != inv.Cuenta) FalloFuzz("station list length");
+    const std::vector<std::string> filas = DividirLineas(TextoListaEstaciones(inv));
+    if (int(filas.size()) != inv.Cuenta) FalloFuzz("station list length");
+    // Every row spans the same years ("<", the year marks, ">" end the row) and fits
+    // what the field-map reader takes after the longitude.
+    auto anios = [](const std::string& f) { return f.size() - f.rfind('<'); };
+    for (const std::string& f : filas)
+        if (anios(f) != anios(filas[0]) || anios(f) + 1 > 255) FalloFuzz("station list year span: " + f);
     int leidas = 0;
     for (const std::string& l : DividirLineas(TextoRegistrosEstaciones(inv, TArchivosCarpeta()))) {
         if (!l.starts_with("\\A>")) continue;

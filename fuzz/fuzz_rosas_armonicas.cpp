@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         bool okA = false, okM = false;
         const int anio = TextoAEntero(l.substr(0, 4), 0, okA);
         const int mes = TextoAEntero(l.size() > 4 ? l.substr(4, 2) : std::string(), 0, okM);
-        if (!okA || anio < 1749 || anio > 2000) FalloFuzz("año convertido fuera de 1749..2000: " + l);
+        if (!okA || anio < 1749 || anio > UltimoAnoTablaMensual) FalloFuzz("año convertido fuera de 1749..2099: " + l);
         if (!okM || mes < 1 || mes > 12) FalloFuzz("mes convertido fuera de 1..12: " + l);
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "geomagnetic/mapafase.h"
+#include "geomagnetic/redondeo.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 
@@ -24,8 +25,6 @@ std::string Formato(const char* f, A... v) {
     std::snprintf(b, sizeof b, f, v...);
     return b;
 }
-
-int Redondo(double v) { return int(std::clamp<long long>(Round(v), -1000000000LL, 1000000000LL)); }
 
 void EscribirResultado(const std::string& nombre, const std::string& texto) {
     if (!EscribirArchivoSeguro(CarpetaTrabajo() / RutaDe1252(nombre), texto))

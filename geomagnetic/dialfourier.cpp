@@ -11,6 +11,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "geomagnetic/redondeo.h"
 #include "platform/lienzo.h"
 #include "signal/fourierfases.h"
 
@@ -22,7 +23,7 @@ constexpr std::size_t kAnchoFilaTabla = 24;  // characters of one row of the har
 // Angle 0 on the left, 90 at the bottom, 180 on the right, 270 at the top.
 TPunto EnDial(int cx, int cy, double r, double alfa) {
     const double a = (alfa + 180) * kRad;
-    return {cx + int(std::lround(r * std::cos(a))), cy - int(std::lround(r * std::sin(a)))};
+    return {cx + Redondo(r * std::cos(a)), cy - Redondo(r * std::sin(a))};
 }
 
 void TrazarRosa(Lienzo& l, int cx, int cy, int ancho, double r0, double k, double a, double phi, TColor color,

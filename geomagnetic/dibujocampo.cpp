@@ -20,6 +20,7 @@
 #include "geomagnetic/escritorptc.h"
 #include "geomagnetic/interpolacioncampo.h"
 #include "geomagnetic/mapacampo.h"
+#include "geomagnetic/redondeo.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
-int Redondo(double v) { return int(std::nearbyint(v)); }
 double Grados(double radianes) { return radianes / kRad; }
 TVector3 V(double x, double y, double z) { return TVector3{float(x), float(y), float(z)}; }
 

@@ -15,6 +15,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "geomagnetic/inventarioestaciones.h"
+#include "geomagnetic/redondeo.h"
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr TColor kBlanco = RGB(255, 255, 255);
 constexpr TColor kVerdeOscuro = RGB(0, 128, 0);
 constexpr TColor kAzul = RGB(0, 0, 255);
-
-int Redondo(double v) { return int(std::nearbyint(v)); }
 
 void Guardar(const std::string& nombre, const std::string& texto) {
     if (!EscribirArchivoSeguro(CarpetaTrabajo() / RutaDe1252(nombre), texto))
@@ -146,6 +145,8 @@ void DibujarTablaInventario(TEstadisticaEstaciones& s) {
     MarcarArchivosAnio(inv, s.ArchivosTxt);
     Guardar("r2002.gmo", TextoRegistrosEstaciones(inv, s.Archivos36f));
     Guardar(std::string("stats_") + inv.Modo + ".gmo", TextoListaEstaciones(inv));
+    // The year axis spans what the whole inventory holds, whichever part is shown.
+    const int anios = AniosCubiertos(inv);
     SeleccionarParteInventario(inv, s.Ondaarm, ArmonicoActual);
 
     const int n = inv.Cuenta;
@@ -156,7 +157,7 @@ void DibujarTablaInventario(TEstadisticaEstaciones& s) {
     const double bw = s.Ancho - w3 - tw;
     const double y0 = s.Arriba + s.Alto + s.Alto / 2;
     const double alto = std::nearbyint(0.975 * std::abs(s.Alto));
-    const double dx = bw / 200;
+    const double dx = bw / (2.0 * (anios - 1));
     double dy = n > 0 ? alto / (2.0 * n) : 0;
     dy = std::min(dy, th / 2.8);
     const double radioDecada = dy > dx ? (dx + dy) / 2 : dy;
@@ -207,16 +208,16 @@ void DibujarTablaInventario(TEstadisticaEstaciones& s) {
         char t[64];
         std::snprintf(t, sizeof t, "%6.1f %5.1f", double(e.Latitud), double(e.Longitud));
         l.TextOut(s.Izquierda + w3 + l.TextWidth(" "), y - l.TextHeight(t) / 2, t);
-        for (int k = 1; k <= AniosInventario; ++k) {
+        for (int k = 1; k <= int(e.Anios.size()); ++k) {
             const char c = e.Anios[std::size_t(k - 1)];
             if (c == ' ') continue;
-            const double xk = x0 + bw * k / AniosInventario;
+            const double xk = x0 + bw * k / anios;
             const TColor color = c == 'p'   ? ColorHsb(0, 0, 0.85)
                                  : c == 'x' ? ColorHsb(tono + 180, 0.35, 1.0)
                                             : ColorHsb(tono, 1, 1);
             l.Brush.Color = ColorDeFondo(color);
             l.Pen.Color = ColorDeDispositivo(color);
-            if (k % 10 == 1)  // the years 1900, 1910, ..., 2000
+            if (k % 10 == 1)  // the years 1900, 1910, 1920, ...
                 DibujarElipseLlena(l, Redondo(xk), y, Redondo(dx), Redondo(radioDecada), color, color, 1);
             else
                 l.Rectangle(Redondo(xk - dx), Redondo(y - dy), Redondo(xk + dx), Redondo(y + dy));
@@ -231,17 +232,17 @@ void EscribirAniosEstacionPtc(TEstadisticaEstaciones& s, const std::string& codi
     if (s.SinPerspectiva) return;
     const std::string c = Recortar(codigo);
     const float x = float(LongitudEste(longitud)), y = float(latitud);
-    bool alguno = false, primero = true;
-    for (const std::string& nombre : s.ArchivosTxt.Con(c + "19", ".TXT")) {
-        const int anio = nombre.size() >= 7 ? TextoAEntero(nombre.substr(3, 4), -1) : -1;
-        if (anio >= 0) {
-            alguno = true;
-            if (primero) s.Ptc.EscribirMarcaPtc(TVector3{x, y, 0}, codigo, 0, 255, 0);
-        }
-        primero = false;
+    // The column stands from 1900 to 2000 or to the station's last file year.
+    int ultimo = -1;
+    for (const std::string& nombre : s.ArchivosTxt.Con(c, ".TXT")) {
+        const int anio = nombre.size() >= c.size() + 4 ? TextoAEntero(nombre.substr(c.size(), 4), -1) : -1;
+        if (AnioInventariable(anio)) ultimo = std::max(ultimo, anio);
     }
-    if (!alguno || s.BloquesPequenos) return;
-    for (int anio = 1900; anio <= 2000; ++anio) {
+    if (ultimo < 0) return;
+    s.Ptc.EscribirMarcaPtc(TVector3{x, y, 0}, codigo, 0, 255, 0);
+    if (s.BloquesPequenos) return;
+    ultimo = std::max(ultimo, PrimerAnioInventario + AniosInventario - 1);
+    for (int anio = PrimerAnioInventario; anio <= ultimo; ++anio) {
         const std::string nombre = (c + std::to_string(anio) + ".TXT").substr(0, 12);
         const bool existe = s.ArchivosTxt.Existe(nombre);
         const float e = existe ? 1.5f : 0.25f;

@@ -45,6 +45,19 @@ double LongitudEste(double longitud) {
     return l >= 360.0 ? 0.0 : l;
 }
 
+char& TEstacionInventario::Anio(int anio) {
+    if (!AnioInventariable(anio)) throw std::out_of_range("Inventario de estaciones: año fuera de 1900-2099"_cp);
+    const std::size_t k = std::size_t(anio - PrimerAnioInventario);
+    if (k >= Anios.size()) Anios.resize(k + 1, ' ');
+    return Anios[k];
+}
+
+int AniosCubiertos(const TInventario& inv) {
+    std::size_t n = AniosInventario;
+    for (int k = 0; k < inv.Cuenta; ++k) n = std::max(n, inv.Entradas[std::size_t(k)].Anios.size());
+    return int(n);
+}
+
 // ---- Folder listings -------------------------------------------------------------------
 
 TArchivosCarpeta::TArchivosCarpeta(const std::filesystem::path& carpeta)
@@ -114,7 +127,7 @@ bool RegistrarEstacion(TInventario& inv, const TLineaEstacion& e, const TArchivo
         }
     for (int i = inv.Cuenta; i > lugar; --i) inv.Entradas[std::size_t(i)] = inv.Entradas[std::size_t(i - 1)];
     ++inv.Cuenta;
-    if (1900 <= e.Inicio && e.Inicio <= e.Fin && e.Fin <= 1999) {
+    if (1900 <= e.Inicio && e.Inicio <= e.Fin && AnioInventariable(e.Fin)) {
         for (int a = e.Inicio; a <= e.Fin; ++a) nueva.Anio(a) = 'p';
         if (e.Inicio > 1900) nueva.Anio(e.Inicio - 1) = 'x';
         if (archivosWdc.Existe("wdc" + e.Codigo + ".lzh")) nueva.Archivo = '+';
@@ -176,7 +189,7 @@ std::string PasarCatalogoWdc(std::string_view catalogo, TInventario& inv) {
             alPrincipio = false;
             if (t.size() >= 4 && Cifras(t.substr(0, 4))) {
                 const int anio = std::stoi(t.substr(0, 4));
-                if (anio < 1900 || anio > 1999) continue;
+                if (!AnioInventariable(anio)) continue;
                 if (estacion)
                     estacion->Anio(anio) = 'p';
                 else
@@ -200,7 +213,7 @@ void MarcarArchivosAnio(TInventario& inv, const TArchivosCarpeta& archivosTxt) {
             const std::string a = m.substr(e.Codigo.size(), 4);
             if (!Cifras(a)) continue;
             const int anio = std::stoi(a);
-            if (anio >= 1900 && anio <= 1999) e.Anio(anio) = 'D';
+            if (AnioInventariable(anio)) e.Anio(anio) = 'D';
         }
     }
 }
@@ -221,10 +234,13 @@ std::string EtiquetaNivel(const std::string& codigo, int nivel) {
 // ---- Listings --------------------------------------------------------------------------
 
 std::string TextoListaEstaciones(const TInventario& inv) {
+    const std::size_t n = std::size_t(AniosCubiertos(inv));
     std::string r;
     for (int k = 0; k < inv.Cuenta; ++k) {
         const TEstacionInventario& e = inv.Entradas[std::size_t(k)];
-        r += e.Codigo + Formato("%8.2f%7.2f", e.Latitud, e.Longitud) + " <" + e.Anios + ">\r\n";
+        std::string anios = e.Anios;
+        anios.resize(n, ' ');
+        r += e.Codigo + Formato("%8.2f%7.2f", e.Latitud, e.Longitud) + " <" + anios + ">\r\n";
     }
     return r;
 }

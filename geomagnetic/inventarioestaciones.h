@@ -25,7 +25,13 @@ struct TDispositivo;
 class Lienzo;
 
 inline constexpr int MaxEstacionesInventario = 500;
-inline constexpr int AniosInventario = 101;  // character k (1..101) is the year 1899 + k
+// Year characters run from 1900: character k (1..) is the year 1899 + k. An
+// inventory spans at least 1900-2000 and grows to the last year it marks.
+inline constexpr int PrimerAnioInventario = 1900;
+inline constexpr int AniosInventario = 101;
+// The station list's line (" <", one character per year, ">") must stay
+// within the 255 characters the field-map reader takes after the longitude.
+inline constexpr int UltimoAnioInventario = 2099;
 
 struct TEstacionInventario {
     float Latitud = 0, Longitud = 0;  // degrees, north and east positive, as the list gives them
@@ -34,8 +40,12 @@ struct TEstacionInventario {
     // ' ' nothing known, 'p' a period of observation, 'x' the year before the
     // list's period, 'D' a station-year file in CarpetaWdcTxt.
     std::string Anios = std::string(AniosInventario, ' ');
-    char& Anio(int anio) { return Anios[std::size_t(anio - 1900)]; }  // 1900..2000
+    // 1900..UltimoAnioInventario (std::out_of_range outside); the text grows to reach the year.
+    char& Anio(int anio);
 };
+
+// True for a year the inventory can mark.
+constexpr bool AnioInventariable(int anio) { return anio >= PrimerAnioInventario && anio <= UltimoAnioInventario; }
 
 // Sorted by longitude (mode 'x', longitudes reduced to 0..360) or latitude (mode 'y').
 struct TInventario {
@@ -43,6 +53,10 @@ struct TInventario {
     int Cuenta = 0;
     char Modo = 'x';
 };
+
+// The year characters every row of the inventory shows: 101 (1900-2000) or up
+// to the last year any station has marked.
+int AniosCubiertos(const TInventario& inv);
 
 // Longitude reduced to 0 <= l < 360, so that lists written west-negative
 // (or past 360) land on the map, in the sectors and in the patch columns.
@@ -86,7 +100,7 @@ bool RegistrarEstacion(TInventario& inv, const TLineaEstacion& e, const TArchivo
 // and the heading).
 std::string PasarCatalogoWdc(std::string_view catalogo, TInventario& inv);
 
-// 'D' for every station-year file "<code><year 1900..1999>*.TXT".
+// 'D' for every station-year file "<code><year 1900..2099>*.TXT".
 void MarcarArchivosAnio(TInventario& inv, const TArchivosCarpeta& archivosTxt);
 
 // Non-blank year characters.
@@ -96,7 +110,8 @@ int NivelEstacion(const TEstacionInventario& e);
 // The code lower-cased after its first `nivel` characters ("Abc" for level 1).
 std::string EtiquetaNivel(const std::string& codigo, int nivel);
 
-// "stats_" + mode + ".gmo": code, latitude, longitude, " <" years ">".
+// "stats_" + mode + ".gmo": code, latitude, longitude, " <" years ">"; every
+// row holds AniosCubiertos characters, so older lists (101) read the same way.
 std::string TextoListaEstaciones(const TInventario& inv);
 // "r2002.gmo": the stations as tagged natal-data event records in four
 // sections (with files pending, with files analysed, the analysed ones as a

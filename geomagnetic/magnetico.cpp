@@ -16,6 +16,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "geomagnetic/observatorios.h"
+#include "geomagnetic/redondeo.h"
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
-
-int Redondo(double v) { return int(std::lround(v)); }
 
 template <class... A>
 std::string Formato(const char* f, A... v) {

@@ -201,7 +201,7 @@ std::vector<TGrupoManchas> LeerBloquesGrupos(std::string_view texto) {
         bool ok = true;
         for (int k = 0; k < n && ok; ++k) {
             const auto t = Palabras(lineas[i + std::size_t(k)]);
-            double dia;
+            double dia = 0;
             ok = t.size() >= 2 && Real(t[1], dia);
             suma += dia;
         }

@@ -429,7 +429,9 @@ void AcumularDiaFase(TMapaFase& m, const TDiaArmonico& d) {
         if (!calculados) {
             bx = IndiceCasilla(m, AnguloDelDia(m, m.LetraX, true, dia, d), m.NX, m.ModoX);
             by = IndiceCasilla(m, AnguloDelDia(m, m.LetraY, false, dia, d), m.NY, m.ModoY);
-            fuera = bx < 0 || by < 0;
+            // A day past the last row or column of a linear axis (a year after the
+            // time rows) has no cell at all: left out and counted like one below.
+            fuera = bx < 0 || by < 0 || (m.ModoX != 'z' && bx >= m.NX) || (m.ModoY != 'z' && by >= m.NY);
             calculados = true;
         }
         if (fuera) {

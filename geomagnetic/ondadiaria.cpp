@@ -12,10 +12,10 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "geomagnetic/mapacampo.h"
+#include "geomagnetic/redondeo.h"
 #include "platform/lienzo.h"
 
 namespace {
-int Redondo(double v) { return int(std::nearbyint(v)); }
 
 std::string Recortado(const char* formato, double v) {
     char b[64];

@@ -12,6 +12,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/utilidades.h"
 #include "geomagnetic/mapafase.h"
+#include "geomagnetic/redondeo.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
@@ -24,8 +25,6 @@ std::string Formato(const char* f, A... v) {
     std::snprintf(b, sizeof b, f, v...);
     return b;
 }
-
-int Redondo(double v) { return int(std::clamp<long long>(Round(v), -1000000000LL, 1000000000LL)); }
 
 TColor Tono(double tono, double s = 1, double b = 1) { return ColorDeDispositivo(ColorHsb(tono, s, b)); }
 

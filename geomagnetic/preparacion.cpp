@@ -96,7 +96,9 @@ std::vector<std::pair<int, std::string>> RegistrosAnualesWdc(std::string_view co
         if (linea.size() > 120) linea.resize(120);
         if (linea.size() > 3 && linea[3] == ' ') linea[3] = '0';
         const std::string anio = linea.size() >= 16 ? linea.substr(14, 2) + linea.substr(3, 2) : std::string();
-        r.emplace_back(Cifras(anio) ? std::stoi(anio) : -1, linea);
+        // A century of "00" makes no four-digit year: no file may be named by it.
+        const int a = Cifras(anio) ? std::stoi(anio) : -1;
+        r.emplace_back(a >= 1000 ? a : -1, linea);
     }
     return r;
 }

@@ -15,6 +15,7 @@
 #include "foundations/vectores.h"
 #include "foundations/vistas.h"
 #include "geomagnetic/mapacampo.h"
+#include "geomagnetic/redondeo.h"
 #include "harmonics/legendre.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
@@ -98,8 +99,8 @@ void TrazarTriangulo(Lienzo& l, const TSegmentosTriangulo& s, int cuenta, const 
     for (int i = 0; i < cuenta; ++i) {
         const TSegmentoNivel& g = s[std::size_t(i)];
         l.Pen.Color = ColorDeTrazo(ColorHsb(nv.Tono[g.Nivel], saturacion, 1));
-        l.MoveTo(int(std::nearbyint(g.xa)), int(std::nearbyint(g.ya)));
-        l.LineTo(int(std::nearbyint(g.xb)), int(std::nearbyint(g.yb)));
+        l.MoveTo(Redondo(g.xa), Redondo(g.ya));
+        l.LineTo(Redondo(g.xb), Redondo(g.yb));
     }
 }
 
@@ -119,7 +120,7 @@ void TrazarCurvasNivel(const TRejillaCampo& r, int N, int K, const TNivelesCampo
     auto Y = [&](int j) { return arriba + (1.0 - double(j) / N) * alto / 2.0; };
     TSegmentosTriangulo s;
     for (int i = 0; i < K; ++i) {
-        if (progreso) AvanzarProgreso(int(std::nearbyint(double(i) / K * 100)));
+        if (progreso) AvanzarProgreso(Redondo(double(i) / K * 100));
         for (int j = -N; j < N; ++j) {
             const double z00 = r(j, i), z10 = r(j, i + 1), z11 = r(j + 1, i + 1), z01 = r(j + 1, i);
             {

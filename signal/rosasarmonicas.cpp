@@ -281,7 +281,8 @@ std::string ConvertirTextoMensual(std::string_view texto) {
         const std::string ano = Limpio(std::string_view(linea).substr(0, 4));
         char* fin = nullptr;
         const long year = std::strtol(ano.c_str(), &fin, 10);
-        if (ano.empty() || fin != ano.c_str() + ano.size() || year < 1749 || year > 2000) continue;
+        // Monthly counts start in 1749; today's tables run on past 2000.
+        if (ano.empty() || fin != ano.c_str() + ano.size() || year < 1749 || year > UltimoAnoTablaMensual) continue;
         const bool bisiesto = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         for (int m = 1; m <= 12; ++m) {
             if (linea.size() <= static_cast<std::size_t>(6 * m)) break;

@@ -54,8 +54,9 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
 
 // "sunspotter": a table of one row per year (year in characters 1-4, month m
 // in characters 6m+1..6m+6) into lines of year, month, " 1", the days of the
-// month and the field as it stands. Years outside 1749..2000 and blank fields
-// are skipped.
+// month and the field as it stands. Years outside 1749..UltimoAnoTablaMensual
+// and blank fields are skipped.
+inline constexpr int UltimoAnoTablaMensual = 2099;
 std::string ConvertirTextoMensual(std::string_view texto);
 // The same from file to file, both bare names in the working folder; nothing
 // happens when the input is missing. Throws std::runtime_error when the

@@ -11,6 +11,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
+#include "geomagnetic/estacionescampo.h"
 #include "geomagnetic/inventarioestaciones.h"
 #include "geomagnetic/wdc.h"
 #include "lectorptc.h"
@@ -25,15 +26,15 @@ using namespace entorno;
 namespace {
 
 // A lower-case code, a latitude of 0.05, a repeated code (ABC), a station
-// west of Greenwich written negative (GHI), a period past 1999 (GHI) and a
-// line after "fin".
+// west of Greenwich written negative (GHI), a period past the inventory's
+// last year 2099 (GHI) and a line after "fin".
 const char* const kLista =
     "X ABC1957-01-01 1999-12-31 48.25 11.5\r\n"
     "X abc1960-01-01 1990-12-31 10 20\r\n"
     "X LOW1960-01-01 1990-12-31 0.05 30\r\n"
     "X DEF1900-01-01 1950-12-31 -33.5 150\r\n"
     "\r\n"
-    "X GHI1960-01-01 2005-12-31 64 -21.5\r\n"
+    "X GHI1960-01-01 2105-12-31 64 -21.5\r\n"
     "X ABC1900-01-01 1920-12-31 10 10\r\n"
     "X JKL1990-01-01 1999-12-31 -60 300\r\n"
     " fin \r\n"
@@ -167,13 +168,15 @@ TEST_F(Inventario, PeriodosYMarcasDeArchivo) {
     } casos[] = {
         {1957, 1999, "", '3'},
         {1900, 1950, "", '3'},
-        {1960, 2005, std::string(AniosInventario, ' '), ' '},  // ends after 1999: no marks at all
+        {1960, 2005, "", '3'},                                 // today's stations run past 2000
+        {1960, 2100, std::string(AniosInventario, ' '), ' '},  // ends after 2099: no marks at all
         {9999, 1990, std::string(AniosInventario, ' '), ' '},
         {1970, 1960, std::string(AniosInventario, ' '), ' '},
     };
     casos[0].anios = AniosDe({{1956, 'x'}});
     for (int a = 1957; a <= 1999; ++a) casos[0].anios[std::size_t(a - 1900)] = 'p';
     casos[1].anios = std::string(51, 'p') + std::string(50, ' ');  // 1900: no "x" before it
+    casos[2].anios = std::string(59, ' ') + 'x' + std::string(46, 'p');  // 1959 "x", 1960-2005 "p"
     // Archives found later override earlier ones.
     const TArchivosCarpeta wdc(std::vector<std::string>{"WDCABC.LZH", "wdcabc3.lzh", "wdcABC1.lzh", "otro.lzh"});
     for (const Caso& c : casos) {
@@ -221,9 +224,12 @@ TEST_F(Inventario, CatalogoDeExistencias) {
     EXPECT_EQ(inv.Entradas[0].Anio(1950), 'p');
     EXPECT_EQ(inv.Entradas[0].Anio(1951), 'p');
     EXPECT_EQ(inv.Entradas[0].Anio(1952), ' ');
-    // A block cut off by the end of the file writes nothing; a year past 1999 does not count.
-    EXPECT_EQ(PasarCatalogoWdc("(RRR)\n1960\n\n(SSS)\n2001\n1999\n\n(TTT)\n1961\n", inv),
-              "  1 (RRR)\r\n  1 (SSS)\r\n");
+    // A block cut off by the end of the file writes nothing; years after 2000 count, past 2099 not.
+    EXPECT_EQ(PasarCatalogoWdc("(RRR)\n1960\n\n(SSS)\n2001\n2100\n1999\n\n(TTT)\n1961\n", inv),
+              "  1 (RRR)\r\n  2 (SSS)\r\n");
+    PasarCatalogoWdc("(ABC)\n2023\n2100\n\n", inv);
+    EXPECT_EQ(inv.Entradas[0].Anio(2023), 'p');
+    EXPECT_EQ(inv.Entradas[0].Anios.size(), 124u);
 }
 
 TEST_F(Inventario, NivelesYEtiquetas) {
@@ -434,6 +440,56 @@ TEST_F(Inventario, TablaConElipsesDeDecadaYRectangulos) {
     EXPECT_LT(anio->Args[1] + lienzo_.AlturaFuente(anio->Font), linea->Args[1]);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "r2002.gmo"));
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "stats_x.gmo"));
+}
+
+// A station of today publishing from 1998 to 2024: every year is marked, the
+// list rows all grow to 2024 and still read in the field maps, the table's
+// year axis ends at 2024 and the patch column stands 125 years high.
+TEST_F(Inventario, EstacionDe1998A2024) {
+    const fs::path w = carpeta_.Ruta();
+    Escribir(w / "gmostat.txt", "X ABC1957-01-01 1999-12-31 48.25 11.5\r\nX NOW1998-01-01 2024-12-31 40 20\r\n");
+    for (int a = 1998; a <= 2024; ++a) Escribir(w / "wdc_txt" / ("NOW" + std::to_string(a) + ".TXT"), "");
+    Dibujar();
+    const auto lista = Lineas("stats_x.gmo");
+    ASSERT_EQ(lista.size(), 2u);
+    std::string now(125, ' ');
+    now[97] = 'x';
+    for (int a = 1998; a <= 2024; ++a) now[std::size_t(a - 1900)] = 'D';
+    EXPECT_EQ(lista[1].substr(20), now + ">");
+    EXPECT_EQ(lista[0].size(), lista[1].size());  // ABC's row is padded to 2024
+    auto m = std::make_unique<TMapaCampo>();
+    LeerTextoEstacionesCampo(*m, Leer(w / "stats_x.gmo"));
+    ASSERT_EQ(m->Cuenta, 2);
+    EXPECT_EQ(m->Estacion(2).Codigo, "NOW");
+    EXPECT_EQ(m->Estacion(2).Anos, 28 + 1);  // the reader counts the "<" too
+    EXPECT_EQ(m->Estacion(2).PrimerAno, 1998 + 1);
+    // Twelve records a box: one box a year from 1900, the wide one of 2024 on top.
+    std::size_t columna = 0;
+    bool ancha2024 = false;
+    for (const auto& r : Parches()) {
+        if (r.Nombre.ends_with("::6") || std::fabs(r.V[0][0] - 20) > 1.6f || std::fabs(r.V[0][1] - 40) > 1.6f)
+            continue;  // the station's mark, or another column
+        ++columna;
+        ancha2024 = ancha2024 || (r.V[0][0] == 18.5f && r.V[1][0] == 21.5f && r.V[0][2] == 124 && r.V[2][2] == 125);
+    }
+    EXPECT_EQ(columna, 12u * 125u);
+    EXPECT_TRUE(ancha2024);
+
+    TEstadisticaEstaciones s;
+    Estado(s);
+    s.ArchivosTxt = TArchivosCarpeta(w / "wdc_txt");
+    RegistrarEstacion(*s.Inventario, TLineaEstacion{"NOW", 40, 20, 1998, 2024}, TArchivosCarpeta());
+    lienzo_.Limpiar();
+    DibujarTablaInventario(s);
+    const int tw = lienzo_.TextWidth("  -99.9 999.9 ");
+    const double x0 = 100 + tw + 200, bw = 600 - 200 - tw;
+    std::vector<int> centros;
+    for (const auto* e : lienzo_.Buscar("Ellipse")) centros.push_back((e->Args[0] + e->Args[2]) / 2);
+    ASSERT_EQ(centros.size(), 3u);  // 2000, 2010, 2020
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(centros[std::size_t(i)], x0 + bw * (101 + 10 * i) / 125, 1) << i;
+    const auto rect = lienzo_.Buscar("Rectangle");
+    ASSERT_EQ(rect.size(), 28u - 3u);  // 1997 to 2024 less the three decades
+    EXPECT_NEAR((rect.back()->Args[0] + rect.back()->Args[2]) / 2.0, x0 + bw, 1);  // 2024 ends the axis
 }
 
 TEST_F(Inventario, ArchivoEstereoPorOpciones) {

@@ -241,12 +241,13 @@ TEST_F(MapaFase, AcumulacionConDerrameYVuelta) {
         int anno;
         float longitud;
         std::vector<std::pair<int, int>> celdas;  // (column, row) that gain the day
+        int derrameY = 0;                          // a row spill set by hand
     };
     const Caso casos[] = {
         {"ABCXC@et", 1, 1998, 360.0f, {{0, 98}}},              // column 64 of 64 wraps to 0
         {"ABCXC@et", 2, 1998, 359.0f, {{63, 98}, {0, 98}}},    // the spill wraps
         {"ABCXC@tt", 2, 1999, 0.0f, {{99, 99}}},               // time columns do not wrap...
-        {"ABCXC@et", 1, 2005, 10.0f, {}},                      // ...nor rows: row 105 is left out
+        {"ABCXC@et", 1, 1999, 10.0f, {{1, 99}}, 2},            // ...nor rows: row 100 is left out
         {"ABCXC@Lt", 1, 1998, 45.0f, {{32, 98}}},
     };
     for (const Caso& c : casos) {
@@ -256,6 +257,7 @@ TEST_F(MapaFase, AcumulacionConDerrameYVuelta) {
             m->NX = m->NY = 100;  // a hundred time columns, so that the spill falls off the last
             m->DerrameX = 2;
         }
+        if (c.derrameY > 0) m->DerrameY = c.derrameY;
         AcumularDiaFase(*m, DiaCompleto(c.anno, 7, 1, c.longitud));
         int total = 0;
         for (int i = 0; i <= MaxColumnasFase; ++i)
@@ -264,6 +266,15 @@ TEST_F(MapaFase, AcumulacionConDerrameYVuelta) {
         for (auto [i, j] : c.celdas) EXPECT_EQ(m->RejillaDe(1)(i, j).Cuenta, 1.0f) << i << "," << j;
         EXPECT_EQ(m->FueraDeRejilla, 0);
     }
+}
+
+// A day whose own cell lies past the last row of a linear axis (2005 on the
+// time rows of 1900-1999) is left out and counted in the caption, not dropped unsaid.
+TEST_F(MapaFase, DiaPasadaLaUltimaFilaSeCuenta) {
+    auto m = Mapa("ABCXC@et");
+    AcumularDiaFase(*m, DiaCompleto(2005, 7, 1, 10.0f));
+    EXPECT_EQ(m->FueraDeRejilla, 1);
+    EXPECT_EQ(m->ExtremosCasilla.FilaMin, MaxFilasFase);  // no cell was touched
 }
 
 // An angle below the first bin of a linear axis is left out and counted, not a stop.

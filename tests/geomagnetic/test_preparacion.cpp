@@ -87,11 +87,14 @@ TEST(PreparacionTextos, RegistrosAnuales) {
     a.replace(14, 2, "19");
     std::string b = RegistroHorario("ABC", 5, 1, 'X', 1, 200, v);  // " 5": blank tens digit
     b.replace(14, 2, "20");
-    const auto r = RegistrosAnualesWdc(a + "\r\n" + b + "\r\n");
-    ASSERT_EQ(r.size(), 2u);
+    std::string c = a;
+    c.replace(14, 2, "00");  // damaged century: year 98, no four-digit year
+    const auto r = RegistrosAnualesWdc(a + "\r\n" + b + "\r\n" + c + "\r\n");
+    ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].first, 1998);
     EXPECT_EQ(r[1].first, 2005);
     EXPECT_EQ(r[1].second.substr(3, 2), "05");
+    EXPECT_EQ(r[2].first, -1);
 }
 
 class Preparacion : public ::testing::Test {

@@ -168,6 +168,23 @@ TEST_F(CapasMapa, MondoStaSeCreaSoloSiFalta) {
 }
 
 // The shipped coasts and borders over the whole world, for a person to look at.
+// The box table is found whatever the case of its name: with one, a layer it
+// does not list is left out; without one, every layer is drawn.
+TEST_F(CapasMapa, TablaDeCajasSinDistinguirMayusculas) {
+    Escribir("WA.GGR", "20 10\n21 11\n22 12\n");
+    for (const char* tabla : {"", "Zggr.bnd", "ZGGR.BND", "zggr.bnd"}) {
+        SCOPED_TRACE(tabla);
+        if (*tabla) Escribir(tabla, "ZB.GGR      1 2 3 4\n");
+        LienzoGrabador g(400, 200);
+        TDispositivo d;
+        d.Lienzo = &g;
+        TMarcoMapa m = MarcoGrados(d);
+        DibujarCapasMapa("", "W*.GGR", "", m);
+        EXPECT_EQ(Lineas(g).empty(), *tabla != '\0');
+        if (*tabla) fs::remove(tabla);
+    }
+}
+
 TEST_F(CapasMapa, ImagenDeCostasEnviadas) {
     for (const char* n : {"XCOSTAS.GGR", "XFRONTER.GGR"})
         fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / n, fs::current_path() / n);

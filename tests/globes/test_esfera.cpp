@@ -327,8 +327,10 @@ TEST_F(Esfera, PoliedroConAristaSinQuinto) {
     EXPECT_TRUE(grabador_.Llamadas.empty());
     // The grid file is found whatever the case of its name.
     fs::rename("octal7.pol", "OCTAL7.POL");
+    fs::remove("zil.pol");
     DibujarPoliedro(s, "octal7.pol", azul, 0);
     EXPECT_FALSE(Lineas().empty());
+    EXPECT_FALSE(fs::exists("zil.pol"));  // read as the grid it is, not converted as a point list
 }
 
 // The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial globe:

@@ -162,19 +162,26 @@ TEST_F(Reticula, LugaresSoloEnElHorizonte) {
 
 // The fixed files of the layers are found whatever the case of their names.
 TEST_F(Reticula, ArchivosFijosSinDistinguirMayusculas) {
-    Escribir("GEO.DAT", "40:25N 3:42W Madrid (capital) [ES/1] # 2\n");
-    Escribir("GmoStat.TXT", "Uno LNP1900-01-01 2000-12-31 40.0 357.0\n");
-    ArmonicoActual = 3;
-    EdadDirecciones = 3;
-    TMarcoMapa m = Marco();
-    m.LatitudCentro = 40.4;
-    m.LongitudCentro = -3.7;
-    m.Horizonte = true;
-    DibujarLugaresGeo(m);
-    EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"Madrid"}));
-    grabador_.Llamadas.clear();
-    DibujarObservatorios(m);
-    EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"LNP"}));
+    const std::pair<const char*, const char*> nombres[] = {{"GEO.DAT", "GMOSTAT.TXT"}, {"Geo.Dat", "GmoStat.TXT"}};
+    for (const auto& [geo, gmo] : nombres) {
+        SCOPED_TRACE(geo);
+        Escribir(geo, "40:25N 3:42W Madrid (capital) [ES/1] # 2\n");
+        Escribir(gmo, "Uno LNP1900-01-01 2000-12-31 40.0 357.0\n");
+        ArmonicoActual = 3;
+        EdadDirecciones = 3;
+        TMarcoMapa m = Marco();
+        m.LatitudCentro = 40.4;
+        m.LongitudCentro = -3.7;
+        m.Horizonte = true;
+        grabador_.Llamadas.clear();
+        DibujarLugaresGeo(m);
+        EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"Madrid"}));
+        grabador_.Llamadas.clear();
+        DibujarObservatorios(m);
+        EXPECT_EQ(grabador_.Textos(), (std::vector<std::string>{"LNP"}));
+        fs::remove(geo);
+        fs::remove(gmo);
+    }
 }
 
 TEST_F(Reticula, CapasConDobleBarraDibujanLaReticula) {

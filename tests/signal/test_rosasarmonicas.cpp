@@ -145,14 +145,18 @@ TEST(TablaMensual, DiasDelMesYCamposEnBlanco) {
         fila1904 += m == 3 ? std::string(6, ' ') : std::string(b);
     }
     const std::string salida =
-        ConvertirTextoMensual("YEAR   JAN   FEB\n" + fila1900 + "\r\n1748    12.0\n" + fila1904 + "\n2001     1.0\n");
+        ConvertirTextoMensual("YEAR   JAN   FEB\n" + fila1900 + "\r\n1748    12.0\n" + fila1904 +
+                              "\n2024     1.0   2.0\n2100     1.0\n");
     const auto l = DividirLineas(salida);
-    ASSERT_EQ(l.size(), 23u);
+    ASSERT_EQ(l.size(), 25u);
     EXPECT_EQ(l[0], "1900 1 1 31  10.0");
     EXPECT_EQ(l[1], "1900 2 1 28  20.0");  // 1900 is no leap year
     EXPECT_EQ(l[11], "190012 1 31 120.0");
     EXPECT_EQ(l[13], "1904 2 1 29  20.0");
     EXPECT_EQ(l[14], "1904 4 1 30  40.0");  // March was blank
+    // Today's tables run past 2000; 2100 is past what the program reads.
+    EXPECT_EQ(l[23], "2024 1 1 31   1.0");
+    EXPECT_EQ(l[24], "2024 2 1 29   2.0");
 }
 
 TEST(TablaMensual, ArchivosConNombresDesnudos) {
