@@ -264,6 +264,54 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
     EXPECT_GE(dibujados, 31);
 }
 
+// The fern is drawn at its own place on the page (upper left), whatever
+// its cell: its page gives it that cell, so no other element lies under it.
+TEST_F(ElementosPrograma, ElHelechoNoCaeSobreOtroElemento) {
+    std::string cargado;
+    std::vector<std::string> lineas;
+    ASSERT_TRUE(CargarDisenoScript(999999, "*Placa, dibujo y helecho", CarpetaDatos + "investigacion.scr", 255,
+                                   cargado, lineas));
+    auto dibujar = [&](const std::vector<std::string>& diseno, LienzoGrabador& lienzo) {
+        VaciarParametros();
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = diseno;
+        DibujarPagina(lienzo, 1000, 1000);
+    };
+    std::vector<std::string> sinHelecho;
+    for (const std::string& l : lineas)
+        if (!l.starts_with("wheat=")) sinHelecho.push_back(l);
+    ASSERT_LT(sinHelecho.size(), lineas.size());
+    LienzoGrabador otros(1000, 1000, 96), todo(1000, 1000, 96);
+    dibujar(sinHelecho, otros);
+    dibujar(lineas, todo);
+    EXPECT_GE(todo.Contar("SetPixel") - otros.Contar("SetPixel"), 900);  // the fern's points
+    // The heart of the fern's area, empty of everything else.
+    int debajo = 0;
+    std::string primera;
+    for (const LlamadaLienzo& c : otros.Llamadas)
+        if (c.Args.size() >= 2 && c.Args[0] > 200 && c.Args[0] < 420 && c.Args[1] > 120 && c.Args[1] < 380 &&
+            debajo++ == 0)
+            primera = c.Op + " " + std::to_string(c.Args[0]) + "," + std::to_string(c.Args[1]);
+    EXPECT_EQ(debajo, 0) << primera;
+}
+
+// The world-map page shows the map: with no map text in its field 2 the
+// "legend" cell drew Legendre curves instead, running over the page.
+TEST_F(ElementosPrograma, LaPaginaDelGloboDibujaElMapaDelMundo) {
+    const std::string ruta = CarpetaDatos + "investigacion.scr";
+    std::string cargado;
+    std::vector<std::string> lineas;
+    ASSERT_TRUE(CargarDisenoScript(999999, "*Globo y mapa del mundo", ruta, 255, cargado, lineas));
+    LienzoGrabador lienzo(kLado, kLado, 96);
+    const auto mensajes = Grabar(lineas, lienzo);
+    EXPECT_TRUE(mensajes.empty()) << Unir(mensajes);
+    for (const std::string& t : lienzo.Textos()) EXPECT_FALSE(t.starts_with("P grado")) << t;
+    // The map's cells lie in the right half of the page.
+    int celdas = 0;
+    for (const LlamadaLienzo* r : lienzo.Buscar("Rectangle")) celdas += r->Args[0] >= kLado / 2 - 2;
+    EXPECT_GT(celdas, 1000);
+}
+
 }  // namespace
 
 // The research pages are reached as a user reaches them: "&M", the quick
