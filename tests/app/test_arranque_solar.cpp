@@ -123,15 +123,15 @@ protected:
 TEST_F(ArranqueConMuestras, LasMuestrasAlimentanLosTrabajosDeInicio) {
     EXPECT_TRUE(NotasArranqueSolar().empty());
     // 1999-2003 every day; the first half of 1995.
-    EXPECT_EQ(Lineas(trabajo / "QRXssn.txt").size(), 1826u);
-    EXPECT_EQ(Lineas(trabajo / "_eop04.txt").size(), 181u);
+    EXPECT_EQ(LineasDe(trabajo / "QRXssn.txt").size(), 1826u);
+    EXPECT_EQ(LineasDe(trabajo / "_eop04.txt").size(), 181u);
     // All forty earthquakes fall inside the series of 1995.
-    EXPECT_EQ(Lineas(trabajo / "qANSS6p5.dat").size(), 40u);
-    EXPECT_EQ(Lineas(trabajo / "eANSS6m5.txt").size(), 40u);
-    const auto informe = Lineas(trabajo / "EOP65.zil");
+    EXPECT_EQ(LineasDe(trabajo / "qANSS6p5.dat").size(), 40u);
+    EXPECT_EQ(LineasDe(trabajo / "eANSS6m5.txt").size(), 40u);
+    const auto informe = LineasDe(trabajo / "EOP65.zil");
     ASSERT_GT(informe.size(), 1u);
     EXPECT_NE(informe[1].find("  40 earthquakes"), std::string::npos) << informe[1];
-    EXPECT_FALSE(Lineas(trabajo / "C04Int.zil").empty());
+    EXPECT_FALSE(LineasDe(trabajo / "C04Int.zil").empty());
 }
 
 }  // namespace

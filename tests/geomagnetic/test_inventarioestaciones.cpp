@@ -458,7 +458,7 @@ TEST_F(Inventario, EstacionDe1998A2024) {
     EXPECT_EQ(lista[1].substr(20), now + ">");
     EXPECT_EQ(lista[0].size(), lista[1].size());  // ABC's row is padded to 2024
     auto m = std::make_unique<TMapaCampo>();
-    LeerTextoEstacionesCampo(*m, Leer(w / "stats_x.gmo"));
+    LeerTextoEstacionesCampo(*m, LeerTodo(w / "stats_x.gmo"));
     ASSERT_EQ(m->Cuenta, 2);
     EXPECT_EQ(m->Estacion(2).Codigo, "NOW");
     EXPECT_EQ(m->Estacion(2).Anos, 28 + 1);  // the reader counts the "<" too

@@ -362,7 +362,7 @@ TEST_F(Wdc, MinutosEnElLugarDeLaEstacion) {
     Escribir(CarpetaWdcMinutos / "ABC9901m.wdc", texto);
     Escribir(carpeta_.Ruta() / "gmostat.txt", "x ABC1990-01-01 2000-12-31 -33.500 151.250\r\n");
     ConvertirArchivoWdc(false, 1, "G", "ABC9901m.wdc", "ABC9901G.360");
-    const auto l = Lineas(Leer(Carpeta360 / "ABC9901G.360"));
+    const auto l = LineasDe(Carpeta360 / "ABC9901G.360");
     ASSERT_GT(l.size(), 3u);
     EXPECT_EQ(l[2], "Latitud    -33.500");
     EXPECT_EQ(l[3], "Longitud   151.250");
