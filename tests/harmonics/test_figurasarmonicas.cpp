@@ -554,13 +554,7 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         // S97I2b's "180" touches the X mark; the auxiliary dial runs off the page.
         static const std::map<std::string, Holguras> abiertas = {
             {"correlat_F3.png", {{}, {}, 1, false}},
-            {"correlat_F4.png", {{"-0.0200"}}},
-            {"correlat_S97II2.png", {{" 0.1"}}},
-            {"correlat_F9b.png", {{"-0.200", "0", "285"}, {"LineTo"}}},
-            {"correlat_aspect.png", {{" 1.200"}}},
-            {"correlat_suite3.png", {{}, {}, 1, false}},
             {"diales_S97I2b.png", {{"180"}}},
-            {"diales_auxiliar.png", {{""}, {"Ellipse", "LineTo", "Polyline", "Polygon", "Arc", "Pie"}, 1, false}},
         };
         const auto holgura = abiertas.find(nombre);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, c.ancho, c.alto},
