@@ -20,10 +20,13 @@ struct TResultadoCamino {
 
 // One walk at harmonic g: `texto` without "o" and round(g) = 1 draws the
 // medallions. a and p are the scale ring's size and pen width, b the vector
-// radius (the item's band end), Z the zodiac ring's inner radius.
+// radius (the item's band end), Z the zodiac ring's inner radius. The vector
+// is shortened so that the chain stays within b, or within b for a chain
+// `alcance` vectors long when that is farther (walks drawn together share one
+// scale).
 TResultadoCamino DibujarCaminoArmonico(const std::string& texto, const std::array<double, 14>& posiciones,
                                        Lienzo& lienzo, double a, double p, int b, int Z, int cy, int cx,
-                                       double rotacion, double g);
+                                       double rotacion, double g, double alcance = 1);
 
 // One walk at the sub-harmonic, or with "*" in the label one per number of
 // the range text of active harmonics, largest first, each with "o" in front.

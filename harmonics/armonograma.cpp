@@ -106,7 +106,8 @@ struct TDibujo {
             }
             const int y = niveles[j];
             Linea(std::max(x - hx, izquierda), y, std::min(x + hx, Derecha()), y);
-            Linea(x, y - hy, x, y + hy);
+            // The crosses of the top and bottom levels stop at the plot's edges.
+            Linea(x, std::max(y - hy, std::min(arriba, base)), x, std::min(y + hy, std::max(arriba, base)));
         }
     }
     void LineaNatal(double t) {
@@ -341,24 +342,31 @@ void Leyenda(TDibujo& g, const std::vector<std::string>& notas) {
     const int xLinea = g.Derecha() + R(g.h);
     const int xTexto = g.Derecha() + R(g.h / 2);
     const int muestra = DecimasMmAPixeles(67);
+    // A turned text is written whole or not at all, and a line's sample only
+    // with its name: in a low cell they would otherwise run over the top into
+    // the cell above.
+    const auto Cabe = [&](double y, const std::string& t) {
+        return g.arriba < y && y - l.TextWidth(t) >= g.d.MargenSuperior;
+    };
     double y = g.base;
     for (auto& li : g.a.Lineas) {
         PlumaDeLinea(g, *li);
-        if (g.arriba < y && g.arriba < y - muestra) {
+        const std::string rotulo = Cortar(" " + li->Rtl, 80);
+        const bool cabe = Cabe(y - muestra, rotulo);
+        if (cabe && g.arriba < y && g.arriba < y - muestra) {
             TEstadoPatron estado;
             TrazarLineaConFlechas(g.ancho, xLinea, R(y), xLinea, R(y - muestra), li->Les, estado, g.unidad, l);
         }
         y -= muestra;
-        const std::string rotulo = Cortar(" " + li->Rtl, 80);
         l.Font.Color = ColorDeDispositivo(DispositivoEnColor() ? LeerColor(li->Lcl, 0) : 0);
-        if (g.arriba < y) l.TextOut(xTexto, R(y), rotulo);
+        if (cabe) l.TextOut(xTexto, R(y), rotulo);
         y -= l.TextWidth(rotulo + "   ");
     }
     // Event files that could not be read are named at the end of the legend.
     l.Font.Color = ColorDeDispositivo(0);
     for (const std::string& nota : notas) {
         const std::string t = " " + nota;
-        if (g.arriba < y) l.TextOut(xTexto, R(y), t);
+        if (Cabe(y, t)) l.TextOut(xTexto, R(y), t);
         y -= l.TextWidth(t + "   ");
     }
     l.Font = antes;
@@ -772,9 +780,10 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     l.Brush.Color = RGB(255, 255, 255);
     l.Fondo = ModoFondo::Transparente;
 
-    // The curves start below the emitter and receiver lines, not over them.
+    // The curves start below the emitter and receiver lines, not over them,
+    // even in a small page cell, as long as a line's height of plot is left.
     const int debajo = Titulos(g, natal, trabajo);
-    if (debajo > 0 && g.base - (g.arriba + debajo) > 4 * g.h) {
+    if (debajo > 0 && g.base - (g.arriba + debajo) > g.h) {
         g.arriba += debajo;
         g.alto = g.arriba - g.base;
         if (cuadrado && g.ancho > -g.alto) {

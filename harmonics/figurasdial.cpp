@@ -146,8 +146,9 @@ void DibujarFiguraDial(TDispositivo& d, const std::string& texto) {
         DibujarZodiacoArmonico(l, "         ", "lehvujsmp", m, top + UH / 2, Px(m / 1.25), left + UW / 2,
                                LongitudesNueve, 3);
     } else if (id == "auxiliar") {
-        const int w = Px(105.0 * v / 82);
-        DibujarCurvaDial(l, "auxiliar", 6, 1, w + s2, top + 2 * t + 331, w, left + 2 * u, {});
+        // The blank dial stands in the middle of the box at the size of the other
+        // single dials, its caption under it, so none of it falls off the page.
+        DibujarCurvaDial(l, "auxiliar", 6, 1, v + s2, top + t, v, left + u, {});
     } else if (id.starts_with("S97I") || id == "ondina") {
         EstadoDiales.LetraGrande = 14;
         FijarArial(l, 14);

@@ -91,16 +91,24 @@ void DibujarEjeValores(Lienzo& l, int x, int y0, int alto, const std::string& fo
     lineaBase = y0;
     if (!(paso > 0.0) || !(segundoPaso > 0.0) || !(rango > 0.0) || !std::isfinite(mayor) || !std::isfinite(menor))
         return;
+    const double menorDatos = menor;
     long long lo = Round(menor / paso - 0.45), hi = Round(mayor / paso + 0.5);
     menor = lo * paso;
     mayor = hi * paso;
-    if (static_cast<double>(l.TextHeight("M")) * std::llabs(hi - lo - 2) > alto) {
+    // Labels closer than a line of text would print over each other.
+    if (static_cast<double>(l.TextHeight("M")) * rango > alto * paso) {
         paso = segundoPaso;
         lo = Round(menor / paso);
         hi = Round(mayor / paso);
-        menor = lo * paso;
-        mayor = hi * paso;
     }
+    // The scale keeps to the room its element gave it: the top tick no higher
+    // than the full height `alto` stands for, and no tick below the lowest
+    // value, for under the base there is room only for the bars.
+    const double tolerancia = 1e-6 * paso;
+    while (hi > lo && hi * paso > rango + tolerancia) --hi;
+    while (lo < hi && lo * paso < menorDatos - tolerancia) ++lo;
+    menor = lo * paso;
+    mayor = hi * paso;
     auto Y = [&](double v) { return y0 - Pixel(alto * v / rango); };
     Linea(l, x, Y(menor), x, Y(mayor));
     // A scale a thousand steps long is no axis anyone can read; keep the loop bounded.
@@ -293,7 +301,8 @@ void DibujarEspectroRotulado(Lienzo& l, const std::string& titulo1, const std::s
             Linea(l, x, b, x, arriba);
             const std::string numero = std::to_string(k);
             const int h = l.TextHeight(numero);
-            if (std::fabs(amplitudes[k]) > umbral * S && Rotulado(k, PasoRotulosEspectro)) {
+            const bool rotuloValor = std::fabs(amplitudes[k]) > umbral * S && Rotulado(k, PasoRotulosEspectro);
+            if (rotuloValor) {
                 TextoCentrado(l, x, arriba - 2 * h, numero);
                 const std::string valor = Entero9(factor * amplitudes[k]);
                 TextoCentrado(l, x, arriba - l.TextHeight(valor), valor);
@@ -301,7 +310,9 @@ void DibujarEspectroRotulado(Lienzo& l, const std::string& titulo1, const std::s
             if (Rotulado(k, PasoNumerosEspectro)) {
                 if (k == 0) x0 = x;
                 if (!numerosAbajo) {
-                    TextoCentrado(l, x, std::min(arriba, b) - h - anchoPluma / 2, numero);
+                    // Over a rising bar that carries its value the number is already written.
+                    if (!(rotuloValor && arriba < b))
+                        TextoCentrado(l, x, std::min(arriba, b) - h - anchoPluma / 2, numero);
                 } else {
                     TextoCentrado(l, x, b + 2 * h, numero);
                     const int anchoAntes = l.Pen.Ancho;

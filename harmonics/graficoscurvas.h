@@ -26,8 +26,9 @@ extern int PasoNumerosEspectro;
 extern int DesfaseRotulos;
 
 // Vertical value axis at x: value v at y0 - round(alto v / rango). The ends
-// are widened to whole steps; when the labels would crowd, segundoPaso is
-// used instead. formato is a printf conversion without "%" such as "7.4f".
+// are widened to whole steps, but never above rango (the top of the room
+// `alto` stands for) nor below menor; when the labels would crowd,
+// segundoPaso is used instead. formato is a printf conversion without "%" such as "7.4f".
 // lineaBase receives y0. Draws nothing for a step or range not above 0.
 void DibujarEjeValores(Lienzo& l, int x, int y0, int alto, const std::string& formato, int& lineaBase,
                        double segundoPaso, double paso, double mayor, double menor, double rango);

@@ -163,6 +163,8 @@ void DibujarPartil(Lienzo& l, int H, int izquierda, int arriba, int W0, int H0) 
 
     const int ya = arriba + Px(1.2 * t + W / 3.25);
     const double u = 0.425 * W / 84;
+    // The degree labels and the longitudes under them: one line of their own height apart.
+    const int renglon = l.TextHeight("0");
     auto Y = [&](int i) {
         const double G = std::exp(-std::pow((static_cast<double>(i) / s) / w, 2));
         return ya - Px(0.3 * t + 0.18 * Hp * G);
@@ -180,7 +182,7 @@ void DibujarPartil(Lienzo& l, int H, int izquierda, int arriba, int W0, int H0) 
         Linea(l, x, ya, x, ya + largo);
         if (a % (v * s) == 0) {
             TextoCentradoX(l, x, ya + Px(2.5 * t), std::to_string(i / s));
-            TextoCentradoX(l, x, ya + Px(4.1 * t), std::to_string(i / s + o));
+            TextoCentradoX(l, x, ya + Px(2.5 * t) + renglon, std::to_string(i / s + o));
         }
         curva.push_back({x, Y(i)});
     }

@@ -33,6 +33,13 @@ void DibujarLobulosOrbe(Lienzo& l, const std::string& titulo1, const std::string
     const int m = Px(tamano - 0.75 * tamano);
     const int yc = base - m;
     const double escala = 0.75 * tamano;
+    // Half the width of a small sign glyph: the two small glyphs either side of
+    // a sign boundary stand clear of the boundary line and of each other.
+    const TFuente letraAntes = l.Font;
+    l.Font.Nombre = "Wingdings";
+    l.Font.FijarSize(TamanoDeLetraParaAltura("Wingdings", m / 3));
+    const int medioGlifo = (l.TextWidth(std::string(1, char(0x5E))) + 1) / 2 + 2;
+    l.Font = letraAntes;
     for (int t = 1; t <= f; ++t) {
         if (omitidos.contains(t)) continue;
         const double o = t - 0.5 - f / 2.0;
@@ -55,8 +62,11 @@ void DibujarLobulosOrbe(Lienzo& l, const std::string& titulo1, const std::string
             const int resto = D % 30;
             if (resto == 15 && std::abs(j) < n)
                 EstamparSimboloGrueso(SignoDeLongitud(D), x, Px((5.0 * base + 4.0 * yc) / 9), m * 4 / 6, 1, 1, 0, l);
-            else if (resto == 2 || resto == 28)
-                EstamparSimboloGrueso(SignoDeLongitud(D), x, Px((9.0 * base + 4.0 * yc) / 13), m / 3, 1, 1, 0, l);
+            else if (resto == 2 || resto == 28) {
+                const int limite = xt + Px((j + (resto == 2 ? -2 : 2)) * 0.9 * u / n);
+                const int xg = resto == 2 ? std::max(x, limite + medioGlifo) : std::min(x, limite - medioGlifo);
+                EstamparSimboloGrueso(SignoDeLongitud(D), xg, Px((9.0 * base + 4.0 * yc) / 13), m / 3, 1, 1, 0, l);
+            }
         }
         const int x1 = xt + Px(-n * 0.9 * u / n), x2 = xt + Px(n * 0.9 * u / n);
         Linea(l, x1, yc, x2, yc);

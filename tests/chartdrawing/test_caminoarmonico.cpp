@@ -1,7 +1,9 @@
 // The harmonic vector walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "chartdrawing/caminoarmonico.h"
 #include "chartdrawing/enlaces.h"
@@ -49,6 +51,25 @@ TEST_F(Camino, OppositeBodiesCancelAndUnlistedLettersAreSkipped) {
     const TResultadoCamino r = DibujarCaminoArmonico("o", posiciones, g, 34, 2, 200, 100, 500, 500, 0.0, 1);
     EXPECT_EQ(r.Cuenta, 2);
     EXPECT_NEAR(r.Fuerza, 0.0, 0.01);
+}
+
+// Seven bodies in one direction: the chain, and the resultant's arrow that
+// ends with it, would reach 7 x 0.5 x 200 = 700 px from the centre; they stay
+// within the band's radius 200, and the strength still counts the vectors.
+TEST_F(Camino, LongChainStaysWithinTheBand) {
+    for (const char* texto : {"", "ort"}) {
+        g.Limpiar();
+        for (char c : std::string("elhvmjs")) Poner(c, 30);
+        const TResultadoCamino r = DibujarCaminoArmonico(texto, posiciones, g, 34, 2, 200, 100, 500, 500, 0.0, 1);
+        EXPECT_EQ(r.Cuenta, 7);
+        EXPECT_NEAR(r.Fuerza, 7.0, 0.05);
+        int lejos = 0;
+        for (const auto* c : g.Buscar("LineTo"))
+            lejos = std::max({lejos, int(std::hypot(c->Args[0] - 500, c->Args[1] - 500)),
+                              int(std::hypot(c->Desde.x - 500, c->Desde.y - 500))});
+        EXPECT_GT(lejos, 150) << texto;
+        EXPECT_LE(lejos, 205) << texto;
+    }
 }
 
 TEST_F(Camino, MedallionsOnlyAtHarmonicOneWithoutO) {

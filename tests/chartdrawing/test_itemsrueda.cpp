@@ -163,19 +163,17 @@ TEST_F(ItemsRueda, PicturesOfTheItems) {
         cartas[1] = CartaFiguraDe(carta);
         DibujarFiguraCarta(p.diseno, "clasicos", cartas, int(cartas[1].Puntos.size()), 0.0, 1, 1, 800, 800, 0, 0, d);
         Subarmonico = 1;
-        // Still open, allowed by name until mended: the pointer tick above the
-        // wheel runs 6 px past the top; the dial's inner numbers print over the
-        // sign glyphs; the glyph fonts' boxes (not their ink) pass the edge; the
-        // synthesis and path items are drawn far beyond the wheel's radius.
-        const Holguras todo{{""}, {"LineTo", "Polyline", "Polygon", "Ellipse", "Arc", "Pie"}, 1, false};
+        // Allowed by name: the pointer tick above the wheel runs 6 px past the
+        // top; the dial's inner numbers print over the sign glyphs (still open);
+        // the glyph fonts' boxes (not their ink) pass the edge or meet, and the
+        // walk's medallions of bodies close together overlap as the bodies do.
         static const std::map<std::string, Holguras> abiertas = {
             {"item_V_dial.png", {{}, {"LineTo"}, 1, false}},
             {"item_V_dial_multiplos.png", {{}, {"LineTo"}, 1, false}},
             {"item_U_horas.png", {{"U", "V", "W", "R", "_", "a"}, {"LineTo"}, 1, false}},
             {"item_OJ_ocupacion.png", {{"`", "a"}, {"LineTo"}, 1, false}},
-            {"item_S_sintesis.png", todo},
-            {"item_b_camino.png", todo},
-            {"item_b_camino_rango.png", todo},
+            {"item_S_sintesis.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "h", "i"}, {"LineTo"}}},
+            {"item_b_camino.png", {{"Q", "R", "S", "T", "U", "V", "W", "f", "g"}, {"LineTo"}}},
         };
         const auto holgura = abiertas.find(p.archivo);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800},

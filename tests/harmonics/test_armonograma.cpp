@@ -224,10 +224,18 @@ TEST_F(DibujoArmonograma, ArchivoDeEventosQueFaltaQuedaEnLaLeyenda) {
 
 // The curves start below the emitter and receiver lines at the top of the
 // plot, and the legend's turned texts stay inside the device: in a page cell
-// nothing runs into the titles or into the next cell.
+// nothing runs into the titles or into the next cell, also in a cell only a
+// few lines high.
 TEST_F(DibujoArmonograma, CurvasBajoLosTitulosYLeyendaDentro) {
-    for (const bool cuadrado : {false, true, false}) {
-        if (!cuadrado && lienzo.Llamadas.size() > 0) e.Periodo("365", "24");  // last: a year, values past the scale
+    struct Caso {
+        bool cuadrado, anio;  // anio: a year, values past the scale
+        int alto;
+    };
+    for (const Caso caso : {Caso{false, false, 700}, Caso{true, false, 700}, Caso{false, false, 150},
+                            Caso{false, true, 700}}) {
+        const bool cuadrado = caso.cuadrado;
+        if (caso.anio) e.Periodo("365", "24");
+        d = DispositivoDe(lienzo, 1000, caso.alto, 96);
         lienzo.Limpiar();
         e.Dibujar(d, cuadrado);
         std::size_t ultimoTexto = 0;
@@ -236,7 +244,7 @@ TEST_F(DibujoArmonograma, CurvasBajoLosTitulosYLeyendaDentro) {
             const LlamadaLienzo& c = lienzo.Llamadas[i];
             if (c.Op != "TextOut") continue;
             ultimoTexto = i;
-            if (c.Font.Escapamiento == 0 && c.Args[1] < 700 / 3)
+            if (c.Font.Escapamiento == 0 && c.Args[1] < caso.alto / 3)
                 piesTitulos = std::max(piesTitulos, c.Args[1] + lienzo.AlturaFuente(c.Font));
         }
         ASSERT_GT(piesTitulos, 0);
@@ -249,8 +257,9 @@ TEST_F(DibujoArmonograma, CurvasBajoLosTitulosYLeyendaDentro) {
             }
         }
         ASSERT_GT(curvas, 100);
-        EXPECT_GE(arribaCurvas, piesTitulos) << (cuadrado ? "square" : "wide");
-        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, 700})) << (cuadrado ? "square" : "wide");
+        EXPECT_GE(arribaCurvas, piesTitulos) << (cuadrado ? "square" : "wide") << caso.alto;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, caso.alto}))
+            << (cuadrado ? "square" : "wide") << caso.alto;
     }
 }
 

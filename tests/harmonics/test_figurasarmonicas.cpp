@@ -201,6 +201,27 @@ TEST_F(FigurasArmonicas, LobuloCentralOmitido) {
     // Lobe unit 100: centres at 600 + 200 o for o = -2..2.
     EXPECT_EQ(Curvas({}), (std::vector<int>{200, 400, 600, 800, 1000}));
     EXPECT_EQ(Curvas({3}), (std::vector<int>{200, 400, 800, 1000}));
+
+    // The small glyphs either side of a sign boundary stand clear of each other
+    // and of the boundary line (each glyph is stamped nine times, so only
+    // different glyphs are compared), also where the rulers are narrow.
+    l.Limpiar();
+    DibujarLobulosOrbe(l, "V&T", "Orb=12", 900, 165, 300, 120, 600, 12, pesos, {}, 0.2, 15, 5);
+    std::vector<const LlamadaLienzo*> glifos;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Font.Nombre == "Wingdings") glifos.push_back(t);
+    ASSERT_GT(glifos.size(), 20u);
+    auto Caja = [&](const LlamadaLienzo* t) {
+        l.Font = t->Font;
+        return TRect{t->Args[0], t->Args[1], t->Args[0] + l.TextWidth(t->Texto), t->Args[1] + l.TextHeight(t->Texto)};
+    };
+    for (const auto* a : glifos)
+        for (const auto* b : glifos) {
+            if (a->Texto == b->Texto) continue;
+            const TRect p = Caja(a), q = Caja(b);
+            EXPECT_FALSE(p.Left < q.Right && q.Left < p.Right && p.Top < q.Bottom && q.Top < p.Bottom)
+                << a->Texto << " " << b->Texto << " at " << a->Args[0] << "," << b->Args[0];
+        }
 }
 
 // ---- Families and theosophical sums ----------------------------------------------------------
@@ -537,20 +558,11 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         std::string nombre = std::string(c.palabra) + "_" + c.id + ".png";
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
-        // Faults still open in these figures, allowed by name until they are mended:
-        // F3 draws its aspect marks as a cloud of glyphs; the value scales of F4,
-        // S97II2, F9b and aspect put their outer label past the figure's edge or
-        // over the next one; suite3 prints its two scales over each other;
-        // S97I2b's "180" touches the X mark; the auxiliary dial runs off the page.
+        // Allowed by name: F3 stamps each sign glyph thick, the same glyph nine
+        // times a pixel apart; S97I2b's "180" touches the X mark (still open).
         static const std::map<std::string, Holguras> abiertas = {
             {"correlat_F3.png", {{}, {}, 1, false}},
-            {"correlat_F4.png", {{"-0.0200"}}},
-            {"correlat_S97II2.png", {{" 0.1"}}},
-            {"correlat_F9b.png", {{"-0.200", "0", "285"}, {"LineTo"}}},
-            {"correlat_aspect.png", {{" 1.200"}}},
-            {"correlat_suite3.png", {{}, {}, 1, false}},
             {"diales_S97I2b.png", {{"180"}}},
-            {"diales_auxiliar.png", {{""}, {"Ellipse", "LineTo", "Polyline", "Polygon", "Arc", "Pie"}, 1, false}},
         };
         const auto holgura = abiertas.find(nombre);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, c.ancho, c.alto},

@@ -74,8 +74,15 @@ TEST_F(GraficosCurvas, EjeDeValoresConSuPasoOElSegundo) {
         EXPECT_EQ(eje->Desde.y, 500 + static_cast<int>(Round(c.alto * 0.1 / 0.4)));
         EXPECT_EQ(eje->Args[1], 500 - static_cast<int>(Round(c.alto * c.ultimo / 0.4)));
     }
+    // Ticks stay in the room the element gave the scale: 1.2 would stand above
+    // the full height (rango 1) and -0.2 below the lowest value (-0.1).
     l.Limpiar();
+    l.Font.FijarHeight(12);
     int base = 0;
+    DibujarEjeValores(l, 100, 500, 300, "4.1f", base, 0.5, 0.2, 1.0, -0.1, 1.0);
+    EXPECT_EQ(l.Textos(), (std::vector<std::string>{" 0.0", " 0.2", " 0.4", " 0.6", " 0.8", " 1.0"}));
+    for (const auto* t : l.Buscar("TextOut")) EXPECT_GE(t->Args[1] + 6, 500 - 300);
+    l.Limpiar();
     DibujarEjeValores(l, 0, 0, 100, "5.2f", base, 0.05, 0.0, 1, 0, 1);  // no step: nothing
     DibujarEjeValores(l, 0, 0, 100, "5.2f", base, 0.05, 0.02, 1, 0, 0);  // no range: nothing
     EXPECT_TRUE(l.Llamadas.empty());
@@ -287,19 +294,13 @@ TEST(GraficosCurvasImagenes, EscribePng) {
         PasoRotulosEspectro = 1;
         DibujarEspectroCurva(*copia, "R.Talvo", "Astrodyne", "Function", 560, 580, 760, 30, 53, UltimoIndiceCurva,
                              m.Curvas[7], 880);
-        // Still open: the value scale's lowest tick and label fall below the picture,
-        // and the harmonic numbers under the bars print over each other.
-        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()},
-                                            Holguras{{"-0.200", "0", "1", "2", "3", "4", "5"}, {"LineTo"}}))
-            << "curva_espectro.png";
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()})) << "curva_espectro.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_espectro.png").string()));
     }
     {
         auto im = Lienzo_(1000, 600);
         DibujarEspectroAspecto(*copia, "1/7  ", "Espectro", "Armónico"_cp, 560, 580, 860, 30, 26, 7, 1, 0);
-        // Still open: the value scale's top label stands past the picture's top edge.
-        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()}, Holguras{{" 1.200"}}))
-            << "curva_aspecto.png";
+        EXPECT_TRUE(ComprobarTextosLegibles(*copia, {0, 0, copia->Ancho(), copia->Alto()})) << "curva_aspecto.png";
         ASSERT_TRUE(im->GuardarPNG((carpeta / "curva_aspecto.png").string()));
     }
     {
