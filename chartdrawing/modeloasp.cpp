@@ -241,33 +241,42 @@ bool LeerArchivoAspectos(TModeloAspectos& modelo) {
 
 // ---- Testing pairs of points ---------------------------------------------------------------
 
-bool HayAspecto(char tipo, std::string_view codigoP, std::string_view codigoQ, double c, double orbe,
-                double angulo, std::int32_t armonico, double longitudQ, double longitudP, double& desviacion,
-                double& separacion) {
+TPuntoAspecto::TPuntoAspecto(std::string_view codigo, double longitud) : Codigo(codigo), Longitud(longitud) {
+    if (ModoSectas) {
+        const double q = longitud * Subarmonico;
+        Secta = Trunc(q / 360.0);
+        Longitud = NormalizarGrados(q);
+    }
+}
+
+double TPuntoAspecto::EnArmonico(double l) {
+    if (!(l == armonico_)) {
+        armonico_ = l;
+        enArmonico_ = NormalizarGrados(l * Longitud);
+    }
+    return enArmonico_;
+}
+
+bool HayAspecto(char tipo, TPuntoAspecto& p, TPuntoAspecto& q, double c, double orbe, double angulo,
+                std::int32_t armonico, double& desviacion, double& separacion) {
     desviacion = 0.0;
     separacion = 360.0;
-    if (ModoSectas) {
-        const double w = Subarmonico;
-        const double q = longitudQ * w, p = longitudP * w;
-        if (Trunc(q / 360.0) != Trunc(p / 360.0)) return false;
-        longitudQ = NormalizarGrados(q);
-        longitudP = NormalizarGrados(p);
-    }
+    if (ModoSectas && q.Secta != p.Secta) return false;
     if (armonico == ArmonicoRegente) {
         separacion = ArmonicoRegente;
         const char* tabla = Round(angulo) == Round(TablaRegentesModerna) ? RegentesModernos : RegentesTradicionales;
-        const int signo = std::clamp<int>(static_cast<int>(Trunc(NormalizarGrados(longitudP) / 30.0)), 0, 11);
+        const int signo = std::clamp<int>(static_cast<int>(Trunc(NormalizarGrados(p.Longitud) / 30.0)), 0, 11);
         const char regente = tabla[signo];
-        return regente != '.' && codigoQ.substr(0, 4) == std::string_view(&regente, 1);
+        return regente != '.' && q.Codigo.substr(0, 4) == std::string_view(&regente, 1);
     }
     if (armonico == ArmonicoCasa) {
         TEntradaAspecto entrada;
-        const std::int32_t h = ArmonicoMasCercano(entrada, c, longitudQ, longitudP);
+        const std::int32_t h = ArmonicoMasCercano(entrada, c, q.Longitud, p.Longitud);
         if (c > 0) separacion = 360.0 / c;
         return h == Round(angulo);
     }
     const double l = std::abs(static_cast<double>(armonico));
-    double s = NormalizarGrados(NormalizarGrados(l * longitudQ) - NormalizarGrados(l * longitudP));
+    double s = NormalizarGrados(q.EnArmonico(l) - p.EnArmonico(l));
     if (armonico == ArmonicoAnguloExplicito && s > 180.0) s = 360.0 - s;
     separacion = s;
     desviacion = Normalizar180(s - angulo);
@@ -278,11 +287,18 @@ bool HayAspecto(char tipo, std::string_view codigoP, std::string_view codigoQ, d
             return std::abs(desviacion) < 3.0 * orbe;
         default: {
             double u = 1.0;
-            if (!codigoP.empty() && (codigoP[0] == '*' || codigoP[0] == '/')) u /= 2.0;
-            if (!codigoQ.empty() && (codigoQ[0] == '*' || codigoQ[0] == '/')) u /= 2.0;
+            if (!p.Codigo.empty() && (p.Codigo[0] == '*' || p.Codigo[0] == '/')) u /= 2.0;
+            if (!q.Codigo.empty() && (q.Codigo[0] == '*' || q.Codigo[0] == '/')) u /= 2.0;
             return std::abs(desviacion) < orbe * u;
         }
     }
+}
+
+bool HayAspecto(char tipo, std::string_view codigoP, std::string_view codigoQ, double c, double orbe,
+                double angulo, std::int32_t armonico, double longitudQ, double longitudP, double& desviacion,
+                double& separacion) {
+    TPuntoAspecto p(codigoP, longitudP), q(codigoQ, longitudQ);
+    return HayAspecto(tipo, p, q, c, orbe, angulo, armonico, desviacion, separacion);
 }
 
 void SepararAnchoEstilo(std::string_view estilo, std::string& patron, int& ancho) {
@@ -302,11 +318,10 @@ void BuscarAspecto(std::string_view codigoP, std::string_view codigoQ, const TMo
     if (LetrasAspecto1.find(codigoP[0]) == std::string::npos) return;
     if (LetrasAspecto2.find(codigoQ[0]) == std::string::npos) return;
     const int n = std::clamp<int>(modelo.NumLineas, 0, MaxLineasAspecto);
+    TPuntoAspecto p(codigoP, longitudP), q(codigoQ, longitudQ);
     for (int i = 1; i <= n; ++i) {
         const TLineaAspecto& l = modelo.Lineas[i];
-        if (!HayAspecto('s', codigoP, codigoQ, c, l.Orbe, l.Angulo, l.Armonico, longitudQ, longitudP,
-                        r.Desviacion, r.Separacion))
-            continue;
+        if (!HayAspecto('s', p, q, c, l.Orbe, l.Angulo, l.Armonico, r.Desviacion, r.Separacion)) continue;
         const int e = std::clamp<int>(l.Entrada, 0, MaxEntradasAspecto);
         r.Encontrado = true;
         r.Color = l.Armonico == ArmonicoRegente ? ColorDeSimbolo("t", std::string(codigoQ.substr(0, 4)))

@@ -95,6 +95,27 @@ bool HayAspecto(char tipo, std::string_view codigoP, std::string_view codigoQ, d
                 double angulo, std::int32_t armonico, double longitudQ, double longitudP, double& desviacion,
                 double& separacion);
 
+// A point of the pairs tested against many partners and lines: its sect
+// reduction and its longitude in the harmonic asked last are worked out once.
+struct TPuntoAspecto {
+    std::string_view Codigo;
+    double Longitud = 0.0;  // reduced to the sub-harmonic's circle in sect mode
+    long long Secta = 0;    // the turn of that circle (sect mode)
+
+    TPuntoAspecto() = default;
+    TPuntoAspecto(std::string_view codigo, double longitud);
+    // NormalizarGrados(l * Longitud), kept for the next line of the same harmonic.
+    double EnArmonico(double l);
+
+private:
+    double armonico_ = -1.0;  // none yet: the harmonics asked are never negative
+    double enArmonico_ = 0.0;
+};
+
+// The same test with both points prepared: results are those of the form above.
+bool HayAspecto(char tipo, TPuntoAspecto& p, TPuntoAspecto& q, double c, double orbe, double angulo,
+                std::int32_t armonico, double& desviacion, double& separacion);
+
 struct TResultadoAspecto {
     bool Encontrado = false;
     double Desviacion = 0.0;

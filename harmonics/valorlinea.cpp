@@ -163,6 +163,11 @@ double CalcularValorLinea(const TOpcionesCarta& opciones, TEfemerides& cartaRece
         double w0;
         PesosDeCuerpos(p, receptores[j].Letra, receptores[j].Distancia, pr[j], w0);
     }
+    // Each point's longitude in the line's harmonic, reduced once per step rather than once per pair.
+    std::array<TPuntoAspecto, MaxPuntosLinea> ae, ar;
+    for (int i = 0; i < ne; ++i) ae[i] = TPuntoAspecto(std::string_view(&emisores[i].Letra, 1), emisores[i].Longitud);
+    for (int j = 0; j < nr; ++j)
+        ar[j] = TPuntoAspecto(std::string_view(&receptores[j].Letra, 1), receptores[j].Longitud);
     const bool gauss = letra == 'G';
     double n = 0.0, a = 0.0, s = 0.0;
     for (int j = 0; j < nr; ++j) {
@@ -172,15 +177,12 @@ double CalcularValorLinea(const TOpcionesCarta& opciones, TEfemerides& cartaRece
             if (rj.Letra == ei.Letra && rj.Modo == ei.Modo) continue;
             n += 1.0;
             const double sp = std::sqrt(std::max(0.0, pe[i] * pr[j]));
-            // The pair's one-letter codes, viewed in place: no text is built per aspect.
-            const std::string_view cr(&rj.Letra, 1), ce(&ei.Letra, 1);
             double e = 0.0;
             for (int k = 1; k <= modelo.NumLineas; ++k) {
                 const TLineaAspecto& l = modelo.Lineas[k];
                 const double o = l.Orbe;
                 double d = 0.0, separacion = 0.0;
-                if (!HayAspecto(letra, cr, ce, 1.0, gauss ? o * 1.5 : o, l.Angulo, l.Armonico, ei.Longitud,
-                                rj.Longitud, d, separacion))
+                if (!HayAspecto(letra, ar[j], ae[i], 1.0, gauss ? o * 1.5 : o, l.Angulo, l.Armonico, d, separacion))
                     continue;
                 double intensidad;
                 if (o == 0.0) {

@@ -55,14 +55,21 @@ void PuntosDeLinea(int x0, int y0, int x1, int y1, int w, int h, QPolygon& punto
     long long a = 0, b = n - 1;
     rango(x0, sx, dx, 0, w - 1, a, b);
     rango(y0, sy, dy, 0, h - 1, a, b);
+    if (a > b) return;
+    // Room for every step first, written in place: appending one point at a
+    // time cost as much as finding it.
+    const qsizetype antes = puntos.size();
+    puntos.resize(antes + qsizetype(b - a + 1));
+    QPoint* escrito = puntos.data() + antes;
+    const long long largo = (dx >= dy ? dy : dx);
     for (long long i = a; i <= b; ++i) {
-        const long long largo = (dx >= dy ? dy : dx);
         const long long menor = (2 * i * largo + n) / (2 * n);
         const long long x = x0 + sx * (dx >= dy ? i : menor);
         const long long y = y0 + sy * (dx >= dy ? menor : i);
         if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        puntos.append(QPoint(int(x), int(y)));
+        *escrito++ = QPoint(int(x), int(y));
     }
+    puntos.resize(escrito - puntos.data());
 }
 
 // Cuts the segment from (x1, y1) to (x2, y2) to the box [lo, hi] on both
@@ -186,6 +193,17 @@ bool PlumaFina(const TPluma& p) { return p.Estilo == EstiloPluma::Solida && p.An
 
 }  // namespace
 
+// The QPen of Pen, made again only when Pen changes: a dashed curve sets the
+// same pen for each of its thousands of dashes.
+const QPen& LienzoQt::PlumaActual() {
+    if (!plumaValida_ || !(Pen == plumaGuardada_)) {
+        plumaGuardada_ = Pen;
+        plumaQt_ = PlumaQt(Pen, raster_);
+        plumaValida_ = true;
+    }
+    return plumaQt_;
+}
+
 // ---- lines ----
 
 // Shapes are cut to the canvas widened by this much and the pen's width, so
@@ -200,7 +218,7 @@ void LienzoQt::Segmento(int x1, int y1, int x2, int y2) {
         QPolygon puntos;
         PuntosDeLinea(x1, y1, x2, y2, Ancho(), Alto(), puntos);
         if (puntos.isEmpty()) return;
-        p_.setPen(PlumaQt(Pen, true));
+        p_.setPen(PlumaActual());
         p_.drawPoints(puntos);
         return;
     }
@@ -208,7 +226,7 @@ void LienzoQt::Segmento(int x1, int y1, int x2, int y2) {
     double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
     const double m = MargenRecorte();
     if (!RecortarSegmento(ax, ay, bx, by, -m, Ancho() + m, Alto() + m)) return;
-    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setPen(PlumaActual());
     p_.drawLine(QPointF(ax, ay), QPointF(bx, by));
 }
 
@@ -224,7 +242,7 @@ void LienzoQt::Polyline(const std::vector<TPunto>& puntos) {
         for (std::size_t i = 1; i < puntos.size(); ++i)
             PuntosDeLinea(puntos[i - 1].x, puntos[i - 1].y, puntos[i].x, puntos[i].y, Ancho(), Alto(), todos);
         if (todos.isEmpty()) return;
-        p_.setPen(PlumaQt(Pen, true));
+        p_.setPen(PlumaActual());
         p_.drawPoints(todos);
         return;
     }
@@ -236,7 +254,7 @@ void LienzoQt::Polyline(const std::vector<TPunto>& puntos) {
     }
     QPolygonF linea;
     for (const TPunto& q : puntos) linea.append(Centro(q.x, q.y));
-    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setPen(PlumaActual());
     p_.setBrush(Qt::NoBrush);
     p_.drawPolyline(linea);
 }
@@ -254,7 +272,7 @@ void LienzoQt::Polygon(const std::vector<TPunto>& puntos) {
     }
     QBrush brocha = BrochaQt(Brush, Fondo);
     bool fina = raster_ && PlumaFina(Pen);
-    p_.setPen(fina ? QPen(Qt::NoPen) : PlumaQt(Pen, raster_));
+    p_.setPen(fina ? QPen(Qt::NoPen) : PlumaActual());
     p_.setBrush(brocha);
     p_.drawPolygon(poligono, Qt::OddEvenFill);
     if (fina) {
@@ -265,7 +283,7 @@ void LienzoQt::Polygon(const std::vector<TPunto>& puntos) {
             PuntosDeLinea(a.x, a.y, b.x, b.y, Ancho(), Alto(), borde);
         }
         if (!borde.isEmpty()) {
-            p_.setPen(PlumaQt(Pen, true));
+            p_.setPen(PlumaActual());
             p_.drawPoints(borde);
         }
     }
@@ -287,7 +305,7 @@ void LienzoQt::Rectangle(int x1, int y1, int x2, int y2) {
         p_.fillRect(QRect(x2 - 1, y1, 1, h), c);
         return;
     }
-    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setPen(PlumaActual());
     p_.setBrush(Qt::NoBrush);
     p_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
 }
@@ -305,7 +323,7 @@ void LienzoQt::Ellipse(int x1, int y1, int x2, int y2) {
     if (y2 < y1) std::swap(y1, y2);
     int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0 || FueraDeVista(x1, y1, x2, y2)) return;
-    p_.setPen(PlumaQt(Pen, raster_));
+    p_.setPen(PlumaActual());
     p_.setBrush(BrochaQt(Brush, Fondo));
     p_.drawEllipse(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
 }
@@ -331,13 +349,13 @@ void LienzoQt::ArcoOPorcion(bool porcion, int x1, int y1, int x2, int y2, int x3
         camino.moveTo(caja.center());
         camino.arcTo(caja, inicio, barrido);
         camino.closeSubpath();
-        p_.setPen(PlumaQt(Pen, raster_));
+        p_.setPen(PlumaActual());
         p_.setBrush(BrochaQt(Brush, Fondo));
         p_.drawPath(camino);
     } else {
         camino.arcMoveTo(caja, inicio);
         camino.arcTo(caja, inicio, barrido);
-        p_.setPen(PlumaQt(Pen, raster_));
+        p_.setPen(PlumaActual());
         p_.setBrush(Qt::NoBrush);
         p_.drawPath(camino);
     }

@@ -17,6 +17,7 @@
 #include "platform/lienzo.h"
 
 #include <QFont>
+#include <QPen>
 #include <QString>
 
 class QImage;
@@ -60,6 +61,7 @@ private:
         int alto = 0;
     };
     const QFont& FuenteActual(Metricas* m = nullptr);
+    const QPen& PlumaActual();
     void Segmento(int x1, int y1, int x2, int y2);
     double MargenRecorte() const;
     bool FueraDeVista(int x1, int y1, int x2, int y2) const;
@@ -71,6 +73,11 @@ private:
     bool raster_ = false;
     int pppX_ = 96;
     int pppY_ = 96;
+
+    // The last pen drawn with, kept with its QPen.
+    TPluma plumaGuardada_;
+    QPen plumaQt_;
+    bool plumaValida_ = false;
 
     // The last font asked for, kept with its QFont and metrics.
     TFuente fuenteGuardada_;

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 
 #include "astronomy/busquedas.h"
@@ -18,6 +16,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/formato.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
@@ -30,15 +29,6 @@
 namespace {
 
 constexpr double kGrado = 3.14159265358979323846 / 180.0;
-
-std::string F(const char* formato, ...) {
-    char b[256];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
-}
 
 std::string Titulo(const std::string& t) { return t.substr(0, 120); }
 
@@ -101,7 +91,7 @@ void PuntoPolar(TCarta& carta, const std::string& codigo, double t, double tono,
     p.Y = static_cast<float>(r * std::sin(L * kGrado));
     p.Peso = 1;
     p.CodigoAngulo = CodificarAngulo(tono);
-    traza.EscribirLinea(F("%5d %14.6f %9.3f %9.3f", numero, t, L, B));
+    traza.EscribirLinea(Fmt("%5d %14.6f %9.3f %9.3f", numero, t, L, B));
     c.N = numero;
 }
 
@@ -131,7 +121,7 @@ double BaseCiclo(const TCarta& carta) {
 
 void CicloAcimutOrto(TCarta& carta, double base, TCiclo& c) {
     c.Kern.EjeY.Temporal = true;
-    c.Titulo = Titulo(F("Acimut del Orto Solar. Latitud %7.2f", carta.Latitud));
+    c.Titulo = Titulo(Fmt("Acimut del Orto Solar. Latitud %7.2f", carta.Latitud));
     c.N = 0;
     for (int i = 0; i <= 406; ++i) {
         double t = base + i - 30;
@@ -168,7 +158,7 @@ void CicloRevoluciones(TCarta& carta, double base, char p, char q, int dias, dou
     double t = base;
     for (int i = -1; i <= 406; ++i) {
         const std::string consulta =
-            (std::string("t:") + p + "/t:" + q + "->" + F("%16.4f", t + desfase)).substr(0, 36);
+            (std::string("t:") + p + "/t:" + q + "->" + Fmt("%16.4f", t + desfase)).substr(0, 36);
         carta.FijarFecha(t);
         const double t0 = t;
         bool convergio = false;
@@ -188,7 +178,7 @@ void CicloRevoluciones(TCarta& carta, double base, char p, char q, int dias, dou
 
 void CicloLocalSolLuna(TCarta& carta, TCiclo& c) {
     c.Kern.Modos = "nx";
-    c.Titulo = Titulo(F("Ciclo Local. Latitud %7.2f", carta.Latitud));
+    c.Titulo = Titulo(Fmt("Ciclo Local. Latitud %7.2f", carta.Latitud));
     c.N = 0;
     const double inicio = carta.Dia;
     EnHorizontal horizontal;
@@ -206,7 +196,7 @@ void CicloLocalSolLuna(TCarta& carta, TCiclo& c) {
 
 void CicloLocalSignos(TCarta& carta, TCiclo& c) {
     c.Kern.Modos = "nx";
-    c.Titulo = Titulo(F("Ciclo Local. Latitud %7.2f", carta.Latitud));
+    c.Titulo = Titulo(Fmt("Ciclo Local. Latitud %7.2f", carta.Latitud));
     c.N = 0;
     const double inicio = carta.Dia;
     EnHorizontal horizontal;
@@ -277,7 +267,7 @@ std::string LineaArmonicoNota(int n) {
     const int k = static_cast<int>(((Round(s) % 12) + 12) % 12) + 1;
     std::string es = NotasEs[k - 1];
     es.resize(std::max<std::size_t>(4, es.size()), ' ');
-    return F("%3d %8.3f %3d", n, s, k) + "  " + es + "  " + NotasEn[k - 1];
+    return Fmt("%3d %8.3f %3d", n, s, k) + "  " + es + "  " + NotasEn[k - 1];
 }
 
 void TablaArmonicosNotas(Lienzo& lienzo, int x, int y, int ancho, int alto) {

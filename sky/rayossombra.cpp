@@ -1,8 +1,6 @@
 #include "sky/rayossombra.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <stdexcept>
 
 #include "astronomy/busquedas.h"
@@ -12,6 +10,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/formato.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -23,15 +22,6 @@ namespace {
 // The observing point of the scene and the longest cylinder.
 constexpr double kQx = 10.0, kQy = 0.0, kQz = 8.0;
 constexpr double kLargo = 18.0;
-
-std::string F(const char* formato, ...) {
-    char b[256];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
-}
 
 bool Elegida(const TOpcionesRayos& o, int k, int mes, int dia, int hora) {
     switch (o.Trazas) {
@@ -48,8 +38,8 @@ bool Elegida(const TOpcionesRayos& o, int k, int mes, int dia, int hora) {
 void Cilindro(EscritorTexto& e, bool fantasma, double radio, double tono, double x, double y, double z,
               double largo) {
     e.EscribirLinea(fantasma ? "C fanthome" : "C");
-    e.EscribirLinea(" " + F("%9.5f%9.5f%9.5f%9.5f%4.0f", kQx, kQy, kQz, radio, tono) + " 1 1 ");
-    e.EscribirLinea(" " + F("%9.5f%9.5f%9.5f", x, y, z) + "  0.0 " + F("%9.2f%6.0f", largo, 0.0));
+    e.EscribirLinea(" " + Fmt("%9.5f%9.5f%9.5f%9.5f%4.0f", kQx, kQy, kQz, radio, tono) + " 1 1 ");
+    e.EscribirLinea(" " + Fmt("%9.5f%9.5f%9.5f", x, y, z) + "  0.0 " + Fmt("%9.2f%6.0f", largo, 0.0));
 }
 
 }  // namespace
@@ -85,7 +75,7 @@ void EscribirRayoSolar(EscritorTexto& escena, EscritorTexto& muestras, const TOp
                        int dia, int hora, int minuto, double a, double b, double tono) {
     TVector3 D;
     EsfericasACartesianas(D, a, b, 1.0);
-    muestras.EscribirLinea(F("%3d%3d%3d%3d%7.2f%7.2f%9.5f%9.5f%9.5f", mes, dia, hora, minuto, a, b, double(D.x),
+    muestras.EscribirLinea(Fmt("%3d%3d%3d%3d%7.2f%7.2f%9.5f%9.5f%9.5f", mes, dia, hora, minuto, a, b, double(D.x),
                              double(D.y), double(D.z)));
     if (!Elegida(o, k, mes, dia, hora)) return;
     if (o.Trazas == '2') tono = k / 365.0 * 360.0;
@@ -149,7 +139,7 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
     L.Font.Negrita = L.Font.Cursiva = L.Font.Subrayado = false;
     L.Font.Escapamiento = 0;
     L.TextOut(m.X0, m.Y0 - static_cast<int>(Round(m.S / 2.0)) - 2 * L.TextHeight("M"),
-              F("Lat%7.2f   Lon%7.2f", carta.Latitud, carta.Longitud));
+              Fmt("Lat%7.2f   Lon%7.2f", carta.Latitud, carta.Longitud));
 
     const double base = FechaANumeroDia(anio, 1, 1, 1, 0, 0);
     const int radioGrande = DecimasMmAPixeles(4), radioPequeno = DecimasMmAPixeles(2);

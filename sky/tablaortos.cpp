@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -15,6 +13,7 @@
 #include "astronomy/casas.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/formato.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/sideral.h"
 #include "foundations/tablasnombres.h"
@@ -29,15 +28,6 @@ namespace {
 constexpr double kSinHora = std::numeric_limits<double>::quiet_NaN();
 // Minutes of time per degree of the residual left at the interpolated moment.
 constexpr double kMinutosPorGrado = 3.98;
-
-std::string F(const char* formato, ...) {
-    char b[256];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
-}
 
 // The body letter of the tables: the first of DominiosArmonicos ("e" by default).
 char LetraCuerpo() { return DominiosArmonicos.empty() ? 'e' : DominiosArmonicos[0]; }
@@ -140,9 +130,9 @@ std::vector<TCruce> CrucesDelDia(TEfemerides& carta, char letra, int anio, int m
 }
 
 std::string LineaDetalle(int anio, int mes, int dia, char letra, const TCruce& c) {
-    return F("%5d%3d%3d %c %3d%9.3f%9.3f", anio, mes, dia, letra, c.Hora, c.P0, c.P1) +
+    return Fmt("%5d%3d%3d %c %3d%9.3f%9.3f", anio, mes, dia, letra, c.Hora, c.P0, c.P1) +
            (c.Orto ? " orto " : " ocaso") + HorasATexto(c.Hora + c.Fraccion) +
-           F("%9.3f%9.3f", c.Posicion, c.Residuo) + HorasATexto(c.Tiempo);
+           Fmt("%9.3f%9.3f", c.Posicion, c.Residuo) + HorasATexto(c.Tiempo);
 }
 
 void TablaOrtosOcasos(const std::string& latitudTexto, const std::string& longitudTexto) {
@@ -231,7 +221,7 @@ void TablaHoras() {
         const double hora = (t - (base + i)) * 24.0;
         std::int32_t a, m, d, hh, mm, ss;
         NumeroDiaAFecha(t, a, m, d, hh, mm, ss);
-        archivo.EscribirLinea(F("%10.1f%12.6f%5d %2d %2d   %2d %2d %4d", static_cast<double>(Trunc(t)), hora, hh, mm,
+        archivo.EscribirLinea(Fmt("%10.1f%12.6f%5d %2d %2d   %2d %2d %4d", static_cast<double>(Trunc(t)), hora, hh, mm,
                                 ss, d, m, a));
     }
     if (!archivo.Cerrar()) throw std::runtime_error("No se puede escribir \"fomm.zil\"");

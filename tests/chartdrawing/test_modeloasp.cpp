@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +14,8 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
+#include "foundations/vectores.h"
 #include "tests/comun/entorno.h"
 
 namespace fs = std::filesystem;
@@ -263,6 +268,73 @@ TEST_F(ModeloAspectosTest, SectsKeepAspectsWithinOneTurnOfTheSubHarmonic) {
     // 10 and 100 lie in the same turn: 20 and 200, an opposition at harmonic 1.
     EXPECT_TRUE(HayAspecto('s', "l", "h", 1.0, 8, 180, 1, 100, 10, d, s));
     EXPECT_NEAR(s, 180, 1e-9);
+}
+
+// Prepared points keep their longitude in the harmonic asked last: over a
+// sweep of pairs and a model mixing harmonics, ruler and house lines, the
+// answers must be bit for bit those of the per-line formula below (the test
+// as it stood before points were prepared).
+bool HayAspectoLineaALinea(char tipo, std::string_view codigoP, std::string_view codigoQ, double c, double orbe,
+                           double angulo, std::int32_t armonico, double longitudQ, double longitudP,
+                           double& desviacion, double& separacion) {
+    // Ruler and house lines take no harmonic separation: the one-line test answers them.
+    if (armonico == ArmonicoRegente || armonico == ArmonicoCasa)
+        return HayAspecto(tipo, codigoP, codigoQ, c, orbe, angulo, armonico, longitudQ, longitudP, desviacion,
+                          separacion);
+    desviacion = 0.0;
+    separacion = 360.0;
+    if (ModoSectas) {
+        const double q = longitudQ * Subarmonico, p = longitudP * Subarmonico;
+        if (Trunc(q / 360.0) != Trunc(p / 360.0)) return false;
+        longitudQ = NormalizarGrados(q);
+        longitudP = NormalizarGrados(p);
+    }
+    const double l = std::abs(static_cast<double>(armonico));
+    double s = NormalizarGrados(NormalizarGrados(l * longitudQ) - NormalizarGrados(l * longitudP));
+    if (armonico == ArmonicoAnguloExplicito && s > 180.0) s = 360.0 - s;
+    separacion = s;
+    desviacion = Normalizar180(s - angulo);
+    double u = 1.0;
+    if (!codigoP.empty() && (codigoP[0] == '*' || codigoP[0] == '/')) u /= 2.0;
+    if (!codigoQ.empty() && (codigoQ[0] == '*' || codigoQ[0] == '/')) u /= 2.0;
+    switch (tipo) {
+        case 'G': case 'V': case 'g': case 'v': return std::abs(desviacion) < orbe * 1.4142;
+        case 'L': case 'l': return std::abs(desviacion) < 3.0 * orbe;
+        default: return std::abs(desviacion) < orbe * u;
+    }
+}
+
+TEST_F(ModeloAspectosTest, PairTestAgreesBitForBitWithTheLineByLineFormula) {
+    TModeloAspectos m;
+    LeerModeloAspectos("clasico,x5:3,7/12:2,h8:1,x3,d4:5,caldeos,actuales,2,11/7:4", m);
+    ASSERT_GT(m.NumLineas, 20);
+    int vistas = 0, ciertas = 0;
+    for (const bool sectas : {false, true}) {
+        ModoSectas = sectas;
+        Subarmonico = sectas ? 3.0 : 1.0;
+        for (const char tipo : {'s', 'G', 'L'})
+            for (const char* p : {"l", "*Reg"})
+                for (int i = 0; i < 240; ++i) {
+                    // Uneven steps so that pairs land on and beside every angle.
+                    const double lp = std::fmod(i * 37.13 + 0.3, 720.0) - 180.0, lq = std::fmod(i * 91.7, 360.0);
+                    TPuntoAspecto pp(p, lp), pq("h", lq);
+                    for (int k = 1; k <= m.NumLineas; ++k) {
+                        const TLineaAspecto& l = m.Lineas[k];
+                        double d1 = -1, s1 = -1, d2 = -2, s2 = -2;
+                        const bool a = HayAspecto(tipo, pp, pq, 1.0, l.Orbe, l.Angulo, l.Armonico, d1, s1);
+                        const bool b =
+                            HayAspectoLineaALinea(tipo, p, "h", 1.0, l.Orbe, l.Angulo, l.Armonico, lq, lp, d2, s2);
+                        ASSERT_EQ(a, b) << tipo << p << " " << lp << " " << lq << " line " << k;
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(d1), std::bit_cast<std::uint64_t>(d2));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(s1), std::bit_cast<std::uint64_t>(s2));
+                        ++vistas;
+                        ciertas += a;
+                    }
+                }
+    }
+    // The sweep must reach both answers, and many of them.
+    EXPECT_GT(ciertas, vistas / 50);
+    EXPECT_LT(ciertas, vistas);
 }
 
 TEST_F(ModeloAspectosTest, SearchTakesTheFirstLineThatHolds) {
