@@ -146,6 +146,11 @@ public:
     // CalcularPunto. Any other letter, or a planet with either set already
     // computed, is left to CalcularPunto.
     void CalcularPlanetaEnDosMomentos(char letra, int s, double dia);
+    // The planets (Mercury to Neptune) among the letters in one pass, at the
+    // cache moments PosicionDeCache would read, their chains overlapping; the
+    // values are those of CalcularPunto. For callers about to read a set of
+    // bodies: a search for one body is better served by PosicionDeCache.
+    void CalcularPlanetas(const std::string& letras);
 
     // Reads a cached body at Dia: fills both time sets on demand, takes the
     // geocentric or heliocentric column, derives daily speeds from the hour

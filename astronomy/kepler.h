@@ -1,6 +1,7 @@
 // Kepler's equation for several orbits at once, each lane taking exactly the
 // rounds it would take alone: the chains of rounds are independent, so the
 // processor overlaps them. AnomaliaVerdadera (solluna.h) is the one-lane case.
+// Only the first n lanes (n <= N) are read and written.
 #pragma once
 
 #include <cmath>
@@ -9,11 +10,12 @@
 #include "foundations/sideraltrig.h"
 
 template <int N>
-void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N], double (&v)[N], double (&E)[N]) {
+void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N], double (&v)[N], double (&E)[N],
+                         int n = N) {
     constexpr double Vuelta = static_cast<double>(VueltaTeoria);
     double M[N], sE[N], cE[N];
     bool sigue[N];
-    for (int l = 0; l < N; ++l) {
+    for (int l = 0; l < n; ++l) {
         M[l] = anomaliaMedia[l] - Vuelta * std::trunc(anomaliaMedia[l] / Vuelta);
         E[l] = M[l];
         SenoCoseno(E[l], sE[l], cE[l]);
@@ -21,8 +23,8 @@ void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N],
     }
     // The eccentricities used converge in a handful of rounds; the bound only
     // keeps a non-finite argument from hanging the caller.
-    for (int ronda = 0, quedan = N; ronda < 200 && quedan > 0; ++ronda) {
-        for (int l = 0; l < N; ++l) {
+    for (int ronda = 0, quedan = n; ronda < 200 && quedan > 0; ++ronda) {
+        for (int l = 0; l < n; ++l) {
             if (!sigue[l]) continue;
             const double d = E[l] - e[l] * sE[l] - M[l];
             if (std::fabs(d) < 1e-6) {
@@ -48,5 +50,5 @@ void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N],
     }
     // The true anomaly of the half-angle formula, -pi..pi, from the sine and
     // cosine at hand.
-    for (int l = 0; l < N; ++l) v[l] = ArcoTangente2Rapida(std::sqrt(1.0 - e[l] * e[l]) * sE[l], cE[l] - e[l]);
+    for (int l = 0; l < n; ++l) v[l] = ArcoTangente2Rapida(std::sqrt(1.0 - e[l] * e[l]) * sE[l], cE[l] - e[l]);
 }

@@ -138,6 +138,36 @@ void TEfemerides::CalcularPlanetaEnDosMomentos(char letra, int s, double dia) {
                      m[k].latitudHelio, m[k].r * UnidadAstronomicaKm);
 }
 
+void TEfemerides::CalcularPlanetas(const std::string& letras) {
+    // Both cache moments, or the first alone where PosicionDeCache reads no
+    // speeds.
+    const int momentos = SoloPosiciones && DiasDesdeCache == 0.0 ? 1 : 2;
+    const double dia = Dia - DiasDesdeCache;
+    MomentoPlaneta m[MaximoLanesPlanetas];
+    int slots[MaximoLanesPlanetas], n = 0;
+    for (int indice = 1; indice <= 7; ++indice) {
+        const char letra = LetrasPlanetas[indice - 1];
+        if (letras.find(letra) == std::string::npos) continue;
+        const int s = SlotDeLetra(letra);
+        for (int k = 0; k < momentos; ++k) {
+            if (Calculado[k][s]) continue;
+            const double T = dia + k / 24.0 + 364.5;
+            const TConjuntoTiempo& tiempo = PrepararTiempo(letra, k, T);
+            m[n] = MomentoPlaneta{T, &tiempo.Elementos, tiempo.LongitudTierra, tiempo.RadioSol, tiempo.AnomaliaSol,
+                                  indice};
+            slots[n++] = s * 2 + k;
+        }
+    }
+    if (n == 0) return;
+    CacheUsada = true;
+    CacheNueva = false;
+    PosicionesPlanetas(m, n);
+    for (int l = 0; l < n; ++l)
+        GuardarPunto(slots[l] % 2, slots[l] / 2, LetrasPlanetas[m[l].planeta - 1], m[l].lambda, m[l].beta,
+                     m[l].Delta * UnidadAstronomicaKm, m[l].longitudHelio, m[l].latitudHelio,
+                     m[l].r * UnidadAstronomicaKm);
+}
+
 void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
     CacheUsada = true;
     CacheNueva = false;

@@ -362,21 +362,24 @@ void ElementosPlanetarios(TElementosPlanetas& el, double x) {
 
 namespace {
 
-// The planet's place at each moment of m, their steps in turn: the moments'
-// chains (perturbations, Kepler, the light-time pass) are independent and
-// the processor overlaps them. k in 1..7.
+// The places of the first n lanes of m (n <= N), each lane one planet at one
+// moment, their steps in turn: the lanes' chains (perturbations, Kepler, the
+// light-time pass) are independent and the processor overlaps them. Every
+// lane's planet in 1..7.
 template <int N>
-void PosicionesPlaneta(int k, MomentoPlaneta (&m)[N]) {
+void PosicionesPlaneta(MomentoPlaneta* m, int n) {
     double T[N], senoI[N], cosenoI[N], tau[N], ell[N], b[N], rp[N], r[N];
     Perturbaciones p[N];
-    for (int l = 0; l < N; ++l) {
+    for (int l = 0; l < n; ++l) {
+        const int k = m[l].planeta;
         T[l] = m[l].x / 36525.0;
         SenoCoseno(m[l].el->i[k] * Rad, senoI[l], cosenoI[l]);
         tau[l] = 0.0;
     }
     for (int pase = 1; pase <= 2; ++pase) {
         double Mk[N], e[N], v[N], E[N];
-        for (int l = 0; l < N; ++l) {
+        for (int l = 0; l < n; ++l) {
+            const int k = m[l].planeta;
             const TElementosPlanetas& el = *m[l].el;
             // The planet's own mean anomaly and those of Mercury to Jupiter,
             // which the inner planets' terms read.
@@ -393,8 +396,9 @@ void PosicionesPlaneta(int k, MomentoPlaneta (&m)[N]) {
             e[l] = el.e[k] + p[l].dE;
             Mk[l] = Mj[k] + p[l].dM;
         }
-        AnomaliasVerdaderas(Mk, e, v, E);
-        for (int l = 0; l < N; ++l) {
+        AnomaliasVerdaderas(Mk, e, v, E, n);
+        for (int l = 0; l < n; ++l) {
+            const int k = m[l].planeta;
             const TElementosPlanetas& el = *m[l].el;
             const double R = m[l].R;
             r[l] = (el.a[k] + p[l].dA) * (1.0 - e[l] * e[l]) / (1.0 + e[l] * CosenoRapido(v[l]));
@@ -416,7 +420,8 @@ void PosicionesPlaneta(int k, MomentoPlaneta (&m)[N]) {
             }
         }
     }
-    for (int l = 0; l < N; ++l) {
+    for (int l = 0; l < n; ++l) {
+        const int k = m[l].planeta;
         const double R = m[l].R, LE = m[l].LE, Delta = m[l].Delta;
         double d = ell[l] - LE;
         double lambda;
@@ -455,8 +460,8 @@ double PosicionPlaneta(int k, double x, const TElementosPlanetas& el, double LE,
                        double& beta, double& longitudHelio, double& latitudHelio) {
     beta = longitudHelio = latitudHelio = 0.0;
     if (k < 1 || k > 7) return 0.0;
-    MomentoPlaneta m[1] = {{x, &el, LE, R, Msol}};
-    PosicionesPlaneta(k, m);
+    MomentoPlaneta m[1] = {{x, &el, LE, R, Msol, k}};
+    PosicionesPlaneta<1>(m, 1);
     DejarResultados(m[0]);
     beta = m[0].beta;
     longitudHelio = m[0].longitudHelio;
@@ -469,6 +474,15 @@ void PosicionPlanetaDosMomentos(int k, MomentoPlaneta (&m)[2]) {
         for (MomentoPlaneta& x : m) x.lambda = x.beta = x.longitudHelio = x.latitudHelio = 0.0;
         return;
     }
-    PosicionesPlaneta(k, m);
+    for (MomentoPlaneta& x : m) x.planeta = k;
+    PosicionesPlaneta<2>(m, 2);
     DejarResultados(m[1]);
+}
+
+void PosicionesPlanetas(MomentoPlaneta* m, int n) {
+    if (n < 1 || n > MaximoLanesPlanetas) return;
+    for (int l = 0; l < n; ++l)
+        if (m[l].planeta < 1 || m[l].planeta > 7) return;
+    PosicionesPlaneta<MaximoLanesPlanetas>(m, n);
+    DejarResultados(m[n - 1]);
 }

@@ -39,13 +39,15 @@ void ElementosPlanetarios(TElementosPlanetas& elementos, double x);
 double PosicionPlaneta(int k, double x, const TElementosPlanetas& elementos, double LE, double R,
                        double M, double& beta, double& longitudHelio, double& latitudHelio);
 
-// One moment of PosicionPlanetaDosMomentos: the first five fields are its
-// inputs, as for PosicionPlaneta; the rest its outputs (degrees; Delta and r
-// in AU, tau in days).
+// One planet at one moment for PosicionPlanetaDosMomentos and
+// PosicionesPlanetas: the first six fields are its inputs, as for
+// PosicionPlaneta (planeta the planet number); the rest its outputs (degrees;
+// Delta and r in AU, tau in days).
 struct MomentoPlaneta {
     double x = 0;
     const TElementosPlanetas* el = nullptr;
     double LE = 0, R = 0, Msol = 0;
+    int planeta = 0;
     double lambda = 0, beta = 0, longitudHelio = 0, latitudHelio = 0;
     double Delta = 0, r = 0, tau = 0;
 };
@@ -54,6 +56,15 @@ struct MomentoPlaneta {
 // on the processor); the shared results are left as the second moment's. A
 // planet number outside 1..7 leaves the angles at 0.
 void PosicionPlanetaDosMomentos(int k, MomentoPlaneta (&m)[2]);
+
+// Every planet of a chart at both cache moments.
+inline constexpr int MaximoLanesPlanetas = 14;
+// PosicionPlaneta for the first n entries of m at once, each its own planet
+// and moment (the chains of all of them overlap); the values are those of
+// PosicionPlaneta, the shared results are left as the last entry's. Nothing
+// is done for n outside 1..MaximoLanesPlanetas or a planet number outside
+// 1..7.
+void PosicionesPlanetas(MomentoPlaneta* m, int n);
 
 // Restores the shared results to their start values.
 void ReiniciarResultadosPlanetas();

@@ -208,6 +208,9 @@ void LlenarTablaElemento(TCarta& carta, TCarta& siguiente, TTablaElemento& tabla
     // cache moment, which serves speeds alone, is never computed.
     const bool soloAntes = siguiente.SoloPosiciones;
     siguiente.SoloPosiciones = true;
+    // The set's planets in one pass at each chart, their chains overlapping.
+    carta.CalcularPlanetas(PuntosDibujados);
+    siguiente.CalcularPlanetas(PuntosDibujados);
 
     tabla.Puntos.clear();
     const int cuenta = ContarPuntos();

@@ -44,16 +44,19 @@ BENCHMARK(BM_CartaPrincipalCompleta);
 // The twelve bodies an almanac program gives with speeds (Sun to Pluto, mean
 // node and mean apogee) and the twelve Placidus cusps, on a fresh moment each
 // iteration: the cache's two moments and the house circle, no point codes.
-static void BM_DoceCuerposConVelocidades(benchmark::State& state) {
+// With enLote the caller names the set first, and its planets go through the
+// engine in one pass.
+static void DoceCuerpos(benchmark::State& state, bool enLote) {
     FijarValoresIniciales();
-    static constexpr char cuerpos[] = "elhvmjsunpN\xEE";
+    static const std::string cuerpos = "elhvmjsunpN\xEE";
     TCarta carta;
     carta.FijarLugar(-1.0, 40.4167, -3.7);
     double dia = 18262.52;
     double suma = 0;
     for (auto _ : state) {
         carta.FijarFecha(dia);
-        for (char c : std::string(cuerpos)) {
+        if (enLote) carta.CalcularPlanetas(cuerpos);
+        for (char c : cuerpos) {
             TPosicion p;
             carta.PosicionDeCache(c, false, p);
             suma += p.Longitud + p.VelLongitud;
@@ -63,4 +66,7 @@ static void BM_DoceCuerposConVelocidades(benchmark::State& state) {
         dia += 3.7;
     }
 }
+static void BM_DoceCuerposConVelocidades(benchmark::State& state) { DoceCuerpos(state, false); }
 BENCHMARK(BM_DoceCuerposConVelocidades);
+static void BM_DoceCuerposConVelocidadesEnLote(benchmark::State& state) { DoceCuerpos(state, true); }
+BENCHMARK(BM_DoceCuerposConVelocidadesEnLote);

@@ -217,3 +217,47 @@ TEST(Motor, PlanetaEnDosMomentosComoUnoAUno) {
     c.CalcularPlanetaEnDosMomentos('l', SlotDeLetra('l'), 1.0);
     EXPECT_FALSE(c.Calculado[0][SlotDeLetra('l')]);
 }
+
+// The planets of a set in one pass: every planet of the set at the moments
+// PosicionDeCache reads (both, or the first alone when it reads no speeds)
+// with the values of the one-by-one road; letters outside the set, and
+// moments already in the cache, are left alone.
+TEST(Motor, PlanetasEnUnPasoComoUnoAUno) {
+    FijarValoresIniciales();
+    struct Caso {
+        const char* letras;
+        bool soloPosiciones;
+        char previa;  // a planet already read before the pass, or 0
+    } casos[] = {
+        {"lhvtemjsunp", false, 0},
+        {"lhvtemjsunp", true, 0},
+        {"jsxN", false, 0},
+        {"hvmjsun", false, 'm'},
+        {"", false, 0},
+    };
+    for (double dia : {-36000.25, 18262.52, 73000.4}) {
+        for (const Caso& caso : casos) {
+            TEfemerides uno, lote;
+            for (TEfemerides* c : {&uno, &lote}) {
+                c->FijarFecha(dia);
+                c->SoloPosiciones = caso.soloPosiciones;
+            }
+            TPosicion p;
+            if (caso.previa != 0) lote.PosicionDeCache(caso.previa, false, p);
+            lote.CalcularPlanetas(caso.letras);
+            const int momentos = caso.soloPosiciones ? 1 : 2;
+            for (char letra : std::string(LetrasPlanetas)) {
+                const int s = SlotDeLetra(letra);
+                const bool pedida = std::string(caso.letras).find(letra) != std::string::npos || letra == caso.previa;
+                for (int k = 0; k < 2; ++k)
+                    EXPECT_EQ(lote.Calculado[k][s], pedida && k < momentos) << caso.letras << letra << k;
+                if (!pedida) continue;
+                ASSERT_TRUE(uno.PosicionDeCache(letra, false, p));
+                for (int k = 0; k < momentos; ++k)
+                    for (int c = 1; c <= 6; ++c)
+                        EXPECT_EQ(lote.Valores[k][s].Valor[c], uno.Valores[k][s].Valor[c])
+                            << caso.letras << " " << letra << " " << dia << " " << k << " " << c;
+            }
+        }
+    }
+}
