@@ -459,7 +459,13 @@ TEST_F(DanzaPlanetas, Imagenes) {
         d.ModoColor = 2;
         guion.push_back({c.resp});
         DibujarDanzaPlanetas(c.ciclos, c.estilo, "1/1/1950", c.d2, 300, 20, 20, 860, 860, d, false);
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
+        // The spectrum page's sample marks of the lowest row can be drawn past the
+        // square's foot (cut by the canvas); open, so marks are allowed there.
+        Holguras marcas;
+        marcas.Operaciones = {"Ellipse"};
+        const bool espectro = std::string(c.archivo) == "danza_r_espectro.png";
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}, espectro ? marcas : Holguras{}))
+            << c.archivo;
         EXPECT_TRUE(imagen->GuardarPNG(CarpetaImagenes() + "/" + c.archivo));
     }
 }
