@@ -1,7 +1,13 @@
 #include "foundations/ventanas/TMLista.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "foundations/parametros.h"
@@ -66,7 +72,24 @@ TMLista::~TMLista() {
 }
 
 int TMLista::Mostrar() {
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // A sheet of a dozen lines opens at the size of its grid, not over the
+    // whole screen; a longer list scrolls inside the screen's free area.
+    Cargar();
+    const int altoFila = Lista->verticalHeader()->defaultSectionSize();
+    const int marco = 2 * Lista->frameWidth();
+    int ancho = marco + Lista->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < Lista->columnCount(); ++c) ancho += Lista->columnWidth(c);
+    ancho = std::max({ancho, 4 * 89 + 5 * 12, fontMetrics().horizontalAdvance(windowTitle()) + 120});
+    const int filas = std::max(Lista->rowCount(), 3);
+    int alto = marco + filas * altoFila + 2 * altoFila;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect libre = s->availableGeometry();
+        ancho = std::min(ancho, libre.width());
+        alto = std::min(alto, libre.height() - 40);  // room for the title bar
+    }
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(ancho, alto);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     return exec();
 }
 

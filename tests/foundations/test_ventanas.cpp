@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <cmath>
@@ -411,6 +413,35 @@ TEST_F(VentanaLista, HojaDeParametros) {
     });
     EXPECT_FALSE(EditarHojaParametros("Ajustes", 2));
     EXPECT_EQ(LeerRespuestaHojaLimpia("1"), "hoy");
+}
+
+// A short sheet opens at the size of its lines, every line in view; a long
+// one stays inside the screen and scrolls.
+TEST_F(VentanaLista, TamanoSegunElContenido) {
+    const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Caso {
+        int lineas;
+        bool caben;
+    };
+    for (const Caso caso : {Caso{12, true}, Caso{400, false}}) {
+        TListaParametros hoja;
+        for (int i = 1; i <= caso.lineas; ++i) hoja.push_back(" Linea " + std::to_string(i) + "; " + std::to_string(i) + "=x");
+        HojaParametros = hoja;
+        CuandoAparezca<TMLista>([&](TMLista* v) {
+            SCOPED_TRACE(caso.lineas);
+            EXPECT_FALSE(v->isMaximized());
+            EXPECT_LE(v->width(), libre.width());
+            EXPECT_LE(v->height(), libre.height());
+            EXPECT_LT(v->width(), 900);  // three columns: 28 + 260 + 220 pixels
+            const int ultima = v->Lista->rowViewportPosition(caso.lineas - 1) + v->Lista->rowHeight(caso.lineas - 1);
+            EXPECT_EQ(ultima <= v->Lista->viewport()->height(), caso.caben);
+            if (caso.caben) EXPECT_LT(v->height(), (caso.lineas + 4) * v->Lista->rowHeight(0));
+            EXPECT_LE(v->Cancelar->geometry().right(), v->width());
+            EXPECT_LE(v->Cancelar->geometry().bottom(), v->height());
+            Pulsar(v->Cancelar);
+        });
+        EXPECT_FALSE(EditarHojaParametros("Danza planetaria", 2));
+    }
 }
 
 // ---- Progress window -------------------------------------------------------------------
