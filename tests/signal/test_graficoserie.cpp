@@ -76,19 +76,22 @@ TEST_F(Grafico, GeometriaDeLaCajaYMarcasDeLosPuntos) {
     EXPECT_EQ(Rgb(Marca(L, T + H)->Brush.Color), Rgb(ColorHsb(0, 1, 1)));
     EXPECT_EQ(Rgb(Marca(L + W, T)->Brush.Color), Rgb(ColorHsb(120, 1, 1)));
 
-    // X axis 0..10: step 0.25, a label every 10 steps ("%2.2f"), dots at
-    // T + H + 3G, labels from T + H + 7G, centred.
+    // X axis 0..10: step 0.25, a label every 10 steps with the one decimal that
+    // step needs, dots at T + H + 3G, labels from T + H + 7G, centred.
     const int pyT = T + H + 6;
     EXPECT_EQ(Radios(L + 64, pyT).size(), 1u);  // tick 5 at 1.25: 510 x 1.25 / 10 = 63.75
-    for (const char* t : {"0.00", "2.50", "5.00", "7.50", "10.00"}) EXPECT_TRUE(Hay(t)) << t;
+    for (const char* t : {"0.0", "2.5", "5.0", "7.5", "10.0"}) EXPECT_TRUE(Hay(t)) << t;
     EXPECT_FALSE(Hay("1.25"));
-    const LlamadaLienzo* etiqueta = lienzo_.BuscarTexto("2.50");
-    EXPECT_EQ(etiqueta->Args, (std::vector<int>{L + 128 - 31 / 2, pyT + 8}));  // 127.5 rounds to 128
-    // Y axis 0..5: step 0.1, labels every unit, right-aligned one blank before
-    // L - 3G - 2G, vertically centred on the tick.
-    const LlamadaLienzo* uno = lienzo_.BuscarTexto("1.0");
+    EXPECT_FALSE(Hay("2.50"));
+    const LlamadaLienzo* etiqueta = lienzo_.BuscarTexto("2.5");
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->Args, (std::vector<int>{L + 128 - 23 / 2, pyT + 8}));  // 127.5 rounds to 128
+    // Y axis 0..5: step 0.1, labels every unit (so no decimals), right-aligned
+    // one blank before L - 3G - 2G, vertically centred on the tick.
+    const LlamadaLienzo* uno = lienzo_.BuscarTexto("1");
     ASSERT_NE(uno, nullptr);
-    EXPECT_EQ(uno->Args[0] + 23 + 8, L - 10);
+    EXPECT_FALSE(Hay("1.0"));
+    EXPECT_EQ(uno->Args[0] + 8 + 8, L - 10);
     EXPECT_EQ(uno->Args[1], T + H - 68 - 6);
     EXPECT_EQ(Radios(L - 6, T + H - 68).size(), 1u);
 }
@@ -181,10 +184,11 @@ TEST_F(Grafico, SinDatos) {
 TEST_F(Grafico, TodasLasXIgualesDanUnaUnidadDeAncho) {
     for (int i = 1; i <= 3; ++i) Punto(i, 3, i, 0);
     Dibujar(3);
-    // 3 .. 4: step 0.01, labels every 0.1.
-    EXPECT_TRUE(Hay("3.00"));
-    EXPECT_TRUE(Hay("4.00"));
-    EXPECT_FALSE(Hay("4.10"));
+    // 3 .. 4: step 0.01, labels every 0.1, so one decimal.
+    EXPECT_TRUE(Hay("3.0"));
+    EXPECT_TRUE(Hay("4.0"));
+    EXPECT_FALSE(Hay("4.1"));
+    EXPECT_FALSE(Hay("3.00"));
     EXPECT_FALSE(Radios(L, T).empty());
 }
 
