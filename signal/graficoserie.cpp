@@ -189,6 +189,14 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     };
     fijar(ex, fijoX);
     fijar(ey, fijoY);
+    // The axis rule takes no range below 1e-7: narrower data (rounding noise about a value) are shown on
+    // that range about their centre, not magnified to fill the plot under one lone tick.
+    for (TEjeSerie* e : {&ex, &ey})
+        if (e->Minimo < e->Maximo && e->Maximo - e->Minimo < 1e-7) {
+            const double centro = (e->Minimo + e->Maximo) / 2;
+            e->Minimo = centro - 0.5e-7;
+            e->Maximo = centro + 0.5e-7;
+        }
     // The polar mode's outer circle (radius serie[-1].X about 0) stays on the plot.
     if (hayVisibles && kern.Modos.size() > 2 && kern.Modos[2] == 'o' && std::isfinite(serie[-1].X)) {
         const double r = std::fabs(double(serie[-1].X));
@@ -340,7 +348,8 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     int W = ancho - (lienzo.TextWidth("99") + (L - x));
 
     // The coefficient column and the harmonic table get their own room: a column right of the plot, or a
-    // band above it, whichever leaves the plot the larger area; drawn over the plot only when neither fits.
+    // band above it, whichever leaves the plot's shorter side the longer; drawn over the plot only when
+    // neither fits.
     lienzo.Font.Nombre = "Courier New";
     int wH = 0;
     const long long armonico = Round(ArmonicoSerie);
@@ -364,15 +373,15 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         const int wColumna = std::max(wCoef, wTabla), hColumna = (lineasCoef + filasTabla) * hM;
         juntos = lineasCoef > 0 && filasTabla > 0 && wCoef + hueco + wTabla <= W;
         const int hBanda = (juntos ? std::max(lineasCoef, filasTabla) : lineasCoef + filasTabla) * hM;
-        const long long areaColumna =
-            hColumna <= H && W - wColumna - hueco > 0 ? static_cast<long long>(W - wColumna - hueco) * H : -1;
-        const long long areaBanda =
-            wColumna <= W && H - hBanda - hueco > 0 ? static_cast<long long>(W) * (H - hBanda - hueco) : -1;
-        if (areaColumna > 0 && areaColumna >= areaBanda) {
+        const int wBanda = juntos ? wCoef + hueco + wTabla : wColumna;
+        // The plot's shorter side is what limits reading it.
+        const int ladoColumna = hColumna <= H && W - wColumna - hueco > 0 ? std::min(W - wColumna - hueco, H) : -1;
+        const int ladoBanda = wBanda <= W && H - hBanda - hueco > 0 ? std::min(W, H - hBanda - hueco) : -1;
+        if (ladoColumna > 0 && ladoColumna >= ladoBanda) {
             bloque = Bloque::Columna;
             K = L + W;
             W -= wColumna + hueco;
-        } else if (areaBanda > 0) {
+        } else if (ladoBanda > 0) {
             bloque = Bloque::Banda;
             yBloque = T;
             T += hBanda + hueco;
@@ -542,18 +551,24 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     const int pxT = L - 3 * G;
     int yUltimaMarca = T;
     if (marcasY) {
+        // As on the x axis, every k-th labelled tick is labelled, k the least that keeps the labels a line apart.
+        const double separacionY = std::fabs(double(H) * ey.Paso * ey.CadaEtiqueta / (ey.Maximo - ey.Minimo));
+        long long cadaY = 1;
+        while (cadaY < 1000 && cadaY * separacionY < hM) ++cadaY;
         for (long long n = desdeY; n <= hastaY; ++n) {
             const TColor color = ey.Angular ? ColorHsb(double(n), 1, 1) : ColorHsb(60 - 120 * Signo(double(n)), 1, 1);
             const int py = PY(n * ey.Paso);
             yUltimaMarca = py;
             DibujarElipseLlena(lienzo, pxT, py, G, G, color, color, 1);
             if ((n + ey.Desfase) % ey.CadaEtiqueta != 0) continue;
-            const TEtiquetaY e = EtiquetaY(n);
             lienzo.Pen.Color = ColorDeDispositivo(color);
             lienzo.Pen.Ancho = DecimasMmAPixeles(3);
             trazos.Segmento(pxT - 2 * G, py, pxT + 2 * G, py);
+            const long long q = n / ey.CadaEtiqueta;
+            if (((q % cadaY) + cadaY) % cadaY != 0) continue;
+            const TEtiquetaY e = EtiquetaY(n);
             const int arriba = py - lienzo.TextHeight(e.texto) / 2;
-            if (arriba >= T) {
+                    if (arriba >= T) {
                 lienzo.Font.Color = ColorDeDispositivo(e.fecha ? verde : color);
                 lienzo.Brush.Color = ColorDeFondo(Blanco);
                 lienzo.TextOut(std::max(x, pxT - 2 * G - lienzo.TextWidth(" ") - lienzo.TextWidth(e.texto)), arriba,
