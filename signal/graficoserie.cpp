@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/pintorcarta.h"
@@ -46,28 +48,54 @@ constexpr TColor Verde = RGB(0, 128, 0);
 constexpr TColor Blanco = RGB(255, 255, 255);
 constexpr TColor Aguamarina = 0xFFFF00;  // 0x00BBGGRR: blue and green
 
-// printf of one real with a plain "%[flags][width][.precision]f" conversion;
-// anything else (a caller's format is outside text) falls back to "%g".
-std::string FormatoReal(const std::string& formato, double v) {
-    std::size_t i = 0;
-    bool valido = formato.size() >= 2 && formato.size() <= 24 && formato[0] == '%';
-    if (valido) {
-        i = 1;
-        while (i < formato.size() && std::string_view("-+ 0#").find(formato[i]) != std::string_view::npos) ++i;
-        int cifras = 0;
-        while (i < formato.size() && std::isdigit(static_cast<unsigned char>(formato[i]))) ++i, ++cifras;
-        if (i < formato.size() && formato[i] == '.') {
-            ++i;
-            while (i < formato.size() && std::isdigit(static_cast<unsigned char>(formato[i]))) ++i, ++cifras;
-        }
-        valido = cifras <= 4 && i + 1 == formato.size() && formato[i] == 'f';
+// A tick value with as few decimals as tell the labelled ticks apart (their
+// step `paso`), so that a range about zero reads "-2.5 0.0 2.5" and not nine
+// zeros. A step below 1e-4, or a value past 1e7, takes a power of ten: a fixed
+// column of digits would not fit beside the axis.
+std::string EtiquetaNumerica(double v, double paso) {
+    paso = std::fabs(paso);
+    if (!std::isfinite(v) || !(paso > 0) || !std::isfinite(paso)) return {};
+    if (std::fabs(v) < paso * 1e-6) v = 0;  // no "-0.0"
+    int d = 0;
+    for (; d < 12; ++d) {
+        const double s = paso * std::pow(10.0, d);
+        if (std::fabs(s - std::round(s)) <= 1e-6 * s) break;
     }
-    char buf[400];
-    if (valido)
-        std::snprintf(buf, sizeof buf, formato.c_str(), v);
-    else
-        std::snprintf(buf, sizeof buf, "%g", v);
+    char buf[64];
+    if (d <= 4 && std::fabs(v) < 1e7) {
+        std::snprintf(buf, sizeof buf, "%.*f", d, v);
+        return buf;
+    }
+    // The fewest significant digits that give the value back to a thousandth of the step.
+    for (int k = 1; k <= 15; ++k) {
+        std::snprintf(buf, sizeof buf, "%.*g", k, v);
+        if (std::fabs(std::strtod(buf, nullptr) - v) <= 1e-3 * paso) break;
+    }
     return buf;
+}
+
+// The part of the segment (x1,y1)-(x2,y2) inside the rectangle [l, r] x [t, b]
+// (Liang-Barsky); false when none is.
+bool RecortarSegmento(double& x1, double& y1, double& x2, double& y2, double l, double t, double r, double b) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - l, r - x1, y1 - t, b - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double u = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, u);
+        else
+            t1 = std::min(t1, u);
+        if (t0 > t1) return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
+    x1 = ax, y1 = ay;
+    return true;
 }
 
 std::string Con(const char* formato, long double v) {
@@ -161,6 +189,14 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     };
     fijar(ex, fijoX);
     fijar(ey, fijoY);
+    // The axis rule takes no range below 1e-7: narrower data (rounding noise about a value) are shown on
+    // that range about their centre, not magnified to fill the plot under one lone tick.
+    for (TEjeSerie* e : {&ex, &ey})
+        if (e->Minimo < e->Maximo && e->Maximo - e->Minimo < 1e-7) {
+            const double centro = (e->Minimo + e->Maximo) / 2;
+            e->Minimo = centro - 0.5e-7;
+            e->Maximo = centro + 0.5e-7;
+        }
     // The polar mode's outer circle (radius serie[-1].X about 0) stays on the plot.
     if (hayVisibles && kern.Modos.size() > 2 && kern.Modos[2] == 'o' && std::isfinite(serie[-1].X)) {
         const double r = std::fabs(double(serie[-1].X));
@@ -183,7 +219,7 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     const int hM = lienzo.TextHeight("M");
     lienzo.TextOut(x, y, kern.Titulo);
     lienzo.TextOut(x, y + hM, kern.Subtitulo);
-    const int T = y + 2 * hM + DecimasMmAPixeles(18);
+    int T = y + 2 * hM + DecimasMmAPixeles(18);
     const bool unfur = BuscarParametro("unfur");
 
     // 3. No data: also when no point is visible, whose ranges are not defined.
@@ -196,17 +232,10 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         return;
     }
 
-    // 4. Geometry.
-    int G = DecimasMmAPixeles(6);
-    const int L = x + 8 * lienzo.TextWidth("9") + 5 * G;
-    int H = alto - (lienzo.TextHeight("9") + (T - y) + 7 * G);
-    int W = ancho - (lienzo.TextWidth("99") + (L - x));
-
-    // 5. Equal scales.
-    // A square plot, and the smaller range widened about its centre to the larger one, so one unit is
-    // as long on both axes and every point stays inside.
-    if (kern.Modos.size() > 1 && kern.Modos[1] == 'x') {
-        W = H = std::min(W, H);
+    // 4. Equal scales: the smaller range widened about its centre to the larger one, so one unit is as
+    // long on both axes and every point stays inside (the plot is made square below).
+    const bool iguales = kern.Modos.size() > 1 && kern.Modos[1] == 'x';
+    if (iguales) {
         const double rango = std::max(ex.Maximo - ex.Minimo, ey.Maximo - ey.Minimo);
         for (TEjeSerie* e : {&ex, &ey}) {
             const double centro = (e->Minimo + e->Maximo) / 2;
@@ -214,6 +243,155 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
             e->Maximo = centro + rango / 2;
         }
     }
+    CalcularEscalaEje(ex);
+    CalcularEscalaEje(ey);
+
+    // 5. The polynomial fit and the harmonic table: their texts need room beside the plot.
+    const auto Abscisa = [&](double X) { return (U * X - ex.OrigenAjuste) / ex.EscalaAjuste; };
+    TVectorNormal coef{};
+    int g = 0;
+    bool ajustado = false;
+    bool finAlto = false;                   // the curve ends in the upper half
+    std::vector<std::string> columnaCoef;   // the coefficient column, top to bottom
+    std::vector<std::string> tablaFourier;  // the harmonic table, column by column
+    int columnas = 0, filas = 0;
+    if (numPuntos > 1 && !kern.SinAjuste) {
+        const long long pedido = std::llabs(static_cast<long long>(GradoAjuste));
+        g = static_cast<int>(std::min<long long>(pedido, GradoMaximoAjuste()));
+        const bool recortado = pedido > g;
+        kern.Grado = g;
+        AjustarPolinomioSerie(serie, cuenta, ex, g, coef);
+        ajustado = true;
+        finAlto = EvaluarPolinomio(coef, g, Abscisa(ex.Maximo)) >= (ey.Maximo + ey.Minimo) / 2;
+
+        // "drop.out": the fit as a page command for the detrending of "ajusta", then a listing.
+        {
+            EscritorTexto salida(BuscarArchivo(CarpetaTrabajo(), "drop.out"));
+            std::string orden = "ajusta=flat," + Recortar(Con("%18.3f", OrigenSerieX)) + "," +
+                                Recortar(Con("%18.3f", coef[0]));
+            for (int i = 1; i <= g; ++i) orden += "/" + Recortar(Con("%18.3f", coef[i] * 10000.0L));
+            salida.EscribirLinea(orden);
+            salida.EscribirLinea("");
+            salida.EscribirLinea(CampoReal(OrigenSerieX, 12, 3));
+            salida.EscribirLinea(CampoReal(coef[0], 15, 6));
+            for (int i = 1; i <= g; ++i) salida.EscribirLinea(CampoReal(coef[i], 27, 21) + CampoEntero(i, 4));
+            if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir drop.out");
+        }
+        if (recortado) columnaCoef.push_back("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")");
+        columnaCoef.push_back(Recortar(Con("%18.2f", OrigenSerieX)));
+        for (int i = 0; i <= g; ++i) columnaCoef.push_back(Recortar(Con("%18.7f", coef[i])));
+    }
+    if (!kern.SinAjuste && ex.Angular) {
+        columnas = std::max(0, kern.ColumnasFourier), filas = std::max(0, kern.FilasFourier);
+        TSumasFase sumas{};
+        TCuentasFase cuentas{};
+        AbrirCoeficientesFourier(sumas, cuentas, columnas * filas);
+        for (int i = 1; i <= cuenta; ++i) {
+            const TPuntoSerie& p = serie[i];
+            if (!p.Visible) continue;
+            double v = p.Y;
+            if (GradoAjuste < 0 && ajustado) v -= EvaluarPolinomio(coef, g, Abscisa(p.X));
+            AcumularFase(sumas, cuentas, p.X, v);
+        }
+        RellenarFases(sumas, cuentas);
+        // Per cent of c0 needs a fit with a non-zero constant term.
+        const bool porCiento = kern.Porcentajes && ajustado && coef[0] != 0.0L;
+        for (int k = 1; k <= columnas * filas; ++k) {
+            double amplitud = 0, fase = 0;
+            CalcularTerminoFourier(sumas, cuentas, k, amplitud, fase);
+            if (porCiento) amplitud = static_cast<double>(100.0L * amplitud / coef[0]);
+            char buf[96];
+            std::snprintf(buf, sizeof buf, porCiento ? "%4d %6.2f %3.0f" : "%4d %9.5f %3.0f", k, amplitud, fase);
+            tablaFourier.push_back(buf);
+        }
+        CerrarCoeficientesFourier();
+    }
+    if (unfur) columnaCoef.clear(), tablaFourier.clear();
+
+    // 6. Geometry. The y labels get the room of eight digits, or of the widest label.
+    const TColor verde = ColorHsb(120, 1, 1);
+    struct TEtiquetaY {
+        std::string texto;
+        bool fecha = false;  // a calendar label, in green
+    };
+    const auto EtiquetaY = [&](long long n) {
+        TEtiquetaY e;
+        if (ey.Temporal && ey.Formato != "fecha") {
+            // Days of a short time axis read as dates, not as day numbers.
+            std::int32_t anio, mes, d, h, mi, se;
+            NumeroDiaAFecha(n * U * ey.Paso + OrigenSerieY + 1.0 / 86400.0, anio, mes, d, h, mi, se);
+            e.texto = std::to_string(d) + "-" + std::to_string(mes) + "-" + DosCifras(anio);
+            e.fecha = true;
+        } else if (ey.Paso == 1.0) {
+            e.texto = std::to_string(n);
+        } else if (ey.Formato == "fecha") {
+            std::int32_t anio, mes, d, h, mi, se;
+            NumeroDiaAFecha(n * U * ey.Paso + OrigenSerieY, anio, mes, d, h, mi, se);
+            e.texto = std::to_string(anio + (mes > 7 ? 1 : 0));
+            e.fecha = true;
+        } else {
+            e.texto = EtiquetaNumerica(n * ey.Paso, ey.Paso * ey.CadaEtiqueta);
+        }
+        return e;
+    };
+    const long long desdeY = Round(ey.Minimo / ey.Paso), hastaY = Round(ey.Maximo / ey.Paso);
+    const bool marcasY = hastaY - desdeY <= 20000;
+    int G = DecimasMmAPixeles(6);
+    int anchoEtiquetasY = 8 * lienzo.TextWidth("9");
+    if (marcasY)
+        for (long long n = desdeY; n <= hastaY; ++n)
+            if ((n + ey.Desfase) % ey.CadaEtiqueta == 0)
+                anchoEtiquetasY =
+                    std::max(anchoEtiquetasY, lienzo.TextWidth(EtiquetaY(n).texto) + lienzo.TextWidth(" "));
+    const int L = x + anchoEtiquetasY + 5 * G;
+    int H = alto - (lienzo.TextHeight("9") + (T - y) + 7 * G);
+    int W = ancho - (lienzo.TextWidth("99") + (L - x));
+
+    // The coefficient column and the harmonic table get their own room: a column right of the plot, or a
+    // band above it, whichever leaves the plot's shorter side the longer; drawn over the plot only when
+    // neither fits.
+    lienzo.Font.Nombre = "Courier New";
+    int wH = 0;
+    const long long armonico = Round(ArmonicoSerie);
+    if (armonico != 1) {
+        lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(16 * F)));
+        wH = lienzo.TextWidth(" H" + std::to_string(armonico));
+        lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * F)));
+    }
+    int wCoef = 0, wCeldaTabla = 0;
+    for (const std::string& t : columnaCoef) wCoef = std::max(wCoef, lienzo.TextWidth(t));
+    for (const std::string& t : tablaFourier) wCeldaTabla = std::max(wCeldaTabla, lienzo.TextWidth(t));
+    lienzo.Font.Nombre = "Arial";
+    const int lineasCoef = static_cast<int>(columnaCoef.size());
+    const int filasTabla = tablaFourier.empty() ? 0 : filas;
+    const int wTabla = tablaFourier.empty() ? 0 : columnas * wCeldaTabla;
+    enum class Bloque { Encima, Columna, Banda } bloque = Bloque::Encima;
+    bool juntos = false;  // in the band: the coefficients left of the table, not above it
+    int K = 0, yBloque = T;
+    if (lineasCoef + filasTabla > 0 && W > 0 && H > 0) {
+        const int hueco = lienzo.TextWidth("  ");
+        const int wColumna = std::max(wCoef, wTabla), hColumna = (lineasCoef + filasTabla) * hM;
+        juntos = lineasCoef > 0 && filasTabla > 0 && wCoef + hueco + wTabla <= W;
+        const int hBanda = (juntos ? std::max(lineasCoef, filasTabla) : lineasCoef + filasTabla) * hM;
+        const int wBanda = juntos ? wCoef + hueco + wTabla : wColumna;
+        // The plot's shorter side is what limits reading it.
+        const int ladoColumna = hColumna <= H && W - wColumna - hueco > 0 ? std::min(W - wColumna - hueco, H) : -1;
+        const int ladoBanda = wBanda <= W && H - hBanda - hueco > 0 ? std::min(W, H - hBanda - hueco) : -1;
+        if (ladoColumna > 0 && ladoColumna >= ladoBanda) {
+            bloque = Bloque::Columna;
+            K = L + W;
+            W -= wColumna + hueco;
+        } else if (ladoBanda > 0) {
+            bloque = Bloque::Banda;
+            yBloque = T;
+            T += hBanda + hueco;
+            H -= hBanda + hueco;
+            K = L + W;
+        }
+    }
+    if (iguales) W = H = std::min(W, H);
+    if (bloque == Bloque::Encima) K = L + W - wH;
+
     const auto PX = [&](double v) { return L + APixel((v - ex.Minimo) * W / (ex.Maximo - ex.Minimo)); };
     const auto PY = [&](double v) { return T + H - APixel((v - ey.Minimo) * H / (ey.Maximo - ey.Minimo)); };
     const auto Tono = [](const TPuntoSerie& p) { return DecodificarAngulo(p.CodigoAngulo); };
@@ -221,7 +399,7 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     TColor c = 0;
     Trazos trazos(lienzo, c, kern.TonoCurva);
 
-    // 6. Points.
+    // 7. Points.
     for (int i = 1; i <= cuenta; ++i) {
         const TPuntoSerie& p = serie[i];
         c = p.Visible ? ColorHsb(Tono(p), 1, 1) : ColorHsb(180, 0.333, 1);
@@ -247,7 +425,7 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         }
     }
 
-    // 7. Polar mode.
+    // 8. Polar mode.
     if (kern.Modos.size() > 2 && kern.Modos[2] == 'o') {
         const int px0 = PX(0), py0 = PY(0);
         const double radioDatos = serie[-1].X;
@@ -268,7 +446,7 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         lineasY = 0;
     }
 
-    // 8. Vertical marker lines.
+    // 9. Vertical marker lines.
     for (int k = 1; k <= lineasX; ++k) {
         const TPuntoSerie& m = serie[-k];
         lienzo.Pen.Color = ColorDeDispositivo(ColorHsbSinGuardar(Tono(m), 1, 1));
@@ -277,18 +455,22 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         if (px >= L && px <= L + W) trazos.Segmento(px, T, px, T + H);
     }
 
-    // 9. X axis.
+    // 10. X axis.
     G = DecimasMmAPixeles(6);
-    CalcularEscalaEje(ex);
     const int pyT = T + H + 3 * G;
-    const TColor verde = ColorHsb(120, 1, 1);
+    const int huecoEtiquetas = lienzo.TextWidth(" ");
+    int finUltimaEtiqueta = std::numeric_limits<int>::min();
     const auto Etiqueta = [&](const std::string& texto, int px, int arriba, TColor color) {
+        // Centred under its tick, but kept inside the element's box at the axis' ends; a label that would
+        // run into the one before is left out.
+        const int w = lienzo.TextWidth(texto);
+        const int izquierda = std::clamp(px - w / 2, x, std::max(x, x + ancho - w));
+        if (izquierda < finUltimaEtiqueta + huecoEtiquetas) return;
+        finUltimaEtiqueta = izquierda + w;
         lienzo.Font.Color = ColorDeDispositivo(color);
         lienzo.Brush.Color = ColorDeFondo(Blanco);
         lienzo.Brush.Estilo = EstiloBrocha::Solida;
-        // Centred under its tick, but kept inside the element's box at the axis' ends.
-        const int w = lienzo.TextWidth(texto);
-        lienzo.TextOut(std::clamp(px - w / 2, x, std::max(x, x + ancho - w)), arriba, texto);
+        lienzo.TextOut(izquierda, arriba, texto);
     };
     if (ex.Temporal && ex.Rango < 1300) {
         const long long desde = Round(ex.Minimo), hasta = Round(ex.Maximo);
@@ -323,9 +505,27 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
         }
     } else {
         const long long desde = Round(ex.Minimo / ex.Paso), hasta = Round(ex.Maximo / ex.Paso);
+        const auto TextoX = [&](long long n) {
+            if (ex.Paso == 1.0) return std::to_string(n);
+            if (ex.Formato == "fecha") {
+                std::int32_t anio, mes, d, h, mi, se;
+                NumeroDiaAFecha(ex.Paso * (n * U) + OrigenSerieX, anio, mes, d, h, mi, se);
+                return std::to_string(anio + (mes > 7 ? 1 : 0));
+            }
+            return EtiquetaNumerica(n * ex.Paso, ex.Paso * ex.CadaEtiqueta);
+        };
         // An abscissa far from the axis rule's step (a caller's own angle
         // values) would ask for millions of ticks: then none are drawn.
         if (hasta - desde <= 20000) {
+            // Every k-th labelled tick is labelled, k the least that keeps the widest label clear of the
+            // next: a narrow panel reads "0 90 180 270", not "0306090120...".
+            int anchoMaximo = 0;
+            for (long long n = desde; n <= hasta; ++n)
+                if ((n + ex.Desfase) % ex.CadaEtiqueta == 0)
+                    anchoMaximo = std::max(anchoMaximo, lienzo.TextWidth(TextoX(n)));
+            const double separacion = std::fabs(double(W) * ex.Paso * ex.CadaEtiqueta / (ex.Maximo - ex.Minimo));
+            long long cada = 1;
+            while (cada < 1000 && cada * separacion < anchoMaximo + huecoEtiquetas) ++cada;
             for (long long n = desde; n <= hasta; ++n) {
                 const int px = PX(n * ex.Paso);
                 const TColor color = ex.Formato == "fecha" ? verde : ColorHsb(double(n), 1, 1);
@@ -334,23 +534,13 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
                 lienzo.Pen.Color = ColorDeDispositivo(color);
                 lienzo.Pen.Ancho = DecimasMmAPixeles(3);
                 trazos.Segmento(px, pyT - 2 * G, px, pyT + 2 * G);
-                std::string texto;
-                if (ex.Paso == 1.0) {
-                    texto = std::to_string(n);
-                } else if (ex.Formato == "fecha") {
-                    std::int32_t anio, mes, d, h, mi, se;
-                    NumeroDiaAFecha(ex.Paso * (n * U) + OrigenSerieX, anio, mes, d, h, mi, se);
-                    texto = std::to_string(anio + (mes > 7 ? 1 : 0));
-                } else {
-                    texto = Recortar(FormatoReal(ex.Formato, n * ex.Paso));
-                }
-                Etiqueta(texto, px, pyT + 4 * G, color);
+                const long long q = n / ex.CadaEtiqueta;
+                if (((q % cada) + cada) % cada == 0) Etiqueta(TextoX(n), px, pyT + 4 * G, color);
             }
         }
     }
 
-    // 10. Y axis.
-    CalcularEscalaEje(ey);
+    // 11. Y axis.
     for (int k = 1; k <= lineasY; ++k) {
         const TPuntoSerie& m = serie[-k];
         lienzo.Pen.Ancho = DecimasMmAPixeles(3);
@@ -360,155 +550,94 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     }
     const int pxT = L - 3 * G;
     int yUltimaMarca = T;
-    {
-        const long long desde = Round(ey.Minimo / ey.Paso), hasta = Round(ey.Maximo / ey.Paso);
-        if (hasta - desde <= 20000) {
-            for (long long n = desde; n <= hasta; ++n) {
-                const TColor color = ey.Angular ? ColorHsb(double(n), 1, 1) : ColorHsb(60 - 120 * Signo(double(n)), 1, 1);
-                const int py = PY(n * ey.Paso);
-                yUltimaMarca = py;
-                DibujarElipseLlena(lienzo, pxT, py, G, G, color, color, 1);
-                if ((n + ey.Desfase) % ey.CadaEtiqueta != 0) continue;
-                std::string texto;
-                TColor colorTexto = color;
-                if (ey.Temporal && ey.Formato != "fecha") {
-                    // Days of a short time axis read as dates, not as day numbers.
-                    std::int32_t anio, mes, d, h, mi, se;
-                    NumeroDiaAFecha(n * U * ey.Paso + OrigenSerieY + 1.0 / 86400.0, anio, mes, d, h, mi, se);
-                    texto = std::to_string(d) + "-" + std::to_string(mes) + "-" + DosCifras(anio);
-                    colorTexto = verde;
-                } else if (ey.Paso == 1.0) {
-                    texto = std::to_string(n);
-                } else if (ey.Formato == "fecha") {
-                    std::int32_t anio, mes, d, h, mi, se;
-                    NumeroDiaAFecha(n * U * ey.Paso + OrigenSerieY, anio, mes, d, h, mi, se);
-                    texto = std::to_string(anio + (mes > 7 ? 1 : 0));
-                    colorTexto = verde;
-                } else {
-                    texto = Recortar(FormatoReal(ey.Formato, n * ey.Paso));
-                }
-                lienzo.Pen.Color = ColorDeDispositivo(color);
-                lienzo.Pen.Ancho = DecimasMmAPixeles(3);
-                trazos.Segmento(pxT - 2 * G, py, pxT + 2 * G, py);
-                const int arriba = py - lienzo.TextHeight(texto) / 2;
-                if (arriba >= T) {
-                    lienzo.Font.Color = ColorDeDispositivo(colorTexto);
-                    lienzo.Brush.Color = ColorDeFondo(Blanco);
-                    lienzo.TextOut(pxT - 2 * G - lienzo.TextWidth(" ") - lienzo.TextWidth(texto), arriba, texto);
-                }
+    if (marcasY) {
+        // As on the x axis, every k-th labelled tick is labelled, k the least that keeps the labels a line apart.
+        const double separacionY = std::fabs(double(H) * ey.Paso * ey.CadaEtiqueta / (ey.Maximo - ey.Minimo));
+        long long cadaY = 1;
+        while (cadaY < 1000 && cadaY * separacionY < hM) ++cadaY;
+        for (long long n = desdeY; n <= hastaY; ++n) {
+            const TColor color = ey.Angular ? ColorHsb(double(n), 1, 1) : ColorHsb(60 - 120 * Signo(double(n)), 1, 1);
+            const int py = PY(n * ey.Paso);
+            yUltimaMarca = py;
+            DibujarElipseLlena(lienzo, pxT, py, G, G, color, color, 1);
+            if ((n + ey.Desfase) % ey.CadaEtiqueta != 0) continue;
+            lienzo.Pen.Color = ColorDeDispositivo(color);
+            lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+            trazos.Segmento(pxT - 2 * G, py, pxT + 2 * G, py);
+            const long long q = n / ey.CadaEtiqueta;
+            if (((q % cadaY) + cadaY) % cadaY != 0) continue;
+            const TEtiquetaY e = EtiquetaY(n);
+            const int arriba = py - lienzo.TextHeight(e.texto) / 2;
+                    if (arriba >= T) {
+                lienzo.Font.Color = ColorDeDispositivo(e.fecha ? verde : color);
+                lienzo.Brush.Color = ColorDeFondo(Blanco);
+                lienzo.TextOut(std::max(x, pxT - 2 * G - lienzo.TextWidth(" ") - lienzo.TextWidth(e.texto)), arriba,
+                               e.texto);
             }
         }
     }
 
-    // 11. Harmonic label.
+    // 12. Harmonic label.
     lienzo.Font.Nombre = "Courier New";
     lienzo.Font.Color = ColorDeDispositivo(Aguamarina);
     lienzo.Brush.Color = ColorDeFondo(Blanco);
-    int wH = 0;
-    const long long armonico = Round(ArmonicoSerie);
     if (armonico != 1) {
         lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(16 * F)));
-        const std::string texto = " H" + std::to_string(armonico);
-        wH = lienzo.TextWidth(texto);
-        lienzo.TextOut(L + W - wH, yUltimaMarca, texto);
+        lienzo.TextOut(L + W - wH, yUltimaMarca, " H" + std::to_string(armonico));
     }
     lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * F)));
     lienzo.Fondo = ModoFondo::Transparente;
 
-    // 12. Polynomial fit.
-    const int K = L + W - wH;
-    const auto Abscisa = [&](double X) { return (U * X - ex.OrigenAjuste) / ex.EscalaAjuste; };
-    const auto Derecha = [&](const std::string& texto, int yy) { lienzo.TextOut(K - lienzo.TextWidth(texto), yy, texto); };
-    TVectorNormal coef{};
-    int g = 0;
-    bool ajustado = false;
-    int lineaSiguiente = T;  // where the harmonic table starts
-    if (numPuntos > 1 && !kern.SinAjuste) {
-        const long long pedido = std::llabs(static_cast<long long>(GradoAjuste));
-        g = static_cast<int>(std::min<long long>(pedido, GradoMaximoAjuste()));
-        const bool recortado = pedido > g;
-        kern.Grado = g;
-        AjustarPolinomioSerie(serie, cuenta, ex, g, coef);
-        ajustado = true;
-        const auto f = [&](double u) { return EvaluarPolinomio(coef, g, u); };
-
-        // "drop.out": the fit as a page command for the detrending of "ajusta", then a listing.
-        {
-            EscritorTexto salida(BuscarArchivo(CarpetaTrabajo(), "drop.out"));
-            std::string orden = "ajusta=flat," + Recortar(Con("%18.3f", OrigenSerieX)) + "," +
-                                Recortar(Con("%18.3f", coef[0]));
-            for (int i = 1; i <= g; ++i) orden += "/" + Recortar(Con("%18.3f", coef[i] * 10000.0L));
-            salida.EscribirLinea(orden);
-            salida.EscribirLinea("");
-            salida.EscribirLinea(CampoReal(OrigenSerieX, 12, 3));
-            salida.EscribirLinea(CampoReal(coef[0], 15, 6));
-            for (int i = 1; i <= g; ++i) salida.EscribirLinea(CampoReal(coef[i], 27, 21) + CampoEntero(i, 4));
-            if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir drop.out");
-        }
-
-        // Coefficient column, at the bottom when the curve ends high.
-        const int lineas = g + 2 + kern.FilasFourier + (recortado ? 1 : 0);
-        int yy = f(Abscisa(ex.Maximo)) >= (ey.Maximo + ey.Minimo) / 2 ? T + H - hM * lineas : T;
-        lineaSiguiente = yy;
-        if (!unfur) {
-            if (recortado) {
-                Derecha("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")", yy);
-                yy += hM;
-            }
-            Derecha(Recortar(Con("%18.2f", OrigenSerieX)), yy);
-            yy += hM;
-            for (int i = 0; i <= g; ++i, yy += hM) Derecha(Recortar(Con("%18.7f", coef[i])), yy);
-            lineaSiguiente = yy;
-        }
-
-        // The fitted curve.
+    // 13. Coefficient column (in its own room at its top, otherwise at the bottom when the curve ends
+    // high) and the fitted curve, cut at the plot's edges.
+    int xCoef = K, yy = yBloque, yTabla = yBloque;
+    if (bloque == Bloque::Banda) {
+        if (juntos)
+            xCoef = K - wTabla - lienzo.TextWidth("  ");
+        else
+            yTabla = yBloque + lineasCoef * hM;
+    } else {
+        if (ajustado && finAlto) yy = T + H - hM * (lineasCoef + filasTabla);
+        yTabla = yy + lineasCoef * hM;
+    }
+    for (const std::string& t : columnaCoef) {
+        lienzo.TextOut(xCoef - lienzo.TextWidth(t), yy, t);
+        yy += hM;
+    }
+    if (ajustado) {
         lienzo.Pen.Color = ColorDeDispositivo(Verde);
         lienzo.Pen.Ancho = DecimasMmAPixeles(2);
+        bool seguido = false;  // the pen is where the next piece starts
+        double xa = 0, ya = 0;
         for (int i = 1; i <= cuenta; ++i) {
             const TPuntoSerie& p = serie[i];
-            if (!p.Visible) continue;
-            const int px = PX(p.X), py = PY(f(Abscisa(p.X)));
-            if (i == 1 || !serie[i - 1].Visible)
-                trazos.Mover(px, py);
-            else
-                trazos.Linea(px, py);
-        }
-    }
-
-    // 13. Harmonic table of an angle abscissa.
-    if (!kern.SinAjuste && ex.Angular) {
-        const int columnas = std::max(0, kern.ColumnasFourier), filas = std::max(0, kern.FilasFourier);
-        TSumasFase sumas{};
-        TCuentasFase cuentas{};
-        AbrirCoeficientesFourier(sumas, cuentas, columnas * filas);
-        for (int i = 1; i <= cuenta; ++i) {
-            const TPuntoSerie& p = serie[i];
-            if (!p.Visible) continue;
-            double v = p.Y;
-            if (GradoAjuste < 0 && ajustado) v -= EvaluarPolinomio(coef, g, Abscisa(p.X));
-            AcumularFase(sumas, cuentas, p.X, v);
-        }
-        RellenarFases(sumas, cuentas);
-        // Per cent of c0 needs a fit with a non-zero constant term.
-        const bool porCiento = kern.Porcentajes && ajustado && coef[0] != 0.0L;
-        int k = 0;
-        for (int col = 1; col <= columnas; ++col) {
-            int yy = lineaSiguiente;
-            for (int fila = 1; fila <= filas; ++fila, yy += hM) {
-                ++k;
-                double amplitud = 0, fase = 0;
-                CalcularTerminoFourier(sumas, cuentas, k, amplitud, fase);
-                if (porCiento) amplitud = static_cast<double>(100.0L * amplitud / coef[0]);
-                char buf[96];
-                std::snprintf(buf, sizeof buf, porCiento ? "%4d %6.2f %3.0f" : "%4d %9.5f %3.0f", k, amplitud, fase);
-                const std::string texto = buf;
-                if (!unfur) lienzo.TextOut(K - lienzo.TextWidth(texto) * (columnas - col + 1), yy, texto);
+            if (!p.Visible) {
+                seguido = false;
+                continue;
             }
+            const double xb = PX(p.X), yb = PY(EvaluarPolinomio(coef, g, Abscisa(p.X)));
+            if (i > 1 && serie[i - 1].Visible) {
+                double x1 = xa, y1 = ya, x2 = xb, y2 = yb;
+                if (RecortarSegmento(x1, y1, x2, y2, L, T, L + W, T + H)) {
+                    if (!seguido || x1 != xa || y1 != ya) trazos.Mover(APixel(x1), APixel(y1));
+                    trazos.Linea(APixel(x2), APixel(y2));
+                    seguido = x2 == xb && y2 == yb;
+                } else {
+                    seguido = false;
+                }
+            }
+            xa = xb, ya = yb;
         }
-        CerrarCoeficientesFourier();
     }
 
-    // 14. Overlay.
+    // 14. Harmonic table of an angle abscissa, column by column from the right.
+    for (std::size_t k = 0; k < tablaFourier.size(); ++k) {
+        const int col = static_cast<int>(k) / std::max(1, filas), fila = static_cast<int>(k) % std::max(1, filas);
+        const std::string& t = tablaFourier[k];
+        lienzo.TextOut(K - wCeldaTabla * (columnas - col - 1) - lienzo.TextWidth(t), yTabla + fila * hM, t);
+    }
+
+    // 15. Overlay.
     if (!kern.Superposicion.empty() && kern.Superposicion[0] == 'T')
         DibujarSuperposicionAstral(kern.Superposicion.substr(1), L, T, ex.Minimo * U + OrigenSerieX,
                                    ex.Maximo * U + OrigenSerieX, 0.5 * U, ArmonicoActual, W, H, lienzo);

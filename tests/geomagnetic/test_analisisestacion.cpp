@@ -21,6 +21,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
 #include "signal/fourierfases.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -618,12 +619,11 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
     AsegurarAplicacionQt();
     auto hoja = CrearLienzoImagen(1000, 1000, 96);
     ASSERT_TRUE(hoja);
-    dispositivo_.Lienzo = hoja.get();
+    LienzoGrabadorCopia copia(*hoja);
+    dispositivo_.Lienzo = &copia;
     Ejecutar("ABC.GHO^1/1/1985^0:00^31/12/1986^0:00^^ABC Prueba", ":(Z)", "::le");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_fastfour.png")));
-    // Looked at, not run through ComprobarTextosLegibles: the series plotter that draws every panel prints
-    // y labels of eleven characters past the panel's left edge for ranges about zero, and its Fourier
-    // table over the points.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000}));
     EXPECT_DOUBLE_EQ(FactorSeries, factor_);
     EXPECT_EQ(GradoAjuste, 0);
     dispositivo_.Lienzo = &lienzo_;

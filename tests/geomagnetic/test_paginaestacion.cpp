@@ -595,11 +595,7 @@ TEST_F(Pagina, PaginaCompleta) {
         dispositivo_.Lienzo = &copia;
         Ejecutar("ABC.GHO^1/1/1985^0:00^31/12/1986^0:00^2|1^ABC Prueba", ":(Z)", "::e");
         EXPECT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / h.archivo)));
-        // The FastFour panels are drawn by the series plotter, whose fit curve still leaves short panels and
-        // whose y labels of a range about zero take eleven characters: that page is looked at, not checked.
-        if (std::string_view(h.archivo).find("fastfour") == std::string_view::npos) {
-            EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << h.archivo;
-        }
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << h.archivo;
     }
     dispositivo_.Lienzo = &lienzo_;
 }

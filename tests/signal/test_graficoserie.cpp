@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <set>
 
 #include "entorno_serie.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/minimoscuadrados.h"
 #include "signal/graficoserie.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace entorno_serie;
 
@@ -76,19 +78,22 @@ TEST_F(Grafico, GeometriaDeLaCajaYMarcasDeLosPuntos) {
     EXPECT_EQ(Rgb(Marca(L, T + H)->Brush.Color), Rgb(ColorHsb(0, 1, 1)));
     EXPECT_EQ(Rgb(Marca(L + W, T)->Brush.Color), Rgb(ColorHsb(120, 1, 1)));
 
-    // X axis 0..10: step 0.25, a label every 10 steps ("%2.2f"), dots at
-    // T + H + 3G, labels from T + H + 7G, centred.
+    // X axis 0..10: step 0.25, a label every 10 steps with the one decimal that
+    // step needs, dots at T + H + 3G, labels from T + H + 7G, centred.
     const int pyT = T + H + 6;
     EXPECT_EQ(Radios(L + 64, pyT).size(), 1u);  // tick 5 at 1.25: 510 x 1.25 / 10 = 63.75
-    for (const char* t : {"0.00", "2.50", "5.00", "7.50", "10.00"}) EXPECT_TRUE(Hay(t)) << t;
+    for (const char* t : {"0.0", "2.5", "5.0", "7.5", "10.0"}) EXPECT_TRUE(Hay(t)) << t;
     EXPECT_FALSE(Hay("1.25"));
-    const LlamadaLienzo* etiqueta = lienzo_.BuscarTexto("2.50");
-    EXPECT_EQ(etiqueta->Args, (std::vector<int>{L + 128 - 31 / 2, pyT + 8}));  // 127.5 rounds to 128
-    // Y axis 0..5: step 0.1, labels every unit, right-aligned one blank before
-    // L - 3G - 2G, vertically centred on the tick.
-    const LlamadaLienzo* uno = lienzo_.BuscarTexto("1.0");
+    EXPECT_FALSE(Hay("2.50"));
+    const LlamadaLienzo* etiqueta = lienzo_.BuscarTexto("2.5");
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->Args, (std::vector<int>{L + 128 - 23 / 2, pyT + 8}));  // 127.5 rounds to 128
+    // Y axis 0..5: step 0.1, labels every unit (so no decimals), right-aligned
+    // one blank before L - 3G - 2G, vertically centred on the tick.
+    const LlamadaLienzo* uno = lienzo_.BuscarTexto("1");
     ASSERT_NE(uno, nullptr);
-    EXPECT_EQ(uno->Args[0] + 23 + 8, L - 10);
+    EXPECT_FALSE(Hay("1.0"));
+    EXPECT_EQ(uno->Args[0] + 8 + 8, L - 10);
     EXPECT_EQ(uno->Args[1], T + H - 68 - 6);
     EXPECT_EQ(Radios(L - 6, T + H - 68).size(), 1u);
 }
@@ -181,10 +186,11 @@ TEST_F(Grafico, SinDatos) {
 TEST_F(Grafico, TodasLasXIgualesDanUnaUnidadDeAncho) {
     for (int i = 1; i <= 3; ++i) Punto(i, 3, i, 0);
     Dibujar(3);
-    // 3 .. 4: step 0.01, labels every 0.1.
-    EXPECT_TRUE(Hay("3.00"));
-    EXPECT_TRUE(Hay("4.00"));
-    EXPECT_FALSE(Hay("4.10"));
+    // 3 .. 4: step 0.01, labels every 0.1, so one decimal.
+    EXPECT_TRUE(Hay("3.0"));
+    EXPECT_TRUE(Hay("4.0"));
+    EXPECT_FALSE(Hay("4.1"));
+    EXPECT_FALSE(Hay("3.00"));
     EXPECT_FALSE(Radios(L, T).empty());
 }
 
@@ -477,6 +483,109 @@ TEST_F(Grafico, ModoPolarConTresCirculosYRadios) {
     // The radial line, and no vertical or horizontal marker line.
     EXPECT_TRUE(Linea(cx, cy, L, cy)) << lienzo_.Volcado();
     EXPECT_FALSE(Linea(L, cy, L + W, cy));
+}
+
+
+// Tick labels carry the decimals their step needs, so that ranges about zero
+// read as short distinct numbers, and never spill left of the element's box.
+TEST_F(Grafico, EtiquetasConLasCifrasDelPasoDentroDeLaCaja) {
+    struct Caso {
+        double y0, y1;
+        std::vector<std::string> hay;
+    };
+    const Caso casos[] = {
+        {-10, 10, {"-10.0", "-5.0", "0.0", "5.0"}},     // labels every 2.5
+        {-0.73, 0.81, {"-0.50", "0.00", "0.50"}},       // every 0.25
+        {-3e-10, 2.7e-10, {"-4e-08", "0", "4e-08"}},    // rounding noise: the least range, 1e-7, about it
+        {40490, 40515, {"40490.0", "40500.0", "40510.0"}},
+    };
+    for (const Caso& c : casos) {
+        for (int i = 1; i <= 20; ++i) Punto(i, i, c.y0 + (c.y1 - c.y0) * (i - 1) / 19.0, 0);
+        Dibujar(20);
+        std::set<std::string> vistos;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut")) {
+            if (l->Args[0] > L || l->Args[1] < T - 7) continue;  // the y labels, left of the plot
+            EXPECT_GE(l->Args[0], X0) << l->Texto;
+            EXPECT_LE(l->Texto.size(), 8u) << l->Texto;
+            EXPECT_TRUE(vistos.insert(l->Texto).second) << "twice: " << l->Texto;
+        }
+        for (const std::string& t : c.hay) EXPECT_TRUE(vistos.count(t)) << c.y0 << ": " << t << "\n" << lienzo_.Volcado();
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {X0, Y0, X0 + Ancho, Y0 + Alto})) << c.y0;
+    }
+}
+
+// In a narrow panel the labels of every 30 degrees would run together: every
+// k-th one is written, evenly, the ticks stay.
+TEST_F(Grafico, EtiquetasDeXSeSaltanHastaCaberSeparadas) {
+    kern_.EjeX.Angular = true;
+    for (int j = 0; j < 360; ++j) Punto(j + 1, j + 0.5, std::sin(j * 0.1), j + 0.5);
+    Dibujar(360, 0, 0, X0, Y0, 200, 200);
+    int abajo = 0;  // the x labels: the lowest texts
+    for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut")) abajo = std::max(abajo, l->Args[1]);
+    std::vector<int> grados;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut"))
+        if (l->Args[1] == abajo) grados.push_back(std::stoi(l->Texto));
+    ASSERT_GE(grados.size(), 3u);
+    EXPECT_LT(grados.size(), 7u);
+    EXPECT_EQ(grados[0], 0);
+    for (std::size_t i = 1; i < grados.size(); ++i) EXPECT_EQ(grados[i] - grados[i - 1], grados[1]) << i;
+    EXPECT_EQ(grados[1] % 30, 0);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {X0, Y0, X0 + 200, Y0 + 200}));
+    // A wide plot labels every 30 degrees.
+    Dibujar(360);
+    EXPECT_TRUE(Hay("30"));
+    EXPECT_TRUE(Hay("330"));
+}
+
+// Whether the plot keeps its texts in a column at the right (a narrow table)
+// or in a band above (a wide one), no text lies over a point or a marker line,
+// and the fitted curve of a spike, which dips below every point, stays inside
+// the plot.
+TEST_F(GraficoAngular, TablaYCoeficientesEnSuSitioYAjusteDentro) {
+    struct Caso {
+        int columnas, filas;
+        bool columna;  // the texts right of every point
+    };
+    for (const Caso& c : {Caso{1, 9, true}, Caso{3, 3, false}}) {
+        kern_.ColumnasFourier = c.columnas;
+        kern_.FilasFourier = c.filas;
+        GradoAjuste = 2;
+        Circulo([](double a) { return a < 6 || a > 354 ? 90.0 : 0.0; });
+        Dibujar(360, 2);
+        (*serie_)[-1].X = 90;
+        (*serie_)[-2].X = 270;
+        Dibujar(360, 2);
+        int xMin = 1 << 30, xMax = -(1 << 30), yMin = 1 << 30, yMax = -(1 << 30);
+        const auto elipses = lienzo_.Buscar("Ellipse");
+        ASSERT_GE(elipses.size(), 360u);
+        for (std::size_t i = 0; i < 360; ++i)  // the points come first
+            if (const LlamadaLienzo* l = elipses[i]) {
+                xMin = std::min(xMin, l->Args[0]), xMax = std::max(xMax, l->Args[2]);
+                yMin = std::min(yMin, l->Args[1]), yMax = std::max(yMax, l->Args[3]);
+            }
+        const int h = lienzo_.AlturaFuente(lienzo_.Font);
+        int textos = 0;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut")) {
+            if (l->Texto.find_first_of("0123456789") == std::string::npos || l->Args[1] >= yMax) continue;
+            if (l->Args[0] < xMin) continue;  // y labels
+            ++textos;
+            const int derecha = l->Args[0] + lienzo_.AlturaFuente(l->Font) * 6 * static_cast<int>(l->Texto.size()) / 10;
+            if (c.columna)
+                EXPECT_GT(l->Args[0], xMax) << l->Texto;
+            else
+                EXPECT_LE(l->Args[1] + h, yMin) << l->Texto;
+            EXPECT_GT(derecha, l->Args[0]);
+        }
+        EXPECT_GE(textos, 4 + c.columnas * c.filas);
+        for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo")) {
+            if (Rgb(l->Pen.Color) != Rgb(ColorDeDispositivo(RGB(0, 128, 0)))) continue;  // the fitted curve
+            for (int yy : {l->Desde.y, l->Args[1]}) {
+                EXPECT_GE(yy, yMin - 1);
+                EXPECT_LE(yy, yMax + 1);
+            }
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {X0, Y0, X0 + Ancho, Y0 + Alto})) << c.columnas;
+    }
 }
 
 }  // namespace

@@ -274,5 +274,34 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
         const std::string nombre = std::string("ajusta_") + (palabra[0] == '#' ? "discrepancias" : palabra) + ".png";
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / nombre))) << palabra;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 1000})) << nombre;
+        if (std::string(palabra) != "orbita") continue;
+        // The orbit's dots lie between the first and the last x tick (give or take half a step, where the
+        // outer ticks fall) and above the tick row with its labels.
+        const auto elipses = copia.Buscar("Ellipse");
+        int filaMarcas = 0;
+        for (const LlamadaLienzo* l : elipses) filaMarcas = std::max(filaMarcas, (l->Args[1] + l->Args[3]) / 2);
+        int xPrimera = 1 << 30, xUltima = -(1 << 30);
+        std::size_t primeraMarca = elipses.size();
+        for (std::size_t i = 0; i < elipses.size(); ++i)
+            if ((elipses[i]->Args[1] + elipses[i]->Args[3]) / 2 == filaMarcas) {
+                primeraMarca = std::min(primeraMarca, i);
+                const int cx = (elipses[i]->Args[0] + elipses[i]->Args[2]) / 2;
+                xPrimera = std::min(xPrimera, cx), xUltima = std::max(xUltima, cx);
+            }
+        int marcas = 0;
+        for (const LlamadaLienzo* l : elipses) marcas += (l->Args[1] + l->Args[3]) / 2 == filaMarcas;
+        ASSERT_GT(marcas, 2);
+        const int medioPaso = (xUltima - xPrimera) / (marcas - 1) / 2 + 1;
+        xPrimera -= medioPaso, xUltima += medioPaso;
+        int puntos = 0;
+        for (std::size_t i = 0; i < primeraMarca; ++i) {
+            const LlamadaLienzo* l = elipses[i];
+            if (l->Args[2] - l->Args[0] > 20) continue;  // the circles of the polar mode
+            ++puntos;
+            EXPECT_GE((l->Args[0] + l->Args[2]) / 2, xPrimera) << i;
+            EXPECT_LE((l->Args[0] + l->Args[2]) / 2, xUltima) << i;
+            EXPECT_LT(l->Args[3], filaMarcas - 2) << i;
+        }
+        EXPECT_GT(puntos, 100);
     }
 }
