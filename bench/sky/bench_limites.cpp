@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "astronomy/carta.h"
-#include "bench/comun/carpeta_trabajo.h"
+#include "bench/sky/trabajo_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Trabajo : CarpetaBench {
-    explicit Trabajo(const std::string& nombre) : CarpetaBench(nombre) {
-        FijarValoresIniciales();
-        if (!EfemeridesAuxiliar) CrearCartasCompartidas();
-    }
-};
+using Trabajo = TrabajoCielo;
 
 void BM_TablaOrtosCienAnios(benchmark::State& estado) {
     Trabajo t("cartabel-ortos-limite-");

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "astronomy/carta.h"
-#include "bench/comun/carpeta_trabajo.h"
+#include "bench/sky/trabajo_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -22,13 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch working folder for the run, removed at its end.
-struct Trabajo : CarpetaBench {
-    explicit Trabajo(const std::string& nombre) : CarpetaBench(nombre) {
-        FijarValoresIniciales();
-        if (!EfemeridesAuxiliar) CrearCartasCompartidas();
-    }
-};
+using Trabajo = TrabajoCielo;
 
 void BM_TablaOrtosOcasosUnAnio(benchmark::State& estado) {
     Trabajo t("cartabel-ortos-bench-");
