@@ -315,7 +315,10 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
     if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
     TImagenHolograma img;
     ReservarImagenHolograma(img);
+    // The last layer read gives the sources marked; the sheet drawn spans
+    // every layer made, so a smaller last layer does not crop the others.
     TCapaHolograma capa;
+    int ancho = 0, alto = 0;
     bool alguna = false;
     for (int l = 1; l <= NumLineasParametros && l < int(TablaParametros.size()); ++l) {
         double r = 0, g = 0, b = 0;
@@ -326,9 +329,13 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
         nueva.TintaG = g;
         nueva.TintaB = b;
         CalcularCapaHolograma(img, nueva, archivo);
-        capa = nueva;
+        ancho = std::max(ancho, nueva.Ancho);
+        alto = std::max(alto, nueva.Alto);
+        capa = std::move(nueva);
         alguna = true;
     }
+    capa.Ancho = ancho;
+    capa.Alto = alto;
     if (alguna) {
         if (BuscarParametro("plano"))
             DibujarHologramaPlano(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo);

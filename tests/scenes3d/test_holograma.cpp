@@ -230,6 +230,48 @@ TEST_F(Holograma, CapaNatalYDibujos) {
     EXPECT_TRUE(lienzo.Llamadas.empty());
 }
 
+// Layers of different sizes, each with its own ink: the sheet drawn spans the
+// largest, so each layer shows where it lies (a smaller last layer used to
+// crop the picture to its own size, losing the others).
+TEST_F(Holograma, LaLaminaLlevaLasTresCapas) {
+    Escribir("angl45a.hol", HoloSimple);  // 20 x 20
+    Escribir("ancho.hol", "40 20.5\r\n40 20.5\r\n1 1 0\r\n0 0 1\r\n0\r\n1\r\n2 3 6\r\n");
+    OpcionesLineas({"plano", "CMYh 0 255 0 natalm", "CMYh 255 0 0 ancho.hol", "CMYh 0 0 255"});
+    TEntradaTrazado e = Entrada();
+    e.Ancho = e.Alto = 720;  // two pixels a cell
+    DibujarHologramaColor(e);
+    const auto celdas = lienzo.Buscar("FillRect");
+    ASSERT_EQ(celdas.size(), 360u * 360u);
+    EXPECT_EQ(celdas.back()->Args[2], 730);
+    EXPECT_EQ(celdas.back()->Args[3], 730);
+    // Inks left in cell (c, r) of the sheet, red, green and blue removed.
+    auto tinta = [&](int c, int r) {
+        const TColor col = celdas[std::size_t(r - 1) * 360 + std::size_t(c - 1)]->Brush.Color & 0xFFFFFF;
+        return std::array<bool, 3>{(col & 0xFF) < 255, ((col >> 8) & 0xFF) < 255, ((col >> 16) & 0xFF) < 255};
+    };
+    // Which inks each region shows somewhere: all three in the 20 x 20 corner,
+    // red and green up to 40, only the green of the synthetic layer beyond.
+    struct Region {
+        int desde, hasta;
+        std::array<bool, 3> alguna;
+    };
+    for (const Region& z : {Region{1, 20, {true, true, true}}, Region{21, 40, {true, true, false}},
+                            Region{41, 360, {false, true, false}}}) {
+        std::array<bool, 3> vista{};
+        for (int r = 1; r <= 360; ++r)
+            for (int c = 1; c <= 360; ++c) {
+                if (std::max(c, r) < z.desde || std::max(c, r) > z.hasta) continue;
+                const auto t = tinta(c, r);
+                for (int k = 0; k < 3; ++k) vista[std::size_t(k)] = vista[std::size_t(k)] || t[std::size_t(k)];
+            }
+        EXPECT_EQ(vista, z.alguna) << z.desde << ".." << z.hasta;
+    }
+    // The crosses are the last layer's two sources, at their cells.
+    const auto cruz = lienzo.Buscar("LineTo");
+    ASSERT_EQ(cruz.size(), 8u);
+    EXPECT_EQ(cruz[3]->Args[0], std::lround(10 + 2 * (0 + 10.5 - 1)));
+}
+
 TEST_F(Holograma, MiconosTrazaLaEscena) {
     Escribir("suelo.ryt", Lineas({"p suelo", " 1 0 0 0 0 1 1"}));
     OpcionesLineas({"miconos", "CMYh"});
