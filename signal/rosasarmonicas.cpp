@@ -59,8 +59,68 @@ bool Real(std::string_view t, double& v) {
     return fin == s.c_str() + s.size() && std::isfinite(v);
 }
 
-void Centrado(Lienzo& l, int x, int y, const std::string& t) {
-    l.TextOut(x - l.TextWidth(t) / 2, y - l.TextHeight(t) / 2, t);
+// The box a text takes when its left top corner is (x, y).
+TRect CajaTexto(Lienzo& l, int x, int y, const std::string& t) {
+    return TRect{x, y, x + l.TextWidth(t), y + l.TextHeight(t)};
+}
+
+bool Solapan(const TRect& a, const TRect& b) {
+    return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) &&
+           std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+}
+
+// Ring values of a rose: whole numbers on the scale 4, else one decimal.
+const char* FormatoAnillo(double escala) { return std::fabs(escala - 4) < 0.1 ? "%12.0f" : "%12.1f"; }
+
+// The ring value i of a rose: centred on the ring, just above the west spoke,
+// which would otherwise strike it through.
+TRect CajaValorAnillo(Lienzo& l, int cx, int cy, int radio, int i, const std::string& t) {
+    return CajaTexto(l, cx - Redondear(radio * i / 4.0) - l.TextWidth(t) / 2, cy - l.TextHeight(t), t);
+}
+
+// Writes t centred on (x, y) when no text of `ocupadas` is there. Otherwise
+// at the nearest free place within `celda`, in half-text steps around the
+// point, above or below before beside (so that two numbers do not read as
+// one); when the point itself is clear, a dot marks it and a short line
+// leads to the text. Labels of close points thus stay readable and still
+// tell where each point lies.
+void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& celda, std::vector<TRect>& ocupadas) {
+    const int w = l.TextWidth(t), h = l.TextHeight(t);
+    auto tapada = [&](const TRect& c) {
+        return std::any_of(ocupadas.begin(), ocupadas.end(), [&](const TRect& o) { return Solapan(c, o); });
+    };
+    auto libre = [&](const TRect& c) {
+        return c.Left >= celda.Left && c.Top >= celda.Top && c.Right <= celda.Right && c.Bottom <= celda.Bottom &&
+               !tapada(c);
+    };
+    TRect caja = CajaTexto(l, x - w / 2, y - h / 2, t);
+    if (!libre(caja)) {
+        std::vector<std::pair<int, int>> pasos;
+        for (int i = -4; i <= 4; ++i)
+            for (int j = -4; j <= 4; ++j) pasos.push_back({i * (w + 2) / 2, j * (h + 1) / 2});
+        std::stable_sort(pasos.begin(), pasos.end(), [](const auto& a, const auto& b) {
+            return 4 * a.first * a.first + a.second * a.second < 4 * b.first * b.first + b.second * b.second;
+        });
+        for (const auto& [dx, dy] : pasos) {
+            const TRect c = CajaTexto(l, x + dx - w / 2, y + dy - h / 2, t);
+            if (!libre(c)) continue;
+            caja = c;
+            if (!tapada(TRect{x - 1, y - 1, x + 2, y + 2})) {
+                const TPluma pluma = l.Pen;
+                l.Pen.Color = l.Font.Color;
+                l.Pen.Ancho = 1;
+                l.Pen.Estilo = EstiloPluma::Solida;
+                l.MoveTo(x, y);
+                l.LineTo(std::clamp(x, c.Left, c.Right - 1), std::clamp(y, c.Top, c.Bottom - 1));
+                for (const auto& [px, py] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    l.SetPixel(x + px, y + py, l.Font.Color);
+                l.Pen = pluma;
+            }
+            break;
+        }
+    }
+    l.TextOut(caja.Left, caja.Top, t);
+    ocupadas.push_back(caja);
 }
 
 }  // namespace
@@ -147,11 +207,11 @@ void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio
         lienzo.LineTo(cx + Redondear(radio * std::cos(a)), cy - Redondear(radio * std::sin(a)));
     }
     lienzo.Font.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
-    const char* formato = std::fabs(escala - 4) < 0.1 ? "%12.0f" : "%12.1f";
-    // Each ring's value stands just above the west spoke, which would otherwise strike it through.
+    const char* formato = FormatoAnillo(escala);
     for (int i = 1; i <= 4; ++i) {
         const std::string t = Recortado(formato, escala * i / 4);
-        lienzo.TextOut(cx - Redondear(radio * i / 4.0) - lienzo.TextWidth(t) / 2, cy - lienzo.TextHeight(t), t);
+        const TRect c = CajaValorAnillo(lienzo, cx, cy, radio, i, t);
+        lienzo.TextOut(c.Left, c.Top, t);
     }
     lienzo.Fondo = ModoFondo::Transparente;
 }
@@ -175,6 +235,20 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
     if (Rosas.Mascara.rfind("eG", 0) == 0 && k <= 2) s = 8;
     DibujarDianaArmonica(cx, cy, 0, s, L, lienzo);
 
+    // The ring values and the caption at the lower right are placed first;
+    // the files' labels keep clear of them and of each other.
+    const int h = lienzo.TextHeight("H");
+    const int xd = cx + Redondear(L / 0.95);
+    const std::string rotulo = "H" + std::to_string(k);
+    const std::string periodo = k > 0 ? Recortado("%12.3f", Rosas.Periodo / k) : std::string();
+    std::vector<TRect> ocupadas;
+    const char* formato = FormatoAnillo(s);
+    for (int i = 1; i <= 4; ++i)
+        ocupadas.push_back(CajaValorAnillo(lienzo, cx, cy, L, i, Recortado(formato, s * i / 4)));
+    ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo));
+    if (k > 0) ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(periodo), cy + L - h, periodo));
+    const TRect celda{x, y, x + anchoCelda, y + altoCelda};
+
     double sumaCos = 0, sumaSen = 0;
     for (int n = 1; n <= cuenta; ++n) {
         TColor color = RGB(0, 128, 0);
@@ -187,11 +261,11 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
         sumaSen += rho * std::sin(a);
         if (rho > 1) {
             rho = 1;
-            Centrado(lienzo, cx + Redondear(1.1 * L * std::cos(a)), cy - Redondear(1.1 * L * std::sin(a)),
-                     Recortado("%12.1f", Rosas.Amplitudes[n - 1][k]));
+            RotuloLibre(lienzo, cx + Redondear(1.1 * L * std::cos(a)), cy - Redondear(1.1 * L * std::sin(a)),
+                        Recortado("%12.1f", Rosas.Amplitudes[n - 1][k]), celda, ocupadas);
         }
-        Centrado(lienzo, cx + Redondear(L * rho * std::cos(a)), cy - Redondear(L * rho * std::sin(a)),
-                 std::to_string(n));
+        RotuloLibre(lienzo, cx + Redondear(L * rho * std::cos(a)), cy - Redondear(L * rho * std::sin(a)),
+                    std::to_string(n), celda, ocupadas);
     }
     const int mx = cx + Redondear(L * sumaCos / cuenta);
     const int my = cy - Redondear(L * sumaSen / cuenta);
@@ -204,14 +278,8 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
     lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
 
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
-    const int h = lienzo.TextHeight("H");
-    const int xd = cx + Redondear(L / 0.95);
-    const std::string rotulo = "H" + std::to_string(k);
     lienzo.TextOut(xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo);
-    if (k > 0) {
-        const std::string periodo = Recortado("%12.3f", Rosas.Periodo / k);
-        lienzo.TextOut(xd - lienzo.TextWidth(periodo), cy + L - h, periodo);
-    }
+    if (k > 0) lienzo.TextOut(xd - lienzo.TextWidth(periodo), cy + L - h, periodo);
 }
 
 void DibujarSeriesArchivos(const std::string& mascara, const std::string& parametros, int x, int y, int ancho,

@@ -121,6 +121,7 @@ TEST_F(Rosas, ParametrosCeroUsanLosValoresPorDefecto) {
 
 TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     for (int i = 1; i <= 7; ++i) Coeficientes("r" + std::to_string(i) + ".coe", 0.3 + 0.1 * i, 40 * i, 60);
+    Coeficientes("r8.coe", 1.0, 280, 60);  // the same point as file 7 in every rose
     AsegurarAplicacionQt();
     auto hoja = CrearLienzoImagen(900, 1150, 96);
     TDispositivo d = DispositivoActual;
@@ -129,9 +130,12 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     ArmonicoActual = 3;
     LienzoGrabadorCopia copia(*hoja);
     DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, copia);
-    // Each file's number stands where its amplitude puts it and may meet a ring value: overlaps are
-    // not checked here; everything stays on the sheet.
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 1150}, Holguras{{}, {}, 1, false}));
+    // Every number readable, off the ring values, the captions and each other, also where two
+    // files share a point: the second stands beside it, a line leading to the point.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 1150}));
+    const auto textos = copia.Textos();
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "7"), 12);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "8"), 12);
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
 }
 
