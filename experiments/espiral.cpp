@@ -53,14 +53,16 @@ struct TTipoEspiral {
     double kx = 2.2, ky = 2.2;
 };
 
+// The image plane of types "2" and "5" is wide enough for the whole scene:
+// their bars ran past the picture's edges (type "5" draws the rings of "6").
 TTipoEspiral TipoDe(char tipo) {
     switch (tipo) {
     case '0': return {5, true, true, true, 1, 2.2, 2.2};
     case '1': return {10, false, false, false, 1, 2.1, 2.1};
-    case '2': return {5, false, false, false, 1, 1.5, 1.0};
+    case '2': return {5, false, false, false, 1, 1.2, 1.2};
     case '3': return {5, false, false, false, 1, 2.4, 2.4};
     case '4': return {5, true, true, false, 1, 2.5, 2.5};
-    case '5': return {5, true, true, false, 1, 1.1, 2.2};
+    case '5': return {5, true, true, false, 1, 2.4, 2.4};
     case '6': return {5, true, true, false, 2, 2.4, 2.4};
     case '7': return {5, true, true, false, 4, 2.2, 2.95};
     case '8': return {5, true, true, false, 4, 2.21, 3.9};
@@ -307,6 +309,12 @@ void GenerarEspiral() {
 }
 
 // ---- Rays and hits -------------------------------------------------------------------------
+
+void VentanaEspiral(char tipo, double& kx, double& ky) {
+    const TTipoEspiral c = TipoDe(tipo);
+    kx = c.kx;
+    ky = c.ky;
+}
 
 void RayoDePixel(double x, double y) {
     auto& e = EscenaEspiral;

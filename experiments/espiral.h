@@ -81,6 +81,9 @@ void AnadirBanda(int n, int glifo, double centro, double ancho, double fila, dou
                  double extension);
 void EscribirBarra(const std::string& titulo, const TBarra& b);
 
+// The width (kx) and height (ky) of the image plane the picture of a type
+// spans; a picture of the same proportion keeps its rings round.
+void VentanaEspiral(char tipo, double& kx, double& ky);
 void RayoDePixel(double x, double y);
 void IntersectarBarra(TBarra& b);
 void ValidarImpacto(const TBarra& b, TImpactoBarra& i, bool contarBordes);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <regex>
 
 #include "tests/comun/entorno.h"
@@ -253,16 +252,13 @@ TEST_F(Espiral, UnPngPorTipoParaMirar) {
     int ancho, alto;
     bool area;
     ElegirGraficoPatron("Espiral", ancho, alto, area);
-    // Each type's window factors across and down: the picture takes their
-    // proportion, so a pixel spans the same distance both ways and rings stay
-    // round, at 300 pixels on the longer side so the glyphs can be read.
-    const std::map<char, std::pair<double, double>> factores = {
-        {'0', {2.2, 2.2}}, {'1', {2.1, 2.1}}, {'2', {1.5, 1.0}},  {'3', {2.4, 2.4}},
-        {'4', {2.5, 2.5}}, {'5', {1.1, 2.2}}, {'6', {2.4, 2.4}},  {'7', {2.2, 2.95}},
-        {'8', {2.21, 3.9}}, {'9', {2.2, 2.2}}, {'a', {2.05, 2.05}}, {'b', {2.05, 2.05}}};
+    // Each type's picture takes the proportion of its image plane, so a pixel
+    // spans the same distance both ways and rings stay round, at 300 pixels on
+    // the longer side so the glyphs can be read.
     for (char tipo : std::string("0123456789ab")) {
         guion.RespuestasEleccion.push_back(tipo);
-        const auto [kx, ky] = factores.at(tipo);
+        double kx = 0, ky = 0;
+        VentanaEspiral(tipo, kx, ky);
         const int w = int(std::lround(300 * kx / std::max(kx, ky))), h = int(std::lround(300 * ky / std::max(kx, ky)));
         auto lienzo = CrearLienzoImagen(w, h, 96);
         ASSERT_TRUE(lienzo);
@@ -272,10 +268,16 @@ TEST_F(Espiral, UnPngPorTipoParaMirar) {
         Holguras contador;
         contador.Solapes = false;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, w, h}, contador)) << tipo;
+        auto pintado = [&](int x, int y) { return (lienzo->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
         int pintados = 0;
         for (int y = 20; y < h; y += 2)
-            for (int x = 0; x < w; x += 2) pintados += (lienzo->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            for (int x = 0; x < w; x += 2) pintados += pintado(x, y);
         EXPECT_GT(pintados, 200) << tipo;
+        // The whole scene in the picture: nothing painted on its outermost rows and columns.
+        int borde = 0;
+        for (int x = 0; x < w; ++x) borde += pintado(x, 0) + pintado(x, h - 1);
+        for (int y = 0; y < h; ++y) borde += pintado(0, y) + pintado(w - 1, y);
+        EXPECT_EQ(borde, 0) << tipo;
         EXPECT_TRUE(lienzo->GuardarPNG((salida / (std::string("espiral_") + tipo + ".png")).string()));
     }
 }
