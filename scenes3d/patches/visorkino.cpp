@@ -79,11 +79,20 @@ TPunto Pixel(const TEstadoKino& e, const TVector3& v) {
 
 bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
 
-void FuenteLeyendaKino(Lienzo& l, const TEstadoKino& e) {
+// The captions' font, smaller when the longest line would run out of the
+// box's width (a narrow cell).
+void FuenteLeyendaKino(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas, int ancho) {
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
-    l.Font.FijarSize(int(EscalarAPixeles(8 * e.FactorTexto)));
+    int talla = int(EscalarAPixeles(8 * e.FactorTexto));
+    l.Font.FijarSize(talla);
     l.Font.Color = ColorDeDispositivo(255);
+    auto mayor = [&] {
+        int m = 0;
+        for (const std::string& t : lineas) m = std::max(m, l.TextWidth(t));
+        return m;
+    };
+    while (talla > 1 && mayor() > ancho) l.Font.FijarSize(--talla);
 }
 
 // The caption lines: the block title; the scene file with the model's lower
@@ -345,15 +354,19 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     const std::vector<std::string> lineas = LineasLeyendaKino(e, total);
     int banda = 0;
     if (dispositivo.Lienzo) {
-        FuenteLeyendaKino(*dispositivo.Lienzo, e);
+        FuenteLeyendaKino(*dispositivo.Lienzo, e, lineas, ancho);
         for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
         banda = std::min(banda, alto / 2);
     }
     e.Escala = std::min(ancho / (cv.XMax - cv.XMin), (alto - banda) / (cv.YMax - cv.YMin));
-    e.Izquierda = izquierda;
+    // The scene centred in the room its scale leaves across or down, instead
+    // of pressed against the box's left or bottom side.
+    const int sobraX = std::max(0, ancho - APixel((cv.XMax - cv.XMin) * e.Escala));
+    const int sobraY = std::max(0, alto - banda - APixel((cv.YMax - cv.YMin) * e.Escala));
+    e.Izquierda = izquierda + sobraX / 2;
     e.Arriba = arriba + banda;
-    e.Ancho = ancho;
-    e.Alto = alto - banda;
+    e.Ancho = ancho - sobraX;
+    e.Alto = alto - banda - sobraY / 2;
 
     if (!dispositivo.Lienzo) return;
     Lienzo& l = *dispositivo.Lienzo;
@@ -385,7 +398,7 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (mostrarDibujo) OcultarProgreso();
 
     // Captions, right-aligned at the box's right edge, in the band above the scene.
-    FuenteLeyendaKino(l, e);
+    FuenteLeyendaKino(l, e, lineas, ancho);
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     int y = arriba;
     for (const std::string& t : lineas) {

@@ -68,5 +68,37 @@ TEST_F(Imagenes, CuboEsferaYSuperficie) {
     EXPECT_GT(EstadoKino().Volcados, 0);
 }
 
+// The shipped sample tetrahedron, seen from Madrid as the research page
+// shows it, in a wide box and in a tall one: the whole scene and its
+// captions inside the box every time (the captions smaller in the narrow
+// box), the scene centred in the room below the captions.
+TEST_F(Imagenes, LaMuestraEnviadaCabeEnSuCaja) {
+    std::string ptc;
+    ASSERT_TRUE(LeerArchivo(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "muestra.ptc", ptc));
+    Escribir("muestra.ptc", ptc);
+    struct Caso {
+        const char* png;
+        TRect caja;
+    };
+    for (const Caso& c : {Caso{"kino_muestra.png", {20, 70, 980, 780}}, Caso{"kino_muestra_alta.png", {300, 20, 500, 780}}}) {
+        const TFigura f = Figura(c.png, 1000, 800, c.caja, [&](TDispositivo& b) {
+            DibujarKino("muestra.ptc", "", c.caja.Left, c.caja.Top, c.caja.Right - c.caja.Left,
+                        c.caja.Bottom - c.caja.Top, b, -3.7, 40.42, 45000.0, 1.0, 1.0, 1.0, 1.0);
+        });
+        int caras = 0, x1 = 1 << 30, x2 = -x1, y1 = x1, y2 = -x1;
+        for (const auto& l : f.Llamadas) {
+            if (l.Op != "Polygon") continue;
+            ++caras;
+            for (std::size_t k = 0; k + 1 < l.Args.size(); k += 2) {
+                x1 = std::min(x1, l.Args[k]), x2 = std::max(x2, l.Args[k]);
+                y1 = std::min(y1, l.Args[k + 1]), y2 = std::max(y2, l.Args[k + 1]);
+            }
+        }
+        EXPECT_EQ(caras, 4) << c.png;
+        EXPECT_NEAR(x1 + x2, c.caja.Left + c.caja.Right, 3) << c.png;
+        EXPECT_NEAR(y1 + y2, EstadoKino().Arriba + c.caja.Bottom, 3) << c.png;
+    }
+}
+
 }  // namespace
 }  // namespace pruebas_escenas

@@ -132,10 +132,12 @@ TEST_F(Visor, PintaDeLejosACercaYAjustaLaCajaAlRecuadro) {
     ASSERT_EQ(Poligonos().size(), 2u);
     EXPECT_EQ(ColoresPoligonos(),
               (std::vector<TColor>{ColorDeDispositivo(RGB(255, 0, 0)), ColorDeDispositivo(RGB(0, 0, 255))}));
-    // Scale min(400 / 1, (300 - captions) / 1); y runs up from the box's bottom.
+    // Scale min(400 / 1, (300 - captions) / 1); y runs up from the box's bottom;
+    // the scene centred across the 400 pixels.
     const int s = 300 - (EstadoKino().Arriba - 200);
+    const int x = 100 + (400 - s) / 2;
     const auto& a = Poligonos()[0]->Args;
-    EXPECT_EQ(a, (std::vector<int>{100, 500, 100 + s, 500, 100, 500 - s}));
+    EXPECT_EQ(a, (std::vector<int>{x, 500, x + s, 500, x, 500 - s}));
     EXPECT_EQ(Poligonos()[0]->Pen.Color, Poligonos()[0]->Brush.Color);
     // Captions: the block title and the patch count.
     EXPECT_NE(lienzo.BuscarTexto("Dos planos"), nullptr);
@@ -247,13 +249,13 @@ TEST_F(Visor, EsferasYEtiquetas) {
     ASSERT_EQ(elipses.size(), 1u);
     // The four caption lines take a band at the top of the box (100, 200,
     // 400 x 300); extents -1..1 (the ball's corners count) fit below it:
-    // scale min(400 / 2, (300 - band) / 2). Centre pixel (100 + s, 200 + 300 - s);
-    // radii 0.5 s and 0.25 s.
+    // scale min(400 / 2, (300 - band) / 2), centred across: centre pixel
+    // (300, 200 + 300 - s); radii 0.5 s and 0.25 s.
     const int banda = 4 * lienzo.AlturaFuente(lienzo.Buscar("TextOut").back()->Font);
     EXPECT_EQ(EstadoKino().Arriba, 200 + banda);
     const int s = (300 - banda) / 2;
     const auto& e = elipses[0]->Args;
-    EXPECT_NEAR((e[0] + e[2]) / 2, 100 + s, 1);
+    EXPECT_NEAR((e[0] + e[2]) / 2, 300, 1);
     EXPECT_NEAR((e[1] + e[3]) / 2, 500 - s, 1);
     EXPECT_NEAR(e[2] - e[0], s, 1);
     EXPECT_NEAR(e[3] - e[1], s / 2, 1);
