@@ -97,7 +97,7 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
     if (!libre(caja)) {
         std::vector<std::pair<int, int>> pasos;
         for (int i = -4; i <= 4; ++i)
-            for (int j = -4; j <= 4; ++j) pasos.push_back({i * (w + 2) / 2, j * (h + 1) / 2});
+            for (int j = -4; j <= 4; ++j) pasos.push_back({i * (w + 4) / 2, j * (h + 1) / 2});
         std::stable_sort(pasos.begin(), pasos.end(), [](const auto& a, const auto& b) {
             return 4 * a.first * a.first + a.second * a.second < 4 * b.first * b.first + b.second * b.second;
         });
