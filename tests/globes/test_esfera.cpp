@@ -333,11 +333,13 @@ TEST_F(Esfera, PoliedroConAristaSinQuinto) {
     EXPECT_FALSE(fs::exists("zil.pol"));  // read as the grid it is, not converted as a point list
 }
 
-// The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial globe:
-// every drawn piece lies on one edge's great circle, between its ends, within
-// a degree. The edges are taken from the files' own equatorial vertices, so
-// no conversion of the program enters the reference. A vertex at a pole used
-// to turn 180 degrees in the ecliptic round trip and bend the edges into S-curves.
+// The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial and on
+// the ecliptic globe: every drawn piece lies on one edge's great circle,
+// between its ends, within a degree. The edges are taken from the files' own
+// equatorial vertices (turned by the obliquity for the ecliptic map), so no
+// conversion of the program enters the reference. A vertex at a pole used to
+// turn 180 degrees in the ecliptic round trip and bend the edges into
+// S-curves; a piece laid across the map's seam lies on no edge either.
 TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
     using V3 = std::array<double, 3>;
     const double r = M_PI / 180;
@@ -352,9 +354,14 @@ TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
         const V3 c = cruz(a, b);
         return std::atan2(std::sqrt(punto(c, c)), punto(a, b)) / r;
     };
-    OpcionesCarta.Modo = ModoAscensionRecta;
+    const double e = OblicuidadVigente * r;
+    auto aEcliptica = [e](const V3& v) {
+        return V3{v[0], v[1] * std::cos(e) + v[2] * std::sin(e), v[2] * std::cos(e) - v[1] * std::sin(e)};
+    };
+    for (const bool ecliptica : {false, true})
     for (const char* archivo : {"octal7.pol", "cubo7.pol", "tetra7.pol"}) {
-        SCOPED_TRACE(archivo);
+        SCOPED_TRACE(std::string(archivo) + (ecliptica ? " en el mapa ecliptico" : " en el mapa ecuatorial"));
+        OpcionesCarta.Modo = ecliptica ? ModoEcliptica : ModoAscensionRecta;
         fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / archivo, fs::current_path() / archivo,
                       fs::copy_options::overwrite_existing);
         std::istringstream f(LeerTodo(archivo));
@@ -367,7 +374,7 @@ TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
         for (int i = 1; i <= n; ++i) {
             double ra, dec, radio;
             f >> ra >> dec >> radio;
-            vertices[i] = vector(ra, dec);
+            vertices[i] = ecliptica ? aEcliptica(vector(ra, dec)) : vector(ra, dec);
         }
         f >> aristas;
         std::vector<std::pair<V3, V3>> arcos;
