@@ -6,12 +6,14 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
 #include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
 #include "entorno_globos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -577,6 +579,38 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         // horizon view graticule labels turned along their lines past the edge.
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 990, 510},
                                             Holguras{{"Q", "S", "T", " 45:00 W", " 0:00 E", " 30:00 E"}, {"Ellipse"}}));
+        if (v.modo == ModoHorizontal) {
+            // The graticule labels are turned along their lines (which the check
+            // above does not compare); no body glyph may sit on one.
+            std::vector<std::pair<TRect, std::string>> rotulos, glifos;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+                const LlamadaLienzo& l = copia.Llamadas[i];
+                if (l.Op != "TextOut" || !copia.Medidas.count(i)) continue;
+                const auto& md = copia.Medidas.at(i);
+                const double a = l.Font.Escapamiento * M_PI / 1800.0, ca = std::cos(a), sa = std::sin(a);
+                TRect c{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+                for (const auto& [dx, dy] : {std::pair{md.Izquierda, 0}, {md.Izquierda + md.Ancho, 0},
+                                             {md.Izquierda, md.Alto}, {md.Izquierda + md.Ancho, md.Alto}}) {
+                    const int x = l.Args[0] + int(std::lround(dx * ca + dy * sa));
+                    const int y = l.Args[1] + int(std::lround(-dx * sa + dy * ca));
+                    c = {std::min(c.Left, x), std::min(c.Top, y), std::max(c.Right, x), std::max(c.Bottom, y)};
+                }
+                const bool rotulo = l.Texto.find(':') != std::string::npos && l.Texto.size() > 4 &&
+                                    std::string("NSEW").find(l.Texto[l.Texto.size() - 2]) != std::string::npos;
+                if (rotulo)
+                    rotulos.push_back({c, l.Texto});
+                else if (l.Font.Nombre == FuenteSimbolosActual())
+                    glifos.push_back({c, l.Texto});
+            }
+            EXPECT_GT(rotulos.size(), 5u);
+            EXPECT_GT(glifos.size(), 5u);
+            for (const auto& [r, t] : rotulos)
+                for (const auto& [g, glifo] : glifos)
+                    EXPECT_FALSE(std::min(r.Right, g.Right) - std::max(r.Left, g.Left) > 1 &&
+                                 std::min(r.Bottom, g.Bottom) - std::max(r.Top, g.Top) > 1)
+                        << "glifo \"" << glifo << "\" en (" << g.Left << "," << g.Top << ") sobre el rotulo \"" << t
+                        << "\"";
+        }
         EXPECT_TRUE(
             imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / v.archivo).string()));
     }
