@@ -156,7 +156,8 @@ double LugarEtiquetaArco(TEsfera& s, const std::string& etiqueta, const TVector3
     int ancho = 1, alto = 1;
     MedirGlifos(etiqueta, ancho, alto, *l);
     l->Font = fuente;
-    const int radio = std::max({DecimasMmAPixeles(8 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75)), ancho / 2, alto / 2});
+    const int disco = DecimasMmAPixeles(8 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75));
+    const int radio = std::max({disco, ancho / 2, alto / 2});
     auto libre = [&](double f) {
         const double a = angulo(f) * M_PI / 180.0;
         int x, y;
