@@ -10,6 +10,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 
 const std::array<TClaseAngulo, 9> ClasesAngulo = {{
     {109.471, 2, 80, 1, 1, "tcd"},
@@ -238,4 +239,10 @@ void AnalizarConectividad(int cuenta, const TListaPuntos& lista, const std::stri
             l.TextOut(x - l.TextWidth(n) / 2, base0 + Redondear(1.5 * t) - t / 2, n);
         }
     }
+    // What the axis counts and what the bar heights mean: the tallest bar is
+    // the fullest one-degree bin.
+    const std::string eje = "ángulo entre los dos puntos del par (°)"_cp;
+    l.TextOut(hx0 + Redondear(hAncho / 2) - l.TextWidth(eje) / 2, base0 + Redondear(2.2 * t), eje);
+    const std::string alturas = "pares por grado, la barra más alta "_cp + std::to_string(mayor);
+    l.TextOut(hx0, base0 - Redondear(hAlto) - Redondear(1.4 * t), alturas);
 }

@@ -142,6 +142,37 @@ void EscribirEtiquetaArco(TEsfera& s, const std::string& etiqueta, const TVector
     l->Fondo = fondo;
 }
 
+// The angle along an arc's last visible stretch for its glyph: at `tau` of
+// the stretch, or else the nearest place whose glyph keeps clear of the
+// graticule labels already drawn (the glyph's place on its circle is free,
+// the labels' are not).
+double LugarEtiquetaArco(TEsfera& s, const std::string& etiqueta, const TVector3& u, const TVector3& v,
+                         const std::pair<double, double>& tramo, double tau) {
+    auto angulo = [&](double f) { return tramo.first + f * (tramo.second - tramo.first); };
+    Lienzo* l = LienzoDe(s);
+    if (s.CajasRotulos.empty() || !l) return angulo(tau);
+    const TFuente fuente = l->Font;
+    FijarFuenteSimbolos(s, *l);
+    int ancho = 1, alto = 1;
+    MedirGlifos(etiqueta, ancho, alto, *l);
+    l->Font = fuente;
+    const int disco = DecimasMmAPixeles(8 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75));
+    const int radio = std::max({disco, ancho / 2, alto / 2});
+    auto libre = [&](double f) {
+        const double a = angulo(f) * M_PI / 180.0;
+        int x, y;
+        if (!PixelDeDireccion(s, Combinar(u, std::cos(a), v, std::sin(a)), x, y)) return false;
+        for (const TRect& c : s.CajasRotulos)
+            if (x + radio > c.Left && x - radio < c.Right && y + radio > c.Top && y - radio < c.Bottom) return false;
+        return true;
+    };
+    for (int k = 0; k <= 38; ++k) {
+        const double f = tau + (k % 2 ? 0.025 : -0.025) * ((k + 1) / 2);
+        if (f > 0.02 && f < 0.98 && libre(f)) return angulo(f);
+    }
+    return angulo(tau);
+}
+
 void DibujarCirculosAleatorios(TEsfera& s, const TVector3& p, TColor color) {
     const long long n = std::min<long long>(Round(ArmonicoActual) / 2, LimiteArmonicoEsfera);
     for (long long i = 0; i < n; ++i) {
@@ -218,8 +249,7 @@ void DibujarArcoConEtiqueta(TEsfera& s, const std::string& etiqueta, const std::
     } else {
         double tau = LeerParametroReal("tau=", ArmonicoActual >= 1.5 ? 0.333333 : 0.4);
         if (discontinuo) tau = 1 - tau;
-        const auto& ultimo = visibles.back();
-        EscribirEtiquetaArco(s, etiqueta, u, v, ultimo.first + tau * (ultimo.second - ultimo.first));
+        EscribirEtiquetaArco(s, etiqueta, u, v, LugarEtiquetaArco(s, etiqueta, u, v, visibles.back(), tau));
     }
 }
 

@@ -316,6 +316,7 @@ void DibujarRejillaGeografica(TEsfera& s, const TCapaBordesEsfera& capa) {
     m.SaturacionBordes = capa.Saturacion;
     m.BrilloBordes = capa.Brillo;
     m.GrosorBordes = capa.Grosor * DecimasMmAPixeles(2);
+    m.CajasRotulos = &s.CajasRotulos;
     DibujarCapasMapa(CarpetaDatos, capa.Mascara, (s.Horizonte ? "//" : "") + s.Opciones, m);
     l->Pen.Ancho = grosor;
 }

@@ -77,6 +77,7 @@ struct TEsfera {
     std::vector<TValorGlobo> Valores;
     std::vector<double> Semiarcos;  // declinations -89..89, computed on first use
     TMarcoMapa Marco;               // the horizon branch of the projection
+    std::vector<TRect> CajasRotulos;  // the graticule labels drawn, for the circles' glyphs to keep clear of
 };
 
 // Fits the frame into the box (x0, y0, ancho, alto), keeping it centred.

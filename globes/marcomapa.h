@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundations/vectores.h"
+#include "platform/lienzo.h"
 
 struct TDispositivo;
 
@@ -35,6 +37,9 @@ struct TMarcoMapa {
     std::int32_t XMin = 0, XMax = 0;    // columns that belong to the map
     std::int32_t YMin = 0, YMax = 0;    // rows that belong to the map
     TDispositivo* Dispositivo = nullptr;  // not owned; its canvas gets the horizon pen
+    // Not owned; when set, gets the pixel box of every graticule label drawn,
+    // so that what is placed later can keep clear of them.
+    std::vector<TRect>* CajasRotulos = nullptr;
 };
 
 // The axes of the rotated frame: EjeMapaZ is its pole; a direction v has

@@ -370,12 +370,16 @@ void DibujarResumenMapa(TMapaGlobal& mapa) {
     const TCajaMapa& c = mapa.Caja;
     const int derecha = mapa.CentroX + mapa.AnchoMapa / 2;
     auto aDerecha = [&](int y, const std::string& t) { l->TextOut(derecha - l->TextWidth(t), y, t); };
-    l->TextOut(c.X, c.Y + c.Alto + gap, Numero("%16.1f", mapa.Minimo) + "," + Numero("%16.1f", mapa.Maximo));
+    // Each number says what it is: the values are sums of the expansion's
+    // terms, the powers sums of squares (of the chosen coefficients, of the map).
+    l->TextOut(c.X, c.Y + c.Alto + gap,
+               "suma mín.,máx. "_cp + Numero("%16.1f", mapa.Minimo) + "," + Numero("%16.1f", mapa.Maximo));
     const double seleccion = mapa.Coeficientes ? double(PotenciaSeleccionada(*mapa.Coeficientes)) : 0.0;
-    aDerecha(c.Y - th, Numero("%16.2f", seleccion) + "  " + Numero("%16.2f", mapa.Potencia) + "  " +
-                           Numero("%16.2f", mapa.Maximo));
+    aDerecha(c.Y - th, "potencia de los términos elegidos "_cp + Numero("%16.2f", seleccion) + ", del mapa " +
+                           Numero("%16.2f", mapa.Potencia) + "; suma máx. "_cp + Numero("%16.2f", mapa.Maximo));
     aDerecha(c.Y - 2 * th, mapa.TituloModo);
-    if (mapa.Coeficientes) aDerecha(c.Y + c.Alto + gap, DescribirSeleccionTerminos(*mapa.Coeficientes));
+    if (mapa.Coeficientes)
+        aDerecha(c.Y + c.Alto + gap, "términos [grado;orden] "_cp + DescribirSeleccionTerminos(*mapa.Coeficientes));
 }
 
 void DibujarEscalaColorMapa(TMapaGlobal& mapa) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -108,8 +109,19 @@ void EscribirTextoAlineado(const TMarcoMapa& marco, const std::string& texto, do
     CrearLetraGirada(*marco.Dispositivo, angulo);
     const long long dx = Round(uy * (-tw / 2) - ux * (th / 2));
     const long long dy = Round(ux * (-tw / 2) + uy * (th / 2));
-    l.TextOut(int(mx + dx), int(my - dy), texto);
+    const int x0 = int(mx + dx), y0 = int(my - dy);
+    l.TextOut(x0, y0, texto);
     CrearLetraGirada(*marco.Dispositivo, 0);
+    if (marco.CajasRotulos) {
+        // The turned text's outline: along (cos a, -sin a) from the anchor, down along (sin a, cos a).
+        const double a = GradosARadianes(angulo), ca = std::cos(a), sa = std::sin(a);
+        TRect caja{x0, y0, x0, y0};
+        for (const auto& [px, py] : {std::pair{tw, 0.0}, {0.0, th}, {tw, th}}) {
+            const int x = int(std::lround(x0 + px * ca + py * sa)), y = int(std::lround(y0 - px * sa + py * ca));
+            caja = {std::min(caja.Left, x), std::min(caja.Top, y), std::max(caja.Right, x), std::max(caja.Bottom, y)};
+        }
+        marco.CajasRotulos->push_back(caja);
+    }
 }
 
 std::string TextoRotuloReticula(bool meridiano, double valor) {

@@ -415,7 +415,29 @@ void DibujarDiagramaPolar(TMapaGlobal& mapa, int tipo, int cx, int cy, int radio
         std::snprintf(a, sizeof a, "%12.1f", minimo);
         std::snprintf(b, sizeof b, "%12.1f", maximo);
         const std::string rango = (Recortar(a) + "  " + Recortar(b)).substr(0, 24);
-        l->TextOut(cx - g, cy + g - l->TextHeight("M"), rango);
+        const int th = l->TextHeight("M");
+        l->TextOut(cx - g, cy + g - th, rango);
+        // The key of the two scales: the radius runs from the lowest sum at the
+        // centre to the highest at the inner circle; which curve is which. It
+        // takes the two lower corners of the frame, above the range, and is
+        // left out where the corners cannot hold it clear of the numbers 3 and 4.
+        const std::string escala = "suma (centro, borde):";
+        std::string curvaA, curvaB;
+        if (tipo == 1) {
+            char paralelo[48];
+            std::snprintf(paralelo, sizeof paralelo, "continua: paralelo %.4g° %c"_cp, std::fabs(mapa.LatitudCarta),
+                          mapa.LatitudCarta < 0 ? 'S' : 'N');
+            curvaA = paralelo;
+            curvaB = "a trazos: ecuador";
+        } else {
+            curvaB = "curva: eclíptica"_cp;
+        }
+        const int anchoDerecho = std::max(l->TextWidth(curvaA), l->TextWidth(curvaB));
+        if (g >= 12 * th && l->TextWidth(escala) + anchoDerecho + th <= 2 * g) {
+            l->TextOut(cx - g, cy + g - 2 * th, escala);
+            if (!curvaA.empty()) l->TextOut(cx + g - l->TextWidth(curvaA), cy + g - 2 * th, curvaA);
+            l->TextOut(cx + g - l->TextWidth(curvaB), cy + g - th, curvaB);
+        }
         DibujarCirculo(*l, cx, cy, g, -1, ColorDeDispositivo(0), l->Pen.Ancho);
         DibujarCirculo(*l, cx, cy, Redondear(0.96 * g), -1, ColorDeDispositivo(0), l->Pen.Ancho);
         const TFuente guardada = l->Font;

@@ -13,6 +13,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
@@ -206,6 +207,15 @@ TEST_F(Conectividad, ImagenDelDodecaedro) {
     bitmap.ModoColor = 2;
     AnalizarConectividad(n, *lista_, "dodecaedro", bitmap, 10, 10, 780, 980);
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
+    // The histogram's axis is named with its unit under the degree labels, and
+    // the bar heights are told: pairs per degree, the fullest bin (the
+    // dodecahedron's 70.5 and 109.5 degree neighbours, six of each per vertex).
+    const LlamadaLienzo* eje = copia.BuscarTexto("ángulo entre los dos puntos del par (°)"_cp);
+    const LlamadaLienzo* ciento80 = copia.BuscarTexto("180");
+    ASSERT_NE(eje, nullptr);
+    ASSERT_NE(ciento80, nullptr);
+    EXPECT_GT(eje->Args[1], ciento80->Args[1]);
+    EXPECT_NE(copia.BuscarTexto("pares por grado, la barra más alta 120"_cp), nullptr);
     EXPECT_TRUE(imagen->GuardarPNG(
         (fs::path(CarpetaEjecutable()).parent_path().parent_path() / "conectividad_dodecaedro.png").string()));
 }

@@ -6,12 +6,14 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
 #include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
 #include "entorno_globos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -333,11 +335,13 @@ TEST_F(Esfera, PoliedroConAristaSinQuinto) {
     EXPECT_FALSE(fs::exists("zil.pol"));  // read as the grid it is, not converted as a point list
 }
 
-// The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial globe:
-// every drawn piece lies on one edge's great circle, between its ends, within
-// a degree. The edges are taken from the files' own equatorial vertices, so
-// no conversion of the program enters the reference. A vertex at a pole used
-// to turn 180 degrees in the ecliptic round trip and bend the edges into S-curves.
+// The shipped polyhedra ("/P1" is octal7.pol), drawn on the equatorial and on
+// the ecliptic globe: every drawn piece lies on one edge's great circle,
+// between its ends, within a degree. The edges are taken from the files' own
+// equatorial vertices (turned by the obliquity for the ecliptic map), so no
+// conversion of the program enters the reference. A vertex at a pole used to
+// turn 180 degrees in the ecliptic round trip and bend the edges into
+// S-curves; a piece laid across the map's seam lies on no edge either.
 TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
     using V3 = std::array<double, 3>;
     const double r = M_PI / 180;
@@ -352,9 +356,14 @@ TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
         const V3 c = cruz(a, b);
         return std::atan2(std::sqrt(punto(c, c)), punto(a, b)) / r;
     };
-    OpcionesCarta.Modo = ModoAscensionRecta;
+    const double e = OblicuidadVigente * r;
+    auto aEcliptica = [e](const V3& v) {
+        return V3{v[0], v[1] * std::cos(e) + v[2] * std::sin(e), v[2] * std::cos(e) - v[1] * std::sin(e)};
+    };
+    for (const bool ecliptica : {false, true})
     for (const char* archivo : {"octal7.pol", "cubo7.pol", "tetra7.pol"}) {
-        SCOPED_TRACE(archivo);
+        SCOPED_TRACE(std::string(archivo) + (ecliptica ? " en el mapa ecliptico" : " en el mapa ecuatorial"));
+        OpcionesCarta.Modo = ecliptica ? ModoEcliptica : ModoAscensionRecta;
         fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / archivo, fs::current_path() / archivo,
                       fs::copy_options::overwrite_existing);
         std::istringstream f(LeerTodo(archivo));
@@ -367,7 +376,7 @@ TEST_F(Esfera, AristasDeLosPoliedrosSobreSusCirculosMaximos) {
         for (int i = 1; i <= n; ++i) {
             double ra, dec, radio;
             f >> ra >> dec >> radio;
-            vertices[i] = vector(ra, dec);
+            vertices[i] = ecliptica ? aEcliptica(vector(ra, dec)) : vector(ra, dec);
         }
         f >> aristas;
         std::vector<std::pair<V3, V3>> arcos;
@@ -570,6 +579,38 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         // horizon view graticule labels turned along their lines past the edge.
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 990, 510},
                                             Holguras{{"Q", "S", "T", " 45:00 W", " 0:00 E", " 30:00 E"}, {"Ellipse"}}));
+        if (v.modo == ModoHorizontal) {
+            // The graticule labels are turned along their lines (which the check
+            // above does not compare); no body glyph may sit on one.
+            std::vector<std::pair<TRect, std::string>> rotulos, glifos;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+                const LlamadaLienzo& l = copia.Llamadas[i];
+                if (l.Op != "TextOut" || !copia.Medidas.count(i)) continue;
+                const auto& md = copia.Medidas.at(i);
+                const double a = l.Font.Escapamiento * M_PI / 1800.0, ca = std::cos(a), sa = std::sin(a);
+                TRect c{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+                for (const auto& [dx, dy] : {std::pair{md.Izquierda, 0}, {md.Izquierda + md.Ancho, 0},
+                                             {md.Izquierda, md.Alto}, {md.Izquierda + md.Ancho, md.Alto}}) {
+                    const int x = l.Args[0] + int(std::lround(dx * ca + dy * sa));
+                    const int y = l.Args[1] + int(std::lround(-dx * sa + dy * ca));
+                    c = {std::min(c.Left, x), std::min(c.Top, y), std::max(c.Right, x), std::max(c.Bottom, y)};
+                }
+                const bool rotulo = l.Texto.find(':') != std::string::npos && l.Texto.size() > 4 &&
+                                    std::string("NSEW").find(l.Texto[l.Texto.size() - 2]) != std::string::npos;
+                if (rotulo)
+                    rotulos.push_back({c, l.Texto});
+                else if (l.Font.Nombre == FuenteSimbolosActual())
+                    glifos.push_back({c, l.Texto});
+            }
+            EXPECT_GT(rotulos.size(), 5u);
+            EXPECT_GT(glifos.size(), 5u);
+            for (const auto& [r, t] : rotulos)
+                for (const auto& [g, glifo] : glifos)
+                    EXPECT_FALSE(std::min(r.Right, g.Right) - std::max(r.Left, g.Left) > 1 &&
+                                 std::min(r.Bottom, g.Bottom) - std::max(r.Top, g.Top) > 1)
+                        << "glifo \"" << glifo << "\" en (" << g.Left << "," << g.Top << ") sobre el rotulo \"" << t
+                        << "\"";
+        }
         EXPECT_TRUE(
             imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / v.archivo).string()));
     }

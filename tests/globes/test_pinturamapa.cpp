@@ -21,6 +21,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "signal/fourierfases.h"
 
 using namespace pruebas_globos;
@@ -420,7 +421,11 @@ TEST_F(PinturaMapa, TextosDeCabeceraYResumen) {
     ASSERT_EQ(resumen.size(), 4u);
     char rango[80];
     std::snprintf(rango, sizeof rango, "%.1f,%.1f", m->Minimo, m->Maximo);
-    EXPECT_EQ(resumen[0], rango);
+    // Every number of the summary says what it is.
+    EXPECT_EQ(resumen[0], "suma mín.,máx. "_cp + std::string(rango));
+    EXPECT_EQ(resumen[1].rfind("potencia de los términos elegidos "_cp, 0), 0u) << resumen[1];
+    EXPECT_NE(resumen[1].find(", del mapa "), std::string::npos) << resumen[1];
+    EXPECT_EQ(resumen[3].rfind("términos [grado;orden] "_cp, 0), 0u) << resumen[3];
     LiberarTablasArmonicas(*m);
     EXPECT_FALSE(m->Coeficientes);
     LiberarMapaGlobal(*m);

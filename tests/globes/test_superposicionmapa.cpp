@@ -17,6 +17,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "signal/fourierfases.h"
 #include "tests/comun/textoslegibles.h"
 
@@ -260,6 +261,9 @@ TEST_F(Superposicion, DiagramaPolarConMarcoYCurva) {
     const auto textos = lienzo_.Textos();
     EXPECT_EQ(textos.front(), "-4.0  7.0");
     EXPECT_EQ(std::count(textos.begin(), textos.end(), "12"), 1);
+    // Too small a frame for the key of the radius and the curves: left out, nothing overprinted.
+    EXPECT_EQ(lienzo_.BuscarTexto("a trazos: ecuador"), nullptr);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {200, 200, 400, 400}));
     EXPECT_EQ(lienzo_.Contar("LineTo"), 12 + 11);
     // Sample 12 (k = n) lies at angle 360 + 180 and radius g (the maximum... of its value 7).
     const auto* ultimo = lienzo_.Buscar("LineTo").back();
@@ -275,6 +279,25 @@ TEST_F(Superposicion, DiagramaPolarConMarcoYCurva) {
     lienzo_.Limpiar();
     DibujarDiagramaPolar(*m, 2, 300, 300, 100, 96, muestras, 12, 90, 1, 1);
     EXPECT_EQ(lienzo_.Contar("LineTo"), 12);
+    // A page-sized frame holds the key in its lower corners, above the range:
+    // what the radius means and which curve is which.
+    for (const int tipo : {1, 2}) {
+        lienzo_.Limpiar();
+        DibujarDiagramaPolar(*m, tipo, 400, 400, 300, 96, muestras, 12, 90, 7, -4);
+        const LlamadaLienzo* rango = lienzo_.BuscarTexto("-4.0  7.0");
+        const LlamadaLienzo* escala = lienzo_.BuscarTexto("suma (centro, borde):");
+        ASSERT_NE(rango, nullptr);
+        ASSERT_NE(escala, nullptr);
+        EXPECT_EQ(escala->Args[0], rango->Args[0]);
+        EXPECT_LT(escala->Args[1], rango->Args[1]);
+        if (tipo == 1) {
+            EXPECT_NE(lienzo_.BuscarTexto("continua: paralelo 30° N"_cp), nullptr);
+            EXPECT_NE(lienzo_.BuscarTexto("a trazos: ecuador"), nullptr);
+        } else {
+            EXPECT_NE(lienzo_.BuscarTexto("curva: eclíptica"_cp), nullptr);
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {100, 100, 700, 700}));
+    }
 }
 
 TEST_F(Superposicion, EstiloSDibujaTresDiagramasSinRejilla) {
