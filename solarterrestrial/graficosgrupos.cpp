@@ -270,6 +270,18 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
 
     TColor colorMancha = ColorHsb(0, 0, 0.8), colorNucleo = ColorHsb(0, 0, 0.6);
     const double H = ArmonicoActual;
+    // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
+    // label that would print over one placed before is left out (the first day of each group keeps its own).
+    std::vector<TRect> rotulos;
+    const auto Rotular = [&](int xr, int yr, const std::string& t) {
+        const TRect caja{xr, yr, xr + l.TextWidth(t), yr + l.TextHeight("M")};
+        if (std::any_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
+                return caja.Left < q.Right && q.Left < caja.Right && caja.Top < q.Bottom && q.Top < caja.Bottom;
+            }))
+            return;
+        rotulos.push_back(caja);
+        l.TextOut(xr, yr, t);
+    };
     double sumaArea = 0, ultimoDia = -1e300;
     int dias = 0, c = 0;
     FuenteTexto(l, pantalla ? 12 : 8, kNegro);
@@ -316,9 +328,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 const std::string abajo =
                     Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
                 const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
-                l.TextOut(p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba);
-                l.TextOut(p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo);
-                l.TextOut(p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo);
+                Rotular(p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba);
+                Rotular(p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo);
+                Rotular(p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo);
                 l.Brush.Estilo = EstiloBrocha::Solida;
             }
             sumaArea += o.Area;

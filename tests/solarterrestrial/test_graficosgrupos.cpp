@@ -344,6 +344,8 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         const char* archivo;
         double span;
     } casos[] = {{"", "nr", "grupos_disco.png", 3.004},
+                 // A month of daily steps: each group's labels would pile up along its path.
+                 {"", "nr", "grupos_disco_mes.png", 31},
                  {"z", "", "grupos_franja.png", 60},
                  {"b", "", "grupos_sectores.png", 60},
                  {"t", "", "grupos_pareja.png", 60},
