@@ -367,11 +367,12 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
 void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     const bool pantalla = e.Dispositivo->EsPantalla != 0;
-    const int y0 = e.Arriba + e.Alto / 2;
-    const double h = e.Alto / 2.0;
     Pluma(l, Dev(kGris), px(1));
     l.Fondo = ModoFondo::Transparente;
     FuenteTexto(l, 12, kAzul);
+    // The longitude labels under the strip stay inside the box: the strip is a line shorter.
+    const int y0 = e.Arriba + (e.Alto - l.TextHeight("0")) / 2;
+    const double h = (e.Alto - l.TextHeight("0")) / 2.0;
     for (int i = 0; i <= 12; ++i) {
         const int xi = e.Izquierda + R(i * e.Ancho / 12.0);
         Linea(l, xi, y0 - R(h), xi, y0 + R(h));
