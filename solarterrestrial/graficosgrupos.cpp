@@ -231,6 +231,10 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         FuenteGlifos(l, 7);
         Pluma(l, Dev(kGris), px(1));
         l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
+        // A body's glyph is drawn again only where it has moved by its own height: over a month a slow
+        // body would otherwise print one blot of glyphs.
+        std::map<char, TPunto> ultimo;
+        const int paso = std::max(1, l.TextHeight("M"));
         for (int j = 1; j <= e.Cuenta; ++j) {
             const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
             if (o.Dia == e.Buffer[std::size_t(j - 1)].Dia) continue;
@@ -250,7 +254,12 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 } else {
                     color = ColorDeSimbolo("b", std::string(1, c));
                 }
-                Glifo(l, c, g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r), color);
+                const TPunto q{g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r)};
+                const auto it = ultimo.find(c);
+                if (it != ultimo.end() && std::abs(it->second.x - q.x) < paso && std::abs(it->second.y - q.y) < paso)
+                    continue;
+                ultimo[c] = q;
+                Glifo(l, c, q.x, q.y, color);
             }
             if (x) break;
         }
