@@ -140,3 +140,10 @@ TEST_F(PaginasGeomagneticas, GruposDeManchasSinRotulosEncima) {
                               true};
     EXPECT_TRUE(ComprobarTextosLegibles(*pagina, {0, 0, kLado, kLado}, soloTextos));
 }
+
+// The station page names the axes of its curve: the angle in degrees, the component in nanotesla.
+TEST_F(PaginasGeomagneticas, EstacionNombraSusEjes) {
+    Dibujar("*Análisis de una estación (muestra sintética)"_cp, "analisis_estacion.png");
+    EXPECT_NE(pagina->BuscarTexto("ángulo (grados)"_cp), nullptr);
+    EXPECT_NE(pagina->BuscarTexto("X (nT)"), nullptr);
+}
