@@ -1,10 +1,12 @@
 // The bin-file reader of the "magnetico" element: the text is read twice into
 // one state, which must double every count and sum; the averaged bins must
-// stay finite and within the extremes found.
+// stay finite and within the extremes found. A text the converters take for
+// one without samples adds no sample either.
 #include <cmath>
 
 #include "fuzz/comun.h"
 #include "geomagnetic/magnetico.h"
+#include "geomagnetic/wdc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     PrepararEntornoFuzz();
@@ -14,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     LeerTexto360(dos, texto);
     LeerTexto360(dos, texto);
     if (uno.Total < 0 || dos.Total != 2 * uno.Total) FalloFuzz("sample count not additive");
+    if (!Texto360ConMuestras(texto) && uno.Total != 0) FalloFuzz("samples read from a text without samples");
     for (int b = 0; b < 360; ++b)
         if (uno.CuentaBin[b] < 0 || dos.CuentaBin[b] != 2 * uno.CuentaBin[b]) FalloFuzz("bin count not additive");
     for (const auto& c : uno.Cabecera)

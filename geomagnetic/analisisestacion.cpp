@@ -42,6 +42,12 @@ int IndiceComponente(char letra) {
     return 0;
 }
 
+std::string TituloEjeComponente(int componente) {
+    if (componente < 1 || componente > 7) return {};
+    const char letra = LetrasComponentes[componente - 1];
+    return std::string(1, letra) + (letra == 'D' || letra == 'I' ? " (grados)" : " (nT)");
+}
+
 TGanchoCampoGeomagnetico& GanchoCampoGeomagnetico() {
     static TGanchoCampoGeomagnetico g;
     return g;

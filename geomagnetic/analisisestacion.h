@@ -37,6 +37,9 @@ inline constexpr const char* LetrasComponentes = "XYZHDIF";
 inline constexpr int ComponenteX = 1, ComponenteY = 2, ComponenteH = 4, ComponenteD = 5, ComponenteI = 6;
 // Index 1..7 of a letter (exact case), 0 for any other character.
 int IndiceComponente(char letra);
+// A component's axis title, its letter and unit: "X (nT)", the angles D and I
+// in degrees ("D (grados)"); empty for an index outside 1..7.
+std::string TituloEjeComponente(int componente);
 
 // The toolkit's "gho" folder texts (the subfolder "gho" of the working
 // folder), set while a toolkit call runs and empty otherwise.

@@ -60,6 +60,15 @@ void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo
     if (-std::abs(maximo) < minimo) minimo = -std::abs(maximo);
 }
 
+int ColumnaTablaDial(Lienzo& l, int ancho) {
+    const TFuente guardada = l.Font;
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    const int w = std::min(std::max(ancho, 0) / 3, l.TextWidth(" 12  999.999  359.9  "));
+    l.Font = guardada;
+    return w;
+}
+
 void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
                         int ancho, int alto, int sangriaTabla) {
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
@@ -76,7 +85,7 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
     // printed neither over the dial nor over anything right of it.
     l.Font.Nombre = "Courier New";
     sangriaTabla = std::clamp(sangriaTabla, 0, ancho / 3);
-    const int columnaTabla = sangriaTabla + std::min(ancho / 3, l.TextWidth(" 12  999.999  359.9  "));
+    const int columnaTabla = sangriaTabla + ColumnaTablaDial(l, ancho);
     l.Font.Nombre = "Arial";
     const int anchoDial = ancho - columnaTabla;
     const int cx = x + columnaTabla + anchoDial / 2, cy = y + L + (alto - L) / 2;

@@ -15,5 +15,7 @@ class Lienzo;
 // is centred in what is left.
 // Values are made symmetric: [-M, M] with M the largest absolute value.
 void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo);
+// The width of the table's column in a box `ancho` wide.
+int ColumnaTablaDial(Lienzo& l, int ancho);
 void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,
                         int ancho, int alto, int sangriaTabla = 0);

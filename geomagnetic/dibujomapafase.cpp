@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
@@ -50,12 +51,44 @@ void Marco(Lienzo& l, int x1, int y1, int x2, int y2) {
     const int d = DecimasMmAPixeles(4);
     Pluma(l, Tono(0, 0, 0.8), 2);
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = Tono(0, 0, 0.95);
+    l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));  // white on black-and-white devices
     l.Rectangle(x1 - d, y1 - d, x2 + d, y2 + d);
     l.Brush.Estilo = EstiloBrocha::Clara;
 }
 
 double Tamizar(double v, double lo, double hi) { return hi > lo ? (v - lo) / (hi - lo) : 0.5; }
+
+}  // namespace
+
+std::array<std::uint8_t, 8> PatronGris(double oscuro) {
+    // An ordered 4 x 4 dither: 0 to 16 of every 16 dots set, evenly spread.
+    static constexpr int orden[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int puntos = int(std::lround(16 * std::clamp(oscuro, 0.0, 1.0)));
+    std::array<std::uint8_t, 8> filas{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (orden[y % 4][x % 4] < puntos) filas[std::size_t(y)] = std::uint8_t(filas[std::size_t(y)] | (0x80u >> x));
+    return filas;
+}
+
+namespace {
+
+// A cell's fill of hue `tono` on a scale whose far end is `tonoFinal`. A black-and-white device
+// turns every hue to black: there the cell gets a dot density instead, dark at hue 0 (the high
+// values) and white at the scale's far end, and no outline.
+void LlenarCelda(Lienzo& l, double tono, double tonoFinal) {
+    if (DispositivoEnColor()) {
+        const TColor c = Tono(tono);
+        Pluma(l, c, 0);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = c;
+        return;
+    }
+    l.Pen.Estilo = EstiloPluma::Clara;
+    l.Brush.Estilo = EstiloBrocha::Patron;
+    l.Brush.Color = 0;
+    l.Brush.Patron = PatronGris(1 - std::fmod(std::max(tono, 0.0), 360.0) / tonoFinal);
+}
 
 // Hue of a cell of value v (marginals by their own ranges).
 double TonoCelda(const TMapaFase& m, int i, int j, double v) {
@@ -190,8 +223,7 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
     for (int ky = 0; ky <= 20; ++ky)
         for (int kx = -20; kx <= 20; ++kx) {
             if (TerminoExcluido(m.ParteAngulos, kx, ky)) continue;
-            const TColor c = Tono(180 * (1 - Tamizar(valor(kx, ky), lo, hi)));
-            l.Brush.Color = c;
+            LlenarCelda(l, 180 * (1 - Tamizar(valor(kx, ky), lo, hi)), 180);
             const int cx = x0 + (kx + 20) * cw, cy = arriba + (20 - ky) * ch;
             l.FillRect({cx, cy, cx + cw, cy + ch});
         }
@@ -212,7 +244,7 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
     const double lado = std::min(double(w), double(alto)) / N;
     for (int b = 0; b < N; ++b)
         for (int a = 0; a < N; ++a) {
-            l.Brush.Color = Tono(240 * (1 - Tamizar(r(b, a).Re, flo, fhi)));
+            LlenarCelda(l, 240 * (1 - Tamizar(r(b, a).Re, flo, fhi)), 240);
             const int cx = x1 + Redondo(a * lado), cy = arriba + Redondo((N - 1 - b) * lado);
             l.FillRect({cx, cy, x1 + Redondo((a + 1) * lado), arriba + Redondo((N - b) * lado)});
         }
@@ -399,9 +431,8 @@ TPerfilesMapaFase CeldasMapaFase(Lienzo& l, TMapaFase& m, const TGeometria& g) {
             const TCeldaFase& c = rej(i, j);
             if (c.Cuenta == 0) continue;
             const double v = c.Coseno;
-            const TColor color = Tono(TonoCelda(m, i, j, v));
-            Pluma(l, color, 0);
-            l.Brush.Color = color;
+            const bool fase = std::string_view("FWfw").find(m.ClaseValor) != std::string_view::npos;
+            LlenarCelda(l, TonoCelda(m, i, j, v), fase ? 360 : 180);
             l.Rectangle(g.ColIzq(i), g.FilaArriba(j), g.ColDer(i) + 1, g.FilaAbajo(j) + 1);
             if (j == NY && i < NX) p.X[std::size_t(i)] = v;
             if (i == NX && j < NY) {

@@ -130,6 +130,8 @@ std::string LineaLoteIgrf(int yy, int mm, double latitud, double longitud, char 
 bool AgregarArchivo360(TAcumulado360& a, const std::string& nombre) {
     std::string contenido;
     if (!ExisteArchivo(Carpeta360, nombre) || !LeerArchivo(BuscarArchivo(Carpeta360, nombre), contenido)) return false;
+    // A file without samples adds neither a month to the period nor a field-model line.
+    if (!Texto360ConMuestras(contenido)) return false;
     int yy = 0, mm = 0;
     const bool conMes = DosDigitos(nombre, 3, yy) && DosDigitos(nombre, 5, mm);
     if (conMes) {
@@ -351,7 +353,7 @@ bool CaminoMinutos(TAcumulado360& a, const std::string& esp, const std::string& 
         bin = "BFE9811" + cuerpo + ".360";
     }
     BuscarObservatorio(bin.substr(0, 3), a.Latitud, a.Longitud);
-    if (!ExisteArchivo(Carpeta360, bin)) ConvertirArchivoWdc(false, 1, cuerpo, minutos, bin);
+    if (!Archivo360ConMuestras(bin)) ConvertirArchivoWdc(false, 1, cuerpo, minutos, bin);
     if (!AgregarArchivo360(a, bin)) return false;
     etiqueta = esp;
     return true;
@@ -403,12 +405,28 @@ void DibujarMagnetico(Lienzo& l, TAcumulado360& a, const std::array<double, 3>& 
         l.TextOut(x + ancho / 2 + h / 2, y + (k + 1) * h,
                   (std::string(1, "XYZ"[k]) + Formato("%9.1f %7.1f %9.1f", a.Minimo[k], a.Maximo[k], medias[k]))
                       .substr(0, 60));
-    const int T = y + 4 * h, A = alto - 4 * h, w = ancho / 2 - h, p = A / 3 - h;
+    // Two rows of two panels share the height under the text block.
+    const int T = y + 4 * h, A = alto - 4 * h, w = ancho / 2 - h, p = A / 2 - h;
     if (w <= 0 || p <= 0) return;
     DibujarPolarMagnetico(l, a, x + h / 2, w, T + h / 2, p);
-    DibujarHodograma(l, a, x + h / 2, w, T + A / 3 + h / 2, p, 1, 0);
+    DibujarHodograma(l, a, x + h / 2, w, T + A / 2 + h / 2, p, 1, 0);
     DibujarHodograma(l, a, x + ancho / 2 + h / 2, w, T + h / 2, p, 2, 0);
-    DibujarHodograma(l, a, x + ancho / 2 + h / 2, w, T + A / 3 + h / 2, p, 1, 2);
+    DibujarHodograma(l, a, x + ancho / 2 + h / 2, w, T + A / 2 + h / 2, p, 1, 2);
+}
+
+void DibujarSinDatosMagneticos(Lienzo& l, const std::string& etiqueta, int x, int y, int ancho, int columnas) {
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(int(EscalarAPixeles(9 - columnas / 2)));
+    l.Font.Color = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const std::string lineas[2] = {"Sin datos magnéticos para "_cp + etiqueta.substr(0, 40),
+                                   "(ningún día completo en los archivos de la estación)"_cp};
+    for (int i = 0; i < 2; ++i) {
+        std::string t = lineas[i];
+        while (t.size() > 1 && l.TextWidth(t) > ancho) t.pop_back();
+        l.TextOut(x, y + i * h, t);
+    }
 }
 
 }  // namespace
@@ -429,9 +447,14 @@ void ProcesarMagnetico(const std::string& especificacion, const std::string& fec
         hay = CaminoMinutos(a, especificacion, cuerpo, etiqueta);
     else hay = CaminoMeses(a, especificacion, fechaTexto, cuerpo, etiqueta);
     std::array<double, 3> medias{};
-    // A total of 0 samples leaves no mean to draw: only the batch file is written.
-    if (hay && PromediarAcumulado360(a, medias) && dispositivo.Lienzo)
-        DibujarMagnetico(*dispositivo.Lienzo, a, medias, etiqueta, x, y, ancho, alto, columnas);
+    // A total of 0 samples leaves no mean to draw: the element says so, and
+    // only the batch file is written.
+    if (hay && PromediarAcumulado360(a, medias)) {
+        if (dispositivo.Lienzo) DibujarMagnetico(*dispositivo.Lienzo, a, medias, etiqueta, x, y, ancho, alto, columnas);
+    } else if (dispositivo.Lienzo) {
+        DibujarSinDatosMagneticos(*dispositivo.Lienzo, etiqueta.empty() ? Recortar(especificacion) : etiqueta, x, y,
+                                  ancho, columnas);
+    }
     a.Lote += "edit zil.txt\r\n";
     std::filesystem::create_directories(CarpetaLote());
     if (!EscribirArchivoSeguro(CarpetaLote() / "igrf_wdc.bat", a.Lote))

@@ -279,6 +279,8 @@ void EspectroDelMapa(const TMapaFase& m, TRejillaCompleja& rejilla);
 // Whether the term kx/ky is excluded from the spectrum panel.
 bool TerminoExcluido(const std::string& parteAngulos, int kx, int ky);
 void DibujarMapaFase(TMapaFase& m, int x, int y, int ancho, int alto);
+// The 8 x 8 brush pattern of a grey: `oscuro` 0 white .. 1 black, as a share of dots set.
+std::array<std::uint8_t, 8> PatronGris(double oscuro);
 
 // ---- Wave mode and yearly panels (ondasfase.cpp) ----------------------------------------------
 

@@ -325,7 +325,8 @@ void DibujarMedianas(int componente, TAnalisisEstacion& r) {
     kern.Descripcion = subtitulo.substr(0, 36);
     kern.Nombre = r.Codigo;
     kern.Rotulo = "muest";
-    DibujarSerie(kern, serie, n, n, 0, 0, r.Izquierda, r.Arriba, r.Ancho, r.AltoPrincipal, *r.Dispositivo->Lienzo);
+    DibujarSerie(kern, serie, n, n, 0, 0, r.Izquierda, r.Arriba, r.Ancho, r.AltoPrincipal, *r.Dispositivo->Lienzo,
+                 {"", TituloEjeComponente(componente)});
 }
 
 // ---- Hour-angle curve -------------------------------------------------------------------------

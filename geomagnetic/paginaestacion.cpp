@@ -21,6 +21,7 @@
 #include "geomagnetic/medianasestacion.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 #include "signal/graficoserie.h"
 
 namespace {
@@ -145,16 +146,15 @@ void FijarMediasAngulares(TAnalisisEstacion& r) {
                           .substr(0, 26);
 }
 
-// The curve's plot keeps a band under it for its x labels and a column on its
-// left for its y labels: the dial sharing the box ends above the one and
-// starts its table right of the other, so the labels stay readable.
-static void MargenesCurva(Lienzo& l, int& banda, int& columna) {
+// The curve's plot keeps a band under it for its x labels and the x axis'
+// title: the dial sharing the box ends above it, so the labels stay readable.
+static int BandaCurva(Lienzo& l) {
     const TFuente guardada = l.Font;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(int(EscalarAPixeles(10 * FactorSeries)));
-    banda = l.TextHeight("9") + DecimasMmAPixeles(7 * 6);
-    columna = 8 * l.TextWidth("9") + DecimasMmAPixeles(5 * 6);
+    const int banda = l.TextHeight("9") + l.TextHeight("M") + DecimasMmAPixeles(7 * 6);
     l.Font = guardada;
+    return banda;
 }
 
 void DibujarEstacion(int componente, TAnalisisEstacion& r) {
@@ -192,19 +192,22 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
     if (lienzo) {
         const int cuenta = int(std::min<long long>(r.MuestrasValidas, std::numeric_limits<int>::max()));
         const bool curva = !BuscarParametro("nocross");
+        // With the dial in the same box, its harmonic table takes the box's left column and the curve
+        // the rest: drawn in the curve's own plot it would lie over the curve.
+        const int tabla = curva && r.Redondo ? ColumnaTablaDial(*lienzo, r.Ancho) : 0;
         if (curva)
-            DibujarSerie(*r.Kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda, r.Arriba, r.Ancho, r.AltoPrincipal,
-                         *lienzo);
+            DibujarSerie(*r.Kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda + tabla, r.Arriba, r.Ancho - tabla,
+                         r.AltoPrincipal, *lienzo, {"ángulo (grados)"_cp, TituloEjeComponente(componente)});
         if (r.Redondo) {
             // The dial shares the curve's box: its titles would be written over the curve's own.
             TCKern kern = *r.Kern;
-            int banda = 0, columna = 0;
+            int banda = 0;
             if (curva) {
                 kern.Titulo = kern.Subtitulo = "";
-                MargenesCurva(*lienzo, banda, columna);
+                banda = BandaCurva(*lienzo);
             }
             DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
-                               r.AltoPrincipal - banda, columna);
+                               r.AltoPrincipal - banda, 0);
         }
     }
     if (r.Seccion) AjustarSecciones(componente, r.Y360, r);

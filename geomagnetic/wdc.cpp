@@ -526,10 +526,29 @@ void EscribirArchivo360(TConversionWDC& c) {
         throw std::runtime_error("No se pudo escribir el archivo " + c.Archivo360);
 }
 
+bool Texto360ConMuestras(std::string_view contenido) {
+    const auto lineas = DividirLineas(contenido);
+    double m[3] = {}, n = 0;
+    return lineas.size() > 5 && std::sscanf(lineas[5].c_str(), "%lf %lf %lf %lf", &m[0], &m[1], &m[2], &n) == 4 &&
+           n > 0;
+}
+
+bool Archivo360ConMuestras(const std::string& nombre) {
+    std::string contenido;
+    return ExisteArchivo(Carpeta360, nombre) && LeerArchivo(BuscarArchivo(Carpeta360, nombre), contenido) &&
+           Texto360ConMuestras(contenido);
+}
+
 namespace {
 
+double TotalCuentas(const TConversionWDC& c) {
+    double total = 0;
+    for (double n : c.Cuentas) total += n;
+    return total;
+}
+
 bool Hecho(const std::string& bin, const std::string& dias) {
-    return ExisteArchivo(Carpeta360, bin) && (ExisteArchivo(Carpeta36f, dias) || bin.find("e.") == std::string::npos);
+    return Archivo360ConMuestras(bin) && (ExisteArchivo(Carpeta36f, dias) || bin.find("e.") == std::string::npos);
 }
 
 std::string HastaPunto(const std::string& s) { return s.substr(0, s.find('.')); }
@@ -560,7 +579,7 @@ void ConvertirWdcMinutos(TConversionWDC& c) {
             AcumularDiaMinutos(c, a, m, d, c.Longitud, c.Latitud, c.DiaMinutos);
         }
     }
-    EscribirArchivo360(c);
+    if (TotalCuentas(c) > 0) EscribirArchivo360(c);
     Cerrar(c.Dias, c.ArchivoDias);
     Cerrar(c.Serie, c.ArchivoSerie);
     Liberar(c);
@@ -601,7 +620,9 @@ void ConvertirWdcHorario(TConversionWDC& c) {
             if (MascaraCompleta(c.Mascara)) AcumularDiaMinutos(c, anioLeido, mes, dia, c.Longitud, c.Latitud, d.Muestras);
         }
         c.Archivo360 = nombres[mes];
-        EscribirArchivo360(c);
+        // A month without a complete day writes nothing: an empty bin file would
+        // pass for a converted month and stop the minute conversion of it.
+        if (TotalCuentas(c) > 0) EscribirArchivo360(c);
     }
     Liberar(c);
 }

@@ -159,6 +159,11 @@ void EscribirRegistroDiaWdc(TConversionWDC& c, int anio, int mes, int dia, doubl
 // The bin file's text, and its writing to Carpeta360 + c.Archivo360.
 std::string TextoArchivo360(TConversionWDC& c);
 void EscribirArchivo360(TConversionWDC& c);
+// Whether a bin file's text counts any sample (line 6, the means and the
+// total). A month without one complete day writes no file; an empty file left
+// by an older conversion counts as absent, so a later conversion may fill it.
+bool Texto360ConMuestras(std::string_view contenido);
+bool Archivo360ConMuestras(const std::string& nombre);
 
 void ConvertirWdcMinutos(TConversionWDC& c);
 void ConvertirWdcHorario(TConversionWDC& c);

@@ -8,12 +8,14 @@ others carry "SIN" (the synthetic station) in theirs, and every example page
 that reads one says that it is synthetic. Rerunning the script gives the same
 bytes.
 
-  data/trabajo/SIN1998.txt  weather station "SIN": readings every 20 minutes
-      from 1998-03-01 for four days, fixed columns as the station files use
-      (day, month, year, hour, minute, temperature, wind direction, wind
-      speed, pressure, radiation, rain, humidity). Temperature: 12 degrees
-      plus a daily wave of 6 degrees peaking at 15 h and a slow 5-day wave of
-      2 degrees; radiation: a half sine from 6 h to 18 h.
+  data/trabajo/SIN1998.txt  weather station "SIN": the whole of 1998, nine
+      readings a day, every 160 minutes from minute 53 x (d mod 3) of day d
+      of the year, so that every three days (one column of the day-by-hour
+      map) leave no gap of more than 9 minutes; fixed columns as the station files use (day, month,
+      year, hour, minute, temperature, wind direction, wind speed, pressure,
+      radiation, rain, humidity). Temperature: 12 degrees plus a daily wave
+      of 6 degrees peaking at 15 h and a 27-day wave of 3 degrees (the Sun's
+      turn as seen from the Earth); radiation: a half sine from 6 h to 18 h.
 
   data/trabajo/gmostat.txt  observatory list with the synthetic station
       "SIN" only (40 N, 10 E; fields: free token, code and first date,
@@ -115,6 +117,7 @@ bytes.
 
 Run from the repository root: python3 scripts/muestras_sinteticas.py
 """
+import datetime
 import math
 import os
 
@@ -147,14 +150,18 @@ def linea_estacion(dia, mes, ano, hora, minuto, t, direccion, vel, bar, rad, llu
 
 def estacion_sintetica():
     lineas = []
-    for dia in range(1, 5):
-        for paso in range(72):
-            hora, minuto = divmod(paso * 20, 60)
-            t_dias = (dia - 1) + (hora + minuto / 60.0) / 24.0
-            temperatura = 12 + 6 * math.cos(2 * math.pi * (hora + minuto / 60.0 - 15) / 24) + 2 * math.sin(2 * math.pi * t_dias / 5)
-            radiacion = max(0.0, 800 * math.sin(2 * math.pi * (hora + minuto / 60.0 - 6) / 24))
+    inicio = datetime.date(1998, 1, 1)
+    for d in range(365):
+        fecha = inicio + datetime.timedelta(days=d)
+        for minutos in range(53 * (d % 3), 24 * 60, 160):
+            hora, minuto = divmod(minutos, 60)
+            h = minutos / 60.0
+            t_dias = d + h / 24.0
+            temperatura = 12 + 6 * math.cos(2 * math.pi * (h - 15) / 24) + 3 * math.sin(2 * math.pi * t_dias / 27)
+            radiacion = max(0.0, 800 * math.sin(2 * math.pi * (h - 6) / 24))
             humedad = 60 - 2 * (temperatura - 12)
-            lineas.append(linea_estacion(dia, 3, 98, hora, minuto, temperatura, 180, 2.0, 1013, radiacion, 0.0, humedad))
+            lineas.append(linea_estacion(fecha.day, fecha.month, 98, hora, minuto, temperatura, 180, 2.0, 1013,
+                                         radiacion, 0.0, humedad))
     return "".join(lineas)
 
 

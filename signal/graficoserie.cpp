@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartdrawing/disenorueda.h"
@@ -163,6 +164,11 @@ private:
 
 void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lineasX, int lineasY, int x, int y,
                   int ancho, int alto, Lienzo& lienzo) {
+    DibujarSerie(std::move(kern), serie, numPuntos, cuenta, lineasX, lineasY, x, y, ancho, alto, lienzo, {});
+}
+
+void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lineasX, int lineasY, int x, int y,
+                  int ancho, int alto, Lienzo& lienzo, const TTitulosEjesSerie& titulos) {
     const double F = FactorSeries;
     const double U = UnidadSerie;
     TEjeSerie& ex = kern.EjeX;
@@ -221,6 +227,9 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
     lienzo.TextOut(x, y + hM, kern.Subtitulo);
     int T = y + 2 * hM + DecimasMmAPixeles(18);
     const bool unfur = BuscarParametro("unfur");
+    // The y axis' title on its own line above the plot, at the box's left edge.
+    const int yTituloY = T;
+    if (!titulos.Y.empty()) T += hM;
 
     // 3. No data: also when no point is visible, whose ranges are not defined.
     if (numPuntos <= 0 || !hayVisibles) {
@@ -345,6 +354,7 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
                     std::max(anchoEtiquetasY, lienzo.TextWidth(EtiquetaY(n).texto) + lienzo.TextWidth(" "));
     const int L = x + anchoEtiquetasY + 5 * G;
     int H = alto - (lienzo.TextHeight("9") + (T - y) + 7 * G);
+    if (!titulos.X.empty()) H -= hM;  // the x axis' title, a line under the x labels
     int W = ancho - (lienzo.TextWidth("99") + (L - x));
 
     // The coefficient column and the harmonic table get their own room: a column right of the plot, or a
@@ -539,6 +549,17 @@ void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lin
             }
         }
     }
+
+    // The axes' titles, in the labels' green on white.
+    lienzo.Font.Color = ColorDeDispositivo(Verde);
+    lienzo.Brush.Color = ColorDeFondo(Blanco);
+    lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    if (!titulos.X.empty()) {
+        const int w = lienzo.TextWidth(titulos.X);
+        lienzo.TextOut(std::clamp(L + (W - w) / 2, x, std::max(x, x + ancho - w)),
+                       pyT + 4 * G + lienzo.TextHeight("9"), titulos.X);
+    }
+    if (!titulos.Y.empty()) lienzo.TextOut(x, yTituloY, titulos.Y);
 
     // 11. Y axis.
     for (int k = 1; k <= lineasY; ++k) {

@@ -5,6 +5,8 @@
 // overlay, drawn into a box of a page.
 #pragma once
 
+#include <string>
+
 #include "foundations/minimoscuadrados.h"
 #include "platform/lienzo.h"
 #include "signal/serie.h"
@@ -29,6 +31,16 @@ void AjustarPolinomioSerie(const TSerie& serie, int cuenta, const TEjeSerie& eje
 // a file that cannot be written throws std::runtime_error.
 void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lineasX, int lineasY, int x, int y,
                   int ancho, int alto, Lienzo& lienzo);
+
+// The axes' titles, quantity and unit ("B (nT)", "elongación (grados)"), as
+// the caller knows them: the x title is centred under the x labels, the y
+// title stands above the y labels; each takes a line of the box from the
+// plot. Empty titles take no room.
+struct TTitulosEjesSerie {
+    std::string X, Y;
+};
+void DibujarSerie(TCKern kern, TSerie& serie, int numPuntos, int cuenta, int lineasX, int lineasY, int x, int y,
+                  int ancho, int alto, Lienzo& lienzo, const TTitulosEjesSerie& titulos);
 
 // The vertical band of the plot: moves and lines whose end lies outside
 // 40..9900 device pixels are not made.

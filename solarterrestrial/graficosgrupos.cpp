@@ -231,6 +231,10 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         FuenteGlifos(l, 7);
         Pluma(l, Dev(kGris), px(1));
         l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
+        // A body's glyph is drawn again only where it has moved by its own height: over a month a slow
+        // body would otherwise print one blot of glyphs.
+        std::map<char, TPunto> ultimo;
+        const int paso = std::max(1, l.TextHeight("M"));
         for (int j = 1; j <= e.Cuenta; ++j) {
             const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
             if (o.Dia == e.Buffer[std::size_t(j - 1)].Dia) continue;
@@ -250,7 +254,12 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 } else {
                     color = ColorDeSimbolo("b", std::string(1, c));
                 }
-                Glifo(l, c, g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r), color);
+                const TPunto q{g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r)};
+                const auto it = ultimo.find(c);
+                if (it != ultimo.end() && std::abs(it->second.x - q.x) < paso && std::abs(it->second.y - q.y) < paso)
+                    continue;
+                ultimo[c] = q;
+                Glifo(l, c, q.x, q.y, color);
             }
             if (x) break;
         }
@@ -270,6 +279,18 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
 
     TColor colorMancha = ColorHsb(0, 0, 0.8), colorNucleo = ColorHsb(0, 0, 0.6);
     const double H = ArmonicoActual;
+    // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
+    // label that would print over one placed before is left out (the first day of each group keeps its own).
+    std::vector<TRect> rotulos;
+    const auto Rotular = [&](int xr, int yr, const std::string& t) {
+        const TRect caja{xr, yr, xr + l.TextWidth(t), yr + l.TextHeight("M")};
+        if (std::any_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
+                return caja.Left < q.Right && q.Left < caja.Right && caja.Top < q.Bottom && q.Top < caja.Bottom;
+            }))
+            return;
+        rotulos.push_back(caja);
+        l.TextOut(xr, yr, t);
+    };
     double sumaArea = 0, ultimoDia = -1e300;
     int dias = 0, c = 0;
     FuenteTexto(l, pantalla ? 12 : 8, kNegro);
@@ -316,9 +337,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 const std::string abajo =
                     Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
                 const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
-                l.TextOut(p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba);
-                l.TextOut(p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo);
-                l.TextOut(p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo);
+                Rotular(p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba);
+                Rotular(p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo);
+                Rotular(p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo);
                 l.Brush.Estilo = EstiloBrocha::Solida;
             }
             sumaArea += o.Area;
@@ -355,11 +376,12 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
 void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     const bool pantalla = e.Dispositivo->EsPantalla != 0;
-    const int y0 = e.Arriba + e.Alto / 2;
-    const double h = e.Alto / 2.0;
     Pluma(l, Dev(kGris), px(1));
     l.Fondo = ModoFondo::Transparente;
     FuenteTexto(l, 12, kAzul);
+    // The longitude labels under the strip stay inside the box: the strip is a line shorter.
+    const int y0 = e.Arriba + (e.Alto - l.TextHeight("0")) / 2;
+    const double h = (e.Alto - l.TextHeight("0")) / 2.0;
     for (int i = 0; i <= 12; ++i) {
         const int xi = e.Izquierda + R(i * e.Ancho / 12.0);
         Linea(l, xi, y0 - R(h), xi, y0 + R(h));

@@ -198,6 +198,17 @@ void PrepararTituloSerie(const TRunSerie& r, double lincolor, const std::string&
     }
 }
 
+TTitulosEjesSerie TitulosEjesRun(const TRunSerie& r) {
+    TTitulosEjesSerie t;
+    const bool tiempo = !r.Angulos.empty() && r.Angulos[0] == 'T';
+    if (r.Angular && !r.Componente && !tiempo) t.X = "ángulo "_cp + r.Angulos + " (grados)";
+    const std::string& q = r.Cantidad;
+    if (q == "wolff" || q == "waver") t.Y = "número de manchas"_cp;
+    else if (q == "force" || q == "oscil") t.Y = "campo (nT)";
+    else if (q == "magne" || q == "storm") t.Y = "corriente de anillo (nT)";
+    return t;
+}
+
 void DibujarResultadoSerie(const TRunSerie& r, const TCKern& kern, TSerie& s, const TCajaSerie& caja) {
     if (!caja.Canvas) return;
     TCKern copia = kern;
@@ -209,7 +220,7 @@ void DibujarResultadoSerie(const TRunSerie& r, const TCKern& kern, TSerie& s, co
         return;
     }
     DibujarSerie(copia, s, int(std::llround(r.Cuenta)), r.BinsADibujar, r.Marcas, 0, caja.X, caja.Y, caja.Ancho,
-                 caja.Alto, *caja.Canvas);
+                 caja.Alto, *caja.Canvas, TitulosEjesRun(r));
 }
 
 void AnalizarSerieContraAngulo(TEfemerides& carta, const std::string& mascaraTexto, const std::string& angulos,

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "signal/graficoserie.h"
 #include "signal/serie.h"
 
 class Lienzo;
@@ -55,3 +56,7 @@ void RangoVerticalSerie(TRunSerie& r, const TSerie& serie, TCKern& kern);
 void PrepararTituloSerie(const TRunSerie& r, double lincolor, const std::string& ajuste9, const std::string& ajuste10,
                          TCKern& kern);
 void DibujarResultadoSerie(const TRunSerie& r, const TCKern& kern, TSerie& serie, const TCajaSerie& caja);
+// The axes' titles of a run: the angle letters in degrees across, the
+// quantity and its unit up ("número de manchas", "campo (nT)"); an axis
+// whose quantity the run does not know is left untitled.
+TTitulosEjesSerie TitulosEjesRun(const TRunSerie& r);

@@ -63,9 +63,10 @@ std::string OHallado(const std::optional<double>& x, const char* formato, double
     return x ? Fmt(formato, *x - menos) : std::string(" no hallado");
 }
 
-void Dibujar(TCKern& kern, TSerie& serie, int n, int lineasX, int lineasY, TPaginaOrbital& p) {
+void Dibujar(TCKern& kern, TSerie& serie, int n, int lineasX, int lineasY, TPaginaOrbital& p,
+             const TTitulosEjesSerie& titulos = {}) {
     if (!p.Canvas) return;
-    DibujarSerie(kern, serie, n, n, lineasX, lineasY, p.X, p.Y, p.Ancho, p.Alto, *p.Canvas);
+    DibujarSerie(kern, serie, n, n, lineasX, lineasY, p.X, p.Y, p.Ancho, p.Alto, *p.Canvas, titulos);
 }
 
 TCKern KernTabla(const std::string& titulo, const std::string& parametros, int n, const std::string& modos) {
@@ -400,7 +401,7 @@ int AjustarNodos(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::strin
         Punto(serie, k + i + 1, e.TPropio.value_or(e.TTabla), e.LongitudPropia, 180, false);
     }
     TCKern kern = KernTabla("Ajuste de los Nodos " + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "n");
-    Dibujar(kern, serie, 2 * k, 0, 0, p);
+    Dibujar(kern, serie, 2 * k, 0, 0, p, {"", "longitud del nodo (grados)"});
     return 2 * k;
 }
 
@@ -417,7 +418,7 @@ int AjustarPerihelio(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::s
     }
     TCKern kern =
         KernTabla("Ajuste del Perihelio " + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "n");
-    Dibujar(kern, serie, 2 * k, 0, 0, p);
+    Dibujar(kern, serie, 2 * k, 0, 0, p, {"", "longitud del perihelio (grados)"});
     return 2 * k;
 }
 

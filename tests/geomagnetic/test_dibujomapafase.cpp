@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 #include <cmath>
 #include <numbers>
 #include <sstream>
+
+#include <QImage>
 
 #include "tests/comun/entorno.h"
 #include "foundations/colores.h"
@@ -192,6 +195,48 @@ TEST_F(DibujoMapaFase, MapaCuadradoYColorPorFase) {
     EXPECT_NE(l.BuscarTexto(EtiquetaEstacion("NGK")), nullptr);
     EXPECT_GT(l.Buscar("FillRect").size(), 128u * 128u);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "NGK2x2.fur"));
+}
+
+// On a black-and-white device every hue turns black: the cells are filled
+// with dot densities instead, darker for higher values, with no black
+// outline, and the frames stay white.
+TEST_F(DibujoMapaFase, EnBlancoYNegroLasCeldasSonTramas) {
+    AsegurarAplicacionQt();
+    auto img = CrearLienzoImagen(1000, 1000, 96);
+    LienzoGrabadorCopia copia(*img);
+    TDispositivo d = Dispositivo(&copia);
+    d.ModoColor = 1;
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    auto m = Mapa(72, 72, 'z', 'z', 'C', [](int i, int j) {
+        return std::pair{20 + 10 * std::cos(2 * Pi * (2 * i + 3 * j) / 72.0), 0.0};
+    });
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    DibujarMapaFase(*m, 20, 40, 940, 940);
+    DispositivoActual = antes;
+    ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_byn.png")));
+    std::set<std::array<std::uint8_t, 8>> tramas;
+    int solidasNegras = 0;
+    for (const auto& c : copia.Llamadas) {
+        if (c.Op != "Rectangle" && c.Op != "FillRect") continue;
+        if (c.Brush.Estilo == EstiloBrocha::Patron) tramas.insert(c.Brush.Patron);
+        if (c.Brush.Estilo == EstiloBrocha::Solida && (c.Brush.Color & 0xFFFFFF) != 0xFFFFFF) ++solidasNegras;
+    }
+    EXPECT_EQ(solidasNegras, 0);
+    EXPECT_GE(tramas.size(), 8u);
+    // The picture keeps white: far from every pixel black.
+    const QImage q = QImage(QString::fromStdString(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_byn.png")));
+    long long negros = 0;
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x) negros += qGray(q.pixel(x, y)) < 128;
+    EXPECT_LT(negros, 1000LL * 1000 / 2);
+    // The grey scale: none, half and all of the dots.
+    EXPECT_EQ(PatronGris(0), (std::array<std::uint8_t, 8>{}));
+    int mitad = 0;
+    for (auto f : PatronGris(0.5)) mitad += std::popcount(f);
+    EXPECT_EQ(mitad, 32);
+    for (auto f : PatronGris(1)) EXPECT_EQ(f, 0xFF);
 }
 
 // The filter table is named after the code, which comes from outside: a code

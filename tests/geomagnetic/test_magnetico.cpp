@@ -136,24 +136,29 @@ TEST_F(Magnetico, CodigoSinArchivosCaeEnNGK) {
     EXPECT_EQ(lienzo_.Textos()[0].substr(0, 12), "NGK98??e.360");
 }
 
-TEST_F(Magnetico, SinMuestrasNoDibujaPeroEscribeElLote) {
+// Without samples nothing is drawn but the element's word that it has no
+// data; an empty bin file adds no month and no field-model line.
+TEST_F(Magnetico, SinMuestrasLoDiceYSoloEscribeLaUltimaLinea) {
     Escribir360("NGK9803e.360", Texto360([](int) { return std::array<double, 3>{}; }, 0));
-    Procesar("NGK", "15/03/1998");
-    EXPECT_TRUE(lienzo_.Llamadas.empty());
-    EXPECT_EQ(Lote().substr(Lote().size() - 14), "edit zil.txt\r\n");
-}
-
-TEST_F(Magnetico, NingunArchivoSoloUltimaLinea) {
-    Procesar("XYZ", "15/03/1998");
-    EXPECT_TRUE(lienzo_.Llamadas.empty());
-    EXPECT_EQ(Lote(), "edit zil.txt\r\n");
+    for (const char* esp : {"NGK", "XYZ", "SIN????.txt", "SIN0103m.wdc"}) {
+        SCOPED_TRACE(esp);
+        lienzo_.Limpiar();
+        Procesar(esp, "15/03/1998");
+        EXPECT_EQ(Lote(), "edit zil.txt\r\n");
+        EXPECT_TRUE(lienzo_.Buscar("Polyline").empty());
+        ASSERT_EQ(lienzo_.Textos().size(), 2u);
+        EXPECT_EQ(lienzo_.Textos()[0].rfind("Sin datos magnéticos para "_cp, 0), 0u) << lienzo_.Textos()[0];
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {0, 0, 1000, 1000}));
+    }
 }
 
 TEST_F(Magnetico, PatronConCarpetasNoSaleDeLaCarpeta) {
     Escribir(carpeta_.Ruta() / "fuera" / "NGK9803m.wdc", "x");
     for (const char* esp : {"../fuera/NGK????m.wdc", "..\\fuera\\NGK98?3m.wdc", "/tmp/NGK?"}) {
+        lienzo_.Limpiar();
         Procesar(esp, "15/03/1998");
-        EXPECT_TRUE(lienzo_.Llamadas.empty()) << esp;
+        EXPECT_TRUE(lienzo_.Buscar("Polyline").empty()) << esp;
+        EXPECT_NE(lienzo_.BuscarTexto("(ningún día completo en los archivos de la estación)"_cp), nullptr) << esp;
     }
 }
 
@@ -227,6 +232,11 @@ TEST_F(Magnetico, PaginaEnImagen) {
                 }
     }
     EXPECT_EQ(marcos, 3);
+    // The two rows of panels fill the element's height: the lower frames end near its foot.
+    int pie = 0;
+    for (const auto* r : copia.Buscar("Rectangle")) pie = std::max(pie, r->Args[3]);
+    EXPECT_GT(pie, 10 + 880 * 9 / 10);
+    EXPECT_LE(pie, 890);
     // The scales in nanotesla: the daily curves' and each hodograph's.
     EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris, 30.0 nT en el borde"_cp), nullptr);
     int radios = 0;

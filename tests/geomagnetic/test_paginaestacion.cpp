@@ -3,6 +3,7 @@
 // spectra ("carefour.ptc", "longfour.ptc", ".fh") and whole pages.
 #include <algorithm>
 #include <map>
+#include <regex>
 
 #include "estacion_sintetica.h"
 #include "geomagnetic/escritorptc.h"
@@ -596,6 +597,25 @@ TEST_F(Pagina, PaginaCompleta) {
         Ejecutar("ABC.GHO^1/1/1985^0:00^31/12/1986^0:00^2|1^ABC Prueba", ":(Z)", "::e");
         EXPECT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / h.archivo)));
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << h.archivo;
+        // The dial's harmonic table (rows "k amplitude phase") stands left of everything the curve draws:
+        // its points, ticks and y labels all start right of the table's widest row.
+        const std::regex fila(R"(^\s*\d+\s+-?\d+\.\d{3}\s+\d+\.\d$)");
+        int finTabla = 0, arriba = 1000, abajo = 0, filas = 0;
+        for (const auto& c : copia.Llamadas) {
+            if (c.Op != "TextOut" || !std::regex_match(c.Texto, fila)) continue;
+            ++filas;
+            lienzo_.Font = c.Font;
+            finTabla = std::max(finTabla, c.Args[0] + lienzo_.TextWidth(c.Texto));
+            arriba = std::min(arriba, c.Args[1]);
+            abajo = std::max(abajo, c.Args[1] + lienzo_.TextHeight(c.Texto));
+        }
+        EXPECT_EQ(filas, 12) << h.archivo;
+        for (const auto* e : copia.Buscar("Ellipse"))
+            if (e->Args[3] >= arriba && e->Args[1] <= abajo) {
+                EXPECT_GE(e->Args[0], finTabla) << h.archivo << ": a mark at " << e->Args[0] << "," << e->Args[1];
+            }
+        EXPECT_NE(copia.BuscarTexto("Z (nT)"), nullptr) << h.archivo;
+        EXPECT_NE(copia.BuscarTexto("ángulo (grados)"_cp), nullptr) << h.archivo;
     }
     dispositivo_.Lienzo = &lienzo_;
 }

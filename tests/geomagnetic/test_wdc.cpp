@@ -309,19 +309,22 @@ TEST_F(Wdc, AnioDeEstacionPorMesesYPendientes) {
     const auto l = Lineas(LeerTodo(Carpeta360 / "ABC9802e.360"));
     ASSERT_EQ(l.size(), 366u);
     EXPECT_EQ(Numeros(l[5]).back(), 3 * 24 * 60);  // 60 counts per hour
-    EXPECT_EQ(Lineas(LeerTodo(Carpeta360 / "ABC9801e.360")).size(), 366u);
-    EXPECT_EQ(Numeros(Lineas(LeerTodo(Carpeta360 / "ABC9801e.360"))[5]).back(), 0);
+    // The eleven months without a complete day write no bin file.
+    for (int mes : {1, 3, 5, 12})
+        EXPECT_FALSE(fs::exists(Carpeta360 / ("ABC98" + std::string(mes < 10 ? "0" : "") + std::to_string(mes) +
+                                              "e.360")))
+            << mes;
     EXPECT_FALSE(fs::exists(Carpeta36f / "ABC9802e.gmf"));
     ASSERT_EQ(servicios_.Registro.size(), 1u);
     // The Sun's months are never done: a second call writes them again.
-    fs::remove(Carpeta360 / "ABC9805e.360");
+    fs::remove(Carpeta360 / "ABC9802e.360");
     ConvertirArchivoWdc(false, 1, "e", "ABC1998.txt", "");
-    EXPECT_TRUE(fs::exists(Carpeta360 / "ABC9805e.360"));
-    // Another body's months are done once written.
+    EXPECT_TRUE(fs::exists(Carpeta360 / "ABC9802e.360"));
+    // Another body's month is written again when it is missing.
     ConvertirArchivoWdc(false, 1, "G", "ABC1998.txt", "");
-    fs::remove(Carpeta360 / "ABC9805G.360");
+    fs::remove(Carpeta360 / "ABC9802G.360");
     ConvertirArchivoWdc(false, 1, "G", "ABC1998.txt", "");
-    EXPECT_TRUE(fs::exists(Carpeta360 / "ABC9805G.360"));
+    EXPECT_TRUE(fs::exists(Carpeta360 / "ABC9802G.360"));
     const auto g = Lineas(LeerTodo(Carpeta360 / "ABC9802G.360"));
     const auto e = Lineas(LeerTodo(Carpeta360 / "ABC9802e.360"));
     EXPECT_NE(g[6 + 100], e[6 + 100]);  // the vernal point turns on the sidereal day
@@ -351,6 +354,39 @@ TEST_F(Wdc, MinutosDiaCompletoEIncompleto) {
     // A minute file's two-digit year.
     EXPECT_EQ(AnioDeDosCifras(99), 1999);
     EXPECT_EQ(AnioDeDosCifras(3), 2003);
+}
+
+// A year of hourly data for February only, then March of the same year in
+// minutes: the hourly conversion leaves March unwritten, so the minute
+// conversion fills it; an empty bin file from an older conversion counts as
+// absent and is filled too.
+TEST_F(Wdc, MesSinDatosHorariosNoTapaLosMinutos) {
+    int v[24];
+    for (int h = 0; h < 24; ++h) v[h] = 100 + h;
+    std::string horario;
+    for (char e : {'X', 'Y', 'Z'}) horario += RegistroHorario("ABC", 1, 2, e, 1, 100, v) + "\r\n";
+    Escribir(CarpetaWdcTxt / "ABC2001.txt", horario);
+    std::string minutos;
+    for (char e : {'X', 'Y', 'Z'})
+        for (int h = 0; h < 24; ++h) minutos += RegistroMinutos(1, 3, 1, e, h, 20000) + "\r\n";
+    Escribir(CarpetaWdcMinutos / "ABC0103m.wdc", minutos);
+    const std::string vacio = "Archivo  ABC2001.txt\r\nCuerpo  G[AR_MC]\r\nLatitud 1\r\nLongitud 1\r\n\r\n"
+                              "            0.000       0.000       0.000       0\r\n";
+    EXPECT_FALSE(Texto360ConMuestras(vacio));
+    for (const char* cuerpo : {"e", "G"}) {
+        SCOPED_TRACE(cuerpo);
+        const std::string c = cuerpo;
+        if (c == "G") Escribir(Carpeta360 / "ABC0103G.360", vacio);
+        ConvertirArchivoWdc(false, 1, c, "ABC2001.txt", "");
+        EXPECT_TRUE(Archivo360ConMuestras("ABC0102" + c + ".360"));
+        if (c == "e") {
+            EXPECT_FALSE(fs::exists(Carpeta360 / ("ABC0103" + c + ".360")));
+        }
+        ConvertirArchivoWdc(false, 1, c, "ABC0103m.wdc", "ABC0103" + c + ".360");
+        const auto l = LineasDe(Carpeta360 / ("ABC0103" + c + ".360"));
+        ASSERT_GT(l.size(), 5u);
+        EXPECT_EQ(Numeros(l[5]).back(), 1440);
+    }
 }
 
 // A station of the observatory list is binned at its own place, as the

@@ -344,6 +344,8 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         const char* archivo;
         double span;
     } casos[] = {{"", "nr", "grupos_disco.png", 3.004},
+                 // A month of daily steps: each group's labels would pile up along its path.
+                 {"", "nr", "grupos_disco_mes.png", 31},
                  {"z", "", "grupos_franja.png", 60},
                  {"b", "", "grupos_sectores.png", 60},
                  {"t", "", "grupos_pareja.png", 60},
@@ -374,6 +376,23 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
             const double qx = std::clamp(cx, double(rejilla->Args[0]), double(rejilla->Args[2]));
             const double qy = std::clamp(cy, double(rejilla->Args[1]), double(rejilla->Args[3]));
             EXPECT_GT(std::hypot(qx - cx, qy - cy), r);  // the grid's nearest point is outside the disk
+        }
+        if (std::string_view(c.archivo) == "grupos_disco_mes.png") {
+            // A body's glyph is not printed again within its own height of where it already stands.
+            std::vector<const LlamadaLienzo*> glifosCuerpos;
+            for (const auto& l : copia.Llamadas)
+                if (l.Op == "TextOut" && l.Texto.size() == 1 && l.Font.Nombre != "Arial") glifosCuerpos.push_back(&l);
+            EXPECT_GT(glifosCuerpos.size(), 5u);
+            for (std::size_t i = 0; i < glifosCuerpos.size(); ++i)
+                for (std::size_t j = i + 1; j < glifosCuerpos.size(); ++j) {
+                    const auto &a = *glifosCuerpos[i], &b = *glifosCuerpos[j];
+                    const int h = copia.AlturaFuente(a.Font);
+                    if (a.Args[0] == b.Args[0] && a.Args[1] == b.Args[1]) continue;  // one glyph in two strokes
+                    EXPECT_FALSE(a.Texto == b.Texto && std::abs(a.Args[0] - b.Args[0]) < h &&
+                                 std::abs(a.Args[1] - b.Args[1]) < h)
+                        << a.Texto << " at " << a.Args[0] << "," << a.Args[1] << " and " << b.Args[0] << ","
+                        << b.Args[1];
+                }
         }
         if (std::string_view(c.archivo) == "grupos_pareja.png") {
             // Both axes of the pair matrix are labelled and named by their body.

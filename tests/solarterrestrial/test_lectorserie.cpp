@@ -17,6 +17,7 @@
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 #include "signal/fourierfases.h"
 #include "solarterrestrial/lectorserie.h"
@@ -440,6 +441,19 @@ TEST_F(RunSerie, LasHojasDeLaCurvaYDelMapaSeGuardanEnPng) {
                                   "2|3|1", "", "", TCajaSerie{&copia, 20, 20, 960, 700});
         Guardar(*hoja, "solar_serie_lunacion.png");
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 750}));
+        // Both axes are named with their unit: the angle across under its labels, the quantity up.
+        const LlamadaLienzo* x = copia.BuscarTexto("ángulo le (grados)"_cp);
+        const LlamadaLienzo* y = copia.BuscarTexto("corriente de anillo (nT)");
+        ASSERT_NE(x, nullptr);
+        ASSERT_NE(y, nullptr);
+        int etiquetasX = 0;
+        for (const auto& c : copia.Llamadas)
+            if (c.Op == "TextOut" && (c.Texto == "90" || c.Texto == "180" || c.Texto == "270")) {
+                ++etiquetasX;
+                EXPECT_GT(x->Args[1], c.Args[1]) << c.Texto;
+            }
+        EXPECT_GE(etiquetasX, 3);
+        EXPECT_EQ(y->Args[0], 20);
     }
     {
         auto hoja = CrearLienzoImagen(1000, 1000, 96);

@@ -274,6 +274,9 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
         const std::string nombre = std::string("ajusta_") + (palabra[0] == '#' ? "discrepancias" : palabra) + ".png";
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / nombre))) << palabra;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 1000})) << nombre;
+        if (std::string(palabra) == "nodos") {
+            EXPECT_NE(copia.BuscarTexto("longitud del nodo (grados)"), nullptr);
+        }
         if (std::string(palabra) != "orbita") continue;
         // The orbit's dots lie between the first and the last x tick (give or take half a step, where the
         // outer ticks fall) and above the tick row with its labels.
