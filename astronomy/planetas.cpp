@@ -369,6 +369,9 @@ namespace {
 template <int N>
 void PosicionesPlaneta(MomentoPlaneta* m, int n) {
     double T[N], senoI[N], cosenoI[N], tau[N], ell[N], b[N], rp[N], r[N];
+    // Sine and cosine of the latitude and of the elongation d = ell - LE of
+    // the last pass, which the geocentric step reads again.
+    double sb[N], cb[N], sd[N], cd[N];
     Perturbaciones p[N];
     for (int l = 0; l < n; ++l) {
         const int k = m[l].planeta;
@@ -377,7 +380,7 @@ void PosicionesPlaneta(MomentoPlaneta* m, int n) {
         tau[l] = 0.0;
     }
     for (int pase = 1; pase <= 2; ++pase) {
-        double Mk[N], e[N], v[N], E[N];
+        double Mk[N], e[N], E[N], sE[N], cE[N];
         for (int l = 0; l < n; ++l) {
             const int k = m[l].planeta;
             const TElementosPlanetas& el = *m[l].el;
@@ -396,23 +399,29 @@ void PosicionesPlaneta(MomentoPlaneta* m, int n) {
             e[l] = el.e[k] + p[l].dE;
             Mk[l] = Mj[k] + p[l].dM;
         }
-        AnomaliasVerdaderas(Mk, e, v, E, n);
+        AnomaliasExcentricas(Mk, e, E, sE, cE, n);
         for (int l = 0; l < n; ++l) {
             const int k = m[l].planeta;
             const TElementosPlanetas& el = *m[l].el;
             const double R = m[l].R;
-            r[l] = (el.a[k] + p[l].dA) * (1.0 - e[l] * e[l]) / (1.0 + e[l] * CosenoRapido(v[l]));
-            double u = (v[l] / Rad + el.Peri[k] + (p[l].dL - p[l].dM) / Rad) * Rad - el.Nodo[k] * Rad;
-            r[l] += p[l].dR;
-            double su, cu;
-            SenoCoseno(u, su, cu);
+            // The true anomaly v by its sine and cosine from E's, the radius
+            // a (1 - e cos E), and the argument of latitude u = v + w turned
+            // by the one angle w: no sine of v itself.
+            const double q = 1.0 - e[l] * cE[l];
+            const double sv = std::sqrt(1.0 - e[l] * e[l]) * sE[l] / q, cv = (cE[l] - e[l]) / q;
+            r[l] = (el.a[k] + p[l].dA) * q + p[l].dR;
+            double sw, cw;
+            SenoCoseno((el.Peri[k] - el.Nodo[k]) * Rad + (p[l].dL - p[l].dM), sw, cw);
+            const double su = sv * cw + cv * sw, cu = cv * cw - sv * sw;
             double s = senoI[l] * su;
             b[l] = ArcoTangenteRapida(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p[l].dBeta;
             ell[l] = ArcoTangenteRapida(cosenoI[l] * su / cu) + el.Nodo[k] * Rad + p[l].dLambda * Rad;
             if (cu < 0) ell[l] += Pi;
             if (ell[l] > Vuelta) ell[l] -= Vuelta;
-            rp[l] = r[l] * CosenoRapido(b[l]);
-            m[l].Delta = std::sqrt(R * R + r[l] * r[l] - 2.0 * R * rp[l] * CosenoRapido(ell[l] - m[l].LE));
+            SenoCoseno(b[l], sb[l], cb[l]);
+            SenoCoseno(ell[l] - m[l].LE, sd[l], cd[l]);
+            rp[l] = r[l] * cb[l];
+            m[l].Delta = std::sqrt(R * R + r[l] * r[l] - 2.0 * R * rp[l] * cd[l]);
             tau[l] = 0.005775518 * m[l].Delta;
             if (pase == 1) {
                 m[l].longitudHelio = ell[l] / Rad;
@@ -423,24 +432,23 @@ void PosicionesPlaneta(MomentoPlaneta* m, int n) {
     for (int l = 0; l < n; ++l) {
         const int k = m[l].planeta;
         const double R = m[l].R, LE = m[l].LE, Delta = m[l].Delta;
-        double d = ell[l] - LE;
         double lambda;
         if (k >= 3)
-            lambda = ArcoTangenteRapida(R * SenoRapido(d) / (rp[l] - R * CosenoRapido(d))) + ell[l];
+            lambda = ArcoTangenteRapida(R * sd[l] / (rp[l] - R * cd[l])) + ell[l];
         else
-            lambda = ArcoTangenteRapida(-rp[l] * SenoRapido(d) / (R - rp[l] * CosenoRapido(d))) + LE + Pi;
+            lambda = ArcoTangenteRapida(-rp[l] * sd[l] / (R - rp[l] * cd[l])) + LE + Pi;
         while (lambda < 0.0) lambda += Vuelta;
         while (lambda > Vuelta) lambda -= Vuelta;
-        double sd = SenoRapido(d);
-        // A planet exactly in line with the Sun leaves the latitude formula
+        // The theory's turn is a little short of 2 pi and the latitude below
+        // divides by sin d, small near a conjunction: the sine of lambda - ell
+        // is taken as it stands, turns included, not from the arctangent's
+        // argument. A planet exactly in line with the Sun leaves the latitude formula
         // without a denominator; its geocentric latitude is then the
         // heliocentric one seen along the same line.
-        if (sd == 0.0)
+        if (sd[l] == 0.0)
             m[l].beta = ArcoTangenteRapida(rp[l] * std::tan(b[l]) / (Delta > 0 ? Delta : 1.0)) / Rad;
         else
-            m[l].beta = ArcoTangenteRapida(rp[l] * SenoRapido(b[l]) * SenoRapido(lambda - ell[l]) /
-                                           (CosenoRapido(b[l]) * R * sd)) /
-                        Rad;
+            m[l].beta = ArcoTangenteRapida(rp[l] * sb[l] * SenoRapido(lambda - ell[l]) / (cb[l] * R * sd[l])) / Rad;
         m[l].r = r[l];
         m[l].tau = tau[l];
         m[l].lambda = lambda / Rad;
