@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
@@ -80,23 +81,35 @@ constexpr unsigned char IndiceFactor(const series_bajas::FactorSerie& x) {
     return static_cast<unsigned char>((x.arg * 6 + x.multiplo) * 2 + (x.coseno ? 1 : 0));
 }
 
-// The sum of a table of terms; each term's two factors are looked up by
-// places worked out once, at compile time.
+// One term of a table: its factors' places, and whether it has a second
+// factor or a polynomial in nu, are known at compile time. A missing factor
+// is 1 and a missing polynomial part 0, so leaving them out changes no bit.
+template <const auto& Tabla, std::size_t K>
+[[gnu::always_inline]] inline double TerminoSerie(double nu, const double* f) {
+    constexpr series_bajas::TerminoPerturbacion t = Tabla[K];
+    constexpr unsigned char i1 = IndiceFactor(t.f1), i2 = IndiceFactor(t.f2);
+    double producto;
+    if constexpr (t.f2.multiplo == 0)
+        producto = f[i1];
+    else
+        producto = f[i1] * f[i2];
+    if constexpr (t.c1 == 0.0 && t.c2 == 0.0)
+        return t.c0 * producto;
+    else
+        return (t.c0 + nu * (t.c1 + nu * t.c2)) * producto;
+}
+
+template <const auto& Tabla, std::size_t... K>
+double SumaSerie(double nu, const double* f, std::index_sequence<K...>) {
+    double suma = 0.0;
+    ((suma += TerminoSerie<Tabla, K>(nu, f)), ...);
+    return suma;
+}
+
+// The sum of a table of terms, in the table's order.
 template <const auto& Tabla>
 double Serie(double nu, const TablaArgumentos& a) {
-    constexpr std::size_t N = std::size(Tabla);
-    static constexpr auto lugares = [] {
-        std::array<std::array<unsigned char, 2>, N> r{};
-        for (std::size_t k = 0; k < N; ++k) r[k] = {IndiceFactor(Tabla[k].f1), IndiceFactor(Tabla[k].f2)};
-        return r;
-    }();
-    const double* f = &a.f[0][0][0];
-    double suma = 0.0;
-    for (std::size_t k = 0; k < N; ++k) {
-        const series_bajas::TerminoPerturbacion& t = Tabla[k];
-        suma += (t.c0 + nu * (t.c1 + nu * t.c2)) * (f[lugares[k][0]] * f[lugares[k][1]]);
-    }
-    return suma;
+    return SumaSerie<Tabla>(nu, &a.f[0][0][0], std::make_index_sequence<std::size(Tabla)>{});
 }
 
 // cos and sin of one angle; the product is the sum of the angles.
@@ -201,24 +214,30 @@ struct MultiplosAnomalias {
     const Giro& De(int a, int k) const { return g[a][Maximo + k]; }
 };
 
-// The sum of a table of terms. Each table keeps its coefficients turned by
-// the phases (c cos fase, c sin fase), computed once.
-template <const auto& Tabla>
-double SerieInterior(const MultiplosAnomalias& m) {
-    constexpr std::size_t N = std::size(Tabla);
-    static const std::array<Giro, N> girados = [] {
-        std::array<Giro, N> r{};
-        for (std::size_t k = 0; k < N; ++k)
+// The sum of a table of terms, each term's multiples looked up at places
+// known at compile time. Each table keeps its coefficients turned by the
+// phases (c cos fase, c sin fase), computed once.
+template <const auto& Tabla, std::size_t... K>
+double SumaInterior(const MultiplosAnomalias& m, std::index_sequence<K...>) {
+    static const std::array<Giro, sizeof...(K)> girados = [] {
+        std::array<Giro, sizeof...(K)> r{};
+        for (std::size_t k = 0; k < sizeof...(K); ++k)
             r[k] = {Tabla[k].c * CosenoRapido(Tabla[k].fase), Tabla[k].c * SenoRapido(Tabla[k].fase)};
         return r;
     }();
     double suma = 0.0;
-    for (std::size_t k = 0; k < N; ++k) {
-        const TerminoInterior& t = Tabla[k];
+    auto termino = [&](auto indice) {
+        constexpr TerminoInterior t = Tabla[decltype(indice)::value];
         const Giro x = m.De(t.a, t.ka) * m.De(t.b, t.kb);
-        suma += girados[k].c * x.c - girados[k].s * x.s;
-    }
+        suma += girados[decltype(indice)::value].c * x.c - girados[decltype(indice)::value].s * x.s;
+    };
+    (termino(std::integral_constant<std::size_t, K>{}), ...);
     return suma;
+}
+
+template <const auto& Tabla>
+double SerieInterior(const MultiplosAnomalias& m) {
+    return SumaInterior<Tabla>(m, std::make_index_sequence<std::size(Tabla)>{});
 }
 
 void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double ek,
