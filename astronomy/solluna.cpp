@@ -166,10 +166,14 @@ double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, do
     double D = (350.74 - 0.00144 * T * T + FracGrados(1236.853095 * T)) * Rad;
     double Ep = (231.19 + 20.2 * T) * Rad;
     double H = (353.4 + FracGrados(183.1353208 * T)) * Rad;
-    double dL = 0.00134 * CosenoRapido(A) + 0.00154 * CosenoRapido(B) + 0.002 * CosenoRapido(C) +
-                     0.00179 * SenoRapido(D) + 0.00178 * SenoRapido(Ep);
-    double dR = 0.00000543 * SenoRapido(A) + 0.00001575 * SenoRapido(B) + 0.00001627 * SenoRapido(C) +
-                     0.00003076 * CosenoRapido(D) + 0.00000927 * SenoRapido(H);
+    // Each angle's sine and cosine together.
+    double sA, cA, sB, cB, sC, cC, sD, cD;
+    SenoCoseno(A, sA, cA);
+    SenoCoseno(B, sB, cB);
+    SenoCoseno(C, sC, cC);
+    SenoCoseno(D, sD, cD);
+    double dL = 0.00134 * cA + 0.00154 * cB + 0.002 * cC + 0.00179 * sD + 0.00178 * SenoRapido(Ep);
+    double dR = 0.00000543 * sA + 0.00001575 * sB + 0.00001627 * sC + 0.00003076 * cD + 0.00000927 * SenoRapido(H);
     double theta = (L - M + dL) * Rad + v;
     while (theta < 0.0) theta += Vuelta;
     while (theta > Vuelta) theta -= Vuelta;

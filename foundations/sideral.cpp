@@ -77,8 +77,10 @@ double PosicionSolSimple(double x, double& M, double& xs, double& ys) {
     double lambda = Normalizar360(static_cast<double>(w + v / Rad));
     double R = 0.999721 / (1.0 + 0.01675 * CosenoRapido(v));
     M = static_cast<double>(Mr);
-    xs = static_cast<double>(R * CosenoRapido(lambda * Rad));
-    ys = static_cast<double>(R * SenoRapido(lambda * Rad));
+    double sl, cl;
+    SenoCoseno(lambda * Rad, sl, cl);
+    xs = static_cast<double>(R * cl);
+    ys = static_cast<double>(R * sl);
     return static_cast<double>(lambda);
 }
 
@@ -93,7 +95,8 @@ double LongitudLilith(double x, double& media) {
     // sin 2kD for k = 1..10 by the angle-addition recurrence from one sine
     // and cosine of 2D.
     double sen[11], cos2k[11];
-    const double s2 = SenoRapido(2 * D), c2 = CosenoRapido(2 * D);
+    double s2, c2;
+    SenoCoseno(2 * D, s2, c2);
     sen[0] = 0.0, cos2k[0] = 1.0;
     for (int k = 1; k <= 10; ++k) {
         sen[k] = sen[k - 1] * c2 + cos2k[k - 1] * s2;
@@ -186,15 +189,18 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
             E = siguiente;
         }
     }
-    double xp = el.a * (CosenoRapido(E) - e);
-    double yp = el.a * std::sqrt(1.0 - e * e) * SenoRapido(E);
+    // Each angle's sine and cosine together.
+    double sE, cE, so, co, si, ci, sn, cn;
+    SenoCoseno(E, sE, cE);
+    SenoCoseno(omega * Rad, so, co);
+    SenoCoseno(el.i * Rad, si, ci);
+    SenoCoseno(nodo * Rad, sn, cn);
+    double xp = el.a * (cE - e);
+    double yp = el.a * std::sqrt(1.0 - e * e) * sE;
 
     TVector3 ejes[2];
     AsignarVector(ejes[0], 1, 0, 0);
     AsignarVector(ejes[1], 0, 1, 0);
-    const double co = CosenoRapido(omega * Rad), so = SenoRapido(omega * Rad);
-    const double ci = CosenoRapido(el.i * Rad), si = SenoRapido(el.i * Rad);
-    const double cn = CosenoRapido(nodo * Rad), sn = SenoRapido(nodo * Rad);
     for (TVector3& v : ejes) {
         RotarEnEje('z', v, co, so);
         RotarEnEje('x', v, ci, si);
@@ -224,7 +230,8 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
         if (siguiente == E) break;  // every later round would return it again
         E = siguiente;
     }
-    double cv = (CosenoRapido(E) - e) / (1.0 - e * CosenoRapido(E));
+    const double cE = CosenoRapido(E);
+    double cv = (cE - e) / (1.0 - e * cE);
     double v;
     if (cv >= 1.0) v = 0.0;
     else if (cv <= -1.0) v = 180.0;
@@ -233,11 +240,15 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     double u = (w + v - nodo) * Rad;
     if (k == SlotPluton)
         u += (51.0 * CosenoRapido(Pi * (F / 365.24 + 1.0 - 95.0) / 130.0) + 33.0 - 57.84) / 60.0 * Rad;
-    double r = c.a * (1.0 - e * CosenoRapido(E));
-    double Wn = nodo * Rad, ci = CosenoRapido(c.i * Rad), si = SenoRapido(c.i * Rad);
-    double Xl = r * (CosenoRapido(u) * CosenoRapido(Wn) - ci * SenoRapido(u) * SenoRapido(Wn));
-    double Yl = r * (ci * SenoRapido(u) * CosenoRapido(Wn) + CosenoRapido(u) * SenoRapido(Wn));
-    double Zl = r * si * SenoRapido(u);
+    double r = c.a * (1.0 - e * cE);
+    // Each angle's sine and cosine together.
+    double su, cu, sW, cW, si, ci;
+    SenoCoseno(u, su, cu);
+    SenoCoseno(nodo * Rad, sW, cW);
+    SenoCoseno(c.i * Rad, si, ci);
+    double Xl = r * (cu * cW - ci * su * sW);
+    double Yl = r * (ci * su * cW + cu * sW);
+    double Zl = r * si * su;
     X = static_cast<double>(Xl);
     Y = static_cast<double>(Yl);
     Z = static_cast<double>(Zl);
