@@ -26,8 +26,7 @@ double SenoG(double g) { return SenoRapido(g * Rad); }
 double CosenoG(double g) { return CosenoRapido(g * Rad); }
 
 // cos a + i sin a of an angle a: the product of two is the sum of the
-// angles. A plain pair: the library's complex product also checks for
-// infinities at every product.
+// angles.
 struct Giro {
     double c = 0, s = 0;
     Giro operator*(const Giro& o) const { return {c * o.c - s * o.s, c * o.s + s * o.c}; }
@@ -39,7 +38,9 @@ struct Giro {
 // angle-addition recurrence.
 class Multiplos {
 public:
-    explicit Multiplos(double a) {
+    // Inline, so that the multiples stay in registers where the callers read
+    // them at fixed places.
+    [[gnu::always_inline]] explicit Multiplos(double a) {
         v_[4] = {1.0, 0.0};
         double s, c;
         SenoCoseno(a, s, c);
@@ -47,7 +48,7 @@ public:
         for (int k = 2; k <= 4; ++k) v_[4 + k] = v_[3 + k] * v_[5];
         for (int k = 1; k <= 4; ++k) v_[4 - k] = {v_[4 + k].c, -v_[4 + k].s};
     }
-    Giro De(int k) const { return v_[4 + k]; }
+    [[gnu::always_inline]] Giro De(int k) const { return v_[4 + k]; }
 
 private:
     Giro v_[9];
