@@ -11,6 +11,7 @@
 #include "astronomy/pluton.h"
 #include "astronomy/solluna.h"
 #include "foundations/sideral.h"
+#include "foundations/sideraltrig.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 
@@ -312,7 +313,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         // Left as a computation of the points would leave it.
         PerigeoLunar = tiempo.Perigeo;
         lon = letra == '\xEE' ? tiempo.LilithMedia : letra == 'y' ? tiempo.LilithCorregida : tiempo.Perigeo;
-        lat = std::atan(std::tan(5.1529 * Rad) * std::sin((lon - tiempo.NodoMedio) * Rad)) / Rad;
+        lat = ArcoTangenteRapida(std::tan(5.1529 * Rad) * SenoRapido((lon - tiempo.NodoMedio) * Rad)) / Rad;
         dist = 384402;
         break;
     }
