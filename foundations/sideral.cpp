@@ -209,15 +209,30 @@ AngulosOrbita PrepararOrbita(bool precesar, const TElementosOrbita& el, double x
     return a;
 }
 
-// Newton's rounds for the eccentric orbits.
-double KeplerNewton(double M, double e) {
-    double E = M;
-    for (int k = 0; k < 20; ++k) {
-        const double siguiente = E + (M + e * SenoRapido(E) - E) / (1.0 - e * CosenoRapido(E));
-        if (siguiente == E) break;
-        E = siguiente;
+// Newton's rounds for the eccentric orbits, several in step as above, each
+// lane stopping at its twentieth round or at a round that returns its input.
+template <int N>
+void KeplerNewton(const double (&M)[N], const double (&e)[N], double (&E)[N], int n = N) {
+    bool sigue[N];
+    int quedan = n;
+    for (int l = 0; l < n; ++l) {
+        E[l] = M[l];
+        sigue[l] = true;
     }
-    return E;
+    for (int r = 0; r < 20 && quedan > 0; ++r) {
+        for (int l = 0; l < n; ++l) {
+            if (!sigue[l]) continue;
+            double sE, cE;
+            SenoCoseno(E[l], sE, cE);
+            const double siguiente = E[l] + (M[l] + e[l] * sE - E[l]) / (1.0 - e[l] * cE);
+            if (siguiente == E[l]) {
+                sigue[l] = false;
+                --quedan;
+                continue;
+            }
+            E[l] = siguiente;
+        }
+    }
 }
 
 double TerminarOrbita(const TElementosOrbita& el, const AngulosOrbita& a, double E, double zs, double ys, double xs,
@@ -315,21 +330,24 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     if (el.e <= 0.35)
         PuntoFijoKepler({a.M}, {el.e}, {el.Rondas}, E);
     else
-        E[0] = KeplerNewton(a.M, el.e);
+        KeplerNewton({a.M}, {el.e}, E);
     return TerminarOrbita(el, a, E[0], zs, ys, xs, X, Y, Z, beta);
 }
 
 void PosicionesOrbitales(bool precesar, const TElementosOrbita& el, const double (&zs)[2], const double (&ys)[2],
                          const double (&xs)[2], const double (&x)[2], double (&X)[2], double (&Y)[2], double (&Z)[2],
                          double (&beta)[2], double (&longitud)[2]) {
-    if (el.e > 0.35) {
+    if (el.e >= 0.9) {
         for (int l = 0; l < 2; ++l)
             longitud[l] = PosicionOrbital(precesar, el, zs[l], ys[l], xs[l], x[l], X[l], Y[l], Z[l], beta[l]);
         return;
     }
     const AngulosOrbita a[2] = {PrepararOrbita(precesar, el, x[0]), PrepararOrbita(precesar, el, x[1])};
     double E[2];
-    PuntoFijoKepler({a[0].M, a[1].M}, {el.e, el.e}, {el.Rondas, el.Rondas}, E);
+    if (el.e <= 0.35)
+        PuntoFijoKepler({a[0].M, a[1].M}, {el.e, el.e}, {el.Rondas, el.Rondas}, E);
+    else
+        KeplerNewton({a[0].M, a[1].M}, {el.e, el.e}, E);
     for (int l = 0; l < 2; ++l) longitud[l] = TerminarOrbita(el, a[l], E[l], zs[l], ys[l], xs[l], X[l], Y[l], Z[l], beta[l]);
 }
 
