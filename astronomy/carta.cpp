@@ -203,8 +203,12 @@ bool TEfemerides::PosicionDeCache(char letra, bool helio, TPosicion& p) {
     int s = SlotDeLetra(letra);
     if (s == 0) return false;
     double base = Dia - DiasDesdeCache;
-    // A planet read with its speeds takes both moments in one pass.
-    if (!(SoloPosiciones && DiasDesdeCache == 0.0)) CalcularPlanetaEnDosMomentos(letra, s, base);
+    // A planet, Pluto or a minor body read with its speeds takes both
+    // moments in one pass.
+    if (!(SoloPosiciones && DiasDesdeCache == 0.0)) {
+        CalcularPlanetaEnDosMomentos(letra, s, base);
+        CalcularOrbitaEnDosMomentos(letra, s, base);
+    }
     CalcularPunto(letra, 0, s, base);
     if (!Calculado[0][s]) return false;
     const int c = helio ? 2 : 1;

@@ -146,6 +146,9 @@ public:
     // CalcularPunto. Any other letter, or a planet with either set already
     // computed, is left to CalcularPunto.
     void CalcularPlanetaEnDosMomentos(char letra, int s, double dia);
+    // The same for Pluto and the built-in minor bodies, whose orbit
+    // equations' rounds run in step.
+    void CalcularOrbitaEnDosMomentos(char letra, int s, double dia);
     // The planets (Mercury to Neptune) among the letters in one pass, at the
     // cache moments PosicionDeCache would read, their chains overlapping; the
     // values are those of CalcularPunto. For callers about to read a set of

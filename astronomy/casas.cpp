@@ -120,10 +120,14 @@ double LongitudPlacidus(int k, double q, double e) {
         if (k >= 5) q += Pi;
         q -= 2 * Pi * std::floor(q / (2 * Pi));
     }
-    double lambda = ArcoTangenteRapida(std::tan(q) / std::cos(e));
-    // Move by half turns onto the branch next to q (measured round the circle).
+    double sq, cq;
+    SenoCoseno(q, sq, cq);
+    double lambda = ArcoTangenteRapida(sq / cq / std::cos(e));
+    // Move by half turns onto the branch next to q (measured round the circle;
+    // only the test below reads the difference, so a plain reduction serves).
     for (int vuelta = 0; vuelta < 4; ++vuelta) {
-        double d = std::remainder(lambda - q, 2 * Pi);
+        double d = lambda - q;
+        d -= 2 * Pi * std::nearbyint(d / (2 * Pi));
         if (std::fabs(d) <= 0.5) break;
         lambda += Pi;
         lambda -= 2 * Pi * std::floor(lambda / (2 * Pi));

@@ -9,11 +9,13 @@
 #include "astronomy/solluna.h"
 #include "foundations/sideraltrig.h"
 
+// The eccentric anomalies E with their sines and cosines, which give the
+// true anomaly and the radius without further sines: the planets take them so.
 template <int N>
-void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N], double (&v)[N], double (&E)[N],
-                         int n = N) {
+void AnomaliasExcentricas(const double (&anomaliaMedia)[N], const double (&e)[N], double (&E)[N], double (&sE)[N],
+                          double (&cE)[N], int n = N) {
     constexpr double Vuelta = static_cast<double>(VueltaTeoria);
-    double M[N], sE[N], cE[N];
+    double M[N];
     bool sigue[N];
     for (int l = 0; l < n; ++l) {
         M[l] = anomaliaMedia[l] - Vuelta * std::trunc(anomaliaMedia[l] / Vuelta);
@@ -48,6 +50,13 @@ void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N],
             }
         }
     }
+}
+
+template <int N>
+void AnomaliasVerdaderas(const double (&anomaliaMedia)[N], const double (&e)[N], double (&v)[N], double (&E)[N],
+                         int n = N) {
+    double sE[N], cE[N];
+    AnomaliasExcentricas(anomaliaMedia, e, E, sE, cE, n);
     // The true anomaly of the half-angle formula, -pi..pi, from the sine and
     // cosine at hand.
     for (int l = 0; l < n; ++l) v[l] = ArcoTangente2Rapida(std::sqrt(1.0 - e[l] * e[l]) * sE[l], cE[l] - e[l]);

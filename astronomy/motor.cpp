@@ -11,6 +11,7 @@
 #include "astronomy/pluton.h"
 #include "astronomy/solluna.h"
 #include "foundations/sideral.h"
+#include "foundations/sideraltrig.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 
@@ -51,6 +52,45 @@ const TElementosOrbita& ElementosMenorPreparados(char letra) {
         return r;
     }();
     return preparados[static_cast<unsigned char>(letra)];
+}
+
+bool EsMenor(char letra) {
+    switch (letra) {
+    case 'C': case 'P': case 'J': case 'V': case 'Q': case 'H': return true;
+    default: return false;
+    }
+}
+
+// A body of heliocentric X, Y, Z seen from the simple Sun (xs, ys): its
+// geocentric longitude, latitude and distance and heliocentric ones.
+struct ValoresOrbita {
+    double lon, lat, dist, hlon, hlat, hdist;
+};
+
+ValoresOrbita ValoresPluton(double xs, double ys, double X, double Y, double Z) {
+    ValoresOrbita v;
+    double gx = X + xs, gy = Y + ys, gz = Z;
+    v.lon = NormalizarGrados(Atan2Grados(gy, gx));
+    v.lat = LatitudGrados(gz, std::sqrt(gx * gx + gy * gy));
+    v.dist = std::sqrt(gx * gx + gy * gy + gz * gz) * UnidadAstronomicaKm;
+    v.hlon = Atan2Grados(Y, X);
+    v.hlat = LatitudGrados(Z, std::sqrt(X * X + Y * Y));
+    v.hdist = std::sqrt(X * X + Y * Y + Z * Z) * UnidadAstronomicaKm;
+    return v;
+}
+
+// The same for a minor body, whose longitude and latitude come from its orbit
+// routine.
+ValoresOrbita ValoresMenor(double lon, double lat, double xs, double ys, double X, double Y, double Z) {
+    ValoresOrbita v;
+    v.lon = lon;
+    v.lat = lat;
+    double gx = X + xs, gy = Y + ys;
+    v.dist = std::sqrt(gx * gx + gy * gy + Z * Z) * UnidadAstronomicaKm;
+    v.hlon = Atan2Grados(Y, X);
+    v.hlat = LatitudGrados(Z, std::sqrt(X * X + Y * Y));
+    v.hdist = std::sqrt(X * X + Y * Y + Z * Z) * UnidadAstronomicaKm;
+    return v;
 }
 
 }  // namespace
@@ -138,6 +178,37 @@ void TEfemerides::CalcularPlanetaEnDosMomentos(char letra, int s, double dia) {
                      m[k].latitudHelio, m[k].r * UnidadAstronomicaKm);
 }
 
+void TEfemerides::CalcularOrbitaEnDosMomentos(char letra, int s, double dia) {
+    if ((letra != 'p' && !EsMenor(letra)) || s < 1 || s > NumeroSlots || Calculado[0][s] || Calculado[1][s]) return;
+    CacheUsada = true;
+    CacheNueva = false;
+    double d[2], xs[2], ys[2];
+    for (int k = 0; k < 2; ++k) {
+        d[k] = dia + k / 24.0;
+        TConjuntoTiempo& tiempo = PrepararTiempo(letra, k, d[k] + 364.5);
+        if (!tiempo.SolSimpleCalculado) {
+            double M;
+            PosicionSolSimple(d[k], M, tiempo.SolSimpleX, tiempo.SolSimpleY);
+            tiempo.SolSimpleCalculado = true;
+        }
+        xs[k] = tiempo.SolSimpleX;
+        ys[k] = tiempo.SolSimpleY;
+    }
+    double X[2], Y[2], Z[2];
+    ValoresOrbita v[2];
+    if (letra == 'p') {
+        PosicionesPlutonConSol(d, xs, ys, X, Y, Z);
+        for (int k = 0; k < 2; ++k) v[k] = ValoresPluton(xs[k], ys[k], X[k], Y[k], Z[k]);
+    } else {
+        const double ceros[2] = {0.0, 0.0};
+        double lat[2], lon[2];
+        PosicionesOrbitales(ElementosMenorDeLetra(letra)->Precesar, ElementosMenorPreparados(letra), ceros, ys, xs, d,
+                            X, Y, Z, lat, lon);
+        for (int k = 0; k < 2; ++k) v[k] = ValoresMenor(lon[k], lat[k], xs[k], ys[k], X[k], Y[k], Z[k]);
+    }
+    for (int k = 0; k < 2; ++k) GuardarPunto(k, s, letra, v[k].lon, v[k].lat, v[k].dist, v[k].hlon, v[k].hlat, v[k].hdist);
+}
+
 void TEfemerides::CalcularPlanetas(const std::string& letras) {
     // Both cache moments, or the first alone where PosicionDeCache reads no
     // speeds.
@@ -218,15 +289,9 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         double xs, ys, X, Y, Z;
         solSimple(xs, ys);
         PosicionPlutonConSol(dia, xs, ys, X, Y, Z);
-        double gx = X + xs, gy = Y + ys, gz = Z;
-        lon = NormalizarGrados(Atan2Grados(gy, gx));
-        lat = LatitudGrados(gz, std::sqrt(gx * gx + gy * gy));
-        dist = std::sqrt(gx * gx + gy * gy + gz * gz) * UnidadAstronomicaKm;
-        hlon = Atan2Grados(Y, X);
-        hlat = LatitudGrados(Z, std::sqrt(X * X + Y * Y));
-        hdist = std::sqrt(X * X + Y * Y + Z * Z) * UnidadAstronomicaKm;
-        helioPropia = true;
-        break;
+        const ValoresOrbita v = ValoresPluton(xs, ys, X, Y, Z);
+        GuardarPunto(k, s, letra, v.lon, v.lat, v.dist, v.hlon, v.hlat, v.hdist);
+        return;
     }
     case 'N':
         lon = NodoLunarMedio(dia);
@@ -248,7 +313,7 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         // Left as a computation of the points would leave it.
         PerigeoLunar = tiempo.Perigeo;
         lon = letra == '\xEE' ? tiempo.LilithMedia : letra == 'y' ? tiempo.LilithCorregida : tiempo.Perigeo;
-        lat = std::atan(std::tan(5.1529 * Rad) * std::sin((lon - tiempo.NodoMedio) * Rad)) / Rad;
+        lat = ArcoTangenteRapida(std::tan(5.1529 * Rad) * SenoRapido((lon - tiempo.NodoMedio) * Rad)) / Rad;
         dist = 384402;
         break;
     }
@@ -270,18 +335,13 @@ void TEfemerides::CalcularPunto(char letra, int k, int s, double dia) {
         dist = 674000;
         break;
     case 'C': case 'P': case 'J': case 'V': case 'Q': case 'H': {
-        const TElementosMenor* m = ElementosMenorDeLetra(letra);
-        const TElementosOrbita& el = ElementosMenorPreparados(letra);
         double xs, ys, X, Y, Z;
         solSimple(xs, ys);
-        lon = PosicionOrbital(m->Precesar, el, 0.0, ys, xs, dia, X, Y, Z, lat);
-        double gx = X + xs, gy = Y + ys;
-        dist = std::sqrt(gx * gx + gy * gy + Z * Z) * UnidadAstronomicaKm;
-        hlon = Atan2Grados(Y, X);
-        hlat = LatitudGrados(Z, std::sqrt(X * X + Y * Y));
-        hdist = std::sqrt(X * X + Y * Y + Z * Z) * UnidadAstronomicaKm;
-        helioPropia = true;
-        break;
+        lon = PosicionOrbital(ElementosMenorDeLetra(letra)->Precesar, ElementosMenorPreparados(letra), 0.0, ys, xs,
+                              dia, X, Y, Z, lat);
+        const ValoresOrbita v = ValoresMenor(lon, lat, xs, ys, X, Y, Z);
+        GuardarPunto(k, s, letra, v.lon, v.lat, v.dist, v.hlon, v.hlat, v.hdist);
+        return;
     }
     default:
         hecho = false;

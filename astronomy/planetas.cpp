@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
@@ -80,23 +81,35 @@ constexpr unsigned char IndiceFactor(const series_bajas::FactorSerie& x) {
     return static_cast<unsigned char>((x.arg * 6 + x.multiplo) * 2 + (x.coseno ? 1 : 0));
 }
 
-// The sum of a table of terms; each term's two factors are looked up by
-// places worked out once, at compile time.
+// One term of a table: its factors' places, and whether it has a second
+// factor or a polynomial in nu, are known at compile time. A missing factor
+// is 1 and a missing polynomial part 0, so leaving them out changes no bit.
+template <const auto& Tabla, std::size_t K>
+[[gnu::always_inline]] inline double TerminoSerie(double nu, const double* f) {
+    constexpr series_bajas::TerminoPerturbacion t = Tabla[K];
+    constexpr unsigned char i1 = IndiceFactor(t.f1), i2 = IndiceFactor(t.f2);
+    double producto;
+    if constexpr (t.f2.multiplo == 0)
+        producto = f[i1];
+    else
+        producto = f[i1] * f[i2];
+    if constexpr (t.c1 == 0.0 && t.c2 == 0.0)
+        return t.c0 * producto;
+    else
+        return (t.c0 + nu * (t.c1 + nu * t.c2)) * producto;
+}
+
+template <const auto& Tabla, std::size_t... K>
+double SumaSerie(double nu, const double* f, std::index_sequence<K...>) {
+    double suma = 0.0;
+    ((suma += TerminoSerie<Tabla, K>(nu, f)), ...);
+    return suma;
+}
+
+// The sum of a table of terms, in the table's order.
 template <const auto& Tabla>
 double Serie(double nu, const TablaArgumentos& a) {
-    constexpr std::size_t N = std::size(Tabla);
-    static constexpr auto lugares = [] {
-        std::array<std::array<unsigned char, 2>, N> r{};
-        for (std::size_t k = 0; k < N; ++k) r[k] = {IndiceFactor(Tabla[k].f1), IndiceFactor(Tabla[k].f2)};
-        return r;
-    }();
-    const double* f = &a.f[0][0][0];
-    double suma = 0.0;
-    for (std::size_t k = 0; k < N; ++k) {
-        const series_bajas::TerminoPerturbacion& t = Tabla[k];
-        suma += (t.c0 + nu * (t.c1 + nu * t.c2)) * (f[lugares[k][0]] * f[lugares[k][1]]);
-    }
-    return suma;
+    return SumaSerie<Tabla>(nu, &a.f[0][0][0], std::make_index_sequence<std::size(Tabla)>{});
 }
 
 // cos and sin of one angle; the product is the sum of the angles.
@@ -201,24 +214,30 @@ struct MultiplosAnomalias {
     const Giro& De(int a, int k) const { return g[a][Maximo + k]; }
 };
 
-// The sum of a table of terms. Each table keeps its coefficients turned by
-// the phases (c cos fase, c sin fase), computed once.
-template <const auto& Tabla>
-double SerieInterior(const MultiplosAnomalias& m) {
-    constexpr std::size_t N = std::size(Tabla);
-    static const std::array<Giro, N> girados = [] {
-        std::array<Giro, N> r{};
-        for (std::size_t k = 0; k < N; ++k)
+// The sum of a table of terms, each term's multiples looked up at places
+// known at compile time. Each table keeps its coefficients turned by the
+// phases (c cos fase, c sin fase), computed once.
+template <const auto& Tabla, std::size_t... K>
+double SumaInterior(const MultiplosAnomalias& m, std::index_sequence<K...>) {
+    static const std::array<Giro, sizeof...(K)> girados = [] {
+        std::array<Giro, sizeof...(K)> r{};
+        for (std::size_t k = 0; k < sizeof...(K); ++k)
             r[k] = {Tabla[k].c * CosenoRapido(Tabla[k].fase), Tabla[k].c * SenoRapido(Tabla[k].fase)};
         return r;
     }();
     double suma = 0.0;
-    for (std::size_t k = 0; k < N; ++k) {
-        const TerminoInterior& t = Tabla[k];
+    auto termino = [&](auto indice) {
+        constexpr TerminoInterior t = Tabla[decltype(indice)::value];
         const Giro x = m.De(t.a, t.ka) * m.De(t.b, t.kb);
-        suma += girados[k].c * x.c - girados[k].s * x.s;
-    }
+        suma += girados[decltype(indice)::value].c * x.c - girados[decltype(indice)::value].s * x.s;
+    };
+    (termino(std::integral_constant<std::size_t, K>{}), ...);
     return suma;
+}
+
+template <const auto& Tabla>
+double SerieInterior(const MultiplosAnomalias& m) {
+    return SumaInterior<Tabla>(m, std::make_index_sequence<std::size(Tabla)>{});
 }
 
 void PerturbarPlaneta(int k, double T, const double Mj[8], double Msol, double ek,
@@ -369,6 +388,9 @@ namespace {
 template <int N>
 void PosicionesPlaneta(MomentoPlaneta* m, int n) {
     double T[N], senoI[N], cosenoI[N], tau[N], ell[N], b[N], rp[N], r[N];
+    // Sine and cosine of the latitude and of the elongation d = ell - LE of
+    // the last pass, which the geocentric step reads again.
+    double sb[N], cb[N], sd[N], cd[N];
     Perturbaciones p[N];
     for (int l = 0; l < n; ++l) {
         const int k = m[l].planeta;
@@ -377,7 +399,7 @@ void PosicionesPlaneta(MomentoPlaneta* m, int n) {
         tau[l] = 0.0;
     }
     for (int pase = 1; pase <= 2; ++pase) {
-        double Mk[N], e[N], v[N], E[N];
+        double Mk[N], e[N], E[N], sE[N], cE[N];
         for (int l = 0; l < n; ++l) {
             const int k = m[l].planeta;
             const TElementosPlanetas& el = *m[l].el;
@@ -396,23 +418,29 @@ void PosicionesPlaneta(MomentoPlaneta* m, int n) {
             e[l] = el.e[k] + p[l].dE;
             Mk[l] = Mj[k] + p[l].dM;
         }
-        AnomaliasVerdaderas(Mk, e, v, E, n);
+        AnomaliasExcentricas(Mk, e, E, sE, cE, n);
         for (int l = 0; l < n; ++l) {
             const int k = m[l].planeta;
             const TElementosPlanetas& el = *m[l].el;
             const double R = m[l].R;
-            r[l] = (el.a[k] + p[l].dA) * (1.0 - e[l] * e[l]) / (1.0 + e[l] * CosenoRapido(v[l]));
-            double u = (v[l] / Rad + el.Peri[k] + (p[l].dL - p[l].dM) / Rad) * Rad - el.Nodo[k] * Rad;
-            r[l] += p[l].dR;
-            double su, cu;
-            SenoCoseno(u, su, cu);
+            // The true anomaly v by its sine and cosine from E's, the radius
+            // a (1 - e cos E), and the argument of latitude u = v + w turned
+            // by the one angle w: no sine of v itself.
+            const double q = 1.0 - e[l] * cE[l];
+            const double sv = std::sqrt(1.0 - e[l] * e[l]) * sE[l] / q, cv = (cE[l] - e[l]) / q;
+            r[l] = (el.a[k] + p[l].dA) * q + p[l].dR;
+            double sw, cw;
+            SenoCoseno((el.Peri[k] - el.Nodo[k]) * Rad + (p[l].dL - p[l].dM), sw, cw);
+            const double su = sv * cw + cv * sw, cu = cv * cw - sv * sw;
             double s = senoI[l] * su;
             b[l] = ArcoTangenteRapida(s / (std::sqrt(1.000001 - s * s) + 9.999999e-21)) + p[l].dBeta;
             ell[l] = ArcoTangenteRapida(cosenoI[l] * su / cu) + el.Nodo[k] * Rad + p[l].dLambda * Rad;
             if (cu < 0) ell[l] += Pi;
             if (ell[l] > Vuelta) ell[l] -= Vuelta;
-            rp[l] = r[l] * CosenoRapido(b[l]);
-            m[l].Delta = std::sqrt(R * R + r[l] * r[l] - 2.0 * R * rp[l] * CosenoRapido(ell[l] - m[l].LE));
+            SenoCoseno(b[l], sb[l], cb[l]);
+            SenoCoseno(ell[l] - m[l].LE, sd[l], cd[l]);
+            rp[l] = r[l] * cb[l];
+            m[l].Delta = std::sqrt(R * R + r[l] * r[l] - 2.0 * R * rp[l] * cd[l]);
             tau[l] = 0.005775518 * m[l].Delta;
             if (pase == 1) {
                 m[l].longitudHelio = ell[l] / Rad;
@@ -423,24 +451,23 @@ void PosicionesPlaneta(MomentoPlaneta* m, int n) {
     for (int l = 0; l < n; ++l) {
         const int k = m[l].planeta;
         const double R = m[l].R, LE = m[l].LE, Delta = m[l].Delta;
-        double d = ell[l] - LE;
         double lambda;
         if (k >= 3)
-            lambda = ArcoTangenteRapida(R * SenoRapido(d) / (rp[l] - R * CosenoRapido(d))) + ell[l];
+            lambda = ArcoTangenteRapida(R * sd[l] / (rp[l] - R * cd[l])) + ell[l];
         else
-            lambda = ArcoTangenteRapida(-rp[l] * SenoRapido(d) / (R - rp[l] * CosenoRapido(d))) + LE + Pi;
+            lambda = ArcoTangenteRapida(-rp[l] * sd[l] / (R - rp[l] * cd[l])) + LE + Pi;
         while (lambda < 0.0) lambda += Vuelta;
         while (lambda > Vuelta) lambda -= Vuelta;
-        double sd = SenoRapido(d);
-        // A planet exactly in line with the Sun leaves the latitude formula
+        // The theory's turn is a little short of 2 pi and the latitude below
+        // divides by sin d, small near a conjunction: the sine of lambda - ell
+        // is taken as it stands, turns included, not from the arctangent's
+        // argument. A planet exactly in line with the Sun leaves the latitude formula
         // without a denominator; its geocentric latitude is then the
         // heliocentric one seen along the same line.
-        if (sd == 0.0)
+        if (sd[l] == 0.0)
             m[l].beta = ArcoTangenteRapida(rp[l] * std::tan(b[l]) / (Delta > 0 ? Delta : 1.0)) / Rad;
         else
-            m[l].beta = ArcoTangenteRapida(rp[l] * SenoRapido(b[l]) * SenoRapido(lambda - ell[l]) /
-                                           (CosenoRapido(b[l]) * R * sd)) /
-                        Rad;
+            m[l].beta = ArcoTangenteRapida(rp[l] * sb[l] * SenoRapido(lambda - ell[l]) / (cb[l] * R * sd[l])) / Rad;
         m[l].r = r[l];
         m[l].tau = tau[l];
         m[l].lambda = lambda / Rad;

@@ -74,15 +74,37 @@ void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y
     PosicionPlutonConSol(dia, xSol, ySol, X, Y, Z);
 }
 
+namespace {
+
+// The blend of the fitted orbit's coordinates (weight w) with the polynomial
+// orbit's, the latter computed only where its weight is not 0.
+void Mezclar(double dia, double w, double Xo, double Yo, double Zo, double& X, double& Y, double& Z) {
+    double Xp = 0, Yp = 0, Zp = 0;
+    if (w != 1.0) PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
+    X = w * Xo + (1 - w) * Xp;
+    Y = w * Yo + (1 - w) * Yp;
+    Z = w * Zo + (1 - w) * Zp;
+}
+
+}  // namespace
+
 void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z) {
     // Outside the blend years one orbit has weight 0 and is not computed: its
     // finite coordinates times 0 leave the other's unchanged.
     const double w = PesoOrbitaPluton(dia);
     double Xo = 0, Yo = 0, Zo = 0, beta;
     if (w != 0.0) PosicionCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta);
-    double Xp = 0, Yp = 0, Zp = 0;
-    if (w != 1.0) PosicionPlutonPolinomica(Xp, Yp, Zp, (dia + 364.5) / 36525.0);
-    X = w * Xo + (1 - w) * Xp;
-    Y = w * Yo + (1 - w) * Yp;
-    Z = w * Zo + (1 - w) * Zp;
+    Mezclar(dia, w, Xo, Yo, Zo, X, Y, Z);
+}
+
+void PosicionesPlutonConSol(const double (&dia)[2], const double (&xSol)[2], const double (&ySol)[2], double (&X)[2],
+                            double (&Y)[2], double (&Z)[2]) {
+    const double w[2] = {PesoOrbitaPluton(dia[0]), PesoOrbitaPluton(dia[1])};
+    if (w[0] == 0.0 || w[1] == 0.0) {
+        for (int l = 0; l < 2; ++l) PosicionPlutonConSol(dia[l], xSol[l], ySol[l], X[l], Y[l], Z[l]);
+        return;
+    }
+    double Xo[2], Yo[2], Zo[2], beta[2], longitud[2];
+    PosicionesCometa(SlotPluton, dia, xSol, ySol, Xo, Yo, Zo, beta, longitud);
+    for (int l = 0; l < 2; ++l) Mezclar(dia[l], w[l], Xo[l], Yo[l], Zo[l], X[l], Y[l], Z[l]);
 }

@@ -8,6 +8,10 @@
 void PosicionPluton(double dia, double& xSol, double& ySol, double& X, double& Y, double& Z);
 // The same from the Sun's rectangular position PosicionSolSimple gives for dia.
 void PosicionPlutonConSol(double dia, double xSol, double ySol, double& X, double& Y, double& Z);
+// The same at two moments at once (the orbit equation's rounds in step); the
+// values are those of two calls in turn.
+void PosicionesPlutonConSol(const double (&dia)[2], const double (&xSol)[2], const double (&ySol)[2], double (&X)[2],
+                            double (&Y)[2], double (&Z)[2]);
 // Weight (0..1) of the fitted orbit in the blend at a day number.
 double PesoOrbitaPluton(double dia);
 // Position from the polynomial mean elements, T in Julian centuries from 1900 January 0.5.

@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <complex>
+#include <iterator>
 #include <cstddef>
-#include <stdexcept>
-#include <vector>
+#include <utility>
 
 #include "astronomy/kepler.h"
 #include "astronomy/series_bajas.h"
@@ -26,67 +25,89 @@ double FracGrados(double revoluciones) {
 double SenoG(double g) { return SenoRapido(g * Rad); }
 double CosenoG(double g) { return CosenoRapido(g * Rad); }
 
+// cos a + i sin a of an angle a: the product of two is the sum of the
+// angles.
+struct Giro {
+    double c = 0, s = 0;
+    Giro operator*(const Giro& o) const { return {c * o.c - s * o.s, c * o.s + s * o.c}; }
+    double real() const { return c; }
+    double imag() const { return s; }
+};
+
 // cos k a + i sin k a for k = -4..4, built from one sine and cosine by the
 // angle-addition recurrence.
 class Multiplos {
 public:
-    explicit Multiplos(double a) {
+    // Inline, so that the multiples stay in registers where the callers read
+    // them at fixed places.
+    [[gnu::always_inline]] explicit Multiplos(double a) {
         v_[4] = {1.0, 0.0};
         double s, c;
         SenoCoseno(a, s, c);
         v_[5] = {c, s};
         for (int k = 2; k <= 4; ++k) v_[4 + k] = v_[3 + k] * v_[5];
-        for (int k = 1; k <= 4; ++k) v_[4 - k] = std::conj(v_[4 + k]);
+        for (int k = 1; k <= 4; ++k) v_[4 - k] = {v_[4 + k].c, -v_[4 + k].s};
     }
-    std::complex<double> De(int k) const { return v_[4 + k]; }
+    [[gnu::always_inline]] Giro De(int k) const { return v_[4 + k]; }
 
 private:
-    std::complex<double> v_[9];
+    Giro v_[9];
 };
 
 // The lunar series take each term's angle as the product of a (D, M) pair and
 // an (M', F) pair of multiples; the three tables hold few distinct pairs, so
-// each pair is formed once per moment and each term costs one product.
+// each pair is formed once per moment and each term costs one product. The
+// pairs and each term's places are worked out at compile time.
 struct ParesLuna {
-    static constexpr std::size_t Maximo = 64;            // room for the distinct pairs of each kind
-    std::vector<std::array<int, 2>> dm, mf;              // the distinct pairs
-    std::vector<std::array<std::size_t, 2>> lugares[3];  // per series and term: its two pairs
+    static constexpr std::size_t Maximo = 64;  // room for the distinct pairs of each kind
+    std::array<int, 2> dm[Maximo] = {}, mf[Maximo] = {};
+    std::size_t ndm = 0, nmf = 0;
+    // Per series and term: its two pairs.
+    std::array<unsigned char, 2> lugares[3][50] = {};
 };
 
-const ParesLuna& Pares() {
-    static const ParesLuna pares = [] {
-        using namespace series_bajas;
-        ParesLuna r;
-        auto lugar = [](std::vector<std::array<int, 2>>& lista, int a, int b) {
-            for (std::size_t i = 0; i < lista.size(); ++i)
-                if (lista[i][0] == a && lista[i][1] == b) return i;
-            lista.push_back({a, b});
-            return lista.size() - 1;
-        };
-        auto anotar = [&](const auto& tabla, std::vector<std::array<std::size_t, 2>>& lugares) {
-            for (const TerminoLuna& t : tabla) lugares.push_back({lugar(r.dm, t.d, t.m), lugar(r.mf, t.mp, t.f)});
-        };
-        anotar(TerminosLunaLongitud, r.lugares[0]);
-        anotar(TerminosLunaLatitud, r.lugares[1]);
-        anotar(TerminosLunaParalaje, r.lugares[2]);
-        if (r.dm.size() > ParesLuna::Maximo || r.mf.size() > ParesLuna::Maximo)
-            throw std::logic_error("PosicionLuna: demasiados pares de argumentos");
-        return r;
-    }();
-    return pares;
+constexpr ParesLuna PrepararPares() {
+    using namespace series_bajas;
+    ParesLuna r;
+    auto lugar = [](std::array<int, 2>* lista, std::size_t& n, int a, int b) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (lista[i][0] == a && lista[i][1] == b) return i;
+        if (n == ParesLuna::Maximo) throw "PosicionLuna: demasiados pares de argumentos";
+        lista[n] = {a, b};
+        return n++;
+    };
+    auto anotar = [&](const auto& tabla, int serie) {
+        std::size_t k = 0;
+        for (const TerminoLuna& t : tabla)
+            r.lugares[serie][k++] = {static_cast<unsigned char>(lugar(r.dm, r.ndm, t.d, t.m)),
+                                     static_cast<unsigned char>(lugar(r.mf, r.nmf, t.mp, t.f))};
+    };
+    anotar(TerminosLunaLongitud, 0);
+    anotar(TerminosLunaLatitud, 1);
+    anotar(TerminosLunaParalaje, 2);
+    return r;
 }
 
-// The sum of a lunar series: sines of the angles, or cosines for the parallax.
-template <std::size_t N>
-double SerieLuna(const series_bajas::TerminoLuna (&tabla)[N], const std::vector<std::array<std::size_t, 2>>& lugares,
-                 const std::complex<double>* dm, const std::complex<double>* mf, const double potencia[3],
-                 bool cosenos) {
+inline constexpr ParesLuna Pares = PrepararPares();
+
+// The sum of a lunar series in the table's order: sines of the angles, or
+// cosines for the parallax.
+template <const auto& Tabla, int Serie, bool Cosenos, std::size_t... K>
+double SumaLuna(const Giro* dm, const Giro* mf, const double potencia[3], std::index_sequence<K...>) {
     double suma = 0.0;
-    for (std::size_t k = 0; k < N; ++k) {
-        const std::complex<double> angulo = dm[lugares[k][0]] * mf[lugares[k][1]];
-        suma += tabla[k].c * potencia[tabla[k].potenciaE] * (cosenos ? angulo.real() : angulo.imag());
-    }
+    auto termino = [&](auto indice) {
+        constexpr std::size_t k = decltype(indice)::value;
+        constexpr series_bajas::TerminoLuna t = Tabla[k];
+        const Giro angulo = dm[Pares.lugares[Serie][k][0]] * mf[Pares.lugares[Serie][k][1]];
+        suma += t.c * potencia[t.potenciaE] * (Cosenos ? angulo.real() : angulo.imag());
+    };
+    (termino(std::integral_constant<std::size_t, K>{}), ...);
     return suma;
+}
+
+template <const auto& Tabla, int Serie, bool Cosenos>
+double SerieLuna(const Giro* dm, const Giro* mf, const double potencia[3]) {
+    return SumaLuna<Tabla, Serie, Cosenos>(dm, mf, potencia, std::make_index_sequence<std::size(Tabla)>{});
 }
 
 double ParalajeInicial() {
@@ -146,10 +167,14 @@ double LongitudSolAparente(double x, double dpsi, double& Msal, double& Rsal, do
     double D = (350.74 - 0.00144 * T * T + FracGrados(1236.853095 * T)) * Rad;
     double Ep = (231.19 + 20.2 * T) * Rad;
     double H = (353.4 + FracGrados(183.1353208 * T)) * Rad;
-    double dL = 0.00134 * CosenoRapido(A) + 0.00154 * CosenoRapido(B) + 0.002 * CosenoRapido(C) +
-                     0.00179 * SenoRapido(D) + 0.00178 * SenoRapido(Ep);
-    double dR = 0.00000543 * SenoRapido(A) + 0.00001575 * SenoRapido(B) + 0.00001627 * SenoRapido(C) +
-                     0.00003076 * CosenoRapido(D) + 0.00000927 * SenoRapido(H);
+    // Each angle's sine and cosine together.
+    double sA, cA, sB, cB, sC, cC, sD, cD;
+    SenoCoseno(A, sA, cA);
+    SenoCoseno(B, sB, cB);
+    SenoCoseno(C, sC, cC);
+    SenoCoseno(D, sD, cD);
+    double dL = 0.00134 * cA + 0.00154 * cB + 0.002 * cC + 0.00179 * sD + 0.00178 * SenoRapido(Ep);
+    double dR = 0.00000543 * sA + 0.00001575 * sB + 0.00001627 * sC + 0.00003076 * cD + 0.00000927 * SenoRapido(H);
     double theta = (L - M + dL) * Rad + v;
     while (theta < 0.0) theta += Vuelta;
     while (theta > Vuelta) theta -= Vuelta;
@@ -173,9 +198,8 @@ double CalcularNutacion(double x, double& deps) {
     double W = (259.183 + 0.002078 * T2 - FracGrados(5.372616667 * T)) * Rad;
     // The angles as products of the arguments' multiples (cosine, sine pairs).
     const Multiplos mL(L), mLp(Lp), mM(M), mMp(Mp), mW(W);
-    const std::complex<double> w = mW.De(1), l2 = mL.De(2), w2 = mW.De(2), lp2 = mLp.De(2), m = mM.De(1),
-                               mp = mMp.De(1);
-    const std::complex<double> l2m = l2 * m, lp2w = lp2 * mW.De(-1), lp2mp = lp2 * mp, l2mm = l2 * mM.De(-1),
+    const Giro w = mW.De(1), l2 = mL.De(2), w2 = mW.De(2), lp2 = mLp.De(2), m = mM.De(1), mp = mMp.De(1);
+    const Giro l2m = l2 * m, lp2w = lp2 * mW.De(-1), lp2mp = lp2 * mp, l2mm = l2 * mM.De(-1),
                                l2w = l2 * mW.De(-1);
     double dpsi = (-17.2327 - 0.01737 * T) * w.imag() + (-1.2729 - 0.00013 * T) * l2.imag() + 0.2088 * w2.imag() -
                   0.2037 * lp2.imag() + (0.1261 - 0.00031 * T) * m.imag() + 0.0675 * mp.imag() -
@@ -246,14 +270,13 @@ double PosicionLuna(double x, double& nodo, double& beta, double& paralaje) {
     // Each term's angle as a product of the multiples of the four arguments
     // (cosine, sine pairs), so that 125 terms cost four sines and cosines.
     const Multiplos mD(D * Rad), mM(M * Rad), mMp(Mp * Rad), mF(F * Rad);
-    const ParesLuna& pares = Pares();
-    std::complex<double> dm[ParesLuna::Maximo], mf[ParesLuna::Maximo];
-    for (std::size_t i = 0; i < pares.dm.size(); ++i) dm[i] = mD.De(pares.dm[i][0]) * mM.De(pares.dm[i][1]);
-    for (std::size_t i = 0; i < pares.mf.size(); ++i) mf[i] = mMp.De(pares.mf[i][0]) * mF.De(pares.mf[i][1]);
-    double lambda = Lp + SerieLuna(TerminosLunaLongitud, pares.lugares[0], dm, mf, potencia, false);
-    double B = SerieLuna(TerminosLunaLatitud, pares.lugares[1], dm, mf, potencia, false);
+    Giro dm[ParesLuna::Maximo], mf[ParesLuna::Maximo];
+    for (std::size_t i = 0; i < Pares.ndm; ++i) dm[i] = mD.De(Pares.dm[i][0]) * mM.De(Pares.dm[i][1]);
+    for (std::size_t i = 0; i < Pares.nmf; ++i) mf[i] = mMp.De(Pares.mf[i][0]) * mF.De(Pares.mf[i][1]);
+    double lambda = Lp + SerieLuna<TerminosLunaLongitud, 0, false>(dm, mf, potencia);
+    double B = SerieLuna<TerminosLunaLatitud, 1, false>(dm, mf, potencia);
     double b = B * (1.0 - 0.0004664 * CosenoG(W) - 0.0000754 * CosenoG(W + 275.05 - 2.3 * T));
-    double p = 0.950724 + SerieLuna(TerminosLunaParalaje, pares.lugares[2], dm, mf, potencia, true);
+    double p = 0.950724 + SerieLuna<TerminosLunaParalaje, 2, true>(dm, mf, potencia);
 
     lambda -= 360.0 * std::trunc(lambda / 360.0);
     if (lambda < 0.0) lambda += 360.0;

@@ -77,8 +77,10 @@ double PosicionSolSimple(double x, double& M, double& xs, double& ys) {
     double lambda = Normalizar360(static_cast<double>(w + v / Rad));
     double R = 0.999721 / (1.0 + 0.01675 * CosenoRapido(v));
     M = static_cast<double>(Mr);
-    xs = static_cast<double>(R * CosenoRapido(lambda * Rad));
-    ys = static_cast<double>(R * SenoRapido(lambda * Rad));
+    double sl, cl;
+    SenoCoseno(lambda * Rad, sl, cl);
+    xs = static_cast<double>(R * cl);
+    ys = static_cast<double>(R * sl);
     return static_cast<double>(lambda);
 }
 
@@ -93,7 +95,8 @@ double LongitudLilith(double x, double& media) {
     // sin 2kD for k = 1..10 by the angle-addition recurrence from one sine
     // and cosine of 2D.
     double sen[11], cos2k[11];
-    const double s2 = SenoRapido(2 * D), c2 = CosenoRapido(2 * D);
+    double s2, c2;
+    SenoCoseno(2 * D, s2, c2);
     sen[0] = 0.0, cos2k[0] = 1.0;
     for (int k = 1; k <= 10; ++k) {
         sen[k] = sen[k - 1] * c2 + cos2k[k - 1] * s2;
@@ -159,42 +162,94 @@ double PosicionOrbitalExtendida(bool precesar, const TElementosOrbita& el, doubl
 
 }  // namespace
 
-double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, double ys, double xs, double x,
-                       double& X, double& Y, double& Z, double& beta) {
-    if (el.e >= 0.9) return PosicionOrbitalExtendida(precesar, el, zs, ys, xs, x, X, Y, Z, beta);
+namespace {
+
+// The fixed-point rounds E = M + e sin E of several orbits in step, each lane
+// stopping where it stops alone (at its round limit, or at a round that
+// returns its own input, which every later round would return again): the
+// chains are independent and the processor overlaps them.
+template <int N>
+void PuntoFijoKepler(const double (&M)[N], const double (&e)[N], const int (&rondas)[N], double (&E)[N], int n = N) {
+    bool sigue[N];
+    int quedan = n, maximo = 0;
+    for (int l = 0; l < n; ++l) {
+        E[l] = M[l];
+        sigue[l] = true;
+        if (rondas[l] > maximo) maximo = rondas[l];
+    }
+    for (int r = 0; r < maximo && quedan > 0; ++r) {
+        for (int l = 0; l < n; ++l) {
+            if (!sigue[l]) continue;
+            const double siguiente = r < rondas[l] ? M[l] + e[l] * SenoRapido(E[l]) : E[l];
+            if (siguiente == E[l]) {
+                sigue[l] = false;
+                --quedan;
+                continue;
+            }
+            E[l] = siguiente;
+        }
+    }
+}
+
+// An orbit's angles at one moment, before Kepler's equation.
+struct AngulosOrbita {
+    double nodo, omega, M;
+};
+
+AngulosOrbita PrepararOrbita(bool precesar, const TElementosOrbita& el, double x) {
     double dt = static_cast<double>(x) - el.t0;
     double P = 0.0;
     if (precesar) P = static_cast<double>(AyanamsaClasica(x + 364.5)) - el.AyanamsaEquinoccio;
     UltimaPrecesion = static_cast<double>(P);
-    double nodo = Normalizar360(static_cast<double>(P + el.Nodo + el.NodoPunto * dt));
-    double omega = Normalizar360(static_cast<double>(el.Perihelio + el.PerihelioPunto * dt));
+    AngulosOrbita a;
+    a.nodo = Normalizar360(static_cast<double>(P + el.Nodo + el.NodoPunto * dt));
+    a.omega = Normalizar360(static_cast<double>(el.Perihelio + el.PerihelioPunto * dt));
     double L = Normalizar360(static_cast<double>(el.L0 + el.n * dt));
-    double M = Normalizar360(static_cast<double>(L - omega)) * Rad;
-    double e = el.e;
-    double E = M;
-    // A round that returns its own input would return it at every later round.
-    if (e <= 0.35) {
-        for (int k = 0; k < el.Rondas; ++k) {
-            const double siguiente = M + e * SenoRapido(E);
-            if (siguiente == E) break;
-            E = siguiente;
-        }
-    } else {
-        for (int k = 0; k < 20; ++k) {
-            const double siguiente = E + (M + e * SenoRapido(E) - E) / (1.0 - e * CosenoRapido(E));
-            if (siguiente == E) break;
-            E = siguiente;
+    a.M = Normalizar360(static_cast<double>(L - a.omega)) * Rad;
+    return a;
+}
+
+// Newton's rounds for the eccentric orbits, several in step as above, each
+// lane stopping at its twentieth round or at a round that returns its input.
+template <int N>
+void KeplerNewton(const double (&M)[N], const double (&e)[N], double (&E)[N], int n = N) {
+    bool sigue[N];
+    int quedan = n;
+    for (int l = 0; l < n; ++l) {
+        E[l] = M[l];
+        sigue[l] = true;
+    }
+    for (int r = 0; r < 20 && quedan > 0; ++r) {
+        for (int l = 0; l < n; ++l) {
+            if (!sigue[l]) continue;
+            double sE, cE;
+            SenoCoseno(E[l], sE, cE);
+            const double siguiente = E[l] + (M[l] + e[l] * sE - E[l]) / (1.0 - e[l] * cE);
+            if (siguiente == E[l]) {
+                sigue[l] = false;
+                --quedan;
+                continue;
+            }
+            E[l] = siguiente;
         }
     }
-    double xp = el.a * (CosenoRapido(E) - e);
-    double yp = el.a * std::sqrt(1.0 - e * e) * SenoRapido(E);
+}
+
+double TerminarOrbita(const TElementosOrbita& el, const AngulosOrbita& a, double E, double zs, double ys, double xs,
+                      double& X, double& Y, double& Z, double& beta) {
+    const double e = el.e;
+    // Each angle's sine and cosine together.
+    double sE, cE, so, co, si, ci, sn, cn;
+    SenoCoseno(E, sE, cE);
+    SenoCoseno(a.omega * Rad, so, co);
+    SenoCoseno(el.i * Rad, si, ci);
+    SenoCoseno(a.nodo * Rad, sn, cn);
+    double xp = el.a * (cE - e);
+    double yp = el.a * std::sqrt(1.0 - e * e) * sE;
 
     TVector3 ejes[2];
     AsignarVector(ejes[0], 1, 0, 0);
     AsignarVector(ejes[1], 0, 1, 0);
-    const double co = CosenoRapido(omega * Rad), so = SenoRapido(omega * Rad);
-    const double ci = CosenoRapido(el.i * Rad), si = SenoRapido(el.i * Rad);
-    const double cn = CosenoRapido(nodo * Rad), sn = SenoRapido(nodo * Rad);
     for (TVector3& v : ejes) {
         RotarEnEje('z', v, co, so);
         RotarEnEje('x', v, ci, si);
@@ -208,36 +263,43 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
     return Normalizar360(AnguloCompletoGrados(gy, gx));
 }
 
-double PosicionCometa(int k, double x, double xs, double ys, double& X, double& Y, double& Z, double& beta) {
-    if (k < 1 || k > SlotsOrbitas) throw std::out_of_range("PosicionCometa: slot fuera de la tabla");
-    const TElementosCometa& c = TablaOrbitas[k];
-    double F = static_cast<double>(x) - c.Epoca;
-    double L = Normalizar360(static_cast<double>(c.LongitudMedia + c.n * F));
-    double w = Normalizar360(static_cast<double>(c.Perihelio + c.PerihelioPunto * F));
-    double nodo = Normalizar360(static_cast<double>(c.Nodo + c.NodoPunto * F));
-    double M = Normalizar360(static_cast<double>(L - w)) * Rad;
-    double e = c.e;
-    double E = M;
-    int rondas = static_cast<int>(c.Rondas);
-    for (int r = 0; r < rondas; ++r) {
-        const double siguiente = M + e * SenoRapido(E);
-        if (siguiente == E) break;  // every later round would return it again
-        E = siguiente;
-    }
-    double cv = (CosenoRapido(E) - e) / (1.0 - e * CosenoRapido(E));
+// A slot's angles at one moment, before Kepler's equation.
+struct AngulosCometa {
+    double F, w, nodo, M;
+};
+
+AngulosCometa PrepararCometa(const TElementosCometa& c, double x) {
+    AngulosCometa a;
+    a.F = static_cast<double>(x) - c.Epoca;
+    double L = Normalizar360(static_cast<double>(c.LongitudMedia + c.n * a.F));
+    a.w = Normalizar360(static_cast<double>(c.Perihelio + c.PerihelioPunto * a.F));
+    a.nodo = Normalizar360(static_cast<double>(c.Nodo + c.NodoPunto * a.F));
+    a.M = Normalizar360(static_cast<double>(L - a.w)) * Rad;
+    return a;
+}
+
+double TerminarCometa(int k, const TElementosCometa& c, const AngulosCometa& a, double E, double xs, double ys,
+                      double& X, double& Y, double& Z, double& beta) {
+    const double e = c.e;
+    const double cE = CosenoRapido(E);
+    double cv = (cE - e) / (1.0 - e * cE);
     double v;
     if (cv >= 1.0) v = 0.0;
     else if (cv <= -1.0) v = 180.0;
     else v = std::acos(cv) / Rad;
     if (E > Pi) v = 360.0 - v;
-    double u = (w + v - nodo) * Rad;
+    double u = (a.w + v - a.nodo) * Rad;
     if (k == SlotPluton)
-        u += (51.0 * CosenoRapido(Pi * (F / 365.24 + 1.0 - 95.0) / 130.0) + 33.0 - 57.84) / 60.0 * Rad;
-    double r = c.a * (1.0 - e * CosenoRapido(E));
-    double Wn = nodo * Rad, ci = CosenoRapido(c.i * Rad), si = SenoRapido(c.i * Rad);
-    double Xl = r * (CosenoRapido(u) * CosenoRapido(Wn) - ci * SenoRapido(u) * SenoRapido(Wn));
-    double Yl = r * (ci * SenoRapido(u) * CosenoRapido(Wn) + CosenoRapido(u) * SenoRapido(Wn));
-    double Zl = r * si * SenoRapido(u);
+        u += (51.0 * CosenoRapido(Pi * (a.F / 365.24 + 1.0 - 95.0) / 130.0) + 33.0 - 57.84) / 60.0 * Rad;
+    double r = c.a * (1.0 - e * cE);
+    // Each angle's sine and cosine together.
+    double su, cu, sW, cW, si, ci;
+    SenoCoseno(u, su, cu);
+    SenoCoseno(a.nodo * Rad, sW, cW);
+    SenoCoseno(c.i * Rad, si, ci);
+    double Xl = r * (cu * cW - ci * su * sW);
+    double Yl = r * (ci * su * cW + cu * sW);
+    double Zl = r * si * su;
     X = static_cast<double>(Xl);
     Y = static_cast<double>(Yl);
     Z = static_cast<double>(Zl);
@@ -251,4 +313,58 @@ double PosicionCometa(int k, double x, double xs, double ys, double& X, double& 
     }
     beta = static_cast<double>(ArcoTangenteRapida(Zl / std::sqrt(gx * gx + gy * gy)) / Rad);
     return Normalizar360(static_cast<double>(lambda / Rad));
+}
+
+const TElementosCometa& SlotCometa(int k) {
+    if (k < 1 || k > SlotsOrbitas) throw std::out_of_range("PosicionCometa: slot fuera de la tabla");
+    return TablaOrbitas[k];
+}
+
+}  // namespace
+
+double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, double ys, double xs, double x,
+                       double& X, double& Y, double& Z, double& beta) {
+    if (el.e >= 0.9) return PosicionOrbitalExtendida(precesar, el, zs, ys, xs, x, X, Y, Z, beta);
+    const AngulosOrbita a = PrepararOrbita(precesar, el, x);
+    double E[1];
+    if (el.e <= 0.35)
+        PuntoFijoKepler({a.M}, {el.e}, {el.Rondas}, E);
+    else
+        KeplerNewton({a.M}, {el.e}, E);
+    return TerminarOrbita(el, a, E[0], zs, ys, xs, X, Y, Z, beta);
+}
+
+void PosicionesOrbitales(bool precesar, const TElementosOrbita& el, const double (&zs)[2], const double (&ys)[2],
+                         const double (&xs)[2], const double (&x)[2], double (&X)[2], double (&Y)[2], double (&Z)[2],
+                         double (&beta)[2], double (&longitud)[2]) {
+    if (el.e >= 0.9) {
+        for (int l = 0; l < 2; ++l)
+            longitud[l] = PosicionOrbital(precesar, el, zs[l], ys[l], xs[l], x[l], X[l], Y[l], Z[l], beta[l]);
+        return;
+    }
+    const AngulosOrbita a[2] = {PrepararOrbita(precesar, el, x[0]), PrepararOrbita(precesar, el, x[1])};
+    double E[2];
+    if (el.e <= 0.35)
+        PuntoFijoKepler({a[0].M, a[1].M}, {el.e, el.e}, {el.Rondas, el.Rondas}, E);
+    else
+        KeplerNewton({a[0].M, a[1].M}, {el.e, el.e}, E);
+    for (int l = 0; l < 2; ++l) longitud[l] = TerminarOrbita(el, a[l], E[l], zs[l], ys[l], xs[l], X[l], Y[l], Z[l], beta[l]);
+}
+
+double PosicionCometa(int k, double x, double xs, double ys, double& X, double& Y, double& Z, double& beta) {
+    const TElementosCometa& c = SlotCometa(k);
+    const AngulosCometa a = PrepararCometa(c, x);
+    double E[1];
+    PuntoFijoKepler({a.M}, {c.e}, {static_cast<int>(c.Rondas)}, E);
+    return TerminarCometa(k, c, a, E[0], xs, ys, X, Y, Z, beta);
+}
+
+void PosicionesCometa(int k, const double (&x)[2], const double (&xs)[2], const double (&ys)[2], double (&X)[2],
+                      double (&Y)[2], double (&Z)[2], double (&beta)[2], double (&longitud)[2]) {
+    const TElementosCometa& c = SlotCometa(k);
+    const AngulosCometa a[2] = {PrepararCometa(c, x[0]), PrepararCometa(c, x[1])};
+    const int rondas = static_cast<int>(c.Rondas);
+    double E[2];
+    PuntoFijoKepler({a[0].M, a[1].M}, {c.e, c.e}, {rondas, rondas}, E);
+    for (int l = 0; l < 2; ++l) longitud[l] = TerminarCometa(k, c, a[l], E[l], xs[l], ys[l], X[l], Y[l], Z[l], beta[l]);
 }

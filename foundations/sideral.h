@@ -90,3 +90,12 @@ double PosicionOrbital(bool precesar, const TElementosOrbita& el, double zs, dou
 // As PosicionOrbital for slot k of the orbit table (Pluto is slot 10). A slot
 // outside 1..SlotsOrbitas throws std::out_of_range.
 double PosicionCometa(int k, double x, double xs, double ys, double& X, double& Y, double& Z, double& beta);
+
+// PosicionOrbital and PosicionCometa at two moments at once, the rounds of
+// their orbit equations in step (the two chains overlap on the processor);
+// the values, longitudes included, are those of two calls in turn.
+void PosicionesOrbitales(bool precesar, const TElementosOrbita& el, const double (&zs)[2], const double (&ys)[2],
+                         const double (&xs)[2], const double (&x)[2], double (&X)[2], double (&Y)[2], double (&Z)[2],
+                         double (&beta)[2], double (&longitud)[2]);
+void PosicionesCometa(int k, const double (&x)[2], const double (&xs)[2], const double (&ys)[2], double (&X)[2],
+                      double (&Y)[2], double (&Z)[2], double (&beta)[2], double (&longitud)[2]);

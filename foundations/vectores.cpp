@@ -79,15 +79,12 @@ double Resto360(double x) {
 
 }  // namespace
 
-double NormalizarGrados(double x) {
-    // Most angles arrive within the circle.
-    if (x >= 0.0 && x < 360.0) return x;
+double ReducirGradosFuera(double x) {
     // The same remainder as fmod, sign of zero included.
     double r = std::fabs(x) < LimiteResto360 ? (x < 0.0 ? -Resto360(-x) : Resto360(x)) : std::fmod(x, 360.0);
     if (r < 0.0) r += 360.0;
     return r;
 }
-double Normalizar360(double x) { return NormalizarGrados(x); }
 
 double Normalizar180(double x) {
     // A difference of two angles of the circle, the usual argument, needs no

@@ -41,10 +41,14 @@ extern double LongitudUltimoVector4;
 
 double GradosARadianes(double x);
 double RadianesAGrados(double x);
+// NormalizarGrados for an angle outside [0, 360).
+double ReducirGradosFuera(double x);
 // Degrees reduced to [0, 360] (-1e-20 comes out as 360: the sum rounds to 360).
-double NormalizarGrados(double x);
+// The chart engine reduces every angle it stores; most arrive within the
+// circle, so that test is inline.
+inline double NormalizarGrados(double x) { return x >= 0.0 && x < 360.0 ? x : ReducirGradosFuera(x); }
 // Same reduction as NormalizarGrados, under the name the orbit routines use.
-double Normalizar360(double x);
+inline double Normalizar360(double x) { return NormalizarGrados(x); }
 // Degrees reduced to (-180, 180].
 double Normalizar180(double x);
 // NormalizarGrados(x), less 360 when above 180: (-180, 180].

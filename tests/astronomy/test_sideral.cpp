@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "astronomy/carta.h"
+#include "astronomy/pluton.h"
 #include "foundations/calendario.h"
 #include "foundations/sideral.h"
 
@@ -99,6 +100,42 @@ TEST(Sideral, PosicionOrbitalRamasDeKepler) {
     PosicionOrbital(false, sinRondas, 0, 0, 0, 0.0, X, Y, Z, b);
     EXPECT_NEAR(AnomaliaExcentrica(sinRondas, X, Y), M, 1e-6);
     EXPECT_EQ(Z, 0.0);
+}
+
+// The two-moment routines run the orbit equations' rounds in step; each lane
+// must stop where it stops alone, so the values are exactly those of two
+// calls: orbits that stop at their round limit, at a fixed point, with no
+// rounds, on Newton's branch, and Pluto in and out of its blend years.
+TEST(Sideral, DosMomentosComoDosLlamadas) {
+    const TElementosOrbita orbitas[] = {Orbita(0.0779, 3), Orbita(0.0779, 60), Orbita(0.2, 0), Orbita(0.5, 0),
+                                        Orbita(0.995, 0)};
+    for (const TElementosOrbita& el : orbitas)
+        for (double dia : {-30000.0, 0.0, 18262.5, 52000.25}) {
+            const double x[2] = {dia, dia + 1.0 / 24.0}, xs[2] = {0.9, 0.91}, ys[2] = {0.3, 0.29}, zs[2] = {0, 0};
+            double X[2], Y[2], Z[2], b[2], l[2];
+            PosicionesOrbitales(true, el, zs, ys, xs, x, X, Y, Z, b, l);
+            for (int k = 0; k < 2; ++k) {
+                double X1, Y1, Z1, b1;
+                const double l1 = PosicionOrbital(true, el, 0, ys[k], xs[k], x[k], X1, Y1, Z1, b1);
+                EXPECT_EQ(l[k], l1) << el.e << " " << el.Rondas << " " << dia << " " << k;
+                EXPECT_EQ(X[k], X1);
+                EXPECT_EQ(Y[k], Y1);
+                EXPECT_EQ(Z[k], Z1);
+                EXPECT_EQ(b[k], b1);
+            }
+        }
+    for (double dia : {-6000.0, -2000.0, -364.0 - 1.0 / 48.0, 20000.0, 38000.0, 45000.0}) {
+        const double d[2] = {dia, dia + 1.0 / 24.0}, xs[2] = {0.2, 0.21}, ys[2] = {-0.97, -0.96};
+        double X[2], Y[2], Z[2];
+        PosicionesPlutonConSol(d, xs, ys, X, Y, Z);
+        for (int k = 0; k < 2; ++k) {
+            double X1, Y1, Z1;
+            PosicionPlutonConSol(d[k], xs[k], ys[k], X1, Y1, Z1);
+            EXPECT_EQ(X[k], X1) << dia << " " << k;
+            EXPECT_EQ(Y[k], Y1);
+            EXPECT_EQ(Z[k], Z1);
+        }
+    }
 }
 
 TEST(Sideral, PosicionOrbitalPrecesion) {
