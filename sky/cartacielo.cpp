@@ -58,6 +58,10 @@ void RotuloJunto(Lienzo& l, const TPunto& p, int r, const std::string& texto, bo
     const int xd = p.x + r + 1, xi = p.x - r - 1 - l.TextWidth(izquierdo);
     const TRect derecha{xd, y, xd + l.TextWidth(derecho), y + alto};
     const TRect izquierda{xi, y, xi + l.TextWidth(izquierdo), y + alto};
+    // A star listed twice in the model: its label is on the sheet already.
+    const auto& ocupados = EstadoCartaCielo.Ocupados;
+    for (const TRect& c : {derecha, izquierda})
+        if (std::find(ocupados.begin(), ocupados.end(), c) != ocupados.end()) return;
     if (derechaPrimero && LibreEnCarta(derecha, true))
         l.TextOut(xd, y, derecho);
     else if (LibreEnCarta(izquierda, true))

@@ -579,6 +579,10 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         guion = {{{{"1", "Ori"}, {"2", "0"}, {"14", "NCDBGOPK"}, {"15", "12"}}}, {{}}};
         DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
+        // The model lists Betelgeuse twice (shipped and working copies): one label.
+        int betelgeuse = 0;
+        for (const std::string& t : copia.Textos()) betelgeuse += Recortar(t) == "Betelgeuse";
+        EXPECT_EQ(betelgeuse, 1);
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_orion.png"));
     }
     // Jupiter's geocentric track over 120 days of 2000 through Aries.
