@@ -31,15 +31,19 @@ int Abajo(int fila) { return 81 + kPaso * fila; }
 
 int Modulo(long long a, int m) { return static_cast<int>(((a % m) + m) % m); }
 
-// The unit canvas placed into the box.
+// The unit canvas placed into the box: f pixels a unit, whole from 1 up and
+// below 1 only in a box smaller than 640 x 480, so that it always fits.
 struct TLienzoUnidades {
     Lienzo& L;
-    int x0, y0, s;
-    int X(int x) const { return x0 + x * s; }
-    int Y(int y) const { return y0 + y * s; }
+    int x0, y0;
+    double f;
+    int X(int x) const { return x0 + static_cast<int>(Round(x * f)); }
+    int Y(int y) const { return y0 + static_cast<int>(Round(y * f)); }
+    // A length of n units in pixels, at least one.
+    int Pixeles(double n) const { return std::max(1, static_cast<int>(Round(n * f))); }
     void Linea(int xa, int ya, int xb, int yb, TColor c) {
         L.Pen.Color = c;
-        L.Pen.Ancho = s;
+        L.Pen.Ancho = Pixeles(1);
         L.Pen.Estilo = EstiloPluma::Solida;
         L.MoveTo(X(xa), Y(ya));
         L.LineTo(X(xb), Y(yb));
@@ -47,7 +51,7 @@ struct TLienzoUnidades {
     void Punto(int x, int y, TColor c) {
         L.Brush.Color = c;
         L.Brush.Estilo = EstiloBrocha::Solida;
-        L.FillRect({X(x), Y(y), X(x) + s, Y(y) + s});
+        L.FillRect({X(x), Y(y), std::max(X(x + 1), X(x) + 1), std::max(Y(y + 1), Y(y) + 1)});
     }
 };
 
@@ -137,9 +141,13 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     int ano = 0, mes = 0;
     MesDelCalendario(carta, ano, mes);
 
-    const int s = std::max<long long>(1, Trunc(std::min(ancho / 640.0, alto / 480.0)));
-    const int dx = static_cast<int>(Trunc((ancho - 640.0 * s) / 2.0));
-    TLienzoUnidades u{l, izquierda + dx, arriba, s};
+    // Whole pixels a unit where the box holds the canvas; a smaller box shrinks
+    // it, so that nothing falls past the box's left, right or foot.
+    const double ajuste = std::min(ancho / 640.0, alto / 480.0);
+    const double f = !(ajuste > 0.0) ? 1.0 : ajuste >= 1.0 ? static_cast<double>(Trunc(ajuste)) : ajuste;
+    const int dx = static_cast<int>(Trunc((ancho - 640.0 * f) / 2.0));
+    TLienzoUnidades u{l, izquierda + std::max(0, dx), arriba, f};
+    const int s = u.Pixeles(1);
     const int factorDia = BuscarParametro("bigote") ? 10 : 9;
 
     TColor ranura[16];
@@ -192,12 +200,12 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
 
         char numero[8];
         std::snprintf(numero, sizeof numero, "%2d", d);
-        TextoSobreBlanco(l, u.X(L + 4), u.Y(T + 2), u.Y(T + 2) - s, numero, factorDia * s);
+        TextoSobreBlanco(l, u.X(L + 4), u.Y(T + 2), u.Y(T + 1), numero, u.Pixeles(factorDia));
     }
 
     char titulo[64];
     std::snprintf(titulo, sizeof titulo, "%s de %4d", NombresDeMeses[mes], ano);
-    TextoSobreBlanco(l, u.X(10), u.Y(5), u.Y(5), titulo, 11 * s);
+    TextoSobreBlanco(l, u.X(10), u.Y(5), u.Y(5), titulo, u.Pixeles(11));
 
     // Below the weeks: the weekday of each column (Monday first) and the key of the bands.
     // "\341" (octal) is a with acute accent: a hex escape would run on into the "ba" after it.
@@ -206,14 +214,14 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     const int yDias = Abajo(5) + 4, yClave = yDias + 14;
     for (int col = 0; col < 7; ++col) {
         l.Font.Nombre = "Courier New";
-        l.Font.FijarHeight(9 * s);
+        l.Font.FijarHeight(u.Pixeles(9));
         const int x = u.X((Izquierda(col) + Derecha(col)) / 2) - l.TextWidth(kDias[col]) / 2;
-        TextoSobreBlanco(l, x, u.Y(yDias), u.Y(yDias), kDias[col], 9 * s);
+        TextoSobreBlanco(l, x, u.Y(yDias), u.Y(yDias), kDias[col], u.Pixeles(9));
     }
     int x = 10;
     auto texto = [&](const std::string& t) {
-        TextoSobreBlanco(l, u.X(x), u.Y(yClave), u.Y(yClave), t, 9 * s);
-        x += (l.TextWidth(t) + s - 1) / s + 6;
+        TextoSobreBlanco(l, u.X(x), u.Y(yClave), u.Y(yClave), t, u.Pixeles(9));
+        x += static_cast<int>(std::ceil(l.TextWidth(t) / f)) + 6;
     };
     texto("Luna con:");
     for (const TFamiliaCalendario& f : FamiliasCalendario) {

@@ -37,6 +37,39 @@ int ACoordenada(double v) {
 
 bool EnPagina(const TPunto& p, int ancho, int alto) { return p.x >= 0 && p.x <= ancho && p.y >= 0 && p.y <= alto; }
 
+// Diameter in pixels of the disc of a star of that magnitude.
+int DiametroDisco(double magnitud, int ppi) {
+    const auto& e = EstadoCartaCielo;
+    const double c = std::fabs(e.RangoAR) > 10.0 ? 80.0 / std::fabs(e.RangoAR) : 8.0;
+    const double bruto = c * 1.5 * e.Zoom * (11.0 - magnitud) * ppi / 300.0;
+    return static_cast<int>(std::isfinite(bruto) ? std::clamp<long long>(Round(bruto), 0, 100000) : 0);
+}
+
+// A text beside a mark of half-width r at p, vertically centred on it: on the
+// preferred side when it fits on the sheet, else on the other; left out when
+// it fits on neither or would cover another text. Right: " Name" after the
+// mark; left: "Name" a blank before it.
+void RotuloJunto(Lienzo& l, const TPunto& p, int r, const std::string& texto, bool derechaPrimero) {
+    const std::string limpio = Recortar(texto);
+    if (limpio.empty()) return;
+    const std::string derecho = " " + limpio, izquierdo = limpio + " ";
+    const int alto = l.TextHeight(limpio);
+    const int y = std::clamp(p.y - alto / 2, 0, std::max(0, EstadoCartaCielo.Alto - alto));
+    const int xd = p.x + r + 1, xi = p.x - r - 1 - l.TextWidth(izquierdo);
+    const TRect derecha{xd, y, xd + l.TextWidth(derecho), y + alto};
+    const TRect izquierda{xi, y, xi + l.TextWidth(izquierdo), y + alto};
+    // A star listed twice in the model: its label is on the sheet already.
+    const auto& ocupados = EstadoCartaCielo.Ocupados;
+    for (const TRect& c : {derecha, izquierda})
+        if (std::find(ocupados.begin(), ocupados.end(), c) != ocupados.end()) return;
+    if (derechaPrimero && LibreEnCarta(derecha, true))
+        l.TextOut(xd, y, derecho);
+    else if (LibreEnCarta(izquierda, true))
+        l.TextOut(xi, y, limpio);
+    else if (!derechaPrimero && LibreEnCarta(derecha, true))
+        l.TextOut(xd, y, derecho);
+}
+
 std::string Numero72(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%7.2f", v);
@@ -103,8 +136,7 @@ void SegmentoEcliptico(Lienzo& l, double l1, double b1, double l2, double b2) {
     const long long limite = (static_cast<long long>(e.Ancho) + e.Alto) / 4;
     if (std::llabs(static_cast<long long>(q.x) - p.x) + std::llabs(static_cast<long long>(q.y) - p.y) >= limite)
         return;
-    l.MoveTo(p.x, p.y);
-    l.LineTo(q.x, q.y);
+    LineaEnCarta(l, p, q);
 }
 
 // The kind colours of a deep-sky object: fill, outline, text.
@@ -194,6 +226,50 @@ TPunto ProyectarCarta(double ascension, double declinacion) {
     const double x = (1.0 - d / e.RangoAR) * (e.Ancho - 60);
     const double y = (1.0 - (declinacion - e.D0) / e.RangoDec) * (e.Alto - 60);
     return {ACoordenada(x) + 10, ACoordenada(y) + 10};
+}
+
+bool CabeEnCarta(int x1, int y1, int x2, int y2) {
+    const auto& e = EstadoCartaCielo;
+    return x1 >= 0 && y1 >= 0 && x2 <= e.Ancho && y2 <= e.Alto;
+}
+
+bool LibreEnCarta(const TRect& c, bool ocupar) {
+    auto& e = EstadoCartaCielo;
+    if (!CabeEnCarta(c.Left, c.Top, c.Right, c.Bottom)) return false;
+    for (const TRect& o : e.Ocupados)
+        if (c.Left < o.Right && o.Left < c.Right && c.Top < o.Bottom && o.Top < c.Bottom) return false;
+    if (ocupar) e.Ocupados.push_back(c);
+    return true;
+}
+
+void LineaEnCarta(Lienzo& l, const TPunto& p, const TPunto& q) {
+    const auto& e = EstadoCartaCielo;
+    // Liang-Barsky: the part of p + t (q - p), t in [0, 1], within the sheet.
+    const double x0 = p.x, y0 = p.y, dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
+    const double pasos[4] = {-dx, dx, -dy, dy};
+    const double holguras[4] = {x0, e.Ancho - x0, y0, e.Alto - y0};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (pasos[i] == 0.0) {
+            if (holguras[i] < 0.0) return;
+            continue;
+        }
+        const double t = holguras[i] / pasos[i];
+        if (pasos[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return;
+    }
+    l.MoveTo(ACoordenada(x0 + t0 * dx), ACoordenada(y0 + t0 * dy));
+    l.LineTo(ACoordenada(x0 + t1 * dx), ACoordenada(y0 + t1 * dy));
+}
+
+bool DiscoEnCarta(const TPunto& p, double magnitud, int ppi) {
+    const int d = DiametroDisco(magnitud, ppi);
+    if (d == 0) return EnPagina(p, EstadoCartaCielo.Ancho - 1, EstadoCartaCielo.Alto - 1);
+    const int r = (d + 1) / 2;
+    return CabeEnCarta(p.x - r, p.y - r, p.x - r + d, p.y - r + d);
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------
@@ -372,7 +448,7 @@ bool EncuadrarConstelaciones(const std::string& lista, TValoresCarta& v, double&
 
 void DibujarRejillaCarta(TDispositivo& dispositivo) {
     Lienzo& l = *dispositivo.Lienzo;
-    const auto& e = EstadoCartaCielo;
+    auto& e = EstadoCartaCielo;
     const int W = e.Ancho, H = e.Alto;
     const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.4));
     const TColor grisOscuro = ColorDeDispositivo(ColorHsb(0, 0, 0.2));
@@ -402,7 +478,10 @@ void DibujarRejillaCarta(TDispositivo& dispositivo) {
             l.MoveTo(0, y);
             l.LineTo(finLinea, y);
             const std::string rotulo = std::to_string(dec) + "° "_cp;
-            l.TextOut(finLinea + 1, y - l.TextHeight(rotulo) / 2, rotulo);
+            const int alto = l.TextHeight(rotulo);
+            const int yr = std::clamp(y - alto / 2, 0, std::max(0, H - alto));
+            l.TextOut(finLinea + 1, yr, rotulo);
+            e.Ocupados.push_back({finLinea + 1, yr, finLinea + 1 + l.TextWidth(rotulo), yr + alto});
         }
         l.Pen.Ancho = 1;
         l.Pen.Color = grisOscuro;
@@ -418,7 +497,10 @@ void DibujarRejillaCarta(TDispositivo& dispositivo) {
             l.LineTo(x, finHora);
             const std::string hora = std::to_string(cuarto / 4);
             const std::string rotulo = minutos == 0 ? hora + "h" : hora + ":" + std::to_string(minutos) + "'";
-            l.TextOut(x - l.TextWidth(rotulo) / 2, finHora + 1, rotulo);
+            const int ancho = l.TextWidth(rotulo);
+            const int xr = std::clamp(x - ancho / 2, 0, std::max(0, W - ancho));
+            l.TextOut(xr, finHora + 1, rotulo);
+            e.Ocupados.push_back({xr, finHora + 1, xr + ancho, finHora + 1 + l.TextHeight(rotulo)});
         }
     }
 
@@ -465,15 +547,12 @@ void DibujarRejillaCarta(TDispositivo& dispositivo) {
 // ---- Catalogues ----------------------------------------------------------------------------------
 
 void DibujarDiscoCarta(Lienzo& l, int x, int y, double magnitud, bool anillo, int ppi) {
-    const auto& e = EstadoCartaCielo;
-    const double c = std::fabs(e.RangoAR) > 10.0 ? 80.0 / std::fabs(e.RangoAR) : 8.0;
-    const double bruto = c * 1.5 * e.Zoom * (11.0 - magnitud) * ppi / 300.0;
-    const long long d = std::isfinite(bruto) ? std::clamp<long long>(Round(bruto), 0, 100000) : 0;
+    const int d = DiametroDisco(magnitud, ppi);
     if (d == 0) {
         l.SetPixel(x, y, anillo ? ColorDeDispositivo(ColorHsb(0, 1, 1)) : ColorDeDispositivo(kNegro));
         return;
     }
-    const int di = static_cast<int>(d);
+    const int di = d;
     const int r = (di + 1) / 2;
     const TPluma pluma = l.Pen;
     const TBrocha brocha = l.Brush;
@@ -512,6 +591,10 @@ void DibujarObjetoCielo(TDispositivo& dispositivo, const TObjetoCielo& o, double
         return std::max(minimo, static_cast<int>(v));
     };
     const int rx = radio(o.TamanoA), ry = radio(o.TamanoB);
+    // An object that does not lie wholly on the sheet (a planetary nebula with
+    // its strokes to twice its radii) is left out.
+    const int ex = tipo == 'P' ? 2 * rx : rx + 1, ey = tipo == 'P' ? 2 * ry : ry + 1;
+    if (!CabeEnCarta(p.x - ex, p.y - ey, p.x + ex, p.y + ey)) return;
     TColor relleno = 0, borde = 0, texto = 0;
     ColoresDeTipo(tipo, relleno, borde, texto);
 
@@ -544,8 +627,7 @@ void DibujarObjetoCielo(TDispositivo& dispositivo, const TObjetoCielo& o, double
     const ModoFondo fondo = l.Fondo;
     l.Font.Color = ColorDeDispositivo(texto);
     l.Fondo = ModoFondo::Transparente;
-    const int x = p.x - rx - 1 - l.TextWidth(etiqueta + " ");
-    l.TextOut(x, p.y - l.TextHeight(etiqueta) / 2, etiqueta);
+    RotuloJunto(l, p, rx, etiqueta, false);
     l.Fondo = fondo;
 }
 
@@ -572,7 +654,7 @@ void DibujarCatalogosCarta(TDispositivo& dispositivo, const TValoresCarta& v, do
         TEstrellaBarras b;
         while (LeerEstrellaDebil(b)) {
             const TPunto p = ProyectarCarta(b.AscensionRecta, b.Declinacion);
-            if (EnPagina(p, e.Ancho, e.Alto)) DibujarDiscoCarta(l, p.x, p.y, b.Valor1, false, ppi);
+            if (DiscoEnCarta(p, b.Valor1, ppi)) DibujarDiscoCarta(l, p.x, p.y, b.Valor1, false, ppi);
         }
         CerrarCatalogoEstelar(true);
     }
@@ -585,17 +667,13 @@ void DibujarCatalogosCarta(TDispositivo& dispositivo, const TValoresCarta& v, do
             double ar = 0, dec = 0;
             EclipticasAEcuatoriales(ar, dec, f.Longitud, f.Latitud);
             const TPunto p = ProyectarCarta(ar, dec);
-            if (!EnPagina(p, e.Ancho, e.Alto)) continue;
+            if (!DiscoEnCarta(p, f.Magnitud, ppi)) continue;
             DibujarDiscoCarta(l, p.x, p.y, f.Magnitud, anillos, ppi);
             if (!(f.Magnitud <= v.MagnitudRotulo)) continue;
             if (!e.FiltroEtiquetas.empty() && !EnListaComas(f.Constelacion, e.FiltroEtiquetas)) continue;
-            const double c = std::fabs(e.RangoAR) > 10.0 ? 80.0 / std::fabs(e.RangoAR) : 8.0;
-            const double bruto = c * 1.5 * e.Zoom * (11.0 - f.Magnitud) * ppi / 300.0;
-            const long long d = std::isfinite(bruto) ? std::clamp<long long>(Round(bruto), 0, 100000) : 0;
-            const int r = static_cast<int>((d + 1) / 2);
-            const std::string etiqueta = EtiquetaEstrella(f);
+            const int r = (DiametroDisco(f.Magnitud, ppi) + 1) / 2;
             l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
-            l.TextOut(p.x + r + 1, p.y - l.TextHeight(etiqueta) / 2, etiqueta);
+            RotuloJunto(l, p, r, EtiquetaEstrella(f), true);
         }
         CerrarCatalogoEstelar(false);
     }
@@ -603,41 +681,62 @@ void DibujarCatalogosCarta(TDispositivo& dispositivo, const TValoresCarta& v, do
 
 // ---- Title ----------------------------------------------------------------------------------------
 
-void DibujarTituloCarta(TDispositivo& dispositivo, const std::string& textoTrayectorias, const TValoresCarta& v) {
-    Lienzo& l = *dispositivo.Lienzo;
-    char buf[128];
-    std::string lineas[3];
-    lineas[0] = textoTrayectorias;
-    std::snprintf(buf, sizeof buf, "%9.3f %9.3f", v.CentroAR, v.RangoAR);
-    lineas[1] = buf;
-    std::snprintf(buf, sizeof buf, "%9.3f %9.3f", v.CentroDec, v.RangoDec);
-    lineas[2] = buf;
-    for (auto& t : lineas) t = CortarTexto(Recortar(t), 24);
+namespace {
 
-    const TFuente fuente = l.Font;
-    const TPluma pluma = l.Pen;
-    const TBrocha brocha = l.Brush;
-    const ModoFondo fondo = l.Fondo;
+// The title's three lines, font and box, from the current font: the track
+// text and the centre and range lines.
+struct TTituloCarta {
+    std::string Lineas[3];
+    int Margen = 0, Alto = 0, Derecha = 0;
+};
+
+TTituloCarta PrepararTitulo(Lienzo& l, const std::string& textoTrayectorias, const TValoresCarta& v) {
+    TTituloCarta t;
+    char buf[128];
+    t.Lineas[0] = textoTrayectorias;
+    std::snprintf(buf, sizeof buf, "%9.3f %9.3f", v.CentroAR, v.RangoAR);
+    t.Lineas[1] = buf;
+    std::snprintf(buf, sizeof buf, "%9.3f %9.3f", v.CentroDec, v.RangoDec);
+    t.Lineas[2] = buf;
+    for (auto& linea : t.Lineas) linea = CortarTexto(Recortar(linea), 24);
     const int actual = l.TextHeight("M");
     l.Font.Nombre = "Arial";
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(kGris);
     l.Font.FijarHeight(-std::max(1, actual * 4 / 3));
+    t.Margen = l.TextWidth("   ");
+    t.Alto = l.TextHeight("M");
+    int ancho = 0;
+    for (const auto& linea : t.Lineas) ancho = std::max(ancho, l.TextWidth(linea));
+    t.Derecha = ancho + 2 * t.Margen;
+    return t;
+}
+
+}  // namespace
+
+TRect CajaTituloCarta(Lienzo& l, const std::string& textoTrayectorias, const TValoresCarta& v) {
+    const TFuente fuente = l.Font;
+    const TTituloCarta t = PrepararTitulo(l, textoTrayectorias, v);
+    l.Font = fuente;
+    return {0, 0, t.Derecha, 4 * t.Alto};
+}
+
+void DibujarTituloCarta(TDispositivo& dispositivo, const std::string& textoTrayectorias, const TValoresCarta& v) {
+    Lienzo& l = *dispositivo.Lienzo;
+    const TFuente fuente = l.Font;
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    const ModoFondo fondo = l.Fondo;
+    const TTituloCarta t = PrepararTitulo(l, textoTrayectorias, v);
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = ColorDeFondo(ColorHsb(300, 0.2, 1));
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Pen.Ancho = 1;
     l.Pen.Color = ColorDeDispositivo(kGris);
     l.Fondo = ModoFondo::Opaco;
-
-    const int margen = l.TextWidth("   ");
-    const int alto = l.TextHeight("M");
-    int ancho = 0;
-    for (const auto& t : lineas) ancho = std::max(ancho, l.TextWidth(t));
-    const int derecha = ancho + 2 * margen;
-    l.Rectangle(0, 0, derecha, 4 * alto);
+    l.Rectangle(0, 0, t.Derecha, 4 * t.Alto);
     for (int i = 0; i < 3; ++i)
-        l.TextOut(derecha - margen - l.TextWidth(lineas[i]), alto / 2 + i * alto, lineas[i]);
+        l.TextOut(t.Derecha - t.Margen - l.TextWidth(t.Lineas[i]), t.Alto / 2 + i * t.Alto, t.Lineas[i]);
 
     l.Font = fuente;
     l.Pen = pluma;
@@ -701,7 +800,19 @@ void DibujarCartaTelescopio(TDispositivo& dispositivo, double centroAR, double c
     carta.reset();
 
     OblicuidadVigente = e.OblicuidadInicio;
+    e.Ocupados.clear();
     DibujarRejillaCarta(dispositivo);
+    // The title box, drawn last over the chart, is kept free of labels and glyphs:
+    // it is measured in the font the catalogues leave, which the title starts from.
+    {
+        Lienzo& l = *dispositivo.Lienzo;
+        const TFuente fuente = l.Font;
+        const std::string puntosTitulo = r.Puntos.find("//") != std::string::npos ? "/" : r.Puntos;
+        FuenteCatalogos(l, AlturaLetraCatalogos(v.TamanoLetra, e.Ancho, e.Alto));
+        e.Ocupados.push_back(CajaTituloCarta(
+            l, r.FechaInicial + ":" + r.Incremento + ":" + r.NumeroCalculos + ":" + puntosTitulo, v));
+        l.Font = fuente;
+    }
     DibujarCatalogosCarta(dispositivo, v, r.LimiteCieloProfundo);
 
     // The tracks, under their own options and, with "//", their own point list.

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "astronomy/catalogos.h"
 #include "foundations/tablascompartidas.h"
@@ -41,6 +42,9 @@ struct TEstadoCartaCielo {
     // The field: right ascension AR0 .. AR0 + RangoAR, declination D0 .. D0 + RangoDec.
     double AR0 = 0.0, D0 = 0.0, RangoAR = 40.0, RangoDec = 40.0;
     int Ancho = 0, Alto = 0;  // the page, pixels
+    // Boxes of the texts already on the sheet (and the title's): a label or a
+    // glyph that would cover one goes to the other side or is left out.
+    std::vector<TRect> Ocupados;
 };
 extern TEstadoCartaCielo EstadoCartaCielo;
 
@@ -58,6 +62,16 @@ double DiferenciaAngularCarta(double a, double b);
 // x = round((1 - d/RangoAR) (W - 60)) + 10 with d = DiferenciaAngularCarta(AR0, ra),
 // y = round((1 - (dec - D0)/RangoDec) (H - 60)) + 10; held within +-1e9.
 TPunto ProyectarCarta(double ascension, double declinacion);
+
+// Whether the box (x1, y1)-(x2, y2) lies within the sheet of the current field.
+bool CabeEnCarta(int x1, int y1, int x2, int y2);
+// Whether the box lies within the sheet and covers no text already on it;
+// `ocupar` then takes it.
+bool LibreEnCarta(const TRect& caja, bool ocupar);
+// The segment p-q cut to the sheet; nothing when it misses the sheet.
+void LineaEnCarta(Lienzo& lienzo, const TPunto& p, const TPunto& q);
+// Whether the disc of a star of that magnitude at p lies wholly on the sheet.
+bool DiscoEnCarta(const TPunto& p, double magnitud, int ppi);
 
 // ---- The settings sheet ------------------------------------------------------------------------
 
@@ -144,6 +158,8 @@ void DibujarCatalogosCarta(TDispositivo& dispositivo, const TValoresCarta& valor
 // The title box at the top-left corner: the track text and the two lines of
 // centre and range.
 void DibujarTituloCarta(TDispositivo& dispositivo, const std::string& textoTrayectorias, const TValoresCarta& valores);
+// The box the title takes when drawn from the lienzo's current font.
+TRect CajaTituloCarta(Lienzo& lienzo, const std::string& textoTrayectorias, const TValoresCarta& valores);
 
 // Asks for the settings and draws the chart on the device; nothing is drawn
 // or saved when the sheet is cancelled. A value out of range is not offered

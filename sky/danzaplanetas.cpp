@@ -727,8 +727,10 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
         ReservarRejillaCompleja(rejilla);
         TablaARejilla(*celdas, lim.n, rejilla);
         TransformarFourier2D(rejilla, lim.n, lim.n, 1);
+        // The lower half of the box: from the box's own top, not the top the
+        // header lines moved down (from there its lowest row ran past the box's foot).
         const int h2c = altoCaja / 2;
-        DibujarEspectroDanza(rejilla, lim, izquierda, arriba + h2c, ancho, h2c, l);
+        DibujarEspectroDanza(rejilla, lim, izquierda, arriba - h2 + h2c, ancho, altoCaja - h2c, l);
         const std::string titulo = " " + codigo + " " + res.CodigoX + res.CodigoY + "  " +
                                    FechaATexto(d1 + 1.0 / 86400) + " -> " + FechaATexto(d2 + 1.0 / 86400);
         FiltrarEspectro2D(rejilla, lim.n, lim.n, g, g, true, "waltz.fur", titulo);

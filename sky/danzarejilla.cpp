@@ -145,7 +145,8 @@ void DibujarEspectroDanza(const TRejillaCompleja& rejilla, const TLimitesDanza& 
     const double c = std::min(double(ancho) / (l.Kx + 1), double(alto2) / (2 * l.Ky + 1));
     RecorrerEspectro(rejilla, l, [&](int ky, int kx, double a, double f) {
         const int x = izquierda + R(kx * c);
-        const int y = y0 + alto2 / 2 - R((ky + 0.5) * c);
+        // Rows -Ky..Ky centred on the band: 2 Ky + 1 rows of c fill alto2.
+        const int y = y0 + alto2 / 2 - R(ky * c);
         // No sample in the grid leaves every amplitude 0: no circle then.
         const double rho = mayor > 0 ? std::sqrt(a / mayor) * 0.5 * c : 0.0;
         const TColor k = ColorDeDispositivo(ColorHsb(f, 1, 1));

@@ -1,5 +1,6 @@
 #include "sky/rayossombra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/formato.h"
+#include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -33,6 +35,24 @@ bool Elegida(const TOpcionesRayos& o, int k, int mes, int dia, int hora) {
     default: return true;
     }
 }
+
+// The shared chart options read horizontally and geocentrically while the
+// guard lives: the track is the sky of the place (azimuth + 90 and altitude),
+// whatever mode the page left; in ecliptic mode every dot would lie on the
+// 0 degree line. Put back on every way out.
+class EnCieloLocal {
+public:
+    EnCieloLocal() : opciones_(OpcionesCarta) {
+        OpcionesCarta.Modo = ModoHorizontal;
+        OpcionesCarta.Helio = 0;
+    }
+    ~EnCieloLocal() { OpcionesCarta = opciones_; }
+    EnCieloLocal(const EnCieloLocal&) = delete;
+    EnCieloLocal& operator=(const EnCieloLocal&) = delete;
+
+private:
+    TOpcionesCarta opciones_;
+};
 
 // One cylinder from the observing point along (x, y, z) for `largo`.
 void Cilindro(EscritorTexto& e, bool fantasma, double radio, double tono, double x, double y, double z,
@@ -117,7 +137,11 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
     o.MesCarta = mes;
     o.DiaCarta = dia;
 
-    const TMarcoRayos m = MarcoRayos(x, y, ancho, alto);
+    // The frame sits inside the cell by the largest dot's radius, so that a dot
+    // at azimuth 0 or 360 or on a limb of the frame stays in the cell.
+    const int radioGrande = DecimasMmAPixeles(4), radioPequeno = DecimasMmAPixeles(2);
+    const int borde = std::clamp(radioGrande, 0, std::max(0, std::min(ancho, alto) / 4));
+    const TMarcoRayos m = MarcoRayos(x + borde, y + borde, ancho - 2 * borde, alto - 2 * borde);
     L.Pen.Ancho = DecimasMmAPixeles(2);
     L.Pen.Estilo = EstiloPluma::Solida;
     L.Pen.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
@@ -138,11 +162,13 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
     L.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     L.Font.Negrita = L.Font.Cursiva = L.Font.Subrayado = false;
     L.Font.Escapamiento = 0;
-    L.TextOut(m.X0, m.Y0 - static_cast<int>(Round(m.S / 2.0)) - 2 * L.TextHeight("M"),
+    // Two lines above the frame, or at the cell's top when the frame leaves no room.
+    const int arribaTitulo = m.Y0 - static_cast<int>(Round(m.S / 2.0)) - 2 * L.TextHeight("M");
+    L.TextOut(m.X0, std::max(y, arribaTitulo),
               Fmt("Lat%7.2f   Lon%7.2f", carta.Latitud, carta.Longitud));
 
     const double base = FechaANumeroDia(anio, 1, 1, 1, 0, 0);
-    const int radioGrande = DecimasMmAPixeles(4), radioPequeno = DecimasMmAPixeles(2);
+    const EnCieloLocal horizontal;
     auto muestra = [&](bool escribir, int k, std::int32_t a, std::int32_t me, std::int32_t d, int hora, int minuto,
                        int radio) {
         carta.FijarFechaNumeros(a, me, d, hora, minuto, 0, 0.0);

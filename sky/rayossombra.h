@@ -4,9 +4,9 @@
 // "vosk.ryt" (the observatory model "observat.ryt" up to its "fin" line, then
 // one cylinder along the ray continued from the observing point to the
 // ground for each chosen sample) with the sample list "vosk.zil".
-// Positions are read in the coordinate mode the page left: the track is the
-// sky of the place (hour loops through the year) in horizontal mode; in
-// ecliptic mode every dot lies on the ecliptic line.
+// Positions are read horizontally and geocentrically whatever mode the page
+// left (the shared options are put back after): the track is the sky of the
+// place, azimuth across and altitude up, in hour loops through the year.
 #pragma once
 
 #include <string>
@@ -48,7 +48,8 @@ struct TOpcionesRayos {
 void EscribirRayoSolar(EscritorTexto& escena, EscritorTexto& muestras, const TOpcionesRayos& o, int k, int mes,
                        int dia, int hora, int minuto, double a, double b, double tono);
 
-// The element: frame, caption, both passes of dots, and (unless "noray")
+// The element: frame (inside the cell by the largest dot's radius), caption,
+// both passes of dots, and (unless "noray")
 // "vosk.ryt" and "vosk.zil" in the working folder. The body is the first
 // letter of DominiosArmonicos. The chart is left at the last sample. Throws
 // std::runtime_error (Spanish message) when "observat.ryt" is missing or an

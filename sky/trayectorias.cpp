@@ -186,14 +186,22 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             resumen.Longitudes.push_back(longitudes[k]);
             resumen.Latitudes.push_back(latitudes[k]);
             ++resumen.Marcas;
+            // Only what lies on the sheet is drawn: the mark, and its glyph above it.
             const TColor color = ColorHsb(tono, 1, 1);
+            if (!CabeEnCarta(q.x - v, q.y - v, q.x + v, q.y + v)) continue;
             DibujarElipseLlena(l, q.x, q.y, v, v, color, color, 1);
             if (conGlifos) {
                 const int alto = l.TextHeight("M");
                 l.Font.Nombre = FuenteSimbolosActual();
-                int semiAncho = 0, semiAlto = 0;
-                DibujarGlifos(codigo, q.x, q.y - static_cast<int>(Round(1.5 * alto)), 0.0, -1, semiAncho, semiAlto,
-                              l);
+                const int gy = q.y - static_cast<int>(Round(1.5 * alto));
+                int ancho = 0, altoGlifo = 0;
+                MedirGlifos(codigo, ancho, altoGlifo, l);
+                // A glyph that would cover another text is left out: the marks, in
+                // their hues, still show every step.
+                if (LibreEnCarta({q.x - ancho, gy - altoGlifo, q.x + ancho, gy + altoGlifo}, true)) {
+                    int semiAncho = 0, semiAlto = 0;
+                    DibujarGlifos(codigo, q.x, gy, 0.0, -1, semiAncho, semiAlto, l);
+                }
                 l.Font.Nombre = "Arial";
             }
         }
@@ -218,13 +226,13 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             latitudes[indice] = latitud;
             distancias[indice] = distancia;
             const TPunto q = Proyectar(longitudes[indice], latitudes[indice]);
-            DibujarElipseLlena(l, q.x, q.y, 2 * v / 3, 2 * v / 3, naranja, naranja, 1);
+            const int w = 2 * v / 3;
+            if (CabeEnCarta(q.x - w, q.y - w, q.x + w, q.y + w))
+                DibujarElipseLlena(l, q.x, q.y, w, w, naranja, naranja, 1);
             if (k > 0 && std::llabs(static_cast<long long>(q.x) - anterior.x) +
                                  std::llabs(static_cast<long long>(q.y) - anterior.y) <
-                             limite) {
-                l.MoveTo(anterior.x, anterior.y);
-                l.LineTo(q.x, q.y);
-            }
+                             limite)
+                LineaEnCarta(l, anterior, q);
             anterior = q;
             ++resumen.PuntosRotacion;
         }

@@ -121,8 +121,9 @@ TEST_F(Calendario, CeldasDelMes) {
     }
 }
 
-// Below 640 x 480 the scale stays 1 and the canvas, centred, reaches past
-// the box; from 1280 x 960 every length, pen and font doubles.
+// Below 640 x 480 the canvas shrinks to fit the box, centred across (a
+// scale held at 1 once put it past the box's left and foot); from 1280 x 960
+// every length, pen and font doubles.
 TEST_F(Calendario, EscalaDelLienzo) {
     struct Caso {
         int izquierda, arriba, ancho, alto;
@@ -130,13 +131,18 @@ TEST_F(Calendario, EscalaDelLienzo) {
         int pluma, alturaTitulo;
     };
     const Caso casos[] = {
-        {100, 50, 600, 400, {90, 142, 178, 204}, 1, 11},
+        // 5/6 of a unit a pixel, 33 pixels to centre it.
+        {100, 50, 600, 400, {141, 127, 215, 178}, 1, 9},
+        {30, 40, 320, 240, {35, 86, 79, 117}, 1, 6},
+        {25, 45, 950, 475, {193, 136, 280, 197}, 1, 11},
+        // Wide and low: the height rules, centred across (it once began at x 0).
+        {24, 24, 592, 304, {123, 82, 179, 122}, 1, 7},
         {0, 0, 1280, 960, {20, 184, 196, 308}, 2, 22},
         {0, 0, 1400, 980, {80, 184, 256, 308}, 2, 22},
     };
     FijarCarta(carta, 2026, 6, 10, 0, 0, 40, -3);
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.ancho);
+        SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto));
         lienzo.Limpiar();
         DibujarCalendarioMensual(d, carta, "", c.izquierda, c.arriba, c.ancho, c.alto);
         const auto* celda = lienzo.Primera("Rectangle");
@@ -147,6 +153,8 @@ TEST_F(Calendario, EscalaDelLienzo) {
         ASSERT_NE(titulo, nullptr);
         EXPECT_EQ(titulo->Font.Height, c.alturaTitulo);
         EXPECT_TRUE(titulo->Font.Negrita);
+        EXPECT_TRUE(ComprobarTextosLegibles(
+            lienzo, {c.izquierda, c.arriba, c.izquierda + c.ancho, c.arriba + c.alto}));
     }
 }
 
@@ -194,7 +202,9 @@ TEST_F(Calendario, LunaNuevaContraElSol) {
     EXPECT_NEAR(*damero.begin(), conjuncion, 2);
     // A dot every other unit of the checker: parity 0 on (x div 2 + y div 2).
     for (const auto* f : lienzo.Buscar("FillRect")) {
-        if (f->Brush.Color == sol) EXPECT_EQ((f->Args[0] / 2 + f->Args[1] / 2) % 2, 0);
+        if (f->Brush.Color == sol) {
+            EXPECT_EQ((f->Args[0] / 2 + f->Args[1] / 2) % 2, 0);
+        }
     }
 }
 

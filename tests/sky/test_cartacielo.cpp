@@ -74,6 +74,38 @@ TEST_F(CartaCielo, ProyeccionDeLaOrillaYDelCentro) {
     EXPECT_LT(ProyectarCarta(10, 0).x, ProyectarCarta(350, 0).x);
 }
 
+// What lies off the sheet is not drawn: segments are cut at its edge, boxes
+// that leave it or cover a text already on it are refused.
+TEST_F(CartaCielo, SoloLoQueCaeEnLaHoja) {
+    FijarCampo(90, 0, 40, 40, 700, 500);
+    const struct {
+        TPunto p, q;
+        bool dibujada;
+        TPunto desde, hasta;
+    } casos[] = {
+        {{10, 10}, {600, 400}, true, {10, 10}, {600, 400}},      // inside: as given
+        {{-100, 250}, {800, 250}, true, {0, 250}, {700, 250}},   // across: cut at both sides
+        {{350, -50}, {350, 50}, true, {350, 0}, {350, 50}},      // from above
+        {{2713, 10}, {2600, 20}, false, {}, {}},                 // wholly to the right
+        {{-10, -10}, {-20, 600}, false, {}, {}},
+    };
+    for (const auto& c : casos) {
+        LienzoGrabador l;
+        LineaEnCarta(l, c.p, c.q);
+        const LlamadaLienzo* t = l.Primera("LineTo");
+        ASSERT_EQ(t != nullptr, c.dibujada) << c.p.x << "," << c.p.y;
+        if (!t) continue;
+        EXPECT_EQ((TPunto{t->Desde.x, t->Desde.y}), c.desde);
+        EXPECT_EQ((TPunto{t->Args[0], t->Args[1]}), c.hasta);
+    }
+    EstadoCartaCielo.Ocupados.clear();
+    EXPECT_TRUE(LibreEnCarta({600, 100, 700, 112}, true));
+    EXPECT_FALSE(LibreEnCarta({650, 105, 701, 117}, true));  // past the right edge
+    EXPECT_FALSE(LibreEnCarta({550, 105, 610, 117}, true));  // over the first
+    EXPECT_TRUE(LibreEnCarta({550, 112, 610, 124}, false));  // just under it
+    EXPECT_EQ(EstadoCartaCielo.Ocupados.size(), 1u);
+}
+
 // ---- The sheet ------------------------------------------------------------------------------------
 
 TEST_F(CartaCielo, PrimerUsoEnPantallaSoloOfreceElZoom) {
@@ -513,12 +545,6 @@ TEST_F(CartaCielo, ListaDePuntosOpcionesYOblicuidadVuelven) {
 
 // ---- The atlas sheet and pictures -----------------------------------------------------------------
 
-// Readability check switched off for the atlas sheets: on some builds the
-// sheet draws grid lines, star marks and names past its own edge (cut by the
-// canvas, the picture unchanged), e.g. "Zeta Aqr" at x 703 on a 700 sheet and
-// marks at x 2713 on the Orion sheet. Open fault: the sheet should cull what
-// falls outside it. The pictures are still written for review.
-
 TEST_F(CartaCielo, ImagenesParaMirar) {
     AsegurarAplicacionQt();
     EscribirCatalogos();
@@ -538,6 +564,7 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         OpcionesCarta.Modo = ModoAscensionRecta;
         guion = {{{{"14", "*NCDBGOPK"}}}};
         DibujarCartaTelescopio(d, 0, -10, 40, 40, 6, 6);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_hoja0.png"));
     }
     // Orion framed, with the deep-sky objects.
@@ -551,6 +578,11 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         OpcionesCarta.Modo = ModoAscensionRecta;
         guion = {{{{"1", "Ori"}, {"2", "0"}, {"14", "NCDBGOPK"}, {"15", "12"}}}, {{}}};
         DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
+        // The model lists Betelgeuse twice (shipped and working copies): one label.
+        int betelgeuse = 0;
+        for (const std::string& t : copia.Textos()) betelgeuse += Recortar(t) == "Betelgeuse";
+        EXPECT_EQ(betelgeuse, 1);
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_orion.png"));
     }
     // Jupiter's geocentric track over 120 days of 2000 through Aries.
@@ -565,6 +597,7 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
         guion = {{{{"1", "40"}, {"2", "30"}, {"3", "12"}, {"4", "40"}, {"9", "g"}, {"10", "1/1/2000"}, {"11", "4"},
                    {"12", "30"}, {"13", "j"}}}};
         DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_jupiter.png"));
     }
 }

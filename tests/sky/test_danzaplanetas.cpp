@@ -421,6 +421,14 @@ TEST_F(DanzaPlanetas, MapaDeArchivoYEspectro) {
     for (const auto& c : l_.Llamadas) lista += c.Op == "TextOut" && c.Font.Nombre == "Courier New";
     EXPECT_EQ(lista, PicosDanza);  // the peak list
     EXPECT_GT(Cuenta("Ellipse"), 0);
+    // The spectrum's circles fill the box's lower half (20 + 430 .. 880), below
+    // the header lines too: from the moved-down top the lowest row ran past 880.
+    int arriba = 1 << 30, abajo = 0;
+    for (const auto& c : l_.Llamadas)
+        if (c.Op == "Ellipse") arriba = std::min(arriba, c.Args[1]), abajo = std::max(abajo, c.Args[3]);
+    EXPECT_GE(arriba, 450);
+    EXPECT_LE(abajo, 880);
+    EXPECT_GT(abajo, 860);
 }
 
 // Pictures for a person to look at, in the build folder.
@@ -459,13 +467,7 @@ TEST_F(DanzaPlanetas, Imagenes) {
         d.ModoColor = 2;
         guion.push_back({c.resp});
         DibujarDanzaPlanetas(c.ciclos, c.estilo, "1/1/1950", c.d2, 300, 20, 20, 860, 860, d, false);
-        // The spectrum page's sample marks of the lowest row can be drawn past the
-        // square's foot (cut by the canvas); open, so marks are allowed there.
-        Holguras marcas;
-        marcas.Operaciones = {"Ellipse"};
-        const bool espectro = std::string(c.archivo) == "danza_r_espectro.png";
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}, espectro ? marcas : Holguras{}))
-            << c.archivo;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()})) << c.archivo;
         EXPECT_TRUE(imagen->GuardarPNG(CarpetaImagenes() + "/" + c.archivo));
     }
 }

@@ -69,12 +69,9 @@ TEST_F(ImagenesCiclos, Dibujos) {
     ArmonicoActual = armonico;
     Subarmonico = sub;
     AnadirLineaParametro("+", "noray");
-    // The track means the sky in horizontal mode: the hour loops through the year.
-    OpcionesCarta.Modo = ModoHorizontal;
-    // A sample dot at azimuth 0 or 360 is centred on the frame's edge and bleeds its radius past it.
+    // The page's ecliptic mode: the element reads the sky of the place itself.
     Imagen("rayos_vosk.png", 800, 500, [&](TDispositivo& dis) { DibujarRayosSombra(20, 20, 760, dis, carta, 460); },
-           {20, 20, 780, 480}, Holguras{{}, {"Ellipse"}});
-    OpcionesCarta.Modo = ModoEcliptica;
+           {20, 20, 780, 480});
     VaciarParametros();
     CopiarEnviado("vsop.olq", "vsop.olq");
     LiberarVsop();

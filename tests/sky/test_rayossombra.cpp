@@ -2,6 +2,7 @@
 // sample and cylinder lines, the two output files and their switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "foundations/estadoinicial.h"
 #include "platform/archivos.h"
 #include "sky/rayossombra.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_cielo;
 
@@ -177,6 +179,43 @@ TEST_F(RayosElemento, EscenaYMuestrasDeUnAnio) {
     EXPECT_NE(lienzo.BuscarTexto("Lat  40.40   Lon  -3.70"), nullptr);
     // Pass 1: 8760 dots; pass 2: 12 first days x (12 odd hours + 12 x 20 samples).
     EXPECT_EQ(lienzo.Contar("Ellipse"), 8760 + 12 * (12 + 240));
+}
+
+// The track is the sky of the place whatever mode the page left: in the
+// ecliptic mode of a fresh page the Sun's latitude (0) once put every dot on
+// the 0 degree line. At Madrid the Sun climbs to about 73 degrees in June and
+// sinks to about -73 at midnight in December; every dot, line and the caption
+// stay in the cell, and the page's options come back.
+TEST_F(RayosElemento, LosPuntosSonElCieloDelLugar) {
+    TCarta carta;
+    FijarCarta(carta, 2023, 6, 1, 12, 0, 40.4, -3.7);
+    Opcion("noray");
+    const TOpcionesCarta pagina = OpcionesCarta;
+    ASSERT_EQ(OpcionesCarta.Modo, ModoEcliptica);
+    struct Caja {
+        int x, y, ancho, alto;
+    } cajas[] = {{30, 40, 720, 400}, {10, 10, 400, 200}, {0, 0, 1000, 300}};
+    for (const Caja& c : cajas) {
+        lienzo.Llamadas.clear();
+        DibujarRayosSombra(c.x, c.y, c.ancho, d, carta, c.alto);
+        EXPECT_EQ(OpcionesCarta, pagina);
+        // The frame's level lines: the highest is +90 degrees, the lowest -90.
+        int mas90 = 1 << 30, menos90 = -(1 << 30);
+        for (const LlamadaLienzo* t : lienzo.Buscar("LineTo"))
+            if (t->Desde.y == t->Args[1] && std::abs(t->Args[0] - t->Desde.x) > c.alto / 2)
+                mas90 = std::min(mas90, t->Desde.y), menos90 = std::max(menos90, t->Desde.y);
+        ASSERT_LT(mas90, menos90);
+        const double grado = (menos90 - mas90) / 180.0, cero = (mas90 + menos90) / 2.0;
+        int arriba = 1 << 30, abajo = -(1 << 30);
+        for (const LlamadaLienzo* e : lienzo.Buscar("Ellipse")) {
+            const int cy = (e->Args[1] + e->Args[3]) / 2;
+            arriba = std::min(arriba, cy), abajo = std::max(abajo, cy);
+        }
+        EXPECT_LT(arriba, cero - 65 * grado) << c.ancho << "x" << c.alto;
+        EXPECT_GT(abajo, cero + 65 * grado) << c.ancho << "x" << c.alto;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {c.x, c.y, c.x + c.ancho, c.y + c.alto}))
+            << c.ancho << "x" << c.alto;
+    }
 }
 
 TEST_F(RayosElemento, SinRayosYSinModelo) {

@@ -88,8 +88,16 @@ TEST_F(Trayectorias, QuinceDiasDeAzulAVerde) {
     for (const LlamadaLienzo* c : lienzo.Buscar("Ellipse")) EXPECT_EQ(c->Args[2] - c->Args[0], 6);
     EXPECT_TRUE(Existe("auxefem.zil"));
 
+    // Glyphs that would cover one another are left out: three days apart by
+    // one, one glyph; by thirty (some 3 degrees of Jupiter's track), three.
     lienzo.Limpiar();
+    EstadoCartaCielo.Ocupados.clear();
     Dibujar("1/1/2000:1:3:j");
+    EXPECT_EQ(lienzo.Contar("Ellipse"), 3);
+    EXPECT_EQ(lienzo.Contar("TextOut"), 1);
+    lienzo.Limpiar();
+    EstadoCartaCielo.Ocupados.clear();
+    Dibujar("1/1/2000:30:3:j");
     EXPECT_EQ(lienzo.Contar("TextOut"), 3);
     // The glyph stands 1.5 letter heights above its marker.
     const LlamadaLienzo* m = lienzo.Primera("Ellipse");
