@@ -309,7 +309,7 @@ void DibujarVectorRotulado(Lienzo& l, const std::string& rotulo1, const std::str
     }
 }
 
-void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, std::span<const double> multiplos,
+void DibujarSumaVectores(Lienzo& l, const std::string& titulo, std::span<const double> multiplos,
                          int alto, int ancho, int oy, int ox, bool resultante, std::span<const char> letras,
                          std::span<const double> largos, std::span<const double> angulos) {
     const int sx = Px(0.7 * ancho), sy = Px(0.7 * alto);
@@ -318,7 +318,6 @@ void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, s
     l.Pen.Color = 0xFFFFFF;
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
-    if (!impresora) l.Rectangle(0, 0, 50, 50);
     l.Pen.Ancho = DecimasMmAPixeles(2.5);
     l.Pen.Color = ColorDial();
     FijarArial(l, EstadoDiales.LetraGrande);
