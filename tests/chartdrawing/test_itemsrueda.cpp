@@ -164,12 +164,13 @@ TEST_F(ItemsRueda, PicturesOfTheItems) {
         DibujarFiguraCarta(p.diseno, "clasicos", cartas, int(cartas[1].Puntos.size()), 0.0, 1, 1, 800, 800, 0, 0, d);
         Subarmonico = 1;
         // Allowed by name: the pointer tick above the wheel runs 6 px past the
-        // top; the dial's inner numbers print over the sign glyphs (still open);
-        // the glyph fonts' boxes (not their ink) pass the edge or meet, and the
-        // walk's medallions of bodies close together overlap as the bodies do.
+        // top; the glyph fonts' boxes (not their ink) pass the edge or meet
+        // (the dial pages' sign glyphs, "^" to "i", fill their zodiac sectors
+        // and meet their neighbours' boxes at the corners), and the walk's
+        // medallions of bodies close together overlap as the bodies do.
         static const std::map<std::string, Holguras> abiertas = {
-            {"item_V_dial.png", {{}, {"LineTo"}, 1, false}},
-            {"item_V_dial_multiplos.png", {{}, {"LineTo"}, 1, false}},
+            {"item_V_dial.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "f", "g", "h", "i"}, {"LineTo"}}},
+            {"item_V_dial_multiplos.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "f", "g", "h", "i"}, {"LineTo"}}},
             {"item_U_horas.png", {{"U", "V", "W", "R", "_", "a"}, {"LineTo"}, 1, false}},
             {"item_OJ_ocupacion.png", {{"`", "a"}, {"LineTo"}, 1, false}},
             {"item_S_sintesis.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "h", "i"}, {"LineTo"}}},
