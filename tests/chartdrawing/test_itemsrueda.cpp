@@ -171,8 +171,8 @@ TEST_F(ItemsRueda, PicturesOfTheItems) {
         static const std::map<std::string, Holguras> abiertas = {
             {"item_V_dial.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "f", "g", "h", "i"}, {"LineTo"}}},
             {"item_V_dial_multiplos.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "f", "g", "h", "i"}, {"LineTo"}}},
-            {"item_U_horas.png", {{"U", "V", "W", "R", "_", "a"}, {"LineTo"}, 1, false}},
-            {"item_OJ_ocupacion.png", {{"`", "a"}, {"LineTo"}, 1, false}},
+            {"item_U_horas.png", {{"U", "V", "W", "R", "_", "a"}, {"LineTo"}}},
+            {"item_OJ_ocupacion.png", {{"`", "a"}, {"LineTo"}}},
             {"item_S_sintesis.png", {{"^", "_", "`", "a", "b", "c", "d", "e", "h", "i"}, {"LineTo"}}},
             {"item_b_camino.png", {{"Q", "R", "S", "T", "U", "V", "W", "f", "g"}, {"LineTo"}}},
         };
