@@ -325,6 +325,18 @@ void DibujarSumaVectores(Lienzo& l, const std::string& titulo, std::span<const d
     DibujarDial(l, ox, oy, 360, true, false, false, 0.62 * EstadoDiales.LetraPequena, 2.3 * t, 1.65 * t, t, sx, 0,
                 10);
     EstadoDiales.Fino = EstadoDiales.Grueso = DecimasMmAPixeles(1);
+    // The scale's ring: the rim, its ticks and its degree numbers. A chained
+    // vector that crosses it carries its medallion off the ring, at the
+    // nearest place along the link that is clear of it.
+    const double medallon = 0.07 * sx;
+    const double anilloDentro = sx - medallon, anilloFuera = sx + 2.3 * t + 1.2 * l.TextWidth("360") + medallon;
+    auto dondeMedallon = [&](int x1, int y1, int dx, int dy) {
+        for (double f : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
+            const double d = std::hypot(x1 + f * dx - ox, y1 + f * dy - oy);
+            if (d < anilloDentro || d > anilloFuera) return f;
+        }
+        return 0.5;
+    };
 
     const std::size_t n = std::min({multiplos.size(), letras.size(), largos.size(), angulos.size()});
     int sX = ox, sY = oy;
@@ -334,7 +346,8 @@ void DibujarSumaVectores(Lienzo& l, const std::string& titulo, std::span<const d
         const int dx = Px(sx * largos[j] * std::cos(a)), dy = -Px(sy * largos[j] * std::sin(a));
         DibujarMedallaLetra(letras[j], 'n', EstadoDiales.Color, ox, oy, ox + dx, oy + dy, 1.5 * sx, l);
         if (resultante)
-            DibujarMedallaLetra(letras[j], 'n', EstadoDiales.Color, sX, sY, sX + dx, sY + dy, 1.5 * sx, l);
+            DibujarMedallaLetra(letras[j], 'n', EstadoDiales.Color, sX, sY, sX + dx, sY + dy, 1.5 * sx, l,
+                                dondeMedallon(sX, sY, dx, dy));
         sX += dx;
         sY += dy;
     }

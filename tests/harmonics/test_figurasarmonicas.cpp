@@ -578,16 +578,7 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         std::string nombre = std::string(c.palabra) + "_" + c.id + ".png";
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
-        // Allowed by name: S97I2b chains the three vectors head to tail across
-        // the dial's scale, which is what it shows; the link that crosses the
-        // rim carries its medallion (Uranus, "X") onto the number "180".
-        static const std::map<std::string, Holguras> abiertas = {
-            {"diales_S97I2b.png", {{"180"}}},
-        };
-        const auto holgura = abiertas.find(nombre);
-        EXPECT_TRUE(ComprobarTextosLegibles(*UnaEstampaPorSigno(copia, *im), {0, 0, c.ancho, c.alto},
-                                            holgura == abiertas.end() ? Holguras{} : holgura->second))
-            << nombre;
+        EXPECT_TRUE(ComprobarTextosLegibles(*UnaEstampaPorSigno(copia, *im), {0, 0, c.ancho, c.alto})) << nombre;
         ASSERT_TRUE(im->GuardarPNG((carpeta / nombre).string())) << nombre;
         // Something beyond the header was drawn: at least a thousand pixels are not white.
         int pintados = 0;
