@@ -33,21 +33,46 @@ void Reservar(int a, int b) {
 }  // namespace
 
 std::vector<TMedallon> DisponerMedallones(int cx, int cy, int R0, int N, int t, double rotacion, double m,
-                                          const std::string& etiqueta, double& radioFinal) {
+                                          const std::string& etiqueta, double& radioFinal, int rInterior) {
     std::vector<TMedallon> v;
     N = std::max(N, 1);
     const double s = std::sin(kPi / N);
     const bool espiral = Caracter(etiqueta, 1) == 'y';
     const bool multiplos = Caracter(etiqueta, 2) == 'o';
     const long long mult = Round(m);
+    const double sigma = s / (s + 1);
+    // The innermost reach of the t rings when every medallion is scaled by c.
+    auto alcance = [&](double c) {
+        double Ranillo = R0, minimo = R0;
+        for (int k = 1; k <= t; ++k) {
+            const double b = c * sigma * Ranillo;
+            const double Rj = espiral ? Ranillo - 2 * b * (N - 1) / N : Ranillo;
+            minimo = std::min(minimo, Rj - 2 * c * sigma * Rj);
+            Ranillo -= 2 * b;
+        }
+        return minimo;
+    };
+    // Touching medallions take s/(s + 1) of their ring's radius each; when t
+    // such rings would run past the band's inner edge (into the zodiac ring
+    // and its glyphs), every medallion is shrunk by one factor so the rings
+    // end on that edge.
+    double encoger = 1.0;
+    if (t > 0 && rInterior > 0 && rInterior < R0 && alcance(1.0) < rInterior) {
+        double bajo = 0.0, alto = 1.0;
+        for (int i = 0; i < 40; ++i) {
+            const double medio = (bajo + alto) / 2;
+            (alcance(medio) >= rInterior ? bajo : alto) = medio;
+        }
+        encoger = bajo;
+    }
     double Ranillo = R0;
     for (int k = 1; k <= t; ++k) {
-        const double b = s / (s + 1) * Ranillo;
+        const double b = encoger * sigma * Ranillo;
         for (int j = 0; j < N; ++j) {
             double bj = b, u = Ranillo - b;
             if (espiral) {
                 const double Rj = Ranillo - 2 * b * j / N;
-                bj = s / (s + 1) * Rj;
+                bj = encoger * sigma * Rj;
                 u = Rj - bj;
             }
             const double ang = (180.0 - rotacion + (j + 0.5) * 360.0 / N) * kPi / 180.0;
@@ -102,7 +127,7 @@ void DibujarDialArmonicos(int cx, int cy, int rInterior, Lienzo& lienzo, int cue
     const bool centrado = Caracter(etiqueta, 0) == 'i';
     double radioFinal = R0;
     const std::vector<TMedallon> medallones =
-        DisponerMedallones(cx, cy, R0, N, anillos, rotacion, m, etiqueta, radioFinal);
+        DisponerMedallones(cx, cy, R0, N, anillos, rotacion, m, etiqueta, radioFinal, rInterior);
     for (const TMedallon& md : medallones) {
         const int x = R(md.X), y = R(md.Y), b = R(md.Radio);
         if (md.ArmonicoFigura != 0) {

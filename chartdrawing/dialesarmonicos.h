@@ -25,9 +25,10 @@ struct TMedallon {
 // The medallions of t rings of N (the design's division count) inside R0,
 // turned by ρ: label character 2 "y" shrinks them along each ring, character
 // 3 "o" the multiples mode with multiplier m. `radioFinal` receives the
-// radius left inside the last ring.
+// radius left inside the last ring. With an inner radius the rings are
+// shrunk, where they must be, to end on it.
 std::vector<TMedallon> DisponerMedallones(int cx, int cy, int R0, int N, int t, double rotacion, double m,
-                                          const std::string& etiqueta, double& radioFinal);
+                                          const std::string& etiqueta, double& radioFinal, int rInterior = 0);
 
 void DibujarDialArmonicos(int cx, int cy, int rInterior, Lienzo& lienzo, int cuenta,
                           std::span<const TPuntoFigura> puntos, double rotacion, double m,

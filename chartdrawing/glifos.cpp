@@ -288,14 +288,15 @@ void MedirGlifos(std::string_view texto, int& ancho, int& alto, Lienzo& lienzo) 
 }
 
 void DibujarMedallaLetra(char letra, char tipo, TColor color, int x1, int y1, int x2, int y2, double tamano,
-                         Lienzo& lienzo) {
+                         Lienzo& lienzo, double donde) {
     DibujarMedalla(tipo, color, x1, y1, x2, y2, tamano, lienzo);
     const TFuente fuente = lienzo.Font;
     const std::string cara = FuenteSimbolosActual();
     const int puntos = TamanoDeLetraParaAltura(cara, tamano / 15.0);
     lienzo.Font.Nombre = cara;
     lienzo.Font.FijarSize(puntos);
-    const int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    const int mx = donde == 0.5 ? (x1 + x2) / 2 : R(x1 + donde * (x2 - x1));
+    const int my = donde == 0.5 ? (y1 + y2) / 2 : R(y1 + donde * (y2 - y1));
     const int r = R(0.68 * std::abs(AlturaFuente(lienzo)));
     DibujarElipseLlena(lienzo, mx, my, r, r, kBlanco, color, std::max(1, lienzo.Pen.Ancho / 2));
     int sa = 0, sh = 0;

@@ -39,10 +39,11 @@ void DibujarGlifos(std::string_view texto, int x, int y, double direccion, long 
 // (1 and 1 for an empty text). The font size is put back.
 void MedirGlifos(std::string_view texto, int& ancho, int& alto, Lienzo& lienzo);
 
-// Medallion (DibujarMedalla) with a white disc at its midpoint that carries
-// the glyph of a letter in the colour of its symbol.
+// Medallion (DibujarMedalla) with a white disc at its midpoint (or at the
+// fraction `donde` of the way from the first point) that carries the glyph
+// of a letter in the colour of its symbol.
 void DibujarMedallaLetra(char letra, char tipo, TColor color, int x1, int y1, int x2, int y2, double tamano,
-                         Lienzo& lienzo);
+                         Lienzo& lienzo, double donde = 0.5);
 
 // Zodiac sign 1..12 in "Wingdings" of pixel height `tamano`, centred at (x, y).
 // The font is put back; the background mode is left transparent.

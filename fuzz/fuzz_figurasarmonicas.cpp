@@ -1,11 +1,14 @@
 // Figure ids of the harmonic plates ("fase:q:first:last:a:b:c:d"), the typed
 // fraction "num/den" and the "diales" text "id^variant": the fields stay
-// within their bounds, the dial measures within the box, and drawing what
-// was read stays bounded.
+// within their bounds, the dial measures within the box, drawing what was
+// read stays bounded, and a dial text draws exactly when it names a figure.
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "foundations/dispositivo.h"
+#include "foundations/utilidades.h"
 #include "fuzz/comun.h"
 #include "harmonics/figurasarmonicas.h"
 #include "harmonics/figurasdial.h"
@@ -44,9 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
             FalloFuzz("una respuesta sin fraccion no da 3/7");
         if (std::abs(num) > 1000000 || std::abs(den) > 1000000) FalloFuzz("fraccion fuera de su intervalo");
 
+        // A figure that exists draws; any other text draws nothing, not even
+        // in the page's corner.
+        static const std::set<std::string> figuras = {
+            "cometa",    "trevane1",  "cuatro",   "H4",     "estrella", "dominios", "cosmobio5", "cosmobio4",
+            "cosmobio3", "auxiliar",  "S97I2b",   "S97I1",  "S97I2a",   "S97I2c",   "ondina",    "orbiter",
+            "bosones",   "fermiones"};
         l.Limpiar();
         DibujarFiguraDial(d, t);
-        if (l.Llamadas.empty()) FalloFuzz("una figura de diales no dejo ni sus marcas");
+        const bool existe = figuras.contains(ExtraerCampo("^", t, "", 1));
+        if (existe && l.Llamadas.empty()) FalloFuzz("una figura de diales no dibujo nada");
+        if (!existe && !l.Llamadas.empty()) FalloFuzz("un texto que no es figura dibujo algo");
     }
     return 0;
 }

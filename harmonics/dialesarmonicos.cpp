@@ -309,7 +309,7 @@ void DibujarVectorRotulado(Lienzo& l, const std::string& rotulo1, const std::str
     }
 }
 
-void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, std::span<const double> multiplos,
+void DibujarSumaVectores(Lienzo& l, const std::string& titulo, std::span<const double> multiplos,
                          int alto, int ancho, int oy, int ox, bool resultante, std::span<const char> letras,
                          std::span<const double> largos, std::span<const double> angulos) {
     const int sx = Px(0.7 * ancho), sy = Px(0.7 * alto);
@@ -318,7 +318,6 @@ void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, s
     l.Pen.Color = 0xFFFFFF;
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
-    if (!impresora) l.Rectangle(0, 0, 50, 50);
     l.Pen.Ancho = DecimasMmAPixeles(2.5);
     l.Pen.Color = ColorDial();
     FijarArial(l, EstadoDiales.LetraGrande);
@@ -326,6 +325,18 @@ void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, s
     DibujarDial(l, ox, oy, 360, true, false, false, 0.62 * EstadoDiales.LetraPequena, 2.3 * t, 1.65 * t, t, sx, 0,
                 10);
     EstadoDiales.Fino = EstadoDiales.Grueso = DecimasMmAPixeles(1);
+    // The scale's ring: the rim, its ticks and its degree numbers. A chained
+    // vector that crosses it carries its medallion off the ring, at the
+    // nearest place along the link that is clear of it.
+    const double medallon = 0.07 * sx;
+    const double anilloDentro = sx - medallon, anilloFuera = sx + 2.3 * t + 1.2 * l.TextWidth("360") + medallon;
+    auto dondeMedallon = [&](int x1, int y1, int dx, int dy) {
+        for (double f : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
+            const double d = std::hypot(x1 + f * dx - ox, y1 + f * dy - oy);
+            if (d < anilloDentro || d > anilloFuera) return f;
+        }
+        return 0.5;
+    };
 
     const std::size_t n = std::min({multiplos.size(), letras.size(), largos.size(), angulos.size()});
     int sX = ox, sY = oy;
@@ -335,7 +346,8 @@ void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, s
         const int dx = Px(sx * largos[j] * std::cos(a)), dy = -Px(sy * largos[j] * std::sin(a));
         DibujarMedallaLetra(letras[j], 'n', EstadoDiales.Color, ox, oy, ox + dx, oy + dy, 1.5 * sx, l);
         if (resultante)
-            DibujarMedallaLetra(letras[j], 'n', EstadoDiales.Color, sX, sY, sX + dx, sY + dy, 1.5 * sx, l);
+            DibujarMedallaLetra(letras[j], 'n', EstadoDiales.Color, sX, sY, sX + dx, sY + dy, 1.5 * sx, l,
+                                dondeMedallon(sX, sY, dx, dy));
         sX += dx;
         sY += dy;
     }

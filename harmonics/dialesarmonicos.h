@@ -77,8 +77,8 @@ void DibujarZodiacoArmonico(Lienzo& l, const std::string& titulo, const std::str
 void DibujarVectorRotulado(Lienzo& l, const std::string& rotulo1, const std::string& rotulo2, double a, double w,
                            double e, int puntaY, int puntaX, int colaY, int colaX, int h);
 // Vectors from the origin on a 360 dial and, with `resultante`, chained head
-// to tail with the resultant drawn. `impresora` skips the white corner.
-void DibujarSumaVectores(Lienzo& l, bool impresora, const std::string& titulo, std::span<const double> multiplos,
+// to tail with the resultant drawn.
+void DibujarSumaVectores(Lienzo& l, const std::string& titulo, std::span<const double> multiplos,
                          int alto, int ancho, int oy, int ox, bool resultante, std::span<const char> letras,
                          std::span<const double> largos, std::span<const double> angulos);
 // Cosine waves A_j cos(k_j d - phi_j) over 0..360 with amplitude and phase

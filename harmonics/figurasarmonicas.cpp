@@ -152,18 +152,17 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
     if (!d.Lienzo) return;
     ConservarDispositivo vigente(d);
     Lienzo& l = *d.Lienzo;
+    // The header height Q is measured, not marked: the page's corner is the
+    // page's own, and a mark or a white square there erased its header.
     Letra(l, 12);
-    l.TextOut(0, 0, ".");
     int Q = l.TextHeight("M");
     Letra(l, 7);
-    l.TextOut(0, 0, ".");
     Q += 2 * l.TextHeight("9");
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Pen.Color = 0xFFFFFF;
     l.Pen.Ancho = 1;
     l.Fondo = ModoFondo::Opaco;
-    l.Rectangle(0, 0, Q, Q);
 
     auto modelo = std::make_unique<CurvasModelo>();
     const bool conAspectos = PrepararCurvasModelo(*modelo);

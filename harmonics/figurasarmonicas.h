@@ -51,6 +51,6 @@ std::vector<std::string> LineasTablaS97(CurvasModelo& modelo);
 // Writes "s97tab.txt" into `carpeta`; false when it cannot be written.
 bool EscribirTablaS97(CurvasModelo& modelo, const std::filesystem::path& carpeta);
 
-// Draws the figure of `id` on the device's page (the header square only for
-// an id that matches none).
+// Draws the figure of `id` on the device's page (nothing for an id that
+// matches none).
 void DibujarFiguraArmonica(TDispositivo& d, const std::string& id);

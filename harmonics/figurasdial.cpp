@@ -79,19 +79,18 @@ void DibujarFiguraDial(TDispositivo& d, const std::string& texto) {
         return;
     }
 
+    // The caption room s is measured, not marked: the page's corner is the
+    // page's own, and a mark or a white square there erased its header.
     EstadoDiales.LetraPequena = 7;
     FijarArial(l, 18);
-    l.TextOut(0, 0, ".");
     int s = l.TextHeight("M");
     FijarArial(l, 7);
-    l.TextOut(0, 0, ".");
     s += 2 * l.TextHeight("9");
     l.Pen.Color = 0xFFFFFF;
     l.Pen.Ancho = 1;
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Fondo = ModoFondo::Opaco;
-    l.Rectangle(0, 0, s, s);
     const TTablasDial tablas = PrepararTablasDial();
 
     const int UW = W - left - right, UH = H - top - bottom;
@@ -124,7 +123,6 @@ void DibujarFiguraDial(TDispositivo& d, const std::string& texto) {
 
     EstadoDiales.LetraPequena = 14;
     FijarArial(l, 14);
-    l.TextOut(0, 0, ".");
     const int s2 = s + 2 * l.TextHeight("9");
     const int t0 = std::min((UH - 2 * s2) / 2, UW / 2);
     const int u = UW / 2;
@@ -158,7 +156,7 @@ void DibujarFiguraDial(TDispositivo& d, const std::string& texto) {
             const double unos[] = {1, 1, 1};
             const char letras[] = {'s', 'u', 'j'};
             const double angulos[] = {203.4, 108.1, 53.3};
-            DibujarSumaVectores(l, d.EsImpresora != 0, "Fig. I.2b", unos, r, r, top + h / 2, left + UW / 2, true,
+            DibujarSumaVectores(l, "Fig. I.2b", unos, r, r, top + h / 2, left + UW / 2, true,
                                 letras, unos, angulos);
             return;
         }

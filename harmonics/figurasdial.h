@@ -20,6 +20,6 @@ struct TTablasDial {
 };
 TTablasDial PrepararTablasDial();
 
-// "id" or "id^variant": draws the figure on the device's page. An unknown id
-// leaves two "." marks and a white corner square.
+// "id" or "id^variant": draws the figure on the device's page, within its
+// margins. An unknown id draws nothing.
 void DibujarFiguraDial(TDispositivo& d, const std::string& texto);

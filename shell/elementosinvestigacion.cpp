@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "astronomy/carga.h"
@@ -400,8 +401,32 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
         }
     }
     OpcionesCarta = opcionesGuardadas;
-    if (!Contiene(estiloEtiqueta, "-") && GanchosPagina().DibujarElementoEnCelda)
-        GanchosPagina().DibujarElementoEnCelda(orden, "", leyenda, c);
+    if (Contiene(estiloEtiqueta, "-") || !GanchosPagina().DibujarElementoEnCelda) return;
+    // The cell writer sets the caption a caption and a quarter above the
+    // wheel's box: the wheel's box starts that much lower, so the caption
+    // stays in the element's own cell, not on the element above.
+    std::string celda = orden;
+    if (c.Dispositivo && c.Dispositivo->Lienzo && RejillaPagina.AltoCelda > 0) {
+        Lienzo& l = *c.Dispositivo->Lienzo;
+        const TFuente fuente = l.Font;
+        const long long tamano = EscalarAPixeles(EscalaPagina * EscalaLetrasPagina * 7.0);
+        l.Font.FijarSize(static_cast<int>(std::clamp<long long>(tamano, 1, 2000)));
+        const double bajar = (Round(1.25 * l.TextHeight(leyenda)) + 2.0) / RejillaPagina.AltoCelda;
+        l.Font = fuente;
+        double ancho, alto, fila, columna;
+        LeerColocacion(0, valor, ancho, alto, fila, columna);
+        if (alto > 2 * bajar) {
+            // Fields 5 on (the method, read by the wheel as its name) stay as written.
+            std::size_t cuarta = 0;
+            for (int k = 0; k < 4 && cuarta != std::string::npos; ++k)
+                cuarta = valor.find(',', k == 0 ? 0 : cuarta + 1);
+            const std::string resto = cuarta == std::string::npos ? std::string() : valor.substr(cuarta);
+            celda = orden.substr(0, orden.find('=')) + "=" + Formato("%.9g", ancho) + "," +
+                    Formato("%.9g", alto - bajar) + "," + Formato("%.9g", fila + bajar) + "," +
+                    Formato("%.9g", columna) + resto;
+        }
+    }
+    GanchosPagina().DibujarElementoEnCelda(celda, "", leyenda, c);
 }
 
 namespace {
@@ -719,6 +744,15 @@ void ElementoSolaris(const std::string&, TContextoElemento& c) {
 }
 
 void ElementoDiales(const std::string& orden, TContextoElemento& c) {
+    // A numbered figure takes the page, but below the block a page keeps for
+    // its two header lines ("ahora", "sujeto"), so it writes over neither.
+    std::optional<Restaurar<std::int32_t>> arriba;
+    if (c.Dispositivo && c.Dispositivo->Lienzo) {
+        TDispositivo& d = *c.Dispositivo;
+        arriba.emplace(d.MargenSuperior);
+        const long long cabecera = Round(AlturaCabecera(d, "2:Arial:8"));
+        d.MargenSuperior += static_cast<int>(std::clamp<long long>(cabecera, 0, d.Alto));
+    }
     auto p = Peticion("diales", c, TRect{}, false);
     p.Textos = {ValorDeOrden(orden)};
     Llamar("DibujarFiguraDial", p, c);

@@ -37,6 +37,36 @@ TEST_F(Diales, TwoRingsOfTwelveNumberTwentyFourMedallions) {
     EXPECT_NEAR(final, 300 - 2 * b - 2 * m[12].Radio, 1e-9);
 }
 
+// Rings that would run past the band's inner edge (two rings of twelve end
+// at 0.35 of the outer radius) shrink to end on it, also as a spiral; rings
+// that fit are left as they are.
+TEST_F(Diales, RingsEndOnTheBandsInnerEdge) {
+    struct Caso {
+        int interior, anillos;
+        const char* etiqueta;
+        bool encoge;
+    };
+    for (const Caso& c : {Caso{180, 2, "inx", true}, Caso{180, 3, "iyx", true}, Caso{100, 2, "inx", false},
+                          Caso{0, 2, "inx", false}}) {
+        SCOPED_TRACE(std::to_string(c.interior) + " " + c.etiqueta);
+        double libre = 0, ajustado = 0;
+        const auto antes = DisponerMedallones(500, 500, 300, 12, c.anillos, 0.0, 1, c.etiqueta, libre);
+        const auto m = DisponerMedallones(500, 500, 300, 12, c.anillos, 0.0, 1, c.etiqueta, ajustado, c.interior);
+        ASSERT_EQ(m.size(), 12u * c.anillos);
+        double dentro = 1e9;
+        for (const TMedallon& md : m) dentro = std::min(dentro, std::hypot(md.X - 500, md.Y - 500) - md.Radio);
+        if (c.encoge) {
+            EXPECT_LT(libre, c.interior);
+            EXPECT_GE(dentro, c.interior - 1e-9);
+            EXPECT_NEAR(dentro, c.interior, 0.01);
+            EXPECT_LT(m[0].Radio, antes[0].Radio);
+        } else {
+            EXPECT_DOUBLE_EQ(ajustado, libre);
+            EXPECT_DOUBLE_EQ(m.back().Radio, antes.back().Radio);
+        }
+    }
+}
+
 TEST_F(Diales, MultiplesModeAndSpiral) {
     double final = 0;
     const auto m = DisponerMedallones(500, 500, 300, 12, 1, 0.0, 3, "ixo", final);

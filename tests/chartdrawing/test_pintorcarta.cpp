@@ -481,8 +481,9 @@ TEST_F(PintorCarta, RuedaDeReferenciaComoImagen) {
     ComposicionRueda = "chrndzq";
     DibujarFiguraCarta("5,3p,2z/1", "clasicos", cartas, int(cartas[1].Puntos.size()), 0.0, 1.5, 2.0, 800, 800, 0, 0,
                        dispositivo);
-    // Still open: the sign glyphs' font boxes (not their ink) at the top and
-    // bottom pass the edge; the pointer tick above the wheel runs 6 px over.
+    // Allowed by name: the sign glyphs' font boxes at the top and bottom are
+    // taller than their ink and pass the edge, the ink stays in; the pointer
+    // tick above the wheel runs 6 px over.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800}, Holguras{{"a", "g"}, {"LineTo"}}));
     EXPECT_TRUE(imagen->GuardarPNG("pintorcarta_madrid2000.png"));
 }

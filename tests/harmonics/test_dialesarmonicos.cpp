@@ -135,11 +135,11 @@ TEST_F(DialesArmonicos, TablasDeLasFiguras) {
     EXPECT_EQ(t.F, t.A);
 }
 
-TEST_F(DialesArmonicos, FiguraDesconocidaSoloMarcas) {
+// An unknown id draws nothing: no mark and no white square in the page's
+// corner, where the page's header lines stand.
+TEST_F(DialesArmonicos, FiguraDesconocidaNoDibujaNada) {
     DibujarFiguraDial(d, "nada^x");
-    EXPECT_EQ(l.Textos(), (std::vector<std::string>{".", ".", "."}));
-    EXPECT_EQ(l.Contar("Rectangle"), 1);
-    EXPECT_EQ(l.Contar("LineTo") + l.Contar("Polyline") + l.Contar("Ellipse"), 0);
+    EXPECT_TRUE(l.Llamadas.empty()) << l.Volcado();
 }
 
 TEST_F(DialesArmonicos, VarianteDeS97I1) {

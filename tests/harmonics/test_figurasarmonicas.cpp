@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -374,7 +375,7 @@ TEST_F(FigurasArmonicas, ListadoS97EscritoOAvisado) {
     EXPECT_NO_THROW(DibujarFiguraArmonica(d, "S97TAB"));
     ASSERT_EQ(servicios.Registro.size(), 1u);
     EXPECT_NE(servicios.Registro[0].find("s97tab.txt"), std::string::npos);
-    EXPECT_EQ(l.Contar("Rectangle"), 1);  // the header square stays
+    EXPECT_EQ(l.Contar("Rectangle"), 0);  // and nothing drawn
 }
 
 TEST_F(FigurasArmonicas, OndaTriangularRotulaSoloImpares) {
@@ -386,11 +387,11 @@ TEST_F(FigurasArmonicas, OndaTriangularRotulaSoloImpares) {
     EXPECT_TRUE(Hay("Triangular Wave"));
 }
 
-TEST_F(FigurasArmonicas, IdDesconocidoSoloCabecera) {
+// An unknown id draws nothing: no mark and no white square in the page's
+// corner, where the page's header lines stand.
+TEST_F(FigurasArmonicas, IdDesconocidoNoDibujaNada) {
     DibujarFiguraArmonica(d, "F12");
-    EXPECT_EQ(l.Textos(), (std::vector<std::string>{".", "."}));
-    EXPECT_EQ(l.Contar("Rectangle"), 1);
-    EXPECT_EQ(l.Contar("LineTo") + l.Contar("Polyline"), 0);
+    EXPECT_TRUE(l.Llamadas.empty()) << l.Volcado();
 }
 
 // ---- Chart shapes, partile scale, nonagon, orb picture ------------------------------------------
@@ -511,6 +512,25 @@ TEST_F(FigurasArmonicas, SinArchivoDeAspectosLaNotaVaDentroYSeLee) {
     }
 }
 
+// A bold sign (F3's lobes) is one glyph stamped nine times a pixel apart:
+// the checker sees it as the one glyph it reads as, so an overlap of two
+// different texts still shows.
+std::unique_ptr<LienzoGrabadorCopia> UnaEstampaPorSigno(const LienzoGrabadorCopia& g, Lienzo& real) {
+    auto r = std::make_unique<LienzoGrabadorCopia>(real);
+    for (std::size_t i = 0; i < g.Llamadas.size(); ++i) {
+        const LlamadaLienzo& c = g.Llamadas[i];
+        if (c.Op == "TextOut" && !r->Llamadas.empty()) {
+            const LlamadaLienzo& antes = r->Llamadas.back();
+            if (antes.Op == "TextOut" && antes.Texto == c.Texto && std::abs(antes.Args[0] - c.Args[0]) <= 2 &&
+                std::abs(antes.Args[1] - c.Args[1]) <= 2)
+                continue;
+        }
+        if (g.Medidas.count(i)) r->Medidas[r->Llamadas.size()] = g.Medidas.at(i);
+        r->Llamadas.push_back(c);
+    }
+    return r;
+}
+
 TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
     AsegurarAplicacionQt();
     const fs::path carpeta = CarpetaEjecutable().parent_path().parent_path() / "figuras_armonicas";
@@ -558,16 +578,7 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         std::string nombre = std::string(c.palabra) + "_" + c.id + ".png";
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
-        // Allowed by name: F3 stamps each sign glyph thick, the same glyph nine
-        // times a pixel apart; S97I2b's "180" touches the X mark (still open).
-        static const std::map<std::string, Holguras> abiertas = {
-            {"correlat_F3.png", {{}, {}, 1, false}},
-            {"diales_S97I2b.png", {{"180"}}},
-        };
-        const auto holgura = abiertas.find(nombre);
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, c.ancho, c.alto},
-                                            holgura == abiertas.end() ? Holguras{} : holgura->second))
-            << nombre;
+        EXPECT_TRUE(ComprobarTextosLegibles(*UnaEstampaPorSigno(copia, *im), {0, 0, c.ancho, c.alto})) << nombre;
         ASSERT_TRUE(im->GuardarPNG((carpeta / nombre).string())) << nombre;
         // Something beyond the header was drawn: at least a thousand pixels are not white.
         int pintados = 0;
