@@ -151,7 +151,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<Lienzo> imagen_, otra_;
+    std::unique_ptr<LienzoImagen> imagen_, otra_;
     std::unique_ptr<LienzoGrabadorCopia> copia_;
     std::unique_ptr<Vigia> vigia_;
 };
