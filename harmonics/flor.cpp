@@ -1,5 +1,6 @@
 #include "harmonics/flor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -115,7 +116,12 @@ void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const 
     std::string titulo = "H" + std::to_string(H);
     if (!TextoArmonicosActivos().empty()) titulo += " (" + TextoArmonicosActivos() + ")";
     Letra(l, "Courier New", cw / 2.5, true, ColorDeDispositivo(0));
-    TextoCentrado(l, x + Redondear((t / 2.0 + 2) * cw), y - Redondear(0.25 * ch), titulo);
+    // The title takes the top of the box and the table moves down by its
+    // height, into the spare row below the table: above the box it would sit
+    // on the page's header lines.
+    const int alturaTitulo = l.TextHeight(titulo);
+    l.TextOut(x + Redondear((t / 2.0 + 2) * cw) - l.TextWidth(titulo) / 2, y, titulo);
+    y += std::min(Redondear(ch), alturaTitulo + 2);
 
     l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
     const std::string simbolos = FuenteSimbolosActual();
@@ -271,7 +277,7 @@ void DibujarFaseCelda(Lienzo& l, int x, int y, double angulo, double anchoCelda)
     l.Pen = pluma;
 }
 
-void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
+void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int lado) {
     ObliquidadGuardada guarda;
     OblicuidadVigente = 23.45;
     std::array<double, 360> ra{};
@@ -279,8 +285,29 @@ void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
         double delta = 0;
         EclipticasAEcuatoriales(ra[k], delta, k + 0.5, 0);
     }
-    l.Pen = TPluma{ColorDeDispositivo(0xFF00FF), 1, EstiloPluma::Solida};
+
+    // Everything stays in the square: the title and the hue key over the map,
+    // the degrees and the axis names left of it and under it.
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize((int)EscalarAPixeles(7));
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
     const int d = DecimasMmAPixeles(10);
+    const int grados = l.TextWidth("360");
+    const std::string clave = "arco en A.R. menos arco en longitud (\xB0; en blanco, grados enteros):";
+    std::vector<std::string> lineasClave = {clave};
+    if (l.TextWidth(clave) > lado) lineasClave = {"arco en A.R. menos arco en longitud", "(\xB0; en blanco, grados enteros):"};
+    const int arriba = (2 + (int)lineasClave.size()) * h + h / 2;
+    const int izquierda = h + 6 + grados + d;
+    const int abajo = d + 2 + 2 * h + 2;
+    const int s = std::max(1, std::min(lado - izquierda - grados / 2 - 1, lado - arriba - abajo));
+    const int xt = x, yt = y;
+    x += izquierda;
+    y += arriba;
+
+    l.Pen = TPluma{ColorDeDispositivo(0xFF00FF), 1, EstiloPluma::Solida};
     for (int j = 0; j <= 12; ++j) {
         const int v = Redondear(s * j / 12.0);
         Linea(l, x + v, y, x + v, y + s + d);
@@ -299,15 +326,10 @@ void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
             const int y1 = y + s - Redondear(s * (k + 1) / 360.0), y2 = y + s - Redondear(s * k / 360.0);
             l.Rectangle(x1, y1, x2, y2);
         }
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize((int)EscalarAPixeles(7));
-    l.Font.Negrita = false;
     l.Font.Color = ColorDeDispositivo(0xFF0000);
-    l.Fondo = ModoFondo::Transparente;
-    l.TextOut(x, y - 2 * l.TextHeight("M"), "Oblicuidad " + Formato("%5.2f", OblicuidadVigente));
+    l.TextOut(xt, yt, "Oblicuidad " + Formato("%5.2f", OblicuidadVigente));
 
-    // The axes' degrees every 90 and their names, and the key of the hues.
-    const int h = l.TextHeight("M");
+    // The axes' degrees every 90 and their names.
     l.Font.Color = ColorDeDispositivo(0);
     for (int j = 0; j <= 4; ++j) {
         const std::string t = std::to_string(90 * j);
@@ -320,21 +342,27 @@ void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int s) {
     const TFuente recta = l.Font;
     l.Font.Escapamiento = 900;
     const std::string ejeY = "arco de longitud hasta el segundo (\xB0)";
-    l.TextOut(x - d - 6 - l.TextWidth("360") - h, y + (s + l.TextWidth(ejeY)) / 2, ejeY);
+    l.TextOut(xt, y + (s + l.TextWidth(ejeY)) / 2, ejeY);
     l.Font = recta;
-    const std::string clave = "arco en A.R. menos arco en longitud (\xB0; en blanco, grados enteros):";
-    int xc = x + s;
-    for (int D = 5; D >= -5; --D) {
+
+    // The key of the hues: its words, then a swatch and its value for each
+    // whole degree from -5 to +5.
+    int yc = yt + h;
+    for (const std::string& linea : lineasClave) {
+        l.TextOut(xt, yc, linea);
+        yc += h;
+    }
+    int xc = xt;
+    for (int D = -5; D <= 5; ++D) {
         const std::string t = (D > 0 ? "+" : "") + std::to_string(D);
-        xc -= l.TextWidth(t) + h / 2;
-        l.TextOut(xc, y - 2 * h, t);
-        xc -= h + 2;
         const TColor c = ColorHsb(30 * D + 60, 1, 1);
         l.Brush.Color = ColorDeFondo(c);
         l.Brush.Estilo = EstiloBrocha::Solida;
-        l.FillRect({xc, y - 2 * h + 1, xc + h, y - h - 1});
+        l.FillRect({xc, yc + 1, xc + h, yc + h - 1});
+        xc += h + 2;
+        l.TextOut(xc, yc, t);
+        xc += l.TextWidth(t) + h / 2;
     }
-    l.TextOut(xc - h / 2 - l.TextWidth(clave), y - 2 * h, clave);
 }
 
 void DibujarCampoPotencia(std::string_view opciones, std::string_view puntos, std::string_view proyeccion,

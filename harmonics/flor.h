@@ -43,5 +43,6 @@ void DibujarDialCelda(Lienzo& lienzo, int x, int y, TColor color, double angulo,
 // the phase, below it near the opposite phase, in the hue of the angle.
 void DibujarFaseCelda(Lienzo& lienzo, int x, int y, double angulo, double anchoCelda);
 // The "AR" picture in the square (x, y, lado): how much the right-ascension
-// arc of every ecliptic arc exceeds its length, at obliquity 23.45.
+// arc of every ecliptic arc exceeds its length, at obliquity 23.45. The
+// title, the hue key and the axes' degrees and names lie inside the square.
 void DibujarDiagramaOblicuidad(Lienzo& lienzo, int x, int y, int lado);

@@ -211,6 +211,10 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
     }
 }
 
+double AlturaNumerosEspectro(int ancho) {
+    return std::min(ancho * 0.07, std::max(ancho * 0.35 / 13.0, double(DecimasMmAPixeles(25))));
+}
+
 void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> A, std::span<const double> fase,
                              Lienzo& l, int izquierda, int arriba, int ancho, int alto, int armonicoMaximo, int n,
                              double escala) {
@@ -222,7 +226,10 @@ void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> 
     l.Pen.Color = ColorDeDispositivo(0);
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Pen.Ancho = DecimasMmAPixeles(5);
-    TamanoDeLetraParaAltura("Arial", ancho * 0.07);
+    // A tenth of the axis length is far larger than a reader needs: the
+    // harmonic numbers take the size of the wave graph's degree numbers (at
+    // least 2.5 mm), so that the two read alike side by side.
+    TamanoDeLetraParaAltura("Arial", AlturaNumerosEspectro(ancho));
 
     const int y0 = arriba + alto / 2;
     const double B = Pixel(alto / 2.25);
@@ -237,6 +244,9 @@ void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> 
         int barra = 0;
         for (int k = 1; k <= n; ++k)
             if (h[k] == m) barra = Pixel(B * A[k] / escala);
+        // A scale smaller than the largest amplitude (given after ":") would
+        // lift a bar out of the box: it stops at the box's top.
+        barra = std::clamp(barra, -(alto - alto / 2), alto / 2);
         const int marca = m % 5 == 0 ? 2 * alturaCero / 3 : alturaCero / 3;
         l.MoveTo(x, y0 + marca);
         l.LineTo(x, y0 - barra);

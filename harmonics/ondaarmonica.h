@@ -38,6 +38,8 @@ double SumaOndaArmonica(std::span<const double> h, std::span<const double> A, st
 void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, std::span<const double> fase,
                          Lienzo& lienzo, int izquierda, int arriba, int ancho, int alto, const std::string& opcion,
                          int n, double escala);
+// Pixel height of the bar spectrum's harmonic numbers in a box `ancho` wide.
+double AlturaNumerosEspectro(int ancho);
 // The bar spectrum: harmonics 0..armonicoMaximo on an axis, bar m as high as
 // the amplitude of the last component whose harmonic number is exactly m.
 // Draws nothing for a highest harmonic below 1 or a scale that is not positive.

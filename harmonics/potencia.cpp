@@ -226,8 +226,15 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
             const int xd = x0 + Redondear((n + 0.5) * cw) + l.TextWidth("0") / 2;
             TextoCentradoEnY(l, xd - l.TextWidth(rotulo), y + Redondear((N + 1.5) * ch), rotulo);
             const double v = n > 0 ? 2 * Pi * R / (2 * n + 1) : R;
-            TextoCentradoEnY(l, x0 + Redondear((n + 1.5) * cw) - l.TextWidth("M"), yn,
-                             Recortar(Formato("%12.3f", std::sqrt(v))));
+            // The value right of the last cell of its row; in the last rows it
+            // takes a smaller letter where it would run past the box.
+            const std::string valor = Recortar(Formato("%12.3f", std::sqrt(v)));
+            const int xv = x0 + Redondear((n + 1.5) * cw) - l.TextWidth("M");
+            const int sitio = x0 - Redondear(cw) + s - xv;
+            const TFuente letra = l.Font;
+            while (l.TextWidth(valor) > sitio && l.Font.Size > 4) l.Font.FijarSize(l.Font.Size - 1);
+            TextoCentradoEnY(l, xv, yn, valor);
+            l.Font = letra;
             l.Brush.Estilo = EstiloBrocha::Solida;
         }
         if (ultimo) ultimo->Cerrar();

@@ -149,13 +149,40 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     const int E = std::min(alto, ancho) - l.TextHeight(etiqueta);
     l.TextOut(x0 + ancho - l.TextWidth(etiqueta), y0 + E, etiqueta);
 
+    // The glyph sizes, known before the wave so that it leaves them room.
+    const int tamanoSignos =
+        static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoGlifoOnda)));
+    const int tamanoCuerpos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda)));
+    const TFuente fuenteEtiqueta = l.Font;
+    l.Font.Nombre = "Wingdings";
+    l.Font.FijarSize(tamanoSignos);
+    const int medioSigno = l.TextHeight("^") / 2;
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(tamanoCuerpos);
+    int altoCuerpos = 1;
+    for (const TCuerpoOnda& c : cuerpos) {
+        int an = 0, al = 0;
+        MedirGlifos(c.Codigo, an, al, l);
+        altoCuerpos = std::max(altoCuerpos, al);
+    }
+    const int medioCuerpo = std::min(E / 4, altoCuerpos / 2 + 1);
+    l.Font = fuenteEtiqueta;
+
     const long long edad = Round(EdadDirecciones);
-    const int yb = y0 + R((std::llabs(edad) % 2 == 1 ? 0.05 : 0.95) * E);
+    // The sign glyphs centred on the baseline stay clear of the box's top and of the label.
+    const int yb = std::clamp(y0 + R((std::llabs(edad) % 2 == 1 ? 0.05 : 0.95) * E), y0 + medioSigno,
+                              std::max(y0 + medioSigno, y0 + E - medioSigno));
     const double sigma = EdadDirecciones < 0 ? 1.0 : -1.0;
     const double a = TextoAReal(EscalaOndas, std::sqrt(double(n)));
+    // A scale that would lift the wave past the strip ("armescala" is also the
+    // height factor of the formula graphs) is cut so that the highest crest
+    // reaches the strip's edge: the wave keeps its shape and stays in the box,
+    // with room for the glyph of a body on a crest.
+    const double tope = std::abs(a * Rv) > 1 ? 1 / std::abs(a * Rv) : 1.0;
+    const int franja = std::max(0, E - 2 * medioCuerpo);
     auto yDe = [&](double lambda) {
-        const double v = a * Rv * std::cos(2 * kPi * (K * lambda / 360 - fase / 360));
-        return y0 + R((sigma * v + 1) * E / 2);
+        const double v = tope * a * Rv * std::cos(2 * kPi * (K * lambda / 360 - fase / 360));
+        return y0 + medioCuerpo + R((sigma * v + 1) * franja / 2);
     };
     auto xDe = [&](double lambda) { return x0 + R(ancho * lambda / 360); };
 
@@ -174,7 +201,7 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     }
 
     l.Font.Nombre = "Wingdings";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoGlifoOnda))));
+    l.Font.FijarSize(tamanoSignos);
     l.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.5));
     static constexpr const char* signos = "^_`abcdefghi";
     for (int O = 1; O <= 12; ++O) {
@@ -183,7 +210,7 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     }
 
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda))));
+    l.Font.FijarSize(tamanoCuerpos);
     for (const TCuerpoOnda& c : cuerpos) {
         int sx = 0, sy = 0;
         DibujarGlifos(c.Codigo, xDe(c.Longitud), yDe(c.Longitud), kPi / 2,
@@ -192,7 +219,8 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
 
     if (A >= 0) {
         const int r = DecimasMmAPixeles(8);
-        const double angulos[2] = {A, A + 180};
+        // The descendant reduced to the circle, so that it lies on the strip.
+        const double angulos[2] = {A, Normalizar360(A + 180)};
         const TColor colores[2] = {ColorHsb(0, 1, 1), ColorHsb(180, 1, 1)};
         for (int k = 0; k < 2; ++k)
             DibujarElipseLlena(l, x0 + R(angulos[k] / 360 * ancho), yDe(angulos[k]), r, r, colores[k], colores[k], 1);

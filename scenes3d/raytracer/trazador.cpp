@@ -126,14 +126,17 @@ void TrazarRayos(const TEntradaTrazado& e) {
     lz.Pen.Ancho = 1;
     lz.Pen.Estilo = EstiloPluma::Solida;
     lz.Brush.Estilo = EstiloBrocha::Solida;
+    // The cells tile the n-pixel square exactly: stepped by the rays' spacing,
+    // the last row and column ran one cell past it (over the next element).
+    auto borde = [n](int k, int celdas) { return int(Round(double(n) * k / celdas)); };
     for (int I = 1; I <= ctx.CeldasAlto; ++I) {
         AvanzarProgreso(int(Round(double(I) / ctx.CeldasAlto * 100)));
-        const int yb = int(Round(ctx.PasoAlto * (ctx.CeldasAlto - I + 1) + e.Arriba));
-        const int yt = int(Round(ctx.PasoAlto * (ctx.CeldasAlto - I) + e.Arriba));
+        const int yb = e.Arriba + borde(ctx.CeldasAlto - I + 1, ctx.CeldasAlto);
+        const int yt = e.Arriba + borde(ctx.CeldasAlto - I, ctx.CeldasAlto);
         if (yb < 0 || yb > dev.Alto) continue;
         for (int S = 1; S <= ctx.CeldasAncho; ++S) {
-            const int xl = int(Round((S - 1) * ctx.PasoAncho + e.Izquierda));
-            const int xr = int(Round(S * ctx.PasoAncho + e.Izquierda));
+            const int xl = e.Izquierda + borde(S - 1, ctx.CeldasAncho);
+            const int xr = e.Izquierda + borde(S, ctx.CeldasAncho);
             if (xl < 0 || xl > dev.Ancho) continue;
             TRayoEscena rayo;
             ProyectarEnPantalla(ctx, rayo, I, S);
@@ -146,7 +149,7 @@ void TrazarRayos(const TEntradaTrazado& e) {
             const TColor c = ColorDeDispositivo(
                 ColorDePixelTrazado(h.Objeto, h.Dentro, h.Normal, h.Punto, rayo, h.V, h.U, cercano, ctx));
             if (ctx.ModoPixel) {
-                lz.SetPixel(xl, yb, c);
+                lz.SetPixel(xl, yt, c);
             } else {
                 lz.Pen.Color = c;
                 lz.Brush.Color = c;

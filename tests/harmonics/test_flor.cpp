@@ -263,11 +263,15 @@ TEST_F(Flor, ImagenesEnPNG) {
         const char* puntos;
         const char* proyeccion;
         double H;
+        int lado = 800;
     } casos[] = {
         {"flor_tabla.png", "", "lhvemjsunp", "", 5},
         {"flor_texto.png", "texto/", "lhvemjs", "", 1},
         {"flor_rpb.png", "RPB", "lhvemjs", "", 1},
         {"flor_oblicuidad.png", "", "", "AR", 1},
+        // The size of a research page's cell: the key no longer fits one line.
+        {"flor_oblicuidad_celda.png", "", "", "AR", 1, 400},
+        {"flor_tabla_celda.png", "", "lhvemjs", "", 1, 400},
         {"flor_triangulo.png", "", "lhvemjsunp", "3D", 8},
         {"flor_triangulo_local.png", "", "lhvemjsunp", "3DlocalPr", 12},
     };
@@ -277,11 +281,15 @@ TEST_F(Flor, ImagenesEnPNG) {
         ASSERT_NE(imagen, nullptr);
         ArmonicoActual = c.H;
         LienzoGrabadorCopia copia(*imagen);
-        Dibujar(c.opciones, c.puntos, c.proyeccion, copia);
-        // The triangle's letters of the power figures (R..Z) stand closer than a
-        // line apart: still open, allowed by name.
+        Dibujar(c.opciones, c.puntos, c.proyeccion, copia, c.lado);
+        // The tables and the obliquity diagram keep their titles, keys and
+        // axis names in the element's box (a title above it sat on the page's
+        // header). The triangle's letters of the power figures (R..Z) stand
+        // closer than a line apart: still open, allowed by name; its local
+        // title stands over the box.
         const bool triangulo = std::string_view(c.proyeccion).rfind("3D", 0) == 0;
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000},
+        const TRect caja = triangulo ? TRect{0, 0, 1000, 1000} : TRect{100, 100, 100 + c.lado, 100 + c.lado + 50};
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, caja,
                                             triangulo ? Holguras{{"Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}}
                                                       : Holguras{}))
             << c.archivo;

@@ -198,6 +198,39 @@ TEST_F(OndaArmonica, EspectroDeBarras) {
     EXPECT_EQ(l.Textos(), (std::vector<std::string>{"0", "5", "10", "15"}));
 }
 
+// In a page cell (a box some 460 pixels wide) the harmonic numbers came out at
+// a tenth of the axis, over 30 pixels tall, and a scale below the largest
+// amplitude lifted the bars out of the box. The numbers take the wave
+// graph's size and every bar stops at the box's edge.
+TEST_F(OndaArmonica, EspectroEnSuCajaConNumerosLegibles) {
+    Componentes c;
+    c.Con(1, 1.27, 0).Con(3, 0.42, 0).Con(5, 0.25, 0).Con(7, 0.18, 0);
+    struct Caso {
+        int ancho, alto;
+        double escala;
+    };
+    for (const Caso caso : {Caso{460, 480, 1.27}, Caso{1300, 420, 1.27}, Caso{460, 480, 0.3}, Caso{160, 120, 1.27}}) {
+        SCOPED_TRACE(std::to_string(caso.ancho) + "x" + std::to_string(caso.alto) + " / " + std::to_string(caso.escala));
+        l.Limpiar();
+        DibujarEspectroArmonico(c.h, c.A, c.f, l, 30, 40, caso.ancho, caso.alto, 15, c.n(), caso.escala);
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {30, 40, 30 + caso.ancho, 40 + caso.alto}));
+        const auto numeros = l.Buscar("TextOut");
+        ASSERT_EQ(numeros.size(), 4u);
+        // The degree numbers' size of the wave graph, never a tenth of the axis in a wide box.
+        const double esperada = AlturaNumerosEspectro(caso.ancho);
+        EXPECT_LT(esperada, std::max(caso.ancho * 0.035, 12.0));
+        for (const auto* t : numeros) EXPECT_NEAR(l.AlturaFuente(t->Font), esperada, 2) << t->Texto;
+        // The bars of harmonics 1 and 3 in proportion while both fit; the first reaches the top otherwise.
+        const auto lineas = l.Buscar("LineTo");
+        const int y0 = 40 + caso.alto / 2;
+        const int b1 = y0 - lineas[2]->Args[1], b3 = y0 - lineas[4]->Args[1];
+        if (caso.escala >= 1.27)
+            EXPECT_NEAR(double(b1) / b3, 1.27 / 0.42, 0.1);
+        else
+            EXPECT_EQ(lineas[2]->Args[1], 40);
+    }
+}
+
 // Pictures of the element to look at: a sum wave with annotation, the
 // coloured wave, the component waves and the bar spectrum.
 TEST(OndaArmonicaImagenes, EscribePng) {

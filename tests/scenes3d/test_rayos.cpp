@@ -2,6 +2,8 @@
 // secondary rays, shading computed by hand, and the driver's cells and camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "entorno_escenas.h"
@@ -540,9 +542,20 @@ TEST_F(TrazadoEnLienzo, CeldasDesdeAbajoYLuzPorDefecto) {
     TrazarRayos(Entrada("suelo.ryt"));
     const auto r = lienzo.Buscar("Rectangle");
     ASSERT_EQ(r.size(), 121u);
-    // The first cell is the bottom left one.
-    EXPECT_EQ(r[0]->Args, (std::vector<int>{10, int(std::lround(29.9 * 11 + 20)), int(std::lround(29.9 + 10)),
-                                           int(std::lround(29.9 * 10 + 20))}));
+    // The first cell is the bottom left one; the eleven by eleven cells tile
+    // the 300-pixel square exactly (stepped 29.9 apart they ran 29 pixels past it).
+    EXPECT_EQ(r[0]->Args, (std::vector<int>{10, 320, 10 + 27, 20 + 273}));
+    int derecha = 0, arriba = 1000;
+    for (const LlamadaLienzo* c : r) {
+        EXPECT_GE(c->Args[0], 10);
+        EXPECT_LE(c->Args[1], 320);
+        EXPECT_LE(c->Args[2], 310);
+        EXPECT_GE(c->Args[3], 20);
+        derecha = std::max(derecha, c->Args[2]);
+        arriba = std::min(arriba, c->Args[3]);
+    }
+    EXPECT_EQ(derecha, 310);
+    EXPECT_EQ(arriba, 20);
     EXPECT_TRUE(fs::exists(carpeta_ / "RAY.ZIL"));
     EXPECT_TRUE(fs::exists(carpeta_ / "scene.zil"));
     // The default light is unit(1, 1.5, 3): the same picture as with that light given.
@@ -585,7 +598,13 @@ TEST_F(TrazadoEnLienzo, FactorCuarentaTrazaCadaPixel) {
     Escribir("suelo.ryt", Lineas({"p suelo", " 1 0 0 0 0 1 1"}));
     TrazarRayos(Entrada("suelo.ryt", 40));
     EXPECT_TRUE(lienzo.Buscar("Rectangle").empty());
-    EXPECT_EQ(lienzo.Buscar("SetPixel").size(), 300u * 300u);
+    const auto puntos = lienzo.Buscar("SetPixel");
+    EXPECT_EQ(puntos.size(), 300u * 300u);
+    // Pixel by pixel the picture fills the box's rows 20..319, not 21..320.
+    int y1 = 1000, y2 = 0;
+    for (const LlamadaLienzo* p : puntos) y1 = std::min(y1, p->Args[1]), y2 = std::max(y2, p->Args[1]);
+    EXPECT_EQ(y1, 20);
+    EXPECT_EQ(y2, 319);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
 #include "sky/ondaarmonica.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -222,6 +223,53 @@ TEST_F(OndaArmonica, AscendenteYDescendenteComoPuntos) {
     EXPECT_EQ((elipses[1]->Args[0] + elipses[1]->Args[2]) / 2, X0 + 560);
     EXPECT_EQ(elipses[0]->Brush.Color & 0xFFFFFF, ColorHsb(0, 1, 1) & 0xFFFFFF);
     EXPECT_EQ(elipses[1]->Brush.Color & 0xFFFFFF, ColorHsb(180, 1, 1) & 0xFFFFFF);
+    // An ascendant past 180 degrees puts the descendant back on the strip, not right of it.
+    puntos.back().Longitud = 300;
+    Dibujar(puntos);
+    const auto otras = lienzo.Buscar("Ellipse");
+    ASSERT_EQ(otras.size(), 2u);
+    EXPECT_EQ((otras[0]->Args[0] + otras[0]->Args[2]) / 2, X0 + 600);
+    EXPECT_EQ((otras[1]->Args[0] + otras[1]->Args[2]) / 2, X0 + 240);
+}
+
+// A large "armescala" (the research page's 4, set there for the formula
+// graphs) once lifted the wave of clustered bodies far out of the strip, over
+// the page's header and the sign strip. Whatever the scale and the age, the
+// wave, the glyphs, the dots and the label keep to the box, and a scale too
+// large for the strip brings the crest to the strip's edge, not past it.
+TEST_F(OndaArmonica, LaOndaQuedaEnSuCaja) {
+    DominiosArmonicos = "elhvmjs";
+    std::vector<TPuntoOnda> puntos = {{"e", 80},  {"l", 95},  {"h", 100}, {"v", 110},
+                                      {"m", 120}, {"j", 130}, {"s", 150}, {"a", 200}};
+    struct Caso {
+        const char* escala;
+        double edad;
+        bool alBorde;  // the crest reaches the strip's edge
+    };
+    const Caso casos[] = {{"4", 0, true}, {"4", 1, true}, {"4", -1, true}, {"50", 0, true}, {"0.5", 0, false}};
+    for (int K : {1, 3}) {
+        Subarmonico = K;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.escala) + " edad " + std::to_string(c.edad) + " K " + std::to_string(K));
+            EscalaOndas = c.escala;
+            EdadDirecciones = c.edad;
+            Dibujar(puntos);
+            EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {X0, Y0, X0 + W, Y0 + H}, Holguras{{}, {}, 1, false}));
+            const auto y = OrdenadasOnda();
+            ASSERT_EQ(y.size(), 721u);
+            const int alto = *std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end());
+            // The clustered bodies have a long vector: the crest-to-trough height nearly fills the strip.
+            if (c.alBorde)
+                EXPECT_GT(alto, E() * 3 / 4);
+            else
+                EXPECT_LT(alto, E() / 2);
+            // The label stays below the wave, the glyphs of the bodies under it too.
+            EXPECT_LT(*std::max_element(y.begin(), y.end()), Y0 + E());
+            for (const auto* t : lienzo.Buscar("TextOut"))
+                if (t->Font.Nombre == FuenteSimbolosActual())
+                    EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), Y0 + E() + 1) << t->Texto;
+        }
+    }
 }
 
 TEST_F(OndaArmonica, OnceCuerposTomaLosDiezPrimerosYLoDice) {

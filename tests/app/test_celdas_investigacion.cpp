@@ -1,0 +1,201 @@
+// Research pages whose elements ran out of their cells: the wave strip of
+// "ondine" over the whole page, the bar spectra with giant numbers, the
+// obliquity diagram's key and axis names over one another and past the page's
+// left, the flower's title on the page's header, the ray-traced scene past
+// its cell. Each page is drawn as the program draws it, on a recording copy
+// of a real picture (so texts are measured as the picture measures them);
+// the drawers are watched to learn every element's box and the calls it
+// made, and each element's calls are checked against its own box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entorno_programa.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
+#include "platform/lienzo_grabador.h"
+#include "shell/despachador.h"
+#include "shell/disenos.h"
+#include "shell/elementosinvestigacion.h"
+#include "tests/comun/textoslegibles.h"
+
+using namespace prueba_programa;
+
+namespace {
+
+// One element's box and the range of calls it made.
+struct Tramo {
+    std::string Dibujante;
+    TRect Caja{};
+    std::size_t Desde = 0, Hasta = 0;
+};
+
+// Watches the drawers of the named elements while alive: each call is
+// recorded with its box and the canvas calls it made; the drawers are put
+// back afterwards.
+class Vigia {
+public:
+    explicit Vigia(const LienzoGrabador& lienzo) : lienzo_(lienzo) {
+        for (const char* n : {"DibujarTubo", "DibujarHologramaColor"}) {
+            auto& f = DibujantesElemento()[n];
+            elementos_.push_back({n, f});
+            f = [this, n, original = f](TElementoDibujo& e) {
+                Medir(n, {e.Izquierda, e.Arriba, e.Izquierda + e.Ancho, e.Arriba + e.Alto}, [&] { original(e); });
+            };
+        }
+        for (const char* n : {"DibujarCampoPotencia"}) {
+            auto& f = GanchosInvestigacion()[n];
+            ganchos_.push_back({n, f});
+            f = [this, n, original = f](TPeticionInvestigacion& p) { Medir(n, p.Caja, [&] { original(p); }); };
+        }
+        auto& dib = DibujantesFormula();
+        formula_ = dib;
+        dib.DibujarEspectroArmonico = [this, original = dib.DibujarEspectroArmonico](
+                                          const TOndasFormula& o, Lienzo& l, int x, int y, int ancho, int alto,
+                                          int maximo, double escala) {
+            Medir("DibujarEspectroArmonico", {x, y, x + ancho, y + alto},
+                  [&] { original(o, l, x, y, ancho, alto, maximo, escala); });
+        };
+        dib.DibujarOndaArmonica = [this, original = dib.DibujarOndaArmonica](const TOndasFormula& o, Lienzo& l, int x,
+                                                                            int y, int ancho, int alto,
+                                                                            const std::string& opcion, double escala) {
+            Medir("DibujarOndaArmonica", {x, y, x + ancho, y + alto},
+                  [&] { original(o, l, x, y, ancho, alto, opcion, escala); });
+        };
+    }
+    ~Vigia() {
+        for (auto& [n, f] : elementos_) DibujantesElemento()[n] = f;
+        for (auto& [n, f] : ganchos_) GanchosInvestigacion()[n] = f;
+        DibujantesFormula() = formula_;
+    }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+    std::vector<Tramo> Tramos;
+
+private:
+    void Medir(const std::string& n, TRect caja, const std::function<void()>& dibujar) {
+        Tramo t{n, caja, lienzo_.Llamadas.size(), 0};
+        dibujar();
+        t.Hasta = lienzo_.Llamadas.size();
+        Tramos.push_back(t);
+    }
+    const LienzoGrabador& lienzo_;
+    std::vector<std::pair<std::string, TDibujanteElemento>> elementos_;
+    std::vector<std::pair<std::string, TGanchoInvestigacion>> ganchos_;
+    TDibujantesFormula formula_;
+};
+
+// The calls of one element, with the picture's measures of its texts.
+::testing::AssertionResult EnSuCaja(const LienzoGrabadorCopia& todo, const Tramo& t, Lienzo& otro,
+                                    const Holguras& holguras = {}) {
+    LienzoGrabadorCopia parte(otro);
+    for (std::size_t i = t.Desde; i < t.Hasta; ++i) {
+        if (auto m = todo.Medidas.find(i); m != todo.Medidas.end()) parte.Medidas[parte.Llamadas.size()] = m->second;
+        parte.Llamadas.push_back(todo.Llamadas[i]);
+    }
+    if (parte.Llamadas.empty()) return ::testing::AssertionFailure() << t.Dibujante << " drew nothing";
+    return ComprobarTextosLegibles(parte, t.Caja, holguras);
+}
+
+class CeldasInvestigacion : public EntornoPrograma {
+protected:
+    void SetUp() override {
+        EntornoPrograma::SetUp();
+        if (HasFatalFailure()) return;
+        FichaDePrueba();
+    }
+
+    // Draws a research page by its title on a 1000-pixel picture through a
+    // recording copy, the drawers watched; the picture goes to celdas/<png>.
+    void Dibujar(const std::string& titulo, Vigia*& vigia, LienzoGrabadorCopia*& copia, const std::string& png) {
+        std::string cargado;
+        std::vector<std::string> lineas;
+        ASSERT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + "investigacion.scr", 255, cargado, lineas));
+        imagen_ = CrearLienzoImagen(1000, 1000, 96);
+        ASSERT_NE(imagen_, nullptr);
+        otra_ = CrearLienzoImagen(1000, 1000, 96);
+        copia_ = std::make_unique<LienzoGrabadorCopia>(*imagen_);
+        vigia_ = std::make_unique<Vigia>(*copia_);
+        const auto modo = ModoColorArchivo;
+        ModoColorArchivo = 2;
+        VaciarParametros();
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = lineas;
+        TituloDisenoActual = cargado;
+        DibujarPagina(*copia_, 1000, 1000);
+        ModoColorArchivo = modo;
+        fs::create_directories(CarpetaConstruccion() / "celdas");
+        EXPECT_TRUE(imagen_->GuardarPNG((CarpetaConstruccion() / "celdas" / png).string()));
+        vigia = vigia_.get();
+        copia = copia_.get();
+    }
+    void TearDown() override {
+        vigia_.reset();
+        EntornoPrograma::TearDown();
+    }
+    Lienzo& Otro() { return *otra_; }
+
+    // The header's texts: those drawn before the first element.
+    std::vector<std::string> Cabecera(const LienzoGrabadorCopia& c, const Vigia& v) const {
+        std::vector<std::string> t;
+        const std::size_t fin = v.Tramos.empty() ? c.Llamadas.size() : v.Tramos.front().Desde;
+        for (std::size_t i = 0; i < fin; ++i)
+            if (c.Llamadas[i].Op == "TextOut") t.push_back(c.Llamadas[i].Texto);
+        return t;
+    }
+
+private:
+    std::unique_ptr<LienzoImagen> imagen_, otra_;
+    std::unique_ptr<LienzoGrabadorCopia> copia_;
+    std::unique_ptr<Vigia> vigia_;
+};
+
+// Page 8: the wave of "fourier ... xwt", the two bar spectra "xe" and "re",
+// and the wave strip "ondine", each in its cell.
+TEST_F(CeldasInvestigacion, OndasYEspectrosEnSusCeldas) {
+    Vigia* v = nullptr;
+    LienzoGrabadorCopia* c = nullptr;
+    Dibujar("*Ondas y espectros", v, c, "ondas_espectros.png");
+    ASSERT_NE(v, nullptr);
+    std::vector<std::string> vistos;
+    for (const Tramo& t : v->Tramos) {
+        vistos.push_back(t.Dibujante);
+        // The bodies' glyphs on the wave may touch one another; each stays in the box.
+        const bool onda = t.Dibujante == "DibujarTubo";
+        EXPECT_TRUE(EnSuCaja(*c, t, Otro(), onda ? Holguras{{}, {}, 1, false} : Holguras{})) << t.Dibujante;
+    }
+    EXPECT_EQ(vistos, (std::vector<std::string>{"DibujarOndaArmonica", "DibujarEspectroArmonico",
+                                                "DibujarEspectroArmonico", "DibujarTubo"}));
+}
+
+// Page 3: the flower tables and the obliquity diagram keep their titles,
+// keys and axis names in their cells, clear of the page's header.
+TEST_F(CeldasInvestigacion, FlorYOblicuidadEnSusCeldas) {
+    Vigia* v = nullptr;
+    LienzoGrabadorCopia* c = nullptr;
+    Dibujar("*Flor arm\xf3nica y tri\xe1ngulo de potencia", v, c, "flor_oblicuidad.png");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Tramos.size(), 4u);
+    EXPECT_FALSE(Cabecera(*c, *v).empty());
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_TRUE(EnSuCaja(*c, v->Tramos[k], Otro())) << k;
+    // The power triangle's letters of the power figures stand closer than a line apart (their own check).
+    EXPECT_TRUE(EnSuCaja(*c, v->Tramos[3], Otro(), Holguras{{"Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}}));
+}
+
+// Page 12: the ray-traced scene covers its cell and no more.
+TEST_F(CeldasInvestigacion, TrazadorDeRayosEnSuCelda) {
+    Vigia* v = nullptr;
+    LienzoGrabadorCopia* c = nullptr;
+    Dibujar("*Trazador de rayos", v, c, "trazador.png");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Tramos.size(), 1u);
+    EXPECT_TRUE(EnSuCaja(*c, v->Tramos[0], Otro()));
+}
+
+}  // namespace
