@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
@@ -199,18 +200,30 @@ std::string TextoAjuste(const TAjusteFase& a) {
     return Formato("       a=%9.5f b=%8.3f r=%9.6f   n=%d", a.Pendiente, a.Intercepto, a.R, a.N);
 }
 
-// The slope's name and unit (the rows stand for sunspot numbers in modes "R" and "t") at the left of the line at y, and at its right the key of the point hues:
-// the column's centre angle from 0 to 360 degrees. A line too narrow for both keeps the name.
+// The slope's name and unit (the rows stand for sunspot numbers in modes "R" and "t") at the left of
+// the line at y, and at its right the key of the point hues, the column's centre angle from 0 to 360
+// degrees. A narrow line drops the key's word, then shortens the unit; one too narrow for both keeps the name.
 void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool porManchas) {
-    std::string nombre = porManchas ? "pendiente (valor / n.º de manchas)"_cp : "pendiente (valor / fila)";
-    if (l.TextWidth(nombre) > ancho) nombre = "pendiente";
-    const std::string antes = "columna 0°"_cp, despues = "360°"_cp;
+    const std::string largo = porManchas ? "pendiente (valor / n.º de manchas)"_cp : "pendiente (valor / fila)";
+    const std::string medio = porManchas ? "pendiente (por mancha)" : "pendiente (por fila)";
+    const std::string despues = "360°"_cp;
     const int tira = 4 * l.TextWidth("M"), hueco = l.TextWidth("  ");
-    const int anchoClave = l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * l.TextWidth(" ");
+    auto anchoClave = [&](const std::string& antes) {
+        return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * l.TextWidth(" ");
+    };
+    std::string nombre = largo, antes;
+    for (const auto& [n, a] : {std::pair<std::string, std::string>{largo, "columna 0°"_cp}, {largo, "0°"_cp},
+                               {medio, "columna 0°"_cp}, {medio, "0°"_cp}, {"pendiente", "columna 0°"_cp},
+                               {"pendiente", "0°"_cp}})
+        if (l.TextWidth(n) + hueco + anchoClave(a) <= ancho) {
+            nombre = n, antes = a;
+            break;
+        }
+    if (l.TextWidth(nombre) > ancho) nombre = "pendiente";
     if (l.TextWidth(nombre) > ancho) return;
     l.TextOut(izquierda, y, nombre);
-    if (l.TextWidth(nombre) + hueco + anchoClave > ancho) return;
-    int x = izquierda + ancho - anchoClave;
+    if (antes.empty()) return;
+    int x = izquierda + ancho - anchoClave(antes);
     l.TextOut(x, y, antes);
     x += l.TextWidth(antes + " ");
     const int h = l.TextHeight("M"), pasos = 12;
