@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
-#include <utility>
 
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
@@ -202,7 +201,8 @@ std::string TextoAjuste(const TAjusteFase& a) {
 
 // The slope's name and unit (the rows stand for sunspot numbers in modes "R" and "t") at the left of
 // the line at y, and at its right the key of the point hues, the column's centre angle from 0 to 360
-// degrees. A narrow line drops the key's word, then shortens the unit; one too narrow for both keeps the name.
+// degrees. A narrow line drops the key's word, then shortens the unit; one too narrow for both keeps
+// the name.
 void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool porManchas) {
     const std::string largo = porManchas ? "pendiente (valor / n.º de manchas)"_cp : "pendiente (valor / fila)";
     const std::string medio = porManchas ? "pendiente (por mancha)" : "pendiente (por fila)";
@@ -211,12 +211,18 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
     auto anchoClave = [&](const std::string& antes) {
         return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * l.TextWidth(" ");
     };
+    const std::string conPalabra = "columna 0°"_cp, sinPalabra = "0°"_cp;
+    struct Forma {
+        const std::string& nombre;
+        const std::string& clave;
+    };
+    const std::string corto = "pendiente";
+    const Forma formas[] = {{largo, conPalabra}, {largo, sinPalabra}, {medio, conPalabra},
+                            {medio, sinPalabra}, {corto, conPalabra}, {corto, sinPalabra}};
     std::string nombre = largo, antes;
-    for (const auto& [n, a] : {std::pair<std::string, std::string>{largo, "columna 0°"_cp}, {largo, "0°"_cp},
-                               {medio, "columna 0°"_cp}, {medio, "0°"_cp}, {"pendiente", "columna 0°"_cp},
-                               {"pendiente", "0°"_cp}})
-        if (l.TextWidth(n) + hueco + anchoClave(a) <= ancho) {
-            nombre = n, antes = a;
+    for (const Forma& f : formas)
+        if (l.TextWidth(f.nombre) + hueco + anchoClave(f.clave) <= ancho) {
+            nombre = f.nombre, antes = f.clave;
             break;
         }
     if (l.TextWidth(nombre) > ancho) nombre = "pendiente";
