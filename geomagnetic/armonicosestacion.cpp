@@ -351,7 +351,12 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
             const int alto = std::max(1, lienzo.TextHeight("M"));
             kern.FilasFourier = std::clamp(altoPanel * 3 / 5 / alto - (std::abs(r.FastPol) + 2), 0, 9);
             const int columna = (l - 1) % 3, fila = 2 * ((l - 1) / 3) + u;
+            // Axis titles: the second point's longitude, and the coefficient or amplitude in the component's
+            // unit (the phase in degrees).
+            const std::string tituloY = vectorial && u == 1 ? std::string("fase (grados)")
+                                                             : TituloEjeComponente(IndiceComponente(r.Componente));
             DibujarSerie(kern, serie, 360, 360, 4, 0, r.Izquierda + columna * anchoPanel,
-                         r.Arriba + r.AltoPrincipal + fila * altoPanel, anchoPanel, altoPanel, *r.Dispositivo->Lienzo);
+                         r.Arriba + r.AltoPrincipal + fila * altoPanel, anchoPanel, altoPanel, *r.Dispositivo->Lienzo,
+                         {"longitud (grados)", tituloY});
         }
 }

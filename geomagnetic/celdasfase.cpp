@@ -16,6 +16,7 @@
 #include "geomagnetic/redondeo.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -198,6 +199,50 @@ std::string TextoAjuste(const TAjusteFase& a) {
     return Formato("       a=%9.5f b=%8.3f r=%9.6f   n=%d", a.Pendiente, a.Intercepto, a.R, a.N);
 }
 
+// The slope's name and unit (the rows stand for sunspot numbers in modes "R" and "t") at the left of
+// the line at y, and at its right the key of the point hues, the column's centre angle from 0 to 360
+// degrees. A narrow line drops the key's word, then shortens the unit; one too narrow for both keeps
+// the name.
+void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool porManchas) {
+    const std::string largo = porManchas ? "pendiente (valor / n.º de manchas)"_cp : "pendiente (valor / fila)";
+    const std::string medio = porManchas ? "pendiente (por mancha)" : "pendiente (por fila)";
+    const std::string despues = "360°"_cp;
+    const int tira = 4 * l.TextWidth("M"), hueco = l.TextWidth("  ");
+    auto anchoClave = [&](const std::string& antes) {
+        return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * l.TextWidth(" ");
+    };
+    const std::string conPalabra = "columna 0°"_cp, sinPalabra = "0°"_cp;
+    struct Forma {
+        const std::string& nombre;
+        const std::string& clave;
+    };
+    const std::string corto = "pendiente";
+    const Forma formas[] = {{largo, conPalabra}, {largo, sinPalabra}, {medio, conPalabra},
+                            {medio, sinPalabra}, {corto, conPalabra}, {corto, sinPalabra}};
+    std::string nombre = largo, antes;
+    for (const Forma& f : formas)
+        if (l.TextWidth(f.nombre) + hueco + anchoClave(f.clave) <= ancho) {
+            nombre = f.nombre, antes = f.clave;
+            break;
+        }
+    if (l.TextWidth(nombre) > ancho) nombre = "pendiente";
+    if (l.TextWidth(nombre) > ancho) return;
+    l.TextOut(izquierda, y, nombre);
+    if (antes.empty()) return;
+    int x = izquierda + ancho - anchoClave(antes);
+    l.TextOut(x, y, antes);
+    x += l.TextWidth(antes + " ");
+    const int h = l.TextHeight("M"), pasos = 12;
+    const EstiloBrocha estilo = l.Brush.Estilo;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int q = 0; q < pasos; ++q) {
+        l.Brush.Color = ColorDeDispositivo(ColorHsb((q + 0.5) * 360.0 / pasos, 1, 1));
+        l.FillRect({x + tira * q / pasos, y + h / 4, x + tira * (q + 1) / pasos, y + 3 * h / 4});
+    }
+    l.Brush.Estilo = estilo;
+    l.TextOut(x + tira + l.TextWidth(" "), y, despues);
+}
+
 }  // namespace
 
 std::string NombreResultadoFase(const TMapaFase& m) {
@@ -274,8 +319,9 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");
-    // A title line naming both axes, above the plot.
-    const int altoPlot = alto - 3 * h;
+    // A title line naming both axes above the plot; under the slope labels a line with the slope's
+    // name and unit and the key of the column hues.
+    const int altoPlot = alto - 4 * h;
     if (altoPlot < 1 || ancho < 1) return;
     std::string titulo = letra == 'b' ? "ordenada contra pendiente, por columna" : "r contra pendiente, por columna";
     while (titulo.size() > 1 && l.TextWidth(titulo) > ancho) titulo.pop_back();
@@ -332,20 +378,27 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
         derecha = xt + l.TextWidth(t + " ");
         anterior = t;
     }
+    NombreEjeXClaveColumnas(l, izquierda, ancho, arriba + altoPlot + h / 2 + h, m.ModoY == 'R' || m.ModoY == 't');
+
+    // The points joined in order of slope, so that the line reads as a curve along the axis (column
+    // order would cross the plot back and forth); the hues tell the columns apart.
+    std::vector<int> orden;
+    for (int j = 0; j < m.NX; ++j)
+        if (puntos[std::size_t(j)].Hecho) orden.push_back(j);
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        return puntos[std::size_t(a)].Pendiente < puntos[std::size_t(b)].Pendiente;
+    });
+    if (orden.size() > 1) {
+        std::vector<TPunto> curva;
+        for (int j : orden) curva.push_back({px(puntos[std::size_t(j)].Pendiente), py(puntos[std::size_t(j)].U)});
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
+        l.Pen.Ancho = 1;
+        l.Polyline(curva);
+    }
     const int radio = std::max(1, DecimasMmAPixeles(9));
-    bool hayAnterior = false;
-    int xa = 0, ya = 0;
-    for (int j = 0; j < m.NX; ++j) {
+    for (int j : orden) {
         const TPuntoColumna& p = puntos[std::size_t(j)];
-        if (!p.Hecho) continue;  // no fit: the line joins the neighbouring fitted columns
         const TColor color = ColorDeDispositivo(ColorHsb(double(j) / m.NX * 360.0, 1, 1));
-        const int x = px(p.Pendiente), y = py(p.U);
-        if (hayAnterior) {
-            l.Pen.Color = color;
-            l.MoveTo(xa, ya);
-            l.LineTo(x, y);
-        }
-        DibujarElipseLlena(l, x, y, radio, radio, color, color, 1);
-        xa = x, ya = y, hayAnterior = true;
+        DibujarElipseLlena(l, px(p.Pendiente), py(p.U), radio, radio, color, color, 1);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -145,6 +146,23 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     g.YOcasoSol = g.Ym - g.D;
     OblicuidadVigente = OblicuidadEcliptica(g.T0 + 364.5);
 
+    // Month labels every k months, k the first of 1, 2, 3, 4, 6, 12 whose spacing holds the widest
+    // label and a blank; the last label is kept inside the box and any that would still touch the one
+    // before it is left out.
+    int cadaMeses = 12;
+    {
+        int anchoEtiqueta = 0;
+        for (int m = 1; m <= 12; ++m)
+            anchoEtiqueta = std::max(anchoEtiqueta, l.TextWidth(std::string(AbreviaturasMeses[m]) + "88 "));
+        const double separacionMes = g.W * (365.25 / 12.0) / SpanOrtosOcasos;
+        for (int k : {1, 2, 3, 4, 6, 12})
+            if (k * separacionMes >= anchoEtiqueta) {
+                cadaMeses = k;
+                break;
+            }
+    }
+    int finEtiqueta = std::numeric_limits<int>::min();
+
     const char cuerpo = DominiosArmonicos.empty() ? 'e' : DominiosArmonicos[0];
     const double zona = carta.HusoHorario, phi = carta.Latitud;
 
@@ -176,8 +194,13 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
             char etiqueta[16];
             std::snprintf(etiqueta, sizeof etiqueta, "%s%02d", AbreviaturasMeses[std::clamp<int>(m, 1, 12)],
                           Modulo(a, 100));
-            l.Fondo = ModoFondo::Transparente;
-            l.TextOut(x - l.TextWidth(etiqueta) / 2, g.Ym + g.D + g.Tic + hM / 2, etiqueta);
+            const int anchoTexto = l.TextWidth(etiqueta);
+            const int xt = std::min(x - anchoTexto / 2, izquierda + ancho - anchoTexto);
+            if ((m - 1) % cadaMeses == 0 && xt >= finEtiqueta) {
+                l.Fondo = ModoFondo::Transparente;
+                l.TextOut(xt, g.Ym + g.D + g.Tic + hM / 2, etiqueta);
+                finEtiqueta = xt + anchoTexto + l.TextWidth(" ");
+            }
         }
         if (x >= g.X0 + g.W) break;
     }
@@ -185,22 +208,34 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     // Heading.
     l.Fondo = ModoFondo::Transparente;
     const int yTitulo = g.Ym - g.D - (3 * hM) / 2;
-    const std::string titulo = "Ortos y Ocasos  " + Recortar(NombreCuerpoDeLetra(cuerpo));
-    l.TextOut(g.X0 + g.W - l.TextWidth(titulo), yTitulo, titulo);
+    std::string titulo = "Ortos y Ocasos  " + Recortar(NombreCuerpoDeLetra(cuerpo));
+    while (titulo.size() > 1 && l.TextWidth(titulo) > ancho) titulo.pop_back();
+    const int xTitulo = std::max(izquierda, g.X0 + g.W - l.TextWidth(titulo));
+    l.TextOut(xTitulo, yTitulo, titulo);
     char zonaTexto[32];
     std::snprintf(zonaTexto, sizeof zonaTexto, "%9.2f", zona);
-    l.TextOut(g.X0, yTitulo, lugar + " (" + Recortar(zonaTexto) + ")");
+    // On a narrow chart the place gives way to the title: cut to the room left of it, or left out.
+    std::string textoLugar = lugar + " (" + Recortar(zonaTexto) + ")";
+    const int x0Lugar = g.X0;
+    while (!textoLugar.empty() && x0Lugar + l.TextWidth(textoLugar + " ") > xTitulo) textoLugar.pop_back();
+    if (!textoLugar.empty()) l.TextOut(x0Lugar, yTitulo, textoLugar);
 
-    // Hour lines; a wide plot labels every other hour.
+    // Hour lines: a wide plot draws every other hour; a low one labels only as many hours as keep the labels apart.
     l.Pen.Ancho = plumaEntrada;
     const bool ancha = 2 * g.D <= g.W;
+    int cadaHoras = 12;
+    for (int k : {1, 2, 3, 4, 6, 12})
+        if (!(ancha && k % 2 == 1) && 2.0 * g.D * k / 24.0 >= hM) {
+            cadaHoras = k;
+            break;
+        }
     for (int hora = 0; hora <= 24; ++hora) {
         if (ancha && hora % 2 == 1) continue;
         const int y = g.Ym - static_cast<int>(Round(g.D * (7.5 * hora - 90.0) / 90.0));
         Linea(l, g.X0 - g.Tic, y, g.X0 + g.W, y);
         char etiqueta[16];
         std::snprintf(etiqueta, sizeof etiqueta, "%3d   ", hora);
-        l.TextOut(g.X0 - l.TextWidth(etiqueta), y - hM / 2, etiqueta);
+        if (hora % cadaHoras == 0) l.TextOut(g.X0 - l.TextWidth(etiqueta), y - hM / 2, etiqueta);
     }
     Linea(l, g.X0, g.Ym - g.D, g.X0, g.Ym + g.D);
     Linea(l, g.X0 + g.W, g.Ym - g.D, g.X0 + g.W, g.Ym + g.D);

@@ -624,6 +624,14 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
     Ejecutar("ABC.GHO^1/1/1985^0:00^31/12/1986^0:00^^ABC Prueba", ":(Z)", "::le");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_fastfour.png")));
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000}));
+    // Every one of the twelve panels names its axes: the longitude and the component's coefficient in nT.
+    int longitudes = 0, componentes = 0;
+    for (const std::string& t : copia.Textos()) {
+        longitudes += t == "longitud (grados)";
+        componentes += t == "Z (nT)";
+    }
+    EXPECT_EQ(longitudes, 12);
+    EXPECT_EQ(componentes, 12);
     EXPECT_DOUBLE_EQ(FactorSeries, factor_);
     EXPECT_EQ(GradoAjuste, 0);
     dispositivo_.Lienzo = &lienzo_;

@@ -10,6 +10,7 @@
 #include "geomagnetic/mapafase.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace entorno;
@@ -261,15 +262,43 @@ TEST_F(CeldasFase, TablaYDispersionZodiacal) {
         EXPECT_LE(cy, 50 + 400);
     }
     EXPECT_NE(l.BuscarTexto("0.00"), nullptr);
-    // The title naming both axes, five u labels, slopes 0, 0.25, 0.5, 0.75 and 1 of the largest.
-    EXPECT_EQ(l.Contar("TextOut"), 1 + 5 + 5);
+    // The title naming both axes, five u labels, slopes 0, 0.25, 0.5, 0.75 and 1 of the largest, the
+    // slope's name with its unit, and the hue key's two ends.
+    EXPECT_EQ(l.Contar("TextOut"), 1 + 5 + 5 + 1 + 2);
     EXPECT_NE(l.BuscarTexto("ordenada contra pendiente, por columna"), nullptr);
+    EXPECT_NE(l.BuscarTexto("pendiente (valor / n.º de manchas)"_cp), nullptr);
+    EXPECT_NE(l.BuscarTexto("columna 0°"_cp), nullptr);
+    EXPECT_NE(l.BuscarTexto("360°"_cp), nullptr);
 
     l.Limpiar();
     TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'c');
     EXPECT_EQ(Lineas("zodcorrc.zil"), tabla);
     EXPECT_EQ(l.Buscar("Ellipse").size(), 7u);
     EXPECT_NE(l.BuscarTexto("r contra pendiente, por columna"), nullptr);
+}
+
+// Slopes out of column order: the line through the points runs left to right, as a curve does,
+// instead of crossing the plot back and forth column by column.
+TEST_F(CeldasFase, DispersionUnidaPorPendiente) {
+    LienzoGrabador l(800, 600);
+    TDispositivo d = Dispositivo(&l);
+    auto m = MapaZodiacal(&d);
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 10; ++k) {
+            TCeldaFase& c = m->RejillaDe(1)(j, k);
+            c.Cuenta = 1;
+            c.Coseno = j + 0.1 * ((3 * j) % 8) * 250.0 / 9 * (k + 0.5);  // slopes 0, 0.3, 0.6, 0.1, ...
+        }
+    for (const char letra : {'b', 'c'}) {
+        l.Limpiar();
+        TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, letra);
+        const auto lineas = l.Buscar("Polyline");
+        ASSERT_EQ(lineas.size(), 1u) << letra;
+        const std::vector<int>& a = lineas[0]->Args;
+        ASSERT_EQ(a.size(), 16u) << letra;  // eight points
+        for (std::size_t i = 2; i < a.size(); i += 2) EXPECT_GT(a[i], a[i - 2]) << letra << " point " << i / 2;
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 800, 600})) << letra;
+    }
 }
 
 // Correlations all close to 1 still get five labels that differ.

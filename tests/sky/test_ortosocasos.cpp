@@ -4,6 +4,7 @@
 // of wide and tall plots, Sunday ticks, and the shared obliquity put back.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "foundations/colores.h"
 #include "sky/cuadrovisibles.h"
 #include "sky/ortosocasos.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -159,6 +161,29 @@ TEST_F(OrtosOcasos, HorasEnPlanosAnchoYAlto) {
         EXPECT_NE(lienzo.BuscarTexto("  2   "), nullptr) << c.ancho;
         EXPECT_EQ(lienzo.BuscarTexto("  1   ") != nullptr, c.impares) << c.ancho;
         EXPECT_EQ(lienzo.BuscarTexto(" 23   ") != nullptr, c.impares) << c.ancho;
+    }
+}
+
+// The month labels under the plot: every month where the plot is wide; on a narrow one (the calendar
+// page's corner) thinned to a regular step, none running into the next or out of the box.
+TEST_F(OrtosOcasos, EtiquetasDeMesLegibles) {
+    FijarCarta(carta, 1980, 6, 15, 0, 0, 40.4, -3.7);
+    struct Caso {
+        int ancho, alto;
+        std::size_t minimo, maximo;
+    };
+    for (const Caso& c : {Caso{1000, 700, 13, 13}, Caso{300, 450, 3, 7}, Caso{160, 300, 1, 4}}) {
+        lienzo.Limpiar();
+        DibujarOrtosOcasos(d, carta, 20, 10, c.ancho, c.alto, "Madrid");
+        std::vector<std::string> meses;
+        for (const std::string& t : lienzo.Textos())
+            if (t.size() == 4 && std::isdigit(static_cast<unsigned char>(t[2])) &&
+                std::isdigit(static_cast<unsigned char>(t[3])))
+                meses.push_back(t);
+        EXPECT_GE(meses.size(), c.minimo) << c.ancho;
+        EXPECT_LE(meses.size(), c.maximo) << c.ancho;
+        if (c.ancho == 1000) EXPECT_EQ(meses.front(), "Jl80");
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {20, 10, 20 + c.ancho, 10 + c.alto})) << c.ancho;
     }
 }
 
