@@ -239,6 +239,80 @@ struct Extremos {
     double menor = 0, mayor = 1;
 };
 
+
+// The unit of the values a map shows, where the file's column has a known one
+// (readings as read: mode "v"); a derivative or a made-up variable has none.
+std::string UnidadMapaMeteo(const std::string& var) {
+    if (var.size() > 3 && var[3] != 'v') return "";
+    switch (var[0]) {
+        case 't': return "°C"_cp;
+        case '>': return "°"_cp;
+        case 'b': return "mbar";
+        case 'h': return "%";
+        default: return "";
+    }
+}
+
+// The colour key right of a map: a bar from the smallest mean (bottom) to the
+// largest (top) in the map's own colours, with the values at its ends and middle.
+template <class FColor>
+void ClaveColoresMapa(Lienzo& l, int x, int arriba, int abajo, double menor, double mayor, const std::string& unidad,
+                      FColor color) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    const int h = std::max(1, l.TextHeight("Mg"));
+    const int ancho = std::max(6, h), alto = std::max(1, abajo - arriba);
+    constexpr int kPasos = 48;
+    for (int k = 0; k < kPasos; ++k) {
+        const TColor c = color((k + 0.5) / kPasos);
+        const int y1 = abajo - alto * (k + 1) / kPasos, y2 = abajo - alto * k / kPasos;
+        Celda(l, x, y1, x + ancho - 1, y2 - 1, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const std::string sufijo = unidad.empty() ? std::string() : " " + unidad;
+    const int xt = x + ancho + h / 4;
+    l.TextOut(xt, arriba, st::Fmt("%.1f", mayor) + sufijo);
+    l.TextOut(xt, (arriba + abajo - h) / 2, st::Fmt("%.1f", (menor + mayor) / 2) + sufijo);
+    l.TextOut(xt, abajo - h, st::Fmt("%.1f", menor) + sufijo);
+}
+
+// The scales of the day-by-hour map: the months along the days of the year
+// under the map, the hours of the day up its left side.
+template <class FX, class FY>
+void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
+    static constexpr const char* kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                             "jul", "ago", "sep", "oct", "nov", "dic"};
+    static constexpr int kDiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Pen.Color = Hsb(0, 0, 0);
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    int dia = 0;
+    for (int m = 0; m < 12; ++m) {
+        // Column i holds the days i*365/120 on; a month starts at that fraction of the width.
+        const int x = X(dia * 120.0 / 365);
+        l.MoveTo(x, abajo);
+        l.LineTo(x, abajo + marca);
+        l.TextOut(x + 1, abajo + marca / 2, kMeses[m]);
+        dia += kDiasMes[m];
+    }
+    for (int hora = 0; hora <= 24; hora += 6) {
+        const int y = Y(hora * 5.0);  // row j holds the hours j/5 on
+        l.MoveTo(izq - marca, y);
+        l.LineTo(izq, y);
+        const std::string t = std::to_string(hora) + "h";
+        l.TextOut(izq - marca - 1 - l.TextWidth(t), y - h / 2, t);
+    }
+    const std::string nombre = "hora";
+    l.TextOut(izq - marca - 1 - l.TextWidth(nombre), (Y(60.0) + Y(90.0)) / 2 - h / 2, nombre);
+}
 }  // namespace
 
 // ---- Default map ---------------------------------------------------------------------------
@@ -328,8 +402,8 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         // Map cells: the first index left to right, the second bottom to top.
         const int izq = r.CentroX - r.Medio, abajo = r.CentroY + r.Medio, ancho = 2 * r.Medio;
         const bool mismo = var[1] == var[2];
-        auto X = [&](int i) { return izq + int(T(double(ancho) * i / 121)); };
-        auto Y = [&](int j) { return abajo - int(T(double(ancho) * j / 121)); };
+        auto X = [&](double i) { return izq + int(T(double(ancho) * i / 121)); };
+        auto Y = [&](double j) { return abajo - int(T(double(ancho) * j / 121)); };
         for (int i = 0; i <= 120; ++i)
             for (int j = 0; j <= 120; ++j) {
                 if (r.C(i, j) >= 1) {
@@ -342,6 +416,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                     Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
                 }
             }
+        // What the map's colours and, for the day-by-hour map, its columns and rows stand for.
+        ClaveColoresMapa(l, X(121) + Px(10), Y(120), abajo, menor, mayor, UnidadMapaMeteo(var),
+                         [](double f) { return Hsb((1 - f) * 240, 0.5, 1); });
+        if (hd) EjesMapaDiaHora(l, izq, abajo, X, Y);
+        const int ejes = hd ? 1 : 0;  // the table starts a line lower, under the month names
 
         // Fourier table of the means.
         std::vector<double> medias(std::size_t(kN * kN), 0.0);
@@ -356,7 +435,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         const int anchoCol = std::max(1, l.TextWidth("000000"));
         const int altoPagina = e.Dispositivo->Alto > 0 ? e.Dispositivo->Alto : l.Alto();
         int R = 24, K = 6;
-        while (R < 60 && abajo + (R + 3) * altoLinea <= altoPagina) ++R;
+        while (R < 60 && abajo + (R + 3 + ejes) * altoLinea <= altoPagina) ++R;
         while (K < 60 && (K + 2) * anchoCol <= r.CentroX) ++K;
         if (BuscarParametro("asaco")) K = 30, R = 60;
         if (BuscarParametro("pleas")) K = 6, R = 60;
@@ -377,7 +456,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                     t += q % 10 == 0 ? "=" : "-";
                 }
                 l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, valor);
-                l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1) * altoLinea, t);
+                l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1 + ejes) * altoLinea, t);
             }
         }
         OcultarProgreso();
@@ -546,6 +625,8 @@ void DibujarMapaTorsion(Lienzo& l, TEstadoMeteo& e, TRejillasMeteo& r, const TPe
                 Celda(l, X(J), Y(b + 1), X(J + 1) - 1, Y(b) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
             }
         }
+    ClaveColoresMapa(l, X(121) + Px(10), abajo - ancho, abajo, menor, mayor, UnidadMapaMeteo(e.Variable),
+                     [](double x) { return Hsb((1 - x) * 240, 0.9 - 3 * x * (1 - x), 1); });
     l.Pen.Color = Hsb(0, 0, 0);
     l.Pen.Ancho = Px(2);
     for (int J = 0; J <= 120; ++J) {

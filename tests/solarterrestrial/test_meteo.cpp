@@ -447,10 +447,11 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
 TEST_F(Meteo, MismoCuerpoDosVecesVaALaPrimeraColumna) {
     Escribir(carpeta_.Ruta() / "est89.txt", DosDias());
     Analizar("teevd", "est89.txt", lienzo_);
-    // Filled cells (not white) all start at the map's left edge.
+    // Filled cells (not white) all start at the map's left edge (the colour key's wider bar aside).
     std::set<int> columnas;
     for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle"))
-        if (c->Brush.Color != ColorDeDispositivo(ColorHsb(0, 0, 1))) columnas.insert(c->Args[0]);
+        if (c->Brush.Color != ColorDeDispositivo(ColorHsb(0, 0, 1)) && c->Args[2] - c->Args[0] < 10)
+            columnas.insert(c->Args[0]);
     EXPECT_EQ(columnas.size(), 1u);
 }
 
@@ -619,6 +620,62 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
                 if (r->Pen.Color != r->Brush.Color) break;
             }
             EXPECT_GT(coloreadas, 120 * 100) << c.png;  // a year fills nearly every cell
+        }
+        if (std::string_view(c.png) == "meteo_mapa.png" || std::string_view(c.png) == "meteo_torsion.png") {
+            // A colour key right of the map: the means' range (3.1..20.9 in the day-by-hour map,
+            // the synthesis' narrower one in the folded map) in degrees, outside the cells.
+            int derechaMapa = 0, arribaMapa = 1 << 30, abajoMapa = 0;
+            for (const auto* r : copia.Buscar("Rectangle"))
+                if (r->Args[2] - r->Args[0] < 10) {  // the cells, not the key's bar
+                    derechaMapa = std::max(derechaMapa, r->Args[2]);
+                    arribaMapa = std::min(arribaMapa, r->Args[1]);
+                    abajoMapa = std::max(abajoMapa, r->Args[3]);
+                }
+            int claves = 0;
+            for (const std::string& t : copia.Textos())
+                if (t.size() > 3 && t.substr(t.size() - 3) == " °C"_cp) {
+                    const auto* k = copia.BuscarTexto(t);
+                    EXPECT_GE(k->Args[0], derechaMapa) << t;
+                    EXPECT_GE(k->Args[1], arribaMapa - 2) << t;
+                    EXPECT_LE(k->Args[1], abajoMapa) << t;
+                    ++claves;
+                }
+            EXPECT_EQ(claves, 3) << c.png;
+            if (std::string_view(c.png) == "meteo_mapa.png") {
+                EXPECT_NE(copia.BuscarTexto("20.9 °C"_cp), nullptr);
+                EXPECT_NE(copia.BuscarTexto("3.1 °C"_cp), nullptr);
+            }
+        }
+        if (std::string_view(c.png) == "meteo_mapa.png") {
+            // Columns are the days of the year, rows the hours of the day: the months under the
+            // map at their first day, the hours left of it with 12h half way up.
+            const auto* ene = copia.BuscarTexto("ene");
+            const auto* jul = copia.BuscarTexto("jul");
+            const auto* h0 = copia.BuscarTexto("0h");
+            const auto* h12 = copia.BuscarTexto("12h");
+            const auto* h24 = copia.BuscarTexto("24h");
+            for (const auto* t : {ene, jul, h0, h12, h24, copia.BuscarTexto("dic"), copia.BuscarTexto("hora")})
+                ASSERT_NE(t, nullptr);
+            int izquierdaMapa = 1 << 30, abajoMapa = 0, arribaMapa = 1 << 30;
+            for (const auto* r : copia.Buscar("Rectangle"))
+                if (r->Args[2] - r->Args[0] < 10) {
+                    izquierdaMapa = std::min(izquierdaMapa, r->Args[0]);
+                    abajoMapa = std::max(abajoMapa, r->Args[3]);
+                    arribaMapa = std::min(arribaMapa, r->Args[1]);
+                }
+            const int anchoMapa = abajoMapa - arribaMapa;
+            EXPECT_NEAR(ene->Args[0], izquierdaMapa, 3);
+            EXPECT_NEAR(jul->Args[0] - izquierdaMapa, anchoMapa * 181.0 / 365, 8);  // 1 July is day 181
+            EXPECT_GE(ene->Args[1], abajoMapa - 1);
+            for (const auto* t : {h0, h12, h24}) EXPECT_LT(t->Args[0] + 10, izquierdaMapa);
+            const int h = h12->Args[1] - h24->Args[1];
+            EXPECT_NEAR(h0->Args[1] - h12->Args[1], h, 2);
+            EXPECT_NEAR(h0->Args[1] - h24->Args[1], anchoMapa, 8);
+            // The Fourier table starts under the month names.
+            for (const auto* t : copia.Buscar("TextOut"))
+                if (t->Font.Nombre == "Courier New") {
+                    EXPECT_GT(t->Args[1], ene->Args[1] + 5) << t->Texto;
+                }
         }
         if (std::string_view(c.png) == "meteo_torsion.png") {
             // The folded map names both axes and keys the colours of its amplitude curves.
