@@ -30,6 +30,21 @@ TCajaMapa CajaCurvas(Lienzo& lienzo, const TCajaMapa& caja, int q, int m) {
     const int banda = std::min(caja.Alto / 2, (m - q + 1) * h + 2 * std::max(2, h / 3));
     return {caja.X, caja.Y + banda, caja.Ancho, caja.Alto - banda};
 }
+
+// The polar curves reach half the drawing's smaller side from its centre: the
+// drawing keeps clear of the two lines of scale text in the top corner (and as
+// much at the bottom, so that the centre stays), and the curves' pen stays
+// inside the box.
+TCajaMapa CajaPolar(Lienzo& lienzo, const TCajaMapa& caja) {
+    const TFuente fuente = lienzo.Font;
+    FuenteClave(lienzo);
+    const int h = lienzo.TextHeight("M");
+    lienzo.Font = fuente;
+    const int margen = std::max(2, h / 3);
+    const int lado = margen + DecimasMmAPixeles(3) / 2 + 1;
+    const int banda = std::min(caja.Alto / 4, 2 * h + 2 * margen);
+    return {caja.X + lado, caja.Y + banda, std::max(0, caja.Ancho - 2 * lado), std::max(0, caja.Alto - 2 * banda)};
+}
 }  // namespace
 
 void MuestrearLegendre(const TPolinomioLegendre& p, int cuenta, std::vector<double>& muestras, double& maximo,
@@ -117,7 +132,7 @@ void DibujarCurvasLegendre(int n, int q, int m, int muestras, bool colatitud, bo
     }
     SimetrizarRangos(maximo, minimo);
     if (S == 0) return;
-    const TCajaMapa trazo = polar ? caja : CajaCurvas(lienzo, caja, q, m);
+    const TCajaMapa trazo = polar ? CajaPolar(lienzo, caja) : CajaCurvas(lienzo, caja, q, m);
     for (int k = q; k <= m; ++k) {
         const double tono = double((n + 1 - k) * 150) / (n + 1) + 210.0;
         TrazarCurvaLegendre(lienzo, trazo, S, curvas[k - q], maximo, minimo, tono, polar);

@@ -54,6 +54,40 @@ void ProyectarHorizonte(const TEsfera& s, double lon, double lat, int& x, int& y
     }
 }
 
+// Longitude in the frame (right ascension, or ecliptic longitude in the
+// ecliptic view) to pixels right of the frame's left edge, before rounding.
+double XEnMarco(const TEsfera& s, double l) {
+    if (s.RelativoARFC) l = NormalizarGrados(l - s.ARFC);
+    if (s.Invertido) l = 360.0 - l;
+    return (360.0 - l) * s.Ancho / 360.0;
+}
+
+void FuenteRotulosRejilla(const TEsfera& s, Lienzo& l) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(10 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75)))));
+}
+
+std::string TextoLatitudRejilla(int grados) {
+    return (grados > 0 ? "+" : "") + std::to_string(grados) + "\xB0";
+}
+
+// Room for the grid labels round the frame: the widest latitude label at each
+// side and a line below. The box given shrinks by it before the frame is fitted.
+void ReservarRotulosRejilla(TEsfera& s, Lienzo& l, int& x0, int& ancho, int& alto) {
+    const TFuente fuente = l.Font;
+    FuenteRotulosRejilla(s, l);
+    const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
+    const int lado = std::max(l.TextWidth(TextoLatitudRejilla(-75)), l.TextWidth(TextoLatitudRejilla(75))) + 2 * hueco;
+    const int abajo = th + hueco;
+    l.Font = fuente;
+    if (ancho - 2 * lado < 4 * lado || alto - abajo < 4 * abajo) return;  // too small a box to label
+    s.RotulosRejilla = true;
+    x0 += lado;
+    ancho -= 2 * lado;
+    alto -= abajo;
+}
+
 // Puts the chart option record back however the drawing ends.
 class GuardaOpciones {
 public:
@@ -126,6 +160,8 @@ TEsfera PrepararEsfera(TEntradaEsfera& e) {
     s.Y0 = e.Y0;
     s.Ancho = e.Ancho;
     s.Alto = e.Alto;
+    if (!s.Horizonte && Tiene(s.Opciones, s.Ecliptica ? "z" : "U") && LienzoDe(s))
+        ReservarRotulosRejilla(s, *LienzoDe(s), s.X0, s.Ancho, s.Alto);
     AjustarCajaEsfera(s.Horizonte, s.X0, s.Y0, s.Ancho, s.Alto);
     s.XMin = e.XMin;
     s.XMax = e.XMax;
@@ -168,10 +204,8 @@ void ProyectarEnEsferaReal(const TEsfera& s, double lon, double lat, double& x, 
     }
     double l = lon, b = lat;
     if (s.Ecliptica) EcuatorialesAEclipticas(l, b, lon, lat);
-    if (s.RelativoARFC) l = NormalizarGrados(l - s.ARFC);
     fuera = std::abs(b) > 89.99;
-    if (s.Invertido) l = 360.0 - l;
-    x = (360.0 - l) * s.Ancho / 360.0 + s.X0;
+    x = XEnMarco(s, l) + s.X0;
     y = (90.0 - b) * s.Alto / 180.0 + s.Y0;
     if (x < s.XMin || x > s.XMax || y < s.YMin || y > s.YMax) {
         soloCaja = !fuera;
@@ -186,10 +220,8 @@ void ProyectarEnEsfera(const TEsfera& s, double lon, double lat, int& x, int& y,
     }
     double l = lon, b = lat;
     if (s.Ecliptica) EcuatorialesAEclipticas(l, b, lon, lat);
-    if (s.RelativoARFC) l = NormalizarGrados(l - s.ARFC);
     fuera = std::abs(b) > 89.99;
-    if (s.Invertido) l = 360.0 - l;
-    x = PixelSeguro(std::nearbyint((360.0 - l) * s.Ancho / 360.0)) + s.X0;
+    x = PixelSeguro(std::nearbyint(XEnMarco(s, l))) + s.X0;
     y = PixelSeguro(std::nearbyint((90.0 - b) * s.Alto / 180.0)) + s.Y0;
     if (x < s.XMin || x > s.XMax || y < s.YMin || y > s.YMax) fuera = true;
 }
@@ -401,6 +433,52 @@ void DibujarRejillas(TEsfera& s) {
     }
 }
 
+}  // namespace
+
+void RotularRejillaEsfera(TEsfera& s) {
+    Lienzo* l = LienzoDe(s);
+    if (!l || !s.RotulosRejilla) return;
+    const TFuente fuente = l->Font;
+    const ModoFondo fondo = l->Fondo;
+    FuenteRotulosRejilla(s, *l);
+    l->Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.25));
+    l->Fondo = ModoFondo::Transparente;
+    const int th = l->TextHeight("M"), hueco = std::max(2, th / 4);
+    // As many lines as leave room for their labels: meridians every 1, 2, 3, 4,
+    // 6 or 12 steps of 15 degrees, parallels every 1, 2, 3 or 5 steps (0 always).
+    auto texto = [&](int i) {
+        return s.Ecliptica ? std::to_string(15 * i) + "\xB0" : std::to_string(i) + "h";
+    };
+    int ancho = 0;
+    for (int i = 0; i < 24; ++i) ancho = std::max(ancho, l->TextWidth(texto(i)));
+    int cada = 1;
+    for (int k : {1, 2, 3, 4, 6, 12}) {
+        cada = k;
+        if (s.Ancho * k / 24.0 >= ancho + 2 * hueco) break;
+    }
+    for (int i = 0; i < 24; i += cada) {
+        const std::string t = texto(i);
+        const int x = int(std::nearbyint(XEnMarco(s, 15.0 * i))) + s.X0;
+        l->TextOut(x - l->TextWidth(t) / 2, s.Y0 + s.Alto + hueco / 2, t);
+    }
+    int paso = 1;
+    for (int k : {1, 2, 3, 5}) {
+        paso = k;
+        if (s.Alto * k / 12.0 >= th + hueco) break;
+    }
+    for (int j = -5; j <= 5; ++j) {
+        if (j % paso != 0) continue;
+        const std::string t = TextoLatitudRejilla(15 * j);
+        const int y = int(std::nearbyint((90.0 - 15.0 * j) * s.Alto / 180.0)) + s.Y0 - th / 2;
+        l->TextOut(s.X0 - hueco - l->TextWidth(t), y, t);
+        l->TextOut(s.X0 + s.Ancho + hueco, y, t);
+    }
+    l->Font = fuente;
+    l->Fondo = fondo;
+}
+
+namespace {
+
 void DibujarGlifoSigno(TEsfera& s, int k) {
     Lienzo* l = LienzoDe(s);
     if (!l) return;
@@ -556,6 +634,7 @@ void DibujarEsfera(TEntradaEsfera& e) {
     DibujarCasasYHorizonte(s);
     CalcularTablaPuntos(s);
     DibujarRejillas(s);
+    RotularRejillaEsfera(s);
     DibujarZodiaco(s);
     if (Tiene(s.Opciones, "*")) DibujarEstrellasEsfera(s);
     DibujarCurvasDeValores(s);

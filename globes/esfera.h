@@ -78,10 +78,16 @@ struct TEsfera {
     std::vector<double> Semiarcos;  // declinations -89..89, computed on first use
     TMarcoMapa Marco;               // the horizon branch of the projection
     std::vector<TRect> CajasRotulos;  // the graticule labels drawn, for the circles' glyphs to keep clear of
+    bool RotulosRejilla = false;      // the straight grid is labelled in the room left round the frame
 };
 
 // Fits the frame into the box (x0, y0, ancho, alto), keeping it centred.
 void AjustarCajaEsfera(bool horizonte, int& x0, int& y0, int& ancho, int& alto);
+
+// Labels of the grid that lies straight in the frame, where its lines meet the
+// frame's edge: right ascension in hours below the plain map and declination at
+// both sides; ecliptic longitude and latitude on the ecliptic map.
+void RotularRejillaEsfera(TEsfera& s);
 
 // The frame values of a call (no drawing): modes, centre, angles, fitted frame.
 TEsfera PrepararEsfera(TEntradaEsfera& e);

@@ -203,6 +203,74 @@ TEST_F(Esfera, CapasDeBordesPorDivisiones) {
     EXPECT_EQ(filas(-12), (std::set<int>{20, 30}));
 }
 
+// The grid that lies straight in the frame is labelled where it meets the
+// frame's edge, in room the frame leaves inside the box: each meridian's label
+// below it, each parallel's at both sides on its line. Grids that curve in the
+// frame, and the horizon view (labelled by its own graticule), get none.
+TEST_F(Esfera, RotulosDeLaRejillaEnElBordeDelMarco) {
+    struct Caso {
+        const char* nombre;
+        std::uint8_t modo;
+        const char* opciones;
+        const char* meridiano;  // the label of the line at 90 degrees; "" for no labels
+    };
+    const Caso casos[] = {
+        {"ascension recta", ModoAscensionRecta, "U", "6h"},
+        {"ascension recta invertida", ModoAscensionRecta, "UV", "6h"},
+        {"ecliptica", ModoEcliptica, "z", "90\xB0"},
+        {"ecliptica curva en ascension recta", ModoAscensionRecta, "z", ""},
+        {"ecuador curvo en la ecliptica", ModoEcliptica, "U", ""},
+        {"horizonte", ModoHorizontal, "U", ""},
+    };
+    PuntosDibujados = "";  // the grid alone
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesCarta.Modo = c.modo;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada(c.opciones, 760, 420);
+        const TEsfera s = PrepararEsfera(e);
+        DibujarEsfera(e);
+        const auto* rotulo = grabador_.BuscarTexto(c.meridiano);
+        if (std::string(c.meridiano).empty()) {
+            EXPECT_FALSE(s.RotulosRejilla);
+            EXPECT_EQ(grabador_.BuscarTexto("+15\xB0"), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(s.RotulosRejilla);
+        // The frame keeps its 2:1 shape and leaves room at both sides and below.
+        EXPECT_EQ(s.Ancho, 2 * s.Alto);
+        EXPECT_GT(s.X0, 0);
+        EXPECT_LT(s.X0 + s.Ancho, 760);
+        EXPECT_LT(s.Y0 + s.Alto, 420);
+        ASSERT_NE(rotulo, nullptr);
+        // Below the frame, centred on the meridian of 90 degrees.
+        const int medio = rotulo->Args[0] + grabador_.TextWidth(c.meridiano) / 2;
+        const int x90 = s.X0 + (c.opciones[1] == 'V' ? s.Ancho / 4 : 3 * s.Ancho / 4);
+        EXPECT_NEAR(medio, x90, 2);
+        EXPECT_GE(rotulo->Args[1], s.Y0 + s.Alto);
+        bool linea = false;
+        for (const auto* l : Lineas()) linea |= l->Desde.x == l->Args[0] && std::abs(l->Args[0] - x90) <= 1;
+        EXPECT_TRUE(linea);
+        // The parallel of +30 labelled left and right of the frame, on its line.
+        int lados = 0;
+        for (const auto& l : grabador_.Llamadas) {
+            if (l.Op != "TextOut" || l.Texto != "+30\xB0") continue;
+            ++lados;
+            const int y = l.Args[1] + grabador_.AlturaFuente(l.Font) / 2;
+            EXPECT_NEAR(y, s.Y0 + s.Alto / 3, 2);
+            EXPECT_TRUE(l.Args[0] + grabador_.TextWidth(l.Texto) <= s.X0 || l.Args[0] >= s.X0 + s.Ancho);
+        }
+        EXPECT_EQ(lados, 2);
+        EXPECT_TRUE(ComprobarTextosLegibles(grabador_, {0, 0, 760, 420}));
+    }
+    // Too small a box for labels: the frame fills it as before.
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    TEntradaEsfera e = Entrada("U", 60, 30);
+    const TEsfera s = PrepararEsfera(e);
+    EXPECT_FALSE(s.RotulosRejilla);
+    EXPECT_EQ(s.Ancho, 60);
+}
+
 TEST_F(Esfera, WaskugelNoDibujaYModosDeLectura) {
     AnadirLineaParametro("+", "waskugel");
     TEntradaEsfera e = Entrada("GUZ*");
@@ -549,35 +617,38 @@ TEST_F(Esfera, ImagenesDeLasTresVistas) {
         std::uint8_t modo;
         const char* opciones;
         double armonico;
+        int ancho = 1000, alto = 520;  // the picture; the box leaves 10 pixels round it
     };
+    // The star map in a larger picture: the stars' discs keep their size on the
+    // paper, so at 1000 pixels they cover the coasts.
     const Vista vistas[] = {
-        {"esfera_ascension.png", ModoAscensionRecta, "GUZ*A", 1.0},
+        {"esfera_ascension.png", ModoAscensionRecta, "GUZ*A", 1.0, 1600, 840},
         {"esfera_ascension_trayectorias.png", ModoAscensionRecta, "GUEtCm", 1.0},
-        {"esfera_ecliptica.png", ModoEcliptica, "GzZ*EN", 1.0},
+        {"esfera_ecliptica.png", ModoEcliptica, "GzZ*EN", 1.0, 1600, 840},
         {"esfera_horizonte.png", ModoHorizontal, "GU*AY", 2.0},
     };
     for (const Vista& v : vistas) {
         SCOPED_TRACE(v.archivo);
-        auto imagen = CrearLienzoImagen(1000, 520, 96);
+        auto imagen = CrearLienzoImagen(v.ancho, v.alto, 96);
         ASSERT_NE(imagen, nullptr);
         TDispositivo bitmap;
-        PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 520, 96);
+        PrepararDispositivoMapaBits(bitmap, *imagen, v.ancho, v.alto, 96);
         LienzoGrabadorCopia copia(*imagen);
         bitmap.Lienzo = &copia;
         bitmap.ModoColor = 2;
         OpcionesCarta.Modo = v.modo;
         ArmonicoActual = v.armonico;
-        TEntradaEsfera e = Entrada(v.opciones, 980, 500);
+        TEntradaEsfera e = Entrada(v.opciones, v.ancho - 20, v.alto - 20);
         e.X0 = e.Y0 = 10;
         e.XMin = e.YMin = 10;
-        e.XMax = 990;
-        e.YMax = 510;
+        e.XMax = v.ancho - 10;
+        e.YMax = v.alto - 10;
         e.Dispositivo = &bitmap;
         DibujarEsfera(e);
         // Still open, allowed by name: the glyph rows' font boxes at the right edge,
         // a marker circle 2 px past the left edge of the ecliptic map, and on the
         // horizon view graticule labels turned along their lines past the edge.
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 990, 510},
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, v.ancho - 10, v.alto - 10},
                                             Holguras{{"Q", "S", "T", " 45:00 W", " 0:00 E", " 30:00 E"}, {"Ellipse"}}));
         if (v.modo == ModoHorizontal) {
             // The graticule labels are turned along their lines (which the check

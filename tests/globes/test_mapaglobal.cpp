@@ -576,6 +576,38 @@ TEST_F(CurvasLegendre, PolarEmpiezaArribaYCeroEnElAnillo) {
     for (const auto* l : lienzo_.Buscar("LineTo")) EXPECT_GE(l->Args[0], cx - 1);  // the right half only
 }
 
+// Order 0 peaks at the poles, where the polar form turns straight up and down:
+// every curve keeps its pen inside the box and off the scale texts of the top
+// corner, whatever the box's shape.
+TEST_F(CurvasLegendre, PolarDentroDeSuCajaYFueraDeLosRotulos) {
+    for (const TCajaMapa caja : {TCajaMapa{20, 20, 760, 560}, TCajaMapa{10, 10, 300, 300}, TCajaMapa{0, 0, 200, 500}}) {
+        SCOPED_TRACE(std::to_string(caja.Ancho) + "x" + std::to_string(caja.Alto));
+        lienzo_.Limpiar();
+        DibujarCurvasLegendre(6, 0, 6, 720, false, true, caja, lienzo_);
+        std::vector<TRect> rotulos;
+        for (const auto& l : lienzo_.Llamadas)
+            if (l.Op == "TextOut" && (l.Texto.rfind("escala com", 0) == 0 || l.Texto.rfind("c\xEDrculo", 0) == 0))
+                rotulos.push_back({l.Args[0], l.Args[1], l.Args[0] + lienzo_.TextWidth(l.Texto),
+                                   l.Args[1] + lienzo_.AlturaFuente(l.Font)});
+        ASSERT_EQ(rotulos.size(), 2u);
+        int curvas = 0, arriba = caja.Y + caja.Alto;
+        for (const auto& l : lienzo_.Llamadas) {
+            if (l.Op != "LineTo" && l.Op != "MoveTo") continue;
+            ++curvas;
+            const int x = l.Args[0], y = l.Args[1], media = std::max(1, l.Pen.Ancho) / 2;
+            arriba = std::min(arriba, y);
+            EXPECT_TRUE(x - media >= caja.X && x + media <= caja.X + caja.Ancho && y - media >= caja.Y &&
+                        y + media <= caja.Y + caja.Alto)
+                << l.Op << " (" << x << "," << y << ")";
+            for (const TRect& r : rotulos)
+                EXPECT_FALSE(x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom)
+                    << "(" << x << "," << y << ") sobre un rotulo";
+        }
+        EXPECT_GT(curvas, 7 * 700);
+        EXPECT_GT(arriba, rotulos[1].Bottom);  // the pole sits below the scale's two lines
+    }
+}
+
 TEST(ImagenesMapaGlobal, CurvasParaMirar) {
     AsegurarAplicacionQt();
     for (bool polar : {false, true}) {
@@ -583,7 +615,9 @@ TEST(ImagenesMapaGlobal, CurvasParaMirar) {
         ASSERT_NE(imagen, nullptr);
         LienzoGrabadorCopia copia(*imagen);
         DibujarCurvasLegendre(6, 0, 6, 720, false, polar, {20, 20, 760, 560}, copia);
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 780, 580})) << (polar ? "polar" : "cartesiana");
+        // No slack: the curves keep their pen inside the box.
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 780, 580}, Holguras{{}, {}, 0}))
+            << (polar ? "polar" : "cartesiana");
         EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() /
                                         (polar ? "legendre_polar.png" : "legendre_cartesiana.png"))
                                            .string()));
