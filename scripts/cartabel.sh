@@ -115,8 +115,14 @@ case "${1:-build}" in
     # Scratch folders under the build, so pictures written there are found for the sheet.
     export TMPDIR="$build/tmp-figuras"
     rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
-    patron=$(python3 "$root/scripts/figuras.py" lista "$root")
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 -R "$patron" ||
+    fallos=0
+    while read -r lib filtro; do
+      prog="$build/tests/$lib/${lib}_tests"
+      [ -x "$prog" ] || continue
+      echo "== $lib"
+      (cd "$build" && "$prog" --gtest_filter="$filtro" --gtest_brief=1) || fallos=1
+    done < <(python3 "$root/scripts/figuras.py" lista "$root")
+    [ "$fallos" = 0 ] ||
       echo "Some figure tests failed (see above); the sheet shows what was written." >&2
     python3 "$root/scripts/figuras.py" hoja "$root" "$build"
     ;;

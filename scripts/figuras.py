@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Contact sheet of the pictures the tests write.
 
-  figuras.py lista <raiz>             prints a ctest regex of the tests that write pictures
+  figuras.py lista <raiz>             prints, a line per library, the library and a
+                                      gtest filter of its tests that write pictures
   figuras.py hoja <raiz> <build>...   writes <build>/figuras/index.html
 
 A picture is matched to the test whose body names its file (or the fixed part
@@ -63,8 +64,13 @@ def descripciones(raiz):
 
 
 def lista(raiz):
-    nombres = sorted({p[1] for p in pruebas(raiz)})
-    print('^(' + '|'.join(re.escape(n) for n in nombres) + ')$')
+    # Each library's tests run as one program, so the picture tests are picked
+    # inside it by a filter rather than by ctest.
+    por_libreria = {}
+    for lib, nombre, _, _ in pruebas(raiz):
+        por_libreria.setdefault(lib, set()).add(nombre)
+    for lib in sorted(por_libreria):
+        print(lib + ' ' + ':'.join(sorted(por_libreria[lib])))
 
 
 def hoja(raiz, carpetas):
