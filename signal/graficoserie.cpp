@@ -19,6 +19,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/minimoscuadrados.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/recorte.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -73,30 +74,6 @@ std::string EtiquetaNumerica(double v, double paso) {
         if (std::fabs(std::strtod(buf, nullptr) - v) <= 1e-3 * paso) break;
     }
     return buf;
-}
-
-// The part of the segment (x1,y1)-(x2,y2) inside the rectangle [l, r] x [t, b]
-// (Liang-Barsky); false when none is.
-bool RecortarSegmento(double& x1, double& y1, double& x2, double& y2, double l, double t, double r, double b) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - l, r - x1, y1 - t, b - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double u = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, u);
-        else
-            t1 = std::min(t1, u);
-        if (t0 > t1) return false;
-    }
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
-    x1 = ax, y1 = ay;
-    return true;
 }
 
 std::string Con(const char* formato, long double v) {

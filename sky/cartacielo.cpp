@@ -16,6 +16,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
+#include "foundations/recorte.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
@@ -244,25 +245,10 @@ bool LibreEnCarta(const TRect& c, bool ocupar) {
 
 void LineaEnCarta(Lienzo& l, const TPunto& p, const TPunto& q) {
     const auto& e = EstadoCartaCielo;
-    // Liang-Barsky: the part of p + t (q - p), t in [0, 1], within the sheet.
-    const double x0 = p.x, y0 = p.y, dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
-    const double pasos[4] = {-dx, dx, -dy, dy};
-    const double holguras[4] = {x0, e.Ancho - x0, y0, e.Alto - y0};
-    double t0 = 0.0, t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (pasos[i] == 0.0) {
-            if (holguras[i] < 0.0) return;
-            continue;
-        }
-        const double t = holguras[i] / pasos[i];
-        if (pasos[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return;
-    }
-    l.MoveTo(ACoordenada(x0 + t0 * dx), ACoordenada(y0 + t0 * dy));
-    l.LineTo(ACoordenada(x0 + t1 * dx), ACoordenada(y0 + t1 * dy));
+    double x1 = p.x, y1 = p.y, x2 = q.x, y2 = q.y;
+    if (!RecortarSegmento(x1, y1, x2, y2, 0.0, 0.0, e.Ancho, e.Alto)) return;
+    l.MoveTo(ACoordenada(x1), ACoordenada(y1));
+    l.LineTo(ACoordenada(x2), ACoordenada(y2));
 }
 
 bool DiscoEnCarta(const TPunto& p, double magnitud, int ppi) {

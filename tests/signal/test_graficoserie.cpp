@@ -12,6 +12,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/minimoscuadrados.h"
+#include "foundations/recorte.h"
 #include "signal/graficoserie.h"
 #include "tests/comun/textoslegibles.h"
 
@@ -62,6 +63,37 @@ protected:
     std::vector<std::string> Textos() const { return lienzo_.Textos(); }
     bool Hay(const std::string& t) const { return lienzo_.BuscarTexto(t) != nullptr; }
 };
+
+// The shared clipper the plot's fitted curve (and the star atlas' lines) go
+// through: a segment keeps only its part inside the box, in its own direction.
+TEST(RecorteDeSegmentos, LaParteDentroDeLaCaja) {
+    struct Caso {
+        double x1, y1, x2, y2;
+        bool dentro;
+        double e1, f1, e2, f2;  // the part kept
+    };
+    // Box [10, 110] x [20, 70].
+    const Caso casos[] = {
+        {30, 30, 60, 50, true, 30, 30, 60, 50},       // wholly inside: untouched
+        {0, 45, 120, 45, true, 10, 45, 110, 45},      // across both sides
+        {120, 45, 0, 45, true, 110, 45, 10, 45},      // the same, drawn backwards
+        {60, 0, 60, 100, true, 60, 20, 60, 70},       // top to bottom
+        {0, 20, 100, 120, true, 10, 30, 50, 70},      // enters the left edge, leaves the bottom
+        {0, 0, 5, 100, false, 0, 0, 5, 100},          // left of the box
+        {0, 80, 120, 80, false, 0, 80, 120, 80},      // parallel below it
+        {0, 0, 30, 10, false, 0, 0, 30, 10},          // passes the corner outside
+        {50, 50, 50, 50, true, 50, 50, 50, 50},       // a point inside
+        {10, 20, 110, 20, true, 10, 20, 110, 20},     // along the top edge
+    };
+    for (const Caso& c : casos) {
+        double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_EQ(RecortarSegmento(x1, y1, x2, y2, 10, 20, 110, 70), c.dentro) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(x1, c.e1, 1e-9) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(y1, c.f1, 1e-9) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(x2, c.e2, 1e-9) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(y2, c.f2, 1e-9) << c.x1 << "," << c.y1;
+    }
+}
 
 TEST_F(Grafico, GeometriaDeLaCajaYMarcasDeLosPuntos) {
     kern_.Titulo = "Titulo";
