@@ -11,6 +11,7 @@
 #include "astronomy/serietemporal.h"
 #include "foundations/colores.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/recorte.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -26,6 +27,11 @@ using namespace marcopagina;
 
 struct TEstadisticasFila {
     double maxBin = 1, sumaClases = 1, media360 = 0, nivel = 0, referencia = 1;
+    // The values at the bottom and top of the curves' plot: level - ref and
+    // level + ref, the top raised to the largest bin so that the raw curve
+    // stays inside (class 0 left out when the level leaves it out).
+    double bajo = -1, alto = 1;
+    bool sinClase0 = false;
 };
 
 TEstadisticasFila EstadisticasDeFila(const TTablaClases& t, int tope, const TDistribucion360& d) {
@@ -46,9 +52,18 @@ TEstadisticasFila EstadisticasDeFila(const TTablaClases& t, int tope, const TDis
     }
     e.nivel = e.media360;
     if (vacias > 180 && vacias < 360) e.nivel = sumaLlenas / (360 - vacias);
-    if (10 * e.nivel < d.Bins[0]) e.nivel = suma1a359 / 359.0;
+    if (10 * e.nivel < d.Bins[0]) {
+        e.nivel = suma1a359 / 359.0;
+        e.sinClase0 = true;
+    }
     e.referencia = e.nivel;
     if (!(e.referencia > 0)) e.referencia = 1;  // no angles: a flat line on empty axes
+    e.bajo = e.nivel - e.referencia;
+    e.alto = e.nivel + e.referencia;
+    for (int i = e.sinClase0 ? 1 : 0; i < 360; ++i) {
+        e.alto = std::max(e.alto, d.Bins[i]);
+        e.bajo = std::min(e.bajo, d.Bins[i]);
+    }
     if (e.maxBin < 1) e.maxBin = 1;
     if (e.sumaClases < 1) e.sumaClases = 1;
     return e;
@@ -105,47 +120,98 @@ void HistogramaDeClases(Lienzo& l, const TPagina& p, int x, int base, int ancho,
     }
     l.Pen = pluma;
     l.Brush = brocha;
+    // What the two rows under the bars are.
+    TextoDerecha(l, x0 - p.wM, base + p.hM / 2, "clase");
+    TextoDerecha(l, x0 - p.wM, base + p.hM / 2 + p.hM, "cartas");
 }
 
+// The colours of the three curves: raw, 7-class and 7 then 13-class means.
+TColor ColorCurva(int i) { return ColorHsb(90.0 * i - 45, 1, 1); }
+
+// One curve over classes 0..359 in the plot from yBase up `alto` pixels,
+// which spans the values e.bajo..e.alto. A curve that still leaves the plot
+// (a class 0 left out of the scale) is drawn clipped to it.
 void CurvaCircular(Lienzo& l, const TPagina& p, bool primera, const TDistribucion360& buffer, int x, double divisor,
-                   TColor color, int mitadAlto, int ancho, int yMedio, const TEstadisticasFila& e) {
+                   TColor color, int alto, int ancho, int yBase, const TEstadisticasFila& e) {
     double repl = std::max(1, Replicaciones);
     l.Pen.Ancho = Px(2);
     l.Pen.Color = ColorDeDispositivo(RGB(128, 128, 128));
     int x0 = x + 6 * p.wM;
     int w = ancho - 6 * p.wM;
-    auto yDe = [&](double v) { return yMedio - R(mitadAlto * (v - e.nivel) / e.referencia); };
+    const double rango = e.alto - e.bajo;
+    auto yDe = [&](double v) { return yBase - R(alto * (v - e.bajo) / rango); };
     l.MoveTo(x0, yDe(e.media360));
     l.LineTo(x0 + w, yDe(e.media360));
     if (primera) {
-        EjeAngularHorizontal(x0, yMedio + mitadAlto, w, l, 360, 1);
-        TEscalaRedonda esc = EscalaRedonda((e.nivel + e.referencia) / repl, (e.nivel - e.referencia) / repl);
-        EjeDeValores(x0, yMedio + mitadAlto, 2 * mitadAlto, l, esc.Formato, 2 * e.referencia, e.nivel - e.referencia,
-                     esc.Paso * repl, esc.Inicio * repl, esc.Periodo, esc.Cuenta, repl);
+        EjeAngularHorizontal(x0, yBase, w, l, 360, 1);
+        TEscalaRedonda esc = EscalaRedonda(e.alto / repl, e.bajo / repl);
+        EjeDeValores(x0, yBase, alto, l, esc.Formato, rango, e.bajo, esc.Paso * repl, esc.Inicio * repl, esc.Periodo,
+                     esc.Cuenta, repl);
         l.Pen.Ancho = Px(2);
     }
     l.Pen.Color = ColorDeDispositivo(color);
     std::vector<TPunto> puntos;
     puntos.reserve(360);
-    for (int i = 0; i < 360; ++i) puntos.push_back({x0 + R(w * (i + 0.5) / 360), yDe(buffer.Bins[i] / divisor)});
-    l.Polyline(puntos);
+    bool dentro = true;
+    for (int i = 0; i < 360; ++i) {
+        puntos.push_back({x0 + R(w * (i + 0.5) / 360), yDe(buffer.Bins[i] / divisor)});
+        dentro = dentro && puntos.back().y >= yBase - alto && puntos.back().y <= yBase;
+    }
+    if (dentro) {
+        l.Polyline(puntos);
+        return;
+    }
+    for (std::size_t i = 1; i < puntos.size(); ++i) {
+        double x1 = puntos[i - 1].x, y1 = puntos[i - 1].y, x2 = puntos[i].x, y2 = puntos[i].y;
+        if (!RecortarSegmento(x1, y1, x2, y2, x0, yBase - alto, x0 + w, yBase)) continue;
+        l.MoveTo(R(x1), R(y1));
+        l.LineTo(R(x2), R(y2));
+    }
 }
 
-void CurvasSuavizadas(Lienzo& l, const TPagina& p, int x, int y, int ancho, int alto, TDistribucion360& buffer,
-                      const TEstadisticasFila& e) {
+// The three curves in the box (x, y, ancho, alto): the plot, its angle axis
+// and the axis' name under it. Returns the plot's bottom.
+int CurvasSuavizadas(Lienzo& l, const TPagina& p, int x, int y, int ancho, int alto, TDistribucion360& buffer,
+                     const TEstadisticasFila& e) {
     TDistribucion360 auxiliar;
-    int mitadAlto = (alto - 2 * p.hM) / 2;
-    int yMedio = y + mitadAlto;
+    const double clase0 = buffer.Bins[0];
+    const int altoPlot = std::max(1, alto - 3 * p.hM);
+    const int yBase = y + altoPlot;
     double divisor = 1;
     for (int i = 1; i <= 3; ++i) {
-        CurvaCircular(l, p, i == 1, buffer, x, divisor, ColorHsb(90.0 * i - 45, 1, 1), mitadAlto, ancho, yMedio, e);
+        CurvaCircular(l, p, i == 1, buffer, x, divisor, ColorCurva(i), altoPlot, ancho, yBase, e);
         int w = 0;
         SuavizarCirculo(buffer, auxiliar, 3 * i, w);
         divisor *= (6 * i + 1);
     }
+    TextoDerecha(l, x + ancho, yBase + Px(24) + p.hM, "ángulo (°)"_cp);
+    if (e.sinClase0) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "clase 0: %.0f, fuera de escala", clase0 / std::max(1, Replicaciones));
+        l.TextOut(x + 6 * p.wM + p.wM, y, buf);
+    }
+    return yBase;
 }
 
+// The key of the curves, two entries a line from (x, y).
+void ClaveDeCurvas(Lienzo& l, const TPagina& p, int x, int y) {
+    int xx = EntradaClaveLinea(l, x, y, ColorDeDispositivo(ColorCurva(1)), Px(2), "cada clase de 1°"_cp);
+    EntradaClaveLinea(l, xx, y, ColorDeDispositivo(ColorCurva(2)), Px(2), "media móvil de 7 clases"_cp);
+    xx = EntradaClaveLinea(l, x, y + p.hM, ColorDeDispositivo(ColorCurva(3)), Px(2), "y otra de 13 clases"_cp);
+    EntradaClaveLinea(l, xx, y + p.hM, ColorDeDispositivo(RGB(128, 128, 128)), Px(2), "media de las 360 clases"_cp);
+}
+
+// The harmonic lines under their caption and column headings, which take
+// the first two lines from `arriba`.
 void PotenciaDeFourier(Lienzo& l, const TPagina& p, const TDistribucion360& d, int derecha, int arriba, int alto) {
+    TextoDerecha(l, derecha, arriba, "Armónicos de la distribución en 360 clases (h 0: entradas por clase)"_cp);
+    char cabecera[64];
+    std::snprintf(cabecera, sizeof cabecera, "%3s %8s %6s %4s", "h", "1/prob", "amp%", "fase");
+    const int wT = l.TextWidth("MMM" + std::string(cabecera));
+    for (int columna = 0; columna < 3; ++columna)
+        l.TextOut(derecha - (2 - columna) * wT - l.TextWidth(cabecera), arriba + p.hM, cabecera);
+    arriba += 2 * p.hM;
+    alto -= 2 * p.hM;
     int siguiente = arriba;
     for (int h = 0; h <= 45; ++h) LineaDeFourier(d, h, 15, derecha, arriba, l, siguiente);
     double factor = std::sqrt(double(std::max(0, CartasContadas)));
@@ -158,7 +224,7 @@ void PotenciaDeFourier(Lienzo& l, const TPagina& p, const TDistribucion360& d, i
     l.Font.Color = antes;
 }
 
-void LeyendaEstadistica(Lienzo& l, const TPagina& p, int x, int y, int ancho, const std::string& textoFila,
+int LeyendaEstadistica(Lienzo& l, const TPagina& p, int x, int y, int ancho, const std::string& textoFila,
                         const std::string& archivo) {
     ModoFondo fondo = l.Fondo;
     TBrocha brocha = l.Brush;
@@ -177,10 +243,13 @@ void LeyendaEstadistica(Lienzo& l, const TPagina& p, int x, int y, int ancho, co
     TextoDerecha(l, xFin - l.TextWidth(archivo), y1, busqueda);
     l.Brush.Color = 0xFFFFFF;
     l.Font.Color = Oscuro();
-    TextoDerecha(l, xFin, y1 + p.hM, LineaLeyenda());
+    const std::string linea = LineaLeyenda();
+    TextoDerecha(l, xFin, y1 + p.hM, linea);
     l.Fondo = fondo;
     l.Brush = brocha;
     l.Font.Color = color;
+    // Where its widest line starts, so that a title beside it can stop short.
+    return xFin - std::max({l.TextWidth(textoFila), l.TextWidth(archivo) + l.TextWidth(busqueda), l.TextWidth(linea)});
 }
 
 }  // namespace
@@ -283,6 +352,8 @@ void EjeDeValores(int x, int yBase, int alto, Lienzo& l, const std::string& form
     int blanco = l.TextWidth(" ");
     for (int k = 0; k <= cuenta; ++k) {
         double v = k * paso + inicio;
+        // The scale's last step may pass the top of the plot: no tick above it.
+        if ((v - fondo) / rango > 1 + 1e-9) break;
         int y = yBase - R((v - fondo) * alto / rango);
         bool etiqueta = k % periodo == 0;
         int largo = etiqueta ? blanco : blanco * 3 / 5;
@@ -338,7 +409,9 @@ double LineaDeFourier(const TDistribucion360& d, int h, int lineasColumna, int d
         std::snprintf(buf, sizeof buf, "%3.0f %12.4f", 0.0, a.N / 360.0 / std::max(1, Replicaciones));
     }
     std::string t = buf;
-    int wT = l.TextWidth("MMM" + t);
+    // Columns are as wide as a harmonic's line; the shorter line of h 0 is
+    // right-aligned in column 0 with them.
+    int wT = l.TextWidth("MMM" + std::string(24, '0'));
     int x = derecha - (2 - columna) * wT - l.TextWidth(t);
     int y = arriba + l.TextHeight("M") * linea;
     l.TextOut(x, y, t);
@@ -448,10 +521,20 @@ void DibujarPaginaEstadistica(char letra, const std::string& archivo, const std:
     TEstadisticasFila e = EstadisticasDeFila(t, tope, d);
     TDistribucion360 buffer = d;
 
-    HistogramaDeClases(l, p, p.izq, p.abajo, p.ancho / 2, p.alto / 2, t, rangoX, tope, e);
+    // The upper half: a header of five lines (title and key at the left, the
+    // legend at the right, the curves' value name) over the three curves.
+    const int xLeyenda = LeyendaEstadistica(l, p, p.izq, p.arriba + p.hM, p.ancho, textoFila, archivo);
+    TituloHasta(l, p.izq, p.arriba + p.hM / 2, xLeyenda - 2 * p.wM,
+                "Estadística de una fila: ángulos en 360 clases, histograma de clases y armónicos"_cp);
+    ClaveDeCurvas(l, p, p.izq, p.arriba + p.hM / 2 + p.hM);
+    l.TextOut(p.izq + 7 * p.wM, p.arriba + p.hM / 2 + 3 * p.hM, "entradas por clase de 1°"_cp);
+    CurvasSuavizadas(l, p, p.izq, p.arriba + 5 * p.hM, p.ancho, p.alto / 2 - 5 * p.hM, buffer, e);
     l.Font.Color = Oscuro();
-    CurvasSuavizadas(l, p, p.izq, p.arriba, p.ancho, p.alto / 2, buffer, e);
+
+    // The lower half: the class histogram at the left, the harmonics at the right.
+    const int mitad = p.arriba + p.alto / 2;
+    l.TextOut(p.izq, mitad + p.hM / 2, "Histograma de las clases de la fila: cartas por clase");
+    HistogramaDeClases(l, p, p.izq, p.abajo, p.ancho / 2, p.alto / 2 - 2 * p.hM, t, rangoX, tope, e);
     l.Font.Color = Oscuro();
-    PotenciaDeFourier(l, p, d, p.izq + p.ancho, p.arriba + p.alto / 2, p.alto / 2);
-    LeyendaEstadistica(l, p, p.izq, p.arriba + p.hM, p.ancho, textoFila, archivo);
+    PotenciaDeFourier(l, p, d, p.izq + p.ancho, mitad + p.hM / 2, p.alto / 2 - p.hM / 2);
 }

@@ -85,4 +85,54 @@ inline std::string LineaLeyenda() {
            (FichasIlegibles > 0 ? "  " + TextoFichasIlegibles() : std::string());
 }
 
+// ---- What lets a reader read a page: titles, axis names, keys ----------------------
+
+// Dark or white, whichever reads better on a fill of this colour (by its
+// luminance): white numbers on a pale cell cannot be read.
+inline TColor TextoSobre(TColor fondo) {
+    const double lum = 0.299 * RojoDe(fondo) + 0.587 * VerdeDe(fondo) + 0.114 * AzulDe(fondo);
+    return lum < 150 ? TColor(0xFFFFFF) : Oscuro();
+}
+
+// A key entry for a curve: a short stroke in the curve's pen and its text
+// after it, on the text line at y. Returns the x after the entry.
+inline int EntradaClaveLinea(Lienzo& l, int x, int y, TColor color, int ancho, const std::string& texto) {
+    const TPluma pluma = l.Pen;
+    const int largo = 3 * l.TextWidth("M");
+    const int yc = y + l.TextHeight("M") / 2;
+    l.Pen.Color = color;
+    l.Pen.Ancho = std::max(1, ancho);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.MoveTo(x, yc);
+    l.LineTo(x + largo, yc);
+    l.Pen = pluma;
+    const int xt = x + largo + l.TextWidth(" ");
+    l.TextOut(xt, y, texto);
+    return xt + l.TextWidth(texto) + 2 * l.TextWidth("M");
+}
+
+// A key entry for a fill colour: a small swatch and its text after it.
+inline int EntradaClaveColor(Lienzo& l, int x, int y, TColor color, const std::string& texto) {
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    const int hM = l.TextHeight("M");
+    l.Pen.Color = ColorDeDispositivo(RGB(128, 128, 128));
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(color);
+    l.Rectangle(x, y + 1, x + 2 * l.TextWidth("M"), y + hM - 1);
+    l.Pen = pluma;
+    l.Brush = brocha;
+    const int xt = x + 2 * l.TextWidth("M") + l.TextWidth(" ");
+    l.TextOut(xt, y, texto);
+    return xt + l.TextWidth(texto) + l.TextWidth("MM");
+}
+
+// A page title at (x, y), cut so that it ends before xLimite.
+inline void TituloHasta(Lienzo& l, int x, int y, int xLimite, const std::string& titulo) {
+    std::string t = titulo;
+    while (!t.empty() && x + l.TextWidth(t) > xLimite) t.pop_back();
+    l.TextOut(x, y, t);
+}
+
 }  // namespace marcopagina

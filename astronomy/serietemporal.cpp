@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
@@ -14,6 +15,7 @@
 #include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -327,7 +329,9 @@ TMarcoSerie MarcoSerieTemporal(Lienzo& lienzo, int x, int y, int ancho, int alto
     m.Izquierda = x + 9 * m.w;
     m.Ancho = ancho - 11 * m.w;
     m.Abajo = y - 4 * m.h;
-    m.Alto = alto - 4 * m.h;
+    // Four lines of the box are kept above the plot for the title and the
+    // vertical axis' name, so that neither is cut at the top of the page.
+    m.Alto = alto - 8 * m.h;
     return m;
 }
 
@@ -411,14 +415,66 @@ void DibujarEspectro(TSerieTemporal& s, Lienzo& lienzo, const TMarcoSerie& m) {
         }
     }
     lienzo.Pen = pluma;
-    // Title.
+    // Title, and the names of both axes.
     std::string titulo = hist ? "NUMBER OF EVENTS" : (s.Opciones.A ? "AMPLITUDES" : "SIGNIFICANCE OF EVENT PROBABILITY");
     if (s.Opciones.R) titulo += " -RANDOM SERIES-";
     if (s.Opciones.W) titulo += " -SYNTH WAVES-";
     if (s.Opciones.H) titulo += " (HC)";
     if (s.Ponderado) titulo += " (WEIGHTED)";
-    lienzo.TextOut(izq, abajo - ph - 2 * h, Recortar(titulo));
+    lienzo.TextOut(izq, abajo - ph - 4 * h + h / 2, Recortar(titulo));
+    std::string nombreY;
+    if (hist) {
+        const double intervalo = s.nb > 0 && s.tmax > s.tmin ? (s.tmax - s.tmin) / s.nb : 0;
+        nombreY = "sucesos por intervalo de " + Recortar(CampoReal(intervalo, 12, 1)) + " días"_cp;
+    } else {
+        nombreY = s.Opciones.A ? "amplitud de las fases sumadas (0 al azar, 2 todas iguales)"_cp
+                               : "significancia (amplitud × raíz del número de sucesos / 2)"_cp;
+    }
+    lienzo.TextOut(izq - 9 * w, abajo - ph - 2 * h, nombreY);
+    const std::string nombreX = hist ? "año (marcas el 1 de enero)"_cp : "periodo de prueba (días)"_cp;
+    lienzo.TextOut(izq + pw - lienzo.TextWidth(nombreX), abajo + 5 * h / 2, nombreX);
 }
+
+namespace {
+
+// What the event map shows: its title over the plot, the names of its axes
+// and the key of the cell colours (grey empty, blue rare to red the fullest).
+void ClaveMapaEventos(Lienzo& lienzo, const TMarcoSerie& m, std::int32_t maximo, int abajoMapa, int arribaMapa) {
+    const int h = m.h, w = m.w;
+    const int x0 = m.Izquierda - 9 * w;
+    lienzo.TextOut(x0, arribaMapa - 4 * h + h / 2,
+                   "Mapa de los sucesos: cuántos caen en cada celda de 1° de latitud por 1° de longitud"_cp);
+    lienzo.TextOut(x0, arribaMapa - 2 * h, "latitud (°)"_cp);
+    const std::string lon = "longitud (°)"_cp;
+    lienzo.TextOut(m.Izquierda + m.Ancho - lienzo.TextWidth(lon), abajoMapa + 5 * h / 2, lon);
+    int x = x0;
+    lienzo.TextOut(x, abajoMapa + 5 * h / 2, "sucesos por celda:");
+    x += lienzo.TextWidth("sucesos por celda: ");
+    const TPluma pluma = lienzo.Pen;
+    const TBrocha brocha = lienzo.Brush;
+    auto muestra = [&](TColor color, const std::string& texto) {
+        lienzo.Brush.Estilo = EstiloBrocha::Solida;
+        lienzo.Brush.Color = ColorDeFondo(color);
+        lienzo.FillRect(TRect{x, abajoMapa + 5 * h / 2 + 1, x + 2 * w, abajoMapa + 7 * h / 2 - 1});
+        x += 2 * w + w / 2;
+        lienzo.TextOut(x, abajoMapa + 5 * h / 2, texto);
+        x += lienzo.TextWidth(texto) + 2 * w;
+    };
+    muestra(ColorHsb(0, 0, 0.9), "0");
+    const std::int32_t mayor = std::max<std::int32_t>(1, maximo);
+    std::vector<std::int32_t> cuentas{1};
+    for (double f : {0.25, 0.5, 0.75})
+        if (std::int32_t c = std::int32_t(Round(f * mayor)); c > cuentas.back() && c < mayor) cuentas.push_back(c);
+    if (mayor > 1) cuentas.push_back(mayor);
+    for (std::int32_t c : cuentas) {
+        const double sv = std::sqrt(double(c) / mayor);
+        muestra(ColorHsb((1 - sv) * 270, 0.75 * sv + 0.25, 1), std::to_string(c));
+    }
+    lienzo.Pen = pluma;
+    lienzo.Brush = brocha;
+}
+
+}  // namespace
 
 void DibujarMapaEventos(TSerieTemporal& s, Lienzo& lienzo, const TMarcoSerie& m) {
     const TMapaEventos& mapa = s.Mapa;
@@ -518,6 +574,7 @@ void DibujarMapaEventos(TSerieTemporal& s, Lienzo& lienzo, const TMarcoSerie& m)
         }
     lienzo.Brush = brocha;
     if (!sit.Cerrar()) throw std::runtime_error("No se ha podido escribir zil.sit");
+    ClaveMapaEventos(lienzo, m, mapa.MaximoCelda, abajo, abajo - int(Round(nLat * q)));
 }
 
 void AnalizarSerieTemporal(int x, int y, int ancho, int alto, double periodoInicial, double periodoFinal,

@@ -27,6 +27,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "tests/comun/entorno.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace pruebas_estadistica {
 
@@ -154,19 +155,24 @@ protected:
     }
 
     // The page drawn on a bitmap of the printed page and on one of the
-    // viewer's screen page, saved as PNG for a person to look at.
+    // viewer's screen page, saved as PNG for a person to look at. Both must
+    // read: every text and line inside the page, no text over another.
     template <class Dibujo>
-    void GuardarPagina(const std::string& nombre, Dibujo dibujar) {
+    void GuardarPagina(const std::string& nombre, Dibujo dibujar, const Holguras& holguras = {}) {
         AsegurarAplicacionQt();
         auto impresa = CrearLienzoImagen(1754, 1240, 150);
         ASSERT_TRUE(impresa);
-        TDispositivo d = Impresa(*impresa);
+        LienzoGrabadorCopia copiaImpresa(*impresa);
+        TDispositivo d = Impresa(copiaImpresa);
         dibujar(d);
+        EXPECT_TRUE(ComprobarTextosLegibles(copiaImpresa, {0, 0, 1754, 1240}, holguras)) << nombre << " impresa";
         EXPECT_TRUE(impresa->GuardarPNG((CarpetaPaginas() / (nombre + "_impresa.png")).string()));
         auto pantalla = CrearLienzoImagen(1280, 1024, 96);
         ASSERT_TRUE(pantalla);
-        TDispositivo p = Pantalla(*pantalla);
+        LienzoGrabadorCopia copiaPantalla(*pantalla);
+        TDispositivo p = Pantalla(copiaPantalla);
         dibujar(p);
+        EXPECT_TRUE(ComprobarTextosLegibles(copiaPantalla, {0, 0, 1280, 1024}, holguras)) << nombre << " pantalla";
         EXPECT_TRUE(pantalla->GuardarPNG((CarpetaPaginas() / (nombre + "_pantalla.png")).string()));
     }
 

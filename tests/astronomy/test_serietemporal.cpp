@@ -215,6 +215,27 @@ TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     EXPECT_TRUE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY"));
     EXPECT_FALSE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY (WEIGHTED)"));
 
+    // Both axes are named. On the viewer's page, which has no top margin, the
+    // title and the vertical axis' name stand inside the page above the plot,
+    // and the tallest bar ends at the plot's top, under them.
+    LienzoGrabador pantalla(1280, 1024, 69);  // measured as Marco measures
+    TDispositivo dp = Pantalla(pantalla);
+    Analizar(dp, 20, 35, 0.05, "");
+    const LlamadaLienzo* titulo = pantalla.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY");
+    const LlamadaLienzo* nombreY =
+        pantalla.BuscarTexto(Utf8A1252("significancia (amplitud × raíz del número de sucesos / 2)"));
+    ASSERT_TRUE(titulo && nombreY);
+    EXPECT_TRUE(pantalla.BuscarTexto(Utf8A1252("periodo de prueba (días)")));
+    EXPECT_GE(titulo->Args[1], 0);
+    const int hTexto = pantalla.AlturaFuente(titulo->Font);
+    EXPECT_GE(nombreY->Args[1], titulo->Args[1] + hTexto);
+    std::vector<TPunto> barrasPantalla = Barras(pantalla);
+    ASSERT_FALSE(barrasPantalla.empty());
+    const int cima = std::min_element(barrasPantalla.begin(), barrasPantalla.end(),
+                                      [](TPunto a, TPunto b) { return a.y < b.y; })->y;
+    EXPECT_EQ(cima, Marco(dp).Abajo - Marco(dp).Alto);
+    EXPECT_GE(cima, nombreY->Args[1] + hTexto);
+
     GuardarPagina("serie_espectro", [](TDispositivo& dd) { Analizar(dd, 20, 35, 0.05, ""); });
 }
 
@@ -231,6 +252,9 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
     EXPECT_EQ(LineasDe(LeerTrabajo("tx.coe")).size(), 1u);
     EXPECT_EQ(Barras(l).size(), 5u);  // bins 0..4
     EXPECT_TRUE(l.BuscarTexto("NUMBER OF EVENTS"));
+    // 20 days in bins 5 days apart (4 bins, each end a half one): events per 5 days.
+    EXPECT_TRUE(l.BuscarTexto(Utf8A1252("sucesos por intervalo de 5.0 días")));
+    EXPECT_TRUE(l.BuscarTexto(Utf8A1252("año (marcas el 1 de enero)")));
 
     // For the pictures: ten years of events, more of them in the northern
     // summer, around two places.
@@ -257,8 +281,16 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
     for (const std::string& s : sit) total += std::stoi(s.substr(8));
     EXPECT_EQ(total, 35);
     EXPECT_EQ(sit[0], "  35  20      1");
-    // Latitudes 35..39 by longitudes 20..32: 5 x 13 cells.
-    EXPECT_EQ(m.Contar("FillRect"), 5 * 13);
+    // Latitudes 35..39 by longitudes 20..32: 5 x 13 square cells (the key's swatches are not square).
+    auto celdas = m.Buscar("FillRect");
+    EXPECT_EQ(std::count_if(celdas.begin(), celdas.end(),
+                            [](const LlamadaLienzo* c) { return c->Args[2] - c->Args[0] == c->Args[3] - c->Args[1]; }),
+              5 * 13);
+    // The map says what it is: title, both axes and a key from the empty cell to the fullest.
+    for (const char* t : {"latitud (°)", "longitud (°)", "sucesos por celda:", "0", "1"})
+        EXPECT_TRUE(m.BuscarTexto(Utf8A1252(t))) << t;
+    EXPECT_TRUE(
+        m.BuscarTexto(Utf8A1252("Mapa de los sucesos: cuántos caen en cada celda de 1° de latitud por 1° de longitud")));
     Trabajo("ts.zil", rica);
     GuardarPagina("serie_mapa", [](TDispositivo& dd) { Analizar(dd, 5, 35, 0.025, "G"); });
 }
