@@ -38,6 +38,12 @@ struct TMedidas2D {
     int izq = 0, W = 0, arriba = 0, altoPlot = 0, G = 0;
 };
 
+// Lines of the header above the grid: at the right the X and Y texts, the
+// title and the legend line; at the left the page's title, its keys, the
+// summary and the Y axis' name. One line under the X axis' labels holds
+// that axis' name.
+constexpr int LineasCabecera2D = 7;
+
 TMedidas2D Medidas2D(Lienzo& l, const TPagina& p) {
     const TDispositivo& d = DispositivoActual;
     TMedidas2D m;
@@ -45,22 +51,37 @@ TMedidas2D Medidas2D(Lienzo& l, const TPagina& p) {
     int ancho360 = l.TextWidth("360 ");
     m.izq = margen + d.MargenIzquierdo + ancho360;
     m.W = d.Ancho - margen - d.MargenIzquierdo - ancho360 - d.MargenDerecho;
-    m.arriba = 4 * p.hM + d.MargenSuperior;
+    m.arriba = LineasCabecera2D * p.hM + d.MargenSuperior;
     m.altoPlot = d.Alto - m.arriba - d.MargenInferior;
-    m.G = m.altoPlot - 2 * p.hM - margen;
+    m.G = m.altoPlot - 3 * p.hM - margen;
     return m;
 }
 
-void Titulos2D(Lienzo& l, const TPagina& p, const TMedidas2D& m, const std::string& textoX, const std::string& textoY,
-               const std::string& titulo) {
+// The top of header line k (0 the first, at half a line from the margin).
+int LineaCabecera(const TPagina& p, const TMedidas2D& m, int k) {
+    return m.arriba - LineasCabecera2D * p.hM + p.hM / 2 + k * p.hM;
+}
+
+// The four right-aligned lines; returns where the widest starts.
+int Titulos2D(Lienzo& l, const TPagina& p, const TMedidas2D& m, const std::string& textoX, const std::string& textoY,
+              const std::string& titulo) {
     l.Font.Negrita = false;
     l.Font.Color = Oscuro();
-    int y = m.arriba - 4 * p.hM - p.hM / 2;
-    int xFin = m.izq + m.W;
+    int y = LineaCabecera(p, m, 0);
+    const int xFin = m.izq + m.W;
+    int xMin = xFin;
     for (const std::string& t : {textoX, textoY, titulo, LineaLeyenda()}) {
         TextoDerecha(l, xFin, y, t);
+        xMin = std::min(xMin, xFin - l.TextWidth(Recortar(t)));
         y += p.hM;
     }
+    return xMin;
+}
+
+// The page's own title at the left of the first header line, short of the
+// right-aligned titles.
+void TituloPagina2D(Lienzo& l, const TPagina& p, const TMedidas2D& m, int xLimite, const std::string& titulo) {
+    TituloHasta(l, DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 0), xLimite - 2 * p.wM, titulo);
 }
 
 void Celda(Lienzo& l, int px, int py, double cw, double ch, TColor color) {
@@ -191,15 +212,28 @@ struct TRejilla2D {
     double cw = 0, ch = 0;
 };
 
+// A cell's colour: for the accumulated table by its share of the row's
+// total, otherwise by how many deviations it lies from its mean.
+TColor ColorPorDesviacion(double z) {
+    z = std::clamp(z, -5.0, 5.0);
+    const double tono = z > 0 ? 60 - z * 20 : 60 - z * 40;
+    return ColorHsb(tono, std::min(1.0, 0.2 + 0.8 * std::fabs(z)), 1);
+}
+TColor ColorPorParte(double f) { return ColorHsb(120 - (f - 0.5) * 240, 0.5, 1); }
+
+enum class Pasada { Fondos, Numeros };
+
 // The cells, coloured by how far each count lies from its mean (or, for the
-// accumulated table, by its share of the row), with the counts written in
-// when they fit.
+// accumulated table, by its share of the row); in a second pass the counts,
+// written in when they fit, in white or dark as reads best on the cell, so
+// that what is drawn between the passes (the rings) does not hide them.
 void DibujarCeldas(Lienzo& l, const TPagina& p, const TRejilla2D& g, const TTablaPares& t, const TResumen2D& r,
-                   char modo) {
+                   char modo, Pasada pasada) {
     l.Font.Negrita = true;
     const int repl = std::max(1, Replicaciones);
     const char* formato = Replicaciones < 2 ? "%12.0f" : "%12.1f";
     const bool numeros = p.hM < g.ch && l.TextWidth(std::to_string((long long)r.mayor)) < g.cw;
+    if (pasada == Pasada::Numeros && !numeros) return;
     l.Pen.Ancho = 1;
     for (int x = g.menor; x <= g.maxX; ++x)
         for (int y = g.maxY; y >= g.menor; --y) {
@@ -209,31 +243,55 @@ void DibujarCeldas(Lienzo& l, const TPagina& p, const TRejilla2D& g, const TTabl
             double media = r.mediaC, desv = r.desvC;
             if (x == -1) media = r.mediaY, desv = r.desvY;
             if (y == -1) media = r.mediaX, desv = r.desvX;
-            const bool marginal = x == -1 || y == -1;
-            double tono, saturacion;
-            bool blanco;
+            TColor color;
             if (modo != 'a') {
-                const double z = std::clamp((valor - media) / desv, -5.0, 5.0);
-                tono = z > 0 ? 60 - z * 20 : 60 - z * 40;
-                saturacion = std::min(1.0, 0.2 + 0.8 * std::fabs(z));
-                blanco = std::fabs(z) >= 0.75 && !marginal;
+                color = ColorPorDesviacion((valor - media) / desv);
             } else {
                 const double total = t(g.maxX, y);
-                const double f = total < 1 ? 0 : valor / total;
-                tono = 120 - (f - 0.5) * 240;
-                saturacion = 0.5;
-                blanco = tono <= 40 || tono >= 70;
+                color = ColorPorParte(total < 1 ? 0 : valor / total);
             }
-            Celda(l, px, py, g.cw, g.ch, valor != 0 ? ColorHsb(tono, saturacion, 1) : Gris());
-            if (valor != 0 && numeros) {
-                l.Font.Negrita = blanco;
-                l.Font.Color = blanco ? TColor(0xFFFFFF) : Oscuro();
+            if (valor == 0) color = Gris();
+            if (pasada == Pasada::Fondos) {
+                Celda(l, px, py, g.cw, g.ch, color);
+            } else if (valor != 0) {
+                l.Font.Color = TextoSobre(ColorDeFondo(color));
+                l.Font.Negrita = l.Font.Color == TColor(0xFFFFFF);
                 TextoDerecha(l, px + R(g.cw) - 3, py + 1, Recortar(Formato(formato, valor / repl)));
             }
         }
     l.Font.Negrita = false;
     l.Font.Color = Oscuro();
     l.Brush.Color = 0xFFFFFF;
+}
+
+// The keys over the grid: what the cell colours mean, what the marginal
+// column and row hold, and (mode "c") the rings.
+void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo) {
+    int x = DispositivoActual.MargenIzquierdo;
+    int y = LineaCabecera(p, m, 1);
+    if (modo == 'a') {
+        l.TextOut(x, y, "parte del total de su fila hasta la celda:");
+        x += l.TextWidth("parte del total de su fila hasta la celda: ");
+        for (int k = 0; k <= 4; ++k) x = EntradaClaveColor(l, x, y, ColorPorParte(k / 4.0), std::to_string(25 * k) + "%");
+    } else {
+        l.TextOut(x, y, "celda frente a la media, en desviaciones:");
+        x += l.TextWidth("celda frente a la media, en desviaciones: ");
+        for (int z : {-2, -1, 0, 1, 2, 4})
+            x = EntradaClaveColor(l, x, y, ColorPorDesviacion(z), (z > 0 ? "+" : "") + std::to_string(z));
+    }
+    EntradaClaveColor(l, x, y, Gris(), "vacía"_cp);
+    x = DispositivoActual.MargenIzquierdo;
+    y += p.hM;
+    if (modo != 'i')
+        l.TextOut(x, y, "columna de la izquierda: cartas por clase de Y; fila de abajo: por clase de X");
+    if (modo == 'c') {
+        y += p.hM;
+        l.TextOut(x, y, "anillos de la distancia de Mahalanobis de los individuos:");
+        x += l.TextWidth("anillos de la distancia de Mahalanobis de los individuos: ");
+        for (double d : {0.1, 1.0, 2.0, 3.0, 4.0})
+            x = EntradaClaveLinea(l, x, y, ColorDeDispositivo(ColorHsb(90 + 30 * d, 1, 1)), 2,
+                                  Recortar(Formato("%4.1f", d)));
+    }
 }
 
 // The listing beside row y: for the accumulated table its total and
@@ -311,7 +369,22 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     g.menor = modo == 'i' ? 0 : -1;
     const TResumen2D r = ResumenDeTabla(t, maxX, maxY, g.menor);
 
-    // Axes.
+    // The header: the right-aligned titles, the page's own title, the keys
+    // and the summary of the cells.
+    const int xTitulos = Titulos2D(l, p, m, textoX, textoY, titulo);
+    std::string propio = "Distribución 2D: cartas por celda, clase de X (fila 1) contra clase de Y (fila 2)"_cp;
+    if (modo == 'a') propio += ", acumuladas a lo largo de X";
+    if (modo == 'i') propio += ", sin los totales";
+    if (suavizado == 1) propio += ", suavizada una vez";
+    if (suavizado > 1) propio += ", suavizada " + std::to_string(suavizado) + " veces";
+    TituloPagina2D(l, p, m, xTitulos, propio);
+    ClavesDistribucion(l, p, m, modo);
+    char resumen[128];
+    std::snprintf(resumen, sizeof resumen, "celdas: media %.2f, desviación %.2f, número %.0f", r.mediaC, r.desvC,
+                  double(r.celdas));
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 4), Utf8A1252(resumen));
+
+    // Axes and their names.
     int yEjeX = m.arriba + R((maxY + 1.1 - g.menor) * ch);
     if (anguloX)
         EjeAngularHorizontal(m.izq + R(cw), yEjeX, R((maxX + 1) * cw), l, LongitudDeCirculo(FilaInicial), 1);
@@ -321,12 +394,19 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
         EjeAngularVertical(m.izq, m.arriba + R((maxY + 1) * ch), R((maxY + 1) * ch), l, 1);
     else
         EjeDeClasesVertical(m.izq, m.arriba + R((maxY + 1) * ch), R((maxY + 1) * ch), r.marcasY, maxY, l);
+    TextoDerecha(l, m.izq + R((maxX + 2) * cw), yEjeX + Px(24) + p.hM, anguloX ? "X: ángulo (°)"_cp : "X: clase");
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 5), anguloY ? "Y: ángulo (°)"_cp : "Y: clase");
 
-    DibujarCeldas(l, p, g, t, r, modo);
-    char resumen[96];
-    std::snprintf(resumen, sizeof resumen, "%9.2f %9.2f %7.0f", r.mediaC, r.desvC, double(r.celdas));
-    l.TextOut(m.izq, m.arriba - 2 * p.hM, resumen);
+    // The cells, the rings over them, the counts over both.
+    DibujarCeldas(l, p, g, t, r, modo, Pasada::Fondos);
+    if (modo == 'c')
+        ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba, G - R(ch), Medias,
+                          Covarianza);
+    DibujarCeldas(l, p, g, t, r, modo, Pasada::Numeros);
 
+    // The listings beside the rows, under their column headings.
+    bool listado = false;
+    int xListado = 0;
     for (int y = maxY; y >= g.menor; --y) {
         FuenteDePagina(l, 10);
         int xTexto = 0;
@@ -335,14 +415,23 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
             if (figuras && y >= 0) texto += "  " + NombreFiguraDeClase(y);
             const int yc = m.arriba + R((maxY - y + 0.5) * ch);
             l.TextOut(xTexto, yc - l.TextHeight(texto) / 2, texto);
+            listado = true;
+            xListado = xTexto;
         }
         FuenteDePagina(l, 8);
     }
-
-    Titulos2D(l, p, m, textoX, textoY, titulo);
-    if (modo == 'c')
-        ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba, G - R(ch), Medias,
-                          Covarianza);
+    if (listado) {
+        FuenteDePagina(l, 10);
+        char cabecera[64];
+        if (modo == 'a')
+            std::snprintf(cabecera, sizeof cabecera, "%6s %6s %6s %6s", "total", "Q1", "Q2", "Q3");
+        else
+            std::snprintf(cabecera, sizeof cabecera, "%6s %6s %6s", "total", "media", "desv.");
+        l.TextOut(xListado, m.arriba - l.TextHeight("M") - p.hM / 4, cabecera);
+        FuenteDePagina(l, 8);
+        l.TextOut(xListado, LineaCabecera(p, m, 4),
+                  modo == 'a' ? "por fila: total y cuartiles de X (clases)" : "por fila: total, clase media y desviación"_cp);
+    }
 }
 
 void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima, double tonoInicial,
@@ -357,20 +446,47 @@ void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima
     double det = sXX * sYY - sXY * sYX;
     if (det == 0) return;
     double iXX = sYY / det, iXY = -sXY / det, iYX = -sYX / det, iYY = sXX / det;
+    // The distance at every pixel evaluated: column i is pixel primera + i s
+    // (the multiples of s from x0 on), row j is pixel arriba + j.
+    const int primera = (x0 + s - 1) / s * s;
+    const int columnas = primera > x0 + ancho ? 0 : (x0 + ancho - primera) / s + 1;
+    const int filas = alto + 1;
+    std::vector<double> distancia(std::size_t(columnas) * filas);
+    for (int i = 0; i < columnas; ++i) {
+        const double dx = ClasesVariable[vx] * double(primera + i * s - x0) / ancho - mX;
+        for (int j = 0; j < filas; ++j) {
+            const double dy = ClasesVariable[vy] * double(alto - j) / alto - mY;
+            distancia[std::size_t(i) * filas + j] = std::sqrt(std::fabs(iXX * dx * dx + iYY * dy * dy + (iXY + iYX) * dx * dy));
+        }
+    }
+    // Which ring a distance falls in: 0 the one at 0.1, k the one at k, -1 none.
+    auto anillo = [&](double d) {
+        if (d > distanciaMaxima) return -1;
+        if (d >= 0.1 && d < 0.1 + tolerancia) return 0;
+        if (d >= 1 && d - std::floor(d) < tolerancia) return int(std::floor(d));
+        return -1;
+    };
+    // Only a ring's inner edge is painted (a pixel of the ring next to one
+    // nearer the centre that is not in it): where the distance grows slowly a
+    // whole band would be several pixels wide and hide the cells under it.
+    auto d = [&](int i, int j) { return distancia[std::size_t(i) * filas + j]; };
     TPluma pluma = l.Pen;
     l.Pen.Ancho = 1;
-    for (int px = x0; px <= x0 + ancho; ++px) {
-        if (px % s != 0) continue;
-        double xv = ClasesVariable[vx] * double(px - x0) / ancho;
-        double dx = xv - mX;
-        for (int py = arriba; py <= arriba + alto; ++py) {
-            double yv = ClasesVariable[vy] * double(arriba + alto - py) / alto;
-            double dy = yv - mY;
-            double d = std::sqrt(std::fabs(iXX * dx * dx + iYY * dy * dy + (iXY + iYX) * dx * dy));
-            if (d > distanciaMaxima) continue;
-            bool anillo = (d >= 0.1 && d < 0.1 + tolerancia) || (d >= 1 && d - std::floor(d) < tolerancia);
-            if (!anillo) continue;
-            TColor color = ColorHsb(tonoInicial + tonoPorUnidad * d, 1, 1);
+    for (int i = 0; i < columnas; ++i)
+        for (int j = 0; j < filas; ++j) {
+            const double dij = d(i, j);
+            const int a = anillo(dij);
+            if (a < 0) continue;
+            bool borde = false;
+            for (const auto& [di, dj] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int ii = i + di, jj = j + dj;
+                if (ii < 0 || ii >= columnas || jj < 0 || jj >= filas) continue;
+                const double dv = d(ii, jj);
+                if (dv < dij && anillo(dv) != a) borde = true;
+            }
+            if (!borde) continue;
+            const int px = primera + i * s, py = arriba + j;
+            TColor color = ColorHsb(tonoInicial + tonoPorUnidad * dij, 1, 1);
             if (s == 1) {
                 l.SetPixel(px, py, color);
             } else {
@@ -379,7 +495,6 @@ void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima
                 l.LineTo(px + s, py);
             }
         }
-    }
     l.Pen = pluma;
 }
 
@@ -402,6 +517,26 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
     double aMax = 0;
     for (int j = -maxX; j <= maxX; ++j)
         for (int k = 0; k <= maxY; ++k) aMax = std::max(aMax, amplitudes(j, k));
+    auto colorDe = [&](double K) {
+        const double f = aMax > 0 ? K / aMax : 0;
+        return K != 0 ? ColorHsb((1 - f) * 180, 0.2 + 0.8 * f, 1) : Gris();
+    };
+
+    // The header: titles, what the page is, the key of the colours.
+    const int xTitulos = Titulos2D(l, p, m, textoX, textoY, titulo);
+    TituloPagina2D(l, p, m, xTitulos,
+                   "Coeficientes de Fourier 2D de la distribución: amplitud (arriba) y fase en grados (abajo)"_cp);
+    int xClave = DispositivoActual.MargenIzquierdo;
+    const int yClave = LineaCabecera(p, m, 1);
+    l.TextOut(xClave, yClave, "amplitud frente a la mayor:");
+    xClave += l.TextWidth("amplitud frente a la mayor: ");
+    for (int k = 1; k <= 4; ++k)
+        xClave = EntradaClaveColor(l, xClave, yClave, colorDe(aMax * k / 4),
+                                   Recortar(Formato("%9.0f", aMax * k / 4 / repl)));
+    EntradaClaveColor(l, xClave, yClave, Gris(), "0");
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 2),
+              "una onda de j ciclos a lo largo de X y l a lo largo de Y; (0, 0) no se calcula");
+
     l.Font.Negrita = true;
     bool numeros = !(l.TextWidth(Formato("%9.0f", aMax / repl)) > cw || l.TextWidth("359") > cw || 1.5 * p.hM > ch);
 
@@ -417,6 +552,8 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
         std::string t = std::to_string(k);
         l.TextOut(m.izq - p.wM - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
     }
+    l.Font.Negrita = false;
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 5), "l: ondas a lo largo de Y");
     int base = m.arriba + R((maxY + 1) * ch);
     for (int j = -maxX; j <= maxX; ++j) {
         int x = m.izq + R((maxX + j) * cw);
@@ -430,23 +567,55 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
         for (int k = maxY; k >= 0; --k) {
             int y = m.arriba + R((maxY - k) * ch);
             double K = amplitudes(j, k);
-            double f = aMax > 0 ? K / aMax : 0;
-            double tono = (1 - f) * 180;
-            Celda(l, x, y, cw, ch, K != 0 ? ColorHsb(tono, 0.2 + 0.8 * f, 1) : Gris());
-            if (K != 0) {
-                bool blanco = tono <= 40 || tono >= 70;
-                l.Font.Negrita = blanco;
-                l.Font.Color = blanco ? TColor(0xFFFFFF) : Oscuro();
-                if (numeros) {
-                    TextoDerecha(l, x + R(cw) - 3, y + 1, Formato("%9.0f", K / repl));
-                    TextoDerecha(l, x + R(cw) - 3, y + p.hM + 1, Formato("%9.0f", fases(j, k)));
-                }
+            const TColor color = colorDe(K);
+            Celda(l, x, y, cw, ch, color);
+            if (K != 0 && numeros) {
+                l.Font.Color = TextoSobre(ColorDeFondo(color));
+                l.Font.Negrita = l.Font.Color == TColor(0xFFFFFF);
+                TextoDerecha(l, x + R(cw) - 3, y + 1, Formato("%9.0f", K / repl));
+                TextoDerecha(l, x + R(cw) - 3, y + p.hM + 1, Formato("%9.0f", fases(j, k)));
             }
         }
     }
+    l.Font.Negrita = false;
+    l.Font.Color = Oscuro();
+    TextoDerecha(l, m.izq + R((2 * maxX + 1) * cw), base + 2 * p.wM + p.hM, "j: ondas a lo largo de X");
     l.Brush.Color = 0xFFFFFF;
-    Titulos2D(l, p, m, textoX, textoY, titulo);
 }
+
+namespace {
+
+// A value axis of classes 0..clases along `largo` pixels, from (x0, y)
+// rightward or upward; ticks at every class, numbers at every first,
+// second or fifth as the class axes have them.
+void EjeContinuo(Lienzo& l, int x0, int y0, int largo, int clases, bool vertical) {
+    l.Pen.Color = Oscuro();
+    l.Pen.Ancho = Px(1);
+    const int periodo = PeriodoEtiquetasClases(clases);
+    const int marca = Px(16);
+    for (int c = 0; c <= clases; ++c) {
+        const int d = clases > 0 ? R(double(largo) * c / clases) : 0;
+        const bool etiqueta = c % periodo == 0;
+        const int lm = etiqueta ? marca : marca * 5 / 8;
+        const std::string t = std::to_string(c);
+        if (vertical) {
+            l.MoveTo(x0 - lm, y0 - d);
+            l.LineTo(x0, y0 - d);
+            if (etiqueta) l.TextOut(x0 - marca - l.TextWidth(t + " "), y0 - d - l.TextHeight(t) / 2, t);
+        } else {
+            l.MoveTo(x0 + d, y0);
+            l.LineTo(x0 + d, y0 + lm);
+            if (etiqueta) TextoCentrado(l, x0 + d, y0 + marca, t);
+        }
+    }
+}
+
+std::string TextoDeVariable(int v) {
+    const int fila = FilaInicial + v - 1;
+    return fila >= 1 && fila <= MaxLineasParametros ? TablaParametros[fila] : std::string();
+}
+
+}  // namespace
 
 void DibujarCurvasDispersion(int vx, int vy, int filtro, TDispositivo& dispositivo) {
     if (filtro < 1 || filtro > MaxVariables || vx < 1 || vx > MaxVariables || vy < 1 || vy > MaxVariables)
@@ -458,8 +627,29 @@ void DibujarCurvasDispersion(int vx, int vy, int filtro, TDispositivo& dispositi
     TPagina p = LimpiarPagina(l);
     TMedidas2D m = Medidas2D(l, p);
     const TDispositivo& d = DispositivoActual;
-    int altoPlot = d.Alto - m.arriba - d.MargenInferior - 2 * p.hM - Px(24);
-    int lado = std::min(m.W, altoPlot);
+    int altoPlot = d.Alto - m.arriba - d.MargenInferior - 3 * p.hM - Px(24);
+    int lado = std::max(1, std::min(m.W, altoPlot));
+
+    // What the page is: its titles, the axes of both variables and their names.
+    const std::string sv = std::to_string(vx), sy = std::to_string(vy), sf = std::to_string(filtro);
+    const int xTitulos = Titulos2D(l, p, m, TextoDeVariable(vx) + "  X", TextoDeVariable(vy) + "  Y",
+                                   TextoDeVariable(filtro) + "  clases");
+    TituloPagina2D(l, p, m, xTitulos,
+                   "Curvas de dispersión de los individuos: variable "_cp + sv + " contra variable " + sy +
+                       ", una por clase de la variable " + sf);
+    l.TextOut(d.MargenIzquierdo, LineaCabecera(p, m, 1),
+              "anillos interior y exterior: distancia de Mahalanobis 0.1 y 1 de la media de la clase");
+    EjeContinuo(l, m.izq, m.arriba + lado, lado, ClasesVariable[vx], false);
+    EjeContinuo(l, m.izq, m.arriba + lado, lado, ClasesVariable[vy], true);
+    TextoDerecha(l, m.izq + lado, m.arriba + lado + Px(16) + p.hM, "X: clase de la variable " + sv);
+    l.TextOut(d.MargenIzquierdo, LineaCabecera(p, m, 5), "Y: clase de la variable " + sy);
+
+    // One key line per class drawn, in a column beside the square.
+    const int xClave = m.izq + lado + 4 * p.wM;
+    int yClave = m.arriba;
+    l.TextOut(xClave, yClave, "clase de la variable " + sf + ":");
+    yClave += p.hM;
+    int sinSitio = 0;
 
     double tono = 0;
     int mVars = std::clamp(NumVariables - 1, 0, MaxVariables);
@@ -471,7 +661,15 @@ void DibujarCurvasDispersion(int vx, int vy, int filtro, TDispositivo& dispositi
         if (cuenta <= 1) continue;
         EscribirBloqueAnova(anova, k, tono, cuenta, mVars, medias, cov);
         ContornosNormales(vx, vy, 0.05, 1.5, tono, 10, dispositivo, m.izq, lado, m.arriba, lado, medias, cov);
+        if (yClave + 2 * p.hM <= m.arriba + lado) {
+            EntradaClaveLinea(l, xClave, yClave, ColorDeDispositivo(ColorHsb(tono + 10, 1, 1)), Px(3),
+                              std::to_string(k) + ": " + std::to_string(cuenta) + " individuos");
+            yClave += p.hM;
+        } else {
+            ++sinSitio;
+        }
         tono += 45;
     }
+    if (sinSitio > 0) l.TextOut(xClave, yClave, "y " + std::to_string(sinSitio) + " clases más (ANOVA.QAD)"_cp);
     if (!anova.Cerrar()) throw std::runtime_error("No se ha podido escribir ANOVA.QAD");
 }

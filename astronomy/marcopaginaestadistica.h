@@ -116,11 +116,15 @@ inline int EntradaClaveColor(Lienzo& l, int x, int y, TColor color, const std::s
     const TPluma pluma = l.Pen;
     const TBrocha brocha = l.Brush;
     const int hM = l.TextHeight("M");
-    l.Pen.Color = ColorDeDispositivo(RGB(128, 128, 128));
-    l.Pen.Ancho = 1;
+    const int x2 = x + 2 * l.TextWidth("M"), y1 = y + 1, y2 = y + hM - 1;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = ColorDeFondo(color);
-    l.Rectangle(x, y + 1, x + 2 * l.TextWidth("M"), y + hM - 1);
+    l.FillRect(TRect{x, y1, x2, y2});
+    // A thin grey edge, so that a pale swatch shows on the white page.
+    l.Pen.Color = ColorDeDispositivo(RGB(128, 128, 128));
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Polyline({{x, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x, y2 - 1}, {x, y1}});
     l.Pen = pluma;
     l.Brush = brocha;
     const int xt = x + 2 * l.TextWidth("M") + l.TextWidth(" ");

@@ -10,6 +10,7 @@
 #include "astronomy/graficosestadistica.h"
 #include "astronomy/graficosestadistica2d.h"
 #include "astronomy/menuestadistica.h"
+#include "foundations/colores.h"
 #include "platform/texto1252.h"
 #include "test_estadisticas_ayuda.h"
 
@@ -34,6 +35,11 @@ protected:
         return n;
     }
     static bool HayTexto(const LienzoGrabador& l, const std::string& t) { return l.BuscarTexto(t) != nullptr; }
+    static const LlamadaLienzo* TextoQueEmpieza(const LienzoGrabador& l, const std::string& t) {
+        for (const LlamadaLienzo* c : l.Buscar("TextOut"))
+            if (c->Texto.rfind(t, 0) == 0) return c;
+        return nullptr;
+    }
 
     // Pairs of a small table: x, y and how many times.
     static void Pares(const std::vector<std::array<int, 3>>& pares) {
@@ -119,6 +125,9 @@ TEST_F(GraficosEstadistica, FourierLinesShowTheInverseRayleighProbability) {
     EXPECT_NEAR(ArmonicoDeDistribucion(o, 2).Fase, 21, 1e-9);
 }
 
+// Pictures: the one-row statistics page of a row whose angles gather at 40° and 220° (a second
+// harmonic): three curves with their key, the class histogram and the harmonic table; "ilegibles"
+// adds the count of unreadable records to the legend.
 TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
     Filas({"e |m | | | | 6"});
     IniciarEstadistica();
@@ -174,6 +183,79 @@ TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
     });
 }
 
+// The one-row page reads on its own: a title, a key entry in each curve's
+// colour, both axes of the curves named, the rows under the histogram and
+// the harmonic columns headed; every curve inside its plot, under the
+// header, even when a raw class passes twice the level (the scale grows to
+// it) or class 0 is left out of the level (that curve is clipped and the
+// page says so).
+TEST_F(GraficosEstadistica, OneRowPageNamesItsPartsAndKeepsTheCurvesInTheirPlot) {
+    struct Caso {
+        const char* nombre;
+        double clase0, resto, pico;  // bin 0, every other bin, bin 90
+        bool fueraDeEscala;
+    };
+    const Caso casos[] = {{"pico", 4, 4, 30, false}, {"clase 0", 100, 1, 1, true}};
+    for (const Caso& c : casos) {
+        Filas({"e |m | | | | 6"});
+        IniciarEstadistica();
+        AnotarValor(1, 2, 1);
+        TDistribucion360 d;
+        for (int i = 0; i < 360; ++i) d.Bins[i] = c.resto;
+        d.Bins[0] = c.clase0;
+        d.Bins[90] = c.pico;
+        for (int i = 0; i < 360; ++i) d.N += d.Bins[i];
+        LienzoGrabador l;
+        TDispositivo dv = DispositivoGrabador(l);
+        DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], dv, TablaClasesDeFila(1), 5, 5, 1, &d);
+
+        EXPECT_TRUE(TextoQueEmpieza(l, "Estadística de una fila"_cp)) << c.nombre;
+        const LlamadaLienzo* nombreY = l.BuscarTexto("entradas por clase de 1°"_cp);
+        ASSERT_TRUE(nombreY) << c.nombre;
+        for (const char* t : {"ángulo (°)", "clase", "cartas", "  h   1/prob   amp% fase"})
+            EXPECT_TRUE(HayTexto(l, Utf8A1252(t))) << c.nombre << " " << t;
+        const int techo = nombreY->Args[1] + l.AlturaFuente(nombreY->Font);
+        DispositivoActual = dv;  // the page's colour mode (the fixture puts the device back)
+        const std::vector<TColor> colores = {ColorDeDispositivo(ColorHsb(45, 1, 1)),
+                                             ColorDeDispositivo(ColorHsb(135, 1, 1)),
+                                             ColorDeDispositivo(ColorHsb(225, 1, 1))};
+        auto deCurva = [&](const LlamadaLienzo& k) {
+            return std::find(colores.begin(), colores.end(), k.Pen.Color) != colores.end();
+        };
+        // The key comes before the value axis' name, the curves after it.
+        const std::size_t iNombre = std::size_t(nombreY - l.Llamadas.data());
+        for (TColor color : colores) {
+            bool clave = false;
+            for (std::size_t i = 0; i < iNombre; ++i) {
+                const LlamadaLienzo& k = l.Llamadas[i];
+                clave = clave || (k.Op == "LineTo" && k.Pen.Color == color && k.Desde.y == k.Args[1]);
+            }
+            EXPECT_TRUE(clave) << c.nombre << " " << std::hex << color;
+        }
+        int arriba = 1 << 30;
+        for (std::size_t i = iNombre; i < l.Llamadas.size(); ++i) {
+            const LlamadaLienzo& k = l.Llamadas[i];
+            if (!deCurva(k)) continue;
+            if (k.Op == "LineTo") arriba = std::min({arriba, k.Desde.y, k.Args[1]});
+            if (k.Op == "Polyline")
+                for (std::size_t j = 1; j < k.Args.size(); j += 2) arriba = std::min(arriba, k.Args[j]);
+        }
+        EXPECT_GE(arriba, techo) << c.nombre;
+        auto curvas = l.Buscar("Polyline");
+        EXPECT_EQ(TextoQueEmpieza(l, "clase 0: 100, fuera de escala") != nullptr, c.fueraDeEscala) << c.nombre;
+        // Curves that would leave the plot (here all three: class 0 spreads into
+        // the means) are drawn in clipped pieces instead of one line each.
+        EXPECT_EQ(curvas.size(), c.fueraDeEscala ? 0u : 3u) << c.nombre;
+        // The peak of 30 (over a level of 4) reaches the plot's top exactly.
+        if (!c.fueraDeEscala) {
+            const LlamadaLienzo* cruda = curvas.front();
+            int cima = 1 << 30;
+            for (std::size_t i = 1; i < cruda->Args.size(); i += 2) cima = std::min(cima, cruda->Args[i]);
+            EXPECT_LE(cima, techo + l.AlturaFuente(nombreY->Font) + 2) << c.nombre;
+        }
+    }
+}
+
 TEST_F(GraficosEstadistica, TimeSeriesModelFile) {
     double a, b, c;
     std::string modo = "x";
@@ -203,6 +285,8 @@ TEST_F(GraficosEstadistica, TimeSeriesModelFile) {
     EXPECT_EQ(LeerTrabajo("TS.mod"), "   2.00000000   40.00000000    0.10000000 A\r\n");
 }
 
+// Picture: the statistics time-series page, the significance spectrum of 40 events a lunar month
+// apart, under the page legend.
 TEST_F(GraficosEstadistica, TimeSeriesPageDrawsTheSeriesOrOnlyClearsThePage) {
     std::string ts;
     for (int k = 0; k < 40; ++k) {
@@ -254,7 +338,16 @@ TEST_F(GraficosEstadistica, DistributionPageCellsMarginalsAndListings) {
         DibujarDistribucion2D("cartas.dat -> :P:xy  ", "e | m", "l | v", 3, 3, TablaPares, d, c.modo, 0, true, false,
                               false);
         EXPECT_EQ(l.Contar("Rectangle"), 1 + c.celdas) << c.modo;
-        EXPECT_EQ(TextosGrandes(l), c.listados) << c.modo;
+        EXPECT_EQ(TextosGrandes(l), c.listados + 1) << c.modo;  // and the listing's column headings
+        EXPECT_TRUE(HayTexto(l, c.modo == 'a' ? " total     Q1     Q2     Q3" : " total  media  desv.")) << c.modo;
+        // The page says what it shows: its title, both axes and a key entry for every cell colour.
+        EXPECT_TRUE(TextoQueEmpieza(l, "Distribución 2D: cartas por celda"_cp)) << c.modo;
+        EXPECT_TRUE(HayTexto(l, "X: clase") && HayTexto(l, "Y: clase")) << c.modo;
+        const std::vector<std::string> clave = c.modo == 'a' ? std::vector<std::string>{"0%", "25%", "50%", "75%", "100%"}
+                                                             : std::vector<std::string>{"-2", "-1", "0", "+1", "+2", "+4"};
+        for (const std::string& k : clave) EXPECT_TRUE(HayTexto(l, k)) << c.modo << " " << k;
+        EXPECT_TRUE(HayTexto(l, "vacía"_cp)) << c.modo;
+        EXPECT_EQ(TextoQueEmpieza(l, "columna de la izquierda") != nullptr, c.modo != 'i') << c.modo;
         EXPECT_TRUE(HayTexto(l, c.numero)) << c.modo;
         EXPECT_TRUE(HayTexto(l, "e | m  X")) << c.modo;
         EXPECT_TRUE(HayTexto(l, "l | v  Y")) << c.modo;
@@ -341,6 +434,11 @@ TEST_F(GraficosEstadistica, MahalanobisRingsLieAtTheirDistances) {
         EXPECT_TRUE(cerca);
         EXPECT_TRUE(uno);
         EXPECT_EQ(lejos, c.lejanos);
+        // A ring is one pixel thick (its inner edge), not a band that hides
+        // the cells under it: above the centre, one pixel near distance 1.
+        EXPECT_EQ(std::count_if(pixeles.begin(), pixeles.end(),
+                                [](const LlamadaLienzo* p) { return p->Args[0] == 100 && p->Args[1] > 70 && p->Args[1] < 90; }),
+                  1);
     }
     // A singular covariance draws nothing; a wide target draws segments.
     TMatrizCovarianza singular{};
@@ -355,6 +453,8 @@ TEST_F(GraficosEstadistica, MahalanobisRingsLieAtTheirDistances) {
     for (auto* c : l.Buscar("LineTo")) EXPECT_EQ(c->Args[0] - c->Desde.x, 2);
 }
 
+// Picture: the dispersion page, Mahalanobis rings of variables 1 and 2 for the two classes of
+// variable 3 that hold several individuals, with axes and a key per class.
 TEST_F(GraficosEstadistica, DispersionPageWritesOneBlockPerClassWithSeveralIndividuals) {
     Filas({"a", "b", "c"});
     IniciarEstadistica();
@@ -369,12 +469,21 @@ TEST_F(GraficosEstadistica, DispersionPageWritesOneBlockPerClassWithSeveralIndiv
                                         "     5.00     3.50    13.00", "", "   2  45.0      4", "   2",
                                         "     2.50     1.67     2.17", "     2.75     2.17     2.92"}));
     EXPECT_GT(Anillos(l), 0);
-    EXPECT_EQ(l.Contar("TextOut"), 0);  // no axes, no titles
+    // The page names what it shows: title, both axes, and a key line in its
+    // ring colour for each class drawn (0 and 2; class 1 has one individual).
+    EXPECT_TRUE(TextoQueEmpieza(l, "Curvas de dispersión de los individuos: variable 1 contra variable 2"_cp));
+    EXPECT_TRUE(HayTexto(l, "X: clase de la variable 1"));
+    EXPECT_TRUE(HayTexto(l, "Y: clase de la variable 2"));
+    EXPECT_TRUE(HayTexto(l, "0: 3 individuos"));
+    EXPECT_TRUE(HayTexto(l, "2: 4 individuos"));
+    EXPECT_FALSE(TextoQueEmpieza(l, "1: "));
     EXPECT_THROW(DibujarCurvasDispersion(1, 2, 11, d), ErrorEstadistica);
 
     GuardarPagina("dispersion", [&](TDispositivo& dd) { DibujarCurvasDispersion(1, 2, 3, dd); });
 }
 
+// Picture: the 2-D Fourier page of a table holding one wave of three cycles along X: the two
+// cells j = -3 and 3 stand out, amplitude over phase in each cell, with a colour key.
 TEST_F(GraficosEstadistica, FourierAnalysisOfAPairTableFindsItsWave) {
     TTablaPares t;
     for (int x = 0; x <= 11; ++x)
@@ -418,6 +527,9 @@ TEST_F(GraficosEstadistica, TransposeDifference) {
     EXPECT_THROW(RestarTranspuesta(a, b, 125, 1), ErrorEstadistica);
 }
 
+// Pictures: the 2-D distribution pages of the demonstration rows (n normal, a accumulated along X,
+// c with the Mahalanobis rings of correlated individuals, angulos as 0-360° by 0-360°), each
+// with its title, colour key, axis names and per-row listing.
 TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
     CrearFilasDeEjemplo();
     // Correlated individuals for the rings of the complete page.
@@ -437,6 +549,21 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
                               TablaPares, d, modo, 1, true, false, false);
         EXPECT_GT(l.Contar("Rectangle"), 600) << modo;
         EXPECT_EQ(Anillos(l) > 0, modo == 'c') << modo;
+        // The counts are written after the rings, so that no ring covers one.
+        std::size_t ultimaCelda = 0, ultimoAnillo = 0, primerNumero = l.Llamadas.size();
+        for (std::size_t i = 0; i < l.Llamadas.size(); ++i) {
+            const LlamadaLienzo& k = l.Llamadas[i];
+            if (k.Op == "Rectangle") ultimaCelda = i;
+            if (k.Op == "LineTo" && k.Args[1] == k.Desde.y && k.Args[0] - k.Desde.x == 2) ultimoAnillo = i;
+        }
+        for (std::size_t i = ultimaCelda; i < l.Llamadas.size(); ++i)
+            if (l.Llamadas[i].Op == "TextOut" && l.Llamadas[i].Texto.find_first_not_of("0123456789") == std::string::npos) {
+                primerNumero = std::min(primerNumero, i);
+            }
+        if (modo == 'c') {
+            ASSERT_LT(primerNumero, l.Llamadas.size());
+            EXPECT_LT(ultimoAnillo, primerNumero);
+        }
         GuardarPagina(std::string("distribucion_2d_") + modo, [&](TDispositivo& dd) {
             DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal],
                                   20, 30, TablaPares, dd, modo, 1, true, false, false);

@@ -173,6 +173,8 @@ TEST_F(SerieTemporal, SamePhaseGivesAmplitudeTwoAndEvenSpreadGivesNone) {
     }
 }
 
+// Picture: the time-series spectrum of 60 events 27 days apart: significance against trial periods
+// of 20 to 35 days, peaking at 27.
 TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     // 60 events every 27 days, each 0.3 of a period after the first line,
     // which weighs nothing: the peak must be at 27 days, phase 108 degrees,
@@ -239,6 +241,8 @@ TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     GuardarPagina("serie_espectro", [](TDispositivo& dd) { Analizar(dd, 20, 35, 0.05, ""); });
 }
 
+// Pictures: ten years of events, more of them in the northern summer, around two places: the
+// histogram of their dates (option T) and the latitude-longitude map of where they fall (option G).
 TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
     std::string ts;
     for (int k = 0; k < 35; ++k) ts += Linea(10000 + k * 20.0 / 34, 35 + (k % 5), 20 + (k % 7) * 2);
