@@ -68,6 +68,36 @@ double Amplitud(const TContextoEspectros& c, int k, double lnK) {
     return std::log(PotenciaRejilla(c, k)) / 2.0 - lnK;
 }
 
+// A label of a logarithmic axis: four decimals where they show the value,
+// otherwise the power of ten (0.0000 on a log axis would read as zero).
+std::string EtiquetaLog(double valor) {
+    if (valor >= 0.001) return FormatearReal("12.4", valor);
+    return Fmt("%.0e", valor);
+}
+
+// The pale grid lines between the decades, so that the curve stands out.
+TColor GrisDeRejilla() { return ColorDeDispositivo(ColorHsb(300, 0.3, 1)); }
+
+// What the four panels show, on the line at y from x: the axes and the key
+// of the dots' colours (the harmonic's phase).
+void ClaveDePaneles(TContextoEspectros& c, int x, int y) {
+    Lienzo& l = L(c);
+    const std::string t = "amplitud (escala logarítmica) contra periodo (días) de cada armónico; fase:"_cp;
+    TextoTransparente(c, x, y, t);
+    x += l.TextWidth(t + " ");
+    const int th = Th(c);
+    const TBrocha brocha = l.Brush;
+    for (int fase : {0, 90, 180, 270}) {
+        const TColor color = ColorDeFondo(ColorHsb(fase, 1, 1));
+        DibujarElipseLlena(l, x + th / 2, y + th / 2, th / 3, th / 3, color, color, 1);
+        x += th;
+        const std::string g = std::to_string(fase) + "°"_cp;
+        TextoTransparente(c, x, y, g);
+        x += l.TextWidth(g + "  ");
+    }
+    l.Brush = brocha;
+}
+
 }  // namespace
 
 void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0) {
@@ -88,8 +118,11 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     // 2. Section heights and the label margin.
     int h1 = c.Modo == 'm' ? Ri(0.3 * a) : Ri(0.33 * a);
     int h2 = c.Modo == 'm' ? Ri(0.55 * a) : Ri(0.66 * a);
-    if (c.MuyEspectral) h1 = h2 = 0;
     const int th = Th(c);
+    // The four panels alone keep three lines at the top of the box for the
+    // data line and the names of the axes: with no room the data line and
+    // the first panel's top stood above the box.
+    if (c.MuyEspectral) h1 = h2 = 3 * th;
     const int ml = 9 * l.TextWidth("M");
     const int x0p = x0 + ml;
 
@@ -176,7 +209,7 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
         throw std::runtime_error("No se pudo escribir el archivo "_cp + nombreMaple);
 
     // 7. The cleared area and the portrait axes.
-    const int borde = y0 + h1 - th - ml;
+    const int borde = std::max(y0, y0 + h1 - th - ml);
     Borrar(c, x0, borde, x0 + w, y0 + a);
     l.Font.Nombre = "Courier New";
     l.Font.Color = Verde();
@@ -196,6 +229,7 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     std::string datos = std::to_string(hayPuntos ? c.P2 - c.P1 + 1 : 0) + " datos ";
     if (hayPuntos) datos += Fecha(tj(c.P1)) + "  -> " + Fecha(tj(c.P2));
     TextoDerecha(c, x0 + w, y0 + h1 - Ri(2.5 * th), datos);
+    if (c.MuyEspectral) ClaveDePaneles(c, x0, y0 + h1 - Ri(2.5 * th));
 
     // 9. Histogram and spectrum.
     DibujarHistogramaSaltos(c, x0p, x0 + w, y0 + h1, y0 + h2 - 3 * th);
@@ -304,7 +338,14 @@ void DibujarHistogramaSaltos(TContextoEspectros& c, int x0p, int x1, int arriba,
     for (int d = 0; d <= 10; ++d) {
         const int x = x0p + Ri(d * ancho / 10.0);
         Linea(c, x, abajo, x, abajo + th / 2);
+        const std::string t = std::to_string(d);
+        TextoTransparente(c, std::min(x - l.TextWidth(t) / 2, x1 - l.TextWidth(t)), abajo + th / 2, t);
     }
+    // What the axis, the bars and the marks are.
+    TextoDerecha(c, x0p - l.TextWidth(" "), abajo + th / 2, "días"_cp);
+    TextoTransparente(c, x0p, arriba - Ri(1.5 * th),
+                      "salto entre datos: barras grises, saltos por hora (Nx la mayor); marcas rojas, saltos "
+                      "acumulados (At); verdes, tiempo acumulado (Tt días)"_cp);
 }
 
 void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arriba, int abajo) {
@@ -341,7 +382,7 @@ void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arrib
                 const double valor = i * std::pow(10.0, static_cast<double>(k));
                 const int y = Y(std::log(valor));
                 if (!(y > arriba && y < yb)) continue;
-                Pluma(c, i == 1 ? Rojo() : ColorDeDispositivo(ColorHsb(300, 1, 1)), 1);
+                Pluma(c, i == 1 ? Rojo() : GrisDeRejilla(), 1);
                 Linea(c, x0p, y, x1, y);
                 if (i == 1) TextoDerecha(c, x0p, y - th / 2, Fmt("%6.1f", valor));
             }
@@ -352,7 +393,7 @@ void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arrib
                 const double p = i * std::pow(10.0, static_cast<double>(k));
                 const int x = X(std::log(p));
                 if (!(x > x0p && x < x1)) continue;
-                Pluma(c, i == 1 ? Rojo() : ColorDeDispositivo(ColorHsb(300, 1, 1)), 1);
+                Pluma(c, i == 1 ? Rojo() : GrisDeRejilla(), 1);
                 Linea(c, x, arriba, x, yb);
                 if (i == 1 || i == 2 || i == 5) {
                     Pluma(c, Verde(), 1);
@@ -376,6 +417,9 @@ void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arrib
     }
     Pluma(c, Verde(), 1);
     Linea(c, x0p, yb, x1, yb);
+    // The axes' names in the label margin: the amplitude at the top, the period by its labels.
+    TextoDerecha(c, x0p - l.TextWidth(" "), arriba, "amplitud");
+    TextoDerecha(c, x0p - l.TextWidth(" "), yb + th / 2, "P (días)"_cp);
     std::string titulo = c.Archivo + " " + TituloModo(c, "Log(A)/Log(P) ");
     if (c.G > 1) titulo += "[x" + std::to_string(c.G) + "] ";
     TextoDerecha(c, x1, yt, titulo);
@@ -431,7 +475,9 @@ void DibujarEspectroFrecuencia(TContextoEspectros& c, int x0p, int x1, int arrib
     }
     const int yb = abajo - Ri(2.5 * th);
     const int yt = yb + 3 * th;
-    auto Y = [&](double nivel) { return yb - Ri((nivel - ymin) / (ymax - ymin) * (yb - arriba)); };
+    // The largest amplitude's dot stays whole under the panel's top.
+    const int techo = arriba + radio + 1;
+    auto Y = [&](double nivel) { return yb - Ri((nivel - ymin) / (ymax - ymin) * (yb - techo)); };
     auto X = [&](int i) {
         return ultima > primera ? x0p + Ri(static_cast<double>(i - primera) / (ultima - primera) * (x1 - x0p))
                                 : (x0p + x1) / 2;
@@ -447,7 +493,7 @@ void DibujarEspectroFrecuencia(TContextoEspectros& c, int x0p, int x1, int arrib
                 Linea(c, x0p, y, x1, y);
                 const TColor antes = l.Font.Color;
                 l.Font.Color = ColorDeDispositivo(ColorHsb(300, 1, 1));
-                TextoDerecha(c, x0p, y - th / 2, FormatearReal("12.4", valor));
+                TextoDerecha(c, x0p, y - th / 2, EtiquetaLog(valor));
                 l.Font.Color = antes;
             }
     }
@@ -519,6 +565,7 @@ void DibujarAutocorrelacion(TContextoEspectros& c, int x0p, int x1, int arriba, 
     const ModoFondo antes = l.Fondo;
     l.Fondo = ModoFondo::Opaco;
     TextoDerecha(c, x1, (arriba + base) / 2 - Th(c) / 2, t);
+    TextoDerecha(c, x1, (arriba + base) / 2 + Th(c) / 2, "desfase en días: eje de los saltos, arriba"_cp);
     l.Fondo = antes;
     l.Brush = brocha;
 }

@@ -346,7 +346,9 @@ TEST_F(EspectrosSerie, ConmutadoresDeLaRejilla) {
         const auto filas = LeerFur(Leer("qrxfur.zil"));
         SCOPED_TRACE(c.lugar);
         EXPECT_EQ(filas.size(), c.lineas);
-        if (c.periodoUno > 0) EXPECT_NEAR(filas.at(1).periodo, c.periodoUno, 1e-6);
+        if (c.periodoUno > 0) {
+            EXPECT_NEAR(filas.at(1).periodo, c.periodoUno, 1e-6);
+        }
     }
     // With "periodograma" the summed segments cover the whole span: the
     // cosine still peaks near its period and the title carries the factor.
@@ -370,6 +372,10 @@ TEST_F(EspectrosSerie, SeccionesDeLaPaginaEnModoMuestral) {
     EXPECT_EQ(datos->Texto.substr(0, 9), "59 datos ");
     EXPECT_EQ(datos->Args[1], 300 - Round(2.5 * th));
     EXPECT_TRUE(HayTexto("Nx "));
+    // The step histogram's axis is numbered in days and named, its bars and
+    // marks are explained, and the spectrum's axes are named.
+    for (const char* t : {"0", "5", "10", "días", "amplitud", "P (días)"}) EXPECT_TRUE(lienzo_.BuscarTexto(Utf8A1252(t))) << t;
+    EXPECT_TRUE(HayTexto("salto entre datos: barras grises"));
     // The log-period spectrum in the lower three fifths of the spectrum area.
     const LlamadaLienzo* titulo = Texto("Espectro Muestral");
     ASSERT_NE(titulo, nullptr);
@@ -399,6 +405,20 @@ TEST_F(EspectrosSerie, VeryespeDibujaSoloLosPaneles) {
     EXPECT_TRUE(HayTexto(FormatearReal("11.4", T / 5)));    // slot 6
     EXPECT_TRUE(HayTexto(FormatearReal("11.4", T / 195)));  // slot 196, last band
     EXPECT_FALSE(HayTexto(FormatearReal("11.4", T / 6)));   // slot 7 is not labelled
+    // The panels alone keep room at the box's top: the data line, the names of
+    // the axes and the key of the dots' phase colours stand inside it, and no
+    // dot (the largest amplitude's included) reaches above it.
+    const LlamadaLienzo* datos = Texto(" datos ");
+    ASSERT_NE(datos, nullptr);
+    EXPECT_GE(datos->Args[1], 0);
+    EXPECT_TRUE(HayTexto("amplitud (escala logarítmica) contra periodo (días)"_cp));
+    for (const char* fase : {"0°", "90°", "180°", "270°"}) EXPECT_TRUE(HayTexto(Utf8A1252(fase))) << fase;
+    for (const auto* e : lienzo_.Buscar("Ellipse")) EXPECT_GE(std::min(e->Args[1], e->Args[3]), 0);
+    // No label of a logarithmic axis reads as zero.
+    for (const std::string& t : lienzo_.Textos()) {
+        const std::string r = Recortar(t);
+        EXPECT_TRUE(r.empty() || r.find_first_not_of("0.") != std::string::npos) << "\"" << t << "\"";
+    }
 }
 
 TEST_F(EspectrosSerie, LimiteDeHuecosConFraccionCero) {
@@ -476,7 +496,8 @@ TEST_F(EspectrosSerie, ElNombreDelRegistroEsUnNombreSueltoDeLaCarpeta) {
     EXPECT_EQ(lienzo_.Llamadas.size(), 0u);
 }
 
-// Pages for a person to look at.
+// Pictures: the spectra page of 400 irregular samples of a 13.66-day cosine, in sample mode (step
+// portraits, step histogram, autocorrelation, log-period spectrum) and as four frequency panels.
 TEST_F(EspectrosSerie, HojasPng) {
     AsegurarAplicacionQt();
     struct Caso {
@@ -501,10 +522,7 @@ TEST_F(EspectrosSerie, HojasPng) {
         CalcularEspectrosSerie(d, 1000, 1200, 0, 0, registro_);
         // Still open on the four-panel page, which gives the portraits' section no
         // height: the data line, the cleared strip and a panel's mark stand above the top.
-        const bool paneles = std::string_view(c.archivo) == "signal_espectros_paneles.png";
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1200, 1000},
-                                            paneles ? Holguras{{"399 datos"}, {"FillRect", "Ellipse"}} : Holguras{}))
-            << c.archivo;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1200, 1000})) << c.archivo;
         const fs::path ruta = carpetaInicial_ / c.archivo;
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(ruta)));
     }
