@@ -123,6 +123,8 @@ namespace {
 
 constexpr TColor Blanco = RGB(255, 255, 255), Plata = RGB(192, 192, 192), Aguamarina = RGB(0, 255, 255),
                  Fucsia = RGB(255, 0, 255), Azul = RGB(0, 0, 255), Rojo = RGB(255, 0, 0);
+// The period labels beside the bars.
+constexpr TColor ColorEtiquetasBarras = 0x8000;
 
 std::string Recortado(const char* formato, double x) {
     char b[64];
@@ -154,6 +156,57 @@ void ClaveOndas(TElementoOndas& e, const std::vector<std::pair<std::string, TCol
     }
     l.Font = fuente;
     l.Fondo = fondo;
+}
+
+// A key line whose sample shows what it names: a short stroke in the
+// colour of the bars, or a sample text in the colour of the labels; the
+// explanation after it in white or black, whichever reads on the page.
+struct TLineaClave {
+    TColor Color;
+    std::string Muestra;  // empty: a stroke
+    std::string Texto;
+};
+
+void ClaveConMuestras(TElementoOndas& e, const std::vector<TLineaClave>& lineas) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const TFuente fuente = l.Font;
+    const ModoFondo fondo = l.Fondo;
+    const TPluma pluma = l.Pen;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    const int th = l.TextHeight("M"), margen = std::max(2, th / 4), trazo = 2 * l.TextWidth("M");
+    int ancho = 0;
+    for (const TLineaClave& c : lineas)
+        ancho = std::max(ancho, (c.Muestra.empty() ? trazo : l.TextWidth(c.Muestra)) + l.TextWidth(" " + c.Texto));
+    const int x = e.Izquierda + e.Ancho - ancho - margen;
+    const TColor pagina = l.GetPixel(x - margen, e.Arriba) & 0xFFFFFF;
+    const double luz = 0.299 * RojoDe(pagina) + 0.587 * VerdeDe(pagina) + 0.114 * AzulDe(pagina);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = pagina;
+    l.FillRect({x - margen, e.Arriba, e.Izquierda + e.Ancho, e.Arriba + 2 * margen + th * int(lineas.size())});
+    int y = e.Arriba + margen;
+    for (const TLineaClave& c : lineas) {
+        int xt = x;
+        if (c.Muestra.empty()) {
+            l.Pen.Color = ColorDeDispositivo(c.Color);
+            l.Pen.Ancho = std::max(2, th / 3);
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.MoveTo(x, y + th / 2);
+            l.LineTo(x + trazo, y + th / 2);
+            xt += trazo;
+        } else {
+            l.Font.Color = ColorDeDispositivo(c.Color);
+            l.TextOut(x, y, c.Muestra);
+            xt += l.TextWidth(c.Muestra);
+        }
+        l.Font.Color = ColorDeDispositivo(luz < 128 ? Blanco : RGB(0, 0, 0));
+        l.TextOut(xt, y, " " + c.Texto);
+        y += th;
+    }
+    l.Font = fuente;
+    l.Fondo = fondo;
+    l.Pen = pluma;
 }
 
 }  // namespace
@@ -250,8 +303,9 @@ void EspectroPromediado(TElementoOndas& e) {
     }
     ConvertirEspectroPolar(*suma, largo);
     BarrasEspectro(e, *suma, true, e.Izquierda, e.Arriba, Azul, 204, 2, -1, largo, Ri(0.975 * e.Alto), e.Ancho);
-    ClaveOndas(e, {{"barras: raíz de la potencia sumada de 15 tramos / 12000"_cp, Azul},
-                   {"rótulos: periodo en muestras (2048 / armónico)"_cp, Rojo}});
+    ClaveConMuestras(e, {{Azul, "", "barras: raíz de la potencia sumada de 15 tramos / 12000"_cp},
+                         {Rojo, "", "barra de cada fila rotulada"},
+                         {ColorEtiquetasBarras, "1024.0", "rótulos: periodo en muestras (2048 / armónico)"_cp}});
 }
 
 void CurvasSenal(TElementoOndas& e, const TEspectro& z, bool puntos, int primero, int ultimo, TColor a, TColor b,
@@ -308,7 +362,7 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
     }
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
-    l.Font.Color = ColorDeDispositivo(0x8000);
+    l.Font.Color = ColorDeDispositivo(ColorEtiquetasBarras);
     const double G = raiz ? 12000.0 : N == 4096 ? 30.0 : (escala == 0 ? 1.0 : escala);
     const int anchoM = l.TextWidth("M"), th = l.TextHeight("M");
     // Bars as thick as the rows allow, so that they read as bars and not as hairlines.

@@ -305,18 +305,43 @@ TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
     GraficosEspectroOndas(e);
     // 203 bars, each as thick as its row allows (975 px over 203 rows: 3 px), so
     // that a reader sees bars and not hairlines; a key says what they and the labels are.
+    const auto trazos = lienzo_.Buscar("LineTo");
+    ASSERT_FALSE(trazos.empty());
+    const int x0 = trazos.front()->Desde.x;  // every bar starts at the plot's left edge
     int barras = 0;
-    for (const auto* l : lienzo_.Buscar("LineTo"))
-        if (l->Args[1] == l->Desde.y) {
+    std::set<TColor> coloresBarras;
+    for (const auto* l : trazos)
+        if (l->Args[1] == l->Desde.y && l->Desde.x == x0) {
             ++barras;
+            coloresBarras.insert(l->Pen.Color);
             EXPECT_GE(l->Pen.Ancho, 975 / 203 - 1);
         }
     EXPECT_EQ(barras, 203);
     const auto textos = lienzo_.Textos();
     ASSERT_FALSE(textos.empty());
     EXPECT_EQ(textos.front(), "1024.0 ");
-    EXPECT_NE(lienzo_.BuscarTexto("barras: raíz de la potencia sumada de 15 tramos / 12000"_cp), nullptr);
-    EXPECT_NE(lienzo_.BuscarTexto("rótulos: periodo en muestras (2048 / armónico)"_cp), nullptr);
+    const TColor colorRotulos = lienzo_.BuscarTexto("1024.0 ")->Font.Color;
+    // The key shows each thing it names as it is drawn: a stroke in each bar
+    // colour (blue, and red for the labelled rows), a sample label in the
+    // labels' own colour; its words in black or white to read on the page.
+    ASSERT_EQ(coloresBarras.size(), 2u);
+    for (TColor color : coloresBarras) {
+        bool muestra = false;
+        for (const auto* l : trazos) muestra = muestra || (l->Desde.x != x0 && l->Pen.Color == color);
+        EXPECT_TRUE(muestra) << std::hex << color;
+    }
+    const LlamadaLienzo* barrasClave = lienzo_.BuscarTexto(" barras: raíz de la potencia sumada de 15 tramos / 12000"_cp);
+    const LlamadaLienzo* rojas = lienzo_.BuscarTexto(" barra de cada fila rotulada");
+    const LlamadaLienzo* rotulos = lienzo_.BuscarTexto(" rótulos: periodo en muestras (2048 / armónico)"_cp);
+    ASSERT_TRUE(barrasClave && rojas && rotulos);
+    const LlamadaLienzo* muestraRotulo = lienzo_.BuscarTexto("1024.0");
+    ASSERT_NE(muestraRotulo, nullptr);
+    EXPECT_EQ(muestraRotulo->Font.Color, colorRotulos);
+    EXPECT_EQ(muestraRotulo->Args[1], rotulos->Args[1]);
+    for (const LlamadaLienzo* t : {barrasClave, rojas, rotulos}) {  // dark words on this white page
+        const TColor c = t->Font.Color;
+        EXPECT_LT(RojoDe(c) + VerdeDe(c) + AzulDe(c), 200) << t->Texto;
+    }
 
     e.N = 8192;
     lienzo_.Limpiar();
@@ -324,6 +349,8 @@ TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
     EXPECT_EQ(lienzo_.Llamadas.size(), 0u);
 }
 
+// Pictures: the wave element's Fourier views of a five-period test series on a dark page: the flat
+// view (series, analytic signal, envelope, instantaneous frequency) and the averaged bar spectrum.
 TEST_F(ElementoOndas, HojasPng) {
     AsegurarAplicacionQt();
     struct Caso {
