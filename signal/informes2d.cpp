@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "foundations/colores.h"
@@ -237,11 +239,21 @@ namespace {
 
 struct TCeldasKino {
     Lienzo* L;
-    int izquierda, arriba, anchoColumna, s, alto;
+    int izquierda, arriba, anchoColumna, s, alto;  // alto: the rows drawn of the picture
+    int cabecera = 0;                              // the captions' line above row 1
+    int paso = 1;                                  // every paso-th point, in a box too small for one a pixel
+    // The baseline of row r (1..4).
+    int Base(int r) const { return arriba + cabecera + s + r * s * alto + 5 * (r - 1); }
+    int Columna(int k) const { return izquierda + k * anchoColumna; }
     // Cell (a, b) of row r (1..4) of column k.
     void Celda(int k, int r, int a, int b, TColor c) const {
-        const int x0 = izquierda + k * anchoColumna;
-        const int base = arriba + r * s * alto + 5 * (r - 1);
+        if (paso > 1) {
+            if ((a - 1) % paso != 0 || (b - 1) % paso != 0) return;
+            a = (a - 1) / paso + 1;
+            b = (b - 1) / paso + 1;
+        }
+        const int x0 = Columna(k);
+        const int base = Base(r);
         if (s <= 1) {
             L->SetPixel(x0 + a, base - b, c);
             return;
@@ -278,10 +290,85 @@ void DibujarImagen(const TCeldasKino& c, int columna, const std::array<TRejillaC
             }
 }
 
+// The cell size and the share of points drawn so that three columns of
+// four rows fit the box: the size the device asks for, smaller when the
+// box is smaller (a page cell), and every paso-th point when even one
+// pixel a point is too much. An unknown height (0) does not limit.
+void AjustarCeldasKino(TCeldasKino& c, int W, int H, int altoCaja) {
+    const int anchoUtil = std::max(1, c.anchoColumna - 4);
+    const int altoUtil = altoCaja > 0 ? std::max(1, altoCaja - c.cabecera - 15) : 0;
+    auto cabe = [&](int s, int paso) {
+        const int w = (W + paso - 1) / paso, h = (H + paso - 1) / paso;
+        return s * w <= anchoUtil && (altoUtil == 0 || s * (4 * h + 1) <= altoUtil);
+    };
+    while (c.s > 1 && !cabe(c.s, 1)) --c.s;
+    c.s = std::max(1, c.s);
+    while (!cabe(c.s, c.paso) && c.paso < std::max(W, H)) ++c.paso;
+    c.alto = (H + c.paso - 1) / c.paso;
+}
+
+// Captions: what each column holds (its line above row 1), the channel of
+// each lower row where there is room beside it, and in the first row of
+// the middle column (which holds no picture) the key of the spectra's colours.
+void LeyendasKino(const TCeldasKino& c, int W, bool canales, int dominantes) {
+    Lienzo& l = *c.L;
+    const int th = l.TextHeight("M");
+    const int ancho = c.s * ((W + c.paso - 1) / c.paso);
+    // The first of the texts that fits in the column from x.
+    auto escribir = [&](int k, int x, int y, std::initializer_list<std::string> textos) {
+        for (const std::string& t : textos)
+            if (x + l.TextWidth(t) <= c.Columna(k) + c.anchoColumna - 2) {
+                l.TextOut(x, y, t);
+                return;
+            }
+    };
+    const std::string n = std::to_string(std::abs(dominantes));
+    const std::string rehecha = dominantes > 0   ? "rehecha con sus " + n + " ondas mayores"
+                                : dominantes < 0 ? "rehecha sin sus " + n + " ondas mayores"
+                                                 : std::string("rehecha entera");
+    const std::string corta = dominantes > 0 ? "rehecha (" + n + ")" : dominantes < 0 ? "rehecha (-" + n + ")"
+                                                                                    : std::string("rehecha");
+    escribir(0, c.Columna(0), c.arriba, {canales ? "imagen y canales R, G, B" : "imagen", "imagen"});
+    escribir(1, c.Columna(1), c.arriba, {"espectros de amplitud de R, G, B", "espectros de amplitud", "espectros"});
+    escribir(2, c.Columna(2), c.arriba, {rehecha, corta});
+    // The channel images stay in their complementary colours: the red one shows cyan.
+    const std::string canal[3] = {"rojo", "verde", "azul"};
+    for (int k = 0; k < 3; ++k) {
+        if (k != 1 && !canales) continue;
+        for (int r = 2; r <= 4; ++r) {
+            const std::string& t = canal[r - 2];
+            const int x = c.Columna(k) + ancho + 4, y = c.Base(r) - c.s * c.alto - c.s;
+            if (k == 1) {
+                escribir(k, x, y, {t});
+            } else {
+                escribir(k, x, y, {"canal " + t + ",", t});
+                escribir(k, x, y + th, {"en complementario"});
+            }
+        }
+    }
+    // The key: hue from the amplitude, m = |F|^(1/8) up to 1.52.
+    const int arribaClave = c.Base(1) - c.s * c.alto - c.s;
+    if (arribaClave + 5 * th > c.Base(1)) return;
+    const int x = c.Columna(1);
+    escribir(1, x, arribaClave, {"color: |F| (amplitud)", "|F|"});
+    const TBrocha brocha = l.Brush;
+    int y = arribaClave + th;
+    for (int i = 1; i <= 4; ++i, y += th) {
+        const double m = 1.52 * i / 4;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeDispositivo(ColorHsb(360 - 360 * m / 1.52, 0.5, 1));
+        l.FillRect(TRect{x, y + 1, x + 2 * l.TextWidth("M"), y + th - 1});
+        char t[48];
+        std::snprintf(t, sizeof t, i == 4 ? "%.3g o más" : "%.3g", std::pow(m, 8.0));
+        escribir(1, x + 3 * l.TextWidth("M"), y, {i == 4 ? Utf8A1252(t) : std::string(t)});
+    }
+    l.Brush = brocha;
+}
+
 }  // namespace
 
 void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, double armonico, double edad,
-                           double /*dia*/, double /*latitud*/, double /*longitud*/, int /*alto*/,
+                           double /*dia*/, double /*latitud*/, double /*longitud*/, int alto,
                            TDispositivo& dispositivo) {
     if (!dispositivo.Lienzo) return;
     const int s = static_cast<int>(std::trunc(dispositivo.EsPantalla ? armonico + 0.4999 : 12 * armonico + 0.4999));
@@ -293,8 +380,19 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
     LeerArchivoTGA(r, g, b, "eye128.tga", W, H);
     if (W <= 0 || H <= 0) return;
     const std::array<TRejillaCompleja*, 3> planos{&r, &g, &b};
-    const TCeldasKino celdas{dispositivo.Lienzo, izquierda, arriba, ancho / 3, s, H};
+    Lienzo& l = *dispositivo.Lienzo;
+    const TFuente fuente = l.Font;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    l.Fondo = ModoFondo::Transparente;
+    TCeldasKino celdas{dispositivo.Lienzo, izquierda, arriba, ancho / 3, s, H};
+    celdas.cabecera = l.TextHeight("M") + 4;
+    AjustarCeldasKino(celdas, W, H, alto);
     const bool canales = onda > 1;
+    const int dominantes = static_cast<int>(std::trunc(std::clamp(edad, -1e6, 1e6)));
+    LeyendasKino(celdas, W, canales, dominantes);
+    l.Font = fuente;
 
     DibujarImagen(celdas, 0, planos, W, H, canales, false);
 
@@ -316,7 +414,6 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
                 celdas.Celda(1, k + 2, x + 1, y + 1, ColorDeDispositivo(ColorHsb(360 - 360 * m / 1.52, 0.5, 1)));
             }
 
-    const int dominantes = static_cast<int>(std::trunc(std::clamp(edad, -1e6, 1e6)));
     for (auto* p : planos) {
         SeleccionarDominantes(*p, W, H, dominantes);
         TransformarFourier2D(*p, W, H, -1);

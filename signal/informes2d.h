@@ -42,6 +42,10 @@ std::string TextoSuperficieEspectro(const TRejillaCompleja& rejilla, int nFilas,
 // "eye128.tga" of the working folder, its amplitude spectra and the picture
 // rebuilt from its trunc(edad) dominant components, in three columns; with
 // onda > 1 also the channel images. Writes "r.ptc", "g.ptc", "b.ptc" and
-// "domina.zil". dia, latitud, longitud and alto are not used.
+// "domina.zil". The cell size shrinks (down to one point in every few) so
+// that the three columns of four rows fit the box, whose height `alto`
+// limits only when above 0; a line of captions over the columns says what
+// each holds, and the first row of the middle column keys the spectra's
+// colours. dia, latitud and longitud are not used.
 void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, double armonico, double edad,
                            double dia, double latitud, double longitud, int alto, TDispositivo& dispositivo);

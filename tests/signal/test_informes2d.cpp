@@ -163,10 +163,11 @@ TEST_F(Kino, TresColumnasYSuperficies) {
         ASSERT_GE(x, 10);
         ASSERT_LT(x, 310);
         ++columnas[(x - 10) / 100];
-        // Cell (4, 6) of row 1: pixel (3, 5); baseline 20 + 6 * 8 = 68.
+        // Cell (4, 6) of row 1: pixel (3, 5); baseline 20 + 15 + 6 + 6 * 8 = 89, under the
+        // captions' line (an 11-pixel text and 4 of gap) and the cell that rises above the baseline.
         // Column 2 starts at 10 + 2 (300 div 3) = 210.
-        if (ll->Args[1] == 68 - 6 * 7 && ll->Args[0] == 10 + 18) original = ll->Brush.Color;
-        if (ll->Args[1] == 68 - 6 * 7 && ll->Args[0] == 210 + 18) rebuilt = ll->Brush.Color;
+        if (ll->Args[1] == 89 - 6 * 7 && ll->Args[0] == 10 + 18) original = ll->Brush.Color;
+        if (ll->Args[1] == 89 - 6 * 7 && ll->Args[0] == 210 + 18) rebuilt = ll->Brush.Color;
     }
     // Column 0: image and channels twice (64 + 2 x 192); column 1: three spectra; column 2: image and channels twice.
     EXPECT_EQ(columnas[0], 64 + 384);
@@ -177,6 +178,28 @@ TEST_F(Kino, TresColumnasYSuperficies) {
     EXPECT_EQ(RojoDe(rebuilt), 255);
     EXPECT_NEAR(VerdeDe(rebuilt), 150, 1);
     EXPECT_NEAR(AzulDe(rebuilt), 200, 1);
+    // Each column says what it holds, above its first row (shortly: the columns are 100 pixels wide).
+    for (const char* t : {"imagen", "espectros", "rehecha (64)"}) {
+        const LlamadaLienzo* c = lienzo_.BuscarTexto(t);
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_EQ(c->Args[1], 20) << t;
+    }
+}
+
+// A page cell smaller than the pictures at the printer's size: the cells
+// shrink, and below one pixel a point every few points are drawn, so that
+// all three columns of four rows stay inside the box.
+TEST_F(Kino, EnUnaCeldaPequenaTodoCabeEnLaCaja) {
+    ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "eye128.tga", carpeta_.Ruta() / "eye128.tga"));
+    struct Caso {
+        int ancho, alto;
+    };
+    for (const Caso c : {Caso{600, 600}, Caso{300, 250}}) {
+        lienzo_.Limpiar();
+        AnalizarImagenFourier(20, 30, c.ancho, 2.0, 1.0, 40.0, 0, 0, 0, c.alto, dispositivo_);
+        EXPECT_GT(lienzo_.Contar("SetPixel") + lienzo_.Contar("FillRect"), 1000) << c.ancho;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {20, 30, 20 + c.ancho, 30 + c.alto})) << c.ancho;
+    }
 }
 
 TEST_F(Kino, SinImagenNoDibujaYUnTamanoQueNoEsPotenciaDeDosSeRechaza) {
@@ -189,6 +212,8 @@ TEST_F(Kino, SinImagenNoDibujaYUnTamanoQueNoEsPotenciaDeDosSeRechaza) {
     EXPECT_THROW(AnalizarImagenFourier(0, 0, 300, 1.0, 1.0, 4.0, 0, 0, 0, 0, dispositivo_), std::out_of_range);
 }
 
+// Picture: the "kinoFur" element on the shipped eye picture: the picture and its channels, their
+// amplitude spectra with the colour key, and the picture rebuilt from its 40 strongest waves.
 TEST_F(Kino, ImagenDelProgramaEnPng) {
     ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "eye128.tga", carpeta_.Ruta() / "eye128.tga"));
     AsegurarAplicacionQt();
