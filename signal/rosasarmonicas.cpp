@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "foundations/colores.h"
@@ -72,11 +73,13 @@ bool Solapan(const TRect& a, const TRect& b) {
 // Ring values of a rose: whole numbers on the scale 4, else one decimal.
 const char* FormatoAnillo(double escala) { return std::fabs(escala - 4) < 0.1 ? "%12.0f" : "%12.1f"; }
 
-// The ring value i of a rose: centred on the ring, just above the west spoke,
-// which would otherwise strike it through.
+// The ring value i of a rose: centred on the ring, two pixels above the west
+// spoke. The ring runs under it: the value is written on a white patch.
 TRect CajaValorAnillo(Lienzo& l, int cx, int cy, int radio, int i, const std::string& t) {
-    return CajaTexto(l, cx - Redondear(radio * i / 4.0) - l.TextWidth(t) / 2, cy - l.TextHeight(t), t);
+    return CajaTexto(l, cx - Redondear(radio * i / 4.0) - l.TextWidth(t) / 2, cy - l.TextHeight(t) - 2, t);
 }
+
+TRect Ampliada(const TRect& c, int d) { return TRect{c.Left - d, c.Top - d, c.Right + d, c.Bottom + d}; }
 
 // Writes t centred on (x, y) when no text of `ocupadas` is there. Otherwise
 // at the nearest free place within `celda`, in half-text steps around the
@@ -121,6 +124,42 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
     }
     l.TextOut(caja.Left, caja.Top, t);
     ocupadas.push_back(caja);
+}
+
+// Where the ring values go: above the west spoke, or below it where the
+// mean's dot (`evitar`) lies above; a value that would hide the dot either
+// way is left out.
+std::vector<std::pair<TRect, std::string>> ValoresAnillo(Lienzo& l, int cx, int cy, double escala, int radio,
+                                                          const TRect* evitar) {
+    std::vector<std::pair<TRect, std::string>> r;
+    const char* formato = FormatoAnillo(escala);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string t = Recortado(formato, escala * i / 4);
+        TRect c = CajaValorAnillo(l, cx, cy, radio, i, t);
+        if (evitar && Solapan(Ampliada(c, 1), *evitar)) {
+            c = CajaTexto(l, c.Left, cy + 2, t);
+            if (Solapan(Ampliada(c, 1), *evitar)) continue;
+        }
+        r.push_back({c, t});
+    }
+    return r;
+}
+
+// The ring values over a white patch each, so that neither the ring nor a
+// spoke drawn before them strikes them through.
+void ValoresDeAnillos(int cx, int cy, double escala, int radio, Lienzo& lienzo, const TRect* evitar = nullptr) {
+    const TBrocha brocha = lienzo.Brush;
+    const ModoFondo fondo = lienzo.Fondo;
+    lienzo.Fondo = ModoFondo::Transparente;
+    lienzo.Font.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
+    for (const auto& [c, t] : ValoresAnillo(lienzo, cx, cy, escala, radio, evitar)) {
+        lienzo.Brush.Estilo = EstiloBrocha::Solida;
+        lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        lienzo.FillRect(Ampliada(c, 1));
+        lienzo.TextOut(c.Left, c.Top, t);
+    }
+    lienzo.Brush = brocha;
+    lienzo.Fondo = fondo;
 }
 
 }  // namespace
@@ -189,8 +228,10 @@ void LeerArmonicosArchivo(const std::string& archivo, TArmonicosArchivo& amplitu
     LeerArmonicosDeTexto(texto, amplitudes, fases, maximo);
 }
 
-void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio, Lienzo& lienzo) {
-    lienzo.Fondo = ModoFondo::Opaco;
+namespace {
+
+// The rings at quarters of `radio` and the twelve spokes.
+void AnillosYRadios(int cx, int cy, int radio, Lienzo& lienzo) {
     lienzo.Pen.Ancho = DecimasMmAPixeles(1);
     lienzo.Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
     lienzo.Pen.Estilo = EstiloPluma::Solida;
@@ -206,15 +247,28 @@ void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio
         lienzo.MoveTo(cx, cy);
         lienzo.LineTo(cx + Redondear(radio * std::cos(a)), cy - Redondear(radio * std::sin(a)));
     }
-    lienzo.Font.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
-    const char* formato = FormatoAnillo(escala);
-    for (int i = 1; i <= 4; ++i) {
-        const std::string t = Recortado(formato, escala * i / 4);
-        const TRect c = CajaValorAnillo(lienzo, cx, cy, radio, i, t);
-        lienzo.TextOut(c.Left, c.Top, t);
-    }
+}
+
+}  // namespace
+
+void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio, Lienzo& lienzo) {
+    AnillosYRadios(cx, cy, radio, lienzo);
+    ValoresDeAnillos(cx, cy, escala, radio, lienzo);
     lienzo.Fondo = ModoFondo::Transparente;
 }
+
+namespace {
+
+// The colour of file n's number: green, olive from the first olive file,
+// red from the first red one.
+TColor ColorDeArchivo(int n) {
+    TColor color = RGB(0, 128, 0);
+    if (n >= Rosas.Oliva) color = ColorHsb(60, 1, 0.5);
+    if (n >= Rosas.Rojo) color = RGB(255, 0, 0);
+    return color;
+}
+
+}  // namespace
 
 void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lienzo& lienzo) {
     if (k < 0 || k > MaxArmonicoRosa)
@@ -233,40 +287,28 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
     if (g <= 0) return;
     double s = Rosas.Escala > 0 ? Rosas.Escala : g;
     if (Rosas.Mascara.rfind("eG", 0) == 0 && k <= 2) s = 8;
-    DibujarDianaArmonica(cx, cy, 0, s, L, lienzo);
 
-    // The ring values and the caption at the lower right are placed first;
-    // the files' labels keep clear of them and of each other.
-    const int h = lienzo.TextHeight("H");
-    const int xd = cx + Redondear(L / 0.95);
-    const std::string rotulo = "H" + std::to_string(k);
-    const std::string periodo = k > 0 ? Recortado("%12.3f", Rosas.Periodo / k) : std::string();
-    std::vector<TRect> ocupadas;
-    const char* formato = FormatoAnillo(s);
-    for (int i = 1; i <= 4; ++i)
-        ocupadas.push_back(CajaValorAnillo(lienzo, cx, cy, L, i, Recortado(formato, s * i / 4)));
-    ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo));
-    if (k > 0) ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(periodo), cy + L - h, periodo));
-    const TRect celda{x, y, x + anchoCelda, y + altoCelda};
-
+    // Where each file's point falls, and the mean of them all.
+    struct TPuntoRosa {
+        int x = 0, y = 0;
+        double rho = 0;  // before it is held to the outer ring
+        double a = 0;
+    };
+    std::vector<TPuntoRosa> puntos(static_cast<std::size_t>(cuenta));
     double sumaCos = 0, sumaSen = 0;
     for (int n = 1; n <= cuenta; ++n) {
-        TColor color = RGB(0, 128, 0);
-        if (n >= Rosas.Oliva) color = ColorHsb(60, 1, 0.5);
-        if (n >= Rosas.Rojo) color = RGB(255, 0, 0);
-        lienzo.Font.Color = ColorDeDispositivo(color);
-        double rho = Rosas.Amplitudes[n - 1][k] / s;
-        const double a = Rosas.Fases[n - 1][k] * std::numbers::pi / 180 + std::numbers::pi;
-        sumaCos += rho * std::cos(a);
-        sumaSen += rho * std::sin(a);
-        if (rho > 1) {
-            rho = 1;
-            RotuloLibre(lienzo, cx + Redondear(1.1 * L * std::cos(a)), cy - Redondear(1.1 * L * std::sin(a)),
-                        Recortado("%12.1f", Rosas.Amplitudes[n - 1][k]), celda, ocupadas);
-        }
-        RotuloLibre(lienzo, cx + Redondear(L * rho * std::cos(a)), cy - Redondear(L * rho * std::sin(a)),
-                    std::to_string(n), celda, ocupadas);
+        TPuntoRosa& p = puntos[static_cast<std::size_t>(n - 1)];
+        p.rho = Rosas.Amplitudes[n - 1][k] / s;
+        p.a = Rosas.Fases[n - 1][k] * std::numbers::pi / 180 + std::numbers::pi;
+        sumaCos += p.rho * std::cos(p.a);
+        sumaSen += p.rho * std::sin(p.a);
+        const double r = std::min(p.rho, 1.0);
+        p.x = cx + Redondear(L * r * std::cos(p.a));
+        p.y = cy - Redondear(L * r * std::sin(p.a));
     }
+
+    // Rings and spokes; the mean's dot; then the ring values over both.
+    AnillosYRadios(cx, cy, L, lienzo);
     const int mx = cx + Redondear(L * sumaCos / cuenta);
     const int my = cy - Redondear(L * sumaSen / cuenta);
     const int rd = DecimasMmAPixeles(9);
@@ -276,11 +318,90 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
     lienzo.Brush.Estilo = EstiloBrocha::Solida;
     lienzo.Ellipse(mx - rd, my - rd, mx + rd, my + rd);
     lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    const TRect punto{mx - rd - 1, my - rd - 1, mx + rd + 1, my + rd + 1};
+    ValoresDeAnillos(cx, cy, s, L, lienzo, &punto);
+    lienzo.Fondo = ModoFondo::Transparente;
+
+    // The ring values, the mean's dot and the caption at the lower right are
+    // placed first; the files' labels keep clear of them and of each other.
+    const int h = lienzo.TextHeight("H");
+    const int xd = cx + Redondear(L / 0.95);
+    const std::string rotulo = "H" + std::to_string(k);
+    const std::string periodo = k > 0 ? Recortado("%12.3f", Rosas.Periodo / k) : std::string();
+    std::vector<TRect> ocupadas;
+    for (const auto& [c, t] : ValoresAnillo(lienzo, cx, cy, s, L, &punto)) ocupadas.push_back(Ampliada(c, 2));
+    ocupadas.push_back(punto);
+    ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo));
+    if (k > 0) ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(periodo), cy + L - h, periodo));
+    const TRect celda{x, y, x + anchoCelda, y + altoCelda};
+
+    // Files whose points fall on the same spot share one label ("7,8"):
+    // stacked numbers read as one. The label takes the first file's colour.
+    std::vector<bool> hecho(static_cast<std::size_t>(cuenta), false);
+    for (int n = 1; n <= cuenta; ++n) {
+        if (hecho[static_cast<std::size_t>(n - 1)]) continue;
+        const TPuntoRosa& p = puntos[static_cast<std::size_t>(n - 1)];
+        std::string texto = std::to_string(n);
+        for (int m = n + 1; m <= cuenta; ++m) {
+            const TPuntoRosa& q = puntos[static_cast<std::size_t>(m - 1)];
+            if (!hecho[static_cast<std::size_t>(m - 1)] && std::abs(q.x - p.x) <= 2 && std::abs(q.y - p.y) <= 2 &&
+                (q.rho > 1) == (p.rho > 1)) {
+                texto += "," + std::to_string(m);
+                hecho[static_cast<std::size_t>(m - 1)] = true;
+            }
+        }
+        lienzo.Font.Color = ColorDeDispositivo(ColorDeArchivo(n));
+        if (p.rho > 1)
+            RotuloLibre(lienzo, cx + Redondear(1.1 * L * std::cos(p.a)), cy - Redondear(1.1 * L * std::sin(p.a)),
+                        Recortado("%12.1f", Rosas.Amplitudes[n - 1][k]), celda, ocupadas);
+        RotuloLibre(lienzo, p.x, p.y, texto, celda, ocupadas);
+    }
 
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     lienzo.TextOut(xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo);
     if (k > 0) lienzo.TextOut(xd - lienzo.TextWidth(periodo), cy + L - h, periodo);
 }
+
+namespace {
+
+// The key on the line above the roses, from x up to xFin: each file's
+// number and name in its colour (as many as fit), and the mean's dot.
+void ClaveDeRosas(int x, int y, int xFin, Lienzo& lienzo) {
+    const int h = lienzo.TextHeight("M");
+    const std::string media = " media de los archivos";
+    const int anchoMedia = h + lienzo.TextWidth(media);
+    lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    std::string inicio = "archivos: ";
+    lienzo.TextOut(x, y, inicio);
+    x += lienzo.TextWidth(inicio);
+    for (int n = 1; n <= Rosas.Cuenta && ListaNombres; ++n) {
+        const std::string t = std::to_string(n) + " " + (*ListaNombres)[static_cast<std::size_t>(n - 1)] + "  ";
+        const bool ultimo = n == Rosas.Cuenta;
+        if (x + lienzo.TextWidth(t) + (ultimo ? 0 : lienzo.TextWidth("...  ")) + anchoMedia > xFin) {
+            lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+            lienzo.TextOut(x, y, "...  ");
+            x += lienzo.TextWidth("...  ");
+            break;
+        }
+        lienzo.Font.Color = ColorDeDispositivo(ColorDeArchivo(n));
+        lienzo.TextOut(x, y, t);
+        x += lienzo.TextWidth(t);
+    }
+    const TColor magenta = RGB(255, 0, 255);
+    const TPluma pluma = lienzo.Pen;
+    const TBrocha brocha = lienzo.Brush;
+    lienzo.Pen.Color = ColorDeDispositivo(magenta);
+    lienzo.Brush.Color = ColorDeFondo(magenta);
+    lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    const int r = std::max(2, h / 3);
+    lienzo.Ellipse(x + h / 2 - r, y + h / 2 - r, x + h / 2 + r, y + h / 2 + r);
+    lienzo.Pen = pluma;
+    lienzo.Brush = brocha;
+    lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    lienzo.TextOut(x + h, y, media);
+}
+
+}  // namespace
 
 void DibujarSeriesArchivos(const std::string& mascara, const std::string& parametros, int x, int y, int ancho,
                            int alto, Lienzo& lienzo) {
@@ -339,6 +460,7 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     lienzo.TextOut(x + ancho - lienzo.TextWidth(patron), y - lienzo.TextHeight(patron), patron);
+    ClaveDeRosas(x, y - lienzo.TextHeight(patron), x + ancho - lienzo.TextWidth(patron + "  "), lienzo);
 }
 
 std::string ConvertirTextoMensual(std::string_view texto) {

@@ -10,6 +10,7 @@
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "platform/fabricalienzos.h"
+#include "foundations/recorte.h"
 #include "signal/rosasarmonicas.h"
 
 using namespace entorno_serie;
@@ -85,8 +86,17 @@ TEST_F(Rosas, CuarentaArchivosDibujanTreintaYSeis) {
     EXPECT_EQ(ListaNombres, nullptr);  // freed at the end
     const auto textos = lienzo_.Textos();
     auto hay = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
-    EXPECT_TRUE(hay("36"));
-    EXPECT_FALSE(hay("37"));
+    // The points lie within a few pixels of the centre: labels join the files of one spot ("1,2,...").
+    auto numerado = [&](const std::string& n) {
+        for (const std::string& t : textos) {
+            const std::string r = "," + t + ",";
+            if (t.find_first_not_of("0123456789,") == std::string::npos && r.find("," + n + ",") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(numerado("36"));
+    EXPECT_FALSE(numerado("37"));
     // Field 2 = 4: the ring labels read 1, 2, 3, 4 without decimals.
     for (const char* t : {"1", "2", "3", "4", "H1", "365.242", "*.coe"}) EXPECT_TRUE(hay(t)) << t;
     EXPECT_FALSE(hay("1.0"));
@@ -104,21 +114,47 @@ TEST_F(Rosas, ParametrosCeroUsanLosValoresPorDefecto) {
     EXPECT_FALSE(hay("H13"));
     EXPECT_TRUE(hay("2.0"));  // harmonic 1: the scale is the largest amplitude, 2
     for (const auto& t : textos) EXPECT_TRUE(t.find("nan") == std::string::npos && t.find("inf") == std::string::npos) << t;
-    // The ring values (blue) stand clear of the spokes: no horizontal spoke runs through one.
+    // The ring values (blue) are not struck through: each stands on a white
+    // patch drawn over the rings and spokes, and no line or ring drawn later
+    // crosses it.
     const TColor azul = ColorDeDispositivo(ColorHsb(240, 1, 1));
     int anillos = 0;
-    for (const LlamadaLienzo* t : lienzo_.Buscar("TextOut")) {
-        if (t->Font.Color != azul) continue;
+    const auto& ll = lienzo_.Llamadas;
+    for (std::size_t i = 1; i < ll.size(); ++i) {
+        const LlamadaLienzo& t = ll[i];
+        if (t.Op != "TextOut" || t.Font.Color != azul) continue;
         ++anillos;
-        const int h = lienzo_.AlturaFuente(t->Font);
-        const int x1 = t->Args[0], x2 = x1 + (6 * h * int(t->Texto.size()) + 5) / 10, y1 = t->Args[1], y2 = y1 + h;
-        for (const LlamadaLienzo* r : lienzo_.Buscar("LineTo"))
-            if (r->Desde.y == r->Args[1] && r->Args[1] > y1 && r->Args[1] < y2 - 1)
-                EXPECT_FALSE(std::max(r->Desde.x, r->Args[0]) > x1 && std::min(r->Desde.x, r->Args[0]) < x2) << t->Texto;
+        const int h = lienzo_.AlturaFuente(t.Font);
+        const int x1 = t.Args[0], x2 = x1 + (6 * h * int(t.Texto.size()) + 5) / 10, y1 = t.Args[1], y2 = y1 + h;
+        const LlamadaLienzo& parche = ll[i - 1];
+        ASSERT_EQ(parche.Op, "FillRect") << t.Texto;
+        EXPECT_TRUE(parche.Args[0] <= x1 && parche.Args[1] <= y1 && parche.Args[2] >= x2 && parche.Args[3] >= y2)
+            << t.Texto;
+        for (std::size_t j = i + 1; j < ll.size(); ++j) {
+            const LlamadaLienzo& r = ll[j];
+            double a = r.Desde.x, b = r.Desde.y, c = 0, d = 0;
+            if (r.Op == "LineTo") {
+                c = r.Args[0], d = r.Args[1];
+            } else if (r.Op == "Ellipse" && r.Args[2] - r.Args[0] > 20) {  // a ring, not the mean's dot
+                const double cx = (r.Args[0] + r.Args[2]) / 2.0, rr = (r.Args[2] - r.Args[0]) / 2.0;
+                const double cy = (r.Args[1] + r.Args[3]) / 2.0;
+                // The ring crosses the box when the box's nearest and farthest corners straddle it.
+                const double dx1 = std::max({x1 - cx, 0.0, cx - x2}), dy1 = std::max({y1 - cy, 0.0, cy - y2});
+                const double dx2 = std::max(std::fabs(x1 - cx), std::fabs(x2 - cx));
+                const double dy2 = std::max(std::fabs(y1 - cy), std::fabs(y2 - cy));
+                EXPECT_FALSE(std::hypot(dx1, dy1) < rr && std::hypot(dx2, dy2) > rr) << t.Texto;
+                continue;
+            } else {
+                continue;
+            }
+            EXPECT_FALSE(RecortarSegmento(a, b, c, d, x1 + 1, y1 + 1, x2 - 1, y2 - 1)) << t.Texto << " " << r.Op;
+        }
     }
     EXPECT_GE(anillos, 4 * 12);
 }
 
+// Picture: harmonic roses H3-H14 of eight coefficient files (files 7 and 8 at the same point),
+// numbers coloured by group with their key, the mean of the files as a magenta dot.
 TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     for (int i = 1; i <= 7; ++i) Coeficientes("r" + std::to_string(i) + ".coe", 0.3 + 0.1 * i, 40 * i, 60);
     Coeficientes("r8.coe", 1.0, 280, 60);  // the same point as file 7 in every rose
@@ -130,12 +166,21 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     ArmonicoActual = 3;
     LienzoGrabadorCopia copia(*hoja);
     DibujarSeriesArchivos("r*.coe", "365.2422||4|6", 10, 40, 880, 1100, copia);
-    // Every number readable, off the ring values, the captions and each other, also where two
-    // files share a point: the second stands beside it, a line leading to the point.
+    // Every number readable, off the ring values, the captions and each other; two files that
+    // share a point share one label.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 1150}));
     const auto textos = copia.Textos();
-    EXPECT_EQ(std::count(textos.begin(), textos.end(), "7"), 12);
-    EXPECT_EQ(std::count(textos.begin(), textos.end(), "8"), 12);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "7,8"), 12);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "8"), 0);
+    // The key names each number's file in its colour, and the mean's dot.
+    for (int n = 1; n <= 8; ++n) {
+        const std::string t = std::to_string(n) + " r" + std::to_string(n) + ".coe  ";
+        const LlamadaLienzo* c = copia.BuscarTexto(t);
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_EQ(c->Font.Color, ColorDeDispositivo(n >= 6 ? RGB(255, 0, 0) : n >= 4 ? ColorHsb(60, 1, 0.5) : RGB(0, 128, 0)))
+            << t;
+    }
+    EXPECT_NE(copia.BuscarTexto(" media de los archivos"), nullptr);
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
 }
 
