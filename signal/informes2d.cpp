@@ -264,6 +264,15 @@ struct TCeldasKino {
     }
 };
 
+// The colour of a spectrum cell of amplitude m = |F|^(1/8) (held to 1.52):
+// a hue on a colour device; on one without colour (which would turn every
+// hue black) a grey, darker for the larger, as the pictures beside keep theirs.
+TColor ColorEspectroKino(double m) {
+    if (DispositivoEnColor()) return ColorDeDispositivo(ColorHsb(360 - 360 * m / 1.52, 0.5, 1));
+    const int v = std::clamp(static_cast<int>(std::lround(235 * (1 - m / 1.52))), 0, 255);
+    return RGB(v, v, v);
+}
+
 int Componente(double v) { return std::clamp(static_cast<int>(std::trunc(v)), 0, 255); }
 
 // Draws the picture held in the planes (row 1) and, with channels, its three
@@ -356,7 +365,7 @@ void LeyendasKino(const TCeldasKino& c, int W, bool canales, int dominantes) {
     for (int i = 1; i <= 4; ++i, y += th) {
         const double m = 1.52 * i / 4;
         l.Brush.Estilo = EstiloBrocha::Solida;
-        l.Brush.Color = ColorDeDispositivo(ColorHsb(360 - 360 * m / 1.52, 0.5, 1));
+        l.Brush.Color = ColorEspectroKino(m);
         l.FillRect(TRect{x, y + 1, x + 2 * l.TextWidth("M"), y + th - 1});
         char t[48];
         std::snprintf(t, sizeof t, i == 4 ? "%.3g o más" : "%.3g", std::pow(m, 8.0));
@@ -411,7 +420,7 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
             for (int y = 0; y < H; ++y) {
                 const TComplejo z = (*planos[k])(x, y);
                 const double m = std::min(std::pow(std::hypot(static_cast<double>(z.Re), z.Im), 0.125), 1.52);
-                celdas.Celda(1, k + 2, x + 1, y + 1, ColorDeDispositivo(ColorHsb(360 - 360 * m / 1.52, 0.5, 1)));
+                celdas.Celda(1, k + 2, x + 1, y + 1, ColorEspectroKino(m));
             }
 
     for (auto* p : planos) {
