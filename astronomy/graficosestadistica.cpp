@@ -409,10 +409,11 @@ double LineaDeFourier(const TDistribucion360& d, int h, int lineasColumna, int d
         std::snprintf(buf, sizeof buf, "%3.0f %12.4f", 0.0, a.N / 360.0 / std::max(1, Replicaciones));
     }
     std::string t = buf;
-    // Columns are as wide as a harmonic's line; the shorter line of h 0 is
-    // right-aligned in column 0 with them.
-    int wT = l.TextWidth("MMM" + std::string(24, '0'));
-    int x = derecha - (2 - columna) * wT - l.TextWidth(t);
+    // Columns are as wide as a harmonic's line; the shorter line of h 0
+    // starts where they start, its "0" under their harmonic numbers.
+    const std::string lineaLlena(24, '0');
+    int wT = l.TextWidth("MMM" + lineaLlena);
+    int x = derecha - (2 - columna) * wT - l.TextWidth(h > 0 ? t : lineaLlena);
     int y = arriba + l.TextHeight("M") * linea;
     l.TextOut(x, y, t);
     siguienteY = y + l.TextHeight(t);
