@@ -34,7 +34,8 @@ struct Trabajo : CarpetaBench {
 };
 
 // The largest grid (91 x 721 nodes, full ring) with the default 3 steps a
-// block and the most blocks its patch bound allows (19 surfaces, 2.46 million patches).
+// block and the most blocks its patch bound allows (7 surfaces of 129 600
+// patches, 0.91 million).
 void BM_PlacaMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-placa-limite-");
     TAjustesPlaca a;
@@ -42,16 +43,16 @@ void BM_PlacaMayorPermitida(benchmark::State& estado) {
     a.W = 90;
     a.H = 720;
     a.Sectores = 1;
-    a.Bloques = 19;
+    a.Bloques = int(LimitePlacaParches / (2 * 90 * 720));
     for (auto _ : estado) {
         const TPlaca p = EjecutarPlaca(a);
-        if (p.Archivos.size() != 20) estado.SkipWithError(p.Mensaje.c_str());
+        if (p.Archivos.size() != std::size_t(a.Bloques) + 1) estado.SkipWithError("placa rehusada");
     }
 }
 BENCHMARK(BM_PlacaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same grid with the most steps a block its node-step bound allows
-// over those 19 blocks: the largest relaxation a run may ask for.
+// over those 7 blocks: the largest relaxation and writing a run may ask for.
 void BM_PlacaMayorTrabajo(benchmark::State& estado) {
     Trabajo t("cartabel-placa-trabajo-");
     TAjustesPlaca a;
@@ -59,11 +60,11 @@ void BM_PlacaMayorTrabajo(benchmark::State& estado) {
     a.W = 90;
     a.H = 720;
     a.Sectores = 1;
-    a.Bloques = 19;
-    a.Pasos = int(LimitePlacaTrabajo / (91LL * 721 * 19));
+    a.Bloques = int(LimitePlacaParches / (2 * 90 * 720));
+    a.Pasos = int(LimitePlacaTrabajo / (91LL * 721 * a.Bloques));
     for (auto _ : estado) {
         const TPlaca p = EjecutarPlaca(a);
-        if (p.Archivos.size() != 20) estado.SkipWithError(p.Mensaje.c_str());
+        if (p.Archivos.size() != std::size_t(a.Bloques) + 1) estado.SkipWithError("placa rehusada");
     }
 }
 BENCHMARK(BM_PlacaMayorTrabajo)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -93,6 +94,21 @@ BENCHMARK(BM_RedMayorPermitida)
     ->Args({5, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The largest net the builders make within the patch bound: a torus of
+// level 5 with a thin tube (20 x 10 000 ring steps, 400 000 triangles),
+// every triangle drawn in both frames, with its 50 skip steps and 50 steps
+// of the frame.
+void BM_RedMayorTamano(benchmark::State& estado) {
+    Trabajo t("cartabel-red-tamano-");
+    AnadirLineaParametro("1", "donut rp=0.0015 cifra=1 diezmo=1");
+    const long long s = LimiteRedTrabajo / 400000;
+    for (auto _ : estado) {
+        const TRedElastica r = SimularRedElastica("", s, 5, s - 1, 1, 0, 1, 0.1);
+        if (r.Tri.size() != 400000) estado.SkipWithError("la red no tiene 400 000 triángulos");
+    }
+}
+BENCHMARK(BM_RedMayorTamano)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The density map at its largest "ondaarm=": 500 000 random charts.
 void BM_DensidadAzarMayorPermitida(benchmark::State& estado) {
