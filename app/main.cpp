@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     InstalarServicios(&servicios);
 
     InstalarSubsistemas();
-    // A run killed in the middle of a safe write left its temporary behind.
+    // A run killed in the middle of a safe write left its temporary behind;
+    // only the program's own temporaries (their prefix says so) go.
     std::error_code ec;
     QuitarTemporalesHuerfanos(fs::current_path(ec));
     const int r = EjecutarPrograma();

@@ -118,6 +118,17 @@ void EscribirTrabajo(const std::string& nombre, std::string_view contenido) {
         throw std::runtime_error("No se pudo escribir el archivo " + nombre);
 }
 
+// The point file (a bare name in the working folder), as LeerArchivoEventos reads it.
+std::string LeerPuntosTrabajo(const std::string& archivo) {
+    const std::string nombre = NombreSeguro(archivo);
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
+    std::string contenido;
+    std::error_code ec;
+    if (nombre.empty() || !fs::is_regular_file(ruta, ec) || !LeerArchivo(ruta, contenido))
+        throw std::runtime_error("No se pudo leer el archivo de puntos " + archivo);
+    return contenido;
+}
+
 bool EsModoEsferaEntera(char m) {
     return m == '1' || m == '2' || m == '3' || m == '4' || m == 'Z' || m == 'K' || m == 'k';
 }
@@ -505,10 +516,20 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.Volteado = BuscarParametro("volteado");
     a.Callado = true;
 
-    // 8-9. Pair kinds and the points.
+    // 8-9. Pair kinds and the points. A pole search past its limit is
+    // refused once the points are counted, before any file of the run (the
+    // side file ".mv0" included) is written.
     LeerTiposDePar(lugar, a);
     int cuenta = 0;
-    LeerArchivoEventos(archivo, cuenta, *ListaPuntos, a.Base);
+    std::string lateral;
+    LeerEventosTexto(archivo, LeerPuntosTrabajo(archivo), cuenta, *ListaPuntos, a.Base, lateral);
+    if (BuscarParametro("scan") && !BuscarParametro("aurora") && !BuscarParametro("oryx") &&
+        !BuscarParametro("cluster")) {
+        const int usados = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
+        const std::string limite = LimiteBusqueda(usados, LeerParametroReal("scan=", 2.5), W, a);
+        if (!limite.empty()) throw std::runtime_error(limite);
+    }
+    EscribirTrabajo(a.Base + ".mv0", lateral);
     if (mayus.find(".TXB") != std::string::npos) {
         int anillos = 0;
         CircularPuntos(cuenta, *ListaGirada, *ListaPuntos, anillos);
@@ -566,9 +587,7 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         return;
     }
 
-    // 19. The pole search, then its results.
-    const std::string limite = LimiteBusqueda(cuenta, LeerParametroReal("scan=", 2.5), W, a);
-    if (!limite.empty()) throw std::runtime_error(limite);
+    // 19. The pole search (its limit checked above), then its results.
     a.Extrafino = BuscarParametro("extrafine");
     DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
     ExplorarLatitudes(cuenta, *ListaPuntos, a);

@@ -8,6 +8,7 @@
 
 #include "astronomy/esfera.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
@@ -47,6 +48,7 @@ public:
     explicit LectorLineas(std::string_view contenido) : lineas_(DividirLineas(contenido)) {}
     std::string Siguiente() { return i_ < lineas_.size() ? lineas_[i_++] : std::string(); }
     bool Fin() const { return i_ >= lineas_.size(); }
+    std::size_t Numero() const { return i_; }  // of the line last read, from 1
 
 private:
     std::vector<std::string> lineas_;
@@ -69,18 +71,24 @@ void Vaciar(TRejillaPoliedro& r) {
     r.NumVertices = r.NumAristas = r.NumCaras = 0;
 }
 
+// A value of a ".pol" file outside its range stops the load with a range
+// error that names the file, the line, what the value is and its bounds.
+[[noreturn]] void ErrorPol(const std::string& archivo, std::size_t linea, const std::string& que, double valor,
+                           double maximo) {
+    const std::string donde = "Rejilla " + archivo + std::string(", línea "_cp) + std::to_string(linea);
+    throw std::out_of_range(valor < 0 ? MensajeMinimo(donde, que, valor, 0) : MensajeLimite(donde, que, valor, maximo));
+}
+
 // The count that opens a block of the file (its first word; none reads 0),
 // refused when it is no whole number within the table's capacity: a count
 // too large for an integer is refused too, never read as an empty block.
-int Cuenta(const std::vector<std::string>& w, int capacidad) {
+int Cuenta(const std::vector<std::string>& w, int capacidad, const std::string& archivo, std::size_t linea,
+           const std::string& que) {
     if (w.empty()) return 0;
     bool ok = false;
     const double x = TextoAReal(w[0], 0.0, ok);
     if (!ok) return 0;
-    if (!(x >= 0 && x <= capacidad)) {
-        const double acotado = std::isnan(x) ? -1.0 : std::clamp(x, -2147483648.0, 2147483647.0);
-        ErrorIndicePoliedro(static_cast<int>(acotado), capacidad);
-    }
+    if (!(x >= 0 && x <= capacidad)) ErrorPol(archivo, linea, que, x, capacidad);
     return static_cast<int>(std::trunc(x));
 }
 
@@ -173,7 +181,7 @@ void LeerArchivoPol(TRejillaPoliedro& r, const std::string& nombre, std::string_
     LectorLineas f(contenido);
     const std::string cabecera = f.Siguiente();
     const std::vector<std::string> w = Palabras(cabecera);
-    const int n = Cuenta(w, MaxVerticesPoliedro);
+    const int n = Cuenta(w, MaxVerticesPoliedro, nombre, f.Numero(), std::string("vértices"_cp));
     std::string titulo;
     if (!w.empty()) titulo = Recortar(std::string_view(cabecera).substr(cabecera.find(w[0]) + w[0].size())).substr(0, 64);
     const std::string t = Mayusculas(titulo), m = Mayusculas(marco);
@@ -197,13 +205,15 @@ void LeerArchivoPol(TRejillaPoliedro& r, const std::string& nombre, std::string_
         }
         r.Vertices[i] = {static_cast<float>(lon), static_cast<float>(lat), static_cast<float>(Numero(v, 2))};
     }
-    const int aristas = Cuenta(Palabras(f.Siguiente()), MaxAristasPoliedro);
+    const std::vector<std::string> lineaAristas = Palabras(f.Siguiente());
+    const int aristas = Cuenta(lineaAristas, MaxAristasPoliedro, nombre, f.Numero(), "aristas");
     r.NumAristas = std::max(aristas, 0);
     for (int i = 1; i <= aristas; ++i) {
         const std::vector<std::string> v = Palabras(f.Siguiente());
         for (int k = 0; k < 5; ++k) r.Aristas[i][k] = Entero(v, k);
     }
-    const int caras = Cuenta(Palabras(f.Siguiente()), MaxCarasPoliedro);
+    const std::vector<std::string> lineaCaras = Palabras(f.Siguiente());
+    const int caras = Cuenta(lineaCaras, MaxCarasPoliedro, nombre, f.Numero(), "caras");
     r.NumCaras = std::max(caras, 0);
     for (int i = 1; i <= caras; ++i) {
         const std::vector<std::string> v = Palabras(f.Siguiente());
@@ -212,7 +222,7 @@ void LeerArchivoPol(TRejillaPoliedro& r, const std::string& nombre, std::string_
             // number would put that corner at the centre.
             const double x = k < static_cast<int>(v.size()) ? TextoAReal(v[static_cast<std::size_t>(k)], 0.0) : 0.0;
             if (!(x >= 0 && x < r.NumVertices + 1.0))
-                ErrorIndicePoliedro(static_cast<int>(std::isnan(x) ? -1.0 : std::clamp(x, -2e9, 2e9)), r.NumVertices);
+                ErrorPol(nombre, f.Numero(), std::string("vértice de la cara"_cp), x, r.NumVertices);
             r.Caras[i][k] = static_cast<std::int32_t>(std::trunc(x));
         }
     }

@@ -10,7 +10,8 @@
 //
 // Every index into the tables is checked: a count beyond the capacity
 // (600 vertices and faces, 1200 edges) or below 0, and a face corner that
-// names no vertex of the grid, stop the load with std::out_of_range.
+// names no vertex of the grid, stop the load with std::out_of_range whose
+// Spanish message names the file, the line, the value and its bound.
 // File names are reduced to bare names in the working folder.
 #pragma once
 

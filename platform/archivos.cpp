@@ -224,32 +224,63 @@ std::vector<std::string> DividirLineas(std::string_view contenido) {
 
 namespace {
 
-// A name of the safe writes' temporaries: "." + a name + "." + 6 letters or digits.
-bool EsTemporalSeguro(const std::string& nombre, std::string_view prefijo) {
-    if (nombre.size() < prefijo.size() + 7 || nombre.compare(0, prefijo.size(), prefijo) != 0) return false;
-    if (nombre[nombre.size() - 7] != '.') return false;
+// Every temporary of the safe writes starts with this prefix, which no user
+// file carries by chance, so the clean-ups below can never take a user's
+// hidden file (".bashrc.backup", ".notas.txt.zz9999") for one of ours.
+constexpr std::string_view PrefijoTemporal = ".cartabel-tmp.";
+// mkstemp's six letters or digits and the dot before them.
+constexpr std::size_t SufijoTemporal = 7;
+constexpr std::size_t LargoMaximoNombre = 255;
+
+// The start of the temporaries of `ruta`: the prefix and the file's name,
+// cut so the whole name still fits the file system's limit.
+std::string InicioTemporal(const fs::path& ruta) {
+    std::string inicio = std::string(PrefijoTemporal) + ruta.filename().native();
+    if (inicio.size() > LargoMaximoNombre - SufijoTemporal) inicio.resize(LargoMaximoNombre - SufijoTemporal);
+    return inicio + ".";
+}
+
+// The mkstemp template of a temporary of `ruta` in the same folder.
+std::string PlantillaTemporal(const fs::path& ruta) {
+    const fs::path carpeta = ruta.parent_path();
+    return (carpeta / (InicioTemporal(ruta) + "XXXXXX")).native();
+}
+
+// Ends in a dot and mkstemp's six letters or digits.
+bool TerminaComoTemporal(std::string_view nombre) {
+    if (nombre.size() < SufijoTemporal || nombre[nombre.size() - SufijoTemporal] != '.') return false;
     return std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// Temporaries of our own naming (".name.XXXXXX") that an interrupted rewrite
-// left beside the file. Only those untouched for a minute go: a rewrite of
-// the same file running elsewhere at this moment keeps its own.
-void QuitarTemporalesViejos(const fs::path& ruta) {
-    const std::string prefijo = "." + ruta.filename().native() + ".";
-    fs::path carpeta = ruta.parent_path();
-    if (carpeta.empty()) carpeta = ".";
+// Our temporaries in `carpeta` untouched for a minute (a write running
+// elsewhere at this moment keeps its own): with `inicio` those of one file
+// (the prefix, its name and the dot), without it those of any file. Returns
+// how many went.
+int QuitarTemporalesDe(const fs::path& carpeta, std::string_view inicio) {
     std::error_code ec;
     const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    int quitados = 0;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string nombre = it->path().filename().native();
-        if (nombre.size() != prefijo.size() + 6 || nombre.compare(0, prefijo.size(), prefijo) != 0) continue;
-        if (!std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            continue;
+        const bool nuestro =
+            inicio.empty()
+                // The prefix, at least one character of name, the dot and the six.
+                ? nombre.size() >= PrefijoTemporal.size() + 1 + SufijoTemporal && nombre.starts_with(PrefijoTemporal)
+                : nombre.size() == inicio.size() + SufijoTemporal - 1 && nombre.starts_with(inicio);
+        if (!nuestro || !TerminaComoTemporal(nombre)) continue;
         std::error_code e2;
         if (!it->is_regular_file(e2) || e2) continue;
         const auto cuando = fs::last_write_time(it->path(), e2);
-        if (!e2 && cuando < limite) fs::remove(it->path(), e2);
+        if (!e2 && cuando < limite && fs::remove(it->path(), e2)) ++quitados;
     }
+    return quitados;
+}
+
+// Temporaries of this very file that an interrupted rewrite left beside it.
+void QuitarTemporalesViejos(const fs::path& ruta) {
+    fs::path carpeta = ruta.parent_path();
+    if (carpeta.empty()) carpeta = ".";
+    QuitarTemporalesDe(carpeta, InicioTemporal(ruta));
 }
 
 }  // namespace
@@ -271,7 +302,7 @@ bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
         modo = 0666 & ~mascara;
     }
 
-    std::string plantilla = (carpeta / ("." + ruta.filename().native() + ".XXXXXX")).native();
+    std::string plantilla = PlantillaTemporal(ruta);
     int fd = ::mkstemp(plantilla.data());
     if (fd < 0) return false;
     bool ok = EscribirTodo(fd, contenido);
@@ -315,26 +346,14 @@ bool EscritorTexto::Cerrar() {
 }
 
 int QuitarTemporalesHuerfanos(const fs::path& carpeta) {
-    std::error_code ec;
-    const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    int quitados = 0;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string nombre = it->path().filename().native();
-        // At least one character of name between the dot and the suffix.
-        if (nombre.size() < 9 || !EsTemporalSeguro(nombre, ".")) continue;
-        std::error_code e2;
-        if (!it->is_regular_file(e2) || e2) continue;
-        const auto cuando = fs::last_write_time(it->path(), e2);
-        if (!e2 && cuando < limite && fs::remove(it->path(), e2)) ++quitados;
-    }
-    return quitados;
+    return QuitarTemporalesDe(carpeta, {});
 }
 
 EscritorArchivoSeguro::EscritorArchivoSeguro(fs::path ruta) : ruta_(std::move(ruta)) {
     std::error_code ec;
     fs::path carpeta = ruta_.parent_path();
     if (!carpeta.empty()) fs::create_directories(carpeta, ec);
-    temporal_ = (carpeta / ("." + ruta_.filename().native() + ".XXXXXX")).native();
+    temporal_ = PlantillaTemporal(ruta_);
     fd_ = ::mkstemp(temporal_.data());
     ok_ = fd_ >= 0;
 }

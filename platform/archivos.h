@@ -46,6 +46,8 @@ std::vector<std::string> DividirLineas(std::string_view contenido);
 
 // Writes a whole file through a temporary in the same folder renamed over the
 // old one, so a failure never leaves a half-written file. Creates the folder.
+// Temporaries of the same file that a killed run left (see
+// QuitarTemporalesHuerfanos) go after a successful write.
 bool EscribirArchivoSeguro(const fs::path& ruta, std::string_view contenido);
 
 // Appends bytes to the end of a file (created, with its folder, when missing)
@@ -97,9 +99,11 @@ private:
     long long escritos_ = 0;
 };
 
-// Removes the temporaries of the safe writes (".name.XXXXXX") that a killed
-// run left in `carpeta` and that nobody touched for a minute; returns how
-// many went. Run at start-up on the working folder.
+// Removes the temporaries of the safe writes (".cartabel-tmp." + name + "." +
+// six letters or digits; the prefix is the program's own, so a user's hidden
+// file is never taken for one) that a killed run left in `carpeta` and that
+// nobody touched for a minute; returns how many went. Run at start-up on the
+// working folder.
 int QuitarTemporalesHuerfanos(const fs::path& carpeta);
 
 // The folder of the running executable (the program's data folder).

@@ -352,9 +352,12 @@ void LeerManchasMensuales(const std::string& texto, int muestras, double inicio)
     int indice = 0;
     for (const std::string& l : lineasArchivo) {
         if (indice >= N) break;
+        // A line whose year and month are no date ("1e9" in the month
+        // columns) is not a month of the file: it would stand for no days.
+        if (!LineaMensualFechada(l)) continue;
         const int anio = TextoAEntero(Campo(l, 1, 4), 0), mes = TextoAEntero(Campo(l, 5, 7), 0);
         valor = TextoAReal(Campo(l, 8, 13), valor);
-        const long long clave = anio * 10000LL + mes * 100 + 1;
+        const long long clave = anio * 10000LL + mes * 100LL + 1;
         if (clave < S) continue;
         const double primero = FechaANumeroDia(anio, mes, 1, 0, 0, 0);
         if (primera) {

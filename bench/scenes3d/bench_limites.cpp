@@ -1,12 +1,13 @@
-// The largest runs the limits of the plate, the spring nets and the swinging
-// surfaces allow at their default settings, each once: they must stay near
-// 10 s and far below 1 GB (measured whole with /usr/bin/time -v).
+// The largest runs the limits of the plate, the spring nets, the swinging
+// surfaces and the density map of random charts allow, each once: they must
+// stay near 10 s and far below 1 GB (measured whole with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "astronomy/carta.h"
 #include "chartdrawing/enlaces.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/textoopciones.h"
@@ -16,6 +17,7 @@
 #include "scenes3d/models/placa.h"
 #include "scenes3d/models/redelastica.h"
 #include "scenes3d/models/vaivenes.h"
+#include "scenes3d/raytracer/densidadazar.h"
 #include "scenes3d/raytracer/poliedros.h"
 
 namespace {
@@ -32,7 +34,8 @@ struct Trabajo : CarpetaBench {
 };
 
 // The largest grid (91 x 721 nodes, full ring) with the default 3 steps a
-// block and the most blocks its patch bound allows (19 surfaces, 2.46 million patches).
+// block and the most blocks its patch bound allows (7 surfaces of 129 600
+// patches, 0.91 million).
 void BM_PlacaMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-placa-limite-");
     TAjustesPlaca a;
@@ -40,27 +43,81 @@ void BM_PlacaMayorPermitida(benchmark::State& estado) {
     a.W = 90;
     a.H = 720;
     a.Sectores = 1;
-    a.Bloques = 19;
+    a.Bloques = int(LimitePlacaParches / (2 * 90 * 720));
     for (auto _ : estado) {
         const TPlaca p = EjecutarPlaca(a);
-        if (p.Archivos.size() != 20) estado.SkipWithError(p.Mensaje.c_str());
+        if (p.Archivos.size() != std::size_t(a.Bloques) + 1) estado.SkipWithError("placa rehusada");
     }
 }
 BENCHMARK(BM_PlacaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// "slast" on its own net: level 1 (20 triangles) with 1 000 000 skip steps,
-// and level 5 (5120 triangles) with 3906, both the triangle-step bound.
+// The same grid with the most steps a block its node-step bound allows
+// over those 7 blocks: the largest relaxation and writing a run may ask for.
+void BM_PlacaMayorTrabajo(benchmark::State& estado) {
+    Trabajo t("cartabel-placa-trabajo-");
+    TAjustesPlaca a;
+    a.Lugar = "todo";
+    a.W = 90;
+    a.H = 720;
+    a.Sectores = 1;
+    a.Bloques = int(LimitePlacaParches / (2 * 90 * 720));
+    a.Pasos = int(LimitePlacaTrabajo / (91LL * 721 * a.Bloques));
+    for (auto _ : estado) {
+        const TPlaca p = EjecutarPlaca(a);
+        if (p.Archivos.size() != std::size_t(a.Bloques) + 1) estado.SkipWithError("placa rehusada");
+    }
+}
+BENCHMARK(BM_PlacaMayorTrabajo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "slast" on its own net: level 1 (20 triangles, run without a progress
+// window) and level 5 (5120 triangles), relaxing or integrating
+// ("gravitate"), each with the most skip steps ("armescala=") and the most
+// steps of the frames the triangle-step bound allows.
 void BM_RedMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-red-limite-");
     EscribirArchivoSeguro(t.Ruta() / "bucky.ptc", TextoBuckyPtc(ConstruirIcosaedro(1.0)));
     const int nivel = int(estado.range(0));
-    const long long s = LimiteRedTrabajo / (nivel == 1 ? 20 : 5120) - 1;  // and one step of the last frame
+    const bool dinamico = estado.range(1) != 0;
+    if (dinamico) AnadirLineaParametro("1", "gravitate");
+    const long long s = LimiteRedTrabajo / (nivel == 1 ? 20 : 5120);
     for (auto _ : estado) {
-        const TRedElastica r = SimularRedElastica("", s, nivel, 0, 1, 0, 1, 0.1);
+        // Relaxing: one frame of s groups of one step; integrating: one group of s steps.
+        const TRedElastica r = dinamico ? SimularRedElastica("", s, nivel, 0, 1, 0, int(s), 0.1)
+                                        : SimularRedElastica("", s, nivel, s - 1, 1, 0, 1, 0.1);
         benchmark::DoNotOptimize(r.Pos.data());
     }
 }
-BENCHMARK(BM_RedMayorPermitida)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RedMayorPermitida)
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({1, 1})
+    ->Args({5, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The largest net the builders make within the patch bound: a torus of
+// level 5 with a thin tube (20 x 10 000 ring steps, 400 000 triangles),
+// every triangle drawn in both frames, with its 50 skip steps and 50 steps
+// of the frame.
+void BM_RedMayorTamano(benchmark::State& estado) {
+    Trabajo t("cartabel-red-tamano-");
+    AnadirLineaParametro("1", "donut rp=0.0015 cifra=1 diezmo=1");
+    const long long s = LimiteRedTrabajo / 400000;
+    for (auto _ : estado) {
+        const TRedElastica r = SimularRedElastica("", s, 5, s - 1, 1, 0, 1, 0.1);
+        if (r.Tri.size() != 400000) estado.SkipWithError("la red no tiene 400 000 triángulos");
+    }
+}
+BENCHMARK(BM_RedMayorTamano)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The density map at its largest "ondaarm=": 500 000 random charts.
+void BM_DensidadAzarMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-densidad-limite-");
+    TCarta carta;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(CalcularDensidadAzar(carta, LimiteDensidadOndaArm, 1.0).CuentaMayor);
+}
+BENCHMARK(BM_DensidadAzarMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "vaivenes" for one planet and harmonic 1: two membranes of 100 x 499
 // cells and a marker, just under the 100 000 cells of one run.

@@ -65,11 +65,6 @@ void Dividir(const TTrianguloConstructor& t, int resto, TEscritorRed& e) {
     hijo(ab, bc, ca, true, t.Alterno);
 }
 
-void Escribir(const std::string& nombre, const std::string& texto) {
-    if (!EscribirArchivoSeguro(CarpetaTrabajo() / nombre, texto))
-        throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
-}
-
 }  // namespace
 
 TAjustesConstructorRed AjustesConstructorDeOpciones() {
@@ -88,6 +83,14 @@ TAjustesConstructorRed AjustesConstructorDeOpciones() {
 void EscribirTrianguloRed(bool blanco, const TVector3& c1, const TVector3& c2, const TVector3& c3,
                           TEscritorRed& e) {
     if (e.A.LaMitad && c1.z <= 0 && c2.z <= 0 && c3.z <= 0) return;
+    if (e.SoloContar) {
+        ++e.Escritos;
+        return;
+    }
+    if (e.Salida && e.Texto.size() >= (1u << 20)) {
+        e.Salida->Escribir(e.Texto);
+        e.Texto.clear();
+    }
     e.Texto += "\r\n";
     e.Texto += (blanco ? std::string("255 255 255 0") : Canales(e.Frente)) + "\r\n";
     e.Texto += Canales(e.Dorso) + "\r\n";
@@ -154,12 +157,11 @@ std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, cons
     return caras;
 }
 
-std::string TextoRedIcosaedrica(int nivel, const std::vector<std::array<TVector3, 3>>& caras,
-                                const TAjustesConstructorRed& a) {
+namespace {
+
+void GenerarRedIcosaedrica(int nivel, const std::vector<std::array<TVector3, 3>>& caras, TEscritorRed& e) {
     nivel = std::clamp(nivel, 1, 5);
-    TEscritorRed e;
-    e.A = a;
-    e.Texto = "999999\r\n";
+    const TAjustesConstructorRed& a = e.A;
     const double u = 5.0 * std::pow(2.0, nivel - 1);
     double s = 2 * std::sin(Pi / u), b = 0, c = 0;
     if (a.Panal == 2) {
@@ -180,14 +182,11 @@ std::string TextoRedIcosaedrica(int nivel, const std::vector<std::array<TVector3
         t.C = c;
         Dividir(t, nivel - 1, e);
     }
-    return e.Texto;
 }
 
-std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a) {
+void GenerarRedToro(int nivel, TEscritorRed& e) {
     nivel = std::clamp(nivel, 1, 25);
-    TEscritorRed e;
-    e.A = a;
-    e.Texto = "999999\r\n";
+    const TAjustesConstructorRed& a = e.A;
     const double rg = a.RadioAnillo, rp = a.RadioTubo, fr = a.Fraccion;
     const int n = 4 * nivel;
     // A tube radius of 0 (or a ring of no length) leaves no ring steps; a
@@ -228,10 +227,11 @@ std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a) {
             EscribirCeldaPanal(t, e);
         }
     }
-    return e.Texto;
 }
 
-void ConstruirRedIcosaedrica(int nivel) {
+// The faces of the sphere: "bucky.ptc", or the start-up's icosahedron when
+// that file is missing or holds fewer than 20 faces.
+std::vector<std::array<TVector3, 3>> CarasDeLaEsfera() {
     std::vector<std::array<TVector3, 3>> caras;
     std::string texto;
     if (LeerArchivo(BuscarArchivo(CarpetaTrabajo(), "bucky.ptc"), texto)) {
@@ -249,13 +249,67 @@ void ConstruirRedIcosaedrica(int nivel) {
         for (const auto& f : ico.Caras)
             caras.push_back({ico.Vertices[f[0] - 1], ico.Vertices[f[1] - 1], ico.Vertices[f[2] - 1]});
     }
-    Escribir("ikos.ptc", TextoRedIcosaedrica(nivel, caras, AjustesConstructorDeOpciones()));
+    return caras;
+}
+
+// Streams the net of `generar` into "ikos.ptc" (never held whole in memory).
+template <class F>
+void EscribirRed(F generar) {
+    EscritorArchivoSeguro salida(CarpetaTrabajo() / "ikos.ptc");
+    TEscritorRed e;
+    e.A = AjustesConstructorDeOpciones();
+    e.Salida = &salida;
+    e.Texto = "999999\r\n";
+    generar(e);
+    salida.Escribir(e.Texto);
+    if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir ikos.ptc en la carpeta de trabajo");
+}
+
+template <class F>
+long long ContarRed(F generar) {
+    TEscritorRed e;
+    e.A = AjustesConstructorDeOpciones();
+    e.SoloContar = true;
+    generar(e);
+    return e.Escritos;
+}
+
+}  // namespace
+
+std::string TextoRedIcosaedrica(int nivel, const std::vector<std::array<TVector3, 3>>& caras,
+                                const TAjustesConstructorRed& a) {
+    TEscritorRed e;
+    e.A = a;
+    e.Texto = "999999\r\n";
+    GenerarRedIcosaedrica(nivel, caras, e);
+    return e.Texto;
+}
+
+std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a) {
+    TEscritorRed e;
+    e.A = a;
+    e.Texto = "999999\r\n";
+    GenerarRedToro(nivel, e);
+    return e.Texto;
+}
+
+void ConstruirRedIcosaedrica(int nivel) {
+    const auto caras = CarasDeLaEsfera();
+    EscribirRed([&](TEscritorRed& e) { GenerarRedIcosaedrica(nivel, caras, e); });
 }
 
 void ConstruirRedToro(int nivel) {
-    const TAjustesConstructorRed a = AjustesConstructorDeOpciones();
-    RadioAnilloGuardado() = a.RadioAnillo;
-    Escribir("ikos.ptc", TextoRedToro(nivel, a));
+    RadioAnilloGuardado() = AjustesConstructorDeOpciones().RadioAnillo;
+    EscribirRed([&](TEscritorRed& e) { GenerarRedToro(nivel, e); });
+}
+
+long long TriangulosRedIcosaedrica(int nivel) {
+    const auto caras = CarasDeLaEsfera();
+    return ContarRed([&](TEscritorRed& e) { GenerarRedIcosaedrica(nivel, caras, e); });
+}
+
+long long TriangulosRedToro(int nivel) {
+    return ContarRed([&](TEscritorRed& e) { GenerarRedToro(nivel, e); });
 }
 
 double RadioAnilloRed() { return RadioAnilloGuardado(); }

@@ -34,13 +34,19 @@ struct TTrianguloConstructor {
     bool Blanco = false, Alterno = false;
 };
 
-// Where the patches go, with the colours of the builder.
+class EscritorArchivoSeguro;
+
+// Where the patches go, with the colours of the builder. With `Salida` the
+// text goes to that file a piece at a time; with `SoloContar` only the
+// patches are counted (what a run checks before it writes anything).
 struct TEscritorRed {
     TAjustesConstructorRed A;
     std::array<int, 3> Frente{255, 255, 0};
     std::array<int, 3> Dorso{0, 255, 255};
     std::string Texto;
     long long Escritos = 0;
+    EscritorArchivoSeguro* Salida = nullptr;
+    bool SoloContar = false;
 };
 
 // One patch: an empty name line, "255 255 255 0" for a white patch or the
@@ -71,5 +77,8 @@ std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a);
 // A file that cannot be written throws std::runtime_error.
 void ConstruirRedIcosaedrica(int nivel);
 void ConstruirRedToro(int nivel);
+// The triangles the same builds would write, counted without writing.
+long long TriangulosRedIcosaedrica(int nivel);
+long long TriangulosRedToro(int nivel);
 // The ring radius RG of the latest torus build (0.75 before any).
 double RadioAnilloRed();

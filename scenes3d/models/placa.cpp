@@ -123,7 +123,10 @@ struct TSuperficie {
 };
 
 // Streams the surface row by row: a large grid is never held as one text.
-void EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, EscritorArchivoSeguro& salida) {
+// With a gauge (0..100) the progress window hears of the run after every row
+// and false is returned once "Cancelar" was pressed (the file is then left
+// unfinished for the caller to drop).
+bool EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, EscritorArchivoSeguro& salida, int gauge = -1) {
     std::string texto;
     int a = 1, b = 0;
     if (p.A.Prueba && p.A.Edad < 0) a = 2, b = 1;
@@ -164,7 +167,12 @@ void EscribirSuperficie(const TPlaca& p, const TSuperficie& sup, EscritorArchivo
         }
         salida.Escribir(texto);
         texto.clear();
+        if (gauge >= 0) {
+            AvanzarProgreso(gauge);
+            if (ProgresoCancelado()) return false;
+        }
     }
+    return true;
 }
 
 // Patches one surface writes (two per grid cell drawn).
@@ -508,14 +516,22 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
             break;
         }
         std::string ultimo;
+        const int gauge = Redondear(100.0 * p.PasosHechos / total);
+        bool seguir = true;
         for (const TCodigo& c : codigos)
-            if (Tiene(p.A.Nombre, c.Codigo)) {
-                EscribirSuperficie(p, {c.Alto, c.Color, false}, *salida);
+            if (seguir && Tiene(p.A.Nombre, c.Codigo)) {
+                seguir = EscribirSuperficie(p, {c.Alto, c.Color, false}, *salida, gauge);
                 ultimo = c.Codigo;
             }
-        if (ultimo.empty()) {
-            EscribirSuperficie(p, {&p.W, &p.W, true}, *salida);
+        if (seguir && ultimo.empty()) {
+            seguir = EscribirSuperficie(p, {&p.W, &p.W, true}, *salida, gauge);
             ultimo = "ZZ";
+        }
+        if (!seguir) {
+            // Cancelled while writing: this block's file is dropped whole.
+            p.Cancelado = true;
+            p.Mensaje = MensajeCancelado("placa");
+            break;
         }
         Cerrar(p, nombre, *salida);
         nombre = "surf" + std::to_string(k) + ".ptc";
@@ -524,7 +540,7 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
     }
     OcultarProgreso();
     // A run stopped early leaves the files of its finished blocks only.
-    if (p.PasosHechos == total) Cerrar(p, nombre, *salida);
+    if (p.PasosHechos == total && !p.Cancelado) Cerrar(p, nombre, *salida);
     return p;
 }
 

@@ -25,13 +25,15 @@ struct TCampoPlaca {
 // Limits of one run, refused past them with a message naming the option:
 // radial nodes ("ondaarm=" + 1), angular columns ("armonico=" x sectors + 1),
 // blocks ("iter=", one file each), patches written by the whole run, and
-// node-steps ("inner=" x "iter=" x nodes).
+// node-steps ("inner=" x "iter=" x nodes). The patches (about 5 s of
+// writing) and the node-steps (about 4 s of relaxation) keep the largest run
+// near 10 s.
 constexpr int LimitePlacaFilas = 91;
 constexpr int LimitePlacaColumnas = 721;
 constexpr long long LimitePlacaBloques = 500;
-constexpr long long LimitePlacaParches = 2500000;
+constexpr long long LimitePlacaParches = 1000000;
 constexpr long long LimitePlacaPasos = 100000;
-constexpr long long LimitePlacaTrabajo = 400000000;
+constexpr long long LimitePlacaTrabajo = 250000000;
 
 // The settings of one run: page values, record texts and option words.
 struct TAjustesPlaca {
@@ -82,8 +84,9 @@ void D1W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
 // The whole run with the given settings; returns the final state. Values past
 // the limits are refused (nothing written, Mensaje set); a step past the
 // stability limit is cut (Mensaje says so). A run whose fields stop being
-// finite or grow without bound, or that is cancelled, ends keeping the files
-// of the blocks done, with Mensaje set.
+// finite or grow without bound, or that is cancelled (between steps or while
+// a block's surfaces are written), ends keeping the files of the blocks
+// done, whole, with Mensaje set.
 TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes);
 
 // The keyword: options from the option table; returns the notice of a run

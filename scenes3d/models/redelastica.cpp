@@ -95,10 +95,21 @@ void ReposoGeometrico(TRedElastica& r) {
 // A rest length of 0 (a degenerate edge) has no strain to speak of.
 double Deformacion(double l, double l0) { return l0 != 0 ? (l - l0) / l0 : 0.0; }
 
+// Inside a long group: every 2^16 triangle-steps (a few milliseconds) the
+// progress window gets its gauge again, so it repaints and hears
+// "Cancelar"; true once it was pressed (the group stops there).
+bool Latido(TRedElastica& r) {
+    r.TrabajoSinLatido += (long long)std::max<std::size_t>(r.Tri.size(), 1);
+    if (r.TrabajoSinLatido < (1LL << 16)) return false;
+    r.TrabajoSinLatido = 0;
+    if (r.ConProgreso) AvanzarProgreso(r.Gauge);
+    return ProgresoCancelado();
+}
+
 void PasoRelajacion(TRedElastica& r, int d) {
     r.Previa = r.Pos;
     std::vector<V3> copia(r.Pos.size());
-    for (int it = 0; it < d; ++it) {
+    for (int it = 0; it < d && !Latido(r); ++it) {
         for (std::size_t i = 0; i < r.Pos.size(); ++i) copia[i] = D(r.Pos[i]);
         for (auto& t : r.Tri) {
             t.Previa = t.Actual;
@@ -153,8 +164,9 @@ void PasoDinamico(TRedElastica& r, int d) {
     const double k = r.A.Hooke, c = r.Amortiguamiento, dt = r.A.DeltaT;
     const V3 atractor{r.A.Mx, r.A.My, r.A.Mz};
     std::vector<V3> fuerza(r.Pos.size());
-    const bool traza = !r.Tri.empty();
-    for (int paso = 0; paso < d && !r.Inestable; ++paso) {
+    for (int paso = 0; paso < d && !r.Inestable && !Latido(r); ++paso) {
+        // Once the trace reached its bound its lines are no longer made.
+        const bool traza = !r.Tri.empty() && r.TrazaEscrita < TrazaTope;
         ++r.Pasos;
         const std::size_t trazaAntes = r.Traza.size();
         std::fill(fuerza.begin(), fuerza.end(), V3{});
@@ -242,18 +254,22 @@ void EscribirParcheRed(const TRedElastica& r, const std::array<V3, 3>& q, int ro
 
 class GuardaProgreso {
 public:
-    explicit GuardaProgreso(bool activo) : activo_(activo) {}
+    explicit GuardaProgreso(TRedElastica& r) : r_(r), activo_(!r.Pequena()) { r_.ConProgreso = activo_; }
     ~GuardaProgreso() {
+        r_.ConProgreso = false;
         if (activo_) OcultarProgreso();
     }
     void Titulo(const std::string& t) {
         if (activo_) MostrarProgreso(t);
     }
     void Gauge(long long i, long long n) {
-        if (activo_ && n > 0) AvanzarProgreso(int(Round(double(i) / double(n) * 100.0)));
+        if (!activo_ || n <= 0) return;
+        r_.Gauge = int(Round(double(i) / double(n) * 100.0));
+        AvanzarProgreso(r_.Gauge);
     }
 
 private:
+    TRedElastica& r_;
     bool activo_;
 };
 
@@ -422,7 +438,7 @@ void EjecutarPlanRed(TRedElastica& r, long long s, int d0, int dD, double rho, l
     r.Previa = r.Pos;
     r.MaximoDesplazamiento = 0;
     EscribirFotogramaRed(r, "surf0.ptc");
-    GuardaProgreso progreso(!r.Pequena());
+    GuardaProgreso progreso(r);
     progreso.Titulo("Saltando " + std::to_string(s) + " iteraciones ...");
     progreso.Gauge(0, 1);
     for (long long i = 1; i <= s; ++i) {
@@ -455,8 +471,18 @@ double TonoDeformacion(double e) {
     return e >= 0 ? std::min(60 + 1800 * e, 240.0) : std::max(60 + 1200 * e, -60.0);
 }
 
-std::string TextoFotogramaRed(TRedElastica& r) {
+namespace {
+
+// The patches of one frame, handed to `volcar` a piece at a time (about a
+// megabyte each) so a large frame is never held whole.
+template <class F>
+void GenerarFotogramaRed(TRedElastica& r, F volcar) {
     std::string texto;
+    auto tanda = [&] {
+        if (texto.size() < (1u << 20)) return;
+        volcar(texto);
+        texto.clear();
+    };
     const bool desplazamiento = r.A.Tonos > 0 || (!r.Modo.empty() && r.Modo[0] == 'A');
     std::array<std::string, 3> notas;
     auto anotar = [&](const TTrianguloRed& t) {
@@ -478,8 +504,10 @@ std::string TextoFotogramaRed(TRedElastica& r) {
                                   texto);
                 notas = {};
             }
+            tanda();
         }
-        return texto;
+        volcar(texto);
+        return;
     }
     double suma = 0, maximo = 0;
     for (auto& t : r.Tri) {
@@ -515,17 +543,29 @@ std::string TextoFotogramaRed(TRedElastica& r) {
         notas = {};
         anotar(t);
         EscribirParcheRed(r, {esquina(t, 0), esquina(t, 1), esquina(t, 2)}, rojo, verde, azul, extra, notas, texto);
+        tanda();
     }
-    return texto;
+    volcar(texto);
+}
+
+}  // namespace
+
+std::string TextoFotogramaRed(TRedElastica& r) {
+    std::string todo;
+    GenerarFotogramaRed(r, [&](const std::string& trozo) { todo += trozo; });
+    return todo;
 }
 
 void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre) {
-    const std::string texto = TextoFotogramaRed(r);
     if (r.A.Cine) {
-        if (!AnadirAArchivo(CarpetaTrabajo() / "surf.ptc", texto))
+        // Appended in one write, so "surf.ptc" never ends in half a frame.
+        if (!AnadirAArchivo(CarpetaTrabajo() / "surf.ptc", TextoFotogramaRed(r)))
             throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
     } else {
-        Escribir(nombre, "999999\r\n" + texto);
+        EscritorArchivoSeguro salida(CarpetaTrabajo() / nombre);
+        salida.Escribir("999999\r\n");
+        GenerarFotogramaRed(r, [&](const std::string& trozo) { salida.Escribir(trozo); });
+        if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
     }
     r.Archivos.push_back(nombre);
 }
@@ -544,7 +584,7 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     const double c = std::sqrt(std::max(4 * a.Hooke, 0.0));
     r = CargarRed(texto, entrada, a);
     // Refused before anything is written.
-    const std::string limite = LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0);
+    const std::string limite = LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
     if (!limite.empty()) throw std::runtime_error(limite);
     Escribir(ArchivoTraza, Formato("%12.3f", a.Hooke) + Formato("%12.5f", c) + "\r\n");
     AjustesRed().Diezmo = r.A.Diezmo;
@@ -582,14 +622,21 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
 }
 
 std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long long s, long long p, long long f,
-                       int dD, int d0) {
+                       int dD, int d0, bool estirar) {
+    // Every run writes at least "surf0.ptc" and "surf.ptc" (two more with
+    // "stretch"): a net whose frames alone pass the patch bound is refused.
+    const double extra = estirar ? 2.0 : 0.0;
+    const double triMax = std::floor(double(LimiteRedParches) / (3 * (2 + extra)));
+    if (double(triangulos) > triMax)
+        return MensajeLimite("slast", std::string("triángulos de la red"_cp), double(triangulos), triMax);
     const double tri = double(std::max<std::size_t>(triangulos, 1));
+    // The skip steps and the steps of the frames have a budget each.
     const double pasosMax = std::floor(double(LimiteRedTrabajo) / tri);
     if (double(s) > pasosMax) return MensajeLimite("slast", "armescala=", double(s), pasosMax);
     // One file per frame, or every frame in "surf.ptc" with "cine=si": the
     // patches of the whole run are bounded.
     const double fotogramasMax =
-        std::min<double>(LimiteRedFotogramas, std::floor(double(LimiteRedParches) / (3 * tri)) - 1);
+        std::min<double>(LimiteRedFotogramas, std::floor(double(LimiteRedParches) / (3 * tri)) - 1 - extra);
     if (double(f) > std::max(fotogramasMax, 1.0))
         return MensajeLimite("slast", cine ? "armonico= (fotogramas en surf.ptc)" : "armonico= (fotogramas)",
                              double(f), std::max(fotogramasMax, 1.0));
@@ -601,9 +648,7 @@ std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long lo
         const double fn = double(std::max<long long>(f, 1));
         pasos = double(p + 1) * (fn * double(d0) + double(dD) * fn * (fn - 1) / 2);
     }
-    const double resto = pasosMax - double(s);
-    if (pasos > resto)
-        return MensajeLimite("slast", "armonico= y ondaarm= (pasos)", pasos, std::max(resto, 0.0));
+    if (pasos > pasosMax) return MensajeLimite("slast", "armonico= y ondaarm= (pasos)", pasos, pasosMax);
     return {};
 }
 
@@ -630,6 +675,13 @@ TRedElastica SimularRedElastica(const std::string& lugar, long long s, int nivel
     if (std::fabs(rho) > 2) rho = std::copysign(2.0, rho);
     d0 = std::max(d0, 1);
     if (!a.UsarViejo) {
+        // The net the builder would write is counted first: a run past the
+        // limits is refused before "ikos.ptc" is touched. (The loaded net
+        // has one triangle per patch of the file.)
+        const long long triangulos = a.Donut ? TriangulosRedToro(l) : TriangulosRedIcosaedrica(l);
+        const std::string limite =
+            LimitesRed(std::size_t(triangulos), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
+        if (!limite.empty()) throw std::runtime_error(limite);
         if (a.Donut)
             ConstruirRedToro(l);
         else

@@ -69,6 +69,9 @@ struct TRedElastica {
     std::vector<std::string> Archivos;  // frames written, in order
     bool Inestable = false;      // a step ran away (positions, speeds or forces past bounds)
     bool Cancelado = false;      // stopped by the progress window's "Cancelar"
+    bool ConProgreso = false;    // the progress window shows (not for small nets)
+    int Gauge = 0;               // its gauge now
+    long long TrabajoSinLatido = 0;  // triangle-steps since the window last heard of the run
     bool Pequena() const { return Pos.size() <= 100 && Tri.size() <= 100; }
 };
 
@@ -114,13 +117,16 @@ struct TValoresRed {
     int Nivel = 0, DeltaD = 0, D0 = 1;
     double Rho = 0.0;
 };
-// Limits of one run (see the README): triangle-steps of the whole run, frames
-// and the patches of all frames. The refusal text, empty when within them.
+// Limits of one run (see the README): triangle-steps of the skip steps
+// ("armescala=") and, as many again, of the frames' steps; frames; the
+// patches of all frames (and so the triangles of a net, whose first and last
+// frames must fit). The refusal text, empty when within them; `estirar` adds
+// the two frames of the stretch phase.
 constexpr long long LimiteRedTrabajo = 20000000;
 constexpr long long LimiteRedFotogramas = 1000;
 constexpr long long LimiteRedParches = 3000000;
 std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long long s, long long p, long long f,
-                       int dD, int d0);
+                       int dD, int d0, bool estirar = false);
 
 TValoresRed ValoresRedDePagina(const std::string& escala, double h, double w, double edad);
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/codigospunto.h"
 #include "astronomy/esfera.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
+#include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "foundations/vistas.h"
 #include "platform/aleatorio.h"
@@ -35,8 +38,10 @@ void AnadirCartaDensidad(TDensidadAzar& d, const std::array<double, 10>& angulos
     d.RMayor = std::max(d.RMayor, r);
     d.SMayor = std::max(d.SMayor, s);
     const double q = std::sqrt(2 * s + 10) / 10;
-    const int fila = std::clamp(static_cast<int>(std::trunc(r * 150)), 0, 150);
-    const int columna = std::clamp(static_cast<int>(std::trunc(q * 150)), 0, 150);
+    // Trunc is clamped (and gives 0 for NaN): angles from an unbounded
+    // harmonic never make an out-of-range conversion.
+    const int fila = static_cast<int>(std::clamp<long long>(Trunc(r * 150), 0, 150));
+    const int columna = static_cast<int>(std::clamp<long long>(Trunc(q * 150), 0, 150));
     int& c = d.En(fila, columna);
     c += 10;
     d.CuentaMayor = std::max(d.CuentaMayor, c);
@@ -64,13 +69,28 @@ void SuavizarDensidad(TDensidadAzar& d) {
         }
 }
 
-TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, const std::string& cuerpos) {
+namespace {
+
+// Hides the progress window however the computation ends.
+struct ProgresoVisible {
+    ProgresoVisible() {
+        MostrarProgreso("");
+        AvanzarProgreso(0);
+    }
+    ~ProgresoVisible() { OcultarProgreso(); }
+};
+
+}  // namespace
+
+TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, const std::string& cuerpos,
+                                   const std::string& elemento) {
+    if (!(w <= LimiteDensidadOndaArm))
+        throw std::runtime_error(MensajeLimite(elemento, "ondaarm=", w, LimiteDensidadOndaArm));
     TDensidadAzar d;
-    const int n = std::max(static_cast<int>(std::rint(1000 * w)), 100);
+    const int n = static_cast<int>(std::max<long long>(Round(1000 * w), 100));
     // The page's chart stays where it is: the dates are set on a copy.
     TCarta copia = carta;
-    MostrarProgreso("");
-    AvanzarProgreso(0);
+    ProgresoVisible progreso;
     for (int k = 1; k <= n; ++k) {
         copia.FijarFecha((Random() - 0.9) * 365250);
         std::array<double, 10> angulos{};
@@ -80,9 +100,11 @@ TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, cons
         }
         double r = 0, s = 0;
         AnadirCartaDensidad(d, angulos, r, s);
-        if (k % 10 == 0) AvanzarProgreso(static_cast<int>(std::rint(k * 100.0 / n)));
+        if (k % 10 == 0) {
+            AvanzarProgreso(static_cast<int>(std::rint(k * 100.0 / n)));
+            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado(elemento));
+        }
     }
-    OcultarProgreso();
     for (int k = 0; k < 4; ++k) SuavizarDensidad(d);
     return d;
 }
@@ -99,10 +121,10 @@ TColor ColorDensidad(double p) {
 
 }  // namespace
 
-void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, const TCarta& carta, double w,
+void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& dispositivo, const TCarta& carta, double w,
                                double h, int ancho, int alto, int arriba, int izquierda) {
     if (!dispositivo.Lienzo) return;
-    const TDensidadAzar d = CalcularDensidadAzar(carta, w, h);
+    const TDensidadAzar d = CalcularDensidadAzar(carta, w, h, "elhvmjsunp", nombre.empty() ? "WAV" : nombre);
     Lienzo& l = *dispositivo.Lienzo;
     ConservarDispositivo vigente(dispositivo);
     l.Pen = TPluma{ColorDeDispositivo(ColorHsb(240, 1, 1)), 1, EstiloPluma::Solida};
@@ -126,7 +148,7 @@ void DibujarDensidadCartasAzar(const std::string&, TDispositivo& dispositivo, co
     izquierda += margenIzq;
     arriba += margenArriba;
     l.TextOut(izquierda, cajaArriba, std::to_string(d.Cartas) + " cartas   "_cp + "Armónico "_cp +
-                                         std::to_string(static_cast<long>(std::rint(h))));
+                                         std::to_string(Round(h)));
     auto linea = [&](int x1, int y1, int x2, int y2) {
         l.MoveTo(x1, y1);
         l.LineTo(x2, y2);

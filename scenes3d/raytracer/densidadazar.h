@@ -33,12 +33,22 @@ struct TDensidadAzar {
 void AnadirCartaDensidad(TDensidadAzar& d, const std::array<double, 10>& angulos, double& r, double& s);
 // One pass of the 1-2-1 smoothing over the used rows and columns.
 void SuavizarDensidad(TDensidadAzar& d);
+// The largest "ondaarm=" (w) of one map: 1000 w charts, each an ephemeris
+// of ten bodies, so the largest map takes some seconds and no more.
+constexpr double LimiteDensidadOndaArm = 500;
+
 // The grid of rint(1000 w) charts (at least 100) at random dates for harmonic
-// h, computed on a copy of `carta`, smoothed four times.
+// h, computed on a copy of `carta`, smoothed four times. A w past
+// LimiteDensidadOndaArm (or not a number) throws std::runtime_error naming
+// "ondaarm=" before anything is computed; "Cancelar" of the progress window
+// (looked at every ten charts) throws the cancel notice. `elemento` names the
+// element in those messages.
 TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h,
-                                   const std::string& cuerpos = "elhvmjsunp");
+                                   const std::string& cuerpos = "elhvmjsunp",
+                                   const std::string& elemento = "WAV");
 
 // The element: computes and draws in the square of side min(ancho, alto) at
-// (izquierda, arriba). The chart is left as it was.
+// (izquierda, arriba). The chart is left as it was. A refused or cancelled
+// run throws before anything is drawn.
 void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& dispositivo, const TCarta& carta,
                                double w, double h, int ancho, int alto, int arriba, int izquierda);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "entorno_globos.h"
 #include "foundations/opcionescarta.h"
@@ -472,24 +473,38 @@ TEST_F(OrdenBarkin, PasoNuloYArchivosRnd) {
 
 // 2000 points on a 2.5-degree grid is cells x points^2 far past the bound
 // (half a minute): refused before the search with the least "scan=" that
-// fits, and nothing of the search written.
+// fits, and nothing of the run written (no ".mv0", ".mv4", "girdle" or
+// inversion check either). The Earth's points (".TXB" name) would write the most.
 TEST_F(OrdenBarkin, BusquedaDemasiadoLargaSeRehusa) {
     std::string t;
     for (int k = 0; k < 2000; ++k)
         t += std::to_string((k * 137) % 360) + " " + std::to_string((k * 53) % 160 - 80) + " 1\r\n";
     Escribir("muchos.txt", t);
+    std::string lista;
+    for (int k = 0; k < 2000; ++k)
+        lista += "p;" + std::to_string((k * 53) % 160 - 80) + ";" + std::to_string((k * 137) % 360) + ";\r\n";
+    Escribir("eq.txb", lista);
+    Escribir("ybplanet.dta", "e EQ.TXB Tierra\r\n");
     AnadirLineaParametro("+", "scan=2.5 mixto");
     Subarmonico = 1;
-    try {
-        Correr("muchos.txt");
-        ADD_FAILURE() << "no rehusado";
-    } catch (const std::runtime_error& e) {
-        const std::string m = e.what();
-        const std::string inicio = "barkin: \"scan=\" vale 2.5; el m\xEDnimo es ";
-        ASSERT_EQ(m.rfind(inicio, 0), 0u) << m;
-        EXPECT_GT(std::stod(m.substr(inicio.size())), 2.5);
+    auto contenido = [] {
+        std::set<std::string> n;
+        for (const auto& e : fs::directory_iterator(".")) n.insert(e.path().filename().string());
+        return n;
+    };
+    const auto antes = contenido();
+    for (const char* archivo : {"muchos.txt", "eq.txb"}) {
+        try {
+            Correr(archivo);
+            ADD_FAILURE() << "no rehusado: " << archivo;
+        } catch (const std::runtime_error& e) {
+            const std::string m = e.what();
+            const std::string inicio = "barkin: \"scan=\" vale 2.5; el m\xEDnimo es ";
+            ASSERT_EQ(m.rfind(inicio, 0), 0u) << m;
+            EXPECT_GT(std::stod(m.substr(inicio.size())), 2.5);
+        }
+        EXPECT_EQ(contenido(), antes) << archivo;
     }
-    EXPECT_FALSE(fs::exists("muchos.xpl"));
     // The least step named fits, a step a little shorter does not.
     TAnalisisEsfera a;
     a.ModoAnalisis = ElegirModoParametros(a.ModoBase);

@@ -215,22 +215,37 @@ TEST_F(RejillaPoliedro, SetecientosPuntosCarganSeiscientos) {
 // empty grid, never a corner at the centre.
 TEST_F(RejillaPoliedro, CuentasMayoresQueLaCapacidadSonErrorDeRango) {
     const std::string tres = " 3 ecuatorial\r\n 0 0 1\r\n 90 0 1\r\n 0 90 1\r\n 0\r\n";
-    const std::string textos[] = {
-        " 601 ecuatorial\r\n",
-        " 1e10 ecuatorial\r\n 0 0 1\r\n",
-        " -5 ecuatorial\r\n",
-        " 1 ecuatorial\r\n 0 0 1\r\n 1201\r\n",
-        " 1 ecuatorial\r\n 0 0 1\r\n 1e10\r\n",
-        " 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1e10\r\n",
-        " 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1\r\n 1 2 900\r\n",
-        tres + " 1\r\n 1 2 500\r\n",
-        tres + " 1\r\n 1 2 4\r\n",
-        tres + " 1\r\n 1 -2 3\r\n",
-        tres + " 1\r\n 1 2 1e10\r\n",
+    // The refusal says which file, which line, what value and its bound.
+    const struct {
+        std::string texto;
+        const char* mensaje;
+    } casos[] = {
+        {" 601 ecuatorial\r\n", "Rejilla mala.pol, l\xEDnea 1: \"v\xE9rtices\" vale 601; el m\xE1ximo es 600."},
+        {" 1e10 ecuatorial\r\n 0 0 1\r\n",
+         "Rejilla mala.pol, l\xEDnea 1: \"v\xE9rtices\" vale 1e+10; el m\xE1ximo es 600."},
+        {" -5 ecuatorial\r\n", "Rejilla mala.pol, l\xEDnea 1: \"v\xE9rtices\" vale -5; el m\xEDnimo es 0."},
+        {" 1 ecuatorial\r\n 0 0 1\r\n 1201\r\n",
+         "Rejilla mala.pol, l\xEDnea 3: \"aristas\" vale 1201; el m\xE1ximo es 1200."},
+        {" 1 ecuatorial\r\n 0 0 1\r\n 1e10\r\n",
+         "Rejilla mala.pol, l\xEDnea 3: \"aristas\" vale 1e+10; el m\xE1ximo es 1200."},
+        {" 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1e10\r\n",
+         "Rejilla mala.pol, l\xEDnea 4: \"caras\" vale 1e+10; el m\xE1ximo es 600."},
+        {" 1 ecuatorial\r\n 0 0 1\r\n 0\r\n 1\r\n 1 2 900\r\n",
+         "Rejilla mala.pol, l\xEDnea 5: \"v\xE9rtice de la cara\" vale 2; el m\xE1ximo es 1."},
+        {tres + " 1\r\n 1 2 500\r\n", "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la cara\" vale 500; el m\xE1ximo es 3."},
+        {tres + " 1\r\n 1 2 4\r\n", "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la cara\" vale 4; el m\xE1ximo es 3."},
+        {tres + " 1\r\n 1 -2 3\r\n", "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la cara\" vale -2; el m\xEDnimo es 0."},
+        {tres + " 1\r\n 1 2 1e10\r\n",
+         "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la cara\" vale 1e+10; el m\xE1ximo es 3."},
     };
-    for (const std::string& t : textos) {
-        Escribir("mala.pol", t);
-        EXPECT_THROW(CargarRejillaPoliedro("mala.pol", "", "", r, 0.0), std::out_of_range) << t;
+    for (const auto& c : casos) {
+        Escribir("mala.pol", c.texto);
+        try {
+            CargarRejillaPoliedro("mala.pol", "", "", r, 0.0);
+            ADD_FAILURE() << "no rehusada: " << c.texto;
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje) << c.texto;
+        }
     }
     Escribir("buena.pol", tres + " 2\r\n 1 2 3\r\n 1 0 3\r\n");
     CargarRejillaPoliedro("buena.pol", "", "", r, 0.0);

@@ -346,14 +346,17 @@ TEST(LineaNatal, ANameWithoutPlaceTagStopsAtTheDescription) {
 
 TEST_F(FuenteNatal, StaleTemporariesOfARewriteAreRemoved) {
     EscribirCartas({Linea("Uno", "")});
-    const fs::path viejo = carpeta_ / ".cartas.dat.Ab12Cd", reciente = carpeta_ / ".cartas.dat.Zz99Yy",
-                   ajeno = carpeta_ / ".cartas.dat.bak";
-    for (const fs::path& f : {viejo, reciente, ajeno}) std::ofstream(f) << "parcial";
-    fs::last_write_time(viejo, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::path viejo = carpeta_ / ".cartabel-tmp.cartas.dat.Ab12Cd",
+                   reciente = carpeta_ / ".cartabel-tmp.cartas.dat.Zz99Yy", ajeno = carpeta_ / ".cartas.dat.bak",
+                   parecido = carpeta_ / ".cartas.dat.Ab12Cd";
+    for (const fs::path& f : {viejo, reciente, ajeno, parecido}) std::ofstream(f) << "parcial";
+    for (const fs::path& f : {viejo, parecido})
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
     AbrirFuenteParaReescribir();
     EscribirLineaNatal(Archivado(2004, 1, 22, 15, 48, 0), Persona(), "");
     CerrarFuenteRegistros();
     EXPECT_FALSE(fs::exists(viejo));
     EXPECT_TRUE(fs::exists(reciente));  // another rewrite may still be writing it
     EXPECT_TRUE(fs::exists(ajeno));     // not of our naming
+    EXPECT_TRUE(fs::exists(parecido));  // a user's file of the same shape, without the program's prefix
 }

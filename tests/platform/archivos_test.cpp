@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -200,18 +201,40 @@ TEST_F(ArchivosTest, StreamingSafeWriterCommitsOnlyOnClose) {
     EXPECT_EQ(ContarEntradas(), 1);
 }
 
-TEST_F(ArchivosTest, OrphanTemporariesAreRemovedAtStart) {
+// A name the safe writer really gives its temporary: taken from the folder
+// while a write of `objetivo` is open.
+std::string NombreDeTemporalReal(const fs::path& carpeta, const std::string& objetivo) {
+    std::set<std::string> antes;
+    for (const auto& entrada : fs::directory_iterator(carpeta)) antes.insert(entrada.path().filename().native());
+    std::string nombre;
+    EscritorArchivoSeguro e(carpeta / objetivo);
+    for (const auto& entrada : fs::directory_iterator(carpeta))
+        if (!antes.count(entrada.path().filename().native())) nombre = entrada.path().filename().native();
+    return nombre;  // the writer, abandoned, takes its temporary away
+}
+
+// The clean-up at start and the one after every safe write remove only the
+// program's own stale temporaries: a user's hidden files that merely look
+// like ".name.XXXXXX" stay, whatever their age.
+TEST_F(ArchivosTest, OnlyTheProgramsOwnStaleTemporariesAreRemoved) {
+    const std::string real = NombreDeTemporalReal(carpeta_, "vaiven.ptc");
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(ContarEntradas(), 0);
     struct Caso {
-        const char* nombre;
+        std::string nombre;
         bool viejo;
         bool queda;
     } casos[] = {
-        {".vaiven.ptc.a1B2c3", true, false},   // ours, left by a killed run
-        {".surf.ptc.Zz9yY8", false, true},     // ours but fresh: maybe a write in progress
-        {".vaiven.ptc.a1B2", true, true},      // wrong suffix length
-        {".config", true, true},               // someone else's hidden file
-        {"vaiven.ptc", true, true},            // a target
-        {".x.abc-12", true, true},             // not letters and digits
+        {real, true, false},                          // ours, left by a killed run
+        {".cartabel-tmp.surf.ptc.Zz9yY8", false, true},  // ours but fresh: maybe a write in progress
+        {".bashrc.backup", true, true},               // a user's files of the same shape
+        {".notas.txt.zz9999", true, true},
+        {".vaiven.ptc.a1B2c3", true, true},
+        {".cartabel-tmp.vaiven.ptc.a1B2", true, true},  // wrong suffix length
+        {".cartabel-tmp..a1B2c3", true, true},        // no name between prefix and suffix
+        {".cartabel-tmp.x.abc-12", true, true},       // not letters and digits
+        {".config", true, true},
+        {"vaiven.ptc", true, true},
     };
     const auto antiguo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
     for (const Caso& c : casos) {
@@ -220,6 +243,29 @@ TEST_F(ArchivosTest, OrphanTemporariesAreRemovedAtStart) {
     }
     EXPECT_EQ(QuitarTemporalesHuerfanos(carpeta_), 1);
     for (const Caso& c : casos) EXPECT_EQ(fs::exists(carpeta_ / c.nombre), c.queda) << c.nombre;
+
+    // Rewriting "notas.txt" and ".bashrc" clears their own stale temporaries
+    // only, never the user's look-alikes beside them.
+    const std::string propio = NombreDeTemporalReal(carpeta_, "notas.txt");
+    Crear(carpeta_ / propio, "t");
+    fs::last_write_time(carpeta_ / propio, antiguo);
+    EXPECT_TRUE(EscribirArchivoSeguro(carpeta_ / "notas.txt", "nuevo"));
+    EXPECT_TRUE(EscribirArchivoSeguro(carpeta_ / ".bashrc", "nuevo"));
+    EXPECT_FALSE(fs::exists(carpeta_ / propio));
+    EXPECT_TRUE(fs::exists(carpeta_ / ".notas.txt.zz9999"));
+    EXPECT_TRUE(fs::exists(carpeta_ / ".bashrc.backup"));
+}
+
+// A name near the file system's limit still gets a temporary that fits.
+TEST_F(ArchivosTest, ALongNameStillGetsATemporary) {
+    const std::string largo(250, 'n');
+    EXPECT_TRUE(EscribirArchivoSeguro(carpeta_ / largo, "datos"));
+    EXPECT_EQ(Leer(carpeta_ / largo), "datos");
+    EscritorArchivoSeguro e(carpeta_ / largo);
+    e.Escribir("otros");
+    EXPECT_TRUE(e.Cerrar());
+    EXPECT_EQ(Leer(carpeta_ / largo), "otros");
+    EXPECT_EQ(ContarEntradas(), 1);
 }
 
 TEST_F(ArchivosTest, ReadingAMissingFileFails) {

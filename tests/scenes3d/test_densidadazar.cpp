@@ -3,9 +3,11 @@
 // was, and the drawing's caption and cells.
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/codigospunto.h"
+#include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/texto1252.h"
 #include "scenes3d/raytracer/densidadazar.h"
@@ -88,6 +90,53 @@ TEST_F(DensidadAzar, NumeroDeCartasYCartaIntacta) {
     }
     EXPECT_DOUBLE_EQ(carta.Dia, 12345.5);
     EXPECT_DOUBLE_EQ(ValorDePunto(carta, "m"), antes);
+}
+
+// Past its chart limit (or with no number) "ondaarm=" is refused, naming the
+// option, the value and the maximum, before a chart is cast or anything drawn.
+TEST_F(DensidadAzar, OndaArmPasadaDelLimiteSeRehusaSinDibujar) {
+    TCarta carta;
+    const auto entradas = std::distance(fs::directory_iterator("."), fs::directory_iterator());
+    const struct {
+        double w;
+        const char* mensaje;
+    } casos[] = {
+        {500.5, "WAVESTATS: \"ondaarm=\" vale 500.5; el m\xE1ximo es 500."},
+        {2.2e6, "WAVESTATS: \"ondaarm=\" vale 2200000; el m\xE1ximo es 500."},  // 1000 w past an int
+        {1e300, "WAVESTATS: \"ondaarm=\" vale 1e+300; el m\xE1ximo es 500."},
+        {std::nan(""), "WAVESTATS: \"ondaarm=\" vale nan; el m\xE1ximo es 500."},
+    };
+    for (const auto& c : casos) {
+        lienzo.Limpiar();
+        TProgresoSustituto progreso;
+        try {
+            DibujarDensidadCartasAzar("WAVESTATS", d, carta, c.w, 1.0, 600, 500, 100, 150);
+            ADD_FAILURE() << "no rehusado: " << c.w;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_TRUE(lienzo.Llamadas.empty()) << c.w;
+        EXPECT_TRUE(progreso.Titulos.empty()) << "no chart was to be cast";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), entradas) << "a file was written";
+}
+
+// "Cancelar" stops the charts within ten of the press, hides the window and
+// draws nothing; the page hears why.
+TEST_F(DensidadAzar, CancelarParaSinDibujar) {
+    FijarSemilla(3);
+    TCarta carta;
+    TProgresoSustituto progreso(/*cancelarEn=*/20);
+    try {
+        DibujarDensidadCartasAzar("WAVESTATS", d, carta, 1.0, 1.0, 600, 500, 100, 150);
+        ADD_FAILURE() << "no cancelado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "WAVESTATS: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    }
+    EXPECT_EQ(progreso.UltimaPosicion, 20);  // stopped at the first check past 20 %
+    EXPECT_FALSE(ProgresoCancelado());       // the window was hidden
+    EXPECT_TRUE(lienzo.Llamadas.empty());
 }
 
 TEST_F(DensidadAzar, DibujoConTituloEjesYCeldas) {

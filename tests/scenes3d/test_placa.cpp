@@ -165,10 +165,13 @@ TEST_F(Placa, ValoresPasadosDelMaximoSeRehusanSinEscribir) {
         {"", "", "", 4, 721, "placa: \"armonico=\" vale 721; el m\xE1ximo es 720."},
         {"nsecr=12", "", "todo", 4, 61, "placa: \"armonico=\" vale 61; el m\xE1ximo es 60."},
         {"iter=100000", "", "", 4, 4, "placa: \"iter=\" vale 100000; el m\xE1ximo es 500."},
-        // The largest grid: the patches of 20 files pass the bound of one run.
-        {"iter=20 nsecr=1", "", "todo", 90, 720, "placa: \"iter=\" vale 20; el m\xE1ximo es 19."},
+        // The largest grid: the patches of 8 files pass the bound of one run,
+        // and so do those of 4 blocks of two surfaces each.
+        {"iter=8 nsecr=1", "", "todo", 90, 720, "placa: \"iter=\" vale 8; el m\xE1ximo es 7."},
+        {"iter=4 nsecr=1", "HMX ZRES", "todo", 90, 720, "placa: \"iter=\" vale 4; el m\xE1ximo es 3."},
         {"iter=7 inner=100001", "", "", 4, 4, "placa: \"inner=\" vale 100001; el m\xE1ximo es 100000."},
-        {"iter=7 inner=1000 nsecr=1", "", "todo", 90, 720, "placa: \"inner=\" vale 1000; el m\xE1ximo es 870."},
+        // Node-steps: 2.5e8 over 7 blocks of 91 x 721 nodes.
+        {"iter=7 inner=545 nsecr=1", "", "todo", 90, 720, "placa: \"inner=\" vale 545; el m\xE1ximo es 544."},
     };
     for (const Caso& c : casos) {
         const TPlaca p = Correr(c.opciones, c.nombre, c.lugar, c.w, c.h);
@@ -242,6 +245,33 @@ TEST_F(Placa, UnaCorridaQueDivergeSeDetieneConservandoLosBloquesHechos) {
         // The file of the block that went wrong is not written.
         EXPECT_LT(p.Archivos.size(), 40u);
         EXPECT_FALSE(fs::exists(carpeta_ / ("surf" + std::to_string(p.Archivos.size()) + ".ptc"))) << c.opciones;
+    }
+}
+
+// "Cancelar" pressed while a block's surfaces are being written (here the
+// third time the window hears of the run: the step, then two rows of the
+// first surface) drops that block's file whole and writes nothing after it.
+TEST_F(Placa, CancelarMientrasSeEscribeUnBloque) {
+    struct Vista : TVistaProgreso {
+        int posiciones = 0;
+        void Mostrar(const std::string&) override {}
+        void Posicion(int) override {
+            if (++posiciones == 3) PedirCancelacion();
+        }
+        void Ocultar() override {}
+    } vista;
+    TVistaProgreso* antes = VistaProgreso;
+    VistaProgreso = &vista;
+    const TPlaca p = Correr("iter=2 inner=1 nsecr=3", "HMX ZRES", "todo", 8, 4);
+    VistaProgreso = antes;
+    EXPECT_TRUE(p.Cancelado);
+    EXPECT_EQ(p.Mensaje, "placa: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    EXPECT_EQ(p.PasosHechos, 1);
+    EXPECT_EQ(vista.posiciones, 3);
+    EXPECT_TRUE(p.Archivos.empty());
+    for (const auto& e : fs::directory_iterator(carpeta_)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n.rfind("surf", 0) != 0 && n.front() != '.') << n;
     }
 }
 

@@ -612,7 +612,9 @@ TEST_F(RedElastica, ImagenesDeRedes) {
 }
 
 TEST_F(RedElastica, ValoresPasadosDelMaximoSeRehusanAntesDeEscribir) {
-    // Level 1: 20 triangles; level 5: 5120.
+    // Level 1: 20 triangles; level 5: 5120. A torus of level 5 with a thin
+    // tube has 20 x 10 000 ring steps, 400 000 triangles, eight patches a
+    // cell with "panal=1" and both faces.
     struct Caso {
         const char* opciones;
         long long s, p, f;
@@ -624,7 +626,13 @@ TEST_F(RedElastica, ValoresPasadosDelMaximoSeRehusanAntesDeEscribir) {
         {"", 0, 0, 1001, 1, 0, 1, "slast: \"armonico= (fotogramas)\" vale 1001; el m\xE1ximo es 1000."},
         {"cine=si", 0, 0, 196, 5, 0, 1,
          "slast: \"armonico= (fotogramas en surf.ptc)\" vale 196; el m\xE1ximo es 194."},
-        {"gravitate", 0, 999, 100, 1, 99, 1, "slast: \"armonico= y ondaarm= (pasos)\" vale 490150000; el m\xE1ximo es 1000000."},
+        {"cine=si stretch", 0, 0, 194, 5, 0, 1,
+         "slast: \"armonico= (fotogramas en surf.ptc)\" vale 194; el m\xE1ximo es 192."},
+        {"gravitate", 0, 999, 100, 1, 99, 1,
+         "slast: \"armonico= y ondaarm= (pasos)\" vale 490150000; el m\xE1ximo es 1000000."},
+        {"", 0, 1000000, 1, 1, 0, 1, "slast: \"armonico= y ondaarm= (pasos)\" vale 1000001; el m\xE1ximo es 1000000."},
+        {"donut rp=0.001 panal=1 inner=si outer=si", 0, 0, 1, 5, 0, 1,
+         "slast: \"tri\xE1ngulos de la red\" vale 3200000; el m\xE1ximo es 500000."},
     };
     for (const Caso& c : casos) {
         try {
@@ -633,9 +641,30 @@ TEST_F(RedElastica, ValoresPasadosDelMaximoSeRehusanAntesDeEscribir) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), c.mensaje);
         }
-        EXPECT_FALSE(Existe("surf0.ptc")) << c.mensaje;
-        EXPECT_FALSE(Existe("ffields.zil")) << c.mensaje;
+        // Nothing written, the net itself included.
+        for (const char* n : {"ikos.ptc", "ikos.str", "ffields.zil", "surf0.ptc", "surf.ptc"})
+            EXPECT_FALSE(Existe(n)) << n << ": " << c.mensaje;
     }
+}
+
+// Each maximum the manual gives holds by itself: the skip steps at their
+// maximum leave the frames their own budget, and the other way round.
+TEST_F(RedElastica, LosMaximosDelManualSeAceptan) {
+    struct Caso {
+        std::size_t triangulos;
+        bool dinamico;
+        long long s, p, f;
+        int dD, d0;
+    } casos[] = {
+        {20, false, 1000000, 0, 1, 0, 1},       // level 1
+        {5120, false, 3906, 0, 1, 0, 1},        // level 5
+        {20, false, 1000000, 999999, 1, 0, 1},  // and the frames' steps at theirs
+        {5120, true, 3906, 0, 1, 0, 3906},
+        {20, false, 0, 0, 1000, 0, 1},          // frames
+        {500000, false, 40, 0, 1, 0, 1},        // the largest net
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(LimitesRed(c.triangulos, c.dinamico, false, c.s, c.p, c.f, c.dD, c.d0), "") << c.triangulos;
 }
 
 TEST_F(RedElastica, RedQueSeDesbocaSeDetieneConservandoLosFotogramas) {
@@ -674,6 +703,25 @@ TEST_F(RedElastica, CancelarDejaLosFotogramasCompletos) {
     EXPECT_EQ(Fotogramas(), (std::vector<std::string>{"surf0.ptc"}));
     EXPECT_FALSE(Leer(Archivo("surf0.ptc")).empty());
     EXPECT_TRUE(Existe("ikos.str"));
+}
+
+// One long group (5000 dynamic steps on 320 triangles) hears "Cancelar"
+// within it, not only when it ends.
+TEST_F(RedElastica, CancelarDentroDeUnGrupoLargo) {
+    TProgresoSustituto progreso(/*cancelarEn=*/100);
+    try {
+        Correr("gravitate", 0, 3, 0, 1, 0, 5000);
+        ADD_FAILURE() << "no cancelado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "slast: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    }
+    // The trace has six lines a step after its heading: the group stopped
+    // after a few hundred steps.
+    const std::size_t pasos = (DividirLineas(Archivo("ffields.zil")).size() - 1) / 6;
+    EXPECT_GT(pasos, 0u);
+    EXPECT_LT(pasos, 1000u);
+    EXPECT_EQ(Fotogramas(), (std::vector<std::string>{"surf0.ptc"}));
 }
 
 }  // namespace

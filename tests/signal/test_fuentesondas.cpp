@@ -546,22 +546,32 @@ TEST_F(Ondas, ManchasSinLineaLegibleSonErrorDeArchivo) {
 }
 
 TEST_F(Ondas, ManchasMensuales) {
-    Escribir("MONTSN.TXT", "1999 11  80.5\n1999 12  90.0\n2000  1 100.25\n2000  2      \n2000  3 110.0\n");
-    Contexto();
-    CargarManchasMensuales(100, Dia(1999, 12, 1));
-    EXPECT_EQ(TituloSerie, "MS19991201.DAT");
-    EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 12, 1));
-    // December 31 days, January 31, February 29 (its value kept from January), then March.
-    EXPECT_EQ((*principal_)[1], 900);
-    EXPECT_EQ((*principal_)[31], 900);
-    EXPECT_EQ((*principal_)[32], 1002);  // Round(1002.5) to even
-    EXPECT_EQ((*principal_)[91], 1002);
-    EXPECT_EQ((*principal_)[92], 1100);
-    EXPECT_EQ(contexto_.NumMuestras, 100);
-    EXPECT_EQ(MarcasSerie.Etiquetas[2], "2000");
-    EXPECT_EQ(MarcasSerie.Posiciones[2], 31);
-    EXPECT_EQ(FactorEscalaOndas, 10.0);
-    EXPECT_EQ(contexto_.EscalaSuavizado, 3);
+    // The same months, alone and among lines whose month columns are no month
+    // ("1e9" once overflowed the date key): those lines are not months.
+    const std::string textos[] = {
+        "1999 11  80.5\n1999 12  90.0\n2000  1 100.25\n2000  2      \n2000  3 110.0\n",
+        "1999 11  80.5\n1999 12  90.0\n19991e9  50.0\n20003e7  60.0\n2000 13  70.0\n2000  1 100.25\n"
+        "2000  2      \n2000-1e9 10.0\n2000  3 110.0\n",
+    };
+    for (const std::string& t : textos) {
+        SCOPED_TRACE(t);
+        Escribir("MONTSN.TXT", t);
+        Contexto();
+        CargarManchasMensuales(100, Dia(1999, 12, 1));
+        EXPECT_EQ(TituloSerie, "MS19991201.DAT");
+        EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 12, 1));
+        // December 31 days, January 31, February 29 (its value kept from January), then March.
+        EXPECT_EQ((*principal_)[1], 900);
+        EXPECT_EQ((*principal_)[31], 900);
+        EXPECT_EQ((*principal_)[32], 1002);  // Round(1002.5) to even
+        EXPECT_EQ((*principal_)[91], 1002);
+        EXPECT_EQ((*principal_)[92], 1100);
+        EXPECT_EQ(contexto_.NumMuestras, 100);
+        EXPECT_EQ(MarcasSerie.Etiquetas[2], "2000");
+        EXPECT_EQ(MarcasSerie.Posiciones[2], 31);
+        EXPECT_EQ(FactorEscalaOndas, 10.0);
+        EXPECT_EQ(contexto_.EscalaSuavizado, 3);
+    }
 
     fs::remove("MONTSN.TXT");
     EXPECT_THROW(CargarManchasMensuales(10, Dia(1999, 12, 1)), std::runtime_error);
