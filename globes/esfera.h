@@ -141,7 +141,7 @@ void DibujarPuntoVector(TEsfera& s, double radio, const TVector3& v, TColor colo
 bool CalcularEfemeridesEsfera(TEsfera& s);
 
 // The trails of one drawing hold at most this many positions (dates of the
-// range x body letters; about 10 s and 60 MB of "zil.zil" at the bound).
+// range x body letters; about 10 s and 64 MB of "zil.zil" at the bound).
 inline constexpr long long LimiteEsferaPosiciones = 1000000;
 // The refusal (Spanish) when the date-range text, started at day `inicio`,
 // asks for more positions than that; empty when within.

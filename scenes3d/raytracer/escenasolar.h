@@ -30,9 +30,9 @@ std::vector<std::array<TVector3, 3>> LeerEsferaUnidad(const std::string& archivo
 
 // Bounds of one run, so that a fine step or a high age cannot freeze the
 // program or fill the disk: the positions computed (dates x bodies of the
-// range, about 12 s at the bound) and the patches of "surf.ptc" (a body's
-// sphere at the age's level, ribbons and the ecliptic ring; about 400 MB at
-// the bound).
+// range, about 7 s at the bound) and the patches of "surf.ptc" (a body's
+// sphere at the age's level, ribbons and the ecliptic ring; a file of about
+// 390 MB at the bound).
 inline constexpr long long LimiteSolarPosiciones = 1000000;
 inline constexpr long long LimiteSolarParches = 2500000;
 
