@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
@@ -16,6 +17,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -455,32 +457,68 @@ std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, d
     return b;
 }
 
+namespace {
+
+// The dates of the trails: from the start by the step while not past the
+// end (start + count x step, or start + 1 when that is not after the start).
+struct TFechasTrayectoria {
+    double Inicio = 0, Fin = 0, Paso = 0;
+    double Cuenta = 0;  // dates, as a real: a fine step over a long span passes any integer
+    std::string Cuerpos;
+    bool PasoValido = false;
+};
+
+TFechasTrayectoria FechasTrayectoria(double inicio) {
+    TFechasTrayectoria f;
+    const TRango rango = LeerRangoFechas(PeriodoTransitos, inicio);
+    f.Inicio = inicio;
+    f.Paso = rango.Paso;
+    f.Cuerpos = rango.Resto.empty() ? "G" : rango.Resto;
+    // A step of 0 or less would never end.
+    f.PasoValido = rango.Paso > 0 && std::isfinite(rango.Paso);
+    if (!f.PasoValido) return f;
+    f.Fin = inicio + rango.Cuenta * rango.Paso;
+    if (!(f.Fin > inicio)) f.Fin = inicio + 1;
+    f.Cuenta = std::floor((f.Fin - inicio) / rango.Paso) + 1;
+    return f;
+}
+
+}  // namespace
+
+std::string RechazoTrayectoriasEsfera(double inicio) {
+    const TFechasTrayectoria f = FechasTrayectoria(inicio);
+    if (!f.PasoValido) return {};
+    const double posiciones = f.Cuenta * double(f.Cuerpos.size());
+    if (posiciones <= double(LimiteEsferaPosiciones)) return {};
+    return MensajeLimite("esfera", "transitos= (fechas x cuerpos)", posiciones, double(LimiteEsferaPosiciones));
+}
+
 bool CalcularEfemeridesEsfera(TEsfera& s) {
     Lienzo* l = LienzoDe(s);
     if (!l || !s.Entrada || !s.Entrada->Carta) return false;
     const TEfemerides& origen = *s.Entrada->Carta;
-    double inicio = origen.Dia;
-    const TRango rango = LeerRangoFechas(PeriodoTransitos, inicio);
-    // The dates run "from the start by the step while not past the end": a
-    // step of 0 or less would never end.
-    if (!(rango.Paso > 0) || !std::isfinite(rango.Paso)) {
+    const TFechasTrayectoria f = FechasTrayectoria(origen.Dia);
+    if (!f.PasoValido) {
         Plataforma().Mensaje("Las trayectorias necesitan un paso de fechas mayor que cero (periodo \""_cp +
                                  PeriodoTransitos + "\").",
                              TipoMensaje::Aviso);
         return false;
     }
-    const std::string cuerpos = rango.Resto.empty() ? "G" : rango.Resto;
-    double fin = inicio + rango.Cuenta * rango.Paso;
-    if (!(fin > inicio)) fin = inicio + 1;
+    if (const std::string r = RechazoTrayectoriasEsfera(origen.Dia); !r.empty()) throw std::runtime_error(r);
+    const double inicio = f.Inicio, fin = f.Fin;
+    const std::string& cuerpos = f.Cuerpos;
     auto carta = std::make_unique<TCarta>();
     carta->FijarLugar(origen.HusoHorario, origen.Latitud, origen.Longitud);
+    EscritorArchivoSeguro zil(fs::current_path() / "zil.zil");
+    struct TOcultar {
+        ~TOcultar() { OcultarProgreso(); }
+    } ocultar;
     MostrarProgreso("Calculando Efemérides"_cp);
-    std::string zil;
     const bool unir = Tiene(s.Opciones, "t");
     const TColor colorUnion = ColorHsb(300, 1, 1);
-    const long long fechas = static_cast<long long>(std::floor((fin - inicio) / rango.Paso)) + 1;
+    const long long fechas = static_cast<long long>(f.Cuenta);
     for (long long i = 0; i < fechas; ++i) {
-        const double dia = inicio + double(i) * rango.Paso;
+        const double dia = inicio + double(i) * f.Paso;
         if (dia > fin) break;
         carta->FijarFecha(dia);
         double polLon = 0, polAr = 0;
@@ -509,7 +547,7 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
                 hayAnterior = false;
                 continue;
             }
-            zil += LineaZilEsfera(dia, p.Longitud, polLon, p.Latitud, ra, polAr, dec) + "\r\n";
+            zil.Escribir(LineaZilEsfera(dia, p.Longitud, polLon, p.Latitud, ra, polAr, dec) + "\r\n");
             const TColor c = ColorDeSimbolo("b", std::string(1, letra));
             const int r = DecimasMmAPixeles(6);
             DibujarElipseLlena(*l, x, y, r, r, c, c, 1);
@@ -525,9 +563,13 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
             ya = y;
         }
         AvanzarProgreso(int(100 * (i + 1) / fechas));
+        if (ProgresoCancelado()) {
+            // The unfinished list is dropped; the old "zil.zil" stays as it was.
+            Plataforma().Mensaje(MensajeCancelado("esfera"), TipoMensaje::Aviso);
+            return false;
+        }
     }
-    OcultarProgreso();
-    EscribirArchivoSeguro(fs::current_path() / "zil.zil", zil);
+    if (!zil.Cerrar()) throw std::runtime_error("No se pudo escribir \"zil.zil\" en la carpeta de trabajo");
     return true;
 }
 

@@ -584,6 +584,9 @@ void DibujarEsfera(TEntradaEsfera& e) {
     e.ModoRaton.clear();
     if (BuscarParametro("waskugel")) return;
     if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
+    // Trails past their bound are refused before anything is drawn or written.
+    if (Tiene(e.Opciones, "E") && e.Carta)
+        if (const std::string r = RechazoTrayectoriasEsfera(e.Carta->Dia); !r.empty()) throw std::runtime_error(r);
     ConservarDispositivo vigente(*e.Dispositivo);
     TEsfera s = PrepararEsfera(e);
     e.ModoRaton = s.Ecliptica ? "gz" : (s.Horizonte ? "gg" : "ge");

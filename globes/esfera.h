@@ -133,8 +133,19 @@ void DibujarTripleCirculo(TEsfera& s, const TVector3& p, const TVector3& u, cons
 void DibujarPuntoVector(TEsfera& s, double radio, const TVector3& v, TColor color);
 
 // Trails of the bodies of the date-range text over its period, with
-// "zil.zil". A step of 0 or less is refused with a message: false.
+// "zil.zil". A step of 0 or less is refused with a message: false. The
+// list goes to its file as it grows and replaces the old one only when the
+// run ends: "Cancelar" of the progress window stops it with a notice
+// (false), leaving the old "zil.zil" whole. A run past the bound below
+// throws std::runtime_error before anything is drawn or written.
 bool CalcularEfemeridesEsfera(TEsfera& s);
+
+// The trails of one drawing hold at most this many positions (dates of the
+// range x body letters; about 10 s and 64 MB of "zil.zil" at the bound).
+inline constexpr long long LimiteEsferaPosiciones = 1000000;
+// The refusal (Spanish) when the date-range text, started at day `inicio`,
+// asks for more positions than that; empty when within.
+std::string RechazoTrayectoriasEsfera(double inicio);
 // One line of "zil.zil".
 std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, double ar, double arPolo,
                            double dec);

@@ -22,6 +22,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/minimoscuadrados.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
@@ -29,6 +30,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "signal/rejilla.h"
@@ -97,25 +99,56 @@ TSerieRegular LeerSerieRegular(const std::string& codigo) {
     TSerieRegular s;
     s.Inicio = TextoFechaHoraAFecha(Recortar(t.substr(0, mas)));
     s.Paso = TextoAReal(Recortar(t.substr(mas + 1, por - mas - 1)), 1.0);
-    s.Cuenta = std::max(2, TextoAEntero(Recortar(t.substr(por + 1)), 10));
+    // Read as a real so that a count past any integer is refused by the
+    // bound instead of falling back to the default.
+    bool ok = false;
+    const double cuenta = std::nearbyint(TextoAReal(Recortar(t.substr(por + 1)), 10.0, ok));
+    s.Cuenta = !ok || !std::isfinite(cuenta) ? 10 : static_cast<long long>(std::clamp(cuenta, 2.0, 1e15));
     return s;
 }
 
+std::string RechazoSerieRegular(const TSerieRegular& s) {
+    if (s.Cuenta <= LimiteDanzaSerie) return {};
+    return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
+}
+
+namespace {
+
+std::string LineaFechaRegular(const TSerieRegular& s, long long i) {
+    std::int32_t a, m, d, h, mi, se;
+    NumeroDiaAFecha(s.Inicio + double(i) * s.Paso, a, m, d, h, mi, se);
+    char b[80];
+    std::snprintf(b, sizeof b, "%5d%3d%3d%3d%3d%3d\r\n", a, m, d, h, mi, se);
+    return b;
+}
+
+// Hides the progress window however the run ends.
+struct OcultarAlSalir {
+    ~OcultarAlSalir() { OcultarProgreso(); }
+};
+
+}  // namespace
+
 std::string TextoFechasRegulares(const TSerieRegular& s) {
     std::string t;
-    char b[64];
-    for (int i = 0; i < s.Cuenta; ++i) {
-        std::int32_t a, m, d, h, mi, se;
-        NumeroDiaAFecha(s.Inicio + i * s.Paso, a, m, d, h, mi, se);
-        std::snprintf(b, sizeof b, "%5d%3d%3d%3d%3d%3d\r\n", a, m, d, h, mi, se);
-        t += b;
-    }
+    for (long long i = 0; i < s.Cuenta; ++i) t += LineaFechaRegular(s, i);
     return t;
 }
 
 void EscribirFechasRegulares(const TSerieRegular& s) {
-    if (!EscribirArchivoSeguro("zil.dan", TextoFechasRegulares(s)))
-        throw std::runtime_error("No se pudo escribir \"zil.dan\"");
+    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw std::runtime_error(r);
+    EscritorArchivoSeguro salida(fs::current_path() / "zil.dan");
+    OcultarAlSalir ocultar;
+    MostrarProgreso("Danza: escribiendo zil.dan ...");
+    for (long long i = 0; i < s.Cuenta; ++i) {
+        salida.Escribir(LineaFechaRegular(s, i));
+        // A few thousand lines take well under a tenth of a second.
+        if (i % 4096 == 4095) {
+            AvanzarProgreso(int(100 * (i + 1) / s.Cuenta));
+            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("waltz"));
+        }
+    }
+    if (!salida.Cerrar()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
 }
 
 int TipoArchivoDanza(const std::string& nombre) {
@@ -479,11 +512,12 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     // 7. A regular series becomes the file "zil.dan".
     if (!codigo.empty() && codigo[0] == '=') {
         const TSerieRegular s = LeerSerieRegular(codigo);
+        if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw std::runtime_error(r);
         d1 = s.Inicio;
         dt = s.Paso;
         EscribirFechasRegulares(s);
         codigo = "@zil.dan";
-        d2 = d1 + (s.Cuenta - 1) * dt;
+        d2 = d1 + double(s.Cuenta - 1) * dt;
         if (dt == 0) dt = 1.0;
     }
 
@@ -621,7 +655,11 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     int puntosAjuste = 0;
     double nInt = 0, sumInt = 0, sum2Int = 0;
     double Q = -2e36;
-    std::string dat;
+    // The samples go to their file as they come; it replaces the old one
+    // only when the loop ends whole.
+    EscritorArchivoSeguro dat(fs::current_path() / "__Dance.dat");
+    OcultarAlSalir ocultar;
+    MostrarProgreso("Danza planetaria ...");
     const bool orbital = codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]);
     const std::string consulta = codigo.size() >= 2
                                      ? "t:" + std::string(1, codigo[0]) + "/t:" + std::string(1, codigo[1]) + "=0"
@@ -680,11 +718,15 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
                                                     : ValorDePunto(*carta, res.CodigoColor);
             ++res.Muestras;
             DibujarMuestra(f, *enlaces, numero, X, Y, C, valor, D);
-            dat += LineaMuestra(S, X, xb, xr);
+            dat.Escribir(LineaMuestra(S, X, xb, xr));
             celdas->Anadir(lim.n, Normalizar360(X), Normalizar360(Y), valor);
         }
+        const double hecho = desdeArchivo ? double(siguienteRegistro) / double(archivo.size()) : fraccion(D);
+        AvanzarProgreso(hecho > 0 ? int(std::min(hecho, 1.0) * 100) : 0);
+        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("waltz"));
         if (!(D <= d2)) break;
     }
+    OcultarProgreso();
 
     // 13. Period statistics and result texts.
     if (puntosAjuste >= 2) {
@@ -697,7 +739,7 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
         res.IntervaloMedio = sumInt / nInt;
         res.Desviacion = std::sqrt(std::fabs(sum2Int / nInt - res.IntervaloMedio * res.IntervaloMedio));
     }
-    if (!EscribirArchivoSeguro("__Dance.dat", dat)) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
+    if (!dat.Cerrar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
     const double pares = enlaces->Pares == 0 ? 1.0 : enlaces->Pares;
     res.PeriodoEnlaces = enlaces->T / pares;
     res.TextosResultado.push_back(res.Pendiente != 0 ? "Periodo (por ajuste lineal) " + codigo + "  " +

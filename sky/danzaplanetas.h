@@ -43,17 +43,28 @@ std::string NormalizarEstiloDanza(std::string estilo);
 double FechaFinalDanza(const std::string& respuesta, double& d1);
 
 // A regular series "=date+step xcount": the date (h:m:s/d-m-y or d-m-y),
-// the step in days (1 by default) and the count (10 by default, at least 2).
+// the step in days (1 by default) and the count (10 by default, at least 2;
+// a count past any integer is kept as asked, for the bound below to refuse).
 struct TSerieRegular {
     double Inicio = 0.0;
     double Paso = 1.0;
-    int Cuenta = 10;
+    long long Cuenta = 10;
 };
 TSerieRegular LeerSerieRegular(const std::string& codigo);
+// A series holds at most this many dates (about 22 MB of "zil.dan" and a
+// few seconds of sampling); past it the element is refused before
+// "zil.dan" or "__Dance.dat" is written.
+inline constexpr long long LimiteDanzaSerie = 1000000;
+// The refusal (Spanish, naming the sheet's "Ciclos de") of a series past
+// the bound; empty when within.
+std::string RechazoSerieRegular(const TSerieRegular& s);
 // The lines of "zil.dan": year, month, day, hour, minute, second of each
 // date, widths 5, 3, 3, 3, 3, 3.
 std::string TextoFechasRegulares(const TSerieRegular& s);
-// Writes them to "zil.dan" of the working folder (std::runtime_error when it cannot).
+// Writes them to "zil.dan" of the working folder as they are made, under
+// the progress window: throws std::runtime_error (Spanish) when the file
+// cannot be written, when the series is past the bound (nothing written)
+// and when "Cancelar" stops it (the old file left whole).
 void EscribirFechasRegulares(const TSerieRegular& s);
 
 // ---- Input files --------------------------------------------------------------------------
@@ -172,7 +183,9 @@ struct TResultadoDanza {
 double& FactorLetras();
 
 // The element of "ajusta" with "waltz": F2 cycles text, F3 style, F4 and F5
-// the dates, F6 the minimum step (< 0 none); the box in pixels.
+// the dates, F6 the minimum step (< 0 none); the box in pixels. The
+// sampling runs under the progress window; its "Cancelar" stops it with
+// std::runtime_error, leaving "__Dance.dat" of the last whole run.
 TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::string& estilo,
                                      const std::string& primera, const std::string& ultima, double pasoMinimo,
                                      int izquierda, int arriba, int ancho, int alto, TDispositivo& d,

@@ -169,6 +169,15 @@ void LeerBifour(std::string_view texto, std::string& titulo1, std::string& titul
 // threshold. More than 690 kept throws std::out_of_range.
 std::vector<TTerminoBifour> SeleccionarTerminosBifour(const std::vector<TTerminoBifour>& t, double umbral,
                                                       int pasadas, double& umbralFinal);
+// "synthe truesynth": the map rebuilt from the strongest terms of
+// "bifour.zil" after round("ondaarm=") selection passes. The passes settle
+// after a few hundred at most (each keeps no more terms than the one
+// before, and the first at most 690), so more than LimiteBifourPasadas are
+// refused with
+// std::runtime_error; passes past the settling point are skipped, as they
+// would repeat it. The progress window's "Cancelar" stops the run
+// (std::runtime_error) before the map is drawn.
+inline constexpr int LimiteBifourPasadas = 1000;
 void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int alto);
 void DibujarEspectroBifour(const std::string& archivo, TDispositivo& d, int izquierda, int arriba, int ancho,
                            int alto);

@@ -9,10 +9,12 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "foundations/vistas.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
 #include "solarterrestrial/archivosst.h"
@@ -374,7 +376,19 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
         return;
     }
     if (!st::ExisteEnTrabajo("bifour.zil") || !d.Lienzo) return;
-    const int pasadas = int(std::max<long long>(0, Round(Subarmonico)));
+    // As a real: a huge "ondaarm=" is refused, not wrapped.
+    const double pedidas = std::nearbyint(Subarmonico);
+    if (pedidas > LimiteBifourPasadas)
+        throw std::runtime_error(MensajeLimite("wheat", "ondaarm=", pedidas, LimiteBifourPasadas));
+    const int pasadas = pedidas > 0 ? int(pedidas) : 0;
+    struct TOcultar {
+        ~TOcultar() { OcultarProgreso(); }
+    } ocultar;
+    MostrarProgreso("Síntesis de bifour.zil ..."_cp);
+    auto cancelado = [](int porcentaje) {
+        AvanzarProgreso(porcentaje);
+        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("wheat"));
+    };
     std::string t1, t2;
     std::vector<TTerminoBifour> todos;
     double umbral = EdadDirecciones;
@@ -387,11 +401,17 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
         double s = 0;
         for (const auto& x : kept) s += x.Amplitud;
         const double siguiente = kept.empty() ? 0 : s / double(kept.size());
-        if (p + 1 < pasadas) umbral = siguiente;
+        cancelado(50 * (p + 1) / pasadas);
+        if (p + 1 < pasadas) {
+            // Settled: every later pass would keep the same terms at the same threshold.
+            if (siguiente == umbral) break;
+            umbral = siguiente;
+        }
     }
     std::vector<double> v(121 * 121, 0.0);
     double menor = 1e300, mayor = -1e300;
-    for (int o = 0; o <= 120; ++o)
+    for (int o = 0; o <= 120; ++o) {
+        cancelado(50 + 50 * o / 121);
         for (int t = 0; t <= 120; ++t) {
             double s = 0;
             for (const auto& x : kept)
@@ -400,6 +420,7 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
             menor = std::min(menor, s);
             mayor = std::max(mayor, s);
         }
+    }
     Lienzo& l = *d.Lienzo;
     ConservarDispositivo guarda(d);
     const int medio = std::max(1, int(Round(ancho / 2.3)));

@@ -1,6 +1,8 @@
 // The largest runs the limits of the plate, the spring nets, the swinging
-// surfaces and the density map of random charts allow, each once: they must
-// stay near 10 s and far below 1 GB (measured whole with /usr/bin/time -v).
+// surfaces, the density map of random charts and the solar-system scene allow
+// at their default settings, each once: they must stay near 10 s (or run under
+// a progress window that can cancel them) and far below 1 GB (measured whole
+// with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "astronomy/carta.h"
 #include "chartdrawing/enlaces.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "platform/archivos.h"
 #include "scenes3d/models/constructoresred.h"
@@ -18,6 +21,7 @@
 #include "scenes3d/models/redelastica.h"
 #include "scenes3d/models/vaivenes.h"
 #include "scenes3d/raytracer/densidadazar.h"
+#include "scenes3d/raytracer/escenasolar.h"
 #include "scenes3d/raytracer/poliedros.h"
 
 namespace {
@@ -131,5 +135,38 @@ void BM_VaivenesMayorPermitido(benchmark::State& estado) {
     ArmonicosActivosDibujo = activos;
 }
 BENCHMARK(BM_VaivenesMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "solaris" at its two bounds: one million positions of one body at age 0
+// (Pluto, the costliest, geocentric or heliocentric with the Earth's
+// position computed at each date as well), and the most positions at age 4
+// (1280 triangles each) that the patch bound allows.
+void BM_SolarisMayorPermitido(benchmark::State& estado) {
+    Trabajo t("cartabel-solaris-limite-");
+    GenerarPoliedrosInicio();
+    const TOpcionesCarta opciones = OpcionesCarta;
+    const std::string periodo = PeriodoTransitos;
+    const double edad = EdadDirecciones;
+    const int caso = int(estado.range(0));
+    if (caso == 2) {
+        EdadDirecciones = 4;
+        const long long n = (LimiteSolarParches - 720) / 1280;
+        PeriodoTransitos = "1/1/2000:1:" + std::to_string(n - 1) + ":j";
+    } else {
+        EdadDirecciones = 0;
+        OpcionesCarta.Helio = caso == 1 ? 1 : 0;
+        PeriodoTransitos = "1/1/2000:0.01:" + std::to_string(LimiteSolarPosiciones - 1) + ":p";
+    }
+    for (auto _ : estado) {
+        try {
+            EscribirEscenaSolar(40, 0);
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    OpcionesCarta = opciones;
+    PeriodoTransitos = periodo;
+    EdadDirecciones = edad;
+}
+BENCHMARK(BM_SolarisMayorPermitido)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

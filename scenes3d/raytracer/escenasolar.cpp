@@ -10,11 +10,13 @@
 #include "astronomy/cuerpos.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "scenes3d/patches/generadores.h"
 #include "platform/texto1252.h"
@@ -154,6 +156,23 @@ TOpcionesSolar LeerOpcionesSolar(double edad) {
     return o;
 }
 
+// How many dates a body's loop visits: from `inicio` by `avance` while not
+// past `tope` (with a margin for the rounding of the sums); one when the
+// step does not advance or the body is written once; at most 1 000 002.
+long long FechasDeCuerpo(double inicio, double avance, double tope, bool unaVez) {
+    constexpr double Margen = 1e-7;
+    constexpr long long Tope = 1000002;
+    if (!std::isfinite(inicio) || !std::isfinite(tope) || !std::isfinite(avance)) return 0;
+    if (inicio > tope + Margen) return 0;
+    if (unaVez || avance <= 0) return 1;
+    auto dentro = [&](long long k) { return inicio + double(k) * avance <= tope + Margen; };
+    const double estimada = std::floor((tope + Margen - inicio) / avance) + 1;
+    long long n = estimada >= double(Tope) ? Tope : std::max(1LL, (long long)estimada);
+    while (n > 1 && !dentro(n - 1)) --n;
+    while (n < Tope && dentro(n)) ++n;
+    return n;
+}
+
 }  // namespace
 
 TVector3 EjePolarSolar() {
@@ -200,7 +219,6 @@ void EscribirEscenaSolar(std::span<TCarta* const> cartas) {
 void EscribirEscenaSolar(double latitudCarta1, double actual) {
     AlturaCorteSolar = 0;
     const auto esfera = LeerEsferaUnidad();
-    std::string ptc = "999999\r\n", ryt;
     TRango rango = LeerRangoFechas(PeriodoTransitos, actual);
     double inicio = std::rint(actual) + LeerParametroReal("Hora=", 0) / 24;
     std::string letras;
@@ -213,6 +231,45 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
     const TOpcionesSolar o = LeerOpcionesSolar(EdadDirecciones);
     const bool helio = OpcionesCarta.Helio != 0;
     const TVector3 eje = EjePolarSolar();
+
+    // Every body's dates first, so that a run past the bounds is refused
+    // before a file is touched.
+    struct TRecorrido {
+        char L;
+        double w;
+        long long Fechas;
+    };
+    std::vector<TRecorrido> recorridos;
+    long long posiciones = 0, parches = 720;  // the ecliptic ring
+    const long long porEsfera = o.Nivel == 0 ? 1 : 20LL << (2 * (o.Nivel - 1));
+    for (char L : letras) {
+        double q = 1;
+        double w = FactorDeModoYCuerpo(modo, L, q);
+        if (o.Translate && L == 'h') w /= 2;
+        const bool centro = (!helio && L == 't') || (helio && L == 'e');
+        const long long n = FechasDeCuerpo(inicio, w * rango.Paso, inicio + rango.Cuenta * q * rango.Paso,
+                                           !o.Translate && centro);
+        recorridos.push_back({L, w, n});
+        posiciones += n;
+        parches += n * (porEsfera + (o.LinkEarth && (L != 'e' || o.LinkSun) ? 2 : 0));
+    }
+    if (posiciones > LimiteSolarPosiciones)
+        throw std::runtime_error(MensajeLimite("solaris", "transitos= (fechas x cuerpos)", double(posiciones),
+                                               double(LimiteSolarPosiciones)));
+    if (parches > LimiteSolarParches)
+        throw std::runtime_error(MensajeLimite("solaris", "transitos= y edad= (parches de surf.ptc)", double(parches),
+                                               double(LimiteSolarParches)));
+
+    // Both scenes go to their files as they grow; neither replaces the old
+    // file before the run ends whole.
+    EscritorArchivoSeguro salidaPtc(CarpetaTrabajo() / "surf.ptc"), salidaRyt(CarpetaTrabajo() / "solaris.ryt");
+    std::string ptc = "999999\r\n", ryt;
+    auto volcar = [&] {
+        salidaPtc.Escribir(ptc);
+        salidaRyt.Escribir(ryt);
+        ptc.clear();
+        ryt.clear();
+    };
     std::unique_ptr<TEfemerides> propia;
     TEfemerides* carta = EfemeridesProgresiones;
     if (!carta) {
@@ -228,11 +285,15 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
         dist = p.Distancia;
         return p;
     };
-    for (char L : letras) {
+    struct TOcultar {
+        ~TOcultar() { OcultarProgreso(); }
+    } ocultar;
+    MostrarProgreso("Escena solar: " + std::to_string(posiciones) + " posiciones ...");
+    long long hechas = 0;
+    for (const TRecorrido& rc : recorridos) {
+        const char L = rc.L;
+        const double w = rc.w;
         const TElementosCuerpo m = ElementosDeCuerpo(L);
-        double q = 1;
-        double w = FactorDeModoYCuerpo(modo, L, q);
-        if (o.Translate && L == 'h') w /= 2;
         carta->ReiniciarCache();
         carta->FijarHusoHorario(0);
         carta->FijarLatitud(LeerParametroReal("Latitud=", 0));
@@ -241,10 +302,8 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
         double R = RadioDeCuerpo(L) * S / o.r;
         if (o.Supersize && (L == 't' || L == 'e')) R *= 4;
         const bool centro = (!helio && L == 't') || (helio && L == 'e');
-        const double tope = inicio + rango.Cuenta * q * rango.Paso;
-        for (long long paso = 0;; ++paso) {
+        for (long long paso = 0; paso < rc.Fechas; ++paso) {
             const double t = inicio + double(paso) * w * rango.Paso;
-            if (t > tope + 1e-7) break;
             double lon, dist;
             const TPosicion p = posicion(L, t, lon, dist);
             dist /= o.r;
@@ -296,8 +355,11 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
                 const TVector3 ve = helio ? Suma(o.Translate ? sol : TVector3{0, 0, 0}, Por(P, -1)) : Suma(P, Por(E, -1));
                 EscribirCono(ryt, tierra, ve, p.Longitud, " 0.15 1.0 p=0.75 d=0 t=0.25 a=0.25 equ");
             }
-            if (!o.Translate && centro) break;
-            if (w * rango.Paso <= 0 || paso > 1000000) break;
+            volcar();
+            ++hechas;
+            AvanzarProgreso(int(100 * hechas / posiciones));
+            // Cancelled: the writers are dropped and the old files stay as they were.
+            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("solaris"));
         }
     }
     double Rr = std::sqrt(mayor2) * (TextoGuante.find("tangente") != std::string::npos ? 0.8928571428571429 : 1.025);
@@ -325,9 +387,10 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
         ryt += plano;
     }
     ryt += "fin\r\n";
-    EscribirTextoEscena("o", "solaris.ryt", ryt);
+    volcar();
+    if (!salidaRyt.Cerrar()) throw std::runtime_error("No se puede escribir solaris.ryt en la carpeta de trabajo");
     EscribirTablaPlanetas("tabla.zil");
-    EscribirTextoEscena("o", "surf.ptc", ptc);
+    if (!salidaPtc.Cerrar()) throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
     EscribirEscenaHelice();
 }
 

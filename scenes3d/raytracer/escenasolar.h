@@ -28,8 +28,18 @@ TVector3 EjePolarSolar();
 // missing or short.
 std::vector<std::array<TVector3, 3>> LeerEsferaUnidad(const std::string& archivo = "bucky.ptc");
 
+// Bounds of one run, so that a fine step or a high age cannot freeze the
+// program or fill the disk: the positions computed (dates x bodies of the
+// range, about 7 s at the bound) and the patches of "surf.ptc" (a body's
+// sphere at the age's level, ribbons and the ecliptic ring; a file of about
+// 390 MB at the bound).
+inline constexpr long long LimiteSolarPosiciones = 1000000;
+inline constexpr long long LimiteSolarParches = 2500000;
+
 // Only chart 1's latitude is read (none: 0). Throws std::runtime_error
-// (Spanish) on a file that cannot be read or written.
+// (Spanish) on a file that cannot be read or written, on a range past the
+// bounds above (before any file is written) and when the progress window's
+// "Cancelar" stops the run (the files of an earlier run are left whole).
 void EscribirEscenaSolar(std::span<TCarta* const> cartas);
 void EscribirEscenaSolar(double latitudCarta1, double diaActual);
 void EscribirTablaPlanetas(const std::string& archivo);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
+#include "foundations/vistas.h"
 #include "globes/esfera.h"
 #include "globes/lecturamapa.h"
 #include "platform/fabricalienzos.h"
@@ -536,6 +538,65 @@ TEST_F(Esfera, TrayectoriasConPasoNoPositivoSeRechazan) {
         EXPECT_TRUE(grabador_.Llamadas.empty());
         EXPECT_FALSE(fs::exists("zil.zil"));
     }
+}
+
+// Every file of the working folder with its bytes, temporaries included.
+std::map<std::string, std::string> ContenidoCarpeta() {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(fs::current_path())) m[e.path().filename().string()] = LeerTodo(e.path());
+    return m;
+}
+
+TEST_F(Esfera, TrayectoriasPasadasDelLimiteSeRechazanAntesDeDibujar) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    Escribir("zil.zil", "lista anterior\r\n");
+    const auto antes = ContenidoCarpeta();
+    const struct {
+        const char* periodo;
+        const char* valor;
+    } casos[] = {
+        {"1/1/2000:0.0078125:1048576:G", "1048577"},  // 8192 days at 1/128 day
+        {"1/1/2000:1:199999:hvemjs", "1200000"},      // 200 000 dates of six bodies
+        // A count that is not after the start spans one day: 2^20 steps of 2^-20 day.
+        {"1/1/2000:0.00000095367431640625:-5:G", "1048577"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        PeriodoTransitos = c.periodo;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("*Et");
+        try {
+            DibujarEsfera(e);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::runtime_error& x) {
+            EXPECT_EQ(std::string(x.what()), std::string("esfera: \"transitos= (fechas x cuerpos)\" vale ") + c.valor +
+                                                 "; el m\xE1ximo es 1000000.");
+        }
+        EXPECT_TRUE(grabador_.Llamadas.empty());
+        EXPECT_EQ(ContenidoCarpeta(), antes);  // neither "stars.zil" nor a new "zil.zil"
+    }
+}
+
+TEST_F(Esfera, CancelarTrayectoriasDejaEnteraLaListaAnterior) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PeriodoTransitos = "1/1/2000:1:99:hv";
+    Escribir("zil.zil", "lista anterior\r\n");
+    const auto antes = ContenidoCarpeta();
+    TProgresoSustituto progreso(/*cancelarEn=*/50);
+    TEntradaEsfera e = Entrada("");
+    TEsfera s = PrepararEsfera(e);
+    EXPECT_FALSE(CalcularEfemeridesEsfera(s));
+    EXPECT_EQ(progreso.UltimaPosicion, 50);  // stopped at the date that reached the mark
+    ASSERT_EQ(servicios_.Registro.size(), 1u);
+    EXPECT_EQ(servicios_.Registro[0],
+              "mensaje: esfera: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    EXPECT_EQ(ContenidoCarpeta(), antes);
+    // Half the discs were drawn: two bodies on each of the 50 dates reached.
+    EXPECT_EQ(grabador_.Buscar("Ellipse").size(), 100u);
+    // Not cancelled, the same run replaces the list whole.
+    progreso.CancelarEn = -1;
+    EXPECT_TRUE(CalcularEfemeridesEsfera(s));
+    EXPECT_EQ(LineasDe(LeerTodo("zil.zil")).size(), 200u);
 }
 
 TEST_F(Esfera, EstrellasZilNombradasOBrillantes) {

@@ -11,6 +11,7 @@
 #include "foundations/registronatal.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/vistas.h"
 #include "scenes3d/raytracer/escenasolar.h"
 #include "scenes3d/raytracer/poliedros.h"
 #include "scenes3d/raytracer/rayos.h"
@@ -46,6 +47,13 @@ std::vector<TEsferaRyt> Esferas(const std::string& ryt) {
             v.push_back(e);
         }
     return v;
+}
+
+// Every file of a folder with its bytes, temporaries included.
+std::map<std::string, std::string> Contenido(const fs::path& carpeta) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(carpeta)) m[e.path().filename().string()] = LeerTodo(e.path());
+    return m;
 }
 
 int Contar(const std::string& texto, const std::string& linea) {
@@ -248,4 +256,62 @@ TEST_F(EscenaSolar, CintasDesdeLaTierra) {
         const auto p = Leer(ptc_);
         EXPECT_EQ(int(p.size()), 6 + 720 + c.cintas) << c.opciones;
     }
+}
+
+TEST_F(EscenaSolar, RangoPasadoDeLosLimitesSeRechazaSinEscribir) {
+    // The scenes of an earlier run stay as they were, and nothing new appears.
+    Escribir(carpeta_ / "solaris.ryt", "escena anterior\r\n");
+    Escribir(carpeta_ / "surf.ptc", "parches anteriores\r\n");
+    const auto antes = Contenido(carpeta_);
+    const struct {
+        const char* periodo;
+        double edad;
+        const char* mensaje;
+    } casos[] = {
+        // One body at a ten-thousandth of a day: 1 000 001 dates.
+        {"1/1/2000:0.0001:1000000:j", 0,
+         "solaris: \"transitos= (fechas x cuerpos)\" vale 1000001; el m\xE1ximo es 1000000."},
+        // Three bodies of 400 001 dates each.
+        {"1/1/2000:1:400000:jms", 0,
+         "solaris: \"transitos= (fechas x cuerpos)\" vale 1200003; el m\xE1ximo es 1000000."},
+        // 2000 dates of 1280 triangles (age 4) and the ring's 720 patches.
+        {"1/1/2000:1:1999:j", 4,
+         "solaris: \"transitos= y edad= (parches de surf.ptc)\" vale 2560720; el m\xE1ximo es 2500000."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        PeriodoTransitos = c.periodo;
+        EdadDirecciones = c.edad;
+        try {
+            EscribirEscenaSolar(40, 0);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(Contenido(carpeta_), antes);
+    }
+}
+
+TEST_F(EscenaSolar, CancelarDejaEnteraLaEscenaAnterior) {
+    Escribir(carpeta_ / "solaris.ryt", "escena anterior\r\n");
+    Escribir(carpeta_ / "surf.ptc", "parches anteriores\r\n");
+    const auto antes = Contenido(carpeta_);
+    PeriodoTransitos = "1/1/2000:1:99:jm";
+    TProgresoSustituto progreso(/*cancelarEn=*/50);
+    try {
+        EscribirEscenaSolar(40, 0);
+        ADD_FAILURE() << "sin cancelar";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "solaris: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    }
+    EXPECT_EQ(progreso.UltimaPosicion, 50);  // stopped at the first position past the mark
+    EXPECT_EQ(Contenido(carpeta_), antes);
+    EXPECT_FALSE(ProgresoCancelado());
+    // The next run is not cancelled by the last one and writes both scenes whole.
+    progreso.CancelarEn = -1;
+    Correr("");
+    EXPECT_EQ(Esferas(ryt_).size(), 200u);
+    EXPECT_EQ(LineasDe(ryt_).back(), "fin");
+    EXPECT_EQ(Leer(ptc_).size(), 200u + 720);
 }

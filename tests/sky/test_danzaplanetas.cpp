@@ -12,6 +12,7 @@
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/textoopciones.h"
+#include "foundations/vistas.h"
 #include "platform/fabricalienzos.h"
 #include "signal/rejilla.h"
 #include "sky/danzaplanetas.h"
@@ -285,6 +286,70 @@ TEST_F(DanzaPlanetas, SerieRegularEnZilDan) {
     EXPECT_EQ(r.Ciclos, "@zil.dan");
     EXPECT_NEAR(r.D2 - r.D1, 364.0, 1e-6);
     EXPECT_EQ(r.Muestras, 53);
+}
+
+TEST_F(DanzaPlanetas, SeriePasadaDelLimiteSeRechazaSinEscribir) {
+    Escribir("zil.dan", " 1999  1  1  0  0  0\r\n");
+    Escribir("__Dance.dat", "muestras anteriores\r\n");
+    const struct {
+        const char* serie;
+        const char* valor;
+    } casos[] = {
+        {"=1/1/2000+1x100000000", "100000000"},
+        {"=1-1-2000+0.5x1000001", "1000001"},
+        {"=1-1-2000x3e9", "3000000000"},  // past any int: refused, not the default count
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.serie);
+        try {
+            Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", c.serie}});
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("waltz: \"Ciclos de\" vale ") + c.valor + "; el m\xE1ximo es 1000000.");
+        }
+        EXPECT_TRUE(l_.Llamadas.empty());
+        EXPECT_EQ(Trabajo("zil.dan"), " 1999  1  1  0  0  0\r\n");
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    }
+    // The sheet keeps the answers as typed, so the count can be corrected.
+    EXPECT_NE(Trabajo("dance.mod").find("=1-1-2000x3e9"), std::string::npos);
+}
+
+TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
+    const struct {
+        const char* serie;
+        int cancelarEn;
+        std::size_t lineasZil;  // 1: the old file
+    } casos[] = {
+        {"=1-1-2000+1x10000", 40, 1},  // while "zil.dan" is written
+        {"=1-1-2000+1x200", 50, 200},  // while sampling: "zil.dan" was whole already
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.serie);
+        Escribir("zil.dan", " 1999  1  1  0  0  0\r\n");
+        Escribir("__Dance.dat", "muestras anteriores\r\n");
+        Escribir("dance.mod", "");
+        std::set<std::string> antes;
+        for (const auto& e : fs::directory_iterator(carpeta_)) antes.insert(e.path().filename().string());
+        TProgresoSustituto progreso(c.cancelarEn);
+        try {
+            Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", c.serie}});
+            ADD_FAILURE() << "sin cancelar";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "waltz: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+        }
+        EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), c.lineasZil);
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+        std::set<std::string> despues;  // no temporary left
+        for (const auto& e : fs::directory_iterator(carpeta_)) despues.insert(e.path().filename().string());
+        EXPECT_EQ(despues, antes);
+    }
+    // Not cancelled, the series is sampled whole.
+    const auto r = Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x200"}});
+    EXPECT_EQ(r.Muestras, 200);
+    EXPECT_EQ(DividirLineas(Trabajo("__Dance.dat")).size(), 200u);
 }
 
 TEST_F(DanzaPlanetas, ArchivoEmpiezaEnSuPrimeraFecha) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "astronomy/carta.h"
 #include "chartdrawing/enlaces.h"
@@ -12,6 +13,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
+#include "foundations/vistas.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
@@ -578,6 +580,56 @@ TEST_F(Meteo, SintesisDeTerminos) {
     lienzo_.Limpiar();
     Analizar("t", "ignorado.txt", lienzo_);
     EXPECT_TRUE(TextoCon("   1.50 -> 3"));
+}
+
+TEST_F(Meteo, SintesisPasadasAcotadasYCancelables) {
+    st::GuardarTrabajo("bifour.zil", "t1\r\nt2\r\n    0    0    10.0000   0.0\r\n    1    2     4.0000  30.0\r\n"
+                                     "    2   -1     2.0000   0.0\r\n    3    3     1.0000   0.0\r\n");
+    Opciones("synthe truesynth");
+    EdadDirecciones = 1.5;
+    const struct {
+        double pasadas;
+        const char* rechazo;  // nullptr: drawn
+    } casos[] = {
+        // From the third pass on the threshold stays at 10: the bound's 1000 passes end as three do.
+        {3, nullptr},
+        {1000, nullptr},
+        {1001, "wheat: \"ondaarm=\" vale 1001; el m\xE1ximo es 1000."},
+        {1e12, "wheat: \"ondaarm=\" vale 1e+12; el m\xE1ximo es 1000."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pasadas);
+        Subarmonico = c.pasadas;
+        lienzo_.Limpiar();
+        if (!c.rechazo) {
+            Analizar("t", "ignorado.txt", lienzo_);
+            EXPECT_TRUE(TextoCon("  10.00 -> 1")) << lienzo_.Volcado().substr(0, 800);
+            continue;
+        }
+        try {
+            Analizar("t", "ignorado.txt", lienzo_);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.rechazo);
+        }
+        EXPECT_TRUE(lienzo_.Llamadas.empty());
+    }
+    // "Cancelar" during the passes or the synthesis: nothing is drawn.
+    for (auto [marca, ultima] : {std::pair{0, 16}, std::pair{75, 75}}) {
+        SCOPED_TRACE(marca);
+        Subarmonico = 3;
+        lienzo_.Limpiar();
+        TProgresoSustituto progreso(marca);
+        try {
+            Analizar("t", "ignorado.txt", lienzo_);
+            ADD_FAILURE() << "sin cancelar";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "wheat: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+        }
+        EXPECT_EQ(progreso.UltimaPosicion, ultima);  // the first pass, or the synthesis' 61st row
+        EXPECT_TRUE(lienzo_.Llamadas.empty());
+    }
 }
 
 TEST_F(Meteo, CuatroDibujosEnImagen) {
