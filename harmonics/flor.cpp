@@ -86,13 +86,94 @@ struct TablaFlor {
     }
 };
 
+// What the colours of the table mean, in lines under it inside the box:
+// the harmonic each colour stands for (the discs and hands of the dials, the
+// numbers of "texto"), or with "RPB" the hue scale of the phases; and what
+// the two numbers of the corner are.
+enum class ModoClave { Dial, Texto, Fases };
+
+// Height of the key's letters for cells of width cw: the corner's small
+// letters, never below 2.5 mm.
+double AlturaClave(double cw) { return std::max(cw / 4.25, (double)DecimasMmAPixeles(25)); }
+// Room of the key: a caption line, the swatches (or the hue strip with its
+// numbers under it) and the corner's line.
+constexpr double AlturaLineasClave = 4.0;
+
+void ClaveDeFlor(Lienzo& l, ModoClave modo, const std::string& lista, int H, bool fracciones, int x, int y,
+                 int ancho, double alturaLetra) {
+    Letra(l, "Arial", alturaLetra, false, ColorDeDispositivo(0));
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const int salto = h + h / 4;
+    std::string titulo;
+    if (modo == ModoClave::Fases)
+        titulo = "Color: fase del punto respecto a la resultante (\xB0); disco arriba: en fase, abajo: opuesto";
+    else if (modo == ModoClave::Texto)
+        titulo = fracciones ? "Color: arm\xF3nico que mejor ajusta; sobre la diagonal, fracci\xF3n del c\xEDrculo"
+                            : "Color: arm\xF3nico que mejor ajusta";
+    else
+        titulo = "Color: arm\xF3nico que mejor ajusta (agujas: 1-12; discos: " +
+                 (lista.empty() ? std::string("-") : TextoArmonicosActivos()) + ", en claro, mayor = mejor)";
+    // A caption wider than the box takes smaller letters, down to 2 mm.
+    while (l.TextWidth(titulo) > ancho && l.Font.Size > 1 && l.TextHeight("M") > DecimasMmAPixeles(20))
+        l.Font.FijarSize(l.Font.Size - 1);
+    l.TextOut(x, y, titulo);
+    Letra(l, "Arial", alturaLetra, false, ColorDeDispositivo(0));
+    y += salto;
+    if (modo == ModoClave::Fases) {
+        // The hue strip from 0 to 360 degrees, with its numbers every 90.
+        const int largo = std::min(ancho - l.TextWidth("360"), 24 * h);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        for (int k = 0; k < 72; ++k) {
+            const TColor c = ColorHsb(5.0 * k + 2.5, 1, 1);
+            l.Brush.Color = ColorDeFondo(c);
+            l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
+            l.Rectangle(x + largo * k / 72, y, x + largo * (k + 1) / 72 + 1, y + h / 2);
+        }
+        l.Font.Color = ColorDeDispositivo(0);
+        for (int g = 0; g <= 360; g += 90) {
+            const std::string t = std::to_string(g);
+            l.TextOut(x + largo * g / 360 - l.TextWidth(t) / 2 + (g == 0 ? l.TextWidth(t) / 2 : 0), y + h / 2, t);
+        }
+        y += h / 2;
+    } else {
+        // A swatch of each harmonic's colour, 1 to 12, with its number.
+        int xc = x;
+        l.Font.Negrita = true;
+        for (int k = 1; k <= 12; ++k) {
+            const TColor c = ColorArmonico(k, 12);
+            const std::string t = std::to_string(k);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = ColorDeFondo(c);
+            l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
+            l.Rectangle(xc, y + h / 6, xc + 2 * h / 3, y + h - h / 6);
+            l.Font.Color = ColorDeDispositivo(c);
+            l.TextOut(xc + 2 * h / 3 + 2, y, t);
+            xc += 2 * h / 3 + 2 + l.TextWidth(t) + h / 2;
+        }
+        l.Font.Negrita = false;
+    }
+    y += salto;
+    l.Font.Color = ColorDeDispositivo(0);
+    std::string esquina = std::string(modo == ModoClave::Fases ? "%: longitud de la resultante. " : "") +
+                          "Esquina: |suma de los puntos|\xB2 y peso de orbe de H" + std::to_string(H) +
+                          " (orbe 360/13)";
+    while (l.TextWidth(esquina) > ancho && l.Font.Size > 1 && l.TextHeight("M") > DecimasMmAPixeles(20))
+        l.Font.FijarSize(l.Font.Size - 1);
+    l.TextOut(x, y, esquina);
+}
+
 void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const std::string& lista, int H,
                   TCarta* carta1, int x, int y, int lado) {
     const int t = tabla.t;
     const bool rpb = Tiene(opciones, "RPB"), texto = Tiene(opciones, "texto"), barra = Tiene(opciones, "/");
     const int nh = std::min((int)lista.size(), MaxArmonicosRPB);
     const int L = rpb ? nh : t;
-    const double cw = (double)lado / (L + 3), ch = (double)lado / (t + 3);
+    // The key's lines take the bottom of the box; the rows share the rest.
+    const double cw = (double)lado / (L + 3);
+    const double letraClave = AlturaClave(lado / 13.0);
+    const int alturaClave = Redondear(AlturaLineasClave * letraClave) + 2;
+    const double ch = (double)(lado - alturaClave) / (t + 3);
     auto cx = [&](int j) { return x + Redondear((j + 1.5) * cw); };
     auto cy = [&](int i) { return y + Redondear((i + 1.5) * ch); };
 
@@ -121,7 +202,8 @@ void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const 
     // on the page's header lines.
     const int alturaTitulo = l.TextHeight(titulo);
     l.TextOut(x + Redondear((t / 2.0 + 2) * cw) - l.TextWidth(titulo) / 2, y, titulo);
-    y += std::min(Redondear(ch), alturaTitulo + 2);
+    const int bajada = std::min(Redondear(ch), alturaTitulo + 2);
+    y += bajada;
 
     l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
     const std::string simbolos = FuenteSimbolosActual();
@@ -217,14 +299,21 @@ void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const 
         }
 
     l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
+    const int bajoTabla = y + Redondear((t + 2) * ch) + std::max(1, std::min(Redondear(ch / 4), Redondear(ch) - bajada));
     for (int i = -1; i <= t; ++i) {
         if (!tabla[i].FinGrupo) continue;
         const int k = i == -1 ? 2 : 1;
         Linea(l, x + Redondear(k * cw), y + Redondear((i + 2) * ch), x + Redondear((L + 2) * cw),
               y + Redondear((i + 2) * ch));
-        Linea(l, x + Redondear((i + 2) * cw), y + Redondear(k * ch), x + Redondear((i + 2) * cw),
+        // With "RPB" the columns are harmonics, not points: a point's group
+        // line would stand at no column (and beyond the box when there are
+        // more points than harmonics); the table's right edge closes it instead.
+        const int columna = rpb && i > 0 ? L : i;
+        Linea(l, x + Redondear((columna + 2) * cw), y + Redondear(k * ch), x + Redondear((columna + 2) * cw),
               y + Redondear((t + 2) * ch));
     }
+    ClaveDeFlor(l, rpb ? ModoClave::Fases : texto ? ModoClave::Texto : ModoClave::Dial, lista, H, barra,
+                x + Redondear(cw / 2), bajoTabla, lado - Redondear(cw / 2), letraClave);
 }
 
 }  // namespace
