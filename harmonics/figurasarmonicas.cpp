@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
@@ -67,6 +68,56 @@ void EscribirNotaEnCaja(Lienzo& l, const std::string& texto, int izquierda, int 
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.TextOut(izquierda + std::max(0, (ancho - l.TextWidth(texto)) / 2), arriba + l.TextHeight(texto) / 2, texto);
+}
+
+// What a phase dial shows, said around it inside the figure's box: a title
+// over the dial, the first and last rings named at the dial's start (the
+// left, where the sectors begin and run counter-clockwise), and under it
+// what the coloured sectors and their numbers are. A line that finds no
+// room between the dial and the box is left out.
+void RotularDialFases(Lienzo& l, const TFiguraFase& f, int cx, int cy, double radio, int hueco) {
+    const int primero = std::max(1, f.Primero), ultimo = std::min(f.Ultimo, MaxAnillosDialFases);
+    const std::string titulo =
+        f.Equis ? "M\xFAltiplos de " + std::to_string(f.Paso) + " en los anillos " + std::to_string(primero) + " a " +
+                      std::to_string(ultimo)
+                : "Fase de " + std::to_string(f.Paso) + "/t en los anillos t = " + std::to_string(primero) + " a " +
+                      std::to_string(ultimo);
+    const std::string lineas[] = {
+        f.Equis ? "Anillo t en 4t sectores; coloreados los sectores m\xFAltiplos de " + std::to_string(f.Paso) +
+                      ", con su n\xFAmero"
+                : "Anillo t en t sectores; coloreado el sector de " + std::to_string(f.Paso) + " m\xF3" "dulo t",
+        f.Equis ? "Sectores contados desde la izquierda, en sentido antihorario"
+                : "Sectores desde la izquierda, en sentido antihorario; en blanco el paso, en negro los sectores"};
+    const TCajaFigura& c = CajaFigura;
+    const int margen = std::max(0, Px(c.Alto / 2.0 - radio));
+    double tamano = 12;
+    Letra(l, tamano);
+    // Letters small enough for the widest line to fit the box, not below 7 units.
+    for (const std::string& t : {titulo, lineas[0], lineas[1]})
+        while (tamano > 7 && l.TextWidth(t) > c.Ancho) Letra(l, --tamano);
+    const int h = l.TextHeight("M");
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.Negrita = false;
+    l.Fondo = ModoFondo::Transparente;
+    if (margen >= 2 * h) TextoCentradoX(l, cx, cy - Px(radio) - h - h / 2, titulo);
+    if (margen >= 3 * h) {
+        int y = cy + Px(radio) + h / 2;
+        for (const std::string& t : lineas) {
+            TextoCentradoX(l, cx, y, t);
+            y += h + h / 4;
+        }
+    }
+    // The outer ring named outside the dial, the inner one inside its hole,
+    // both just above the left end of the horizontal where the sectors start.
+    const std::string exterior = "anillo " + std::to_string(ultimo);
+    if (cx - Px(radio) - 4 - l.TextWidth(exterior) >= c.X) {
+        l.TextOut(cx - Px(radio) - 4 - l.TextWidth(exterior), cy - h - 2, exterior);
+    } else if (margen >= 4 * h + h / 2) {
+        TextoCentradoX(l, cx, cy - Px(radio) - 3 * h, exterior);
+    }
+    const std::string interior = "anillo " + std::to_string(primero);
+    if (hueco > l.TextWidth(interior) + 8) l.TextOut(cx - hueco + 4, cy - h - 2, interior);
+    l.Fondo = ModoFondo::Opaco;
 }
 
 }  // namespace
@@ -256,9 +307,16 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         const TFiguraFase f = LeerFiguraFase(id);
         double radio = 0;
         int hueco = 0, banda = 0;
-        if (MedidasFiguraFase(f, std::min(CajaFigura.Ancho, CajaFigura.Alto), radio, hueco, banda))
-            DibujarDialFases(l, f.Equis ? "nm" : "nN", 1, f.Paso, banda, hueco, CajaFigura.Y + CajaFigura.Alto / 2,
-                             CajaFigura.X + CajaFigura.Ancho / 2, f.Equis ? 4 : 1, f.Ultimo, f.Primero);
+        if (MedidasFiguraFase(f, std::min(CajaFigura.Ancho, CajaFigura.Alto), radio, hueco, banda)) {
+            const int cy = CajaFigura.Y + CajaFigura.Alto / 2, cx = CajaFigura.X + CajaFigura.Ancho / 2;
+            // The rings' edges in light grey, so that the uncoloured part of each ring shows too.
+            for (int t = std::max(1, f.Primero) - 1; t <= std::min(f.Ultimo, MaxAnillosDialFases); ++t)
+                DibujarCirculo(l, cx, cy, Px(hueco + static_cast<double>(banda) * t / std::max(1, f.Ultimo)), -1,
+                               0xC0C0C0, 1);
+            DibujarDialFases(l, f.Equis ? "nm" : "nN", 1, f.Paso, banda, hueco, cy, cx, f.Equis ? 4 : 1, f.Ultimo,
+                             f.Primero);
+            RotularDialFases(l, f, cx, cy, hueco + banda, hueco);
+        }
     } else if (id == "Fate") {
         Letra(l, 12);
         const int r = std::min(UW / 2, UH / 2);
