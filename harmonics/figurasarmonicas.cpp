@@ -199,34 +199,24 @@ bool EscribirTablaS97(CurvasModelo& modelo, const std::filesystem::path& carpeta
     return w.Cerrar();
 }
 
-void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
-    if (!d.Lienzo) return;
-    ConservarDispositivo vigente(d);
-    Lienzo& l = *d.Lienzo;
-    // The header height Q is measured, not marked: the page's corner is the
-    // page's own, and a mark or a white square there erased its header.
-    Letra(l, 12);
-    int Q = l.TextHeight("M");
-    Letra(l, 7);
-    Q += 2 * l.TextHeight("9");
-    l.Brush.Color = 0xFFFFFF;
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Pen.Color = 0xFFFFFF;
-    l.Pen.Ancho = 1;
-    l.Fondo = ModoFondo::Opaco;
+namespace {
 
-    auto modelo = std::make_unique<CurvasModelo>();
-    const bool conAspectos = PrepararCurvasModelo(*modelo);
-    DesfaseRotulos = 0;
-    CurvasModelo& m = *modelo;
+// The page of one figure: its canvas, the model curves and the page's
+// measures (margins L, R, T, B; usable width and height UW, UH; the header
+// height Q; half the usable width, the sixth of its height g, half the page).
+struct TPaginaFigura {
+    Lienzo& l;
+    CurvasModelo& m;
+    int W, H, L, R, T, B, UW, UH, Q, half, g, Wh;
+};
+
+// Orb tables in lobes and orb curves beside their spectra (and the listing "s97tab.txt").
+bool FigurasDeOrbe(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    CurvasModelo& m = p.m;
     constexpr int n = UltimoIndiceCurva;
-
-    const int W = d.Ancho, H = d.Alto, L = d.MargenIzquierdo, R = d.MargenDerecho, T = d.MargenSuperior,
-              B = d.MargenInferior;
-    const int UW = W - L - R, UH = H - T - B;
-    const int half = UW / 2, g = (UH - Q / 2) / 6, Wh = W / 2;
+    const int T = p.T, L = p.L, UW = p.UW, UH = p.UH, Q = p.Q, half = p.half, g = p.g, Wh = p.Wh;
     auto Mitad = [&](const char* t) { return l.TextWidth(t) / 2; };
-
     if (id == "F3") {
         Letra(l, 12);
         const int h = Mitad("Orb=360/13");
@@ -268,7 +258,27 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         DibujarCeldaModelo(l, "H1", "Orb=12", 1.9 * v, 2 * v + T, UW - Px(2.4 * h), L, 13, n, m.Curvas[4], 16);
         PasoRotulosEspectro = 3;
         DibujarCeldaModelo(l, "H3", "Orb=12", 1.9 * v, 4 * v + T, UW - Px(2.4 * h), L, 39, n, m.Curvas[5], 16);
+    } else if (id == "F11") {
+        Letra(l, 12);
+        PasoRotulosEspectro = m.PasoRotulosTriangular;
+        DesfaseRotulos = m.DesfaseRotulosTriangular;
+        const int h = Mitad("Orb=360/30");
+        const int t = (UH - Q / 4) / 2;
+        DibujarCeldaModelo(l, "Triangular Wave", "Harmogram Orb=180", 1.9 * t, 2 * t + T, UW - Px(2.4 * h), L,
+                           m.ArmonicoMaximoTriangular, n, m.Curvas[8], 16);
+    } else {
+        return false;
     }
+    return true;
+}
+
+// The intensity curves as dials and as spectra.
+bool FigurasDeIntensidad(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    CurvasModelo& m = p.m;
+    constexpr int n = UltimoIndiceCurva;
+    const int W = p.W, R = p.R, T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    auto Mitad = [&](const char* t) { return l.TextWidth(t) / 2; };
     if (id == "F7" || id == "F9a") {
         Letra(l, 12);
         const bool f7 = id == "F7";
@@ -288,15 +298,17 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         else
             DibujarEspectroCurva(l, "R.Talvo", "Astrodyne", "Function", 0.99 * UH, UH + T, u - Px(2.0 * h), x0, 53, n,
                                  m.Curvas[7], xTitulo);
-    } else if (id == "F11") {
-        Letra(l, 12);
-        PasoRotulosEspectro = m.PasoRotulosTriangular;
-        DesfaseRotulos = m.DesfaseRotulosTriangular;
-        const int h = Mitad("Orb=360/30");
-        const int t = (UH - Q / 4) / 2;
-        DibujarCeldaModelo(l, "Triangular Wave", "Harmogram Orb=180", 1.9 * t, 2 * t + T, UW - Px(2.4 * h), L,
-                           m.ArmonicoMaximoTriangular, n, m.Curvas[8], 16);
-    } else if (id == "Fases") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Phase dials, the wheel of 24 rings and the families table.
+bool FigurasDeCirculo(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    const int T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    if (id == "Fases") {
         Letra(l, 12);
         const int r = std::min(UW / 4, UH / 6);
         for (int c = 0; c <= 1; ++c)
@@ -325,7 +337,18 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         DibujarFamilias(l, static_cast<int>(std::clamp<long long>(Round(Subarmonico), -1, 1000000)),
                         static_cast<int>(std::clamp<long long>(Round(ArmonicoActual), -1, 1000000)), 12, ColorOndas,
                         EdadDirecciones, CajaFigura.Alto, CajaFigura.Ancho, CajaFigura.Y, CajaFigura.X);
-    } else if (id == "aspect") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The spectrum of an aspect fraction and the theosophical sums of its denominator.
+bool FigurasDeFraccion(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    const int W = p.W, R = p.R, T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    auto Mitad = [&](const char* t) { return l.TextWidth(t) / 2; };
+    if (id == "aspect") {
         int num = 3, den = 7;
         PedirFraccionArmonica(num, den);
         Letra(l, 16);
@@ -341,13 +364,57 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         Letra(l, 16);
         const int h = Mitad("MMMMM");
         DibujarSumasTeosoficas(l, den, L + Px(0.2 * h), UW - Px(0.4 * h), UH, T);
-    } else if (id == "quilbet" || id == "tridi" || id == "nonagon" || id == "suite3") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The plates over the whole printable area.
+bool LaminasDePagina(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    const int T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    if (id == "quilbet" || id == "tridi" || id == "nonagon" || id == "suite3") {
         Letra(l, 6);
         if (id == "quilbet") DibujarMuestrasFiguras(l, L, T, UW, UH);
         else if (id == "tridi") DibujarOrbeArmonico3D(l, L, T, UW, UH);
         else if (id == "nonagon") DibujarEneagono(l, L, T, UW, UH);
         else DibujarPartil(l, static_cast<int>(std::clamp<long long>(Round(ArmonicoActual), -1, 100)), L, T, UW, UH);
+    } else {
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
+    if (!d.Lienzo) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    // The header height Q is measured, not marked: the page's corner is the
+    // page's own, and a mark or a white square there erased its header.
+    Letra(l, 12);
+    int Q = l.TextHeight("M");
+    Letra(l, 7);
+    Q += 2 * l.TextHeight("9");
+    l.Brush.Color = 0xFFFFFF;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Pen.Color = 0xFFFFFF;
+    l.Pen.Ancho = 1;
+    l.Fondo = ModoFondo::Opaco;
+
+    auto modelo = std::make_unique<CurvasModelo>();
+    const bool conAspectos = PrepararCurvasModelo(*modelo);
+    DesfaseRotulos = 0;
+
+    const int W = d.Ancho, H = d.Alto, L = d.MargenIzquierdo, R = d.MargenDerecho, T = d.MargenSuperior,
+              B = d.MargenInferior;
+    const int UW = W - L - R, UH = H - T - B;
+    TPaginaFigura p{l, *modelo, W, H, L, R, T, B, UW, UH, Q, UW / 2, (UH - Q / 2) / 6, W / 2};
+
+    FigurasDeOrbe(p, id) || FigurasDeIntensidad(p, id) || FigurasDeCirculo(p, id) || FigurasDeFraccion(p, id) ||
+        LaminasDePagina(p, id);
     // Without the aspect definition file the intensity figures draw the curve
     // of the default aspect model; a line inside the figure's box says so,
     // in letters as large as the figure's own.

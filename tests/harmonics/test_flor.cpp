@@ -293,6 +293,7 @@ TEST(FlorSuma, SumaDeTerminoPorLetras) {
     EXPECT_NEAR(dif.C, 1000 * (double)(a1.Coseno - a2.Coseno), 1e-9);
 }
 
+// The flower's pictures: the dial table, the text and fraction table and the RPB phase table with their colour keys (also at a page cell's 400 px), the obliquity diagram and the power triangle.
 TEST_F(Flor, ImagenesEnPNG) {
     AsegurarAplicacionQt();
     struct Caso {
