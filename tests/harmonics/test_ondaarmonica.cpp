@@ -202,6 +202,15 @@ TEST_F(OndaArmonica, DomDibujaCadaComponenteConSuRotulo) {
     }
     EXPECT_NE(l.BuscarTexto("1"), nullptr);
     EXPECT_NE(l.BuscarTexto("3"), nullptr);
+    // Each component in a colour of its own, named in the key in that colour.
+    const TColor c1 = lineas[1]->Pen.Color, c2 = lineas[431]->Pen.Color;
+    EXPECT_NE(c1, c2);
+    for (const auto& [clave, color] : {std::pair{"H1", c1}, std::pair{"H3", c2}}) {
+        const auto* t = l.BuscarTexto(clave);
+        ASSERT_NE(t, nullptr) << clave;
+        EXPECT_EQ(t->Font.Color, color) << clave;
+        EXPECT_GT(t->Args[0], 1300 / 13 + 1300 * 11 / 13);  // in the margin right of the axis
+    }
 }
 
 TEST_F(OndaArmonica, FranjasEnElColorDelArmonicoDominante) {
