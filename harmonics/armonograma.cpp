@@ -68,11 +68,15 @@ struct TDibujo {
     double unidad = 1;      // pattern unit in pixels
     std::vector<int> niveles;  // y of the first 48 value levels
     double natal = 0;       // natal day number
+    bool filaHoras = false;  // the calendar axis of a few days writes the hours on a row of their own
 
     int Derecha() const { return izquierda + R(ancho); }
     int X(double t) const { return izquierda + R((t - a.Inicio) * ancho / a.Dias); }
     bool Dentro(int x) const { return x >= izquierda && x <= Derecha(); }
-    int Fila(int r) const { return base + R(r * h); }
+    // The label rows start below the ticks that hang from the baseline, so no tick runs through a label.
+    int Fila(int r) const { return base + R(h / 2) + R(r * h); }
+    // Length of a tick below the baseline: at most the room above the first label row.
+    int Colgante(double fraccion) const { return R(std::min(fraccion, 0.5) * h); }
 
     void Pluma(TColor c, int anchoPx) {
         l.Pen.Color = ColorDeDispositivo(c);
@@ -135,27 +139,76 @@ void PlumaDeLinea(TDibujo& g, const TLineaArmonograma& li) {
 
 // ---- Axes ------------------------------------------------------------------------------------
 
-void EjeDeCalendario(TDibujo& g) {
-    Lienzo& l = g.l;
-    const double p = g.ancho / g.a.Dias;
-    const bool dias = l.TextWidth("30") + 2 < p;
-    const bool semanas = l.TextWidth("30") + 2 < 7 * p;
-    int pasoMes = 0;
+// Which rows of the calendar axis fit at p pixels per day.
+struct TFilasCalendario {
+    bool dias = false, semanas = false;
+    int pasoMes = 0;  // 0: no month row
+    int tipoDia = 0, tipoSemana = 0, tipoMes = 0, tipoAnio = 0;
+};
+
+TFilasCalendario FilasDeCalendario(Lienzo& l, double p) {
+    TFilasCalendario f;
+    // Day numbers a blank apart at least, so that they do not read as one number.
+    f.dias = l.TextWidth("30 ") + 2 < p;
+    f.semanas = l.TextWidth("30 ") + 2 < 7 * p;
     if (l.TextWidth("Ene") + 2 < 30.4 * p)
-        pasoMes = 1;
+        f.pasoMes = 1;
     else
         for (int paso : {2, 3, 4, 6})
             if (l.TextWidth("Ene") + 2 < 30.4 * paso * p) {
-                pasoMes = paso;
+                f.pasoMes = paso;
                 break;
             }
-    const bool meses = pasoMes > 0;
     // Kinds of tick of the rows days, weeks, months, years: the rows that do
     // not fit pass their kinds on to the rows below them.
-    const int faltan = !dias ? (!semanas ? (!meses ? 3 : 2) : 1) : 0;
+    const int faltan = !f.dias ? (!f.semanas ? (f.pasoMes == 0 ? 3 : 2) : 1) : 0;
     const int base[6] = {1, 2, 0, 0, 0, 0};
     auto tipo = [&](int fila) { return fila >= faltan ? base[fila - faltan] : 0; };
-    const int tipoDia = tipo(0), tipoSemana = tipo(1), tipoMes = tipo(2), tipoAnio = tipo(3);
+    f.tipoDia = tipo(0);
+    f.tipoSemana = tipo(1);
+    f.tipoMes = tipo(2);
+    f.tipoAnio = tipo(3);
+    return f;
+}
+
+// Whether a period of a few days has room for the hours 6, 12 and 18 as labels.
+bool CabenHoras(Lienzo& l, double dias, double ancho) {
+    return Round(dias) <= 5 && l.TextWidth("12h TU") + 4 < ancho / dias / 4;
+}
+
+// Red hour ticks of one day, and with their own row the hours 6, 12 and 18
+// (the first one drawn says the axis runs in universal time).
+void HorasDelDia(TDibujo& g, long long i, bool& unidadEscrita) {
+    Lienzo& l = g.l;
+    const TPluma antes = l.Pen;
+    g.Pluma(RGB(255, 0, 0), 1);
+    for (int j = 1; j <= 23; ++j) {
+        const int xh = g.X(double(i) + j / 24.0);
+        if (!g.Dentro(xh)) continue;
+        if (j % 6 == 0) {
+            g.MarcaDeFecha(xh, 3);
+            g.Linea(xh, g.base, xh, g.base + g.Colgante(0.5));
+            if (g.filaHoras) {
+                g.TextoCentrado(xh, 0, std::to_string(j) + (unidadEscrita ? "h" : "h TU"));
+                unidadEscrita = true;
+            }
+        } else if (j % 2 == 0) {
+            g.Linea(xh, g.base, xh, g.base + g.Colgante(0.25));
+        }
+    }
+    l.Pen = antes;
+}
+
+void EjeDeCalendario(TDibujo& g) {
+    Lienzo& l = g.l;
+    const TFilasCalendario f = FilasDeCalendario(l, g.ancho / g.a.Dias);
+    const bool meses = f.pasoMes > 0;
+    const int primeraFila = g.filaHoras ? 1 : 0;
+    // The week row holds labels only when the days have none; else the months follow the days.
+    const int filaMes = primeraFila + (f.dias || f.semanas ? 1 : 0);
+    bool mesEscrito = false, anioEscrito = false, unidadHoras = false;
+    long long primerDia = 0;
+    bool hayPrimerDia = false;
 
     const long long desde = Round(g.a.Inicio), hasta = Round(g.a.Inicio + g.a.Dias);
     for (long long i = desde; i <= hasta; ++i) {
@@ -166,58 +219,56 @@ void EjeDeCalendario(TDibujo& g) {
         const bool inicioAnio = di == 1 && me == 1;
         const int x = g.X(double(i));
         if (g.natal >= double(i) - 1 && g.natal < double(i)) g.LineaNatal(g.natal);
-        if (Round(g.a.Dias) <= 5) {
-            const TPluma antes = l.Pen;
-            g.Pluma(RGB(255, 0, 0), 1);
-            for (int j = 1; j <= 23; ++j) {
-                const int xh = g.X(double(i) + j / 24.0);
-                if (!g.Dentro(xh)) continue;
-                if (j % 6 == 0) {
-                    g.MarcaDeFecha(xh, 3);
-                    g.Linea(xh, g.base, xh, g.base + R(g.h / 2));
-                } else if (j % 2 == 0) {
-                    g.Linea(xh, g.base, xh, g.base + R(g.h / 4));
-                }
-            }
-            l.Pen = antes;
-        }
+        if (Round(g.a.Dias) <= 5) HorasDelDia(g, i, unidadHoras);
         if (!g.Dentro(x)) continue;
-        if (!(dias || inicioSemana || inicioMes)) continue;
-        int fila = 0;
+        if (!hayPrimerDia) {
+            primerDia = i;
+            hayPrimerDia = true;
+        }
+        if (!(f.dias || inicioSemana || inicioMes)) continue;
+        int fila = primeraFila;
         bool rotuloLargo = false;
-        if (dias) {
+        if (f.dias) {
             char t[16];
             std::snprintf(t, sizeof t, "%2d", di);
             l.Font.Negrita = inicioMes;
             g.TextoCentrado(x, fila, t);
             l.Font.Negrita = false;
-            g.MarcaDeFecha(x, tipoDia);
+            g.MarcaDeFecha(x, f.tipoDia);
             ++fila;
         }
-        if (semanas) {
+        if (f.semanas) {
             if (inicioSemana) {
-                if (!dias) g.TextoCentrado(x, fila, std::to_string(di));
-                g.MarcaDeFecha(x, tipoSemana);
+                if (!f.dias) g.TextoCentrado(x, fila, std::to_string(di));
+                g.MarcaDeFecha(x, f.tipoSemana);
             }
-            ++fila;
+            if (!f.dias) ++fila;
         }
         if (meses || inicioAnio) {
-            if (inicioMes && pasoMes > 0 && me % pasoMes == 0) {
+            if (inicioMes && meses && me % f.pasoMes == 0) {
                 g.TextoCentrado(x, fila, NombresMes[me]);
-                g.MarcaDeFecha(x, tipoMes);
-                rotuloLargo = true;
+                g.MarcaDeFecha(x, f.tipoMes);
+                rotuloLargo = mesEscrito = true;
             } else if (inicioAnio) {
-                g.MarcaDeFecha(x, tipoMes);
+                g.MarcaDeFecha(x, f.tipoMes);
             }
             ++fila;
         }
         if (inicioAnio) {
             g.TextoCentrado(x, fila, std::to_string(an));
-            g.MarcaDeFecha(x, tipoAnio);
-            rotuloLargo = true;
+            g.MarcaDeFecha(x, f.tipoAnio);
+            rotuloLargo = anioEscrito = true;
         }
-        g.Linea(x, g.base, x, g.base + R(rotuloLargo ? 4 * g.h / 5 : g.h / 2));
+        g.Linea(x, g.base, x, g.base + g.Colgante(rotuloLargo ? 0.5 : 1.0 / 3));
     }
+    // A period that holds no first of a month (or of January) still says
+    // which month and year its days belong to, under its first day.
+    if (!hayPrimerDia) return;
+    std::int32_t an, me, di, ho, mi, se;
+    NumeroDiaAFecha(double(primerDia) + TercioSegundo, an, me, di, ho, mi, se);
+    const int x = g.X(double(primerDia));
+    if (!mesEscrito && meses) g.TextoCentrado(x, filaMes, NombresMes[me]);
+    if (!anioEscrito) g.TextoCentrado(x, filaMes + (meses ? 1 : 0), std::to_string(an));
 }
 
 void EjeDeAnios(TDibujo& g) {
@@ -238,7 +289,7 @@ void EjeDeAnios(TDibujo& g) {
         if (t < g.a.Inicio || t > g.a.Inicio + g.a.Dias) continue;
         const int x = g.X(t);
         g.MarcaDeFecha(x, y % grande == 0 ? 2 : 1);
-        g.Linea(x, g.base, x, g.base + R(g.h / 2));
+        g.Linea(x, g.base, x, g.base + g.Colgante(0.5));
         g.TextoCentrado(x, 0, std::to_string(y));
     }
 }
@@ -256,7 +307,7 @@ void MarcasDeEdad(TDibujo& g, double fraccion, long long primero, int fila, bool
         const int x = g.X(t);
         const bool cinco = numero % 5 == 0, diez = numero % 10 == 0;
         g.Pluma(0, DecimasMmAPixeles(diez ? 4 : 2));
-        g.Linea(x, g.base, x, g.base + R(cinco ? g.h / 2 : g.h / 3));
+        g.Linea(x, g.base, x, g.base + g.Colgante(cinco ? 0.5 : 1.0 / 3));
         g.Pluma(0, 1);
         if (cruces) g.MarcaDeFecha(x, cinco ? 2 : 1);
         g.l.Font.Negrita = diez;
@@ -290,89 +341,282 @@ void EjeDeProgresion(TDibujo& g) {
 
 // ---- Comment marks -----------------------------------------------------------------------------
 
-// An event file named in the comment: its marks, or a note when it cannot be read.
-void MarcasDeArchivo(TDibujo& g, const std::string& campo, std::vector<std::string>& notas) {
-    const std::string nombre = NombreSeguro(Recortar(ExtraerCampoComa(campo, "", 1)));
-    const int cDia = TextoAEntero(ExtraerCampoComa(campo, "2", 2), 2);
-    const int cEstilo = TextoAEntero(ExtraerCampoComa(campo, "4", 3), 4);
-    const int cTono = TextoAEntero(ExtraerCampoComa(campo, "5", 4), 5);
-    std::string contenido;
-    fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
-    std::error_code error;
-    if (!fs::is_regular_file(ruta, error) && !CarpetaHarmogramas.empty())
-        ruta = BuscarArchivo(RutaDe1252(CarpetaHarmogramas), nombre);
-    if (nombre.empty() || !LeerArchivo(ruta, contenido)) {
-        notas.push_back("Sin archivo " + (nombre.empty() ? Recortar(campo) : nombre));
-        return;
-    }
-    for (const TMarcaEvento& m : LeerMarcasDeEventos(contenido, cDia, cEstilo, cTono)) {
-        const int x = g.X(m.Dia);
-        if (!g.Dentro(x)) continue;
-        const double s = IntensidadCoseno(m.Tono, 60.0, 0.7, 0.35);
-        g.Pluma(ColorHsb(m.Tono, s, 1.0), DecimasMmAPixeles(4));
-        TEstadoPatron estado;
-        TrazarLineaConFlechas(g.ancho, x, g.base, x, g.arriba, m.Estilo, estado, g.unidad, g.l);
-    }
-}
+// The fields of the comment after its first: event files (read at once, so
+// that the legend knows beforehand which could not be) and dates.
+struct TMarcasComentario {
+    std::vector<std::vector<TMarcaEvento>> eventos;  // one list per event file read
+    std::vector<double> fechas;                       // day numbers of the dated fields
+    std::vector<std::string> notas;                   // event files that could not be read
+};
 
-void MarcasDeComentario(TDibujo& g, const std::vector<std::string>& campos, std::vector<std::string>& notas) {
+TMarcasComentario LeerMarcasDeComentario(const std::vector<std::string>& campos) {
+    TMarcasComentario m;
     for (std::size_t k = 1; k < campos.size(); ++k) {
         const std::string& campo = campos[k];
         if (Recortar(campo).empty()) continue;
         if (campo.find('.') != std::string::npos) {
-            MarcasDeArchivo(g, campo, notas);
+            const std::string nombre = NombreSeguro(Recortar(ExtraerCampoComa(campo, "", 1)));
+            const int cDia = TextoAEntero(ExtraerCampoComa(campo, "2", 2), 2);
+            const int cEstilo = TextoAEntero(ExtraerCampoComa(campo, "4", 3), 4);
+            const int cTono = TextoAEntero(ExtraerCampoComa(campo, "5", 4), 5);
+            std::string contenido;
+            fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
+            std::error_code error;
+            if (!fs::is_regular_file(ruta, error) && !CarpetaHarmogramas.empty())
+                ruta = BuscarArchivo(RutaDe1252(CarpetaHarmogramas), nombre);
+            if (nombre.empty() || !LeerArchivo(ruta, contenido))
+                m.notas.push_back("Sin archivo " + (nombre.empty() ? Recortar(campo) : nombre));
+            else
+                m.eventos.push_back(LeerMarcasDeEventos(contenido, cDia, cEstilo, cTono));
             continue;
         }
         std::int32_t an, me, di;
-        if (!LeerFecha(Recortar(campo), an, me, di)) continue;
-        const int x = g.X(FechaANumeroDia(an, me, di, 0, 0, 0));
+        if (LeerFecha(Recortar(campo), an, me, di)) m.fechas.push_back(FechaANumeroDia(an, me, di, 0, 0, 0));
+    }
+    return m;
+}
+
+void MarcasDeComentario(TDibujo& g, const TMarcasComentario& marcas) {
+    for (const auto& archivo : marcas.eventos)
+        for (const TMarcaEvento& m : archivo) {
+            const int x = g.X(m.Dia);
+            if (!g.Dentro(x)) continue;
+            const double s = IntensidadCoseno(m.Tono, 60.0, 0.7, 0.35);
+            g.Pluma(ColorHsb(m.Tono, s, 1.0), DecimasMmAPixeles(4));
+            TEstadoPatron estado;
+            TrazarLineaConFlechas(g.ancho, x, g.base, x, g.arriba, m.Estilo, estado, g.unidad, g.l);
+        }
+    for (double t : marcas.fechas) {
+        const int x = g.X(t);
         if (!g.Dentro(x)) continue;
         g.Pluma(RGB(0, 255, 255), DecimasMmAPixeles(2));
         g.Linea(x, g.base, x, g.arriba);
     }
 }
 
-// ---- Frame ---------------------------------------------------------------------------------------
+// ---- Legend --------------------------------------------------------------------------------------
 
-void Leyenda(TDibujo& g, const std::vector<std::string>& notas) {
+// The legend runs upward in columns right of the plot: a sample and the name
+// of every line, the mark of values beyond the scale when some are, and the
+// event files that could not be read. Every entry is drawn: when one column
+// is too short the letters shrink a little, then further columns are added.
+struct TEntradaLeyenda {
+    int linea = -1;          // index of the line, or -1
+    bool recorte = false;    // the mark of values beyond the scale
+    std::string texto;       // written after the sample or the mark
+    int largo = 0;           // pixels along the column
+};
+
+struct TLeyenda {
+    std::vector<TEntradaLeyenda> entradas;
+    std::vector<int> columna;  // column of each entry
+    int columnas = 1;
+    int tamano = 8;            // font size
+    int altoTexto = 10;        // height of its letters across the column
+    int muestra = 25;          // length of a line's sample
+    int separacion = 4;        // between columns
+    int espacio = 10;          // between the entries of a column
+};
+
+constexpr const char* TextoRecorte = " fuera de escala";
+
+// Half the pen of a line's sample: the sample keeps that far from its name.
+int MedioGrosor(TDibujo& g, const TLineaArmonograma& li) {
+    PlumaDeLinea(g, li);
+    return g.l.Pen.Ancho / 2 + 1;
+}
+
+void MedirEntradas(TDibujo& g, TLeyenda& ley) {
+    Lienzo& l = g.l;
+    ley.espacio = l.TextWidth("   ");
+    for (TEntradaLeyenda& e : ley.entradas) {
+        const int texto = l.TextWidth(e.texto);
+        if (e.linea >= 0) {
+            const int medio = MedioGrosor(g, *g.a.Lineas[e.linea]);
+            e.largo = 2 * medio + ley.muestra + R(ley.altoTexto / 4.0) + texto;
+        } else if (e.recorte) {
+            e.largo = ley.altoTexto + R(ley.altoTexto / 4.0) + texto;
+        } else {
+            e.largo = texto;
+        }
+    }
+}
+
+// Columns of `largo` pixels filled in order; 0 when an entry is longer than a column.
+int ColumnasNecesarias(TLeyenda& ley, int largo) {
+    ley.columna.assign(ley.entradas.size(), 0);
+    int columnas = 1, usado = 0;
+    for (std::size_t k = 0; k < ley.entradas.size(); ++k) {
+        const int e = ley.entradas[k].largo;
+        if (e > largo) return 0;
+        if (usado > 0 && usado + ley.espacio + e > largo) {
+            ++columnas;
+            usado = 0;
+        }
+        usado += (usado > 0 ? ley.espacio : 0) + e;
+        ley.columna[k] = columnas - 1;
+    }
+    return columnas;
+}
+
+TLeyenda PlanearLeyenda(TDibujo& g, const std::vector<std::string>& notas, bool recorte, int largo) {
     Lienzo& l = g.l;
     const TFuente antes = l.Font;
     l.Font.Negrita = true;
-    CrearLetraGirada(g.d, 90);
-    const int xLinea = g.Derecha() + R(g.h);
-    const int xTexto = g.Derecha() + R(g.h / 2);
-    const int muestra = DecimasMmAPixeles(67);
-    // A turned text is written whole or not at all, and a line's sample only
-    // with its name: in a low cell they would otherwise run over the top into
-    // the cell above.
-    const auto Cabe = [&](double y, const std::string& t) {
-        return g.arriba < y && y - l.TextWidth(t) >= g.d.MargenSuperior;
+    TLeyenda ley;
+    for (std::size_t k = 0; k < g.a.Lineas.size(); ++k)
+        ley.entradas.push_back({int(k), false, Cortar(" " + g.a.Lineas[k]->Rtl, 80), 0});
+    if (recorte) ley.entradas.push_back({-1, true, TextoRecorte, 0});
+    for (const std::string& nota : notas) ley.entradas.push_back({-1, false, " " + nota, 0});
+    const int tamano0 = l.Font.Size;
+    auto probar = [&](double factor) {
+        ley.tamano = std::max(5, int(tamano0 * factor));
+        l.Font.FijarSize(ley.tamano);
+        ley.altoTexto = l.TextHeight("M");
+        // As long as one and a half letters at least, so that large letters do not dwarf it.
+        ley.muestra = std::max({DecimasMmAPixeles(40), R(DecimasMmAPixeles(67) * factor), R(1.5 * ley.altoTexto)});
+        MedirEntradas(g, ley);
+        return ColumnasNecesarias(ley, largo);
     };
-    double y = g.base;
-    for (auto& li : g.a.Lineas) {
-        PlumaDeLinea(g, *li);
-        const std::string rotulo = Cortar(" " + li->Rtl, 80);
-        const bool cabe = Cabe(y - muestra, rotulo);
-        if (cabe && g.arriba < y && g.arriba < y - muestra) {
-            TEstadoPatron estado;
-            TrazarLineaConFlechas(g.ancho, xLinea, R(y), xLinea, R(y - muestra), li->Les, estado, g.unidad, l);
+    // One column at full size or a little smaller; else as many columns as
+    // needed at full size; an entry longer than a whole column takes smaller
+    // letters, and a name that still does not fit is cut and ends in "...".
+    ley.columnas = probar(1.0);
+    if (ley.columnas != 1) {
+        if (probar(0.85) == 1)
+            ley.columnas = 1;
+        else if ((ley.columnas = probar(1.0)) == 0 && (ley.columnas = probar(0.7)) == 0) {
+            for (TEntradaLeyenda& e : ley.entradas)
+                while (e.largo > largo && e.texto.size() > 2) {
+                    e.texto = e.texto.substr(0, e.texto.size() - (e.texto.ends_with("\x85") ? 2 : 1)) + "\x85";
+                    MedirEntradas(g, ley);
+                }
+            ley.columnas = std::max(1, ColumnasNecesarias(ley, largo));
         }
-        y -= muestra;
-        l.Font.Color = ColorDeDispositivo(DispositivoEnColor() ? LeerColor(li->Lcl, 0) : 0);
-        if (cabe) l.TextOut(xTexto, R(y), rotulo);
-        y -= l.TextWidth(rotulo + "   ");
     }
-    // Event files that could not be read are named at the end of the legend.
-    l.Font.Color = ColorDeDispositivo(0);
-    for (const std::string& nota : notas) {
-        const std::string t = " " + nota;
-        if (Cabe(y, t)) l.TextOut(xTexto, R(y), t);
-        y -= l.TextWidth(t + "   ");
+    ley.separacion = R(g.h / 4);
+    l.Font = antes;
+    return ley;
+}
+
+// Room the legend takes right of the plot.
+int AnchoLeyenda(const TDibujo& g, const TLeyenda& ley) {
+    return R(g.h / 2) + ley.columnas * ley.altoTexto + (ley.columnas - 1) * ley.separacion + R(g.h / 4);
+}
+
+// A small triangle pointing out of the plot: up at the top, down at the bottom.
+void TrianguloRecorte(Lienzo& l, int x, int y, int lado, bool arriba) {
+    const int m = std::max(2, lado / 2);
+    if (arriba)
+        l.Polygon({{x - m, y + lado}, {x + m, y + lado}, {x, y}});
+    else
+        l.Polygon({{x - m, y - lado}, {x + m, y - lado}, {x, y}});
+}
+
+void Leyenda(TDibujo& g, const TLeyenda& ley) {
+    Lienzo& l = g.l;
+    const TFuente antes = l.Font;
+    l.Font.Negrita = true;
+    l.Font.FijarSize(ley.tamano);
+    CrearLetraGirada(g.d, 90);
+    const int espacio = R(ley.altoTexto / 4.0);
+    std::vector<double> y(ley.columnas + 1, g.base);
+    for (std::size_t k = 0; k < ley.entradas.size(); ++k) {
+        const TEntradaLeyenda& e = ley.entradas[k];
+        const int c = std::min(ley.columna[k], ley.columnas);
+        const int xTexto = g.Derecha() + R(g.h / 2) + c * (ley.altoTexto + ley.separacion);
+        const int xMuestra = xTexto + ley.altoTexto / 2;
+        double& yc = y[c];
+        TColor color = 0;
+        if (e.linea >= 0) {
+            const TLineaArmonograma& li = *g.a.Lineas[e.linea];
+            // The sample in the line's own pen and pattern, clear of its name.
+            const int medio = MedioGrosor(g, li);
+            std::string patron;
+            int grosor = 1;
+            LeerEstiloLinea(li.Les, patron, grosor);
+            TEstadoPatron estado;
+            TrazarLineaConFlechas(g.ancho, xMuestra, R(yc - medio), xMuestra, R(yc - medio - ley.muestra), patron,
+                                  estado, g.unidad, l);
+            yc -= 2 * medio + ley.muestra + espacio;
+            color = DispositivoEnColor() ? LeerColor(li.Lcl, 0) : 0;
+        } else if (e.recorte) {
+            g.Pluma(0, 1);
+            l.Brush.Color = ColorDeDispositivo(0);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            TrianguloRecorte(l, xMuestra, R(yc - ley.altoTexto), ley.altoTexto * 2 / 3, true);
+            l.Brush.Color = ColorDeDispositivo(RGB(255, 255, 255));
+            yc -= ley.altoTexto + espacio;
+        }
+        l.Font.Color = ColorDeDispositivo(color);
+        l.TextOut(xTexto, R(yc), e.texto);
+        yc -= l.TextWidth(e.texto) + ley.espacio;
     }
     l.Font = antes;
 }
 
-void MarcoDeArmonograma(TDibujo& g, const std::vector<std::string>& campos) {
+// ---- Value scale -----------------------------------------------------------------------------
+
+constexpr const char* TituloValores = "Intensidad";
+
+// The value of level j within its band: each band counts from its own zero.
+double ValorDeNivel(const TDibujo& g, double j) {
+    double cero = 0;
+    for (const auto& li : g.a.Lineas)
+        if (li->Desplazamiento <= j + 1e-9) cero = std::max(cero, li->Desplazamiento);
+    return j - cero;
+}
+
+// Width of the value numbers and, when the plot is high enough, of the
+// turned name of the axis, left of the plot.
+int AnchoEscalaValores(TDibujo& g, bool& conTitulo) {
+    Lienzo& l = g.l;
+    int numeros = l.TextWidth("0");
+    for (const auto& li : g.a.Lineas) numeros = std::max(numeros, l.TextWidth(std::to_string(long(Trunc(li->Rango)))));
+    // The name takes a letter's height; in a plot too low even for small letters it is left out.
+    const TFuente antes = l.Font;
+    l.Font.FijarSize(5);
+    conTitulo = std::abs(g.alto) >= l.TextWidth(TituloValores);
+    l.Font = antes;
+    return numeros + R(g.h / 3) + R(g.h / 4) + (conTitulo ? R(g.h) + R(g.h / 4) : 0);
+}
+
+// The levels numbered by their value in the band, every first, second,
+// fifth... level as their spacing allows, and the name of the axis.
+void EscalaDeValores(TDibujo& g, bool conTitulo) {
+    Lienzo& l = g.l;
+    const double escala = g.a.EscalaTotal;
+    const double porNivel = std::abs(g.alto) / escala;
+    long paso = 1;
+    for (long base = 1; porNivel * paso < 1.2 * g.h && base < 1000000; base *= 10)
+        for (long m : {1, 2, 5})
+            if (porNivel * paso < 1.2 * g.h) paso = base * m;
+    const int marca = R(g.h / 3);
+    g.Pluma(0, 1);
+    l.Font.Color = ColorDeDispositivo(0);
+    for (long long j = 0; j <= Trunc(escala); ++j) {
+        const long valor = long(std::lround(ValorDeNivel(g, double(j))));
+        if (valor % paso != 0) continue;
+        const int y = g.base + R(j * g.alto / escala);
+        g.Linea(g.izquierda - marca, y, g.izquierda, y);
+        const std::string t = std::to_string(valor);
+        l.TextOut(g.izquierda - marca - R(g.h / 4) - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
+    }
+    if (!conTitulo) return;
+    // The turned name of the axis, in smaller letters where the plot is low.
+    const TFuente antes = l.Font;
+    while (std::abs(g.alto) < l.TextWidth(TituloValores) + g.h / 2 && l.Font.Size > 5)
+        l.Font.FijarSize(std::max(5, int(l.Font.Size * 0.85)));
+    if (std::abs(g.alto) >= l.TextWidth(TituloValores)) {
+        CrearLetraGirada(g.d, 90);
+        l.TextOut(g.d.MargenIzquierdo, g.base + R(g.alto / 2) + l.TextWidth(TituloValores) / 2, TituloValores);
+    }
+    l.Font = antes;
+}
+
+// ---- Frame ---------------------------------------------------------------------------------------
+
+void MarcoDeArmonograma(TDibujo& g, const TMarcasComentario& marcas, const TLeyenda& leyenda, bool conTitulo) {
     Lienzo& l = g.l;
     const double escala = g.a.EscalaTotal;
     g.niveles.clear();
@@ -388,6 +632,7 @@ void MarcoDeArmonograma(TDibujo& g, const std::vector<std::string>& campos) {
         TEstadoPatron estado;
         TrazarLineaConFlechas(g.ancho, g.izquierda, y, g.Derecha(), y, "Aa:1", estado, g.unidad, l);
     }
+    EscalaDeValores(g, conTitulo);
 
     g.Pluma(0, 1);
     if (g.a.Progresion)
@@ -397,9 +642,8 @@ void MarcoDeArmonograma(TDibujo& g, const std::vector<std::string>& campos) {
     else
         EjeDeAnios(g);
 
-    std::vector<std::string> notas;
-    MarcasDeComentario(g, campos, notas);
-    Leyenda(g, notas);
+    MarcasDeComentario(g, marcas);
+    Leyenda(g, leyenda);
 }
 
 // Returns the room the emitter and receiver lines take below the plot's top.
@@ -439,7 +683,9 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
         const std::string emisores = PrefijoDeOpciones(OpcionesCarta) + p.Pem;
         const std::string receptores = PrefijoDeOpciones(OpcionesCargadas) + p.Pre;
         l.TextOut(g.izquierda, g.arriba, emisores);
-        if (p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo) {
+        // Receivers that would run into the emitters on one line go under them.
+        const bool juntos = l.TextWidth(emisores) + l.TextWidth("   ") + l.TextWidth(receptores) > g.ancho;
+        if ((p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo) || juntos) {
             l.TextOut(g.izquierda, g.arriba + R(g.h), receptores);
             return R(2 * g.h);
         }
@@ -447,6 +693,45 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
         return R(g.h);
     }
     return 0;
+}
+
+// Whether sample i (0-based) lies above the scale (+1), below its zero (-1) or on the plot (0).
+int FueraDeEscala(const TArmonograma& a, const THLine& h, int i) {
+    const long tope = std::lround(1000 * a.EscalaTotal);
+    return h.Muestras[i] > tope ? 1 : h.Muestras[i] < 0 ? -1 : 0;
+}
+
+bool HayRecorte(const TArmonograma& a) {
+    for (const auto& li : a.Lineas)
+        for (int i = 0; i < li->Linea.Cuenta; ++i)
+            if (FueraDeEscala(a, li->Linea, i) != 0) return true;
+    return false;
+}
+
+// A line is cut at the plot's edges; over each run of samples beyond the
+// scale a triangle in the line's colour points out of the plot, so that a
+// cut curve is not taken for one that levels off (the legend names the mark).
+void MarcasDeRecorte(TDibujo& g, const TLineaArmonograma& li) {
+    Lienzo& l = g.l;
+    const THLine& h = li.Linea;
+    const TColor color = DispositivoEnColor() ? LeerColor(li.Lcl, 0) : 0;
+    const int lado = std::max(4, R(g.h * 0.6));
+    for (int i = 0; i < h.Cuenta;) {
+        const int sentido = FueraDeEscala(g.a, h, i);
+        if (sentido == 0) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < h.Cuenta && FueraDeEscala(g.a, h, j + 1) == sentido) ++j;
+        const int x = (h.PuntoDeMuestra(i + 1).x + h.PuntoDeMuestra(j + 1).x) / 2;
+        g.Pluma(0, 1);
+        l.Brush.Color = ColorDeDispositivo(color);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        TrianguloRecorte(l, std::clamp(x, g.izquierda + lado / 2, g.Derecha() - lado / 2),
+                         sentido > 0 ? g.arriba : g.base, lado, sentido > 0);
+        i = j + 1;
+    }
 }
 
 void DibujarLineas(TDibujo& g, double factorUnidad) {
@@ -502,6 +787,7 @@ void DibujarLineas(TDibujo& g, double factorUnidad) {
             }
         }
         if (li.Les.find('/') != std::string::npos) fino();
+        MarcasDeRecorte(g, li);
         l.Brush.Color = RGB(255, 255, 255);
     }
 }
@@ -706,6 +992,62 @@ void MuestrearArmonograma(TArmonograma& a, TCarta& natal, TCarta& trabajo) {
     }
 }
 
+namespace {
+
+// The fields of the model comment, separated by "@" (at most 12).
+std::vector<std::string> CamposDelComentario() {
+    std::vector<std::string> campos;
+    const std::string texto = ComentarioDelModelo + "@";
+    std::size_t desde = 0;
+    while (campos.size() < 12) {
+        const std::size_t p = texto.find('@', desde);
+        if (p == std::string::npos) break;
+        campos.push_back(texto.substr(desde, p - desde));
+        desde = p + 1;
+    }
+    return campos;
+}
+
+// Rows of labels under the baseline that the date axis writes.
+int FilasDelEje(TDibujo& g) {
+    if (g.a.Progresion) return 2;
+    if (g.a.Dias > DiasCalendario) return 1;
+    const TFilasCalendario f = FilasDeCalendario(g.l, g.ancho / g.a.Dias);
+    return (g.filaHoras ? 1 : 0) + (f.dias || f.semanas ? 1 : 0) + (f.pasoMes > 0 ? 1 : 0) + 1;
+}
+
+// The plot's box on the device: the value scale on the left, the legend on
+// the right, the label rows of the date axis below, two text lines above.
+void Disposicion(TDibujo& g, bool cuadrado, const std::vector<std::string>& notas, TLeyenda& leyenda,
+                 bool& conTitulo) {
+    TDispositivo& d = g.d;
+    const double k = g.a.Dias <= DiasCalendario ? 9.0 : 4.5;
+    g.arriba = d.MargenSuperior + R(2 * g.h);
+    g.izquierda = d.MargenIzquierdo;
+    g.ancho = d.Ancho - d.MargenIzquierdo - d.MargenDerecho - R(1.75 * g.h);
+    g.filaHoras = !g.a.Progresion && CabenHoras(g.l, g.a.Dias, g.ancho);
+    const int bandaInferior = std::max(R(k * g.h / 2), R(g.h / 2) + R(FilasDelEje(g) * g.h) + 1);
+    g.base = d.Alto - bandaInferior - d.MargenInferior;
+    g.alto = g.arriba - g.base;
+
+    leyenda = PlanearLeyenda(g, notas, HayRecorte(g.a), g.base - d.MargenSuperior);
+    const int escala = AnchoEscalaValores(g, conTitulo);
+    g.izquierda = d.MargenIzquierdo + escala;
+    g.ancho = d.Ancho - d.MargenDerecho - g.izquierda - AnchoLeyenda(g, leyenda);
+    if (cuadrado && d.Ancho != d.Alto) {
+        const double lado = std::min(g.ancho, std::abs(g.alto));
+        if (std::abs(g.alto) > lado) {
+            g.base = g.arriba + R(lado);
+        } else if (g.ancho > lado) {
+            g.izquierda += R((g.ancho - lado) / 2);
+        }
+        g.ancho = lado;
+        g.alto = -lado;
+    }
+}
+
+}  // namespace
+
 void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, double diaDirigido, double edad,
                                 double factorUnidad, double factorTexto, TTablaModelo& tabla, TDispositivo& d) {
     if (!d.Lienzo) return;
@@ -728,18 +1070,7 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     } ocultar;
     AvisarProgreso("Calculando Líneas ..."_cp);
     Progreso(0);
-
-    std::vector<std::string> campos;
-    {
-        const std::string texto = ComentarioDelModelo + "@";
-        std::size_t desde = 0;
-        while (campos.size() < 12) {
-            const std::size_t p = texto.find('@', desde);
-            if (p == std::string::npos) break;
-            campos.push_back(texto.substr(desde, p - desde));
-            desde = p + 1;
-        }
-    }
+    const TMarcasComentario marcas = LeerMarcasDeComentario(CamposDelComentario());
 
     if (ComposicionRueda.find('m') != std::string::npos) {
         l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 1, 1));
@@ -748,8 +1079,13 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
         l.Rectangle(0, 0, d.Ancho - 2, d.Alto - 2);
         l.Brush.Estilo = EstiloBrocha::Solida;
     }
+    // The samples come first: the legend says whether some lie beyond the scale.
     natal.ReiniciarTodas();
     trabajo.ReiniciarTodas();
+    trabajo.FijarFecha(a.Inicio);
+    MuestrearArmonograma(a, natal, trabajo);
+    // The title names the start of the period; the work chart is left where the sampling left it.
+    const double finMuestreo = trabajo.Dia;
     trabajo.FijarFecha(a.Inicio);
 
     TDibujo g{d, l, a, 10, 0, 0, 0, 0, 0, 1, {}, 0};
@@ -759,23 +1095,9 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(std::max<int>(1, int(EscalarAPixeles(factorTexto * EscalaLetrasHarmograma))));
     g.h = l.TextHeight("M");
-    const int bandaInferior = R((a.Dias <= DiasCalendario ? 9.0 : 4.5) * g.h / 2);
-    g.arriba = d.MargenSuperior + R(2 * g.h);
-    g.izquierda = d.MargenIzquierdo;
-    // Room on the right for the legend: its turned texts stand from h/2 to 3h/2 right of the plot.
-    g.ancho = d.Ancho - d.MargenIzquierdo - d.MargenDerecho - R(1.75 * g.h);
-    g.base = d.Alto - bandaInferior - d.MargenInferior;
-    g.alto = g.arriba - g.base;
-    if (cuadrado && d.Ancho != d.Alto) {
-        const double lado = std::min(g.ancho, std::abs(g.alto));
-        if (std::abs(g.alto) > lado) {
-            g.base = g.arriba + R(lado);
-        } else if (g.ancho > lado) {
-            g.izquierda += R((g.ancho - lado) / 2);
-        }
-        g.ancho = lado;
-        g.alto = -lado;
-    }
+    TLeyenda leyenda;
+    bool conTitulo = false;
+    Disposicion(g, cuadrado, marcas.notas, leyenda, conTitulo);
     g.unidad = std::max(1.0, double(Round(factorUnidad * 5 * d.PuntosPulgadaX / 254.0)));
     l.Brush.Color = RGB(255, 255, 255);
     l.Fondo = ModoFondo::Transparente;
@@ -791,8 +1113,8 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
             g.ancho = -g.alto;
         }
     }
-    MarcoDeArmonograma(g, campos);
-    MuestrearArmonograma(a, natal, trabajo);
+    trabajo.FijarFecha(finMuestreo);
+    MarcoDeArmonograma(g, marcas, leyenda, conTitulo);
     DibujarLineas(g, factorUnidad);
     l.Font = fuenteAntes;
 }

@@ -137,16 +137,49 @@ void DibujarSumasTeosoficas(Lienzo& l, int n, int izquierda, int ancho, int alto
     if (n < 2) return;
     const int filas = static_cast<int>(std::min<long long>(Round(n / 2.0 - 0.45), MaxFilasTeosoficas));
     if (filas < 1 || alto <= 0) return;
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(12);
+    // The letters grow with the rows (12 points did not read on a page), and
+    // a key over the rows says which wave is which.
+    const double letra = std::clamp(alto / static_cast<double>(filas) / 10.0, 14.0, 36.0);
+    LetraParaAltura(l, letra);
     l.Font.Color = ColorDeDispositivo(0);
+    const int hc = l.TextHeight("M");
+    const int clave = alto > 12 * hc ? 2 * hc : 0;
+    if (clave > 0) {
+        struct Entrada {
+            double tono;
+            std::string texto;
+        };
+        const Entrada entradas[] = {{30, "arm\xF3nico a"}, {210, "arm\xF3nico b"}, {90, "arm\xF3nico n (altura 1/3)"}};
+        const std::string ultimo = "denominador n = " + std::to_string(n);
+        // The key's line in letters that let it fit the width.
+        const auto largo = [&] {
+            int w = l.TextWidth(ultimo);
+            for (const Entrada& e : entradas) w += 2 * hc + hc / 3 + l.TextWidth(e.texto + "     ");
+            return w;
+        };
+        while (largo() > ancho && l.Font.Size > 6) l.Font.FijarSize(l.Font.Size - 1);
+        int x = izquierda;
+        l.Fondo = ModoFondo::Transparente;
+        for (const Entrada& e : entradas) {
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.Pen.Ancho = 5;
+            l.Pen.Color = ColorDeDispositivo(ColorHsb(e.tono, 1, 1));
+            Linea(l, x, arriba + hc / 2, x + 2 * hc, arriba + hc / 2);
+            l.TextOut(x + 2 * hc + hc / 3, arriba, e.texto);
+            x += 2 * hc + hc / 3 + l.TextWidth(e.texto + "     ");
+        }
+        l.TextOut(x, arriba, ultimo);
+        l.Fondo = ModoFondo::Opaco;
+        arriba += clave;
+        alto -= clave;
+    }
     const int e = alto / filas;
+    LetraParaAltura(l, letra);
     const int wl = l.TextWidth(" 3+4 ");
     for (int a = 1; a <= filas; ++a) {
         const int yr = arriba + Px(static_cast<double>(alto) * a / filas);
         DibujarOndasTeosoficas(l, a, n - a, n, e / 2, yr - e / 2, ancho - wl, izquierda);
-        l.Font.Nombre = "Arial";
-        l.Font.FijarSize(12);
+        LetraParaAltura(l, letra);
         l.Font.Color = ColorDeDispositivo(0);
         const std::string t = " " + std::to_string(a) + "+" + std::to_string(n - a);
         l.TextOut(izquierda + ancho - wl, yr - (e + l.TextHeight(t)) / 2, t);
@@ -179,8 +212,8 @@ void DibujarOndasTeosoficas(Lienzo& l, int a, int b, int n, double A, int y, int
     }
     l.Pen.Ancho = 3;
     l.Pen.Color = ColorDeDispositivo(0);
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(8);
+    // The marks' numbers at a size that reads beside the waves (8 points was too small on a page).
+    LetraParaAltura(l, std::clamp(A / 7.0, 12.0, 24.0));
     l.Font.Color = ColorDeDispositivo(0);
     const int marcas = std::min(n, MaxMarcasTeosoficas);
     for (int j = 0; j < marcas; ++j) {
@@ -188,6 +221,7 @@ void DibujarOndasTeosoficas(Lienzo& l, int a, int b, int n, double A, int y, int
         const int ya = y - Px(0.9 * A);
         Linea(l, xj, y, xj, ya);
         const std::string t = std::to_string(j + 1);
-        TextoCentradoX(l, xj, ya - l.TextHeight(t), t);
+        // Centred over its mark; the first one starts at the mark, inside the row.
+        l.TextOut(std::max(x, xj - l.TextWidth(t) / 2), ya - l.TextHeight(t), t);
     }
 }

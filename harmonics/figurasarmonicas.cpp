@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
@@ -67,6 +68,56 @@ void EscribirNotaEnCaja(Lienzo& l, const std::string& texto, int izquierda, int 
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.TextOut(izquierda + std::max(0, (ancho - l.TextWidth(texto)) / 2), arriba + l.TextHeight(texto) / 2, texto);
+}
+
+// What a phase dial shows, said around it inside the figure's box: a title
+// over the dial, the first and last rings named at the dial's start (the
+// left, where the sectors begin and run counter-clockwise), and under it
+// what the coloured sectors and their numbers are. A line that finds no
+// room between the dial and the box is left out.
+void RotularDialFases(Lienzo& l, const TFiguraFase& f, int cx, int cy, double radio, int hueco) {
+    const int primero = std::max(1, f.Primero), ultimo = std::min(f.Ultimo, MaxAnillosDialFases);
+    const std::string titulo =
+        f.Equis ? "M\xFAltiplos de " + std::to_string(f.Paso) + " en los anillos " + std::to_string(primero) + " a " +
+                      std::to_string(ultimo)
+                : "Fase de " + std::to_string(f.Paso) + "/t en los anillos t = " + std::to_string(primero) + " a " +
+                      std::to_string(ultimo);
+    const std::string lineas[] = {
+        f.Equis ? "Anillo t en 4t sectores; coloreados los sectores m\xFAltiplos de " + std::to_string(f.Paso) +
+                      ", con su n\xFAmero"
+                : "Anillo t en t sectores; coloreado el sector de " + std::to_string(f.Paso) + " m\xF3" "dulo t",
+        f.Equis ? "Sectores contados desde la izquierda, en sentido antihorario"
+                : "Sectores desde la izquierda, en sentido antihorario; en blanco el paso, en negro los sectores"};
+    const TCajaFigura& c = CajaFigura;
+    const int margen = std::max(0, Px(c.Alto / 2.0 - radio));
+    double tamano = 12;
+    Letra(l, tamano);
+    // Letters small enough for the widest line to fit the box, not below 7 units.
+    for (const std::string& t : {titulo, lineas[0], lineas[1]})
+        while (tamano > 7 && l.TextWidth(t) > c.Ancho) Letra(l, --tamano);
+    const int h = l.TextHeight("M");
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.Negrita = false;
+    l.Fondo = ModoFondo::Transparente;
+    if (margen >= 2 * h) TextoCentradoX(l, cx, cy - Px(radio) - h - h / 2, titulo);
+    if (margen >= 3 * h) {
+        int y = cy + Px(radio) + h / 2;
+        for (const std::string& t : lineas) {
+            TextoCentradoX(l, cx, y, t);
+            y += h + h / 4;
+        }
+    }
+    // The outer ring named outside the dial, the inner one inside its hole,
+    // both just above the left end of the horizontal where the sectors start.
+    const std::string exterior = "anillo " + std::to_string(ultimo);
+    if (cx - Px(radio) - 4 - l.TextWidth(exterior) >= c.X) {
+        l.TextOut(cx - Px(radio) - 4 - l.TextWidth(exterior), cy - h - 2, exterior);
+    } else if (margen >= 4 * h + h / 2) {
+        TextoCentradoX(l, cx, cy - Px(radio) - 3 * h, exterior);
+    }
+    const std::string interior = "anillo " + std::to_string(primero);
+    if (hueco > l.TextWidth(interior) + 8) l.TextOut(cx - hueco + 4, cy - h - 2, interior);
+    l.Fondo = ModoFondo::Opaco;
 }
 
 }  // namespace
@@ -148,34 +199,24 @@ bool EscribirTablaS97(CurvasModelo& modelo, const std::filesystem::path& carpeta
     return w.Cerrar();
 }
 
-void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
-    if (!d.Lienzo) return;
-    ConservarDispositivo vigente(d);
-    Lienzo& l = *d.Lienzo;
-    // The header height Q is measured, not marked: the page's corner is the
-    // page's own, and a mark or a white square there erased its header.
-    Letra(l, 12);
-    int Q = l.TextHeight("M");
-    Letra(l, 7);
-    Q += 2 * l.TextHeight("9");
-    l.Brush.Color = 0xFFFFFF;
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Pen.Color = 0xFFFFFF;
-    l.Pen.Ancho = 1;
-    l.Fondo = ModoFondo::Opaco;
+namespace {
 
-    auto modelo = std::make_unique<CurvasModelo>();
-    const bool conAspectos = PrepararCurvasModelo(*modelo);
-    DesfaseRotulos = 0;
-    CurvasModelo& m = *modelo;
+// The page of one figure: its canvas, the model curves and the page's
+// measures (margins L, R, T, B; usable width and height UW, UH; the header
+// height Q; half the usable width, the sixth of its height g, half the page).
+struct TPaginaFigura {
+    Lienzo& l;
+    CurvasModelo& m;
+    int W, H, L, R, T, B, UW, UH, Q, half, g, Wh;
+};
+
+// Orb tables in lobes and orb curves beside their spectra (and the listing "s97tab.txt").
+bool FigurasDeOrbe(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    CurvasModelo& m = p.m;
     constexpr int n = UltimoIndiceCurva;
-
-    const int W = d.Ancho, H = d.Alto, L = d.MargenIzquierdo, R = d.MargenDerecho, T = d.MargenSuperior,
-              B = d.MargenInferior;
-    const int UW = W - L - R, UH = H - T - B;
-    const int half = UW / 2, g = (UH - Q / 2) / 6, Wh = W / 2;
+    const int T = p.T, L = p.L, UW = p.UW, UH = p.UH, Q = p.Q, half = p.half, g = p.g, Wh = p.Wh;
     auto Mitad = [&](const char* t) { return l.TextWidth(t) / 2; };
-
     if (id == "F3") {
         Letra(l, 12);
         const int h = Mitad("Orb=360/13");
@@ -217,7 +258,27 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         DibujarCeldaModelo(l, "H1", "Orb=12", 1.9 * v, 2 * v + T, UW - Px(2.4 * h), L, 13, n, m.Curvas[4], 16);
         PasoRotulosEspectro = 3;
         DibujarCeldaModelo(l, "H3", "Orb=12", 1.9 * v, 4 * v + T, UW - Px(2.4 * h), L, 39, n, m.Curvas[5], 16);
+    } else if (id == "F11") {
+        Letra(l, 12);
+        PasoRotulosEspectro = m.PasoRotulosTriangular;
+        DesfaseRotulos = m.DesfaseRotulosTriangular;
+        const int h = Mitad("Orb=360/30");
+        const int t = (UH - Q / 4) / 2;
+        DibujarCeldaModelo(l, "Triangular Wave", "Harmogram Orb=180", 1.9 * t, 2 * t + T, UW - Px(2.4 * h), L,
+                           m.ArmonicoMaximoTriangular, n, m.Curvas[8], 16);
+    } else {
+        return false;
     }
+    return true;
+}
+
+// The intensity curves as dials and as spectra.
+bool FigurasDeIntensidad(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    CurvasModelo& m = p.m;
+    constexpr int n = UltimoIndiceCurva;
+    const int W = p.W, R = p.R, T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    auto Mitad = [&](const char* t) { return l.TextWidth(t) / 2; };
     if (id == "F7" || id == "F9a") {
         Letra(l, 12);
         const bool f7 = id == "F7";
@@ -237,15 +298,17 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         else
             DibujarEspectroCurva(l, "R.Talvo", "Astrodyne", "Function", 0.99 * UH, UH + T, u - Px(2.0 * h), x0, 53, n,
                                  m.Curvas[7], xTitulo);
-    } else if (id == "F11") {
-        Letra(l, 12);
-        PasoRotulosEspectro = m.PasoRotulosTriangular;
-        DesfaseRotulos = m.DesfaseRotulosTriangular;
-        const int h = Mitad("Orb=360/30");
-        const int t = (UH - Q / 4) / 2;
-        DibujarCeldaModelo(l, "Triangular Wave", "Harmogram Orb=180", 1.9 * t, 2 * t + T, UW - Px(2.4 * h), L,
-                           m.ArmonicoMaximoTriangular, n, m.Curvas[8], 16);
-    } else if (id == "Fases") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Phase dials, the wheel of 24 rings and the families table.
+bool FigurasDeCirculo(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    const int T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    if (id == "Fases") {
         Letra(l, 12);
         const int r = std::min(UW / 4, UH / 6);
         for (int c = 0; c <= 1; ++c)
@@ -256,9 +319,16 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         const TFiguraFase f = LeerFiguraFase(id);
         double radio = 0;
         int hueco = 0, banda = 0;
-        if (MedidasFiguraFase(f, std::min(CajaFigura.Ancho, CajaFigura.Alto), radio, hueco, banda))
-            DibujarDialFases(l, f.Equis ? "nm" : "nN", 1, f.Paso, banda, hueco, CajaFigura.Y + CajaFigura.Alto / 2,
-                             CajaFigura.X + CajaFigura.Ancho / 2, f.Equis ? 4 : 1, f.Ultimo, f.Primero);
+        if (MedidasFiguraFase(f, std::min(CajaFigura.Ancho, CajaFigura.Alto), radio, hueco, banda)) {
+            const int cy = CajaFigura.Y + CajaFigura.Alto / 2, cx = CajaFigura.X + CajaFigura.Ancho / 2;
+            // The rings' edges in light grey, so that the uncoloured part of each ring shows too.
+            for (int t = std::max(1, f.Primero) - 1; t <= std::min(f.Ultimo, MaxAnillosDialFases); ++t)
+                DibujarCirculo(l, cx, cy, Px(hueco + static_cast<double>(banda) * t / std::max(1, f.Ultimo)), -1,
+                               0xC0C0C0, 1);
+            DibujarDialFases(l, f.Equis ? "nm" : "nN", 1, f.Paso, banda, hueco, cy, cx, f.Equis ? 4 : 1, f.Ultimo,
+                             f.Primero);
+            RotularDialFases(l, f, cx, cy, hueco + banda, hueco);
+        }
     } else if (id == "Fate") {
         Letra(l, 12);
         const int r = std::min(UW / 2, UH / 2);
@@ -267,7 +337,18 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         DibujarFamilias(l, static_cast<int>(std::clamp<long long>(Round(Subarmonico), -1, 1000000)),
                         static_cast<int>(std::clamp<long long>(Round(ArmonicoActual), -1, 1000000)), 12, ColorOndas,
                         EdadDirecciones, CajaFigura.Alto, CajaFigura.Ancho, CajaFigura.Y, CajaFigura.X);
-    } else if (id == "aspect") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The spectrum of an aspect fraction and the theosophical sums of its denominator.
+bool FigurasDeFraccion(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    const int W = p.W, R = p.R, T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    auto Mitad = [&](const char* t) { return l.TextWidth(t) / 2; };
+    if (id == "aspect") {
         int num = 3, den = 7;
         PedirFraccionArmonica(num, den);
         Letra(l, 16);
@@ -283,13 +364,57 @@ void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
         Letra(l, 16);
         const int h = Mitad("MMMMM");
         DibujarSumasTeosoficas(l, den, L + Px(0.2 * h), UW - Px(0.4 * h), UH, T);
-    } else if (id == "quilbet" || id == "tridi" || id == "nonagon" || id == "suite3") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The plates over the whole printable area.
+bool LaminasDePagina(TPaginaFigura& p, const std::string& id) {
+    Lienzo& l = p.l;
+    const int T = p.T, L = p.L, UW = p.UW, UH = p.UH;
+    if (id == "quilbet" || id == "tridi" || id == "nonagon" || id == "suite3") {
         Letra(l, 6);
         if (id == "quilbet") DibujarMuestrasFiguras(l, L, T, UW, UH);
         else if (id == "tridi") DibujarOrbeArmonico3D(l, L, T, UW, UH);
         else if (id == "nonagon") DibujarEneagono(l, L, T, UW, UH);
         else DibujarPartil(l, static_cast<int>(std::clamp<long long>(Round(ArmonicoActual), -1, 100)), L, T, UW, UH);
+    } else {
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void DibujarFiguraArmonica(TDispositivo& d, const std::string& id) {
+    if (!d.Lienzo) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    // The header height Q is measured, not marked: the page's corner is the
+    // page's own, and a mark or a white square there erased its header.
+    Letra(l, 12);
+    int Q = l.TextHeight("M");
+    Letra(l, 7);
+    Q += 2 * l.TextHeight("9");
+    l.Brush.Color = 0xFFFFFF;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Pen.Color = 0xFFFFFF;
+    l.Pen.Ancho = 1;
+    l.Fondo = ModoFondo::Opaco;
+
+    auto modelo = std::make_unique<CurvasModelo>();
+    const bool conAspectos = PrepararCurvasModelo(*modelo);
+    DesfaseRotulos = 0;
+
+    const int W = d.Ancho, H = d.Alto, L = d.MargenIzquierdo, R = d.MargenDerecho, T = d.MargenSuperior,
+              B = d.MargenInferior;
+    const int UW = W - L - R, UH = H - T - B;
+    TPaginaFigura p{l, *modelo, W, H, L, R, T, B, UW, UH, Q, UW / 2, (UH - Q / 2) / 6, W / 2};
+
+    FigurasDeOrbe(p, id) || FigurasDeIntensidad(p, id) || FigurasDeCirculo(p, id) || FigurasDeFraccion(p, id) ||
+        LaminasDePagina(p, id);
     // Without the aspect definition file the intensity figures draw the curve
     // of the default aspect model; a line inside the figure's box says so,
     // in letters as large as the figure's own.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -43,6 +44,70 @@ TOndas DisposicionOndas(Lienzo& l, const TDispositivo& d) {
 void Fases(Lienzo& l, const TOndas& o, const std::string& titulo, std::vector<double> k, double f, double g,
            std::vector<std::string> rotulos, std::vector<double> pa, std::vector<double> A, std::vector<double> fi) {
     DibujarDiagramaFases(l, titulo, k, o.Medio, o.Ancho, o.Eje, o.Izquierda, f, g, rotulos, pa, A, fi);
+}
+
+// The cobweb of x -> 3x mod 1 as a figure a reader can follow: a title, the
+// square of x(n) across and x(n+1) up with their numbers and names, the
+// diagonal and the map's three teeth in grey under the orbit, and under the
+// square a key of the step colours and of the two kinds of dot.
+void DibujarLaminaOrbita(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int pasos, double pasoTono) {
+    FijarArial(l, 12);
+    const int h = l.TextHeight("M");
+    const int margenIzquierdo = l.TextWidth("0.25") + 2 * h;
+    const int lado = std::max(10, std::min(ancho - margenIzquierdo - h, alto - 2 * h - 2 * h - 4 * h));
+    const int x0 = izquierda + margenIzquierdo + (ancho - margenIzquierdo - lado) / 2, y0 = arriba + 2 * h + lado;
+    l.Fondo = ModoFondo::Transparente;
+    l.Font.Color = ColorDeDispositivo(0);
+    const std::string titulo = "\xD3rbita de x(n+1) = 3 x(n) mod 1: " + std::to_string(pasos) + " pasos";
+    TextoCentradoX(l, x0 + lado / 2, arriba, titulo);
+
+    // The map's teeth and the diagonal, thin and grey.
+    l.Pen.Color = ColorDeDispositivo(0xB0B0B0);
+    l.Pen.Ancho = 1;
+    Linea(l, x0, y0, x0 + lado, y0 - lado);
+    for (int k = 0; k < 3; ++k) Linea(l, x0 + Px(lado * k / 3.0), y0, x0 + Px(lado * (k + 1) / 3.0), y0 - lado);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Rectangle(x0, y0 - lado, x0 + lado + 1, y0 + 1);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    DibujarOrbitaTriplicacion(l, pasos, 4, x0, lado, lado, y0, pasoTono);
+
+    // Numbers and names of the axes.
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Pen.Ancho = 1;
+    FijarArial(l, 12);
+    for (int k = 0; k <= 4; ++k) {
+        const std::string t = Formato("%.2f", k / 4.0);
+        const int xk = x0 + Px(lado * k / 4.0), yk = y0 - Px(lado * k / 4.0);
+        Linea(l, xk, y0, xk, y0 + h / 3);
+        TextoCentradoX(l, xk, y0 + h / 3, t);
+        Linea(l, x0 - h / 3, yk, x0, yk);
+        if (k > 0) l.TextOut(x0 - h / 3 - 2 - l.TextWidth(t), yk - h / 2, t);  // the corner's 0 is written once
+    }
+    TextoCentradoX(l, x0 + lado / 2, y0 + h / 3 + h, "x(n)");
+    l.Font.Escapamiento = 900;
+    l.TextOut(x0 - h / 3 - 4 - l.TextWidth("0.25") - h, y0 - lado / 2 + l.TextWidth("x(n+1)") / 2, "x(n+1)");
+    l.Font.Escapamiento = 0;
+
+    // The key: the hue of the step numbers over one turn of the hues, and the dots.
+    int y = y0 + h / 3 + 2 * h + h / 2;
+    const int vuelta = pasoTono > 0 ? std::max(1, Px(360.0 / pasoTono)) : pasos;
+    const std::string clave = "Color: paso n (el tono da la vuelta cada " + std::to_string(vuelta) + " pasos)";
+    l.TextOut(x0, y, clave);
+    const int xTira = x0 + l.TextWidth(clave + "  "), largo = std::max(10, x0 + lado - xTira - l.TextWidth("00"));
+    for (int k = 0; k < 60; ++k) {
+        const TColor c = ColorHsb(360.0 * (k + 0.5) / 60, 1, 1);
+        l.Brush.Color = ColorDeFondo(c);
+        l.Pen.Color = ColorDeDispositivo(c);
+        l.Rectangle(xTira + largo * k / 60, y + h / 6, xTira + largo * (k + 1) / 60 + 1, y + h - h / 6);
+    }
+    l.Font.Color = ColorDeDispositivo(0);
+    y += h + h / 4;
+    l.TextOut(xTira - l.TextWidth("0") / 2, y, "0");
+    l.TextOut(xTira + largo - l.TextWidth(std::to_string(vuelta)) / 2, y, std::to_string(vuelta));
+    y += h + h / 4;
+    l.TextOut(x0, y, "Punto peque\xF1o: x(n) en la diagonal; punto grande: x(n+1) en la gr\xE1" "fica de la funci\xF3n");
+    l.Fondo = ModoFondo::Opaco;
 }
 
 }  // namespace
@@ -116,8 +181,13 @@ void DibujarFiguraDial(TDispositivo& d, const std::string& texto) {
         return;
     }
     if (id == "H4") {
-        DibujarCurvaDial(l, "Fig. 2", 6, 1, c, top + c, R, left + 2 * b, tablas.B);
-        DibujarDialPoligonos(l, "Fig. 4", 1, 5, c, top + 3 * c + s, R, left + 2 * b, TiposP4, FasesP4);
+        // Two dials one over the other fill the page (sized as for three rows
+        // they stood small at its top): each takes half the height, its
+        // caption included, and at most the page's width.
+        const int c04 = std::max(1, std::min((UH - 4 * s) / 4, UW / 2));
+        const int c4 = c04 + s / 2, R4 = Px(0.85 * c04);
+        DibujarCurvaDial(l, "Fig. 2", 6, 1, c4, top + c4, R4, left + UW / 2, tablas.B);
+        DibujarDialPoligonos(l, "Fig. 4", 1, 5, c4, top + 3 * c4 + s, R4, left + UW / 2, TiposP4, FasesP4);
         return;
     }
 
@@ -183,8 +253,7 @@ void DibujarFiguraDial(TDispositivo& d, const std::string& texto) {
             Fases(l, o, "Fig. I.5", {1, 4}, 20, 0.25, {"A", "A"}, {1, 1}, {0.24, 0.129}, {208, 304});
         }
     } else if (id == "orbiter") {
-        const int Rp = W - W / 10 - left - right;
-        DibujarOrbitaTriplicacion(l, 180, 4, left + W / 20, Rp, Rp, top + Rp, 4);
+        DibujarLaminaOrbita(l, left, top, UW, UH, 180, 4);
     } else if (id == "bosones" || id == "fermiones") {
         RotularCirculoDoce(l, id.substr(0, 1), W / 2, H / 2, H / 2.0, W / 2.0, 18, id[0] == 'b' ? 0.93 : 0.87);
     }

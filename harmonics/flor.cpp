@@ -86,32 +86,232 @@ struct TablaFlor {
     }
 };
 
+// What the colours of the table mean, in lines under it inside the box:
+// the harmonic each colour stands for (the discs and hands of the dials, the
+// numbers of "texto"), or with "RPB" the hue scale of the phases; and what
+// the two numbers of the corner are.
+enum class ModoClave { Dial, Texto, Fases };
+
+// Height of the key's letters for cells of width cw: the corner's small
+// letters, never below 2.5 mm.
+double AlturaClave(double cw) { return std::max(cw / 4.25, (double)DecimasMmAPixeles(25)); }
+// Room of the key: a caption line, the swatches (or the hue strip with its
+// numbers under it) and the corner's line.
+constexpr double AlturaLineasClave = 4.0;
+
+void ClaveDeFlor(Lienzo& l, ModoClave modo, const std::string& lista, int H, bool fracciones, int x, int y,
+                 int ancho, double alturaLetra) {
+    Letra(l, "Arial", alturaLetra, false, ColorDeDispositivo(0));
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const int salto = h + h / 4;
+    std::string titulo;
+    if (modo == ModoClave::Fases)
+        titulo = "Color: fase del punto respecto a la resultante (\xB0); disco arriba: en fase, abajo: opuesto";
+    else if (modo == ModoClave::Texto)
+        titulo = fracciones ? "Color: arm\xF3nico que mejor ajusta; sobre la diagonal, fracci\xF3n del c\xEDrculo"
+                            : "Color: arm\xF3nico que mejor ajusta";
+    else
+        titulo = "Color: arm\xF3nico que mejor ajusta (agujas: 1-12; discos: " +
+                 (lista.empty() ? std::string("-") : TextoArmonicosActivos()) + ", en claro, mayor = mejor)";
+    // A caption wider than the box takes smaller letters, down to 2 mm.
+    while (l.TextWidth(titulo) > ancho && l.Font.Size > 1 && l.TextHeight("M") > DecimasMmAPixeles(20))
+        l.Font.FijarSize(l.Font.Size - 1);
+    l.TextOut(x, y, titulo);
+    Letra(l, "Arial", alturaLetra, false, ColorDeDispositivo(0));
+    y += salto;
+    if (modo == ModoClave::Fases) {
+        // The hue strip from 0 to 360 degrees, with its numbers every 90.
+        const int largo = std::min(ancho - l.TextWidth("360"), 24 * h);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        for (int k = 0; k < 72; ++k) {
+            const TColor c = ColorHsb(5.0 * k + 2.5, 1, 1);
+            l.Brush.Color = ColorDeFondo(c);
+            l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
+            l.Rectangle(x + largo * k / 72, y, x + largo * (k + 1) / 72 + 1, y + h / 2);
+        }
+        l.Font.Color = ColorDeDispositivo(0);
+        for (int g = 0; g <= 360; g += 90) {
+            const std::string t = std::to_string(g);
+            l.TextOut(x + largo * g / 360 - l.TextWidth(t) / 2 + (g == 0 ? l.TextWidth(t) / 2 : 0), y + h / 2, t);
+        }
+        y += h / 2;
+    } else {
+        // A swatch of each harmonic's colour, 1 to 12, with its number.
+        int xc = x;
+        l.Font.Negrita = true;
+        for (int k = 1; k <= 12; ++k) {
+            const TColor c = ColorArmonico(k, 12);
+            const std::string t = std::to_string(k);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = ColorDeFondo(c);
+            l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
+            l.Rectangle(xc, y + h / 6, xc + 2 * h / 3, y + h - h / 6);
+            l.Font.Color = ColorDeDispositivo(c);
+            l.TextOut(xc + 2 * h / 3 + 2, y, t);
+            xc += 2 * h / 3 + 2 + l.TextWidth(t) + h / 2;
+        }
+        l.Font.Negrita = false;
+    }
+    y += salto;
+    l.Font.Color = ColorDeDispositivo(0);
+    std::string esquina = std::string(modo == ModoClave::Fases ? "%: longitud de la resultante. " : "") +
+                          "Esquina: |suma de los puntos|\xB2 y peso de orbe de H" + std::to_string(H) +
+                          " (orbe 360/13)";
+    while (l.TextWidth(esquina) > ancho && l.Font.Size > 1 && l.TextHeight("M") > DecimasMmAPixeles(20))
+        l.Font.FijarSize(l.Font.Size - 1);
+    l.TextOut(x, y, esquina);
+}
+
+// Amplitude and phase (1-based by column) of the resultant of the sum point
+// set in chart 1 at each harmonic of the list times H ("RPB").
+void VectoresRPB(TCarta* carta1, const std::string& lista, int nh, int H, std::vector<double>& amplitud,
+                 std::vector<double>& fase) {
+    amplitud.assign(nh + 1, 0.0);
+    fase.assign(nh + 1, 0.0);
+    if (!carta1) return;
+    double lon[MaxPuntosSuma + 1], peso[MaxPuntosSuma + 1];
+    int n = 0;
+    const int tokens = ContarTokensPuntos(DominiosArmonicos);
+    for (int k = 1; k <= tokens && n < MaxPuntosSuma; ++k) {
+        TPosicion p;
+        if (carta1->PosicionConCodigo(OpcionesCarta, TokenPuntos(DominiosArmonicos, k), p)) {
+            ++n;
+            lon[n] = p.Longitud;
+            peso[n] = 1;
+        }
+    }
+    for (int j = 1; j <= nh; ++j)
+        CalcularVectorArmonico(lon, peso, n, (unsigned char)lista[j - 1] * (double)H, amplitud[j], fase[j]);
+}
+
+// What every cell of the table needs.
+struct TCeldasFlor {
+    TCeldasFlor(Lienzo& lienzo, TablaFlor& t, std::string_view o, const std::string& armonicos)
+        : l(lienzo), tabla(t), opciones(o), lista(armonicos) {}
+    Lienzo& l;
+    TablaFlor& tabla;
+    std::string_view opciones;
+    const std::string& lista;
+    int H = 1, K = 12, tamanoCelda = 8;
+    double cw = 1, ch = 1;
+    bool rpb = false, texto = false, barra = false;
+    std::vector<double> amplitud, fase;
+    std::string simbolos;
+};
+
+// The corner (the squared resultant of all points) and the reference cell
+// (the Gaussian orb weight of H); the other two dead cells stay empty.
+void CeldaMuerta(TCeldasFlor& c, int i, int j, int X, int Y) {
+    Lienzo& l = c.l;
+    Letra(l, "Courier New", c.cw / 4.25, false, ColorDeDispositivo(0));
+    l.Fondo = ModoFondo::Transparente;
+    if (i == -1 && j == -1) {
+        Letra(l, "Courier New", c.cw / 3.5, true, ColorDeDispositivo(0));
+        TextoCentrado(l, X, Y,
+                      Formato("%4.1f", c.tabla.sumaCos * c.tabla.sumaCos + c.tabla.sumaSen * c.tabla.sumaSen));
+    } else if (i == 0 && j == 0) {
+        TextoCentrado(l, X - Redondear(c.cw / 2), Y - Redondear(c.ch / 2), Formato("%4.2f", PesoOrbeGauss(360.0 / 13, c.H)));
+    }
+}
+
+// A header cell: the point's glyph, or with "RPB" the column's harmonic.
+void CeldaCabecera(TCeldasFlor& c, int i, int j, int X, int Y) {
+    Lienzo& l = c.l;
+    if (i == -1 && c.rpb) {
+        l.Font.FijarSize(Redondear(c.tamanoCelda * 1.333));
+        l.Fondo = ModoFondo::Transparente;
+        TextoCentrado(l, X, Y, std::to_string((unsigned char)c.lista[j - 1]));
+        l.Font.FijarSize(c.tamanoCelda);
+        return;
+    }
+    int sa = 0, sb = 0;
+    DibujarGlifos(c.tabla[i == -1 ? j : i].Codigo, X, Y, 0, -1, sa, sb, l);
+}
+
+// The angle S from point j to point i as a number or a fraction ("texto").
+void CeldaTexto(TCeldasFlor& c, int i, int j, int X, int Y, double S, TColor U) {
+    Lienzo& l = c.l;
+    std::string numero = Formato("%3.0f", S);
+    if (c.barra) numero = Recortar(numero);
+    if (!c.barra || i >= j || i == 0) {
+        TextoCentrado(l, X, Y, numero);
+        return;
+    }
+    int p = 0, k = 0;
+    FraccionDeCirculo(1, c.K, 360 - S, p, k);
+    const std::string a = Recortar(std::to_string(p)), b = Recortar(std::to_string(k));
+    const int h = l.TextHeight(a);
+    l.TextOut(X - l.TextWidth(a) / 2, Y - Redondear(h * 47.1 / 40), a);
+    l.TextOut(X - l.TextWidth(b) / 2, Y + Redondear(h * 10.3 / 40), b);
+    const int media = std::max(l.TextWidth(a), l.TextWidth(b)) / 2;
+    const TPluma pluma = l.Pen;
+    l.Pen = TPluma{U, 1, EstiloPluma::Solida};
+    Linea(l, X - media, Y, X + media, Y);
+    l.Pen = pluma;
+}
+
+// The dial of the angle S, over a disc in the (light) colour of the
+// harmonic of the list it fits best when one fits clearly best.
+void CeldaDial(TCeldasFlor& c, int i, int j, int X, int Y, double S, TColor U) {
+    double mejor = 0, segundo = mejor - 0.1;
+    int indice = 0;
+    for (int n = 1; n <= (int)c.lista.size(); ++n) {
+        const double v = std::cos(GradosARadianes((unsigned char)c.lista[n - 1] * S));
+        if (v > segundo) segundo = v;
+        if (v > mejor) {
+            indice = n;
+            segundo = mejor;
+            mejor = v;
+        }
+    }
+    if (mejor - segundo > 0.01 && indice > 0 && !c.rpb && i > 0 && j > 0) {
+        const int r = Redondear(0.25 * c.cw * (mejor + 1));
+        const TColor color = AclararColor(ColorArmonico((unsigned char)c.lista[indice - 1], 12), 128);
+        DibujarElipseLlena(c.l, X, Y, r, r, ColorDeFondo(color), ColorDeDispositivo(color), 1);
+    }
+    DibujarDialCelda(c.l, X, Y, U, S, c.cw, c.opciones);
+}
+
+void CeldaViva(TCeldasFlor& c, int i, int j, int X, int Y) {
+    Lienzo& l = c.l;
+    const int t = c.tabla.t;
+    // With "RPB" a column beyond the points has no point of its own.
+    const double S = NormalizarGrados(c.tabla[i].Longitud - (j <= t ? c.tabla[j].Longitud : 0.0));
+    const TColor U = i * j < 1 ? ColorDeDispositivo(0) : ColorArmonico(ArmonicoDeMayorCoseno(1, 12, S), 12);
+    Letra(l, "Courier New", 1.25 * c.cw / 4.25, true, U);
+    l.Fondo = ModoFondo::Transparente;
+    if (c.texto) {
+        CeldaTexto(c, i, j, X, Y, S, U);
+    } else if (c.rpb && j > 0) {
+        if (i == 0)
+            TextoCentrado(l, X, Y, std::to_string(Redondear(100 * c.amplitud[j])) + " %");
+        else
+            DibujarFaseCelda(l, X, Y,
+                             NormalizarGrados((unsigned char)c.lista[j - 1] * c.H * c.tabla[i].Longitud - c.fase[j]),
+                             c.cw);
+    } else {
+        CeldaDial(c, i, j, X, Y, S, U);
+    }
+}
+
 void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const std::string& lista, int H,
                   TCarta* carta1, int x, int y, int lado) {
     const int t = tabla.t;
-    const bool rpb = Tiene(opciones, "RPB"), texto = Tiene(opciones, "texto"), barra = Tiene(opciones, "/");
+    TCeldasFlor c{l, tabla, opciones, lista};
+    c.H = H;
+    c.rpb = Tiene(opciones, "RPB");
+    c.texto = Tiene(opciones, "texto");
+    c.barra = Tiene(opciones, "/");
     const int nh = std::min((int)lista.size(), MaxArmonicosRPB);
-    const int L = rpb ? nh : t;
-    const double cw = (double)lado / (L + 3), ch = (double)lado / (t + 3);
-    auto cx = [&](int j) { return x + Redondear((j + 1.5) * cw); };
-    auto cy = [&](int i) { return y + Redondear((i + 1.5) * ch); };
-
-    std::vector<double> amplitud(nh + 1), fase(nh + 1);
-    if (rpb && carta1) {
-        double lon[MaxPuntosSuma + 1], peso[MaxPuntosSuma + 1];
-        int n = 0;
-        const int tokens = ContarTokensPuntos(DominiosArmonicos);
-        for (int k = 1; k <= tokens && n < MaxPuntosSuma; ++k) {
-            TPosicion p;
-            if (carta1->PosicionConCodigo(OpcionesCarta, TokenPuntos(DominiosArmonicos, k), p)) {
-                ++n;
-                lon[n] = p.Longitud;
-                peso[n] = 1;
-            }
-        }
-        for (int j = 1; j <= nh; ++j)
-            CalcularVectorArmonico(lon, peso, n, (unsigned char)lista[j - 1] * (double)H, amplitud[j], fase[j]);
-    }
+    const int L = c.rpb ? nh : t;
+    // The key's lines take the bottom of the box; the rows share the rest.
+    c.cw = (double)lado / (L + 3);
+    const double letraClave = AlturaClave(lado / 13.0);
+    const int alturaClave = Redondear(AlturaLineasClave * letraClave) + 2;
+    c.ch = (double)(lado - alturaClave) / (t + 3);
+    const double cw = c.cw, ch = c.ch;
+    if (c.rpb) VectoresRPB(carta1, lista, nh, H, c.amplitud, c.fase);
 
     std::string titulo = "H" + std::to_string(H);
     if (!TextoArmonicosActivos().empty()) titulo += " (" + TextoArmonicosActivos() + ")";
@@ -121,110 +321,44 @@ void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const 
     // on the page's header lines.
     const int alturaTitulo = l.TextHeight(titulo);
     l.TextOut(x + Redondear((t / 2.0 + 2) * cw) - l.TextWidth(titulo) / 2, y, titulo);
-    y += std::min(Redondear(ch), alturaTitulo + 2);
+    const int bajada = std::min(Redondear(ch), alturaTitulo + 2);
+    y += bajada;
 
     l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
-    const std::string simbolos = FuenteSimbolosActual();
-    Letra(l, simbolos, cw / 2.5, false, ColorDeDispositivo(0));
-    const int tamanoCelda = l.Font.Size;
-    const int K = Tiene(opciones, "@") ? std::max(1, Redondear(Subarmonico)) : 12;
+    c.simbolos = FuenteSimbolosActual();
+    Letra(l, c.simbolos, cw / 2.5, false, ColorDeDispositivo(0));
+    c.tamanoCelda = l.Font.Size;
+    c.K = Tiene(opciones, "@") ? std::max(1, Redondear(Subarmonico)) : 12;
 
     for (int i = -1; i <= t; ++i)
         for (int j = -1; j <= L; ++j) {
-            const int X = cx(j), Y = cy(i);
+            const int X = x + Redondear((j + 1.5) * cw), Y = y + Redondear((i + 1.5) * ch);
             const bool muerta = (i == -1 && j == -1) || (i == 0 && j == 0) || (i == -1 && j == 0) || (i == 0 && j == -1);
-            if (muerta) {
-                Letra(l, "Courier New", cw / 4.25, false, ColorDeDispositivo(0));
-                l.Fondo = ModoFondo::Transparente;
-                if (i == -1 && j == -1) {
-                    Letra(l, "Courier New", cw / 3.5, true, ColorDeDispositivo(0));
-                    TextoCentrado(l, X, Y,
-                                  Formato("%4.1f", tabla.sumaCos * tabla.sumaCos + tabla.sumaSen * tabla.sumaSen));
-                } else if (i == 0 && j == 0) {
-                    TextoCentrado(l, X - Redondear(cw / 2), Y - Redondear(ch / 2),
-                                  Formato("%4.2f", PesoOrbeGauss(360.0 / 13, H)));
-                }
-                Letra(l, simbolos, cw / 2.5, false, ColorDeDispositivo(0));
-                continue;
-            }
-            if (i == -1) {
-                if (rpb) {
-                    l.Font.FijarSize(Redondear(tamanoCelda * 1.333));
-                    l.Fondo = ModoFondo::Transparente;
-                    TextoCentrado(l, X, Y, std::to_string((unsigned char)lista[j - 1]));
-                    l.Font.FijarSize(tamanoCelda);
-                } else {
-                    int sa = 0, sb = 0;
-                    DibujarGlifos(tabla[j].Codigo, X, Y, 0, -1, sa, sb, l);
-                }
-                continue;
-            }
-            if (j == -1) {
-                int sa = 0, sb = 0;
-                DibujarGlifos(tabla[i].Codigo, X, Y, 0, -1, sa, sb, l);
-                continue;
-            }
-            // With "RPB" a column beyond the points has no point of its own.
-            const double S = NormalizarGrados(tabla[i].Longitud - (j <= t ? tabla[j].Longitud : 0.0));
-            const TColor U = i * j < 1 ? ColorDeDispositivo(0) : ColorArmonico(ArmonicoDeMayorCoseno(1, 12, S), 12);
-            Letra(l, "Courier New", 1.25 * cw / 4.25, true, U);
-            l.Fondo = ModoFondo::Transparente;
-            std::string numero = Formato("%3.0f", S);
-            if (barra) numero = Recortar(numero);
-            if (texto) {
-                if (!barra || i >= j || i == 0) {
-                    TextoCentrado(l, X, Y, numero);
-                } else {
-                    int p = 0, k = 0;
-                    FraccionDeCirculo(1, K, 360 - S, p, k);
-                    const std::string a = Recortar(std::to_string(p)), b = Recortar(std::to_string(k));
-                    const int h = l.TextHeight(a);
-                    l.TextOut(X - l.TextWidth(a) / 2, Y - Redondear(h * 47.1 / 40), a);
-                    l.TextOut(X - l.TextWidth(b) / 2, Y + Redondear(h * 10.3 / 40), b);
-                    const int media = std::max(l.TextWidth(a), l.TextWidth(b)) / 2;
-                    const TPluma pluma = l.Pen;
-                    l.Pen = TPluma{U, 1, EstiloPluma::Solida};
-                    Linea(l, X - media, Y, X + media, Y);
-                    l.Pen = pluma;
-                }
-            } else if (rpb && j > 0) {
-                if (i == 0)
-                    TextoCentrado(l, X, Y, std::to_string(Redondear(100 * amplitud[j])) + " %");
-                else
-                    DibujarFaseCelda(l, X, Y,
-                                     NormalizarGrados((unsigned char)lista[j - 1] * H * tabla[i].Longitud - fase[j]),
-                                     cw);
-            } else {
-                double mejor = 0, segundo = mejor - 0.1;
-                int indice = 0;
-                for (int n = 1; n <= (int)lista.size(); ++n) {
-                    const double c = std::cos(GradosARadianes((unsigned char)lista[n - 1] * S));
-                    if (c > segundo) segundo = c;
-                    if (c > mejor) {
-                        indice = n;
-                        segundo = mejor;
-                        mejor = c;
-                    }
-                }
-                if (mejor - segundo > 0.01 && indice > 0 && !rpb && i > 0 && j > 0) {
-                    const int r = Redondear(0.25 * cw * (mejor + 1));
-                    const TColor c = AclararColor(ColorArmonico((unsigned char)lista[indice - 1], 12), 128);
-                    DibujarElipseLlena(l, X, Y, r, r, ColorDeFondo(c), ColorDeDispositivo(c), 1);
-                }
-                DibujarDialCelda(l, X, Y, U, S, cw, opciones);
-            }
-            Letra(l, simbolos, cw / 2.5, false, ColorDeDispositivo(0));
+            if (muerta)
+                CeldaMuerta(c, i, j, X, Y);
+            else if (i == -1 || j == -1)
+                CeldaCabecera(c, i, j, X, Y);
+            else
+                CeldaViva(c, i, j, X, Y);
+            if (muerta || (i != -1 && j != -1)) Letra(l, c.simbolos, cw / 2.5, false, ColorDeDispositivo(0));
         }
 
     l.Pen = TPluma{ColorDeDispositivo(0), (int)DecimasMmAPixeles(3), EstiloPluma::Solida};
+    const int bajoTabla = y + Redondear((t + 2) * ch) + std::max(1, std::min(Redondear(ch / 4), Redondear(ch) - bajada));
     for (int i = -1; i <= t; ++i) {
         if (!tabla[i].FinGrupo) continue;
         const int k = i == -1 ? 2 : 1;
         Linea(l, x + Redondear(k * cw), y + Redondear((i + 2) * ch), x + Redondear((L + 2) * cw),
               y + Redondear((i + 2) * ch));
-        Linea(l, x + Redondear((i + 2) * cw), y + Redondear(k * ch), x + Redondear((i + 2) * cw),
+        // With "RPB" the columns are harmonics, not points: a point's group
+        // line would stand at no column (and beyond the box when there are
+        // more points than harmonics); the table's right edge closes it instead.
+        const int columna = c.rpb && i > 0 ? L : i;
+        Linea(l, x + Redondear((columna + 2) * cw), y + Redondear(k * ch), x + Redondear((columna + 2) * cw),
               y + Redondear((t + 2) * ch));
     }
+    ClaveDeFlor(l, c.rpb ? ModoClave::Fases : c.texto ? ModoClave::Texto : ModoClave::Dial, lista, H, c.barra,
+                x + Redondear(cw / 2), bajoTabla, lado - Redondear(cw / 2), letraClave);
 }
 
 }  // namespace

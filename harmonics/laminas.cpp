@@ -115,8 +115,32 @@ void DibujarRadiosFigura(Lienzo& l, const TMuestraFigura& x, TColor color, int c
 void DibujarMuestrasFiguras(Lienzo& l, int izquierda, int arriba, int W0, int H0) {
     if (W0 < 7 || H0 < 1) return;
     const double cw = W0 / 7.0;
-    const int filas = static_cast<int>(std::clamp<long long>(Round(H0 / cw), 1, 200));
     static constexpr int tipos[7] = {1, 2, 3, 4, 6, 7, 8};
+    // What each column's shape is, over it, under a title for the plate.
+    static const char* const formas[7] = {"repartida, huecos < 60\xB0", "dentro de 240\xB0", "dentro de 180\xB0",
+                                          "dentro de 120\xB0",         "180\xB0 y uno opuesto", "dos grupos opuestos",
+                                          "tres grupos a 120\xB0"};
+    LetraParaAltura(l, std::clamp(cw / 13.0, 9.0, 18.0));
+    for (const char* f : formas)
+        while (l.TextWidth(f) > cw * 0.95 && l.Font.Size > 6) l.Font.FijarSize(l.Font.Size - 1);
+    const int h = l.TextHeight("M");
+    const int cabecera = H0 > 8 * h ? 4 * h + h / 2 : 0;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.Negrita = false;
+    l.Fondo = ModoFondo::Transparente;
+    if (cabecera > 0) {
+        TextoCentradoX(l, izquierda + W0 / 2, arriba,
+                       "Muestras al azar de siete formas de carta, diez puntos cada una (0\xB0 a la izquierda)");
+        for (int i = 1; i <= 7; ++i) {
+            const int xc = izquierda + Px(cw * (i - 0.5));
+            TextoCentradoX(l, xc, arriba + h + h / 2, "Tipo " + std::to_string(tipos[i - 1]));
+            TextoCentradoX(l, xc, arriba + 2 * h + h / 2, formas[i - 1]);
+        }
+    }
+    l.Fondo = ModoFondo::Opaco;
+    arriba += cabecera;
+    H0 -= cabecera;
+    const int filas = static_cast<int>(std::clamp<long long>(Round(H0 / cw), 1, 200));
     for (int j = 1; j <= filas; ++j) {
         const int y = arriba + Px(static_cast<double>(H0) * (j - 1) / filas);
         for (int i = 1; i <= 7; ++i) {

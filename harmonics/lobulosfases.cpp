@@ -18,6 +18,23 @@ namespace {
 
 TColor Azul() { return ColorDeDispositivo(0xFF0000); }
 
+// "conjunción / omitida" centred at (x, y) in a lobe `ancho` pixels wide.
+void NotaLobuloOmitido(Lienzo& l, int x, int y, int ancho) {
+    const TFuente antes = l.Font;
+    const std::string lineas[] = {"conjunci\xF3n", "omitida"};
+    double tamano = 12;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(std::max<int>(1, static_cast<int>(EscalarAPixeles(tamano))));
+    while (tamano > 6 && l.TextWidth(lineas[0]) > ancho)
+        l.Font.FijarSize(std::max<int>(1, static_cast<int>(EscalarAPixeles(--tamano))));
+    l.Font.Color = ColorDeDispositivo(0x808080);
+    l.Font.Negrita = false;
+    const int h = l.TextHeight("M");
+    TextoCentradoX(l, x, y - h, lineas[0]);
+    TextoCentradoX(l, x, y, lineas[1]);
+    l.Font = antes;
+}
+
 }  // namespace
 
 void DibujarLobulosOrbe(Lienzo& l, const std::string& titulo1, const std::string& titulo2, int xTitulo,
@@ -41,8 +58,12 @@ void DibujarLobulosOrbe(Lienzo& l, const std::string& titulo1, const std::string
     const int medioGlifo = (l.TextWidth(std::string(1, char(0x5E))) + 1) / 2 + 2;
     l.Font = letraAntes;
     for (int t = 1; t <= f; ++t) {
-        if (omitidos.contains(t)) continue;
         const double o = t - 0.5 - f / 2.0;
+        if (omitidos.contains(t)) {
+            // A lobe left out says so in its place, so the gap is not read as a missing drawing.
+            NotaLobuloOmitido(l, cx + Px(2 * u * o), yc - Px(escala / 2), Px(1.8 * u));
+            continue;
+        }
         const double A = (360.0 / f) * o;
         const int xt = cx + Px(2 * u * o);
         l.Pen.Ancho = 5;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <vector>
 
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
 #include "foundations/utilidades.h"
+#include "platform/texto1252.h"
 
 int ArmonicoDominanteMax = 0;
 int ArmonicoDominanteMin = 0;
@@ -37,6 +39,74 @@ struct LienzoActual {
 };
 
 void TextoCentrado(Lienzo& l, int x, int arriba, const std::string& t) { l.TextOut(x - l.TextWidth(t) / 2, arriba, t); }
+
+// A step of 1, 2 or 5 times a power of ten, the first at least `minimo`.
+double PasoRedondo(double minimo) {
+    if (!(minimo > 0) || !std::isfinite(minimo)) return 1.0;
+    double base = std::pow(10.0, std::floor(std::log10(minimo)));
+    for (;; base *= 10)
+        for (double m : {1.0, 2.0, 5.0})
+            if (m * base >= minimo * (1 - 1e-9)) return m * base;
+}
+
+// A value of the scale with as many decimals as its step asks for.
+std::string TextoValor(double v, double paso) {
+    const int decimales = paso >= 1 ? 0 : paso >= 0.1 ? 1 : paso >= 0.01 ? 2 : 3;
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", decimales, std::abs(v) < paso * 1e-6 ? 0.0 : v);
+    return b;
+}
+
+// A vertical value axis at x from the value `desde` to `hasta` (y of v is
+// yCero - v * porUnidad): ticks and numbers left of it, and the axis' name
+// turned along it at `izquierda` when there is room between the two. The
+// numbers take the letter height given, less where the room is narrow.
+void EjeDeValores(Lienzo& l, int x, int yCero, double porUnidad, double desde, double hasta, int izquierda,
+                  const std::string& nombre, double alturaLetra) {
+    if (!(porUnidad > 0) || !(hasta > desde)) return;
+    const ModoFondo fondo = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    const int marca = std::max(3, Pixel(alturaLetra / 3));
+    double paso = 1, altura = alturaLetra;
+    std::string masAncho;
+    int hueco = 0, alto = 0;
+    for (int intento = 0; intento < 6; ++intento) {
+        TamanoDeLetraParaAltura("Arial", altura);
+        alto = l.TextHeight("0");
+        paso = PasoRedondo(2.2 * alto / porUnidad);
+        masAncho.clear();
+        for (double v = std::ceil(desde / paso) * paso; v <= hasta + paso * 1e-9; v += paso)
+            if (TextoValor(v, paso).size() >= masAncho.size()) masAncho = TextoValor(v, paso);
+        hueco = x - marca - 2 - l.TextWidth(masAncho) - izquierda;
+        // Room for the numbers and the turned name beside them; smaller letters where it is short.
+        if (hueco >= (nombre.empty() ? 0 : alto + 2) || altura <= 7) break;
+        altura *= 0.85;
+    }
+    const int y1 = yCero - Pixel(hasta * porUnidad), y2 = yCero - Pixel(desde * porUnidad);
+    l.MoveTo(x, y2);
+    l.LineTo(x, y1);
+    for (double v = std::ceil(desde / paso) * paso; v <= hasta + paso * 1e-9; v += paso) {
+        const int y = yCero - Pixel(v * porUnidad);
+        l.MoveTo(x - marca, y);
+        l.LineTo(x, y);
+        const std::string t = TextoValor(v, paso);
+        l.TextOut(x - marca - 2 - l.TextWidth(t), y - alto / 2, t);
+    }
+    // The name, turned, where it fits beside the numbers and along the axis.
+    if (!nombre.empty() && hueco >= alto + 2 && y2 - y1 >= l.TextWidth(nombre)) {
+        l.Font.Escapamiento = 900;
+        const int xNombre = std::max(izquierda, x - marca - 2 - l.TextWidth(masAncho) - alto - alto / 2);
+        l.TextOut(xNombre, (y1 + y2) / 2 + l.TextWidth(nombre) / 2, nombre);
+        l.Font.Escapamiento = 0;
+    }
+    l.Fondo = fondo;
+}
 
 }  // namespace
 
@@ -68,120 +138,130 @@ double SumaOndaArmonica(std::span<const double> h, std::span<const double> A, st
     return SumaOndaArmonica(h, A, fase, n, x, mayor);
 }
 
-void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, std::span<const double> fase,
-                         Lienzo& l, int izquierda, int arriba, int ancho, int alto, const std::string& opcion, int n,
-                         double escala) {
-    n = Cuenta(h, A, fase, n);
-    if (n == 0 || !(escala > 0.0) || !std::isfinite(escala)) return;
-    LienzoActual actual(l);
+namespace {
 
-    const int y0 = arriba + alto / 2;
-    const double Ay = Pixel(alto / 2.1);
-    const int x0 = izquierda + ancho / 13;
-    const int W = ancho * 11 / 13;
-    auto X = [&](int i) { return x0 + Pixel(W * i / 430.0); };
+// What the wave graph draws: each pass's 431 values (0..430 degrees), and
+// in the "dom" mode where each component dominates (1) and where its label
+// belongs (2, over a dominant peak).
+struct TPasadasOnda {
+    std::vector<std::vector<double>> valores;
+    std::vector<std::vector<char>> dominio;
+    bool porComponente = false;
+};
 
-    double alturaLetra = static_cast<double>(ancho) / (7.0 * n);
-    if (n <= 5) alturaLetra = ancho / 36.0;
-    if (n == 9) alturaLetra = ancho / 54.0;
-    TamanoDeLetraParaAltura("Arial", alturaLetra);
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Pen.Color = ColorDeDispositivo(0);
-    l.Pen.Estilo = EstiloPluma::Solida;
-    l.Pen.Ancho = DecimasMmAPixeles(5);
-
-    l.MoveTo(x0, y0);
-    l.LineTo(x0 + W, y0);
-
-    const bool contiene_g = opcion.find('g') != std::string::npos;
-    const bool contiene_G = opcion.find('G') != std::string::npos;
-    if (contiene_G) {
-        l.Pen.Ancho = DecimasMmAPixeles(15);
-    } else if (contiene_g) {
-        l.Pen.Ancho = DecimasMmAPixeles(10);
-    }
-    const bool anotar = opcion.find('t') != std::string::npos;
-    const bool colorear = opcion.find('c') != std::string::npos;
-    const bool porComponente = opcion == "dom";
-
-    double vmax = 0.0;
-    int ymax = 0, xmax = x0;
+TPasadasOnda ValoresDeOnda(std::span<const double> h, std::span<const double> A, std::span<const double> fase, int n,
+                           bool porComponente) {
+    TPasadasOnda o;
+    o.porComponente = porComponente;
     const int pasadas = porComponente ? n : 1;
-    // Where each pass runs, column by column, so the degree labels can keep off it.
-    std::vector<std::vector<int>> alturas(pasadas, std::vector<int>(431, y0));
-    for (int p = 1; p <= pasadas; ++p) {
-        bool armado = true;
-        int xPrevio = X(0), yPrevio = y0;
+    o.valores.assign(pasadas, std::vector<double>(431));
+    o.dominio.assign(pasadas, std::vector<char>(431, 0));
+    for (int p = 1; p <= pasadas; ++p)
         for (int i = 0; i <= 430; ++i) {
-            double v;
-            bool debido = false;
-            if (porComponente) {
-                v = 0.5 + 0.5 * A[p] * std::cos((h[p] * i - fase[p]) * GradoRad);
-                double mayorTermino;
-                SumaOndaArmonica(h, A, fase, n, i, mayorTermino);
-                // The dominant harmonic is a harmonic number: compare it with
-                // this component's number, not its place in the list.
-                if (ArmonicoDominanteMax == Round(std::clamp(h[p], -1e9, 1e9)))
-                    debido = std::cos(h[p] * GradoRad) <= mayorTermino;
-                else
-                    armado = true;
-            } else {
-                v = SumaOndaArmonica(h, A, fase, n, i);
+            if (!porComponente) {
+                o.valores[p - 1][i] = SumaOndaArmonica(h, A, fase, n, i);
+                continue;
             }
-            const int y = Pixel(Ay * v / escala);
-            const int x = X(i);
-            alturas[p - 1][i] = y0 - y;
-            if (v >= vmax) {
-                vmax = v;
-                ymax = y;
-                if (i < 360) xmax = x;
-            }
-            if (i == 0)
-                l.MoveTo(x, y0 - y);
-            else
-                l.LineTo(x, y0 - y);
-            if (debido && armado) {
-                const std::string t = std::to_string(Round(h[p]));
-                TextoCentrado(l, x, y0 - y - Pixel(1.5 * l.TextHeight("M")), t);
-                l.MoveTo(x, y0 - y);
-                armado = false;
-            }
-            if (colorear && i > 0) {
-                const int dominante = v > 0 ? ArmonicoDominanteMax : ArmonicoDominanteMin;
-                const TColor c = ColorArmonico(dominante, 12);
-                l.Pen.Color = ColorDeDispositivo(c);
-                l.Brush.Color = ColorDeFondo(c);
-                l.Polygon({{xPrevio, y0}, {xPrevio, yPrevio}, {x, y0 - y}, {x, y0}});
-                l.MoveTo(x, y0 - y);
-            }
-            xPrevio = x;
-            yPrevio = y0 - y;
+            o.valores[p - 1][i] = 0.5 + 0.5 * A[p] * std::cos((h[p] * i - fase[p]) * GradoRad);
+            double mayorTermino;
+            SumaOndaArmonica(h, A, fase, n, i, mayorTermino);
+            // The dominant harmonic is a harmonic number: compare it with
+            // this component's number, not its place in the list.
+            if (ArmonicoDominanteMax == Round(std::clamp(h[p], -1e9, 1e9)))
+                o.dominio[p - 1][i] = std::cos(h[p] * GradoRad) <= mayorTermino ? 2 : 1;
         }
-    }
+    return o;
+}
 
+// The colour of the k-th component in the "dom" mode: ten colours that
+// tell apart on white, in turn (the harmonic colours of neighbouring
+// harmonics are too alike for a key).
+TColor ColorDeComponente(int k) {
+    static constexpr TColor Colores[] = {RGB(31, 119, 180), RGB(255, 127, 14), RGB(44, 160, 44), RGB(214, 39, 40),
+                                         RGB(148, 103, 189), RGB(140, 86, 75), RGB(227, 119, 194), RGB(90, 90, 90),
+                                         RGB(160, 160, 20), RGB(23, 190, 207)};
+    return Colores[(std::max(k, 1) - 1) % 10];
+}
+
+// A key in the margin right of the axis: a sample in each colour and its
+// harmonic ("H3"), from the top down while there is room above the axis;
+// what is left out is counted ("+4"). The samples are lines for the
+// component waves, filled squares for the coloured strips.
+struct TEntradaClave {
+    std::string texto;
+    TColor color;
+};
+void ClaveDeColores(Lienzo& l, const std::vector<TEntradaClave>& entradas, bool relleno, int x, int derecha,
+                    int arriba, int abajo, double alturaLetra) {
+    TamanoDeLetraParaAltura("Arial", alturaLetra);
+    const int alto = l.TextHeight("H");
+    const int muestra = relleno ? alto : std::max(6, std::min(2 * alto, (derecha - x) / 3));
+    const ModoFondo fondo = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    l.Font.Negrita = true;
+    int y = arriba;
+    for (std::size_t k = 0; k < entradas.size(); ++k) {
+        if (y + 2 * alto > abajo && k + 1 < entradas.size()) {
+            l.Font.Color = ColorDeDispositivo(0);
+            l.TextOut(x, y, "+" + std::to_string(entradas.size() - k));
+            break;
+        }
+        const TColor c = entradas[k].color;
+        if (relleno) {
+            l.Pen.Color = ColorDeDispositivo(c);
+            l.Pen.Ancho = 1;
+            l.Brush.Color = ColorDeFondo(c);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Rectangle(x, y + 1, x + muestra, y + alto - 1);
+        } else {
+            l.Pen.Color = ColorDeDispositivo(c);
+            l.Pen.Ancho = std::max(2, alto / 5);
+            l.MoveTo(x, y + alto / 2);
+            l.LineTo(x + muestra, y + alto / 2);
+        }
+        l.Font.Color = ColorDeDispositivo(relleno ? 0 : c);
+        l.TextOut(x + muestra + 3, y, entradas[k].texto);
+        y += alto + alto / 4;
+    }
+    l.Font.Negrita = false;
+    l.Fondo = fondo;
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
-    l.Pen.Color = ColorDeDispositivo(0);
-    l.Pen.Ancho = DecimasMmAPixeles(5);
-    l.Font.Nombre = "Arial";
-    if (anotar) {
-        TamanoDeLetraParaAltura("Arial", (xmax - x0) * 1.3 / 12.0);
-        const int alturaM = l.TextHeight("M");
-        const int o = y0 - ymax - alturaM;
-        const int medio = DecimasMmAPixeles(25);
-        l.MoveTo(x0, o - medio);
-        l.LineTo(x0, o + medio);
-        const double unidad = l.TextWidth("a") / 3.0;
-        TEstadoPatron fase1;
-        TrazarLineaConFlechas(ancho, x0, o, xmax, o, "<025:007>Cc", fase1, unidad, l);
-        const std::string textoFase = " Fase ";
-        TextoCentrado(l, (x0 + xmax) / 2, o - l.TextHeight(textoFase) / 2, textoFase);
-        TEstadoPatron fase2;
-        TrazarLineaConFlechas(ancho, xmax, y0, xmax, y0 - ymax, "<025:007>Aa", fase2, unidad, l);
-        const std::string textoAmplitud = "Amplitud";
-        TextoCentrado(l, xmax, (3 * (y0 - ymax) + 4 * y0) / 7 - l.TextHeight(textoAmplitud) / 2, textoAmplitud);
-    }
+}
 
-    // Degree scale under the axis.
+// The phase arrow from the axis' start to the highest peak, and the
+// amplitude arrow from the axis up to it, with their names.
+void AnotarFaseYAmplitud(Lienzo& l, int ancho, int x0, int y0, int xmax, int ymax, double alturaLetra) {
+    TamanoDeLetraParaAltura("Arial", alturaLetra);
+    const int alturaM = l.TextHeight("M");
+    const int o = y0 - ymax - alturaM;
+    const int medio = DecimasMmAPixeles(25);
+    l.MoveTo(x0, o - medio);
+    l.LineTo(x0, o + medio);
+    const double unidad = l.TextWidth("a") / 3.0;
+    TEstadoPatron fase1;
+    TrazarLineaConFlechas(ancho, x0, o, xmax, o, "<025:007>Cc", fase1, unidad, l);
+    // Each name on its arrow; where the arrow is shorter than the name (a
+    // peak near the axis' start) the name stands right of it, clear of the
+    // value scale left of the axis.
+    const std::string textoFase = " Fase ";
+    const int yFase = o - l.TextHeight(textoFase) / 2;
+    if (xmax - x0 >= l.TextWidth(textoFase))
+        TextoCentrado(l, (x0 + xmax) / 2, yFase, textoFase);
+    else
+        l.TextOut(xmax + medio, yFase, textoFase);
+    TEstadoPatron fase2;
+    TrazarLineaConFlechas(ancho, xmax, y0, xmax, y0 - ymax, "<025:007>Aa", fase2, unidad, l);
+    const std::string textoAmplitud = "Amplitud";
+    const int yAmplitud = (3 * (y0 - ymax) + 4 * y0) / 7 - l.TextHeight(textoAmplitud) / 2;
+    if (xmax - x0 >= l.TextWidth(textoAmplitud) / 2 + medio)
+        TextoCentrado(l, xmax, yAmplitud, textoAmplitud);
+    else
+        l.TextOut(xmax + medio, yAmplitud, textoAmplitud);
+}
+
+// Degree scale under the axis, each number where no wave runs through it.
+void EscalaDeGrados(Lienzo& l, int ancho, int x0, int W, int y0, const std::vector<std::vector<int>>& alturas) {
+    auto X = [&](int i) { return x0 + Pixel(W * i / 430.0); };
     TamanoDeLetraParaAltura("Arial", ancho * 0.35 / 13.0);
     const int alturaCero = l.TextHeight("0");
     for (int d = 0; d <= 430; ++d) {
@@ -209,6 +289,141 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
         TextoCentrado(l, x, y, t);
         l.Fondo = fondo;
     }
+    // The name of the axis at its end, under the numbers, where no wave runs.
+    const std::string nombre = "grados";
+    const int xn = X(430) - l.TextWidth(nombre), yn = y0 + 4 * alturaCero / 5 + alturaCero;
+    bool libre = true;
+    for (const auto& pasada : alturas)
+        for (int i = 0; i <= 430; ++i)
+            libre = libre && !(X(i) >= xn && pasada[i] >= yn && pasada[i] <= yn + alturaCero);
+    if (libre) {
+        const ModoFondo fondo = l.Fondo;
+        l.Fondo = ModoFondo::Transparente;
+        l.TextOut(xn, yn, nombre);
+        l.Fondo = fondo;
+    }
+}
+
+}  // namespace
+
+void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, std::span<const double> fase,
+                         Lienzo& l, int izquierda, int arriba, int ancho, int alto, const std::string& opcion, int n,
+                         double escala) {
+    n = Cuenta(h, A, fase, n);
+    if (n == 0 || !(escala > 0.0) || !std::isfinite(escala)) return;
+    LienzoActual actual(l);
+
+    const int y0 = arriba + alto / 2;
+    const double Ay = Pixel(alto / 2.1);
+    const int x0 = izquierda + ancho / 13;
+    const int W = ancho * 11 / 13;
+    auto X = [&](int i) { return x0 + Pixel(W * i / 430.0); };
+    const bool anotar = opcion.find('t') != std::string::npos;
+    const bool colorear = opcion.find('c') != std::string::npos;
+    const TPasadasOnda ondas = ValoresDeOnda(h, A, fase, n, opcion == "dom");
+    // The annotation and the scales read at the size of the degree numbers,
+    // never below 2.5 mm (in a small cell they came out some 3 pixels high).
+    const double alturaRotulos = std::max(ancho * 0.35 / 13.0 * 0.75, double(DecimasMmAPixeles(25)));
+
+    // The wave stays in its box: a sum larger than the scale given (the
+    // sum of many terms can be) widens the scale to it, and the phase arrow
+    // keeps its room above the highest peak.
+    double mayor = 0.0, menor = 0.0;
+    for (const auto& pasada : ondas.valores)
+        for (double v : pasada) mayor = std::max(mayor, v), menor = std::min(menor, v);
+    if (anotar) {
+        TamanoDeLetraParaAltura("Arial", alturaRotulos);
+        const int m = l.TextHeight("M");
+        const double libre = alto / 2.0 - m - std::max(m / 2 + 1, DecimasMmAPixeles(25)) - 2;
+        if (libre > 0 && mayor > 0) escala = std::max(escala, mayor * Ay / libre);
+    }
+    escala = std::max({escala, mayor, -menor});
+
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Ancho = DecimasMmAPixeles(5);
+    l.MoveTo(x0, y0);
+    l.LineTo(x0 + W, y0);
+    int anchoPluma = DecimasMmAPixeles(5);
+    if (opcion.find('G') != std::string::npos)
+        anchoPluma = DecimasMmAPixeles(15);
+    else if (opcion.find('g') != std::string::npos)
+        anchoPluma = DecimasMmAPixeles(10);
+    l.Pen.Ancho = anchoPluma;
+
+    double alturaLetra = static_cast<double>(ancho) / (7.0 * n);
+    if (n <= 5) alturaLetra = ancho / 36.0;
+    if (n == 9) alturaLetra = ancho / 54.0;
+    TamanoDeLetraParaAltura("Arial", alturaLetra);
+    double vmax = 0.0;
+    int ymax = 0, xmax = x0;
+    std::set<int> dominantes;  // harmonics whose colour fills a strip
+    // Where each pass runs, column by column, so the degree labels can keep off it.
+    std::vector<std::vector<int>> alturas(ondas.valores.size(), std::vector<int>(431, y0));
+    for (std::size_t p = 0; p < ondas.valores.size(); ++p) {
+        if (ondas.porComponente) {
+            l.Pen.Color = ColorDeDispositivo(ColorDeComponente(static_cast<int>(p) + 1));
+            l.Font.Color = l.Pen.Color;
+        }
+        bool armado = true;
+        int xPrevio = X(0), yPrevio = y0;
+        for (int i = 0; i <= 430; ++i) {
+            const double v = ondas.valores[p][i];
+            const int y = Pixel(Ay * v / escala);
+            const int x = X(i);
+            alturas[p][i] = y0 - y;
+            if (v >= vmax) {
+                vmax = v;
+                ymax = y;
+                if (i < 360) xmax = x;
+            }
+            if (i == 0)
+                l.MoveTo(x, y0 - y);
+            else
+                l.LineTo(x, y0 - y);
+            // A label once per stretch where the component dominates.
+            if (ondas.porComponente && ondas.dominio[p][i] == 0) armado = true;
+            if (ondas.dominio[p][i] == 2 && armado) {
+                const std::string t = std::to_string(Round(h[p + 1]));
+                TextoCentrado(l, x, y0 - y - Pixel(1.5 * l.TextHeight("M")), t);
+                l.MoveTo(x, y0 - y);
+                armado = false;
+            }
+            if (colorear && i > 0) {
+                SumaOndaArmonica(h, A, fase, n, i);
+                const int dominante = v > 0 ? ArmonicoDominanteMax : ArmonicoDominanteMin;
+                dominantes.insert(dominante);
+                const TColor c = ColorArmonico(dominante, 12);
+                l.Pen.Color = ColorDeDispositivo(c);
+                l.Brush.Color = ColorDeFondo(c);
+                l.Polygon({{xPrevio, y0}, {xPrevio, yPrevio}, {x, y0 - y}, {x, y0}});
+                l.MoveTo(x, y0 - y);
+            }
+            xPrevio = x;
+            yPrevio = y0 - y;
+        }
+    }
+
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Pen.Ancho = DecimasMmAPixeles(5);
+    l.Font.Nombre = "Arial";
+    l.Font.Color = ColorDeDispositivo(0);
+    if (anotar) AnotarFaseYAmplitud(l, ancho, x0, y0, xmax, ymax, alturaRotulos);
+    EscalaDeGrados(l, ancho, x0, W, y0, alturas);
+    // The values the curves take, on the left, the axis clear of the degree
+    // number 0 under the axis' start; the components' key on the right.
+    const double tope = escala * alto / 2.0 / Ay;
+    const int xEje = x0 - l.TextWidth("0") / 2 - 3;
+    EjeDeValores(l, xEje, y0, Ay / escala, -tope * 0.98, tope * 0.98, izquierda, "Amplitud", alturaRotulos);
+    std::vector<TEntradaClave> clave;
+    if (ondas.porComponente)
+        for (int k = 1; k <= n; ++k) clave.push_back({"H" + std::to_string(Round(h[k])), ColorDeComponente(k)});
+    for (int k : dominantes) clave.push_back({"H" + std::to_string(k), ColorArmonico(k, 12)});
+    if (!clave.empty())
+        ClaveDeColores(l, clave, !ondas.porComponente, x0 + W + std::max(2, ancho / 100), izquierda + ancho, arriba,
+                       y0 - 2, alturaRotulos);
 }
 
 double AlturaNumerosEspectro(int ancho) {
@@ -220,6 +435,10 @@ void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> 
                              double escala) {
     n = Cuenta(h, A, fase, n);
     if (armonicoMaximo < 1 || !(escala > 0.0) || !std::isfinite(escala)) return;
+    // The axis reaches the highest whole harmonic among the components, so a
+    // spectrum asked for beyond the highest number given is drawn whole.
+    for (int k = 1; k <= n; ++k)
+        if (h[k] == std::floor(h[k]) && h[k] > armonicoMaximo && h[k] <= 10000) armonicoMaximo = static_cast<int>(h[k]);
     armonicoMaximo = std::min(armonicoMaximo, 10000);
     LienzoActual actual(l);
 
@@ -239,6 +458,12 @@ void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> 
     l.LineTo(x0 + Pixel(static_cast<double>(armonicoMaximo + 1) / armonicoMaximo * L), y0);
 
     const int alturaCero = l.TextHeight("0");
+    // Numbers every 5, 10, 20, 50... harmonics, as many as stand apart.
+    int pasoNumeros = 5;
+    for (int paso : {5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
+        pasoNumeros = paso;
+        if (static_cast<double>(paso) / armonicoMaximo * L >= 1.5 * l.TextWidth(std::to_string(armonicoMaximo))) break;
+    }
     for (int m = 0; m <= armonicoMaximo; ++m) {
         const int x = x0 + Pixel(static_cast<double>(m) / armonicoMaximo * L);
         int barra = 0;
@@ -250,6 +475,20 @@ void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> 
         const int marca = m % 5 == 0 ? 2 * alturaCero / 3 : alturaCero / 3;
         l.MoveTo(x, y0 + marca);
         l.LineTo(x, y0 - barra);
-        if (m % 5 == 0) TextoCentrado(l, x, y0 + alturaCero, std::to_string(m));
+        if (m % pasoNumeros == 0) TextoCentrado(l, x, y0 + alturaCero, std::to_string(m));
     }
+    // The name of each axis: the harmonics under their numbers, the amplitudes
+    // turned beside their scale, which stands clear of bar 0.
+    const double alturaRotulos = AlturaNumerosEspectro(ancho) * 0.75;
+    TamanoDeLetraParaAltura("Arial", alturaRotulos);
+    l.Font.Color = ColorDeDispositivo(0);
+    const std::string nombre = "Armónico"_cp;
+    const ModoFondo fondo = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    if (y0 + 2 * alturaCero + l.TextHeight(nombre) <= arriba + alto)
+        TextoCentrado(l, x0 + L / 2, y0 + 2 * alturaCero + alturaCero / 4, nombre);
+    l.Fondo = fondo;
+    const int xEje = x0 - std::max(4, Pixel(L / 2.0 / armonicoMaximo));
+    EjeDeValores(l, xEje, y0, B / escala, 0.0, escala * (alto / 2.0) / B * 0.98, izquierda, "Amplitud",
+                 alturaRotulos);
 }

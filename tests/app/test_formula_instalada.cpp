@@ -54,10 +54,19 @@ TEST_F(FormulaInstalada, OndaYEspectroLleganAlLienzo) {
     EXPECT_NE(l.BuscarTexto("420"), nullptr);
     l.Limpiar();
     Dibujar("F=xe", l, d);
-    // Bars at harmonics 1, 2 and 3 (the 5th of the square wave too), labels every 5.
+    // Bars at harmonics 1, 2 and 3 (the 5th of the square wave too), labels
+    // every 5, both axes named, and no phase annotation.
     EXPECT_NE(l.BuscarTexto("15"), nullptr);
-    EXPECT_EQ(l.BuscarTexto("Amplitud"), nullptr);
+    EXPECT_NE(l.BuscarTexto("Amplitud"), nullptr);
+    EXPECT_NE(l.BuscarTexto("Arm\xF3nico"), nullptr);
+    EXPECT_EQ(l.BuscarTexto(" Fase "), nullptr);
+    // The component waves, each in its colour with a key entry.
+    l.Limpiar();
+    Dibujar("F=xdom", l, d);
+    for (const char* clave : {"H1", "H3", "H5", "H2"}) EXPECT_NE(l.BuscarTexto(clave), nullptr) << clave;
 }
+
+// The wave with its phase and amplitude arrows ("wt"), the bar spectrum ("e") and the component waves with their key ("dom") of a square wave's terms.
 
 TEST_F(FormulaInstalada, EscribePng) {
     AsegurarAplicacionQt();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
@@ -244,7 +245,9 @@ TEST_F(DibujoArmonograma, CurvasBajoLosTitulosYLeyendaDentro) {
             const LlamadaLienzo& c = lienzo.Llamadas[i];
             if (c.Op != "TextOut") continue;
             ultimoTexto = i;
-            if (c.Font.Escapamiento == 0 && c.Args[1] < caso.alto / 3)
+            // The value scale's numbers stand left of the plot, beside the curves.
+            const bool numero = c.Texto.find_first_not_of("0123456789") == std::string::npos;
+            if (c.Font.Escapamiento == 0 && c.Args[1] < caso.alto / 3 && !numero)
                 piesTitulos = std::max(piesTitulos, c.Args[1] + lienzo.AlturaFuente(c.Font));
         }
         ASSERT_GT(piesTitulos, 0);
@@ -267,7 +270,9 @@ TEST_F(DibujoArmonograma, LineaRellenaYCuadrado) {
     FijarCeldaModelo(e.tabla, 1, "RNG", "-5");
     e.Dibujar(d, true);
     // Line 1 (and the two after it, which inherit the sign) are filled polygons.
-    EXPECT_EQ(lienzo.Contar("Polygon"), 3 * 168);
+    int tramos = 0;
+    for (const LlamadaLienzo* c : lienzo.Buscar("Polygon")) tramos += c->Args.size() == 8;
+    EXPECT_EQ(tramos, 3 * 168);
     // The plot is a centred square: the level-0 line is as long as the plot is high.
     const LlamadaLienzo* cero = nullptr;
     for (const LlamadaLienzo* c : lienzo.Buscar("LineTo"))
@@ -281,23 +286,191 @@ TEST_F(DibujoArmonograma, LineaRellenaYCuadrado) {
     EXPECT_NEAR(cero->Desde.x + lado / 2.0, 492, 20);
 }
 
+// The plot's box as drawn: the level-0 line runs along its bottom from its left to its right.
+struct CajaTrazada {
+    int izquierda = 0, derecha = 0, base = 0;
+};
+CajaTrazada CajaDelTrazado(const LienzoGrabador& l) {
+    for (const LlamadaLienzo* c : l.Buscar("LineTo"))
+        if (c->Desde.y == c->Args[1] && c->Args[0] - c->Desde.x > 100) return {c->Desde.x, c->Args[0], c->Args[1]};
+    return {};
+}
+
+// The key names every line, and the sample of a line never runs over a
+// name: in the wide picture, in page cells a few lines high (where the
+// names once went missing) and in a narrow one. In a cell too low for a
+// whole name the name is cut and ends in "...", never left out.
+TEST_F(DibujoArmonograma, LaLeyendaNombraCadaLineaSinTaparla) {
+    struct Caso {
+        int ancho, alto;
+    };
+    {
+        d = DispositivoDe(lienzo, 300, 110, 96);
+        e.Dibujar(d);
+        std::string iniciales;
+        for (const LlamadaLienzo* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Escapamiento == 900 && t->Texto.ends_with("\x85")) iniciales += t->Texto.substr(1, 1);
+        EXPECT_EQ(iniciales, "EAS");
+    }
+    for (const Caso caso : {Caso{1000, 700}, Caso{640, 220}, Caso{640, 160}, Caso{400, 150}}) {
+        SCOPED_TRACE(std::to_string(caso.ancho) + "x" + std::to_string(caso.alto));
+        lienzo.Limpiar();
+        d = DispositivoDe(lienzo, caso.ancho, caso.alto, 96);
+        e.Dibujar(d);
+        const int derecha = CajaDelTrazado(lienzo).derecha;
+        ASSERT_GT(derecha, 0);
+        struct Rotulo {
+            int x1, x2, y1, y2;
+        };
+        std::vector<Rotulo> rotulos;
+        for (const char* rotulo : {" Endorfina", " Adrenalina", " Serotonina"}) {
+            const LlamadaLienzo* t = lienzo.BuscarTexto(rotulo);
+            ASSERT_NE(t, nullptr) << rotulo;
+            EXPECT_EQ(t->Font.Escapamiento, 900);
+            const int h = lienzo.AlturaFuente(t->Font), w = (6 * h * int(std::string(rotulo).size()) + 5) / 10;
+            EXPECT_GT(t->Args[0], derecha);
+            EXPECT_LE(t->Args[0] + h, caso.ancho);
+            EXPECT_GE(t->Args[1] - w, 0);
+            rotulos.push_back({t->Args[0], t->Args[0] + h, t->Args[1] - w, t->Args[1]});
+        }
+        // Every stroke right of the plot (the samples) keeps off the names, its pen included.
+        for (const LlamadaLienzo& c : lienzo.Llamadas) {
+            if (c.Op != "LineTo" && c.Op != "Polygon" && c.Op != "Ellipse") continue;
+            std::vector<int> xs, ys;
+            if (c.Op == "LineTo") xs = {c.Desde.x, c.Args[0]}, ys = {c.Desde.y, c.Args[1]};
+            for (std::size_t k = 0; c.Op != "LineTo" && k + 1 < c.Args.size(); k += 2)
+                xs.push_back(c.Args[k]), ys.push_back(c.Args[k + 1]);
+            if (*std::min_element(xs.begin(), xs.end()) <= derecha + 1) continue;
+            const int medio = std::max(1, c.Pen.Ancho) / 2;
+            const int y1 = *std::min_element(ys.begin(), ys.end()) - medio;
+            const int y2 = *std::max_element(ys.begin(), ys.end()) + medio;
+            const int x1 = *std::min_element(xs.begin(), xs.end()), x2 = *std::max_element(xs.begin(), xs.end());
+            for (const Rotulo& r : rotulos)
+                if (x2 >= r.x1 && x1 <= r.x2) {
+                    EXPECT_TRUE(y2 <= r.y1 || y1 >= r.y2) << c.Op << " at y " << y1 << "-" << y2;
+                }
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, caso.ancho, caso.alto}));
+    }
+}
+
+// A curve cut at the plot's top is marked by triangles pointing out of the
+// plot in its colour, over each run beyond the scale, and the key says what
+// the mark means; a week that keeps within the scale has neither.
+TEST_F(DibujoArmonograma, LoQueSaleDeLaEscalaSeMarca) {
+    e.Dibujar(d);
+    EXPECT_EQ(lienzo.BuscarTexto(" fuera de escala"), nullptr);
+    EXPECT_EQ(lienzo.Contar("Polygon"), 0);
+
+    lienzo.Limpiar();
+    FijarCeldaModelo(e.tabla, 1, "RNG", "3");  // all three lines share a band of 3
+    e.Dibujar(d);
+    ASSERT_NE(lienzo.BuscarTexto(" fuera de escala"), nullptr);
+    const CajaTrazada caja = CajaDelTrazado(lienzo);
+    int arriba = 0;
+    std::set<TColor> colores;
+    for (const LlamadaLienzo* c : lienzo.Buscar("Polygon")) {
+        if (c->Args.size() != 6 || c->Args[0] > caja.derecha) continue;  // the legend's mark stands beyond the plot
+        const int apice = *std::min_element(c->Args.begin() + 1, c->Args.end()), y = c->Args[5];
+        EXPECT_EQ(y, apice);
+        EXPECT_GE(c->Args[4], caja.izquierda);
+        ++arriba;
+        colores.insert(c->Brush.Color & 0xFFFFFF);
+    }
+    EXPECT_GT(arriba, 3);
+    EXPECT_EQ(colores, (std::set<TColor>{LeerColor("Azul", 0), LeerColor("Rojo", 0), LeerColor("Amarillo", 0)}));
+}
+
+// The levels carry their values left of the plot, with the axis named: every
+// level in a high plot, every fifth or tenth in a low cell, never overlapping.
+TEST_F(DibujoArmonograma, EscalaDeValoresALaIzquierda) {
+    for (const int alto : {700, 160}) {
+        SCOPED_TRACE(alto);
+        lienzo.Limpiar();
+        d = DispositivoDe(lienzo, 1000, alto, 96);
+        e.Dibujar(d);
+        const CajaTrazada caja = CajaDelTrazado(lienzo);
+        std::vector<int> valores;
+        for (const LlamadaLienzo& c : lienzo.Llamadas) {
+            if (c.Op != "TextOut" || c.Texto.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (c.Args[0] >= caja.izquierda || c.Args[1] >= caja.base) continue;  // the date axis' numbers
+            const int h = lienzo.AlturaFuente(c.Font);
+            EXPECT_LE(c.Args[0] + (6 * h * int(c.Texto.size()) + 5) / 10, caja.izquierda);
+            valores.push_back(std::stoi(c.Texto));
+        }
+        if (alto == 700)
+            EXPECT_EQ(valores, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        else
+            EXPECT_TRUE(valores == (std::vector<int>{0, 5, 10}) || valores == (std::vector<int>{0, 10})) << valores.size();
+        const LlamadaLienzo* nombre = lienzo.BuscarTexto("Intensidad");
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_EQ(nombre->Font.Escapamiento, 900);
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, alto}));
+    }
+}
+
+// The date axis says which month and year its days are in, also when the
+// period holds no first of a month; over a few days it writes the hours (in
+// universal time); no tick under the baseline reaches into a label.
+TEST_F(DibujoArmonograma, EjeDeFechasConMesAnioYHoras) {
+    struct Caso {
+        const char* dias;
+        bool horas;
+    };
+    for (const Caso caso : {Caso{"3", true}, Caso{"7", false}}) {
+        SCOPED_TRACE(caso.dias);
+        lienzo.Limpiar();
+        e.Periodo(caso.dias, "24");
+        e.Dibujar(d);
+        for (const char* t : {"Sep", "1996", "16", "17"}) EXPECT_NE(lienzo.BuscarTexto(t), nullptr) << t;
+        for (const char* t : {"6h TU", "12h", "18h"}) EXPECT_EQ(lienzo.BuscarTexto(t) != nullptr, caso.horas) << t;
+        const int base = CajaDelTrazado(lienzo).base;
+        int primeraFila = 1 << 30;
+        for (const LlamadaLienzo* c : lienzo.Buscar("TextOut"))
+            if (c->Args[1] > base) primeraFila = std::min(primeraFila, c->Args[1]);
+        for (const LlamadaLienzo* c : lienzo.Buscar("LineTo"))
+            if (c->Desde.y == base && c->Args[0] == c->Desde.x && c->Args[1] > base) {
+                EXPECT_LE(c->Args[1], primeraFila) << "tick at x " << c->Args[0];
+            }
+    }
+}
+
+// In a narrow cell the emitters and the receivers do not run together on one line.
+TEST_F(DibujoArmonograma, EmisoresYReceptoresSeparados) {
+    d = DispositivoDe(lienzo, 400, 400, 96);
+    e.Dibujar(d);
+    const LlamadaLienzo* emisores = lienzo.BuscarTexto("T:lhvemjsunp");
+    const LlamadaLienzo* receptores = lienzo.BuscarTexto("R:lhvemjsunp");
+    ASSERT_NE(emisores, nullptr);
+    ASSERT_NE(receptores, nullptr);
+    const int h = lienzo.AlturaFuente(emisores->Font), ancho = (6 * h * 12 + 5) / 10, blanco = (6 * h + 5) / 10;
+    if (emisores->Args[1] == receptores->Args[1])
+        EXPECT_GE(receptores->Args[0] - (emisores->Args[0] + ancho), blanco);
+    else
+        EXPECT_GE(receptores->Args[1], emisores->Args[1] + h);
+}
+
+// The example's three lines over a year (runs beyond the scale marked), a week, three days (hours in UT) and in a page cell 200 px high.
 TEST(ImagenArmonograma, EjemploDeUnAnioEnPNG) {
     AsegurarAplicacionQt();
-    for (const auto& [dias, nombre] : {std::pair{"365", "armonograma_anual.png"}, std::pair{"7", "armonograma_semana.png"},
-                                      std::pair{"3", "armonograma_horas.png"}}) {
+    struct Caso {
+        const char* dias;
+        const char* archivo;
+        int ancho, alto;
+    };
+    for (const Caso caso : {Caso{"365", "armonograma_anual.png", 1200, 800}, Caso{"7", "armonograma_semana.png", 1200, 800},
+                            Caso{"3", "armonograma_horas.png", 1200, 800}, Caso{"7", "armonograma_celda.png", 640, 200}}) {
         EjemploArmonograma e;
-        e.Periodo(dias, "24");
-        auto imagen = CrearLienzoImagen(1200, 800, 96);
+        e.Periodo(caso.dias, "24");
+        auto imagen = CrearLienzoImagen(caso.ancho, caso.alto, 96);
         ASSERT_NE(imagen, nullptr);
-        TDispositivo d = DispositivoDe(*imagen, 1200, 800, 96);
+        LienzoGrabadorCopia copia(*imagen);
+        TDispositivo d = DispositivoDe(copia, caso.ancho, caso.alto, 96);
         e.Dibujar(d);
-        long long tinta = 0;
-        const fs::path ruta = CarpetaConstruccion() / nombre;
-        ASSERT_TRUE(imagen->GuardarPNG(ruta.string()));
-        std::string bytes;
-        ASSERT_TRUE(LeerArchivo(ruta, bytes));
-        tinta = (long long)bytes.size();
-        EXPECT_GT(tinta, 5000) << nombre;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, caso.ancho, caso.alto})) << caso.archivo;
+        for (const char* rotulo : {" Endorfina", " Adrenalina", " Serotonina", "Intensidad", "Sep"})
+            EXPECT_NE(copia.BuscarTexto(rotulo), nullptr) << caso.archivo << rotulo;
+        ASSERT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / caso.archivo).string()));
     }
 }
 

@@ -202,6 +202,14 @@ TEST_F(FigurasArmonicas, LobuloCentralOmitido) {
     // Lobe unit 100: centres at 600 + 200 o for o = -2..2.
     EXPECT_EQ(Curvas({}), (std::vector<int>{200, 400, 600, 800, 1000}));
     EXPECT_EQ(Curvas({3}), (std::vector<int>{200, 400, 800, 1000}));
+    // The empty slot says why it is empty, centred where the lobe would be.
+    const auto* nota = l.BuscarTexto("conjunci\xF3n");
+    ASSERT_NE(nota, nullptr);
+    l.Font = nota->Font;
+    EXPECT_NEAR(nota->Args[0] + l.TextWidth(nota->Texto) / 2.0, 600, 2);
+    EXPECT_NE(l.BuscarTexto("omitida"), nullptr);
+    Curvas({});
+    EXPECT_EQ(l.BuscarTexto("omitida"), nullptr);
 
     // The small glyphs either side of a sign boundary stand clear of each other
     // and of the boundary line (each glyph is stamped nine times, so only
@@ -295,12 +303,18 @@ TEST_F(FigurasArmonicas, SumasTeosoficas) {
         for (const auto& t : l.Textos())
             if (t.find('+') != std::string::npos) rotulos.push_back(t);
         EXPECT_EQ(rotulos, c.rotulos) << c.n;
+        if (c.rotulos.empty()) continue;
+        // A key names the three waves by their colours; the row labels read on a page (at least 14 px).
+        for (const char* clave : {"arm\xF3nico a", "arm\xF3nico b", "arm\xF3nico n (altura 1/3)"})
+            EXPECT_NE(l.BuscarTexto(clave), nullptr) << clave;
+        EXPECT_GE(l.AlturaFuente(l.BuscarTexto(c.rotulos[0])->Font), 14);
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {20, 20, 1120, 920}));
     }
     // A huge denominator is drawn with a bounded number of rows and marks.
     l.Limpiar();
     DibujarSumasTeosoficas(l, 1000000, 20, 1100, 900, 20);
     EXPECT_EQ(l.Contar("Polyline"), 3 * MaxFilasTeosoficas);
-    EXPECT_LE(l.Contar("TextOut"), MaxFilasTeosoficas * (MaxMarcasTeosoficas + 1));
+    EXPECT_LE(l.Contar("TextOut"), MaxFilasTeosoficas * (MaxMarcasTeosoficas + 1) + 4);  // and the key's four
 }
 
 // ---- The fraction and the listing -------------------------------------------------------------
@@ -531,6 +545,56 @@ std::unique_ptr<LienzoGrabadorCopia> UnaEstampaPorSigno(const LienzoGrabadorCopi
     return r;
 }
 
+// Plates that drew marks with no word of what they show now say it: the
+// phase dials (title, rings named, what the colours and numbers are), the
+// cobweb of x -> 3x mod 1 (title, axes, colour key), the chart-shape
+// samples (what each column is), all inside the page.
+TEST_F(FigurasArmonicas, LaminasRotuladas) {
+    struct Caso {
+        const char* palabra;
+        const char* id;
+        std::vector<std::string> textos;
+    };
+    const Caso casos[] = {
+        {"correlat", "fase:5:1:12",
+         {"Fase de 5/t en los anillos t = 1 a 12", "anillo 12", "anillo 1",
+          "Anillo t en t sectores; coloreado el sector de 5 m\xF3" "dulo t"}},
+        {"correlat", "xfase:3", {"M\xFAltiplos de 3 en los anillos 4 a 12", "anillo 12", "anillo 4"}},
+        {"diales", "orbiter",
+         {"\xD3rbita de x(n+1) = 3 x(n) mod 1: 180 pasos", "x(n)", "x(n+1)", "0.50", "1.00",
+          "Color: paso n (el tono da la vuelta cada 90 pasos)"}},
+        {"correlat", "quilbet", {"Tipo 1", "Tipo 8", "dentro de 120\xB0", "tres grupos a 120\xB0"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.id);
+        l.Limpiar();
+        CajaFigura = {20, 20, 1160, 960};
+        if (std::string(c.palabra) == "correlat")
+            DibujarFiguraArmonica(d, c.id);
+        else
+            DibujarFiguraDial(d, c.id);
+        for (const std::string& t : c.textos) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}));
+    }
+}
+
+// The two dials of "H4" fill a tall page instead of standing small at its top.
+TEST_F(FigurasArmonicas, DosDialesLlenanLaPagina) {
+    d.Alto = 1300;
+    d.Ancho = 900;
+    l.FijarTamano(900, 1300);
+    DibujarFiguraDial(d, "H4");
+    int mayor = 0, abajo = 0;
+    for (const auto* e : l.Buscar("Ellipse")) {
+        mayor = std::max(mayor, e->Args[2] - e->Args[0]);
+        abajo = std::max(abajo, e->Args[3]);
+    }
+    EXPECT_GT(mayor, 450);
+    EXPECT_GT(abajo, 900);
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 900, 1300}));
+}
+
+// Every plate of "correlat" and "diales" on its own page (correlat_<id>.png, diales_<id>.png), at harmonic 5 and sub-harmonic 12.
 TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
     AsegurarAplicacionQt();
     const fs::path carpeta = CarpetaEjecutable().parent_path().parent_path() / "figuras_armonicas";

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 #include "tests/comun/textoslegibles.h"
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
+#include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -122,6 +124,42 @@ TEST_F(Flor, TablaDeDosPuntosConTextoYFracciones) {
     std::snprintf(b, sizeof b, "%.0f", S);
     EXPECT_EQ(lienzo.BuscarTexto(b), nullptr);  // shown as a fraction instead
     EXPECT_EQ(OblicuidadVigente, 23.43929);  // the element put it back
+}
+
+// The colours of the table carry a key under it, inside the box: the
+// harmonics 1-12 by their colours (hands, discs, the numbers of "texto"),
+// or with "RPB" the hue strip of the phases from 0 to 360 degrees; and a
+// line says what the corner's two numbers are. Seven points against five
+// harmonics ("RPB") once drew a point's group line beyond the box.
+TEST_F(Flor, LaTablaLlevaLaClaveDeSusColores) {
+    ArmonicoActual = 5;
+    for (const char* opciones : {"", "texto/", "RPB"}) {
+        SCOPED_TRACE(opciones);
+        LienzoGrabador l;
+        Dibujar(opciones, "lhvemjs", "", l);
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {100, 100, 900, 900}));
+        bool titulo = false, esquina = false;
+        for (const std::string& t : l.Textos()) {
+            titulo = titulo || t.rfind("Color: ", 0) == 0;
+            esquina = esquina || t.find("Esquina: |suma de los puntos|\xB2 y peso de orbe de H5") != std::string::npos;
+        }
+        EXPECT_TRUE(titulo);
+        EXPECT_TRUE(esquina);
+        std::set<TColor> muestras;
+        for (const auto* r : l.Buscar("Rectangle")) muestras.insert(r->Brush.Color & 0xFFFFFF);
+        if (std::string_view(opciones) == "RPB") {
+            EXPECT_EQ(muestras.size(), 72u);
+            for (const char* g : {"0", "90", "180", "270", "360"}) EXPECT_NE(l.BuscarTexto(g), nullptr) << g;
+            continue;
+        }
+        for (int k = 1; k <= 12; ++k) EXPECT_TRUE(muestras.count(ColorArmonico(k, 12) & 0xFFFFFF)) << k;
+        // Every colour a cell's number is written in is among them.
+        if (std::string_view(opciones) == "texto/")
+            for (const auto* t : l.Buscar("TextOut"))
+                if (t->Font.Nombre == "Courier New" && t->Font.Color != ColorDeDispositivo(0)) {
+                    EXPECT_TRUE(muestras.count(t->Font.Color & 0xFFFFFF)) << t->Texto;
+                }
+    }
 }
 
 TEST_F(Flor, LaOblicuidadCompartidaVuelveTrasCadaDibujo) {
@@ -255,6 +293,7 @@ TEST(FlorSuma, SumaDeTerminoPorLetras) {
     EXPECT_NEAR(dif.C, 1000 * (double)(a1.Coseno - a2.Coseno), 1e-9);
 }
 
+// The flower's pictures: the dial table, the text and fraction table and the RPB phase table with their colour keys (also at a page cell's 400 px), the obliquity diagram and the power triangle.
 TEST_F(Flor, ImagenesEnPNG) {
     AsegurarAplicacionQt();
     struct Caso {
@@ -268,6 +307,8 @@ TEST_F(Flor, ImagenesEnPNG) {
         {"flor_tabla.png", "", "lhvemjsunp", "", 5},
         {"flor_texto.png", "texto/", "lhvemjs", "", 1},
         {"flor_rpb.png", "RPB", "lhvemjs", "", 1},
+        {"flor_rpb_celda.png", "RPB", "lhvemjs", "", 1, 400},
+        {"flor_texto_celda.png", "texto/", "lhvemjs", "", 1, 400},
         {"flor_oblicuidad.png", "", "", "AR", 1},
         // The size of a research page's cell: the key no longer fits one line.
         {"flor_oblicuidad_celda.png", "", "", "AR", 1, 400},
@@ -277,7 +318,8 @@ TEST_F(Flor, ImagenesEnPNG) {
     };
     ArmonicosActivosDibujo = "1-7";
     for (const Caso& c : casos) {
-        auto imagen = CrearLienzoImagen(1000, 1000, 96);
+        // A cell's picture is the cell and a margin, not a corner of a large page.
+        auto imagen = CrearLienzoImagen(std::min(1000, c.lado + 200), std::min(1000, c.lado + 250), 96);
         ASSERT_NE(imagen, nullptr);
         ArmonicoActual = c.H;
         LienzoGrabadorCopia copia(*imagen);

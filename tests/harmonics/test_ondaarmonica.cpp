@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "chartdrawing/colorarmonico.h"
@@ -76,6 +77,9 @@ TEST_F(OndaArmonica, SumaYArmonicosDominantes) {
     EXPECT_NEAR(SumaOndaArmonica(c.h, c.A, c.f, 500, 0), 5, 1e-12);
 }
 
+// A cosine over its degree axis, with the phase and amplitude annotation:
+// the peak stays low enough for the phase arrow to stand inside the box,
+// and the value scale on the left reads the wave's own values.
 TEST_F(OndaArmonica, UnCosenoEmpiezaYVuelveArriba) {
     Componentes c;
     c.Con(1, 1, 0);
@@ -87,19 +91,72 @@ TEST_F(OndaArmonica, UnCosenoEmpiezaYVuelveArriba) {
     EXPECT_EQ(eje.Args, (std::vector<int>{x0 + W, y0}));
     const auto p = Curva();
     ASSERT_EQ(p.size(), 431u);
-    EXPECT_EQ(p[0], (TPunto{x0, y0 - 200}));  // round(420 / 2.1) above the baseline
-    EXPECT_EQ(p[180].y, y0 + 200);
-    EXPECT_EQ(p[360], (TPunto{x0 + static_cast<int>(Round(W * 360 / 430.0)), y0 - 200}));
+    const int pico = y0 - p[0].y;
+    EXPECT_GT(pico, 120);
+    EXPECT_LE(pico, 200);  // round(420 / 2.1): at most the full half-height
+    EXPECT_EQ(p[0].x, x0);
+    EXPECT_NEAR(p[180].y, y0 + pico, 1);
+    EXPECT_EQ(p[360], (TPunto{x0 + static_cast<int>(Round(W * 360 / 430.0)), p[0].y}));
     EXPECT_EQ(p[430].x, x0 + W);
-    // xmax stayed at 0 degrees: the amplitude arrow and its label stand at x0.
-    const auto* amplitud = l.BuscarTexto("Amplitud");
-    ASSERT_NE(amplitud, nullptr);
-    const int h = l.AlturaFuente(amplitud->Font);
-    EXPECT_EQ(amplitud->Args[0], x0 - (6 * h * 8 + 5) / 10 / 2);
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, ancho, alto}));
+    // The value 1 of the scale stands at the peak's height, 0 on the axis, left of the axis' start.
+    for (const auto& [texto, y] : {std::pair{"1.0", p[0].y}, std::pair{"0.0", y0}}) {
+        const auto* t = l.BuscarTexto(texto);
+        ASSERT_NE(t, nullptr) << texto;
+        const int h = l.AlturaFuente(t->Font);
+        EXPECT_NEAR(t->Args[1] + h / 2, y, 1) << texto;
+        EXPECT_LT(t->Args[0] + (6 * h * 3 + 5) / 10, x0);
+    }
+    const auto* nombre = l.BuscarTexto("Amplitud");
+    ASSERT_NE(nombre, nullptr);
+    // xmax stayed at 0 degrees: the amplitude arrow stands at x0 and its label
+    // just right of it, clear of the value scale, at a size that reads in
+    // the box (never the 3 pixels of a small cell).
+    const LlamadaLienzo* flecha = nullptr;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Texto == "Amplitud" && t->Font.Escapamiento == 0) flecha = t;
+    ASSERT_NE(flecha, nullptr);
+    const int h = l.AlturaFuente(flecha->Font);
+    EXPECT_GE(h, DecimasMmAPixeles(25));
+    EXPECT_GT(flecha->Args[0], x0);
+    EXPECT_LT(flecha->Args[0], x0 + h);
     ASSERT_NE(l.BuscarTexto(" Fase "), nullptr);
-    // Degree labels every 60 degrees.
-    for (const char* t : {"0", "60", "120", "180", "240", "300", "360", "420"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    // Degree labels every 60 degrees, and the axis' name.
+    for (const char* t : {"0", "60", "120", "180", "240", "300", "360", "420", "grados"})
+        EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
     EXPECT_EQ(l.BuscarTexto("430"), nullptr);
+}
+
+// A sum far larger than the scale given (a square wave's terms: 1 + 1/3 +
+// 1/5 ... at 0 degrees) ran off the top and bottom of its box: it stays
+// inside, and the value scale reaches the wave's height.
+TEST_F(OndaArmonica, SumaMayorQueLaEscalaQuedaEnSuCaja) {
+    Componentes c;
+    for (int k = 1; k <= 9; k += 2) c.Con(k, 4.0 / k, 0);
+    const int arriba = 30, alto = 300;
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 20, arriba, 640, alto, "wt", c.n(), 1.5);
+    const auto p = Curva();
+    ASSERT_EQ(p.size(), 431u);
+    int mayor = 1 << 30;
+    for (const TPunto& q : p) {
+        EXPECT_GE(q.y, arriba);
+        EXPECT_LE(q.y, arriba + alto);
+        mayor = std::min(mayor, q.y);
+    }
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {20, arriba, 660, arriba + alto}));
+    // Every number of the scale stands where the wave would reach that value
+    // (the peak at 0 degrees is the sum of the amplitudes).
+    const double suma = 4.0 + 4.0 / 3 + 4.0 / 5 + 4.0 / 7 + 4.0 / 9;
+    const int y0 = arriba + alto / 2;
+    int numeros = 0;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Font.Escapamiento == 0 &&
+            t->Args[0] + (6 * l.AlturaFuente(t->Font) * int(t->Texto.size()) + 5) / 10 < 20 + 640 / 13 - 2) {
+            ++numeros;
+            EXPECT_NEAR(t->Args[1] + l.AlturaFuente(t->Font) / 2, y0 - std::stod(t->Texto) * (y0 - mayor) / suma, 2)
+                << t->Texto;
+        }
+    EXPECT_GE(numeros, 3);
 }
 
 TEST_F(OndaArmonica, AnchoDePluma) {
@@ -145,6 +202,15 @@ TEST_F(OndaArmonica, DomDibujaCadaComponenteConSuRotulo) {
     }
     EXPECT_NE(l.BuscarTexto("1"), nullptr);
     EXPECT_NE(l.BuscarTexto("3"), nullptr);
+    // Each component in a colour of its own, named in the key in that colour.
+    const TColor c1 = lineas[1]->Pen.Color, c2 = lineas[431]->Pen.Color;
+    EXPECT_NE(c1, c2);
+    for (const auto& [clave, color] : {std::pair{"H1", c1}, std::pair{"H3", c2}}) {
+        const auto* t = l.BuscarTexto(clave);
+        ASSERT_NE(t, nullptr) << clave;
+        EXPECT_EQ(t->Font.Color, color) << clave;
+        EXPECT_GT(t->Args[0], 1300 / 13 + 1300 * 11 / 13);  // in the margin right of the axis
+    }
 }
 
 TEST_F(OndaArmonica, FranjasEnElColorDelArmonicoDominante) {
@@ -166,6 +232,17 @@ TEST_F(OndaArmonica, FranjasEnElColorDelArmonicoDominante) {
     // At 0..90 degrees harmonic 1 dominates a positive sum; at 180 the sum
     // is negative and harmonic 1 (cos 180 = -1) is the smallest term.
     EXPECT_EQ(franjas[9]->Brush.Color, ColorDeFondo(ColorArmonico(1, 12)));
+    // The key: a swatch of each strip colour with its harmonic.
+    std::set<TColor> muestras;
+    for (const auto* r : l.Buscar("Rectangle")) muestras.insert(r->Brush.Color);
+    std::set<TColor> usados;
+    for (const auto* f : franjas) usados.insert(f->Brush.Color);
+    EXPECT_EQ(muestras, usados);
+    for (const auto* f : franjas)
+        for (int k : {1, 2})
+            if (f->Brush.Color == ColorDeFondo(ColorArmonico(k, 12))) {
+                EXPECT_NE(l.BuscarTexto("H" + std::to_string(k)), nullptr) << k;
+            }
 }
 
 TEST_F(OndaArmonica, SinComponentesOEscalaNulaNoDibuja) {
@@ -178,16 +255,24 @@ TEST_F(OndaArmonica, SinComponentesOEscalaNulaNoDibuja) {
     EXPECT_TRUE(l.Llamadas.empty());
 }
 
+// Harmonic numbers under the axis (the value scale's numbers stand left of it).
+std::vector<std::string> NumerosDeArmonico(const LienzoGrabador& l, int y0) {
+    std::vector<std::string> v;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Args[1] > y0 && t->Texto.find_first_not_of("0123456789") == std::string::npos) v.push_back(t->Texto);
+    return v;
+}
+
 TEST_F(OndaArmonica, EspectroDeBarras) {
     Componentes c;
-    for (int k = 1; k <= 20; ++k) c.Con(k, 0.5, 0);
+    for (int k = 1; k <= 15; ++k) c.Con(k, 0.5, 0);
     c.Con(2.5, 1, 0);  // not a whole harmonic: no bar
     c.Con(4, 1, 0);    // the last component of harmonic 4 wins
     const int ancho = 1000, alto = 450, mmax = 15;
     DibujarEspectroArmonico(c.h, c.A, c.f, l, 0, 0, ancho, alto, mmax, c.n(), 1.0);
     const int y0 = alto / 2, x0 = ancho / 5, L = ancho * 3 / 5, B = 200;
     const auto lineas = l.Buscar("LineTo");
-    ASSERT_EQ(lineas.size(), 1u + mmax + 1);
+    ASSERT_GE(lineas.size(), 1u + mmax + 1);
     EXPECT_EQ(lineas[0]->Args, (std::vector<int>{x0 + static_cast<int>(Round(16.0 / 15 * L)), y0}));
     for (int m = 0; m <= mmax; ++m) {
         const auto* barra = lineas[1 + m];
@@ -195,7 +280,33 @@ TEST_F(OndaArmonica, EspectroDeBarras) {
         EXPECT_EQ(barra->Args, (std::vector<int>{x0 + static_cast<int>(Round(double(m) / mmax * L)), y0 - esperada}))
             << m;
     }
-    EXPECT_EQ(l.Textos(), (std::vector<std::string>{"0", "5", "10", "15"}));
+    EXPECT_EQ(NumerosDeArmonico(l, y0), (std::vector<std::string>{"0", "5", "10", "15"}));
+    // Both axes named; every amplitude of the scale at the height of a bar that long.
+    EXPECT_NE(l.BuscarTexto("Arm\xF3nico"), nullptr);
+    EXPECT_NE(l.BuscarTexto("Amplitud"), nullptr);
+    int valores = 0;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Args[1] < y0 + 10 && t->Font.Escapamiento == 0 && t->Texto.find('.') != std::string::npos) {
+            ++valores;
+            EXPECT_NEAR(t->Args[1] + l.AlturaFuente(t->Font) / 2, y0 - std::stod(t->Texto) * B, 1) << t->Texto;
+            EXPECT_LT(t->Args[0], x0);
+        }
+    EXPECT_GE(valores, 3);
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, ancho, alto}));
+}
+
+// A spectrum asked for over harmonics 1-24 while the page passes 15 as the
+// highest harmonic: the axis and the bars reach 24, none is dropped.
+TEST_F(OndaArmonica, EspectroHastaElMayorArmonicoPedido) {
+    Componentes c;
+    for (int k = 1; k <= 24; ++k) c.Con(k, 1.0 / k, 0);
+    const int ancho = 1000, alto = 450, y0 = alto / 2, x0 = ancho / 5, L = ancho * 3 / 5;
+    DibujarEspectroArmonico(c.h, c.A, c.f, l, 0, 0, ancho, alto, 15, c.n(), 1.0);
+    const auto lineas = l.Buscar("LineTo");
+    ASSERT_GE(lineas.size(), 1u + 25);
+    EXPECT_EQ(lineas[0]->Args[0], x0 + static_cast<int>(Round(25.0 / 24 * L)));
+    EXPECT_EQ(lineas[25]->Args, (std::vector<int>{x0 + L, y0 - static_cast<int>(Round(200.0 / 24))}));
+    EXPECT_EQ(NumerosDeArmonico(l, y0), (std::vector<std::string>{"0", "5", "10", "15", "20"}));
 }
 
 // In a page cell (a box some 460 pixels wide) the harmonic numbers came out at
@@ -214,7 +325,10 @@ TEST_F(OndaArmonica, EspectroEnSuCajaConNumerosLegibles) {
         l.Limpiar();
         DibujarEspectroArmonico(c.h, c.A, c.f, l, 30, 40, caso.ancho, caso.alto, 15, c.n(), caso.escala);
         EXPECT_TRUE(ComprobarTextosLegibles(l, {30, 40, 30 + caso.ancho, 40 + caso.alto}));
-        const auto numeros = l.Buscar("TextOut");
+        const int y0 = 40 + caso.alto / 2;
+        std::vector<const LlamadaLienzo*> numeros;
+        for (const auto* t : l.Buscar("TextOut"))
+            if (t->Args[1] > y0 && t->Texto.find_first_not_of("0123456789") == std::string::npos) numeros.push_back(t);
         ASSERT_EQ(numeros.size(), 4u);
         // The degree numbers' size of the wave graph, never a tenth of the axis in a wide box.
         const double esperada = AlturaNumerosEspectro(caso.ancho);
@@ -222,7 +336,6 @@ TEST_F(OndaArmonica, EspectroEnSuCajaConNumerosLegibles) {
         for (const auto* t : numeros) EXPECT_NEAR(l.AlturaFuente(t->Font), esperada, 2) << t->Texto;
         // The bars of harmonics 1 and 3 in proportion while both fit; the first reaches the top otherwise.
         const auto lineas = l.Buscar("LineTo");
-        const int y0 = 40 + caso.alto / 2;
         const int b1 = y0 - lineas[2]->Args[1], b3 = y0 - lineas[4]->Args[1];
         if (caso.escala >= 1.27)
             EXPECT_NEAR(double(b1) / b3, 1.27 / 0.42, 0.1);
@@ -231,8 +344,7 @@ TEST_F(OndaArmonica, EspectroEnSuCajaConNumerosLegibles) {
     }
 }
 
-// Pictures of the element to look at: a sum wave with annotation, the
-// coloured wave, the component waves and the bar spectrum.
+// Six components as a sum wave with phase and amplitude arrows, as the sum coloured by dominant harmonic, as six keyed component waves and as a bar spectrum.
 TEST(OndaArmonicaImagenes, EscribePng) {
     AsegurarAplicacionQt();
     const TDispositivo antes = DispositivoActual;
@@ -257,6 +369,10 @@ TEST(OndaArmonicaImagenes, EscribePng) {
         else
             DibujarOndaArmonica(c.h, c.A, c.f, copia, 20, 20, 860, 560, caso.opcion, c.n(), caso.escala);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 880, 580})) << caso.archivo;
+        EXPECT_NE(copia.BuscarTexto("Amplitud"), nullptr) << caso.archivo;
+        if (std::string(caso.opcion) == "dom") {
+            for (const char* clave : {"H1", "H2", "H3", "H4", "H5", "H7"}) EXPECT_NE(copia.BuscarTexto(clave), nullptr) << clave;
+        }
         // The wave keeps off the degree labels: no point of it inside a label's box.
         if (caso.opcion[0] != 'e') {
             int cruces = 0;
