@@ -217,6 +217,9 @@ bool ServiciosQt::PedirTexto(const std::string& titulo, const std::string& pregu
     const int ancho = std::max(AnchoParaTexto(&dialogo, AQString(titulo), AQString(pregunta)),
                                AnchoParaTexto(&dialogo, QString(), AQString(valor)));
     dialogo.resize(ancho, dialogo.sizeHint().height());
+    // The proposed value is selected: what is typed replaces it instead of
+    // running on from its last letter; an arrow key keeps it for editing.
+    campo->selectAll();
     if (dialogo.exec() != QDialog::Accepted) return false;
     valor = DeQString(campo->text());
     return true;

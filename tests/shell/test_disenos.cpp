@@ -248,7 +248,9 @@ TEST_F(Disenos, VentanaDelSelector) {
         }
         QListWidgetItem* item = s->ListBox1->item(1);
         QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, s->ListBox1->visualItemRect(item).center());
-        EXPECT_EQ(item->text().at(0), QChar(0xFB));
+        // The mark is shown as a check mark, not as the letter its byte is in Windows-1252.
+        EXPECT_EQ(item->text().at(0), QChar(0x2713));
+        EXPECT_FALSE(item->text().contains(QChar(0xFB)));
         EXPECT_TRUE(s->grab().save(QString::fromStdString((CarpetaConstruccion() / "selector_disenos.png").string())));
         s->BitBtn1->click();
     });

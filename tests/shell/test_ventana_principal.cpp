@@ -94,8 +94,9 @@ TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
     const Caso casos[] = {
         {f->AbrirLista, "&N", "Abrir la lista de cartas en memoria"},
         {f->UpDownBy, "+/-", "Incremento +/-"},
-        {f->Ahora, "&+", "Fecha y Hora actual"},
-        {f->Buscar, "&Buscar", "Buscar otros datos"},
+        {f->Ahora, "&+",
+         "Ficha nueva con la fecha y la hora actuales, tras la que se muestra (la que se muestra queda en la lista)"},
+        {f->Buscar, "&Buscar", "Buscar fichas en un archivo natal («Todos» las carga todas en la lista)"_cp},
         {f->ListaLugares, "&L", "Lista de localidades y coordenadas"},
         {f->RSLugar, "&1", "Lugar para Cumpleaños"_cp},
         {f->flipper, "F", "Alternar Cartas"},
@@ -239,9 +240,11 @@ TEST_F(VentanaPrincipal, RetratoDeLaVentana) {
     EXPECT_EQ(NumPuntosHarmonic, 3);
     const fs::path ruta = CarpetaConstruccion() / "ventana_principal.png";
     EXPECT_TRUE(f->grab().save(QString::fromStdString(ruta.string())));
-    servicios.RespuestasArchivo = {""};
+    Escribir(trabajo / "modelo.DHQ", "");
+    servicios.RespuestasArchivo = {(trabajo / "modelo.DHQ").string()};
     f->Harmogramas1->trigger();
     QTest::qWait(20);
+    EXPECT_TRUE(f->DatosHarmo->isVisible());
     EXPECT_TRUE(f->grab().save(QString::fromStdString((CarpetaConstruccion() / "ventana_harmogramas.png").string())));
 }
 
@@ -379,9 +382,20 @@ TEST_F(VentanaPrincipal, ModosDeDibujo) {
         EXPECT_EQ(telescopio, c.telescopio);
     }
     EXPECT_EQ(valores, (std::vector<double>{720, 360, -1, -1, -32, -6}));
-    // In the harmogram mode a recalculation leaves an empty white page.
+    // "Harmogramas" with its model dialog cancelled leaves the window as it was.
     servicios.RespuestasArchivo = {""};
     f->Harmogramas1->trigger();
+    EXPECT_EQ(ModoPantalla, 0);
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    EXPECT_FALSE(f->Harmogramas1->isChecked());
+    EXPECT_FALSE(f->DatosHarmo->isVisible());
+    EXPECT_TRUE(f->DatosNatales->isVisible());
+    EXPECT_TRUE(f->Imagen->isVisible());
+    // With a model it shows the panel; a recalculation then leaves an empty white page.
+    Escribir(trabajo / "modelo.DHQ", "");
+    servicios.RespuestasArchivo = {(trabajo / "modelo.DHQ").string()};
+    f->Harmogramas1->trigger();
+    EXPECT_EQ(f->DHModelo->text(), "modelo.DHQ");
     EXPECT_TRUE(f->DatosHarmo->isVisible());
     EXPECT_FALSE(f->DatosNatales->isVisible());
     Recalcular();
