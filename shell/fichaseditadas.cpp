@@ -85,9 +85,10 @@ void ConfirmarNombreNuevo() {
     const TRegistroNatal viejo =
         registroMostrado == RegistroActual && Recortar(fichaMostrada.Nombre) == antes ? fichaMostrada : fichaAlEditar;
     const int r = Plataforma().Mensaje(
-        "La ficha «"_cp + antes + "» tiene datos que no se han guardado. ¿Es «"_cp + ahora + "» otra persona?\n\n" +
-            "Sí: se añade una ficha nueva para «"_cp + ahora + "» y «"_cp + antes + "» queda en la lista como estaba.\n" +
-            "No: la ficha «"_cp + antes + "» pasa a llamarse «"_cp + ahora + "»."_cp,
+        "La ficha «"_cp + antes + "» tiene datos que no se han guardado. ¿Es «"_cp + ahora +
+            "» otra persona?\n\n"_cp + "Sí: se añade una ficha nueva para «"_cp + ahora + "» y «"_cp + antes +
+            "» queda en la lista como estaba.\n"_cp + "No: la ficha «"_cp + antes + "» pasa a llamarse «"_cp + ahora +
+            "»."_cp,
         TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
     if (r == mrYes) {
         TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");

@@ -180,11 +180,15 @@ std::vector<std::string> LineasSujeto(const TRegistroNatal& r) {
     char numeros[64];
     std::snprintf(numeros, sizeof numeros, " %7.2f %7.2f", static_cast<double>(r.LatitudNum),
                   static_cast<double>(r.LongitudNum));
+    // The fourth line is when and where the record was filed; a record that
+    // never was has no such moment (day number 0 would read as 31/12/1900).
+    const std::string archivo = r.DiaJuliano == 0.0 ? std::string(" Archivo: sin fecha ni lugar")
+                                                     : " Archivo: " + Recortar(FechaATextoCompleto(r.DiaJuliano)) + numeros;
     return {
         " " + r.Nombre,
         " " + Recortar(r.Hora) + " (" + Recortar(r.DifGMT) + ") " + Recortar(r.Fecha),
         " " + Recortar(b.Lugar + " " + b.Latitud + " | " + b.Longitud),
-        " " + Recortar(FechaATextoCompleto(r.DiaJuliano)) + numeros,
+        archivo,
         " " + r.Comentario,
     };
 }

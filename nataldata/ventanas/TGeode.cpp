@@ -216,11 +216,13 @@ void TGeode::BuscarLugar(const std::string& texto) {
     if (!Lista.ArbolAbierto() || !Lista.Activa) return;
     Lugar->setText(AQString(texto));
     Pais->clear();
-    Lista.LlenarListaGeo(texto);
-    Lista.AjustarCursorGeo(texto);
+    // Blanks around a name typed in the main window are no part of it.
+    const std::string buscado = Recortar(texto);
+    Lista.LlenarListaGeo(buscado);
+    Lista.AjustarCursorGeo(buscado);
     // The closest neighbour of a name the database does not hold is some
     // other place: it is listed for browsing, not offered as the answer.
-    MarcarDesconocido(!Lista.CursorCoincide(texto), texto);
+    MarcarDesconocido(!Lista.CursorCoincide(buscado), buscado);
     MostrarListaGeo();
 }
 
