@@ -82,7 +82,11 @@ void TGPSelector::ListBox1Click(int fila) {
 void TGPSelector::ListBox1DblClick() { accept(); }
 
 void TGPSelector::cambiarSCRClick() {
-    if (CambiarArchivoSelector(lineas_)) Llenar();
+    if (!CambiarArchivoSelector(lineas_)) return;
+    Llenar();
+    // As on opening: in single choice the first design of the new file is
+    // current, so that OK takes it.
+    if (ModoLista == ModoSelector::Uno && ListBox1->count() > 0) ListBox1->setCurrentRow(0);
 }
 
 int TGPSelector::AnchoBoton() const {

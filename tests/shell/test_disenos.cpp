@@ -278,6 +278,21 @@ TEST_F(Disenos, VentanaDelSelector) {
     CuandoAparezcaModal([](QDialog* d) { static_cast<TGPSelector*>(d)->BitBtn2->click(); });
     ElegirDisenoScript('s', ruta, "zzz", 255, TituloDisenoActual, DisenoActual);
     EXPECT_EQ(TituloDisenoActual, "Carta natal doble");
+    // "Archivo": the designs of another script, the first one current as on
+    // opening, so that OK takes it.
+    const std::string otro = CarpetaDatosArranque + "otro.scr";
+    EscribirArchivoSeguro(otro, "==Uno\r\nx\r\n==Dos\r\ny\r\n");
+    servicios.RespuestasArchivo = {otro};
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        s->cambiarSCR->click();
+        EXPECT_EQ(s->ListBox1->count(), 2);
+        EXPECT_EQ(s->ListBox1->currentRow(), 0);
+        s->BitBtn1->click();
+    });
+    EXPECT_TRUE(ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual));
+    EXPECT_EQ(TituloDisenoActual, "Uno");
+    EXPECT_EQ(ArchivoScript, "otro.scr");
 }
 
 // ---- The quick menu against the script in use ------------------------------------------------
