@@ -284,8 +284,8 @@ void TForm1::CrearControlesDatos() {
     f->addWidget(UpDownBy);
 
     DifHGMT = Campo(d, "Diferencia con el Meridiano de GreenWhich", "-1:00:00");
-    Ahora = BotonCorto(d, "&+", "Ficha nueva con la fecha y la hora actuales, tras la que se muestra "
-                               "(la que se muestra queda en la lista)");
+    Ahora = BotonCorto(d, "&+", "Añadir una ficha nueva con la fecha y la hora de ahora (la ficha que se "
+                               "muestra queda en la lista)"_cp);
     Buscar = Boton(d, "&Buscar", "Buscar fichas en un archivo natal («Todos» las carga todas en la lista)"_cp);
     f = Fila(col);
     f->addWidget(DifHGMT, 1);

@@ -98,8 +98,7 @@ TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
     const Caso casos[] = {
         {f->AbrirLista, "&N", "Abrir la lista de cartas en memoria"},
         {f->UpDownBy, "+/-", "Incremento +/-"},
-        {f->Ahora, "&+",
-         "Ficha nueva con la fecha y la hora actuales, tras la que se muestra (la que se muestra queda en la lista)"},
+        {f->Ahora, "&+", "Añadir una ficha nueva con la fecha y la hora de ahora (la ficha que se muestra queda en la lista)"_cp},
         {f->Buscar, "&Buscar", "Buscar fichas en un archivo natal («Todos» las carga todas en la lista)"_cp},
         {f->ListaLugares, "&L", "Lista de localidades y coordenadas"},
         {f->RSLugar, "&1", "Lugar para Cumpleaños"_cp},
