@@ -76,7 +76,9 @@ void ConfirmarNombreNuevo() {
     TVistaPrincipal& v = *VistaPrincipal;
     const std::string antes = Recortar(fichaAlEditar.Nombre);
     const std::string ahora = Recortar(v.Texto(ControlPrincipal::Nombre));
-    if (!sinGuardarAlEditar || antes.empty() || ahora.empty() || antes == ahora || antes == "ahora") {
+    // A name holding "=" is a cycle command run by Enter, not a person.
+    if (!sinGuardarAlEditar || antes.empty() || ahora.empty() || antes == ahora || antes == "ahora" ||
+        ahora.find('=') != std::string::npos || antes.find('=') != std::string::npos) {
         RecordarFichaMostrada(*RegistroActual);
         return;
     }

@@ -843,6 +843,12 @@ TEST_F(VentanaPrincipal, RenombrarUnaFichaArchivadaNoPregunta) {
     Teclear(f->Nombre, "Ana Ruiz");
     Teclear(f->Fecha, "3/4/1950");
     f->Calcular->click();
+    // A cycle command typed in the name field is no person either.
+    Teclear(f->Nombre, "e=j");
+    Teclear(f->Fecha, "3/4/1950");
+    EXPECT_TRUE(servicios.Registro.empty());
+    Teclear(f->Nombre, "Ana Ruiz");
+    Teclear(f->Fecha, "3/4/1950");
     AnotarFichaArchivada(RegistroActual);
     Teclear(f->Nombre, "Ana Ruiz Gil");
     Teclear(f->Fecha, "3/4/1950");
