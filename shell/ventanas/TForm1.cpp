@@ -736,6 +736,7 @@ void TForm1::Estrellas1Click() {
                superficie = SoportaImagen->isVisible();
     ModoPantalla = 1;
     MarcarModoMenu();
+    HojaParametrosCancelada = false;
     Recalcular();
     // "Cancelar" on the star map's sheet ends the command: the mode and the
     // panels come back as they were (Recalcular put the page back).
