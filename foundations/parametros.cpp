@@ -322,12 +322,15 @@ void AnadirPreguntaHoja(const std::string& etiqueta, const std::string& clave, c
     if (!defecto.empty()) CambiarEnListaParametros(*HojaParametros, etiqueta, clave, defecto);
 }
 
+bool HojaParametrosCancelada = false;
+
 bool EditarHojaParametros(const std::string& titulo, std::uint8_t modo) {
     if (!HojaParametros) HojaParametros.emplace();
     EditarListaParametros(titulo, *HojaParametros);
     ModoEditorLista = modo;
     AjustarEditorAlModo();
-    if (MostrarEditorLista() != mrOk) return false;
+    HojaParametrosCancelada = MostrarEditorLista() != mrOk;
+    if (HojaParametrosCancelada) return false;
     LeerGrillaParametros(*HojaParametros);
     return true;
 }

@@ -139,6 +139,10 @@ void AnadirPreguntaHoja(const std::string& etiqueta, const std::string& clave, c
 // Shows the sheet in the list editor (mode 2 for both users); true when
 // accepted, after the answers were written into the sheet.
 bool EditarHojaParametros(const std::string& titulo, std::uint8_t modo);
+// Set when a sheet was closed without accepting it, cleared when one was
+// accepted. A command that reaches a sheet through a drawer clears it first
+// and reads it afterwards, so that a cancelled sheet ends the whole command.
+extern bool HojaParametrosCancelada;
 // The value text of the key, untrimmed; empty when the key is absent.
 std::string LeerRespuestaHoja(const std::string& clave);
 std::string LeerRespuestaHojaLimpia(const std::string& clave);

@@ -184,8 +184,10 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
                     porcentaje = p;
                     e.MostrarProgreso("Leyendo Archivo " + ArchivoFuenteRegistros + " ... " + std::to_string(anadidos), p);
                 }
+                // Every record of a file is a record of its own: level 1 (the
+                // browser indents deeper levels, as the event charts of a record).
                 TRegistroNatal r;
-                IniciarRegistroNatal(r, true, anadidos + 1, archivo, 0);
+                IniciarRegistroNatal(r, true, 1, archivo, 0);
                 FichasARegistroNatal(m, f, descripcion, r);
                 // A line no chart can be computed from is skipped and counted: a
                 // made-up day would enter "ts.zil" and the statistics.
@@ -198,7 +200,7 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
                 ts.EscribirLinea(Fijo(e.FechaDeRegistro(r), 13, 5) + Fijo(e.LatitudDeRegistro(r), 10, 5) +
                                  Fijo(e.LongitudDeRegistro(r), 11, 5) + valor);
                 if (!e.BuscarCiclos(r)) continue;
-                TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, nullptr, 0, anadidos + 1, 0, archivo);
+                TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, nullptr, 0, 1, 0, archivo);
                 if (nuevo == RegistroActual) continue;  // list full: read on for the statistics
                 CopiarSinEnlaces(*nuevo, r);
                 nuevo->Anterior = nuevo->Siguiente = nullptr;

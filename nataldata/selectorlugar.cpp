@@ -70,6 +70,13 @@ void TListaGeo::AjustarCursorGeo(const std::string& texto) {
     if (t > actual && t == siguiente) ++cursor_;
 }
 
+bool TListaGeo::CursorCoincide(const std::string& texto) const {
+    const std::string t = PlegarNombreGeo(A1252Cp850(Recortar(texto)));
+    if (t.empty()) return true;
+    if (cuenta_ == 0) return false;
+    return PlegarNombreGeo(filas_[cursor_ - 1].Nombre).compare(0, t.size(), t) == 0;
+}
+
 void TListaGeo::SubirListaGeo(int pasos) {
     for (int i = 0; i < pasos && cuenta_ > 0; ++i) {
         if (!arbol_.Abierto()) return;

@@ -33,6 +33,11 @@ public:
     // cursor keeps its row number), or the last row's successor at the bottom.
     void SubirListaGeo(int pasos = 1);
     void BajarListaGeo(int pasos = 1);
+    // Whether the place under the cursor begins with the typed text (folded
+    // as the tree orders names); an empty text matches any place. A text no
+    // place begins with is a place the database does not hold: the closest
+    // neighbour is then no answer.
+    bool CursorCoincide(const std::string& texto) const;
     // The line spin button: the cursor moves, the list scrolls at the edges.
     void LineaArriba();
     void LineaAbajo();

@@ -191,10 +191,13 @@ int ServiciosQt::Mensaje(const std::string& texto, TipoMensaje tipo, int botones
     }
     QMessageBox caja(icono, kTitulo, AQString(texto), b, Padre());
     TraducirBotonesEstandar(&caja);
-    // A long line is not wrapped into a narrow column: the box takes its width.
+    // A long line is not wrapped into a narrow column: the box takes its width,
+    // up to the widest box Qt makes (the screen less 480 pixels, at most 1000,
+    // on a screen wider than 1024); a label wider than that would be cut.
+    const int pantalla = AreaPantalla(&caja).width();
+    const int maximo = (pantalla <= 1024 ? pantalla : std::min(pantalla - 480, 1000)) - 120;
     caja.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label{min-width: %1px;}")
-                           .arg(std::min(AnchoParaTexto(&caja, kTitulo, AQString(texto)) - 60,
-                                         AreaPantalla(&caja).width() * 3 / 4)));
+                           .arg(std::min(AnchoParaTexto(&caja, kTitulo, AQString(texto)) - 60, maximo)));
     int r = caja.exec();
     return ResultadoDeBoton(static_cast<QMessageBox::StandardButton>(r));
 }
@@ -217,6 +220,9 @@ bool ServiciosQt::PedirTexto(const std::string& titulo, const std::string& pregu
     const int ancho = std::max(AnchoParaTexto(&dialogo, AQString(titulo), AQString(pregunta)),
                                AnchoParaTexto(&dialogo, QString(), AQString(valor)));
     dialogo.resize(ancho, dialogo.sizeHint().height());
+    // The proposed value is selected: what is typed replaces it instead of
+    // running on from its last letter; an arrow key keeps it for editing.
+    campo->selectAll();
     if (dialogo.exec() != QDialog::Accepted) return false;
     valor = DeQString(campo->text());
     return true;

@@ -46,6 +46,9 @@ public:
     // Where the next file dialog opens: the working folder at start, then the
     // folder of the last file the user chose.
     const QString& CarpetaDialogos() const { return carpetaDialogos_; }
+    // The folder the next file dialog opens in (the program's services choose
+    // it per kind of file).
+    void FijarCarpetaDialogos(const QString& carpeta) { carpetaDialogos_ = carpeta; }
 
 private:
     QString RutaPropuesta(const std::string& nombre) const;

@@ -20,6 +20,7 @@
 #include "platform/texto1252.h"
 #include "shell/bandera.h"
 #include "shell/comandosopciones.h"
+#include "shell/fichaseditadas.h"
 #include "shell/ganchos.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
@@ -169,11 +170,11 @@ void BuscarFichaEnArchivo() {
     try {
         std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
         bool existe = false;
-        if (ElegirArchivoNatal(nombre, false, existe)) {
-            const auto barra = nombre.find_last_of("/\\");
-            CarpetaNatal = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
-            ArchivoNatal = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
-        }
+        // "Cancelar" on the file dialog ends the search: nothing is asked after it.
+        if (!ElegirArchivoNatal(nombre, false, existe)) return;
+        const auto barra = nombre.find_last_of("/\\");
+        CarpetaNatal = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
+        ArchivoNatal = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
         CarpetaFuenteNatal = CarpetaNatal;
 
         nuevo = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
@@ -205,6 +206,9 @@ void BuscarFichaEnArchivo() {
 }
 
 void TeclaEnNombre(TeclaNombre tecla) {
+    if (!Listo()) return;
+    // A new name is settled before the record is left or used.
+    if (tecla != TeclaNombre::Otra) ConfirmarNombreNuevo();
     if (!Listo()) return;
     RegistroActual->Nombre = CortarTexto(VistaPrincipal->Texto(Nombre), LargoNombre);
     switch (tecla) {
@@ -256,6 +260,16 @@ void AplicarLugarElegido(const TLugarElegido& lugar) {
     v.FijarTexto(Longitud, lugar.Longitud);
     v.FijarTexto(DifHGMT, lugar.DifHGMT);
     LeerFichaDeFormulario(*RegistroActual);
+}
+
+void AvisarLugarDesconocido(const std::string& lugar) {
+    if (!VistaPrincipal) return;
+    const TVistaPrincipal& v = *VistaPrincipal;
+    Plataforma().Mensaje("«"_cp + Recortar(lugar) + "» no está en el archivo de lugares. La carta se calcula "
+                         "con la latitud y la longitud que muestran los campos ("_cp + Recortar(v.Texto(Latitud)) +
+                             ", " + Recortar(v.Texto(Longitud)) + "), que pueden ser las de otro lugar: "
+                             "escriba las de «"_cp + Recortar(lugar) + "» o elija un lugar de la lista (botón «L»)."_cp,
+                         TipoMensaje::Aviso, mbOK);
 }
 
 void MostrarLugaresDeFicha() {

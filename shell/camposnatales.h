@@ -44,7 +44,9 @@ void PedirIncrementoPaso();
 // the current one and made current.
 void NuevaFichaAhora();
 // "&Buscar": choose a natal-data file and search it for the text of the name;
-// a record accepted there comes after the current one. Nothing in students mode.
+// a record accepted there comes after the current one ("Todos" loads every
+// record found). Nothing in students mode, nothing more after a cancelled
+// file dialog.
 void BuscarFichaEnArchivo();
 // A key released in the name field: the name follows the field; Enter (which
 // runs a cycle command typed as the name), F1/F2 (first/last record), Page
@@ -64,6 +66,10 @@ struct TLugarElegido {
 };
 // The place picker's choice goes into the fields and the current record.
 void AplicarLugarElegido(const TLugarElegido& lugar);
+// The place typed is not in the place database and the picker was left
+// without a choice: the user is told that the chart uses the latitude and
+// longitude the fields show, which may be another place's.
+void AvisarLugarDesconocido(const std::string& lugar);
 // Double click on the place: the place blocks of the current record.
 void MostrarLugaresDeFicha();
 // "&1" / "&2": the fields switch to the other place block of the record (the

@@ -109,17 +109,30 @@ bool CargarDisenoScript(int n, const std::string& titulo, const std::string& rut
 }
 
 std::string PedirClaveDiseno(const std::string& clave) {
-    if (ModoBarkin) return ClaveBarkin;
-    if (ModoAlumnos) return ClaveAlumnos;
+    std::string resultado;
+    PedirClaveDiseno(clave, resultado);
+    return resultado;
+}
+
+bool PedirClaveDiseno(const std::string& clave, std::string& resultado) {
+    if (ModoBarkin) {
+        resultado = ClaveBarkin;
+        return true;
+    }
+    if (ModoAlumnos) {
+        resultado = ClaveAlumnos;
+        return true;
+    }
     std::string valor = clave;
     const auto p = valor.find(" !\\");
     if (p != std::string::npos) valor.erase(p, 3);
-    if (Plataforma().PedirTexto("Diseños que incluyan en el título"_cp, "el texto", valor))
-        ClaveDiseno = CortarTexto(valor, 48);
-    return ClaveDiseno;
+    const bool respondida = Plataforma().PedirTexto("Diseños que incluyan en el título"_cp, "el texto", valor);
+    if (respondida) ClaveDiseno = CortarTexto(valor, 48);
+    resultado = ClaveDiseno;
+    return respondida;
 }
 
-void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
+bool ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
                         std::string& titulo, std::vector<std::string>& lineas) {
     const std::string llave = ModoAlumnos ? std::string(ClaveAlumnos) : clave;
     PartirRuta(ruta, CarpetaScript, ArchivoScript);
@@ -129,13 +142,25 @@ void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& c
     if (lista.empty()) lista = AvisoSinDisenos(llave);
     if (modo == 'q' && lista.size() == 1) {
         CargarDisenoScript(999999, lista.front(), ruta, largo, titulo, lineas);
-        return;
+        return true;
     }
     int seleccion = -1;
     const bool ok = MostrarSelector("Elija el modelo de Dibujo", lista, seleccion);
     // The current line is the choice, clicked or not.
-    if (ok && seleccion >= 0 && seleccion < int(lista.size()))
-        CargarDisenoScript(999999, lista[seleccion], CarpetaScript + ArchivoScript, largo, titulo, lineas);
+    if (!ok || seleccion < 0 || seleccion >= int(lista.size())) return false;
+    CargarDisenoScript(999999, lista[seleccion], CarpetaScript + ArchivoScript, largo, titulo, lineas);
+    return true;
+}
+
+std::string RutaScriptDeMenu(const std::string& archivo) {
+    const std::string nombre = NombreSeguro(archivo);
+    const fs::path trabajo = CarpetaTrabajo();
+    for (const fs::path& carpeta : {RutaDe1252(CarpetaScript), trabajo, RutaDe1252(CarpetaDatos)}) {
+        if (carpeta.empty() || !ExisteArchivo(carpeta, nombre)) continue;
+        std::string ruta = RutaA1252(BuscarArchivo(carpeta, nombre));
+        return ruta;
+    }
+    return CarpetaScript + nombre;
 }
 
 std::vector<int> MarcarDisenosRestringir(const std::string& ruta, std::string& archivo) {
@@ -173,22 +198,30 @@ bool CambiarArchivoSelector(std::vector<std::string>& lineas) {
 }
 
 void DiseodePgina1Click() {
-    const std::string clave = PedirClaveDiseno(ClaveDiseno);
-    ElegirDisenoScript('s', CarpetaScript + ArchivoScript, clave, 255, TituloDisenoActual, DisenoActual);
+    std::string clave;
+    // A cancel leaves the page as it is: nothing is computed again.
+    if (!PedirClaveDiseno(ClaveDiseno, clave)) return;
+    if (!ElegirDisenoScript('s', CarpetaScript + ArchivoScript, clave, 255, TituloDisenoActual, DisenoActual))
+        return;
     ActualizarTitulosMenu();
     Recalcular();
 }
 
 void MenuRapidoClick() {
+    // The quick menu is a side way to a design: the script file the user
+    // works with stays the current one, folder and name.
+    const std::string carpeta = CarpetaScript;
     const std::string guardado = ArchivoScript;
     std::string archivo = ArchivoScript;
     std::string clave;
     bool cancelado = true;
     MenuRapido(archivo, 48, true, clave, cancelado);
-    if (!cancelado) {
-        ElegirDisenoScript('q', CarpetaScript + archivo, clave, 255, TituloDisenoActual, DisenoActual);
-        ActualizarTitulosMenu();
-        Recalcular();
-    }
+    bool elegido = false;
+    if (!cancelado)
+        elegido = ElegirDisenoScript('q', RutaScriptDeMenu(archivo), clave, 255, TituloDisenoActual, DisenoActual);
+    CarpetaScript = carpeta;
     ArchivoScript = guardado;
+    if (!elegido) return;
+    ActualizarTitulosMenu();
+    Recalcular();
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-// Marked items of the selector begin with this character instead of a blank.
+// Marked items of the selector begin with this character instead of a blank;
+// the window shows it as a check mark (MarcaVisible, UTF-8).
 inline constexpr char MarcaSelector = '\xFB';
+inline constexpr const char* MarcaVisible = "\u2713";
 // Key of the students mode: two backslashes.
 inline constexpr const char* ClaveAlumnos = "\\\\";
 inline constexpr const char* ClaveBarkin = "barkin";
@@ -34,10 +36,20 @@ bool CargarDisenoScript(int n, const std::string& titulo, const std::string& rut
 // The key for the next choice: "barkin" in the fixed research mode, the
 // students' key in the students mode, otherwise asked (the old key when cancelled).
 std::string PedirClaveDiseno(const std::string& clave);
+// The same, telling whether the user answered: false when the question was
+// cancelled (`resultado` is then the old key).
+bool PedirClaveDiseno(const std::string& clave, std::string& resultado);
 // Lets the user choose a design of the script; mode 'q' takes a single match
-// at once. A cancelled choice keeps the title and lines.
-void ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
+// at once. A cancelled choice keeps the title and lines. True when a design
+// was taken (the selector was not cancelled).
+bool ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
                         std::string& titulo, std::vector<std::string>& lineas);
+// The script file a quick-menu entry names (a bare name, "dibujos.scr" for
+// the shipped designs): beside the current script (CarpetaScript) when it is
+// there, else in the working folder, else in the data folder. So the menu
+// finds the shipped designs whatever script file the user opened. The folder
+// of the current script when none of them has it.
+std::string RutaScriptDeMenu(const std::string& archivo);
 // Lets the user mark designs of the script: their positions in the list
 // (every marked one), or their titles. `archivo` receives the script's file name.
 std::vector<int> MarcarDisenosRestringir(const std::string& ruta, std::string& archivo);
@@ -66,6 +78,8 @@ void PulsarElementoSelector(std::vector<std::string>& lineas, int i);
 // use and the lines are every design of it that is not hidden; true then.
 bool CambiarArchivoSelector(std::vector<std::string>& lineas);
 
-// The main window's design commands: "Di&seño de Página" and "&M".
+// The main window's design commands: "Di&seño de Página" and "&M". A
+// cancel anywhere in them (key, menu, selector) ends the command: the page
+// is not drawn again.
 void DiseodePgina1Click();
 void MenuRapidoClick();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
@@ -141,8 +142,15 @@ int ImprimirSerieEstelar() {
             d.EsMapaBits = 0;
             DispositivoActual = d;
             LlamarGancho(GanchosSalida().FijarCampoCartaCielo, 40.0);
+            HojaParametrosCancelada = false;
             LlamarGancho(GanchosPrincipal().DibujarCartaTelescopio, DispositivoActual, 30.0 * i, DeclinacionHoja[i],
                          40.0, 40.0, 6.0, 6.0);
+            // "Cancelar" on a sheet stops the series; its document is
+            // dropped, so no blank page is left behind.
+            if (HojaParametrosCancelada) {
+                documento->Abortar();
+                return i;
+            }
             TerminarDocumento(*documento);
         } catch (const std::exception&) {
             if (documento) documento->Abortar();

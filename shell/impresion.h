@@ -79,6 +79,7 @@ void Impresora1Click();
 // "S&uite Bergamasque": colour question, print dialog, then ImprimirSerieEstelar.
 void SuiteBergamasque1Click();
 // The twelve sheets of the star map, each its own document. A sheet that
-// fails is aborted, a beep sounds and the series stops. Answers the number
-// of sheets printed.
+// fails is aborted, a beep sounds and the series stops; a sheet whose
+// settings are cancelled is dropped and the series stops there. Answers the
+// number of sheets printed.
 int ImprimirSerieEstelar();

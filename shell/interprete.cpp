@@ -348,15 +348,19 @@ void Avisar(const std::string& orden, const std::exception& e) {
 
 // Step 8 of the page: no design yet, so the user picks one.
 void PedirDiseno(TContextoElemento& c) {
+    // As the main window's quick menu: the shipped designs are found whatever
+    // script is current, and the current script stays so.
+    const std::string carpeta = CarpetaScript;
     const std::string guardado = ArchivoScript;
     std::string archivo = ArchivoScript;
     std::string clave;
     bool cancelado = true;
     MenuRapido(archivo, 48, false, clave, cancelado);
     if (!cancelado) {
-        ElegirDisenoScript('s', CarpetaScript + archivo, clave, c.CapacidadTitulo, *c.Titulo, *c.Diseno);
+        ElegirDisenoScript('s', RutaScriptDeMenu(archivo), clave, c.CapacidadTitulo, *c.Titulo, *c.Diseno);
         CaptionsPendientes = true;
     }
+    CarpetaScript = carpeta;
     ArchivoScript = guardado;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/fichaseditadas.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
 
@@ -179,11 +180,15 @@ std::vector<std::string> LineasSujeto(const TRegistroNatal& r) {
     char numeros[64];
     std::snprintf(numeros, sizeof numeros, " %7.2f %7.2f", static_cast<double>(r.LatitudNum),
                   static_cast<double>(r.LongitudNum));
+    // The fourth line is when and where the record was filed; a record that
+    // never was has no such moment (day number 0 would read as 31/12/1900).
+    const std::string archivo = r.DiaJuliano == 0.0 ? std::string(" Archivo: sin fecha ni lugar")
+                                                     : " Archivo: " + Recortar(FechaATextoCompleto(r.DiaJuliano)) + numeros;
     return {
         " " + r.Nombre,
         " " + Recortar(r.Hora) + " (" + Recortar(r.DifGMT) + ") " + Recortar(r.Fecha),
         " " + Recortar(b.Lugar + " " + b.Latitud + " | " + b.Longitud),
-        " " + Recortar(FechaATextoCompleto(r.DiaJuliano)) + numeros,
+        archivo,
         " " + r.Comentario,
     };
 }
@@ -403,7 +408,9 @@ void PedirComentarioCategoria(TRegistroNatal& r) {
         }
     }
     std::string texto = c.Limpio;
-    if (!Plataforma().PedirTexto("Comentarios para guardar con ", r.Nombre, texto)) texto = c.Limpio;
+    // The name belongs in the title; the box says what it asks.
+    if (!Plataforma().PedirTexto("Comentarios para guardar con " + Recortar(r.Nombre), "Comentario", texto))
+        texto = c.Limpio;
     std::string prefijo;
     if (c.Evento) prefijo = ":E:";
     else if (c.Persona && !c.Sexo.empty()) prefijo = ":P:" + c.Sexo;
@@ -416,20 +423,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file the records go to, asked until the answer names a file in a
+// folder that exists. The dialog only walks existing folders: a folder that
+// is not there came from a "/" typed in the name, and writing there would
+// make folders the user never chose.
 bool ElegirArchivoDestino(std::string& ruta) {
-    std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
-    if (!Plataforma().DialogoGuardar("", "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*", nombre) ||
-        nombre.empty())
-        return false;
-    const auto barra = nombre.find_last_of("/\\");
-    std::string archivo = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
-    if (archivo.find('.') == std::string::npos) archivo += ".DAT";
-    CarpetaNatal = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
-    ArchivoNatal = archivo;
-    CarpetaFuenteNatal = CarpetaNatal;
-    ArchivoFuenteRegistros = archivo;
-    ruta = CarpetaNatal + archivo;
-    return true;
+    for (;;) {
+        std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
+        if (!Plataforma().DialogoGuardar("Archivar Datos Natales",
+                                         "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*", nombre) ||
+            nombre.empty())
+            return false;
+        const auto barra = nombre.find_last_of("/\\");
+        std::string archivo = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
+        const std::string carpeta = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
+        std::error_code ec;
+        if (archivo.empty() || archivo == "." || archivo == ".." ||
+            (!carpeta.empty() && !fs::is_directory(RutaDe1252(carpeta), ec))) {
+            Plataforma().Mensaje("No se puede guardar en «"_cp + nombre + "»: la carpeta no existe. Escriba solo "
+                                 "el nombre del archivo, sin «/»; se guarda en la carpeta que muestra el diálogo."_cp,
+                                 TipoMensaje::Aviso, mbOK);
+            continue;
+        }
+        if (archivo.find('.') == std::string::npos) archivo += ".DAT";
+        CarpetaNatal = carpeta;
+        ArchivoNatal = archivo;
+        CarpetaFuenteNatal = CarpetaNatal;
+        ArchivoFuenteRegistros = archivo;
+        ruta = CarpetaNatal + archivo;
+        return true;
+    }
 }
 
 bool ArchivoExistente(const std::string& ruta) {
@@ -463,24 +486,35 @@ bool ArchivarMarcados(bool alSalir) {
         if (r == mrYes || r == mrNo) break;
     }
 
-    int escritos = 0;
+    // Every record is asked its comment and checked before the file is
+    // touched: a save that writes nothing leaves no file behind, and a
+    // replaced file is replaced only by records that were written.
+    std::vector<TRegistroNatal*> validos;
     std::string rechazados;
-    try {
-        if (reemplazar) AbrirFuenteParaReescribir();
-        else AbrirFuenteParaAnadir();
-        for (TRegistroNatal* r : registros) {
-            PedirComentarioCategoria(*r);
-            // A line from texts no chart can be read from would carry made-up numbers.
-            if (const std::string error = ComprobarRegistro(*r); !error.empty()) {
-                rechazados += "\n" + r->Nombre + ": " + error;
-                continue;
-            }
-            TFichaNatal archivo, principal;
-            RegistroNatalAFichas(*r, archivo, principal);
-            EscribirLineaNatal(archivo, principal, r->Comentario);
-            ++escritos;
+    for (TRegistroNatal* r : registros) {
+        PedirComentarioCategoria(*r);
+        // A line from texts no chart can be read from would carry made-up numbers.
+        if (const std::string error = ComprobarRegistro(*r); !error.empty()) {
+            rechazados += "\n" + r->Nombre + ": " + error;
+            continue;
         }
-        CerrarFuenteRegistros();
+        validos.push_back(r);
+    }
+    int escritos = 0;
+    try {
+        if (!validos.empty()) {
+            if (reemplazar) AbrirFuenteParaReescribir();
+            else AbrirFuenteParaAnadir();
+            for (TRegistroNatal* r : validos) {
+                TFichaNatal archivo, principal;
+                RegistroNatalAFichas(*r, archivo, principal);
+                EscribirLineaNatal(archivo, principal, r->Comentario);
+                ++escritos;
+            }
+            CerrarFuenteRegistros();
+            // Now in a file: a new person typed over them loses nothing.
+            for (TRegistroNatal* r : validos) AnotarFichaArchivada(r);
+        }
     } catch (const std::exception& e) {
         // The rewrite is not committed: the old file stays whole.
         try {
@@ -490,7 +524,8 @@ bool ArchivarMarcados(bool alSalir) {
         s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
         return false;
     }
-    DatosModificados = false;
+    // Nothing written is nothing saved: the question on leaving still comes.
+    if (escritos > 0) DatosModificados = false;
     if (!rechazados.empty())
         s.Mensaje("No se archivaron estas fichas, sus datos no son válidos:"_cp + rechazados, TipoMensaje::Aviso,
                   mbOK);

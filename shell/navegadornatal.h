@@ -57,7 +57,9 @@ void DibujarListaNatal(int izquierda, int arriba, int alto, Lienzo& lienzo, int 
 // The mark of a row: 0 a white disc, 1 a red one, anything else a square.
 void DibujarMarcaFila(Lienzo& lienzo, int x, int y, int h, int marca);
 
-// The five lines of the data block of a record (each starts with a blank).
+// The five lines of the data block of a record (each starts with a blank):
+// name; time, zone and date; place and coordinates; when and where the
+// record was filed; comment.
 std::vector<std::string> LineasSujeto(const TRegistroNatal& r);
 // " n de m " on the thumbnail, at its bottom from column x (the top-left
 // corner holds the figure's design text).

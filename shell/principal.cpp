@@ -22,6 +22,7 @@
 #include "platform/archivos.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "shell/fichaseditadas.h"
 #include "shell/ganchos.h"
 #include "shell/guardarnatal.h"
 #include "shell/recalculo.h"
@@ -335,7 +336,9 @@ void CrearPrincipal() {
     v.FijarTexto(DHModelo, "");
     if (Lienzo* lienzo = v.LienzoImagen()) DibujarMuestraPaleta(*lienzo);
     ProbarArchivosMarca();
+    OlvidarFichasEditadas();
     LeerFichaDeFormulario(*RegistroActual);
+    RecordarFichaMostrada(*RegistroActual);
     if (ModoBarkin) {
         FichaModoFijo(*RegistroActual);
         MostrarFichaEnFormulario(*RegistroActual);
@@ -359,6 +362,7 @@ void LiberarPrincipal() {
     creado = false;
     TGanchosPrincipal& g = GanchosPrincipal();
     ListoParaDibujar = false;
+    OlvidarFichasEditadas();
     BorrarPaleta();
     ParametrosPagina.clear();
     DisenoActual.clear();

@@ -63,6 +63,10 @@ public:
     virtual int AltoCliente() const = 0;
     // Lays out the square panel and makes the square bitmap of the drawing surface.
     virtual void PrepararSuperficie() = 0;
+    // Keeps a copy of the page on the drawing surface, and puts it back: a
+    // drawing whose questions were cancelled leaves the page as it was.
+    virtual void GuardarPagina() {}
+    virtual void RestaurarPagina() {}
 };
 
 // The main window's view, while it exists.

@@ -18,6 +18,7 @@
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/bandera.h"
+#include "shell/fichaseditadas.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
@@ -97,6 +98,7 @@ void MostrarFichaEnFormulario(const TRegistroNatal& registro) {
     // The events mark the current record as edited: its mark is put back.
     TRegistroNatal* actual = RegistroActual;
     const std::int32_t marca = actual ? actual->Marca : 0;
+    const bool sinGuardar = FichaSinGuardar(actual);
     v.FijarTexto(Nombre, copia.Nombre);
     v.FijarTexto(Fecha, copia.Fecha);
     v.FijarTexto(Hora, copia.Hora);
@@ -110,13 +112,18 @@ void MostrarFichaEnFormulario(const TRegistroNatal& registro) {
     for (ControlPrincipal c : {Lugar, Latitud, Longitud}) v.FijarColorTexto(c, color);
     RegistroMovido = false;
     DatosModificados = modificados;
-    if (actual && actual == RegistroActual) actual->Marca = marca;
+    if (actual && actual == RegistroActual) {
+        actual->Marca = marca;
+        if (!sinGuardar) AnotarFichaArchivada(actual);
+    }
+    RecordarFichaMostrada(registro);
 }
 
 void MarcarDatosModificados() {
     if (MostrandoFicha || !RegistroActual) return;
     DatosModificados = true;
     LeerFichaDeFormulario(*RegistroActual);
+    AnotarFichaEditada(RegistroActual);
     if (RegistroActual->Nombre != "ahora") RegistroActual->Marca = 1;
 }
 
@@ -168,6 +175,8 @@ void DibujarSegunModo() {
 
 void Recalcular() {
     if (!VistaPrincipal || !RegistroActual) return;
+    // A name being typed over the record is settled before the record is drawn.
+    ConfirmarNombreNuevo();
     TVistaPrincipal& v = *VistaPrincipal;
     EdadDirecciones = LeerFechaOValor(*RegistroActual, v.Texto(EdadActual), EdadDirecciones);
     CicloProfecciones = LeerPeriodo(Recortar(v.Texto(DurCiclo)));
@@ -182,6 +191,13 @@ void Recalcular() {
             ModoColorPantalla = 2;
             v.FijarMarcado(PantallaenColor1, true);
         }
+        // The star map asks its settings on a sheet: cancelled, the page
+        // drawn before comes back instead of a blank one.
+        const bool conHoja = ModoPantalla == 1;
+        if (conHoja) {
+            v.GuardarPagina();
+            HojaParametrosCancelada = false;
+        }
         PrepararPaginaPantalla();
         LeerFichaDeFormulario(*RegistroActual);
         AnchoImagen = v.AnchoControlImagen();
@@ -192,6 +208,10 @@ void Recalcular() {
             AvisarFallo("No se pudo dibujar la página"_cp, e);
             v.ImagenCambiada();
         }
+        if (conHoja && HojaParametrosCancelada) {
+            v.RestaurarPagina();
+            v.ImagenCambiada();
+        }
         v.FijarTexto(Zodiaco, DisenoRueda);
         v.FijarTexto(Aspectos, ModeloAspectos);
         if (RegistroMovido && RegistroActual) MostrarFichaEnFormulario(*RegistroActual);
@@ -199,6 +219,7 @@ void Recalcular() {
     // The synastry designs and a page's own wheel design hold only for the drawing.
     v.FijarTexto(Zodiaco, CopiaDisenoRueda);
     DisenoRueda = CopiaDisenoRueda;
+    if (RegistroActual) RecordarFichaMostrada(*RegistroActual);
 }
 
 void DibujarArmonogramaPanel() {

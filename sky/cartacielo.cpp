@@ -747,7 +747,7 @@ void DibujarCartaTelescopio(TDispositivo& dispositivo, double centroAR, double c
     // found and after a framing; only the first showing reads the file.
     for (bool primera = true;; primera = false) {
         PrepararHojaCarta(v, e.Apertura, e.Zoom, primera);
-        if (!EditarHojaParametros("Ruvud & Iroveva", 2)) {
+        if (!EditarHojaParametros("Ajustes de la carta del cielo", 2)) {
             HojaParametros.reset();
             return;
         }

@@ -7,7 +7,7 @@
 // the star model and, optionally, the tracks of planets and points
 // (sky/trayectorias.h), and a small title box.
 //
-// Its sixteen settings are asked on the parameter sheet "Ruvud & Iroveva",
+// Its sixteen settings are asked on the parameter sheet "Ajustes de la carta del cielo",
 // kept between runs in "miradel.mod" in the working folder. The main window
 // draws the chart on the screen with values that are all out of range (the
 // sheet's stored answers are then used); the atlas command prints twelve

@@ -471,7 +471,7 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     AnadirPreguntaHoja("Letras (x)", "10", Formato("%8.2f", FactorLetras()));
     AnadirPreguntaHoja("Coordenadas para Cálculo"_cp, "11", "h");
     AnadirPreguntaHoja("Coord. para Presentación"_cp, "12", "");
-    if (!EditarHojaParametros("Zizev uz ozi ROrezeru", 2)) return res;
+    if (!EditarHojaParametros("Ajustes de la danza de los planetas", 2)) return res;
 
     // 3. The answers.
     std::string codigo = Recortar(LeerRespuestaHoja("1"));

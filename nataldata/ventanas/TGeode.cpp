@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/utilidades.h"
 #include "platform/qt1252.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
@@ -109,8 +111,13 @@ TGeode::TGeode(QWidget* padre) : QDialog(padre) {
     fila3->addWidget(Editar);
     fila3->addWidget(Insertar);
     fila3->addWidget(Borrar);
+    Aviso = new QLabel(this);
+    Aviso->setWordWrap(true);
+    Aviso->setStyleSheet(QStringLiteral("color: #a00000;"));
+    Aviso->setVisible(false);
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(fila1);
+    todo->addWidget(Aviso);
     todo->addLayout(fila2);
     todo->addLayout(fila3);
     todo->addWidget(ListaGeo, 1);
@@ -166,6 +173,7 @@ void TGeode::Preparar(const std::string& texto) {
     Lista.CerrarArbolGeo();
     Lista.Activa = true;
     ModalResult = mrNone;
+    MarcarDesconocido(false);
 
     guarda_ = true;
     Lugar->setText(Q("Madrid"));
@@ -194,8 +202,13 @@ void TGeode::Preparar(const std::string& texto) {
 
 int TGeode::AbrirSelectorLugar(bool mostrar, const std::string& texto) {
     Preparar(texto);
-    if (mostrar) exec();
-    else ElegirEste();
+    if (mostrar) {
+        // Typing goes on in the search field; Enter takes a place only when one is current.
+        Leader->setFocus();
+        exec();
+    } else {
+        ElegirEste();
+    }
     return ModalResult;
 }
 
@@ -203,9 +216,27 @@ void TGeode::BuscarLugar(const std::string& texto) {
     if (!Lista.ArbolAbierto() || !Lista.Activa) return;
     Lugar->setText(AQString(texto));
     Pais->clear();
-    Lista.LlenarListaGeo(texto);
-    Lista.AjustarCursorGeo(texto);
+    // Blanks around a name typed in the main window are no part of it.
+    const std::string buscado = Recortar(texto);
+    Lista.LlenarListaGeo(buscado);
+    Lista.AjustarCursorGeo(buscado);
+    // The closest neighbour of a name the database does not hold is some
+    // other place: it is listed for browsing, not offered as the answer.
+    MarcarDesconocido(!Lista.CursorCoincide(buscado), buscado);
     MostrarListaGeo();
+}
+
+void TGeode::MarcarDesconocido(bool desconocido, const std::string& texto) {
+    LugarDesconocido = sinEleccion_ = desconocido;
+    Ok->setEnabled(!desconocido);
+    Aviso->setVisible(desconocido);
+    if (!desconocido) return;
+    Aviso->setText(AQString("«"_cp + Recortar(texto) +
+                            "» no está en el archivo de lugares: elija uno de la lista o pulse Cancelar y "
+                            "escriba su latitud y longitud."_cp));
+    guarda_ = true;
+    for (QLineEdit* e : {Lat, Long, Pais, difHGMT}) e->clear();
+    guarda_ = false;
 }
 
 void TGeode::MostrarListaGeo() {
@@ -221,12 +252,23 @@ void TGeode::MostrarListaGeo() {
         for (int c = 0; c < 5; ++c) ListaGeo->item(f, c)->setText(AQString(celdas[c]));
     }
     if (Lista.Cuenta() == 0) return;
+    if (sinEleccion_) {
+        // No row is current until the user picks one.
+        const bool antes = guarda_;
+        guarda_ = true;
+        ListaGeo->setCurrentCell(-1, -1);
+        ListaGeo->clearSelection();
+        guarda_ = antes;
+        return;
+    }
     SeleccionarFila(Lista.Cursor());
     MostrarLugar(Lista.Cursor());
 }
 
 void TGeode::MostrarLugar(int fila) {
     if (fila < 1 || fila > Lista.Cuenta()) return;
+    // A row picked (or stepped to) is a place of the database.
+    QuitarAviso();
     Lista.FijarCursor(fila);
     const TTextosLugar t = TextosLugar(Lista.Fila(fila));
     Lugar->setText(AQString(t.Nombre));
@@ -234,6 +276,13 @@ void TGeode::MostrarLugar(int fila) {
     Long->setText(AQString(t.Longitud));
     if (!t.Huso.empty()) difHGMT->setText(AQString(t.Huso));
     Pais->setText(AQString(t.Pais));
+}
+
+void TGeode::QuitarAviso() {
+    if (!sinEleccion_) return;
+    sinEleccion_ = false;
+    Ok->setEnabled(true);
+    Aviso->setVisible(false);
 }
 
 void TGeode::LimpiarLeader() {
@@ -264,9 +313,9 @@ void TGeode::MostrarEste() {
 
 void TGeode::ElegirEste() {
     MostrarEste();
-    // Only a listed place is a choice; with no tree or an empty list the
-    // caller keeps its own fields.
-    const bool elegido = Lista.ArbolAbierto() && Lista.Actual() != nullptr;
+    // Only a listed place is a choice; with no tree, an empty list or no
+    // row picked for an unknown name the caller keeps its own fields.
+    const bool elegido = Lista.ArbolAbierto() && Lista.Actual() != nullptr && !sinEleccion_;
     CerrarArbolGeo();
     Terminar(elegido ? mrOk : mrNo);
 }
@@ -286,6 +335,7 @@ void TGeode::LeaderChange() {
 
 void TGeode::SpinButton1UpClick() {
     if (!Lista.Activa) return;
+    QuitarAviso();
     Proteger([&] { Lista.LineaArriba(); });
     MostrarListaGeo();
     LimpiarLeader();
@@ -293,6 +343,7 @@ void TGeode::SpinButton1UpClick() {
 
 void TGeode::SpinButton1DownClick() {
     if (!Lista.Activa) return;
+    QuitarAviso();
     Proteger([&] { Lista.LineaAbajo(); });
     MostrarListaGeo();
     LimpiarLeader();
@@ -300,6 +351,7 @@ void TGeode::SpinButton1DownClick() {
 
 void TGeode::SpinButton2UpClick() {
     if (!Lista.Activa) return;
+    QuitarAviso();
     Proteger([&] { Lista.SubirListaGeo(FilasListaGeo); });
     MostrarListaGeo();
     LimpiarLeader();
@@ -307,6 +359,7 @@ void TGeode::SpinButton2UpClick() {
 
 void TGeode::SpinButton2DownClick() {
     if (!Lista.Activa) return;
+    QuitarAviso();
     Proteger([&] { Lista.BajarListaGeo(FilasListaGeo); });
     MostrarListaGeo();
     LimpiarLeader();

@@ -11,6 +11,7 @@
 #include "nataldata/lugares.h"
 #include "nataldata/selectorlugar.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -52,6 +53,10 @@ public:
     fs::path CarpetaTrabajoGeo;
 
     int ModalResult = 0;
+    // The text of the last search names no place of the database: no row is
+    // current, "Ok" waits for the user to pick one, and a caller whose picker
+    // was cancelled can say that its place is unknown.
+    bool LugarDesconocido = false;
     ResultadoPreparacionGeo UltimaPreparacion = ResultadoPreparacionGeo::ArbolVigente;
     TListaGeo Lista;
     TTablaPaises Paises;
@@ -70,6 +75,7 @@ public:
     QPushButton* Insertar;
     QPushButton* Borrar;
     QTableWidget* ListaGeo;
+    QLabel* Aviso;  // says that the typed place is not in the database
 
     void reject() override;
 
@@ -82,12 +88,17 @@ private:
     void SeleccionarFila(int fila);
     void CerrarArbolGeo();
     void Terminar(int resultado);
+    // Shows or ends the state of a place that is not in the database.
+    void MarcarDesconocido(bool desconocido, const std::string& texto = {});
+    // A row becomes current: "Ok" takes it again.
+    void QuitarAviso();
     // Runs a handler; a file error closes the tree, tells the user and leaves
     // the window usable.
     template <class F>
     void Proteger(F&& accion);
 
     bool guarda_ = false;
+    bool sinEleccion_ = false;  // no row is current (LugarDesconocido until a row is picked)
 };
 
 // The picker created at start (null until then).

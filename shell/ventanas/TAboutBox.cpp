@@ -28,7 +28,7 @@ TAboutBox::TAboutBox(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt::MSWindows
     negrita.setBold(true);
     ProductName = new QLabel(QStringLiteral("Cartabel"), panel);
     ProductName->setFont(negrita);
-    Version = new QLabel(QStringLiteral("Version 1.0"), panel);
+    Version = new QLabel(AQString("Versión 1.0"_cp), panel);
     Version->setFont(negrita);
     Copyright = new QLabel(AQString("Banco de trabajo de astrología armónica"_cp), panel);
     Comments = new QLabel(AQString("Cartas, ruedas, harmogramas y herramientas de investigación"_cp), panel);

@@ -28,6 +28,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "nataldata/ventanas/TGeode.h"  // TBotonGiro
 #include "platform/archivos.h"
@@ -42,6 +43,7 @@
 #include "shell/camposnatales.h"
 #include "shell/comandosopciones.h"
 #include "shell/disenos.h"
+#include "shell/fichaseditadas.h"
 #include "shell/ventanas/TAboutBox.h"
 #include "shell/recalculo.h"
 
@@ -125,6 +127,15 @@ QComboBox* Lista(QWidget* padre, const char* pista, const std::vector<const char
     c->setToolTip(Q(pista));
     for (const char* e : elementos) c->addItem(Q(e));
     return c;
+}
+
+// A short caption before a box: what the number in it is. The box's hint
+// says more.
+QLabel* Rotulo(QWidget* padre, const char* texto, QWidget* control) {
+    auto* l = new QLabel(Q(texto), padre);
+    l->setBuddy(control);
+    l->setToolTip(control->toolTip());
+    return l;
 }
 
 QHBoxLayout* Fila(QVBoxLayout* columna) {
@@ -273,8 +284,9 @@ void TForm1::CrearControlesDatos() {
     f->addWidget(UpDownBy);
 
     DifHGMT = Campo(d, "Diferencia con el Meridiano de GreenWhich", "-1:00:00");
-    Ahora = BotonCorto(d, "&+", "Fecha y Hora actual");
-    Buscar = Boton(d, "&Buscar", "Buscar otros datos");
+    Ahora = BotonCorto(d, "&+", "Añadir una ficha nueva con la fecha y la hora de ahora (la ficha que se "
+                               "muestra queda en la lista)"_cp);
+    Buscar = Boton(d, "&Buscar", "Buscar fichas en un archivo natal («Todos» las carga todas en la lista)"_cp);
     f = Fila(col);
     f->addWidget(DifHGMT, 1);
     f->addWidget(Ahora);
@@ -333,9 +345,11 @@ void TForm1::CrearControlesDatos() {
     OndaArm = Campo(d, "Subarmónico en banda 'h'"_cp, "1");
     MoveWave = Giro(d, "Aumentar/Disminuir Subarmonico");
     f = Fila(col);
+    f->addWidget(Rotulo(d, "Armónico"_cp, Armonico));
     f->addWidget(Armonico, 1);
     f->addWidget(SpinButton1);
     f->addSpacing(6);
+    f->addWidget(Rotulo(d, "Subarm.", OndaArm));
     f->addWidget(OndaArm, 1);
     f->addWidget(MoveWave);
 
@@ -345,6 +359,7 @@ void TForm1::CrearControlesDatos() {
     SpinButton3 = Giro(d, "Incremento por días"_cp);
     SpinButton4 = Giro(d, "Incremento por meses lunares");
     f = Fila(col);
+    f->addWidget(Rotulo(d, "Edad", EdadActual));
     f->addWidget(EdadActual, 1);
     f->addWidget(EstiloProg);
     for (TBotonGiro* g : {SpinButton2, SpinButton3, SpinButton4}) f->addWidget(g);
@@ -354,8 +369,11 @@ void TForm1::CrearControlesDatos() {
     FineSelector = BotonCorto(d, "&D", "Diseño de Página"_cp);
     MenuRapido = BotonCorto(d, "&M", "Diseño de Página"_cp);
     f = Fila(col);
+    f->addWidget(Rotulo(d, "Ciclo", DurCiclo));
     f->addWidget(DurCiclo, 1);
     f->addWidget(sinonoff);
+    f->addSpacing(6);
+    f->addWidget(Rotulo(d, "Diseño"_cp, FineSelector));
     f->addWidget(FineSelector);
     f->addWidget(MenuRapido);
 
@@ -530,6 +548,9 @@ void TForm1::ConectarCamposNatales() {
     connect(RSLugar, &QPushButton::clicked, this, [this] { RSLugarClick(); });
     connect(flipper, &QPushButton::clicked, this, [this] { AlternarCartas1Click(); });
     connect(AlternarCartas1, &QAction::triggered, this, [this] { AlternarCartas1Click(); });
+    // A new name typed over a record is asked about when the field is left.
+    connect(Nombre, &QLineEdit::textEdited, this, [] { NombreEditado(); });
+    connect(Nombre, &QLineEdit::editingFinished, this, [] { ConfirmarNombreNuevo(); });
     // Keys released in the name and place fields, and double clicks on the fields.
     for (QLineEdit* e : {Nombre, Lugar, Latitud, Longitud, DifHGMT, EdadActual}) e->installEventFilter(this);
     Imagen->AlMoverRaton = [this](int x, int y) { ImagenMouseMove(x, y); };
@@ -682,7 +703,7 @@ void TForm1::changeEvent(QEvent* e) {
 
 // ---- Handlers ----------------------------------------------------------------------------
 
-void TForm1::CalcularClick() { Recalcular(); }
+void TForm1::CalcularClick() { Recalcular(); }  // a new name typed is settled there first
 
 void TForm1::DatosChanged() { MarcarDatosModificados(); }
 
@@ -710,26 +731,44 @@ void TForm1::CartaRadical1Click() {
 }
 
 void TForm1::Estrellas1Click() {
+    const std::uint8_t anterior = ModoPantalla;
+    const bool harmo = DatosHarmo->isVisible(), natales = DatosNatales->isVisible(),
+               superficie = SoportaImagen->isVisible();
     ModoPantalla = 1;
     MarcarModoMenu();
+    HojaParametrosCancelada = false;
     Recalcular();
+    // "Cancelar" on the star map's sheet ends the command: the mode and the
+    // panels come back as they were (Recalcular put the page back).
+    if (!HojaParametrosCancelada || anterior == 1) return;
+    ModoPantalla = anterior;
+    MarcarModoMenu();
+    DatosHarmo->setVisible(harmo);
+    DatosNatales->setVisible(natales);
+    SoportaImagen->setVisible(superficie);
 }
 
 void TForm1::Harmogramas1Click() {
+    const std::uint8_t anterior = ModoPantalla;
     ModoPantalla = 2;
     MarcarModoMenu();
+    if (DHModelo->text().isEmpty()) {
+        if (!ModeloArmonogramaPagina.empty()) {
+            const fs::path ruta = RutaDe1252(ModeloArmonogramaPagina);
+            CarpetaHarmogramas = RutaA1252(ruta.parent_path());
+            DHModelo->setText(AQString(RutaA1252(ruta.filename())));
+            DHComentario->setText(AQString(ComentarioModeloPagina));
+        } else if (!DHMOtroClick()) {
+            // Without a model there is no harmogram to show: a cancelled
+            // dialog leaves the window as it was.
+            ModoPantalla = anterior;
+            MarcarModoMenu();
+            return;
+        }
+    }
     DatosHarmo->setVisible(true);
     DatosNatales->setVisible(false);
     SoportaImagen->setVisible(false);
-    if (!DHModelo->text().isEmpty()) return;
-    if (!ModeloArmonogramaPagina.empty()) {
-        const fs::path ruta = RutaDe1252(ModeloArmonogramaPagina);
-        CarpetaHarmogramas = RutaA1252(ruta.parent_path());
-        DHModelo->setText(AQString(RutaA1252(ruta.filename())));
-        DHComentario->setText(AQString(ComentarioModeloPagina));
-    } else {
-        DHMOtroClick();
-    }
 }
 
 void TForm1::DHGoHarmClick() {
@@ -745,14 +784,15 @@ void TForm1::DHGoHarmClick() {
     DibujarArmonogramaPanel();
 }
 
-void TForm1::DHMOtroClick() {
+bool TForm1::DHMOtroClick() {
     std::string nombre = UnirCarpetaYArchivo(CarpetaHarmogramas, DeQString(DHModelo->text()));
-    if (!Plataforma().DialogoAbrir("Abrir", "Modelos de Dinámica (*.DHQ)|*.DHQ"_cp, nombre)) return;
+    if (!Plataforma().DialogoAbrir("Abrir", "Modelos de Dinámica (*.DHQ)|*.DHQ"_cp, nombre)) return false;
     const fs::path ruta = RutaDe1252(nombre);
     CarpetaHarmogramas = RutaA1252(ruta.parent_path());
     const auto& leer = GanchosPrincipal().LeerModeloArmonograma;
     if (leer) DHComentario->setText(AQString(leer(*rejilla_, nombre)));
     DHModelo->setText(AQString(RutaA1252(ruta.filename())));
+    return true;
 }
 
 // ---- Natal fields ------------------------------------------------------------------------
@@ -782,7 +822,11 @@ void TForm1::BuscarClk() { BuscarFichaEnArchivo(); }
 void TForm1::UpDownByClick() { PedirIncrementoPaso(); }
 
 void TForm1::LugarArchivo() {
-    if (::AbrirSelectorLugar(true, DeQString(Lugar->text())) != mrOk || !Geode) return;
+    const std::string texto = DeQString(Lugar->text());
+    if (::AbrirSelectorLugar(true, texto) != mrOk || !Geode) {
+        if (Geode && Geode->LugarDesconocido) AvisarLugarDesconocido(texto);
+        return;
+    }
     AplicarLugarElegido({DeQString(Geode->Lugar->text()), DeQString(Geode->Lat->text()),
                          DeQString(Geode->Long->text()), DeQString(Geode->difHGMT->text())});
 }
@@ -914,3 +958,20 @@ int TForm1::AnchoDatosNatales() const { return DatosNatales->width(); }
 int TForm1::AnchoCliente() const { return centro_->width(); }
 
 int TForm1::AltoCliente() const { return centro_->height(); }
+
+void TForm1::GuardarPagina() {
+    copiaPagina_ = Imagen->Mapa() ? ImagenDe(*Imagen->Mapa()).copy() : QImage();
+}
+
+void TForm1::RestaurarPagina() {
+    auto* mapa = Imagen->Mapa();
+    if (!mapa || copiaPagina_.isNull()) return;
+    QPainter& p = PintorDe(*mapa);
+    p.save();
+    p.resetTransform();
+    p.setClipping(false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, copiaPagina_);
+    p.restore();
+    Imagen->update();
+}

@@ -6,6 +6,7 @@
 // through TVistaPrincipal.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QRect>
 #include <functional>
@@ -142,7 +143,8 @@ public:
         if (MostrarOtrosGraficos) MostrarOtrosGraficos();
     }
     void DHGoHarmClick();
-    void DHMOtroClick();
+    // True when a model was loaded (not cancelled).
+    bool DHMOtroClick();
     // Natal fields.
     void NombreKeyUp(int tecla);
     void NombreDblClick();
@@ -182,6 +184,8 @@ public:
     int AnchoCliente() const override;
     int AltoCliente() const override;
     void PrepararSuperficie() override;
+    void GuardarPagina() override;
+    void RestaurarPagina() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -206,6 +210,7 @@ private:
     QWidget* centro_ = nullptr;
     bool cerrando_ = false;  // the exit question was answered: closing goes on
     QRect panel_;            // the image panel as laid out from the screen at start
+    QImage copiaPagina_;     // the page kept by GuardarPagina
 };
 
 extern TForm1* Form1;

@@ -13,6 +13,14 @@ TGPSelector* GPSelector = nullptr;
 
 namespace {
 constexpr int AltoElemento = 16;
+
+// A marked line begins with the mark byte, which Windows-1252 would show as
+// a letter ("û"): the list shows a check mark there.
+QString TextoLinea(const std::string& linea) {
+    if (!linea.empty() && linea[0] == MarcaSelector)
+        return QString::fromUtf8(MarcaVisible) + AQString(linea.substr(1));
+    return AQString(linea);
+}
 }
 
 TGPSelector::TGPSelector(QWidget* padre) : QDialog(padre) {
@@ -46,7 +54,7 @@ TGPSelector::~TGPSelector() {
 void TGPSelector::Llenar() {
     ListBox1->clear();
     for (const std::string& l : lineas_) {
-        auto* item = new QListWidgetItem(AQString(l), ListBox1);
+        auto* item = new QListWidgetItem(TextoLinea(l), ListBox1);
         item->setSizeHint(QSize(0, AltoElemento));
     }
 }
@@ -68,13 +76,17 @@ bool TGPSelector::Mostrar(const std::string& titulo, std::vector<std::string>& l
 void TGPSelector::ListBox1Click(int fila) {
     PulsarElementoSelector(lineas_, fila);
     if (fila >= 0 && fila < int(lineas_.size()) && ListBox1->item(fila))
-        ListBox1->item(fila)->setText(AQString(lineas_[fila]));
+        ListBox1->item(fila)->setText(TextoLinea(lineas_[fila]));
 }
 
 void TGPSelector::ListBox1DblClick() { accept(); }
 
 void TGPSelector::cambiarSCRClick() {
-    if (CambiarArchivoSelector(lineas_)) Llenar();
+    if (!CambiarArchivoSelector(lineas_)) return;
+    Llenar();
+    // As on opening: in single choice the first design of the new file is
+    // current, so that OK takes it.
+    if (ModoLista == ModoSelector::Uno && ListBox1->count() > 0) ListBox1->setCurrentRow(0);
 }
 
 int TGPSelector::AnchoBoton() const {

@@ -1,6 +1,8 @@
 // The main window's harmogram panel driven headless with the example model:
 // the grid holds the model from the start, its column buttons, "Salvar",
 // "Otro" and "OK Calcular" reach the harmogram through the installed hooks.
+#include <QAction>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -40,7 +42,14 @@ TEST_F(PanelArmonograma, ModeloDeEjemploColumnasArchivoYDibujo) {
     EXPECT_EQ(Celda(4, 7), "7");
     EXPECT_EQ(DeQString(f->DHComentario->text()), "Ejemplo con los armónicos 9,8, y 7"_cp);
 
-    // "&Harmogramas" with no model name asks for a model file; cancelled.
+    // "&Harmogramas" with no model name asks for a model file; cancelled, the
+    // window stays as it was.
+    f->Harmogramas1->trigger();
+    EXPECT_FALSE(f->DHGoHarm->isVisible());
+    EXPECT_TRUE(f->DatosNatales->isVisible());
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    // With a model named the panel shows the grid as it is.
+    f->DHModelo->setText("7natal.dhq");
     f->Harmogramas1->trigger();
     ASSERT_TRUE(f->DHGoHarm->isVisible());
 
@@ -81,6 +90,7 @@ TEST_F(PanelArmonograma, ModeloDeEjemploColumnasArchivoYDibujo) {
 TEST_F(PanelArmonograma, ImpresionYArchivoEnModoDos) {
     // Printing and archiving draw the page of the display mode on their own
     // device: in mode 2 the panel's harmogram, with the panel's comment.
+    ventana->DHModelo->setText("7natal.dhq");
     ventana->Harmogramas1->trigger();
     ventana->DHComentario->setText("Para imprimir\\ nada");
     LienzoGrabador lienzo(1200, 800, 150);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
 #include "foundations/parametros.h"
 #include "foundations/ventanas/TAuxMenu.h"
 #include "foundations/ventanas/TForm4.h"
@@ -601,4 +602,52 @@ TEST_F(MenuEnCarpeta, NamesInMenusStayInTheWorkingFolder) {
     EXPECT_FALSE(cancelado);
     EXPECT_EQ(archivo, "disenos.scr");
     EXPECT_EQ(titulo, "Titulo");
+}
+
+// ---- Where the file dialogs open ---------------------------------------------------------
+
+// The program's file dialogs open where the user keeps that kind of file;
+// a dialog that saves never opens among the shipped files, even after a
+// file of another kind was opened there.
+TEST_F(Ventanas, LosDialogosDeArchivoProponenLaCarpetaDeCadaTipo) {
+    entorno::CarpetaPropia carpeta({.datos = true});
+    const std::string datosAntes = CarpetaDatos;
+    CarpetaDatos = carpeta.Datos().string() + "/";
+    const fs::path trabajo = fs::absolute(carpeta.Ruta());
+    const fs::path datos = carpeta.Datos();
+    const fs::path mias = trabajo / "mias";
+    fs::create_directories(mias);
+    std::ofstream(datos / "dibujos.scr") << "==x\r\n";
+    TServiciosVentanas servicios(guion_);
+    const std::string scr = "Archivos de Script (*.SCR)|*.SCR";
+    const std::string dat = "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*";
+    const std::string dat2 = "Archivos Natales (*.DAT)|*.dat";
+    auto propuesta = [&](auto dialogo, const std::string& filtro, std::string nombre, const std::string& respuesta) {
+        guion_.Registro.clear();
+        guion_.RespuestasArchivo = {respuesta};
+        (servicios.*dialogo)("t", filtro, nombre);
+        const std::string r = guion_.Registro.at(0);
+        return fs::path(r.substr(r.rfind('|') + 1)).lexically_normal();
+    };
+    const auto abrir = &TServiciosVentanas::DialogoAbrir;
+    const auto guardar = &TServiciosVentanas::DialogoGuardar;
+    const std::string enDatos = (datos / "dibujos.scr").string();
+    // Opening the shipped designs: the dialog shows them where they are.
+    EXPECT_EQ(propuesta(abrir, scr, enDatos, enDatos), (datos / "dibujos.scr").lexically_normal());
+    // Saving natal data proposed in the program's own folder: the working folder instead.
+    EXPECT_EQ(propuesta(guardar, dat, (datos / "Cartas.dat").string(), ""), (trabajo / "Cartas.dat").lexically_normal());
+    // The folder chosen for a kind of file comes back for that kind, opening or saving.
+    EXPECT_EQ(propuesta(guardar, dat, "Cartas.dat", (mias / "a.dat").string()), (trabajo / "Cartas.dat").lexically_normal());
+    EXPECT_EQ(propuesta(abrir, dat2, "otro.dat", ""), (mias / "otro.dat").lexically_normal());
+    // A kind last opened in the program's folder is saved elsewhere.
+    const std::string bmp = "Archivos Gráficos (*.BMP)|*.BMP"_cp;
+    std::ofstream(datos / "x.bmp") << "";
+    propuesta(abrir, bmp, "x.bmp", (datos / "x.bmp").string());
+    EXPECT_EQ(propuesta(guardar, bmp, "y.bmp", ""), (trabajo / "y.bmp").lexically_normal());
+    // The answer goes back to the caller as the user chose it.
+    std::string nombre = "z.dat";
+    guion_.RespuestasArchivo = {(mias / "z.dat").string()};
+    ASSERT_TRUE(servicios.DialogoGuardar("t", dat, nombre));
+    EXPECT_EQ(nombre, (mias / "z.dat").string());
+    CarpetaDatos = datosAntes;
 }

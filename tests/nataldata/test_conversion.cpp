@@ -204,6 +204,9 @@ TEST_F(ConversionNatal, LecturaEnBloque) {
     EXPECT_EQ(RegistroActual->Nombre, "José Ruiz"_cp);
     EXPECT_EQ(RegistroActual->Clave, "cartas.dat");
     EXPECT_EQ(RegistroActual->Comentario, ":P:V:");  // the seconds go to the time, not the comment
+    // Records of a file are records of their own, not levels under each other
+    // (the list window indents deeper levels).
+    for (const TRegistroNatal* r = PrimerRegistro->Siguiente; r; r = r->Siguiente) EXPECT_EQ(r->Numero, 1) << r->Nombre;
     ASSERT_GE(pasos.size(), 4u);
     EXPECT_EQ(pasos.front(), "inicio");
     EXPECT_EQ(pasos[1], "Leyendo Archivo ... 0");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -303,6 +304,47 @@ TEST_F(GeodePrueba, BotonesDeGiroYCancelar) {
     QTest::mouseClick(geode->Cancelar, Qt::LeftButton);
     EXPECT_EQ(geode->ModalResult, mrNo);
     EXPECT_FALSE(geode->Lista.ArbolAbierto());
+}
+
+// A name no place begins with: its neighbours are listed to browse, but none
+// is current or offered ("Ok" and Enter take nothing) until the user picks one.
+TEST_F(GeodePrueba, UnLugarQueNoEstaNoSeOfreceComoElegido) {
+    struct Caso {
+        const char* texto;
+        bool desconocido;
+    };
+    for (const Caso& c : {Caso{"Xyzzyville", true}, Caso{"madr", false}, Caso{"  Madrid ", false}, Caso{"", false}}) {
+        SCOPED_TRACE(c.texto);
+        geode->Preparar(c.texto);
+        EXPECT_EQ(geode->LugarDesconocido, c.desconocido);
+        EXPECT_EQ(geode->Ok->isEnabled(), !c.desconocido);
+        EXPECT_EQ(geode->Aviso->isVisibleTo(geode.get()), c.desconocido);
+        EXPECT_EQ(geode->ListaGeo->currentRow() < 0, c.desconocido);
+        EXPECT_GT(geode->Lista.Cuenta(), 0);
+        if (c.desconocido) {
+            EXPECT_TRUE(geode->ListaGeo->selectedItems().isEmpty());
+            EXPECT_NE(DeQString(geode->Aviso->text()).find("Xyzzyville"), std::string::npos);
+            for (QLineEdit* e : {geode->Lat, geode->Long, geode->Pais, geode->difHGMT}) EXPECT_EQ(Texto(e), "");
+        }
+    }
+
+    geode->Preparar("Xyzzyville");
+    geode->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(geode.get()));
+    QTest::keyClick(geode->Leader, Qt::Key_Return);
+    QTest::mouseClick(geode->Ok, Qt::LeftButton);
+    EXPECT_TRUE(geode->isVisible());
+    EXPECT_EQ(geode->ModalResult, mrNone);
+    // A row picked is a place of the database: "Ok" takes it.
+    geode->ListaGeo->setCurrentCell(2, 0);
+    EXPECT_TRUE(geode->Ok->isEnabled());
+    EXPECT_FALSE(geode->Aviso->isVisible());
+    const std::string elegido = Celda(3, 0);
+    EXPECT_EQ(Texto(geode->Lugar), elegido);
+    EXPECT_FALSE(Texto(geode->Lat).empty());
+    QTest::mouseClick(geode->Ok, Qt::LeftButton);
+    EXPECT_EQ(geode->ModalResult, mrOk);
+    EXPECT_EQ(Texto(geode->Lugar), elegido);
 }
 
 TEST_F(GeodePrueba, UnHusoDesconocidoDejaElHusoAnterior) {

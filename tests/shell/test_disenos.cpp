@@ -8,6 +8,7 @@
 
 #include "entorno_shell.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/vistas.h"
 #include "platform/texto1252.h"
 #include "shell/disenos.h"
 #include "shell/ventanas/TGPSelector.h"
@@ -248,7 +249,9 @@ TEST_F(Disenos, VentanaDelSelector) {
         }
         QListWidgetItem* item = s->ListBox1->item(1);
         QTest::mouseClick(s->ListBox1->viewport(), Qt::LeftButton, {}, s->ListBox1->visualItemRect(item).center());
-        EXPECT_EQ(item->text().at(0), QChar(0xFB));
+        // The mark is shown as a check mark, not as the letter its byte is in Windows-1252.
+        EXPECT_EQ(item->text().at(0), QChar(0x2713));
+        EXPECT_FALSE(item->text().contains(QChar(0xFB)));
         EXPECT_TRUE(s->grab().save(QString::fromStdString((CarpetaConstruccion() / "selector_disenos.png").string())));
         s->BitBtn1->click();
     });
@@ -275,4 +278,76 @@ TEST_F(Disenos, VentanaDelSelector) {
     CuandoAparezcaModal([](QDialog* d) { static_cast<TGPSelector*>(d)->BitBtn2->click(); });
     ElegirDisenoScript('s', ruta, "zzz", 255, TituloDisenoActual, DisenoActual);
     EXPECT_EQ(TituloDisenoActual, "Carta natal doble");
+    // "Archivo": the designs of another script, the first one current as on
+    // opening, so that OK takes it.
+    const std::string otro = CarpetaDatosArranque + "otro.scr";
+    EscribirArchivoSeguro(otro, "==Uno\r\nx\r\n==Dos\r\ny\r\n");
+    servicios.RespuestasArchivo = {otro};
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        s->cambiarSCR->click();
+        EXPECT_EQ(s->ListBox1->count(), 2);
+        EXPECT_EQ(s->ListBox1->currentRow(), 0);
+        s->BitBtn1->click();
+    });
+    EXPECT_TRUE(ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual));
+    EXPECT_EQ(TituloDisenoActual, "Uno");
+    EXPECT_EQ(ArchivoScript, "otro.scr");
+}
+
+// ---- The quick menu against the script in use ------------------------------------------------
+
+// The user opened a script of their own ("Archivo" in the selector): the
+// quick menu's entries still reach the shipped designs, and the user's
+// script stays the one in use.
+TEST_F(Disenos, MenuRapidoEncuentraLosDisenosDeSerieConOtroArchivoEnUso) {
+    const fs::path propia = trabajo / "propia";
+    fs::create_directories(propia);
+    Escribir(propia / "mios.scr", "==Propio\r\ntexto=mio\r\n");
+    Escribir(trabajo / "rapido.men", Utf8A1252("Mis páginas\r\nTránsitos @ tránsitos\r\nMío @ mios:Propio\r\n"));
+    const std::string carpetaPropia = propia.string() + "/";
+    FijarCarpetas(CarpetaDatosArranque);
+    struct Caso {
+        int entrada;
+        const char* titulo;
+    };
+    for (const Caso& c : {Caso{0, "*Tránsitos del mes"_cp}, Caso{1, "Propio"}}) {
+        SCOPED_TRACE(c.titulo);
+        CarpetaScript = carpetaPropia;
+        ArchivoScript = "mios.scr";
+        TituloDisenoActual.clear();
+        GanchoMostrarMenu = [&](const std::string&, const std::vector<std::string>&, bool) { return c.entrada; };
+        MenuRapidoClick();
+        EXPECT_EQ(TituloDisenoActual, c.titulo);
+        EXPECT_FALSE(DisenoActual.empty());
+        // The script in use is still the user's, folder and name.
+        EXPECT_EQ(CarpetaScript, carpetaPropia);
+        EXPECT_EQ(ArchivoScript, "mios.scr");
+    }
+    GanchoMostrarMenu = nullptr;
+    EXPECT_EQ(selector.Mostrado, 0);
+}
+
+TEST_F(Disenos, DondeBuscaElMenuRapidoUnArchivoDeDisenos) {
+    const fs::path propia = trabajo / "propia";
+    fs::create_directories(propia);
+    Escribir(propia / "Ambos.SCR", "==a\r\n");
+    Escribir(trabajo / "ambos.scr", "==b\r\n");
+    Escribir(trabajo / "trabajo.scr", "==c\r\n");
+    Escribir(datos / "trabajo.scr", "==d\r\n");
+    FijarCarpetas(CarpetaDatosArranque);
+    CarpetaScript = propia.string() + "/";
+    struct Caso {
+        const char* archivo;
+        fs::path esperado;
+    };
+    const Caso casos[] = {
+        {"ambos.scr", propia / "Ambos.SCR"},       // beside the script in use first, any letter case
+        {"trabajo.scr", trabajo / "trabajo.scr"},  // then the working folder
+        {"dibujos.scr", datos / "dibujos.scr"},    // then the shipped ones
+        {"../../dibujos.scr", datos / "dibujos.scr"},  // a name from a menu file is a bare name
+        {"nada.scr", propia / "nada.scr"},         // nowhere: where the script in use is
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fs::path(RutaScriptDeMenu(c.archivo)).lexically_normal(), c.esperado.lexically_normal()) << c.archivo;
 }

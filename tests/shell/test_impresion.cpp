@@ -5,6 +5,7 @@
 #include "entorno_shell.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/parametros.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
 #include "shell/ganchos.h"
@@ -186,4 +187,36 @@ TEST_F(Impresion, HojaFallidaDetieneLaSerie) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(PaginasPDF(trabajo / ("cielo-" + std::to_string(i) + ".pdf")), 1);
     EXPECT_FALSE(fs::exists(trabajo / "cielo-4.pdf"));
     EXPECT_EQ(DispositivoActual.Lienzo, &pantalla);
+}
+
+// "Cancelar" on a sheet's settings ends the whole series there: no blank
+// document for the cancelled sheet, no sheet asked after it, no beep.
+TEST_F(Impresion, CancelarLaHojaDetieneLaSerieSinDejarArchivos) {
+    for (int cancelada : {1, 3}) {
+        SCOPED_TRACE(cancelada);
+        int hojas = 0;
+        GanchoEditorLista = [&] { return hojas == cancelada ? int(mrCancel) : int(mrOk); };
+        GanchosPrincipal().DibujarCartaTelescopio = [&](TDispositivo&, double, double, double, double, double,
+                                                        double) {
+            ++hojas;
+            if (!EditarHojaParametros("Ajustes de la carta del cielo", 2)) return;
+            Lienzo& l = *DispositivoActual.Lienzo;
+            l.Brush.Color = RGB(0, 0, 0);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.FillRect({10, 10, 50, 50});
+        };
+        const std::string nombre = "suite" + std::to_string(cancelada) + ".pdf";
+        servicios.RespuestasMensaje = {mrYes};
+        servicios.RespuestasImpresion = {APDF(nombre)};
+        SuiteBergamasque1Click();
+        EXPECT_EQ(hojas, cancelada);
+        for (int i = 1; i <= 12; ++i) {
+            const fs::path hoja = trabajo / ("suite" + std::to_string(cancelada) + "-" + std::to_string(i) + ".pdf");
+            EXPECT_EQ(fs::exists(hoja), i < cancelada) << hoja;
+        }
+        EXPECT_EQ(servicios.Pitidos, 0);
+        EXPECT_EQ(DispositivoActual.Lienzo, &pantalla);
+    }
+    GanchoEditorLista = nullptr;
+    HojaParametros.reset();
 }

@@ -234,6 +234,8 @@ TEST_F(Navegador_, CategoriaDelComentario) {
         servicios.RespuestasTexto.push_back(c.respuesta);
         PedirComentarioCategoria(r);
         EXPECT_EQ(r.Comentario, c.resultado) << c.comentario;
+        // The name is in the box's title, whole; the box says what it asks.
+        EXPECT_EQ(servicios.Registro.back(), "texto: Comentarios para guardar con Alguien|Comentario");
         const bool pregunto = !servicios.Registro.empty() && servicios.Registro[0].rfind("eleccion", 0) == 0;
         EXPECT_EQ(pregunto, c.eleccion != 0) << c.comentario;
     }
@@ -316,6 +318,58 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     CarpetaFuenteNatal = trabajo.string() + "/";
     EXPECT_EQ(LeerArchivo("todos.dat").size(), 3u);
     EXPECT_EQ(LeerTodo(trabajo / "todos.dat").find("vieja"), std::string::npos);
+}
+
+// A name typed with "/" in the save dialog names folders nobody chose: the
+// save is refused with a word and the dialog comes again; nothing is made.
+TEST_F(Navegador_, UnNombreConBarraNoCreaCarpetas) {
+    ValoresSueltos sueltos;
+    Lista(2);
+    RegistroNumero(1)->Marca = 1;
+    for (const fs::path& malo : {trabajo / "0" / "0" / "0.DAT", trabajo / "sub" / "x.dat"}) {
+        SCOPED_TRACE(malo.string());
+        servicios.Registro.clear();
+        servicios.RespuestasArchivo = {malo.string(), ""};  // refused, then cancelled
+        EXPECT_FALSE(ArchivarMarcados(false));
+        EXPECT_FALSE(fs::exists(malo.parent_path()));
+        int dialogos = 0;
+        bool avisado = false;
+        for (const auto& q : servicios.Registro) {
+            dialogos += q.rfind("guardar:", 0) == 0;
+            avisado |= q.rfind("mensaje:", 0) == 0 && q.find("la carpeta no existe") != std::string::npos;
+        }
+        EXPECT_EQ(dialogos, 2);
+        EXPECT_TRUE(avisado);
+    }
+    // A folder that exists is a folder the user chose: the file goes there.
+    fs::create_directories(trabajo / "mias");
+    servicios.RespuestasArchivo = {(trabajo / "mias" / "buenas.dat").string()};
+    servicios.RespuestasEleccion = {'v'};
+    ASSERT_TRUE(ArchivarMarcados(false));
+    EXPECT_TRUE(fs::exists(trabajo / "mias" / "buenas.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(trabajo), fs::directory_iterator{}), 1);
+}
+
+// A save whose every record is refused writes nothing: no empty new file,
+// and an existing file chosen for replacing keeps its lines.
+TEST_F(Navegador_, UnGuardadoRechazadoNoDejaArchivo) {
+    ValoresSueltos sueltos;
+    Lista(2);
+    for (int k = 1; k <= 2; ++k) RegistroNumero(k)->Fecha = "30/30/30x";
+    DatosModificados = true;
+    servicios.RespuestasArchivo = {(trabajo / "malos.dat").string()};
+    servicios.RespuestasEleccion = {'v', 'v'};
+    ASSERT_TRUE(ArchivarMarcados(true));
+    EXPECT_FALSE(fs::exists(trabajo / "malos.dat"));
+    // Nothing written is nothing saved.
+    EXPECT_TRUE(DatosModificados);
+
+    Escribir(trabajo / "viejos.dat", "linea vieja\r\n");
+    servicios.RespuestasArchivo = {(trabajo / "viejos.dat").string()};
+    servicios.RespuestasMensaje = {mrYes};  // replace it
+    servicios.RespuestasEleccion = {'v', 'v'};
+    ASSERT_TRUE(ArchivarMarcados(true));
+    EXPECT_EQ(LeerTodo(trabajo / "viejos.dat"), "linea vieja\r\n");
 }
 
 TEST_F(Navegador_, UnaFichaIlegibleNoSeArchivaYSeAvisa) {
@@ -475,6 +529,14 @@ TEST_F(VentanaNavegador, NavegadorConMiniaturaYMovimientos) {
     EXPECT_EQ(w.ScrollFocus->value(), 12);
     EXPECT_EQ(w.ScrollFocus->maximum(), 40);
     EXPECT_TRUE(w.MSujeto->toPlainText().startsWith(QStringLiteral(" Nombre 12")));
+    // A record never filed has no filing moment: its line says so instead of
+    // showing day 0 as a date of 1900.
+    {
+        const QStringList lineas = w.MSujeto->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(lineas.size(), 5);
+        EXPECT_EQ(lineas[3], QStringLiteral(" Archivo: sin fecha ni lugar"));
+        EXPECT_FALSE(w.MSujeto->toPlainText().contains(QStringLiteral("1900")));
+    }
     ASSERT_TRUE(w.IDibujo->Mapa());
     EXPECT_GT(Tinta(ImagenDe(*w.IDibujo->Mapa())), 0.01);  // a chart was drawn
     // The thumbnail is drawn on what IDibujo shows, not on a larger canvas

@@ -30,7 +30,11 @@
 #include "foundations/calendario.h"
 #include "platform/qt1252.h"
 #include "platform/texto1252.h"
+#include "foundations/vistas.h"
+#include "nataldata/conversion.h"
+#include "platform/mapabits_qt.h"
 #include "shell/disenos.h"
+#include "shell/fichaseditadas.h"
 #include "shell/navegadornatal.h"
 #include "shell/interprete.h"
 #include "shell/recalculo.h"
@@ -94,8 +98,8 @@ TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
     const Caso casos[] = {
         {f->AbrirLista, "&N", "Abrir la lista de cartas en memoria"},
         {f->UpDownBy, "+/-", "Incremento +/-"},
-        {f->Ahora, "&+", "Fecha y Hora actual"},
-        {f->Buscar, "&Buscar", "Buscar otros datos"},
+        {f->Ahora, "&+", "Añadir una ficha nueva con la fecha y la hora de ahora (la ficha que se muestra queda en la lista)"_cp},
+        {f->Buscar, "&Buscar", "Buscar fichas en un archivo natal («Todos» las carga todas en la lista)"_cp},
         {f->ListaLugares, "&L", "Lista de localidades y coordenadas"},
         {f->RSLugar, "&1", "Lugar para Cumpleaños"_cp},
         {f->flipper, "F", "Alternar Cartas"},
@@ -239,9 +243,11 @@ TEST_F(VentanaPrincipal, RetratoDeLaVentana) {
     EXPECT_EQ(NumPuntosHarmonic, 3);
     const fs::path ruta = CarpetaConstruccion() / "ventana_principal.png";
     EXPECT_TRUE(f->grab().save(QString::fromStdString(ruta.string())));
-    servicios.RespuestasArchivo = {""};
+    Escribir(trabajo / "modelo.DHQ", "");
+    servicios.RespuestasArchivo = {(trabajo / "modelo.DHQ").string()};
     f->Harmogramas1->trigger();
     QTest::qWait(20);
+    EXPECT_TRUE(f->DatosHarmo->isVisible());
     EXPECT_TRUE(f->grab().save(QString::fromStdString((CarpetaConstruccion() / "ventana_harmogramas.png").string())));
 }
 
@@ -379,9 +385,20 @@ TEST_F(VentanaPrincipal, ModosDeDibujo) {
         EXPECT_EQ(telescopio, c.telescopio);
     }
     EXPECT_EQ(valores, (std::vector<double>{720, 360, -1, -1, -32, -6}));
-    // In the harmogram mode a recalculation leaves an empty white page.
+    // "Harmogramas" with its model dialog cancelled leaves the window as it was.
     servicios.RespuestasArchivo = {""};
     f->Harmogramas1->trigger();
+    EXPECT_EQ(ModoPantalla, 0);
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    EXPECT_FALSE(f->Harmogramas1->isChecked());
+    EXPECT_FALSE(f->DatosHarmo->isVisible());
+    EXPECT_TRUE(f->DatosNatales->isVisible());
+    EXPECT_TRUE(f->Imagen->isVisible());
+    // With a model it shows the panel; a recalculation then leaves an empty white page.
+    Escribir(trabajo / "modelo.DHQ", "");
+    servicios.RespuestasArchivo = {(trabajo / "modelo.DHQ").string()};
+    f->Harmogramas1->trigger();
+    EXPECT_EQ(f->DHModelo->text(), "modelo.DHQ");
     EXPECT_TRUE(f->DatosHarmo->isVisible());
     EXPECT_FALSE(f->DatosNatales->isVisible());
     Recalcular();
@@ -643,4 +660,257 @@ TEST_F(VentanaPrincipal, DisenoDePaginaDesdeElMenu) {
     EXPECT_EQ(TituloDisenoActual, "Carta natal");
     EXPECT_EQ(f->DiseodePgina1->text(), Q("Di&seño de Página: Carta natal"_cp));
     EXPECT_EQ(dibujos, 1);
+}
+
+// ---- Cancel ends the command -------------------------------------------------------------
+
+// A cancel in the design commands ("&D", "&M": key, menu, selector) leaves the
+// page as it is: nothing is drawn again, the design stays.
+TEST_F(VentanaPrincipal, CancelarAlElegirDisenoNoVuelveADibujar) {
+    TForm1* f = Crear();
+    Escribir(datos / "dibujos.scr", "==Carta natal\r\ncarta\r\n==Carta natal doble\r\ncarta;carta\r\n");
+    Escribir(trabajo / "rapido.men", "Mis cartas\r\nNatal @ natal\r\nOtra @ nada\r\n");
+    struct Selector : TVistaSelector {
+        bool aceptar = false;
+        int mostrado = 0;
+        bool Mostrar(const std::string&, std::vector<std::string>&, int& seleccion) override {
+            ++mostrado;
+            seleccion = 0;
+            return aceptar;
+        }
+    } selector;
+    VistaSelector = &selector;
+    int dibujos = 0;
+    GanchosPagina().DibujarElementoEnCelda = [&](const std::string&, const std::string&, const std::string&,
+                                                 TContextoElemento&) { ++dibujos; };
+    struct Caso {
+        const char* que;
+        std::deque<std::string> textos;
+        int menu;  // entry the quick menu answers; -1 "Esc"
+        QPushButton* boton;
+        int selectores;
+    };
+    const Caso casos[] = {
+        {"clave cancelada", {"\x1b"}, 0, f->FineSelector, 0},
+        {"selector cancelado", {"natal"}, 0, f->FineSelector, 1},
+        {"menu rapido con Esc", {}, -1, f->MenuRapido, 0},
+        {"selector del menu rapido cancelado", {}, 0, f->MenuRapido, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        DisenoActual = {"carta"};
+        TituloDisenoActual = "antes";
+        selector.mostrado = 0;
+        servicios.RespuestasTexto = c.textos;
+        GanchoMostrarMenu = [&c](const std::string&, const std::vector<std::string>&, bool) {
+            MenuCancelado = c.menu < 0;
+            return c.menu;
+        };
+        c.boton->click();
+        EXPECT_EQ(selector.mostrado, c.selectores);
+        EXPECT_EQ(dibujos, 0);
+        EXPECT_EQ(TituloDisenoActual, "antes");
+        EXPECT_EQ(DisenoActual, std::vector<std::string>{"carta"});
+    }
+    // Taken, the design is drawn once.
+    selector.aceptar = true;
+    servicios.RespuestasTexto = {"natal"};
+    f->FineSelector->click();
+    EXPECT_EQ(TituloDisenoActual, "Carta natal");
+    EXPECT_EQ(dibujos, 1);
+    GanchoMostrarMenu = nullptr;
+    VistaSelector = nullptr;
+}
+
+// "Cancelar" on the star map's sheet: the mode, the menu's check mark and the
+// page stay as they were; a later cancel in the star-map mode keeps its page.
+TEST_F(VentanaPrincipal, EstrellasCanceladaDejaLaVentanaComoEstaba) {
+    TForm1* f = Crear();
+    auto pintar = [](TDispositivo& d, TColor color) {
+        d.Lienzo->Brush.Color = color;
+        d.Lienzo->Brush.Estilo = EstiloBrocha::Solida;
+        d.Lienzo->FillRect({0, 0, 10, 10});
+    };
+    PaginaDeUnaCarta([&](TContextoElemento& c) { pintar(*c.Dispositivo, RGB(255, 0, 0)); });
+    Recalcular();
+    bool aceptar = false;
+    int hojas = 0;
+    GanchoEditorLista = [&] { return aceptar ? int(mrOk) : int(mrCancel); };
+    GanchosPrincipal().DibujarCartaTelescopio = [&](TDispositivo& d, double, double, double, double, double, double) {
+        ++hojas;
+        if (EditarHojaParametros("Ajustes de la carta del cielo", 2)) pintar(d, RGB(0, 0, 255));
+    };
+    auto pixel = [&] { return ImagenDe(*f->Imagen->Mapa()).pixelColor(5, 5); };
+    ASSERT_EQ(pixel(), QColor(Qt::red));
+
+    f->Estrellas1->trigger();
+    EXPECT_EQ(hojas, 1);
+    EXPECT_EQ(ModoPantalla, 0);
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    EXPECT_FALSE(f->Estrellas1->isChecked());
+    EXPECT_EQ(pixel(), QColor(Qt::red));
+    EXPECT_TRUE(f->DatosNatales->isVisible());
+
+    aceptar = true;
+    f->Estrellas1->trigger();
+    EXPECT_EQ(ModoPantalla, 1);
+    EXPECT_EQ(pixel(), QColor(Qt::blue));
+    // "F" (or any change) asks the sheet again: cancelled, the star map stays.
+    aceptar = false;
+    f->flipper->click();
+    EXPECT_EQ(hojas, 3);
+    EXPECT_EQ(ModoPantalla, 1);
+    EXPECT_EQ(pixel(), QColor(Qt::blue));
+    GanchoEditorLista = nullptr;
+    HojaParametros.reset();
+}
+
+// "&Buscar" then "Cancelar" on the file dialog: no search window, no record.
+TEST_F(VentanaPrincipal, BuscarCanceladoNoAbreLaBusqueda) {
+    TForm1* f = Crear();
+    int busquedas = 0;
+    EnlacesNatales().BuscarPorTexto = [&](const std::string&, const std::string&, std::string&) {
+        ++busquedas;
+        return int(mrCancel);
+    };
+    const int registros = NumRegistros;
+    servicios.Registro.clear();
+    servicios.RespuestasArchivo = {""};
+    f->Buscar->click();
+    EXPECT_EQ(busquedas, 0);
+    EXPECT_EQ(NumRegistros, registros);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_EQ(servicios.Registro[0].rfind("abrir:", 0), 0u);
+    RestablecerEnlacesNatales();
+}
+
+// ---- A new person typed over a record -----------------------------------------------------
+
+// Over a record the user typed and never saved, a new name is asked about
+// when the name field is left: another person gets a record of its own and
+// the old one keeps its data; a correction renames; Cancel puts the name back.
+TEST_F(VentanaPrincipal, OtraPersonaSobreUnaFichaSinGuardar) {
+    struct Caso {
+        int respuesta;
+        int registros;
+        const char* actual;
+    };
+    for (const Caso& c : {Caso{mrYes, 2, "Luis Mora"}, Caso{mrNo, 1, "Luis Mora"}, Caso{mrCancel, 1, "Ana Ruiz"}}) {
+        SCOPED_TRACE(c.respuesta);
+        TForm1* f = Crear();
+        // The sample record of the start is not the user's: typing over it asks nothing.
+        Teclear(f->Nombre, "Ana Ruiz");
+        Teclear(f->Fecha, "3/4/1950");
+        Teclear(f->Lugar, "Vigo");
+        f->Calcular->click();
+        EXPECT_EQ(servicios.Registro.size(), 0u);
+        ASSERT_EQ(NumRegistros - 1, 1);
+        TRegistroNatal* ana = RegistroActual;
+
+        servicios.RespuestasMensaje = {c.respuesta};
+        Teclear(f->Nombre, "Luis Mora");
+        Teclear(f->Fecha, "9/9/1960");  // leaves the name field
+        ASSERT_EQ(servicios.Registro.size(), 1u);
+        EXPECT_NE(servicios.Registro[0].find("¿Es «Luis Mora» otra persona?"_cp), std::string::npos);
+        EXPECT_NE(servicios.Registro[0].find("«Ana Ruiz»"_cp), std::string::npos);
+        EXPECT_EQ(NumRegistros - 1, c.registros);
+        EXPECT_EQ(RegistroActual->Nombre, c.actual);
+        EXPECT_EQ(DeQString(f->Nombre->text()), c.actual);
+        // What is typed now belongs to the record shown.
+        EXPECT_EQ(RegistroActual->Fecha, "9/9/1960");
+        if (c.respuesta == mrYes) {
+            // Ana stays as she was, right before Luis, and is chart 2.
+            EXPECT_NE(RegistroActual, ana);
+            EXPECT_EQ(RegistroActual->Anterior, ana);
+            EXPECT_EQ(RegistroRecordado, ana);
+            EXPECT_EQ(ana->Nombre, "Ana Ruiz");
+            EXPECT_EQ(ana->Fecha, "3/4/1950");
+            EXPECT_EQ(ana->Lugar(1).Lugar, "Vigo");
+            EXPECT_EQ(f->DatosNatales->title(), "Datos Natales /2");
+        }
+        // The question comes once for one change of name.
+        f->Calcular->click();
+        EXPECT_EQ(servicios.Registro.size(), 1u);
+        servicios.Registro.clear();
+        ventana.reset();
+        IniciarUnidades();
+    }
+}
+
+// A record that is in a file loses nothing when renamed: no question.
+TEST_F(VentanaPrincipal, RenombrarUnaFichaArchivadaNoPregunta) {
+    TForm1* f = Crear();
+    Teclear(f->Nombre, "Ana Ruiz");
+    Teclear(f->Fecha, "3/4/1950");
+    f->Calcular->click();
+    // A cycle command typed in the name field is no person either.
+    Teclear(f->Nombre, "e=j");
+    Teclear(f->Fecha, "3/4/1950");
+    EXPECT_TRUE(servicios.Registro.empty());
+    Teclear(f->Nombre, "Ana Ruiz");
+    Teclear(f->Fecha, "3/4/1950");
+    AnotarFichaArchivada(RegistroActual);
+    Teclear(f->Nombre, "Ana Ruiz Gil");
+    Teclear(f->Fecha, "3/4/1950");
+    EXPECT_TRUE(servicios.Registro.empty());
+    EXPECT_EQ(NumRegistros - 1, 1);
+    EXPECT_EQ(RegistroActual->Nombre, "Ana Ruiz Gil");
+}
+
+// ---- What the left column says -------------------------------------------------------------
+
+// The number boxes carry a caption beside them, inside the column and clear of the box.
+TEST_F(VentanaPrincipal, LasCajasDeNumerosLlevanRotulo) {
+    TForm1* f = Crear();
+    f->showMaximized();
+    QTest::qWait(30);
+    struct Caso {
+        QLineEdit* caja;
+        const char* rotulo;
+    };
+    for (const Caso& c : {Caso{f->Armonico, "Armónico"_cp}, Caso{f->OndaArm, "Subarm."},
+                          Caso{f->EdadActual, "Edad"}, Caso{f->DurCiclo, "Ciclo"}}) {
+        SCOPED_TRACE(c.rotulo);
+        QLabel* rotulo = nullptr;
+        for (QLabel* l : f->DatosNatales->findChildren<QLabel*>())
+            if (l->buddy() == c.caja) rotulo = l;
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(rotulo->text(), Q(c.rotulo));
+        EXPECT_TRUE(rotulo->isVisible());
+        EXPECT_GE(rotulo->width(), rotulo->sizeHint().width());  // the caption is not cut
+        EXPECT_LE(rotulo->geometry().right(), c.caja->geometry().left());
+        EXPECT_LE(rotulo->geometry().right(), f->DatosNatales->contentsRect().right());
+        // The box still shows its value whole.
+        EXPECT_GE(c.caja->width(), QFontMetrics(c.caja->font()).horizontalAdvance(c.caja->text()));
+    }
+}
+
+// "«Xyzzyville»" is not in the place database: the picker offers nothing, and
+// leaving it with "Cancelar" says that the chart uses the coordinates shown.
+TEST_F(VentanaPrincipal, UnLugarDesconocidoSeDiceAlVolverDelSelector) {
+    Escribir(datos / "geo.dat", "40:25N 3:42W Madrid [ES/-1]\r\n41:23N 2:11E Barcelona [ES/-1]\r\n");
+    TForm1* f = Crear();
+    Teclear(f->Lugar, "Xyzzyville");
+    Teclear(f->Latitud, "37:36 N");
+    servicios.Registro.clear();
+    servicios.RespuestasMensaje = {mrOk};
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* g = dynamic_cast<TGeode*>(d);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->LugarDesconocido);
+        EXPECT_FALSE(g->Ok->isEnabled());
+        g->Cancelar->click();
+    });
+    f->ListaLugares->click();
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("«Xyzzyville» no está en el archivo de lugares"_cp), std::string::npos);
+    EXPECT_NE(servicios.Registro[0].find("37:36 N"), std::string::npos);
+    EXPECT_EQ(f->Lugar->text(), "Xyzzyville");
+    // A place that is there, cancelled, is no news.
+    Teclear(f->Lugar, "Madrid");
+    servicios.Registro.clear();
+    CuandoAparezcaModal([](QDialog* d) { dynamic_cast<TGeode*>(d)->Cancelar->click(); });
+    f->ListaLugares->click();
+    EXPECT_TRUE(servicios.Registro.empty());
+    delete Geode;
 }

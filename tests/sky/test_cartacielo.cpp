@@ -116,7 +116,7 @@ TEST_F(CartaCielo, PrimerUsoEnPantallaSoloOfreceElZoom) {
     guion = {{{}, true}};
     DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
     ASSERT_EQ(vistas.size(), 1u);
-    EXPECT_EQ(titulos[0], "Ruvud & Iroveva");
+    EXPECT_EQ(titulos[0], "Ajustes de la carta del cielo");
     // Every entry has a row to type in; only the zoom holds a value.
     for (int k = 1; k <= 16; ++k) {
         const auto v = Valor(vistas[0], std::to_string(k));

@@ -257,7 +257,7 @@ TEST_F(DanzaPlanetas, AnioTropicoGeocentrico) {
 TEST_F(DanzaPlanetas, SheetSinArchivoYClaves) {
     Dibujar("eG:j:e:T|3", "Ubr", "1/1/2000", "+30", 5, {{"11", "g"}});
     ASSERT_EQ(vistas.size(), 1u);
-    ASSERT_EQ(titulos[0], "Zizev uz ozi ROrezeru");
+    ASSERT_EQ(titulos[0], "Ajustes de la danza de los planetas");
     std::vector<std::string> claves;
     for (const auto& fila : vistas[0]) claves.push_back(Recortar(fila[0]));
     EXPECT_EQ(claves, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
