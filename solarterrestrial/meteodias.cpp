@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -356,6 +359,71 @@ std::vector<TTerminoBifour> SeleccionarTerminosBifour(const std::vector<TTermino
 
 namespace {
 
+// The variable letters of a bifour title ("fc temperatura(x1.0):tHDvd->est89.txt" gives "tHDvd").
+std::string VariableDeTitulo(const std::string& titulo) {
+    const std::size_t a = titulo.find("):"), b = titulo.find("->", a == std::string::npos ? 0 : a);
+    if (a == std::string::npos || b == std::string::npos) return "";
+    return titulo.substr(a + 2, b - a - 2);
+}
+
+// The day-by-hour map: its columns are the days of a year, its rows the hours of a day.
+bool EsDiaHora(const std::string& var) { return var.size() > 2 && var[1] == 'H' && var[2] == 'D'; }
+
+// The unit of a map's values, for the variables whose column has one (readings as read).
+std::string UnidadVariable(const std::string& var) {
+    if (var.size() > 3 && var[3] != 'v') return "";
+    switch (var.empty() ? ' ' : var[0]) {
+        case 't': return "°C"_cp;
+        case 'b': return "mbar";
+        case 'h': return "%";
+        default: return "";
+    }
+}
+
+void FuenteNegra(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+}
+
+// Text turned a quarter to the left, centred on (x, y) and read upwards.
+void TextoVertical(Lienzo& l, int x, int y, const std::string& t) {
+    const int escape = l.Font.Escapamiento, h = l.TextHeight("Mg");
+    l.Font.Escapamiento = 900;
+    l.TextOut(x - h / 2, y + l.TextWidth(t) / 2, t);
+    l.Font.Escapamiento = escape;
+}
+
+// Tick labels and names of a square map's two axes: `marcasX` and `marcasY` give each tick's
+// fraction of the side and its label; the names go under the x labels and, turned, left of the
+// y labels. Returns the y just under the x axis' name.
+int EjesCuadrado(Lienzo& l, int izq, int abajo, int lado, const std::vector<std::pair<double, std::string>>& marcasX,
+                 const std::vector<std::pair<double, std::string>>& marcasY, const std::string& nombreX,
+                 const std::string& nombreY) {
+    FuenteNegra(l);
+    Pluma(l, Hsb(0, 0, 0), 1);
+    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    // The x labels start under the lowest y label, so that the two never meet at the corner.
+    const int yx = abajo + std::max(marca, h / 2 + 1);
+    for (const auto& [f, t] : marcasX) {
+        const int x = izq + int(Round(f * lado));
+        Linea(l, x, abajo, x, abajo + marca);
+        l.TextOut(x - l.TextWidth(t) / 2, yx, t);
+    }
+    int anchoY = 0;
+    for (const auto& [f, t] : marcasY) {
+        const int y = abajo - int(Round(f * lado));
+        Linea(l, izq - marca, y, izq, y);
+        l.TextOut(izq - marca - l.TextWidth(t + " "), y - h / 2, t);
+        anchoY = std::max(anchoY, l.TextWidth(t + " "));
+    }
+    l.TextOut(izq + (lado - l.TextWidth(nombreX)) / 2, yx + h, nombreX);
+    TextoVertical(l, izq - marca - anchoY - h / 2 - h / 4, abajo - lado / 2, nombreY);
+    return yx + 2 * h;
+}
+
 void TitulosVerdes(Lienzo& l, int izq, int arriba, int lado, const std::vector<std::string>& lineas) {
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
@@ -416,6 +484,34 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
             Celda(l, izq + lado * o / 121, abajo - lado * (t + 1) / 121, izq + lado * (o + 1) / 121 - 1,
                   abajo - lado * t / 121 - 1, c, c);
         }
+    // What the map's axes and colours stand for: the map the terms came from (the days of a year and
+    // the hours of a day for the day-by-hour map), and a bar of its colours from least to greatest.
+    const std::string var = VariableDeTitulo(t1);
+    std::vector<std::pair<double, std::string>> mx, my;
+    if (EsDiaHora(var)) {
+        static constexpr const char* kMeses[] = {"ene", "abr", "jul", "oct", "ene"};
+        for (int k = 0; k <= 4; ++k) mx.push_back({k / 4.0, kMeses[k]});
+        for (int k = 0; k <= 4; ++k) my.push_back({k / 4.0, std::to_string(6 * k) + "h"});
+        EjesCuadrado(l, izq, abajo, lado, mx, my, "día del año (columnas del mapa)"_cp, "hora del día (filas del mapa)"_cp);
+    } else {
+        for (int k = 0; k <= 4; ++k) mx.push_back({k / 4.0, st::Fmt("%.2f", k / 4.0)});
+        my = mx;
+        EjesCuadrado(l, izq, abajo, lado, mx, my, "fracción del ancho del mapa"_cp, "fracción del alto del mapa"_cp);
+    }
+    FuenteNegra(l);
+    const int h = std::max(1, l.TextHeight("Mg")), barra = std::max(6, h);
+    const int xb = izq + lado + h / 2;
+    constexpr int kPasos = 48;
+    for (int k = 0; k < kPasos; ++k) {
+        const TColor c = Hsb((1 - (k + 0.5) / kPasos) * 240, 0.5, 1);
+        Celda(l, xb, abajo - lado * (k + 1) / kPasos, xb + barra - 1, abajo - lado * k / kPasos - 1, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const std::string unidad = UnidadVariable(var), sufijo = unidad.empty() ? "" : " " + unidad;
+    const int xt = xb + barra + h / 4;
+    l.TextOut(xt, abajo - lado, st::Fmt("%.1f", mayor) + sufijo);
+    l.TextOut(xt, abajo - lado / 2 - h / 2, st::Fmt("%.1f", (menor + mayor) / 2) + sufijo);
+    l.TextOut(xt, abajo - h, st::Fmt("%.1f", menor) + sufijo);
 }
 
 void TrazarMarcaEspectro(TDispositivo& d, int tipo, int x1, int y1, int x2, int y2) {
@@ -479,4 +575,46 @@ void DibujarEspectroBifour(const std::string& archivo, TDispositivo& d, int izqu
             TrazarMarcaEspectro(d, tipo, izq, y, izq + lado, y);
         }
     }
+    // The term numbers along both axes (what they count: cycles across the map the terms came from)
+    // and the key of the amplitude classes, with the multiplier that scales them.
+    const std::string var = VariableDeTitulo(t1);
+    std::vector<std::pair<double, std::string>> mx, my;
+    for (int i = 0; i <= 60; i += 10) mx.push_back({(i + 0.5) / 61, std::to_string(i)});
+    for (int j = -30; j <= 30; j += 10) my.push_back({(j + 30 + 0.5) / 61, std::to_string(j)});
+    const bool hd = EsDiaHora(var);
+    int y = EjesCuadrado(l, izq, abajo, lado, mx, my,
+                         hd ? "a: ciclos por año (a lo ancho del mapa)"_cp : "a: ciclos a lo ancho del mapa",
+                         hd ? "b: ciclos por día (a lo alto del mapa)"_cp : "b: ciclos a lo alto del mapa");
+    FuenteNegra(l);
+    const int h = std::max(1, l.TextHeight("Mg"));
+    y += h / 2;
+    const std::string nombre = "clases de amplitud x " + Recortar(st::Fmt("%9.1f", W)) +
+                               (UnidadVariable(var).empty() ? "" : " (" + UnidadVariable(var) + ")") + ":  ";
+    const int seg = std::max(2 * h, lado / 16);
+    int x = izq + (lado - (l.TextWidth(nombre) + 7 * seg)) / 2;
+    l.TextOut(x, y, nombre);
+    x += l.TextWidth(nombre);
+    struct Clase {
+        double h, s;
+    };
+    static constexpr Clase kClases[] = {{180, 0.15}, {120, 0.25}, {90, 0.4}, {60, 0.6}, {30, 0.6}};
+    for (int k = 0; k < 5; ++k) {
+        const TColor c = Hsb(kClases[k].h, kClases[k].s, 1);
+        Celda(l, x + k * seg, y, x + (k + 1) * seg - 1, y + h - 1, c, c);
+    }
+    // Above 5 the hue runs on to the strongest term's class.
+    constexpr int kPasos = 16;
+    for (int q = 0; q < kPasos; ++q) {
+        const double w = 5 + (tope > 0 ? tope : 1) * (q + 0.5) / kPasos;
+        const TColor c = Hsb(30 - (w - 5) * 120 / (tope > 0 ? tope : 1), 0.75, 1);
+        Celda(l, x + 5 * seg + 2 * seg * q / kPasos, y, x + 5 * seg + 2 * seg * (q + 1) / kPasos - 1, y + h - 1, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    Pluma(l, Hsb(0, 0, 0), 1);
+    for (int k = 0; k <= 5; ++k) {
+        const std::string t = std::to_string(k);
+        l.TextOut(x + k * seg - l.TextWidth(t) / 2, y + h, t);
+    }
+    const std::string fin = st::Fmt("%.1f", std::max(5.0, W * fuerte.Amplitud));
+    l.TextOut(x + 7 * seg - l.TextWidth(fin) / 2, y + h, fin);
 }
