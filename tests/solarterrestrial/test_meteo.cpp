@@ -687,6 +687,16 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
             for (const char* t : {"periodo (días)"_cp, "fase", "360°"_cp, "H1", "amplitud relativa:"})
                 EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         }
+        if (std::string_view(c.png) == "meteo_helice.png") {
+            // The day map names its axes (the months, the phase of the harmonic) and keys its marks'
+            // colours and the amplitude band's range in the variable's unit.
+            for (const char* t : {"ene", "dic", "día del año"_cp, "fase del armónico 2 (°), una banda por ciclo"_cp,
+                                  "amplitud", "armónico 2"_cp, "180°"_cp})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            int grados = 0;
+            for (const std::string& t : copia.Textos()) grados += t.size() > 3 && t.substr(t.size() - 3) == " °C"_cp;
+            EXPECT_EQ(grados, 4);
+        }
         if (std::string_view(c.png) == "meteo_terminos.png") {
             // The 61 x 61 term cells come first, a left to right and b bottom to top: the daily term
             // (a = 0, b = +-1) and the 27-day wave (a = 13 or 14 cycles a year, b = 0) stand out of
@@ -711,7 +721,8 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         }
         if (std::string_view(c.png) == "meteo_radiacion.png") {
             // The day curves' grid carries its scales: solar hours across, the variable's values up.
-            for (const char* t : {"hora solar", "0h", "12h", "24h", "500", "1000", "Rad"})
+            for (const char* t : {"hora solar", "0h", "12h", "24h", "500", "1000", "Rad", "(unidades del archivo)",
+                                  "color de cada curva: su día, día 1 "_cp})
                 EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         }
     }
