@@ -229,7 +229,7 @@ void RotularRiseth(Lienzo& l, const std::string& cuerpo, int x, int y, int lado)
     char fecha[64];
     std::snprintf(fecha, sizeof fecha, "%d/%d/%d, lat. %.2f, long. %.2f", DiaRiseth, MesRiseth, AnioRiseth,
                   LatitudRiseth, LongitudRiseth);
-    const std::string titulo = "Ángulos locales de "_cp + cuerpo + " durante un mes sidéreo desde "_cp + fecha;
+    const std::string titulo = "Ángulos locales "_cp + cuerpo + " durante un mes sidéreo desde "_cp + fecha;
     l.TextOut(x, y - h - h / 4, titulo);
     for (int g = 0; g <= 360; g += 90) {
         const std::string t = std::to_string(g);
@@ -311,9 +311,10 @@ int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
         ++trazos;
     }
     static const std::map<std::string, std::string> nombres = {
-        {"S", "el Sol"}, {"e", "el Sol"}, {"l", "la Luna"}, {"L", "la Luna"}, {"h", "Mercurio"}, {"v", "Venus"},
-        {"m", "Marte"}, {"j", "Júpiter"_cp}, {"s", "Saturno"}, {"u", "Urano"}, {"n", "Neptuno"}, {"p", "Plutón"_cp}};
+        {"S", "del Sol"},        {"e", "del Sol"},       {"l", "de la Luna"},   {"L", "de la Luna"},
+        {"h", "de Mercurio"},    {"v", "de Venus"},      {"m", "de Marte"},     {"j", "de Júpiter"_cp},
+        {"s", "de Saturno"},     {"u", "de Urano"},      {"n", "de Neptuno"},   {"p", "de Plutón"_cp}};
     const auto nombre = nombres.find(cuerpo);
-    RotularRiseth(l, nombre != nombres.end() ? nombre->second : "\"" + cuerpo + "\"", x, y, lado);
+    RotularRiseth(l, nombre != nombres.end() ? nombre->second : "de \"" + cuerpo + "\"", x, y, lado);
     return trazos;
 }
