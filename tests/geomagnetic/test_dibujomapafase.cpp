@@ -436,7 +436,9 @@ TEST_F(DibujoMapaFase, PanelSinAnnos) {
     EXPECT_NE(l.BuscarTexto("NGK  X  MEDIA ANUAL"), nullptr);
 }
 
-// Pictures for a person to look at.
+// Pictures for a person to look at: geomagnetic_mapafase_zz, a map of two circular angles with its
+// spectrum and filtered map; geomagnetic_mapafase_zt, a map against the years with the sunspot fits;
+// geomagnetic_paneles_a and _1, the yearly panels; geomagnetic_ondas, the wave mode's hodographs.
 TEST_F(DibujoMapaFase, Imagenes) {
     AsegurarAplicacionQt();
     {

@@ -207,6 +207,7 @@ TEST_F(Magnetico, BinsNulosSobreElCirculoMedio) {
     for (double v : zeros.Amplitud) EXPECT_EQ(v, 0.0);
 }
 
+// geomagnetic_magnetico: an observatory's mean daily variation by hour (dial) and its three hodographs.
 TEST_F(Magnetico, PaginaEnImagen) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();

@@ -582,6 +582,9 @@ TEST_F(Meteo, SintesisDeTerminos) {
     EXPECT_TRUE(TextoCon("   1.50 -> 3"));
 }
 
+// The weather plots of a year of temperatures: meteo_mapa, by day and hour; meteo_torsion, folded by
+// period; meteo_helice, a harmonic's phase day by day; meteo_radiacion, the day curves by solar hour;
+// meteo_terminos, the terms of the map's 2-D spectrum; meteo_sintesis, the map rebuilt from them.
 TEST_F(Meteo, CuatroDibujosEnImagen) {
     // A year of half-hourly temperatures: a daily cycle and a 27-day wave, so that the maps that fold
     // by period have every cell filled and the folded map shows its peak.
