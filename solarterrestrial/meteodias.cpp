@@ -105,7 +105,7 @@ void EjesHeliceMeteo(Lienzo& l, const TEstadoMeteo& e, int N, int izq, int abajo
     const std::string fase = "fase del armónico "_cp + std::to_string(N) + " (°), una banda por ciclo"_cp;
     const int escape = l.Font.Escapamiento;
     l.Font.Escapamiento = 900;
-    const int xf = izq - blanco - l.TextWidth("180° ") - h - h / 4;
+    const int xf = izq - blanco - l.TextWidth("180° "_cp) - h - h / 4;
     if (l.TextWidth(fase) <= ancho) l.TextOut(xf, abajo - (ancho - l.TextWidth(fase)) / 2, fase);
     const std::string amp = "amplitud";
     if (l.TextWidth(amp) <= alto) l.TextOut(xf, fondo - (alto - l.TextWidth(amp)) / 2, amp);
