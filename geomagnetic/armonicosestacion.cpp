@@ -322,6 +322,10 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
                 if (vectorial && u == 1) {
                     V = Normalizar360(V - fase[k]);
                     if (V > 180) V -= 360;
+                } else if (std::fabs(V) < 1e-6) {
+                    // Rounding residue of a harmonic the data do not hold (a millionth of a nanotesla):
+                    // zero, so that its panel reads as a flat 0, not a scale of "-4e-08".
+                    V = 0;
                 }
                 TPuntoSerie& p = serie[q + 1];
                 p.X = float(q);
@@ -349,7 +353,7 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
             Lienzo& lienzo = *r.Dispositivo->Lienzo;
             lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * FactorSeries)));
             const int alto = std::max(1, lienzo.TextHeight("M"));
-            kern.FilasFourier = std::clamp(altoPanel * 3 / 5 / alto - (std::abs(r.FastPol) + 2), 0, 9);
+            kern.FilasFourier = std::clamp(altoPanel / 4 / alto, 0, 9);
             const int columna = (l - 1) % 3, fila = 2 * ((l - 1) / 3) + u;
             // Axis titles: the second point's longitude, and the coefficient or amplitude in the component's
             // unit (the phase in degrees).

@@ -182,7 +182,9 @@ TAjusteFase AjustarFilas(const TMapaFase& m, const TRejillaFase& g, bool soloVal
     double x[MaxPuntosRecta], y[MaxPuntosRecta];
     int n = 0;
     for (int k = m.Extension.FilaMin; k <= m.Extension.FilaMax && n < MaxPuntosRecta; ++k) {
-        if (m.CuentaManchasFila[std::size_t(k)] <= 0) continue;
+        // The yearly sunspot count belongs to the time rows; the rows of a sunspot-number axis are
+        // bins of the number itself and stand on their own.
+        if (m.ModoY == 't' && m.CuentaManchasFila[std::size_t(k)] <= 0) continue;
         if (soloValidas ? !m.FilaValida[std::size_t(k)] : !(g(m.NX, k).Cuenta > 0)) continue;
         x[n] = AbscisaFila(m, k);
         y[n] = g(m.NX, k).Coseno;
@@ -243,6 +245,49 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
     l.TextOut(x + tira + l.TextWidth(" "), y, despues);
 }
 
+// The plot's title, shortened by words (never cut inside one) to the width.
+std::string TituloZodiacal(Lienzo& l, char letra, int ancho) {
+    const char* const b[] = {"ordenada contra pendiente, por columna", "ordenada contra pendiente",
+                             "ordenada / pendiente", "ordenada"};
+    const char* const c[] = {"r contra pendiente, por columna", "r contra pendiente", "r / pendiente", "r"};
+    const char* const* formas = letra == 'b' ? b : c;
+    for (int k = 0; k < 3; ++k)
+        if (l.TextWidth(formas[k]) <= ancho) return formas[k];
+    return formas[3];
+}
+
+// A plot with no fitted column: its title and frame, and inside the frame why it is empty.
+void SinAjustesZodiacales(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra) {
+    ConservarDispositivo vigente(*m.Dispositivo);
+    Lienzo& l = *m.Dispositivo->Lienzo;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const int altoPlot = alto - 4 * h;
+    if (altoPlot < 1 || ancho < 1) return;
+    l.TextOut(izquierda, arriba, TituloZodiacal(l, letra, ancho));
+    arriba += h;
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));
+    l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + altoPlot);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const bool sinManchas = m.ModoY == 't' && !m.ManchasPresentes;
+    const std::string lineas[2] = {"sin ajuste por columna:",
+                                   sinManchas ? "faltan las medias anuales de manchas"
+                                              : "ninguna columna con tres filas"};
+    std::string texto = lineas[0] + " " + lineas[1];
+    if (l.TextWidth(texto) <= ancho - 2 * h) {
+        l.TextOut(izquierda + (ancho - l.TextWidth(texto)) / 2, arriba + altoPlot / 2 - h / 2, texto);
+        return;
+    }
+    for (int k = 0; k < 2; ++k)
+        l.TextOut(izquierda + std::max(h / 2, (ancho - l.TextWidth(lineas[k])) / 2), arriba + altoPlot / 2 - h + k * h,
+                  lineas[k]);
+}
+
 }  // namespace
 
 std::string NombreResultadoFase(const TMapaFase& m) {
@@ -254,8 +299,13 @@ std::string NombreResultadoFase(const TMapaFase& m) {
 }
 
 void CalcularCeldasFase(TMapaFase& m) {
-    for (int i = -MaxArmonicoFase; i <= MaxArmonicoFase; ++i) MarginalesYMedias(m, m.RejillaDe(i));
+    // Every grid gets its marginals and means; the validity flags and the extent kept for the files,
+    // the fits and the drawing are those of the harmonic shown, so its grid goes last (another
+    // harmonic may hold no day at all, and its empty flags would blank the shown one).
+    for (int i = -MaxArmonicoFase; i <= MaxArmonicoFase; ++i)
+        if (i != m.Armonico) MarginalesYMedias(m, m.RejillaDe(i));
     TRejillaFase& g = m.RejillaDe(m.Armonico);
+    MarginalesYMedias(m, g);
     EscribirArchivosResultado(m, g);
     ValoresYRangos(m, g);
     m.AjusteValidas = m.AjusteConDatos = TAjusteFase{};
@@ -287,7 +337,9 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
             y[n] = c.Coseno;
             ++n;
         }
-        if (n <= 2) continue;
+        // Abscissas that do not spread (a time axis without yearly sunspot means has them all 0)
+        // determine no line: such a column has no fit, as one of fewer than three rows.
+        if (n <= 2 || *std::min_element(x, x + n) == *std::max_element(x, x + n)) continue;
         double a, b, r;
         AjustarRecta(x, y, n, a, b, r);
         tabla += m.Codigo + Formato("%4d%7.2f%10.5f%7.2f%10.5f\r\n", j, (j + 0.5) * 360.0 / m.NX, a, b, r);
@@ -300,7 +352,11 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     }
     EscribirResultado(std::string("zodcorr") + letra + ".zil", tabla);
 
-    if (!m.Dispositivo || !m.Dispositivo->Lienzo || pendientes.Pesos == 0) return;
+    if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
+    if (pendientes.Pesos == 0) {
+        SinAjustesZodiacales(m, izquierda, ancho, arriba, alto, letra);
+        return;
+    }
     // A range within the cells' float precision is rounding, not a spread to magnify: it opens like an
     // empty one.
     auto abrir = [](double& lo, double& hi) {
@@ -323,26 +379,36 @@ void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba
     // name and unit and the key of the column hues.
     const int altoPlot = alto - 4 * h;
     if (altoPlot < 1 || ancho < 1) return;
-    std::string titulo = letra == 'b' ? "ordenada contra pendiente, por columna" : "r contra pendiente, por columna";
-    while (titulo.size() > 1 && l.TextWidth(titulo) > ancho) titulo.pop_back();
-    l.TextOut(izquierda, arriba, titulo);
-    arriba += h;
     const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
+    l.Pen.Estilo = EstiloPluma::Solida;
+
+    const int margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
+    // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
+    const int decimales = std::clamp(int(std::ceil(-std::log10((uMax - uMin) / 4))) + 1, 2, 6);
+    // The caller leaves the width of "   0.99 " free left of the box for these labels; wider ones
+    // take the rest from the plot, so that they never reach the panel on their left.
+    int anchoRotulos = 0;
+    for (int q = 0; q <= 4; ++q)
+        anchoRotulos = std::max(
+            anchoRotulos, l.TextWidth(Recortar(Formato("%12.*f", decimales, uMin + (uMax - uMin) * q / 4.0)) + " "));
+    const int exceso = anchoRotulos + margen + 2 * l.TextWidth(" ") - l.TextWidth(MargenRotulosZodiacal);
+    if (exceso > 0 && exceso < ancho / 2) {
+        izquierda += exceso;
+        ancho -= exceso;
+    }
+    l.TextOut(izquierda, arriba, TituloZodiacal(l, letra, ancho));
+    arriba += h;
     l.Pen.Color = gris;
     l.Pen.Ancho = DecimasMmAPixeles(2);
-    l.Pen.Estilo = EstiloPluma::Solida;
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.95));
+    l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));  // white on black-and-white devices
     l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + altoPlot);
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Clara;
 
     auto px = [&](double s) { return izquierda + Redondo((s - sMin) * ancho / (sMax - sMin)); };
     auto py = [&](double u) { return arriba + altoPlot - Redondo((u - uMin) * altoPlot / (uMax - uMin)); };
-    const int margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
     l.Pen.Ancho = 1;
-    // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
-    const int decimales = std::clamp(int(std::ceil(-std::log10((uMax - uMin) / 4))) + 1, 2, 6);
     std::string anteriorU;
     for (int q = 0; q <= 4; ++q) {
         const double u = uMin + (uMax - uMin) * q / 4.0;

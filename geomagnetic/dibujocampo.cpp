@@ -39,6 +39,9 @@ struct TMapa {
     double k = 0.025, maxR = 0, factor = 11;
     std::vector<double> amp = std::vector<double>(MaxEstacionesCampo + 1), fase = std::vector<double>(MaxEstacionesCampo + 1);
     TSeleccionArmonicos sel;
+    // The contour levels drawn (field style), for the key.
+    TNivelesCampo niveles;
+    bool nivelesDeFase = false;
 };
 
 void Centro(const TMapa& s, double lat, double lon, double& cx, double& cy) {
@@ -372,6 +375,8 @@ void MapaInterpolado(TMapaCampo& m, TMapa& s, int indice, TArmonicosCampo& ia, T
     const TRejillaCampo* fuente = fase ? rF.get() : rA.get();
     FijarArmonicosSeleccionados(s.sel);
     const TNivelesCampo niveles = NivelesDeMapa(fase, s.sel, indice, m.Componente, lo, hi);
+    if (!BuscarParametro("nolevels")) s.niveles = niveles;
+    s.nivelesDeFase = fase;
     if (BuscarParametro("inventar")) InventarCampo(4 * N, N, const_cast<TRejillaCampo&>(*fuente));
     EscribirTablaLegendre(m, *rA, *rF, X);
     if (!BuscarParametro("nolevels")) {
@@ -389,7 +394,7 @@ void MapaInterpolado(TMapaCampo& m, TMapa& s, int indice, TArmonicosCampo& ia, T
         MarcarPuntoMapa(s, ColorHsb(0, 1, 1), RGB(255, 255, 0), pluma, lonSol, m.Declinacion, radio);
         MarcarPuntoMapa(s, ColorHsb(0, 0, 1), 0, pluma, lonSol, m.Declinacion, 2 * pluma + radio);
         FijarFuenteLeyenda(l);
-        l.TextOut(s.x0 + s.W - l.TextWidth(m.TextoHora), s.y0 + s.H + l.TextHeight("M"), m.TextoHora);
+        l.TextOut(s.x0 + s.W - l.TextWidth(m.TextoHora), s.y0 + s.H + 2 * l.TextHeight("M"), m.TextoHora);
     }
 }
 
@@ -426,6 +431,89 @@ void RotularEstaciones(TMapaCampo& m, TMapa& s) {
         }
 }
 
+// The room the coordinates and the key take: the latitude labels left of the map, the longitude
+// labels, the legend line and the key line under it. The map keeps its 2:1 shape, shrunk as needed
+// to leave that room inside the box.
+void ReservarMargenesCampo(TMapa& s, int izquierda, int arriba, int ancho, int alto) {
+    FijarFuenteLeyenda(s.l);
+    const int h = s.l.TextHeight("M"), wLat = s.l.TextWidth("60°N "_cp);
+    const int abajo = std::min(arriba + alto, s.y0 + s.H + 4 * h), derecha = std::min(izquierda + ancho, s.x0 + s.W);
+    const int x0 = std::max(s.x0, izquierda + wLat);
+    int W = derecha - x0, H = abajo - 4 * h - s.y0;
+    if (W < 8 || H < 4) return;
+    if (2 * H > W) H = W / 2;
+    else W = 2 * H;
+    s.x0 = x0;
+    s.W = W;
+    s.H = H;
+}
+
+// Latitudes every 30 degrees left of the map, longitudes (east, 0 to 360) every 60 under it.
+void CoordenadasCampo(TMapa& s) {
+    FijarFuenteLeyenda(s.l);
+    s.l.Fondo = ModoFondo::Transparente;
+    const int h = s.l.TextHeight("M");
+    for (int lat = -60; lat <= 60; lat += 30) {
+        const std::string t = lat == 0 ? "0°"_cp : std::to_string(std::abs(lat)) + (lat > 0 ? "°N"_cp : "°S"_cp);
+        const int y = Redondo(s.y0 + s.H * (90.0 - lat) / 180);
+        s.l.TextOut(s.x0 - s.l.TextWidth(t + " "), y - h / 2, t);
+    }
+    for (int lon = 0; lon <= 360; lon += 60) {
+        const std::string t = std::to_string(lon) + (lon % 180 == 0 ? "°"_cp : "°E"_cp);
+        const int x = Redondo(s.x0 + s.W * lon / 360.0);
+        const int w = s.l.TextWidth(t);
+        s.l.TextOut(std::clamp(x - w / 2, s.x0, s.x0 + s.W - w), s.y0 + s.H + 1, t);
+    }
+}
+
+// A bar of `pasos` hues from `tono0` to `tono1` at saturation `sat`, `ancho` pixels from x; returns its end.
+int BarraTonos(Lienzo& l, int x, int y, int ancho, int alto, double tono0, double tono1, double sat) {
+    const int pasos = 24;
+    const EstiloBrocha estilo = l.Brush.Estilo;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int q = 0; q < pasos; ++q) {
+        l.Brush.Color = ColorDeDispositivo(ColorHsb(std::fmod(tono0 + (tono1 - tono0) * (q + 0.5) / pasos, 360), sat, 1));
+        l.FillRect({x + ancho * q / pasos, y, x + ancho * (q + 1) / pasos, y + alto});
+    }
+    l.Brush.Estilo = estilo;
+    return x + ancho;
+}
+
+// The key of what the map's hues and sizes stand for, at (x, y): the phase of each cell or symbol,
+// and the contour levels of the field style (their values and hues) or, in the symbol style, what
+// the two shapes are. Pieces that would run past the map's right edge are left out.
+void ClaveCampo(TMapa& s, int y, bool campo, const TNivelesCampo* niveles, bool nivelesDeFase) {
+    Lienzo& l = s.l;
+    FijarFuenteLeyenda(l);
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M"), barra = 6 * l.TextWidth("M"), fin = s.x0 + s.W;
+    int x = s.x0;
+    auto texto = [&](const std::string& t) {
+        l.TextOut(x, y, t);
+        x += l.TextWidth(t);
+    };
+    auto cabe = [&](int ancho) { return x + ancho <= fin; };
+    const double sat = campo ? 0.75 : 1;
+    const std::string fase = s.m.Tipo == 2 ? "fase (coord. geomagnéticas): 0° "_cp : "fase: 0° "_cp;
+    if (!cabe(l.TextWidth(fase + " 360°"_cp) + barra)) return;
+    texto(fase);
+    x = BarraTonos(l, x, y + h / 5, barra, 3 * h / 5, 0, 360, sat);
+    texto(" 360°"_cp);
+    if (campo && niveles && niveles->Cuenta > 0) {
+        const int n = niveles->Cuenta;
+        const std::string nombre = nivelesDeFase ? "    curvas de fase: " : "    curvas de amplitud (nT): ";
+        const std::string lo = Recortado("%.1f", niveles->Valor[1]), hi = Recortado("%.1f", niveles->Valor[n]);
+        if (!cabe(l.TextWidth(nombre + lo + "  " + hi) + barra)) return;
+        texto(nombre + lo + " ");
+        x = BarraTonos(l, x, y + h / 5, barra, 3 * h / 5, niveles->Tono[1], niveles->Tono[n], 1);
+        texto(" " + hi);
+    } else if (!campo) {
+        const std::string formas = "    lado: raíz de la amplitud;  rectángulo: estación, elipse: su simétrica por el centro"_cp;
+        if (cabe(l.TextWidth(formas))) texto(formas);
+        else if (cabe(l.TextWidth("    lado: raíz de la amplitud"_cp))) texto("    lado: raíz de la amplitud"_cp);
+    }
+}
+
 void LeyendaCampo(TMapaCampo& m, TMapa& s, int indice, const std::string& prefijo) {
     if (indice < 0) m.Descripcion = (m.Descripcion + "  H:" + ArmonicosActivosDibujo).substr(0, 64);
     FijarFuenteLeyenda(s.l);
@@ -434,7 +522,7 @@ void LeyendaCampo(TMapaCampo& m, TMapa& s, int indice, const std::string& prefij
     const std::string leyenda = (m.EncabezadoVentana + "  " + prefijo + m.Componente + "  H" + std::to_string(indice) +
                                  b + "  " + m.NombreTabla + "  Nb:" + m.Proximidad + " " + m.Descripcion)
                                     .substr(0, 118);
-    if (!BuscarParametro("notexto")) s.l.TextOut(s.x0, s.y0 + s.H + s.l.TextHeight("M"), leyenda);
+    if (!BuscarParametro("notexto")) s.l.TextOut(s.x0, s.y0 + s.H + 2 * s.l.TextHeight("M"), leyenda);
 }
 
 }  // namespace
@@ -455,9 +543,11 @@ void DibujarCampo(TMapaCampo& m, int indice, int izquierda, int arriba, int anch
     s.W = ancho;
     s.H = alto;
     AjustarCajaCampo(s.x0, s.y0, s.W, s.H);
+    ReservarMargenesCampo(s, izquierda, arriba, ancho, alto);
     s.k = EdadDirecciones != 0 ? std::fabs(EdadDirecciones) / 100 : 0.025;
     const bool diferencial = BuscarParametro("diferencial");
     MarcoCampo(s);
+    CoordenadasCampo(s);
 
     std::string prefijo;
     if (indice == -2) s.maxR = m.Dispositivo->EsPantalla ? 1 : 25;
@@ -472,6 +562,7 @@ void DibujarCampo(TMapaCampo& m, int indice, int izquierda, int arriba, int anch
     else MapaSimbolos(m, s, indice, diferencial);
     if (BuscarParametro("nombres")) RotularEstaciones(m, s);
     LeyendaCampo(m, s, indice, prefijo);
+    ClaveCampo(s, s.y0 + s.H + 3 * s.l.TextHeight("M"), campo, &s.niveles, s.nivelesDeFase);
     if (BuscarParametro("WaveLets")) EscribirCajasOndas(m);
     CerrarTrazaCampo(m);
 }

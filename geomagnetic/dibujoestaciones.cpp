@@ -54,6 +54,8 @@ void PrepararLienzoEstaciones(TEstadisticaEstaciones& s) {
     l.Pen.Ancho = DecimasMmAPixeles(1);
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    // Sharing the box with the table, the map keeps a margin for its rim labels inside the box.
+    if (s.TablaAlto > 0) s.Radio = std::max(1.0, s.Radio - 1.5 * l.TextHeight("M"));
 }
 
 void ProyectarPolar(const TEstadisticaEstaciones& s, double latitud, double longitud, int& x, int& y) {
@@ -155,8 +157,8 @@ void DibujarTablaInventario(TEstadisticaEstaciones& s) {
     const int w3 = s.Ancho / 3;
     const double x0 = s.Izquierda + tw + w3;
     const double bw = s.Ancho - w3 - tw;
-    const double y0 = s.Arriba + s.Alto + s.Alto / 2;
-    const double alto = std::nearbyint(0.975 * std::abs(s.Alto));
+    const double y0 = s.TablaAlto > 0 ? s.TablaArriba + 2 * th : s.Arriba + s.Alto + s.Alto / 2;
+    const double alto = s.TablaAlto > 0 ? s.TablaAlto - 3 * th : std::nearbyint(0.975 * std::abs(s.Alto));
     const double dx = bw / (2.0 * (anios - 1));
     double dy = n > 0 ? alto / (2.0 * n) : 0;
     dy = std::min(dy, th / 2.8);
@@ -279,6 +281,14 @@ void DibujarEstadisticaEstaciones(int izquierda, int arriba, int ancho, int alto
     s->Arriba = arriba;
     s->Ancho = ancho;
     s->Alto = alto;
+    // The table stands half a box below the box and is as tall as the box: where the page ends
+    // before that, map and table share the box (the map above, the table below), rather than the
+    // table falling off the page.
+    if (arriba + 2.5 * alto > dispositivo.Lienzo->Alto() && alto > 0) {
+        s->Alto = alto * 11 / 20;
+        s->TablaArriba = arriba + s->Alto;
+        s->TablaAlto = alto - s->Alto;
+    }
     s->FactorTexto = factorTexto;
     s->Ondaarm = Subarmonico;
     s->Edad = EdadDirecciones;

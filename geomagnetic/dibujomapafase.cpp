@@ -1,9 +1,11 @@
 // Drawing of a computed phase map: texts, scales, cells, marginal profiles and
 // the lower quarter (harmonic table, 2-D spectrum, per-column fits).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <initializer_list>
 #include <string_view>
 
 #include "chartdrawing/trazos.h"
@@ -180,28 +182,76 @@ void Extremos(const std::vector<double>& v, double& lo, double& hi) {
         if (!Falta(x)) lo = std::min(lo, x), hi = std::max(hi, x);
 }
 
-// The table of the column profile at the right edge; returns its width.
-int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& perfil, int derecha, int arriba, int h) {
+// The table of the column profile at the right edge, headed by what it holds, its lines closer
+// together where the box is short and, when even so they do not all fit above `abajo`, the count
+// of those left out on the last line; returns its width.
+int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& perfil, int derecha, int arriba,
+                   int abajo, int h) {
     std::string nota;
     const auto terminos = ArmonicosPerfil(perfil, m.NX, &nota);
-    int ancho = 0;
-    int y = arriba;
+    std::vector<std::string> lineas = {"perfil de columnas", "     k ampl.  fase°"_cp};
     // Which fit the table holds, when columns are missing.
-    if (!nota.empty()) {
-        ancho = l.TextWidth(nota);
-        l.TextOut(derecha - ancho, y, nota);
-        y += 4 * h / 3;
+    if (!nota.empty()) lineas.push_back(nota);
+    const std::size_t cabecera = lineas.size();
+    for (const TTerminoPerfil& t : terminos) lineas.push_back(Formato("    %2d %5.2f %6.1f", t.K, t.Amplitud, t.Fase));
+    const int n = int(lineas.size());
+    const int paso = std::clamp((abajo - arriba) / std::max(1, n), h, 4 * h / 3);
+    const int caben = std::max(0, (abajo - arriba) / paso);
+    if (caben < n && caben > int(cabecera)) {
+        const int fuera = n - caben + 1;
+        lineas.resize(std::size_t(caben - 1));
+        lineas.push_back("(+" + std::to_string(fuera) + " términos)"_cp);
+    } else if (caben < n) {
+        lineas.resize(std::size_t(caben));
     }
-    for (const TTerminoPerfil& t : terminos) {
-        const std::string linea = Formato("    %2d %5.2f %6.1f", t.K, t.Amplitud, t.Fase);
-        ancho = l.TextWidth(linea);
-        l.TextOut(derecha - ancho, y, linea);
-        y += 4 * h / 3;
+    int ancho = 0;
+    for (const std::string& t : lineas) ancho = std::max(ancho, l.TextWidth(t));
+    int y = arriba;
+    for (const std::string& t : lineas) {
+        l.TextOut(derecha - l.TextWidth(t), y, t);
+        y += paso;
     }
     return ancho;
 }
 
+// A key under a panel: the lowest value, the hues of the scale up to `tonoFinal` (hue 0 the highest
+// value, as the panel paints them) and the highest value, centred in the width.
+void ClavePanel(Lienzo& l, int x, int ancho, int y, double lo, double hi, double tonoFinal) {
+    const std::string izq = Formato("%.3g", lo), der = Formato("%.3g", hi);
+    const int blanco = l.TextWidth(" "), h = l.TextHeight("M");
+    const int barra = std::min(8 * l.TextWidth("M"), ancho - l.TextWidth(izq + der) - 2 * blanco);
+    if (barra < 2 * l.TextWidth("M")) return;
+    int xb = x + (ancho - (l.TextWidth(izq) + blanco + barra + blanco + l.TextWidth(der))) / 2;
+    l.TextOut(xb, y, izq);
+    xb += l.TextWidth(izq) + blanco;
+    const int pasos = 24;
+    for (int q = 0; q < pasos; ++q) {
+        LlenarCelda(l, tonoFinal * (1 - (q + 0.5) / pasos), tonoFinal);
+        l.FillRect({xb + barra * q / pasos, y + h / 5, xb + barra * (q + 1) / pasos, y + 4 * h / 5});
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.TextOut(xb + barra + blanco, y, der);
+}
+
+// A title centred over a panel, shortened to the first of its forms that fits.
+void TituloPanel(Lienzo& l, int x, int ancho, int y, std::initializer_list<const char*> formas) {
+    for (const char* f : formas) {
+        const std::string t = f;
+        if (l.TextWidth(t) <= ancho) {
+            l.TextOut(x + (ancho - l.TextWidth(t)) / 2, y, t);
+            return;
+        }
+    }
+}
+
+// The 2-D spectrum (left) and the map filtered to its low harmonics (right), each with its title
+// above and the key of its colours below.
 void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int alto) {
+    const int hTexto = l.TextHeight("M");
+    const int yTitulo = arriba, yClave = arriba + alto - hTexto;
+    arriba += hTexto + hTexto / 4;
+    alto -= 2 * hTexto + hTexto / 2;
     if (ancho < 8 || alto < 8) return;
     TRejillaCompleja r;
     EspectroDelMapa(m, r);
@@ -230,6 +280,9 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
     Pluma(l, Gris(), 0);
     for (int k = 0; k <= 40; k += 5) Linea(l, x0 + k * cw, arriba, x0 + k * cw, arriba + 21 * ch);
     for (int k = 1; k <= 21; k += 5) Linea(l, x0, arriba + (21 - k) * ch, x0 + 41 * cw, arriba + (21 - k) * ch);
+    TituloPanel(l, x0, 41 * cw, yTitulo,
+                {"espectro 2-D: kx -20..20, ky 0..20", "espectro kx -20..20, ky 0..20", "espectro 2-D"});
+    if (lo <= hi) ClavePanel(l, x0, 41 * cw, yClave, lo, hi, 180);
 
     const std::string titulo = " " + m.Codigo + " " + m.ParteComponente + " " + m.ParteAngulos;
     // The code comes from the map's name: the table stays in the working folder.
@@ -254,6 +307,9 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
         Linea(l, x1, arriba + Redondo(k * lado), x1 + Redondo(N * lado), arriba + Redondo(k * lado));
     }
     l.Brush.Estilo = EstiloBrocha::Clara;
+    const int anchoFiltrado = std::max(Redondo(N * lado), ancho - 2 * ancho / 3);
+    TituloPanel(l, x1, anchoFiltrado, yTitulo, {"mapa filtrado: |kx|, |ky| <= 5", "filtrado |k| <= 5", "filtrado"});
+    if (flo <= fhi) ClavePanel(l, x1, anchoFiltrado, yClave, flo, fhi, 240);
 }
 
 }  // namespace
@@ -377,33 +433,151 @@ void EspectroDelMapa(const TMapaFase& m, TRejillaCompleja& r) {
 
 namespace {
 
-// The station line above the box and the seven lines of the map's set-up.
-int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y) {
+// The name of an angle axis with its unit. The sunspot sources bin their circular angles
+// multiplied by the harmonic; the day records bin them as they are.
+std::string NombreEjeFase(const TMapaFase& m, char letra, bool ejeX) {
+    const bool porArmonico = (m.Codigo == "SSN" || m.Codigo == "WOL" || m.Codigo == "SSG") && m.Armonico != 1;
+    const std::string factor = porArmonico ? " x " + std::to_string(m.Armonico) : "";
+    switch (letra) {
+    case 'h': return "longitud de Mercurio" + factor + " (°)"_cp;
+    case 'v': return "longitud de Venus" + factor + " (°)"_cp;
+    case 'm': return "longitud de Marte" + factor + " (°)"_cp;
+    case 'j': return "longitud de Júpiter"_cp + factor + " (°)"_cp;
+    case 's': return "longitud de Saturno" + factor + " (°)"_cp;
+    case 'l': return "longitud de la Luna" + factor + " (°)"_cp;
+    case 't': return ejeX ? "años desde 1900"_cp : "año"_cp;
+    case 'T': return "giro desde la fecha de la carta" + factor + " (°)"_cp;
+    case 'R': case 'r': return "número de manchas"_cp;
+    case 'L': return "latitud (°)"_cp;
+    default: return ejeX ? "longitud del Sol" + factor + " (°)"_cp : "años desde 1900"_cp;
+    }
+}
+
+// What the cells' colours stand for, with its unit.
+std::string NombreValorFase(const TMapaFase& m) {
+    if (m.Codigo == "SSG") {
+        switch (m.ClaseValor) {
+        case 'L': return "deriva en latitud x 60";
+        case 'R': return "deriva en longitud de Carrington x 60";
+        case 'M': return "meridiano central";
+        default: return "valor";
+        }
+    }
+    if (m.Componente == 'R') return "número de manchas"_cp;
+    const std::string componente(1, char(std::toupper(static_cast<unsigned char>(m.Componente))));
+    const std::string cambio = m.Derivada ? "cambio diario de " : "";
+    switch (m.ClaseValor) {
+    case 'F': case 'W': case 'f': case 'w': return "fase de " + componente + " (°)"_cp;
+    case 'C': case 'c': return cambio + componente + " coseno (nT)";
+    case 'S': case 's': return cambio + componente + " seno (nT)";
+    default: return cambio + componente + " amplitud (nT)";
+    }
+}
+
+bool EsFase(const TMapaFase& m) { return std::string_view("FWfw").find(m.ClaseValor) != std::string_view::npos; }
+
+// The key of the cells' colours on one line from (x, y): the value's name, the lowest value, a bar of
+// the hues from the lowest to the highest value (yellow at the mean), the highest value. Returns its
+// width; draws only when `dibujar`. No key for a map without cells.
+int ClaveColoresMapaFase(Lienzo& l, const TMapaFase& m, int x, int y, bool dibujar) {
+    const bool fase = EsFase(m);
+    if (!fase && !(m.MinValor <= m.MaxValor)) return 0;
+    const double lo = fase ? 0 : m.MinValor, hi = fase ? 360 : m.MaxValor;
+    const std::string nombre = NombreValorFase(m) + ": ";
+    const std::string izq = fase ? "0°"_cp : Formato("%.2f", lo), der = fase ? "360°"_cp : Formato("%.2f", hi);
+    const int h = l.TextHeight("M"), blanco = l.TextWidth(" "), barra = 12 * l.TextWidth("M");
+    const int ancho = l.TextWidth(nombre + izq) + blanco + barra + blanco + l.TextWidth(der);
+    if (!dibujar) return ancho;
+    l.TextOut(x, y, nombre + izq);
+    int xb = x + l.TextWidth(nombre + izq) + blanco;
+    const int pasos = 36;
+    for (int q = 0; q < pasos; ++q) {
+        const double v = lo + (hi - lo) * (q + 0.5) / pasos;
+        LlenarCelda(l, fase ? v : TonoCelda(m, 0, 0, v), fase ? 360 : 180);
+        l.FillRect({xb + barra * q / pasos, y + h / 5, xb + barra * (q + 1) / pasos, y + 4 * h / 5});
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.TextOut(xb + barra + blanco, y, der);
+    return ancho;
+}
+
+// The station line above the box and the lines of the map's set-up: component, axes, the ranges
+// with their fits (a fit that would run past the box gets a line of its own), the source, what the
+// reading left out, the axis names and the colour key. Returns the number of lines.
+int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h) {
     l.Font.Nombre = "Courier New";
     l.Font.FijarSize(int(EscalarAPixeles(9)));
     l.Font.Negrita = false;
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    const int h = std::max(1, l.TextHeight("M"));
+    h = std::max(1, l.TextHeight("M"));
     l.TextOut(X, Y - h, EtiquetaEstacion(m.Codigo));
-    const std::string lineas[7] = {m.TextoComponente, m.TextoNX,        m.TextoNY,   m.TextoValores,
-                                   m.TextoMediasX,    m.TextoMediasY, m.TextoFuente};
-    for (int k = 0; k < 7; ++k) l.TextOut(X, Y + k * h, lineas[k]);
-    return h;
+    std::vector<std::string> lineas;
+    auto partir = [&](const std::string& t) {
+        const std::size_t ajuste = t.find("       a=");
+        if (ajuste == std::string::npos || l.TextWidth(t) <= W) {
+            lineas.push_back(t);
+            return;
+        }
+        lineas.push_back(t.substr(0, ajuste));
+        lineas.push_back("  " + Recortar(t.substr(ajuste)));
+    };
+    lineas.push_back(m.TextoComponente);
+    lineas.push_back(m.TextoNX);
+    lineas.push_back(m.TextoNY);
+    partir(m.TextoValores);
+    partir(m.TextoMediasX);
+    lineas.push_back(m.TextoMediasY);
+    if (!m.TextoFuente.empty() || m.TextoOmitidos.empty()) lineas.push_back(m.TextoFuente);
+    if (!m.TextoOmitidos.empty()) {
+        const std::size_t punto = m.TextoOmitidos.find("; ");
+        if (l.TextWidth(m.TextoOmitidos) <= W || punto == std::string::npos) {
+            lineas.push_back(m.TextoOmitidos);
+        } else {
+            lineas.push_back(m.TextoOmitidos.substr(0, punto));
+            lineas.push_back("  " + m.TextoOmitidos.substr(punto + 2));
+        }
+    }
+    for (std::size_t k = 0; k < lineas.size(); ++k) l.TextOut(X, Y + int(k) * h, lineas[k]);
+    int n = int(lineas.size());
+
+    const std::string columnas = "columnas: " + NombreEjeFase(m, m.LetraX, true);
+    const std::string filas = "filas: " + NombreEjeFase(m, m.LetraY, false);
+    const std::string ejes = columnas + "   " + filas;
+    const int clave = ClaveColoresMapaFase(l, m, 0, 0, false);
+    const int hueco = l.TextWidth("   ");
+    if (l.TextWidth(ejes) + hueco + clave <= W) {
+        l.TextOut(X, Y + n * h, ejes);
+        if (clave > 0) ClaveColoresMapaFase(l, m, X + W - clave, Y + n * h, true);
+        return n + 1;
+    }
+    if (l.TextWidth(ejes) <= W) {
+        l.TextOut(X, Y + n++ * h, ejes);
+    } else {
+        l.TextOut(X, Y + n++ * h, columnas);
+        l.TextOut(X, Y + n++ * h, filas);
+    }
+    if (clave > 0) ClaveColoresMapaFase(l, m, X, Y + n++ * h, true);
+    return n;
 }
 
 // Where the map goes: under the set-up lines, in the upper three quarters,
 // a tenth of its width left for the row profile; square when both axes are
-// of one kind; stretched when a time axis starts late.
-TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int H, int h) {
+// of one kind. A time axis whose first row in use comes late (records of a
+// few years on rows of a century) is stretched so that its rows fill the
+// height, rather than leaving the years without data blank.
+TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int H, int h, int lineas) {
     TGeometria g{};
     g.NX = m.NX, g.NY = m.NY;
-    g.Y0 = Y + 10 * h;
-    g.Hm = 3 * H / 4 - 10 * h;
+    const int cabecera = std::max(10, lineas + 2) * h;
+    g.Y0 = Y + cabecera;
+    g.Hm = 3 * H / 4 - cabecera;
     g.Wm = W - l.TextWidth("1999");
     g.primera = m.ModoY == 't' && m.Extension.FilaMin < m.NY ? m.Extension.FilaMin : 0;
     if (double(g.primera) / m.NY < 0.12) g.Hm = Redondo(g.Hm / (double(m.NY - g.primera) / m.NY + 0.1));
+    else g.Hm = Redondo(g.Hm / 1.1 * (m.NY + 1) / (m.NY - g.primera + 1));  // the rows in use: as a full map
     g.X0 = X + g.Wm / 10;
     g.Wm -= g.Wm / 10;
     if (m.ModoX == m.ModoY) g.Hm = g.Wm = std::min(g.Hm, g.Wm);
@@ -449,7 +623,7 @@ TPerfilesMapaFase CeldasMapaFase(Lienzo& l, TMapaFase& m, const TGeometria& g) {
 void PerfilColumnasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, const std::vector<double>& perfilX,
                             int h) {
     const int NX = m.NX;
-    const int xa = g.X0, xb = g.ColIzq(NX) - 1, ya = g.yB + h, yb = g.yB + g.Hm / 10;
+    const int xa = g.X0, xb = g.ColIzq(NX) - 1, ya = g.yB + h, yb = g.yB + (g.yB - g.Y0) / 10;
     Marco(l, xa, ya, xb, yb);
     double lo, hi;
     Extremos(perfilX, lo, hi);
@@ -529,7 +703,37 @@ void PerfilFilasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, con
     std::vector<bool> une(std::size_t(NY), false);
     for (int j = 0; j < NY; ++j) une[std::size_t(j)] = m.FilaValida[std::size_t(j)];
     curva(p.Y, une, Tono(240), true, true);
-    if (m.ModoY == 't' && m.ManchasPresentes) {
+    const bool conManchas = m.ModoY == 't' && m.ManchasPresentes;
+    // The key of the profile's curves under its frame: the rows' mean and, on a time axis, the
+    // yearly sunspot means, each by a sample of its line.
+    {
+        const int hTexto = l.TextHeight("M"), muestra = 2 * l.TextWidth("M");
+        int y = yb + hTexto / 2;
+        auto entrada = [&](TColor color, const std::string& texto) {
+            if (xa + muestra + l.TextWidth(" " + texto) > xb + h) return;
+            Pluma(l, color, 0);
+            Linea(l, xa, y + hTexto / 2, xa + muestra, y + hTexto / 2);
+            l.TextOut(xa + muestra + l.TextWidth(" "), y, texto);
+            y += hTexto;
+        };
+        if (std::any_of(p.Y.begin(), p.Y.end(), [](double v) { return !Falta(v); })) entrada(Tono(240), "por fila");
+        if (conManchas) entrada(Tono(0), "manchas");
+    }
+    // Rows with data but none spread over a third of the columns leave the profile empty: the
+    // frame says so, up its height, rather than standing blank.
+    if (std::none_of(p.Y.begin(), p.Y.end(), [](double v) { return !Falta(v); })) {
+        const std::string nota = "ninguna fila con datos en 1/3 de las columnas";
+        const std::string corta = "filas con pocas columnas";
+        const int alto = yb - ya;
+        const std::string& t = l.TextWidth(nota) <= alto ? nota : corta;
+        if (l.TextWidth(t) <= alto && l.TextHeight("M") <= xb - xa) {
+            const int escape = l.Font.Escapamiento;
+            l.Font.Escapamiento = 900;
+            l.TextOut((xa + xb - l.TextHeight("M")) / 2, yb - (alto - l.TextWidth(t)) / 2, t);
+            l.Font.Escapamiento = escape;
+        }
+    }
+    if (conManchas) {
         std::vector<double> manchas(std::size_t(NY), MarcaSinDatos);
         for (int j = filaMin; j <= filaMax; ++j)
             if (m.CuentaManchasFila[std::size_t(j)] > 0) manchas[std::size_t(j)] = m.MediaManchasFila[std::size_t(j)];
@@ -545,10 +749,10 @@ void CuartoInferiorMapaFase(Lienzo& l, TMapaFase& m, const std::vector<double>& 
     const int arriba = Y + h + 3 * H / 4, alto = H / 4 - 2 * h;
     int anchoTabla = 0;
     l.Font.Color = ColorDeDispositivo(0);
-    if (m.ModoX == 'z') anchoTabla = TablaArmonicos(l, m, perfilX, X + W, arriba, h);
+    if (m.ModoX == 'z') anchoTabla = TablaArmonicos(l, m, perfilX, X + W, arriba, Y + H, h);
     if (m.ModoX == 'z' && m.ModoY == 'z' && alto > 0) PanelEspectro(m, l, X, W - anchoTabla, arriba, alto);
     if ((m.ModoY == 'R' || m.ModoY == 't') && alto > 0) {
-        const int w8 = l.TextWidth("   0.99 ");
+        const int w8 = l.TextWidth(MargenRotulosZodiacal);
         const int p = (W - anchoTabla - 2 * w8) / 2;
         if (p > 0) {
             TablaCorrelacionZodiacal(m, X + w8, p, arriba, alto, 'b');
@@ -563,8 +767,9 @@ void DibujarMapaFase(TMapaFase& m, int X, int Y, int W, int H) {
     if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
     ConservarDispositivo vigente(*m.Dispositivo);
     Lienzo& l = *m.Dispositivo->Lienzo;
-    const int h = CabeceraMapaFase(l, m, X, Y);
-    const TGeometria g = GeometriaMapaFase(l, m, X, Y, W, H, h);
+    int h = 1;
+    const int lineas = CabeceraMapaFase(l, m, X, Y, W, h);
+    const TGeometria g = GeometriaMapaFase(l, m, X, Y, W, H, h, lineas);
     if (g.Hm < 1 || g.Wm < 1) return;
     EscalaHorizontal(l, g, h);
     EscalaVertical(l, m, g, h);

@@ -128,6 +128,9 @@ struct TEstadisticaEstaciones {
     TDispositivo* Dispositivo = nullptr;
     Lienzo* L = nullptr;
     int Izquierda = 0, Arriba = 0, Ancho = 0, Alto = 0;
+    // Where the table goes when the page has no room for it below the box: the box's lower part (the
+    // map then takes the upper part); 0 when it goes below the box.
+    int TablaArriba = 0, TablaAlto = 0;
     int CentroX = 0, CentroY = 0;
     double Radio = 0;
     double FactorTexto = 1.0;

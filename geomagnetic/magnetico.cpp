@@ -254,7 +254,14 @@ void DibujarPolarMagnetico(Lienzo& l, const TAcumulado360& a, int izquierda, int
     const double M = EscalaMagnetica(a);
     // The scale: the grey circle is 0, the rim +M and a quarter of the radius -M.
     const std::string escala = Formato("0 nT en el círculo gris, %.1f nT en el borde"_cp, M);
-    l.TextOut(izquierda, arriba + alto - l.TextHeight("M"), escala);
+    const int h = l.TextHeight("M");
+    if (l.TextWidth(escala) <= ancho) {
+        l.TextOut(izquierda, arriba + alto - h, escala);
+    } else {
+        // A narrow box: the sentence in two lines, not cut by the panel beside it.
+        l.TextOut(izquierda, arriba + alto - 2 * h, "0 nT en el círculo gris,"_cp);
+        l.TextOut(izquierda, arriba + alto - h, Formato("%.1f nT en el borde", M));
+    }
     for (int k = 0; k < 3; ++k) {
         Pluma(l, 80.0 * k, 1, 1, 3);
         std::vector<TPunto> p;
@@ -270,7 +277,7 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
                       int cb) {
     Pluma(l, 120, 1, 0.85, 3);
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.95));
+    l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));  // white on black-and-white devices
     l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + alto);
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Clara;
@@ -304,6 +311,16 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
                 junto = j;
         rotulos[junto] += (rotulos[junto].empty() ? "" : " ") + std::string(marcas[i]);
     }
+    // The phasor tables stand in the frame's right corners (four lines each, DibujarFasoresArmonicos):
+    // an hour label that would fall on one goes to the left of its point.
+    const int d = std::min((5 * h) / 4, Redondo(double(R) / 6));
+    const int tablaIzq = izquierda + ancho - l.TextWidth("M") - l.TextWidth("-4 99.9 360");
+    auto sobreTabla = [&](int x1, int y1, int x2, int y2) {
+        if (x2 < tablaIzq) return false;
+        const int arribaA = cy - R + d / 2 - h / 2, abajoA = cy - R + Redondo(3.5 * d) + h / 2;
+        const int arribaB = cy + R - Redondo(3.5 * d) - h / 2, abajoB = cy + R - d / 2 + h / 2;
+        return (y2 > arribaA && y1 < abajoA) || (y2 > arribaB && y1 < abajoB);
+    };
     for (int i = 0; i < 4; ++i) {
         if (rotulos[i].empty()) continue;
         const TPunto q = p[i * 90];
@@ -312,7 +329,9 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = RGB(255, 255, 255);
         l.Ellipse(q.x - rm, q.y - rm, q.x + rm, q.y + rm);
-        l.TextOut(q.x, q.y, rotulos[i]);
+        const int w = l.TextWidth(rotulos[i]);
+        const int x = sobreTabla(q.x, q.y, q.x + w, q.y + h) ? q.x - rm - w : q.x;
+        l.TextOut(x, q.y, rotulos[i]);
     }
 }
 

@@ -461,7 +461,25 @@ void AcumularDiaFase(TMapaFase& m, const TDiaArmonico& d) {
             }
         }
     }
-    if (alguno) ++m.FueraDeRejilla;
+    if (alguno) {
+        ++m.FueraDeRejilla;
+        if ((m.ModoY == 't' && by >= m.NY) || (m.ModoX == 't' && bx >= m.NX)) ++m.DespuesDeRejilla;
+    }
+}
+
+std::string TextoDiasOmitidos(const TMapaFase& m) {
+    std::string t;
+    if (m.FueraDeRejilla > 0) {
+        t = std::to_string(m.FueraDeRejilla) + " días fuera del mapa"_cp;
+        if (m.DespuesDeRejilla > 0) {
+            const int ultimo = 1900 + (m.ModoY == 't' ? m.NY : m.NX);
+            t += " (" + std::to_string(m.DespuesDeRejilla) + " de " + std::to_string(ultimo) +
+                 " en adelante: las filas cubren 1900-" + std::to_string(ultimo - 1) + ")";
+        }
+    }
+    if (m.DiasSinManchas > 0)
+        t += (t.empty() ? "" : "; ") + std::to_string(m.DiasSinManchas) + " días sin número de manchas"_cp;
+    return t.empty() ? t : "Omitidos: " + t;
 }
 
 // ---- Entry ------------------------------------------------------------------------------------
@@ -561,6 +579,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
         sinManchas += " | " + std::to_string(m->AnnosSinManchas.size()) + " años sin manchas en ssnwaves.txt"_cp;
     const std::string notas = CortarTexto(fuera + sinManchas, 120);
     m->Etiqueta = CortarTexto(m->Etiqueta + " |   " + fechas, 180 - notas.size()) + notas;
+    m->TextoOmitidos = TextoDiasOmitidos(*m);
 
     if (m->PanelesAnuales) {
         DibujarPanelesAnuales(*m, m->LetraPaneles == 'A' ? 'a' : m->LetraPaneles, x, y, ancho, alto);

@@ -114,8 +114,10 @@ struct TMapaFase {
     bool DiaCompleto = false, AnteriorCompleto = false;
     // When the progress caption last showed a day (it is shown at most ten times a second).
     std::chrono::steady_clock::time_point UltimoRotulo{};
-    // Days whose angle fell below the first bin: left out and counted.
+    // Days whose angle fell outside the bins of a linear axis: left out and counted; among them
+    // those after the last time row (the rows are the years 1900 to 1899 + NY).
     int FueraDeRejilla = 0;
+    int DespuesDeRejilla = 0;
     // Days that needed a sunspot number and had none (angle "R" or component
     // "R"): left out and counted, never binned as spotless.
     int DiasSinManchas = 0;
@@ -139,6 +141,9 @@ struct TMapaFase {
 
     // Sunspot sources and the daily sunspot listing (manchasfase.cpp).
     std::string TextoFuente;       // the sixth label line under the map (at most 64)
+    // What the reading left out of the grids (days outside the rows, days without a sunspot
+    // number), said on the picture; empty when nothing was left out.
+    std::string TextoOmitidos;
     double DiaCarta = 0;           // the page chart's day number, origin of the "T" angle
     bool ListadoAbierto = false;
     std::string ListadoManchas;    // "ssnwaves.txt" as it grows
@@ -210,6 +215,9 @@ void CalcularCeldasFase(TMapaFase& m);
 std::string NombreResultadoFase(const TMapaFase& m);
 // Per-column fits against the vertical coordinate: "zodcorr" + letra + ".zil"
 // and the scatter plot of slope against intercept ('b') or r ('c') in the box.
+// The caller leaves the width of MargenRotulosZodiacal free left of the box for
+// the value labels. A plot with no fitted column says why inside its frame.
+inline constexpr const char* MargenRotulosZodiacal = "   0.99 ";
 void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra);
 
 // ---- Sunspot sources and the daily listing (manchasfase.cpp) ---------------------------
@@ -301,6 +309,9 @@ void DibujarPanelMagnetico(int primerArmonico, int ultimoArmonico, int component
 
 // ---- Entry --------------------------------------------------------------------------------
 
+// The line under the map's set-up saying which days the reading left out of the grids and why
+// ("Omitidos: ..."), empty when none was.
+std::string TextoDiasOmitidos(const TMapaFase& m);
 void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::string& fechaTexto,
                                   const std::string& cuerpo, TDispositivo& dispositivo, int x, int y, int ancho,
                                   int alto, int columnas, TCarta& carta);

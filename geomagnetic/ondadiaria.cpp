@@ -14,6 +14,7 @@
 #include "geomagnetic/mapacampo.h"
 #include "geomagnetic/redondeo.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -49,12 +50,16 @@ void DibujarOndaDiaria(TMapaCampo& m, const std::string& componente, const std::
     Lienzo& l = *m.Dispositivo->Lienzo;
     TSeleccionArmonicos sel;
     FijarArmonicosSeleccionados(sel);
-    int W = ancho, H = alto;
+    // Room for the latitudes at the left and, under the map, the hours, the legend and the key.
+    FijarFuenteLeyenda(l);
+    const int hTexto = l.TextHeight("M"), wLat = l.TextWidth("60°N "_cp);
+    const int anchoUtil = std::max(8, ancho - 2 * wLat), altoUtil = std::max(4, alto - 2 * 4 * hTexto);
+    int W = anchoUtil, H = altoUtil;
     if (2 * H < W)
         W = 2 * H;
     else
         H = W / 2;
-    const int x0 = izquierda + (ancho - W) / 2, y0 = arriba + (alto - H) / 2;
+    const int x0 = izquierda + (ancho - W) / 2, y0 = arriba + (alto - H) / 2 - 2 * hTexto;
     DibujarReticulaCampo(l, x0, y0, W, H);
 
     auto centro = [&](double lat, double lon, int& x, int& y) {
@@ -111,5 +116,37 @@ void DibujarOndaDiaria(TMapaCampo& m, const std::string& componente, const std::
     FijarFuenteLeyenda(l);
     const std::string leyenda = m.EncabezadoVentana + "  " + componente + "  " + Recortado("%9.1f", menor) + "  " +
                                 Recortado("%9.1f", mayor) + "  " + tabla + "  H:" + ArmonicosActivosDibujo;
-    l.TextOut(x0, y0 + H + l.TextHeight("M"), leyenda);
+    l.TextOut(x0, y0 + H + 2 * hTexto, leyenda);
+
+    // The scales: latitudes at the left; across, the hour of each station's curve, which is also the
+    // longitude of its mark and of the Sun (15 degrees an hour). Under the legend, the key of the hues.
+    l.Fondo = ModoFondo::Transparente;
+    for (int lat = -60; lat <= 60; lat += 30) {
+        const std::string t = lat == 0 ? "0°"_cp : std::to_string(std::abs(lat)) + (lat > 0 ? "°N"_cp : "°S"_cp);
+        l.TextOut(x0 - l.TextWidth(t + " "), Redondo(y0 + (90.0 - lat) * H / 180) - hTexto / 2, t);
+    }
+    for (int hora = 0; hora <= 24; hora += 6) {
+        const std::string t = std::to_string(hora) + "h / " + std::to_string(15 * hora) + "°"_cp;
+        const int w = l.TextWidth(t), x = Redondo(x0 + hora * W / 24.0);
+        l.TextOut(std::clamp(x - w / 2, x0, x0 + W - w), y0 + H + 1, t);
+    }
+    int x = x0;
+    const int y = y0 + H + 3 * hTexto, barra = 8 * l.TextWidth("M");
+    auto texto = [&](const std::string& t) {
+        l.TextOut(x, y, t);
+        x += l.TextWidth(t);
+    };
+    if (mayor >= menor) {
+        texto("variación diaria (nT): "_cp + Recortado("%.1f", menor) + " ");
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        const int pasos = 32;
+        for (int q = 0; q < pasos; ++q) {
+            l.Brush.Color = ColorDeDispositivo(ColorHsb(TonoOnda(menor + (mayor - menor) * (q + 0.5) / pasos), 1, 1));
+            l.FillRect({x + barra * q / pasos, y + hTexto / 5, x + barra * (q + 1) / pasos, y + 4 * hTexto / 5});
+        }
+        x += barra;
+        texto(" " + Recortado("%.1f", mayor));
+    }
+    const std::string marcas = "    marca blanca: longitud de la estación;  disco amarillo: punto subsolar"_cp;
+    if (x + l.TextWidth(marcas) <= x0 + W) texto(marcas);
 }

@@ -381,6 +381,28 @@ private:
         for (const std::string& t : tablaFourier) wCeldaTabla = std::max(wCeldaTabla, lienzo.TextWidth(t));
         lienzo.Font.Nombre = "Arial";
         lineasCoef = static_cast<int>(columnaCoef.size());
+        // A table too wide for a narrow box is laid out in fewer, longer columns (the same terms), the
+        // shape that leaves the plot's shorter side the longest, rather than printed over the data.
+        if (!tablaFourier.empty() && W > 0 && H > 0) {
+            const int terminos = static_cast<int>(tablaFourier.size()), hueco = lienzo.TextWidth("  ");
+            auto lado = [&](int c) {
+                const int f = (terminos + c - 1) / c, wT = c * wCeldaTabla;
+                const int wCol = std::max(wCoef, wT), hCol = (lineasCoef + f) * hM;
+                const bool lado2 = lineasCoef > 0 && wCoef + hueco + wT <= W;
+                const int hBan = (lado2 ? std::max(lineasCoef, f) : lineasCoef + f) * hM;
+                const int wBan = lado2 ? wCoef + hueco + wT : wCol;
+                const int a = hCol <= H && W - wCol - hueco > 0 ? std::min(W - wCol - hueco, H) : -1;
+                const int b = wBan <= W && H - hBan - hueco > 0 ? std::min(W, H - hBan - hueco) : -1;
+                return std::max(a, b);
+            };
+            if (lado(columnas) <= 0) {
+                int mejor = columnas;
+                for (int c = columnas - 1; c >= 1; --c)
+                    if (lado(c) > lado(mejor)) mejor = c;
+                columnas = mejor;
+                filas = (terminos + mejor - 1) / mejor;
+            }
+        }
         filasTabla = tablaFourier.empty() ? 0 : filas;
         wTabla = tablaFourier.empty() ? 0 : columnas * wCeldaTabla;
         bloque = Bloque::Encima;

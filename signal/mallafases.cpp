@@ -129,7 +129,7 @@ double TonoMalla(double u, const TEstadisticaMalla& e) {
 }
 
 void DibujarMalla(const TCKern& kern, TMalla& A, TMalla& B, int total, int x, int y, int ancho, int alto,
-                  Lienzo& lienzo) {
+                  Lienzo& lienzo, const TTitulosMalla* titulos) {
     const int s = kern.Suavizado;
     const int pDespues = std::abs(s) % 100;
     const TEstadisticaMalla e = ProcesarMalla(s, A, B);
@@ -140,10 +140,14 @@ void DibujarMalla(const TCKern& kern, TMalla& A, TMalla& B, int total, int x, in
     lienzo.Font.Color = azul;
     const int h = lienzo.TextHeight("M");
     const int w8 = lienzo.TextWidth("8");
-    const int X0 = x + 5 * w8;
-    const int Y0 = y + 2 * h;
-    int Wm = ancho - 5 * w8;
-    int Hm = alto - Redondear(4.5 * h);
+    // With titles: a turned line for the row angle's name at the left, a line for the column angle's
+    // name under its labels, and at the right the key's bar and values.
+    const int margenY = titulos ? h + h / 2 : 0;
+    const int clave = titulos ? h + h / 2 + lienzo.TextWidth("-00000.0 (media)") : 0;
+    const int X0 = x + 5 * w8 + margenY;
+    const int Y0 = y + 2 * h + (titulos ? h : 0);
+    int Wm = ancho - 5 * w8 - margenY - clave;
+    int Hm = alto - Redondear(4.5 * h) - (titulos ? 2 * h : 0);
     Wm = Hm = std::min(Wm, Hm);
     const int d = Wm / 147;
 
@@ -224,6 +228,35 @@ void DibujarMalla(const TCKern& kern, TMalla& A, TMalla& B, int total, int x, in
             if (B[a][b] != 0 && B[siguiente][b] != 0 && (u(a) - m) * (u(siguiente) - m) <= 0)
                 raya(X0 + Redondear(Wm * (j + 2.5) / 74) - d, ColorHsb(300, 1, 0.75));
         }
+    }
+    if (titulos) {
+        lienzo.Font.Color = azul;
+        lienzo.TextOut(X0 + (Wm - lienzo.TextWidth(titulos->X)) / 2, Y0 + Hm + 2 * h, titulos->X);
+        const int escape = lienzo.Font.Escapamiento;
+        lienzo.Font.Escapamiento = 900;
+        lienzo.TextOut(x, Y0 + (Hm + lienzo.TextWidth(titulos->Y)) / 2, titulos->Y);
+        lienzo.Font.Escapamiento = escape;
+        // The key: the cells' hues as the cells take them, from the least value (bottom) to the mean
+        // (half way up) and from the mean to the greatest (top), and the white of the cells without data.
+        const int xb = X0 + Wm + h / 2, barra = std::max(4, h / 2 + h / 4);
+        const double lo = e.Minimo <= e.Maximo ? e.Minimo : 0, hi = e.Minimo <= e.Maximo ? e.Maximo : 1;
+        const double media = std::clamp(e.Media, lo, hi);
+        const int pasos = 48;
+        lienzo.Brush.Estilo = EstiloBrocha::Solida;
+        for (int k = 0; k < pasos; ++k) {
+            const double f = (k + 0.5) / pasos;
+            const double v = f < 0.5 ? lo + (media - lo) * 2 * f : media + (hi - media) * (2 * f - 1);
+            lienzo.Brush.Color = ColorDeFondo(ColorHsb(TonoMalla(v, e), 0.65, 1));
+            lienzo.FillRect(TRect{xb, Y0 + Hm - Hm * (k + 1) / pasos, xb + barra, Y0 + Hm - Hm * k / pasos});
+        }
+        const int xt = xb + barra + w8 / 2;
+        lienzo.TextOut(xt, Y0, Recortado("%12.1f", hi));
+        lienzo.TextOut(xt, Y0 + Hm / 2 - h / 2, Recortado("%12.1f", media) + " (media)");
+        lienzo.TextOut(xt, Y0 + Hm - h, Recortado("%12.1f", lo));
+        const std::string nombre = titulos->Valor.empty() ? "valor" : titulos->Valor;
+        lienzo.TextOut(std::max(x, x + ancho - lienzo.TextWidth(nombre)), Y0 - h - h / 4, nombre);
+        const std::string vacio = "blanco: sin datos";
+        lienzo.TextOut(std::max(x, x + ancho - lienzo.TextWidth(vacio)), Y0 + Hm + 2 * h, vacio);
     }
     lienzo.Font.Negrita = lienzo.Font.Cursiva = lienzo.Font.Subrayado = false;
     lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));

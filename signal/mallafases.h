@@ -47,7 +47,15 @@ TEstadisticaMalla ProcesarMalla(int suavizado, TMalla& valores, TMalla& pesos);
 // when the maximum (or minimum) equals the mean.
 double TonoMalla(double u, const TEstadisticaMalla& e);
 
+// What the grid's axes and colours stand for: the names of the column angle
+// (X) and the row angle (Y), and of the value with its unit.
+struct TTitulosMalla {
+    std::string X, Y, Valor;
+};
+
 // Processes the grids in place and draws them in the box; `total` is the
-// number of data points shown in the header.
+// number of data points shown in the header. With `titulos` the axes are
+// named and a key of the colours stands right of the grid (the grid leaves
+// room for them).
 void DibujarMalla(const TCKern& kern, TMalla& valores, TMalla& pesos, int total, int x, int y, int ancho, int alto,
-                  Lienzo& lienzo);
+                  Lienzo& lienzo, const TTitulosMalla* titulos = nullptr);

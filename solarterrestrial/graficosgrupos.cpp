@@ -148,6 +148,60 @@ void DibujarMarcoSolar(Lienzo& l, const TGeometriaDisco& g, double dia, double t
 
 // ---- Motion grid map ---------------------------------------------------------------------
 
+namespace {
+
+// What the motion grid shows, around it: a title above, the daily motion (5 to 24 degrees a day) under
+// it, the latitude (-50 to 50) at its left, and under the motion's name the key of its colours (per
+// row, from none to the row's own scale) and of its marker lines.
+void EscalasRejillaMovimiento(Lienzo& l, int izquierda, int G, int arriba) {
+    const TFuente fuente = l.Font;
+    const ModoFondo fondo = l.Fondo;
+    const TBrocha brocha = l.Brush;
+    FuenteTexto(l, 7, kNegro);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const int th = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    auto centrado = [&](int y, const std::string& t) { l.TextOut(izquierda + (G - l.TextWidth(t)) / 2, y, t); };
+    centrado(arriba - th - 2, "deriva de las manchas");
+    for (const int v : {5, 10, 15, 20, 24}) {
+        const std::string t = std::to_string(v);
+        const int x = izquierda + R(G * (v - 5) / 19.0);
+        l.TextOut(std::clamp(x - l.TextWidth(t) / 2, izquierda, izquierda + G - l.TextWidth(t)), arriba + G + 2, t);
+    }
+    centrado(arriba + G + 2 + th, "longitud, °/día"_cp);
+    for (const int lat : {-50, 0, 50}) {
+        const std::string t = lat == 0 ? "0°"_cp : std::to_string(std::abs(lat)) + (lat > 0 ? "°N"_cp : "°S"_cp);
+        const int y = arriba + G - R(G * (lat + 50) / 100.0);
+        l.TextOut(izquierda - blanco - l.TextWidth(t), std::clamp(y - th / 2, arriba, arriba + G - th), t);
+    }
+    int y = arriba + G + 2 + 2 * th + th / 2;
+    const int barra = G / 3;
+    l.TextOut(izquierda, y, "por fila: 0");
+    int x = izquierda + l.TextWidth("por fila: 0 ");
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    const int pasos = 16;
+    for (int q = 0; q < pasos; ++q)
+        Celda(l, x + barra * q / pasos, y + th / 5, x + barra * (q + 1) / pasos - 1, y + 4 * th / 5,
+              Hsb(240 - 240 * (q + 0.5) / pasos, 1, 1));
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.TextOut(x + barra + blanco, y, "máx."_cp);
+    y += th;
+    auto entrada = [&](TColor color, const std::string& t) {
+        Pluma(l, color, px(2));
+        Linea(l, izquierda, y + th / 2, izquierda + 2 * blanco, y + th / 2);
+        l.TextOut(izquierda + 3 * blanco, y, t);
+        y += th;
+    };
+    entrada(Dev(kRojo), "pico de la fila");
+    entrada(Hsb(110, 1, 1), "media de la fila");
+    entrada(Dev(kGris), "media ± desviación"_cp);
+    l.Font = fuente;
+    l.Fondo = fondo;
+    l.Brush = brocha;
+}
+
+}  // namespace
+
 void DibujarRejillaMovimiento(Lienzo& l, const TRejillaGrupos& r, int /*izquierdaMarco*/, int izquierda, int G,
                               int arriba) {
     if (!Letra('r') || G <= 0) return;
@@ -159,6 +213,7 @@ void DibujarRejillaMovimiento(Lienzo& l, const TRejillaGrupos& r, int /*izquierd
     l.Rectangle(izquierda, arriba, izquierda + G, arriba + G);
     Linea(l, izquierda + G / 2, arriba, izquierda + G / 2, arriba + G);
     Linea(l, izquierda, arriba + G / 2, izquierda + G, arriba + G / 2);
+    EscalasRejillaMovimiento(l, izquierda, G, arriba);
     l.Brush.Estilo = EstiloBrocha::Solida;
     if (g <= 0) return;
     const bool S = Letra('S');
@@ -194,6 +249,9 @@ void DibujarRejillaMovimiento(Lienzo& l, const TRejillaGrupos& r, int /*izquierd
             const int x = izquierda + R(G * (c + 0.5) / 96);
             Linea(l, x, yAbajo, x, yArriba);
         };
+        // A row without any stamp has no peak, mean or spread: no marker stands on it (at column 0
+        // and the middle they would read as data).
+        if (sv == 0) continue;
         marca(E, Dev(kRojo));
         marca(t, Hsb(110, 1, 1));
         marca(t - s, Dev(kGris));
@@ -283,7 +341,15 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     // label that would print over one placed before is left out (the first day of each group keeps its own).
     std::vector<TRect> rotulos;
     const auto Rotular = [&](int xr, int yr, const std::string& t) {
-        const TRect caja{xr, yr, xr + l.TextWidth(t), yr + l.TextHeight("M")};
+        // Kept on the disk: a label near the limb moves in along its line to stay inside the circle.
+        const int w = l.TextWidth(t), th = l.TextHeight("M");
+        const double dy = std::max(std::fabs(yr - g.cy), std::fabs(yr + th - g.cy));
+        if (dy < g.r) {
+            const double cuerda = std::sqrt(g.r * g.r - dy * dy);
+            const int xmin = g.cx - int(cuerda), xmax = g.cx + int(cuerda) - w;
+            if (xmin <= xmax) xr = std::clamp(xr, xmin, xmax);
+        }
+        const TRect caja{xr, yr, xr + w, yr + th};
         if (std::any_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
                 return caja.Left < q.Right && q.Left < caja.Right && caja.Top < q.Bottom && q.Top < caja.Bottom;
             }))
@@ -357,33 +423,95 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     l.Fondo = ModoFondo::Opaco;
     const int th = l.TextHeight("M");
     const int base = e.Arriba + alto;
+    // Each number after the name of what it counts.
     l.TextOut(e.Izquierda, base - 4 * th,
-              st::Fmt("%6d %5d", e.Cuenta, grupos) + (e.Cuenta >= CapacidadBuffer ? " *" : ""));
-    l.TextOut(e.Izquierda, base - 3 * th, st::Fmt("%12.2f", dias > 0 ? sumaArea / dias : 0.0));
-    l.TextOut(e.Izquierda, base - 2 * th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMenor : 0.0));
-    l.TextOut(e.Izquierda, base - th, st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMayor : 0.0));
+              "observaciones, grupos:" + st::Fmt("%6d %5d", e.Cuenta, grupos) + (e.Cuenta >= CapacidadBuffer ? " *" : ""));
+    l.TextOut(e.Izquierda, base - 3 * th, "área media por día: "_cp + Limpio(st::Fmt("%12.2f", dias > 0 ? sumaArea / dias : 0.0)));
+    l.TextOut(e.Izquierda, base - 2 * th, "desde " + Limpio(st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMenor : 0.0)));
+    l.TextOut(e.Izquierda, base - th, "hasta " + Limpio(st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMayor : 0.0)));
+    if (Letra('n') && e.Cuenta > 0) {
+        // The key of the three lines around each spot, at the box's lower right.
+        FuenteTexto(l, 8, kNegro);
+        l.Fondo = ModoFondo::Transparente;
+        const int t8 = l.TextHeight("M");
+        const std::string lineas[3] = {O ? "sobre la mancha: longitud de Carrington" : "sobre la mancha: área"_cp,
+                                       "debajo: longitud - longitud de E - el valor de arriba",
+                                       "y el número del grupo con su tipo"_cp};
+        for (int k = 0; k < 3; ++k)
+            l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(lineas[k]), base - (3 - k) * t8, lineas[k]);
+    }
 
     // The motion grid in the box's top right corner, clear of the disk centred in the box (at the right
-    // of the square part it would cover the disk's upper right).
+    // of the square part it would cover the disk's upper right); a line lower, under its title.
     const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
-    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - G, G, e.Arriba);
+    FuenteTexto(l, 7, kNegro);
+    const int t7 = l.TextHeight("M");
+    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - G, G, e.Arriba + t7 + 2);
     l.Brush = brocha;
     l.Font = fuente;
 }
 
 // ---- Longitude strip -------------------------------------------------------------------------
 
+namespace {
+
+// The strip's scales and key: at its left the spots' north-south place on the disk (the position
+// angle's cosine times the distance from the centre, south at the top), the longitude's name under
+// its numbers, and above the strip what the body marks are. Returns the strip's box.
+TRect EscalasFranja(Lienzo& l, const TEstadoGrupos& e) {
+    FuenteTexto(l, 8, kNegro);
+    const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    const int margen = l.TextWidth("centro ") + t8 + blanco;
+    FuenteTexto(l, 12, kAzul);
+    const int t12 = l.TextHeight("0");
+    const TRect caja{e.Izquierda + margen, e.Arriba + t8 + t8 / 2, e.Izquierda + e.Ancho - l.TextWidth("360") / 2,
+                     e.Arriba + e.Alto - t8};
+    FuenteTexto(l, 8, kNegro);
+    const int y0 = caja.Top + (caja.Bottom - caja.Top - t12) / 2, h = (caja.Bottom - caja.Top - t12) / 2;
+    const std::pair<int, const char*> marcas[] = {{-1, "sur"}, {0, "centro"}, {1, "norte"}};
+    for (const auto& [v, t] : marcas)
+        l.TextOut(caja.Left - blanco - l.TextWidth(t), std::clamp(y0 + v * h - t8 / 2, caja.Top, y0 + h - t8), t);
+    const std::string eje = "posición norte-sur en el disco"_cp;
+    if (l.TextWidth(eje) <= 2 * h) {
+        const int escape = l.Font.Escapamiento;
+        l.Font.Escapamiento = 900;
+        l.TextOut(e.Izquierda, y0 + l.TextWidth(eje) / 2, eje);
+        l.Font.Escapamiento = escape;
+    }
+    const std::string x = "longitud de la mancha (°)"_cp;
+    l.TextOut(caja.Left + (caja.Right - caja.Left - l.TextWidth(x)) / 2, caja.Bottom, x);
+    int xc = caja.Left;
+    auto palabra = [&](const std::string& t, TColor color) {
+        l.Font.Color = Dev(color);
+        l.TextOut(xc, e.Arriba, t);
+        xc += l.TextWidth(t);
+    };
+    palabra("marcas: ", kNegro);
+    palabra("Júpiter"_cp, kAzul);
+    palabra(" y ", kNegro);
+    palabra("Saturno", RGB(128, 0, 0));
+    palabra(" en su longitud y latitud (60° en los bordes); "_cp, kNegro);
+    palabra("Tierra", RGB(128, 128, 0));
+    palabra(" en su longitud, en la línea media"_cp, kNegro);
+    return TRect{caja.Left, caja.Top, caja.Right, caja.Bottom};
+}
+
+}  // namespace
+
 void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     const bool pantalla = e.Dispositivo->EsPantalla != 0;
-    Pluma(l, Dev(kGris), px(1));
     l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const TRect caja = EscalasFranja(l, e);
+    const int izquierda = caja.Left, ancho = caja.Right - caja.Left, arriba = caja.Top, alto = caja.Bottom - caja.Top;
+    Pluma(l, Dev(kGris), px(1));
     FuenteTexto(l, 12, kAzul);
     // The longitude labels under the strip stay inside the box: the strip is a line shorter.
-    const int y0 = e.Arriba + (e.Alto - l.TextHeight("0")) / 2;
-    const double h = (e.Alto - l.TextHeight("0")) / 2.0;
+    const int y0 = arriba + (alto - l.TextHeight("0")) / 2;
+    const double h = (alto - l.TextHeight("0")) / 2.0;
     for (int i = 0; i <= 12; ++i) {
-        const int xi = e.Izquierda + R(i * e.Ancho / 12.0);
+        const int xi = izquierda + R(i * ancho / 12.0);
         Linea(l, xi, y0 - R(h), xi, y0 + R(h));
         const std::string t = std::to_string(i * 30);
         l.TextOut(xi - l.TextWidth(t) / 2, y0 + R(h), t);
@@ -392,14 +520,17 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     const int minimo = pantalla ? 1 : 2;
     TEfemerides* carta = e.Carta;
     const double dia0 = carta ? carta->Dia : 0;
-    // A body's glyph is drawn again only where it has moved by its own width: a track of marks
-    // instead of the same glyph printed over itself for every observation of the day.
-    std::map<char, TPunto> ultimaMarca;
+    // A body's glyph is drawn only where it stands clear of its own marks already drawn: a track of
+    // marks instead of the same glyph printed over itself (the observations come in order of area,
+    // not of time, so a new mark is checked against all of them).
+    std::map<char, std::vector<TPunto>> marcas;
     auto MarcaCuerpo = [&](char letra, int x, int y, TColor color) {
-        const auto it = ultimaMarca.find(letra);
-        const int paso = std::max(1, l.TextHeight("M"));
-        if (it != ultimaMarca.end() && std::abs(it->second.x - x) < paso && std::abs(it->second.y - y) < paso) return;
-        ultimaMarca[letra] = {x, y};
+        const int paso = std::max(1, l.TextHeight("M")), pasoX = std::max(paso, l.TextWidth(std::string(1, letra)));
+        std::vector<TPunto>& hechas = marcas[letra];
+        if (std::any_of(hechas.begin(), hechas.end(),
+                        [&](const TPunto& q) { return std::abs(q.x - x) < pasoX && std::abs(q.y - y) < paso; }))
+            return;
+        hechas.push_back({x, y});
         Glifo(l, letra, x, y, color);
     };
     // Area labels already placed: a label that would print over one of them is left out.
@@ -411,7 +542,7 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     };
     for (int idx : e.OrdenArea) {
         const TObservacionGrupo& o = e.Buffer[std::size_t(idx)];
-        const int xs = e.Izquierda + R(e.Ancho * double(o.LongitudMancha) / 360.0);
+        const int xs = izquierda + R(ancho * double(o.LongitudMancha) / 360.0);
         const double d = std::min(std::fabs(double(o.Distancia)), 1.0);
         // The disk's north-south position spans the strip's height: at the limb a group reaches its edge,
         // not half as far again beyond it.
@@ -424,7 +555,7 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
         FuenteTexto(l, 7, kNegro);
         const std::string a = Limpio(st::Fmt("%6.0f", double(o.Area)));
         const int wa = l.TextWidth(a), ha = l.TextHeight("M");
-        int xa = std::clamp(xs - wa / 2, e.Izquierda, std::max(e.Izquierda, e.Izquierda + e.Ancho - wa));
+        int xa = std::clamp(xs - wa / 2, izquierda, std::max(izquierda, izquierda + ancho - wa));
         int ya = ys - R(Rv) - ha;
         if (ya < y0 - R(h)) ya = ys + R(Rv);  // below the mark where above would leave the strip
         const TRect caja{xa, ya, xa + wa, ya + ha};
@@ -438,10 +569,10 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
         for (const auto& [letra, color] : {std::pair{'j', kAzul}, std::pair{'s', RGB(128, 0, 0)}}) {
             double lat = 0, dist = 0;
             const double lon = Posicion(*carta, std::string(1, letra), lat, dist);
-            MarcaCuerpo(letra, e.Izquierda + R(e.Ancho * Normalizar360(lon) / 360.0), y0 - R(h * 1.5 * lat / 90.0),
+            MarcaCuerpo(letra, izquierda + R(ancho * Normalizar360(lon) / 360.0), y0 - R(h * 1.5 * lat / 90.0),
                         Dev(color));
         }
-        MarcaCuerpo('t', e.Izquierda + R(e.Ancho * double(o.LongitudTierra) / 360.0), y0, Dev(RGB(128, 128, 0)));
+        MarcaCuerpo('t', izquierda + R(ancho * double(o.LongitudTierra) / 360.0), y0, Dev(RGB(128, 128, 0)));
     }
     if (carta) carta->FijarFecha(dia0);
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -41,9 +45,93 @@ void Linea(Lienzo& l, int x1, int y1, int x2, int y2) {
     l.LineTo(x2, y2);
 }
 
+// The unit of a map's values, for the variables whose column has one (readings as read).
+std::string UnidadVariable(const std::string& var) {
+    if (var.size() > 3 && var[3] != 'v') return "";
+    switch (var.empty() ? ' ' : var[0]) {
+        case 't': return "°C"_cp;
+        case 'b': return "mbar";
+        case 'h': return "%";
+        default: return "";
+    }
+}
+
+// The months under a span of the 365 days of a year: a tick and the month's name at its first day.
+template <class FX>
+void MesesBajo(Lienzo& l, FX X, int abajo) {
+    static constexpr const char* kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                             "jul", "ago", "sep", "oct", "nov", "dic"};
+    static constexpr int kDiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    Pluma(l, Hsb(0, 0, 0), 1);
+    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    int dia = 0;
+    for (int m = 0; m < 12; ++m) {
+        const int x = X(dia);
+        Linea(l, x, abajo, x, abajo + marca);
+        l.TextOut(x, abajo + marca, kMeses[m]);
+        dia += kDiasMes[m];
+    }
+}
+
 }  // namespace
 
 // ---- helice --------------------------------------------------------------------------------
+
+namespace {
+
+// The scales of the day map: the months under the map and under the amplitude band, the phase of
+// harmonic N up the map's left side (one band of 0 to 360 degrees a cycle), the amplitude's range
+// at the band's left, the axes named, and right of the map the key of the marks' colours.
+void EjesHeliceMeteo(Lienzo& l, const TEstadoMeteo& e, int N, int izq, int abajo, int ancho, int fondo, int alto,
+                     double menor, double mayor) {
+    auto X = [&](double d) { return izq + int(Round(ancho * d / 365)); };
+    MesesBajo(l, X, abajo);
+    MesesBajo(l, X, fondo);
+    const int h = std::max(1, l.TextHeight("Mg")), blanco = l.TextWidth(" ");
+    const std::string dia = "día del año"_cp;
+    l.TextOut(izq + (ancho - l.TextWidth(dia)) / 2, fondo + h + h / 4, dia);
+    const int bandas = std::max(1, N);
+    for (int k = 0; k <= bandas; ++k)
+        for (int q = 0; q < (k < bandas ? 2 : 1); ++q) {
+            const int y = abajo - int(Round(ancho * (k + q / 2.0) / bandas));
+            const std::string t = q == 1 ? "180°"_cp : k == bandas ? "360°"_cp : "0°"_cp;
+            Linea(l, izq - blanco, y, izq, y);
+            l.TextOut(izq - blanco - l.TextWidth(t + " "), y - h / 2, t);
+        }
+    const std::string fase = "fase del armónico "_cp + std::to_string(N) + " (°), una banda por ciclo"_cp;
+    const int escape = l.Font.Escapamiento;
+    l.Font.Escapamiento = 900;
+    const int xf = izq - blanco - l.TextWidth("180° "_cp) - h - h / 4;
+    if (l.TextWidth(fase) <= ancho) l.TextOut(xf, abajo - (ancho - l.TextWidth(fase)) / 2, fase);
+    const std::string amp = "amplitud";
+    if (l.TextWidth(amp) <= alto) l.TextOut(xf, fondo - (alto - l.TextWidth(amp)) / 2, amp);
+    l.Font.Escapamiento = escape;
+    const std::string unidad = UnidadVariable(e.Variable), sufijo = unidad.empty() ? "" : " " + unidad;
+    for (const auto& [v, y] : {std::pair{mayor, fondo - alto}, std::pair{menor, fondo - h}})
+        l.TextOut(izq - blanco - l.TextWidth(st::Fmt("%.2f", v) + sufijo + " "), y, st::Fmt("%.2f", v) + sufijo);
+    // The marks' colours: the day's amplitude of harmonic N from the least (blue) to the greatest (red).
+    const int xb = izq + ancho + h / 2, barra = std::max(6, h);
+    constexpr int kPasos = 48;
+    for (int k = 0; k < kPasos; ++k) {
+        const TColor c = Hsb((1 - (k + 0.5) / kPasos) * 240, 0.5, 1);
+        Celda(l, xb, abajo - ancho * (k + 1) / kPasos, xb + barra - 1, abajo - ancho * k / kPasos - 1, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const int xt = xb + barra + h / 4;
+    l.TextOut(xt, abajo - ancho, st::Fmt("%.2f", mayor) + sufijo);
+    l.TextOut(xt, abajo - h, st::Fmt("%.2f", menor) + sufijo);
+    const std::string clave = "amplitud del";
+    l.TextOut(xt, abajo - ancho / 2 - h, clave);
+    l.TextOut(xt, abajo - ancho / 2, "armónico "_cp + std::to_string(N));
+}
+
+}  // namespace
 
 void DibujarHeliceMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& e) {
     double pico = 0;
@@ -136,10 +224,12 @@ void DibujarHeliceMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo
             Titulo(l, r, 2, st::Fmt("%5d  %7.2f", completos, media), rojo);
             const int izq = r.CentroX - r.Medio, abajo = r.CentroY + r.Medio, ancho = 2 * r.Medio;
             const bool mismo = e.Variable[1] == e.Variable[2];
+            // The empty cells' outlines in light grey: 121 black squares a side read as a dark field
+            // that hides the day marks.
             for (int i = 0; i <= 120; ++i)
                 for (int j = 0; j <= 120; ++j)
                     Celda(l, izq + ancho * i / 121, abajo - ancho * (j + 1) / 121, izq + ancho * (i + 1) / 121 - 1,
-                          abajo - ancho * j / 121 - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
+                          abajo - ancho * j / 121 - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0.85));
             auto X = [&](double d) { return izq + int(Round(ancho * d / 365)); };
             for (int d = 0; d < kDias && N > 0; ++d) {
                 if (!r.Completo[std::size_t(d)]) continue;
@@ -164,6 +254,7 @@ void DibujarHeliceMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo
             for (int d = 0; d < 365; ++d)
                 if (r.Completo[std::size_t(d)] && r.Completo[std::size_t(d + 1)])
                     Linea(l, X(d - 0.1), Y(r.Amplitud[idx(N, d)]), X(d + 1.1), Y(r.Amplitud[idx(N, d + 1)]));
+            EjesHeliceMeteo(l, e, N, izq, abajo, ancho, fondo, alto, menor, mayor);
         }
     }
     if (nomo) {
@@ -209,6 +300,28 @@ static void RotularRejillaRadiacion(Lienzo& l, const TEscalaRadiacion& esc, int 
         l.TextOut(izquierda + h / 4, y + h / 8, st::Fmt("%g", k * esc.Escala / 12 / zoom));
     }
     l.TextOut(izquierda + h / 4, arriba + alto / 2, esc.Etiqueta);
+    // What the values are measured in, under the variable's short name.
+    const std::string_view nombre = esc.Etiqueta;
+    const char* unidad = nombre == "Temp"   ? "(°C)"_cp
+                         : nombre == "Hume" ? "(%)"
+                         : nombre == "Altu" ? "(altura del Sol x 10)"
+                         : nombre == "Rad"  ? "(unidades del archivo)"
+                                            : "(unidades del archivo / sen altura)";
+    l.TextOut(izquierda + h / 4, arriba + alto / 2 + h, unidad);
+    // The curves' colours: the hue runs with the day (10 degrees a day), round every 36 days.
+    int x = centro - ancho / 4;
+    const int y = abajo + h / 4 + 2 * h + h / 4, barra = ancho / 6;
+    const std::string antes = "color de cada curva: su día, día 1 "_cp, despues = " día 36, y vuelve a empezar"_cp;
+    x = std::max(izquierda, centro - (l.TextWidth(antes + despues) + barra) / 2);
+    l.TextOut(x, y, antes);
+    x += l.TextWidth(antes);
+    const int pasos = 36;
+    for (int k = 0; k < pasos; ++k) {
+        const TColor c = Hsb(10.0 * k, 1, 1);
+        Celda(l, x + barra * k / pasos, y + h / 5, x + barra * (k + 1) / pasos - 1, y + 4 * h / 5, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.TextOut(x + barra, y, despues);
 }
 
 void DibujarRadiacionMeteo(bool zero, bool, bool, bool nomo, TEstadoMeteo& e) {
@@ -358,6 +471,60 @@ std::vector<TTerminoBifour> SeleccionarTerminosBifour(const std::vector<TTermino
 
 namespace {
 
+// The variable letters of a bifour title ("fc temperatura(x1.0):tHDvd->est89.txt" gives "tHDvd").
+std::string VariableDeTitulo(const std::string& titulo) {
+    const std::size_t a = titulo.find("):"), b = titulo.find("->", a == std::string::npos ? 0 : a);
+    if (a == std::string::npos || b == std::string::npos) return "";
+    return titulo.substr(a + 2, b - a - 2);
+}
+
+// The day-by-hour map: its columns are the days of a year, its rows the hours of a day.
+bool EsDiaHora(const std::string& var) { return var.size() > 2 && var[1] == 'H' && var[2] == 'D'; }
+
+void FuenteNegra(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+}
+
+// Text turned a quarter to the left, centred on (x, y) and read upwards.
+void TextoVertical(Lienzo& l, int x, int y, const std::string& t) {
+    const int escape = l.Font.Escapamiento, h = l.TextHeight("Mg");
+    l.Font.Escapamiento = 900;
+    l.TextOut(x - h / 2, y + l.TextWidth(t) / 2, t);
+    l.Font.Escapamiento = escape;
+}
+
+// Tick labels and names of a square map's two axes: `marcasX` and `marcasY` give each tick's
+// fraction of the side and its label; the names go under the x labels and, turned, left of the
+// y labels. Returns the y just under the x axis' name.
+int EjesCuadrado(Lienzo& l, int izq, int abajo, int lado, const std::vector<std::pair<double, std::string>>& marcasX,
+                 const std::vector<std::pair<double, std::string>>& marcasY, const std::string& nombreX,
+                 const std::string& nombreY) {
+    FuenteNegra(l);
+    Pluma(l, Hsb(0, 0, 0), 1);
+    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    // The x labels start under the lowest y label, so that the two never meet at the corner.
+    const int yx = abajo + std::max(marca, h / 2 + 1);
+    for (const auto& [f, t] : marcasX) {
+        const int x = izq + int(Round(f * lado));
+        Linea(l, x, abajo, x, abajo + marca);
+        l.TextOut(x - l.TextWidth(t) / 2, yx, t);
+    }
+    int anchoY = 0;
+    for (const auto& [f, t] : marcasY) {
+        const int y = abajo - int(Round(f * lado));
+        Linea(l, izq - marca, y, izq, y);
+        l.TextOut(izq - marca - l.TextWidth(t + " "), y - h / 2, t);
+        anchoY = std::max(anchoY, l.TextWidth(t + " "));
+    }
+    l.TextOut(izq + (lado - l.TextWidth(nombreX)) / 2, yx + h, nombreX);
+    TextoVertical(l, izq - marca - anchoY - h / 2 - h / 4, abajo - lado / 2, nombreY);
+    return yx + 2 * h;
+}
+
 void TitulosVerdes(Lienzo& l, int izq, int arriba, int lado, const std::vector<std::string>& lineas) {
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
@@ -437,6 +604,34 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
             Celda(l, izq + lado * o / 121, abajo - lado * (t + 1) / 121, izq + lado * (o + 1) / 121 - 1,
                   abajo - lado * t / 121 - 1, c, c);
         }
+    // What the map's axes and colours stand for: the map the terms came from (the days of a year and
+    // the hours of a day for the day-by-hour map), and a bar of its colours from least to greatest.
+    const std::string var = VariableDeTitulo(t1);
+    std::vector<std::pair<double, std::string>> mx, my;
+    if (EsDiaHora(var)) {
+        static constexpr const char* kMeses[] = {"ene", "abr", "jul", "oct", "ene"};
+        for (int k = 0; k <= 4; ++k) mx.push_back({k / 4.0, kMeses[k]});
+        for (int k = 0; k <= 4; ++k) my.push_back({k / 4.0, std::to_string(6 * k) + "h"});
+        EjesCuadrado(l, izq, abajo, lado, mx, my, "día del año (columnas del mapa)"_cp, "hora del día (filas del mapa)"_cp);
+    } else {
+        for (int k = 0; k <= 4; ++k) mx.push_back({k / 4.0, st::Fmt("%.2f", k / 4.0)});
+        my = mx;
+        EjesCuadrado(l, izq, abajo, lado, mx, my, "fracción del ancho del mapa"_cp, "fracción del alto del mapa"_cp);
+    }
+    FuenteNegra(l);
+    const int h = std::max(1, l.TextHeight("Mg")), barra = std::max(6, h);
+    const int xb = izq + lado + h / 2;
+    constexpr int kPasos = 48;
+    for (int k = 0; k < kPasos; ++k) {
+        const TColor c = Hsb((1 - (k + 0.5) / kPasos) * 240, 0.5, 1);
+        Celda(l, xb, abajo - lado * (k + 1) / kPasos, xb + barra - 1, abajo - lado * k / kPasos - 1, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const std::string unidad = UnidadVariable(var), sufijo = unidad.empty() ? "" : " " + unidad;
+    const int xt = xb + barra + h / 4;
+    l.TextOut(xt, abajo - lado, st::Fmt("%.1f", mayor) + sufijo);
+    l.TextOut(xt, abajo - lado / 2 - h / 2, st::Fmt("%.1f", (menor + mayor) / 2) + sufijo);
+    l.TextOut(xt, abajo - h, st::Fmt("%.1f", menor) + sufijo);
 }
 
 void TrazarMarcaEspectro(TDispositivo& d, int tipo, int x1, int y1, int x2, int y2) {
@@ -500,4 +695,46 @@ void DibujarEspectroBifour(const std::string& archivo, TDispositivo& d, int izqu
             TrazarMarcaEspectro(d, tipo, izq, y, izq + lado, y);
         }
     }
+    // The term numbers along both axes (what they count: cycles across the map the terms came from)
+    // and the key of the amplitude classes, with the multiplier that scales them.
+    const std::string var = VariableDeTitulo(t1);
+    std::vector<std::pair<double, std::string>> mx, my;
+    for (int i = 0; i <= 60; i += 10) mx.push_back({(i + 0.5) / 61, std::to_string(i)});
+    for (int j = -30; j <= 30; j += 10) my.push_back({(j + 30 + 0.5) / 61, std::to_string(j)});
+    const bool hd = EsDiaHora(var);
+    int y = EjesCuadrado(l, izq, abajo, lado, mx, my,
+                         hd ? "a: ciclos por año (a lo ancho del mapa)"_cp : "a: ciclos a lo ancho del mapa",
+                         hd ? "b: ciclos por día (a lo alto del mapa)"_cp : "b: ciclos a lo alto del mapa");
+    FuenteNegra(l);
+    const int h = std::max(1, l.TextHeight("Mg"));
+    y += h / 2;
+    const std::string nombre = "clases de amplitud x " + Recortar(st::Fmt("%9.1f", W)) +
+                               (UnidadVariable(var).empty() ? "" : " (" + UnidadVariable(var) + ")") + ":  ";
+    const int seg = std::max(2 * h, lado / 16);
+    int x = izq + (lado - (l.TextWidth(nombre) + 7 * seg)) / 2;
+    l.TextOut(x, y, nombre);
+    x += l.TextWidth(nombre);
+    struct Clase {
+        double h, s;
+    };
+    static constexpr Clase kClases[] = {{180, 0.15}, {120, 0.25}, {90, 0.4}, {60, 0.6}, {30, 0.6}};
+    for (int k = 0; k < 5; ++k) {
+        const TColor c = Hsb(kClases[k].h, kClases[k].s, 1);
+        Celda(l, x + k * seg, y, x + (k + 1) * seg - 1, y + h - 1, c, c);
+    }
+    // Above 5 the hue runs on to the strongest term's class.
+    constexpr int kPasos = 16;
+    for (int q = 0; q < kPasos; ++q) {
+        const double w = 5 + (tope > 0 ? tope : 1) * (q + 0.5) / kPasos;
+        const TColor c = Hsb(30 - (w - 5) * 120 / (tope > 0 ? tope : 1), 0.75, 1);
+        Celda(l, x + 5 * seg + 2 * seg * q / kPasos, y, x + 5 * seg + 2 * seg * (q + 1) / kPasos - 1, y + h - 1, c, c);
+    }
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    Pluma(l, Hsb(0, 0, 0), 1);
+    for (int k = 0; k <= 5; ++k) {
+        const std::string t = std::to_string(k);
+        l.TextOut(x + k * seg - l.TextWidth(t) / 2, y + h, t);
+    }
+    const std::string fin = st::Fmt("%.1f", std::max(5.0, W * fuerte.Amplitud));
+    l.TextOut(x + 7 * seg - l.TextWidth(fin) / 2, y + h, fin);
 }

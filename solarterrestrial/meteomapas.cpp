@@ -420,7 +420,15 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         ClaveColoresMapa(l, X(121) + Px(10), Y(120), abajo, menor, mayor, UnidadMapaMeteo(var),
                          [](double f) { return Hsb((1 - f) * 240, 0.5, 1); });
         if (hd) EjesMapaDiaHora(l, izq, abajo, X, Y);
-        const int ejes = hd ? 1 : 0;  // the table starts a line lower, under the month names
+        // The cells without readings (white, outlined) have an entry of their own in the key.
+        if (!mismo) {
+            const int h = std::max(1, l.TextHeight("Mg")), x = X(121) + Px(10);
+            Celda(l, x, Y(90) - h / 2, x + h - 1, Y(90) + h / 2 - 1, Hsb(0, 0, 1), Hsb(0, 0, 0));
+            l.Brush.Estilo = EstiloBrocha::Clara;
+            l.TextOut(x + h + h / 4, Y(90) - h / 2, "sin lecturas");
+        }
+        // The table starts a line lower under the month names, and two more under its heading.
+        const int ejes = (hd ? 1 : 0) + 2;
 
         // Fourier table of the means.
         std::vector<double> medias(std::size_t(kN * kN), 0.0);
@@ -455,12 +463,27 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                     valor = 0.65;
                     t += q % 10 == 0 ? "=" : "-";
                 }
-                l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, valor);
+                // Darker than the scale's full brightness: yellow and green text on white is too pale.
+                l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
                 l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1 + ejes) * altoLinea, t);
             }
         }
         OcultarProgreso();
         Guardar("bifour.zil", bifour);
+        // The table's heading: what it holds, and the number of each column (i) and row (q).
+        l.Font.Color = Hsb(0, 0, 0);
+        const std::string titulo = "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", mult) +
+                                   " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
+                                   ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "");
+        const int yTitulo = abajo + (ejes - 1) * altoLinea, yColumnas = abajo + ejes * altoLinea;
+        l.TextOut(std::max(0, r.CentroX - l.TextWidth(titulo) / 2), yTitulo, titulo);
+        for (int i = -K; i <= K; ++i)
+            l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, yColumnas, st::Fmt("%5d ", i));
+        const int xFilas = r.CentroX - (K + 1) * anchoCol - anchoCol / 2;
+        if (xFilas >= 0) {
+            l.TextOut(xFilas, yColumnas, "  q\\i");
+            for (int q = 0; q <= R; ++q) l.TextOut(xFilas, abajo + (q + 1 + ejes) * altoLinea, st::Fmt("%5d ", q));
+        }
     }
     Guardar(listado, lst);
     if (nomo) e.Rejillas.reset();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -17,6 +19,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 #include "signal/fourierfases.h"
 #include "signal/rosasarmonicas.h"
 #include "solarterrestrial/archivosst.h"
@@ -212,11 +215,65 @@ void EjecutarAjusta(const std::string& sub, const std::string& texto, const std:
     }
 }
 
+namespace {
+
+// The plot's title, its scales (the two angles every 90 degrees), the axes' names and the key of the
+// declination's hues, around the square at (x, y) of side `lado`.
+void RotularRiseth(Lienzo& l, const std::string& cuerpo, int x, int y, int lado) {
+    const TFuente fuente = l.Font;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    char fecha[64];
+    std::snprintf(fecha, sizeof fecha, "%d/%d/%d, lat. %.2f, long. %.2f", DiaRiseth, MesRiseth, AnioRiseth,
+                  LatitudRiseth, LongitudRiseth);
+    const std::string titulo = "Ángulos locales "_cp + cuerpo + " durante un mes sidéreo desde "_cp + fecha;
+    l.TextOut(x, y - h - h / 4, titulo);
+    for (int g = 0; g <= 360; g += 90) {
+        const std::string t = std::to_string(g);
+        const int xg = x + int(std::lround(lado * g / 360.0)), yg = y + lado - int(std::lround(lado * g / 360.0));
+        l.TextOut(xg - l.TextWidth(t) / 2, y + lado + 2, t);
+        l.TextOut(x - blanco - l.TextWidth(t), yg - h / 2, t);
+    }
+    const std::string nx = "ángulo horario desde el orto (°)"_cp, ny = "posición mundana (°, casa 1 en 0)"_cp;
+    l.TextOut(x + (lado - l.TextWidth(nx)) / 2, y + lado + 2 + h, nx);
+    const int escape = l.Font.Escapamiento;
+    l.Font.Escapamiento = 900;
+    l.TextOut(x - blanco - l.TextWidth("360 ") - h, y + (lado + l.TextWidth(ny)) / 2, ny);
+    l.Font.Escapamiento = escape;
+    // The declination's hues: 5 degrees of hue a degree of declination, -25 to +25.
+    const std::string antes = "color: declinación -25° "_cp, despues = " +25°"_cp;
+    const int barra = lado / 4, yk = y + lado + 2 + 2 * h + h / 4;
+    int xk = x + (lado - (l.TextWidth(antes + despues) + barra)) / 2;
+    l.TextOut(xk, yk, antes);
+    xk += l.TextWidth(antes);
+    const TBrocha brocha = l.Brush;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    const int pasos = 25;
+    for (int k = 0; k < pasos; ++k) {
+        l.Brush.Color = ColorDeDispositivo(ColorHsb(Normalizar360((-25 + 50.0 * (k + 0.5) / pasos) * 5), 1, 1));
+        l.FillRect(TRect{xk + barra * k / pasos, yk + h / 5, xk + barra * (k + 1) / pasos, yk + 4 * h / 5});
+    }
+    l.Brush = brocha;
+    l.TextOut(xk + barra, yk, despues);
+    l.Font = fuente;
+}
+
+}  // namespace
+
 int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
     if (!c.Dispositivo || !c.Dispositivo->Lienzo) return 0;
     Lienzo& l = *c.Dispositivo->Lienzo;
-    int x = c.X + 10, y = c.Y;
-    const int lado = std::max(1, std::min(c.Ancho - 10, c.Alto - 10));
+    // Room for the title above, the angle labels and the turned name at the left, and under the square
+    // the labels, the name and the key.
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    const int h = l.TextHeight("M");
+    const int margen = l.TextWidth(" 360 ") + h + h / 2;
+    int x = c.X + 10 + margen, y = c.Y + h + h / 2;
+    const int lado = std::max(1, std::min(c.Ancho - 10 - margen, c.Alto - 10 - (h + h / 2) - 3 * h - h / 2));
     const int ancho = lado, alto = lado;
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -253,5 +310,11 @@ int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
         l.LineTo(px + 1, py + 1);
         ++trazos;
     }
+    static const std::map<std::string, std::string> nombres = {
+        {"S", "del Sol"},        {"e", "del Sol"},       {"l", "de la Luna"},   {"L", "de la Luna"},
+        {"h", "de Mercurio"},    {"v", "de Venus"},      {"m", "de Marte"},     {"j", "de Júpiter"_cp},
+        {"s", "de Saturno"},     {"u", "de Urano"},      {"n", "de Neptuno"},   {"p", "de Plutón"_cp}};
+    const auto nombre = nombres.find(cuerpo);
+    RotularRiseth(l, nombre != nombres.end() ? nombre->second : "de \"" + cuerpo + "\"", x, y, lado);
     return trazos;
 }

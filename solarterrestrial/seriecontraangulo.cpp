@@ -215,8 +215,15 @@ void DibujarResultadoSerie(const TRunSerie& r, const TCKern& kern, TSerie& s, co
     if (EstadoSerie.Modo2D && EstadoSerie.Malla1 && EstadoSerie.Malla2) {
         RotuloLinea1 = EstadoSerie.RotuloEstacion;
         RotuloLinea2a = EstadoSerie.RotuloFase;
+        // The columns are the first angle, the rows the second ("le|ve"), the colours the quantity.
+        const std::size_t barra = r.Angulos.find('|');
+        TTitulosMalla titulos;
+        titulos.X = "ángulo "_cp + r.Angulos.substr(0, barra) + " (grados)";
+        titulos.Y = barra == std::string::npos ? std::string("ángulo (grados)"_cp)
+                                               : "ángulo "_cp + r.Angulos.substr(barra + 1) + " (grados)";
+        titulos.Valor = TitulosEjesRun(r).Y;
         DibujarMalla(copia, *EstadoSerie.Malla1, *EstadoSerie.Malla2, int(std::llround(r.Cuenta)), caja.X, caja.Y,
-                     caja.Ancho, caja.Alto, *caja.Canvas);
+                     caja.Ancho, caja.Alto, *caja.Canvas, &titulos);
         return;
     }
     DibujarSerie(copia, s, int(std::llround(r.Cuenta)), r.BinsADibujar, r.Marcas, 0, caja.X, caja.Y, caja.Ancho,

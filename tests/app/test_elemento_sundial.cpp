@@ -64,7 +64,7 @@ TEST_F(ElementoSundial, LaFechaDeEdadLimitaLaVentana) {
 
     // 1 to 11 June: ten days of span, the observation of the 11th at 12h is
     // already past the window's end (the 11th at 0h).
-    EXPECT_NE(lienzo.BuscarTexto("    10     4"), nullptr) << lienzo.Volcado().substr(0, 3000);
+    EXPECT_NE(lienzo.BuscarTexto("observaciones, grupos:    10     4"), nullptr) << lienzo.Volcado().substr(0, 3000);
     EXPECT_TRUE(fs::exists(trabajo / "GRP5960.zil"));
     EXPECT_EQ(carta.Dia, dia);
 }

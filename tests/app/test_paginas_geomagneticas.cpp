@@ -108,7 +108,7 @@ TEST_F(PaginasGeomagneticas, MapaDeFasesConFilas) {
     EXPECT_GE(columnas.size(), 40u);
 }
 
-// The weather page: a year of readings fills the day-by-hour map, so most
+// The weather page (estacion_meteorologica): a year of readings fills the day-by-hour map, so most
 // of its cells carry a colour of the scale, not the empty cells' navy.
 TEST_F(PaginasGeomagneticas, EstacionMeteorologicaLlenaElMapa) {
     Dibujar("*Estación meteorológica (muestra sintética)"_cp, "estacion_meteorologica.png");
@@ -126,6 +126,13 @@ TEST_F(PaginasGeomagneticas, EstacionMeteorologicaLlenaElMapa) {
     for (const auto& [color, n] : colores) masComun = std::max(masComun, n);
     EXPECT_LT(masComun, celdas / 4) << "one colour fills the map";
     EXPECT_GE(colores.size(), 20u);
+    // The Fourier table under the map says what it holds and numbers its rows and columns; the key
+    // names the outlined cells without readings.
+    bool titulo = false;
+    for (const std::string& t : l.Textos()) titulo |= t.rfind("Tabla de Fourier del mapa, amplitud x10", 0) == 0;
+    EXPECT_TRUE(titulo);
+    EXPECT_NE(l.BuscarTexto("  q\\i"), nullptr);
+    EXPECT_NE(l.BuscarTexto("sin lecturas"), nullptr);
 }
 
 // The sunspot groups page: the disk's labels over a month of daily steps

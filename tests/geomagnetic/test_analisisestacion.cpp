@@ -612,8 +612,31 @@ TEST_F(EstacionCompleta, MapasDeCampoRecibenElDia) {
     EXPECT_DOUBLE_EQ(dia, FechaANumeroDia(1990, 1, 1, 12, 0, 0));
 }
 
+// geomagnetic_fastfour: the cosine and sine parts of daily harmonics 1-6 of Z against the Moon's
+// elongation, 1985-1986. The station's Z holds all six harmonics, each with an amplitude that grows
+// and shrinks over the synodic month (largest at full moon), so that every panel shows a wave in
+// the elongation rather than a flat line.
 TEST_F(EstacionCompleta, PanelesFastFour) {
-    Datos();
+    Escribir(carpeta_.Ruta() / "gmostat.txt", "X ABC1980-01-01 2000-12-31 40.5 10.25\r\n");
+    const double lunaNueva = FechaANumeroDia(2000, 1, 6, 18, 14, 0), mes = 29.530589;
+    for (int anio = 1985; anio <= 1986; ++anio) {
+        std::string t;
+        for (int m = 1; m <= 12; ++m)
+            for (int dia = 1; dia <= DiasMesEstacion(anio, m); ++dia) {
+                const double fase = 2 * kPi * (FechaANumeroDia(anio, m, dia, 12, 0, 0) - lunaNueva) / mes;
+                std::array<int, 24> v;
+                for (int h = 0; h < 24; ++h) {
+                    double z = 500;
+                    for (int k = 1; k <= 6; ++k)
+                        z += 24.0 / k * (1 - 0.5 * std::cos(fase)) * std::cos(k * 2 * kPi * (h + 0.5) / 24 - 0.5 * k);
+                    v[std::size_t(h)] = int(std::lround(z));
+                }
+                t += Registro("ABC", anio, m, 'Z', dia, 400, v, 500) + "\r\n";
+                t += Registro("ABC", anio, m, 'H', dia, 200, Constante(0), 0) + "\r\n";
+                t += Registro("ABC", anio, m, 'D', dia, 2, Constante(300), 300) + "\r\n";
+            }
+        Escribir(carpeta_.Ruta() / ("ABC" + std::to_string(anio) + ".GHO"), t);
+    }
     for (const char* l : {"FastFour", "FastPol=2"}) AnadirLineaParametro("+", l);
     Subarmonico = 4;
     AsegurarAplicacionQt();
@@ -632,6 +655,20 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
     }
     EXPECT_EQ(longitudes, 12);
     EXPECT_EQ(componentes, 12);
+    // Each panel's points spread over a third of its height or more (the harmonic table keeps to a
+    // quarter of the panel), and no scale is one of rounding residue ("-4e-08").
+    const int anchoPanel = 900 / 3, altoPanel = 900 / 5;
+    for (int fila = 0; fila < 4; ++fila)
+        for (int columna = 0; columna < 3; ++columna) {
+            int arriba = 1 << 30, abajo = -1;
+            for (const auto* e : copia.Buscar("Ellipse")) {
+                const int x = (e->Args[0] + e->Args[2]) / 2, y = (e->Args[1] + e->Args[3]) / 2;
+                if (x / anchoPanel != columna || y < altoPanel + fila * altoPanel || y >= altoPanel * (fila + 2)) continue;
+                arriba = std::min(arriba, y), abajo = std::max(abajo, y);
+            }
+            EXPECT_GE(abajo - arriba, altoPanel / 3) << "panel " << fila << "," << columna;
+        }
+    for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << t;
     EXPECT_DOUBLE_EQ(FactorSeries, factor_);
     EXPECT_EQ(GradoAjuste, 0);
     dispositivo_.Lienzo = &lienzo_;

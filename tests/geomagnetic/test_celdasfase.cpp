@@ -149,7 +149,9 @@ TEST_F(CeldasFase, AjustesContraLaCoordenadaVertical) {
         auto textbook = [&](bool sinFila9) {
             std::vector<double> x, y;
             for (int k = 2; k <= 15; ++k) {
-                if (k == 5 || (sinFila9 && k == 9)) continue;
+                // A yearly sunspot count of 0 leaves out a time row only: the rows of a sunspot-number
+                // axis are not years.
+                if ((modo == 't' && k == 5) || (sinFila9 && k == 9)) continue;
                 x.push_back(abscisa(k));
                 y.push_back(2 + 0.3 * abscisa(k) + 0.1 * ((k * 7) % 5 - 2));
             }
@@ -171,7 +173,7 @@ TEST_F(CeldasFase, AjustesContraLaCoordenadaVertical) {
         std::snprintf(b, sizeof b, "       a=%9.5f b=%8.3f r=%9.6f   n=%d", validas[0], validas[1], m->AjusteValidas.R,
                       int(validas[2]));
         EXPECT_NE(m->TextoValores.find(b), std::string::npos) << m->TextoValores;
-        EXPECT_NE(m->TextoMediasX.find("   n=13"), std::string::npos) << m->TextoMediasX;
+        EXPECT_NE(m->TextoMediasX.find(modo == 't' ? "   n=13" : "   n=14"), std::string::npos) << m->TextoMediasX;
     }
 }
 
@@ -314,13 +316,21 @@ TEST_F(CeldasFase, EtiquetasDeRangoEstrecho) {
             c.Coseno = (j + 1) * k + ((k + j) % 3 == 0 ? 0.05 * (j + 1) : 0.0);
         }
     TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'c');
+    // Labels wider than the margin the caller leaves move the frame right instead of running left.
+    ASSERT_EQ(l.Buscar("Rectangle").size(), 1u);
+    const int marco = l.Buscar("Rectangle")[0]->Args[0];
     std::set<std::string> etiquetas;
     for (const auto* t : l.Buscar("TextOut"))
-        if (t->Args[0] + l.TextWidth(t->Texto) <= 100) etiquetas.insert(t->Texto);  // the labels left of the plot
+        if (t->Args[0] + l.TextWidth(t->Texto) <= marco) {  // the labels left of the plot
+            etiquetas.insert(t->Texto);
+            EXPECT_GE(t->Args[0], 100 - l.TextWidth(MargenRotulosZodiacal)) << t->Texto;
+        }
     EXPECT_EQ(etiquetas.size(), 5u);
+    EXPECT_GT(marco, 100);
 }
 
-// One column fitted: the ranges open to one unit either side; nothing fitted: no plot.
+// One column fitted: the ranges open to one unit either side; nothing fitted: the frame says why,
+// and no point is drawn.
 TEST_F(CeldasFase, DispersionConRangosVacios) {
     LienzoGrabador l(800, 600);
     TDispositivo d = Dispositivo(&l);
@@ -330,15 +340,31 @@ TEST_F(CeldasFase, DispersionConRangosVacios) {
     TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'b');
     ASSERT_EQ(l.Buscar("Ellipse").size(), 1u);
     const auto* e = l.Buscar("Ellipse")[0];
-    EXPECT_NEAR((e->Args[0] + e->Args[2]) / 2, 350, 2);  // the middle of the frame
+    ASSERT_EQ(l.Buscar("Rectangle").size(), 1u);
+    const auto* marco = l.Buscar("Rectangle")[0];
+    EXPECT_NEAR((e->Args[0] + e->Args[2]) / 2, (marco->Args[0] + marco->Args[2]) / 2, 2);  // the middle of the frame
     EXPECT_NE(l.BuscarTexto("-1.00 "), nullptr);
 
     l.Limpiar();
     m->RejillaDe(1)(0, 5) = TCeldaFase{};
     for (int k = 2; k < 10; ++k) m->RejillaDe(1)(0, k) = TCeldaFase{};
     TablaCorrelacionZodiacal(*m, 100, 500, 50, 400, 'c');
-    EXPECT_TRUE(l.Llamadas.empty());
+    EXPECT_TRUE(l.Buscar("Ellipse").empty());
+    EXPECT_EQ(l.Buscar("Rectangle").size(), 1u);
+    EXPECT_NE(l.BuscarTexto("sin ajuste por columna: ninguna columna con tres filas"), nullptr);
     EXPECT_TRUE(Lineas("zodcorrc.zil").empty());
+
+    // A time axis without yearly sunspot means gives every row the abscissa 0: no column has a line,
+    // and the frame names the missing means rather than plotting every column at one point.
+    l.Limpiar();
+    auto t = MapaZodiacal(&d);
+    t->ModoY = 't';
+    t->ManchasPresentes = false;
+    t->MediaManchasFila.fill(0);
+    TablaCorrelacionZodiacal(*t, 100, 500, 50, 400, 'b');
+    EXPECT_TRUE(l.Buscar("Ellipse").empty());
+    EXPECT_NE(l.BuscarTexto("sin ajuste por columna: faltan las medias anuales de manchas"), nullptr);
+    EXPECT_TRUE(Lineas("zodcorrb.zil").empty());
 }
 
 TEST_F(CeldasFase, DispersionEnImagen) {

@@ -269,6 +269,42 @@ TEST_F(DibujoMapaFase, MapaSinDatos) {
     EXPECT_TRUE(l.Buscar("Ellipse").size() == 64u);  // the column discs on the mean line
 }
 
+// A sunspot-number map in a 640-pixel cell: the ranges with their fits are wider than the box, so
+// each fit goes to a line of its own; nothing is cut at the edge or printed over another text, and
+// the axes and the colour key are named.
+TEST_F(DibujoMapaFase, EnUnaCeldaEstrechaNadaSeCorta) {
+    AsegurarAplicacionQt();
+    auto img = CrearLienzoImagen(640, 640, 96);
+    LienzoGrabadorCopia copia(*img);
+    TDispositivo d = Dispositivo(&copia);
+    auto m = Mapa(64, 51, 'z', 'R', 'x', [](int i, int j) {
+        return std::pair{j < 8 || j > 40 ? 0.0 : 5.0 * j * (1 + 0.2 * std::cos(2 * Pi * i / 64.0)) + (i * j) % 7, 0.0};
+    });
+    for (auto& g : m->Rejilla)
+        for (int i = 0; i < 64; ++i)
+            for (int j = 0; j < 51; ++j)
+                if (j < 8 || j > 40) g(i, j) = TCeldaFase{};
+    m->Codigo = "SSN", m->Componente = 'R', m->LetraX = 'j', m->LetraY = 'R', m->ParteAngulos = "@jR";
+    m->TextoFuente = "Monthly Averages 1/1/1964->1/1/2020";
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    ASSERT_NE(m->TextoValores.find("       a="), std::string::npos);
+    DibujarMapaFase(*m, 10, 20, 620, 610);
+    ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_celda.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 640, 640}));
+    int ajustes = 0;
+    for (const std::string& t : copia.Textos()) ajustes += t.rfind("  a=", 0) == 0;
+    EXPECT_EQ(ajustes, 2);
+    auto contiene = [&](std::string_view parte) {
+        const auto textos = copia.Textos();
+        return std::any_of(textos.begin(), textos.end(),
+                           [&](const std::string& t) { return t.find(parte) != std::string::npos; });
+    };
+    EXPECT_TRUE(contiene("columnas: longitud de Júpiter (°)"_cp));
+    EXPECT_TRUE(contiene("filas: número de manchas"_cp));
+    EXPECT_TRUE(contiene("número de manchas: "_cp));  // the colour key
+}
+
 TEST_F(DibujoMapaFase, PasoDeEscala) {
     struct Caso {
         double v, paso;
@@ -400,7 +436,9 @@ TEST_F(DibujoMapaFase, PanelSinAnnos) {
     EXPECT_NE(l.BuscarTexto("NGK  X  MEDIA ANUAL"), nullptr);
 }
 
-// Pictures for a person to look at.
+// Pictures for a person to look at: geomagnetic_mapafase_zz, a map of two circular angles with its
+// spectrum and filtered map; geomagnetic_mapafase_zt, a map against the years with the sunspot fits;
+// geomagnetic_paneles_a and _1, the yearly panels; geomagnetic_ondas, the wave mode's hodographs.
 TEST_F(DibujoMapaFase, Imagenes) {
     AsegurarAplicacionQt();
     {

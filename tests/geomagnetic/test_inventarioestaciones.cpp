@@ -442,6 +442,28 @@ TEST_F(Inventario, TablaConElipsesDeDecadaYRectangulos) {
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "stats_x.gmo"));
 }
 
+// A box that fills the page (a one-cell page): the table would stand below the page's foot, so map
+// and table share the box, the map above and every table row inside the box, rather than the page
+// showing an empty graticule.
+TEST_F(Inventario, TablaDentroDeLaCajaSiNoCabeDebajo) {
+    Datos();
+    DibujarEstadisticaEstaciones(20, 20, 600, 1300, dispositivo_);
+    int filas = 0;
+    const TColor cian = ColorDeDispositivo(ColorHsb(180, 1, 1)), magenta = ColorDeDispositivo(ColorHsb(300, 1, 1));
+    int abajoMapa = 0;
+    for (const auto* t : lienzo_.Buscar("Polyline"))  // the latitude circles
+        for (std::size_t k = 1; k < t->Args.size(); k += 2) abajoMapa = std::max(abajoMapa, t->Args[k]);
+    for (const auto* t : lienzo_.Buscar("LineTo"))
+        if ((t->Pen.Color == cian || t->Pen.Color == magenta) && t->Desde.y == t->Args[1] && t->Desde.x > t->Args[0] &&
+            t->Args[0] > 20 + 600 / 3) {  // a row's year line, drawn right to left
+            ++filas;
+            EXPECT_GT(t->Args[1], abajoMapa);
+            EXPECT_LE(t->Args[1], 20 + 1300);
+        }
+    EXPECT_GE(filas, 3);
+    EXPECT_NE(lienzo_.BuscarTexto("latitud -90..90"), nullptr);
+}
+
 // A station of today publishing from 1998 to 2024: every year is marked, the
 // list rows all grow to 2024 and still read in the field maps, the table's
 // year axis ends at 2024 and the patch column stands 125 years high.

@@ -207,6 +207,7 @@ TEST_F(Magnetico, BinsNulosSobreElCirculoMedio) {
     for (double v : zeros.Amplitud) EXPECT_EQ(v, 0.0);
 }
 
+// geomagnetic_magnetico: an observatory's mean daily variation by hour (dial) and its three hodographs.
 TEST_F(Magnetico, PaginaEnImagen) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();
@@ -242,4 +243,30 @@ TEST_F(Magnetico, PaginaEnImagen) {
     int radios = 0;
     for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "radio 30.0 nT";
     EXPECT_EQ(radios, 3);
+}
+
+// The page in a 600-pixel cell on a black-and-white device: the dial's scale sentence breaks into two
+// lines rather than running under the panel beside it, nothing is cut or overprinted, and the
+// hodographs' frames stay white (a grey fill turns black there).
+TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
+    Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
+    AsegurarAplicacionQt();
+    auto img = CrearLienzoImagen(640, 640, 96);
+    LienzoGrabadorCopia copia(*img);
+    TDispositivo d = Pantalla(&copia);
+    d.ModoColor = 1;
+    const TDispositivo antes = DispositivoActual;
+    DispositivoActual = d;
+    ProcesarMagnetico("NGK", "15/03/1998", "e", d, 20, 20, 600, 600, 2);
+    DispositivoActual = antes;
+    ASSERT_TRUE(img->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_magnetico_celda_byn.png")));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 620, 620}));
+    EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris,"_cp), nullptr);
+    EXPECT_NE(copia.BuscarTexto("30.0 nT en el borde"), nullptr);
+    int marcos = 0;
+    for (const auto* r : copia.Buscar("Rectangle")) {
+        ++marcos;
+        EXPECT_EQ(r->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
+    }
+    EXPECT_EQ(marcos, 3);
 }

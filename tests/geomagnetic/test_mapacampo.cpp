@@ -308,11 +308,16 @@ TEST_F(MapaCampo, EstiloDeSimbolosDibujaCadaEstacionDosVeces) {
     const auto elip = l_.Buscar("Ellipse");
     ASSERT_EQ(rect.size(), 1u + 4u);  // the frame and one per station
     ASSERT_EQ(elip.size(), 4u);
-    // Box 800 x 400 -> 760 x 380 at (20, 10). The ellipse of ABC sits mirrored at (350, -45).
+    // The map in its frame, 2:1, inside the box with room for the coordinates and the key under it.
+    // The ellipse of ABC (at 10 E, 45 N) sits mirrored at (350, -45).
+    const int x0 = rect[0]->Args[0], y0 = rect[0]->Args[1], W = rect[0]->Args[2] - x0, H = rect[0]->Args[3] - y0;
+    EXPECT_NEAR(W, 2 * H, 1);
+    EXPECT_LE(x0 + W, 800);
+    EXPECT_LE(y0 + H, 400);
     auto centro = [](const LlamadaLienzo* c) { return std::pair{(c->Args[0] + c->Args[2]) / 2, (c->Args[1] + c->Args[3]) / 2}; };
-    EXPECT_NEAR(centro(rect[1]).first, 20 + 10 * 760 / 360.0, 1);
-    EXPECT_NEAR(centro(elip[0]).first, 20 + 350 * 760 / 360.0, 1);
-    EXPECT_NEAR(centro(elip[0]).second, 10 + 135 * 380 / 180.0, 1);
+    EXPECT_NEAR(centro(rect[1]).first, x0 + 10 * W / 360.0, 1);
+    EXPECT_NEAR(centro(elip[0]).first, x0 + 350 * W / 360.0, 1);
+    EXPECT_NEAR(centro(elip[0]).second, y0 + 135 * H / 180.0, 1);
     const int gris = DecimasMmAPixeles(2);
     EXPECT_EQ(rect[4]->Args[2] - rect[4]->Args[0], 2 * gris);
     EXPECT_EQ(rect[4]->Brush.Color, ColorDeDispositivo(ColorHsb(0, 0, 0.65)));
@@ -325,7 +330,7 @@ TEST_F(MapaCampo, EstiloDeSimbolosDibujaCadaEstacionDosVeces) {
     EXPECT_LT(abc, ghi);
     EXPECT_NE(std::find(textos.begin(), textos.end(), "def"), textos.end());
     EXPECT_NE(std::find(textos.begin(), textos.end(), "Jkl"), textos.end());
-    EXPECT_NE(textos.back().find("Max R"), std::string::npos);
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const std::string& t) { return t.find("Max R") != std::string::npos; }));
     // Each code on a white ground of its own, readable over a symbol of its hue.
     for (const char* codigo : {"ABc", "GHI", "def", "Jkl"}) {
         const LlamadaLienzo* t = l_.BuscarTexto(codigo);
@@ -337,19 +342,21 @@ TEST_F(MapaCampo, EstiloDeSimbolosDibujaCadaEstacionDosVeces) {
 
 TEST_F(MapaCampo, TamanoDeLosSimbolosPorLaEdad) {
     Estaciones();
-    // Box 800 x 400 -> map width 760; ABC has the largest amplitude and 240 days (factor 12).
+    // ABC has the largest amplitude and 240 days (factor 12): its half width is W k (k = 0.025, or the
+    // age / 100), at most W / 10 (H / 5 high); from 998 on W / 288, from 999 on W / 144.
     struct Caso {
         double edad;
-        int anchoAbc;
+        double anchoAbc;  // in map widths
     };
-    const Caso casos[] = {{0, 2 * 19}, {2, 30}, {998, 2 * 3}, {999, 2 * 5}};
+    const Caso casos[] = {{0, 2 * 0.025}, {2, 2 * 0.02}, {998, 2.0 / 288}, {999, 2.0 / 144}};
     for (const Caso& c : casos) {
         l_.Llamadas.clear();
         EdadDirecciones = c.edad;
         DibujarCampo(m, 1, 0, 0, 800, 400);
         const auto r = l_.Buscar("Rectangle");
         ASSERT_GE(r.size(), 2u);
-        EXPECT_NEAR(r[1]->Args[2] - r[1]->Args[0], c.anchoAbc, 1) << c.edad;
+        const int W = r[0]->Args[2] - r[0]->Args[0];
+        EXPECT_NEAR(r[1]->Args[2] - r[1]->Args[0], c.anchoAbc * W, 1.5) << c.edad;
     }
 }
 
@@ -357,7 +364,7 @@ TEST_F(MapaCampo, SinAmplitudQuedaMarcoYReticula) {
     DibujarCampo(m, 1, 0, 0, 800, 400);
     EXPECT_EQ(l_.Buscar("Rectangle").size(), 1u);
     EXPECT_EQ(l_.Buscar("LineTo").size(), 19u + 37u);
-    EXPECT_TRUE(l_.Textos().empty());
+    EXPECT_EQ(l_.Textos().size(), 5u + 7u);  // the coordinates only: latitudes every 30, longitudes every 60
 }
 
 TEST_F(MapaCampo, MapaH2SeRechazaAntesDeDibujar) {
@@ -389,9 +396,10 @@ TEST_F(MapaCampo, EstiloDeCampoConCurvasYPuntoSubsolar) {
     EXPECT_EQ(l_.Buscar("Rectangle").size(), 1u + 17u * 9u);
     EXPECT_FALSE(l_.Buscar("LineTo").empty());
     const auto t = l_.Textos();
-    ASSERT_GE(t.size(), 2u);
-    EXPECT_NE(t.back().find("H:1-3"), std::string::npos) << t.back();
-    EXPECT_NE(t.back().find("H-1"), std::string::npos);
+    const auto leyenda = std::find_if(t.begin(), t.end(), [](const std::string& x) { return x.find("Max R") != std::string::npos; });
+    ASSERT_NE(leyenda, t.end());
+    EXPECT_NE(leyenda->find("H:1-3"), std::string::npos) << *leyenda;
+    EXPECT_NE(leyenda->find("H-1"), std::string::npos);
 }
 
 TEST_F(MapaCampo, NivelesDeLasCurvas) {
@@ -465,19 +473,31 @@ TEST_F(MapaCampo, OndaDiariaCentradaYCeldas) {
     DibujarOndaDiaria(m, "Z", "wdc280.tbZ", 0, 0, 800, 300);
     const auto lineas = l_.Buscar("LineTo");
     ASSERT_FALSE(lineas.empty());
-    EXPECT_EQ(lineas[0]->Desde.x, 100);  // the 600 x 300 map centred in the box
+    // A 2:1 map centred across the box, with room left for the latitudes and under it for the hours,
+    // the legend and the key: the graticule's first line runs along its top from its left edge.
+    const int x0 = lineas[0]->Desde.x, W = lineas[0]->Args[0] - x0;
+    EXPECT_NEAR(x0, (800 - W) / 2, 1);
+    EXPECT_LT(W, 600);
     const auto r = l_.Buscar("Rectangle");
     ASSERT_GE(r.size(), 98u);
     const int ancho240 = r[10]->Args[2] - r[10]->Args[0], ancho120 = r[49 + 10]->Args[2] - r[49 + 10]->Args[0];
     EXPECT_NEAR(ancho120, ancho240 / 2.0, 1);
     EXPECT_EQ(r[10]->Brush.Color, ColorDeDispositivo(ColorHsb(55, 1, 1)));
-    EXPECT_NE(l_.Textos().back().find("0.0  0.0"), std::string::npos) << l_.Textos().back();
+    auto leyenda = [&] {
+        for (const std::string& t : l_.Textos())
+            if (t.find("wdc280.tbZ") != std::string::npos) return t;
+        return std::string();
+    };
+    EXPECT_NE(leyenda().find("0.0  0.0"), std::string::npos) << leyenda();
+    // The hours across (also the longitudes of the marks) and the latitudes are written.
+    EXPECT_NE(l_.BuscarTexto("12h / 180°"_cp), nullptr);
+    EXPECT_NE(l_.BuscarTexto("30°N"_cp), nullptr);
 
     l_.Llamadas.clear();
     TMapaCampo vacio;
     vacio.Dispositivo = &d_;
     DibujarOndaDiaria(vacio, "Z", "wdc280.tbZ", 0, 0, 800, 300);
-    EXPECT_NE(l_.Textos().back().find("1.0  -1.0"), std::string::npos) << l_.Textos().back();
+    EXPECT_NE(leyenda().find("1.0  -1.0"), std::string::npos) << leyenda();
 }
 
 // ---- Whole runs ----------------------------------------------------------------------------------
@@ -523,8 +543,9 @@ TEST_F(MapaCampo, EntradaLeeArmonicosDeLaCarpetaDeTrabajo) {
     EXPECT_EQ(tabla.find("GHI"), std::string::npos);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "wdcZ.dif"));
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "wdcZ.zil"));
-    ASSERT_FALSE(l_.Textos().empty());
-    EXPECT_NE(l_.Textos().back().find("wdc282.tbZ  Nb:s"), std::string::npos) << l_.Textos().back();
+    const auto textos = l_.Textos();
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(),
+                            [](const std::string& t) { return t.find("wdc282.tbZ  Nb:s") != std::string::npos; }));
 
     // "elcampo": the tables of X, Y and Z, nothing drawn.
     l_.Llamadas.clear();
@@ -553,8 +574,11 @@ TEST_F(MapaCampo, PaginasEnImagen) {
         double edad;
         const char* opciones;
     };
+    // campo_cuatro: the interpolated field of harmonics 1-4 (hue the phase, contours the amplitude);
+    // campo_simbolos: harmonic 1 as station symbols with their codes at 8 points;
+    // campo_onda: each station's mean daily variation along the hours at its latitude.
     const Pagina paginas[] = {{"geomagnetic_campo_cuatro.png", -5, "nombres"},
-                              {"geomagnetic_campo_simbolos.png", 0, "unosolo|nombres"},
+                              {"geomagnetic_campo_simbolos.png", 0, "unosolo|nombres|nombres=8"},
                               {"geomagnetic_campo_onda.png", 0, ""}};
     for (const Pagina& p : paginas) {
         VaciarParametros();
@@ -584,5 +608,17 @@ TEST_F(MapaCampo, PaginasEnImagen) {
             DibujarCamposArmonicos(m);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida_ / p.nombre))) << p.nombre;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 10, 1190, 670})) << p.nombre;
+        // Every map has its coordinates and the key of its hues.
+        const bool onda = std::string(p.nombre).find("onda") != std::string::npos;
+        const int mapas = std::string(p.nombre).find("cuatro") != std::string::npos ? 4 : 1;
+        int latitudes = 0, claves = 0, niveles = 0;
+        for (const std::string& t : copia.Textos()) {
+            latitudes += t == "60°N"_cp;
+            claves += t == (onda ? "variación diaria (nT): "_cp : "fase: 0° "_cp) || t.rfind("variación diaria (nT): "_cp, 0) == 0;
+            niveles += t.rfind("    curvas de amplitud (nT): "_cp, 0) == 0;
+        }
+        EXPECT_EQ(latitudes, mapas) << p.nombre;
+        EXPECT_EQ(claves, mapas) << p.nombre;
+        EXPECT_EQ(niveles, p.edad < 0 ? mapas : 0) << p.nombre;
     }
 }

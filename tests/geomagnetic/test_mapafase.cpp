@@ -27,6 +27,13 @@ namespace {
 
 const fs::path kCarpetaSalida = fs::current_path();  // the build folder, taken before any test moves
 
+// The first text drawn that holds `parte`, or nullptr.
+const LlamadaLienzo* TextoQueContiene(const LienzoGrabador& l, std::string_view parte) {
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Texto.find(parte) != std::string::npos) return t;
+    return nullptr;
+}
+
 TDiaArmonico DiaCompleto(int anno, int mes, int dia, float longitudSol) {
     TDiaArmonico d;
     d.Anno = anno, d.Mes = mes, d.Dia = dia;
@@ -545,7 +552,11 @@ TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
 
 // Pictures of the entry's roads for a person to look at: a day-record map and an "SSN" map. The station
 // records every day of 1986-1997: a daily X curve whose amplitude follows the season (the Sun's longitude,
-// the map's columns) and an 11-year cycle (its rows), so that the map shows both.
+// the map's columns) and an 11-year cycle (its rows), so that the map shows both; the daily sunspot
+// numbers of "dayssn2.dat" follow the same cycle, so that the rows have their yearly means and the
+// fits against them run over the twelve years.
+// geomagnetic_magneticw_ABC: X cosine of harmonic 1 by the Sun's longitude and year, 1986-1997.
+// geomagnetic_magneticw_SSN: monthly sunspot numbers spread over Jupiter's longitude, 1990-1995.
 TEST_F(MapaFase, ImagenesDeLosCaminos) {
     const fs::path salida = kCarpetaSalida;
     AsegurarAplicacionQt();
@@ -567,6 +578,17 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
         Escribir(CarpetaWdcTxt / ("ABC" + std::to_string(anio) + ".txt"), texto);
     }
     ConvertirArchivoWdc(true, 1, "e", "ABC", "");
+    std::string diarias;
+    for (int anio = 1986; anio <= 1997; ++anio)
+        for (int mes = 1, diaDelAnio = 0; mes <= 12; ++mes)
+            for (int dia = 1; dia <= diasMes[mes - 1]; ++dia, ++diaDelAnio) {
+                const int n = int(std::lround(80 + 60 * std::sin(2 * std::numbers::pi * (anio - 1986) / 11.0) +
+                                              10 * std::sin(2 * std::numbers::pi * diaDelAnio / 27.0)));
+                char l[64];
+                std::snprintf(l, sizeof l, "%4d%02d%02d %4d.001 %3d\r\n", anio, mes, dia, anio, n);
+                diarias += l;
+            }
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", diarias);
     std::string meses;
     for (int a = 1990; a <= 1995; ++a)
         for (int mes = 1; mes <= 12; ++mes)
@@ -585,10 +607,27 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
         DibujarMapaArmonicoGeofisico(esp, "", "e", d, 20, 40, 940, 940, 2, carta);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(salida / ("geomagnetic_magneticw_" + std::string(esp, 3) + ".png"))));
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << esp;
-        // Twelve years of every day fill the map: 64 columns in each of the twelve rows.
+        // Twelve years of every day fill the map: 64 columns in each of the twelve rows, which fill
+        // the map's height rather than a strip at the top of a century. The fits run over the twelve
+        // rows, and each scatter plots its columns.
         if (std::string_view(esp) == "ABCXC@et") {
             EXPECT_GE(copia.Contar("Rectangle"), 64 * 12);
+            int arriba = 1 << 30, abajo = 0;
+            for (const auto* c : copia.Buscar("Rectangle"))
+                if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color) {
+                    arriba = std::min(arriba, c->Args[1]);
+                    abajo = std::max(abajo, c->Args[3]);
+                }
+            EXPECT_GT(abajo - arriba, 940 / 2);
+            EXPECT_NE(TextoQueContiene(copia, "n=12"), nullptr);
+            EXPECT_GE(copia.Buscar("Ellipse").size(), 2u * 64u);
         }
+        // The axes and the colours are named on the picture.
+        const bool ssn = std::string_view(esp) == "SSN";
+        EXPECT_NE(TextoQueContiene(copia, ssn ? "columnas: longitud de Júpiter (°)"_cp : "columnas: longitud del Sol (°)"_cp),
+                  nullptr);
+        EXPECT_NE(TextoQueContiene(copia, ssn ? "filas: número de manchas"_cp : "filas: año"_cp), nullptr);
+        EXPECT_NE(TextoQueContiene(copia, ssn ? "número de manchas: "_cp : "X coseno (nT): "), nullptr);
     }
     EXPECT_EQ(DividirLineas(LeerTodo(carpeta_.Ruta() / "plnssn.txt")).size(), 6u * 12u + 1u);
 }
@@ -640,9 +679,15 @@ TEST_F(MapaFase, Estacion1998a2024EnTodosLosCaminos) {
     Dibujar("ABCXC@et");
     const std::string mapa = LeerTodo(carpeta_.Ruta() / "MagneMWS.mwt");
     EXPECT_NE(mapa.find("24 años sin manchas"_cp), std::string::npos) << mapa.substr(0, 300);
+    // The rows are the years 1900-1999: the days of 2000-2024 are left off the map, and the picture
+    // says so, not only the result file.
+    const auto* omitidos = TextoQueContiene(lienzo_, "de 2000 en adelante: las filas cubren 1900-1999)");
+    ASSERT_NE(omitidos, nullptr);
+    EXPECT_EQ(omitidos->Texto.rfind("Omitidos: ", 0), 0u) << omitidos->Texto;
     // "R": 72 days have no sunspot number, said in the caption.
     lienzo_.Limpiar();
     Dibujar("ABCXC@Rt");
     const std::string mwt = LeerTodo(carpeta_.Ruta() / "MagneMWS.mwt");
     EXPECT_NE(mwt.find("72 días sin manchas"_cp), std::string::npos) << mwt.substr(0, 300);
+    EXPECT_NE(TextoQueContiene(lienzo_, "72 días sin número de manchas"_cp), nullptr);
 }

@@ -616,6 +616,8 @@ TEST_F(Pagina, PaginaCompleta) {
             }
         EXPECT_NE(copia.BuscarTexto("Z (nT)"), nullptr) << h.archivo;
         EXPECT_NE(copia.BuscarTexto("ángulo (grados)"_cp), nullptr) << h.archivo;
+        // A harmonic the fixture does not hold reads as a flat 0, not as a scale of rounding residue.
+        for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << h.archivo << ": " << t;
     }
     dispositivo_.Lienzo = &lienzo_;
 }

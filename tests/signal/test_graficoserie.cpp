@@ -572,13 +572,15 @@ TEST_F(Grafico, EtiquetasDeXSeSaltanHastaCaberSeparadas) {
 // Whether the plot keeps its texts in a column at the right (a narrow table)
 // or in a band above (a wide one), no text lies over a point or a marker line,
 // and the fitted curve of a spike, which dips below every point, stays inside
-// the plot.
+// the plot. A table wider than the box fits neither way as asked: it is laid
+// out in fewer, longer columns, every term still shown.
 TEST_F(GraficoAngular, TablaYCoeficientesEnSuSitioYAjusteDentro) {
+    enum Sitio { Columna, Banda, Cualquiera };
     struct Caso {
         int columnas, filas;
-        bool columna;  // the texts right of every point
+        Sitio sitio;  // the texts right of every point, above them, or either
     };
-    for (const Caso& c : {Caso{1, 9, true}, Caso{3, 3, false}}) {
+    for (const Caso& c : {Caso{1, 9, Columna}, Caso{3, 3, Banda}, Caso{8, 6, Cualquiera}}) {
         kern_.ColumnasFourier = c.columnas;
         kern_.FilasFourier = c.filas;
         GradoAjuste = 2;
@@ -602,10 +604,12 @@ TEST_F(GraficoAngular, TablaYCoeficientesEnSuSitioYAjusteDentro) {
             if (l->Args[0] < xMin) continue;  // y labels
             ++textos;
             const int derecha = l->Args[0] + lienzo_.AlturaFuente(l->Font) * 6 * static_cast<int>(l->Texto.size()) / 10;
-            if (c.columna)
+            if (c.sitio == Columna)
                 EXPECT_GT(l->Args[0], xMax) << l->Texto;
-            else
+            else if (c.sitio == Banda)
                 EXPECT_LE(l->Args[1] + h, yMin) << l->Texto;
+            else
+                EXPECT_TRUE(l->Args[0] > xMax || l->Args[1] + h <= yMin) << l->Texto;
             EXPECT_GT(derecha, l->Args[0]);
         }
         EXPECT_GE(textos, 4 + c.columnas * c.filas);

@@ -15,6 +15,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/graficosgrupos.h"
@@ -137,7 +138,7 @@ TEST_F(GraficosGrupos, ElPrimerCaracterDelLugarEligeElGrafico) {
         std::string hallados;
         bool cuentaDisco = false, resumen = false;
         for (const std::string& t : lienzo_.Textos()) {
-            cuentaDisco |= t.rfind(st::Fmt("%6d", e->Cuenta), 0) == 0 && t.size() >= 12;
+            cuentaDisco |= t.rfind("observaciones, grupos:" + st::Fmt("%6d", e->Cuenta), 0) == 0;
             resumen |= t.rfind("+", 0) == 0 && t.find("NG") != std::string::npos;
         }
         if (cuentaDisco) hallados += 'd';
@@ -168,7 +169,7 @@ TEST_F(GraficosGrupos, DiscoMarcaElBufferLleno) {
         DibujarGraficoGrupos(*e);
         const int visto = std::min(n, 400);
         const int grupos = (visto + 2) / 3;
-        const std::string linea = st::Fmt("%6d %5d", visto, grupos) + (n >= 400 ? " *" : "");
+        const std::string linea = "observaciones, grupos:" + st::Fmt("%6d %5d", visto, grupos) + (n >= 400 ? " *" : "");
         EXPECT_TRUE(HayTexto(linea)) << linea << "\n" << lienzo_.Volcado().substr(0, 2000);
     }
 }
@@ -332,7 +333,10 @@ TEST(HistogramasGrupos, SuavizadoCircular) {
     EXPECT_EQ(m.MayorSuave, 1);
 }
 
-// One picture of each plot for a person to look at (build folder).
+// One picture of each plot for a person to look at (build folder): grupos_disco, the groups' tracks
+// over three days on the solar disk with the motion grid; grupos_disco_mes, the same over a month;
+// grupos_franja, the observations on the strip of spot longitude; grupos_sectores, the body-sector
+// bars; grupos_pareja, the pair matrix; grupos_historias, the group histories against time.
 TEST_F(GraficosGrupos, CincoGraficosEnPng) {
     const double inicio = FechaANumeroDia(1970, 1, 1, 0, 0, 0);
     Escribir(carpeta_.Ruta() / "g1970.txt", GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60));
@@ -376,8 +380,57 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
             const double qx = std::clamp(cx, double(rejilla->Args[0]), double(rejilla->Args[2]));
             const double qy = std::clamp(cy, double(rejilla->Args[1]), double(rejilla->Args[3]));
             EXPECT_GT(std::hypot(qx - cx, qy - cy), r);  // the grid's nearest point is outside the disk
+            // The grid is titled, scaled and keyed; the corner numbers and the spot labels are named.
+            for (const char* t : {"deriva de las manchas", "longitud, °/día"_cp, "50°N"_cp, "24", "pico de la fila",
+                                  "media de la fila", "sobre la mancha: área"_cp, "desde 19700101.25"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            // Marker lines only on the rows that hold stamps: five groups fill far fewer than the 85 rows.
+            int picos = 0;
+            for (const auto* t : copia.Buscar("LineTo"))
+                picos += t->Pen.Color == ColorDeDispositivo(RGB(255, 0, 0)) && t->Args[0] >= rejilla->Args[0] &&
+                         t->Args[0] <= rejilla->Args[2] && t->Args[1] >= rejilla->Args[1] && t->Args[1] <= rejilla->Args[3];
+            EXPECT_GT(picos, 0);
+            EXPECT_LT(picos, 40);
+        }
+        if (std::string_view(c.archivo) == "grupos_franja.png") {
+            // Both axes named, the body marks keyed, and no mark printed over one of its own kind.
+            for (const char* t : {"longitud de la mancha (°)"_cp, "posición norte-sur en el disco"_cp, "norte", "sur",
+                                  "Júpiter"_cp, "Tierra"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            std::vector<const LlamadaLienzo*> marcas;
+            for (const auto& l : copia.Llamadas)
+                if (l.Op == "TextOut" && l.Texto.size() == 1 && l.Font.Nombre != "Courier New") marcas.push_back(&l);
+            EXPECT_GT(marcas.size(), 5u);
+            for (std::size_t i = 0; i < marcas.size(); ++i)
+                for (std::size_t j = i + 1; j < marcas.size(); ++j) {
+                    const auto &a = *marcas[i], &b = *marcas[j];
+                    if (a.Texto != b.Texto || (a.Args[0] == b.Args[0] && a.Args[1] == b.Args[1])) continue;
+                    const int h = copia.AlturaFuente(a.Font);
+                    EXPECT_FALSE(std::abs(a.Args[0] - b.Args[0]) < h && std::abs(a.Args[1] - b.Args[1]) < h)
+                        << a.Texto << " at " << a.Args[0] << "," << a.Args[1];
+                }
         }
         if (std::string_view(c.archivo) == "grupos_disco_mes.png") {
+            // The spot labels stay on the disk: both ends of each lie inside its circle.
+            const auto* disco = copia.Buscar("Ellipse").front();
+            const double cx = (disco->Args[0] + disco->Args[2]) / 2.0, cy = (disco->Args[1] + disco->Args[3]) / 2.0;
+            const double r = (disco->Args[2] - disco->Args[0]) / 2.0;
+            const int rejilla = copia.Buscar("Rectangle").front()->Args[0];  // the motion grid's scales are its own
+            int rotulos = 0;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+                const auto& t = copia.Llamadas[i];
+                if (t.Op == "TextOut" && t.Args[0] >= rejilla - 2) continue;
+                if (t.Op != "TextOut" || t.Font.Nombre != "Courier New" || t.Texto.empty() ||
+                    t.Texto.find_first_not_of("-0123456789.a") != std::string::npos ||
+                    t.Font.Color != ColorDeDispositivo(RGB(0, 0, 0)))
+                    continue;
+                ++rotulos;
+                const auto& m = copia.Medidas.at(i);
+                for (const int x : {t.Args[0] + m.Izquierda, t.Args[0] + m.Izquierda + m.Ancho})
+                    for (const int y : {t.Args[1], t.Args[1] + m.Alto})
+                        EXPECT_LE(std::hypot(x - cx, y - cy), r + 2) << t.Texto << " at " << t.Args[0] << "," << t.Args[1];
+            }
+            EXPECT_GT(rotulos, 20);
             // A body's glyph is not printed again within its own height of where it already stands.
             std::vector<const LlamadaLienzo*> glifosCuerpos;
             for (const auto& l : copia.Llamadas)

@@ -464,6 +464,11 @@ TEST_F(RunSerie, LasHojasDeLaCurvaYDelMapaSeGuardanEnPng) {
                                   "0|3|1", "", "", TCajaSerie{&copia, 20, 20, 960, 960});
         Guardar(*hoja, "solar_serie_malla.png");
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000}));
+        // solar_serie_malla: the ring current by the Moon's (columns) and Venus's (rows) elongation; both
+        // angles named, the colours keyed in the quantity's unit, the empty cells explained.
+        for (const char* t : {"ángulo le (grados)"_cp, "ángulo ve (grados)"_cp, "corriente de anillo (nT)",
+                              "blanco: sin datos"})
+            EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
     }
 }
 

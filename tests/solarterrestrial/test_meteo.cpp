@@ -564,7 +564,9 @@ TEST_F(Meteo, SintesisDeTerminos) {
     Subarmonico = 2;
     Analizar("t", "ignorado.txt", lienzo_);
     std::set<TColor> colores;
-    for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle")) colores.insert(c->Brush.Color);
+    const auto celdas = lienzo_.Buscar("Rectangle");
+    ASSERT_GE(celdas.size(), 121u * 121u);
+    for (std::size_t k = 0; k < 121u * 121u; ++k) colores.insert(celdas[k]->Brush.Color);  // the map, not its key
     EXPECT_EQ(colores.size(), 1u);
     EXPECT_TRUE(TextoCon("   5.00    5.00    5.00 -> 1"));
 
@@ -632,6 +634,9 @@ TEST_F(Meteo, SintesisPasadasAcotadasYCancelables) {
     }
 }
 
+// The weather plots of a year of temperatures: meteo_mapa, by day and hour; meteo_torsion, folded by
+// period; meteo_helice, a harmonic's phase day by day; meteo_radiacion, the day curves by solar hour;
+// meteo_terminos, the terms of the map's 2-D spectrum; meteo_sintesis, the map rebuilt from them.
 TEST_F(Meteo, CuatroDibujosEnImagen) {
     // A year of half-hourly temperatures: a daily cycle and a 27-day wave, so that the maps that fold
     // by period have every cell filled and the folded map shows its peak.
@@ -655,6 +660,9 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         Subarmonico = 1;
         EdadDirecciones = 0;
         if (std::string(c.opciones).find("synthe") != std::string::npos) EdadDirecciones = 0.05;
+        // The term display scales its amplitude classes by the subharmonic: 4 lifts the fixture's
+        // terms (about 3 for the day, 1.5 for the 27 days) out of the lowest class.
+        if (std::string_view(c.opciones) == "synthe") Subarmonico = 4;
         auto imagen = CrearLienzoImagen(1000, 1400, 96);
         ASSERT_TRUE(imagen);
         LienzoGrabadorCopia copia(*imagen);
@@ -734,9 +742,42 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
             for (const char* t : {"periodo (días)"_cp, "fase", "360°"_cp, "H1", "amplitud relativa:"})
                 EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         }
+        if (std::string_view(c.png) == "meteo_helice.png") {
+            // The day map names its axes (the months, the phase of the harmonic) and keys its marks'
+            // colours and the amplitude band's range in the variable's unit.
+            for (const char* t : {"ene", "dic", "día del año"_cp, "fase del armónico 2 (°), una banda por ciclo"_cp,
+                                  "amplitud", "armónico 2"_cp, "180°"_cp})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            int grados = 0;
+            for (const std::string& t : copia.Textos()) grados += t.size() > 3 && t.substr(t.size() - 3) == " °C"_cp;
+            EXPECT_EQ(grados, 4);
+        }
+        if (std::string_view(c.png) == "meteo_terminos.png") {
+            // The 61 x 61 term cells come first, a left to right and b bottom to top: the daily term
+            // (a = 0, b = +-1) and the 27-day wave (a = 13 or 14 cycles a year, b = 0) stand out of
+            // the lowest class; both axes are named and the classes keyed.
+            const auto celdas = copia.Buscar("Rectangle");
+            ASSERT_GE(celdas.size(), 61u * 61u);
+            const TColor fondo = celdas[0]->Brush.Color;
+            auto celda = [&](int a, int b) { return celdas[std::size_t(a * 61 + b + 30)]->Brush.Color; };
+            EXPECT_NE(celda(0, 1), fondo);
+            EXPECT_NE(celda(0, -1), fondo);
+            EXPECT_TRUE(celda(13, 0) != fondo || celda(14, 0) != fondo);
+            for (const char* t : {"a: ciclos por año (a lo ancho del mapa)"_cp, "b: ciclos por día (a lo alto del mapa)"_cp,
+                                  "clases de amplitud x 4.0 (°C):  "_cp, "60", "-30"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+        }
+        if (std::string_view(c.png) == "meteo_sintesis.png") {
+            for (const char* t : {"día del año (columnas del mapa)"_cp, "hora del día (filas del mapa)"_cp, "12h", "jul"})
+                EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            int clave = 0;  // the colour bar's values in the variable's unit
+            for (const std::string& t : copia.Textos()) clave += t.size() > 3 && t.substr(t.size() - 3) == " °C"_cp;
+            EXPECT_EQ(clave, 3);
+        }
         if (std::string_view(c.png) == "meteo_radiacion.png") {
             // The day curves' grid carries its scales: solar hours across, the variable's values up.
-            for (const char* t : {"hora solar", "0h", "12h", "24h", "500", "1000", "Rad"})
+            for (const char* t : {"hora solar", "0h", "12h", "24h", "500", "1000", "Rad", "(unidades del archivo)",
+                                  "color de cada curva: su día, día 1 "_cp})
                 EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         }
     }

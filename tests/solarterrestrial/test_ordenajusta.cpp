@@ -196,21 +196,33 @@ TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
     c.Ancho = 700;
     c.Alto = 600;
     EXPECT_EQ(DibujarRiseth("l", c), 9836);
+    // The frame of the square box comes first, inside the box with room for the scales around it.
+    const auto* marco = lienzo.Primera("Rectangle");
+    ASSERT_NE(marco, nullptr);
+    const int x0 = marco->Args[0], x1 = marco->Args[2];
+    EXPECT_EQ(x1 - x0, marco->Args[3] - marco->Args[1]);
+    EXPECT_GT(x0, 30);
+    EXPECT_GT(marco->Args[1], 20);
+    EXPECT_LE(x1, 20 + 700);
+    EXPECT_LE(marco->Args[3], 20 + 600);
+    EXPECT_GT(x1 - x0, 450);
     int trazos = 0;
     std::vector<TColor> colores;
     for (const auto& l : lienzo.Llamadas)
         if (l.Op == "LineTo") {
             ++trazos;
             EXPECT_EQ(l.Args[0] - l.Desde.x, 2);
-            EXPECT_GE(l.Args[0], 30 - 1);
-            EXPECT_LE(l.Args[0], 30 + 590 + 1);
+            EXPECT_GE(l.Args[0], x0 - 1);
+            EXPECT_LE(l.Args[0], x1 + 1);
             if (colores.empty() || colores.back() != l.Pen.Color) colores.push_back(l.Pen.Color);
         }
     EXPECT_EQ(trazos, 9836);
     EXPECT_GT(colores.size(), 20u);  // the Moon's declination sweeps the hues
-    ASSERT_FALSE(lienzo.Llamadas.empty());
-    EXPECT_EQ(lienzo.Llamadas[0].Op, "Rectangle");  // the frame of the square box
-    EXPECT_EQ(lienzo.Llamadas[0].Args, (std::vector<int>{30, 20, 620, 610}));
+    // ajusta_riseth: the Moon's angle from its rising against its mundane position, coloured by its
+    // declination; both axes scaled and named, the hues keyed.
+    for (const char* t : {"ángulo horario desde el orto (°)"_cp, "posición mundana (°, casa 1 en 0)"_cp, "180",
+                          "color: declinación -25° "_cp})
+        EXPECT_NE(lienzo.BuscarTexto(t), nullptr) << t;
 
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(800, 800, 96);
