@@ -380,9 +380,9 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     TituloPagina2D(l, p, m, xTitulos, propio);
     ClavesDistribucion(l, p, m, modo);
     char resumen[128];
-    std::snprintf(resumen, sizeof resumen, "celdas: media %.2f, desviación %.2f, número %.0f", r.mediaC, r.desvC,
+    std::snprintf(resumen, sizeof resumen, "celdas: media %.2f, desviación %.2f, número %.0f"_cp, r.mediaC, r.desvC,
                   double(r.celdas));
-    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 4), Utf8A1252(resumen));
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 4), resumen);
 
     // Axes and their names.
     int yEjeX = m.arriba + R((maxY + 1.1 - g.menor) * ch);

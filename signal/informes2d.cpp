@@ -368,8 +368,8 @@ void LeyendasKino(const TCeldasKino& c, int W, bool canales, int dominantes) {
         l.Brush.Color = ColorEspectroKino(m);
         l.FillRect(TRect{x, y + 1, x + 2 * l.TextWidth("M"), y + th - 1});
         char t[48];
-        std::snprintf(t, sizeof t, i == 4 ? "%.3g o más" : "%.3g", std::pow(m, 8.0));
-        escribir(1, x + 3 * l.TextWidth("M"), y, {i == 4 ? Utf8A1252(t) : std::string(t)});
+        std::snprintf(t, sizeof t, i == 4 ? "%.3g o más"_cp : "%.3g", std::pow(m, 8.0));
+        escribir(1, x + 3 * l.TextWidth("M"), y, {std::string(t)});
     }
     l.Brush = brocha;
 }
