@@ -156,6 +156,13 @@ protected:
         EntornoPrograma::SetUp();
         if (HasFatalFailure()) return;
         FichaDePrueba();
+        // In colour, as the program shows the page (the start value of the file
+        // colour mode is black and white).
+        ModoColorArchivo = 2;
+    }
+    void TearDown() override {
+        ModoColorArchivo = 1;
+        EntornoPrograma::TearDown();
     }
 
     // Draws the page on a recording canvas; the messages it raised are returned.
