@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,13 @@
 #include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits.h"
 #include "platform/texto1252.h"
 #include "shell/archivobmp.h"
 #include "shell/principal.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace prueba_programa;
 
@@ -63,27 +64,27 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
 
     // Where the key's swatches and the map's cells fall, and their colours:
     // the same page recorded in colour.
-    LienzoGrabador colores(kLado, kLado, 150);
+    auto imagen = CrearLienzoImagen(kLado, kLado, 150);
+    ASSERT_NE(imagen, nullptr);
+    LienzoGrabadorCopia colores(*imagen);
     ModoColorArchivo = 2;
     VaciarParametros();
     LeerFichaDeFormulario(*RegistroActual);
     DibujarPagina(colores, kLado, kLado);
-    std::map<int, int> porColumna;  // the key bar: the column most FillRects start at
-    for (const LlamadaLienzo* f : colores.Buscar("FillRect")) ++porColumna[f->Args[0]];
-    const int xClave =
-        std::max_element(porColumna.begin(), porColumna.end(), [](auto& a, auto& b) { return a.second < b.second; })
-            ->first;
+    // The key's swatches are the fills between its heading "densidad" and its label "100 %".
     std::vector<std::pair<TRect, TColor>> clave;
     TRect mapa{kLado, kLado, 0, 0};
-    for (const LlamadaLienzo* f : colores.Buscar("FillRect")) {
-        const TRect r{f->Args[0], f->Args[1], f->Args[2], f->Args[3]};
-        if (r.Right - r.Left >= kLado / 2) continue;  // the page's white ground
-        if (r.Left == xClave) {
-            clave.push_back({r, f->Brush.Color & 0xFFFFFF});
-        } else {
+    int parte = 0;  // 0 before the key, 1 in it, 2 after it
+    for (const LlamadaLienzo& c : colores.Llamadas) {
+        if (c.Op == "TextOut" && c.Texto == "densidad") parte = 1;
+        if (c.Op == "TextOut" && c.Texto == "100 %") parte = 2;
+        if (c.Op != "FillRect") continue;
+        const TRect r{c.Args[0], c.Args[1], c.Args[2], c.Args[3]};
+        // The colour as painted (the palette gives the nearest of its colours).
+        if (parte == 1) clave.push_back({r, imagen->GetPixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) & 0xFFFFFF});
+        if (parte == 2)
             mapa = {std::min(mapa.Left, r.Left), std::min(mapa.Top, r.Top), std::max(mapa.Right, r.Right),
                     std::max(mapa.Bottom, r.Bottom)};
-        }
     }
     ASSERT_EQ(clave.size(), 30u);
     ASSERT_LT(mapa.Left, mapa.Right);
