@@ -276,7 +276,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
 TEST_F(ElementosPrograma, ElHelechoNoCaeSobreOtroElemento) {
     std::string cargado;
     std::vector<std::string> lineas;
-    ASSERT_TRUE(CargarDisenoScript(999999, "*Placa, dibujo y helecho", CarpetaDatos + "investigacion.scr", 255,
+    ASSERT_TRUE(CargarDisenoScript(999999, "*Apertura, dibujo y helecho", CarpetaDatos + "investigacion.scr", 255,
                                    cargado, lineas));
     auto dibujar = [&](const std::vector<std::string>& diseno, LienzoGrabador& lienzo) {
         VaciarParametros();
