@@ -297,6 +297,25 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
         if (dueno[i] < 0) propias.push_back(i);
     EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, kLado, kLado})) << "page texts";
 
+    // No element writes over them (a heading a drawer puts above its box included).
+    auto rectangulo = [&](std::size_t i) {
+        const LlamadaLienzo& c = copia.Llamadas[i];
+        const auto& m = copia.Medidas.at(i);
+        return TRect{c.Args[0] + m.Izquierda, c.Args[1], c.Args[0] + m.Izquierda + m.Ancho, c.Args[1] + m.Alto};
+    };
+    for (std::size_t i : propias) {
+        if (copia.Llamadas[i].Op != "TextOut" || !copia.Medidas.count(i) || copia.Medidas.at(i).Ancho == 0) continue;
+        const TRect a = rectangulo(i);
+        for (std::size_t j = 0; j < copia.Llamadas.size(); ++j) {
+            if (dueno[j] < 0 || copia.Llamadas[j].Op != "TextOut" || !copia.Medidas.count(j)) continue;
+            const TRect b = rectangulo(j);
+            if (std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > 1 &&
+                std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > 1)
+                ADD_FAILURE() << tramos[std::size_t(dueno[j])].Quien << " writes \"" << copia.Llamadas[j].Texto
+                              << "\" over the page's \"" << copia.Llamadas[i].Texto << "\"";
+        }
+    }
+
     // Each element in its box (the page, for those written over it), its texts legible.
     const int pagina = GetParam() + 1;
     std::set<const Pendiente*> vistos, fallidos;
