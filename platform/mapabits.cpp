@@ -1,6 +1,9 @@
 #include "platform/mapabits.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 // ---- black and white ----
 
@@ -32,23 +35,60 @@ std::vector<std::uint8_t> ReducirABlancoYNegro(const std::vector<TColor>& pixele
     std::vector<std::uint8_t> blanco;
     if (ancho <= 0 || alto <= 0 || pixeles.size() < std::size_t(ancho) * std::size_t(alto)) return blanco;
     const std::size_t n = std::size_t(ancho) * std::size_t(alto);
+    auto at = [ancho](int x, int y) { return std::size_t(y) * std::size_t(ancho) + std::size_t(x); };
     std::vector<std::uint8_t> papel(n);
     std::vector<int> brillo(n);
     for (std::size_t i = 0; i < n; ++i) {
         papel[i] = EsBlanco(pixeles[i]);
         brillo[i] = BrilloDe(pixeles[i]);
     }
+
+    // Strokes up to 2K pixels wide are ink (letters, glyphs, heavy lines); K
+    // grows with the picture, whose strokes grow with its resolution.
+    const int K = std::clamp(int(std::lround(std::min(ancho, alto) / 350.0)), 3, 6);
+    // d: steps to the nearest paper (chessboard), at most K + 1; two sweeps.
+    std::vector<std::uint8_t> d(n);
+    for (std::size_t i = 0; i < n; ++i) d[i] = papel[i] ? 0 : std::uint8_t(K + 1);
+    for (int y = 0; y < alto; ++y)
+        for (int x = 0; x < ancho; ++x) {
+            std::uint8_t& v = d[at(x, y)];
+            for (auto [dx, dy] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
+                if (x + dx >= 0 && x + dx < ancho && y + dy >= 0)
+                    v = std::min<std::uint8_t>(v, std::uint8_t(d[at(x + dx, y + dy)] + 1));
+        }
+    for (int y = alto - 1; y >= 0; --y)
+        for (int x = ancho - 1; x >= 0; --x) {
+            std::uint8_t& v = d[at(x, y)];
+            for (auto [dx, dy] : {std::pair{1, 0}, {1, 1}, {0, 1}, {-1, 1}})
+                if (x + dx >= 0 && x + dx < ancho && y + dy < alto)
+                    v = std::min<std::uint8_t>(v, std::uint8_t(d[at(x + dx, y + dy)] + 1));
+        }
+    // The deepest point within K of each pixel: a stroke never gets deeper than K.
+    std::vector<std::uint8_t> fila(n), hondo(n);
+    for (int y = 0; y < alto; ++y)
+        for (int x = 0; x < ancho; ++x) {
+            std::uint8_t m = 0;
+            for (int k = std::max(0, x - K); k <= std::min(ancho - 1, x + K); ++k) m = std::max(m, d[at(k, y)]);
+            fila[at(x, y)] = m;
+        }
+    for (int y = 0; y < alto; ++y)
+        for (int x = 0; x < ancho; ++x) {
+            std::uint8_t m = 0;
+            for (int k = std::max(0, y - K); k <= std::min(alto - 1, y + K); ++k) m = std::max(m, fila[at(x, k)]);
+            hondo[at(x, y)] = m;
+        }
+
     blanco.assign(n, 1);
     for (int y = 0; y < alto; ++y)
         for (int x = 0; x < ancho; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(ancho) + std::size_t(x);
+            const std::size_t i = at(x, y);
             if (papel[i]) continue;
-            bool tinta = false;
+            bool tinta = hondo[i] <= K;
             for (int dy = -1; dy <= 1 && !tinta; ++dy)
                 for (int dx = -1; dx <= 1 && !tinta; ++dx) {
                     const int vx = x + dx, vy = y + dy;
                     if ((dx == 0 && dy == 0) || vx < 0 || vy < 0 || vx >= ancho || vy >= alto) continue;
-                    const std::size_t j = std::size_t(vy) * std::size_t(ancho) + std::size_t(vx);
+                    const std::size_t j = at(vx, vy);
                     tinta = papel[j] || brillo[j] - brillo[i] >= SaltoDeBorde;
                 }
             // Inside a fill: black where the brightness falls under the pattern's threshold.

@@ -11,13 +11,14 @@
 #include <vector>
 
 // A colour picture reduced to black and white for a 1-bit file, so that every
-// figure stays readable. White stays white. A pixel that borders white, or a
-// clearly lighter neighbour, is ink (a line, a text, the outline of a shape)
-// and turns black. Every other pixel lies inside a filled area and becomes an
-// ordered dither of its brightness (8 x 8 Bayer pattern, aligned to the
-// picture), so a colour fill keeps its shade as a dot density instead of
-// turning into a solid black patch, and two key swatches of different
-// brightness stay apart. `pixeles` holds ancho x alto colours 0x00BBGGRR row
+// figure stays readable. White stays white. Ink turns black: a stroke on the
+// paper no wider than a letter's or a heavy line's (6 pixels on a page of
+// 1000, more on larger pictures), the outline of a shape, and the dark side of
+// a clear edge (a line or a letter over a fill). Every other pixel lies inside
+// a filled area and becomes an ordered dither of its brightness (8 x 8 Bayer
+// pattern, aligned to the picture), so a colour fill keeps its shade as a dot
+// density instead of turning into a solid black patch, and two key swatches
+// of different brightness stay apart. `pixeles` holds ancho x alto colours 0x00BBGGRR row
 // by row; the answer holds 1 for a white pixel and 0 for a black one.
 std::vector<std::uint8_t> ReducirABlancoYNegro(const std::vector<TColor>& pixeles, int ancho, int alto);
 // Brightness 0..255 of a colour as the reduction weighs it (0.299 R + 0.587 G + 0.114 B).

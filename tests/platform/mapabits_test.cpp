@@ -124,6 +124,7 @@ TEST(ReducirABlancoYNegro, FillsAsDotDensitiesLinesBlack) {
     d.Rect(30, 44, 31, 58, RGB(0, 0, 64));
     d.Rect(70, 44, 110, 58, RGB(0, 0, 0));  // ...and a white line across a black fill
     d.Rect(70, 50, 110, 51, 0xFFFFFF);
+    d.Rect(113, 36, 119, 60, rojo);          // a heavy stroke, as of a large glyph
     const auto b = ReducirABlancoYNegro(d.p, d.ancho, d.alto);
     ASSERT_EQ(b.size(), d.p.size());
 
@@ -138,7 +139,8 @@ TEST(ReducirABlancoYNegro, FillsAsDotDensitiesLinesBlack) {
     // Each swatch has its outline, and the paper stays white.
     EXPECT_EQ(Negro(b, 120, 2, 2, 34, 3), 1.0);
     EXPECT_EQ(Negro(b, 120, 0, 0, 120, 2), 0.0);
-    EXPECT_EQ(Negro(b, 120, 111, 0, 120, 40), 0.0);
+    EXPECT_EQ(Negro(b, 120, 111, 0, 120, 34), 0.0);
+    EXPECT_EQ(Negro(b, 120, 113, 36, 119, 60), 1.0);  // the heavy stroke, black throughout
 
     EXPECT_EQ(Negro(b, 120, 2, 40, 118, 41), 1.0);   // the pale line
     EXPECT_EQ(Negro(b, 120, 30, 45, 31, 57), 1.0);   // the dark line inside the fill
