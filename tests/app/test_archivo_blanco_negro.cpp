@@ -55,6 +55,8 @@ double Negro(const QImage& img, const TRect& r) {
 
 }  // namespace
 
+// Picture archivo_bn_densidad.png: the density map of random charts archived as a 1-bit file, its shades and
+// key as dot densities.
 // The density map of random charts in a 1-bit file: the map and its key bar
 // as dot densities, each key swatch with the black share its colour's
 // brightness gives, the labels black.

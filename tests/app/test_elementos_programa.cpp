@@ -178,6 +178,8 @@ protected:
     }
 };
 
+// Pictures elementos/1.png .. 61.png: each research keyword, "ajusta" sub-command and research cell element
+// alone in a one-cell page of 640 pixels, in colour, in the order of the table above.
 TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
     LienzoGrabador vacia(kLado, kLado, 96);
     Grabar({"tabla=1,1"}, vacia);
@@ -212,6 +214,8 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
 
 // ---- The shipped designs ------------------------------------------------------------------------
 
+// Pictures disenos/dibujos_N.png and disenos/investigacion_N.png: every shipped design page, in colour, 1000
+// pixels a side, in the order of its file.
 // Every design of the shipped design files, loaded as the selector loads
 // it, draws with no message and no notice and leaves ink on the page; each
 // is saved as disenos/<file>_<n>.png under the build folder for a person

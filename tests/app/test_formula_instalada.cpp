@@ -59,6 +59,8 @@ TEST_F(FormulaInstalada, OndaYEspectroLleganAlLienzo) {
     EXPECT_EQ(l.BuscarTexto("Amplitud"), nullptr);
 }
 
+// Pictures elemento_wt.png, elemento_e.png, elemento_dom.png: the formula elements on 900 x 600, the wave
+// with its phase and amplitude marks, the bar spectrum and the component waves.
 TEST_F(FormulaInstalada, EscribePng) {
     AsegurarAplicacionQt();
     const fs::path carpeta = CarpetaEjecutable().parent_path().parent_path();

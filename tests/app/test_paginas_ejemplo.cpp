@@ -233,6 +233,8 @@ protected:
 
 }  // namespace
 
+// Pictures paginas/pagina_N.png: each example page of "investigacion.scr" as the program draws it, 1000
+// pixels a side, numbered in the order of the file.
 // Each page draws with no message and no notice, writes its title in the
 // header, keeps its header legible and every element in its cell.
 TEST_P(PaginasEjemplo, SeLeeSola) {
