@@ -9,6 +9,8 @@
 // outermost one, and is checked against that one's box.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -24,8 +26,6 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/ventanas/TMLista.h"
-
-#include <QPushButton>
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
