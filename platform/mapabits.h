@@ -6,7 +6,23 @@
 
 #include "platform/lienzo.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+// A colour picture reduced to black and white for a 1-bit file, so that every
+// figure stays readable. White stays white. Ink turns black: a stroke on the
+// paper no wider than a letter's or a heavy line's (6 pixels on a page of
+// 1000, more on larger pictures), the outline of a shape, and the dark side of
+// a clear edge (a line or a letter over a fill). Every other pixel lies inside
+// a filled area and becomes an ordered dither of its brightness (8 x 8 Bayer
+// pattern, aligned to the picture), so a colour fill keeps its shade as a dot
+// density instead of turning into a solid black patch, and two key swatches
+// of different brightness stay apart. `pixeles` holds ancho x alto colours 0x00BBGGRR row
+// by row; the answer holds 1 for a white pixel and 0 for a black one.
+std::vector<std::uint8_t> ReducirABlancoYNegro(const std::vector<TColor>& pixeles, int ancho, int alto);
+// Brightness 0..255 of a colour as the reduction weighs it (0.299 R + 0.587 G + 0.114 B).
+int BrilloDe(TColor c);
 
 // A canvas that hands every call, with the current Pen, Brush, Font, Fondo and
 // current point, to another canvas.
@@ -45,8 +61,8 @@ public:
 
     // Paints the whole bitmap in one colour.
     virtual void Limpiar(TColor color = 0xFFFFFF) = 0;
-    // Writes the bitmap as a BMP file: 24-bit colour, or 1-bit where every pixel
-    // at least half as bright as white is white and every other black. The
+    // Writes the bitmap as a BMP file: 24-bit colour, or 1-bit black and white
+    // by ReducirABlancoYNegro (lines and texts black, fills dithered). The
     // resolution is written in the header. The old file stays when writing fails.
     virtual bool GuardarBMP(const std::string& ruta, bool monocromo) = 0;
     virtual bool GuardarPNG(const std::string& ruta) = 0;

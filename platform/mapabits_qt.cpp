@@ -70,9 +70,20 @@ void Poner32(std::string& s, std::size_t at, std::uint32_t v) {
 }
 
 // A BMP file of the image: bottom-up rows, 24-bit or 1-bit with a black and
-// white palette.
+// white palette (the picture reduced by ReducirABlancoYNegro).
 std::string ArchivoBMP(const QImage& img, bool monocromo, int ppp) {
     const int w = img.width(), h = img.height();
+    std::vector<std::uint8_t> blanco;
+    if (monocromo) {
+        std::vector<TColor> pixeles(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const QRgb* fila = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                pixeles[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                    RGB(qRed(fila[x]), qGreen(fila[x]), qBlue(fila[x]));
+        }
+        blanco = ReducirABlancoYNegro(pixeles, w, h);
+    }
     const int bits = monocromo ? 1 : 24;
     const std::size_t fila = ((std::size_t(w) * bits + 31) / 32) * 4;
     const std::size_t paleta = monocromo ? 8 : 0;
@@ -101,11 +112,9 @@ std::string ArchivoBMP(const QImage& img, bool monocromo, int ppp) {
         const QRgb* origen = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         char* destino = s.data() + cabecera + fila * std::size_t(h - 1 - y);
         if (monocromo) {
-            for (int x = 0; x < w; ++x) {
-                QRgb c = origen[x];
-                int brillo = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
-                if (brillo >= 128) destino[x / 8] = char(destino[x / 8] | (0x80 >> (x % 8)));
-            }
+            const std::uint8_t* linea = blanco.data() + std::size_t(y) * std::size_t(w);
+            for (int x = 0; x < w; ++x)
+                if (linea[x]) destino[x / 8] = char(destino[x / 8] | (0x80 >> (x % 8)));
         } else {
             for (int x = 0; x < w; ++x) {
                 QRgb c = origen[x];

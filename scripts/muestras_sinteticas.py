@@ -5,8 +5,9 @@ These are not measurements: every value comes from a formula below, so that
 a new working folder can show the example pages of the elements that read
 outside series. A file whose name the program fixes keeps that name; the
 others carry "SIN" (the synthetic station) in theirs, and every example page
-that reads one says that it is synthetic. Rerunning the script gives the same
-bytes.
+that reads one says that it is synthetic. A sample under the name of a real
+data file also says so on its first line, where its reader skips a heading
+(see MARCA). Rerunning the script gives the same bytes.
 
   data/trabajo/SIN1998.txt  weather station "SIN": the whole of 1998, nine
       readings a day, every 160 minutes from minute 53 x (d mod 3) of day d
@@ -516,6 +517,11 @@ def tabla_marte():
     return "".join(t)
 
 
+# The heading of the samples that carry the names of real data files: each
+# reader skips a line that does not read as data (short, no date in front).
+MARCA = "# Muestra sint\u00e9tica de scripts/muestras_sinteticas.py: no son medidas\r\n"
+
+
 def escribir(relativa, texto, carpeta="trabajo"):
     """Writes data/<carpeta>/<relativa>; carpeta "" is the data folder itself."""
     ruta = os.path.join(RAIZ, "data", carpeta, *relativa.split("/"))
@@ -532,13 +538,13 @@ def main():
         escribir("wdc_txt/SIN%d.txt" % ano, anio_wdc(ano))
     escribir("SIN1999.GHO", anio_wdc(1999))
     escribir("wdc_1min/SIN0103m.wdc", dia_minutos_wdc(2001, 3, 15))
-    escribir("montssn.txt", manchas_mensuales())
-    escribir("dayssn2.dat", manchas_diarias(1999, 2003))
-    escribir("sunspots.txt", manchas_por_filas())
-    escribir("g2000.txt", grupos_manchas())
-    escribir("C04_EOPk.txt", serie_lod())
-    escribir("_eopc04.txt", serie_c04_meses())
-    escribir("qANSS6p5.txt", catalogo_sismos())
+    escribir("montssn.txt", MARCA + manchas_mensuales())
+    escribir("dayssn2.dat", MARCA + manchas_diarias(1999, 2003))
+    escribir("sunspots.txt", MARCA + manchas_por_filas())
+    escribir("g2000.txt", MARCA + grupos_manchas())
+    escribir("C04_EOPk.txt", MARCA + serie_lod())
+    escribir("_eopc04.txt", MARCA + serie_c04_meses())
+    escribir("qANSS6p5.txt", MARCA + catalogo_sismos())
     # The series tools read their files from the program's data folder.
     escribir("SINdiario.ssn", manchas_diarias(2000, 2001), carpeta="")
     escribir("SINcinturon.txt", cinturon_puntos())

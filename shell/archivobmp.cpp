@@ -128,6 +128,10 @@ void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int reso
         mapa->Pen.Color = RGB(255, 255, 255);
         mapa->Pen.Estilo = EstiloPluma::Solida;
         PrepararDispositivoMapaBits(DispositivoActual, *mapa, ancho, alto, resolucion);
+        // A black-and-white file is drawn as the colour page and reduced when
+        // saved: drawn in black and white, every colour fill would come out as
+        // a solid black patch (keys, density maps, shaded scenes).
+        if (ModoColorArchivo == 1) DispositivoActual.ModoColor = 2;
         LlamarGancho(GanchosSalida().DibujarPagina);
         DibujarMuestraPaleta(*mapa);
     }

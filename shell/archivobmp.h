@@ -29,8 +29,10 @@ bool LeerResolucion(const std::string& texto, int& ancho, int& alto, int& resolu
 bool PedirResolucion(int& ancho, int& alto, int& resolucion);
 
 // Draws the page of the current display mode on a new white bitmap of the
-// size and resolution (monochrome when ModoColorArchivo is 1), adds the
-// palette sample and saves it as a BMP file (Windows-1252 path). Throws
+// size and resolution, adds the palette sample and saves it as a BMP file
+// (Windows-1252 path). When ModoColorArchivo is 1 the file is 1-bit: the
+// page is drawn in colour and reduced to black and white as it is saved
+// (ReducirABlancoYNegro: lines and texts black, fills as dot densities). Throws
 // ErrorSalida when the bitmap cannot be made or saved; the bitmap is released
 // and DispositivoActual put back in every case.
 void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion);

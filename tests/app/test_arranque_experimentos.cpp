@@ -62,6 +62,8 @@ TEST_F(ArranqueExperimentos, CadaArchivoUnaVez) {
     EXPECT_EQ(LineasDe(trabajo / "DUDA2x9.scr").size(), 6u + 4);
 }
 
+// Picture pagina_equipo.png: the generated team page "Club Ventisca (1)", one harmogram of each player in its
+// cell.
 TEST_F(ArranqueExperimentos, LaPaginaDelEquipoDibujaCadaHarmogramaEnSuCelda) {
     std::string titulo;
     std::vector<std::string> lineas;

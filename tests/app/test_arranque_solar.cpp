@@ -132,6 +132,14 @@ TEST_F(ArranqueConMuestras, LasMuestrasAlimentanLosTrabajosDeInicio) {
     ASSERT_GT(informe.size(), 1u);
     EXPECT_NE(informe[1].find("  40 earthquakes"), std::string::npos) << informe[1];
     EXPECT_FALSE(LineasDe(trabajo / "C04Int.zil").empty());
+    // Each sample under the name of a real data file says on its first line
+    // that it is synthetic; the jobs above skip that line, as their counts show.
+    for (const char* f :
+         {"montssn.txt", "dayssn2.dat", "sunspots.txt", "g2000.txt", "C04_EOPk.txt", "_eopc04.txt", "qANSS6p5.txt"}) {
+        const auto lineas = LineasDe(trabajo / f);
+        ASSERT_FALSE(lineas.empty()) << f;
+        EXPECT_TRUE(lineas[0].starts_with("# Muestra sint")) << f;
+    }
 }
 
 }  // namespace

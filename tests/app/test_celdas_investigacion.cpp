@@ -156,6 +156,8 @@ private:
     std::unique_ptr<Vigia> vigia_;
 };
 
+// Picture celdas/ondas_espectros.png: page 8 "Ondas y espectros", the wave "xwt" and its bar spectrum "xe"
+// above, the harmonic-sum spectrum "re" and the "ondine" strip below.
 // Page 8: the wave of "fourier ... xwt", the two bar spectra "xe" and "re",
 // and the wave strip "ondine", each in its cell.
 TEST_F(CeldasInvestigacion, OndasYEspectrosEnSusCeldas) {
@@ -174,6 +176,8 @@ TEST_F(CeldasInvestigacion, OndasYEspectrosEnSusCeldas) {
                                                 "DibujarEspectroArmonico", "DibujarTubo"}));
 }
 
+// Picture celdas/flor_oblicuidad.png: page 3, the harmonic flower and the power triangle: the dial
+// flower, its table of angles, the obliquity diagram and the power triangle.
 // Page 3: the flower tables and the obliquity diagram keep their titles,
 // keys and axis names in their cells, clear of the page's header.
 TEST_F(CeldasInvestigacion, FlorYOblicuidadEnSusCeldas) {
@@ -188,6 +192,7 @@ TEST_F(CeldasInvestigacion, FlorYOblicuidadEnSusCeldas) {
     EXPECT_TRUE(EnSuCaja(*c, v->Tramos[3], Otro(), Holguras{{"Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}}));
 }
 
+// Picture celdas/trazador.png: page 12 "Trazador de rayos", the scene "balls.ryt" ray-traced in its cell.
 // Page 12: the ray-traced scene covers its cell and no more.
 TEST_F(CeldasInvestigacion, TrazadorDeRayosEnSuCelda) {
     Vigia* v = nullptr;

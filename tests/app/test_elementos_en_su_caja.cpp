@@ -84,6 +84,8 @@ struct Caso {
     const char* imagen;     // picture written into the build folder
 };
 
+// Pictures caja_*.png: the Families plate, the Gauss orb table, a directed wheel without and with letters,
+// and dial figure 97, each on a page with its header.
 TEST_F(ElementosEnSuCaja, CadaElementoDentroDeSuCajaYSinTaparLaCabecera) {
     const Caso casos[] = {
         {"correlat=Families,1,1,1,1", "ondaarm=12", "1,1,1,1", "caja_correlat.png"},

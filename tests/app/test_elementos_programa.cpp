@@ -156,6 +156,13 @@ protected:
         EntornoPrograma::SetUp();
         if (HasFatalFailure()) return;
         FichaDePrueba();
+        // In colour, as the program shows the page (the start value of the file
+        // colour mode is black and white).
+        ModoColorArchivo = 2;
+    }
+    void TearDown() override {
+        ModoColorArchivo = 1;
+        EntornoPrograma::TearDown();
     }
 
     // Draws the page on a recording canvas; the messages it raised are returned.
@@ -171,6 +178,8 @@ protected:
     }
 };
 
+// Pictures elementos/1.png .. 61.png: each research keyword, "ajusta" sub-command and research cell element
+// alone in a one-cell page of 640 pixels, in colour, in the order of the table above.
 TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
     LienzoGrabador vacia(kLado, kLado, 96);
     Grabar({"tabla=1,1"}, vacia);
@@ -205,6 +214,8 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
 
 // ---- The shipped designs ------------------------------------------------------------------------
 
+// Pictures disenos/dibujos_N.png and disenos/investigacion_N.png: every shipped design page, in colour, 1000
+// pixels a side, in the order of its file.
 // Every design of the shipped design files, loaded as the selector loads
 // it, draws with no message and no notice and leaves ink on the page; each
 // is saved as disenos/<file>_<n>.png under the build folder for a person
@@ -269,7 +280,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
 TEST_F(ElementosPrograma, ElHelechoNoCaeSobreOtroElemento) {
     std::string cargado;
     std::vector<std::string> lineas;
-    ASSERT_TRUE(CargarDisenoScript(999999, "*Placa, dibujo y helecho", CarpetaDatos + "investigacion.scr", 255,
+    ASSERT_TRUE(CargarDisenoScript(999999, "*Apertura, dibujo y helecho", CarpetaDatos + "investigacion.scr", 255,
                                    cargado, lineas));
     auto dibujar = [&](const std::vector<std::string>& diseno, LienzoGrabador& lienzo) {
         VaciarParametros();

@@ -66,8 +66,8 @@ TEST_F(FormulaInstalada, OndaYEspectroLleganAlLienzo) {
     for (const char* clave : {"H1", "H3", "H5", "H2"}) EXPECT_NE(l.BuscarTexto(clave), nullptr) << clave;
 }
 
-// The wave with its phase and amplitude arrows ("wt"), the bar spectrum ("e") and the component waves with their key ("dom") of a square wave's terms.
-
+// Pictures elemento_wt.png, elemento_e.png, elemento_dom.png: the formula elements on 900 x 600, the wave
+// with its phase and amplitude marks, the bar spectrum and the component waves with their key.
 TEST_F(FormulaInstalada, EscribePng) {
     AsegurarAplicacionQt();
     const fs::path carpeta = CarpetaEjecutable().parent_path().parent_path();

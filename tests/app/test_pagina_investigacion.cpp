@@ -33,6 +33,8 @@ protected:
     }
 };
 
+// Picture pagina_investigacion.png: a research page of 1200 x 800, the harmogram of "7natal.dhq" over two
+// cells, the chroma grid, the Gauss table, a directed wheel and the globe.
 TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     LienzoGrabador lienzo(1200, 800, 96);
     DibujarPagina(lienzo, 1200, 800);

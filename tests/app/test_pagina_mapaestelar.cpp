@@ -47,6 +47,7 @@ private:
     std::string composicion_, fondos_;
 };
 
+// Picture pagina_carta_mapa_estelar.png: the natal wheel with the star map in its zodiac ring.
 TEST_F(PaginaConMapaEstelar, EstrellasEnElAnilloZodiacalYPaginaEnPNG) {
     // In colour, as when the archive question is answered so.
     const auto modo = ModoColorArchivo;

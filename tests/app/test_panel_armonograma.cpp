@@ -34,6 +34,7 @@ protected:
     }
 };
 
+// Picture panel_armonograma.png: the harmogram panel's image with the example model drawn.
 TEST_F(PanelArmonograma, ModeloDeEjemploColumnasArchivoYDibujo) {
     TForm1* f = ventana;
     // The example model, with its comment, is in the panel from the start.

@@ -165,6 +165,7 @@ protected:
 
 // ---- The record and the chart --------------------------------------------------------------
 
+// Picture programa_ventana.png: the main window with the typed record drawn by the quick menu's first design.
 TEST_F(Programa, LaFichaTecleadaSeCalculaConElDisenoDelMenuRapido) {
     CalcularCartaDePrueba();
 
@@ -427,6 +428,7 @@ TEST_F(PaginaGrabada, DatosDelSujetoEnLaPagina) {
 
 // ---- The page as files --------------------------------------------------------------------------
 
+// Picture programa_carta_natal.png: the natal page of the test record in colour, 800 pixels a side.
 TEST_F(PaginaGrabada, PaginaGuardadaComoBMPyPNG) {
     auto mapa = CrearLienzoImagen(800, 800, 96);
     ASSERT_NE(mapa, nullptr);
@@ -515,6 +517,8 @@ TEST_F(PaginaGrabada, LineasDeAspectoPesanLoMismoEnPantallaPapelYArchivo) {
 
 // ---- Where the program writes -------------------------------------------------------------------
 
+// Picture programa_archivo_1500.png: the natal page archived as a 1500-pixel black-and-white BMP (the start
+// colour mode), lines and texts black, fills as dot densities.
 // A system-wide install: the program's folder is only read. The place tree,
 // the model lists, the printed page and the archived bitmap all end up in the
 // working folder, and the archived and printed pages carry no stray stamp.

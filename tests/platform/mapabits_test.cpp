@@ -1,5 +1,6 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
+#include "platform/mapabits.h"
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
 
@@ -63,7 +64,8 @@ TEST(LienzoImagen, MonochromeBmpIsOneBitBlackAndWhite) {
     ASSERT_TRUE(l);
     l->SetPixel(3, 2, 0x000000);
     l->SetPixel(69, 8, 0x400000);   // dark blue: black
-    l->SetPixel(10, 4, 0xC0C0C0);   // light grey: white
+    l->SetPixel(10, 4, 0xC0C0C0);   // light grey: a mark on the paper, black
+    l->SetPixel(20, 4, 0xF4F4F4);   // all but white: the paper
     ASSERT_TRUE(l->GuardarBMP("prueba_mono.bmp", true));
 
     std::string s;
@@ -82,8 +84,78 @@ TEST(LienzoImagen, MonochromeBmpIsOneBitBlackAndWhite) {
     EXPECT_EQ(leida.size(), QSize(70, 9));
     EXPECT_EQ(leida.pixel(3, 2), qRgb(0, 0, 0));
     EXPECT_EQ(leida.pixel(69, 8), qRgb(0, 0, 0));
-    EXPECT_EQ(leida.pixel(10, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(leida.pixel(10, 4), qRgb(0, 0, 0));
+    EXPECT_EQ(leida.pixel(20, 4), qRgb(255, 255, 255));
     EXPECT_EQ(leida.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// ---- Reduction to black and white ----
+
+// A small picture painted by rectangles of one colour on white paper.
+struct Dibujo {
+    int ancho, alto;
+    std::vector<TColor> p;
+    Dibujo(int w, int h) : ancho(w), alto(h), p(std::size_t(w) * std::size_t(h), 0xFFFFFF) {}
+    void Rect(int x1, int y1, int x2, int y2, TColor c) {  // right and bottom exclusive
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) p[std::size_t(y) * std::size_t(ancho) + std::size_t(x)] = c;
+    }
+};
+
+// Share of black pixels in a rectangle of the reduced picture.
+double Negro(const std::vector<std::uint8_t>& b, int ancho, int x1, int y1, int x2, int y2) {
+    int negros = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) negros += b[std::size_t(y) * std::size_t(ancho) + std::size_t(x)] == 0;
+    return double(negros) / ((x2 - x1) * (y2 - y1));
+}
+
+// Fills keep their shade as a dot density (a colour key stays a key), while
+// lines and texts stay black whatever their colour: a pale yellow line on
+// the paper, a dark line crossing a fill, the outline of a fill.
+TEST(ReducirABlancoYNegro, FillsAsDotDensitiesLinesBlack) {
+    Dibujo d(120, 60);
+    const TColor azul = RGB(0, 0, 255), amarillo = RGB(255, 255, 0), rojo = RGB(255, 0, 0), gris = RGB(128, 128, 128);
+    d.Rect(2, 2, 34, 34, azul);          // key swatches of three brightnesses
+    d.Rect(40, 2, 72, 34, rojo);
+    d.Rect(78, 2, 110, 34, amarillo);
+    d.Rect(2, 40, 118, 41, amarillo);    // a thin pale line on the paper
+    d.Rect(2, 44, 60, 58, gris);         // a fill crossed by a dark line...
+    d.Rect(30, 44, 31, 58, RGB(0, 0, 64));
+    d.Rect(70, 44, 110, 58, RGB(0, 0, 0));  // ...and a white line across a black fill
+    d.Rect(70, 50, 110, 51, 0xFFFFFF);
+    d.Rect(113, 36, 119, 60, rojo);          // a heavy stroke, as of a large glyph
+    const auto b = ReducirABlancoYNegro(d.p, d.ancho, d.alto);
+    ASSERT_EQ(b.size(), d.p.size());
+
+    // Inside each swatch the black share follows the darkness of its colour.
+    const double nAzul = Negro(b, 120, 4, 4, 32, 32), nRojo = Negro(b, 120, 42, 4, 70, 32),
+                 nAmarillo = Negro(b, 120, 80, 4, 108, 32);
+    EXPECT_NEAR(nAzul, 1 - BrilloDe(azul) / 255.0, 0.05);
+    EXPECT_NEAR(nRojo, 1 - BrilloDe(rojo) / 255.0, 0.05);
+    EXPECT_NEAR(nAmarillo, 1 - BrilloDe(amarillo) / 255.0, 0.05);
+    EXPECT_GT(nAzul - nRojo, 0.15);
+    EXPECT_GT(nRojo - nAmarillo, 0.5);
+    // Each swatch has its outline, and the paper stays white.
+    EXPECT_EQ(Negro(b, 120, 2, 2, 34, 3), 1.0);
+    EXPECT_EQ(Negro(b, 120, 0, 0, 120, 2), 0.0);
+    EXPECT_EQ(Negro(b, 120, 111, 0, 120, 34), 0.0);
+    EXPECT_EQ(Negro(b, 120, 113, 36, 119, 60), 1.0);  // the heavy stroke, black throughout
+
+    EXPECT_EQ(Negro(b, 120, 2, 40, 118, 41), 1.0);   // the pale line
+    EXPECT_EQ(Negro(b, 120, 30, 45, 31, 57), 1.0);   // the dark line inside the fill
+    // Beside it the fill keeps its dots: no black halo that would swallow the line.
+    EXPECT_LT(Negro(b, 120, 29, 45, 30, 57), 0.8);
+    EXPECT_LT(Negro(b, 120, 31, 45, 32, 57), 0.8);
+    EXPECT_EQ(Negro(b, 120, 72, 50, 108, 51), 0.0);  // the white line stays white
+    EXPECT_EQ(Negro(b, 120, 72, 46, 108, 48), 1.0);  // in its solid black fill
+}
+
+TEST(ReducirABlancoYNegro, SizesThatDoNotMatchGiveNothing) {
+    EXPECT_TRUE(ReducirABlancoYNegro({}, 0, 0).empty());
+    EXPECT_TRUE(ReducirABlancoYNegro(std::vector<TColor>(5, 0), 3, 2).empty());
+    EXPECT_TRUE(ReducirABlancoYNegro(std::vector<TColor>(6, 0), -3, -2).empty());
+    EXPECT_EQ(ReducirABlancoYNegro(std::vector<TColor>(6, 0), 3, 2), std::vector<std::uint8_t>(6, 0));
 }
 
 TEST(LienzoImagen, PngAndTheQtView) {

@@ -155,7 +155,8 @@ TEST_F(ArchivoBMP, PaginaDeMapaDeBitsYArchivoEscrito) {
         EXPECT_EQ(visto.Alto, c.alto);
         EXPECT_EQ(visto.MargenIzquierdo, std::lround(0.025 * c.ancho));
         EXPECT_EQ(visto.MargenDerecho, std::lround(0.025 * c.ancho));
-        EXPECT_EQ(visto.ModoColor, c.modoColor);
+        // A black-and-white file is drawn in colour and reduced as it is saved.
+        EXPECT_EQ(visto.ModoColor, 2);
         // The screen page comes back afterwards.
         EXPECT_EQ(DispositivoActual.Lienzo, &pantalla);
         EXPECT_EQ(DispositivoActual.EsPantalla, 1);
@@ -170,8 +171,18 @@ TEST_F(ArchivoBMP, PaginaDeMapaDeBitsYArchivoEscrito) {
         EXPECT_NEAR(b.PuntosMetroY, PuntosPorMetro(c.resolucion), 1);
         const QImage imagen(QString::fromStdString(ruta.string()));
         ASSERT_FALSE(imagen.isNull());
-        EXPECT_EQ(QColor(imagen.pixel(30, 30)), c.modoColor == 1 ? QColor(Qt::black) : QColor(Qt::red));
         EXPECT_EQ(QColor(imagen.pixel(c.ancho - 5, c.alto - 5)), QColor(Qt::white));
+        if (c.modoColor == 2) {
+            EXPECT_EQ(QColor(imagen.pixel(30, 30)), QColor(Qt::red));
+            continue;
+        }
+        // In black and white the red square keeps its outline and its shade:
+        // a dot density, not a solid black patch.
+        EXPECT_EQ(QColor(imagen.pixel(10, 30)), QColor(Qt::black));
+        int negros = 0;
+        for (int y = 20; y < 40; ++y)
+            for (int x = 20; x < 40; ++x) negros += QColor(imagen.pixel(x, y)) == QColor(Qt::black);
+        EXPECT_NEAR(negros / 400.0, 1 - 76 / 255.0, 0.05);
     }
 }
 
