@@ -368,6 +368,8 @@ void DibujarMapaCalculado(TMapaGlobal& mapa) {
     DibujarEscalaColorMapa(mapa);
     LiberarTablasArmonicas(mapa);
     DibujarSuperposicionesMapa(mapa);
+    DibujarCoordenadasMapa(mapa);
+    DibujarTituloMapa(mapa);
 }
 
 // ---- Polar diagrams --------------------------------------------------------------------------

@@ -80,7 +80,8 @@ TEST_F(MapaGlobal, AnchoYAltoDeLaRejilla) {
             EXPECT_EQ(m->PasoRejilla, c.d);
             EXPECT_TRUE(BuscarParametro("waskugel"));
         }
-        EXPECT_TRUE(BuscarParametro("noEarth"));  // no point file: "io_pat.txb" is no Earth set
+        EXPECT_FALSE(BuscarParametro("noEarth"));  // no point file: a map of the Earth
+        EXPECT_TRUE(m->Capas);
         LiberarMapaGlobal(*m);
     }
 }
