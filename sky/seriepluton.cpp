@@ -87,6 +87,20 @@ void FuenteFigura(Lienzo& l, int puntos, TColor color) {
     l.Fondo = ModoFondo::Transparente;
 }
 
+// The first of the texts (fullest first) that fits the width in the 9-point
+// face, else in the 7-point face (left set on the canvas); with none fitting,
+// the last cut at the width.
+std::string TextoQueCabe(Lienzo& l, TColor color, const std::vector<std::string>& textos, int ancho) {
+    for (int puntos : {9, 7}) {
+        FuenteFigura(l, puntos, color);
+        for (const std::string& t : textos)
+            if (l.TextWidth(t) <= ancho) return t;
+    }
+    std::string t = textos.empty() ? std::string() : textos.back();
+    while (!t.empty() && l.TextWidth(t) > ancho) t.pop_back();
+    return t;
+}
+
 // Layout: a title row, five key rows over the plot; under it the date axis
 // and room for the annotations of the distance minima. Left of the plot the
 // words that say where each curve's minimum and maximum lie.
@@ -119,8 +133,14 @@ void DibujarMarcoPluton(TFiguraPluton& f) {
     const TColor negro = ColorDeDispositivo(0), gris = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
     FuenteFigura(l, 9, negro);
     const int t = f.t;
-    l.TextOut(f.X0, f.Y0, "Serie de Plutón (pluton.txe) contra el tiempo: cada curva entre su mínimo (abajo) "
-                          "y su máximo (arriba), valores en la clave"_cp);
+    l.TextOut(f.X0, f.Y0,
+              TextoQueCabe(l, negro,
+                           {"Serie de Plutón (pluton.txe) contra el tiempo: cada curva entre su mínimo (abajo) "
+                            "y su máximo (arriba), valores en la clave"_cp,
+                            "Serie de Plutón contra el tiempo: cada curva de su mínimo a su máximo"_cp,
+                            "Serie de Plutón: cada curva a su escala"_cp},
+                           f.Ancho));
+    FuenteFigura(l, 9, negro);
     l.Pen.Ancho = 1;
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Pen.Color = gris;
@@ -158,7 +178,7 @@ void DibujarMarcoPluton(TFiguraPluton& f) {
 // One key row above the plot (row 1 lowest), after a stroke in the curve's
 // colour when `trazo`. A row wider than the box takes the smaller face, and
 // what still does not fit is cut at the box.
-void EscribirFilaClave(TFiguraPluton& f, int fila, TColor color, const std::string& texto, bool trazo) {
+void EscribirFilaClave(TFiguraPluton& f, int fila, TColor color, const std::vector<std::string>& textos, bool trazo) {
     Lienzo& l = f.L;
     const int t = f.t;
     const int yFila = f.Yp - fila * t;
@@ -168,11 +188,8 @@ void EscribirFilaClave(TFiguraPluton& f, int fila, TColor color, const std::stri
         l.MoveTo(f.X0, yFila + t / 2);
         l.LineTo(f.X0 + 2 * t, yFila + t / 2);
     }
-    FuenteFigura(l, 9, color);
     const int xTexto = f.X0 + 2 * t + t / 2, libre = f.X0 + f.Ancho - xTexto;
-    std::string linea = texto;
-    if (l.TextWidth(linea) > libre) FuenteFigura(l, 7, color);
-    while (!linea.empty() && l.TextWidth(linea) > libre) linea.pop_back();
+    const std::string linea = TextoQueCabe(l, color, textos, libre);
     l.TextOut(xTexto, yFila + (t - l.TextHeight("M")) / 2, linea);
 }
 
@@ -192,10 +209,11 @@ void DibujarSerieAjuste(TFiguraPluton& f, const std::vector<double>& v, int s, i
 
     // The key row: a stroke in the curve's colour, the label, what the curve
     // is with its unit, its range and what the caller adds (the fit's coefficients).
-    const std::string linea = CortarTexto(etiqueta + "  " + descripcion + ":  mín"_cp + Formato(" %.6f", vMin) +
-                                              "  máx"_cp + Formato(" %.6f", vMax),
-                                          196) +
-                              anadido;
+    // The description's part after a ";" may go where the row would not fit.
+    const std::string rango = ":  mín"_cp + Formato(" %.6f", vMin) + "  máx"_cp + Formato(" %.6f", vMax);
+    const std::string corta = descripcion.substr(0, descripcion.find(';'));
+    const std::vector<std::string> linea = {CortarTexto(etiqueta + "  " + descripcion + rango, 196) + anadido,
+                                            CortarTexto(etiqueta + "  " + corta + rango, 196) + anadido};
     EscribirFilaClave(f, fila, color, linea, true);
 
     FuenteFigura(l, 7, color);
@@ -455,7 +473,7 @@ void DibujarSeriePluton(TSeriePluton serie, int x0, int y0, TDispositivo& d, int
         const int usado = QuitarAjustePolinomico(serie.T, v, s, e, grado, coef);
         plot(v, tono, etiqueta, 5, descripcion);
         EscribirFilaClave(f, 1, ColorDeDispositivo(ColorHsb(tono, 1, 1)),
-                          std::string(etiqueta) + "  " + TextoCoeficientes(coef, usado), false);
+                          {std::string(etiqueta) + "  " + TextoCoeficientes(coef, usado)}, false);
     };
     switch (codigo) {
     case 'x':
