@@ -380,7 +380,7 @@ void RotularLeyendaClases(TMapaGlobal& mapa, int derecha, int abajo, int ancho, 
     }
     // What the columns and rows are: the dominant harmonic (a chart's houses)
     // or degree (a coefficient table), and its strength from the foot up.
-    const std::string clase = mapa.Casa ? "columna: armónico dominante" : "columna: grado dominante";
+    const std::string clase = mapa.Casa ? "columna: armónico dominante"_cp : "columna: grado dominante";
     const std::string fuerza = "color más intenso: dominio más fuerte"_cp;
     const int x = derecha - ancho - th;
     l->TextOut(x - l->TextWidth(clase), arriba + alto / 2 - th, clase);

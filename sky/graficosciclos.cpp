@@ -270,9 +270,9 @@ void CicloVida(Lienzo& lienzo, double dia, int x, int y, int ancho, int alto) {
     lienzo.Font.Escapamiento = 0;
     lienzo.Fondo = ModoFondo::Transparente;
     const int th = lienzo.TextHeight("M"), arribaRejilla = y + alto - 72 * a;
-    const std::string titulo = "Autómata de celdas: " + std::to_string(std::max<long long>(0, generaciones)) +
+    const std::string titulo = "Autómata de celdas: "_cp + std::to_string(std::max<long long>(0, generaciones)) +
                                " generaciones desde un reparto al azar (72 x 72, en toro)";
-    if (arribaRejilla - th >= y) lienzo.TextOut(x, arribaRejilla - th - 1, Utf8A1252(titulo));
+    if (arribaRejilla - th >= y) lienzo.TextOut(x, arribaRejilla - th - 1, titulo);
     const int xClave = x + 72 * a + th;
     const bool derecha = xClave + lienzo.TextWidth("celda muerta") + 2 * th <= x + ancho;
     if (!derecha && arribaRejilla - 2 * th < y) return;
@@ -314,12 +314,12 @@ void TablaArmonicosNotas(Lienzo& lienzo, int x, int y, int ancho, int alto) {
         ultima = n;
     }
     const int xNotas = x + lienzo.TextWidth(LineaArmonicoNota(1) + "   ");
-    const char* const notas[] = {"Armónicos y notas:", "n: armónico de la fundamental",
-                                 "semitonos: 12 log2 n sobre ella", "k: la nota más cercana (1 = DO)"};
+    const char* const notas[] = {"Armónicos y notas:"_cp, "n: armónico de la fundamental"_cp,
+                                 "semitonos: 12 log2 n sobre ella", "k: la nota más cercana (1 = DO)"_cp};
     int mayor = 0;
-    for (const char* t : notas) mayor = std::max(mayor, lienzo.TextWidth(Utf8A1252(t)));
+    for (const char* t : notas) mayor = std::max(mayor, lienzo.TextWidth(t));
     if (ultima >= 4 && xNotas + mayor <= x + ancho)
-        for (int k = 0; k < 4; ++k) lienzo.TextOut(xNotas, y + (k + 1) * paso, Utf8A1252(notas[k]));
+        for (int k = 0; k < 4; ++k) lienzo.TextOut(xNotas, y + (k + 1) * paso, notas[k]);
 }
 
 void PrepararCiclo(TCarta& carta, int modo, TCiclo& c) {

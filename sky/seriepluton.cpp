@@ -108,7 +108,7 @@ void MedirFiguraPluton(TFiguraPluton& f) {
     Lienzo& l = f.L;
     FuenteFigura(l, 9, ColorDeDispositivo(0));
     f.t = std::max(1, l.TextHeight("M"));
-    const int margen = l.TextWidth("máx.") + f.t / 2;
+    const int margen = l.TextWidth("máx."_cp) + f.t / 2;
     f.Xp = f.X0 + margen;
     f.Wp = std::max(1, f.Ancho - margen);
     f.Yp = f.Y0 + 6 * f.t;
