@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -94,6 +96,122 @@ void ArcoEnMapa(Lienzo& l, const TMapaEspejo& mapa, const TVector3& a, const TVe
 
 std::string CampoPunto(const TPuntoEsfera& p) { return CampoReal(p.Longitud, 9, 3) + CampoReal(p.Latitud, 9, 3); }
 
+// The colour a class is drawn in under the histogram (the 180-degree class,
+// black in the table, is drawn grey so that its band does not read as a bar).
+TColor ColorBandaClase(const TClaseAngulo& c) {
+    const double brillo = (&c == &ClasesAngulo[8]) ? 0.8 : c.Brillo;
+    return ColorDeDispositivo(ColorHsb(c.Tono, c.Saturacion, brillo));
+}
+
+// The classes in order of angle, as the key lists them.
+std::array<const TClaseAngulo*, 9> ClasesPorAngulo() {
+    std::array<const TClaseAngulo*, 9> r{};
+    for (std::size_t k = 0; k < r.size(); ++k) r[k] = &ClasesAngulo[k];
+    std::sort(r.begin(), r.end(), [](const TClaseAngulo* a, const TClaseAngulo* b) { return a->Centro < b->Centro; });
+    return r;
+}
+
+bool ClaseCercana(const TClaseAngulo& c) { return ClasificarAngulo(c.Centro).Cercano; }
+
+std::string TextoClave(const TClaseAngulo& c) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%5.1f", c.Centro);
+    return std::string(b) + "°"_cp + (ClaseCercana(c) ? " par cercano" : "");
+}
+
+const char* const kCabeceraClave = "Clases de ángulo"_cp;
+const char* const kPieClave[] = {"cercanos: celda y arco", "todas: franja bajo el", "eje del histograma"};
+constexpr int kFilasClave = 1 + 9 + 1 + 3;
+
+// Width of the key of the class colours, swatch included.
+int AnchoClaveClases(Lienzo& l, int t) {
+    int ancho = l.TextWidth(std::string(kCabeceraClave));
+    for (const TClaseAngulo* c : ClasesPorAngulo()) ancho = std::max(ancho, t + t / 2 + l.TextWidth(TextoClave(*c)));
+    ancho = std::max(ancho, t + t / 2 + l.TextWidth("otro ángulo"_cp));
+    for (const char* p : kPieClave) ancho = std::max(ancho, l.TextWidth(p));
+    return ancho;
+}
+
+// The key: what each colour of the cells, arcs and histogram bands means.
+// Cells and arcs take colour only for the close classes; every class marks
+// its band under the histogram's axis; any other pair's cell is light grey.
+void DibujarClaveClases(Lienzo& l, int x, int y, int t) {
+    const TColor negro = ColorDeDispositivo(0);
+    l.Font.Color = negro;
+    l.TextOut(x, y, std::string(kCabeceraClave));
+    auto muestra = [&](int fila, TColor color, const std::string& texto) {
+        const int yf = y + fila * t;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = color;
+        l.Pen.Color = negro;
+        l.Pen.Ancho = 1;
+        l.Rectangle(x, yf + 1, x + t, yf + t - 1);
+        l.TextOut(x + t + t / 2, yf, texto);
+    };
+    int fila = 1;
+    for (const TClaseAngulo* c : ClasesPorAngulo()) muestra(fila++, ColorBandaClase(*c), TextoClave(*c));
+    muestra(fila++, ColorDeDispositivo(ColorHsb(0, 0, 0.9)), "otro ángulo"_cp);
+    for (const char* p : kPieClave) l.TextOut(x, y + (fila++) * t, p);
+}
+
+// The histogram of the pair angles: one bar per whole degree, its height the
+// pair count (labelled where the labels stand clear of one another), the
+// class bands as a strip under the base line, and the degree axis.
+void DibujarHistogramaAngulos(Lienzo& l, const std::array<long long, 181>& bins, int hx0, double hAncho, int base0,
+                              double hAlto, int t) {
+    const int franja = std::max(2, t / 2);
+    for (const TClaseAngulo& c : ClasesAngulo) {
+        const TColor color = ColorBandaClase(c);
+        l.Brush.Color = color;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        const int xa = hx0 + Redondear(hAncho * (c.Centro - c.Semiancho) / 180.0);
+        const int xb = hx0 + Redondear(hAncho * (c.Centro + c.Semiancho) / 180.0);
+        l.FillRect({std::max(hx0, xa), base0 + 1, std::min(hx0 + Redondear(hAncho), xb), base0 + 1 + franja});
+    }
+    long long mayor = 1;
+    for (long long b : bins) mayor = std::max(mayor, b);
+    const double altoBarras = std::max(1.0, hAlto - t);  // room above the tallest bar for its count
+    l.Brush.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.25));
+    l.Font.Color = ColorDeDispositivo(0);
+    int finRotulo = std::numeric_limits<int>::min();
+    for (int b = 0; b <= 180; ++b) {
+        const long long n = bins[static_cast<std::size_t>(b)];
+        if (n == 0) continue;
+        // Bin 180 (exactly opposite points) ends at the axis' end, not past it.
+        const int xFin = hx0 + Redondear(hAncho);
+        const int xb = std::min(xFin, hx0 + Redondear(hAncho * (b + 1) / 180.0));
+        const int xa = std::min(hx0 + Redondear(hAncho * b / 180.0), xb - std::max(2, Redondear(hAncho / 360.0)));
+        const int arriba = base0 - std::max(1, Redondear(altoBarras * static_cast<double>(n) / mayor));
+        l.FillRect({xa, arriba, xb, base0});
+        const std::string cifra = std::to_string(n);
+        const int xt = (xa + xb) / 2 - l.TextWidth(cifra) / 2;
+        if (xt > finRotulo + t / 2) {
+            l.TextOut(xt, arriba - t, cifra);
+            finRotulo = xt + l.TextWidth(cifra);
+        }
+    }
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Pen.Ancho = 1;
+    l.MoveTo(hx0, base0);
+    l.LineTo(hx0 + Redondear(hAncho), base0);
+    for (int g = 0; g <= 180; g += 5) {
+        const int x = hx0 + Redondear(hAncho * g / 180.0);
+        const int marca = g % 10 == 0 ? t : t / 2;
+        l.MoveTo(x, base0);
+        l.LineTo(x, base0 + marca);
+        if (g % 10 == 0) {
+            const std::string n = std::to_string(g);
+            l.TextOut(x - l.TextWidth(n) / 2, base0 + Redondear(1.5 * t) - t / 2, n);
+        }
+    }
+    // What the axis counts and what the bar heights mean.
+    const std::string eje = "ángulo entre los dos puntos del par (°)"_cp;
+    l.TextOut(hx0 + Redondear(hAncho / 2) - l.TextWidth(eje) / 2, base0 + Redondear(2.2 * t), eje);
+    const std::string alturas = "pares por grado, la barra más alta "_cp + std::to_string(mayor);
+    l.TextOut(hx0, base0 - Redondear(hAlto) - Redondear(1.4 * t), alturas);
+}
+
 }  // namespace
 
 void AnalizarConectividad(int cuenta, const TListaPuntos& lista, const std::string& base, TDispositivo& dispositivo,
@@ -143,8 +261,13 @@ void AnalizarConectividad(int cuenta, const TListaPuntos& lista, const std::stri
     l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.9));
     l.FillRect({mapa.X0, mapa.Y0, mapa.X0 + Redondear(360.0 * mapa.Escala), mapa.Y0 + Redondear(180.0 * mapa.Escala)});
 
-    // 4. Matrix panel geometry.
-    const double libreAncho = std::max(0, ancho - 4 * t), libreAlto = std::max(0, altoMatriz - 4 * t);
+    // 4. Matrix panel geometry; the key of the class colours stands at the
+    // panel's right when the box has room for it beside the matrix.
+    const int anchoClave = AnchoClaveClases(l, t);
+    const bool conClave = ancho - 4 * t - anchoClave - t >= std::max(0, altoMatriz - 4 * t) / 2 &&
+                          altoMatriz >= kFilasClave * t;
+    const double libreAncho = std::max(0, ancho - 4 * t - (conClave ? anchoClave + t : 0));
+    const double libreAlto = std::max(0, altoMatriz - 4 * t);
     const double paso = cuenta > 0 ? std::min(libreAncho, libreAlto) / cuenta : 0.0;
     const double lado = paso * cuenta;
     const double mx0 = izquierda + 4 * t + (libreAncho - lado) / 2.0;
@@ -199,50 +322,27 @@ void AnalizarConectividad(int cuenta, const TListaPuntos& lista, const std::stri
     if (!EscribirArchivoSeguro(BuscarArchivo(CarpetaTrabajo(), listado), texto))
         throw std::runtime_error("No se pudo escribir el archivo " + listado);
 
+    if (conClave && cuenta > 0) DibujarClaveClases(l, izquierda + ancho - anchoClave, arribaMatriz, t);
+    if (cuenta > 0) {
+        // What the matrix' rows and columns count, under its column numbers.
+        l.Font.Color = ColorDeDispositivo(0);
+        const std::string ejes = "columna i, fila j: número de punto"_cp;
+        l.TextOut(Redondear(mx0 + lado / 2) - l.TextWidth(ejes) / 2, Redondear(myFondo + 2.6 * t), ejes);
+        // What the map shows, at its right when the panel leaves room there.
+        const char* const mapa1[] = {"Mapa: arcos de los", "pares cercanos.", "Longitud 0° a la"_cp,
+                                     "derecha, crece", "hacia la izquierda;", "norte arriba."};
+        int anchoTexto = 0;
+        for (const char* linea : mapa1) anchoTexto = std::max(anchoTexto, l.TextWidth(linea));
+        const int xTexto = mapa.X0 + mapa.Ancho + t;
+        if (xTexto + anchoTexto <= izquierda + ancho)
+            for (std::size_t k = 0; k < std::size(mapa1); ++k)
+                l.TextOut(xTexto, mapa.Y0 + static_cast<int>(k) * t, mapa1[k]);
+    }
+
     // 9. Histogram with the class bands and the degree axis.
     const int hx0 = izquierda + 2 * anchoM;
     const double hAncho = std::max(1, ancho - 4 * anchoM);
     const int base0 = arribaHisto + altoHisto - Redondear(4.0 * t * 4.0 / 5.0);
     const double hAlto = std::max(0, altoHisto - 4 * t - t);
-    for (const TClaseAngulo& c : ClasesAngulo) {
-        const double brillo = (&c == &ClasesAngulo[8]) ? 0.8 : c.Brillo;
-        const TColor color = ColorDeDispositivo(ColorHsb(c.Tono, c.Saturacion, brillo));
-        l.Brush.Color = color;
-        l.Pen.Color = color;
-        l.Pen.Ancho = 1;
-        const int xa = hx0 + Redondear(hAncho * (c.Centro - c.Semiancho) / 180.0);
-        const int xb = hx0 + Redondear(hAncho * (c.Centro + c.Semiancho) / 180.0);
-        l.FillRect({xa, base0 - Redondear(hAlto), xb, base0});
-    }
-    long long mayor = 1;
-    for (long long b : bins) mayor = std::max(mayor, b);
-    l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.25));
-    l.Pen.Ancho = plumaArco;
-    for (int b = 0; b <= 180; ++b) {
-        if (bins[static_cast<std::size_t>(b)] == 0) continue;
-        const int x = hx0 + Redondear(hAncho * (b + 0.5) / 180.0);
-        l.MoveTo(x, base0);
-        l.LineTo(x, base0 - Redondear(hAlto * static_cast<double>(bins[static_cast<std::size_t>(b)]) / mayor));
-    }
-    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-    l.Pen.Color = ColorDeDispositivo(0);
-    l.Pen.Ancho = 1;
-    l.MoveTo(hx0, base0);
-    l.LineTo(hx0 + Redondear(hAncho), base0);
-    for (int g = 0; g <= 180; g += 5) {
-        const int x = hx0 + Redondear(hAncho * g / 180.0);
-        const int marca = g % 10 == 0 ? t : t / 2;
-        l.MoveTo(x, base0);
-        l.LineTo(x, base0 + marca);
-        if (g % 10 == 0) {
-            const std::string n = std::to_string(g);
-            l.TextOut(x - l.TextWidth(n) / 2, base0 + Redondear(1.5 * t) - t / 2, n);
-        }
-    }
-    // What the axis counts and what the bar heights mean: the tallest bar is
-    // the fullest one-degree bin.
-    const std::string eje = "ángulo entre los dos puntos del par (°)"_cp;
-    l.TextOut(hx0 + Redondear(hAncho / 2) - l.TextWidth(eje) / 2, base0 + Redondear(2.2 * t), eje);
-    const std::string alturas = "pares por grado, la barra más alta "_cp + std::to_string(mayor);
-    l.TextOut(hx0, base0 - Redondear(hAlto) - Redondear(1.4 * t), alturas);
+    DibujarHistogramaAngulos(l, bins, hx0, hAncho, base0, hAlto, t);
 }

@@ -319,6 +319,95 @@ void DibujarCirculosPlanetas(TEsfera& s) {
     }
 }
 
+namespace {
+
+// A glyph copy of a principal point at the frame's edge.
+struct TCopiaGlifo {
+    int X;
+    std::string Codigo;
+    TColor Color;
+};
+
+void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, TColor color, int gx, int gy) {
+    if (Tiene(s.Opciones, "123")) {
+        const int w = l.TextWidth("M") / 2, h = l.TextHeight("M") * 4 / 5;
+        const TBrocha b = l.Brush;
+        l.Brush.Color = 0xFFFFFF;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.FillRect({gx - w / 2, gy - h / 2, gx + w / 2 + 1, gy + h / 2 + 1});
+        l.Brush = b;
+    }
+    int sa = 0, sh = 0;
+    DibujarGlifos(codigo, gx, gy, M_PI / 2, color, sa, sh, l);
+}
+
+// Where the glyphs of the points go. A glyph that would print over one
+// already placed steps away from its place by its own height (up for a
+// point's glyph, into the frame for an edge copy), up to three times; with no
+// free place left it stays where it belongs.
+class ColocacionGlifos {
+public:
+    // Steps stay between these rows (the frame's top and bottom).
+    ColocacionGlifos(int arriba, int abajo) : arriba_(arriba), abajo_(abajo) {}
+    // `caja` is the glyph's box when drawn at (x, y); returns the y to draw it
+    // at: the first free step, or with none free the step it overlaps least.
+    int Colocar(int y, const TRect& caja, int paso) {
+        int mejor = 0;
+        long long menor = -1;
+        for (int k = 0; k < 4; ++k) {
+            const TRect r{caja.Left, caja.Top + k * paso, caja.Right, caja.Bottom + k * paso};
+            if (k > 0 && (r.Top < arriba_ || r.Bottom > abajo_)) break;
+            long long solape = 0;
+            for (const TRect& o : ocupados_) solape += Solape(o, r);
+            if (menor < 0 || solape < menor) {
+                menor = solape;
+                mejor = k;
+            }
+            if (solape == 0) break;
+        }
+        ocupados_.push_back({caja.Left, caja.Top + mejor * paso, caja.Right, caja.Bottom + mejor * paso});
+        return y + mejor * paso;
+    }
+
+private:
+    static long long Solape(const TRect& a, const TRect& b) {
+        const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+        const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+        return w > 0 && h > 0 ? w * h : 0;
+    }
+    int arriba_, abajo_;
+    std::vector<TRect> ocupados_;
+};
+
+// The box a point code's glyphs take when drawn at (x, y): a single glyph
+// stands off its anchor by its own factors; a longer code is taken as a row
+// of cells centred on it.
+TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
+    int ancho = 1, alto = 1;
+    MedirGlifos(codigo, ancho, alto, l);
+    if (codigo.size() == 1) {
+        const auto [fx, fy] = FactoresGlifo(codigo[0]);
+        const int izquierda = x - static_cast<int>(Round(ancho * fx)), arriba = y - static_cast<int>(Round(alto * fy));
+        return {izquierda, arriba, izquierda + ancho, arriba + alto};
+    }
+    ancho *= static_cast<int>(std::max<std::size_t>(1, codigo.size()));
+    return {x - ancho / 2, y - alto / 2, x + ancho - ancho / 2, y + alto - alto / 2};
+}
+
+// The glyph copies of the principal points along the frame's top (or bottom)
+// edge, in order of x; direction +1 steps down from the top edge, -1 up from the bottom.
+void DibujarFilaCopias(const TEsfera& s, Lienzo& l, std::vector<TCopiaGlifo> copias, int y0, int direccion,
+                       ColocacionGlifos& colocacion) {
+    std::stable_sort(copias.begin(), copias.end(), [](const TCopiaGlifo& a, const TCopiaGlifo& b) { return a.X < b.X; });
+    for (const TCopiaGlifo& c : copias) {
+        const TRect caja = CajaGlifos(c.Codigo, c.X, y0, l);
+        const int y = colocacion.Colocar(y0, caja, direccion * (caja.Bottom - caja.Top));
+        DibujarGlifoEsfera(s, l, c.Codigo, c.Color, c.X, y);
+    }
+}
+
+}  // namespace
+
 void DibujarMarcadoresPuntos(TEsfera& s) {
     Lienzo* l = LienzoDe(s);
     if (!l || !s.Entrada || !s.Entrada->Carta) return;
@@ -332,6 +421,8 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
     const bool negro = Tiene(s.Opciones, "n");
     const bool primarias = s.Entrada->Campo5.rfind("prim", 0) == 0;
     const TVector3 norte = Unidad(Direccion(90.0, 90.0 - carta.Oblicuidad()));
+    std::vector<TCopiaGlifo> copiasArriba, copiasAbajo;
+    ColocacionGlifos colocacion(s.Y0, s.Y0 + s.Alto);
     for (const TPuntoGlobo& punto : s.Puntos) {
         const std::string& codigo = punto.Codigo;
         const bool estrella = !codigo.empty() && codigo[0] == '*';
@@ -397,26 +488,23 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
             DibujarElipseLlena(*l, x, y, r6, r6, colorV, colorV, 1);
         }
         const int desplazamiento = estrella ? 0 : -s.DesplazamientoGlifo;
-        auto glifo = [&](int gx, int gy) {
-            if (Tiene(s.Opciones, "123")) {
-                const int w = l->TextWidth("M") / 2, h = l->TextHeight("M") * 4 / 5;
-                const TBrocha b = l->Brush;
-                l->Brush.Color = 0xFFFFFF;
-                l->Brush.Estilo = EstiloBrocha::Solida;
-                l->FillRect({gx - w / 2, gy - h / 2, gx + w / 2 + 1, gy + h / 2 + 1});
-                l->Brush = b;
-            }
-            int sa = 0, sh = 0;
-            DibujarGlifos(codigo, gx, gy, M_PI / 2, colorV, sa, sh, *l);
-        };
+        auto glifo = [&](int gx, int gy) { DibujarGlifoEsfera(s, *l, codigo, colorV, gx, gy); };
         if (Tiene(s.Opciones, "123")) l->Fondo = ModoFondo::Opaco;
-        if (!(principal && s.Horizonte)) glifo(x, y + desplazamiento);
+        if (!(principal && s.Horizonte)) {
+            // A star's glyph is its marker and stays on it; other glyphs step clear of one another.
+            int gy = y + desplazamiento;
+            if (!estrella) {
+                const TRect caja = CajaGlifos(codigo, x, gy, *l);
+                gy = colocacion.Colocar(gy, caja, -(caja.Bottom - caja.Top));
+            }
+            glifo(x, gy);
+        }
         if (principal && !s.Ecliptica && !s.Horizonte && !Tiene(s.Opciones, "B")) {
-            glifo(x, s.Y0 + s.DesplazamientoGlifo);
+            copiasArriba.push_back({x, codigo, colorV});
             if (!Tiene(s.Opciones, "b")) {
                 int xb = x + s.Ancho / 2;
                 if (xb > s.X0 + s.Ancho) xb -= s.Ancho;
-                glifo(xb, s.Y0 + s.Alto - s.DesplazamientoGlifo);
+                copiasAbajo.push_back({xb, codigo, colorV});
             }
         }
         if (primarias && (!estrella || Tiene(s.Opciones, "e"))) {
@@ -447,6 +535,8 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
             glifo(x, y + desplazamiento);
         }
     }
+    DibujarFilaCopias(s, *l, copiasArriba, s.Y0 + s.DesplazamientoGlifo, 1, colocacion);
+    DibujarFilaCopias(s, *l, copiasAbajo, s.Y0 + s.Alto - s.DesplazamientoGlifo, -1, colocacion);
     l->Fondo = ModoFondo::Transparente;
 }
 

@@ -73,12 +73,22 @@ void SimetrizarRangos(double& maximo, double& minimo) {
     minimo = std::min(minimo, -maximo);
 }
 
+TColor ColorOrdenLegendre(int orden) {
+    // Successive orders a golden angle apart in hue, every other one darker,
+    // yellows a little darker to stand on white: neighbours in the key never
+    // share a near colour, however many orders are drawn.
+    const double tono = std::fmod(210.0 + 137.507764 * orden, 360.0);
+    double brillo = orden % 2 == 0 ? 1.0 : 0.65;
+    if (tono > 40 && tono < 90) brillo = std::min(brillo, 0.8);
+    return ColorHsb(tono, 1, brillo);
+}
+
 void TrazarCurvaLegendre(Lienzo& lienzo, const TCajaMapa& caja, int cuenta, const std::vector<double>& muestras,
-                         double maximo, double minimo, double tono, bool polar) {
+                         double maximo, double minimo, TColor color, bool polar) {
     cuenta = std::clamp<int>(cuenta, 0, std::min<int>(MaxMuestrasLegendre, (int)muestras.size()));
     lienzo.Pen.Estilo = EstiloPluma::Solida;
     lienzo.Pen.Ancho = DecimasMmAPixeles(3);
-    lienzo.Pen.Color = ColorDeDispositivo(ColorHsb(tono, 1, 1));
+    lienzo.Pen.Color = ColorDeDispositivo(color);
     // Every sample 0 (an order above the degree) leaves no scale to draw on.
     const bool vacia = !(maximo - minimo > 0);
     if (!polar) {
@@ -134,8 +144,7 @@ void DibujarCurvasLegendre(int n, int q, int m, int muestras, bool colatitud, bo
     if (S == 0) return;
     const TCajaMapa trazo = polar ? CajaPolar(lienzo, caja) : CajaCurvas(lienzo, caja, q, m);
     for (int k = q; k <= m; ++k) {
-        const double tono = double((n + 1 - k) * 150) / (n + 1) + 210.0;
-        TrazarCurvaLegendre(lienzo, trazo, S, curvas[k - q], maximo, minimo, tono, polar);
+        TrazarCurvaLegendre(lienzo, trazo, S, curvas[k - q], maximo, minimo, ColorOrdenLegendre(k), polar);
         std::vector<double>().swap(curvas[k - q]);
     }
     if (maximo > minimo) RotularCurvasLegendre(n, q, m, colatitud, polar, maximo, caja, lienzo);
@@ -151,12 +160,16 @@ void RotularCurvasLegendre(int n, int q, int m, bool colatitud, bool polar, doub
     lienzo.Fondo = ModoFondo::Transparente;
     const int h = lienzo.TextHeight("M");
     const int margen = std::max(2, h / 3);
-    // Key: one line for each order, in its curve's hue.
+    // Key: one line for each order, a stroke of its curve's pen before the text in its colour.
     int y = caja.Y + margen;
     for (int k = q; k <= m; ++k) {
-        const double tono = double((n + 1 - k) * 150) / (n + 1) + 210.0;
-        lienzo.Font.Color = ColorDeDispositivo(ColorHsb(tono, 1, 1));
-        lienzo.TextOut(caja.X + margen, y, "P grado " + std::to_string(n) + " orden " + std::to_string(k));
+        const TColor color = ColorDeDispositivo(ColorOrdenLegendre(k));
+        lienzo.Pen.Estilo = EstiloPluma::Solida;
+        lienzo.Pen.Ancho = DecimasMmAPixeles(3);
+        lienzo.Pen.Color = color;
+        lienzo.Polyline({{caja.X + margen, y + h / 2}, {caja.X + margen + 2 * h, y + h / 2}});
+        lienzo.Font.Color = color;
+        lienzo.TextOut(caja.X + margen + 2 * h + h / 2, y, "P grado " + std::to_string(n) + " orden " + std::to_string(k));
         y += h;
     }
     char texto[48];

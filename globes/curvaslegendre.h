@@ -22,9 +22,13 @@ void MuestrearLegendre(const TPolinomioLegendre& p, int cuenta, std::vector<doub
 void MuestrearCosenoLongitud(int m, int cuenta, std::vector<double>& muestras);
 // The larger of maximo and -minimo becomes the maximum, then the minimum the smaller of minimo and -maximo.
 void SimetrizarRangos(double& maximo, double& minimo);
+// The colour of the curve of one order: neighbouring orders get colours far
+// apart (hues a golden angle apart, every other one darker), so that the key
+// matches each curve however many orders are drawn.
+TColor ColorOrdenLegendre(int orden);
 // One curve in the box; nothing but the polar reference ring when the range is empty.
 void TrazarCurvaLegendre(Lienzo& lienzo, const TCajaMapa& caja, int cuenta, const std::vector<double>& muestras,
-                         double maximo, double minimo, double tono, bool polar);
+                         double maximo, double minimo, TColor color, bool polar);
 // The curves of degree n for the orders q..m with `muestras` samples each.
 // An order outside 0..24 throws std::out_of_range.
 // The key of the orders in their hues, the common scale, and on the Cartesian

@@ -121,7 +121,6 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
                                                   int alto) {
     (void)nombre;
     (void)carta;
-    (void)alto;
     // Star glyphs are doubled only while this diagram draws.
     struct Grandes {
         Grandes() { EstrellasGrandes = true; }
@@ -141,7 +140,16 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     l->Font.Nombre = "Courier New";
     l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
     l->Font.Escapamiento = 0;
-    l->Font.FijarSize(static_cast<int>(EscalarAPixeles(12)));
+    // Twelve points, or smaller where the box would not hold the bodies'
+    // columns (24 letters each) across or the longest list and the heading down.
+    int filasMayor = 0;
+    for (const TListasCuerpo& c : listas)
+        filasMayor = std::max(filasMayor, static_cast<int>(c.Antes.size() + c.Despues.size()));
+    int tamano = static_cast<int>(EscalarAPixeles(12));
+    l->Font.FijarSize(tamano);
+    while (tamano > 5 && (24 * std::max<int>(1, static_cast<int>(listas.size())) * l->TextWidth("M") > ancho ||
+                          (filasMayor + 1) * l->TextHeight("M") > alto))
+        l->Font.FijarSize(--tamano);
     l->Brush.Estilo = EstiloBrocha::Solida;
     l->Brush.Color = ColorDeFondo(0xFFFFFF);
     const int t = l->TextHeight("M"), u = l->TextWidth("M");

@@ -100,6 +100,20 @@ private:
     TOpcionesCarta copia_;
 };
 
+// Within 10 degrees of the frame's top or bottom edge a line that sweeps
+// more across than up or down runs along the edge: on this projection a
+// track passing near the pole (the celestial pole in the plain view, the
+// ecliptic pole in the ecliptic view) lays such pieces and they read as a
+// frame round the map. Such pieces are not drawn; meridians that rise to the
+// pole are.
+bool PorElBordeDelMarco(const TEsfera& s, int xa, int ya, int xb, int yb) {
+    if (s.Horizonte) return false;
+    const double banda = s.Alto * 10.0 / 180.0;
+    const double arriba = s.Y0 + banda, abajo = s.Y0 + s.Alto - banda;
+    const bool cerca = ya < arriba || yb < arriba || ya > abajo || yb > abajo;
+    return cerca && std::abs(xa - xb) > std::abs(ya - yb);
+}
+
 }  // namespace
 
 void AjustarCajaEsfera(bool horizonte, int& x0, int& y0, int& ancho, int& alto) {
@@ -255,6 +269,7 @@ void TrazarLineaEsfera(TEsfera& s, TColor color, double latA, double lonA, doubl
         if (s.Ecliptica) return;
         if (s.Horizonte && std::abs(ya - yb) > s.Alto / 2.0) return;
     }
+    if (PorElBordeDelMarco(s, xa, ya, xb, yb)) return;
     l->MoveTo(xa, ya);
     l->LineTo(xb, yb);
 }
@@ -272,7 +287,7 @@ TVisibilidadTramo TrazarSegmentoEcliptico(TEsfera& s, double lonA, double latA, 
     Lienzo* l = LienzoDe(s);
     if (!dibujar || !l || fa) return v;
     l->MoveTo(xa, ya);
-    if (!fb && std::abs(xa - xb) < s.Ancho / 2.0) l->LineTo(xb, yb);
+    if (!fb && std::abs(xa - xb) < s.Ancho / 2.0 && !PorElBordeDelMarco(s, xa, ya, xb, yb)) l->LineTo(xb, yb);
     return v;
 }
 
@@ -320,6 +335,7 @@ void TrazarTramoEsfera(TEsfera& s, double lonA, double latA, double lonB, double
         if (s.Ecliptica) return;
         if (s.Horizonte && std::abs(ya - yb) > s.Alto / 2.0) return;
     }
+    if (PorElBordeDelMarco(s, xa, ya, xb, yb)) return;
     l->MoveTo(xa, ya);
     l->LineTo(xb, yb);
 }
@@ -364,6 +380,22 @@ double AscensionCurvaHoraria(double k, double semiarco, double tsl) {
     return sa * (k - h) / 3 + t;
 }
 
+namespace {
+
+// Near the frame's pole (beyond 80 degrees of its latitude) a curve's pieces
+// of one degree of declination sweep across the map along its top or bottom
+// edge and read as a frame round the map: the hour curves stop there.
+constexpr double kCasquetePolar = 80.0;
+
+bool EnCasquetePolar(const TEsfera& s, double ra, double dec) {
+    if (s.Horizonte) return false;
+    double l = ra, b = dec;
+    if (s.Ecliptica) EcuatorialesAEclipticas(l, b, ra, dec);
+    return std::abs(b) > kCasquetePolar;
+}
+
+}  // namespace
+
 void DibujarCurvasHorarias(TEsfera& s, TColor color, int grosor, bool puntos, double k) {
     Lienzo* l = LienzoDe(s);
     if (!l || !s.Entrada || !s.Entrada->Carta) return;
@@ -376,9 +408,11 @@ void DibujarCurvasHorarias(TEsfera& s, TColor color, int grosor, bool puntos, do
     l->Brush.Estilo = EstiloBrocha::Solida;
     const double tsl = carta.TiempoSidereoLocal();
     double lonAnt = 0;
+    bool casqueteAnt = true;
     for (int i = -89; i <= 89; ++i) {
         const double lon = AscensionCurvaHoraria(k, s.Semiarcos[i + 89], tsl);
-        if (puntos) {
+        const bool casquete = EnCasquetePolar(s, NormalizarGrados(lon), i);
+        if (puntos && !casquete) {
             int x, y;
             bool fuera;
             ProyectarEnEsfera(s, NormalizarGrados(lon), i, x, y, fuera);
@@ -389,10 +423,11 @@ void DibujarCurvasHorarias(TEsfera& s, TColor color, int grosor, bool puntos, do
                 l->Ellipse(x - r, y - r, x + r + 1, y + r + 1);
                 l->Pen.Ancho = ancho;
             }
-        } else if (i >= -88) {
+        } else if (!puntos && i >= -88 && !casquete && !casqueteAnt) {
             TrazarTramoEsfera(s, lonAnt, i - 1, lon, i);
         }
         lonAnt = lon;
+        casqueteAnt = casquete;
     }
 }
 

@@ -555,6 +555,89 @@ std::string TituloParches(int cuenta, TAnalisisEsfera& a) {
     return t;
 }
 
+namespace {
+
+// The key of the cell colours, from the lowest score to the highest, in the map's south-west corner.
+void DibujarClaveAnalisis(Lienzo& lienzo, TAnalisisEsfera& a, double minimo, double maximo, int resaltado) {
+    Lienzo* l = &lienzo;
+    const int Hm = a.AltoMapa;
+    const double tono = a.Tono, sat = a.Saturacion, brillo = a.Brillo;
+    const TPluma pluma = l->Pen;
+    const TBrocha brocha = l->Brush;
+    const TFuente fuente = l->Font;
+    const ModoFondo fondo = l->Fondo;
+    l->Font = TFuente{};
+    l->Font.Nombre = "Arial";
+    l->Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    l->Font.Color = ColorDeDispositivo(0);
+    l->Fondo = ModoFondo::Transparente;
+    const bool fijos = a.LimitesFijos && a.LimiteSuperior != a.LimiteInferior;
+    const double bajo = fijos ? a.LimiteInferior : minimo, alto = fijos ? a.LimiteSuperior : maximo;
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.4g", bajo);
+    const std::string izquierda = texto;
+    std::snprintf(texto, sizeof texto, "%.4g  puntuaci\xF3n", alto);
+    const std::string derecha = texto;
+    const int h = l->TextHeight("M"), paso = std::max(3, h / 2), piezas = 20;
+    const int x0 = a.Izquierda + h / 2, y0 = a.Arriba + Hm - 2 * h;
+    const int xBarra = x0 + h / 2 + l->TextWidth(izquierda) + h / 2;
+    const int ancho = xBarra + piezas * paso + h / 2 + l->TextWidth(derecha) + h / 2 - x0;
+    l->Pen.Color = ColorDeDispositivo(0);
+    l->Pen.Ancho = 1;
+    l->Pen.Estilo = EstiloPluma::Solida;
+    l->Brush.Color = ColorDeFondo(0xFFFFFF);
+    l->Brush.Estilo = EstiloBrocha::Solida;
+    l->FillRect({x0, y0, x0 + ancho, y0 + 3 * h / 2});
+    l->Polyline({{x0, y0}, {x0 + ancho, y0}, {x0 + ancho, y0 + 3 * h / 2}, {x0, y0 + 3 * h / 2}, {x0, y0}});
+    l->TextOut(x0 + h / 2, y0 + h / 4, izquierda);
+    for (int k = 0; k < piezas; ++k) {
+        const double t = (k + 0.5) / piezas;
+        ColorDeValor(t, maximo, minimo, bajo + t * (alto - bajo), resaltado, a);
+        const TColor c = ColorHsb(a.Tono, a.Saturacion, 1);
+        l->Brush.Color = ColorDeFondo(c);
+        l->FillRect({xBarra + k * paso, y0 + h / 4, xBarra + (k + 1) * paso, y0 + h / 4 + h});
+    }
+    l->TextOut(xBarra + piezas * paso + h / 2, y0 + h / 4, derecha);
+    a.Tono = tono, a.Saturacion = sat, a.Brillo = brillo;
+    l->Pen = pluma;
+    l->Brush = brocha;
+    l->Font = fuente;
+    l->Fondo = fondo;
+}
+
+// Latitude every 30 degrees inside the map's left edge and longitude every
+// 60 (east of the map's left edge, 0) inside its top edge, on a white ground.
+void RotularCoordenadasAnalisis(Lienzo& l, const TAnalisisEsfera& a) {
+    const int W = a.AnchoMapa, Hm = a.AltoMapa;
+    if (W < 120 || Hm < 60) return;
+    const TFuente fuente = l.Font;
+    const TBrocha brocha = l.Brush;
+    const ModoFondo fondo = l.Fondo;
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    l.Fondo = ModoFondo::Opaco;
+    const int h = l.TextHeight("M");
+    for (int lat = -60; lat <= 60; lat += 30) {
+        const int y = a.Arriba + static_cast<int>(Round(Hm * (90.0 - lat) / 180.0));
+        const std::string t = std::to_string(std::abs(lat)) + "\xB0" + (lat > 0 ? "N" : lat < 0 ? "S" : "");
+        l.TextOut(a.Izquierda + 1, y - h / 2, t);
+    }
+    for (int lon = 60; lon < 360; lon += 60) {
+        const std::string t = std::to_string(lon) + "\xB0";
+        const int x = a.Izquierda + static_cast<int>(Round(W * lon / 360.0));
+        l.TextOut(x - l.TextWidth(t) / 2, a.Arriba + 1, t);
+    }
+    l.Font = fuente;
+    l.Brush = brocha;
+    l.Fondo = fondo;
+}
+
+}  // namespace
+
 void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D, bool vacio, double paso, int L,
                          int U, double maximo, double minimo, TAnalisisEsfera& a) {
     (void)t3D;  // read by the viewer's own options, not here
@@ -754,50 +837,9 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
         }
     }
 
-    // The key of the cell colours, from the lowest score to the highest, in the map's south-west corner.
     if (l && !a.CirculosPolo && !vacio && !a.MapaVacio) {
-        const double tono = a.Tono, sat = a.Saturacion, brillo = a.Brillo;
-        const TPluma pluma = l->Pen;
-        const TBrocha brocha = l->Brush;
-        const TFuente fuente = l->Font;
-        const ModoFondo fondo = l->Fondo;
-        l->Font = TFuente{};
-        l->Font.Nombre = "Arial";
-        l->Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
-        l->Font.Color = ColorDeDispositivo(0);
-        l->Fondo = ModoFondo::Transparente;
-        const bool fijos = a.LimitesFijos && a.LimiteSuperior != a.LimiteInferior;
-        const double bajo = fijos ? a.LimiteInferior : minimo, alto = fijos ? a.LimiteSuperior : maximo;
-        char texto[64];
-        std::snprintf(texto, sizeof texto, "%.4g", bajo);
-        const std::string izquierda = texto;
-        std::snprintf(texto, sizeof texto, "%.4g  puntuaci\xF3n", alto);
-        const std::string derecha = texto;
-        const int h = l->TextHeight("M"), paso = std::max(3, h / 2), piezas = 20;
-        const int x0 = a.Izquierda + h / 2, y0 = a.Arriba + Hm - 2 * h;
-        const int xBarra = x0 + h / 2 + l->TextWidth(izquierda) + h / 2;
-        const int ancho = xBarra + piezas * paso + h / 2 + l->TextWidth(derecha) + h / 2 - x0;
-        l->Pen.Color = ColorDeDispositivo(0);
-        l->Pen.Ancho = 1;
-        l->Pen.Estilo = EstiloPluma::Solida;
-        l->Brush.Color = ColorDeFondo(0xFFFFFF);
-        l->Brush.Estilo = EstiloBrocha::Solida;
-        l->FillRect({x0, y0, x0 + ancho, y0 + 3 * h / 2});
-        l->Polyline({{x0, y0}, {x0 + ancho, y0}, {x0 + ancho, y0 + 3 * h / 2}, {x0, y0 + 3 * h / 2}, {x0, y0}});
-        l->TextOut(x0 + h / 2, y0 + h / 4, izquierda);
-        for (int k = 0; k < piezas; ++k) {
-            const double t = (k + 0.5) / piezas;
-            ColorDeValor(t, maximo, minimo, bajo + t * (alto - bajo), o.Resaltado, a);
-            const TColor c = ColorHsb(a.Tono, a.Saturacion, 1);
-            l->Brush.Color = ColorDeFondo(c);
-            l->FillRect({xBarra + k * paso, y0 + h / 4, xBarra + (k + 1) * paso, y0 + h / 4 + h});
-        }
-        l->TextOut(xBarra + piezas * paso + h / 2, y0 + h / 4, derecha);
-        a.Tono = tono, a.Saturacion = sat, a.Brillo = brillo;
-        l->Pen = pluma;
-        l->Brush = brocha;
-        l->Font = fuente;
-        l->Fondo = fondo;
+        DibujarClaveAnalisis(*l, a, minimo, maximo, o.Resaltado);
+        RotularCoordenadasAnalisis(*l, a);
     }
 
     // 11. Cones, ring and arcs about the window centre; the file.

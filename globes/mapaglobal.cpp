@@ -485,7 +485,10 @@ void CalcularMapaGlobal(TMapaGlobal& mapa) {
     FijarEscalaBicolor(mapa);
     bool hayPuntos = false;
     const std::string puntos = LeerParametroTexto("puntos=", "", hayPuntos);
-    const std::string cuerpo = BuscarLetraPlaneta(LeerNombrePatron(NombreSeguro(puntos)));
+    // A map with no point file is a map of the Earth, with its coasts: only a
+    // point file that names another body takes the Earth's layers away (the
+    // default pattern name "io_pat.txb" names no body at all).
+    const std::string cuerpo = hayPuntos ? BuscarLetraPlaneta(LeerNombrePatron(NombreSeguro(puntos))) : "T";
     if (cuerpo != "T" && cuerpo != "e") {
         AnadirLineaParametro("+", "noEarth");
         mapa.Capas = false;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "astronomy/esfera.h"
 #include "chartdrawing/colorarmonico.h"
@@ -43,6 +46,23 @@ void FuenteCabecera(Lienzo& l) {
     l.Font.Color = ColorDeDispositivo(0xFF0000);
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
+}
+
+// The rows under the flat map (longitude labels, then the colour scale) stand
+// directly under the map when the box leaves room for them there.
+bool HuecoBajoElMapa(const TMapaGlobal& mapa, int th) {
+    const int pie = mapa.CentroY + mapa.AltoMapa / 2;
+    return mapa.Caja.Y + mapa.Caja.Alto - pie >= 2 * th + 2 * std::max(1, th / 4);
+}
+
+// What a map's longitude labels say: the map's own longitude, or on a map of
+// the Earth the geographic longitude, which the map turns by the Greenwich
+// sidereal angle (its coasts are drawn so).
+std::string RotuloLongitud(int grados, bool tierra) {
+    if (!tierra) return std::to_string(grados) + "°"_cp;
+    const int g = ((grados % 360) + 540) % 360 - 180;  // -180..179
+    if (g == 0 || g == -180) return std::to_string(std::abs(g)) + "°"_cp;
+    return std::to_string(std::abs(g)) + "°"_cp + (g > 0 ? "E" : "O");
 }
 
 }  // namespace
@@ -336,8 +356,114 @@ void DibujarLeyendaMapa(TMapaGlobal& mapa) {
     ConservarDispositivo conservar(*mapa.Dispositivo);
     FuenteCabecera(*l);
     const TCajaMapa& c = mapa.Caja;
-    const int alto = (c.Alto - mapa.AltoMapa) / 2 - l->TextHeight("M");
+    // Under the map's longitude labels: one row for them and one for the
+    // class numbers over the legend's columns.
+    const int th = l->TextHeight("M"), gap = std::max(1, th / 4);
+    const int alto = (c.Alto - mapa.AltoMapa) / 2 - 2 * th - 2 * gap;
     DibujarLeyendaClases(mapa, c.X + c.Ancho, c.Y + c.Alto, c.Ancho / 3, alto);
+    RotularLeyendaClases(mapa, c.X + c.Ancho, c.Y + c.Alto, c.Ancho / 3, alto);
+}
+
+void RotularLeyendaClases(TMapaGlobal& mapa, int derecha, int abajo, int ancho, int alto) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l || ancho < 12 || alto <= 0) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    l->Font.Color = ColorDeDispositivo(0);
+    if (alto > ancho * 2.0 / 3.0) alto = Redondear(ancho * 2.0 / 3.0);
+    const int th = l->TextHeight("M"), arriba = abajo - alto;
+    const int cw = Redondear(ancho / 12.0) - 2;
+    for (int k = 1; k <= 12; ++k) {
+        const int x0 = (derecha - ancho) + Redondear((k - 1) / 12.0 * ancho);
+        const std::string n = std::to_string(k);
+        l->TextOut(x0 + cw / 2 - l->TextWidth(n) / 2, arriba - th, n);
+    }
+    // What the columns and rows are: the dominant harmonic (a chart's houses)
+    // or degree (a coefficient table), and its strength from the foot up.
+    const std::string clase = mapa.Casa ? "columna: armónico dominante"_cp : "columna: grado dominante";
+    const std::string fuerza = "color más intenso: dominio más fuerte"_cp;
+    const int x = derecha - ancho - th;
+    l->TextOut(x - l->TextWidth(clase), arriba + alto / 2 - th, clase);
+    l->TextOut(x - l->TextWidth(fuerza), arriba + alto / 2, fuerza);
+}
+
+std::string TituloMapa(const TMapaGlobal& mapa) {
+    std::string t;
+    if (mapa.Casa)
+        t = "Armónico dominante de la carta vista desde cada lugar"_cp;
+    else if (mapa.Dominante)
+        t = "Grado dominante de la suma de los términos de "_cp + mapa.ArchivoCoeficientes;
+    else if (mapa.ConCoeficientes)
+        t = "Suma de los términos de "_cp + mapa.ArchivoCoeficientes;
+    else
+        t = "Término armónico de grado "_cp + std::to_string(mapa.N) + " y orden " + std::to_string(mapa.M);
+    if (!mapa.Globo && !mapa.GloboDoble && mapa.Capas) t += ", con la Tierra a la hora de la carta";
+    return t;
+}
+
+void DibujarTituloMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l) return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    l->Font.Color = ColorDeDispositivo(0);
+    const int th = l->TextHeight("M"), gap = std::max(1, th / 4);
+    const int y = mapa.CentroY - mapa.AltoMapa / 2 - th - gap;
+    if (y < mapa.Caja.Y) return;  // the map fills the box: the header lines over it must do
+    l->TextOut(mapa.CentroX - mapa.AnchoMapa / 2, y, TituloMapa(mapa));
+}
+
+void DibujarCoordenadasMapa(TMapaGlobal& mapa) {
+    Lienzo* l = LienzoDe(mapa);
+    if (!l || mapa.Globo || mapa.GloboDoble || mapa.Polares || mapa.Volteado || mapa.AnchoMapa < 60 ||
+        mapa.AltoMapa < 30)
+        return;
+    ConservarDispositivo conservar(*mapa.Dispositivo);
+    FuenteCabecera(*l);
+    l->Font.Color = ColorDeDispositivo(0);
+    l->Pen.Color = ColorDeDispositivo(0);
+    l->Pen.Ancho = 1;
+    l->Pen.Estilo = EstiloPluma::Solida;
+    const int th = l->TextHeight("M"), gap = std::max(1, th / 4), marca = std::max(3, th / 3);
+    const int x0 = mapa.CentroX - mapa.AnchoMapa / 2, y0 = mapa.CentroY - mapa.AltoMapa / 2;
+    const int x1 = x0 + mapa.AnchoMapa, y1 = y0 + mapa.AltoMapa;
+    // Labels that fall inside the map stand on a white ground.
+    auto rotulo = [&](int x, int y, const std::string& t, bool dentro) {
+        l->Fondo = dentro ? ModoFondo::Opaco : ModoFondo::Transparente;
+        l->TextOut(x, y, t);
+    };
+    // Latitude every 30 degrees, inside the map's left edge.
+    for (int lat = -60; lat <= 60; lat += 30) {
+        const int y = y0 + Redondear((90.0 - lat) * mapa.AltoMapa / 180.0);
+        l->MoveTo(x0, y);
+        l->LineTo(x0 + marca, y);
+        const std::string t = std::to_string(std::abs(lat)) + "°"_cp + (lat > 0 ? "N" : lat < 0 ? "S" : "");
+        rotulo(x0 + marca + 1, y - th / 2, t, true);
+    }
+    // Longitude every 30 degrees, labels every 60: geographic on a map of the
+    // Earth (the map is turned by the Greenwich sidereal angle), else the map's own.
+    const bool tierra = mapa.Capas;
+    const bool debajo = HuecoBajoElMapa(mapa, th);
+    const int yRotulo = debajo ? y1 + gap : y1 - marca - th;
+    std::vector<std::pair<int, std::string>> rotulos;
+    for (int k = 0; k < 12; ++k) {
+        const int grados = tierra ? -180 + 30 * k : 30 * k;
+        const double enMapa = tierra ? NormalizarGrados(grados + mapa.SideralGreenwich) : grados;
+        const int x = x0 + Redondear(enMapa * mapa.AnchoMapa / 360.0);
+        l->MoveTo(x, y1);
+        l->LineTo(x, y1 - marca);
+        if (((grados % 60) + 60) % 60 == 0) rotulos.push_back({x, RotuloLongitud(grados, tierra)});
+    }
+    std::sort(rotulos.begin(), rotulos.end());
+    int finRotulo = x0 - th;
+    for (const auto& [x, t] : rotulos) {
+        const int w = l->TextWidth(t);
+        const int xt = std::clamp(x - w / 2, x0, x1 - w);
+        if (xt < finRotulo + th / 2) continue;
+        rotulo(xt, yRotulo, t, !debajo);
+        finRotulo = xt + w;
+    }
+    l->Fondo = ModoFondo::Transparente;
 }
 
 // ---- Texts ---------------------------------------------------------------------------------------
@@ -390,7 +516,10 @@ void DibujarEscalaColorMapa(TMapaGlobal& mapa) {
     l->Font.Color = ColorDeDispositivo(0);
     const int th = l->TextHeight("M"), gap = th / 4, piezas = 20, paso = std::max(3, th / 2);
     const TCajaMapa& c = mapa.Caja;
-    const int y = c.Y + c.Alto + gap + th;
+    // Under the map's longitude labels when the box has room there, else on
+    // the second row under the box (the first holds the summary).
+    const bool hueco = !mapa.Globo && HuecoBajoElMapa(mapa, th);
+    const int y = hueco ? mapa.CentroY + mapa.AltoMapa / 2 + 2 * gap + th : c.Y + c.Alto + gap + th;
     char texto[48];
     std::snprintf(texto, sizeof texto, "%.4g", mapa.Minimo);
     l->TextOut(c.X, y, texto);
@@ -405,7 +534,8 @@ void DibujarEscalaColorMapa(TMapaGlobal& mapa) {
         x += paso;
     }
     l->Brush = brocha;
-    std::snprintf(texto, sizeof texto, "%.4g  valor de la suma", mapa.Maximo);
+    std::snprintf(texto, sizeof texto, mapa.ConCoeficientes ? "%.4g  valor de la suma" : "%.4g  valor del término"_cp,
+                  mapa.Maximo);
     l->TextOut(x + th / 2, y, texto);
 }
 

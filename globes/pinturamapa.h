@@ -62,7 +62,23 @@ void DibujarCabeceraMapa(TMapaGlobal& mapa);
 // Range, power, mode title and term selection (style "m").
 void DibujarResumenMapa(TMapaGlobal& mapa);
 // The key of the cell colours of a map of sums: twenty swatches from the
-// lowest to the highest value, on the second line under the box.
+// lowest to the highest value, under the map's longitude labels when the box
+// has room there, else on the second line under the box.
 void DibujarEscalaColorMapa(TMapaGlobal& mapa);
+// The class numbers over the legend's twelve columns and what the columns
+// and the colour strength mean, left of the legend (same box as the legend).
+void RotularLeyendaClases(TMapaGlobal& mapa, int derecha, int abajo, int ancho, int alto);
+// Latitude (every 30 degrees, inside the left edge) and longitude (ticks every
+// 30, labels every 60, under the map or inside its foot) of the flat map;
+// geographic longitudes on a map of the Earth, which the Greenwich sidereal
+// angle turns, else the map's own. Not on the globe, the polar diagrams or a
+// map turned to the chart's pole.
+void DibujarCoordenadasMapa(TMapaGlobal& mapa);
+// What the map shows, in words: the single term's degree and order, the
+// coefficient file summed, or the dominant mode; on a flat map of the Earth,
+// that the Earth stands as at the chart's time.
+std::string TituloMapa(const TMapaGlobal& mapa);
+// The title over the map, when the box leaves a row there.
+void DibujarTituloMapa(TMapaGlobal& mapa);
 // Releases the coefficient and Legendre tables ("legend.bas" with style "d").
 void LiberarTablasArmonicas(TMapaGlobal& mapa);

@@ -242,8 +242,10 @@ void DibujarArchivoPuntos(TMapaGlobal& mapa, bool cargar, bool anillos, const st
         l->TextOut(derecha - l->TextWidth(a.TituloB), arriba - (5 * th) / 2, a.TituloB);
         l->TextOut(derecha - l->TextWidth(a.TituloC), arriba - (3 * th) / 2, a.TituloC);
     }
-    const int radio = DecimasMmAPixeles(7);
-    const TColor pluma = ColorHsb(120, 1, 1), relleno = ColorHsb(60, 1, 1);
+    // A yellow disc with a dark green rim, at least 5 pixels across the
+    // radius: the point must stand out from the map's pale and yellow cells.
+    const int radio = std::max(DecimasMmAPixeles(7), 5);
+    const TColor pluma = ColorHsb(120, 1, 0.45), relleno = ColorHsb(60, 1, 1);
     for (TPuntoArchivoMapa p : a.Puntos) {
         if (mapa.Volteado) Voltear(p.Longitud, p.Latitud);
         if (cargar) {
@@ -261,11 +263,12 @@ void DibujarArchivoPuntos(TMapaGlobal& mapa, bool cargar, bool anillos, const st
         } else {
             s = PuntoMapaPlano(mapa, p.Longitud, p.Latitud);
         }
-        DibujarElipseLlena(*l, s.x, s.y, radio, radio, ColorDeFondo(relleno), ColorDeDispositivo(pluma), 1);
+        // The rings first, so that the point's disc stays on top of them.
         if (anillos && !mapa.Globo) {
             DibujarAnillosArmonicos(mapa, true, n, p.Latitud, p.Longitud, 5 * DecimasMmAPixeles(1), 0x00FFFF);
             DibujarAnillosArmonicos(mapa, false, n, p.Latitud, p.Longitud, DecimasMmAPixeles(1), 0x000000);
         }
+        DibujarElipseLlena(*l, s.x, s.y, radio, radio, ColorDeFondo(relleno), ColorDeDispositivo(pluma), 2);
     }
 }
 
@@ -368,6 +371,8 @@ void DibujarMapaCalculado(TMapaGlobal& mapa) {
     DibujarEscalaColorMapa(mapa);
     LiberarTablasArmonicas(mapa);
     DibujarSuperposicionesMapa(mapa);
+    DibujarCoordenadasMapa(mapa);
+    DibujarTituloMapa(mapa);
 }
 
 // ---- Polar diagrams --------------------------------------------------------------------------

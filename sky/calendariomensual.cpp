@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "foundations/calendario.h"
@@ -73,6 +75,80 @@ void TextoSobreBlanco(Lienzo& l, int x, int y, int arribaBlanco, const std::stri
     l.Rectangle(x - medioM, arribaBlanco, x + ancho + medioM, arribaBlanco + alto);
     l.Fondo = ModoFondo::Transparente;
     l.TextOut(x, y, texto);
+}
+
+// Right under the month's last week, the weekday of each column (Monday
+// first); then the key of the bands. Letters of at least 11 pixels unless
+// the box shrinks the canvas below three quarters. The key's items flow
+// into lines across the grid's width; a month of six weeks, whose first week
+// begins late, has the key in the empty cells of that first week instead.
+void DibujarDiasYClave(TLienzoUnidades& u, const TColor* ranura, int ultimaFila, long long posicionDia1) {
+    Lienzo& l = u.L;
+    const double f = u.f;
+    // "\341" (octal) is a with acute accent: a hex escape would run on into the "ba" after it.
+    static const char* const kDias[7] = {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\341bado",
+                                         "domingo"};
+    const int letra = f >= 0.75 ? std::max(u.Pixeles(9), 11) : u.Pixeles(9);
+    const int yDias = Abajo(ultimaFila) + 4;
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = true;
+    l.Font.FijarHeight(letra);
+    for (int col = 0; col < 7; ++col) {
+        const int x = u.X((Izquierda(col) + Derecha(col)) / 2) - l.TextWidth(kDias[col]) / 2;
+        TextoSobreBlanco(l, x, u.Y(yDias), u.Y(yDias), kDias[col], letra);
+    }
+    // The key's items (a swatch, or none, and a text), their widths in units.
+    struct Pieza {
+        int ranura;  // -1: no swatch
+        std::string texto;
+    };
+    std::vector<Pieza> piezas{{-1, "Luna con:"}};
+    for (const TFamiliaCalendario& fam : FamiliasCalendario) {
+        std::string nombre = NombreCuerpoDeLetra(fam.Letra);
+        nombre.erase(nombre.find_last_not_of(' ') + 1);
+        if (nombre.rfind("El ", 0) == 0 || nombre.rfind("La ", 0) == 0) nombre.erase(0, 3);
+        piezas.push_back({fam.RanuraLinea, nombre});
+    }
+    piezas.push_back({-1, "lleno: antes del aspecto, damero: despu\xE9s"});
+    const int lado = static_cast<int>(std::ceil(letra * 0.7 / f)), paso = static_cast<int>(std::ceil((letra + 3) / f));
+    auto ancho = [&](const Pieza& p) {
+        return (p.ranura >= 0 ? lado + 3 : 0) + static_cast<int>(std::ceil(l.TextWidth(p.texto) / f)) + 6;
+    };
+    // Where the lines go: the empty first-week cells of a six-week month
+    // when they hold them, else under the weekday names.
+    int x0 = 10, x1 = Derecha(6), y = yDias + paso;
+    // Day 1 at position p from the Monday before it: the first week's cells
+    // before it are empty, the whole week when it falls in the second.
+    const int libres = posicionDia1 >= 7 ? 7 : static_cast<int>(posicionDia1);
+    if (ultimaFila >= 5 && libres >= 3) {
+        int lineas = 1, x = 10;
+        const int fin = libres == 7 ? Derecha(6) : Izquierda(libres) - 6;
+        for (const Pieza& p : piezas) {
+            if (x + ancho(p) > fin && x > 10) ++lineas, x = 10;
+            x += ancho(p);
+        }
+        if (x <= fin && Arriba(0) + 4 + lineas * paso <= Abajo(0)) {
+            x1 = fin;
+            y = Arriba(0) + 4;
+        }
+    }
+    int x = x0;
+    for (const Pieza& p : piezas) {
+        if (x + ancho(p) > x1 && x > x0) {
+            x = x0;
+            y += paso;
+        }
+        if (p.ranura >= 0) {
+            l.Pen.Color = ranura[15];
+            l.Pen.Ancho = 1;
+            l.Brush.Color = ranura[p.ranura];
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Rectangle(u.X(x), u.Y(y + 1), u.X(x + lado), u.Y(y + 1 + lado));
+            x += lado + 3;
+        }
+        TextoSobreBlanco(l, u.X(x), u.Y(y), u.Y(y), p.texto, letra);
+        x += ancho(p) - (p.ranura >= 0 ? lado + 3 : 0);
+    }
 }
 
 bool EnDistancias(const char* distancias, int n) {
@@ -157,6 +233,7 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     const int w = Modulo(Round(d1 - 1), 7) + 1;
     const double origen = d1 - w;  // the Monday strictly before day 1
 
+    int ultimaFila = 0;
     for (int d = 1; d <= 31; ++d) {
         const double dd = FechaANumeroDia(ano, mes, d, 0, 0, 0);
         std::int32_t a, m, di, h, mi, se;
@@ -165,6 +242,7 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
         const long long desde = Round(dd - origen);
         const int col = Modulo(desde, 7);
         const int fila = static_cast<int>(desde / 7);
+        ultimaFila = std::max(ultimaFila, fila);
         const int L = Izquierda(col), R = Derecha(col), T = Arriba(fila), B = Abajo(fila);
         const int M = (T + B) / 2;
 
@@ -206,35 +284,6 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     char titulo[64];
     std::snprintf(titulo, sizeof titulo, "%s de %4d", NombresDeMeses[mes], ano);
     TextoSobreBlanco(l, u.X(10), u.Y(5), u.Y(5), titulo, u.Pixeles(11));
-
-    // Below the weeks: the weekday of each column (Monday first) and the key of the bands.
-    // "\341" (octal) is a with acute accent: a hex escape would run on into the "ba" after it.
-    static const char* const kDias[7] = {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\341bado",
-                                         "domingo"};
-    const int yDias = Abajo(5) + 4, yClave = yDias + 14;
-    for (int col = 0; col < 7; ++col) {
-        l.Font.Nombre = "Courier New";
-        l.Font.FijarHeight(u.Pixeles(9));
-        const int x = u.X((Izquierda(col) + Derecha(col)) / 2) - l.TextWidth(kDias[col]) / 2;
-        TextoSobreBlanco(l, x, u.Y(yDias), u.Y(yDias), kDias[col], u.Pixeles(9));
-    }
-    int x = 10;
-    auto texto = [&](const std::string& t) {
-        TextoSobreBlanco(l, u.X(x), u.Y(yClave), u.Y(yClave), t, u.Pixeles(9));
-        x += static_cast<int>(std::ceil(l.TextWidth(t) / f)) + 6;
-    };
-    texto("Luna con:");
-    for (const TFamiliaCalendario& f : FamiliasCalendario) {
-        l.Pen.Color = ranura[15];
-        l.Pen.Ancho = 1;
-        l.Brush.Color = ranura[f.RanuraLinea];
-        l.Brush.Estilo = EstiloBrocha::Solida;
-        l.Rectangle(u.X(x), u.Y(yClave + 1), u.X(x + 8), u.Y(yClave + 9));
-        x += 11;
-        std::string nombre = NombreCuerpoDeLetra(f.Letra);
-        nombre.erase(nombre.find_last_not_of(' ') + 1);
-        if (nombre.rfind("El ", 0) == 0 || nombre.rfind("La ", 0) == 0) nombre.erase(0, 3);
-        texto(nombre);
-    }
-    texto("l\xEDnea: antes del aspecto, damero: despu\xE9s");
+    DibujarDiasYClave(u, ranura, ultimaFila, Round(d1 - origen));
 }
+

@@ -26,6 +26,7 @@
 #include "foundations/minimoscuadrados.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
+#include "foundations/tablasnombres.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -294,11 +295,147 @@ struct TFiguraDanza {
     bool Rectangular() const { return Estilo[0] == 'r'; }
 };
 
+// The face at the size whose height reaches `altura`, on the figure's own
+// canvas; texts never go below 7 points, where a small box would make them
+// unreadable.
 void FijarFuente(Lienzo& l, const std::string& cara, double altura, bool negrita) {
-    TamanoDeLetraParaAltura(cara, altura);
+    const int puntos = std::max(TamanoDeLetraParaAltura(cara, altura), static_cast<int>(EscalarAPixeles(7)));
     l.Font.Nombre = cara;
+    l.Font.FijarSize(puntos);
     l.Font.Negrita = negrita;
     l.Font.Escapamiento = 0;
+}
+
+// What a quantity code names, for the keys and axis names: "T" the time
+// through the date range; a body's letter its name; any other code itself.
+std::string NombreCantidad(const std::string& codigo) {
+    if (codigo == "T") return "tiempo";
+    if (codigo.size() == 1) {
+        std::string n = Recortar(NombreCuerpoDeLetra(codigo[0]));
+        if (n.rfind("El ", 0) == 0) return "longitud del " + n.substr(3) + " (°)"_cp;
+        if (n.rfind("La ", 0) == 0) return "longitud de la " + n.substr(3) + " (°)"_cp;
+        if (!n.empty()) return "longitud de " + n + " (°)"_cp;
+    }
+    return codigo + " (°)"_cp;
+}
+
+// The value of a quantity at a fraction (0..1) of its axis: a date for "T",
+// else degrees.
+std::string ValorEnEje(const std::string& codigo, double fraccion, double d1, double d2) {
+    if (codigo == "T") return FechaATexto(d1 + fraccion * (d2 - d1) + 1.0 / 86400);
+    return std::to_string(static_cast<int>(Round(360 * fraccion))) + "°"_cp;
+}
+
+// The key of the marker colours: the hue runs over the date range for "T"
+// (180 at the first date to 390 at the last), else over the quantity's
+// 0..360 degrees. Three rows in the box (x, y, width): the name, the colour
+// bar, and the values at its two ends.
+template <class Tono>
+void DibujarClaveColor(Lienzo& l, const std::string& titulo, const std::string& a, const std::string& b, Tono tono,
+                       int x, int y, int ancho) {
+    const int th = l.TextHeight("M");
+    l.Font.Color = ColorDeDispositivo(0);
+    l.TextOut(x, y, titulo);
+    const TBrocha brocha = l.Brush;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    constexpr int piezas = 24;
+    for (int k = 0; k < piezas; ++k) {
+        l.Brush.Color = ColorDeDispositivo(ColorHsb(tono((k + 0.5) / piezas), 1, 1));
+        l.FillRect({x + ancho * k / piezas, y + th + 1, x + ancho * (k + 1) / piezas, y + 2 * th - 1});
+    }
+    l.Brush = brocha;
+    l.TextOut(x, y + 2 * th, a);
+    l.TextOut(std::max(x + l.TextWidth(a + " "), x + ancho - l.TextWidth(b)), y + 2 * th, b);
+}
+
+void DibujarClaveColorDanza(Lienzo& l, const std::string& codigo, double d1, double d2, int x, int y, int ancho) {
+    DibujarClaveColor(
+        l, "Color: " + NombreCantidad(codigo), ValorEnEje(codigo, 0, d1, d2), ValorEnEje(codigo, 1, d1, d2),
+        [&](double t) { return codigo == "T" ? 180 + 210 * t : 360 * t; }, x, y, ancho);
+}
+
+// The density map's key: the hue of a cell's mean value, from the lowest
+// (hue 180) through the overall mean (90) to the highest (0).
+void DibujarClaveDensidad(Lienzo& l, int x, int y, int ancho) {
+    DibujarClaveColor(
+        l, "Color: valor medio de la celda", "menor", "mayor", [](double t) { return 180 - 180 * t; }, x, y, ancho);
+    const std::string media = "media";
+    l.TextOut(x + ancho / 2 - l.TextWidth(media) / 2, y + 2 * l.TextHeight("M"), media);
+}
+
+// The polar figure's radial scale: each grid circle labelled with the Y
+// quantity it stands for, just inside it on the upward spoke, on a white ground.
+void RotularCirculosDanza(Lienzo& l, const TFiguraDanza& f, const std::string& codigo, double d1, double d2) {
+    l.Font.Color = ColorDeDispositivo(0);
+    const ModoFondo fondo = l.Fondo;
+    const TBrocha brocha = l.Brush;
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    for (int i = 0; i <= 4; ++i) {
+        const int r = R(f.Radio0 + i * f.Radio / 4.0);
+        l.TextOut(f.cx + 2, f.cy - r + 1, ValorEnEje(codigo, i / 4.0, d1, d2));
+    }
+    l.Fondo = fondo;
+    l.Brush = brocha;
+}
+
+// The rectangular figure's axes: tick values every quarter (three grid cells)
+// under the square and left of it, the axis names under the values, and the
+// colour key at the right of the names' row.
+void RotularEjesDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res, double d1, double d2) {
+    l.Font.Color = ColorDeDispositivo(0);
+    const int th = l.TextHeight("M"), abajo = f.Arriba + f.Lado;
+    for (int i = 0; i <= 4; ++i) {
+        const std::string x = ValorEnEje(res.CodigoX, i / 4.0, d1, d2);
+        const int px = f.Izquierda + R(i * f.Lado / 4.0);
+        l.TextOut(std::clamp(px - l.TextWidth(x) / 2, f.Izquierda, f.Izquierda + f.Lado - l.TextWidth(x)), abajo + 2, x);
+        const std::string y = ValorEnEje(res.CodigoY, i / 4.0, d1, d2);
+        const int py = f.Arriba + f.Lado - R(i * f.Lado / 4.0);
+        l.TextOut(f.Izquierda - 3 - l.TextWidth(y), std::clamp(py - th / 2, f.Arriba, abajo - th), y);
+    }
+    const std::string nombres = "X: " + NombreCantidad(res.CodigoX) + "   Y: " + NombreCantidad(res.CodigoY);
+    l.TextOut(f.Izquierda, abajo + 2 + th, nombres);
+}
+
+// The scales and keys of the figure in the result texts' face: the axes of
+// the rectangular figure with the colour key under its right end; the
+// circles' values of the polar figure (with its grid) and the colour key in
+// the corner left below the circle, where no sample falls. Markers that take
+// no hue of the colour quantity ("z", and none for "/" and "\") get no key.
+void DibujarEscalasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res, double d1, double d2) {
+    const TFuente fuente = l.Font;
+    FijarFuente(l, "Arial", f.Lado * f.f / 75.0, false);
+    const int th = l.TextHeight("M");
+    const char m = f.Estilo[1];
+    const bool clave = m != 'z' && m != '/' && m != '\\' && !res.CodigoColor.empty();
+    const int anchoClave = std::max({l.TextWidth("Color: " + NombreCantidad(res.CodigoColor)),
+                                     l.TextWidth(ValorEnEje(res.CodigoColor, 0, d1, d2) + "  " +
+                                                 ValorEnEje(res.CodigoColor, 1, d1, d2)),
+                                     6 * th});
+    if (f.Rectangular()) {
+        RotularEjesDanza(l, f, res, d1, d2);
+        if (clave) DibujarClaveColorDanza(l, res.CodigoColor, d1, d2, f.Izquierda + f.Lado - anchoClave,
+                                          f.Arriba + f.Lado + 2 + th, anchoClave);
+        const int anchoDensidad = l.TextWidth("Color: valor medio de la celda");
+        if (m == '/' || m == '\\')
+            DibujarClaveDensidad(l, f.Izquierda + f.Lado - anchoDensidad, f.Arriba + f.Lado + 2 + th, anchoDensidad);
+    } else {
+        const bool polar = f.Estilo[0] == 'U' || f.Estilo[0] == 'u';
+        if (polar && f.Estilo[2] == 'r') RotularCirculosDanza(l, f, res.CodigoY, d1, d2);
+        const double ro = f.Radio0 + f.Radio, alto = 3 * th + 2;
+        const double libre = ro - alto > 0 ? ro - std::sqrt(ro * ro - (ro - alto) * (ro - alto)) : 0;
+        if (clave && anchoClave <= libre)
+            DibujarClaveColorDanza(l, res.CodigoColor, d1, d2, f.cx - R(ro), f.cy + R(ro) - R(alto), anchoClave);
+    }
+    l.Font = fuente;
+}
+
+// Room left of and under the rectangular figure for its axis labels.
+int MargenIzquierdoDanza(Lienzo& l, const TResultadoDanza& res, double d1, double d2) {
+    int ancho = 0;
+    for (int i = 0; i <= 4; ++i) ancho = std::max(ancho, l.TextWidth(ValorEnEje(res.CodigoY, i / 4.0, d1, d2)));
+    return ancho + 4;
 }
 
 void TextoAlineadoDerecha(Lienzo& l, int derecha, int y, const std::string& t) {
@@ -411,6 +548,151 @@ void DibujarMuestra(TFiguraDanza& g, TEnlacesDanza& e, int numero, double X, dou
     }
     }
     if (g.Enlace != 0) EnlazarMuestra(g, e, px, py, a, r, fecha);
+}
+
+// The grid: grey circles, spokes and sign glyphs of the polar figure, or the
+// green 12 x 12 grid of the rectangular one.
+void DibujarRejillaDanza(Lienzo& l, const TFiguraDanza& f, bool polar) {
+    const int izquierda = f.Izquierda, arriba = f.Arriba, lado = f.Lado;
+    if (polar) {
+        const TColor gris = ColorHsb(120, 0, 0.75);
+        for (int i = 0; i <= 4; ++i)
+            DibujarCirculo(l, f.cx, f.cy, R(f.Radio0 + i * f.Radio / 4.0), -1, gris, DecimasMmAPixeles(2));
+        const TPluma p = l.Pen;
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Pen.Color = ColorDeDispositivo(gris);
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * 30.0 * kPi / 180.0;
+            l.MoveTo(f.cx + R(f.Radio0 * std::cos(a)), f.cy - R(f.Radio0 * std::sin(a)));
+            l.LineTo(f.cx + R((f.Radio0 + f.Radio) * std::cos(a)), f.cy - R((f.Radio0 + f.Radio) * std::sin(a)));
+        }
+        l.Pen = p;
+        for (int i = 0; i < 12; ++i) {
+            const double a = (i + 6.5) * 30.0 * kPi / 180.0, rr = 0.875 * f.Radio + f.Radio0;
+            EstamparSimbolo(i + 1, f.cx + R(rr * std::cos(a)), f.cy - R(rr * std::sin(a)), R(f.Radio / 5.0),
+                            ColorHsb(i * 30.0, 0, 0.85), l);
+        }
+        return;
+    }
+    const TPluma p = l.Pen;
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(120, 1, 1));
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    for (int i = 0; i <= 12; ++i) {
+        const int x = izquierda + R(i * lado / 12.0), y = arriba + R(i * lado / 12.0);
+        l.MoveTo(x, arriba);
+        l.LineTo(x, arriba + lado);
+        l.MoveTo(izquierda, y);
+        l.LineTo(izquierda + lado, y);
+    }
+    l.Pen = p;
+}
+
+// The element's whole box, in pixels.
+struct TCajaDanza {
+    int X = 0, Y = 0, Ancho = 0, Alto = 0;
+};
+
+// The figure's geometry in the element's box: the header
+// rows take twice the first face's height; the square's side is the smaller
+// of the width and the height left ("\\" keeps the upper half of the box for
+// it); the rectangular figure leaves room left of it for the Y values and
+// under it for the X values, the axis names and the colour key; "U" leaves
+// the inner quarter of the radius empty.
+TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResultadoDanza& res, double d1, double d2,
+                              const TCajaDanza& caja) {
+    TFiguraDanza f;
+    f.L = &l;
+    f.Estilo = estilo;
+    f.CodigoY = res.CodigoY;
+    int izquierda = caja.X, arriba = caja.Y, ancho = caja.Ancho, alto = caja.Alto;
+    const int h0 = alto;
+    if (estilo[1] == '\\') alto /= 2;
+    FijarFuente(l, "Arial", ancho * FactorLetras() / 44.44, false);
+    const int h2 = R(2.0 * l.TextHeight("M"));
+    arriba += h2;
+    alto -= h2;
+    int lado = std::max(1, std::min(ancho, alto));
+    if (estilo[0] == 'r') {
+        FijarFuente(l, "Arial", lado * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
+        const int margen = MargenIzquierdoDanza(l, res, d1, d2), th = l.TextHeight("M");
+        izquierda += margen;
+        ancho -= margen;
+        lado = std::max(1, std::min(ancho, alto - 4 * th - 4));
+    }
+    f.Izquierda = izquierda;
+    f.Arriba = arriba;
+    f.Lado = lado;
+    f.cx = izquierda + lado / 2;
+    f.cy = arriba + (h0 - h2) / 2;
+    f.Radio = lado / 2;
+    if (estilo[0] == 'U') {
+        f.Radio0 = R(f.Radio * 0.25);
+        f.Radio -= f.Radio0;
+    }
+    f.Umbral = res.CodigoY == "T" ? -1.0 : f.Radio / 3.0;
+    f.f = std::clamp(FactorLetras(), 1.0, 1.5);
+    return f;
+}
+
+// The two header lines over the figure: the dates, the options' prefixes with
+// the cycles code and the style; the quantities on the axes and in the colour.
+void DibujarCabeceraDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res, const std::string& codigo,
+                          double d1, double d2, const std::string& coordCalculo,
+                          const std::string& coordPresentacion) {
+    TOpcionesCarta calculo = OpcionesCarta, presentacion = OpcionesCarta;
+    calculo.Helio = Recortar(coordCalculo) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
+    presentacion.Helio = Recortar(coordPresentacion) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
+    const bool polar = f.Estilo[0] == 'U' || f.Estilo[0] == 'u';
+    const std::string etiquetaY = polar ? "Radial:" : "Y:";
+    const std::string etiquetaX = polar ? "Angular:" : "X:";
+    FijarFuente(l, "Arial", f.Lado * f.f / 66.66, true);
+    l.Font.Color = ColorDeDispositivo(255);
+    const int h = l.TextHeight("M");
+    const std::string linea1 = FechaATexto(d1 + 1.0 / 86400) + "  " + FechaATexto(d2 + 1.0 / 86400) + "   " +
+                               PrefijoDeOpciones(calculo).substr(0, 12) + codigo + " / " +
+                               PrefijoDeOpciones(presentacion).substr(0, 12) + f.Estilo;
+    // An empty code (a sheet that names no quantity) says so rather than leave a blank.
+    auto codigo2 = [](const std::string& c) { return c.empty() ? std::string("(ninguna)") : c; };
+    const std::string linea2 = etiquetaY + codigo2(res.CodigoY) + " / " + etiquetaX + codigo2(res.CodigoX) +
+                               "\t   Color:" + codigo2(res.CodigoColor);
+    l.TextOut(f.Izquierda, f.Arriba - R(1.12 * h), linea1);
+    l.TextOut(f.Izquierda, f.Arriba - R(2.24 * h), linea2);
+}
+
+// The result texts (periods), right-aligned at `derecha`: the box's right
+// edge, so that over a square narrower than the box (the spectrum's half, a
+// wide box) they stand clear of the header lines.
+void EscribirTextosResultadoDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res, int derecha) {
+    FijarFuente(l, "Arial", f.Lado * f.f / 75.0, false);
+    l.Font.Color = ColorDeDispositivo(0xFF0000);
+    const int h = l.TextHeight("M");
+    const double alturas[3] = {1.12, 2.12, 3.24};
+    for (std::size_t i = 0; i < res.TextosResultado.size() && i < 3; ++i)
+        TextoAlineadoDerecha(l, derecha, f.Arriba - R(alturas[i] * h), res.TextosResultado[i]);
+}
+
+// The density map ("/"), or the spectrum in the box's lower half with its
+// filtered map and "waltz.fur" ("\\").
+void DibujarMapasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res, TCeldasDanza& celdas,
+                       const TLimitesDanza& lim, int g, double d1, double d2, const TCajaDanza& caja) {
+    const int izquierda = caja.X, arriba = caja.Y, ancho = caja.Ancho, alto = caja.Alto;
+    if (f.Estilo[1] == '/') DibujarMapaDensidad(celdas, lim.n, f.Izquierda, f.Arriba, f.Lado, l);
+    if (f.Estilo[1] != '\\') return;
+    TRejillaCompleja rejilla;
+    ReservarRejillaCompleja(rejilla);
+    TablaARejilla(celdas, lim.n, rejilla);
+    TransformarFourier2D(rejilla, lim.n, lim.n, 1);
+    // The lower half of the box: from the box's own top, not the top the
+    // header lines moved down (from there its lowest row ran past the box's foot).
+    const int mitad = alto / 2;
+    DibujarEspectroDanza(rejilla, lim, izquierda, arriba + mitad, ancho, alto - mitad, l);
+    const std::string titulo = " " + res.Ciclos + " " + res.CodigoX + res.CodigoY + "  " +
+                               FechaATexto(d1 + 1.0 / 86400) + " -> " + FechaATexto(d2 + 1.0 / 86400);
+    FiltrarEspectro2D(rejilla, lim.n, lim.n, g, g, true, "waltz.fur", titulo);
+    TransformarFourier2D(rejilla, lim.n, lim.n, -1);
+    RejillaATabla(rejilla, lim.n, celdas);
+    DibujarMapaDensidad(celdas, lim.n, f.Izquierda, f.Arriba, f.Lado, l);
+    LiberarRejillaCompleja(rejilla);
 }
 
 // Sets the heliocentric flag of the current options from a coordinate answer.
@@ -559,89 +841,22 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     const TBrocha brochaGuardada = l.Brush;
     const ModoFondo fondoGuardado = l.Fondo;
     l.Fondo = ModoFondo::Transparente;
-    TFiguraDanza f;
-    f.L = &l;
-    f.Estilo = estiloTexto;
+    const TCajaDanza caja{izquierda, arriba, ancho, alto};
+    TFiguraDanza f = MedirFiguraDanza(l, estiloTexto, res, d1, d2, caja);
     f.ValorMayor = valorMayor;
     f.Enlace = span == 0 ? 0 : (L < 0 ? -span : span);
-    f.CodigoY = res.CodigoY;
-    const int h0 = alto;
-    const int altoCaja = alto;
-    if (estiloTexto[1] == '\\') alto /= 2;
-    FijarFuente(l, "Arial", ancho * FactorLetras() / 44.44, false);
-    const int h2 = R(2.0 * l.TextHeight("M"));
-    arriba += h2;
-    alto -= h2;
-    const int lado = std::max(1, std::min(ancho, alto));
-    f.Izquierda = izquierda;
-    f.Arriba = arriba;
-    f.Lado = lado;
-    f.cx = izquierda + lado / 2;
-    f.cy = arriba + (h0 - h2) / 2;
-    f.Radio = lado / 2;
-    if (estiloTexto[0] == 'U') {
-        f.Radio0 = R(f.Radio * 0.25);
-        f.Radio -= f.Radio0;
-    }
-    f.Umbral = res.CodigoY == "T" ? -1.0 : f.Radio / 3.0;
-    f.f = std::clamp(FactorLetras(), 1.0, 1.5);
-    const bool polar = estiloTexto[0] == 'U' || estiloTexto[0] == 'u';
-    const std::string etiquetaY = polar ? "Radial:" : "Y:";
-    const std::string etiquetaX = polar ? "Angular:" : "X:";
-    if (estiloTexto[2] == 'r') {
-        if (polar) {
-            const TColor gris = ColorHsb(120, 0, 0.75);
-            for (int i = 0; i <= 4; ++i)
-                DibujarCirculo(l, f.cx, f.cy, R(f.Radio0 + i * f.Radio / 4.0), -1, gris, DecimasMmAPixeles(2));
-            const TPluma p = l.Pen;
-            l.Pen.Ancho = DecimasMmAPixeles(2);
-            l.Pen.Color = ColorDeDispositivo(gris);
-            for (int i = 0; i < 12; ++i) {
-                const double a = i * 30.0 * kPi / 180.0;
-                l.MoveTo(f.cx + R(f.Radio0 * std::cos(a)), f.cy - R(f.Radio0 * std::sin(a)));
-                l.LineTo(f.cx + R((f.Radio0 + f.Radio) * std::cos(a)), f.cy - R((f.Radio0 + f.Radio) * std::sin(a)));
-            }
-            l.Pen = p;
-            for (int i = 0; i < 12; ++i) {
-                const double a = (i + 6.5) * 30.0 * kPi / 180.0, rr = 0.875 * f.Radio + f.Radio0;
-                EstamparSimbolo(i + 1, f.cx + R(rr * std::cos(a)), f.cy - R(rr * std::sin(a)), R(f.Radio / 5.0),
-                                ColorHsb(i * 30.0, 0, 0.85), l);
-            }
-        } else {
-            const TPluma p = l.Pen;
-            l.Pen.Color = ColorDeDispositivo(ColorHsb(120, 1, 1));
-            l.Pen.Ancho = DecimasMmAPixeles(1);
-            for (int i = 0; i <= 12; ++i) {
-                const int x = izquierda + R(i * lado / 12.0), y = arriba + R(i * lado / 12.0);
-                l.MoveTo(x, arriba);
-                l.LineTo(x, arriba + lado);
-                l.MoveTo(izquierda, y);
-                l.LineTo(izquierda + lado, y);
-            }
-            l.Pen = p;
-        }
-    }
-    // Header.
-    TOpcionesCarta calculo = OpcionesCarta, presentacion = OpcionesCarta;
-    calculo.Helio = Recortar(coordCalculo) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
-    presentacion.Helio = Recortar(coordPresentacion) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
-    FijarFuente(l, "Arial", lado * f.f / 66.66, true);
-    l.Font.Color = ColorDeDispositivo(255);
-    {
-        const int h = l.TextHeight("M");
-        const std::string linea1 = FechaATexto(d1 + 1.0 / 86400) + "  " + FechaATexto(d2 + 1.0 / 86400) + "   " +
-                                   PrefijoDeOpciones(calculo).substr(0, 12) + codigo + " / " +
-                                   PrefijoDeOpciones(presentacion).substr(0, 12) + estiloTexto;
-        const std::string linea2 = etiquetaY + res.CodigoY + " / " + etiquetaX + res.CodigoX + "\t   Color:" +
-                                   res.CodigoColor;
-        l.TextOut(izquierda, arriba - R(1.12 * h), linea1);
-        l.TextOut(izquierda, arriba - R(2.24 * h), linea2);
-    }
+    izquierda = f.Izquierda;
+    arriba = f.Arriba;
+    const int lado = f.Lado;
+    if (estiloTexto[2] == 'r') DibujarRejillaDanza(l, f, estiloTexto[0] == 'U' || estiloTexto[0] == 'u');
+    DibujarCabeceraDanza(l, f, res, codigo, d1, d2, coordCalculo, coordPresentacion);
+    DibujarEscalasDanza(l, f, res, d1, d2);
     // Marker font.
     f.FuenteMarcas = (estiloTexto[1] == 'Z' || estiloTexto[1] == 't') ? std::string("Courier New")
                                                                        : FuenteSimbolosDibujo;
     f.TamanoMarcas = TamanoDeLetraParaAltura(f.FuenteMarcas, lado * f.f / (pantalla ? 75.0 : 100.0));
     l.Font.Nombre = f.FuenteMarcas;
+    l.Font.FijarSize(f.TamanoMarcas);
     l.Font.Negrita = true;
 
     const TLimitesDanza lim = LimitesDanza(estiloTexto[1], g);
@@ -753,34 +968,10 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
                       res.PeriodoEnlaces * span / kAnio);
         res.TextosResultado.push_back(b);
     }
-    if (!BuscarParametro("nodancetext")) {
-        FijarFuente(l, "Arial", lado * f.f / 75.0, false);
-        l.Font.Color = ColorDeDispositivo(0xFF0000);
-        const int h = l.TextHeight("M");
-        const double alturas[3] = {1.12, 2.12, 3.24};
-        for (std::size_t i = 0; i < res.TextosResultado.size(); ++i)
-            TextoAlineadoDerecha(l, izquierda + lado, arriba - R(alturas[i] * h), res.TextosResultado[i]);
-    }
+    if (!BuscarParametro("nodancetext")) EscribirTextosResultadoDanza(l, f, res, caja.X + caja.Ancho);
 
     // Density map, spectrum, "dance.fur".
-    if (estiloTexto[1] == '/') DibujarMapaDensidad(*celdas, lim.n, izquierda, arriba, lado, l);
-    if (estiloTexto[1] == '\\') {
-        TRejillaCompleja rejilla;
-        ReservarRejillaCompleja(rejilla);
-        TablaARejilla(*celdas, lim.n, rejilla);
-        TransformarFourier2D(rejilla, lim.n, lim.n, 1);
-        // The lower half of the box: from the box's own top, not the top the
-        // header lines moved down (from there its lowest row ran past the box's foot).
-        const int h2c = altoCaja / 2;
-        DibujarEspectroDanza(rejilla, lim, izquierda, arriba - h2 + h2c, ancho, altoCaja - h2c, l);
-        const std::string titulo = " " + codigo + " " + res.CodigoX + res.CodigoY + "  " +
-                                   FechaATexto(d1 + 1.0 / 86400) + " -> " + FechaATexto(d2 + 1.0 / 86400);
-        FiltrarEspectro2D(rejilla, lim.n, lim.n, g, g, true, "waltz.fur", titulo);
-        TransformarFourier2D(rejilla, lim.n, lim.n, -1);
-        RejillaATabla(rejilla, lim.n, *celdas);
-        DibujarMapaDensidad(*celdas, lim.n, izquierda, arriba, lado, l);
-        LiberarRejillaCompleja(rejilla);
-    }
+    DibujarMapasDanza(l, f, res, *celdas, lim, g, d1, d2, caja);
     if (BuscarParametro("furwaltz")) EscribirListadoFurDanza(*celdas, lim.n);
 
     l.Font = fuenteGuardada;

@@ -142,26 +142,49 @@ void DibujarEspectroDanza(const TRejillaCompleja& rejilla, const TLimitesDanza& 
         InsertarPico(picos, ky, kx, a, f);
     });
     if (mayor < menor) mayor = menor + 1;
-    const double c = std::min(double(ancho) / (l.Kx + 1), double(alto2) / (2 * l.Ky + 1));
+    // A caption row over the circles and a row of kx values under them; ky
+    // values at the circles' right, the peak list beyond them.
+    const TFuente fuente = lienzo.Font;
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.Negrita = false;
+    lienzo.Font.Escapamiento = 0;
+    lienzo.Font.Color = 0;
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    const int th = lienzo.TextHeight("M");
+    const int anchoKy = lienzo.TextWidth("-00") + th / 2;
+    const double c = std::max(1.0, std::min(double(ancho - anchoKy) / (l.Kx + 1), double(alto2 - 2 * th) / (2 * l.Ky + 1)));
+    const int yCentro = y0 + th + (alto2 - 2 * th) / 2;
+    const std::string titulo = "Espectro del mapa: kx hacia la derecha, ky hacia arriba; radio: amplitud, color: fase";
+    lienzo.TextOut(izquierda, y0, titulo);
+    const int derecha = izquierda + R((l.Kx + 1) * c);
+    for (int kx = 0; kx <= l.Kx; kx += 10) {
+        const std::string t = std::to_string(kx);
+        lienzo.TextOut(izquierda + R(kx * c + c / 2) - lienzo.TextWidth(t) / 2, yCentro + R((l.Ky + 0.5) * c) + 1, t);
+    }
+    for (int ky : {-l.Ky, -l.Ky / 2, 0, l.Ky / 2, l.Ky}) {
+        const std::string t = std::to_string(ky);
+        lienzo.TextOut(derecha + th / 4, yCentro - R(ky * c) - th / 2, t);
+    }
+    lienzo.Font = fuente;
     RecorrerEspectro(rejilla, l, [&](int ky, int kx, double a, double f) {
         const int x = izquierda + R(kx * c);
-        // Rows -Ky..Ky centred on the band: 2 Ky + 1 rows of c fill alto2.
-        const int y = y0 + alto2 / 2 - R(ky * c);
+        // Rows -Ky..Ky centred between the caption and the kx values.
+        const int y = yCentro - R(ky * c);
         // No sample in the grid leaves every amplitude 0: no circle then.
         const double rho = mayor > 0 ? std::sqrt(a / mayor) * 0.5 * c : 0.0;
         const TColor k = ColorDeDispositivo(ColorHsb(f, 1, 1));
         const int cx = R(x + c / 2), r = R(rho);
         DibujarElipseLlena(lienzo, cx, y, r, r, k, k, 1);
     });
-    // The peak list to the right of the circles.
-    const TFuente fuente = lienzo.Font;
+    // The peak list to the right of the ky values, under its headings.
     lienzo.Font.Nombre = "Courier New";
     lienzo.Font.Negrita = false;
     lienzo.Font.Color = 0;
     lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
-    const int x = izquierda + R((l.Kx + 1) * c);
+    const int x = derecha + anchoKy;
     const int paso = R(1.2 * lienzo.TextHeight("M"));
-    for (int i = 1; i <= PicosDanza; ++i) lienzo.TextOut(x, y0 + i * paso, LineaPico(picos[i - 1]));
+    lienzo.TextOut(x, y0 + paso / 4, "   ky  kx amplitud    fase");
+    for (int i = 1; i <= PicosDanza; ++i) lienzo.TextOut(x, y0 + i * paso + paso / 4, LineaPico(picos[i - 1]));
     lienzo.Font = fuente;
 }
 

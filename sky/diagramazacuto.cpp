@@ -151,6 +151,57 @@ TVentanaZacuto VentanaZacuto(double alfaMedioCielo, double declinacion, double a
     return v;
 }
 
+namespace {
+
+// The axes' names and the key of the lines. Over the plot, left of the
+// heading: the declination axis. On the row of the midheaven's value under
+// the plot: left of it the key of the three kinds of line (each drawn for the
+// degree and half a degree either side) and of the numbers beside the
+// points; right of it the right ascension axis. A piece that would run into
+// the midheaven's value is left out, the shorter wording tried first.
+void DibujarClaveZacuto(Lienzo& l, int x0, int y0, int W, int H, int wM, int xMC, const std::string& textoMC,
+                        int izquierda, const std::string& lineaLugar) {
+    const int hM = l.TextHeight("M");
+    l.Font.Color = ColorDeDispositivo(RGB(96, 96, 96));
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(izquierda, y0 - 2 * hM - 2 * (hM / 3), "declinación (°)"_cp);
+    const std::string anos = "números junto a los puntos: años antes (-) o después de la carta"_cp;
+    if (x0 + l.TextWidth(anos) + 2 * wM <= x0 + W - l.TextWidth(lineaLugar)) l.TextOut(x0, y0 - hM - hM / 3, anos);
+    const int y = y0 + H + 4 * wM;
+    const int inicioMC = xMC - l.TextWidth(textoMC) / 2 - wM, finMC = xMC + l.TextWidth(textoMC) / 2 + wM;
+    const std::string eje = "ascensión recta (°)"_cp;
+    if (x0 + W - l.TextWidth(eje) >= finMC) l.TextOut(x0 + W - l.TextWidth(eje), y, eje);
+    struct Entrada {
+        TColor color;
+        const char* largo;
+        const char* corto;
+    };
+    const Entrada entradas[] = {{ColorHsb(240, 0.995, 1), "meridiano del MC", "MC"},
+                                {ColorHsb(0, 0.995, 1), "salen con el Asc", "Asc"},
+                                {ColorHsb(120, 0.995, 1), "se ponen con el Dsc", "Dsc"}};
+    const std::string nota = " (cada una a -½°, 0 y +½°)"_cp, notaCorta = " (±½°)"_cp;
+    const int muestra = 2 * wM;
+    for (int forma = 0; forma < 2; ++forma) {
+        int ancho = l.TextWidth(forma == 0 ? nota : notaCorta);
+        for (const Entrada& e : entradas) ancho += muestra + wM / 2 + l.TextWidth(forma == 0 ? e.largo : e.corto) + wM;
+        if (x0 + ancho > inicioMC) continue;
+        int x = x0;
+        for (const Entrada& e : entradas) {
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = ColorDeDispositivo(e.color);
+            l.FillRect({x, y + hM / 2 - 2, x + muestra, y + hM / 2 + 2});
+            x += muestra + wM / 2;
+            const std::string t = forma == 0 ? e.largo : e.corto;
+            l.TextOut(x, y, t);
+            x += l.TextWidth(t) + wM;
+        }
+        l.TextOut(x - wM, y, forma == 0 ? nota : notaCorta);
+        return;
+    }
+}
+
+}  // namespace
+
 void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, TDispositivo& d, TCarta& carta,
                         int izquierda, int arriba, int ancho, int alto, const std::string& lugar,
                         std::span<const TPuntoVisible> puntos) {
@@ -228,7 +279,8 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
     }
 
     const double phi = carta.Latitud;
-    derecha(x0 + W, y0 - hM - hM / 3, Recortar(lugar + "  " + Latitud(phi)));
+    const std::string lineaLugar = Recortar(lugar + "  " + Latitud(phi));
+    derecha(x0 + W, y0 - hM - hM / 3, lineaLugar);
 
     double e = 0.1 / armonico;
     // A very high harmonic would ask for millions of circles: the step is kept
@@ -258,6 +310,8 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
             if (xc >= x0 && xc <= x0 + W) Circulo(l, xc, y, r, ocaso, ocaso);
         }
     }
+
+    DibujarClaveZacuto(l, x0, y0, W, H, wM, X(aM), Recortar(Formato("%7.1f", aM)), izquierda, lineaLugar);
 
     // The points, each at 2n + 1 epochs d years apart.
     // At most 1000 epochs either side, so a mistyped count cannot hold the program.

@@ -354,6 +354,52 @@ void SumarTablaNaturalezas(TTablaNaturalezas& t) {
     }
 }
 
+namespace {
+
+// The table's title and headings, in the white margin round it: over each
+// column its first nature's glyph ("total" over the column of all first
+// natures), left of each row its second nature's glyph ("sola" for the stars
+// of one nature, "total" for the row of all second natures).
+void RotularTablaNaturalezas(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int cw, int ch) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int th = l.TextHeight("M");
+    const int alturaGlifo = std::max(th, std::min(2 * th, ch / 4));
+    l.TextOut(izquierda, arriba - 2 * alturaGlifo - th,
+              "Estrellas por naturaleza planetaria: columna la primera, fila la segunda; "
+              "en cada celda, cuántas de cada clase espectral"_cp);
+    auto rotulo = [&](char letra, const char* palabra, int x, int y) {
+        if (letra == ' ') {
+            l.Font.Nombre = "Arial";
+            l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+            l.Font.Color = ColorDeDispositivo(0);
+            l.TextOut(x - l.TextWidth(palabra) / 2, y - th / 2, palabra);
+            return;
+        }
+        const TFuente fuente = l.Font;
+        l.Font.Nombre = FuenteSimbolosActual();
+        l.Font.FijarHeight(alturaGlifo);
+        int sa = 0, sh = 0;
+        DibujarGlifos(std::string(1, letra), x, y, -1, ColorDeDispositivo(0), sa, sh, l);
+        l.Font = fuente;
+    };
+    static constexpr const char* columnas = " lhvmjs";
+    static constexpr const char* filas = " lhvmjs ";
+    for (int a = 1; a <= 7; ++a)
+        rotulo(columnas[a - 1], "total", izquierda + static_cast<int>(Round((a - 1) * ancho / 7.0)) + cw / 2,
+               arriba - alturaGlifo / 2 - 2);
+    for (int b = 1; b <= 8; ++b) {
+        const int y = arriba + static_cast<int>(Round((b - 1) * alto / 8.0)) + ch / 2;
+        rotulo(filas[b - 1], b == 1 ? "sola" : "total", izquierda - 30, y);
+    }
+}
+
+}  // namespace
+
 void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d, int izquierda, int arriba, int ancho,
                              int alto) {
     if (!d.Lienzo) return;
@@ -370,9 +416,13 @@ void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d,
     l.Pen.Color = gris;
     l.Pen.Ancho = DecimasMmAPixeles(2);
     l.Pen.Estilo = EstiloPluma::Solida;
+    // A cell's counts are listed one class a line, from the top: the lines
+    // share the cell's height among as many as the cell holds (room for four
+    // at least), so that a low cell with few classes still reads.
+    int lineas = 4;
     auto fuenteCuentas = [&] {
         l.Font.Nombre = "Courier New";
-        l.Font.FijarHeight(std::max(1, static_cast<int>(Trunc(ch * 0.95 / 8))));
+        l.Font.FijarHeight(std::max(1, static_cast<int>(Trunc(ch * 0.95 / std::max(4, lineas)))));
         l.Font.Negrita = d.EsImpresora != 0;
         l.Font.Escapamiento = 0;
     };
@@ -380,6 +430,7 @@ void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d,
     const int medioBlanco = l.TextWidth(" ") / 2;
     static constexpr const char* columnas = " lhvmjs";
     static constexpr const char* filas = " lhvmjs ";
+    RotularTablaNaturalezas(l, izquierda, arriba, ancho, alto, cw, ch);
 
     for (int a = 1; a <= 7; ++a)
         for (int b = 1; b <= 8; ++b) {
@@ -391,7 +442,11 @@ void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d,
             l.Rectangle(cx, cy, cx + cw, cy + ch);
             if (a == 1 && b == 1) continue;
             int suma = 0;
+            lineas = 0;
+            for (int s = 1; s <= 8; ++s) lineas += t[a][b][s] != 0;
             fuenteCuentas();
+            const double paso = ch * 0.95 / std::max(4, lineas);
+            int linea = 0;
             l.Fondo = ModoFondo::Transparente;
             for (int s = 1; s <= 8; ++s) {
                 const int n = t[a][b][s];
@@ -403,7 +458,7 @@ void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d,
                 char texto[16];
                 std::snprintf(texto, sizeof texto, "%2d %c", n, letra);
                 l.TextOut(cx + static_cast<int>(Round(0.15 * cw)) - medioBlanco,
-                          cy + static_cast<int>(Round((s - 0.92) * 0.95 * ch / 8)), texto);
+                          cy + static_cast<int>(Round((linea++ + 0.08) * paso)), texto);
             }
             if (suma <= 0) continue;
             const char etiquetas[2] = {columnas[a - 1], filas[b - 1]};

@@ -53,6 +53,20 @@ void CalcularFirdaria(const std::string& variante, std::vector<TPeriodoFirdaria>
     cuenta = static_cast<int>(tabla.size());
 }
 
+namespace {
+
+// A symbol colour dark enough to read on white: a light one (the Sun's
+// yellow, the Moon's cyan) keeps its hue at a lower brightness.
+TColor ColorLegibleSobreBlanco(TColor c) {
+    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    const double luz = 0.299 * r + 0.587 * g + 0.114 * b;
+    if (luz <= 140) return c;
+    const double k = 140 / luz;
+    return RGB(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k)) | (c & 0xFF000000u);
+}
+
+}  // namespace
+
 void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante, int alto, int ancho, int y0,
                      int x0) {
     if (!d.Lienzo) return;
@@ -69,16 +83,30 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     const std::string muestra = "  ev  5/ 3/2004";
+    // Room for the twelve periods, a title row over them and two key rows under them.
+    constexpr double kFilas = 12 * 2.4 + 3.4;
     int tamano = 1;
     for (int s = 2; s <= 288; ++s) {
         l.Font.FijarSize(s);
-        if (alto >= l.TextHeight("M") * 12 * 2.4 && ancho >= 4 * l.TextWidth(muestra))
+        if (alto >= l.TextHeight("M") * kFilas && ancho >= 4 * l.TextWidth(muestra))
             tamano = s;
         else
             break;
     }
     l.Font.FijarSize(tamano);
     const int t = l.TextHeight("M");
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    // The title and the key in the table's size, or smaller where they would pass the box.
+    auto ajustado = [&](int y, const std::string& texto) {
+        int s = tamano;
+        l.Font.FijarSize(s);
+        while (s > 1 && l.TextWidth(texto) > ancho) l.Font.FijarSize(--s);
+        l.TextOut(x0, y, texto);
+        l.Font.FijarSize(tamano);
+    };
+    ajustado(y0, "Firdaria: periodos planetarios desde el nacimiento y su fecha de comienzo");
+    y0 += t + t / 5;
     int periodo = 0, m = 0;
     for (const TPeriodoFirdaria& p : tabla) {
         if (p.Primero) {
@@ -94,9 +122,14 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
             y = y0 + static_cast<int>(Round(t * (periodo - 0.333) * 2.4));
             x = x0 + static_cast<int>(Round(ancho * (m - 4) / 4.0));
         }
-        l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, p.Subregente)));
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobreBlanco(ColorDeSimbolo("b", std::string(1, p.Subregente))));
         l.TextOut(x, y, std::string(" ") + p.Regente + p.Subregente + " " + p.TextoInicio);
     }
+    // What the two letters are: the period's ruler and the sub-period's, in its colour.
+    l.Font.Color = ColorDeDispositivo(0);
+    const int yClave = y0 + static_cast<int>(Round(t * (12 - 0.333) * 2.4)) + t + t / 2;
+    ajustado(yClave, "letras: regente del periodo y del subperiodo (color del subregente)");
+    ajustado(yClave + t, "e Sol, l Luna, h Mercurio, v Venus, m Marte, j J\xFApiter, s Saturno, N y S nodos norte y sur");
 }
 
 void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, const std::string& zona,

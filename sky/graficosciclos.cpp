@@ -24,6 +24,7 @@
 #include "platform/aleatorio.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 #include "signal/graficoserie.h"
 
 namespace {
@@ -260,6 +261,31 @@ void CicloVida(Lienzo& lienzo, double dia, int x, int y, int ancho, int alto) {
             lienzo.Rectangle(x + a * i, y + alto - a * (j + 1), x + a * i + a, y + alto - a * j);
         }
     }
+    // What the grid is, over it where the box leaves a row there, and the key
+    // of its two colours at its right (or on that row when the right is narrow).
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(9)));
+    lienzo.Font.Color = ColorDeDispositivo(0);
+    lienzo.Font.Negrita = lienzo.Font.Cursiva = lienzo.Font.Subrayado = false;
+    lienzo.Font.Escapamiento = 0;
+    lienzo.Fondo = ModoFondo::Transparente;
+    const int th = lienzo.TextHeight("M"), arribaRejilla = y + alto - 72 * a;
+    const std::string titulo = "Autómata de celdas: "_cp + std::to_string(std::max<long long>(0, generaciones)) +
+                               " generaciones desde un reparto al azar (72 x 72, en toro)";
+    if (arribaRejilla - th >= y) lienzo.TextOut(x, arribaRejilla - th - 1, titulo);
+    const int xClave = x + 72 * a + th;
+    const bool derecha = xClave + lienzo.TextWidth("celda muerta") + 2 * th <= x + ancho;
+    if (!derecha && arribaRejilla - 2 * th < y) return;
+    int xk = derecha ? xClave : x, yk = derecha ? arribaRejilla : arribaRejilla - 2 * th - 1;
+    for (const auto& [color, texto] : {std::pair{vivo, "celda viva"}, std::pair{muerto, "celda muerta"}}) {
+        lienzo.Brush.Color = color;
+        lienzo.FillRect({xk, yk + th / 4, xk + th, yk + th / 4 + th * 2 / 3});
+        lienzo.TextOut(xk + th + th / 3, yk, texto);
+        if (derecha)
+            yk += th + th / 3;
+        else
+            xk += th + th / 3 + lienzo.TextWidth(std::string(texto) + "  ");
+    }
 }
 
 std::string LineaArmonicoNota(int n) {
@@ -271,18 +297,29 @@ std::string LineaArmonicoNota(int n) {
 }
 
 void TablaArmonicosNotas(Lienzo& lienzo, int x, int y, int ancho, int alto) {
-    (void)ancho;
     lienzo.Font.Nombre = "Courier New";
     lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
     lienzo.Font.Color = RGB(0, 0, 0);
     lienzo.Font.Negrita = lienzo.Font.Cursiva = lienzo.Font.Subrayado = false;
     lienzo.Font.Escapamiento = 0;
     const int paso = std::max(1, lienzo.TextHeight("M"));
+    // The column headings on the free first line; what the columns are at the
+    // table's right when the box is wide enough.
+    lienzo.TextOut(x, y, "  n semitonos   k  nota (es, en)");
+    int ultima = 0;
     for (int n = 1;; ++n) {
         const int linea = y + n * paso;
         if (linea + paso > y + alto) break;  // only whole lines inside the box
         lienzo.TextOut(x, linea, LineaArmonicoNota(n));
+        ultima = n;
     }
+    const int xNotas = x + lienzo.TextWidth(LineaArmonicoNota(1) + "   ");
+    const char* const notas[] = {"Armónicos y notas:"_cp, "n: armónico de la fundamental"_cp,
+                                 "semitonos: 12 log2 n sobre ella", "k: la nota más cercana (1 = DO)"_cp};
+    int mayor = 0;
+    for (const char* t : notas) mayor = std::max(mayor, lienzo.TextWidth(t));
+    if (ultima >= 4 && xNotas + mayor <= x + ancho)
+        for (int k = 0; k < 4; ++k) lienzo.TextOut(xNotas, y + (k + 1) * paso, notas[k]);
 }
 
 void PrepararCiclo(TCarta& carta, int modo, TCiclo& c) {

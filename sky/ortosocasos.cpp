@@ -115,6 +115,51 @@ void MarcarOrtoOcaso(TGraficoOrtos& g, double t, double lambda, double beta, dou
     }
 }
 
+// The key of the marks and the shading, between the place and the title on
+// the heading row: the Sun's rising and setting, the body's, the night, and
+// the unit of the hours. Shorter wordings when the room is narrow; none when
+// even they do not fit.
+void DibujarClaveOrtos(Lienzo& l, const TGraficoOrtos& g, char cuerpo, int x0, int x1, int y) {
+    const int hM = l.TextHeight("M"), muestra = 2 * hM, hueco = hM / 2;
+    std::string nombre = Recortar(NombreCuerpoDeLetra(cuerpo));
+    if (nombre.rfind("El ", 0) == 0) nombre = "del " + nombre.substr(3);
+    else if (nombre.rfind("La ", 0) == 0) nombre = "de la " + nombre.substr(3);
+    else nombre = "de " + nombre;
+    struct Entrada {
+        TColor color;
+        bool noche;
+        std::string largo, corto;
+    };
+    const Entrada entradas[] = {
+        {g.Ranuras[3], false, "orto del Sol", "orto Sol"},
+        {g.Ranuras[6], false, "ocaso del Sol", "ocaso Sol"},
+        {g.Ranuras[1], false, "orto " + nombre, "orto"},
+        {g.Ranuras[10], false, "ocaso " + nombre, "ocaso"},
+        {ColorDeFondo(ColorHsb(230, 0.05, 0.8)), true, "noche", "noche"},
+    };
+    const std::string unidad = "eje vertical: hora (h UT)", unidadCorta = "h UT";
+    for (int forma = 0; forma < 2; ++forma) {
+        auto texto = [&](const Entrada& e) { return forma == 0 ? e.largo : e.corto; };
+        const std::string u = forma == 0 ? unidad : unidadCorta;
+        int ancho = l.TextWidth(u);
+        for (const Entrada& e : entradas) ancho += muestra + hueco / 2 + l.TextWidth(texto(e)) + hueco;
+        if (ancho > x1 - x0) continue;
+        int x = x0 + (x1 - x0 - ancho) / 2;
+        for (const Entrada& e : entradas) {
+            // A swatch for the shading, a bar of the marks' thickness for a curve.
+            const int grueso = e.noche ? hM / 2 : std::max(2, g.PlumaMarca);
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = e.color;
+            l.FillRect({x, y + (hM - grueso) / 2, x + muestra, y + (hM - grueso) / 2 + grueso});
+            x += muestra + hueco / 2;
+            l.TextOut(x, y, texto(e));
+            x += l.TextWidth(texto(e)) + hueco;
+        }
+        l.TextOut(x, y, u);
+        return;
+    }
+}
+
 void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izquierda, int arriba, int ancho,
                         int alto, const std::string& lugar) {
     if (!dispositivo.Lienzo || !EfemeridesAuxiliar) return;
@@ -219,6 +264,7 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     const int x0Lugar = g.X0;
     while (!textoLugar.empty() && x0Lugar + l.TextWidth(textoLugar + " ") > xTitulo) textoLugar.pop_back();
     if (!textoLugar.empty()) l.TextOut(x0Lugar, yTitulo, textoLugar);
+    DibujarClaveOrtos(l, g, cuerpo, x0Lugar + l.TextWidth(textoLugar + "  "), xTitulo - l.TextWidth("  "), yTitulo);
 
     // Hour lines: a wide plot draws every other hour; a low one labels only as many hours as keep the labels apart.
     l.Pen.Ancho = plumaEntrada;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "astronomy/busquedas.h"
@@ -13,6 +14,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/formato.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/tablasnombres.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -60,6 +62,104 @@ void Cilindro(EscritorTexto& e, bool fantasma, double radio, double tono, double
     e.EscribirLinea(fantasma ? "C fanthome" : "C");
     e.EscribirLinea(" " + Fmt("%9.5f%9.5f%9.5f%9.5f%4.0f", kQx, kQy, kQz, radio, tono) + " 1 1 ");
     e.EscribirLinea(" " + Fmt("%9.5f%9.5f%9.5f", x, y, z) + "  0.0 " + Fmt("%9.2f%6.0f", largo, 0.0));
+}
+
+// The hue of a sample at an hour and minute (UT); odd hours are grey.
+TColor ColorDeHora(int hora, int minuto) {
+    const double tono = NormalizarGrados(15.0 * hora + minuto / 4.0 + 240.0);
+    return hora % 2 == 0 ? ColorHsb(tono, 1, 1) : ColorHsb(tono, 0, 0.65);
+}
+
+void FuenteRayos(Lienzo& L, TColor color) {
+    L.Font.Nombre = "Arial";
+    L.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    L.Font.Color = ColorDeDispositivo(color);
+    L.Font.Negrita = L.Font.Cursiva = L.Font.Subrayado = false;
+    L.Font.Escapamiento = 0;
+    L.Fondo = ModoFondo::Transparente;
+}
+
+// Room round the frame for its labels: left for the altitudes, two rows
+// over it (caption and hour key) and two under it (azimuths, axis names).
+struct TMargenesRayos {
+    int Izquierda = 0, Arriba = 0, Abajo = 0;
+};
+TMargenesRayos MargenesRayos(Lienzo& L, int ancho, int alto) {
+    const int th = L.TextHeight("M"), hueco = std::max(2, th / 4);
+    TMargenesRayos m{L.TextWidth("-90°"_cp) + 2 * hueco, 2 * th + 2 * hueco, 2 * th + 2 * hueco};
+    // A cell too small for them keeps the whole cell for the frame.
+    if (ancho < 6 * m.Izquierda || alto < 4 * (m.Arriba + m.Abajo)) m = {};
+    return m;
+}
+
+// The first of the texts that fits in the width; empty when none does.
+std::string QueCabe(Lienzo& L, int ancho, std::initializer_list<std::string> textos) {
+    for (const std::string& t : textos)
+        if (L.TextWidth(t) <= ancho) return t;
+    return {};
+}
+
+// Altitude every 45 degrees at the left, azimuth every 90 under the frame
+// with the cardinal points (x grows from the north through the west), and
+// the axes' names under those.
+void RotularMarcoRayos(Lienzo& L, const TMarcoRayos& m) {
+    FuenteRayos(L, RGB(0, 0, 0));
+    const int th = L.TextHeight("M"), hueco = std::max(2, th / 4);
+    for (int b = -90; b <= 90; b += 45) {
+        const std::string t = (b > 0 ? "+" : "") + std::to_string(b) + "°"_cp;
+        const TPunto p = m.Punto(0, b);
+        L.TextOut(p.x - hueco - L.TextWidth(t), std::clamp(p.y - th / 2, m.Punto(0, 90).y, m.Punto(0, -90).y - th), t);
+    }
+    static const char* const cardinales[] = {"N", "O", "S", "E", "N"};
+    const int abajo = m.Punto(0, -90).y + hueco;
+    int fin = m.X0 - th;
+    for (int k = 0; k <= 4; ++k) {
+        const std::string t = std::to_string(90 * k) + "° "_cp + cardinales[k];
+        const TPunto p = m.Punto(90.0 * k, -90);
+        const int x = std::clamp(p.x - L.TextWidth(t) / 2, m.X0, m.X0 + static_cast<int>(m.R) - L.TextWidth(t));
+        if (x < fin + hueco) continue;
+        L.TextOut(x, abajo, t);
+        fin = x + L.TextWidth(t);
+    }
+    L.TextOut(m.X0, abajo + th,
+              QueCabe(L, static_cast<int>(m.R),
+                      {"altura (°) contra acimut (°, desde el norte hacia el oeste); 0° y 360° son el mismo acimut: "
+                       "la curva que corta un borde sigue en el otro"_cp,
+                       "altura (°) contra acimut (°, del norte al oeste); 0° = 360°: lo cortado sigue al otro lado"_cp,
+                       "altura contra acimut (°); 0° = 360°"_cp}));
+}
+
+// The colour key of the hours over the frame: the even hours in their hues,
+// the odd ones grey; thick dots every day of the year at the full hour, fine
+// ones every 3 minutes on the first day of each month.
+void DibujarClaveHoras(Lienzo& L, int x, int y, int derecha) {
+    FuenteRayos(L, RGB(0, 0, 0));
+    const int th = L.TextHeight("M"), lado = std::max(4, th * 2 / 3);
+    auto anchoMuestra = [&](const std::string& t) { return lado + 2 + L.TextWidth(t + " "); };
+    // Every even hour when they fit, else every fourth.
+    int paso = 2;
+    for (int p : {2, 4, 6}) {
+        paso = p;
+        int w = L.TextWidth("hora UT: ") + anchoMuestra("impares");
+        for (int h = 0; h < 24; h += p) w += anchoMuestra(std::to_string(h));
+        if (x + w <= derecha) break;
+    }
+    L.TextOut(x, y, "hora UT:");
+    x += L.TextWidth("hora UT: ");
+    const TBrocha brocha = L.Brush;
+    L.Brush.Estilo = EstiloBrocha::Solida;
+    auto muestra = [&](TColor color, const std::string& t) {
+        if (x + anchoMuestra(t) > derecha) return;
+        L.Brush.Color = ColorDeDispositivo(color);
+        L.FillRect({x, y + (th - lado) / 2, x + lado, y + (th - lado) / 2 + lado});
+        L.TextOut(x + lado + 2, y, t);
+        x += anchoMuestra(t);
+    };
+    for (int h = 0; h < 24; h += paso) muestra(ColorDeHora(h, 0), std::to_string(h));
+    muestra(ColorDeHora(1, 0), "impares");
+    L.Brush = brocha;
+    const std::string nota = "; gruesos: cada día a la hora; finos: día 1 de cada mes, cada 3 min"_cp;
+    if (x + L.TextWidth(nota) <= derecha) L.TextOut(x, y, nota);
 }
 
 }  // namespace
@@ -141,7 +241,11 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
     // at azimuth 0 or 360 or on a limb of the frame stays in the cell.
     const int radioGrande = DecimasMmAPixeles(4), radioPequeno = DecimasMmAPixeles(2);
     const int borde = std::clamp(radioGrande, 0, std::max(0, std::min(ancho, alto) / 4));
-    const TMarcoRayos m = MarcoRayos(x + borde, y + borde, ancho - 2 * borde, alto - 2 * borde);
+    FuenteRayos(L, RGB(0, 128, 0));
+    const TMargenesRayos margen = MargenesRayos(L, ancho - 2 * borde, alto - 2 * borde);
+    const TMarcoRayos m = MarcoRayos(x + borde + margen.Izquierda, y + borde + margen.Arriba,
+                                     ancho - 2 * borde - margen.Izquierda,
+                                     alto - 2 * borde - margen.Arriba - margen.Abajo);
     L.Pen.Ancho = DecimasMmAPixeles(2);
     L.Pen.Estilo = EstiloPluma::Solida;
     L.Pen.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
@@ -157,15 +261,23 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
     }
     for (int b = -90; b <= 90; b += 45) linea(0, b, 360, b);
 
-    L.Font.Nombre = "Arial";
-    L.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
-    L.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
-    L.Font.Negrita = L.Font.Cursiva = L.Font.Subrayado = false;
-    L.Font.Escapamiento = 0;
+    FuenteRayos(L, RGB(0, 128, 0));
     // Two lines above the frame, or at the cell's top when the frame leaves no room.
     const int arribaTitulo = m.Y0 - static_cast<int>(Round(m.S / 2.0)) - 2 * L.TextHeight("M");
-    L.TextOut(m.X0, std::max(y, arribaTitulo),
-              Fmt("Lat%7.2f   Lon%7.2f", carta.Latitud, carta.Longitud));
+    const std::string lugar = Fmt("Lat%7.2f   Lon%7.2f", carta.Latitud, carta.Longitud);
+    L.TextOut(m.X0, std::max(y, arribaTitulo), lugar);
+    if (margen.Arriba > 0) {
+        // What the dots are, after the place; then the hour key and the frame's labels.
+        const std::string cuerpo = Recortar(NombreCuerpoDeLetra(letra[0]));
+        const std::string nombre = cuerpo.empty() ? letra : cuerpo, anioTexto = std::to_string(anio);
+        const int xTitulo = m.X0 + L.TextWidth(lugar + "   ");
+        L.TextOut(xTitulo, std::max(y, arribaTitulo),
+                  QueCabe(L, x + ancho - xTitulo,
+                          {nombre + ": posición en el cielo del lugar a cada hora de cada día de "_cp + anioTexto,
+                           nombre + ", cada hora de " + anioTexto}));
+        DibujarClaveHoras(L, m.X0, std::max(y, arribaTitulo) + L.TextHeight("M"), x + ancho);
+        RotularMarcoRayos(L, m);
+    }
 
     const double base = FechaANumeroDia(anio, 1, 1, 1, 0, 0);
     const EnCieloLocal horizontal;
@@ -176,7 +288,7 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
         const double Lon = PosicionDeTexto(carta, letra, B, distancia);
         const double az = NormalizarGrados(90.0 - Lon);
         const double tono = NormalizarGrados(15.0 * hora + minuto / 4.0 + 240.0);
-        const TColor c = ColorDeDispositivo(hora % 2 == 0 ? ColorHsb(tono, 1, 1) : ColorHsb(tono, 0, 0.65));
+        const TColor c = ColorDeDispositivo(ColorDeHora(hora, minuto));
         const TPunto p = m.Punto(az, B);
         DibujarElipseLlena(L, p.x, p.y, radio, radio, c, c, 1);
         if (escribir && rayos) EscribirRayoSolar(escena, muestras, o, k, me, d, hora, minuto, az, B, tono);

@@ -66,17 +66,136 @@ double RefinarConNeptuno(TEfemerides& e, double t, double longitudPluton) {
     return distancia * 1e-6;
 }
 
-// What every curve of one figure shares.
+// What every curve of one figure shares: the plot area (left, top, width,
+// height), the text height t of the key rows and the time range.
 struct TFiguraPluton {
     Lienzo& L;
     int X0, Y0, Alto, Ancho;
     double TMin, TMax;
     const TSeriePluton& Serie;
     TEfemerides& Efemerides;
+    int t = 1;
+    int Xp = 0, Yp = 0, Wp = 1, Hp = 1;
 };
 
+void FuenteFigura(Lienzo& l, int puntos, TColor color) {
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(puntos)));
+    l.Font.Color = color;
+    l.Fondo = ModoFondo::Transparente;
+}
+
+// The first of the texts (fullest first) that fits the width in the 9-point
+// face, else in the 7-point face (left set on the canvas); with none fitting,
+// the last cut at the width.
+std::string TextoQueCabe(Lienzo& l, TColor color, const std::vector<std::string>& textos, int ancho) {
+    for (int puntos : {9, 7}) {
+        FuenteFigura(l, puntos, color);
+        for (const std::string& t : textos)
+            if (l.TextWidth(t) <= ancho) return t;
+    }
+    std::string t = textos.empty() ? std::string() : textos.back();
+    while (!t.empty() && l.TextWidth(t) > ancho) t.pop_back();
+    return t;
+}
+
+// Layout: a title row, five key rows over the plot; under it the date axis
+// and room for the annotations of the distance minima. Left of the plot the
+// words that say where each curve's minimum and maximum lie.
+void MedirFiguraPluton(TFiguraPluton& f) {
+    Lienzo& l = f.L;
+    FuenteFigura(l, 9, ColorDeDispositivo(0));
+    f.t = std::max(1, l.TextHeight("M"));
+    const int margen = l.TextWidth("máx."_cp) + f.t / 2;
+    f.Xp = f.X0 + margen;
+    f.Wp = std::max(1, f.Ancho - margen);
+    f.Yp = f.Y0 + 6 * f.t;
+    f.Hp = std::max(1, f.Alto - 12 * f.t);
+}
+
+int XDeTiempo(const TFiguraPluton& f, double T) {
+    const double dt = f.TMax - f.TMin;
+    return dt > 0 ? f.Xp + R((T - f.TMin) * f.Wp / dt) : f.Xp + f.Wp / 2;
+}
+
+// Years between date ticks: about ten ticks over the span.
+int PasoAnios(double anios) {
+    for (int paso : {1, 2, 5, 10, 20, 25, 50, 100, 200, 500, 1000})
+        if (anios / paso <= 12) return paso;
+    return 1000 * std::max(1, static_cast<int>(anios / 12000) + 1);
+}
+
+// The title, the plot frame with the words of its value axis, and the date axis.
+void DibujarMarcoPluton(TFiguraPluton& f) {
+    Lienzo& l = f.L;
+    const TColor negro = ColorDeDispositivo(0), gris = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
+    FuenteFigura(l, 9, negro);
+    const int t = f.t;
+    l.TextOut(f.X0, f.Y0,
+              TextoQueCabe(l, negro,
+                           {"Serie de Plutón (pluton.txe) contra el tiempo: cada curva entre su mínimo (abajo) "
+                            "y su máximo (arriba), valores en la clave"_cp,
+                            "Serie de Plutón contra el tiempo: cada curva de su mínimo a su máximo"_cp,
+                            "Serie de Plutón: cada curva a su escala"_cp},
+                           f.Ancho));
+    FuenteFigura(l, 9, negro);
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = gris;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Rectangle(f.Xp, f.Yp, f.Xp + f.Wp + 1, f.Yp + f.Hp + 1);
+    l.TextOut(f.Xp - t / 2 - l.TextWidth("máx."_cp), f.Yp, "máx."_cp);
+    l.TextOut(f.Xp - t / 2 - l.TextWidth("mín."_cp), f.Yp + f.Hp - t, "mín."_cp);
+    if (!(f.TMax > f.TMin)) return;
+    // Ticks on 1 January of every few years, labelled under the frame.
+    std::int32_t a0 = 0, a1 = 0, m = 0, d = 0, h = 0, mi = 0, se = 0;
+    NumeroDiaAFecha(f.TMin, a0, m, d, h, mi, se);
+    NumeroDiaAFecha(f.TMax, a1, m, d, h, mi, se);
+    const int paso = PasoAnios(a1 - a0 + 1.0);
+    const int base = f.Yp + f.Hp;
+    l.Pen.Color = negro;
+    const std::string nombre = "fecha (año)"_cp;
+    const int xNombre = f.Xp + f.Wp - l.TextWidth(nombre);
+    int finRotulo = std::numeric_limits<int>::min();
+    for (long long anio = (a0 / paso) * paso; anio <= a1; anio += paso) {
+        const double dia = FechaANumeroDia(static_cast<std::int32_t>(anio), 1, 1, 0, 0, 0);
+        if (dia < f.TMin || dia > f.TMax) continue;
+        const int x = XDeTiempo(f, dia);
+        l.MoveTo(x, base);
+        l.LineTo(x, base - t / 2);
+        const std::string n = std::to_string(anio);
+        const int xt = x - l.TextWidth(n) / 2;
+        if (xt > finRotulo + t / 2 && xt + l.TextWidth(n) < xNombre - t && xt >= f.X0) {
+            l.TextOut(xt, base + t / 4, n);
+            finRotulo = xt + l.TextWidth(n);
+        }
+    }
+    l.TextOut(xNombre, base + t / 4, nombre);
+}
+
+// One key row above the plot (row 1 lowest), after a stroke in the curve's
+// colour when `trazo`. A row wider than the box takes the smaller face, and
+// what still does not fit is cut at the box.
+void EscribirFilaClave(TFiguraPluton& f, int fila, TColor color, const std::vector<std::string>& textos, bool trazo) {
+    Lienzo& l = f.L;
+    const int t = f.t;
+    const int yFila = f.Yp - fila * t;
+    if (trazo) {
+        l.Pen.Ancho = DecimasMmAPixeles(3);
+        l.Pen.Color = color;
+        l.MoveTo(f.X0, yFila + t / 2);
+        l.LineTo(f.X0 + 2 * t, yFila + t / 2);
+    }
+    const int xTexto = f.X0 + 2 * t + t / 2, libre = f.X0 + f.Ancho - xTexto;
+    const std::string linea = TextoQueCabe(l, color, textos, libre);
+    l.TextOut(xTexto, yFila + (t - l.TextHeight("M")) / 2, linea);
+}
+
 void DibujarSerieAjuste(TFiguraPluton& f, const std::vector<double>& v, int s, int e, double vMin, double vMax,
-                        double tono, const std::string& etiqueta, int fila, const std::string& anadido) {
+                        double tono, const std::string& etiqueta, int fila, const std::string& descripcion,
+                        const std::string& anadido) {
     Lienzo& l = f.L;
     const TColor color = ColorDeDispositivo(ColorHsb(std::fabs(tono), 1, 1));
     l.Pen.Ancho = DecimasMmAPixeles(3);
@@ -84,29 +203,26 @@ void DibujarSerieAjuste(TFiguraPluton& f, const std::vector<double>& v, int s, i
     l.Pen.Color = color;
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Font.Nombre = "Courier New";
-    l.Font.Negrita = false;
-    l.Font.Escapamiento = 0;
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(9)));
-    l.Font.Color = color;
-    l.Fondo = ModoFondo::Transparente;
-    const int t = l.TextHeight("M");
-    const int yp = f.Y0 + 5 * t;
-    const int hp = f.Alto - 9 * t;
+    FuenteFigura(l, 9, color);
+    const int t = f.t;
+    const int yp = f.Yp, hp = f.Hp;
 
-    // The range, followed on the same line by what the caller adds (the fit's coefficients).
-    const std::string linea =
-        CortarTexto(etiqueta + Formato(" %12.6f", vMin) + Formato(" %12.6f", vMax), 196) + anadido;
-    l.TextOut(f.X0, yp - fila * l.TextHeight(linea), linea);
+    // The key row: a stroke in the curve's colour, the label, what the curve
+    // is with its unit, its range and what the caller adds (the fit's coefficients).
+    // The description's part after a ";" may go where the row would not fit.
+    const std::string rango = ":  mín"_cp + Formato(" %.6f", vMin) + "  máx"_cp + Formato(" %.6f", vMax);
+    const std::string corta = descripcion.substr(0, descripcion.find(';'));
+    const std::vector<std::string> linea = {CortarTexto(etiqueta + "  " + descripcion + rango, 196) + anadido,
+                                            CortarTexto(etiqueta + "  " + corta + rango, 196) + anadido};
+    EscribirFilaClave(f, fila, color, linea, true);
 
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    FuenteFigura(l, 7, color);
     // A single time or a constant series has no scale: it is drawn at the
     // middle of the width or the height.
-    const double dt = f.TMax - f.TMin, dv = vMax - vMin;
-    auto xDe = [&](double T) { return dt > 0 ? f.X0 + R((T - f.TMin) * f.Ancho / dt) : f.X0 + f.Ancho / 2; };
+    const double dv = vMax - vMin;
     auto yDe = [&](double x) { return dv > 0 ? yp + hp - R((x - vMin) * hp / dv) : yp + hp / 2; };
     std::vector<TPunto> curva;
-    for (int i = s; i <= e; ++i) curva.push_back({xDe(f.Serie.T[i]), yDe(v[i])});
+    for (int i = s; i <= e; ++i) curva.push_back({XDeTiempo(f, f.Serie.T[i]), yDe(v[i])});
     if (!curva.empty()) l.Polyline(curva);
 
     if (tono >= 0) return;
@@ -128,21 +244,25 @@ void DibujarSerieAjuste(TFiguraPluton& f, const std::vector<double>& v, int s, i
             Formato("%12.4f", RefinarConNeptuno(f.Efemerides, tm, lonMin)),
             Formato("%12.4f", lonMin),
         };
-        const int px = xDe(T[i]), py = yDe(v[i]);
-        for (int k = 0; k < 4; ++k) {
-            const int alto = l.TextHeight(textos[k]);
-            l.TextOut(px - l.TextWidth(textos[k]) / 2, py + (k + 1) * alto - alto / 2, textos[k]);
-        }
+        const int px = XDeTiempo(f, T[i]), py = yDe(v[i]);
+        // Under the point; a minimum on the frame's foot writes under the date labels.
+        const int alto = l.TextHeight("M");
+        int y = py + alto / 2;
+        if (y + 4 * alto > yp + hp) y = std::max(y, yp + hp + t + t / 2);
+        for (int k = 0; k < 4; ++k) l.TextOut(px - l.TextWidth(textos[k]) / 2, y + k * alto, textos[k]);
     }
 }
 
+// The fit's coefficients, each after a blank so that a long or negative one
+// never runs into the one before it.
 std::string TextoCoeficientes(const TVectorNormal& coef, int grado) {
     const int ultimo = grado + 2;
-    std::string t = Formato("%14.07f", static_cast<double>(coef[0]));
-    t += Formato("%14.09f", static_cast<double>(coef[1]));
+    std::string t = "ajuste de grado " + std::to_string(grado) + " y un término periódico:"_cp +
+                    Formato(" %14.07f", static_cast<double>(coef[0]));
+    t += Formato(" %14.09f", static_cast<double>(coef[1]));
     for (int k = 2; k <= ultimo; ++k)
-        t += Formato(k <= grado ? "%14.09f" : "%08.03f", static_cast<double>(coef[k]));
-    return t + " grado " + std::to_string(grado);
+        t += Formato(k <= grado ? " %14.09f" : " %08.03f", static_cast<double>(coef[k]));
+    return t;
 }
 
 }  // namespace
@@ -324,30 +444,36 @@ void DibujarSeriePluton(TSeriePluton serie, int x0, int y0, TDispositivo& d, int
     double tMin = 0, tMax = 0;
     Extremos(serie.T, 1, n, tMin, tMax);
     TFiguraPluton f{*d.Lienzo, x0, y0, alto, ancho, tMin, tMax, serie, efem};
+    MedirFiguraPluton(f);
+    DibujarMarcoPluton(f);
     int s = 1, e = n;
 
     auto plot = [&](const std::vector<double>& v, double tono, const std::string& etiqueta, int fila,
-                    const std::string& anadido = {}) {
+                    const std::string& descripcion, const std::string& anadido = {}) {
         double a = 0, b = 0;
         Extremos(v, s, e, a, b);
-        DibujarSerieAjuste(f, v, s, e, a, b, tono, etiqueta, fila, anadido);
+        DibujarSerieAjuste(f, v, s, e, a, b, tono, etiqueta, fila, descripcion, anadido);
     };
-    plot(serie.Dist, -250, "R", 3);
+    plot(serie.Dist, -250, "R", 3, "distancia al Sol (UA); en sus mínimos: fecha, distancia y la de Neptuno (millones de km), longitud (°)"_cp);
 
     double a = 0;
     for (int i = 2; i <= n; ++i) {
         if (a + serie.Lon[i] < serie.Lon[i - 1]) a += 360;
         serie.Lon[i] += a;
     }
-    plot(serie.Lon, 20, "Z", 4);
+    plot(serie.Lon, 20, "Z", 4, "longitud eclíptica, vueltas sumadas (°)"_cp);
 
     const long long h = Round(ArmonicoActual);
     const char codigo = h >= 1 && h <= 6 ? "xyhzbr"[h - 1] : ' ';
     const int grado = static_cast<int>(std::clamp<long long>(Round(Subarmonico), -1000, 1000));
-    auto ajuste = [&](std::vector<double>& v, double tono, const char* etiqueta) {
+    // The fit's residual keys row 5; its coefficients, too long to share that
+    // row, take row 1 (free in every fit), the degree first so that it is never cut.
+    auto ajuste = [&](std::vector<double>& v, double tono, const char* etiqueta, const std::string& descripcion) {
         TVectorNormal coef{};
         const int usado = QuitarAjustePolinomico(serie.T, v, s, e, grado, coef);
-        plot(v, tono, etiqueta, 5, TextoCoeficientes(coef, usado));
+        plot(v, tono, etiqueta, 5, descripcion);
+        EscribirFilaClave(f, 1, ColorDeDispositivo(ColorHsb(tono, 1, 1)),
+                          {std::string(etiqueta) + "  " + TextoCoeficientes(coef, usado)}, false);
     };
     switch (codigo) {
     case 'x':
@@ -355,22 +481,24 @@ void DibujarSeriePluton(TSeriePluton serie, int x0, int y0, TDispositivo& d, int
     case 'h': {
         std::vector<double>& v = codigo == 'x' ? serie.X : codigo == 'y' ? serie.Y : serie.Z;
         const std::string etiqueta = codigo == 'x' ? "X" : codigo == 'y' ? "Y" : "H";
-        plot(v, 100, etiqueta, 2);
+        const std::string eje(1, codigo == 'h' ? 'z' : codigo);
+        plot(v, 100, etiqueta, 2, "coordenada " + eje + " (UA)");
         const TFourierPluton r = AjustarSerieFourier(serie, v, codigo);
+        const std::string residuo = "residuo de " + eje + " tras la serie de Fourier de una órbita (UA)"_cp;
         if (!r.Orbita.Valida) {
-            plot(v, 160, etiqueta, 1, "  sin análisis de Fourier: hacen falta tres muestras o más"_cp);
+            plot(v, 160, etiqueta, 1, residuo, "  sin análisis de Fourier: hacen falta tres muestras o más"_cp);
             break;
         }
         s = r.Orbita.Inicio;
         e = r.Orbita.Fin;
-        plot(v, 160, etiqueta, 1);
+        plot(v, 160, etiqueta, 1, residuo);
         break;
     }
-    case 'z': ajuste(serie.Lon, 20, "z"); break;
-    case 'r': ajuste(serie.Dist, 300, "r"); break;
+    case 'z': ajuste(serie.Lon, 20, "z", "longitud menos el ajuste (°)"_cp); break;
+    case 'r': ajuste(serie.Dist, 300, "r", "distancia menos el ajuste (UA)"); break;
     default:
-        plot(serie.Lat, 120, "B", 2);
-        ajuste(serie.Lat, 180, "b");
+        plot(serie.Lat, 120, "B", 2, "latitud eclíptica (°)"_cp);
+        ajuste(serie.Lat, 180, "b", "latitud menos el ajuste (°)"_cp);
         break;
     }
 }

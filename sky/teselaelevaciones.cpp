@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -61,6 +63,47 @@ std::string DibujarFilasTesela(std::istream& entrada, TDispositivo& d, int izqui
     return registro;
 }
 
+namespace {
+
+// The key over the tile's top-left corner, on a white panel: what the
+// picture is, the elevation of each colour, and the blank of missing samples.
+void DibujarClaveElevaciones(Lienzo& l, const std::string& nombre, int izquierda, int arriba, int ancho, int alto) {
+    struct Banda {
+        int elevacion;
+        const char* texto;
+    };
+    static const Banda bandas[] = {{0, "menos de 250 m"},   {250, "250 a 499 m"},     {500, "500 a 999 m"},
+                                   {1000, "1000 a 1499 m"}, {1500, "1500 a 1999 m"},
+                                   {2000, "2000 m o m\xE1s, o por debajo de -500 m"}};
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int th = l.TextHeight("M"), lado = th * 2 / 3, hueco = th / 3;
+    const std::string titulo = "Elevaciones de " + nombre + " (parte noroeste de la tesela)";
+    const std::string falta = "en blanco: sin dato";
+    int anchoPanel = std::max(l.TextWidth(titulo), l.TextWidth(falta));
+    for (const Banda& b : bandas) anchoPanel = std::max(anchoPanel, lado + hueco + l.TextWidth(b.texto));
+    anchoPanel += 2 * hueco;
+    const int altoPanel = (2 + static_cast<int>(std::size(bandas))) * th + 2 * hueco;
+    if (anchoPanel > ancho || altoPanel > alto) return;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.FillRect({izquierda, arriba, izquierda + anchoPanel, arriba + altoPanel});
+    int y = arriba + hueco;
+    l.TextOut(izquierda + hueco, y, titulo);
+    for (const Banda& b : bandas) {
+        y += th;
+        l.Brush.Color = ColorDeFondo(ColorDeElevacion(b.elevacion));
+        l.FillRect({izquierda + hueco, y + (th - lado) / 2, izquierda + hueco + lado, y + (th - lado) / 2 + lado});
+        l.TextOut(izquierda + hueco + lado + hueco, y, b.texto);
+    }
+    l.TextOut(izquierda + hueco, y + th, falta);
+}
+
+}  // namespace
+
 void DibujarTeselaElevaciones(const std::filesystem::path& carpeta, const std::string& nombre,
                               const std::string& extDatos, const std::string& extCabecera, TDispositivo& d,
                               int izquierda, int arriba, int ancho, int alto) {
@@ -70,6 +113,10 @@ void DibujarTeselaElevaciones(const std::filesystem::path& carpeta, const std::s
     std::ifstream entrada(datos, std::ios::binary);
     if (!entrada) throw std::runtime_error("No se pudo abrir " + nombre + extDatos);
     const std::string registro = DibujarFilasTesela(entrada, d, izquierda, arriba, ancho, alto);
+    if (d.Lienzo) {
+        ConservarDispositivo vigente(d);
+        DibujarClaveElevaciones(*d.Lienzo, nombre, izquierda, arriba, ancho, alto);
+    }
     if (!EscribirArchivoSeguro(BuscarArchivo(CarpetaTrabajo(), "merde.map"), registro))
         throw std::runtime_error("No se pudo escribir merde.map");
 }

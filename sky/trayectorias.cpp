@@ -155,6 +155,14 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             if (entrada > NumPuntosSeleccion || entrada > MaxPuntosSeleccion) continue;
             codigo = ListaSeleccionPuntos[static_cast<std::size_t>(entrada)];
         }
+        // The first and the last mark drawn get their dates: the key of the
+        // colours, which run with the date from blue through red to green.
+        struct TMarcaFechada {
+            TPunto q{};
+            double dia = 0;
+            TColor color = 0;
+            bool hay = false;
+        } primera, ultima;
         for (int i = 0; i < resumen.Cuenta && !ProgresoPulsado; ++i) {
             // A click on the progress window stops a run the user finds too long.
             if (i % 10 == 9) AvanzarProgreso((p - 1) * 100 / n);
@@ -190,6 +198,8 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             const TColor color = ColorHsb(tono, 1, 1);
             if (!CabeEnCarta(q.x - v, q.y - v, q.x + v, q.y + v)) continue;
             DibujarElipseLlena(l, q.x, q.y, v, v, color, color, 1);
+            if (!primera.hay) primera = {q, dia, color, true};
+            ultima = {q, dia, color, true};
             if (conGlifos) {
                 const int alto = l.TextHeight("M");
                 l.Font.Nombre = FuenteSimbolosActual();
@@ -204,6 +214,25 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
                 }
                 l.Font.Nombre = "Arial";
             }
+        }
+        for (const TMarcaFechada* m : {&primera, &ultima}) {
+            if (!m->hay || (m == &ultima && ultima.dia == primera.dia)) continue;
+            const std::string fecha = FechaATexto(m->dia + 1.0 / 86400);
+            const int w = l.TextWidth(fecha), h = l.TextHeight(fecha);
+            // Right of the mark, else left of it, else under it: wherever it covers nothing.
+            const int xs[] = {m->q.x + v + 2, m->q.x - v - 2 - w, m->q.x - w / 2};
+            const int ys[] = {m->q.y + v, m->q.y + v, m->q.y + v + h / 2};
+            TRect caja{};
+            bool libre = false;
+            for (int k = 0; k < 3 && !libre; ++k) {
+                caja = {xs[k], ys[k], xs[k] + w, ys[k] + h};
+                libre = CabeEnCarta(caja.Left, caja.Top, caja.Right, caja.Bottom) && LibreEnCarta(caja, true);
+            }
+            if (!libre) continue;
+            const TColor antes = l.Font.Color;
+            l.Font.Color = ColorDeDispositivo(ColorHsb(TonoTrayectoria(m->dia, inicio, fin), 1, 0.7));
+            l.TextOut(caja.Left, caja.Top, fecha);
+            l.Font.Color = antes;
         }
     }
 

@@ -123,7 +123,7 @@ TEST_F(Conectividad, SolidosPlatonicos) {
         EXPECT_EQ(r.Total, c.total);
         for (const auto& [v, k] : r.PorVertice) EXPECT_EQ(k, c.porVertice) << v;
         EXPECT_EQ(r.PorAngulo, c.angulos);
-        EXPECT_EQ(lienzo_.Contar("Rectangle"), n * n);
+        EXPECT_EQ(lienzo_.Contar("Rectangle"), n * n + 10);  // every cell, and the key's ten swatches
         EXPECT_NE(lienzo_.BuscarTexto("Platonic Distances"), nullptr);
         EXPECT_NE(lienzo_.BuscarTexto(std::string(c.nombre) + "  n " + std::to_string(n)), nullptr);
     }
@@ -140,7 +140,8 @@ TEST_F(Conectividad, DosPuntosCercanos) {
     CalcularVectoresPuntos(2, *lista_);
     AnalizarConectividad(2, *lista_, "par", d_, 0, 0, 800, 1000);
     const TColor verde = ColorHsb(120, 1, 1) | MarcaColorPaleta, gris = ColorHsb(0, 0, 0.9) | MarcaColorPaleta;
-    const auto celdas = lienzo_.Buscar("Rectangle");
+    auto celdas = lienzo_.Buscar("Rectangle");
+    celdas.resize(std::min<std::size_t>(celdas.size(), 4));  // the cells come before the key's swatches
     ASSERT_EQ(celdas.size(), 4u);
     EXPECT_EQ(celdas[0]->Brush.Color, gris);   // (1, 1)
     EXPECT_EQ(celdas[1]->Brush.Color, verde);  // (1, 2)
@@ -194,7 +195,56 @@ TEST_F(Conectividad, SinPuntos) {
     EXPECT_NE(lienzo_.BuscarTexto("vacio  n 0"), nullptr);
 }
 
-// The dodecahedron's page, for a person to look at.
+// The histogram shows the counts as bars: a dodecahedron's pairs fall only in
+// the bins of 0, 41.8, 70.5, 109.5, 138.2 and 180 degrees (20/60/120/120/60/20
+// ordered pairs), none at 63.4, 90 or 116.6; the class bands stay in a strip
+// under the base line, so no band reads as a bar; the key names every class.
+TEST_F(Conectividad, HistogramaDelDodecaedro) {
+    const int n = CargarDirecciones(Dodecaedro());
+    AnalizarConectividad(n, *lista_, "dodeca", d_, 0, 0, 800, 1000);
+    const TColor grisBarra = ColorHsb(0, 0, 0.25) | MarcaColorPaleta;
+    std::vector<const LlamadaLienzo*> barras;
+    for (const LlamadaLienzo* f : lienzo_.Buscar("FillRect"))
+        if (f->Brush.Color == grisBarra) barras.push_back(f);
+    ASSERT_EQ(barras.size(), 6u);
+    const int base = barras[0]->Args[3];
+    const LlamadaLienzo* eje = nullptr;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+        if (l->Desde.y == base && l->Args[1] == base && l->Args[0] - l->Desde.x > 400) eje = l;
+    ASSERT_NE(eje, nullptr);
+    auto grados = [&](int x) { return 180.0 * (x - eje->Desde.x) / (eje->Args[0] - eje->Desde.x); };
+    const int bins[] = {0, 41, 70, 109, 138, 180};
+    const int pares[] = {20, 60, 120, 120, 60, 20};
+    const int alto120 = base - barras[2]->Args[1];
+    for (std::size_t k = 0; k < barras.size(); ++k) {
+        SCOPED_TRACE(bins[k]);
+        EXPECT_EQ(barras[k]->Args[3], base);
+        EXPECT_NEAR(grados((barras[k]->Args[0] + barras[k]->Args[2]) / 2.0), std::min(bins[k] + 0.5, 179.75), 0.6);
+        EXPECT_LE(barras[k]->Args[2], eje->Args[0]);
+        EXPECT_NEAR(base - barras[k]->Args[1], alto120 * pares[k] / 120.0, 1.0);
+        EXPECT_NE(lienzo_.BuscarTexto(std::to_string(pares[k])), nullptr);
+    }
+    EXPECT_GT(alto120, 50);
+    // Every class band lies under the base line, none rises among the bars.
+    int bandas = 0;
+    for (const TClaseAngulo& c : ClasesAngulo) {
+        const TColor color = ColorHsb(c.Tono, c.Saturacion, &c == &ClasesAngulo[8] ? 0.8 : c.Brillo) | MarcaColorPaleta;
+        for (const LlamadaLienzo* f : lienzo_.Buscar("FillRect"))
+            if (f->Brush.Color == color && f->Args[3] - f->Args[1] < 20) {
+                ++bandas;
+                EXPECT_GT(f->Args[1], base);
+            }
+    }
+    EXPECT_EQ(bandas, 9);
+    for (const char* clase : {"  0.0°", " 41.8° par cercano", " 63.4°", " 70.5° par cercano", " 90.0°",
+                              "109.5° par cercano", "116.6°", "138.2°", "180.0°", "otro ángulo"}) {
+        SCOPED_TRACE(clase);
+        EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(clase)), nullptr);
+    }
+}
+
+// The dodecahedron's page, for a person to look at: the pair matrix with its
+// class key, the close pairs' arcs on the map and the pair-angle histogram.
 TEST_F(Conectividad, ImagenDelDodecaedro) {
     const int n = CargarDirecciones(Dodecaedro());
     AsegurarAplicacionQt();

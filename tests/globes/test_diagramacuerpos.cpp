@@ -201,6 +201,24 @@ TEST_F(DiagramaCuerpos, ModoEclipticoDeUnCuerpoDibujaLaRejilla) {
     EXPECT_GE(cian, 41) << lienzo_.Contar("LineTo");
 }
 
+// In a page cell too small for its twelve points the diagram takes a
+// smaller face: the three bodies' columns and the longest list stay in the box.
+TEST_F(DiagramaCuerpos, CabeEnUnaCeldaPequena) {
+    DominiosArmonicos = "elm";
+    ArmonicosActivosDibujo = "1-6";
+    const TTablaPuntos t = {{"e", 84, 0},    {"l", 140, 4.2}, {"h", 70, 1.1},  {"v", 40, -1.5},
+                            {"m", 210, 0.8}, {"j", 123, 0.3}, {"s", 301, -2.0}, {"u", 20, -0.5},
+                            {"n", 350, 1.0}, {"p", 290, 5.0}};
+    LienzoGrabador grabado(700, 500);
+    TDispositivo d = d_;
+    d.Lienzo = &grabado;
+    DibujarDiagramaCuerpos("Dori", 10, 10, d, nullptr, static_cast<int>(t.size()), t, 620, 300);
+    Holguras glifos;
+    for (char c = 'A'; c <= 'z'; ++c) glifos.Textos.push_back(std::string(1, c));
+    glifos.Solapes = false;
+    EXPECT_TRUE(ComprobarTextosLegibles(grabado, {10, 10, 630, 310}, glifos));
+}
+
 TEST_F(DiagramaCuerpos, PaginaDeMuestra) {
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(1100, 700, 96);

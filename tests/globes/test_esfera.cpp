@@ -329,12 +329,13 @@ TEST_F(Esfera, CurvasHorariasEnElHorizonte) {
         grabador_.Llamadas.clear();
         DibujarCurvasHorarias(s, 0, 2, true, k);
         const auto discos = grabador_.Buscar("Ellipse");
-        ASSERT_EQ(discos.size(), 179u);  // one per declination -89..89, all on the plain map
+        // One per declination -80..80: nearer the pole the curve would sweep along the map's edge.
+        ASSERT_EQ(discos.size(), 161u);
         for (double dec : {-30.0, 0.0, 45.0}) {
             SCOPED_TRACE(k * 100 + dec);
             const double h0 = std::acos(-std::tan(phi) * std::tan(dec * M_PI / 180)) * 180 / M_PI;
             const double ar = NormalizarGrados(k == 7 ? tsl - h0 : tsl + h0);
-            const auto* d = discos[std::size_t(dec + 89)];
+            const auto* d = discos[std::size_t(dec + 80)];
             const double cx = (d->Args[0] + d->Args[2] - 1) / 2.0, cy = (d->Args[1] + d->Args[3] - 1) / 2.0;
             EXPECT_NEAR(cy, 90 - dec, 1.0);
             EXPECT_NEAR(cx, 360 - ar, 1.0);
@@ -773,6 +774,77 @@ TEST_F(Esfera, SoloLosPuntosPrincipalesLlevanCirculos) {
             EXPECT_EQ(grabador_.Buscar("Ellipse").size(), 4u);  // a white and a coloured disc each
         }
     }
+}
+
+// No track runs along the map's top or bottom edge: hour curves stop 80
+// degrees from the frame's pole, and no piece of a grid line (the meridians
+// of right ascension 90 and 270 pass through the ecliptic pole) sweeps across
+// within 10 degrees of it, in the ecliptic view and in the plain view.
+TEST_F(Esfera, CurvasHorariasNoCorrenPorElBorde) {
+    PuntosDibujados = "elhvmjs";
+    DominiosArmonicos = "elhvmjs";
+    for (std::uint8_t modo : {ModoEcliptica, ModoAscensionRecta}) {
+        SCOPED_TRACE(int(modo));
+        OpcionesCarta.Modo = modo;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("HUz", 360, 180);
+        DibujarEsfera(e);
+        const int borde = 10;  // pixels: 10 degrees of latitude at one pixel a degree
+        int trazos = 0;
+        for (const auto* l : Lineas()) {
+            ++trazos;
+            const bool cerca = std::min(l->Desde.y, l->Args[1]) < borde || std::max(l->Desde.y, l->Args[1]) > 180 - borde;
+            EXPECT_FALSE(cerca && std::abs(l->Args[0] - l->Desde.x) > std::abs(l->Args[1] - l->Desde.y))
+                << l->Desde.x << "," << l->Desde.y << " - " << l->Args[0] << "," << l->Args[1];
+        }
+        EXPECT_GT(trazos, 100);
+        for (const auto* d : grabador_.Buscar("Ellipse")) {
+            const int y = (d->Args[1] + d->Args[3]) / 2;
+            EXPECT_GE(y, borde - 1);
+            EXPECT_LE(y, 180 - borde + 1);
+        }
+    }
+}
+
+// The glyphs of points close together step clear of one another, at the
+// points and in the copies along the frame's edges: no two glyph texts
+// overlap (spring 2000: Saturn and Jupiter 6 degrees apart, the Sun, Mercury
+// and Venus within 20 degrees), on a map of three quarters of a degree a pixel.
+TEST_F(Esfera, GlifosDePuntosCercanosNoSeMontan) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PuntosDibujados = "elhvmjsunp";
+    DominiosArmonicos = "elhvmjsunp";
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(500, 260, 96);
+    ASSERT_NE(imagen, nullptr);
+    LienzoGrabadorCopia copia(*imagen);
+    TDispositivo bitmap;
+    PrepararDispositivoMapaBits(bitmap, *imagen, 500, 260, 96);
+    bitmap.Lienzo = &copia;
+    bitmap.ReferenciaX = bitmap.ReferenciaY = 96;
+    TEntradaEsfera e = Entrada("", 480, 240);
+    e.X0 = e.Y0 = e.XMin = e.YMin = 10;
+    e.XMax = 490;
+    e.YMax = 250;
+    e.Dispositivo = &bitmap;
+    DibujarEsfera(e);
+    std::vector<std::pair<TRect, std::string>> glifos;
+    for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+        const LlamadaLienzo& l = copia.Llamadas[i];
+        if (l.Op != "TextOut" || !copia.Medidas.count(i) || l.Font.Nombre != FuenteSimbolosActual()) continue;
+        const auto& md = copia.Medidas.at(i);
+        glifos.push_back({{l.Args[0] + md.Izquierda, l.Args[1], l.Args[0] + md.Izquierda + md.Ancho, l.Args[1] + md.Alto},
+                          l.Texto});
+    }
+    ASSERT_EQ(glifos.size(), 30u);  // ten points, each at its place and at the top and bottom edges
+    for (std::size_t a = 0; a < glifos.size(); ++a)
+        for (std::size_t b = a + 1; b < glifos.size(); ++b) {
+            const TRect& p = glifos[a].first;
+            const TRect& q = glifos[b].first;
+            const int ancho = std::min(p.Right, q.Right) - std::max(p.Left, q.Left);
+            const int alto = std::min(p.Bottom, q.Bottom) - std::max(p.Top, q.Top);
+            EXPECT_FALSE(ancho > 1 && alto > 1) << glifos[a].second << " y " << glifos[b].second;
+        }
 }
 
 // "prim" in field 5: an arrow from each point to its directed place.

@@ -499,6 +499,13 @@ TEST_F(MapaAnalisis, ImagenesDelMapa) {
             if (e.Op == "Ellipse" && e.Args[2] - e.Args[0] >= 6 && e.Pen.Color == ColorDeDispositivo(0)) ++encima;
         }
         EXPECT_EQ(encima, 14) << modo;
+        // Latitude inside the map's left edge, longitude inside its top edge.
+        for (const char* t : {"60\xB0N", "0\xB0", "30\xB0S", "60\xB0", "180\xB0", "300\xB0"}) {
+            const auto* r = copia.BuscarTexto(t);
+            ASSERT_NE(r, nullptr) << t;
+            EXPECT_GE(r->Args[0], 20) << t;
+            EXPECT_GE(r->Args[1], 10) << t;
+        }
         EXPECT_TRUE(imagen->GuardarPNG(
             (fs::path(CarpetaEjecutable()).parent_path().parent_path() / ("barkin_" + std::string(modo) + ".png"))
                 .string()));

@@ -80,7 +80,8 @@ TEST_F(MapaGlobal, AnchoYAltoDeLaRejilla) {
             EXPECT_EQ(m->PasoRejilla, c.d);
             EXPECT_TRUE(BuscarParametro("waskugel"));
         }
-        EXPECT_TRUE(BuscarParametro("noEarth"));  // no point file: "io_pat.txb" is no Earth set
+        EXPECT_FALSE(BuscarParametro("noEarth"));  // no point file: a map of the Earth
+        EXPECT_TRUE(m->Capas);
         LiberarMapaGlobal(*m);
     }
 }
@@ -497,7 +498,7 @@ protected:
 TEST_F(CurvasLegendre, CincoOrdenesConSusTonos) {
     DibujarCurvasLegendre(4, 0, 4, 1440, false, false, caja_, lienzo_);
     std::vector<TColor> esperado;
-    for (double tono : {360, 330, 300, 270, 240}) esperado.push_back(ColorDeDispositivo(ColorHsb(tono, 1, 1)));
+    for (int k = 0; k <= 4; ++k) esperado.push_back(ColorDeDispositivo(ColorOrdenLegendre(k)));
     EXPECT_EQ(Colores(), esperado);
     EXPECT_EQ(lienzo_.Contar("MoveTo"), 5);
     EXPECT_EQ(lienzo_.Contar("LineTo"), 5 * 1439);
@@ -517,7 +518,7 @@ TEST_F(CurvasLegendre, ClaveEscalaYEjeDentroDeLaCaja) {
         for (int k = 0; k <= 4; ++k) {
             const auto* t = lienzo_.BuscarTexto("P grado 4 orden " + std::to_string(k));
             ASSERT_NE(t, nullptr) << k;
-            EXPECT_EQ(t->Font.Color, ColorDeDispositivo(ColorHsb(360 - 30 * k, 1, 1))) << k;
+            EXPECT_EQ(t->Font.Color, ColorDeDispositivo(ColorOrdenLegendre(k))) << k;
         }
         bool escala = false;
         for (const auto& t : lienzo_.Textos()) escala |= t.rfind("escala com", 0) == 0;
@@ -539,6 +540,19 @@ TEST_F(CurvasLegendre, ClaveEscalaYEjeDentroDeLaCaja) {
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {caja_.X, caja_.Y, caja_.X + caja_.Ancho, caja_.Y + caja_.Alto}))
             << (polar ? "polar" : "cartesiana");
     }
+}
+
+// The ten orders of degree 9 can be told apart: any two orders up to three
+// apart differ by 40 degrees of hue or by a third of brightness.
+TEST_F(CurvasLegendre, OrdenesVecinosDeColoresDistintos) {
+    for (int a = 0; a <= 9; ++a)
+        for (int b = a + 1; b <= std::min(9, a + 3); ++b) {
+            double ta = 0, sa = 0, va = 0, tb = 0, sb = 0, vb = 0;
+            ColorAHsb(ColorOrdenLegendre(a) & 0xFFFFFF, ta, sa, va);
+            ColorAHsb(ColorOrdenLegendre(b) & 0xFFFFFF, tb, sb, vb);
+            const double dt = std::min(std::fabs(ta - tb), 360 - std::fabs(ta - tb));
+            EXPECT_TRUE(dt >= 40 || std::fabs(va - vb) >= 0.3) << a << " y " << b;
+        }
 }
 
 TEST_F(CurvasLegendre, CasosSinCurva) {

@@ -317,9 +317,9 @@ TEST_F(PinturaMapa, EstiloBReflejaLaCaraOcultaOscurecida) {
     LiberarMapaGlobal(*con);
 }
 
-// A map of sums gets the key of its colours under the box: twenty swatches
-// from the colour of the lowest value to that of the highest, with the two
-// values beside them.
+// A map of sums gets the key of its colours under the map, inside its box:
+// twenty swatches from the colour of the lowest value to that of the
+// highest, with the two values beside them.
 TEST_F(PinturaMapa, EscalaDeColoresBajoElMapa) {
     auto m = Calcular("2|h-1/1/-48", "", "", {0, 100, 960, 600});
     ASSERT_LT(m->Minimo, m->Maximo);
@@ -331,12 +331,53 @@ TEST_F(PinturaMapa, EscalaDeColoresBajoElMapa) {
     EXPECT_EQ(piezas.front()->Brush.Color & 0xFFFFFF,
               ColorDeFondo(ColorDeCeldaEn(*m, 2, 1, 0, m->Minimo + 0.025 * (m->Maximo - m->Minimo), 0.025).Color) &
                   0xFFFFFF);
-    EXPECT_GE(piezas.front()->Args[1], 700);  // under the box
+    const int pie = m->CentroY + m->AltoMapa / 2;
+    EXPECT_GE(piezas.front()->Args[1], pie + lienzo_.AlturaFuente(lienzo_.Llamadas[0].Font));  // under the labels row
+    EXPECT_LE(piezas.front()->Args[3], 700);  // inside the box
     const auto textos = lienzo_.Textos();
     ASSERT_EQ(textos.size(), 2u);
-    EXPECT_NE(textos[1].find("valor de la suma"), std::string::npos);
-    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {0, 0, 960, 760}));
+    EXPECT_NE(textos[1].find("valor del t"), std::string::npos);  // a single term, not a sum
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {0, 100, 960, 700}));
     LiberarMapaGlobal(*m);
+}
+
+// The flat map's coordinates: latitude every 30 degrees inside its left edge
+// and longitude every 60 under it. On a map of the Earth the longitudes are
+// geographic: Greenwich stands where the Greenwich sidereal angle turns it
+// (100 degrees here), as the coasts are drawn.
+TEST_F(PinturaMapa, CoordenadasDelMapaPlano) {
+    struct Caso {
+        bool tierra;
+        const char* cero;  // the label at Greenwich or at the map's own 0
+        double giro;       // where it stands, degrees from the left edge
+    } casos[] = {{true, "0°", 100}, {false, "0°", 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tierra);
+        auto m = Calcular("2|h-1/1/-48", "", "");
+        m->SideralGreenwich = 100;
+        m->Capas = c.tierra;
+        lienzo_.Limpiar();
+        DibujarCoordenadasMapa(*m);
+        const int x0 = m->CentroX - m->AnchoMapa / 2, y0 = m->CentroY - m->AltoMapa / 2;
+        for (const char* lat : {"60°N", "30°N", "0°", "30°S", "60°S"}) {
+            const LlamadaLienzo* t = nullptr;
+            for (const LlamadaLienzo* k : lienzo_.Buscar("TextOut"))
+                if (k->Texto == Utf8A1252(lat) && k->Args[0] < x0 + 20) t = k;
+            ASSERT_NE(t, nullptr) << lat;
+            EXPECT_GE(t->Args[0], x0);
+        }
+        const LlamadaLienzo* cero = nullptr;
+        for (const LlamadaLienzo* k : lienzo_.Buscar("TextOut"))
+            if (k->Texto == Utf8A1252(c.cero) && k->Args[1] > y0 + m->AltoMapa) cero = k;
+        ASSERT_NE(cero, nullptr);
+        const int w = lienzo_.AlturaFuente(cero->Font) * 6 / 10 * 2;
+        EXPECT_NEAR(cero->Args[0] + w / 2, x0 + c.giro * m->AnchoMapa / 360.0, w);
+        for (const char* lon : c.tierra ? std::vector<const char*>{"60°E", "120°E", "180°", "120°O", "60°O"}
+                                        : std::vector<const char*>{"60°", "120°", "180°", "240°", "300°"})
+            EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(lon)), nullptr) << lon;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {0, 100, 960, 700}));
+        LiberarMapaGlobal(*m);
+    }
 }
 
 TEST_F(PinturaMapa, OblatasEnElGloboUsaTonoAzulSombreado) {
@@ -433,9 +474,78 @@ TEST_F(PinturaMapa, TextosDeCabeceraYResumen) {
 
 // ---- Pages to look at ------------------------------------------------------------------------------
 
+// The world map as a page shows it, with no point file: the Earth's coast
+// layer (a one-island fixture, "XISLA.GGR", a square from 10 to 20 degrees of
+// latitude and longitude), the title, the coordinates and the colour key, all
+// inside the element's box. The island stands where the Greenwich sidereal
+// angle (100 degrees) turns it.
+TEST_F(PinturaMapa, MapaDelMundoConCostasTituloYClave) {
+    Escribir("XISLA.GGR", "10 10\r\n10 20\r\n20 20\r\n20 10\r\n10 10\r\n");
+    const TCajaMapa caja{20, 60, 960, 640};
+    DibujarMapaGlobal("6|h-1/3/-180", "", "", caja, 100, 200, 40, -3.7, 23.44, d_);
+    EXPECT_FALSE(BuscarParametro("noEarth"));
+    const int x0 = 20, ancho = 960, y0 = 60 + (640 - 480) / 2;
+    int costa = 0;
+    for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo")) {
+        double tono = 0, sat = 0, brillo = 0;
+        ColorAHsb(l->Pen.Color & 0xFFFFFF, tono, sat, brillo);
+        if (std::fabs(tono - 120) > 1 || sat < 0.9) continue;
+        ++costa;
+        for (int x : {l->Desde.x, l->Args[0]}) {
+            const double lon = (x - x0) * 360.0 / ancho - 100;
+            EXPECT_GE(lon, 10 - 1);
+            EXPECT_LE(lon, 20 + 1);
+        }
+        for (int y : {l->Desde.y, l->Args[1]}) {
+            const double lat = 90 - (y - y0) * 180.0 / 480;
+            EXPECT_GE(lat, 10 - 1);
+            EXPECT_LE(lat, 20 + 1);
+        }
+    }
+    EXPECT_EQ(costa, 4);
+    EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252("Término armónico de grado 6 y orden 3, con la Tierra a la hora de la carta")),
+              nullptr);
+    for (const char* t : {"60°N", "30°S", "60°E", "120°O"}) EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(t)), nullptr) << t;
+    bool clave = false;
+    for (const std::string& t : lienzo_.Textos()) clave = clave || t.find("valor del t") != std::string::npos;
+    EXPECT_TRUE(clave);
+    // Everything but the two header lines, which stand over the box, lies in it.
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {20, 60, 980, 700}, Holguras{{"6h1,3", "  x1"}}));
+}
+
+// What the title says for each kind of map.
+TEST_F(PinturaMapa, TituloSegunElMapa) {
+    TMapaGlobal m;
+    m.N = 6;
+    m.M = 3;
+    struct Caso {
+        bool casa, dominante, coeficientes, globo, capas;
+        const char* titulo;
+    } casos[] = {
+        {false, false, false, false, true, "Término armónico de grado 6 y orden 3, con la Tierra a la hora de la carta"},
+        {false, false, false, true, true, "Término armónico de grado 6 y orden 3"},
+        {false, false, false, false, false, "Término armónico de grado 6 y orden 3"},
+        {false, false, true, false, false, "Suma de los términos de coef.dat"},
+        {false, true, true, false, false, "Grado dominante de la suma de los términos de coef.dat"},
+        {true, true, false, false, false, "Armónico dominante de la carta vista desde cada lugar"},
+    };
+    m.ArchivoCoeficientes = "coef.dat";
+    for (const Caso& c : casos) {
+        m.Casa = c.casa;
+        m.Dominante = c.dominante;
+        m.ConCoeficientes = c.coeficientes;
+        m.Globo = c.globo;
+        m.Capas = c.capas;
+        EXPECT_EQ(TituloMapa(m), Utf8A1252(c.titulo));
+    }
+}
+
+// The flat maps with the shipped coasts, latitude and longitude and their
+// colour key or class legend; the globe views; the polar diagrams.
 TEST_F(PinturaMapa, PaginasDeMuestra) {
     AsegurarAplicacionQt();
     Escribir("coef.dat", CoeficientesVarios());
+    fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "XCOSTAS.GGR", fs::current_path() / "XCOSTAS.GGR");
     struct Caso {
         const char* png;
         const char* orden;

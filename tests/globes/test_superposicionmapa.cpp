@@ -173,6 +173,15 @@ TEST_F(Superposicion, AnillosDeLosPuntosSoloEnElMapaPlano) {
     DibujarArchivoPuntos(*plano, false, true, "p.txt", 8);
     const int conAnillos = lienzo_.Contar("LineTo");
     EXPECT_GT(conAnillos, 500);
+    // The point's disc is drawn over its rings, at least 5 pixels in radius
+    // with a dark rim, so that it stands out from the pale map.
+    const auto* disco = lienzo_.Primera("Ellipse");
+    ASSERT_NE(disco, nullptr);
+    EXPECT_GT(disco - lienzo_.Llamadas.data(), lienzo_.Buscar("LineTo").back() - lienzo_.Llamadas.data());
+    EXPECT_GE(disco->Args[2] - disco->Args[0], 10);
+    double tono = 0, sat = 0, brillo = 0;
+    ColorAHsb(disco->Pen.Color & 0xFFFFFF, tono, sat, brillo);
+    EXPECT_LE(brillo, 0.5);
     lienzo_.Limpiar();
     auto globo = Mapa("/B");
     DibujarArchivoPuntos(*globo, false, true, "p.txt", 8);

@@ -117,6 +117,20 @@ TEST_F(Calendario, CeldasDelMes) {
         EXPECT_NE(lienzo.BuscarTexto("Luna con:"), nullptr);
         for (const char* cuerpo : {"Sol", "Mercurio", "Venus", "Marte", "Saturno"})
             EXPECT_NE(lienzo.BuscarTexto(cuerpo), nullptr) << cuerpo;
+        // The weekday names stand right under the month's last week, in
+        // letters of 11 pixels at least; a six-week month has the key in its
+        // empty first week, any other under the weekday names.
+        int pie = 0;
+        for (const TRect& r : celdas) pie = std::max(pie, r.Bottom);
+        EXPECT_GE(lunes->Args[1], pie);
+        EXPECT_LE(lunes->Args[1], pie + 6);
+        EXPECT_GE(lunes->Font.Height, 11);
+        const auto* clave = lienzo.BuscarTexto("Luna con:");
+        if (pie == 81 + 73 * 5)
+            EXPECT_LT(clave->Args[1], 81);
+        else
+            EXPECT_GT(clave->Args[1], lunes->Args[1]);
+        EXPECT_NE(lienzo.BuscarTexto("lleno: antes del aspecto, damero: despu\xE9s"), nullptr);
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 640, 480}));
     }
 }

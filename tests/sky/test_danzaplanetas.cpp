@@ -11,9 +11,11 @@
 #include "astronomy/graficosestadistica2d.h"
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
+#include "foundations/colores.h"
 #include "foundations/textoopciones.h"
 #include "foundations/vistas.h"
 #include "platform/fabricalienzos.h"
+#include "platform/texto1252.h"
 #include "signal/rejilla.h"
 #include "sky/danzaplanetas.h"
 #include "tests/comun/textoslegibles.h"
@@ -470,11 +472,16 @@ TEST_F(DanzaPlanetas, MapaDeArchivoYEspectro) {
     auto r = Dibujar("@A:j//100:e:T", "r/r", "1/1/1900", "1/1/2100", 1, {{"1", "@AA_DAYS.TXT"}});
     EXPECT_EQ(r.g, 100);
     EXPECT_EQ(r.Muestras, 400);
+    // Row 0 sits on the square's bottom edge, the foot of the grid's first
+    // vertical line (the square stands over its axis labels).
+    const auto* vertical = l_.Primera("LineTo");
+    ASSERT_NE(vertical, nullptr);
+    const int fondo = std::max(vertical->Desde.y, vertical->Args[1]);
     int bajos = 0, rects = 0;
     for (const auto& c : l_.Llamadas)
         if (c.Op == "Rectangle") {
             ++rects;
-            bajos += c.Args[3] == 880;  // row 0 sits on the square's bottom edge
+            bajos += c.Args[3] == fondo;
         }
     EXPECT_GT(rects, 0);
     EXPECT_GT(bajos, 0);
@@ -484,7 +491,10 @@ TEST_F(DanzaPlanetas, MapaDeArchivoYEspectro) {
     EXPECT_TRUE(Existe("waltz.fur"));
     int lista = 0;
     for (const auto& c : l_.Llamadas) lista += c.Op == "TextOut" && c.Font.Nombre == "Courier New";
-    EXPECT_EQ(lista, PicosDanza);  // the peak list
+    EXPECT_EQ(lista, PicosDanza + 1);  // the peak list under its headings
+    EXPECT_NE(l_.BuscarTexto("   ky  kx amplitud    fase"), nullptr);
+    // The spectrum's axes: kx values under the circles, ky values at their right.
+    for (const char* k : {"10", "40", "-20", "20"}) EXPECT_NE(l_.BuscarTexto(k), nullptr) << k;
     EXPECT_GT(Cuenta("Ellipse"), 0);
     // The spectrum's circles fill the box's lower half (20 + 430 .. 880), below
     // the header lines too: from the moved-down top the lowest row ran past 880.
@@ -494,6 +504,53 @@ TEST_F(DanzaPlanetas, MapaDeArchivoYEspectro) {
     EXPECT_GE(arriba, 450);
     EXPECT_LE(abajo, 880);
     EXPECT_GT(abajo, 860);
+}
+
+// The figure's scales and keys. Polar "Ubr" with time on the radius and in
+// the colour: each grid circle labelled with its date (the first date on the
+// inner circle, the last on the outer), the colour key with the two dates in
+// the corner below the circle where no sample falls. Rectangular "rtr": the
+// quarter values under and left of the square, the axes named, the colour
+// key under the square's right end. All inside the box.
+TEST_F(DanzaPlanetas, EscalasYClaves) {
+    struct Caso {
+        const char* estilo;
+        const char* d2;
+    } casos[] = {{"Ubr", "1/1/1980"}, {"rtr", "1/1/1980"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estilo);
+        l_.Llamadas.clear();
+        Dibujar("eG:j:T:T", c.estilo, "1/1/1950", c.d2, 300, {{"11", "g"}});
+        EXPECT_TRUE(HayTexto("Color: tiempo"));
+        const auto* primera = l_.BuscarTexto("1/1/1950");
+        const auto* ultima = l_.BuscarTexto("1/1/1980");
+        ASSERT_NE(primera, nullptr);
+        ASSERT_NE(ultima, nullptr);
+        // The key's colour bar runs from the first date's hue (180) to the last's (30).
+        std::vector<const LlamadaLienzo*> barra;
+        for (const auto* r : l_.Buscar("FillRect")) barra.push_back(r);
+        ASSERT_EQ(barra.size(), 24u);
+        double tono = 0, sat = 0, brillo = 0;
+        ColorAHsb(barra.front()->Brush.Color & 0xFFFFFF, tono, sat, brillo);
+        EXPECT_NEAR(tono, 180 + 210 * 0.5 / 24, 3);
+        ColorAHsb(barra.back()->Brush.Color & 0xFFFFFF, tono, sat, brillo);
+        EXPECT_NEAR(tono, 30 - 210 * 0.5 / 24, 3);
+        if (std::string(c.estilo) == "Ubr") {
+            // Five circle labels down the upward spoke, from the outer (last date) in.
+            std::vector<const LlamadaLienzo*> fechas;
+            for (const auto* t : l_.Buscar("TextOut"))
+                if (t->Fondo == ModoFondo::Opaco) fechas.push_back(t);
+            ASSERT_EQ(fechas.size(), 5u);
+            EXPECT_EQ(fechas.front()->Texto, "1/1/1950");
+            EXPECT_EQ(fechas.back()->Texto, "1/1/1980");
+            for (std::size_t k = 1; k < fechas.size(); ++k) EXPECT_LT(fechas[k]->Args[1], fechas[k - 1]->Args[1]);
+        } else {
+            for (const char* v : {"0°", "90°", "180°", "270°", "360°"})
+                EXPECT_NE(l_.BuscarTexto(Utf8A1252(v)), nullptr) << v;
+            EXPECT_TRUE(HayTexto(Utf8A1252("X: longitud de Jupiter (°)   Y: tiempo")));
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(l_, {20, 20, 880, 880}));
+    }
 }
 
 // Pictures for a person to look at, in the build folder.

@@ -13,7 +13,9 @@
 #include "astronomy/estrellas.h"
 #include "entorno_visibilidad.h"
 #include "foundations/colores.h"
+#include "platform/texto1252.h"
 #include "sky/diagramazacuto.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -148,6 +150,25 @@ TEST_F(Diagrama, CurvasDentroDelMarco) {
     const int wM = lienzo.TextWidth("M");
     EXPECT_GE(xmin, 4 * wM);
     EXPECT_LE(xmax, 4 * wM + 1200 - 5 * wM);
+}
+
+// The diagram names its axes and keys its lines (the meridian, the curves
+// that rise with the ascendant and set with the descendant, in the colours of
+// the degree itself) and the year numbers beside the points, all in the box.
+TEST_F(Diagrama, EjesYClaveDeLasLineas) {
+    DibujarTablaZacuto("", "", d, carta, 0, 0, 1200, 800, "Lisboa", puntos);
+    EXPECT_TRUE(HayTexto(Utf8A1252("declinación (°)")));
+    EXPECT_TRUE(HayTexto(Utf8A1252("ascensión recta (°)")));
+    EXPECT_TRUE(HayTexto(Utf8A1252("años antes (-) o después")));
+    const std::pair<double, const char*> lineas[] = {{240, "MC"}, {0, "Asc"}, {120, "Dsc"}};
+    for (const auto& [tono, nombre] : lineas) {
+        bool muestra = false;
+        for (const auto* f : lienzo.Buscar("FillRect"))
+            muestra = muestra || f->Brush.Color == ColorDeDispositivo(ColorHsb(tono, 0.995, 1));
+        EXPECT_TRUE(muestra) << nombre;
+        EXPECT_TRUE(HayTexto(nombre)) << nombre;
+    }
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1200, 800}, Holguras{{"   -", "    "}, {}}));
 }
 
 // A harmonic of 0 or below would divide the curve step by zero: it counts

@@ -12,7 +12,9 @@
 #include "entorno_visibilidad.h"
 #include "foundations/colores.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 #include "sky/estadisticaestrellas.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -241,6 +243,23 @@ TEST_F(Estadistica, PuntosYTabla) {
     EXPECT_NE(lienzo.BuscarTexto(" 2 B"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto(" 3 B"), nullptr);
     EXPECT_EQ(lienzo.BuscarTexto(" 4 B"), nullptr);
+    // The table says what it counts: a title, "total" over the first column
+    // and left of the last row, "sola" left of the row of one-nature stars,
+    // and the count lines share their cell's height among at most its lines:
+    // a cell of two classes writes them a quarter of the cell apart.
+    EXPECT_NE(lienzo.BuscarTexto(Utf8A1252("Estrellas por naturaleza planetaria: columna la primera, fila la segunda; "
+                                           "en cada celda, cuántas de cada clase espectral")),
+              nullptr);
+    int totales = 0;
+    for (const std::string& t : lienzo.Textos()) totales += t == "total";
+    EXPECT_EQ(totales, 2);
+    EXPECT_NE(lienzo.BuscarTexto("sola"), nullptr);
+    const auto* m = lienzo.BuscarTexto(" 1 M");
+    const int alto = static_cast<int>(std::lround(600 * 0.97 / 8));
+    EXPECT_GE(lienzo.AlturaFuente(m->Font), static_cast<int>(alto * 0.95 / 4));
+    // (The plot's scale values under the table are covered by it, and allowed.)
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {40, 0, 1060, 700},
+                                        Holguras{{"-", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {}}));
 }
 
 // Right ascension against declination: a frame of width twice its height,

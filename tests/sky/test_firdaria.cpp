@@ -121,8 +121,14 @@ TEST_F(Firdaria, DibujoPorCuartos) {
     carta.FijarLugar(0, 40.0, -3.7);
     carta.FijarFecha(FechaANumeroDia(1990, 6, 15, 12, 0, 0));  // the Sun near the meridian: a day birth
     DibujarFirdaria(l.d, carta, "i", 900, 800, 20, 30);
-    const auto textos = l.lienzo.Buscar("TextOut");
-    ASSERT_EQ(textos.size(), 72u);
+    // A title over the periods and a key under them: "Firdaria: ..." first,
+    // the letters' meaning last.
+    auto textos = l.lienzo.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 72u + 3);
+    EXPECT_EQ(textos.front()->Texto.rfind("Firdaria: periodos planetarios", 0), 0u);
+    EXPECT_EQ(textos.back()->Texto.rfind("e Sol, l Luna", 0), 0u);
+    EXPECT_GT(textos.back()->Args[1], textos[72]->Args[1]);
+    textos = std::vector<const LlamadaLienzo*>(textos.begin() + 1, textos.end() - 2);
     EXPECT_EQ(textos[0]->Texto.substr(0, 4), " ee ");
     EXPECT_EQ(textos[0]->Args[0], 30);
     EXPECT_EQ(textos[1]->Args[0], 30 + 200);
@@ -133,10 +139,19 @@ TEST_F(Firdaria, DibujoPorCuartos) {
     EXPECT_EQ(textos[49]->Args[0], 30);
     EXPECT_EQ(textos[50]->Args[0], 30);
     EXPECT_GT(textos[50]->Args[1], textos[49]->Args[1]);
-    EXPECT_EQ(textos[1]->Font.Color, ColorDeDispositivo(ColorDeSimbolo("b", "v")));
+    // Each period in its sub-ruler's hue, dark enough to read on white (the
+    // Sun's yellow and the Moon's cyan darkened).
+    for (const auto& [k, letra] : std::vector<std::pair<int, const char*>>{{0, "e"}, {1, "v"}, {3, "l"}}) {
+        double tono = 0, sat = 0, brillo = 0, tono0 = 0, sat0 = 0, brillo0 = 0;
+        const TColor c = textos[k]->Font.Color & 0xFFFFFF;
+        ColorAHsb(c, tono, sat, brillo);
+        ColorAHsb(ColorDeSimbolo("b", letra) & 0xFFFFFF, tono0, sat0, brillo0);
+        EXPECT_NEAR(tono, tono0, 2) << letra;
+        EXPECT_LE(0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF), 141) << letra;
+    }
     EXPECT_EQ(textos[0]->Font.Nombre, "Courier New");
-    // The font grew to fill the box: twelve periods fit its height.
-    EXPECT_LE(textos[71]->Args[1] + textos[71]->Font.Size, 20 + 900);
+    // The font grew to fill the box: twelve periods and the key fit its height.
+    EXPECT_LE(l.lienzo.Buscar("TextOut").back()->Args[1] + textos[71]->Font.Size, 20 + 900);
 }
 
 // 1/1/2000 12:00 in zone 0:00 is the epoch itself.

@@ -7,6 +7,8 @@
 // swings over 2 asin(sin(eps) / cos(phi)) in a year.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -236,17 +238,23 @@ TEST_F(Ciclos, ModosYTitulos) {
     Subarmonico = 5;
     EscalaOndas = "7";
 
-    Dibujar(9.4);  // automaton, no series plot, no title
+    Dibujar(9.4);  // automaton, no series plot, a caption and the key of its two colours
     EXPECT_EQ(lienzo.Contar("Rectangle"), 72 * 72);
     EXPECT_FALSE(Texto("NO HAY DATOS"));
+    EXPECT_TRUE(Texto("celda viva"));
+    EXPECT_TRUE(Texto("celda muerta"));
+    std::set<TColor> muestras;
+    for (const auto* f : lienzo.Buscar("FillRect")) muestras.insert(f->Brush.Color);
+    EXPECT_TRUE(muestras.count(ColorDeDispositivo(RGB(0, 128, 0))) && muestras.count(ColorDeDispositivo(RGB(255, 0, 0))));
     // Row j = 0 is the bottom row inside the box (cell size 600 / 72 = 8).
     int masBajo = 0, pie = 0;
     for (const auto* r : lienzo.Buscar("Rectangle")) masBajo = std::max(masBajo, r->Args[1]), pie = std::max(pie, r->Args[3]);
     EXPECT_EQ(masBajo, 50 + 600 - 8);
     EXPECT_EQ(pie, 50 + 600);
 
-    Dibujar(9.6);  // note table, no series plot
+    Dibujar(9.6);  // note table under its column headings, no series plot
     EXPECT_TRUE(Texto(LineaArmonicoNota(1)));
+    EXPECT_TRUE(Texto("  n semitonos   k  nota (es, en)"));
     EXPECT_FALSE(Texto("NO HAY DATOS"));
 
     Dibujar(10.6);  // mode 11: the report for Mercury, an empty plot with its title

@@ -526,20 +526,22 @@ TEST_F(MapaEstelar, ModeloEnviadoEnUnaRuedaDe800Pixeles) {
     EXPECT_EQ(DividirLineas(Trabajo("yale.dis")).size(), 0u);
     EXPECT_EQ(DividirLineas(Trabajo("yale.zil")).size(), 142u);
 
-    // A PNG of the map alone, for a person to look at.
+    // A PNG of the map alone, for a person to look at: the star ring of a
+    // wheel (radii 300 to 380) with the ecliptic band, the red grid of the
+    // horizon and its turns, and the planets; the page is large enough for
+    // the band's outer edge.
     AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(800, 800, 96);
+    auto imagen = CrearLienzoImagen(1000, 1000, 96);
     ASSERT_NE(imagen, nullptr);
     TDispositivo bitmap;
-    PrepararDispositivoMapaBits(bitmap, *imagen, 800, 800, 96);
+    PrepararDispositivoMapaBits(bitmap, *imagen, 1000, 1000, 96);
     LienzoGrabadorCopia copia(*imagen);
     bitmap.Lienzo = &copia;
     bitmap.ModoColor = 2;
     DispositivoActual = bitmap;
     Fondos = "medioP";
-    DibujarMapaEstelar(bitmap, carta, 0, cx, cy, ri, re, carta.Dia, kSinPrecesion, LimiteLatitudEstrellas,
+    DibujarMapaEstelar(bitmap, carta, 0, 500, 500, ri, re, carta.Dia, kSinPrecesion, LimiteLatitudEstrellas,
                        LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
-    // The ecliptic band's outer circle is larger than this 800 px test page: allowed.
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}, Holguras{{}, {"Ellipse"}}));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
     EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / "mapa_estelar.png").string()));
 }

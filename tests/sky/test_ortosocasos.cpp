@@ -4,6 +4,7 @@
 // of wide and tall plots, Sunday ticks, and the shared obliquity put back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -63,6 +64,26 @@ TEST_F(OrtosOcasos, VenusEnBostonContraElEjemplo) {
     EXPECT_GT(ocasos[0]->Args[0] - ocasos[0]->Desde.x, 1);
     EXPECT_EQ(lienzo.Textos().size() > 0, true);
     EXPECT_NE(lienzo.BuscarTexto("Ortos y Ocasos  Venus"), nullptr);
+    // The key over the plot, in its long or (narrow room) short wording: a bar
+    // in each curve's colour before its name, the night's swatch, the unit of the hours.
+    int arriba = 0, abajo = 0;
+    Marco(arriba, abajo);
+    const auto textos = lienzo.Textos();
+    auto hay = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
+    for (const auto& [ranura, nombres] : std::map<int, std::pair<std::string, std::string>>{
+             {3, {"orto del Sol", "orto Sol"}},
+             {6, {"ocaso del Sol", "ocaso Sol"}},
+             {1, {"orto de Venus", "orto"}},
+             {10, {"ocaso de Venus", "ocaso"}}}) {
+        bool barra = false;
+        for (const auto* f : lienzo.Buscar("FillRect"))
+            barra = barra || (f->Brush.Color == Ranura(ranura) && f->Args[3] < arriba);
+        EXPECT_TRUE(barra) << nombres.first;
+        EXPECT_TRUE(hay(nombres.first) || hay(nombres.second)) << nombres.first;
+    }
+    EXPECT_TRUE(hay("noche"));
+    EXPECT_TRUE(hay("eje vertical: hora (h UT)") || hay("h UT"));
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, 700}));
 }
 
 // From 0h UT of the chart's day, whatever its hour, for 395.67905 days: the
@@ -93,11 +114,12 @@ TEST_F(OrtosOcasos, ElSolPorDefecto) {
     EXPECT_EQ(puntos[0]->Desde.y, rayas[0]->Desde.y);
     EXPECT_EQ(puntos[0]->Args[0] - puntos[0]->Desde.x, 1);
     EXPECT_EQ(rayas[0]->Args[0] - rayas[0]->Desde.x, 2);
-    int sombras = 0;
+    int sombras = 0, arriba = 0, abajo = 0;
+    Marco(arriba, abajo);
     for (const auto* f : lienzo.Buscar("FillRect"))
-        if (f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.8)) ||
-            f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.85)))
-            ++sombras;
+        if (f->Args[3] > arriba && (f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.8)) ||
+                                    f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.85))))
+            ++sombras;  // the shading in the plot (the key's swatch stands over it)
     EXPECT_EQ(sombras, 2 * static_cast<int>(puntos.size()));
     EXPECT_NE(lienzo.BuscarTexto("Ortos y Ocasos  El Sol"), nullptr);
 }
@@ -126,7 +148,7 @@ TEST_F(OrtosOcasos, NocheQueCruzaLaMedianocheDelHuso) {
         int sombreado = 0;
         for (const auto* f : lienzo.Buscar("FillRect")) {
             if (f->Brush.Color != s1 && f->Brush.Color != s2) continue;
-            if (f->Args[0] > x || f->Args[2] <= x) continue;
+            if (f->Args[0] > x || f->Args[2] <= x || f->Args[3] <= arriba) continue;  // not the key's swatch
             sombreado += f->Args[3] - f->Args[1];
             EXPECT_LT(indice(f), indice(ortos[i])) << "day " << i;
             EXPECT_LT(indice(f), indice(ocasos[i])) << "day " << i;

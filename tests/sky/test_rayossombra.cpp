@@ -12,7 +12,10 @@
 #include "entorno_visibilidad.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/colores.h"
+#include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 #include "sky/rayossombra.h"
 #include "tests/comun/textoslegibles.h"
 
@@ -216,6 +219,52 @@ TEST_F(RayosElemento, LosPuntosSonElCieloDelLugar) {
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {c.x, c.y, c.x + c.ancho, c.y + c.alto}))
             << c.ancho << "x" << c.alto;
     }
+}
+
+// The frame reads on its own: altitudes at the left, azimuths with their
+// cardinal points under it (x grows from the north through the west: the Sun
+// at 6 UT in June stands on the east side, right of 180 degrees), the axes
+// named, and a key square in each even hour's colour.
+TEST_F(RayosElemento, EjesYClaveDeLasHoras) {
+    TCarta carta;
+    FijarCarta(carta, 2023, 6, 1, 12, 0, 40.4, -3.7);
+    Opcion("noray");
+    DibujarRayosSombra(0, 0, 760, d, carta, 460);
+    const auto lineas = lienzo.Buscar("LineTo");
+    ASSERT_GE(lineas.size(), 5u);
+    const int x0 = lineas[0]->Desde.x, x180 = lineas[2]->Desde.x, x360 = lineas[4]->Desde.x;
+    const int arriba = std::min(lineas[0]->Desde.y, lineas[0]->Args[1]);
+    const int abajo = std::max(lineas[0]->Desde.y, lineas[0]->Args[1]);
+    for (const char* t : {"+90°", "+45°", "0°", "-45°", "-90°"}) {
+        const auto* r = lienzo.BuscarTexto(Utf8A1252(t));
+        ASSERT_NE(r, nullptr) << t;
+        EXPECT_LT(r->Args[0], x0) << t;
+    }
+    for (const char* t : {"0° N", "90° O", "180° S", "270° E"}) {
+        const auto* r = lienzo.BuscarTexto(Utf8A1252(t));
+        ASSERT_NE(r, nullptr) << t;
+        EXPECT_GE(r->Args[1], abajo) << t;
+    }
+    bool nombres = false;
+    for (const std::string& t : lienzo.Textos()) nombres = nombres || t.rfind(Utf8A1252("altura (°) contra acimut"), 0) == 0;
+    EXPECT_TRUE(nombres);
+    // 21 June (day 171) at 6 UT: the 171 x 24 + 6-th dot of the first pass.
+    const auto puntos = lienzo.Buscar("Ellipse");
+    ASSERT_GT(puntos.size(), 171u * 24 + 6);
+    const int x = (puntos[171 * 24 + 6]->Args[0] + puntos[171 * 24 + 6]->Args[2]) / 2;
+    EXPECT_GT(x, x180);
+    EXPECT_LT(x, x360);
+    // The key: a square over the frame in each even hour's colour, labelled with its hour.
+    const auto cuadros = lienzo.Buscar("FillRect");
+    ASSERT_EQ(cuadros.size(), 13u);
+    for (int h = 0; h < 24; h += 2) {
+        const auto* c = cuadros[h / 2];
+        EXPECT_EQ(c->Brush.Color & 0xFFFFFF, ColorHsb(NormalizarGrados(15.0 * h + 240), 1, 1) & 0xFFFFFF) << h;
+        EXPECT_LT(c->Args[3], arriba + 2);
+        EXPECT_NE(lienzo.BuscarTexto(std::to_string(h)), nullptr) << h;
+    }
+    EXPECT_NE(lienzo.BuscarTexto("impares"), nullptr);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 760, 460}));
 }
 
 TEST_F(RayosElemento, SinRayosYSinModelo) {

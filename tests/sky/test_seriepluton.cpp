@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "foundations/textofecha.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 #include "sky/seriepluton.h"
 
 namespace {
@@ -324,14 +326,19 @@ TEST_F(SeriePluton, AjustePolinomicoLimitadoAlSistema) {
         EXPECT_NEAR(static_cast<double>(coef[c.usado + 1]), 0.8, 1e-5) << c.pedido;
         EXPECT_NEAR(static_cast<double>(coef[c.usado + 2]), -0.3, 1e-5) << c.pedido;
     }
-    // The figure's fit line names the degree used.
+    // The figure's fit line names the degree used, ahead of the coefficients,
+    // which stand apart from one another.
     Escribir("pluton.txe", TablaKepler());
     ArmonicoActual = 4;
     Subarmonico = 30;
     Figura();
     bool visto = false;
     for (const std::string& t : Textos())
-        if (t.starts_with("z ") && t.ends_with(" grado 14")) visto = true;
+        if (t.starts_with("z  ajuste de grado 14 ")) {
+            visto = true;
+            EXPECT_TRUE(std::regex_search(t, std::regex(R"(: +-?\d+\.\d+( +-?\d+\.\d+)+)"))) << t;
+            EXPECT_FALSE(std::regex_search(t, std::regex(R"(\d-\d)"))) << t;
+        }
     EXPECT_TRUE(visto);
 }
 
@@ -365,6 +372,57 @@ TEST_F(SeriePluton, SeriesPobresSinDivisionesPorCero) {
         for (const std::string& s : Textos()) nota = nota || s.find("sin an") != std::string::npos;
         EXPECT_EQ(nota, c.nota) << c.lineas.size();
         EXPECT_EQ(Existe("plutonx.fco"), !c.nota) << c.lineas.size();
+    }
+}
+
+// The figure reads on its own: a title, a date axis with year labels under
+// the frame, one key row per curve with a stroke of the curve's colour, the
+// residual's row told apart from its series', every curve inside the frame.
+TEST_F(SeriePluton, FiguraConEjeDeFechasYClave) {
+    Escribir("pluton.txe", TablaTeoria());
+    for (double H : {1.0, 5.0}) {
+        SCOPED_TRACE(H);
+        ArmonicoActual = H;
+        Figura();
+        EXPECT_TRUE(HayTextoQueEmpieza("Serie de Plut"));
+        const auto* marco = lienzo.Primera("Rectangle");
+        ASSERT_NE(marco, nullptr);
+        const int izquierda = marco->Args[0], arriba = marco->Args[1], derecha = marco->Args[2],
+                  abajo = marco->Args[3];
+        const auto* eje = lienzo.BuscarTexto(Utf8A1252("fecha (año)"));
+        ASSERT_NE(eje, nullptr);
+        EXPECT_GE(eje->Args[1], abajo - 1);
+        for (const char* anio : {"1900", "1920", "1950", "1990"}) {
+            const auto* t = lienzo.BuscarTexto(anio);
+            ASSERT_NE(t, nullptr) << anio;
+            EXPECT_GE(t->Args[1], abajo - 1);
+        }
+        EXPECT_NE(lienzo.BuscarTexto(Utf8A1252("máx.")), nullptr);
+        EXPECT_NE(lienzo.BuscarTexto(Utf8A1252("mín.")), nullptr);
+        const auto curvas = lienzo.Buscar("Polyline");
+        ASSERT_EQ(curvas.size(), 4u);
+        std::set<std::string> filas;
+        for (const auto* c : curvas) {
+            for (std::size_t k = 0; k + 1 < c->Args.size(); k += 2) {
+                EXPECT_GE(c->Args[k], izquierda);
+                EXPECT_LE(c->Args[k], derecha);
+                EXPECT_GE(c->Args[k + 1], arriba);
+                EXPECT_LE(c->Args[k + 1], abajo);
+            }
+            // The key stroke in the curve's colour, left of a row that names the curve.
+            bool trazo = false;
+            for (const auto* l : lienzo.Buscar("LineTo"))
+                trazo = trazo || (l->Pen.Color == c->Pen.Color && l->Desde.y == l->Args[1] && l->Desde.y < arriba);
+            EXPECT_TRUE(trazo);
+            for (const auto* t : lienzo.Buscar("TextOut"))
+                if (t->Font.Color == c->Pen.Color && t->Args[1] < arriba && t->Texto.find(Utf8A1252("mín")) != std::string::npos)
+                    filas.insert(t->Texto.substr(0, t->Texto.find(':')));
+        }
+        EXPECT_EQ(filas.size(), 4u);  // four rows, no two alike
+        if (H == 1) {
+            EXPECT_TRUE(HayTextoQueEmpieza("X  coordenada x (UA)"));
+            EXPECT_TRUE(HayTextoQueEmpieza("X  residuo de x tras la serie de Fourier"));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "foundations/colores.h"
 #include "platform/archivos.h"
 #include "sky/cuadrovisibles.h"
+#include "platform/lienzo_grabador.h"
 #include "sky/teselaelevaciones.h"
 
 namespace {
@@ -100,6 +101,30 @@ TEST_F(Tesela, SeiscientosPorSeiscientos) {
     EXPECT_EQ(log[31], "          32    32         2    0    9   0   2           2");
     EXPECT_EQ(log[2002], "        2003  2003");                                   // read, not drawn
     EXPECT_EQ(log[2999], "        3000  3000");
+}
+
+// The tile says what it is and keys its colours over its top-left corner:
+// a swatch of each band's colour beside its elevations, and the blank of
+// missing samples.
+TEST_F(Tesela, ClaveDeLasBandas) {
+    EscribirTesela(carpeta_ / "WorldDig");
+    LienzoGrabador grabado(620, 620);
+    d.Lienzo = &grabado;
+    DibujarTeselaElevaciones(carpeta_ / "WorldDig", "W020n40", ".dem", ".hdr", d, 10, 10, 600, 600);
+    EXPECT_NE(grabado.BuscarTexto("Elevaciones de W020n40 (parte noroeste de la tesela)"), nullptr);
+    EXPECT_NE(grabado.BuscarTexto("en blanco: sin dato"), nullptr);
+    const std::pair<int, const char*> bandas[] = {{0, "menos de 250 m"}, {250, "250 a 499 m"},
+                                                  {500, "500 a 999 m"},  {1000, "1000 a 1499 m"},
+                                                  {1500, "1500 a 1999 m"}};
+    for (const auto& [e, texto] : bandas) {
+        const auto* t = grabado.BuscarTexto(texto);
+        ASSERT_NE(t, nullptr) << texto;
+        bool muestra = false;
+        for (const auto* f : grabado.Buscar("FillRect"))
+            muestra = muestra || ((f->Brush.Color & 0xFFFFFF) == (ColorDeElevacion(e) & 0xFFFFFF) &&
+                                  f->Args[1] < t->Args[1] + grabado.AlturaFuente(t->Font) && f->Args[3] > t->Args[1]);
+        EXPECT_TRUE(muestra) << texto;
+    }
 }
 
 TEST_F(Tesela, SinCabeceraNadaSeDibuja) {

@@ -13,7 +13,9 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "chartdrawing/enlaces.h"
 #include "sky/trayectorias.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_cielo;
 
@@ -67,6 +69,13 @@ TEST_F(Trayectorias, TextoDePuntos) {
     }
 }
 
+// The glyphs drawn (texts in the symbol face).
+int GlifosEn(const LienzoGrabador& l) {
+    int n = 0;
+    for (const LlamadaLienzo* t : l.Buscar("TextOut")) n += t->Font.Nombre == FuenteSimbolosActual();
+    return n;
+}
+
 TEST_F(Trayectorias, RadioYColores) {
     for (const auto& [ancho, radio] : {std::pair{800, 3}, std::pair{2499, 3}, std::pair{2500, 7}, std::pair{4999, 7},
                                        std::pair{5000, 14}})
@@ -83,8 +92,15 @@ TEST_F(Trayectorias, QuinceDiasDeAzulAVerde) {
     EXPECT_DOUBLE_EQ(r.Tonos.front(), 240);
     EXPECT_NEAR(r.Tonos.back(), 104, 1e-9);  // the end date (120) is never drawn
     EXPECT_EQ(lienzo.Contar("Ellipse"), 15);
-    // "U": markers without glyphs.
-    EXPECT_EQ(lienzo.Contar("TextOut"), 0);
+    // "U": markers without glyphs; the first and the last mark carry their
+    // dates (the key of the colours), each where it covers nothing.
+    EXPECT_EQ(GlifosEn(lienzo), 0);
+    const LlamadaLienzo* primera = lienzo.BuscarTexto("1/1/2000");
+    const LlamadaLienzo* ultima = lienzo.BuscarTexto("15/1/2000");
+    ASSERT_NE(primera, nullptr);
+    ASSERT_NE(ultima, nullptr);
+    EXPECT_EQ(lienzo.Contar("TextOut"), 2);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, lienzo.Ancho(), lienzo.Alto()}, Holguras{{}, {"Ellipse"}}));
     for (const LlamadaLienzo* c : lienzo.Buscar("Ellipse")) EXPECT_EQ(c->Args[2] - c->Args[0], 6);
     EXPECT_TRUE(Existe("auxefem.zil"));
 
@@ -94,11 +110,12 @@ TEST_F(Trayectorias, QuinceDiasDeAzulAVerde) {
     EstadoCartaCielo.Ocupados.clear();
     Dibujar("1/1/2000:1:3:j");
     EXPECT_EQ(lienzo.Contar("Ellipse"), 3);
-    EXPECT_EQ(lienzo.Contar("TextOut"), 1);
+    EXPECT_EQ(GlifosEn(lienzo), 1);
     lienzo.Limpiar();
     EstadoCartaCielo.Ocupados.clear();
     Dibujar("1/1/2000:30:3:j");
-    EXPECT_EQ(lienzo.Contar("TextOut"), 3);
+    EXPECT_EQ(GlifosEn(lienzo), 3);
+    EXPECT_NE(lienzo.BuscarTexto("1/1/2000"), nullptr);
     // The glyph stands 1.5 letter heights above its marker.
     const LlamadaLienzo* m = lienzo.Primera("Ellipse");
     const LlamadaLienzo* g = lienzo.Primera("TextOut");
