@@ -311,8 +311,9 @@ def hoja(raiz, build):
     escritas_aqui = {os.path.normpath(r) for r in escritas}
     viejas = []
     for dirpath, dirnames, files in os.walk(build):
-        dirnames[:] = sorted(d for d in dirnames if d not in ('CMakeFiles', 'Testing', 'figuras')
-                             and not d.startswith('.') and not d.endswith('_autogen'))
+        dirnames[:] = sorted(d for d in dirnames if d not in ('CMakeFiles', 'Testing')
+                             and not d.startswith('.') and not d.endswith('_autogen')
+                             and os.path.join(dirpath, d) != destino)
         viejas += [os.path.join(dirpath, f) for f in sorted(files)
                    if f.lower().endswith('.png') and os.path.normpath(os.path.join(dirpath, f)) not in escritas_aqui]
     if viejas:
