@@ -320,6 +320,9 @@ def hoja(raiz, build):
         notas.append('%d pictures in the build folder were not written by this run and are not shown '
                      '(stale, or their test is missing from `figuras.py lista`): %s'
                      % (len(viejas), ', '.join(rel(v) for v in viejas)))
+    sobran = sorted(set(extra) - {f['rel'] for f in figuras})
+    if sobran:
+        notas.append('scripts/figuras.txt describes pictures this run did not write: ' + ', '.join(sobran))
     for n in notas:
         print('note: ' + n, file=sys.stderr)
 

@@ -140,6 +140,7 @@ class Hoja(unittest.TestCase):
         self.assertIn('(sin descripción)', pagina)
         self.assertIn('1 pictures in the build folder were not written by this run', errores)
         self.assertIn('vieja.png', errores)
+        self.assertIn('scripts/figuras.txt describes pictures this run did not write: celdas/flor.png', errores)
 
     def test_pictures_of_one_test_under_one_line_are_pointed_out(self):
         self.figura('espiral_0.png', 'Pagina.Dispersion')
