@@ -247,9 +247,9 @@ def hoja(raiz, build):
         if not os.path.isfile(ruta):
             continue
         carpeta, prueba, dicho = escritores[-1]
-        if len({(c, p) for c, p, _ in escritores}) > 1:
-            notas.append('%s was written by %d tests; shown under the last, %s'
-                         % (rel(ruta), len(escritores), prueba))
+        autores = {(c, p) for c, p, _ in escritores}
+        if len(autores) > 1:
+            notas.append('%s was written by %d tests; shown under the last, %s' % (rel(ruta), len(autores), prueba))
         comentario = comentarios.get(carpeta, {}).get(nombre_de_fuente(prueba), ('', False))[0] if prueba else ''
         linea = dicho or extra.get(rel(ruta)) or comentario
         figuras.append({'ruta': ruta, 'rel': rel(ruta), 'carpeta': carpeta or '(sin programa)',
