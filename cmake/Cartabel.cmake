@@ -70,8 +70,22 @@ function(cartabel_tests name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
+  # The tests' main: GoogleTest's, plus the list of the pictures the tests
+  # write when the contact sheet asks for it (tests/comun/figuras.h).
+  if(NOT TARGET pruebas_comun)
+    add_library(pruebas_comun STATIC ${CMAKE_SOURCE_DIR}/tests/comun/figuras.cpp ${CMAKE_SOURCE_DIR}/tests/comun/figuras.h)
+    target_include_directories(pruebas_comun PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(pruebas_comun PUBLIC platform GTest::gtest)
+    set_target_properties(pruebas_comun PROPERTIES AUTOMOC OFF)
+    # The contact sheet's script, with its own tests.
+    find_package(Python3 COMPONENTS Interpreter)
+    if(Python3_Interpreter_FOUND)
+      add_test(NAME figuras_script COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/comun/figuras_test.py)
+      set_tests_properties(figuras_script PROPERTIES LABELS comun)
+    endif()
+  endif()
   cartabel_windows_of(windows ${A_DEPS})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} ${windows} platform_qt GTest::gtest GTest::gtest_main Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} ${windows} platform_qt GTest::gtest pruebas_comun Qt6::Test)
   target_compile_definitions(${name} PRIVATE
     CARTABEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CARTABEL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")

@@ -140,4 +140,20 @@ int LienzoReenviado::Ancho() const { return Destino().Ancho(); }
 int LienzoReenviado::Alto() const { return Destino().Alto(); }
 
 LienzoImagen::~LienzoImagen() = default;
+
+// ---- PNG watcher ----
+
+namespace {
+AvisoPNGGuardado avisoPNG = nullptr;
+}
+
+AvisoPNGGuardado InstalarAvisoPNGGuardado(AvisoPNGGuardado aviso) {
+    AvisoPNGGuardado antes = avisoPNG;
+    avisoPNG = aviso;
+    return antes;
+}
+
+void AvisarPNGGuardado(const std::string& ruta1252) {
+    if (avisoPNG) avisoPNG(ruta1252);
+}
 LienzoDocumento::~LienzoDocumento() = default;

@@ -65,8 +65,18 @@ public:
     // by ReducirABlancoYNegro (lines and texts black, fills dithered). The
     // resolution is written in the header. The old file stays when writing fails.
     virtual bool GuardarBMP(const std::string& ruta, bool monocromo) = 0;
+    // Writes the bitmap as a PNG file; a successful save is told to the
+    // installed PNG watcher.
     virtual bool GuardarPNG(const std::string& ruta) = 0;
 };
+
+// Told the file's name (as given to GuardarPNG) after each PNG saved: the tests
+// list there which picture each of them writes. None is installed by default.
+using AvisoPNGGuardado = void (*)(const std::string& ruta1252);
+// Installs the watcher (nullptr: none); the previous one is returned.
+AvisoPNGGuardado InstalarAvisoPNGGuardado(AvisoPNGGuardado aviso);
+// Calls the installed watcher, if any.
+void AvisarPNGGuardado(const std::string& ruta1252);
 
 // A paged document. Ancho and Alto are the page's drawable size in pixels at
 // the document's resolution. Drawing after Terminar or Abortar does nothing;

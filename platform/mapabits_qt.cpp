@@ -188,7 +188,10 @@ bool ImagenQt::GuardarPNG(const std::string& ruta) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter escritor(&buffer, "png");
     if (!escritor.write(imagen)) return false;
-    return EscribirArchivoSeguro(RutaDe1252(ruta), std::string_view(datos.constData(), std::size_t(datos.size())));
+    if (!EscribirArchivoSeguro(RutaDe1252(ruta), std::string_view(datos.constData(), std::size_t(datos.size()))))
+        return false;
+    AvisarPNGGuardado(ruta);
+    return true;
 }
 
 // Every bitmap canvas is made by CrearLienzoImagen.

@@ -115,15 +115,20 @@ case "${1:-build}" in
     # Scratch folders under the build, so pictures written there are found for the sheet.
     export TMPDIR="$build/tmp-figuras"
     rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+    # Each test program adds the pictures its tests write to this list (tests/comun/figuras.h).
+    # One program at a time: a program takes every new picture in the build folder for its own.
+    export CARTABEL_FIGURAS="$build/figuras/lista.txt"
+    mkdir -p "$build/figuras" && rm -f "$CARTABEL_FIGURAS"
     fallos=0
-    while read -r lib filtro; do
-      prog="$build/tests/$lib/${lib}_tests"
+    while read -r carpeta filtro; do
+      prog="$build/tests/$carpeta/${carpeta//\//_}_tests"
       [ -x "$prog" ] || continue
-      echo "== $lib"
+      echo "== $carpeta"
       (cd "$build" && "$prog" --gtest_filter="$filtro" --gtest_brief=1) || fallos=1
     done < <(python3 "$root/scripts/figuras.py" lista "$root")
     [ "$fallos" = 0 ] ||
       echo "Some figure tests failed (see above); the sheet shows what was written." >&2
+    # Fails, naming them, when a picture has no line saying what it shows.
     python3 "$root/scripts/figuras.py" hoja "$root" "$build"
     ;;
   build) ;;

@@ -27,6 +27,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
 #include "tests/comun/entorno.h"
+#include "tests/comun/figuras.h"
 #include "tests/comun/textoslegibles.h"
 
 namespace pruebas_estadistica {
@@ -157,8 +158,10 @@ protected:
     // The page drawn on a bitmap of the printed page and on one of the
     // viewer's screen page, saved as PNG for a person to look at. Both must
     // read: every text and line inside the page, no text over another.
+    // `descripcion` says what the page shows, for the contact sheet.
     template <class Dibujo>
-    void GuardarPagina(const std::string& nombre, Dibujo dibujar, const Holguras& holguras = {}) {
+    void GuardarPagina(const std::string& nombre, const std::string& descripcion, Dibujo dibujar,
+                       const Holguras& holguras = {}) {
         AsegurarAplicacionQt();
         auto impresa = CrearLienzoImagen(1754, 1240, 150);
         ASSERT_TRUE(impresa);
@@ -166,6 +169,7 @@ protected:
         TDispositivo d = Impresa(copiaImpresa);
         dibujar(d);
         EXPECT_TRUE(ComprobarTextosLegibles(copiaImpresa, {0, 0, 1754, 1240}, holguras)) << nombre << " impresa";
+        DescribirFigura(descripcion + " (printed page, A4 landscape at 150 dpi)");
         EXPECT_TRUE(impresa->GuardarPNG((CarpetaPaginas() / (nombre + "_impresa.png")).string()));
         auto pantalla = CrearLienzoImagen(1280, 1024, 96);
         ASSERT_TRUE(pantalla);
@@ -173,6 +177,7 @@ protected:
         TDispositivo p = Pantalla(copiaPantalla);
         dibujar(p);
         EXPECT_TRUE(ComprobarTextosLegibles(copiaPantalla, {0, 0, 1280, 1024}, holguras)) << nombre << " pantalla";
+        DescribirFigura(descripcion + " (the viewer's screen page, 1280 x 1024)");
         EXPECT_TRUE(pantalla->GuardarPNG((CarpetaPaginas() / (nombre + "_pantalla.png")).string()));
     }
 

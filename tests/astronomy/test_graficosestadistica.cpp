@@ -168,7 +168,9 @@ TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
     DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], di, TablaClasesDeFila(1), 5, 5, 47,
                              DistribucionDeFila(1));
     EXPECT_TRUE(leyendaConIlegibles(li));
-    GuardarPagina("fila_estadistica_ilegibles", [&](TDispositivo& dd) {
+    GuardarPagina("fila_estadistica_ilegibles",
+                  "One-row statistics page of angles gathered at 40° and 220°, its legend counting 3 unreadable records",
+                  [&](TDispositivo& dd) {
         DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], dd, TablaClasesDeFila(1), 5, 5, 47,
                                  DistribucionDeFila(1));
     });
@@ -177,7 +179,10 @@ TEST_F(GraficosEstadistica, OneRowPageNumbersOnlyClassesWithData) {
     EXPECT_THROW(DibujarPaginaEstadistica('e', "x", "y", d, TablaClasesDeFila(1), 5, 61, 1, DistribucionDeFila(1)),
                  ErrorEstadistica);
 
-    GuardarPagina("fila_estadistica", [&](TDispositivo& dd) {
+    GuardarPagina("fila_estadistica",
+                  "One-row statistics page of angles gathered at 40° and 220° (a second harmonic): entries per 1° "
+                  "class with two moving means and their key, the histogram of the row's classes, the harmonic table",
+                  [&](TDispositivo& dd) {
         DibujarPaginaEstadistica('e', "cartas.dat", TablaParametros[1], dd, TablaClasesDeFila(1), 5, 5, 47,
                                  DistribucionDeFila(1));
     });
@@ -314,7 +319,10 @@ TEST_F(GraficosEstadistica, TimeSeriesPageDrawsTheSeriesOrOnlyClearsThePage) {
     EXPECT_TRUE(HayTexto(l, "SIGNIFICANCE OF EVENT PROBABILITY"));
     EXPECT_TRUE(HayTexto(l, "sismos.dat"));
 
-    GuardarPagina("fila_serie_temporal", [&](TDispositivo& dd) {
+    GuardarPagina("fila_serie_temporal",
+                  "Time-series page of a statistics row: significance of 40 events a lunar month apart against "
+                  "trial periods of 20 to 40 days, peaking near 29.5",
+                  [&](TDispositivo& dd) {
         DibujarPaginaSerieTemporal("sismos.dat", TablaParametros[1], dd, true, 20, 40, 0.05, "");
     });
 }
@@ -479,7 +487,10 @@ TEST_F(GraficosEstadistica, DispersionPageWritesOneBlockPerClassWithSeveralIndiv
     EXPECT_FALSE(TextoQueEmpieza(l, "1: "));
     EXPECT_THROW(DibujarCurvasDispersion(1, 2, 11, d), ErrorEstadistica);
 
-    GuardarPagina("dispersion", [&](TDispositivo& dd) { DibujarCurvasDispersion(1, 2, 3, dd); });
+    GuardarPagina("dispersion",
+                  "Dispersion page: rings at Mahalanobis distance 0.1 and 1 of variable 1 against variable 2 for "
+                  "classes 0 and 2 of variable 3, with axes and a key per class",
+                  [&](TDispositivo& dd) { DibujarCurvasDispersion(1, 2, 3, dd); });
 }
 
 // Picture: the 2-D Fourier page of a table holding one wave of three cycles along X: the two
@@ -508,7 +519,10 @@ TEST_F(GraficosEstadistica, FourierAnalysisOfAPairTableFindsItsWave) {
     EXPECT_EQ(l.Contar("Rectangle"), 1 + 13 * 4);
     for (const char* j : {"-6", "0", "6"}) EXPECT_TRUE(HayTexto(l, j)) << j;
     EXPECT_THROW(DibujarCoeficientesFourier2D("t", "x", "y", 1, 41, 6, fase, amp, d), ErrorEstadistica);
-    GuardarPagina("fourier_2d", [&](TDispositivo& dd) { DibujarCoeficientesFourier2D("t -F  ", "x", "y", 1, 3, 6, fase, amp, dd); });
+    GuardarPagina("fourier_2d",
+                  "2-D Fourier page of a table holding one wave of three cycles along X: cells j = -3 and 3 stand "
+                  "out, amplitude over phase in each cell, with a colour key",
+                  [&](TDispositivo& dd) { DibujarCoeficientesFourier2D("t -F  ", "x", "y", 1, 3, 6, fase, amp, dd); });
 }
 
 TEST_F(GraficosEstadistica, TransposeDifference) {
@@ -564,12 +578,22 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
             ASSERT_LT(primerNumero, l.Llamadas.size());
             EXPECT_LT(ultimoAnillo, primerNumero);
         }
-        GuardarPagina(std::string("distribucion_2d_") + modo, [&](TDispositivo& dd) {
+        const char* descripcion =
+            modo == 'n'   ? "2-D distribution page of two rows in 31 x 21 classes: counts per cell coloured by their "
+                            "departure from the mean, marginals, each row's total, mean class and deviation"
+            : modo == 'a' ? "2-D distribution page accumulated along X: each cell coloured by its share of its row's "
+                            "total, with each row's quartiles"
+                          : "2-D distribution page as the plain one, with rings at Mahalanobis distance 0.1 to 4 of "
+                            "300 correlated individuals under the counts";
+        GuardarPagina(std::string("distribucion_2d_") + modo, descripcion, [&](TDispositivo& dd) {
             DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal],
                                   20, 30, TablaPares, dd, modo, 1, true, false, false);
         });
     }
-    GuardarPagina("distribucion_2d_angulos", [&](TDispositivo& dd) {
+    GuardarPagina("distribucion_2d_angulos",
+                  "2-D distribution page of two angle rows, 0-360° by 0-360°, smoothed twice: cells coloured by "
+                  "their departure from the mean",
+                  [&](TDispositivo& dd) {
         DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal], 123,
                               123, TablaPares, dd, 'n', 2, true, true, true);
     });

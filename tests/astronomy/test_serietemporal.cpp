@@ -238,7 +238,10 @@ TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     EXPECT_EQ(cima, Marco(dp).Abajo - Marco(dp).Alto);
     EXPECT_GE(cima, nombreY->Args[1] + hTexto);
 
-    GuardarPagina("serie_espectro", [](TDispositivo& dd) { Analizar(dd, 20, 35, 0.05, ""); });
+    GuardarPagina("serie_espectro",
+                  "Time-series spectrum of 60 events 27 days apart: significance against trial periods of 20 to 35 "
+                  "days, the tallest bar at 27",
+                  [](TDispositivo& dd) { Analizar(dd, 20, 35, 0.05, ""); });
 }
 
 // Pictures: ten years of events, more of them in the northern summer, around two places: the
@@ -273,7 +276,10 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
         rica += Linea(t, lat, lon);
     }
     Trabajo("ts.zil", rica);
-    GuardarPagina("serie_histograma", [](TDispositivo& dd) { Analizar(dd, 5, 35, 0.025, "T"); });
+    GuardarPagina("serie_histograma",
+                  "Histogram of the dates of ten years of events, more of them in the northern summer: events per "
+                  "30.4-day interval, year marks on 1 January",
+                  [](TDispositivo& dd) { Analizar(dd, 5, 35, 0.025, "T"); });
 
     Trabajo("ts.zil", ts);
     LienzoGrabador m;
@@ -296,7 +302,10 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
     EXPECT_TRUE(
         m.BuscarTexto(Utf8A1252("Mapa de los sucesos: cuántos caen en cada celda de 1° de latitud por 1° de longitud")));
     Trabajo("ts.zil", rica);
-    GuardarPagina("serie_mapa", [](TDispositivo& dd) { Analizar(dd, 5, 35, 0.025, "G"); });
+    GuardarPagina("serie_mapa",
+                  "Map of where ten years of events fall around two places: events per cell of 1° of latitude by "
+                  "1° of longitude, with its colour key",
+                  [](TDispositivo& dd) { Analizar(dd, 5, 35, 0.025, "G"); });
 }
 
 TEST_F(SerieTemporal, StoredSpectrumBarsStayInsideThePlot) {

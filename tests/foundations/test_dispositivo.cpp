@@ -11,6 +11,7 @@
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
+#include "tests/comun/figuras.h"
 
 namespace {
 
@@ -370,6 +371,8 @@ TEST_F(Dispositivo, UnaFiguraEnPantallaMapaDeBitsEImpresora) {
     EXPECT_EQ(DecimasMmAPixeles(100), 27);
     EXPECT_EQ(LargoPintado(*pantalla, a), 27);
     EXPECT_EQ(pantalla->GetPixel(a.x, a.y) & 0xFFFFFF, ColorNegro);
+    DescribirFigura("Test page on the screen device (69 dpi against 96): margin frame, 10 mm line, 20 mm circle, turned text, "
+                    "planet glyphs, eight colour swatches");
     EXPECT_TRUE(pantalla->GuardarPNG((fs::current_path() / "dispositivo_pantalla.png").string()));
 
     // A bitmap file at 300 dots per inch.
@@ -379,6 +382,7 @@ TEST_F(Dispositivo, UnaFiguraEnPantallaMapaDeBitsEImpresora) {
     PrepararDispositivoMapaBits(dm, *mapa, 1200, 1200, 300);
     a = DibujarFigura(dm);
     EXPECT_EQ(LargoPintado(*mapa, a), 118);
+    DescribirFigura("The same test page on a 300 dpi bitmap: the 10 mm line is 118 pixels long");
     EXPECT_TRUE(mapa->GuardarPNG((fs::current_path() / "dispositivo_300ppp.png").string()));
     EXPECT_TRUE(mapa->GuardarBMP((fs::current_path() / "dispositivo_300ppp.bmp").string(), false));
 
@@ -411,6 +415,7 @@ TEST_F(Dispositivo, UnaFiguraEnPantallaMapaDeBitsEImpresora) {
     EXPECT_EQ(LargoPintado(*bn, a), 59);
     EXPECT_EQ(bn->GetPixel(a.x, a.y) & 0xFFFFFF, 0u);
     EXPECT_EQ(bn->GetPixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    DescribirFigura("The same test page on a 150 dpi bitmap in black and white: lines, text and swatches black on white");
     EXPECT_TRUE(bn->GuardarPNG((fs::current_path() / "dispositivo_bn.png").string()));
 }
 

@@ -32,6 +32,7 @@
 #include "platform/texto1252.h"
 #include "test_ventanas_ayuda.h"
 #include "tests/comun/entorno.h"
+#include "tests/comun/figuras.h"
 
 using namespace prueba_ventanas;
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ TEST_F(VentanaEleccion, ElegirLaSegundaOpcion) {
         EXPECT_EQ(m->Items()[1]->text(), QStringLiteral("&t:Serie Temporal"));
         EXPECT_FALSE(m->Button1->isVisible());
         EXPECT_FALSE(m->PDatos->isVisible());
+        DescribirFigura("Choice window \"Seleccione Estadistica\": its two options, the title bar naming the menu");
         Retratar(m, "ventana_eleccion.png");
         Pulsar(m->Items()[1]);
     });
@@ -126,6 +128,8 @@ TEST_F(VentanaEleccion, TamanoYBotonEsc) {
             EXPECT_LE(item->mapTo(m, QPoint(item->sizeHint().width(), 0)).x(), m->Button1->x()) << item->text().toStdString();
         EXPECT_LE(m->Button1->geometry().bottom(), m->height() - 1);
         EXPECT_GE(m->Button1->width(), m->Button1->sizeHint().width());
+        DescribirFigura("Quick menu \"Diseños de página\" of three designs: the whole caption, the Esc button "
+                        "clear of the items");
         Retratar(m, "ventana_menu_esc.png");
         Pulsar(m->Button1);
     });
@@ -142,6 +146,7 @@ TEST_F(VentanaEleccion, ElegirArmonicoConOrbe) {
         EXPECT_TRUE(m->Datos->isVisible());
         EXPECT_EQ(m->Datos->text(), QStringLiteral("Auto"));
         EXPECT_EQ(m->Datos->toolTip(), QStringLiteral("Orbe para Aspectos"));
+        DescribirFigura("Harmonic chooser: harmonics 1 to 24 and the aspect orb field (\"Auto\")");
         Retratar(m, "ventana_armonico.png");
         m->Datos->selectAll();
         QTest::keyClicks(m->Datos, " 3 ");
@@ -216,6 +221,7 @@ TEST_F(MenuEnCarpeta, MenuRapidoConSubmenu) {
         ASSERT_EQ(m->Items().size(), 2u);
         EXPECT_EQ(m->Items()[0]->text(), QStringLiteral("Rueda"));
         EXPECT_TRUE(m->Button1->isVisible());
+        DescribirFigura("Quick menu read from rapido.men (\"Mis cartas\"): a design and a sub-menu");
         Retratar(m, "ventana_menu_rapido.png");
         CuandoAparezca<TAuxMenu>([](TAuxMenu* m2) {
             EXPECT_EQ(m2->pull->title(), AQString("Menú Rápido: Otros dibujos"_cp));
@@ -336,6 +342,7 @@ TEST_F(VentanaLista, EditarMargenesYAceptar) {
         EXPECT_EQ(v->Vale->geometry(), QRect(d.Izquierdas[0], d.Arriba, 89, 26));
         EXPECT_EQ(v->Cancelar->geometry(), QRect(d.Izquierdas[3], d.Arriba, 89, 26));
         Teclear(v->Lista, 0, 2, "2.50");
+        DescribirFigura("Page margins and letter sizes list: key, name and value of 15 settings, the top margin just typed");
         Retratar(v, "ventana_mlista_margenes.png");
         Pulsar(v->Vale);
     });
@@ -383,6 +390,7 @@ TEST_F(VentanaLista, PartesInsertarYBorrar) {
         v->Lista->setCurrentCell(0, 3);
         Pulsar(v->Borrar);
         ASSERT_EQ(v->Lista->rowCount(), 2);
+        DescribirFigura("Parts list after inserting and deleting a row: Vale, Insertar, Borrar, Cancelar");
         Retratar(v, "ventana_mlista_partes.png");
         Pulsar(v->Vale);
     });
@@ -401,6 +409,7 @@ TEST_F(VentanaLista, HojaDeParametros) {
         EXPECT_EQ(v->Lista->columnWidth(2), 220);
         EXPECT_EQ(v->Lista->item(1, 1)->text(), QStringLiteral(" Paso (dias)"));
         Teclear(v->Lista, 1, 2, " 7 ");
+        DescribirFigura("A design's settings sheet: numbered rows (start date, step in days), the step being typed");
         Retratar(v, "ventana_mlista_hoja.png");
         Pulsar(v->Vale);
     });
@@ -460,7 +469,10 @@ TEST_F(Ventanas, ProgresoSeRepintaDuranteElCalculo) {
     for (int i = 0; i <= 100; ++i) {
         for (int k = 0; k < 20000; ++k) suma = suma + std::sin(k * 0.001);
         AvanzarProgreso(i);
-        if (i == 60) Retratar(&progreso, "ventana_progreso.png");
+        if (i == 60) {
+            DescribirFigura("Progress window at 60 % while a long computation runs on the window's thread");
+            Retratar(&progreso, "ventana_progreso.png");
+        }
     }
     EXPECT_EQ(progreso.Gauge1->Progress(), 100);
     EXPECT_GE(progreso.Gauge1->Pintados() - antes, 50);
@@ -558,6 +570,7 @@ TEST_F(Ventanas, VisorConSuCicloDeImpresion) {
     };
     CuandoAparezca<TForm4>([](TForm4* v) {
         EXPECT_FALSE(v->Dibujo->pixmap().isNull());
+        DescribirFigura("Picture viewer showing a sample statistics page, with its back (\"<<\") and print (\"Pr\") buttons");
         Retratar(v, "ventana_visor.png");
         CuandoAparezca<TForm4>([](TForm4* v2) { Pulsar(v2->OK); });
         Pulsar(v->Pr);

@@ -21,6 +21,7 @@
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "test_ventanas_ayuda.h"
+#include "tests/comun/figuras.h"
 
 using namespace prueba_ventanas;
 
@@ -249,6 +250,8 @@ TEST_F(DialogoBusqueda, BusquedaPorTexto) {
         Teclear(f->desplazamiento, "2");
         Teclear(f->perturbacion, "i3");
         Teclear(f->repeticiones, "10");
+        DescribirFigura("Search dialog of mgf.dat: a long literal text, three condition rows (from, to, range) and the shift, "
+                        "perturbation and repetition fields");
         Retratar(f, "ventana_busqueda.png");
         Pulsar(f->Abuscar);
     });
@@ -296,6 +299,7 @@ TEST_F(DialogoBusqueda, AyudasConDobleClic) {
         CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
             EXPECT_EQ(m->pull->title(), QStringLiteral("Seleccione Desde el punto"));
             EXPECT_EQ(m->Items().size(), 19u);
+            DescribirFigura("Point help of the search conditions: the 19 points a condition may start from");
             Retratar(m, "ventana_ayuda_punto.png");
             Pulsar(Item(m, "&D:"));
         });
@@ -349,6 +353,8 @@ TEST_F(DialogoBusqueda, AyudasConDobleClic) {
         CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { QTest::keyClick(m, 'r'); });
         QTest::mouseDClick(f->buscartexto, Qt::LeftButton);
         EXPECT_TRUE(f->buscartexto->text().startsWith(QStringLiteral("<BUSCAR> desde 00:00:00/01-01-1900")));
+        DescribirFigura("Search dialog after its helps: a sign, a house and an aspect range in the conditions, a date search in "
+                        "the text");
         Retratar(f, "ventana_busqueda_ayudas.png");
         Pulsar(f->Cancelar);
     });
@@ -385,7 +391,11 @@ TEST_F(DialogoBusqueda, UnRegistroEncontrado) {
             EXPECT_EQ(f->OK->toolTip(), QStringLiteral("Aceptar este. Terminar la busqueda"));
             EXPECT_FALSE(f->Abuscar->isEnabled());
             EXPECT_TRUE(f->negativo->isEnabled());
-            if (boton == "negativo") Retratar(f, "ventana_busqueda_registro.png");
+            if (boton == "negativo") {
+                DescribirFigura("Search dialog asking \"¿Es éste?\" of a found record: the record's line below, the conditions "
+                                "greyed");
+                Retratar(f, "ventana_busqueda_registro.png");
+            }
             Pulsar(f->findChild<QPushButton*>(QString::fromLatin1(boton.c_str())));
         });
         EXPECT_EQ(BuscarPorCondiciones(r, "cartas.dat", "¿Es éste?"_cp), c.resultado) << c.boton;

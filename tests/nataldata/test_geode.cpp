@@ -20,6 +20,7 @@
 #include "platform/qt1252.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "tests/comun/figuras.h"
 
 namespace {
 
@@ -404,6 +405,8 @@ TEST_F(GeodePrueba, CapturaDeLaVentana) {
     geode->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(geode.get()));
     QTest::keyClicks(geode->Leader, "Madr");
+    DescribirFigura("Place finder after typing \"Madr\": the places list from Madison to Madukkur, Madrid chosen, with its "
+                    "country, hour difference, latitude and longitude above");
     const fs::path png = fs::current_path() / "TGeode.png";
     EXPECT_TRUE(geode->grab().save(QString::fromStdString(png.string())));
     EXPECT_GT(fs::file_size(png), 1000u);

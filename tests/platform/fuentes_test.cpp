@@ -1,6 +1,7 @@
 #include "platform/fuentes.h"
 #include "platform/lienzo_qt.h"
 #include "platform/fabricalienzos.h"
+#include "tests/comun/figuras.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -127,6 +128,8 @@ TEST(Fuentes, GlyphSamplerPage) {
         }
         y += int((BytesConSimbolo(cara).size() + columnas - 1) / columnas) * fila;
     }
+    DescribirFigura("Every symbol byte of the faces Astro, Astrology, Wingdings and Symbol, each labelled with its byte and the "
+                    "Unicode character drawn");
     EXPECT_TRUE(l->GuardarPNG("muestra_glifos.png"));
     EXPECT_TRUE(l->GuardarBMP("muestra_glifos.bmp", false));
 }

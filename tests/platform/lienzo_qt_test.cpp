@@ -1,5 +1,6 @@
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
+#include "tests/comun/figuras.h"
 
 #include "pixeles.h"
 
@@ -395,6 +396,8 @@ TEST(LienzoQtMuestra, PageOfPrimitives) {
     l->TextOut(20, 360, "QRSTUVWXYZ}~");
     l->Font.Nombre = "Wingdings";
     l->TextOut(250, 360, "^_`abcdefghi");
+    DescribirFigura("The Qt canvas' primitives: lines of growing width, box, ellipse, pie and arc, hatched polygon and box, "
+                    "text turned in 45° steps, the mapped faces");
     EXPECT_TRUE(l->GuardarPNG("muestra_lienzo.png"));
 }
 

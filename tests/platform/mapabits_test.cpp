@@ -3,6 +3,7 @@
 #include "platform/mapabits.h"
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
+#include "tests/comun/figuras.h"
 
 #include <QImage>
 
@@ -166,6 +167,7 @@ TEST(LienzoImagen, PngAndTheQtView) {
     l->LineTo(10, 0);
     EXPECT_EQ(ImagenDe(*l).pixel(5, 0), qRgb(255, 0, 0));
     EXPECT_EQ(ImagenDe(*l).pixel(20, 20), qRgb(255, 255, 0));
+    DescribirFigura("A 40 x 30 bitmap saved as PNG: yellow with a 10-pixel red line at the top left");
     ASSERT_TRUE(l->GuardarPNG("prueba.png"));
     QImage leida("prueba.png");
     EXPECT_EQ(leida.size(), QSize(40, 30));

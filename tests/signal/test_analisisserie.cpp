@@ -22,6 +22,7 @@
 #include "signal/analisisserie.h"
 #include "signal/lectorestexto.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/figuras.h"
 
 using namespace entorno_serie;
 
@@ -504,9 +505,14 @@ TEST_F(EspectrosSerie, HojasPng) {
         const char* archivo;
         std::vector<const char*> parametros;
         double subarmonico;
+        const char* descripcion;
     } casos[] = {
-        {"signal_espectros_muestral.png", {}, 1.0},
-        {"signal_espectros_paneles.png", {"veryespe", "losdatos"}, 1.0050},
+        {"signal_espectros_muestral.png", {}, 1.0,
+         "Spectra of 400 irregular samples of a 13.66-day cosine in sample mode: step portraits, histogram of the "
+         "gaps between samples, autocorrelation bars and the log-log amplitude spectrum against period (days)"},
+        {"signal_espectros_paneles.png", {"veryespe", "losdatos"}, 1.0050,
+         "The same series in four panels of amplitude (log scale) against period in days, each harmonic's dot "
+         "coloured by its phase; the peak near 13.5 days in the first panel"},
     };
     Archivo("serie_eop04.txt", CosenoIrregular(400));
     for (const Caso& c : casos) {
@@ -524,6 +530,7 @@ TEST_F(EspectrosSerie, HojasPng) {
         // height: the data line, the cleared strip and a panel's mark stand above the top.
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1200, 1000})) << c.archivo;
         const fs::path ruta = carpetaInicial_ / c.archivo;
+        DescribirFigura(c.descripcion);
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(ruta)));
     }
 }

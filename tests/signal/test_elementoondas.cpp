@@ -19,6 +19,7 @@
 #include "platform/texto1252.h"
 #include "signal/elementoondas.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/figuras.h"
 
 using namespace entorno_serie;
 
@@ -357,9 +358,14 @@ TEST_F(ElementoOndas, HojasPng) {
         const char* archivo;
         const char* guante;
         int muestras;
+        const char* descripcion;
     } casos[] = {
-        {"signal_fft_plano.png", "FFT flat", 1024},
-        {"signal_fft_promediado.png", "FFT", 16384},
+        {"signal_fft_plano.png", "FFT flat", 1024,
+         "Flat Fourier view of a five-period test signal over 1024 samples: the signal, its analytic signal, envelope "
+         "and instantaneous frequency, each curve scaled to its maximum, with their key"},
+        {"signal_fft_promediado.png", "FFT", 16384,
+         "Averaged Fourier bars of the same signal over 16 384 samples: root of the power summed over 15 stretches "
+         "against period in samples, a peak at each of the five periods (12 to 150 samples)"},
     };
     // Five periods (12 to 150 samples) of different strengths, so that the
     // averaged bars show several peaks of different lengths.
@@ -387,6 +393,7 @@ TEST_F(ElementoOndas, HojasPng) {
         // The analytic signal's real part is shifted sideways by up to a twentieth of the
         // width by its imaginary part (the flat view's own drawing): that curve may bleed.
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {50, 50, 950, 750}, Holguras{{}, {"Polyline"}})) << c.archivo;
+        DescribirFigura(c.descripcion);
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
     }
 }

@@ -15,6 +15,7 @@
 #include "entorno_serie.h"
 #include "platform/fabricalienzos.h"
 #include "signal/graficoserie.h"
+#include "tests/comun/figuras.h"
 
 using namespace entorno_serie;
 
@@ -81,6 +82,8 @@ TEST_F(Hojas, EjeDeCalendarioConAjusteYSuperposicion) {
     DibujarSerie(kern_, *serie_, 200, 200, 0, 0, 20, 20, 1060, 660, copia);
     // The Moon overlay repeats its glyph ("R" in the symbol face) at every sample, by design.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}, Holguras{{"R"}, {}, 1, true}));
+    DescribirFigura("A daily series of 2024 against calendar dates: points hued by their angle, the cubic fit and its "
+                    "coefficients, the Moon's glyph overlaid by its phase");
     Guardar(*hoja, "signal_serie_calendario.png");
 }
 
@@ -102,6 +105,8 @@ TEST_F(Hojas, EjeAngularConTablaDeArmonicos) {
     LienzoGrabadorCopia copia(*hoja);
     DibujarSerie(kern_, *serie_, 360, 360, 0, 0, 20, 20, 1060, 660, copia);
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}));
+    DescribirFigura("A series against an angle 0-360° (points and ticks in the angle's hue) with its quadratic fit "
+                    "and the 2 x 9 table of its harmonics");
     Guardar(*hoja, "signal_serie_angular.png");
 }
 
@@ -124,6 +129,8 @@ TEST_F(Hojas, ModoPolar) {
     DibujarSerie(kern_, *serie_, 300, 300, 0, 2, 20, 20, 760, 760, copia);
     // Equal scales keep the data and the outer circle inside the element's box.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 780, 780}));
+    DescribirFigura("Polar mode with equal scales: the curve r = 1 + 0.5 cos 3a hued by angle, the data's outer "
+                    "circle, one inner circle and two radial markers");
     Guardar(*hoja, "signal_serie_polar.png");
 }
 

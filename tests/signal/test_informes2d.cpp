@@ -11,6 +11,7 @@
 #include "platform/lienzo_grabador.h"
 #include "signal/informes2d.h"
 #include "tests/comun/textoslegibles.h"
+#include "tests/comun/figuras.h"
 
 using entorno_serie::CarpetaPropia;
 using entorno_serie::LeerTodo;
@@ -226,6 +227,8 @@ TEST_F(Kino, ImagenDelProgramaEnPng) {
     // Screen cell size trunc(1 + 0.4999) = 1: one pixel a point; 40 components per plane.
     AnalizarImagenFourier(10, 10, 1160, 2.0, 1.0, 40.0, 0, 0, 0, 0, d);
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1180, 560}));
+    DescribirFigura("The shipped eye picture and its red, green and blue channels (in complementary colours), their "
+                    "amplitude spectra with a colour key, and each remade from its 40 largest waves");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_kinofur.png")));
 }
 

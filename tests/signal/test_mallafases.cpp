@@ -12,6 +12,7 @@
 #include "foundations/colores.h"
 #include "platform/fabricalienzos.h"
 #include "signal/mallafases.h"
+#include "tests/comun/figuras.h"
 
 using namespace entorno_serie;
 
@@ -182,6 +183,8 @@ TEST_F(Malla, HojaEnPng) {
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}));
     RotuloMagnitud.clear();
     RotuloLinea1.clear();
+    DescribirFigura("Phase grid map of a smoothed 72 x 72 test grid, Sun across and Moon down (0-360°): hue by cell "
+                    "value, short marks in the rows at maxima, minima and mean crossings");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(salida / "signal_malla.png")));
 }
 

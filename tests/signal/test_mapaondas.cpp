@@ -22,6 +22,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "tests/comun/figuras.h"
 
 using namespace entorno_ondas;
 
@@ -487,11 +488,18 @@ TEST_F(DibujoOndas, HojasPng) {
         const char* lugar;
         bool voz;
         double fmin;
+        const char* descripcion;
     } casos[] = {
-        {"signal_ondas_mapa.png", "", "31", false, 3},
-        {"signal_ondas_contornos.png", "cont cont2 V", "b1", false, 20},
-        {"signal_ondas_voz.png", "K", "b1", true, 3},
-        {"signal_ondas_planetas.png", "+jsu +jsue dots P T", "32", false, 20},
+        {"signal_ondas_mapa.png", "", "31", false, 3,
+         "Wave map of an 11-year record (1990-2001) under its curve: time across, cycles per record down; a steady "
+         "component as a band at 70 cycles, a drifting one as a slope; blank where a row's window does not fit"},
+        {"signal_ondas_contornos.png", "cont cont2 V", "b1", false, 20,
+         "The same wave map as contour lines, with the \"V\" curve following the drifting component"},
+        {"signal_ondas_voz.png", "K", "b1", true, 3,
+         "The same wave map in voice mode, with the keyboard of its peaks at the right"},
+        {"signal_ondas_planetas.png", "+jsu +jsue dots P T", "32", false, 20,
+         "The same wave map with planet-period marks (vertical lines), planet dots over the curve and the "
+         "\"P\" profiles at the left"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.archivo);
@@ -523,6 +531,7 @@ TEST_F(DibujoOndas, HojasPng) {
             Analizar(e, c.fmin, 90);
         }
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 900}));
+        DescribirFigura(c.descripcion);
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/fabricalienzos.h"
 #include "foundations/recorte.h"
 #include "signal/rosasarmonicas.h"
+#include "tests/comun/figuras.h"
 
 using namespace entorno_serie;
 
@@ -181,6 +182,8 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
             << t;
     }
     EXPECT_NE(copia.BuscarTexto(" media de los archivos"), nullptr);
+    DescribirFigura("Harmonic roses H3 to H14 of eight coefficient files: each file's number at its amplitude and "
+                    "phase, coloured by group with the key above, the files' mean as a magenta dot, period under each");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
 }
 
