@@ -338,6 +338,7 @@ private:
     bool DisponerAlrededor(double escala);
     void DibujarRadios();
     void DibujarGuias();
+    TPunto FinDeGuia(int i, TPunto B) const;
     void DibujarLosGlifos();
     void DibujarEtiquetas();
 
@@ -624,12 +625,36 @@ void AnilloDePlanetas::DibujarGuias() {
         l_.Pen.Color = ColorDeDispositivo(ColorDeSimbolo("b", puntos_[i].Codigo));
         const double co = std::cos(verdadera), se = std::sin(verdadera);
         const TPunto A = Polar(cx_, cy_, co, se, r0_), B = Polar(cx_, cy_, co, se, r0_ + marca);
-        const TPunto C = Polar(cx_, cy_, std::cos(mostradas_[i]), std::sin(mostradas_[i]), radioGuias_);
+        const TPunto C = FinDeGuia(i, B);
         l_.MoveTo(A.x, A.y);
         l_.LineTo(B.x, B.y);
         l_.LineTo(C.x, C.y);
     }
     l_.Pen = pluma;
+}
+
+// Where point i's leader line ends: just below its own glyph when the line
+// from B gets there without crossing another glyph or label, else on the
+// circle below every box.
+TPunto AnilloDePlanetas::FinDeGuia(int i, TPunto B) const {
+    const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
+    const Caja& g = cajasGlifo_[i];
+    const int gx = std::clamp(cx_, g.x1, g.x2), gy = std::clamp(cy_, g.y1, g.y2);
+    const double propio = std::hypot(gx - cx_, gy - cy_) - holgura_;
+    if (propio > radioGuias_) {
+        const TPunto C = Polar(cx_, cy_, co, se, propio);
+        bool libre = true;
+        for (int j = 0; j < n_ && libre; ++j)
+            for (const Caja* c : {&cajasGlifo_[j], &cajasEtiqueta_[j]}) {
+                if (c->vacia || (j == i && c == &cajasGlifo_[j])) continue;
+                for (int k = 0; k <= 32 && libre; ++k) {
+                    const double x = B.x + (C.x - B.x) * k / 32.0, y = B.y + (C.y - B.y) * k / 32.0;
+                    libre = !(x >= c->x1 - 1 && x <= c->x2 && y >= c->y1 - 1 && y <= c->y2);
+                }
+            }
+        if (libre) return C;
+    }
+    return Polar(cx_, cy_, co, se, radioGuias_);
 }
 
 void AnilloDePlanetas::DibujarLosGlifos() {
