@@ -274,12 +274,12 @@ TEST_F(OndaArmonica, LaOndaQuedaEnSuCaja) {
             // The label stays below the wave, the glyphs of the bodies under it too.
             EXPECT_LT(*std::max_element(y.begin(), y.end()), Y0 + E());
             // The wave never runs through the sign glyphs on the baseline.
-            for (const auto* t : lienzo.Buscar("TextOut"))
-                if (t->Font.Nombre == "Wingdings")
-                    for (int v : y) {
-                        EXPECT_FALSE(v >= t->Args[1] && v < t->Args[1] + lienzo.AlturaFuente(t->Font)) << v;
-                        if (v >= t->Args[1] && v < t->Args[1] + lienzo.AlturaFuente(t->Font)) break;
-                    }
+            for (const auto* t : lienzo.Buscar("TextOut")) {
+                if (t->Font.Nombre != "Wingdings") continue;
+                const int arriba = t->Args[1], abajo = t->Args[1] + lienzo.AlturaFuente(t->Font);
+                EXPECT_TRUE(std::none_of(y.begin(), y.end(), [&](int v) { return v >= arriba && v < abajo; }))
+                    << t->Texto;
+            }
             for (const auto* t : lienzo.Buscar("TextOut"))
                 if (t->Font.Nombre == FuenteSimbolosActual())
                     EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), Y0 + E() + 1) << t->Texto;
