@@ -240,195 +240,464 @@ void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, st
     }
 }
 
+namespace {
+
+// Degree and minute label of a numbered point, measured in the label font.
+struct Etiqueta {
+    std::string grados, minutos;
+    int anchoGrados = 0, ancho = 0, alto = 0;
+};
+
+// Display longitudes for points at `longitudes` (degrees) that must stand at
+// least `separacion` degrees apart along the ring: each crowded group is set
+// out evenly, centred on the mean of its true longitudes, and groups that
+// then meet are joined. Empty when the ring cannot hold them all.
+std::vector<double> Repartir(const std::vector<double>& longitudes, double separacion) {
+    const int n = int(longitudes.size());
+    if (n == 0 || n * separacion >= 360.0) return {};
+    std::vector<int> orden(n);
+    for (int i = 0; i < n; ++i) orden[i] = i;
+    std::sort(orden.begin(), orden.end(), [&](int a, int b) {
+        return NormalizarGrados(longitudes[a]) < NormalizarGrados(longitudes[b]);
+    });
+    struct Grupo {
+        std::vector<int> puntos;
+        std::vector<double> angulos;  // true longitudes, unwrapped within the group
+        double centro = 0;
+        double Inicio(double sep) const { return centro - (int(puntos.size()) - 1) * sep / 2; }
+        double Fin(double sep) const { return centro + (int(puntos.size()) - 1) * sep / 2; }
+    };
+    std::vector<Grupo> grupos;
+    for (int i : orden) {
+        const double a = NormalizarGrados(longitudes[i]);
+        grupos.push_back({{i}, {a}, a});
+    }
+    for (int vuelta = 0; vuelta < n * n + 1 && grupos.size() > 1; ++vuelta) {
+        bool unidos = false;
+        for (std::size_t g = 0; g < grupos.size() && !unidos; ++g) {
+            const std::size_t s = (g + 1) % grupos.size();
+            const double giro = s == 0 ? 360.0 : 0.0;  // the first group seen after the last
+            if (grupos[g].Fin(separacion) + separacion <= grupos[s].Inicio(separacion) + giro + 1e-9) continue;
+            Grupo& a = grupos[g];
+            for (std::size_t k = 0; k < grupos[s].puntos.size(); ++k) {
+                a.puntos.push_back(grupos[s].puntos[k]);
+                a.angulos.push_back(grupos[s].angulos[k] + giro);
+            }
+            double suma = 0;
+            for (double x : a.angulos) suma += x;
+            a.centro = suma / a.angulos.size();
+            grupos.erase(grupos.begin() + s);
+            unidos = true;
+        }
+        if (!unidos) break;
+    }
+    std::vector<double> r(n);
+    for (const Grupo& g : grupos)
+        for (std::size_t k = 0; k < g.puntos.size(); ++k)
+            r[g.puntos[k]] = NormalizarGrados(g.Inicio(separacion) + k * separacion);
+    return r;
+}
+
+// The planet ring of one call: the sizes it draws with and where each
+// point's glyph and label stand. Points are first stacked outward in
+// crowding levels; where the levels would run past the ring even with the
+// smallest readable sizes, the crowded points are set out along the ring
+// instead, each joined to its true longitude by a leader line.
+class AnilloDePlanetas {
+public:
+    AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
+                     int tamanoSimbolos, std::span<TPuntoFigura> puntos)
+        : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
+          tamanoSimbolos_(tamanoSimbolos), puntos_(puntos), n_(int(puntos.size())), textos_(puntos.size()),
+          cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
+          mostradas_(puntos.size()) {
+        etiquetasPedidas_ = EtiquetasPedidas();
+        conEtiquetas_ = Tiene(ComposicionRueda, 'n');
+        escalaFija_ = Tiene(ComposicionRueda, 'K');
+        sinGlifos_ = Tiene(ComposicionRueda, 'O');
+        sinCompuestos_ = Tiene(ComposicionRueda, 'P');
+        radios_ = Tiene(ComposicionRueda, 'L');
+        L0_ = L_ = Niveles(AsignarNivelesGlifos(puntos_));
+        escala_ = EscalaInicial();
+    }
+
+    // Where every glyph and label goes, and the sizes they take.
+    void Disponer();
+    void Dibujar();
+
+private:
+    int Niveles(int L) const;
+    double EscalaInicial();
+    void PrepararFuentes(double escala);
+    double LongitudAngulo(int i) const { return Radianes(180.0 + puntos_[i].Longitud - rho_); }
+    void Colocar(int i, double radio, double theta);
+    bool Chocan(int i, int j) const;
+    double Alcance() const;
+    double Cercania() const;
+    double DisponerEnNiveles(double escala);
+    bool DisponerAlrededor(double escala);
+    void DibujarRadios();
+    void DibujarGuias();
+    TPunto FinDeGuia(int i, TPunto B) const;
+    void DibujarLosGlifos();
+    void DibujarEtiquetas();
+
+    const int cx_, cy_, r0_, d_;
+    const double rho_;
+    Lienzo& l_;
+    const int tamanoEtiquetas_, tamanoSimbolos_;
+    std::span<TPuntoFigura> puntos_;
+    const int n_;
+    bool etiquetasPedidas_ = false, conEtiquetas_ = false, escalaFija_ = false, sinGlifos_ = false,
+         sinCompuestos_ = false, radios_ = false;
+    int L0_ = 1, L_ = 1;
+    double escala_ = 1.0;
+    int paso_ = 1, holgura_ = 1;  // level step and the gap kept between boxes, pixels
+    bool repartidos_ = false;     // set out along the ring, with leader lines
+    double radioGuias_ = 0;       // where the leader lines end, below every box
+    std::vector<Etiqueta> textos_;
+    std::vector<Caja> cajasGlifo_, cajasEtiqueta_;
+    std::vector<TPunto> posiciones_;
+    std::vector<double> mostradas_;  // screen angle of each glyph, radians
+    TFuente simbolos_, etiqueta_;
+};
+
+// The level count L: composition "(" and "((" lower it; two when labels are
+// wanted, at least one.
+int AnilloDePlanetas::Niveles(int L) const {
+    if (ComposicionRueda.find("((") != std::string::npos) L -= 2;
+    else if (Tiene(ComposicionRueda, '(')) L -= 1;
+    if (L < 2 && etiquetasPedidas_) L = 2;
+    return std::max(L, 1);
+}
+
+// Glyphs too large for the ring are scaled down together; "K" keeps them.
+double AnilloDePlanetas::EscalaInicial() {
+    l_.Font.Nombre = FuenteSimbolosActual();
+    l_.Font.FijarSize(tamanoSimbolos_);
+    std::vector<TPosicionItem> items(puntos_.size());
+    for (std::size_t i = 0; i < puntos_.size(); ++i) items[i].Codigo = puntos_[i].Codigo;
+    int w = 1, h = 1;
+    MedirGlifos(UnirNombresItems(items), w, h, l_);
+    const double s = std::max(w, h);
+    const double e = std::abs(d_ - r0_);
+    if (escalaFija_) return 1.0;
+    return s > 1.333 * e ? 1.333 * e / s : 1.0;
+}
+
+// Fonts at glyph scale `escala`, the labels measured, the level step and the gap.
+void AnilloDePlanetas::PrepararFuentes(double escala) {
+    l_.Font.Nombre = FuenteSimbolosActual();
+    l_.Font.FijarSize(std::max(1, R(tamanoSimbolos_ * escala)));
+    l_.Brush.Color = ColorDeFondo(kBlanco);
+    simbolos_ = l_.Font;
+    // The label of a point reads "24º32'" (degrees bold) beside its glyph.
+    etiqueta_ = TFuente{};
+    etiqueta_.Nombre = "Arial";
+    etiqueta_.FijarSize(std::max(1, R(tamanoEtiquetas_ * escala)));
+    etiqueta_.Color = ColorDeDispositivo(0);
+    if (conEtiquetas_) {
+        for (int i = 0; i < n_; ++i) {
+            Etiqueta& t = textos_[i];
+            t = Etiqueta{};
+            if (!Numerado(puntos_[i].Codigo)) continue;
+            TextosGrado(puntos_[i].Longitud, t.grados, t.minutos);
+            l_.Font = etiqueta_;
+            l_.Font.Negrita = true;
+            t.anchoGrados = l_.TextWidth(t.grados);
+            t.alto = l_.TextHeight(t.grados);
+            l_.Font.Negrita = false;
+            t.ancho = t.anchoGrados + l_.TextWidth(t.minutos);
+            t.alto = std::max(t.alto, l_.TextHeight(t.minutos));
+        }
+        l_.Font = simbolos_;
+    }
+    // Level step: a glyph and a gap. Labels stand beside their glyph along
+    // the ring; where one reaches out along the radius (at the sides of the
+    // wheel) the placing takes the point further out.
+    const std::string sol = GlifoDeLetraActual('e');
+    const Caja cajaSol = CajaGlifo("e", 0, 0, -1.0, l_);
+    const int glifo = std::max(cajaSol.x2 - cajaSol.x1, cajaSol.y2 - cajaSol.y1);
+    holgura_ = std::max(1, glifo / 8);
+    paso_ = std::max((l_.TextWidth(sol) + l_.TextHeight(sol)) / 3, glifo + holgura_);
+}
+
+// Point i's glyph at `radio` and screen angle `theta`, and its label beside
+// it (to the right, or below where the ring runs upright).
+void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
+    TPuntoFigura& p = puntos_[i];
+    const double co = std::cos(theta), se = std::sin(theta);
+    p.Coseno = float(co);
+    p.Seno = float(se);
+    p.Radio = float(radio);
+    mostradas_[i] = theta;
+    const TPunto P = Polar(cx_, cy_, co, se, radio);
+    posiciones_[i] = P;
+    cajasGlifo_[i] = CajaGlifo(p.Codigo, P.x, P.y, NormalizarRadianes(theta), l_);
+    cajasEtiqueta_[i] = Caja{};
+    const Etiqueta& t = textos_[i];
+    if (t.grados.empty()) return;
+    double tx = se, ty = co;
+    if (se < -1e-9 || (std::fabs(se) <= 1e-9 && co < 0)) tx = -tx, ty = -ty;
+    const Caja& g = cajasGlifo_[i];
+    double apoyo = 0;
+    for (int x : {g.x1, g.x2})
+        for (int y : {g.y1, g.y2}) apoyo = std::max(apoyo, (x - P.x) * tx + (y - P.y) * ty);
+    const double mitad = 0.5 * t.ancho * std::fabs(tx) + 0.5 * t.alto * std::fabs(ty);
+    const double a = apoyo + mitad + holgura_;
+    const int x = R(P.x + a * tx - 0.5 * t.ancho), y = R(P.y + a * ty - 0.5 * t.alto);
+    cajasEtiqueta_[i].Anotar(x, y, x + t.ancho, y + t.alto);
+}
+
+bool AnilloDePlanetas::Chocan(int i, int j) const {
+    for (const Caja* a : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+        for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
+            if (a->Toca(*b, holgura_)) return true;
+    return false;
+}
+
+// How far from the centre the farthest glyph or label reaches.
+double AnilloDePlanetas::Alcance() const {
+    double alcance = 0;
+    for (int i = 0; i < n_; ++i)
+        for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
+            if (c->vacia) continue;
+            for (int x : {c->x1, c->x2})
+                for (int y : {c->y1, c->y2}) alcance = std::max(alcance, std::hypot(x - cx_, y - cy_));
+        }
+    return alcance;
+}
+
+// How near the centre the nearest glyph or label comes.
+double AnilloDePlanetas::Cercania() const {
+    double cerca = 1e9;
+    for (int i = 0; i < n_; ++i)
+        for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
+            if (c->vacia) continue;
+            const int x = std::clamp(cx_, c->x1, c->x2), y = std::clamp(cy_, c->y1, c->y2);
+            cerca = std::min(cerca, std::hypot(x - cx_, y - cy_));
+        }
+    return cerca;
+}
+
+// Levels: at least the crowding level, and higher while the glyph or its
+// label would touch a point already placed. More levels move the base
+// inward, so the placing is repeated until the count holds. Answers the reach.
+double AnilloDePlanetas::DisponerEnNiveles(double escala) {
+    PrepararFuentes(escala);
+    repartidos_ = false;
+    constexpr int kNivelMaximo = 64;
+    L_ = L0_;
+    for (int intento = 0; intento < 8; ++intento) {
+        const int base = R(((L_ - 0.5) * r0_ + 0.5 * d_) / L_);
+        int mayor = 0;
+        for (int i = 0; i < n_; ++i) {
+            TPuntoFigura& p = puntos_[i];
+            p.Nivel = ContarVecinosGlifo(puntos_, i, kSeparacionGlifos);
+            auto colocar = [&] { Colocar(i, base + p.Nivel * paso_, LongitudAngulo(i)); };
+            auto choca = [&] {
+                for (int j = 0; j < i; ++j)
+                    if (Chocan(i, j)) return true;
+                return false;
+            };
+            colocar();
+            // Composition "P" keeps every point on the first level.
+            while (!sinCompuestos_ && p.Nivel < kNivelMaximo && choca()) {
+                ++p.Nivel;
+                colocar();
+            }
+            mayor = std::max(mayor, p.Nivel);
+        }
+        const int nuevo = Niveles(mayor + 1);
+        if (nuevo <= L_) break;
+        L_ = nuevo;
+    }
+    return Alcance();
+}
+
+// Every point on one circle, the crowded ones set out along the ring wide
+// enough that no two glyphs or labels touch, the circle as far out as the
+// boxes allow so that the leader lines have room below them. False when
+// the ring cannot hold them so at this scale.
+bool AnilloDePlanetas::DisponerAlrededor(double escala) {
+    PrepararFuentes(escala);
+    for (TPuntoFigura& p : puntos_) p.Nivel = 0;
+    L_ = Niveles(1);
+    double radio = 0.5 * (r0_ + d_);
+    // The widest point along the ring, glyph and label together.
+    double ancho = 0;
+    for (int i = 0; i < n_; ++i) {
+        Colocar(i, radio, LongitudAngulo(i));
+        Caja c = cajasGlifo_[i];
+        if (!cajasEtiqueta_[i].vacia)
+            c.Anotar(cajasEtiqueta_[i].x1, cajasEtiqueta_[i].y1, cajasEtiqueta_[i].x2, cajasEtiqueta_[i].y2);
+        const double tx = std::sin(mostradas_[i]), ty = std::cos(mostradas_[i]);
+        double bajo = 1e9, alto = -1e9;
+        for (int x : {c.x1, c.x2})
+            for (int y : {c.y1, c.y2}) {
+                const double u = x * tx + y * ty;
+                bajo = std::min(bajo, u);
+                alto = std::max(alto, u);
+            }
+        ancho = std::max(ancho, alto - bajo);
+    }
+    std::vector<double> longitudes(n_);
+    for (int i = 0; i < n_; ++i) longitudes[i] = puntos_[i].Longitud;
+    double separacion = (ancho + holgura_) / radio * 180.0 / std::numbers::pi;
+    for (int intento = 0; intento < 12; ++intento, separacion *= 1.15) {
+        const std::vector<double> mostradas = Repartir(longitudes, separacion);
+        if (mostradas.empty()) return false;
+        auto colocarTodos = [&](double r) {
+            for (int i = 0; i < n_; ++i) Colocar(i, r, Radianes(180.0 + mostradas[i] - rho_));
+        };
+        colocarTodos(radio);
+        // Out as far as the ring allows.
+        const double sobra = d_ - Alcance() - holgura_;
+        if (sobra > 0) colocarTodos(radio + sobra);
+        bool chocan = false;
+        for (int i = 0; i < n_ && !chocan; ++i)
+            for (int j = 0; j < i && !chocan; ++j) chocan = Chocan(i, j);
+        if (chocan) continue;
+        radioGuias_ = Cercania() - holgura_;
+        repartidos_ = true;
+        return Alcance() <= d_ && radioGuias_ >= r0_ + 2 * holgura_;
+    }
+    return false;
+}
+
+void AnilloDePlanetas::Disponer() {
+    // Crowded points that would reach past the ring (onto the page's texts)
+    // shrink the glyphs and labels together, down to sizes that stay readable.
+    const double inicial = escala_;
+    double alcance = 0;
+    for (int intento = 0; intento < 8; ++intento) {
+        alcance = DisponerEnNiveles(escala_);
+        if (escalaFija_ || alcance <= d_ || tamanoSimbolos_ * escala_ * 0.85 < 9 ||
+            tamanoEtiquetas_ * escala_ * 0.85 < 7)
+            break;
+        escala_ *= 0.85;
+    }
+    // Still past the ring: set the points out along it, at the largest scale
+    // that holds them; failing that the outer levels reach past the ring.
+    if (alcance > d_ && !sinCompuestos_ && n_ > 1) {
+        for (double escala = inicial; escala >= escala_ * 0.999; escala *= 0.85) {
+            if (DisponerAlrededor(escala)) {
+                escala_ = escala;
+                break;
+            }
+            if (escalaFija_) break;
+        }
+        if (!repartidos_ || Alcance() > d_) DisponerEnNiveles(escala_);
+    }
+    l_.Font = simbolos_;
+    NivelesGlifos = L_;
+}
+
+// Composition "L": a radial line from the centre to each point, past its
+// glyph, or to the ring's inner edge where a leader line goes on.
+void AnilloDePlanetas::DibujarRadios() {
+    if (!radios_) return;
+    const TPluma pluma = l_.Pen;
+    l_.Pen.Ancho = DecimasMmAPixeles(3);
+    l_.Pen.Color = ColorDeDispositivo(0);
+    l_.Pen.Estilo = EstiloPluma::Solida;
+    for (int i = 0; i < n_; ++i) {
+        const TPuntoFigura& p = puntos_[i];
+        const double theta = LongitudAngulo(i);
+        const double radio = repartidos_ ? r0_ : 1.07 * p.Radio;
+        const TPunto F = Polar(cx_, cy_, std::cos(theta), std::sin(theta), radio);
+        l_.MoveTo(cx_, cy_);
+        l_.LineTo(F.x, F.y);
+    }
+    l_.Pen = pluma;
+}
+
+// Points set out along the ring: a short tick at the true longitude on the
+// ring's inner edge, then a line in the point's colour to below its glyph.
+void AnilloDePlanetas::DibujarGuias() {
+    if (!repartidos_) return;
+    const TPluma pluma = l_.Pen;
+    l_.Pen.Ancho = 1;
+    l_.Pen.Estilo = EstiloPluma::Solida;
+    const double marca = std::min(6.0, (radioGuias_ - r0_) / 3.0);
+    for (int i = 0; i < n_; ++i) {
+        const double verdadera = LongitudAngulo(i);
+        l_.Pen.Color = ColorDeDispositivo(ColorDeSimbolo("b", puntos_[i].Codigo));
+        const double co = std::cos(verdadera), se = std::sin(verdadera);
+        const TPunto A = Polar(cx_, cy_, co, se, r0_), B = Polar(cx_, cy_, co, se, r0_ + marca);
+        const TPunto C = FinDeGuia(i, B);
+        l_.MoveTo(A.x, A.y);
+        l_.LineTo(B.x, B.y);
+        l_.LineTo(C.x, C.y);
+    }
+    l_.Pen = pluma;
+}
+
+// Where point i's leader line ends: just below its own glyph when the line
+// from B gets there without crossing another glyph or label, else on the
+// circle below every box.
+TPunto AnilloDePlanetas::FinDeGuia(int i, TPunto B) const {
+    const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
+    const Caja& g = cajasGlifo_[i];
+    const int gx = std::clamp(cx_, g.x1, g.x2), gy = std::clamp(cy_, g.y1, g.y2);
+    const double propio = std::hypot(gx - cx_, gy - cy_) - holgura_;
+    if (propio > radioGuias_) {
+        const TPunto C = Polar(cx_, cy_, co, se, propio);
+        bool libre = true;
+        for (int j = 0; j < n_ && libre; ++j)
+            for (const Caja* c : {&cajasGlifo_[j], &cajasEtiqueta_[j]}) {
+                if (c->vacia || (j == i && c == &cajasGlifo_[j])) continue;
+                for (int k = 0; k <= 32 && libre; ++k) {
+                    const double x = B.x + (C.x - B.x) * k / 32.0, y = B.y + (C.y - B.y) * k / 32.0;
+                    libre = !(x >= c->x1 - 1 && x <= c->x2 && y >= c->y1 - 1 && y <= c->y2);
+                }
+            }
+        if (libre) return C;
+    }
+    return Polar(cx_, cy_, co, se, radioGuias_);
+}
+
+void AnilloDePlanetas::DibujarLosGlifos() {
+    l_.Font = simbolos_;
+    for (int i = 0; i < n_; ++i) {
+        TPuntoFigura& p = puntos_[i];
+        if (sinGlifos_) continue;
+        if (sinCompuestos_ && !p.Codigo.empty() && kCompuestos.find(p.Codigo[0]) != std::string_view::npos)
+            continue;
+        const TPunto P = posiciones_[i];
+        DibujarGlifos(p.Codigo, P.x, P.y, NormalizarRadianes(mostradas_[i]), -1, p.SemiAncho, p.SemiAlto, l_);
+    }
+}
+
+void AnilloDePlanetas::DibujarEtiquetas() {
+    if (!conEtiquetas_) return;
+    for (int i = 0; i < n_; ++i) {
+        const Etiqueta& t = textos_[i];
+        if (t.grados.empty()) continue;
+        l_.Font = etiqueta_;
+        l_.Fondo = ModoFondo::Transparente;
+        l_.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", puntos_[i].Codigo));
+        const Caja& c = cajasEtiqueta_[i];
+        l_.Font.Negrita = true;
+        l_.TextOut(c.x1, c.y1 + (t.alto - l_.TextHeight(t.grados)) / 2, t.grados);
+        l_.Font.Negrita = false;
+        l_.TextOut(c.x1 + t.anchoGrados, c.y1 + (t.alto - l_.TextHeight(t.minutos)) / 2, t.minutos);
+    }
+    l_.Font.Negrita = false;
+}
+
+void AnilloDePlanetas::Dibujar() {
+    DibujarRadios();
+    DibujarGuias();
+    DibujarLosGlifos();
+    DibujarEtiquetas();
+}
+
+}  // namespace
+
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d) {
-    const bool etiquetas = EtiquetasPedidas();
-    const bool conEtiquetas = Tiene(ComposicionRueda, 'n');
-    auto niveles = [&](int L) {
-        if (ComposicionRueda.find("((") != std::string::npos) L -= 2;
-        else if (Tiene(ComposicionRueda, '(')) L -= 1;
-        if (L < 2 && etiquetas) L = 2;
-        return std::max(L, 1);
-    };
-    int L = niveles(AsignarNivelesGlifos(puntos));
-
-    // Glyphs too large for the ring are scaled down together.
-    lienzo.Font.Nombre = FuenteSimbolosActual();
-    lienzo.Font.FijarSize(tamanoSimbolos);
-    std::vector<TPosicionItem> items(puntos.size());
-    for (std::size_t i = 0; i < puntos.size(); ++i) items[i].Codigo = puntos[i].Codigo;
-    int w = 1, h = 1;
-    MedirGlifos(UnirNombresItems(items), w, h, lienzo);
-    const double s = std::max(w, h);
-    const double e = std::abs(d - r0);
-    double k = s > 1.333 * e ? 1.333 * e / s : 1.0;
-    const bool escalaFija = Tiene(ComposicionRueda, 'K');
-    if (escalaFija) k = 1.0;
-    const int L0 = L;
-    const bool sinGlifos = Tiene(ComposicionRueda, 'O');
-    const bool sinCompuestos = Tiene(ComposicionRueda, 'P');
-    const bool radios = Tiene(ComposicionRueda, 'L');
-
-    struct Etiqueta {
-        std::string grados, minutos;
-        int anchoGrados = 0, ancho = 0, alto = 0;
-    };
-    const int n = int(puntos.size());
-    std::vector<Etiqueta> textos(puntos.size());
-    std::vector<Caja> cajasGlifo(puntos.size()), cajasEtiqueta(puntos.size());
-    std::vector<TPunto> posiciones(puntos.size());
-    TFuente simbolos, etiqueta;
-
-    // Lays the ring out at glyph scale k; answers how far from the centre
-    // the farthest glyph or label reaches.
-    auto disponer = [&](double escala) {
-        lienzo.Font.Nombre = FuenteSimbolosActual();
-        lienzo.Font.FijarSize(std::max(1, R(tamanoSimbolos * escala)));
-        lienzo.Brush.Color = ColorDeFondo(kBlanco);
-        simbolos = lienzo.Font;
-        // The label of a point reads "24º32'" (degrees bold) beside its glyph.
-        etiqueta = TFuente{};
-        etiqueta.Nombre = "Arial";
-        etiqueta.FijarSize(std::max(1, R(tamanoEtiquetas * escala)));
-        etiqueta.Color = ColorDeDispositivo(0);
-        if (conEtiquetas) {
-            for (std::size_t i = 0; i < puntos.size(); ++i) {
-                Etiqueta& t = textos[i];
-                t = Etiqueta{};
-                if (!Numerado(puntos[i].Codigo)) continue;
-                TextosGrado(puntos[i].Longitud, t.grados, t.minutos);
-                lienzo.Font = etiqueta;
-                lienzo.Font.Negrita = true;
-                t.anchoGrados = lienzo.TextWidth(t.grados);
-                t.alto = lienzo.TextHeight(t.grados);
-                lienzo.Font.Negrita = false;
-                t.ancho = t.anchoGrados + lienzo.TextWidth(t.minutos);
-                t.alto = std::max(t.alto, lienzo.TextHeight(t.minutos));
-            }
-            lienzo.Font = simbolos;
-        }
-
-        // Level step: a glyph and a gap. Labels stand beside their glyph
-        // along the ring; where one reaches out along the radius (at the
-        // sides of the wheel) the placing below takes the point further out.
-        const std::string sol = GlifoDeLetraActual('e');
-        const Caja cajaSol = CajaGlifo("e", 0, 0, -1.0, lienzo);
-        const int glifo = std::max(cajaSol.x2 - cajaSol.x1, cajaSol.y2 - cajaSol.y1);
-        const int holgura = std::max(1, glifo / 8);
-        const int paso = std::max((lienzo.TextWidth(sol) + lienzo.TextHeight(sol)) / 3, glifo + holgura);
-
-        // Where point i stands at its level: its glyph, and its label beside
-        // it (to the right, or below where the ring runs upright).
-        auto colocar = [&](int i, int base) {
-            TPuntoFigura& p = puntos[i];
-            const double radio = base + p.Nivel * paso;
-            const double theta = Radianes(180.0 + p.Longitud - rho);
-            const double co = std::cos(theta), se = std::sin(theta);
-            p.Coseno = float(co);
-            p.Seno = float(se);
-            p.Radio = float(radio);
-            const TPunto P = Polar(cx, cy, co, se, radio);
-            posiciones[i] = P;
-            cajasGlifo[i] = CajaGlifo(p.Codigo, P.x, P.y, NormalizarRadianes(theta), lienzo);
-            cajasEtiqueta[i] = Caja{};
-            const Etiqueta& t = textos[i];
-            if (t.grados.empty()) return;
-            double tx = se, ty = co;
-            if (se < -1e-9 || (std::fabs(se) <= 1e-9 && co < 0)) tx = -tx, ty = -ty;
-            const Caja& g = cajasGlifo[i];
-            double apoyo = 0;
-            for (int x : {g.x1, g.x2})
-                for (int y : {g.y1, g.y2}) apoyo = std::max(apoyo, (x - P.x) * tx + (y - P.y) * ty);
-            const double mitad = 0.5 * t.ancho * std::fabs(tx) + 0.5 * t.alto * std::fabs(ty);
-            const double a = apoyo + mitad + holgura;
-            const int x = R(P.x + a * tx - 0.5 * t.ancho), y = R(P.y + a * ty - 0.5 * t.alto);
-            cajasEtiqueta[i].Anotar(x, y, x + t.ancho, y + t.alto);
-        };
-        auto choca = [&](int i) {
-            for (int j = 0; j < i; ++j)
-                for (const Caja* a : {&cajasGlifo[i], &cajasEtiqueta[i]})
-                    for (const Caja* b : {&cajasGlifo[j], &cajasEtiqueta[j]})
-                        if (a->Toca(*b, holgura)) return true;
-            return false;
-        };
-
-        // Levels: at least the crowding level, and higher while the glyph or
-        // its label would touch a point already placed. More levels move the
-        // base inward, so the placing is repeated until the count holds.
-        constexpr int kNivelMaximo = 64;
-        L = L0;
-        for (int intento = 0; intento < 8; ++intento) {
-            const int base = R(((L - 0.5) * r0 + 0.5 * d) / L);
-            int mayor = 0;
-            for (int i = 0; i < n; ++i) {
-                puntos[i].Nivel = ContarVecinosGlifo(puntos, i, kSeparacionGlifos);
-                colocar(i, base);
-                // Composition "P" keeps every point on the first level.
-                while (!sinCompuestos && puntos[i].Nivel < kNivelMaximo && choca(i)) {
-                    ++puntos[i].Nivel;
-                    colocar(i, base);
-                }
-                mayor = std::max(mayor, puntos[i].Nivel);
-            }
-            const int nuevo = niveles(mayor + 1);
-            if (nuevo <= L) break;
-            L = nuevo;
-        }
-        double alcance = 0;
-        for (int i = 0; i < n; ++i)
-            for (const Caja* c : {&cajasGlifo[i], &cajasEtiqueta[i]}) {
-                if (c->vacia) continue;
-                for (int x : {c->x1, c->x2})
-                    for (int y : {c->y1, c->y2}) alcance = std::max(alcance, std::hypot(x - cx, y - cy));
-            }
-        return alcance;
-    };
-
-    // Crowded points that would reach past the ring (onto the page's texts)
-    // shrink the glyphs and labels together, down to sizes that stay
-    // readable; beyond that the outer levels reach past the ring.
-    for (int intento = 0; intento < 8; ++intento) {
-        const double alcance = disponer(k);
-        if (escalaFija || alcance <= d || tamanoSimbolos * k * 0.85 < 9 || tamanoEtiquetas * k * 0.85 < 7) break;
-        k *= 0.85;
-    }
-    lienzo.Font = simbolos;
-    NivelesGlifos = L;
-
-    for (int i = 0; i < n; ++i) {
-        const TPuntoFigura& p = puntos[i];
-        const double co = p.Coseno, se = p.Seno, radio = p.Radio;
-        const TPunto P = posiciones[i];
-        if (radios) {
-            const TPluma pluma = lienzo.Pen;
-            lienzo.Pen.Ancho = DecimasMmAPixeles(3);
-            lienzo.Pen.Color = ColorDeDispositivo(0);
-            lienzo.Pen.Estilo = EstiloPluma::Solida;
-            const TPunto F = Polar(cx, cy, co, se, 1.07 * radio);
-            lienzo.MoveTo(cx, cy);
-            lienzo.LineTo(F.x, F.y);
-            lienzo.Pen = pluma;
-        }
-        if (sinGlifos) continue;
-        if (sinCompuestos && !p.Codigo.empty() && kCompuestos.find(p.Codigo[0]) != std::string_view::npos)
-            continue;
-        const double theta = Radianes(180.0 + p.Longitud - rho);
-        DibujarGlifos(p.Codigo, P.x, P.y, NormalizarRadianes(theta), -1, puntos[i].SemiAncho, puntos[i].SemiAlto,
-                      lienzo);
-    }
-
-    if (!conEtiquetas) return;
-    for (int i = 0; i < n; ++i) {
-        const Etiqueta& t = textos[i];
-        if (t.grados.empty()) continue;
-        lienzo.Font = etiqueta;
-        lienzo.Fondo = ModoFondo::Transparente;
-        lienzo.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", puntos[i].Codigo));
-        const Caja& c = cajasEtiqueta[i];
-        lienzo.Font.Negrita = true;
-        lienzo.TextOut(c.x1, c.y1 + (t.alto - lienzo.TextHeight(t.grados)) / 2, t.grados);
-        lienzo.Font.Negrita = false;
-        lienzo.TextOut(c.x1 + t.anchoGrados, c.y1 + (t.alto - lienzo.TextHeight(t.minutos)) / 2, t.minutos);
-    }
-    lienzo.Font.Negrita = false;
+    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos);
+    anillo.Disponer();
+    anillo.Dibujar();
 }

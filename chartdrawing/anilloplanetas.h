@@ -67,8 +67,12 @@ void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, st
 // The glyphs of a chart's points in the ring from r0 to d: crowded glyphs
 // go out in levels, glyphs scaled down when too large for the ring, with
 // composition "L" radial lines and with "n" degree and minute labels of the
-// numbered points. `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in
-// points. Writes each point's level, direction, radius and glyph extent
-// back; composition "O" draws no glyph but still writes the geometry.
+// numbered points. Where the levels would still run past d at the smallest
+// readable sizes, the points are set out along the ring in longitude order
+// instead, each with a leader line from a tick at its true longitude on r0.
+// `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in points. Writes
+// each point's level, direction, radius and glyph extent back (the direction
+// and radius where its glyph stands); composition "O" draws no glyph but
+// still writes the geometry.
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d);

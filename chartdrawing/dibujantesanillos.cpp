@@ -101,11 +101,17 @@ void DialArmonicos(TContextoItem& c) {
                          c.B);
 }
 
+// The domain rings reserve, outside their outer radius, the band in which
+// the painter marks every point, and close it with a heavy circle: as the
+// figure's outermost item that band and circle would pass the figure's box,
+// so the rings end that much inside it.
 void AnillosDominio(TContextoItem& c) {
     TFiguraCarta& f = *c.Figura;
     if (!f.Cartas) return;
     const auto puntos = PuntosDe(f, c.Carta);
-    DibujarAnillosDominio(f.CentroX, f.CentroY, c.A, *f.Lienzo, int(puntos.size()), puntos, f.Rotacion, c.B);
+    const int borde = f.Diametro / 2 - 1 - int(std::ceil(EscalarRadio(5))) - AnchosFigura.Grueso;
+    const int e = std::min(c.B, std::max(c.A + 1, borde));
+    DibujarAnillosDominio(f.CentroX, f.CentroY, c.A, *f.Lienzo, int(puntos.size()), puntos, f.Rotacion, e);
 }
 
 // The hours need chart 1's moment and place: without a chart object there is

@@ -11,7 +11,8 @@
 //
 // Option text switches of the radial ring: "solo retro" (only retrograde
 // stretches), "radiales=" n (every n-th radial line; 0 or less counts as 1),
-// "rotular=" x (label size, default 6), "nomedallas" (no start medallions).
+// "rotular=" x (size of the date labels, default 9), "nomedallas" (no start
+// medallions). The innermost date label carries its month and year.
 #pragma once
 
 #include <span>

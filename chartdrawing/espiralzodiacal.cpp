@@ -79,6 +79,30 @@ void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
     }
 }
 
+// Without the mode "c" the strip keeps only the end marks of its first
+// zodiac: a bare coil. The box says so, and how to ask for the signs and
+// bodies, in its upper left corner, which the coil (drifting up to the
+// right) leaves free.
+void NotaSinSignos(Lienzo& l, int izquierda, int arriba, int ancho) {
+    const std::string lineas[] = {"Sin signos ni cuerpos: el primer campo del",
+                                  "dise\xf1o de rueda no es \xab" "c\xbb (estiloZ=c)"};
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    int y = arriba + 2;
+    for (const std::string& t : lineas) {
+        // A narrow box gets a smaller note rather than one that runs out of it.
+        while (l.Font.Size > 6 && l.TextWidth(t) > ancho - 4) l.Font.FijarSize(l.Font.Size - 1);
+    }
+    for (const std::string& t : lineas) {
+        l.TextOut(izquierda + 2, y, t);
+        y += l.TextHeight(t);
+    }
+}
+
 double Campo(const std::vector<std::string>& campos, std::size_t i, double defecto) {
     if (i >= campos.size()) return defecto;
     const double v = TextoAReal(Recortar(campos[i]), defecto);
@@ -219,6 +243,8 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
             DibujarElementoEspiral(b, item);
             item.Dibujado = true;
         }
+
+    if (p.Modo != "c") NotaSinSignos(l, izquierda, arriba, ancho);
 
     if (p.Modo.find('f') != std::string::npos) {
         const double medio = (1 + F7) / 2;

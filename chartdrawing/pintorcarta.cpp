@@ -36,6 +36,9 @@ void (*DibujanteTextosFigura)(TFiguraCarta&) = nullptr;
 
 namespace {
 
+// The least factors of the planet ring's fonts (see the ring 'p' below).
+constexpr double kFactorGlifosMinimo = 2.5, kFactorTextoMinimo = 2.0;
+
 constexpr TColor kBlanco = 0xFFFFFF;
 constexpr TColor kCian = 16776960;
 
@@ -497,9 +500,14 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                     DibujarCuspides(cx, cy, estilo, l, cartas[c1].Cuspides, rho, Rk, Z);
                 }
                 if (!Tiene(ComposicionRueda, 'i') && anterior != 'z') pintor.CirculoGrueso(Z);
-                const int tamanoEtiquetas = TamanoDeLetraParaAltura("Arial", R((Rk - Z) * factorTexto / 18.0));
-                const int tamanoGlifos =
-                    TamanoDeLetraParaAltura(FuenteSimbolosActual(), R((Rk - Z) * factorGlifos / 18.0));
+                // The fonts follow the ring's width by the factors; a page's
+                // start factors (0.75) gave glyphs and degrees of 3 or 4
+                // pixels beside sign glyphs that fill their ring, so they are
+                // held at least at the sizes the shipped designs ask for.
+                const int tamanoEtiquetas = TamanoDeLetraParaAltura(
+                    "Arial", R((Rk - Z) * std::max(factorTexto, kFactorTextoMinimo) / 18.0));
+                const int tamanoGlifos = TamanoDeLetraParaAltura(
+                    FuenteSimbolosActual(), R((Rk - Z) * std::max(factorGlifos, kFactorGlifosMinimo) / 18.0));
                 if (!Tiene(ComposicionRueda, 'U'))
                     DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos,
                                           pintor.Puntos(c1), rho, Rk);

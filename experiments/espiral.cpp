@@ -81,8 +81,12 @@ void Escribir(int n) {
 
 // A planet band beside the scale band of bar n (axial range [amin, amax]):
 // the zone runs just past amax, its angular extent equal to the band width.
+// `ancho` is in degrees of the ring's turn: a flat ring whose scale runs
+// slower than its turn (S / L above 1) takes it in scale degrees as that
+// many fewer, or its glyph is drawn stretched along the ring into a smear.
 void BandaJunto(int n, int glifo, double centro, double ancho) {
     const TBarra& b = EscenaEspiral.Barras[n];
+    if (EscenaEspiral.Plano && EscenaEspiral.S > 0) ancho *= b.L / EscenaEspiral.S;
     const double baja = b.AMax + 0.01, alta = b.AMax + 0.16;
     AnadirBanda(n, glifo, centro, ancho, (baja + alta) / 2, baja, alta, ancho);
 }

@@ -139,10 +139,12 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     l.Fondo = ModoFondo::Transparente;
 
-    char b[96];
-    std::snprintf(b, sizeof b, "H%4lld     W%4lld %7.2f %7.1f %7.1f", Round(H), Round(K), n * Rv, fase,
-                  K != 0 ? fase / K : 0.0);
-    std::string etiqueta = CortarTexto(b, 42);
+    // Each number named: the harmonic, the wave's harmonic, the length of the
+    // bodies' vector sum and its phase, whole and divided by W.
+    char b[128];
+    std::snprintf(b, sizeof b, "H %lld  W %lld  R %.2f  fase %.1f\xba  fase/W %.1f\xba", Round(H), Round(K), n * Rv,
+                  fase, K != 0 ? fase / K : 0.0);
+    std::string etiqueta = CortarTexto(b, 80);
     if (descartados > 0)
         etiqueta += " (" + std::to_string(MaxCuerposOnda) + " de " + std::to_string(MaxCuerposOnda + descartados) +
                     " cuerpos)";
@@ -170,7 +172,8 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
 
     const long long edad = Round(EdadDirecciones);
     // The sign glyphs centred on the baseline stay clear of the box's top and of the label.
-    const int yb = std::clamp(y0 + R((std::llabs(edad) % 2 == 1 ? 0.05 : 0.95) * E), y0 + medioSigno,
+    const bool baseArriba = std::llabs(edad) % 2 == 1;
+    const int yb = std::clamp(y0 + R((baseArriba ? 0.05 : 0.95) * E), y0 + medioSigno,
                               std::max(y0 + medioSigno, y0 + E - medioSigno));
     const double sigma = EdadDirecciones < 0 ? 1.0 : -1.0;
     const double a = TextoAReal(EscalaOndas, std::sqrt(double(n)));
@@ -179,10 +182,15 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     // reaches the strip's edge: the wave keeps its shape and stays in the box,
     // with room for the glyph of a body on a crest.
     const double tope = std::abs(a * Rv) > 1 ? 1 / std::abs(a * Rv) : 1.0;
-    const int franja = std::max(0, E - 2 * medioCuerpo);
+    // The wave keeps to the side of the baseline away from it, clear of the
+    // sign glyphs on it (a trough once ran through them), with room for the
+    // glyph of a body on a crest or in a trough.
+    const int arribaOnda = baseArriba ? yb + medioSigno + 1 + medioCuerpo : y0 + medioCuerpo;
+    const int abajoOnda = baseArriba ? y0 + E - medioCuerpo : yb - medioSigno - 1 - medioCuerpo;
+    const int franja = std::max(0, abajoOnda - arribaOnda);
     auto yDe = [&](double lambda) {
         const double v = tope * a * Rv * std::cos(2 * kPi * (K * lambda / 360 - fase / 360));
-        return y0 + medioCuerpo + R((sigma * v + 1) * franja / 2);
+        return arribaOnda + R((sigma * v + 1) * franja / 2);
     };
     auto xDe = [&](double lambda) { return x0 + R(ancho * lambda / 360); };
 

@@ -170,6 +170,13 @@ void TMisGraph::AvantiClick() {
     const int maxX = std::min(W, width() - Otros->width() - 1);
     const int maxY = std::min(H, height());
     if (ArchivoImagen.empty()) ArchivoImagen = RutaImagenPatron();
+    // A new drawing starts on a white area: a smaller one left the last
+    // drawing's edges showing beside it.
+    const TBrocha brocha = mapa_->Brush;
+    mapa_->Brush.Color = 0xFFFFFF;
+    mapa_->Brush.Estilo = EstiloBrocha::Solida;
+    mapa_->FillRect({0, 0, mapa_->Ancho(), mapa_->Alto()});
+    mapa_->Brush = brocha;
     Plataforma().CursorOcupado(true);
     try {
         TrazarImagen(ArchivoImagen, W, H, *mapa_, 0, maxX, maxY, [this](int) { repaint(); });

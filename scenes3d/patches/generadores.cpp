@@ -179,10 +179,12 @@ TColor ColorPatron(double clase, char esquema) {
     }
 }
 
-void PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, int alto, int columnas, int filas,
+bool PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, int alto, int columnas, int filas,
                          double longitud, double latitud, int codigo, char esquema, double k,
                          std::string_view guante) {
     const int nc = std::max(columnas, 1), nr = std::max(filas, 1);
+    bool unColor = true;
+    TColor primero = 0;
     const int s = std::max(std::min(ancho / nc, alto / nr), 1);
     for (int i = 0; i < nc; ++i) {
         const double y = Reparto(latitud - 2, latitud + 2, i + 1, nc);
@@ -191,6 +193,8 @@ void PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, i
             double clase = 0;
             FuncionRejilla(codigo, x, y, clase, k, guante);
             const TColor c = ColorPatron(clase, esquema);
+            if (i == 0 && j == 0) primero = c;
+            unColor = unColor && c == primero;
             if (s == 1) {
                 lienzo.SetPixel(izquierda + i + 1, arriba + nr - j - 1, c);
                 continue;
@@ -204,6 +208,7 @@ void PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, i
             lienzo.Rectangle(x0, y1 - s, x0 + s, y1);
         }
     }
+    return unColor;
 }
 
 // ---- Ring of fins ---------------------------------------------------------------------

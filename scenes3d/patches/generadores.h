@@ -63,8 +63,9 @@ void EscribirTrianguloRejilla(std::string& salida, const std::string& nombre,
 // Colour of a class for the first character of the "penrose=" scheme.
 TColor ColorPatron(double clase, char esquema);
 // Paints n_c = columnas by n_r = filas cells into the box (left, top, width,
-// height) from the window longitude +- 2 by latitude +- 2.
-void PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, int alto, int columnas, int filas,
+// height) from the window longitude +- 2 by latitude +- 2. True when every
+// cell came out in the same colour.
+bool PintarPatronPixeles(Lienzo& lienzo, int izquierda, int arriba, int ancho, int alto, int columnas, int filas,
                          double longitud, double latitud, int codigo, char esquema, double k,
                          std::string_view guante);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -42,6 +44,42 @@ struct TLimpieza {
     }
 };
 
+// A pattern that came out in one colour shows nothing of its surface: the
+// box says why. Only the crystal terms of the code (8, 16, 32) give colour
+// classes; with them, a grid of one cell (the page's "armonico=" columns by
+// "ondaarm=" rows) is one colour.
+void NotaUnSoloColor(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int codigo, int columnas,
+                     int filas) {
+    std::vector<std::string> lineas;
+    if ((codigo & (8 | 16 | 32)) == 0)
+        lineas = {"Un solo color: el c\xf3" "digo surf=" + std::to_string(codigo), "no separa clases de color (las dan",
+                  "sus t\xe9rminos 8, 16 y 32 del cristal)"};
+    else
+        lineas = {"Un solo color en " + std::to_string(columnas) + " \xd7 " + std::to_string(filas) + " celdas",
+                  "(\xab" "armonico=\xbb da las columnas,", "\xab" "ondaarm=\xbb las filas)"};
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Color = ColorDeDispositivo(0xFFFFFF);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    const int margen = 3;
+    int w = 0, h = 0;
+    for (const std::string& t : lineas) {
+        w = std::max(w, l.TextWidth(t));
+        h += l.TextHeight(t);
+    }
+    const int x = izquierda + margen, y = arriba + std::max(0, alto - h - 2 * margen);
+    l.FillRect({x - margen + 1, y - margen + 1, std::min(x + w + margen, izquierda + ancho), y + h + margen - 1});
+    int fila = y;
+    for (const std::string& t : lineas) {
+        l.TextOut(x, fila, t);
+        fila += l.TextHeight(t);
+    }
+}
+
 }  // namespace
 
 void DibujarKinoSurf(const std::string& nombre, const std::string& lugar, int izquierda, int arriba, int ancho,
@@ -80,10 +118,12 @@ void DibujarKinoSurf(const std::string& nombre, const std::string& lugar, int iz
         case 'p': {
             if (!dispositivo.Lienzo) return;
             const std::string esquema = LeerTextoTrasClave(guante, "penrose=", " ");
-            PintarPatronPixeles(*dispositivo.Lienzo, izquierda, arriba, ancho, alto,
-                                std::clamp(Redondo(h), 1, 4096), std::clamp(Redondo(w), 1, 4096), longitud, latitud,
-                                int(LeerRealTrasClave(guante, "surf=", " ", 1)), esquema.empty() ? '0' : esquema[0],
-                                k, guante);
+            const int columnas = std::clamp(Redondo(h), 1, 4096), filas = std::clamp(Redondo(w), 1, 4096);
+            if (PintarPatronPixeles(*dispositivo.Lienzo, izquierda, arriba, ancho, alto, columnas, filas, longitud,
+                                    latitud, int(LeerRealTrasClave(guante, "surf=", " ", 1)),
+                                    esquema.empty() ? '0' : esquema[0], k, guante))
+                NotaUnSoloColor(*dispositivo.Lienzo, izquierda, arriba, ancho, alto,
+                                int(LeerRealTrasClave(guante, "surf=", " ", 1)), columnas, filas);
             break;
         }
         case 'T': EscribirAnilloPtc("o", archivo, Redondo(w), Redondo(edad) != 0, Redondo(h), guante); break;

@@ -79,12 +79,15 @@ TPunto Pixel(const TEstadoKino& e, const TVector3& v) {
 
 bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
 
-// The captions' font, smaller when the longest line would run out of the
-// box's width (a narrow cell).
-void FuenteLeyendaKino(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas, int ancho) {
+// The captions as they fit the box's width: the font smaller when the
+// longest line would run out of a narrow cell, but not below a readable 7
+// points; lines still too wide are broken at their blanks.
+std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
+                                           int ancho) {
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
     int talla = int(EscalarAPixeles(8 * e.FactorTexto));
+    const int minima = std::min(talla, int(EscalarAPixeles(7)));
     l.Font.FijarSize(talla);
     l.Font.Color = ColorDeDispositivo(255);
     auto mayor = [&] {
@@ -92,7 +95,32 @@ void FuenteLeyendaKino(Lienzo& l, const TEstadoKino& e, const std::vector<std::s
         for (const std::string& t : lineas) m = std::max(m, l.TextWidth(t));
         return m;
     };
-    while (talla > 1 && mayor() > ancho) l.Font.FijarSize(--talla);
+    while (talla > std::max(minima, 1) && mayor() > ancho) l.Font.FijarSize(--talla);
+    std::vector<std::string> r;
+    for (const std::string& t : lineas) {
+        if (l.TextWidth(t) <= ancho) {
+            r.push_back(t);
+            continue;
+        }
+        std::string linea;
+        std::size_t i = 0;
+        while (i < t.size()) {
+            const std::size_t a = t.find_first_not_of(' ', i);
+            if (a == std::string::npos) break;
+            const std::size_t b = std::min(t.find(' ', a), t.size());
+            const std::string palabra = t.substr(a, b - a);
+            const std::string junta = linea.empty() ? palabra : linea + " " + palabra;
+            if (!linea.empty() && l.TextWidth(junta) > ancho) {
+                r.push_back(linea);
+                linea = palabra;
+            } else {
+                linea = junta;
+            }
+            i = b;
+        }
+        if (!linea.empty()) r.push_back(linea);
+    }
+    return r;
 }
 
 // The caption lines: the block title; the scene file with the model's lower
@@ -351,10 +379,10 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (!(cv.XMax > cv.XMin)) cv.XMax = 2.0 * std::fabs(cv.XMin) + 1.0;
     if (!(cv.YMax > cv.YMin)) cv.YMax = 2.0 * std::fabs(cv.YMin) + 1.0;
     // The captions take a band at the top of the box; the scene fits below it.
-    const std::vector<std::string> lineas = LineasLeyendaKino(e, total);
+    std::vector<std::string> lineas = LineasLeyendaKino(e, total);
     int banda = 0;
     if (dispositivo.Lienzo) {
-        FuenteLeyendaKino(*dispositivo.Lienzo, e, lineas, ancho);
+        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho);
         for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
         banda = std::min(banda, alto / 2);
     }
@@ -398,7 +426,7 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (mostrarDibujo) OcultarProgreso();
 
     // Captions, right-aligned at the box's right edge, in the band above the scene.
-    FuenteLeyendaKino(l, e, lineas, ancho);
+    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho);
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     int y = arriba;
     for (const std::string& t : lineas) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -9,6 +10,7 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/sumasarmonicas.h"
+#include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
@@ -357,7 +359,23 @@ void Multiplicar(std::vector<TPuntoFigura>& puntos, double armonico) {
     for (TPuntoFigura& p : puntos) p.Longitud = std::fmod(p.Longitud * armonico, 360.0);
 }
 
-TEST_F(AnilloPlanetas, NingunGlifoNiEtiquetaSeSolapan) {
+// Texts whose box is not wholly between the two ring lines (the inner line
+// lies below `interior`, as the painter draws it; a pixel of slack).
+std::vector<std::string> FueraDelAnillo(const std::vector<CajaTexto>& cajas, int cx, int cy, int interior,
+                                        int exterior) {
+    std::vector<std::string> fuera;
+    for (const CajaTexto& c : cajas) {
+        const double cerca = std::hypot(std::clamp(cx, c.x1, c.x2) - cx, std::clamp(cy, c.y1, c.y2) - cy);
+        double lejos = 0;
+        for (int x : {c.x1, c.x2})
+            for (int y : {c.y1, c.y2}) lejos = std::max(lejos, std::hypot(x - cx, y - cy));
+        if (cerca < interior - 1 || lejos > exterior + 1)
+            fuera.push_back(c.texto + " " + std::to_string(int(cerca)) + ".." + std::to_string(int(lejos)));
+    }
+    return fuera;
+}
+
+TEST_F(AnilloPlanetas, NingunGlifoNiEtiquetaSeSolapanNiSalenDelAnillo) {
     PuntosNumerados = "elhvmjsunp";
     for (const char* composicion : {"n", ""}) {
         for (CasoApinado caso : CasosApinados()) {
@@ -377,8 +395,50 @@ TEST_F(AnilloPlanetas, NingunGlifoNiEtiquetaSeSolapan) {
                     EXPECT_FALSE(solapan) << i << " and " << j << ": [" << a.x1 << "," << a.y1 << "," << a.x2 << ","
                                           << a.y2 << "] [" << b.x1 << "," << b.y1 << "," << b.x2 << "," << b.y2 << "]";
                 }
+            for (const std::string& f : FueraDelAnillo(cajas, 500, 500, 300 - EscalarRadioEntero(8), 420)) ADD_FAILURE() << f;
         }
     }
+}
+
+// Six bodies within 8 degrees, with labels, do not fit in levels across a
+// ring 120 pixels deep: they are set out along the ring in the order of
+// their longitudes, each joined by a leader line from a tick at its true
+// longitude on the ring's inner edge to just below its glyph.
+TEST_F(AnilloPlanetas, LosApinadosSeRepartenConLineasGuia) {
+    PuntosNumerados = "elhvmjsunp";
+    ComposicionRueda = "n";
+    auto puntos = CasosApinados()[2].puntos;
+    DibujarAnilloPlanetas(500, 500, 300, g, 10, 14, puntos, 30.0, 420);
+    std::vector<double> mostradas;
+    for (const TPuntoFigura& p : puntos) {
+        SCOPED_TRACE(p.Codigo);
+        EXPECT_EQ(p.Nivel, 0);
+        const double theta = (180.0 + p.Longitud - 30.0) * std::numbers::pi / 180.0;
+        const TPunto A{500 + Redondo(300 * std::cos(theta)), 500 - Redondo(300 * std::sin(theta))};
+        const TColor color = ColorDeDispositivo(ColorDeSimbolo("b", p.Codigo)) & 0xFFFFFF;
+        // The tick starts on the ring's inner edge at the true longitude; the
+        // line after it ends below the glyph, in the glyph's direction.
+        const LlamadaLienzo* guia = nullptr;
+        const auto lineas = g.Buscar("LineTo");
+        for (std::size_t k = 0; k + 1 < lineas.size(); ++k)
+            if (lineas[k]->Desde.x == A.x && lineas[k]->Desde.y == A.y && (lineas[k]->Pen.Color & 0xFFFFFF) == color)
+                guia = lineas[k + 1];
+        ASSERT_NE(guia, nullptr);
+        const double fin = std::hypot(guia->Args[0] - 500, guia->Args[1] - 500);
+        EXPECT_GT(fin, 310);
+        EXPECT_LT(fin, p.Radio);
+        const double angulo = std::atan2(500.0 - guia->Args[1], guia->Args[0] - 500.0);
+        EXPECT_NEAR(std::cos(angulo), p.Coseno, 0.01);
+        EXPECT_NEAR(std::sin(angulo), p.Seno, 0.01);
+        mostradas.push_back(std::atan2(double(p.Seno), double(p.Coseno)));
+    }
+    // Along the ring in the order of the longitudes (the points are listed so).
+    for (std::size_t i = 1; i < mostradas.size(); ++i) {
+        double paso = mostradas[i] - mostradas[i - 1];
+        if (paso < -std::numbers::pi) paso += 2 * std::numbers::pi;
+        EXPECT_GT(paso, 0) << i;
+    }
+    EXPECT_EQ(NivelesGlifos, 2);
 }
 
 TEST_F(AnilloPlanetas, PuntosSueltosDondeLosPoneLaParte) {
@@ -399,21 +459,36 @@ TEST_F(AnilloPlanetas, PuntosSueltosDondeLosPoneLaParte) {
     }
 }
 
+// Crowded planet rings between the two ring lines a wheel draws around a
+// planet ring (the inner one 8 units below where the glyphs may start):
+// 1 the reference chart, 2 the same at harmonic 5, both stacked in levels;
+// 3 six bodies within 8 degrees and 4 the same out of list order with a
+// pair apart, set out along the ring with leader lines to their longitudes.
 TEST_F(AnilloPlanetas, ImagenesDeAnillosApinados) {
     AsegurarAplicacionQt();
     PuntosNumerados = "elhvmjsunp";
     ComposicionRueda = "n";
+    const int interior = 300 - EscalarRadioEntero(8), exterior = 420;
     int k = 0;
     for (CasoApinado caso : CasosApinados()) {
+        SCOPED_TRACE(caso.nombre);
         Multiplicar(caso.puntos, caso.armonico);
         auto imagen = CrearLienzoImagen(1000, 1000, 96);
         ASSERT_TRUE(imagen);
-        imagen->Pen.Color = 0xC0C0C0;
+        imagen->Pen.Color = 0x808080;
         imagen->Brush.Estilo = EstiloBrocha::Clara;
-        for (int r : {300, 420}) imagen->Ellipse(500 - r, 500 - r, 500 + r, 500 + r);
+        for (int r : {interior, exterior}) imagen->Ellipse(500 - r, 500 - r, 500 + r, 500 + r);
         LienzoGrabadorCopia copia(*imagen);
         DibujarAnilloPlanetas(500, 500, 300, copia, 10, 14, caso.puntos, 30.0, 420);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << k + 1;
+        // Every glyph and label between the ring lines, measured as drawn.
+        std::vector<CajaTexto> cajas;
+        for (const auto& [i, m] : copia.Medidas) {
+            const LlamadaLienzo& c = copia.Llamadas[i];
+            cajas.push_back({c.Args[0] + m.Izquierda, c.Args[1], c.Args[0] + m.Izquierda + m.Ancho,
+                             c.Args[1] + m.Alto, c.Texto});
+        }
+        for (const std::string& f : FueraDelAnillo(cajas, 500, 500, interior, exterior)) ADD_FAILURE() << f;
         EXPECT_TRUE(imagen->GuardarPNG("anillo_apinado_" + std::to_string(++k) + ".png"));
     }
 }

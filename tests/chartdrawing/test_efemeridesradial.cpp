@@ -274,6 +274,34 @@ TEST_F(EfemeridesRadial, ResultantRingHasItsAmplitudeCircles) {
     EscalaOndas = escala;
 }
 
+// The innermost date label says the month and year the rings count from:
+// a day gets both, a month its year, a year all four digits.
+TEST_F(EfemeridesRadial, FirstDateLabelSaysMonthAndYear) {
+    struct Caso {
+        const char* periodo;
+        const char* primera;
+    };
+    for (const Caso& c : {Caso{"1/1/2000:1:30:m", "1 Ene 2000"}, Caso{"20/12/1999:1:30:m", "26 Dic 1999"},
+                          Caso{"1/1/2000:1:200:m", "Feb 2000"}, Caso{"15/12/1999:1:200:m", "2000"},
+                          Caso{"1/1/1990:1:20000:m", "1990"}}) {
+        SCOPED_TRACE(c.periodo);
+        g.Limpiar();
+        Dibujar(c.periodo, g);
+        const LlamadaLienzo* primera = nullptr;
+        for (const auto* t : g.Buscar("TextOut"))
+            if (t->Font.Nombre == "Arial") {
+                primera = t;
+                break;
+            }
+        ASSERT_NE(primera, nullptr);
+        EXPECT_EQ(primera->Texto, c.primera);
+    }
+}
+
+// Radial ephemeris of Mars for 30 days from 1 January 2000 at sub-harmonic
+// 3 (three tracks 120 degrees apart, glyph discs on the repetitions), and
+// from 15 January 2027 with only the retrograde stretches drawn; date
+// labels beside the axes, the first with month and year.
 TEST_F(EfemeridesRadial, PicturesOfMarsTracks) {
     AsegurarAplicacionQt();
     struct Imagen {
@@ -297,6 +325,25 @@ TEST_F(EfemeridesRadial, PicturesOfMarsTracks) {
         DispositivoActual = d;
         Dibujar(im.periodo, copia);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << im.archivo;
+        // Date labels: readable, clear of the two axis lines through the
+        // centre, each on a white patch wider than itself.
+        int etiquetas = 0;
+        for (const auto& [i, m] : copia.Medidas) {
+            const LlamadaLienzo& t = copia.Llamadas[i];
+            if (t.Font.Nombre != "Arial") continue;
+            ++etiquetas;
+            SCOPED_TRACE(t.Texto);
+            const int x1 = t.Args[0] + m.Izquierda, x2 = x1 + m.Ancho, y1 = t.Args[1], y2 = y1 + m.Alto;
+            EXPECT_GE(m.Alto, 11);
+            EXPECT_FALSE(x1 <= C && C <= x2) << "crossed by the vertical axis";
+            EXPECT_FALSE(y1 <= C && C <= y2) << "crossed by the horizontal axis";
+            ASSERT_GT(i, 0u);
+            const LlamadaLienzo& parche = copia.Llamadas[i - 1];
+            ASSERT_EQ(parche.Op, "FillRect");
+            EXPECT_EQ(parche.Brush.Color & 0xFFFFFF, 0xFFFFFFu);
+            EXPECT_TRUE(parche.Args[0] < x1 && parche.Args[1] < y1 && parche.Args[2] > x2 && parche.Args[3] > y2);
+        }
+        EXPECT_GE(etiquetas, 10);
         EXPECT_TRUE(imagen->GuardarPNG(im.archivo));
     }
 }

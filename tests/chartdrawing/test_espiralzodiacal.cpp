@@ -78,9 +78,17 @@ TEST_F(Espiral, DrawsTheBandAndItsItemsInTheBox) {
         EXPECT_LE(l->Args[0], 900);
     }
     g.Limpiar();
-    DibujarEspiralZodiacal("", "f", dispositivo, puntos, 0, 0, 800, 600);
-    EXPECT_TRUE(Textos().empty());
+    DibujarEspiralZodiacal("", "f", dispositivo, puntos, 20, 30, 800, 600);
     EXPECT_GE(g.Contar("Ellipse"), 1);  // the medallion of the red arrow
+    // A bare coil says why in the box's upper left corner, inside the box.
+    ASSERT_EQ(Textos().size(), 2u);
+    EXPECT_EQ(Textos()[0].substr(0, 22), "Sin signos ni cuerpos:");
+    for (const auto* t : g.Buscar("TextOut")) {
+        EXPECT_GE(t->Args[0], 20);
+        EXPECT_GE(t->Args[1], 30);
+        EXPECT_LE(t->Args[0] + (6 * g.AlturaFuente(t->Font) * int(t->Texto.size()) + 5) / 10, 820);
+        EXPECT_LE(t->Args[1] + g.AlturaFuente(t->Font), 100);
+    }
 }
 
 TEST_F(Espiral, HugeCoilStaysBounded) {

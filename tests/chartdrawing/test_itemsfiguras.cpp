@@ -110,9 +110,7 @@ TEST_F(ItemsFiguras, PictureOfAWheelWithFlowersAndEphemeris) {
     DispositivoActual = d;
     PeriodoTransitos = "*:1:30:mv";
     Dibujar("5,3p,2z/O3,O5,1,E", d, 900);
-    // Still open: the "30" day marks at the top and bottom pass the edge and a
-    // date's "2" touches its "00".
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}, Holguras{{"30", "2", "00"}}));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 900}));
     EXPECT_TRUE(imagen->GuardarPNG("rueda_flores_efemerides.png"));
 }
 

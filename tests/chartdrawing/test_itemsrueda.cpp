@@ -129,7 +129,37 @@ TEST_F(ItemsRueda, MissingSynthesisFileIsReportedOnTheFigure) {
     EXPECT_NE(MensajeFigura.find("NOHAY.SYN"), std::string::npos);
 }
 
-// One page per item, written into the build folder.
+// The domain rings as the outermost item of an 800-pixel figure: their
+// bands, their closing circle and the points' marks outside it all stay
+// inside the figure's box (they ran 6 pixels past three of its edges).
+TEST_F(ItemsRueda, DomainRingsStayInsideTheFigure) {
+    Subarmonico = 3;
+    Dibujar("5,3p,4z/1,W");
+    Subarmonico = 1;
+    int formas = 0;
+    for (const LlamadaLienzo& c : g.Llamadas) {
+        if (c.Op != "Polygon" && c.Op != "Ellipse" && c.Op != "LineTo") continue;
+        // The ascendant's arrow is the painter's pointer, allowed past the top.
+        if (c.Op == "LineTo" && c.Pen.Ancho == AnchosFigura.Grueso) continue;
+        const int media = c.Pen.Estilo == EstiloPluma::Clara ? 0 : c.Pen.Ancho / 2;
+        std::vector<TPunto> p;
+        for (std::size_t i = 0; i + 1 < c.Args.size(); i += 2) p.push_back({c.Args[i], c.Args[i + 1]});
+        if (c.Op == "LineTo") p.push_back(c.Desde);
+        for (const TPunto& q : p) {
+            ++formas;
+            EXPECT_TRUE(q.x - media >= 0 && q.x + media <= 799 && q.y - media >= 0 && q.y + media <= 799)
+                << c.Op << " at " << q.x << "," << q.y << " pen " << c.Pen.Ancho;
+        }
+    }
+    EXPECT_GT(formas, 100);
+}
+
+// One page per item, written into the build folder: pairs of points (C, and
+// the long form Cc), the dial of harmonic medallions 1-24 (V) and with
+// multiples, harmonic domains of each body as coloured rings (W), planetary
+// hours (U), occupation of the circle (OJ), a harmonic synthesis ring (S),
+// the harmonic path (b) and over a range; then the helical zodiac strip in
+// styles c and f.
 TEST_F(ItemsRueda, PicturesOfTheItems) {
     AsegurarAplicacionQt();
     struct Pagina {

@@ -462,6 +462,36 @@ TEST_F(PintorCarta, RuedaDeUnaCartaDeReferencia) {
     EXPECT_EQ(trazados, esperados);
 }
 
+// A page's start factors (0.75) made the planet glyphs and their degrees 3
+// or 4 pixels high in a ring 60 pixels wide: they follow the ring's width at
+// least as the shipped designs' factors (2.5 glyphs, 2 degrees) have them,
+// and larger factors still grow them.
+TEST_F(PintorCarta, GlifosDelAnilloSiguenSuAncho) {
+    TCarta carta;
+    cartas = CartaMadrid2000(carta);
+    ComposicionRueda = "chrndzq";
+    PuntosNumerados = "elhvmjsunp";
+    // Font sizes of the planet glyphs and of the degree labels (the bold parts).
+    auto tamanos = [&](double texto, double glifos) {
+        g.Limpiar();
+        const int n = int(cartas[1].Puntos.size());
+        DibujarFiguraCarta("5,3p,2z/", "clasicos", cartas, n, 0.0, texto, glifos, 400, 600, 0, 0, d);
+        std::pair<int, int> r{0, 0};
+        for (const LlamadaLienzo* c : g.Buscar("TextOut")) {
+            if (c->Font.Nombre == FuenteSimbolosActual()) r.first = std::max(r.first, c->Font.Size);
+            if (c->Font.Nombre == "Arial" && c->Font.Negrita) r.second = std::max(r.second, c->Font.Size);
+        }
+        return r;
+    };
+    const auto inicio = tamanos(0.75, 0.75), disenos = tamanos(2.0, 2.5), grandes = tamanos(4.0, 7.0);
+    EXPECT_EQ(inicio, disenos);
+    // The ring is 60 pixels wide: glyphs of at least 8 pixels (6 points), degrees of 6 points or more.
+    EXPECT_GE(inicio.first, 6);
+    EXPECT_GE(inicio.second, 6);
+    EXPECT_GE(grandes.first, disenos.first);
+    EXPECT_GE(grandes.second, disenos.second);
+}
+
 TEST_F(PintorCarta, RuedaDeReferenciaComoImagen) {
     // With whatever ring drawers are linked in, and glyph and text factors
     // large enough to read on an 800-pixel wheel.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <regex>
 
 #include "tests/comun/entorno.h"
@@ -87,6 +88,27 @@ TEST_F(Espiral, TiposConSusBarrasYBandas) {
     // Type "2": the phase of loop bar i is 144 - 72 (i - 1) degrees.
     ConstruirEscena('2');
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(EscenaEspiral.Barras[i].Fase, 144 - 72.0 * (i - 1));
+}
+
+// A planet glyph beside a flat ring spans about as much of the ring's arc as
+// its zone is deep, whatever the scale: on the rings whose scale runs four
+// times slower than their turn (types 7 and 8) it was stretched four times
+// along the ring into a black streak.
+TEST_F(Espiral, GlifosDePlanetaSinEstirarseConLaEscala) {
+    for (char tipo : std::string("05678")) {
+        ConstruirEscena(tipo);
+        const auto& e = EscenaEspiral;
+        for (int j = 1; j <= e.NumBarras; ++j) {
+            const TBarra& b = e.Barras[j];
+            for (int k = 0; k < b.NumBandas; ++k) {
+                const double giro = b.Bandas[k].Ancho * e.S / b.L;  // degrees of the ring's turn
+                const double arco = giro * std::numbers::pi / 180 * (b.ZonaBaja + b.ZonaAlta) / 2;
+                const double razon = arco / (b.ZonaAlta - b.ZonaBaja);
+                EXPECT_GT(razon, 0.7) << tipo << " bar " << j;
+                EXPECT_LT(razon, 2.5) << tipo << " bar " << j;
+            }
+        }
+    }
 }
 
 TEST_F(Espiral, CancelarDibujaElTipoA) {
@@ -245,6 +267,20 @@ TEST_F(Espiral, GlifosConCajasYSinFabricaFuera) {
     EXPECT_TRUE(EscenaEspiral.Glifos[1].Tinta.empty());
 }
 
+// One picture per scene type of the spiral scale, espiral_<type>.png, with
+// the row counter in the corner:
+//   0  two flat rings, four planet glyphs beside the outer one, shaded;
+//   1  a solid tube seen from afar: one band and five segments set off its axis;
+//   2  five solid segments of a fifth of a turn, one behind the other;
+//   3  a solid band with four planets and five segments with one planet each;
+//   4  the scene of type 3 laid flat in the image plane;
+//   5  five flat segments growing outward, a planet beside four of them;
+//   6  type 5 with the scale running at half the turn;
+//   7  type 5 with the scale running at a quarter of the turn;
+//   8  type 7 with each segment's scale a fifth shorter than the one before;
+//   9  two flat rings with two planets each;
+//   a  three flat concentric rings, two planets beside each outer one;
+//   b  three solid bands side by side on one tube, as type a.
 TEST_F(Espiral, UnPngPorTipoParaMirar) {
     AsegurarAplicacionQt();
     FabricaMapaGlifo = [](int w, int h) { return CrearLienzoImagen(w, h, 96); };
@@ -254,12 +290,13 @@ TEST_F(Espiral, UnPngPorTipoParaMirar) {
     ElegirGraficoPatron("Espiral", ancho, alto, area);
     // Each type's picture takes the proportion of its image plane, so a pixel
     // spans the same distance both ways and rings stay round, at 300 pixels on
-    // the longer side so the glyphs can be read.
+    // the shorter side, across which the round scene lies, so the glyphs can
+    // be read.
     for (char tipo : std::string("0123456789ab")) {
         guion.RespuestasEleccion.push_back(tipo);
         double kx = 0, ky = 0;
         VentanaEspiral(tipo, kx, ky);
-        const int w = int(std::lround(300 * kx / std::max(kx, ky))), h = int(std::lround(300 * ky / std::max(kx, ky)));
+        const int w = int(std::lround(300 * kx / std::min(kx, ky))), h = int(std::lround(300 * ky / std::min(kx, ky)));
         auto lienzo = CrearLienzoImagen(w, h, 96);
         ASSERT_TRUE(lienzo);
         LienzoGrabadorCopia copia(*lienzo);

@@ -398,6 +398,10 @@ TEST(LuzPatron, CentroBlancoYFondoGris) {
     EXPECT_EQ(LuzInversa(false, 100, 20, 255, 0), 255);
 }
 
+// One picture per item of the pattern bench: Voronoi cells straight (0),
+// polar (1) and circular (2), harmonic cells straight (3), polar rose (4)
+// and circular (5), the lobed ring "Clavícula" (6), the light test (7) and
+// the spiral scale scene of type 5 (8); the row counter in the corner.
 TEST(PatronesPng, UnoPorItemParaMirar) {
     CarpetaPropia carpeta;
     AsegurarAplicacionQt();
@@ -411,8 +415,9 @@ TEST(PatronesPng, UnoPorItemParaMirar) {
         bool area;
         ElegirGraficoPatron(ItemsPatron[i], w, h, area);
         if (area) w = h = 260;
-        // The spiral's 100 x 100 default is too small to look at: drawn at 200.
-        if (w < 200) w = h = 200;
+        // The spiral's 100 x 100 default is too small to look at: drawn at 300,
+        // where its pixel-sampled glyphs can be read.
+        if (w < 200) w = h = 300;
         guion.RespuestasEleccion.push_back('5');
         auto lienzo = CrearLienzoImagen(w, h, 96);
         ASSERT_TRUE(lienzo);

@@ -2,6 +2,8 @@
 // "Cancelar", and the menu item of the main window that shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -84,6 +86,8 @@ TEST_F(VentanaPatrones, CadaItemPoneSuTamanoEnLosGiros) {
     EXPECT_TRUE(EstadoPatron.DistanciaPonderada);
 }
 
+// Trazar writes the whole image and paints what fits the drawing area; the
+// picture shows the window with the lobed ring drawn to fit that area.
 TEST_F(VentanaPatrones, TrazarPintaYEscribeElArchivo) {
     TMisGraph v;
     v.resize(435, 376);
@@ -114,6 +118,13 @@ TEST_F(VentanaPatrones, TrazarPintaYEscribeElArchivo) {
     EXPECT_TRUE(anillo);
     for (int y = 0; y < 120; ++y) EXPECT_EQ(lienzo->GetPixel(maxX + 2, y) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_TRUE(guion.Registro.empty());
+    // The window as a person looks at it: the ring drawn again at a size that
+    // fits the drawing area, beside the list of items.
+    const int lado = std::min(maxX, 376 - 1) - 4;
+    v.SpinWX->setValue(lado);
+    v.SpinWY->setValue(lado);
+    v.Avanti->click();
+    for (int y = 0; y < lado; y += 8) EXPECT_EQ(lienzo->GetPixel(lado + 2, y) & 0xFFFFFF, 0xFFFFFFu) << y;
     const fs::path salida = fs::path(CarpetaEjecutable()).parent_path().parent_path();
     v.show();
     QApplication::processEvents();

@@ -70,8 +70,9 @@ TEST_F(Imagenes, CuboEsferaYSuperficie) {
 
 // The shipped sample tetrahedron, seen from Madrid as the research page
 // shows it, in a wide box and in a tall one: the whole scene and its
-// captions inside the box every time (the captions smaller in the narrow
-// box), the scene centred in the room below the captions.
+// captions inside the box every time (in the narrow box the captions keep a
+// readable size and break their lines), the scene centred in the room below
+// the captions.
 TEST_F(Imagenes, LaMuestraEnviadaCabeEnSuCaja) {
     std::string ptc;
     ASSERT_TRUE(LeerArchivo(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "muestra.ptc", ptc));
@@ -95,6 +96,10 @@ TEST_F(Imagenes, LaMuestraEnviadaCabeEnSuCaja) {
             }
         }
         EXPECT_EQ(caras, 4) << c.png;
+        // Every caption at 7 points or more, the title whole on its line.
+        ASSERT_FALSE(f.Textos().empty());
+        for (const LlamadaLienzo* t : f.Textos()) EXPECT_GE(t->Font.Size, 7) << c.png << ": " << t->Texto;
+        EXPECT_EQ(f.Textos()[0]->Texto, "Tetraedro de muestra") << c.png;
         EXPECT_NEAR(x1 + x2, c.caja.Left + c.caja.Right, 3) << c.png;
         EXPECT_NEAR(y1 + y2, EstadoKino().Arriba + c.caja.Bottom, 3) << c.png;
     }

@@ -298,7 +298,7 @@ TEST_F(KinoSurf, LectorDelIcosaedro) {
     EXPECT_TRUE(LeerIcosaedroDeTexto("", "b").empty());
 }
 
-TEST_F(KinoSurf, PatronDePixelesEnLaCaja) {
+TEST_F(KinoSurf, PatronDePixelesEnLaCajaYAvisoDeUnSoloColor) {
     // Cells of 40 pixels: 4 columns (H) by 3 rows (W) from the box's left edge, rows upwards.
     Correr("p surf=1 penrose=1", 0, 4, 3, 0, 0, DiaPrueba, "");
     const auto r = lienzo.Buscar("Rectangle");
@@ -310,6 +310,32 @@ TEST_F(KinoSurf, PatronDePixelesEnLaCaja) {
     DibujarKinoSurf("", "", 10, 10, 3, 3, d, 0, 0, DiaPrueba, 0, 5, 5);
     EXPECT_TRUE(lienzo.Buscar("Rectangle").empty());
     EXPECT_EQ(lienzo.Buscar("SetPixel").size(), 25u);
+    // A pattern of one colour says so inside the box, and why: a code without
+    // crystal terms gives no colour classes; with them, a one-cell grid.
+    struct Caso {
+        const char* guante;
+        double h, w;
+        const char* nota;  // its first line, "" none
+    };
+    for (const Caso& c : {Caso{"p surf=1 penrose=1", 4, 3, "Un solo color: el c\xf3" "digo surf=1"},
+                          Caso{"p surf=8 penrose=1", 4, 3, ""},
+                          Caso{"p surf=8 penrose=1", 1, 1, "Un solo color en 1 \xd7 1 celdas"}}) {
+        SCOPED_TRACE(c.guante + std::string(" ") + std::to_string(int(c.h)));
+        lienzo.Limpiar();
+        Correr(c.guante, 0, c.h, c.w, 0, 0, DiaPrueba, "");
+        const auto textos = lienzo.Textos();
+        if (!*c.nota) {
+            EXPECT_TRUE(textos.empty());
+            continue;
+        }
+        ASSERT_EQ(textos.size(), 3u);
+        EXPECT_EQ(textos[0], c.nota);
+        for (const LlamadaLienzo* t : lienzo.Buscar("TextOut")) {
+            EXPECT_GE(t->Args[0], 0);
+            EXPECT_GE(t->Args[1], 0);
+            EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), 400);
+        }
+    }
     // Scheme 1 colours class 0 with hue 0; any other scheme uses white and muted red.
     EXPECT_EQ(ColorPatron(0, '1'), ColorHsbSinGuardar(0, 0.75 - 0.25 * std::cos(-240 * M_PI / 180), 1));
     EXPECT_EQ(ColorPatron(1, '0'), TColor(0xFFFFFF));

@@ -107,7 +107,7 @@ TEST_F(OndaArmonica, PeriodosDeLaOndaYMarcasCadaTreintaGrados) {
         Dibujar(Juntos());
         const auto y = OrdenadasOnda();
         ASSERT_EQ(y.size(), 721u) << K;
-        const int medio = Y0 + E() / 2;
+        const int medio = (*std::max_element(y.begin(), y.end()) + *std::min_element(y.begin(), y.end())) / 2;
         // Each period crosses the middle twice.
         int cruces = 0, signo = 0;
         for (int v : y) {
@@ -127,11 +127,12 @@ TEST_F(OndaArmonica, PeriodosDeLaOndaYMarcasCadaTreintaGrados) {
         }
         for (int L = 0; L <= 12; ++L) EXPECT_EQ(marcas[L], y[60 * L]) << K << " mark " << L;
     }
-    // The label: harmonics, vector length times the count, phase and phase / K.
+    // The label names its numbers: harmonics, vector length times the count,
+    // phase and phase / K.
     Subarmonico = 1;
     Dibujar(Juntos());
     ASSERT_NE(Etiqueta(), nullptr);
-    EXPECT_EQ(Etiqueta()->Texto, "H   1     W   1    3.00    11.0    11.0");
+    EXPECT_EQ(Etiqueta()->Texto, "H 1  W 1  R 3.00  fase 11.0\xba  fase/W 11.0\xba");
     const int ancho = (6 * lienzo.AlturaFuente(Etiqueta()->Font) * static_cast<int>(Etiqueta()->Texto.size()) + 5) / 10;
     EXPECT_EQ(Etiqueta()->Args[0] + ancho, X0 + W);
     // Twelve grey sign characters of the Wingdings zodiac on the baseline.
@@ -164,18 +165,25 @@ TEST_F(OndaArmonica, EdadImparSubeLaBaseYNegativaInvierteLaOnda) {
     // The wave's crest (smallest row) stands at the bodies' mean harmonic longitude.
     EXPECT_NEAR(extremo(normal, false) / 2.0, 11.0, 1.0);
 
+    // The wave keeps to the side of the baseline away from it: above it here.
+    EXPECT_LT(*std::max_element(normal.begin(), normal.end()), LineaBase());
+
     EdadDirecciones = 1;
     Dibujar(Juntos());
     EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.05 * E())));
-    EXPECT_EQ(OrdenadasOnda(), normal);
+    // The same wave below the raised baseline.
+    const auto bajada = OrdenadasOnda();
+    EXPECT_GT(*std::min_element(bajada.begin(), bajada.end()), LineaBase());
+    for (std::size_t i = 0; i < normal.size(); i += 40) EXPECT_NEAR(bajada[i] - normal[i], bajada[0] - normal[0], 1) << i;
 
     EdadDirecciones = -1;
     Dibujar(Juntos());
     EXPECT_EQ(LineaBase(), Y0 + static_cast<int>(Round(0.05 * E())));
     const auto invertida = OrdenadasOnda();
     EXPECT_NEAR(extremo(invertida, true) / 2.0, 11.0, 1.0);
-    const int medio = Y0 + E() / 2;
-    for (std::size_t i = 0; i < normal.size(); i += 40) EXPECT_NEAR(invertida[i] - medio, medio - normal[i], 2) << i;
+    // Upside down within the same rows.
+    for (std::size_t i = 0; i < normal.size(); i += 40)
+        EXPECT_NEAR(invertida[i] + bajada[i], invertida[0] + bajada[0], 2) << i;
 
     EdadDirecciones = 2;  // even again: the bottom
     Dibujar(Juntos());
@@ -265,6 +273,13 @@ TEST_F(OndaArmonica, LaOndaQuedaEnSuCaja) {
                 EXPECT_LT(alto, E() / 2);
             // The label stays below the wave, the glyphs of the bodies under it too.
             EXPECT_LT(*std::max_element(y.begin(), y.end()), Y0 + E());
+            // The wave never runs through the sign glyphs on the baseline.
+            for (const auto* t : lienzo.Buscar("TextOut")) {
+                if (t->Font.Nombre != "Wingdings") continue;
+                const int arriba = t->Args[1], abajo = t->Args[1] + lienzo.AlturaFuente(t->Font);
+                EXPECT_TRUE(std::none_of(y.begin(), y.end(), [&](int v) { return v >= arriba && v < abajo; }))
+                    << t->Texto;
+            }
             for (const auto* t : lienzo.Buscar("TextOut"))
                 if (t->Font.Nombre == FuenteSimbolosActual())
                     EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), Y0 + E() + 1) << t->Texto;
