@@ -117,7 +117,6 @@ const Pendiente kPendientes[] = {
     {30, "verify", "71 rows run past the bottom of a 1000-pixel page"},
     {31, "DibujarRuedaCroma", "the labels 360 and 0 print over one another"},
     {31, "DibujarPlutonNeptuno", "the year marks print over one another"},
-    {32, "kinoFur", "the picture is drawn far past its box and the page"},
     {34, "doriforias", "the guardians' glyphs print over one another"},
     {34, "DibujarDiagramaDomal", "its heading written above the box"},
     {35, "EjecutarAjusta", "the interpretation table's headings above its box"},
