@@ -69,9 +69,21 @@ void FuenteGlifos(Lienzo& l, int tamano) {
     l.Font.FijarSize(std::max(1, fsz(tamano)));
 }
 
-void Glifo(Lienzo& l, char letra, int x, int y, TColor color) {
+// The text cell of a body's glyph centred on (x, y) in the canvas' symbol font.
+TRect CajaGlifo(Lienzo& l, char letra, int x, int y) {
+    int w = 1, h = 1;
+    MedirGlifos(std::string(1, letra), w, h, l);
+    const auto [fx, fy] = FactoresGlifo(letra);
+    const int x1 = x - int(std::lround(fx * w)), y1 = y - int(std::lround(fy * h));
+    return TRect{x1, y1, x1 + w, y1 + h};
+}
+
+// Draws a body's glyph centred on (x, y); returns the cell it covers.
+TRect Glifo(Lienzo& l, char letra, int x, int y, TColor color) {
+    const TRect caja = CajaGlifo(l, letra, x, y);
     int sa = 0, sh = 0;
     DibujarGlifos(std::string(1, letra), x, y, -1.0, static_cast<long long>(color), sa, sh, l);
+    return caja;
 }
 
 // Vertical radius of a spot at distance d from the disk centre; d above 1
@@ -175,7 +187,9 @@ void EscalasRejillaMovimiento(Lienzo& l, int izquierda, int G, int arriba) {
         l.TextOut(izquierda - blanco - l.TextWidth(t), std::clamp(y - th / 2, arriba, arriba + G - th), t);
     }
     int y = arriba + G + 2 + 2 * th + th / 2;
-    const int barra = G / 3;
+    // The bar a third of the grid's width, shorter where the key's words would pass its right edge.
+    const int barra =
+        std::max(2 * blanco, std::min(G / 3, G - l.TextWidth("por fila: 0 ") - blanco - l.TextWidth("máx."_cp)));
     l.TextOut(izquierda, y, "por fila: 0");
     int x = izquierda + l.TextWidth("por fila: 0 ");
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -284,14 +298,23 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     const bool O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
     TEfemerides* carta = e.Carta;
 
+    // The bodies' glyphs, which the groups' labels keep clear of.
+    std::vector<TRect> glifos;
     if (e.Cuenta > 0 && carta) {
         const double dia0 = carta->Dia;
         FuenteGlifos(l, 7);
         Pluma(l, Dev(kGris), px(1));
         l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
         // A body's glyph is drawn again only where it has moved by its own height: over a month a slow
-        // body would otherwise print one blot of glyphs.
+        // body would otherwise print one blot of glyphs. A later glyph that would print over one drawn
+        // before (another body's path crossing) is left out; on the first day every body is shown,
+        // moved down clear of the glyphs before it where two stand together.
         std::map<char, TPunto> ultimo;
+        const auto tapa = [&](const TRect& r) {
+            return std::any_of(glifos.begin(), glifos.end(), [&](const TRect& q) {
+                return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
+            });
+        };
         const int paso = std::max(1, l.TextHeight("M"));
         for (int j = 1; j <= e.Cuenta; ++j) {
             const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
@@ -316,8 +339,17 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 const auto it = ultimo.find(c);
                 if (it != ultimo.end() && std::abs(it->second.x - q.x) < paso && std::abs(it->second.y - q.y) < paso)
                     continue;
+                TPunto en = q;
+                {
+                    auto caja = [&](TPunto p) { return CajaGlifo(l, c, p.x, p.y); };
+                    if (tapa(caja(en))) {
+                        if (it != ultimo.end()) continue;
+                        for (int k = 0; k < 12 && tapa(caja(en)) && en.y + 2 * paso < e.Arriba + alto; ++k)
+                            en.y += paso;
+                    }
+                }
                 ultimo[c] = q;
-                Glifo(l, c, q.x, q.y, color);
+                glifos.push_back(Glifo(l, c, en.x, en.y, color));
             }
             if (x) break;
         }
@@ -338,8 +370,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     TColor colorMancha = ColorHsb(0, 0, 0.8), colorNucleo = ColorHsb(0, 0, 0.6);
     const double H = ArmonicoActual;
     // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
-    // label that would print over one placed before is left out (the first day of each group keeps its own).
-    std::vector<TRect> rotulos;
+    // label that would print over one placed before, or over a body's glyph, is left out (the first day
+    // of each group keeps its own unless a glyph stands there).
+    std::vector<TRect> rotulos = glifos;
     const auto Rotular = [&](int xr, int yr, const std::string& t) {
         // Kept on the disk: a label near the limb moves in along its line to stay inside the circle.
         const int w = l.TextWidth(t), th = l.TextHeight("M");
