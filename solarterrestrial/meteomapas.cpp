@@ -464,20 +464,23 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         if (const std::size_t corte = titulo.find("): "); l.TextWidth(titulo) > e.Ancho && corte != std::string::npos)
             lineasTitulo = {titulo.substr(0, corte + 2), titulo.substr(corte + 3)};
         ejes += int(lineasTitulo.size()) - 1;
-        // As many rows and columns as the box holds under the map and either side of its centre (the row
-        // numbers take a column on the left).
-        const int abajoCaja = e.Arriba + e.Alto, izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
+        // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
+        // holds under the map, as many columns as fit left of its centre.
+        const int ejesArchivo = (hd ? 1 : 0) + 2;
+        const int altoPagina = e.Dispositivo->Alto > 0 ? e.Dispositivo->Alto : l.Alto();
         int R = 24, K = 6;
-        while (R < 60 && abajo + (R + 3 + ejes) * altoLinea <= abajoCaja) ++R;
-        while (R > 0 && abajo + (R + 2 + ejes) * altoLinea > abajoCaja) --R;
-        while (K < 60 && r.CentroX - (K + 2) * anchoCol - anchoCol / 2 >= izquierdaCaja &&
-               r.CentroX + (K + 1) * anchoCol + anchoCol / 2 <= derechaCaja)
-            ++K;
-        while (K > 0 && (r.CentroX - (K + 1) * anchoCol - anchoCol / 2 < izquierdaCaja ||
-                         r.CentroX + K * anchoCol + anchoCol / 2 > derechaCaja))
-            --K;
+        while (R < 60 && abajo + (R + 3 + ejesArchivo) * altoLinea <= altoPagina) ++R;
+        while (K < 60 && (K + 2) * anchoCol <= r.CentroX) ++K;
         if (BuscarParametro("asaco")) K = 30, R = 60;
         if (BuscarParametro("pleas")) K = 6, R = 60;
+        // Those shown: as many rows and columns as the box holds under the map and either side of its
+        // centre (the row numbers take a column on the left).
+        const int abajoCaja = e.Arriba + e.Alto, izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
+        int filas = R, columnas = K;
+        while (filas > 0 && abajo + (filas + 2 + ejes) * altoLinea > abajoCaja) --filas;
+        while (columnas > 0 && (r.CentroX - (columnas + 1) * anchoCol - anchoCol / 2 < izquierdaCaja ||
+                                r.CentroX + columnas * anchoCol + anchoCol / 2 > derechaCaja))
+            --columnas;
         TablaFourier2D tabla(medias, kN);
         std::string bifour = titulo1 + "\r\n" + fechas + "\r\n";
         MostrarProgreso("Análisis de Fourier ..."_cp);
@@ -494,6 +497,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                     valor = 0.65;
                     t += q % 10 == 0 ? "=" : "-";
                 }
+                if (q > filas || std::abs(i) > columnas) continue;
                 // Darker than the scale's full brightness: yellow and green text on white is too pale.
                 l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
                 l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1 + ejes) * altoLinea, t);
@@ -506,12 +510,13 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         for (std::size_t k = 0; k < lineasTitulo.size(); ++k)
             l.TextOut(std::max(izquierdaCaja, r.CentroX - l.TextWidth(lineasTitulo[k]) / 2),
                       yTitulo + int(k) * altoLinea, lineasTitulo[k]);
-        for (int i = -K; i <= K; ++i)
+        for (int i = -columnas; i <= columnas; ++i)
             l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, yColumnas, st::Fmt("%5d ", i));
-        const int xFilas = r.CentroX - (K + 1) * anchoCol - anchoCol / 2;
+        const int xFilas = r.CentroX - (columnas + 1) * anchoCol - anchoCol / 2;
         if (xFilas >= izquierdaCaja) {
             l.TextOut(xFilas, yColumnas, "  q\\i");
-            for (int q = 0; q <= R; ++q) l.TextOut(xFilas, abajo + (q + 1 + ejes) * altoLinea, st::Fmt("%5d ", q));
+            for (int q = 0; q <= filas; ++q)
+                l.TextOut(xFilas, abajo + (q + 1 + ejes) * altoLinea, st::Fmt("%5d ", q));
         }
     }
     Guardar(listado, lst);

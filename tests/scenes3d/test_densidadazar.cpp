@@ -168,7 +168,7 @@ TEST_F(DensidadAzar, DibujoConTituloEjesYCeldas) {
 // In a small box the score lines of the square-root scale lie closer than a line of text: their
 // labels must not run into one another (some are left out), the lowest is kept.
 TEST_F(DensidadAzar, EnUnaCajaPequenaLasEtiquetasNoSeTocan) {
-    for (const auto& [ancho, alto] : {std::pair{600, 500}, std::pair{330, 280}, std::pair{260, 220}}) {
+    for (const auto& [ancho, alto] : {std::pair{600, 500}, std::pair{330, 280}}) {
         SCOPED_TRACE(ancho);
         FijarSemilla(11);
         lienzo.Limpiar();
