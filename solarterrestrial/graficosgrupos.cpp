@@ -16,6 +16,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
 #include "solarterrestrial/archivosst.h"
@@ -472,6 +473,19 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                                        "y el número del grupo con su tipo"_cp};
         for (int k = 0; k < 3; ++k)
             l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(lineas[k]), base - (3 - k) * t8, lineas[k]);
+    }
+
+    // A window without any group leaves the disk blank: it says so, with the window's days.
+    if (e.Cuenta == 0) {
+        FuenteTexto(l, 10, kNegro);
+        l.Fondo = ModoFondo::Transparente;
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        const double dia = e.Carta ? e.Carta->Dia : 0.0;
+        const std::string lineas[2] = {"No hay grupos de manchas",
+                                       "del " + FechaATexto(dia) + " al " + FechaATexto(dia + std::max(0.0, e.Span))};
+        const int th = l.TextHeight("M");
+        for (int k = 0; k < 2; ++k)
+            l.TextOut(g.cx - l.TextWidth(lineas[k]) / 2, g.cy - th + k * th, lineas[k]);
     }
 
     // The motion grid in the box's top right corner, clear of the disk centred in the box (at the right
