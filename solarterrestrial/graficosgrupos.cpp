@@ -481,8 +481,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         l.Fondo = ModoFondo::Transparente;
         l.Brush.Estilo = EstiloBrocha::Clara;
         const double dia = e.Carta ? e.Carta->Dia : 0.0;
+        const std::string desde = FechaATexto(dia), hasta = FechaATexto(dia + std::max(0.0, e.Span));
         const std::string lineas[2] = {"No hay grupos de manchas",
-                                       "del " + FechaATexto(dia) + " al " + FechaATexto(dia + std::max(0.0, e.Span))};
+                                       desde == hasta ? "el " + desde : "del " + desde + " al " + hasta};
         const int th = l.TextHeight("M");
         for (int k = 0; k < 2; ++k)
             l.TextOut(g.cx - l.TextWidth(lineas[k]) / 2, g.cy - th + k * th, lineas[k]);
