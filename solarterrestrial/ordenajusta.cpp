@@ -16,6 +16,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/minimoscuadrados.h"
+#include "foundations/parametros.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
@@ -99,8 +100,16 @@ TDestinosAjusta DestinosAjustaPropios() {
             throw std::runtime_error(error);
     };
     d.Rivoz = [](const std::string&, const std::string& texto, const std::string& parametros, TContextoAjusta& c) {
-        if (c.Dispositivo && c.Dispositivo->Lienzo)
-            DibujarSeriesArchivos(texto, parametros, c.X, c.Y, c.Ancho, c.Alto, *c.Dispositivo->Lienzo);
+        if (!c.Dispositivo || !c.Dispositivo->Lienzo) return;
+        // The roses write their file pattern and key on a line over the area they are given: that line
+        // is the first of the element's box.
+        Lienzo& l = *c.Dispositivo->Lienzo;
+        const TFuente fuente = l.Font;
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
+        const int linea = std::max(0, std::min(l.TextHeight("M"), c.Alto - 1));
+        l.Font = fuente;
+        DibujarSeriesArchivos(texto, parametros, c.X, c.Y + linea, c.Ancho, c.Alto - linea, l);
     };
     d.Sunspotter = [](const std::string&, const std::string&, const std::string&, TContextoAjusta&) {
         ConvertirTablaMensual("sunspots.txt", "ssn1749.ssn");

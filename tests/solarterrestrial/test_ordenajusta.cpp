@@ -183,6 +183,26 @@ TEST_F(Ajusta, AlEntrarElFactorVuelveAUnoYElRotuloSeVacia) {
     EXPECT_TRUE(EstadoSerie.RotuloEstacion.empty());
 }
 
+// The roses' element: the file pattern and the key of the files, which their drawer writes on a line
+// over the area it is handed, stay in the element's box.
+TEST(Rivoz, LaClaveDeLasRosasQuedaEnLaCaja) {
+    CarpetaSolar carpeta;
+    LienzoGrabador lienzo(1000, 1000);
+    TDispositivo d;
+    d.Lienzo = &lienzo;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    TContextoAjusta c;
+    c.Dispositivo = &d;
+    c.X = 42, c.Y = 46, c.Ancho = 917, c.Alto = 942;
+    DestinosAjustaPropios().Rivoz("rivoz", "SINros*.coe", "1||7|10|3|2", c);
+    const auto* patron = lienzo.BuscarTexto("SINros*.coe");
+    ASSERT_NE(patron, nullptr);
+    EXPECT_GE(patron->Args[1], c.Y);
+    ASSERT_NE(lienzo.BuscarTexto("archivos: "), nullptr);
+    EXPECT_GE(lienzo.BuscarTexto("archivos: ")->Args[1], c.Y);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {c.X, c.Y, c.X + c.Ancho, c.Y + c.Alto}));
+}
+
 TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
     CarpetaSolar carpeta;
     LienzoGrabador lienzo(800, 800);
