@@ -502,7 +502,7 @@ int ClaveColoresMapaFase(Lienzo& l, const TMapaFase& m, int x, int y, bool dibuj
     return ancho;
 }
 
-// The station line above the box and the lines of the map's set-up: component, axes, the ranges
+// The station line and the lines of the map's set-up, from the box's top down: component, axes, the ranges
 // with their fits (a fit that would run past the box gets a line of its own), the source, what the
 // reading left out, the axis names and the colour key. Returns the number of lines.
 int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h) {
@@ -513,8 +513,7 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
     h = std::max(1, l.TextHeight("M"));
-    l.TextOut(X, Y - h, EtiquetaEstacion(m.Codigo));
-    std::vector<std::string> lineas;
+    std::vector<std::string> lineas{EtiquetaEstacion(m.Codigo)};
     auto partir = [&](const std::string& t) {
         const std::size_t ajuste = t.find("       a=");
         if (ajuste == std::string::npos || l.TextWidth(t) <= W) {
@@ -574,7 +573,7 @@ TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W,
     const int cabecera = std::max(10, lineas + 2) * h;
     g.Y0 = Y + cabecera;
     g.Hm = 3 * H / 4 - cabecera;
-    g.Wm = W - l.TextWidth("1999");
+    g.Wm = W - l.TextWidth("1999") - h - 1;  // the scale's labels at the right start a line's height out
     g.primera = m.ModoY == 't' && m.Extension.FilaMin < m.NY ? m.Extension.FilaMin : 0;
     if (double(g.primera) / m.NY < 0.12) g.Hm = Redondo(g.Hm / (double(m.NY - g.primera) / m.NY + 0.1));
     else g.Hm = Redondo(g.Hm / 1.1 * (m.NY + 1) / (m.NY - g.primera + 1));  // the rows in use: as a full map
@@ -663,7 +662,8 @@ void PerfilFilasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, con
                          int h) {
     if (p.FilaMax < p.FilaMin) return;
     const int NY = m.NY, filaMin = p.FilaMin, filaMax = p.FilaMax;
-    const int xa = X, xb = g.X0 - h, yb = g.yB, ya = g.FilaArriba(filaMax);
+    // The frame stands out of its area by a little: the area starts that much in from the box's edge.
+    const int xa = X + DecimasMmAPixeles(4) + 1, xb = g.X0 - h, yb = g.yB, ya = g.FilaArriba(filaMax);
     if (xb <= xa || yb <= ya) return;
     Marco(l, xa, ya, xb, yb);
     const int n = filaMax - filaMin + 1;

@@ -16,6 +16,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
 #include "solarterrestrial/archivosst.h"
@@ -69,9 +70,21 @@ void FuenteGlifos(Lienzo& l, int tamano) {
     l.Font.FijarSize(std::max(1, fsz(tamano)));
 }
 
-void Glifo(Lienzo& l, char letra, int x, int y, TColor color) {
+// The text cell of a body's glyph centred on (x, y) in the canvas' symbol font.
+TRect CajaGlifo(Lienzo& l, char letra, int x, int y) {
+    int w = 1, h = 1;
+    MedirGlifos(std::string(1, letra), w, h, l);
+    const auto [fx, fy] = FactoresGlifo(letra);
+    const int x1 = x - int(std::lround(fx * w)), y1 = y - int(std::lround(fy * h));
+    return TRect{x1, y1, x1 + w, y1 + h};
+}
+
+// Draws a body's glyph centred on (x, y); returns the cell it covers.
+TRect Glifo(Lienzo& l, char letra, int x, int y, TColor color) {
+    const TRect caja = CajaGlifo(l, letra, x, y);
     int sa = 0, sh = 0;
     DibujarGlifos(std::string(1, letra), x, y, -1.0, static_cast<long long>(color), sa, sh, l);
+    return caja;
 }
 
 // Vertical radius of a spot at distance d from the disk centre; d above 1
@@ -175,7 +188,9 @@ void EscalasRejillaMovimiento(Lienzo& l, int izquierda, int G, int arriba) {
         l.TextOut(izquierda - blanco - l.TextWidth(t), std::clamp(y - th / 2, arriba, arriba + G - th), t);
     }
     int y = arriba + G + 2 + 2 * th + th / 2;
-    const int barra = G / 3;
+    // The bar a third of the grid's width, shorter where the key's words would pass its right edge.
+    const int barra =
+        std::max(2 * blanco, std::min(G / 3, G - l.TextWidth("por fila: 0 ") - blanco - l.TextWidth("máx."_cp)));
     l.TextOut(izquierda, y, "por fila: 0");
     int x = izquierda + l.TextWidth("por fila: 0 ");
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -284,14 +299,23 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     const bool O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
     TEfemerides* carta = e.Carta;
 
+    // The bodies' glyphs, which the groups' labels keep clear of.
+    std::vector<TRect> glifos;
     if (e.Cuenta > 0 && carta) {
         const double dia0 = carta->Dia;
         FuenteGlifos(l, 7);
         Pluma(l, Dev(kGris), px(1));
         l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
         // A body's glyph is drawn again only where it has moved by its own height: over a month a slow
-        // body would otherwise print one blot of glyphs.
+        // body would otherwise print one blot of glyphs. A later glyph that would print over one drawn
+        // before (another body's path crossing) is left out; on the first day every body is shown,
+        // moved down clear of the glyphs before it where two stand together.
         std::map<char, TPunto> ultimo;
+        const auto tapa = [&](const TRect& r) {
+            return std::any_of(glifos.begin(), glifos.end(), [&](const TRect& q) {
+                return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
+            });
+        };
         const int paso = std::max(1, l.TextHeight("M"));
         for (int j = 1; j <= e.Cuenta; ++j) {
             const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
@@ -316,8 +340,17 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 const auto it = ultimo.find(c);
                 if (it != ultimo.end() && std::abs(it->second.x - q.x) < paso && std::abs(it->second.y - q.y) < paso)
                     continue;
+                TPunto en = q;
+                {
+                    auto caja = [&](TPunto p) { return CajaGlifo(l, c, p.x, p.y); };
+                    if (tapa(caja(en))) {
+                        if (it != ultimo.end()) continue;
+                        for (int k = 0; k < 12 && tapa(caja(en)) && en.y + 2 * paso < e.Arriba + alto; ++k)
+                            en.y += paso;
+                    }
+                }
                 ultimo[c] = q;
-                Glifo(l, c, q.x, q.y, color);
+                glifos.push_back(Glifo(l, c, en.x, en.y, color));
             }
             if (x) break;
         }
@@ -338,8 +371,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     TColor colorMancha = ColorHsb(0, 0, 0.8), colorNucleo = ColorHsb(0, 0, 0.6);
     const double H = ArmonicoActual;
     // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
-    // label that would print over one placed before is left out (the first day of each group keeps its own).
-    std::vector<TRect> rotulos;
+    // label that would print over one placed before, or over a body's glyph, is left out (the first day
+    // of each group keeps its own unless a glyph stands there).
+    std::vector<TRect> rotulos = glifos;
     const auto Rotular = [&](int xr, int yr, const std::string& t) {
         // Kept on the disk: a label near the limb moves in along its line to stay inside the circle.
         const int w = l.TextWidth(t), th = l.TextHeight("M");
@@ -439,6 +473,20 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                                        "y el número del grupo con su tipo"_cp};
         for (int k = 0; k < 3; ++k)
             l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(lineas[k]), base - (3 - k) * t8, lineas[k]);
+    }
+
+    // A window without any group leaves the disk blank: it says so, with the window's days.
+    if (e.Cuenta == 0) {
+        FuenteTexto(l, 10, kNegro);
+        l.Fondo = ModoFondo::Transparente;
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        const double dia = e.Carta ? e.Carta->Dia : 0.0;
+        const std::string desde = FechaATexto(dia), hasta = FechaATexto(dia + std::max(0.0, e.Span));
+        const std::string lineas[2] = {"No hay grupos de manchas",
+                                       desde == hasta ? "el " + desde : "del " + desde + " al " + hasta};
+        const int th = l.TextHeight("M");
+        for (int k = 0; k < 2; ++k)
+            l.TextOut(g.cx - l.TextWidth(lineas[k]) / 2, g.cy - th + k * th, lineas[k]);
     }
 
     // The motion grid in the box's top right corner, clear of the disk centred in the box (at the right

@@ -2,6 +2,8 @@
 // period folding "twister".
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "chartdrawing/colorarmonico.h"
@@ -53,9 +55,21 @@ namespace meteo {
 std::string NombreListado(TEstadoMeteo& e) { return "nubo" + std::to_string(++e.Listado) + ".zil"; }
 
 void AreaDeDibujo(TEstadoMeteo& e, TRejillasMeteo& r) {
-    r.Lado = std::max(1, std::min(e.Ancho, e.Alto * 4 / 5));
+    // The first heading line is written one line over the area's top: the area starts that line
+    // lower, so that the heading stays in the box.
+    int linea = 0;
+    if (e.Dispositivo && e.Dispositivo->Lienzo) {
+        Lienzo& l = *e.Dispositivo->Lienzo;
+        const TFuente fuente = l.Font;
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(9);
+        l.Font.Negrita = false;
+        linea = l.TextHeight("Mg");
+        l.Font = fuente;
+    }
+    r.Lado = std::max(1, std::min(e.Ancho, (e.Alto - linea) * 4 / 5));
     r.CentroX = e.Izquierda + r.Lado / 2;
-    r.CentroY = e.Arriba + r.Lado / 2;
+    r.CentroY = e.Arriba + linea + r.Lado / 2;
     r.Medio = std::max(1, static_cast<int>(Round(r.Lado / 2.3)));
 }
 
@@ -428,7 +442,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
             l.TextOut(x + h + h / 4, Y(90) - h / 2, "sin lecturas");
         }
         // The table starts a line lower under the month names, and two more under its heading.
-        const int ejes = (hd ? 1 : 0) + 2;
+        int ejes = (hd ? 1 : 0) + 2;
 
         // Fourier table of the means.
         std::vector<double> medias(std::size_t(kN * kN), 0.0);
@@ -441,12 +455,32 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
         const int altoLinea = std::max(1, l.TextHeight("0"));
         const int anchoCol = std::max(1, l.TextWidth("000000"));
+        // The table's heading: what it holds, and the number of each column (i) and row (q); in two lines
+        // where one is wider than the box, the table starting a line lower.
+        const std::string titulo = "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", mult) +
+                                   " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
+                                   ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "");
+        std::vector<std::string> lineasTitulo{titulo};
+        if (const std::size_t corte = titulo.find("): "); l.TextWidth(titulo) > e.Ancho && corte != std::string::npos)
+            lineasTitulo = {titulo.substr(0, corte + 2), titulo.substr(corte + 3)};
+        ejes += int(lineasTitulo.size()) - 1;
+        // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
+        // holds under the map, as many columns as fit left of its centre.
+        const int ejesArchivo = (hd ? 1 : 0) + 2;
         const int altoPagina = e.Dispositivo->Alto > 0 ? e.Dispositivo->Alto : l.Alto();
         int R = 24, K = 6;
-        while (R < 60 && abajo + (R + 3 + ejes) * altoLinea <= altoPagina) ++R;
+        while (R < 60 && abajo + (R + 3 + ejesArchivo) * altoLinea <= altoPagina) ++R;
         while (K < 60 && (K + 2) * anchoCol <= r.CentroX) ++K;
         if (BuscarParametro("asaco")) K = 30, R = 60;
         if (BuscarParametro("pleas")) K = 6, R = 60;
+        // Those shown: as many rows and columns as the box holds under the map and either side of its
+        // centre (the row numbers take a column on the left).
+        const int abajoCaja = e.Arriba + e.Alto, izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
+        int filas = R, columnas = K;
+        while (filas > 0 && abajo + (filas + 2 + ejes) * altoLinea > abajoCaja) --filas;
+        while (columnas > 0 && (r.CentroX - (columnas + 1) * anchoCol - anchoCol / 2 < izquierdaCaja ||
+                                r.CentroX + columnas * anchoCol + anchoCol / 2 > derechaCaja))
+            --columnas;
         TablaFourier2D tabla(medias, kN);
         std::string bifour = titulo1 + "\r\n" + fechas + "\r\n";
         MostrarProgreso("Análisis de Fourier ..."_cp);
@@ -463,6 +497,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                     valor = 0.65;
                     t += q % 10 == 0 ? "=" : "-";
                 }
+                if (q > filas || std::abs(i) > columnas) continue;
                 // Darker than the scale's full brightness: yellow and green text on white is too pale.
                 l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
                 l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1 + ejes) * altoLinea, t);
@@ -470,19 +505,18 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         }
         OcultarProgreso();
         Guardar("bifour.zil", bifour);
-        // The table's heading: what it holds, and the number of each column (i) and row (q).
         l.Font.Color = Hsb(0, 0, 0);
-        const std::string titulo = "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", mult) +
-                                   " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
-                                   ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "");
-        const int yTitulo = abajo + (ejes - 1) * altoLinea, yColumnas = abajo + ejes * altoLinea;
-        l.TextOut(std::max(0, r.CentroX - l.TextWidth(titulo) / 2), yTitulo, titulo);
-        for (int i = -K; i <= K; ++i)
+        const int yTitulo = abajo + (ejes - int(lineasTitulo.size())) * altoLinea, yColumnas = abajo + ejes * altoLinea;
+        for (std::size_t k = 0; k < lineasTitulo.size(); ++k)
+            l.TextOut(std::max(izquierdaCaja, r.CentroX - l.TextWidth(lineasTitulo[k]) / 2),
+                      yTitulo + int(k) * altoLinea, lineasTitulo[k]);
+        for (int i = -columnas; i <= columnas; ++i)
             l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, yColumnas, st::Fmt("%5d ", i));
-        const int xFilas = r.CentroX - (K + 1) * anchoCol - anchoCol / 2;
-        if (xFilas >= 0) {
+        const int xFilas = r.CentroX - (columnas + 1) * anchoCol - anchoCol / 2;
+        if (xFilas >= izquierdaCaja) {
             l.TextOut(xFilas, yColumnas, "  q\\i");
-            for (int q = 0; q <= R; ++q) l.TextOut(xFilas, abajo + (q + 1 + ejes) * altoLinea, st::Fmt("%5d ", q));
+            for (int q = 0; q <= filas; ++q)
+                l.TextOut(xFilas, abajo + (q + 1 + ejes) * altoLinea, st::Fmt("%5d ", q));
         }
     }
     Guardar(listado, lst);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -15,6 +16,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/minimoscuadrados.h"
+#include "foundations/parametros.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
@@ -98,8 +100,16 @@ TDestinosAjusta DestinosAjustaPropios() {
             throw std::runtime_error(error);
     };
     d.Rivoz = [](const std::string&, const std::string& texto, const std::string& parametros, TContextoAjusta& c) {
-        if (c.Dispositivo && c.Dispositivo->Lienzo)
-            DibujarSeriesArchivos(texto, parametros, c.X, c.Y, c.Ancho, c.Alto, *c.Dispositivo->Lienzo);
+        if (!c.Dispositivo || !c.Dispositivo->Lienzo) return;
+        // The roses write their file pattern and key on a line over the area they are given: that line
+        // is the first of the element's box.
+        Lienzo& l = *c.Dispositivo->Lienzo;
+        const TFuente fuente = l.Font;
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
+        const int linea = std::max(0, std::min(l.TextHeight("M"), c.Alto - 1));
+        l.Font = fuente;
+        DibujarSeriesArchivos(texto, parametros, c.X, c.Y + linea, c.Ancho, c.Alto - linea, l);
     };
     d.Sunspotter = [](const std::string&, const std::string&, const std::string&, TContextoAjusta&) {
         ConvertirTablaMensual("sunspots.txt", "ssn1749.ssn");
@@ -217,20 +227,55 @@ void EjecutarAjusta(const std::string& sub, const std::string& texto, const std:
 
 namespace {
 
-// The plot's title, its scales (the two angles every 90 degrees), the axes' names and the key of the
-// declination's hues, around the square at (x, y) of side `lado`.
-void RotularRiseth(Lienzo& l, const std::string& cuerpo, int x, int y, int lado) {
+// The body's name in the plot's title.
+std::string NombreCuerpoRiseth(const std::string& cuerpo) {
+    static const std::map<std::string, std::string> nombres = {
+        {"S", "del Sol"},        {"e", "del Sol"},       {"l", "de la Luna"},   {"L", "de la Luna"},
+        {"h", "de Mercurio"},    {"v", "de Venus"},      {"m", "de Marte"},     {"j", "de Júpiter"_cp},
+        {"s", "de Saturno"},     {"u", "de Urano"},      {"n", "de Neptuno"},   {"p", "de Plutón"_cp}};
+    const auto nombre = nombres.find(cuerpo);
+    return nombre != nombres.end() ? nombre->second : "de \"" + cuerpo + "\"";
+}
+
+// The plot's title, broken at blanks into lines no wider than `ancho` (a word longer than that keeps
+// its own line), in the canvas' current font.
+std::vector<std::string> LineasTituloRiseth(Lienzo& l, const std::string& cuerpo, int ancho) {
+    char fecha[64];
+    std::snprintf(fecha, sizeof fecha, "%d/%d/%d, lat. %.2f, long. %.2f", DiaRiseth, MesRiseth, AnioRiseth,
+                  LatitudRiseth, LongitudRiseth);
+    const std::string titulo =
+        "Ángulos locales "_cp + NombreCuerpoRiseth(cuerpo) + " durante un mes sidéreo desde "_cp + fecha;
+    std::vector<std::string> lineas;
+    std::string linea;
+    std::size_t i = 0;
+    while (i < titulo.size()) {
+        std::size_t j = titulo.find(' ', i);
+        if (j == std::string::npos) j = titulo.size();
+        const std::string palabra = titulo.substr(i, j - i);
+        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
+        if (!linea.empty() && l.TextWidth(prueba) > ancho) {
+            lineas.push_back(linea);
+            linea = palabra;
+        } else {
+            linea = prueba;
+        }
+        i = j + 1;
+    }
+    if (!linea.empty()) lineas.push_back(linea);
+    return lineas;
+}
+
+// The plot's title lines from (xTitulo, yTitulo), its scales (the two angles every 90 degrees), the
+// axes' names and the key of the declination's hues, around the square at (x, y) of side `lado`.
+void RotularRiseth(Lienzo& l, const std::vector<std::string>& titulo, int xTitulo, int yTitulo, int x, int y,
+                   int lado) {
     const TFuente fuente = l.Font;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(int(EscalarAPixeles(8)));
     l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    char fecha[64];
-    std::snprintf(fecha, sizeof fecha, "%d/%d/%d, lat. %.2f, long. %.2f", DiaRiseth, MesRiseth, AnioRiseth,
-                  LatitudRiseth, LongitudRiseth);
-    const std::string titulo = "Ángulos locales "_cp + cuerpo + " durante un mes sidéreo desde "_cp + fecha;
-    l.TextOut(x, y - h - h / 4, titulo);
+    for (std::size_t k = 0; k < titulo.size(); ++k) l.TextOut(xTitulo, yTitulo + int(k) * h, titulo[k]);
     for (int g = 0; g <= 360; g += 90) {
         const std::string t = std::to_string(g);
         const int xg = x + int(std::lround(lado * g / 360.0)), yg = y + lado - int(std::lround(lado * g / 360.0));
@@ -266,14 +311,19 @@ void RotularRiseth(Lienzo& l, const std::string& cuerpo, int x, int y, int lado)
 int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
     if (!c.Dispositivo || !c.Dispositivo->Lienzo) return 0;
     Lienzo& l = *c.Dispositivo->Lienzo;
-    // Room for the title above, the angle labels and the turned name at the left, and under the square
-    // the labels, the name and the key.
+    const std::string cuerpo = texto.empty() ? std::string("S") : texto.substr(0, 1);
+    // Room for the title above (in as many lines as the box's width needs), the angle labels and the
+    // turned name at the left, half the last label's width at the right, and under the square the
+    // labels, the name and the key.
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(int(EscalarAPixeles(8)));
     const int h = l.TextHeight("M");
-    const int margen = l.TextWidth(" 360 ") + h + h / 2;
-    int x = c.X + 10 + margen, y = c.Y + h + h / 2;
-    const int lado = std::max(1, std::min(c.Ancho - 10 - margen, c.Alto - 10 - (h + h / 2) - 3 * h - h / 2));
+    const int margen = l.TextWidth(" 360 ") + h + h / 2, derecha = l.TextWidth("360") / 2 + 2;
+    const int xTitulo = c.X + 10, yTitulo = c.Y + 2;
+    const std::vector<std::string> titulo = LineasTituloRiseth(l, cuerpo, std::max(1, c.Ancho - 10 - 4));
+    const int arriba = 2 + int(titulo.size()) * h + h / 2;
+    int x = c.X + 10 + margen, y = c.Y + arriba;
+    const int lado = std::max(1, std::min(c.Ancho - 10 - margen - derecha, c.Alto - 10 - arriba - 3 * h - h / 2));
     const int ancho = lado, alto = lado;
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -291,7 +341,6 @@ int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
     carta->FijarLugar(0, LatitudRiseth, LongitudRiseth);
     const double inicio = FechaANumeroDia(AnioRiseth, MesRiseth, DiaRiseth, 0, 0, 0);
     const double fin = inicio + 27.321;
-    const std::string cuerpo = texto.empty() ? std::string("S") : texto.substr(0, 1);
     int trazos = 0;
     for (long i = 0;; ++i) {
         const double t = inicio + double(i) / 360.0;
@@ -310,11 +359,6 @@ int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
         l.LineTo(px + 1, py + 1);
         ++trazos;
     }
-    static const std::map<std::string, std::string> nombres = {
-        {"S", "del Sol"},        {"e", "del Sol"},       {"l", "de la Luna"},   {"L", "de la Luna"},
-        {"h", "de Mercurio"},    {"v", "de Venus"},      {"m", "de Marte"},     {"j", "de Júpiter"_cp},
-        {"s", "de Saturno"},     {"u", "de Urano"},      {"n", "de Neptuno"},   {"p", "de Plutón"_cp}};
-    const auto nombre = nombres.find(cuerpo);
-    RotularRiseth(l, nombre != nombres.end() ? nombre->second : "de \"" + cuerpo + "\"", x, y, lado);
+    RotularRiseth(l, titulo, xTitulo, yTitulo, x, y, lado);
     return trazos;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "astronomy/carta.h"
@@ -153,15 +154,21 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
         l.MoveTo(x1, y1);
         l.LineTo(x2, y2);
     };
-    // Resultant lines (tenths), labelled under the square.
+    // Resultant lines (tenths), labelled under the square; a label that would touch the one before is
+    // left out, its line kept.
     const int filas = d.FilaMayor + 1;
+    int finEtiqueta = std::numeric_limits<int>::min();
     for (int n = 0; n <= static_cast<int>(std::trunc(d.RMayor * 10)) + 1; ++n) {
         int x = izquierda + static_cast<int>(std::rint(15.0 * n / filas * a));
         if (x > izquierda + a) {
             x = izquierda + a;
         } else {
             const std::string t = std::to_string(n);
-            l.TextOut(x - l.TextWidth(t) / 2, arriba + a + altoM / 3, t);
+            const int xt = x - l.TextWidth(t) / 2;
+            if (xt >= finEtiqueta) {
+                l.TextOut(xt, arriba + a + altoM / 3, t);
+                finEtiqueta = xt + l.TextWidth(t) + l.TextWidth(" ");
+            }
         }
         linea(x, arriba, x, arriba + a);
     }
@@ -169,8 +176,10 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
     l.TextOut(izquierda + (a - l.TextWidth(nombreR)) / 2, arriba + a + 3 * altoM / 2, nombreR);
     linea(izquierda, arriba, izquierda, arriba + a);
     linea(izquierda + a, arriba, izquierda + a, arriba + a);
-    // Score lines, labelled left of the square (a square-root scale).
+    // Score lines, labelled left of the square (a square-root scale: the lines crowd together as the
+    // score grows, so a label closer than a line of text to the one below it is left out).
     const int columnas = d.ColumnaMayor - d.ColumnaMenor + 1;
+    int yEtiqueta = std::numeric_limits<int>::max();
     for (int n = 0; n <= static_cast<int>(std::trunc(d.SMayor)) + 1; ++n) {
         int y = arriba + a -
                 static_cast<int>(std::rint(a * (std::sqrt(2.0 * n + 10) * 15 - d.ColumnaMenor) / columnas));
@@ -179,8 +188,11 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
         } else if (y > arriba + a) {
             y = arriba + a;
         } else {
-            const std::string t = std::to_string(n);
-            l.TextOut(izquierda - ancho00 / 2 - l.TextWidth(t), y - altoM / 2, t);
+            if (yEtiqueta - y >= altoM + 1) {
+                const std::string t = std::to_string(n);
+                l.TextOut(izquierda - ancho00 / 2 - l.TextWidth(t), y - altoM / 2, t);
+                yEtiqueta = y;
+            }
         }
         linea(izquierda, y, izquierda + a, y);
     }

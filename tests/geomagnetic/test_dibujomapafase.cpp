@@ -291,7 +291,7 @@ TEST_F(DibujoMapaFase, EnUnaCeldaEstrechaNadaSeCorta) {
     ASSERT_NE(m->TextoValores.find("       a="), std::string::npos);
     DibujarMapaFase(*m, 10, 20, 620, 610);
     ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_celda.png")));
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 640, 640}));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {10, 20, 630, 630}));
     int ajustes = 0;
     for (const std::string& t : copia.Textos()) ajustes += t.rfind("  a=", 0) == 0;
     EXPECT_EQ(ajustes, 2);
@@ -453,7 +453,7 @@ TEST_F(DibujoMapaFase, Imagenes) {
         CalcularCeldasFase(*m);
         DibujarMapaFase(*m, 20, 40, 940, 940);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zz.png")));
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << "mapafase_zz";
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 40, 960, 980})) << "mapafase_zz";
     }
     {
         auto img = CrearLienzoImagen(1000, 1000, 96);
@@ -472,7 +472,7 @@ TEST_F(DibujoMapaFase, Imagenes) {
         CalcularCeldasFase(*m);
         DibujarMapaFase(*m, 20, 40, 940, 940);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zt.png")));
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1000})) << "mapafase_zt";
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 40, 960, 980})) << "mapafase_zt";
     }
     for (char letra : {'a', '1'}) {
         auto img = CrearLienzoImagen(1200, 900, 96);

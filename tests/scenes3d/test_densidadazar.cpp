@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include "astronomy/carta.h"
 #include "astronomy/codigospunto.h"
@@ -162,6 +163,20 @@ TEST_F(DensidadAzar, DibujoConTituloEjesYCeldas) {
     EXPECT_NE(lienzo.BuscarTexto("0"), nullptr);  // axis labels
     // Titles, numbers, names and key stay in the element's box.
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {150, 100, 750, 600}));
+}
+
+// In a small box the score lines of the square-root scale lie closer than a line of text: their
+// labels must not run into one another (some are left out), the lowest is kept.
+TEST_F(DensidadAzar, EnUnaCajaPequenaLasEtiquetasNoSeTocan) {
+    for (const auto& [ancho, alto] : {std::pair{600, 500}, std::pair{330, 280}}) {
+        SCOPED_TRACE(ancho);
+        FijarSemilla(11);
+        lienzo.Limpiar();
+        TCarta carta;
+        DibujarDensidadCartasAzar("WAVESTATS", d, carta, 0.3, 1.0, ancho, alto, 100, 150);
+        EXPECT_NE(lienzo.BuscarTexto("0"), nullptr);
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {150, 100, 150 + ancho, 100 + alto}));
+    }
 }
 
 }  // namespace

@@ -153,6 +153,19 @@ TEST_F(GraficosGrupos, ElPrimerCaracterDelLugarEligeElGrafico) {
     }
 }
 
+// A window with no group at all says so on the disk, with its days, instead of leaving it blank.
+TEST_F(GraficosGrupos, DiscoSinGruposLoDice) {
+    Escribir(carpeta_.Ruta() / "g1970.txt", Temporada(FechaANumeroDia(1970, 3, 1, 0, 0, 0), 12));
+    for (const auto& [span, conNota] : {std::pair{10.0, true}, std::pair{80.0, false}}) {
+        lienzo_.Limpiar();
+        auto e = Correr("", span);
+        DibujarGraficoGrupos(*e);
+        EXPECT_EQ(e->Cuenta == 0, conNota) << span;
+        EXPECT_EQ(HayTexto("No hay grupos de manchas"), conNota) << span;
+        if (conNota) EXPECT_TRUE(HayTexto("del 1/1/1970 al 11/1/1970")) << lienzo_.Volcado().substr(0, 2000);
+    }
+}
+
 TEST_F(GraficosGrupos, DiscoMarcaElBufferLleno) {
     for (int n : {399, 400, 450}) {
         std::string s;

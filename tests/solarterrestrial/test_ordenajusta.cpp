@@ -183,6 +183,26 @@ TEST_F(Ajusta, AlEntrarElFactorVuelveAUnoYElRotuloSeVacia) {
     EXPECT_TRUE(EstadoSerie.RotuloEstacion.empty());
 }
 
+// The roses' element: the file pattern and the key of the files, which their drawer writes on a line
+// over the area it is handed, stay in the element's box.
+TEST(Rivoz, LaClaveDeLasRosasQuedaEnLaCaja) {
+    CarpetaSolar carpeta;
+    LienzoGrabador lienzo(1000, 1000);
+    TDispositivo d;
+    d.Lienzo = &lienzo;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    TContextoAjusta c;
+    c.Dispositivo = &d;
+    c.X = 42, c.Y = 46, c.Ancho = 917, c.Alto = 942;
+    DestinosAjustaPropios().Rivoz("rivoz", "SINros*.coe", "1||7|10|3|2", c);
+    const auto* patron = lienzo.BuscarTexto("SINros*.coe");
+    ASSERT_NE(patron, nullptr);
+    EXPECT_GE(patron->Args[1], c.Y);
+    ASSERT_NE(lienzo.BuscarTexto("archivos: "), nullptr);
+    EXPECT_GE(lienzo.BuscarTexto("archivos: ")->Args[1], c.Y);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {c.X, c.Y, c.X + c.Ancho, c.Y + c.Alto}));
+}
+
 TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
     CarpetaSolar carpeta;
     LienzoGrabador lienzo(800, 800);
@@ -232,5 +252,44 @@ TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
     d.Lienzo = &copia;
     DibujarRiseth("l", c);
     ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / "ajusta_riseth.png")));
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800}));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 720, 620}));
+}
+
+// In a cell narrower than its title the title breaks into lines and the plot shrinks below them; every
+// label, the last scale mark "360" included, stays in the cell.
+TEST(Riseth, EnUnaCeldaEstrechaTodoQuedaDentro) {
+    CarpetaSolar carpeta;
+    AsegurarAplicacionQt();
+    struct Caso {
+        int X, Y, Ancho, Alto;
+        const char* Png;
+    } casos[] = {{48, 17, 306, 471, "ajusta_riseth_estrecho.png"}, {10, 10, 220, 300, nullptr}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Ancho);
+        auto imagen = CrearLienzoImagen(400, 500, 96);
+        imagen->Brush.Color = RGB(255, 255, 255);
+        imagen->FillRect(TRect{0, 0, 400, 500});
+        LienzoGrabadorCopia copia(*imagen);
+        TDispositivo d;
+        d.Lienzo = &copia;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+        TContextoAjusta c;
+        c.Dispositivo = &d;
+        c.X = k.X, c.Y = k.Y, c.Ancho = k.Ancho, c.Alto = k.Alto;
+        DibujarRiseth("e", c);
+        if (k.Png) ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / k.Png)));
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {k.X, k.Y, k.X + k.Ancho, k.Y + k.Alto}));
+        // The title is written whole, over more than one line.
+        std::string titulo;
+        int lineas = 0;
+        for (const auto& l : copia.Llamadas)
+            if (l.Op == "TextOut" && (l.Texto.starts_with("Ángulos"_cp) || lineas > 0) && l.Args[1] < k.Y + 60 &&
+                l.Font.Escapamiento == 0 && l.Texto.find_first_not_of("0123456789") != std::string::npos) {
+                titulo += (titulo.empty() ? "" : " ") + l.Texto;
+                ++lineas;
+            }
+        EXPECT_GT(lineas, 1);
+        EXPECT_TRUE(titulo.starts_with("Ángulos locales del Sol durante un mes sidéreo desde "_cp)) << titulo;
+        EXPECT_NE(titulo.find("long."), std::string::npos) << titulo;
+    }
 }
