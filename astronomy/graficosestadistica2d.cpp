@@ -244,14 +244,16 @@ bool FuenteDeCeldas(Lienzo& l, double cw, double ch, int lineas, const std::stri
 }
 
 // A number right-aligned at xFin, its top at y, in dark type; on a dark
-// fill, or where lines may run under it (`fondo`), on a white backing.
-void NumeroDeCelda(Lienzo& l, int xFin, int y, const std::string& t, TColor relleno, bool fondo) {
+// fill, or where lines may run under it (`fondo`), on a white backing at
+// least `anchoFondo` wide (the lines of one cell share one width).
+void NumeroDeCelda(Lienzo& l, int xFin, int y, const std::string& t, TColor relleno, bool fondo,
+                   int anchoFondo = 0) {
     const int w = l.TextWidth(t), h = l.TextHeight(t);
     if (fondo || TextoSobre(relleno) == TColor(0xFFFFFF)) {
         const TBrocha brocha = l.Brush;
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = 0xFFFFFF;
-        l.FillRect(TRect{xFin - w - 2, y, xFin + 2, y + h});
+        l.FillRect(TRect{xFin - std::max(w, anchoFondo) - 2, y, xFin + 2, y + h});
         l.Brush = brocha;
     }
     l.Font.Color = Oscuro();
@@ -626,9 +628,10 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
                 l.Font = fuenteNumeros;
                 const int h = l.TextHeight("0");
                 const int y0 = y + R((ch - 2 * h) / 2);
-                NumeroDeCelda(l, x + R(cw) - 3, y0, Recortar(Formato("%9.0f", K / repl)), ColorDeFondo(color), false);
-                NumeroDeCelda(l, x + R(cw) - 3, y0 + h, Recortar(Formato("%9.0f", fases(j, k))), ColorDeFondo(color),
-                              false);
+                const std::string a = Recortar(Formato("%9.0f", K / repl)), fase = Recortar(Formato("%9.0f", fases(j, k)));
+                const int ancho = std::max(l.TextWidth(a), l.TextWidth(fase));
+                NumeroDeCelda(l, x + R(cw) - 3, y0, a, ColorDeFondo(color), false, ancho);
+                NumeroDeCelda(l, x + R(cw) - 3, y0 + h, fase, ColorDeFondo(color), false, ancho);
                 l.Font = f;
             }
         }
