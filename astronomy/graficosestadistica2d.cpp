@@ -223,16 +223,54 @@ TColor ColorPorParte(double f) { return ColorHsb(120 - (f - 0.5) * 240, 0.5, 1);
 
 enum class Pasada { Fondos, Numeros };
 
+// The numbers written in cells: Arial, as large as `lineas` lines of the
+// widest number fit a cell of cw by ch pixels (a line at most two fifths of
+// the cell's height, so that its colour still shows, and 12 points), never
+// under a size a reader can make out: 7 points at the canvas' resolution and
+// 11 pixels at least. False (the font unchanged) when that does not fit.
+bool FuenteDeCeldas(Lienzo& l, double cw, double ch, int lineas, const std::string& masAncho) {
+    const TFuente antes = l.Font;
+    const int minima = std::max(11, R(7.0 * l.PuntosPulgadaY() / 72));
+    const int maxima = R(12.0 * l.PuntosPulgadaY() / 72);
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    for (int h = std::min(maxima, int(std::min(ch * 0.4, ch * 0.8 / lineas))); h >= minima; --h) {
+        l.Font.FijarHeight(h);
+        if (l.TextWidth(masAncho) <= cw - 6 && lineas * l.TextHeight("0") <= ch - 2) return true;
+    }
+    l.Font = antes;
+    return false;
+}
+
+// A number right-aligned at xFin, its top at y, in dark type; on a dark
+// fill, or where lines may run under it (`fondo`), on a white backing at
+// least `anchoFondo` wide (the lines of one cell share one width).
+void NumeroDeCelda(Lienzo& l, int xFin, int y, const std::string& t, TColor relleno, bool fondo,
+                   int anchoFondo = 0) {
+    const int w = l.TextWidth(t), h = l.TextHeight(t);
+    if (fondo || TextoSobre(relleno) == TColor(0xFFFFFF)) {
+        const TBrocha brocha = l.Brush;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = 0xFFFFFF;
+        l.FillRect(TRect{xFin - std::max(w, anchoFondo) - 2, y, xFin + 2, y + h});
+        l.Brush = brocha;
+    }
+    l.Font.Color = Oscuro();
+    l.TextOut(xFin - w, y, t);
+}
+
 // The cells, coloured by how far each count lies from its mean (or, for the
 // accumulated table, by its share of the row); in a second pass the counts,
-// written in when they fit, in white or dark as reads best on the cell, so
-// that what is drawn between the passes (the rings) does not hide them.
-void DibujarCeldas(Lienzo& l, const TPagina& p, const TRejilla2D& g, const TTablaPares& t, const TResumen2D& r,
+// written in when they fit, dark on the cell or on a white backing, so that
+// what is drawn between the passes (the rings) does not hide them.
+void DibujarCeldas(Lienzo& l, const TRejilla2D& g, const TTablaPares& t, const TResumen2D& r,
                    char modo, Pasada pasada) {
-    l.Font.Negrita = true;
     const int repl = std::max(1, Replicaciones);
     const char* formato = Replicaciones < 2 ? "%12.0f" : "%12.1f";
-    const bool numeros = p.hM < g.ch && l.TextWidth(std::to_string((long long)r.mayor)) < g.cw;
+    const TFuente fuente = l.Font;
+    const bool numeros = pasada == Pasada::Numeros &&
+                         FuenteDeCeldas(l, g.cw, g.ch, 1, Recortar(Formato(formato, r.mayor / repl)));
     if (pasada == Pasada::Numeros && !numeros) return;
     l.Pen.Ancho = 1;
     for (int x = g.menor; x <= g.maxX; ++x)
@@ -254,11 +292,12 @@ void DibujarCeldas(Lienzo& l, const TPagina& p, const TRejilla2D& g, const TTabl
             if (pasada == Pasada::Fondos) {
                 Celda(l, px, py, g.cw, g.ch, color);
             } else if (valor != 0) {
-                l.Font.Color = TextoSobre(ColorDeFondo(color));
-                l.Font.Negrita = l.Font.Color == TColor(0xFFFFFF);
-                TextoDerecha(l, px + R(g.cw) - 3, py + 1, Recortar(Formato(formato, valor / repl)));
+                const std::string texto = Recortar(Formato(formato, valor / repl));
+                NumeroDeCelda(l, px + R(g.cw) - 3, py + R((g.ch - l.TextHeight(texto)) / 2), texto,
+                              ColorDeFondo(color), modo == 'c');
             }
         }
+    l.Font = fuente;
     l.Font.Negrita = false;
     l.Font.Color = Oscuro();
     l.Brush.Color = 0xFFFFFF;
@@ -266,7 +305,8 @@ void DibujarCeldas(Lienzo& l, const TPagina& p, const TRejilla2D& g, const TTabl
 
 // The keys over the grid: what the cell colours mean, what the marginal
 // column and row hold, and (mode "c") the rings.
-void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo) {
+// `anillos`: the largest whole distance of a ring drawn.
+void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo, int anillos) {
     int x = DispositivoActual.MargenIzquierdo;
     int y = LineaCabecera(p, m, 1);
     if (modo == 'a') {
@@ -288,7 +328,10 @@ void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char m
         y += p.hM;
         l.TextOut(x, y, "anillos de la distancia de Mahalanobis de los individuos:");
         x += l.TextWidth("anillos de la distancia de Mahalanobis de los individuos: ");
-        for (double d : {0.1, 1.0, 2.0, 3.0, 4.0})
+        std::vector<double> distancias;
+        if (anillos >= 0) distancias.push_back(0.1);
+        for (int k = 1; k <= anillos; ++k) distancias.push_back(k);
+        for (double d : distancias)
             x = EntradaClaveLinea(l, x, y, ColorDeDispositivo(ColorHsb(90 + 30 * d, 1, 1)), 2,
                                   Recortar(Formato("%4.1f", d)));
     }
@@ -378,7 +421,6 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     if (suavizado == 1) propio += ", suavizada una vez";
     if (suavizado > 1) propio += ", suavizada " + std::to_string(suavizado) + " veces";
     TituloPagina2D(l, p, m, xTitulos, propio);
-    ClavesDistribucion(l, p, m, modo);
     char resumen[128];
     std::snprintf(resumen, sizeof resumen, "celdas: media %.2f, desviación %.2f, número %.0f"_cp, r.mediaC, r.desvC,
                   double(r.celdas));
@@ -398,11 +440,14 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 5), anguloY ? "Y: ángulo (°)"_cp : "Y: clase");
 
     // The cells, the rings over them, the counts over both.
-    DibujarCeldas(l, p, g, t, r, modo, Pasada::Fondos);
+    DibujarCeldas(l, g, t, r, modo, Pasada::Fondos);
+    int anillos = -1;
     if (modo == 'c')
-        ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba, G - R(ch), Medias,
-                          Covarianza);
-    DibujarCeldas(l, p, g, t, r, modo, Pasada::Numeros);
+        anillos = ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba,
+                                    G - R(ch), Medias, Covarianza);
+    // The keys once the rings are known, so that the key names every ring drawn.
+    ClavesDistribucion(l, p, m, modo, anillos);
+    DibujarCeldas(l, g, t, r, modo, Pasada::Numeros);
 
     // The listings beside the rows, under their column headings.
     bool listado = false;
@@ -434,17 +479,17 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     }
 }
 
-void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima, double tonoInicial,
-                       double tonoPorUnidad, TDispositivo& dispositivo, int x0, int ancho, int arriba, int alto,
-                       const std::array<float, MaxVariables + 1>& medias, const TMatrizCovarianza& cov) {
-    if (!dispositivo.Lienzo || vx < 1 || vx > MaxVariables || vy < 1 || vy > MaxVariables) return;
-    if (ancho <= 0 || alto <= 0) return;
+int ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima, double tonoInicial,
+                      double tonoPorUnidad, TDispositivo& dispositivo, int x0, int ancho, int arriba, int alto,
+                      const std::array<float, MaxVariables + 1>& medias, const TMatrizCovarianza& cov) {
+    if (!dispositivo.Lienzo || vx < 1 || vx > MaxVariables || vy < 1 || vy > MaxVariables) return -1;
+    if (ancho <= 0 || alto <= 0) return -1;
     Lienzo& l = *dispositivo.Lienzo;
     int s = ancho > 600 ? std::max(1, R(ancho / 600.0)) : 1;
     double mX = medias[vx], mY = medias[vy];
     double sXX = cov[vx][vx], sXY = cov[vx][vy], sYX = cov[vy][vx], sYY = cov[vy][vy];
     double det = sXX * sYY - sXY * sYX;
-    if (det == 0) return;
+    if (det == 0) return -1;
     double iXX = sYY / det, iXY = -sXY / det, iYX = -sYX / det, iYY = sXX / det;
     // The distance at every pixel evaluated: column i is pixel primera + i s
     // (the multiples of s from x0 on), row j is pixel arriba + j.
@@ -472,6 +517,7 @@ void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima
     auto d = [&](int i, int j) { return distancia[std::size_t(i) * filas + j]; };
     TPluma pluma = l.Pen;
     l.Pen.Ancho = 1;
+    int mayor = -1;
     for (int i = 0; i < columnas; ++i)
         for (int j = 0; j < filas; ++j) {
             const double dij = d(i, j);
@@ -485,6 +531,7 @@ void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima
                 if (dv < dij && anillo(dv) != a) borde = true;
             }
             if (!borde) continue;
+            mayor = std::max(mayor, a);
             const int px = primera + i * s, py = arriba + j;
             TColor color = ColorHsb(tonoInicial + tonoPorUnidad * dij, 1, 1);
             if (s == 1) {
@@ -496,6 +543,7 @@ void ContornosNormales(int vx, int vy, double tolerancia, double distanciaMaxima
             }
         }
     l.Pen = pluma;
+    return mayor;
 }
 
 void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& textoXIn,
@@ -511,8 +559,9 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     TMedidas2D m = Medidas2D(l, p);
-    double cw = double(m.W) / (2 * maxX + 1), ch = double(m.G) / (maxY + 1);
-    cw = ch = std::min(cw, ch);
+    // The cells take the whole plot, square or not: a few rows of waves
+    // would otherwise leave most of the page blank.
+    const double cw = double(m.W) / (2 * maxX + 1), ch = double(m.G) / (maxY + 1);
 
     double aMax = 0;
     for (int j = -maxX; j <= maxX; ++j)
@@ -537,8 +586,13 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
     l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 2),
               "una onda de j ciclos a lo largo de X y l a lo largo de Y; (0, 0) no se calcula");
 
+    const TFuente fuentePagina = l.Font;
+    std::string masAncho = Recortar(Formato("%9.0f", aMax / repl));
+    if (masAncho.size() < 3) masAncho = "359";
+    const bool numeros = FuenteDeCeldas(l, cw, ch, 2, masAncho);
+    const TFuente fuenteNumeros = l.Font;
+    l.Font = fuentePagina;
     l.Font.Negrita = true;
-    bool numeros = !(l.TextWidth(Formato("%9.0f", aMax / repl)) > cw || l.TextWidth("359") > cw || 1.5 * p.hM > ch);
 
     // Y axis.
     l.Pen.Color = ColorDeDispositivo(0);
@@ -570,10 +624,15 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
             const TColor color = colorDe(K);
             Celda(l, x, y, cw, ch, color);
             if (K != 0 && numeros) {
-                l.Font.Color = TextoSobre(ColorDeFondo(color));
-                l.Font.Negrita = l.Font.Color == TColor(0xFFFFFF);
-                TextoDerecha(l, x + R(cw) - 3, y + 1, Formato("%9.0f", K / repl));
-                TextoDerecha(l, x + R(cw) - 3, y + p.hM + 1, Formato("%9.0f", fases(j, k)));
+                const TFuente f = l.Font;
+                l.Font = fuenteNumeros;
+                const int h = l.TextHeight("0");
+                const int y0 = y + R((ch - 2 * h) / 2);
+                const std::string a = Recortar(Formato("%9.0f", K / repl)), fase = Recortar(Formato("%9.0f", fases(j, k)));
+                const int ancho = std::max(l.TextWidth(a), l.TextWidth(fase));
+                NumeroDeCelda(l, x + R(cw) - 3, y0, a, ColorDeFondo(color), false, ancho);
+                NumeroDeCelda(l, x + R(cw) - 3, y0 + h, fase, ColorDeFondo(color), false, ancho);
+                l.Font = f;
             }
         }
     }

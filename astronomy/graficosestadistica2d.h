@@ -44,7 +44,9 @@ void DibujarCoeficientesFourier2D(const std::string& titulo, const std::string& 
 void DibujarCurvasDispersion(int variableX, int variableY, int filtro, TDispositivo& dispositivo);
 // Pixels whose Mahalanobis distance from the means lies in 0.1..0.1 + tolerance
 // or within the tolerance above a whole distance (up to `distanciaMaxima`).
-void ContornosNormales(int variableX, int variableY, double tolerancia, double distanciaMaxima, double tonoInicial,
+// Returns the largest whole distance of a ring drawn (0 for the ring at 0.1
+// alone, -1 when none is), so that a key can name every ring shown.
+int ContornosNormales(int variableX, int variableY, double tolerancia, double distanciaMaxima, double tonoInicial,
                        double tonoPorUnidad, TDispositivo& dispositivo, int x0, int ancho, int arriba, int alto,
                        const std::array<float, MaxVariables + 1>& medias, const TMatrizCovarianza& cov);
 

@@ -242,8 +242,10 @@ struct TCeldasKino {
     int izquierda, arriba, anchoColumna, s, alto;  // alto: the rows drawn of the picture
     int cabecera = 0;                              // the captions' line above row 1
     int paso = 1;                                  // every paso-th point, in a box too small for one a pixel
+    int hueco = 5;                                 // pixels between rows
+    bool ejes = false;                             // the spectra carry wave-number axes (labels in the gaps)
     // The baseline of row r (1..4).
-    int Base(int r) const { return arriba + cabecera + s + r * s * alto + 5 * (r - 1); }
+    int Base(int r) const { return arriba + cabecera + s + r * s * alto + hueco * (r - 1); }
     int Columna(int k) const { return izquierda + k * anchoColumna; }
     // Cell (a, b) of row r (1..4) of column k.
     void Celda(int k, int r, int a, int b, TColor c) const {
@@ -305,7 +307,8 @@ void DibujarImagen(const TCeldasKino& c, int columna, const std::array<TRejillaC
 // pixel a point is too much. An unknown height (0) does not limit.
 void AjustarCeldasKino(TCeldasKino& c, int W, int H, int altoCaja) {
     const int anchoUtil = std::max(1, c.anchoColumna - 4);
-    const int altoUtil = altoCaja > 0 ? std::max(1, altoCaja - c.cabecera - 15) : 0;
+    // Three gaps between the rows, and with axes a fourth under the last row for its labels.
+    const int altoUtil = altoCaja > 0 ? std::max(1, altoCaja - c.cabecera - (c.ejes ? 4 : 3) * c.hueco) : 0;
     auto cabe = [&](int s, int paso) {
         const int w = (W + paso - 1) / paso, h = (H + paso - 1) / paso;
         return s * w <= anchoUtil && (altoUtil == 0 || s * (4 * h + 1) <= altoUtil);
@@ -316,10 +319,55 @@ void AjustarCeldasKino(TCeldasKino& c, int W, int H, int altoCaja) {
     c.alto = (H + c.paso - 1) / c.paso;
 }
 
+// The label of wave number k of n on a spectrum axis: the transform holds
+// 0..n/2 and then the negative waves, -n/2 + 1..-1.
+std::string EtiquetaOnda(int k, int n) {
+    if (2 * k == n) return "±"_cp + std::to_string(n / 2);
+    return std::to_string(2 * k < n ? k : k - n);
+}
+
+// Whether the spectra of cells so laid out leave room for their axes: the
+// labels of a quarter of the waves side by side under a panel, four beside
+// it below the channel's name, and the key with the axes' name in row 1.
+bool CabenEjesKino(const TCeldasKino& c, int W, int H) {
+    Lienzo& l = *c.L;
+    const int th = l.TextHeight("M");
+    const int ancho = c.s * ((W + c.paso - 1) / c.paso), alto = c.s * c.alto;
+    const int etiqueta = std::max(l.TextWidth(EtiquetaOnda(W / 2, W)), l.TextWidth(EtiquetaOnda(3 * H / 4, H)));
+    return alto >= 8 * th && ancho >= 4 * (l.TextWidth(EtiquetaOnda(W / 2, W)) + l.TextWidth("  ")) &&
+           ancho + 5 + etiqueta <= c.anchoColumna - 2;
+}
+
+// The wave-number axes of the spectrum in row r (column 1): ticks and
+// labels at 0, a quarter, a half and three quarters of the waves, along
+// the panel's foot and its right side.
+void EjesEspectroKino(const TCeldasKino& c, int r, int W, int H) {
+    Lienzo& l = *c.L;
+    const int th = l.TextHeight("M");
+    const int x0 = c.Columna(1), base = c.Base(r);
+    const int derecha = x0 + c.s * ((W + c.paso - 1) / c.paso), pie = base - c.s;
+    l.Pen.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    for (int q = 0; q < 4; ++q) {
+        const int k = q * W / 4;
+        const int x = x0 + static_cast<int>(std::lround(c.s * (double(k) / c.paso + 0.5)));
+        l.MoveTo(x, pie);
+        l.LineTo(x, pie + 3);
+        const std::string t = EtiquetaOnda(k, W);
+        l.TextOut(x - l.TextWidth(t) / 2, pie + 3, t);
+        const int j = q * H / 4;
+        const int y = base - static_cast<int>(std::lround(c.s * (double(j) / c.paso + 0.5)));
+        l.MoveTo(derecha, y);
+        l.LineTo(derecha + 3, y);
+        l.TextOut(derecha + 5, y - th / 2, EtiquetaOnda(j, H));
+    }
+}
+
 // Captions: what each column holds (its line above row 1), the channel of
 // each lower row where there is room beside it, and in the first row of
 // the middle column (which holds no picture) the key of the spectra's colours.
-void LeyendasKino(const TCeldasKino& c, int W, bool canales, int dominantes) {
+void LeyendasKino(const TCeldasKino& c, int W, int H, bool canales, int dominantes) {
     Lienzo& l = *c.L;
     const int th = l.TextHeight("M");
     const int ancho = c.s * ((W + c.paso - 1) / c.paso);
@@ -349,6 +397,7 @@ void LeyendasKino(const TCeldasKino& c, int W, bool canales, int dominantes) {
             const int x = c.Columna(k) + ancho + 4, y = c.Base(r) - c.s * c.alto - c.s;
             if (k == 1) {
                 escribir(k, x, y, {t});
+                if (c.ejes) EjesEspectroKino(c, r, W, H);
             } else {
                 escribir(k, x, y, {"canal " + t + ",", t});
                 escribir(k, x, y + th, {"en complementario"});
@@ -372,6 +421,10 @@ void LeyendasKino(const TCeldasKino& c, int W, bool canales, int dominantes) {
         escribir(1, x + 3 * l.TextWidth("M"), y, {std::string(t)});
     }
     l.Brush = brocha;
+    if (c.ejes) {
+        escribir(1, x, y + th / 2, {"ejes: ondas por imagen,"});
+        escribir(1, x, y + th / 2 + th, {"en x al pie, en y a la derecha"});
+    }
 }
 
 }  // namespace
@@ -397,10 +450,17 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
     l.Fondo = ModoFondo::Transparente;
     TCeldasKino celdas{dispositivo.Lienzo, izquierda, arriba, ancho / 3, s, H};
     celdas.cabecera = l.TextHeight("M") + 4;
-    AjustarCeldasKino(celdas, W, H, alto);
+    // The spectra get wave-number axes, their labels in wider gaps between
+    // the rows, where the cells leave room for them.
+    TCeldasKino conEjes = celdas;
+    conEjes.ejes = true;
+    conEjes.hueco = l.TextHeight("M") + 6;
+    AjustarCeldasKino(conEjes, W, H, alto);
+    if (CabenEjesKino(conEjes, W, H)) celdas = conEjes;
+    else AjustarCeldasKino(celdas, W, H, alto);
     const bool canales = onda > 1;
     const int dominantes = static_cast<int>(std::trunc(std::clamp(edad, -1e6, 1e6)));
-    LeyendasKino(celdas, W, canales, dominantes);
+    LeyendasKino(celdas, W, H, canales, dominantes);
     l.Font = fuente;
 
     DibujarImagen(celdas, 0, planos, W, H, canales, false);

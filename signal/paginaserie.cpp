@@ -75,8 +75,10 @@ std::string EtiquetaLog(double valor) {
     return Fmt("%.0e", valor);
 }
 
-// The pale grid lines between the decades, so that the curve stands out.
-TColor GrisDeRejilla() { return ColorDeDispositivo(ColorHsb(300, 0.3, 1)); }
+// The grid of the log-period spectrum: light grey lines between the
+// decades and pale red ones at them, so that the curve stands out.
+TColor GrisDeRejilla() { return ColorDeDispositivo(ColorHsb(0, 0, 0.9)); }
+TColor RojoDeRejilla() { return ColorDeDispositivo(ColorHsb(0, 0.35, 1)); }
 
 // What the four panels show, on the line at y from x: the axes and the key
 // of the dots' colours (the harmonic's phase).
@@ -301,6 +303,22 @@ void DibujarHistogramaSaltos(TContextoEspectros& c, int x0p, int x1, int arriba,
     const double mayorTiempo = cumTiempo[241];
     const int alto = abajo - arriba, ancho = x1 - x0p;
 
+    // The hours shown: from the shortest step to the longest, widened to
+    // whole label steps, so that the bars spread over the axis rather than
+    // crowd into a corner of ten days.
+    int primera = 241, ultima = 0;
+    for (int k = 0; k <= 241; ++k)
+        if (cuenta[k] > 0) primera = std::min(primera, k), ultima = std::max(ultima, k);
+    if (primera > ultima) primera = 0, ultima = 239;
+    int paso = 1;
+    for (int p : {1, 2, 3, 6, 12, 24, 48}) {
+        paso = p;
+        if ((ultima + 1 - primera) / p <= 10) break;
+    }
+    const int h0 = primera / paso * paso;
+    const int h1 = std::min(242, std::max(h0 + 4 * paso, (ultima + paso) / paso * paso));
+    auto X = [&](double horas) { return x0p + Ri((horas - h0) * ancho / double(h1 - h0)); };
+
     Pluma(c, ColorDeDispositivo(ColorHsb(180, 1, 1)), 1.5);
     for (int k = 0; k <= 4; ++k) {
         const int y = abajo - Ri(k * alto / 4.0);
@@ -311,10 +329,10 @@ void DibujarHistogramaSaltos(TContextoEspectros& c, int x0p, int x1, int arriba,
     TextoDerecha(c, x0p, arriba + Ri(1.5 * th), "Tt " + std::to_string(Round(mayorTiempo)));
 
     const TBrocha brocha = l.Brush;
-    for (int i = 0; i <= 241; ++i) {
-        // The last two classes (ten days and longer) stand at the right edge, not past it.
-        const int xa = std::min(x0p + Ri(i * ancho / 240.0), x1 - 6);
-        const int xb = std::min(x0p + Ri((i + 0.75) * ancho / 240.0), x1);
+    const int marca = std::max(2, std::min(6, X(h0 + 1) - X(h0)));
+    for (int i = h0; i < h1; ++i) {
+        const int xa = X(i);
+        const int xb = X(i + 0.75);
         if (cuenta[i] > 0 && mayor > 0) {
             l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.75));
             l.Brush.Estilo = EstiloBrocha::Solida;
@@ -324,27 +342,28 @@ void DibujarHistogramaSaltos(TContextoEspectros& c, int x0p, int x1, int arriba,
         if (mayorCum > 0) {
             Pluma(c, ColorDeDispositivo(ColorHsb(0, 1, 0.75)), 1);
             const int y = abajo - Ri(alto * static_cast<double>(cumCuenta[i]) / mayorCum);
-            Linea(c, xa, y, xa + 6, y);
+            Linea(c, xa, y, xa + marca, y);
         }
         if (mayorTiempo > 0) {
             Pluma(c, ColorDeDispositivo(ColorHsb(120, 1, 0.75)), 1);
             const int y = abajo - Ri(alto * cumTiempo[i] / mayorTiempo);
-            Linea(c, xa, y, xa + 6, y);
+            Linea(c, xa, y, xa + marca, y);
         }
     }
     l.Brush = brocha;
     Pluma(c, Verde(), 1);
     Linea(c, x0p, abajo, x1, abajo);
-    for (int d = 0; d <= 10; ++d) {
-        const int x = x0p + Ri(d * ancho / 10.0);
+    for (int h = h0; h <= h1; h += paso) {
+        const int x = X(h);
         Linea(c, x, abajo, x, abajo + th / 2);
-        const std::string t = std::to_string(d);
-        TextoTransparente(c, std::min(x - l.TextWidth(t) / 2, x1 - l.TextWidth(t)), abajo + th / 2, t);
+        // The last class holds the steps of ten days and longer.
+        const std::string t = h >= 241 ? ">240" : std::to_string(h);
+        TextoTransparente(c, std::clamp(x - l.TextWidth(t) / 2, x0p, x1 - l.TextWidth(t)), abajo + th / 2, t);
     }
     // What the axis, the bars and the marks are.
-    TextoDerecha(c, x0p - l.TextWidth(" "), abajo + th / 2, "días"_cp);
+    TextoDerecha(c, x0p - l.TextWidth(" "), abajo + th / 2, "horas");
     TextoTransparente(c, x0p, arriba - Ri(1.5 * th),
-                      "salto entre datos: barras grises, saltos por hora (Nx la mayor); marcas rojas, saltos "
+                      "salto entre datos (horas): barras grises, saltos por hora (Nx la mayor); marcas rojas, saltos "
                       "acumulados (At); verdes, tiempo acumulado (Tt días)"_cp);
 }
 
@@ -382,7 +401,7 @@ void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arrib
                 const double valor = i * std::pow(10.0, static_cast<double>(k));
                 const int y = Y(std::log(valor));
                 if (!(y > arriba && y < yb)) continue;
-                Pluma(c, i == 1 ? Rojo() : GrisDeRejilla(), 1);
+                Pluma(c, i == 1 ? RojoDeRejilla() : GrisDeRejilla(), 1);
                 Linea(c, x0p, y, x1, y);
                 if (i == 1) TextoDerecha(c, x0p, y - th / 2, Fmt("%6.1f", valor));
             }
@@ -393,7 +412,7 @@ void DibujarEspectroLogPeriodo(TContextoEspectros& c, int x0p, int x1, int arrib
                 const double p = i * std::pow(10.0, static_cast<double>(k));
                 const int x = X(std::log(p));
                 if (!(x > x0p && x < x1)) continue;
-                Pluma(c, i == 1 ? Rojo() : GrisDeRejilla(), 1);
+                Pluma(c, i == 1 ? RojoDeRejilla() : GrisDeRejilla(), 1);
                 Linea(c, x, arriba, x, yb);
                 if (i == 1 || i == 2 || i == 5) {
                     Pluma(c, Verde(), 1);
@@ -548,7 +567,13 @@ void DibujarEspectroFrecuencia(TContextoEspectros& c, int x0p, int x1, int arrib
 void DibujarAutocorrelacion(TContextoEspectros& c, int x0p, int x1, int arriba, int base) {
     if (c.MuyEspectral || base <= arriba || !(c.Ritmo > 0)) return;
     Lienzo& l = L(c);
+    const int th = Th(c);
     const int ancho = x1 - x0p;
+    // The band holds its own lag axis (0 to 10 days) under the bars and a
+    // value scale at its left, the largest value being 1.
+    const int eje = base - 2 * th;
+    const int tope = arriba + th / 2;
+    if (eje - tope < 2 * th) return;
     const TBrocha brocha = l.Brush;
     l.Brush.Color = ColorDeFondo(ColorHsb(300, 0.7, 0.75));
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -558,14 +583,24 @@ void DibujarAutocorrelacion(TContextoEspectros& c, int x0p, int x1, int arriba, 
         if (xa > x1) break;
         const double re = PotenciaRejilla(c, i + 1);
         if (!(c.MayorCorrelacion > 0) || re <= 0) continue;
-        l.FillRect(TRect{xa, base - Ri((base - arriba) * re / c.MayorCorrelacion), std::max(xb, xa + 1), base});
+        l.FillRect(TRect{std::max(xa, x0p), eje - Ri((eje - tope) * re / c.MayorCorrelacion),
+                         std::max(std::min(xb, x1), std::max(xa, x0p) + 1), eje});
     }
-    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-    const std::string t = "AutoCorrelación"_cp;
-    const ModoFondo antes = l.Fondo;
-    l.Fondo = ModoFondo::Opaco;
-    TextoDerecha(c, x1, (arriba + base) / 2 - Th(c) / 2, t);
-    TextoDerecha(c, x1, (arriba + base) / 2 + Th(c) / 2, "desfase en días: eje de los saltos, arriba"_cp);
-    l.Fondo = antes;
     l.Brush = brocha;
+    Pluma(c, Verde(), 1);
+    Linea(c, x0p, eje, x1, eje);
+    Linea(c, x0p, tope, x0p, eje);
+    for (int d = 0; d <= 10; ++d) {
+        const int x = x0p + Ri(d * ancho / 10.0);
+        Linea(c, x, eje, x, eje + th / 2);
+        const std::string t = std::to_string(d);
+        TextoTransparente(c, std::min(x - l.TextWidth(t) / 2, x1 - l.TextWidth(t)), eje + th / 2, t);
+    }
+    for (int k = 0; k <= 2; ++k) {
+        const int y = eje - Ri((eje - tope) * k / 2.0);
+        Linea(c, x0p - th / 2, y, x0p, y);
+        TextoDerecha(c, x0p - th / 2 - l.TextWidth(" "), y - th / 2, FormatearReal("3.1", k / 2.0));
+    }
+    TextoDerecha(c, x0p - l.TextWidth(" "), eje + th / 2, "desfase");
+    TextoDerecha(c, x1, tope, "AutoCorrelación (la mayor = 1.0) contra el desfase en días"_cp);
 }

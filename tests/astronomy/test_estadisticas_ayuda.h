@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -159,9 +160,11 @@ protected:
     // viewer's screen page, saved as PNG for a person to look at. Both must
     // read: every text and line inside the page, no text over another.
     // `descripcion` says what the page shows, for the contact sheet.
+    // `comprobar`, when given, looks at what each form of the page drew ("impresa", "pantalla").
+    using Comprobacion = std::function<void(const LienzoGrabadorCopia&, const std::string&)>;
     template <class Dibujo>
     void GuardarPagina(const std::string& nombre, const std::string& descripcion, Dibujo dibujar,
-                       const Holguras& holguras = {}) {
+                       const Holguras& holguras = {}, const Comprobacion& comprobar = {}) {
         AsegurarAplicacionQt();
         auto impresa = CrearLienzoImagen(1754, 1240, 150);
         ASSERT_TRUE(impresa);
@@ -169,6 +172,7 @@ protected:
         TDispositivo d = Impresa(copiaImpresa);
         dibujar(d);
         EXPECT_TRUE(ComprobarTextosLegibles(copiaImpresa, {0, 0, 1754, 1240}, holguras)) << nombre << " impresa";
+        if (comprobar) comprobar(copiaImpresa, nombre + " impresa");
         DescribirFigura(descripcion + " (printed page, A4 landscape at 150 dpi)");
         EXPECT_TRUE(impresa->GuardarPNG((CarpetaPaginas() / (nombre + "_impresa.png")).string()));
         auto pantalla = CrearLienzoImagen(1280, 1024, 96);
@@ -177,6 +181,7 @@ protected:
         TDispositivo p = Pantalla(copiaPantalla);
         dibujar(p);
         EXPECT_TRUE(ComprobarTextosLegibles(copiaPantalla, {0, 0, 1280, 1024}, holguras)) << nombre << " pantalla";
+        if (comprobar) comprobar(copiaPantalla, nombre + " pantalla");
         DescribirFigura(descripcion + " (the viewer's screen page, 1280 x 1024)");
         EXPECT_TRUE(pantalla->GuardarPNG((CarpetaPaginas() / (nombre + "_pantalla.png")).string()));
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "astronomy/graficosestadistica.h"
 #include "astronomy/graficosestadistica2d.h"
@@ -35,6 +36,58 @@ protected:
         return n;
     }
     static bool HayTexto(const LienzoGrabador& l, const std::string& t) { return l.BuscarTexto(t) != nullptr; }
+
+    static double Luz(TColor c) { return 0.299 * RojoDe(c) + 0.587 * VerdeDe(c) + 0.114 * AzulDe(c); }
+    // The hue (degrees) of a saturated colour.
+    static double Tono(TColor c) {
+        const double r = RojoDe(c) / 255.0, v = VerdeDe(c) / 255.0, a = AzulDe(c) / 255.0;
+        const double mx = std::max({r, v, a}), mn = std::min({r, v, a}), d = mx - mn;
+        if (d == 0) return 0;
+        double h = mx == r ? std::fmod((v - a) / d, 6.0) : mx == v ? (a - r) / d + 2 : (r - v) / d + 4;
+        return std::fmod(60 * h + 360, 360);
+    }
+
+    // The numbers written in the cells of a 2-D page (in Arial; the page's other texts are in
+    // Courier New), measured as drawn: each at least `minimo` pixels high, in dark type, inside a
+    // cell, and on a light cell or on a white backing. Returns how many there are.
+    static int NumerosDeCeldasLegibles(const LienzoGrabadorCopia& g, int minimo, const std::string& pagina) {
+        struct Caja {
+            int x1, y1, x2, y2;
+            TColor color;
+            bool Contiene(int a1, int b1, int a2, int b2) const { return a1 >= x1 && b1 >= y1 && a2 <= x2 && b2 <= y2; }
+        };
+        std::vector<Caja> celdas, respaldos;
+        bool primera = true;
+        int n = 0;
+        for (std::size_t i = 0; i < g.Llamadas.size(); ++i) {
+            const LlamadaLienzo& c = g.Llamadas[i];
+            if (c.Op == "Rectangle" && !std::exchange(primera, false))  // the first clears the page
+                celdas.push_back({c.Args[0], c.Args[1], c.Args[2], c.Args[3], c.Brush.Color});
+            if (c.Op == "FillRect" && c.Brush.Color == TColor(0xFFFFFF))
+                respaldos.push_back({c.Args[0], c.Args[1], c.Args[2], c.Args[3], c.Brush.Color});
+            if (c.Op != "TextOut" || c.Font.Nombre != "Arial") continue;
+            ++n;
+            const auto& m = g.Medidas.at(i);
+            const int x1 = c.Args[0] + m.Izquierda, y1 = c.Args[1], x2 = x1 + m.Ancho, y2 = y1 + m.Alto;
+            EXPECT_GE(m.Alto, minimo) << pagina << ": \"" << c.Texto << "\"";
+            EXPECT_LT(Luz(c.Font.Color), 80) << pagina << ": \"" << c.Texto << "\"";
+            auto celda = std::find_if(celdas.rbegin(), celdas.rend(),
+                                      [&](const Caja& k) { return k.Contiene(x1, y1, x2, y2); });
+            if (celda == celdas.rend()) {
+                ADD_FAILURE() << pagina << ": \"" << c.Texto << "\" at (" << x1 << "," << y1 << ") is in no cell";
+                continue;
+            }
+            const bool respaldo = std::any_of(respaldos.begin(), respaldos.end(),
+                                              [&](const Caja& k) { return k.Contiene(x1, y1, x2, y2); });
+            EXPECT_TRUE(respaldo || Luz(celda->color) >= 150) << pagina << ": \"" << c.Texto << "\" on a dark cell";
+        }
+        return n;
+    }
+    // The smallest type a reader makes out: 11 pixels on the screen (96 dpi), 7 points (15
+    // pixels) on the printed page at 150 dpi.
+    static int AlturaMinima(const std::string& pagina) {
+        return pagina.find("impresa") != std::string::npos ? 15 : 11;
+    }
     static const LlamadaLienzo* TextoQueEmpieza(const LienzoGrabador& l, const std::string& t) {
         for (const LlamadaLienzo* c : l.Buscar("TextOut"))
             if (c->Texto.rfind(t, 0) == 0) return c;
@@ -421,11 +474,12 @@ TEST_F(GraficosEstadistica, MahalanobisRingsLieAtTheirDistances) {
     struct Caso {
         double tolerancia, maxima;
         bool lejanos;  // rings beyond distance 2 appear
+        int mayor;     // the largest ring drawn: the corners lie 7.07 from the centre
     };
-    for (const Caso c : {Caso{0.1, 1e34, true}, Caso{0.05, 1.5, false}}) {
+    for (const Caso c : {Caso{0.1, 1e34, true, 7}, Caso{0.05, 1.5, false, 1}}) {
         LienzoGrabador l;
         TDispositivo d = DispositivoGrabador(l);
-        ContornosNormales(1, 2, c.tolerancia, c.maxima, 90, 30, d, 0, 200, 0, 200, medias, cov);
+        EXPECT_EQ(ContornosNormales(1, 2, c.tolerancia, c.maxima, 90, 30, d, 0, 200, 0, 200, medias, cov), c.mayor);
         auto pixeles = l.Buscar("SetPixel");
         ASSERT_FALSE(pixeles.empty());
         bool cerca = false, uno = false, lejos = false;
@@ -453,7 +507,7 @@ TEST_F(GraficosEstadistica, MahalanobisRingsLieAtTheirDistances) {
     singular[1][1] = singular[1][2] = singular[2][1] = singular[2][2] = 2;
     LienzoGrabador l;
     TDispositivo d = DispositivoGrabador(l);
-    ContornosNormales(1, 2, 0.1, 1e34, 90, 30, d, 0, 200, 0, 200, medias, singular);
+    EXPECT_EQ(ContornosNormales(1, 2, 0.1, 1e34, 90, 30, d, 0, 200, 0, 200, medias, singular), -1);
     EXPECT_EQ(l.Llamadas.size(), 0u);
     ContornosNormales(1, 2, 0.1, 1e34, 90, 30, d, 0, 1200, 0, 200, medias, cov);
     EXPECT_EQ(l.Contar("SetPixel"), 0);
@@ -519,10 +573,21 @@ TEST_F(GraficosEstadistica, FourierAnalysisOfAPairTableFindsItsWave) {
     EXPECT_EQ(l.Contar("Rectangle"), 1 + 13 * 4);
     for (const char* j : {"-6", "0", "6"}) EXPECT_TRUE(HayTexto(l, j)) << j;
     EXPECT_THROW(DibujarCoeficientesFourier2D("t", "x", "y", 1, 41, 6, fase, amp, d), ErrorEstadistica);
+    // Four rows of thirteen waves take the page's height (not a strip over a blank half), and
+    // every cell shows its amplitude and phase in type a reader can make out.
     GuardarPagina("fourier_2d",
                   "2-D Fourier page of a table holding one wave of three cycles along X: cells j = -3 and 3 stand "
                   "out, amplitude over phase in each cell, with a colour key",
-                  [&](TDispositivo& dd) { DibujarCoeficientesFourier2D("t -F  ", "x", "y", 1, 3, 6, fase, amp, dd); });
+                  [&](TDispositivo& dd) { DibujarCoeficientesFourier2D("t -F  ", "x", "y", 1, 3, 6, fase, amp, dd); },
+                  {}, [&](const LienzoGrabadorCopia& g, const std::string& pagina) {
+        int abajo = 0;
+        auto celdas = g.Buscar("Rectangle");
+        for (std::size_t i = 1; i < celdas.size(); ++i) abajo = std::max(abajo, celdas[i]->Args[3]);
+        EXPECT_GT(abajo, g.Alto() * 8 / 10) << pagina;
+        EXPECT_EQ(NumerosDeCeldasLegibles(g, AlturaMinima(pagina), pagina), 2 * 13 * 4 - 2) << pagina;
+        EXPECT_NE(g.BuscarTexto("j: ondas a lo largo de X"), nullptr) << pagina;
+        EXPECT_NE(g.BuscarTexto("l: ondas a lo largo de Y"), nullptr) << pagina;
+    });
 }
 
 TEST_F(GraficosEstadistica, TransposeDifference) {
@@ -585,9 +650,24 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
                             "total, with each row's quartiles"
                           : "2-D distribution page as the plain one, with rings at Mahalanobis distance 0.1 to 4 of "
                             "300 correlated individuals under the counts";
+        // The counts are legible in both forms of the page; every ring drawn has its entry in the
+        // key (a stroke of its hue: the ring at distance k is drawn in hue 90 + 30 k and a little over).
         GuardarPagina(std::string("distribucion_2d_") + modo, descripcion, [&](TDispositivo& dd) {
             DibujarDistribucion2D("cartas.dat -> :P:xy  ", TablaParametros[FilaInicial], TablaParametros[FilaFinal],
                                   20, 30, TablaPares, dd, modo, 1, true, false, false);
+        }, {}, [&](const LienzoGrabadorCopia& g, const std::string& pagina) {
+            EXPECT_GT(NumerosDeCeldasLegibles(g, AlturaMinima(pagina), pagina), 200) << pagina;
+            std::vector<double> clave, anillos;
+            for (const LlamadaLienzo* c : g.Buscar("LineTo")) {
+                if (c->Args[1] != c->Desde.y) continue;
+                if (c->Pen.Ancho == 2 && c->Args[0] - c->Desde.x > 2) clave.push_back(Tono(c->Pen.Color));
+                if (c->Pen.Ancho == 1 && c->Args[0] - c->Desde.x == 2) anillos.push_back(Tono(c->Pen.Color));
+            }
+            for (const LlamadaLienzo* c : g.Buscar("SetPixel")) anillos.push_back(Tono(TColor(c->Args[2])));
+            EXPECT_EQ(anillos.empty(), modo != 'c') << pagina;
+            for (double tono : anillos)
+                EXPECT_TRUE(std::any_of(clave.begin(), clave.end(), [&](double k) { return tono >= k - 1 && tono < k + 4; }))
+                    << pagina << ": a ring of hue " << tono << " has no key entry";
         });
     }
     GuardarPagina("distribucion_2d_angulos",

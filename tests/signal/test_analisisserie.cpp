@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <string_view>
 
 #include "entorno_serie.h"
+#include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
@@ -373,10 +375,12 @@ TEST_F(EspectrosSerie, SeccionesDeLaPaginaEnModoMuestral) {
     EXPECT_EQ(datos->Texto.substr(0, 9), "59 datos ");
     EXPECT_EQ(datos->Args[1], 300 - Round(2.5 * th));
     EXPECT_TRUE(HayTexto("Nx "));
-    // The step histogram's axis is numbered in days and named, its bars and
-    // marks are explained, and the spectrum's axes are named.
-    for (const char* t : {"0", "5", "10", "días", "amplitud", "P (días)"}) EXPECT_TRUE(lienzo_.BuscarTexto(Utf8A1252(t))) << t;
-    EXPECT_TRUE(HayTexto("salto entre datos: barras grises"));
+    // The step histogram's axis is numbered in hours and named, its bars and
+    // marks are explained; the autocorrelation's lag axis runs 0 to 10 days;
+    // the spectrum's axes are named.
+    for (const char* t : {"horas", "0", "5", "10", "desfase", "amplitud", "P (días)"})
+        EXPECT_TRUE(lienzo_.BuscarTexto(Utf8A1252(t))) << t;
+    EXPECT_TRUE(HayTexto("salto entre datos (horas): barras grises"));
     // The log-period spectrum in the lower three fifths of the spectrum area.
     const LlamadaLienzo* titulo = Texto("Espectro Muestral");
     ASSERT_NE(titulo, nullptr);
@@ -497,6 +501,40 @@ TEST_F(EspectrosSerie, ElNombreDelRegistroEsUnNombreSueltoDeLaCarpeta) {
     EXPECT_EQ(lienzo_.Llamadas.size(), 0u);
 }
 
+// What makes the sample-mode page readable: the step histogram spread over an axis chosen from
+// the steps (they all lie between 24 and 33 hours here, not in a corner of a ten-day axis); the
+// autocorrelation with a value scale and a lag axis of its own; the spectrum's grid light under
+// its curve.
+void MuestralSeLee(const LienzoGrabadorCopia& g) {
+    // The grey bars of the histogram reach across most of the page's 1200 pixels.
+    int izquierda = 1 << 30, derecha = 0;
+    for (const LlamadaLienzo* c : g.Buscar("FillRect"))
+        if (c->Brush.Color == ColorDeFondo(ColorHsb(0, 0, 0.75))) {
+            izquierda = std::min(izquierda, c->Args[0]);
+            derecha = std::max(derecha, c->Args[2]);
+        }
+    EXPECT_GT(derecha - izquierda, 700);
+    for (const char* t : {"horas", "24", "desfase", "0.0", "0.5", "1.0"}) EXPECT_NE(g.BuscarTexto(t), nullptr) << t;
+    // The value scale stands in the margin left of the bars.
+    bool escala = false;
+    for (std::size_t i = 0; i < g.Llamadas.size(); ++i)
+        if (g.Llamadas[i].Op == "TextOut" && g.Llamadas[i].Texto == "0.5")
+            escala = escala || g.Llamadas[i].Args[0] + g.Medidas.at(i).Izquierda + g.Medidas.at(i).Ancho <= izquierda;
+    EXPECT_TRUE(escala);
+    EXPECT_NE(g.BuscarTexto("AutoCorrelación (la mayor = 1.0) contra el desfase en días"_cp), nullptr);
+    // The spectrum's grid: the vertical lines sharing one top and foot, at least ten, all light.
+    std::map<std::pair<int, int>, std::vector<TColor>> verticales;
+    for (const LlamadaLienzo* c : g.Buscar("LineTo"))
+        if (c->Args[0] == c->Desde.x && std::abs(c->Args[1] - c->Desde.y) > 100)
+            verticales[{std::min(c->Args[1], c->Desde.y), std::max(c->Args[1], c->Desde.y)}].push_back(c->Pen.Color);
+    const std::vector<TColor>* rejilla = nullptr;
+    for (const auto& [extremos, colores] : verticales)
+        if (!rejilla || colores.size() > rejilla->size()) rejilla = &colores;
+    ASSERT_NE(rejilla, nullptr);
+    EXPECT_GE(rejilla->size(), 10u);
+    for (TColor color : *rejilla) EXPECT_GE(std::min({RojoDe(color), VerdeDe(color), AzulDe(color)}), 150) << color;
+}
+
 // Pictures: the spectra page of 400 irregular samples of a 13.66-day cosine, in sample mode (step
 // portraits, step histogram, autocorrelation, log-period spectrum) and as four frequency panels.
 TEST_F(EspectrosSerie, HojasPng) {
@@ -529,6 +567,7 @@ TEST_F(EspectrosSerie, HojasPng) {
         // Still open on the four-panel page, which gives the portraits' section no
         // height: the data line, the cleared strip and a panel's mark stand above the top.
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1200, 1000})) << c.archivo;
+        if (c.parametros.empty()) MuestralSeLee(copia);
         const fs::path ruta = carpetaInicial_ / c.archivo;
         DescribirFigura(c.descripcion);
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(ruta)));

@@ -9,6 +9,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "signal/informes2d.h"
 #include "tests/comun/textoslegibles.h"
 #include "tests/comun/figuras.h"
@@ -218,7 +219,7 @@ TEST_F(Kino, SinImagenNoDibujaYUnTamanoQueNoEsPotenciaDeDosSeRechaza) {
 TEST_F(Kino, ImagenDelProgramaEnPng) {
     ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "eye128.tga", carpeta_.Ruta() / "eye128.tga"));
     AsegurarAplicacionQt();
-    auto hoja = CrearLienzoImagen(1180, 560, 96);
+    auto hoja = CrearLienzoImagen(1180, 640, 96);
     LienzoGrabadorCopia copia(*hoja);
     TDispositivo d = dispositivo_;
     d.Lienzo = &copia;
@@ -226,7 +227,19 @@ TEST_F(Kino, ImagenDelProgramaEnPng) {
     DispositivoActual = d;
     // Screen cell size trunc(1 + 0.4999) = 1: one pixel a point; 40 components per plane.
     AnalizarImagenFourier(10, 10, 1160, 2.0, 1.0, 40.0, 0, 0, 0, 0, d);
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1180, 560}));
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1180, 640}));
+    // Each of the three spectra has its wave-number axes, at its foot and at its right (0, 32,
+    // ±64, -32 of the 128 waves), in the spectra's column, and the key names them.
+    const int columna = 10 + 1160 / 3;
+    int etiquetas = 0;
+    for (const LlamadaLienzo* c : copia.Buscar("TextOut"))
+        if (c->Texto == "±64"_cp || c->Texto == "-32") {
+            ++etiquetas;
+            EXPECT_GE(c->Args[0], columna) << c->Texto;
+            EXPECT_LT(c->Args[0], columna + 1160 / 3) << c->Texto;
+        }
+    EXPECT_EQ(etiquetas, 3 * 2 * 2);
+    EXPECT_NE(copia.BuscarTexto("ejes: ondas por imagen,"), nullptr);
     DescribirFigura("The shipped eye picture and its red, green and blue channels (in complementary colours), their "
                     "amplitude spectra with a colour key, and each remade from its 40 largest waves");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_kinofur.png")));
