@@ -35,6 +35,7 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
+#include "shell/valores.h"
 #include "tests/comun/figuras.h"
 
 using namespace prueba_programa;
@@ -268,11 +269,7 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             std::string nombre = Recortar(titulo), rotulo;
             if (nombre.starts_with("*")) nombre.erase(0, 1);
             for (const std::string& l : lineas)
-                if (l.starts_with("texto=")) {
-                    std::size_t c = 0;
-                    for (int i = 0; i < 3 && c != std::string::npos; ++i) c = l.find(',', c + (i > 0));
-                    if (c != std::string::npos) rotulo = l.substr(c + 1);
-                }
+                if (l.starts_with("texto=")) rotulo = ExtraerCampoComa(ValorDeOrden(l), "", 4);
             DescribirFigura(A1252Utf8("Design \"" + nombre + "\" of " + archivo + ", in colour" +
                                       (rotulo.empty() || rotulo == nombre ? "" : ": " + rotulo)));
             ASSERT_TRUE(imagen->GuardarPNG(png.string()));
