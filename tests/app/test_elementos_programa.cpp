@@ -87,7 +87,7 @@ struct Caso {
 // "wavy", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
-    {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a 16 by 16 grid, dark at the top to pale at the bottom, greyish at the left to full at the right"},
+    {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a grid of squares, dark at the top to light at the bottom, grey at the left to full red at the right"},
     {"esfera=1,1,1,1", "", "Sphere of the chart as a map: the bodies' glyphs and tracks over a graticule, the signs along the ecliptic band"},
     {"harmograma=7natal.dhq,1,1,1,1", "", "Harmogram of 7natal.dhq, September 1996: intensity 0-12 of Endorfina, Adrenalina and Serotonina by day, key at the right"},
     {"holo=1,1,1,1", "", "Holo plate: dots coloured by phase in diagonal rainbow bands, the chart's own cell marked at the top left"},
@@ -119,7 +119,7 @@ const Caso kCasos[] = {
     {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in black"},
     {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", "", "Harmonic roses H1-H6 of the files SINros*.coe: each file's point and their mean on six polar grids"},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", "", "Sunspots against angle le (Wolff, 2000-2001, SINdiario.ssn): daily counts, the fitted curve and its Fourier table"},
-    {"ajusta=chroma,1,1,1,1", "", "Chroma rings: hue around the circle by degree, five rings"},
+    {"ajusta=chroma,1,1,1,1", "", "Chroma rings: hue around the circle by degree 0-360, five rings from light outside to dark inside"},
     {"ajusta=trevane,1,1,1,1", "", "Calendar constants of the chart's date: day number, T, year, month, lunar revolution and Wolk"},
     {"ajusta=pi,1,1,1,1", "", "Pi figure: a circle of ten numbered sectors with numbered rays from the centre"},
     {"ajusta=waltz,,,,,,1,1,1,1", "", "Polar dance (waltz) with no series chosen: the sign wheel, the period header and a single point", true},
