@@ -24,6 +24,7 @@ import sys
 LISTA = os.path.join('figuras', 'lista.txt')
 
 RE_TEST = re.compile(r'^\s*(?:TYPED_)?TEST(?:_F|_P)?\(\s*(\w+)\s*,\s*(\w+)\s*\)', re.M)
+RE_MACRO = re.compile(r'^\s*((?:TYPED_)?TEST(?:_F|_P)?)\(\s*(\w+)\s*,\s*(\w+)\s*\)', re.M)
 # What writes a picture in a test: a bitmap's or a window's save, or a description.
 RE_GUARDA = re.compile(r'GuardarPNG|\.save\s*\(|\.png"|DescribirFigura', re.I)
 RE_LLAMADA = re.compile(r'\b(\w+)\s*(?:<[^<>;{}]*>)?\s*\(')
@@ -182,13 +183,29 @@ def nombre_de_fuente(prueba):
     return suite[0] + '.' + nombre.split('/')[0]
 
 
+def patron(macro, nombre):
+    """The gtest filter that picks the runs of a test as written in the source:
+    a parameterised test runs as 'Instance/Suite.Name/3', a typed one as
+    'Suite/0.Name' (or 'Instance/Suite/0.Name'), and the plain name matches neither."""
+    suite, _, prueba = nombre.partition('.')
+    if macro == 'TEST_P':
+        return '*/%s.%s/*' % (suite, prueba)
+    if macro.startswith('TYPED_TEST'):
+        return '*%s/*.%s' % (suite, prueba)
+    return nombre
+
+
 def lista(raiz):
     # Each folder's tests run as one program, so its picture tests are picked
     # inside it by a filter rather than by ctest.
     for carpeta in carpetas_de_prueba(raiz):
+        macros = {}
+        for _, texto in fuentes(raiz, carpeta):
+            for m in RE_MACRO.finditer(texto):
+                macros[m.group(2) + '.' + m.group(3)] = m.group(1)
         nombres = sorted(n for n, (_, escribe) in pruebas(raiz, carpeta).items() if escribe)
         if nombres:
-            print(carpeta + ' ' + ':'.join(nombres))
+            print(carpeta + ' ' + ':'.join(patron(macros.get(n, 'TEST'), n) for n in nombres))
 
 
 def descripciones(raiz):

@@ -35,6 +35,8 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
+#include "shell/valores.h"
+#include "tests/comun/figuras.h"
 
 using namespace prueba_programa;
 
@@ -71,9 +73,10 @@ std::string Unir(const std::vector<std::string>& v) {
 }
 
 struct Caso {
-    const char* orden;   // the element's command, placed in the one cell
-    const char* previa;  // option lines before it ("" none)
-    bool hoja = false;   // the element asks for its settings sheet: confirmed as shown
+    const char* orden;    // the element's command, placed in the one cell
+    const char* previa;   // option lines before it ("" none)
+    const char* muestra;  // what its picture shows, for the contact sheet
+    bool hoja = false;    // the element asks for its settings sheet: confirmed as shown
 };
 
 // One entry per keyword and sub-command; the option texts need only the
@@ -84,70 +87,70 @@ struct Caso {
 // "wavy", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
-    {"chroma=1,1,1,1", ""},
-    {"esfera=1,1,1,1", ""},
-    {"harmograma=7natal.dhq,1,1,1,1", ""},
-    {"holo=1,1,1,1", ""},
-    {"dibujo=1,1,1,1,m94_01.dib", ""},
-    {"correlat=Families,1,1,1,1", "ondaarm=12"},
-    {"gauss=1,1,1,1", ""},
-    {"cuadroA=1,1,1,1", ""},
-    {"blob=1,1,1,1", ""},
-    {"tablaPl=1,1,1,1", ""},
-    {"wheat=1,1,1,1", "pizarra=+,fern"},
-    {"wheat=1,1,1,1,t,SIN1998.txt", ""},
-    {"espiral=1,1,1,1", ""},
-    {"direccion=1,1,1,1", ""},
-    {"vosk=1,1,1,1", ""},
-    {"diales=S97I1^3", ""},
-    {"magnetico=1,1,1,1", "nombre=SIN????.txt"},
-    {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc"},
-    {"magneticw=1,1,1,1", "nombre=SSN@jR"},
+    {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a grid of squares, dark at the top to light at the bottom, grey at the left to full red at the right"},
+    {"esfera=1,1,1,1", "", "Sphere of the chart as a map: the bodies' glyphs and tracks over a graticule, the signs along the ecliptic band"},
+    {"harmograma=7natal.dhq,1,1,1,1", "", "Harmogram of 7natal.dhq, September 1996: intensity 0-12 of Endorfina, Adrenalina and Serotonina by day, key at the right"},
+    {"holo=1,1,1,1", "", "Holo plate: dots coloured by phase in diagonal rainbow bands, the chart's own cell marked at the top left"},
+    {"dibujo=1,1,1,1,m94_01.dib", "", "The example drawing m94_01.dib: a house under an arc labelled Cartabel, a sun, the caption \"dibujo de ejemplo\""},
+    {"correlat=Families,1,1,1,1", "ondaarm=12", "Families plate at wave 12: harmonics 12 to 132 in rows against 1 to 12, the values of the first and last rows in red boxes"},
+    {"gauss=1,1,1,1", "", "Gauss table at orb 0.1667 and factor 0.125: one value per harmonic 0 to 12"},
+    {"cuadroA=1,1,1,1", "", "Aspect grid of the test chart: the aspect glyph between each pair of bodies, Sun to Saturn"},
+    {"blob=1,1,1,1", "", "Blob element: a plain grey field, nothing drawn on it"},
+    {"tablaPl=1,1,1,1", "", "Planet table of the test chart: place in the sign, latitude, speed and declination of each body"},
+    {"wheat=1,1,1,1", "pizarra=+,fern", "Wheat in the fern mode (pizarra fern): a fern of pink dots"},
+    {"wheat=1,1,1,1,t,SIN1998.txt", "", "Day-by-hour map of the synthetic temperature series SIN1998.txt, 31/12/1997 to 31/12/1998, colour scale 0 to 1, its Fourier table below"},
+    {"espiral=1,1,1,1", "", "Spiral with the first wheel design, which names no signs or bodies: empty bands and the note saying why"},
+    {"direccion=1,1,1,1", "", "Directed wheel of the test chart (Placidus): bodies and cusps with their degrees, aspect lines inside"},
+    {"vosk=1,1,1,1", "", "Sun's place in the sky at each hour of each day of 1990 from lat 40.42, lon -3.70: altitude against azimuth, one colour per hour"},
+    {"diales=S97I1^3", "", "Dial figure 97, harmonic 3: cosine waves from -1 to 1 over 0-360 degrees, phase and amplitude marked"},
+    {"magnetico=1,1,1,1", "nombre=SIN????.txt", "Daily magnetic variation of the synthetic series SIN????.txt, 1/1/1999-4/3/2003: hour dial and the ZX, YX and YZ phasor panels with their tables"},
+    {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc", "Daily magnetic variation from the WDC file SIN0103m.wdc, 1/3/2001-1/4/2001: hour dial and the ZX, YX and YZ phasor panels with their tables"},
+    {"magneticw=1,1,1,1", "nombre=SSN@jR", "Sunspot-number phase map of station SSN: columns by Jupiter's longitude, rows by number of spots, fits above and the two scatter panels below"},
     // "ajusta" sub-commands.
-    {"ajusta=milim,1,1,1,1", ""},
-    {"ajusta=domalis,1,1,1,1", ""},
-    {"ajusta=neptun,1,1,1,1", ""},
-    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si"},
-    {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si"},
-    {"ajusta=pluton,1,1,1,1", "helio=no"},  // and the pages after it geocentric again
+    {"ajusta=milim,1,1,1,1", "", "Millimetre paper with two red curves (the milim template)"},
+    {"ajusta=domalis,1,1,1,1", "", "Domalis circle: a green ring with the caption z, d, delta and H"},
+    {"ajusta=neptun,1,1,1,1", "", "Neptune and Pluto, 1-251: longitude around the wheel and distance from the Earth to the rim (8400 million km)"},
+    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si", "Orbit of Mars fitted 2000-2006 from SINmarte.txe (heliocentric): orbit points, node and apse lines, axes in AU"},
+    {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si", "Node of Mars fitted 2000-2006 from SINmarte.txe: node longitude (degrees) against day number"},
+    {"ajusta=pluton,1,1,1,1", "helio=no", "Pluto series 1850-2100, each curve from its minimum to its maximum: ecliptic longitude, distance to the Sun, coordinate X and a residual"},  // and the pages after it geocentric again
     // The sample has X, Y and Z: the station analysis asks for X.
-    {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)"},
-    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)"},  // and H again after it
-    {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan"},
-    {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", ""},
-    {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", ""},
-    {"ajusta=chroma,1,1,1,1", ""},
-    {"ajusta=trevane,1,1,1,1", ""},
-    {"ajusta=pi,1,1,1,1", ""},
-    {"ajusta=waltz,,,,,,1,1,1,1", "", true},
-    {"ajusta=pwf,1,1,1,1", ""},
-    {"ajusta=pwf^texto,1,1,1,1", ""},
-    {"ajusta=pwf^^^AR,1,1,1,1", ""},
-    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8"},
-    {"ajusta=riseth,e,,1,1,1,1", ""},
-    {"ajusta=interpre,,,1,1,1,1", ""},
-    {"ajusta=legend,,,1,1,1,1", ""},
+    {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)", "Station analysis of the synthetic GHO sample, component X, 1/1-28/2/1999: X (nT) against angle (degrees)"},
+    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)", "Station map of STATS.GHO, component H: a polar grid with station SIN marked and its latitude and longitude line below"},  // and H again after it
+    {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in black"},
+    {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", "", "Harmonic roses H1-H6 of the files SINros*.coe: each file's point and their mean on six polar grids"},
+    {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", "", "Sunspots against angle le (Wolff, 2000-2001, SINdiario.ssn): daily counts, the fitted curve and its Fourier table"},
+    {"ajusta=chroma,1,1,1,1", "", "Chroma rings: hue around the circle by degree 0-360, five rings from light outside to dark inside"},
+    {"ajusta=trevane,1,1,1,1", "", "Calendar constants of the chart's date: day number, T, year, month, lunar revolution and Wolk"},
+    {"ajusta=pi,1,1,1,1", "", "Pi figure: a circle of ten numbered sectors with numbered rays from the centre"},
+    {"ajusta=waltz,,,,,,1,1,1,1", "", "Polar dance (waltz) with no series chosen: the sign wheel, the period header and a single point", true},
+    {"ajusta=pwf,1,1,1,1", "", "Harmonic flower H1 (1-5) as dials: a disc per pair of bodies with its hand, coloured by the best-fitting harmonic, key below"},
+    {"ajusta=pwf^texto,1,1,1,1", "", "Harmonic flower H1 (1-5) as a table: the angle of each pair of bodies, coloured by the best-fitting harmonic"},
+    {"ajusta=pwf^^^AR,1,1,1,1", "", "Obliquity diagram (pwf AR): right ascension less longitude over the longitudes of two points, coloured contours -5 to +5"},
+    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per pair of bodies, powers 7.000 down to 3.401 by row"},
+    {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from 1/1/2000 at lat 40.42, lon -3.70: place in the house circle against hour angle, coloured by declination"},
+    {"ajusta=interpre,,,1,1,1,1", "", "Interpretation table: each body with its sign, qualities, houses and rulers"},
+    {"ajusta=legend,,,1,1,1,1", "", "Legendre functions of degree 9, orders 0 to 9, against x = cos colatitude on a common scale, one colour each with key"},
     // Research cell elements of the element dispatcher.
-    {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1"},
-    {"fourier=1,1,1,1,re", "espectro=1-12"},
-    {"hipercubo=1,1,1,1", "ondaarm=12"},
-    {"eclipse=1,1,1,1", ""},
-    {"verify=1,1,1,1", ""},
-    {"colores=1,1,1,1", ""},
-    {"visibles=1,1,1,1", ""},
-    {"holograma=1,1,1,1", "pizarra=+,CMYh"},
-    {"holograma=1,1,1,1", "pizarra=+,miconos"},
-    {"kino=1,1,1,1", "nombre=muestra.ptc"},
-    {"kinoSurf=1,1,1,1", "guante=p surf=1"},
-    {"kinoFur=1,1,1,1", ""},
-    {"carta=1,1,1,1,WAV", ""},
-    {"carta=1,1,1,1,sundial", ""},
-    {"wavestats=1,1,1,1", ""},
-    {"estacional=1,1,1,1", ""},
-    {"ondine=1,1,1,1", ""},
-    {"zdba=1,1,1,1", ""},
-    {"fardarias=1,1,1,1", ""},
-    {"doriforias=1,1,1,1", ""},
+    {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1", "Harmonic wave of the spectrum SQR:3:1:0:1 over 0-420 degrees, phase and amplitude marked"},
+    {"fourier=1,1,1,1,re", "espectro=1-12", "Spectrum of harmonics 1-12: amplitude by harmonic"},
+    {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis"},
+    {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions below"},
+    {"verify=1,1,1,1", "", "Heliocentric longitude of body [e] each 15 June 1980-2020: the program against VSOP87, nutation and difference"},
+    {"colores=1,1,1,1", "", "Calendar of June 1980: the Moon's aspects to each planet by day, coloured by planet"},
+    {"visibles=1,1,1,1", "", "Sunrise and sunset at Madrid over a year: hour 0-24 against month, night shaded"},
+    {"holograma=1,1,1,1", "pizarra=+,CMYh", "Hologram in the CMYh mode: a cyan rhombus"},
+    {"holograma=1,1,1,1", "pizarra=+,miconos", "Hologram in the miconos mode: coloured blocks (green, red, blue) on a green ground"},
+    {"kino=1,1,1,1", "nombre=muestra.ptc", "Sample tetrahedron of muestra.ptc seen from 40:25 N 3:42 W, with its caption"},
+    {"kinoSurf=1,1,1,1", "guante=p surf=1", "KinoSurf with surface 1: a single red field, as its caption says (codes 1-7 paint one colour)"},
+    {"kinoFur=1,1,1,1", "", "KinoFur: the eye picture, the amplitude spectra of its red, green and blue, and the picture rebuilt"},
+    {"carta=1,1,1,1,WAV", "", "Density of 1000 random charts at harmonic 1 (carta WAV): aspect score against harmonic resultant R x 10, key 0-100 %"},
+    {"carta=1,1,1,1,sundial", "", "Sunspot disc (carta sundial) with no observations: the empty disc, the drift panel and counts at 0"},
+    {"wavestats=1,1,1,1", "", "Density of 1000 random charts at harmonic 1 (wavestats): aspect score against harmonic resultant R x 10, key 0-100 %"},
+    {"estacional=1,1,1,1", "", "Azimuth of sunrise at latitude 40.42 over the year: date against azimuth -30 to 30 degrees"},
+    {"ondine=1,1,1,1", "", "One harmonic wave (ondine), H1 W1, R 5.79, phase 126.6 degrees, with the bodies' points on it"},
+    {"zdba=1,1,1,1", "", "Zodiacal table (zdba): each body's longitude, latitude, declination and other columns"},
+    {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
+    {"doriforias=1,1,1,1", "", "Doryphory table: longitude, k, n and distance of each body in three columns, links drawn at the right"},
 };
 
 class ElementosPrograma : public EntornoPrograma {
@@ -208,6 +211,8 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
         DisenoActual = lineas;
         DibujarPagina(*imagen, kLado, kLado);
         fs::create_directories(CarpetaConstruccion() / "elementos");
+        DescribirFigura(std::string(caso.orden) + (*caso.previa ? std::string(" (") + caso.previa + ")" : "") +
+                        ": " + caso.muestra);
         imagen->GuardarPNG((CarpetaConstruccion() / "elementos" / (std::to_string(++k) + ".png")).string());
     }
 }
@@ -260,6 +265,13 @@ TEST_F(ElementosPrograma, CadaDisenoEnviadoSeDibujaSinAvisos) {
             DibujarPagina(*imagen, 1000, 1000);
             ModoColorArchivo = modo;
             const fs::path png = salida / (fs::path(archivo).stem().string() + "_" + std::to_string(n) + ".png");
+            // The design's title and the heading its "texto" line writes on the page.
+            std::string nombre = Recortar(titulo), rotulo;
+            if (nombre.starts_with("*")) nombre.erase(0, 1);
+            for (const std::string& l : lineas)
+                if (l.starts_with("texto=")) rotulo = ExtraerCampoComa(ValorDeOrden(l), "", 4);
+            DescribirFigura(A1252Utf8("Design \"" + nombre + "\" of " + archivo + ", in colour" +
+                                      (rotulo.empty() || rotulo == nombre ? "" : ": " + rotulo)));
             ASSERT_TRUE(imagen->GuardarPNG(png.string()));
             QImage leida;
             ASSERT_TRUE(leida.load(QString::fromStdString(png.string())));

@@ -34,6 +34,7 @@
 #include "shell/elementosinvestigacion.h"
 #include "shell/rejillapagina.h"
 #include "shell/valores.h"
+#include "tests/comun/figuras.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace prueba_programa;
@@ -263,6 +264,8 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
         tramos = vigia.Tramos;
     }
     fs::create_directories(CarpetaConstruccion() / "paginas");
+    DescribirFigura("Example page \"" + std::string(kPaginas[GetParam()]).substr(kPaginas[GetParam()][0] == '*') +
+                    "\" of investigacion.scr, headed \"" + A1252Utf8(titulos[0]) + "\"");
     imagen->GuardarPNG((CarpetaConstruccion() / "paginas" / ("pagina_" + std::to_string(GetParam() + 1) + ".png")).string());
 
     for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;

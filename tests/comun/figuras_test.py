@@ -3,6 +3,7 @@
 pictures, and a sheet that shows every picture written, once, under its test,
 with its line, failing on a picture that has none."""
 import contextlib
+import fnmatch
 import io
 import os
 import sys
@@ -63,7 +64,7 @@ class Lista(unittest.TestCase):
             salida = io.StringIO()
             with contextlib.redirect_stdout(salida):
                 figuras.lista(raiz)
-            self.assertEqual(salida.getvalue(), 'lib Modos.Cada:Pagina.Dispersion:Ventanas.Principal\n')
+            self.assertEqual(salida.getvalue(), 'lib */Modos.Cada/*:Pagina.Dispersion:Ventanas.Principal\n')
             p = figuras.pruebas(raiz, 'lib')
             self.assertEqual(p['Pagina.Dispersion'][0], 'Page of the dispersion.')
             self.assertEqual(p['Suma.Sola'][0], 'Only checks a sum; "a { brace in a text" and a second comment line.')
@@ -72,6 +73,16 @@ class Lista(unittest.TestCase):
         for corrido, fuente in [('Suite.Nombre', 'Suite.Nombre'), ('Todos/Modos.Cada/3', 'Modos.Cada'),
                                 ('Tipos/0.Suma', 'Tipos.Suma')]:
             self.assertEqual(figuras.nombre_de_fuente(corrido), fuente)
+
+    def test_the_filter_picks_every_run_of_a_parameterised_or_typed_test(self):
+        # GoogleTest's filter matches the run-time name whole, '*' as any text.
+        for macro, fuente, corridos in [('TEST_F', 'Suite.Nombre', ['Suite.Nombre']),
+                                        ('TEST_P', 'Modos.Cada', ['Todos/Modos.Cada/0', 'Todos/Modos.Cada/12']),
+                                        ('TYPED_TEST', 'Tipos.Suma', ['Tipos/0.Suma']),
+                                        ('TYPED_TEST_P', 'Tipos.Suma', ['Enteros/Tipos/1.Suma'])]:
+            for corrido in corridos:
+                self.assertTrue(fnmatch.fnmatchcase(corrido, figuras.patron(macro, fuente)), (macro, corrido))
+            self.assertFalse(fnmatch.fnmatchcase('Otra.Prueba', figuras.patron(macro, fuente)))
 
 
 class Hoja(unittest.TestCase):
