@@ -445,23 +445,8 @@ void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
         for (int y : {g.y1, g.y2}) apoyo = std::max(apoyo, (x - P.x) * tx + (y - P.y) * ty);
     const double mitad = 0.5 * t.ancho * std::fabs(tx) + 0.5 * t.alto * std::fabs(ty);
     const double a = apoyo + mitad + holgura_;
-    double x = P.x + a * tx - 0.5 * t.ancho, y = P.y + a * ty - 0.5 * t.alto;
-    // A label wider than its glyph, beside it where the ring runs upright,
-    // would reach further in than the glyph, onto the ring inside: it keeps
-    // to the glyph's inner edge.
-    auto interior = [&](double x1, double y1, double x2, double y2) {
-        double m = 1e9;
-        for (double px : {x1, x2})
-            for (double py : {y1, y2}) m = std::min(m, (px - cx_) * co - (py - cy_) * se);
-        return m;
-    };
-    const double hundido = interior(g.x1, g.y1, g.x2, g.y2) - interior(x, y, x + t.ancho, y + t.alto);
-    if (hundido > 0) {
-        x += hundido * co;
-        y -= hundido * se;
-    }
-    const int xe = R(x), ye = R(y);
-    cajasEtiqueta_[i].Anotar(xe, ye, xe + t.ancho, ye + t.alto);
+    const int x = R(P.x + a * tx - 0.5 * t.ancho), y = R(P.y + a * ty - 0.5 * t.alto);
+    cajasEtiqueta_[i].Anotar(x, y, x + t.ancho, y + t.alto);
 }
 
 bool AnilloDePlanetas::Chocan(int i, int j) const {
