@@ -70,7 +70,11 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     const int puntos = TamanoDeLetraParaAltura("Arial", altura);
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    const int H = R(1.25 * l.TextHeight("M"));
+    // Rows and columns measured in the cells' own font.
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(puntos);
+    const int hTexto = l.TextHeight("M");
+    const int H = R(1.25 * hTexto);
     const int C = R(0.9 * l.TextWidth("MM"));
     const int x0 = izquierda + 3 * C / 4;
 
@@ -78,6 +82,20 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     for (char c : DominiosArmonicos)
         if (letras.find(c) == std::string::npos) letras += c;
     const int L = int(letras.size());
+
+    // The glyphs keep to the grid: no wider than a column, and a row's glyph
+    // (or the last row's numbers) clear of the one below it.
+    l.Font.Nombre = FuenteSimbolosActual();
+    int tamanoGlifos = R(1.3 * puntos);
+    auto caben = [&] {
+        l.Font.FijarSize(tamanoGlifos);
+        for (char c : letras) {
+            const std::string g = GlifoDeLetraActual(c);
+            if (l.TextWidth(g) > C - 1 || l.TextHeight(g) > H - R(0.1 * hTexto) - 1) return false;
+        }
+        return true;
+    };
+    while (tamanoGlifos > 1 && !caben()) --tamanoGlifos;
     const auto yFila = [&](int i) { return base - R((L - i + 1.75) * H); };
 
     // Headers: the glyphs, black on white.
@@ -85,7 +103,7 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = 0xFFFFFF;
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(R(1.3 * puntos));
+    l.Font.FijarSize(tamanoGlifos);
     l.Font.Color = ColorDeDispositivo(0);
     for (int i = 1; i <= L; ++i) {
         const std::string glifo = GlifoDeLetraActual(letras[i - 1]);
@@ -97,7 +115,6 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     // Cells.
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(puntos);
-    const int hTexto = l.TextHeight("M");
     for (int i = 2; i <= L; ++i) {
         const int y = yFila(i);
         for (int j = 1; j < i; ++j) {

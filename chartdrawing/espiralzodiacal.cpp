@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/glifos.h"
@@ -76,6 +78,112 @@ void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
             break;
         }
         default: break;
+    }
+}
+
+// A canvas that draws nothing and keeps the box of every text written on
+// it, measured by the real canvas: where a glyph would land, before it is drawn.
+class LienzoMedidor : public Lienzo {
+public:
+    explicit LienzoMedidor(Lienzo& real) : real_(real) {}
+    std::vector<TRect> Cajas;
+
+    void LineTo(int x, int y) override { pos_ = {x, y}; }
+    void TextOut(int x, int y, const std::string& t) override {
+        Cajas.push_back({x, y, x + TextWidth(t), y + TextHeight(t)});
+    }
+    int TextWidth(const std::string& t) override { return Medir([&] { return real_.TextWidth(t); }); }
+    int TextHeight(const std::string& t) override { return Medir([&] { return real_.TextHeight(t); }); }
+    void Polyline(const std::vector<TPunto>&) override {}
+    void Polygon(const std::vector<TPunto>&) override {}
+    void Rectangle(int, int, int, int) override {}
+    void FillRect(const TRect&) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Arc(int, int, int, int, int, int, int, int) override {}
+    void Pie(int, int, int, int, int, int, int, int) override {}
+    void SetPixel(int, int, TColor) override {}
+    TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
+    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
+    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
+    int Ancho() const override { return real_.Ancho(); }
+    int Alto() const override { return real_.Alto(); }
+
+private:
+    template <class F>
+    int Medir(F f) {
+        const TFuente guardada = real_.Font;
+        real_.Font = Font;
+        const int v = f();
+        real_.Font = guardada;
+        return v;
+    }
+    Lienzo& real_;
+};
+
+bool Solapan(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// Bodies close in longitude, or a body's glyph falling on the next turn's
+// signs, would print over one another: each body glyph goes out from the band
+// (then in from it) by a glyph's height at a time until it is clear of the
+// signs and the glyphs placed before it, and its tick reaches out to it.
+void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items, const TRect& caja) {
+    LienzoMedidor medidor(*b.lienzo);
+    TBanda bm = b;
+    bm.lienzo = &medidor;
+    for (const TItemEspiral& i : items)
+        if (!i.Dibujado && i.Tipo == 'z') DibujarElementoEspiral(bm, i);
+    std::vector<TRect> ocupados = medidor.Cajas;
+    // The band's edges, every half degree: a glyph is best kept off them.
+    std::vector<TPunto> bordes;
+    const double paso = std::max(0.5, b.T / 20000.0);
+    for (double a = 0; a <= b.T; a += paso)
+        for (const double f : {1.0, (1 + F7) / 2, F7}) bordes.push_back(PuntoEspiral(b, f, a));
+    auto cabe = [&](const std::vector<TRect>& cajas, bool libreDeBanda) {
+        for (const TRect& r : cajas) {
+            if (r.Left < caja.Left || r.Top < caja.Top || r.Right > caja.Right || r.Bottom > caja.Bottom) return false;
+            for (const TRect& o : ocupados)
+                if (Solapan(r, o)) return false;
+            if (libreDeBanda)
+                for (const TPunto& q : bordes)
+                    if (q.x >= r.Left && q.x < r.Right && q.y >= r.Top && q.y < r.Bottom) return false;
+        }
+        return true;
+    };
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        TItemEspiral& item = items[k];
+        if (item.Dibujado || item.Tipo != 'b' || !(b.r > 0)) continue;
+        medidor.Cajas.clear();
+        DibujarElementoEspiral(bm, item);
+        if (medidor.Cajas.empty()) continue;
+        int alto = 0;
+        for (const TRect& r : medidor.Cajas) alto = std::max(alto, r.Bottom - r.Top);
+        const double paso = std::max(1, alto) / b.r;
+        const double base = item.Exterior;
+        std::vector<double> candidatos;
+        for (int j = 0; j <= 8; ++j) candidatos.push_back(base + j * paso);
+        for (int j = 0; j <= 4; ++j) candidatos.push_back(1 - (base - 1) - j * paso);
+        bool puesto = false;
+        for (const bool libreDeBanda : {true, false})
+            for (const double e : candidatos) {
+                if (puesto || !(e > 0)) continue;
+                item.Exterior = e;
+                medidor.Cajas.clear();
+                DibujarElementoEspiral(bm, item);
+                puesto = cabe(medidor.Cajas, libreDeBanda);
+            }
+        if (!puesto) item.Exterior = base;
+        medidor.Cajas.clear();
+        DibujarElementoEspiral(bm, item);
+        ocupados.insert(ocupados.end(), medidor.Cajas.begin(), medidor.Cajas.end());
+        // The body's tick, made just before its glyph, stretches to a glyph moved off its place.
+        if (item.Exterior != base && k > 0 && items[k - 1].Tipo == 'r' && items[k - 1].Angulo == item.Angulo) {
+            TItemEspiral& tick = items[k - 1];
+            const double medio = 0.5 * alto / b.r;
+            if (item.Exterior > base) tick.Exterior = std::max(tick.Exterior, item.Exterior - medio);
+            else tick.Interior = std::min(tick.Interior, item.Exterior + medio);
+        }
     }
 }
 
@@ -214,6 +322,8 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
     b.lienzo = &l;
     const double F7 = p.FactorExterior;
 
+    ApartarGlifos(b, F7, items, {izquierda, arriba, izquierda + ancho, arriba + alto});
+
     const long long n = std::max<long long>(1, Round(std::min(b.T / 2, double(kMaxSegmentos))));
     const double s = b.T / double(n + 1);
     const int borde = std::max(1, int(DecimasMmAPixeles(2.5)));
@@ -232,8 +342,9 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
         l.LineTo(i2.x, i2.y);
         l.MoveTo(o1.x, o1.y);
         l.LineTo(o2.x, o2.y);
+        // Body glyphs come after the whole band, so that no later turn covers one.
         for (TItemEspiral& item : items)
-            if (!item.Dibujado && item.Posicion >= a1 && item.Posicion < a2) {
+            if (!item.Dibujado && item.Tipo != 'b' && item.Posicion >= a1 && item.Posicion < a2) {
                 DibujarElementoEspiral(b, item);
                 item.Dibujado = true;
             }

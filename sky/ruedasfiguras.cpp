@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "chartdrawing/anillodivisiones.h"
@@ -187,17 +190,22 @@ void DibujarRuedaCroma(const std::string& /*texto*/, int x0, int y0, TDispositiv
     l.Font.Escapamiento = 0;
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
     l.Font.Color = ColorDeDispositivo(0);
-    // The degree labels are centred inside the rim, so that they stay in the box.
-    const double rotulos = R0 - 0.5 * std::max(l.TextWidth("360"), l.TextHeight("0")) - 1;
+    // The degree labels are centred inside the rim, so that they stay in the box, and the rings
+    // keep inside them, so that no ring covers a label.
+    const double semilado = 0.5 * std::max(l.TextWidth("360"), l.TextHeight("0"));
+    const double rotulos = R0 - semilado - 1;
+    ro = std::min(ro, rotulos - semilado - 2);
+    ri = 0.95 * ro;
     double sigma = 1, v = 1;
     for (int k = 1; k <= 9; ++k) {
         for (int s = 0; s <= 180; ++s) {
             const int a = 2 * s;
-            if (k == 1 && a % 10 == 0) {
+            // 360 is where 0 is: one label there. The tick stops short of its label.
+            if (k == 1 && a % 10 == 0 && a < 360) {
                 l.Pen.Color = ColorDeDispositivo(0);
                 l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
                 const TPunto P = Polar(cx, cy, a + 180.0, rotulos);
-                Linea(l, {(cx + P.x) / 2, (cy + P.y) / 2}, P);
+                Linea(l, Polar(cx, cy, a + 180.0, rotulos / 2), Polar(cx, cy, a + 180.0, rotulos - semilado - 1));
                 TextoCentrado(l, P, CortarTexto(std::to_string(a), 3));
             }
             const TColor c = ColorDeDispositivo(ColorHsb(a, sigma, v));
@@ -246,20 +254,49 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(Round(Subarmonico)) + "-" +
                                   std::to_string(Round(Subarmonico) + 250) + ": longitud y distancia a la Tierra");
     l.TextOut(x0 + 2, y0 + 2 + l.TextHeight("M"), "borde: 8400 millones de km");
-    for (int a = 0; a <= 360; a += 5) {
+    // Texts placed so far: a year label or a glyph that would fall on one is moved or left out.
+    std::vector<TRect> ocupados;
+    auto libre = [&](const TRect& r) {
+        if (r.Left < x0 || r.Top < y0 || r.Right > x0 + ancho || r.Bottom > y0 + alto) return false;
+        return std::none_of(ocupados.begin(), ocupados.end(), [&](const TRect& o) {
+            return r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom;
+        });
+    };
+    auto cajaCentrada = [&](TPunto p, const std::string& t) {
+        const int w = l.TextWidth(t), h = l.TextHeight(t);
+        return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
+    };
+    ocupados.push_back({x0, y0, x0 + ancho, y0 + 2 + 2 * l.TextHeight("M")});
+    for (int a = 0; a < 360; a += 5) {
         l.Pen.Color = azul;
         l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
         const TPunto P = Polar(cx, cy, a + 180.0, 0.95 * Rr);
         const TPunto M{(P.x + cx) / 2, (P.y + cy) / 2};
         Linea(l, P, M);
-        if (a % 10 == 0) TextoCentrado(l, M, CortarTexto(std::to_string(a), 6));
+        if (a % 10 == 0) {
+            const std::string t = CortarTexto(std::to_string(a), 6);
+            ocupados.push_back(cajaCentrada(M, t));
+            TextoCentrado(l, M, t);
+        }
     }
 
+    // The tracks: a dot a year in the year's colour, the planet's glyph where it has room, and
+    // every fifth year of Pluto its year, just outside the track (or inside it) where that is free.
     auto fuenteGlifos = [&] {
         l.Font.Nombre = FuenteSimbolosActual();
         l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3)));
     };
-    fuenteGlifos();
+    auto fuenteAnos = [&] {
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(6)));
+    };
+    struct Ano {
+        long long Y;
+        TPunto Pluton, Neptuno;
+        double Radio, Longitud;
+        TColor ColorP, ColorN;
+    };
+    std::vector<Ano> anos;
     TCarta propia;
     TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
     const long long inicio = Round(Subarmonico);
@@ -270,21 +307,46 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
         TPosicion n, p;
         e.PosicionConCodigo(OpcionesCarta, "n", n);
         e.PosicionConCodigo(OpcionesCarta, "p", p);
-        int sx = 0, sy = 0;
         const double rp = Rr * p.Distancia / kRadioBordeKm;
-        const TPunto pp = Polar(cx, cy, p.Longitud + 180, rp);
-        DibujarGlifos("p", pp.x, pp.y, kPi / 2, static_cast<long long>(ColorHsb(0.84 * i + 180, 1, 1)), sx, sy, l);
-        if (i % 5 == 0) {
-            l.Pen.Color = rojo;
-            l.Font.Color = rojo;
-            l.Font.Nombre = "Arial";
-            l.Font.FijarSize(static_cast<int>(EscalarAPixeles(6)));
-            const TPunto Q = Polar(cx, cy, p.Longitud + 180, 1.05 * rp);
-            Linea(l, pp, Q);
-            TextoCentrado(l, Q, CortarTexto(std::to_string(Y), 6));
+        anos.push_back({Y, Polar(cx, cy, p.Longitud + 180, rp),
+                        Polar(cx, cy, n.Longitud + 180, Rr * n.Distancia / kRadioBordeKm), rp, p.Longitud,
+                        static_cast<TColor>(ColorHsb(0.84 * i + 180, 1, 1)), static_cast<TColor>(ColorHsb(i + 160.0, 1, 1))});
+    }
+    const int punto = std::max(1, DecimasMmAPixeles(4));
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (const Ano& a : anos)
+        for (const auto& [q, c] : {std::pair{a.Pluton, a.ColorP}, std::pair{a.Neptuno, a.ColorN}}) {
+            l.Pen.Color = ColorDeDispositivo(c);
+            l.Brush.Color = ColorDeDispositivo(c);
+            l.Ellipse(q.x - punto, q.y - punto, q.x + punto + 1, q.y + punto + 1);
+        }
+    fuenteAnos();
+    l.Pen.Color = rojo;
+    l.Font.Color = rojo;
+    for (std::size_t i = 0; i < anos.size(); i += 5) {
+        const Ano& a = anos[i];
+        const std::string t = CortarTexto(std::to_string(a.Y), 6);
+        for (const double f : {1.05, 1.1, 0.95, 1.16, 0.9}) {
+            const TPunto Q = Polar(cx, cy, a.Longitud + 180, f * a.Radio);
+            const TRect caja = cajaCentrada(Q, t);
+            if (!libre(caja)) continue;
+            ocupados.push_back(caja);
+            Linea(l, a.Pluton, Q);
+            TextoCentrado(l, Q, t);
+            break;
+        }
+    }
+    fuenteGlifos();
+    for (const Ano& a : anos)
+        for (const auto& [q, codigo, c] : {std::tuple{a.Pluton, "p", a.ColorP}, std::tuple{a.Neptuno, "n", a.ColorN}}) {
+            int w = 0, h = 0;
+            MedirGlifos(codigo, w, h, l);
+            const TRect caja{q.x - w, q.y - h, q.x + w, q.y + h};
+            if (!libre(caja)) continue;
+            ocupados.push_back(caja);
+            int sx = 0, sy = 0;
+            DibujarGlifos(codigo, q.x, q.y, kPi / 2, static_cast<long long>(c), sx, sy, l);
             fuenteGlifos();
         }
-        const TPunto pn = Polar(cx, cy, n.Longitud + 180, Rr * n.Distancia / kRadioBordeKm);
-        DibujarGlifos("n", pn.x, pn.y, kPi / 2, static_cast<long long>(ColorHsb(i + 160.0, 1, 1)), sx, sy, l);
-    }
 }

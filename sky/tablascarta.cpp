@@ -202,6 +202,19 @@ void DibujarCuadroA(const std::string& modeloAspectos, TDispositivo& d, TCarta& 
     s = std::max(1, s - 1);
     medir();
 
+    // The bodies' glyphs keep to the grid's pitch: no taller than a row, no wider than a column.
+    l.Font.Nombre = FuenteSimbolosActual();
+    int sg = R(1.3 * s);
+    auto glifoCabe = [&] {
+        l.Font.FijarSize(sg);
+        for (int i = 0; i < n; ++i) {
+            const std::string g = GlifoDeLetra(letras[static_cast<std::size_t>(i)]).substr(0, 7);
+            if (l.TextHeight(g) > r - 1 || l.TextWidth(g) > c - 1) return false;
+        }
+        return true;
+    };
+    while (sg > 1 && !glifoCabe()) --sg;
+
     const int u = x0 + (3 * c) / 4;
     const int yh = abajo - R(0.75 * r);
     std::vector<double> lambdas(static_cast<std::size_t>(n) + 1, 0.0);
@@ -210,7 +223,7 @@ void DibujarCuadroA(const std::string& modeloAspectos, TDispositivo& d, TCarta& 
         const int yi = abajo - R((n - i + 1.75) * r);
         const std::string g = GlifoDeLetra(letra).substr(0, 7);
         l.Font.Nombre = FuenteSimbolosActual();
-        l.Font.FijarSize(R(1.3 * s));
+        l.Font.FijarSize(sg);
         l.Font.Color = ColorDeDispositivo(0);
         l.Fondo = ModoFondo::Transparente;
         const int ag = l.TextWidth(g), hg = l.TextHeight(g);

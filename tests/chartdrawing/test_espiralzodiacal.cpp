@@ -1,12 +1,14 @@
 // The helical zodiac strip.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "chartdrawing/espiralzodiacal.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "test_anillos_comun.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -88,6 +90,20 @@ TEST_F(Espiral, DrawsTheBandAndItsItemsInTheBox) {
         EXPECT_GE(t->Args[1], 30);
         EXPECT_LE(t->Args[0] + (6 * g.AlturaFuente(t->Font) * int(t->Texto.size()) + 5) / 10, 820);
         EXPECT_LE(t->Args[1] + g.AlturaFuente(t->Font), 100);
+    }
+}
+
+// Bodies a degree apart, and a body whose glyph would land on the next turn's
+// signs: every glyph is written, each clear of the others and in the box.
+TEST_F(Espiral, CloseBodiesKeepTheirGlyphsApart) {
+    const std::vector<TPosicionItem> juntos{{"e", 100, 0}, {"l", 101, 0}, {"h", 102, 0}, {"v", 40, 0}};
+    // A coil of two turns at three turns a zodiac shows its first eight signs.
+    for (const auto& [parametros, signos] : {std::pair{"c", 12u}, std::pair{"c,3,2,0.675,45,3.5", 8u}}) {
+        SCOPED_TRACE(parametros);
+        g.Limpiar();
+        DibujarEspiralZodiacal("", parametros, dispositivo, juntos, 0, 0, 800, 600);
+        EXPECT_EQ(Textos().size(), signos + 4u);
+        EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 800, 600}, Holguras{{}, {"LineTo", "Polygon"}}));
     }
 }
 

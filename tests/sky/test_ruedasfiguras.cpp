@@ -2,7 +2,9 @@
 // Neptune-Pluto polar plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -106,16 +108,33 @@ TEST_F(RuedasFiguras, RuedaCromaticaDeNueveAnillos) {
     const int cx = 450, cy = 300;
     EXPECT_LT(sectores[0]->Args[0], cx);
     EXPECT_NEAR(sectores[0]->Args[1], cy, 5);
-    EXPECT_NEAR(cx - sectores[0]->Args[0], 0.95 * 300, 1.5);
+    const int exterior = cx - sectores[0]->Args[0];
+    EXPECT_LE(exterior, 0.95 * 300 + 1);
+    EXPECT_GT(exterior, 0.9 * 300);
     EXPECT_LT(cx - sectores[181 * 8]->Args[0], cx - sectores[181 * 7]->Args[0]);
-    // Thirty-seven marks and labels, 0 and 360 at the same place.
+    // Thirty-six marks and labels: 0 stands for 360 too, written once.
     std::vector<const LlamadaLienzo*> etiquetas;
     for (const auto* t : lienzo.Buscar("TextOut")) etiquetas.push_back(t);
-    ASSERT_EQ(etiquetas.size(), 37u);
+    ASSERT_EQ(etiquetas.size(), 36u);
     EXPECT_EQ(etiquetas[0]->Texto, "0");
-    EXPECT_EQ(etiquetas[36]->Texto, "360");
+    EXPECT_EQ(etiquetas[35]->Texto, "350");
     EXPECT_EQ(etiquetas[9]->Texto, "90");
-    EXPECT_EQ(lienzo.Contar("LineTo"), 37);
+    EXPECT_EQ(lienzo.Contar("LineTo"), 36);
+    // No ring reaches a label, and no tick runs into one.
+    for (const auto* t : etiquetas) {
+        const int w = lienzo.TextWidth(t->Texto), h = lienzo.TextHeight(t->Texto);
+        const double dx = std::max({t->Args[0] - cx, 0, cx - (t->Args[0] + w)});
+        const double dy = std::max({t->Args[1] - cy, 0, cy - (t->Args[1] + h)});
+        EXPECT_GT(std::hypot(dx, dy), exterior) << t->Texto;
+    }
+    for (const auto* m : lienzo.Buscar("LineTo"))
+        for (const auto* t : etiquetas) {
+            const int w = lienzo.TextWidth(t->Texto), h = lienzo.TextHeight(t->Texto);
+            for (const auto& [x, y] : {std::pair{m->Desde.x, m->Desde.y}, std::pair{m->Args[0], m->Args[1]}})
+                EXPECT_FALSE(x > t->Args[0] && x < t->Args[0] + w && y > t->Args[1] && y < t->Args[1] + h)
+                    << t->Texto;
+        }
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 900, 600}));
 }
 
 TEST_F(RuedasFiguras, RejillaDeUnTonoPorEncimaDeUno) {
@@ -140,11 +159,11 @@ TEST_F(RuedasFiguras, RejillaDeUnTonoPorEncimaDeUno) {
 TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
     Subarmonico = 1;
     DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
-    // 73 marks and 37 mark labels in blue, 51 year labels in red.
+    // 72 marks and 36 mark labels in blue; the year labels in red, every fifth year where it has room.
     int azules = 0;
     for (const auto& l : lienzo.Buscar("LineTo"))
         if ((l->Pen.Color & 0xFFFFFF) == RGB(0, 0, 255)) ++azules;
-    EXPECT_EQ(azules, 73);
+    EXPECT_EQ(azules, 72);
     std::vector<std::string> marcas, anios;
     for (const auto* t : lienzo.Buscar("TextOut")) {
         const bool numero = t->Texto.find_first_not_of("0123456789") == std::string::npos;
@@ -152,14 +171,17 @@ TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
             marcas.push_back(t->Texto);
         if ((t->Font.Color & 0xFFFFFF) == RGB(255, 0, 0) && t->Font.Nombre == "Arial") anios.push_back(t->Texto);
     }
-    EXPECT_EQ(marcas.size(), 37u);
+    EXPECT_EQ(marcas.size(), 36u);
     // The caption names the bodies, the years and the rim's distance.
     EXPECT_NE(lienzo.BuscarTexto("Neptuno y Plut\xF3n, 1-251: longitud y distancia a la Tierra"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("borde: 8400 millones de km"), nullptr);
-    ASSERT_EQ(anios.size(), 51u);
+    ASSERT_LE(anios.size(), 51u);
+    EXPECT_GE(anios.size(), 40u);
     EXPECT_EQ(anios.front(), "1");
     EXPECT_EQ(anios[1], "6");
-    EXPECT_EQ(anios.back(), "251");
+    for (const std::string& a : anios) EXPECT_EQ(std::stoi(a) % 5, 1) << a;
+    // Pluto's track comes round again after 248 years: no year and no glyph is written over another.
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 800, 800}));
     // The shared work chart is left at the last year.
     EXPECT_DOUBLE_EQ(EfemeridesTransitos->Dia, FechaANumeroDia(251, 1, 1, 0, 0, 0));
 }
@@ -173,21 +195,27 @@ TEST_F(RuedasFiguras, PlutonDentroDelBordeEnSuAfelio) {
     const int cx = 400, cy = 400, R = 400;
     double mayor = 0;
     int k = 0;
-    for (const auto& l : lienzo.Buscar("LineTo")) {
-        if ((l->Pen.Color & 0xFFFFFF) != RGB(255, 0, 0)) continue;
-        const double r = std::hypot(l->Desde.x - cx, l->Desde.y - cy);
+    const auto& llamadas = lienzo.Llamadas;
+    for (std::size_t i = 0; i + 1 < llamadas.size(); ++i) {
+        const LlamadaLienzo& l = llamadas[i];
+        if (l.Op != "LineTo" || (l.Pen.Color & 0xFFFFFF) != RGB(255, 0, 0)) continue;
+        // A leader, then its year: the point at radius R * distance / 8.4e9.
+        ASSERT_EQ(llamadas[i + 1].Op, "TextOut");
+        const int ano = std::stoi(llamadas[i + 1].Texto);
+        EXPECT_EQ(ano % 5, 0) << ano;
+        const double r = std::hypot(l.Desde.x - cx, l.Desde.y - cy);
         mayor = std::max(mayor, r);
-        // Year 1800 + 5 k: the point at radius R * distance / 8.4e9.
         TCarta c;
-        c.FijarFecha(FechaANumeroDia(1800 + 5 * k, 1, 1, 0, 0, 0));
+        c.FijarFecha(FechaANumeroDia(ano, 1, 1, 0, 0, 0));
         TPosicion p;
         c.PosicionConCodigo(OpcionesCarta, "p", p);
-        EXPECT_NEAR(r, R * p.Distancia / 8.4e9, 1.5) << 1800 + 5 * k;
-        const double fin = std::hypot(l->Args[0] - cx, l->Args[1] - cy);  // the label's leader
-        EXPECT_LT(fin, 0.95 * R) << 1800 + 5 * k;
+        EXPECT_NEAR(r, R * p.Distancia / 8.4e9, 1.5) << ano;
+        const double fin = std::hypot(l.Args[0] - cx, l.Args[1] - cy);  // the label's leader
+        EXPECT_LT(fin, 0.95 * R) << ano;
         ++k;
     }
-    EXPECT_EQ(k, 51);
+    EXPECT_GE(k, 40);
+    EXPECT_LE(k, 51);
     EXPECT_GT(mayor, 0.85 * R);  // the aphelion nearly fills the plot
     EXPECT_LT(mayor, 0.92 * R);
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 800, 800}, Holguras{{}, {}, 1, false}));

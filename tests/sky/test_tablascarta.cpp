@@ -18,6 +18,7 @@
 #include "foundations/opcionescarta.h"
 #include "platform/lienzo_grabador.h"
 #include "sky/tablascarta.h"
+#include "tests/comun/textoslegibles.h"
 
 namespace {
 
@@ -95,8 +96,9 @@ TEST_F(TablasCarta, CuadroCeldasPorPar) {
     }
     EXPECT_EQ(numeros, pares);
     EXPECT_EQ(lienzo.Contar("LineTo"), 0);
-    // Six glyphs along the bottom and six down the left side.
+    // Six glyphs along the bottom and six down the left side, each clear of the next and of the numbers.
     EXPECT_EQ(static_cast<int>(lienzo.Buscar("TextOut").size()) - numeros, 12);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {10, 100, 510, 600}));
 
     lienzo.Limpiar();
     DibujarCuadroA("1/5:0.0000001", d, carta, 10, 600, 500);
