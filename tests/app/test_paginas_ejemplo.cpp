@@ -102,16 +102,12 @@ struct Pendiente {
     const char* Falta;
 };
 const Pendiente kPendientes[] = {
-    {1, "DibujarEspiralZodiacal", "glyphs of the helical band print over one another"},
     {3, "DibujarCampoPotencia", "the power triangle's letters Q..W run past the cell's right edge"},
     {4, "DibujarEsfera", "the globe's glyph row is overprinted"},
     {4, "EjecutarAjusta", "the world map's label above its box, its scale below it"},
     {5, "carta", "degree labels touch the letters of the star map"},
     {8, "ondine", "the wave's glyphs print over one another"},
-    {17, "DibujarCuadroA", "the aspect grid's glyphs print over one another"},
     {30, "verify", "71 rows run past the bottom of a 1000-pixel page"},
-    {31, "DibujarRuedaCroma", "the labels 360 and 0 print over one another"},
-    {31, "DibujarPlutonNeptuno", "the year marks print over one another"},
     {34, "doriforias", "the guardians' glyphs print over one another"},
     {34, "DibujarDiagramaDomal", "its heading written above the box"},
     {35, "EjecutarAjusta", "the interpretation table's headings above its box"},
