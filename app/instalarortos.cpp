@@ -5,7 +5,10 @@
 // plots and "Verify..." the verification table.
 #include "app/instalar.h"
 
+#include <algorithm>
+
 #include "astronomy/carta.h"
+#include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "shell/despachador.h"
 #include "shell/elementosinvestigacion.h"
@@ -46,7 +49,30 @@ void InstalarOrtosCiclos() {
     DibujantesElemento()["DibujarVerificacion"] = [](TElementoDibujo& e) {
         if (!e.Dispositivo || e.Cartas.empty() || !e.Cartas[0]) return;
         const TRegistroNatal vacio;
-        DibujarVerificacion(RegistroActual ? *RegistroActual : vacio, *e.Cartas[0], e.EdadRedondeada,
-                            *e.Dispositivo);
+        // The table writes 9-point lines down from the page's corner: where its
+        // 76 lines would run past the page, it is written at a smaller scale.
+        TDispositivo d = *e.Dispositivo;
+        if (d.Lienzo) {
+            Lienzo& l = *d.Lienzo;
+            int altoPagina = l.Alto();
+            if (d.Alto > 0) altoPagina = std::min(altoPagina, int(d.Alto));
+            const TFuente letra = l.Font;
+            ConservarDispositivo actual(d);
+            auto altoLineas = [&] {
+                l.Font.Nombre = "Courier New";
+                l.Font.Negrita = true;
+                l.Font.FijarSize(int(EscalarAPixeles(9)));
+                return 76 * l.TextHeight("M");
+            };
+            const int ppp = std::max(1, int(d.PuntosPulgadaX));
+            int referencia = d.ReferenciaX > 0 ? d.ReferenciaX : ppp;
+            while (altoLineas() > altoPagina && EscalarAPixeles(9) > 6) {
+                referencia += std::max(1, referencia / 20);
+                DispositivoActual.ReferenciaX = d.ReferenciaX = referencia;
+            }
+            l.Font = letra;
+        }
+        ConservarDispositivo vigente(d);
+        DibujarVerificacion(RegistroActual ? *RegistroActual : vacio, *e.Cartas[0], e.EdadRedondeada, d);
     };
 }

@@ -343,20 +343,27 @@ void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, 
 
 // Where the glyphs of the points go. A glyph that would print over one
 // already placed steps away from its place by its own height (up for a
-// point's glyph, into the frame for an edge copy), up to three times; with no
-// free place left it stays where it belongs.
+// point's glyph, into the frame for an edge copy), up to three times, then
+// the other way; with no free place left it takes the step it overlaps least.
 class ColocacionGlifos {
 public:
     // Steps stay between these rows (the frame's top and bottom).
     ColocacionGlifos(int arriba, int abajo) : arriba_(arriba), abajo_(abajo) {}
+    // A place already taken by something else (a sign's glyph).
+    void Ocupar(const TRect& caja) { ocupados_.push_back(caja); }
     // `caja` is the glyph's box when drawn at (x, y); returns the y to draw it
     // at: the first free step, or with none free the step it overlaps least.
     int Colocar(int y, const TRect& caja, int paso) {
         int mejor = 0;
         long long menor = -1;
-        for (int k = 0; k < 4; ++k) {
+        // Its own place, then up to three steps its way, then (large glyphs
+        // in a low frame) up to three steps the other way.
+        for (int k : {0, 1, 2, 3, -1, -2, -3}) {
             const TRect r{caja.Left, caja.Top + k * paso, caja.Right, caja.Bottom + k * paso};
-            if (k > 0 && (r.Top < arriba_ || r.Bottom > abajo_)) break;
+            if (k != 0 && (r.Top < arriba_ || r.Bottom > abajo_)) {
+                if (k > 0) continue;
+                break;
+            }
             long long solape = 0;
             for (const TRect& o : ocupados_) solape += Solape(o, r);
             if (menor < 0 || solape < menor) {
@@ -423,6 +430,7 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
     const TVector3 norte = Unidad(Direccion(90.0, 90.0 - carta.Oblicuidad()));
     std::vector<TCopiaGlifo> copiasArriba, copiasAbajo;
     ColocacionGlifos colocacion(s.Y0, s.Y0 + s.Alto);
+    for (const TRect& c : s.CajasSignos) colocacion.Ocupar(c);
     for (const TPuntoGlobo& punto : s.Puntos) {
         const std::string& codigo = punto.Codigo;
         const bool estrella = !codigo.empty() && codigo[0] == '*';

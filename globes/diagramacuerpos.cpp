@@ -142,17 +142,36 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     l->Font.Escapamiento = 0;
     // Twelve points, or smaller where the box would not hold the bodies'
     // columns (24 letters each) across or the longest list and the heading down.
+    // A row is as tall as the taller of its text and its glyph, so that the
+    // glyphs of neighbouring rows stay apart.
     int filasMayor = 0;
-    for (const TListasCuerpo& c : listas)
+    std::string letras;
+    for (const TListasCuerpo& c : listas) {
         filasMayor = std::max(filasMayor, static_cast<int>(c.Antes.size() + c.Despues.size()));
+        for (const auto* lista : {&c.Antes, &c.Despues})
+            for (const TEntradaCuerpo& en : *lista) letras += en.Codigo;
+    }
+    auto altoFila = [&] {
+        const int texto = l->TextHeight("M");
+        const std::string cara = l->Font.Nombre;
+        l->Font.Nombre = FuenteSimbolosActual();
+        int a = 1, h = 1;
+        MedirGlifos(letras, a, h, *l);
+        h = std::max(h, l->TextHeight("M"));
+        l->Font.Nombre = cara;
+        return std::max(texto, h);
+    };
     int tamano = static_cast<int>(EscalarAPixeles(12));
     l->Font.FijarSize(tamano);
     while (tamano > 5 && (24 * std::max<int>(1, static_cast<int>(listas.size())) * l->TextWidth("M") > ancho ||
-                          (filasMayor + 1) * l->TextHeight("M") > alto))
+                          (filasMayor + 1) * altoFila() > alto))
         l->Font.FijarSize(--tamano);
     l->Brush.Estilo = EstiloBrocha::Solida;
     l->Brush.Color = ColorDeFondo(0xFFFFFF);
-    const int t = l->TextHeight("M"), u = l->TextWidth("M");
+    const int t = altoFila(), u = l->TextWidth("M");
+    const int alzaTexto = (t - l->TextHeight("M")) / 2;
+    TFuente letraGlifos = l->Font;
+    letraGlifos.Nombre = FuenteSimbolosActual();
     const int derechaCaja = x + ancho;
     // A heading line names the columns; the rows and the bar scale start below it.
     const int cabecera = y;
@@ -185,13 +204,14 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
                 }
                 const int yf = y + fila * t;
                 l->Font.Nombre = "Courier New";
-                l->Font.FijarSize(static_cast<int>(EscalarAPixeles(12)));
+                l->Font.FijarSize(tamano);
                 l->Font.Color = ColorDeDispositivo(lado == 0 ? ColorHsb(0, 1, 0.65) : 0);
-                l->TextOut(x1, yf, texto);
+                l->TextOut(x1, yf + alzaTexto, texto);
                 const TColor colorN = ColorDeDispositivo(ColorDeArmonico(en.N));
                 const int xg = x1 + l->TextWidth(texto) - u / 2, yg = yf + t / 2;
                 const TFuente guardada = l->Font;
-                l->Font.Nombre = FuenteSimbolosActual();
+                l->Font.Nombre = letraGlifos.Nombre;
+                l->Font.FijarSize(letraGlifos.Size);
                 int semiAncho = 0, semiAlto = 0;
                 DibujarGlifos(en.Codigo, xg, yg, -1.0, colorN, semiAncho, semiAlto, *l);
                 l->Font = guardada;
@@ -236,7 +256,8 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
                 }
                 if (!marca) continue;
                 if (estrella) {
-                    l->Font.Nombre = FuenteSimbolosActual();
+                    l->Font.Nombre = letraGlifos.Nombre;
+                    l->Font.FijarSize(letraGlifos.Size);
                     DibujarGlifos(en.Codigo, xm, yb, -1.0, colorN, semiAncho, semiAlto, *l);
                     l->Font = guardada;
                 } else {

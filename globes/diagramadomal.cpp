@@ -1,5 +1,6 @@
 #include "globes/diagramadomal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -42,10 +43,21 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
     ConservarDispositivo conservar(dispositivo);
     Lienzo* l = dispositivo.Lienzo;
     const double h = ArmonicoActual;
-    const double R = ancho / 2.05;
+    // The summary line heads the box, in a letter small enough for its
+    // width; the circle takes the room below it.
+    int renglon = 0;
+    if (l) {
+        l->Font.Nombre = "Arial";
+        l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
+        l->Font.Escapamiento = 0;
+        l->Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+        renglon = l->TextHeight("M");
+    }
+    const double altoCirculo = std::max(1, alto - renglon);
+    const double R = std::min<double>(ancho, altoCirculo) / 2.05;
     auto punto = [&](double radio, double angulo) {
         return TPunto{Redondear(radio * std::cos((angulo + 180.0) * Rad) + ancho / 2.0) + x0,
-                      Redondear(alto / 2.0 - radio * std::sin((angulo + 180.0) * Rad)) + y0};
+                      Redondear(altoCirculo / 2.0 - radio * std::sin((angulo + 180.0) * Rad)) + y0 + renglon};
     };
     if (l) {
         l->Pen.Ancho = DecimasMmAPixeles(2);
@@ -78,14 +90,11 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
     std::snprintf(texto, sizeof texto, "z=%6.2f  d=%6.3f  delta=%6.2f  H=%3.0f", r.LongitudSol, r.D, r.Mejor, h);
     r.Texto = std::string(texto).substr(0, 48);
     if (l) {
-        l->Font.Nombre = "Arial";
-        l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
-        l->Font.Escapamiento = 0;
-        l->Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
         l->Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
         l->Brush.Estilo = EstiloBrocha::Solida;
         l->Brush.Color = ColorDeFondo(0xFFFFFF);
-        l->TextOut(x0, y0 - l->TextHeight("M"), r.Texto);
+        while (l->TextWidth(r.Texto) > ancho && l->Font.Size > 5) l->Font.FijarSize(l->Font.Size - 1);
+        l->TextOut(x0, y0, r.Texto);
     }
     return r;
 }

@@ -19,8 +19,9 @@ struct TResumenDomal {
     std::string Texto;      // the summary line
 };
 
-// Draws into the box (x0, y0, ancho, alto) and above it. The Sun of the
-// chart is turned through 721 sidereal angles, every other one drawn.
+// Draws into the box (x0, y0, ancho, alto): the summary line at its top, the
+// circle below it. The Sun of the chart is turned through 721 sidereal
+// angles, every other one drawn.
 TResumenDomal DibujarDiagramaDomal(int x0, int y0, TDispositivo& dispositivo, TCarta& carta, int ancho, int alto);
 // The same from the Sun's ecliptic longitude and latitude and the place's
 // latitude (degrees), under the shared obliquity.

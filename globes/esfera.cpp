@@ -538,6 +538,10 @@ void DibujarGlifoSigno(TEsfera& s, int k) {
     l->Fondo = ModoFondo::Transparente;
     l->Font.Color = ColorDeDispositivo(0);
     l->TextOut(x - ancho / 2, y - alto / 2, glifo);
+    // With a little room round it: a point's glyph box is measured, not drawn.
+    const int holgura = alto / 4;
+    s.CajasSignos.push_back(
+        {x - ancho / 2, y - alto / 2 - holgura, x - ancho / 2 + ancho, y - alto / 2 + alto + holgura});
     l->Font = fuente;
     l->Brush = brocha;
     l->Fondo = fondo;

@@ -79,6 +79,7 @@ struct TEsfera {
     TMarcoMapa Marco;               // the horizon branch of the projection
     std::vector<TRect> CajasRotulos;  // the graticule labels drawn, for the circles' glyphs to keep clear of
     bool RotulosRejilla = false;      // the straight grid is labelled in the room left round the frame
+    std::vector<TRect> CajasSignos;   // the zodiac's sign glyphs drawn, for the points' glyphs to keep clear of
 };
 
 // Fits the frame into the box (x0, y0, ancho, alto), keeping it centred.

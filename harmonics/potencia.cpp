@@ -1,5 +1,6 @@
 #include "harmonics/potencia.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -261,12 +262,22 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
         }
         l.Brush.Estilo = EstiloBrocha::Solida;
     } else if (!e.Latit) {
+        // The glyph columns end at the box's right edge, rows a glyph cell apart.
         l.Font.Nombre = FuenteSimbolosActual();
+        int ancho = 1, alto = 1;
+        for (int k = 1; k <= t; ++k) {
+            int a = 1, b = 1;
+            MedirGlifos(e.Puntos[k].Codigo, a, b, l);
+            ancho = std::max(ancho, a);
+            alto = std::max(alto, b);
+        }
+        const int paso = std::max(w3, ancho + 2);
+        const double fila1 = std::max(h5, alto + 1.0);
         for (int k = 1; k <= t; ++k) {
             const int c = (k - 1) / 12 + 1, fila = (k - 1) % 12 + 1;
             int sa = 0, sb = 0;
-            DibujarGlifos(e.Puntos[k].Codigo, x0 + s - Redondear((c - 1) * w3 + cw), y + Redondear((fila - 0.5) * h5),
-                          -2 * Pi, -1, sa, sb, l);
+            DibujarGlifos(e.Puntos[k].Codigo, x0 - Redondear(cw) + s - (c - 1) * paso - ancho / 2 - 1,
+                          y + Redondear((fila - 0.5) * fila1), -2 * Pi, -1, sa, sb, l);
         }
     }
 }

@@ -166,17 +166,22 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
     EXPECT_EQ(listas[2].Letra, 'h');
     EXPECT_FALSE(EstrellasGrandes);
     // Each body's column is headed on the top line (the values, k, n and the
-    // bar's distance); its rows start one line below.
+    // bar's distance); its rows start below it, level across the columns.
     const auto textos = lienzo_.Buscar("TextOut");
     ASSERT_FALSE(textos.empty());
     EXPECT_EQ(textos[0]->Args[1], 20);
     int cabeceras = 0, primeras = 0;
     const int t1 = textos[0]->Args[1] + lienzo_.AlturaFuente(textos[0]->Font);
+    int y1 = 1 << 30;
     for (const auto* c : textos) {
         if (c->Args[1] == 20 && c->Texto == "  long.  k  n") ++cabeceras;
         if (c->Args[1] == 20) EXPECT_TRUE(c->Texto == "  long.  k  n" || c->Texto == "dist.") << c->Texto;
-        if (c->Args[1] == t1 && c->Texto.find('.') != std::string::npos) ++primeras;
+        if (c->Args[1] > 20 && c->Texto.find('.') != std::string::npos) y1 = std::min(y1, c->Args[1]);
     }
+    EXPECT_GE(y1, t1);
+    EXPECT_LT(y1, t1 + 2 * lienzo_.AlturaFuente(textos[0]->Font));
+    for (const auto* c : textos)
+        if (c->Args[1] == y1 && c->Texto.find('.') != std::string::npos) ++primeras;
     EXPECT_EQ(cabeceras, 3);
     EXPECT_GE(primeras, 3);
 
@@ -250,10 +255,7 @@ TEST_F(DiagramaCuerpos, PaginaDeMuestra) {
     const auto textos = grabado.Textos();
     EXPECT_NE(std::find(textos.begin(), textos.end(), " Aldebaran      "), textos.end());
     EXPECT_NE(std::find(textos.begin(), textos.end(), " Regulus        "), textos.end());
-    // The glyphs are drawn at twice their size in rows one text line apart: their
-    // font boxes (not their ink) touch those of the rows beside them.
-    Holguras glifos;
-    for (char c = 'A'; c <= 'Z'; ++c) glifos.Textos.push_back(std::string(1, c));
-    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 40, 1080, 680}, glifos));
+    // Rows are as tall as their glyphs: the glyphs of neighbouring rows stay apart.
+    EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 40, 1080, 680}));
     EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / "dori.png").string()));
 }

@@ -212,14 +212,21 @@ TEST_F(SumasDomal, SolEnElEcuadorDaDeltaCero) {
     EXPECT_EQ(r.Lineas, 361);
     EXPECT_EQ(r.Mejor, 0.0);
     EXPECT_EQ(lienzo_.Contar("LineTo"), 361);
-    // Every line ends on the outer circle (r = R).
-    const double R = 410 / 2.05;
-    for (const auto* c : lienzo_.Buscar("LineTo")) {
-        const double dx = c->Args[0] - (100 + 205), dy = c->Args[1] - (200 + 205);
-        ASSERT_NEAR(std::hypot(dx, dy), R, 1.5);
-    }
+    // The summary line heads the box; every line ends on the outer circle,
+    // which fills the room below it.
     const auto textos = lienzo_.Textos();
     ASSERT_EQ(textos.size(), 1u);
+    const auto* linea = lienzo_.Buscar("TextOut").at(0);
+    EXPECT_EQ(linea->Args[0], 100);
+    EXPECT_EQ(linea->Args[1], 200);
+    const int renglon = lienzo_.AlturaFuente(linea->Font);
+    ASSERT_GT(renglon, 0);
+    const double R = (410 - renglon) / 2.05;
+    for (const auto* c : lienzo_.Buscar("LineTo")) {
+        const double dx = c->Args[0] - (100 + 205), dy = c->Args[1] - (200 + renglon + (410 - renglon) / 2.0);
+        ASSERT_NEAR(std::hypot(dx, dy), R, 1.5);
+        ASSERT_GE(c->Args[1], 200 + renglon);
+    }
     EXPECT_NE(textos[0].find("delta=  0.00"), std::string::npos) << textos[0];
     EXPECT_EQ(textos[0], "z=  0.00  d= 0.000  delta=  0.00  H=  1");
 }

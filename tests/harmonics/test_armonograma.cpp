@@ -450,7 +450,8 @@ TEST_F(DibujoArmonograma, EmisoresYReceptoresSeparados) {
         EXPECT_GE(receptores->Args[1], emisores->Args[1] + h);
 }
 
-// The example's three lines over a year (runs beyond the scale marked), a week, three days (hours in UT) and in a page cell 200 px high.
+// The example's three lines over a year (runs beyond the scale marked), a week, three days (hours in UT), in a
+// page cell 200 px high and in a square cell of 300 px.
 TEST(ImagenArmonograma, EjemploDeUnAnioEnPNG) {
     AsegurarAplicacionQt();
     struct Caso {
@@ -459,7 +460,8 @@ TEST(ImagenArmonograma, EjemploDeUnAnioEnPNG) {
         int ancho, alto;
     };
     for (const Caso caso : {Caso{"365", "armonograma_anual.png", 1200, 800}, Caso{"7", "armonograma_semana.png", 1200, 800},
-                            Caso{"3", "armonograma_horas.png", 1200, 800}, Caso{"7", "armonograma_celda.png", 640, 200}}) {
+                            Caso{"3", "armonograma_horas.png", 1200, 800}, Caso{"7", "armonograma_celda.png", 640, 200},
+                            Caso{"7", "armonograma_celda_cuadrada.png", 300, 300}}) {
         EjemploArmonograma e;
         e.Periodo(caso.dias, "24");
         auto imagen = CrearLienzoImagen(caso.ancho, caso.alto, 96);

@@ -324,17 +324,12 @@ TEST_F(Flor, ImagenesEnPNG) {
         ArmonicoActual = c.H;
         LienzoGrabadorCopia copia(*imagen);
         Dibujar(c.opciones, c.puntos, c.proyeccion, copia, c.lado);
-        // The tables and the obliquity diagram keep their titles, keys and
-        // axis names in the element's box (a title above it sat on the page's
-        // header). The triangle's letters of the power figures (R..Z) stand
-        // closer than a line apart: still open, allowed by name; its local
-        // title stands over the box.
-        const bool triangulo = std::string_view(c.proyeccion).rfind("3D", 0) == 0;
-        const TRect caja = triangulo ? TRect{0, 0, 1000, 1000} : TRect{100, 100, 100 + c.lado, 100 + c.lado + 50};
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, caja,
-                                            triangulo ? Holguras{{"Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}}
-                                                      : Holguras{}))
-            << c.archivo;
+        // The tables, the obliquity diagram and the triangle keep their
+        // titles, keys, axis names and glyph column in the element's box (a
+        // title above it sat on the page's header), the glyphs a row apart;
+        // the local triangle's title stands over the box.
+        const TRect caja{100, 100, 100 + c.lado, 100 + c.lado + 50};
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, caja, Holguras{{"Local"}})) << c.archivo;
         const fs::path ruta = CarpetaConstruccion() / c.archivo;
         ASSERT_TRUE(imagen->GuardarPNG(ruta.string()));
     }
