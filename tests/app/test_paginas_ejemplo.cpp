@@ -102,14 +102,10 @@ struct Pendiente {
     const char* Falta;
 };
 const Pendiente kPendientes[] = {
-    {3, "DibujarCampoPotencia", "the power triangle's letters Q..W run past the cell's right edge"},
     {4, "DibujarEsfera", "the globe's glyph row is overprinted"},
     {4, "EjecutarAjusta", "the world map's label above its box, its scale below it"},
     {5, "carta", "degree labels touch the letters of the star map"},
     {8, "ondine", "the wave's glyphs print over one another"},
-    {30, "verify", "71 rows run past the bottom of a 1000-pixel page"},
-    {34, "doriforias", "the guardians' glyphs print over one another"},
-    {34, "DibujarDiagramaDomal", "its heading written above the box"},
     {35, "EjecutarAjusta", "the interpretation table's headings above its box"},
 };
 const Pendiente* BuscarPendiente(int pagina, const std::string& quien) {
