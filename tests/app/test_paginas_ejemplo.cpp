@@ -102,7 +102,6 @@ struct Pendiente {
     const char* Falta;
 };
 const Pendiente kPendientes[] = {
-    {4, "DibujarEsfera", "the globe's glyph row is overprinted"},
     {4, "EjecutarAjusta", "the world map's label above its box, its scale below it"},
     {5, "carta", "degree labels touch the letters of the star map"},
     {8, "ondine", "the wave's glyphs print over one another"},
@@ -209,6 +208,9 @@ protected:
         EntornoPrograma::SetUp();
         if (HasFatalFailure()) return;
         FichaDePrueba();
+        // Size factors last beyond a page: each page starts from the program's start
+        // values, not from whatever the tests before it drew.
+        IniciarRejillaPagina();
         ModoColorArchivo = 2;
     }
     void TearDown() override {
