@@ -480,10 +480,16 @@ void DibujarCabeceraMapa(TMapaGlobal& mapa) {
     std::snprintf(ar, sizeof ar, "%7.2f", mapa.SideralLocal);
     const std::string primera = mapa.Rotulo + "," + std::to_string(mapa.M) + "  Lat" + latitud + "  A.R." + ar +
                                 "  " + (mapa.ConCoeficientes ? mapa.ArchivoCoeficientes : std::string());
-    l->TextOut(mapa.Caja.X, mapa.Caja.Y - th, primera);
+    // Over the box, as on a page the map fills; where the map leaves room in
+    // its box (a page cell), over the map's title line, inside the box.
+    const int gap = std::max(1, th / 4);
+    const int sobreTitulo = mapa.CentroY - mapa.AltoMapa / 2 - 2 * th - gap;
+    const int y = sobreTitulo - th >= mapa.Caja.Y ? sobreTitulo : mapa.Caja.Y - th;
+    const int x = sobreTitulo - th >= mapa.Caja.Y ? mapa.CentroX - mapa.AnchoMapa / 2 : mapa.Caja.X;
+    l->TextOut(x, y, primera);
     const std::string segunda = RotuloSumas + "  x" + std::to_string(Redondear(Subarmonico)) + "  H:" +
                                 TextoArmonicosActivos();
-    l->TextOut(mapa.Caja.X, mapa.Caja.Y - 2 * th, segunda);
+    l->TextOut(x, y - th, segunda);
 }
 
 void DibujarResumenMapa(TMapaGlobal& mapa) {

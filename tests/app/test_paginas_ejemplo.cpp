@@ -102,7 +102,6 @@ struct Pendiente {
     const char* Falta;
 };
 const Pendiente kPendientes[] = {
-    {4, "EjecutarAjusta", "the world map's label above its box, its scale below it"},
     {5, "carta", "degree labels touch the letters of the star map"},
     {8, "ondine", "the wave's glyphs print over one another"},
     {35, "EjecutarAjusta", "the interpretation table's headings above its box"},

@@ -509,8 +509,20 @@ TEST_F(PinturaMapa, MapaDelMundoConCostasTituloYClave) {
     bool clave = false;
     for (const std::string& t : lienzo_.Textos()) clave = clave || t.find("valor del t") != std::string::npos;
     EXPECT_TRUE(clave);
-    // Everything but the two header lines, which stand over the box, lies in it.
-    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {20, 60, 980, 700}, Holguras{{"6h1,3", "  x1"}}));
+    // The map leaves room in its box: the two header lines stand over its
+    // title inside the box, with everything else.
+    const LlamadaLienzo* titulo =
+        lienzo_.BuscarTexto(Utf8A1252("Término armónico de grado 6 y orden 3, con la Tierra a la hora de la carta"));
+    ASSERT_NE(titulo, nullptr);
+    for (const char* t : {"6h1,3", "  x1"}) {
+        const LlamadaLienzo* c = nullptr;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut"))
+            if (l->Texto.rfind(t, 0) == 0) c = l;
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_GE(c->Args[1], 60) << t;
+        EXPECT_LT(c->Args[1], titulo->Args[1]) << t;
+    }
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {20, 60, 980, 700}));
 }
 
 // What the title says for each kind of map.
