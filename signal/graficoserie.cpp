@@ -455,7 +455,10 @@ private:
                 }
             }
             if (p.Visible) {
-                const int r = DecimasMmAPixeles(kern.MarcasPequenas ? s / 1.5 : s);
+                // Half a pixel a tenth of a mm at the least: on a screen the 0.6 mm dot
+                // is a speck a reader misses.
+                const double d = kern.MarcasPequenas ? s / 1.5 : s;
+                const int r = std::max(int(d / 2), DecimasMmAPixeles(d));
                 DibujarElipseLlena(lienzo, PX(p.X), PY(p.Y), r, r, c, c, 1);
             }
         }

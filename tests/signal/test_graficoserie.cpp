@@ -104,9 +104,10 @@ TEST_F(Grafico, GeometriaDeLaCajaYMarcasDeLosPuntos) {
     ASSERT_NE(lienzo_.BuscarTexto("Titulo"), nullptr);
     EXPECT_EQ(lienzo_.BuscarTexto("Titulo")->Args, (std::vector<int>{X0, Y0}));
     EXPECT_EQ(lienzo_.BuscarTexto("Sub")->Args, (std::vector<int>{X0, Y0 + 13}));
-    // The corners of the plot area; markers of 6 tenths of a mm (2 pixels).
-    EXPECT_EQ(Radios(L, T + H), std::vector<int>{2});
-    EXPECT_EQ(Radios(L + W, T), std::vector<int>{2});
+    // The corners of the plot area; markers of 6 tenths of a mm (2 pixels),
+    // but 3 at the least on a screen.
+    EXPECT_EQ(Radios(L, T + H), std::vector<int>{3});
+    EXPECT_EQ(Radios(L + W, T), std::vector<int>{3});
     EXPECT_EQ(Rgb(Marca(L, T + H)->Brush.Color), Rgb(ColorHsb(0, 1, 1)));
     EXPECT_EQ(Rgb(Marca(L + W, T)->Brush.Color), Rgb(ColorHsb(120, 1, 1)));
 
@@ -136,8 +137,9 @@ TEST_F(Grafico, RadiosDeLasMarcasA96YA600Ppp) {
         bool pequenas;
         int normal, sector;
     };
-    // 6 and 9 tenths of a mm; 4 and 6 with the small markers.
-    const Caso casos[] = {{96, false, 2, 3}, {600, false, 14, 21}, {600, true, 9, 14}};
+    // 6 and 9 tenths of a mm; 4 and 6 with the small markers; on a screen at
+    // least half a pixel a tenth, so that a dot is not a speck.
+    const Caso casos[] = {{96, false, 3, 4}, {96, true, 2, 3}, {600, false, 14, 21}, {600, true, 9, 14}};
     for (const Caso& c : casos) {
         Dispositivo(c.ppp);
         kern_.Modos = "s";
