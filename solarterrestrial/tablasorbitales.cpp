@@ -401,7 +401,7 @@ int AjustarNodos(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::strin
         Punto(serie, k + i + 1, e.TPropio.value_or(e.TTabla), e.LongitudPropia, 180, false);
     }
     TCKern kern = KernTabla("Ajuste de los Nodos " + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "n");
-    Dibujar(kern, serie, 2 * k, 0, 0, p, {"", "longitud del nodo (grados)"});
+    Dibujar(kern, serie, 2 * k, 0, 0, p, {"fecha (número de día)"_cp, "longitud del nodo (grados)"});
     return 2 * k;
 }
 
@@ -418,7 +418,7 @@ int AjustarPerihelio(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::s
     }
     TCKern kern =
         KernTabla("Ajuste del Perihelio " + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "n");
-    Dibujar(kern, serie, 2 * k, 0, 0, p, {"", "longitud del perihelio (grados)"});
+    Dibujar(kern, serie, 2 * k, 0, 0, p, {"fecha (número de día)"_cp, "longitud del perihelio (grados)"});
     return 2 * k;
 }
 

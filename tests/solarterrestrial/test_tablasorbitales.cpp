@@ -276,6 +276,7 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 1000})) << nombre;
         if (std::string(palabra) == "nodos") {
             EXPECT_NE(copia.BuscarTexto("longitud del nodo (grados)"), nullptr);
+            EXPECT_NE(copia.BuscarTexto(Utf8A1252("fecha (número de día)")), nullptr);
         }
         if (std::string(palabra) != "orbita") continue;
         // The orbit's dots lie between the first and the last x tick (give or take half a step, where the
