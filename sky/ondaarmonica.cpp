@@ -85,6 +85,79 @@ TVectorD VectorHeliocentrico(TCarta& carta, char letra) {
     return {p.x - s.x, p.y - s.y, p.z - s.z};
 }
 
+// A canvas that draws nothing and keeps the box of every text written on
+// it, measured by the real canvas: where a body's glyph would land, before
+// it is drawn.
+class LienzoMedidor : public Lienzo {
+public:
+    explicit LienzoMedidor(Lienzo& real) : real_(real) { Font = real.Font; }
+    bool hay = false;
+    TRect caja{};
+
+    void LineTo(int x, int y) override { pos_ = {x, y}; }
+    void TextOut(int x, int y, const std::string& t) override {
+        const TRect c{x, y, x + TextWidth(t), y + TextHeight(t)};
+        caja = hay ? TRect{std::min(caja.Left, c.Left), std::min(caja.Top, c.Top), std::max(caja.Right, c.Right),
+                           std::max(caja.Bottom, c.Bottom)}
+                   : c;
+        hay = true;
+    }
+    int TextWidth(const std::string& t) override { return Medir(t, true); }
+    int TextHeight(const std::string& t) override { return Medir(t, false); }
+    void Polyline(const std::vector<TPunto>&) override {}
+    void Polygon(const std::vector<TPunto>&) override {}
+    void Rectangle(int, int, int, int) override {}
+    void FillRect(const TRect&) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Arc(int, int, int, int, int, int, int, int) override {}
+    void Pie(int, int, int, int, int, int, int, int) override {}
+    void SetPixel(int, int, TColor) override {}
+    TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
+    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
+    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
+    int Ancho() const override { return real_.Ancho(); }
+    int Alto() const override { return real_.Alto(); }
+
+private:
+    int Medir(const std::string& t, bool ancho) {
+        const TFuente guardada = real_.Font;
+        real_.Font = Font;
+        const int v = ancho ? real_.TextWidth(t) : real_.TextHeight(t);
+        real_.Font = guardada;
+        return v;
+    }
+    Lienzo& real_;
+};
+
+// The box the glyphs of a code take when drawn at (x, y) in the canvas' font.
+TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
+    LienzoMedidor m(l);
+    int sx = 0, sy = 0;
+    DibujarGlifos(codigo, x, y, kPi / 2, -1, sx, sy, m);
+    return m.hay ? m.caja : TRect{x, y, x + 1, y + 1};
+}
+
+TRect Desplazada(const TRect& c, int dx, int dy) { return {c.Left + dx, c.Top + dy, c.Right + dx, c.Bottom + dy}; }
+
+long long Solape(const TRect& a, const TRect& b) {
+    const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Where a leader from p towards the middle of the box meets the box's edge
+// (p itself when it lies in the box).
+TPunto BordeHacia(const TRect& c, TPunto p) {
+    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
+    const double dx = cx - p.x, dy = cy - p.y;
+    double t = 0;
+    if (p.x < c.Left && dx != 0) t = std::max(t, (c.Left - p.x) / dx);
+    if (p.x > c.Right && dx != 0) t = std::max(t, (c.Right - p.x) / dx);
+    if (p.y < c.Top && dy != 0) t = std::max(t, (c.Top - p.y) / dy);
+    if (p.y > c.Bottom && dy != 0) t = std::max(t, (c.Bottom - p.y) / dy);
+    return {p.x + R(t * dx), p.y + R(t * dy)};
+}
+
 }  // namespace
 
 void VectorArmonicoPosiciones(std::span<const double> longitudes, double& R, double& fase, double k) {
@@ -150,6 +223,8 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
                     " cuerpos)";
     const int E = std::min(alto, ancho) - l.TextHeight(etiqueta);
     l.TextOut(x0 + ancho - l.TextWidth(etiqueta), y0 + E, etiqueta);
+    // The texts already on the strip, which the bodies' glyphs keep clear of.
+    std::vector<TRect> ocupados{{x0 + ancho - l.TextWidth(etiqueta), y0 + E, x0 + ancho, y0 + E + l.TextHeight(etiqueta)}};
 
     // The glyph sizes, known before the wave so that it leaves them room.
     const int tamanoSignos =
@@ -214,15 +289,67 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     static constexpr const char* signos = "^_`abcdefghi";
     for (int O = 1; O <= 12; ++O) {
         const std::string s(1, signos[O - 1]);
-        l.TextOut(x0 + R(ancho * (O - 0.5) / 12) - l.TextWidth(s) / 2, yb - l.TextHeight(s) / 2, s);
+        const int xs = x0 + R(ancho * (O - 0.5) / 12) - l.TextWidth(s) / 2, ys = yb - l.TextHeight(s) / 2;
+        l.TextOut(xs, ys, s);
+        ocupados.push_back({xs, ys, xs + l.TextWidth(s), ys + l.TextHeight(s)});
     }
 
+    // Bodies close in longitude would print their glyphs over one another:
+    // taken in order of x, a glyph whose cell meets a text already placed
+    // steps away from the baseline by its own height (then towards it, when
+    // the strip's edge comes first), kept inside the strip, and a thin leader
+    // ties it to its point on the wave.
     l.Font.Nombre = FuenteSimbolosActual();
     l.Font.FijarSize(tamanoCuerpos);
-    for (const TCuerpoOnda& c : cuerpos) {
+    std::vector<const TCuerpoOnda*> enOrden;
+    for (const TCuerpoOnda& c : cuerpos) enOrden.push_back(&c);
+    std::stable_sort(enOrden.begin(), enOrden.end(),
+                     [&](const TCuerpoOnda* p, const TCuerpoOnda* q) { return xDe(p->Longitud) < xDe(q->Longitud); });
+    const int lejos = baseArriba ? 1 : -1;  // the direction away from the baseline
+    const int arribaFranja = y0, abajoFranja = y0 + E;
+    for (const TCuerpoOnda* c : enOrden) {
+        const TPunto p{xDe(c->Longitud), yDe(c->Longitud)};
+        TRect caja = CajaGlifos(c->Codigo, p.x, p.y, l);
+        // Within the strip's sides: a body at 0 or 360 degrees no longer hangs out of the box.
+        const int dx = caja.Left < x0 ? x0 - caja.Left : caja.Right > x0 + ancho ? x0 + ancho - caja.Right : 0;
+        caja = Desplazada(caja, dx, 0);
+        const int paso = std::max(1, caja.Bottom - caja.Top);
+        auto cabe = [&](const TRect& r) { return r.Top >= arribaFranja && r.Bottom <= abajoFranja; };
+        auto solape = [&](const TRect& r) {
+            long long s = 0;
+            for (const TRect& o : ocupados) s += Solape(r, o);
+            return s;
+        };
+        // Candidate rows: where it is, away from the baseline step by step, then towards it.
+        std::vector<int> desplazamientos{0};
+        for (int k = 1; cabe(Desplazada(caja, 0, lejos * k * paso)); ++k) desplazamientos.push_back(lejos * k * paso);
+        for (int k = 1; cabe(Desplazada(caja, 0, -lejos * k * paso)); ++k) desplazamientos.push_back(-lejos * k * paso);
+        // With no free row, the one that covers least.
+        int dy = 0;
+        long long menor = -1;
+        for (int d : desplazamientos) {
+            const TRect r = Desplazada(caja, 0, d);
+            const long long s = solape(r) + (cabe(r) ? 0 : 1LL << 40);
+            if (menor < 0 || s < menor) {
+                menor = s;
+                dy = d;
+            }
+            if (s == 0) break;
+        }
+        caja = Desplazada(caja, 0, dy);
+        ocupados.push_back(caja);
+        const long long color = static_cast<long long>(ColorDeDispositivo(ColorDeSimbolo("b", c->Codigo)));
+        if (dx != 0 || dy != 0) {
+            const TPunto q = BordeHacia(caja, p);
+            if (q.x != p.x || q.y != p.y) {
+                l.Pen.Ancho = 1;
+                l.Pen.Color = static_cast<TColor>(color);
+                l.MoveTo(p.x, p.y);
+                l.LineTo(q.x, q.y);
+            }
+        }
         int sx = 0, sy = 0;
-        DibujarGlifos(c.Codigo, xDe(c.Longitud), yDe(c.Longitud), kPi / 2,
-                      static_cast<long long>(ColorDeDispositivo(ColorDeSimbolo("b", c.Codigo))), sx, sy, l);
+        DibujarGlifos(c->Codigo, p.x + dx, p.y + dy, kPi / 2, color, sx, sy, l);
     }
 
     if (A >= 0) {

@@ -287,6 +287,53 @@ TEST_F(OndaArmonica, LaOndaQuedaEnSuCaja) {
     }
 }
 
+// Bodies a degree or two apart once printed their glyphs over one another
+// (and one at 0 or 360 degrees hung half out of the strip): each glyph now
+// has a cell of its own, clear of the signs and the label, inside the strip,
+// and one that had to move is tied to its point on the wave by a leader.
+TEST_F(OndaArmonica, GlifosJuntosNoSeMontan) {
+    DominiosArmonicos = "elhvmjsunp";
+    const std::vector<TPuntoOnda> juntos = {{"e", 100}, {"l", 101}, {"h", 102}, {"v", 103}, {"m", 104},
+                                            {"j", 250}, {"s", 251}, {"u", 0},   {"n", 359}, {"p", 1}};
+    struct Caso {
+        int alto;
+        double edad;
+        int K;
+    };
+    const Caso casos[] = {{300, 0, 1}, {300, 1, 1}, {300, -1, 3}, {160, 0, 2}, {160, 1, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("alto " + std::to_string(c.alto) + " edad " + std::to_string(c.edad) + " K " +
+                     std::to_string(c.K));
+        EdadDirecciones = c.edad;
+        Subarmonico = c.K;
+        lienzo.Limpiar();
+        DibujarTubo(juntos, 1.0, 1.0, c.alto, W, Y0, X0, carta, d);
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {X0, Y0, X0 + W, Y0 + c.alto}));
+        // Every body drawn once, and the glyphs above the label's row.
+        int glifos = 0;
+        for (const auto* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Nombre == FuenteSimbolosActual()) {
+                ++glifos;
+                EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), Y0 + E()) << t->Texto;
+            }
+        EXPECT_EQ(glifos, static_cast<int>(juntos.size()));
+        // The crowded bodies need leaders: thin lines out from a point of the
+        // wave (the marks every 30 degrees run from the baseline up to it).
+        const auto onda = lienzo.Primera("Polyline");
+        ASSERT_NE(onda, nullptr);
+        int guias = 0;
+        for (const auto* l : lienzo.Buscar("LineTo")) {
+            bool enOnda = false;
+            for (std::size_t k = 0; k + 1 < onda->Args.size() && !enOnda; k += 2)
+                enOnda = onda->Args[k] == l->Desde.x && onda->Args[k + 1] == l->Desde.y;
+            if (!enOnda) continue;
+            EXPECT_EQ(l->Pen.Ancho, 1);
+            ++guias;
+        }
+        EXPECT_GE(guias, 4);
+    }
+}
+
 TEST_F(OndaArmonica, OnceCuerposTomaLosDiezPrimerosYLoDice) {
     // The set may name up to 36 points: the eleventh no longer stops the strip.
     DominiosArmonicos = "elhvmjsunpN";
