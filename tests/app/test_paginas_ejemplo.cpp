@@ -103,7 +103,6 @@ struct Pendiente {
 };
 const Pendiente kPendientes[] = {
     {5, "carta", "degree labels touch the letters of the star map"},
-    {8, "ondine", "the wave's glyphs print over one another"},
     {35, "EjecutarAjusta", "the interpretation table's headings above its box"},
 };
 const Pendiente* BuscarPendiente(int pagina, const std::string& quien) {
