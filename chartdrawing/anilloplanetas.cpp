@@ -15,6 +15,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/lienzo_medidor.h"
 #include "platform/texto1252.h"
 
 int NivelesGlifos = 5;
@@ -87,61 +88,17 @@ struct Caja {
     }
 };
 
-// A canvas that draws nothing and notes the box of everything drawn on it,
-// measured with the text metrics of the canvas it stands for: the planet
-// ring tries where a glyph would lie before it draws it.
-class LienzoMedidor : public Lienzo {
-public:
-    explicit LienzoMedidor(Lienzo& real) : real_(real) {
-        Pen = real.Pen;
-        Brush = real.Brush;
-        Font = real.Font;
-        Fondo = real.Fondo;
-    }
-    Caja caja;
-
-    void LineTo(int x, int y) override {
-        caja.Anotar(pos_.x, pos_.y, x + 1, y + 1);
-        pos_ = {x, y};
-    }
-    void TextOut(int x, int y, const std::string& t) override { caja.Anotar(x, y, x + TextWidth(t), y + TextHeight(t)); }
-    int TextWidth(const std::string& t) override { return Medir(t, true); }
-    int TextHeight(const std::string& t) override { return Medir(t, false); }
-    void Polyline(const std::vector<TPunto>& puntos) override { Anotar(puntos); }
-    void Polygon(const std::vector<TPunto>& puntos) override { Anotar(puntos); }
-    void Rectangle(int x1, int y1, int x2, int y2) override { caja.Anotar(x1, y1, x2, y2); }
-    void FillRect(const TRect& r) override { caja.Anotar(r.Left, r.Top, r.Right, r.Bottom); }
-    void Ellipse(int x1, int y1, int x2, int y2) override { caja.Anotar(x1, y1, x2, y2); }
-    void Arc(int x1, int y1, int x2, int y2, int, int, int, int) override { caja.Anotar(x1, y1, x2, y2); }
-    void Pie(int x1, int y1, int x2, int y2, int, int, int, int) override { caja.Anotar(x1, y1, x2, y2); }
-    void SetPixel(int x, int y, TColor) override { caja.Anotar(x, y, x + 1, y + 1); }
-    TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
-    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
-    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
-    int Ancho() const override { return real_.Ancho(); }
-    int Alto() const override { return real_.Alto(); }
-
-private:
-    int Medir(const std::string& t, bool ancho) {
-        const TFuente f = real_.Font;
-        real_.Font = Font;
-        const int r = ancho ? real_.TextWidth(t) : real_.TextHeight(t);
-        real_.Font = f;
-        return r;
-    }
-    void Anotar(const std::vector<TPunto>& puntos) {
-        for (const TPunto& q : puntos) caja.Anotar(q.x, q.y, q.x + 1, q.y + 1);
-    }
-    Lienzo& real_;
-};
-
 // The box the glyph of a code covers when drawn at (x, y).
 Caja CajaGlifo(const std::string& codigo, int x, int y, double direccion, Lienzo& lienzo) {
     LienzoMedidor m(lienzo);
     int sa = 0, sh = 0;
     DibujarGlifos(codigo, x, y, direccion, -1, sa, sh, m);
-    if (m.caja.vacia) m.caja.Anotar(x, y, x + 1, y + 1);
-    return m.caja;
+    Caja c;
+    if (m.Hay)
+        c.Anotar(m.Todo.Left, m.Todo.Top, m.Todo.Right, m.Todo.Bottom);
+    else
+        c.Anotar(x, y, x + 1, y + 1);
+    return c;
 }
 
 }  // namespace

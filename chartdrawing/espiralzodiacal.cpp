@@ -13,6 +13,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
+#include "platform/lienzo_medidor.h"
 
 namespace {
 
@@ -81,45 +82,6 @@ void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
     }
 }
 
-// A canvas that draws nothing and keeps the box of every text written on
-// it, measured by the real canvas: where a glyph would land, before it is drawn.
-class LienzoMedidor : public Lienzo {
-public:
-    explicit LienzoMedidor(Lienzo& real) : real_(real) {}
-    std::vector<TRect> Cajas;
-
-    void LineTo(int x, int y) override { pos_ = {x, y}; }
-    void TextOut(int x, int y, const std::string& t) override {
-        Cajas.push_back({x, y, x + TextWidth(t), y + TextHeight(t)});
-    }
-    int TextWidth(const std::string& t) override { return Medir([&] { return real_.TextWidth(t); }); }
-    int TextHeight(const std::string& t) override { return Medir([&] { return real_.TextHeight(t); }); }
-    void Polyline(const std::vector<TPunto>&) override {}
-    void Polygon(const std::vector<TPunto>&) override {}
-    void Rectangle(int, int, int, int) override {}
-    void FillRect(const TRect&) override {}
-    void Ellipse(int, int, int, int) override {}
-    void Arc(int, int, int, int, int, int, int, int) override {}
-    void Pie(int, int, int, int, int, int, int, int) override {}
-    void SetPixel(int, int, TColor) override {}
-    TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
-    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
-    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
-    int Ancho() const override { return real_.Ancho(); }
-    int Alto() const override { return real_.Alto(); }
-
-private:
-    template <class F>
-    int Medir(F f) {
-        const TFuente guardada = real_.Font;
-        real_.Font = Font;
-        const int v = f();
-        real_.Font = guardada;
-        return v;
-    }
-    Lienzo& real_;
-};
-
 bool Solapan(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -134,7 +96,7 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
     bm.lienzo = &medidor;
     for (const TItemEspiral& i : items)
         if (!i.Dibujado && i.Tipo == 'z') DibujarElementoEspiral(bm, i);
-    std::vector<TRect> ocupados = medidor.Cajas;
+    std::vector<TRect> ocupados = medidor.Textos;
     // The band's edges, every half degree: a glyph is best kept off them.
     std::vector<TPunto> bordes;
     const double paso = std::max(0.5, b.T / 20000.0);
@@ -154,11 +116,11 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
     for (std::size_t k = 0; k < items.size(); ++k) {
         TItemEspiral& item = items[k];
         if (item.Dibujado || item.Tipo != 'b' || !(b.r > 0)) continue;
-        medidor.Cajas.clear();
+        medidor.Vaciar();
         DibujarElementoEspiral(bm, item);
-        if (medidor.Cajas.empty()) continue;
+        if (medidor.Textos.empty()) continue;
         int alto = 0;
-        for (const TRect& r : medidor.Cajas) alto = std::max(alto, r.Bottom - r.Top);
+        for (const TRect& r : medidor.Textos) alto = std::max(alto, r.Bottom - r.Top);
         const double paso = std::max(1, alto) / b.r;
         const double base = item.Exterior;
         std::vector<double> candidatos;
@@ -169,14 +131,14 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
             for (const double e : candidatos) {
                 if (puesto || !(e > 0)) continue;
                 item.Exterior = e;
-                medidor.Cajas.clear();
+                medidor.Vaciar();
                 DibujarElementoEspiral(bm, item);
-                puesto = cabe(medidor.Cajas, libreDeBanda);
+                puesto = cabe(medidor.Textos, libreDeBanda);
             }
         if (!puesto) item.Exterior = base;
-        medidor.Cajas.clear();
+        medidor.Vaciar();
         DibujarElementoEspiral(bm, item);
-        ocupados.insert(ocupados.end(), medidor.Cajas.begin(), medidor.Cajas.end());
+        ocupados.insert(ocupados.end(), medidor.Textos.begin(), medidor.Textos.end());
         // The body's tick, made just before its glyph, stretches to a glyph moved off its place.
         if (item.Exterior != base && k > 0 && items[k - 1].Tipo == 'r' && items[k - 1].Angulo == item.Angulo) {
             TItemEspiral& tick = items[k - 1];

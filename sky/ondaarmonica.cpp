@@ -27,6 +27,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/lienzo_medidor.h"
 #include "platform/texto1252.h"
 
 namespace {
@@ -85,56 +86,12 @@ TVectorD VectorHeliocentrico(TCarta& carta, char letra) {
     return {p.x - s.x, p.y - s.y, p.z - s.z};
 }
 
-// A canvas that draws nothing and keeps the box of every text written on
-// it, measured by the real canvas: where a body's glyph would land, before
-// it is drawn.
-class LienzoMedidor : public Lienzo {
-public:
-    explicit LienzoMedidor(Lienzo& real) : real_(real) { Font = real.Font; }
-    bool hay = false;
-    TRect caja{};
-
-    void LineTo(int x, int y) override { pos_ = {x, y}; }
-    void TextOut(int x, int y, const std::string& t) override {
-        const TRect c{x, y, x + TextWidth(t), y + TextHeight(t)};
-        caja = hay ? TRect{std::min(caja.Left, c.Left), std::min(caja.Top, c.Top), std::max(caja.Right, c.Right),
-                           std::max(caja.Bottom, c.Bottom)}
-                   : c;
-        hay = true;
-    }
-    int TextWidth(const std::string& t) override { return Medir(t, true); }
-    int TextHeight(const std::string& t) override { return Medir(t, false); }
-    void Polyline(const std::vector<TPunto>&) override {}
-    void Polygon(const std::vector<TPunto>&) override {}
-    void Rectangle(int, int, int, int) override {}
-    void FillRect(const TRect&) override {}
-    void Ellipse(int, int, int, int) override {}
-    void Arc(int, int, int, int, int, int, int, int) override {}
-    void Pie(int, int, int, int, int, int, int, int) override {}
-    void SetPixel(int, int, TColor) override {}
-    TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
-    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
-    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
-    int Ancho() const override { return real_.Ancho(); }
-    int Alto() const override { return real_.Alto(); }
-
-private:
-    int Medir(const std::string& t, bool ancho) {
-        const TFuente guardada = real_.Font;
-        real_.Font = Font;
-        const int v = ancho ? real_.TextWidth(t) : real_.TextHeight(t);
-        real_.Font = guardada;
-        return v;
-    }
-    Lienzo& real_;
-};
-
 // The box the glyphs of a code take when drawn at (x, y) in the canvas' font.
 TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
     LienzoMedidor m(l);
     int sx = 0, sy = 0;
     DibujarGlifos(codigo, x, y, kPi / 2, -1, sx, sy, m);
-    return m.hay ? m.caja : TRect{x, y, x + 1, y + 1};
+    return m.Textos.empty() ? TRect{x, y, x + 1, y + 1} : m.CajaTextos();
 }
 
 TRect Desplazada(const TRect& c, int dx, int dy) { return {c.Left + dx, c.Top + dy, c.Right + dx, c.Bottom + dy}; }
