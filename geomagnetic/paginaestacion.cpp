@@ -195,9 +195,25 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
         // With the dial in the same box, its harmonic table takes the box's left column and the curve
         // the rest: drawn in the curve's own plot it would lie over the curve.
         const int tabla = curva && r.Redondo ? ColumnaTablaDial(*lienzo, r.Ancho) : 0;
-        if (curva)
-            DibujarSerie(*r.Kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda + tabla, r.Arriba, r.Ancho - tabla,
+        if (curva) {
+            // The value axis runs a twentieth of the curve's range past its ends: a flat stretch at the
+            // curve's highest or lowest value then reads as data, not as a curve cut at the plot's edge.
+            TCKern kern = *r.Kern;
+            double menor = 1e300, mayor = -1e300;
+            for (int i = 0; i <= 360; ++i)
+                if ((*r.Serie)[i].Visible) {
+                    menor = std::min(menor, double((*r.Serie)[i].Y));
+                    mayor = std::max(mayor, double((*r.Serie)[i].Y));
+                }
+            if (menor < mayor) {
+                const double holgura = (mayor - menor) / 20;
+                kern.EjeY.Minimo = menor - holgura;
+                kern.EjeY.Maximo = mayor + holgura;
+                kern.EjeY.Fijo = true;
+            }
+            DibujarSerie(kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda + tabla, r.Arriba, r.Ancho - tabla,
                          r.AltoPrincipal, *lienzo, {"ángulo (grados)"_cp, TituloEjeComponente(componente)});
+        }
         if (r.Redondo) {
             // The dial shares the curve's box: its titles would be written over the curve's own.
             TCKern kern = *r.Kern;

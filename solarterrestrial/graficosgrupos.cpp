@@ -375,17 +375,22 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     // of each group keeps its own unless a glyph stands there).
     std::vector<TRect> rotulos = glifos;
     const auto Rotular = [&](int xr, int yr, const std::string& t) {
-        // Kept on the disk: a label near the limb moves in along its line to stay inside the circle.
-        const int w = l.TextWidth(t), th = l.TextHeight("M");
+        // Kept on the disk, a blank clear of the limb: a label near it moves in along its line to stay
+        // inside the circle, or is left out where the chord is too short for it.
+        const int w = l.TextWidth(t), th = l.TextHeight("M"), blanco = l.TextWidth(" ");
+        const double dentro = g.r - blanco;
         const double dy = std::max(std::fabs(yr - g.cy), std::fabs(yr + th - g.cy));
-        if (dy < g.r) {
-            const double cuerda = std::sqrt(g.r * g.r - dy * dy);
-            const int xmin = g.cx - int(cuerda), xmax = g.cx + int(cuerda) - w;
-            if (xmin <= xmax) xr = std::clamp(xr, xmin, xmax);
-        }
+        if (dy >= dentro) return;
+        const double cuerda = std::sqrt(dentro * dentro - dy * dy);
+        const int xmin = g.cx - int(cuerda), xmax = g.cx + int(cuerda) - w;
+        if (xmin > xmax) return;
+        xr = std::clamp(xr, xmin, xmax);
+        // Two labels keep half a blank between them, so that neighbouring numbers do not read as one.
         const TRect caja{xr, yr, xr + w, yr + th};
+        const int hueco = std::max(1, blanco / 2);
         if (std::any_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
-                return caja.Left < q.Right && q.Left < caja.Right && caja.Top < q.Bottom && q.Top < caja.Bottom;
+                return caja.Left < q.Right + hueco && q.Left < caja.Right + hueco && caja.Top < q.Bottom &&
+                       q.Top < caja.Bottom;
             }))
             return;
         rotulos.push_back(caja);
@@ -509,17 +514,23 @@ namespace {
 TRect EscalasFranja(Lienzo& l, const TEstadoGrupos& e) {
     FuenteTexto(l, 8, kNegro);
     const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    const int margen = l.TextWidth("centro ") + t8 + blanco;
+    const int margen = l.TextWidth("norte 1.0 ") + t8 + blanco;
     FuenteTexto(l, 12, kAzul);
     const int t12 = l.TextHeight("0");
     const TRect caja{e.Izquierda + margen, e.Arriba + t8 + t8 / 2, e.Izquierda + e.Ancho - l.TextWidth("360") / 2,
                      e.Arriba + e.Alto - t8};
     FuenteTexto(l, 8, kNegro);
     const int y0 = caja.Top + (caja.Bottom - caja.Top - t12) / 2, h = (caja.Bottom - caja.Top - t12) / 2;
-    const std::pair<int, const char*> marcas[] = {{-1, "sur"}, {0, "centro"}, {1, "norte"}};
-    for (const auto& [v, t] : marcas)
-        l.TextOut(caja.Left - blanco - l.TextWidth(t), std::clamp(y0 + v * h - t8 / 2, caja.Top, y0 + h - t8), t);
-    const std::string eje = "posición norte-sur en el disco"_cp;
+    // The scale in radii of the disk from its centre, a tick at every half radius.
+    const std::pair<double, const char*> marcas[] = {
+        {-1, "sur 1.0"}, {-0.5, "0.5"}, {0, "centro 0"}, {0.5, "0.5"}, {1, "norte 1.0"}};
+    Pluma(l, kNegro, 1);
+    for (const auto& [v, t] : marcas) {
+        const int y = y0 + R(v * h);
+        Linea(l, caja.Left - blanco / 2, y, caja.Left, y);
+        l.TextOut(caja.Left - blanco - l.TextWidth(t), std::clamp(y - t8 / 2, caja.Top, y0 + h - t8), t);
+    }
+    const std::string eje = "posición norte-sur en el disco (radios)"_cp;
     if (l.TextWidth(eje) <= 2 * h) {
         const int escape = l.Font.Escapamiento;
         l.Font.Escapamiento = 900;
@@ -528,7 +539,10 @@ TRect EscalasFranja(Lienzo& l, const TEstadoGrupos& e) {
     }
     const std::string x = "longitud de la mancha (°)"_cp;
     l.TextOut(caja.Left + (caja.Right - caja.Left - l.TextWidth(x)) / 2, caja.Bottom, x);
-    int xc = caja.Left;
+    // The key line starts over the strip, further left where it would run past the box.
+    const int anchoClave = l.TextWidth("marcas: Júpiter y Saturno en su longitud y latitud (60° en los bordes); "
+                                       "Tierra en su longitud, en la línea media"_cp);
+    int xc = std::max(e.Izquierda, std::min(caja.Left, e.Izquierda + e.Ancho - anchoClave));
     auto palabra = [&](const std::string& t, TColor color) {
         l.Font.Color = Dev(color);
         l.TextOut(xc, e.Arriba, t);
@@ -581,8 +595,14 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
         hechas.push_back({x, y});
         Glifo(l, letra, x, y, color);
     };
-    // Area labels already placed: a label that would print over one of them is left out.
+    // Area labels already placed: a label that would print over one of them is left out. The Earth's
+    // marks run along the middle line: labels keep clear of that row.
     std::vector<TRect> rotulos;
+    {
+        FuenteGlifos(l, 7);
+        const TRect t = CajaGlifo(l, 't', izquierda, y0);
+        rotulos.push_back({izquierda - ancho, t.Top - 1, izquierda + 2 * ancho, t.Bottom + 1});
+    }
     auto libre = [&](const TRect& r) {
         return std::none_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
             return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
@@ -604,12 +624,13 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
         const std::string a = Limpio(st::Fmt("%6.0f", double(o.Area)));
         const int wa = l.TextWidth(a), ha = l.TextHeight("M");
         int xa = std::clamp(xs - wa / 2, izquierda, std::max(izquierda, izquierda + ancho - wa));
-        int ya = ys - R(Rv) - ha;
-        if (ya < y0 - R(h)) ya = ys + R(Rv);  // below the mark where above would leave the strip
-        const TRect caja{xa, ya, xa + wa, ya + ha};
-        if (libre(caja)) {
+        // Above the mark, or below it where above would leave the strip or meet another label.
+        for (const int ya : {ys - R(Rv) - ha, ys + R(Rv)}) {
+            const TRect caja{xa, ya, xa + wa, ya + ha};
+            if (ya < y0 - R(h) || ya + ha > y0 + R(h) || !libre(caja)) continue;
             rotulos.push_back(caja);
             l.TextOut(xa, ya, a);
+            break;
         }
         if (!carta) continue;
         carta->FijarFecha(o.Dia);

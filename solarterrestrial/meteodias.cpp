@@ -107,7 +107,8 @@ void EjesHeliceMeteo(Lienzo& l, const TEstadoMeteo& e, int N, int izq, int abajo
     const std::string fase = "fase del armónico "_cp + std::to_string(N) + " (°), una banda por ciclo"_cp;
     const int escape = l.Font.Escapamiento;
     l.Font.Escapamiento = 900;
-    const int xf = izq - blanco - l.TextWidth("180° "_cp) - h - h / 4;
+    // Turned, the names stand left of the phase labels, but never left of the box.
+    const int xf = std::max(e.Izquierda, izq - blanco - l.TextWidth("180° "_cp) - h - h / 4);
     if (l.TextWidth(fase) <= ancho) l.TextOut(xf, abajo - (ancho - l.TextWidth(fase)) / 2, fase);
     const std::string amp = "amplitud";
     if (l.TextWidth(amp) <= alto) l.TextOut(xf, fondo - (alto - l.TextWidth(amp)) / 2, amp);
@@ -525,6 +526,7 @@ int EjesCuadrado(Lienzo& l, int izq, int abajo, int lado, const std::vector<std:
     return yx + 2 * h;
 }
 
+// The heading lines, right-aligned from the box's top down.
 void TitulosVerdes(Lienzo& l, int izq, int arriba, int lado, const std::vector<std::string>& lineas) {
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
@@ -532,7 +534,31 @@ void TitulosVerdes(Lienzo& l, int izq, int arriba, int lado, const std::vector<s
     l.Font.Color = Hsb(120, 1, 0.6);
     const int alto = std::max(1, l.TextHeight("Mg"));
     for (std::size_t i = 0; i < lineas.size(); ++i)
-        l.TextOut(izq + lado - l.TextWidth(lineas[i]), arriba + (int(i) - 1) * alto, lineas[i]);
+        l.TextOut(izq + lado - l.TextWidth(lineas[i]), arriba + int(i) * alto, lineas[i]);
+}
+
+// The square map of the term plots inside its box: the three heading lines above it, `lineasBajo`
+// text lines under it (the x axis and any key), room for the y axis at its left and `derecha`
+// pixels at its right; as large as that leaves, up to the width / 2.3 half side it was drawn at.
+struct TMarcoCuadrado {
+    int Izq = 0, Abajo = 0, Lado = 1;
+};
+TMarcoCuadrado MarcoCuadrado(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int lineasBajo, int derecha) {
+    FuenteNegra(l);
+    const int h = std::max(1, l.TextHeight("Mg"));
+    const int izqEjes = l.TextWidth("-30 ") + 2 * h;  // the y labels and the turned name
+    const int encima = 3 * h + h / 2, debajo = lineasBajo * h + h / 2;
+    int medio = std::max(1, int(Round(ancho / 2.3)));
+    medio = std::min(medio, (alto - encima - debajo) / 2);
+    medio = std::min(medio, (ancho - izqEjes - derecha) / 2);
+    medio = std::max(1, medio);
+    TMarcoCuadrado m;
+    m.Lado = 2 * medio;
+    // Centred in the room left for it.
+    m.Izq = izquierda + izqEjes + std::max(0, (ancho - izqEjes - derecha - m.Lado) / 2);
+    const int arribaMapa = arriba + encima + std::max(0, (alto - encima - debajo - m.Lado) / 2);
+    m.Abajo = arribaMapa + m.Lado;
+    return m;
 }
 
 }  // namespace
@@ -590,10 +616,16 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
     }
     Lienzo& l = *d.Lienzo;
     ConservarDispositivo guarda(d);
-    const int medio = std::max(1, int(Round(ancho / 2.3)));
-    const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
-    const int izq = cx - medio, abajo = cy + medio, lado = 2 * medio;
-    TitulosVerdes(l, cx - ancho / 2, cy - ancho / 2, ancho,
+    const std::string var = VariableDeTitulo(t1);
+    const std::string unidad = UnidadVariable(var), sufijo = unidad.empty() ? "" : " " + unidad;
+    FuenteNegra(l);
+    // The colour bar and its values at the map's right.
+    const int anchoClave = l.TextHeight("Mg") * 2 +
+                           std::max({l.TextWidth(st::Fmt("%.1f", mayor) + sufijo), l.TextWidth(st::Fmt("%.1f", menor) + sufijo),
+                                     l.TextWidth(st::Fmt("%.1f", (menor + mayor) / 2) + sufijo)});
+    const TMarcoCuadrado marco = MarcoCuadrado(l, izquierda, arriba, ancho, alto, 3, anchoClave);
+    const int izq = marco.Izq, abajo = marco.Abajo, lado = marco.Lado;
+    TitulosVerdes(l, izquierda, arriba, ancho,
                   {t1, t2, st::Fmt("%7.2f %7.2f %7.2f -> %d", menor, mayor, umbral, int(kept.size()))});
     const double rango = mayor - menor;
     for (int o = 0; o <= 120; ++o)
@@ -606,7 +638,6 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
         }
     // What the map's axes and colours stand for: the map the terms came from (the days of a year and
     // the hours of a day for the day-by-hour map), and a bar of its colours from least to greatest.
-    const std::string var = VariableDeTitulo(t1);
     std::vector<std::pair<double, std::string>> mx, my;
     if (EsDiaHora(var)) {
         static constexpr const char* kMeses[] = {"ene", "abr", "jul", "oct", "ene"};
@@ -627,7 +658,6 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
         Celda(l, xb, abajo - lado * (k + 1) / kPasos, xb + barra - 1, abajo - lado * k / kPasos - 1, c, c);
     }
     l.Brush.Estilo = EstiloBrocha::Clara;
-    const std::string unidad = UnidadVariable(var), sufijo = unidad.empty() ? "" : " " + unidad;
     const int xt = xb + barra + h / 4;
     l.TextOut(xt, abajo - lado, st::Fmt("%.1f", mayor) + sufijo);
     l.TextOut(xt, abajo - lado / 2 - h / 2, st::Fmt("%.1f", (menor + mayor) / 2) + sufijo);
@@ -661,10 +691,10 @@ void DibujarEspectroBifour(const std::string& archivo, TDispositivo& d, int izqu
     }
     Lienzo& l = *d.Lienzo;
     ConservarDispositivo guarda(d);
-    const int medio = std::max(1, int(Round(ancho / 2.3)));
-    const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
-    const int izq = cx - medio, abajo = cy + medio, lado = 2 * medio;
-    TitulosVerdes(l, cx - ancho / 2, cy - ancho / 2, ancho,
+    // Under the map: the x labels and name, and the key of the classes with its numbers.
+    const TMarcoCuadrado marco = MarcoCuadrado(l, izquierda, arriba, ancho, alto, 6, 0);
+    const int izq = marco.Izq, abajo = marco.Abajo, lado = marco.Lado;
+    TitulosVerdes(l, izquierda, arriba, ancho,
                   {t1, t2, st::Fmt("%3d %3d %7.2f %7.2f", fuerte.A, fuerte.B, fuerte.Amplitud, fuerte.Fase) + "º "_cp});
     const double W = Subarmonico;
     const double tope = W * fuerte.Amplitud - 5;

@@ -615,6 +615,9 @@ TEST_F(Pagina, PaginaCompleta) {
                 EXPECT_GE(e->Args[0], finTabla) << h.archivo << ": a mark at " << e->Args[0] << "," << e->Args[1];
             }
         EXPECT_NE(copia.BuscarTexto("Z (nT)"), nullptr) << h.archivo;
+        // The value scale reaches past the curve's flat top and bottom (hourly readings of 40481 and
+        // 40519 nT): labels at 40480 and 40520 show that the flat stretches are data, not a cut curve.
+        for (const char* t : {"40480", "40520"}) EXPECT_NE(copia.BuscarTexto(t), nullptr) << h.archivo << ": " << t;
         EXPECT_NE(copia.BuscarTexto("ángulo (grados)"_cp), nullptr) << h.archivo;
         // A harmonic the fixture does not hold reads as a flat 0, not as a scale of rounding residue.
         for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << h.archivo << ": " << t;

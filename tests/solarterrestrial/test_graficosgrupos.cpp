@@ -380,7 +380,20 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         EXPECT_GT(copia.Llamadas.size(), 50u) << c.archivo;
         // Planet glyphs on the disk mark the bodies where they stand and may meet one another.
         const Holguras glifos{{"T", "U", "V", "W", "Q", "R", "S", "X", "Y", "Z", "|"}, {}, 1, true};
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 900, 720}, glifos)) << c.archivo;
+        // The disk and the strip keep to the element's box; the other plots to the picture.
+        const bool enCaja = std::string_view(c.archivo).find("grupos_disco") == 0 ||
+                            std::string_view(c.archivo) == "grupos_franja.png";
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, enCaja ? TRect{40, 60, 860, 660} : TRect{0, 0, 900, 720}, glifos))
+            << c.archivo;
+        // The box of the TextOut at call index i, as drawn on the picture.
+        auto cajaTexto = [&](std::size_t i) {
+            const auto& t = copia.Llamadas[i];
+            const auto& m = copia.Medidas.at(i);
+            return TRect{t.Args[0] + m.Izquierda, t.Args[1], t.Args[0] + m.Izquierda + m.Ancho, t.Args[1] + m.Alto};
+        };
+        auto seTocan = [](const TRect& a, const TRect& b, int hueco) {
+            return a.Left < b.Right + hueco && b.Left < a.Right + hueco && a.Top < b.Bottom && b.Top < a.Bottom;
+        };
         if (std::string_view(c.archivo) == "grupos_disco.png") {
             std::set<int> grupos;  // the groups in the window, each drawn on the disk
             for (int i = 1; i <= e->Cuenta; ++i) grupos.insert(e->Buffer[std::size_t(i)].Grupo);
@@ -407,9 +420,31 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         }
         if (std::string_view(c.archivo) == "grupos_franja.png") {
             // Both axes named, the body marks keyed, and no mark printed over one of its own kind.
-            for (const char* t : {"longitud de la mancha (°)"_cp, "posición norte-sur en el disco"_cp, "norte", "sur",
-                                  "Júpiter"_cp, "Tierra"})
+            for (const char* t : {"longitud de la mancha (°)"_cp, "posición norte-sur en el disco (radios)"_cp,
+                                  "norte 1.0", "sur 1.0", "centro 0", "0.5", "Júpiter"_cp, "Tierra"})
                 EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
+            // The scale's numbers stand at the strip's top, middle and bottom lines, in that order down.
+            const auto *sur = copia.BuscarTexto("sur 1.0"), *centro = copia.BuscarTexto("centro 0"),
+                       *norte = copia.BuscarTexto("norte 1.0");
+            ASSERT_TRUE(sur && centro && norte);
+            EXPECT_LT(sur->Args[1], centro->Args[1]);
+            EXPECT_LT(centro->Args[1], norte->Args[1]);
+            // No area label touches one of the Earth's marks on the middle line.
+            std::vector<TRect> tierras, areas;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+                const auto& t = copia.Llamadas[i];
+                if (t.Op != "TextOut" || !copia.Medidas.count(i)) continue;
+                if (t.Font.Nombre == "Courier New" && !t.Texto.empty() &&
+                    t.Texto.find_first_not_of("0123456789") == std::string::npos && t.Font.Color == ColorDeDispositivo(RGB(0, 0, 0)))
+                    areas.push_back(cajaTexto(i));
+                else if (t.Font.Nombre != "Courier New" && t.Texto == "|")  // the Earth's glyph
+                    tierras.push_back(cajaTexto(i));
+            }
+            EXPECT_GT(tierras.size(), 2u);
+            EXPECT_GT(areas.size(), 20u);
+            for (const TRect& a : areas)
+                for (const TRect& t : tierras)
+                    EXPECT_FALSE(seTocan(a, t, 0)) << "label at " << a.Left << "," << a.Top << " on an Earth mark";
             std::vector<const LlamadaLienzo*> marcas;
             for (const auto& l : copia.Llamadas)
                 if (l.Op == "TextOut" && l.Texto.size() == 1 && l.Font.Nombre != "Courier New") marcas.push_back(&l);
@@ -444,6 +479,18 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
                         EXPECT_LE(std::hypot(x - cx, y - cy), r + 2) << t.Texto << " at " << t.Args[0] << "," << t.Args[1];
             }
             EXPECT_GT(rotulos, 20);
+            // Neighbouring labels keep a gap: two numbers side by side do not read as one.
+            std::vector<TRect> cajas;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+                const auto& t = copia.Llamadas[i];
+                if (t.Op == "TextOut" && t.Font.Nombre == "Courier New" && t.Args[0] < rejilla - 2 && !t.Texto.empty() &&
+                    t.Texto.find_first_not_of("-0123456789.a") == std::string::npos)
+                    cajas.push_back(cajaTexto(i));
+            }
+            for (std::size_t i = 0; i < cajas.size(); ++i)
+                for (std::size_t j = i + 1; j < cajas.size(); ++j)
+                    EXPECT_FALSE(seTocan(cajas[i], cajas[j], 2))
+                        << cajas[i].Left << "," << cajas[i].Top << " and " << cajas[j].Left << "," << cajas[j].Top;
             // A body's glyph is not printed again within its own height of where it already stands.
             std::vector<const LlamadaLienzo*> glifosCuerpos;
             for (const auto& l : copia.Llamadas)

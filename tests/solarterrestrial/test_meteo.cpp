@@ -669,9 +669,8 @@ TEST_F(Meteo, CuatroDibujosEnImagen) {
         Analizar(c.variable, "est89.txt", copia);
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.png)));
         EXPECT_GT(copia.Llamadas.size(), 100u) << c.png;
-        // The map keeps to the box it was handed; the other plots to the picture.
-        const bool mapa = std::string_view(c.png) == "meteo_mapa.png";
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, mapa ? TRect{20, 40, 920, 940} : TRect{0, 0, 1000, 1400})) << c.png;
+        // Every plot keeps its texts and lines to the box it was handed, clear of one another.
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, TRect{20, 40, 920, 940})) << c.png;
         if (std::string_view(c.png) == "meteo_mapa.png" || std::string_view(c.png) == "meteo_torsion.png") {
             // The coloured cells abut in their own colour: no white outline round each.
             int coloreadas = 0;
