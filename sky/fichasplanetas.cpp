@@ -134,8 +134,13 @@ void TablaAdjetivos(std::string_view clave, std::vector<std::string>& lista) {
         for (const char* e : it->second) lista.emplace_back(e);
 }
 
-void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
-                        std::optional<TColor> color, std::optional<int> fondo) {
+namespace {
+
+// The keyword list of a card column, right-aligned. The rows beside a glyph
+// at the column's left (down to glifoAbajo) keep clear of its `glifoAncho`
+// pixels; the rows under it have the whole width.
+void ListaClavesJuntoAGlifo(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
+                            std::optional<TColor> color, std::optional<int> fondo, int glifoAncho, int glifoAbajo) {
     std::vector<std::string> lista;
     TablaAdjetivos(clave, lista);
     FuenteArial(l, static_cast<int>(EscalarAPixeles(T)));
@@ -150,10 +155,15 @@ void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int
     const int h1 = l.TextHeight("M") + 1;
     for (int h = h1 - 1;; --h) {
         l.Font.FijarHeight(-h);
-        int mayor = 0;
-        for (const std::string& e : lista) mayor = std::max(mayor, l.TextWidth(prefijo + e + "  "));
         const int t = l.TextHeight("M");
-        const bool noCabe = mayor >= ancho || t / 3 + n * (9 * t / 8) >= alto;
+        const int paso = std::max(1, 9 * t / 8);
+        const int inicio = par ? y : y + t / 3;
+        bool ancha = false;
+        for (int k = 0; k < n; ++k) {
+            const int disponible = inicio + k * paso < glifoAbajo ? ancho - glifoAncho : ancho;
+            if (l.TextWidth(prefijo + lista[std::size_t(k)] + "  ") >= disponible) ancha = true;
+        }
+        const bool noCabe = ancha || t / 3 + n * (9 * t / 8) >= alto;
         if (!(h > 2 && h > h1 / 2 && noCabe)) break;
     }
     const int t = l.TextHeight("M");
@@ -167,6 +177,13 @@ void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int
         l.TextOut(x + ancho - dosBlancos - l.TextWidth(e), yl, e);
         yl += paso;
     }
+}
+
+}  // namespace
+
+void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
+                        std::optional<TColor> color, std::optional<int> fondo) {
+    ListaClavesJuntoAGlifo(l, clave, x, ancho, y, alto, T, color, fondo, 0, y);
 }
 
 std::string TextoAspectosFicha(TCarta& carta, char letra) {
@@ -293,8 +310,8 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 l.TextOut(col.X + 2 * m / 3, yi + t / 2, signo);
                 // The keywords keep to the right of the glyph.
                 const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(signo));
-                DibujarListaClaves(l, "s" + signo, col.X + ocupado, col.Ancho - ocupado, yi, hc, T, std::nullopt,
-                                   fondo);
+                ListaClavesJuntoAGlifo(l, "s" + signo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
+                                       yi + t / 2 + l.TextHeight(signo));
                 break;
             }
             case 1: {  // body
@@ -311,8 +328,8 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 DibujarGlifos(codigo, col.X + 5 * m / 4, yi + std::max(5 * t / 6, gh / 2 + 1), kPi / 2, -1, sx, sy, l);
                 l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
                 const int ocupado = std::min(col.Ancho / 2, 5 * m / 4 + gw / 2 + 1);
-                DibujarListaClaves(l, "p" + codigo, col.X + ocupado, col.Ancho - ocupado, yi, hc, T, std::nullopt,
-                                   fondo);
+                ListaClavesJuntoAGlifo(l, "p" + codigo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
+                                       yi + std::max(5 * t / 6, gh / 2 + 1) + gh / 2 + 1);
                 break;
             }
             case 2: {  // house
@@ -326,8 +343,8 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 const std::string numeral = NumeroRomano(h);
                 l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
                 const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(numeral));
-                DibujarListaClaves(l, "c" + numeral, col.X + ocupado, col.Ancho - ocupado, yi, hc, T, std::nullopt,
-                                   fondo);
+                ListaClavesJuntoAGlifo(l, "c" + numeral, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
+                                       yi + t / 2 + l.TextHeight(numeral));
                 break;
             }
             case 3: {  // rulership
