@@ -302,6 +302,27 @@ void DibujarAnilloGlifos(int cx, int cy, int a, TDispositivo& /*dispositivo*/, L
         lienzo.Font.Negrita = DispositivoEnColor() && K != 'D' && i == 1;
         const double k = H > 360 ? 0.75 / std::sqrt(H / 360) : 1.0;
         lienzo.Font.Height = -R(k * H / (fg.Factor > 0 ? fg.Factor : 1.0));
+        // A glyph's measured box is taller than its nominal size: shrink the
+        // labels until the box of each of the first few, where it stands,
+        // spans no more than the ring's width along the radius (turned labels:
+        // in any direction), so none reaches into the neighbouring ring.
+        if (ItemActivo('g') && !EtiquetasOrnamento && u <= 1200) {
+            const int ancho = m - c;
+            for (int intento = 0; intento < 20 && std::abs(lienzo.Font.Height) > 2; ++intento) {
+                double mayor = 0;
+                for (int j = 0; j < std::min(u, 12); ++j) {
+                    const std::string texto = DibujarRegentes(K, j, i);
+                    if (texto.empty()) continue;
+                    const double w = lienzo.TextWidth(texto), h = lienzo.TextHeight(texto);
+                    const double theta = 2 * kPi * (j + 0.5) / u + phi + kPi;
+                    mayor = std::max(mayor, EtiquetasGiradas ? std::sqrt(w * w + h * h)
+                                                             : w * std::fabs(std::cos(theta)) +
+                                                                   h * std::fabs(std::sin(theta)));
+                }
+                if (mayor <= ancho) break;
+                lienzo.Font.Height = -std::max(2, R(std::abs(lienzo.Font.Height) * std::max(0.5, ancho / mayor)));
+            }
+        }
 
         int P = 0;
         bool hayPrimera = false;

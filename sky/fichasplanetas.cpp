@@ -134,8 +134,13 @@ void TablaAdjetivos(std::string_view clave, std::vector<std::string>& lista) {
         for (const char* e : it->second) lista.emplace_back(e);
 }
 
-void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
-                        std::optional<TColor> color, std::optional<int> fondo) {
+namespace {
+
+// The keyword list of a card column, right-aligned. The rows beside a glyph
+// at the column's left (down to glifoAbajo) keep clear of its `glifoAncho`
+// pixels; the rows under it have the whole width.
+void ListaClavesJuntoAGlifo(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
+                            std::optional<TColor> color, std::optional<int> fondo, int glifoAncho, int glifoAbajo) {
     std::vector<std::string> lista;
     TablaAdjetivos(clave, lista);
     FuenteArial(l, static_cast<int>(EscalarAPixeles(T)));
@@ -150,10 +155,15 @@ void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int
     const int h1 = l.TextHeight("M") + 1;
     for (int h = h1 - 1;; --h) {
         l.Font.FijarHeight(-h);
-        int mayor = 0;
-        for (const std::string& e : lista) mayor = std::max(mayor, l.TextWidth(prefijo + e + "  "));
         const int t = l.TextHeight("M");
-        const bool noCabe = mayor >= ancho || t / 3 + n * (9 * t / 8) >= alto;
+        const int paso = std::max(1, 9 * t / 8);
+        const int inicio = par ? y : y + t / 3;
+        bool ancha = false;
+        for (int k = 0; k < n; ++k) {
+            const int disponible = inicio + k * paso < glifoAbajo ? ancho - glifoAncho : ancho;
+            if (l.TextWidth(prefijo + lista[std::size_t(k)] + "  ") >= disponible) ancha = true;
+        }
+        const bool noCabe = ancha || t / 3 + n * (9 * t / 8) >= alto;
         if (!(h > 2 && h > h1 / 2 && noCabe)) break;
     }
     const int t = l.TextHeight("M");
@@ -167,6 +177,13 @@ void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int
         l.TextOut(x + ancho - dosBlancos - l.TextWidth(e), yl, e);
         yl += paso;
     }
+}
+
+}  // namespace
+
+void DibujarListaClaves(Lienzo& l, std::string_view clave, int x, int ancho, int y, int alto, int T,
+                        std::optional<TColor> color, std::optional<int> fondo) {
+    ListaClavesJuntoAGlifo(l, clave, x, ancho, y, alto, T, color, fondo, 0, y);
 }
 
 std::string TextoAspectosFicha(TCarta& carta, char letra) {
@@ -235,6 +252,29 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                                                  "Acaeceres por"};
     static constexpr int ordenColumnas[5] = {1, 0, 2, 3, 4};  // body, sign, house, rulership, aspects
 
+    // The column headings take a band at the top of the box, in a size that
+    // fits each column's width; the cards share the rest.
+    {
+        const TFuente guardada = l.Font;
+        FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * B)));
+        l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+        const int hCabecera = R(1.25 * l.TextHeight("M"));
+        const int altoCabecera = std::min(hCabecera, alto / (n + 1));
+        for (int c : ordenColumnas) {
+            const TColumna& col = columnas[c];
+            for (int h = l.TextHeight("M"); h > 3; --h) {
+                if (l.TextWidth(cabeceras[c]) < col.Ancho && l.TextHeight("M") <= altoCabecera) break;
+                l.Font.FijarHeight(-(h - 1));
+            }
+            l.TextOut(col.X, y0 + std::max(0, (altoCabecera - l.TextHeight("M")) / 2), cabeceras[c]);
+            FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * B)));
+            l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+        }
+        l.Font = guardada;
+        y0 += altoCabecera;
+        alto -= altoCabecera;
+    }
+
     for (int i = 1; i <= n; ++i) {
         const char L = cuerpos[i - 1];
         const std::string codigo(1, L);
@@ -251,13 +291,6 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
 
         for (int c : ordenColumnas) {
             const TColumna& col = columnas[c];
-            if (i == 1) {
-                const TFuente guardada = l.Font;
-                FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * B)));
-                l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
-                l.TextOut(col.X, yi - R(1.25 * l.TextHeight("M")), cabeceras[c]);
-                l.Font = guardada;
-            }
             l.Pen.Ancho = DecimasMmAPixeles(2);
             l.Pen.Color = gris;
             l.MoveTo(col.X, yi);
@@ -275,16 +308,28 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 l.Font.Color = ColorDeDispositivo(ColorHsb((g - 0.5) * 30, 1, 1));
                 const std::string signo(1, SignosWingdings[g]);
                 l.TextOut(col.X + 2 * m / 3, yi + t / 2, signo);
-                DibujarListaClaves(l, "s" + signo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo);
+                // The keywords keep to the right of the glyph.
+                const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(signo));
+                ListaClavesJuntoAGlifo(l, "s" + signo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
+                                       yi + t / 2 + l.TextHeight(signo));
                 break;
             }
             case 1: {  // body
                 l.Font.Nombre = FuenteSimbolosActual();
                 l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3 * B)));
-                int sx = 0, sy = 0;
-                DibujarGlifos(codigo, col.X + 5 * m / 4, yi + 5 * t / 6, kPi / 2, -1, sx, sy, l);
+                int sx = 0, sy = 0, gw = 0, gh = 0;
+                // The glyph's measured box starts below the card's top edge,
+                // and leaves most of a narrow column to the keywords.
+                MedirGlifos(codigo, gw, gh, l);
+                for (int s = l.Font.Size; s > 4 && (gw > col.Ancho / 5 || gh > hc / 3); --s) {
+                    l.Font.FijarSize(s - 1);
+                    MedirGlifos(codigo, gw, gh, l);
+                }
+                DibujarGlifos(codigo, col.X + 5 * m / 4, yi + std::max(5 * t / 6, gh / 2 + 1), kPi / 2, -1, sx, sy, l);
                 l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
-                DibujarListaClaves(l, "p" + codigo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo);
+                const int ocupado = std::min(col.Ancho / 2, 5 * m / 4 + gw / 2 + 1);
+                ListaClavesJuntoAGlifo(l, "p" + codigo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
+                                       yi + std::max(5 * t / 6, gh / 2 + 1) + gh / 2 + 1);
                 break;
             }
             case 2: {  // house
@@ -297,7 +342,9 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1])));
                 const std::string numeral = NumeroRomano(h);
                 l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
-                DibujarListaClaves(l, "c" + numeral, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo);
+                const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(numeral));
+                ListaClavesJuntoAGlifo(l, "c" + numeral, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
+                                       yi + t / 2 + l.TextHeight(numeral));
                 break;
             }
             case 3: {  // rulership
@@ -317,15 +364,28 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 TColor color = ColorDeDispositivo(ColorHsb(120, 1, 1));
                 char marca = 'b';
                 int y = yi;
+                // The glyphs stacked one measured box apart, smaller where
+                // the card is too short for all of them.
+                l.Font.Nombre = FuenteSimbolosActual();
+                int tamano = static_cast<int>(EscalarAPixeles(2 * B));
+                int gw = 0, gh = 0;
+                for (;; --tamano) {
+                    l.Font.FijarSize(tamano);
+                    MedirGlifos(texto, gw, gh, l);
+                    if (tamano <= 2 || static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc) break;
+                }
+                const int paso = static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc
+                                     ? std::max(t, gh + 1)
+                                     : std::max(1, hc / std::max<int>(1, static_cast<int>(texto.size())));
                 for (char ch : texto) {
                     l.Font.Nombre = FuenteSimbolosActual();
-                    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(2 * B)));
+                    l.Font.FijarSize(tamano);
                     int sx = 0, sy = 0;
-                    DibujarGlifos(std::string(1, ch), col.X + 5 * m / 4, y + 5 * t / 6, kPi / 2,
+                    DibujarGlifos(std::string(1, ch), col.X + 5 * m / 4, y + paso / 2, kPi / 2,
                                   static_cast<long long>(color), sx, sy, l);
                     DibujarListaClaves(l, std::string("a") + L + ch + marca, col.X, col.Ancho, y + t / 2, hc, T,
                                        color, fondo);
-                    y += t;
+                    y += paso;
                     if (ch == '/') {
                         marca = 'm';
                         color = ColorDeDispositivo(RGB(255, 0, 0));

@@ -83,12 +83,16 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     const std::string muestra = "  ev  5/ 3/2004";
-    // Room for the twelve periods, a title row over them and two key rows under them.
-    constexpr double kFilas = 12 * 2.4 + 3.4;
+    // One line per period with its sub-periods side by side in seven columns,
+    // a title line over them and two key lines under them: the table fills a
+    // wide, low box with a readable size.
+    constexpr int kColumnas = 7;
+    constexpr double kPaso = 1.2;
+    constexpr double kFilas = 1.25 + 12 * kPaso + 0.5 + 2;
     int tamano = 1;
     for (int s = 2; s <= 288; ++s) {
         l.Font.FijarSize(s);
-        if (alto >= l.TextHeight("M") * kFilas && ancho >= 4 * l.TextWidth(muestra))
+        if (alto >= l.TextHeight("M") * kFilas && ancho >= kColumnas * l.TextWidth(muestra))
             tamano = s;
         else
             break;
@@ -106,7 +110,7 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
         l.Font.FijarSize(tamano);
     };
     ajustado(y0, "Firdaria: periodos planetarios desde el nacimiento y su fecha de comienzo");
-    y0 += t + t / 5;
+    y0 += t + t / 4;
     int periodo = 0, m = 0;
     for (const TPeriodoFirdaria& p : tabla) {
         if (p.Primero) {
@@ -114,20 +118,14 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
             m = 0;
         }
         ++m;
-        int x, y;
-        if (m <= 4) {
-            y = y0 + static_cast<int>(Round(t * (periodo - 0.75) * 2.4));
-            x = x0 + static_cast<int>(Round(ancho * (m - 1) / 4.0));
-        } else {
-            y = y0 + static_cast<int>(Round(t * (periodo - 0.333) * 2.4));
-            x = x0 + static_cast<int>(Round(ancho * (m - 4) / 4.0));
-        }
+        const int y = y0 + static_cast<int>(Round(t * (periodo - 1) * kPaso));
+        const int x = x0 + static_cast<int>(Round(double(ancho) * (m - 1) / kColumnas));
         l.Font.Color = ColorDeDispositivo(ColorLegibleSobreBlanco(ColorDeSimbolo("b", std::string(1, p.Subregente))));
         l.TextOut(x, y, std::string(" ") + p.Regente + p.Subregente + " " + p.TextoInicio);
     }
     // What the two letters are: the period's ruler and the sub-period's, in its colour.
     l.Font.Color = ColorDeDispositivo(0);
-    const int yClave = y0 + static_cast<int>(Round(t * (12 - 0.333) * 2.4)) + t + t / 2;
+    const int yClave = y0 + static_cast<int>(Round(t * 12 * kPaso)) + t / 2;
     ajustado(yClave, "letras: regente del periodo y del subperiodo (color del subregente)");
     ajustado(yClave + t, "e Sol, l Luna, h Mercurio, v Venus, m Marte, j J\xFApiter, s Saturno, N y S nodos norte y sur");
 }

@@ -254,6 +254,16 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(Round(Subarmonico)) + "-" +
                                   std::to_string(Round(Subarmonico) + 250) + ": longitud y distancia a la Tierra");
     l.TextOut(x0 + 2, y0 + 2 + l.TextHeight("M"), "borde: 8400 millones de km");
+    // Which track is which: the key in the heading's size, or smaller where it would pass the box.
+    {
+        const std::string clave =
+            "Neptuno: pista casi circular; Plut\xF3n: pista exc\xE9ntrica, con sus a\xF1os en rojo";
+        const TFuente guardada = l.Font;
+        const int t = l.TextHeight("M");
+        for (int h = t; h > 4 && l.TextWidth(clave) > ancho - 4; --h) l.Font.FijarHeight(-(h - 1));
+        l.TextOut(x0 + 2, y0 + 2 + 2 * t, clave);
+        l.Font = guardada;
+    }
     // Texts placed so far: a year label or a glyph that would fall on one is moved or left out.
     std::vector<TRect> ocupados;
     auto libre = [&](const TRect& r) {
@@ -266,7 +276,7 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
         const int w = l.TextWidth(t), h = l.TextHeight(t);
         return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
     };
-    ocupados.push_back({x0, y0, x0 + ancho, y0 + 2 + 2 * l.TextHeight("M")});
+    ocupados.push_back({x0, y0, x0 + ancho, y0 + 2 + 3 * l.TextHeight("M")});
     for (int a = 0; a < 360; a += 5) {
         l.Pen.Color = azul;
         l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "chartdrawing/anillodivisiones.h"
@@ -37,8 +39,18 @@ TEST_F(AnilloDivisiones, DefaultRingOfTwelveSigns) {
     const double a = std::numbers::pi * (1 + 1.0 / 12);
     EXPECT_NEAR(textos[0]->Args[0] + w / 2.0, 500 + 250 * std::cos(a), 1.5);
     EXPECT_NEAR(textos[0]->Args[1] + h / 2.0, 500 - 250 * std::sin(a), 1.5);
-    // The label height is the ring's thickness + 1 (the chord at radius 250 is larger).
-    EXPECT_EQ(h, 101);
+    // The labels are as large as the ring allows: where each stands, its
+    // box spans no more than the ring's thickness (100) along the radius,
+    // and the widest-spanning one nearly all of it.
+    double mayor = 0;
+    for (int j = 0; j < 12; ++j) {
+        const double theta = std::numbers::pi * (1 + (2 * j + 1) / 12.0);
+        const int hj = -textos[j]->Font.Height, wj = (6 * hj + 5) / 10;
+        const double radial = wj * std::fabs(std::cos(theta)) + hj * std::fabs(std::sin(theta));
+        EXPECT_LE(radial, 100.5) << j;
+        mayor = std::max(mayor, radial);
+    }
+    EXPECT_GT(mayor, 90);
     // The first boundary is the left of the centre, from the inner to the outer radius.
     const auto* primera = g.Primera("LineTo");
     EXPECT_EQ(primera->Desde, (TPunto{300, 500}));

@@ -40,6 +40,12 @@ protected:
         return r;
     }
     bool Escrito(const std::string& texto) const { return lienzo.BuscarTexto(texto) != nullptr; }
+    // A text of a card, not one of the column headings over them.
+    static bool DeFicha(const LlamadaLienzo* t) {
+        for (const char* c : {"Su (adjetivos)", "(facultad)", "Se Manifiesta en", "Determina", "Acaeceres por"})
+            if (t->Texto == c) return false;
+        return t->Args[1] >= Y0;
+    }
     // Vertical separators: x of every line drawn straight down.
     std::vector<int> Separadores() const {
         std::vector<int> x;
@@ -223,14 +229,21 @@ TEST_F(Fichas, AspectosArmoniososAntesYTensosDespues) {
 TEST_F(Fichas, PaginaDeTresFichasConCabecerasEnLaPrimera) {
     DominiosArmonicos = "elh";
     Dibujar("interpre/8/8/1/2/1/1/3");
-    // Three card frames stacked over the box.
+    // A heading band at the top of the box, then three card frames sharing
+    // the rest down to the box's bottom.
     const auto marcos = lienzo.Buscar("Rectangle");
     ASSERT_EQ(marcos.size(), 3u);
+    const int banda = marcos[0]->Args[1] - Y0;
+    EXPECT_GT(banda, 0);
+    EXPECT_LT(banda, H / 4);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(marcos[i]->Args, (std::vector<int>{X0, Y0 + 200 * i, X0 + W, Y0 + 200 * (i + 1)})) << i;
+        const int arriba = Y0 + banda + static_cast<int>(std::lround((H - banda) * i / 3.0));
+        const int abajo = Y0 + banda + static_cast<int>(std::lround((H - banda) * (i + 1) / 3.0));
+        EXPECT_EQ(marcos[i]->Args, (std::vector<int>{X0, arriba, X0 + W, abajo})) << i;
         EXPECT_EQ(marcos[i]->Pen.Color & 0xFFFFFF, RGB(128, 128, 128));
     }
-    // The five headings once, above the first card, in green.
+    // The five headings once, inside the box's heading band, in green, each
+    // within its column.
     const char* cabeceras[] = {"Su (adjetivos)", "(facultad)", "Se Manifiesta en", "Determina", "Acaeceres por"};
     const int columnas[] = {X0, X0 + 125, X0 + 375, X0 + 500, X0 + 625};  // weights 1 2 1 1 3 of 8
     for (int c = 0; c < 5; ++c) {
@@ -239,7 +252,11 @@ TEST_F(Fichas, PaginaDeTresFichasConCabecerasEnLaPrimera) {
             if (t->Texto == cabeceras[c]) {
                 ++veces;
                 EXPECT_EQ(t->Args[0], columnas[c]) << cabeceras[c];
-                EXPECT_LT(t->Args[1], Y0) << cabeceras[c];
+                EXPECT_GE(t->Args[1], Y0) << cabeceras[c];
+                EXPECT_LE(t->Args[1] + lienzo.AlturaFuente(t->Font), Y0 + banda) << cabeceras[c];
+                const int siguiente = c < 4 ? columnas[c + 1] : X0 + W;
+                lienzo.Font = t->Font;
+                EXPECT_LE(t->Args[0] + lienzo.TextWidth(t->Texto), siguiente) << cabeceras[c];
                 EXPECT_EQ(t->Font.Color & 0xFFFFFF, RGB(0, 128, 0));
             }
         EXPECT_EQ(veces, 1) << cabeceras[c];
@@ -303,12 +320,12 @@ TEST_F(Fichas, CuerpoSinRegenciasNiFacultades) {
     Dibujar("interpre");
     const int regencia = X0 + 3 * W / 5, aspectos = X0 + 4 * W / 5;
     for (const auto* t : lienzo.Buscar("TextOut")) {
-        if (t->Args[1] < Y0 || t->Font.Nombre != "Arial") continue;
+        if (!DeFicha(t) || t->Font.Nombre != "Arial") continue;
         EXPECT_FALSE(t->Args[0] >= regencia && t->Args[0] < aspectos) << t->Texto;
     }
     const int cuerpo = X0 + W / 5, casa = X0 + 2 * W / 5;
     for (const auto* t : lienzo.Buscar("TextOut")) {
-        if (t->Args[1] < Y0 || t->Font.Nombre != "Arial") continue;
+        if (!DeFicha(t) || t->Font.Nombre != "Arial") continue;
         EXPECT_FALSE(t->Args[0] >= cuerpo && t->Args[0] < casa) << t->Texto;
     }
     // Saturn rules the houses whose cusps fall in Capricorn and Aquarius.
@@ -316,7 +333,7 @@ TEST_F(Fichas, CuerpoSinRegenciasNiFacultades) {
     Dibujar("interpre");
     std::vector<std::string> numerales;
     for (const auto* t : lienzo.Buscar("TextOut"))
-        if (t->Args[1] >= Y0 && t->Args[0] >= regencia && t->Args[0] < aspectos) numerales.push_back(t->Texto);
+        if (DeFicha(t) && t->Args[0] >= regencia && t->Args[0] < aspectos) numerales.push_back(t->Texto);
     std::vector<std::string> esperados;
     for (int k = 1; k <= 12; ++k) {
         const int s = static_cast<int>(Normalizar360(carta.Cuspide(k)) / 30);

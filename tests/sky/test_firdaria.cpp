@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astronomy/carta.h"
@@ -112,10 +113,9 @@ struct Lienzos {
     }
 };
 
-// Eight periods of seven and four nodes' worth of rows: every entry is one
-// text; sub-periods 5..7 sit a line lower from the second quarter on, and a
-// node's period stands alone at the left edge.
-TEST_F(Firdaria, DibujoPorCuartos) {
+// One line per period, its sub-periods side by side in sevenths of the
+// width; a node's period stands alone at the left edge on its own line.
+TEST_F(Firdaria, DibujoPorFilas) {
     Lienzos l;
     TCarta carta;
     carta.FijarLugar(0, 40.0, -3.7);
@@ -128,17 +128,24 @@ TEST_F(Firdaria, DibujoPorCuartos) {
     EXPECT_EQ(textos.front()->Texto.rfind("Firdaria: periodos planetarios", 0), 0u);
     EXPECT_EQ(textos.back()->Texto.rfind("e Sol, l Luna", 0), 0u);
     EXPECT_GT(textos.back()->Args[1], textos[72]->Args[1]);
+    const int ultimo = textos.back()->Args[1];
     textos = std::vector<const LlamadaLienzo*>(textos.begin() + 1, textos.end() - 2);
     EXPECT_EQ(textos[0]->Texto.substr(0, 4), " ee ");
-    EXPECT_EQ(textos[0]->Args[0], 30);
-    EXPECT_EQ(textos[1]->Args[0], 30 + 200);
-    EXPECT_EQ(textos[4]->Args[0], 30 + 200);  // the fifth: second quarter, lower line
-    EXPECT_GT(textos[4]->Args[1], textos[0]->Args[1]);
-    EXPECT_LT(textos[4]->Args[1], textos[7]->Args[1]);
+    for (int m = 0; m < 7; ++m) {
+        EXPECT_EQ(textos[m]->Args[0], 30 + static_cast<int>(std::lround(800.0 * m / 7))) << m;
+        EXPECT_EQ(textos[m]->Args[1], textos[0]->Args[1]) << m;
+        // Each entry ends before the next column begins.
+        l.lienzo.Font = textos[m]->Font;
+        EXPECT_LT(textos[m]->Args[0] + l.lienzo.TextWidth(textos[m]->Texto),
+                  30 + static_cast<int>(std::lround(800.0 * (m + 1) / 7)))
+            << m;
+    }
+    EXPECT_EQ(textos[7]->Args[0], 30);
+    EXPECT_GE(textos[7]->Args[1], textos[0]->Args[1] + l.lienzo.AlturaFuente(textos[0]->Font));
     EXPECT_EQ(textos[49]->Texto.substr(0, 4), " NN ");
     EXPECT_EQ(textos[49]->Args[0], 30);
     EXPECT_EQ(textos[50]->Args[0], 30);
-    EXPECT_GT(textos[50]->Args[1], textos[49]->Args[1]);
+    EXPECT_GE(textos[50]->Args[1], textos[49]->Args[1] + l.lienzo.AlturaFuente(textos[49]->Font));
     // Each period in its sub-ruler's hue, dark enough to read on white (the
     // Sun's yellow and the Moon's cyan darkened).
     for (const auto& [k, letra] : std::vector<std::pair<int, const char*>>{{0, "e"}, {1, "v"}, {3, "l"}}) {
@@ -151,7 +158,24 @@ TEST_F(Firdaria, DibujoPorCuartos) {
     }
     EXPECT_EQ(textos[0]->Font.Nombre, "Courier New");
     // The font grew to fill the box: twelve periods and the key fit its height.
-    EXPECT_LE(l.lienzo.Buscar("TextOut").back()->Args[1] + textos[71]->Font.Size, 20 + 900);
+    EXPECT_LE(ultimo + l.lienzo.AlturaFuente(textos[71]->Font), 20 + 900);
+}
+
+// A page cell is wide and low (a whole page's width, a fifth of its height):
+// the periods still come out in a size a reader can take in, and all inside.
+TEST_F(Firdaria, LegibleEnUnaCeldaBaja) {
+    for (const auto& [alto, ancho] : std::vector<std::pair<int, int>>{{220, 960}, {300, 800}}) {
+        Lienzos l;
+        TCarta carta;
+        carta.FijarLugar(0, 40.0, -3.7);
+        carta.FijarFecha(FechaANumeroDia(1990, 6, 15, 0, 0, 0));
+        DibujarFirdaria(l.d, carta, "i", alto, ancho, 10, 10);
+        const auto textos = l.lienzo.Buscar("TextOut");
+        ASSERT_EQ(textos.size(), 72u + 3);
+        for (std::size_t k = 1; k + 2 < textos.size(); ++k)
+            EXPECT_GE(l.lienzo.AlturaFuente(textos[k]->Font), 10) << alto << "x" << ancho << " " << k;
+        EXPECT_LE(textos.back()->Args[1] + l.lienzo.AlturaFuente(textos.back()->Font), 10 + alto) << alto;
+    }
 }
 
 // 1/1/2000 12:00 in zone 0:00 is the epoch itself.
