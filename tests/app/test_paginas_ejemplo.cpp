@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -90,25 +88,6 @@ const char* const kFueraDeCaja[] = {"DibujarHelecho", "verify", "DibujarFiguraDi
 bool FueraDeCaja(const std::string& quien) {
     return std::find_if(std::begin(kFueraDeCaja), std::end(kFueraDeCaja),
                         [&](const char* n) { return quien == n; }) != std::end(kFueraDeCaja);
-}
-
-// Faults of the drawers themselves, found by this check and mended in their
-// own libraries: while one is listed its page reports it instead of
-// failing. An entry whose drawer keeps to its box is reported as mended, to
-// be taken off the list.
-struct Pendiente {
-    int Pagina;
-    const char* Quien;
-    const char* Falta;
-};
-const Pendiente kPendientes[] = {
-    {5, "carta", "degree labels touch the letters of the star map"},
-    {35, "EjecutarAjusta", "the interpretation table's headings above its box"},
-};
-const Pendiente* BuscarPendiente(int pagina, const std::string& quien) {
-    for (const Pendiente& p : kPendientes)
-        if (p.Pagina == pagina && quien == p.Quien) return &p;
-    return nullptr;
 }
 
 // One element: who drew it, its box and the range of calls it made.
@@ -307,27 +286,14 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
     }
 
     // Each element in its box (the page, for those written over it), its texts legible.
-    const int pagina = GetParam() + 1;
-    std::set<const Pendiente*> vistos, fallidos;
     for (std::size_t k = 0; k < tramos.size(); ++k) {
         const Tramo& tr = tramos[k];
         std::vector<std::size_t> suyas;
         for (std::size_t i = tr.Desde; i < tr.Hasta; ++i)
             if (dueno[i] == int(k)) suyas.push_back(i);
         const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, kLado, kLado} : tr.Caja;
-        const ::testing::AssertionResult legible = ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja);
-        if (const Pendiente* p = BuscarPendiente(pagina, tr.Quien)) {
-            vistos.insert(p);
-            if (!legible) fallidos.insert(p);
-        } else {
-            EXPECT_TRUE(legible) << tr.Quien;
-        }
+        EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja)) << tr.Quien;
     }
-    for (const Pendiente* p : vistos)
-        if (fallidos.count(p))
-            std::cout << "[pendiente] page " << pagina << ", " << p->Quien << ": " << p->Falta << "\n";
-        else
-            std::cout << "[arreglado] page " << pagina << ", " << p->Quien << " keeps to its box: take it off kPendientes\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Investigacion, PaginasEjemplo, ::testing::Range(0, int(std::size(kPaginas))),
