@@ -175,7 +175,9 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
     int y1 = 1 << 30;
     for (const auto* c : textos) {
         if (c->Args[1] == 20 && c->Texto == "  long.  k  n") ++cabeceras;
-        if (c->Args[1] == 20) EXPECT_TRUE(c->Texto == "  long.  k  n" || c->Texto == "dist.") << c->Texto;
+        if (c->Args[1] == 20) {
+            EXPECT_TRUE(c->Texto == "  long.  k  n" || c->Texto == "dist.") << c->Texto;
+        }
         if (c->Args[1] > 20 && c->Texto.find('.') != std::string::npos) y1 = std::min(y1, c->Args[1]);
     }
     EXPECT_GE(y1, t1);
