@@ -59,9 +59,6 @@ std::string UnidadVariable(const std::string& var) {
 // The months under a span of the 365 days of a year: a tick and the month's name at its first day.
 template <class FX>
 void MesesBajo(Lienzo& l, FX X, int abajo) {
-    static constexpr const char* kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun",
-                                             "jul", "ago", "sep", "oct", "nov", "dic"};
-    static constexpr int kDiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(9);
     l.Font.Negrita = false;
@@ -74,7 +71,7 @@ void MesesBajo(Lienzo& l, FX X, int abajo) {
     for (int m = 0; m < 12; ++m) {
         const int x = X(dia);
         Linea(l, x, abajo, x, abajo + marca);
-        l.TextOut(x, abajo + marca, kMeses[m]);
+        l.TextOut(x, abajo + marca, kMesesCortos[m]);
         dia += kDiasMes[m];
     }
 }

@@ -46,4 +46,9 @@ double Dia0(int ano);  // 1 January of a two-digit year
 std::string NombreSistemaActual();
 std::vector<int> ArmonicosTorsion(std::string& etiqueta);
 
+// The months of a common year, for the month scales under the yearly plots and maps.
+inline constexpr const char* kMesesCortos[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                               "jul", "ago", "sep", "oct", "nov", "dic"};
+inline constexpr int kDiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 }  // namespace meteo

@@ -296,9 +296,6 @@ void ClaveColoresMapa(Lienzo& l, int x, int arriba, int abajo, double menor, dou
 // under the map, the hours of the day up its left side.
 template <class FX, class FY>
 void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
-    static constexpr const char* kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun",
-                                             "jul", "ago", "sep", "oct", "nov", "dic"};
-    static constexpr int kDiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(9);
     l.Font.Negrita = false;
@@ -314,7 +311,7 @@ void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
         const int x = X(dia * 120.0 / 365);
         l.MoveTo(x, abajo);
         l.LineTo(x, abajo + marca);
-        l.TextOut(x + 1, abajo + marca / 2, kMeses[m]);
+        l.TextOut(x + 1, abajo + marca / 2, kMesesCortos[m]);
         dia += kDiasMes[m];
     }
     for (int hora = 0; hora <= 24; hora += 6) {
