@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -179,6 +180,14 @@ std::vector<std::string> Avisos(const LienzoGrabador& l) {
     return avisos;
 }
 
+// The smallest font height a page's texts may have, from CARTABEL_ALTURA_MINIMA
+// (pixels on the 1000-pixel page; unset: no minimum).
+Holguras HolgurasDePagina() {
+    Holguras h;
+    if (const char* v = std::getenv("CARTABEL_ALTURA_MINIMA")) h.AlturaMinima = std::atoi(v);
+    return h;
+}
+
 class PaginasEjemplo : public EntornoPrograma, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -264,7 +273,8 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
     std::vector<std::size_t> propias;
     for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
         if (dueno[i] < 0) propias.push_back(i);
-    EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, kLado, kLado})) << "page texts";
+    EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, kLado, kLado}, HolgurasDePagina()))
+        << "page texts";
 
     // No element writes over them (a heading a drawer puts above its box included).
     auto rectangulo = [&](std::size_t i) {
@@ -292,7 +302,7 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
         for (std::size_t i = tr.Desde; i < tr.Hasta; ++i)
             if (dueno[i] == int(k)) suyas.push_back(i);
         const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, kLado, kLado} : tr.Caja;
-        EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja)) << tr.Quien;
+        EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja, HolgurasDePagina())) << tr.Quien;
     }
 }
 

@@ -145,6 +145,7 @@ struct Holguras {
     std::vector<std::string> Operaciones;  // drawing calls, by operation name
     int Margen = 1;                        // pixels of slack on every test
     bool Solapes = true;                   // false: texts may overlap (a cloud of marks drawn as glyphs)
+    int AlturaMinima = 0;                  // smallest font height in pixels a text may have (0: any)
 };
 
 namespace textos_legibles_detalle {
@@ -209,6 +210,12 @@ inline ::testing::AssertionResult ComprobarTextosLegibles(const LienzoGrabador& 
                 x1 = std::min(x1, px), y1 = std::min(y1, py), x2 = std::max(x2, px), y2 = std::max(y2, py);
             }
             const bool libre = Permitido(holguras.Textos, l.Texto);
+            if (holguras.AlturaMinima > 0 && g.AlturaFuente(l.Font) < holguras.AlturaMinima) {
+                o << "text \"" << l.Texto << "\" at (" << l.Args[0] << "," << l.Args[1] << ") has a font height of "
+                  << g.AlturaFuente(l.Font) << " px, under " << holguras.AlturaMinima;
+                falta(o.str());
+                o.str("");
+            }
             if (!libre && (x1 < caja.Left - m || y1 < caja.Top - m || x2 > caja.Right + m || y2 > caja.Bottom + m)) {
                 o << "text \"" << l.Texto << "\" at (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
                   << ") leaves the box";
