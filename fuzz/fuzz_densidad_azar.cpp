@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     try {
         const TDensidadAzar d = CalcularDensidadAzar(carta, w, h);
         if (!(w <= LimiteDensidadOndaArm)) FalloFuzz("ondaarm= pasado del límite y no rehusado");
-        if (d.Cartas != 100 && d.Cartas != std::lround(1000 * w)) FalloFuzz("cuenta de cartas");
+        if (d.Cartas != 100 && d.Cartas != std::lrint(1000 * w)) FalloFuzz("cuenta de cartas");
         if (d.FilaMayor < 0 || d.FilaMayor > 150 || d.ColumnaMenor < 0 || d.ColumnaMayor > 150 ||
             d.ColumnaMenor > d.ColumnaMayor || d.CuentaMayor <= 0)
             FalloFuzz("celda fuera de la rejilla");

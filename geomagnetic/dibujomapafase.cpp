@@ -189,7 +189,9 @@ int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& per
                    int abajo, int h) {
     std::string nota;
     const auto terminos = ArmonicosPerfil(perfil, m.NX, &nota);
-    std::vector<std::string> lineas = {"perfil de columnas", "     k ampl.  fase°"_cp};
+    // Named first: clang 14 crashes on this literal inside a braced list.
+    const std::string columnas = "     k ampl.  fase°"_cp;
+    std::vector<std::string> lineas = {"perfil de columnas", columnas};
     // Which fit the table holds, when columns are missing.
     if (!nota.empty()) lineas.push_back(nota);
     const std::size_t cabecera = lineas.size();

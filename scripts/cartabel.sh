@@ -5,6 +5,7 @@
 #   scripts/cartabel.sh build  build only
 #   scripts/cartabel.sh figuras  build, run the tests that write pictures and make a contact sheet of
 #                                them in build/figuras/index.html (test name and what each one shows)
+#   scripts/cartabel.sh clang  every source of the fuzz build through clang's front end (-fsyntax-only)
 #   scripts/cartabel.sh fuzz [seconds]  fuzz every reader with clang, libFuzzer and sanitizers (build-fuzz/)
 #   scripts/cartabel.sh sanitize [base] build with AddressSanitizer and UBSan (build-asan/) and run every test;
 #                                       with "base" only the replays of the core libraries' readers
@@ -28,7 +29,38 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs="${CARTABEL_JOBS:-$(nproc)}"
+
+# The fuzz build: clang with libFuzzer and the sanitizers.
+configurar_fuzz() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCARTABEL_FUZZ=ON -DCARTABEL_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+}
+
 case "${1:-build}" in
+  clang)
+    # Every source the fuzz build compiles, through clang's front end only
+    # (-fsyntax-only): a construct Debian's clang rejects or crashes on shows here
+    # in minutes, without building the fuzz targets.
+    if ! command -v clang++ >/dev/null; then
+      sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+      DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang
+    fi
+    fb="$root/build-clang"
+    configurar_fuzz "$fb"
+    ninja -C "$fb" -t commands fuzz_todos | grep -E ' -c [^ ]+\.cpp$' | grep -v '_autogen/' \
+      | sed -E 's/ -o [^ ]+ / /; s/ -M[DTF]( [^ -][^ ]*)?//g; s/ -c / -fsyntax-only /' >"$fb/sintaxis.txt"
+    fallos="$fb/fallos.txt"; : >"$fallos"
+    # Each line is a compile command of the fuzz build's own; cd as ninja would.
+    (cd "$fb" && xargs -P "$jobs" -d '\n' -n 1 sh -c 'eval "$1" >/dev/null 2>&1 || echo "${1##* }" >>"$0"' "$fallos" \
+      <"$fb/sintaxis.txt")
+    if [ -s "$fallos" ]; then
+      echo "clang's front end fails on:" >&2; sort "$fallos" >&2; exit 1
+    fi
+    echo "clang: $(wc -l <"$fb/sintaxis.txt") sources pass its front end"
+    exit 0
+    ;;
   fuzz)
     # Each target runs for the given time (default 60 s), side by side on the cores
     # given by CARTABEL_JOBS; findings go to build-fuzz/hallazgos/<target>/. In fork
@@ -37,10 +69,7 @@ case "${1:-build}" in
     command -v clang++ >/dev/null || { echo "fuzz needs clang (apt-get install clang)" >&2; exit 2; }
     segundos="${2:-60}"
     fb="$root/build-fuzz"
-    CC=clang CXX=clang++ cmake -S "$root" -B "$fb" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCARTABEL_FUZZ=ON -DCARTABEL_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    configurar_fuzz "$fb"
     cmake --build "$fb" -j"$jobs" --target fuzz_todos
     export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
     mkdir -p "$fb/hallazgos" "$fb/corpus"
