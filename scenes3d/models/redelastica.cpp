@@ -550,6 +550,7 @@ void GenerarFotogramaRed(TRedElastica& r, F volcar) {
 
 }  // namespace
 
+// The title stays within the 128 characters a patch file's title line keeps.
 std::string CabeceraFotogramaRed(const TRedElastica& r) {
     std::string t;
     if (r.A.Tonos == 1)
@@ -559,8 +560,7 @@ std::string CabeceraFotogramaRed(const TRedElastica& r) {
     else if (!r.Modo.empty() && r.Modo[0] == 'A')
         t = "color por la dirección en que se mueve cada triángulo, más vivo cuanto más se mueve";
     else
-        t = "color de cada arista por su estiramiento: amarillo sin cambio, hacia azul estirada (azul +10 %), "
-            "hacia magenta encogida (magenta -10 %)";
+        t = "arista amarilla sin cambio; hacia azul estirada (azul +10 %), hacia magenta encogida (magenta -10 %)";
     return "999999 Red elástica: "_cp + Utf8A1252(t) + "\r\n";
 }
 
