@@ -396,6 +396,19 @@ void DibujarFormula(TElementoDibujo& e) {
     if (Empieza(selector, "e")) {
         if (dib.DibujarEspectroArmonico)
             dib.DibujarEspectroArmonico(ondas, l, e.Izquierda, e.Arriba, e.Ancho, e.Alto, 15, ondas.MayorAmplitud);
+        // What the bars are, under the axis: the terms of the spectrum list
+        // and the chart's harmonic sums look alike.
+        std::string rango = EspectroArmonico.substr(0, EspectroArmonico.find(','));
+        if (rango.find('-') == std::string::npos) rango = "1-" + rango;
+        const std::string titulo = Contiene(nombre, "=x")
+                                       ? std::string("Espectro de las ondas de la lista \xab" "espectro\xbb")
+                                       : "Espectro de las sumas arm\xf3nicas de la carta 1 (arm\xf3nicos " + rango + ")";
+        TamanoDeLetraParaAltura("Arial", 11);
+        l.Font.Color = ColorDeDispositivo(0);
+        l.Font.Escapamiento = 0;
+        const int y = e.Arriba + 3 * e.Alto / 4;
+        if (y + l.TextHeight(titulo) <= e.Arriba + e.Alto && l.TextWidth(titulo) <= e.Ancho)
+            l.TextOut(e.Izquierda + (e.Ancho - l.TextWidth(titulo)) / 2, y, titulo);
     } else if (Empieza(selector, "w")) {
         if (dib.DibujarOndaArmonica)
             dib.DibujarOndaArmonica(ondas, l, e.Izquierda, e.Arriba, e.Ancho, e.Alto, selector,

@@ -162,8 +162,10 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     // are not drawn, their text still is.
     const int xc = x0 + w / 2;
     const int yc = y0 + h1 / 2 - w / 20;
-    // A window's steps reach Ym either way from the centre: scaled to the room the centre leaves in its section.
-    const int sitio = std::max(0, std::min(yc - y0, y0 + h1 - yc));
+    // A window's steps reach Ym either way from the centre: scaled to the room the centre leaves in its section,
+    // under the two lines of the portraits' title and key.
+    const int cabecera = c.MuyEspectral ? 0 : 2 * th;
+    const int sitio = std::max(0, std::min(yc - y0 - cabecera, y0 + h1 - yc));
     // Without room (the four-panel page gives the portraits none) they are not drawn either.
     const bool escalas = Xm > 0 && Ym > 0 && sitio > 0;
     // The portraits' partial sums can reach beyond the five-point window's
@@ -220,6 +222,30 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
         if (!c.MuyEspectral) DibujarEjeHorizontal(c, x0p, x0 + w, borde, y0 + h1 - Ri(3.5 * th) - borde, xc, ex, Xm);
     } else {
         Borrar(c, x0, y0, x0p, borde);
+    }
+
+    // What the portraits are: the title, the axes' quantities and the key of
+    // the five steps' colours.
+    if (escalas && !c.MuyEspectral) {
+        const std::string columna = "C#" + std::to_string(c.Columna);
+        l.Font.Color = ColorDeDispositivo(0);
+        TextoTransparente(c, x0p, y0,
+                          "Retratos de los saltos: seis lecturas seguidas de " + columna +
+                              ", la de antes del salto en (0, 0); x: d\xed" "as, y: cambio de " + columna);
+        int x = x0p;
+        const int y = y0 + th;
+        const std::string inicio = "tramos en orden: ";
+        TextoTransparente(c, x, y, inicio);
+        x += l.TextWidth(inicio);
+        for (int j = 2; j <= 6; ++j) {
+            Pluma(c, ColorDeDispositivo(ColorHsb(180 - 45 * (j - 1), 1, 1)), 8);
+            Linea(c, x, y + th / 2, x + 2 * th, y + th / 2);
+            x += 2 * th + l.TextWidth(" ");
+            const std::string n = std::to_string(j - 1) + (j == 4 ? " (el salto)  " : "  ");
+            TextoTransparente(c, x, y, n);
+            x += l.TextWidth(n);
+        }
+        l.Font.Color = Verde();
     }
 
     // 8. The step text and the data line.

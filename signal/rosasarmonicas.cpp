@@ -17,6 +17,7 @@
 #include "foundations/parametros.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "signal/letraslegibles.h"
 
 std::array<std::string, MaxNombres>* ListaNombres = nullptr;
 int NumNombres = 0;
@@ -123,7 +124,10 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
         }
     }
     l.TextOut(caja.Left, caja.Top, t);
-    ocupadas.push_back(caja);
+    // Half a digit kept free either side: two labels side by side never
+    // read as one number ("7" and "9" as "79").
+    const int hueco = std::max(2, l.TextWidth("0") / 2);
+    ocupadas.push_back(TRect{caja.Left - hueco, caja.Top, caja.Right + hueco, caja.Bottom});
 }
 
 // Where the ring values go: above the west spoke, or below it where the
@@ -274,7 +278,7 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
     if (k < 0 || k > MaxArmonicoRosa)
         throw std::out_of_range("Armónico "_cp + std::to_string(k) + " fuera de 0..360"_cp);
     lienzo.Font.Nombre = "Arial";
-    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(7 * FactorSeries)));
+    lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(7 * FactorSeries))));
     lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     lienzo.Brush.Estilo = EstiloBrocha::Solida;
     const int cx = x + anchoCelda / 2;
@@ -457,7 +461,7 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
                                 H + C * r + c, Redondear(static_cast<double>(alto) / R), lienzo);
 
     lienzo.Font.Nombre = "Arial";
-    lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
+    lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     lienzo.TextOut(x + ancho - lienzo.TextWidth(patron), y - lienzo.TextHeight(patron), patron);
     ClaveDeRosas(x, y - lienzo.TextHeight(patron), x + ancho - lienzo.TextWidth(patron + "  "), lienzo);

@@ -550,6 +550,20 @@ void GenerarFotogramaRed(TRedElastica& r, F volcar) {
 
 }  // namespace
 
+// The title stays within the 128 characters a patch file's title line keeps.
+std::string CabeceraFotogramaRed(const TRedElastica& r) {
+    std::string t;
+    if (r.A.Tonos == 1)
+        t = "color por el número del triángulo, más vivo cuanto más se mueve";
+    else if (r.A.Tonos == 2)
+        t = "color por la longitud de cada triángulo, más vivo cuanto más se mueve";
+    else if (!r.Modo.empty() && r.Modo[0] == 'A')
+        t = "color por la dirección en que se mueve cada triángulo, más vivo cuanto más se mueve";
+    else
+        t = "arista amarilla sin cambio; hacia azul estirada (azul +10 %), hacia magenta encogida (magenta -10 %)";
+    return "999999 Red elástica: "_cp + Utf8A1252(t) + "\r\n";
+}
+
 std::string TextoFotogramaRed(TRedElastica& r) {
     std::string todo;
     GenerarFotogramaRed(r, [&](const std::string& trozo) { todo += trozo; });
@@ -563,7 +577,7 @@ void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre) {
             throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
     } else {
         EscritorArchivoSeguro salida(CarpetaTrabajo() / nombre);
-        salida.Escribir("999999\r\n");
+        salida.Escribir(CabeceraFotogramaRed(r));
         GenerarFotogramaRed(r, [&](const std::string& trozo) { salida.Escribir(trozo); });
         if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
     }
@@ -591,7 +605,7 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     r.Amortiguamiento = c;
     r.Modo = modo;
     Escribir(estructura, TextoEstructuraRed(r));
-    if (a.Cine) Escribir("surf.ptc", "999999\r\n");
+    if (a.Cine) Escribir("surf.ptc", CabeceraFotogramaRed(r));
     if (a.Stretch) {
         r.Dinamico = false;
         EjecutarPlanRed(r, 0, 1, 0, 0.1, 1, 30);

@@ -97,8 +97,11 @@ void EjecutarPlanRed(TRedElastica& r, long long s, int d0, int dD, double rho, l
 double TonoDeformacion(double e);
 // The patches of one frame (no header line).
 std::string TextoFotogramaRed(TRedElastica& r);
+// The header line of a frame file: "999999" and the block title, which the
+// viewer writes over the scene, saying what the colours are.
+std::string CabeceraFotogramaRed(const TRedElastica& r);
 // Writes a frame: appended to "surf.ptc" with "cine=si", else `nombre`
-// rewritten starting with "999999". A failed write throws std::runtime_error.
+// rewritten starting with its header line. A failed write throws std::runtime_error.
 void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre);
 
 // The run on a net file of the working folder; a missing file does nothing

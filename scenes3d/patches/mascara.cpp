@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -12,6 +14,7 @@
 #include "foundations/vistas.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
+#include "signal/letraslegibles.h"
 
 namespace {
 
@@ -122,6 +125,52 @@ TModoHolograma LeerModoHolograma(const std::string& modo) {
     return m;
 }
 
+namespace {
+
+std::string NombreMascara(char letra) {
+    switch (std::toupper(static_cast<unsigned char>(letra))) {
+        case 'A': return "anillo";
+        case 'D': return "disco";
+        case 'P': return "punto";
+        default: return "rectángulo"_cp;
+    }
+}
+
+// The first of the texts that fits the width (the last when none does).
+std::string ElQueCabe(Lienzo& l, const std::vector<std::string>& textos, int ancho) {
+    for (const std::string& t : textos)
+        if (l.TextWidth(t) <= ancho) return t;
+    return textos.back();
+}
+
+// What the marks mean, over the grid: the mask, then what hue and size say;
+// each line with shorter forms for a narrow box.
+std::vector<std::vector<std::string>> TitulosHolograma(const TModoHolograma& m) {
+    std::string tamano;
+    if (m.Estilo == 'm' || m.Estilo == 'r')
+        tamano = "cuadros iguales";
+    else if (m.Estilo == 'a')
+        tamano = "radio: arcotangente de la amplitud";
+    else
+        tamano = "radio: raíz de la amplitud"_cp;
+    std::string raya;
+    if (std::tolower(static_cast<unsigned char>(m.Mascara)) == 'p') raya = "; la raya apunta a la fase";
+    const std::string mascara = NombreMascara(m.Mascara);
+    return {{"Transformada de Fourier de la máscara ("_cp + mascara + ", arriba a la izquierda)",
+             "Transformada de la máscara ("_cp + mascara + ")", "Máscara: "_cp + mascara},
+            {"color: fase; " + tamano + raya, "color: fase; " + tamano, "color: fase"}};
+}
+
+// Every how many frequencies a number stands, so that numbers of `ancho`
+// pixels stay apart at `paso` pixels a frequency.
+int PasoNumeros(int paso, int ancho) {
+    for (int n : {1, 2, 4, 5, 8, 10, 12, 16, 20, 24, 25, 40, 50, 100, 200, 500})
+        if (n * paso >= ancho + 4) return n;
+    return 1000;
+}
+
+}  // namespace
+
 bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, int alto, int ancho, int arriba) {
     if (!d.Lienzo) return false;
     Lienzo& l = *d.Lienzo;
@@ -129,17 +178,33 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     const TModoHolograma m = LeerModoHolograma(modo);
     const TMascara mascara = GenerarMascara(m.Mascara);
     const int dd = m.D;
+    // Room round the grid for what a reader needs to read it: the titles
+    // above, the frequency numbers and names left and below, the phase key
+    // on the right.
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int th = l.TextHeight("M");
+    const std::string numeroMayor = "-" + std::to_string(dd);
+    const int marca = std::max(2, th / 3);
+    const int margenIzq = th + 2 + l.TextWidth(numeroMayor) + marca + 2;
+    const int margenArriba = 2 * th + 2;
+    const int margenAbajo = marca + 2 * th + 2;
+    const int margenDer = 4 + th + 3 + l.TextWidth("360°"_cp) + 2;
+    const int rejillaX = izquierda + margenIzq, rejillaY = arriba + margenArriba;
+    const int rejillaAncho = ancho - margenIzq - margenDer, rejillaAlto = alto - margenArriba - margenAbajo;
     // Whole pixels a mark, rounded down so the grid stays in the box.
-    const int cw = int(std::floor(ancho / (2 * dd + 1.8))), ch = int(std::floor(alto / (2 * dd + 1.8)));
+    const int cw = int(std::floor(rejillaAncho / (2 * dd + 1.8))), ch = int(std::floor(rejillaAlto / (2 * dd + 1.8)));
     if (cw <= 0 || ch <= 0) {
         // Every mark would fall on one point: say so instead.
-        l.Font.Nombre = "Arial";
-        l.Font.FijarSize(8);
-        l.Font.Color = 0;
+        l.Font.FijarSize(PuntosLegibles(l, 8));
         l.TextOut(izquierda, arriba, "holo: caja demasiado pequeña"_cp);
         return false;
     }
-    const int x0 = izquierda + Redondear(0.7 * cw), y0 = arriba + Redondear(0.7 * ch);
+    const int x0 = rejillaX + Redondear(0.7 * cw), y0 = rejillaY + Redondear(0.7 * ch);
     const TTransformadaMascara tr(mascara);
     double re0 = 0, im0 = 0;
     tr.Calcular(0, 0, re0, im0);
@@ -156,7 +221,8 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
         }
     }
     OcultarProgreso();
-    const int mm = DecimasMmAPixeles(6);
+    // The mask, small, in the grid's corner; no larger than the grid.
+    const int mm = std::max(1, std::min(DecimasMmAPixeles(6), std::min(rejillaAncho, rejillaAlto) / 41));
     Color(l, ColorHsb(60, 0.5, 1));
     l.Rectangle(x0, y0, x0 + 40 * mm, y0 + 40 * mm);
     l.Pen.Color = l.Brush.Color = 0x808080;
@@ -170,6 +236,60 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     l.LineTo(x0 + 40 * mm, y0 + Redondear(20.0 * mm));
     l.MoveTo(x0 + Redondear(20.0 * mm), y0);
     l.LineTo(x0 + Redondear(20.0 * mm), y0 + 40 * mm);
+
+    // Titles, frequency axes and the phase key.
+    l.Pen.Color = ColorDeDispositivo(0);
+    l.Pen.Ancho = 1;
+    l.Font.Color = ColorDeDispositivo(0);
+    const auto titulos = TitulosHolograma(m);
+    for (std::size_t k = 0; k < titulos.size(); ++k)
+        l.TextOut(izquierda, arriba + int(k) * th, ElQueCabe(l, titulos[k], ancho));
+    const int pasoQ = PasoNumeros(cw, l.TextWidth(numeroMayor)), pasoR = PasoNumeros(ch, th);
+    const int abajo = y0 + 2 * dd * ch + Redondear(0.7 * ch);
+    for (int q = -dd; q <= dd; ++q) {
+        if (q % pasoQ != 0) continue;
+        const int x = x0 + (q + dd) * cw;
+        l.MoveTo(x, abajo);
+        l.LineTo(x, abajo + marca);
+        const std::string t = std::to_string(q);
+        l.TextOut(x - l.TextWidth(t) / 2, abajo + marca, t);
+    }
+    const std::string nombreQ = ElQueCabe(
+        l, {"q: ondas por 100 celdas de la máscara, en horizontal"_cp, "q: ondas por 100 celdas", "q"}, ancho);
+    l.TextOut(std::max(izquierda, rejillaX + (rejillaAncho - l.TextWidth(nombreQ)) / 2), abajo + marca + th, nombreQ);
+    const int izquierdaRejilla = x0 - Redondear(0.7 * cw);
+    for (int r = -dd; r <= dd; ++r) {
+        if (r % pasoR != 0) continue;
+        const int y = y0 + (r + dd) * ch;
+        l.MoveTo(izquierdaRejilla - marca, y);
+        l.LineTo(izquierdaRejilla, y);
+        const std::string t = std::to_string(r);
+        l.TextOut(izquierdaRejilla - marca - 2 - l.TextWidth(t), y - th / 2, t);
+    }
+    {
+        const std::string nombreR =
+            ElQueCabe(l, {"r: ondas por 100 celdas, en vertical", "r: ondas por 100 celdas", "r"}, rejillaAlto);
+        const int largo = l.TextWidth(nombreR);
+        if (largo <= rejillaAlto) {
+            l.Font.Escapamiento = 900;
+            l.TextOut(izquierda, rejillaY + (rejillaAlto + largo) / 2, nombreR);
+            l.Font.Escapamiento = 0;
+        }
+    }
+    // The key: the hues of the phases 0..360 degrees, down a bar on the right,
+    // at full amplitude (smaller amplitudes are paler).
+    const int xk = izquierda + ancho - margenDer + 4, yk = rejillaY + th + th / 2;
+    const int hk = std::max(th, std::min(rejillaAlto - 2 * th - th / 2, 12 * th));
+    l.TextOut(xk, rejillaY, "fase");
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (int k = 0; k < 36; ++k) {
+        l.Brush.Color = ColorDeFondo(ColorDeDispositivo(ColorHsb(10.0 * k + 5, m.Saturacion, 1)));
+        l.FillRect(TRect{xk, yk + hk * k / 36, xk + th, yk + hk * (k + 1) / 36});
+    }
+    for (int g = 0; g <= 360; g += 90) {
+        const std::string t = std::to_string(g) + "°"_cp;
+        l.TextOut(xk + th + 3, yk + hk * g / 360 - th / 2, t);
+    }
     l.Pen.Color = l.Brush.Color = 0xFFFFFF;
     return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/texto1252.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/patches/superficies.h"
+#include "signal/letraslegibles.h"
 
 namespace {
 
@@ -80,14 +81,16 @@ TPunto Pixel(const TEstadoKino& e, const TVector3& v) {
 bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
 
 // The captions as they fit the box's width: the font smaller when the
-// longest line would run out of a narrow cell, but not below a readable 7
-// points; lines still too wide are broken at their blanks.
+// longest line would run out of a narrow cell, but never below 7 points nor
+// below a legible height on the canvas (on a page the points shrink with
+// the page, and at 5 pixels a minus sign was a single dot); lines still too
+// wide are broken at their blanks.
 std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
                                            int ancho) {
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
-    int talla = int(EscalarAPixeles(8 * e.FactorTexto));
-    const int minima = std::min(talla, int(EscalarAPixeles(7)));
+    int talla = PuntosLegibles(l, int(EscalarAPixeles(8 * e.FactorTexto)));
+    const int minima = PuntosLegibles(l, std::min(talla, int(EscalarAPixeles(7))));
     l.Font.FijarSize(talla);
     l.Font.Color = ColorDeDispositivo(255);
     auto mayor = [&] {

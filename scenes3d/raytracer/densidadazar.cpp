@@ -112,12 +112,13 @@ TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, cons
 
 namespace {
 
-// The colour of a cell at share p (0..1] of the largest count: the hue runs
-// from red to yellow, and the lower half of every third is pale, so the
-// bands read as contours.
+// The colour of a cell at share p (0..1] of the largest count, in six bands
+// that read as contours: from pale yellow for the sparse cells to dark red
+// for the densest, each band darker than the one below it, so that the map
+// reads by lightness alone (in black and white too).
 TColor ColorDensidad(double p) {
-    if (3 * p - std::floor(3 * p) < 0.5) return ColorHsb(60 * p, 0.333, 1);
-    return ColorHsb(60 * p, 1, std::min(p + 0.66, 1.0));
+    const double t = std::clamp(std::floor(6 * p), 0.0, 5.0) / 5;
+    return ColorHsb(60 * (1 - t), 0.15 + 0.85 * t, 1 - 0.5 * t);
 }
 
 }  // namespace
@@ -174,6 +175,10 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
     }
     const std::string nombreR = "Resultante armónica R × 10"_cp;
     l.TextOut(izquierda + (a - l.TextWidth(nombreR)) / 2, arriba + a + 3 * altoM / 2, nombreR);
+    // The score lines crowd upwards: a reader must be told the scale is not even.
+    std::string nota = "S en escala de raíz cuadrada (de 2·S + 10)"_cp;
+    if (l.TextWidth(nota) > ancho) nota = "S en raíz cuadrada"_cp;
+    l.TextOut(std::max(caja, izquierda + (a - l.TextWidth(nota)) / 2), arriba + a + 5 * altoM / 2, nota);
     linea(izquierda, arriba, izquierda, arriba + a);
     linea(izquierda + a, arriba, izquierda + a, arriba + a);
     // Score lines, labelled left of the square (a square-root scale: the lines crowd together as the
@@ -197,7 +202,7 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
         linea(izquierda, y, izquierda + a, y);
     }
     {
-        const std::string nombreS = "Puntuación de aspectos"_cp;
+        const std::string nombreS = "Puntuación de aspectos S"_cp;
         TFuente recta = l.Font;
         l.Font.Escapamiento = 900;
         l.TextOut(caja, arriba + (a + l.TextWidth(nombreS)) / 2, nombreS);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -15,6 +17,7 @@
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "scenes3d/patches/lectortexto.h"
+#include "signal/letraslegibles.h"
 
 void ReservarImagenHolograma(TImagenHolograma& img) {
     img.Pixeles.assign(std::size_t(LadoHolograma) * LadoHolograma, {255, 255, 255});
@@ -307,6 +310,61 @@ void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& 
     }
 }
 
+namespace {
+
+struct TClaveCapa {
+    std::string Archivo;
+    double R = 0, G = 0, B = 0;
+};
+
+// Under the flat sheet, what its colours and crosses are: for each layer a
+// ramp from white (no interference) to the colour its inks leave at full
+// intensity, named by its file; then the crosses.
+void DibujarClaveHolograma(const std::vector<TClaveCapa>& capas, bool cruces, const std::string& ultima,
+                           int izquierda, int arriba, int ancho, Lienzo& lz) {
+    lz.Font.Nombre = "Arial";
+    lz.Font.Negrita = false;
+    lz.Font.Escapamiento = 0;
+    lz.Font.FijarSize(PuntosLegibles(lz, int(EscalarAPixeles(8))));
+    lz.Font.Color = ColorDeDispositivo(0);
+    lz.Fondo = ModoFondo::Transparente;
+    const int th = lz.TextHeight("M");
+    const int pasos = 6, paso = std::max(2, std::min(th, ancho / 4 / pasos));
+    int y = arriba + th / 4;
+    for (const TClaveCapa& c : capas) {
+        lz.Brush.Estilo = EstiloBrocha::Solida;
+        for (int k = 0; k < pasos; ++k) {
+            const double f = double(k) / (pasos - 1);
+            auto canal = [&](double tinta) { return std::clamp(int(std::lround(255 - tinta * f)), 0, 255); };
+            lz.Brush.Color = ColorDeFondo(ColorDeDispositivo(RGB(canal(c.R), canal(c.G), canal(c.B))));
+            lz.FillRect(TRect{izquierda + k * paso, y, izquierda + (k + 1) * paso, y + th - 1});
+        }
+        lz.Pen.Color = ColorDeDispositivo(0x808080);
+        lz.Pen.Ancho = 1;
+        lz.Brush.Estilo = EstiloBrocha::Clara;
+        lz.Rectangle(izquierda, y, izquierda + pasos * paso, y + th - 1);
+        const int sitio = ancho - pasos * paso;
+        std::string t = " capa " + c.Archivo + ": intensidad de la interferencia de 0 (blanco) a 1";
+        if (lz.TextWidth(t) > sitio) t = " " + c.Archivo + ": intensidad 0 a 1";
+        if (lz.TextWidth(t) > sitio) t = " intensidad 0 a 1";
+        lz.TextOut(izquierda + pasos * paso, y, t);
+        y += th + th / 4;
+    }
+    if (!cruces) return;
+    const int m = th / 2, cx = izquierda + m + 1, cy = y + th / 2;
+    lz.Pen.Color = ColorDeDispositivo(0);
+    lz.Pen.Ancho = std::max(2, DecimasMmAPixeles(4));
+    lz.MoveTo(cx - m, cy);
+    lz.LineTo(cx + m, cy);
+    lz.MoveTo(cx, cy - m);
+    lz.LineTo(cx, cy + m);
+    std::string t = "fuentes de la capa " + ultima;
+    if (lz.TextWidth(t) > ancho - 2 * m - 4) t = "fuentes";
+    lz.TextOut(izquierda + 2 * m + 4, y, t);
+}
+
+}  // namespace
+
 void DibujarHologramaColor(const TEntradaTrazado& e) {
     if (BuscarParametro("miconos")) {
         TrazarRayos(e);
@@ -320,6 +378,8 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
     TCapaHolograma capa;
     int ancho = 0, alto = 0;
     bool alguna = false;
+    std::vector<TClaveCapa> claves;
+    std::string ultima;
     for (int l = 1; l <= NumLineasParametros && l < int(TablaParametros.size()); ++l) {
         double r = 0, g = 0, b = 0;
         std::string archivo;
@@ -329,6 +389,8 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
         nueva.TintaG = g;
         nueva.TintaB = b;
         CalcularCapaHolograma(img, nueva, archivo);
+        claves.push_back({archivo, r, g, b});
+        ultima = archivo;
         ancho = std::max(ancho, nueva.Ancho);
         alto = std::max(alto, nueva.Alto);
         capa = std::move(nueva);
@@ -337,9 +399,17 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
     capa.Ancho = ancho;
     capa.Alto = alto;
     if (alguna) {
-        if (BuscarParametro("plano"))
-            DibujarHologramaPlano(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo);
-        else
+        if (BuscarParametro("plano")) {
+            // The key takes a line a layer and one for the crosses under the sheet.
+            Lienzo& lz = *e.Dispositivo->Lienzo;
+            ConservarDispositivo conservar(*e.Dispositivo);
+            lz.Font.FijarSize(PuntosLegibles(lz, int(EscalarAPixeles(8))));
+            const int linea = lz.TextHeight("M") + lz.TextHeight("M") / 4;
+            const int banda = std::min(e.Alto / 3, linea * (int(claves.size()) + 1) + linea / 2);
+            DibujarHologramaPlano(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto - banda, *e.Dispositivo);
+            const int lado = std::min(e.Ancho, e.Alto - banda);
+            DibujarClaveHolograma(claves, !capa.Fuentes.empty(), ultima, e.Izquierda, e.Arriba + lado, e.Ancho, lz);
+        } else
             DibujarHologramaOblicuo(img, capa, e.Izquierda, e.Arriba, e.Ancho, e.Alto, *e.Dispositivo);
     }
     LiberarImagenHolograma(img);

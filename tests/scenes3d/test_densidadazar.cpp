@@ -3,6 +3,7 @@
 // was, and the drawing's caption and cells.
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -147,11 +148,27 @@ TEST_F(DensidadAzar, DibujoConTituloEjesYCeldas) {
     EXPECT_NE(lienzo.BuscarTexto("300 cartas   Armónico 1"_cp), nullptr);
     // Both axes say what they count, and a key gives the colours' scale.
     EXPECT_NE(lienzo.BuscarTexto("Resultante armónica R × 10"_cp), nullptr);
-    const auto* s = lienzo.BuscarTexto("Puntuación de aspectos"_cp);
+    const auto* s = lienzo.BuscarTexto("Puntuación de aspectos S"_cp);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Font.Escapamiento, 900);
+    // The score lines crowd upwards: the square-root scale is said.
+    EXPECT_NE(lienzo.BuscarTexto("S en escala de raíz cuadrada (de 2·S + 10)"_cp), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("densidad"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("100 %"), nullptr);
+    // The key, from 100 % at the top down to 0 %, grows lighter step by step
+    // (before, pink, red, peach, orange and yellow took turns), in six bands.
+    const auto llenos = lienzo.Buscar("FillRect");
+    ASSERT_GE(llenos.size(), 30u);
+    auto luz = [](TColor c) { return 299 * RojoDe(c) + 587 * VerdeDe(c) + 114 * AzulDe(c); };
+    std::set<TColor> bandas;
+    for (std::size_t k = 0; k < 30; ++k) {
+        bandas.insert(llenos[k]->Brush.Color & 0xFFFFFF);
+        if (k > 0) {
+            EXPECT_GE(luz(llenos[k]->Brush.Color), luz(llenos[k - 1]->Brush.Color)) << k;
+        }
+    }
+    EXPECT_EQ(bandas.size(), 6u);
+    EXPECT_LT(luz(llenos[0]->Brush.Color), luz(llenos[29]->Brush.Color) / 2);
     const auto celdas = lienzo.Buscar("FillRect");
     ASSERT_GT(celdas.size(), 30u);
     for (const auto* c : celdas) {

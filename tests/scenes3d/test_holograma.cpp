@@ -206,13 +206,21 @@ TEST_F(Holograma, CapaNatalYDibujos) {
     Escribir("angl45a.hol", HoloSimple);
     OpcionesLineas({"plano", "CMYh", "CMYh 0 0 255 falta.hol"});
     DibujarHologramaColor(Entrada());
-    EXPECT_EQ(lienzo.Buscar("FillRect").size(), 400u);
-    // Each source's cross twice: a wide white outline, then black over it.
+    // The sheet's 20 x 20 cells, then the key's ramp of six steps for the one layer made.
+    EXPECT_EQ(lienzo.Buscar("FillRect").size(), 400u + 6u);
+    // Each source's cross twice: a wide white outline, then black over it;
+    // then the key's cross.
     const auto cruz = lienzo.Buscar("LineTo");
-    ASSERT_EQ(cruz.size(), 8u);
+    ASSERT_EQ(cruz.size(), 8u + 2u);
     EXPECT_EQ(cruz[0]->Pen.Color & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(cruz[3]->Pen.Color & 0xFFFFFF, 0u);
     EXPECT_GT(cruz[0]->Pen.Ancho, cruz[3]->Pen.Ancho);
+    // Under the sheet the key says what the colours and the crosses are.
+    const std::string archivo = "angl45a.hol";
+    // In 200 pixels the key's words are short ones.
+    EXPECT_NE(lienzo.BuscarTexto(" intensidad 0 a 1"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("fuentes"), nullptr);
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {10, 10, 210, 210}, {.AlturaMinima = 9}));
     lienzo.Limpiar();
     OpcionesLineas({"CMYh"});
     DibujarHologramaColor(Entrada());
@@ -238,12 +246,17 @@ TEST_F(Holograma, LaLaminaLlevaLasTresCapas) {
     Escribir("ancho.hol", "40 20.5\r\n40 20.5\r\n1 1 0\r\n0 0 1\r\n0\r\n1\r\n2 3 6\r\n");
     OpcionesLineas({"plano", "CMYh 0 255 0 natalm", "CMYh 255 0 0 ancho.hol", "CMYh 0 0 255"});
     TEntradaTrazado e = Entrada();
-    e.Ancho = e.Alto = 720;  // two pixels a cell
+    e.Ancho = 720;  // two pixels a cell
+    e.Alto = 920;   // and room under the sheet for the key
     DibujarHologramaColor(e);
     const auto celdas = lienzo.Buscar("FillRect");
-    ASSERT_EQ(celdas.size(), 360u * 360u);
-    EXPECT_EQ(celdas.back()->Args[2], 730);
-    EXPECT_EQ(celdas.back()->Args[3], 730);
+    ASSERT_EQ(celdas.size(), 360u * 360u + 3u * 6u);  // the sheet, then a ramp a layer in the key
+    EXPECT_EQ(celdas[360u * 360u - 1]->Args[2], 730);
+    EXPECT_EQ(celdas[360u * 360u - 1]->Args[3], 730);
+    for (const char* c : {"natalm", "ancho.hol", "angl45a.hol"})
+        EXPECT_NE(lienzo.BuscarTexto(std::string(" capa ") + c + ": intensidad de la interferencia de 0 (blanco) a 1"),
+                  nullptr)
+            << c;
     // Inks left in cell (c, r) of the sheet, red, green and blue removed.
     auto tinta = [&](int c, int r) {
         const TColor col = celdas[std::size_t(r - 1) * 360 + std::size_t(c - 1)]->Brush.Color & 0xFFFFFF;
@@ -268,7 +281,7 @@ TEST_F(Holograma, LaLaminaLlevaLasTresCapas) {
     }
     // The crosses are the last layer's two sources, at their cells.
     const auto cruz = lienzo.Buscar("LineTo");
-    ASSERT_EQ(cruz.size(), 8u);
+    ASSERT_EQ(cruz.size(), 8u + 2u);
     EXPECT_EQ(cruz[3]->Args[0], std::lround(10 + 2 * (0 + 10.5 - 1)));
 }
 

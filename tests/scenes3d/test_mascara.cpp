@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <tuple>
 
+#include "foundations/colores.h"
 #include "scenes3d/patches/mascara.h"
 #include "entorno_escenas.h"
 
@@ -67,11 +70,39 @@ TEST_F(Mascara, PuntoDaCirculosIgualesConFlechas) {
     ASSERT_EQ(circulos.size(), 49u * 49u);
     for (const auto* c : circulos) EXPECT_EQ(c->Args[2] - c->Args[0], circulos[0]->Args[2] - circulos[0]->Args[0]);
     EXPECT_GT(circulos[0]->Args[2] - circulos[0]->Args[0], 0);
-    // One arrow per frequency plus the two axes of the mask; the arrows are
-    // at least two pixels wide, so they can be seen on the discs.
-    const auto lineas = lienzo.Buscar("LineTo");
-    EXPECT_EQ(lineas.size(), 49u * 49u + 2u);
-    EXPECT_GE(lineas[0]->Pen.Ancho, 2);
+    // One arrow per frequency, at least two pixels wide so that it can be
+    // seen on the discs (the mask's axes and the ticks are thin).
+    std::size_t flechas = 0;
+    for (const auto* l : lienzo.Buscar("LineTo")) flechas += l->Pen.Ancho >= 2;
+    EXPECT_EQ(flechas, 49u * 49u);
+}
+
+// The marks say nothing without their frame: a title naming the mask and
+// what hue and size mean, numbered frequency axes with their names, and
+// a phase key, all legible and inside the box (also at a box that leaves
+// the grid little room).
+TEST_F(Mascara, RotulosEjesYClaveDeFase) {
+    for (const auto& [modo, lado, mayor] : {std::tuple{"pid", 640, "24"}, std::tuple{"Dxa", 470, "48"},
+                                           std::tuple{"cir 6", 300, "6"}}) {
+        lienzo.Limpiar();
+        ASSERT_TRUE(DibujarHolograma(d, modo, 30, lado, lado, 40)) << modo;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {30, 40, 30 + lado, 40 + lado}, {.AlturaMinima = 9})) << modo;
+        std::string todo;
+        for (const std::string& t : lienzo.Textos()) todo += t + "|";
+        for (const std::string& t : {std::string("color: fase"), std::string("q: ondas por 100 celdas"),
+                                     std::string("r: ondas por 100 celdas"), std::string("|fase|"),
+                                     std::string("|0\xb0|"), std::string("|180\xb0|"), std::string("|360\xb0|"),
+                                     "|-" + std::string(mayor) + "|",
+                                     "|" + std::string(mayor) + "|", std::string("|0|")})
+            EXPECT_NE(todo.find(t), std::string::npos) << modo << ": " << t << " in " << todo;
+    }
+    // The key's hues run round the circle with the phase.
+    lienzo.Limpiar();
+    ASSERT_TRUE(DibujarHolograma(d, "pid", 0, 640, 640, 0));
+    const auto llenos = lienzo.Buscar("FillRect");
+    ASSERT_EQ(llenos.size(), 36u);
+    EXPECT_EQ(llenos[0]->Brush.Color & 0xFFFFFF, ColorHsb(5, 1, 1) & 0xFFFFFF);
+    EXPECT_EQ(llenos[12]->Brush.Color & 0xFFFFFF, ColorHsb(125, 1, 1) & 0xFFFFFF);
 }
 
 TEST_F(Mascara, DiscoConMarcaMayorEnElOrigen) {

@@ -588,7 +588,13 @@ TEST_F(RedElastica, CineJuntaTodosLosFotogramas) {
     EXPECT_EQ(r.Archivos, (std::vector<std::string>{"surf0.ptc", "surf.ptc", "surf0.ptc", "surf.ptc"}));
     EXPECT_EQ(Fotogramas(), std::vector<std::string>{"surf.ptc"});
     const std::string texto = Archivo("surf.ptc");
-    EXPECT_EQ(texto.substr(0, 8), "999999\r\n");
+    // One header, whose title says what the edge colours are.
+    EXPECT_EQ(texto.substr(0, texto.find("\r\n") + 2), CabeceraFotogramaRed(r));
+    EXPECT_EQ(texto.rfind("999999 Red el\xe1stica: arista amarilla sin cambio; hacia azul estirada", 0), 0u);
+    // The viewer keeps the whole title: it fits the title line.
+    TCabeceraParches cab;
+    Leer(texto, &cab);
+    EXPECT_EQ(cab.Titulo + "\r\n", CabeceraFotogramaRed(r).substr(7));
     EXPECT_EQ(texto.find("999999", 1), std::string::npos);
     EXPECT_EQ(Leer(texto).size(), 4u * 3u);  // triangle 1 alone, three patches a frame
 }

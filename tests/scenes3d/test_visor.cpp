@@ -272,6 +272,27 @@ TEST_F(Visor, EsferasYEtiquetas) {
     EXPECT_EQ(hola->Font.Nombre, "Arial");
 }
 
+// On a page the drawing units are finer than the canvas' pixels, so the
+// captions' 8 points shrank to 1-2 and their minus signs to dots: they keep a
+// legible height, and the negative corner reads with its signs.
+TEST_F(Visor, LeyendaLegibleEnUnaPaginaDeUnidadesFinas) {
+    d.ReferenciaX = d.ReferenciaY = 600;
+    DispositivoActual = d;
+    Escribir("neg.ptc", "1 Negativo\r\n" + Plano("", 1, 1, 1, -1.0, -1.0, 2.0));
+    for (const auto& [ancho, lat] : {std::pair{400, 90.0}, std::pair{90, 90.0}}) {
+        lienzo.Llamadas.clear();
+        DibujarKino("neg.ptc", "", 100, 200, ancho, 300, d, -90, lat, 0.0, 1.0, 1.0, 1.0, 1.0);
+        std::string todo;
+        for (const auto* t : lienzo.Buscar("TextOut")) {
+            EXPECT_GE(lienzo.AlturaFuente(t->Font), 9) << ancho << " \"" << t->Texto << "\"";
+            const int w = (6 * lienzo.AlturaFuente(t->Font) * int(t->Texto.size()) + 5) / 10;
+            EXPECT_LE(t->Args[0] + w, 100 + ancho + 1) << ancho << " " << t->Texto;
+            todo += t->Texto + " ";
+        }
+        EXPECT_NE(todo.find("-1.000"), std::string::npos) << todo;
+    }
+}
+
 TEST_F(Visor, UnArchivoQueFaltaTerminaConUnMensajeQueLoNombra) {
     Escribir("ok.ptc", "1 T\r\n" + Plano("", 1, 1, 1, 0));
     struct Caso {

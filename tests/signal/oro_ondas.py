@@ -2,9 +2,9 @@
 """Independent re-implementation, in plain Python, of the smoothing, the
 high-pass filter, the edge trimming and the test signals of the wave-analysis
 series sources. It prints the golden values that test_fuentesondas.cpp holds.
-Written from the description of the routines, not from the C++ code: the
-running mean is summed afresh for every window here, and Python's round()
-rounds halves to even as the program does."""
+The values are computed independently from the formulas, sharing no code
+with the C++: the running mean is summed afresh for every window here, and
+Python's round() rounds halves to even as the program does."""
 import math
 
 def suavizar(b, n, w, p, s, f):

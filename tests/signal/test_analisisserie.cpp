@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <numbers>
 #include <sstream>
 #include <string_view>
@@ -522,6 +523,22 @@ void MuestralSeLee(const LienzoGrabadorCopia& g) {
             escala = escala || g.Llamadas[i].Args[0] + g.Medidas.at(i).Izquierda + g.Medidas.at(i).Ancho <= izquierda;
     EXPECT_TRUE(escala);
     EXPECT_NE(g.BuscarTexto("AutoCorrelación (la mayor = 1.0) contra el desfase en días"_cp), nullptr);
+    // The step portraits say what they are, what their axes hold and what
+    // their five colours mark, and no portrait runs over those two lines.
+    const LlamadaLienzo* titulo = g.BuscarTexto(
+        "Retratos de los saltos: seis lecturas seguidas de C#1, la de antes del salto en (0, 0); x: días, y: cambio de C#1"_cp);
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_NE(g.BuscarTexto("tramos en orden: "), nullptr);
+    EXPECT_NE(g.BuscarTexto("3 (el salto)  "), nullptr);
+    const int bajoClave = titulo->Args[1] + 2 * g.Medidas.at(std::size_t(titulo - g.Llamadas.data())).Alto;
+    std::set<TColor> tramos;
+    for (const LlamadaLienzo* c : g.Buscar("LineTo"))
+        for (int j = 2; j <= 6; ++j)
+            if (c->Pen.Color == ColorDeDispositivo(ColorHsb(180 - 45 * (j - 1), 1, 1)) && c->Pen.Ancho < 3) {
+                tramos.insert(c->Pen.Color);
+                EXPECT_GE(std::min(c->Args[1], c->Desde.y), bajoClave);
+            }
+    EXPECT_EQ(tramos.size(), 5u);
     // The spectrum's grid: the vertical lines sharing one top and foot, at least ten, all light.
     std::map<std::pair<int, int>, std::vector<TColor>> verticales;
     for (const LlamadaLienzo* c : g.Buscar("LineTo"))

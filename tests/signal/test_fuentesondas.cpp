@@ -2,9 +2,9 @@
 // values, the load driver, the index and sunspot readers on small fixtures
 // written in their column layouts, the test signals and the capacity policy.
 //
-// Golden values come from tests/signal/oro_ondas.py, an independent plain
-// Python re-implementation written from the description of the routines
-// (window sums computed afresh, Python's half-to-even round()).
+// Golden values come from tests/signal/oro_ondas.py, which computes them
+// independently from the formulas in plain Python, sharing no code with the
+// C++ (window sums computed afresh, Python's half-to-even round()).
 #include <gtest/gtest.h>
 
 #include <cmath>

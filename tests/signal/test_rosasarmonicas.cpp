@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/comun/textoslegibles.h"
 #include "entorno_serie.h"
 #include "foundations/colores.h"
+#include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "platform/fabricalienzos.h"
 #include "foundations/recorte.h"
@@ -185,6 +187,44 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
     DescribirFigura("Harmonic roses H3 to H14 of eight coefficient files: each file's number at its amplitude and "
                     "phase, coloured by group with the key above, the files' mean as a magenta dot, period under each");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
+}
+
+// Twelve files whose harmonic 1 points crowd together, drawn where the
+// drawing units are finer than the pixels (as on a page): the numbers keep a
+// legible height, and two numbers side by side keep a gap, so that "7" and
+// "9" never read as "79".
+TEST_F(Rosas, NumerosCercanosLegiblesYSeparados) {
+    for (int i = 1; i <= 12; ++i) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "c%02d.coe", i);
+        Coeficientes(nombre, 1.0 + 0.01 * i, 3.0 * (i % 4), 4);
+    }
+    TDispositivo d = DispositivoActual;
+    d.Lienzo = &lienzo_;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    d.ReferenciaX = d.ReferenciaY = 150;
+    ConservarDispositivo pagina(d);
+    ArmonicoActual = 1;
+    DibujarSeriesArchivos("c*.coe", "1||7|10|1|1", 0, 30, 300, 300, lienzo_);
+    const TColor colores[] = {ColorDeDispositivo(RGB(0, 128, 0)), ColorDeDispositivo(ColorHsb(60, 1, 0.5)),
+                              ColorDeDispositivo(RGB(255, 0, 0))};
+    std::vector<TRect> numeros;
+    for (const LlamadaLienzo* t : lienzo_.Buscar("TextOut")) {
+        EXPECT_GE(lienzo_.AlturaFuente(t->Font), 9) << t->Texto;
+        if (std::find(std::begin(colores), std::end(colores), t->Font.Color) == std::end(colores) ||
+            t->Texto.find(".coe") != std::string::npos)
+            continue;
+        const int h = lienzo_.AlturaFuente(t->Font);
+        numeros.push_back({t->Args[0], t->Args[1], t->Args[0] + (6 * h * int(t->Texto.size()) + 5) / 10,
+                           t->Args[1] + h});
+    }
+    ASSERT_GE(numeros.size(), 6u);
+    for (std::size_t i = 0; i < numeros.size(); ++i)
+        for (std::size_t j = i + 1; j < numeros.size(); ++j) {
+            const TRect &a = numeros[i], &b = numeros[j];
+            if (std::min(a.Bottom, b.Bottom) <= std::max(a.Top, b.Top)) continue;  // different lines
+            EXPECT_GE(std::max(a.Left, b.Left) - std::min(a.Right, b.Right), 2) << i << " " << j;
+        }
 }
 
 TEST(TablaMensual, DiasDelMesYCamposEnBlanco) {
