@@ -285,7 +285,7 @@ TEST_F(DibujoMapaFase, EnUnaCeldaEstrechaNadaSeCorta) {
             for (int j = 0; j < 51; ++j)
                 if (j < 8 || j > 40) g(i, j) = TCeldaFase{};
     m->Codigo = "SSN", m->Componente = 'R', m->LetraX = 'j', m->LetraY = 'R', m->ParteAngulos = "@jR";
-    m->TextoFuente = "Monthly Averages 1/1/1964->1/1/2020";
+    m->TextoFuente = "Medias mensuales 1/1/1964->1/1/2020";
     m->Dispositivo = &d;
     CalcularCeldasFase(*m);
     ASSERT_NE(m->TextoValores.find("       a="), std::string::npos);
@@ -449,7 +449,7 @@ TEST_F(DibujoMapaFase, Imagenes) {
             return std::pair{20 + 10 * std::cos(2 * Pi * (2 * i + 3 * j) / 72.0) + 5 * std::sin(2 * Pi * i / 72.0), 0.0};
         });
         m->Dispositivo = &d;
-        m->TextoFuente = "Monthly Averages 1/1/1996->1/1/1997";
+        m->TextoFuente = "Medias mensuales 1/1/1996->1/1/1997";
         CalcularCeldasFase(*m);
         DibujarMapaFase(*m, 20, 40, 940, 940);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zz.png")));
