@@ -330,7 +330,26 @@ struct TCopiaGlifo {
 
 TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l);
 
+// The symbol font for one code: a code drawn smaller than the font (its letters, or a glyph the
+// face scales down) gets a font large enough that it still reaches the legible size.
+class FuenteCodigo {
+public:
+    FuenteCodigo(Lienzo& l, const std::string& codigo) : l_(l), fuente_(l.Font) {
+        if (codigo.size() != 1 || l.Font.Height != 0) return;
+        const double f = EscalaLetraGlifo(codigo[0]);
+        if (f < 1) l.Font.FijarSize(std::max(l.Font.Size, int(std::ceil(TamanoLegibleEsfera(0) / f))));
+    }
+    ~FuenteCodigo() { l_.Font = fuente_; }
+    FuenteCodigo(const FuenteCodigo&) = delete;
+    FuenteCodigo& operator=(const FuenteCodigo&) = delete;
+
+private:
+    Lienzo& l_;
+    TFuente fuente_;
+};
+
 void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, TColor color, int gx, int gy) {
+    const FuenteCodigo fuente(l, codigo);
     const TBrocha b = l.Brush;
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -397,6 +416,7 @@ private:
 // stands off its anchor by its own factors; a longer code is taken as a row
 // of cells centred on it.
 TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
+    const FuenteCodigo fuente(l, codigo);
     int ancho = 1, alto = 1;
     MedirGlifos(codigo, ancho, alto, l);
     if (codigo.size() == 1) {

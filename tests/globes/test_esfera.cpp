@@ -893,7 +893,7 @@ TEST_F(Esfera, TramoQueCruzaLaCosturaNoAtraviesaElMapa) {
 // and circle, and each body's glyph on a white ground of its own, so no line strikes either.
 TEST_F(Esfera, GlifosLegiblesYSobreLosTrazos) {
     OpcionesCarta.Modo = ModoEcliptica;
-    PuntosDibujados = "elhvmjs";
+    PuntosDibujados = "elhvmjsYy";  // with two points written as letters, at 0.6 of the glyph font
     DominiosArmonicos = "elhvmjs";
     TEntradaEsfera e = Entrada("ZUh", 760, 420);
     e.EscalaGlifos = e.EscalaTexto = 0.5625;
@@ -918,6 +918,7 @@ TEST_F(Esfera, GlifosLegiblesYSobreLosTrazos) {
         EXPECT_GE(fondo->Args[2], l.Args[0]);
     }
     EXPECT_GE(cuerpos, 7);
+    EXPECT_NE(grabador_.BuscarTexto("Pr"), nullptr);
     ASSERT_LT(primerSigno, grabador_.Llamadas.size());
     EXPECT_LT(ultimaLinea, primerSigno) << "a track drawn over the sign glyphs";
 }
