@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <set>
 
 #include <cmath>
@@ -195,6 +196,48 @@ TEST_F(DibujoMapaFase, MapaCuadradoYColorPorFase) {
     EXPECT_NE(l.BuscarTexto(EtiquetaEstacion("NGK")), nullptr);
     EXPECT_GT(l.Buscar("FillRect").size(), 128u * 128u);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "NGK2x2.fur"));
+}
+
+// The degrees up the map run over its data rows: "0" at their foot and "360" at their top, under the
+// marginal row of column means, as the degrees across run over the data columns only. The header
+// says what the margins hold and how many rows stand blank for want of data, and the strip under
+// the map says what it plots.
+TEST_F(DibujoMapaFase, EscalaSobreLasFilasYMargenesExplicados) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(36, 36, 'z', 'z', 'C', [](int i, int j) { return std::pair{double(i + j), 0.0}; });
+    for (int h = -MaxArmonicoFase; h <= MaxArmonicoFase; ++h)
+        for (int i = 0; i < 36; ++i)
+            for (int j = 10; j < 20; ++j) m->RejillaDe(h)(i, j) = TCeldaFase{};
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    EXPECT_EQ(NotaFilasVaciasMapaFase(*m), "en blanco: sin datos (10 de 36 filas)");
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    bool margenes = false;
+    for (const std::string& t : l.Textos()) margenes |= t.rfind("fila de arriba: media de cada columna", 0) == 0;
+    EXPECT_TRUE(margenes);
+    EXPECT_NE(l.BuscarTexto("en blanco: sin datos (10 de 36 filas)"), nullptr);
+    EXPECT_NE(l.BuscarTexto("media por columna"), nullptr);
+
+    std::set<int> arribas;
+    int derecha = 0, abajo = 0;
+    for (const auto* c : l.Buscar("Rectangle")) {
+        if (c->Brush.Estilo != EstiloBrocha::Solida || c->Pen.Color != c->Brush.Color || c->Pen.Ancho != 1) continue;
+        arribas.insert(c->Args[1]);
+        derecha = std::max(derecha, c->Args[2]);
+        abajo = std::max(abajo, c->Args[3]);
+    }
+    ASSERT_GE(arribas.size(), 2u);
+    const int filaDeMedias = *arribas.begin(), primeraFila = *std::next(arribas.begin());
+    ASSERT_GT(primeraFila - filaDeMedias, 5);
+    auto centroRotulo = [&](const char* t) {
+        for (const auto* c : l.Buscar("TextOut"))
+            if (c->Texto == t && c->Args[0] > derecha) return c->Args[1] + l.AlturaFuente(c->Font) / 2;
+        return -1;
+    };
+    EXPECT_NEAR(centroRotulo("360"), primeraFila, 2);
+    EXPECT_NEAR(centroRotulo("0"), abajo, 2);
+    EXPECT_NEAR(centroRotulo("180"), (primeraFila + abajo) / 2, 2);
 }
 
 // On a black-and-white device every hue turns black: the cells are filled
