@@ -103,14 +103,18 @@ void Marcas(Lienzo& l, int cx, int cy, int R, int paso) {
     }
 }
 
-// A text on a backing of `fondo`: the ticks and curves under it do not strike it.
+// A text on a backing of `fondo`: the ticks and curves under it do not strike it. Its outer blanks
+// keep their room but get no backing, which would cover a frame's edge beside it.
 void TextoSobreFondo(Lienzo& l, int x, int y, const std::string& t, TColor fondo) {
+    const std::size_t i0 = t.find_first_not_of(' ');
+    if (i0 == std::string::npos) return;
+    const std::string visible = t.substr(i0, t.find_last_not_of(' ') - i0 + 1);
     const ModoFondo modo = l.Fondo;
     const TBrocha brocha = l.Brush;
     l.Fondo = ModoFondo::Opaco;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = fondo;
-    l.TextOut(x, y, t);
+    l.TextOut(x + (i0 > 0 ? l.TextWidth(t.substr(0, i0)) : 0), y, visible);
     l.Fondo = modo;
     l.Brush = brocha;
 }

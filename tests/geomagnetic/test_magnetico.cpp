@@ -204,12 +204,13 @@ TEST_F(Magnetico, BinsNulosSobreElCirculoMedio) {
     for (const auto* c : curvas)
         for (std::size_t k = 0; k + 1 < c->Args.size(); k += 2)
             EXPECT_NEAR(std::hypot(c->Args[k] - 200, c->Args[k + 1] - 200), r, 1.0);
-    for (const char* t : {"18h", " 6h", "12h", " 0h"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    for (const char* t : {"18h", "6h", "12h", "0h"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
     const auto zeros = FasoresHodograma(s, 0, 1);
     for (double v : zeros.Amplitud) EXPECT_EQ(v, 0.0);
 }
 
-// geomagnetic_magnetico: an observatory's mean daily variation by hour (dial) and its three hodographs.
+// geomagnetic_magnetico: an observatory's mean daily variation by hour (dial, keyed in the text block)
+// and its three hodographs with headed phasor tables.
 TEST_F(Magnetico, PaginaEnImagen) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();
@@ -247,9 +248,10 @@ TEST_F(Magnetico, PaginaEnImagen) {
     EXPECT_EQ(radios, 3);
 }
 
-// The page in a 600-pixel cell on a black-and-white device: the dial's scale sentence breaks into two
-// lines rather than running under the panel beside it, nothing is cut or overprinted, and the
-// hodographs' frames stay white (a grey fill turns black there).
+// The page in a 600-pixel cell on a black-and-white device: the dial's curves told apart by their
+// dashes (X solid, Y dashed, Z dash-dot, the zero circle dotted) and keyed so in the text block; the
+// scale sentence breaks into two lines rather than running under the panel beside it, nothing is cut
+// or overprinted, and the hodographs' frames stay white (a grey fill turns black there).
 TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();
@@ -394,7 +396,7 @@ TEST_F(Magnetico, TablasDeFasoresConCabeceraYSobreLasLineas) {
     for (std::size_t i = 0; i < l.Llamadas.size(); ++i) {
         const auto& c = l.Llamadas[i];
         if (c.Op != "TextOut") continue;
-        cabeceras += c.Texto == " k   nT   \xB0";
+        cabeceras += c.Texto == "k   nT   \xB0";
         int k = 0;
         double a = 0, f = 0;
         if (std::sscanf(c.Texto.c_str(), "%d %lf %lf", &k, &a, &f) != 3) continue;
