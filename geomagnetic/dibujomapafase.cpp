@@ -60,6 +60,9 @@ void Marco(Lienzo& l, int x1, int y1, int x2, int y2) {
 
 double Tamizar(double v, double lo, double hi) { return hi > lo ? (v - lo) / (hi - lo) : 0.5; }
 
+// Values equal up to rounding: a flat range, not noise to stretch over the whole scale.
+bool RangoPlano(double lo, double hi) { return hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi)); }
+
 }  // namespace
 
 std::array<std::uint8_t, 8> PatronGris(double oscuro) {
@@ -102,11 +105,15 @@ double TonoCelda(const TMapaFase& m, int i, int j, double v) {
     auto raiz = [](double x) { return std::sqrt(std::clamp(x, 0.0, 1.0)); };
     auto lineal = [](double x) { return std::clamp(x, 0.0, 1.0); };
     auto parte = [](double num, double den) { return den > 0 ? num / den : 0.0; };
+    // A margin whose means are all equal takes the mean's hue, not the end of the scale that
+    // rounding pushes it to.
     if (j == m.NY) {
+        if (RangoPlano(m.MinMediaX, m.MaxMediaX)) return 60;
         return v >= med ? 60 - 60 * lineal(parte(v - med, m.MaxMediaX - med))
                         : 60 + 120 * lineal(parte(med - v, med - m.MinMediaX));
     }
     if (i == m.NX) {
+        if (RangoPlano(m.MinMediaY, m.MaxMediaY)) return 60;
         return v >= med ? 60 - 60 * lineal(parte(v - med, m.MaxMediaY - med))
                         : 60 + 120 * lineal(parte(med - v, med - m.MinMediaY));
     }
@@ -512,7 +519,17 @@ int PrimeraFilaMapaFase(const TMapaFase& m) {
 
 }  // namespace
 
-std::string NotaMargenesMapaFase() { return "fila de arriba: media de cada columna; columna derecha: media de cada fila"; }
+std::string NotaMargenesMapaFase(const TMapaFase& m) {
+    // The margins are coloured on their own ranges, not on the key of the cells: each line says which.
+    if (EsFase(m)) return "arriba: media por columna; derecha: media por fila";
+    auto rango = [](double lo, double hi) {
+        if (!(lo <= hi)) return std::string();
+        if (RangoPlano(lo, hi)) return Formato(", todas %.2f", lo);
+        return Formato(", colores de %.2f a %.2f", lo, hi);
+    };
+    return "arriba: media por columna" + rango(m.MinMediaX, m.MaxMediaX) + "; derecha: media por fila" +
+           rango(m.MinMediaY, m.MaxMediaY);
+}
 
 std::string NotaFilasVaciasMapaFase(const TMapaFase& m) {
     const TRejillaFase& rej = const_cast<TMapaFase&>(m).RejillaDe(m.Armonico);
@@ -567,7 +584,7 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
         }
     }
     // What the map's margins hold and why rows stand blank: neither is data at an angle.
-    for (const std::string& t : {NotaMargenesMapaFase(), NotaFilasVaciasMapaFase(m)}) {
+    for (const std::string& t : {NotaMargenesMapaFase(m), NotaFilasVaciasMapaFase(m)}) {
         if (t.empty()) continue;
         const std::size_t punto = t.find("; ");
         if (l.TextWidth(t) <= W || punto == std::string::npos) {

@@ -105,7 +105,7 @@ const Caso kCasos[] = {
     {"diales=S97I1^3", "", "Dial figure 97, harmonic 3: cosine waves from -1 to 1 over 0-360 degrees, phase and amplitude marked"},
     {"magnetico=1,1,1,1", "nombre=SIN????.txt", "Daily magnetic variation of the synthetic series SIN????.txt, 1/1/1999-4/3/2003: hour dial of X, Y and Z keyed by a sample of each curve beside its extremes, and the ZX, YX and YZ hodographs with headed phasor tables (k, nT, degrees) led by each phasor's colour"},
     {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc", "Daily magnetic variation from the WDC file SIN0103m.wdc, 1/3/2001-1/4/2001: hour dial of X, Y and Z keyed beside their extremes, and the ZX, YX and YZ hodographs with headed phasor tables (harmonics 1-5 and -1 to -5 in this cell)"},
-    {"magneticw=1,1,1,1", "nombre=SSN@jR", "Sunspot-number phase map of station SSN: columns by Jupiter's longitude, rows by number of spots, the header naming the margins (column means on top, row means at the right) and the 16 blank rows, fits above and the two scatter panels below"},
+    {"magneticw=1,1,1,1", "nombre=SSN@jR", "Sunspot-number phase map of station SSN: columns by Jupiter's longitude, rows by number of spots, the header naming the margins (column means on top, row means at the right, each with the range it is coloured on) and the 16 blank rows, fits above and the two scatter panels below"},
     // "ajusta" sub-commands.
     {"ajusta=milim,1,1,1,1", "", "Millimetre paper with two red curves (the milim template)"},
     {"ajusta=domalis,1,1,1,1", "", "Domalis circle: a green ring with the caption z, d, delta and H"},

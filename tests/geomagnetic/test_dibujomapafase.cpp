@@ -214,7 +214,7 @@ TEST_F(DibujoMapaFase, EscalaSobreLasFilasYMargenesExplicados) {
     EXPECT_EQ(NotaFilasVaciasMapaFase(*m), "en blanco: sin datos (10 de 36 filas)");
     DibujarMapaFase(*m, 20, 40, 900, 900);
     bool margenes = false;
-    for (const std::string& t : l.Textos()) margenes |= t.rfind("fila de arriba: media de cada columna", 0) == 0;
+    for (const std::string& t : l.Textos()) margenes |= t.rfind("arriba: media por columna, colores de ", 0) == 0;
     EXPECT_TRUE(margenes);
     EXPECT_NE(l.BuscarTexto("en blanco: sin datos (10 de 36 filas)"), nullptr);
     EXPECT_NE(l.BuscarTexto("media por columna"), nullptr);
@@ -238,6 +238,30 @@ TEST_F(DibujoMapaFase, EscalaSobreLasFilasYMargenesExplicados) {
     EXPECT_NEAR(centroRotulo("360"), primeraFila, 2);
     EXPECT_NEAR(centroRotulo("0"), abajo, 2);
     EXPECT_NEAR(centroRotulo("180"), (primeraFila + abajo) / 2, 2);
+}
+
+// The margins are coloured on ranges of their own, and the header says which. Row means all equal
+// (each row the same ramp across) are one flat range: the right margin takes the mean's hue, yellow,
+// not the red end of the scale that rounding would push it to.
+TEST_F(DibujoMapaFase, MargenesConSuPropioRango) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(8, 8, 'z', 'z', 'C', [](int i, int) { return std::pair{0.1 * i + 1, 0.0}; });
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    EXPECT_EQ(NotaMargenesMapaFase(*m), "arriba: media por columna, colores de 1.00 a 1.70; derecha: media por fila, "
+                                        "todas 1.35");
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    int derecha = 0;
+    for (const auto* c : l.Buscar("Rectangle"))
+        if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color) derecha = std::max(derecha, c->Args[2]);
+    int margen = 0;
+    for (const auto* c : l.Buscar("Rectangle"))
+        if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color && c->Args[2] == derecha) {
+            ++margen;
+            EXPECT_EQ(c->Brush.Color, ColorDeDispositivo(ColorHsb(60, 1, 1)));
+        }
+    EXPECT_GE(margen, 8);
 }
 
 // On a black-and-white device every hue turns black: the cells are filled
