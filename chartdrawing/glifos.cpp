@@ -255,6 +255,18 @@ std::pair<double, double> FactoresGlifo(char letra) {
     }
 }
 
+double EscalaLetraGlifo(char letra) {
+    const unsigned char c = static_cast<unsigned char>(letra);
+    if (Abreviatura(c) != nullptr) return 0.6;  // Abreviar
+    if (c == 'G' || !EsCaraAstro()) return 1.0;
+    switch (letra) {  // Glifo
+        case 'C': case 'J': case 'P': case 'Q': case 'V': return 0.7;
+        case 'H': return 0.6;
+        case 't': return 1.0;
+        default: return 1.31;
+    }
+}
+
 double FactorMagnitud(double m) {
     if (m < 0.5) return 1.15;
     if (m < 1) return 1.0;

@@ -24,6 +24,12 @@ extern bool EjesOcultos;
 // anchor point, for the current symbol face.
 std::pair<double, double> FactoresGlifo(char letra);
 
+// The factor of the canvas font a one-letter code is drawn at by DibujarGlifos:
+// 0.6 for the codes written as letters ("Pr", "mL"), the current face's own
+// scaling for a glyph, 1 otherwise. A drawer that must keep its text legible
+// divides its smallest size by it.
+double EscalaLetraGlifo(char letra);
+
 // Size factor of a star glyph by visual magnitude.
 double FactorMagnitud(double magnitud);
 

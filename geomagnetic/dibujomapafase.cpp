@@ -60,6 +60,9 @@ void Marco(Lienzo& l, int x1, int y1, int x2, int y2) {
 
 double Tamizar(double v, double lo, double hi) { return hi > lo ? (v - lo) / (hi - lo) : 0.5; }
 
+// Values equal up to rounding: a flat range, not noise to stretch over the whole scale.
+bool RangoPlano(double lo, double hi) { return hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi)); }
+
 }  // namespace
 
 std::array<std::uint8_t, 8> PatronGris(double oscuro) {
@@ -102,11 +105,15 @@ double TonoCelda(const TMapaFase& m, int i, int j, double v) {
     auto raiz = [](double x) { return std::sqrt(std::clamp(x, 0.0, 1.0)); };
     auto lineal = [](double x) { return std::clamp(x, 0.0, 1.0); };
     auto parte = [](double num, double den) { return den > 0 ? num / den : 0.0; };
+    // A margin whose means are all equal takes the mean's hue, not the end of the scale that
+    // rounding pushes it to.
     if (j == m.NY) {
+        if (RangoPlano(m.MinMediaX, m.MaxMediaX)) return 60;
         return v >= med ? 60 - 60 * lineal(parte(v - med, m.MaxMediaX - med))
                         : 60 + 120 * lineal(parte(med - v, med - m.MinMediaX));
     }
     if (i == m.NX) {
+        if (RangoPlano(m.MinMediaY, m.MaxMediaY)) return 60;
         return v >= med ? 60 - 60 * lineal(parte(v - med, m.MaxMediaY - med))
                         : 60 + 120 * lineal(parte(med - v, med - m.MinMediaY));
     }
@@ -164,8 +171,11 @@ void EscalaVertical(Lienzo& l, const TMapaFase& m, const TGeometria& g, int h) {
             if (m.ModoY == 'L' || k % 2 == 0) rotulo(y, Formato("%.0f", v));
         }
     } else {
+        // The degrees run over the data rows only, as the horizontal scale runs over the data columns:
+        // the marginal row of column means on top is no angle.
+        const int N = Redondo(double(g.NY) / (g.NY + 1) * g.Hm);
         for (int i = 0; i <= 36; ++i) {
-            const int y = g.Y0 + Redondo((1 - i / 36.0) * g.Hm);
+            const int y = g.Y0 + g.Hm - Redondo(double(N) * i / 36);
             if (y > g.yB) continue;
             if (i % 9 == 0) Pluma(l, Oscuro(), 3);
             else if (i % 3 == 0) Pluma(l, Gris(), 2);
@@ -504,6 +514,40 @@ int ClaveColoresMapaFase(Lienzo& l, const TMapaFase& m, int x, int y, bool dibuj
     return ancho;
 }
 
+// The first row a time map shows: the first with data (records of a few years on rows of a century).
+int PrimeraFilaMapaFase(const TMapaFase& m) {
+    return m.ModoY == 't' && m.Extension.FilaMin < m.NY ? m.Extension.FilaMin : 0;
+}
+
+}  // namespace
+
+std::string NotaMargenesMapaFase(const TMapaFase& m) {
+    // The margins are coloured on their own ranges, not on the key of the cells: each line says which.
+    if (EsFase(m)) return "arriba: media por columna; derecha: media por fila";
+    auto rango = [](double lo, double hi) {
+        if (!(lo <= hi)) return std::string();
+        if (RangoPlano(lo, hi)) return Formato(", todas %.2f", lo);
+        return Formato(", colores de %.2f a %.2f", lo, hi);
+    };
+    return "arriba: media por columna" + rango(m.MinMediaX, m.MaxMediaX) + "; derecha: media por fila" +
+           rango(m.MinMediaY, m.MaxMediaY);
+}
+
+std::string NotaFilasVaciasMapaFase(const TMapaFase& m) {
+    const TRejillaFase& rej = const_cast<TMapaFase&>(m).RejillaDe(m.Armonico);
+    const int primera = PrimeraFilaMapaFase(m);
+    int vacias = 0;
+    for (int j = primera; j < m.NY; ++j) {
+        bool alguna = false;
+        for (int i = 0; i < m.NX && !alguna; ++i) alguna = rej(i, j).Cuenta != 0;
+        vacias += !alguna;
+    }
+    if (vacias == 0) return "";
+    return "en blanco: sin datos (" + std::to_string(vacias) + " de " + std::to_string(m.NY - primera) + " filas)";
+}
+
+namespace {
+
 // The station line and the lines of the map's set-up, from the box's top down: component, axes, the ranges
 // with their fits (a fit that would run past the box gets a line of its own), the source, what the
 // reading left out, the axis names and the colour key. Returns the number of lines.
@@ -541,6 +585,17 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
             lineas.push_back("  " + m.TextoOmitidos.substr(punto + 2));
         }
     }
+    // What the map's margins hold and why rows stand blank: neither is data at an angle.
+    for (const std::string& t : {NotaMargenesMapaFase(m), NotaFilasVaciasMapaFase(m)}) {
+        if (t.empty()) continue;
+        const std::size_t punto = t.find("; ");
+        if (l.TextWidth(t) <= W || punto == std::string::npos) {
+            lineas.push_back(t);
+        } else {
+            lineas.push_back(t.substr(0, punto + 1));
+            lineas.push_back("  " + t.substr(punto + 2));
+        }
+    }
     for (std::size_t k = 0; k < lineas.size(); ++k) l.TextOut(X, Y + int(k) * h, lineas[k]);
     int n = int(lineas.size());
 
@@ -576,7 +631,7 @@ TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W,
     g.Y0 = Y + cabecera;
     g.Hm = 3 * H / 4 - cabecera;
     g.Wm = W - l.TextWidth("1999") - h - 1;  // the scale's labels at the right start a line's height out
-    g.primera = m.ModoY == 't' && m.Extension.FilaMin < m.NY ? m.Extension.FilaMin : 0;
+    g.primera = PrimeraFilaMapaFase(m);
     if (double(g.primera) / m.NY < 0.12) g.Hm = Redondo(g.Hm / (double(m.NY - g.primera) / m.NY + 0.1));
     else g.Hm = Redondo(g.Hm / 1.1 * (m.NY + 1) / (m.NY - g.primera + 1));  // the rows in use: as a full map
     g.X0 = X + g.Wm / 10;
@@ -616,6 +671,11 @@ TPerfilesMapaFase CeldasMapaFase(Lienzo& l, TMapaFase& m, const TGeometria& g) {
             }
         }
     l.Brush.Estilo = EstiloBrocha::Clara;
+    // A white rule sets the marginal row (top) and column (right) apart from the cells at an angle.
+    Pluma(l, ColorDeFondo(RGB(255, 255, 255)), 4);
+    const int yMargen = g.FilaAbajo(NY) + 1, xMargen = g.ColIzq(NX);
+    Linea(l, g.X0, yMargen, g.ColDer(NX) + 1, yMargen);
+    Linea(l, xMargen, g.FilaArriba(NY), xMargen, g.FilaAbajo(g.primera) + 1);
     return p;
 }
 
@@ -655,6 +715,19 @@ void PerfilColumnasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, 
             const TColor c = Tono(360.0 * i / NX);
             DibujarElipseLlena(l, (g.ColIzq(i) + g.ColDer(i)) / 2, ym, radio, radio, c, c, 1);
         }
+    }
+    // What the strip plots, at its top left on its own ground, where it has room for a line.
+    const std::string titulo = "media por columna";
+    const int hTexto = l.TextHeight("M");
+    if (yb - ya >= 2 * hTexto && l.TextWidth(titulo) < (xb - xa) / 2) {
+        const ModoFondo fondo = l.Fondo;
+        const TBrocha brocha = l.Brush;
+        l.Fondo = ModoFondo::Opaco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));
+        l.TextOut(xa + hTexto / 4, ya, titulo);
+        l.Fondo = fondo;
+        l.Brush = brocha;
     }
 }
 

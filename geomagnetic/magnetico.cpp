@@ -7,7 +7,9 @@
 #include <memory>
 #include <numbers>
 #include <stdexcept>
+#include <string_view>
 
+#include "chartdrawing/trazos.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -60,32 +62,94 @@ TPunto TresCuartos(TPunto extremo, int cx, int cy) {
     return {Redondo(0.75 * extremo.x + 0.25 * cx), Redondo(0.75 * extremo.y + 0.25 * cy)};
 }
 
-// Ticks every `paso` degrees from 0.25 R (0.05 R on the axes) to R, with the
-// four axis labels: right starting at the end, top and bottom centred a
-// quarter of the way in, left ending at the end.
-void MarcasYEtiquetas(Lienzo& l, int cx, int cy, int R, int paso, const std::array<std::string, 4>& etiquetas) {
+// The three components' curves are told apart by hue (0, 80, 160) on a colour
+// device. Black and white draws every hue black: there X stays solid, Y is
+// dashed and Z dash-dotted, and the dial's zero circle is a fine dotted line.
+constexpr const char* kPatronComponente[3] = {"AA", "Db", "FbAb"};
+constexpr const char* kPatronCero = "Ab";
+
+void PlumaComponente(Lienzo& l, int k) { Pluma(l, 80.0 * k, 1, 1, 3); }
+
+// A polyline in a dash pattern on a black-and-white device, solid on a colour one.
+void TrazarCurva(Lienzo& l, const std::vector<TPunto>& p, std::string_view patron, double unidad) {
+    if (DispositivoEnColor() || patron == "AA") {
+        l.Polyline(p);
+        return;
+    }
+    TEstadoPatron estado;
+    estado.Indice = 1;  // the pattern runs on along the curve, not fitted to each short piece
+    for (std::size_t i = 1; i < p.size(); ++i)
+        TrazarLineaPatron(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, patron, estado, unidad, l);
+}
+
+double UnidadPatron() { return std::max(2, DecimasMmAPixeles(5)); }
+
+// A short sample of component k's curve from (x1, y) to (x2, y), for the keys.
+void MuestraComponente(Lienzo& l, int k, int x1, int x2, int y) {
+    const TPluma pluma = l.Pen;
+    PlumaComponente(l, k);
+    l.Pen.Ancho = std::max(l.Pen.Ancho, 2);
+    TrazarCurva(l, {{x1, y}, {x2, y}}, kPatronComponente[k], UnidadPatron());
+    l.Pen = pluma;
+}
+
+// Ticks every `paso` degrees from 0.25 R (0.05 R on the axes) to R.
+void Marcas(Lienzo& l, int cx, int cy, int R, int paso) {
     for (int a = 0; a < 360; a += paso) {
         const double r0 = (a % 90 == 0 ? 0.05 : 0.25) * R;
         const TPunto p0 = Polar(cx, cy, r0, a), p1 = Polar(cx, cy, R, a);
         l.MoveTo(p0.x, p0.y);
         l.LineTo(p1.x, p1.y);
     }
+}
+
+// A text on a backing of `fondo`: the ticks and curves under it do not strike it. Its outer blanks
+// keep their room but get no backing, which would cover a frame's edge beside it.
+void TextoSobreFondo(Lienzo& l, int x, int y, const std::string& t, TColor fondo) {
+    const std::size_t i0 = t.find_first_not_of(' ');
+    if (i0 == std::string::npos) return;
+    const std::string visible = t.substr(i0, t.find_last_not_of(' ') - i0 + 1);
+    const ModoFondo modo = l.Fondo;
+    const TBrocha brocha = l.Brush;
+    l.Fondo = ModoFondo::Opaco;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = fondo;
+    l.TextOut(x + (i0 > 0 ? l.TextWidth(t.substr(0, i0)) : 0), y, visible);
+    l.Fondo = modo;
+    l.Brush = brocha;
+}
+
+// The four axis labels at the ticks' ends: right starting at the end, top and
+// bottom centred a quarter of the way in, left ending at the end. Drawn after
+// the lines, on the panel's own ground.
+void EtiquetasEjes(Lienzo& l, int cx, int cy, int R, const std::array<std::string, 4>& etiquetas, TColor fondo) {
     const int m = l.TextHeight("M") / 2;
     const TPunto der = Polar(cx, cy, R, 0), arr = Polar(cx, cy, R, 90), izq = Polar(cx, cy, R, 180),
                  aba = Polar(cx, cy, R, 270);
-    l.TextOut(der.x, der.y - m, etiquetas[0]);
+    TextoSobreFondo(l, der.x, der.y - m, etiquetas[0], fondo);
     const TPunto a2 = TresCuartos(arr, cx, cy), a4 = TresCuartos(aba, cx, cy);
-    l.TextOut(a2.x - l.TextWidth(etiquetas[1]) / 2, a2.y - m, etiquetas[1]);
-    l.TextOut(izq.x - l.TextWidth(etiquetas[2]), izq.y - m, etiquetas[2]);
-    l.TextOut(a4.x - l.TextWidth(etiquetas[3]) / 2, a4.y - m, etiquetas[3]);
+    TextoSobreFondo(l, a2.x - l.TextWidth(etiquetas[1]) / 2, a2.y - m, etiquetas[1], fondo);
+    TextoSobreFondo(l, izq.x - l.TextWidth(etiquetas[2]), izq.y - m, etiquetas[2], fondo);
+    TextoSobreFondo(l, a4.x - l.TextWidth(etiquetas[3]) / 2, a4.y - m, etiquetas[3], fondo);
 }
 
-void DibujarFasoresArmonicos(Lienzo& l, const TFasores& f, int H, double s, int xr, int R, int cx, int cy) {
+TColor ColorFasor(int i) { return ColorDeDispositivo(ColorHsb(i > 0 ? 30.0 * (i - 1) : 150.0 - 30.0 * i, 1, 1)); }
+
+// How many harmonics of each sign get a table line: all six where the lines
+// (under their heading) stay clear of the horizontal axis labels at the
+// centre, at least the first four as before.
+int FilasFasores(int R, int d, int h) {
+    int n = 6;
+    while (n > 4 && R - Redondo(d * (n + 0.5)) < h) --n;
+    return n;
+}
+
+// The phasor lines of harmonics -H..H (not 0), longest fitted to the radius.
+void LineasFasores(Lienzo& l, const TFasores& f, int H, double s, int R, int cx, int cy) {
     // A phasor longer than the dial's radius at the scale asked for would
     // cross into the next panel: the scale grows until the longest one fits.
     for (int i = -H; i <= H; ++i)
         if (i != 0) s = std::max(s, f.Amplitud[i + 6]);
-    const int d = std::min((5 * l.TextHeight("M")) / 4, Redondo(double(R) / H));
     for (int i = -H; i <= H; ++i) {
         if (i == 0) continue;
         const double A = f.Amplitud[i + 6], F = f.Fase[i + 6];
@@ -93,11 +157,36 @@ void DibujarFasoresArmonicos(Lienzo& l, const TFasores& f, int H, double s, int 
         const double Fp = (F + 1.8e-05) * kRad;
         l.MoveTo(cx, cy);
         l.LineTo(cx + Redondo(std::cos(Fp) * R * A / s), cy - Redondo(std::sin(Fp) * R * A / s));
-        if (std::abs(i) < 5) {
-            std::string e = Formato("%2d %4.1f %3.0f", i, A, F).substr(0, 16);
-            const int yc = i > 0 ? cy - R + Redondo(d * (i - 0.5)) : cy + R + Redondo(d * (i + 0.5));
-            l.TextOut(xr - l.TextWidth("M") - l.TextWidth(e), yc - l.TextHeight(e) / 2, e);
-        }
+    }
+}
+
+// The phasors' tables in the panel's right corners, on its ground: above, a
+// heading and harmonics 1, 2, ... down; below, harmonics -1, -2, ... up with
+// the heading over them. Each line starts with a sample of its phasor's colour.
+constexpr const char* kCabeceraFasores = " k   nT   \xB0";
+
+void TablasFasores(Lienzo& l, const TFasores& f, int filas, int d, int xr, int R, int cy, TColor fondo) {
+    const int h = l.TextHeight("M"), cw = l.TextWidth("M");
+    const int derecha = xr - cw;
+    const int muestra = 3 * cw / 2;
+    auto linea = [&](int yc, const std::string& t, int i) {
+        const int x = derecha - l.TextWidth(t);
+        TextoSobreFondo(l, x, yc - h / 2, t, fondo);
+        // Black and white draws every phasor black: a sample would key nothing there.
+        if (i == 0 || !DispositivoEnColor()) return;
+        const TPluma pluma = l.Pen;
+        l.Pen.Color = ColorFasor(i);
+        l.Pen.Ancho = std::max(2, DecimasMmAPixeles(9));
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.MoveTo(x - muestra - cw / 2, yc);
+        l.LineTo(x - cw / 2, yc);
+        l.Pen = pluma;
+    };
+    linea(cy - R + Redondo(d * 0.5), kCabeceraFasores, 0);
+    linea(cy + R - Redondo(d * (filas + 0.5)), kCabeceraFasores, 0);
+    for (int i = 1; i <= filas; ++i) {
+        linea(cy - R + Redondo(d * (i + 0.5)), Formato("%2d %4.1f %3.0f", i, f.Amplitud[i + 6], f.Fase[i + 6]).substr(0, 16), i);
+        linea(cy + R - Redondo(d * (i - 0.5)), Formato("%2d %4.1f %3.0f", -i, f.Amplitud[6 - i], f.Fase[6 - i]).substr(0, 16), -i);
     }
 }
 
@@ -246,38 +335,54 @@ double EscalaMagnetica(const TAcumulado360& a) {
 void DibujarPolarMagnetico(Lienzo& l, const TAcumulado360& a, int izquierda, int ancho, int arriba, int alto) {
     const int cx = izquierda + ancho / 2, cy = arriba + alto / 2;
     const int R = Redondo(0.475 * std::min(ancho, alto));
+    const TColor blanco = ColorDeFondo(RGB(255, 255, 255));
     Pluma(l, 0, 0, 0.75, 3);
     l.Brush.Estilo = EstiloBrocha::Clara;
-    MarcasYEtiquetas(l, cx, cy, R, 30, {"18h", "12h", " 6h", " 0h"});
+    Marcas(l, cx, cy, R, 30);
     const int r = Redondo(0.625 * R);
-    l.Ellipse(cx - r, cy - r, cx + r, cy + r);
-    const double M = EscalaMagnetica(a);
-    // The scale: the grey circle is 0, the rim +M and a quarter of the radius -M.
-    const std::string escala = Formato("0 nT en el círculo gris, %.1f nT en el borde"_cp, M);
-    const int h = l.TextHeight("M");
-    if (l.TextWidth(escala) <= ancho) {
-        l.TextOut(izquierda, arriba + alto - h, escala);
+    const bool color = DispositivoEnColor();
+    if (color) {
+        l.Ellipse(cx - r, cy - r, cx + r, cy + r);
     } else {
-        // A narrow box: the sentence in two lines, not cut by the panel beside it.
-        l.TextOut(izquierda, arriba + alto - 2 * h, "0 nT en el círculo gris,"_cp);
-        l.TextOut(izquierda, arriba + alto - h, Formato("%.1f nT en el borde", M));
+        std::vector<TPunto> circulo;
+        for (int i = 0; i <= 360; ++i) circulo.push_back(Polar(cx, cy, r, i));
+        const int ancho1 = l.Pen.Ancho;
+        l.Pen.Ancho = 1;
+        TrazarCurva(l, circulo, kPatronCero, 1);
+        l.Pen.Ancho = ancho1;
     }
+    const double M = EscalaMagnetica(a);
     for (int k = 0; k < 3; ++k) {
-        Pluma(l, 80.0 * k, 1, 1, 3);
+        PlumaComponente(l, k);
         std::vector<TPunto> p;
         for (int i = 0; i < 360; ++i) {
             const double f = (M + a.SumaBin[i][k]) * 0.75 / (2 * M) + 0.25;
             p.push_back(Polar(cx, cy, R * f, (i + 0.5) + 180));
         }
-        l.Polyline(p);
+        TrazarCurva(l, p, kPatronComponente[k], UnidadPatron());
+    }
+    // The hour labels and the scale over the lines, on white: no spoke strikes them.
+    Pluma(l, 0, 0, 0.75, 3);
+    EtiquetasEjes(l, cx, cy, R, {"18h", "12h", " 6h", " 0h"}, blanco);
+    // The scale: the zero circle is 0, the rim +M and a quarter of the radius -M.
+    const std::string cero = color ? "0 nT en el círculo gris,"_cp : "0 nT en el círculo punteado,"_cp;
+    const std::string borde = Formato("%.1f nT en el borde", M);
+    const int h = l.TextHeight("M");
+    if (l.TextWidth(cero + " " + borde) <= ancho) {
+        TextoSobreFondo(l, izquierda, arriba + alto - h, cero + " " + borde, blanco);
+    } else {
+        // A narrow box: the sentence in two lines, not cut by the panel beside it.
+        TextoSobreFondo(l, izquierda, arriba + alto - 2 * h, cero, blanco);
+        TextoSobreFondo(l, izquierda, arriba + alto - h, borde, blanco);
     }
 }
 
 void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int ancho, int arriba, int alto, int ca,
                       int cb) {
+    const TColor fondo = ColorDeFondo(ColorHsb(0, 0, 0.95));  // white on black-and-white devices
     Pluma(l, 120, 1, 0.85, 3);
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));  // white on black-and-white devices
+    l.Brush.Color = fondo;
     l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + alto);
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Clara;
@@ -285,20 +390,27 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     const int R = Redondo(0.475 * std::min(ancho, alto));
     const int h = l.TextHeight("M");
     Pluma(l, 0, 0, 0.75, 3);
-    const char* letras = "XYZ";
-    l.TextOut(izquierda + 2 * (h / 2), arriba + h / 2, std::string{letras[ca], letras[cb]});
-    const std::string ejes = ca == 1 && cb == 0 ? "ENWS" : ca == 2 && cb == 0 ? "ANBS" : "EAWB";
-    std::array<std::string, 4> et;
-    for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
-    MarcasYEtiquetas(l, cx, cy, R, 45, et);
+    Marcas(l, cx, cy, R, 45);
     const double M = EscalaMagnetica(a);
-    l.TextOut(izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("radio %.1f nT", M));
-    DibujarFasoresArmonicos(l, FasoresHodograma(a, ca, cb), 6, M / 2, izquierda + ancho, R, cx, cy);
+    const TFasores fasores = FasoresHodograma(a, ca, cb);
+    LineasFasores(l, fasores, 6, M / 2, R, cx, cy);
     Pluma(l, 40, 1, 1, 3);
     std::vector<TPunto> p;
     for (int j = 0; j < 360; ++j)
         p.push_back({cx + Redondo(R * a.SumaBin[j][ca] / M), cy - Redondo(R * a.SumaBin[j][cb] / M)});
     l.Polyline(p);
+    // The texts over the lines, on the frame's ground: the title, the radius, the axis letters and the
+    // phasor tables.
+    const char* letras = "XYZ";
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + h / 2, std::string{letras[ca], letras[cb]}, fondo);
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("radio %.1f nT", M), fondo);
+    const std::string ejes = ca == 1 && cb == 0 ? "ENWS" : ca == 2 && cb == 0 ? "ANBS" : "EAWB";
+    std::array<std::string, 4> et;
+    for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
+    EtiquetasEjes(l, cx, cy, R, et, fondo);
+    const int d = std::min((5 * h) / 4, Redondo(double(R) / 6));
+    const int filas = FilasFasores(R, d, h);
+    TablasFasores(l, fasores, filas, d, izquierda + ancho, R, cy, fondo);
     static const char* marcas[4] = {"6h", "0h", "18h", "12h"};
     const int rm = DecimasMmAPixeles(6);
     // Hours whose points fall together share one label ("0h 12h"), not two printed over each other.
@@ -311,14 +423,13 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
                 junto = j;
         rotulos[junto] += (rotulos[junto].empty() ? "" : " ") + std::string(marcas[i]);
     }
-    // The phasor tables stand in the frame's right corners (four lines each, DibujarFasoresArmonicos):
-    // an hour label that would fall on one goes to the left of its point.
-    const int d = std::min((5 * h) / 4, Redondo(double(R) / 6));
-    const int tablaIzq = izquierda + ancho - l.TextWidth("M") - l.TextWidth("-4 99.9 360");
-    auto sobreTabla = [&](int x1, int y1, int x2, int y2) {
+    // The phasor tables stand in the frame's right corners, a heading and `filas` lines each, with
+    // their colour samples at the left: an hour label that would fall on one goes to the left of its point.
+    const int tablaIzq = izquierda + ancho - l.TextWidth("M") - l.TextWidth("-4 99.9 360") - 2 * l.TextWidth("M");
+    auto sobreTabla = [&](int y1, int x2, int y2) {
         if (x2 < tablaIzq) return false;
-        const int arribaA = cy - R + d / 2 - h / 2, abajoA = cy - R + Redondo(3.5 * d) + h / 2;
-        const int arribaB = cy + R - Redondo(3.5 * d) - h / 2, abajoB = cy + R - d / 2 + h / 2;
+        const int arribaA = cy - R + d / 2 - h / 2, abajoA = cy - R + Redondo((filas + 0.5) * d) + h / 2;
+        const int arribaB = cy + R - Redondo((filas + 0.5) * d) - h / 2, abajoB = cy + R - d / 2 + h / 2;
         return (y2 > arribaA && y1 < abajoA) || (y2 > arribaB && y1 < abajoB);
     };
     for (int i = 0; i < 4; ++i) {
@@ -329,8 +440,9 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = RGB(255, 255, 255);
         l.Ellipse(q.x - rm, q.y - rm, q.x + rm, q.y + rm);
+        l.Brush.Estilo = EstiloBrocha::Clara;
         const int w = l.TextWidth(rotulos[i]);
-        const int x = sobreTabla(q.x, q.y, q.x + w, q.y + h) ? q.x - rm - w : q.x;
+        const int x = sobreTabla(q.y, q.x + w, q.y + h) ? q.x - rm - w : q.x;
         l.TextOut(x, q.y, rotulos[i]);
     }
 }
@@ -413,19 +525,27 @@ void DibujarMagnetico(Lienzo& l, TAcumulado360& a, const std::array<double, 3>& 
     l.Font.FijarSize(int(EscalarAPixeles(9 - columnas / 2)));
     l.Font.Color = 0;
     l.Fondo = ModoFondo::Transparente;
-    const int h = l.TextHeight("M");
+    const int h = l.TextHeight("M"), cw = l.TextWidth("M");
     std::string t = etiqueta.substr(0, 60);
     if (a.Aceptado) t += "  " + FechaATexto(a.PrimerDia) + "->" + FechaATexto(a.UltimoDia);
     l.TextOut(x, y, t.substr(0, 60));
     l.TextOut(x, y + h, a.Cabecera[2]);
     l.TextOut(x, y + 2 * h, a.Cabecera[3]);
     l.TextOut(x, y + 3 * h, Recortar(a.Cabecera[1]) + "   " + std::to_string(a.Total) + " Datos");
-    for (int k = 0; k < 3; ++k)
-        l.TextOut(x + ancho / 2 + h / 2, y + (k + 1) * h,
-                  (std::string(1, "XYZ"[k]) + Formato("%9.1f %7.1f %9.1f", a.Minimo[k], a.Maximo[k], medias[k]))
-                      .substr(0, 60));
+    // What the hodographs' axis letters stand for (Z is counted positive downwards).
+    l.TextOut(x, y + 4 * h, "N/S: ±X  E/W: ±Y  A/B: ±Z (A abajo)"_cp);
+    // At the right, under their heading, the extremes of each component's daily curve and its mean,
+    // each line led by a sample of its curve on the dial: the dial's key.
+    const int xd = x + ancho / 2 + h / 2, xt = xd + 5 * cw;
+    l.TextOut(xt, y + h, " " + Formato("%9s %7s %9s", "mín."_cp, "máx."_cp, "media") + " nT");
+    for (int k = 0; k < 3; ++k) {
+        const int yk = y + (k + 2) * h;
+        MuestraComponente(l, k, xd, xd + 4 * cw, yk + h / 2);
+        l.TextOut(xt, yk, (std::string(1, "XYZ"[k]) + Formato("%9.1f %7.1f %9.1f", a.Minimo[k], a.Maximo[k], medias[k]))
+                              .substr(0, 60));
+    }
     // Two rows of two panels share the height under the text block.
-    const int T = y + 4 * h, A = alto - 4 * h, w = ancho / 2 - h, p = A / 2 - h;
+    const int T = y + 5 * h, A = alto - 5 * h, w = ancho / 2 - h, p = A / 2 - h;
     if (w <= 0 || p <= 0) return;
     DibujarPolarMagnetico(l, a, x + h / 2, w, T + h / 2, p);
     DibujarHodograma(l, a, x + h / 2, w, T + A / 2 + h / 2, p, 1, 0);

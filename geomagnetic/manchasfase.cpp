@@ -169,7 +169,7 @@ void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo) {
     Escribir("plnssn.txt", planetas + "-1 -1 -1 -1 -1\r\n");
     Escribir("mthssnws.txt", expandido + "-1 -1 -1 zzz\r\n");
     if (!meses.empty())
-        m.TextoFuente = CortarTexto("Monthly Averages " + FechaATexto(primero) + "->" + FechaATexto(ultimo), 64);
+        m.TextoFuente = CortarTexto("Medias mensuales " + FechaATexto(primero) + "->" + FechaATexto(ultimo), 64);
 }
 
 // ---- Sunspot groups ----------------------------------------------------------------------------

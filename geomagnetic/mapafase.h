@@ -267,6 +267,11 @@ void CerrarListadoManchasDiarias(TMapaFase& m);
 inline constexpr double MarcaSinDatos = 999999;  // values of 999998 or more are missing
 // "Estación  " + code + the observatory position.
 std::string EtiquetaEstacion(const std::string& codigo);
+// The header line saying what the map's margins hold (the column means on top, the row means at
+// the right) and the range each is coloured on, and the one saying how many of the rows shown
+// stand blank for want of data ("" when none does).
+std::string NotaMargenesMapaFase(const TMapaFase& m);
+std::string NotaFilasVaciasMapaFase(const TMapaFase& m);
 // One line of the harmonic table of the column profile.
 struct TTerminoPerfil {
     int K = 0;

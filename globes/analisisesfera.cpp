@@ -393,6 +393,8 @@ static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
     if (EdadDirecciones <= 0 && !a.MapaVacio) DibujarRedPolar(0, 90, a);
     // Over the cells the places must stand out: dots large enough to see, ringed in black.
     if (!a.MapaVacio) MarcarPuntosSobreMapa(cuenta, *ListaPuntos, 240, a);
+    if (!a.MapaVacio && !a.CirculosPolo && a.Dispositivo && a.Dispositivo->Lienzo)
+        RotularCoordenadasAnalisis(*a.Dispositivo->Lienzo, a);
     DibujarLeyendaAnalisis(modo, cuenta, a.RadioCono, a.PasoLatitud, a);
     if (((a.LetraCuerpo == "e" && !a.MapaVacio) || a.LetraCuerpo == "T") && a.Dispositivo) {
         if (a.Volteado) FijarPoloMapa(a.LatitudLugar, a.LongitudLugar);

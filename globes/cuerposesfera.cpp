@@ -100,7 +100,7 @@ void FijarFuenteSimbolos(const TEsfera& s, Lienzo& l) {
     double puntos = double(EscalarAPixeles(11 * escala));
     if (s.Horizonte) puntos *= 1.414213562;
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(std::max(1, int(Round(puntos))));
+    l.Font.FijarSize(std::max(TamanoLegibleEsfera(0), int(Round(puntos))));
     l.Font.Escapamiento = 0;
 }
 
@@ -116,7 +116,7 @@ void EscribirEtiquetaArco(TEsfera& s, const std::string& etiqueta, const TVector
     const double escala = s.Entrada ? s.Entrada->EscalaTexto : 0.75;
     if (!(s.Rotular && s.SoloTexto)) {
         FijarFuenteSimbolos(s, *l);
-        if (s.Dispositivo->EsImpresora) l->Font.FijarSize(std::max(1, l->Font.Size * 2 / 3));
+        if (s.Dispositivo->EsImpresora) l->Font.FijarSize(std::max(TamanoLegibleEsfera(0), l->Font.Size * 2 / 3));
         const int r = DecimasMmAPixeles(8 * escala);
         DibujarElipseLlena(*l, x, y, r, r, 0xFFFFFF, ColorDeSimbolo("b", etiqueta), 1);
         int sa = 0, sh = 0;
@@ -130,7 +130,7 @@ void EscribirEtiquetaArco(TEsfera& s, const std::string& etiqueta, const TVector
         PixelDeDireccion(s, Combinar(u, std::cos(a2), v, std::sin(a2)), x2, y2);
         const double giro = std::atan2(-(double(y2) - y), double(x2) - x) * 180.0 / M_PI;
         l->Font.Nombre = "Arial";
-        l->Font.FijarSize(int(EscalarAPixeles(10)));
+        l->Font.FijarSize(TamanoLegibleEsfera(10));
         l->Font.Color = ColorDeDispositivo(ColorHsbSinGuardar(0, 0, 0.5));
         l->Brush.Color = 0xFFFFFF;
         l->Brush.Estilo = EstiloBrocha::Solida;
@@ -328,15 +328,41 @@ struct TCopiaGlifo {
     TColor Color;
 };
 
+TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l);
+
+// The symbol font for one code: a code drawn smaller than the font (its letters, or a glyph the
+// face scales down) gets a font large enough that it still reaches the legible size.
+class FuenteCodigo {
+public:
+    FuenteCodigo(Lienzo& l, const std::string& codigo) : l_(l), fuente_(l.Font) {
+        if (codigo.size() != 1 || l.Font.Height != 0) return;
+        const double f = EscalaLetraGlifo(codigo[0]);
+        if (f < 1) l.Font.FijarSize(std::max(l.Font.Size, int(std::ceil(TamanoLegibleEsfera(0) / f))));
+    }
+    ~FuenteCodigo() { l_.Font = fuente_; }
+    FuenteCodigo(const FuenteCodigo&) = delete;
+    FuenteCodigo& operator=(const FuenteCodigo&) = delete;
+
+private:
+    Lienzo& l_;
+    TFuente fuente_;
+};
+
 void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, TColor color, int gx, int gy) {
+    const FuenteCodigo fuente(l, codigo);
+    const TBrocha b = l.Brush;
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    l.Brush.Estilo = EstiloBrocha::Solida;
     if (Tiene(s.Opciones, "123")) {
         const int w = l.TextWidth("M") / 2, h = l.TextHeight("M") * 4 / 5;
-        const TBrocha b = l.Brush;
-        l.Brush.Color = 0xFFFFFF;
-        l.Brush.Estilo = EstiloBrocha::Solida;
         l.FillRect({gx - w / 2, gy - h / 2, gx + w / 2 + 1, gy + h / 2 + 1});
-        l.Brush = b;
+    } else if (codigo.empty() || codigo[0] != '*') {
+        // A body's glyph on white: the tracks and circles drawn before it do not strike it. A star's
+        // glyph is its own mark and stays bare.
+        const TRect c = CajaGlifos(codigo, gx, gy, l);
+        l.FillRect({c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1});
     }
+    l.Brush = b;
     int sa = 0, sh = 0;
     DibujarGlifos(codigo, gx, gy, M_PI / 2, color, sa, sh, l);
 }
@@ -390,6 +416,7 @@ private:
 // stands off its anchor by its own factors; a longer code is taken as a row
 // of cells centred on it.
 TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
+    const FuenteCodigo fuente(l, codigo);
     int ancho = 1, alto = 1;
     MedirGlifos(codigo, ancho, alto, l);
     if (codigo.size() == 1) {

@@ -22,8 +22,14 @@
 #include "globes/capasmapa.h"
 #include "globes/lecturamapa.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 
 bool EsferaInvertida = true;
+
+int TamanoLegibleEsfera(double unidades) {
+    // 7 units: about 9 pixels of text on a page drawn at 96 dots per inch.
+    return int(std::max<std::int64_t>({1, EscalarAPixeles(unidades), EscalarAPixeles(7)}));
+}
 bool EsferaRelativaARFC = true;
 
 namespace {
@@ -65,7 +71,16 @@ double XEnMarco(const TEsfera& s, double l) {
 void FuenteRotulosRejilla(const TEsfera& s, Lienzo& l) {
     l.Font = TFuente{};
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(10 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75)))));
+    l.Font.FijarSize(TamanoLegibleEsfera(10 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75)));
+}
+
+// What the frame's coordinates are, over the map: longitude and latitude of its own kind.
+std::string TituloEsfera(const TEsfera& s, bool corto) {
+    if (s.Ecliptica)
+        return corto ? "Cielo: longitud y latitud eclípticas (°)"_cp
+                     : "Cielo de la carta: longitud eclíptica (abajo) y latitud eclíptica (a los lados), en grados"_cp;
+    return corto ? "Cielo: ascensión recta (h) y declinación (°)"_cp
+                 : "Cielo de la carta: ascensión recta en horas (abajo) y declinación en grados (a los lados)"_cp;
 }
 
 std::string TextoLatitudRejilla(int grados) {
@@ -73,19 +88,21 @@ std::string TextoLatitudRejilla(int grados) {
 }
 
 // Room for the grid labels round the frame: the widest latitude label at each
-// side and a line below. The box given shrinks by it before the frame is fitted.
-void ReservarRotulosRejilla(TEsfera& s, Lienzo& l, int& x0, int& ancho, int& alto) {
+// side, a line below and the title's line above. The box given shrinks by it
+// before the frame is fitted.
+void ReservarRotulosRejilla(TEsfera& s, Lienzo& l, int& x0, int& y0, int& ancho, int& alto) {
     const TFuente fuente = l.Font;
     FuenteRotulosRejilla(s, l);
     const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
     const int lado = std::max(l.TextWidth(TextoLatitudRejilla(-75)), l.TextWidth(TextoLatitudRejilla(75))) + 2 * hueco;
-    const int abajo = th + hueco;
+    const int abajo = th + hueco, arriba = th + hueco;
     l.Font = fuente;
-    if (ancho - 2 * lado < 4 * lado || alto - abajo < 4 * abajo) return;  // too small a box to label
+    if (ancho - 2 * lado < 4 * lado || alto - abajo - arriba < 4 * abajo) return;  // too small a box to label
     s.RotulosRejilla = true;
     x0 += lado;
     ancho -= 2 * lado;
-    alto -= abajo;
+    y0 += arriba;
+    alto -= abajo + arriba;
 }
 
 // Puts the chart option record back however the drawing ends.
@@ -174,8 +191,9 @@ TEsfera PrepararEsfera(TEntradaEsfera& e) {
     s.Y0 = e.Y0;
     s.Ancho = e.Ancho;
     s.Alto = e.Alto;
-    if (!s.Horizonte && Tiene(s.Opciones, s.Ecliptica ? "z" : "U") && LienzoDe(s))
-        ReservarRotulosRejilla(s, *LienzoDe(s), s.X0, s.Ancho, s.Alto);
+    // Either grid or the zodiac band gives the flat frame its coordinates, labelled round it.
+    if (!s.Horizonte && (Tiene(s.Opciones, "U") || Tiene(s.Opciones, "z") || Tiene(s.Opciones, "Z")) && LienzoDe(s))
+        ReservarRotulosRejilla(s, *LienzoDe(s), s.X0, s.Y0, s.Ancho, s.Alto);
     AjustarCajaEsfera(s.Horizonte, s.X0, s.Y0, s.Ancho, s.Alto);
     s.XMin = e.XMin;
     s.XMax = e.XMax;
@@ -382,10 +400,10 @@ double AscensionCurvaHoraria(double k, double semiarco, double tsl) {
 
 namespace {
 
-// Near the frame's pole (beyond 80 degrees of its latitude) a curve's pieces
+// Near the frame's pole (beyond 70 degrees of its latitude) a curve's pieces
 // of one degree of declination sweep across the map along its top or bottom
 // edge and read as a frame round the map: the hour curves stop there.
-constexpr double kCasquetePolar = 80.0;
+constexpr double kCasquetePolar = 70.0;
 
 bool EnCasquetePolar(const TEsfera& s, double ra, double dec) {
     if (s.Horizonte) return false;
@@ -508,6 +526,14 @@ void RotularRejillaEsfera(TEsfera& s) {
         l->TextOut(s.X0 - hueco - l->TextWidth(t), y, t);
         l->TextOut(s.X0 + s.Ancho + hueco, y, t);
     }
+    // The title over the frame, in the line kept for it.
+    for (bool corto : {false, true}) {
+        const std::string t = TituloEsfera(s, corto);
+        if (l->TextWidth(t) > s.Ancho) continue;
+        l->Font.Color = ColorDeDispositivo(0);
+        l->TextOut(s.X0 + (s.Ancho - l->TextWidth(t)) / 2, s.Y0 - th - hueco / 2, t);
+        break;
+    }
     l->Font = fuente;
     l->Fondo = fondo;
 }
@@ -527,7 +553,7 @@ void DibujarGlifoSigno(TEsfera& s, int k) {
     const TBrocha brocha = l->Brush;
     const ModoFondo fondo = l->Fondo;
     l->Font.Nombre = "Wingdings";
-    l->Font.FijarSize(int(EscalarAPixeles(8 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75))));
+    l->Font.FijarSize(TamanoLegibleEsfera(8 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75)));
     l->Font.Escapamiento = 0;
     const std::string glifo(1, char(93 + k));
     const int alto = l->TextHeight(glifo), ancho = l->TextWidth(glifo);
@@ -573,6 +599,11 @@ void DibujarZodiaco(TEsfera& s) {
     for (const TPuntoGlobo& p : s.Puntos)
         if (!p.Codigo.empty() && campo8.find(p.Codigo[0]) != std::string::npos)
             TrazarLineaEcliptica(s, ColorDeSimbolo("t", p.Codigo), 2, -45, 45, p.Longitud, p.Longitud);
+}
+
+// The sign glyphs on their discs, drawn over the curves and circles so that no track strikes them.
+void DibujarSignosZodiaco(TEsfera& s) {
+    if (!LienzoDe(s) || !Tiene(s.Opciones, "Z")) return;
     for (int k = 1; k <= 12; ++k) DibujarGlifoSigno(s, k);
 }
 
@@ -682,6 +713,7 @@ void DibujarEsfera(TEntradaEsfera& e) {
     DibujarCurvasDeValores(s);
     DibujarPoliedroDelRegistro(s);
     DibujarCirculosPlanetas(s);
+    DibujarSignosZodiaco(s);
     DibujarMarcadoresPuntos(s);
     if (Tiene(s.Opciones, "E")) CalcularEfemeridesEsfera(s);
     l.Font = fuente;

@@ -82,6 +82,10 @@ struct TEsfera {
     std::vector<TRect> CajasSignos;   // the zodiac's sign glyphs drawn, for the points' glyphs to keep clear of
 };
 
+// The font size of the element's texts and glyphs for a size of `unidades`
+// (EscalarAPixeles), never below that of 7: smaller text cannot be read.
+int TamanoLegibleEsfera(double unidades);
+
 // Fits the frame into the box (x0, y0, ancho, alto), keeping it centred.
 void AjustarCajaEsfera(bool horizonte, int& x0, int& y0, int& ancho, int& alto);
 

@@ -258,7 +258,7 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
     const int h = FuenteLeyenda(*l);
     const int abajo = a.Arriba + a.AltoMapa;
     const std::string n = std::to_string(cuenta);
-    l->TextOut(a.Izquierda, abajo + h / 2, Corto(modo == '0' ? "n " + n : a.Archivo + "  n " + n, 96));
+    const std::string izquierda = Corto(modo == '0' ? "n " + n : a.Archivo + "  n " + n, 96);
 
     const std::string delta = "Delta Lat " + Numero("%9.2f", pasoLatitud);
     const std::string rango =
@@ -289,6 +289,16 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
     std::string linea3 = a.TextoInversion;
     if (!a.TextoInclinacion.empty()) linea3 += "  " + a.TextoInclinacion;
     TextoDerecha(*l, a, abajo + 5 * h / 2, Corto(linea3, 96));
+    // The file and its count at the left of the first line that leaves them room beside its
+    // right-aligned text, or on a line of their own under the three.
+    const std::string derechas[3] = {Corto(linea1, 96), Corto(linea2, 96), Corto(linea3, 96)};
+    int fila = 3;
+    for (int k = 0; k < 3; ++k)
+        if (l->TextWidth(izquierda) + 2 * l->TextWidth(" ") + l->TextWidth(derechas[k]) <= a.AnchoMapa) {
+            fila = k;
+            break;
+        }
+    l->TextOut(a.Izquierda, abajo + h / 2 + fila * h, izquierda);
 }
 
 void DibujarLeyendaPliegue(int cuenta, double latPolo, double lonPolo, double radioCono, double total,

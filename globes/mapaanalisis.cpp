@@ -605,6 +605,8 @@ void DibujarClaveAnalisis(Lienzo& lienzo, TAnalisisEsfera& a, double minimo, dou
     l->Fondo = fondo;
 }
 
+}  // namespace
+
 // Latitude every 30 degrees inside the map's left edge and longitude every
 // 60 (east of the map's left edge, 0) inside its top edge, on a white ground.
 void RotularCoordenadasAnalisis(Lienzo& l, const TAnalisisEsfera& a) {
@@ -635,8 +637,6 @@ void RotularCoordenadasAnalisis(Lienzo& l, const TAnalisisEsfera& a) {
     l.Brush = brocha;
     l.Fondo = fondo;
 }
-
-}  // namespace
 
 void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D, bool vacio, double paso, int L,
                          int U, double maximo, double minimo, TAnalisisEsfera& a) {
@@ -837,10 +837,9 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
         }
     }
 
-    if (l && !a.CirculosPolo && !vacio && !a.MapaVacio) {
-        DibujarClaveAnalisis(*l, a, minimo, maximo, o.Resaltado);
-        RotularCoordenadasAnalisis(*l, a);
-    }
+    // The coordinates are labelled once the points are on the map (RotularCoordenadasAnalisis), so
+    // that no point covers a label.
+    if (l && !a.CirculosPolo && !vacio && !a.MapaVacio) DibujarClaveAnalisis(*l, a, minimo, maximo, o.Resaltado);
 
     // 11. Cones, ring and arcs about the window centre; the file.
     if (!tres3D) return;

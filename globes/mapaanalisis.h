@@ -17,6 +17,8 @@
 #include "globes/analisisesfera.h"
 #include "signal/rejilla.h"
 
+class Lienzo;
+
 // Options of the map and the patch file, read once per drawing.
 struct TOpcionesMapaAnalisis {
     double ArcoTono = 20, ArcoSaturacion = 1, ArcoBrillo = 1;
@@ -87,6 +89,11 @@ void EscribirArcoParaleloPtc(TContextoParches& c, const TVector3& p, const TVect
 
 // The title of "barkin.ptc" (at most 159 characters).
 std::string TituloParches(int cuenta, TAnalisisEsfera& a);
+
+// Latitude every 30 degrees inside the map's left edge and longitude every 60
+// inside its top edge, on a white ground; drawn after the points, which would
+// otherwise cover a label.
+void RotularCoordenadasAnalisis(Lienzo& l, const TAnalisisEsfera& a);
 
 // Draws the map, sets the statistics and the window, and with "3D" writes
 // "barkin.ptc". The grid rows U..L-1 hold the scores; maximo/minimo are the

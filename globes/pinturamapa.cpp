@@ -432,13 +432,14 @@ void DibujarCoordenadasMapa(TMapaGlobal& mapa) {
         l->Fondo = dentro ? ModoFondo::Opaco : ModoFondo::Transparente;
         l->TextOut(x, y, t);
     };
-    // Latitude every 30 degrees, inside the map's left edge.
+    // Latitude every 30 degrees, inside the map's left edge, standing on its parallel's tick: a tick
+    // just before the text would read as a minus ("-30°S").
     for (int lat = -60; lat <= 60; lat += 30) {
         const int y = y0 + Redondear((90.0 - lat) * mapa.AltoMapa / 180.0);
-        l->MoveTo(x0, y);
-        l->LineTo(x0 + marca, y);
         const std::string t = std::to_string(std::abs(lat)) + "°"_cp + (lat > 0 ? "N" : lat < 0 ? "S" : "");
-        rotulo(x0 + marca + 1, y - th / 2, t, true);
+        rotulo(x0 + 1, y - th, t, true);
+        l->MoveTo(x0, y);
+        l->LineTo(x0 + std::max(marca, l->TextWidth(t) + 2), y);
     }
     // Longitude every 30 degrees, labels every 60: geographic on a map of the
     // Earth (the map is turned by the Greenwich sidereal angle), else the map's own.

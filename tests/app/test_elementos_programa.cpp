@@ -88,7 +88,7 @@ struct Caso {
 const Caso kCasos[] = {
     // Keywords of the research handlers.
     {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a grid of squares, dark at the top to light at the bottom, grey at the left to full red at the right"},
-    {"esfera=1,1,1,1", "", "Sphere of the chart as a map: the bodies' glyphs and tracks over a graticule, the signs along the ecliptic band"},
+    {"esfera=1,1,1,1", "", "Sky of the chart in ecliptic coordinates, titled, longitude labelled below and latitude at both sides: the bodies' glyphs on white over their hour tracks and the grey equatorial grid, the sign glyphs along the zodiac band"},
     {"harmograma=7natal.dhq,1,1,1,1", "", "Harmogram of 7natal.dhq, September 1996: intensity 0-12 of Endorfina, Adrenalina and Serotonina by day, key at the right"},
     {"holo=1,1,1,1", "", "Holo: the Fourier transform of the point mask, dots coloured by phase in diagonal rainbow bands with a phase key 0-360 degrees, frequency axes q and r, the mask small at the top left"},
     {"dibujo=1,1,1,1,m94_01.dib", "", "The example drawing m94_01.dib: a house under an arc labelled Cartabel, a sun, the caption \"dibujo de ejemplo\""},
@@ -103,9 +103,9 @@ const Caso kCasos[] = {
     {"direccion=1,1,1,1", "", "Directed wheel of the test chart (Placidus): bodies and cusps with their degrees, aspect lines inside"},
     {"vosk=1,1,1,1", "", "Sun's place in the sky at each hour of each day of 1990 from lat 40.42, lon -3.70: altitude against azimuth, one colour per hour"},
     {"diales=S97I1^3", "", "Dial figure 97, harmonic 3: cosine waves from -1 to 1 over 0-360 degrees, phase and amplitude marked"},
-    {"magnetico=1,1,1,1", "nombre=SIN????.txt", "Daily magnetic variation of the synthetic series SIN????.txt, 1/1/1999-4/3/2003: hour dial and the ZX, YX and YZ phasor panels with their tables"},
-    {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc", "Daily magnetic variation from the WDC file SIN0103m.wdc, 1/3/2001-1/4/2001: hour dial and the ZX, YX and YZ phasor panels with their tables"},
-    {"magneticw=1,1,1,1", "nombre=SSN@jR", "Sunspot-number phase map of station SSN: columns by Jupiter's longitude, rows by number of spots, fits above and the two scatter panels below"},
+    {"magnetico=1,1,1,1", "nombre=SIN????.txt", "Daily magnetic variation of the synthetic series SIN????.txt, 1/1/1999-4/3/2003: hour dial of X, Y and Z keyed by a sample of each curve beside its extremes, and the ZX, YX and YZ hodographs with headed phasor tables (k, nT, degrees) led by each phasor's colour"},
+    {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc", "Daily magnetic variation from the WDC file SIN0103m.wdc, 1/3/2001-1/4/2001: hour dial of X, Y and Z keyed beside their extremes, and the ZX, YX and YZ hodographs with headed phasor tables (harmonics 1-5 and -1 to -5 in this cell)"},
+    {"magneticw=1,1,1,1", "nombre=SSN@jR", "Sunspot-number phase map of station SSN: columns by Jupiter's longitude, rows by number of spots, the header naming the margins (column means on top, row means at the right, each with the range it is coloured on) and the 16 blank rows, fits above and the two scatter panels below"},
     // "ajusta" sub-commands.
     {"ajusta=milim,1,1,1,1", "", "Millimetre paper with two red curves (the milim template)"},
     {"ajusta=domalis,1,1,1,1", "", "Domalis circle: a green ring with the caption z, d, delta and H"},
@@ -116,7 +116,7 @@ const Caso kCasos[] = {
     // The sample has X, Y and Z: the station analysis asks for X.
     {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)", "Station analysis of the synthetic GHO sample, component X, 1/1-28/2/1999: X (nT) against angle (degrees)"},
     {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)", "Station map of STATS.GHO, component H: a polar grid with station SIN marked and its latitude and longitude line below"},  // and H again after it
-    {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in black"},
+    {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in dark blue under the coordinate labels, the file and count on the caption's second line"},
     {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", "", "Harmonic roses H1-H6 of the files SINros*.coe: each file's point and their mean on six polar grids"},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", "", "Sunspots against angle le (Wolff, 2000-2001, SINdiario.ssn): daily counts, the fitted curve and its Fourier table"},
     {"ajusta=chroma,1,1,1,1", "", "Chroma rings: hue around the circle by degree 0-360, five rings from light outside to dark inside"},

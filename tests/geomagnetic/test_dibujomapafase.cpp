@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <set>
 
 #include <cmath>
@@ -197,6 +198,72 @@ TEST_F(DibujoMapaFase, MapaCuadradoYColorPorFase) {
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "NGK2x2.fur"));
 }
 
+// The degrees up the map run over its data rows: "0" at their foot and "360" at their top, under the
+// marginal row of column means, as the degrees across run over the data columns only. The header
+// says what the margins hold and how many rows stand blank for want of data, and the strip under
+// the map says what it plots.
+TEST_F(DibujoMapaFase, EscalaSobreLasFilasYMargenesExplicados) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(36, 36, 'z', 'z', 'C', [](int i, int j) { return std::pair{double(i + j), 0.0}; });
+    for (int h = -MaxArmonicoFase; h <= MaxArmonicoFase; ++h)
+        for (int i = 0; i < 36; ++i)
+            for (int j = 10; j < 20; ++j) m->RejillaDe(h)(i, j) = TCeldaFase{};
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    EXPECT_EQ(NotaFilasVaciasMapaFase(*m), "en blanco: sin datos (10 de 36 filas)");
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    bool margenes = false;
+    for (const std::string& t : l.Textos()) margenes |= t.rfind("arriba: media por columna, colores de ", 0) == 0;
+    EXPECT_TRUE(margenes);
+    EXPECT_NE(l.BuscarTexto("en blanco: sin datos (10 de 36 filas)"), nullptr);
+    EXPECT_NE(l.BuscarTexto("media por columna"), nullptr);
+
+    std::set<int> arribas;
+    int derecha = 0, abajo = 0;
+    for (const auto* c : l.Buscar("Rectangle")) {
+        if (c->Brush.Estilo != EstiloBrocha::Solida || c->Pen.Color != c->Brush.Color || c->Pen.Ancho != 1) continue;
+        arribas.insert(c->Args[1]);
+        derecha = std::max(derecha, c->Args[2]);
+        abajo = std::max(abajo, c->Args[3]);
+    }
+    ASSERT_GE(arribas.size(), 2u);
+    const int filaDeMedias = *arribas.begin(), primeraFila = *std::next(arribas.begin());
+    ASSERT_GT(primeraFila - filaDeMedias, 5);
+    auto centroRotulo = [&](const char* t) {
+        for (const auto* c : l.Buscar("TextOut"))
+            if (c->Texto == t && c->Args[0] > derecha) return c->Args[1] + l.AlturaFuente(c->Font) / 2;
+        return -1;
+    };
+    EXPECT_NEAR(centroRotulo("360"), primeraFila, 2);
+    EXPECT_NEAR(centroRotulo("0"), abajo, 2);
+    EXPECT_NEAR(centroRotulo("180"), (primeraFila + abajo) / 2, 2);
+}
+
+// The margins are coloured on ranges of their own, and the header says which. Row means all equal
+// (each row the same ramp across) are one flat range: the right margin takes the mean's hue, yellow,
+// not the red end of the scale that rounding would push it to.
+TEST_F(DibujoMapaFase, MargenesConSuPropioRango) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(8, 8, 'z', 'z', 'C', [](int i, int) { return std::pair{0.1 * i + 1, 0.0}; });
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    EXPECT_EQ(NotaMargenesMapaFase(*m), "arriba: media por columna, colores de 1.00 a 1.70; derecha: media por fila, "
+                                        "todas 1.35");
+    DibujarMapaFase(*m, 20, 40, 900, 900);
+    int derecha = 0;
+    for (const auto* c : l.Buscar("Rectangle"))
+        if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color) derecha = std::max(derecha, c->Args[2]);
+    int margen = 0;
+    for (const auto* c : l.Buscar("Rectangle"))
+        if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color && c->Args[2] == derecha) {
+            ++margen;
+            EXPECT_EQ(c->Brush.Color, ColorDeDispositivo(ColorHsb(60, 1, 1)));
+        }
+    EXPECT_GE(margen, 8);
+}
+
 // On a black-and-white device every hue turns black: the cells are filled
 // with dot densities instead, darker for higher values, with no black
 // outline, and the frames stay white.
@@ -285,7 +352,7 @@ TEST_F(DibujoMapaFase, EnUnaCeldaEstrechaNadaSeCorta) {
             for (int j = 0; j < 51; ++j)
                 if (j < 8 || j > 40) g(i, j) = TCeldaFase{};
     m->Codigo = "SSN", m->Componente = 'R', m->LetraX = 'j', m->LetraY = 'R', m->ParteAngulos = "@jR";
-    m->TextoFuente = "Monthly Averages 1/1/1964->1/1/2020";
+    m->TextoFuente = "Medias mensuales 1/1/1964->1/1/2020";
     m->Dispositivo = &d;
     CalcularCeldasFase(*m);
     ASSERT_NE(m->TextoValores.find("       a="), std::string::npos);
@@ -449,7 +516,7 @@ TEST_F(DibujoMapaFase, Imagenes) {
             return std::pair{20 + 10 * std::cos(2 * Pi * (2 * i + 3 * j) / 72.0) + 5 * std::sin(2 * Pi * i / 72.0), 0.0};
         });
         m->Dispositivo = &d;
-        m->TextoFuente = "Monthly Averages 1/1/1996->1/1/1997";
+        m->TextoFuente = "Medias mensuales 1/1/1996->1/1/1997";
         CalcularCeldasFase(*m);
         DibujarMapaFase(*m, 20, 40, 940, 940);
         ASSERT_TRUE(img->GuardarPNG(RutaA1252(kCarpetaSalida / "geomagnetic_mapafase_zz.png")));

@@ -112,7 +112,7 @@ TEST_F(EstacionesCampo, ListaDelInventarioDaAnosYPrimerAno) {
 }
 
 TEST_F(EstacionesCampo, LineaCortaYColumnasPegadas) {
-    // The line of the Part's example, and a west longitude that touches the latitude.
+    // A short line whose year marks start at 1906, and a west longitude that touches the latitude.
     LeerTextoEstacionesCampo(m, "ABC  45.00  10.00 <  pppDD>\nXYZ  12.50-120.25 <D>\n\n   \n");
     ASSERT_EQ(m.Cuenta, 2);
     EXPECT_EQ(m.Estacion(1).PrimerAno, 1906);

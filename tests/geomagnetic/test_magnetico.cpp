@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <set>
 
 #include "tests/comun/entorno.h"
 #include "foundations/dispositivo.h"
@@ -202,12 +204,13 @@ TEST_F(Magnetico, BinsNulosSobreElCirculoMedio) {
     for (const auto* c : curvas)
         for (std::size_t k = 0; k + 1 < c->Args.size(); k += 2)
             EXPECT_NEAR(std::hypot(c->Args[k] - 200, c->Args[k + 1] - 200), r, 1.0);
-    for (const char* t : {"18h", " 6h", "12h", " 0h"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    for (const char* t : {"18h", "6h", "12h", "0h"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
     const auto zeros = FasoresHodograma(s, 0, 1);
     for (double v : zeros.Amplitud) EXPECT_EQ(v, 0.0);
 }
 
-// geomagnetic_magnetico: an observatory's mean daily variation by hour (dial) and its three hodographs.
+// geomagnetic_magnetico: an observatory's mean daily variation by hour (dial, keyed in the text block)
+// and its three hodographs with headed phasor tables.
 TEST_F(Magnetico, PaginaEnImagen) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();
@@ -245,9 +248,10 @@ TEST_F(Magnetico, PaginaEnImagen) {
     EXPECT_EQ(radios, 3);
 }
 
-// The page in a 600-pixel cell on a black-and-white device: the dial's scale sentence breaks into two
-// lines rather than running under the panel beside it, nothing is cut or overprinted, and the
-// hodographs' frames stay white (a grey fill turns black there).
+// The page in a 600-pixel cell on a black-and-white device: the dial's curves told apart by their
+// dashes (X solid, Y dashed, Z dash-dot, the zero circle dotted) and keyed so in the text block; the
+// scale sentence breaks into two lines rather than running under the panel beside it, nothing is cut
+// or overprinted, and the hodographs' frames stay white (a grey fill turns black there).
 TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
     Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
     AsegurarAplicacionQt();
@@ -261,7 +265,8 @@ TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
     DispositivoActual = antes;
     ASSERT_TRUE(img->GuardarPNG(RutaA1252(carpetaSalida_ / "geomagnetic_magnetico_celda_byn.png")));
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 620, 620}));
-    EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris,"_cp), nullptr);
+    // No grey on this device: the zero circle is the dotted one.
+    EXPECT_NE(copia.BuscarTexto("0 nT en el círculo punteado,"_cp), nullptr);
     EXPECT_NE(copia.BuscarTexto("30.0 nT en el borde"), nullptr);
     int marcos = 0;
     for (const auto* r : copia.Buscar("Rectangle")) {
@@ -269,4 +274,140 @@ TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
         EXPECT_EQ(r->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
     }
     EXPECT_EQ(marcos, 3);
+}
+
+namespace {
+
+// The runs of ink of a line drawn in pieces: the LineTo pieces whose two ends lie within 1.5 px of the
+// circle of radius r round (cx, cy), pieces that continue one another joined; the length of each run.
+std::vector<double> RachasEnCirculo(const LienzoGrabador& l, int cx, int cy, double r) {
+    std::vector<double> rachas;
+    TPunto fin{-1, -1};
+    const auto en = [&](TPunto p) { return std::abs(std::hypot(p.x - cx, p.y - cy) - r) <= 1.5; };
+    for (const auto& c : l.Llamadas) {
+        if (c.Op != "LineTo") continue;
+        const TPunto a = c.Desde, b{c.Args[0], c.Args[1]};
+        if (!en(a) || !en(b)) continue;
+        const double largo = std::hypot(b.x - a.x, b.y - a.y);
+        if (!rachas.empty() && a.x == fin.x && a.y == fin.y) rachas.back() += largo;
+        else rachas.push_back(largo);
+        fin = b;
+    }
+    return rachas;
+}
+
+// X at the rim, Y at a quarter of the radius, Z between the zero circle and the rim: each curve a circle
+// of its own.
+std::array<double, 3> TresCirculos(int) { return {30, -30, 15}; }
+
+}  // namespace
+
+// In black and white every hue is black: the three curves and the zero circle must still be told
+// apart. X is one solid line, Y dashes of one length, Z long and short dashes, the zero circle fine
+// dots; the sentence under the dial names the dotted circle, not a grey one.
+TEST_F(Magnetico, BlancoYNegroDistingueLasCurvasPorSuTrazo) {
+    TAcumulado360 s;
+    Escribir360("NGK9803e.360", Texto360(TresCirculos));
+    ASSERT_TRUE(AgregarArchivo360(s, "NGK9803e.360"));
+    std::array<double, 3> medias{};
+    ASSERT_TRUE(PromediarAcumulado360(s, medias));
+    TDispositivo d = Pantalla(&lienzo_);
+    d.ModoColor = 1;
+    DispositivoActual = d;
+    LienzoGrabador l(400, 400, 96);
+    DibujarPolarMagnetico(l, s, 0, 400, 0, 400);
+    DispositivoActual.ModoColor = 0;
+    const double R = 190;
+
+    const auto lineas = l.Buscar("Polyline");
+    ASSERT_EQ(lineas.size(), 1u) << "only X is one unbroken line";
+    for (std::size_t k = 0; k + 1 < lineas[0]->Args.size(); k += 2)
+        EXPECT_NEAR(std::hypot(lineas[0]->Args[k] - 200, lineas[0]->Args[k + 1] - 200), R, 1.0);
+
+    const auto y = RachasEnCirculo(l, 200, 200, 0.25 * R);
+    ASSERT_GE(y.size(), 15u);
+    EXPECT_GE(*std::min_element(y.begin() + 1, y.end() - 1), 4.0);
+    EXPECT_LE(*std::max_element(y.begin(), y.end()), 12.0);
+
+    const auto z = RachasEnCirculo(l, 200, 200, 0.8125 * R);
+    ASSERT_GE(z.size(), 30u);
+    const auto largas = std::count_if(z.begin(), z.end(), [](double v) { return v >= 9; });
+    const auto cortas = std::count_if(z.begin(), z.end(), [](double v) { return v <= 3; });
+    EXPECT_GE(largas, 20);
+    EXPECT_GE(cortas, 20);
+
+    const auto cero = RachasEnCirculo(l, 200, 200, 0.625 * R);
+    ASSERT_GE(cero.size(), 100u);
+    EXPECT_LE(*std::max_element(cero.begin(), cero.end()), 3.0);
+
+    EXPECT_NE(l.BuscarTexto("0 nT en el círculo punteado, 30.0 nT en el borde"_cp), nullptr);
+    EXPECT_EQ(l.BuscarTexto("0 nT en el círculo gris, 30.0 nT en el borde"_cp), nullptr);
+}
+
+// The dial's key: the heading over the extremes and each component's line led by a sample of its
+// curve, in the colour of that curve on the dial. Each colour names one component.
+TEST_F(Magnetico, ClaveDelDialEnElColorDeCadaCurva) {
+    Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
+    Procesar("NGK", "15/03/1998");
+    const auto lineas = lienzo_.Buscar("Polyline");
+    // The three key samples (two points each, in the text block) come before the dial's three curves.
+    std::vector<const LlamadaLienzo*> muestras, curvas;
+    for (const auto* c : lineas) (c->Args.size() == 4 ? muestras : curvas).push_back(c);
+    ASSERT_EQ(muestras.size(), 3u);
+    ASSERT_GE(curvas.size(), 3u);
+    std::set<TColor> colores;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(muestras[k]->Pen.Color, curvas[k]->Pen.Color) << "XYZ"[k];
+        colores.insert(curvas[k]->Pen.Color);
+        // The component's line stands to the right of its sample, on its row.
+        const int ym = muestras[k]->Args[1];
+        bool fila = false;
+        for (const auto& c : lienzo_.Llamadas)
+            fila |= c.Op == "TextOut" && !c.Texto.empty() && c.Texto[0] == "XYZ"[k] && c.Args[1] < ym &&
+                    ym < c.Args[1] + lienzo_.AlturaFuente(c.Font) && c.Args[0] > muestras[k]->Args[2];
+        EXPECT_TRUE(fila) << "XYZ"[k];
+    }
+    EXPECT_EQ(colores.size(), 3u);
+    bool cabecera = false;
+    for (const std::string& t : lienzo_.Textos()) cabecera |= t.find("mín."_cp) != std::string::npos && t.find("media") != std::string::npos;
+    EXPECT_TRUE(cabecera);
+    EXPECT_NE(lienzo_.BuscarTexto("N/S: ±X  E/W: ±Y  A/B: ±Z (A abajo)"_cp), nullptr);
+}
+
+// The phasor tables of a hodograph: a heading over each, the harmonics 1..6 and -1..-6 where the panel
+// has room, each line on the frame's ground after every line of the panel (so the curve and the
+// phasors cannot hide a minus sign), led by a sample of its phasor's colour.
+TEST_F(Magnetico, TablasDeFasoresConCabeceraYSobreLasLineas) {
+    TAcumulado360 s;
+    Escribir360("NGK9803e.360", Texto360([](int i) { return Elipse(i, 30, 12); }));
+    ASSERT_TRUE(AgregarArchivo360(s, "NGK9803e.360"));
+    std::array<double, 3> medias{};
+    ASSERT_TRUE(PromediarAcumulado360(s, medias));
+    Pantalla(&lienzo_);
+    LienzoGrabador l(400, 400, 96);
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(9);
+    DibujarHodograma(l, s, 0, 400, 0, 400, 1, 0);
+    std::size_t ultimaLinea = 0;
+    for (std::size_t i = 0; i < l.Llamadas.size(); ++i)
+        if (l.Llamadas[i].Op == "Polyline") ultimaLinea = i;
+    int cabeceras = 0;
+    std::set<int> armonicos;
+    for (std::size_t i = 0; i < l.Llamadas.size(); ++i) {
+        const auto& c = l.Llamadas[i];
+        if (c.Op != "TextOut") continue;
+        cabeceras += c.Texto == "k   nT   \xB0";
+        int k = 0;
+        double a = 0, f = 0;
+        if (std::sscanf(c.Texto.c_str(), "%d %lf %lf", &k, &a, &f) != 3) continue;
+        armonicos.insert(k);
+        EXPECT_GT(i, ultimaLinea) << c.Texto;
+        EXPECT_EQ(c.Fondo, ModoFondo::Opaco) << c.Texto;
+        // Its colour sample drawn with it, at its left.
+        ASSERT_LT(i + 2, l.Llamadas.size());
+        EXPECT_EQ(l.Llamadas[i + 2].Op, "LineTo") << c.Texto;
+        EXPECT_LT(l.Llamadas[i + 2].Args[0], c.Args[0]) << c.Texto;
+    }
+    EXPECT_EQ(cabeceras, 2);
+    EXPECT_EQ(armonicos, (std::set<int>{-6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6}));
 }

@@ -102,7 +102,7 @@ TEST_F(ManchasFase, FebrerosBisiestoYComun) {
     const auto n = Numeros(planetas[0]);
     ASSERT_EQ(n.size(), 6u);
     EXPECT_NEAR(n[5], 1996 + (31 + 14.5) / 366, 1e-4);
-    EXPECT_EQ(m->TextoFuente, "Monthly Averages 1/2/1996->1/3/1997");
+    EXPECT_EQ(m->TextoFuente, "Medias mensuales 1/2/1996->1/3/1997");
 }
 
 // Letters h and R at harmonic 1: six sub-steps of a sixth of the month, each of

@@ -28,6 +28,7 @@
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
@@ -205,24 +206,28 @@ TEST_F(Esfera, CapasDeBordesPorDivisiones) {
     EXPECT_EQ(filas(-12), (std::set<int>{20, 30}));
 }
 
-// The grid that lies straight in the frame is labelled where it meets the
-// frame's edge, in room the frame leaves inside the box: each meridian's label
-// below it, each parallel's at both sides on its line. Grids that curve in the
-// frame, and the horizon view (labelled by its own graticule), get none.
+// The frame's own coordinates are labelled where its lines meet the frame's
+// edge, in room the frame leaves inside the box: each meridian's label below
+// it, each parallel's at both sides on its line, and a title over the frame
+// naming them. A grid that lies straight in the frame runs through the labels;
+// with one that curves the labels are the frame's (the title says which).
+// The horizon view (labelled by its own graticule) gets none.
 TEST_F(Esfera, RotulosDeLaRejillaEnElBordeDelMarco) {
     struct Caso {
         const char* nombre;
         std::uint8_t modo;
         const char* opciones;
         const char* meridiano;  // the label of the line at 90 degrees; "" for no labels
+        bool recta;             // the grid drawn lies straight in the frame
+        const char* titulo;     // the title's beginning
     };
     const Caso casos[] = {
-        {"ascension recta", ModoAscensionRecta, "U", "6h"},
-        {"ascension recta invertida", ModoAscensionRecta, "UV", "6h"},
-        {"ecliptica", ModoEcliptica, "z", "90\xB0"},
-        {"ecliptica curva en ascension recta", ModoAscensionRecta, "z", ""},
-        {"ecuador curvo en la ecliptica", ModoEcliptica, "U", ""},
-        {"horizonte", ModoHorizontal, "U", ""},
+        {"ascension recta", ModoAscensionRecta, "U", "6h", true, "Cielo de la carta: ascensión recta"},
+        {"ascension recta invertida", ModoAscensionRecta, "UV", "6h", true, "Cielo de la carta: ascensión recta"},
+        {"ecliptica", ModoEcliptica, "z", "90\xB0", true, "Cielo de la carta: longitud eclíptica"},
+        {"ecliptica curva en ascension recta", ModoAscensionRecta, "z", "6h", false, "Cielo de la carta: ascensión recta"},
+        {"ecuador curvo en la ecliptica", ModoEcliptica, "U", "90\xB0", false, "Cielo de la carta: longitud eclíptica"},
+        {"horizonte", ModoHorizontal, "U", "", false, ""},
     };
     PuntosDibujados = "";  // the grid alone
     for (const Caso& c : casos) {
@@ -252,7 +257,13 @@ TEST_F(Esfera, RotulosDeLaRejillaEnElBordeDelMarco) {
         EXPECT_GE(rotulo->Args[1], s.Y0 + s.Alto);
         bool linea = false;
         for (const auto* l : Lineas()) linea |= l->Desde.x == l->Args[0] && std::abs(l->Args[0] - x90) <= 1;
-        EXPECT_TRUE(linea);
+        if (c.recta) EXPECT_TRUE(linea);
+        const LlamadaLienzo* titulo = nullptr;
+        for (const auto& l : grabador_.Llamadas)
+            if (l.Op == "TextOut" && l.Texto.rfind(Utf8A1252(c.titulo), 0) == 0) titulo = &l;
+        ASSERT_NE(titulo, nullptr);
+        EXPECT_LE(titulo->Args[1] + grabador_.AlturaFuente(titulo->Font), s.Y0);
+        EXPECT_GE(titulo->Args[1], 0);
         // The parallel of +30 labelled left and right of the frame, on its line.
         int lados = 0;
         for (const auto& l : grabador_.Llamadas) {
@@ -329,13 +340,13 @@ TEST_F(Esfera, CurvasHorariasEnElHorizonte) {
         grabador_.Llamadas.clear();
         DibujarCurvasHorarias(s, 0, 2, true, k);
         const auto discos = grabador_.Buscar("Ellipse");
-        // One per declination -80..80: nearer the pole the curve would sweep along the map's edge.
-        ASSERT_EQ(discos.size(), 161u);
+        // One per declination -70..70: nearer the pole the curve would sweep along the map's edge.
+        ASSERT_EQ(discos.size(), 141u);
         for (double dec : {-30.0, 0.0, 45.0}) {
             SCOPED_TRACE(k * 100 + dec);
             const double h0 = std::acos(-std::tan(phi) * std::tan(dec * M_PI / 180)) * 180 / M_PI;
             const double ar = NormalizarGrados(k == 7 ? tsl - h0 : tsl + h0);
-            const auto* d = discos[std::size_t(dec + 80)];
+            const auto* d = discos[std::size_t(dec + 70)];
             const double cx = (d->Args[0] + d->Args[2] - 1) / 2.0, cy = (d->Args[1] + d->Args[3] - 1) / 2.0;
             EXPECT_NEAR(cy, 90 - dec, 1.0);
             EXPECT_NEAR(cx, 360 - ar, 1.0);
@@ -776,7 +787,7 @@ TEST_F(Esfera, SoloLosPuntosPrincipalesLlevanCirculos) {
     }
 }
 
-// No track runs along the map's top or bottom edge: hour curves stop 80
+// No track runs along the map's top or bottom edge: hour curves stop 70
 // degrees from the frame's pole, and no piece of a grid line (the meridians
 // of right ascension 90 and 270 pass through the ecliptic pole) sweeps across
 // within 10 degrees of it, in the ecliptic view and in the plain view.
@@ -875,4 +886,39 @@ TEST_F(Esfera, TramoQueCruzaLaCosturaNoAtraviesaElMapa) {
     TrazarTramoEsfera(s, 100, 0, 120, 10);
     ASSERT_FALSE(Lineas().empty());
     for (const auto* l : Lineas()) EXPECT_LE(std::abs(l->Args[0] - l->Desde.x), 30) << l->Desde.x;
+}
+
+// Drawn from the program's start size factors (glyphs and texts at 0.75 x 0.75) the element's texts
+// and glyphs still read, at 9 pixels or more on a 96-dot page; the sign glyphs stand over every track
+// and circle, and each body's glyph on a white ground of its own, so no line strikes either.
+TEST_F(Esfera, GlifosLegiblesYSobreLosTrazos) {
+    OpcionesCarta.Modo = ModoEcliptica;
+    PuntosDibujados = "elhvmjsYy";  // with two points written as letters, at 0.6 of the glyph font
+    DominiosArmonicos = "elhvmjs";
+    TEntradaEsfera e = Entrada("ZUh", 760, 420);
+    e.EscalaGlifos = e.EscalaTexto = 0.5625;
+    DibujarEsfera(e);
+    std::size_t ultimaLinea = 0, primerSigno = grabador_.Llamadas.size();
+    int cuerpos = 0;
+    for (std::size_t i = 0; i < grabador_.Llamadas.size(); ++i) {
+        const LlamadaLienzo& l = grabador_.Llamadas[i];
+        if (l.Op == "LineTo") ultimaLinea = i;
+        if (l.Op != "TextOut") continue;
+        EXPECT_GE(grabador_.AlturaFuente(l.Font), 9) << l.Texto;
+        if (l.Font.Nombre == "Wingdings") primerSigno = std::min(primerSigno, i);
+        if (l.Font.Nombre == "Wingdings" || l.Font.Nombre == "Arial") continue;
+        // A body's glyph: the white ground under it was laid just before, round the text's place.
+        ++cuerpos;
+        const LlamadaLienzo* fondo = nullptr;
+        for (std::size_t k = i; k-- > 0 && !fondo;)
+            if (grabador_.Llamadas[k].Op == "FillRect") fondo = &grabador_.Llamadas[k];
+        ASSERT_NE(fondo, nullptr) << l.Texto;
+        EXPECT_EQ(fondo->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_LE(fondo->Args[0], l.Args[0] + grabador_.TextWidth(l.Texto));
+        EXPECT_GE(fondo->Args[2], l.Args[0]);
+    }
+    EXPECT_GE(cuerpos, 7);
+    EXPECT_NE(grabador_.BuscarTexto("Pr"), nullptr);
+    ASSERT_LT(primerSigno, grabador_.Llamadas.size());
+    EXPECT_LT(ultimaLinea, primerSigno) << "a track drawn over the sign glyphs";
 }

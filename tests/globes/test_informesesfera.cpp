@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "entorno_globos.h"
 #include "foundations/dispositivo.h"
@@ -12,6 +13,7 @@
 #include "foundations/utilidades.h"
 #include "globes/informesesfera.h"
 #include "platform/lienzo_grabador.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_globos;
 
@@ -255,3 +257,30 @@ TEST_F(InformesEsfera, MaximosLocales) {
 }
 
 }  // namespace
+
+// The caption under the score map: the file and its count at the left of the first line whose
+// right-aligned text leaves them room, never under that text ("SINcinturoDelta Lat 2.50" once hid
+// "n.txt  n 60"). A narrower map sends them to the second line.
+TEST_F(InformesEsfera, LeyendaSinTextosEncima) {
+    LienzoGrabador lienzo(1000, 600);
+    TDispositivo d;
+    d.Lienzo = &lienzo;
+    ConservarDispositivo vigente(d);
+    a_.Dispositivo = &d;
+    a_.Archivo = "SINcinturon.txt";
+    a_.Izquierda = 10;
+    a_.Arriba = 10;
+    a_.AltoMapa = 300;
+    for (const auto [ancho, fila] : {std::pair{980, 0}, std::pair{560, 1}}) {
+        SCOPED_TRACE(ancho);
+        lienzo.Limpiar();
+        a_.AnchoMapa = ancho;
+        DibujarLeyendaAnalisis('Q', 60, 0, 2.5, a_);
+        const LlamadaLienzo* archivo = lienzo.BuscarTexto("SINcinturon.txt  n 60");
+        ASSERT_NE(archivo, nullptr);
+        EXPECT_EQ(archivo->Args[0], a_.Izquierda);
+        const int h = lienzo.AlturaFuente(archivo->Font);
+        EXPECT_EQ(archivo->Args[1], a_.Arriba + a_.AltoMapa + h / 2 + fila * h);
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, 600}));
+    }
+}

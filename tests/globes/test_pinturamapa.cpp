@@ -365,6 +365,13 @@ TEST_F(PinturaMapa, CoordenadasDelMapaPlano) {
                 if (k->Texto == Utf8A1252(lat) && k->Args[0] < x0 + 20) t = k;
             ASSERT_NE(t, nullptr) << lat;
             EXPECT_GE(t->Args[0], x0);
+            // Its tick runs under it, not level with it just before it, where it would read as a minus.
+            const int h = lienzo_.AlturaFuente(t->Font);
+            for (const LlamadaLienzo* k : lienzo_.Buscar("LineTo"))
+                if (k->Desde.x == x0 && k->Args[0] > x0 && k->Args[1] > t->Args[1] && k->Args[1] < t->Args[1] + 2 * h) {
+                    EXPECT_EQ(k->Args[1], t->Args[1] + h) << lat;
+                    EXPECT_GE(k->Args[0], t->Args[0] + h * 6 / 10 * int(Utf8A1252(lat).size()) - 1) << lat;
+                }
         }
         const LlamadaLienzo* cero = nullptr;
         for (const LlamadaLienzo* k : lienzo_.Buscar("TextOut"))
