@@ -183,19 +183,30 @@ void MarcarRegistro(TRegistroNatal* r, std::int32_t marca) {
     ListaLlena = false;
 }
 
-void MarcarIntervalo(TRegistroNatal* a, TRegistroNatal* b, std::int32_t marca) {
-    if (a == nullptr || b == nullptr || !EstaEnLista(a) || !EstaEnLista(b)) return;
-    int n = ContarRegistrosLista();
+TTramoRegistros TramoIntervalo(TRegistroNatal* a, TRegistroNatal* b) {
+    TTramoRegistros t;
+    if (a == nullptr || b == nullptr || !EstaEnLista(a) || !EstaEnLista(b)) return t;
+    const int n = ContarRegistrosLista();
     const int pa = PosicionEnLista(a);
     const int pb = PosicionEnLista(b);
     int d = std::min(pa, pb);
     const int e = std::max(pa, pb);
-    TRegistroNatal* r = pa >= pb ? a : b;
     if (d == 1 && e == n) {
-        if (n == 1) return;
+        if (n == 1) return t;
         d = 2;  // the whole list: the first record is spared
     }
-    for (int k = e - d + 1; k > 0 && r != nullptr; --k) {
+    t.Cuenta = e - d + 1;
+    t.Primero = RegistroNumero(d);
+    t.Ultimo = pa >= pb ? a : b;
+    return t;
+}
+
+void MarcarIntervalo(TRegistroNatal* a, TRegistroNatal* b, std::int32_t marca) {
+    const TTramoRegistros t = TramoIntervalo(a, b);
+    if (t.Cuenta == 0) return;
+    int n = ContarRegistrosLista();
+    TRegistroNatal* r = t.Ultimo;
+    for (int k = t.Cuenta; k > 0 && r != nullptr; --k) {
         TRegistroNatal* antes = r->Anterior;
         MarcarRegistro(r, marca);
         --n;
