@@ -17,6 +17,7 @@ bool ListaLlena = false;
 bool FinDeLista = false;
 int PasoDePagina = 1;
 bool DatosModificados = false;
+void (*AlLiberarRegistroNatal)(const TRegistroNatal* r) = nullptr;
 
 namespace {
 
@@ -88,6 +89,7 @@ TRegistroNatal* NuevoRegistroNatal(TRegistroNatal* antes, TRegistroNatal* despue
 
 void DescartarRegistroNatal(TRegistroNatal* r) {
     if (r == nullptr || r == RegistroReloj || EstaEnLista(r)) return;
+    if (AlLiberarRegistroNatal) AlLiberarRegistroNatal(r);
     delete r;
     --NumRegistros;
     ListaLlena = false;
@@ -178,6 +180,7 @@ void MarcarRegistro(TRegistroNatal* r, std::int32_t marca) {
     if (antes) antes->Siguiente = despues;
     if (despues) despues->Anterior = antes;
     MoverPunteros(r, antes ? antes : despues);
+    if (AlLiberarRegistroNatal) AlLiberarRegistroNatal(r);
     delete r;
     --NumRegistros;
     ListaLlena = false;
@@ -238,6 +241,7 @@ void LiberarLista(TRegistroNatal* r) {
     while (r != nullptr) {
         TRegistroNatal* siguiente = r->Siguiente;
         MoverPunteros(r, antes);
+        if (AlLiberarRegistroNatal) AlLiberarRegistroNatal(r);
         delete r;
         --NumRegistros;
         r = siguiente;

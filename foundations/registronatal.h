@@ -92,6 +92,10 @@ extern bool DatosModificados; // the natal data were edited
 void IniciarListaNatal();
 // Frees the list and the clock record; every pointer becomes null.
 void LiberarListaNatal();
+// Told of every record of the list freed (deleted, released, discarded),
+// before its memory goes: whoever keeps records by address forgets it, so a
+// new record at the same address is not taken for the old one.
+extern void (*AlLiberarRegistroNatal)(const TRegistroNatal* r);
 // The unit's start values: PasoDePagina 1, ListaLlena, FinDeLista and DatosModificados false.
 void FijarValoresListaIniciales();
 

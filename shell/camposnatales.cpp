@@ -147,6 +147,8 @@ void NuevaFichaAhora() {
         copia.Dato = nuevo->Dato;
         *nuevo = std::move(copia);
         InsertarRegistroNatal(nuevo);
+        // Its data are nowhere else: leaving asks to save it with the edited ones.
+        AnotarFichaEditada(nuevo);
     } catch (const std::exception& e) {
         DescartarRegistroNatal(nuevo);
         AvisarFallo("No se pudo crear la ficha de ahora", e);

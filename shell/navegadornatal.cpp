@@ -480,13 +480,13 @@ bool ArchivoExistente(const std::string& ruta) {
 
 bool ArchivarMarcados(bool alSalir) {
     Servicios& s = Plataforma();
-    // Leaving, as with "&A", writes the marked records: those the user added
-    // or edited (they mark themselves) and those marked by hand. Records read
-    // from a file and never touched are in that file already; writing them
-    // again would double them there.
+    // "&A" writes the marked records. Leaving writes those and the records the
+    // user added or edited since they were last archived (their data are
+    // nowhere else). Records read from a file and never touched, and the
+    // untouched sample record, are not written: they would be doubled.
     std::vector<TRegistroNatal*> registros;
     for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
-        if (r->Marca > 0) registros.push_back(r);
+        if (r->Marca > 0 || (alSalir && FichaSinGuardar(r))) registros.push_back(r);
     if (registros.empty()) {
         if (!alSalir) {
             s.Mensaje("No hay Datos marcados", TipoMensaje::Informacion, mbOK);

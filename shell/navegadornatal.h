@@ -111,8 +111,10 @@ struct TCategoria {
 };
 TCategoria LeerCategoria(const std::string& comentario);
 
-// Archives the marked records (all of them when leaving) into a natal-data
-// file chosen in the save dialog. True when it archived.
+// Archives the marked records into a natal-data file chosen in the save
+// dialog; when leaving, also those added or edited and never archived
+// (FichaSinGuardar). Written records are unmarked. True when it archived, or
+// when leaving found nothing to save.
 bool ArchivarMarcados(bool alSalir);
 
 // The criteria of the last natal-data search (option lines FilaInicial to

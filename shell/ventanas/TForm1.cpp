@@ -549,7 +549,12 @@ void TForm1::ConectarCamposNatales() {
     connect(flipper, &QPushButton::clicked, this, [this] { AlternarCartas1Click(); });
     connect(AlternarCartas1, &QAction::triggered, this, [this] { AlternarCartas1Click(); });
     // A new name typed over a record is asked about when the field is left.
-    connect(Nombre, &QLineEdit::textEdited, this, [] { NombreEditado(); });
+    // A new name is an edit of the record like any other field (noted after the
+    // name's own bookkeeping, which needs the record as it was).
+    connect(Nombre, &QLineEdit::textEdited, this, [this] {
+        NombreEditado();
+        DatosChanged();
+    });
     connect(Nombre, &QLineEdit::editingFinished, this, [] { ConfirmarNombreNuevo(); });
     // The coordinates shown belong to a place: a name typed over it is looked
     // up before "&Calcular" uses them; coordinates typed are the user's own.
@@ -839,15 +844,16 @@ void TForm1::LugarArchivo(bool alCalcular) {
     if (::AbrirSelectorLugar(true, texto) == mrOk && Geode) {
         AplicarLugarElegido({DeQString(Geode->Lugar->text()), DeQString(Geode->Lat->text()),
                              DeQString(Geode->Long->text()), DeQString(Geode->difHGMT->text())});
-        // Typing goes on after the place, not in it (Enter there would open the picker again).
-        Latitud->setFocus();
+        // Typing goes on after the place, not in it (Enter there would open
+        // the picker again), as a Tab would take it there.
+        Latitud->setFocus(Qt::TabFocusReason);
         return;
     }
     // Asked and answered: the coordinates shown are the ones the user keeps.
     FijarLugarDeCoordenadas(texto);
     if (Geode && Geode->LugarDesconocido) {
         AvisarLugarDesconocido(texto);
-        Latitud->setFocus();
+        Latitud->setFocus(Qt::TabFocusReason);
     } else if (alCalcular) {
         AvisarCoordenadasDeLosCampos(texto);
     }

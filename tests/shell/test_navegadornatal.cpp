@@ -24,6 +24,7 @@
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
+#include "shell/fichaseditadas.h"
 #include "shell/guardarnatal.h"
 #include "shell/navegadornatal.h"
 #include "shell/ventanas/TForm2.h"
@@ -342,14 +343,16 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     ASSERT_EQ(servicios.Registro.size(), 1u);
     EXPECT_NE(servicios.Registro[0].find("no hay nada que guardar"), std::string::npos);
 
-    // Leaving with marked records: a cancelled dialog answers false and writes nothing.
-    for (int k : {2, 3}) RegistroNumero(k)->Marca = 1;
+    // Leaving with a marked record and one added and never archived (as "&+"
+    // adds them, unmarked): a cancelled dialog answers false and writes nothing.
+    RegistroNumero(2)->Marca = 1;
+    AnotarFichaEditada(RegistroNumero(3));
     EXPECT_FALSE(ArchivarMarcados(true));
     EXPECT_TRUE(DatosModificados);
 
     // Leaving onto an existing file: Cancel asks the file again, Yes replaces
-    // it with the marked records only (the first one was read from a file or
-    // never touched), which are then unmarked.
+    // it with those two only (the first one was read from a file or never
+    // touched); afterwards they no longer wait to be saved.
     const std::string ruta = (trabajo / "todos.dat").string();
     Escribir(trabajo / "todos.dat", "vieja\r\n");
     servicios.RespuestasArchivo = {ruta, ruta};
@@ -368,6 +371,7 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
         pregunta |= q.find("sustituirlo por estas 2 fichas") != std::string::npos;
     EXPECT_TRUE(pregunta);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(RegistroNumero(k)->Marca, 0) << k;
+    EXPECT_FALSE(FichaSinGuardar(RegistroNumero(3)));
     EXPECT_FALSE(DatosModificados);
 }
 

@@ -357,6 +357,16 @@ TEST_F(VentanaPrincipal, TeclearMarcaLaFichaPeroNoDibuja) {
         EXPECT_EQ(RegistroActual->Fecha, "3/5/1948");
         EXPECT_EQ(RegistroActual->Marca, c.marca);
     }
+    // A new name is an edit too: a "now" record renamed by the user is the
+    // user's record, and leaving saves it.
+    RegistroActual->Nombre = "ahora";
+    RegistroActual->Marca = 0;
+    f->Nombre->setText("ahora");
+    DatosModificados = false;
+    Teclear(f->Nombre, "Marta");
+    EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(RegistroActual->Nombre, "Marta");
+    EXPECT_EQ(RegistroActual->Marca, 1);
     EXPECT_EQ(dibujos, 0);
 }
 
