@@ -517,8 +517,9 @@ bool ArchivarMarcados(bool alSalir) {
             return false;
         }
         if (!alSalir || !ArchivoExistente(ruta)) break;
+        const std::string anadir = registros.size() == 1 ? "se añadirá"_cp : "se añadirán"_cp;
         const int r = s.Mensaje("¿Desea borrar "_cp + ArchivoNatal + " y sustituirlo por " + cuantas +
-                                    "? Si responde que No, se añadirán a las que ya tiene."_cp +
+                                    "? Si responde que No, " + anadir + " a las que ya tiene." +
                                     " Si desea cambiar de archivo, pulse Cancelar.",
                                 TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
         if (r == mrYes) reemplazar = true;
