@@ -87,7 +87,7 @@ bool AyudaRango(std::string& celda) {
 
 bool AyudaTexto(std::string& texto) {
     char l;
-    ElegirOpcion(',', "Cómo buscar"_cp, "r:buscar en un rago temporal,t:buscar por contenido textual,", l);
+    ElegirOpcion(',', "Cómo buscar"_cp, "r:buscar en un rango temporal,t:buscar por contenido textual,", l);
     if (OpcionCancelada || l != 'r') return false;  // cancelling keeps what the user typed
     texto = "<BUSCAR> desde 00:00:00/01-01-1900, cada 1 dias, hasta 23:59:59/31-12-1900";
     return true;

@@ -17,6 +17,7 @@ bool ListaLlena = false;
 bool FinDeLista = false;
 int PasoDePagina = 1;
 bool DatosModificados = false;
+void (*AlLiberarRegistroNatal)(const TRegistroNatal* r) = nullptr;
 
 namespace {
 
@@ -88,6 +89,7 @@ TRegistroNatal* NuevoRegistroNatal(TRegistroNatal* antes, TRegistroNatal* despue
 
 void DescartarRegistroNatal(TRegistroNatal* r) {
     if (r == nullptr || r == RegistroReloj || EstaEnLista(r)) return;
+    if (AlLiberarRegistroNatal) AlLiberarRegistroNatal(r);
     delete r;
     --NumRegistros;
     ListaLlena = false;
@@ -178,24 +180,36 @@ void MarcarRegistro(TRegistroNatal* r, std::int32_t marca) {
     if (antes) antes->Siguiente = despues;
     if (despues) despues->Anterior = antes;
     MoverPunteros(r, antes ? antes : despues);
+    if (AlLiberarRegistroNatal) AlLiberarRegistroNatal(r);
     delete r;
     --NumRegistros;
     ListaLlena = false;
 }
 
-void MarcarIntervalo(TRegistroNatal* a, TRegistroNatal* b, std::int32_t marca) {
-    if (a == nullptr || b == nullptr || !EstaEnLista(a) || !EstaEnLista(b)) return;
-    int n = ContarRegistrosLista();
+TTramoRegistros TramoIntervalo(TRegistroNatal* a, TRegistroNatal* b) {
+    TTramoRegistros t;
+    if (a == nullptr || b == nullptr || !EstaEnLista(a) || !EstaEnLista(b)) return t;
+    const int n = ContarRegistrosLista();
     const int pa = PosicionEnLista(a);
     const int pb = PosicionEnLista(b);
     int d = std::min(pa, pb);
     const int e = std::max(pa, pb);
-    TRegistroNatal* r = pa >= pb ? a : b;
     if (d == 1 && e == n) {
-        if (n == 1) return;
+        if (n == 1) return t;
         d = 2;  // the whole list: the first record is spared
     }
-    for (int k = e - d + 1; k > 0 && r != nullptr; --k) {
+    t.Cuenta = e - d + 1;
+    t.Primero = RegistroNumero(d);
+    t.Ultimo = pa >= pb ? a : b;
+    return t;
+}
+
+void MarcarIntervalo(TRegistroNatal* a, TRegistroNatal* b, std::int32_t marca) {
+    const TTramoRegistros t = TramoIntervalo(a, b);
+    if (t.Cuenta == 0) return;
+    int n = ContarRegistrosLista();
+    TRegistroNatal* r = t.Ultimo;
+    for (int k = t.Cuenta; k > 0 && r != nullptr; --k) {
         TRegistroNatal* antes = r->Anterior;
         MarcarRegistro(r, marca);
         --n;
@@ -227,6 +241,7 @@ void LiberarLista(TRegistroNatal* r) {
     while (r != nullptr) {
         TRegistroNatal* siguiente = r->Siguiente;
         MoverPunteros(r, antes);
+        if (AlLiberarRegistroNatal) AlLiberarRegistroNatal(r);
         delete r;
         --NumRegistros;
         r = siguiente;

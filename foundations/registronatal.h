@@ -92,6 +92,10 @@ extern bool DatosModificados; // the natal data were edited
 void IniciarListaNatal();
 // Frees the list and the clock record; every pointer becomes null.
 void LiberarListaNatal();
+// Told of every record of the list freed (deleted, released, discarded),
+// before its memory goes: whoever keeps records by address forgets it, so a
+// new record at the same address is not taken for the old one.
+extern void (*AlLiberarRegistroNatal)(const TRegistroNatal* r);
 // The unit's start values: PasoDePagina 1, ListaLlena, FinDeLista and DatosModificados false.
 void FijarValoresListaIniciales();
 
@@ -128,6 +132,14 @@ void MarcarRegistro(TRegistroNatal* r, std::int32_t marca);
 // Marks or deletes every record from a to b (either order). A range over the
 // whole list spares the first record.
 void MarcarIntervalo(TRegistroNatal* a, TRegistroNatal* b, std::int32_t marca);
+// The records MarcarIntervalo(a, b, ...) acts on, in list order: how many,
+// the first and the last (0 and null when it would act on none).
+struct TTramoRegistros {
+    int Cuenta = 0;
+    TRegistroNatal* Primero = nullptr;
+    TRegistroNatal* Ultimo = nullptr;
+};
+TTramoRegistros TramoIntervalo(TRegistroNatal* a, TRegistroNatal* b);
 // Deletes the record after the current one (the current one stays current and
 // becomes RegistroRecordado). With nothing after the current record nothing
 // is deleted.

@@ -74,9 +74,20 @@ void Vaciar(TRejillaPoliedro& r) {
 // A value of a ".pol" file outside its range stops the load with a range
 // error that names the file, the line, what the value is and its bounds.
 [[noreturn]] void ErrorPol(const std::string& archivo, std::size_t linea, const std::string& que, double valor,
-                           double maximo) {
+                           double minimo, double maximo) {
     const std::string donde = "Rejilla " + archivo + std::string(", línea "_cp) + std::to_string(linea);
-    throw std::out_of_range(valor < 0 ? MensajeMinimo(donde, que, valor, 0) : MensajeLimite(donde, que, valor, maximo));
+    throw std::out_of_range(valor < minimo ? MensajeMinimo(donde, que, valor, minimo)
+                                           : MensajeLimite(donde, que, valor, maximo));
+}
+
+// A vertex number of a face (0: none) or of an edge (no "none": the globe
+// draws every edge between its two ends) naming no vertex of the grid is
+// refused: that corner would be drawn at some other place, or at the centre.
+int NumeroDeVertice(const std::vector<std::string>& w, std::size_t k, int minimo, int vertices,
+                    const std::string& archivo, std::size_t linea, const std::string& que) {
+    const double x = k < w.size() ? TextoAReal(w[k], 0.0) : 0.0;
+    if (!(x >= minimo && x < vertices + 1.0)) ErrorPol(archivo, linea, que, x, minimo, vertices);
+    return static_cast<int>(std::trunc(x));
 }
 
 // The count that opens a block of the file (its first word; none reads 0),
@@ -88,7 +99,7 @@ int Cuenta(const std::vector<std::string>& w, int capacidad, const std::string& 
     bool ok = false;
     const double x = TextoAReal(w[0], 0.0, ok);
     if (!ok) return 0;
-    if (!(x >= 0 && x <= capacidad)) ErrorPol(archivo, linea, que, x, capacidad);
+    if (!(x >= 0 && x <= capacidad)) ErrorPol(archivo, linea, que, x, 0, capacidad);
     return static_cast<int>(std::trunc(x));
 }
 
@@ -211,20 +222,16 @@ void LeerArchivoPol(TRejillaPoliedro& r, const std::string& nombre, std::string_
     for (int i = 1; i <= aristas; ++i) {
         const std::vector<std::string> v = Palabras(f.Siguiente());
         for (int k = 0; k < 5; ++k) r.Aristas[i][k] = Entero(v, k);
+        for (std::size_t k = 0; k < 2; ++k)
+            r.Aristas[i][k] = NumeroDeVertice(v, k, 1, r.NumVertices, nombre, f.Numero(), "vértice de la arista"_cp);
     }
     const std::vector<std::string> lineaCaras = Palabras(f.Siguiente());
     const int caras = Cuenta(lineaCaras, MaxCarasPoliedro, nombre, f.Numero(), "caras");
     r.NumCaras = std::max(caras, 0);
     for (int i = 1; i <= caras; ++i) {
         const std::vector<std::string> v = Palabras(f.Siguiente());
-        for (int k = 0; k < 3; ++k) {
-            // A corner names one of the grid's vertices (0: none); any other
-            // number would put that corner at the centre.
-            const double x = k < static_cast<int>(v.size()) ? TextoAReal(v[static_cast<std::size_t>(k)], 0.0) : 0.0;
-            if (!(x >= 0 && x < r.NumVertices + 1.0))
-                ErrorPol(nombre, f.Numero(), std::string("vértice de la cara"_cp), x, r.NumVertices);
-            r.Caras[i][k] = static_cast<std::int32_t>(std::trunc(x));
-        }
+        for (std::size_t k = 0; k < 3; ++k)
+            r.Caras[i][k] = NumeroDeVertice(v, k, 0, r.NumVertices, nombre, f.Numero(), "vértice de la cara"_cp);
     }
 
     for (int i = 1; i <= r.NumVertices; ++i)

@@ -9,9 +9,11 @@
 // 0 for none) per face. Numbers are free format; the rest of a line is ignored.
 //
 // Every index into the tables is checked: a count beyond the capacity
-// (600 vertices and faces, 1200 edges) or below 0, and a face corner that
-// names no vertex of the grid, stop the load with std::out_of_range whose
-// Spanish message names the file, the line, the value and its bound.
+// (600 vertices and faces, 1200 edges) or below 0, a face corner that names
+// no vertex of the grid (0 is none), an edge end that names none (edges have
+// no "none": the globe draws each between its two first numbers) stop the
+// load with std::out_of_range whose Spanish message names the file, the
+// line, the value and its bound.
 // File names are reduced to bare names in the working folder.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "astronomy/carga.h"
 #include "astronomy/estadisticas.h"
@@ -71,7 +72,52 @@ TRegistroNatal CopiaSuelta(const TRegistroNatal& r) {
     return c;
 }
 
+// What makes two records the same birth: the name and the place as written,
+// the moment to the minute and the coordinates to the hundredth of a degree
+// that a natal-data line keeps.
+struct TClaveFicha {
+    std::string Nombre, Lugar;
+    double Dia = 0.0, Latitud = 0.0, Longitud = 0.0;
+};
+
+TClaveFicha ClaveDe(const TRegistroNatal& r) {
+    EnlacesArchivoNatal& e = Enlaces();
+    return {Recortar(r.Nombre), Recortar(r.Lugar(1).Lugar), e.FechaDeRegistro(r), e.LatitudDeRegistro(r),
+            e.LongitudDeRegistro(r)};
+}
+
+bool MismaFicha(const TClaveFicha& a, const TClaveFicha& b) {
+    return std::fabs(a.Dia - b.Dia) <= 1.0 / 1440.0 && std::fabs(a.Latitud - b.Latitud) <= 0.006 &&
+           std::fabs(a.Longitud - b.Longitud) <= 0.006 && a.Nombre == b.Nombre && a.Lugar == b.Lugar;
+}
+
+// The records of the natal list, to tell a record read again from one present.
+class FichasPresentes {
+public:
+    FichasPresentes() {
+        for (const TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
+            if (ComprobarRegistro(*r).empty()) claves_.push_back(ClaveDe(*r));
+    }
+    bool Contiene(const TClaveFicha& c) const {
+        for (const TClaveFicha& k : claves_)
+            if (MismaFicha(k, c)) return true;
+        return false;
+    }
+    void Anadir(const TClaveFicha& c) { claves_.push_back(c); }
+
+private:
+    std::vector<TClaveFicha> claves_;
+};
+
 }  // namespace
+
+TRegistroNatal* FichaIgualEnLista(const TRegistroNatal& r) {
+    if (!ComprobarRegistro(r).empty()) return nullptr;
+    const TClaveFicha c = ClaveDe(r);
+    for (TRegistroNatal* p = PrimerRegistro; p; p = p->Siguiente)
+        if (p != &r && ComprobarRegistro(*p).empty() && MismaFicha(ClaveDe(*p), c)) return p;
+    return nullptr;
+}
 
 EnlacesArchivoNatal& EnlacesNatales() { return Enlaces(); }
 void RestablecerEnlacesNatales() { Enlaces() = EnlacesPorDefecto(); }
@@ -164,6 +210,10 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
     EnlacesArchivoNatal& e = Enlaces();
     int anadidos = 0;
     int ilegibles = 0;
+    int repetidas = 0;
+    // A file read again (or records already typed) must not be doubled: the
+    // list would show each person twice and a save would write them twice.
+    FichasPresentes presentes;
     e.IniciarEstadistica();
     EscritorTexto ts("ts.zil");
     e.MostrarProgreso("Leyendo Archivo ...", 0);
@@ -200,11 +250,17 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
                 ts.EscribirLinea(Fijo(e.FechaDeRegistro(r), 13, 5) + Fijo(e.LatitudDeRegistro(r), 10, 5) +
                                  Fijo(e.LongitudDeRegistro(r), 11, 5) + valor);
                 if (!e.BuscarCiclos(r)) continue;
+                const TClaveFicha clave = ClaveDe(r);
+                if (presentes.Contiene(clave)) {
+                    ++repetidas;
+                    continue;
+                }
                 TRegistroNatal* nuevo = NuevoRegistroNatal(RegistroActual, nullptr, 0, 1, 0, archivo);
                 if (nuevo == RegistroActual) continue;  // list full: read on for the statistics
                 CopiarSinEnlaces(*nuevo, r);
                 nuevo->Anterior = nuevo->Siguiente = nullptr;
                 InsertarRegistroNatal(nuevo);
+                presentes.Anadir(clave);
                 ++anadidos;
             }
         } catch (...) {
@@ -220,6 +276,14 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
     e.OcultarProgreso();
     e.TerminarEstadistica();
     cargados = anadidos > 0;
+    if (repetidas > 0)
+        Plataforma().Mensaje(std::to_string(repetidas) +
+                                 (repetidas == 1 ? " ficha de " + archivo + " ya estaba en la lista y no se ha repetido."
+                                                 : " fichas de " + archivo +
+                                                       " ya estaban en la lista y no se han repetido.") +
+                                 (anadidos > 0 ? " Se han añadido "_cp + std::to_string(anadidos) + "."
+                                               : std::string(" No se ha añadido ninguna."_cp)),
+                             TipoMensaje::Informacion, mbOK);
     if (ilegibles > 0)
         Plataforma().Mensaje("Se han saltado " + std::to_string(ilegibles) +
                                  " fichas que no se pueden calcular (fichas ilegibles: " + std::to_string(ilegibles) +

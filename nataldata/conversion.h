@@ -68,8 +68,16 @@ bool BuscarEnesimoRegistro(const std::string& archivo, int n, TRegistroNatal& r)
 
 // Reads every record of the file matching the search text into the natal
 // list (after the current record, while there is room), writing "ts.zil",
-// the trace "zil.trc" and the statistics. `cargados` tells whether any was added.
+// the trace "zil.trc" and the statistics. A record the list already holds
+// (FichaIgualEnLista) is not added again; a message says how many were not.
+// `cargados` tells whether any was added.
 void LeerCartasConProgreso(const std::string& archivo, const std::string& texto, bool& cargados);
+
+// A record of the natal list (other than `r` itself) with the same birth as
+// `r`: name and place as written, the moment to the minute and the
+// coordinates to the hundredth of a degree a natal-data line keeps. Null when
+// there is none or `r` cannot be read. A batch read skips such records.
+TRegistroNatal* FichaIgualEnLista(const TRegistroNatal& r);
 
 // The literal-content search dialog over a natal-data file: true when the
 // user accepted a record, which `r` then holds. "Todos" loads every record

@@ -147,6 +147,8 @@ void NuevaFichaAhora() {
         copia.Dato = nuevo->Dato;
         *nuevo = std::move(copia);
         InsertarRegistroNatal(nuevo);
+        // Its data are nowhere else: leaving asks to save it with the edited ones.
+        AnotarFichaEditada(nuevo);
     } catch (const std::exception& e) {
         DescartarRegistroNatal(nuevo);
         AvisarFallo("No se pudo crear la ficha de ahora", e);
@@ -185,10 +187,19 @@ void BuscarFichaEnArchivo() {
         }
         nuevo->Nombre = CortarTexto(v.Texto(Nombre), LargoNombre);
         bool cargados = false;
-        if (BuscarContenidoLiteral(ArchivoNatal, *nuevo, cargados)) {
-            InsertarRegistroNatal(nuevo);
-        } else {
+        if (!BuscarContenidoLiteral(ArchivoNatal, *nuevo, cargados)) {
             DescartarRegistroNatal(nuevo);
+        } else if (TRegistroNatal* igual = FichaIgualEnLista(*nuevo)) {
+            // The list holds it already: that record is shown, not a second copy.
+            DescartarRegistroNatal(nuevo);
+            RegistroRecordado2 = RegistroRecordado;
+            RegistroRecordado = RegistroActual;
+            RegistroActual = igual;
+            Plataforma().Mensaje("«"_cp + Recortar(igual->Nombre) +
+                                     "» ya estaba en la lista: se muestra esa ficha, no se añade otra vez."_cp,
+                                 TipoMensaje::Informacion, mbOK);
+        } else {
+            InsertarRegistroNatal(nuevo);
         }
         nuevo = nullptr;
         if (cargados) {
@@ -240,6 +251,8 @@ void AbrirListaDeFichas() {
     if (ModoAlumnos || !Listo()) return;
     LeerFichaDeFormulario(*RegistroActual);
     LlamarGancho(GanchosPrincipal().AbrirListaNatal, std::string("Datos Natales"));
+    // Records may have been deleted there: the title's count follows the list.
+    MostrarCuentaFichas();
     MostrarFichaActual();
 }
 
@@ -259,7 +272,43 @@ void AplicarLugarElegido(const TLugarElegido& lugar) {
     v.FijarTexto(Latitud, lugar.Latitud);
     v.FijarTexto(Longitud, lugar.Longitud);
     v.FijarTexto(DifHGMT, lugar.DifHGMT);
+    FijarLugarDeCoordenadas(lugar.Lugar);
     LeerFichaDeFormulario(*RegistroActual);
+}
+
+namespace {
+
+// The place the fields' coordinates belong to (see FijarLugarDeCoordenadas).
+std::string lugarDeCoordenadas;
+
+std::string LugarMostrado() { return VistaPrincipal ? Recortar(VistaPrincipal->Texto(Lugar)) : std::string(); }
+
+}  // namespace
+
+void FijarLugarDeCoordenadas(const std::string& lugar) { lugarDeCoordenadas = Recortar(lugar); }
+
+void CoordenadasTecleadas() { FijarLugarDeCoordenadas(LugarMostrado()); }
+
+// Compared only when it matters, so a name typed and put back as it was asks nothing.
+bool LugarSinBuscar() {
+    const std::string lugar = LugarMostrado();
+    return !lugar.empty() && lugar != lugarDeCoordenadas;
+}
+
+void AvisarCoordenadasDeLosCampos(const std::string& lugar) {
+    if (!VistaPrincipal) return;
+    const TVistaPrincipal& v = *VistaPrincipal;
+    Plataforma().Mensaje("No se ha elegido «"_cp + Recortar(lugar) +
+                             "» en la lista de lugares: la carta se calcula con la latitud y la longitud que "
+                             "muestran los campos ("_cp + Recortar(v.Texto(Latitud)) + ", " +
+                             Recortar(v.Texto(Longitud)) + ").",
+                         TipoMensaje::Aviso, mbOK);
+}
+
+void AvisarNombreVacio() {
+    Plataforma().Mensaje("La ficha no tiene nombre: la página se dibuja sin nombre en su cabecera. Escríbalo en "
+                         "el campo «Nombre»."_cp,
+                         TipoMensaje::Aviso, mbOK);
 }
 
 void AvisarLugarDesconocido(const std::string& lugar) {
@@ -322,6 +371,7 @@ void GirarCoordenada(ControlPrincipal campo, int sentido) {
     const std::string nuevo = MoverCoordenada(VistaPrincipal->Texto(campo), latitud, sentido >= 0 ? 5.0 : -5.0);
     if (nuevo.empty()) return;
     VistaPrincipal->FijarTexto(campo, nuevo);
+    CoordenadasTecleadas();
     Recalcular();
 }
 

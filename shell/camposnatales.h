@@ -45,8 +45,8 @@ void PedirIncrementoPaso();
 void NuevaFichaAhora();
 // "&Buscar": choose a natal-data file and search it for the text of the name;
 // a record accepted there comes after the current one ("Todos" loads every
-// record found). Nothing in students mode, nothing more after a cancelled
-// file dialog.
+// record found); a record the list already holds is shown, not added again.
+// Nothing in students mode, nothing more after a cancelled file dialog.
 void BuscarFichaEnArchivo();
 // A key released in the name field: the name follows the field; Enter (which
 // runs a cycle command typed as the name), F1/F2 (first/last record), Page
@@ -70,6 +70,21 @@ void AplicarLugarElegido(const TLugarElegido& lugar);
 // without a choice: the user is told that the chart uses the latitude and
 // longitude the fields show, which may be another place's.
 void AvisarLugarDesconocido(const std::string& lugar);
+// The latitude and longitude shown belong to one place: the one a record
+// shown brought, the one picked in the place picker, or the one in "Lugar"
+// when the user typed or stepped the coordinates. A different name typed in
+// "Lugar" has no coordinates of its own until it is looked up.
+void FijarLugarDeCoordenadas(const std::string& lugar);
+// The user typed the latitude or longitude: they are those of the place shown.
+void CoordenadasTecleadas();
+// The name in "Lugar" is not empty and is not the place the coordinates
+// belong to: "&Calcular" looks it up first.
+bool LugarSinBuscar();
+// A place of the database typed and not picked: the chart uses the fields'
+// coordinates, not that place's.
+void AvisarCoordenadasDeLosCampos(const std::string& lugar);
+// "&Calcular" with an empty name: the page is drawn without a name in its heading.
+void AvisarNombreVacio();
 // Double click on the place: the place blocks of the current record.
 void MostrarLugaresDeFicha();
 // "&1" / "&2": the fields switch to the other place block of the record (the

@@ -243,18 +243,19 @@ void EditarOpcionMenu(ComandoCaja comando) {
             c = {"Opciones", "[w,c,B,h,>,g,0,r,v,n,d,p,m,f]", &ComposicionRueda, 36, TitulosYDibujo};
             break;
         case ComandoCaja::Periodo:
-            c = {"Especificador de Periodo", "dd-mm-aaaa <inc> <num>", &PeriodoTransitos, 80, Titulos};
+            c = {"Especificador de Periodo", "inicio:paso:número:letras (hoy-31:1:62:hvemjNsunp)"_cp, &PeriodoTransitos, 80,
+                 Titulos};
             break;
         case ComandoCaja::EscalaOndas:
-            c = {"Escala para Ondas Armonicas", "<valor> auto", &EscalaOndas, 24, Titulos};
+            c = {"Escala para Ondas Armónicas"_cp, "<valor> auto", &EscalaOndas, 24, Titulos};
             break;
         case ComandoCaja::Flor:
-            c = {"Opciones para la Flor Armonica", "Valor (HELIO/helio/neg)", &TextoGuante, 255, Nada};
+            c = {"Opciones para la Flor Armónica"_cp, "Valor (HELIO/helio/neg)", &TextoGuante, 255, Nada};
             break;
         case ComandoCaja::Activos: {
             // Up to the first "/" the list of active harmonics; from it on, its suffix.
             const std::string respuesta = CortarTexto(
-                Preguntar("Armonicos Activos por Defecto", "<1,2,3, ...>",
+                Preguntar("Armónicos Activos por Defecto"_cp, "<1,2,3, ...>",
                           ArmonicosActivosDibujo + SufijoArmonicosActivos),
                 72);
             const auto barra = respuesta.find('/');

@@ -79,9 +79,9 @@ enum class ComandoCaja {
     Dominios,       // "Dominios &Armónicos"
     Composicion,    // "&Composición de la Rueda"
     Periodo,        // "Periodo de &Tiempo para tránsitos"
-    EscalaOndas,    // "Escala para &Ondas Armonicas"
+    EscalaOndas,    // "Escala para &Ondas Armónicas"
     Activos,        // "Armónicos Acti&vos"
-    Flor,           // "Opciones para la Flor Armonica (p&wf)"
+    Flor,           // "Opciones para la Flor Armónica (p&wf)"
     Negro,          // "El Negro es (R,G,&B)"
 };
 void EditarOpcionMenu(ComandoCaja comando);

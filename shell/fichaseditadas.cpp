@@ -25,6 +25,15 @@ bool sinGuardarAlEditar = false;
 
 bool Listo() { return VistaPrincipal && RegistroActual; }
 
+// A freed record is forgotten: a record made later at its address (one read
+// from a file, say) is no record the user edited.
+[[maybe_unused]] const bool olvidarAlLiberar = (AlLiberarRegistroNatal =
+                                   [](const TRegistroNatal* r) {
+                                       fichasEditadas.erase(r);
+                                       if (registroMostrado == r) registroMostrado = nullptr;
+                                   },
+                               true);
+
 // The data of `desde` into `hacia`; links and list fields stay.
 void CopiarDatos(TRegistroNatal& hacia, const TRegistroNatal& desde) {
     TRegistroNatal copia = desde;

@@ -13,10 +13,12 @@ bool ConfirmarGuardarDatos() {
                             mbYes | mbNo | mbCancel);
     if (r == mrNo) return true;
     if (r != mrYes) return false;
-    s.Mensaje("Revise la Lista de Datos Natales. Al terminar se archivaran los que no hayan sido borrados.",
+    s.Mensaje("Revise la Lista de Datos Natales. Al terminar se archivarán las fichas nuevas, las modificadas y las "
+              "marcadas que no haya borrado; las leídas de un archivo y no modificadas no se vuelven a escribir."_cp,
               TipoMensaje::Informacion, mbOK);
     TGanchosPrincipal& g = GanchosPrincipal();
-    LlamarGancho(g.AbrirListaNatal, std::string("Todos los datos que no borre serán archivados"_cp));
+    LlamarGancho(g.AbrirListaNatal,
+                 std::string("Se archivarán las fichas nuevas, modificadas o marcadas que no borre"_cp));
     // Without an archiver nothing can be saved: stay, so nothing is lost.
     return g.ArchivarMarcados ? g.ArchivarMarcados(true) : false;
 }

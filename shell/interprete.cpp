@@ -413,6 +413,8 @@ void Restaurar(TContextoElemento& c) {
         return;
     }
     if (EstadoPagina.PartesUsadas) CargarListaPuntos("partes.mod");
+    // A page's "transitos=" holds for that page; afterwards the menu shows the user's own period again.
+    PeriodoTransitos = g.Transitos;
     DivisionesCirculo = g.Divisiones;
     OpcionesCarta = g.Opciones;
     PuntosNumerados = g.Numerados;

@@ -345,16 +345,29 @@ void MarcarRango() {
     SincronizarFoco();
 }
 
-void BorrarRango() {
-    const int n = ContarRegistrosLista();
-    const int a = PosicionEnLista(RegistroActual);
-    const int b = PosicionEnLista(RegistroRecordado);
-    if (std::min(a, b) == 1 && std::max(a, b) == n &&
-        Plataforma().Mensaje("El programa será inestable si borra todos los datos"_cp, TipoMensaje::Aviso,
-                             mbOK | mbCancel) != mrOk)
-        return;
+std::string PreguntaBorrarRango(const TTramoRegistros& t) {
+    const auto nombre = [](const TRegistroNatal* r) { return "«"_cp + Recortar(r->Nombre) + "»"_cp; };
+    std::string texto = t.Cuenta == 1 ? "¿Borrar la ficha "_cp + nombre(t.Primero) + "?"
+                                      : std::string("¿Borrar "_cp) + std::to_string(t.Cuenta) + " fichas, de " +
+                                            nombre(t.Primero) + " a " + nombre(t.Ultimo) + "?";
+    texto += "\n\nSe borran las fichas desde la actual (verde, «>») hasta la recordada (fucsia, «<»), las dos "
+             "incluidas; las marcas rojas no cuentan."_cp;
+    if (t.Cuenta == ContarRegistrosLista() - 1 && t.Primero == PrimerRegistro->Siguiente)
+        texto += " Solo queda la primera ficha de la lista, "_cp + nombre(PrimerRegistro) + ".";
+    return texto + "\nLo borrado no se puede recuperar."_cp;
+}
+
+bool BorrarRango() {
+    const TTramoRegistros t = TramoIntervalo(RegistroActual, RegistroRecordado);
+    if (t.Cuenta == 0) {
+        Plataforma().Mensaje("No se borra nada: la lista tiene una sola ficha y siempre queda una."_cp,
+                             TipoMensaje::Informacion, mbOK);
+        return false;
+    }
+    if (Plataforma().Mensaje(PreguntaBorrarRango(t), TipoMensaje::Confirmacion, mbYes | mbNo) != mrYes) return false;
     MarcarIntervalo(RegistroActual, RegistroRecordado, -1);
     SincronizarFoco();
+    return true;
 }
 
 bool RegistroCoincide(const TRegistroNatal& r, const std::string& texto) {
@@ -399,7 +412,9 @@ void PedirComentarioCategoria(TRegistroNatal& r) {
     TCategoria c = LeerCategoria(r.Comentario);
     if (!c.Persona && !c.Evento) {
         char letra = 'v';
-        const int k = ElegirOpcion(';', "Es " + CortarTexto(r.Nombre, 39), "v:Hombre;m:Mujer;e:Evento;", letra);
+        // The window puts "Seleccione " before the subject.
+        const int k = ElegirOpcion(';', "qué es «"_cp + Recortar(CortarTexto(r.Nombre, 39)) + "»"_cp,
+                                   "v:Hombre;m:Mujer;e:Evento;", letra);
         if (k == 3) {
             c.Evento = true;
         } else {
@@ -465,22 +480,47 @@ bool ArchivoExistente(const std::string& ruta) {
 
 bool ArchivarMarcados(bool alSalir) {
     Servicios& s = Plataforma();
+    // "&A" writes the marked records. Leaving writes those and the records the
+    // user added or edited since they were last archived (their data are
+    // nowhere else). Records read from a file and never touched, and the
+    // untouched sample record, are not written: they would be doubled.
     std::vector<TRegistroNatal*> registros;
     for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
-        if (alSalir || r->Marca > 0) registros.push_back(r);
-    if (registros.empty() && !alSalir) {
-        s.Mensaje("No hay Datos marcados", TipoMensaje::Informacion, mbOK);
-        return false;
+        if (r->Marca > 0 || (alSalir && FichaSinGuardar(r))) registros.push_back(r);
+    if (registros.empty()) {
+        if (!alSalir) {
+            s.Mensaje("No hay Datos marcados", TipoMensaje::Informacion, mbOK);
+            return false;
+        }
+        s.Mensaje("No queda ninguna ficha nueva, modificada o marcada: no hay nada que guardar."_cp,
+                  TipoMensaje::Informacion, mbOK);
+        return true;
     }
 
+    // The file chosen becomes the natal-data file only once something is in
+    // it: a refused save must not leave its name as the one "&Buscar" offers.
+    const std::string carpetaAntes = CarpetaNatal, archivoAntes = ArchivoNatal;
+    const std::string carpetaFuenteAntes = CarpetaFuenteNatal, fuenteAntes = ArchivoFuenteRegistros;
+    const auto volverAlArchivoAnterior = [&] {
+        CarpetaNatal = carpetaAntes;
+        ArchivoNatal = archivoAntes;
+        CarpetaFuenteNatal = carpetaFuenteAntes;
+        ArchivoFuenteRegistros = fuenteAntes;
+    };
+    const std::string cuantas = registros.size() == 1 ? std::string("esta ficha")
+                                                      : "estas " + std::to_string(registros.size()) + " fichas";
     bool reemplazar = false;
     for (;;) {
         std::string ruta;
-        if (!ElegirArchivoDestino(ruta)) return false;
+        if (!ElegirArchivoDestino(ruta)) {
+            volverAlArchivoAnterior();
+            return false;
+        }
         if (!alSalir || !ArchivoExistente(ruta)) break;
-        const int r = s.Mensaje("Desea Borrar " + ArchivoNatal + " y Substituirlo por estos datos." +
-                                    " Si responde que NO, los datos actuales" + " se añadirán a los anteriores."_cp +
-                                    " Si desea cambiar de archivo, pulse CANCEL",
+        const std::string anadir = registros.size() == 1 ? "se añadirá"_cp : "se añadirán"_cp;
+        const int r = s.Mensaje("¿Desea borrar "_cp + ArchivoNatal + " y sustituirlo por " + cuantas +
+                                    "? Si responde que No, " + anadir + " a las que ya tiene." +
+                                    " Si desea cambiar de archivo, pulse Cancelar.",
                                 TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
         if (r == mrYes) reemplazar = true;
         if (r == mrYes || r == mrNo) break;
@@ -512,8 +552,12 @@ bool ArchivarMarcados(bool alSalir) {
                 ++escritos;
             }
             CerrarFuenteRegistros();
-            // Now in a file: a new person typed over them loses nothing.
-            for (TRegistroNatal* r : validos) AnotarFichaArchivada(r);
+            // Now in a file: no longer marked as waiting to be saved, and a
+            // new person typed over them loses nothing.
+            for (TRegistroNatal* r : validos) {
+                r->Marca = 0;
+                AnotarFichaArchivada(r);
+            }
         }
     } catch (const std::exception& e) {
         // The rewrite is not committed: the old file stays whole.
@@ -521,16 +565,18 @@ bool ArchivarMarcados(bool alSalir) {
             AbrirFuenteParaAnadir();
         } catch (...) {
         }
+        volverAlArchivoAnterior();
         s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
         return false;
     }
     // Nothing written is nothing saved: the question on leaving still comes.
     if (escritos > 0) DatosModificados = false;
+    else volverAlArchivoAnterior();
     if (!rechazados.empty())
         s.Mensaje("No se archivaron estas fichas, sus datos no son válidos:"_cp + rechazados, TipoMensaje::Aviso,
                   mbOK);
     if (escritos == 0)
-        s.Mensaje(alSalir ? "No se guardaron Datos " : "No había Datos marcados"_cp, TipoMensaje::Informacion, mbOK);
+        s.Mensaje("No se ha archivado ninguna ficha.", TipoMensaje::Informacion, mbOK);
     return true;
 }
 
@@ -567,7 +613,7 @@ void EscribirListaMarcados(Lienzo& l, int altoPagina, const std::function<void()
     // The conditions of the last natal-data search, when there are any.
     const int desde = std::max(1, FilaInicial), hasta = std::min(FilaFinal, MaxLineasParametros);
     if (desde <= hasta) {
-        escribir("Criterios de Busqueda");
+        escribir("Criterios de Búsqueda"_cp);
         escribir("");
         for (int k = desde; k <= hasta; ++k) escribir(TablaParametros[k]);
         escribir("");

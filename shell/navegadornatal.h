@@ -88,8 +88,11 @@ void PulsarEnListaNatal(int x, int y, bool derecho);
 
 // "Marcar": marks every record between the current and the remembered record.
 void MarcarRango();
-// "Borrar": deletes them, after a warning when that would be the whole list.
-void BorrarRango();
+// "Borrar": says how many records go and which (first and last name) and
+// deletes them only after "Sí". True when it deleted.
+bool BorrarRango();
+// The question asked before a range is deleted.
+std::string PreguntaBorrarRango(const TTramoRegistros& t);
 // "?": asks the search text and moves the focus forward to the next record
 // whose name, place and comment match it (or to the last record).
 void BuscarEnLista();
@@ -108,12 +111,14 @@ struct TCategoria {
 };
 TCategoria LeerCategoria(const std::string& comentario);
 
-// Archives the marked records (all of them when leaving) into a natal-data
-// file chosen in the save dialog. True when it archived.
+// Archives the marked records into a natal-data file chosen in the save
+// dialog; when leaving, also those added or edited and never archived
+// (FichaSinGuardar). Written records are unmarked. True when it archived, or
+// when leaving found nothing to save.
 bool ArchivarMarcados(bool alSalir);
 
 // The criteria of the last natal-data search (option lines FilaInicial to
-// FilaFinal) under "Criterios de Busqueda", then the names of the records
+// FilaFinal) under "Criterios de Búsqueda", then the names of the records
 // marked at least `minimo`, one line each; a new
 // page (nuevaPagina) whenever the next line would pass `altoPagina` less two
 // lines.

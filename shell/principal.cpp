@@ -297,6 +297,10 @@ bool ConfirmarFuenteInstalada() {
 
 // ---- Creation and exit --------------------------------------------------------------------
 
+// shell/camposnatales.h, whose LecturaRaton would clash with the chart
+// painter's here: the coordinates of the start's fields are the sample place's.
+void FijarLugarDeCoordenadas(const std::string& lugar);
+
 void CrearPrincipal() {
     TGanchosPrincipal& g = GanchosPrincipal();
     TVistaPrincipal& v = *VistaPrincipal;
@@ -339,6 +343,7 @@ void CrearPrincipal() {
     OlvidarFichasEditadas();
     LeerFichaDeFormulario(*RegistroActual);
     RecordarFichaMostrada(*RegistroActual);
+    FijarLugarDeCoordenadas(RegistroActual->LugarEnUso().Lugar);
     if (ModoBarkin) {
         FichaModoFijo(*RegistroActual);
         MostrarFichaEnFormulario(*RegistroActual);

@@ -18,6 +18,7 @@
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/bandera.h"
+#include "shell/camposnatales.h"
 #include "shell/fichaseditadas.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
@@ -107,6 +108,7 @@ void MostrarFichaEnFormulario(const TRegistroNatal& registro) {
     v.FijarTexto(Lugar, lugar.Lugar);
     v.FijarTexto(Longitud, lugar.Longitud);
     v.FijarTexto(Latitud, lugar.Latitud);
+    FijarLugarDeCoordenadas(lugar.Lugar);
     v.FijarTexto(RSLugar, copia.LugarActivo == 2 ? "&2" : "&1");
     const TColor color = copia.LugarActivo == 2 ? ColorHsb(0, 1, 0.7) : ColorHsb(0, 0, 0);
     for (ControlPrincipal c : {Lugar, Latitud, Longitud}) v.FijarColorTexto(c, color);

@@ -176,7 +176,7 @@ int TAuxMenu::MostrarOpciones(const std::string& pregunta, const std::vector<std
 int TAuxMenu::ElegirArmonicoConOrbe(std::string& orbe) {
     std::vector<std::string> items;
     for (int k = 1; k <= 24; ++k) items.push_back(std::to_string(k));
-    pull->setTitle(QStringLiteral("Seleccione el Armonico"));
+    pull->setTitle(QString::fromUtf8("Seleccione el Armónico"));
     setWindowTitle(QString::fromUtf8("Seleccione el Armónico"));
     LlenarItems(items);
     const QFontMetrics fm(font());

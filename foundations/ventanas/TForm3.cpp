@@ -58,9 +58,9 @@ TForm3::TForm3(QWidget* padre) : QDialog(padre) {
         e->setMaximumWidth(90);
         return e;
     };
-    desplazamiento = campo("desplazamiento", "Desplazamiento de la Fecha Natal (dias)", "0");
-    perturbacion = campo("perturbacion", "Perturbacion de la Fecha Natal (dias)", "0");
-    repeticiones = campo("repeticiones", "Numero de Replicaciones", "1");
+    desplazamiento = campo("desplazamiento", "Desplazamiento de la Fecha Natal (días)"_cp, "0");
+    perturbacion = campo("perturbacion", "Perturbación de la Fecha Natal (días)"_cp, "0");
+    repeticiones = campo("repeticiones", "Número de Replicaciones"_cp, "1");
 
     auto boton = [this](const char* texto, const char* nombre, int resultado) {
         auto* b = new QPushButton(QString::fromLatin1(texto), this);
@@ -150,7 +150,7 @@ int TForm3::PorTexto(const std::string& archivo, const std::string& titulo) {
     negativo->setText(QStringLiteral("&Siguiente"));
     negativo->setEnabled(false);
     setWindowTitle(AQString(titulo));
-    PrepararBusqueda("Iniciar la busqueda");
+    PrepararBusqueda("Iniciar la búsqueda"_cp);
     return Mostrar();
 }
 
@@ -163,7 +163,7 @@ int TForm3::PorCondiciones(const std::string& registro, const std::string& archi
     negativo->setText(QStringLiteral("&Siguiente"));
     negativo->setEnabled(true);
     setWindowTitle(AQString(titulo));
-    PrepararBusqueda("Aceptar este. Terminar la busqueda");
+    PrepararBusqueda("Aceptar éste. Terminar la búsqueda"_cp);
     encontrado->setPlainText(AQString(registro));
     const int r = Mostrar();
     buscartexto->setEnabled(true);

@@ -64,7 +64,7 @@ TGeode::TGeode(QWidget* padre) : QDialog(padre) {
     setWindowTitle(Q("Archivo de Coordenadas"));
     setModal(true);
 
-    Leader = Campo(this, "Escriba las prmeras letras de una ciudad", true);
+    Leader = Campo(this, "Escriba las primeras letras de una ciudad", true);
     Lugar = Campo(this, nullptr, true);
     Lat = Campo(this, "Latitud", false);
     Long = Campo(this, "Longitud", false);

@@ -266,7 +266,7 @@ void TForm1::CrearControlesDatos() {
     SBDia = Giro(d, "Mover el Día"_cp);
     SBMes = Giro(d, "Mover el Mes");
     SBAnno = Giro(d, "Mover el Año"_cp);
-    SBDecada = Giro(d, "Mover la Decada");
+    SBDecada = Giro(d, "Mover la Década"_cp);
     SBCent = Giro(d, "Mover el Siglo");
     f = Fila(col);
     f->addWidget(Fecha, 1);
@@ -275,7 +275,7 @@ void TForm1::CrearControlesDatos() {
     Hora = Campo(d, "Hora de Nacimiento", "12:00");
     SBHora = Giro(d, "Mover la Hora");
     SBMin = Giro(d, "Mover los Minutos");
-    SBSeg = Giro(d, "Avanzar/Retroceder segun Incremento");
+    SBSeg = Giro(d, "Avanzar/Retroceder según Incremento"_cp);
     UpDownBy = Boton(d, "+/-", "Incremento +/-");
     UpDownBy->setFixedWidth(36);
     f = Fila(col);
@@ -462,8 +462,8 @@ void TForm1::CrearMenu() {
     PartesDefinidos1 = item(configurar, "Partes Definidos");
     DinmicaArmnica1 = item(configurar, "Dominios &Armónicos"_cp);
     ArmnicosActivos1 = item(configurar, "Armónicos Acti&vos"_cp);
-    AjustarArmonicas1 = item(configurar, "Escala para &Ondas Armonicas");
-    OpcionesparaFlorArmonica1 = item(configurar, "Opciones para la Flor Armonica (p&wf)");
+    AjustarArmonicas1 = item(configurar, "Escala para &Ondas Armónicas"_cp);
+    OpcionesparaFlorArmonica1 = item(configurar, "Opciones para la Flor Armónica (p&wf)"_cp);
     PeriododeTiempoparatrnsitos1 = item(configurar, "Periodo de &Tiempo para tránsitos"_cp);
     PantallaenColor1 = item(configurar, "Pa&ntalla en Color", true);
     IndicadorparaGrises1 = item(configurar, "Indicador para &Grises", true);
@@ -549,9 +549,17 @@ void TForm1::ConectarCamposNatales() {
     connect(flipper, &QPushButton::clicked, this, [this] { AlternarCartas1Click(); });
     connect(AlternarCartas1, &QAction::triggered, this, [this] { AlternarCartas1Click(); });
     // A new name typed over a record is asked about when the field is left.
-    connect(Nombre, &QLineEdit::textEdited, this, [] { NombreEditado(); });
+    // A new name is an edit of the record like any other field (noted after the
+    // name's own bookkeeping, which needs the record as it was).
+    connect(Nombre, &QLineEdit::textEdited, this, [this] {
+        NombreEditado();
+        DatosChanged();
+    });
     connect(Nombre, &QLineEdit::editingFinished, this, [] { ConfirmarNombreNuevo(); });
-    // Keys released in the name and place fields, and double clicks on the fields.
+    // The coordinates shown belong to a place: a name typed over it is looked
+    // up before "&Calcular" uses them; coordinates typed are the user's own.
+    for (QLineEdit* e : {Latitud, Longitud}) connect(e, &QLineEdit::textEdited, this, [] { CoordenadasTecleadas(); });
+    // Keys in the name and place fields, and double clicks on the fields.
     for (QLineEdit* e : {Nombre, Lugar, Latitud, Longitud, DifHGMT, EdadActual}) e->installEventFilter(this);
     Imagen->AlMoverRaton = [this](int x, int y) { ImagenMouseMove(x, y); };
     Imagen->AlPulsar = [this] { ImagenClick(); };
@@ -617,13 +625,17 @@ void TForm1::ConectarOpciones() {
 }
 
 bool TForm1::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && objeto == Lugar) {
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            if (!tecla->isAutoRepeat()) LugarKeyDown(tecla->key());
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyRelease) {
         const auto* tecla = static_cast<QKeyEvent*>(e);
         // A held key repeats its release; the field reacts once, as to one key.
-        if (!tecla->isAutoRepeat()) {
-            if (objeto == Nombre) NombreKeyUp(tecla->key());
-            if (objeto == Lugar) LugarKeyUp(tecla->key());
-        }
+        if (!tecla->isAutoRepeat() && objeto == Nombre) NombreKeyUp(tecla->key());
     } else if (e->type() == QEvent::MouseButtonDblClick) {
         if (objeto == Nombre) NombreDblClick();
         if (objeto == Lugar) LugarDblClick();
@@ -703,7 +715,13 @@ void TForm1::changeEvent(QEvent* e) {
 
 // ---- Handlers ----------------------------------------------------------------------------
 
-void TForm1::CalcularClick() { Recalcular(); }  // a new name typed is settled there first
+void TForm1::CalcularClick() {
+    // A place name typed over another place's coordinates is looked up first,
+    // as "L" does: the chart is never drawn silently at another place.
+    if (LugarSinBuscar()) LugarArchivo(true);
+    if (Recortar(DeQString(Nombre->text())).empty()) AvisarNombreVacio();
+    Recalcular();  // a new name typed is settled there first
+}
 
 void TForm1::DatosChanged() { MarcarDatosModificados(); }
 
@@ -821,17 +839,27 @@ void TForm1::BuscarClk() { BuscarFichaEnArchivo(); }
 
 void TForm1::UpDownByClick() { PedirIncrementoPaso(); }
 
-void TForm1::LugarArchivo() {
+void TForm1::LugarArchivo(bool alCalcular) {
     const std::string texto = DeQString(Lugar->text());
-    if (::AbrirSelectorLugar(true, texto) != mrOk || !Geode) {
-        if (Geode && Geode->LugarDesconocido) AvisarLugarDesconocido(texto);
+    if (::AbrirSelectorLugar(true, texto) == mrOk && Geode) {
+        AplicarLugarElegido({DeQString(Geode->Lugar->text()), DeQString(Geode->Lat->text()),
+                             DeQString(Geode->Long->text()), DeQString(Geode->difHGMT->text())});
+        // Typing goes on after the place, not in it (Enter there would open
+        // the picker again), as a Tab would take it there.
+        Latitud->setFocus(Qt::TabFocusReason);
         return;
     }
-    AplicarLugarElegido({DeQString(Geode->Lugar->text()), DeQString(Geode->Lat->text()),
-                         DeQString(Geode->Long->text()), DeQString(Geode->difHGMT->text())});
+    // Asked and answered: the coordinates shown are the ones the user keeps.
+    FijarLugarDeCoordenadas(texto);
+    if (Geode && Geode->LugarDesconocido) {
+        AvisarLugarDesconocido(texto);
+        Latitud->setFocus(Qt::TabFocusReason);
+    } else if (alCalcular) {
+        AvisarCoordenadasDeLosCampos(texto);
+    }
 }
 
-void TForm1::LugarKeyUp(int tecla) {
+void TForm1::LugarKeyDown(int tecla) {
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) LugarArchivo();
 }
 

@@ -151,8 +151,13 @@ public:
     void AhoraClick();
     void BuscarClk();
     void UpDownByClick();
-    void LugarArchivo();
-    void LugarKeyUp(int tecla);
+    // The place picker on the text of Lugar. From "&Calcular" (`alCalcular`)
+    // a known place left unpicked is said: the chart uses the fields' coordinates.
+    void LugarArchivo(bool alCalcular = false);
+    // A key pressed in Lugar: Enter opens the place picker. On the press, not
+    // the release: the release of the Enter that closed the picker or its
+    // warning lands in this field and must not open the picker again.
+    void LugarKeyDown(int tecla);
     void LugarDblClick();
     void RSLugarClick();
     void DifHGMTDblClick();

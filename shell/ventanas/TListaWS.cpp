@@ -114,8 +114,11 @@ TListaWS::TListaWS(QWidget* padre) : QDialog(padre) {
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(10);
     MSujeto->setFont(mono);
-    Borrar = Boton(Sujeto, "&Borrar", "Suprimir todos entre Verde y Rojo");
-    Marcar = Boton(Sujeto, "&Marcar", "Marcar entre los dos seleccionados");
+    // The range runs between the two records named by ">" and "<", not
+    // between the red dots of the marks.
+    Borrar = Boton(Sujeto, "&Borrar",
+                   "Borrar las fichas desde la actual (verde, «>») hasta la recordada (fucsia, «<»), tras preguntar"_cp);
+    Marcar = Boton(Sujeto, "&Marcar", "Marcar las fichas desde la actual (verde, «>») hasta la recordada (fucsia, «<»)"_cp);
 
     // FormCreate: the list as high as the screen and half as wide; the thumbnail half the screen wide.
     const QSize pantalla = TamanoPantalla();

@@ -141,7 +141,7 @@ TEST_F(VentanaEleccion, TamanoYBotonEsc) {
 
 TEST_F(VentanaEleccion, ElegirArmonicoConOrbe) {
     CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
-        EXPECT_EQ(m->pull->title(), QStringLiteral("Seleccione el Armonico"));
+        EXPECT_EQ(m->pull->title(), QString::fromUtf8("Seleccione el Armónico"));
         ASSERT_EQ(m->Items().size(), 24u);
         EXPECT_TRUE(m->Datos->isVisible());
         EXPECT_EQ(m->Datos->text(), QStringLiteral("Auto"));

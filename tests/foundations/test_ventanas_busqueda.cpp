@@ -226,7 +226,7 @@ TEST_F(DialogoBusqueda, BusquedaPorTexto) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Buscar por contenido literal"));
         EXPECT_EQ(f->Archivo->text(), QStringLiteral("mgf.dat"));
         EXPECT_FALSE(f->OK->isEnabled());
-        EXPECT_EQ(f->OK->toolTip(), QStringLiteral("Iniciar la busqueda"));
+        EXPECT_EQ(f->OK->toolTip(), QString::fromUtf8("Iniciar la búsqueda"));
         EXPECT_TRUE(f->Abuscar->isEnabled());
         EXPECT_EQ(f->negativo->text(), QStringLiteral("&Siguiente"));
         EXPECT_FALSE(f->negativo->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(DialogoBusqueda, BusquedaPorTexto) {
         EXPECT_EQ(f->buscarastro->horizontalHeaderItem(0)->text(), QStringLiteral(" Desde (planeta) "));
         EXPECT_EQ(f->buscarastro->horizontalHeaderItem(5)->text(), QStringLiteral(" Dv "));
         EXPECT_EQ(f->repeticiones->text(), QStringLiteral("1"));
-        EXPECT_EQ(f->repeticiones->toolTip(), QStringLiteral("Numero de Replicaciones"));
+        EXPECT_EQ(f->repeticiones->toolTip(), QString::fromUtf8("Número de Replicaciones"));
         const auto anchos = AnchoColumnasBusqueda(f->buscarastro->width());
         for (int c = 0; c < 6; ++c) EXPECT_EQ(f->buscarastro->columnWidth(c), anchos[c]);
 
@@ -388,7 +388,7 @@ TEST_F(DialogoBusqueda, UnRegistroEncontrado) {
             EXPECT_FALSE(f->buscartexto->isEnabled());
             EXPECT_FALSE(f->buscarastro->isEnabled());
             EXPECT_TRUE(f->OK->isEnabled());
-            EXPECT_EQ(f->OK->toolTip(), QStringLiteral("Aceptar este. Terminar la busqueda"));
+            EXPECT_EQ(f->OK->toolTip(), QString::fromUtf8("Aceptar éste. Terminar la búsqueda"));
             EXPECT_FALSE(f->Abuscar->isEnabled());
             EXPECT_TRUE(f->negativo->isEnabled());
             if (boton == "negativo") {

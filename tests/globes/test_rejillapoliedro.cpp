@@ -211,10 +211,12 @@ TEST_F(RejillaPoliedro, SetecientosPuntosCarganSeiscientos) {
 }
 
 // A count the table cannot hold (too large even for an integer, or below 0)
-// and a face corner naming no vertex of the grid stop the load: never an
-// empty grid, never a corner at the centre.
+// and a face corner or an edge end naming no vertex of the grid stop the
+// load: never an empty grid, never a corner at the centre, never an edge
+// drawn from 0 degrees, 0 degrees.
 TEST_F(RejillaPoliedro, CuentasMayoresQueLaCapacidadSonErrorDeRango) {
-    const std::string tres = " 3 ecuatorial\r\n 0 0 1\r\n 90 0 1\r\n 0 90 1\r\n 0\r\n";
+    const std::string vertices = " 3 ecuatorial\r\n 0 0 1\r\n 90 0 1\r\n 0 90 1\r\n";
+    const std::string tres = vertices + " 0\r\n";
     // The refusal says which file, which line, what value and its bound.
     const struct {
         std::string texto;
@@ -237,6 +239,15 @@ TEST_F(RejillaPoliedro, CuentasMayoresQueLaCapacidadSonErrorDeRango) {
         {tres + " 1\r\n 1 -2 3\r\n", "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la cara\" vale -2; el m\xEDnimo es 0."},
         {tres + " 1\r\n 1 2 1e10\r\n",
          "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la cara\" vale 1e+10; el m\xE1ximo es 3."},
+        // Edges: both ends are vertices of the file, past its count or past the table's.
+        {vertices + " 2\r\n 1 2 1 0 1\r\n 3 700 1 0 1\r\n 0\r\n",
+         "Rejilla mala.pol, l\xEDnea 7: \"v\xE9rtice de la arista\" vale 700; el m\xE1ximo es 3."},
+        {vertices + " 1\r\n 2 4 1 0 1\r\n 0\r\n",
+         "Rejilla mala.pol, l\xEDnea 6: \"v\xE9rtice de la arista\" vale 4; el m\xE1ximo es 3."},
+        {vertices + " 1\r\n 0 2 1 0 1\r\n 0\r\n",
+         "Rejilla mala.pol, l\xEDnea 6: \"v\xE9rtice de la arista\" vale 0; el m\xEDnimo es 1."},
+        {vertices + " 1\r\n 2\r\n 0\r\n",
+         "Rejilla mala.pol, l\xEDnea 6: \"v\xE9rtice de la arista\" vale 0; el m\xEDnimo es 1."},
     };
     for (const auto& c : casos) {
         Escribir("mala.pol", c.texto);
@@ -247,8 +258,9 @@ TEST_F(RejillaPoliedro, CuentasMayoresQueLaCapacidadSonErrorDeRango) {
             EXPECT_EQ(std::string(e.what()), c.mensaje) << c.texto;
         }
     }
-    Escribir("buena.pol", tres + " 2\r\n 1 2 3\r\n 1 0 3\r\n");
+    Escribir("buena.pol", vertices + " 1\r\n 3 1 2 0 0\r\n 2\r\n 1 2 3\r\n 1 0 3\r\n");
     CargarRejillaPoliedro("buena.pol", "", "", r, 0.0);
+    EXPECT_EQ(r->Aristas[1], (std::array<std::int32_t, 5>{3, 1, 2, 0, 0}));
     EXPECT_EQ(r->NumCaras, 2);
     EXPECT_EQ(r->Caras[2], (std::array<std::int32_t, 3>{1, 0, 3}));
     TRejillaPoliedro g;

@@ -227,6 +227,64 @@ TEST_F(ConversionNatal, LecturaEnBloque) {
     EXPECT_EQ(lineas[2].substr(34), " 5.7 15");
 }
 
+// A file read a second time (or records typed before and archived) must not
+// double the list: a save would then write every person twice.
+TEST_F(ConversionNatal, LecturaEnBloqueNoRepiteLasFichasDeLaLista) {
+    bool cargados = false;
+    LeerCartasConProgreso("cartas.dat", "", cargados);
+    ASSERT_EQ(NombresEnLista().size(), 4u);
+    EXPECT_TRUE(servicios_.Registro.empty());
+
+    // The same file again: nothing added, and the user is told why.
+    LeerCartasConProgreso("cartas.dat", "", cargados);
+    EXPECT_FALSE(cargados);
+    EXPECT_EQ(NombresEnLista().size(), 4u);
+    ASSERT_EQ(servicios_.Registro.size(), 1u);
+    EXPECT_EQ(servicios_.Registro[0], "mensaje: 4 fichas de cartas.dat ya estaban en la lista y no se han repetido. "
+                                      "No se ha añadido ninguna."_cp);
+    // The statistics still see the whole file.
+    const std::string ts = LeerTodo("ts.zil");
+    EXPECT_EQ(std::count(ts.begin(), ts.end(), '\n'), 4);
+
+    // A record typed by hand with the same birth, written its own way, counts
+    // as present; one a minute or a hundredth of a degree apart does not.
+    struct Caso {
+        const char *hora, *latitud;
+        std::size_t enLista;  // after the read
+    } casos[] = {
+        {"7:05:30", "40:27 N", 4},   // "7:05:30" and 40.45 N as the file has them
+        {"7:06:31", "40:27 N", 5},   // a minute later: another birth
+        {"7:05:30", "40:28 N", 5},   // a hundredth of a degree and more away
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hora + std::string(" ") + c.latitud);
+        LiberarListaNatal();
+        IniciarListaNatal();
+        TRegistroNatal* r = NuevoRegistroNatal(nullptr, nullptr, 0, 1, 1, "archivo");
+        LimpiarRegistroNatal(*r);
+        r->Nombre = kJoseNunez;
+        r->Fecha = "4/3/1950";
+        r->Hora = c.hora;
+        r->DifGMT = "-1:00";
+        r->Lugar(1).Lugar = "Logroño"_cp;
+        r->Lugar(1).Latitud = c.latitud;
+        r->Lugar(1).Longitud = "3:42 W";
+        InsertarRegistroNatal(r);
+        servicios_.Registro.clear();
+        LeerCartasConProgreso("cartas.dat", "", cargados);
+        EXPECT_TRUE(cargados);
+        EXPECT_EQ(NombresEnLista().size(), c.enLista);
+        EXPECT_EQ(servicios_.Registro.size(), c.enLista == 4 ? 1u : 0u);
+        int joses = 0;
+        for (const TRegistroNatal* p = PrimerRegistro; p; p = p->Siguiente) joses += p->Nombre == kJoseNunez;
+        EXPECT_EQ(joses, c.enLista == 4 ? 1 : 2);
+        // The record typed, asked about from outside the list, is found in it.
+        TRegistroNatal suelto = *r;
+        suelto.Anterior = suelto.Siguiente = nullptr;
+        EXPECT_EQ(FichaIgualEnLista(suelto), r);
+    }
+}
+
 TEST_F(ConversionNatal, LecturaEnBloqueConLaListaLlena) {
     while (NumRegistros < MaxRegistros - 2) {
         TRegistroNatal* r = NuevoRegistroNatal(RegistroActual, nullptr, 0, 1, 0, "x");

@@ -360,13 +360,13 @@ TEST_F(ComandosOpciones, CajasDeTexto) {
          &DominiosArmonicos, "elh", "Dominios &Armónicos: elh"_cp, 1, true},
         {&TForm1::ComposicindelaRueda1, "chr", "Opciones|[w,c,B,h,>,g,0,r,v,n,d,p,m,f]", &ComposicionRueda, "chr",
          "&Composición de la Rueda: chr"_cp, 1, false},
-        {&TForm1::PeriododeTiempoparatrnsitos1, "hoy-10:1:20:hv", "Especificador de Periodo|dd-mm-aaaa <inc> <num>",
+        {&TForm1::PeriododeTiempoparatrnsitos1, "hoy-10:1:20:hv", "Especificador de Periodo|inicio:paso:número:letras (hoy-31:1:62:hvemjNsunp)"_cp,
          &PeriodoTransitos, "hoy-10:1:20:hv", "Periodo de &Tiempo para tránsitos: hoy-10:1:20:hv"_cp, 0, false},
-        {&TForm1::AjustarArmonicas1, "0.5 auto", "Escala para Ondas Armonicas|<valor> auto", &EscalaOndas,
-         "0.5 auto", "Escala para &Ondas Armonicas: 0.5 auto", 0, false},
-        {&TForm1::ArmnicosActivos1, "1-7/x3", "Armonicos Activos por Defecto|<1,2,3, ...>", &ArmonicosActivosDibujo,
+        {&TForm1::AjustarArmonicas1, "0.5 auto", "Escala para Ondas Armónicas|<valor> auto"_cp, &EscalaOndas,
+         "0.5 auto", "Escala para &Ondas Armónicas: 0.5 auto"_cp, 0, false},
+        {&TForm1::ArmnicosActivos1, "1-7/x3", "Armónicos Activos por Defecto|<1,2,3, ...>"_cp, &ArmonicosActivosDibujo,
          "1-7", "Armónicos Acti&vos: 1-7"_cp, 0, true},
-        {&TForm1::OpcionesparaFlorArmonica1, "neg qad", "Opciones para la Flor Armonica|Valor (HELIO/helio/neg)",
+        {&TForm1::OpcionesparaFlorArmonica1, "neg qad", "Opciones para la Flor Armónica|Valor (HELIO/helio/neg)"_cp,
          &TextoGuante, "neg qad", nullptr, 0, false},
     };
     for (const Caso& c : casos) {

@@ -123,19 +123,29 @@ TEST_F(Interprete, EdadDeLaPaginaSeDevuelveAlTerminar) {
 TEST_F(Interprete, OpcionesDeLaPaginaYConservar) {
     const TOpcionesCarta opciones = OpcionesCarta;
     DisenoRueda = "5,2,3/M,1";
+    PeriodoTransitos = "hoy-31:1:62:hvemjNsunp";
+    std::string transitosEnLaPagina;
+    const auto anotar = GanchosPagina().DibujarElementoEnCelda;
+    GanchosPagina().DibujarElementoEnCelda = [&](const std::string& o, const std::string& n, const std::string& t,
+                                                 TContextoElemento& c) {
+        transitosEnLaPagina = PeriodoTransitos;
+        anotar(o, n, t, c);
+    };
     Pagina({"enrueda=ab;dibpln=lhv;helio;ejes=DOM;estiloZ=9,9/1;transitos=hoy:1:2;carta"});
     EXPECT_EQ(disenos, std::vector<std::string>{"9,9/1"});
     EXPECT_EQ(ComposicionRueda, "chrndzq");
     EXPECT_EQ(PuntosDibujados, PuntosPorDefecto);
     EXPECT_EQ(OpcionesCarta, opciones);
     EXPECT_EQ(DisenoRueda, "5,2,3/M,1");
-    // Not page-scoped: stays.
-    EXPECT_EQ(PeriodoTransitos, "hoy:1:2");
+    // The page's transit period holds while it draws; the user's own comes back after it.
+    EXPECT_EQ(transitosEnLaPagina, "hoy:1:2");
+    EXPECT_EQ(PeriodoTransitos, "hoy-31:1:62:hvemjNsunp");
 
-    Pagina({"enrueda+=chx;estiloZ=9,9/1;estiloA=moderno;conservar"});
+    Pagina({"enrueda+=chx;estiloZ=9,9/1;estiloA=moderno;transitos=hoy:2:5;conservar"});
     EXPECT_EQ(ComposicionRueda, "chrndzqx");
     EXPECT_EQ(DisenoRueda, "9,9/1");
     EXPECT_EQ(ModeloAspectos, "moderno");
+    EXPECT_EQ(PeriodoTransitos, "hoy:2:5");
 }
 
 TEST_F(Interprete, AvanzarHastaElFinal) {

@@ -24,6 +24,7 @@
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
+#include "shell/fichaseditadas.h"
 #include "shell/guardarnatal.h"
 #include "shell/navegadornatal.h"
 #include "shell/ventanas/TForm2.h"
@@ -170,26 +171,54 @@ TEST_F(Navegador_, MarcarYBorrarRangos) {
     MarcarRango();
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(RegistroNumero(k)->Marca, k == 3 ? 1 : 0) << k;
 
-    RegistroActual = RegistroNumero(2);
-    RegistroRecordado = RegistroNumero(4);
-    BorrarRango();
+    // "Borrar" says how many records go and which, and deletes only on "Sí";
+    // the marks play no part.
+    RegistroActual = RegistroNumero(4);
+    RegistroRecordado = RegistroNumero(2);
+    servicios.RespuestasMensaje = {mrNo};
+    EXPECT_FALSE(BorrarRango());
+    EXPECT_EQ(ContarRegistrosLista(), 5);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_EQ(servicios.Registro[0].rfind("mensaje: ¿Borrar 3 fichas, de «Nombre 2» a «Nombre 4»?"_cp, 0), 0u)
+        << servicios.Registro[0];
+    servicios.RespuestasMensaje = {mrCancel};  // closing the question is no "Sí" either
+    EXPECT_FALSE(BorrarRango());
+    EXPECT_EQ(ContarRegistrosLista(), 5);
+    servicios.RespuestasMensaje = {mrYes};
+    EXPECT_TRUE(BorrarRango());
     ASSERT_EQ(ContarRegistrosLista(), 2);
     EXPECT_EQ(RegistroNumero(2)->Nombre, "Nombre 5");
     EXPECT_EQ(FocoLista, RegistroActual);
     EXPECT_TRUE(EstaEnLista(RegistroActual));
 
-    // The whole list: a warning; Cancel keeps everything, OK keeps only the first record.
+    // One record: named alone.
+    RegistroActual = RegistroRecordado = RegistroNumero(2);
+    servicios.Registro.clear();
+    servicios.RespuestasMensaje = {mrNo};
+    EXPECT_FALSE(BorrarRango());
+    EXPECT_EQ(servicios.Registro[0].rfind("mensaje: ¿Borrar la ficha «Nombre 5»?"_cp, 0), 0u) << servicios.Registro[0];
+
+    // The whole list: the count leaves the first record out and says it stays.
+    IniciarListaNatal();
+    Lista(4);
     RegistroActual = PrimerRegistro;
     RegistroRecordado = UltimoRegistro();
-    servicios.RespuestasMensaje.push_back(mrCancel);
-    BorrarRango();
-    EXPECT_EQ(ContarRegistrosLista(), 2);
-    servicios.RespuestasMensaje.push_back(mrOk);
-    BorrarRango();
+    servicios.Registro.clear();
+    servicios.RespuestasMensaje = {mrYes};
+    EXPECT_TRUE(BorrarRango());
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_EQ(servicios.Registro[0].rfind("mensaje: ¿Borrar 3 fichas, de «Nombre 2» a «Nombre 4»?"_cp, 0), 0u);
+    EXPECT_NE(servicios.Registro[0].find("Solo queda la primera ficha de la lista, «Nombre 1»."_cp), std::string::npos);
     ASSERT_EQ(ContarRegistrosLista(), 1);
     EXPECT_EQ(PrimerRegistro->Nombre, "Nombre 1");
     EXPECT_EQ(FocoLista, PrimerRegistro);
     EXPECT_EQ(RegistroRecordado, PrimerRegistro);
+    // Nothing left to delete: said, not asked.
+    servicios.Registro.clear();
+    EXPECT_FALSE(BorrarRango());
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("No se borra nada"), std::string::npos);
+    EXPECT_EQ(ContarRegistrosLista(), 1);
 }
 
 TEST_F(Navegador_, Busqueda) {
@@ -271,6 +300,8 @@ TEST_F(Navegador_, ArchivarLosMarcadosLosEscribeYSeLeenIguales) {
     ASSERT_TRUE(ArchivarMarcados(false));
     EXPECT_FALSE(DatosModificados);
     EXPECT_EQ(ArchivoNatal, "marcados.DAT");  // the default extension
+    // Written, they no longer wait to be saved: their marks go.
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(RegistroNumero(k)->Marca, 0) << k;
 
     int comentarios = 0;
     for (const auto& q : servicios.Registro) comentarios += q.find("Comentarios para guardar con ") != std::string::npos;
@@ -293,6 +324,7 @@ TEST_F(Navegador_, ArchivarLosMarcadosLosEscribeYSeLeenIguales) {
     }
 
     // Archiving again appends.
+    for (int k : {1, 3, 5}) RegistroNumero(k)->Marca = 1;
     servicios.RespuestasArchivo.push_back(ruta + ".DAT");
     ASSERT_TRUE(ArchivarMarcados(false));
     EXPECT_EQ(LeerArchivo("marcados.DAT").size(), 6u);
@@ -303,21 +335,44 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     Lista(3);
     EXPECT_FALSE(ArchivarMarcados(false));
     EXPECT_EQ(servicios.Registro.back(), "mensaje: No hay Datos marcados");
-    // Leaving: everything is archived; a cancelled dialog answers false and writes nothing.
+    // Leaving with nothing added, edited or marked: nothing to save, no file
+    // asked for, and the program may end.
     DatosModificados = true;
+    servicios.Registro.clear();
+    EXPECT_TRUE(ArchivarMarcados(true));
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("no hay nada que guardar"), std::string::npos);
+
+    // Leaving with a marked record and one added and never archived (as "&+"
+    // adds them, unmarked): a cancelled dialog answers false and writes nothing.
+    RegistroNumero(2)->Marca = 1;
+    AnotarFichaEditada(RegistroNumero(3));
     EXPECT_FALSE(ArchivarMarcados(true));
     EXPECT_TRUE(DatosModificados);
 
-    // Leaving onto an existing file: Cancel asks the file again, Yes replaces it.
+    // Leaving onto an existing file: Cancel asks the file again, Yes replaces
+    // it with those two only (the first one was read from a file or never
+    // touched); afterwards they no longer wait to be saved.
     const std::string ruta = (trabajo / "todos.dat").string();
     Escribir(trabajo / "todos.dat", "vieja\r\n");
     servicios.RespuestasArchivo = {ruta, ruta};
     servicios.RespuestasMensaje = {mrCancel, mrYes};
     servicios.RespuestasTexto.clear();
+    servicios.Registro.clear();
     ASSERT_TRUE(ArchivarMarcados(true));
     CarpetaFuenteNatal = trabajo.string() + "/";
-    EXPECT_EQ(LeerArchivo("todos.dat").size(), 3u);
+    const auto leidos = LeerArchivo("todos.dat");
+    ASSERT_EQ(leidos.size(), 2u);
+    EXPECT_EQ(leidos[0].Nombre, "Nombre 2");
+    EXPECT_EQ(leidos[1].Nombre, "Nombre 3");
     EXPECT_EQ(LeerTodo(trabajo / "todos.dat").find("vieja"), std::string::npos);
+    bool pregunta = false;
+    for (const auto& q : servicios.Registro)
+        pregunta |= q.find("sustituirlo por estas 2 fichas") != std::string::npos;
+    EXPECT_TRUE(pregunta);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(RegistroNumero(k)->Marca, 0) << k;
+    EXPECT_FALSE(FichaSinGuardar(RegistroNumero(3)));
+    EXPECT_FALSE(DatosModificados);
 }
 
 // A name typed with "/" in the save dialog names folders nobody chose: the
@@ -355,14 +410,22 @@ TEST_F(Navegador_, UnNombreConBarraNoCreaCarpetas) {
 TEST_F(Navegador_, UnGuardadoRechazadoNoDejaArchivo) {
     ValoresSueltos sueltos;
     Lista(2);
-    for (int k = 1; k <= 2; ++k) RegistroNumero(k)->Fecha = "30/30/30x";
+    for (int k = 1; k <= 2; ++k) {
+        RegistroNumero(k)->Fecha = "30/30/30x";
+        RegistroNumero(k)->Marca = 1;
+    }
     DatosModificados = true;
+    CarpetaNatal = trabajo.string() + "/";
+    ArchivoNatal = "buenos.DAT";
     servicios.RespuestasArchivo = {(trabajo / "malos.dat").string()};
     servicios.RespuestasEleccion = {'v', 'v'};
     ASSERT_TRUE(ArchivarMarcados(true));
     EXPECT_FALSE(fs::exists(trabajo / "malos.dat"));
-    // Nothing written is nothing saved.
+    // Nothing written is nothing saved, and the refused file is not the one
+    // "&Buscar" offers next.
     EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(ArchivoNatal, "buenos.DAT");
+    EXPECT_EQ(RegistroNumero(1)->Marca, 1);
 
     Escribir(trabajo / "viejos.dat", "linea vieja\r\n");
     servicios.RespuestasArchivo = {(trabajo / "viejos.dat").string()};
@@ -385,6 +448,13 @@ TEST_F(Navegador_, UnaFichaIlegibleNoSeArchivaYSeAvisa) {
     ASSERT_EQ(leidos.size(), 2u);
     EXPECT_EQ(leidos[0].Nombre, "Nombre 1");
     EXPECT_EQ(leidos[1].Nombre, "Nombre 3");
+    // The one not written still waits, marked.
+    EXPECT_EQ(RegistroNumero(2)->Marca, 1);
+    EXPECT_EQ(RegistroNumero(3)->Marca, 0);
+    // The category question names the record after the window's "Seleccione ".
+    EXPECT_NE(std::find(servicios.Registro.begin(), servicios.Registro.end(),
+                        "eleccion: qué es «Nombre 3»|v:Hombre;m:Mujer;e:Evento;"_cp),
+              servicios.Registro.end());
     bool avisado = false;
     for (const auto& q : servicios.Registro) avisado |= q.find("Nombre 2") != std::string::npos && q.rfind("mensaje", 0) == 0;
     EXPECT_TRUE(avisado);
@@ -425,7 +495,7 @@ TEST_F(Navegador_, ListaImpresaDeLosMarcados) {
     EscribirListaMarcados(l, 1000, [] {}, 1);
     const auto conCriterios = l.Textos();
     ASSERT_EQ(conCriterios.size(), 12u);
-    EXPECT_EQ(conCriterios[0], "Criterios de Busqueda");
+    EXPECT_EQ(conCriterios[0], "Criterios de Búsqueda"_cp);
     EXPECT_EQ(conCriterios[1], "|e|ar||||");
     EXPECT_EQ(l.Buscar("TextOut")[1]->Args[1] - l.Buscar("TextOut")[0]->Args[1], 2 * h);  // the empty line
     FilaInicial = 1;

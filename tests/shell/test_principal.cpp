@@ -214,7 +214,7 @@ TEST_F(Principal, SalirConCambiosPregunta) {
         ASSERT_FALSE(servicios.Registro.empty());
         EXPECT_NE(servicios.Registro[0].find("Hay datos natales modificados"), std::string::npos);
         if (c.respuesta == mrYes) {
-            EXPECT_EQ(tituloLista, "Todos los datos que no borre serán archivados"_cp);
+            EXPECT_EQ(tituloLista, "Se archivarán las fichas nuevas, modificadas o marcadas que no borre"_cp);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -40,7 +41,9 @@
 #include "shell/recalculo.h"
 #include "shell/ventanas/TForm1.h"
 #include "shell/ventanas/TForm2.h"
+#include "shell/ventanas/TListaWS.h"
 #include "nataldata/ventanas/TGeode.h"
+#include "platform/servicios_qt.h"
 
 using namespace prueba_shell;
 
@@ -60,6 +63,30 @@ void Teclear(QLineEdit* campo, const QString& texto) {
             QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+// While it lives, closes every place picker that opens (counting them) and
+// every message box: a picker opened by mistake fails the test instead of
+// hanging it.
+class CerrarSelectores {
+public:
+    CerrarSelectores() {
+        temporizador_.setInterval(10);
+        QObject::connect(&temporizador_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* g = dynamic_cast<TGeode*>(w)) {
+                ++abiertos;
+                g->Cancelar->click();
+            } else if (auto* m = qobject_cast<QMessageBox*>(w)) {
+                m->reject();
+            }
+        });
+        temporizador_.start();
+    }
+    int abiertos = 0;
+
+private:
+    QTimer temporizador_;
+};
 
 // A one-element page whose chart wheel is drawn by `dibujar`.
 void PaginaDeUnaCarta(std::function<void(TContextoElemento&)> dibujar) {
@@ -133,7 +160,7 @@ TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
         {f->Zodiaco, "5,2,3/M,1", "Diseño de la Rueda"_cp},
         {f->Aspectos, "clasico", "Modelo de Aspectos"},
         {f->SBDia, nullptr, "Mover el Día"_cp},
-        {f->SBSeg, nullptr, "Avanzar/Retroceder segun Incremento"},
+        {f->SBSeg, nullptr, "Avanzar/Retroceder según Incremento"_cp},
         {f->SpinLat, nullptr, "Variar la Latitud"},
         {f->SpinButton1, nullptr, "Aumentar/Disminuir el Armónico"_cp},
         {f->SpinButton4, nullptr, "Incremento por meses lunares"},
@@ -330,6 +357,16 @@ TEST_F(VentanaPrincipal, TeclearMarcaLaFichaPeroNoDibuja) {
         EXPECT_EQ(RegistroActual->Fecha, "3/5/1948");
         EXPECT_EQ(RegistroActual->Marca, c.marca);
     }
+    // A new name is an edit too: a "now" record renamed by the user is the
+    // user's record, and leaving saves it.
+    RegistroActual->Nombre = "ahora";
+    RegistroActual->Marca = 0;
+    f->Nombre->setText("ahora");
+    DatosModificados = false;
+    Teclear(f->Nombre, "Marta");
+    EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(RegistroActual->Nombre, "Marta");
+    EXPECT_EQ(RegistroActual->Marca, 1);
     EXPECT_EQ(dibujos, 0);
 }
 
@@ -802,6 +839,7 @@ TEST_F(VentanaPrincipal, OtraPersonaSobreUnaFichaSinGuardar) {
         Teclear(f->Nombre, "Ana Ruiz");
         Teclear(f->Fecha, "3/4/1950");
         Teclear(f->Lugar, "Vigo");
+        Teclear(f->Latitud, "42:14 N");  // the place's own coordinates: nothing to look up
         f->Calcular->click();
         EXPECT_EQ(servicios.Registro.size(), 0u);
         ASSERT_EQ(NumRegistros - 1, 1);
@@ -913,4 +951,224 @@ TEST_F(VentanaPrincipal, UnLugarDesconocidoSeDiceAlVolverDelSelector) {
     f->ListaLugares->click();
     EXPECT_TRUE(servicios.Registro.empty());
     delete Geode;
+}
+
+// ---- The place picker and "&Calcular" --------------------------------------------------------
+
+const char* const LugaresDePrueba = "40:25N 3:42W Madrid [ES/-1]\r\n41:23N 2:11E Barcelona [ES/-1]\r\n";
+
+// Enter in the place field opens the picker; Enter there takes the place and
+// closes it. The release of that Enter lands in the main window (in "Lugar"
+// or where the focus went) and opens nothing: typing goes on in "Latitud".
+TEST_F(VentanaPrincipal, IntroEnElSelectorEligeYCierraUnaVez) {
+    Escribir(datos / "geo.dat", LugaresDePrueba);
+    TForm1* f = Crear();
+    Teclear(f->Lugar, "Barcelona");
+    int vistas = 0;
+    CuandoAparezcaModal([&](QDialog* d) {
+        auto* g = dynamic_cast<TGeode*>(d);
+        ASSERT_NE(g, nullptr);
+        ++vistas;
+        EXPECT_FALSE(g->LugarDesconocido);
+        QTest::keyPress(g->Leader, Qt::Key_Return);
+    });
+    QTest::keyPress(f->Lugar, Qt::Key_Return);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(f->Lugar->text(), "Barcelona");
+    EXPECT_TRUE(f->Latitud->text().startsWith(QStringLiteral("41:23")));
+    EXPECT_TRUE(f->Longitud->text().startsWith(QStringLiteral("2:11")));
+    EXPECT_EQ(RegistroActual->Lugar(1).Lugar, "Barcelona");
+    // The main window's keyboard focus, once it is active again.
+    EXPECT_EQ(f->focusWidget(), f->Latitud);
+    {
+        CerrarSelectores guardia;
+        QTest::keyRelease(f->Lugar, Qt::Key_Return);
+        QTest::keyRelease(f->focusWidget(), Qt::Key_Return);
+        QTest::qWait(30);
+        EXPECT_EQ(guardia.abiertos, 0);
+    }
+    delete Geode;
+}
+
+// An unknown place: the picker has nothing to take; Escape leaves it and the
+// warning says the fields' coordinates are used. Enter on the warning's
+// "Aceptar" closes the warning and nothing else opens.
+TEST_F(VentanaPrincipal, IntroEnElAvisoDeLugarDesconocidoSoloLoCierra) {
+    Escribir(datos / "geo.dat", LugaresDePrueba);
+    TForm1* f = Crear();
+    ServiciosQt qt;
+    Servicios* guionados = InstalarServicios(&qt);
+    Teclear(f->Lugar, "Xyzzyville");
+    int selectores = 0, avisos = 0;
+    QString aviso;
+    CuandoAparezcaModal([&](QDialog* d) {
+        auto* g = dynamic_cast<TGeode*>(d);
+        ASSERT_NE(g, nullptr);
+        ++selectores;
+        EXPECT_TRUE(g->LugarDesconocido);
+        QTest::keyPress(g->Leader, Qt::Key_Return);  // "Ok" is off: nothing happens
+        EXPECT_TRUE(g->isVisible());
+        CuandoAparezcaModal([&](QDialog* m) {
+            auto* caja = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(caja, nullptr);
+            ++avisos;
+            aviso = caja->text();
+            QTest::keyPress(caja, Qt::Key_Return);
+        });
+        QTest::keyClick(g->Leader, Qt::Key_Escape);
+    });
+    QTest::keyPress(f->Lugar, Qt::Key_Return);
+    {
+        CerrarSelectores guardia;
+        QTest::keyRelease(f->focusWidget(), Qt::Key_Return);
+        QTest::keyRelease(f->Lugar, Qt::Key_Return);
+        QTest::qWait(30);
+        EXPECT_EQ(guardia.abiertos, 0);
+    }
+    InstalarServicios(guionados);
+    EXPECT_EQ(selectores, 1);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_TRUE(aviso.contains(QString::fromUtf8("«Xyzzyville» no está en el archivo de lugares")));
+    EXPECT_EQ(f->Lugar->text(), "Xyzzyville");
+    EXPECT_EQ(f->focusWidget(), f->Latitud);
+    delete Geode;
+}
+
+// "&Calcular" never draws silently at another place's coordinates: a place
+// name typed and not looked up is looked up first, as "L" does.
+TEST_F(VentanaPrincipal, CalcularBuscaElLugarTecleado) {
+    Escribir(datos / "geo.dat", LugaresDePrueba);
+    TForm1* f = Crear();
+    std::vector<std::string> lugares;
+    PaginaDeUnaCarta([&](TContextoElemento&) {
+        lugares.push_back(RegistroActual->Lugar(1).Lugar + " " + RegistroActual->Lugar(1).Latitud);
+    });
+    int selectores = 0;
+    const auto responder = [&](bool elegir) {
+        CuandoAparezcaModal([&selectores, elegir](QDialog* d) {
+            auto* g = dynamic_cast<TGeode*>(d);
+            ASSERT_NE(g, nullptr);
+            ++selectores;
+            (elegir ? g->Ok : g->Cancelar)->click();
+        });
+    };
+
+    // An unknown name typed over "Cartagena": the picker, then the warning
+    // that the fields' coordinates (still Cartagena's) are used.
+    Teclear(f->Lugar, "Xyzzyville");
+    responder(false);
+    servicios.Registro.clear();
+    f->Calcular->click();
+    EXPECT_EQ(selectores, 1);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("«Xyzzyville» no está en el archivo de lugares"_cp), std::string::npos);
+    EXPECT_NE(servicios.Registro[0].find("37:36 N"), std::string::npos);
+    ASSERT_EQ(lugares.size(), 1u);
+    // Said once: the next "&Calcular" draws without asking again.
+    f->Calcular->click();
+    EXPECT_EQ(selectores, 1);
+    EXPECT_EQ(lugares.size(), 2u);
+
+    // A known place typed: picked in the picker, its coordinates are drawn.
+    Teclear(f->Lugar, "Barcelona");
+    responder(true);
+    f->Calcular->click();
+    EXPECT_EQ(selectores, 2);
+    ASSERT_EQ(lugares.size(), 3u);
+    EXPECT_EQ(lugares.back().rfind("Barcelona 41:23", 0), 0u) << lugares.back();
+
+    // A known place typed and not picked: said, with the coordinates used.
+    Teclear(f->Lugar, "Madrid");
+    responder(false);
+    servicios.Registro.clear();
+    f->Calcular->click();
+    EXPECT_EQ(selectores, 3);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("No se ha elegido «Madrid»"_cp), std::string::npos);
+    EXPECT_NE(servicios.Registro[0].find("41:23"), std::string::npos);
+
+    // A place typed with its coordinates typed after it is the user's own.
+    Teclear(f->Lugar, "Vigo");
+    Teclear(f->Latitud, "42:14 N");
+    Teclear(f->Longitud, "8:43 W");
+    servicios.Registro.clear();
+    {
+        CerrarSelectores guardia;
+        f->Calcular->click();
+        EXPECT_EQ(guardia.abiertos, 0);
+    }
+    EXPECT_TRUE(servicios.Registro.empty());
+    EXPECT_EQ(lugares.back(), "Vigo 42:14 N");
+    delete Geode;
+}
+
+// An empty name is drawn (a page may have none) but said.
+TEST_F(VentanaPrincipal, CalcularSinNombreLoDice) {
+    TForm1* f = Crear();
+    int dibujos = 0;
+    PaginaDeUnaCarta([&](TContextoElemento&) { ++dibujos; });
+    Teclear(f->Nombre, "");
+    servicios.Registro.clear();
+    f->Calcular->click();
+    EXPECT_EQ(dibujos, 1);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_NE(servicios.Registro[0].find("La ficha no tiene nombre"), std::string::npos);
+    Teclear(f->Nombre, "Ana");
+    servicios.Registro.clear();
+    f->Calcular->click();
+    EXPECT_TRUE(servicios.Registro.empty());
+}
+
+// "&Borrar" in the list window deletes the records between the two clicked
+// (Pedro, then Ana) only after "Sí", naming them; the main window's title
+// then counts the records left.
+TEST_F(VentanaPrincipal, BorrarEnLaListaPreguntaYLaCuentaSigue) {
+    TForm1* f = Crear();
+    for (const char* n : {"Pedro", "Ana", "Luis"}) {
+        TRegistroNatal* r = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
+        LimpiarRegistroNatal(*r);
+        r->Nombre = n;
+        InsertarRegistroNatal(r);
+    }
+    MostrarCuentaFichas();
+    EXPECT_EQ(f->DatosNatales->title(), "Datos Natales /4");
+    IniciarNavegador();
+    Navegador.ModoMiniatura = ' ';
+    GanchosPrincipal().AbrirListaNatal = [](const std::string& titulo) {
+        TListaWS w;
+        w.AbrirListaNatal(titulo);
+    };
+    int quedan[2] = {0, 0};
+    CuandoAparezcaModal([&](QDialog* d) {
+        auto* w = dynamic_cast<TListaWS*>(d);
+        ASSERT_NE(w, nullptr);
+        const auto fila = [](const std::string& nombre) {
+            for (int i = 1; i <= Navegador.FilasVisibles; ++i)
+                if (Navegador.Filas[i].Registro && Navegador.Filas[i].Registro->Nombre == nombre)
+                    return QPoint(200, Navegador.Filas[i].Arriba + 2);
+            ADD_FAILURE() << nombre << " no se ve en la lista";
+            return QPoint();
+        };
+        QTest::mouseClick(w->IBrowser, Qt::LeftButton, {}, fila("Pedro"));
+        QTest::mouseClick(w->IBrowser, Qt::LeftButton, {}, fila("Ana"));
+        servicios.RespuestasMensaje = {mrNo};
+        QTest::mouseClick(w->Borrar, Qt::LeftButton);
+        quedan[0] = ContarRegistrosLista();
+        servicios.RespuestasMensaje = {mrYes};
+        QTest::mouseClick(w->Borrar, Qt::LeftButton);
+        quedan[1] = ContarRegistrosLista();
+        QTest::mouseClick(w->Regresar, Qt::LeftButton);
+    });
+    servicios.Registro.clear();
+    QTest::mouseClick(f->AbrirLista, Qt::LeftButton);
+    EXPECT_EQ(quedan[0], 4);
+    EXPECT_EQ(quedan[1], 2);
+    ASSERT_EQ(servicios.Registro.size(), 2u);
+    for (const std::string& q : servicios.Registro)
+        EXPECT_EQ(q.rfind("mensaje: ¿Borrar 2 fichas, de «Pedro» a «Ana»?"_cp, 0), 0u) << q;
+    EXPECT_EQ(f->DatosNatales->title(), "Datos Natales /2");
+    for (const TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente) {
+        EXPECT_NE(r->Nombre, "Pedro");
+        EXPECT_NE(r->Nombre, "Ana");
+    }
 }
