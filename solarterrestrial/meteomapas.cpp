@@ -324,6 +324,34 @@ void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
     const std::string nombre = "hora";
     l.TextOut(izq - marca - 1 - l.TextWidth(nombre), (Y(60.0) + Y(90.0)) / 2 - h / 2, nombre);
 }
+// A map without any filled cell says why, over its middle: no reading in the period, or readings
+// whose difference could not be taken (its neighbours more than two hours apart).
+void NotaMapaVacio(Lienzo& l, int izquierda, int medio, int ancho, const TRejillasMeteo& r, const TEstadoMeteo& e) {
+    std::vector<std::string> lineas;
+    if (r.Momentos == 0) {
+        lineas = {"Mapa vacío: ninguna lectura"_cp, "de " + e.Archivo + " en el periodo"};
+    } else if (r.SinValor == r.Momentos) {
+        lineas = {"Mapa vacío: la diferencia pide lecturas"_cp, "vecinas a menos de 2 horas;",
+                  "las de " + e.Archivo + " distan más"_cp, "(el valor leído: modo \"v\")"_cp};
+    } else {
+        lineas = {"Mapa vacío: ninguna lectura cae en él"_cp};
+    }
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = Hsb(0, 0, 1);
+    l.Fondo = ModoFondo::Opaco;
+    const int h = std::max(1, l.TextHeight("Mg"));
+    int y = medio - int(lineas.size()) * h / 2;
+    for (const std::string& t : lineas) {
+        l.TextOut(izquierda + std::max(0, (ancho - l.TextWidth(t)) / 2), y, t);
+        y += h;
+    }
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+}
 }  // namespace
 
 // ---- Default map ---------------------------------------------------------------------------
@@ -342,6 +370,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
     if (zero || r.Suma.empty()) {
         r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
         r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
+        r.Momentos = r.SinValor = 0;
     }
     const std::string& var = e.Variable;
     const bool hd = var[1] == 'H' && var[2] == 'D';
@@ -380,7 +409,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                         if (i < -1 || i > 120) i = -1;
                         if (j < -1 || j > 120) j = -1;
                         double v = 0;
-                        if (!ValorMomento(e, ano, mes, c, false, v)) continue;
+                        ++r.Momentos;
+                        if (!ValorMomento(e, ano, mes, c, false, v)) {
+                            ++r.SinValor;
+                            continue;
+                        }
                         r.S(i, j) += v;
                         r.C(i, j) += 1;
                     }
@@ -391,9 +424,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         Lienzo& l = *e.Dispositivo->Lienzo;
         ConservarDispositivo guarda(*e.Dispositivo);
         double menor = 1e300, mayor = -1e300;
+        int llenas = 0;
         for (int i = 0; i <= 120; ++i)
             for (int j = 0; j <= 120; ++j)
                 if (r.C(i, j) >= 1) {
+                    ++llenas;
                     r.S(i, j) /= r.C(i, j);
                     menor = std::min(menor, r.S(i, j));
                     mayor = std::max(mayor, r.S(i, j));
@@ -438,6 +473,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
             l.Brush.Estilo = EstiloBrocha::Clara;
             l.TextOut(x + h + h / 4, Y(90) - h / 2, "sin lecturas");
         }
+        if (llenas == 0) NotaMapaVacio(l, izq, Y(60), ancho, r, e);
         // The table starts a line lower under the month names, and two more under its heading.
         int ejes = (hd ? 1 : 0) + 2;
 

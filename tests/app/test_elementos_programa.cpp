@@ -98,7 +98,9 @@ const Caso kCasos[] = {
     {"blob=1,1,1,1", "", "Blob element: a plain grey field, nothing drawn on it"},
     {"tablaPl=1,1,1,1", "", "Planet table of the test chart: place in the sign, latitude, speed and declination of each body"},
     {"wheat=1,1,1,1", "pizarra=+,fern", "Wheat in the fern mode (pizarra fern): a fern of pink dots"},
-    {"wheat=1,1,1,1,t,SIN1998.txt", "", "Day-by-hour map of the synthetic temperature series SIN1998.txt, 31/12/1997 to 31/12/1998, colour scale 0 to 1, its Fourier table below"},
+    // "t" alone asks for second differences, which the sample (a reading every 160 minutes) cannot give:
+    // the readings themselves ("v"), against the Moon-Sun angle and the Sun's house position.
+    {"wheat=1,1,1,1,tlevd,SIN1998.txt", "", "Map of the synthetic temperatures of SIN1998.txt in 1998: the Moon-Sun angle across, the Sun's house position up, mean temperature by colour with its key in degrees C, its Fourier table below"},
     {"espiral=1,1,1,1", "", "Spiral with the first wheel design, which names no signs or bodies: empty bands and the note saying why"},
     {"direccion=1,1,1,1", "", "Directed wheel of the test chart (Placidus): bodies and cusps with their degrees, aspect lines inside"},
     {"vosk=1,1,1,1", "", "Sun's place in the sky at each hour of each day of 1990 from lat 40.42, lon -3.70: altitude against azimuth, one colour per hour"},
@@ -127,7 +129,7 @@ const Caso kCasos[] = {
     {"ajusta=pwf^texto,1,1,1,1", "", "Harmonic flower H1 (1-5) as a table: the angle of each pair of bodies, coloured by the best-fitting harmonic"},
     {"ajusta=pwf^^^AR,1,1,1,1", "", "Obliquity diagram (pwf AR): right ascension less longitude over the longitudes of two points, coloured contours -5 to +5"},
     {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per pair of bodies, powers 7.000 down to 3.401 by row"},
-    {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from 1/1/2000 at lat 40.42, lon -3.70: place in the house circle against hour angle, coloured by declination"},
+    {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from the record's day, 15/6/1980 0 h UT, at its place (lat 40.42, lon -3.70): mundane position against the hour angle still to go until the next rising, coloured by declination"},
     {"ajusta=interpre,,,1,1,1,1", "", "Interpretation table: each body with its sign, qualities, houses and rulers"},
     {"ajusta=legend,,,1,1,1,1", "", "Legendre functions of degree 9, orders 0 to 9, against x = cos colatitude on a common scale, one colour each with key"},
     // Research cell elements of the element dispatcher.
