@@ -521,7 +521,7 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         l.Fondo = ModoFondo::Transparente;
         l.Brush.Estilo = EstiloBrocha::Clara;
         const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-        int xk = e.Izquierda;
+        int xk = e.Izquierda, abajo = e.Arriba + t8;
         const std::string inicio = "cuerpos:";
         l.TextOut(xk, e.Arriba, inicio);
         xk += l.TextWidth(inicio) + blanco;
@@ -529,13 +529,18 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             const std::string nombre = c == 'E' ? std::string("rotación solar (E)"_cp) : NombreDeCuerpo(std::string(1, c));
             FuenteGlifos(l, 8);
             const TRect caja = CajaGlifo(l, c, 0, 0);
-            Glifo(l, c, xk - caja.Left, e.Arriba + std::max(t8 / 2, -caja.Top), ColorDeSimbolo("b", std::string(1, c)));
+            const int yc = e.Arriba + std::max(t8 / 2, -caja.Top);
+            Glifo(l, c, xk - caja.Left, yc, ColorDeSimbolo("b", std::string(1, c)));
+            abajo = std::max(abajo, yc + caja.Bottom);
             xk += caja.Right - caja.Left + blanco / 2;
             FuenteTexto(l, 8, kNegro);
             l.TextOut(xk, e.Arriba, nombre);
             xk += l.TextWidth(nombre) + blanco;
         }
-        l.TextOut(e.Izquierda, e.Arriba + t8, "en gris: detrás del Sol"_cp);
+        const std::string gris = "en gris: detrás del Sol"_cp;
+        l.TextOut(e.Izquierda, abajo + 1, gris);
+        // The spots' labels keep clear of the key.
+        rotulos.push_back({e.Izquierda, e.Arriba, std::max(xk, e.Izquierda + l.TextWidth(gris)), abajo + 1 + t8});
     }
 
     if (!pendientes.empty()) {

@@ -89,6 +89,64 @@ void FuenteClave(Lienzo& l) {
     l.Fondo = ModoFondo::Transparente;
 }
 
+// The width of an entry in the key's font.
+int AnchoEntrada(Lienzo& l, const TEntradaClave& e) {
+    const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    if (e.Hasta >= 0) return l.TextWidth(e.Texto + " " + e.Desde + " ") + 6 * h + blanco + l.TextWidth(e.HastaTexto);
+    return (e.Tono >= 0 ? h + blanco / 2 : 0) + l.TextWidth(e.Texto);
+}
+
+// The key's lines re-flowed to the box's width: an entry that does not fit after the ones before it
+// starts a new line; words too long for a line are split at blanks.
+std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas) {
+    if (!p.Canvas) return lineas;
+    Lienzo& l = *p.Canvas;
+    const TFuente f = l.Font;
+    FuenteClave(l);
+    const int blanco = l.TextWidth(" ");
+    std::vector<TLineaClave> r;
+    for (const TLineaClave& linea : lineas) {
+        r.emplace_back();
+        int x = 0;
+        for (const TEntradaClave& e : linea) {
+            std::vector<TEntradaClave> partes{e};
+            if (e.Hasta < 0 && AnchoEntrada(l, e) > p.Ancho - 2 * blanco) {
+                // Words only (after the swatch, if any): as many pieces as the width needs.
+                partes.clear();
+                TEntradaClave actual = e;
+                actual.Texto.clear();
+                std::size_t i = 0;
+                while (i < e.Texto.size()) {
+                    std::size_t j = e.Texto.find(' ', i);
+                    if (j == std::string::npos) j = e.Texto.size();
+                    const std::string palabra = e.Texto.substr(i, j - i);
+                    TEntradaClave prueba = actual;
+                    prueba.Texto += (prueba.Texto.empty() ? "" : " ") + palabra;
+                    if (!actual.Texto.empty() && AnchoEntrada(l, prueba) > p.Ancho - 2 * blanco) {
+                        partes.push_back(actual);
+                        actual = TEntradaClave{palabra};
+                    } else {
+                        actual = prueba;
+                    }
+                    i = j + 1;
+                }
+                if (!actual.Texto.empty()) partes.push_back(actual);
+            }
+            for (const TEntradaClave& parte : partes) {
+                const int w = AnchoEntrada(l, parte);
+                if (x > 0 && x + w > p.Ancho - 2 * blanco) {
+                    r.emplace_back();
+                    x = 0;
+                }
+                r.back().push_back(parte);
+                x += w + blanco;
+            }
+        }
+    }
+    l.Font = f;
+    return r;
+}
+
 // The height the key's lines take (none without a canvas).
 int AltoClave(TPaginaOrbital& p, std::size_t lineas) {
     if (!p.Canvas || lineas == 0) return 0;
@@ -99,8 +157,8 @@ int AltoClave(TPaginaOrbital& p, std::size_t lineas) {
     return int(lineas) * h + h / 2;
 }
 
-// Draws the key's lines at the foot of the page box.
-void DibujarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas) {
+// Draws the key's lines (already fitted to the width) from `arriba` down.
+void DibujarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas, int arriba) {
     if (!p.Canvas || lineas.empty()) return;
     Lienzo& l = *p.Canvas;
     const TFuente fuente = l.Font;
@@ -108,7 +166,7 @@ void DibujarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas) {
     const TPluma pluma = l.Pen;
     FuenteClave(l);
     const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    int y = p.Y + p.Alto - int(lineas.size()) * h;
+    int y = arriba + h / 2;
     auto muestra = [&](int x, int ancho, double tono) {
         const TColor c = ColorDeDispositivo(ColorHsbSinGuardar(tono, 1, 1));
         l.Brush.Estilo = EstiloBrocha::Solida;
@@ -567,17 +625,26 @@ int DibujarOrbita(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::stri
     for (int j = 0; j < 4; ++j) Punto(serie, n + j + 1, ejes[j][0], ejes[j][1], 60);
     TCKern kern = KernTabla("Órbita "_cp + t.RotuloFechas + t.RotuloMovimiento, parametros, n + 4, "nxo");
     // The key: the four hues of the rows, what the radii, circles and yellow dots are.
-    const std::vector<TLineaClave> clave = {
+    const std::vector<TLineaClave> clave = AjustarClave(p, {
         {{"color de cada fila (L, B, r de la tabla):"}, {"B > 0 y r crece,", 300}, {"B > 0 y r decrece,", 30},
          {"B < 0 y r crece,", 210}, {"B < 0 y r decrece", 90}},
         {{"radios:"}, {"nodos,", 240}, {"perihelio y afelio;", 30},
          {Fmt("círculos y puntos amarillos: distancia media %.3f UA y su 1/1.85"_cp, media)}},
-        {{LeyendaTitulos()}}};
+        {{LeyendaTitulos()}}});
+    // The plot is square (equal scales): its box is no taller than the square and its titles need, and the
+    // key follows right under it.
     TPaginaOrbital plot = p;
     plot.Alto = std::max(1, p.Alto - AltoClave(p, clave.size()));
+    if (p.Canvas) {
+        const TFuente f = p.Canvas->Font;
+        p.Canvas->Font.Nombre = "Arial";
+        p.Canvas->Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * FactorSeries)));
+        plot.Alto = std::min(plot.Alto, p.Ancho + 6 * p.Canvas->TextHeight("M"));
+        p.Canvas->Font = f;
+    }
     Dibujar(kern, serie, n + 4, marcas > 0 ? 1 : 0, marcas, plot,
             {"r cos(L + 180°) (UA)"_cp, "r sen(L + 180°) (UA), L longitud y r distancia de la tabla"_cp});
-    DibujarClave(p, clave);
+    DibujarClave(p, clave, plot.Y + plot.Alto);
     return n + 4;
 }
 
@@ -671,11 +738,19 @@ int DibujarDiscrepancias(TEfemerides& carta, const std::string& palabraPedida, c
         if (serie[-k].X >= xMenor && serie[-k].X <= xMayor)
             colores.push_back({Fmt("línea en x = %.1f"_cp, serie[-k].X), k == 1 ? 180.0 : 0.0});
     for (int k = 1; k <= lineasY; ++k) colores.push_back({Fmt("línea en y = %.1f"_cp, serie[-k].Y), k == 1 ? 180.0 : 0.0});
-    const std::vector<TLineaClave> clave = {colores, {{LeyendaTitulos()}}};
+    // What the word asked for, in words.
+    std::string abajo = contraDiferencia ? "dL (tabla - propia)" : "la longitud de la tabla";
+    std::string arriba = c == '-'   ? "la longitud propia menos la de " + NombrePunto(referencia)
+                         : c == '>' ? "la distancia de " + NombrePunto(a) + " a " + NombrePunto(b)
+                         : c == 'T' ? std::string("la fecha")
+                                    : "la longitud de " + NombrePunto(referencia);
+    const std::string palabraEnClaro =
+        "\"" + palabraPedida + "\": " + cuerpo + ", a lo ancho " + abajo + " y a lo alto " + arriba;
+    const std::vector<TLineaClave> clave = AjustarClave(p, {colores, {{palabraEnClaro}}, {{LeyendaTitulos()}}});
     TPaginaOrbital plot = p;
     plot.Alto = std::max(1, p.Alto - AltoClave(p, clave.size()));
     Dibujar(kern, serie, n, lineasX, lineasY, plot, ejes);
-    DibujarClave(p, clave);
+    DibujarClave(p, clave, plot.Y + plot.Alto);
     return n;
 }
 
