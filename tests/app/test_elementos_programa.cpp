@@ -117,7 +117,7 @@ const Caso kCasos[] = {
     {"ajusta=pluton,1,1,1,1", "helio=no", "Pluto series 1850-2100, each curve from its minimum to its maximum: ecliptic longitude, distance to the Sun, coordinate X and a residual"},  // and the pages after it geocentric again
     // The sample has X, Y and Z: the station analysis asks for X.
     {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)", "Station analysis of the synthetic GHO sample, component X, 1/1-28/2/1999: X (nT) against angle (degrees)"},
-    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)", "Station map of STATS.GHO, component H: a polar grid with station SIN marked and its latitude and longitude line below"},  // and H again after it
+    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)", "Station map of STATS.GHO, component H: a polar grid, south pole at the centre, with station SIN marked; a key to the grid and the labels over the table of its latitude, longitude and years"},  // and H again after it
     {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in black"},
     {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", "", "Harmonic roses H1-H6 of the files SINros*.coe: each file's point and their mean on six polar grids"},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", "", "Sunspots against angle le (Wolff, 2000-2001, SINdiario.ssn): daily counts, the fitted curve and its Fourier table"},
