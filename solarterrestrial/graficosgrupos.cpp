@@ -770,6 +770,12 @@ std::string FechaVentana(const std::string& t) {
     return barra == std::string::npos ? t : t.substr(barra + 2);
 }
 
+// "del 1/1/1970 al 2/3/1970", or "sin datos" before any window was read.
+std::string TextoVentana(const TEstadoGrupos& e) {
+    if (e.TextoInicio == "sin datos") return "sin datos";
+    return "del " + FechaVentana(e.TextoInicio) + " al " + FechaVentana(e.TextoFin);
+}
+
 // Lines of at most `ancho` pixels from the words of `texto`.
 std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
     std::vector<std::string> lineas;
@@ -809,7 +815,7 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
     const int izquierda = e.Izquierda + nombres;
     const int P = std::max(1, e.Ancho - nombres - columna - px(2));
     const std::string clave = std::string("Sectores de 15° de la longitud de las manchas contra cada cuerpo, "_cp) +
-                              ("del " + FechaVentana(e.TextoInicio) + " al " + FechaVentana(e.TextoFin)) +
+                              TextoVentana(e) +
                               ". Barra: media de la raíz del área en el sector, de "_cp +
                               Limpio(st::Fmt("%8.2f", e.RangoInferior)) + " (media - 2 desviaciones) a " +
                               Limpio(st::Fmt("%8.2f", e.RangoSuperior)) +
@@ -929,8 +935,7 @@ void DibujarMatrizPareja(TEstadoGrupos& e) {
     const double rango = e.ParejaMayor - e.ParejaMenor;
     const bool hayCeldas = e.ParejaMenor <= e.ParejaMayor;
     // The key at the top: the pair and the window, what a cell's colour and number are.
-    const std::string antes = "Pareja " + NombreCuerpoPareja(e, 0) + " y " + NombreCuerpoPareja(e, 1) + ", del " +
-                              FechaVentana(e.TextoInicio) + " al " + FechaVentana(e.TextoFin) +
+    const std::string antes = "Pareja " + NombreCuerpoPareja(e, 0) + " y " + NombreCuerpoPareja(e, 1) + ", " + TextoVentana(e) +
                               ". Color: media de la raíz del área en la celda,"_cp;
     const std::string desde = hayCeldas ? Limpio(st::Fmt("%10.2f", e.ParejaMenor)) : std::string("-");
     const std::string hasta = hayCeldas ? Limpio(st::Fmt("%10.2f", e.ParejaMayor)) : std::string("-");
@@ -1141,8 +1146,7 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     std::vector<std::string> claves = PartirEnLineas(l, ejes.Color + circulos, e.Ancho);
     for (const std::string& t : PartirEnLineas(l, franjas, e.Ancho)) claves.push_back(t);
     FuenteTexto(l, 8, kAzul);
-    const std::string ventana = "Historias de los grupos del " + FechaVentana(e.TextoInicio) + " al " +
-                                FechaVentana(e.TextoFin);
+    const std::string ventana = "Historias de los grupos, " + TextoVentana(e);
     const int lineasCabecera = l.TextWidth(ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
     const int lineasArriba = lineasCabecera + int(claves.size());
     const int arriba = e.Arriba + lineasArriba * th8 + th8 / 2;

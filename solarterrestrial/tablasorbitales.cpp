@@ -561,7 +561,7 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
         l.TextOut(p.X + 10, p.Y + alto / 3 + 10, cabecera);
         const int debajo = p.Y + alto / 3 + 10 + l.TextHeight(cabecera);  // the next line starts under it
         l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(12))));
-        l.TextOut(p.X + 10, debajo, "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
+        l.TextOut(p.X + 10, debajo, "dL y dB (°), mín. y máx.: "_cp + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
     }
     return listado;
 }

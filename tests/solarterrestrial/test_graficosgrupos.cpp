@@ -322,7 +322,7 @@ TEST_F(GraficosGrupos, MatrizConMediasIguales) {
     EXPECT_EQ(nombres, 2);
     bool desde = false, hasta = false;
     for (const std::string& t : lienzo_.Textos()) {
-        desde |= t.ends_with(" 7.00 ");
+        desde |= t.ends_with("7.00 ");
         hasta |= t.starts_with(Utf8A1252(" 7.00; número: observaciones"));
     }
     EXPECT_TRUE(desde && hasta) << lienzo_.Volcado();

@@ -296,6 +296,10 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
             for (const std::string& t : copia.Textos())
                 cierre |= t.find(" de las 731 filas (una de cada ") != std::string::npos && t.ends_with("marte.zil");
             EXPECT_TRUE(cierre);
+            // The run's extreme differences, named.
+            bool extremos = false;
+            for (const std::string& t : copia.Textos()) extremos |= t.starts_with(Utf8A1252("dL y dB (°), mín. y máx.: "));
+            EXPECT_TRUE(extremos);
         }
         if (std::string(palabra) == "nodos") {
             EXPECT_NE(copia.BuscarTexto("longitud del nodo (grados)"), nullptr);
