@@ -112,7 +112,7 @@ const Caso kCasos[] = {
     {"ajusta=milim,1,1,1,1", "", "Millimetre paper with two red curves (the milim template)"},
     {"ajusta=domalis,1,1,1,1", "", "Domalis circle: a green ring with the caption z, d, delta and H"},
     {"ajusta=neptun,1,1,1,1", "", "Neptune and Pluto, 1-251: longitude around the wheel and distance from the Earth to the rim (8400 million km)"},
-    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si", "Orbit of Mars fitted 2000-2006 from SINmarte.txe (heliocentric): orbit points, node and apse lines, axes in AU"},
+    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si", "Orbit of Mars from SINmarte.txe, 2000-2006 (heliocentric): r cos and r sin of L + 180 degrees in AU, rows coloured by the signs of latitude and distance rate, node and apse radii and the mean-distance circles, all keyed below"},
     {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si", "Node of Mars fitted 2000-2006 from SINmarte.txe: node longitude (degrees) against day number"},
     {"ajusta=pluton,1,1,1,1", "helio=no", "Pluto series 1850-2100, each curve from its minimum to its maximum: ecliptic longitude, distance to the Sun, coordinate X and a residual"},  // and the pages after it geocentric again
     // The sample has X, Y and Z: the station analysis asks for X.
