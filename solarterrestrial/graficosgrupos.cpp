@@ -888,15 +888,20 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
 
 // ---- Pair matrix -------------------------------------------------------------------------------
 
-// The matrix's axes: the sector of the spot from the pair's second body across
-// (labels under the columns), from the first body up (labels right of the
-// rows, the name turned beside them), each named by its body.
+namespace {
+
+// The name of body i (0 or 1) of the pair.
 std::string NombreCuerpoPareja(const TEstadoGrupos& e, std::size_t i) {
     const std::string letra = e.Pareja.size() > i ? e.Pareja.substr(i, 1) : std::string("?");
     const std::string n = NombreDeCuerpo(letra);
     return n.empty() ? letra : n;
 }
 
+}  // namespace
+
+// The matrix's axes: the sector of the spot from the pair's second body across
+// (labels under the columns), from the first body up (labels right of the
+// rows, the name turned beside them), each named by its body.
 void RotularMatrizPareja(Lienzo& l, const TEstadoGrupos& e, int arriba, int Q) {
     if (Q <= 0) return;
     l.Font.Color = Dev(kNegro);

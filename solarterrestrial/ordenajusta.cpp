@@ -313,7 +313,9 @@ void RotularRiseth(Lienzo& l, const std::vector<std::string>& titulo, int xTitul
 
 TMuestraRiseth MuestraRiseth(const TContextoAjusta& c) {
     TMuestraRiseth m;
-    if (!c.Carta) return m;
+    if (!c.Carta || !std::isfinite(c.Carta->Dia) || !std::isfinite(c.Carta->Latitud) ||
+        !std::isfinite(c.Carta->Longitud))
+        return m;
     std::int32_t anio, mes, dia, hora, minuto, segundo;
     NumeroDiaAFecha(c.Carta->Dia, anio, mes, dia, hora, minuto, segundo);
     m.Anio = anio, m.Mes = mes, m.Dia = dia;
