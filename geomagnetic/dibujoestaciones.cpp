@@ -19,6 +19,7 @@
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -134,6 +135,51 @@ void DibujarEstacionesInventario(TEstadisticaEstaciones& s) {
         }
 }
 
+namespace {
+
+// What the polar map's graticule and labels are, in lines of the table's width ending at `abajo` (over
+// the table's headings: the map's own room is taken by the stations' labels around it).
+void ClaveMapaEstaciones(TEstadisticaEstaciones& s, int abajo) {
+    Lienzo& l = *s.L;
+    const TFuente fuente = l.Font;
+    const TBrocha brocha = l.Brush;
+    const ModoFondo fondo = l.Fondo;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.FijarSize(int(EscalarAPixeles(7 * std::max(1.0, s.FactorTexto))));
+    l.Font.Color = ColorDeDispositivo(kAzul);
+    FondoBlanco(l);
+    const std::string texto = std::string(s.Ondaarm > 0 ? "Mapa: polo sur" : "Mapa: polo norte") +
+                              " en el centro; círculos cada 15° de latitud (azul: el ecuador); radios cada 15° de "
+                              "longitud, 0° a la izquierda y 90°E abajo. Estaciones: una mayúscula por cada 4 años "
+                              "de datos conocidos; con fondo verde, las que tienen archivos de datos."_cp;
+    const int h = l.TextHeight("M");
+    std::vector<std::string> lineas;
+    std::string linea;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        std::size_t j = texto.find(' ', i);
+        if (j == std::string::npos) j = texto.size();
+        const std::string palabra = texto.substr(i, j - i);
+        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
+        if (!linea.empty() && l.TextWidth(prueba) > s.Ancho) {
+            lineas.push_back(linea);
+            linea = palabra;
+        } else {
+            linea = prueba;
+        }
+        i = j + 1;
+    }
+    if (!linea.empty()) lineas.push_back(linea);
+    for (std::size_t k = 0; k < lineas.size(); ++k)
+        l.TextOut(s.Izquierda, abajo - int(lineas.size() - k) * h, lineas[k]);
+    l.Font = fuente;
+    l.Brush = brocha;
+    l.Fondo = fondo;
+}
+
+}  // namespace
+
 void DibujarTablaInventario(TEstadisticaEstaciones& s) {
     Lienzo& l = *s.L;
     TInventario& inv = *s.Inventario;
@@ -167,6 +213,7 @@ void DibujarTablaInventario(TEstadisticaEstaciones& s) {
         // Headings two lines above the first row: what the profile measures, the two number columns,
         // and the year axis of the boxes (a disc marks each decade's first year).
         const int yc = Redondo(y0 + alto / n) - 2 * th;
+        ClaveMapaEstaciones(s, yc - th / 2);
         l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
         l.TextOut(s.Izquierda, yc, inv.Modo == 'y' ? "longitud 0-360" : "latitud -90..90");
         const std::string columnas = "  lat.  long.";

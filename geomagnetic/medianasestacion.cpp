@@ -315,7 +315,7 @@ void DibujarMedianas(int componente, TAnalisisEstacion& r) {
     const std::string subtitulo = FechaATexto(5.0 * bajo) + "  " + FechaATexto(5.0 * alto);
     const std::string segundo = Fijo("%12.2f", r.Latitud) + "  " + Fijo("%12.2f", r.Longitud) + "  " + r.Codigo +
                                 "  " + subtitulo;
-    const std::string titulo = r.PrefijoTitulo + "Local Magnet " + std::string(1, letra) + "  DATOS  s=0";
+    const std::string titulo = r.PrefijoTitulo + "Campo local " + std::string(1, letra) + "  DATOS  s=0";
     TCKern* anterior = KernActual;
     KernActual = r.Kern.get();
     PrepararKern(false, false, false, false, false, true, false, false, 300.0, titulo, segundo, "n");
@@ -397,7 +397,7 @@ void TitulosCurvaFase(TCKern& kern, double rango, TAnalisisEstacion& r) {
                                 r.TextoEstacion + "  " + subtitulo + "/" + Fijo("%12.2f", r.MuestrasValidas / 360.0) +
                                 (r.DiasSinMediana > 0 ? "  " + std::to_string(r.DiasSinMediana) + " días sin mediana"_cp
                                                       : std::string());
-    const std::string local = ("Local Magnet" + r.Selector).substr(0, 24);
+    const std::string local = ("Campo local" + r.Selector).substr(0, 24);
     const std::string titulo = r.PrefijoTitulo + local + "  force/" + r.TextoCuerpo + EtiquetaModo() +
                                "  s=" + std::to_string(r.Pasadas) + "  " + Fijo("%12.5f", rango);
     TCKern* anterior = KernActual;

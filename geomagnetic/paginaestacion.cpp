@@ -211,8 +211,33 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
                 kern.EjeY.Maximo = mayor + holgura;
                 kern.EjeY.Fijo = true;
             }
-            DibujarSerie(kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda + tabla, r.Arriba, r.Ancho - tabla,
-                         r.AltoPrincipal, *lienzo, {"ángulo (grados)"_cp, TituloEjeComponente(componente)});
+            // A key line under the curve: the fitted line and its coefficient column, the marker lines.
+            std::string clave;
+            int alto = r.AltoPrincipal;
+            if (!kern.SinAjuste && cuenta > 1) {
+                const TFuente fuente = lienzo->Font;
+                lienzo->Font = TFuente{};
+                lienzo->Font.Nombre = "Arial";
+                lienzo->Font.FijarSize(int(EscalarAPixeles(8)));
+                const int grado = int(std::min<long long>(std::llabs((long long)GradoAjuste), GradoMaximoAjuste()));
+                clave = "línea verde: ajuste polinómico de grado "_cp + std::to_string(grado) +
+                        "; cifras de arriba a la derecha: su origen y coeficientes; verticales en 90°, 180° y 270°"_cp;
+                if (lienzo->TextWidth(clave) > r.Ancho - tabla) clave = "verde: ajuste de grado " + std::to_string(grado) + " (arriba, sus coeficientes)";
+                alto -= lienzo->TextHeight("M") + 2;
+                lienzo->Font = fuente;
+            }
+            DibujarSerie(kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda + tabla, r.Arriba, r.Ancho - tabla, alto,
+                         *lienzo, {"ángulo (grados)"_cp, TituloEjeComponente(componente)});
+            if (!clave.empty()) {
+                const TFuente fuente = lienzo->Font;
+                lienzo->Font = TFuente{};
+                lienzo->Font.Nombre = "Arial";
+                lienzo->Font.FijarSize(int(EscalarAPixeles(8)));
+                lienzo->Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+                lienzo->Fondo = ModoFondo::Transparente;
+                lienzo->TextOut(r.Izquierda + tabla, r.Arriba + alto + 2, clave);
+                lienzo->Font = fuente;
+            }
         }
         if (r.Redondo) {
             // The dial shares the curve's box: its titles would be written over the curve's own.

@@ -70,8 +70,22 @@ void FuenteGlifos(Lienzo& l, int tamano) {
     l.Font.FijarSize(std::max(1, fsz(tamano)));
 }
 
+// The point "E" (the Sun's rotation) has no symbol in the glyph faces, which would print the byte
+// as a digit "1": it is marked by its letter, in bold, in the face of the texts.
+void FuenteMarcaE(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = true;
+}
+
 // The text cell of a body's glyph centred on (x, y) in the canvas' symbol font.
 TRect CajaGlifo(Lienzo& l, char letra, int x, int y) {
+    if (letra == 'E') {
+        const TFuente f = l.Font;
+        FuenteMarcaE(l);
+        const int w = l.TextWidth("E"), h = l.TextHeight("E");
+        l.Font = f;
+        return TRect{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+    }
     int w = 1, h = 1;
     MedirGlifos(std::string(1, letra), w, h, l);
     const auto [fx, fy] = FactoresGlifo(letra);
@@ -82,6 +96,17 @@ TRect CajaGlifo(Lienzo& l, char letra, int x, int y) {
 // Draws a body's glyph centred on (x, y); returns the cell it covers.
 TRect Glifo(Lienzo& l, char letra, int x, int y, TColor color) {
     const TRect caja = CajaGlifo(l, letra, x, y);
+    if (letra == 'E') {
+        const TFuente f = l.Font;
+        const ModoFondo fondo = l.Fondo;
+        FuenteMarcaE(l);
+        l.Font.Color = static_cast<TColor>(color);
+        l.Fondo = ModoFondo::Transparente;
+        l.TextOut(caja.Left, caja.Top, "E");
+        l.Font = f;
+        l.Fondo = fondo;
+        return caja;
+    }
     int sa = 0, sh = 0;
     DibujarGlifos(std::string(1, letra), x, y, -1.0, static_cast<long long>(color), sa, sh, l);
     return caja;
@@ -288,6 +313,19 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     ancho = alto = std::min(ancho, alto);
     g.cy = e.Arriba + alto / 2;
     g.r = ancho * 0.9 / 2;
+    // The motion grid's panel stands in the box's top right corner. Where the box is not wide enough for
+    // the disk and the panel side by side, the disk moves left and takes the width left of the panel.
+    const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
+    if (Letra('r')) {
+        FuenteTexto(l, 7, kNegro);
+        const int panel = G + l.TextWidth("50°S "_cp) + px(2);
+        const int libre = e.Ancho - panel;
+        if (g.cx + g.r > e.Izquierda + libre) {
+            const int lado = std::max(1, std::min(e.Alto, libre));
+            g.cx = e.Izquierda + lado / 2;
+            g.r = lado * 0.9 / 2;
+        }
+    }
     const int m = pantalla ? 1 : 2;
     Pluma(l, Dev(kGris), 1);
     DibujarElipseLlena(l, g.cx, g.cy, R(g.r), R(g.r), ColorHsb(60, 0.125, 1), kGris, 1);
@@ -301,6 +339,7 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
 
     // The bodies' glyphs, which the groups' labels keep clear of.
     std::vector<TRect> glifos;
+    std::string dibujados;  // the bodies whose glyph stands on the disk, for the key
     if (e.Cuenta > 0 && carta) {
         const double dia0 = carta->Dia;
         FuenteGlifos(l, 7);
@@ -311,6 +350,7 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         // before (another body's path crossing) is left out; on the first day every body is shown,
         // moved down clear of the glyphs before it where two stand together.
         std::map<char, TPunto> ultimo;
+        std::map<char, std::vector<TPunto>> puestos;  // where each body's glyph was drawn
         const auto tapa = [&](const TRect& r) {
             return std::any_of(glifos.begin(), glifos.end(), [&](const TRect& q) {
                 return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
@@ -338,8 +378,15 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 }
                 const TPunto q{g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r)};
                 const auto it = ultimo.find(c);
-                if (it != ultimo.end() && std::abs(it->second.x - q.x) < paso && std::abs(it->second.y - q.y) < paso)
-                    continue;
+                const TRect propia = CajaGlifo(l, c, q.x, q.y);
+                const int lado = std::max({paso, propia.Right - propia.Left, propia.Bottom - propia.Top}) + 1;
+                const auto cerca = [&](TPunto p) {
+                    const auto& v = puestos[c];
+                    return std::any_of(v.begin(), v.end(), [&](const TPunto& r) {
+                        return std::abs(r.x - p.x) < lado && std::abs(r.y - p.y) < lado;
+                    });
+                };
+                if (cerca(q)) continue;
                 TPunto en = q;
                 {
                     auto caja = [&](TPunto p) { return CajaGlifo(l, c, p.x, p.y); };
@@ -349,8 +396,11 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                             en.y += paso;
                     }
                 }
+                if (cerca(en)) continue;
                 ultimo[c] = q;
+                puestos[c].push_back(en);
                 glifos.push_back(Glifo(l, c, en.x, en.y, color));
+                if (dibujados.find(c) == std::string::npos) dibujados += c;
             }
             if (x) break;
         }
@@ -374,6 +424,13 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     // label that would print over one placed before, or over a body's glyph, is left out (the first day
     // of each group keeps its own unless a glyph stands there).
     std::vector<TRect> rotulos = glifos;
+    // The labels are placed after every track and spot is drawn, on white, so that no track line strikes
+    // them; they keep clear of the spots.
+    struct TRotuloPendiente {
+        int X, Y;
+        std::string Texto;
+    };
+    std::vector<TRotuloPendiente> pendientes;
     const auto Rotular = [&](int xr, int yr, const std::string& t) {
         // Kept on the disk, a blank clear of the limb: a label near it moves in along its line to stay
         // inside the circle, or is left out where the chord is too short for it.
@@ -396,6 +453,7 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         rotulos.push_back(caja);
         l.TextOut(xr, yr, t);
     };
+    std::vector<TRect> manchas;
     double sumaArea = 0, ultimoDia = -1e300;
     int dias = 0, c = 0;
     FuenteTexto(l, pantalla ? 12 : 8, kNegro);
@@ -431,6 +489,7 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             const double Rm = std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m);
             const double Rv = std::max<double>(Aplanado(o.Distancia) * Rm, m);
             DibujarElipseLlena(l, p.x, p.y, R(Rm), R(Rv), mancha, mancha, 1);
+            manchas.push_back({p.x - R(Rm), p.y - R(Rv), p.x + R(Rm), p.y + R(Rv)});
             const double Rn = Raiz(o.Area3) * H * g.r / 2000.0;
             DibujarElipseLlena(l, p.x, p.y, R(Rn), R(Aplanado(o.Distancia) * Rn), colorNucleo, colorNucleo, 1);
             if (Letra('n')) {
@@ -442,9 +501,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 const std::string abajo =
                     Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
                 const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
-                Rotular(p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba);
-                Rotular(p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo);
-                Rotular(p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo);
+                pendientes.push_back({p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba});
+                pendientes.push_back({p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo});
+                pendientes.push_back({p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo});
                 l.Brush.Estilo = EstiloBrocha::Solida;
             }
             sumaArea += o.Area;
@@ -454,6 +513,43 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             }
             o.Marca1 = 1;
         }
+    }
+
+    // The key of the bodies' glyphs at the box's top left: each glyph drawn with its name.
+    if (!dibujados.empty()) {
+        FuenteTexto(l, 8, kNegro);
+        l.Fondo = ModoFondo::Transparente;
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
+        int xk = e.Izquierda, abajo = e.Arriba + t8;
+        const std::string inicio = "cuerpos:";
+        l.TextOut(xk, e.Arriba, inicio);
+        xk += l.TextWidth(inicio) + blanco;
+        for (char c : dibujados) {
+            const std::string nombre = c == 'E' ? std::string("rotación solar (E)"_cp) : NombreDeCuerpo(std::string(1, c));
+            FuenteGlifos(l, 8);
+            const TRect caja = CajaGlifo(l, c, 0, 0);
+            const int yc = e.Arriba + std::max(t8 / 2, -caja.Top);
+            Glifo(l, c, xk - caja.Left, yc, ColorDeSimbolo("b", std::string(1, c)));
+            abajo = std::max(abajo, yc + caja.Bottom);
+            xk += caja.Right - caja.Left + blanco / 2;
+            FuenteTexto(l, 8, kNegro);
+            l.TextOut(xk, e.Arriba, nombre);
+            xk += l.TextWidth(nombre) + blanco;
+        }
+        const std::string gris = "en gris: detrás del Sol"_cp;
+        l.TextOut(e.Izquierda, abajo + 1, gris);
+        // The spots' labels keep clear of the key.
+        rotulos.push_back({e.Izquierda, e.Arriba, std::max(xk, e.Izquierda + l.TextWidth(gris)), abajo + 1 + t8});
+    }
+
+    if (!pendientes.empty()) {
+        rotulos.insert(rotulos.end(), manchas.begin(), manchas.end());
+        FuenteTexto(l, pantalla ? 12 : 8, kNegro);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = kBlanco;
+        l.Fondo = ModoFondo::Opaco;
+        for (const TRotuloPendiente& r : pendientes) Rotular(r.X, r.Y, r.Texto);
     }
 
     FuenteTexto(l, 10, kAzul);
@@ -494,9 +590,8 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             l.TextOut(g.cx - l.TextWidth(lineas[k]) / 2, g.cy - th + k * th, lineas[k]);
     }
 
-    // The motion grid in the box's top right corner, clear of the disk centred in the box (at the right
-    // of the square part it would cover the disk's upper right); a line lower, under its title.
-    const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
+    // The motion grid in the box's top right corner, clear of the disk (see above); a line lower, under its
+    // title.
     FuenteTexto(l, 7, kNegro);
     const int t7 = l.TextHeight("M");
     DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - G, G, e.Arriba + t7 + 2);
@@ -659,30 +754,95 @@ void ComponenteFourier(const double* v, int n, int k, double& amplitud, double& 
     fase = ArcoTangenteCompleta(S, C) / kGrado;
 }
 
+namespace {
+
+// The name of a row of the sector table: the body, or what the two points that are no body stand for.
+std::string NombreFilaSector(char letra) {
+    if (letra == 'G') return "0° Aries"_cp;
+    if (letra == 'E') return "rotación solar"_cp;
+    const std::string nombre = NombreDeCuerpo(std::string(1, letra));
+    return nombre.empty() ? std::string(1, letra) : nombre;
+}
+
+// The date of a window text ("0:00:00 | 1/1/1970" gives "1/1/1970").
+std::string FechaVentana(const std::string& t) {
+    const std::size_t barra = t.find("| ");
+    return barra == std::string::npos ? t : t.substr(barra + 2);
+}
+
+// "del 1/1/1970 al 2/3/1970", or "sin datos" before any window was read.
+std::string TextoVentana(const TEstadoGrupos& e) {
+    if (e.TextoInicio == "sin datos") return "sin datos";
+    return "del " + FechaVentana(e.TextoInicio) + " al " + FechaVentana(e.TextoFin);
+}
+
+// Lines of at most `ancho` pixels from the words of `texto`.
+std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
+    std::vector<std::string> lineas;
+    std::string linea;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        std::size_t j = texto.find(' ', i);
+        if (j == std::string::npos) j = texto.size();
+        const std::string palabra = texto.substr(i, j - i);
+        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
+        if (!linea.empty() && l.TextWidth(prueba) > ancho) {
+            lineas.push_back(linea);
+            linea = palabra;
+        } else {
+            linea = prueba;
+        }
+        i = j + 1;
+    }
+    if (!linea.empty()) lineas.push_back(linea);
+    return lineas;
+}
+
+}  // namespace
+
 void DibujarSectoresCuerpos(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
-    PrepararLienzoGrupos(l, 2, 6);
+    PrepararLienzoGrupos(l, 2, 7);
     l.Fondo = ModoFondo::Transparente;
-    const int P = e.Ancho - l.TextWidth("9999 99999 999") - px(2);
     const int th = l.TextHeight("M");
     const int t9 = l.TextHeight("9");
+    // Room: the key lines at the top, the rows' names at the left, the Fourier column at the right and the
+    // sector scale with its name under the last row.
+    int nombres = 0;
+    for (int i = 1; i <= NumCuerposSector; ++i)
+        nombres = std::max(nombres, l.TextWidth(NombreFilaSector(CuerposSector[i - 1]) + " "));
+    const int columna = l.TextWidth("9999 99999 999");
+    const int izquierda = e.Izquierda + nombres;
+    const int P = std::max(1, e.Ancho - nombres - columna - px(2));
+    const std::string clave = std::string("Sectores de 15° de la longitud de las manchas contra cada cuerpo, "_cp) +
+                              TextoVentana(e) +
+                              ". Barra: media de la raíz del área en el sector, de "_cp +
+                              Limpio(st::Fmt("%8.2f", e.RangoInferior)) + " (media - 2 desviaciones) a " +
+                              Limpio(st::Fmt("%8.2f", e.RangoSuperior)) +
+                              " (media + 2 desviaciones); debajo, esa media y el número de observaciones (donde "
+                              "caben). A la derecha, "
+                              "con los 24 sectores: armónico k, amplitud y fase (°)."_cp;
+    l.Font.Color = Dev(kNegro);
+    const std::vector<std::string> lineasClave = PartirEnLineas(l, clave, e.Ancho);
+    for (std::size_t k = 0; k < lineasClave.size(); ++k) l.TextOut(e.Izquierda, e.Arriba + int(k) * th, lineasClave[k]);
+    const int arriba = e.Arriba + int(lineasClave.size()) * th + th / 2;
+    const int alto = std::max(1, e.Alto - (arriba - e.Arriba) - 2 * th - th / 2);
     const double M2 = e.RangoInferior, s4 = e.RangoSuperior - e.RangoInferior;
+    const int anchoNumero = l.TextWidth("99.99");
     for (int i = 1; i <= NumCuerposSector; ++i) {
-        const int y1 = e.Arriba + R((i - 1) * e.Alto / 11.0);
-        const int y2 = e.Arriba + R(i * e.Alto / 11.0);
+        const int y1 = arriba + R((i - 1) * alto / 11.0);
+        const int y2 = arriba + R(i * alto / 11.0);
         const int b = y2 - 5 * th / 2;
         l.Font.Color = ColorDeSimbolo("b", std::string(1, CuerposSector[i - 1]));
-        // The row's body, named at its top left, so that the reader knows which row is which.
-        const std::string letra(1, CuerposSector[i - 1]);
-        const std::string nombre = NombreDeCuerpo(letra);
-        const std::string rotulo = nombre.empty() ? letra : nombre;
-        l.TextOut(e.Izquierda + P - l.TextWidth(rotulo), y1, rotulo);
+        // The row's body at its left, clear of the bars, so that the reader knows which row is which.
+        l.TextOut(e.Izquierda, (y1 + b - th) / 2, NombreFilaSector(CuerposSector[i - 1]));
+        Pluma(l, Dev(kGris), px(2));
         int llenos = 0;
         for (int j = 0; j < NumSectores; ++j) {
             const TCeldaSector& c = e.Sectores[std::size_t(i)][std::size_t(j)];
             if (c.Cuenta == 0) continue;
             ++llenos;
-            const int x1 = e.Izquierda + R(j * P / 24.0), x2 = e.Izquierda + R((j + 1) * P / 24.0);
+            const int x1 = izquierda + R(j * P / 24.0), x2 = izquierda + R((j + 1) * P / 24.0);
             const double o = s4 > 0 ? (c.Suma - M2) / s4 : 0.5;
             int tope = b - R((b - y1) * o);
             bool limitado = false;
@@ -696,6 +856,7 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
             Linea(l, x1, b, x1, tope);
             if (!limitado) Linea(l, x1, tope, x2, tope);
             Linea(l, x2, tope, x2, b);
+            if (x2 - x1 < anchoNumero) continue;
             const std::string media = Limpio(st::Fmt("%12.2f", c.Suma));
             const std::string cuenta = Limpio(st::Fmt("%12.0f", c.Cuenta));
             l.TextOut((x1 + x2) / 2 - l.TextWidth(media) / 2, y2 - 2 * th, media);
@@ -707,29 +868,45 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
             for (int k = 1; k <= 6; ++k) {
                 double a = 0, f = 0;
                 ComponenteFourier(v, 24, k, a, f);
-                l.TextOut(e.Izquierda + P + px(2), y1 + (k - 1) * t9, st::Fmt("%4d %5.3f %3.0f", k, a, f));
+                l.TextOut(izquierda + P + px(2), y1 + (k - 1) * t9, st::Fmt("%4d %5.3f %3.0f", k, a, f));
             }
         }
     }
+    // The sectors' scale under the last row: the sector's start from the body, every 90 degrees.
     l.Font.Color = Dev(kNegro);
-    l.TextOut(e.Izquierda, e.Arriba - th, e.TextoInicio);
-    l.TextOut(e.Izquierda, e.Arriba, e.TextoFin);
+    const int yEscala = arriba + alto;
+    Pluma(l, Dev(kNegro), 1);
+    for (int g = 0; g <= 360; g += 90) {
+        const int x = izquierda + R(g * P / 360.0);
+        const std::string t = std::to_string(g);
+        Linea(l, x, yEscala - th / 3, x, yEscala);
+        l.TextOut(std::clamp(x - l.TextWidth(t) / 2, izquierda, izquierda + P), yEscala, t);
+    }
+    const std::string eje = "sector: longitud de la mancha - longitud del cuerpo (°)"_cp;
+    l.TextOut(izquierda + std::max(0, (P - l.TextWidth(eje)) / 2), yEscala + th, eje);
 }
 
 // ---- Pair matrix -------------------------------------------------------------------------------
 
+namespace {
+
+// The name of body i (0 or 1) of the pair.
+std::string NombreCuerpoPareja(const TEstadoGrupos& e, std::size_t i) {
+    const std::string letra = e.Pareja.size() > i ? e.Pareja.substr(i, 1) : std::string("?");
+    const std::string n = NombreDeCuerpo(letra);
+    return n.empty() ? letra : n;
+}
+
+}  // namespace
+
 // The matrix's axes: the sector of the spot from the pair's second body across
 // (labels under the columns), from the first body up (labels right of the
-// rows), each named by its body.
+// rows, the name turned beside them), each named by its body.
 void RotularMatrizPareja(Lienzo& l, const TEstadoGrupos& e, int arriba, int Q) {
     if (Q <= 0) return;
     l.Font.Color = Dev(kNegro);
     const int t9 = l.TextHeight("9"), margen = px(2);
-    auto nombre = [&](std::size_t i) {
-        const std::string letra = e.Pareja.size() > i ? e.Pareja.substr(i, 1) : std::string("?");
-        const std::string n = NombreDeCuerpo(letra);
-        return "sector desde " + (n.empty() ? letra : n) + " (°)"_cp;
-    };
+    auto nombre = [&](std::size_t i) { return "sector desde " + NombreCuerpoPareja(e, i) + " (°)"_cp; };
     int derecha = e.Izquierda;
     for (int b = 0; b <= 24; b += 6) {
         const std::string t = std::to_string(15 * b);
@@ -737,29 +914,67 @@ void RotularMatrizPareja(Lienzo& l, const TEstadoGrupos& e, int arriba, int Q) {
         l.TextOut(x, arriba + Q + margen, t);
         derecha = x + l.TextWidth(t + " ");
     }
-    l.TextOut(std::max(derecha, e.Izquierda + Q + margen), arriba + Q + margen, nombre(1));
-    // Row labels right of the rows; the row 0 shares its corner with the column labels' line, where the
-    // columns' name stands.
+    const std::string columnas = nombre(1);
+    l.TextOut(e.Izquierda + std::max(0, (Q - l.TextWidth(columnas)) / 2), arriba + Q + margen + t9, columnas);
+    // Row labels right of the rows (the row 0 shares its corner with the column labels' line), and the rows'
+    // name turned up beside them.
     const int xFilas = e.Izquierda + Q + margen;
     for (int a = 6; a <= 24; a += 6) {
         const std::string t = std::to_string(15 * a);
         l.TextOut(xFilas, arriba + Q - R(a * Q / 24.0) - t9 / 2, t);
     }
-    l.TextOut(xFilas + l.TextWidth("360 "), arriba + Q / 2 - t9 / 2, nombre(0));
+    const std::string filas = nombre(0);
+    const int escape = l.Font.Escapamiento;
+    l.Font.Escapamiento = 900;
+    l.TextOut(xFilas + l.TextWidth("360 "), arriba + (Q + l.TextWidth(filas)) / 2, filas);
+    l.Font.Escapamiento = escape;
 }
 
 void DibujarMatrizPareja(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
-    PrepararLienzoGrupos(l, 1, 6);
+    PrepararLienzoGrupos(l, 1, 7);
     l.Pen.Ancho = 1;
     l.Fondo = ModoFondo::Transparente;
     const int t9 = l.TextHeight("9");
     const int th = l.TextHeight("M");
-    const int ancho = e.Ancho - l.TextWidth("9999 99999 999") - px(2);
-    const int alto = e.Alto - 2 * t9 - px(2);
-    const int arriba = e.Arriba + t9;
-    const int Q = std::max(0, std::min(ancho, alto));
     const double rango = e.ParejaMayor - e.ParejaMenor;
+    const bool hayCeldas = e.ParejaMenor <= e.ParejaMayor;
+    // The key at the top: the pair and the window, what a cell's colour and number are.
+    const std::string antes = "Pareja " + NombreCuerpoPareja(e, 0) + " y " + NombreCuerpoPareja(e, 1) + ", " + TextoVentana(e) +
+                              ". Color: media de la raíz del área en la celda,"_cp;
+    const std::string desde = hayCeldas ? Limpio(st::Fmt("%10.2f", e.ParejaMenor)) : std::string("-");
+    const std::string hasta = hayCeldas ? Limpio(st::Fmt("%10.2f", e.ParejaMayor)) : std::string("-");
+    const std::string despues = "; número: observaciones en la celda."_cp;
+    const int barra = 8 * l.TextWidth("9");
+    l.Font.Color = Dev(kNegro);
+    std::vector<std::string> lineas = PartirEnLineas(l, antes, e.Ancho);
+    int y = e.Arriba;
+    for (std::size_t k = 0; k + 1 < lineas.size(); ++k, y += th) l.TextOut(e.Izquierda, y, lineas[k]);
+    {
+        // The last words, then the bar of the colours from the smallest mean to the largest, then the rest.
+        std::string ultima = lineas.empty() ? std::string() : lineas.back();
+        int x = e.Izquierda;
+        const int ancho = l.TextWidth(ultima + " " + desde + " ") + barra + l.TextWidth(" " + hasta + despues);
+        if (ancho > e.Ancho) {
+            l.TextOut(x, y, ultima);
+            y += th;
+            ultima.clear();
+        }
+        const std::string inicio = (ultima.empty() ? "" : ultima + " ") + desde + " ";
+        l.TextOut(x, y, inicio);
+        x += l.TextWidth(inicio);
+        for (int q = 0; q < 21; ++q)
+            Celda(l, x + barra * q / 21, y + th / 5, x + barra * (q + 1) / 21 - 1, y + 4 * th / 5,
+                  Hsb(210 - 210 * (q + 0.5) / 21, 1, 1));
+        x += barra;
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.TextOut(x, y, " " + hasta + despues);
+        y += th;
+    }
+    const int arriba = y + th;
+    const int ancho = e.Ancho - l.TextWidth("360 ") - th - px(4);
+    const int alto = e.Arriba + e.Alto - arriba - 2 * t9 - px(2);
+    const int Q = std::max(0, std::min(ancho, alto));
     for (int a = 0; a < NumSectores; ++a) {
         const int ya = arriba + Q - R(a * Q / 24.0), yb = arriba + Q - R((a + 1) * Q / 24.0);
         for (int b = 0; b < NumSectores; ++b) {
@@ -778,9 +993,6 @@ void DibujarMatrizPareja(TEstadoGrupos& e) {
         }
     }
     l.Brush.Color = kBlanco;
-    l.TextOut(e.Izquierda, arriba - 2 * th, e.TextoInicio);
-    l.TextOut(e.Izquierda, arriba - th, e.TextoFin);
-    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(e.Pareja), arriba - th, e.Pareja);
     RotularMatrizPareja(l, e, arriba, Q);
 }
 
@@ -862,20 +1074,93 @@ void DibujarHistogramaCircular(Lienzo& l, THistogramaGrupos& h, double base, dou
 
 // ---- Time plot ------------------------------------------------------------------------------------
 
+namespace {
+
+// What the time plot shows in one sub-mode (the place field's third character): its axes' names and
+// ends, and what its dots' colours stand for.
+struct TEjesHistorias {
+    std::string X, Y;          // names; empty X: the dots fall outside the plot (sub-mode "0")
+    bool XFechas = false;      // across: the window's days
+    double X0 = 0, X1 = 0;     // otherwise the values at the left and right ends
+    double Y0 = 0, Y1 = 0;     // the values at the bottom and top
+    std::string Color;         // the dots' colours
+};
+
+TEjesHistorias EjesHistorias(char sub, double W) {
+    TEjesHistorias a;
+    a.XFechas = true;
+    a.X = "fecha";
+    a.Color = "puntos: al nacer, color por la raíz del área; después naranja si el área crece, verde si mengua"_cp;
+    const double w = W != 0 ? W : 1;
+    switch (sub) {
+        case '0': a.X.clear(); break;
+        case 'C':
+            a.Y = "longitud de Carrington (°)"_cp, a.Y0 = 0, a.Y1 = 360;
+            a.Color = "color: latitud (amarillo en 0°; rectas: ajuste de la longitud de Carrington)"_cp;
+            break;
+        case 'H':
+        case 'h':
+            a.XFechas = false;
+            a.X = "longitud de Carrington (°)"_cp, a.X0 = 0, a.X1 = 360;
+            a.Y = "latitud (°)"_cp, a.Y0 = -90 / w, a.Y1 = 90 / w;
+            a.Color = sub == 'h' ? "color: fecha de la observación (rojo al principio, azul al final)"_cp
+                                 : "color: media rotación solar del nacimiento del grupo"_cp;
+            break;
+        case 'a':
+            a.XFechas = false;
+            a.X = "distancia al meridiano central (°)"_cp, a.X0 = -90, a.X1 = 90;
+            a.Y = "raíz del área / raíz del área mayor"_cp, a.Y0 = 0, a.Y1 = 1;
+            a.Color = "color: fecha de la observación (rojo al principio, azul al final)"_cp;
+            break;
+        case 'l': a.Y = "latitud (°)"_cp, a.Y0 = -90 / w, a.Y1 = 90 / w; break;
+        case 'p':
+            a.Y = "raíz del área relativa (norte arriba, sur abajo)"_cp, a.Y0 = -1, a.Y1 = 1;
+            a.Color = "color: |latitud| frente a su media (desviaciones)"_cp;
+            break;
+        case 'z': a.Y = "longitud de la mancha (°)"_cp, a.Y0 = 0, a.Y1 = 360; break;
+        default: a.Y = "distancia al meridiano central (°)"_cp, a.Y0 = -90, a.Y1 = 90; break;
+    }
+    return a;
+}
+
+}  // namespace
+
 void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
-    PrepararLienzoGrupos(l, 1, 6);
+    PrepararLienzoGrupos(l, 1, 7);
     const int u = R(e.Ancho / 100.0);
     const int xNac = e.Izquierda + e.Ancho - 2 * u, xMue = e.Izquierda + e.Ancho - u;
-    const int ancho = e.Ancho - 3 * u;
-    const int th = l.TextHeight("M");
-    const int arriba = e.Arriba + th;
-    const int alto = e.Alto - th;
+    const char sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
+    const double H = ArmonicoActual, W = Subarmonico;
+    const TEjesHistorias ejes = EjesHistorias(sub, W);
+    // Room: the header and the key over the plot, the y scale and its name at the left, the x scale and its
+    // name under it, and the two strips of the birth and death counts at the right.
+    FuenteTexto(l, 8, kAzul);
+    const int th8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    const int margen = ejes.Y.empty() ? 0 : l.TextWidth("-180.0 ") + th8;
+    const int izq = e.Izquierda + margen;
+    const int ancho = e.Ancho - 3 * u - margen;
+    const std::string circulos = Letra('n') ? "; círculo rojo: nacimiento, azul: muerte"_cp : "";
+    const bool conRosas = Letra('r') && e.Alto / (sub == '0' ? 2 : 6) > 0;
+    const std::string franjas =
+        std::string(conRosas ? "rosas: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington; "_cp
+                             : "") +
+        "franjas a la derecha: nacimientos y muertes por longitud de Carrington, 0° abajo y 360° arriba, "
+        "una raya cada 30°, el color de pocos a muchos"_cp;
+    FuenteTexto(l, 8, kNegro);
+    std::vector<std::string> claves = PartirEnLineas(l, ejes.Color + circulos, e.Ancho);
+    for (const std::string& t : PartirEnLineas(l, franjas, e.Ancho)) claves.push_back(t);
+    FuenteTexto(l, 8, kAzul);
+    const std::string ventana = "Historias de los grupos, " + TextoVentana(e);
+    const int lineasCabecera = l.TextWidth(ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
+    const int lineasArriba = lineasCabecera + int(claves.size());
+    const int arriba = e.Arriba + lineasArriba * th8 + th8 / 2;
+    const int alto = e.Alto - (arriba - e.Arriba) - 2 * th8 - th8 / 2;
+    PrepararLienzoGrupos(l, 1, 7);
     l.Font.Negrita = true;
     THistogramaGrupos nac, mue;
     LimpiarHistogramas(nac, mue);
 
-    const char sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
     const char primera = e.Clase;
     const bool menos = e.Lugar.find('-') != std::string::npos, mas = e.Lugar.find('+') != std::string::npos;
     THistorias& hs = e.Historias;
@@ -898,11 +1183,10 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     }
     const double rangoDias = e.DiaMayor - e.DiaMenor;
     auto X = [&](double dia) {
-        return rangoDias > 0 ? e.Izquierda + R((dia - e.DiaMenor) * ancho / rangoDias) : e.Izquierda;
+        return rangoDias > 0 ? izq + R((dia - e.DiaMenor) * ancho / rangoDias) : izq;
     };
-    const double H = ArmonicoActual, W = Subarmonico;
     int nacidos = 0, muertos = 0;
-    TPunto ultimo{e.Izquierda, e.Arriba};
+    TPunto ultimo{izq, arriba};
     for (int h = 1; h <= hs.Cuenta; ++h) {
         THistoriaGrupo& g = HistoriaGrupo(hs, h);
         if (g.N <= 0) continue;
@@ -929,11 +1213,11 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
             if (j >= 2) color = Hsb(o.Area > g.O(j - 1).Area ? 30 : 90, 1, 1);
             if (sub == 'C') color = Hsb(60 - 3 * double(o.Latitud), 1, 1);
             switch (sub) {
-                case '0': x = e.Izquierda - ancho; y = arriba; break;
+                case '0': x = izq - ancho; y = arriba; break;
                 case 'C': y = arriba + R((360 - double(o.LongitudCarrington)) * alto / 360.0); break;
                 case 'H':
                 case 'h':
-                    x = e.Izquierda + R(double(o.LongitudCarrington) * ancho / 360.0);
+                    x = izq + R(double(o.LongitudCarrington) * ancho / 360.0);
                     y = arriba + R((90 - W * o.Latitud) * alto / 180.0);
                     if (sub == 'h')
                         color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 240 / rangoDias : 0, 1, 1);
@@ -941,7 +1225,7 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
                         color = Hsb(30.0 * double(Trunc((g.O(1).Dia - e.DiaMenor) * 2 / 27.2753)), 1, 1);
                     break;
                 case 'a':
-                    x = e.Izquierda + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
+                    x = izq + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
                     y = arriba + alto - R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto);
                     color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 210 / rangoDias : 0, 1, 1);
                     break;
@@ -991,18 +1275,63 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     }
     const int Rd = sub == '0' ? 2 : 6;
     const int radio = alto / Rd;
-    DibujarHistogramaCircular(l, nac, 60, -60, xNac, arriba, u, alto, e.Izquierda + alto / Rd, arriba + alto / Rd,
+    DibujarHistogramaCircular(l, nac, 60, -60, xNac, arriba, u, alto, izq + alto / Rd, arriba + alto / Rd, radio);
+    DibujarHistogramaCircular(l, mue, 60, 60, xMue, arriba, u, alto, izq + ancho - alto / Rd, arriba + alto / Rd,
                               radio);
-    DibujarHistogramaCircular(l, mue, 60, 60, xMue, arriba, u, alto, e.Izquierda + ancho - alto / Rd,
-                              arriba + alto / Rd, radio);
-    FuenteTexto(l, 8, kAzul);
+
+    // The axes: the plot's frame, the scales at every quarter and their names.
+    FuenteTexto(l, 8, kNegro);
     l.Fondo = ModoFondo::Transparente;
-    const int th8 = l.TextHeight("M");
-    l.TextOut(e.Izquierda, arriba - 2 * th8, e.TextoInicio);
-    l.TextOut(e.Izquierda, arriba - th8, e.TextoFin);
-    const std::string resumen = CortarTexto(st::Fmt("+%d -%d  NG%6d  MxA%6d  MLt%6.2f  DT%5.2f", nacidos, muertos,
-                                                    hs.Cuenta, int(A), mu, sigma),
-                                            64);
-    l.TextOut(e.Izquierda + ancho - l.TextWidth(resumen), arriba - th8, resumen);
-    if (primera == 'Z') l.TextOut(xNac, arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    if (!ejes.X.empty()) {
+        Pluma(l, Dev(kGris), 1);
+        l.Rectangle(izq, arriba, izq + ancho, arriba + alto + 1);
+        for (int k = 0; k <= 4; ++k) {
+            const int xk = izq + R(k * ancho / 4.0);
+            std::string t;
+            if (ejes.XFechas) {
+                if (!(rangoDias > 0) && k > 0) break;
+                t = FechaATexto(e.DiaMenor + rangoDias * k / 4.0);
+            } else {
+                const double v = ejes.X0 + (ejes.X1 - ejes.X0) * k / 4.0;
+                t = Limpio(st::Fmt("%8.0f", v));
+            }
+            // The "a" sub-mode puts the distance across on the plot's height in pixels.
+            const int xt = sub == 'a' ? izq + R(k * alto / 4.0) : xk;
+            Linea(l, xt, arriba + alto, xt, arriba + alto + th8 / 3);
+            l.TextOut(std::clamp(xt - l.TextWidth(t) / 2, e.Izquierda, izq + ancho - l.TextWidth(t)),
+                      arriba + alto + th8 / 3, t);
+        }
+        l.TextOut(izq + std::max(0, (ancho - l.TextWidth(ejes.X)) / 2), arriba + alto + th8 / 3 + th8, ejes.X);
+    }
+    if (!ejes.Y.empty()) {
+        for (int k = 0; k <= 4; ++k) {
+            const int yk = arriba + alto - R(k * alto / 4.0);
+            const double v = ejes.Y0 + (ejes.Y1 - ejes.Y0) * k / 4.0;
+            const std::string t = Limpio(st::Fmt(std::fabs(ejes.Y1 - ejes.Y0) < 10 ? "%8.2f" : "%8.0f", v));
+            Linea(l, izq - th8 / 3, yk, izq, yk);
+            l.TextOut(izq - th8 / 3 - blanco / 2 - l.TextWidth(t), std::clamp(yk - th8 / 2, arriba, arriba + alto - th8),
+                      t);
+        }
+        if (l.TextWidth(ejes.Y) <= alto) {
+            const int escape = l.Font.Escapamiento;
+            l.Font.Escapamiento = 900;
+            l.TextOut(e.Izquierda, arriba + (alto + l.TextWidth(ejes.Y)) / 2, ejes.Y);
+            l.Font.Escapamiento = escape;
+        }
+    }
+
+    // Header and key over the plot: the window and the counts, what the dots, circles, roses and strips are.
+    FuenteTexto(l, 8, kAzul);
+    const std::string resumen = st::Fmt("nacen %d, mueren %d, grupos %d, área mayor %d, |latitud| media %.2f° (desv. %.2f°)"_cp,
+                                        nacidos, muertos, hs.Cuenta, int(A), mu, sigma);
+    l.TextOut(e.Izquierda, e.Arriba, ventana);
+    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(resumen), e.Arriba + (lineasCabecera - 1) * th8, resumen);
+    FuenteTexto(l, 8, kNegro);
+    for (std::size_t k = 0; k < claves.size(); ++k)
+        l.TextOut(e.Izquierda, e.Arriba + (lineasCabecera + int(k)) * th8, claves[k]);
+    if (primera == 'Z') {
+        FuenteTexto(l, 8, kAzul);
+        l.TextOut(xNac, arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
+    }
 }

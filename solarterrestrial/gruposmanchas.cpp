@@ -309,7 +309,7 @@ void ResumirHistoria(THistoriaGrupo& g, double diaMenor, double diaMayor) {
 void IniciarTablasGrupos(TEstadoGrupos& e) {
     e.SelloMenor = e.DiaMenor = 1e35;
     e.SelloMayor = e.DiaMayor = -1e35;
-    e.TextoInicio = e.TextoFin = "no data";
+    e.TextoInicio = e.TextoFin = "sin datos";
     for (auto& fila : e.Sectores) fila.fill(TCeldaSector{});
     for (auto& fila : e.Parejas) fila.fill(TCeldaSector{});
     e.Cuenta = 0;

@@ -122,7 +122,7 @@ struct TEstadoGrupos {
 
     double SelloMenor = 1e35, SelloMayor = -1e35;
     double DiaMenor = 1e35, DiaMayor = -1e35;
-    std::string TextoInicio = "no data", TextoFin = "no data";
+    std::string TextoInicio = "sin datos", TextoFin = "sin datos";
     std::string NombreRegistro;  // the log file
 
     // Statistics of CalcularEscalasGrupos.

@@ -18,6 +18,9 @@ struct TRejillasMeteo {
     double& C(int i, int j) { return Cuenta[std::size_t((i + 1) * kLado + j + 1)]; }
     // The drawing area (fixed by the first call) and the map in it.
     int Lado = 0, CentroX = 0, CentroY = 0, Medio = 0;
+    // Moments put on the default map, and those of them without a value (a difference without
+    // neighbours close enough): a map left empty says which.
+    long long Momentos = 0, SinValor = 0;
 
     // "helice": sectors 0..48 x days 0..365, harmonics 0..24 x days.
     std::vector<double> SumaDia, CuentaDia;

@@ -11,6 +11,7 @@
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -324,6 +325,77 @@ void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
     const std::string nombre = "hora";
     l.TextOut(izq - marca - 1 - l.TextWidth(nombre), (Y(60.0) + Y(90.0)) / 2 - h / 2, nombre);
 }
+// A map without any filled cell says why, over its middle: no reading in the period, or readings
+// whose difference could not be taken (its neighbours more than two hours apart).
+void NotaMapaVacio(Lienzo& l, int izquierda, int medio, int ancho, const TRejillasMeteo& r, const TEstadoMeteo& e) {
+    std::vector<std::string> lineas;
+    if (r.Momentos == 0) {
+        lineas = {"Mapa vacío: ninguna lectura"_cp, "de " + e.Archivo + " en el periodo"};
+    } else if (r.SinValor == r.Momentos) {
+        lineas = {"Mapa vacío: la diferencia pide lecturas"_cp, "vecinas a menos de 2 horas;",
+                  "las de " + e.Archivo + " distan más"_cp, "(el valor leído: modo \"v\")"_cp};
+    } else {
+        lineas = {"Mapa vacío: ninguna lectura cae en él"_cp};
+    }
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = Hsb(0, 0, 1);
+    l.Fondo = ModoFondo::Opaco;
+    const int h = std::max(1, l.TextHeight("Mg"));
+    int y = medio - int(lineas.size()) * h / 2;
+    for (const std::string& t : lineas) {
+        l.TextOut(izquierda + std::max(0, (ancho - l.TextWidth(t)) / 2), y, t);
+        y += h;
+    }
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+}
+// The scales of the angle map: the harmonic angle between the two bodies under the map (column i
+// holds 3i to 3i + 3 degrees), the house position of the placed body up its left side (row j holds
+// house 1 + j / 10), each named.
+template <class FX, class FY>
+void EjesMapaAngulo(Lienzo& l, int izq, int abajo, FX X, FY Y, const std::string& var, char mundano) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(9);
+    l.Font.Negrita = false;
+    l.Font.Color = Hsb(0, 0, 0);
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Pen.Color = Hsb(0, 0, 0);
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    auto nombre = [](char c) {
+        std::string n = NombreDeCuerpo(std::string(1, c));
+        if (n.rfind("El ", 0) == 0 || n.rfind("La ", 0) == 0) n = n.substr(3);
+        return n.empty() ? "\"" + std::string(1, c) + "\"" : n;
+    };
+    for (int g = 0; g <= 360; g += 90) {
+        const int x = X(g / 3.0);
+        l.MoveTo(x, abajo);
+        l.LineTo(x, abajo + marca);
+        const std::string t = std::to_string(g);
+        l.TextOut(x - l.TextWidth(t) / 2, abajo + marca / 2, t);
+    }
+    const std::string ancho = "ángulo "_cp + nombre(var[2]) + " - " + nombre(var[1]) + " x H" +
+                              std::to_string(Round(ArmonicoActual)) + " (°)"_cp;
+    l.TextOut((X(0) + X(121) - l.TextWidth(ancho)) / 2, abajo + marca / 2 + h, ancho);
+    for (int casa = 1; casa <= 13; casa += 3) {
+        const int y = Y((casa - 1) * 10.0);
+        l.MoveTo(izq - marca, y);
+        l.LineTo(izq, y);
+        const std::string t = std::to_string(casa);
+        l.TextOut(izq - marca - 1 - l.TextWidth(t), y - h / 2, t);
+    }
+    const std::string alto = "casa de " + nombre(mundano);
+    const int escape = l.Font.Escapamiento;
+    l.Font.Escapamiento = 900;
+    l.TextOut(izq - marca - 1 - l.TextWidth("13") - h, (Y(0) + Y(121) + l.TextWidth(alto)) / 2, alto);
+    l.Font.Escapamiento = escape;
+}
+
 }  // namespace
 
 // ---- Default map ---------------------------------------------------------------------------
@@ -342,6 +414,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
     if (zero || r.Suma.empty()) {
         r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
         r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
+        r.Momentos = r.SinValor = 0;
     }
     const std::string& var = e.Variable;
     const bool hd = var[1] == 'H' && var[2] == 'D';
@@ -380,7 +453,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                         if (i < -1 || i > 120) i = -1;
                         if (j < -1 || j > 120) j = -1;
                         double v = 0;
-                        if (!ValorMomento(e, ano, mes, c, false, v)) continue;
+                        ++r.Momentos;
+                        if (!ValorMomento(e, ano, mes, c, false, v)) {
+                            ++r.SinValor;
+                            continue;
+                        }
                         r.S(i, j) += v;
                         r.C(i, j) += 1;
                     }
@@ -391,9 +468,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         Lienzo& l = *e.Dispositivo->Lienzo;
         ConservarDispositivo guarda(*e.Dispositivo);
         double menor = 1e300, mayor = -1e300;
+        int llenas = 0;
         for (int i = 0; i <= 120; ++i)
             for (int j = 0; j <= 120; ++j)
                 if (r.C(i, j) >= 1) {
+                    ++llenas;
                     r.S(i, j) /= r.C(i, j);
                     menor = std::min(menor, r.S(i, j));
                     mayor = std::max(mayor, r.S(i, j));
@@ -427,19 +506,25 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                     Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
                 }
             }
-        // What the map's colours and, for the day-by-hour map, its columns and rows stand for.
-        ClaveColoresMapa(l, X(121) + Px(10), Y(120), abajo, menor, mayor, UnidadMapaMeteo(var),
+        // What the map's colours and, for the day-by-hour map, its columns and rows stand for. The cells
+        // without readings (white, outlined) have an entry of their own in the key, under the colour bar.
+        ClaveColoresMapa(l, X(121) + Px(10), Y(120), mismo ? abajo : Y(20), menor, mayor, UnidadMapaMeteo(var),
                          [](double f) { return Hsb((1 - f) * 240, 0.5, 1); });
-        if (hd) EjesMapaDiaHora(l, izq, abajo, X, Y);
-        // The cells without readings (white, outlined) have an entry of their own in the key.
+        if (hd)
+            EjesMapaDiaHora(l, izq, abajo, X, Y);
+        else
+            EjesMapaAngulo(l, izq, abajo, X, Y, var, cuerpoMundano);
         if (!mismo) {
             const int h = std::max(1, l.TextHeight("Mg")), x = X(121) + Px(10);
-            Celda(l, x, Y(90) - h / 2, x + h - 1, Y(90) + h / 2 - 1, Hsb(0, 0, 1), Hsb(0, 0, 0));
+            const int y = std::max(Y(20) + h / 2, abajo - h);
+            Celda(l, x, y, x + h - 1, y + h - 1, Hsb(0, 0, 1), Hsb(0, 0, 0));
             l.Brush.Estilo = EstiloBrocha::Clara;
-            l.TextOut(x + h + h / 4, Y(90) - h / 2, "sin lecturas");
+            l.TextOut(x + h + h / 4, y, "sin lecturas");
         }
-        // The table starts a line lower under the month names, and two more under its heading.
-        int ejes = (hd ? 1 : 0) + 2;
+        if (llenas == 0) NotaMapaVacio(l, izq, Y(60), ancho, r, e);
+        // The table starts under the map's scales (the month names, or the angle's numbers and name), and two more
+        // lines under its heading.
+        int ejes = (hd ? 1 : 2) + 2;
 
         // Fourier table of the means.
         std::vector<double> medias(std::size_t(kN * kN), 0.0);
@@ -456,10 +541,29 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         // where one is wider than the box, the table starting a line lower.
         const std::string titulo = "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", mult) +
                                    " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
-                                   ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "");
-        std::vector<std::string> lineasTitulo{titulo};
-        if (const std::size_t corte = titulo.find("): "); l.TextWidth(titulo) > e.Ancho && corte != std::string::npos)
-            lineasTitulo = {titulo.substr(0, corte + 2), titulo.substr(corte + 3)};
+                                   ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "") +
+                                   "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "
+                                   "amarillo al azul según crece la amplitud"_cp;
+        // The heading in as many lines as the box's width needs.
+        std::vector<std::string> lineasTitulo;
+        {
+            std::string linea;
+            std::size_t i = 0;
+            while (i < titulo.size()) {
+                std::size_t j = titulo.find(' ', i);
+                if (j == std::string::npos) j = titulo.size();
+                const std::string palabra = titulo.substr(i, j - i);
+                const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
+                if (!linea.empty() && l.TextWidth(prueba) > e.Ancho) {
+                    lineasTitulo.push_back(linea);
+                    linea = palabra;
+                } else {
+                    linea = prueba;
+                }
+                i = j + 1;
+            }
+            if (!linea.empty()) lineasTitulo.push_back(linea);
+        }
         ejes += int(lineasTitulo.size()) - 1;
         // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
         // holds under the map, as many columns as fit left of its centre.

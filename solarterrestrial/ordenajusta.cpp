@@ -239,10 +239,11 @@ std::string NombreCuerpoRiseth(const std::string& cuerpo) {
 
 // The plot's title, broken at blanks into lines no wider than `ancho` (a word longer than that keeps
 // its own line), in the canvas' current font.
-std::vector<std::string> LineasTituloRiseth(Lienzo& l, const std::string& cuerpo, int ancho) {
-    char fecha[64];
-    std::snprintf(fecha, sizeof fecha, "%d/%d/%d, lat. %.2f, long. %.2f", DiaRiseth, MesRiseth, AnioRiseth,
-                  LatitudRiseth, LongitudRiseth);
+std::vector<std::string> LineasTituloRiseth(Lienzo& l, const std::string& cuerpo, const TMuestraRiseth& m,
+                                            int ancho) {
+    char fecha[96];
+    std::snprintf(fecha, sizeof fecha, "%d/%d/%d 0 h TU, lat. %.2f, long. %.2f", m.Dia, m.Mes, m.Anio, m.Latitud,
+                  m.Longitud);
     const std::string titulo =
         "Ángulos locales "_cp + NombreCuerpoRiseth(cuerpo) + " durante un mes sidéreo desde "_cp + fecha;
     std::vector<std::string> lineas;
@@ -282,7 +283,9 @@ void RotularRiseth(Lienzo& l, const std::vector<std::string>& titulo, int xTitul
         l.TextOut(xg - l.TextWidth(t) / 2, y + lado + 2, t);
         l.TextOut(x - blanco - l.TextWidth(t), yg - h / 2, t);
     }
-    const std::string nx = "ángulo horario desde el orto (°)"_cp, ny = "posición mundana (°, casa 1 en 0)"_cp;
+    // The hour angle still to go until the next rising: 0 at the rising, 360 less twice the semi-diurnal
+    // arc at the setting (the kink where the mundane position passes 180).
+    const std::string nx = "ángulo horario hasta el orto (°)"_cp, ny = "posición mundana (°, casa 1 en 0)"_cp;
     l.TextOut(x + (lado - l.TextWidth(nx)) / 2, y + lado + 2 + h, nx);
     const int escape = l.Font.Escapamiento;
     l.Font.Escapamiento = 900;
@@ -308,6 +311,19 @@ void RotularRiseth(Lienzo& l, const std::vector<std::string>& titulo, int xTitul
 
 }  // namespace
 
+TMuestraRiseth MuestraRiseth(const TContextoAjusta& c) {
+    TMuestraRiseth m;
+    if (!c.Carta || !std::isfinite(c.Carta->Dia) || !std::isfinite(c.Carta->Latitud) ||
+        !std::isfinite(c.Carta->Longitud))
+        return m;
+    std::int32_t anio, mes, dia, hora, minuto, segundo;
+    NumeroDiaAFecha(c.Carta->Dia, anio, mes, dia, hora, minuto, segundo);
+    m.Anio = anio, m.Mes = mes, m.Dia = dia;
+    m.Latitud = c.Carta->Latitud;
+    m.Longitud = c.Carta->Longitud;
+    return m;
+}
+
 int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
     if (!c.Dispositivo || !c.Dispositivo->Lienzo) return 0;
     Lienzo& l = *c.Dispositivo->Lienzo;
@@ -320,7 +336,8 @@ int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
     const int h = l.TextHeight("M");
     const int margen = l.TextWidth(" 360 ") + h + h / 2, derecha = l.TextWidth("360") / 2 + 2;
     const int xTitulo = c.X + 10, yTitulo = c.Y + 2;
-    const std::vector<std::string> titulo = LineasTituloRiseth(l, cuerpo, std::max(1, c.Ancho - 10 - 4));
+    const TMuestraRiseth muestra = MuestraRiseth(c);
+    const std::vector<std::string> titulo = LineasTituloRiseth(l, cuerpo, muestra, std::max(1, c.Ancho - 10 - 4));
     const int arriba = 2 + int(titulo.size()) * h + h / 2;
     int x = c.X + 10 + margen, y = c.Y + arriba;
     const int lado = std::max(1, std::min(c.Ancho - 10 - margen - derecha, c.Alto - 10 - arriba - 3 * h - h / 2));
@@ -338,8 +355,8 @@ int DibujarRiseth(const std::string& texto, TContextoAjusta& c) {
 
     // A chart of its own: the page's chart keeps its place and moment.
     auto carta = std::make_unique<TCarta>();
-    carta->FijarLugar(0, LatitudRiseth, LongitudRiseth);
-    const double inicio = FechaANumeroDia(AnioRiseth, MesRiseth, DiaRiseth, 0, 0, 0);
+    carta->FijarLugar(0, muestra.Latitud, muestra.Longitud);
+    const double inicio = FechaANumeroDia(muestra.Anio, muestra.Mes, muestra.Dia, 0, 0, 0);
     const double fin = inicio + 27.321;
     int trazos = 0;
     for (long i = 0;; ++i) {

@@ -50,9 +50,16 @@ void EjecutarAjusta(const std::string& sub, const std::string& texto, const std:
 void ReiniciarAjusta();
 
 // "riseth": the local angles of the body of texto[0] over one sidereal month
-// from a fixed sample date and place, one short stroke per step of 1/360 day.
+// from 0 h UT of the page chart's day at its place (without a chart, from the
+// sample below), one short stroke per step of 1/360 day: across, the hour
+// angle still to go until the body's next rising (0 at the rising, 360 - 2 x
+// the semi-diurnal arc at the setting); up, its mundane position.
 // Returns the number of strokes.
 int DibujarRiseth(const std::string& texto, TContextoAjusta& c);
-// The sample moment (0 h UT) and place of "riseth".
-inline constexpr int AnioRiseth = 2000, MesRiseth = 1, DiaRiseth = 1;
-inline constexpr double LatitudRiseth = 40.4167, LongitudRiseth = -3.7033;  // Madrid, east positive
+// The start (0 h UT) and place of "riseth".
+struct TMuestraRiseth {
+    int Anio = 2000, Mes = 1, Dia = 1;
+    double Latitud = 40.4167, Longitud = -3.7033;  // Madrid, degrees north and east
+};
+// The page chart's UT day and place; the sample above when there is no chart.
+TMuestraRiseth MuestraRiseth(const TContextoAjusta& c);

@@ -97,7 +97,7 @@ void AjustarPolinomiosEOP(std::vector<TFilaEOP>& filas) {
     const int n = static_cast<int>(filas.size());
     if (n < 8) return;  // no row has its eight neighbours
     const TMatriz8& m = BaseLagrange();
-    // Rows are counted from 1 as in the description: row i is filas[i - 1].
+    // Rows counted from 1 (row i is filas[i - 1]): row i is fitted over rows i - 3 .. i + 4.
     for (int i = 4; i <= n - 4; ++i) {
         auto& c = filas[std::size_t(i - 1)].C;
         for (int p = 0; p < 8; ++p) {

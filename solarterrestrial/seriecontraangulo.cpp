@@ -158,19 +158,20 @@ void PrepararTituloSerie(const TRunSerie& r, double lincolor, const std::string&
                          TCKern& kern) {
     const std::string& q = r.Cantidad;
     const std::string mascara = MayusculasSinAcentos(r.Mascara);
-    std::string rotulo = "Viento Solar";
+    std::string rotulo = "Viento solar";
     if (q == "force") {
-        rotulo = (mascara.find(".BZD") != std::string::npos || mascara.rfind("OM", 0) == 0 ? "I. M. Field"
-                                                                                           : "Local Magnet") +
+        rotulo = (mascara.find(".BZD") != std::string::npos || mascara.rfind("OM", 0) == 0
+                      ? std::string("Campo magnético interplanetario"_cp)
+                      : std::string("Campo magnético local"_cp)) +
                  TextoComponente;
     } else if (q == "wolff" || q == "waver") {
-        rotulo = "Sun Spots";
+        rotulo = "Manchas solares";
     } else if (q == "oscil") {
-        rotulo = "Local Magnet";
+        rotulo = "Campo magnético local"_cp;
     } else if (q == "magne") {
-        rotulo = "Ring Current";
+        rotulo = "Corriente de anillo";
     } else if (q == "storm") {
-        rotulo = "Ring Current (D-Abs)";
+        rotulo = "Corriente de anillo (D-Abs)";
     }
     const TEstadoSerieGeofisica& e = EstadoSerie;
     std::string fechas = e.Ultimo >= e.Primero ? FechaATexto(e.Primero) + "  " + FechaATexto(e.Ultimo)
@@ -181,8 +182,8 @@ void PrepararTituloSerie(const TRunSerie& r, double lincolor, const std::string&
     const bool arroba = !r.Angulos.empty() && r.Angulos[0] == '@';
     const std::string titulo = rotulo + " s=" + std::to_string(r.Pasadas) + "  " + fechas;
     const std::string subtitulo = q + "/" + r.Angulos + EtiquetaModo() + "  n=" +
-                                  std::to_string(std::llround(r.Cuenta)) + (e.Retardo ? "  S-correct" : "") + "  " +
-                                  r.Mascara + (e.OrigenMovido ? "  NO VALIDO" : "");
+                                  std::to_string(std::llround(r.Cuenta)) + (e.Retardo ? "  con tiempo de viaje" : "") + "  " +
+                                  r.Mascara + (e.OrigenMovido ? std::string("  NO VÁLIDO"_cp) : std::string());
     TCKern* anterior = KernActual;
     KernActual = &kern;
     PrepararKern(false, q != "sampl" && !arroba, r.Componente, true, r.Angular && !r.Componente,

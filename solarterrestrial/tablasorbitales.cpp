@@ -10,6 +10,8 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/parametros.h"
+#include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -67,6 +69,152 @@ void Dibujar(TCKern& kern, TSerie& serie, int n, int lineasX, int lineasY, TPagi
              const TTitulosEjesSerie& titulos = {}) {
     if (!p.Canvas) return;
     DibujarSerie(kern, serie, n, n, lineasX, lineasY, p.X, p.Y, p.Ancho, p.Alto, *p.Canvas, titulos);
+}
+
+// The key under a plot, in lines of entries: an entry is its words after a swatch of one hue, or,
+// with Hasta set, after a bar of the hues from Tono to Hasta between the words Desde and Hasta's text.
+struct TEntradaClave {
+    std::string Texto;
+    double Tono = -1;  // below 0: words only
+    std::string Desde, HastaTexto;
+    double Hasta = -1;
+};
+using TLineaClave = std::vector<TEntradaClave>;
+
+void FuenteClave(Lienzo& l) {
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(std::max<std::int64_t>(7, EscalarAPixeles(9 * FactorSeries))));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    l.Fondo = ModoFondo::Transparente;
+}
+
+// The width of an entry in the key's font.
+int AnchoEntrada(Lienzo& l, const TEntradaClave& e) {
+    const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    if (e.Hasta >= 0) return l.TextWidth(e.Texto + " " + e.Desde + " ") + 6 * h + blanco + l.TextWidth(e.HastaTexto);
+    return (e.Tono >= 0 ? h + blanco / 2 : 0) + l.TextWidth(e.Texto);
+}
+
+// The key's lines re-flowed to the box's width: an entry that does not fit after the ones before it
+// starts a new line; words too long for a line are split at blanks.
+std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas) {
+    if (!p.Canvas) return lineas;
+    Lienzo& l = *p.Canvas;
+    const TFuente f = l.Font;
+    FuenteClave(l);
+    const int blanco = l.TextWidth(" ");
+    std::vector<TLineaClave> r;
+    for (const TLineaClave& linea : lineas) {
+        r.emplace_back();
+        int x = 0;
+        for (const TEntradaClave& e : linea) {
+            std::vector<TEntradaClave> partes{e};
+            if (e.Hasta < 0 && AnchoEntrada(l, e) > p.Ancho - 2 * blanco) {
+                // Words only (after the swatch, if any): as many pieces as the width needs.
+                partes.clear();
+                TEntradaClave actual = e;
+                actual.Texto.clear();
+                std::size_t i = 0;
+                while (i < e.Texto.size()) {
+                    std::size_t j = e.Texto.find(' ', i);
+                    if (j == std::string::npos) j = e.Texto.size();
+                    const std::string palabra = e.Texto.substr(i, j - i);
+                    TEntradaClave prueba = actual;
+                    prueba.Texto += (prueba.Texto.empty() ? "" : " ") + palabra;
+                    if (!actual.Texto.empty() && AnchoEntrada(l, prueba) > p.Ancho - 2 * blanco) {
+                        partes.push_back(actual);
+                        actual = TEntradaClave{palabra};
+                    } else {
+                        actual = prueba;
+                    }
+                    i = j + 1;
+                }
+                if (!actual.Texto.empty()) partes.push_back(actual);
+            }
+            for (const TEntradaClave& parte : partes) {
+                const int w = AnchoEntrada(l, parte);
+                if (x > 0 && x + w > p.Ancho - 2 * blanco) {
+                    r.emplace_back();
+                    x = 0;
+                }
+                r.back().push_back(parte);
+                x += w + blanco;
+            }
+        }
+    }
+    l.Font = f;
+    return r;
+}
+
+// The height the key's lines take (none without a canvas).
+int AltoClave(TPaginaOrbital& p, std::size_t lineas) {
+    if (!p.Canvas || lineas == 0) return 0;
+    const TFuente f = p.Canvas->Font;
+    FuenteClave(*p.Canvas);
+    const int h = p.Canvas->TextHeight("M");
+    p.Canvas->Font = f;
+    return int(lineas) * h + h / 2;
+}
+
+// Draws the key's lines (already fitted to the width) from `arriba` down.
+void DibujarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas, int arriba) {
+    if (!p.Canvas || lineas.empty()) return;
+    Lienzo& l = *p.Canvas;
+    const TFuente fuente = l.Font;
+    const TBrocha brocha = l.Brush;
+    const TPluma pluma = l.Pen;
+    FuenteClave(l);
+    const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    int y = arriba + h / 2;
+    auto muestra = [&](int x, int ancho, double tono) {
+        const TColor c = ColorDeDispositivo(ColorHsbSinGuardar(tono, 1, 1));
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = c;
+        l.Pen.Color = c;
+        l.Pen.Ancho = 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Rectangle(x, y + h / 5, x + ancho, y + 4 * h / 5);
+    };
+    for (const TLineaClave& linea : lineas) {
+        int x = p.X;
+        for (const TEntradaClave& e : linea) {
+            if (e.Hasta >= 0) {
+                l.TextOut(x, y, e.Texto + " " + e.Desde + " ");
+                x += l.TextWidth(e.Texto + " " + e.Desde + " ");
+                const int barra = 6 * h, pasos = 24;
+                for (int k = 0; k < pasos; ++k)
+                    muestra(x + barra * k / pasos, barra / pasos + 1, e.Tono + (e.Hasta - e.Tono) * (k + 0.5) / pasos);
+                x += barra + blanco;
+                l.TextOut(x, y, e.HastaTexto);
+                x += l.TextWidth(e.HastaTexto);
+            } else {
+                if (e.Tono >= 0) {
+                    muestra(x, h, e.Tono);
+                    x += h + blanco / 2;
+                }
+                l.TextOut(x, y, e.Texto);
+                x += l.TextWidth(e.Texto);
+            }
+            x += blanco;
+        }
+        y += h;
+    }
+    l.Font = fuente;
+    l.Brush = brocha;
+    l.Pen = pluma;
+}
+
+// What the captions of the titles stand for.
+std::string LeyendaTitulos() {
+    return "títulos: años de la tabla, & paso medio entre filas (días), V movimiento medio (°/día); "
+           "d = filas leídas"_cp;
+}
+
+// A point code's name for the axes ("Marte", "Ceres"), the code itself in quotes when it has none.
+std::string NombrePunto(char codigo) {
+    const std::string n = NombreDeCuerpo(std::string(1, codigo));
+    return n.empty() ? "\"" + std::string(1, codigo) + "\"" : n;
 }
 
 TCKern KernTabla(const std::string& titulo, const std::string& parametros, int n, const std::string& modos) {
@@ -354,9 +502,21 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
                                TPaginaOrbital& p) {
     CalcularNodosYPerihelios(cuerpo, t, &p);
     const int n = int(t.Filas.size());
-    const int m = std::max(1, n / 70);
+    // The column names ("tabla" takes the ascendant, "a", as its reference point). The rows shown: every
+    // m-th, m large enough for them to fit under the column names and above the
+    // closing line (and for at most 70 of them).
+    int m = std::max(1, n / 70);
+    if (p.Canvas) {
+        Texto(&p, 10, Fmt("%-11s%8s %8s %8s %7s %8s %7s %7s %7s %9s %9s", "fecha", "día"_cp, "L tabla", "L propia",
+                          "dL", "L-asc", "B tabla", "B prop.", "dB", "r tabla", "r propia"),
+              RGB(0, 0, 128));
+        Bajar(&p, 1);
+        const int caben = p.Alto > 0 ? (p.Alto - p.Linea) / AltoM(&p) - 2 : n;
+        if (caben > 0) m = std::max(m, (n + caben - 1) / caben);
+    }
     double dLmin = 180, dLmax = -180, dBmin = 90, dBmax = -90;
     std::string listado;
+    int mostradas = 0;
     for (int i = 1; i <= n; ++i) {
         const TFilaOrbital& f = t.Filas[i - 1];
         const double dL = Entre180(double(f.LongitudPropia) - f.Longitud);
@@ -365,8 +525,9 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
         dLmax = std::max(dLmax, dL);
         dBmin = std::min(dBmin, dB);
         dBmax = std::max(dBmax, dB);
+        // The date without the table's leading blank, so that its 11 characters keep the day's two digits.
         const std::string linea =
-            CortarTexto(f.Fecha, 11) + Fmt("%8.1f", f.Dia) +
+            CortarTexto(Recortar(f.Fecha), 11) + Fmt("%8.1f", f.Dia) +
             Fmt(">%8.2f %8.2f %7.2f %8.2f", f.Longitud, f.LongitudPropia, dL,
                 Normalizar360(double(f.LongitudPropia) - f.LongitudReferencia)) +
             Fmt(">%7.2f %7.2f %7.3f", f.Latitud, f.LatitudPropia, dB) +
@@ -375,7 +536,22 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
         if ((i - 1) % m == 0 && i / m < 71 && p.Canvas) {
             Texto(&p, 10, linea, RGB(0, 0, 0));
             Bajar(&p, 1);
+            ++mostradas;
         }
+    }
+    if (p.Canvas && n > 0) {
+        // What the columns hold, and which rows the page shows of how many.
+        const std::string archivo = p.Listado.empty() ? std::string("el listado") : p.Listado;
+        Texto(&p, 10,
+              "L, B: longitud y latitud (°), r: distancia (UA); propia: efemérides del programa; dL, dB: propia - tabla; "
+              "L-asc: propia - ascendente"_cp,
+              RGB(0, 0, 128));
+        Bajar(&p, 1);
+        Texto(&p, 10,
+              (mostradas < n ? Fmt("%d de las %d filas (una de cada %d); todas en ", mostradas, n, m)
+                             : Fmt("las %d filas; también en "_cp, n)) +
+                  archivo,
+              RGB(0, 0, 128));
     }
     if (p.Canvas) {
         Lienzo& l = *p.Canvas;
@@ -385,7 +561,7 @@ std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& t, co
         l.TextOut(p.X + 10, p.Y + alto / 3 + 10, cabecera);
         const int debajo = p.Y + alto / 3 + 10 + l.TextHeight(cabecera);  // the next line starts under it
         l.Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(12))));
-        l.TextOut(p.X + 10, debajo, "Dz y Db " + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
+        l.TextOut(p.X + 10, debajo, "dL y dB (°), mín. y máx.: "_cp + Fmt("%9.5f %9.5f %9.5f %9.5f", dLmin, dLmax, dBmin, dBmax));
     }
     return listado;
 }
@@ -447,8 +623,28 @@ int DibujarOrbita(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::stri
     for (std::size_t i = 0; i < t.Apsides.size(); ++i) marca(t.Apsides[i].LongitudTabla, 30 + double(i) + 1);
     const double ejes[4][2] = {{media, 0}, {0, media}, {-media, 0}, {0, -media}};
     for (int j = 0; j < 4; ++j) Punto(serie, n + j + 1, ejes[j][0], ejes[j][1], 60);
-    TCKern kern = KernTabla("Orbita " + t.RotuloFechas + t.RotuloMovimiento, parametros, n + 4, "nxo");
-    Dibujar(kern, serie, n + 4, marcas > 0 ? 1 : 0, marcas, p);
+    TCKern kern = KernTabla("Órbita "_cp + t.RotuloFechas + t.RotuloMovimiento, parametros, n + 4, "nxo");
+    // The key: the four hues of the rows, what the radii, circles and yellow dots are.
+    const std::vector<TLineaClave> clave = AjustarClave(p, {
+        {{"color de cada fila (L, B, r de la tabla):"}, {"B > 0 y r crece,", 300}, {"B > 0 y r decrece,", 30},
+         {"B < 0 y r crece,", 210}, {"B < 0 y r decrece", 90}},
+        {{"radios:"}, {"nodos,", 240}, {"perihelio y afelio;", 30},
+         {Fmt("círculos y puntos amarillos: distancia media %.3f UA y su 1/1.85"_cp, media)}},
+        {{LeyendaTitulos()}}});
+    // The plot is square (equal scales): its box is no taller than the square and its titles need, and the
+    // key follows right under it.
+    TPaginaOrbital plot = p;
+    plot.Alto = std::max(1, p.Alto - AltoClave(p, clave.size()));
+    if (p.Canvas) {
+        const TFuente f = p.Canvas->Font;
+        p.Canvas->Font.Nombre = "Arial";
+        p.Canvas->Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * FactorSeries)));
+        plot.Alto = std::min(plot.Alto, p.Ancho + 6 * p.Canvas->TextHeight("M"));
+        p.Canvas->Font = f;
+    }
+    Dibujar(kern, serie, n + 4, marcas > 0 ? 1 : 0, marcas, plot,
+            {"r cos(L + 180°) (UA)"_cp, "r sen(L + 180°) (UA), L longitud y r distancia de la tabla"_cp});
+    DibujarClave(p, clave, plot.Y + plot.Alto);
     return n + 4;
 }
 
@@ -506,7 +702,55 @@ int DibujarDiscrepancias(TEfemerides& carta, const std::string& palabraPedida, c
                                             t.RotuloFechas + t.RotuloMovimiento,
                                         80),
                             parametros, int(t.Filas.size()), "n");
-    Dibujar(kern, serie, n, lineasX, lineasY, p);
+    // The axes name what the word asked for; the key says what the hues and the reference lines are.
+    const std::string cuerpo = texto.empty() ? std::string("?") : NombrePunto(texto[0]);
+    const char referencia = palabra.empty() ? 'a' : palabra.back();
+    TTitulosEjesSerie ejes;
+    ejes.X = contraDiferencia ? "dL de " + cuerpo + ": longitud de la tabla - propia (°)"_cp
+                              : "longitud de " + cuerpo + " en la tabla (°)"_cp;
+    if (c == '-')
+        ejes.Y = "longitud propia de " + cuerpo + " - longitud de "_cp + NombrePunto(referencia) + " (°)"_cp;
+    else if (c == '>')
+        ejes.Y = "distancia de " + NombrePunto(a) + " a " + NombrePunto(b) + " (UA)";
+    else if (c == 'T')
+        ejes.Y = "fecha (número de día)"_cp;
+    else
+        ejes.Y = "longitud de " + NombrePunto(referencia) + " (°)"_cp;
+    double xMenor = 1e300, xMayor = -1e300, dLMenor = 1e300, dLMayor = -1e300;
+    for (int i = 0; i < n; ++i) {
+        const TFilaOrbital& f = t.Filas[i];
+        const double dL = Entre180(double(f.Longitud) - f.LongitudPropia);
+        dLMenor = std::min(dLMenor, dL), dLMayor = std::max(dLMayor, dL);
+        const double x = contraDiferencia ? dL : f.Longitud;
+        xMenor = std::min(xMenor, x), xMayor = std::max(xMayor, x);
+    }
+    TLineaClave colores;
+    if (c == 'T') {
+        colores.push_back({"color: longitud de la tabla", 0, "0°"_cp, "360°"_cp, 360});
+    } else if (contraDiferencia) {
+        colores.push_back({"color: fecha de la fila", 0, std::to_string(AnoMasCercano(t.Primero)),
+                           std::to_string(AnoMasCercano(t.Ultimo)), 180});
+    } else if (n > 0) {
+        colores.push_back({"color: dL (tono 60 + 100 x dL)", dLMenor * 100 + 60, Fmt("%.3g°"_cp, dLMenor),
+                           Fmt("%.3g°"_cp, dLMayor), dLMayor * 100 + 60});
+    }
+    for (int k = 1; k <= lineasX; ++k)
+        if (serie[-k].X >= xMenor && serie[-k].X <= xMayor)
+            colores.push_back({Fmt("línea en x = %.1f"_cp, serie[-k].X), k == 1 ? 180.0 : 0.0});
+    for (int k = 1; k <= lineasY; ++k) colores.push_back({Fmt("línea en y = %.1f"_cp, serie[-k].Y), k == 1 ? 180.0 : 0.0});
+    // What the word asked for, in words.
+    std::string abajo = contraDiferencia ? "dL (tabla - propia)" : "la longitud de la tabla";
+    std::string arriba = c == '-'   ? "la longitud propia menos la de " + NombrePunto(referencia)
+                         : c == '>' ? "la distancia de " + NombrePunto(a) + " a " + NombrePunto(b)
+                         : c == 'T' ? std::string("la fecha")
+                                    : "la longitud de " + NombrePunto(referencia);
+    const std::string palabraEnClaro =
+        "\"" + palabraPedida + "\": " + cuerpo + ", a lo ancho " + abajo + " y a lo alto " + arriba;
+    const std::vector<TLineaClave> clave = AjustarClave(p, {colores, {{palabraEnClaro}}, {{LeyendaTitulos()}}});
+    TPaginaOrbital plot = p;
+    plot.Alto = std::max(1, p.Alto - AltoClave(p, clave.size()));
+    Dibujar(kern, serie, n, lineasX, lineasY, plot, ejes);
+    DibujarClave(p, clave, plot.Y + plot.Alto);
     return n;
 }
 
@@ -591,6 +835,7 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
         p.Canvas->Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     }
     p.Linea = 3 * AltoM(&p) + 10;
+    p.Listado = listado;
     CalcularPosicionesTabla(carta, cuerpo, palabra, *t);
     const TCuerpoPropio propio = CuerpoDeEfemerides(carta, cuerpo);
     if (palabra == "tabla")

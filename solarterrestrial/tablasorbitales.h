@@ -86,10 +86,13 @@ struct TPaginaOrbital {
     int X = 0, Y = 0, Ancho = 0, Alto = 0;
     int Linea = 0;  // the text position below the box top
     std::string Carpeta;  // where the table is read (empty: the working folder)
+    std::string Listado;  // the listing file the run writes, named under a shortened page listing
 };
 void CalcularNodosYPerihelios(const TCuerpoPropio& cuerpo, TTablaOrbital& tabla, TPaginaOrbital* pagina);
 
-// "tabla": returns the listing text (also drawn, every m-th line).
+// "tabla": returns the listing text. The page shows it under a line of column
+// names, every m-th row, m as large as needed for the rows to fit in the box
+// under the event lines; a last line says which rows are shown.
 std::string ListarTablaOrbital(const TCuerpoPropio& cuerpo, TTablaOrbital& tabla, const std::string& parametros,
                                TPaginaOrbital& pagina);
 // The plots fill `serie` and return the number of data points drawn.

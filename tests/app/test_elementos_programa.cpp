@@ -98,7 +98,9 @@ const Caso kCasos[] = {
     {"blob=1,1,1,1", "", "Blob element: a plain grey field, nothing drawn on it"},
     {"tablaPl=1,1,1,1", "", "Planet table of the test chart: place in the sign, latitude, speed and declination of each body"},
     {"wheat=1,1,1,1", "pizarra=+,fern", "Wheat in the fern mode (pizarra fern): a fern of pink dots"},
-    {"wheat=1,1,1,1,t,SIN1998.txt", "", "Day-by-hour map of the synthetic temperature series SIN1998.txt, 31/12/1997 to 31/12/1998, colour scale 0 to 1, its Fourier table below"},
+    // "t" alone asks for second differences, which the sample (a reading every 160 minutes) cannot give:
+    // the readings themselves ("v"), against the Moon-Sun angle and the Sun's house position.
+    {"wheat=1,1,1,1,tlevd,SIN1998.txt", "", "Map of the synthetic temperatures of SIN1998.txt in 1998: the Moon-Sun angle across, the Sun's house position up, mean temperature by colour with its key in degrees C, its Fourier table below"},
     {"espiral=1,1,1,1", "", "Spiral with the first wheel design, which names no signs or bodies: empty bands and the note saying why"},
     {"direccion=1,1,1,1", "", "Directed wheel of the test chart (Placidus): bodies and cusps with their degrees, aspect lines inside"},
     {"vosk=1,1,1,1", "", "Sun's place in the sky at each hour of each day of 1990 from lat 40.42, lon -3.70: altitude against azimuth, one colour per hour"},
@@ -110,12 +112,12 @@ const Caso kCasos[] = {
     {"ajusta=milim,1,1,1,1", "", "Millimetre paper with two red curves (the milim template)"},
     {"ajusta=domalis,1,1,1,1", "", "Domalis circle: a green ring with the caption z, d, delta and H"},
     {"ajusta=neptun,1,1,1,1", "", "Neptune and Pluto, 1-251: longitude around the wheel and distance from the Earth to the rim (8400 million km)"},
-    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si", "Orbit of Mars fitted 2000-2006 from SINmarte.txe (heliocentric): orbit points, node and apse lines, axes in AU"},
+    {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si", "Orbit of Mars from SINmarte.txe, 2000-2006 (heliocentric): r cos and r sin of L + 180 degrees in AU, rows coloured by the signs of latitude and distance rate, node and apse radii and the mean-distance circles, all keyed below"},
     {"ajusta=nodos,m,2/SINmarte.txe,1,1,1,1", "helio=si", "Node of Mars fitted 2000-2006 from SINmarte.txe: node longitude (degrees) against day number"},
     {"ajusta=pluton,1,1,1,1", "helio=no", "Pluto series 1850-2100, each curve from its minimum to its maximum: ecliptic longitude, distance to the Sun, coordinate X and a residual"},  // and the pages after it geocentric again
     // The sample has X, Y and Z: the station analysis asks for X.
     {"ajusta=soho,::e,SIN.GHO^1/1/1999^0:00^28/2/1999^0:00^^SIN,1,1,1,1", "LocalM=:(X)", "Station analysis of the synthetic GHO sample, component X, 1/1-28/2/1999: X (nT) against angle (degrees)"},
-    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)", "Station map of STATS.GHO, component H: a polar grid with station SIN marked and its latitude and longitude line below"},  // and H again after it
+    {"ajusta=soho,,STATS.GHO,1,1,1,1", "LocalM=:(h)", "Station map of STATS.GHO, component H: a polar grid, south pole at the centre, with station SIN marked; a key to the grid and the labels over the table of its latitude, longitude and years"},  // and H again after it
     {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in dark blue under the coordinate labels, the file and count on the caption's second line"},
     {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", "", "Harmonic roses H1-H6 of the files SINros*.coe: each file's point and their mean on six polar grids"},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", "", "Sunspots against angle le (Wolff, 2000-2001, SINdiario.ssn): daily counts, the fitted curve and its Fourier table"},
@@ -127,7 +129,7 @@ const Caso kCasos[] = {
     {"ajusta=pwf^texto,1,1,1,1", "", "Harmonic flower H1 (1-5) as a table: the angle of each pair of bodies, coloured by the best-fitting harmonic"},
     {"ajusta=pwf^^^AR,1,1,1,1", "", "Obliquity diagram (pwf AR): right ascension less longitude over the longitudes of two points, coloured contours -5 to +5"},
     {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per pair of bodies, powers 7.000 down to 3.401 by row"},
-    {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from 1/1/2000 at lat 40.42, lon -3.70: place in the house circle against hour angle, coloured by declination"},
+    {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from the record's day, 15/6/1980 0 h UT, at its place (lat 40.42, lon -3.70): mundane position against the hour angle still to go until the next rising, coloured by declination"},
     {"ajusta=interpre,,,1,1,1,1", "", "Interpretation table: each body with its sign, qualities, houses and rulers"},
     {"ajusta=legend,,,1,1,1,1", "", "Legendre functions of degree 9, orders 0 to 9, against x = cos colatitude on a common scale, one colour each with key"},
     // Research cell elements of the element dispatcher.

@@ -598,4 +598,29 @@ TEST_F(Inventario, PaginaDelInventarioEnPng) {
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 1560}));
 }
 
+// The polar map's key, over the table's headings (the stations' labels take the room around the map),
+// says which pole is its centre, what the circles and spokes are and what the labels' capitals mean; the
+// subharmonic's sign turns the map over.
+TEST_F(Inventario, ElMapaPolarDiceSuRejilla) {
+    Datos();
+    for (const auto& [onda, polo] : {std::pair{1.0, "Mapa: polo sur en el centro"}, std::pair{-1.0, "Mapa: polo norte en el centro"}}) {
+        lienzo_.Limpiar();
+        Subarmonico = onda;
+        Dibujar();
+        const auto* encabezado = lienzo_.BuscarTexto("latitud -90..90");
+        ASSERT_NE(encabezado, nullptr);
+        std::string clave;
+        for (const auto* t : lienzo_.Buscar("TextOut"))
+            if (t->Font.Nombre == "Arial" && t->Font.Color == ColorDeDispositivo(RGB(0, 0, 255)) && t->Args[0] == 100) {
+                clave += (clave.empty() ? "" : " ") + t->Texto;
+                EXPECT_LT(t->Args[1], encabezado->Args[1]) << t->Texto;
+                EXPECT_GT(t->Args[1], 50 + 400) << t->Texto;  // under the map's box
+            }
+        EXPECT_TRUE(clave.starts_with(polo)) << clave;
+        EXPECT_NE(clave.find(Utf8A1252("círculos cada 15° de latitud")), std::string::npos) << clave;
+        EXPECT_NE(clave.find(Utf8A1252("0° a la izquierda y 90°E abajo")), std::string::npos) << clave;
+        EXPECT_NE(clave.find(Utf8A1252("una mayúscula por cada 4 años")), std::string::npos) << clave;
+    }
+}
+
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(Medianas, TrazarmediaDibujaLaBase) {
         Ejecutar("ABC.GHO^1/1/1985^0:00^3/1/1985^0:00^^ABC");
         bool titulo = false, fechas = false;
         for (const std::string& t : lienzo_.Textos()) {
-            titulo = titulo || t.find("Local Magnet Z  DATOS  s=0") != std::string::npos;
+            titulo = titulo || t.find("Campo local Z  DATOS  s=0") != std::string::npos;
             fechas = fechas || t.find("30/12/1984  15/11/1985") != std::string::npos;
         }
         EXPECT_EQ(titulo, c.dibuja) << lienzo_.Volcado();

@@ -152,7 +152,7 @@ TEST_F(Pagina, TitulosDeLaCurva) {
         TitulosCurvaFase(kern, 12.5, r);
         SCOPED_TRACE(c.codigo);
         EXPECT_EQ(r.CodigoLapso, c.codigo);
-        EXPECT_EQ(kern.Titulo.rfind("D 2.50  I 63.72  Local Magnet:(Z)  force/::l", 0), 0u) << kern.Titulo;
+        EXPECT_EQ(kern.Titulo.rfind("D 2.50  I 63.72  Campo local:(Z)  force/::l", 0), 0u) << kern.Titulo;
         EXPECT_NE(kern.Titulo.find("  s=0  12.50000"), std::string::npos) << kern.Titulo;
         EXPECT_EQ(kern.Subtitulo.rfind("40.50", 0), std::string::npos);  // position comes from the run state
         EXPECT_NE(kern.Subtitulo.find("ABC Prueba  1/1/1980"), std::string::npos) << kern.Subtitulo;
@@ -567,7 +567,7 @@ TEST_F(Pagina, PaginaCompleta) {
         return std::any_of(textos.begin(), textos.end(), [&](const std::string& t) { return t.find(s) != std::string::npos; });
     };
     // D 2 degrees + 300 / 600; I = atan(40500 / 20000).
-    EXPECT_TRUE(hay("D 2.50  I 63.72  Local Magnet:(Z)  force/::le")) << lienzo_.Volcado();
+    EXPECT_TRUE(hay("D 2.50  I 63.72  Campo local:(Z)  force/::le")) << lienzo_.Volcado();
     EXPECT_TRUE(hay("ABC    0.0 z0  45.00 dz   8 n  10.00 sigma"));
     const LlamadaLienzo* marca = lienzo_.BuscarTexto("ABC 40.50  10.25");
     ASSERT_NE(marca, nullptr);

@@ -73,6 +73,22 @@ std::string GruposSobreElDisco(double inicio, int grupos) {
     return s;
 }
 
+// The lines of a group file in the order of their dates, as the yearly files run (the reader stops at
+// the first line past its window).
+std::string PorFechas(const std::string& texto) {
+    std::vector<std::string> lineas;
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::size_t fin = texto.find('\n', i);
+        lineas.push_back(texto.substr(i, fin == std::string::npos ? std::string::npos : fin + 1 - i));
+        i = fin == std::string::npos ? texto.size() : fin + 1;
+    }
+    std::stable_sort(lineas.begin(), lineas.end(),
+                     [](const std::string& a, const std::string& b) { return a.substr(0, 12) < b.substr(0, 12); });
+    std::string r;
+    for (const std::string& l : lineas) r += l;
+    return r;
+}
+
 class GraficosGrupos : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,17 +152,17 @@ TEST_F(GraficosGrupos, ElPrimerCaracterDelLugarEligeElGrafico) {
         auto e = Correr(c.lugar);
         DibujarGraficoGrupos(*e);
         std::string hallados;
-        bool cuentaDisco = false, resumen = false;
+        bool cuentaDisco = false, resumen = false, barras = false, pareja = false;
         for (const std::string& t : lienzo_.Textos()) {
             cuentaDisco |= t.rfind("observaciones, grupos:" + st::Fmt("%6d", e->Cuenta), 0) == 0;
-            resumen |= t.rfind("+", 0) == 0 && t.find("NG") != std::string::npos;
+            resumen |= t.rfind("nacen ", 0) == 0;
+            barras |= t.rfind(Utf8A1252("Sectores de 15°"), 0) == 0;
+            pareja |= t.rfind("Pareja ", 0) == 0;
         }
         if (cuentaDisco) hallados += 'd';
-        const LlamadaLienzo* fin = lienzo_.BuscarTexto(e->TextoFin);
-        // The bars put the window's end at the box's corner and fill no cells.
-        if (fin && fin->Args[0] == e->Izquierda && fin->Args[1] == e->Arriba && lienzo_.Contar("Rectangle") == 0)
-            hallados += 'b';
-        if (HayTexto(e->Pareja)) hallados += 't';
+        // The bars fill no cells.
+        if (barras && lienzo_.Contar("Rectangle") == 0) hallados += 'b';
+        if (pareja) hallados += 't';
         if (HayTexto("330")) hallados += 'z';
         if (resumen) hallados += 'g';
         EXPECT_EQ(hallados, std::string(1, c.grafico)) << "lugar \"" << c.lugar << "\"";
@@ -230,19 +246,27 @@ TEST_F(GraficosGrupos, BarrasLimitadasSinBordeSuperior) {
     e->Sectores[1][1] = {-10, 1};  // below M - 2s
     e->Sectores[1][2] = {2, 1};  // half way
     DibujarSectoresCuerpos(*e);
-    const int y1 = 100, b = 160 - 5 * 8 / 2;  // row 1; "M" is 8 pixels high
+    // Row 1's bars, under the key lines: sector 0's left side runs from the base line b up to the row's
+    // top y1.
     std::vector<std::array<int, 4>> fila;
-    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo"))
-        if (c->Args[1] >= y1 && c->Args[1] <= b && c->Desde.y >= y1 && c->Desde.y <= b)
-            fila.push_back({c->Desde.x, c->Desde.y, c->Args[0], c->Args[1]});
-    ASSERT_EQ(fila.size(), 7u);
+    for (const LlamadaLienzo* c : lienzo_.Buscar("LineTo")) fila.push_back({c->Desde.x, c->Desde.y, c->Args[0], c->Args[1]});
+    ASSERT_GE(fila.size(), 7u);
+    fila.resize(7);
+    const int y1 = fila[0][3], b = fila[0][1];
+    EXPECT_GT(y1, e->Arriba + 8);  // below the key
+    EXPECT_GT(b - y1, 20);
     // Sector 0 reaches the row's top, without a top edge.
-    EXPECT_EQ(fila[0][3], y1);
     EXPECT_EQ(fila[1][1], y1);
     EXPECT_EQ(fila[1][0], fila[1][2]);  // the right side, not a top edge
+    // Sector 1: at the base line.
+    EXPECT_EQ(fila[2][1], b);
+    EXPECT_EQ(fila[2][3], b);
     // Sector 2: half the row above the base line.
     EXPECT_EQ(fila[4][3], b - (b - y1) / 2);
     EXPECT_EQ(fila[5][1], fila[5][3]);  // its top edge
+    // The rows are named, the sectors scaled and named.
+    for (const char* t : {"Mercurio", "0° Aries", "rotación solar", "sector: longitud de la mancha - longitud del cuerpo (°)", "360"})
+        EXPECT_TRUE(HayTexto(Utf8A1252(t))) << t;
 }
 
 TEST(ComponenteFourierGrupos, ParDeFourierDeLosCentros) {
@@ -287,11 +311,21 @@ TEST_F(GraficosGrupos, MatrizConMediasIguales) {
     for (int a : {0, 5, 24}) e->Parejas[std::size_t(a)][std::size_t(a)] = {7, 2};
     e->ParejaMenor = e->ParejaMayor = 7;
     DibujarMatrizPareja(*e);
-    const auto celdas = lienzo_.Buscar("Rectangle");
-    ASSERT_EQ(celdas.size(), 3u);
-    for (const LlamadaLienzo* c : celdas) EXPECT_EQ(c->Brush.Color, Hsb(210, 1, 1));
-    // Counts, two dates, the pair, and the axes: five column labels, four row labels, a name each.
-    EXPECT_EQ(lienzo_.Buscar("TextOut").size(), 3u + 3u + 11u);
+    int celdas = 0;
+    for (const LlamadaLienzo* c : lienzo_.Buscar("Rectangle")) celdas += c->Brush.Color == Hsb(210, 1, 1);
+    EXPECT_EQ(celdas, 3);
+    // Each cell's count, the axes (five column labels, four row labels, a name each) and the key of the
+    // colours with the one mean at both ends.
+    int cuentas = 0, nombres = 0;
+    for (const std::string& t : lienzo_.Textos()) cuentas += t == "2", nombres += t.rfind("sector desde ", 0) == 0;
+    EXPECT_EQ(cuentas, 3);
+    EXPECT_EQ(nombres, 2);
+    bool desde = false, hasta = false;
+    for (const std::string& t : lienzo_.Textos()) {
+        desde |= t.ends_with("7.00 ");
+        hasta |= t.starts_with(Utf8A1252(" 7.00; número: observaciones"));
+    }
+    EXPECT_TRUE(desde && hasta) << lienzo_.Volcado();
 }
 
 TEST_F(GraficosGrupos, GruposEnvueltosNuncaSeUnen) {
@@ -347,12 +381,13 @@ TEST(HistogramasGrupos, SuavizadoCircular) {
 }
 
 // One picture of each plot for a person to look at (build folder): grupos_disco, the groups' tracks
-// over three days on the solar disk with the motion grid; grupos_disco_mes, the same over a month;
-// grupos_franja, the observations on the strip of spot longitude; grupos_sectores, the body-sector
-// bars; grupos_pareja, the pair matrix; grupos_historias, the group histories against time.
+// over three days on the solar disk with the motion grid; grupos_disco_mes, the same over a month of
+// the file in date order; grupos_franja, the observations on the strip of spot longitude;
+// grupos_sectores, the body-sector bars; grupos_pareja, the pair matrix; grupos_historias, the group
+// histories against time.
 TEST_F(GraficosGrupos, CincoGraficosEnPng) {
     const double inicio = FechaANumeroDia(1970, 1, 1, 0, 0, 0);
-    Escribir(carpeta_.Ruta() / "g1970.txt", GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60));
+    const std::string grupos = GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60);
     AsegurarAplicacionQt();
     DominiosArmonicos = "jsvmE";
     struct Caso {
@@ -360,20 +395,25 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         const char* composicion;
         const char* archivo;
         double span;
-    } casos[] = {{"", "nr", "grupos_disco.png", 3.004},
+        bool porFechas;
+        int ancho, alto;  // the element's box
+    } casos[] = {{"", "nr", "grupos_disco.png", 3.004, false, 820, 600},
                  // A month of daily steps: each group's labels would pile up along its path.
-                 {"", "nr", "grupos_disco_mes.png", 31},
-                 {"z", "", "grupos_franja.png", 60},
-                 {"b", "", "grupos_sectores.png", 60},
-                 {"t", "", "grupos_pareja.png", 60},
-                 {"gxh", "nhr", "grupos_historias.png", 60}};
+                 {"", "nr", "grupos_disco_mes.png", 31, true, 820, 600},
+                 {"z", "", "grupos_franja.png", 60, false, 820, 600},
+                 // 24 bars of two numbers each across, and 11 rows of six Fourier lines.
+                 {"b", "", "grupos_sectores.png", 60, false, 1100, 820},
+                 {"t", "", "grupos_pareja.png", 60, false, 820, 600},
+                 {"gxh", "nhr", "grupos_historias.png", 60, false, 820, 600}};
     for (const Caso& c : casos) {
+        Escribir(carpeta_.Ruta() / "g1970.txt", c.porFechas ? PorFechas(grupos) : grupos);
         ComposicionRueda = c.composicion;
-        auto imagen = CrearLienzoImagen(900, 720, 96);
+        auto imagen = CrearLienzoImagen(c.ancho + 80, c.alto + 120, 96);
         ASSERT_TRUE(imagen);
         LienzoGrabadorCopia copia(*imagen);
         auto e = Correr(c.lugar, c.span);
         Caja(*e, copia);
+        e->Ancho = c.ancho, e->Alto = c.alto;
         DispositivoActual = d_;
         DibujarGraficoGrupos(*e);
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / c.archivo)));
@@ -383,7 +423,8 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
         // The disk and the strip keep to the element's box; the other plots to the picture.
         const bool enCaja = std::string_view(c.archivo).find("grupos_disco") == 0 ||
                             std::string_view(c.archivo) == "grupos_franja.png";
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, enCaja ? TRect{40, 60, 860, 660} : TRect{0, 0, 900, 720}, glifos))
+        const TRect caja{e->Izquierda, e->Arriba, e->Izquierda + e->Ancho, e->Arriba + e->Alto};
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, enCaja ? caja : TRect{0, 0, c.ancho + 80, c.alto + 120}, glifos))
             << c.archivo;
         // The box of the TextOut at call index i, as drawn on the picture.
         auto cajaTexto = [&](std::size_t i) {

@@ -424,7 +424,7 @@ TEST_F(ArchivosGrupos, VentanaHistoriasYTablas) {
     EXPECT_NEAR(o.LongitudMancha, Normalizar360(ValorDePunto(c, "t") - 20), 1e-4);
     EXPECT_EQ(o.LetraReferencia, 'G');
     EXPECT_EQ(e->TextoInicio.empty(), false);
-    EXPECT_NE(e->TextoInicio, "no data");
+    EXPECT_NE(e->TextoInicio, "sin datos");
 }
 
 TEST_F(ArchivosGrupos, ModosDeArea) {
@@ -516,7 +516,7 @@ TEST(ArchivosGruposSinDatos, SoloTotalesYRejillas) {
     TRegistroNatal r;
     PrepararGruposManchas(*e, r, carta, 0);
     EXPECT_EQ(e->NombreRegistro, "GRP9091.zil");
-    EXPECT_EQ(e->TextoInicio, "no data");
+    EXPECT_EQ(e->TextoInicio, "sin datos");
     EXPECT_EQ(e->SectorDesvio, 1);
     const auto l = LineasDe(carpeta.Ruta() / "GRP9091.zil");
     ASSERT_EQ(l.size(), 2u + 2 * 86);

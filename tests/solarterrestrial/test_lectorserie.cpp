@@ -607,4 +607,28 @@ TEST(RangoVertical, LlegaAlGraficoComoFijo) {
     }
 }
 
+// The plot's heading names its quantity in Spanish, as every other text of the page.
+TEST(TituloSerie, NombraLaCantidadEnCastellano) {
+    struct Caso {
+        const char *cantidad, *mascara, *titulo;
+    } casos[] = {{"wolff", "SINDIARIO.SSN", "Manchas solares s=2"},
+                 {"waver", "SINDIARIO.SSN", "Manchas solares s=2"},
+                 {"magne", "OM2024.HWN", "Corriente de anillo s=2"},
+                 {"storm", "OM2024.HWN", "Corriente de anillo (D-Abs) s=2"},
+                 {"force", "OM2024.BZD", "Campo magnético interplanetario"},
+                 {"force", "SIN1999.TXT", "Campo magnético local"},
+                 {"speed", "PM1996.SWN", "Viento solar s=2"}};
+    for (const Caso& c : casos) {
+        TRunSerie r;
+        r.Cantidad = c.cantidad;
+        r.Mascara = c.mascara;
+        r.Angulos = "le";
+        r.Pasadas = 2;
+        TCKern kern;
+        IniciarKern(kern);
+        PrepararTituloSerie(r, 0, "", "", kern);
+        EXPECT_EQ(kern.Titulo.rfind(Utf8A1252(c.titulo), 0), 0u) << kern.Titulo;
+    }
+}
+
 }  // namespace

@@ -446,6 +446,26 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     }
 }
 
+// Readings further apart than the two hours a difference allows give no value at all: the map is
+// left empty and says why, instead of a block of cells a reader takes for data. Readings taken as
+// they are ("v") fill it.
+TEST_F(Meteo, MapaVacioDiceElPorQue) {
+    struct Caso {
+        int Minutos;
+        const char* Variable;
+        bool Vacio;
+    } casos[] = {{160, "t", true}, {160, "tlevd", false}, {10, "t", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.Minutos) + " " + c.Variable);
+        Escribir(carpeta_.Ruta() / "est89.txt", Serie(FechaANumeroDia(1989, 3, 10, 0, 0, 0), 6, c.Minutos,
+                                                      [](double t) { return 10 + 5 * std::sin(2 * kPi * t); }));
+        lienzo_.Limpiar();
+        Analizar(c.Variable, "est89.txt", lienzo_);
+        EXPECT_EQ(TextoCon("Mapa vacío: la diferencia pide lecturas"_cp), c.Vacio);
+        EXPECT_EQ(TextoCon("est89.txt distan más"_cp), c.Vacio);
+    }
+}
+
 TEST_F(Meteo, MismoCuerpoDosVecesVaALaPrimeraColumna) {
     Escribir(carpeta_.Ruta() / "est89.txt", DosDias());
     Analizar("teevd", "est89.txt", lienzo_);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "astronomy/carta.h"
+#include "astronomy/esfera.h"
+#include "astronomy/expresionespunto.h"
+#include "foundations/calendario.h"
 #include "entorno_solar.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -238,9 +242,9 @@ TEST(Riseth, DibujaUnTrazoPorPasoConElColorDeLaDeclinacion) {
         }
     EXPECT_EQ(trazos, 9836);
     EXPECT_GT(colores.size(), 20u);  // the Moon's declination sweeps the hues
-    // ajusta_riseth: the Moon's angle from its rising against its mundane position, coloured by its
-    // declination; both axes scaled and named, the hues keyed.
-    for (const char* t : {"ángulo horario desde el orto (°)"_cp, "posición mundana (°, casa 1 en 0)"_cp, "180",
+    // ajusta_riseth: the Moon's hour angle still to go until its next rising against its mundane
+    // position, coloured by its declination; both axes scaled and named, the hues keyed.
+    for (const char* t : {"ángulo horario hasta el orto (°)"_cp, "posición mundana (°, casa 1 en 0)"_cp, "180",
                           "color: declinación -25° "_cp})
         EXPECT_NE(lienzo.BuscarTexto(t), nullptr) << t;
 
@@ -292,4 +296,69 @@ TEST(Riseth, EnUnaCeldaEstrechaTodoQuedaDentro) {
         EXPECT_TRUE(titulo.starts_with("Ángulos locales del Sol durante un mes sidéreo desde "_cp)) << titulo;
         EXPECT_NE(titulo.find("long."), std::string::npos) << titulo;
     }
+}
+
+// The across value is the hour angle still to go until the next rising: where the Sun sets (its mundane
+// position passes 180) it reads the night arc, 360 less twice the semi-diurnal arc acos(-tan(lat) tan(dec)).
+// At Madrid on 1 January (dec -23) that is 222.4, not the 137.6 the day lasts.
+TEST(Riseth, AlOcasoElAnguloEsElArcoNocturno) {
+    CarpetaSolar carpeta;
+    struct Caso {
+        int Anio, Mes, Dia;
+        double Latitud;
+    } casos[] = {{2000, 1, 1, 40.4167}, {2000, 7, 1, 40.4167}, {2000, 1, 1, -33.87}};
+    constexpr double Rad = 3.14159265358979323846 / 180;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::to_string(k.Mes) + " " + std::to_string(k.Latitud));
+        TCarta carta;
+        carta.FijarLugar(0, k.Latitud, -3.7033);
+        const double inicio = FechaANumeroDia(k.Anio, k.Mes, k.Dia, 0, 0, 0);
+        double linea = 0, vPrevio = -1, hPrevio = 0;
+        int ocasos = 0;
+        for (int i = 0; i <= 1440; ++i) {
+            const double t = inicio + i / 1440.0;
+            const double h = AnguloLocalDePunto(carta, false, "r:S", linea, 1.0, t);
+            const double v = AnguloLocalDePunto(carta, false, "h:S", linea, 1.0, t);
+            if (vPrevio > 180 && v <= 180) {
+                ++ocasos;
+                double lat = 0, dist = 0, ar = 0, dec = 0;
+                carta.FijarFecha(t);
+                EclipticasAEcuatoriales(ar, dec, Posicion(carta, "S", lat, dist), lat);
+                const double semiarco = std::acos(-std::tan(k.Latitud * Rad) * std::tan(dec * Rad)) / Rad;
+                EXPECT_NEAR((h + hPrevio) / 2, 360 - 2 * semiarco, 0.5);
+            }
+            vPrevio = v, hPrevio = h;
+        }
+        EXPECT_EQ(ocasos, 1);
+    }
+}
+
+// On a page the plot starts at 0 h UT of the chart's day, at the chart's place, and its title says so.
+TEST(Riseth, LeeElDiaYElLugarDeLaCartaDeLaPagina) {
+    CarpetaSolar carpeta;
+    LienzoGrabador lienzo(800, 800);
+    TDispositivo d;
+    d.Lienzo = &lienzo;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = 96;
+    TCarta pagina;
+    pagina.FijarLugar(-2, 41.3833, 2.1833);
+    pagina.FijarFecha(FechaANumeroDia(1980, 6, 15, 12, 30, 0));
+    TContextoAjusta c;
+    c.Dispositivo = &d;
+    c.X = 20, c.Y = 20, c.Ancho = 700, c.Alto = 600;
+    const TMuestraRiseth sinCarta = MuestraRiseth(c);
+    EXPECT_EQ(sinCarta.Anio * 10000 + sinCarta.Mes * 100 + sinCarta.Dia, 20000101);
+    c.Carta = &pagina;
+    const TMuestraRiseth m = MuestraRiseth(c);
+    EXPECT_EQ(m.Anio * 10000 + m.Mes * 100 + m.Dia, 19800615);
+    EXPECT_DOUBLE_EQ(m.Latitud, 41.3833);
+    EXPECT_DOUBLE_EQ(m.Longitud, 2.1833);
+    DibujarRiseth("e", c);
+    std::string titulo;
+    for (const auto& l : lienzo.Llamadas)
+        if (l.Op == "TextOut" && l.Font.Escapamiento == 0 && l.Args[1] < 20 + 40) titulo += l.Texto + " ";
+    EXPECT_NE(titulo.find("15/6/1980 0 h TU, lat. 41.38, long. 2.18"), std::string::npos) << titulo;
+    // The page's chart keeps its moment and place.
+    EXPECT_DOUBLE_EQ(pagina.Dia, FechaANumeroDia(1980, 6, 15, 12, 30, 0));
+    EXPECT_DOUBLE_EQ(pagina.Latitud, 41.3833);
 }

@@ -209,7 +209,9 @@ TEST_F(TablaMarte, LaCorridaEscribeListadoYKntComoNombresDesnudos) {
     EXPECT_FALSE(fs::exists(carpeta_.Ruta().parent_path() / "otra"));
     const auto lineas = entorno_solar::LineasDe(carpeta_.Ruta() / "marte.zil");
     ASSERT_EQ(lineas.size(), 183u);  // every fourth of 731 rows
-    EXPECT_EQ(lineas[0].substr(0, 19), " 2000-Jan-0" + Fmt("%8.1f", FechaANumeroDia(2000, 1, 1, 0, 0, 0)));
+    // The date keeps both digits of its day (the table's leading blank is not one of its 11 characters).
+    EXPECT_EQ(lineas[0].substr(0, 19), "2000-Jan-01" + Fmt("%8.1f", FechaANumeroDia(2000, 1, 1, 0, 0, 0)));
+    EXPECT_EQ(lineas[3].substr(0, 11), "2000-Mar-01");  // rows every 20 days: Jan 1, 21, Feb 10, Mar 1
     const auto knt = entorno_solar::LineasDe(carpeta_.Ruta() / "marte.KNT");
     ASSERT_FALSE(knt.empty());
     EXPECT_TRUE(knt[0][0] == 'N' || knt[0][0] == 'S');
@@ -274,6 +276,31 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
         const std::string nombre = std::string("ajusta_") + (palabra[0] == '#' ? "discrepancias" : palabra) + ".png";
         ASSERT_TRUE(imagen->GuardarPNG(RutaA1252(kCarpetaSalida / nombre))) << palabra;
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 1000})) << nombre;
+        if (std::string(palabra) == "tabla") {
+            // The page shows the run from its first row to its last year, under named columns, and says
+            // which rows it shows: 731 rows of five days do not fit, so one in m.
+            const std::string columnas = Fmt("%-11s%8s %8s", "fecha", Utf8A1252("día").c_str(), "L tabla");
+            std::string primera, ultima;
+            bool conColumnas = false;
+            for (const std::string& t : copia.Textos())
+                if (t.starts_with(columnas)) {
+                    conColumnas = true;
+                } else if (t.size() > 11 && t.starts_with("20") && t[4] == '-') {
+                    if (primera.empty()) primera = t;
+                    ultima = t;
+                }
+            EXPECT_TRUE(conColumnas);
+            EXPECT_TRUE(primera.starts_with("2000-Jan-01")) << primera;
+            EXPECT_TRUE(ultima.starts_with("2009-")) << ultima;
+            bool cierre = false;
+            for (const std::string& t : copia.Textos())
+                cierre |= t.find(" de las 731 filas (una de cada ") != std::string::npos && t.ends_with("marte.zil");
+            EXPECT_TRUE(cierre);
+            // The run's extreme differences, named.
+            bool extremos = false;
+            for (const std::string& t : copia.Textos()) extremos |= t.starts_with(Utf8A1252("dL y dB (°), mín. y máx.: "));
+            EXPECT_TRUE(extremos);
+        }
         if (std::string(palabra) == "nodos") {
             EXPECT_NE(copia.BuscarTexto("longitud del nodo (grados)"), nullptr);
             EXPECT_NE(copia.BuscarTexto(Utf8A1252("fecha (número de día)")), nullptr);
