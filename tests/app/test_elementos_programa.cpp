@@ -77,6 +77,7 @@ struct Caso {
     const char* previa;   // option lines before it ("" none)
     const char* muestra;  // what its picture shows, for the contact sheet
     bool hoja = false;    // the element asks for its settings sheet: confirmed as shown
+    int lado = kLado;     // the page's side in pixels
 };
 
 // One entry per keyword and sub-command; the option texts need only the
@@ -135,7 +136,8 @@ const Caso kCasos[] = {
     {"fourier=1,1,1,1,re", "espectro=1-12", "Spectrum of harmonics 1-12: amplitude by harmonic"},
     {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis"},
     {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions below"},
-    {"verify=1,1,1,1", "", "Heliocentric longitude of body [e] each 15 June 1980-2020: the program against VSOP87, nutation and difference"},
+    // The table is written from the page's corner, 71 years a line: it needs a page of 1000 pixels.
+    {"verify=1,1,1,1", "", "Body [e], the Sun: its geocentric longitude (the Earth's heliocentric + 180 degrees) each 15 June 1980-2050, the program against VSOP87, nutation and difference, on a page of 1000 pixels", false, 1000},
     {"colores=1,1,1,1", "", "Calendar of June 1980: the Moon's aspects to each planet by day, coloured by planet"},
     {"visibles=1,1,1,1", "", "Sunrise and sunset at Madrid over a year: hour 0-24 against month, night shaded"},
     {"holograma=1,1,1,1", "pizarra=+,CMYh", "Hologram in the CMYh mode: a cyan rhombus"},
@@ -169,20 +171,20 @@ protected:
     }
 
     // Draws the page on a recording canvas; the messages it raised are returned.
-    std::vector<std::string> Grabar(const std::vector<std::string>& lineas, LienzoGrabador& lienzo) {
+    std::vector<std::string> Grabar(const std::vector<std::string>& lineas, LienzoGrabador& lienzo, int lado = kLado) {
         guionados.Registro.clear();
         VaciarParametros();
         // The record as typed, as every recalculation reads it (a page may rename it).
         LeerFichaDeFormulario(*RegistroActual);
         DisenoActual = lineas;
         TituloDisenoActual = "Prueba";
-        DibujarPagina(lienzo, kLado, kLado);
+        DibujarPagina(lienzo, lado, lado);
         return guionados.Registro;
     }
 };
 
 // Pictures elementos/1.png .. 61.png: each research keyword, "ajusta" sub-command and research cell element
-// alone in a one-cell page of 640 pixels, in colour, in the order of the table above.
+// alone in a one-cell page of 640 pixels (or the side its line gives), in colour, in the order of the table above.
 TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
     LienzoGrabador vacia(kLado, kLado, 96);
     Grabar({"tabla=1,1"}, vacia);
@@ -195,8 +197,8 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
         lineas.push_back(caso.orden);
         if (caso.hoja)
             Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        LienzoGrabador lienzo(kLado, kLado, 96);
-        const auto mensajes = Grabar(lineas, lienzo);
+        LienzoGrabador lienzo(caso.lado, caso.lado, 96);
+        const auto mensajes = Grabar(lineas, lienzo, caso.lado);
         EXPECT_TRUE(mensajes.empty()) << Unir(mensajes);
         const auto avisos = Avisos(lienzo);
         EXPECT_TRUE(avisos.empty()) << Unir(avisos);
@@ -205,11 +207,11 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
         // The cell as a picture, for a person to look at.
         if (caso.hoja)
             Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        auto imagen = CrearLienzoImagen(kLado, kLado, 96);
+        auto imagen = CrearLienzoImagen(caso.lado, caso.lado, 96);
         ASSERT_NE(imagen, nullptr);
         VaciarParametros();
         DisenoActual = lineas;
-        DibujarPagina(*imagen, kLado, kLado);
+        DibujarPagina(*imagen, caso.lado, caso.lado);
         fs::create_directories(CarpetaConstruccion() / "elementos");
         DescribirFigura(std::string(caso.orden) + (*caso.previa ? std::string(" (") + caso.previa + ")" : "") +
                         ": " + caso.muestra);

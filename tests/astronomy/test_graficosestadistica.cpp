@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "astronomy/graficosestadistica.h"
@@ -427,6 +428,40 @@ TEST_F(GraficosEstadistica, DistributionPageCellsMarginalsAndListings) {
     TDispositivo d = DispositivoGrabador(l);
     EXPECT_THROW(DibujarDistribucion2D("t", "x", "y", 3, 125, TablaPares, d, 'n', 0, true, false, false),
                  ErrorEstadistica);
+}
+
+// The accumulated page smoothed once: each row's listed total is the sum of
+// its smoothed counts, and its quartiles lie within the classes in order. A
+// row whose counts sit at both ends shows the fault of summing first: the
+// wrap-around smoothing then carried the row's end into class 0.
+TEST_F(GraficosEstadistica, AccumulatedRowsEndAtTheirTotals) {
+    Filas({"e | m", "l | v"});
+    IniciarEstadistica();
+    Pares({{0, 1, 3}, {5, 1, 4}, {2, 2, 5}, {4, 3, 1}});
+    constexpr int maxX = 5, maxY = 3;
+    TTablaPares suave = TablaPares;
+    SuavizarTablaPares(suave, maxX, maxY, 1);
+    std::vector<double> esperados;  // the listed rows, top (maxY) to bottom (-1)
+    for (int y = maxY; y >= -1; --y) {
+        double s = 0;
+        for (int x = 0; x <= maxX; ++x) s += y >= 0 ? suave(x, y) : TablaPares(x, y);
+        if (s != 0) esperados.push_back(s);
+    }
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarDistribucion2D("t", "e | m", "l | v", maxY, maxX, TablaPares, d, 'a', 1, true, false, false);
+    EXPECT_TRUE(TextoQueEmpieza(l, "Distribución 2D: cartas por celda"_cp));
+    bool dicho = false;
+    for (const std::string& t : l.Textos()) dicho |= t.find("suavizada una vez y luego acumulada") != std::string::npos;
+    EXPECT_TRUE(dicho);
+    std::vector<double> totales;
+    for (const std::string& t : l.Textos()) {
+        double total, q1, q2, q3;
+        if (t.size() != 27 || std::sscanf(t.c_str(), "%lf %lf %lf %lf", &total, &q1, &q2, &q3) != 4) continue;
+        totales.push_back(total);
+        EXPECT_TRUE(-1 <= q1 && q1 <= q2 && q2 <= q3 && q3 <= maxX) << t;
+    }
+    EXPECT_EQ(totales, esperados);
 }
 
 TEST_F(GraficosEstadistica, ChartShapeRowsNameTheirClassesUpToThirteen) {

@@ -1,6 +1,6 @@
 // The star map of the chart wheel: the projection, the star discs and their
 // colours, the mansion table, the grid, the planets, and the shipped star
-// model drawn into an 800-pixel wheel.
+// model drawn into the ring of a wheel (radii 300 to 380 pixels).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -481,7 +481,7 @@ TEST_F(MapaEstelar, OblicuidadRestauradaTambienTrasUnError) {
 
 // ---- The shipped star model ---------------------------------------------------------------------
 
-TEST_F(MapaEstelar, ModeloEnviadoEnUnaRuedaDe800Pixeles) {
+TEST_F(MapaEstelar, ModeloEnviadoEnElAnilloDeUnaRueda) {
     CopiarEnviado("starsNEW.mod", "starsNEW.mod");
     CopiarEnviado("yalestar.nov", "yalestar.nov");
     Preparar(800, 96);
