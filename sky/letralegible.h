@@ -10,9 +10,10 @@
 constexpr int kAlturaLetraLegible = 9;  // pixels
 
 // `puntos` (a font size in points), raised to the smallest size whose height
-// on this canvas reaches kAlturaLetraLegible pixels.
-inline int PuntosLegibles(const Lienzo& l, int puntos) {
+// on this canvas reaches `altura` pixels (kAlturaLetraLegible unless a drawer
+// writes its text at a fraction of the font it is given).
+inline int PuntosLegibles(const Lienzo& l, int puntos, int altura = kAlturaLetraLegible) {
     const int ppp = std::max(1, l.PuntosPulgadaY());
-    const int minimo = (kAlturaLetraLegible * 72 + ppp - 1) / ppp;
+    const int minimo = (altura * 72 + ppp - 1) / ppp;
     return std::max(puntos, minimo);
 }
