@@ -135,7 +135,7 @@ const Caso kCasos[] = {
     {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1", "Harmonic wave of the spectrum SQR:3:1:0:1 over 0-420 degrees, phase and amplitude marked"},
     {"fourier=1,1,1,1,re", "espectro=1-12", "Spectrum of harmonics 1-12: amplitude by harmonic"},
     {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis"},
-    {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions below"},
+    {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions, the eclipse's data and a key to the path's colours below"},
     // The table is written from the page's corner, 71 years a line: it needs a page of 1000 pixels.
     {"verify=1,1,1,1", "", "Body [e], the Sun: its geocentric longitude (the Earth's heliocentric + 180 degrees) each 15 June 1980-2050, the program against VSOP87, nutation and difference, on a page of 1000 pixels", false, 1000},
     {"colores=1,1,1,1", "", "Calendar of June 1980: the Moon's aspects to each planet by day, coloured by planet"},
