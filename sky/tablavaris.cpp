@@ -267,7 +267,8 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     l.Font.Negrita = true;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(0);
-    int tamano = static_cast<int>(EscalarAPixeles(10));
+    // From a legible size at least, however small the page's scale makes 10 points.
+    int tamano = PuntosLegibles(l, static_cast<int>(EscalarAPixeles(10)));
     l.Font.FijarSize(tamano);
     while (tamano > 5 && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
     // Smaller still, down to a legible size, while the rows would spill onto a second part.

@@ -139,7 +139,7 @@ const Caso kCasos[] = {
     // The table is written from the page's corner, 71 years a line: it needs a page of 1000 pixels.
     {"verify=1,1,1,1", "", "Body [e], the Sun: its geocentric longitude (the Earth's heliocentric + 180 degrees) each 15 June 1980-2050, the program against VSOP87, nutation and difference, on a page of 1000 pixels", false, 1000},
     {"colores=1,1,1,1", "", "Calendar of June 1980: the Moon's aspects to each planet by day, coloured by planet"},
-    {"visibles=1,1,1,1", "", "Sunrise and sunset at Madrid over a year: hour 0-24 against month, night shaded"},
+    {"visibles=1,1,1,1", "", "Sunrise and sunset at Madrid over thirteen months: hour (UT) 0-24 against month, night shaded, red lines on each month's first day, key below"},
     {"holograma=1,1,1,1", "pizarra=+,CMYh", "Hologram in the CMYh mode: a cyan rhombus"},
     {"holograma=1,1,1,1", "pizarra=+,miconos", "Hologram in the miconos mode: coloured blocks (green, red, blue) on a green ground"},
     {"kino=1,1,1,1", "nombre=muestra.ptc", "Sample tetrahedron of muestra.ptc seen from 40:25 N 3:42 W, with its caption"},
@@ -150,7 +150,7 @@ const Caso kCasos[] = {
     {"wavestats=1,1,1,1", "", "Density of 1000 random charts at harmonic 1 (wavestats): aspect score against harmonic resultant R x 10, key 0-100 %"},
     {"estacional=1,1,1,1", "", "Azimuth of sunrise at latitude 40.42 over the year: date against azimuth -30 to 30 degrees"},
     {"ondine=1,1,1,1", "", "One harmonic wave (ondine), H1 W1, R 5.79, phase 126.6 degrees, with the bodies' points on it"},
-    {"zdba=1,1,1,1", "", "Zodiacal table (zdba): each body's longitude, latitude, declination and other columns"},
+    {"zdba=1,1,1,1", "", "House-variables table (zdba) in its star form: for each of the chart's 17 points its longitude z, latitude b, declination d and the degrees culminating (MC), rising (Asc) and setting (Dsc) with it"},
     {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
     {"doriforias=1,1,1,1", "", "Doryphory table: longitude, k, n and distance of each body in three columns, links drawn at the right"},
 };
