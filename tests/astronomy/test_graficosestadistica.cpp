@@ -681,8 +681,8 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
         const char* descripcion =
             modo == 'n'   ? "2-D distribution page of two rows in 31 x 21 classes: counts per cell coloured by their "
                             "departure from the mean, marginals, each row's total, mean class and deviation"
-            : modo == 'a' ? "2-D distribution page accumulated along X: each cell coloured by its share of its row's "
-                            "total, with each row's quartiles"
+            : modo == 'a' ? "2-D distribution page smoothed once, then accumulated along X: each row grows to its "
+                            "total at the last class, each cell coloured by its share of it, with each row's quartiles"
                           : "2-D distribution page as the plain one, with rings at Mahalanobis distance 0.1 to 4 of "
                             "300 correlated individuals under the counts";
         // The counts are legible in both forms of the page; every ring drawn has its entry in the
