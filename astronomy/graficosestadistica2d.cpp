@@ -391,8 +391,11 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     if (!dispositivo.Lienzo) return;
 
     TTablaPares t = tabla;
-    if (modo == 'a') AcumularEnX(t, maxX, maxY);
+    // The counts are smoothed before they are summed along X: a smoothing that
+    // wraps round the row would carry a running sum's end into class 0 and
+    // zeros into the last class, so the row would neither grow nor end at its total.
     if (suavizado > 0) SuavizarTablaPares(t, maxX, maxY, suavizado);
+    if (modo == 'a') AcumularEnX(t, maxX, maxY);
     std::string textoX = textoXIn + "  X", textoY = textoYIn + "  Y";
 
     ConservarDispositivo vigente(dispositivo);
@@ -416,10 +419,10 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     // and the summary of the cells.
     const int xTitulos = Titulos2D(l, p, m, textoX, textoY, titulo);
     std::string propio = "Distribución 2D: cartas por celda, clase de X (fila 1) contra clase de Y (fila 2)"_cp;
-    if (modo == 'a') propio += ", acumuladas a lo largo de X";
     if (modo == 'i') propio += ", sin los totales";
     if (suavizado == 1) propio += ", suavizada una vez";
     if (suavizado > 1) propio += ", suavizada " + std::to_string(suavizado) + " veces";
+    if (modo == 'a') propio += suavizado > 0 ? " y luego acumulada a lo largo de X" : ", acumuladas a lo largo de X";
     TituloPagina2D(l, p, m, xTitulos, propio);
     char resumen[128];
     std::snprintf(resumen, sizeof resumen, "celdas: media %.2f, desviación %.2f, número %.0f"_cp, r.mediaC, r.desvC,

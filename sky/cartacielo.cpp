@@ -23,6 +23,7 @@
 #include "platform/texto1252.h"
 #include "sky/catalogoestelar.h"
 #include "sky/trayectorias.h"
+#include "sky/letralegible.h"
 
 TEstadoCartaCielo EstadoCartaCielo;
 
@@ -432,6 +433,8 @@ bool EncuadrarConstelaciones(const std::string& lista, TValoresCarta& v, double&
 
 // ---- The grid -------------------------------------------------------------------------------------
 
+static void RotularRejillaEcliptica(Lienzo& l, long long desde, long long ultimo);
+
 void DibujarRejillaCarta(TDispositivo& dispositivo) {
     Lienzo& l = *dispositivo.Lienzo;
     auto& e = EstadoCartaCielo;
@@ -525,9 +528,56 @@ void DibujarRejillaCarta(TDispositivo& dispositivo) {
             }
         }
     }
+    if (OpcionesCarta.Modo != ModoAscensionRecta) RotularRejillaEcliptica(l, desde, ultimo);
     l.Pen = pluma;
     l.Font = fuente;
     l.Fondo = fondo;
+}
+
+// Without the equatorial grid the ecliptic one is the sheet's only scale: its
+// latitudes are written where their lines leave the sheet on the right, its
+// longitudes (every 5 degrees) under the lines' lower ends.
+static void RotularRejillaEcliptica(Lienzo& l, long long desde, long long ultimo) {
+    auto& e = EstadoCartaCielo;
+    const int W = e.Ancho, H = e.Alto;
+    l.Font.FijarSize(PuntosLegibles(l, l.Font.Size));
+    l.Font.Color = ColorDeDispositivo(ColorHsb(180, 1, 0.45));
+    const int alto = l.TextHeight("M");
+    auto punto = [](double lon, double lat) {
+        double ar = 0, dec = 0;
+        EclipticasAEcuatoriales(ar, dec, lon, lat);
+        return ProyectarCarta(ar, dec);
+    };
+    auto dentro = [&](const TPunto& p, int w) { return p.x >= 0 && p.x + w <= W && p.y >= 0 && p.y + alto <= H; };
+    auto poner = [&](int x, int y, const std::string& t) {
+        const TRect r{x, y, x + l.TextWidth(t), y + alto};
+        for (const TRect& o : e.Ocupados)
+            if (r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom) return;
+        l.TextOut(x, y, t);
+        e.Ocupados.push_back(r);
+    };
+    for (int b = -10; b <= 10; b += 5) {
+        const std::string t = (b > 0 ? "+" : "") + std::to_string(b) + "\xBA lat.";
+        const int w = l.TextWidth(t);
+        TPunto mejor{-1, -1};
+        for (long long f = desde; f <= ultimo; ++f) {
+            const TPunto p = punto(static_cast<double>(f), b);
+            if (p.x >= 0 && p.x <= W && p.y >= alto && p.y <= H && p.x > mejor.x) mejor = p;
+        }
+        if (mejor.x >= 0) poner(std::max(0, std::min(mejor.x, W) - w - 2), mejor.y - alto, t);
+    }
+    for (long long f = (desde / 5) * 5; f <= ultimo; f += 5) {
+        const double lon = NormalizarGrados(static_cast<double>(f));
+        const std::string t = std::to_string(static_cast<long long>(Round(lon))) + "\xBA";
+        const int w = l.TextWidth(t);
+        for (const int b : {-10, 10}) {
+            const TPunto p = punto(lon, b);
+            const TPunto q{p.x - w / 2, b < 0 ? p.y + 2 : p.y - alto - 2};
+            if (!dentro(q, w)) continue;
+            poner(q.x, q.y, t);
+            break;
+        }
+    }
 }
 
 // ---- Catalogues ----------------------------------------------------------------------------------

@@ -176,26 +176,35 @@ void DibujarClaveZacuto(Lienzo& l, int x0, int y0, int W, int H, int wM, int xMC
         const char* largo;
         const char* corto;
     };
+    // Each family is drawn three times, at -½°, 0 and +½°, in three hues:
+    // its sample shows the three, in that order.
     const Entrada entradas[] = {{ColorHsb(240, 0.995, 1), "meridiano del MC", "MC"},
                                 {ColorHsb(0, 0.995, 1), "salen con el Asc", "Asc"},
                                 {ColorHsb(120, 0.995, 1), "se ponen con el Dsc", "Dsc"}};
-    const std::string nota = " (cada una a -½°, 0 y +½°)"_cp, notaCorta = " (±½°)"_cp;
-    const int muestra = 2 * wM;
-    for (int forma = 0; forma < 2; ++forma) {
-        int ancho = l.TextWidth(forma == 0 ? nota : notaCorta);
+    const TColor tonos[3][3] = {{ColorHsb(210, 0.995, 1), ColorHsb(240, 0.995, 1), ColorHsb(270, 0.995, 1)},
+                                {ColorHsb(330, 0.995, 1), ColorHsb(0, 0.995, 1), ColorHsb(30, 0.995, 1)},
+                                {ColorHsb(90, 0.995, 1), ColorHsb(120, 0.995, 1), ColorHsb(150, 0.995, 1)}};
+    const std::string nota = "(cada trío de tonos: -½°, 0, +½°)"_cp, notaCorta = "(tonos: -½°, 0, +½°)"_cp;
+    const int barra = std::max(3, 2 * wM / 3), muestra = 3 * barra;
+    for (int forma = 0; forma < 3; ++forma) {
+        const std::string& n = forma == 2 ? notaCorta : nota;
+        int ancho = l.TextWidth(n);
         for (const Entrada& e : entradas) ancho += muestra + wM / 2 + l.TextWidth(forma == 0 ? e.largo : e.corto) + wM;
         if (x0 + ancho > inicioMC) continue;
         int x = x0;
-        for (const Entrada& e : entradas) {
+        for (std::size_t k = 0; k < std::size(entradas); ++k) {
+            const Entrada& e = entradas[k];
             l.Brush.Estilo = EstiloBrocha::Solida;
-            l.Brush.Color = ColorDeDispositivo(e.color);
-            l.FillRect({x, y + hM / 2 - 2, x + muestra, y + hM / 2 + 2});
+            for (int j = 0; j < 3; ++j) {
+                l.Brush.Color = ColorDeDispositivo(tonos[k][j]);
+                l.FillRect({x + j * barra, y + hM / 2 - 3, x + (j + 1) * barra, y + hM / 2 + 3});
+            }
             x += muestra + wM / 2;
             const std::string t = forma == 0 ? e.largo : e.corto;
             l.TextOut(x, y, t);
             x += l.TextWidth(t) + wM;
         }
-        l.TextOut(x - wM, y, forma == 0 ? nota : notaCorta);
+        l.TextOut(x, y, n);
         return;
     }
 }
@@ -319,23 +328,59 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
     const double anos = LeerRealTrasClave(TextoGuante, "d=", "", 100);
     const double f = TextoAReal(Recortar(EscalaOndas), 0.7);
     l.Font.Color = gris;
+    // Labels would run into one another and into the neighbouring epochs'
+    // points: the name, then each epoch's number, takes the first free place
+    // round its point (the number, when none is free, the first place).
+    std::vector<TRect> ocupados;
+    auto libre = [&](const TRect& r) {
+        return std::none_of(ocupados.begin(), ocupados.end(), [&](const TRect& o) {
+            return r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom;
+        });
+    };
     for (const TPuntoVisible& p : puntos) {
         TColor contorno, relleno;
         double magnitud;
         ColoresDeEstrella(p.Codigo, contorno, relleno, magnitud);
-        const int r = DecimasMmAPixeles(f * (7 - magnitud) / 0.7);
+        // A body's point (magnitude 6) would be a speck: it is drawn at least a third of a letter wide.
+        const int r = std::max(DecimasMmAPixeles(f * (7 - magnitud) / 0.7), EstrellaDe(p.Codigo) ? 0 : hM / 3);
+        struct Epoca {
+            long long q;
+            int x, y;
+        };
+        std::vector<Epoca> epocas;
         for (long long q = -n; q <= n; ++q) {
             double a = 0, de = 0;
             EclipticasAEcuatoriales(a, de, p.Longitud + q * anos / 72.0, p.Latitud);
             const int x = X(a), y = Y(de);
             if (x < x0 || x > x0 + W || y < y0 || y > y0 + H) continue;
-            Circulo(l, x, y, r, contorno, relleno);
-            l.Fondo = ModoFondo::Transparente;
-            if (q == 0)
-                l.TextOut(x + r + wM, y - hM / 2,
-                          DesignacionEstrella(p.Codigo, 4) + NombreEtiquetaEstrella(p.Codigo, 99));
-            else
-                derecha(x - r, y - hM, Formato("%7.0f", q * anos));
+            epocas.push_back({q, x, y});
+            ocupados.push_back({x - r - 1, y - r - 1, x + r + 2, y + r + 2});
         }
+        l.Fondo = ModoFondo::Transparente;
+        // The name centred two lines over its point, clear of the numbers'
+        // row; a number centred over or under its point, or at a corner.
+        // A number with no free place is left out: its neighbours date it.
+        auto rotular = [&](const Epoca& e, const std::string& t, bool nombre) {
+            const int w = l.TextWidth(t), x = e.x, y = e.y;
+            std::vector<TPunto> sitios;
+            if (nombre)
+                sitios = {{x - w / 2, y - r - 2 * hM}, {x + r + wM, y - hM / 2}, {x - w / 2, y + r + hM}};
+            else
+                sitios = {{x - w / 2, y - r - hM - 2}, {x - w / 2, y + r + 2}, {x - r - w - 2, y - hM},
+                          {x + r + 2, y - hM},         {x - r - w - 2, y + r}, {x + r + 2, y + r}};
+            for (const TPunto& s : sitios) {
+                const TRect caja{s.x, s.y, s.x + w, s.y + hM};
+                if (!libre(caja)) continue;
+                ocupados.push_back(caja);
+                l.TextOut(s.x, s.y, t);
+                return;
+            }
+            if (nombre) l.TextOut(sitios[0].x, sitios[0].y, t);
+        };
+        for (const Epoca& e : epocas) Circulo(l, e.x, e.y, r, contorno, relleno);
+        for (const Epoca& e : epocas)
+            if (e.q == 0) rotular(e, DesignacionEstrella(p.Codigo, 4) + NombreEtiquetaEstrella(p.Codigo, 99), true);
+        for (const Epoca& e : epocas)
+            if (e.q != 0) rotular(e, Recortar(Formato("%7.0f", e.q * anos)), false);
     }
 }

@@ -23,6 +23,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -278,19 +279,29 @@ TMapaEclipse PrepararMapaEclipse(TDispositivo& d, int x, int y, int W, int H) {
         a *= 1.1;
         if (150 * m.AnchoCaracter > W) break;
     }
+    // Never below a legible letter, however narrow the box.
+    if (const int legible = PuntosLegibles(l, l.Font.Size); legible > l.Font.Size) {
+        l.Font.FijarSize(legible);
+        m.AltoLinea = static_cast<int>(Round(1.25 * l.TextHeight("H")));
+        m.AnchoCaracter = l.TextWidth("H");
+    }
     m.ColorPrimera = ColorDeDispositivo(RGB(0, 0, 128));
     m.ColorAdelante = ColorDeDispositivo(ColorHsb(0, 1, 1));
     m.ColorAtras = ColorDeDispositivo(ColorHsb(120, 1, 1));
     m.ColorCosta = ColorDeDispositivo(d.EsMapaBits ? ColorHsb(0, 0, 0.25) : ColorHsb(0, 0, 0.5));
     m.MediaMarca = d.EsPantalla ? 1 : DecimasMmAPixeles(1);
     const int margen = 6 * m.AnchoCaracter;
+    // Room in the box for the degree labels over the map (two lines) and,
+    // under it, the four lines of texts, a blank line and the five of the key.
+    const int arribaTextos = 2 * m.AltoLinea, abajoTextos = LineasBajoMapaEclipse * m.AltoLinea;
+    const int H2 = std::max(2, H - arribaTextos - abajoTextos);
     m.Ancho = static_cast<int>(Round(0.95 * (W - margen)));
-    m.Alto = H;
+    m.Alto = H2;
     if (2 * m.Alto < m.Ancho) m.Ancho = 2 * m.Alto;
     else m.Alto = m.Ancho / 2;
     m.Escala = std::min(m.Ancho / 360.0, m.Alto / 180.0);
     m.X0 = x + margen + (W - margen - m.Ancho) / 2;
-    m.Y0 = y + (H - m.Alto) / 2;
+    m.Y0 = y + arribaTextos + (H2 - m.Alto) / 2;
     return m;
 }
 
@@ -432,12 +443,41 @@ void TBuscadorEclipses::DibujarMapaEclipse(const TEclipse& e, int k, double dSol
     else if (dLuna >= dSol + 0.05) clase = "TOTAL";
     else clase = "ANULAR";
     const std::string derecha[4] = {
-        "DSol=" + RealATexto(5, 2, dSol) + "  DLuna=" + RealATexto(5, 2, dLuna),
+        "DSol=" + RealATexto(5, 2, dSol) + "'  DLuna=" + RealATexto(5, 2, dLuna) + "'",
         MomentoATexto(e.Momento) + " / DC=" + Recortar(RealATexto(7, 0, e.DistanciaEje)) + " km", clase,
         "(" + std::to_string(k) + "/" + std::to_string(Lista.size()) + ")"};
     for (int i = 0; i < 4; ++i)
         TextoSobreBlanco(Marco.X0 + Marco.Ancho - l.TextWidth(derecha[i]), base + (i + 1) * lh, derecha[i]);
+    ClaveMapaEclipse(base + 6 * lh);
     PintarTrayectoriaSombra(e.Momento, 1.0 / 480.0, 0.25);
+}
+
+void TBuscadorEclipses::ClaveMapaEclipse(int y) {
+    // What the colours of the shadow's path and the texts' short names are.
+    Lienzo& l = *Disp->Lienzo;
+    const int lh = Marco.AltoLinea, cw = Marco.AnchoCaracter;
+    struct Entrada {
+        TColor color;
+        const char* texto;
+    };
+    const Entrada entradas[] = {
+        {Marco.ColorPrimera, "m\xE1ximo del eclipse; cruces: eje de la sombra cada 30 min"},
+        {Marco.ColorAtras, "antes del m\xE1ximo: umbra cada 3 min, penumbra cada 30 min"},
+        {Marco.ColorAdelante, "despu\xE9s del m\xE1ximo: umbra cada 3 min, penumbra cada 30 min"},
+    };
+    const TBrocha brocha = l.Brush;
+    for (const Entrada& e : entradas) {
+        const int grueso = std::max(2, 2 * Marco.MediaMarca);
+        l.Brush = TBrocha{};
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = e.color;
+        l.FillRect({Marco.X0, y + (lh - grueso) / 2, Marco.X0 + 3 * cw, y + (lh - grueso) / 2 + grueso});
+        TextoSobreBlanco(Marco.X0 + 4 * cw, y, e.texto);
+        y += lh;
+    }
+    l.Brush = brocha;
+    TextoSobreBlanco(Marco.X0, y, "DSol, DLuna: di\xE1metros aparentes (minutos de arco)");
+    TextoSobreBlanco(Marco.X0, y + lh, "DC: distancia del eje de la sombra al centro de la Tierra");
 }
 
 void TBuscadorEclipses::DibujarReticulaMapa() {
@@ -459,7 +499,7 @@ void TBuscadorEclipses::DibujarReticulaMapa() {
             const long long r = Round(sh);
             texto = r == 0 ? "0 E" : (sh < 180.0 ? std::to_string(r) + " W" : std::to_string(360 - r) + " E");
         }
-        l.TextOut(p.x - l.TextWidth(texto) / 2, p.y - lh, texto);
+        TextoSobreBlanco(p.x - l.TextWidth(texto) / 2, p.y - lh, texto);
     }
     for (int j = -3; j <= 3; ++j) {
         const double lat = 30.0 * j;
@@ -468,7 +508,7 @@ void TBuscadorEclipses::DibujarReticulaMapa() {
         l.MoveTo(Marco.X0, y);
         l.LineTo(Marco.X0 - cw, y);
         const std::string texto = j >= 0 ? std::to_string(30 * j) + " N" : std::to_string(-30 * j) + " S";
-        l.TextOut(Marco.X0 - 2 * cw - l.TextWidth(texto), y - l.TextHeight(texto) / 2, texto);
+        TextoSobreBlanco(Marco.X0 - 2 * cw - l.TextWidth(texto), y - l.TextHeight(texto) / 2, texto);
     }
     DibujarCostas();
 }

@@ -80,8 +80,12 @@ struct TMapaEclipse {
     double Desplazamiento = 0;  // longitude shift, degrees
 };
 
+// Text lines under the map: the four of the texts, a blank one and the five of the key.
+inline constexpr int LineasBajoMapaEclipse = 11;
+
 // Sets the device's canvas up for the map (pen, brush, font) and measures
-// the frame for a box of `ancho` x `alto` pixels whose top-left is (x, y).
+// the frame for a box of `ancho` x `alto` pixels whose top-left is (x, y):
+// the map leaves two text lines over it and LineasBajoMapaEclipse under it.
 TMapaEclipse PrepararMapaEclipse(TDispositivo& d, int x, int y, int ancho, int alto);
 TPunto ProyectarEnMapa(const TMapaEclipse& m, double longitud, double latitud);
 
@@ -139,6 +143,8 @@ public:
 private:
     double Posicion(char letra, double t, double& latitud, double& distancia);
     void DibujarMapaEclipse(const TEclipse& e, int k, double dSol, double dLuna);
+    // The key of the path's colours and of the texts' short names, from y down.
+    void ClaveMapaEclipse(int y);
     void DibujarReticulaMapa();
     void DibujarCostas();
     void DibujarArchivoGGR(const std::string& nombre, TColor color);

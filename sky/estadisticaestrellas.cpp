@@ -59,6 +59,9 @@ void Linea(Lienzo& l, int xa, int ya, int xb, int yb) {
     l.LineTo(xb, yb);
 }
 
+// Half text heights over the frame for the title and the two key lines.
+constexpr int kBandaTitulo = 7;
+
 void FuenteEjes(Lienzo& l) {
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
@@ -66,11 +69,13 @@ void FuenteEjes(Lienzo& l) {
     l.Font.Escapamiento = 0;
 }
 
-TMarco EjesEstadistica(TDispositivo& d, const TOpcionesEstadistica& o, int izquierda, int arriba, int ancho, int alto) {
+TMarco EjesEstadistica(TDispositivo& d, const TOpcionesEstadistica& o, const TEjeEstadistica& ex,
+                       const TEjeEstadistica& ey, int izquierda, int arriba, int ancho, int alto) {
     Lienzo& l = *d.Lienzo;
     FuenteEjes(l);
     const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.7));
-    l.Font.Color = gris;
+    // The texts a shade darker than the lines, so that they read on white.
+    l.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.4));
     l.Pen.Color = gris;
     l.Pen.Ancho = DecimasMmAPixeles(2);
     l.Pen.Estilo = EstiloPluma::Solida;
@@ -78,12 +83,13 @@ TMarco EjesEstadistica(TDispositivo& d, const TOpcionesEstadistica& o, int izqui
     const int h = l.TextHeight("M") / 2;
 
     TMarco m;
-    m.Ex = EjeDeLetra(o.EjeX);
-    m.Ey = EjeDeLetra(o.EjeY);
+    m.Ex = ex;
+    m.Ey = ey;
     m.X0 = izquierda + 9 * h;
     m.W = ancho - 9 * h;
-    m.Y0 = arriba;
-    m.H = alto - 8 * h;
+    // The title and the key take three lines over the plot.
+    m.Y0 = arriba + kBandaTitulo * h;
+    m.H = alto - 8 * h - kBandaTitulo * h;
     if (o.Texto.find("/q") != std::string::npos) {
         if (m.W < 2 * m.H) {
             const int antes = m.H;
@@ -139,6 +145,60 @@ void DibujarElipsesCovarianza(Lienzo& l, const TMarco& m, const TEjesElipse& e) 
             anterior = dentro;
         }
     }
+}
+
+// An axis widened by whole steps, at either end, to take in the values from
+// `menor` to `mayor`: no star falls outside the frame.
+TEjeEstadistica EjeQueAbarca(TEjeEstadistica e, double menor, double mayor) {
+    if (!(e.Paso > 0) || !std::isfinite(menor) || !std::isfinite(mayor)) return e;
+    if (menor < e.Minimo) e.Minimo -= std::ceil((e.Minimo - menor) / e.Paso - 1e-9) * e.Paso;
+    if (mayor > e.Maximo) e.Maximo += std::ceil((mayor - e.Maximo) / e.Paso - 1e-9) * e.Paso;
+    return e;
+}
+
+// Over the frame: what is plotted, then what the letters and the colours
+// mean (each class letter drawn as a star of that class is).
+void TituloYClaveEstadistica(Lienzo& l, const TMarco& m, const std::string& archivo, bool letras, int izquierda,
+                             int ancho) {
+    FuenteEjes(l);
+    l.Fondo = ModoFondo::Transparente;
+    const int t = l.TextHeight("M");
+    const int y0 = m.Y0 - (kBandaTitulo * (t / 2));
+    const TColor texto = ColorDeDispositivo(ColorHsb(0, 0, 0.25));
+    l.Font.Color = texto;
+    auto cabe = [&](const std::string& s) { return l.TextWidth(s) <= ancho; };
+    std::string titulo = "Estrellas de " + archivo + ": " + m.Ex.Titulo + " contra " + m.Ey.Titulo +
+                         "; elipses de 1, 2 y 3 desviaciones t\xEDpicas";
+    if (!cabe(titulo)) titulo = m.Ex.Titulo + " contra " + m.Ey.Titulo + "; elipses de 1, 2 y 3 desv.";
+    l.TextOut(izquierda, y0, titulo);
+    int y = y0 + t;
+    if (letras) {
+        std::string clave = "letras: naturaleza planetaria (l Luna, h Mercurio, v Venus, m Marte, j J\xFApiter, "
+                            "s Saturno)";
+        if (!cabe(clave)) clave = "letras: naturaleza (l Luna h Mercurio v Venus m Marte j J\xFApiter s Saturno)";
+        l.TextOut(izquierda, y, clave);
+        y += t;
+    }
+    const std::string rotulo = letras ? "color de la letra: clase espectral " : "color del punto: clase espectral ";
+    l.Font.Color = texto;
+    l.TextOut(izquierda, y, rotulo);
+    int x = izquierda + l.TextWidth(rotulo);
+    // The hue runs on within a class: K0 is still drawn on its colour, K5 is not.
+    const int w = l.TextWidth("MM");
+    for (const char* clase : {"O5", "B5", "A5", "F5", "G5", "K0", "K5", "M5"}) {
+        const double tono = LongitudDeClaseEspectral(clase, 359);
+        const bool amarillo = tono >= 40 && tono <= 80;
+        const TColor color = ColorDeDispositivo(ColorHsb(tono, 1, 1));
+        if (amarillo) {
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = ColorDeFondo(color);
+            l.FillRect({x, y, x + w, y + t});
+        }
+        l.Font.Color = amarillo ? ColorDeDispositivo(RGB(128, 128, 128)) : color;
+        l.TextOut(x + (w - l.TextWidth(clase)) / 2, y, clase);
+        x += w + w / 3;
+    }
+    l.Font.Color = texto;
 }
 
 }  // namespace
@@ -440,7 +500,8 @@ void DibujarTablaNaturalezas(const TTablaNaturalezas& original, TDispositivo& d,
             l.Brush.Estilo = EstiloBrocha::Solida;
             l.Pen.Color = gris;
             l.Rectangle(cx, cy, cx + cw, cy + ch);
-            if (a == 1 && b == 1) continue;
+            // The corner (total, sola) is the one-nature stars' total: written like
+            // every other total, so that the totals add up to their rows.
             int suma = 0;
             lineas = 0;
             for (int s = 1; s <= 8; ++s) lineas += t[a][b][s] != 0;
@@ -498,19 +559,31 @@ void DibujarEstadisticaEstrellas(const std::string& prefijo, const std::string& 
     EscritorTexto txb(Trabajo("robson.txb"));
     TTablaNaturalezas tabla{};
 
-    const TMarco m = EjesEstadistica(d, o, izquierda, arriba, ancho, alto);
+    // The stars plotted, first, so that the axes take them all in.
+    std::vector<TEstrellaTexto> estrellas;
+    double xMenor = HUGE_VAL, xMayor = -HUGE_VAL, yMenor = HUGE_VAL, yMayor = -HUGE_VAL;
+    for (const std::string& linea : DividirLineas(contenido)) {
+        TEstrellaTexto e;
+        if (!LeerLineaEstrella(linea, e)) continue;
+        if (EstrellaFueraDeSeleccion(NaturalezaPlanetaria(e.Texto), lista)) continue;
+        const double xv = ValorDeEje(o.EjeX, e), yv = ValorDeEje(o.EjeY, e);
+        if (std::isfinite(xv)) xMenor = std::min(xMenor, xv), xMayor = std::max(xMayor, xv);
+        if (std::isfinite(yv)) yMenor = std::min(yMenor, yv), yMayor = std::max(yMayor, yv);
+        estrellas.push_back(std::move(e));
+    }
+    const TMarco m = EjesEstadistica(d, o, EjeQueAbarca(EjeDeLetra(o.EjeX), xMenor, xMayor),
+                                     EjeQueAbarca(EjeDeLetra(o.EjeY), yMenor, yMayor), izquierda, arriba, ancho, alto);
+    // The count table, when it is drawn, covers the plot and its key.
+    if (EdadDirecciones < 0) TituloYClaveEstadistica(l, m, prefijo + archivo, letras, izquierda, ancho);
     FuenteEjes(l);
     const int anchoM = l.TextWidth("M");
     const int radio = anchoM / 3;
 
-    for (const std::string& linea : DividirLineas(contenido)) {
-        TEstrellaTexto e;
-        if (!LeerLineaEstrella(linea, e)) continue;
+    for (const TEstrellaTexto& e : estrellas) {
         const double xv = ValorDeEje(o.EjeX, e), yv = ValorDeEje(o.EjeY, e);
         const int px = m.Px(xv), py = m.Py(yv);
         const double tono = LongitudDeClaseEspectral(e.Campo3, 359);
         const std::string naturaleza = NaturalezaPlanetaria(e.Texto);
-        if (EstrellaFueraDeSeleccion(naturaleza, lista)) continue;
 
         txb.EscribirLinea(Ajustar(ColumnasEstrella(e), 39) + ";" + Formato("%7.2f", e.Latitud) + ";" +
                           Formato("%7.2f", e.Longitud) + ";" + Formato("%6.2f", e.Magnitud) + ";" + e.Campo3);

@@ -18,6 +18,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "sky/letralegible.h"
 
 std::vector<std::string> ListaAdjetivos;
 
@@ -145,14 +146,17 @@ void ListaClavesJuntoAGlifo(Lienzo& l, std::string_view clave, int x, int ancho,
     TablaAdjetivos(clave, lista);
     FuenteArial(l, static_cast<int>(EscalarAPixeles(T)));
     if (color) l.Font.Color = *color;
+    // Pale symbol colours (the Sun's yellow, the Moon's cyan) darkened to read on white.
+    l.Font.Color = ColorLegibleSobreBlanco(l.Font.Color);
     if (lista.empty()) return;
     const bool par = clave[0] == 'a';
     const std::string prefijo(par ? 7 : 1, ' ');
     const int n = static_cast<int>(lista.size());
 
-    // Lowered one pixel at a time, down to half the starting height, until
-    // the widest entry and the lines fit the column and the card.
-    const int h1 = l.TextHeight("M") + 1;
+    // Lowered one pixel at a time, down to half the starting height (never
+    // below a legible height), until the widest entry and the lines fit the
+    // column and the card.
+    const int h1 = std::max(l.TextHeight("M"), kAlturaLetraLegible) + 1;
     for (int h = h1 - 1;; --h) {
         l.Font.FijarHeight(-h);
         const int t = l.TextHeight("M");
@@ -164,7 +168,7 @@ void ListaClavesJuntoAGlifo(Lienzo& l, std::string_view clave, int x, int ancho,
             if (l.TextWidth(prefijo + lista[std::size_t(k)] + "  ") >= disponible) ancha = true;
         }
         const bool noCabe = ancha || t / 3 + n * (9 * t / 8) >= alto;
-        if (!(h > 2 && h > h1 / 2 && noCabe)) break;
+        if (!(h > kAlturaLetraLegible && h > h1 / 2 && noCabe)) break;
     }
     const int t = l.TextHeight("M");
     const int paso = std::max(1, 9 * t / 8);
@@ -262,7 +266,7 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
         const int altoCabecera = std::min(hCabecera, alto / (n + 1));
         for (int c : ordenColumnas) {
             const TColumna& col = columnas[c];
-            for (int h = l.TextHeight("M"); h > 3; --h) {
+            for (int h = l.TextHeight("M"); h > kAlturaLetraLegible; --h) {
                 if (l.TextWidth(cabeceras[c]) < col.Ancho && l.TextHeight("M") <= altoCabecera) break;
                 l.Font.FijarHeight(-(h - 1));
             }
@@ -321,7 +325,7 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 // The glyph's measured box starts below the card's top edge,
                 // and leaves most of a narrow column to the keywords.
                 MedirGlifos(codigo, gw, gh, l);
-                for (int s = l.Font.Size; s > 4 && (gw > col.Ancho / 5 || gh > hc / 3); --s) {
+                for (int s = l.Font.Size; s > PuntosLegibles(l, 1) && (gw > col.Ancho / 5 || gh > hc / 3); --s) {
                     l.Font.FijarSize(s - 1);
                     MedirGlifos(codigo, gw, gh, l);
                 }
@@ -339,7 +343,8 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 long long h = Trunc(carta.PosicionMundana(p.Longitud, p.Latitud) + 0.166666);
                 while (h > 12) h -= 12;
                 while (h < 1) h += 12;
-                l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1])));
+                l.Font.Color =
+                    ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1]))));
                 const std::string numeral = NumeroRomano(h);
                 l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
                 const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(numeral));
@@ -349,7 +354,7 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
             }
             case 3: {  // rulership
                 if (!Contiene("lhvemjs", L)) break;
-                l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
+                l.Font.Color = ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", codigo)));
                 int y = yi;
                 for (int k = 1; k <= 12; ++k) {
                     const long long s = Trunc(Normalizar360(carta.Cuspide(k)) / 30) % 12 + 1;
@@ -372,7 +377,8 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 for (;; --tamano) {
                     l.Font.FijarSize(tamano);
                     MedirGlifos(texto, gw, gh, l);
-                    if (tamano <= 2 || static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc) break;
+                    if (tamano <= PuntosLegibles(l, 1) || static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc)
+                        break;
                 }
                 const int paso = static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc
                                      ? std::max(t, gh + 1)

@@ -12,6 +12,7 @@
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "harmonics/valorlinea.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -52,20 +53,6 @@ void CalcularFirdaria(const std::string& variante, std::vector<TPeriodoFirdaria>
     }
     cuenta = static_cast<int>(tabla.size());
 }
-
-namespace {
-
-// A symbol colour dark enough to read on white: a light one (the Sun's
-// yellow, the Moon's cyan) keeps its hue at a lower brightness.
-TColor ColorLegibleSobreBlanco(TColor c) {
-    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-    const double luz = 0.299 * r + 0.587 * g + 0.114 * b;
-    if (luz <= 140) return c;
-    const double k = 140 / luz;
-    return RGB(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k)) | (c & 0xFF000000u);
-}
-
-}  // namespace
 
 void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante, int alto, int ancho, int y0,
                      int x0) {

@@ -122,7 +122,8 @@ double BaseCiclo(const TCarta& carta) {
 
 void CicloAcimutOrto(TCarta& carta, double base, TCiclo& c) {
     c.Kern.EjeY.Temporal = true;
-    c.Titulo = Titulo(Fmt("Acimut del Orto Solar. Latitud %7.2f", carta.Latitud));
+    // X: where the Sun rises, in degrees north (+) or south (-) of due east.
+    c.Titulo = Titulo(Fmt("Orto del Sol: grados al norte (+) o sur (-) del este. Latitud %6.2f", carta.Latitud));
     c.N = 0;
     for (int i = 0; i <= 406; ++i) {
         double t = base + i - 30;

@@ -22,6 +22,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ public:
     void Rejilla(double latitudLugar, double tiempoSidereo);
     void Estrella(const TEstrellaYale& e);
     void Planetas();
+    void Clave();
 
 private:
     bool EnPagina(const TPuntoEstelar& q) const {
@@ -331,6 +333,70 @@ void Mapa::Planetas() {
     l_.Fondo = fondo;
 }
 
+// What the map draws, in the page's lower right corner (the wheel's circle
+// leaves it free): the stars and what their size and colour mean, the red
+// grid and the grey planet glyphs.
+void Mapa::Clave() {
+    const TFuente fuente = l_.Font;
+    const ModoFondo fondo = l_.Fondo;
+    const TBrocha brocha = l_.Brush;
+    l_.Font = TFuente{};
+    l_.Font.Nombre = "Arial";
+    l_.Font.FijarSize(PuntosLegibles(l_, static_cast<int>(EscalarAPixeles(7))));
+    l_.Font.Color = ColorDeDispositivo(kNegro);
+    l_.Fondo = ModoFondo::Transparente;
+    const int t = l_.TextHeight("M"), w = l_.TextWidth("M");
+    const int n = static_cast<int>(std::max(1LL, Round(std::fabs(CicloProfecciones))));
+    std::vector<std::string> lineas = {"Mapa estelar del anillo del zodiaco",
+                                       "discos: estrellas, mayores cuanto m\xE1s brillantes"};
+    const bool constelaciones = Contiene(con_, "/z") && !mansiones_;
+    if (constelaciones) lineas.push_back("color: su constelaci\xF3n zodiacal");
+    else lineas.push_back("color: su mansi\xF3n lunar");
+    std::string paso = Recortar(RealATexto(6, 1, 360.0 / n));
+    if (paso.size() > 2 && paso.ends_with(".0")) paso.resize(paso.size() - 2);
+    lineas.push_back(Contiene(con_, "/e") ? "rojo: c\xEDrculos horarios cada " + paso + "\xBA y el ecuador"
+                                          : "rojo: horizonte este, girado cada " + paso + "\xBA");
+    if (Contiene(Fondos, "P")) lineas.push_back("glifos grises: los planetas");
+    // Under the lines, the twelve constellations' colours in rows of four.
+    const int filas = constelaciones ? 3 : 0;
+    int ancho = 0;
+    for (const std::string& x : lineas) ancho = std::max(ancho, l_.TextWidth(x));
+    ancho = std::max(ancho, 4 * (w + l_.TextWidth(" ARI  ")));
+    const int alto = static_cast<int>(lineas.size() + filas) * t;
+    const int x0 = d_.Ancho - d_.MargenDerecho - 4 * w - ancho;
+    int y = d_.Alto - d_.MargenInferior - 2 * t - alto;
+    // On white: the end of a spoke of the wheel may reach the corner.
+    l_.Brush.Estilo = EstiloBrocha::Solida;
+    l_.Brush.Color = ColorDeFondo(kBlanco);
+    l_.FillRect({x0 - w / 2, y - t / 4, x0 + ancho + w / 2, y + alto + t / 4});
+    for (const std::string& x : lineas) {
+        l_.TextOut(x0, y, x);
+        y += t;
+    }
+    static constexpr const char* codigos[12] = {"ARI", "TAU", "GEM", "CNC", "LEO", "VIR",
+                                                "LIB", "SCO", "SGR", "CAP", "AQR", "PSC"};
+    const double s = Contiene(con_, "/b") ? 0.5 : 1.0;
+    for (int k = 1; k <= (constelaciones ? 12 : 0); ++k) {
+        const int x = x0 + ((k - 1) % 4) * (w + l_.TextWidth(" ARI  "));
+        const int yy = y + ((k - 1) / 4) * t;
+        const TColor relleno = ColorHsb(k % 2 == 1 ? (k - 1) * 30.0 : (k - 1) * 30.0 + 180.0, s, 1);
+        const TColor borde = (k == 3 || Contiene(con_, "/b")) ? kNegro : relleno;
+        // A square swatch: the map's round discs are its stars.
+        const int r = std::max(2, t / 3);
+        l_.Brush.Estilo = EstiloBrocha::Solida;
+        l_.Brush.Color = ColorDeDispositivo(borde);
+        l_.FillRect({x + w / 2 - r - 1, yy + t / 2 - r - 1, x + w / 2 + r + 1, yy + t / 2 + r + 1});
+        l_.Brush.Color = ColorDeDispositivo(relleno);
+        l_.FillRect({x + w / 2 - r, yy + t / 2 - r, x + w / 2 + r, yy + t / 2 + r});
+        l_.Fondo = ModoFondo::Transparente;
+        l_.Font.Color = ColorDeDispositivo(kNegro);
+        l_.TextOut(x + w, yy, std::string(" ") + codigos[k - 1]);
+    }
+    l_.Font = fuente;
+    l_.Fondo = fondo;
+    l_.Brush = brocha;
+}
+
 }  // namespace
 
 const TTablaMansionesConstelacion& TablaMansionesConstelacion() {
@@ -454,4 +520,5 @@ void DibujarMapaEstelar(TDispositivo& dispositivo, TEfemerides& carta, double lo
         CerrarCatalogoEstelar(false);
     }
     mapa.Planetas();
+    mapa.Clave();
 }

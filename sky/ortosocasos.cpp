@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -115,49 +117,76 @@ void MarcarOrtoOcaso(TGraficoOrtos& g, double t, double lambda, double beta, dou
     }
 }
 
-// The key of the marks and the shading, between the place and the title on
-// the heading row: the Sun's rising and setting, the body's, the night, and
-// the unit of the hours. Shorter wordings when the room is narrow; none when
-// even they do not fit.
-void DibujarClaveOrtos(Lienzo& l, const TGraficoOrtos& g, char cuerpo, int x0, int x1, int y) {
+// The key of the curves, the shading and the marks, under the month labels:
+// the Sun's rising and setting, the body's (when it is not the Sun, whose
+// curves it would then hide), the night, the month lines and the Sunday
+// ticks, wrapped into as many lines as the width asks. Returns the number of
+// lines; draws them from y when `dibujar`.
+int ClaveOrtos(Lienzo& l, const TGraficoOrtos& g, char cuerpo, int x0, int ancho, int y, bool dibujar) {
     const int hM = l.TextHeight("M"), muestra = 2 * hM, hueco = hM / 2;
     std::string nombre = Recortar(NombreCuerpoDeLetra(cuerpo));
     if (nombre.rfind("El ", 0) == 0) nombre = "del " + nombre.substr(3);
     else if (nombre.rfind("La ", 0) == 0) nombre = "de la " + nombre.substr(3);
     else nombre = "de " + nombre;
+    enum class Muestra { Curva, Noche, Linea, Tic };
     struct Entrada {
         TColor color;
-        bool noche;
-        std::string largo, corto;
+        Muestra forma;
+        std::string texto;
     };
-    const Entrada entradas[] = {
-        {g.Ranuras[3], false, "orto del Sol", "orto Sol"},
-        {g.Ranuras[6], false, "ocaso del Sol", "ocaso Sol"},
-        {g.Ranuras[1], false, "orto " + nombre, "orto"},
-        {g.Ranuras[10], false, "ocaso " + nombre, "ocaso"},
-        {ColorDeFondo(ColorHsb(230, 0.05, 0.8)), true, "noche", "noche"},
-    };
-    const std::string unidad = "eje vertical: hora (h UT)", unidadCorta = "h UT";
-    for (int forma = 0; forma < 2; ++forma) {
-        auto texto = [&](const Entrada& e) { return forma == 0 ? e.largo : e.corto; };
-        const std::string u = forma == 0 ? unidad : unidadCorta;
-        int ancho = l.TextWidth(u);
-        for (const Entrada& e : entradas) ancho += muestra + hueco / 2 + l.TextWidth(texto(e)) + hueco;
-        if (ancho > x1 - x0) continue;
-        int x = x0 + (x1 - x0 - ancho) / 2;
-        for (const Entrada& e : entradas) {
-            // A swatch for the shading, a bar of the marks' thickness for a curve.
-            const int grueso = e.noche ? hM / 2 : std::max(2, g.PlumaMarca);
-            l.Brush.Estilo = EstiloBrocha::Solida;
-            l.Brush.Color = e.color;
-            l.FillRect({x, y + (hM - grueso) / 2, x + muestra, y + (hM - grueso) / 2 + grueso});
-            x += muestra + hueco / 2;
-            l.TextOut(x, y, texto(e));
-            x += l.TextWidth(texto(e)) + hueco;
-        }
-        l.TextOut(x, y, u);
-        return;
+    std::vector<Entrada> entradas;
+    if (cuerpo == 'e') {
+        entradas.push_back({g.Ranuras[1], Muestra::Curva, "orto del Sol"});
+        entradas.push_back({g.Ranuras[10], Muestra::Curva, "ocaso del Sol"});
+    } else {
+        entradas.push_back({g.Ranuras[3], Muestra::Curva, "orto del Sol"});
+        entradas.push_back({g.Ranuras[6], Muestra::Curva, "ocaso del Sol"});
+        entradas.push_back({g.Ranuras[1], Muestra::Curva, "orto " + nombre});
+        entradas.push_back({g.Ranuras[10], Muestra::Curva, "ocaso " + nombre});
     }
+    entradas.push_back({ColorDeFondo(ColorHsb(230, 0.05, 0.8)), Muestra::Noche, "noche"});
+    entradas.push_back({g.Ranuras[0], Muestra::Linea, "d\xED" "a 1 de cada mes"});
+    entradas.push_back({g.Ranuras[10], Muestra::Tic, "domingos"});
+    int lineas = 1, x = x0;
+    for (Entrada& e : entradas) {
+        // A box narrower than one entry gets the entry cut to its width.
+        while (e.texto.size() > 1 && muestra + hueco / 2 + l.TextWidth(e.texto) > ancho) e.texto.pop_back();
+        const int w = muestra + hueco / 2 + l.TextWidth(e.texto);
+        if (x > x0 && x + w > x0 + ancho) {
+            ++lineas;
+            x = x0;
+            y += hM + hM / 4;
+        }
+        if (dibujar) {
+            const int grueso = std::max(2, g.PlumaMarca);
+            switch (e.forma) {
+            case Muestra::Curva:
+            case Muestra::Noche: {
+                const int alto = e.forma == Muestra::Noche ? hM / 2 : grueso;
+                l.Brush.Estilo = EstiloBrocha::Solida;
+                l.Brush.Color = e.color;
+                l.FillRect({x, y + (hM - alto) / 2, x + muestra, y + (hM - alto) / 2 + alto});
+                break;
+            }
+            case Muestra::Linea:
+                l.Pen.Color = e.color;
+                l.Pen.Ancho = 1;
+                Linea(l, x + muestra / 2, y, x + muestra / 2, y + hM);
+                break;
+            case Muestra::Tic:
+                l.Brush.Estilo = EstiloBrocha::Solida;
+                l.Brush.Color = e.color;
+                l.FillRect({x, y + hM / 2, x + muestra, y + hM / 2 + grueso});
+                l.Pen.Color = e.color;
+                l.Pen.Ancho = 1;
+                Linea(l, x + muestra / 2, y + hM / 2 + grueso, x + muestra / 2, y + hM);
+                break;
+            }
+            l.TextOut(x + muestra + hueco / 2, y, e.texto);
+        }
+        x += w + hueco;
+    }
+    return lineas;
 }
 
 void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izquierda, int arriba, int ancho,
@@ -173,20 +202,25 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.5));
     const int hM = l.TextHeight("M");
-    const int margen = l.TextWidth("24 - ");
+    // The hour labels, and left of them the vertical axis's name, turned.
+    const int margen = l.TextWidth("24 - ") + hM;
+    const char cuerpo = DominiosArmonicos.empty() ? 'e' : DominiosArmonicos[0];
 
     TGraficoOrtos g;
     g.L = &l;
     g.X0 = izquierda + margen;
     g.W = ancho - margen - l.TextWidth("M");
-    // The heading line stands inside the box, above the plot.
-    g.D = static_cast<int>(Trunc((alto - 4.0 * hM) / 2.0));
-    g.Ym = arriba + 2 * hM + g.D;
-    g.T0 = static_cast<double>(Trunc(carta.Dia));
     g.Tic = static_cast<int>(Round(4.0 * ancho / 640.0));
     const int plumaEntrada = std::max(1, l.Pen.Ancho);
     g.PlumaMarca = 3 * plumaEntrada;
     for (int i = 0; i < 16; ++i) g.Ranuras[i] = ColorDeDispositivo(ColorHsb(22.5 * i, 1, 1));
+    // The heading line stands inside the box, above the plot; the month labels
+    // and the key's lines under it.
+    const int lineasClave = ClaveOrtos(l, g, cuerpo, izquierda, ancho, 0, false);
+    const int abajo = g.Tic + hM / 2 + hM + hM / 4 + lineasClave * (hM + hM / 4);
+    g.D = static_cast<int>(Trunc((alto - 2.0 * hM - abajo) / 2.0));
+    g.Ym = arriba + 2 * hM + g.D;
+    g.T0 = static_cast<double>(Trunc(carta.Dia));
     g.YOrtoSol = g.Ym + g.D;
     g.YOcasoSol = g.Ym - g.D;
     OblicuidadVigente = OblicuidadEcliptica(g.T0 + 364.5);
@@ -208,7 +242,6 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     }
     int finEtiqueta = std::numeric_limits<int>::min();
 
-    const char cuerpo = DominiosArmonicos.empty() ? 'e' : DominiosArmonicos[0];
     const double zona = carta.HusoHorario, phi = carta.Latitud;
 
     for (double t = g.T0;; t += 1.0) {
@@ -260,11 +293,18 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     char zonaTexto[32];
     std::snprintf(zonaTexto, sizeof zonaTexto, "%9.2f", zona);
     // On a narrow chart the place gives way to the title: cut to the room left of it, or left out.
-    std::string textoLugar = lugar + " (" + Recortar(zonaTexto) + ")";
+    std::string textoLugar = lugar + " (huso " + Recortar(zonaTexto) + ")";
     const int x0Lugar = g.X0;
     while (!textoLugar.empty() && x0Lugar + l.TextWidth(textoLugar + " ") > xTitulo) textoLugar.pop_back();
     if (!textoLugar.empty()) l.TextOut(x0Lugar, yTitulo, textoLugar);
-    DibujarClaveOrtos(l, g, cuerpo, x0Lugar + l.TextWidth(textoLugar + "  "), xTitulo - l.TextWidth("  "), yTitulo);
+    ClaveOrtos(l, g, cuerpo, izquierda, ancho, g.Ym + g.D + g.Tic + hM / 2 + hM + hM / 4, true);
+    {
+        // The vertical axis's name, turned, centred on the plot's height.
+        const std::string eje = "hora (UT)";
+        l.Font.Escapamiento = 900;
+        l.TextOut(izquierda, g.Ym + l.TextWidth(eje) / 2, eje);
+        l.Font.Escapamiento = 0;
+    }
 
     // Hour lines: a wide plot draws every other hour; a low one labels only as many hours as keep the labels apart.
     l.Pen.Ancho = plumaEntrada;

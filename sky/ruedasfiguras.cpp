@@ -19,6 +19,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -232,8 +233,6 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     if (!d.Lienzo || ancho <= 0 || alto <= 0) return;
     ConservarDispositivo vigente(d);
     Lienzo& l = *d.Lienzo;
-    const int cx = x0 + ancho / 2, cy = y0 + alto / 2;
-    const int Rr = std::min(ancho, alto) / 2;
     const TColor azul = ColorDeDispositivo(RGB(0, 0, 255));
     const TColor rojo = ColorDeDispositivo(RGB(255, 0, 0));
     l.Fondo = ModoFondo::Transparente;
@@ -241,8 +240,12 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7))));
     l.Font.Color = azul;
+    // The three heading lines stand over the plot, clear of its rim and spokes.
+    const int cabecera = std::min(alto / 4, 2 + 3 * l.TextHeight("M") + 2);
+    const int cx = x0 + ancho / 2, cy = y0 + cabecera + (alto - cabecera) / 2;
+    const int Rr = std::min(ancho, alto - cabecera) / 2;
     // Distances from the Earth to scale: the rim stands for kRadioBordeKm, beyond Pluto's greatest
     // distance (about 7.5e9 km at aphelion) with room for the year labels outside its track.
     constexpr double kRadioBordeKm = 8.4e9;
@@ -260,7 +263,7 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
             "Neptuno: pista casi circular; Plut\xF3n: pista exc\xE9ntrica, con sus a\xF1os en rojo";
         const TFuente guardada = l.Font;
         const int t = l.TextHeight("M");
-        for (int h = t; h > 4 && l.TextWidth(clave) > ancho - 4; --h) l.Font.FijarHeight(-(h - 1));
+        for (int h = t; h > kAlturaLetraLegible && l.TextWidth(clave) > ancho - 4; --h) l.Font.FijarHeight(-(h - 1));
         l.TextOut(x0 + 2, y0 + 2 + 2 * t, clave);
         l.Font = guardada;
     }
@@ -294,11 +297,11 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     // every fifth year of Pluto its year, just outside the track (or inside it) where that is free.
     auto fuenteGlifos = [&] {
         l.Font.Nombre = FuenteSimbolosActual();
-        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3)));
+        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(3))));
     };
     auto fuenteAnos = [&] {
         l.Font.Nombre = "Arial";
-        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(6)));
+        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(6))));
     };
     struct Ano {
         long long Y;
@@ -343,7 +346,12 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
             if (!libre(caja)) continue;
             ocupados.push_back(caja);
             Linea(l, a.Pluton, Q);
+            // On white, so that no spoke runs through the year.
+            l.Fondo = ModoFondo::Opaco;
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
             TextoCentrado(l, Q, t);
+            l.Fondo = ModoFondo::Transparente;
             break;
         }
     }

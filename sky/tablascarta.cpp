@@ -20,6 +20,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/texto1252.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -133,7 +134,9 @@ void TablaPlanetas(TDispositivo& d, int alto, int ancho, int y0, int x0, TCarta&
         }
         l.Font.Nombre = FuenteSimbolosActual();
         l.Font.Negrita = false;
-        l.Font.FijarSize(R(1.2 * base));
+        // A point without a glyph is written as its abbreviation at 0.6 of this
+        // font's height: the font is large enough for that to be read.
+        l.Font.FijarSize(PuntosLegibles(l, R(1.2 * base), (5 * kAlturaLetraLegible + 2) / 3));
         l.Font.Color = ColorDeDispositivo(0);
         int semiAncho = 0, semiAlto = 0;
         DibujarGlifos(p, x, y, -1.0, -1, semiAncho, semiAlto, l);

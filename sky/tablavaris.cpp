@@ -18,6 +18,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -266,9 +267,13 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     l.Font.Negrita = true;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(0);
-    int tamano = static_cast<int>(EscalarAPixeles(10));
+    // From a legible size at least, however small the page's scale makes 10 points.
+    int tamano = PuntosLegibles(l, static_cast<int>(EscalarAPixeles(10)));
     l.Font.FijarSize(tamano);
     while (tamano > 5 && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
+    // Smaller still, down to a legible size, while the rows would spill onto a second part.
+    while (tamano > PuntosLegibles(l, 1) && std::max(1, alto / std::max(1, l.TextHeight("M")) - 3) < n)
+        l.Font.FijarSize(--tamano);
     const int h = std::max(1, l.TextHeight("M"));
     const int L = std::max(1, alto / h - 3);
     const int P = (n - 1) / L + 1;

@@ -52,6 +52,19 @@ std::string CabeceraVerificacion() {
     return t;
 }
 
+std::string TituloVerificacion(char letra) {
+    // The series' Sun is the Earth's heliocentric place turned by 180 degrees:
+    // the Sun's geocentric longitude, not a heliocentric one.
+    if (letra == 'e')
+        return "longitud geoc\xE9ntrica del Sol (la helioc\xE9ntrica de la Tierra + 180\xBA): programa frente a VSOP87";
+    return "longitud helioc\xE9ntrica: programa frente a VSOP87";
+}
+
+std::string NotaVerificacion() {
+    return "nz: nutaci\xF3n en longitud, nb: en oblicuidad (\xBA); diferencia = programa - VSOP87 en \xBA, en ' "
+           "(x 60) y en min (x 1440)";
+}
+
 void DibujarVerificacion(const TRegistroNatal& registro, TCarta& carta, int numero, TDispositivo& dispositivo) {
     (void)numero;
     if (!dispositivo.Lienzo) return;
@@ -80,7 +93,8 @@ void DibujarVerificacion(const TRegistroNatal& registro, TCarta& carta, int nume
     const int m = L.TextWidth("M"), alto = L.TextHeight("M");
     L.TextOut(m, 2 * alto, "Cuerpo [" + std::string(1, letra) + "]");
     L.TextOut(L.TextWidth("Cuerpo [" + std::string(1, letra) + "]  ") + m, 2 * alto,
-              "longitud helioc\xE9ntrica en grados: programa frente a VSOP87");
+              TituloVerificacion(letra));
+    L.TextOut(m, 3 * alto, NotaVerificacion());
     L.TextOut(m, 4 * alto, CabeceraVerificacion());
     int y = 4 * alto;
     for (int i = 0; i <= 70; ++i) {

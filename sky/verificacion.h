@@ -22,6 +22,11 @@ std::string FilaVerificacion(int anio, int mes, int dia, double l1, double l2, d
 
 // The column headings, each ending where its column's number ends in a row.
 std::string CabeceraVerificacion();
+// The line after "Cuerpo [x]": what the longitudes are. For "e" the series
+// gives the Sun's geocentric longitude, and the heading says so.
+std::string TituloVerificacion(char letra);
+// The line under it: the units and suffixes of the nutation and difference columns.
+std::string NotaVerificacion();
 // Draws the table in canvas coordinates (the element box is not used) from
 // the work ephemeris at the record's place. `numero` is not used. The shared
 // chart options are put back on return, also after an error.

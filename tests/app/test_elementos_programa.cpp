@@ -77,6 +77,7 @@ struct Caso {
     const char* previa;   // option lines before it ("" none)
     const char* muestra;  // what its picture shows, for the contact sheet
     bool hoja = false;    // the element asks for its settings sheet: confirmed as shown
+    int lado = kLado;     // the page's side in pixels
 };
 
 // One entry per keyword and sub-command; the option texts need only the
@@ -136,10 +137,11 @@ const Caso kCasos[] = {
     {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1", "Harmonic wave of the spectrum SQR:3:1:0:1 over 0-420 degrees, phase and amplitude marked"},
     {"fourier=1,1,1,1,re", "espectro=1-12", "Spectrum of harmonics 1-12: amplitude by harmonic"},
     {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis"},
-    {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions below"},
-    {"verify=1,1,1,1", "", "Heliocentric longitude of body [e] each 15 June 1980-2020: the program against VSOP87, nutation and difference"},
+    {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions, the eclipse's data and a key to the path's colours below"},
+    // The table is written from the page's corner, 71 years a line: it needs a page of 1000 pixels.
+    {"verify=1,1,1,1", "", "Body [e], the Sun: its geocentric longitude (the Earth's heliocentric + 180 degrees) each 15 June 1980-2050, the program against VSOP87, nutation and difference, on a page of 1000 pixels", false, 1000},
     {"colores=1,1,1,1", "", "Calendar of June 1980: the Moon's aspects to each planet by day, coloured by planet"},
-    {"visibles=1,1,1,1", "", "Sunrise and sunset at Madrid over a year: hour 0-24 against month, night shaded"},
+    {"visibles=1,1,1,1", "", "Sunrise and sunset at Madrid over thirteen months: hour (UT) 0-24 against month, night shaded, red lines on each month's first day, key below"},
     {"holograma=1,1,1,1", "pizarra=+,CMYh", "Hologram in the CMYh mode: a cyan rhombus"},
     {"holograma=1,1,1,1", "pizarra=+,miconos", "Hologram in the miconos mode: coloured blocks (green, red, blue) on a green ground"},
     {"kino=1,1,1,1", "nombre=muestra.ptc", "Sample tetrahedron of muestra.ptc seen from 40:25 N 3:42 W, with its caption"},
@@ -148,9 +150,9 @@ const Caso kCasos[] = {
     {"carta=1,1,1,1,WAV", "", "Density of 1000 random charts at harmonic 1 (carta WAV): aspect score (square-root scale, said under the plot) against harmonic resultant R x 10, key 0-100 % from pale yellow to dark red"},
     {"carta=1,1,1,1,sundial", "", "Sunspot disc (carta sundial) with no observations: the empty disc, the drift panel and counts at 0"},
     {"wavestats=1,1,1,1", "", "Density of 1000 random charts at harmonic 1 (wavestats): aspect score (square-root scale, said under the plot) against harmonic resultant R x 10, key 0-100 % from pale yellow to dark red"},
-    {"estacional=1,1,1,1", "", "Azimuth of sunrise at latitude 40.42 over the year: date against azimuth -30 to 30 degrees"},
+    {"estacional=1,1,1,1", "", "Sunrise point at latitude 40.42 over the year: date against degrees north (+) or south (-) of due east, -30 to 30"},
     {"ondine=1,1,1,1", "", "One harmonic wave (ondine), H1 W1, R 5.79, phase 126.6 degrees, with the bodies' points on it"},
-    {"zdba=1,1,1,1", "", "Zodiacal table (zdba): each body's longitude, latitude, declination and other columns"},
+    {"zdba=1,1,1,1", "", "House-variables table (zdba) in its star form: for each of the chart's 17 points its longitude z, latitude b, declination d and the degrees culminating (MC), rising (Asc) and setting (Dsc) with it"},
     {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
     {"doriforias=1,1,1,1", "", "Doryphory table: longitude, k, n and distance of each body in three columns, links drawn at the right"},
 };
@@ -171,20 +173,20 @@ protected:
     }
 
     // Draws the page on a recording canvas; the messages it raised are returned.
-    std::vector<std::string> Grabar(const std::vector<std::string>& lineas, LienzoGrabador& lienzo) {
+    std::vector<std::string> Grabar(const std::vector<std::string>& lineas, LienzoGrabador& lienzo, int lado = kLado) {
         guionados.Registro.clear();
         VaciarParametros();
         // The record as typed, as every recalculation reads it (a page may rename it).
         LeerFichaDeFormulario(*RegistroActual);
         DisenoActual = lineas;
         TituloDisenoActual = "Prueba";
-        DibujarPagina(lienzo, kLado, kLado);
+        DibujarPagina(lienzo, lado, lado);
         return guionados.Registro;
     }
 };
 
 // Pictures elementos/1.png .. 61.png: each research keyword, "ajusta" sub-command and research cell element
-// alone in a one-cell page of 640 pixels, in colour, in the order of the table above.
+// alone in a one-cell page of 640 pixels (or the side its line gives), in colour, in the order of the table above.
 TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
     LienzoGrabador vacia(kLado, kLado, 96);
     Grabar({"tabla=1,1"}, vacia);
@@ -197,8 +199,8 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
         lineas.push_back(caso.orden);
         if (caso.hoja)
             Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        LienzoGrabador lienzo(kLado, kLado, 96);
-        const auto mensajes = Grabar(lineas, lienzo);
+        LienzoGrabador lienzo(caso.lado, caso.lado, 96);
+        const auto mensajes = Grabar(lineas, lienzo, caso.lado);
         EXPECT_TRUE(mensajes.empty()) << Unir(mensajes);
         const auto avisos = Avisos(lienzo);
         EXPECT_TRUE(avisos.empty()) << Unir(avisos);
@@ -207,11 +209,11 @@ TEST_F(ElementosPrograma, CadaElementoDibujaEnSuCelda) {
         // The cell as a picture, for a person to look at.
         if (caso.hoja)
             Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        auto imagen = CrearLienzoImagen(kLado, kLado, 96);
+        auto imagen = CrearLienzoImagen(caso.lado, caso.lado, 96);
         ASSERT_NE(imagen, nullptr);
         VaciarParametros();
         DisenoActual = lineas;
-        DibujarPagina(*imagen, kLado, kLado);
+        DibujarPagina(*imagen, caso.lado, caso.lado);
         fs::create_directories(CarpetaConstruccion() / "elementos");
         DescribirFigura(std::string(caso.orden) + (*caso.previa ? std::string(" (") + caso.previa + ")" : "") +
                         ": " + caso.muestra);

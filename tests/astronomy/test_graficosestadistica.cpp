@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "astronomy/graficosestadistica.h"
@@ -429,6 +430,40 @@ TEST_F(GraficosEstadistica, DistributionPageCellsMarginalsAndListings) {
                  ErrorEstadistica);
 }
 
+// The accumulated page smoothed once: each row's listed total is the sum of
+// its smoothed counts, and its quartiles lie within the classes in order. A
+// row whose counts sit at both ends shows the fault of summing first: the
+// wrap-around smoothing then carried the row's end into class 0.
+TEST_F(GraficosEstadistica, AccumulatedRowsEndAtTheirTotals) {
+    Filas({"e | m", "l | v"});
+    IniciarEstadistica();
+    Pares({{0, 1, 3}, {5, 1, 4}, {2, 2, 5}, {4, 3, 1}});
+    constexpr int maxX = 5, maxY = 3;
+    TTablaPares suave = TablaPares;
+    SuavizarTablaPares(suave, maxX, maxY, 1);
+    std::vector<double> esperados;  // the listed rows, top (maxY) to bottom (-1)
+    for (int y = maxY; y >= -1; --y) {
+        double s = 0;
+        for (int x = 0; x <= maxX; ++x) s += y >= 0 ? suave(x, y) : TablaPares(x, y);
+        if (s != 0) esperados.push_back(s);
+    }
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarDistribucion2D("t", "e | m", "l | v", maxY, maxX, TablaPares, d, 'a', 1, true, false, false);
+    EXPECT_TRUE(TextoQueEmpieza(l, "Distribución 2D: cartas por celda"_cp));
+    bool dicho = false;
+    for (const std::string& t : l.Textos()) dicho |= t.find("suavizada una vez y luego acumulada") != std::string::npos;
+    EXPECT_TRUE(dicho);
+    std::vector<double> totales;
+    for (const std::string& t : l.Textos()) {
+        double total, q1, q2, q3;
+        if (t.size() != 27 || std::sscanf(t.c_str(), "%lf %lf %lf %lf", &total, &q1, &q2, &q3) != 4) continue;
+        totales.push_back(total);
+        EXPECT_TRUE(-1 <= q1 && q1 <= q2 && q2 <= q3 && q3 <= maxX) << t;
+    }
+    EXPECT_EQ(totales, esperados);
+}
+
 TEST_F(GraficosEstadistica, ChartShapeRowsNameTheirClassesUpToThirteen) {
     Filas({"e | m", "e | J[lhvemjsunp]"});
     IniciarEstadistica();
@@ -646,8 +681,8 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
         const char* descripcion =
             modo == 'n'   ? "2-D distribution page of two rows in 31 x 21 classes: counts per cell coloured by their "
                             "departure from the mean, marginals, each row's total, mean class and deviation"
-            : modo == 'a' ? "2-D distribution page accumulated along X: each cell coloured by its share of its row's "
-                            "total, with each row's quartiles"
+            : modo == 'a' ? "2-D distribution page smoothed once, then accumulated along X: each row grows to its "
+                            "total at the last class, each cell coloured by its share of it, with each row's quartiles"
                           : "2-D distribution page as the plain one, with rings at Mahalanobis distance 0.1 to 4 of "
                             "300 correlated individuals under the counts";
         // The counts are legible in both forms of the page; every ring drawn has its entry in the

@@ -263,8 +263,9 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
     EXPECT_TRUE(l.BuscarTexto(Utf8A1252("sucesos por intervalo de 5.0 días")));
     EXPECT_TRUE(l.BuscarTexto(Utf8A1252("año (marcas el 1 de enero)")));
 
-    // For the pictures: ten years of events, more of them in the northern
-    // summer, around two places.
+    // For the pictures: ten years of events, around two places, most often
+    // in mid-January: the rate peaks 172.6 days after day 36000 (25 July 1999),
+    // i.e. about 13 January of each year.
     std::string rica;
     for (int k = 0; k < 3000; ++k) {
         double t = 36000 + Random() * 3652.5;
@@ -277,8 +278,8 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
     }
     Trabajo("ts.zil", rica);
     GuardarPagina("serie_histograma",
-                  "Histogram of the dates of ten years of events, more of them in the northern summer: events per "
-                  "30.4-day interval, year marks on 1 January",
+                  "Histogram of the dates of ten years of events, most of them each year around mid-January, fewest "
+                  "in July: events per 30.4-day interval, year marks on 1 January",
                   [](TDispositivo& dd) { Analizar(dd, 5, 35, 0.025, "T"); });
 
     Trabajo("ts.zil", ts);

@@ -598,6 +598,9 @@ TEST_F(CartaCielo, ImagenesParaMirar) {
                    {"12", "30"}, {"13", "j"}}}};
         DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
+        // The ecliptic grid is the sheet's scale: its latitudes and longitudes are written on it.
+        for (const char* t : {"0\xBA lat.", "+5\xBA lat.", "-5\xBA lat.", "30\xBA", "35\xBA"})
+            EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         EXPECT_TRUE(imagen->GuardarPNG(Carpeta() + "/carta_cielo_jupiter.png"));
     }
 }

@@ -116,17 +116,19 @@ TEST_F(Diagrama, PuntosEnVariasEpocas) {
         DibujarTablaZacuto("", "", d, carta, 0, 0, 1200, 800, "Lisboa", puntos);
         EXPECT_EQ(Discos(ColorHsb(180, 1, 1)), c.discos) << c.guante;
         EXPECT_NE(lienzo.BuscarTexto("Aql Altair"), nullptr);
-        EXPECT_EQ(lienzo.BuscarTexto("   -200") != nullptr, c.etiquetas);
-        EXPECT_EQ(lienzo.BuscarTexto("    100") != nullptr, c.etiquetas);
+        EXPECT_EQ(lienzo.BuscarTexto("-200") != nullptr, c.etiquetas);
+        EXPECT_EQ(lienzo.BuscarTexto("100") != nullptr, c.etiquetas);
     }
-    // A body: grey outline, white fill, the size of magnitude 6.
+    // A body: grey outline, white fill; a third of a letter wide at least, where
+    // the size of magnitude 6 would be a speck.
     const LlamadaLienzo* cuerpo = nullptr;
     for (const auto* l : lienzo.Buscar("Ellipse"))
         if (l->Pen.Color == ColorDeDispositivo(RGB(128, 128, 128))) cuerpo = l;
     ASSERT_NE(cuerpo, nullptr);
     EXPECT_EQ(cuerpo->Brush.Color & 0xFFFFFF, RGB(255, 255, 255));
     const int r = DecimasMmAPixeles(0.7 * (7 - 6) / 0.7);
-    EXPECT_EQ(cuerpo->Args[2] - cuerpo->Args[0], 2 * r);
+    EXPECT_GT(cuerpo->Args[2] - cuerpo->Args[0], 2 * r);
+    EXPECT_GE(cuerpo->Args[2] - cuerpo->Args[0], 2 * (lienzo.AlturaFuente(lienzo.BuscarTexto("v   Venus")->Font) / 3));
     EXPECT_NE(lienzo.BuscarTexto("v   Venus"), nullptr);
 }
 

@@ -294,14 +294,16 @@ TEST_F(Eclipses, BusquedaAcotadaSinPosiciones) {
 // the six-character label margin; a narrower one a map of height w / 2,
 // centred vertically.
 TEST_F(Eclipses, TamanoDelMapa) {
-    const TMapaEclipse ancho = PrepararMapaEclipse(d, 10, 20, 1200, 300);
-    const int cw = ancho.AnchoCaracter;
+    // Two text lines over the map and LineasBajoMapaEclipse under it are kept free.
+    const TMapaEclipse ancho = PrepararMapaEclipse(d, 10, 20, 1200, 600);
+    const int cw = ancho.AnchoCaracter, lh = ancho.AltoLinea;
     EXPECT_GT(150 * cw, 1200);  // the font grows until 150 characters pass the box
-    EXPECT_EQ(ancho.Ancho, 600);
-    EXPECT_EQ(ancho.Alto, 300);
-    EXPECT_EQ(ancho.X0, 10 + 6 * cw + (1200 - 6 * cw - 600) / 2);
-    EXPECT_EQ(ancho.Y0, 20);
-    EXPECT_DOUBLE_EQ(ancho.Escala, 600 / 360.0);
+    const int h = 600 - (2 + LineasBajoMapaEclipse) * lh;
+    EXPECT_EQ(ancho.Alto, h);
+    EXPECT_EQ(ancho.Ancho, 2 * h);
+    EXPECT_EQ(ancho.X0, 10 + 6 * cw + (1200 - 6 * cw - 2 * h) / 2);
+    EXPECT_EQ(ancho.Y0, 20 + 2 * lh);
+    EXPECT_DOUBLE_EQ(ancho.Escala, 2 * h / 360.0);
     EXPECT_EQ(lienzo.Font.Nombre, "Courier New");
     EXPECT_TRUE(lienzo.Font.Negrita);
 
@@ -310,7 +312,8 @@ TEST_F(Eclipses, TamanoDelMapa) {
     const int w = static_cast<int>(Round(0.95 * (600 - 6 * cw2)));
     EXPECT_EQ(alto.Ancho, w);
     EXPECT_EQ(alto.Alto, w / 2);
-    EXPECT_EQ(alto.Y0, (900 - w / 2) / 2);
+    const int lh2 = alto.AltoLinea;
+    EXPECT_EQ(alto.Y0, 2 * lh2 + (900 - (2 + LineasBajoMapaEclipse) * lh2 - w / 2) / 2);
     EXPECT_EQ(alto.X0, 6 * cw2 + (600 - 6 * cw2 - w) / 2);
     // Projection: latitude 90 at the top, the shifted longitude 0 at the left.
     TMapaEclipse m = alto;
@@ -390,6 +393,26 @@ TEST_F(MapaEclipse, EclipseTotalDe2024) {
     EXPECT_EQ(Textos("TOTAL").size(), 1u);
     EXPECT_EQ(Textos("(5/40)").size(), 1u);
     EXPECT_EQ(Textos("18:20: 6/ 8- 4-2024 / DC=2197 km").size(), 1u);
+    // The key: a stroke in each colour of the path before what it stands for,
+    // and the texts' short names with their units.
+    for (const auto& [color, texto] : std::vector<std::pair<TColor, std::string>>{
+             {ColorDeDispositivo(RGB(0, 0, 128)), "m\xE1ximo del eclipse; cruces: eje de la sombra cada 30 min"},
+             {ColorDeDispositivo(ColorHsb(120, 1, 1)), "antes del m\xE1ximo: umbra cada 3 min, penumbra cada 30 min"},
+             {ColorDeDispositivo(ColorHsb(0, 1, 1)),
+              "despu\xE9s del m\xE1ximo: umbra cada 3 min, penumbra cada 30 min"}}) {
+        const auto t = Textos(texto);
+        ASSERT_EQ(t.size(), 1u) << texto;
+        bool muestra = false;
+        for (const LlamadaLienzo* f : lienzo.Buscar("FillRect"))
+            muestra = muestra || (f->Brush.Color == color && f->Args[2] < t[0]->Args[0] &&
+                                  std::abs(f->Args[1] - t[0]->Args[1]) < 20);
+        EXPECT_TRUE(muestra) << texto;
+    }
+    EXPECT_EQ(Textos("DSol, DLuna: di\xE1metros aparentes (minutos de arco)").size(), 1u);
+    EXPECT_EQ(Textos("DC: distancia del eje de la sombra al centro de la Tierra").size(), 1u);
+    bool minutos = false;
+    for (const LlamadaLienzo* c : lienzo.Buscar("TextOut")) minutos |= c->Texto.rfind("DSol=", 0) == 0 && c->Texto.back() == '\'';
+    EXPECT_TRUE(minutos);
     // The shift puts 90 W in the middle: the left edge reads 90 E.
     EXPECT_EQ(Textos("90 E").size(), 2u);
     for (const char* t : {"0 N", "30 N", "90 S", "180 E", "150 W"}) EXPECT_EQ(Textos(t).size(), 1u) << t;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,15 @@ TEST_F(Estadistica, PuntosYTabla) {
     EdadDirecciones = -1;
     DibujarEstadisticaEstrellas("", "robson.txt", d, &carta, 100, 100, 900, 600, "");
     EXPECT_EQ(lienzo.Contar("Ellipse"), 17);
-    EXPECT_EQ(lienzo.Contar("FillRect"), 0);
+    EXPECT_EQ(lienzo.BuscarTexto("total"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("Magnitud"), nullptr);
+    // A title over the plot, and a key to the colours (a sample of each class).
+    EXPECT_NE(lienzo.BuscarTexto("Estrellas de robson.txt: Magnitud contra Declinacion (2000); elipses de 1, 2 y 3 "
+                                 "desviaciones t\xEDpicas"),
+              nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("color del punto: clase espectral "), nullptr);
+    for (const char* clase : {"O5", "B5", "A5", "F5", "G5", "K0", "K5", "M5"})
+        EXPECT_NE(lienzo.BuscarTexto(clase), nullptr) << clase;
     const auto* titulo = lienzo.BuscarTexto("Declinacion (2000)");
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->Font.Escapamiento, 900);
@@ -262,6 +270,63 @@ TEST_F(Estadistica, PuntosYTabla) {
                                         Holguras{{"-", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {}}));
 }
 
+// Sirius (magnitude -1.46) lies left of the magnitude axis's start (-1): the
+// axis starts a step earlier, so that every star lies inside the frame; with
+// the nature letters the key names them.
+TEST_F(Estadistica, TodasLasEstrellasDentroDelMarco) {
+    EdadDirecciones = -1;
+    DibujarEstadisticaEstrellas("", "robson.txt", d, &carta, 100, 100, 900, 600, "md /b/t");
+    EXPECT_NE(lienzo.BuscarTexto("-2.0"), nullptr);
+    EXPECT_EQ(lienzo.BuscarTexto("7.0"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("letras: naturaleza planetaria (l Luna, h Mercurio, v Venus, m Marte, j J\xFApiter, "
+                                 "s Saturno)"),
+              nullptr);
+    // The frame: the tick lines of the scales span it.
+    int x0 = 1 << 30, x1 = -(1 << 30), y0 = 1 << 30, y1 = -(1 << 30);
+    for (const LlamadaLienzo* c : lienzo.Buscar("LineTo")) {
+        if (c->Pen.Color != ColorDeDispositivo(ColorHsb(0, 0, 0.7))) continue;
+        if (c->Desde.x == c->Args[0]) x0 = std::min(x0, c->Args[0]), x1 = std::max(x1, c->Args[0]);
+        if (c->Desde.y == c->Args[1]) y0 = std::min(y0, c->Args[1]), y1 = std::max(y1, c->Args[1]);
+    }
+    for (const LlamadaLienzo* c : lienzo.Buscar("Ellipse")) {
+        const int x = (c->Args[0] + c->Args[2]) / 2, y = (c->Args[1] + c->Args[3]) / 2;
+        EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1) << x << "," << y;
+    }
+    for (const LlamadaLienzo* c : lienzo.Buscar("TextOut"))
+        if (c->Texto.size() == 1 && c->Texto[0] >= 'a' && c->Texto[0] <= 'z')
+            EXPECT_GE(c->Args[0], x0 - lienzo.AlturaFuente(c->Font)) << c->Texto;
+}
+
+// Every total cell holds the sum of its row's (or column's) cells: the
+// one-nature stars' total (Aldebaran, K, in the corner of "total" and "sola")
+// is written like the others, and the corner of totals counts every star
+// counted (nine: Naos has no nature).
+TEST_F(Estadistica, LosTotalesSumanSusFilas) {
+    EdadDirecciones = 0;
+    DibujarEstadisticaEstrellas("", "robson.txt", d, &carta, 100, 100, 900, 600, "");
+    int celdas[8][9] = {};  // [column 1..7][row 1..8], counts of every class
+    for (const LlamadaLienzo& c : lienzo.Llamadas) {
+        if (c.Op != "TextOut" || c.Texto.size() != 4 || c.Texto[2] != ' ') continue;
+        const int n = std::atoi(c.Texto.substr(0, 2).c_str());
+        if (n <= 0) continue;
+        const int a = (c.Args[0] - 100) * 7 / 900 + 1, b = (c.Args[1] - 100) * 8 / 600 + 1;
+        ASSERT_TRUE(a >= 1 && a <= 7 && b >= 1 && b <= 8) << c.Texto;
+        celdas[a][b] += n;
+    }
+    EXPECT_EQ(celdas[1][1], 1);  // Aldebaran
+    for (int b = 1; b <= 8; ++b) {
+        int suma = 0;
+        for (int a = 2; a <= 7; ++a) suma += celdas[a][b];
+        EXPECT_EQ(celdas[1][b], suma) << "row " << b;
+    }
+    for (int a = 1; a <= 7; ++a) {
+        int suma = 0;
+        for (int b = 1; b <= 7; ++b) suma += celdas[a][b];
+        EXPECT_EQ(celdas[a][8], suma) << "column " << a;
+    }
+    EXPECT_EQ(celdas[1][8], 9);
+}
+
 // Right ascension against declination: a frame of width twice its height,
 // unless "/w" keeps the box's proportions.
 TEST_F(Estadistica, MarcoDeDosAUno) {
@@ -270,7 +335,7 @@ TEST_F(Estadistica, MarcoDeDosAUno) {
         const char* opciones;
         int ancho, alto;  // 0: twice as wide as high
     };
-    for (const Caso& c : {Caso{"da", 0, 0}, Caso{"da /w/b", 900 - 54, 600 - 48}}) {
+    for (const Caso& c : {Caso{"da", 0, 0}, Caso{"da /w/b", 900 - 54, 600 - 48 - 42}}) {
         lienzo.Limpiar();
         DibujarEstadisticaEstrellas("", "robson.txt", d, &carta, 100, 100, 900, 600, c.opciones);
         const auto lineas = lienzo.Buscar("LineTo");

@@ -99,9 +99,9 @@ TEST(TablaAdjetivos, EntradasPorClave) {
 
 // The keyword list is lowered one pixel at a time from its size (8 points:
 // 11 pixels at 96 dpi) while the widest entry or the lines do not fit,
-// never below half of 12; it draws only lines that start within the card.
-// The widest entry of "pe" takes 19 characters with its blanks, its seven
-// lines h / 3 + 7 (9 h / 8) pixels.
+// never below a legible 9 pixels; it draws only lines that start within the
+// card. The widest entry of "pe" takes 19 characters with its blanks, its
+// seven lines h / 3 + 7 (9 h / 8) pixels.
 TEST_F(Fichas, ListaDeClavesAjustadaPixelAPixel) {
     struct Caso {
         int ancho, alto;
@@ -110,10 +110,10 @@ TEST_F(Fichas, ListaDeClavesAjustadaPixelAPixel) {
     };
     const Caso casos[] = {
         {300, 200, 11, 7},  // fits as it is
-        {100, 200, 8, 7},   // 19 characters of 8 pixels: 91 < 100
-        {30, 200, 6, 7},    // never fits: down to half
-        {300, 60, 7, 7},    // seven lines of 7: 2 + 49 < 60
-        {300, 20, 6, 4},    // at half height only four lines start within the card
+        {120, 200, 10, 7},  // 19 characters of 11 pixels: 125 >= 120; of 10: 114 < 120
+        {30, 200, 9, 7},    // never fits: down to the legible floor
+        {300, 60, 9, 6},    // seven lines of 9 do not fit: six start within the card
+        {300, 20, 9, 2},    // only two start within the card
     };
     ConservarDispositivo vigente(d);
     for (const Caso& c : casos) {

@@ -128,10 +128,12 @@ TEST_F(Ciclos, AcimutDelOrto) {
     PrepararCiclo(carta, 1, *c);
     EXPECT_EQ(OpcionesCarta.Modo, ModoEcliptica);
     ASSERT_EQ(c->N, 406);
-    EXPECT_EQ(c->Titulo, "Acimut del Orto Solar. Latitud   40.00");
+    EXPECT_EQ(c->Titulo, "Orto del Sol: grados al norte (+) o sur (-) del este. Latitud  40.00");
     float lo = 1e9f, hi = -1e9f;
+    double diaMayor = 0;
     for (int i = 1; i <= c->N; ++i) {
         lo = std::min(lo, c->Serie[i].X);
+        if (c->Serie[i].X > hi) diaMayor = c->Serie[i].Y;
         hi = std::max(hi, c->Serie[i].X);
         // One sunrise a day, in order.
         ASSERT_NEAR(c->Serie[i].Y - c->Serie[i - 1].Y, 1.0, 0.01) << i;
@@ -141,6 +143,10 @@ TEST_F(Ciclos, AcimutDelOrto) {
     EXPECT_LT(hi, 35);
     EXPECT_GT(lo, -35);
     EXPECT_NEAR(hi - lo, 2 * std::asin(std::sin(e) / std::cos(phi)) * 180 / 3.14159265358979, 1.5);
+    // As the title says, north of east is positive: the farthest north sunrise is the June solstice's.
+    std::int32_t a, m, d, hh, mm, ss;
+    NumeroDiaAFecha(diaMayor, a, m, d, hh, mm, ss);
+    EXPECT_EQ(m, 6);
 }
 
 TEST_F(Ciclos, CicloLocalCierraLaTraza) {

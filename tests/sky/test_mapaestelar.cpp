@@ -1,6 +1,6 @@
 // The star map of the chart wheel: the projection, the star discs and their
 // colours, the mansion table, the grid, the planets, and the shipped star
-// model drawn into an 800-pixel wheel.
+// model drawn into the ring of a wheel (radii 300 to 380 pixels).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -458,7 +458,12 @@ TEST_F(MapaEstelar, PlanetasConSusGlifos) {
     lienzo.Limpiar();
     Fondos = "medio p";
     Dibujar();
-    EXPECT_EQ(lienzo.Contar("TextOut"), 0);
+    int glifosSinP = 0;
+    for (const auto* t : lienzo.Buscar("TextOut")) glifosSinP += t->Font.Nombre == FuenteSimbolosActual();
+    EXPECT_EQ(glifosSinP, 0);
+    // The key says what is drawn, and names no planet glyphs when none is drawn.
+    EXPECT_NE(lienzo.BuscarTexto("Mapa estelar del anillo del zodiaco"), nullptr);
+    EXPECT_EQ(lienzo.BuscarTexto("glifos grises: los planetas"), nullptr);
     EXPECT_EQ(Discos(lienzo).size(), 7u);
 }
 
@@ -481,7 +486,7 @@ TEST_F(MapaEstelar, OblicuidadRestauradaTambienTrasUnError) {
 
 // ---- The shipped star model ---------------------------------------------------------------------
 
-TEST_F(MapaEstelar, ModeloEnviadoEnUnaRuedaDe800Pixeles) {
+TEST_F(MapaEstelar, ModeloEnviadoEnElAnilloDeUnaRueda) {
     CopiarEnviado("starsNEW.mod", "starsNEW.mod");
     CopiarEnviado("yalestar.nov", "yalestar.nov");
     Preparar(800, 96);
@@ -528,8 +533,8 @@ TEST_F(MapaEstelar, ModeloEnviadoEnUnaRuedaDe800Pixeles) {
 
     // A PNG of the map alone, for a person to look at: the star ring of a
     // wheel (radii 300 to 380) with the ecliptic band, the red grid of the
-    // horizon and its turns, and the planets; the page is large enough for
-    // the band's outer edge.
+    // horizon and its turns, the planets, and the map's key at the lower
+    // right; the page is large enough for the band's outer edge.
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(1000, 1000, 96);
     ASSERT_NE(imagen, nullptr);

@@ -64,25 +64,27 @@ TEST_F(OrtosOcasos, VenusEnBostonContraElEjemplo) {
     EXPECT_GT(ocasos[0]->Args[0] - ocasos[0]->Desde.x, 1);
     EXPECT_EQ(lienzo.Textos().size() > 0, true);
     EXPECT_NE(lienzo.BuscarTexto("Ortos y Ocasos  Venus"), nullptr);
-    // The key over the plot, in its long or (narrow room) short wording: a bar
-    // in each curve's colour before its name, the night's swatch, the unit of the hours.
+    // The key under the plot: a bar in each curve's colour before its name, the
+    // night's swatch, the month lines and the Sunday ticks; the hours' axis named.
     int arriba = 0, abajo = 0;
     Marco(arriba, abajo);
     const auto textos = lienzo.Textos();
     auto hay = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
     for (const auto& [ranura, nombres] : std::map<int, std::pair<std::string, std::string>>{
-             {3, {"orto del Sol", "orto Sol"}},
-             {6, {"ocaso del Sol", "ocaso Sol"}},
-             {1, {"orto de Venus", "orto"}},
-             {10, {"ocaso de Venus", "ocaso"}}}) {
+             {3, {"orto del Sol", ""}},
+             {6, {"ocaso del Sol", ""}},
+             {1, {"orto de Venus", ""}},
+             {10, {"ocaso de Venus", ""}}}) {
         bool barra = false;
         for (const auto* f : lienzo.Buscar("FillRect"))
-            barra = barra || (f->Brush.Color == Ranura(ranura) && f->Args[3] < arriba);
+            barra = barra || (f->Brush.Color == Ranura(ranura) && f->Args[1] > abajo);
         EXPECT_TRUE(barra) << nombres.first;
-        EXPECT_TRUE(hay(nombres.first) || hay(nombres.second)) << nombres.first;
+        EXPECT_TRUE(hay(nombres.first)) << nombres.first;
     }
-    EXPECT_TRUE(hay("noche"));
-    EXPECT_TRUE(hay("eje vertical: hora (h UT)") || hay("h UT"));
+    for (const char* t : {"noche", "d\xED" "a 1 de cada mes", "domingos"}) EXPECT_TRUE(hay(t)) << t;
+    const auto* eje = lienzo.BuscarTexto("hora (UT)");
+    ASSERT_NE(eje, nullptr);
+    EXPECT_EQ(eje->Font.Escapamiento, 900);
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, 700}));
 }
 
@@ -100,7 +102,7 @@ TEST_F(OrtosOcasos, ComienzoYDuracion) {
     ASSERT_NE(abril, nullptr);
     const int centro = abril->Args[0] + lienzo.TextWidth("Ab88") / 2;
     EXPECT_NEAR(centro, x0 + std::lround(12 * W / SpanOrtosOcasos), 1);
-    EXPECT_NE(lienzo.BuscarTexto("Boston (0.00)"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("Boston (huso 0.00)"), nullptr);
 }
 
 // The default point set makes the Sun the body: each day gets the Sun's dots,
@@ -117,9 +119,9 @@ TEST_F(OrtosOcasos, ElSolPorDefecto) {
     int sombras = 0, arriba = 0, abajo = 0;
     Marco(arriba, abajo);
     for (const auto* f : lienzo.Buscar("FillRect"))
-        if (f->Args[3] > arriba && (f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.8)) ||
-                                    f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.85))))
-            ++sombras;  // the shading in the plot (the key's swatch stands over it)
+        if (f->Args[1] < abajo && (f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.8)) ||
+                                   f->Brush.Color == ColorDeFondo(ColorHsb(230, 0.05, 0.85))))
+            ++sombras;  // the shading in the plot (the key's swatch stands under it)
     EXPECT_EQ(sombras, 2 * static_cast<int>(puntos.size()));
     EXPECT_NE(lienzo.BuscarTexto("Ortos y Ocasos  El Sol"), nullptr);
 }
@@ -148,7 +150,7 @@ TEST_F(OrtosOcasos, NocheQueCruzaLaMedianocheDelHuso) {
         int sombreado = 0;
         for (const auto* f : lienzo.Buscar("FillRect")) {
             if (f->Brush.Color != s1 && f->Brush.Color != s2) continue;
-            if (f->Args[0] > x || f->Args[2] <= x || f->Args[3] <= arriba) continue;  // not the key's swatch
+            if (f->Args[0] > x || f->Args[2] <= x || f->Args[1] >= abajo) continue;  // not the key's swatch
             sombreado += f->Args[3] - f->Args[1];
             EXPECT_LT(indice(f), indice(ortos[i])) << "day " << i;
             EXPECT_LT(indice(f), indice(ocasos[i])) << "day " << i;

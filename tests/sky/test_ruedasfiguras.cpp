@@ -192,7 +192,18 @@ TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
 TEST_F(RuedasFiguras, PlutonDentroDelBordeEnSuAfelio) {
     Subarmonico = 1800;
     DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
-    const int cx = 400, cy = 400, R = 400;
+    // The rim, under the heading lines.
+    const LlamadaLienzo* borde = lienzo.Primera("Ellipse");
+    ASSERT_NE(borde, nullptr);
+    const int cx = (borde->Args[0] + borde->Args[2]) / 2, cy = (borde->Args[1] + borde->Args[3]) / 2;
+    const int R = (borde->Args[2] - borde->Args[0]) / 2 + 1;
+    for (const char* t : {"borde: 8400 millones de km", "Neptuno: pista casi circular"}) {
+        const LlamadaLienzo* c = nullptr;
+        for (const auto* x : lienzo.Buscar("TextOut"))
+            if (x->Texto.rfind(t, 0) == 0) c = x;
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_LE(c->Args[1] + lienzo.AlturaFuente(c->Font), borde->Args[1]) << t;
+    }
     double mayor = 0;
     int k = 0;
     const auto& llamadas = lienzo.Llamadas;

@@ -16,6 +16,7 @@
 #include "foundations/tablascompartidas.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_grabador.h"
+#include "sky/letralegible.h"
 #include "sky/tablavaris.h"
 
 namespace {
@@ -183,13 +184,14 @@ TEST_F(TablaVaris, AlmacenDeFilasLleno) {
     EXPECT_EQ(zil[449].substr(0, 9), "P500     ");
 }
 
-// Page 2 of 3 with ten lines a page shows rows 11..20; pink and white alternate.
+// Page 2 of 3 with ten lines a page (at the smallest legible letter) shows
+// rows 11..20; pink and white alternate.
 TEST_F(TablaVaris, Paginas) {
     std::vector<TPuntoVaris> puntos;
     for (int i = 1; i <= 25; ++i) puntos.push_back({"Q" + std::to_string(100 + i), i * 10.0, 0.0});
-    const int h = lienzo.AlturaFuente([] {
+    const int h = lienzo.AlturaFuente([&] {
         TFuente f;
-        f.FijarSize(10);
+        f.FijarSize(PuntosLegibles(lienzo, 1));
         return f;
     }());
     DibujarTablaVaris(d, 0, 0, 3000, 13 * h, 0.0, 23.44, 40.0, puntos, -12, 2.0);
@@ -205,6 +207,20 @@ TEST_F(TablaVaris, Paginas) {
     EXPECT_EQ(fondos[0], ColorDeFondo(ColorHsb(330, 0.1, 1.0)));  // row 11 (odd)
     EXPECT_EQ(fondos[1] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(LineasDe("varis.txt").size(), 25u);
+}
+
+// A box that holds every row at a smaller (still legible) letter shows them
+// all, with no part indicator: no row is left for a part the page does not draw.
+TEST_F(TablaVaris, TodasLasFilasSiCabenConLetraMenor) {
+    std::vector<TPuntoVaris> puntos;
+    for (int i = 1; i <= 17; ++i) puntos.push_back({"Q" + std::to_string(100 + i), i * 10.0, 0.0});
+    TFuente diez;
+    diez.FijarSize(static_cast<int>(EscalarAPixeles(10)));
+    const int alto = 19 * lienzo.AlturaFuente(diez);  // 16 rows at the starting size
+    DibujarTablaVaris(d, 0, 0, 3000, alto, 0.0, 23.44, 40.0, puntos, -12, 1.0);
+    EXPECT_EQ(Filas().size(), 17u);
+    EXPECT_EQ(lienzo.BuscarTexto("1/2"), nullptr);
+    for (const auto* t : lienzo.Buscar("TextOut")) EXPECT_GE(lienzo.AlturaFuente(t->Font), kAlturaLetraLegible);
 }
 
 // No points: two empty files and the header only.

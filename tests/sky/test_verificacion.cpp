@@ -66,14 +66,15 @@ TEST_F(Verificacion, TablaDeLaTierra) {
     EXPECT_EQ(OpcionesCarta, antes);
 
     const auto textos = lienzo.Textos();
-    ASSERT_EQ(textos.size(), 74u);
+    ASSERT_EQ(textos.size(), 75u);
     EXPECT_EQ(textos[0], "Cuerpo [t]");
     EXPECT_EQ(textos[1].rfind("longitud helioc", 0), 0u);
+    EXPECT_EQ(textos[2], NotaVerificacion());
     // The headings stand over their columns: each ends where its numbers end.
-    EXPECT_EQ(textos[2], CabeceraVerificacion());
-    const std::string fila = textos[3];
+    EXPECT_EQ(textos[3], CabeceraVerificacion());
+    const std::string fila = textos[4];
     for (const char* rotulo : {"programa", "VSOP87", "nut.lon.", "nut.obl.", "diferencia"}) {
-        const std::size_t fin = textos[2].find(rotulo) + std::string(rotulo).size();
+        const std::size_t fin = textos[3].find(rotulo) + std::string(rotulo).size();
         EXPECT_NE(fila[fin - 1], ' ') << rotulo;
         EXPECT_EQ(fila[fin - 6], '.') << rotulo;  // five decimals end the number there
     }
@@ -84,7 +85,7 @@ TEST_F(Verificacion, TablaDeLaTierra) {
     const int m = titulo->Args[0], alto = titulo->Args[1] / 2;
     double peor = 0;
     for (int i = 1; i <= 71; ++i) {
-        const std::string& t = textos[i + 2];
+        const std::string& t = textos[i + 3];
         SCOPED_TRACE(t);
         EXPECT_EQ(t.substr(0, 11), " " + std::to_string(1969 + i) + "- 7-14");
         const double l1 = std::stod(t.substr(11, 13)), l2 = std::stod(t.substr(27, 9));
@@ -97,6 +98,29 @@ TEST_F(Verificacion, TablaDeLaTierra) {
         EXPECT_EQ(llamada->Args[1], (4 + i) * alto);
     }
     EXPECT_LT(peor, 0.01 + (20.5 + 17.3) / 3600);
+}
+
+// Body "e": the series' Sun is the Earth turned by 180 degrees, so the table
+// holds the Sun's geocentric longitude (about 84 degrees on 15 June 1980,
+// where the Earth's heliocentric one is about 264), and its heading says so.
+TEST_F(Verificacion, ElSolDaSuLongitudGeocentrica) {
+    DominiosArmonicos = "elhvmjs";
+    TCarta carta;
+    FijarCarta(carta, 1980, 6, 15, 12, 0, 40, -3.7);
+    TRegistroNatal registro;
+    registro.LatitudNum = 40;
+    registro.LongitudNum = -3.7;
+    DibujarVerificacion(registro, carta, 0, d);
+    const auto textos = lienzo.Textos();
+    ASSERT_EQ(textos.size(), 75u);
+    EXPECT_EQ(textos[0], "Cuerpo [e]");
+    EXPECT_EQ(textos[1], TituloVerificacion('e'));
+    EXPECT_NE(textos[1].find("geoc\xE9ntrica del Sol"), std::string::npos);
+    EXPECT_EQ(textos[1].find("longitud helioc"), std::string::npos);
+    const std::string& fila = textos[4];
+    ASSERT_EQ(fila.substr(0, 11), " 1980- 6-15");
+    EXPECT_NEAR(std::stod(fila.substr(11, 13)), 84.0, 0.7);
+    EXPECT_NEAR(std::stod(fila.substr(27, 9)), 84.0, 0.7);
 }
 
 }  // namespace
