@@ -82,6 +82,7 @@ const char* const kPaginas[] = {
     "*Doriforias y diagrama domal",
     "*Figura de alumnos e interpretación",
     "*Placa anular y red elástica",
+    "*Balanza y abanico armónicos (pesar, libra)",
 };
 
 // Drawers that do not draw in the box they are handed, by design: the fern
