@@ -70,7 +70,11 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
         l.Font.Negrita = negrita;
         l.Font.Color = ColorDeDispositivo(color);
     };
-    LetraCelda(true, 0xFFFFFF);
+    // The counts are white on their red boxes; in black and white the boxes
+    // become white, so the counts are black and leave the outlines whole.
+    const TColor tintaCuenta = DispositivoEnColor() ? 0xFFFFFF : 0;
+    if (!DispositivoEnColor()) l.Fondo = ModoFondo::Transparente;
+    LetraCelda(true, tintaCuenta);
     const int cw = u / (N + 1);
     const int ch = gh / (filas + 1);
     const TColor rojo = ColorHsb(0, 1, 1);
@@ -89,7 +93,7 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
             l.Font.Color = ColorDeDispositivo(0);
             l.Brush.Color = 0xFFFFFF;
             TextoCentrado(l, x + Px(0.5 * cw), yr + Px(0.5 * ch), std::to_string(N * r));
-            l.Font.Color = ColorDeDispositivo(0xFFFFFF);
+            l.Font.Color = ColorDeDispositivo(tintaCuenta);
         }
         for (int i = 1; i <= N; ++i) {
             l.Brush.Color = 0xFFFFFF;

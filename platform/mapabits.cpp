@@ -1,8 +1,11 @@
 #include "platform/mapabits.h"
 
+#include "platform/coloresescala.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 // ---- black and white ----
@@ -31,7 +34,17 @@ constexpr std::array<std::array<int, 8>, 8> Bayer = {{
 
 int BrilloDe(TColor c) { return (299 * RojoDe(c) + 587 * VerdeDe(c) + 114 * AzulDe(c)) / 1000; }
 
+int BrilloDeLugarEnEscala(double lugar) {
+    const double l = std::isfinite(lugar) ? std::clamp(lugar, 0.0, 1.0) : 0.0;
+    return int(std::lround(255 * (1 - (0.12 + 0.8 * l))));
+}
+
 std::vector<std::uint8_t> ReducirABlancoYNegro(const std::vector<TColor>& pixeles, int ancho, int alto) {
+    return ReducirABlancoYNegro(pixeles, ancho, alto, TColoresDeEscala{});
+}
+
+std::vector<std::uint8_t> ReducirABlancoYNegro(const std::vector<TColor>& pixeles, int ancho, int alto,
+                                               const TColoresDeEscala& escala) {
     std::vector<std::uint8_t> blanco;
     if (ancho <= 0 || alto <= 0 || pixeles.size() < std::size_t(ancho) * std::size_t(alto)) return blanco;
     const std::size_t n = std::size_t(ancho) * std::size_t(alto);
@@ -41,6 +54,9 @@ std::vector<std::uint8_t> ReducirABlancoYNegro(const std::vector<TColor>& pixele
     for (std::size_t i = 0; i < n; ++i) {
         papel[i] = EsBlanco(pixeles[i]);
         brillo[i] = BrilloDe(pixeles[i]);
+        if (!papel[i] && !escala.empty())
+            if (auto e = escala.find(pixeles[i] & 0xFFFFFF); e != escala.end())
+                brillo[i] = BrilloDeLugarEnEscala(e->second);
     }
 
     // Strokes up to 2K pixels wide are ink (letters, glyphs, heavy lines); K
@@ -139,7 +155,32 @@ int LienzoReenviado::PuntosPulgadaY() const { return Destino().PuntosPulgadaY();
 int LienzoReenviado::Ancho() const { return Destino().Ancho(); }
 int LienzoReenviado::Alto() const { return Destino().Alto(); }
 
-LienzoImagen::~LienzoImagen() = default;
+LienzoImagen::~LienzoImagen() { OlvidarColoresDeEscala(*this); }
+
+// ---- scale colours ----
+
+namespace {
+std::map<const Lienzo*, TColoresDeEscala>& ColoresPorLienzo() {
+    static std::map<const Lienzo*, TColoresDeEscala> tabla;
+    return tabla;
+}
+}  // namespace
+
+void ColorDeEscala(Lienzo& lienzo, TColor color, double lugar) {
+    if (!dynamic_cast<LienzoImagen*>(&lienzo)) return;
+    color &= 0xFFFFFF;
+    if (EsBlanco(color)) return;
+    ColoresPorLienzo()[&lienzo].try_emplace(color, lugar);
+}
+
+const TColoresDeEscala& ColoresDeEscala(const Lienzo& lienzo) {
+    static const TColoresDeEscala ninguno;
+    const auto& tabla = ColoresPorLienzo();
+    const auto it = tabla.find(&lienzo);
+    return it == tabla.end() ? ninguno : it->second;
+}
+
+void OlvidarColoresDeEscala(const Lienzo& lienzo) { ColoresPorLienzo().erase(&lienzo); }
 
 // ---- PNG watcher ----
 

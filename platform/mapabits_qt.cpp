@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "platform/archivos.h"
+#include "platform/coloresescala.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_qt.h"
 #include "platform/texto1252.h"
@@ -70,8 +71,9 @@ void Poner32(std::string& s, std::size_t at, std::uint32_t v) {
 }
 
 // A BMP file of the image: bottom-up rows, 24-bit or 1-bit with a black and
-// white palette (the picture reduced by ReducirABlancoYNegro).
-std::string ArchivoBMP(const QImage& img, bool monocromo, int ppp) {
+// white palette (the picture reduced by ReducirABlancoYNegro, with the
+// bitmap's scale colours).
+std::string ArchivoBMP(const QImage& img, bool monocromo, int ppp, const TColoresDeEscala& escala) {
     const int w = img.width(), h = img.height();
     std::vector<std::uint8_t> blanco;
     if (monocromo) {
@@ -82,7 +84,7 @@ std::string ArchivoBMP(const QImage& img, bool monocromo, int ppp) {
                 pixeles[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
                     RGB(qRed(fila[x]), qGreen(fila[x]), qBlue(fila[x]));
         }
-        blanco = ReducirABlancoYNegro(pixeles, w, h);
+        blanco = ReducirABlancoYNegro(pixeles, w, h, escala);
     }
     const int bits = monocromo ? 1 : 24;
     const std::size_t fila = ((std::size_t(w) * bits + 31) / 32) * 4;
@@ -174,12 +176,13 @@ std::unique_ptr<LienzoImagen> CrearLienzoImagen(int ancho, int alto, int ppp, TC
 }
 
 void ImagenQt::Limpiar(TColor color) {
+    OlvidarColoresDeEscala(*this);
     pintor.fillRect(QRect(0, 0, imagen.width(), imagen.height()),
                         QColor(RojoDe(color), VerdeDe(color), AzulDe(color)));
 }
 
 bool ImagenQt::GuardarBMP(const std::string& ruta, bool monocromo) {
-    return EscribirArchivoSeguro(RutaDe1252(ruta), ArchivoBMP(imagen, monocromo, ppp));
+    return EscribirArchivoSeguro(RutaDe1252(ruta), ArchivoBMP(imagen, monocromo, ppp, ColoresDeEscala(*this)));
 }
 
 bool ImagenQt::GuardarPNG(const std::string& ruta) {

@@ -33,6 +33,7 @@
 #include "platform/texto1252.h"
 #include "shell/disenos.h"
 #include "shell/principal.h"
+#include "shell/rejillapagina.h"
 
 TEstadoPagina EstadoPagina;
 bool EdadPorEfemerides = false;
@@ -598,6 +599,10 @@ void EjecutarDiseno(TDispositivo& dispositivo, std::vector<std::string>& diseno,
     DisenoUsaSubarmonico = false;
     AplicarParametrosPagina();
     Guardar(c);
+    // The size factors of "fontfact" last for the page, as the page-scoped
+    // options do: a page that enlarges its letters must not enlarge those of
+    // the pages drawn after it.
+    const double factorGlifos = FactorGlifos, factorTexto = FactorTexto, factorSeries = FactorSeries;
     CaptionsPendientes = false;
     EdadPorEfemerides = false;
 
@@ -611,6 +616,11 @@ void EjecutarDiseno(TDispositivo& dispositivo, std::vector<std::string>& diseno,
     if (EdadPorEfemerides) CaptionsPendientes = true;
     if (ComposicionRueda.find('R') != std::string::npos) EscribirTitulo(c);
     Restaurar(c);
+    if (!EstadoPagina.Conservar) {
+        FactorGlifos = factorGlifos;
+        FactorTexto = factorTexto;
+        FactorSeries = factorSeries;
+    }
     if (EdadPorEfemerides && EstadoPagina.AhoraUsado) {
         const auto& m = ManejadoresOrden();
         if (const auto it = m.find("laedad"); it != m.end() && it->second) it->second("laedad=8,120:1:0.75", c);

@@ -35,8 +35,10 @@ struct TRejillaPagina {
 };
 extern TRejillaPagina RejillaPagina;
 
-// Size factors that outlive pages ("fontfact"): glyphs 0.75, texts 0.75,
-// series 1.0 at start. Elements get the page parameters "PFR" and "TFR"
+// Size factors ("fontfact"): glyphs 0.75, texts 0.75, series 1.0 at start.
+// They last for the page that sets them: the page driver puts back the values
+// the page began with (unless "conservar"), so a page draws the same whatever
+// page came before. Elements get the page parameters "PFR" and "TFR"
 // multiplied by the first two.
 extern double FactorGlifos;
 extern double FactorTexto;

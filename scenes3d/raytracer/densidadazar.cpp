@@ -15,6 +15,7 @@
 #include "foundations/vectores.h"
 #include "foundations/vistas.h"
 #include "platform/aleatorio.h"
+#include "platform/coloresescala.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
 
@@ -215,8 +216,15 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
     const int xk = izquierda + a + altoM / 2, yk = arriba + altoM, hk = a / 2;
     l.TextOut(xk, arriba - altoM / 4, "densidad");
     l.Brush.Estilo = EstiloBrocha::Solida;
+    // The band colours do not darken with the density: a black-and-white
+    // file is told each colour's place, so that its greys still do.
+    auto colorDe = [&](double p) {
+        const TColor c = ColorDeFondo(ColorDeDispositivo(ColorDensidad(p)));
+        ColorDeEscala(l, c, p);
+        return c;
+    };
     for (int k = 0; k < 30; ++k) {
-        l.Brush.Color = ColorDeFondo(ColorDeDispositivo(ColorDensidad(1.0 - (k + 0.5) / 30)));
+        l.Brush.Color = colorDe(1.0 - (k + 0.5) / 30);
         l.FillRect(TRect{xk, yk + hk * k / 30, xk + altoM, yk + hk * (k + 1) / 30});
     }
     l.TextOut(xk + altoM + 2, yk, "100 %");
@@ -227,7 +235,7 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
             const int cuenta = d.En(i, j);
             if (cuenta <= 0) continue;
             const double p = double(cuenta) / d.CuentaMayor;
-            l.Brush.Color = ColorDeFondo(ColorDeDispositivo(ColorDensidad(p)));
+            l.Brush.Color = colorDe(p);
             l.Brush.Estilo = EstiloBrocha::Solida;
             const int x1 = izquierda + static_cast<int>(std::rint(double(a) * i / filas));
             const int x2 = izquierda + static_cast<int>(std::rint(double(a) * (i + 1) / filas));

@@ -1,12 +1,15 @@
 // A page archived as a black-and-white file ("¿Desea el Archivo en Color?"
 // answered "No"): a filled element keeps its shades as dot densities. Drawn
 // in black and white, the density map of random charts came out as a solid
-// black square with a black key bar from 0 % to 100 %.
+// black square with a black key bar from 0 % to 100 %; dithered by the
+// brightness of its colours, whose bands go pale and dark in turn, its densest
+// core came out nearly as white as the paper.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
+#include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits.h"
@@ -55,11 +59,11 @@ double Negro(const QImage& img, const TRect& r) {
 
 }  // namespace
 
-// Picture archivo_bn_densidad.png: the density map of random charts archived as a 1-bit file, its shades and
-// key as dot densities.
+// Picture archivo_bn_densidad.png: the density map of random charts archived as a 1-bit file, its bands and
+// key as dot densities that darken with the density (the key from few dots at 0 % to nearly black at 100 %).
 // The density map of random charts in a 1-bit file: the map and its key bar
-// as dot densities, each key swatch with the black share its colour's
-// brightness gives, the labels black.
+// as dot densities that grow with the density, whatever the brightness of
+// the band colours; the cells as dark as their key swatch; the labels black.
 TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     DisenoActual = {"tabla=1,1", "carta=1,1,1,1,WAV"};
     TituloDisenoActual = "Prueba";
@@ -69,12 +73,14 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     auto imagen = CrearLienzoImagen(kLado, kLado, 150);
     ASSERT_NE(imagen, nullptr);
     LienzoGrabadorCopia colores(*imagen);
+    // The same random charts for both pictures.
+    FijarSemilla(1959);
     ModoColorArchivo = 2;
     VaciarParametros();
     LeerFichaDeFormulario(*RegistroActual);
     DibujarPagina(colores, kLado, kLado);
     // The key's swatches are the fills between its heading "densidad" and its label "100 %".
-    std::vector<std::pair<TRect, TColor>> clave;
+    std::vector<std::pair<TRect, TColor>> clave, mapaCeldas;
     TRect mapa{kLado, kLado, 0, 0};
     int parte = 0;  // 0 before the key, 1 in it, 2 after it
     for (const LlamadaLienzo& c : colores.Llamadas) {
@@ -84,13 +90,16 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
         const TRect r{c.Args[0], c.Args[1], c.Args[2], c.Args[3]};
         // The colour as painted (the palette gives the nearest of its colours).
         if (parte == 1) clave.push_back({r, imagen->GetPixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) & 0xFFFFFF});
-        if (parte == 2)
+        if (parte == 2) {
             mapa = {std::min(mapa.Left, r.Left), std::min(mapa.Top, r.Top), std::max(mapa.Right, r.Right),
                     std::max(mapa.Bottom, r.Bottom)};
+            mapaCeldas.push_back({r, c.Brush.Color & 0xFFFFFF});
+        }
     }
     ASSERT_EQ(clave.size(), 30u);
     ASSERT_LT(mapa.Left, mapa.Right);
 
+    FijarSemilla(1959);
     ModoColorArchivo = 1;
     const fs::path bmp = trabajo / "densidad_bn.BMP";
     VaciarParametros();
@@ -106,19 +115,72 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     EXPECT_GT(enMapa, 0.05);
     EXPECT_LT(enMapa, 0.7);
 
-    // Each swatch, inside its outline, as dark as its colour.
-    double menor = 1, mayor = 0;
+    // The key runs from 100 % at the top to 0 % at the bottom: each swatch,
+    // inside its outline, at least as dark as the one below it (thirty steps
+    // on a swatch of a few rows of dots: next ones may tie) and darker than
+    // the one three below, the top one nearly black and the bottom one light.
+    std::vector<double> tonos;
+    std::map<TColor, double> tonoDe;
     for (const auto& [r, c] : clave) {
         const TRect dentro{r.Left + 2, r.Top + 1, r.Right - 2, r.Bottom - 1};
-        if (dentro.Bottom - dentro.Top < 4) continue;
-        const double n = Negro(img, dentro);
-        EXPECT_NEAR(n, 1 - BrilloDe(c) / 255.0, 0.15) << ColorATexto(c);
-        menor = std::min(menor, n);
-        mayor = std::max(mayor, n);
+        ASSERT_GE(dentro.Bottom - dentro.Top, 4);
+        tonos.push_back(Negro(img, dentro));
+        tonoDe.try_emplace(c, tonos.back());
     }
-    EXPECT_GT(mayor - menor, 0.3) << "the key's swatches cannot be told apart";
+    for (std::size_t k = 1; k < tonos.size(); ++k) {
+        EXPECT_GE(tonos[k - 1], tonos[k] - 0.01) << "swatches " << k - 1 << " and " << k << " of the key";
+        if (k >= 3) {
+            EXPECT_GT(tonos[k - 3], tonos[k]) << "swatches " << k - 3 << " and " << k << " of the key";
+        }
+    }
+    EXPECT_GT(tonos.front(), 0.8);
+    EXPECT_LT(tonos.back(), 0.25);
+
+    // The map's cells as dark as the swatch of their colour (cells of the
+    // densest band as dark as the top of the key): the black share of all the
+    // cells of a colour, inside their outlines, against the swatch's.
+    std::map<TColor, std::pair<long long, long long>> celdas;  // colour: black pixels, pixels
+    for (const auto& [r, c] : mapaCeldas) {
+        if (!tonoDe.count(c)) continue;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int x = r.Left + 1; x < r.Right - 1; ++x) {
+                celdas[c].first += qGray(img.pixel(x, y)) < 128;
+                ++celdas[c].second;
+            }
+    }
+    int comparadas = 0;
+    for (const auto& [c, cuenta] : celdas) {
+        if (cuenta.second < 64) continue;
+        EXPECT_NEAR(double(cuenta.first) / cuenta.second, tonoDe[c], 0.12) << ColorATexto(c);
+        ++comparadas;
+    }
+    EXPECT_GE(comparadas, 3);
     // The key's labels are written in black.
     const LlamadaLienzo* cien = colores.BuscarTexto("100 %");
     ASSERT_NE(cien, nullptr);
     EXPECT_GT(Negro(img, {cien->Args[0], cien->Args[1], cien->Args[0] + 20, cien->Args[1] + 12}), 0.1);
+}
+
+// The Families plate drawn in black and white (a printer or screen in black
+// and white): its red count boxes turn white with a black outline, and the
+// counts written white over them were lost, their opaque cells cutting the
+// outlines. Every number inside the grid is black, on no background of its own.
+TEST_F(ArchivoBlancoNegro, FamiliasConSusCuentasEnNegro) {
+    DisenoActual = {"tabla=1,1", "ondaarm=12", "correlat=Families,1,1,1,1"};
+    TituloDisenoActual = "Prueba";
+    ModoColorArchivo = 1;
+    LienzoGrabador g(1000, 1000, 96);
+    VaciarParametros();
+    LeerFichaDeFormulario(*RegistroActual);
+    DibujarPagina(g, 1000, 1000);
+    int numeros = 0;
+    for (const LlamadaLienzo& c : g.Llamadas) {
+        if (c.Op != "TextOut" || c.Texto.empty() ||
+            c.Texto.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ++numeros;
+        EXPECT_EQ(c.Font.Color & 0xFFFFFF, 0u) << c.Texto << " at " << c.Args[0] << "," << c.Args[1];
+        EXPECT_EQ(c.Fondo, ModoFondo::Transparente) << c.Texto << " at " << c.Args[0] << "," << c.Args[1];
+    }
+    EXPECT_GT(numeros, 30);  // the row and column numbers, and the counts
 }

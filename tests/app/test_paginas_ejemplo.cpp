@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/ventanas/TMLista.h"
+#include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
@@ -80,6 +82,7 @@ const char* const kPaginas[] = {
     "*Doriforias y diagrama domal",
     "*Figura de alumnos e interpretación",
     "*Placa anular y red elástica",
+    "*Balanza y abanico armónicos (pesar, libra)",
 };
 
 // Drawers that do not draw in the box they are handed, by design: the fern
@@ -181,11 +184,38 @@ std::vector<std::string> Avisos(const LienzoGrabador& l) {
 }
 
 // The smallest font height a page's texts may have, from CARTABEL_ALTURA_MINIMA
-// (pixels on the 1000-pixel page; unset: no minimum).
+// (pixels on the 1000-pixel page; unset: no minimum). Every text under it is
+// listed, element by element; and, with it, no word may be drawn with a
+// space's gap between its letters.
 Holguras HolgurasDePagina() {
     Holguras h;
-    if (const char* v = std::getenv("CARTABEL_ALTURA_MINIMA")) h.AlturaMinima = std::atoi(v);
+    h.AlturaMinima = AlturaMinimaPedida();
+    h.Espaciado = h.AlturaMinima > 0;
     return h;
+}
+
+// Where two recordings of a page part: the first few calls that differ.
+std::string Diferencias(const LienzoGrabador& a, const LienzoGrabador& b) {
+    auto linea = [](const LlamadaLienzo& c) {
+        std::ostringstream o;
+        o << c.Op;
+        for (int v : c.Args) o << ' ' << v;
+        if (!c.Texto.empty()) o << " \"" << c.Texto << "\"";
+        o << " font " << c.Font.Nombre << ':' << c.Font.Size << ':' << c.Font.Height << " pen " << c.Pen.Color << ':'
+          << c.Pen.Ancho << " brush " << c.Brush.Color;
+        return o.str();
+    };
+    std::ostringstream o;
+    int vistas = 0;
+    const std::size_t n = std::max(a.Llamadas.size(), b.Llamadas.size());
+    for (std::size_t i = 0; i < n && vistas < 5; ++i) {
+        const std::string x = i < a.Llamadas.size() ? linea(a.Llamadas[i]) : "(none)";
+        const std::string y = i < b.Llamadas.size() ? linea(b.Llamadas[i]) : "(none)";
+        if (x == y) continue;
+        o << "\n  call " << i << ": " << x << "\n       now: " << y;
+        ++vistas;
+    }
+    return o.str();
 }
 
 class PaginasEjemplo : public EntornoPrograma, public ::testing::WithParamInterface<int> {
@@ -202,6 +232,25 @@ protected:
     void TearDown() override {
         ModoColorArchivo = 1;
         EntornoPrograma::TearDown();
+    }
+
+    // Draws a design of a shipped design file as the program draws a page picked
+    // from the menu (the record read from the form, the option text emptied), with
+    // the random numbers from a fixed seed.
+    void DibujarDiseno(const std::string& archivo, const std::string& titulo1252, Lienzo& lienzo) {
+        std::string cargado;
+        std::vector<std::string> lineas;
+        ASSERT_TRUE(CargarDisenoScript(999999, titulo1252, CarpetaDatos + archivo, 255, cargado, lineas))
+            << titulo1252;
+        if (std::any_of(lineas.begin(), lineas.end(),
+                        [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
+            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+        FijarSemilla(1);
+        VaciarParametros();
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = lineas;
+        TituloDisenoActual = cargado;
+        DibujarPagina(lienzo, kLado, kLado);
     }
 };
 
@@ -304,6 +353,32 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
         const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, kLado, kLado} : tr.Caja;
         EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja, HolgurasDePagina())) << tr.Quien;
     }
+}
+
+// A page draws the same whatever was drawn before it: drawn first, then again
+// after the designs of "dibujos.scr" and the page before it in the file. (The
+// chart designs' larger letters ("fontfact") stayed on for the pages drawn
+// after them: the globe page's glyphs grew.)
+TEST_P(PaginasEjemplo, DibujaIgualTrasOtrasPaginas) {
+    const std::string titulo = Utf8A1252(kPaginas[GetParam()]);
+    SCOPED_TRACE(kPaginas[GetParam()]);
+    LienzoGrabador primera(kLado, kLado, 96);
+    DibujarDiseno("investigacion.scr", titulo, primera);
+    ASSERT_FALSE(primera.Llamadas.empty());
+
+    for (const std::string& d : ListarDisenosScript(CarpetaDatos + "dibujos.scr", "=")) {
+        LienzoGrabador antes(kLado, kLado, 96);
+        DibujarDiseno("dibujos.scr", Recortar(d), antes);
+    }
+    const int n = int(std::size(kPaginas));
+    LienzoGrabador anterior(kLado, kLado, 96);
+    DibujarDiseno("investigacion.scr", Utf8A1252(kPaginas[(GetParam() + n - 1) % n]), anterior);
+    guionados.Registro.clear();
+
+    LienzoGrabador despues(kLado, kLado, 96);
+    DibujarDiseno("investigacion.scr", titulo, despues);
+    const std::string d = Diferencias(primera, despues);
+    EXPECT_TRUE(d.empty()) << "drawn after other pages, the page changed:" << d;
 }
 
 INSTANTIATE_TEST_SUITE_P(Investigacion, PaginasEjemplo, ::testing::Range(0, int(std::size(kPaginas))),

@@ -13,18 +13,29 @@
 // LienzoGrabadorCopia the real canvas' own measures, taken when the text was
 // drawn. Leading and trailing blanks take no room. Turned text (Escapamiento)
 // is checked against the box by its turned outline, not for overlaps.
+//
+// Two checks are asked for in `Holguras`: a smallest font height
+// (`AlturaMinima`, the recorder's AlturaFuente: every text under it is listed,
+// however many), and words drawn with a gap inside them (`Espaciado`: on a
+// LienzoGrabadorCopia each word is drawn again alone in its font, and a run of
+// blank columns between its letters as wide as a space is a fault, as tiny
+// letters come out: "s ens ato/a" for "sensato/a").
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/fabricalienzos.h"
+#include "platform/fuentes.h"
 #include "platform/lienzo_grabador.h"
 
 // A recording canvas that also paints every call on a real canvas, so that a
@@ -146,6 +157,7 @@ struct Holguras {
     int Margen = 1;                        // pixels of slack on every test
     bool Solapes = true;                   // false: texts may overlap (a cloud of marks drawn as glyphs)
     int AlturaMinima = 0;                  // smallest font height in pixels a text may have (0: any)
+    bool Espaciado = false;                // words drawn with a space's gap inside them are faults
 };
 
 namespace textos_legibles_detalle {
@@ -160,7 +172,115 @@ inline bool Permitido(const std::vector<std::string>& lista, const std::string& 
     return false;
 }
 
+// A letter of a Windows-1252 text (A-Z, a-z and the accented Latin letters).
+inline bool EsLetra(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+// The runs of two letters or more of a text.
+inline std::vector<std::string> Palabras(const std::string& t) {
+    std::vector<std::string> p;
+    std::string w;
+    for (char c : t + ' ') {
+        if (EsLetra(static_cast<unsigned char>(c))) {
+            w += c;
+            continue;
+        }
+        if (w.size() >= 2) p.push_back(w);
+        w.clear();
+    }
+    return p;
+}
+
+// A word drawn alone in a font, unturned, black on white: the widest run of
+// blank columns between its first and last inked ones, and the width of a
+// space in that font. Kept per font and word, as pages repeat their words.
+struct Hueco {
+    int Mayor = 0;
+    int Espacio = 0;
+};
+inline Hueco HuecoEnPalabra(const TFuente& fuente, int ppp, const std::string& palabra) {
+    using Clave = std::tuple<std::string, int, int, bool, bool, int, std::string>;
+    static std::map<Clave, Hueco> vistos;
+    const Clave clave{fuente.Nombre, fuente.Size, fuente.Height, fuente.Negrita, fuente.Cursiva, ppp, palabra};
+    if (auto v = vistos.find(clave); v != vistos.end()) return v->second;
+    Hueco h;
+    TFuente f = fuente;
+    f.Escapamiento = 0;
+    f.Subrayado = false;
+    f.Color = 0;
+    auto medida = CrearLienzoImagen(8, 8, ppp);
+    if (!medida) return h;
+    medida->Font = f;
+    const int ancho = medida->TextWidth(palabra), alto = medida->TextHeight(palabra);
+    h.Espacio = medida->TextWidth(" ");
+    auto img = CrearLienzoImagen(ancho + 2 * alto + 4, 2 * alto + 4, ppp);
+    if (!img || ancho <= 0 || alto <= 0) return vistos[clave] = h;
+    img->Font = f;
+    img->Fondo = ModoFondo::Transparente;
+    img->TextOut(alto + 2, alto / 2 + 2, palabra);
+    int primera = -1, blancas = 0;
+    for (int x = 0; x < img->Ancho(); ++x) {
+        bool tinta = false;
+        for (int y = 0; y < img->Alto() && !tinta; ++y) tinta = (img->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        if (!tinta) {
+            ++blancas;
+            continue;
+        }
+        if (primera >= 0) h.Mayor = std::max(h.Mayor, blancas);
+        if (primera < 0) primera = x;
+        blancas = 0;
+    }
+    return vistos[clave] = h;
+}
+
+// Texts under the smallest height, each listed once per text and height with
+// where it was first drawn and how often.
+class TextosPequenos {
+public:
+    void Anotar(const std::string& texto, int alto, int x, int y) {
+        auto& p = vistos_[{texto, alto}];
+        if (p.first++ == 0) p.second = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+    }
+    bool Vacia() const { return vistos_.empty(); }
+    std::size_t Cuantos() const { return vistos_.size(); }
+    void Escribir(::testing::AssertionResult& r, int minima) const {
+        if (vistos_.empty()) return;
+        r << "\n  " << vistos_.size() << " text(s) under " << minima << " px:";
+        for (const auto& [t, p] : vistos_) {
+            r << "\n    " << t.second << " px \"" << t.first << "\" at " << p.second;
+            if (p.first > 1) r << " and " << p.first - 1 << " more time(s)";
+        }
+    }
+
+private:
+    std::map<std::pair<std::string, int>, std::pair<int, std::string>> vistos_;
+};
+
 }  // namespace textos_legibles_detalle
+
+// The smallest font height asked for by CARTABEL_ALTURA_MINIMA (pixels on a
+// 1000-pixel page; 0 when unset): the example pages and the figures whose
+// drawers are still being mended check it only when it is set.
+inline int AlturaMinimaPedida() {
+    const char* v = std::getenv("CARTABEL_ALTURA_MINIMA");
+    return v ? std::max(0, std::atoi(v)) : 0;
+}
+
+// Every text drawn with a font height (the recorder's AlturaFuente) under
+// `minima`, listed in full.
+inline ::testing::AssertionResult ComprobarAlturaMinima(const LienzoGrabador& g, int minima) {
+    textos_legibles_detalle::TextosPequenos pequenos;
+    for (const LlamadaLienzo& l : g.Llamadas)
+        if (l.Op == "TextOut" && l.Texto.find_first_not_of(' ') != std::string::npos &&
+            g.AlturaFuente(l.Font) < minima)
+            pequenos.Anotar(l.Texto, g.AlturaFuente(l.Font), l.Args[0], l.Args[1]);
+    if (pequenos.Vacia()) return ::testing::AssertionSuccess();
+    auto r = ::testing::AssertionFailure();
+    r << pequenos.Cuantos() << " fault(s):";
+    pequenos.Escribir(r, minima);
+    return r;
+}
 
 inline ::testing::AssertionResult ComprobarTextosLegibles(const LienzoGrabador& g, const TRect& caja,
                                                            const Holguras& holguras = {}) {
@@ -173,6 +293,10 @@ inline ::testing::AssertionResult ComprobarTextosLegibles(const LienzoGrabador& 
         ++totalFaltas;
         if (faltas.size() < 12) faltas.push_back(s);
     };
+    // Texts under the smallest height and words with gaps, each listed in full
+    // (once per text, with how often it was drawn).
+    TextosPequenos pequenos;
+    std::map<std::string, std::pair<int, std::string>> huecos;  // fault: count, where first
     auto dentro = [&](int x, int y, int holgura) {
         return x >= caja.Left - holgura && x <= caja.Right + holgura && y >= caja.Top - holgura &&
                y <= caja.Bottom + holgura;
@@ -210,12 +334,18 @@ inline ::testing::AssertionResult ComprobarTextosLegibles(const LienzoGrabador& 
                 x1 = std::min(x1, px), y1 = std::min(y1, py), x2 = std::max(x2, px), y2 = std::max(y2, py);
             }
             const bool libre = Permitido(holguras.Textos, l.Texto);
-            if (holguras.AlturaMinima > 0 && g.AlturaFuente(l.Font) < holguras.AlturaMinima) {
-                o << "text \"" << l.Texto << "\" at (" << l.Args[0] << "," << l.Args[1] << ") has a font height of "
-                  << g.AlturaFuente(l.Font) << " px, under " << holguras.AlturaMinima;
-                falta(o.str());
-                o.str("");
-            }
+            const std::string donde = "(" + std::to_string(l.Args[0]) + "," + std::to_string(l.Args[1]) + ")";
+            if (holguras.AlturaMinima > 0 && g.AlturaFuente(l.Font) < holguras.AlturaMinima)
+                pequenos.Anotar(l.Texto, g.AlturaFuente(l.Font), l.Args[0], l.Args[1]);
+            if (holguras.Espaciado && copia && !EsCaraDeSimbolos(l.Font.Nombre) && l.Font.Escapamiento == 0)
+                for (const std::string& w : Palabras(l.Texto)) {
+                    const Hueco h = HuecoEnPalabra(l.Font, g.PuntosPulgadaY(), w);
+                    if (h.Mayor < std::max(2, h.Espacio)) continue;
+                    auto& p = huecos["\"" + w + "\" of \"" + l.Texto + "\" (" + std::to_string(g.AlturaFuente(l.Font)) +
+                                     " px): a gap of " + std::to_string(h.Mayor) + " px inside it, a space is " +
+                                     std::to_string(h.Espacio)];
+                    if (p.first++ == 0) p.second = donde;
+                }
             if (!libre && (x1 < caja.Left - m || y1 < caja.Top - m || x2 > caja.Right + m || y2 > caja.Bottom + m)) {
                 o << "text \"" << l.Texto << "\" at (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
                   << ") leaves the box";
@@ -262,10 +392,17 @@ inline ::testing::AssertionResult ComprobarTextosLegibles(const LienzoGrabador& 
                 falta(o.str());
             }
         }
-    if (totalFaltas == 0) return ::testing::AssertionSuccess();
+    if (totalFaltas == 0 && pequenos.Vacia() && huecos.empty()) return ::testing::AssertionSuccess();
     auto r = ::testing::AssertionFailure();
-    r << totalFaltas << " fault(s) in the box (" << caja.Left << "," << caja.Top << ")-(" << caja.Right << ","
-      << caja.Bottom << "):";
+    r << totalFaltas + int(pequenos.Cuantos()) + int(huecos.size()) << " fault(s) in the box (" << caja.Left << ","
+      << caja.Top << ")-(" << caja.Right << "," << caja.Bottom << "):";
     for (const auto& f : faltas) r << "\n  " << f;
+    if (totalFaltas > int(faltas.size())) r << "\n  ... and " << totalFaltas - int(faltas.size()) << " more";
+    pequenos.Escribir(r, holguras.AlturaMinima);
+    if (!huecos.empty()) r << "\n  " << huecos.size() << " word(s) drawn with a gap:";
+    for (const auto& [t, p] : huecos) {
+        r << "\n    " << t << ", at " << p.second;
+        if (p.first > 1) r << " and " << p.first - 1 << " more time(s)";
+    }
     return r;
 }

@@ -1,5 +1,6 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
+#include "platform/coloresescala.h"
 #include "platform/mapabits.h"
 #include "platform/mapabits_qt.h"
 #include "platform/texto1252.h"
@@ -150,6 +151,39 @@ TEST(ReducirABlancoYNegro, FillsAsDotDensitiesLinesBlack) {
     EXPECT_LT(Negro(b, 120, 31, 45, 32, 57), 0.8);
     EXPECT_EQ(Negro(b, 120, 72, 50, 108, 51), 0.0);  // the white line stays white
     EXPECT_EQ(Negro(b, 120, 72, 46, 108, 48), 1.0);  // in its solid black fill
+}
+
+// The colours of an ordered scale whose brightness goes up and down along
+// it (pale, dark, pale, ...): told their places, their swatches darken step by
+// step from the low end to the high end; untold, they follow their brightness.
+TEST(ReducirABlancoYNegro, ScaleColoursDarkenAlongTheirScale) {
+    const TColor colores[] = {RGB(255, 200, 200), RGB(200, 0, 0), RGB(255, 230, 150), RGB(255, 120, 0),
+                              RGB(255, 255, 170)};
+    Dibujo d(5 * 24 + 4, 28);
+    TColoresDeEscala escala;
+    for (int k = 0; k < 5; ++k) {
+        d.Rect(2 + 24 * k, 2, 2 + 24 * (k + 1), 26, colores[k]);
+        escala[colores[k]] = k / 4.0;
+    }
+    escala[0xFFFFFF] = 1.0;  // a scale's white stays paper
+    const auto conEscala = ReducirABlancoYNegro(d.p, d.ancho, d.alto, escala);
+    const auto sinEscala = ReducirABlancoYNegro(d.p, d.ancho, d.alto);
+    double antes = 0;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const int x = 2 + 24 * k;
+        const double n = Negro(conEscala, d.ancho, x + 4, 6, x + 20, 22);
+        EXPECT_NEAR(n, 1 - BrilloDeLugarEnEscala(k / 4.0) / 255.0, 0.05);
+        if (k > 0) {
+            EXPECT_GT(n - antes, 0.12) << "a step of the scale that does not darken";
+        }
+        antes = n;
+        EXPECT_NEAR(Negro(sinEscala, d.ancho, x + 4, 6, x + 20, 22), 1 - BrilloDe(colores[k]) / 255.0, 0.05);
+    }
+    // The low end still shows dots; the high end is not solid black.
+    EXPECT_GT(Negro(conEscala, d.ancho, 6, 6, 22, 22), 0.05);
+    EXPECT_LT(Negro(conEscala, d.ancho, 102, 6, 118, 22), 0.97);
+    EXPECT_EQ(Negro(conEscala, d.ancho, 0, 0, d.ancho, 2), 0.0);  // the paper
 }
 
 TEST(ReducirABlancoYNegro, SizesThatDoNotMatchGiveNothing) {

@@ -62,4 +62,65 @@ TEST(TextosLegibles, LaCopiaPintaYMideConLaFuenteReal) {
     EXPECT_EQ(g.Contar("LineTo"), 1);
 }
 
+// With a smallest height every text under it is listed, however many: here
+// twenty, each named once with how often it was drawn; texts at the height
+// pass, and so does an empty text.
+TEST(TextosLegibles, TodosLosTextosBajoLaAlturaMinima) {
+    LienzoGrabador g(1000, 1000, 96);
+    g.Font.FijarHeight(-8);
+    for (int k = 0; k < 20; ++k) g.TextOut(10, 10 + 40 * k, "t" + std::to_string(k));
+    g.TextOut(500, 10, "t0");
+    g.TextOut(500, 50, "   ");
+    g.Font.FijarHeight(-9);
+    g.TextOut(500, 100, "alto");
+    Holguras h;
+    h.AlturaMinima = 9;
+    const auto r = ComprobarTextosLegibles(g, {0, 0, 1000, 1000}, h);
+    ASSERT_FALSE(r);
+    const std::string m = r.message();
+    EXPECT_NE(m.find("20 text(s) under 9 px"), std::string::npos) << m;
+    EXPECT_NE(m.find("8 px \"t19\" at (10,770)"), std::string::npos) << m;
+    EXPECT_NE(m.find("\"t0\" at (10,10) and 1 more time(s)"), std::string::npos) << m;
+    EXPECT_EQ(m.find("alto"), std::string::npos) << m;
+    // The same list from the height check alone.
+    const auto solo = ComprobarAlturaMinima(g, 9);
+    EXPECT_FALSE(solo);
+    EXPECT_NE(std::string(solo.message()).find("20 text(s) under 9 px"), std::string::npos) << solo.message();
+    EXPECT_TRUE(ComprobarAlturaMinima(g, 8));
+    EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 1000, 1000}));  // no minimum asked: no fault
+}
+
+// A word drawn with a gap as wide as a space between its letters is a
+// fault ("s ens ato/a"): Arial at 10 pixels a character breaks "sensato" so,
+// at 12 it does not. Glyph faces and texts of no words are not words.
+TEST(TextosLegibles, PalabrasConHuecos) {
+    AsegurarAplicacionQt();
+    struct Caso {
+        const char* cara;
+        int alto;
+        const char* texto;
+        bool bien;
+    } casos[] = {
+        {"Arial", 10, "sensato/a", false}, {"Arial", 12, "sensato/a", true}, {"Arial", 10, "12 / 345", true},
+        {"Astro", 10, "QRSTUVW", true},
+    };
+    for (const Caso& c : casos) {
+        auto imagen = CrearLienzoImagen(300, 100, 96);
+        ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia g(*imagen);
+        g.Font.Nombre = c.cara;
+        g.Font.FijarHeight(-c.alto);
+        g.TextOut(10, 10, c.texto);
+        Holguras h;
+        h.Espaciado = true;
+        const auto r = ComprobarTextosLegibles(g, {0, 0, 300, 100}, h);
+        EXPECT_EQ(bool(r), c.bien) << c.texto << " " << c.alto << r.message();
+        if (!c.bien) {
+            EXPECT_NE(std::string(r.message()).find("\"sensato\" of \"sensato/a\""), std::string::npos)
+                << r.message();
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 300, 100})) << "checked only when asked";
+    }
+}
+
 }  // namespace

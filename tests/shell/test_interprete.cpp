@@ -9,6 +9,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/tablascompartidas.h"
 #include "platform/lienzo_grabador.h"
@@ -16,6 +17,7 @@
 #include "platform/texto1252.h"
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
+#include "shell/valores.h"
 
 using namespace prueba_shell;
 
@@ -146,6 +148,25 @@ TEST_F(Interprete, OpcionesDeLaPaginaYConservar) {
     EXPECT_EQ(DisenoRueda, "9,9/1");
     EXPECT_EQ(ModeloAspectos, "moderno");
     EXPECT_EQ(PeriodoTransitos, "hoy:2:5");
+}
+
+// The size factors of "fontfact" last for the page that sets them, so the
+// next page draws as it would alone; with "conservar" they stay.
+TEST_F(Interprete, FactoresDeTamanoDeLaPagina) {
+    IniciarRejillaPagina();
+    ManejadoresOrden()["fontfact"] = [](const std::string& orden, TContextoElemento&) {
+        FijarFactoresFuente(ValorDeOrden(orden));
+    };
+    std::vector<double> vistos;
+    ManejadoresOrden()["cuadroA"] = [&](const std::string&, TContextoElemento&) {
+        vistos.insert(vistos.end(), {FactorGlifos, FactorTexto, FactorSeries});
+    };
+    Pagina({"fontfact=2.5,2,3;cuadroA"});
+    EXPECT_EQ(vistos, (std::vector<double>{2.5, 2.0, 3.0}));
+    EXPECT_EQ(std::vector<double>({FactorGlifos, FactorTexto, FactorSeries}), (std::vector<double>{0.75, 0.75, 1.0}));
+    Pagina({"fontfact=2.5,2,3;conservar"});
+    EXPECT_EQ(std::vector<double>({FactorGlifos, FactorTexto, FactorSeries}), (std::vector<double>{2.5, 2.0, 3.0}));
+    IniciarRejillaPagina();
 }
 
 TEST_F(Interprete, AvanzarHastaElFinal) {

@@ -27,6 +27,7 @@
 #include "shell/despachador.h"
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace prueba_shell;
 
@@ -393,6 +394,8 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     EjecutarDiseno(d, diseno, titulo, 255, cartas);
     EXPECT_EQ(RejillaPagina.OrigenX, 37);
     EXPECT_EQ(RejillaPagina.OrigenY, 36);
+    // The wheels' texts at the smallest height a page needs, when asked for (CARTABEL_ALTURA_MINIMA).
+    if (AlturaMinimaPedida() > 0) EXPECT_TRUE(ComprobarAlturaMinima(grabador, AlturaMinimaPedida()));
 
     std::vector<std::vector<int>> marcos;
     for (const auto* r : grabador.Buscar("Rectangle"))
