@@ -88,6 +88,10 @@ void OcultarProgreso();
 bool ProgresoCancelado();
 // What "Cancelar" does (also the hook tests use).
 void PedirCancelacion();
+// How many presses of "Cancelar" runs have heard since start. A caller that
+// notes it before a command tells the error a cancelled run ends with from
+// a failure: the user asked for that stop.
+long long CancelacionesPedidas();
 
 // The progress window's stand-in where none is shown (tests, runs without
 // windows): it keeps the captions and gauge values it gets and presses
