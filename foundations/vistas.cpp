@@ -184,7 +184,10 @@ void OcultarProgreso() {
     if (VistaProgreso) VistaProgreso->Ocultar();
 }
 
-bool ProgresoCancelado() { return cancelacionPedida; }
+bool ProgresoCancelado() {
+    if (progresoEnCurso && !cancelacionPedida && VistaProgreso) VistaProgreso->Atender();
+    return cancelacionPedida;
+}
 
 void PedirCancelacion() {
     if (!progresoEnCurso) return;

@@ -101,6 +101,9 @@ void TProgreso::Mostrar(const std::string& titulo) {
     setWindowTitle(AQString(titulo));
     if (!isVisible()) show();
     raise();
+    // Active from the start: a first click on "Cancelar" is not spent on
+    // bringing the window forward.
+    activateWindow();
     Repintar();
 }
 
@@ -112,6 +115,10 @@ void TProgreso::Posicion(int porcentaje) {
 }
 
 void TProgreso::Ocultar() { hide(); }
+
+void TProgreso::Atender() {
+    if (isVisible() && ultimoRepintado_.elapsed() >= 100) Repintar();
+}
 
 void TProgreso::Repintar() {
     FiltroDeEntrada filtro(this);
