@@ -60,8 +60,9 @@ inline constexpr long long LimiteDanzaSerie = 1000000;
 std::string RechazoSerieRegular(const TSerieRegular& s);
 // The computed date modes (conjunctions, "cG" daily, orbital events) take at
 // most this many positions: sample dates x the quantities computed at each
-// (X, and Y and colour unless "T"), about as many seconds as the series
-// above. Past it the element is refused before anything is drawn or written.
+// (X, and Y and colour unless "T"); 500 000 days with two quantities take
+// about 5 s and 32 MB. Past it the element is refused before anything is
+// drawn or written.
 inline constexpr long long LimiteDanzaPosiciones = 1000000;
 // The sample dates a computed mode takes from D1 to D2: every day of "cG"
 // (at most the loop's M = round((D2 - D1) 1.25 / |dt|)), M orbital events,

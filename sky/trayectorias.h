@@ -21,8 +21,8 @@ inline constexpr double PeriodoRotacionSolar = 25.379990898902598;
 inline constexpr int MaxPuntosTrayectoria = 4095;
 
 // The most positions one call computes: dates ("Número de Cálculos") x
-// points ("Puntos que se calculan"), about 5 s and 25 MB. Past it the sky
-// chart is refused before anything is drawn.
+// points ("Puntos que se calculan"), about 10 s and 55 MB geocentric. Past it
+// the sky chart is refused before anything is drawn.
 inline constexpr long long LimiteTrayectoriasPosiciones = 1000000;
 
 // The points text as the tracks read it: "U" removed (and `conGlifos`
