@@ -99,11 +99,13 @@ TProgreso::~TProgreso() {
 
 void TProgreso::Mostrar(const std::string& titulo) {
     setWindowTitle(AQString(titulo));
-    if (!isVisible()) show();
+    if (!isVisible()) {
+        show();
+        // Active from the start: a first click on "Cancelar" is not spent on
+        // bringing the window forward (a new caption later takes no focus).
+        activateWindow();
+    }
     raise();
-    // Active from the start: a first click on "Cancelar" is not spent on
-    // bringing the window forward.
-    activateWindow();
     Repintar();
 }
 
