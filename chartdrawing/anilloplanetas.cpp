@@ -536,8 +536,12 @@ void AnilloDePlanetas::Disponer() {
     }
     // Still past the ring: set the points out along it, at the largest scale
     // that holds them; failing that the outer levels reach past the ring.
+    // The passes are counted too: a ring with no width leaves both scales at 0,
+    // and 0 x 0.85 never drops below 0.
     if (alcance > d_ && !sinCompuestos_ && n_ > 1) {
-        for (double escala = inicial; escala >= escala_ * 0.999; escala *= 0.85) {
+        constexpr int kPasadas = 12;  // 0.85^12: past the 8 shrinkings of the levels above
+        double escala = inicial;
+        for (int pasada = 0; pasada < kPasadas && escala >= escala_ * 0.999; ++pasada, escala *= 0.85) {
             if (DisponerAlrededor(escala)) {
                 escala_ = escala;
                 break;

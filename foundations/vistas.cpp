@@ -164,6 +164,7 @@ void MenuRapido(std::string& archivoDiseno, std::size_t maxLargo, bool mostrarEs
 namespace {
 bool progresoEnCurso = false;
 bool cancelacionPedida = false;
+long long cancelaciones = 0;
 }  // namespace
 
 void MostrarProgreso(const std::string& titulo) {
@@ -183,11 +184,18 @@ void OcultarProgreso() {
     if (VistaProgreso) VistaProgreso->Ocultar();
 }
 
-bool ProgresoCancelado() { return cancelacionPedida; }
+bool ProgresoCancelado() {
+    if (progresoEnCurso && !cancelacionPedida && VistaProgreso) VistaProgreso->Atender();
+    return cancelacionPedida;
+}
 
 void PedirCancelacion() {
-    if (progresoEnCurso) cancelacionPedida = true;
+    if (!progresoEnCurso) return;
+    cancelacionPedida = true;
+    ++cancelaciones;
 }
+
+long long CancelacionesPedidas() { return cancelaciones; }
 
 TProgresoSustituto::TProgresoSustituto(int cancelarEn) : CancelarEn(cancelarEn), anterior_(VistaProgreso) {
     VistaProgreso = this;

@@ -72,6 +72,9 @@ public:
     virtual void Mostrar(const std::string& titulo) = 0;
     virtual void Posicion(int porcentaje) = 0;
     virtual void Ocultar() = 0;
+    // Lets the window take the input waiting for it (now and then: a window
+    // that repainted a moment ago does nothing).
+    virtual void Atender() {}
 };
 extern TVistaProgreso* VistaProgreso;  // the progress window, when it exists
 
@@ -83,11 +86,17 @@ void AvanzarProgreso(int porcentaje);
 void OcultarProgreso();
 // True once "Cancelar" of the progress window was pressed during the run now
 // showing it; cleared when the window is shown anew and when it is hidden.
-// Long computations test it after moving the gauge, stop at the next point
-// where their files are whole and say that they were cancelled.
+// Long computations test it in their inner loops, stop at the next point
+// where their files are whole and say that they were cancelled. Asking lets
+// the window take a waiting click, so a loop that tests it without moving the
+// gauge still hears the button.
 bool ProgresoCancelado();
 // What "Cancelar" does (also the hook tests use).
 void PedirCancelacion();
+// How many presses of "Cancelar" runs have heard since start. A caller that
+// notes it before a command tells the error a cancelled run ends with from
+// a failure: the user asked for that stop.
+long long CancelacionesPedidas();
 
 // The progress window's stand-in where none is shown (tests, runs without
 // windows): it keeps the captions and gauge values it gets and presses

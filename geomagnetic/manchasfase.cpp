@@ -10,6 +10,7 @@
 #include "astronomy/solluna.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -116,16 +117,32 @@ std::vector<TMesManchas> LeerMesesManchas(std::string_view texto) {
 }
 
 void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo) {
+    // sqrt(|H|) points a day: a harmonic past the grids is refused before anything is read or written.
+    if (const std::string r = RechazoArmonicoFase(m); !r.empty()) throw std::out_of_range(r);
     std::string contenido;
     if (!LeerArchivo(BuscarArchivo(CarpetaTrabajo(), archivo), contenido)) return;  // the map is drawn empty
     const auto meses = LeerMesesManchas(contenido);
+    contenido.clear();
+
+    // The expanded listing (some 70 lines a month) goes to its file as it
+    // grows; both files replace the old ones only when every month is done.
+    EscritorArchivoSeguro expandido(CarpetaTrabajo() / "mthssnws.txt");
+    expandido.Escribir(m.ParteAngulos + "  Expanded Monthly Averages\r\n");
+    struct Progreso {
+        Progreso() { MostrarProgreso("Mapa de fases: expandiendo los meses de manchas ..."); }
+        ~Progreso() { OcultarProgreso(); }
+    } progreso;
+    const std::size_t cuentaMeses = meses.size();
+    std::size_t hechos = 0;
 
     const bool dosLetras = !(m.LetraY == 'R' || m.LetraY == 'r');
-    std::string planetas, expandido = m.ParteAngulos + "  Expanded Monthly Averages\r\n";
+    std::string planetas, lineas;
     const int pasos = std::max(SubPasos(m.LetraX), dosLetras ? SubPasos(m.LetraY) : 1);
     const int H = m.Armonico;
     double primero = 1e31, ultimo = -1e31;
     for (const TMesManchas& mes : meses) {
+        AvanzarProgreso(int(100 * hechos++ / std::max<std::size_t>(cuentaMeses, 1)));
+        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("Mapa de fases"));
         const double s = FechaANumeroDia(mes.Anno, mes.Mes, 1, 0, 0, 0);
         const double e = mes.Mes == 12 ? FechaANumeroDia(mes.Anno + 1, 1, 1, 0, 0, 0)
                                        : FechaANumeroDia(mes.Anno, mes.Mes + 1, 1, 0, 0, 0);
@@ -157,7 +174,7 @@ void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo) {
                 AnnoDecimal(fecha, a, p);
                 std::string signo;
                 LongitudATexto(signo, x);
-                expandido += Formato("%9.3f %7.1f %11.4f %13.2f ", x, mes.Valor, a, p) + signo + "\r\n";
+                lineas += Formato("%9.3f %7.1f %11.4f %13.2f ", x, mes.Valor, a, p) + signo + "\r\n";
                 // A value beyond the scale (or a negative "missing" number) has no row: left out.
                 if (columna < 0 || columna >= m.NX || fila < 0 || fila >= m.NY) continue;
                 SumarEnRejillas(m, columna, fila, mes.Valor, 1);
@@ -165,9 +182,12 @@ void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo) {
             viejoX = nuevoX;
             viejoY = nuevoY;
         }
+        expandido.Escribir(lineas);
+        lineas.clear();
     }
+    expandido.Escribir("-1 -1 -1 zzz\r\n");
     Escribir("plnssn.txt", planetas + "-1 -1 -1 -1 -1\r\n");
-    Escribir("mthssnws.txt", expandido + "-1 -1 -1 zzz\r\n");
+    if (!expandido.Cerrar()) throw std::runtime_error("No se pudo escribir el archivo mthssnws.txt");
     if (!meses.empty())
         m.TextoFuente = CortarTexto("Medias mensuales " + FechaATexto(primero) + "->" + FechaATexto(ultimo), 64);
 }

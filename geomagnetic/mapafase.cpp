@@ -75,6 +75,16 @@ TRejillaFase& TMapaFase::RejillaDe(int armonico) {
     return Rejilla[std::size_t(armonico + MaxArmonicoFase)];
 }
 
+std::string RechazoArmonicoFase(const TMapaFase& m) {
+    if (m.Armonico >= -MaxArmonicoFase && m.Armonico <= MaxArmonicoFase) return {};
+    char valor[48];
+    // The value as typed when it is the one the map rounded.
+    const double v = Entero(Round(m.ArmonicoReal)) == m.Armonico ? m.ArmonicoReal : double(m.Armonico);
+    std::snprintf(valor, sizeof valor, "%.10g", v);
+    return std::string("Mapa de fases: \"armonico=\" vale ") + valor + "; debe estar entre " +
+           std::to_string(-MaxArmonicoFase) + " y " + std::to_string(MaxArmonicoFase) + ".";
+}
+
 // ---- The map's name ----------------------------------------------------------------------------
 
 std::string PalabraClase(char clase, bool grupos) {
@@ -497,6 +507,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
     m->ArmonicoReal = ArmonicoActual;
     m->Edad = EdadDirecciones;
     DecodificarNombreMapa(*m, especificacion);
+    if (const std::string r = RechazoArmonicoFase(*m); !r.empty()) throw std::out_of_range(r);
 
     if (m->Codigo == "SSG") {
         const double dias = LeerParametroReal("rango_temporal=", 40);
@@ -536,7 +547,6 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
 
     PrepararTablasFase(*m);
     PrepararMapaFase(*m, "magne");
-    m->RejillaDe(m->Armonico);  // a harmonic without a grid stops here, before the reading
     if (m->ModoOndas) PrepararOndas(*m);
     {
         ProgresoFase progreso;

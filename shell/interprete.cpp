@@ -343,7 +343,13 @@ bool DependeDeEdad(const std::string& palabra) {
     return palabras.count(palabra) != 0;
 }
 
-void Avisar(const std::string& orden, const std::exception& e) {
+// A command that ends with an error after "Cancelar" was pressed during it
+// stopped because the user asked: its notice is news, not a failure.
+void Avisar(const std::string& orden, const std::exception& e, long long cancelacionesAntes) {
+    if (CancelacionesPedidas() != cancelacionesAntes) {
+        Plataforma().Mensaje(e.what(), TipoMensaje::Informacion, mbOK);
+        return;
+    }
     Plataforma().Mensaje("No se pudo realizar la orden \"" + orden + "\": " + e.what(), TipoMensaje::Error, mbOK);
 }
 
@@ -492,6 +498,7 @@ void EjecutarOrden(const std::string& orden, TContextoElemento& c) {
 }
 
 void EjecutarOrdenConCartas(const std::string& orden, TContextoElemento& c) {
+    const long long cancelaciones = CancelacionesPedidas();
     try {
         ModoFicticio = BuscarParametro("allfictitious");
         if (EstadoPagina.CartasViejas) {
@@ -512,7 +519,7 @@ void EjecutarOrdenConCartas(const std::string& orden, TContextoElemento& c) {
         }
         EjecutarOrden(orden, c);
     } catch (const std::exception& e) {
-        Avisar(orden, e);
+        Avisar(orden, e, cancelaciones);
     }
 }
 
@@ -606,11 +613,12 @@ void EjecutarDiseno(TDispositivo& dispositivo, std::vector<std::string>& diseno,
     CaptionsPendientes = false;
     EdadPorEfemerides = false;
 
+    const long long cancelaciones = CancelacionesPedidas();
     try {
         if (diseno.empty()) PedirDiseno(c);
         EjecutarLineasDiseno(c);
     } catch (const std::exception& e) {
-        Avisar("pagina", e);
+        Avisar("pagina", e, cancelaciones);
     }
 
     if (EdadPorEfemerides) CaptionsPendientes = true;

@@ -823,6 +823,20 @@ void DibujarCartaTelescopio(TDispositivo& dispositivo, double centroAR, double c
     e.D0 = v.CentroDec - v.RangoDec / 2.0;
     GuardarHojaParametros(ArchivoHojaCarta);
 
+    // Tracks past their limit refuse the chart before anything is drawn
+    // (a "//" list is counted as its edit would make it, then put back).
+    {
+        GuardaCarta lista;
+        std::string puntos = r.Puntos;
+        if (puntos.find("//") != std::string::npos) {
+            EditarListaPuntos(' ', puntos.substr(2));
+            puntos = "/";
+        }
+        const std::string rechazo =
+            RechazoTrayectorias(r.FechaInicial + ":" + r.Incremento + ":" + r.NumeroCalculos + ":" + puntos);
+        if (!rechazo.empty()) throw std::runtime_error(rechazo);
+    }
+
     GuardaCarta guarda;
     ConservarDispositivo vigente(dispositivo);
     auto carta = std::make_unique<TEfemerides>();

@@ -113,6 +113,34 @@ std::string RechazoSerieRegular(const TSerieRegular& s) {
     return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
 }
 
+long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt) {
+    if (codigo.empty() || codigo[0] == '=' || codigo.find('@') != std::string::npos) return 0;
+    const double span = std::max(d2 - d1, 0.0);
+    const double paso = std::fabs(dt) > 0 ? std::fabs(dt) : 1.0;
+    double n = std::nearbyint(span * 1.25 / paso);  // M, the loop's own bound
+    if (codigo.starts_with("cG")) {
+        n = std::min(n, std::ceil(span) + 1);
+    } else if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1])) && codigo.size() >= 2) {
+        double sinodico = 0;
+        try {
+            // "G" is the fixed 0 Aries: the first body's own period.
+            sinodico = codigo[1] == 'G' ? PeriodoDeCuerpo(codigo.substr(0, 1)) : PeriodoDeCuerpo(codigo.substr(0, 2));
+        } catch (const std::exception&) {
+            sinodico = 0;
+        }
+        if (std::isfinite(sinodico) && sinodico > 0) n = std::min(n, 3 * std::ceil(span / sinodico) + 3);
+    }
+    if (!std::isfinite(n) || n > 1e18) return static_cast<long long>(1e18);
+    return static_cast<long long>(std::max(n, 0.0));
+}
+
+std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades) {
+    const double n = double(FechasCalculadasDanza(codigo, d1, d2, dt)) * std::max(cantidades, 1);
+    if (n <= double(LimiteDanzaPosiciones)) return {};
+    return MensajeLimite("waltz", "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp, n,
+                         double(LimiteDanzaPosiciones));
+}
+
 namespace {
 
 std::string LineaFechaRegular(const TSerieRegular& s, long long i) {
@@ -790,6 +818,13 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     if (span >= CapacidadEnlacesDanza)
         throw std::runtime_error("Enlazar cada: el enlace no puede pasar de " +
                                  std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
+
+    // Computed dates past their limit: refused before anything is drawn or written.
+    {
+        const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
+        if (const std::string r = RechazoFechasDanza(codigo, d1, d2, dt, cantidades); !r.empty())
+            throw std::runtime_error(r);
+    }
 
     // 7. A regular series becomes the file "zil.dan".
     if (!codigo.empty() && codigo[0] == '=') {

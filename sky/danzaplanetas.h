@@ -58,6 +58,22 @@ inline constexpr long long LimiteDanzaSerie = 1000000;
 // The refusal (Spanish, naming the sheet's "Ciclos de") of a series past
 // the bound; empty when within.
 std::string RechazoSerieRegular(const TSerieRegular& s);
+// The computed date modes (conjunctions, "cG" daily, orbital events) take at
+// most this many positions: sample dates x the quantities computed at each
+// (X, and Y and colour unless "T"); 500 000 days with two quantities take
+// about 5 s and 32 MB. Past it the element is refused before anything is
+// drawn or written.
+inline constexpr long long LimiteDanzaPosiciones = 1000000;
+// The sample dates a computed mode takes from D1 to D2: every day of "cG"
+// (at most the loop's M = round((D2 - D1) 1.25 / |dt|)), M orbital events,
+// and for conjunctions M or, where the pair's synodic period is known, three
+// a period (retrograde loops), whichever is fewer. 0 for the series and
+// file modes ("=", "@"), bounded by their own limits.
+long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt);
+// The refusal (naming the sheet's dates and "Mínimo dt") past
+// LimiteDanzaPosiciones; empty when within.
+std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades);
+
 // The lines of "zil.dan": year, month, day, hour, minute, second of each
 // date, widths 5, 3, 3, 3, 3, 3.
 std::string TextoFechasRegulares(const TSerieRegular& s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -13,6 +14,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/textofecha.h"
@@ -99,6 +101,22 @@ int RadioMarcaTrayectoria(int anchoPagina) {
     return 3;
 }
 
+long long PosicionesDeTrayectorias(const std::string& textoTrayectorias) {
+    double inicio = 0.0;
+    const TRango rango = LeerRangoFechas(textoTrayectorias, inicio);
+    if (rango.Modo == 'a') return 0;
+    bool conGlifos = true;
+    const long long puntos = static_cast<long long>(PuntosDeTrayectoria(rango.Resto, conGlifos).size());
+    return std::max(0, rango.Cuenta) * puntos;
+}
+
+std::string RechazoTrayectorias(const std::string& textoTrayectorias) {
+    const long long n = PosicionesDeTrayectorias(textoTrayectorias);
+    if (n <= LimiteTrayectoriasPosiciones) return {};
+    return MensajeLimite("carta del cielo", "Número de Cálculos x Puntos que se calculan (fechas x puntos)"_cp,
+                         double(n), double(LimiteTrayectoriasPosiciones));
+}
+
 double TonoTrayectoria(double dia, double inicio, double fin) {
     return NormalizarGrados((dia - inicio) * 240.0 / (fin - inicio) + 240.0);
 }
@@ -109,6 +127,7 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
                                          double /*centroX*/) {
     TResumenTrayectorias resumen;
     if (!dispositivo.Lienzo) return resumen;
+    if (const std::string r = RechazoTrayectorias(textoTrayectorias); !r.empty()) throw std::runtime_error(r);
     Lienzo& l = *dispositivo.Lienzo;
     const auto& e = EstadoCartaCielo;
 
@@ -144,8 +163,11 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
     const TFuente fuente = l.Font;
     const int n = static_cast<int>(textoPuntos.size());
     int entrada = 0;  // the k-th "/" stands for the k-th entry of the list
+    // A click on the window's body stops the tracks quietly; "Cancelar" (a
+    // button, which takes its own click) stops them as a cancelled run.
     ProgresoPulsado = false;
-    for (int p = 1; p <= n && Round(Subarmonico) >= 1 && !ProgresoPulsado; ++p) {
+    auto parar = [] { return ProgresoPulsado || ProgresoCancelado(); };
+    for (int p = 1; p <= n && Round(Subarmonico) >= 1 && !parar(); ++p) {
         AvanzarProgreso((p - 1) * 100 / n);
         const char c = textoPuntos[static_cast<std::size_t>(p - 1)];
         std::string codigo(1, c);
@@ -163,9 +185,9 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             TColor color = 0;
             bool hay = false;
         } primera, ultima;
-        for (int i = 0; i < resumen.Cuenta && !ProgresoPulsado; ++i) {
-            // A click on the progress window stops a run the user finds too long.
-            if (i % 10 == 9) AvanzarProgreso((p - 1) * 100 / n);
+        for (int i = 0; i < resumen.Cuenta && !parar(); ++i) {
+            // The window hears its clicks while the gauge moves.
+            if (i % 10 == 9) AvanzarProgreso(int(((p - 1) * 100LL + 100LL * i / resumen.Cuenta) / n));
             const double dia = inicio + i * resumen.Paso;
             carta->FijarFecha(dia);
             const double s7 = carta->AyanamsaSerie();
@@ -235,6 +257,8 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             l.Font.Color = antes;
         }
     }
+
+    if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("carta del cielo"));
 
     if (conRotacion) {
         const TColor naranja = ColorHsb(30, 1, 1);

@@ -20,6 +20,11 @@ inline constexpr double PeriodoRotacionSolar = 25.379990898902598;
 // The most dates one point keeps; later dates are written over the last slot.
 inline constexpr int MaxPuntosTrayectoria = 4095;
 
+// The most positions one call computes: dates ("Número de Cálculos") x
+// points ("Puntos que se calculan"), about 10 s and 55 MB geocentric. Past it
+// the sky chart is refused before anything is drawn.
+inline constexpr long long LimiteTrayectoriasPosiciones = 1000000;
+
 // The points text as the tracks read it: "U" removed (and `conGlifos`
 // cleared), an empty text becomes "G", the text "/" one "/" per entry of the
 // point-selection list.
@@ -30,6 +35,12 @@ int RadioMarcaTrayectoria(int anchoPagina);
 
 // Hue of a date between start and end: (date - start) 240 / (end - start) + 240, reduced to 0..360.
 double TonoTrayectoria(double dia, double inicio, double fin);
+
+// The positions the track text asks for (dates x points, with "/" as the
+// point-selection list holds it now; none in the alternative mode), and the
+// refusal when they pass LimiteTrayectoriasPosiciones (empty when allowed).
+long long PosicionesDeTrayectorias(const std::string& textoTrayectorias);
+std::string RechazoTrayectorias(const std::string& textoTrayectorias);
 
 // What one call drew, for the tests and the benchmark.
 struct TResumenTrayectorias {
@@ -47,7 +58,10 @@ struct TResumenTrayectorias {
 // LeerRangoFechas reads it; "!" or "@" in front draws only the "E" track)
 // on the device. `precision` "s" evaluates points (but the Moon) through the
 // list evaluator; `coordenadas` "g" makes heliocentric positions geocentric.
-// Centre and page sizes are those of the sky chart.
+// Centre and page sizes are those of the sky chart. A click on the progress
+// window stops the tracks where they are; its "Cancelar" stops them and
+// throws with the cancel notice. Throws the refusal of RechazoTrayectorias
+// before drawing anything.
 TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::string& textoTrayectorias,
                                          const std::string& precision, const std::string& coordenadas,
                                          int altoPagina, int anchoPagina, double centroY, double centroX);

@@ -1,6 +1,7 @@
 // The monthly sunspot spread: every point of a month asks for the body's
 // longitude at the sub-step ends; with Mercury a month takes six sub-steps of
-// about thirty points. Fifty years of months are a real "montssn.txt" share.
+// about thirty points. Fifty years of months are a real "montssn.txt" share;
+// the listing "mthssnws.txt" is streamed, so memory stays that of the months.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,13 +27,15 @@ void BM_ExpandirManchasMensuales(benchmark::State& estado) {
         auto m = std::make_unique<TMapaFase>();
         m->ParteComponente = "R ";
         m->ParteAngulos = "@hR";
+        m->ArmonicoReal = double(estado.range(0));
         PrepararTablasFase(*m);
         PrepararMapaFase(*m, "WOLFF");
         ExpandirManchasMensuales(*m, "montssn.txt");
         benchmark::DoNotOptimize(m->RejillaDe(1)(0, 0).Cuenta);
     }
 }
-BENCHMARK(BM_ExpandirManchasMensuales)->Unit(benchmark::kMillisecond);
+// Harmonic 1, and 6, the largest the grids take (sqrt(6) points a day).
+BENCHMARK(BM_ExpandirManchasMensuales)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // The 128 x 128 resampling and forward transform of a full map.
 void BM_EspectroDelMapa(benchmark::State& estado) {

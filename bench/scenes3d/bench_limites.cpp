@@ -1,5 +1,6 @@
 // The largest runs the limits of the plate, the spring nets, the swinging
-// surfaces, the density map of random charts and the solar-system scene allow
+// surfaces, the density map of random charts, the solar-system scene and the
+// colour hologram allow
 // at their default settings, each once: they must stay near 10 s (or run under
 // a progress window that can cancel them) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
@@ -22,6 +23,7 @@
 #include "scenes3d/models/vaivenes.h"
 #include "scenes3d/raytracer/densidadazar.h"
 #include "scenes3d/raytracer/escenasolar.h"
+#include "scenes3d/raytracer/holograma.h"
 #include "scenes3d/raytracer/poliedros.h"
 
 namespace {
@@ -38,8 +40,8 @@ struct Trabajo : CarpetaBench {
 };
 
 // The largest grid (91 x 721 nodes, full ring) with the default 3 steps a
-// block and the most blocks its patch bound allows (7 surfaces of 129 600
-// patches, 0.91 million).
+// block and the most blocks its patch bound allows (5 surfaces of 129 600
+// patches, 0.65 million).
 void BM_PlacaMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-placa-limite-");
     TAjustesPlaca a;
@@ -56,7 +58,7 @@ void BM_PlacaMayorPermitida(benchmark::State& estado) {
 BENCHMARK(BM_PlacaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same grid with the most steps a block its node-step bound allows
-// over those 7 blocks: the largest relaxation and writing a run may ask for.
+// over those 5 blocks: the largest relaxation and writing a run may ask for.
 void BM_PlacaMayorTrabajo(benchmark::State& estado) {
     Trabajo t("cartabel-placa-trabajo-");
     TAjustesPlaca a;
@@ -168,5 +170,24 @@ void BM_SolarisMayorPermitido(benchmark::State& estado) {
     EdadDirecciones = edad;
 }
 BENCHMARK(BM_SolarisMayorPermitido)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The colour hologram's layer at its largest supersampling: the shipped
+// "angl45a.hol" (400 x 400 pixels, four sources), each pixel the mean of
+// 32 x 32 samples.
+void BM_HologramaMayorSubmuestreo(benchmark::State& estado) {
+    Trabajo t("cartabel-holograma-limite-");
+    fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "angl45a.hol", t.Ruta() / "angl45a.hol");
+    const double sub = Subarmonico;
+    Subarmonico = MaxSubmuestrasHolograma;
+    for (auto _ : estado) {
+        TImagenHolograma img;
+        ReservarImagenHolograma(img);
+        TCapaHolograma capa;
+        CalcularCapaHolograma(img, capa, "angl45a.hol");
+        benchmark::DoNotOptimize(img.Pixeles.data());
+    }
+    Subarmonico = sub;
+}
+BENCHMARK(BM_HologramaMayorSubmuestreo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The largest runs the limits of the sky tools allow, each once: the rise
 // and set table of 100 years, 200 000 generations of the cycle plot's
-// automaton, the "armtube" surface of 2000 dates and the dance of a regular
-// series of a million dates. Each must stay near 10 s (or run under a
+// automaton, the "armtube" surface of 2000 dates, the dance of a regular
+// series of a million dates and of its computed dates at their bound, and the
+// sky chart's tracks of a million positions. Each must stay near 10 s (or run under a
 // progress window that can cancel it) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
@@ -24,6 +25,8 @@
 #include "sky/graficosciclos.h"
 #include "sky/ondaarmonica.h"
 #include "sky/tablaortos.h"
+#include "sky/cartacielo.h"
+#include "sky/trayectorias.h"
 
 namespace {
 
@@ -87,5 +90,58 @@ void BM_DanzaSerieMayorPermitida(benchmark::State& estado) {
     GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaSerieMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The dance's computed dates at their bound: every day ("cG") with two
+// quantities (Jupiter on X, the Sun on Y), 500 000 days; each a marker on a
+// bitmap and a line of "__Dance.dat".
+void BM_DanzaDiariaMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-diaria-");
+    const auto gancho = GanchoEditorLista;
+    GanchoEditorLista = [] { return static_cast<int>(mrOk); };
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d;
+    d.Lienzo = imagen.get();
+    d.EsMapaBits = true;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    const long long dias = LimiteDanzaPosiciones / 2 - 1;
+    for (auto _ : estado) {
+        try {
+            const TResultadoDanza r = DibujarDanzaPlanetas("cG:j:e:T", "Ubr", "1/1/1900", "+" + std::to_string(dias), 1,
+                                                           20, 20, 860, 860, d, false);
+            if (r.Muestras < dias) estado.SkipWithError("muestras de menos");
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    GanchoEditorLista = gancho;
+}
+BENCHMARK(BM_DanzaDiariaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The sky chart's tracks at their bound: 250 000 dates of four planets, a
+// million positions, drawn with their glyphs on a bitmap.
+void BM_TrayectoriasMayorPermitidas(benchmark::State& estado) {
+    Trabajo t("cartabel-trayectorias-limite-");
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, *imagen, 900, 900, 96);
+    d.ModoColor = 2;
+    DispositivoActual = d;
+    auto& e = EstadoCartaCielo;
+    e.AR0 = 0, e.D0 = -30, e.RangoAR = 360, e.RangoDec = 60, e.Ancho = e.Alto = 900;
+    OpcionesCarta.Helio = 1;
+    OpcionesCarta.Sideral = 1;
+    const std::string texto = "1/1/2000:0.01:" + std::to_string(LimiteTrayectoriasPosiciones / 4) + ":jmsv";
+    for (auto _ : estado) {
+        try {
+            const TResumenTrayectorias r = DibujarTrayectorias(d, texto, "", "g", 900, 900, 0, 180);
+            if (r.Marcas != LimiteTrayectoriasPosiciones) estado.SkipWithError("posiciones de menos");
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+}
+BENCHMARK(BM_TrayectoriasMayorPermitidas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

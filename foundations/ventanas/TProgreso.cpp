@@ -99,7 +99,12 @@ TProgreso::~TProgreso() {
 
 void TProgreso::Mostrar(const std::string& titulo) {
     setWindowTitle(AQString(titulo));
-    if (!isVisible()) show();
+    if (!isVisible()) {
+        show();
+        // Active from the start: a first click on "Cancelar" is not spent on
+        // bringing the window forward (a new caption later takes no focus).
+        activateWindow();
+    }
     raise();
     Repintar();
 }
@@ -112,6 +117,10 @@ void TProgreso::Posicion(int porcentaje) {
 }
 
 void TProgreso::Ocultar() { hide(); }
+
+void TProgreso::Atender() {
+    if (isVisible() && ultimoRepintado_.elapsed() >= 100) Repintar();
+}
 
 void TProgreso::Repintar() {
     FiltroDeEntrada filtro(this);

@@ -41,6 +41,7 @@ public:
     void Mostrar(const std::string& titulo) override;
     void Posicion(int porcentaje) override;
     void Ocultar() override;
+    void Atender() override;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

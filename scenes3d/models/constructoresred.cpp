@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/raytracer/poliedros.h"
@@ -90,6 +92,12 @@ void EscribirTrianguloRed(bool blanco, const TVector3& c1, const TVector3& c2, c
     if (e.Salida && e.Texto.size() >= (1u << 20)) {
         e.Salida->Escribir(e.Texto);
         e.Texto.clear();
+    }
+    // Every 4096 triangles written (a few hundredths of a second) the progress
+    // window of "slast" hears its clicks; a cancelled build leaves the old "ikos.ptc".
+    if (e.Salida && e.Escritos % 4096 == 4095) {
+        AvanzarProgreso(0);
+        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("slast"));
     }
     e.Texto += "\r\n";
     e.Texto += (blanco ? std::string("255 255 255 0") : Canales(e.Frente)) + "\r\n";

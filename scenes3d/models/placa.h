@@ -25,15 +25,15 @@ struct TCampoPlaca {
 // Limits of one run, refused past them with a message naming the option:
 // radial nodes ("ondaarm=" + 1), angular columns ("armonico=" x sectors + 1),
 // blocks ("iter=", one file each), patches written by the whole run, and
-// node-steps ("inner=" x "iter=" x nodes). The patches (about 5 s of
-// writing) and the node-steps (about 4 s of relaxation) keep the largest run
-// near 10 s.
+// node-steps ("inner=" x "iter=" x nodes). The patches (about 3 s of
+// writing) and the node-steps (about 3 s of relaxation) keep the largest run
+// well under 10 s (a million patches and 2.5e8 node-steps took 11-12 s).
 constexpr int LimitePlacaFilas = 91;
 constexpr int LimitePlacaColumnas = 721;
 constexpr long long LimitePlacaBloques = 500;
-constexpr long long LimitePlacaParches = 1000000;
+constexpr long long LimitePlacaParches = 750000;
 constexpr long long LimitePlacaPasos = 100000;
-constexpr long long LimitePlacaTrabajo = 250000000;
+constexpr long long LimitePlacaTrabajo = 200000000;
 
 // The settings of one run: page values, record texts and option words.
 struct TAjustesPlaca {

@@ -273,6 +273,31 @@ private:
     bool activo_;
 };
 
+// A large net takes seconds to build and read before its steps begin: the
+// progress window (and its "Cancelar") is up from the start of that.
+// Building a net and reading it back share one showing.
+class VentanaPreparacion {
+public:
+    VentanaPreparacion() = default;
+    ~VentanaPreparacion() {
+        if (!activa_) return;
+        abierta_ = false;
+        OcultarProgreso();
+    }
+    VentanaPreparacion(const VentanaPreparacion&) = delete;
+    VentanaPreparacion& operator=(const VentanaPreparacion&) = delete;
+    void Mostrar() {
+        if (abierta_) return;
+        activa_ = abierta_ = true;
+        MostrarProgreso("slast: preparando la red ...");
+        AvanzarProgreso(0);
+    }
+
+private:
+    bool activa_ = false;
+    static inline bool abierta_ = false;
+};
+
 }  // namespace
 
 TAjustesRed& AjustesRed() {
@@ -367,6 +392,10 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
             l.SaltarLinea();
         }
         if (!completo) break;
+        if (r.Tri.size() % 4096 == 4095) {
+            AvanzarProgreso(0);
+            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("slast"));
+        }
         if (grupo == 0) inicio = int(r.Pos.size());
         TTrianguloRed t;
         for (int k = 0; k < 3; ++k) t.V[k] = buscar(esquinas[k]);
@@ -593,6 +622,9 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     if (!fs::is_regular_file(ruta, ec)) return r;
     std::string texto;
     if (!LeerArchivo(ruta, texto)) throw std::runtime_error("No se puede leer " + entrada);
+    // Some 250 bytes a triangle: past 100 of them the window is up while the net is read.
+    VentanaPreparacion ventana;
+    if (texto.size() > 100 * 250) ventana.Mostrar();
     const TAjustesRed& a = AjustesRed();
     // A negative constant would give no real damping: take none.
     const double c = std::sqrt(std::max(4 * a.Hooke, 0.0));
@@ -688,6 +720,7 @@ TRedElastica SimularRedElastica(const std::string& lugar, long long s, int nivel
     if (std::fabs(rho) < 1e-6) rho = std::copysign(1e-6, rho);
     if (std::fabs(rho) > 2) rho = std::copysign(2.0, rho);
     d0 = std::max(d0, 1);
+    VentanaPreparacion ventana;
     if (!a.UsarViejo) {
         // The net the builder would write is counted first: a run past the
         // limits is refused before "ikos.ptc" is touched. (The loaded net
@@ -696,6 +729,7 @@ TRedElastica SimularRedElastica(const std::string& lugar, long long s, int nivel
         const std::string limite =
             LimitesRed(std::size_t(triangulos), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
         if (!limite.empty()) throw std::runtime_error(limite);
+        if (triangulos > 100) ventana.Mostrar();
         if (a.Donut)
             ConstruirRedToro(l);
         else

@@ -10,6 +10,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -153,6 +154,14 @@ void RestarTinta(TImagenHolograma& img, const TCapaHolograma& capa, int c, int r
     }
 }
 
+namespace {
+// Every row of a layer or of its drawing hears "Cancelar": a row takes a few
+// hundredths of a second even at the largest supersampling.
+void ComprobarCancelacion() {
+    if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("holograma"));
+}
+}  // namespace
+
 void CalcularCapaHolograma(TImagenHolograma& img, TCapaHolograma& capa, const std::string& archivo) {
     if (EmpiezaNatal(archivo)) {
         CapaNatal(archivo, capa, img);
@@ -161,13 +170,14 @@ void CalcularCapaHolograma(TImagenHolograma& img, TCapaHolograma& capa, const st
     LeerArchivoHolograma(archivo, ArmonicoActual, capa);
     const double p = std::fabs(EdadDirecciones) <= 0.01 ? 1.0 : EdadDirecciones;
     capa.PasoX = capa.PasoY = p;
-    const long long q = std::clamp<long long>(Round(Subarmonico), 1, 64);
+    const long long q = std::clamp<long long>(Round(Subarmonico), 1, MaxSubmuestrasHolograma);
     MostrarProgreso("Calculando Holograma " + archivo + " ...");
     struct Ocultar {
         ~Ocultar() { OcultarProgreso(); }
     } ocultar;
     for (int r = 1; r <= capa.Alto; ++r) {
         AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
+        ComprobarCancelacion();
         for (int c = 1; c <= capa.Ancho; ++c) {
             double i = 0.0;
             if (q > 1) {
@@ -204,6 +214,7 @@ void CapaNatal(const std::string& nombre, TCapaHolograma& capa, TImagenHolograma
     } ocultar;
     for (int r = 1; r <= 360; ++r) {
         AvanzarProgreso(int(Round(r / 360.0 * 100)));
+        ComprobarCancelacion();
         const double t0 = (r - 0.5) * 4;
         for (int c = 1; c <= 360; ++c) {
             const double l0 = c - 0.5;
@@ -241,6 +252,7 @@ void DibujarHologramaPlano(const TImagenHolograma& img, const TCapaHolograma& ca
     const double e = S / capa.Alto, f = S / capa.Ancho;
     for (int r = 1; r <= capa.Alto; ++r) {
         AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
+        ComprobarCancelacion();
         for (int c = 1; c <= capa.Ancho; ++c) {
             const TColor col = ColorPixel(img, c, r);
             // Cell (c, r) covers [c - 1, c) x [r - 1, r) of the square.
@@ -301,6 +313,7 @@ void DibujarHologramaOblicuo(const TImagenHolograma& img, const TCapaHolograma& 
     const int y0 = int(Round(arriba - 1.332 * s));
     for (int r = 1; r <= capa.Alto; ++r) {
         AvanzarProgreso(int(Round(double(r) / capa.Alto * 100)));
+        ComprobarCancelacion();
         for (int c = 1; c <= capa.Ancho; ++c) {
             const TColor col = ColorPixel(img, c, r);
             lz.Pen.Color = lz.Brush.Color = col;

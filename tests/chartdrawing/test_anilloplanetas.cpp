@@ -316,6 +316,20 @@ TEST_F(AnilloPlanetas, GlifosGrandesSeEscalanAlAnillo) {
     EXPECT_NEAR(escalado * 96.0 / 72.0, 1.333 * 30, 3.0);
 }
 
+// A ring with no width (a wheel in a cell a few pixels wide: r0 = d) scales
+// the glyphs to 0; setting the crowded points out along it once retried
+// 0 x 0.85 for ever. The layout ends and still writes every point's place.
+TEST_F(AnilloPlanetas, AnilloSinAnchoTermina) {
+    for (const int r : {4, 6, 300}) {
+        SCOPED_TRACE(r);
+        std::vector<TPuntoFigura> p;
+        const std::string letras = "elhvmjsunpQCPJVNS";
+        for (std::size_t i = 0; i < letras.size(); ++i) p.push_back(Puntos({{std::string(1, letras[i]), 100.0 + i}})[0]);
+        g.Limpiar();
+        DibujarAnilloPlanetas(500, 500, r, g, 1, 1, p, 0.0, r);
+        for (const TPuntoFigura& q : p) EXPECT_GT(q.Radio, 0.0f) << q.Codigo;
+    }
+}
 
 // ---- Crowded points stay readable ----------------------------------------------------------------
 

@@ -2,6 +2,9 @@
 // list editor, the progress window and the picture viewer.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -515,6 +518,27 @@ TEST_F(Ventanas, CancelarDelProgreso) {
     PedirCancelacion();  // nothing running: nothing to cancel later
     MostrarProgreso("Nuevo ...");
     EXPECT_FALSE(ProgresoCancelado());
+    OcultarProgreso();
+}
+
+// A loop that only asks ProgresoCancelado (its gauge still) hears a click on
+// "Cancelar" that waits in the queue, within a tenth of a second or so.
+TEST_F(Ventanas, CancelarSeOyeSinMoverElIndicador) {
+    TProgreso progreso;
+    MostrarProgreso("Calculando ...");
+    const QPoint centro = progreso.BotonCancelar->rect().center();
+    QCoreApplication::postEvent(progreso.BotonCancelar,
+                                new QMouseEvent(QEvent::MouseButtonPress, centro, progreso.BotonCancelar->mapToGlobal(centro),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(progreso.BotonCancelar,
+                                new QMouseEvent(QEvent::MouseButtonRelease, centro, progreso.BotonCancelar->mapToGlobal(centro),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QElapsedTimer reloj;
+    reloj.start();
+    bool oido = false;
+    while (!oido && reloj.elapsed() < 1000) oido = ProgresoCancelado();
+    EXPECT_TRUE(oido);
+    EXPECT_LT(reloj.elapsed(), 500);
     OcultarProgreso();
 }
 

@@ -7,6 +7,7 @@
 #include "fixtures_wdc.h"
 #include "foundations/calendario.h"
 #include "foundations/vectores.h"
+#include "foundations/vistas.h"
 #include "geomagnetic/mapafase.h"
 
 using namespace entorno;
@@ -125,6 +126,44 @@ TEST_F(ManchasFase, MercurioEnSeisSubpasos) {
     auto cero = Mapa("R ", "@hR", "WOLFF", 0);
     ExpandirManchasMensuales(*cero, "montssn.txt");
     EXPECT_EQ(Lineas("mthssnws.txt").size(), 2u);
+}
+
+// sqrt(|H|) points a day over every month: a harmonic past the grids (-6..6)
+// is refused before anything is spread or written, naming the option, the
+// value and the range; "Cancelar" during the spreading keeps the old files.
+TEST_F(ManchasFase, ArmonicoFueraDeLasRejillasYCancelarNoEscriben) {
+    Escribir(carpeta_.Ruta() / "montssn.txt", kMeses);
+    Escribir(carpeta_.Ruta() / "mthssnws.txt", "viejo\r\n");
+    Escribir(carpeta_.Ruta() / "plnssn.txt", "viejo\r\n");
+    for (const double h : {7.0, -7.0, 100000.0, 6.6}) {
+        SCOPED_TRACE(h);
+        auto m = Mapa("R ", "@jR", "WOLFF", h);
+        std::ostringstream valor;
+        valor << h;
+        try {
+            ExpandirManchasMensuales(*m, "montssn.txt");
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(std::string(e.what()), "Mapa de fases: \"armonico=\" vale " + valor.str() +
+                                                 "; debe estar entre -6 y 6.");
+        }
+        EXPECT_EQ(SumaCuentas(*m, 1), 0);
+        EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "mthssnws.txt"), "viejo\r\n");
+        EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "plnssn.txt"), "viejo\r\n");
+    }
+    {
+        TProgresoSustituto progreso(50);
+        auto m = Mapa("R ", "@jR", "WOLFF", 6);
+        EXPECT_THROW(ExpandirManchasMensuales(*m, "montssn.txt"), std::runtime_error);
+        EXPECT_FALSE(progreso.Titulos.empty());
+    }
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "mthssnws.txt"), "viejo\r\n");
+    EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "plnssn.txt"), "viejo\r\n");
+    // Harmonic 6 runs whole: 73 points a day of February.
+    auto m = Mapa("R ", "@jR", "WOLFF", 6);
+    ExpandirManchasMensuales(*m, "montssn.txt");
+    EXPECT_EQ(Lineas("mthssnws.txt").size(), 1u + std::size_t(std::lround(std::sqrt(6.0) * 29)) +
+                                                 std::size_t(std::lround(std::sqrt(6.0) * 28)) + 1u);
 }
 
 TEST_F(ManchasFase, SinArchivoNoSeAgregaNada) {

@@ -6,6 +6,7 @@
 
 #include "entorno_escenas.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/vistas.h"
 #include "scenes3d/raytracer/holograma.h"
 
 namespace pruebas_escenas {
@@ -181,6 +182,38 @@ TEST_F(Holograma, MezclaSustractiva) {
     capa.TintaG = 900;
     RestarTinta(img, capa, 1, 1, 1.0);
     EXPECT_EQ(img.En(1, 1), (std::array<std::uint8_t, 3>{255, 0, 255}));
+}
+
+// "ondaarm=" past the supersampling limit is taken as the limit (a layer of
+// 64 x 64 samples a pixel took 24 s), and "Cancelar" stops a layer at the
+// next row, leaving the rest of the picture white.
+TEST_F(Holograma, SubmuestreoAcotadoYCancelar) {
+    Escribir("angl45a.hol", HoloSimple);
+    auto capaCon = [&](double ondaarm) {
+        Subarmonico = ondaarm;
+        TImagenHolograma img;
+        ReservarImagenHolograma(img);
+        TCapaHolograma capa;
+        CalcularCapaHolograma(img, capa, "angl45a.hol");
+        return img.Pixeles;
+    };
+    EXPECT_EQ(capaCon(1e9), capaCon(MaxSubmuestrasHolograma));
+
+    Subarmonico = 1;
+    TProgresoSustituto progreso(30);
+    TImagenHolograma img;
+    ReservarImagenHolograma(img);
+    TCapaHolograma capa;
+    EXPECT_THROW(CalcularCapaHolograma(img, capa, "angl45a.hol"), std::runtime_error);
+    // Rows up to 30 % of the 20 were made; from the seventh on the picture is white.
+    int pintadas = 0;
+    for (int r = 1; r <= 20; ++r) {
+        bool alguna = false;
+        for (int c = 1; c <= 20; ++c) alguna = alguna || img.En(c, r)[0] != 255;
+        pintadas += alguna;
+    }
+    EXPECT_GT(pintadas, 0);
+    EXPECT_LE(pintadas, 6);
 }
 
 TEST_F(Holograma, CapaNatalYDibujos) {

@@ -165,13 +165,13 @@ TEST_F(Placa, ValoresPasadosDelMaximoSeRehusanSinEscribir) {
         {"", "", "", 4, 721, "placa: \"armonico=\" vale 721; el m\xE1ximo es 720."},
         {"nsecr=12", "", "todo", 4, 61, "placa: \"armonico=\" vale 61; el m\xE1ximo es 60."},
         {"iter=100000", "", "", 4, 4, "placa: \"iter=\" vale 100000; el m\xE1ximo es 500."},
-        // The largest grid: the patches of 8 files pass the bound of one run,
-        // and so do those of 4 blocks of two surfaces each.
-        {"iter=8 nsecr=1", "", "todo", 90, 720, "placa: \"iter=\" vale 8; el m\xE1ximo es 7."},
-        {"iter=4 nsecr=1", "HMX ZRES", "todo", 90, 720, "placa: \"iter=\" vale 4; el m\xE1ximo es 3."},
+        // The largest grid: the patches of 6 files pass the bound of one run,
+        // and so do those of 3 blocks of two surfaces each.
+        {"iter=6 nsecr=1", "", "todo", 90, 720, "placa: \"iter=\" vale 6; el m\xE1ximo es 5."},
+        {"iter=3 nsecr=1", "HMX ZRES", "todo", 90, 720, "placa: \"iter=\" vale 3; el m\xE1ximo es 2."},
         {"iter=7 inner=100001", "", "", 4, 4, "placa: \"inner=\" vale 100001; el m\xE1ximo es 100000."},
-        // Node-steps: 2.5e8 over 7 blocks of 91 x 721 nodes.
-        {"iter=7 inner=545 nsecr=1", "", "todo", 90, 720, "placa: \"inner=\" vale 545; el m\xE1ximo es 544."},
+        // Node-steps: 2e8 over 5 blocks of 91 x 721 nodes.
+        {"iter=5 inner=610 nsecr=1", "", "todo", 90, 720, "placa: \"inner=\" vale 610; el m\xE1ximo es 609."},
     };
     for (const Caso& c : casos) {
         const TPlaca p = Correr(c.opciones, c.nombre, c.lugar, c.w, c.h);

@@ -249,9 +249,29 @@ TEST_F(RedElastica, VentanaDeProgresoSoloParaRedesGrandes) {
     EXPECT_TRUE(vista.llamadas.empty());
     Correr("", 2, 3, 1, 2);  // 162 vertices, 320 triangles
     VistaProgreso = antes;
-    EXPECT_EQ(vista.llamadas, (std::vector<std::string>{"Saltando 2 iteraciones ...", "0", "50", "100",
-                                                        "Calculando 1 de 1 iteraciones ...", "50", "100",
-                                                        "Calculando 2 de 2 iteraciones ...", "50", "100", "ocultar"}));
+    // Up before the net is built (a large one takes seconds), kept while it is read.
+    EXPECT_EQ(vista.llamadas,
+              (std::vector<std::string>{"slast: preparando la red ...", "0", "Saltando 2 iteraciones ...", "0", "50",
+                                        "100", "Calculando 1 de 1 iteraciones ...", "50", "100",
+                                        "Calculando 2 de 2 iteraciones ...", "50", "100", "ocultar", "ocultar"}));
+}
+
+// "Cancelar" pressed while a large net is built (level 5: 5120 triangles)
+// stops the build: the old "ikos.ptc" stays and no frame is written.
+TEST_F(RedElastica, CancelarMientrasSeConstruyeLaRed) {
+    Escribir("ikos.ptc", "999999\r\n");
+    TProgresoSustituto progreso(/*cancelarEn=*/0);
+    try {
+        Correr("", 2, 5, 1, 2);
+        ADD_FAILURE() << "no cancelado";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "slast: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+    }
+    ASSERT_FALSE(progreso.Titulos.empty());
+    EXPECT_EQ(progreso.Titulos[0], "slast: preparando la red ...");
+    EXPECT_EQ(Archivo("ikos.ptc"), "999999\r\n");
+    EXPECT_TRUE(Fotogramas().empty());
 }
 
 TEST_F(RedElastica, RelajacionSobreLaEsfera) {

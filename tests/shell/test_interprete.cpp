@@ -12,6 +12,7 @@
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/tablascompartidas.h"
+#include "foundations/vistas.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
@@ -246,6 +247,38 @@ TEST_F(Interprete, OrdenQueFallaNoParaLaPagina) {
     EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
     ASSERT_EQ(servicios.Registro.size(), 1u);
     EXPECT_NE(servicios.Registro[0].find("fuera de rango"), std::string::npos);
+}
+
+// A run stopped by "Cancelar" ends in an error too, but the user asked for
+// the stop: it is told as news (an information message with the run's own
+// notice), while a command that fails without a cancel keeps its error.
+TEST_F(Interprete, OrdenCanceladaSeAvisaComoInformacion) {
+    struct Registrador : ServiciosGuionados {
+        int Mensaje(const std::string& texto, TipoMensaje tipo, int botones) override {
+            tipos.push_back(tipo);
+            return ServiciosGuionados::Mensaje(texto, tipo, botones);
+        }
+        std::vector<TipoMensaje> tipos;
+    } propios;
+    Servicios* antes = InstalarServicios(&propios);
+    ManejadoresOrden()["cuadroA"] = [](const std::string&, TContextoElemento&) {
+        MostrarProgreso("Calculando ...");
+        PedirCancelacion();
+        OcultarProgreso();
+        throw std::runtime_error("cuadro: cálculo cancelado"_cp);
+    };
+    ManejadoresOrden()["texto"] = [](const std::string&, TContextoElemento&) {
+        throw std::runtime_error("no se pudo");
+    };
+    propios.RespuestasMensaje = {mrOk, mrOk};
+    Pagina({"cuadroA=1;texto;tabla"});
+    InstalarServicios(antes);
+    EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
+    ASSERT_EQ(propios.Registro.size(), 2u);
+    EXPECT_EQ(propios.Registro[0], "mensaje: cuadro: cálculo cancelado"_cp);
+    EXPECT_NE(propios.Registro[1].find("No se pudo realizar la orden \"texto\": no se pudo"), std::string::npos)
+        << propios.Registro[1];
+    EXPECT_EQ(propios.tipos, (std::vector<TipoMensaje>{TipoMensaje::Informacion, TipoMensaje::Error}));
 }
 
 // A page for a record no chart can be computed from shows the loader's

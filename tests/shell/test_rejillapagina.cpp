@@ -448,3 +448,25 @@ TEST_F(Rejilla, ElementoMayorQueLaPaginaSeRehusa) {
         for (int x = 0; x < 600; x += 2) tinta += (mapa->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(tinta, 1000);
 }
+
+// A wheel in a long thin cell has a planet ring with no width, whose layout
+// once shrank a zero scale for ever: the page froze. Each cell shape of a
+// 1000 px page ends, with the wheel's glyphs drawn.
+TEST_F(Rejilla, RuedaEnCeldasEstrechasTermina) {
+    TCarta c1, c2, c3, c4, c5;
+    const std::array<TCarta*, CartasPagina> cartas{&c1, &c2, &c3, &c4, &c5};
+    // Cells of about 10 x 1000, 1000 x 10, 10 x 10 and 1000 x 23 pixels.
+    for (const char* tabla : {"tabla=100", "tabla=1,100", "tabla=100,100", "tabla=1,44"}) {
+        SCOPED_TRACE(tabla);
+        LienzoGrabador pagina(1000, 1000, 96);
+        TDispositivo d = Pagina(pagina, 1000);
+        std::vector<std::string> diseno = {tabla, "carta=1,1,1,1"};
+        std::string titulo;
+        servicios.Registro.clear();
+        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        EXPECT_TRUE(servicios.Registro.empty()) << servicios.Registro.front();
+        int glifos = 0;
+        for (const LlamadaLienzo* t : pagina.Buscar("TextOut")) glifos += t->Font.Nombre == FuenteSimbolosActual();
+        EXPECT_GT(glifos, 0);
+    }
+}

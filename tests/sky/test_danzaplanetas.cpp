@@ -318,6 +318,50 @@ TEST_F(DanzaPlanetas, SeriePasadaDelLimiteSeRechazaSinEscribir) {
     EXPECT_NE(Trabajo("dance.mod").find("=1-1-2000x3e9"), std::string::npos);
 }
 
+// The computed modes are bounded by their dates x quantities: a daily run
+// over 60 000 years, Mercury's perihelia or Mars-Saturn conjunctions over a
+// million years; refused before anything is drawn or written. Conjunctions
+// stepped by a day over 1000 years take only their thousand events and pass.
+TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
+    const struct {
+        const char* ciclos;
+        const char* hasta;
+        double dt;
+        int cantidades;  // X, and Y and colour unless "T"
+        bool rechazo;
+    } casos[] = {
+        {"cG:j:e:T", "+a60000", 1, 2, true},
+        {"cG:j:T:T", "+a2700", 1, 1, false},  // 986 000 days, one quantity
+        {"cG:j:e:e", "+a1000", 1, 3, true},   // 365 000 days, three quantities
+        {"+:j:e:T", "+a1000000", 1, 2, true},
+        {"ms:j:e:T", "+a1000000", 0.001, 2, true},
+        {"eG:j:e:T", "+a1000", 1, 2, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ciclos) + " " + c.hasta);
+        double d1 = 0;
+        const double d2 = FechaFinalDanza(c.hasta, d1);
+        const std::string ciclos = c.ciclos;
+        const std::string codigo = NormalizarCodigoCiclos(ciclos.substr(0, std::min<std::size_t>(2, ciclos.find(':'))));
+        const double dt = codigo.size() >= 3 && codigo[0] == '/' ? 1.25 * PeriodoDeCuerpo(codigo.substr(2, 1)) : c.dt;
+        const int cantidades = c.cantidades;
+        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d2, dt, cantidades).empty(), !c.rechazo);
+        if (!c.rechazo) continue;
+        Escribir("__Dance.dat", "muestras anteriores\r\n");
+        l_.Limpiar();
+        try {
+            Dibujar(c.ciclos, "rtr", "1/1/2000", c.hasta, c.dt);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::runtime_error& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("waltz: \"Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)\" vale ", 0), 0u) << m;
+            EXPECT_NE(m.find("; el m\xE1ximo es 1000000."), std::string::npos) << m;
+        }
+        EXPECT_TRUE(l_.Llamadas.empty());
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    }
+}
+
 TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
     const struct {
         const char* serie;

@@ -15,6 +15,8 @@
 #include "foundations/vectores.h"
 #include "chartdrawing/enlaces.h"
 #include "sky/trayectorias.h"
+#include "foundations/vistas.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace pruebas_cielo;
@@ -208,4 +210,50 @@ TEST_F(Trayectorias, ListaDePuntosPorBarras) {
     // The k-th "/" is the k-th entry: the part Jupiter - Saturn + Mars, then Saturn's place.
     EXPECT_GT(std::fabs(Normalizar180(r.Longitudes[0] - r.Longitudes[3])), 5.0);
 
+}
+
+// Dates x points past the limit are refused before anything is drawn, the
+// message naming the sheet's fields; "/" counts every code of the list and the
+// "E"-only mode computes no positions.
+TEST_F(Trayectorias, LimiteDeFechasPorPuntos) {
+    EditarListaPuntos(' ', "j");
+    EditarListaPuntos('+', "s");
+    const struct {
+        const char* texto;
+        long long posiciones;
+    } casos[] = {
+        {"1/1/2000:1:250000:jmsv", 1000000},
+        {"1/1/2000:1:250001:jmsv", 1000004},
+        {"1/1/2000:0.0001:100000000:jmsvhuenp", 900000000},
+        {"1/1/2000:1:500001:/", 1000002},
+        {"1/1/2000:1:500001:jU", 500001},
+        {"!1/1/2000:1:100000000:jmsv", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(PosicionesDeTrayectorias(c.texto), c.posiciones);
+        const std::string rechazo = RechazoTrayectorias(c.texto);
+        EXPECT_EQ(rechazo.empty(), c.posiciones <= LimiteTrayectoriasPosiciones);
+        if (rechazo.empty()) continue;
+        EXPECT_NE(rechazo.find("Número de Cálculos x Puntos que se calculan"_cp), std::string::npos) << rechazo;
+        EXPECT_NE(rechazo.find("el máximo es 1000000"_cp), std::string::npos) << rechazo;
+        lienzo.Limpiar();
+        EXPECT_THROW(Dibujar(c.texto), std::runtime_error);
+        EXPECT_TRUE(lienzo.Llamadas.empty());
+    }
+}
+
+// "Cancelar" is a button: its click never reaches the window's own click
+// handler (ProgresoPulsado), so the tracks must hear ProgresoCancelado. They
+// stop at the next gauge move and report the run as cancelled.
+TEST_F(Trayectorias, CancelarDetieneLasTrayectorias) {
+    TProgresoSustituto progreso(1);
+    try {
+        Dibujar("1/1/2000:1:4000:jmsv");
+        ADD_FAILURE() << "no se detuvo";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cancelado"), std::string::npos) << e.what();
+    }
+    // The gauge reached 1 % (160 dates of the first point) and stopped there.
+    EXPECT_LE(progreso.UltimaPosicion, 1);
 }
