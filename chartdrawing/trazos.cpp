@@ -344,7 +344,7 @@ void DibujarCirculoSegmentos(Lienzo& lienzo, int cx, int cy, long long colorPlum
 
 void DibujarElipseLlena(Lienzo& lienzo, int cx, int cy, int rx, int ry, TColor relleno, TColor colorPluma,
                         int anchoPluma) {
-    if (std::abs(rx) + std::abs(ry) == 0) return;
+    if (rx == 0 && ry == 0) return;
     const TBrocha brocha = lienzo.Brush;
     const TColor color = lienzo.Pen.Color;
     const int ancho = lienzo.Pen.Ancho;

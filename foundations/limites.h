@@ -4,7 +4,22 @@
 // typing slip cannot freeze the program or fill the disk.
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <string>
+
+// A typed number (a page or sheet value, a file field) as an int for a count,
+// a size or a year: rounded to the nearest integer, halves to even, and held
+// to [minimo, maximo], so a value past the range of int never wraps into a
+// small or negative one. NaN gives minimo. A caller that truncates passes
+// std::trunc(x).
+inline int EnteroEnRango(long double x, int minimo = INT_MIN, int maximo = INT_MAX) {
+    if (std::isnan(x)) return minimo;
+    const long double r = std::nearbyint(x);
+    if (r <= minimo) return minimo;
+    if (r >= maximo) return maximo;
+    return static_cast<int>(r);
+}
 
 // "<elemento>: "<opción>" vale <valor>; el máximo es <máximo>."
 std::string MensajeLimite(const std::string& elemento, const std::string& opcion, double valor, double maximo);

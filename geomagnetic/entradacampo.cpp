@@ -11,6 +11,7 @@
 #include "astronomy/esfera.h"
 #include "astronomy/expresionespunto.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -64,7 +65,7 @@ char LeerOpcionesCampo(TMapaCampo& m, const std::string& proximidadNatal) {
     char modo = 's';
     if (BuscarParametro("elcampo")) modo = 'c';
     if (BuscarParametro("laonda")) modo = 'w';
-    const long n = LeerParametroEntero("finura=", int(std::nearbyint(9 * Subarmonico)));
+    const long n = LeerParametroEntero("finura=", EnteroEnRango(9 * Subarmonico, 1, 90));
     m.Finura = int(std::clamp<long>(n, 1, 90));
     m.Rango = LeerParametroReal("rango=", 60);
     m.VentanaIzquierda = -LeerParametroReal("Left=", 10);

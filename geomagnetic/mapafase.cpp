@@ -10,6 +10,7 @@
 #include "astronomy/solluna.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -139,7 +140,9 @@ void DecodificarNombreMapa(TMapaFase& m, const std::string& especificacion) {
 
     if (BuscarParametro("rango_temporal=")) {
         m.AnnoInicial = LeerParametroEntero("anno_inicial=", 1957);
-        m.AnnoFinal = m.AnnoInicial + LeerParametroEntero("rango_temporal=", 25) - 1;
+        // The last year held within int: a start and a span past it end at its end.
+        m.AnnoFinal =
+            EnteroEnRango(static_cast<long double>(m.AnnoInicial) + LeerParametroEntero("rango_temporal=", 25) - 1);
     } else {
         m.AnnoInicial = 1900;
         m.AnnoFinal = 1999;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "globes/rejillapoliedro.h"
 #include "platform/aleatorio.h"
@@ -160,7 +161,7 @@ void ColorDeCapa(const std::string& capa, TColor& color, int& tamano) {
     for (int k = 0; k < n; ++k) {
         const TEntradaCapa& e = LeyendaCapas->Entradas[static_cast<std::size_t>(k)];
         if (Contiene(capa, e.Nombre)) {
-            tamano = static_cast<int>(std::nearbyint(tamano * e.Factor));
+            tamano = EnteroEnRango(tamano * e.Factor);
             color = RGB(e.R, e.G, e.B);
             return;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "astronomy/carta.h"
@@ -15,6 +16,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -27,6 +29,8 @@ constexpr double Pi = std::numbers::pi;
 constexpr int MaxPuntosFlor = 60;
 constexpr int MaxArmonicosRPB = 96;
 constexpr int MaxPuntosSuma = 49;
+// The largest denominator of the fractions of the circle ("@" takes it from the sub-harmonic).
+constexpr int MaxDenominadorFlor = 360;
 
 int Redondear(double x) { return (int)std::nearbyint(x); }
 
@@ -297,6 +301,8 @@ void CeldaViva(TCeldasFlor& c, int i, int j, int X, int Y) {
 
 void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const std::string& lista, int H,
                   TCarta* carta1, int x, int y, int lado) {
+    if (Tiene(opciones, "@") && Subarmonico > MaxDenominadorFlor + 0.5)
+        throw std::out_of_range(MensajeLimite("pwf", "ondaarm=", Subarmonico, MaxDenominadorFlor));
     const int t = tabla.t;
     TCeldasFlor c{l, tabla, opciones, lista};
     c.H = H;
@@ -328,7 +334,7 @@ void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const 
     c.simbolos = FuenteSimbolosActual();
     Letra(l, c.simbolos, cw / 2.5, false, ColorDeDispositivo(0));
     c.tamanoCelda = l.Font.Size;
-    c.K = Tiene(opciones, "@") ? std::max(1, Redondear(Subarmonico)) : 12;
+    c.K = Tiene(opciones, "@") ? EnteroEnRango(Subarmonico, 1, MaxDenominadorFlor) : 12;
 
     for (int i = -1; i <= t; ++i)
         for (int j = -1; j <= L; ++j) {
@@ -511,7 +517,7 @@ void DibujarCampoPotencia(std::string_view opciones, std::string_view puntos, st
         return;
     }
     const std::string lista = ExpandirRangos(TextoArmonicosActivos());
-    int H = Redondear(ArmonicoActual);
+    int H = EnteroEnRango(ArmonicoActual);
     std::string codigos(puntos);
     const bool porPunto = !codigos.empty() && codigos[0] == '+';
     if (porPunto) codigos.erase(0, 1);

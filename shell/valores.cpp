@@ -5,6 +5,7 @@
 
 #include "astronomy/servicioscarta.h"
 #include "chartdrawing/disenorueda.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
@@ -41,8 +42,13 @@ double LeerValorReal(const std::string& orden, double defecto) {
 
 int LeerValorEntero(const std::string& orden, int defecto) {
     const std::string valor = ValorDeOrden(orden);
-    if (valor == "ondaarm") return static_cast<int>(std::nearbyint(Subarmonico));
-    if (valor == "armonico") return static_cast<int>(std::nearbyint(ArmonicoActual));
+    // Read as the same value typed would be: past int it is no number.
+    auto entero = [&](double x) {
+        const double r = std::nearbyint(x);
+        return r >= INT_MIN && r <= INT_MAX ? EnteroEnRango(r) : defecto;
+    };
+    if (valor == "ondaarm") return entero(Subarmonico);
+    if (valor == "armonico") return entero(ArmonicoActual);
     return TextoAEntero(valor, defecto);
 }
 

@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
@@ -433,7 +434,9 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
                            double /*dia*/, double /*latitud*/, double /*longitud*/, int alto,
                            TDispositivo& dispositivo) {
     if (!dispositivo.Lienzo) return;
-    const int s = static_cast<int>(std::trunc(dispositivo.EsPantalla ? armonico + 0.4999 : 12 * armonico + 0.4999));
+    // Pixels a picture point: more than the column never fits, and the cells shrink to fit it.
+    const int s = EnteroEnRango(std::trunc(dispositivo.EsPantalla ? armonico + 0.4999 : 12 * armonico + 0.4999), 1,
+                                std::max(1, ancho / 3));
     TRejillaCompleja r, g, b;
     ReservarRejillaCompleja(r);
     ReservarRejillaCompleja(g);

@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "platform/archivos.h"
@@ -453,7 +454,11 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     for (int i = 0; i < Rosas.Cuenta; ++i)
         LeerArmonicosArchivo((*ListaNombres)[i], Rosas.Amplitudes[i], Rosas.Fases[i], maximo);
 
-    const int H = Redondear(ArmonicoActual);
+    // The roses start at the harmonic: one past the last rose the files hold is refused here, by name.
+    if (ArmonicoActual < -0.5) throw std::out_of_range(MensajeMinimo("rivoz", "armonico=", ArmonicoActual, 0));
+    if (ArmonicoActual > MaxArmonicoRosa + 0.5)
+        throw std::out_of_range(MensajeLimite("rivoz", "armonico=", ArmonicoActual, MaxArmonicoRosa));
+    const int H = EnteroEnRango(ArmonicoActual, 0, MaxArmonicoRosa);
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)
             DibujarRosaArmonica(x + Redondear(static_cast<double>(c) * ancho / C),

@@ -16,6 +16,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -254,8 +255,10 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Ellipse(cx - Rr + 1, cy - Rr + 1, cx + Rr - 1, cy + Rr - 1);
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(Round(Subarmonico)) + "-" +
-                                  std::to_string(Round(Subarmonico) + 250) + ": longitud y distancia a la Tierra");
+    // The first of the 251 years, within the years the ephemeris is asked for; the heading names them.
+    const int inicio = EnteroEnRango(Subarmonico, -2000000, 2000000 - 250);
+    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(inicio) + "-" + std::to_string(inicio + 250) +
+                                  ": longitud y distancia a la Tierra");
     l.TextOut(x0 + 2, y0 + 2 + l.TextHeight("M"), "borde: 8400 millones de km");
     // Which track is which: the key in the heading's size, or smaller where it would pass the box.
     {
@@ -312,11 +315,9 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     std::vector<Ano> anos;
     TCarta propia;
     TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
-    const long long inicio = Round(Subarmonico);
     for (int i = 0; i <= 250; ++i) {
         const long long Y = i + inicio;
-        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(std::clamp<long long>(Y, -2000000, 2000000)), 1, 1,
-                                     0, 0, 0));
+        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(Y), 1, 1, 0, 0, 0));
         TPosicion n, p;
         e.PosicionConCodigo(OpcionesCarta, "n", n);
         e.PosicionConCodigo(OpcionesCarta, "p", p);

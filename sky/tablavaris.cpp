@@ -12,6 +12,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/registronatal.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
@@ -277,7 +278,8 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     const int h = std::max(1, l.TextHeight("M"));
     const int L = std::max(1, alto / h - 3);
     const int P = (n - 1) / L + 1;
-    const long long pagina = Round(std::max(1.0, subarmonico));
+    // The page the sub-harmonic names; one past the last shows the last.
+    const long long pagina = EnteroEnRango(subarmonico, 1, std::max(1, P));
 
     l.Fondo = ModoFondo::Transparente;
     l.TextOut(izquierda, arriba + h, cabecera);

@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -33,7 +34,7 @@ constexpr TColor kRojo = RGB(255, 0, 0);
 
 int px(double n) { return DecimasMmAPixeles(n); }
 int fsz(double n) { return static_cast<int>(EscalarAPixeles(n)); }
-int R(double x) { return static_cast<int>(Round(x)); }
+int R(double x) { return EnteroEnRango(x); }
 TColor Dev(TColor c) { return ColorDeDispositivo(c); }
 TColor Hsb(double h, double s, double v) { return Dev(ColorHsb(h, s, v)); }
 bool Letra(char c) { return ComposicionRueda.find(c) != std::string::npos; }
@@ -486,11 +487,13 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             }
             primero = false;
             anterior = p;
-            const double Rm = std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m);
+            // The harmonic scales the spots; none is drawn larger than the disc.
+            const double tope = std::max<double>(g.r, m);
+            const double Rm = std::min<double>(std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m), tope);
             const double Rv = std::max<double>(Aplanado(o.Distancia) * Rm, m);
             DibujarElipseLlena(l, p.x, p.y, R(Rm), R(Rv), mancha, mancha, 1);
             manchas.push_back({p.x - R(Rm), p.y - R(Rv), p.x + R(Rm), p.y + R(Rv)});
-            const double Rn = Raiz(o.Area3) * H * g.r / 2000.0;
+            const double Rn = std::clamp<double>(Raiz(o.Area3) * H * g.r / 2000.0, -tope, tope);
             DibujarElipseLlena(l, p.x, p.y, R(Rn), R(Aplanado(o.Distancia) * Rn), colorNucleo, colorNucleo, 1);
             if (Letra('n')) {
                 const int th = l.TextHeight("M");
@@ -710,10 +713,12 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
         // The disk's north-south position spans the strip's height: at the limb a group reaches its edge,
         // not half as far again beyond it.
         const int ys = y0 + R(std::cos(double(o.AnguloPosicion) * kGrado) * h * d);
-        const double Rm = std::max<double>(Raiz(o.Area) * H * h / 2000.0, minimo);
+        // The harmonic scales the spots; none is drawn taller than the strip.
+        const double tope = std::max<double>(h, minimo);
+        const double Rm = std::min<double>(std::max<double>(Raiz(o.Area) * H * h / 2000.0, minimo), tope);
         const double Rv = std::max<double>(Aplanado(d) * Rm, minimo);
         DibujarElipseLlena(l, xs, ys, R(Rm), R(Rv), kGris, kGris, 1);
-        const double Rn = Raiz(o.Area3) * H * h / 2000.0;
+        const double Rn = std::clamp<double>(Raiz(o.Area3) * H * h / 2000.0, -tope, tope);
         DibujarElipseLlena(l, xs, ys, R(Rn), R(Aplanado(d) * Rn), kNegro, kNegro, 1);
         FuenteTexto(l, 7, kNegro);
         const std::string a = Limpio(st::Fmt("%6.0f", double(o.Area)));
@@ -1239,7 +1244,7 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
                 case 'z': y = arriba + R((360 - double(o.LongitudMancha)) * alto / 360.0); break;
                 default: y = arriba + R((90 - double(o.DistanciaMeridiano)) * alto / 180.0); break;
             }
-            const double q = std::max(1.0, Raiz(o.Area) * (ancho / kPi * H) / 2000.0);
+            const double q = std::clamp(Raiz(o.Area) * (ancho / kPi * H) / 2000.0, 1.0, std::max(1.0, double(ancho)));
             const bool nace = j == 1 && g.Nacimiento > 0, muere = j == g.N && g.Muerte > 0;
             if (Letra('n') && (nace || muere)) {
                 Pluma(l, Dev(nace ? kRojo : kAzul), px(3));

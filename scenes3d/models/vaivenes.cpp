@@ -223,8 +223,10 @@ std::string Calabaza(const TLlamadaVaiven& l, std::string* aviso) {
     double a = l.A;
     double chroma = LeerParametroReal("chroma=", std::trunc(l.Edad));
     const double cshift = LeerParametroReal("cshift=", Frac(l.Edad) * 1000);
-    int n = LeerParametroEntero("nlege=", int(std::trunc(l.W)));
-    const int m = LeerParametroEntero("mlege=", int(std::trunc(l.H)));
+    // Degree and order from the sub-harmonic and the harmonic, within the Legendre tables.
+    constexpr int G = GradoMaximoLegendre;
+    int n = LeerParametroEntero("nlege=", EnteroEnRango(std::trunc(l.W), -G, G));
+    const int m = LeerParametroEntero("mlege=", EnteroEnRango(std::trunc(l.H), -G, G));
     if (n < m) n = m;
     int nn = n, mm = m;
     if (std::fabs(a) < 0.001 && chroma == 0) {

@@ -152,7 +152,7 @@ TOpcionesSolar LeerOpcionesSolar(double edad) {
     }
     if (o.Realsize) o.r = 149597.8707;
     o.Edad = edad;
-    o.Nivel = std::clamp(int(std::trunc(edad)), 0, 4);
+    o.Nivel = EnteroEnRango(std::trunc(edad), 0, 4);
     return o;
 }
 
