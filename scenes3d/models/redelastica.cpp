@@ -583,14 +583,14 @@ void GenerarFotogramaRed(TRedElastica& r, F volcar) {
 std::string CabeceraFotogramaRed(const TRedElastica& r) {
     std::string t;
     if (r.A.Tonos == 1)
-        t = "color por el número del triángulo, más vivo cuanto más se mueve";
+        t = "color por el número del triángulo, más vivo cuanto más se mueve"_cp;
     else if (r.A.Tonos == 2)
-        t = "color por la longitud de cada triángulo, más vivo cuanto más se mueve";
+        t = "color por la longitud de cada triángulo, más vivo cuanto más se mueve"_cp;
     else if (!r.Modo.empty() && r.Modo[0] == 'A')
-        t = "color por la dirección en que se mueve cada triángulo, más vivo cuanto más se mueve";
+        t = "color por la dirección en que se mueve cada triángulo, más vivo cuanto más se mueve"_cp;
     else
-        t = "arista amarilla sin cambio; hacia azul estirada (azul +10 %), hacia magenta encogida (magenta -10 %)";
-    return "999999 Red elástica: "_cp + Utf8A1252(t) + "\r\n";
+        t = "arista amarilla sin cambio; hacia azul estirada (azul +10 %), hacia magenta encogida (magenta -10 %)"_cp;
+    return "999999 Red elástica: "_cp + t + "\r\n";
 }
 
 std::string TextoFotogramaRed(TRedElastica& r) {

@@ -116,9 +116,11 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     EXPECT_LT(enMapa, 0.7);
 
     // The key runs from 100 % at the top to 0 % at the bottom: each swatch,
-    // inside its outline, at least as dark as the one below it (thirty steps
-    // on a swatch of a few rows of dots: next ones may tie) and darker than
-    // the one three below, the top one nearly black and the bottom one light.
+    // inside its outline, at least as dark as the one below it (its thirty
+    // swatches fall in six bands of one colour each, and one colour's dots
+    // may land a little differently on the next swatch) and darker than the
+    // one five below, in the next band; the top one nearly black and the
+    // bottom one light.
     std::vector<double> tonos;
     std::map<TColor, double> tonoDe;
     for (const auto& [r, c] : clave) {
@@ -128,9 +130,9 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
         tonoDe.try_emplace(c, tonos.back());
     }
     for (std::size_t k = 1; k < tonos.size(); ++k) {
-        EXPECT_GE(tonos[k - 1], tonos[k] - 0.01) << "swatches " << k - 1 << " and " << k << " of the key";
-        if (k >= 3) {
-            EXPECT_GT(tonos[k - 3], tonos[k]) << "swatches " << k - 3 << " and " << k << " of the key";
+        EXPECT_GE(tonos[k - 1], tonos[k] - 0.04) << "swatches " << k - 1 << " and " << k << " of the key";
+        if (k >= 5) {
+            EXPECT_GT(tonos[k - 5], tonos[k]) << "swatches " << k - 5 << " and " << k << " of the key";
         }
     }
     EXPECT_GT(tonos.front(), 0.8);

@@ -521,11 +521,13 @@ TEST_F(CamposNatales, SegundoLugar) {
 
     Teclear(f->Lugar, "Vigo");
     Teclear(f->Latitud, "42:14 N");
+    Teclear(f->Longitud, "8:43 W");
     f->resize(900, 640);
     QTest::qWait(20);
     EXPECT_TRUE(f->grab().save(QString::fromStdString((CarpetaConstruccion() / "ventana_segundo_lugar.png").string())));
     EXPECT_EQ(RegistroActual->Lugar(2).Lugar, "Vigo");
     EXPECT_EQ(RegistroActual->Lugar(2).Latitud, "42:14 N");
+    EXPECT_EQ(RegistroActual->Lugar(2).Longitud, "8:43 W");
     EXPECT_EQ(RegistroActual->Lugar(1).Lugar, "Cartagena");
     EXPECT_EQ(RegistroActual->Lugar(1).Latitud, "37:36 N");
 
