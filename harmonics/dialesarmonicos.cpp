@@ -410,7 +410,10 @@ void DibujarDiagramaFases(Lienzo& l, const std::string& titulo, std::span<const 
         const int xDerecha = izquierda - Px(2.0 * W / 81);
         l.TextOut(xDerecha - l.TextWidth(nombre), ejeY - B - Px(1.6 * l.TextHeight(nombre)), nombre);
     }
+    const int altoNumeros = l.TextHeight("0");
+    // The arrows' names at the large letter, never smaller than the numbers.
     FijarArial(l, EstadoDiales.LetraGrande);
+    if (l.TextHeight("A") < altoNumeros) LetraParaAltura(l, W / 48.0);
     l.Font.Color = color;
     const std::size_t n =
         std::min({multiplos.size(), rotulos.size(), amplitudesFase.size(), amplitudes.size(), fases.size()});
@@ -439,8 +442,9 @@ void DibujarDiagramaFases(Lienzo& l, const std::string& titulo, std::span<const 
         l.Polyline(pts);
     }
     FijarArial(l, 18);
+    if (l.TextHeight("F") < altoNumeros) LetraParaAltura(l, 1.3 * W / 48.0);
     l.Font.Color = color;
-    int yClave = ejeY + B + Px(6.0 * B / 40) + 2 * l.TextHeight("0");
+    int yClave = ejeY + B + Px(6.0 * B / 40) + 2 * altoNumeros;
     if (!titulo.empty()) {
         const int yTitulo = ejeY + B + Px(2.5 * l.TextHeight(titulo));
         TextoCentradoX(l, izquierda + W / 2, yTitulo, titulo);

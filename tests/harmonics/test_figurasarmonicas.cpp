@@ -578,6 +578,51 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
     }
 }
 
+// Figure 97 with harmonic 3 on a page whose fonts scale down (a reference
+// resolution above the page's) and that has no margin: the value numbers keep
+// their signs inside the page, the scale is named, and the two waves are
+// told apart by colour and named with their formula in a key.
+TEST_F(FigurasArmonicas, OndasCosenoConValoresYClave) {
+    d.ReferenciaX = d.ReferenciaY = 300;
+    d.Ancho = d.Alto = 1000;
+    d.MargenIzquierdo = d.MargenDerecho = d.MargenSuperior = d.MargenInferior = 0;
+    l.FijarTamano(1000, 1000);
+    DispositivoActual = d;
+    DibujarFiguraDial(d, "S97I1^3");
+    for (const char* t : {"-1.00 ", " 1.00 ", "-0.40 ", "valor"}) {
+        const auto* texto = l.BuscarTexto(t);
+        ASSERT_NE(texto, nullptr) << t;
+        EXPECT_GE(texto->Args[0], 0) << t;
+    }
+    EXPECT_NE(l.BuscarTexto("arm\xF3nico 1: cos(x - 245.37\xBA)"), nullptr);
+    EXPECT_NE(l.BuscarTexto("arm\xF3nico 3: cos(3\xB7x - 16.11\xBA)"), nullptr);
+    const auto ondas = l.Buscar("Polyline");
+    ASSERT_EQ(ondas.size(), 2u);
+    EXPECT_NE(ondas[0]->Pen.Color, ondas[1]->Pen.Color);
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1000, 1000}, {.AlturaMinima = 9}));
+}
+
+// "trevane1": the three curves stay on their paper (the sum's crest passes
+// 5.0), the paper carries its values and angles, and a key names each curve
+// in its colour.
+TEST_F(FigurasArmonicas, OndasSenoEnSuPapelConClave) {
+    DibujarFiguraDial(d, "trevane1");
+    int arribaPapel = 1000;
+    for (const auto* c : l.Buscar("LineTo")) arribaPapel = std::min(arribaPapel, c->Args[1]);
+    const auto curvas = l.Buscar("Polyline");
+    ASSERT_EQ(curvas.size(), 3u);
+    for (const auto* c : curvas)
+        for (std::size_t k = 1; k < c->Args.size(); k += 2) ASSERT_GE(c->Args[k], arribaPapel);
+    for (const char* t : {"-1", "0", "5", "0\xBA", "360\xBA"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const char* clave[] = {"a\xB7sen\xB2(x), a = 4.83", "sen(2x)", "su suma (trazo grueso)"};
+        const auto* t = l.BuscarTexto(clave[k]);
+        ASSERT_NE(t, nullptr) << clave[k];
+        EXPECT_EQ(t->Font.Color, curvas[k]->Pen.Color) << clave[k];
+    }
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}, {.AlturaMinima = 9}));
+}
+
 // The two dials of "H4" fill a tall page instead of standing small at its top.
 TEST_F(FigurasArmonicas, DosDialesLlenanLaPagina) {
     d.Alto = 1300;
