@@ -126,7 +126,7 @@ const Caso kCasos[] = {
     {"ajusta=pwf,1,1,1,1", "", "Harmonic flower H1 (1-5) as dials: a disc per pair of bodies with its hand, coloured by the best-fitting harmonic, key below"},
     {"ajusta=pwf^texto,1,1,1,1", "", "Harmonic flower H1 (1-5) as a table: the angle of each pair of bodies, coloured by the best-fitting harmonic"},
     {"ajusta=pwf^^^AR,1,1,1,1", "", "Obliquity diagram (pwf AR): right ascension less longitude over the longitudes of two points, coloured contours -5 to +5"},
-    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per pair of bodies, powers 7.000 down to 3.401 by row"},
+    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per spherical-harmonic term (row n degree, column m order) sized and coloured by magnitude, a hand for its phase, each row's power right of it clear of the discs, and under it a title and key with the colour ramp"},
     {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from 1/1/2000 at lat 40.42, lon -3.70: place in the house circle against hour angle, coloured by declination"},
     {"ajusta=interpre,,,1,1,1,1", "", "Interpretation table: each body with its sign, qualities, houses and rulers"},
     {"ajusta=legend,,,1,1,1,1", "", "Legendre functions of degree 9, orders 0 to 9, against x = cos colatitude on a common scale, one colour each with key"},
