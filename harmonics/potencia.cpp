@@ -17,6 +17,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "harmonics/ayudadibujo.h"
 #include "harmonics/coeficientes.h"
 #include "harmonics/flor.h"
 #include "harmonics/legendre.h"
@@ -97,13 +98,7 @@ void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, dou
     for (std::size_t k = 0; k < lineas.size(); ++k) {
         l.Font.Negrita = k == 0;
         // Broken at blanks where it is wider than the box.
-        std::vector<std::string> trozos;
-        for (const std::string& palabra : Palabras(lineas[k])) {
-            if (!trozos.empty() && l.TextWidth(trozos.back() + " " + palabra) <= lado)
-                trozos.back() += " " + palabra;
-            else
-                trozos.push_back(palabra);
-        }
+        const std::vector<std::string> trozos = ayuda::PartirEnLineas(l, lineas[k], lado);
         for (std::size_t i = 0; i + 1 < trozos.size(); ++i) {
             if (y + 2 * alto > abajo) break;
             l.TextOut(izquierda, y, trozos[i]);

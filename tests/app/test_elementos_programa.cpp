@@ -92,7 +92,7 @@ const Caso kCasos[] = {
     {"harmograma=7natal.dhq,1,1,1,1", "", "Harmogram of 7natal.dhq, September 1996: intensity 0-12 of Endorfina, Adrenalina and Serotonina by day, key at the right"},
     {"holo=1,1,1,1", "", "Holo plate: dots coloured by phase in diagonal rainbow bands, the chart's own cell marked at the top left"},
     {"dibujo=1,1,1,1,m94_01.dib", "", "The example drawing m94_01.dib: a house under an arc labelled Cartabel, a sun, the caption \"dibujo de ejemplo\""},
-    {"correlat=Families,1,1,1,1", "ondaarm=12", "Families plate at wave 12: harmonics 12 to 132 in rows against 1 to 12, the values of the first and last rows in red boxes"},
+    {"correlat=Families,1,1,1,1", "ondaarm=12", "Families plate at wave 12: rows 0 to 132 against columns 1 to 12 (cell k = row + column), the multiples' strengths in red boxes, the sums row \"suma\" in percent, a key under the columns"},
     {"gauss=1,1,1,1", "", "Gauss table at orb 0.1667 and factor 0.125: one value per harmonic 0 to 12"},
     {"cuadroA=1,1,1,1", "", "Aspect grid of the test chart: the aspect glyph between each pair of bodies, Sun to Saturn"},
     {"blob=1,1,1,1", "", "Blob element: a plain grey field, nothing drawn on it"},

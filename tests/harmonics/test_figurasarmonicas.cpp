@@ -250,6 +250,37 @@ TEST_F(FigurasArmonicas, SumasDeFamilias) {
     EXPECT_DOUBLE_EQ(FraccionOrbeFamilias(0), 1.0 / 13);
 }
 
+// The families table reads: every drawn row and the sums row are named,
+// each number stands white inside its red square or, where the square is
+// narrower or light (black-and-white output), in black; a key under the
+// column numbers says what cells, squares and sums are.
+TEST_F(FigurasArmonicas, TablaDeFamiliasSeLee) {
+    for (int modo : {2, 0}) {
+        SCOPED_TRACE(modo);
+        l.Limpiar();
+        d.ModoColor = modo;
+        DispositivoActual = d;
+        DibujarFamilias(l, 12, 5, 12, "", 0, 900, 460, 20, 20);
+        for (const char* t : {"0", "12", "132", "suma"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+        std::string todo;
+        for (const std::string& t : l.Textos()) todo += t + " ";
+        for (const char* t : {"Celda: el arm\xF3nico k", "Cuadro rojo y cifra", "en % de la mayor"})
+            EXPECT_NE(todo.find(t), std::string::npos) << t;
+        // Each number against the square drawn just before it.
+        const LlamadaLienzo* cuadro = nullptr;
+        for (const LlamadaLienzo& c : l.Llamadas) {
+            if (c.Op == "Rectangle" && c.Pen.Ancho == 1) cuadro = &c;
+            if (c.Op != "TextOut" || !cuadro || c.Texto.find_first_not_of("0123456789") != std::string::npos) continue;
+            const bool blanco = (c.Font.Color & 0xFFFFFF) == 0xFFFFFF;
+            if (!blanco) continue;
+            EXPECT_LE(cuadro->Args[0], c.Args[0]) << c.Texto;
+            EXPECT_GE(cuadro->Args[2], c.Args[0] + l.TextWidth(c.Texto)) << c.Texto;
+            EXPECT_NE(cuadro->Brush.Color & 0xFFFFFF, 0xFFFFFFu) << c.Texto;  // never white on white
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {20, 20, 480, 920}, {.AlturaMinima = 9}));
+    }
+}
+
 TEST_F(FigurasArmonicas, TablaDeFamilias) {
     struct Caso {
         int H;
