@@ -585,6 +585,7 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
         const char* palabra;
         const char* id;
         std::vector<std::string> textos;
+        int alturaMinima = 0;  // smallest font height its texts may have
     };
     const Caso casos[] = {
         {"correlat", "fase:5:1:12",
@@ -595,6 +596,15 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
          {"\xD3rbita de x(n+1) = 3 x(n) mod 1: 180 pasos", "x(n)", "x(n+1)", "0.50", "1.00",
           "Color: paso n (el tono da la vuelta cada 90 pasos)"}},
         {"correlat", "quilbet", {"Tipo 1", "Tipo 8", "dentro de 120\xB0", "tres grupos a 120\xB0"}},
+        // The ring dials say what they are: the step of each dial and a key of its four colours.
+        {"correlat", "Fases",
+         {"Fases de los m\xFAltiplos de un paso q en los anillos t = 1 a 12", "paso q = 7", "paso q = 12", "k = 1",
+          "k = 4"}},
+        {"correlat", "Fate",
+         {"Rueda de 24 anillos: el anillo k en k sectores iguales, desde la izquierda en sentido antihorario"}},
+        // Rings thick enough for a legible number in every coloured sector and its ring's count.
+        {"correlat", "fase:5:1:12:1:4:1:0", {"Fase de 5/t en los anillos t = 1 a 12", "5", "12"}, 9},
+        {"correlat", "xfase:3:4:12:1:4:1:0", {"M\xFAltiplos de 3 en los anillos 4 a 12", "48", "45"}, 9},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.id);
@@ -605,7 +615,7 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
         else
             DibujarFiguraDial(d, c.id);
         for (const std::string& t : c.textos) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
-        EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}));
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}, {.AlturaMinima = c.alturaMinima}));
     }
 }
 
@@ -681,13 +691,18 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         const char* palabra;  // "correlat" or "diales"
         const char* id;
         int ancho, alto;
+        const char* archivo = nullptr;  // the picture's name when not made of the id
     };
     const Caso casos[] = {
         {"correlat", "F3", 1000, 1300},       {"correlat", "F4", 1000, 1300},      {"correlat", "S97II2", 1000, 1300},
         {"correlat", "F5", 1000, 1300},       {"correlat", "F7", 1000, 1000},      {"correlat", "F9a", 1000, 1000},
         {"correlat", "F9b", 1200, 800},       {"correlat", "F6", 1200, 800},       {"correlat", "F11", 1000, 800},
-        {"correlat", "Fases", 900, 1300},     {"correlat", "fase:5:1:12", 900, 900},
-        {"correlat", "xfase:3", 900, 900},    {"correlat", "Fate", 900, 900},      {"correlat", "Families", 900, 900},
+        // The phase dials with a small centre and a wide band (proportions 1:4:1:0), rings
+        // thick enough for their numbers, room left round them for the texts; the pictures keep
+        // the names of the plain ids.
+        {"correlat", "Fases", 900, 1300},     {"correlat", "fase:5:1:12:1:4:1:0", 900, 900, "correlat_fase_5_1_12.png"},
+        {"correlat", "xfase:3:4:12:1:4:1:0", 900, 900, "correlat_xfase_3.png"},
+        {"correlat", "Fate", 900, 900},      {"correlat", "Families", 900, 900},
         {"correlat", "aspect", 1200, 800},    {"correlat", "theosoph", 1200, 900}, {"correlat", "quilbet", 1400, 800},
         {"correlat", "tridi", 1000, 1000},    {"correlat", "nonagon", 1000, 1000}, {"correlat", "suite3", 800, 1200},
         {"diales", "cuatro", 900, 1300},      {"diales", "H4", 900, 1300},         {"diales", "estrella", 900, 900},
@@ -715,7 +730,7 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
             DibujarFiguraArmonica(p, c.id);
         else
             DibujarFiguraDial(p, c.id);
-        std::string nombre = std::string(c.palabra) + "_" + c.id + ".png";
+        std::string nombre = c.archivo ? c.archivo : std::string(c.palabra) + "_" + c.id + ".png";
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
         EXPECT_TRUE(ComprobarTextosLegibles(*UnaEstampaPorSigno(copia, *im), {0, 0, c.ancho, c.alto})) << nombre;
