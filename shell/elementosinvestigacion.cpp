@@ -695,6 +695,21 @@ void ElementoBlob(const std::string& orden, TContextoElemento& c) {
     p.Numeros = {TextoAReal(Recortar(Campo(nombre, 1, "0000")), 0.0), TextoAReal(Recortar(Campo(nombre, 2, "0.00")), 1.0),
                  TextoAReal(Recortar(Campo(nombre, 3, "0.90")), 1.0)};
     Llamar("DibujarBlob", p, c);
+    // The field says what it is: the colour the record's name gives.
+    if (!c.Dispositivo || !c.Dispositivo->Lienzo) return;
+    Lienzo& l = *c.Dispositivo->Lienzo;
+    const std::string texto = "Color del nombre de la ficha: tono " + Recortar(Formato("%g", p.Numeros[0])) +
+                              ", saturación "_cp + Recortar(Formato("%g", p.Numeros[1])) + ", brillo " +
+                              Recortar(Formato("%g", p.Numeros[2]));
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+    if (l.TextWidth(texto) + 8 > AnchoDe(p.Caja) || l.TextHeight(texto) + 8 > AltoDe(p.Caja)) return;
+    // Black on a light colour, white on a dark one.
+    l.Font.Color = ColorDeDispositivo(p.Numeros[2] > 0.6 ? 0 : 0xFFFFFF);
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(p.Caja.Left + 4, p.Caja.Top + 4, texto);
 }
 
 void ElementoTablaPlanetas(const std::string& orden, TContextoElemento& c) {
