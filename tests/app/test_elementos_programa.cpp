@@ -150,7 +150,7 @@ const Caso kCasos[] = {
     {"ondine=1,1,1,1", "", "One harmonic wave (ondine), H1 W1, R 5.79, phase 126.6 degrees, with the bodies' points on it"},
     {"zdba=1,1,1,1", "", "Zodiacal table (zdba): each body's longitude, latitude, declination and other columns"},
     {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
-    {"doriforias=1,1,1,1", "", "Doryphory table: longitude, k, n and distance of each body in three columns, links drawn at the right"},
+    {"doriforias=1,1,1,1,Doriforias", "", "Doryphory table titled \"Doriforias\": longitude, k, n and distance of each body in three columns, links drawn at the right"},
 };
 
 class ElementosPrograma : public EntornoPrograma {
