@@ -70,3 +70,27 @@ TEST_F(FigurasArmonicasPagina, ColorDelNombreCromaYPiSeExplican) {
         EXPECT_GE(lienzo.AlturaFuente(texto->Font), 9) << t;
     }
 }
+
+// The domal diagram in a tall cell keeps its summary right over its circle
+// and writes under it what circle, strokes and values are.
+TEST_F(FigurasArmonicasPagina, DiagramaDomalConResumenJuntoYClave) {
+    DisenoActual = {"tabla=5,1", "ajusta=domalis,1,1,1,5"};
+    TituloDisenoActual = "Domal";
+    auto imagen = CrearLienzoImagen(1000, 1000, 96);
+    ASSERT_TRUE(imagen);
+    LienzoGrabadorCopia lienzo(*imagen);
+    DibujarPagina(lienzo, 1000, 1000);
+    const LlamadaLienzo* resumen = nullptr;
+    for (const auto* t : lienzo.Buscar("TextOut"))
+        if (t->Texto.starts_with("z=")) resumen = t;
+    ASSERT_NE(resumen, nullptr);
+    // The circle's strokes start within a few lines of the summary.
+    int arriba = 1000;
+    for (const auto* c : lienzo.Buscar("LineTo"))
+        if (c->Args[0] > resumen->Args[0]) arriba = std::min(arriba, c->Args[1]);
+    EXPECT_LT(arriba - resumen->Args[1], 60);
+    std::string todo;
+    for (const std::string& t : lienzo.Textos()) todo += t + " ";
+    for (const char* t : {"C\xEDrculo: las casas", "desv\xEDo por H", "z, la longitud del Sol"})
+        EXPECT_NE(todo.find(t), std::string::npos) << t;
+}
