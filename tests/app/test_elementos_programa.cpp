@@ -133,7 +133,7 @@ const Caso kCasos[] = {
     // Research cell elements of the element dispatcher.
     {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1", "Harmonic wave of the spectrum SQR:3:1:0:1 over 0-420 degrees, phase and amplitude marked"},
     {"fourier=1,1,1,1,re", "espectro=1-12", "Spectrum of harmonics 1-12: amplitude by harmonic"},
-    {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis"},
+    {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis, the four axis colours keyed at the lower left"},
     {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions below"},
     {"verify=1,1,1,1", "", "Heliocentric longitude of body [e] each 15 June 1980-2020: the program against VSOP87, nutation and difference"},
     {"colores=1,1,1,1", "", "Calendar of June 1980: the Moon's aspects to each planet by day, coloured by planet"},
