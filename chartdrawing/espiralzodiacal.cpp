@@ -295,7 +295,7 @@ void ClaveDeAbreviaturas(Lienzo& l, const std::vector<TItemEspiral>& items, int 
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(0);
-    l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", std::max(9.5, lado / 60.0)));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, std::max(9.5, lado / 60.0)));
     if (l.TextWidth(clave) > ancho - 4) return;
     const ModoFondo fondo = l.Fondo;
     l.Fondo = ModoFondo::Transparente;

@@ -151,7 +151,7 @@ void ClaveEjesHipercubo(Lienzo& l, const TCajaHipercubo& caja) {
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     l.Font.Color = 0;
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");

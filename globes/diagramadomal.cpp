@@ -111,7 +111,7 @@ void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) 
     l.Font.Nombre = "Arial";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");

@@ -140,7 +140,7 @@ double RadioRotulosCroma(Lienzo& l, double R0) {
 int TamanoPixelesLinea(Lienzo& l) {
     const TFuente antes = l.Font;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     const int h = l.TextHeight("M");
     l.Font = antes;
     return h;
@@ -152,7 +152,7 @@ bool LineasCentradas(Lienzo& l, const std::vector<std::string>& lineas, int x, i
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     for (const std::string& t : lineas)
         if (l.TextWidth(t) > ancho) return false;
     l.Font.Color = ColorDeDispositivo(0);
