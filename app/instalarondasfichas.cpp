@@ -46,7 +46,10 @@ void InstalarOndasYFichas() {
 
     auto& g = GanchosInvestigacion();
     g["DibujarRuedaPi"] = Figura(DibujarRuedaPi);
-    g["DibujarRuedaCroma"] = Figura(DibujarRuedaCroma);
+    g["DibujarRuedaCroma"] = Figura([](const std::string& t, int x, int y, TDispositivo& d, int alto, int ancho) {
+        DibujarRuedaCroma(t, x, y, d, alto, ancho);
+        EscribirClaveRuedaCroma(x, y, d, alto, ancho);
+    });
     g["DibujarPlutonNeptuno"] = Figura(DibujarPlutonNeptuno);
     g["AjustarSeriePluton"] = Figura(AjustarSeriePluton);
 }

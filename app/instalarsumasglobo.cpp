@@ -56,8 +56,14 @@ void InstalarSumasGlobo() {
     };
     GanchosInvestigacion()["DibujarDiagramaDomal"] = [](TPeticionInvestigacion& p) {
         if (!p.Dispositivo || p.Cartas.empty() || !p.Cartas[0]) return;
-        DibujarDiagramaDomal(p.Caja.Left, p.Caja.Top, *p.Dispositivo, *p.Cartas[0], p.Caja.Right - p.Caja.Left,
-                             p.Caja.Bottom - p.Caja.Top);
+        // In a box much taller than wide the diagram keeps a square at the top
+        // (its summary line right over the circle) and its key goes under it.
+        const int ancho = p.Caja.Right - p.Caja.Left, alto = p.Caja.Bottom - p.Caja.Top;
+        const int altoDiagrama = alto > ancho + ancho / 2 ? ancho + ancho / 10 : alto;
+        DibujarDiagramaDomal(p.Caja.Left, p.Caja.Top, *p.Dispositivo, *p.Cartas[0], ancho, altoDiagrama);
+        if (altoDiagrama < alto && p.Dispositivo->Lienzo)
+            EscribirClaveDiagramaDomal(*p.Dispositivo->Lienzo, p.Caja.Left, p.Caja.Top + altoDiagrama, ancho,
+                                       alto - altoDiagrama);
     };
     auto& ordenes = ManejadoresOrden();
     if (!ordenes.count("generar"))

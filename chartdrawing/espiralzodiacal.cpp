@@ -126,6 +126,19 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
         std::vector<double> candidatos;
         for (int j = 0; j <= 8; ++j) candidatos.push_back(base + j * paso);
         for (int j = 0; j <= 4; ++j) candidatos.push_back(1 - (base - 1) - j * paso);
+        // The tick that reaches out to a moved glyph must not cross a sign or
+        // a glyph placed before it either.
+        auto tickLibre = [&](double e) {
+            const double medio = 0.5 * alto / b.r;
+            const double hasta = e > base ? e - medio : e + medio;
+            // From just off the band (where the tick starts among the signs) to the glyph.
+            for (int j = 4; j <= 24; ++j) {
+                const TPunto q = PuntoEspiral(b, base + (hasta - base) * j / 24.0, item.Angulo);
+                for (const TRect& o : ocupados)
+                    if (q.x >= o.Left && q.x < o.Right && q.y >= o.Top && q.y < o.Bottom) return false;
+            }
+            return true;
+        };
         bool puesto = false;
         for (const bool libreDeBanda : {true, false})
             for (const double e : candidatos) {
@@ -133,7 +146,7 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
                 item.Exterior = e;
                 medidor.Vaciar();
                 DibujarElementoEspiral(bm, item);
-                puesto = cabe(medidor.Textos, libreDeBanda);
+                puesto = cabe(medidor.Textos, libreDeBanda) && (e == base || !libreDeBanda || tickLibre(e));
             }
         if (!puesto) item.Exterior = base;
         medidor.Vaciar();
@@ -264,6 +277,32 @@ std::vector<TItemEspiral> CrearItemsEspiral(const TParametrosEspiral& p, int W, 
     return v;
 }
 
+// The points drawn by letters rather than glyphs are named in a line at the
+// box's foot, so that "mL", "Li" and "Pr" on the strip can be read.
+void ClaveDeAbreviaturas(Lienzo& l, const std::vector<TItemEspiral>& items, int izquierda, int abajo, int ancho,
+                         int lado) {
+    static const std::pair<char, const char*> nombres[] = {
+        {'\xEE', "mL: Lilith media"}, {'y', "Li: Lilith corregida"}, {'Y', "Pr: Pr\xED" "apo (perigeo lunar)"}};
+    std::string clave;
+    for (const auto& [codigo, nombre] : nombres)
+        for (const TItemEspiral& i : items)
+            if (i.Tipo == 'b' && i.Texto.size() == 1 && i.Texto[0] == codigo) {
+                clave += std::string(clave.empty() ? "" : "  \xB7  ") + nombre;
+                break;
+            }
+    if (clave.empty()) return;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, std::max(9.5, lado / 60.0)));
+    if (l.TextWidth(clave) > ancho - 4) return;
+    const ModoFondo fondo = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(izquierda + 2, abajo - l.TextHeight(clave) - 2, clave);
+    l.Fondo = fondo;
+}
+
 void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& parametros, TDispositivo& dispositivo,
                             std::span<const TPosicionItem> puntos, int izquierda, int arriba, int ancho, int alto) {
     if (!dispositivo.Lienzo) return;
@@ -318,6 +357,7 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
         }
 
     if (p.Modo != "c") NotaSinSignos(l, izquierda, arriba, ancho);
+    ClaveDeAbreviaturas(l, items, izquierda, arriba + alto, ancho, std::min(ancho, alto));
 
     if (p.Modo.find('f') != std::string::npos) {
         const double medio = (1 + F7) / 2;

@@ -142,6 +142,35 @@ void DibujarAristaHipercubo(Lienzo& lienzo, const TVistaHipercubo& v, const TCaj
     lienzo.LineTo(b.x, b.y);
 }
 
+namespace {
+
+// Which axis of the four each edge colour follows, at the box's lower left
+// (the projection keeps to the middle of the box): a swatch in the edge's
+// colour and its name, at 9.5 pixels.
+void ClaveEjesHipercubo(Lienzo& l, const TCajaHipercubo& caja) {
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.Color = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const char* nombres[] = {"aristas del eje x", "aristas del eje y", "aristas del eje z", "aristas del eje w"};
+    if (5 * h > caja.Alto / 3 || l.TextWidth(nombres[0]) + 3 * h > caja.Ancho / 2) return;
+    int y = caja.Arriba + caja.Alto - 4 * (h + h / 4) - h / 2;
+    for (int eje = 0; eje <= 3; ++eje) {
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorHsb(90.0 * eje, 1, 1);
+        l.Pen.Color = l.Brush.Color;
+        l.Pen.Ancho = 1;
+        l.Rectangle(caja.Izquierda + h / 2, y + h / 3, caja.Izquierda + 2 * h, y + h - h / 3);
+        l.TextOut(caja.Izquierda + 2 * h + h / 2, y, nombres[eje]);
+        y += h + h / 4;
+    }
+}
+
+}  // namespace
+
 void DibujarHipercubo(const std::string& nombre, int izquierda, int arriba, TDispositivo& d, int alto, int ancho,
                       double longitud, double latitud, double onda) {
     if (!d.Lienzo) return;
@@ -156,4 +185,5 @@ void DibujarHipercubo(const std::string& nombre, int izquierda, int arriba, TDis
                     DibujarAristaHipercubo(*d.Lienzo, v, caja, s.substr(0, p) + "0" + s.substr(p),
                                            s.substr(0, p) + "1" + s.substr(p), p);
             }
+    ClaveEjesHipercubo(*d.Lienzo, caja);
 }

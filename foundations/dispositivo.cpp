@@ -88,6 +88,14 @@ int TamanoDeLetraParaAltura(const std::string& cara, double altura) {
     return s;
 }
 
+int TamanoDeLetraParaAlturaEn(Lienzo& lienzo, double altura) {
+    const int ppp = lienzo.PuntosPulgadaY() > 0 ? lienzo.PuntosPulgadaY() : 96;
+    int s = 1;
+    for (; s < 288; ++s)
+        if (s * static_cast<double>(ppp) / 72.0 >= altura) break;
+    return s;
+}
+
 void CrearLetraGirada(TDispositivo& d, double grados) {
     if (!d.Lienzo) return;
     d.Lienzo->Font.Escapamiento = A32(Round(grados * 10.0L));

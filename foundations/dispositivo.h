@@ -97,6 +97,9 @@ std::int64_t EscalarAPixeles(double unidades);
 // Sets the face of the current canvas font and the first size (1..288 points)
 // whose pixel height at the canvas's resolution reaches `altura`; returns it.
 int TamanoDeLetraParaAltura(const std::string& cara, double altura);
+// The same rule on the canvas given, which it leaves as it is: the point size
+// whose pixel height on that canvas reaches `altura`.
+int TamanoDeLetraParaAlturaEn(Lienzo& lienzo, double altura);
 // Turns the record's canvas font by `grados` (counter-clockwise).
 void CrearLetraGirada(TDispositivo& dispositivo, double grados);
 

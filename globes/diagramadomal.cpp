@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
@@ -97,6 +99,47 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
         l->TextOut(x0, y0, r.Texto);
     }
     return r;
+}
+
+void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) {
+    const std::string parrafos[] = {
+        "C\xEDrculo: las casas, la 1 a la izquierda, en sentido antihorario.",
+        "Cada trazo va del lugar en casas de un punto sin declinaci\xF3n (en el c\xEDrculo) al del Sol "
+        "con la suya, a la misma hora; se acerca al centro cuanto mayor es su desv\xEDo por H "
+        "(con H = 1 casi no se aparta: una hilera de puntos).",
+        "Arriba: z, la longitud del Sol; delta, el mayor desv\xEDo (grados por H); d, su lugar en casas (grados)."};
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    int y = y0 + h / 2;
+    for (const std::string& parrafo : parrafos) {
+        // Broken at blanks into lines of the box's width.
+        std::vector<std::string> lineas;
+        std::string palabra;
+        auto poner = [&] {
+            if (palabra.empty()) return;
+            if (!lineas.empty() && l.TextWidth(lineas.back() + " " + palabra) <= ancho)
+                lineas.back() += " " + palabra;
+            else
+                lineas.push_back(palabra);
+            palabra.clear();
+        };
+        for (char c : parrafo) {
+            if (c == ' ') poner();
+            else palabra += c;
+        }
+        poner();
+        for (const std::string& t : lineas) {
+            if (y + h > y0 + alto || l.TextWidth(t) > ancho) return;
+            l.TextOut(x0, y, t);
+            y += h + h / 6;
+        }
+        y += h / 2;
+    }
 }
 
 int GenerarSerieCartas(const TRegistroNatal& registro, double cuenta, double paso) {

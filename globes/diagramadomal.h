@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/lienzo.h"
+
 struct TDispositivo;
 struct TRegistroNatal;
 class TCarta;
@@ -27,6 +29,11 @@ TResumenDomal DibujarDiagramaDomal(int x0, int y0, TDispositivo& dispositivo, TC
 // latitude (degrees), under the shared obliquity.
 TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo, double longitudSol,
                                       double latitudSol, double latitud, int ancho, int alto);
+
+// The diagram's key in the box (x0, y0, ancho, alto), under the diagram:
+// what the circle, the strokes and the summary's values are, in lines of
+// 9.5 pixels broken to the box's width; what finds no room is left out.
+void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto);
 
 // Rewrites "fechas.dat" in the working folder with round(cuenta) records,
 // the first at the record's moment and each `paso` days after the one

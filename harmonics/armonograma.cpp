@@ -142,6 +142,7 @@ void PlumaDeLinea(TDibujo& g, const TLineaArmonograma& li) {
 // Which rows of the calendar axis fit at p pixels per day.
 struct TFilasCalendario {
     bool dias = false, semanas = false;
+    int pasoDia = 1;  // the day numbers every pasoDia days
     int pasoMes = 0;  // 0: no month row
     int tipoDia = 0, tipoSemana = 0, tipoMes = 0, tipoAnio = 0;
 };
@@ -151,6 +152,14 @@ TFilasCalendario FilasDeCalendario(Lienzo& l, double p) {
     // Day numbers a blank apart at least, so that they do not read as one number.
     f.dias = l.TextWidth("30 ") + 2 < p;
     f.semanas = l.TextWidth("30 ") + 2 < 7 * p;
+    // Where a number does not fit each day, every second or third day before
+    // falling back to the week starts (a week of wide letters kept a single
+    // number, and no peak could be dated).
+    for (int paso : {2, 3})
+        if (!f.dias && l.TextWidth("30 ") + 2 < paso * p) {
+            f.dias = true;
+            f.pasoDia = paso;
+        }
     if (l.TextWidth("Ene") + 2 < 30.4 * p)
         f.pasoMes = 1;
     else
@@ -229,11 +238,13 @@ void EjeDeCalendario(TDibujo& g) {
         int fila = primeraFila;
         bool rotuloLargo = false;
         if (f.dias) {
-            char t[16];
-            std::snprintf(t, sizeof t, "%2d", di);
-            l.Font.Negrita = inicioMes;
-            g.TextoCentrado(x, fila, t);
-            l.Font.Negrita = false;
+            if ((i - primerDia) % f.pasoDia == 0) {
+                char t[16];
+                std::snprintf(t, sizeof t, "%2d", di);
+                l.Font.Negrita = inicioMes;
+                g.TextoCentrado(x, fila, t);
+                l.Font.Negrita = false;
+            }
             g.MarcaDeFecha(x, f.tipoDia);
             ++fila;
         }
@@ -664,19 +675,34 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     centro += SufijoDeComentario();
     // In a narrow cell the three texts of the title line would run into each
     // other: the letters shrink until the line holds them with a blank between.
+    // Not below 9.5 pixels: where the three do not fit then, the name (the
+    // page's header says it too) gives way to the two moments.
     const TFuente letraTitulo = l.Font;
+    const int menor = std::max(5, static_cast<int>(std::ceil(9.5 * 72.0 / std::max(1, l.PuntosPulgadaY()))));
+    bool cabe = false;
     for (int intento = 0; intento < 8; ++intento) {
         const int blanco = l.TextWidth(" ");
         const int necesario = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco;
         const int mitad = R(g.ancho / 2);
-        const bool cabe = necesario <= g.ancho && l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
-                          mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
-        if (cabe || l.Font.Height != 0 || l.Font.Size <= 5) break;
+        cabe = necesario <= g.ancho && l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
+               mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
+        if (cabe || l.Font.Height != 0 || l.Font.Size <= menor) break;
+        l.Font.FijarSize(std::max(menor, static_cast<int>(l.Font.Size * 0.85)));
+    }
+    const bool sinCentro =
+        !cabe && l.TextWidth(izquierda) + l.TextWidth("   ") + l.TextWidth(derecha) <= g.ancho;
+    // A box too narrow even for the two moments keeps all three, smaller.
+    for (int intento = 0; !cabe && !sinCentro && intento < 8 && l.Font.Height == 0 && l.Font.Size > 5; ++intento) {
         l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
+        const int blanco = l.TextWidth(" ");
+        const int mitad = R(g.ancho / 2);
+        cabe = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco <= g.ancho &&
+               l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
+               mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
     }
     l.TextOut(g.Derecha() - l.TextWidth(derecha), y, derecha);
     l.TextOut(g.izquierda, y, izquierda);
-    l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
+    if (!sinCentro) l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
     l.Font = letraTitulo;
     if (comunes && !g.a.Lineas.empty()) {
         const TLineaArmonograma& p = *g.a.Lineas[0];

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "foundations/utilidades.h"
 #include "platform/lienzo.h"
@@ -55,6 +56,29 @@ inline int LetraParaAltura(Lienzo& l, double altura, const std::string& cara = "
     l.Font.Nombre = cara;
     l.Font.FijarSize(s);
     return s;
+}
+
+// The text broken at blanks into lines no wider than `ancho` in the current
+// font (a word wider than that stands alone on its line).
+inline std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
+    std::vector<std::string> lineas;
+    std::string palabra;
+    auto poner = [&] {
+        if (palabra.empty()) return;
+        if (!lineas.empty() && l.TextWidth(lineas.back() + " " + palabra) <= ancho)
+            lineas.back() += " " + palabra;
+        else
+            lineas.push_back(palabra);
+        palabra.clear();
+    };
+    for (char c : texto) {
+        if (c == ' ')
+            poner();
+        else
+            palabra += c;
+    }
+    poner();
+    return lineas;
 }
 
 // printf of one number into a short text.

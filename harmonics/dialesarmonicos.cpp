@@ -23,6 +23,13 @@ namespace {
 
 TColor ColorDial() { return ColorDeDispositivo(EstadoDiales.Color); }
 
+// Wave j of a phase diagram: the first in the dial's colour, the next ones in
+// colours that stand apart from it and from one another on white.
+TColor ColorDeOndaFases(std::size_t j) {
+    static constexpr TColor Otros[] = {RGB(0, 70, 200), RGB(200, 30, 30), RGB(200, 110, 0), RGB(130, 40, 160)};
+    return j == 0 ? ColorDial() : ColorDeDispositivo(Otros[(j - 1) % 4]);
+}
+
 void FijarArial(Lienzo& l, double tamano) {
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(std::max<int>(1, static_cast<int>(std::min<long long>(EscalarAPixeles(tamano), 2000))));
@@ -396,7 +403,17 @@ void DibujarDiagramaFases(Lienzo& l, const std::string& titulo, std::span<const 
         const std::string t = Formato("%5.2f", valor) + " ";
         l.TextOut(izquierda - Px(2.0 * W / 81) - l.TextWidth(t), y - l.TextHeight(t) / 2, t);
     }
+    // The scale's name above its numbers: the waves' value in units of the
+    // full scale (a wave of amplitude 1 reaches 1.00).
+    {
+        const std::string nombre = "valor";
+        const int xDerecha = izquierda - Px(2.0 * W / 81);
+        l.TextOut(xDerecha - l.TextWidth(nombre), ejeY - B - Px(1.6 * l.TextHeight(nombre)), nombre);
+    }
+    const int altoNumeros = l.TextHeight("0");
+    // The arrows' names at the large letter, never smaller than the numbers.
     FijarArial(l, EstadoDiales.LetraGrande);
+    if (l.TextHeight("A") < altoNumeros) LetraParaAltura(l, W / 48.0);
     l.Font.Color = color;
     const std::size_t n =
         std::min({multiplos.size(), rotulos.size(), amplitudesFase.size(), amplitudes.size(), fases.size()});
@@ -404,7 +421,10 @@ void DibujarDiagramaFases(Lienzo& l, const std::string& titulo, std::span<const 
     for (std::size_t j = 0; j < n; ++j) {
         const double p = rotulos[j].size() > 2 ? 1.65 : 1.0;
         l.Pen.Ancho = DecimasMmAPixeles(3 * p);
-        l.Pen.Color = color;
+        // The first wave in the dial's colour, each further one in a colour of
+        // its own, so that the key below tells them apart.
+        l.Pen.Color = ColorDeOndaFases(j);
+        l.Font.Color = l.Pen.Color;
         const double k = multiplos[j] == 0 ? 1 : multiplos[j];
         const int xj = izquierda + Px(W * (fases[j] / k) / 360.0);
         if (std::abs(amplitudesFase[j]) > 0.001) {
@@ -422,8 +442,37 @@ void DibujarDiagramaFases(Lienzo& l, const std::string& titulo, std::span<const 
         l.Polyline(pts);
     }
     FijarArial(l, 18);
+    if (l.TextHeight("F") < altoNumeros) LetraParaAltura(l, 1.3 * W / 48.0);
     l.Font.Color = color;
-    if (!titulo.empty()) TextoCentradoX(l, izquierda + W / 2, ejeY + B + Px(2.5 * l.TextHeight(titulo)), titulo);
+    int yClave = ejeY + B + Px(6.0 * B / 40) + 2 * altoNumeros;
+    if (!titulo.empty()) {
+        const int yTitulo = ejeY + B + Px(2.5 * l.TextHeight(titulo));
+        TextoCentradoX(l, izquierda + W / 2, yTitulo, titulo);
+        yClave = yTitulo + Px(1.5 * l.TextHeight(titulo));
+    }
+    // The key: each wave's colour, name and formula.
+    LetraParaAltura(l, W / 48.0);
+    const int alto = l.TextHeight("M");
+    for (std::size_t j = 0; j < n; ++j) {
+        const double k = multiplos[j];
+        std::string nombre = rotulos[j];
+        if (!nombre.empty() && nombre[0] == '-') nombre.erase(0, 1);
+        // "A" names the amplitude arrow, not the wave.
+        if (nombre.empty() || nombre == "A") nombre = "arm\xF3nico " + Recortar(Formato("%g", k));
+        std::string formula = nombre + ": ";
+        if (std::abs(amplitudes[j] - 1) > 0.0005) formula += Recortar(Formato("%.3g", amplitudes[j])) + "\xB7";
+        formula += "cos(" + (k == 1 ? std::string() : Recortar(Formato("%g", k)) + "\xB7") + "x - " +
+                   Recortar(Formato("%.2f", fases[j])) + "\xBA)";
+        const int y = yClave + static_cast<int>(j) * Px(1.3 * alto);
+        const int x = izquierda + W / 8;
+        l.Pen.Color = ColorDeOndaFases(j);
+        l.Pen.Ancho = DecimasMmAPixeles(4.5);
+        Linea(l, x, y + alto / 2, x + 3 * alto, y + alto / 2);
+        l.Font.Color = l.Pen.Color;
+        l.TextOut(x + 4 * alto, y, formula);
+    }
+    l.Font.Color = color;
+    l.Pen.Color = color;
 }
 
 void DibujarOrbitaTriplicacion(Lienzo& l, int pasos, int anchoPluma, int izquierda, int alto, int ancho, int abajo,
@@ -464,13 +513,20 @@ void RotularCirculoDoce(Lienzo& l, const std::string& letra, int cx, int cy, dou
 void DibujarOndasSeno(Lienzo& l, int muestras, double a, double b, int W, int H) {
     muestras = std::clamp(muestras, 1, 100000);
     const int m = Px(W / 30.0), w = W - 2 * m, y0 = H - Px(H / 30.0), p = Px(14.0 * H / 15);
-    const double tope = EstadoDiales.TopeOndas;
+    // The paper reaches above the highest value drawn (the sum's crest, drawn
+    // 2 pixels high, passes 5.0 with a = 4.83), in whole tenths.
+    double mayor = EstadoDiales.TopeOndas;
+    for (int i = 0; i <= muestras; ++i) {
+        const double th = 2 * Pi * i / muestras;
+        mayor = std::max(mayor, a * std::sin(th) * std::sin(th) + b * std::sin(2 * th));
+    }
+    const double tope = std::isfinite(mayor) ? std::ceil(mayor * 10 + 1) / 10 : EstadoDiales.TopeOndas;
     auto Y = [&](double v) { return y0 - Px(p * (v + 1.5) / (tope + 1.5)); };
     for (int d = 0; d <= 360; ++d) {
         const int x = m + Px(w * d / 360.0);
         l.Pen.Color = ColorDeDispositivo(d % 10 == 0 ? RGB(0, 0, 255) : RGB(0, 255, 255));
         l.Pen.Ancho = d % 30 == 0 ? 2 : 1;
-        Linea(l, x, y0, x, y0 - p);
+        Linea(l, x, y0, x, Y(tope));
     }
     l.Pen.Ancho = 1;
     for (int i = 0;; ++i) {
@@ -488,14 +544,53 @@ void DibujarOndasSeno(Lienzo& l, int muestras, double a, double b, int W, int H)
         s2t.push_back({x, Y(v)});
         suma.push_back({x, Y(u + v) - 2});
     }
+    const TColor verde = RGB(0, 160, 0), azul = RGB(0, 0, 255), rojo = RGB(255, 0, 0);
     l.Pen.Ancho = 1;
-    l.Pen.Color = ColorDeDispositivo(RGB(0, 255, 0));
+    l.Pen.Color = ColorDeDispositivo(verde);
     l.Polyline(s2);
-    l.Pen.Color = ColorDeDispositivo(RGB(0, 0, 255));
+    l.Pen.Color = ColorDeDispositivo(azul);
     l.Polyline(s2t);
     l.Pen.Ancho = 4;
-    l.Pen.Color = ColorDeDispositivo(RGB(255, 0, 0));
+    l.Pen.Color = ColorDeDispositivo(rojo);
     l.Polyline(suma);
+
+    // The values of the whole lines in the left margin, the angle under the
+    // paper every 30 degrees, at a letter the margins hold.
+    const ModoFondo fondo = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    LetraParaAltura(l, std::clamp(std::min(m * 0.45, (H - y0) * 0.6), 1.0, H / 40.0));
+    l.Font.Color = ColorDeDispositivo(0);
+    for (int v = -1; v <= static_cast<int>(std::floor(tope)); ++v) {
+        const std::string t = std::to_string(v);
+        l.TextOut(m - 3 - l.TextWidth(t), Y(v) - l.TextHeight(t) / 2, t);
+    }
+    for (int d = 0; d <= 360; d += 30) TextoCentradoX(l, m + Px(w * d / 360.0), y0 + 2, std::to_string(d) + "\xBA");
+    // The key, on white, in the strip under -1 where no curve runs.
+    LetraParaAltura(l, std::clamp((Y(-1.5) - Y(-1.05)) * 0.55, 1.0, H / 40.0));
+    const int alto = l.TextHeight("M");
+    const std::string textos[] = {"a\xB7sen\xB2(x), a = " + Recortar(Formato("%.2f", a)),
+                                  (b == 1 ? std::string() : Recortar(Formato("%.2f", b)) + "\xB7") + "sen(2x)",
+                                  "su suma (trazo grueso)"};
+    const TColor colores[] = {verde, azul, rojo};
+    int x = m + alto;
+    const int y = (Y(-1.5) + Y(-1.05)) / 2 - alto / 2;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    l.Pen.Color = ColorDeDispositivo(0xFFFFFF);
+    l.Pen.Ancho = 1;
+    int ancho = 0;
+    for (int k = 0; k < 3; ++k) ancho += 3 * alto + l.TextWidth(textos[k]) + 2 * alto;
+    l.Rectangle(x - alto / 2, y - alto / 4, std::min(m + w - 2, x + ancho), y + alto + alto / 4);
+    for (int k = 0; k < 3; ++k) {
+        l.Pen.Color = ColorDeDispositivo(colores[k]);
+        l.Pen.Ancho = k == 2 ? 4 : 2;
+        Linea(l, x, y + alto / 2, x + 2 * alto, y + alto / 2);
+        l.Font.Color = ColorDeDispositivo(colores[k]);
+        l.TextOut(x + 3 * alto - alto / 2, y, textos[k]);
+        x += 3 * alto + l.TextWidth(textos[k]) + 2 * alto - alto / 2;
+    }
+    l.Pen.Ancho = 1;
+    l.Fondo = fondo;
 }
 
 void DibujarGlifosCometa(Lienzo& l, int W, int H) {

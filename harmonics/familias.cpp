@@ -36,6 +36,20 @@ TSumasFamilias SumasFamilias(int N, int H, int filas, double f) {
     return s;
 }
 
+namespace {
+
+// What the families table shows, in lines as wide as the table.
+std::vector<std::string> ClaveFamilias(Lienzo& l, int N, int H, int ancho, double altura) {
+    LetraParaAltura(l, altura);
+    const std::string texto =
+        "Celda: el arm\xF3nico k = n\xFAmero de la fila (izquierda) + n\xFAmero de la columna (abajo, 1 a " +
+        std::to_string(N) + "). Cuadro rojo y cifra: fuerza del m\xFAltiplo k/" + std::to_string(H) +
+        " con el orbe gaussiano, por mil. Fila \"suma\": la suma de cada columna, en % de la mayor.";
+    return PartirEnLineas(l, texto, ancho);
+}
+
+}  // namespace
+
 void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::string& filasTexto, double edad, int alto,
                      int ancho, int y, int x) {
     const int conjunto = N;
@@ -60,7 +74,11 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
     const int u = Px(0.95 * ancho), v = Px(0.95 * alto);
     const int hM = l.TextHeight("M");
     const int y0 = y + Px(2.0 * hM);
-    const int gh = v - Px(2.0 * hM);
+    // The key under the column numbers takes its lines out of the grid's height.
+    const double alturaClave = std::max(9.0, std::min(u / (3.0 * N + 3), u / 45.0));
+    const std::vector<std::string> clave = ClaveFamilias(l, N, H, u, alturaClave);
+    LetraParaAltura(l, ancho / (N * 2.5));
+    const int gh = std::max(v / 2, v - Px(2.0 * hM) - static_cast<int>(clave.size()) * Px(1.2 * alturaClave));
     const std::string rotulo = "CZA " + std::to_string(conjunto) + "  H " + std::to_string(H) + "  Orbe " +
                                Recortar(Formato("%8.3f", f * 360));
     l.TextOut(x + u - l.TextWidth(rotulo), y + Px(0.85 * hM), rotulo);
@@ -80,6 +98,17 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
     const TColor rojo = ColorHsb(0, 1, 1);
     double ref = 1;
     TSumasFamilias sumas;
+    // A number in its red square, white on red; where the square is narrower
+    // than the number, black, so no digit runs white onto the white cell.
+    auto Cifra = [&](int xi, int yr, double s, const std::string& t) {
+        const TColor antes = l.Font.Color;
+        // A light square (black-and-white output fills it white) takes black digits too.
+        const TColor fondo = ColorDeFondo(rojo);
+        const bool claro = (fondo & 0xFF) + ((fondo >> 8) & 0xFF) + ((fondo >> 16) & 0xFF) > 3 * 160;
+        if (claro || l.TextWidth(t) + 2 > Px((0.5 + s) * cw) - Px((0.5 - s) * cw)) l.Font.Color = ColorDeDispositivo(0);
+        TextoCentrado(l, xi + cw / 2, yr + ch / 2, t);
+        l.Font.Color = antes;
+    };
     auto Cuadro = [&](int xi, int yr, double s) {
         l.Brush.Color = ColorDeFondo(rojo);
         l.Pen.Color = ColorDeDispositivo(rojo);
@@ -89,7 +118,8 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
     };
     for (int r = 0; r <= 4 * filas; ++r) {
         const int yr = y0 + ch * r;
-        if (r > 0 && r < filas) {
+        // Every drawn row named, the first (0) included.
+        if (r < filas) {
             l.Font.Color = ColorDeDispositivo(0);
             l.Brush.Color = 0xFFFFFF;
             TextoCentrado(l, x + Px(0.5 * cw), yr + Px(0.5 * ch), std::to_string(N * r));
@@ -111,14 +141,17 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
                 if (m == 1) ref = G;
                 const double s = ref > 0 ? std::min(0.9 * G / (2 * ref), 0.45) : 0.45;
                 Cuadro(xi, yr, s);
-                if (G > 0.0005)
-                    TextoCentrado(l, xi + cw / 2, yr + ch / 2, Recortar(Formato("%6d", static_cast<int>(Round(1000 * G)))));
+                if (G > 0.0005) Cifra(xi, yr, s, Recortar(Formato("%6d", static_cast<int>(Round(1000 * G)))));
             }
         }
     }
     double mejor = sumas.Suma[sumas.Mejor];
     if (mejor <= 0) mejor = 0.001;
     const int yr = y0 + ch * filas;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Brush.Color = 0xFFFFFF;
+    TextoCentrado(l, x + Px(0.5 * cw), yr + Px(0.5 * ch), "suma");
+    l.Font.Color = ColorDeDispositivo(0xFFFFFF);
     for (int i = 1; i <= N; ++i) {
         const int xi = x + i * cw;
         l.Brush.Color = 0xFFFFFF;
@@ -127,14 +160,24 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
         l.Rectangle(xi, yr, xi + cw, yr + ch);
         const double parte = sumas.Suma[i] / mejor;
         if (parte >= 0.005) {
-            Cuadro(xi, yr, std::min(0.9 * parte / 2, 0.45));
-            TextoCentrado(l, xi + cw / 2, yr + ch / 2, Recortar(Formato("%6d", static_cast<int>(Round(100 * parte)))));
+            const double lado = std::min(0.9 * parte / 2, 0.45);
+            Cuadro(xi, yr, lado);
+            Cifra(xi, yr, lado, Recortar(Formato("%6d", static_cast<int>(Round(100 * parte)))));
         }
     }
     const int yn = y0 + ch * (filas + 1);
     l.Brush.Color = 0xFFFFFF;
     LetraCelda(false, 0);
     for (int i = 1; i <= N; ++i) TextoCentradoX(l, x + i * cw + Px(0.5 * cw), yn + Px(0.05 * ch), std::to_string(i));
+    // The key under the column numbers.
+    int yClave = yn + Px(0.05 * ch) + l.TextHeight("0") + 2;
+    LetraParaAltura(l, alturaClave);
+    l.Font.Color = ColorDeDispositivo(0);
+    for (const std::string& linea : clave) {
+        if (yClave + l.TextHeight(linea) > y + alto) break;
+        l.TextOut(x, yClave, linea);
+        yClave += Px(1.2 * alturaClave);
+    }
 }
 
 void DibujarSumasTeosoficas(Lienzo& l, int n, int izquierda, int ancho, int alto, int arriba) {

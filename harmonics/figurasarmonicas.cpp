@@ -70,6 +70,28 @@ void EscribirNotaEnCaja(Lienzo& l, const std::string& texto, int izquierda, int 
     l.TextOut(izquierda + std::max(0, (ancho - l.TextWidth(texto)) / 2), arriba + l.TextHeight(texto) / 2, texto);
 }
 
+// The four colours of the multiples k = 1..4 of a phase dial, a swatch and
+// "k = 1" ... "k = 4" each, centred on x.
+void ClaveMultiplosFases(Lienzo& l, int x, int y, int h) {
+    std::vector<std::string> textos;
+    int ancho = 0;
+    for (int k = 1; k <= 4; ++k) {
+        textos.push_back("k = " + std::to_string(k));
+        ancho += 2 * h + l.TextWidth(textos.back()) + h;
+    }
+    int xi = x - ancho / 2;
+    for (int J = 0; J < 4; ++J) {
+        const TColor color = ColorMultiploFases(J);
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(color);
+        l.Pen.Color = ColorDeDispositivo(color);
+        l.Pen.Ancho = 1;
+        l.Rectangle(xi, y + 1, xi + Px(1.5 * h), y + h - 1);
+        l.TextOut(xi + 2 * h, y, textos[J]);
+        xi += 2 * h + l.TextWidth(textos[J]) + h;
+    }
+}
+
 // What a phase dial shows, said around it inside the figure's box: a title
 // over the dial, the first and last rings named at the dial's start (the
 // left, where the sectors begin and run counter-clockwise), and under it
@@ -309,12 +331,31 @@ bool FigurasDeCirculo(TPaginaFigura& p, const std::string& id) {
     Lienzo& l = p.l;
     const int T = p.T, L = p.L, UW = p.UW, UH = p.UH;
     if (id == "Fases") {
+        // A title and a key of the four colours over the six dials, and each
+        // dial's step over it; the dials give up the room those lines take.
         Letra(l, 12);
-        const int r = std::min(UW / 4, UH / 6);
+        l.Fondo = ModoFondo::Transparente;
+        l.Font.Negrita = false;
+        l.Font.Color = ColorDeDispositivo(0);
+        const int h = l.TextHeight("M");
+        const int cabecera = 4 * h;
+        TextoCentradoX(l, L + UW / 2, T, "Fases de los m\xFAltiplos de un paso q en los anillos t = 1 a 12");
+        TextoCentradoX(l, L + UW / 2, T + h + h / 4,
+                       "Anillo t en t sectores (contados desde la izquierda, en sentido antihorario); coloreado el "
+                       "sector de k\xB7q m\xF3" "dulo t:");
+        ClaveMultiplosFases(l, L + UW / 2, T + 2 * h + h / 2, h);
+        const int alto = UH - cabecera;
+        const int r = std::max(1, std::min(UW / 4, alto / 6 - h));
         for (int c = 0; c <= 1; ++c)
-            for (int j = 0; j <= 2; ++j)
-                DibujarDialFases(l, "di", 4, 7 + c + 2 * j, r - 5, 0, T + Px(UH * (j + 0.5) / 3), L + Px(UW * (c + 0.5) / 2),
-                                 1, 12, 1);
+            for (int j = 0; j <= 2; ++j) {
+                const int cy = T + cabecera + Px(alto * (j + 0.5) / 3) + h / 2, cx = L + Px(UW * (c + 0.5) / 2);
+                const int q = 7 + c + 2 * j;
+                Letra(l, 12);
+                l.Font.Color = ColorDeDispositivo(0);
+                l.Fondo = ModoFondo::Transparente;
+                TextoCentradoX(l, cx, cy - r - h - h / 4, "paso q = " + std::to_string(q));
+                DibujarDialFases(l, "di", 4, q, r - 5, 0, cy, cx, 1, 12, 1);
+            }
     } else if (id.starts_with("fase") || id.starts_with("xfase")) {
         const TFiguraFase f = LeerFiguraFase(id);
         double radio = 0;
@@ -330,9 +371,30 @@ bool FigurasDeCirculo(TPaginaFigura& p, const std::string& id) {
             RotularDialFases(l, f, cx, cy, hueco + banda, hueco);
         }
     } else if (id == "Fate") {
+        // What the rings and their colours are, over the wheel; the outer and
+        // inner rings named at the start of the sectors, on the left.
         Letra(l, 12);
-        const int r = std::min(UW / 2, UH / 2);
-        DibujarRuedaDestino(l, 24, L + Px(UW / 2.0), T + Px(UH / 2.0), r - 5);
+        l.Fondo = ModoFondo::Transparente;
+        l.Font.Negrita = false;
+        l.Font.Color = ColorDeDispositivo(0);
+        const int h = l.TextHeight("M");
+        const std::string lineas[] = {
+            "Rueda de 24 anillos: el anillo k en k sectores iguales, desde la izquierda en sentido antihorario",
+            "Color del sector j: tono 15\xB7j (j impar, pleno) o 15\xB7j + 165 (j par, m\xE1s claro); el mismo j, "
+            "el mismo color"};
+        int y = T;
+        for (const std::string& t : lineas) {
+            for (const std::string& trozo : PartirEnLineas(l, t, UW)) {
+                TextoCentradoX(l, L + UW / 2, y, trozo);
+                y += h + h / 4;
+            }
+        }
+        const int arriba = y + h / 2;
+        const int r = std::max(1, std::min(UW / 2, (T + UH - arriba) / 2));
+        const int cx = L + Px(UW / 2.0), cy = arriba + r;
+        DibujarRuedaDestino(l, 24, cx, cy, r - 5);
+        const std::string exterior = "anillo 24";
+        if (cx - r - 4 - l.TextWidth(exterior) >= L) l.TextOut(cx - r - 4 - l.TextWidth(exterior), cy - h / 2, exterior);
     } else if (id == "Families") {
         DibujarFamilias(l, static_cast<int>(std::clamp<long long>(Round(Subarmonico), -1, 1000000)),
                         static_cast<int>(std::clamp<long long>(Round(ArmonicoActual), -1, 1000000)), 12, ColorOndas,

@@ -34,8 +34,20 @@ void FijarArial(Lienzo& l, double tamano) {
 struct TOndas {
     int Izquierda, Ancho, Medio, Eje;
 };
+// The left room is at least what the value numbers take at the diagram's
+// own letter (a height of a 48th of its width) with their ticks, so that a
+// "-1.00" is never cut at the page's edge, whatever the page's resolution.
 TOndas DisposicionOndas(Lienzo& l, const TDispositivo& d) {
-    const int w0 = l.TextWidth(" -000.25  ");
+    int w0 = l.TextWidth(" -000.25  ");
+    const TFuente letra = l.Font;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const int P = d.Ancho - Px(1.3 * w0) - d.MargenIzquierdo - d.MargenDerecho;
+        LetraParaAltura(l, P / 48.0);
+        const int necesario = l.TextWidth("-0.00 ") + Px(2.0 * P / 81) + Px(P / 81.0) + 2;
+        if (necesario <= w0) break;
+        w0 = necesario;
+    }
+    l.Font = letra;
     const int P = d.Ancho - Px(1.3 * w0) - d.MargenIzquierdo - d.MargenDerecho;
     const int S = P / 4;
     return {d.MargenIzquierdo + w0, P, S, d.MargenSuperior + Px(1.5 * S)};

@@ -580,7 +580,8 @@ void DibujarCampoPotencia(std::string_view opciones, std::string_view puntos, st
         return;
     }
     // A degree below -2 would leave no cell: the grid keeps at least one.
-    const double cw = (double)lado / std::max(N + 3, 1);
+    // The triangle takes one cell more than its terms (its powers' column).
+    const double cw = (double)lado / std::max(N + 4, 1);
     TEntradaTriangulo e;
     e.Puntos.assign(tabla.e.begin() + 1, tabla.e.begin() + 2 + tabla.t);
     e.Grado = N;

@@ -115,6 +115,8 @@ void DibujarSectorConArco(TColor color, Lienzo& l, double a1, double a2, double 
     l.Polyline(pts);
 }
 
+TColor ColorMultiploFases(int J) { return ColorHsb(45.0 * J, 0.25 * std::cos((45.0 * J - 60) * Rad) + 0.5, 1); }
+
 void DibujarDialFases(Lienzo& l, const std::string& opciones, int M, int q, int D, int G, int cy, int cx, int e,
                       int ultimo, int primero) {
     // Rings from 1 and a last ring of at least 1; a step of 0 under "m" has
@@ -140,7 +142,7 @@ void DibujarDialFases(Lienzo& l, const std::string& opciones, int M, int q, int 
             for (int i = 0; i <= r; ++i) Linea(l, Polar(cx, cy, angulo(i), Ri), Polar(cx, cy, angulo(i), Ro));
         for (int I = 1; I <= M; ++I) {
             const int J = I - 1;
-            const TColor color = ColorHsb(45.0 * J, 0.25 * std::cos((45.0 * J - 60) * Rad) + 0.5, 1);
+            const TColor color = ColorMultiploFases(J);
             const long long paso = q;
             const long long marcado = ((static_cast<long long>(I) * paso) % r + r) % r;
             for (int i = 0; i <= r; ++i) {

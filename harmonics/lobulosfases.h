@@ -26,6 +26,8 @@ void DibujarLobulosOrbe(Lienzo& l, const std::string& titulo1, const std::string
 inline constexpr int MaxAnillosDialFases = 48;
 inline constexpr int MaxSectoresAnillo = 3600;
 
+// Colour of the multiple J + 1 (J = 0, 1, ...) on a phase dial: hues 0, 45, 90, 135, ...
+TColor ColorMultiploFases(int J);
 // Rings first..ultimo (ring t in e t sectors, band width D, centre gap G),
 // the sectors of (I q) mod r for I = 1..M coloured, inset one inside the
 // other; option letters "d", "i", "n", "m", "N" (see the .cpp).

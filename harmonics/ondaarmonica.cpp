@@ -64,9 +64,10 @@ std::string TextoValor(double v, double paso) {
 // yCero - v * porUnidad): ticks and numbers left of it, and the axis' name
 // turned along it at `izquierda` when there is room between the two. The
 // numbers take the letter height given, less where the room is narrow.
-void EjeDeValores(Lienzo& l, int x, int yCero, double porUnidad, double desde, double hasta, int izquierda,
+// Gives whether the name was written.
+bool EjeDeValores(Lienzo& l, int x, int yCero, double porUnidad, double desde, double hasta, int izquierda,
                   const std::string& nombre, double alturaLetra) {
-    if (!(porUnidad > 0) || !(hasta > desde)) return;
+    if (!(porUnidad > 0) || !(hasta > desde)) return false;
     const ModoFondo fondo = l.Fondo;
     l.Fondo = ModoFondo::Transparente;
     l.Pen.Color = ColorDeDispositivo(0);
@@ -102,13 +103,15 @@ void EjeDeValores(Lienzo& l, int x, int yCero, double porUnidad, double desde, d
         l.TextOut(x - marca - 2 - l.TextWidth(t), y - alto / 2, t);
     }
     // The name, turned, where it fits beside the numbers and along the axis.
-    if (!nombre.empty() && hueco >= alto + 2 && y2 - y1 >= l.TextWidth(nombre)) {
+    const bool escrito = !nombre.empty() && hueco >= alto + 2 && y2 - y1 >= l.TextWidth(nombre);
+    if (escrito) {
         l.Font.Escapamiento = 900;
         const int xNombre = std::max(izquierda, x - marca - 2 - l.TextWidth(masAncho) - alto - alto / 2);
         l.TextOut(xNombre, (y1 + y2) / 2 + l.TextWidth(nombre) / 2, nombre);
         l.Font.Escapamiento = 0;
     }
     l.Fondo = fondo;
+    return escrito;
 }
 
 }  // namespace
@@ -307,6 +310,31 @@ void EscalaDeGrados(Lienzo& l, int ancho, int x0, int W, int y0, const std::vect
     }
 }
 
+// The "dom" mode's reading lines, at the foot of the box where no wave runs:
+// what each curve is, so that 0.5 is read as the zero of every component.
+void NotaDeComponentes(Lienzo& l, int izquierda, int ancho, int abajo, int yLibre,
+                       const std::vector<std::vector<int>>& alturas, double alturaLetra) {
+    TamanoDeLetraParaAltura("Arial", alturaLetra);
+    std::vector<std::string> lineas = {
+        "Cada componente h se dibuja como 0.5 + 0.5·A·cos(h·x - fase), x en grados:"_cp,
+        "0.5 es su cero y A su amplitud (no se dibuja la suma)."_cp};
+    if (l.TextWidth(lineas[0] + " " + lineas[1]) <= ancho) lineas = {lineas[0] + " " + lineas[1]};
+    for (const std::string& t : lineas)
+        if (l.TextWidth(t) > ancho) return;
+    const int alto = l.TextHeight("M");
+    const int y = abajo - static_cast<int>(lineas.size()) * alto - 2;
+    if (y < yLibre) return;
+    for (const auto& pasada : alturas)
+        for (int v : pasada)
+            if (v >= y) return;
+    const ModoFondo fondo = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    l.Font.Color = ColorDeDispositivo(0);
+    for (std::size_t k = 0; k < lineas.size(); ++k)
+        TextoCentrado(l, izquierda + ancho / 2, y + static_cast<int>(k) * alto, lineas[k]);
+    l.Fondo = fondo;
+}
+
 }  // namespace
 
 void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, std::span<const double> fase,
@@ -390,7 +418,8 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
             // A label once per stretch where the component dominates.
             if (ondas.porComponente && ondas.dominio[p][i] == 0) armado = true;
             if (ondas.dominio[p][i] == 2 && armado) {
-                const std::string t = std::to_string(Round(h[p + 1]));
+                // Named as in the key: a bare "1" over a peak read as a value of the axis.
+                const std::string t = "H" + std::to_string(Round(h[p + 1]));
                 TextoCentrado(l, x, y0 - y - Pixel(1.5 * l.TextHeight("M")), t);
                 l.MoveTo(x, y0 - y);
                 armado = false;
@@ -421,7 +450,35 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
     // number 0 under the axis' start; the components' key on the right.
     const double tope = escala * alto / 2.0 / Ay;
     const int xEje = x0 - l.TextWidth("0") / 2 - 3;
-    EjeDeValores(l, xEje, y0, Ay / escala, -tope * 0.98, tope * 0.98, izquierda, "Amplitud", alturaRotulos);
+    if (ondas.porComponente) {
+        // Each component is drawn as 0.5 + 0.5 A cos, not as its amplitude:
+        // the scale spans only the values drawn and is named by that formula,
+        // and a line in the empty lower half says how to read it.
+        const double desde = std::max(std::min(0.0, menor), -tope * 0.98);
+        const double hasta = std::min(std::max(1.0, mayor), tope * 0.98);
+        const std::string nombre = "0.5 + 0.5·A·cos"_cp;
+        if (!EjeDeValores(l, xEje, y0, Ay / escala, desde, hasta, izquierda, nombre, alturaRotulos)) {
+            // An axis too short for its name turned: the name stands level at
+            // the box's top left, where no curve or peak label comes near it.
+            const int alto = l.TextHeight(nombre), x1 = izquierda, x2 = izquierda + l.TextWidth(nombre);
+            bool libre = true;
+            for (const auto& pasada : alturas)
+                for (int i = 0; i <= 430; ++i)
+                    if (X(i) <= x2 + alto && pasada[i] - 3 * alto <= arriba + alto) libre = false;
+            if (libre && x1 < xEje) {
+                const int y = arriba;
+                const ModoFondo fondo = l.Fondo;
+                l.Fondo = ModoFondo::Transparente;
+                l.TextOut(x1, y, nombre);
+                l.Fondo = fondo;
+            }
+        }
+        // Clear of the scale's foot and of the degree numbers and their name under the axis.
+        const int yLibre = std::max(y0 - Pixel(desde * Ay / escala), y0 + Pixel(3.0 * ancho * 0.35 / 13.0));
+        NotaDeComponentes(l, izquierda, ancho, arriba + alto, yLibre, alturas, alturaRotulos);
+    } else {
+        EjeDeValores(l, xEje, y0, Ay / escala, -tope * 0.98, tope * 0.98, izquierda, "Amplitud", alturaRotulos);
+    }
     std::vector<TEntradaClave> clave;
     if (ondas.porComponente)
         for (int k = 1; k <= n; ++k) clave.push_back({"H" + std::to_string(Round(h[k])), ColorDeComponente(k)});

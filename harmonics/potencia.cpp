@@ -17,6 +17,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "harmonics/ayudadibujo.h"
 #include "harmonics/coeficientes.h"
 #include "harmonics/flor.h"
 #include "harmonics/legendre.h"
@@ -71,6 +72,71 @@ bool Numeros(std::string_view linea, int k, std::vector<double>& v) {
 // Text drawn with its left edge at x, vertically centred on y.
 void TextoCentradoEnY(Lienzo& l, int x, int y, const std::string& s) { l.TextOut(x, y - l.TextHeight(s) / 2, s); }
 
+// The triangle's title and key under its column numbers: what rows, columns,
+// discs, hands and the figures beside the rows are, with a ramp of the disc
+// colours from weak to strong. The letter keeps at least 9 pixels; lines that
+// do not fit the box's width or height are left out.
+void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, double cw, const std::string& titulo) {
+    const double ch = cw;
+    const int yIndices = arriba + Redondear((N + 1.5) * ch);
+    const TFuente antes = l.Font;
+    const int altoIndices = l.TextHeight("0");
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Color = ColorDeDispositivo(0);
+    const double ppp = std::max(1, l.PuntosPulgadaY()) / 72.0;
+    l.Font.FijarSize(std::max(1, (int)std::ceil(std::max(9.0, lado / 52.0) / ppp)));
+    // "m" names the column numbers, in the row numbers' column.
+    TextoCentradoEnY(l, izquierda, yIndices, "m");
+    const std::vector<std::string> lineas = {
+        titulo, "fila n: grado; columna m: orden; a la derecha: potencia del grado n",
+        "aguja: fase, en el color del orden m; el t\xE9rmino 0,0 en negro",
+        "disco: magnitud del t\xE9rmino (tama\xF1o y color):"};
+    int alto = l.TextHeight("M");
+    int y = yIndices + altoIndices / 2 + alto / 3;
+    const int abajo = arriba + lado;
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        l.Font.Negrita = k == 0;
+        // Broken at blanks where it is wider than the box.
+        const std::vector<std::string> trozos = ayuda::PartirEnLineas(l, lineas[k], lado);
+        for (std::size_t i = 0; i + 1 < trozos.size(); ++i) {
+            if (y + 2 * alto > abajo) break;
+            l.TextOut(izquierda, y, trozos[i]);
+            y += alto + alto / 5;
+        }
+        if (trozos.empty() || y + alto > abajo || l.TextWidth(trozos.back()) > lado) break;
+        l.TextOut(izquierda, y, trozos.back());
+        l.Font.Negrita = false;
+        if (k + 1 == lineas.size()) {
+            const int xFin = izquierda + l.TextWidth(trozos.back()) + alto / 2;
+            // The ramp of disc colours, weak to strong, after the last line
+            // or on a line of its own.
+            int x = xFin;
+            const std::string debil = "d\xE9" "bil", fuerte = "fuerte";
+            const int largo = l.TextWidth(debil + fuerte) + 10 * alto;
+            if (x + largo > izquierda + lado && y + 2 * alto + alto / 5 <= abajo && largo <= lado) {
+                x = izquierda;
+                y += alto + alto / 5;
+            }
+            if (x + largo <= izquierda + lado) {
+                l.TextOut(x, y, debil);
+                x += l.TextWidth(debil) + alto / 3;
+                // Past 1 (the square root of the number of points) magenta.
+                for (int i = 1; i <= 6; ++i) {
+                    const double f = std::min(i / 5.0, 1.25);
+                    const TColor c = ColorHsb(240 * (1 - f), 0.75 * f + 0.25, 1);
+                    DibujarElipseLlena(l, x + alto / 2, y + alto / 2, alto / 2, alto / 2, ColorDeFondo(c),
+                                       ColorDeDispositivo(c), 1);
+                    x += alto + alto / 4;
+                }
+                l.TextOut(x, y, fuerte);
+            }
+        }
+        y += alto + alto / 5;
+    }
+    l.Font = antes;
+}
+
 }  // namespace
 
 std::vector<TTerminoLeido> LeerTerminosPotencia(std::string_view contenido, bool largo) {
@@ -121,7 +187,10 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
     const int N = std::min(e.Grado, GradoMaximoLegendre);
     const int t = e.Cuenta();
     const int x0 = e.X, y = e.Y, s = e.Lado;
-    const double cw = (double)s / (N + 3), ch = cw;
+    // One cell more than the terms take: the row powers get a column of
+    // their own right of the diagonal, and the caption the room under the
+    // column numbers.
+    const double cw = (double)s / (N + 4), ch = cw;
 
     // With no point the scale would be sqrt(0): the cells then show empty
     // discs at unit scale instead of dividing by zero.
@@ -152,6 +221,9 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
     }
 
     std::array<double, GradoMaximoLegendre + 1> P{}, Q{};
+    // Where the discs lie (to keep the powers clear of them) and each row's power.
+    std::vector<TRect> discos;
+    std::vector<std::pair<int, std::string>> potencias;
     for (int p = 0; p <= 1; ++p) {
         P.fill(0);
         Q.fill(0);
@@ -203,19 +275,21 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
                     M = e.Proyeccion ? M * f * std::cos(GradosARadianes(m * e.LongitudLocal - fase)) : M * f;
                     fase = NormalizarGrados(m * e.LongitudLocal - fase);
                 }
-                const double fraccion = M / escala2;
+                // The hue runs from blue (weak) through red (M = scale) to
+                // magenta; held there, since further on it would come round
+                // to the weak terms' blues and cyans.
+                const double fraccion = std::min(M / escala2, 1.25);
                 const TColor disco = ColorHsb(240 * (1 - fraccion), 0.75 * fraccion + 0.25, 1);
                 TColor mano = ColorArmonico(m, 12);
                 if (DistanciaDeColor(mano, disco) < 128) mano = ColorDeContraste(128, mano);
                 if (p == 0) {
                     l.Fondo = ModoFondo::Transparente;
-                    if (n == 0) {
-                        const int r = Redondear(cw / 2.325);
+                    const int r = n == 0 ? Redondear(cw / 2.325) : std::abs(Redondear(0.5 * cw * M / escala1));
+                    if (n == 0)
                         DibujarElipseLlena(l, xm, yn, r, r, ColorDeDispositivo(0), ColorDeDispositivo(0), 1);
-                    } else {
-                        const int r = std::abs(Redondear(0.5 * cw * M / escala1));
+                    else
                         DibujarElipseLlena(l, xm, yn, r, r, ColorDeFondo(disco), ColorDeDispositivo(disco), 1);
-                    }
+                    discos.push_back({xm - r, yn - r, xm + r, yn + r});
                 } else {
                     DibujarDialCelda(l, xm, yn, mano, fase, cw, e.Opciones);
                 }
@@ -227,15 +301,9 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
             const int xd = x0 + Redondear((n + 0.5) * cw) + l.TextWidth("0") / 2;
             TextoCentradoEnY(l, xd - l.TextWidth(rotulo), y + Redondear((N + 1.5) * ch), rotulo);
             const double v = n > 0 ? 2 * Pi * R / (2 * n + 1) : R;
-            // The value right of the last cell of its row; in the last rows it
-            // takes a smaller letter where it would run past the box.
-            const std::string valor = Recortar(Formato("%12.3f", std::sqrt(v)));
-            const int xv = x0 + Redondear((n + 1.5) * cw) - l.TextWidth("M");
-            const int sitio = x0 - Redondear(cw) + s - xv;
-            const TFuente letra = l.Font;
-            while (l.TextWidth(valor) > sitio && l.Font.Size > 4) l.Font.FijarSize(l.Font.Size - 1);
-            TextoCentradoEnY(l, xv, yn, valor);
-            l.Font = letra;
+            // The row's power, written once both passes are drawn (a later disc
+            // would cover it), at the element's letter.
+            if (p == 1) potencias.push_back({n, Recortar(Formato("%12.3f", std::sqrt(v)))});
             l.Brush.Estilo = EstiloBrocha::Solida;
         }
         if (ultimo) ultimo->Cerrar();
@@ -243,6 +311,37 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
         Listado mwt("socorro.mwt");
         for (int n = 0; n <= N; ++n) mwt.Linea(",[" + Formato("%3d", n) + "," + Formato("%12.9f", P[n]) + "]");
         mwt.Cerrar();
+    }
+
+    // The powers right of the last cell of their row, clear of every disc
+    // beside them; one that finds no room reads on a white ground.
+    const int derechaCaja = x0 - Redondear(cw) + s;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Fondo = ModoFondo::Transparente;
+    for (const auto& [n, valor] : potencias) {
+        const int yn = y + Redondear((n + 0.5) * ch);
+        const int alto = l.TextHeight(valor), ancho = l.TextWidth(valor);
+        int xv = x0 + Redondear((n + 1.5) * cw) - l.TextWidth("M");
+        for (const TRect& d : discos)
+            if (d.Bottom > yn - alto / 2 && d.Top < yn + alto / 2 && d.Right + 2 > xv && d.Left < xv + ancho)
+                xv = d.Right + 2;
+        if (xv + ancho > derechaCaja) {
+            xv = derechaCaja - ancho;
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            l.Brush.Color = ColorDeFondo(0xFFFFFF);
+            l.Fondo = ModoFondo::Opaco;
+        }
+        TextoCentradoEnY(l, xv, yn, valor);
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Fondo = ModoFondo::Transparente;
+    }
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    if (N >= 0 && !(leerlo && !existe)) {
+        const std::string titulo =
+            e.Latit ? "Respuesta de los arm\xF3nicos esf\xE9ricos en la latitud de la carta, grados 0 a " + std::to_string(N)
+            : leerlo ? "Tri\xE1ngulo de potencia de los t\xE9rminos de " + archivo
+                     : "Tri\xE1ngulo de potencia de los arm\xF3nicos esf\xE9ricos, grados 0 a " + std::to_string(N);
+        RotularTriangulo(l, x0 - Redondear(cw), y, s, N, cw, titulo);
     }
 
     // Captions: the file read, or the glyphs of the points.

@@ -213,12 +213,20 @@ void ElementoChroma(const std::string& orden, TContextoElemento& c) {
     Lienzo& l = *c.Dispositivo->Lienzo;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(6)));
+    // The hue and the key of the grid read at 9.5 pixels at least.
+    if (l.TextHeight("M") < 10) l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     const int ancho = AnchoDe(caja), alto = AltoDe(caja);
     const int banda = alto - l.TextHeight("M");
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Font.Color = ColorDeDispositivo(ColorHsb(tono, 1.0, 1.0));
-    l.TextOut(caja.Left, caja.Top, Formato("%f", tono));
+    const std::string valor = Formato("%f", tono);
+    l.TextOut(caja.Left, caja.Top, valor);
+    const std::string clave = " = tono (grados); saturaci\xF3n 0.05 a 1 hacia la derecha, brillo 0.05 a 1 hacia abajo";
+    if (l.TextWidth(valor + clave) <= ancho) {
+        l.Font.Color = ColorDeDispositivo(0);
+        l.TextOut(caja.Left + l.TextWidth(valor), caja.Top, clave);
+    }
 
     const int anchoCelda = static_cast<int>(Round(ancho / 20.25)) - 2;
     const int altoCelda = static_cast<int>(Round(banda / 20.25)) - 2;
@@ -244,6 +252,8 @@ void TablaGauss(const std::string& orden, TContextoElemento& c) {
     char linea[96];
     std::snprintf(linea, sizeof linea, "Orbe %9.4f  Factor %12.6f", s, k);
     l.TextOut(caja.Left, y, linea);
+    // The columns' heading on the free line under the orb and factor.
+    l.TextOut(caja.Left, y + l.TextHeight("M"), "armónico   peso gaussiano (el del 1: 3643)"_cp);
     y += 2 * l.TextHeight("M");
     // Scaled so that the row for 1 reads 3643.
     const double a = 3643.0 / std::exp(-(s * 1) * (s * 1) * k);
@@ -685,6 +695,21 @@ void ElementoBlob(const std::string& orden, TContextoElemento& c) {
     p.Numeros = {TextoAReal(Recortar(Campo(nombre, 1, "0000")), 0.0), TextoAReal(Recortar(Campo(nombre, 2, "0.00")), 1.0),
                  TextoAReal(Recortar(Campo(nombre, 3, "0.90")), 1.0)};
     Llamar("DibujarBlob", p, c);
+    // The field says what it is: the colour the record's name gives.
+    if (!c.Dispositivo || !c.Dispositivo->Lienzo) return;
+    Lienzo& l = *c.Dispositivo->Lienzo;
+    const std::string texto = "Color del nombre de la ficha: tono " + Recortar(Formato("%g", p.Numeros[0])) +
+                              ", saturación "_cp + Recortar(Formato("%g", p.Numeros[1])) + ", brillo " +
+                              Recortar(Formato("%g", p.Numeros[2]));
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    if (l.TextWidth(texto) + 8 > AnchoDe(p.Caja) || l.TextHeight(texto) + 8 > AltoDe(p.Caja)) return;
+    // Black on a light colour, white on a dark one.
+    l.Font.Color = ColorDeDispositivo(p.Numeros[2] > 0.6 ? 0 : 0xFFFFFF);
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(p.Caja.Left + 4, p.Caja.Top + 4, texto);
 }
 
 void ElementoTablaPlanetas(const std::string& orden, TContextoElemento& c) {

@@ -125,6 +125,50 @@ std::array<long double, 16> AngulosRayosPi(double H) {
     return r;
 }
 
+namespace {
+
+// The radius of the colour wheel's degree labels in a wheel of radius R0:
+// inside the rim by half a label, measured in the labels' letter.
+double RadioRotulosCroma(Lienzo& l, double R0) {
+    const TFuente antes = l.Font;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+    const double semilado = 0.5 * std::max(l.TextWidth("360"), l.TextHeight("0"));
+    l.Font = antes;
+    return R0 - semilado - 1;
+}
+
+// The height of a 9.5-pixel line of Arial on this canvas.
+int TamanoPixelesLinea(Lienzo& l) {
+    const TFuente antes = l.Font;
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    const int h = l.TextHeight("M");
+    l.Font = antes;
+    return h;
+}
+
+// Lines of text at 9.5 pixels, black, centred on x from y down; false (and
+// nothing drawn) when one is wider than `ancho`.
+bool LineasCentradas(Lienzo& l, const std::vector<std::string>& lineas, int x, int y, int ancho) {
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    for (const std::string& t : lineas)
+        if (l.TextWidth(t) > ancho) return false;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    for (const std::string& t : lineas) {
+        l.TextOut(x - l.TextWidth(t) / 2, y, t);
+        y += h + h / 5;
+    }
+    return true;
+}
+
+}  // namespace
+
 void DibujarRuedaPi(const std::string& /*texto*/, int x0, int y0, TDispositivo& d, int alto, int ancho) {
     if (!d.Lienzo || ancho <= 0 || alto <= 0) return;
     ConservarDispositivo vigente(d);
@@ -159,6 +203,14 @@ void DibujarRuedaPi(const std::string& /*texto*/, int x0, int y0, TDispositivo& 
         Linea(l, {cx, cy}, Polar(cx, cy, theta, L));
         const std::string etiqueta = CortarTexto(std::to_string(Round((i - 1) * H)), 2);
         TextoCentrado(l, Polar(cx, cy, theta, (17 - i) * L / 17), etiqueta);
+    }
+    // What the rays are, beside the wheel where the box is wider than it.
+    const int margen = cx - static_cast<int>(Rr) - x0 - 8;
+    if (margen > 0) {
+        const std::vector<std::string> lineas = {
+            "Cifras de pi: el rayo marcado n", "apunta a 36\xB7(10^n\xB7pi m\xF3" "dulo 10) grados",
+            "y cae en el sector de la cifra n", "de pi (3, 1, 4, 1, 5, 9, 2, 6...);", "el sector 10 es la cifra 0."};
+        LineasCentradas(l, lineas, x0 + margen / 2, cy - static_cast<int>(Rr) / 2, margen);
     }
 }
 
@@ -195,7 +247,7 @@ void DibujarRuedaCroma(const std::string& /*texto*/, int x0, int y0, TDispositiv
     // The degree labels are centred inside the rim, so that they stay in the box, and the rings
     // keep inside them, so that no ring covers a label.
     const double semilado = 0.5 * std::max(l.TextWidth("360"), l.TextHeight("0"));
-    const double rotulos = R0 - semilado - 1;
+    const double rotulos = RadioRotulosCroma(l, R0);
     ro = std::min(ro, rotulos - semilado - 2);
     ri = 0.95 * ro;
     double sigma = 1, v = 1;
@@ -227,6 +279,24 @@ void DibujarRuedaCroma(const std::string& /*texto*/, int x0, int y0, TDispositiv
             sigma = 1;
             v = 1 - (k / 2) / 10.0;
         }
+    }
+}
+
+void EscribirClaveRuedaCroma(int x0, int y0, TDispositivo& d, int alto, int ancho) {
+    if (!d.Lienzo || ancho <= 0 || alto <= 0 || ArmonicoActual > 1) return;
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const int cx = x0 + ancho / 2, cy = y0 + alto / 2;
+    // The hole inside the ticks, which start half way to the degree labels.
+    const int hueco = static_cast<int>(RadioRotulosCroma(l, std::min(ancho, alto) / 2.0) / 2) - 4;
+    const std::vector<std::string> lineas = {"tono: el \xE1ngulo, en grados", "anillos, de fuera a dentro:",
+                                             "1: saturaci\xF3n y brillo 1", "2, 4, 6, 8: saturaci\xF3n 0.9 a 0.6",
+                                             "3, 5, 7, 9: brillo 0.9 a 0.6"};
+    const int alto5 = static_cast<int>(lineas.size()) * R(1.2 * TamanoPixelesLinea(l));
+    if (hueco > 0 && alto5 < hueco) {
+        const int mitad = alto5 / 2;
+        LineasCentradas(l, lineas, cx, cy - mitad,
+                        static_cast<int>(2 * std::sqrt(std::max(0.0, double(hueco) * hueco - double(mitad) * mitad))));
     }
 }
 

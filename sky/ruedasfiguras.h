@@ -24,6 +24,9 @@ void DibujarRuedaPi(const std::string& texto, int x0, int y0, TDispositivo& d, i
 // and labels every 10 degrees (hue 0 left of the centre); with ArmonicoActual
 // above 1 a 41 x 26 grid of swatches of hue Subarmonico instead.
 void DibujarRuedaCroma(const std::string& texto, int x0, int y0, TDispositivo& d, int alto, int ancho);
+// The colour wheel's key (what hue and rings are), in its hole; nothing for
+// the swatch grid (harmonic above 1) or where the hole is too small.
+void EscribirClaveRuedaCroma(int x0, int y0, TDispositivo& d, int alto, int ancho);
 
 // Neptune and Pluto on 1 January of the years round(Subarmonico) ..
 // round(Subarmonico) + 250: angle longitude + 180, radius distance on a

@@ -88,15 +88,15 @@ struct Caso {
 // "wavy", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
-    {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a grid of squares, dark at the top to light at the bottom, grey at the left to full red at the right"},
+    {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a grid of squares, dark at the top to light at the bottom, grey at the left to full red at the right; the hue written over it with a line saying what columns and rows are"},
     {"esfera=1,1,1,1", "", "Sky of the chart in ecliptic coordinates, titled, longitude labelled below and latitude at both sides: the bodies' glyphs on white over their hour tracks and the grey equatorial grid, the sign glyphs along the zodiac band"},
     {"harmograma=7natal.dhq,1,1,1,1", "", "Harmogram of 7natal.dhq, September 1996: intensity 0-12 of Endorfina, Adrenalina and Serotonina by day, key at the right"},
     {"holo=1,1,1,1", "", "Holo: the Fourier transform of the point mask, dots coloured by phase in diagonal rainbow bands with a phase key 0-360 degrees, frequency axes q and r, the mask small at the top left"},
     {"dibujo=1,1,1,1,m94_01.dib", "", "The example drawing m94_01.dib: a house under an arc labelled Cartabel, a sun, the caption \"dibujo de ejemplo\""},
-    {"correlat=Families,1,1,1,1", "ondaarm=12", "Families plate at wave 12: harmonics 12 to 132 in rows against 1 to 12, the values of the first and last rows in red boxes"},
-    {"gauss=1,1,1,1", "", "Gauss table at orb 0.1667 and factor 0.125: one value per harmonic 0 to 12"},
+    {"correlat=Families,1,1,1,1", "ondaarm=12", "Families plate at wave 12: rows 0 to 132 against columns 1 to 12 (cell k = row + column), the multiples' strengths in red boxes, the sums row \"suma\" in percent, a key under the columns"},
+    {"gauss=1,1,1,1", "", "Gauss table at orb 0.1667 and factor 0.125, its columns named: one weight per harmonic 0 to 12"},
     {"cuadroA=1,1,1,1", "", "Aspect grid of the test chart: the aspect glyph between each pair of bodies, Sun to Saturn"},
-    {"blob=1,1,1,1", "", "Blob element: a plain grey field, nothing drawn on it"},
+    {"blob=1,1,1,1", "", "Blob element: a plain grey field (the test record's name gives hue 0, saturation 0, brightness 0.9), those three values written at its top left"},
     {"tablaPl=1,1,1,1", "", "Planet table of the test chart: place in the sign, latitude, speed and declination of each body"},
     {"wheat=1,1,1,1", "pizarra=+,fern", "Wheat in the fern mode (pizarra fern): a fern of pink dots"},
     // "t" alone asks for second differences, which the sample (a reading every 160 minutes) cannot give:
@@ -122,21 +122,21 @@ const Caso kCasos[] = {
     {"ajusta=barkin,SINcinturon.txt,,1,1,1,1", "pizarra=+,scan", "Score map of the points of SINcinturon.txt (pizarra scan): score by colour, key 0-19, the path of points in dark blue under the coordinate labels, the file and count on the caption's second line"},
     {"ajusta=rivoz,SINros*.coe,1||7|10|3|2,1,1,1,1", "", "Harmonic roses H1-H6 of the files SINros*.coe: each file's point and their mean on six polar grids"},
     {"ajusta=soho,le,wolff^1/1/2000^0:00^31/12/2001^23:59^2|3|1^SINdiario.ssn,1,1,1,1", "", "Sunspots against angle le (Wolff, 2000-2001, SINdiario.ssn): daily counts, the fitted curve and its Fourier table"},
-    {"ajusta=chroma,1,1,1,1", "", "Chroma rings: hue around the circle by degree 0-360, five rings from light outside to dark inside"},
+    {"ajusta=chroma,1,1,1,1", "", "Chroma rings: hue around the circle by degree 0-360, nine rings alternating lower saturation and lower brightness inward (1 to 0.6), keyed in the hole"},
     {"ajusta=trevane,1,1,1,1", "", "Calendar constants of the chart's date: day number, T, year, month, lunar revolution and Wolk"},
-    {"ajusta=pi,1,1,1,1", "", "Pi figure: a circle of ten numbered sectors with numbered rays from the centre"},
+    {"ajusta=pi,1,1,1,1", "", "Pi figure: a circle of ten numbered sectors with numbered rays from the centre, ray n in the sector of the n-th digit of pi (in a square cell no room for the explanation, which the example page writes beside it)"},
     {"ajusta=waltz,,,,,,1,1,1,1", "", "Polar dance (waltz) with no series chosen: the sign wheel, the period header and a single point", true},
     {"ajusta=pwf,1,1,1,1", "", "Harmonic flower H1 (1-5) as dials: a disc per pair of bodies with its hand, coloured by the best-fitting harmonic, key below"},
     {"ajusta=pwf^texto,1,1,1,1", "", "Harmonic flower H1 (1-5) as a table: the angle of each pair of bodies, coloured by the best-fitting harmonic"},
     {"ajusta=pwf^^^AR,1,1,1,1", "", "Obliquity diagram (pwf AR): right ascension less longitude over the longitudes of two points, coloured contours -5 to +5"},
-    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per pair of bodies, powers 7.000 down to 3.401 by row"},
+    {"ajusta=pwf^^^3D,1,1,1,1", "armonico=8", "Power triangle of harmonic 8: a disc per spherical-harmonic term (row n degree, column m order) sized and coloured by magnitude, a hand for its phase, each row's power right of it clear of the discs, and under it a title and key with the colour ramp"},
     {"ajusta=riseth,e,,1,1,1,1", "", "Local angles of the Sun over a sidereal month from the record's day, 15/6/1980 0 h UT, at its place (lat 40.42, lon -3.70): mundane position against the hour angle still to go until the next rising, coloured by declination"},
     {"ajusta=interpre,,,1,1,1,1", "", "Interpretation table: each body with its sign, qualities, houses and rulers"},
     {"ajusta=legend,,,1,1,1,1", "", "Legendre functions of degree 9, orders 0 to 9, against x = cos colatitude on a common scale, one colour each with key"},
     // Research cell elements of the element dispatcher.
     {"fourier=1,1,1,1,xwt", "espectro=SQR:3:1:0:1", "Harmonic wave of the spectrum SQR:3:1:0:1 over 0-420 degrees, phase and amplitude marked"},
     {"fourier=1,1,1,1,re", "espectro=1-12", "Spectrum of harmonics 1-12: amplitude by harmonic"},
-    {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis"},
+    {"hipercubo=1,1,1,1", "ondaarm=12", "Hypercube projected, edges coloured by axis, the four axis colours keyed at the lower left"},
     {"eclipse=1,1,1,1", "", "Eclipse path over the world's coasts, with the chart's positions, the eclipse's data and a key to the path's colours below"},
     // The table is written from the page's corner, 71 years a line: it needs a page of 1000 pixels.
     {"verify=1,1,1,1", "", "Body [e], the Sun: its geocentric longitude (the Earth's heliocentric + 180 degrees) each 15 June 1980-2050, the program against VSOP87, nutation and difference, on a page of 1000 pixels", false, 1000},
@@ -154,7 +154,7 @@ const Caso kCasos[] = {
     {"ondine=1,1,1,1", "", "One harmonic wave (ondine), H1 W1, R 5.79, phase 126.6 degrees, with the bodies' points on it"},
     {"zdba=1,1,1,1", "", "House-variables table (zdba) in its star form: for each of the chart's 17 points its longitude z, latitude b, declination d and the degrees culminating (MC), rising (Asc) and setting (Dsc) with it"},
     {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
-    {"doriforias=1,1,1,1", "", "Doryphory table: longitude, k, n and distance of each body in three columns, links drawn at the right"},
+    {"doriforias=1,1,1,1,Doriforias", "", "Doryphory table titled \"Doriforias\": longitude, k, n and distance of each body in three columns, links drawn at the right"},
 };
 
 class ElementosPrograma : public EntornoPrograma {

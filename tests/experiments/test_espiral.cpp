@@ -296,7 +296,9 @@ TEST_F(Espiral, UnPngPorTipoParaMirar) {
         guion.RespuestasEleccion.push_back(tipo);
         double kx = 0, ky = 0;
         VentanaEspiral(tipo, kx, ky);
-        const int w = int(std::lround(300 * kx / std::min(kx, ky))), h = int(std::lround(300 * ky / std::min(kx, ky)));
+        // The scenes of a quarter turn (7, 8) lie small in a tall image plane: drawn at twice the size.
+        const double lado = (tipo == '7' || tipo == '8') ? 600 : 300;
+        const int w = int(std::lround(lado * kx / std::min(kx, ky))), h = int(std::lround(lado * ky / std::min(kx, ky)));
         auto lienzo = CrearLienzoImagen(w, h, 96);
         ASSERT_TRUE(lienzo);
         LienzoGrabadorCopia copia(*lienzo);

@@ -98,6 +98,17 @@ TEST_F(Hipercubo, AristasPorEje) {
     std::map<TColor, int> esperado;
     for (int p = 0; p < 4; ++p) esperado[ColorHsb(90.0 * p, 1, 1)] = 8;
     EXPECT_EQ(porColor, esperado);
+    // Each axis colour is keyed: a swatch of it beside its name, legible.
+    const auto muestras = lienzo.Buscar("Rectangle");
+    ASSERT_EQ(muestras.size(), 4u);
+    const char* nombres[] = {"aristas del eje x", "aristas del eje y", "aristas del eje z", "aristas del eje w"};
+    for (int p = 0; p < 4; ++p) {
+        const auto* t = lienzo.BuscarTexto(nombres[p]);
+        ASSERT_NE(t, nullptr) << nombres[p];
+        EXPECT_GE(lienzo.AlturaFuente(t->Font), 9);
+        EXPECT_EQ(muestras[p]->Brush.Color, ColorHsb(90.0 * p, 1, 1)) << nombres[p];
+        EXPECT_NEAR(muestras[p]->Args[1], t->Args[1], lienzo.AlturaFuente(t->Font));
+    }
     // Each edge joins two vertices; 16 distinct vertex pixels.
     std::map<std::pair<int, int>, int> grado;
     for (const auto* c : lineas) {

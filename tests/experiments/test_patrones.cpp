@@ -2,6 +2,8 @@
 // seed-based generators (Voronoi, harmonic cells, lobed ring, light test).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -431,6 +433,30 @@ TEST(PatronesPng, UnoPorItemParaMirar) {
         for (int y = 0; y < h; y += 4)
             for (int x = 0; x < w; x += 4) blancos += (lienzo->GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
         EXPECT_LT(blancos, (w / 4) * (h / 4)) << ItemsPatron[i];
+        if (std::string(ItemsPatron[i]) == "Espiral") {
+            // patron_8, the spiral scene of type 5: its five segments of the
+            // colour scale running through the hues (at least eight sectors of twelve), the black
+            // ink of the planet and sign glyphs, and nothing on the frame's edge.
+            std::set<int> tonos;
+            int tinta = 0, borde = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const TColor c = lienzo->GetPixel(x, y) & 0xFFFFFF;
+                    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                    const int mayor = std::max({r, g, b}), menor = std::min({r, g, b});
+                    if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && c != 0xFFFFFF) ++borde;
+                    if (y > 20 && mayor < 70) ++tinta;
+                    if (mayor > 128 && mayor - menor > mayor / 2) {
+                        double tono = mayor == r ? double(g - b) / (mayor - menor)
+                                      : mayor == g ? 2 + double(b - r) / (mayor - menor)
+                                                   : 4 + double(r - g) / (mayor - menor);
+                        tonos.insert(int(std::floor((tono < 0 ? tono + 6 : tono) * 2)) % 12);
+                    }
+                }
+            EXPECT_GE(tonos.size(), 8u);
+            EXPECT_GT(tinta, 300);
+            EXPECT_EQ(borde, 0);
+        }
         EXPECT_TRUE(lienzo->GuardarPNG((salida / ("patron_" + std::to_string(i) + ".png")).string()));
     }
     FabricaMapaGlifo = nullptr;

@@ -435,6 +435,26 @@ TEST_F(DibujoArmonograma, EjeDeFechasConMesAnioYHoras) {
     }
 }
 
+// A week in a narrow cell: where a number does not fit under every day, it
+// stands under every second or third day, so that peaks can be dated (the
+// week start alone left a single number).
+TEST_F(DibujoArmonograma, SemanaEstrechaConDiasAlternos) {
+    for (int ancho : {200, 240, 300}) {
+        SCOPED_TRACE(ancho);
+        lienzo.Limpiar();
+        d = DispositivoDe(lienzo, ancho, 400, 96);
+        e.Periodo("7", "24");
+        e.Dibujar(d);
+        const int base = CajaDelTrazado(lienzo).base;
+        int dias = 0;
+        for (const LlamadaLienzo* c : lienzo.Buscar("TextOut")) {
+            const std::string t = c->Texto.substr(c->Texto.find_first_not_of(' '));
+            if (c->Args[1] > base && t.size() == 2 && t >= "16" && t <= "23") ++dias;
+        }
+        EXPECT_GE(dias, 3);
+    }
+}
+
 // In a narrow cell the emitters and the receivers do not run together on one line.
 TEST_F(DibujoArmonograma, EmisoresYReceptoresSeparados) {
     d = DispositivoDe(lienzo, 400, 400, 96);

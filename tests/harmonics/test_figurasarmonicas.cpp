@@ -250,6 +250,37 @@ TEST_F(FigurasArmonicas, SumasDeFamilias) {
     EXPECT_DOUBLE_EQ(FraccionOrbeFamilias(0), 1.0 / 13);
 }
 
+// The families table reads: every drawn row and the sums row are named,
+// each number stands white inside its red square or, where the square is
+// narrower or light (black-and-white output), in black; a key under the
+// column numbers says what cells, squares and sums are.
+TEST_F(FigurasArmonicas, TablaDeFamiliasSeLee) {
+    for (int modo : {2, 0}) {
+        SCOPED_TRACE(modo);
+        l.Limpiar();
+        d.ModoColor = modo;
+        DispositivoActual = d;
+        DibujarFamilias(l, 12, 5, 12, "", 0, 900, 460, 20, 20);
+        for (const char* t : {"0", "12", "132", "suma"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+        std::string todo;
+        for (const std::string& t : l.Textos()) todo += t + " ";
+        for (const char* t : {"Celda: el arm\xF3nico k", "Cuadro rojo y cifra", "en % de la mayor"})
+            EXPECT_NE(todo.find(t), std::string::npos) << t;
+        // Each number against the square drawn just before it.
+        const LlamadaLienzo* cuadro = nullptr;
+        for (const LlamadaLienzo& c : l.Llamadas) {
+            if (c.Op == "Rectangle" && c.Pen.Ancho == 1) cuadro = &c;
+            if (c.Op != "TextOut" || !cuadro || c.Texto.find_first_not_of("0123456789") != std::string::npos) continue;
+            const bool blanco = (c.Font.Color & 0xFFFFFF) == 0xFFFFFF;
+            if (!blanco) continue;
+            EXPECT_LE(cuadro->Args[0], c.Args[0]) << c.Texto;
+            EXPECT_GE(cuadro->Args[2], c.Args[0] + l.TextWidth(c.Texto)) << c.Texto;
+            EXPECT_NE(cuadro->Brush.Color & 0xFFFFFF, 0xFFFFFFu) << c.Texto;  // never white on white
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {20, 20, 480, 920}, {.AlturaMinima = 9}));
+    }
+}
+
 TEST_F(FigurasArmonicas, TablaDeFamilias) {
     struct Caso {
         int H;
@@ -554,6 +585,7 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
         const char* palabra;
         const char* id;
         std::vector<std::string> textos;
+        int alturaMinima = 0;  // smallest font height its texts may have
     };
     const Caso casos[] = {
         {"correlat", "fase:5:1:12",
@@ -564,6 +596,15 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
          {"\xD3rbita de x(n+1) = 3 x(n) mod 1: 180 pasos", "x(n)", "x(n+1)", "0.50", "1.00",
           "Color: paso n (el tono da la vuelta cada 90 pasos)"}},
         {"correlat", "quilbet", {"Tipo 1", "Tipo 8", "dentro de 120\xB0", "tres grupos a 120\xB0"}},
+        // The ring dials say what they are: the step of each dial and a key of its four colours.
+        {"correlat", "Fases",
+         {"Fases de los m\xFAltiplos de un paso q en los anillos t = 1 a 12", "paso q = 7", "paso q = 12", "k = 1",
+          "k = 4"}},
+        {"correlat", "Fate",
+         {"Rueda de 24 anillos: el anillo k en k sectores iguales, desde la izquierda en sentido antihorario"}},
+        // Rings thick enough for a legible number in every coloured sector and its ring's count.
+        {"correlat", "fase:5:1:12:1:4:1:0", {"Fase de 5/t en los anillos t = 1 a 12", "5", "12"}, 9},
+        {"correlat", "xfase:3:4:12:1:4:1:0", {"M\xFAltiplos de 3 en los anillos 4 a 12", "48", "45"}, 9},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.id);
@@ -574,8 +615,53 @@ TEST_F(FigurasArmonicas, LaminasRotuladas) {
         else
             DibujarFiguraDial(d, c.id);
         for (const std::string& t : c.textos) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
-        EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}));
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}, {.AlturaMinima = c.alturaMinima}));
     }
+}
+
+// Figure 97 with harmonic 3 on a page whose fonts scale down (a reference
+// resolution above the page's) and that has no margin: the value numbers keep
+// their signs inside the page, the scale is named, and the two waves are
+// told apart by colour and named with their formula in a key.
+TEST_F(FigurasArmonicas, OndasCosenoConValoresYClave) {
+    d.ReferenciaX = d.ReferenciaY = 300;
+    d.Ancho = d.Alto = 1000;
+    d.MargenIzquierdo = d.MargenDerecho = d.MargenSuperior = d.MargenInferior = 0;
+    l.FijarTamano(1000, 1000);
+    DispositivoActual = d;
+    DibujarFiguraDial(d, "S97I1^3");
+    for (const char* t : {"-1.00 ", " 1.00 ", "-0.40 ", "valor"}) {
+        const auto* texto = l.BuscarTexto(t);
+        ASSERT_NE(texto, nullptr) << t;
+        EXPECT_GE(texto->Args[0], 0) << t;
+    }
+    EXPECT_NE(l.BuscarTexto("arm\xF3nico 1: cos(x - 245.37\xBA)"), nullptr);
+    EXPECT_NE(l.BuscarTexto("arm\xF3nico 3: cos(3\xB7x - 16.11\xBA)"), nullptr);
+    const auto ondas = l.Buscar("Polyline");
+    ASSERT_EQ(ondas.size(), 2u);
+    EXPECT_NE(ondas[0]->Pen.Color, ondas[1]->Pen.Color);
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1000, 1000}, {.AlturaMinima = 9}));
+}
+
+// "trevane1": the three curves stay on their paper (the sum's crest passes
+// 5.0), the paper carries its values and angles, and a key names each curve
+// in its colour.
+TEST_F(FigurasArmonicas, OndasSenoEnSuPapelConClave) {
+    DibujarFiguraDial(d, "trevane1");
+    int arribaPapel = 1000;
+    for (const auto* c : l.Buscar("LineTo")) arribaPapel = std::min(arribaPapel, c->Args[1]);
+    const auto curvas = l.Buscar("Polyline");
+    ASSERT_EQ(curvas.size(), 3u);
+    for (const auto* c : curvas)
+        for (std::size_t k = 1; k < c->Args.size(); k += 2) ASSERT_GE(c->Args[k], arribaPapel);
+    for (const char* t : {"-1", "0", "5", "0\xBA", "360\xBA"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const char* clave[] = {"a\xB7sen\xB2(x), a = 4.83", "sen(2x)", "su suma (trazo grueso)"};
+        const auto* t = l.BuscarTexto(clave[k]);
+        ASSERT_NE(t, nullptr) << clave[k];
+        EXPECT_EQ(t->Font.Color, curvas[k]->Pen.Color) << clave[k];
+    }
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1200, 1000}, {.AlturaMinima = 9}));
 }
 
 // The two dials of "H4" fill a tall page instead of standing small at its top.
@@ -605,13 +691,18 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         const char* palabra;  // "correlat" or "diales"
         const char* id;
         int ancho, alto;
+        const char* archivo = nullptr;  // the picture's name when not made of the id
     };
     const Caso casos[] = {
         {"correlat", "F3", 1000, 1300},       {"correlat", "F4", 1000, 1300},      {"correlat", "S97II2", 1000, 1300},
         {"correlat", "F5", 1000, 1300},       {"correlat", "F7", 1000, 1000},      {"correlat", "F9a", 1000, 1000},
         {"correlat", "F9b", 1200, 800},       {"correlat", "F6", 1200, 800},       {"correlat", "F11", 1000, 800},
-        {"correlat", "Fases", 900, 1300},     {"correlat", "fase:5:1:12", 900, 900},
-        {"correlat", "xfase:3", 900, 900},    {"correlat", "Fate", 900, 900},      {"correlat", "Families", 900, 900},
+        // The phase dials with a small centre and a wide band (proportions 1:4:1:0), rings
+        // thick enough for their numbers, room left round them for the texts; the pictures keep
+        // the names of the plain ids.
+        {"correlat", "Fases", 900, 1300},     {"correlat", "fase:5:1:12:1:4:1:0", 900, 900, "correlat_fase_5_1_12.png"},
+        {"correlat", "xfase:3:4:12:1:4:1:0", 900, 900, "correlat_xfase_3.png"},
+        {"correlat", "Fate", 900, 900},      {"correlat", "Families", 900, 900},
         {"correlat", "aspect", 1200, 800},    {"correlat", "theosoph", 1200, 900}, {"correlat", "quilbet", 1400, 800},
         {"correlat", "tridi", 1000, 1000},    {"correlat", "nonagon", 1000, 1000}, {"correlat", "suite3", 800, 1200},
         {"diales", "cuatro", 900, 1300},      {"diales", "H4", 900, 1300},         {"diales", "estrella", 900, 900},
@@ -639,7 +730,7 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
             DibujarFiguraArmonica(p, c.id);
         else
             DibujarFiguraDial(p, c.id);
-        std::string nombre = std::string(c.palabra) + "_" + c.id + ".png";
+        std::string nombre = c.archivo ? c.archivo : std::string(c.palabra) + "_" + c.id + ".png";
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
         EXPECT_TRUE(ComprobarTextosLegibles(*UnaEstampaPorSigno(copia, *im), {0, 0, c.ancho, c.alto})) << nombre;

@@ -214,6 +214,49 @@ TEST_F(Flor, TrianguloDeGradoUnoYSusListados) {
     EXPECT_NE(lienzo.BuscarTexto(" 1"), nullptr);
 }
 
+// The triangle in a page cell's size, degree 8 over ten bodies: each row's
+// power is written whole at the element's letter, clear of every disc (the
+// strong ones are wider than their cell), and a title and key under the
+// column numbers say what rows, columns, discs and hands are.
+TEST_F(Flor, TrianguloConPotenciasLibresYClave) {
+    ArmonicoActual = 8;
+    const int lado = 460;
+    Dibujar("", "lhvemjsunp", "3D", lienzo, lado);
+    std::vector<TRect> discos;
+    const double cw = lado / 12.0;
+    for (const auto* e : lienzo.Buscar("Ellipse")) {
+        discos.push_back({e->Args[0], e->Args[1], e->Args[2], e->Args[3]});
+        // A disc wider than its cell is a strong term: red to magenta, never
+        // the blues and cyans of the weak ones (the hue must not come round).
+        if (e->Args[2] - e->Args[0] > 1.2 * cw && e->Brush.Color != 0)
+            EXPECT_GE(e->Brush.Color & 0xFF, 0xC0u) << std::hex << e->Brush.Color;
+    }
+    int potencias = 0, alturaPotencias = 0;
+    for (const auto* t : lienzo.Buscar("TextOut")) {
+        if (t->Texto.size() < 5 || t->Texto.find('.') == std::string::npos ||
+            t->Texto.find_first_not_of("0123456789.") != std::string::npos)
+            continue;
+        ++potencias;
+        const int alto = lienzo.AlturaFuente(t->Font);
+        if (alturaPotencias == 0) alturaPotencias = alto;
+        EXPECT_EQ(alto, alturaPotencias) << t->Texto;  // none set smaller to squeeze in
+        const TRect r{t->Args[0], t->Args[1], t->Args[0] + lienzo.TextWidth(t->Texto), t->Args[1] + alto};
+        for (const TRect& d : discos)
+            EXPECT_FALSE(std::min(r.Right, d.Right) - std::max(r.Left, d.Left) > 1 &&
+                         std::min(r.Bottom, d.Bottom) - std::max(r.Top, d.Top) > 1)
+                << t->Texto << " under a disc at " << d.Left << "," << d.Top;
+    }
+    EXPECT_EQ(potencias, 9);
+    // The key's lines, broken where the box is narrow.
+    std::string todo;
+    for (const std::string& t : lienzo.Textos()) todo += t + " ";
+    for (const char* t : {"Tri\xE1ngulo de potencia de los arm\xF3nicos esf\xE9ricos, grados 0 a 8",
+                          "fila n: grado; columna m: orden; a la derecha: potencia del grado n", " m ",
+                          "disco: magnitud", "d\xE9" "bil", "fuerte"})
+        EXPECT_NE(todo.find(t), std::string::npos) << t << " in " << todo;
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {100, 100, 100 + lado, 100 + lado + 50}, {.AlturaMinima = 9}));
+}
+
 TEST_F(Flor, TrianguloLatitSinPotenciaNiGlifos) {
     ArmonicoActual = 2;
     Dibujar("", "elhvm", "3Dlatit", lienzo);

@@ -200,17 +200,50 @@ TEST_F(OndaArmonica, DomDibujaCadaComponenteConSuRotulo) {
         EXPECT_NEAR(y0 - arriba, Ay * 0.5 * (1 + c.A[p]), 1.0) << p;
         EXPECT_NEAR(y0 - abajo, Ay * 0.5 * (1 - c.A[p]), 1.0) << p;
     }
-    EXPECT_NE(l.BuscarTexto("1"), nullptr);
-    EXPECT_NE(l.BuscarTexto("3"), nullptr);
-    // Each component in a colour of its own, named in the key in that colour.
+    // Each component in a colour of its own, named in the key in that colour,
+    // and its peak label named alike inside the graph.
     const TColor c1 = lineas[1]->Pen.Color, c2 = lineas[431]->Pen.Color;
     EXPECT_NE(c1, c2);
+    const int margenClave = 1300 / 13 + 1300 * 11 / 13;
     for (const auto& [clave, color] : {std::pair{"H1", c1}, std::pair{"H3", c2}}) {
-        const auto* t = l.BuscarTexto(clave);
-        ASSERT_NE(t, nullptr) << clave;
-        EXPECT_EQ(t->Font.Color, color) << clave;
-        EXPECT_GT(t->Args[0], 1300 / 13 + 1300 * 11 / 13);  // in the margin right of the axis
+        int enClave = 0, sobrePico = 0;
+        for (const auto* t : l.Buscar("TextOut")) {
+            if (t->Texto != clave) continue;
+            EXPECT_EQ(t->Font.Color, color) << clave;
+            ++(t->Args[0] > margenClave ? enClave : sobrePico);
+        }
+        EXPECT_EQ(enClave, 1) << clave;
+        EXPECT_GE(sobrePico, 1) << clave;
     }
+}
+
+// The component waves are drawn as 0.5 + 0.5 A cos, so their scale says that
+// formula, runs over the values drawn only (0..1 here, no negative numbers)
+// and stands where the curves are: 1.0 at the crest of a unit component. A
+// line at the foot tells how to read 0.5.
+TEST_F(OndaArmonica, DomNombraLoQueDibujaSuEscala) {
+    Componentes c;
+    c.Con(1, 1, 0).Con(3, 0.5, 40);
+    const int alto = 600;
+    const double escala = 2.4;
+    DibujarOndaArmonica(c.h, c.A, c.f, l, 0, 0, 1300, alto, "dom", 2, escala);
+    const int y0 = alto / 2;
+    const double Ay = Round(alto / 2.1);
+    EXPECT_NE(l.BuscarTexto("0.5 + 0.5\xB7" "A\xB7" "cos"), nullptr);
+    EXPECT_EQ(l.BuscarTexto("Amplitud"), nullptr);
+    std::set<std::string> numeros;
+    for (const auto* t : l.Buscar("TextOut"))
+        if (t->Args[0] < 1300 / 13 && t->Texto.find('.') != std::string::npos && t->Texto.size() <= 5) {
+            numeros.insert(t->Texto);
+            EXPECT_EQ(t->Texto.find('-'), std::string::npos) << t->Texto;
+        }
+    ASSERT_TRUE(numeros.count("0.0") && numeros.count("1.0")) << numeros.size();
+    const auto* uno = l.BuscarTexto("1.0");
+    EXPECT_NEAR(uno->Args[1] + l.AlturaFuente(uno->Font) / 2.0, y0 - Ay / escala, 2);
+    bool nota = false;
+    for (const std::string& t : l.Textos()) nota = nota || t.find("0.5 + 0.5\xB7" "A\xB7" "cos(h\xB7" "x - fase)") != std::string::npos;
+    EXPECT_TRUE(nota);
+    EXPECT_TRUE(ComprobarTextosLegibles(l, {0, 0, 1300, alto}, {.AlturaMinima = 9}));
 }
 
 TEST_F(OndaArmonica, FranjasEnElColorDelArmonicoDominante) {
@@ -368,10 +401,14 @@ TEST(OndaArmonicaImagenes, EscribePng) {
             DibujarEspectroArmonico(c.h, c.A, c.f, copia, 20, 20, 860, 560, 15, c.n(), caso.escala);
         else
             DibujarOndaArmonica(c.h, c.A, c.f, copia, 20, 20, 860, 560, caso.opcion, c.n(), caso.escala);
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 880, 580})) << caso.archivo;
-        EXPECT_NE(copia.BuscarTexto("Amplitud"), nullptr) << caso.archivo;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 880, 580}, {.AlturaMinima = 9})) << caso.archivo;
         if (std::string(caso.opcion) == "dom") {
+            // The component waves' scale names what they are drawn as, not an amplitude.
+            EXPECT_NE(copia.BuscarTexto("0.5 + 0.5\xB7" "A\xB7" "cos"), nullptr);
+            EXPECT_EQ(copia.BuscarTexto("Amplitud"), nullptr);
             for (const char* clave : {"H1", "H2", "H3", "H4", "H5", "H7"}) EXPECT_NE(copia.BuscarTexto(clave), nullptr) << clave;
+        } else {
+            EXPECT_NE(copia.BuscarTexto("Amplitud"), nullptr) << caso.archivo;
         }
         // The wave keeps off the degree labels: no point of it inside a label's box.
         if (caso.opcion[0] != 'e') {

@@ -144,7 +144,7 @@ TEST_F(Investigacion, GaussFilaDelUnoSiempre3643) {
         EXPECT_NE(lienzo.BuscarTexto(caso.cabecera), nullptr) << caso.edad << "\n" << lienzo.Volcado().substr(0, 1500);
         EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr) << caso.edad;
         EXPECT_NE(lienzo.BuscarTexto(caso.fila0), nullptr) << caso.edad;
-        EXPECT_EQ(lienzo.Textos().size(), 14u) << caso.edad;
+        EXPECT_EQ(lienzo.Textos().size(), 15u) << caso.edad;  // with the columns' heading
     }
 }
 

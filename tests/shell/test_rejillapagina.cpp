@@ -417,6 +417,19 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     for (const auto* t : grabador.Buscar("TextOut"))
         if (t->Args[0] == 25 && t->Texto.find("/2000") != std::string::npos) alturas.push_back(t->Args[1]);
     EXPECT_EQ(alturas, (std::vector<int>{12, 12 + 11}));
+
+    // In each cell the wheel's corner texts (name, As, MC, house system)
+    // read at 9 pixels or more.
+    int esquina = 0;
+    for (const auto* t : grabador.Buscar("TextOut")) {
+        if (t->Args[1] < 36) continue;  // the header
+        if (t->Texto != "PLACIDUS" && !t->Texto.starts_with("As ") && !t->Texto.starts_with("MC ") &&
+            t->Texto != RegistroActual->Nombre)
+            continue;
+        ++esquina;
+        EXPECT_GE(grabador.AlturaFuente(t->Font), 9) << t->Texto;
+    }
+    EXPECT_EQ(esquina, 4 * 4);
 }
 
 // An element far larger than the page, or placed far away from it, is
