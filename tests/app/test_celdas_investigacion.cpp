@@ -8,6 +8,7 @@
 // made, and each element's calls are checked against its own box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ struct Tramo {
 class Vigia {
 public:
     explicit Vigia(const LienzoGrabador& lienzo) : lienzo_(lienzo) {
-        for (const char* n : {"DibujarTubo", "DibujarHologramaColor"}) {
+        for (const char* n : {"DibujarTubo", "DibujarHologramaColor", "DibujarKinoSurf"}) {
             auto& f = DibujantesElemento()[n];
             elementos_.push_back({n, f});
             f = [this, n, original = f](TElementoDibujo& e) {
@@ -230,6 +231,27 @@ TEST_F(CeldasInvestigacion, TrazadorDeRayosEnSuCelda) {
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->Tramos.size(), 1u);
     EXPECT_TRUE(EnSuCaja(*c, v->Tramos[0], Otro()));
+}
+
+// Picture celdas/kinosurf.png: page 11 "Superficie kinoSurf", the red and white pattern of surface 8
+// (24 x 24 cells) below the page's header, with a margin above it and at its sides.
+// Page 11: the pattern filled the page's cell up to the header's last line;
+// it now keeps a gap below the header and stays centred across the page.
+TEST_F(CeldasInvestigacion, KinoSurfSeparadaDeLaCabecera) {
+    Vigia* v = nullptr;
+    LienzoGrabadorCopia* c = nullptr;
+    Dibujar("*Superficie kinoSurf", v, c, "kinosurf.png");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Tramos.size(), 1u);
+    const Tramo& t = v->Tramos[0];
+    EXPECT_TRUE(EnSuCaja(*c, t, Otro()));
+    int cabecera = 0;
+    for (std::size_t i = 0; i < t.Desde; ++i)
+        if (c->Llamadas[i].Op == "TextOut")
+            cabecera = std::max(cabecera, c->Llamadas[i].Args[1] + c->Medidas.at(i).Alto);
+    ASSERT_GT(cabecera, 0);
+    EXPECT_GE(t.Caja.Top - cabecera, 12) << "header ends at " << cabecera << ", the pattern starts at " << t.Caja.Top;
+    EXPECT_NEAR(t.Caja.Left + t.Caja.Right, 1000, 2);
 }
 
 }  // namespace
