@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "astronomy/carta.h"
@@ -86,15 +87,27 @@ TVectorD VectorHeliocentrico(TCarta& carta, char letra) {
     return {p.x - s.x, p.y - s.y, p.z - s.z};
 }
 
+// Measures like LienzoMedidor, and takes a text turned upside down (the
+// Mercury of one symbol face) as lying left of and above its anchor.
+class MedidorGlifos : public LienzoMedidor {
+public:
+    using LienzoMedidor::LienzoMedidor;
+    void TextOut(int x, int y, const std::string& t) override {
+        if (Font.Escapamiento != 1800) return LienzoMedidor::TextOut(x, y, t);
+        Textos.push_back({x - TextWidth(t), y - TextHeight(t), x, y});
+    }
+};
+
 // The box the glyphs of a code take when drawn at (x, y) in the canvas' font.
 TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
-    LienzoMedidor m(l);
+    MedidorGlifos m(l);
     int sx = 0, sy = 0;
     DibujarGlifos(codigo, x, y, kPi / 2, -1, sx, sy, m);
     return m.Textos.empty() ? TRect{x, y, x + 1, y + 1} : m.CajaTextos();
 }
 
 TRect Desplazada(const TRect& c, int dx, int dy) { return {c.Left + dx, c.Top + dy, c.Right + dx, c.Bottom + dy}; }
+TRect Ampliada(const TRect& c, int m) { return {c.Left - m, c.Top - m, c.Right + m, c.Bottom + m}; }
 
 long long Solape(const TRect& a, const TRect& b) {
     const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
@@ -102,17 +115,57 @@ long long Solape(const TRect& a, const TRect& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// Where a leader from p towards the middle of the box meets the box's edge
-// (p itself when it lies in the box).
-TPunto BordeHacia(const TRect& c, TPunto p) {
-    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
-    const double dx = cx - p.x, dy = cy - p.y;
-    double t = 0;
-    if (p.x < c.Left && dx != 0) t = std::max(t, (c.Left - p.x) / dx);
-    if (p.x > c.Right && dx != 0) t = std::max(t, (c.Right - p.x) / dx);
-    if (p.y < c.Top && dy != 0) t = std::max(t, (c.Top - p.y) / dy);
-    if (p.y > c.Bottom && dy != 0) t = std::max(t, (c.Bottom - p.y) / dy);
-    return {p.x + R(t * dx), p.y + R(t * dy)};
+// Whether the segment a-b runs through the inside of the box (clipped by
+// Liang and Barsky's rule; touching an edge does not count).
+bool CruzaCaja(TPunto a, TPunto b, const TRect& c) {
+    if (c.Right <= c.Left || c.Bottom <= c.Top) return false;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    auto recorta = [&](double p, double q) {
+        if (p == 0) return q > 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t >= t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t <= t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return recorta(-dx, a.x - c.Left) && recorta(dx, c.Right - a.x) && recorta(-dy, a.y - c.Top) &&
+           recorta(dy, c.Bottom - a.y) && t0 < t1;
+}
+
+struct TSegmento {
+    TPunto A, B;
+};
+
+// Whether two segments meet (touching counts).
+bool SeCortan(const TSegmento& s, const TSegmento& t) {
+    auto giro = [](TPunto a, TPunto b, TPunto c) {
+        const long long v = 1LL * (b.x - a.x) * (c.y - a.y) - 1LL * (b.y - a.y) * (c.x - a.x);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    auto sobre = [](TPunto a, TPunto b, TPunto c) {
+        return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+               c.y <= std::max(a.y, b.y);
+    };
+    const int d1 = giro(t.A, t.B, s.A), d2 = giro(t.A, t.B, s.B), d3 = giro(s.A, s.B, t.A), d4 = giro(s.A, s.B, t.B);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && sobre(t.A, t.B, s.A)) || (d2 == 0 && sobre(t.A, t.B, s.B)) ||
+           (d3 == 0 && sobre(s.A, s.B, t.A)) || (d4 == 0 && sobre(s.A, s.B, t.B));
+}
+
+// A leader from a body's point p on the wave to its glyph's box: it ends
+// `corto` pixels short of the box so that it never touches the glyph; none
+// when the box lies next to the point anyway.
+std::optional<TSegmento> Guia(TPunto p, const TRect& caja, int corto, int cerca) {
+    const TPunto q{std::clamp(p.x, caja.Left, caja.Right - 1), std::clamp(p.y, caja.Top, caja.Bottom - 1)};
+    const double largo = std::hypot(q.x - p.x, q.y - p.y);
+    if (largo <= cerca) return std::nullopt;
+    const double f = (largo - corto) / largo;
+    return TSegmento{p, {p.x + R(f * (q.x - p.x)), p.y + R(f * (q.y - p.y))}};
 }
 
 }  // namespace
@@ -160,6 +213,7 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     l.Pen.Ancho = DecimasMmAPixeles(4);
     l.Pen.Color = ColorArmonico(static_cast<int>(Round(K)), 12);
     l.Pen.Estilo = EstiloPluma::Solida;
+    const int plumaOnda = l.Pen.Ancho;
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
@@ -169,28 +223,55 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     l.Fondo = ModoFondo::Transparente;
 
-    // Each number named: the harmonic, the wave's harmonic, the length of the
-    // bodies' vector sum and its phase, whole and divided by W.
-    char b[128];
-    std::snprintf(b, sizeof b, "H %lld  W %lld  R %.2f  fase %.1f\xba  fase/W %.1f\xba", Round(H), Round(K), n * Rv,
-                  fase, K != 0 ? fase / K : 0.0);
-    std::string etiqueta = CortarTexto(b, 80);
+    // The key under the strip names every number it gives: the chart's
+    // harmonic, the wave's cycles, the length and angle of the sum of the
+    // bodies' unit vectors in the wave harmonic, and the first crest
+    // (phase / W); then the dots, when drawn. Its phrases fill lines as wide
+    // as the strip.
+    char b[160];
+    std::vector<std::string> frases;
+    std::snprintf(b, sizeof b, "H %lld = arm\xf3nico de la carta", Round(H));
+    frases.push_back(b);
+    std::snprintf(b, sizeof b, "W %lld = ciclos de la onda en 360\xb0", Round(K));
+    frases.push_back(b);
+    std::snprintf(b, sizeof b, "R %.2f = largo de la suma de %d vectores (uno por cuerpo)", n * Rv, n);
+    frases.push_back(b);
     if (descartados > 0)
-        etiqueta += " (" + std::to_string(MaxCuerposOnda) + " de " + std::to_string(MaxCuerposOnda + descartados) +
-                    " cuerpos)";
-    const int E = std::min(alto, ancho) - l.TextHeight(etiqueta);
-    l.TextOut(x0 + ancho - l.TextWidth(etiqueta), y0 + E, etiqueta);
+        frases.push_back("(" + std::to_string(MaxCuerposOnda) + " de " + std::to_string(MaxCuerposOnda + descartados) +
+                         " cuerpos)");
+    std::snprintf(b, sizeof b, "fase %.1f\xb0 = su \xe1ngulo", fase);
+    frases.push_back(b);
+    std::snprintf(b, sizeof b, "fase/W %.1f\xb0 = longitud del primer m\xe1ximo", K != 0 ? fase / K : 0.0);
+    frases.push_back(b);
+    if (A >= 0) frases.push_back("punto rojo = ascendente, cian = descendente");
+    std::vector<std::string> lineas;
+    for (const std::string& f : frases) {
+        if (!lineas.empty() && l.TextWidth(lineas.back() + " \xb7 " + f) <= ancho)
+            lineas.back() += " \xb7 " + f;
+        else
+            lineas.push_back(f);
+    }
+    int altoEtiqueta = 0;
+    for (const std::string& t : lineas) altoEtiqueta += l.TextHeight(t);
+    const int E = std::min(alto, ancho) - altoEtiqueta;
     // The texts already on the strip, which the bodies' glyphs keep clear of.
-    std::vector<TRect> ocupados{{x0 + ancho - l.TextWidth(etiqueta), y0 + E, x0 + ancho, y0 + E + l.TextHeight(etiqueta)}};
+    std::vector<TRect> ocupados;
+    for (int k = 0, y = y0 + E; k < static_cast<int>(lineas.size()); y += l.TextHeight(lineas[k]), ++k) {
+        const int x = x0 + ancho - l.TextWidth(lineas[k]);
+        l.TextOut(x, y, lineas[k]);
+        ocupados.push_back({x, y, x0 + ancho, y + l.TextHeight(lineas[k])});
+    }
 
     // The glyph sizes, known before the wave so that it leaves them room.
+    // The zodiac glyphs of the sign face fill less of their cell than the
+    // bodies': they get the larger size.
     const int tamanoSignos =
-        static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoGlifoOnda)));
+        static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoSignoOnda)));
     const int tamanoCuerpos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda)));
     const TFuente fuenteEtiqueta = l.Font;
     l.Font.Nombre = "Wingdings";
     l.Font.FijarSize(tamanoSignos);
-    const int medioSigno = l.TextHeight("^") / 2;
+    const int altoSigno = l.TextHeight("^");
     l.Font.Nombre = FuenteSimbolosActual();
     l.Font.FijarSize(tamanoCuerpos);
     int altoCuerpos = 1;
@@ -199,26 +280,27 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
         MedirGlifos(c.Codigo, an, al, l);
         altoCuerpos = std::max(altoCuerpos, al);
     }
-    const int medioCuerpo = std::min(E / 4, altoCuerpos / 2 + 1);
     l.Font = fuenteEtiqueta;
 
+    // Room between the lines and what they must not touch.
+    const int hueco = std::max(2, plumaOnda);
     const long long edad = Round(EdadDirecciones);
-    // The sign glyphs centred on the baseline stay clear of the box's top and of the label.
     const bool baseArriba = std::llabs(edad) % 2 == 1;
-    const int yb = std::clamp(y0 + R((baseArriba ? 0.05 : 0.95) * E), y0 + medioSigno,
-                              std::max(y0 + medioSigno, y0 + E - medioSigno));
+    const int yb = std::clamp(y0 + R((baseArriba ? 0.05 : 0.95) * E), y0 + hueco,
+                              std::max(y0 + hueco, y0 + E - hueco));
+    // The row of sign glyphs stands on the wave's side of the baseline, off
+    // the line; the wave keeps to the far side of it and leaves room beyond
+    // its crests for two rows of the bodies' glyphs.
+    const int arribaSignos = baseArriba ? yb + hueco : yb - hueco - altoSigno;
+    const int reserva = 2 * altoCuerpos + 3 * hueco;
+    const int arribaOnda = baseArriba ? arribaSignos + altoSigno + 2 * hueco : y0 + reserva;
+    const int abajoOnda = baseArriba ? y0 + E - reserva : arribaSignos - 2 * hueco;
     const double sigma = EdadDirecciones < 0 ? 1.0 : -1.0;
     const double a = TextoAReal(EscalaOndas, std::sqrt(double(n)));
     // A scale that would lift the wave past the strip ("armescala" is also the
     // height factor of the formula graphs) is cut so that the highest crest
-    // reaches the strip's edge: the wave keeps its shape and stays in the box,
-    // with room for the glyph of a body on a crest.
+    // reaches the strip's edge: the wave keeps its shape and stays in the box.
     const double tope = std::abs(a * Rv) > 1 ? 1 / std::abs(a * Rv) : 1.0;
-    // The wave keeps to the side of the baseline away from it, clear of the
-    // sign glyphs on it (a trough once ran through them), with room for the
-    // glyph of a body on a crest or in a trough.
-    const int arribaOnda = baseArriba ? yb + medioSigno + 1 + medioCuerpo : y0 + medioCuerpo;
-    const int abajoOnda = baseArriba ? y0 + E - medioCuerpo : yb - medioSigno - 1 - medioCuerpo;
     const int franja = std::max(0, abajoOnda - arribaOnda);
     auto yDe = [&](double lambda) {
         const double v = tope * a * Rv * std::cos(2 * kPi * (K * lambda / 360 - fase / 360));
@@ -230,92 +312,125 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     onda.reserve(721);
     for (int J = 0; J <= 720; ++J) onda.push_back({xDe(J / 2.0), yDe(J / 2.0)});
     l.Polyline(onda);
+    // The wave's pieces whose x reach [xa, xb] (the samples run left to right).
+    auto piezasOnda = [&](int xa, int xb) {
+        const int desde = std::clamp(static_cast<int>(std::floor((xa - x0) * 720.0 / std::max(ancho, 1))) - 2, 0, 720);
+        const int hasta = std::clamp(static_cast<int>(std::ceil((xb - x0) * 720.0 / std::max(ancho, 1))) + 2, 0, 720);
+        return std::pair{desde, hasta};
+    };
+    std::vector<TSegmento> lineasDibujadas;  // every line but the wave
 
     l.Pen.Ancho = DecimasMmAPixeles(2);
     l.MoveTo(x0, yb);
     l.LineTo(x0 + ancho, yb);
+    lineasDibujadas.push_back({{x0, yb}, {x0 + ancho, yb}});
     for (int L = 0; L <= 12; ++L) {
         const double lambda = 30.0 * L;
         l.MoveTo(xDe(lambda), yb);
         l.LineTo(xDe(lambda), yDe(lambda));
+        lineasDibujadas.push_back({{xDe(lambda), yb}, {xDe(lambda), yDe(lambda)}});
     }
 
+    // The signs in the middle of their 30 degrees, between the marks.
     l.Font.Nombre = "Wingdings";
     l.Font.FijarSize(tamanoSignos);
-    l.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.5));
+    l.Font.Color = ColorDeDispositivo(RGB(64, 64, 64));
     static constexpr const char* signos = "^_`abcdefghi";
     for (int O = 1; O <= 12; ++O) {
         const std::string s(1, signos[O - 1]);
-        const int xs = x0 + R(ancho * (O - 0.5) / 12) - l.TextWidth(s) / 2, ys = yb - l.TextHeight(s) / 2;
-        l.TextOut(xs, ys, s);
-        ocupados.push_back({xs, ys, xs + l.TextWidth(s), ys + l.TextHeight(s)});
+        const int xs = x0 + R(ancho * (O - 0.5) / 12) - l.TextWidth(s) / 2;
+        l.TextOut(xs, arribaSignos, s);
+        ocupados.push_back({xs, arribaSignos, xs + l.TextWidth(s), arribaSignos + l.TextHeight(s)});
     }
 
-    // Bodies close in longitude would print their glyphs over one another:
-    // taken in order of x, a glyph whose cell meets a text already placed
-    // steps away from the baseline by its own height (then towards it, when
-    // the strip's edge comes first), kept inside the strip, and a thin leader
-    // ties it to its point on the wave.
+    // The ascendant and descendant dots, on the wave; the descendant reduced
+    // to the circle, so that it lies on the strip.
+    if (A >= 0) {
+        const int r = DecimasMmAPixeles(8);
+        const double angulos[2] = {A, Normalizar360(A + 180)};
+        const TColor colores[2] = {ColorHsb(0, 1, 1), ColorHsb(180, 1, 1)};
+        for (int k = 0; k < 2; ++k) {
+            const int cx = x0 + R(angulos[k] / 360 * ancho), cy = yDe(angulos[k]);
+            DibujarElipseLlena(l, cx, cy, r, r, colores[k], colores[k], 1);
+            ocupados.push_back({cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
+        }
+    }
+
+    // Each body's glyph stands clear of every line and text: taken in order
+    // of x, it goes to the nearest free place (beyond the wave, above its
+    // point or beside it, or further out for a crowded group), and a thin
+    // leader that stops short of it ties it to its point on the wave. With
+    // no free place left, the one that strikes least.
     l.Font.Nombre = FuenteSimbolosActual();
     l.Font.FijarSize(tamanoCuerpos);
     std::vector<const TCuerpoOnda*> enOrden;
     for (const TCuerpoOnda& c : cuerpos) enOrden.push_back(&c);
     std::stable_sort(enOrden.begin(), enOrden.end(),
                      [&](const TCuerpoOnda* p, const TCuerpoOnda* q) { return xDe(p->Longitud) < xDe(q->Longitud); });
-    const int lejos = baseArriba ? 1 : -1;  // the direction away from the baseline
+    const int margen = (plumaOnda + 1) / 2 + 1;
+    const int corto = 2, cerca = hueco + 2;
     const int arribaFranja = y0, abajoFranja = y0 + E;
     for (const TCuerpoOnda* c : enOrden) {
         const TPunto p{xDe(c->Longitud), yDe(c->Longitud)};
-        TRect caja = CajaGlifos(c->Codigo, p.x, p.y, l);
-        // Within the strip's sides: a body at 0 or 360 degrees no longer hangs out of the box.
-        const int dx = caja.Left < x0 ? x0 - caja.Left : caja.Right > x0 + ancho ? x0 + ancho - caja.Right : 0;
-        caja = Desplazada(caja, dx, 0);
-        const int paso = std::max(1, caja.Bottom - caja.Top);
-        auto cabe = [&](const TRect& r) { return r.Top >= arribaFranja && r.Bottom <= abajoFranja; };
-        auto solape = [&](const TRect& r) {
-            long long s = 0;
-            for (const TRect& o : ocupados) s += Solape(r, o);
-            return s;
+        const TRect caja0 = CajaGlifos(c->Codigo, p.x, p.y, l);
+        const int paso = caja0.Right - caja0.Left + hueco;
+        auto golpes = [&](const TRect& r) {
+            long long g = 0;
+            const TRect amplia = Ampliada(r, margen);
+            const auto [j0, j1] = piezasOnda(amplia.Left, amplia.Right);
+            for (int J = j0; J < j1; ++J)
+                if (CruzaCaja(onda[J], onda[J + 1], amplia)) ++g;
+            for (const TSegmento& s : lineasDibujadas)
+                if (CruzaCaja(s.A, s.B, amplia)) ++g;
+            for (const TRect& o : ocupados)
+                if (Solape(amplia, o) > 0) ++g;
+            if (const auto guia = Guia(p, r, corto, cerca)) {
+                for (const TRect& o : ocupados)
+                    if (CruzaCaja(guia->A, guia->B, Ampliada(o, 1))) ++g;
+                // The leader leaves the wave at its point, and does not cross it after.
+                const double largo = std::hypot(guia->B.x - p.x, guia->B.y - p.y);
+                if (largo > 2 * margen + 1) {
+                    const double f = (2.0 * margen + 1) / largo;
+                    const TPunto desde{p.x + R(f * (guia->B.x - p.x)), p.y + R(f * (guia->B.y - p.y))};
+                    const auto [g0, g1] = piezasOnda(std::min(desde.x, guia->B.x), std::max(desde.x, guia->B.x));
+                    for (int J = g0; J < g1; ++J)
+                        if (SeCortan({desde, guia->B}, {onda[J], onda[J + 1]})) ++g;
+                }
+            }
+            return g;
         };
-        // Candidate rows: where it is, away from the baseline step by step, then towards it.
-        std::vector<int> desplazamientos{0};
-        for (int k = 1; cabe(Desplazada(caja, 0, lejos * k * paso)); ++k) desplazamientos.push_back(lejos * k * paso);
-        for (int k = 1; cabe(Desplazada(caja, 0, -lejos * k * paso)); ++k) desplazamientos.push_back(-lejos * k * paso);
-        // With no free row, the one that covers least.
-        int dy = 0;
-        long long menor = -1;
-        for (int d : desplazamientos) {
-            const TRect r = Desplazada(caja, 0, d);
-            const long long s = solape(r) + (cabe(r) ? 0 : 1LL << 40);
-            if (menor < 0 || s < menor) {
-                menor = s;
-                dy = d;
+        TRect mejor = caja0;
+        long long menosGolpes = -1, menosLejos = 0;
+        for (int k = -3; k <= 3; ++k) {
+            int dx = k * paso;
+            // Within the strip's sides: a body at 0 or 360 degrees does not hang out of the box.
+            const TRect enFila = Desplazada(caja0, dx, 0);
+            if (enFila.Left < x0) dx += x0 - enFila.Left;
+            if (enFila.Right > x0 + ancho) dx -= enFila.Right - (x0 + ancho);
+            for (int dy = arribaFranja - caja0.Top; caja0.Bottom + dy <= abajoFranja; dy += 2) {
+                const TRect r = Desplazada(caja0, dx, dy);
+                const long long lejos = std::llabs(dy) + 2LL * std::llabs(dx);
+                if (menosGolpes == 0 && lejos >= menosLejos) continue;
+                const long long g = golpes(r);
+                if (menosGolpes < 0 || g < menosGolpes || (g == menosGolpes && lejos < menosLejos)) {
+                    menosGolpes = g;
+                    menosLejos = lejos;
+                    mejor = r;
+                }
             }
-            if (s == 0) break;
         }
-        caja = Desplazada(caja, 0, dy);
-        ocupados.push_back(caja);
+        ocupados.push_back(mejor);
         const long long color = static_cast<long long>(ColorDeDispositivo(ColorDeSimbolo("b", c->Codigo)));
-        if (dx != 0 || dy != 0) {
-            const TPunto q = BordeHacia(caja, p);
-            if (q.x != p.x || q.y != p.y) {
-                l.Pen.Ancho = 1;
-                l.Pen.Color = static_cast<TColor>(color);
-                l.MoveTo(p.x, p.y);
-                l.LineTo(q.x, q.y);
-            }
+        if (const auto guia = Guia(p, mejor, corto, cerca)) {
+            l.Pen.Ancho = 1;
+            l.Pen.Color = static_cast<TColor>(color);
+            l.MoveTo(guia->A.x, guia->A.y);
+            l.LineTo(guia->B.x, guia->B.y);
+            lineasDibujadas.push_back(*guia);
         }
         int sx = 0, sy = 0;
-        DibujarGlifos(c->Codigo, p.x + dx, p.y + dy, kPi / 2, color, sx, sy, l);
-    }
-
-    if (A >= 0) {
-        const int r = DecimasMmAPixeles(8);
-        // The descendant reduced to the circle, so that it lies on the strip.
-        const double angulos[2] = {A, Normalizar360(A + 180)};
-        const TColor colores[2] = {ColorHsb(0, 1, 1), ColorHsb(180, 1, 1)};
-        for (int k = 0; k < 2; ++k)
-            DibujarElipseLlena(l, x0 + R(angulos[k] / 360 * ancho), yDe(angulos[k]), r, r, colores[k], colores[k], 1);
+        DibujarGlifos(c->Codigo, p.x + mejor.Left - caja0.Left, p.y + mejor.Top - caja0.Top, kPi / 2, color, sx, sy,
+                      l);
     }
 }
 

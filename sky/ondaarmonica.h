@@ -24,10 +24,11 @@ struct TPuntoOnda {
 // The most bodies the wave takes; further ones are left out and the label says so.
 inline constexpr int MaxCuerposOnda = 10;
 
-// Smallest sizes (reference units) of the strip's label and of its sign and
-// body glyphs, whatever the page's size factors.
-inline constexpr double TamanoMinimoEtiquetaOnda = 7.0;
+// Smallest sizes (reference units) of the strip's key and of its body and
+// sign glyphs, whatever the page's size factors.
+inline constexpr double TamanoMinimoEtiquetaOnda = 8.0;
 inline constexpr double TamanoMinimoGlifoOnda = 10.0;
+inline constexpr double TamanoMinimoSignoOnda = 13.0;
 
 // Mean harmonic vector of longitudes (degrees) in harmonic k: R the mean
 // resultant length (0 for no longitudes), phase the full-circle angle of
@@ -37,10 +38,13 @@ void VectorArmonicoPosiciones(std::span<const double> longitudes, double& R, dou
 // The strip in the box (alto, ancho, y0, x0): the bodies of
 // DominiosArmonicos found among the points (a code occurring in the set),
 // at most ten, at harmonic ArmonicoActual; the wave in Subarmonico; the
-// baseline near the bottom (near the top for an odd rounded age), the wave
-// flipped for a negative age; the amplitude from EscalaOndas (default the
-// square root of the count). Under the option-text switch "armtube" writes
-// the surface instead (DibujarTuboArmonico) and draws nothing.
+// baseline near the bottom (near the top for an odd rounded age) with the
+// signs beside it, the wave flipped for a negative age; the amplitude from
+// EscalaOndas (default the square root of the count); the bodies' glyphs
+// clear of every line and text, tied to their points by leaders; a key
+// under it all that names H, W, R and the phases. Under the option-text
+// switch "armtube" writes the surface instead (DibujarTuboArmonico) and
+// draws nothing.
 void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double factorGlifos, int alto, int ancho,
                  int y0, int x0, TCarta& carta, TDispositivo& d);
 

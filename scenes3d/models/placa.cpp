@@ -15,6 +15,7 @@
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "scenes3d/patches/visorkino.h"
 
 namespace {
 
@@ -544,6 +545,28 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
     return p;
 }
 
+std::string ClaveColoresPlaca(const TPlaca& p) {
+    // The codes of the field surfaces; a name with none of them gets "ZZ".
+    static constexpr const char* codigos[] = {"HD1R", "HD2R", "HD1W", "HD2W", "HD1X", "HD2X", "HLAP", "HVX",
+                                              "HVY",  "HMX",  "HMY",  "HTXY", "ZVEL", "HVEL", "ZRES", "HRES"};
+    std::string vistos;
+    if (!p.A.Prueba)
+        for (const char* c : codigos)
+            if (Tiene(p.A.Nombre, c)) vistos += (vistos.empty() ? "" : " ") + std::string(c);
+    if (!p.A.Prueba && vistos.empty())
+        return "Color de las caras por la flecha W, de la menor a la mayor: rojo, magenta, azul, cian, verde, "
+               "amarillo, rojo";
+    return "Color de las caras" + (vistos.empty() ? std::string() : " (" + vistos + ")") +
+           ": 0 amarillo; positivo hacia rojo y magenta (el mayor), negativo hacia verde, cian y azul (el menor)";
+}
+
+void AnotarClavesPlaca(const TPlaca& p) {
+    const std::string clave = ClaveColoresPlaca(p);
+    for (const std::string& archivo : p.Archivos) AnotarClaveColores(archivo, clave);
+}
+
 std::string CalcularPlaca(const std::string& nombre, const std::string& lugar, double w, double h, double edad) {
-    return EjecutarPlaca(AjustesPlacaDeOpciones(nombre, lugar, w, h, edad)).Mensaje;
+    const TPlaca p = EjecutarPlaca(AjustesPlacaDeOpciones(nombre, lugar, w, h, edad));
+    AnotarClavesPlaca(p);
+    return p.Mensaje;
 }

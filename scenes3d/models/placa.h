@@ -89,6 +89,16 @@ void D1W(const TPlaca& p, const TCampoPlaca& f, TCampoPlaca& out);
 // done, whole, with Mensaje set.
 TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes);
 
+// What the face colours of a run's surfaces mean, one line: with no field
+// code in the name ("ZZ") the deflection W around the hue circle from its
+// least to its greatest value; with codes (and in the test mode) the signed
+// scheme, yellow at 0.
+std::string ClaveColoresPlaca(const TPlaca& p);
+// Leaves that line for the patch viewer's caption of each file the run wrote
+// (AnotarClaveColores): a title line cannot carry it, its words are values.
+void AnotarClavesPlaca(const TPlaca& p);
+
 // The keyword: options from the option table; returns the notice of a run
-// stopped early (empty when it ran through).
+// stopped early (empty when it ran through). The files' colour key is noted
+// for the viewer.
 std::string CalcularPlaca(const std::string& nombre, const std::string& lugar, double w, double h, double edad);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "chartdrawing/trazos.h"
@@ -12,6 +14,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
@@ -126,13 +129,46 @@ std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, cons
     return r;
 }
 
-// The caption lines: the block title; the scene file with the model's lower
-// corner; the view and the upper corner; the patch count; then the wave
-// number and the crystal title when shown.
+// The key lines noted for patch files, by path, with what the file was when
+// noted.
+struct TNotaColores {
+    std::string Clave, PrimeraLinea;
+    std::uintmax_t Tamano = 0;
+};
+std::map<std::string, TNotaColores>& NotasColores() {
+    static std::map<std::string, TNotaColores> notas;
+    return notas;
+}
+
+// Size and first line of a file (false when it cannot be read).
+bool Huella(const fs::path& ruta, std::uintmax_t& tamano, std::string& primera) {
+    std::error_code ec;
+    tamano = fs::file_size(ruta, ec);
+    if (ec) return false;
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return false;
+    std::getline(f, primera);
+    return true;
+}
+
+std::string ClaveAnotada(const std::string& escena) {
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), escena).lexically_normal();
+    const auto it = NotasColores().find(ruta.string());
+    if (it == NotasColores().end()) return "";
+    std::uintmax_t tamano = 0;
+    std::string primera;
+    if (!Huella(ruta, tamano, primera)) return "";
+    return tamano == it->second.Tamano && primera == it->second.PrimeraLinea ? it->second.Clave : "";
+}
+
+// The caption lines: the block title and the colours' key when noted; the
+// scene file with the model's lower corner; the view and the upper corner;
+// the patch count; then the wave number and the crystal title when shown.
 std::vector<std::string> LineasLeyendaKino(const TEstadoKino& e, long long total) {
     const TCajaKino& cm = e.CajaModelo;
     std::vector<std::string> lineas;
     lineas.push_back(e.TituloBloque);
+    if (!e.ClaveColores.empty()) lineas.push_back(e.ClaveColores);
     lineas.push_back(e.NombreEscena +
                      Formato(" %7.3f %7.3f %7.3f", cm.XMin, cm.YMin, cm.ProfMin).substr(0, 48));
     std::string tercera = AnguloATextoHemisferioCorto("NS", e.Vista.Latitud) + " " +
@@ -148,6 +184,15 @@ std::vector<std::string> LineasLeyendaKino(const TEstadoKino& e, long long total
 }  // namespace
 
 TEstadoKino& EstadoKino() { return Estado(); }
+
+void AnotarClaveColores(const std::string& archivo, const std::string& clave) {
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), archivo).lexically_normal();
+    TNotaColores nota{clave, "", 0};
+    if (Huella(ruta, nota.Tamano, nota.PrimeraLinea))
+        NotasColores()[ruta.string()] = nota;
+    else
+        NotasColores().erase(ruta.string());
+}
 
 double NumeroDeOnda(const std::string& escala) {
     const std::string t = RecortarEscena(escala);
@@ -520,6 +565,7 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
             }
             e.Ambiente = cab.Ambiente;
             e.TituloBloque = cab.Titulo;
+            e.ClaveColores = ClaveAnotada(escena);
         } else {
             LeerDescripcionSuperficies(escena, edad, h, w);
         }

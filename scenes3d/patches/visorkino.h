@@ -83,6 +83,7 @@ struct TEstadoKino {
     double K = 1.0;  // wave number of the surface functions
     bool MostrarK = false, MostrarCristal = false;
     std::string TituloBloque;  // caption line 1
+    std::string ClaveColores;  // the face colours' key noted for the file, after line 1
     std::string NombreEscena;  // caption line 2
 
     // Crystal and pad tables.
@@ -111,6 +112,12 @@ TEstadoKino& EstadoKino();
 void DibujarKino(const std::string& nombre, const std::string& lugar, int izquierda, int arriba, int ancho, int alto,
                  TDispositivo& dispositivo, double longitud, double latitud, double dia, double edad, double h,
                  double w, double factorTexto = 1.0);
+
+// A line saying what the face colours of a patch file in the working folder
+// mean, left by the program that wrote the file (a title cannot hold it: its
+// words are values). The viewer puts it under the file's title in its
+// caption while the file is still the one noted: same size, same first line.
+void AnotarClaveColores(const std::string& archivo, const std::string& clave);
 
 // Wave number from the harmonic-scale text: the number it holds, 1 when it is
 // no number, and 1 for "0.7".

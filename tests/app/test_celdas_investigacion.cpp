@@ -8,6 +8,7 @@
 // made, and each element's calls are checked against its own box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ struct Tramo {
 class Vigia {
 public:
     explicit Vigia(const LienzoGrabador& lienzo) : lienzo_(lienzo) {
-        for (const char* n : {"DibujarTubo", "DibujarHologramaColor"}) {
+        for (const char* n : {"DibujarTubo", "DibujarHologramaColor", "DibujarKinoSurf"}) {
             auto& f = DibujantesElemento()[n];
             elementos_.push_back({n, f});
             f = [this, n, original = f](TElementoDibujo& e) {
@@ -157,7 +158,8 @@ private:
 };
 
 // Picture celdas/ondas_espectros.png: page 8 "Ondas y espectros", the wave "xwt" and its bar spectrum "xe"
-// above, the harmonic-sum spectrum "re" and the "ondine" strip below.
+// above, the harmonic-sum spectrum "re" and the "ondine" strip below; each spectrum titled under its
+// axis, the strip's glyphs clear of its lines and its key naming H, W, R and the phases.
 // Page 8: the wave of "fourier ... xwt", the two bar spectra "xe" and "re",
 // and the wave strip "ondine", each in its cell.
 TEST_F(CeldasInvestigacion, OndasYEspectrosEnSusCeldas) {
@@ -168,12 +170,40 @@ TEST_F(CeldasInvestigacion, OndasYEspectrosEnSusCeldas) {
     std::vector<std::string> vistos;
     for (const Tramo& t : v->Tramos) {
         vistos.push_back(t.Dibujante);
-        // The bodies' glyphs on the wave may touch one another; each stays in the box.
-        const bool onda = t.Dibujante == "DibujarTubo";
-        EXPECT_TRUE(EnSuCaja(*c, t, Otro(), onda ? Holguras{{}, {}, 1, false} : Holguras{})) << t.Dibujante;
+        // Each stays in its box, its texts (the strip's glyphs too) clear of one another.
+        EXPECT_TRUE(EnSuCaja(*c, t, Otro())) << t.Dibujante;
     }
     EXPECT_EQ(vistos, (std::vector<std::string>{"DibujarOndaArmonica", "DibujarEspectroArmonico",
                                                 "DibujarEspectroArmonico", "DibujarTubo"}));
+
+    // The two bar spectra look alike: each is named by one title of its own,
+    // written right after its bars, inside its box and under its axis texts.
+    const std::string titulos[] = {"Espectro de las ondas de la lista \xab" "espectro\xbb",
+                                   "Espectro de las sumas arm\xf3nicas de la carta 1 (arm\xf3nicos 1-24)"};
+    std::size_t espectro = 0;
+    for (std::size_t k = 0; k < v->Tramos.size(); ++k) {
+        const Tramo& t = v->Tramos[k];
+        if (t.Dibujante != "DibujarEspectroArmonico") continue;
+        ASSERT_LT(espectro, std::size(titulos));
+        SCOPED_TRACE(titulos[espectro]);
+        const std::size_t fin = k + 1 < v->Tramos.size() ? v->Tramos[k + 1].Desde : c->Llamadas.size();
+        std::vector<std::size_t> textos;
+        for (std::size_t i = t.Hasta; i < fin; ++i)
+            if (c->Llamadas[i].Op == "TextOut") textos.push_back(i);
+        ASSERT_EQ(textos.size(), 1u);
+        const LlamadaLienzo& titulo = c->Llamadas[textos[0]];
+        const auto& medida = c->Medidas.at(textos[0]);
+        EXPECT_EQ(titulo.Texto, titulos[espectro]);
+        EXPECT_GE(titulo.Args[0] + medida.Izquierda, t.Caja.Left);
+        EXPECT_LE(titulo.Args[0] + medida.Izquierda + medida.Ancho, t.Caja.Right);
+        EXPECT_LE(titulo.Args[1] + medida.Alto, t.Caja.Bottom);
+        EXPECT_GE(c->AlturaFuente(titulo.Font), 9);
+        for (std::size_t i = t.Desde; i < t.Hasta; ++i)
+            if (c->Llamadas[i].Op == "TextOut" && c->Llamadas[i].Font.Escapamiento == 0)
+                EXPECT_GE(titulo.Args[1], c->Llamadas[i].Args[1] + c->Medidas.at(i).Alto) << c->Llamadas[i].Texto;
+        ++espectro;
+    }
+    EXPECT_EQ(espectro, std::size(titulos));
 }
 
 // Picture celdas/flor_oblicuidad.png: page 3, the harmonic flower and the power triangle: the dial
@@ -201,6 +231,27 @@ TEST_F(CeldasInvestigacion, TrazadorDeRayosEnSuCelda) {
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->Tramos.size(), 1u);
     EXPECT_TRUE(EnSuCaja(*c, v->Tramos[0], Otro()));
+}
+
+// Picture celdas/kinosurf.png: page 11 "Superficie kinoSurf", the red and white pattern of surface 8
+// (24 x 24 cells) below the page's header, with a margin above it and at its sides.
+// Page 11: the pattern filled the page's cell up to the header's last line;
+// it now keeps a gap below the header and stays centred across the page.
+TEST_F(CeldasInvestigacion, KinoSurfSeparadaDeLaCabecera) {
+    Vigia* v = nullptr;
+    LienzoGrabadorCopia* c = nullptr;
+    Dibujar("*Superficie kinoSurf", v, c, "kinosurf.png");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Tramos.size(), 1u);
+    const Tramo& t = v->Tramos[0];
+    EXPECT_TRUE(EnSuCaja(*c, t, Otro()));
+    int cabecera = 0;
+    for (std::size_t i = 0; i < t.Desde; ++i)
+        if (c->Llamadas[i].Op == "TextOut")
+            cabecera = std::max(cabecera, c->Llamadas[i].Args[1] + c->Medidas.at(i).Alto);
+    ASSERT_GT(cabecera, 0);
+    EXPECT_GE(t.Caja.Top - cabecera, 12) << "header ends at " << cabecera << ", the pattern starts at " << t.Caja.Top;
+    EXPECT_NEAR(t.Caja.Left + t.Caja.Right, 1000, 2);
 }
 
 }  // namespace

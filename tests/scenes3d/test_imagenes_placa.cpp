@@ -40,6 +40,7 @@ TEST_F(ImagenesPlaca, PlacaDensidadYHologramas) {
     ASSERT_GT(mayor, 0);
     Opciones(opciones);
     p = EjecutarPlaca(AjustesPlacaDeOpciones("", "gaus", 16, 8, 500 / mayor));
+    AnotarClavesPlaca(p);  // the viewer's caption says what the face colours are
     EXPECT_GT(Pintar("placa_anillo.png", {40, 60, 760, 760},
                      [](TDispositivo& b) {
                          DibujarKino("surf.ptc", "", 40, 60, 720, 700, b, 30, 35, 45000.0, 1.0, 1.0, 1.0, 1.0);

@@ -2,12 +2,14 @@
 // and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "entorno_escenas.h"
 #include "foundations/colores.h"
 #include "platform/texto1252.h"
+#include "scenes3d/models/placa.h"
 
 namespace pruebas_escenas {
 namespace {
@@ -327,6 +329,73 @@ TEST_F(Visor, UnArchivoQueFaltaTerminaConUnMensajeQueLoNombra) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("pad=otro.PAD"), std::string::npos) << e.what();
     }
+}
+
+// The plate's face colours had no key on the page: a run notes one line for
+// every file it wrote, which the viewer shows under the file's title (whose
+// words are values and stay as they are); a file written over since gets none.
+TEST_F(Visor, ClaveDeColoresDeLaPlaca) {
+    struct Caso {
+        const char* nombre;
+        std::string clave;
+    };
+    const Caso casos[] = {
+        {"", "Color de las caras por la flecha W, de la menor a la mayor: rojo, magenta, azul, cian, verde, "
+             "amarillo, rojo"},
+        {"ZRES", "Color de las caras (ZRES): 0 amarillo; positivo hacia rojo y magenta (el mayor), negativo hacia "
+                 "verde, cian y azul (el menor)"},
+    };
+    auto leyenda = [&] {
+        std::string t;
+        for (const auto* l : lienzo.Buscar("TextOut")) t += l->Texto + " ";
+        return t;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Opciones("iter=1 inner=2 nsecr=3");
+        ASSERT_EQ(CalcularPlaca(c.nombre, "todo", 4, 2, 0), "");
+        for (const char* archivo : {"surf.ptc", "surf1.ptc"}) {
+            lienzo.Limpiar();
+            Dibujar(archivo);
+            const auto textos = lienzo.Buscar("TextOut");
+            ASSERT_GE(textos.size(), 2u);
+            EXPECT_EQ(textos[0]->Texto.rfind("C1  ", 0), 0u) << textos[0]->Texto;
+            // The key right under the title, broken at blanks where the box is narrow.
+            std::string clave;
+            for (std::size_t k = 1; k < textos.size() && clave.size() < c.clave.size(); ++k)
+                clave += (clave.empty() ? "" : " ") + textos[k]->Texto;
+            EXPECT_EQ(clave, Utf8A1252(c.clave)) << archivo;
+        }
+    }
+    // The deflection's scheme as the key tells it: the hue turns from red at
+    // the highest face through yellow, green, cyan and blue as the faces go
+    // down (a face takes the mean of its corners, so on this coarse grid
+    // none reaches the red of the lowest node).
+    Opciones("iter=1 inner=2 nsecr=3");
+    ASSERT_EQ(CalcularPlaca("", "todo", 4, 2, 0), "");
+    auto parches = Leer(LeerTodo(carpeta_ / "surf.ptc"));
+    ASSERT_FALSE(parches.empty());
+    auto altura = [](const TParche& p) { return (p.V[0].z + p.V[1].z + p.V[2].z) / 3; };
+    auto tono = [](const TParche& p) {
+        const double r = p.Color1[0], g = p.Color1[1], b = p.Color1[2];
+        const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+        if (mx == mn) return 0.0;
+        double h = mx == r ? 60 * (g - b) / (mx - mn) : mx == g ? 120 + 60 * (b - r) / (mx - mn)
+                                                               : 240 + 60 * (r - g) / (mx - mn);
+        return h < 0 ? h + 360 : h;
+    };
+    std::sort(parches.begin(), parches.end(), [&](const TParche& a, const TParche& b) { return altura(a) > altura(b); });
+    ASSERT_LT(altura(parches.back()), altura(parches.front()));
+    EXPECT_LT(tono(parches.front()), 2.0);  // the highest face red
+    EXPECT_GT(tono(parches.back()), 200.0);  // the lowest past cyan
+    for (std::size_t k = 1; k < parches.size(); ++k)
+        EXPECT_GE(tono(parches[k]) + 2.0, tono(parches[k - 1])) << altura(parches[k]);
+
+    // Written over by something else: no key.
+    Escribir("surf.ptc", "1 Otra escena\r\n" + Plano("", 1, 1, 1, 0));
+    lienzo.Limpiar();
+    Dibujar("surf.ptc");
+    EXPECT_EQ(leyenda().find("Color de las caras"), std::string::npos) << leyenda();
 }
 
 }  // namespace

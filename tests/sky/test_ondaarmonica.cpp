@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <ranges>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,11 +45,24 @@ protected:
         for (std::size_t k = 1; k < p->Args.size(); k += 2) y.push_back(p->Args[k]);
         return y;
     }
-    // The label and E, the strip's height less the label's.
+    // The key's first line and E, the strip's height less the key's.
     const LlamadaLienzo* Etiqueta() const {
         for (const auto* t : lienzo.Buscar("TextOut"))
             if (t->Texto.starts_with("H")) return t;
         return nullptr;
+    }
+    // The key's lines (the strip's texts in the label face), in order.
+    std::vector<const LlamadaLienzo*> LineasClave() const {
+        std::vector<const LlamadaLienzo*> v;
+        for (const auto* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Nombre == "Arial") v.push_back(t);
+        return v;
+    }
+    // The key as one text: its lines joined as its phrases are.
+    std::string Clave() const {
+        std::string s;
+        for (const auto* t : LineasClave()) s += (s.empty() ? "" : " \xb7 ") + t->Texto;
+        return s;
     }
     int E() const { return Etiqueta()->Args[1] - Y0; }
     // The baseline: the line across the whole strip.
@@ -127,15 +141,21 @@ TEST_F(OndaArmonica, PeriodosDeLaOndaYMarcasCadaTreintaGrados) {
         }
         for (int L = 0; L <= 12; ++L) EXPECT_EQ(marcas[L], y[60 * L]) << K << " mark " << L;
     }
-    // The label names its numbers: harmonics, vector length times the count,
-    // phase and phase / K.
+    // The key names and explains its numbers: harmonics, vector length times
+    // the count, phase and phase / K, in lines right-aligned under the strip.
     Subarmonico = 1;
     Dibujar(Juntos());
     ASSERT_NE(Etiqueta(), nullptr);
-    EXPECT_EQ(Etiqueta()->Texto, "H 1  W 1  R 3.00  fase 11.0\xba  fase/W 11.0\xba");
-    const int ancho = (6 * lienzo.AlturaFuente(Etiqueta()->Font) * static_cast<int>(Etiqueta()->Texto.size()) + 5) / 10;
-    EXPECT_EQ(Etiqueta()->Args[0] + ancho, X0 + W);
-    // Twelve grey sign characters of the Wingdings zodiac on the baseline.
+    EXPECT_EQ(Clave(), "H 1 = arm\xf3nico de la carta \xb7 W 1 = ciclos de la onda en 360\xb0 \xb7 "
+                       "R 3.00 = largo de la suma de 3 vectores (uno por cuerpo) \xb7 fase 11.0\xb0 = su \xe1ngulo "
+                       "\xb7 fase/W 11.0\xb0 = longitud del primer m\xe1ximo");
+    EXPECT_GE(LineasClave().size(), 2u);
+    for (const auto* t : LineasClave()) {
+        const int ancho = (6 * lienzo.AlturaFuente(t->Font) * static_cast<int>(t->Texto.size()) + 5) / 10;
+        EXPECT_EQ(t->Args[0] + ancho, X0 + W) << t->Texto;
+        EXPECT_LE(ancho, W) << t->Texto;
+    }
+    // Twelve sign characters of the Wingdings zodiac along the baseline.
     std::string signos;
     for (const auto* t : lienzo.Buscar("TextOut"))
         if (t->Font.Nombre == "Wingdings") signos += t->Texto;
@@ -198,7 +218,7 @@ TEST_F(OndaArmonica, TamanosLegiblesDeEtiquetaYGlifos) {
         double factor;
         int etiqueta, signos, cuerpos;
     };
-    for (const Caso c : {Caso{0.75, 7, 10, 10}, Caso{4.0, 24, 10, 12}, Caso{6.0, 36, 15, 18}}) {
+    for (const Caso c : {Caso{0.75, 8, 13, 10}, Caso{4.0, 24, 13, 12}, Caso{6.0, 36, 15, 18}}) {
         lienzo.Limpiar();
         DibujarTubo(Juntos(), c.factor, c.factor, H, W, Y0, X0, carta, d);
         ASSERT_NE(Etiqueta(), nullptr);
@@ -266,9 +286,10 @@ TEST_F(OndaArmonica, LaOndaQuedaEnSuCaja) {
             const auto y = OrdenadasOnda();
             ASSERT_EQ(y.size(), 721u);
             const int alto = *std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end());
-            // The clustered bodies have a long vector: the crest-to-trough height nearly fills the strip.
+            // The clustered bodies have a long vector: the crest-to-trough height fills the strip
+            // but for the row of signs and the room for two rows of glyphs beyond the crests.
             if (c.alBorde)
-                EXPECT_GT(alto, E() * 3 / 4);
+                EXPECT_GT(alto, E() * 2 / 3);
             else
                 EXPECT_LT(alto, E() / 2);
             // The label stays below the wave, the glyphs of the bodies under it too.
@@ -334,6 +355,139 @@ TEST_F(OndaArmonica, GlifosJuntosNoSeMontan) {
     }
 }
 
+// The glyphs were struck by the lines of the strip: the Moon by its own
+// leader, Jupiter by a mark and the wave, Mars by the wave, and the signs
+// sat on the baseline, pale and small. Now no line (wave, baseline, marks,
+// leaders) runs through any text's box, no dot covers one, every text is at
+// least 9 pixels high and the signs are dark.
+TEST_F(OndaArmonica, NingunaLineaTocaUnTexto) {
+    // Where a segment runs through the inside of a box.
+    auto cruza = [](TPunto a, TPunto b, const TRect& c) {
+        double t0 = 0, t1 = 1;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        auto recorta = [&](double p, double q) {
+            if (p == 0) return q > 0;
+            const double t = q / p;
+            if (p < 0) {
+                if (t >= t1) return false;
+                t0 = std::max(t0, t);
+            } else {
+                if (t <= t0) return false;
+                t1 = std::min(t1, t);
+            }
+            return true;
+        };
+        return recorta(-dx, a.x - c.Left) && recorta(dx, c.Right - a.x) && recorta(-dy, a.y - c.Top) &&
+               recorta(dy, c.Bottom - a.y) && t0 < t1;
+    };
+    // A natal-like spread near one crest (as on the example page), a tight
+    // cluster, and bodies at both ends of the zodiac.
+    const std::vector<TPuntoOnda> pagina = {{"e", 84},  {"l", 118}, {"h", 98},  {"v", 92},
+                                            {"m", 146}, {"j", 140}, {"s", 152}, {"a", 200}};
+    const std::vector<TPuntoOnda> racimo = {{"e", 100}, {"l", 101}, {"h", 102}, {"v", 103}, {"m", 104},
+                                            {"j", 250}, {"s", 251}, {"u", 0},   {"n", 359}, {"p", 1}};
+    struct Caso {
+        const std::vector<TPuntoOnda>* puntos;
+        int alto;
+        double edad, K, factor;
+    };
+    const Caso casos[] = {
+        {&pagina, 300, 0, 1, 0.75}, {&pagina, 300, 1, 1, 0.75}, {&pagina, 300, -1, 2, 0.75},
+        {&pagina, 160, 0, 3, 1.5},  {&racimo, 300, 0, 1, 0.75}, {&racimo, 300, 1, 1, 1.5},
+        {&racimo, 300, -1, 3, 0.75}, {&racimo, 200, 0, 2, 0.75},
+    };
+    DominiosArmonicos = "elhvmjsunp";
+    EscalaOndas = "1";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("cuerpos " + std::to_string(c.puntos->size()) + " alto " + std::to_string(c.alto) + " edad " +
+                     std::to_string(c.edad) + " K " + std::to_string(c.K) + " factor " + std::to_string(c.factor));
+        EdadDirecciones = c.edad;
+        Subarmonico = c.K;
+        lienzo.Limpiar();
+        DibujarTubo(*c.puntos, c.factor, c.factor, c.alto, W, Y0, X0, carta, d);
+        Holguras h;
+        h.AlturaMinima = 9;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {X0, Y0, X0 + W, Y0 + c.alto}, h));
+
+        std::vector<std::pair<TRect, std::string>> textos;
+        int glifos = 0;
+        for (const auto* t : lienzo.Buscar("TextOut")) {
+            const int alto = lienzo.AlturaFuente(t->Font);
+            const int ancho = (6 * alto * static_cast<int>(t->Texto.size()) + 5) / 10;
+            const int x = t->Args[0], y = t->Args[1];
+            textos.push_back({t->Font.Escapamiento == 1800 ? TRect{x - ancho, y - alto, x, y}
+                                                           : TRect{x, y, x + ancho, y + alto},
+                              t->Texto});
+            if (t->Font.Nombre == FuenteSimbolosActual()) ++glifos;
+            if (t->Font.Nombre == "Wingdings")
+                for (int canal : {0, 8, 16}) EXPECT_LE((t->Font.Color >> canal) & 0xFF, 0x50u) << "pale sign";
+        }
+        EXPECT_GE(glifos, static_cast<int>(c.puntos->size()) - 1);
+        for (const auto* l : lienzo.Llamadas | std::views::transform([](const auto& x) { return &x; })) {
+            std::vector<std::pair<TPunto, TPunto>> tramos;
+            if (l->Op == "LineTo") tramos.push_back({l->Desde, {l->Args[0], l->Args[1]}});
+            if (l->Op == "Polyline")
+                for (std::size_t k = 2; k + 1 < l->Args.size(); k += 2)
+                    tramos.push_back({{l->Args[k - 2], l->Args[k - 1]}, {l->Args[k], l->Args[k + 1]}});
+            const int media = std::max(1, l->Pen.Ancho / 2);
+            for (const auto& [caja, texto] : textos) {
+                const TRect amplia{caja.Left - media, caja.Top - media, caja.Right + media, caja.Bottom + media};
+                for (const auto& [a, b] : tramos)
+                    if (cruza(a, b, amplia)) {
+                        ADD_FAILURE() << l->Op << " (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y
+                                      << ") strikes \"" << texto << "\" at (" << caja.Left << "," << caja.Top << ")";
+                        break;
+                    }
+                if (l->Op == "Ellipse") {
+                    const int w = std::min(l->Args[2], caja.Right) - std::max(l->Args[0], caja.Left);
+                    const int hh = std::min(l->Args[3], caja.Bottom) - std::max(l->Args[1], caja.Top);
+                    EXPECT_FALSE(w > 0 && hh > 0) << "a dot covers \"" << texto << "\"";
+                }
+            }
+        }
+    }
+}
+
+// The key says where the wave's first maximum lies: phase / W is the
+// longitude of the crest drawn, and the phase the angle of the bodies' sum.
+TEST_F(OndaArmonica, LaClaveDaLaCrestaDibujada) {
+    DominiosArmonicos = "elh";
+    struct Caso {
+        int K;
+        double edad;
+        const char* fase;
+        double cresta;
+    };
+    // Bodies at 10, 11 and 12 degrees: the sum points at K times 11.
+    const Caso casos[] = {{1, 0, "fase 11.0\xb0", 11}, {2, 0, "fase 22.0\xb0", 11}, {3, -1, "fase 33.0\xb0", 11}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.K);
+        Subarmonico = c.K;
+        EdadDirecciones = c.edad;
+        Dibujar(Juntos());
+        EXPECT_NE(Clave().find(c.fase), std::string::npos) << Clave();
+        EXPECT_NE(Clave().find("fase/W 11.0\xb0 = longitud del primer m\xe1ximo"), std::string::npos) << Clave();
+        EXPECT_NE(Clave().find("W " + std::to_string(c.K) + " = ciclos"), std::string::npos) << Clave();
+        // The maximum is the crest away from the baseline: the smallest row,
+        // or the largest with the wave flipped by a negative age.
+        const auto y = OrdenadasOnda();
+        ASSERT_EQ(y.size(), 721u);
+        const int extremo = c.edad < 0 ? *std::max_element(y.begin(), y.end()) : *std::min_element(y.begin(), y.end());
+        double suma = 0;
+        int n = 0;
+        for (std::size_t i = 0; i < 360 / c.K * 2; ++i)
+            if (y[i] == extremo) suma += i / 2.0, ++n;
+        ASSERT_GT(n, 0);
+        EXPECT_NEAR(suma / n, c.cresta, 1.5);
+    }
+    // The dots are named when drawn, and only then.
+    EXPECT_EQ(Clave().find("ascendente"), std::string::npos);
+    auto puntos = Juntos();
+    puntos.push_back({"a", 100});
+    Dibujar(puntos);
+    EXPECT_NE(Clave().find("punto rojo = ascendente, cian = descendente"), std::string::npos) << Clave();
+}
+
 TEST_F(OndaArmonica, OnceCuerposTomaLosDiezPrimerosYLoDice) {
     // The set may name up to 36 points: the eleventh no longer stops the strip.
     DominiosArmonicos = "elhvmjsunpN";
@@ -342,7 +496,7 @@ TEST_F(OndaArmonica, OnceCuerposTomaLosDiezPrimerosYLoDice) {
         puntos.push_back({std::string(1, DominiosArmonicos[i]), 10.0 + 3 * i});
     ASSERT_NO_THROW(Dibujar(puntos));
     ASSERT_NE(Etiqueta(), nullptr);
-    EXPECT_NE(Etiqueta()->Texto.find("(10 de 11 cuerpos)"), std::string::npos) << Etiqueta()->Texto;
+    EXPECT_NE(Clave().find("10 vectores (uno por cuerpo) \xb7 (10 de 11 cuerpos)"), std::string::npos) << Clave();
     EXPECT_EQ(OrdenadasOnda().size(), 721u);
 }
 
