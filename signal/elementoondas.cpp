@@ -149,7 +149,10 @@ struct TituloVista {
         const TFuente fuente = l.Font;
         const ModoFondo fondo = l.Fondo;
         FuenteVistas(l);
-        l.Font.Color = ColorDeDispositivo(0x8000);
+        // Black on a light page, white on a dark one.
+        const TColor pagina = l.GetPixel(e.Izquierda, e.Arriba) & 0xFFFFFF;
+        const double luz = 0.299 * RojoDe(pagina) + 0.587 * VerdeDe(pagina) + 0.114 * AzulDe(pagina);
+        l.Font.Color = ColorDeDispositivo(luz < 128 ? Blanco : RGB(0, 0, 0));
         l.Fondo = ModoFondo::Transparente;
         std::string t = titulo;
         while (!t.empty() && l.TextWidth(t) > e.Ancho) t.pop_back();

@@ -965,8 +965,11 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
         const std::string tam = (std::to_string(C) + " x " + std::to_string(r.A.R) + extra).substr(0, 36);
         const int xTam = caja.Izquierda + caja.Ancho - l.TextWidth(tam);
         l.TextOut(xTam, caja.Yc, tam);
-        // The label gives way to the size at its right rather than run into it.
-        l.TextOut(caja.Izquierda, caja.Yc, Ajustado(l, r.Etiqueta, xTam - caja.Izquierda - l.TextWidth(" ")));
+        // The label gives way to the size at its right rather than run into it, losing whole words.
+        std::string etiquetaPie = Ajustado(l, r.Etiqueta, xTam - caja.Izquierda - l.TextWidth(" "));
+        if (etiquetaPie.size() < r.Etiqueta.size() && r.Etiqueta[etiquetaPie.size()] != ' ')
+            etiquetaPie.erase(std::min(etiquetaPie.size(), etiquetaPie.find_last_of(' ') + 1));
+        l.TextOut(caja.Izquierda, caja.Yc, etiquetaPie);
         // The unit of the row labels, under them (the strip's labels stand above).
         l.TextOut(e.Izquierda, caja.Yc, EjeEnTiempo ? "días"_cp : OndasVoz ? "Hz" : "frec.");
         DibujarClave(l, clave, e.Izquierda, e.Arriba + e.Alto - pie, e.Ancho, paso, r.A.Contorno);
