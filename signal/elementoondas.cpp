@@ -20,6 +20,7 @@
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
 #include "signal/analisisserie.h"
+#include "signal/letraslegibles.h"
 
 TCargadorOndas& CargadorOndas() {
     static TCargadorOndas cargador = CargarSerieOndas;
@@ -126,6 +127,61 @@ constexpr TColor Blanco = RGB(255, 255, 255), Plata = RGB(192, 192, 192), Aguama
 // The period labels beside the bars.
 constexpr TColor ColorEtiquetasBarras = 0x8000;
 
+// The views' letters: Arial at 8 points, raised where the canvas would make them too small to read.
+void FuenteVistas(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(8))));
+}
+
+// What the view was drawn from: slot 1 with "true", else the built-in test signal.
+std::string OrigenVista(int n) {
+    const std::string muestras = std::to_string(n) + " muestras";
+    if (EnGuante("true")) return Recortar(TituloSerie) + ", " + muestras;
+    return "la señal de prueba de 3 y 13 ciclos (no la serie; la serie con \"true\"), "_cp + muestras;
+}
+
+// The view's title on its first line; the box below it is left to the view.
+struct TituloVista {
+    TElementoOndas& e;
+    int arriba, alto;
+    TituloVista(TElementoOndas& el, const std::string& titulo) : e(el), arriba(el.Arriba), alto(el.Alto) {
+        Lienzo& l = *e.Dispositivo->Lienzo;
+        const TFuente fuente = l.Font;
+        const ModoFondo fondo = l.Fondo;
+        FuenteVistas(l);
+        // Black on a light page, white on a dark one.
+        const TColor pagina = l.GetPixel(e.Izquierda, e.Arriba) & 0xFFFFFF;
+        const double luz = 0.299 * RojoDe(pagina) + 0.587 * VerdeDe(pagina) + 0.114 * AzulDe(pagina);
+        l.Font.Color = ColorDeDispositivo(luz < 128 ? Blanco : RGB(0, 0, 0));
+        l.Fondo = ModoFondo::Transparente;
+        std::string t = titulo;
+        while (!t.empty() && l.TextWidth(t) > e.Ancho) t.pop_back();
+        l.TextOut(e.Izquierda, e.Arriba, t);
+        const int paso = l.TextHeight("M") + l.TextHeight("M") / 4;
+        e.Arriba += paso;
+        e.Alto -= paso;
+        l.Font = fuente;
+        l.Fondo = fondo;
+    }
+    ~TituloVista() {
+        e.Arriba = arriba;
+        e.Alto = alto;
+    }
+    TituloVista(const TituloVista&) = delete;
+    TituloVista& operator=(const TituloVista&) = delete;
+};
+
+// The bars' plot inside the box: room for half a label above the top bar and below the bottom one.
+void CajaBarras(TElementoOndas& e, int& arriba, int& alto) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const TFuente fuente = l.Font;
+    FuenteVistas(l);
+    const int th = l.TextHeight("M");
+    l.Font = fuente;
+    arriba = e.Arriba + th / 2 + 1;
+    alto = std::max(1, e.Alto - th - 2);
+}
+
 std::string Recortado(const char* formato, double x) {
     char b[64];
     std::snprintf(b, sizeof b, formato, x);
@@ -138,8 +194,7 @@ void ClaveOndas(TElementoOndas& e, const std::vector<std::pair<std::string, TCol
     Lienzo& l = *e.Dispositivo->Lienzo;
     const TFuente fuente = l.Font;
     const ModoFondo fondo = l.Fondo;
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    FuenteVistas(l);
     const int th = l.TextHeight("M"), margen = std::max(2, th / 4);
     int ancho = 0;
     for (const auto& [t, c] : lineas) ancho = std::max(ancho, l.TextWidth(t));
@@ -172,8 +227,7 @@ void ClaveConMuestras(TElementoOndas& e, const std::vector<TLineaClave>& lineas)
     const TFuente fuente = l.Font;
     const ModoFondo fondo = l.Fondo;
     const TPluma pluma = l.Pen;
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    FuenteVistas(l);
     const int th = l.TextHeight("M"), margen = std::max(2, th / 4), trazo = 2 * l.TextWidth("M");
     int ancho = 0;
     for (const TLineaClave& c : lineas)
@@ -244,23 +298,39 @@ void GraficosEspectroOndas(TElementoOndas& e) {
         throw std::runtime_error("La serie de "_cp + std::to_string(n) +
                                  " muestras no sirve para la transformada: hace falta una potencia de 2 hasta 4096");
     const bool curvas = !EnGuante(PalabraVistaBarras) && !EnGuante("circ");
+    const bool barras = EnGuante(PalabraVistaBarras);
+    const TituloVista titulo(e, (barras   ? "Espectro de amplitud de "
+                                 : curvas ? "Vista plana de Fourier de "
+                                          : "Señal analítica en el plano complejo de "_cp) +
+                                    OrigenVista(n));
     auto z = std::make_unique<TEspectro>();
     auto copia = std::make_unique<TEspectro>();
     SenalFlatOndas(e, *z, n, EnGuante("true"));
     if (curvas) CurvasSenal(e, *z, false, 1, n, Blanco, Plata, 0, -1);
     TransformarFourier(*z, n, 1);
     EscalarEspectro(*z, n);
-    if (EnGuante(PalabraVistaBarras)) {
+    if (barras) {
         *copia = *z;
         ConvertirEspectroPolar(*z, n);
-        BarrasEspectro(e, *z, false, e.Izquierda, e.Arriba, Azul, n / 10, 1, -1, n, Ri(0.975 * e.Alto), e.Ancho);
+        int arriba = 0, alto = 0;
+        CajaBarras(e, arriba, alto);
+        BarrasEspectro(e, *z, false, e.Izquierda, arriba, Azul, n / 10, 1, -1, n, Ri(0.975 * alto), e.Ancho);
         *z = *copia;
+        ClaveConMuestras(e, {{Azul, "", "barras: amplitud de cada armónico; la mayor (el número arriba) de ancho completo"_cp},
+                             {Rojo, "", "barra de cada fila rotulada"},
+                             {ColorEtiquetasBarras, Recortado("%.1f", n / 1.0),
+                              "rótulos: periodo en muestras ("_cp + std::to_string(n) + " / armónico)"_cp}});
     }
     SenalAnalitica(*z, n);
     TransformarFourier(*z, n, -1);
     EscalarEspectro(*z, n);
     if (curvas) CurvasSenal(e, *z, false, 1, n, Aguamarina, Fucsia, 0.05, -1);
-    if (EnGuante("circ")) CurvaComplejaPlano(e, *z, 1, n, n);
+    if (EnGuante("circ")) {
+        CurvaComplejaPlano(e, *z, 1, n, n);
+        ClaveConMuestras(e, {{ColorHsb(0, 1, 1), "",
+                              "color: la muestra, de 1 (rojo) a "_cp + std::to_string(n) + " por el círculo de tonos"_cp},
+                             {ColorHsb(1, 1, 1), "+", "el origen; parte real a la derecha, imaginaria arriba"}});
+    }
     ConvertirEspectroPolar(*z, n);
     if (!EnGuante("nowig")) {
         FrecuenciaDeFase(*z, n, n / 360.0, MediaAmplitudes - DesviacionAmplitudes);
@@ -287,7 +357,19 @@ void GraficosEspectroOndas(TElementoOndas& e) {
 }
 
 void EspectroPromediado(TElementoOndas& e) {
-    if (e.N != 16384 || e.Slots.empty()) return;
+    if (e.Slots.empty()) return;
+    const TituloVista titulo(e, "Espectro promediado de "_cp + Recortar(TituloSerie) + ", " + std::to_string(e.N) +
+                                    " muestras");
+    if (e.N != 16384) {
+        // The stretches are fixed: a series of another length has no bars, and the view says why.
+        Lienzo& l = *e.Dispositivo->Lienzo;
+        const TFuente fuente = l.Font;
+        FuenteVistas(l);
+        l.Font.Color = ColorDeDispositivo(ColorEtiquetasBarras);
+        l.TextOut(e.Izquierda, e.Arriba, "sin barras: el espectro promediado pide 16384 muestras (15 tramos de 2048)");
+        l.Font = fuente;
+        return;
+    }
     constexpr int largo = 2048;
     auto suma = std::make_unique<TEspectro>();
     auto z = std::make_unique<TEspectro>();
@@ -302,10 +384,12 @@ void EspectroPromediado(TElementoOndas& e) {
         SumarEspectros(*suma, *z, largo);
     }
     ConvertirEspectroPolar(*suma, largo);
-    BarrasEspectro(e, *suma, true, e.Izquierda, e.Arriba, Azul, 204, 2, -1, largo, Ri(0.975 * e.Alto), e.Ancho);
+    int arriba = 0, alto = 0;
+    CajaBarras(e, arriba, alto);
+    BarrasEspectro(e, *suma, true, e.Izquierda, arriba, Azul, 204, 2, -1, largo, Ri(0.975 * alto), e.Ancho);
     ClaveConMuestras(e, {{Azul, "", "barras: raíz de la potencia sumada de 15 tramos / 12000"_cp},
                          {Rojo, "", "barra de cada fila rotulada"},
-                         {ColorEtiquetasBarras, "1024.0", "rótulos: periodo en muestras (2048 / armónico)"_cp}});
+                         {ColorEtiquetasBarras, "2048.0", "rótulos: periodo en muestras (2048 / armónico)"_cp}});
 }
 
 void CurvasSenal(TElementoOndas& e, const TEspectro& z, bool puntos, int primero, int ultimo, TColor a, TColor b,
@@ -345,8 +429,7 @@ void CurvasSenal(TElementoOndas& e, const TEspectro& z, bool puntos, int primero
         l.Polyline(linea);
         return;
     }
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    FuenteVistas(l);
     l.Font.Color = ColorDeDispositivo(0x8000);
     const std::string t = Recortado("%12.4f", d);
     l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(t), e.Arriba, t);
@@ -360,8 +443,7 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
         escala = 0;
         for (int i = primero; i <= ultimo; ++i) escala = std::max(escala, static_cast<double>(std::fabs(z[i - 1].Re)));
     }
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    FuenteVistas(l);
     l.Font.Color = ColorDeDispositivo(ColorEtiquetasBarras);
     const double G = raiz ? 12000.0 : N == 4096 ? 30.0 : (escala == 0 ? 1.0 : escala);
     const int anchoM = l.TextWidth("M"), th = l.TextHeight("M");
@@ -381,7 +463,8 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
         l.Pen.Color = ColorDeDispositivo(color);
         if (std::abs(y - ultimaEtiqueta) > th) {
             l.Pen.Color = ColorDeDispositivo(Rojo);
-            const std::string t = Recortado("%12.1f", static_cast<double>(N) / i) + " ";
+            // Bin i holds i - 1 cycles over the N samples: the first is the mean, with no period.
+            const std::string t = (i == 1 ? std::string("media") : Recortado("%12.1f", static_cast<double>(N) / (i - 1))) + " ";
             l.TextOut(x0 - l.TextWidth(t), y - th / 2, t);
             ultimaEtiqueta = y;
         }
@@ -389,8 +472,10 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
         l.LineTo(xe, y);
     }
     const std::string pie = Recortado("%5.1f", escala) + " " + TituloSerie;
-    // The last bin is the top row: its caption starts at the element's top, not half a line above.
-    l.TextOut(xe + l.TextWidth("MM"), std::max(arriba, y - th / 2), pie);
+    // The last bin is the top row: its caption starts at the element's top, not half a line above,
+    // and ends inside the element when the bar reaches its right side.
+    const int xPie = std::min(xe + l.TextWidth("MM"), izquierda + anchoDibujo - l.TextWidth(pie));
+    l.TextOut(std::max(izquierda, xPie), std::max(arriba, y - th / 2), pie);
 }
 
 void CurvaComplejaPlano(TElementoOndas& e, const TEspectro& z, int primero, int ultimo, int n) {

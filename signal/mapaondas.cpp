@@ -24,6 +24,7 @@
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "signal/elementoondas.h"
+#include "signal/letraslegibles.h"
 #include "signal/ondasrejilla.h"
 
 TNivelesContorno NivelesContorno;
@@ -47,6 +48,14 @@ TColor Hsb(double h, double s, double v) { return ColorDeDispositivo(ColorHsb(h,
 
 constexpr TColor Verde = 0x8000;
 constexpr TColor Blanco = RGB(255, 255, 255), Negro = RGB(0, 0, 0), Gris = RGB(128, 128, 128);
+
+// The map's letters: 8 points, raised where the canvas would make them too small to read.
+int PuntosMapa(const Lienzo& l) { return PuntosLegibles(l, static_cast<int>(EscalarAPixeles(8))); }
+void FuenteMapa(Lienzo& l) {
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(PuntosMapa(l));
+    l.Font.Color = ColorDeDispositivo(Verde);
+}
 
 }  // namespace
 
@@ -155,6 +164,20 @@ double XDeColumna(const TCajaOndas& caja, int k) {
     return caja.Izquierda + k * static_cast<double>(caja.Ancho) / std::max(1, caja.C);
 }
 
+std::string EtiquetaFilaOndas(double valor) {
+    char b[48];
+    std::snprintf(b, sizeof b, "%6.1f  ", IntervaloMuestra * valor);
+    return b;
+}
+
+std::pair<std::string, std::string> EtiquetasFranja(const TSerieOndas& x, int n) {
+    n = std::clamp(n, 0, CapacidadOndas);
+    double lo = 64000, hi = -64000;
+    for (int i = 1; i <= n; ++i) lo = std::min<double>(lo, x[i]), hi = std::max<double>(hi, x[i]);
+    const double factor = FactorEscalaOndas == 0 ? 1.0 : FactorEscalaOndas;
+    return {Recortado("%8.0f", hi / factor), Recortado("%8.0f", lo / factor)};
+}
+
 void DibujarSerieFranja(Lienzo& l, const TCajaOndas& caja, const TSerieOndas& x, int n, int ys, TColor color,
                         int hs) {
     n = std::clamp(n, 0, CapacidadOndas);
@@ -183,9 +206,8 @@ void DibujarSerieFranja(Lienzo& l, const TCajaOndas& caja, const TSerieOndas& x,
         for (int i = 1; i <= n; ++i)
             linea.push_back({izq + Ri(ancho * (i - 0.5) / n), yb - Ri(g * (x[i] - lo) / (hi - lo))});
         l.Polyline(linea);
-        const double factor = FactorEscalaOndas == 0 ? 1.0 : FactorEscalaOndas;
         const int th = l.TextHeight("M");
-        const std::string a = Recortado("%8.0f", hi / factor), b = Recortado("%8.0f", lo / factor);
+        const auto [a, b] = EtiquetasFranja(x, n);
         l.TextOut(izq - l.TextWidth(a + "  "), yb - Ri(g) - th / 2, a);
         l.TextOut(izq - l.TextWidth(b + "  "), yb - th / 2, b);
     }
@@ -423,7 +445,7 @@ void MarcarPeriodosPlanetas(TRejillaOndas& r, TElementoOndas& e, const TCajaOnda
     const std::string fuenteAntes = l.Font.Nombre;
     const int sizeAntes = l.Font.Size, alturaAntes = l.Font.Height;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+    l.Font.FijarSize(PuntosMapa(l));
     l.Font.Color = ColorDeDispositivo(Verde);
     const int th = l.TextHeight("M");
     const std::string titulo =
@@ -584,8 +606,7 @@ void DibujarFilas(TRejillaOndas& r, TElementoOndas& e, TCajaOndas& caja) {
             l.Brush.Color = ColorDeFondo(Blanco);
             l.Brush.Estilo = EstiloBrocha::Solida;
             l.Pen.Color = ColorDeDispositivo(Verde);
-            char b[48];
-            std::snprintf(b, sizeof b, "%6.1f  ", IntervaloMuestra * fila.Valor);
+            const std::string b = EtiquetaFilaOndas(fila.Valor);
             l.TextOut(caja.Izquierda - l.TextWidth(b), yT - caja.Th / 2, b);
             l.Pen.Ancho = DecimasMmAPixeles(2);
             l.MoveTo(caja.Izquierda, yT);
@@ -655,11 +676,13 @@ void DibujarSuperposiciones(TRejillaOndas& r, TElementoOndas& e, const TCajaOnda
 
 }  // namespace
 
-TCajaOndas DisponerCajaOndas(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int C, bool oops) {
+TCajaOndas DisponerCajaOndas(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int C, bool oops,
+                             const std::string& etiqueta) {
     TCajaOndas caja;
     caja.C = std::max(1, C);
     caja.Th = std::max(1, l.TextHeight("M"));
-    caja.Lw = l.TextWidth("9999.9 ");
+    // The row labels end at the map: the room left of it holds the widest of them.
+    caja.Lw = l.TextWidth(etiqueta);
     caja.Izquierda = izquierda + caja.Lw;
     caja.Ancho = ancho - caja.Lw;
     caja.Arriba = arriba;
@@ -692,17 +715,228 @@ TCajaOndas DisponerCajaOndas(Lienzo& l, int izquierda, int arriba, int ancho, in
     return caja;
 }
 
+namespace {
+
+// One entry of the map's key: a text after a short stroke or a dot in a
+// colour, or after the colour scale of the cells.
+struct TItemClave {
+    enum class Clase { Texto, Trazo, Punto, Escala };
+    Clase Tipo = Clase::Texto;
+    TColor Color = 0;
+    std::string Texto;
+};
+
+constexpr int PasosEscala = 10;
+
+int AnchoMuestra(Lienzo& l, const TItemClave& it) {
+    const int th = l.TextHeight("M");
+    switch (it.Tipo) {
+        case TItemClave::Clase::Trazo: return 2 * l.TextWidth("M");
+        case TItemClave::Clase::Punto: return th;
+        case TItemClave::Clase::Escala: return l.TextWidth("0 ") + PasosEscala * th + l.TextWidth(" 1");
+        default: return 0;
+    }
+}
+int AnchoItem(Lienzo& l, const TItemClave& it) {
+    const std::string t = it.Tipo == TItemClave::Clase::Texto ? it.Texto : it.Texto + " ";
+    return l.TextWidth(t) + AnchoMuestra(l, it);
+}
+
+// The line of each item when they flow left to right in `ancho` pixels.
+std::vector<int> FlujoClave(Lienzo& l, const std::vector<TItemClave>& items, int ancho) {
+    std::vector<int> linea;
+    const int hueco = l.TextWidth("   ");
+    int x = 0, n = 0;
+    for (const TItemClave& it : items) {
+        const int w = AnchoItem(l, it);
+        if (x > 0 && x + hueco + w > ancho) ++n, x = 0;
+        x += (x > 0 ? hueco : 0) + w;
+        linea.push_back(n);
+    }
+    return linea;
+}
+
+void DibujarClave(Lienzo& l, const std::vector<TItemClave>& items, int izquierda, int arriba, int ancho, int paso,
+                  bool contornos) {
+    const std::vector<int> lineas = FlujoClave(l, items, ancho);
+    const int th = l.TextHeight("M"), hueco = l.TextWidth("   ");
+    int x = izquierda, actual = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TItemClave& it = items[i];
+        if (lineas[i] != actual) actual = lineas[i], x = izquierda;
+        else if (x > izquierda) x += hueco;
+        const int y = arriba + actual * paso;
+        if (it.Tipo != TItemClave::Clase::Texto) {
+            l.TextOut(x, y, it.Texto + " ");
+            x += l.TextWidth(it.Texto + " ");
+        }
+        switch (it.Tipo) {
+            case TItemClave::Clase::Trazo:
+                l.Pen.Ancho = std::max(2, DecimasMmAPixeles(2));
+                l.Pen.Estilo = EstiloPluma::Solida;
+                l.Pen.Color = ColorDeDispositivo(it.Color);
+                l.MoveTo(x, y + th / 2);
+                l.LineTo(x + 2 * l.TextWidth("M"), y + th / 2);
+                break;
+            case TItemClave::Clase::Punto:
+                DibujarElipseLlena(l, x + th / 2, y + th / 2, th / 3, th / 3, ColorDeFondo(it.Color),
+                                   ColorDeDispositivo(it.Color), 1);
+                break;
+            case TItemClave::Clase::Escala: {
+                l.TextOut(x, y, "0 ");
+                const int x0 = x + l.TextWidth("0 ");
+                l.Pen.Ancho = 1;
+                l.Pen.Estilo = EstiloPluma::Solida;
+                l.Brush.Estilo = EstiloBrocha::Solida;
+                for (int k = 0; k < PasosEscala; ++k) {
+                    const double v = (k + 0.5) / PasosEscala;
+                    const TColor c = contornos ? Hsb(240 - 240 * std::sqrt(v), 1, 1)
+                                               : ColorDeDispositivo(ColorDeCelda(v));
+                    l.Pen.Color = c;
+                    l.Brush.Color = c;
+                    l.Rectangle(x0 + k * th, y + th / 8, x0 + (k + 1) * th, y + th - th / 8);
+                }
+                // A grey outline: the white end of the scale stands out from the page.
+                l.Pen.Color = ColorDeDispositivo(Gris);
+                l.Polyline({{x0, y + th / 8}, {x0 + PasosEscala * th, y + th / 8},
+                            {x0 + PasosEscala * th, y + th - th / 8}, {x0, y + th - th / 8}, {x0, y + th / 8}});
+                l.Brush.Color = ColorDeFondo(Blanco);
+                l.TextOut(x0 + PasosEscala * th, y, " 1");
+                break;
+            }
+            default: l.TextOut(x, y, it.Texto); break;
+        }
+        x += AnchoMuestra(l, it) + (it.Tipo == TItemClave::Clase::Texto ? l.TextWidth(it.Texto) : 0);
+    }
+}
+
+// What the colour of a cell measures, by mode.
+std::string CantidadOndas(const TRejillaOndas& r) {
+    std::string q;
+    switch (r.A.Modo) {
+        case 'b': q = "amplitud"; break;
+        case 'f': q = "módulo"_cp; break;
+        case 'w':
+        case 'W': q = "proyección a "_cp + Recortado("%.0f", r.A.Angulo) + "º"_cp; break;
+        default: q = "potencia"; break;
+    }
+    if (r.Logar) q = "ln(" + q + " / umbral)";
+    return q;
+}
+
+// The quantity and unit of the rows, from the sources' frequency unit.
+std::string EjeFilasOndas(const TRejillaOndas& r) {
+    if (EjeEnTiempo) return "filas: periodo en días, el más corto abajo"_cp;
+    std::string unidad;
+    if (OndasVoz) unidad = "Hz";
+    else if (std::fabs(UnidadFrecuencia * IntervaloMuestra - 365.2422) < 0.01) unidad = "ciclos por año"_cp;
+    else if (UnidadFrecuencia == r.n) unidad = "ciclos por registro";
+    else unidad = "ciclos cada " + Recortado("%.4g", UnidadFrecuencia) + " muestras";
+    return "filas: frecuencia en " + unidad + ", la más alta abajo"_cp;
+}
+
+std::vector<TItemClave> ClaveMapaOndas(const TRejillaOndas& r, bool franja, bool marcas) {
+    using T = TItemClave::Clase;
+    std::vector<TItemClave> k;
+    const bool cont = r.A.Contorno;
+    k.push_back({T::Escala, 0,
+                 (cont ? "líneas: "_cp : "color: ") + CantidadOndas(r) +
+                     (EnGuante("gain") ? " / la mayor de su columna" : " / la mayor")});
+    k.push_back({T::Texto, 0, EjeFilasOndas(r)});
+    k.push_back({T::Texto, 0, "columnas: el tiempo del registro"});
+    if (!EnGuante("nomutis")) k.push_back({T::Texto, 0, "en blanco: la ventana de la fila no cabe en el registro"});
+    if (franja) k.push_back({T::Trazo, ColorHsb(0, 0.5, 1), "arriba, la serie entre su menor y su mayor valor"});
+    if (franja && OndasComplejas) k.push_back({T::Trazo, ColorHsb(180, 0.5, 1), "su parte imaginaria"});
+    bool rotuladas = false, cortes = false;
+    for (int m = 1; m <= std::min<int>(MarcasSerie.Cuenta, MaxMarcasSerie); ++m)
+        (MarcasSerie.Etiquetas[m].empty() ? cortes : rotuladas) = true;
+    if (rotuladas) k.push_back({T::Trazo, ColorHsb(0, 1, 1), "marca rotulada de la serie"});
+    if (cortes) k.push_back({T::Trazo, ColorHsb(240, 0.95, 1), "fin o corte de la serie"});
+    if (marcas) {
+        k.push_back({T::Texto, 0,
+                     std::string(DecimacionOndas < 2 ? "glifos: ciclos sinódicos de Júpiter con cada cuerpo"_cp
+                                                     : "glifos: ciclos sinódicos de Saturno con cada cuerpo"_cp) +
+                         " (2.ª fila: ángulo < 180)"_cp});
+        if (!EnGuante("jsu-e")) k.push_back({T::Punto, Gris, "con el Sol"});
+        if (EnGuante("+jsu")) k.push_back({T::Texto, 0, "líneas verticales: esos ciclos (a trazos: 2.ª fila)"_cp});
+        if (EnGuante("dots"))
+            k.push_back({T::Texto, 0, "puntos de color: cada 60 días con el valor heliográfico del cuerpo positivo"_cp});
+    }
+    if (rotuladas || cortes) k.push_back({T::Texto, 0, "rayas horizontales: cuartos del mapa"});
+    if (EnGuante("mutis") && !EnGuante("mmutis")) k.push_back({T::Trazo, ColorHsb(240, 1, 1), "borde de la ventana"});
+    if (EnGuante("V") && cont) {
+        k.push_back({T::Trazo, ColorHsb(300, 0.98, 1), "perfil de la fila central"});
+        k.push_back({T::Trazo, ColorHsb(30, 1, 0.8), "divisor de cada columna"});
+    }
+    if (EnGuante("P")) {
+        k.push_back({T::Trazo, ColorHsb(30, 1, 0.8), "en la franja: media por columna"});
+        k.push_back({T::Trazo, ColorHsb(60, 1, 0.65), "su desviación"_cp});
+        k.push_back({T::Trazo, ColorHsb(300, 0.98, 1), "divisor; en el mapa: fila central de la potencia"});
+        k.push_back({T::Trazo, ColorHsb(30, 1, 0.75), "su dispersión (+ media altura)"_cp});
+    }
+    if (EnGuante("M") && cont) k.push_back({T::Trazo, ColorHsb(300, 0.98, 1), "valor de la columna central"});
+    if (EnGuante("T")) {
+        k.push_back({T::Trazo, ColorHsb(30, 1, 0.8), "a la izquierda: media de cada fila"});
+        k.push_back({T::Trazo, ColorHsb(60, 1, 0.65), "su desviación"_cp});
+        k.push_back({T::Trazo, ColorHsb(300, 0.98, 1), "su máximo"_cp});
+    }
+    if (EnGuante("K") && OndasVoz) k.push_back({T::Punto, Gris, "teclado: pico de la fila"});
+    return k;
+}
+
+// The map's title: the series and the days it covers.
+std::string TituloMapaOndas(const TRejillaOndas& r, const TElementoOndas& e) {
+    std::string t = "Mapa de ondas de " + Recortar(TituloSerie) + ": " + CantidadOndas(r) + " por " +
+                    (EjeEnTiempo ? "periodo" : "frecuencia") + " y tiempo";
+    if (!OndasVoz && e.T1 > e.T0) t += ", " + FechaATexto(e.T0) + " a " + FechaATexto(e.T1);
+    return t;
+}
+
+// A text cut at the end until it fits in `ancho` pixels.
+std::string Ajustado(Lienzo& l, std::string t, int ancho) {
+    while (!t.empty() && l.TextWidth(t) > ancho) t.pop_back();
+    return t;
+}
+
+}  // namespace
+
 void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     const int C = r.C();
-    l.Font.Nombre = "Courier New";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
-    l.Font.Color = ColorDeDispositivo(Verde);
+    FuenteMapa(l);
     l.Pen.Ancho = DecimasMmAPixeles(1);
     l.Pen.Estilo = EstiloPluma::Solida;
     l.Pen.Color = ColorDeDispositivo(Verde);
 
-    TCajaOndas caja = DisponerCajaOndas(l, e.Izquierda, e.Arriba, e.Ancho, e.Alto, C, r.A.Oops);
+    // The room left of the map holds the widest row label and strip label.
+    std::string etiqueta = "9999.9  ";
+    for (int j = r.imin; j <= r.imax && !r.A.Oops; ++j)
+        if (const std::string b = EtiquetaFilaOndas(r.Filas[j].Valor); b.size() > etiqueta.size()) etiqueta = b;
+    if (!EnGuante("X"))
+        for (int q = 0; q < r.N && q < static_cast<int>(e.Slots.size()); ++q) {
+            const auto [a, b] = EtiquetasFranja(*e.Slots[q].Principal, r.n);
+            for (const std::string& t : {a + "  ", b + "  "})
+                if (t.size() > etiqueta.size()) etiqueta = t;
+        }
+
+    // Title above everything; the planet marks' dates under it; the key below the caption.
+    const int th = std::max(1, l.TextHeight("M")), paso = th + th / 4;
+    const bool marcas = !OndasVoz && e.Carta && !EnGuante("-jsu");
+    int cabecera = paso;
+    if (marcas) {
+        l.Font.Nombre = "Arial";
+        cabecera += l.TextHeight("M") * 3 / 2 + 1;
+        FuenteMapa(l);
+    }
+    const std::vector<TItemClave> clave = ClaveMapaOndas(r, !EnGuante("X") && r.N > 0, marcas);
+    const std::vector<int> lineasClave = FlujoClave(l, clave, e.Ancho);
+    const int pie = r.A.Oops ? 0 : paso * (lineasClave.empty() ? 0 : lineasClave.back() + 1);
+
+    TCajaOndas caja = DisponerCajaOndas(l, e.Izquierda, e.Arriba + cabecera, e.Ancho, e.Alto - cabecera - pie, C,
+                                        r.A.Oops, etiqueta);
+    l.Brush.Color = ColorDeFondo(Blanco);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.TextOut(e.Izquierda, e.Arriba, Ajustado(l, TituloMapaOndas(r, e), e.Ancho));
 
     // The listing exists only after an analysis; the spectra go to its end.
     std::unique_ptr<EscritorTexto> anexo;
@@ -724,15 +958,21 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     if (!EnGuante("-jsu") && !encima) MarcarPeriodosPlanetas(r, e, caja, caja.Ys);
     if (r.A.Oops) return;
 
-    l.Font.Nombre = "Courier New";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
-    l.Font.Color = ColorDeDispositivo(Verde);
+    FuenteMapa(l);
     auto Pie = [&](const std::string& extra) {
         l.Brush.Color = ColorDeFondo(Blanco);
         l.Brush.Estilo = EstiloBrocha::Solida;
         const std::string tam = (std::to_string(C) + " x " + std::to_string(r.A.R) + extra).substr(0, 36);
-        l.TextOut(caja.Izquierda + caja.Ancho - l.TextWidth(tam), caja.Yc, tam);
-        l.TextOut(caja.Izquierda, caja.Yc, r.Etiqueta);
+        const int xTam = caja.Izquierda + caja.Ancho - l.TextWidth(tam);
+        l.TextOut(xTam, caja.Yc, tam);
+        // The label gives way to the size at its right rather than run into it, losing whole words.
+        std::string etiquetaPie = Ajustado(l, r.Etiqueta, xTam - caja.Izquierda - l.TextWidth(" "));
+        if (etiquetaPie.size() < r.Etiqueta.size() && r.Etiqueta[etiquetaPie.size()] != ' ')
+            etiquetaPie.erase(std::min(etiquetaPie.size(), etiquetaPie.find_last_of(' ') + 1));
+        l.TextOut(caja.Izquierda, caja.Yc, etiquetaPie);
+        // The unit of the row labels, under them (the strip's labels stand above).
+        l.TextOut(e.Izquierda, caja.Yc, EjeEnTiempo ? "días"_cp : OndasVoz ? "Hz" : "frec.");
+        DibujarClave(l, clave, e.Izquierda, e.Arriba + e.Alto - pie, e.Ancho, paso, r.A.Contorno);
     };
     if (!r.HayFilas()) {
         // No scan step was accepted: nothing to measure or draw.
@@ -751,7 +991,10 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
         l.LineTo(x, encima ? caja.Arriba : caja.Arriba + caja.Alto + caja.Th / 4);
         l.MoveTo(x, caja.Arriba + caja.Alto);
         l.LineTo(x, caja.Arriba + caja.Alto + caja.Th / 4);
-        if (!EnGuante("X")) l.TextOut(x - l.TextWidth(etiqueta) / 2, caja.Yn, etiqueta);
+        // A label at either end of the record stays over the map.
+        const int w = l.TextWidth(etiqueta);
+        if (!EnGuante("X"))
+            l.TextOut(std::clamp(x - w / 2, caja.Izquierda, caja.Izquierda + caja.Ancho - w), caja.Yn, etiqueta);
     }
     for (int k = 0; k <= 4; ++k) {
         const int y = caja.Arriba + Ri(caja.Alto * k / 4.0);
@@ -787,12 +1030,7 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     l.Brush.Color = ColorDeFondo(Blanco);
     l.Brush.Estilo = EstiloBrocha::Solida;
     if (encima) MarcarPeriodosPlanetas(r, e, caja, caja.Ys);
-    l.Font.Nombre = "Courier New";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(8)));
-    l.Font.Color = ColorDeDispositivo(Verde);
+    FuenteMapa(l);
     Pie("");
-    // What the blank cells mean: each row is measured only where its window lies wholly in the record.
-    if (!EnGuante("X"))
-        l.TextOut(caja.Izquierda, caja.Yn, "en blanco: la ventana de la fila no cabe en el registro");
     OcultarProgreso();
 }

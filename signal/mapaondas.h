@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/lienzo.h"
@@ -62,9 +63,15 @@ struct TCajaOndas {
 };
 
 // The element box laid out in the current font of l: room for the row
-// labels on the left, the strip above the map ("X", "Q", "Q5", "Q3", "Q6",
-// "cuadrado"; all of it with `oops`). Text lines are not yet taken off.
-TCajaOndas DisponerCajaOndas(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int C, bool oops);
+// labels on the left (as wide as `etiqueta`, the widest label drawn there),
+// the strip above the map ("X", "Q", "Q5", "Q3", "Q6", "cuadrado"; all of it
+// with `oops`). Text lines are not yet taken off.
+TCajaOndas DisponerCajaOndas(Lienzo& l, int izquierda, int arriba, int ancho, int alto, int C, bool oops,
+                             const std::string& etiqueta = "9999.9  ");
+
+// The texts of the row labels and of the strip's extremes, as drawn.
+std::string EtiquetaFilaOndas(double valor);
+std::pair<std::string, std::string> EtiquetasFranja(const TSerieOndas& x, int n);
 
 // x of the right edge of column k (double): left + k * width / C.
 double XDeColumna(const TCajaOndas& caja, int k);

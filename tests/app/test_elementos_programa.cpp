@@ -85,7 +85,7 @@ struct Caso {
 // sunspot numbers, the point set and the ".txe" tables among them) or
 // writes at start. Left out: "gauquelin" (a natal file chosen in a dialog)
 // and those that only write files ("pesar", "placa", "slast", "solaris",
-// "wavy", "ajusta=abinitio", "showBBD").
+// "wavy" without "oveth", "ajusta=abinitio", "showBBD").
 const Caso kCasos[] = {
     // Keywords of the research handlers.
     {"chroma=1,1,1,1", "", "Chroma plate: one hue, red, in a grid of squares, dark at the top to light at the bottom, grey at the left to full red at the right; the hue written over it with a line saying what columns and rows are"},
@@ -155,6 +155,8 @@ const Caso kCasos[] = {
     {"zdba=1,1,1,1", "", "House-variables table (zdba) in its star form: for each of the chart's 17 points its longitude z, latitude b, declination d and the degrees culminating (MC), rising (Asc) and setting (Dsc) with it"},
     {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
     {"doriforias=1,1,1,1,Doriforias", "", "Doryphory table titled \"Doriforias\": longitude, k, n and distance of each body in three columns, links drawn at the right"},
+    // The wave map at the program's wave settings (window of a tenth of a cycle, no period limits).
+    {"wavy=1,1,1,1,oveth", "guante=c4 nofill -jsu", "Wave map of the synthetic daily sunspots DS19990101.DAT, 1/1/1999-31/12/2003, at the default wave settings (a window of 0.1 cycle, no period limits): power by period, 0.5 days at the bottom to 12 million days, blank where a row's window does not fit; titled, the series strip above, the period axis in days, colour scale and the other keys below"},
 };
 
 class ElementosPrograma : public EntornoPrograma {

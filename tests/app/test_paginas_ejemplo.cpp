@@ -26,6 +26,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/ventanas/TMLista.h"
+#include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -85,6 +86,7 @@ const char* const kPaginas[] = {
     "*Figura de alumnos e interpretación",
     "*Placa anular y red elástica",
     "*Balanza y abanico armónicos (pesar, libra)",
+    "*Análisis de ondas (muestra sintética)",
 };
 
 // Drawers that do not draw in the box they are handed, by design: the fern
@@ -393,4 +395,15 @@ TEST_F(PaginasDeEjemplo, SonLasComprobadas) {
     std::vector<std::string> esperados;
     for (const char* p : kPaginas) esperados.push_back(" " + Utf8A1252(p));
     EXPECT_EQ(ListarDisenosScript(CarpetaDatos + "investigacion.scr", "="), esperados);
+}
+
+// The quick menu's submenu offers every page, in the file's order: a page
+// left out of it is reached only by typing its title.
+TEST_F(PaginasDeEjemplo, ElMenuLasOfreceTodas) {
+    std::string titulo;
+    std::vector<std::string> entradas, destinos, esperados;
+    LeerMenu("investigacion.men", titulo, 255, entradas);
+    for (const std::string& e : entradas) destinos.push_back(Recortar(e.substr(e.find('@') + 1)));
+    for (const char* p : kPaginas) esperados.push_back("investigacion:" + Utf8A1252(p));
+    EXPECT_EQ(destinos, esperados);
 }

@@ -34,6 +34,7 @@ protected:
         TextoGuante.clear();
         MuestrasOndas = 0;
         Subarmonico = 1.0;
+        TituloSerie = "serie de prueba";  // the views name the series they show
         lienzo_.FijarTamano(2000, 2000);
         d_.Lienzo = &lienzo_;
         d_.PuntosPulgadaX = d_.PuntosPulgadaY = 96;
@@ -65,6 +66,7 @@ protected:
         TextoGuante.clear();
         MuestrasOndas = 0;
         Subarmonico = 1.0;
+        TituloSerie.clear();
         DispositivoActual = guardado_;
     }
     void Parametros(std::initializer_list<std::string> lineas) {
@@ -257,6 +259,14 @@ TEST_F(ElementoOndas, VistasPlanasSegunLosConmutadores) {
         lienzo_.Limpiar();
         GraficosEspectroOndas(e);
         EXPECT_EQ(lienzo_.Contar("Polyline"), c.polilineas) << c.guante;
+        // The title says what was transformed: the series only with "true", else the test signal.
+        const auto textos = lienzo_.Textos();
+        ASSERT_FALSE(textos.empty());
+        const bool verdadera = c.guante.find("true") != std::string::npos;
+        EXPECT_EQ(textos.front().find("serie de prueba, 1024 muestras") != std::string::npos, verdadera)
+            << textos.front();
+        EXPECT_EQ(textos.front().find("la señal de prueba de 3 y 13 ciclos"_cp) != std::string::npos, !verdadera)
+            << textos.front();
         std::size_t lineas = 0;
         for (const auto& t : lienzo_.Textos())
             lineas += t.rfind("muestras 1..", 0) == 0 || t.rfind("señal"_cp, 0) == 0 || t == "envolvente" ||
@@ -269,15 +279,35 @@ TEST_F(ElementoOndas, VistasPlanasSegunLosConmutadores) {
     lienzo_.Limpiar();
     GraficosEspectroOndas(e);
     std::vector<std::pair<int, int>> barras;  // (length, y)
-    for (const auto* l : lienzo_.Buscar("LineTo"))
-        if (l->Args[1] == l->Desde.y) barras.push_back({l->Args[0] - l->Desde.x, l->Args[1]});
+    const auto trazos = lienzo_.Buscar("LineTo");
+    ASSERT_FALSE(trazos.empty());
+    const int x0 = trazos.front()->Desde.x;  // every bar starts at the plot's left edge (the key's strokes do not)
+    for (const auto* l : trazos)
+        if (l->Args[1] == l->Desde.y && l->Desde.x == x0) barras.push_back({l->Args[0] - l->Desde.x, l->Args[1]});
     ASSERT_EQ(barras.size(), 102u);
+    // Bin 1 is the lowest bar: the bins by y from the bottom.
+    std::vector<int> porAltura;
+    for (const auto& b : barras) porAltura.push_back(b.second);
+    std::sort(porAltura.rbegin(), porAltura.rend());
     std::sort(barras.rbegin(), barras.rend());
-    const int dh = static_cast<int>(Round(0.975 * 800));
-    auto yDe = [&](int i) { return dh - static_cast<int>(Round(dh * (i - 1) / 101.0)); };
     std::set<int> ys{barras[0].second, barras[1].second};
-    EXPECT_EQ(ys, (std::set<int>{yDe(4), yDe(14)}));
+    EXPECT_EQ(ys, (std::set<int>{porAltura[3], porAltura[13]}));
     EXPECT_LT(barras[2].first, barras[1].first / 100 + 1);
+    // Each label names its bar's period: bin i holds i - 1 cycles in the 1024 samples, bin 1 the mean.
+    int rotulados = 0;
+    for (std::size_t i = 0; i < porAltura.size(); ++i)
+        for (const LlamadaLienzo* t : lienzo_.Buscar("TextOut")) {
+            if (t->Args[1] != porAltura[i] - lienzo_.AlturaFuente(t->Font) / 2 || t->Args[0] >= x0) continue;
+            char b[32];
+            std::snprintf(b, sizeof b, "%.1f ", 1024.0 / static_cast<double>(i));
+            EXPECT_EQ(t->Texto, i == 0 ? std::string("media ") : std::string(b)) << "bin " << i + 1;
+            ++rotulados;
+        }
+    EXPECT_GT(rotulados, 10);
+    // Every bar and label inside the box, under the title, and a key to the bars and labels.
+    EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {0, 0, 1000, 800}, {.AlturaMinima = 9}));
+    EXPECT_NE(lienzo_.BuscarTexto(" barras: amplitud de cada armónico; la mayor (el número arriba) de ancho completo"_cp), nullptr);
+    EXPECT_NE(lienzo_.BuscarTexto(" rótulos: periodo en muestras (1024 / armónico)"_cp), nullptr);
 
     // "circ": the curve turns once through the hues.
     TextoGuante = "FFT flat circ";
@@ -319,9 +349,11 @@ TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
         }
     EXPECT_EQ(barras, 203);
     const auto textos = lienzo_.Textos();
-    ASSERT_FALSE(textos.empty());
-    EXPECT_EQ(textos.front(), "1024.0 ");
-    const TColor colorRotulos = lienzo_.BuscarTexto("1024.0 ")->Font.Color;
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos[0], "Espectro promediado de serie de prueba, 16384 muestras");
+    // Bin 2 holds one cycle in the 2048 samples of a stretch: its period is 2048.
+    EXPECT_EQ(textos[1], "2048.0 ");
+    const TColor colorRotulos = lienzo_.BuscarTexto("2048.0 ")->Font.Color;
     // The key shows each thing it names as it is drawn: a stroke in each bar
     // colour (blue, and red for the labelled rows), a sample label in the
     // labels' own colour; its words in black or white to read on the page.
@@ -335,7 +367,7 @@ TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
     const LlamadaLienzo* rojas = lienzo_.BuscarTexto(" barra de cada fila rotulada");
     const LlamadaLienzo* rotulos = lienzo_.BuscarTexto(" rótulos: periodo en muestras (2048 / armónico)"_cp);
     ASSERT_TRUE(barrasClave && rojas && rotulos);
-    const LlamadaLienzo* muestraRotulo = lienzo_.BuscarTexto("1024.0");
+    const LlamadaLienzo* muestraRotulo = lienzo_.BuscarTexto("2048.0");
     ASSERT_NE(muestraRotulo, nullptr);
     EXPECT_EQ(muestraRotulo->Font.Color, colorRotulos);
     EXPECT_EQ(muestraRotulo->Args[1], rotulos->Args[1]);
@@ -344,10 +376,12 @@ TEST_F(ElementoOndas, BarrasPromediadasDe16384Muestras) {
         EXPECT_LT(RojoDe(c) + VerdeDe(c) + AzulDe(c), 200) << t->Texto;
     }
 
+    // Another length has no bars, and the view says so instead of staying blank.
     e.N = 8192;
     lienzo_.Limpiar();
     GraficosEspectroOndas(e);
-    EXPECT_EQ(lienzo_.Llamadas.size(), 0u);
+    EXPECT_EQ(lienzo_.Contar("LineTo"), 0);
+    EXPECT_NE(lienzo_.BuscarTexto("sin barras: el espectro promediado pide 16384 muestras (15 tramos de 2048)"), nullptr);
 }
 
 // Pictures: the wave element's Fourier views of a five-period test series on a dark page: the flat
@@ -360,12 +394,13 @@ TEST_F(ElementoOndas, HojasPng) {
         int muestras;
         const char* descripcion;
     } casos[] = {
-        {"signal_fft_plano.png", "FFT flat", 1024,
-         "Flat Fourier view of a five-period test signal over 1024 samples: the signal, its analytic signal, envelope "
-         "and instantaneous frequency, each curve scaled to its maximum, with their key"},
+        // "true": the view transforms the series itself, not its built-in signal of 3 and 13 cycles.
+        {"signal_fft_plano.png", "FFT flat true", 1024,
+         "Flat Fourier view of a five-period test series over 1024 samples, titled: the series, its analytic signal, "
+         "envelope and instantaneous frequency, each curve scaled to its maximum, with their key"},
         {"signal_fft_promediado.png", "FFT", 16384,
-         "Averaged Fourier bars of the same signal over 16 384 samples: root of the power summed over 15 stretches "
-         "against period in samples, a peak at each of the five periods (12 to 150 samples)"},
+         "Averaged Fourier bars of the same series over 16 384 samples, titled: root of the power summed over 15 "
+         "stretches against period in samples (2048 / cycles), a peak at each of the five periods (12 to 150 samples)"},
     };
     // Five periods (12 to 150 samples) of different strengths, so that the
     // averaged bars show several peaks of different lengths.

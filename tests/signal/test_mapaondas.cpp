@@ -22,6 +22,7 @@
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "platform/texto1252.h"
 #include "tests/comun/figuras.h"
 
 using namespace entorno_ondas;
@@ -91,7 +92,7 @@ void FuenteDelMapa(Lienzo& l) {
 
 TEST_F(DibujoOndas, DisposicionDeLaCaja) {
     FuenteDelMapa(lienzo_);
-    const int lw = lienzo_.TextWidth("9999.9 ");
+    const int lw = lienzo_.TextWidth("9999.9  ");  // a row label as drawn, with its two blanks
     struct Caso {
         const char* guante;
         int ancho, alto;
@@ -118,6 +119,11 @@ TEST_F(DibujoOndas, DisposicionDeLaCaja) {
         EXPECT_EQ(k.Alto, c.altoMapa);
         EXPECT_EQ(k.Arriba, 30 + c.hs);
     }
+    // Labels wider than the usual ones widen the room left of the map.
+    TextoGuante.clear();
+    const TCajaOndas ancha = DisponerCajaOndas(lienzo_, 10, 30, 600, 400, 256, false, "25600.0  ");
+    EXPECT_EQ(ancha.Izquierda, 10 + lienzo_.TextWidth("25600.0  "));
+    EXPECT_EQ(ancha.Ancho, 600 - lienzo_.TextWidth("25600.0  "));
 }
 
 TEST_F(DibujoOndas, NivelesDeContorno) {
@@ -189,13 +195,90 @@ TEST_F(DibujoOndas, MapaPorDefectoConCeldasEtiquetasYPie) {
     EXPECT_EQ(zil.find("Spectrograma"), std::string::npos);
 }
 
+// A device of 72 dots per inch drawn on a 96-dpi canvas, as a small page is:
+// 8 points come out at 8 pixels, under the 9 a reader needs. Whatever the
+// mode and the row axis, the element writes inside its box, at a legible
+// height, under a title, with its axes named and a key to its colours.
+TEST_F(DibujoOndas, MapaEnSuCajaConTituloEjesYClave) {
+    DispositivoActual.PuntosPulgadaX = DispositivoActual.PuntosPulgadaY = 72;
+    d_ = DispositivoActual;
+    d_.EsPantalla = 1;
+    ASSERT_LT(lienzo_.AlturaFuente([] {
+        TFuente f;
+        f.FijarSize(static_cast<int>(EscalarAPixeles(8)));
+        return f;
+    }()), 9);
+    struct Caso {
+        const char* guante;
+        const char* lugar;
+        bool tiempo;
+        double intervalo;  // days per sample
+        const char* titulo, *filas, *color;
+        bool fechas;       // the planet marks' dates under the title
+    } casos[] = {
+        {"-jsu", "b1", true, 1, "Mapa de ondas de prueba: amplitud por periodo y tiempo, 1/1/1990 a 28/5/1991",
+         "filas: periodo en días, el más corto abajo", "color: amplitud / la mayor", false},
+        // Periods of tens of thousands of days: labels wider than "9999.9" still end inside the box.
+        {"-jsu gain", "31", true, 1000, "Mapa de ondas de prueba: potencia por periodo y tiempo",
+         "filas: periodo en días, el más corto abajo", "color: potencia / la mayor de su columna", false},
+        {"cont c2", "f1", false, 1, "Mapa de ondas de prueba: módulo por frecuencia y tiempo",
+         "filas: frecuencia en ciclos por registro, la más alta abajo", "líneas: módulo / la mayor", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.guante) + " " + c.lugar);
+        TextoGuante = c.guante;
+        lugar_ = c.lugar;
+        TElementoOndas e = Cosenos(512);
+        EjeEnTiempo = c.tiempo;
+        IntervaloMuestra = c.intervalo;
+        e.Izquierda = 40;
+        e.Arriba = 60;
+        e.Ancho = 600;
+        e.Alto = 420;
+        e.T0 = FechaANumeroDia(1990, 1, 1, 0, 0, 0);
+        e.T1 = e.T0 + 512;
+        MarcasSerie.Cuenta = 2;
+        MarcasSerie.Posiciones[1] = 1;  // a label at the record's first sample stays over the map
+        MarcasSerie.Etiquetas[1] = "1990";
+        MarcasSerie.Posiciones[2] = 512;
+        MarcasSerie.Etiquetas[2] = "";
+        Analizar(e, 20, 60);
+        Holguras h;
+        h.AlturaMinima = 9;
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {40, 60, 640, 480}, h));
+        const auto textos = lienzo_.Textos();
+        ASSERT_FALSE(textos.empty());
+        EXPECT_EQ(textos.front().rfind(Utf8A1252(c.titulo), 0), 0u) << textos.front();
+        EXPECT_TRUE(HayTexto(Utf8A1252(c.filas)));
+        EXPECT_TRUE(HayTexto("columnas: el tiempo del registro"));
+        EXPECT_TRUE(HayTexto("marca rotulada de la serie"));
+        EXPECT_EQ(HayTexto("glifos: ciclos sin"), c.fechas);
+        // The colour scale after its words: ten swatches from pale to full, in the map's own colours.
+        const LlamadaLienzo* escala = lienzo_.BuscarTexto(Utf8A1252(c.color) + " ");
+        ASSERT_NE(escala, nullptr);
+        std::vector<TColor> muestras;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("Rectangle"))
+            if (l->Args[1] > escala->Args[1] && l->Args[3] < escala->Args[1] + 2 * lienzo_.AlturaFuente(escala->Font))
+                muestras.push_back(Rgb(l->Brush.Color));
+        ASSERT_EQ(muestras.size(), 10u);
+        const bool cont = std::string(c.guante).find("cont") != std::string::npos;
+        for (int k = 0; k < 10; ++k) {
+            const double v = (k + 0.5) / 10;
+            EXPECT_EQ(muestras[k], Rgb(ColorDeDispositivo(cont ? ColorHsb(240 - 240 * std::sqrt(v), 1, 1)
+                                                                : ColorDeCelda(v))))
+                << k;
+        }
+    }
+    IntervaloMuestra = 1.0;
+}
+
 TEST_F(DibujoOndas, SinFilasSoloEtiquetaYPie) {
     TElementoOndas e = Cosenos();
     e.Carta = &carta_;
     // A lower limit above the upper one: no scan step is accepted.
     AnalizarOndasRejilla(100, 1, 5, 50, 60, 2, e);
     EXPECT_TRUE(HayTexto("sin filas"));
-    EXPECT_EQ(lienzo_.Buscar("Rectangle").size(), 1u);  // the strip's frame only
+    EXPECT_EQ(lienzo_.Buscar("Rectangle").size(), 11u);  // the strip's frame and the key's ten swatches only
     const auto lineas = DividirLineas(LeerTodo(carpeta_.Ruta() / "waves.zil"));
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_EQ(lineas[0].substr(0, 6), "1B..31");
@@ -210,6 +293,8 @@ TEST_F(DibujoOndas, ContornosConTonoFijo) {
     ASSERT_NE(DecimasMmAPixeles(2.5), DecimasMmAPixeles(3));
     ASSERT_NE(DecimasMmAPixeles(2.5), DecimasMmAPixeles(2));
     TElementoOndas e = Cosenos(512);
+    e.Ancho = 4000;  // some 17 by 14 cm, room for the map under its 8-point texts
+    e.Alto = 3200;
     TextoGuante = "cont hue=120 c2";
     Analizar(e);
     int contornos = 0;
@@ -220,7 +305,7 @@ TEST_F(DibujoOndas, ContornosConTonoFijo) {
         EXPECT_EQ(Rgb(l->Pen.Color), Rgb(ColorDeDispositivo(ColorHsb(120, 1, 1))));
     }
     EXPECT_GT(contornos, 50);
-    EXPECT_TRUE(lienzo_.Buscar("Rectangle").size() < 10);  // no cells
+    EXPECT_LE(lienzo_.Buscar("Rectangle").size(), 11u);  // no cells: the strip's frame and the key's swatches
 }
 
 TEST_F(DibujoOndas, SuperposicionesQueNecesitanSuInterruptor) {
@@ -530,7 +615,9 @@ TEST_F(DibujoOndas, HojasPng) {
             ConservarDispositivo vigente(d);
             Analizar(e, c.fmin, 90);
         }
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1100, 900}));
+        Holguras h;
+        h.AlturaMinima = 9;
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {30, 50, 1070, 870}, h));
         DescribirFigura(c.descripcion);
         ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaInicial_ / c.archivo)));
     }
