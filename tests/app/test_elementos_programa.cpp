@@ -110,7 +110,7 @@ const Caso kCasos[] = {
     {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc", "Daily magnetic variation from the WDC file SIN0103m.wdc, 1/3/2001-1/4/2001: hour dial of X, Y and Z keyed beside their extremes, and the ZX, YX and YZ hodographs with headed phasor tables (harmonics 1-5 and -1 to -5 in this cell)"},
     {"magneticw=1,1,1,1", "nombre=SSN@jR", "Sunspot-number phase map of station SSN: columns by Jupiter's longitude, rows by number of spots, the header naming the margins (column means on top, row means at the right, each with the range it is coloured on) and the 16 blank rows, fits above and the two scatter panels below"},
     // "ajusta" sub-commands.
-    {"ajusta=milim,1,1,1,1", "", "Millimetre paper with two red curves (the milim template)"},
+    {"ajusta=milim,1,1,1,1", "", "Millimetre paper with the exercise curves u = P(x) and u = -P(x) in red, the axes x and u through the origin with values every half unit (1 = 100 mm), and a title under them giving P1 and P2"},
     {"ajusta=domalis,1,1,1,1", "", "Domalis circle: a green ring with the caption z, d, delta and H"},
     {"ajusta=neptun,1,1,1,1", "", "Neptune and Pluto, 1-251: longitude around the wheel and distance from the Earth to the rim (8400 million km)"},
     {"ajusta=orbita,m,SINmarte.txe,1,1,1,1", "helio=si", "Orbit of Mars from SINmarte.txe, 2000-2006 (heliocentric): r cos and r sin of L + 180 degrees in AU, rows coloured by the signs of latitude and distance rate, node and apse radii and the mean-distance circles, all keyed below"},
