@@ -20,6 +20,7 @@
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
+#include "signal/letraslegibles.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void PrepararLienzoEstaciones(TEstadisticaEstaciones& s) {
     s.Radio = std::min(s.Ancho, s.Alto) / 2.0;
     Lienzo& l = *s.L;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(int(EscalarAPixeles(s.FactorTexto * 6)));
+    // The map's labels and the table under it share this letter: never under the legible size.
+    l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(s.FactorTexto * 6))));
     l.Font.Color = ColorDeDispositivo(ColorHsb(0, 1, 0.8));
     l.Pen.Ancho = DecimasMmAPixeles(1);
     l.Pen.Estilo = EstiloPluma::Solida;
@@ -146,7 +148,7 @@ void ClaveMapaEstaciones(TEstadisticaEstaciones& s, int abajo) {
     const ModoFondo fondo = l.Fondo;
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
-    l.Font.FijarSize(int(EscalarAPixeles(7 * std::max(1.0, s.FactorTexto))));
+    l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(7 * std::max(1.0, s.FactorTexto)))));
     l.Font.Color = ColorDeDispositivo(kAzul);
     FondoBlanco(l);
     const std::string texto = std::string(s.Ondaarm > 0 ? "Mapa: polo sur" : "Mapa: polo norte") +
