@@ -21,6 +21,7 @@
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
 #include "signal/letraslegibles.h"
+#include "signal/renglones.h"
 
 namespace {
 
@@ -156,23 +157,7 @@ void ClaveMapaEstaciones(TEstadisticaEstaciones& s, int abajo) {
                               "longitud, 0° a la izquierda y 90°E abajo. Estaciones: una mayúscula por cada 4 años "
                               "de datos conocidos; con fondo verde, las que tienen archivos de datos."_cp;
     const int h = l.TextHeight("M");
-    std::vector<std::string> lineas;
-    std::string linea;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        std::size_t j = texto.find(' ', i);
-        if (j == std::string::npos) j = texto.size();
-        const std::string palabra = texto.substr(i, j - i);
-        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
-        if (!linea.empty() && l.TextWidth(prueba) > s.Ancho) {
-            lineas.push_back(linea);
-            linea = palabra;
-        } else {
-            linea = prueba;
-        }
-        i = j + 1;
-    }
-    if (!linea.empty()) lineas.push_back(linea);
+    const std::vector<std::string> lineas = RenglonesQueCaben(l, texto, s.Ancho);
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(s.Izquierda, abajo - int(lineas.size() - k) * h, lineas[k]);
     l.Font = fuente;

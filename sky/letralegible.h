@@ -5,8 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "platform/lienzo.h"
 
@@ -29,29 +27,4 @@ inline TColor ColorLegibleSobreBlanco(TColor c) {
     if (luz <= 140) return c;
     const double k = 140 / luz;
     return RGB(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k)) | (c & 0xFF000000u);
-}
-
-// The words of `texto` in lines of at most `ancho` pixels in the canvas's
-// font (a word wider than that stands alone on its line); with no width
-// given (0 or less), the text as one line.
-inline std::vector<std::string> RenglonesQueCaben(Lienzo& l, const std::string& texto, int ancho) {
-    if (ancho <= 0) return {texto};
-    std::vector<std::string> renglones;
-    std::string renglon;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        std::size_t j = texto.find(' ', i);
-        if (j == std::string::npos) j = texto.size();
-        const std::string palabra = texto.substr(i, j - i);
-        const std::string prueba = renglon.empty() ? palabra : renglon + " " + palabra;
-        if (!renglon.empty() && l.TextWidth(prueba) > ancho) {
-            renglones.push_back(renglon);
-            renglon = palabra;
-        } else {
-            renglon = prueba;
-        }
-        i = j + 1;
-    }
-    if (!renglon.empty()) renglones.push_back(renglon);
-    return renglones;
 }
