@@ -1,5 +1,5 @@
 // The pattern window: made third at start, shown by the main-menu item
-// "&Otros Graficos  (experimento)"; the spiral's glyph bitmaps are drawn by Qt.
+// "&Otros Gráficos  (experimento)"; the spiral's glyph bitmaps are drawn by Qt.
 #include <QPointer>
 
 #include "app/instalar.h"

@@ -122,7 +122,7 @@ bool MomentoDeConjuncion(char a, char b, int ciclo, TPosicion& p, double dia) {
         double lv, bv, rv;
         std::array<double, 7> r;
         if (PosicionVsop(b, lv, bv, r, rv, 0.0, t))
-            Trazar("  precesion" + CampoReal(AyanamsaSerieDeDia(t), 12, 6) + "  oblicuidad" +
+            Trazar("  precesión"_cp + CampoReal(AyanamsaSerieDeDia(t), 12, 6) + "  oblicuidad" +
                    CampoReal(aux.Oblicuidad(), 12, 6));
     }
 

@@ -203,7 +203,7 @@ void CompararVsopTruncado(const std::string& nombre, int indice, TOpcionesCarta&
     std::unique_ptr<EscritorTexto> listado;
     if (informe) {
         listado = std::make_unique<EscritorTexto>(BuscarArchivo(CarpetaTrabajo(), nombreListado));
-        MostrarProgreso("Calculando Efemerides " + nombre + "...");
+        MostrarProgreso("Calculando Efemérides "_cp + nombre + "...");
         restaurar.progreso = true;
         AvanzarProgreso(0);
     }

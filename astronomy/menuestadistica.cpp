@@ -72,7 +72,7 @@ void AnalizarArmonicosDeCartas(const TTablaPares& tabla, TTablaFourier2D& amplit
     terminosY = std::clamp(terminosY, 0, MaxTerminosFourier2D);
     amplitudes.Limpiar();
     fases.Limpiar();
-    MostrarProgreso("Calculando Armonicos ...");
+    MostrarProgreso("Calculando Armónicos ..."_cp);
     AvanzarProgreso(0);
     const double dosPi = 2 * std::numbers::pi;
     int nx = std::max(0, maxX + 1), ny = std::max(0, maxY + 1);
@@ -224,7 +224,7 @@ void MenuEstadistica(TDispositivo& dispositivo) {
             items += "a:Distribución 2D;"_cp;
             bool angulos = FilaInicial >= 1 && FilaInicial + 1 <= MaxLineasParametros &&
                            EsFilaAngulo[FilaInicial] && EsFilaAngulo[FilaInicial + 1];
-            items += angulos ? "b:Coef. Fourier 2D;" : "S:Simetria Diagonal;";
+            items += angulos ? "b:Coef. Fourier 2D;" : "S:Simetría Diagonal;"_cp;
             items += "D:Curvas de Dispersión;"_cp;
         }
         for (int r = FilaInicial; r <= FilaFinal; ++r) {
@@ -236,7 +236,7 @@ void MenuEstadistica(TDispositivo& dispositivo) {
         }
         if (dispositivo.Lienzo) dispositivo.Lienzo->Font.Color = ColorDeDispositivo(ColorNegro);
         char letra = 'z';
-        ElegirOpcion(';', "Estadistica", items, letra);
+        ElegirOpcion(';', "Estadística"_cp, items, letra);
 
         if (letra == 'z') {
             if (ejemplo) OlvidarFilasDeEjemplo();
@@ -260,7 +260,7 @@ void MenuEstadistica(TDispositivo& dispositivo) {
             } else if (letra == 'D') {
                 MostrarDistribucion2D(dispositivo, false, false, 0, -1, 0, 0);
             } else if (letra == 'b') {
-                int n = PedirResultado("Numero de Terminos", 16);
+                int n = PedirResultado("Número de Términos"_cp, 16);
                 MostrarDistribucion2D(dispositivo, true, false, 0, 1, n, -1);
             } else {
                 // "t" draws from the first statistics row, as the row letters do.

@@ -1,12 +1,15 @@
 #include "chartdrawing/figurasalumnos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
+#include "foundations/recorte.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
@@ -21,6 +24,88 @@ double PixelesPorMm(const TDispositivo& d) { return std::max(0.1, d.PuntosPulgad
 void Linea(Lienzo& l, int x1, int y1, int x2, int y2) {
     l.MoveTo(x1, y1);
     l.LineTo(x2, y2);
+}
+
+// The part of the segment inside the box, if any.
+void TramoEnCaja(Lienzo& l, int x1, int y1, int x2, int y2, int izquierda, int arriba, int ancho, int alto) {
+    double a = x1, b = y1, c = x2, e = y2;
+    if (!RecortarSegmento(a, b, c, e, izquierda, arriba, izquierda + ancho, arriba + alto)) return;
+    Linea(l, Redondo(a), Redondo(b), Redondo(c), Redondo(e));
+}
+
+// A text on white, so that the paper's lines do not cross it; only when it fits the box whole.
+void TextoEnCaja(Lienzo& l, int x, int y, const std::string& t, int izquierda, int arriba, int ancho, int alto) {
+    if (x < izquierda || y < arriba || x + l.TextWidth(t) > izquierda + ancho ||
+        y + l.TextHeight(t) > arriba + alto)
+        return;
+    l.TextOut(x, y, t);
+}
+
+// The axes x and u through the curve's origin (50 mm from the left edge,
+// 60 mm from the top) with their values every half unit (one unit is 100 mm
+// of the paper), and a title with the curves' formulas.
+void RotularPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDispositivo& d) {
+    Lienzo& l = *d.Lienzo;
+    const double p = PixelesPorMm(d);
+    const int x0 = izquierda + Redondo(50 * p), y0 = arriba + Redondo(60 * p);
+    const TColor tinta = ColorDeDispositivo(RGB(0, 0, 0));
+
+    // The axes, thin and dark over the paper, inside the box.
+    l.Pen.Ancho = 1;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = tinta;
+    if (y0 >= arriba && y0 <= arriba + alto) Linea(l, izquierda, y0, izquierda + ancho, y0);
+    if (x0 >= izquierda && x0 <= izquierda + ancho) Linea(l, x0, arriba, x0, arriba + alto);
+
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Cursiva = false;
+    l.Font.Escapamiento = 0;
+    l.Font.Color = tinta;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Fondo = ModoFondo::Opaco;
+
+    // Title lines at 3 mm, smaller (never under 9 pixels) while the widest does not fit the box.
+    const std::vector<std::string> titulo = {
+        "Ejercicio: las curvas u = P(x) y u = -P(x), en rojo",
+        "P1(x) = 0.25x^5 - 0.75x^4 - 0.25x^3 - 0.25x^2 + 0.375x + 0.375, x de -0.3 a 0.7",
+        "P2(x) = (1.3x - 0.7)^4 + 0.28925, x de 0.7 a 1",
+    };
+    int h = std::max(11, DecimasMmAPixeles(30));
+    const auto masAncha = [&] {
+        int w = 0;
+        for (const std::string& t : titulo) w = std::max(w, l.TextWidth(t));
+        return w;
+    };
+    for (l.Font.FijarHeight(-h); h > 9 && masAncha() > ancho - 4; l.Font.FijarHeight(-h)) --h;
+    const int renglon = l.TextHeight("M");
+    const int hueco = std::max(2, renglon / 4);
+
+    // Values every half unit, under the x axis and left of the u axis.
+    for (int k = 0; k <= 2; ++k) {
+        const std::string v = k == 0 ? "0" : k == 1 ? "0.5" : "1";
+        const int x = x0 + Redondo(k * 50 * p);
+        TextoEnCaja(l, k == 0 ? x + hueco : x - l.TextWidth(v) / 2, y0 + hueco, v, izquierda, arriba, ancho, alto);
+    }
+    for (const int k : {-1, 1}) {
+        const std::string v = k > 0 ? "0.5" : "-0.5";
+        const int yv = y0 - Redondo(k * 50 * p) - renglon / 2;
+        TextoEnCaja(l, x0 - hueco - l.TextWidth(v), yv, v, izquierda, arriba, ancho, alto);
+    }
+    // The axes' names: at the x axis' right end, and at the top right of the u axis.
+    const std::string nombreX = "x (1 = 100 mm)", nombreU = "u (1 = 100 mm)";
+    TextoEnCaja(l, izquierda + ancho - 2 - l.TextWidth(nombreX), y0 - hueco - renglon, nombreX, izquierda, arriba,
+                ancho, alto);
+    TextoEnCaja(l, x0 + hueco, arriba + 2, nombreU, izquierda, arriba, ancho, alto);
+
+    // The title under the curves (they come within 10 mm of the top), or at the top of a box too short for it.
+    int y = y0 + Redondo(50 * p) + renglon + hueco;
+    if (y + static_cast<int>(titulo.size()) * renglon > arriba + alto) y = arriba + 2;
+    for (const std::string& t : titulo) {
+        TextoEnCaja(l, izquierda + 2, y, t, izquierda, arriba, ancho, alto);
+        y += renglon;
+    }
 }
 
 }  // namespace
@@ -54,7 +139,9 @@ void DibujarPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDi
         if (y >= arriba + alto) break;
     }
 
-    // The exercise curve: four branches of 31 points, drawn and listed.
+    // The exercise curve: four branches of 31 points, drawn and listed. The
+    // paper keeps its true millimetres, so in a small box the curve is cut
+    // at the box's edges (the listing keeps every point).
     l.Pen.Ancho = DecimasMmAPixeles(4);
     l.Pen.Color = ColorDeDispositivo(RGB(255, 0, 0));
     EscritorTexto lista(RutaDe1252("zil.zil"));
@@ -64,17 +151,20 @@ void DibujarPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDi
     };
     for (const Rama& r : {Rama{-0.3, 0.7, 1, false}, Rama{0.7, 1, 1, true}, Rama{-0.3, 0.7, -1, false},
                           Rama{0.7, 1, -1, true}}) {
+        int Xa = 0, Ya = 0;
         for (int i = 0; i <= 30; ++i) {
             const double x = r.e + (r.dd - r.e) * i / 30.0;
             const double u = r.signo * (r.segunda ? PolinomioEjercicio2(x) : PolinomioEjercicio1(x));
             const int X = izquierda + Redondo((x + 0.5) * 100 * p);
             const int Y = arriba + Redondo(120 * p) - Redondo((u + 0.6) * 100 * p);
-            if (i == 0) l.MoveTo(X, Y);
-            else l.LineTo(X, Y);
+            if (i > 0) TramoEnCaja(l, Xa, Ya, X, Y, izquierda, arriba, ancho, alto);
+            Xa = X;
+            Ya = Y;
             lista.EscribirLinea(CampoReal(x, 9, 4) + CampoReal(u, 9, 4) + CampoEntero(X, 9) + CampoEntero(Y, 9));
         }
     }
     if (!lista.Cerrar()) throw std::runtime_error("Error de escritura en el archivo zil.zil");
+    RotularPapelMilimetrado(izquierda, arriba, ancho, alto, d);
 }
 
 void DibujarRejillaToroide(int izquierda, int arriba, int ancho, int alto, TDispositivo& d) {

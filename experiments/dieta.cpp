@@ -257,7 +257,7 @@ std::string TDieta::TextoNutrientes(const std::string& carpeta, const TBuscarTab
                    " líneas de recetas anidadas; las demás cuentan como alimentos\r\n"_cp;
     const std::optional<std::string> vacia = buscar("TablaVac.txt");
     if (!vacia) throw std::runtime_error("No se ha podido leer el archivo " + carpeta + "TablaVac.txt");
-    SumarTablaNutrientes(*vacia, carpeta + "TablaVac.txt", "Tabla Vacia", 0, 100, 1, informe);
+    SumarTablaNutrientes(*vacia, carpeta + "TablaVac.txt", "Tabla Vacía"_cp, 0, 100, 1, informe);
     const double dias = Dias();
     for (const TAlimentoDieta& e : Alimentos) {
         if (e.Ponderada == 0 || e.Alias.empty()) continue;

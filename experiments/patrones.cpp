@@ -10,14 +10,15 @@
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 
 TEstadoPatron EstadoPatron;
 TRegistroPatron RegistroPatron;
 
 const std::array<const char*, 9> ItemsPatron = {
     "voronoi recto",          "voronoi polar",       "voronoi circular",
-    "armonico recto (Tekhu)", "armonico polar (Rose)", "armonico circular (Kanji)",
-    "Clavicula Armonica",     "Test (Luz Verdadera)", "Espiral"};
+    "armónico recto (Tekhu)"_cp, "armónico polar (Rose)"_cp, "armónico circular (Kanji)"_cp,
+    "Clavícula Armónica"_cp,     "Test (Luz Verdadera)", "Espiral"};
 
 void ElegirGraficoPatron(const std::string& texto, int& ancho, int& alto, bool& areaDibujo) {
     auto tiene = [&](const char* fragmento) { return texto.find(fragmento) != std::string::npos; };
@@ -25,12 +26,12 @@ void ElegirGraficoPatron(const std::string& texto, int& ancho, int& alto, bool& 
     char pixel = 'c', semilla = 'c';
     ancho = alto = 200;
     if (tiene("voron")) letra = "v";
-    if (tiene("armon")) letra = "a";
+    if (tiene("armon") || tiene("armón"_cp)) letra = "a";
     if (tiene("circu"))
         semilla = 'i';
     else if (tiene("polar"))
         pixel = 'p';
-    if (tiene("lavic")) letra = "k", pixel = semilla = 'c';
+    if (tiene("lavic") || tiene("lavíc"_cp)) letra = "k", pixel = semilla = 'c';
     if (tiene("Test ")) letra = "l", pixel = semilla = 'c';
     if (tiene("spira")) letra = "s", pixel = semilla = 'c';
     areaDibujo = false;

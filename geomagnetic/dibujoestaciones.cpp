@@ -20,6 +20,8 @@
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
+#include "signal/letraslegibles.h"
+#include "signal/renglones.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ void PrepararLienzoEstaciones(TEstadisticaEstaciones& s) {
     s.Radio = std::min(s.Ancho, s.Alto) / 2.0;
     Lienzo& l = *s.L;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(int(EscalarAPixeles(s.FactorTexto * 6)));
+    // The map's labels and the table under it share this letter: never under the legible size.
+    l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(s.FactorTexto * 6))));
     l.Font.Color = ColorDeDispositivo(ColorHsb(0, 1, 0.8));
     l.Pen.Ancho = DecimasMmAPixeles(1);
     l.Pen.Estilo = EstiloPluma::Solida;
@@ -146,7 +149,7 @@ void ClaveMapaEstaciones(TEstadisticaEstaciones& s, int abajo) {
     const ModoFondo fondo = l.Fondo;
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
-    l.Font.FijarSize(int(EscalarAPixeles(7 * std::max(1.0, s.FactorTexto))));
+    l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(7 * std::max(1.0, s.FactorTexto)))));
     l.Font.Color = ColorDeDispositivo(kAzul);
     FondoBlanco(l);
     const std::string texto = std::string(s.Ondaarm > 0 ? "Mapa: polo sur" : "Mapa: polo norte") +
@@ -154,23 +157,7 @@ void ClaveMapaEstaciones(TEstadisticaEstaciones& s, int abajo) {
                               "longitud, 0° a la izquierda y 90°E abajo. Estaciones: una mayúscula por cada 4 años "
                               "de datos conocidos; con fondo verde, las que tienen archivos de datos."_cp;
     const int h = l.TextHeight("M");
-    std::vector<std::string> lineas;
-    std::string linea;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        std::size_t j = texto.find(' ', i);
-        if (j == std::string::npos) j = texto.size();
-        const std::string palabra = texto.substr(i, j - i);
-        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
-        if (!linea.empty() && l.TextWidth(prueba) > s.Ancho) {
-            lineas.push_back(linea);
-            linea = palabra;
-        } else {
-            linea = prueba;
-        }
-        i = j + 1;
-    }
-    if (!linea.empty()) lineas.push_back(linea);
+    const std::vector<std::string> lineas = RenglonesQueCaben(l, texto, s.Ancho);
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(s.Izquierda, abajo - int(lineas.size() - k) * h, lineas[k]);
     l.Font = fuente;

@@ -400,7 +400,7 @@ void DibujarOrbeArmonico3D(Lienzo& l, int izquierda, int arriba, int W0, int H0)
             previo = a;
         }
     }
-    const std::string orbe = "ORBE", armonico = "ARMONICO";
+    const std::string orbe = "ORBE", armonico = "ARMÓNICO"_cp;
     for (int k = 0; k < 4; ++k) Texto3(0, 19, (45.0 - 6 * k) / 360, orbe.substr(k, 1));
     for (int k = 0; k < 8; ++k) Texto3(0, 4.5 + k, 80.0 / 360, armonico.substr(k, 1));
     l.Fondo = ModoFondo::Opaco;

@@ -488,8 +488,10 @@ void EjecutarOrden(const std::string& orden, TContextoElemento& c) {
     }
     const auto& celdas = ElementosEnCelda();
     if (const auto it = celdas.find(palabra); it != celdas.end()) {
+        // These two draw their field 5 as a title over the cell; with no field 5 there is no title
+        // (a placeholder letter would stand alone over the table).
         const bool conTitulo = palabra == "fardarias" || palabra == "doriforias";
-        const std::string titulo = conTitulo ? ExtraerCampoComa(Valor(orden), "i", 5) : std::string();
+        const std::string titulo = conTitulo ? ExtraerCampoComa(Valor(orden), "", 5) : std::string();
         if (GanchosPagina().DibujarElementoEnCelda) GanchosPagina().DibujarElementoEnCelda(orden, it->second, titulo, c);
         return;
     }

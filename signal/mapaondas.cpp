@@ -508,7 +508,7 @@ std::vector<double> EspectroAutocorrelacion(const TSerieOndas& x, int n, const T
     std::vector<double> P(r.Filas.size(), 0.0);
     n = std::clamp(n, 0, CapacidadOndas);
     if (n < 1) return P;
-    MostrarProgreso("Calculando Correlacion ...");
+    MostrarProgreso("Calculando Correlación ..."_cp);
     const int nn = std::min(n, 16000);
     double media = 0;
     for (int j = 1; j <= n; ++j) media += x[j];

@@ -335,7 +335,7 @@ TEjeEstadistica EjeDeLetra(char letra) {
     case 'e': return {0, 360, 30, "Ascensión Recta (2000)"_cp};
     case 'b':
     case 'l': return {-90, 90, 30, "Latitud Eclíptica"_cp};
-    case 'd': return {-90, 90, 15, "Declinacion (2000)"};
+    case 'd': return {-90, 90, 15, "Declinación (2000)"_cp};
     case 'm': return {-1, 6, 1, "Magnitud"};
     case 's': return {1, 9, 1, "Clase Espectral"};
     default: return {0, 360, 30, "Longitud Eclíptica (2000)"_cp};

@@ -12,6 +12,8 @@
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "harmonics/valorlinea.h"
+#include "platform/texto1252.h"
+#include "signal/renglones.h"
 #include "sky/letralegible.h"
 
 namespace {
@@ -118,7 +120,7 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
 }
 
 void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, const std::string& zona,
-                            TDispositivo& d, int /*alto*/, int /*ancho*/, int y0, int x0) {
+                            TDispositivo& d, int /*alto*/, int ancho, int y0, int x0) {
     if (!d.Lienzo) return;
     ConservarDispositivo vigente(d);
     Lienzo& l = *d.Lienzo;
@@ -139,9 +141,9 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
 
     std::vector<std::string> lineas = {
         "Fecha " + hora + "(" + Recortar(zona) + ")" + fecha,
-        "Dia   " + Formato("%23.08f", dia - dia0 + 2451545.0),
+        "Día   "_cp + Formato("%23.08f", dia - dia0 + 2451545.0),
         "T     " + Formato("%23.16f", static_cast<double>(t)),
-        "Anno  " + Formato("%23.10f", static_cast<double>(anio)),
+        "Año   "_cp + Formato("%23.10f", static_cast<double>(anio)),
         "Mes   " + Formato("%23.10f", static_cast<double>(sinodico)),
         "R. L. " + Formato(sideral ? "%23.13f" : "%23.08f", static_cast<double>(mes)),
     };
@@ -149,4 +151,24 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(x0, y0 + static_cast<int>(k + 1) * paso, lineas[k]);
     l.Font.Negrita = false;
+
+    // The labels are short: a key under the table says what each number is and its unit.
+    std::vector<std::string> clave = {
+        "Día: día juliano"_cp,
+        "T: siglos julianos desde J2000.0 (1/1/2000 12 h)"_cp,
+        std::string(sideral ? "Año: año sideral, en días"_cp : "Año: año trópico, en días"_cp),
+        "Mes: mes sinódico (lunación), en días"_cp,
+        std::string(sideral ? "R. L.: revolución de la Luna (mes sideral), en días"_cp
+                            : "R. L.: revolución de la Luna (mes trópico), en días"_cp),
+    };
+    if (wolk) clave.push_back("Wolk: revoluciones de la Luna menos lunaciones en un año"_cp);
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(Round(l.Font.Size * 0.75))));
+    const int h = l.TextHeight("M");
+    int y = y0 + static_cast<int>(lineas.size() + 1) * paso + h;
+    for (const std::string& item : clave)
+        for (const std::string& renglon : RenglonesQueCaben(l, item, ancho)) {
+            l.TextOut(x0, y, renglon);
+            y += h;
+        }
 }

@@ -124,6 +124,7 @@ void CicloAcimutOrto(TCarta& carta, double base, TCiclo& c) {
     c.Kern.EjeY.Temporal = true;
     // X: where the Sun rises, in degrees north (+) or south (-) of due east.
     c.Titulo = Titulo(Fmt("Orto del Sol: grados al norte (+) o sur (-) del este. Latitud %6.2f", carta.Latitud));
+    c.Ejes = {"acimut del orto: grados al norte (+) o al sur (-) del este", "fecha del orto"};
     c.N = 0;
     for (int i = 0; i <= 406; ++i) {
         double t = base + i - 30;
@@ -154,7 +155,8 @@ void CicloRevoluciones(TCarta& carta, double base, char p, char q, int dias, dou
                        const std::string& nombre, TCiclo& c) {
     c.Kern.UnirPuntos = true;
     c.Kern.EjeY.Temporal = true;
-    c.Titulo = Titulo("Revolucion " + nombre + " (" + std::to_string(dias) + " dias + X horas)");
+    c.Titulo = Titulo("Revolución "_cp + nombre + " (" + std::to_string(dias) + " días + X horas)"_cp);
+    c.Ejes = {"X: horas sobre "_cp + std::to_string(dias) + " días"_cp, "fecha de comienzo"};
     c.N = 0;
     ArmonicoUno armonico;
     double t = base;
@@ -327,11 +329,11 @@ void PrepararCiclo(TCarta& carta, int modo, TCiclo& c) {
     const double base = BaseCiclo(carta);
     switch (modo) {
     case 1: CicloAcimutOrto(carta, base, c); break;
-    case 2: CicloRevoluciones(carta, base, 'l', 'e', 29, 20, "sinodica de la Luna", c); break;
-    case 3: CicloRevoluciones(carta, base, 'l', 'G', 27, 20, "tropica de la Luna", c); break;
-    case 4: CicloRevoluciones(carta, base, 'l', 'y', 27, 20, "anomalistica de la Luna", c); break;
-    case 5: CicloRevoluciones(carta, base, 'l', 'N', 27, 20, "draconica de la Luna", c); break;
-    case 6: CicloRevoluciones(carta, base, 'e', 'G', 365, 190, "tropica del Sol", c); break;
+    case 2: CicloRevoluciones(carta, base, 'l', 'e', 29, 20, "sinódica de la Luna"_cp, c); break;
+    case 3: CicloRevoluciones(carta, base, 'l', 'G', 27, 20, "trópica de la Luna"_cp, c); break;
+    case 4: CicloRevoluciones(carta, base, 'l', 'y', 27, 20, "anomalística de la Luna"_cp, c); break;
+    case 5: CicloRevoluciones(carta, base, 'l', 'N', 27, 20, "dracónica de la Luna"_cp, c); break;
+    case 6: CicloRevoluciones(carta, base, 'e', 'G', 365, 190, "trópica del Sol"_cp, c); break;
     case 7: CicloLocalSolLuna(carta, c); break;
     case 8: CicloLocalSignos(carta, c); break;
     default:
@@ -363,7 +365,7 @@ void DibujarCiclos(TDispositivo& dispositivo, const TRegistroNatal& registro, TC
         TablaArmonicosNotas(L, x, y, ancho, alto);
     else
         PrepararCiclo(carta, modo, *c);
-    if (!(H >= 9.0 && H <= 10.0)) DibujarSerie(c->Kern, c->Serie, c->N, c->N, 0, 0, x, y, ancho, alto, L);
+    if (!(H >= 9.0 && H <= 10.0)) DibujarSerie(c->Kern, c->Serie, c->N, c->N, 0, 0, x, y, ancho, alto, L, c->Ejes);
     if (!c->Titulo.empty()) {
         L.Font.Nombre = "Arial";
         L.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "signal/graficoserie.h"
 #include "signal/serie.h"
 
 struct TDispositivo;
@@ -20,12 +21,14 @@ class Lienzo;
 class TCarta;
 class TEfemerides;
 
-// What one plot mode builds: the plot settings, the points 1..N and the title.
+// What one plot mode builds: the plot settings, the points 1..N, the title
+// and the names of the axes.
 struct TCiclo {
     TCKern Kern;
     TSerie Serie;
     int N = 0;
     std::string Titulo;
+    TTitulosEjesSerie Ejes;
     TCiclo();
 };
 

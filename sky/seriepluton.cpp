@@ -19,6 +19,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "sky/letralegible.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void FuenteFigura(Lienzo& l, int puntos, TColor color) {
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(puntos)));
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(puntos))));
     l.Font.Color = color;
     l.Fondo = ModoFondo::Transparente;
 }
@@ -484,7 +485,9 @@ void DibujarSeriePluton(TSeriePluton serie, int x0, int y0, TDispositivo& d, int
         const std::string eje(1, codigo == 'h' ? 'z' : codigo);
         plot(v, 100, etiqueta, 2, "coordenada " + eje + " (UA)");
         const TFourierPluton r = AjustarSerieFourier(serie, v, codigo);
-        const std::string residuo = "residuo de " + eje + " tras la serie de Fourier de una órbita (UA)"_cp;
+        // The part before ";" is what a narrow box shows, at the key's full letter size.
+        const std::string residuo =
+            "residuo de " + eje + " sin su ciclo orbital (UA); el ciclo: la serie de Fourier de una órbita"_cp;
         if (!r.Orbita.Valida) {
             plot(v, 160, etiqueta, 1, residuo, "  sin análisis de Fourier: hacen falta tres muestras o más"_cp);
             break;

@@ -19,6 +19,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
+#include "signal/renglones.h"
 #include "sky/letralegible.h"
 
 namespace {
@@ -59,6 +60,57 @@ public:
 private:
     double guardada_;
 };
+
+// What the headings stand for, in lines of the table's letter size: beside
+// the table where the box leaves room for them, else under its rows
+// (`debajo`, above the part indicator's `pie` pixels), else not at all.
+void EscribirClaveVaris(Lienzo& l, bool casas, int izquierda, int arriba, int ancho, int alto, int anchoTabla,
+                        int debajo, int pie) {
+    const std::vector<std::string> clave =
+        casas ? std::vector<std::string>{
+                    "z: longitud, d: declinación, b: latitud, a: ascensión recta"_cp,
+                    "MD y HD: distancias al meridiano y al horizonte"_cp,
+                    "SAN y SAD: semiarcos nocturno y diurno"_cp,
+                    "DOM: lugar en las casas, 30 por casa desde la 1"_cp,
+                    "todo en grados; R: semiarco del lado del punto entre 90"_cp,
+                }
+              : std::vector<std::string>{
+                    "Mn: mansión lunar de la estrella; Con y Bay: su constelación y su letra (en un cuerpo, las tres "
+                    "columnas repiten su código)"_cp,
+                    "z: longitud; MC, Asc y Dsc: grado de la eclíptica que culmina, sale y se pone con el punto "
+                    "(grados, signo y minutos)"_cp,
+                    "b: latitud y d: declinación (grados, N o S, minutos)"_cp,
+                };
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Fondo = ModoFondo::Transparente;
+    const int hk = std::max(1, l.TextHeight("M"));
+    auto renglones = [&](int anchoLinea) {
+        std::vector<std::string> r;
+        for (const std::string& item : clave)
+            for (std::string& t : RenglonesQueCaben(l, item, anchoLinea)) r.push_back(std::move(t));
+        return r;
+    };
+    auto cabe = [&](const std::vector<std::string>& r, int anchoLinea, int y, int fondo) {
+        if (static_cast<int>(r.size()) * hk > fondo - y) return false;
+        for (const std::string& t : r)
+            if (l.TextWidth(t) > anchoLinea) return false;
+        return true;
+    };
+    const int xLado = izquierda + anchoTabla + 2 * hk, anchoLado = izquierda + ancho - xLado;
+    int x = xLado, y = arriba + hk;
+    std::vector<std::string> r = renglones(anchoLado);
+    if (anchoLado < 20 * l.TextWidth("n") || !cabe(r, anchoLado, y, arriba + alto)) {
+        x = izquierda;
+        y = debajo;
+        r = renglones(ancho);
+        if (!cabe(r, ancho, y, arriba + alto - pie)) return;
+    }
+    for (const std::string& t : r) {
+        l.TextOut(x, y, t);
+        y += hk;
+    }
+}
 
 }  // namespace
 
@@ -258,11 +310,13 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     if (!d.Lienzo) return;
     ConservarDispositivo vigente(d);
     Lienzo& l = *d.Lienzo;
+    // The first columns' headings stand over the name and, in the star form, the
+    // mansion, constellation and Bayer letter columns (3, 4 and 5 characters).
     const std::string cabecera =
-        Cortar(casas ? std::string(9, ' ') + "    z        d       b" + "      a       MD      HD" +
+        Cortar(casas ? std::string("Punto    ") + "    z        d       b" + "      a       MD      HD" +
                            "      SAN     SAD     DOM" + "     R"
-                     : std::string(25, ' ') + "      z           b        d" + "         MC          Asc          Dsc" +
-                           std::string(5, ' '),
+                     : std::string("Mn Con Bay  Punto        ") + "      z           b        d" +
+                           "         MC          Asc          Dsc",
                120);
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = true;
@@ -271,7 +325,7 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     // From a legible size at least, however small the page's scale makes 10 points.
     int tamano = PuntosLegibles(l, static_cast<int>(EscalarAPixeles(10)));
     l.Font.FijarSize(tamano);
-    while (tamano > 5 && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
+    while (tamano > PuntosLegibles(l, 1) && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
     // Smaller still, down to a legible size, while the rows would spill onto a second part.
     while (tamano > PuntosLegibles(l, 1) && std::max(1, alto / std::max(1, l.TextHeight("M")) - 3) < n)
         l.Font.FijarSize(--tamano);
@@ -295,11 +349,16 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     const TColor rosa = ColorDeFondo(ColorHsb(330, 0.1, 1.0));
     const TColor blanco = ColorDeFondo(RGB(255, 255, 255));
     l.Fondo = ModoFondo::Opaco;
+    int anchoTabla = l.TextWidth(cabecera);
     for (int j = primera; j <= ultima; ++j) {
         l.Brush.Color = (j % 2 != 0) ? rosa : blanco;
         l.Brush.Estilo = EstiloBrocha::Solida;
-        l.TextOut(izquierda, arriba + (j - primera + 2) * h,
-                  filas[static_cast<std::size_t>(orden[static_cast<std::size_t>(j - 1)] - 1)].Linea);
+        const std::string& linea = filas[static_cast<std::size_t>(orden[static_cast<std::size_t>(j - 1)] - 1)].Linea;
+        l.TextOut(izquierda, arriba + (j - primera + 2) * h, linea);
+        anchoTabla = std::max(anchoTabla, l.TextWidth(linea));
     }
     l.Fondo = ModoFondo::Transparente;
+    const int filasVistas = N == 0 ? 0 : ultima - primera + 1;
+    EscribirClaveVaris(l, casas, izquierda, arriba, ancho, alto, anchoTabla, arriba + (filasVistas + 2) * h,
+                       P > 1 ? h : 0);
 }

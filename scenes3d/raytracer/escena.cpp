@@ -372,7 +372,7 @@ std::string Registro(const std::string& nombre, const TContextoRayos& c) {
         linea("Tintado       " + F("%6.3f", o.Tintado));
         linea("Irisaciones   " + F("%6.3f", o.Irisacion));
         linea("Especularidad " + F("%6.3f", o.EspecularFuera) + F("%6.3f", o.EspecularDentro));
-        linea("I refraccion  " + F("%6.3f", o.Refraccion));
+        linea("I refracción  "_cp + F("%6.3f", o.Refraccion));
         linea("Película fina "_cp + F("%6.3f", o.Pelicula));
         linea("ilum. general " + F("%6.3f", o.IluminacionGeneral));
         linea("brillos       " + F("%6.3f", o.Brillos));
@@ -381,12 +381,12 @@ std::string Registro(const std::string& nombre, const TContextoRayos& c) {
         linea("luz reflejada " + F("%6.3f", o.Reflejada));
         linea("luz transmiti " + F("%6.3f", o.Transmitida));
         linea("luz activa    " + F("%6.3f", o.Activa));
-        linea("luz psiquica  " + F("%6.3f", o.Psiquica));
+        linea("luz psíquica  "_cp + F("%6.3f", o.Psiquica));
         linea("otros        [" + o.Otros + "]");
         linea("fringer       " + I(6, o.TipoPatron));
         linea("  turns       " + F("%8.3f", o.Vueltas) + I(4, o.VueltasEnteras) + F("%6.3f", o.FraccionVueltas));
         linea("  fringes     " + F("%8.3f", o.Franjas) + I(4, o.FranjasEnteras) + F("%6.3f", o.FraccionFranjas));
-        linea("mas alla      ");
+        linea("más allá      "_cp);
         linea("  castshadows " + Booleano(o.ProyectaSombra));
         linea("  vampyre     " + Booleano(o.Vampiro));
         linea("  inmaculate  " + Booleano(o.Inmaculado));

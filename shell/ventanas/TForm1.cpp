@@ -343,7 +343,7 @@ void TForm1::CrearControlesDatos() {
     Armonico = Campo(d, "Armónico Global"_cp, "1");
     SpinButton1 = Giro(d, "Aumentar/Disminuir el Armónico"_cp);
     OndaArm = Campo(d, "Subarmónico en banda 'h'"_cp, "1");
-    MoveWave = Giro(d, "Aumentar/Disminuir Subarmonico");
+    MoveWave = Giro(d, "Aumentar/Disminuir Subarmónico"_cp);
     f = Fila(col);
     f->addWidget(Rotulo(d, "Armónico"_cp, Armonico));
     f->addWidget(Armonico, 1);
@@ -365,7 +365,7 @@ void TForm1::CrearControlesDatos() {
     for (TBotonGiro* g : {SpinButton2, SpinButton3, SpinButton4}) f->addWidget(g);
 
     DurCiclo = Campo(d, "Duración de Ciclos para Profecciones"_cp, "12");
-    sinonoff = BotonCorto(d, "S", "Sinastria");
+    sinonoff = BotonCorto(d, "S", "Sinastría"_cp);
     FineSelector = BotonCorto(d, "&D", "Diseño de Página"_cp);
     MenuRapido = BotonCorto(d, "&M", "Diseño de Página"_cp);
     f = Fila(col);
@@ -480,7 +480,7 @@ void TForm1::CrearMenu() {
     CartaRadical1 = item(graficos, "Carta &Radical", true);
     Harmogramas1 = item(graficos, "&Harmogramas", true);
     Estrellas1 = item(graficos, "&Estrellas (experimento)", true);
-    OtrosGraficos1 = item(graficos, "&Otros Graficos  (experimento)");
+    OtrosGraficos1 = item(graficos, "&Otros Gráficos  (experimento)"_cp);
 
     QMenu* autor = barra->addMenu(Q("A&utor"));
     AcercaDeAutor = item(autor, "&Autor");

@@ -104,7 +104,7 @@ TListaWS::TListaWS(QWidget* padre) : QDialog(padre) {
     Sujeto = new QFrame(this);
     Sujeto->setFrameShape(QFrame::Panel);
     SpinButton1 = Giro(Sujeto, "Pulse para Cambiar de Carta");
-    SpinButton2 = Giro(Sujeto, "Desplazar Pagina");
+    SpinButton2 = Giro(Sujeto, "Desplazar Página"_cp);
     SpinButton3 = Giro(Sujeto, "Pulse para ir al Principio o al Final");
     Regresar = Boton(Sujeto, "R&egresar", "Pulse para Volver a la Sección Principal"_cp);
     MSujeto = new QPlainTextEdit(Sujeto);

@@ -41,7 +41,7 @@ TEST_F(TablasCartaPagina, CadaTablaLlegaASuDibujante) {
     bool latit = false, dia = false, firdaria = false;
     for (const auto& t : lienzo.Textos()) {
         latit = latit || t.find("Latit") != std::string::npos;
-        dia = dia || t == "Dia   " + std::string(7, ' ') + "2451545.00000000";
+        dia = dia || t == "D\xED" "a   " + std::string(7, ' ') + "2451545.00000000";
         firdaria = firdaria || t.starts_with(" ee ") || t.starts_with(" ll ");
     }
     EXPECT_TRUE(latit);

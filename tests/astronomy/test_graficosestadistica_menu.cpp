@@ -31,7 +31,7 @@ protected:
     // The item lists the menu offered, in order.
     std::vector<std::string> Menus() const {
         std::vector<std::string> r;
-        const std::string marca = "eleccion: Estadistica|";
+        const std::string marca = "eleccion: Estadística|"_cp;
         for (const std::string& e : servicios_->Registro)
             if (e.rfind(marca, 0) == 0) r.push_back(e.substr(marca.size()));
         return r;
@@ -121,7 +121,7 @@ TEST_F(MenuEstadisticaPrueba, PageThatCannotBeDrawnShowsItsMessageAndTheMenuCome
     TDispositivo d = Pantalla(l);
     MenuEstadistica(d);
     EXPECT_EQ(Menus().size(), 2u);
-    EXPECT_EQ(Menus()[0], "z:Cancelar;t:Serie Temporal;a:Distribución 2D;S:Simetria Diagonal;"
+    EXPECT_EQ(Menus()[0], "z:Cancelar;t:Serie Temporal;a:Distribución 2D;S:Simetría Diagonal;"
                           "D:Curvas de Dispersión;e:e | m;f:l | v;"_cp);
     EXPECT_TRUE(Preguntado("mensaje: El rango pedido"));
     EXPECT_EQ(visor.Mostrado, 0);
@@ -152,7 +152,7 @@ TEST_F(MenuEstadisticaPrueba, TwoDimensionalItemsAskTheirQuestionsAndDrawInTheVi
     EXPECT_TRUE(Preguntado("texto: Resultados|Suavizado"));
     EXPECT_FALSE(Preguntado("Rango para X"));
     EXPECT_TRUE(Preguntado("eleccion: Distribución 2D|n:Normal;a:Acumulada;i:Independiente;c:Completa;"_cp));
-    EXPECT_TRUE(Preguntado("texto: Resultados|Numero de Terminos"));
+    EXPECT_TRUE(Preguntado("texto: Resultados|Número de Términos"_cp));
     // 100 terms are capped at 40 wave numbers.
     EXPECT_TRUE(l.BuscarTexto("-40"));
     EXPECT_FALSE(l.BuscarTexto("-41"));

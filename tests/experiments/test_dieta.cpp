@@ -189,7 +189,7 @@ TEST(Nutrientes, TablaVaciaEnergiaKjCerosYUnidades) {
     });
     const std::vector<std::string> l = DividirLineas(informe);
     const std::vector<std::string> esperado = {
-        "       0.00     1    0.000  100.000 Dietas\\TablaVac.txt --> Tabla Vacia",
+        "       0.00     1    0.000  100.000 Dietas\\TablaVac.txt --> Tabla Vac\xED" "a",
         "         0.00      0.0000 g      1         Fibra                                   0 TablaVac.txt",
         "      50.00     1   50.000  100.000 Dietas\\TREFO --> Dietas\\pan de trefo",
         "         2.00      2.0000 mg     4         Fibra                                  50 TREFO",
@@ -282,7 +282,7 @@ TEST(CalcularDieta, ArchivosDelDiarioDePrueba) {
                                        }));
     EXPECT_EQ(LineasDe(t / "dietazil.zil"),
               (std::vector<std::string>{
-                  "       0.00     1    0.000  100.000 Dietas\\TablaVac.txt --> Tabla Vacia",
+                  "       0.00     1    0.000  100.000 Dietas\\TablaVac.txt --> Tabla Vac\xED" "a",
                   "      60.00     2   30.000  100.000 Dietas\\TREFO --> Dietas\\pan de trefo",
                   "         4.80      2.4000 g      8         Proteina                               60 TREFO",
                   "         0.90      0.4500 g      1.5       Grasa [total]                          60 TREFO",

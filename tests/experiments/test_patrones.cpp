@@ -75,10 +75,10 @@ TEST(ElegirGraficoPatron, CadaItemFijaLetraEstilosYTamano) {
         {"voronoi recto", "v", 'c', 'c', false, true, 0, 0},
         {"voronoi polar", "v", 'p', 'c', false, false, 360, 360},
         {"voronoi circular", "v", 'c', 'i', false, true, 0, 0},
-        {"armonico recto (Tekhu)", "a", 'c', 'c', false, false, 200, 200},
-        {"armonico polar (Rose)", "a", 'p', 'c', false, false, 360, 360},
-        {"armonico circular (Kanji)", "a", 'c', 'i', true, false, 200, 200},
-        {"Clavicula Armonica", "k", 'c', 'c', false, false, 200, 200},
+        {"arm\xF3nico recto (Tekhu)", "a", 'c', 'c', false, false, 200, 200},
+        {"arm\xF3nico polar (Rose)", "a", 'p', 'c', false, false, 360, 360},
+        {"arm\xF3nico circular (Kanji)", "a", 'c', 'i', true, false, 200, 200},
+        {"Clav\xED" "cula Arm\xF3nica", "k", 'c', 'c', false, false, 200, 200},
         {"Test (Luz Verdadera)", "l", 'c', 'c', false, false, 200, 200},
         {"Espiral", "s", 'c', 'c', false, false, 100, 100},
     };
@@ -141,7 +141,7 @@ TEST(ImagenPatron, ArchivoEnteroYPinturaHastaMaxX) {
 TEST(ImagenPatron, TamanoCeroDejaSoloLaCabecera) {
     CarpetaPropia carpeta;
     LienzoGrabador lienzo(100, 100);
-    Elegir("Clavicula Armonica");
+    Elegir("Clav\xED" "cula Arm\xF3nica");
     TrazarImagen(carpeta.Ruta() / "p.tga", 0, 7, lienzo, 0, 0, 0);
     EXPECT_EQ(LeerBytes(carpeta.Ruta() / "p.tga").size(), 18u + 26u);
     EXPECT_EQ(lienzo.Contar("SetPixel"), 0);
@@ -150,7 +150,7 @@ TEST(ImagenPatron, TamanoCeroDejaSoloLaCabecera) {
 TEST(ImagenPatron, ContadorDeFilasQuedaVisibleAlFinal) {
     CarpetaPropia carpeta;
     LienzoGrabador lienzo(100, 100);
-    Elegir("Clavicula Armonica");
+    Elegir("Clav\xED" "cula Arm\xF3nica");
     TrazarImagen(carpeta.Ruta() / "p.tga", 12, 9, lienzo, 0, 100, 100);
     const auto textos = lienzo.Buscar("TextOut");
     ASSERT_EQ(textos.size(), 9u);
@@ -165,7 +165,7 @@ TEST(ImagenPatron, ContadorDeFilasQuedaVisibleAlFinal) {
 TEST(ImagenPatron, CarpetaQueFaltaDaErrorSinArchivoAMedias) {
     CarpetaPropia carpeta;
     LienzoGrabador lienzo(100, 100);
-    Elegir("Clavicula Armonica");
+    Elegir("Clav\xED" "cula Arm\xF3nica");
     EXPECT_THROW(TrazarImagen(carpeta.Ruta() / "falta" / "pixies.tga", 10, 10, lienzo, 0, 10, 10),
                  std::runtime_error);
     EXPECT_FALSE(fs::exists(carpeta.Ruta() / "falta"));
@@ -215,7 +215,7 @@ TEST(SemillasPatron, VoronoiCoincideConBusquedaBruta) {
         int W, H;
     };
     for (const Caso& c : {Caso{"voronoi recto", 70, 50}, Caso{"voronoi polar", 64, 64},
-                          Caso{"voronoi circular", 60, 60}, Caso{"armonico circular (Kanji)", 60, 60}}) {
+                          Caso{"voronoi circular", 60, 60}, Caso{"arm\xF3nico circular (Kanji)", 60, 60}}) {
         FijarSemilla(1234);
         Preparar(c.item, c.W, c.H);
         ASSERT_GT(RegistroPatron.Cuenta, 0);
@@ -265,8 +265,8 @@ TEST(SemillasPatron, ArmonicasPorColumnaConSusNumeros) {
         int cuenta;
         int primeraY;
     };
-    for (const Caso& c : {Caso{"armonico recto (Tekhu)", 90, 0}, Caso{"armonico polar (Rose)", 90, 0},
-                          Caso{"armonico circular (Kanji)", 78, 200}}) {
+    for (const Caso& c : {Caso{"arm\xF3nico recto (Tekhu)", 90, 0}, Caso{"arm\xF3nico polar (Rose)", 90, 0},
+                          Caso{"arm\xF3nico circular (Kanji)", 78, 200}}) {
         LienzoGrabador lienzo(400, 400);
         int w, h;
         bool area;
@@ -289,7 +289,7 @@ TEST(SemillasPatron, ArmonicasPorColumnaConSusNumeros) {
         EXPECT_EQ(textos.back(), "12");
     }
     // Circular: the seeds of harmonic 3 on a circle of radius (x - 10) / 2 about the centre.
-    Preparar("armonico circular (Kanji)", 200, 200);
+    Preparar("arm\xF3nico circular (Kanji)", 200, 200);
     const int x3 = static_cast<int>(std::lround(2 * 180 / 11.0)) + 10;
     for (int k = 4; k <= 6; ++k) {
         const double dx = RegistroPatron.X[k] - 100, dy = RegistroPatron.Y[k] - 100;
@@ -318,7 +318,7 @@ TEST(SemillasPatron, MarcasEnLasSemillasSinTransformar) {
 }
 
 TEST(AnilloPatron, BordeSuavizadoDeCincoMuestrasYBlancoFuera) {
-    Preparar("Clavicula Armonica", 200, 200);
+    Preparar("Clav\xED" "cula Arm\xF3nica", 200, 200);
     ASSERT_EQ(RegistroPatron.Cuenta, 1);
     EXPECT_EQ(RegistroPatron.X[1], 80);
     EXPECT_EQ(RegistroPatron.Y[1], 19);

@@ -90,7 +90,7 @@ TEST_F(Interprete, ElementosEnCeldaConSuNombre) {
     Pagina({"carta=1,1,2,2", "fourier", "wavy=1", "fardarias=1,1,1,1,Periodos", "doriforias"});
     EXPECT_EQ(elementos, (std::vector<std::string>{"carta=1,1,2,2||", "fourier|F=|", "wavy=1|waves|",
                                                    "fardarias=1,1,1,1,Periodos|firdar|Periodos",
-                                                   "doriforias|Dori|i"}));
+                                                   "doriforias|Dori|"}));
 }
 
 TEST_F(Interprete, CamposPreguntadosUnaVez) {
@@ -418,7 +418,7 @@ TEST_F(Interprete, CadaPalabraClaveLlegaASuDestino) {
         std::vector<std::string> enCelda;
         if (k.ruta == Celda) {
             const std::string p = k.palabra;
-            enCelda.push_back(p + "|" + k.elemento + "|" + (p == "fardarias" || p == "doriforias" ? "i" : ""));
+            enCelda.push_back(p + "|" + k.elemento + "|");
         }
         EXPECT_EQ(elementos, enCelda);
     }

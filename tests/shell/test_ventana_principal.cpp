@@ -137,7 +137,7 @@ TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
         {f->UseDOM, "D&omal", ""},
         {f->casas, "PLAC", "Sistema de Casas"},
         {f->EstiloProg, "s", "Estilo de Progresión (Ninguno,Truncado,Redondeo,Simbólico,eXacto)"_cp},
-        {f->sinonoff, "S", "Sinastria"},
+        {f->sinonoff, "S", "Sinastr\xED" "a"},
         {f->Calcular, "&Calcular", "... con los datos que se muestran"},
         {f->FineSelector, "&D", "Diseño de Página"_cp},
         {f->MenuRapido, "&M", "Diseño de Página"_cp},
@@ -205,7 +205,7 @@ TEST_F(VentanaPrincipal, MenusEnSuOrdenConLosValoresEnElTitulo) {
     for (QAction* a : menus[2]->menu()->actions()) graficos << a->text();
     EXPECT_EQ(graficos, (QStringList{Q("&Diseño de Página: "_cp), Q("&Sinastría"_cp), "&Alternar Cartas",
                                      "Carta &Radical", "&Harmogramas", "&Estrellas (experimento)",
-                                     "&Otros Graficos  (experimento)"}));
+                                     Q("&Otros Gráficos  (experimento)"_cp)}));
     struct Caso {
         QAction* item;
         const char* titulo;

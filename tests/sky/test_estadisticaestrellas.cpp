@@ -229,13 +229,13 @@ TEST_F(Estadistica, PuntosYTabla) {
     EXPECT_EQ(lienzo.BuscarTexto("total"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("Magnitud"), nullptr);
     // A title over the plot, and a key to the colours (a sample of each class).
-    EXPECT_NE(lienzo.BuscarTexto("Estrellas de robson.txt: Magnitud contra Declinacion (2000); elipses de 1, 2 y 3 "
+    EXPECT_NE(lienzo.BuscarTexto("Estrellas de robson.txt: Magnitud contra Declinaci\xF3n (2000); elipses de 1, 2 y 3 "
                                  "desviaciones t\xEDpicas"),
               nullptr);
     EXPECT_NE(lienzo.BuscarTexto("color del punto: clase espectral "), nullptr);
     for (const char* clase : {"O5", "B5", "A5", "F5", "G5", "K0", "K5", "M5"})
         EXPECT_NE(lienzo.BuscarTexto(clase), nullptr) << clase;
-    const auto* titulo = lienzo.BuscarTexto("Declinacion (2000)");
+    const auto* titulo = lienzo.BuscarTexto("Declinaci\xF3n (2000)");
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->Font.Escapamiento, 900);
 

@@ -188,14 +188,16 @@ TEST_F(Firdaria, ConstantesDelCalendarioEnLaEpoca) {
         Lienzos l;
         EdadDirecciones = c.edad;
         OpcionesCarta.Sideral = 0;
-        DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 10, 10, 100, 50);
+        // A box wide enough for each line of the key whole.
+        DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 400, 2000, 100, 50);
         const auto t = l.lienzo.Textos();
-        ASSERT_EQ(t.size(), c.lineas);
+        // The table, then one key line for each number (none for the date).
+        ASSERT_EQ(t.size(), c.lineas + c.lineas - 1);
         EXPECT_EQ(t[0], "Fecha 12:00(0:00)1/1/2000");
         // The printed digits, right-aligned in 23 characters after a six-character label.
-        EXPECT_EQ(t[1], "Dia   " + std::string(7, ' ') + "2451545.00000000");
+        EXPECT_EQ(t[1], "D\xED" "a   " + std::string(7, ' ') + "2451545.00000000");
         EXPECT_EQ(t[2], "T     " + std::string(5, ' ') + "0.0000000000000000");
-        EXPECT_EQ(t[3], "Anno  " + std::string(9, ' ') + "365.2421896698");
+        EXPECT_EQ(t[3], "A\xF1o   " + std::string(9, ' ') + "365.2421896698");
         EXPECT_EQ(t[4], "Mes   " + std::string(10, ' ') + "29.5305888531");
         EXPECT_EQ(t[5], "R. L. " + std::string(12, ' ') + "27.32158227");
         const auto llamadas = l.lienzo.Buscar("TextOut");
@@ -210,8 +212,36 @@ TEST_F(Firdaria, ConstantesDelCalendarioEnLaEpoca) {
             EXPECT_EQ(t[6].substr(0, 6), "Wolk  ");
             EXPECT_NEAR(std::stod(t[6].substr(6)), a / r - a / mes, 1e-9);
         }
+        // The key names each number's quantity and unit, below the table.
+        std::vector<std::string> clave = {"D\xED" "a: d\xED" "a juliano", "T: siglos julianos desde J2000.0 (1/1/2000 12 h)",
+                                          "A\xF1o: a\xF1o tr\xF3pico, en d\xED" "as",
+                                          "Mes: mes sin\xF3" "dico (lunaci\xF3n), en d\xED" "as",
+                                          "R. L.: revoluci\xF3n de la Luna (mes tr\xF3pico), en d\xED" "as"};
+        if (c.lineas == 7) clave.push_back("Wolk: revoluciones de la Luna menos lunaciones en un a\xF1o");
+        EXPECT_EQ(std::vector<std::string>(t.begin() + c.lineas, t.end()), clave);
+        EXPECT_GT(llamadas[c.lineas]->Args[1], llamadas[c.lineas - 1]->Args[1]);
+        EXPECT_GE(l.lienzo.AlturaFuente(llamadas[c.lineas]->Font), 9);
     }
     EdadDirecciones = 0;
+}
+
+// The key keeps to the box's width, word by word, and says "sideral" for a sidereal chart.
+TEST_F(Firdaria, ClaveDelCalendarioEnElAnchoDeLaCaja) {
+    Lienzos l;
+    EdadDirecciones = 0;
+    OpcionesCarta.Sideral = 1;
+    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 400, 150, 100, 50);
+    OpcionesCarta.Sideral = 0;
+    const auto llamadas = l.lienzo.Buscar("TextOut");
+    ASSERT_GT(llamadas.size(), 7u + 6u);
+    std::string clave;
+    for (std::size_t k = 7; k < llamadas.size(); ++k) {
+        const int h = l.lienzo.AlturaFuente(llamadas[k]->Font);
+        EXPECT_LE((6 * h * int(llamadas[k]->Texto.size()) + 5) / 10, 150) << llamadas[k]->Texto;
+        clave += llamadas[k]->Texto + " ";
+    }
+    EXPECT_NE(clave.find("A\xF1o: a\xF1o sideral, en d\xED" "as"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("(mes sideral)"), std::string::npos) << clave;
 }
 
 // The screen's table is smaller; the sidereal flag prints the sidereal

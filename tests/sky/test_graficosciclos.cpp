@@ -82,7 +82,9 @@ TEST_F(Ciclos, MesSinodicoYAnioTropico) {
     PrepararCiclo(carta, 2, *c);
     EXPECT_EQ(ArmonicoActual, 2);
     ASSERT_EQ(c->N, 406);
-    EXPECT_EQ(c->Titulo, "Revolucion sinodica de la Luna (29 dias + X horas)");
+    EXPECT_EQ(c->Titulo, "Revoluci\xF3n sin\xF3" "dica de la Luna (29 d\xED" "as + X horas)");
+    EXPECT_EQ(c->Ejes.X, "X: horas sobre 29 d\xED" "as");
+    EXPECT_EQ(c->Ejes.Y, "fecha de comienzo");
     EXPECT_TRUE(c->Kern.UnirPuntos);
     EXPECT_TRUE(c->Kern.EjeY.Temporal);
     EXPECT_NEAR(Media(*c, 29), 29.530589, 0.005);
@@ -129,6 +131,8 @@ TEST_F(Ciclos, AcimutDelOrto) {
     EXPECT_EQ(OpcionesCarta.Modo, ModoEcliptica);
     ASSERT_EQ(c->N, 406);
     EXPECT_EQ(c->Titulo, "Orto del Sol: grados al norte (+) o sur (-) del este. Latitud  40.00");
+    EXPECT_EQ(c->Ejes.X, "acimut del orto: grados al norte (+) o al sur (-) del este");
+    EXPECT_EQ(c->Ejes.Y, "fecha del orto");
     float lo = 1e9f, hi = -1e9f;
     double diaMayor = 0;
     for (int i = 1; i <= c->N; ++i) {
@@ -281,6 +285,13 @@ TEST_F(Ciclos, ModosYTitulos) {
         for (const std::string& t : lienzo.Textos()) EXPECT_TRUE(t.empty() || t == "NO HAY DATOS") << t;  // no title
     }
     EXPECT_EQ(informes.size(), 3u);
+}
+
+// The plot names its axes: the sunrise's place on x, its date on y.
+TEST_F(Ciclos, ElOrtoNombraSusEjes) {
+    Dibujar(1);
+    EXPECT_TRUE(Texto("acimut del orto: grados al norte (+) o al sur (-) del este"));
+    EXPECT_TRUE(Texto("fecha del orto"));
 }
 
 TEST_F(Ciclos, TituloEnRojoSobreBlanco) {

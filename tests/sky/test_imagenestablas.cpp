@@ -74,8 +74,9 @@ TEST_F(ImagenesTablas, Dibujos) {
     DominiosArmonicos = dominios;
     PuntosDibujados = dibujados;
     Imagen("firdaria.png", 700, 600, [&](TDispositivo& d) { DibujarFirdaria(d, carta, "Hi", 580, 680, 10, 10); });
-    Imagen("calendario_constantes.png", 500, 250, [&](TDispositivo& d) {
-        DibujarTablaCalendario("15/6/1990", "10:30", "1:00", d, 200, 400, 10, 10);
+    // Room for the key under the table.
+    Imagen("calendario_constantes.png", 500, 400, [&](TDispositivo& d) {
+        DibujarTablaCalendario("15/6/1990", "10:30", "1:00", d, 380, 400, 10, 10);
     });
 }
 

@@ -421,7 +421,16 @@ TEST_F(SeriePluton, FiguraConEjeDeFechasYClave) {
         EXPECT_EQ(filas.size(), 4u);  // four rows, no two alike
         if (H == 1) {
             EXPECT_TRUE(HayTextoQueEmpieza("X  coordenada x (UA)"));
-            EXPECT_TRUE(HayTextoQueEmpieza("X  residuo de x tras la serie de Fourier"));
+            EXPECT_TRUE(HayTextoQueEmpieza("X  residuo de x sin su ciclo orbital (UA)"));
+            // The residual's row is set as large as the others: its short form fits where the full one does not.
+            const LlamadaLienzo *coordenada = nullptr, *residuo = nullptr;
+            for (const auto* t : lienzo.Buscar("TextOut")) {
+                if (t->Texto.starts_with("X  coordenada x")) coordenada = t;
+                if (t->Texto.starts_with("X  residuo de x")) residuo = t;
+            }
+            ASSERT_TRUE(coordenada && residuo);
+            EXPECT_EQ(lienzo.AlturaFuente(residuo->Font), lienzo.AlturaFuente(coordenada->Font));
+            EXPECT_GE(lienzo.AlturaFuente(residuo->Font), 9);
         }
     }
 }

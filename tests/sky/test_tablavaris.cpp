@@ -223,14 +223,65 @@ TEST_F(TablaVaris, TodasLasFilasSiCabenConLetraMenor) {
     for (const auto* t : lienzo.Buscar("TextOut")) EXPECT_GE(lienzo.AlturaFuente(t->Font), kAlturaLetraLegible);
 }
 
-// No points: two empty files and the header only.
+// No points: two empty files, and the header with its key only.
 TEST_F(TablaVaris, SinPuntos) {
     EscribirArchivoSeguro(carpeta_ / "varis.txt", "viejo\r\n");
     DibujarTablaVaris(d, 0, 0, 3000, 500, 0.0, 23.44, 40.0, {}, 12, 1.0);
     EXPECT_TRUE(Existe("varis.zil"));
     EXPECT_EQ(Trabajo("varis.txt"), "");
     EXPECT_EQ(Trabajo("varis.zil"), "");
-    EXPECT_EQ(lienzo.Contar("TextOut"), 1);
+    EXPECT_TRUE(Filas().empty());
+    EXPECT_EQ(lienzo.Textos().at(0).substr(0, 17), "Mn Con Bay  Punto");
+}
+
+// Every heading is keyed: in a wide box beside the table, in a narrow one
+// under its rows, and always inside the box at the table's legible letter.
+TEST_F(TablaVaris, ClaveDeLasCabeceras) {
+    const std::vector<TPuntoVaris> puntos = {{"e", 200.0, 0.0}, {"l", 10.0, -5.0}, {"Y", 100.0, 1.0}};
+    struct Caso {
+        double ciclo;
+        int ancho;
+        bool alLado;
+        std::vector<std::string> frases;
+    };
+    const Caso casos[] = {
+        {12, 1600, true, {"Mn: mansi\xF3n lunar", "Con y Bay: su constelaci\xF3n y su letra", "z: longitud",
+                          "MC, Asc y Dsc: grado de la ecl\xEDptica que culmina, sale y se pone con el punto",
+                          "b: latitud y d: declinaci\xF3n"}},
+        {12, 640, false, {"Mn: mansi\xF3n lunar", "z: longitud", "b: latitud y d: declinaci\xF3n"}},
+        {-12, 1600, true, {"a: ascensi\xF3n recta", "MD y HD: distancias al meridiano y al horizonte",
+                           "SAN y SAD: semiarcos nocturno y diurno", "R: semiarco del lado del punto entre 90"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ciclo);
+        SCOPED_TRACE(c.ancho);
+        lienzo.Limpiar();
+        DibujarTablaVaris(d, 10, 20, c.ancho, 600, 0.0, 23.44, 40.0, puntos, c.ciclo, 1.0);
+        const auto textos = lienzo.Buscar("TextOut");
+        int derechaTabla = 0, abajoTabla = 0;
+        std::string clave;
+        for (const auto* t : textos) {
+            const int h = lienzo.AlturaFuente(t->Font);
+            const int w = (6 * h * static_cast<int>(t->Texto.size()) + 5) / 10;
+            EXPECT_GE(h, kAlturaLetraLegible) << t->Texto;
+            EXPECT_LE(t->Args[0] + w, 10 + c.ancho) << t->Texto;
+            EXPECT_LE(t->Args[1] + h, 20 + 600) << t->Texto;
+            if (t->Font.Nombre == "Courier New") {
+                derechaTabla = std::max(derechaTabla, t->Args[0] + w);
+                abajoTabla = std::max(abajoTabla, t->Args[1] + h);
+            }
+        }
+        EXPECT_EQ(Filas().size(), 3u);
+        for (const auto* t : textos) {
+            if (t->Font.Nombre == "Courier New") continue;
+            clave += t->Texto + " ";
+            if (c.alLado)
+                EXPECT_GT(t->Args[0], derechaTabla) << t->Texto;
+            else
+                EXPECT_GE(t->Args[1], abajoTabla) << t->Texto;
+        }
+        for (const std::string& f : c.frases) EXPECT_NE(clave.find(f), std::string::npos) << f << " in " << clave;
+    }
 }
 
 // The shared obliquity comes back, also when a star outside the table stops the table.
