@@ -137,7 +137,8 @@ void CurvaCircular(Lienzo& l, const TPagina& p, bool primera, const TDistribucio
     l.Pen.Ancho = Px(2);
     l.Pen.Color = ColorDeDispositivo(RGB(128, 128, 128));
     int x0 = x + 6 * p.wM;
-    int w = ancho - 6 * p.wM;
+    // Room at the right for half of the last angle label, "360", centred on the end.
+    int w = ancho - 6 * p.wM - l.TextWidth("360") / 2 - 1;
     const double rango = e.alto - e.bajo;
     auto yDe = [&](double v) { return yBase - R(alto * (v - e.bajo) / rango); };
     l.MoveTo(x0, yDe(e.media360));

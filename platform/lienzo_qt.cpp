@@ -402,6 +402,10 @@ QFont LienzoQt::FuenteQt(const TFuente& f, int pppY) {
     q.setFamilies(familias);
     q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
     q.setKerning(false);
+    // Unantialiased glyphs at the default hinting take advances that do not
+    // match their hinted shapes: at small sizes a word showed a space's gap
+    // inside it ("Transform ada"). Full hinting keeps shapes and advances together.
+    q.setHintingPreference(QFont::PreferFullHinting);
     q.setBold(f.Negrita);
     q.setItalic(f.Cursiva);
     q.setUnderline(f.Subrayado);

@@ -56,7 +56,7 @@ std::string TituloVerificacion(char letra) {
     // The series' Sun is the Earth's heliocentric place turned by 180 degrees:
     // the Sun's geocentric longitude, not a heliocentric one.
     if (letra == 'e')
-        return "longitud geoc\xE9ntrica del Sol (la helioc\xE9ntrica de la Tierra + 180\xBA): programa frente a VSOP87";
+        return "longitud geoc\xE9ntrica del Sol (la helioc\xE9ntrica de la Tierra + 180\xBA)";
     return "longitud helioc\xE9ntrica: programa frente a VSOP87";
 }
 

@@ -187,14 +187,14 @@ std::vector<std::string> Avisos(const LienzoGrabador& l) {
     return avisos;
 }
 
-// The smallest font height a page's texts may have, from CARTABEL_ALTURA_MINIMA
-// (pixels on the 1000-pixel page; unset: no minimum). Every text under it is
-// listed, element by element; and, with it, no word may be drawn with a
+// Every text on a page at least 9 pixels high on the 1000-pixel page (the
+// recorder's font height; capitals and digits then stand about 6-7 pixels),
+// every text under it listed element by element; and no word drawn with a
 // space's gap between its letters.
 Holguras HolgurasDePagina() {
     Holguras h;
-    h.AlturaMinima = AlturaMinimaPedida();
-    h.Espaciado = h.AlturaMinima > 0;
+    h.AlturaMinima = 9;
+    h.Espaciado = true;
     return h;
 }
 

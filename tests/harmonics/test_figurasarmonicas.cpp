@@ -734,11 +734,9 @@ TEST_F(FigurasArmonicas, UnaImagenPorFigura) {
         std::replace(nombre.begin(), nombre.end(), ':', '_');
         std::replace(nombre.begin(), nombre.end(), '^', '_');
         EXPECT_TRUE(ComprobarTextosLegibles(*UnaEstampaPorSigno(copia, *im), {0, 0, c.ancho, c.alto})) << nombre;
-        // The ring plates' texts at the smallest height a page needs, when asked for (CARTABEL_ALTURA_MINIMA).
+        // The ring plates' numbers at the smallest height a page needs.
         const std::string id = c.id;
-        if (AlturaMinimaPedida() > 0 && (id == "fase:5:1:12" || id == "xfase:3")) {
-            EXPECT_TRUE(ComprobarAlturaMinima(copia, AlturaMinimaPedida())) << nombre;
-        }
+        if (id == "fase:5:1:12" || id == "xfase:3") EXPECT_TRUE(ComprobarAlturaMinima(copia, 9)) << nombre;
         ASSERT_TRUE(im->GuardarPNG((carpeta / nombre).string())) << nombre;
         // Something beyond the header was drawn: at least a thousand pixels are not white.
         int pintados = 0;

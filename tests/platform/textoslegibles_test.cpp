@@ -91,18 +91,20 @@ TEST(TextosLegibles, TodosLosTextosBajoLaAlturaMinima) {
 }
 
 // A word drawn with a gap as wide as a space between its letters is a
-// fault ("s ens ato/a"): Arial at 10 pixels a character breaks "sensato" so,
-// at 12 it does not. Glyph faces and texts of no words are not words.
+// fault ("s ens ato/a"). Unantialiased text at the default hinting broke these
+// words so at 10 and 11 pixels; the canvas hints fully, and they come out
+// whole at every size a page uses. Glyph faces and texts of no words are not words.
 TEST(TextosLegibles, PalabrasConHuecos) {
     AsegurarAplicacionQt();
     struct Caso {
         const char* cara;
         int alto;
         const char* texto;
-        bool bien;
     } casos[] = {
-        {"Arial", 10, "sensato/a", false}, {"Arial", 12, "sensato/a", true}, {"Arial", 10, "12 / 345", true},
-        {"Astro", 10, "QRSTUVW", true},
+        {"Arial", 10, "sensato/a"},     {"Arial", 10, "optimismo, agresividad"},
+        {"Arial", 11, "Transformada"},  {"Arial", 11, "permisividad, apertura"},
+        {"Arial", 8, "Fourier muestra"}, {"Arial", 12, "sensato/a"},
+        {"Arial", 10, "12 / 345"},      {"Astro", 10, "QRSTUVW"},
     };
     for (const Caso& c : casos) {
         auto imagen = CrearLienzoImagen(300, 100, 96);
@@ -113,13 +115,14 @@ TEST(TextosLegibles, PalabrasConHuecos) {
         g.TextOut(10, 10, c.texto);
         Holguras h;
         h.Espaciado = true;
-        const auto r = ComprobarTextosLegibles(g, {0, 0, 300, 100}, h);
-        EXPECT_EQ(bool(r), c.bien) << c.texto << " " << c.alto << r.message();
-        if (!c.bien) {
-            EXPECT_NE(std::string(r.message()).find("\"sensato\" of \"sensato/a\""), std::string::npos)
-                << r.message();
+        EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 300, 100}, h)) << c.texto << " " << c.alto;
+        // The measure behind the check: no gap inside a word as wide as a space.
+        for (const std::string& w : textos_legibles_detalle::Palabras(c.texto)) {
+            if (std::string(c.cara) != "Arial") break;
+            const auto hueco = textos_legibles_detalle::HuecoEnPalabra(g.Font, 96, w);
+            EXPECT_GT(hueco.Espacio, 0);
+            EXPECT_LT(hueco.Mayor, hueco.Espacio) << w << " at " << c.alto << " px";
         }
-        EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 300, 100})) << "checked only when asked";
     }
 }
 

@@ -394,7 +394,9 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     EjecutarDiseno(d, diseno, titulo, 255, cartas);
     EXPECT_EQ(RejillaPagina.OrigenX, 37);
     EXPECT_EQ(RejillaPagina.OrigenY, 36);
-    // The wheels' texts at the smallest height a page needs, when asked for (CARTABEL_ALTURA_MINIMA).
+    // The wheels' texts at the smallest height a page needs, when asked for (CARTABEL_ALTURA_MINIMA):
+    // in a quarter page a wheel's aspect grid and degree labels are still under it, as a 9-pixel grid
+    // would cover the wheel itself.
     if (AlturaMinimaPedida() > 0) EXPECT_TRUE(ComprobarAlturaMinima(grabador, AlturaMinimaPedida()));
 
     std::vector<std::vector<int>> marcos;
