@@ -825,8 +825,8 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
                               Limpio(st::Fmt("%8.2f", e.RangoInferior)) + " (media - 2 desviaciones) a " +
                               Limpio(st::Fmt("%8.2f", e.RangoSuperior)) +
                               " (media + 2 desviaciones); debajo, esa media y el número de observaciones (donde "
-                              "caben). A la derecha, "
-                              "con los 24 sectores: armónico k, amplitud y fase (°)."_cp;
+                              "caben). A la derecha de cada fila "
+                              "con sus 24 sectores llenos: armónico k, amplitud y fase (°)."_cp;
     l.Font.Color = Dev(kNegro);
     const std::vector<std::string> lineasClave = PartirEnLineas(l, clave, e.Ancho);
     for (std::size_t k = 0; k < lineasClave.size(); ++k) l.TextOut(e.Izquierda, e.Arriba + int(k) * th, lineasClave[k]);
