@@ -21,7 +21,7 @@
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
 #include "signal/letraslegibles.h"
-#include "signal/renglones.h"
+#include "platform/renglones.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "nataldata/archivonatal.h"
 #include "nataldata/conversion.h"
 #include "platform/texto1252.h"
+#include "platform/renglones.h"
 
 namespace {
 
@@ -118,21 +119,7 @@ void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) 
     int y = y0 + h / 2;
     for (const std::string& parrafo : parrafos) {
         // Broken at blanks into lines of the box's width.
-        std::vector<std::string> lineas;
-        std::string palabra;
-        auto poner = [&] {
-            if (palabra.empty()) return;
-            if (!lineas.empty() && l.TextWidth(lineas.back() + " " + palabra) <= ancho)
-                lineas.back() += " " + palabra;
-            else
-                lineas.push_back(palabra);
-            palabra.clear();
-        };
-        for (char c : parrafo) {
-            if (c == ' ') poner();
-            else palabra += c;
-        }
-        poner();
+        const std::vector<std::string> lineas = RenglonesQueCaben(l, parrafo, std::max(1, ancho));
         for (const std::string& t : lineas) {
             if (y + h > y0 + alto || l.TextWidth(t) > ancho) return;
             l.TextOut(x0, y, t);

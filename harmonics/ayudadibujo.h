@@ -12,6 +12,7 @@
 
 #include "foundations/utilidades.h"
 #include "platform/lienzo.h"
+#include "platform/renglones.h"
 
 namespace ayuda {
 
@@ -61,24 +62,7 @@ inline int LetraParaAltura(Lienzo& l, double altura, const std::string& cara = "
 // The text broken at blanks into lines no wider than `ancho` in the current
 // font (a word wider than that stands alone on its line).
 inline std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
-    std::vector<std::string> lineas;
-    std::string palabra;
-    auto poner = [&] {
-        if (palabra.empty()) return;
-        if (!lineas.empty() && l.TextWidth(lineas.back() + " " + palabra) <= ancho)
-            lineas.back() += " " + palabra;
-        else
-            lineas.push_back(palabra);
-        palabra.clear();
-    };
-    for (char c : texto) {
-        if (c == ' ')
-            poner();
-        else
-            palabra += c;
-    }
-    poner();
-    return lineas;
+    return RenglonesQueCaben(l, texto, std::max(1, ancho));
 }
 
 // printf of one number into a short text.

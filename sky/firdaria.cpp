@@ -13,7 +13,7 @@
 #include "foundations/utilidades.h"
 #include "harmonics/valorlinea.h"
 #include "platform/texto1252.h"
-#include "signal/renglones.h"
+#include "platform/renglones.h"
 #include "sky/letralegible.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
-#include "signal/renglones.h"
+#include "platform/renglones.h"
 #include "sky/letralegible.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
+#include "platform/renglones.h"
 #include "solarterrestrial/archivosst.h"
 
 namespace {
@@ -783,24 +784,7 @@ std::string TextoVentana(const TEstadoGrupos& e) {
 
 // Lines of at most `ancho` pixels from the words of `texto`.
 std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
-    std::vector<std::string> lineas;
-    std::string linea;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        std::size_t j = texto.find(' ', i);
-        if (j == std::string::npos) j = texto.size();
-        const std::string palabra = texto.substr(i, j - i);
-        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
-        if (!linea.empty() && l.TextWidth(prueba) > ancho) {
-            lineas.push_back(linea);
-            linea = palabra;
-        } else {
-            linea = prueba;
-        }
-        i = j + 1;
-    }
-    if (!linea.empty()) lineas.push_back(linea);
-    return lineas;
+    return RenglonesQueCaben(l, texto, std::max(1, ancho));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "foundations/vistas.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
+#include "platform/renglones.h"
 #include "solarterrestrial/archivosst.h"
 #include "solarterrestrial/meteo.h"
 #include "solarterrestrial/meteointerno.h"
@@ -545,25 +546,7 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                                    "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "
                                    "amarillo al azul según crece la amplitud"_cp;
         // The heading in as many lines as the box's width needs.
-        std::vector<std::string> lineasTitulo;
-        {
-            std::string linea;
-            std::size_t i = 0;
-            while (i < titulo.size()) {
-                std::size_t j = titulo.find(' ', i);
-                if (j == std::string::npos) j = titulo.size();
-                const std::string palabra = titulo.substr(i, j - i);
-                const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
-                if (!linea.empty() && l.TextWidth(prueba) > e.Ancho) {
-                    lineasTitulo.push_back(linea);
-                    linea = palabra;
-                } else {
-                    linea = prueba;
-                }
-                i = j + 1;
-            }
-            if (!linea.empty()) lineasTitulo.push_back(linea);
-        }
+        const std::vector<std::string> lineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, e.Ancho));
         ejes += int(lineasTitulo.size()) - 1;
         // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
         // holds under the map, as many columns as fit left of its centre.

@@ -22,6 +22,7 @@
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
+#include "platform/renglones.h"
 #include "signal/fourierfases.h"
 #include "signal/rosasarmonicas.h"
 #include "solarterrestrial/archivosst.h"
@@ -246,24 +247,7 @@ std::vector<std::string> LineasTituloRiseth(Lienzo& l, const std::string& cuerpo
                   m.Longitud);
     const std::string titulo =
         "Ángulos locales "_cp + NombreCuerpoRiseth(cuerpo) + " durante un mes sidéreo desde "_cp + fecha;
-    std::vector<std::string> lineas;
-    std::string linea;
-    std::size_t i = 0;
-    while (i < titulo.size()) {
-        std::size_t j = titulo.find(' ', i);
-        if (j == std::string::npos) j = titulo.size();
-        const std::string palabra = titulo.substr(i, j - i);
-        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
-        if (!linea.empty() && l.TextWidth(prueba) > ancho) {
-            lineas.push_back(linea);
-            linea = palabra;
-        } else {
-            linea = prueba;
-        }
-        i = j + 1;
-    }
-    if (!linea.empty()) lineas.push_back(linea);
-    return lineas;
+    return RenglonesQueCaben(l, titulo, std::max(1, ancho));
 }
 
 // The plot's title lines from (xTitulo, yTitulo), its scales (the two angles every 90 degrees), the

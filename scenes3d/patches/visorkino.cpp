@@ -19,6 +19,7 @@
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
 #include "platform/texto1252.h"
+#include "platform/renglones.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/patches/superficies.h"
 #include "signal/letraslegibles.h"
@@ -108,23 +109,7 @@ std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, cons
             r.push_back(t);
             continue;
         }
-        std::string linea;
-        std::size_t i = 0;
-        while (i < t.size()) {
-            const std::size_t a = t.find_first_not_of(' ', i);
-            if (a == std::string::npos) break;
-            const std::size_t b = std::min(t.find(' ', a), t.size());
-            const std::string palabra = t.substr(a, b - a);
-            const std::string junta = linea.empty() ? palabra : linea + " " + palabra;
-            if (!linea.empty() && l.TextWidth(junta) > ancho) {
-                r.push_back(linea);
-                linea = palabra;
-            } else {
-                linea = junta;
-            }
-            i = b;
-        }
-        if (!linea.empty()) r.push_back(linea);
+        for (std::string& renglon : RenglonesQueCaben(l, t, std::max(1, ancho))) r.push_back(std::move(renglon));
     }
     return r;
 }
