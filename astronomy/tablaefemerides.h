@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// Over 270 years of daily lines: more is a typing slip that would fill the disk.
+constexpr int LimiteLineasEfemerides = 100000;
+
 // Sign abbreviations of the format "z", by sign 1..12 (entry 0 for Aries).
 extern const char* const SignosEfemerides[12];
 
@@ -27,13 +30,14 @@ std::string EscribirLineaEfemeride(std::string_view formato, double valor);
 //   2 "zb" adds each point's latitude ("a")
 //   3 start date ("1/1/1900"; a date that cannot be read gives day 0)
 //   4 step unit: "y" years, "d" days, anything else keeps the date ("y")
-//   5 number of lines ("50")
+//   5 number of lines ("50"), at most LimiteLineasEfemerides
 //   6 step ("1")
 //   7 format of the longitudes; latitudes use its second character, else "b" ("z")
 //   8 output file ("zilch.efe"), reduced to a bare name in the working folder
 // Each line: the local date "yyyy-mm-dd" (year in 5 characters), then the
 // points' values. Works on EfemeridesTransitos, which keeps the last date; the
 // option word "HighPrecission" switches AltaPrecision on during the run.
-// Throws std::runtime_error when the file cannot be written (an old file is
+// Throws std::runtime_error for too many lines, a cancelled run or a file that
+// cannot be written (an old file is
 // then left as it was) and std::logic_error when the shared charts do not exist.
 void GenerarEfemerides(const std::string& argumento);

@@ -265,7 +265,7 @@ def manchas_diarias(primero, ultimo):
         t = dia.year + ((dia - inicio).days + 0.5) / largo
         edad = (datetime.datetime(dia.year, dia.month, dia.day, 12) - luna).total_seconds() / 86400.0
         valor = nivel_ciclo(t) * (1 - 0.4 * math.cos(2 * math.pi * edad / 29.530589))  # full Moon at half the month
-        lineas.append("%04d%02d%02d %9.4f %4d\r\n" % (dia.year, dia.month, dia.day, t, int(round(valor))))
+        lineas.append("%04d%02d%02d %9.4f%4d\r\n" % (dia.year, dia.month, dia.day, t, int(round(valor))))
         dia += datetime.timedelta(days=1)
     return "".join(lineas)
 

@@ -124,6 +124,19 @@ TEST_F(ArranqueConMuestras, LasMuestrasAlimentanLosTrabajosDeInicio) {
     EXPECT_TRUE(NotasArranqueSolar().empty());
     // 1999-2003 every day; the first half of 1995.
     EXPECT_EQ(LineasDe(trabajo / "QRXssn.txt").size(), 1826u);
+    // The daily number stands in columns 19-22, where every reader of the file
+    // takes it: the reduced table repeats each line's last figure.
+    {
+        const auto dias = LineasDe(trabajo / "dayssn2.dat");
+        const auto reducidas = LineasDe(trabajo / "QRXssn.txt");
+        ASSERT_EQ(dias.size(), reducidas.size() + 1);
+        for (std::size_t k = 0; k < reducidas.size(); k += 97) {
+            const std::string& d = dias[k + 1];
+            const std::string& r = reducidas[k];
+            EXPECT_EQ(std::stoi(d.substr(d.find_last_of(' ') + 1)), std::stoi(r.substr(r.find_last_of(' ') + 1)))
+                << d << " | " << r;
+        }
+    }
     EXPECT_EQ(LineasDe(trabajo / "_eop04.txt").size(), 181u);
     // All forty earthquakes fall inside the series of 1995.
     EXPECT_EQ(LineasDe(trabajo / "qANSS6p5.dat").size(), 40u);

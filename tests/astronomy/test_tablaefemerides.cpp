@@ -11,6 +11,7 @@
 #include "astronomy/tablaefemerides.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "test_busquedas_entorno.h"
 
@@ -168,6 +169,36 @@ TEST_F(TablaEfemerides, AltaPrecisionSoloDuranteLaTabla) {
     AltaPrecision = true;
     GenerarEfemerides("h,a,1/1/2000,d,1,1,z,p.txt");
     EXPECT_FALSE(AltaPrecision);
+}
+
+// A line count past the limit is refused before anything is written, and
+// "Cancelar" during the table keeps the file of the last whole run.
+TEST_F(TablaEfemerides, LimiteDeLineasYCancelar) {
+    try {
+        GenerarEfemerides("h,a,1/1/2000,d,100001,1,z,largo.txt");
+        ADD_FAILURE() << "no se rechazó";
+    } catch (const std::runtime_error& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("efemer"), std::string::npos) << m;
+        EXPECT_NE(m.find("100000"), std::string::npos) << m;
+    }
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "largo.txt"));
+
+    GenerarEfemerides("h,a,1/1/2000,d,3,1,z,largo.txt");
+    ASSERT_EQ(Lineas("largo.txt").size(), 3u);
+    struct Vista : TVistaProgreso {
+        int posiciones = 0;
+        void Mostrar(const std::string&) override {}
+        void Posicion(int) override {
+            if (++posiciones == 5) PedirCancelacion();
+        }
+        void Ocultar() override {}
+    } vista;
+    TVistaProgreso* antes = VistaProgreso;
+    VistaProgreso = &vista;
+    EXPECT_THROW(GenerarEfemerides("h,a,1/1/2000,d,50,1,z,largo.txt"), std::runtime_error);
+    VistaProgreso = antes;
+    EXPECT_EQ(Lineas("largo.txt").size(), 3u);
 }
 
 }  // namespace
