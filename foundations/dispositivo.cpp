@@ -219,12 +219,16 @@ void LimpiarABlanco(Lienzo& l, int ancho, int alto) {
 
 }  // namespace
 
+int PuntosPulgadaPaginaPantalla(int lado) {
+    return std::max(69, A32(Round(96.0L * lado / 1000.0L)));
+}
+
 void PrepararDispositivoPantalla(TDispositivo& d, Lienzo& imagen, int lado) {
     LimpiarABlanco(imagen, lado, lado);
     d = TDispositivo{};
     d.Lienzo = &imagen;
     d.ReferenciaX = d.ReferenciaY = 96;
-    d.PuntosPulgadaX = d.PuntosPulgadaY = 69;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = PuntosPulgadaPaginaPantalla(lado);
     d.Ancho = d.Alto = lado;
     const int m = A32(Round(lado * 0.005L));
     d.MargenIzquierdo = d.MargenDerecho = d.MargenInferior = m;

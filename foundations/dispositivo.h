@@ -122,6 +122,10 @@ void PrepararImpresora(TDispositivo& d, LienzoDocumento& impresora);
 void PrepararImpresora(TDispositivo& d, Lienzo& impresora, bool paisaje);
 // The main window's square screen image of side `lado` pixels (cleared to
 // white): 69 dots per inch against a reference of 96, colour ModoColorPantalla.
+// A side past 723 pixels takes 96 dots per inch per 1000 pixels of side, so a
+// large screen shows the page as the 1000-pixel picture at 96 shows it, texts
+// at the same share of the page, instead of shrinking them.
+int PuntosPulgadaPaginaPantalla(int lado);
 void PrepararDispositivoPantalla(TDispositivo& d, Lienzo& imagen, int lado);
 // A bitmap of the given size and resolution that will be saved as a file
 // (cleared to white): reference 96, colour ModoColorArchivo.

@@ -238,6 +238,10 @@ protected:
         EntornoPrograma::TearDown();
     }
 
+    // The checks of one page, drawn as a 1000-pixel picture or on the main
+    // window's screen image of that side.
+    void ComprobarPagina(bool pantalla);
+
     // Draws a design of a shipped design file as the program draws a page picked
     // from the menu (the record read from the form, the option text emptied), with
     // the random numbers from a fixed seed.
@@ -258,13 +262,11 @@ protected:
     }
 };
 
-}  // namespace
-
 // Pictures paginas/pagina_N.png: each example page of "investigacion.scr" as the program draws it, 1000
 // pixels a side, numbered in the order of the file.
 // Each page draws with no message and no notice, writes its title in the
 // header, keeps its header legible and every element in its cell.
-TEST_P(PaginasEjemplo, SeLeeSola) {
+void PaginasEjemplo::ComprobarPagina(bool pantalla) {
     const std::string titulo = Utf8A1252(kPaginas[GetParam()]);
     SCOPED_TRACE(kPaginas[GetParam()]);
     std::string cargado;
@@ -293,13 +295,24 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
         LeerFichaDeFormulario(*RegistroActual);
         DisenoActual = lineas;
         TituloDisenoActual = cargado;
-        DibujarPagina(copia, kLado, kLado);
+        if (pantalla) {
+            TDispositivo d;
+            PrepararDispositivoPantalla(d, copia, kLado);
+            const TDispositivo antes = DispositivoActual;
+            DispositivoActual = d;
+            DibujarPaginaActual();
+            DispositivoActual = antes;
+        } else {
+            DibujarPagina(copia, kLado, kLado);
+        }
         tramos = vigia.Tramos;
     }
-    fs::create_directories(CarpetaConstruccion() / "paginas");
-    DescribirFigura("Example page \"" + std::string(kPaginas[GetParam()]).substr(kPaginas[GetParam()][0] == '*') +
-                    "\" of investigacion.scr, headed \"" + A1252Utf8(titulos[0]) + "\"");
-    imagen->GuardarPNG((CarpetaConstruccion() / "paginas" / ("pagina_" + std::to_string(GetParam() + 1) + ".png")).string());
+    if (!pantalla) {
+        fs::create_directories(CarpetaConstruccion() / "paginas");
+        DescribirFigura("Example page \"" + std::string(kPaginas[GetParam()]).substr(kPaginas[GetParam()][0] == '*') +
+                        "\" of investigacion.scr, headed \"" + A1252Utf8(titulos[0]) + "\"");
+        imagen->GuardarPNG((CarpetaConstruccion() / "paginas" / ("pagina_" + std::to_string(GetParam() + 1) + ".png")).string());
+    }
 
     for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
     for (const std::string& a : Avisos(copia)) ADD_FAILURE() << "notice on the page: " << a;
@@ -358,6 +371,15 @@ TEST_P(PaginasEjemplo, SeLeeSola) {
         EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja, HolgurasDePagina())) << tr.Quien;
     }
 }
+
+}  // namespace
+
+TEST_P(PaginasEjemplo, SeLeeSola) { ComprobarPagina(false); }
+
+// The same page on the main window's screen image: other margins, no top
+// margin, the same dots per inch per side. (The globe page's map header rose
+// into the sphere's longitude labels there.)
+TEST_P(PaginasEjemplo, SeLeeSolaEnPantalla) { ComprobarPagina(true); }
 
 // A page draws the same whatever was drawn before it: drawn first, then again
 // after the designs of "dibujos.scr" and the page before it in the file. (The

@@ -40,10 +40,10 @@ std::string Unir(const std::vector<std::string>& v) {
 // The first call of the given operations with a point outside the page
 // (widened by a page on each side, room for a drawer's clipped strokes), or
 // an empty text.
-std::string FueraDePagina(const LienzoGrabador& l, std::initializer_list<const char*> ops) {
+std::string FueraDePagina(const LienzoGrabador& l, const std::vector<std::string>& ops) {
     for (const LlamadaLienzo& c : l.Llamadas) {
         bool vigilada = false;
-        for (const char* op : ops) vigilada = vigilada || c.Op == op;
+        for (const std::string& op : ops) vigilada = vigilada || c.Op == op;
         if (!vigilada) continue;
         for (std::size_t i = 0; i + 1 < c.Args.size() && (c.Op != "SetPixel" || i == 0); i += 2)
             if (c.Args[i] < -kLado || c.Args[i] > 2 * kLado || c.Args[i + 1] < -kLado || c.Args[i + 1] > 2 * kLado)
@@ -98,11 +98,12 @@ struct Caso {
 };
 
 // A cell element that draws as usual: no message, something drawn, all of it on the page.
-auto DibujaEnLaPagina(std::initializer_list<const char*> ops) {
+// The names are copied: the lambda outlives the braced list it is given.
+auto DibujaEnLaPagina(std::vector<std::string> ops) {
     return [ops](const LienzoGrabador& l, const std::vector<std::string>& mensajes) {
         EXPECT_TRUE(mensajes.empty()) << Unir(mensajes);
         int trazos = 0;
-        for (const char* op : ops) trazos += l.Contar(op);
+        for (const std::string& op : ops) trazos += l.Contar(op);
         EXPECT_GT(trazos, 0) << "nothing drawn";
         const std::string fuera = FueraDePagina(l, ops);
         EXPECT_TRUE(fuera.empty()) << fuera;

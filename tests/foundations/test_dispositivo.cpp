@@ -52,8 +52,8 @@ TEST_F(Dispositivo, RegistroInicialNoDivideEntreCero) {
 }
 
 TEST_F(Dispositivo, LongitudesEnPantallaEImpresora) {
-    LienzoGrabador lienzo(1000, 1000, 96);
-    PrepararDispositivoPantalla(DispositivoActual, lienzo, 1000);
+    LienzoGrabador lienzo(700, 700, 96);
+    PrepararDispositivoPantalla(DispositivoActual, lienzo, 700);
     struct Caso {
         double decimas;
         int pixeles;
@@ -161,6 +161,22 @@ TEST_F(Dispositivo, ImpresoraPDFApaisada) {
     EXPECT_EQ(d.MargenInferior, 118);
     EXPECT_EQ(CapacidadDispositivo(*doc, "t"), 2);
     doc->Abortar();
+}
+
+// A large screen image draws the page as the 1000-pixel picture at 96 dots per
+// inch does, scaled: its texts keep their share of the page instead of
+// shrinking to 69 dots per inch over a wider page.
+TEST_F(Dispositivo, PantallaGrandeComoLaPaginaDeMilPixeles) {
+    struct Caso {
+        int lado, ppp;
+    } casos[] = {{300, 69}, {700, 69}, {723, 69}, {724, 70}, {932, 89}, {1000, 96}, {2000, 192}};
+    for (const Caso& c : casos) {
+        LienzoGrabador l(c.lado, c.lado, 96);
+        TDispositivo d;
+        PrepararDispositivoPantalla(d, l, c.lado);
+        EXPECT_EQ(d.PuntosPulgadaY, c.ppp) << c.lado;
+        EXPECT_EQ(d.ReferenciaX, 96);
+    }
 }
 
 TEST_F(Dispositivo, RegistrosDePantallaYMapaDeBits) {
