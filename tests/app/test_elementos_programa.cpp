@@ -104,7 +104,7 @@ const Caso kCasos[] = {
     {"wheat=1,1,1,1,tlevd,SIN1998.txt", "", "Map of the synthetic temperatures of SIN1998.txt in 1998: the Moon-Sun angle across, the Sun's house position up, mean temperature by colour with its key in degrees C, its Fourier table below"},
     {"espiral=1,1,1,1", "", "Spiral with the first wheel design, which names no signs or bodies: empty bands and the note saying why"},
     {"direccion=1,1,1,1", "", "Directed wheel of the test chart (Placidus): bodies and cusps with their degrees, aspect lines inside"},
-    {"vosk=1,1,1,1", "", "Sun's place in the sky at each hour of each day of 1990 from lat 40.42, lon -3.70: altitude against azimuth, one colour per hour"},
+    {"vosk=1,1,1,1", "", "Sun's place in the sky at each hour of each day of 1980 (the chart's year) from lat 40.42, lon -3.70: altitude against azimuth, one colour per hour"},
     {"diales=S97I1^3", "", "Dial figure 97, harmonic 3: cosine waves from -1 to 1 over 0-360 degrees, phase and amplitude marked"},
     {"magnetico=1,1,1,1", "nombre=SIN????.txt", "Daily magnetic variation of the synthetic series SIN????.txt, 1/1/1999-4/3/2003: hour dial of X, Y and Z keyed by a sample of each curve beside its extremes, and the ZX, YX and YZ hodographs with headed phasor tables (k, nT, degrees) led by each phasor's colour"},
     {"magnetico=1,1,1,1", "nombre=SIN0103m.wdc", "Daily magnetic variation from the WDC file SIN0103m.wdc, 1/3/2001-1/4/2001: hour dial of X, Y and Z keyed beside their extremes, and the ZX, YX and YZ hodographs with headed phasor tables (harmonics 1-5 and -1 to -5 in this cell)"},
