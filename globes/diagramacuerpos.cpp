@@ -17,6 +17,7 @@
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 
 namespace {
@@ -137,6 +138,37 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
 
     Lienzo* l = dispositivo.Lienzo;
     if (!l) return listas;
+
+    // A key under the lists says what a row, its colour and its stroke mean,
+    // where the box keeps at least half its height for the lists.
+    std::vector<std::string> clave;
+    int altoLetraClave = 0, altoClave = 0;
+    {
+        char ventana[32];
+        std::snprintf(ventana, sizeof ventana, "%.4g", w);
+        const std::vector<std::string> parrafos = {
+            "long.: la longitud del punto más k/n de círculo, con la que queda junto al cuerpo en el armónico n; "
+            "filas en rojo oscuro antes del cuerpo, en negro después (el cuerpo, k = n = 1, con el trazo largo)."_cp,
+            "dist.: cada trazo baja a la distancia al cuerpo, de -"_cp + std::string(ventana) + "° arriba a +"_cp +
+                ventana + "° abajo; trazo y punto en el color del armónico n (negro para n = 1), punto solo para "
+                "n = 1, 2, 3, 4 y 6."_cp +
+                (unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string())};
+        l->Font.Nombre = "Arial";
+        l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
+        l->Font.Escapamiento = 0;
+        l->Font.FijarSize(TamanoDeLetraParaAlturaEn(*l, 9.5));
+        altoLetraClave = l->TextHeight("M");
+        for (const std::string& p : parrafos)
+            for (const std::string& r : RenglonesQueCaben(*l, p, std::max(1, ancho))) clave.push_back(r);
+        altoClave = static_cast<int>(clave.size()) * (altoLetraClave + altoLetraClave / 6) + altoLetraClave / 2;
+        if (2 * altoClave > alto) {
+            clave.clear();
+            altoClave = 0;
+        }
+    }
+    const int altoCaja = alto;
+    alto -= altoClave;
+
     l->Font.Nombre = "Courier New";
     l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
     l->Font.Escapamiento = 0;
@@ -264,6 +296,17 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
                     DibujarElipseLlena(*l, xm, yb, radio, radio, ColorDeFondo(colorN), colorN, 1);
                 }
             }
+        }
+    }
+    if (!clave.empty()) {
+        l->Font.Nombre = "Arial";
+        l->Font.FijarSize(TamanoDeLetraParaAlturaEn(*l, 9.5));
+        l->Font.Color = ColorDeDispositivo(0);
+        l->Fondo = ModoFondo::Transparente;
+        int yc = cabecera + altoCaja - altoClave + altoLetraClave / 2;
+        for (const std::string& r : clave) {
+            l->TextOut(x, yc, r);
+            yc += altoLetraClave + altoLetraClave / 6;
         }
     }
     return listas;

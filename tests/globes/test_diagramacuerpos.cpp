@@ -186,6 +186,17 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
         if (c->Args[1] == y1 && c->Texto.find('.') != std::string::npos) ++primeras;
     EXPECT_EQ(cabeceras, 3);
     EXPECT_GE(primeras, 3);
+    // The key under the lists names k, n, the row colours and the stroke's
+    // scale with the window of harmonics 1-3 (60 degrees), inside the box.
+    std::string clave;
+    for (const auto* c : textos)
+        if (c->Texto.starts_with("long.:") || c->Texto.starts_with("dist.:") || !clave.empty()) {
+            clave += c->Texto + " ";
+            EXPECT_LE(c->Args[1] + lienzo_.AlturaFuente(c->Font), 20 + 600) << c->Texto;
+        }
+    EXPECT_NE(clave.find("k/n de c\xEDrculo"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("rojo oscuro antes del cuerpo"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("de -60\xB0 arriba a +60\xB0 abajo"), std::string::npos) << clave;
 
     LienzoQueFalla falla(2000, 2000);
     TDispositivo d = d_;
