@@ -146,13 +146,17 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     {
         char ventana[32];
         std::snprintf(ventana, sizeof ventana, "%.4g", w);
-        const std::vector<std::string> parrafos = {
+        // Each text named before the list: clang 14 crashes on a "..."_cp inside braces.
+        const std::string filas =
             "long.: la longitud del punto más k/n de círculo, con la que queda junto al cuerpo en el armónico n; "
-            "filas en rojo oscuro antes del cuerpo, en negro después (el cuerpo, k = n = 1, con el trazo largo)."_cp,
-            "dist.: cada trazo baja a la distancia al cuerpo, de -"_cp + std::string(ventana) + "° arriba a +"_cp +
-                ventana + "° abajo; trazo y punto en el color del armónico n (negro para n = 1), punto solo para "
-                "n = 1, 2, 3, 4 y 6."_cp +
-                (unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string())};
+            "filas en rojo oscuro antes del cuerpo, en negro después (el cuerpo, k = n = 1, con el trazo largo)."_cp;
+        const std::string grados = "°"_cp;
+        const std::string colores = "; trazo y punto en el color del armónico n (negro para n = 1), punto solo para "
+                                    "n = 1, 2, 3, 4 y 6."_cp;
+        const std::string banda = unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string();
+        const std::string trazos = "dist.: cada trazo baja a la distancia al cuerpo, de -" + std::string(ventana) +
+                                   grados + " arriba a +" + ventana + grados + " abajo" + colores + banda;
+        const std::vector<std::string> parrafos = {filas, trazos};
         l->Font.Nombre = "Arial";
         l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
         l->Font.Escapamiento = 0;

@@ -315,9 +315,10 @@ void EscalaDeGrados(Lienzo& l, int ancho, int x0, int W, int y0, const std::vect
 void NotaDeComponentes(Lienzo& l, int izquierda, int ancho, int abajo, int yLibre,
                        const std::vector<std::vector<int>>& alturas, double alturaLetra) {
     TamanoDeLetraParaAltura("Arial", alturaLetra);
-    std::vector<std::string> lineas = {
-        "Cada componente h se dibuja como 0.5 + 0.5·A·cos(h·x - fase), x en grados:"_cp,
-        "0.5 es su cero y A su amplitud (no se dibuja la suma)."_cp};
+    // Named first: clang 14 crashes on "..."_cp literals inside braces.
+    const std::string curva = "Cada componente h se dibuja como 0.5 + 0.5·A·cos(h·x - fase), x en grados:"_cp;
+    const std::string cero = "0.5 es su cero y A su amplitud (no se dibuja la suma)."_cp;
+    std::vector<std::string> lineas = {curva, cero};
     if (l.TextWidth(lineas[0] + " " + lineas[1]) <= ancho) lineas = {lineas[0] + " " + lineas[1]};
     for (const std::string& t : lineas)
         if (l.TextWidth(t) > ancho) return;

@@ -139,28 +139,27 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     const bool wolk = EdadDirecciones >= 0;
     const int paso = static_cast<int>(Round((wolk ? 1.35 : 1.5) * m));
 
-    std::vector<std::string> lineas = {
-        "Fecha " + hora + "(" + Recortar(zona) + ")" + fecha,
-        "Día   "_cp + Formato("%23.08f", dia - dia0 + 2451545.0),
-        "T     " + Formato("%23.16f", static_cast<double>(t)),
-        "Año   "_cp + Formato("%23.10f", static_cast<double>(anio)),
-        "Mes   " + Formato("%23.10f", static_cast<double>(sinodico)),
-        "R. L. " + Formato(sideral ? "%23.13f" : "%23.08f", static_cast<double>(mes)),
-    };
+    std::vector<std::string> lineas;
+    lineas.push_back("Fecha " + hora + "(" + Recortar(zona) + ")" + fecha);
+    lineas.push_back("Día   "_cp + Formato("%23.08f", dia - dia0 + 2451545.0));
+    lineas.push_back("T     " + Formato("%23.16f", static_cast<double>(t)));
+    lineas.push_back("Año   "_cp + Formato("%23.10f", static_cast<double>(anio)));
+    lineas.push_back("Mes   " + Formato("%23.10f", static_cast<double>(sinodico)));
+    lineas.push_back("R. L. " + Formato(sideral ? "%23.13f" : "%23.08f", static_cast<double>(mes)));
     if (wolk) lineas.push_back("Wolk  " + Formato("%23.16f", static_cast<double>(anio / mes - anio / sinodico)));
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(x0, y0 + static_cast<int>(k + 1) * paso, lineas[k]);
     l.Font.Negrita = false;
 
     // The labels are short: a key under the table says what each number is and its unit.
-    std::vector<std::string> clave = {
-        "Día: día juliano"_cp,
-        "T: siglos julianos desde J2000.0 (1/1/2000 12 h)"_cp,
-        std::string(sideral ? "Año: año sideral, en días"_cp : "Año: año trópico, en días"_cp),
-        "Mes: mes sinódico (lunación), en días"_cp,
-        std::string(sideral ? "R. L.: revolución de la Luna (mes sideral), en días"_cp
-                            : "R. L.: revolución de la Luna (mes trópico), en días"_cp),
-    };
+    // Lines added one by one: clang 14 crashes on "..."_cp literals inside braces.
+    std::vector<std::string> clave;
+    clave.push_back("Día: día juliano"_cp);
+    clave.push_back("T: siglos julianos desde J2000.0 (1/1/2000 12 h)"_cp);
+    clave.push_back(sideral ? "Año: año sideral, en días"_cp : "Año: año trópico, en días"_cp);
+    clave.push_back("Mes: mes sinódico (lunación), en días"_cp);
+    clave.push_back(sideral ? "R. L.: revolución de la Luna (mes sideral), en días"_cp
+                            : "R. L.: revolución de la Luna (mes trópico), en días"_cp);
     if (wolk) clave.push_back("Wolk: revoluciones de la Luna menos lunaciones en un año"_cp);
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(Round(l.Font.Size * 0.75))));

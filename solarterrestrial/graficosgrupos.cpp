@@ -803,14 +803,18 @@ void DibujarSectoresCuerpos(TEstadoGrupos& e) {
     const int columna = l.TextWidth("9999 99999 999");
     const int izquierda = e.Izquierda + nombres;
     const int P = std::max(1, e.Ancho - nombres - columna - px(2));
-    const std::string clave = std::string("Sectores de 15° de la longitud de las manchas contra cada cuerpo, "_cp) +
-                              TextoVentana(e) +
-                              ". Barra: media de la raíz del área en el sector, de "_cp +
-                              Limpio(st::Fmt("%8.2f", e.RangoInferior)) + " (media - 2 desviaciones) a " +
-                              Limpio(st::Fmt("%8.2f", e.RangoSuperior)) +
-                              " (media + 2 desviaciones); debajo, esa media y el número de observaciones (donde "
-                              "caben). A la derecha de cada fila "
-                              "con sus 24 sectores llenos: armónico k, amplitud y fase (°)."_cp;
+    // The pieces named first: clang 14 crashes on this sum of "..."_cp literals.
+    const std::string sectores = "Sectores de 15° de la longitud de las manchas contra cada cuerpo, "_cp;
+    const std::string barra = ". Barra: media de la raíz del área en el sector, de "_cp;
+    const std::string resto = " (media + 2 desviaciones); debajo, esa media y el número de observaciones (donde "
+                              "caben). A la derecha de cada fila con sus 24 sectores llenos: armónico k, amplitud y "
+                              "fase (°)."_cp;
+    std::string clave = sectores + TextoVentana(e);
+    clave += barra;
+    clave += Limpio(st::Fmt("%8.2f", e.RangoInferior));
+    clave += " (media - 2 desviaciones) a ";
+    clave += Limpio(st::Fmt("%8.2f", e.RangoSuperior));
+    clave += resto;
     l.Font.Color = Dev(kNegro);
     const std::vector<std::string> lineasClave = PartirEnLineas(l, clave, e.Ancho);
     for (std::size_t k = 0; k < lineasClave.size(); ++k) l.TextOut(e.Izquierda, e.Arriba + int(k) * th, lineasClave[k]);
