@@ -294,10 +294,8 @@ void ClaveColoresMapa(Lienzo& l, int x, int arriba, int abajo, double menor, dou
     l.TextOut(xt, abajo - h, st::Fmt("%.1f", menor) + sufijo);
 }
 
-// The scales of the day-by-hour map: the months along the days of the year
-// under the map, the hours of the day up its left side.
-template <class FX, class FY>
-void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
+// Black 9-point Arial and a thin black pen for a map's scales; the line height.
+int PrepararEjesMapa(Lienzo& l) {
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(9);
     l.Font.Negrita = false;
@@ -306,7 +304,14 @@ void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
     l.Pen.Color = Hsb(0, 0, 0);
     l.Pen.Ancho = 1;
     l.Pen.Estilo = EstiloPluma::Solida;
-    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    return std::max(1, l.TextHeight("Mg"));
+}
+
+// The scales of the day-by-hour map: the months along the days of the year
+// under the map, the hours of the day up its left side.
+template <class FX, class FY>
+void EjesMapaDiaHora(Lienzo& l, int izq, int abajo, FX X, FY Y) {
+    const int h = PrepararEjesMapa(l), marca = std::max(2, h / 4);
     int dia = 0;
     for (int m = 0; m < 12; ++m) {
         // Column i holds the days i*365/120 on; a month starts at that fraction of the width.
@@ -359,15 +364,7 @@ void NotaMapaVacio(Lienzo& l, int izquierda, int medio, int ancho, const TRejill
 // house 1 + j / 10), each named.
 template <class FX, class FY>
 void EjesMapaAngulo(Lienzo& l, int izq, int abajo, FX X, FY Y, const std::string& var, char mundano) {
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
-    l.Font.Negrita = false;
-    l.Font.Color = Hsb(0, 0, 0);
-    l.Brush.Estilo = EstiloBrocha::Clara;
-    l.Pen.Color = Hsb(0, 0, 0);
-    l.Pen.Ancho = 1;
-    l.Pen.Estilo = EstiloPluma::Solida;
-    const int h = std::max(1, l.TextHeight("Mg")), marca = std::max(2, h / 4);
+    const int h = PrepararEjesMapa(l), marca = std::max(2, h / 4);
     auto nombre = [](char c) {
         std::string n = NombreDeCuerpo(std::string(1, c));
         if (n.rfind("El ", 0) == 0 || n.rfind("La ", 0) == 0) n = n.substr(3);
