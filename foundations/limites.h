@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 // A typed number (a page or sheet value, a file field) as an int for a count,
@@ -29,3 +30,18 @@ std::string MensajeMinimo(const std::string& elemento, const std::string& opcion
 
 // The notice of a run that the progress window's "Cancelar" stopped.
 std::string MensajeCancelado(const std::string& elemento);
+
+// A run refused because a value the user set is past its limit (its text from
+// MensajeLimite or MensajeMinimo): the program did not fail, so the user is
+// warned, not shown an error.
+class ErrorLimite : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A run stopped by the progress window's "Cancelar" (its text from
+// MensajeCancelado): news for the user, neither a failure nor a refusal.
+class ErrorCancelado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
