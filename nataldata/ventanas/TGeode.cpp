@@ -80,6 +80,9 @@ TGeode::TGeode(QWidget* padre) : QDialog(padre) {
     Editar = Boton(this, "Editar", "aún no implementado"_cp);
     Insertar = Boton(this, "Insertar", "aún no implementado"_cp);
     Borrar = Boton(this, "Borrar", "aún no implementado"_cp);
+    // Editing the place file from here is not there yet: the buttons say so
+    // (their tooltip) and cannot be pressed for nothing.
+    for (QPushButton* b : {Editar, Insertar, Borrar}) b->setEnabled(false);
 
     ListaGeo = new QTableWidget(FilasListaGeo, 5, this);
     ListaGeo->setFont(QFont("Courier New", 10));

@@ -251,6 +251,12 @@ TEST_F(GeodePrueba, EscribirMadrYElegirMadrid) {
     EXPECT_EQ(Celda(fila, 4), "  3:42:00 W");
     EXPECT_EQ(geode->ListaGeo->horizontalHeaderItem(0)->text(), "  Ciudad");
     for (int f = 1; f <= FilasListaGeo; ++f) EXPECT_FALSE(Celda(f, 0).empty()) << f;
+    // The place file cannot be edited from here yet: those buttons cannot be
+    // pressed, and their tooltip says why.
+    for (QPushButton* b : {geode->Editar, geode->Insertar, geode->Borrar}) {
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_EQ(DeQString(b->toolTip()), "aún no implementado"_cp);
+    }
 
     QTest::mouseClick(geode->Ok, Qt::LeftButton);
     EXPECT_EQ(geode->ModalResult, mrOk);
