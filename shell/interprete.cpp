@@ -102,12 +102,26 @@ void MoverRegistro(bool adelante, TContextoElemento& c) {
     if (FinDeLista) EstadoPagina.Parar = true;
 }
 
+// The current record is about to be changed by a record line: its data as
+// they were are kept once, to be put back after the page.
+void GuardarFicha(TContextoElemento& c) {
+    if (!RegistroActual) return;
+    auto& fichas = c.Guardado.Fichas;
+    for (const auto& f : fichas)
+        if (f.first == RegistroActual) return;
+    fichas.emplace_back(RegistroActual, *RegistroActual);
+}
+
 // A text field of the current record, cut to its capacity; the charts follow.
-void FijarCampoRegistro(std::string TRegistroNatal::*campo, std::size_t largo, const std::string& orden) {
+void FijarCampoRegistro(std::string TRegistroNatal::*campo, std::size_t largo, const std::string& orden,
+                        TContextoElemento& c) {
+    GuardarFicha(c);
     if (RegistroActual) RegistroActual->*campo = CortarTexto(Valor(orden), largo);
     EstadoPagina.CartasViejas = true;
 }
-void FijarCampoLugar(std::string TLugarNatal::*campo, std::size_t largo, const std::string& orden) {
+void FijarCampoLugar(std::string TLugarNatal::*campo, std::size_t largo, const std::string& orden,
+                     TContextoElemento& c) {
+    GuardarFicha(c);
     if (RegistroActual) RegistroActual->Lugar(1).*campo = CortarTexto(Valor(orden), largo);
     EstadoPagina.CartasViejas = true;
 }
@@ -213,13 +227,13 @@ void AccionesDeRegistro(TAcciones& a) {
              EstadoPagina.CartasViejas = true;
          }},
         {"nombre",
-         [](const std::string& o, TContextoElemento&) {
-             FijarCampoRegistro(&TRegistroNatal::Nombre, LargoNombre, o);
+         [](const std::string& o, TContextoElemento& c) {
+             FijarCampoRegistro(&TRegistroNatal::Nombre, LargoNombre, o, c);
              if (RegistroActual && RegistroActual->Nombre.find('=') != std::string::npos)
                  ProcesarOrdenCiclos(OpcionesCargadas, *RegistroActual);
          }},
         {"fecha",
-         [](const std::string& o, TContextoElemento&) {
+         [](const std::string& o, TContextoElemento& c) {
              const std::string v = Valor(o);
              if (v.find('^') != std::string::npos && EfemeridesAuxiliar && RegistroActual) {
                  EfemeridesAuxiliar->ReiniciarCache();
@@ -228,25 +242,35 @@ void AccionesDeRegistro(TAcciones& a) {
                  // The last trial date of a failed search is no answer: the record stays as it was.
                  if (!convergio || !std::isfinite(dia))
                      throw std::runtime_error("la búsqueda no encontró el momento"_cp);
+                 GuardarFicha(c);
                  RegistroActual->Fecha = CortarTexto(Recortar(FechaATextoDosCifras(dia)), LargoFecha);
                  EstadoPagina.CartasViejas = true;
              } else {
-                 FijarCampoRegistro(&TRegistroNatal::Fecha, LargoFecha, o);
+                 FijarCampoRegistro(&TRegistroNatal::Fecha, LargoFecha, o, c);
              }
          }},
         {"fecha+",
-         [](const std::string& o, TContextoElemento&) {
+         [](const std::string& o, TContextoElemento& c) {
+             GuardarFicha(c);
              if (RegistroActual) AvanzarFechaRegistro(*RegistroActual, LeerValorReal(o, 0.0));
              EstadoPagina.CartasViejas = true;
          }},
-        {"hora", [](const std::string& o, TContextoElemento&) { FijarCampoRegistro(&TRegistroNatal::Hora, LargoHora, o); }},
+        {"hora",
+         [](const std::string& o, TContextoElemento& c) { FijarCampoRegistro(&TRegistroNatal::Hora, LargoHora, o, c); }},
         {"difHGMT",
-         [](const std::string& o, TContextoElemento&) { FijarCampoRegistro(&TRegistroNatal::DifGMT, LargoDifGMT, o); }},
-        {"lugar", [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Lugar, LargoLugar, o); }},
+         [](const std::string& o, TContextoElemento& c) {
+             FijarCampoRegistro(&TRegistroNatal::DifGMT, LargoDifGMT, o, c);
+         }},
+        {"lugar",
+         [](const std::string& o, TContextoElemento& c) { FijarCampoLugar(&TLugarNatal::Lugar, LargoLugar, o, c); }},
         {"longitud",
-         [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Longitud, LargoCoordenada, o); }},
+         [](const std::string& o, TContextoElemento& c) {
+             FijarCampoLugar(&TLugarNatal::Longitud, LargoCoordenada, o, c);
+         }},
         {"latitud",
-         [](const std::string& o, TContextoElemento&) { FijarCampoLugar(&TLugarNatal::Latitud, LargoCoordenada, o); }},
+         [](const std::string& o, TContextoElemento& c) {
+             FijarCampoLugar(&TLugarNatal::Latitud, LargoCoordenada, o, c);
+         }},
     });
 }
 
@@ -412,13 +436,31 @@ void Guardar(TContextoElemento& c) {
     c.PrimeraEdad = EdadSinFijar;
 }
 
+// The data the page's record lines changed go back: the record the user
+// typed or read is the one saved and shown. Only records still there are
+// touched (the clock record is outside the list).
+void RestaurarFichas(TContextoElemento& c) {
+    for (auto& [registro, antes] : c.Guardado.Fichas) {
+        if (registro != RegistroReloj && !EstaEnLista(registro)) continue;
+        registro->Nombre = antes.Nombre;
+        registro->Fecha = antes.Fecha;
+        registro->Hora = antes.Hora;
+        registro->DifGMT = antes.DifGMT;
+        registro->Lugares[0] = antes.Lugares[0];
+    }
+    c.Guardado.Fichas.clear();
+}
+
 void Restaurar(TContextoElemento& c) {
     const auto& g = c.Guardado;
     if (EstadoPagina.Conservar) {
+        // Kept by the page: the main window shows what the record now holds.
+        if (!c.Guardado.Fichas.empty()) CargarFichaTrasPagina = true;
         DisenoRueda = c.DisenoRueda;
         ModeloAspectos = c.ModeloAspectos;
         return;
     }
+    RestaurarFichas(c);
     if (EstadoPagina.PartesUsadas) CargarListaPuntos("partes.mod");
     // A page's "transitos=" holds for that page; afterwards the menu shows the user's own period again.
     PeriodoTransitos = g.Transitos;

@@ -18,9 +18,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundations/opcionescarta.h"
+#include "foundations/registronatal.h"
 #include "shell/valores.h"
 
 struct TDispositivo;
@@ -55,6 +57,10 @@ struct TContextoElemento {
         bool AltaPrecision = false;
         double Divisiones = 12.0;
         std::string Transitos;
+        // The records whose data a record line ("nombre=", "fecha=", "lugar=" ...)
+        // changed, as they were before its first change: the page's values hold
+        // for the page only.
+        std::vector<std::pair<TRegistroNatal*, TRegistroNatal>> Fichas;
     } Guardado;
 };
 

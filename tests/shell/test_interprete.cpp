@@ -8,6 +8,7 @@
 #include "entorno_shell.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
@@ -200,19 +201,80 @@ TEST_F(Interprete, ReposicionarYPasoDeLaLista) {
     EXPECT_EQ(nombres.size(), antes);
 }
 
+// The record lines set the current record for the page: its charts are
+// recomputed before the next command. Kept after the page only with "conservar",
+// and then the main window is told to show what the record holds.
 TEST_F(Interprete, CamposDelRegistroActual) {
-    Pagina({"nombre=Ana;fecha=3/5/1948;hora=17:10;difHGMT=-1:00;lugar=Madrid;latitud=40:24 N;longitud=3:41 W",
-            "tabla"});
+    const std::string lineas =
+        "nombre=Ana;fecha=3/5/1948;hora=17:10;difHGMT=-1:00;lugar=Madrid;latitud=40:24 N;longitud=3:41 W";
+    ManejadoresOrden()["cuadroA"] = [](const std::string&, TContextoElemento&) {
+        const TRegistroNatal& r = *RegistroActual;
+        EXPECT_EQ(r.Nombre, "Ana");
+        EXPECT_EQ(r.Fecha, "3/5/1948");
+        EXPECT_EQ(r.Hora, "17:10");
+        EXPECT_EQ(r.DifGMT, "-1:00");
+        EXPECT_EQ(r.Lugar(1).Lugar, "Madrid");
+        EXPECT_EQ(r.Lugar(1).Latitud, "40:24 N");
+        EXPECT_EQ(r.Lugar(1).Longitud, "3:41 W");
+    };
+    Pagina({lineas, "tabla;cuadroA;conservar"});
+    EXPECT_EQ(nombres, std::vector<std::string>{"Ana"});
     const TRegistroNatal& r = *RegistroActual;
     EXPECT_EQ(r.Nombre, "Ana");
-    EXPECT_EQ(r.Fecha, "3/5/1948");
     EXPECT_EQ(r.Hora, "17:10");
-    EXPECT_EQ(r.DifGMT, "-1:00");
-    EXPECT_EQ(r.Lugar(1).Lugar, "Madrid");
-    EXPECT_EQ(r.Lugar(1).Latitud, "40:24 N");
     EXPECT_EQ(r.Lugar(1).Longitud, "3:41 W");
-    // The charts are recomputed before the next command.
-    EXPECT_EQ(nombres, std::vector<std::string>{"Ana"});
+    EXPECT_TRUE(CargarFichaTrasPagina);
+}
+
+// Without "conservar" a page's record lines hold for the page only: after it,
+// also after a command that failed or was cancelled, every record it changed
+// (the current one and one it moved to) is as it was, and the main window is
+// not told to show anything.
+TEST_F(Interprete, LasLineasDeFichaValenSoloParaLaPagina) {
+    ListaDeTres();
+    TRegistroNatal* primero = RegistroActual;
+    primero->Nombre = "Ana Garcia";
+    primero->Fecha = "3/4/1980";
+    primero->Hora = "8:15";
+    primero->DifGMT = "-2:00";
+    primero->Lugar(1).Lugar = "Valladolid";
+    primero->Lugar(1).Latitud = "41:39 N";
+    primero->Lugar(1).Longitud = "4:43 W";
+    const TRegistroNatal antes = *primero;
+    TRegistroNatal* a = primero->Siguiente;
+    const TRegistroNatal antesA = *a;
+    ManejadoresOrden()["cuadroA"] = [](const std::string&, TContextoElemento&) {
+        throw ErrorCancelado(MensajeCancelado("cuadroA"));
+    };
+    struct Caso {
+        const char* que;
+        std::vector<std::string> pagina;
+    };
+    const Caso casos[] = {
+        {"every record line", {"nombre=mj;fecha=1/3/2000;hora=0:00;difHGMT=0:00;lugar=z;latitud=1:00 S;longitud=2:00 E",
+                               "tabla"}},
+        {"fecha+", {"fecha+=400.5", "tabla"}},
+        {"a record moved to", {"nombre=uno;avanzar;nombre=dos;hora=3:00;retroceder;lugar=otro", "tabla"}},
+        {"a cancelled command", {"nombre=mj;lugar=z", "cuadroA", "tabla"}},
+        {"a failed search", {"nombre=mj;fecha=ee^5", "tabla"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        vistas.clear();
+        Pagina(c.pagina);
+        EXPECT_EQ(vistas, std::vector<std::string>{"tabla"});
+        ASSERT_EQ(RegistroActual, primero);
+        for (const auto& [r, esperado] : {std::pair{primero, &antes}, std::pair{a, &antesA}}) {
+            EXPECT_EQ(r->Nombre, esperado->Nombre);
+            EXPECT_EQ(r->Fecha, esperado->Fecha);
+            EXPECT_EQ(r->Hora, esperado->Hora);
+            EXPECT_EQ(r->DifGMT, esperado->DifGMT);
+            EXPECT_EQ(r->Lugar(1).Lugar, esperado->Lugar(1).Lugar);
+            EXPECT_EQ(r->Lugar(1).Latitud, esperado->Lugar(1).Latitud);
+            EXPECT_EQ(r->Lugar(1).Longitud, esperado->Lugar(1).Longitud);
+        }
+        EXPECT_FALSE(CargarFichaTrasPagina);
+    }
 }
 
 TEST_F(Interprete, RevertirDejaElDisenoVacioYLaClave) {
@@ -328,7 +390,7 @@ TEST_F(Interprete, FechaDeBusquedaQueNoConvergeNoSeEscribe) {
         << servicios.Registro[0];
 
     servicios.Registro.clear();
-    Pagina({"fecha=lm^12<1/4", "tabla"});
+    Pagina({"fecha=lm^12<1/4", "tabla", "conservar"});
     EXPECT_TRUE(servicios.Registro.empty()) << servicios.Registro[0];
     EXPECT_NE(RegistroActual->Fecha, "3/5/1948");
 }
