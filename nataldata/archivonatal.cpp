@@ -156,6 +156,8 @@ bool SiguienteLinea(Fuente& f, std::string_view& linea) {
 
 const EstadoFuente& EstadoFuenteRegistros() { return F().estado; }
 
+fs::path RutaFuenteRegistros() { return RutaFuente(); }
+
 std::string PlegarTexto(const std::string& texto) { return MayusculasSinAcentos(texto); }
 
 // ---- The line format ---------------------------------------------------------------

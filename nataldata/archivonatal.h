@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +69,10 @@ struct OficinaNatal {
     std::string Lugar = "Madrid";
 };
 extern OficinaNatal Oficina;
+
+// The file the current source names (folder and name, letter case matched
+// as the stream opens it).
+std::filesystem::path RutaFuenteRegistros();
 
 // Opens the current source for reading with a search pattern (also used to
 // count matches). A pattern holding "<BUSCAR>" makes the source a generated

@@ -14,6 +14,7 @@
 #include "foundations/vistas.h"
 #include "nataldata/archivonatal.h"
 #include "nataldata/campos.h"
+#include "nataldata/origenfichas.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 
@@ -223,6 +224,9 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
         EscritorTexto traza("zil.trc");
         e.FijarTrazaBusqueda(&traza);
         const EstadoFuente& estado = EstadoFuenteRegistros();
+        // Only the lines of a natal-data file are lines a record can go back to.
+        const bool natal = !estado.Evento && texto.find("<BUSCAR>") == std::string::npos;
+        const fs::path ruta = natal ? RutaComparable(RutaFuenteRegistros()) : fs::path();
         TFichaNatal f, m;
         std::int64_t posicion;
         std::string descripcion, valor, linea;
@@ -260,6 +264,8 @@ void LeerCartasConProgreso(const std::string& archivo, const std::string& texto,
                 CopiarSinEnlaces(*nuevo, r);
                 nuevo->Anterior = nuevo->Siguiente = nullptr;
                 InsertarRegistroNatal(nuevo);
+                // Saved back into this file, the record goes onto its own line.
+                if (natal) AnotarOrigenFicha(nuevo, {ruta, posicion, linea});
                 presentes.Anadir(clave);
                 ++anadidos;
             }
@@ -320,8 +326,12 @@ bool BuscarContenidoLiteral(const std::string& archivo, TRegistroNatal& r, bool&
             if (!e.BuscarCiclos(busca)) continue;
             int respuesta = e.BuscarPorCondiciones(busca, archivo, "¿Es éste?"_cp);
             if (respuesta == mrOk) {
+                const bool natal = !EstadoFuenteRegistros().Evento && texto.find("<BUSCAR>") == std::string::npos;
+                const fs::path ruta = natal ? RutaComparable(RutaFuenteRegistros()) : fs::path();
                 CerrarFuenteRegistros();
                 CopiarSinEnlaces(r, busca);
+                if (natal) AnotarOrigenFicha(&r, {ruta, posicion, linea});
+                else OlvidarOrigenFicha(&r);
                 return true;
             }
             if (respuesta == mrCancel) {

@@ -292,9 +292,21 @@ bool ServiciosQt::DialogoAbrir(const std::string& titulo, const std::string& fil
     return true;
 }
 
+namespace {
+bool sinPreguntaDeSobrescribir = false;
+}  // namespace
+
+SinPreguntaDeSobrescribir::SinPreguntaDeSobrescribir() : antes_(sinPreguntaDeSobrescribir) {
+    sinPreguntaDeSobrescribir = true;
+}
+
+SinPreguntaDeSobrescribir::~SinPreguntaDeSobrescribir() { sinPreguntaDeSobrescribir = antes_; }
+
 bool ServiciosQt::DialogoGuardar(const std::string& titulo, const std::string& filtro, std::string& nombre) {
+    QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
+    if (sinPreguntaDeSobrescribir) opciones |= QFileDialog::DontConfirmOverwrite;
     QString r = QFileDialog::getSaveFileName(Padre(), AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro),
-                                             nullptr, QFileDialog::DontUseNativeDialog);
+                                             nullptr, opciones);
     if (r.isEmpty()) return false;
     carpetaDialogos_ = QFileInfo(r).absolutePath();
     nombre = DeQString(r);

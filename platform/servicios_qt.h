@@ -20,6 +20,20 @@ void TraducirBotonesEstandar(QWidget* dialogo);
 // title bar, limited to nine tenths of the screen.
 int AnchoParaTexto(const QWidget* dialogo, const QString& titulo, const QString& texto);
 
+// While one is alive, the save dialogs ask no overwrite question of their
+// own: the caller asks the user itself what to do with a file that exists
+// (it may update the file, not overwrite it).
+class SinPreguntaDeSobrescribir {
+public:
+    SinPreguntaDeSobrescribir();
+    ~SinPreguntaDeSobrescribir();
+    SinPreguntaDeSobrescribir(const SinPreguntaDeSobrescribir&) = delete;
+    SinPreguntaDeSobrescribir& operator=(const SinPreguntaDeSobrescribir&) = delete;
+
+private:
+    bool antes_;
+};
+
 class ServiciosQt : public Servicios {
 public:
     ServiciosQt();

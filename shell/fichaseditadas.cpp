@@ -6,6 +6,7 @@
 
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "nataldata/origenfichas.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/bandera.h"
@@ -30,6 +31,7 @@ bool Listo() { return VistaPrincipal && RegistroActual; }
 [[maybe_unused]] const bool olvidarAlLiberar = (AlLiberarRegistroNatal =
                                    [](const TRegistroNatal* r) {
                                        fichasEditadas.erase(r);
+                                       OlvidarOrigenFicha(r);
                                        if (registroMostrado == r) registroMostrado = nullptr;
                                    },
                                true);

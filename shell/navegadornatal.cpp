@@ -14,9 +14,11 @@
 #include "foundations/vistas.h"
 #include "nataldata/archivonatal.h"
 #include "nataldata/conversion.h"
+#include "nataldata/origenfichas.h"
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "platform/servicios_qt.h"
 #include "platform/texto1252.h"
 #include "shell/fichaseditadas.h"
 #include "shell/despachador.h"
@@ -445,6 +447,8 @@ namespace fs = std::filesystem;
 bool ElegirArchivoDestino(std::string& ruta) {
     for (;;) {
         std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
+        // The program asks itself about a file that exists: it updates it, not overwrites it.
+        const SinPreguntaDeSobrescribir sinPregunta;
         if (!Plataforma().DialogoGuardar("Archivar Datos Natales",
                                          "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*", nombre) ||
             nombre.empty())
@@ -478,6 +482,33 @@ bool ArchivoExistente(const std::string& ruta) {
 
 }  // namespace
 
+namespace {
+
+// "1 ficha", "3 fichas".
+std::string Fichas(std::size_t n) { return std::to_string(n) + (n == 1 ? " ficha" : " fichas"); }
+
+// What a save into an existing file does to it, in words.
+std::string QueSeHaraCon(const std::string& archivo, std::size_t actualizadas, std::size_t anadidas) {
+    std::string que;
+    if (actualizadas > 0)
+        que = (actualizadas == 1 ? "se actualizará en su sitio "_cp : "se actualizarán en su sitio "_cp) +
+              Fichas(actualizadas) + (actualizadas == 1 ? " leída de él"_cp : " leídas de él"_cp);
+    if (anadidas > 0)
+        que += (que.empty() ? "" : " y ") + std::string(anadidas == 1 ? "se añadirá "_cp : "se añadirán "_cp) +
+               Fichas(anadidas) + (anadidas == 1 ? " nueva" : " nuevas");
+    if (!que.empty()) que[0] = 'S';
+    return "«"_cp + archivo + "» ya existe. "_cp + que + "; las demás fichas del archivo quedan como están."_cp;
+}
+
+// The line of a record as the natal-data file holds it.
+std::string LineaDeFicha(const TRegistroNatal& r) {
+    TFichaNatal archivo, principal;
+    RegistroNatalAFichas(r, archivo, principal);
+    return FormatearLineaNatal(archivo, principal, r.Comentario);
+}
+
+}  // namespace
+
 bool ArchivarMarcados(bool alSalir) {
     Servicios& s = Plataforma();
     // "&A" writes the marked records. Leaving writes those and the records the
@@ -507,8 +538,9 @@ bool ArchivarMarcados(bool alSalir) {
         CarpetaFuenteNatal = carpetaFuenteAntes;
         ArchivoFuenteRegistros = fuenteAntes;
     };
-    const std::string cuantas = registros.size() == 1 ? std::string("esta ficha")
-                                                      : "estas " + std::to_string(registros.size()) + " fichas";
+    const std::vector<const TRegistroNatal*> todos(registros.begin(), registros.end());
+    // A record read from the chosen file goes back onto its own line; the
+    // others are added. Replacing the whole file is a choice the user names.
     bool reemplazar = false;
     for (;;) {
         std::string ruta;
@@ -516,18 +548,37 @@ bool ArchivarMarcados(bool alSalir) {
             volverAlArchivoAnterior();
             return false;
         }
-        if (!alSalir || !ArchivoExistente(ruta)) break;
-        const std::string anadir = registros.size() == 1 ? "se añadirá"_cp : "se añadirán"_cp;
-        const int r = s.Mensaje("¿Desea borrar "_cp + ArchivoNatal + " y sustituirlo por " + cuantas +
-                                    "? Si responde que No, " + anadir + " a las que ya tiene." +
-                                    " Si desea cambiar de archivo, pulse Cancelar.",
+        if (!ArchivoExistente(ruta) || !alSalir) break;
+        std::string contenido;
+        if (!LeerArchivo(RutaFuenteRegistros(), contenido)) {
+            s.Mensaje("No se puede leer «"_cp + ArchivoNatal + "»: elija otro archivo."_cp, TipoMensaje::Aviso, mbOK);
+            continue;
+        }
+        const std::vector<int> destinos = LineasDeFichas(todos, RutaFuenteRegistros(), PartirLineas(contenido));
+        const auto actualizadas = static_cast<std::size_t>(std::count_if(destinos.begin(), destinos.end(),
+                                                                         [](int d) { return d >= 0; }));
+        const int r = s.Mensaje(QueSeHaraCon(ArchivoNatal, actualizadas, registros.size() - actualizadas) +
+                                    "\n\nSí: guardar así.\nNo: elegir otro archivo o sustituir el archivo entero."
+                                    "\nCancelar: no guardar ahora."_cp,
                                 TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
-        if (r == mrYes) reemplazar = true;
-        if (r == mrYes || r == mrNo) break;
+        if (r == mrYes) break;
+        if (r == mrNo) {
+            const char c = s.Elegir("qué hacer con «"_cp + ArchivoNatal + "»"_cp,
+                                    "o:Guardar en otro archivo;r:Sustituir todo el archivo por " +
+                                        (registros.size() == 1 ? std::string("esta ficha") : "estas " + Fichas(registros.size())) +
+                                        " (se pierden las que tiene ahora);z:Cancelar;");
+            if (c == 'o') continue;
+            if (c == 'r') {
+                reemplazar = true;
+                break;
+            }
+        }
+        volverAlArchivoAnterior();
+        return false;
     }
 
     // Every record is asked its comment and checked before the file is
-    // touched: a save that writes nothing leaves no file behind, and a
+    // touched: a save that writes nothing leaves the file as it was, and a
     // replaced file is replaced only by records that were written.
     std::vector<TRegistroNatal*> validos;
     std::string rechazados;
@@ -540,43 +591,76 @@ bool ArchivarMarcados(bool alSalir) {
         }
         validos.push_back(r);
     }
-    int escritos = 0;
-    try {
-        if (!validos.empty()) {
-            if (reemplazar) AbrirFuenteParaReescribir();
-            else AbrirFuenteParaAnadir();
-            for (TRegistroNatal* r : validos) {
-                TFichaNatal archivo, principal;
-                RegistroNatalAFichas(*r, archivo, principal);
-                EscribirLineaNatal(archivo, principal, r->Comentario);
-                ++escritos;
+    if (!validos.empty()) {
+        try {
+            // The other records of the list read from this file: their lines stay,
+            // and so must what they know of where those lines are.
+            const fs::path ruta = RutaFuenteRegistros();
+            const fs::path comparable = RutaComparable(ruta);
+            std::vector<const TRegistroNatal*> fichas(validos.begin(), validos.end());
+            std::vector<const TRegistroNatal*> otras;
+            for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente) {
+                const TOrigenFicha* o = OrigenFicha(r);
+                if (o && o->Archivo == comparable && std::find(validos.begin(), validos.end(), r) == validos.end())
+                    otras.push_back(r);
             }
-            CerrarFuenteRegistros();
-            // Now in a file: no longer marked as waiting to be saved, and a
-            // new person typed over them loses nothing.
+            std::string contenido;
+            std::error_code ec;
+            if (!reemplazar && fs::exists(ruta, ec) && !LeerArchivo(ruta, contenido)) {
+                volverAlArchivoAnterior();
+                s.Mensaje("No se pudieron archivar los datos natales: no se puede leer «"_cp + ArchivoNatal + "»."_cp,
+                          TipoMensaje::Error, mbOK);
+                return false;
+            }
+            const std::vector<TLineaArchivo> lineas = reemplazar ? std::vector<TLineaArchivo>{} : PartirLineas(contenido);
+            std::vector<const TRegistroNatal*> juntas = fichas;
+            juntas.insert(juntas.end(), otras.begin(), otras.end());
+            const std::vector<int> destinos = LineasDeFichas(juntas, ruta, lineas);
+            std::vector<std::string> nuevas;
+            for (const TRegistroNatal* r : validos) nuevas.push_back(LineaDeFicha(*r));
+            const std::vector<int> propios(destinos.begin(), destinos.begin() + static_cast<long>(validos.size()));
+            // Written whole through a temporary file, or not at all.
+            if (!EscribirArchivoSeguro(ruta, TextoActualizado(lineas, propios, nuevas))) {
+                volverAlArchivoAnterior();
+                s.Mensaje("No se pudieron archivar los datos natales: no se ha podido escribir «"_cp + ArchivoNatal +
+                              "»; el archivo queda como estaba."_cp,
+                          TipoMensaje::Error, mbOK);
+                return false;
+            }
+            // Where each line is now: the records written and the others read from this file.
+            std::string escrito;
+            LeerArchivo(ruta, escrito);
+            const std::vector<TLineaArchivo> ahora = PartirLineas(escrito);
+            std::size_t siguiente = lineas.size();
+            for (std::size_t k = 0; k < juntas.size(); ++k) {
+                std::size_t j = destinos[k] >= 0 ? static_cast<std::size_t>(destinos[k]) : k < validos.size() ? siguiente++
+                                                                                                              : ahora.size();
+                if (j < ahora.size())
+                    AnotarOrigenFicha(juntas[k], {comparable, ahora[j].Posicion,
+                                                  ahora[j].Texto.substr(0, std::min(ahora[j].Texto.size(), LargoLineaNatal))});
+                else
+                    OlvidarOrigenFicha(juntas[k]);
+            }
+            // Now in a file: no longer marked as waiting to be saved, and a new
+            // person typed over them loses nothing.
             for (TRegistroNatal* r : validos) {
                 r->Marca = 0;
                 AnotarFichaArchivada(r);
             }
+            DatosModificados = false;
+        } catch (const std::exception& e) {
+            volverAlArchivoAnterior();
+            s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
+            return false;
         }
-    } catch (const std::exception& e) {
-        // The rewrite is not committed: the old file stays whole.
-        try {
-            AbrirFuenteParaAnadir();
-        } catch (...) {
-        }
+    } else {
+        // Nothing written is nothing saved: the question on leaving still comes.
         volverAlArchivoAnterior();
-        s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
-        return false;
     }
-    // Nothing written is nothing saved: the question on leaving still comes.
-    if (escritos > 0) DatosModificados = false;
-    else volverAlArchivoAnterior();
     if (!rechazados.empty())
         s.Mensaje("No se archivaron estas fichas, sus datos no son válidos:"_cp + rechazados, TipoMensaje::Aviso,
                   mbOK);
-    if (escritos == 0)
-        s.Mensaje("No se ha archivado ninguna ficha.", TipoMensaje::Informacion, mbOK);
+    if (validos.empty()) s.Mensaje("No se ha archivado ninguna ficha.", TipoMensaje::Informacion, mbOK);
     return true;
 }
 

@@ -323,11 +323,20 @@ TEST_F(Navegador_, ArchivarLosMarcadosLosEscribeYSeLeenIguales) {
         EXPECT_EQ(o.Comentario, esperados[i]);
     }
 
-    // Archiving again appends.
-    for (int k : {1, 3, 5}) RegistroNumero(k)->Marca = 1;
+    // Archived again with one more, into the same file: the three already
+    // there are written over their own lines, the new one is added.
+    for (int k : {1, 2, 3, 5}) RegistroNumero(k)->Marca = 1;
+    RegistroNumero(3)->Hora = "11:45";
     servicios.RespuestasArchivo.push_back(ruta + ".DAT");
+    servicios.RespuestasEleccion = {'v', 'v'};  // "Nombre 2", and "Nombre 3" whose comment says no category
     ASSERT_TRUE(ArchivarMarcados(false));
-    EXPECT_EQ(LeerArchivo("marcados.DAT").size(), 6u);
+    const auto otra = LeerArchivo("marcados.DAT");
+    ASSERT_EQ(otra.size(), 4u);
+    EXPECT_EQ(otra[0].Nombre, "Nombre 1");
+    EXPECT_EQ(otra[1].Nombre, "Nombre 3");
+    EXPECT_EQ(FormatearHora(otra[1].Hora), FormatearHora("11:45"));
+    EXPECT_EQ(otra[2].Nombre, "Nombre 5");
+    EXPECT_EQ(otra[3].Nombre, "Nombre 2");
 }
 
 TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
@@ -350,13 +359,21 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     EXPECT_FALSE(ArchivarMarcados(true));
     EXPECT_TRUE(DatosModificados);
 
-    // Leaving onto an existing file: Cancel asks the file again, Yes replaces
-    // it with those two only (the first one was read from a file or never
-    // touched); afterwards they no longer wait to be saved.
+    // Leaving onto an existing file: one question says what will happen.
+    // "Cancelar" saves nothing and leaves the file as it was; "No" offers
+    // another file or, named, replacing the whole file by those two only (the
+    // first one was read from a file or never touched); afterwards they no
+    // longer wait to be saved.
     const std::string ruta = (trabajo / "todos.dat").string();
     Escribir(trabajo / "todos.dat", "vieja\r\n");
+    servicios.RespuestasArchivo = {ruta};
+    servicios.RespuestasMensaje = {mrCancel};
+    EXPECT_FALSE(ArchivarMarcados(true));
+    EXPECT_EQ(LeerTodo(trabajo / "todos.dat"), "vieja\r\n");
+    EXPECT_TRUE(DatosModificados);
     servicios.RespuestasArchivo = {ruta, ruta};
-    servicios.RespuestasMensaje = {mrCancel, mrYes};
+    servicios.RespuestasMensaje = {mrNo, mrNo};
+    servicios.RespuestasEleccion = {'o', 'r'};  // another file (the same again), then replace it
     servicios.RespuestasTexto.clear();
     servicios.Registro.clear();
     ASSERT_TRUE(ArchivarMarcados(true));
@@ -366,10 +383,14 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     EXPECT_EQ(leidos[0].Nombre, "Nombre 2");
     EXPECT_EQ(leidos[1].Nombre, "Nombre 3");
     EXPECT_EQ(LeerTodo(trabajo / "todos.dat").find("vieja"), std::string::npos);
-    bool pregunta = false;
-    for (const auto& q : servicios.Registro)
-        pregunta |= q.find("sustituirlo por estas 2 fichas") != std::string::npos;
+    bool pregunta = false, sustituir = false;
+    for (const auto& q : servicios.Registro) {
+        pregunta |= q.find("«todos.dat» ya existe. Se añadirán 2 fichas nuevas; las demás fichas del archivo quedan "
+                           "como están."_cp) != std::string::npos;
+        sustituir |= q.find("r:Sustituir todo el archivo por estas 2 fichas") != std::string::npos;
+    }
     EXPECT_TRUE(pregunta);
+    EXPECT_TRUE(sustituir);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(RegistroNumero(k)->Marca, 0) << k;
     EXPECT_FALSE(FichaSinGuardar(RegistroNumero(3)));
     EXPECT_FALSE(DatosModificados);
@@ -429,8 +450,8 @@ TEST_F(Navegador_, UnGuardadoRechazadoNoDejaArchivo) {
 
     Escribir(trabajo / "viejos.dat", "linea vieja\r\n");
     servicios.RespuestasArchivo = {(trabajo / "viejos.dat").string()};
-    servicios.RespuestasMensaje = {mrYes};  // replace it
-    servicios.RespuestasEleccion = {'v', 'v'};
+    servicios.RespuestasMensaje = {mrNo};
+    servicios.RespuestasEleccion = {'r', 'v', 'v'};  // replace it
     ASSERT_TRUE(ArchivarMarcados(true));
     EXPECT_EQ(LeerTodo(trabajo / "viejos.dat"), "linea vieja\r\n");
 }
