@@ -265,14 +265,44 @@ void AlternarCartas() {
 
 // ---- Places ------------------------------------------------------------------------------
 
+namespace {
+
+// The zone the field got from the record shown or the place picked last: a
+// field that differs from it holds a zone the user typed (summer time, say).
+std::string zonaDelLugar;
+
+bool MismaZona(const std::string& a, const std::string& b) {
+    return Recortar(a) == Recortar(b) || std::abs(LeerHorasConSigno(a) - LeerHorasConSigno(b)) < 1e-9;
+}
+
+}  // namespace
+
+void FijarZonaDelLugar(const std::string& zona) { zonaDelLugar = Recortar(zona); }
+
 void AplicarLugarElegido(const TLugarElegido& lugar) {
     if (!Listo()) return;
     TVistaPrincipal& v = *VistaPrincipal;
+    // The place file gives a place's standard zone; summer time is the
+    // user's to type, and a zone typed is not replaced without a word.
+    const std::string escrita = Recortar(v.Texto(DifHGMT));
+    std::string zona = lugar.DifHGMT;
+    if (!escrita.empty() && !Recortar(zona).empty() && !MismaZona(escrita, zonaDelLugar) &&
+        !MismaZona(escrita, zona)) {
+        const int r = Plataforma().Mensaje(
+            "La diferencia horaria escrita, «"_cp + escrita + "», no es la de «"_cp + Recortar(lugar.Lugar) +
+                "» en el archivo de lugares, «"_cp + Recortar(zona) +
+                "» (su hora estándar, sin horario de verano).\n\n¿Desea conservar la escrita, «"_cp + escrita +
+                "»?\nSí: se conserva «"_cp + escrita + "». No: se usa «"_cp + Recortar(zona) + "»."_cp,
+            TipoMensaje::Confirmacion, mbYes | mbNo);
+        if (r != mrNo) zona = escrita;
+    }
     v.FijarTexto(Lugar, lugar.Lugar);
     v.FijarTexto(Latitud, lugar.Latitud);
     v.FijarTexto(Longitud, lugar.Longitud);
-    v.FijarTexto(DifHGMT, lugar.DifHGMT);
+    v.FijarTexto(DifHGMT, zona);
     FijarLugarDeCoordenadas(lugar.Lugar);
+    // A zone kept still differs from the place's: the next place asks again.
+    FijarZonaDelLugar(lugar.DifHGMT.empty() ? zona : lugar.DifHGMT);
     LeerFichaDeFormulario(*RegistroActual);
 }
 

@@ -65,7 +65,13 @@ struct TLugarElegido {
     std::string Lugar, Latitud, Longitud, DifHGMT;
 };
 // The place picker's choice goes into the fields and the current record.
+// Its zone is the place's standard zone: when the zone field holds one the
+// user typed (it differs from the zone of the record shown or of the place
+// picked last) and the place's differs, the user is asked which to keep; the
+// typed one is the default.
 void AplicarLugarElegido(const TLugarElegido& lugar);
+// The zone the fields got from a record shown: not one the user typed.
+void FijarZonaDelLugar(const std::string& zona);
 // The place typed is not in the place database and the picker was left
 // without a choice: the user is told that the chart uses the latitude and
 // longitude the fields show, which may be another place's.

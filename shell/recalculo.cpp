@@ -104,6 +104,7 @@ void MostrarFichaEnFormulario(const TRegistroNatal& registro) {
     v.FijarTexto(Fecha, copia.Fecha);
     v.FijarTexto(Hora, copia.Hora);
     v.FijarTexto(DifHGMT, copia.DifGMT);
+    FijarZonaDelLugar(copia.DifGMT);
     const TLugarNatal& lugar = copia.LugarEnUso();
     v.FijarTexto(Lugar, lugar.Lugar);
     v.FijarTexto(Longitud, lugar.Longitud);
