@@ -13,6 +13,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+
 #include "chartdrawing/enlaces.h"
 #include "entorno_shell.h"
 #include "foundations/dispositivo.h"
@@ -27,6 +32,9 @@
 #include "platform/texto1252.h"
 #include "shell/camposnatales.h"
 #include "shell/comandosopciones.h"
+#include "shell/fichaseditadas.h"
+#include "shell/guardarnatal.h"
+#include "shell/navegadornatal.h"
 #include "shell/interprete.h"
 #include "shell/recalculo.h"
 #include "shell/ventanas/TForm1.h"
@@ -365,6 +373,138 @@ std::string LineaCarta(const std::string& nombre, const std::string& fecha) {
 
 }  // namespace
 
+// ---- Saving into the file the records were read from -------------------------------------------
+
+// Three records read with "&Buscar" -> "&Todos"; a page that sets the record's
+// fields for itself is drawn over one of them; that one is edited in the
+// fields and a new one is added with "&+". Leaving with "Sí" into the same
+// file: a cancelled save and a failed one leave the file byte for byte as it
+// was; the save then updates it in place: four records in their order, the
+// edited one on its own line, the two untouched lines as they were.
+TEST_F(CamposNatales, GuardarEnElArchivoLeidoActualizaSusFichas) {
+    const fs::path archivo = trabajo / "gente.dat";
+    const std::string lineas[3] = {LineaCarta("Rosalía de Castro"_cp, "1837- 2-24"),
+                                   LineaCarta("Emilia Pardo Bazán"_cp, "1851- 9-16"),
+                                   LineaCarta("Concepción Arenal"_cp, "1820- 1-31")};
+    const std::string original = lineas[0] + lineas[1] + lineas[2];
+    Escribir(archivo, original);
+    servicios.AhoraFijo = 1700000000;
+    TForm1* f = Crear();
+    DisenoActual = {"nombre=mj;fecha=1/3/2000;hora=0:00;difHGMT=0:00;lugar=z", "carta"};
+    servicios.RespuestasArchivo = {archivo.string()};
+    EnlacesNatales().BuscarPorTexto = [](const std::string&, const std::string&, std::string& texto) {
+        texto = "";
+        return int(mrYes);  // "Todos"
+    };
+    GanchosPrincipal().AbrirListaNatal = [](const std::string&) {};
+    GanchosPrincipal().ArchivarMarcados = [](bool alSalir) { return ArchivarMarcados(alSalir); };
+    DatosModificados = false;
+    QTest::mouseClick(f->Buscar, Qt::LeftButton);
+    TRegistroNatal* emilia = nullptr;
+    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
+        if (r->Nombre == "Emilia Pardo Bazán"_cp) emilia = r;
+    ASSERT_NE(emilia, nullptr);
+    RegistroActual = emilia;
+    MostrarFichaEnFormulario(*emilia);
+
+    // The page's own record lines are no edit of the record shown.
+    const int dibujados = dibujos;
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    EXPECT_EQ(dibujos, dibujados + 1);
+    EXPECT_EQ(T(f->Nombre), "Emilia Pardo Bazán"_cp);
+    EXPECT_EQ(emilia->Fecha, "16/9/1851");
+    EXPECT_EQ(emilia->Lugar(1).Lugar, "Vigo");
+    EXPECT_FALSE(DatosModificados);
+    EXPECT_FALSE(FichaSinGuardar(emilia));
+
+    Teclear(f->Hora, "9:40");
+    QTest::mouseClick(f->Ahora, Qt::LeftButton);
+    Teclear(f->Nombre, "Gloria Fuertes");
+    Teclear(f->Fecha, "28/7/1917");
+    Teclear(f->Hora, "12:00");
+    ASSERT_TRUE(DatosModificados);
+
+    servicios.RespuestasEleccion = {'m'};  // Gloria, a woman: asked once, her comment keeps it
+    struct Caso {
+        const char* que;
+        int respuesta;        // to the question about the existing file
+        bool sinEspacio;      // the disk takes no more than the old file
+        bool guardado;
+    };
+    for (const Caso& c : {Caso{"cancelled", mrCancel, false, false}, Caso{"failed", mrYes, true, false},
+                          Caso{"saved", mrYes, false, true}}) {
+        SCOPED_TRACE(c.que);
+        servicios.Registro.clear();
+        servicios.RespuestasArchivo = {archivo.string()};
+        servicios.RespuestasMensaje = {mrYes, mrOk, c.respuesta, mrOk};
+        rlimit antes{};
+        getrlimit(RLIMIT_FSIZE, &antes);
+        if (c.sinEspacio) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limite = antes;
+            limite.rlim_cur = original.size();
+            setrlimit(RLIMIT_FSIZE, &limite);
+        }
+        const bool salir = ConfirmarGuardarDatos();
+        setrlimit(RLIMIT_FSIZE, &antes);
+        EXPECT_EQ(salir, c.guardado);
+        bool pregunta = false, error = false;
+        for (const auto& q : servicios.Registro) {
+            pregunta |= q.find("«gente.dat» ya existe. Se actualizará en su sitio 1 ficha leída de él y se "
+                               "añadirá 1 ficha nueva; las demás fichas del archivo quedan como están."_cp) !=
+                        std::string::npos;
+            error |= q.find("No se pudieron archivar") != std::string::npos;
+        }
+        EXPECT_TRUE(pregunta);
+        EXPECT_EQ(error, c.sinEspacio);
+        if (!c.guardado) {
+            EXPECT_EQ(LeerTodo(archivo), original);
+            EXPECT_TRUE(DatosModificados);
+            EXPECT_TRUE(FichaSinGuardar(emilia));
+        }
+    }
+
+    const std::string ahora = LeerTodo(archivo);
+    EXPECT_EQ(ahora.substr(0, lineas[0].size()), lineas[0]);
+    const auto tercera = ahora.find(lineas[2]);
+    ASSERT_NE(tercera, std::string::npos);
+    EXPECT_EQ(ahora.find(lineas[1]), std::string::npos);
+    CarpetaFuenteNatal = trabajo.string() + "/";
+    ArchivoFuenteRegistros = "gente.dat";
+    ASSERT_TRUE(AbrirFuenteRegistros(""));
+    TFichaNatal a, m;
+    std::int64_t posicion;
+    std::string descripcion, valor, linea;
+    std::vector<TRegistroNatal> leidos;
+    while (LeerSiguienteRegistro(a, m, "", posicion, descripcion, valor, linea)) {
+        leidos.emplace_back();
+        FichasARegistroNatal(m, a, descripcion, leidos.back());
+    }
+    ASSERT_EQ(leidos.size(), 4u);
+    EXPECT_EQ(leidos[0].Nombre, "Rosalía de Castro"_cp);
+    EXPECT_EQ(leidos[1].Nombre, "Emilia Pardo Bazán"_cp);
+    EXPECT_EQ(Recortar(leidos[1].Hora).substr(0, 4), "9:40");
+    EXPECT_EQ(leidos[1].Fecha, "16/9/1851");
+    EXPECT_EQ(leidos[2].Nombre, "Concepción Arenal"_cp);
+    EXPECT_EQ(leidos[3].Nombre, "Gloria Fuertes");
+    EXPECT_EQ(leidos[3].Fecha, "28/7/1917");
+    EXPECT_FALSE(DatosModificados);
+    EXPECT_FALSE(FichaSinGuardar(emilia));
+
+    // Edited and saved again: the same line again, nothing doubled.
+    RegistroActual = emilia;
+    MostrarFichaEnFormulario(*emilia);
+    Teclear(f->Hora, "10:05");
+    servicios.RespuestasArchivo = {archivo.string()};
+    servicios.RespuestasMensaje = {mrYes, mrOk, mrYes};
+    servicios.Registro.clear();
+    EXPECT_TRUE(ConfirmarGuardarDatos());
+    const std::string otra = LeerTodo(archivo);
+    EXPECT_EQ(std::count(otra.begin(), otra.end(), '\n'), 4);
+    EXPECT_NE(otra.find("10: 5"), std::string::npos) << otra;
+    EXPECT_EQ(otra.find(" 9:40"), std::string::npos) << otra;
+}
+
 TEST_F(CamposNatales, BuscarEnArchivoNatal) {
     Escribir(trabajo / "gente.dat", LineaCarta("Rosalía de Castro"_cp, "1837- 2-24") +
                                         LineaCarta("Emilia Pardo Bazán"_cp, "1851- 9-16"));
@@ -503,6 +643,56 @@ TEST_F(CamposNatales, SelectorDeLugaresEligeMadrid) {
     QTest::mouseDClick(f->Latitud, Qt::LeftButton);
     EXPECT_EQ(abiertos, 3);
     EXPECT_EQ(dibujos, 0);
+}
+
+// The place file gives a place's standard zone. A zone the user typed (summer
+// time, say) is not replaced by it without a word: the choice asks, "Sí" keeps
+// the typed zone, "No" takes the place's. A zone the fields got from the
+// record shown or from the place picked before is replaced without asking.
+TEST_F(CamposNatales, ElLugarElegidoNoCambiaLaZonaEscritaSinPreguntar) {
+    fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "geo.dat", datos / "geo.dat");
+    TForm1* f = Crear();
+    geode = std::make_unique<TGeode>(f);
+    Lista({"Ana"});
+    Teclear(f->DifHGMT, "0:00");
+    MostrarFichaEnFormulario(*RegistroActual);
+    struct Caso {
+        const char* que;
+        const char* escrita;  // typed before the place; null: none
+        int respuesta;
+        const char* zona;     // in the field and the record afterwards
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {"the record's zone", nullptr, mrYes, "-1:00", false},
+        {"summer time typed, kept", "-2:00", mrYes, "-2:00", true},
+        {"a kept zone is still the user's", nullptr, mrYes, "-2:00", true},
+        {"the place's zone taken", nullptr, mrNo, "-1:00", true},
+        {"typed as the place has it", "-1:00:00", mrYes, "-1:00", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        if (c.escrita) Teclear(f->DifHGMT, c.escrita);
+        servicios.Registro.clear();
+        servicios.RespuestasMensaje = {c.respuesta};
+        CuandoAparezcaModal([](QDialog* d) {
+            auto* g = static_cast<TGeode*>(d);
+            g->Leader->selectAll();
+            QTest::keyClicks(g->Leader, "Vallad");
+            g->Ok->click();
+        });
+        QTest::mouseClick(f->ListaLugares, Qt::LeftButton);
+        EXPECT_EQ(T(f->Lugar), "Valladolid");
+        EXPECT_EQ(T(f->DifHGMT), c.zona);
+        EXPECT_EQ(RegistroActual->DifGMT, c.zona);
+        const bool pregunta = !servicios.Registro.empty() &&
+                              servicios.Registro[0].find("¿Desea conservar la escrita"_cp) != std::string::npos;
+        EXPECT_EQ(pregunta, c.pregunta);
+        if (pregunta) {
+            EXPECT_NE(servicios.Registro[0].find("«Valladolid» en el archivo de lugares, «-1:00»"_cp), std::string::npos)
+                << servicios.Registro[0];
+        }
+    }
 }
 
 TEST_F(CamposNatales, SegundoLugar) {
