@@ -1,5 +1,6 @@
 // Spring-net files ("ikos.ptc" kept with "usarviejo", and "bucky.ptc"): the
-// vertex numbers of every triangle name vertices of the table, triangles
+// vertex numbers of every triangle name vertices of the table, every
+// coordinate read lies within a net's bound, triangles
 // never share a vertex with "unidos=1", the net written back from its own
 // vertices merges into the very same vertex table, and a frame holds three
 // patches per visible triangle that the patch reader takes back.
@@ -39,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     try {
         const auto caras = LeerCarasBucky(texto, "bucky.ptc");
         if (caras.size() > 20) FalloFuzz("más de 20 caras");
+        for (const auto& cara : caras)
+            for (const TVector3& p : cara)
+                for (const float c : {p.x, p.y, p.z})
+                    if (!(std::fabs(c) <= LimiteCoordenadaRed)) FalloFuzz("cara de bucky.ptc fuera de una red");
     } catch (const std::runtime_error&) {
     }
     TAjustesRed a;
@@ -53,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     for (const auto& t : r.Tri)
         for (int v : t.V)
             if (v < 1 || std::size_t(v) > r.Pos.size()) FalloFuzz("número de vértice fuera de la tabla");
+    for (const TVector3& p : r.Pos)
+        for (const float c : {p.x, p.y, p.z})
+            if (!(std::fabs(c) <= LimiteCoordenadaRed)) FalloFuzz("coordenada fuera de una red");
     if (r.Pos.size() > 3 * r.Tri.size()) FalloFuzz("más vértices que esquinas");
 
     TAjustesRed solos = a;

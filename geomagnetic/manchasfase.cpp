@@ -118,7 +118,7 @@ std::vector<TMesManchas> LeerMesesManchas(std::string_view texto) {
 
 void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo) {
     // sqrt(|H|) points a day: a harmonic past the grids is refused before anything is read or written.
-    if (const std::string r = RechazoArmonicoFase(m); !r.empty()) throw std::out_of_range(r);
+    if (const std::string r = RechazoArmonicoFase(m); !r.empty()) throw ErrorLimite(r);
     std::string contenido;
     if (!LeerArchivo(BuscarArchivo(CarpetaTrabajo(), archivo), contenido)) return;  // the map is drawn empty
     const auto meses = LeerMesesManchas(contenido);

@@ -77,13 +77,16 @@ TRejillaFase& TMapaFase::RejillaDe(int armonico) {
 }
 
 std::string RechazoArmonicoFase(const TMapaFase& m) {
-    if (m.Armonico >= -MaxArmonicoFase && m.Armonico <= MaxArmonicoFase) return {};
-    char valor[48];
+    // Judged on the typed value before PrepararMapaFase rounds it into
+    // Armonico (the entry asks first of all), and on Armonico after.
+    auto fuera = [](int h) { return h < -MaxArmonicoFase || h > MaxArmonicoFase; };
+    const int redondeado = Entero(Round(m.ArmonicoReal));
+    const int h = fuera(m.Armonico) ? m.Armonico : redondeado;
+    if (!fuera(h)) return {};
     // The value as typed when it is the one the map rounded.
-    const double v = Entero(Round(m.ArmonicoReal)) == m.Armonico ? m.ArmonicoReal : double(m.Armonico);
-    std::snprintf(valor, sizeof valor, "%.10g", v);
-    return std::string("Mapa de fases: \"armonico=\" vale ") + valor + "; debe estar entre " +
-           std::to_string(-MaxArmonicoFase) + " y " + std::to_string(MaxArmonicoFase) + ".";
+    const double v = h == redondeado ? m.ArmonicoReal : double(h);
+    return h > 0 ? MensajeLimite("Mapa de fases", "armonico=", v, MaxArmonicoFase)
+                 : MensajeMinimo("Mapa de fases", "armonico=", v, -MaxArmonicoFase);
 }
 
 // ---- The map's name ----------------------------------------------------------------------------
@@ -510,7 +513,7 @@ void DibujarMapaArmonicoGeofisico(const std::string& especificacion, const std::
     m->ArmonicoReal = ArmonicoActual;
     m->Edad = EdadDirecciones;
     DecodificarNombreMapa(*m, especificacion);
-    if (const std::string r = RechazoArmonicoFase(*m); !r.empty()) throw std::out_of_range(r);
+    if (const std::string r = RechazoArmonicoFase(*m); !r.empty()) throw ErrorLimite(r);
 
     if (m->Codigo == "SSG") {
         const double dias = LeerParametroReal("rango_temporal=", 40);

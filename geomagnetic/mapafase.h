@@ -234,15 +234,15 @@ struct TMesManchas {
 // months outside 1-12 are skipped.
 std::vector<TMesManchas> LeerMesesManchas(std::string_view texto);
 // The refusal of a map whose "armonico=" has no grid (outside
-// -MaxArmonicoFase..MaxArmonicoFase): the option, the value and the range;
-// empty when the harmonic is allowed. Every source checks it before it
-// reads or writes anything.
+// -MaxArmonicoFase..MaxArmonicoFase): MensajeLimite or MensajeMinimo with the
+// value typed; empty when the harmonic is allowed. The entry and every
+// source check it (thrown as ErrorLimite) before they read or write anything.
 std::string RechazoArmonicoFase(const TMapaFase& m);
 
 // The "SSN"/"WOL" source: spreads each month of `archivo` over the path of the
 // chosen bodies; writes "plnssn.txt" and "mthssnws.txt" (streamed, under the
 // progress window; "Cancelar" keeps the old files). A missing file adds
-// nothing. Throws the refusal of RechazoArmonicoFase before reading.
+// nothing. Throws the refusal of RechazoArmonicoFase (ErrorLimite) before reading.
 void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo);
 
 // One group of a "grp" file: the block was read; `Ajustado` when it has a fit.

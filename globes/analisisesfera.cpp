@@ -420,6 +420,20 @@ static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
     if (a.Extrafino) DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
 }
 
+std::string LimiteGradoOryx() {
+    if (!BuscarParametro("scan") || BuscarParametro("aurora") || !BuscarParametro("oryx")) return {};
+    // The "oryx" coefficients go up to the degree max("profundidad=", round|H|),
+    // by default 24 (12 with "autogen") or round|H| past 24.
+    const double H = ArmonicoActual;
+    const long long h = Round(std::fabs(H));
+    const int defecto = BuscarParametro("autogen") ? 12 : (h > 24 ? EnteroAcotado(H, 100000) : 24);
+    const long long profundidad = LeerParametroEntero("profundidad=", defecto);
+    if (std::max(profundidad, h) <= GradoMaximoLegendre) return {};
+    if (profundidad > h) return MensajeLimite("barkin", "profundidad=", double(profundidad), GradoMaximoLegendre);
+    return H >= 0 ? MensajeLimite("barkin", "armonico=", H, GradoMaximoLegendre)
+                  : MensajeMinimo("barkin", "armonico=", H, -GradoMaximoLegendre);
+}
+
 void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
                           double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
                           TDispositivo* dispositivo) {
@@ -429,6 +443,7 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     if (dispositivo) vigente.emplace(*dispositivo);
     // A zero latitude step has no rows: refused before any file is touched.
     GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
+    if (const std::string r = LimiteGradoOryx(); !r.empty()) throw ErrorLimite(r);
 
     struct Liberar {
         TAnalisisEsfera& a;

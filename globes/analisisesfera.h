@@ -34,6 +34,10 @@ inline constexpr long long LimiteBarkinTrabajo = 1500000000;
 long long CeldasBusqueda(int filasPorCuadrante, bool esferaEntera, bool flat);
 struct TAnalisisEsfera;
 std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TAnalisisEsfera& a);
+// The "scan oryx" path writes spherical-harmonic coefficients up to the
+// degree max("profundidad=", round|H|): past the Legendre tables (degree 48)
+// the refusal names the option that asked for it; empty when it fits.
+std::string LimiteGradoOryx();
 
 // Start-up: no lists, an empty legend.
 void IniciarConjuntosPuntos();

@@ -6,6 +6,7 @@
 // with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "scenes3d/models/constructoresred.h"
 #include "bench/comun/carpeta_trabajo.h"
@@ -52,7 +54,7 @@ void BM_PlacaMayorPermitida(benchmark::State& estado) {
     a.Bloques = int(LimitePlacaParches / (2 * 90 * 720));
     for (auto _ : estado) {
         const TPlaca p = EjecutarPlaca(a);
-        if (p.Archivos.size() != std::size_t(a.Bloques) + 1) estado.SkipWithError("placa rehusada");
+        if (p.Archivos.size() != std::size_t(a.Bloques)) estado.SkipWithError("placa rehusada");
     }
 }
 BENCHMARK(BM_PlacaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -70,7 +72,7 @@ void BM_PlacaMayorTrabajo(benchmark::State& estado) {
     a.Pasos = int(LimitePlacaTrabajo / (91LL * 721 * a.Bloques));
     for (auto _ : estado) {
         const TPlaca p = EjecutarPlaca(a);
-        if (p.Archivos.size() != std::size_t(a.Bloques) + 1) estado.SkipWithError("placa rehusada");
+        if (p.Archivos.size() != std::size_t(a.Bloques)) estado.SkipWithError("placa rehusada");
     }
 }
 BENCHMARK(BM_PlacaMayorTrabajo)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -115,6 +117,51 @@ void BM_RedMayorTamano(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_RedMayorTamano)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same torus as a page asks for it ("edad=5", "donut rp=0.0001", the
+// default mask and one step group): the longest time the progress window
+// went without a word from the run (a repaint, a new gauge or caption, a
+// question whether "Cancelar" was pressed), in seconds, as "hueco_s", and the
+// caption then showing as the label. A press is heard at the next word.
+class VistaReloj : public TVistaProgreso {
+public:
+    using Reloj = std::chrono::steady_clock;
+    void Mostrar(const std::string& titulo) override {
+        Mirar();
+        titulo_ = titulo;
+    }
+    void Posicion(int) override { Mirar(); }
+    void Atender() override { Mirar(); }
+    void Ocultar() override { Mirar(); }
+    double Mayor = 0;
+    std::string Donde;
+
+private:
+    void Mirar() {
+        const auto ahora = Reloj::now();
+        const double hueco = std::chrono::duration<double>(ahora - ultimo_).count();
+        if (hueco > Mayor) Mayor = hueco, Donde = titulo_;
+        ultimo_ = ahora;
+    }
+    Reloj::time_point ultimo_ = Reloj::now();
+    std::string titulo_;
+};
+
+void BM_RedToroEscuchaCancelar(benchmark::State& estado) {
+    Trabajo t("cartabel-red-escucha-");
+    AnadirLineaParametro("1", "donut rp=0.0001");
+    for (auto _ : estado) {
+        VistaReloj vista;
+        TVistaProgreso* antes = VistaProgreso;
+        VistaProgreso = &vista;
+        const TRedElastica r = SimularRedElastica("", 0, 5, 0, 1, 0, 1, 0.1);
+        VistaProgreso = antes;
+        if (r.Tri.size() != 400000) estado.SkipWithError("la red no tiene 400 000 triángulos");
+        estado.counters["hueco_s"] = vista.Mayor;
+        estado.SetLabel(vista.Donde);
+    }
+}
+BENCHMARK(BM_RedToroEscuchaCancelar)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The density map at its largest "ondaarm=": 500 000 random charts.
 void BM_DensidadAzarMayorPermitida(benchmark::State& estado) {

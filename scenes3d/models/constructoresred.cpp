@@ -12,6 +12,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/texto1252.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/raytracer/poliedros.h"
 #include "scenes3d/vectordoble.h"
@@ -97,7 +98,7 @@ void EscribirTrianguloRed(bool blanco, const TVector3& c1, const TVector3& c2, c
     // window of "slast" hears its clicks; a cancelled build leaves the old "ikos.ptc".
     if (e.Salida && e.Escritos % 4096 == 4095) {
         AvanzarProgreso(0);
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("slast"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("slast"));
     }
     e.Texto += "\r\n";
     e.Texto += (blanco ? std::string("255 255 255 0") : Canales(e.Frente)) + "\r\n";
@@ -148,6 +149,24 @@ void EscribirCeldaPanal(const TTrianguloConstructor& t, TEscritorRed& e) {
     }
 }
 
+void ComprobarCoordenadasRed(double x, double y, double z, const std::string& nombre, int linea) {
+    for (const double c : {x, y, z})
+        if (!(std::fabs(c) <= LimiteCoordenadaRed)) {
+            char b[96];
+            std::snprintf(b, sizeof b, ": coordenada %g fuera de -%g..%g", c, LimiteCoordenadaRed, LimiteCoordenadaRed);
+            throw std::runtime_error(nombre + ", línea "_cp + std::to_string(linea) + b +
+                                     " (una red tiene el tamaño de la unidad)"_cp);
+        }
+}
+
+std::string LimiteRadiosToro(const TAjustesConstructorRed& a) {
+    for (const auto& [opcion, valor] : {std::pair{"RG=", a.RadioAnillo}, std::pair{"rp=", a.RadioTubo}}) {
+        if (std::isnan(valor) || valor > LimiteRadioToro) return MensajeLimite("slast", opcion, valor, LimiteRadioToro);
+        if (valor < -LimiteRadioToro) return MensajeMinimo("slast", opcion, valor, -LimiteRadioToro);
+    }
+    return {};
+}
+
 std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre) {
     std::vector<std::array<TVector3, 3>> caras;
     LectorTextoEscena l(texto, nombre);
@@ -157,6 +176,7 @@ std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, cons
         for (auto& v : cara) {
             double x = 0, y = 0, z = 0;
             if (!l.Real(x) || !l.Real(y) || !l.Real(z)) return caras;
+            ComprobarCoordenadasRed(x, y, z, nombre, l.Linea());
             v = {float(x), float(y), float(z)};
             l.SaltarLinea();
         }

@@ -59,6 +59,19 @@ void EscribirTrianguloRed(bool blanco, const TVector3& c1, const TVector3& c2, c
 // One builder triangle as the cell "panal=" asks for (0 or less: the triangle itself).
 void EscribirCeldaPanal(const TTrianguloConstructor& t, TEscritorRed& e);
 
+// A net is of unit size (the sphere of radius 1, a torus of radii "RG=" and
+// "rp="): its files are refused past this coordinate, which keeps the strain
+// and the dynamic run (it stops a net past 1e4 as run away) finite and the
+// frames within what the patch reader takes. Tori are refused past
+// LimiteRadioToro in either radius, so a built net always reads back.
+inline constexpr double LimiteCoordenadaRed = 1e4;
+inline constexpr double LimiteRadioToro = 1000;
+// Throws std::runtime_error naming the file and the line when a coordinate
+// read is not a number within LimiteCoordenadaRed.
+void ComprobarCoordenadasRed(double x, double y, double z, const std::string& nombre, int linea);
+// The refusal of a torus whose "RG=" or "rp=" passes LimiteRadioToro; empty when within.
+std::string LimiteRadiosToro(const TAjustesConstructorRed& a);
+
 // The first 20 faces of a "bucky.ptc" text (no header; each patch a name
 // line, two colour lines and three vertex lines of which the first three
 // numbers count). Fewer when the text holds fewer whole patches; a vertex

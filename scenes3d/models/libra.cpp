@@ -8,6 +8,7 @@
 
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -280,7 +281,8 @@ void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& 
 
 std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v) {
     const long long hn = Round(v.H);
-    const long long R = 12 * Round(v.W);
+    // W through int first: 12 times a huge W would overflow and wrap into a small count.
+    const long long R = 12LL * EnteroEnRango(v.W);
     if (n <= 0) return "No se escribe paipai.ptc: ningún punto toma parte en el abanico"_cp;
     if (R < 1) return "No se escribe paipai.ptc: el número de varillas (12 x W) es menor que 1"_cp;
     if (hn < 1) return "No se escribe paipai.ptc: el armónico redondeado es menor que 1"_cp;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <numbers>
 
 #include "foundations/colores.h"
@@ -283,8 +282,6 @@ void Prueba(TPlaca& p) {
         }
     Residuo(p);
     Residuo2(p, false);
-    EscritorArchivoSeguro salida(CarpetaTrabajo() / "surf.ptc");
-    salida.Escribir(Titulo(p, "", p.A.Pasos));
     struct TCodigo {
         const char* Codigo;
         const TCampoPlaca* Alto;
@@ -296,12 +293,22 @@ void Prueba(TPlaca& p) {
         {"D1R", &p.W, &p.Wr},       {"LAP1", &p.W, &p.Lap1},    {"LAP2", &p.W, &p.Lap2},
         {"LOA", &p.W, &p.Q},        {"RES", &p.W, &p.Res},
     };
+    // Without a code there is no surface: no title-only file replaces the last one.
     for (const TCodigo& c : codigos)
         if (p.A.Lugar.rfind(c.Codigo, 0) == 0) {
+            EscritorArchivoSeguro salida(CarpetaTrabajo() / "surf.ptc");
+            salida.Escribir(Titulo(p, "", p.A.Pasos));
             EscribirSuperficie(p, {c.Alto, c.Color, false}, salida);
+            Cerrar(p, "surf.ptc", salida);
             break;
         }
-    Cerrar(p, "surf.ptc", salida);
+}
+
+// The sentence a refusal adds when the page did not set the option: the
+// value refused is the option's default.
+std::string PorDefecto(const char* opcion, int valor) {
+    return " El " + std::to_string(valor) + std::string(" es el valor por defecto: la página no da \""_cp) + opcion +
+           "\".";
 }
 
 // The refusals of values past the documented limits (see the README): the
@@ -326,11 +333,19 @@ bool LimitesPlaca(TPlaca& p) {
     const long long porBloque = std::max<long long>(ParchesSuperficie(p) * std::max(codigos, 1), 1);
     const long long bloquesMax =
         std::clamp<long long>(LimitePlacaParches / porBloque, 1, LimitePlacaBloques);
-    if (a.Bloques > bloquesMax) return rehusar("iter=", a.Bloques, double(bloquesMax));
+    if (a.Bloques > bloquesMax) {
+        rehusar("iter=", a.Bloques, double(bloquesMax));
+        if (!a.BloquesDados) p.Mensaje += PorDefecto("iter=", a.Bloques);
+        return false;
+    }
     const long long nodos = (long long)(p.Nr) * p.Nt;
     const long long pasosMax =
         std::clamp<long long>(LimitePlacaTrabajo / (nodos * a.Bloques), 1, LimitePlacaPasos);
-    if (a.Pasos > pasosMax) return rehusar("inner=", a.Pasos, double(pasosMax));
+    if (a.Pasos > pasosMax) {
+        rehusar("inner=", a.Pasos, double(pasosMax));
+        if (!a.PasosDados) p.Mensaje += PorDefecto("inner=", a.Pasos);
+        return false;
+    }
     return true;
 }
 
@@ -440,8 +455,8 @@ TAjustesPlaca AjustesPlacaDeOpciones(const std::string& nombre, const std::strin
     if (!(a.R1 > a.R0)) a.R1 = a.R0 + 0.1;
     a.Sectores = std::max(LeerParametroEntero("nsecr=", 12), 1);
     a.Prueba = BuscarParametro("prueba");
-    a.Bloques = std::max(LeerParametroEntero("iter=", 7), 1);
-    a.Pasos = std::max(LeerParametroEntero("inner=", 3), 1);
+    a.Bloques = std::max(LeerParametroEntero("iter=", 7, a.BloquesDados), 1);
+    a.Pasos = std::max(LeerParametroEntero("inner=", 3, a.PasosDados), 1);
     a.Resistencia = LeerParametroReal("resist=", 0.1);
     a.DeltaT = LeerParametroReal("deltat=", 0.1);
     a.Extra = LeerParametroReal("extra=", 1);
@@ -476,9 +491,11 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
     p.Empotrado = true;
     AjustarPasoEstable(p);
     const int total = p.A.Pasos * p.A.Bloques;
+    // A block's file is opened only when its surfaces are ready, so the run
+    // never leaves a file holding its title alone (after the last block, or
+    // over a good file of an earlier run).
     std::string nombre = "surf.ptc";
-    auto salida = std::make_unique<EscritorArchivoSeguro>(CarpetaTrabajo() / nombre);
-    salida->Escribir(Titulo(p, "", p.A.Pasos));
+    std::string titulo = Titulo(p, "", p.A.Pasos);
     // A stable step keeps the deflection near the static one, q L^4 / D;
     // far past it the run has run away.
     double qMax = 0;
@@ -519,13 +536,15 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
         std::string ultimo;
         const int gauge = Redondear(100.0 * p.PasosHechos / total);
         bool seguir = true;
+        EscritorArchivoSeguro salida(CarpetaTrabajo() / nombre);
+        salida.Escribir(titulo);
         for (const TCodigo& c : codigos)
             if (seguir && Tiene(p.A.Nombre, c.Codigo)) {
-                seguir = EscribirSuperficie(p, {c.Alto, c.Color, false}, *salida, gauge);
+                seguir = EscribirSuperficie(p, {c.Alto, c.Color, false}, salida, gauge);
                 ultimo = c.Codigo;
             }
         if (seguir && ultimo.empty()) {
-            seguir = EscribirSuperficie(p, {&p.W, &p.W, true}, *salida, gauge);
+            seguir = EscribirSuperficie(p, {&p.W, &p.W, true}, salida, gauge);
             ultimo = "ZZ";
         }
         if (!seguir) {
@@ -534,14 +553,11 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
             p.Mensaje = MensajeCancelado("placa");
             break;
         }
-        Cerrar(p, nombre, *salida);
+        Cerrar(p, nombre, salida);
         nombre = "surf" + std::to_string(k) + ".ptc";
-        salida = std::make_unique<EscritorArchivoSeguro>(CarpetaTrabajo() / nombre);
-        salida->Escribir(Titulo(p, ultimo, (k + 1) * p.A.Pasos));
+        titulo = Titulo(p, ultimo, (k + 1) * p.A.Pasos);
     }
     OcultarProgreso();
-    // A run stopped early leaves the files of its finished blocks only.
-    if (p.PasosHechos == total && !p.Cancelado) Cerrar(p, nombre, *salida);
     return p;
 }
 

@@ -44,6 +44,7 @@ struct TAjustesPlaca {
     std::string Archivo = "C1";
     double R0 = 800, R1 = 1600;
     int Sectores = 12, Bloques = 7, Pasos = 3;
+    bool BloquesDados = false, PasosDados = false;  // "iter=", "inner=" set by the page (else the defaults)
     bool Prueba = false;
     double Resistencia = 0.1, DeltaT = 0.1, Extra = 1, XCarga = 1, YCarga = 1, SCarga = 1, WCarga = 1;
 };

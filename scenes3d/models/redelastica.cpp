@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -156,8 +157,37 @@ void ComprobarGrupo(TRedElastica& r) {
     if (ProgresoCancelado()) {
         r.Cancelado = true;
         VolcarTraza(r, true);
-        throw std::runtime_error(MensajeCancelado("slast"));
+        throw ErrorCancelado(MensajeCancelado("slast"));
     }
+}
+
+// Between the long stages of a large run (the net built, read back, its
+// structure written, a frame written) and within them every megabyte: the
+// progress window repaints and a press of "Cancelar" is heard there. The
+// file being written is dropped whole; the trace is written out.
+void Escuchar(TRedElastica* r = nullptr) {
+    if (!ProgresoCancelado()) return;
+    if (r) {
+        r->Cancelado = true;
+        VolcarTraza(*r, true);
+    }
+    throw ErrorCancelado(MensajeCancelado("slast"));
+}
+
+// A net file read 4 MB at a time, the window hearing of the run between
+// the pieces (a torus of 400 000 triangles is a file of 100 MB).
+bool LeerRed(const fs::path& ruta, std::string& texto) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return false;
+    std::error_code ec;
+    const auto tamano = fs::file_size(ruta, ec);
+    if (!ec) texto.reserve(std::size_t(tamano));
+    std::string pieza(std::size_t(4) << 20, '\0');
+    while (f.read(pieza.data(), std::streamsize(pieza.size())) || f.gcount() > 0) {
+        texto.append(pieza.data(), std::size_t(f.gcount()));
+        Escuchar();
+    }
+    return !f.bad();
 }
 
 void PasoDinamico(TRedElastica& r, int d) {
@@ -374,7 +404,6 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
         celdas[{cx, cy, cz}].push_back(nuevo);
         return nuevo + 1;
     };
-    const double maximo = std::numeric_limits<float>::max();
     while (!l.Fin()) {
         for (int k = 0; k < 3; ++k) l.SaltarLinea();
         std::array<TVector3, 3> esquinas;
@@ -385,16 +414,14 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
                 completo = false;
                 break;
             }
-            if (std::fabs(x) > maximo || std::fabs(y) > maximo || std::fabs(z) > maximo)
-                throw std::runtime_error(nombre + ", línea "_cp + std::to_string(l.Linea()) +
-                                         ": coordenada fuera de rango");
+            ComprobarCoordenadasRed(x, y, z, nombre, l.Linea());
             v = {float(x), float(y), float(z)};
             l.SaltarLinea();
         }
         if (!completo) break;
         if (r.Tri.size() % 4096 == 4095) {
             AvanzarProgreso(0);
-            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("slast"));
+            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("slast"));
         }
         if (grupo == 0) inicio = int(r.Pos.size());
         TTrianguloRed t;
@@ -438,20 +465,43 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
     return r;
 }
 
-std::string TextoEstructuraRed(const TRedElastica& r) {
+namespace {
+
+// The text of "ikos.str", handed to `volcar` about a megabyte at a time.
+template <class F>
+void GenerarEstructuraRed(const TRedElastica& r, F volcar) {
     std::string s = std::to_string(r.Pos.size()) + "\r\n";
-    for (const auto& p : r.Pos)
+    auto tanda = [&] {
+        if (s.size() < (1u << 20)) return;
+        volcar(s);
+        s.clear();
+    };
+    for (const auto& p : r.Pos) {
         s += Formato("%11.7f", p.x) + Formato("%11.7f", p.y) + Formato("%11.7f", p.z) + "\r\n";
+        tanda();
+    }
     s += std::to_string(r.Tri.size()) + "\r\n";
-    for (const auto& t : r.Tri)
+    for (const auto& t : r.Tri) {
         s += Entero("%5lld", t.V[0]) + Entero("%5lld", t.V[1]) + Entero("%5lld", t.V[2]) + "\r\n";
+        tanda();
+    }
     s += Formato("%16.10f", r.Longitud) + "\r\n";
-    for (const auto& t : r.Tri)
+    for (const auto& t : r.Tri) {
         for (int e = 0; e < 3; ++e) {
             const int i = t.V[e], j = t.V[(e + 1) % 3];
             if (i < j) s += Entero("%5lld", i) + Entero("%5lld", j) + "\r\n";
         }
-    return s;
+        tanda();
+    }
+    volcar(s);
+}
+
+}  // namespace
+
+std::string TextoEstructuraRed(const TRedElastica& r) {
+    std::string todo;
+    GenerarEstructuraRed(r, [&](const std::string& trozo) { todo += trozo; });
+    return todo;
 }
 
 void PasoRed(TRedElastica& r, int d) {
@@ -511,6 +561,7 @@ void GenerarFotogramaRed(TRedElastica& r, F volcar) {
         if (texto.size() < (1u << 20)) return;
         volcar(texto);
         texto.clear();
+        Escuchar(&r);
     };
     const bool desplazamiento = r.A.Tonos > 0 || (!r.Modo.empty() && r.Modo[0] == 'A');
     std::array<std::string, 3> notas;
@@ -611,6 +662,7 @@ void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre) {
         if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
     }
     r.Archivos.push_back(nombre);
+    Escuchar(&r);
 }
 
 TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::string& estructura, long long s,
@@ -620,23 +672,34 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), entrada);
     std::error_code ec;
     if (!fs::is_regular_file(ruta, ec)) return r;
-    std::string texto;
-    if (!LeerArchivo(ruta, texto)) throw std::runtime_error("No se puede leer " + entrada);
     // Some 250 bytes a triangle: past 100 of them the window is up while the net is read.
     VentanaPreparacion ventana;
-    if (texto.size() > 100 * 250) ventana.Mostrar();
+    if (fs::file_size(ruta, ec) > 100 * 250 && !ec) ventana.Mostrar();
+    std::string texto;
+    if (!LeerRed(ruta, texto)) throw std::runtime_error("No se puede leer " + entrada);
     const TAjustesRed& a = AjustesRed();
     // A negative constant would give no real damping: take none.
     const double c = std::sqrt(std::max(4 * a.Hooke, 0.0));
     r = CargarRed(texto, entrada, a);
+    texto = std::string();
+    Escuchar();
     // Refused before anything is written.
     const std::string limite = LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
-    if (!limite.empty()) throw std::runtime_error(limite);
+    if (!limite.empty()) throw ErrorLimite(limite);
     Escribir(ArchivoTraza, Formato("%12.3f", a.Hooke) + Formato("%12.5f", c) + "\r\n");
     AjustesRed().Diezmo = r.A.Diezmo;
     r.Amortiguamiento = c;
     r.Modo = modo;
-    Escribir(estructura, TextoEstructuraRed(r));
+    {
+        EscritorArchivoSeguro salida(CarpetaTrabajo() / estructura);
+        GenerarEstructuraRed(r, [&](const std::string& trozo) {
+            salida.Escribir(trozo);
+            Escuchar();
+        });
+        if (!salida.Cerrar())
+            throw std::runtime_error("No se puede escribir " + estructura + " en la carpeta de trabajo");
+    }
+    Escuchar();
     if (a.Cine) Escribir("surf.ptc", CabeceraFotogramaRed(r));
     if (a.Stretch) {
         r.Dinamico = false;
@@ -725,15 +788,18 @@ TRedElastica SimularRedElastica(const std::string& lugar, long long s, int nivel
         // The net the builder would write is counted first: a run past the
         // limits is refused before "ikos.ptc" is touched. (The loaded net
         // has one triangle per patch of the file.)
+        if (a.Donut)
+            if (const std::string r = LimiteRadiosToro(AjustesConstructorDeOpciones()); !r.empty()) throw ErrorLimite(r);
         const long long triangulos = a.Donut ? TriangulosRedToro(l) : TriangulosRedIcosaedrica(l);
         const std::string limite =
             LimitesRed(std::size_t(triangulos), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
-        if (!limite.empty()) throw std::runtime_error(limite);
+        if (!limite.empty()) throw ErrorLimite(limite);
         if (triangulos > 100) ventana.Mostrar();
         if (a.Donut)
             ConstruirRedToro(l);
         else
             ConstruirRedIcosaedrica(l);
+        Escuchar();
     }
     return SimularRedDesdeArchivo("ikos.ptc", "ikos.str", s, p, f, dD, d0, rho, lugar);
 }

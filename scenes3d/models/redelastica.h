@@ -81,7 +81,8 @@ struct TRedElastica {
 // within 1e-5) of the same merge group are one vertex. Visibility, mask and
 // decimation set the hidden flags; every rest length becomes the mean edge
 // length. The tables have no fixed capacity. A vertex line without three
-// numbers throws std::runtime_error naming `nombre`.
+// numbers, or with a coordinate past LimiteCoordenadaRed, throws
+// std::runtime_error naming `nombre` and the line.
 TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const TAjustesRed& a);
 // The text of "ikos.str".
 std::string TextoEstructuraRed(const TRedElastica& r);
@@ -106,9 +107,11 @@ void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre);
 
 // The run on a net file of the working folder; a missing file does nothing
 // (an empty net is returned). Writes "ikos.str" (as `estructura`),
-// "ffields.zil" and the frames. A run past the limits throws before writing;
-// a net that runs away or a run cancelled from the progress window throws
-// std::runtime_error with the Spanish notice after the last whole frame.
+// "ffields.zil" and the frames. A run past the limits throws ErrorLimite
+// before writing; a net that runs away throws std::runtime_error, and a run
+// cancelled from the progress window ErrorCancelado, each with the Spanish
+// notice, keeping the files written whole. "Cancelar" is heard between the
+// stages of a large run and every megabyte of the files it writes.
 TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::string& estructura, long long s,
                                     long long p, long long f, int dD, int d0, double rho, const std::string& modo);
 

@@ -6,6 +6,7 @@
 #include "tests/comun/entorno.h"
 #include "fixtures_wdc.h"
 #include "foundations/calendario.h"
+#include "foundations/limites.h"
 #include "foundations/vectores.h"
 #include "foundations/vistas.h"
 #include "geomagnetic/mapafase.h"
@@ -143,9 +144,9 @@ TEST_F(ManchasFase, ArmonicoFueraDeLasRejillasYCancelarNoEscriben) {
         try {
             ExpandirManchasMensuales(*m, "montssn.txt");
             ADD_FAILURE() << "sin rechazo";
-        } catch (const std::out_of_range& e) {
+        } catch (const ErrorLimite& e) {
             EXPECT_EQ(std::string(e.what()), "Mapa de fases: \"armonico=\" vale " + valor.str() +
-                                                 "; debe estar entre -6 y 6.");
+                                                 (h > 0 ? "; el m\xE1ximo es 6." : "; el m\xEDnimo es -6."));
         }
         EXPECT_EQ(SumaCuentas(*m, 1), 0);
         EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "mthssnws.txt"), "viejo\r\n");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "astronomy/carta.h"
@@ -10,6 +11,7 @@
 #include "fixtures_wdc.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "geomagnetic/mapafase.h"
@@ -534,17 +536,42 @@ TEST_F(MapaFase, ArchivosGmfPorRangoDeAnnos) {
 }
 
 // The shown harmonic names one of the thirteen grids: another stops the map
-// with a Spanish message before the day records are read.
+// with the option and the value typed, before anything is read or written
+// (the day-record road used to stop later with a text naming neither, and
+// the sunspot road after writing the cache "PkedSSN.ssn").
 TEST_F(MapaFase, ArmonicoFueraDeLasRejillas) {
     EstacionSintetica(2);
-    Subarmonico = 1, ArmonicoActual = 7, EdadDirecciones = 0;
-    try {
-        Dibujar("ABCXC@et");
-        FAIL() << "no error";
-    } catch (const std::out_of_range& e) {
-        EXPECT_NE(std::string(e.what()).find("armónico"_cp), std::string::npos) << e.what();
+    Escribir(carpeta_.Ruta() / "dayssn2.dat", "19980101 1998.001 100\r\n");
+    Escribir(carpeta_.Ruta() / "montssn.txt", "1998 1 100\r\n");
+    auto contenido = [&] {
+        std::set<std::string> n;
+        for (const auto& e : fs::recursive_directory_iterator(carpeta_.Ruta()))
+            n.insert(e.path().string() + " " + std::to_string(e.is_regular_file() ? e.file_size() : 0));
+        return n;
+    };
+    const auto antes = contenido();
+    struct Caso {
+        const char* esp;
+        double armonico;
+        const char* mensaje;
+    } const casos[] = {
+        {"ABCXC@et", 100000, "Mapa de fases: \"armonico=\" vale 100000; el m\xE1ximo es 6."},
+        {"ABCXC@et", 6.6, "Mapa de fases: \"armonico=\" vale 6.6; el m\xE1ximo es 6."},
+        {"ABCXC@et", -7, "Mapa de fases: \"armonico=\" vale -7; el m\xEDnimo es -6."},
+        {"SSN@jR", 100000, "Mapa de fases: \"armonico=\" vale 100000; el m\xE1ximo es 6."},
+        {"SSG", 7, "Mapa de fases: \"armonico=\" vale 7; el m\xE1ximo es 6."},
+    };
+    Subarmonico = 1, EdadDirecciones = 0;
+    for (const Caso& c : casos) {
+        ArmonicoActual = c.armonico;
+        try {
+            Dibujar(c.esp);
+            ADD_FAILURE() << "sin rechazo: " << c.esp << " " << c.armonico;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(contenido(), antes) << c.esp << " " << c.armonico;
     }
-    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));
     ArmonicoActual = -6;
     Dibujar("ABCXC@et");
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "MagneMWS.mwt"));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "entorno_globos.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -518,6 +519,51 @@ TEST_F(OrdenBarkin, BusquedaDemasiadoLargaSeRehusa) {
     GeometriaBusqueda(minimo * 0.9, 1, a);
     EXPECT_NE(LimiteBusqueda(2000, minimo * 0.9, 1, a), "");
     EXPECT_FALSE(fs::exists("muchos.xpl"));
+}
+
+// "scan oryx" writes coefficients up to degree max("profundidad=", round|H|):
+// past the Legendre tables (48) the run is refused naming the option, before
+// any file of the run (it used to write "barkin.dot", ".mv0" and ".mv4" first).
+TEST_F(OrdenBarkin, OryxPasadoDelGradoMaximoSeRehusaSinEscribir) {
+    const double armonico = ArmonicoActual;
+    auto contenido = [] {
+        std::set<std::string> n;
+        for (const auto& e : fs::directory_iterator(".")) n.insert(e.path().filename().string());
+        return n;
+    };
+    struct Caso {
+        const char* opciones;
+        double h;
+        const char* mensaje;
+    } const casos[] = {
+        {"scan oryx", 49, "barkin: \"armonico=\" vale 49; el m\xE1ximo es 48."},
+        {"scan oryx", 1e10, "barkin: \"armonico=\" vale 1e+10; el m\xE1ximo es 48."},
+        {"scan oryx", -60, "barkin: \"armonico=\" vale -60; el m\xEDnimo es -48."},
+        {"scan oryx autogen", 49, "barkin: \"armonico=\" vale 49; el m\xE1ximo es 48."},
+        {"scan oryx profundidad=49", 1, "barkin: \"profundidad=\" vale 49; el m\xE1ximo es 48."},
+    };
+    const auto antes = contenido();
+    for (const Caso& c : casos) {
+        VaciarParametros();
+        AnadirLineaParametro("+", c.opciones);
+        ArmonicoActual = c.h;
+        try {
+            Correr("anillo.txt");
+            ADD_FAILURE() << "no rehusado: " << c.opciones << " " << c.h;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(contenido(), antes) << c.opciones << " " << c.h;
+    }
+    // Degree 48 itself runs: the coefficients end with the terms of degree 48.
+    VaciarParametros();
+    AnadirLineaParametro("+", "scan oryx");
+    ArmonicoActual = 48;
+    Correr("anillo.txt");
+    ArmonicoActual = armonico;
+    const auto ory = DividirLineas(LeerTodo("barkin.ory"));
+    ASSERT_EQ(ory.size(), 49u * 50u / 2u);
+    EXPECT_EQ(ory.back().substr(0, 6), " 48 48");
 }
 
 }  // namespace

@@ -212,6 +212,24 @@ TEST_F(Libra, AbanicoCuentasColoresYCasosSinAbanico) {
     }
 }
 
+// W and H far past the fan's bounds are refused by name, also where 12 x W
+// overflows a 64-bit count (W = 1e19 used to wrap into "fewer than one rib").
+TEST_F(Libra, WYArmonicoEnormesSeRehusanSinDesbordar) {
+    const std::string demasiados = "No se escribe paipai.ptc: W o el arm\xF3nico piden demasiados tri\xE1ngulos";
+    const std::string sinVarillas = "No se escribe paipai.ptc: el n\xFAmero de varillas (12 x W) es menor que 1";
+    struct Caso {
+        double h, w;
+        const std::string& mensaje;
+    } const casos[] = {
+        {1, 1e19, demasiados}, {1, 1e10, demasiados},   {1, 1001, demasiados},
+        {1e19, 1, demasiados}, {1, -1e19, sinVarillas}, {1, std::nan(""), sinVarillas},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(EscribirAbanicosLibra(2, 0, 1, Valores(c.h, c.w)), c.mensaje) << c.h << " " << c.w;
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc")) << c.w;
+    }
+}
+
 TEST_F(Libra, PalabraLibraSoloEscribeLaBalanza) {
     GenerarSuperficieLibra(10, 90);
     EXPECT_TRUE(std::filesystem::exists(carpeta_ / "surf.ptc"));

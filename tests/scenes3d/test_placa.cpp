@@ -74,8 +74,8 @@ TEST_F(Placa, CuarticaDaLap2ExactoLejosDeLosBordes) {
         for (int i = 1; i <= p.Nt; ++i, ++vistos) EXPECT_NEAR(p.Lap2(j, i), 6.4, 1e-9) << j << "," << i;
     EXPECT_GT(vistos, 0);
     EXPECT_GT(std::fabs(p.Lap2(2, 1) - 6.4), 1e-3);  // the edge rows do differ
-    // Letter "a" writes no surface: the file holds its title only.
-    EXPECT_EQ(Parches(Archivo("surf.ptc")), 0u);
+    // Letter "a" writes no surface, and so no file.
+    EXPECT_FALSE(fs::exists(carpeta_ / "surf.ptc"));
 }
 
 TEST_F(Placa, LetraYSuperficieDelModoPrueba) {
@@ -88,21 +88,41 @@ TEST_F(Placa, LetraYSuperficieDelModoPrueba) {
         {"aLAP2", 'a', 0},
     };
     for (const Caso& c : casos) {
+        fs::remove(carpeta_ / "surf.ptc");
         const TPlaca p = Correr("prueba nsecr=2", "", c.lugar, 4, 3);
         EXPECT_EQ(p.LetraPrueba, c.letra) << c.lugar;
         const std::size_t celdas = std::size_t(p.Nr - 1) * std::size_t(p.Nt - 1);
-        EXPECT_EQ(Parches(Archivo("surf.ptc")), c.parches * celdas) << c.lugar;
+        if (c.parches == 0)
+            EXPECT_FALSE(fs::exists(carpeta_ / "surf.ptc")) << c.lugar;  // no surface, no file
+        else
+            EXPECT_EQ(Parches(Archivo("surf.ptc")), c.parches * celdas) << c.lugar;
     }
 }
 
-TEST_F(Placa, UnBloqueDejaSurf1ConSoloSuTitulo) {
+// A run of N blocks writes "surf.ptc" to "surf<N-1>.ptc", each with its
+// surfaces: no file holding a title alone takes the place of the good file
+// an earlier run left under that name (a 5-block run used to replace the
+// example page's "surf5.ptc" by its 47-byte title).
+TEST_F(Placa, CadaBloqueSuArchivoYNingunoConSoloElTitulo) {
+    const std::string bueno = "999999 C1  ZZ 1x12|8  i=18  t=0.54  x3.0\r\n123\r\n";
+    Escribir(carpeta_ / "surf1.ptc", bueno);
+    Escribir(carpeta_ / "surf2.ptc", bueno);
     const TPlaca p = Correr("iter=1 inner=2 nsecr=3", "", "todo", 4, 2);
-    const std::string s0 = Archivo("surf.ptc"), s1 = Archivo("surf1.ptc");
+    EXPECT_EQ(p.Archivos, (std::vector<std::string>{"surf.ptc"}));
+    const std::string s0 = Archivo("surf.ptc");
     EXPECT_EQ(PrimeraLinea(s0), "999999 C1   3x2|4  i=2  t=0.2  x1.0");
     EXPECT_EQ(Parches(s0), std::size_t(2 * (p.Nr - 1) * (p.Nt - 1)));
+    EXPECT_EQ(Archivo("surf1.ptc"), bueno);
+    // Two blocks: the second file carries the code and the steps of the first.
+    const TPlaca q = Correr("iter=2 inner=2 nsecr=3", "", "todo", 4, 2);
+    EXPECT_EQ(q.Archivos, (std::vector<std::string>{"surf.ptc", "surf1.ptc"}));
+    const std::string s1 = Archivo("surf1.ptc");
     EXPECT_EQ(PrimeraLinea(s1), "999999 C1  ZZ 3x2|4  i=4  t=0.4  x1.0");
-    EXPECT_EQ(s1, PrimeraLinea(s1) + "\r\n");
-    EXPECT_FALSE(fs::exists(carpeta_ / "surf2.ptc"));
+    EXPECT_EQ(Parches(s1), Parches(s0));
+    EXPECT_EQ(Archivo("surf2.ptc"), bueno);
+    // The test mode with no surface to write leaves the last "surf.ptc" alone.
+    Correr("prueba nsecr=2", "", "a", 4, 3);
+    EXPECT_EQ(Archivo("surf.ptc"), s0);
     // The patch names outline the grid lines, never the diagonal.
     const auto v = Leer(s0);
     EXPECT_EQ(v[0].Nombre, "123");
@@ -172,6 +192,9 @@ TEST_F(Placa, ValoresPasadosDelMaximoSeRehusanSinEscribir) {
         {"iter=7 inner=100001", "", "", 4, 4, "placa: \"inner=\" vale 100001; el m\xE1ximo es 100000."},
         // Node-steps: 2e8 over 5 blocks of 91 x 721 nodes.
         {"iter=5 inner=610 nsecr=1", "", "todo", 90, 720, "placa: \"inner=\" vale 610; el m\xE1ximo es 609."},
+        // The page sets no "iter=" (nor "inner="): the refusal says the value is the default.
+        {"nsecr=1", "", "todo", 90, 720,
+         "placa: \"iter=\" vale 7; el m\xE1ximo es 5. El 7 es el valor por defecto: la p\xE1gina no da \"iter=\"."},
     };
     for (const Caso& c : casos) {
         const TPlaca p = Correr(c.opciones, c.nombre, c.lugar, c.w, c.h);
@@ -183,10 +206,12 @@ TEST_F(Placa, ValoresPasadosDelMaximoSeRehusanSinEscribir) {
 }
 
 TEST_F(Placa, DosCodigosEnUnArchivoMomentoPrimero) {
-    const TPlaca p = Correr("iter=1 inner=3 nsecr=2", "zres hmx", "todo", 4, 3, 2.0);
+    const TPlaca p = Correr("iter=2 inner=3 nsecr=2", "zres hmx", "todo", 4, 3, 2.0);
     const std::size_t celdas = std::size_t(p.Nr - 1) * std::size_t(p.Nt - 1);
-    const auto v = Leer(Archivo("surf.ptc"));
+    // The second block's file holds the run's final state.
+    const auto v = Leer(Archivo("surf1.ptc"));
     ASSERT_EQ(v.size(), 4 * celdas);
+    EXPECT_EQ(Leer(Archivo("surf.ptc")).size(), 4 * celdas);
     // The first surface is the moment Mx (scaled by the age), the second the deflection.
     EXPECT_NEAR(v[0].V[0].z, 2.0 * p.Mx(1, 1), 1e-6 * std::max(1.0, std::fabs(p.Mx(1, 1))));
     EXPECT_NEAR(v[2 * celdas + 1].V[1].z, 2.0 * p.W(2, 2), 1e-6);
@@ -212,7 +237,7 @@ TEST_F(Placa, PasoPorEncimaDelLimiteSeAcortaYLaFlechaQuedaAcotada) {
     EXPECT_NE(p.Mensaje.find("l\xEDmite de estabilidad"), std::string::npos) << p.Mensaje;
     EXPECT_GT(p.PasoLimite, 0.0);
     EXPECT_NEAR(p.Paso, 0.9 * p.PasoLimite, 1e-12);
-    EXPECT_EQ(p.Archivos.size(), 8u);
+    EXPECT_EQ(p.Archivos.size(), 7u);
     // Bounded by twice the static deflection of the plate clamped on its
     // circles (the supports along the radii only lower it).
     const TPlacaExacta exacta(800, 1600, -0.06, p.D);

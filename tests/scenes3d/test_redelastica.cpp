@@ -4,10 +4,12 @@
 // relaxation on the sphere, the dynamic run against an independent
 // Runge-Kutta integration and its momentum, "ikos.str" and "ffields.zil",
 // and the frames (strain and displacement colours, bound, shrink, "cine=si").
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "foundations/colores.h"
+#include "foundations/limites.h"
 #include "foundations/vistas.h"
 #include "platform/fabricalienzos.h"
 #include "scenes3d/models/constructoresred.h"
@@ -274,6 +276,59 @@ TEST_F(RedElastica, CancelarMientrasSeConstruyeLaRed) {
     EXPECT_TRUE(Fotogramas().empty());
 }
 
+// "Cancelar" pressed as soon as a file of the run is whole is heard at the
+// window's next consultation, before the next stage writes anything: after
+// the net "ikos.ptc" (whose reading back and structure took seconds on a
+// torus of 400 000 triangles without a word to the window), after
+// "ikos.str", after the first frame.
+TEST_F(RedElastica, CancelarJustoDespuesDeCadaArchivo) {
+    struct Vista : TVistaProgreso {
+        fs::path archivo;
+        int consultas = 0;
+        void Mostrar(const std::string&) override { Mirar(); }
+        void Posicion(int) override { Mirar(); }
+        void Atender() override { Mirar(); }
+        void Ocultar() override {}
+        void Mirar() {
+            if (!fs::exists(archivo)) return;
+            ++consultas;
+            PedirCancelacion();
+        }
+    };
+    const struct {
+        const char* archivo;
+        std::vector<std::string> escritos;
+    } casos[] = {
+        {"ikos.ptc", {"ikos.ptc"}},
+        {"ikos.str", {"ffields.zil", "ikos.ptc", "ikos.str"}},
+        {"surf0.ptc", {"ffields.zil", "ikos.ptc", "ikos.str", "surf0.ptc"}},
+    };
+    for (const auto& c : casos) {
+        for (const char* n : {"ikos.ptc", "ikos.str", "ffields.zil", "surf0.ptc", "surf.ptc"}) fs::remove(carpeta_ / n);
+        AjustesRed() = TAjustesRed{};
+        Vista vista;
+        vista.archivo = carpeta_ / c.archivo;
+        TVistaProgreso* antes = VistaProgreso;
+        VistaProgreso = &vista;
+        try {
+            Correr("", 2, 3, 1, 2);  // 320 triangles: under the progress window
+            ADD_FAILURE() << "no cancelado: " << c.archivo;
+        } catch (const ErrorCancelado& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "slast: c\xE1lculo cancelado; quedan completos los archivos escritos hasta ahora.");
+        }
+        VistaProgreso = antes;
+        EXPECT_EQ(vista.consultas, 1) << c.archivo;
+        std::vector<std::string> escritos;
+        for (const auto& e : fs::directory_iterator(carpeta_)) {
+            const std::string n = e.path().filename().string();
+            if (n != "bucky.ptc" && n != "Xtal.Xtl" && n != "ANOVA.PAD") escritos.push_back(n);
+        }
+        std::sort(escritos.begin(), escritos.end());
+        EXPECT_EQ(escritos, c.escritos) << c.archivo;
+    }
+}
+
 TEST_F(RedElastica, RelajacionSobreLaEsfera) {
     // Rest length the mean edge: relaxing evens the edges out, a negative
     // factor spreads them; every vertex stays on the unit sphere.
@@ -471,14 +526,85 @@ TEST_F(RedElastica, EntradasQueNoDebenDarNumerosInvalidos) {
     AjustesRed() = TAjustesRed{};
     Correr("usarviejo hooke=-1", 0, 1, 0, 0);
     EXPECT_EQ(DividirLineas(Archivo("ffields.zil")).front(), "      -1.000     0.00000");
-    // A coordinate no single can hold is refused with a message naming the file.
-    Escribir("ikos.ptc", RedDeTriangulos({{a, b, V{1e39, 0, 0}}}));
+}
+
+// A net is of unit size: a coordinate past 1e4 (or no number at all) in
+// "ikos.ptc" or "bucky.ptc" is refused with the file and the line, before a
+// frame is written. 3.1e38 used to be read, and the frames made of it were
+// then refused by the program's own patch reader.
+TEST_F(RedElastica, CoordenadasFueraDeUnaRedSeRehusanConArchivoYLinea) {
+    const V a{1, 0, 0}, b{0, 1, 0}, c{0, 0, 1};
+    const std::string cabeza = "999999\r\n\r\n255 255 255 0\r\n255 255 255 0\r\n1 0 0\r\n0 1 0\r\n";
+    const struct {
+        const char* coordenada;
+        const char* mensaje;
+    } casos[] = {
+        {"3.1e38", "ikos.ptc, l\xEDnea 7: coordenada 3.1e+38 fuera de -10000..10000"},
+        {"-2e4", "ikos.ptc, l\xEDnea 7: coordenada -20000 fuera de -10000..10000"},
+        {"10000.5", "ikos.ptc, l\xEDnea 7: coordenada 10000.5 fuera de -10000..10000"},
+        {"3.1e40", "ikos.ptc, l\xEDnea 7: coordenada 3.1e+40 fuera de -10000..10000"},
+        {"nan", "ikos.ptc, l\xEDnea 7: \"nan\" no es un n\xFAmero v\xE1lido"},
+    };
+    for (const auto& caso : casos) {
+        AjustesRed() = TAjustesRed{};
+        Escribir("ikos.ptc", cabeza + "0 0 " + caso.coordenada + "\r\n");
+        try {
+            Correr("usarviejo", 0, 1, 0, 0);
+            ADD_FAILURE() << "sin error: " << caso.coordenada;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(caso.mensaje).size()), caso.mensaje);
+        }
+        EXPECT_TRUE(Fotogramas().empty()) << caso.coordenada;
+        EXPECT_FALSE(Existe("ikos.str")) << caso.coordenada;
+    }
+    // At the bound the net runs, and its frame reads back.
+    AjustesRed() = TAjustesRed{};
+    Escribir("ikos.ptc", RedDeTriangulos({{a, b, V{0, 0, 1e4}}, {a, b, c}}));
+    Correr("usarviejo diezmo=1 cifra=1", 0, 1, 0, 0);
+    EXPECT_EQ(Leer(Archivo("surf.ptc")).size(), 6u);
+    // "bucky.ptc" likewise: its faces are refused, and the sphere is built
+    // from the icosahedron the start-up writes there.
+    std::string bucky = Archivo("bucky.ptc");
+    EXPECT_EQ(LeerCarasBucky(bucky, "bucky.ptc").size(), 20u);
+    const auto fin = bucky.find("\r\n", bucky.find("\r\n", bucky.find("\r\n") + 2) + 2) + 2;
+    bucky.insert(fin, "3.1e38 0 0 ");
     try {
-        Correr("usarviejo", 0, 1, 0, 0);
+        LeerCarasBucky(bucky, "bucky.ptc");
         ADD_FAILURE() << "sin error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("ikos.ptc"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("bucky.ptc, l\xEDnea 4: coordenada 3.1e+38", 0), 0u) << e.what();
     }
+    Escribir("bucky.ptc", bucky);
+    AjustesRed() = TAjustesRed{};
+    const TRedElastica r = Correr("", 0, 2, 0, 0);
+    EXPECT_EQ(r.Tri.size(), 80u);
+    for (const TVector3& p : r.Pos) EXPECT_NEAR(Len(DeF(p)), 1.0, 1e-5);
+}
+
+// The torus builder is held to radii whose net reads back: "RG=" or "rp="
+// past 1000 is refused by name before "ikos.ptc" is touched.
+TEST_F(RedElastica, RadiosDelToroPasadosDelMaximoSeRehusan) {
+    Escribir("ikos.ptc", "999999\r\n");
+    const struct {
+        const char* opciones;
+        const char* mensaje;
+    } casos[] = {
+        {"donut RG=2000", "slast: \"RG=\" vale 2000; el m\xE1ximo es 1000."},
+        {"donut rp=-1e30", "slast: \"rp=\" vale -1e+30; el m\xEDnimo es -1000."},
+    };
+    for (const auto& c : casos) {
+        try {
+            Correr(c.opciones, 0, 1, 0, 0);
+            ADD_FAILURE() << "sin rechazo: " << c.opciones;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(Archivo("ikos.ptc"), "999999\r\n");
+        EXPECT_TRUE(Fotogramas().empty());
+    }
+    // The largest radii build a net that reads back.
+    const TRedElastica r = Correr("donut RG=1000 rp=1000 panal=1", 0, 1, 0, 0);
+    EXPECT_FALSE(r.Tri.empty());
 }
 
 TEST_F(RedElastica, SinRedViejaNoHaceNada) {

@@ -352,7 +352,7 @@ TEST_F(Visor, ClaveDeColoresDeLaPlaca) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Opciones("iter=1 inner=2 nsecr=3");
+        Opciones("iter=2 inner=2 nsecr=3");
         ASSERT_EQ(CalcularPlaca(c.nombre, "todo", 4, 2, 0), "");
         for (const char* archivo : {"surf.ptc", "surf1.ptc"}) {
             lienzo.Limpiar();
