@@ -59,14 +59,17 @@ void MarcarTiempo(int tamano, int fila, std::uint32_t inicio, int x, int y, TDis
 // ---- Pair-harmonic grid -----------------------------------------------------------------------
 
 void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
-                                int tamano) {
+                                int tamano, const TRuedaCuadricula& rueda) {
     const std::string& comp = ComposicionRueda;
     if (comp.find('r') == std::string::npos || !dispositivo.Lienzo) return;
     Lienzo& l = *dispositivo.Lienzo;
     const TDispositivo guardado = DispositivoActual;
     DispositivoActual = dispositivo;
 
-    const double altura = tamano / (comp.find('Q') != std::string::npos ? 20.0 : 24.0);
+    // The cells follow the wheel's size, but read at 9 pixels at least; only a
+    // thumbnail's grid (a wheel under about 220 pixels) goes smaller, with it.
+    const double altura = std::max(tamano / (comp.find('Q') != std::string::npos ? 20.0 : 24.0),
+                                   std::min(9.0, tamano / 8.0));
     const int puntos = TamanoDeLetraParaAltura("Arial", altura);
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
@@ -95,8 +98,25 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         }
         return true;
     };
-    while (tamanoGlifos > 1 && !caben()) --tamanoGlifos;
+    // Never smaller than the cells' numbers: the rows are spaced for those.
+    while (tamanoGlifos > puntos && !caben()) --tamanoGlifos;
     const auto yFila = [&](int i) { return base - R((L - i + 1.75) * H); };
+
+    // A wheel too small for a grid of readable letters in its corner goes
+    // without it: every cell along the grid's diagonal edge, and the headers'
+    // far ends, stay outside the wheel's circle.
+    if (rueda.Radio > 0) {
+        const auto fuera = [&](int x, int y) {
+            return std::hypot(double(x - rueda.CentroX), double(y - rueda.CentroY)) >= rueda.Radio;
+        };
+        bool libre = fuera(x0 + L * C, base) && fuera(izquierda, yFila(2) - H);
+        for (int i = 2; i <= L && libre; ++i) libre = fuera(x0 + (i - 1) * C + C / 2, yFila(i) - H);
+        if (!libre) {
+            l.Font.Nombre = "Arial";
+            DispositivoActual = guardado;
+            return;
+        }
+    }
 
     // Headers: the glyphs, black on white.
     l.Fondo = ModoFondo::Opaco;

@@ -22,5 +22,11 @@ std::string TextoTiempo(std::uint32_t transcurrido);
 // and per pair an icon (harmonics 1, 2, 3, 4, 6), the harmonic number, or "N"
 // when the pair forms no aspect. `tamano` sets the text height (tamano / 24,
 // or / 20 with "Q"); the grid's bottom-left is at (izquierda, base).
+// With `rueda` given (a radius over 0), a grid that would reach into the
+// wheel's circle at its least readable size is left out.
+struct TRuedaCuadricula {
+    int CentroX = 0, CentroY = 0;
+    int Radio = 0;
+};
 void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
-                                int tamano);
+                                int tamano, const TRuedaCuadricula& rueda = {});

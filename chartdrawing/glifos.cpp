@@ -1,6 +1,7 @@
 #include "chartdrawing/glifos.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "chartdrawing/enlaces.h"
@@ -31,6 +32,15 @@ int AlturaFuente(const Lienzo& l) {
 void EscalarFuente(Lienzo& l, double factor) {
     if (l.Font.Height != 0) l.Font.FijarHeight(R(l.Font.Height * factor));
     else l.Font.FijarSize(R(l.Font.Size * factor));
+}
+
+// Scales the font down by the factor, but not under 9 pixels: the letters and
+// small glyphs beside a ring's glyphs stay readable where the ring's glyphs
+// are; a font already under that (a thumbnail's) keeps its size.
+void ReducirFuente(Lienzo& l, double factor) {
+    constexpr int kLegible = 9;
+    const int h = std::abs(AlturaFuente(l));
+    l.Font.FijarHeight(-std::max(R(h * factor), std::min(kLegible, h)));
 }
 
 bool EsCaraAstro() { return FuenteSimbolosActual() == "Astro"; }
@@ -159,7 +169,7 @@ void Compuesto(std::string_view codigo, int x, int y, double direccion, long lon
 void Abreviar(unsigned char c, int x, int y, int& semiAncho, int& semiAlto, Lienzo& lienzo) {
     lienzo.Font.Nombre = "Arial";
     lienzo.Font.Negrita = true;
-    lienzo.Font.FijarHeight(R(AlturaFuente(lienzo) * 0.6));
+    ReducirFuente(lienzo, 0.6);
     const int alto = std::abs(AlturaFuente(lienzo));
     semiAncho = semiAlto = alto;
     const bool eje = c == 'a' || c == 'c' || c == 'd' || c == 'f';
@@ -185,8 +195,8 @@ void Triangulo(int x, int y, Lienzo& lienzo) {
 void Glifo(char letra, int x, int y, long long color, int& semiAncho, int& semiAlto, Lienzo& lienzo) {
     if (EsCaraAstro()) {
         switch (letra) {
-            case 'C': case 'J': case 'P': case 'Q': case 'V': EscalarFuente(lienzo, 0.7); break;
-            case 'H': EscalarFuente(lienzo, 0.6); break;
+            case 'C': case 'J': case 'P': case 'Q': case 'V': ReducirFuente(lienzo, 0.7); break;
+            case 'H': ReducirFuente(lienzo, 0.6); break;
             case 't': break;
             default: EscalarFuente(lienzo, 1.31); break;
         }

@@ -96,7 +96,9 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
         l->Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
         l->Brush.Estilo = EstiloBrocha::Solida;
         l->Brush.Color = ColorDeFondo(0xFFFFFF);
-        while (l->TextWidth(r.Texto) > ancho && l->Font.Size > 5) l->Font.FijarSize(l->Font.Size - 1);
+        // Smaller letters for a narrow box, but none under 9 pixels.
+        const int legible = TamanoDeLetraParaAlturaEn(*l, 9);
+        while (l->TextWidth(r.Texto) > ancho && l->Font.Size > legible) l->Font.FijarSize(l->Font.Size - 1);
         l->TextOut(x0, y0, r.Texto);
     }
     return r;

@@ -5,6 +5,9 @@
 #   scripts/cartabel.sh build  build only
 #   scripts/cartabel.sh figuras  build, run the tests that write pictures and make a contact sheet of
 #                                them in build/figuras/index.html (test name and what each one shows)
+#   scripts/cartabel.sh imagenes  build the program's tests and draw the manual's pictures
+#                                 (docs/imagenes/) anew from the pages they show; tests/app
+#                                 fails while one of them is out of date
 #   scripts/cartabel.sh clang  every source of the fuzz build through clang's front end (-fsyntax-only)
 #   scripts/cartabel.sh fuzz [seconds]  fuzz every reader with clang, libFuzzer and sanitizers (build-fuzz/)
 #   scripts/cartabel.sh sanitize [base] build with AddressSanitizer and UBSan (build-asan/) and run every test;
@@ -85,6 +88,20 @@ case "${1:-build}" in
       echo "{}: $? $(grep -a "^#[0-9]*: cov" "$0/hallazgos/{}.log" | tail -1)"' "$fb" "$root" "$segundos"
     exit 0
     ;;
+  imagenes)
+    # The pages drawn by the program's own page drawing, 1000 pixels a side, with the
+    # clock and the random numbers fixed as in the tests (tests/app/test_imagenes_manual.cpp).
+    # Only the program's test build is needed for it.
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j"$jobs" --target app_tests
+    export QT_QPA_PLATFORM=offscreen
+    export TMPDIR="$build/tmp-imagenes"
+    rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+    (cd "$build" && CARTABEL_IMAGENES_MANUAL="$root/docs/imagenes" "$build/tests/app/app_tests" \
+      --gtest_filter='Docs/ImagenesManual.*' --gtest_brief=1)
+    echo "docs/imagenes/: $(ls "$root/docs/imagenes" | wc -l) pictures drawn"
+    exit 0
+    ;;
   sanitize)
     sb="$root/build-asan"
     # -O1 with line tables only: the quickest build whose reports still name file and line.
@@ -161,5 +178,5 @@ case "${1:-build}" in
     python3 "$root/scripts/figuras.py" hoja "$root" "$build"
     ;;
   build) ;;
-  *) echo "usage: $0 run|test|build|figuras|fuzz [seconds]|sanitize" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|figuras|imagenes|fuzz [seconds]|sanitize" >&2; exit 2 ;;
 esac

@@ -103,7 +103,8 @@ void DibujarRueda(TElementoDibujo& e) {
         LlamarDibujante("DibujarMapaEstelar", mapa);
     }
     if (!e.Cartas.empty() && e.Cartas[0])
-        DibujarCuadriculaArmonicos(*e.Dispositivo, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3);
+        DibujarCuadriculaArmonicos(*e.Dispositivo, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3,
+                                   {e.Izquierda + e.Ancho / 2, e.Arriba + e.Alto / 2, std::min(e.Ancho, e.Alto) / 2});
 }
 
 }  // namespace

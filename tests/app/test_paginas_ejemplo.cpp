@@ -222,7 +222,9 @@ std::string Diferencias(const LienzoGrabador& a, const LienzoGrabador& b) {
     return o.str();
 }
 
-class PaginasEjemplo : public EntornoPrograma, public ::testing::WithParamInterface<int> {
+// The program started with the test record, the page grid at its start values,
+// pictures in colour.
+class EntornoPaginas : public EntornoPrograma {
 protected:
     void SetUp() override {
         EntornoPrograma::SetUp();
@@ -238,9 +240,12 @@ protected:
         EntornoPrograma::TearDown();
     }
 
-    // The checks of one page, drawn as a 1000-pixel picture or on the main
-    // window's screen image of that side.
-    void ComprobarPagina(bool pantalla);
+    // The checks of one loaded design, drawn as a 1000-pixel picture (saved as
+    // `png` under the build folder unless empty) or on the main window's screen
+    // image of that side: no message, no notice, its header's title line (when
+    // it has one) above the cells, the header legible, every element in its cell.
+    void ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
+                         const std::string& tituloPagina, bool pantalla, const std::string& png);
 
     // Draws a design of a shipped design file as the program draws a page picked
     // from the menu (the record read from the form, the option text emptied), with
@@ -262,6 +267,12 @@ protected:
     }
 };
 
+class PaginasEjemplo : public EntornoPaginas, public ::testing::WithParamInterface<int> {
+protected:
+    // The checks of one page of "investigacion.scr", its title line included.
+    void ComprobarPagina(bool pantalla);
+};
+
 // Pictures paginas/pagina_N.png: each example page of "investigacion.scr" as the program draws it, 1000
 // pixels a side, numbered in the order of the file.
 // Each page draws with no message and no notice, writes its title in the
@@ -280,7 +291,17 @@ void PaginasEjemplo::ComprobarPagina(bool pantalla) {
         if (l.starts_with("texto=")) titulos.push_back(ExtraerCampoComa(ValorDeOrden(l), "", 4));
     ASSERT_EQ(titulos.size(), 1u) << "one title line per page";
     ASSERT_FALSE(titulos[0].empty());
+    const std::string png =
+        pantalla ? "" : "paginas/pagina_" + std::to_string(GetParam() + 1) + ".png";
+    if (!pantalla)
+        DescribirFigura("Example page \"" + std::string(kPaginas[GetParam()]).substr(kPaginas[GetParam()][0] == '*') +
+                        "\" of investigacion.scr, headed \"" + A1252Utf8(titulos[0]) + "\"");
+    ComprobarDiseno(cargado, lineas, titulos[0], pantalla, png);
+}
 
+// The design's checks, with the title line it writes in its header (none when empty).
+void EntornoPaginas::ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
+                                     const std::string& tituloPagina, bool pantalla, const std::string& png) {
     if (std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
         Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
     auto imagen = CrearLienzoImagen(kLado, kLado, 96);
@@ -307,11 +328,9 @@ void PaginasEjemplo::ComprobarPagina(bool pantalla) {
         }
         tramos = vigia.Tramos;
     }
-    if (!pantalla) {
-        fs::create_directories(CarpetaConstruccion() / "paginas");
-        DescribirFigura("Example page \"" + std::string(kPaginas[GetParam()]).substr(kPaginas[GetParam()][0] == '*') +
-                        "\" of investigacion.scr, headed \"" + A1252Utf8(titulos[0]) + "\"");
-        imagen->GuardarPNG((CarpetaConstruccion() / "paginas" / ("pagina_" + std::to_string(GetParam() + 1) + ".png")).string());
+    if (!png.empty()) {
+        fs::create_directories((CarpetaConstruccion() / png).parent_path());
+        imagen->GuardarPNG((CarpetaConstruccion() / png).string());
     }
 
     for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
@@ -319,13 +338,15 @@ void PaginasEjemplo::ComprobarPagina(bool pantalla) {
     ASSERT_FALSE(tramos.empty()) << "no element drew";
 
     // The title, in the header above every element's box.
-    int arribaCeldas = kLado;
-    for (const Tramo& t : tramos)
-        if (!FueraDeCaja(t.Quien)) arribaCeldas = std::min(arribaCeldas, t.Caja.Top);
-    const LlamadaLienzo* t = copia.BuscarTexto(titulos[0]);
-    ASSERT_NE(t, nullptr) << "title \"" << titulos[0] << "\" not written";
-    const auto& medida = copia.Medidas.at(std::size_t(t - copia.Llamadas.data()));
-    EXPECT_LE(t->Args[1] + medida.Alto, arribaCeldas + 1) << "the title runs into the cells";
+    if (!tituloPagina.empty()) {
+        int arribaCeldas = kLado;
+        for (const Tramo& t : tramos)
+            if (!FueraDeCaja(t.Quien)) arribaCeldas = std::min(arribaCeldas, t.Caja.Top);
+        const LlamadaLienzo* t = copia.BuscarTexto(tituloPagina);
+        ASSERT_NE(t, nullptr) << "title \"" << tituloPagina << "\" not written";
+        const auto& medida = copia.Medidas.at(std::size_t(t - copia.Llamadas.data()));
+        EXPECT_LE(t->Args[1] + medida.Alto, arribaCeldas + 1) << "the title runs into the cells";
+    }
 
     // The page's own texts (header lines, the cells' captions) clear of one
     // another and on the page.
@@ -410,7 +431,44 @@ TEST_P(PaginasEjemplo, DibujaIgualTrasOtrasPaginas) {
 INSTANTIATE_TEST_SUITE_P(Investigacion, PaginasEjemplo, ::testing::Range(0, int(std::size(kPaginas))),
                          [](const ::testing::TestParamInfo<int>& i) { return "Pagina" + std::to_string(i.param + 1); });
 
+// The designs the quick menu "rapido.men" offers from "dibujos.scr", the first
+// pages a new user meets: held to the example pages' rules. They write no title
+// line of their own.
+const char* const kDisenosRapidos[] = {"*Carta natal", "*Sinastría", "*Carta y harmograma"};
+
+class DisenosRapidos : public EntornoPaginas, public ::testing::WithParamInterface<int> {
+protected:
+    void Comprobar(bool pantalla) {
+        const std::string titulo = Utf8A1252(kDisenosRapidos[GetParam()]);
+        SCOPED_TRACE(kDisenosRapidos[GetParam()]);
+        std::string cargado;
+        std::vector<std::string> lineas;
+        ASSERT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + "dibujos.scr", 255, cargado, lineas));
+        ASSERT_EQ(cargado, titulo);
+        FijarSemilla(1);
+        ComprobarDiseno(cargado, lineas, "", pantalla, "");
+    }
+};
+
+TEST_P(DisenosRapidos, SeLeeSolo) { Comprobar(false); }
+TEST_P(DisenosRapidos, SeLeeSoloEnPantalla) { Comprobar(true); }
+
+INSTANTIATE_TEST_SUITE_P(Dibujos, DisenosRapidos, ::testing::Range(0, int(std::size(kDisenosRapidos))),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Diseno" + std::to_string(i.param + 1); });
+
 class PaginasDeEjemplo : public EntornoPrograma {};
+
+// The quick menu offers exactly the designs checked above, from "dibujos.scr".
+TEST_F(PaginasDeEjemplo, ElMenuRapidoOfreceLosDisenosComprobados) {
+    std::string titulo;
+    std::vector<std::string> entradas, destinos, esperados;
+    LeerMenu("rapido.men", titulo, 255, entradas);
+    for (const std::string& e : entradas)
+        if (const std::size_t a = e.find('@'); a != std::string::npos && Recortar(e.substr(a + 1)).starts_with("*"))
+            destinos.push_back(Recortar(e.substr(a + 1)));
+    for (const char* d : kDisenosRapidos) esperados.push_back(Utf8A1252(d));
+    EXPECT_EQ(destinos, esperados);
+}
 
 // The file holds exactly these pages, so a new page gets its check.
 TEST_F(PaginasDeEjemplo, SonLasComprobadas) {

@@ -118,6 +118,32 @@ TEST_F(Auxiliares, PairGridOfFivePoints) {
     EXPECT_EQ(primera->Font.Color, ColorDeDispositivo(0));
 }
 
+// A half-page wheel's grid reads at 9 pixels; a wheel whose corner cannot hold
+// it at that size goes without it, and one with room below it keeps it.
+TEST_F(Auxiliares, PairGridReadableOrLeftOut) {
+    TCarta carta;
+    FijarMadrid2000(carta);
+    DominiosArmonicos = "elhvmjs";
+    ComposicionRueda = "r";
+    struct Caso {
+        const char* que;
+        int ancho, alto;  // the wheel's box, at (0, 0)
+        bool dibuja;
+    };
+    const Caso casos[] = {
+        {"full page", 1000, 950, true},
+        {"half a page, room below the wheel", 500, 950, true},
+        {"quarter page, square", 250, 250, false},
+    };
+    for (const Caso& c : casos) {
+        g.Llamadas.clear();
+        const TRuedaCuadricula rueda{c.ancho / 2, c.alto / 2, std::min(c.ancho, c.alto) / 2};
+        DibujarCuadriculaArmonicos(dispositivo, carta, 0, c.alto, c.ancho / 3, rueda);
+        EXPECT_EQ(g.Contar("TextOut") > 0, c.dibuja) << c.que;
+        for (const auto* t : g.Buscar("TextOut")) EXPECT_GE(g.AlturaFuente(t->Font), 9) << c.que << ": " << t->Texto;
+    }
+}
+
 // ---- The default wheel ------------------------------------------------------------------------------
 
 class RuedaPorDefecto : public Auxiliares {

@@ -231,6 +231,19 @@ TEST_F(SumasDomal, SolEnElEcuadorDaDeltaCero) {
     EXPECT_EQ(textos[0], "z=  0.00  d= 0.000  delta=  0.00  H=  1");
 }
 
+// A box too narrow for the summary line at its size takes smaller letters,
+// but never under 9 pixels.
+TEST_F(SumasDomal, ResumenEnCajaEstrechaSigueLegible) {
+    ArmonicoActual = 5;
+    for (int ancho : {410, 240, 160}) {
+        lienzo_.Limpiar();
+        DibujarDiagramaDomalSol(0, 0, d_, 84.5, 0.0, 40, ancho, ancho);
+        const auto* linea = lienzo_.Primera("TextOut");
+        ASSERT_NE(linea, nullptr);
+        EXPECT_GE(lienzo_.AlturaFuente(linea->Font), 9) << "box " << ancho;
+    }
+}
+
 TEST_F(SumasDomal, SolFueraDelEcuadorSeApartaConElArmonico) {
     ArmonicoActual = 1;
     OblicuidadVigente = 23.44;
