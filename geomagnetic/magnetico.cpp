@@ -144,12 +144,17 @@ int FilasFasores(int R, int d, int h) {
     return n;
 }
 
-// The phasor lines of harmonics -H..H (not 0), longest fitted to the radius.
-void LineasFasores(Lienzo& l, const TFasores& f, int H, double s, int R, int cx, int cy) {
-    // A phasor longer than the dial's radius at the scale asked for would
-    // cross into the next panel: the scale grows until the longest one fits.
+// The scale of the phasors, in nT at the dial's radius: `s` asked for, grown where the longest of
+// harmonics -H..H would reach past 0.7 of the radius, where the axis letters (at three quarters of
+// it), the rim's labels and the corner tables would cover its end.
+double EscalaFasores(const TFasores& f, int H, double s) {
     for (int i = -H; i <= H; ++i)
-        if (i != 0) s = std::max(s, f.Amplitud[i + 6]);
+        if (i != 0) s = std::max(s, f.Amplitud[i + 6] / 0.7);
+    return s;
+}
+
+// The phasor lines of harmonics -H..H (not 0), `s` nT at the radius R.
+void LineasFasores(Lienzo& l, const TFasores& f, int H, double s, int R, int cx, int cy) {
     for (int i = -H; i <= H; ++i) {
         if (i == 0) continue;
         const double A = f.Amplitud[i + 6], F = f.Fase[i + 6];
@@ -393,7 +398,8 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     Marcas(l, cx, cy, R, 45);
     const double M = EscalaMagnetica(a);
     const TFasores fasores = FasoresHodograma(a, ca, cb);
-    LineasFasores(l, fasores, 6, M / 2, R, cx, cy);
+    const double escalaFasores = EscalaFasores(fasores, 6, M / 2);
+    LineasFasores(l, fasores, 6, escalaFasores, R, cx, cy);
     Pluma(l, 40, 1, 1, 3);
     std::vector<TPunto> p;
     for (int j = 0; j < 360; ++j)
@@ -403,7 +409,10 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     // phasor tables.
     const char* letras = "XYZ";
     TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + h / 2, std::string{letras[ca], letras[cb]}, fondo);
-    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("radio %.1f nT", M), fondo);
+    // The curve and the phasors have scales of their own: each named, in nT at the radius.
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 5 * h / 2, Formato("curva: radio %.1f nT", M), fondo);
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2,
+                    Formato("fasores: radio %.1f nT", escalaFasores), fondo);
     const std::string ejes = ca == 1 && cb == 0 ? "ENWS" : ca == 2 && cb == 0 ? "ANBS" : "EAWB";
     std::array<std::string, 4> et;
     for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
@@ -442,7 +451,8 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
         l.Ellipse(q.x - rm, q.y - rm, q.x + rm, q.y + rm);
         l.Brush.Estilo = EstiloBrocha::Clara;
         const int w = l.TextWidth(rotulos[i]);
-        const int x = sobreTabla(q.y, q.x + w, q.y + h) ? q.x - rm - w : q.x;
+        // Moved left of its point, and left of the tables' column when the point lies over it.
+        const int x = sobreTabla(q.y, q.x + w, q.y + h) ? std::min(q.x - rm - w, tablaIzq - w) : q.x;
         l.TextOut(x, q.y, rotulos[i]);
     }
 }
