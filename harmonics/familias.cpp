@@ -106,15 +106,17 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
         // A light square (black-and-white output fills it white) takes black digits too.
         const TColor fondo = ColorDeFondo(rojo);
         const bool claro = (fondo & 0xFF) + ((fondo >> 8) & 0xFF) + ((fondo >> 16) & 0xFF) > 3 * 160;
-        const bool estrecho = l.TextWidth(t) + 2 > Px((0.5 + s) * cw) - Px((0.5 - s) * cw);
+        // A square whose sides would fall on the number or beside it within a blank: the number with a
+        // blank either side on white, which hides the sides there, so that they neither strike its
+        // digits nor read as one.
+        const std::string ancho = " " + t + " ";
+        const bool estrecho = l.TextWidth(ancho) >= Px((0.5 + s) * cw) - Px((0.5 - s) * cw);
         if (claro || estrecho) l.Font.Color = ColorDeDispositivo(0);
-        // A square narrower than its number: the number on white, so that the square's sides do not
-        // strike its digits.
         const ModoFondo modo = l.Fondo;
         const TColor brocha = l.Brush.Color;
         l.Fondo = estrecho ? ModoFondo::Opaco : ModoFondo::Transparente;
         l.Brush.Color = 0xFFFFFF;
-        TextoCentrado(l, xi + cw / 2, yr + ch / 2, t);
+        TextoCentrado(l, xi + cw / 2, yr + ch / 2, estrecho ? ancho : t);
         l.Fondo = modo;
         l.Brush.Color = brocha;
         l.Font.Color = antes;

@@ -18,6 +18,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -178,8 +179,8 @@ TEST_F(ArchivoBlancoNegro, FamiliasConSusCuentasEnNegro) {
     DibujarPagina(g, 1000, 1000);
     int numeros = 0;
     for (const LlamadaLienzo& c : g.Llamadas) {
-        if (c.Op != "TextOut" || c.Texto.empty() ||
-            c.Texto.find_first_not_of("0123456789") != std::string::npos)
+        if (c.Op != "TextOut" || Recortar(c.Texto).empty() ||
+            Recortar(c.Texto).find_first_not_of("0123456789") != std::string::npos)
             continue;
         ++numeros;
         EXPECT_EQ(c.Font.Color & 0xFFFFFF, 0u) << c.Texto << " at " << c.Args[0] << "," << c.Args[1];

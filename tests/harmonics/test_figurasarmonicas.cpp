@@ -14,6 +14,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
 #include "harmonics/curvasorbe.h"
 #include "harmonics/dialesarmonicos.h"
 #include "harmonics/familias.h"
@@ -274,16 +275,21 @@ TEST_F(FigurasArmonicas, TablaDeFamiliasSeLee) {
         int estrechos = 0;
         for (const LlamadaLienzo& c : l.Llamadas) {
             if (c.Op == "Rectangle" && c.Pen.Ancho == 1) cuadro = &c;
-            if (c.Op != "TextOut" || !cuadro || c.Texto.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string cifra = Recortar(c.Texto);
+            if (c.Op != "TextOut" || !cuadro || cifra.empty() || cifra.find_first_not_of("0123456789") != std::string::npos)
+                continue;
             l.Font = c.Font;
             // Only the square's own number, centred on it (not a row's or column's name).
             const int xc = c.Args[0] + l.TextWidth(c.Texto) / 2, yc = c.Args[1] + l.TextHeight(c.Texto) / 2;
             const bool suyo = std::abs(xc - (cuadro->Args[0] + cuadro->Args[2]) / 2) <= 1 &&
                               std::abs(yc - (cuadro->Args[1] + cuadro->Args[3]) / 2) <= 1;
-            if (suyo && l.TextWidth(c.Texto) + 2 > cuadro->Args[2] - cuadro->Args[0]) {
+            if (suyo && l.TextWidth(" " + cifra + " ") >= cuadro->Args[2] - cuadro->Args[0]) {
+                // Its white backing spans the square's sides.
                 ++estrechos;
-                EXPECT_EQ(c.Fondo, ModoFondo::Opaco) << c.Texto;
-                EXPECT_EQ(c.Brush.Color & 0xFFFFFF, 0xFFFFFFu) << c.Texto;
+                EXPECT_EQ(c.Fondo, ModoFondo::Opaco) << cifra;
+                EXPECT_EQ(c.Brush.Color & 0xFFFFFF, 0xFFFFFFu) << cifra;
+                EXPECT_LE(c.Args[0], cuadro->Args[0]) << cifra;
+                EXPECT_GE(c.Args[0] + l.TextWidth(c.Texto), cuadro->Args[2] - 1) << cifra;
             }
             const bool blanco = (c.Font.Color & 0xFFFFFF) == 0xFFFFFF;
             if (!blanco) continue;
@@ -325,7 +331,7 @@ TEST_F(FigurasArmonicas, TablaDeFamilias) {
         }
         if (c.H == 1 && c.edad == 0) {
             // The sums row reads 100 in column 1.
-            EXPECT_NE(std::find(textos.begin(), textos.end(), "100"), textos.end());
+            EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const std::string& t) { return Recortar(t) == "100"; }));
         }
     }
     // Rows from the harmonic colour text; nonsense takes the default; N 0 draws nothing.
