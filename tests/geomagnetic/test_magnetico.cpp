@@ -244,7 +244,7 @@ TEST_F(Magnetico, PaginaEnImagen) {
     // The scales in nanotesla: the daily curves' and each hodograph's.
     EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris, 30.0 nT en el borde"_cp), nullptr);
     int radios = 0;
-    for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "curva: radio 30.0 nT";
+    for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "curva 30.0";
     EXPECT_EQ(radios, 3);
 }
 
@@ -270,10 +270,11 @@ TEST_F(Magnetico, EscalasDelHodogramaSonLasDibujadas) {
         LienzoGrabador l(400, 400, 96);
         DibujarHodograma(l, s, 0, 400, 0, 400, 0, 1);
         const double R = 190, cx = 200, cy = 200;
+        EXPECT_NE(l.BuscarTexto("radio, nT:"), nullptr);
         double curva = 0, fasores = 0;
         for (const std::string& t : l.Textos()) {
-            std::sscanf(t.c_str(), "curva: radio %lf nT", &curva);
-            std::sscanf(t.c_str(), "fasores: radio %lf nT", &fasores);
+            std::sscanf(t.c_str(), "curva %lf", &curva);
+            std::sscanf(t.c_str(), "fasores %lf", &fasores);
         }
         ASSERT_GT(curva, 0);
         ASSERT_GT(fasores, 0);
@@ -293,8 +294,25 @@ TEST_F(Magnetico, EscalasDelHodogramaSonLasDibujadas) {
             mayor = std::max(mayor, f.Amplitud[i + 6]);
         }
         EXPECT_LE(R * mayor / fasores, 0.7 * R + 1);
-        // The phasors' scale is half the curve's unless the longest would reach past 0.7 of the radius.
-        EXPECT_NEAR(fasores, std::max(curva / 2, mayor / 0.7), 0.05);
+        // The phasors' scale is half the curve's unless the longest would reach past 0.7 of the radius
+        // (or a phasor's end would lie under a table).
+        EXPECT_GE(fasores, std::max(curva / 2, mayor / 0.7) - 0.05);
+        if (c[0] == 5) EXPECT_NEAR(fasores, curva / 2, 0.05);
+        // No phasor ends under a table line (its text and colour sample on the frame's ground).
+        const int cw = l.TextWidth("M");
+        for (const LlamadaLienzo* k : l.Buscar("TextOut")) {
+            int n = 0;
+            double x1 = 0, x2 = 0;
+            if (k->Fondo != ModoFondo::Opaco || std::sscanf(k->Texto.c_str(), "%d %lf %lf", &n, &x1, &x2) != 3) continue;
+            l.Font = k->Font;
+            const TRect caja{k->Args[0] - 2 * cw, k->Args[1], k->Args[0] + l.TextWidth(k->Texto),
+                             k->Args[1] + l.AlturaFuente(k->Font)};
+            for (const LlamadaLienzo* f : l.Buscar("LineTo"))
+                if (f->Desde.x == cx && f->Desde.y == cy)
+                    EXPECT_FALSE(f->Args[0] > caja.Left && f->Args[0] < caja.Right && f->Args[1] > caja.Top &&
+                                 f->Args[1] < caja.Bottom)
+                        << "phasor end at " << f->Args[0] << "," << f->Args[1] << " under \"" << k->Texto << "\"";
+        }
     }
 }
 
