@@ -36,6 +36,7 @@ using namespace marcopagina;
 
 struct TMedidas2D {
     int izq = 0, W = 0, arriba = 0, altoPlot = 0, G = 0;
+    int lineas = 0;  // of the header
 };
 
 // Lines of the header above the grid: at the right the X and Y texts, the
@@ -44,14 +45,16 @@ struct TMedidas2D {
 // that axis' name.
 constexpr int LineasCabecera2D = 7;
 
-TMedidas2D Medidas2D(Lienzo& l, const TPagina& p) {
+// `extra`: header lines a page needs besides the usual ones.
+TMedidas2D Medidas2D(Lienzo& l, const TPagina& p, int extra = 0) {
     const TDispositivo& d = DispositivoActual;
     TMedidas2D m;
+    m.lineas = LineasCabecera2D + extra;
     int margen = Px(24);
     int ancho360 = l.TextWidth("360 ");
     m.izq = margen + d.MargenIzquierdo + ancho360;
     m.W = d.Ancho - margen - d.MargenIzquierdo - ancho360 - d.MargenDerecho;
-    m.arriba = LineasCabecera2D * p.hM + d.MargenSuperior;
+    m.arriba = m.lineas * p.hM + d.MargenSuperior;
     m.altoPlot = d.Alto - m.arriba - d.MargenInferior;
     m.G = m.altoPlot - 3 * p.hM - margen;
     return m;
@@ -59,7 +62,7 @@ TMedidas2D Medidas2D(Lienzo& l, const TPagina& p) {
 
 // The top of header line k (0 the first, at half a line from the margin).
 int LineaCabecera(const TPagina& p, const TMedidas2D& m, int k) {
-    return m.arriba - LineasCabecera2D * p.hM + p.hM / 2 + k * p.hM;
+    return m.arriba - m.lineas * p.hM + p.hM / 2 + k * p.hM;
 }
 
 // The four right-aligned lines; returns where the widest starts.
@@ -303,10 +306,34 @@ void DibujarCeldas(Lienzo& l, const TRejilla2D& g, const TTablaPares& t, const T
     l.Brush.Color = 0xFFFFFF;
 }
 
-// The keys over the grid: what the cell colours mean, what the marginal
-// column and row hold, and (mode "c") the rings.
+// The header lines of the distribution page under its colour key: what a cell holds, what the marginal
+// column and row hold, what the "total" column sums, and (mode "c") the rings; the summary and the Y
+// axis' name follow them.
+int LineasClaveDistribucion(char modo) { return modo == 'c' ? 5 : 4; }
+
+std::string TextoCeldas(char modo, int suavizado) {
+    std::string t = suavizado == 0 ? "celda: cartas de esa clase de X y esa clase de Y"
+                    : suavizado == 1
+                        ? "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los bordes)"
+                        : "celda: esa suma 3 x 3 (celda y 8 vecinas, con vuelta por los bordes) repetida " +
+                              std::to_string(suavizado) + " veces";
+    if (modo == 'a') t += suavizado > 0 ? ", luego acumulada a lo largo de X" : ", acumuladas a lo largo de X";
+    return t;
+}
+
+std::string TextoTotales(char modo, int suavizado) {
+    long long veces = 1;
+    for (int k = 0; k < suavizado && veces < 1000000000; ++k) veces *= 9;
+    std::string t = "total: la suma de las celdas de su fila";
+    if (suavizado > 0) t += ", en la que cada carta cuenta " + std::to_string(veces) + " veces";
+    if (modo != 'i') t += "; al pie, la suma de la fila de abajo";
+    return t;
+}
+
+// The keys over the grid: what the cell colours mean, what a cell, the marginal column and row and
+// the totals hold, and (mode "c") the rings.
 // `anillos`: the largest whole distance of a ring drawn.
-void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo, int anillos) {
+void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo, int suavizado, int anillos) {
     int x = DispositivoActual.MargenIzquierdo;
     int y = LineaCabecera(p, m, 1);
     if (modo == 'a') {
@@ -322,8 +349,16 @@ void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char m
     EntradaClaveColor(l, x, y, Gris(), "vacía"_cp);
     x = DispositivoActual.MargenIzquierdo;
     y += p.hM;
+    l.TextOut(x, y, TextoCeldas(modo, suavizado));
+    y += p.hM;
+    // The margins count each chart once, wherever its other class falls (past the grid too).
     if (modo != 'i')
-        l.TextOut(x, y, "columna de la izquierda: cartas por clase de Y; fila de abajo: por clase de X");
+        l.TextOut(x, y,
+                  "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por clase de X "
+                  "(Y cualquiera)" +
+                      std::string(suavizado > 0 ? ", sin sumar vecinas" : ""));
+    y += p.hM;
+    l.TextOut(x, y, TextoTotales(modo, suavizado));
     if (modo == 'c') {
         y += p.hM;
         l.TextOut(x, y, "anillos de la distancia de Mahalanobis de los individuos:");
@@ -402,7 +437,8 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     Lienzo& l = *dispositivo.Lienzo;
     TPagina p = LimpiarPagina(l);
     TRejilla2D g;
-    g.m = Medidas2D(l, p);
+    const int lineaResumen = 1 + LineasClaveDistribucion(modo);
+    g.m = Medidas2D(l, p, lineaResumen - 4);
     const TMedidas2D& m = g.m;
     int W = m.W, G = m.G;
     if (cuadrado || (anguloX && anguloY)) W = G = std::min(W, G);
@@ -418,16 +454,14 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     // The header: the right-aligned titles, the page's own title, the keys
     // and the summary of the cells.
     const int xTitulos = Titulos2D(l, p, m, textoX, textoY, titulo);
-    std::string propio = "Distribución 2D: cartas por celda, clase de X (fila 1) contra clase de Y (fila 2)"_cp;
-    if (modo == 'i') propio += ", sin los totales";
-    if (suavizado == 1) propio += ", suavizada una vez";
-    if (suavizado > 1) propio += ", suavizada " + std::to_string(suavizado) + " veces";
-    if (modo == 'a') propio += suavizado > 0 ? " y luego acumulada a lo largo de X" : ", acumuladas a lo largo de X";
+    // What a cell holds is said in the key's lines under the title.
+    std::string propio = "Distribución 2D: clase de X (fila 1) contra clase de Y (fila 2)"_cp;
+    if (modo == 'i') propio += ", sin los márgenes"_cp;
     TituloPagina2D(l, p, m, xTitulos, propio);
     char resumen[128];
     std::snprintf(resumen, sizeof resumen, "celdas: media %.2f, desviación %.2f, número %.0f"_cp, r.mediaC, r.desvC,
                   double(r.celdas));
-    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 4), resumen);
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, lineaResumen), resumen);
 
     // Axes and their names.
     int yEjeX = m.arriba + R((maxY + 1.1 - g.menor) * ch);
@@ -440,7 +474,8 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
     else
         EjeDeClasesVertical(m.izq, m.arriba + R((maxY + 1) * ch), R((maxY + 1) * ch), r.marcasY, maxY, l);
     TextoDerecha(l, m.izq + R((maxX + 2) * cw), yEjeX + Px(24) + p.hM, anguloX ? "X: ángulo (°)"_cp : "X: clase");
-    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, 5), anguloY ? "Y: ángulo (°)"_cp : "Y: clase");
+    l.TextOut(DispositivoActual.MargenIzquierdo, LineaCabecera(p, m, lineaResumen + 1),
+              anguloY ? "Y: ángulo (°)"_cp : "Y: clase");
 
     // The cells, the rings over them, the counts over both.
     DibujarCeldas(l, g, t, r, modo, Pasada::Fondos);
@@ -449,7 +484,7 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
         anillos = ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba,
                                     G - R(ch), Medias, Covarianza);
     // The keys once the rings are known, so that the key names every ring drawn.
-    ClavesDistribucion(l, p, m, modo, anillos);
+    ClavesDistribucion(l, p, m, modo, suavizado, anillos);
     DibujarCeldas(l, g, t, r, modo, Pasada::Numeros);
 
     // The listings beside the rows, under their column headings.
@@ -477,7 +512,7 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
             std::snprintf(cabecera, sizeof cabecera, "%6s %6s %6s", "total", "media", "desv.");
         l.TextOut(xListado, m.arriba - l.TextHeight("M") - p.hM / 4, cabecera);
         FuenteDePagina(l, 8);
-        l.TextOut(xListado, LineaCabecera(p, m, 4),
+        l.TextOut(xListado, LineaCabecera(p, m, lineaResumen),
                   modo == 'a' ? "por fila: total y cuartiles de X (clases)" : "por fila: total, clase media y desviación"_cp);
     }
 }

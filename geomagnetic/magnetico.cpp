@@ -144,12 +144,17 @@ int FilasFasores(int R, int d, int h) {
     return n;
 }
 
-// The phasor lines of harmonics -H..H (not 0), longest fitted to the radius.
-void LineasFasores(Lienzo& l, const TFasores& f, int H, double s, int R, int cx, int cy) {
-    // A phasor longer than the dial's radius at the scale asked for would
-    // cross into the next panel: the scale grows until the longest one fits.
+// The scale of the phasors, in nT at the dial's radius: `s` asked for, grown where the longest of
+// harmonics -H..H would reach past 0.7 of the radius, where the axis letters (at three quarters of
+// it), the rim's labels and the corner tables would cover its end.
+double EscalaFasores(const TFasores& f, int H, double s) {
     for (int i = -H; i <= H; ++i)
-        if (i != 0) s = std::max(s, f.Amplitud[i + 6]);
+        if (i != 0) s = std::max(s, f.Amplitud[i + 6] / 0.7);
+    return s;
+}
+
+// The phasor lines of harmonics -H..H (not 0), `s` nT at the radius R.
+void LineasFasores(Lienzo& l, const TFasores& f, int H, double s, int R, int cx, int cy) {
     for (int i = -H; i <= H; ++i) {
         if (i == 0) continue;
         const double A = f.Amplitud[i + 6], F = f.Fase[i + 6];
@@ -393,24 +398,49 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     Marcas(l, cx, cy, R, 45);
     const double M = EscalaMagnetica(a);
     const TFasores fasores = FasoresHodograma(a, ca, cb);
-    LineasFasores(l, fasores, 6, M / 2, R, cx, cy);
+    // The phasor tables stand in the frame's right corners, a heading and `filas` lines each, with
+    // their colour samples at the left.
+    const int d = std::min((5 * h) / 4, Redondo(double(R) / 6));
+    const int filas = FilasFasores(R, d, h);
+    const int tablaIzq = izquierda + ancho - l.TextWidth("M") - l.TextWidth("-4 99.9 360") - 2 * l.TextWidth("M");
+    auto sobreTabla = [&](int y1, int x2, int y2) {
+        if (x2 < tablaIzq) return false;
+        const int arribaA = cy - R + d / 2 - h / 2, abajoA = cy - R + Redondo((filas + 0.5) * d) + h / 2;
+        const int arribaB = cy + R - Redondo((filas + 0.5) * d) - h / 2, abajoB = cy + R - d / 2 + h / 2;
+        return (y2 > arribaA && y1 < abajoA) || (y2 > arribaB && y1 < abajoB);
+    };
+    // A phasor whose end would lie under a table is shortened (the scale grows) until its end, and so
+    // the whole line from the centre, stays left of the tables' column.
+    double escalaFasores = EscalaFasores(fasores, 6, M / 2);
+    if (tablaIzq - cx > 4)
+        for (int vuelta = 0; vuelta < 3; ++vuelta)
+            for (int i = -6; i <= 6; ++i) {
+                if (i == 0) continue;
+                const double A = fasores.Amplitud[i + 6], F = (fasores.Fase[i + 6] + 1.8e-05) * kRad;
+                const int x = cx + Redondo(std::cos(F) * R * A / escalaFasores);
+                const int y = cy - Redondo(std::sin(F) * R * A / escalaFasores);
+                if (sobreTabla(y - 2, x + 2, y + 2))
+                    escalaFasores = std::max(escalaFasores, R * A * std::cos(F) / (tablaIzq - cx - 4));
+            }
+    LineasFasores(l, fasores, 6, escalaFasores, R, cx, cy);
     Pluma(l, 40, 1, 1, 3);
     std::vector<TPunto> p;
     for (int j = 0; j < 360; ++j)
         p.push_back({cx + Redondo(R * a.SumaBin[j][ca] / M), cy - Redondo(R * a.SumaBin[j][cb] / M)});
     l.Polyline(p);
-    // The texts over the lines, on the frame's ground: the title, the radius, the axis letters and the
-    // phasor tables.
+    // The texts over the lines, on the frame's ground: the title, the scales, the axis letters.
     const char* letras = "XYZ";
     TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + h / 2, std::string{letras[ca], letras[cb]}, fondo);
-    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("radio %.1f nT", M), fondo);
+    // The curve and the phasors have scales of their own: each named, in nT at the radius; in short
+    // lines, clear of the bottom axis letter.
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 7 * h / 2, "radio, nT:", fondo);
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 5 * h / 2, Formato("curva %.1f", M), fondo);
+    TextoSobreFondo(l, izquierda + 2 * (h / 2), arriba + alto - 3 * h / 2, Formato("fasores %.1f", escalaFasores),
+                    fondo);
     const std::string ejes = ca == 1 && cb == 0 ? "ENWS" : ca == 2 && cb == 0 ? "ANBS" : "EAWB";
     std::array<std::string, 4> et;
     for (int i = 0; i < 4; ++i) et[i] = std::string(" ") + ejes[i] + " ";
     EtiquetasEjes(l, cx, cy, R, et, fondo);
-    const int d = std::min((5 * h) / 4, Redondo(double(R) / 6));
-    const int filas = FilasFasores(R, d, h);
-    TablasFasores(l, fasores, filas, d, izquierda + ancho, R, cy, fondo);
     static const char* marcas[4] = {"6h", "0h", "18h", "12h"};
     const int rm = DecimasMmAPixeles(6);
     // Hours whose points fall together share one label ("0h 12h"), not two printed over each other.
@@ -423,15 +453,8 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
                 junto = j;
         rotulos[junto] += (rotulos[junto].empty() ? "" : " ") + std::string(marcas[i]);
     }
-    // The phasor tables stand in the frame's right corners, a heading and `filas` lines each, with
-    // their colour samples at the left: an hour label that would fall on one goes to the left of its point.
-    const int tablaIzq = izquierda + ancho - l.TextWidth("M") - l.TextWidth("-4 99.9 360") - 2 * l.TextWidth("M");
-    auto sobreTabla = [&](int y1, int x2, int y2) {
-        if (x2 < tablaIzq) return false;
-        const int arribaA = cy - R + d / 2 - h / 2, abajoA = cy - R + Redondo((filas + 0.5) * d) + h / 2;
-        const int arribaB = cy + R - Redondo((filas + 0.5) * d) - h / 2, abajoB = cy + R - d / 2 + h / 2;
-        return (y2 > arribaA && y1 < abajoA) || (y2 > arribaB && y1 < abajoB);
-    };
+    // The hours' points, then the tables over them (a point under a table is hidden, not printed over
+    // its digits), then the hours' labels.
     for (int i = 0; i < 4; ++i) {
         if (rotulos[i].empty()) continue;
         const TPunto q = p[i * 90];
@@ -441,8 +464,14 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
         l.Brush.Color = RGB(255, 255, 255);
         l.Ellipse(q.x - rm, q.y - rm, q.x + rm, q.y + rm);
         l.Brush.Estilo = EstiloBrocha::Clara;
+    }
+    TablasFasores(l, fasores, filas, d, izquierda + ancho, R, cy, fondo);
+    for (int i = 0; i < 4; ++i) {
+        if (rotulos[i].empty()) continue;
+        const TPunto q = p[i * 90];
         const int w = l.TextWidth(rotulos[i]);
-        const int x = sobreTabla(q.y, q.x + w, q.y + h) ? q.x - rm - w : q.x;
+        // Moved left of its point, and left of the tables' column when the point lies over it.
+        const int x = sobreTabla(q.y, q.x + w, q.y + h) ? std::min(q.x - rm - w, tablaIzq - w) : q.x;
         l.TextOut(x, q.y, rotulos[i]);
     }
 }

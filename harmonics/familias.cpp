@@ -39,11 +39,12 @@ TSumasFamilias SumasFamilias(int N, int H, int filas, double f) {
 namespace {
 
 // What the families table shows, in lines as wide as the table.
-std::vector<std::string> ClaveFamilias(Lienzo& l, int N, int H, int ancho, double altura) {
+// `color`: whether the squares are drawn red (black-and-white output outlines them in black).
+std::vector<std::string> ClaveFamilias(Lienzo& l, int N, int H, int ancho, double altura, bool color) {
     LetraParaAltura(l, altura);
     const std::string texto =
         "Celda: el arm\xF3nico k = n\xFAmero de la fila (izquierda) + n\xFAmero de la columna (abajo, 1 a " +
-        std::to_string(N) + "). Cuadro rojo y cifra: fuerza del m\xFAltiplo k/" + std::to_string(H) +
+        std::to_string(N) + "). " + (color ? "Cuadro rojo" : "Cuadro") + " y cifra: fuerza del m\xFAltiplo k/" + std::to_string(H) +
         " con el orbe gaussiano, por mil. Fila \"suma\": la suma de cada columna, en % de la mayor.";
     return PartirEnLineas(l, texto, ancho);
 }
@@ -76,7 +77,7 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
     const int y0 = y + Px(2.0 * hM);
     // The key under the column numbers takes its lines out of the grid's height.
     const double alturaClave = std::max(9.0, std::min(u / (3.0 * N + 3), u / 45.0));
-    const std::vector<std::string> clave = ClaveFamilias(l, N, H, u, alturaClave);
+    const std::vector<std::string> clave = ClaveFamilias(l, N, H, u, alturaClave, DispositivoEnColor());
     LetraParaAltura(l, ancho / (N * 2.5));
     const int gh = std::max(v / 2, v - Px(2.0 * hM) - static_cast<int>(clave.size()) * Px(1.2 * alturaClave));
     const std::string rotulo = "CZA " + std::to_string(conjunto) + "  H " + std::to_string(H) + "  Orbe " +
@@ -105,8 +106,19 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
         // A light square (black-and-white output fills it white) takes black digits too.
         const TColor fondo = ColorDeFondo(rojo);
         const bool claro = (fondo & 0xFF) + ((fondo >> 8) & 0xFF) + ((fondo >> 16) & 0xFF) > 3 * 160;
-        if (claro || l.TextWidth(t) + 2 > Px((0.5 + s) * cw) - Px((0.5 - s) * cw)) l.Font.Color = ColorDeDispositivo(0);
-        TextoCentrado(l, xi + cw / 2, yr + ch / 2, t);
+        // A square whose sides would fall on the number or beside it within a blank: the number with a
+        // blank either side on white, which hides the sides there, so that they neither strike its
+        // digits nor read as one.
+        const std::string ancho = " " + t + " ";
+        const bool estrecho = l.TextWidth(ancho) >= Px((0.5 + s) * cw) - Px((0.5 - s) * cw);
+        if (claro || estrecho) l.Font.Color = ColorDeDispositivo(0);
+        const ModoFondo modo = l.Fondo;
+        const TColor brocha = l.Brush.Color;
+        l.Fondo = estrecho ? ModoFondo::Opaco : ModoFondo::Transparente;
+        l.Brush.Color = 0xFFFFFF;
+        TextoCentrado(l, xi + cw / 2, yr + ch / 2, estrecho ? ancho : t);
+        l.Fondo = modo;
+        l.Brush.Color = brocha;
         l.Font.Color = antes;
     };
     auto Cuadro = [&](int xi, int yr, double s) {

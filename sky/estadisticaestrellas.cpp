@@ -578,6 +578,12 @@ void DibujarEstadisticaEstrellas(const std::string& prefijo, const std::string& 
     FuenteEjes(l);
     const int anchoM = l.TextWidth("M");
     const int radio = anchoM / 3;
+    // The boxes of the nature labels already written: a label whose white backing would cover one of
+    // them moves up or down by whole lines until it is clear.
+    std::vector<TRect> rotulos;
+    auto seCruzan = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
 
     for (const TEstrellaTexto& e : estrellas) {
         const double xv = ValorDeEje(o.EjeX, e), yv = ValorDeEje(o.EjeY, e);
@@ -592,6 +598,19 @@ void DibujarEstadisticaEstrellas(const std::string& prefijo, const std::string& 
 
         const int n = static_cast<int>(naturaleza.size());
         const bool amarillo = tono >= 40 && tono <= 80;
+        auto xLetra = [&](int k) { return px + static_cast<int>(Round((k - (n + 1) / 2.0) * anchoM)); };
+        int dy = 0;
+        if (letras && n > 0) {
+            FuenteEjes(l);
+            const int h = l.TextHeight("M");
+            TRect caja{xLetra(1), py, xLetra(n) + l.TextWidth(std::string(1, naturaleza[n - 1])), py + h};
+            auto libre = [&](int d) {
+                const TRect c{caja.Left, caja.Top + d, caja.Right, caja.Bottom + d};
+                return std::none_of(rotulos.begin(), rotulos.end(), [&](const TRect& r) { return seCruzan(c, r); });
+            };
+            for (int paso = 1; !libre(dy) && paso <= 8; ++paso) dy = (paso % 2 ? 1 : -1) * ((paso + 1) / 2) * h;
+            rotulos.push_back({caja.Left, caja.Top + dy, caja.Right, caja.Bottom + dy});
+        }
         for (int k = 1; k <= n; ++k) {
             if (puntos) {
                 const double v = amarillo ? 0.8 : 1.0, s = amarillo ? 0.6 : 0.2;
@@ -605,8 +624,7 @@ void DibujarEstadisticaEstrellas(const std::string& prefijo, const std::string& 
                 l.Brush.Estilo = EstiloBrocha::Solida;
                 l.Brush.Color = amarillo ? ColorDeFondo(color) : RGB(255, 255, 255);
                 l.Font.Color = amarillo ? ColorDeDispositivo(RGB(128, 128, 128)) : color;
-                l.TextOut(px + static_cast<int>(Round((k - (n + 1) / 2.0) * anchoM)), py,
-                          std::string(1, naturaleza[k - 1]));
+                l.TextOut(xLetra(k), py + dy, std::string(1, naturaleza[k - 1]));
             }
         }
     }

@@ -1035,11 +1035,12 @@ void DibujarHistogramaCircular(Lienzo& l, THistogramaGrupos& h, double base, dou
         l.Pen.Ancho = 1;
         Celda(l, x, arriba + R((360 - b) * alto / 360.0), x + ancho - 1, arriba + R((359 - b) * alto / 360.0),
               Hsb(base + paso * o, o * o * 0.7 + 0.3, 1));
-        if (b % 30 == 0) {
-            Pluma(l, Dev(kNegro), px(1));
-            const int y = arriba + R((359.5 - b) * alto / 360.0);
-            Linea(l, x, y, x + ancho, y);
-        }
+    }
+    // A mark every 30 degrees, over the cells (the next degree's cell would cover it).
+    Pluma(l, Dev(kNegro), px(1));
+    for (int b = 30; b < 360; b += 30) {
+        const int y = arriba + R((360 - b) * alto / 360.0);
+        Linea(l, x, y, x + ancho, y);
     }
     if (Letra('r') && radio > 0) {
         Pluma(l, Dev(kGris), px(1));
@@ -1068,6 +1069,35 @@ void DibujarHistogramaCircular(Lienzo& l, THistogramaGrupos& h, double base, dou
 // ---- Time plot ------------------------------------------------------------------------------------
 
 namespace {
+
+// The colour scales of the birth and death strips in one line at (x, y): each strip's colours from its
+// least to its most, with the smoothed counts they stand for (groups per degree: each smoothing pass sums
+// 11 degrees, three passes 1331 in all).
+void EscalasFranjas(Lienzo& l, int x, int y, const THistogramaGrupos& nac, const THistogramaGrupos& mue) {
+    FuenteTexto(l, 8, kNegro);
+    const int th8 = l.TextHeight("M"), paso = std::max(2, l.TextWidth("M") / 2);
+    l.TextOut(x, y, "franjas, grupos por grado (media de 11°, tres veces):"_cp);
+    x += l.TextWidth("franjas, grupos por grado (media de 11°, tres veces): "_cp);
+    const struct {
+        const char* nombre;
+        const THistogramaGrupos& h;
+        double base, paso;
+    } escalas[] = {{"nacimientos", nac, 60, -60}, {"muertes", mue, 60, 60}};
+    for (const auto& e : escalas) {
+        const std::string desde = st::Fmt("%s %.2f ", e.nombre, e.h.Menor / 1331),
+                          hasta = st::Fmt(" %.2f  ", e.h.MayorSuave / 1331);
+        l.TextOut(x, y, desde);
+        x += l.TextWidth(desde);
+        for (int k = 0; k < 10; ++k) {
+            const double o = k / 9.0;
+            Celda(l, x, y + th8 / 6, x + paso - 1, y + th8 - th8 / 6 - 1, Hsb(e.base + e.paso * o, o * o * 0.7 + 0.3, 1));
+            x += paso;
+        }
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.TextOut(x, y, hasta);
+        x += l.TextWidth(hasta);
+    }
+}
 
 // What the time plot shows in one sub-mode (the place field's third character): its axes' names and
 // ends, and what its dots' colours stand for.
@@ -1123,6 +1153,9 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     PrepararLienzoGrupos(l, 1, 7);
     const int u = R(e.Ancho / 100.0);
     const int xNac = e.Izquierda + e.Ancho - 2 * u, xMue = e.Izquierda + e.Ancho - u;
+    // The strips' degree numbers stand left of them, in a column of their own.
+    FuenteTexto(l, 8, kNegro);
+    const int anchoGrados = l.TextWidth("360 ");
     const char sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
     const double H = ArmonicoActual, W = Subarmonico;
     const TEjesHistorias ejes = EjesHistorias(sub, W);
@@ -1132,21 +1165,22 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     const int th8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
     const int margen = ejes.Y.empty() ? 0 : l.TextWidth("-180.0 ") + th8;
     const int izq = e.Izquierda + margen;
-    const int ancho = e.Ancho - 3 * u - margen;
+    const int ancho = e.Ancho - 3 * u - margen - anchoGrados;
     const std::string circulos = Letra('n') ? "; círculo rojo: nacimiento, azul: muerte"_cp : "";
     const bool conRosas = Letra('r') && e.Alto / (sub == '0' ? 2 : 6) > 0;
     const std::string franjas =
         std::string(conRosas ? "rosas: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington; "_cp
                              : "") +
-        "franjas a la derecha: nacimientos y muertes por longitud de Carrington, 0° abajo y 360° arriba, "
-        "una raya cada 30°, el color de pocos a muchos"_cp;
+        "franjas a la derecha: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington, 0° abajo y "
+        "360° arriba, una raya cada 30°; su color, según la escala de abajo"_cp;
     FuenteTexto(l, 8, kNegro);
     std::vector<std::string> claves = PartirEnLineas(l, ejes.Color + circulos, e.Ancho);
     for (const std::string& t : PartirEnLineas(l, franjas, e.Ancho)) claves.push_back(t);
     FuenteTexto(l, 8, kAzul);
     const std::string ventana = "Historias de los grupos, " + TextoVentana(e);
     const int lineasCabecera = l.TextWidth(ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
-    const int lineasArriba = lineasCabecera + int(claves.size());
+    // The strips' colour scales take the line under the key.
+    const int lineasArriba = lineasCabecera + int(claves.size()) + 1;
     const int arriba = e.Arriba + lineasArriba * th8 + th8 / 2;
     const int alto = e.Alto - (arriba - e.Arriba) - 2 * th8 - th8 / 2;
     PrepararLienzoGrupos(l, 1, 7);
@@ -1323,6 +1357,15 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
     FuenteTexto(l, 8, kNegro);
     for (std::size_t k = 0; k < claves.size(); ++k)
         l.TextOut(e.Izquierda, e.Arriba + (lineasCabecera + int(k)) * th8, claves[k]);
+    EscalasFranjas(l, e.Izquierda, e.Arriba + (lineasCabecera + int(claves.size())) * th8, nac, mue);
+    // The strips' degrees, every 90.
+    FuenteTexto(l, 8, kNegro);
+    for (int g = 0; g <= 360; g += 90) {
+        const std::string t = std::to_string(g);
+        l.TextOut(xNac - blanco / 2 - l.TextWidth(t), std::clamp(arriba + R((360 - g) * alto / 360.0) - th8 / 2,
+                                                                 arriba - th8 / 2, arriba + alto - th8 / 2),
+                  t);
+    }
     if (primera == 'Z') {
         FuenteTexto(l, 8, kAzul);
         l.TextOut(xNac, arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));

@@ -537,7 +537,9 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
         const int anchoCol = std::max(1, l.TextWidth("000000"));
         // The table's heading: what it holds, and the number of each column (i) and row (q); in two lines
         // where one is wider than the box, the table starting a line lower.
+        // The centre term is the map's mean, printed as it is: only the waves are multiplied.
         const std::string titulo = "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", mult) +
+                                   " salvo el centro (q 0, i 0: la media, sin multiplicar)"
                                    " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
                                    ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "") +
                                    "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "

@@ -425,6 +425,40 @@ void CalcularPosicionesTabla(TEfemerides& carta, const std::string& cuerpo, cons
 
 // ---- Events -----------------------------------------------------------------------------------
 
+namespace {
+
+// A day number as the table writes its dates (" 2000-Mar-25"): an event's own date, not its row's.
+std::string FechaTabla(double dia) {
+    static const char* const meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::int32_t a, m, d, h, mi, s;
+    NumeroDiaAFecha(dia, a, m, d, h, mi, s);
+    return Fmt(" %04d-%s-%02d", a, meses[std::clamp(m, 1, 12) - 1], d);
+}
+
+// The heading and key lines over a block of event lines, in the listing's navy; a line wider than the
+// page goes on in the next, broken at a blank.
+void CabeceraEventos(TPaginaOrbital* p, const std::vector<std::string>& lineas) {
+    if (!p || !p->Canvas) return;
+    const int ancho = p->Ancho > 20 ? p->Ancho - 20 : 1 << 30;
+    for (const std::string& t : lineas) {
+        std::string resto = t;
+        while (!resto.empty()) {
+            std::size_t corte = resto.size();
+            while (p->Canvas->TextWidth(resto.substr(0, corte)) > ancho) {
+                const std::size_t blanco = resto.rfind(' ', corte - 1);
+                if (blanco == std::string::npos || blanco == 0) break;
+                corte = blanco;
+            }
+            Texto(p, 10, resto.substr(0, corte), RGB(0, 0, 128));
+            Bajar(p, 1);
+            resto = corte < resto.size() ? resto.substr(corte + 1) : std::string();
+        }
+    }
+}
+
+}  // namespace
+
 void CalcularNodosYPerihelios(const TCuerpoPropio& cuerpo, TTablaOrbital& t, TPaginaOrbital* p) {
     t.Nodos.clear();
     t.Apsides.clear();
@@ -450,8 +484,18 @@ void CalcularNodosYPerihelios(const TCuerpoPropio& cuerpo, TTablaOrbital& t, TPa
         e.Etiqueta = B0 >= 0 ? 'S' : 'N';
         t.Nodos.push_back(e);
         if (p && p->Canvas) {
+            if (!hubo)
+                CabeceraEventos(p, {Fmt("%-7s%-12s%8s %8s %10s %9s %9s %10s %10s", "nodo", " fecha", "h", "d-fila",
+                                        "d\xED" "a", "propia", "paso L", "L propia", "L tabla"),
+                                    "nodos: N ascendente (L tabla en rojo), S descendente (en magenta), cada uno en la "
+                                    "fecha de su cruce; h: fracci\xF3n del paso entre filas; d-fila: d\xED" "as desde la "
+                                    "fila anterior;",
+                                    "d\xED" "a: el del cruce; propia: d\xED" "a del cruce en las efem\xE9rides del programa "
+                                    "- d\xED" "a; paso L: d\xED" "a en que el programa pasa por la L de la fila - fila; L: "
+                                    "longitud del nodo ascendente (\xB0)"});
             if (e.Etiqueta == 'N') Bajar(p, 0.25);
-            const std::string izquierda = "Nodo  " + a.Fecha + Fmt("%8.5f %8.4f %10.2f", h, e.TTabla - a.Dia, e.TTabla) +
+            const std::string izquierda = std::string("Nodo ") + e.Etiqueta + " " + FechaTabla(e.TTabla) +
+                                          Fmt("%8.5f %8.4f %10.2f", h, e.TTabla - a.Dia, e.TTabla) +
                                           " " + OHallado(e.TPropio, "%9.5f", e.TTabla) + " " +
                                           OHallado(e.TPasoLongitud, "%9.5f", a.Dia) + Fmt(" %10.4f", e.LongitudPropia);
             Texto(p, 10, izquierda, RGB(0, 0, 0));
@@ -484,8 +528,18 @@ void CalcularNodosYPerihelios(const TCuerpoPropio& cuerpo, TTablaOrbital& t, TPa
         e.DistanciaPropia = dp;
         t.Apsides.push_back(e);
         if (p && p->Canvas) {
+            if (t.Apsides.size() == 1)
+                CabeceraEventos(p, {Fmt("%-7s%-12s%9s %14s %10s %12s %12s", "\xE1psid.", " fecha", "f", "d\xED" "a",
+                                        "d-fila", "L tabla", "r tabla"),
+                                    "\xE1psides: Peri perihelio, Afe afelio, cada uno en la fecha de su instante; f: "
+                                    "fracci\xF3n del paso entre filas; d\xED" "a: el del \xE1pside; d-fila: d\xED" "as "
+                                    "desde la fila anterior;",
+                                    "L tabla, r tabla (en azul): longitud (\xB0) y distancia (UA) de la tabla en "
+                                    "\xE9l"});
             if (e.Etiqueta == 'P') Bajar(p, 0.25);
-            const std::string izquierda = "Peri  " + a.Fecha + Fmt("%9.5f %14.5f %10.5f", f, e.TTabla, e.TTabla - a.Dia);
+            const std::string izquierda = std::string(e.Etiqueta == 'P' ? "Peri   " : "Afe    ") +
+                                          FechaTabla(e.TTabla) +
+                                          Fmt("%9.5f %14.5f %10.5f", f, e.TTabla, e.TTabla - a.Dia);
             Texto(p, 10, izquierda, RGB(0, 0, 0));
             p->Canvas->Font.Color = ColorDeDispositivo(RGB(0, 0, 255));
             p->Canvas->TextOut(p->X + 10 + p->Canvas->TextWidth(izquierda), p->Y + p->Linea,
@@ -623,13 +677,15 @@ int DibujarOrbita(const TCuerpoPropio& cuerpo, TTablaOrbital& t, const std::stri
     for (std::size_t i = 0; i < t.Apsides.size(); ++i) marca(t.Apsides[i].LongitudTabla, 30 + double(i) + 1);
     const double ejes[4][2] = {{media, 0}, {0, media}, {-media, 0}, {0, -media}};
     for (int j = 0; j < 4; ++j) Punto(serie, n + j + 1, ejes[j][0], ejes[j][1], 60);
-    TCKern kern = KernTabla("Órbita "_cp + t.RotuloFechas + t.RotuloMovimiento, parametros, n + 4, "nxo");
+    // "d=" counts the table's rows read, not the four axis points added to the series.
+    TCKern kern = KernTabla("Órbita "_cp + t.RotuloFechas + t.RotuloMovimiento, parametros, int(t.Filas.size()), "nxo");
     // The key: the four hues of the rows, what the radii, circles and yellow dots are.
     const std::vector<TLineaClave> clave = AjustarClave(p, {
         {{"color de cada fila (L, B, r de la tabla):"}, {"B > 0 y r crece,", 300}, {"B > 0 y r decrece,", 30},
          {"B < 0 y r crece,", 210}, {"B < 0 y r decrece", 90}},
         {{"radios:"}, {"nodos,", 240}, {"perihelio y afelio;", 30},
-         {Fmt("círculos y puntos amarillos: distancia media %.3f UA y su 1/1.85"_cp, media)}},
+         {Fmt("círculos negros: distancia media %.3f UA y su 1/1.85; puntos amarillos: la media en los ejes"_cp,
+              media)}},
         {{LeyendaTitulos()}}});
     // The plot is square (equal scales): its box is no taller than the square and its titles need, and the
     // key follows right under it.

@@ -18,6 +18,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -166,7 +167,8 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
 // The Families plate drawn in black and white (a printer or screen in black
 // and white): its red count boxes turn white with a black outline, and the
 // counts written white over them were lost, their opaque cells cutting the
-// outlines. Every number inside the grid is black, on no background of its own.
+// outlines. Every number inside the grid is black, on no background of its own but white where its box
+// is narrower than the number (the box's sides would strike its digits).
 TEST_F(ArchivoBlancoNegro, FamiliasConSusCuentasEnNegro) {
     DisenoActual = {"tabla=1,1", "ondaarm=12", "correlat=Families,1,1,1,1"};
     TituloDisenoActual = "Prueba";
@@ -177,12 +179,13 @@ TEST_F(ArchivoBlancoNegro, FamiliasConSusCuentasEnNegro) {
     DibujarPagina(g, 1000, 1000);
     int numeros = 0;
     for (const LlamadaLienzo& c : g.Llamadas) {
-        if (c.Op != "TextOut" || c.Texto.empty() ||
-            c.Texto.find_first_not_of("0123456789") != std::string::npos)
+        if (c.Op != "TextOut" || Recortar(c.Texto).empty() ||
+            Recortar(c.Texto).find_first_not_of("0123456789") != std::string::npos)
             continue;
         ++numeros;
         EXPECT_EQ(c.Font.Color & 0xFFFFFF, 0u) << c.Texto << " at " << c.Args[0] << "," << c.Args[1];
-        EXPECT_EQ(c.Fondo, ModoFondo::Transparente) << c.Texto << " at " << c.Args[0] << "," << c.Args[1];
+        if (c.Fondo == ModoFondo::Opaco)
+            EXPECT_EQ(c.Brush.Color & 0xFFFFFF, 0xFFFFFFu) << c.Texto << " at " << c.Args[0] << "," << c.Args[1];
     }
     EXPECT_GT(numeros, 30);  // the row and column numbers, and the counts
 }

@@ -403,7 +403,10 @@ TEST_F(GraficosEstadistica, DistributionPageCellsMarginalsAndListings) {
         EXPECT_EQ(TextosGrandes(l), c.listados + 1) << c.modo;  // and the listing's column headings
         EXPECT_TRUE(HayTexto(l, c.modo == 'a' ? " total     Q1     Q2     Q3" : " total  media  desv.")) << c.modo;
         // The page says what it shows: its title, both axes and a key entry for every cell colour.
-        EXPECT_TRUE(TextoQueEmpieza(l, "Distribución 2D: cartas por celda"_cp)) << c.modo;
+        EXPECT_TRUE(TextoQueEmpieza(l, "Distribución 2D: clase de X"_cp)) << c.modo;
+        EXPECT_TRUE(HayTexto(l, c.modo == 'a' ? "celda: cartas de esa clase de X y esa clase de Y, acumuladas a lo largo de X"
+                                              : "celda: cartas de esa clase de X y esa clase de Y"))
+            << c.modo;
         EXPECT_TRUE(HayTexto(l, "X: clase") && HayTexto(l, "Y: clase")) << c.modo;
         const std::vector<std::string> clave = c.modo == 'a' ? std::vector<std::string>{"0%", "25%", "50%", "75%", "100%"}
                                                              : std::vector<std::string>{"-2", "-1", "0", "+1", "+2", "+4"};
@@ -450,10 +453,8 @@ TEST_F(GraficosEstadistica, AccumulatedRowsEndAtTheirTotals) {
     LienzoGrabador l;
     TDispositivo d = DispositivoGrabador(l);
     DibujarDistribucion2D("t", "e | m", "l | v", maxY, maxX, TablaPares, d, 'a', 1, true, false, false);
-    EXPECT_TRUE(TextoQueEmpieza(l, "Distribución 2D: cartas por celda"_cp));
-    bool dicho = false;
-    for (const std::string& t : l.Textos()) dicho |= t.find("suavizada una vez y luego acumulada") != std::string::npos;
-    EXPECT_TRUE(dicho);
+    EXPECT_TRUE(HayTexto(l, "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los "
+                            "bordes), luego acumulada a lo largo de X"));
     std::vector<double> totales;
     for (const std::string& t : l.Textos()) {
         double total, q1, q2, q3;
@@ -462,6 +463,49 @@ TEST_F(GraficosEstadistica, AccumulatedRowsEndAtTheirTotals) {
         EXPECT_TRUE(-1 <= q1 && q1 <= q2 && q2 <= q3 && q3 <= maxX) << t;
     }
     EXPECT_EQ(totales, esperados);
+}
+
+// Smoothed once, a cell holds the sum of its 3 x 3 neighbourhood, so each chart in the grid counts
+// in nine cells: the page says so, and its "total" column adds up to what it says. The margins are
+// counts of their own: a chart whose Y class lies above the grid still counts in the bottom row (its X
+// class), one whose X class lies past the grid in the left column; the total at the foot sums the
+// bottom row.
+TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
+    Filas({"e | m", "l | v"});
+    IniciarEstadistica();
+    constexpr int maxX = 4, maxY = 3;
+    // In the grid: 6 charts. Above it (Y 5): 4 charts of X class 1. Right of it (X 6): 2 of Y class 2.
+    Pares({{0, 0, 2}, {2, 1, 3}, {3, 3, 1}, {1, 5, 4}, {6, 2, 2}});
+    LienzoGrabador l;
+    TDispositivo d = DispositivoGrabador(l);
+    DibujarDistribucion2D("t", "e | m", "l | v", maxY, maxX, TablaPares, d, 'n', 1, true, false, false);
+    EXPECT_TRUE(HayTexto(l, "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los "
+                            "bordes)"));
+    EXPECT_TRUE(HayTexto(l, "total: la suma de las celdas de su fila, en la que cada carta cuenta 9 veces; al pie, "
+                            "la suma de la fila de abajo"));
+    EXPECT_TRUE(HayTexto(l, "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por "
+                            "clase de X (Y cualquiera), sin sumar vecinas"));
+    // The listed totals, top row to the foot (the bottom row, y = -1).
+    std::vector<double> totales;
+    for (const std::string& t : l.Textos()) {
+        double total, media, desv;
+        if (t.size() == 20 && std::sscanf(t.c_str(), "%lf %lf %lf", &total, &media, &desv) == 3) totales.push_back(total);
+    }
+    ASSERT_EQ(totales.size(), std::size_t(maxY + 2));
+    double grid = 0;
+    for (int y = maxY, k = 0; y >= 0; --y, ++k) {
+        TTablaPares suave = TablaPares;
+        SuavizarTablaPares(suave, maxX, maxY, 1);
+        double fila = 0;
+        for (int x = 0; x <= maxX; ++x) fila += suave(x, y);
+        EXPECT_EQ(totales[std::size_t(k)], fila) << "row " << y;
+        grid += totales[std::size_t(k)];
+    }
+    EXPECT_EQ(grid, 9 * 6);
+    EXPECT_EQ(totales.back(), 2 + 4 + 3 + 1);  // the bottom row: X classes 0..4, Y anywhere
+    double izquierda = 0;
+    for (int y = 0; y <= maxY; ++y) izquierda += TablaPares(-1, y);
+    EXPECT_EQ(izquierda, 2 + 3 + 2 + 1);  // the left column: Y classes 0..3, X anywhere
 }
 
 TEST_F(GraficosEstadistica, ChartShapeRowsNameTheirClassesUpToThirteen) {
@@ -679,12 +723,17 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
             EXPECT_LT(ultimoAnillo, primerNumero);
         }
         const char* descripcion =
-            modo == 'n'   ? "2-D distribution page of two rows in 31 x 21 classes: counts per cell coloured by their "
-                            "departure from the mean, marginals, each row's total, mean class and deviation"
-            : modo == 'a' ? "2-D distribution page smoothed once, then accumulated along X: each row grows to its "
-                            "total at the last class, each cell coloured by its share of it, with each row's quartiles"
-                          : "2-D distribution page as the plain one, with rings at Mahalanobis distance 0.1 to 4 of "
-                            "300 correlated individuals under the counts";
+            modo == 'n'   ? "2-D distribution page of two rows in 31 x 21 classes, smoothed once: each cell the sum of "
+                            "its 3 x 3 neighbourhood (wrapping round the edges, so each chart counts nine times), "
+                            "coloured by its departure from the mean; the marginal column and row as plain counts; "
+                            "each row's total, mean class and deviation; header lines saying what cells, margins and "
+                            "totals count"
+            : modo == 'a' ? "2-D distribution page of 3 x 3 neighbourhood sums, then accumulated along X: each row "
+                            "grows to its total at the last class, each cell coloured by its share of it, with each "
+                            "row's quartiles; header lines saying what cells, margins and totals count"
+                          : "2-D distribution page as the plain one (3 x 3 neighbourhood sums), with rings at "
+                            "Mahalanobis distance 0.1, 1, 2 ... 7 of 300 correlated individuals under the counts, each "
+                            "ring keyed";
         // The counts are legible in both forms of the page; every ring drawn has its entry in the
         // key (a stroke of its hue: the ring at distance k is drawn in hue 90 + 30 k and a little over).
         GuardarPagina(std::string("distribucion_2d_") + modo, descripcion, [&](TDispositivo& dd) {

@@ -244,8 +244,76 @@ TEST_F(Magnetico, PaginaEnImagen) {
     // The scales in nanotesla: the daily curves' and each hodograph's.
     EXPECT_NE(copia.BuscarTexto("0 nT en el círculo gris, 30.0 nT en el borde"_cp), nullptr);
     int radios = 0;
-    for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "radio 30.0 nT";
+    for (const auto& c : copia.Llamadas) radios += c.Op == "TextOut" && c.Texto == "curva 30.0";
     EXPECT_EQ(radios, 3);
+}
+
+// Each hodograph names two scales, and each is the one drawn: the curve's point at bin 0 (X = 30 nT
+// across) lies at the radius times 30 over the curve's scale, and every phasor is as long as the radius
+// times its amplitude over the phasors' scale. The longest phasor stays within 0.7 of the radius, short of
+// the axis letters (at three quarters of it), the rim's labels and the corner tables, which would cover its end. Ellipses of several sizes: the scale asked
+// for (half the curve's) holds for small phasors and grows for a large one.
+TEST_F(Magnetico, EscalasDelHodogramaSonLasDibujadas) {
+    // X and Y half axes of the ellipse, Z's amplitude (which sets the curve's scale with them).
+    const std::array<double, 3> casos[] = {{30, 12, 15}, {30, 28, 15}, {5, 3, 30}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c[1]);
+        Escribir360("NGK9803e.360", Texto360([&](int i) {
+                        const double t = i * std::numbers::pi / 180;
+                        return std::array<double, 3>{c[0] * std::cos(t), c[1] * std::sin(t), c[2] * std::cos(2 * t)};
+                    }));
+        TAcumulado360 s;
+        ASSERT_TRUE(AgregarArchivo360(s, "NGK9803e.360"));
+        std::array<double, 3> medias{};
+        ASSERT_TRUE(PromediarAcumulado360(s, medias));
+        Pantalla(&lienzo_);
+        LienzoGrabador l(400, 400, 96);
+        DibujarHodograma(l, s, 0, 400, 0, 400, 0, 1);
+        const double R = 190, cx = 200, cy = 200;
+        EXPECT_NE(l.BuscarTexto("radio, nT:"), nullptr);
+        double curva = 0, fasores = 0;
+        for (const std::string& t : l.Textos()) {
+            std::sscanf(t.c_str(), "curva %lf", &curva);
+            std::sscanf(t.c_str(), "fasores %lf", &fasores);
+        }
+        ASSERT_GT(curva, 0);
+        ASSERT_GT(fasores, 0);
+        const LlamadaLienzo* linea = l.Primera("Polyline");
+        ASSERT_NE(linea, nullptr);
+        EXPECT_NEAR(linea->Args[0] - cx, R * s.SumaBin[0][0] / curva, 1.0);
+        const TFasores f = FasoresHodograma(s, 0, 1);
+        // The phasors: the lines from the centre, in the order -6..6.
+        std::vector<double> largos;
+        for (const LlamadaLienzo* k : l.Buscar("LineTo"))
+            if (k->Desde.x == cx && k->Desde.y == cy) largos.push_back(std::hypot(k->Args[0] - cx, k->Args[1] - cy));
+        ASSERT_EQ(largos.size(), 12u);
+        double mayor = 0;
+        for (int i = -6, j = 0; i <= 6; ++i) {
+            if (i == 0) continue;
+            EXPECT_NEAR(largos[std::size_t(j++)], R * f.Amplitud[i + 6] / fasores, 1.0) << "k=" << i;
+            mayor = std::max(mayor, f.Amplitud[i + 6]);
+        }
+        EXPECT_LE(R * mayor / fasores, 0.7 * R + 1);
+        // The phasors' scale is half the curve's unless the longest would reach past 0.7 of the radius
+        // (or a phasor's end would lie under a table).
+        EXPECT_GE(fasores, std::max(curva / 2, mayor / 0.7) - 0.05);
+        if (c[0] == 5) EXPECT_NEAR(fasores, curva / 2, 0.05);
+        // No phasor ends under a table line (its text and colour sample on the frame's ground).
+        const int cw = l.TextWidth("M");
+        for (const LlamadaLienzo* k : l.Buscar("TextOut")) {
+            int n = 0;
+            double x1 = 0, x2 = 0;
+            if (k->Fondo != ModoFondo::Opaco || std::sscanf(k->Texto.c_str(), "%d %lf %lf", &n, &x1, &x2) != 3) continue;
+            l.Font = k->Font;
+            const TRect caja{k->Args[0] - 2 * cw, k->Args[1], k->Args[0] + l.TextWidth(k->Texto),
+                             k->Args[1] + l.AlturaFuente(k->Font)};
+            for (const LlamadaLienzo* f : l.Buscar("LineTo"))
+                if (f->Desde.x == cx && f->Desde.y == cy)
+                    EXPECT_FALSE(f->Args[0] > caja.Left && f->Args[0] < caja.Right && f->Args[1] > caja.Top &&
+                                 f->Args[1] < caja.Bottom)
+                        << "phasor end at " << f->Args[0] << "," << f->Args[1] << " under \"" << k->Texto << "\"";
+        }
+    }
 }
 
 // The page in a 600-pixel cell on a black-and-white device: the dial's curves told apart by their

@@ -14,6 +14,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/utilidades.h"
 #include "harmonics/curvasorbe.h"
 #include "harmonics/dialesarmonicos.h"
 #include "harmonics/familias.h"
@@ -255,7 +256,8 @@ TEST_F(FigurasArmonicas, SumasDeFamilias) {
 // narrower or light (black-and-white output), in black; a key under the
 // column numbers says what cells, squares and sums are.
 TEST_F(FigurasArmonicas, TablaDeFamiliasSeLee) {
-    for (int modo : {2, 0}) {
+    // Modes 2 and 0 draw in colour, 1 in black and white: no red there, and the key says none.
+    for (int modo : {2, 0, 1}) {
         SCOPED_TRACE(modo);
         l.Limpiar();
         d.ModoColor = modo;
@@ -264,19 +266,38 @@ TEST_F(FigurasArmonicas, TablaDeFamiliasSeLee) {
         for (const char* t : {"0", "12", "132", "suma"}) EXPECT_NE(l.BuscarTexto(t), nullptr) << t;
         std::string todo;
         for (const std::string& t : l.Textos()) todo += t + " ";
-        for (const char* t : {"Celda: el arm\xF3nico k", "Cuadro rojo y cifra", "en % de la mayor"})
+        for (const char* t : {"Celda: el arm\xF3nico k", "y cifra: fuerza", "en % de la mayor"})
             EXPECT_NE(todo.find(t), std::string::npos) << t;
-        // Each number against the square drawn just before it.
+        EXPECT_EQ(todo.find("Cuadro rojo") != std::string::npos, modo != 1);
+        // Each number against the square drawn just before it: a number wider than its square stands on
+        // white, so that the square's sides do not strike its digits.
         const LlamadaLienzo* cuadro = nullptr;
+        int estrechos = 0;
         for (const LlamadaLienzo& c : l.Llamadas) {
             if (c.Op == "Rectangle" && c.Pen.Ancho == 1) cuadro = &c;
-            if (c.Op != "TextOut" || !cuadro || c.Texto.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string cifra = Recortar(c.Texto);
+            if (c.Op != "TextOut" || !cuadro || cifra.empty() || cifra.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            l.Font = c.Font;
+            // Only the square's own number, centred on it (not a row's or column's name).
+            const int xc = c.Args[0] + l.TextWidth(c.Texto) / 2, yc = c.Args[1] + l.TextHeight(c.Texto) / 2;
+            const bool suyo = std::abs(xc - (cuadro->Args[0] + cuadro->Args[2]) / 2) <= 1 &&
+                              std::abs(yc - (cuadro->Args[1] + cuadro->Args[3]) / 2) <= 1;
+            if (suyo && l.TextWidth(" " + cifra + " ") >= cuadro->Args[2] - cuadro->Args[0]) {
+                // Its white backing spans the square's sides.
+                ++estrechos;
+                EXPECT_EQ(c.Fondo, ModoFondo::Opaco) << cifra;
+                EXPECT_EQ(c.Brush.Color & 0xFFFFFF, 0xFFFFFFu) << cifra;
+                EXPECT_LE(c.Args[0], cuadro->Args[0]) << cifra;
+                EXPECT_GE(c.Args[0] + l.TextWidth(c.Texto), cuadro->Args[2] - 1) << cifra;
+            }
             const bool blanco = (c.Font.Color & 0xFFFFFF) == 0xFFFFFF;
             if (!blanco) continue;
             EXPECT_LE(cuadro->Args[0], c.Args[0]) << c.Texto;
             EXPECT_GE(cuadro->Args[2], c.Args[0] + l.TextWidth(c.Texto)) << c.Texto;
             EXPECT_NE(cuadro->Brush.Color & 0xFFFFFF, 0xFFFFFFu) << c.Texto;  // never white on white
         }
+        EXPECT_GT(estrechos, 0);
         EXPECT_TRUE(ComprobarTextosLegibles(l, {20, 20, 480, 920}, {.AlturaMinima = 9}));
     }
 }
@@ -310,7 +331,7 @@ TEST_F(FigurasArmonicas, TablaDeFamilias) {
         }
         if (c.H == 1 && c.edad == 0) {
             // The sums row reads 100 in column 1.
-            EXPECT_NE(std::find(textos.begin(), textos.end(), "100"), textos.end());
+            EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const std::string& t) { return Recortar(t) == "100"; }));
         }
     }
     // Rows from the harmonic colour text; nonsense takes the default; N 0 draws nothing.

@@ -327,6 +327,38 @@ TEST_F(Estadistica, LosTotalesSumanSusFilas) {
     EXPECT_EQ(celdas[1][8], 9);
 }
 
+// Near stars' nature labels: Betelgeuse (0.45, 7.4) and Procyon (0.34, 5.22) plot a few pixels apart,
+// and each label is written on a white backing. No label's backing may cover another's letters: Procyon's
+// "h v" must not read "h". The letters of different stars keep apart; each star keeps all its letters.
+TEST_F(Estadistica, RotulosDeEstrellasCercanasNoSeTapan) {
+    std::vector<std::string> catalogo = kCatalogo;
+    catalogo.push_back("BETELGEUSE;Alpha Orionis;M2;0.45; ;Mars Mercury;28Gem45;-16.0;5h55m;7.4");
+    catalogo.push_back("POLLUX;Beta Geminorum;K0;0.40; ;Mars;23Can13;6.68;7h45m;6.3");
+    Escribir("robson.txt", Lineas(catalogo));
+    EdadDirecciones = -1;
+    DibujarEstadisticaEstrellas("", "robson.txt", d, &carta, 100, 100, 900, 600, "md /t");
+    struct Letra {
+        TRect caja;
+        char letra;
+    };
+    std::vector<Letra> letras;
+    for (const LlamadaLienzo& c : lienzo.Llamadas) {
+        if (c.Op != "TextOut" || c.Texto.size() != 1 || c.Fondo != ModoFondo::Opaco) continue;
+        lienzo.Font = c.Font;
+        letras.push_back({{c.Args[0], c.Args[1], c.Args[0] + lienzo.TextWidth(c.Texto), c.Args[1] + lienzo.AlturaFuente(c.Font)},
+                          c.Texto[0]});
+    }
+    // Two letters per star of two natures, one for the one-nature stars (Aldebaran, Pollux).
+    ASSERT_EQ(letras.size(), 2u * 9 + 2);
+    for (std::size_t i = 0; i < letras.size(); ++i)
+        for (std::size_t j = i + 1; j < letras.size(); ++j) {
+            const TRect &a = letras[i].caja, &b = letras[j].caja;
+            EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                << letras[i].letra << " at " << a.Left << "," << a.Top << " under " << letras[j].letra << " at "
+                << b.Left << "," << b.Top;
+        }
+}
+
 // Right ascension against declination: a frame of width twice its height,
 // unless "/w" keeps the box's proportions.
 TEST_F(Estadistica, MarcoDeDosAUno) {

@@ -385,7 +385,7 @@ TEST(HistogramasGrupos, SuavizadoCircular) {
 // the file in date order; grupos_franja, the observations on the strip of spot longitude;
 // grupos_sectores, the body-sector bars; grupos_pareja, the pair matrix; grupos_historias, the group
 // histories against time.
-TEST_F(GraficosGrupos, CincoGraficosEnPng) {
+TEST_F(GraficosGrupos, SeisGraficosEnPng) {
     const double inicio = FechaANumeroDia(1970, 1, 1, 0, 0, 0);
     const std::string grupos = GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60);
     AsegurarAplicacionQt();
@@ -547,6 +547,38 @@ TEST_F(GraficosGrupos, CincoGraficosEnPng) {
                         << a.Texto << " at " << a.Args[0] << "," << a.Args[1] << " and " << b.Args[0] << ","
                         << b.Args[1];
                 }
+        }
+        if (std::string_view(c.archivo) == "grupos_historias.png") {
+            // The birth and death strips at the right: the key's mark every 30 degrees is drawn over each
+            // strip's cells (11 per strip, after its last cell), the strips have their degrees beside them,
+            // and a colour scale with the smoothed counts at its ends.
+            const int u = static_cast<int>(std::lround(e->Ancho / 100.0));
+            const int xNac = e->Izquierda + e->Ancho - 2 * u;
+            std::size_t ultimaCelda = 0;
+            for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
+                if (copia.Llamadas[i].Op == "Rectangle" && copia.Llamadas[i].Args[0] >= xNac) ultimaCelda = i;
+            int rayas = 0;
+            for (std::size_t i = ultimaCelda; i < copia.Llamadas.size(); ++i) {
+                const auto& t = copia.Llamadas[i];
+                rayas += t.Op == "LineTo" && t.Desde.x >= xNac && t.Args[1] == t.Desde.y &&
+                         t.Pen.Color == ColorDeDispositivo(RGB(0, 0, 0)) && t.Args[0] - t.Desde.x <= u + 1;
+            }
+            EXPECT_EQ(rayas, 11);  // the death strip's, after its own last cell
+            int rayasNac = 0;
+            for (const auto& t : copia.Llamadas)
+                rayasNac += t.Op == "LineTo" && t.Desde.x == xNac && t.Args[1] == t.Desde.y && t.Pen.Color == ColorDeDispositivo(RGB(0, 0, 0));
+            EXPECT_EQ(rayasNac, 11);
+            for (const char* t : {"0", "90", "180", "270", "360"}) {
+                bool hay = false;
+                for (const auto* k : copia.Buscar("TextOut")) hay |= k->Texto == t && k->Args[0] < xNac && k->Args[0] > xNac - 5 * u;
+                EXPECT_TRUE(hay) << t;
+            }
+            bool nacen = false, mueren = false;
+            for (const std::string& t : copia.Textos()) {
+                nacen |= t.starts_with("nacimientos ") && t.size() > 14;
+                mueren |= t.starts_with("muertes ") && t.size() > 10;
+            }
+            EXPECT_TRUE(nacen && mueren);
         }
         if (std::string_view(c.archivo) == "grupos_pareja.png") {
             // Both axes of the pair matrix are labelled and named by their body.

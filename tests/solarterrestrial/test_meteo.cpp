@@ -429,6 +429,39 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     lienzo_.Limpiar();
     Analizar("tmevd", "est89.txt", lienzo_);
     EXPECT_TRUE(TextoCon(":tmevd->est89.txt"));
+    // The page's table of the readings as they are: the waves x10 as the heading says, and the centre
+    // term, which the heading names as the mean, as it stands. The cell under column i's number, on row
+    // q's line. Two days fill few cells of the map: readings about 200 degrees give a mean over it
+    // that the table prints.
+    Escribir(carpeta_.Ruta() / "est90.txt", Serie(FechaANumeroDia(1990, 3, 10, 0, 0, 0), 2, 10,
+                                                  [](double t) { return 200 + 5 * std::sin(2 * kPi * t); }));
+    lienzo_.Limpiar();
+    Analizar("tmevd", "est90.txt", lienzo_);
+    LeerBifour(entorno_solar::LeerTodo(carpeta_.Ruta() / "bifour.zil"), t1, t2, terminos);
+    EXPECT_TRUE(TextoCon("amplitud x10 salvo el centro (q 0, i 0: la media, sin multiplicar)"));
+    auto celda = [&](int q, int i) -> std::string {
+        const std::string fila = st::Fmt("%5d ", q), columna = st::Fmt("%5d ", i);
+        const auto textos = lienzo_.Buscar("TextOut");
+        int xFilas = 1 << 30, xColumna = -1, yColumnas = -1, yFila = -1;
+        for (const auto* c : textos)
+            if (c->Texto == "  q\\i") xFilas = c->Args[0], yColumnas = c->Args[1];
+        for (const auto* c : textos) {
+            if (c->Texto == columna && c->Args[1] == yColumnas && c->Args[0] != xFilas) xColumna = c->Args[0];
+            if (c->Texto == fila && c->Args[0] == xFilas && c->Args[1] > yColumnas) yFila = c->Args[1];
+        }
+        for (const auto* c : textos)
+            if (c->Args[0] == xColumna && c->Args[1] == yFila) return c->Texto;
+        return "?";
+    };
+    auto termino = [&](int q, int i) {
+        for (const TTerminoBifour& t : terminos)
+            if (t.A == q && t.B == i) return t.Amplitud;
+        return -1.0;
+    };
+    ASSERT_GE(termino(0, 0), 0.5);
+    EXPECT_EQ(celda(0, 0), TextoAmplitudMeteo(termino(0, 0)) + "=");
+    EXPECT_EQ(celda(0, 1), TextoAmplitudMeteo(10 * termino(0, 1)));
+    EXPECT_EQ(celda(1, 0), TextoAmplitudMeteo(10 * termino(1, 0)));
     // A missing file stops with an input/output failure.
     EXPECT_THROW(Analizar("t", "no_hay.txt", lienzo_), std::runtime_error);
     EXPECT_THROW(Analizar("t", "zz*.txt", lienzo_), std::runtime_error);

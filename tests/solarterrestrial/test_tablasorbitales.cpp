@@ -8,6 +8,7 @@
 #include "astronomy/expresionespunto.h"
 #include "entorno_solar.h"
 #include "foundations/calendario.h"
+#include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/vectores.h"
@@ -300,12 +301,60 @@ TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
             bool extremos = false;
             for (const std::string& t : copia.Textos()) extremos |= t.starts_with(Utf8A1252("dL y dB (°), mín. y máx.: "));
             EXPECT_TRUE(extremos);
+            // The node and apsis lines: each headed and keyed; each event named as it is (a perihelion
+            // nearer the Sun than any aphelion) and dated by its own instant, the day it gives.
+            for (const char* t : {"nodo    fecha", "nodos: N ascendente", "\xE1psid.  fecha", "\xE1psides: Peri perihelio, Afe afelio"}) {
+                bool hay = false;
+                for (const std::string& x : copia.Textos()) hay |= x.starts_with(t);
+                EXPECT_TRUE(hay) << t;
+            }
+            const auto textos = copia.Buscar("TextOut");
+            int nodos = 0;
+            double periMayor = 0, afeMenor = 1e9;
+            int peris = 0, afes = 0;
+            for (std::size_t i = 0; i < textos.size(); ++i) {
+                const std::string& x = textos[i]->Texto;
+                const bool nodo = x.starts_with("Nodo N ") || x.starts_with("Nodo S ");
+                const bool peri = x.starts_with("Peri   "), afe = x.starts_with("Afe    ");
+                if (!nodo && !peri && !afe) continue;
+                // The date and the event's day number: " 2000-Mar-25" then h, days past the row and the day (nodes)
+                // or f and the day (apsides).
+                const std::string fecha = x.substr(7, 12);
+                double a = 0, b = 0, dia = 0;
+                ASSERT_EQ(std::sscanf(x.c_str() + 19, nodo ? "%lf %lf %lf" : "%lf %lf", &a, nodo ? &b : &dia, &dia),
+                          nodo ? 3 : 2)
+                    << x;
+                std::int32_t an, me, di, h, mi, se;
+                NumeroDiaAFecha(dia, an, me, di, h, mi, se);
+                EXPECT_EQ(fecha, Fmt(" %04d-%s-%02d", an, Meses[me - 1], di)) << x;
+                nodos += nodo;
+                if (nodo || i + 1 >= textos.size()) continue;
+                double l = 0, r = 0;
+                ASSERT_EQ(std::sscanf(textos[i + 1]->Texto.c_str(), "%lf %lf", &l, &r), 2) << textos[i + 1]->Texto;
+                if (peri) ++peris, periMayor = std::max(periMayor, r);
+                if (afe) ++afes, afeMenor = std::min(afeMenor, r);
+            }
+            EXPECT_GE(nodos, 10);
+            EXPECT_GE(peris, 4);
+            EXPECT_GE(afes, 4);
+            EXPECT_LT(periMayor, 1.45);  // Mars: perihelion 1.38 AU, aphelion 1.67 AU
+            EXPECT_GT(afeMenor, 1.6);
         }
         if (std::string(palabra) == "nodos") {
             EXPECT_NE(copia.BuscarTexto("longitud del nodo (grados)"), nullptr);
             EXPECT_NE(copia.BuscarTexto(Utf8A1252("fecha (número de día)")), nullptr);
         }
         if (std::string(palabra) != "orbita") continue;
+        // "d=" counts the 731 rows read (the key says so), not the four axis points of the series; the key
+        // names the circles' colour as drawn.
+        bool d731 = false;
+        for (const std::string& t : copia.Textos()) d731 |= t.find("marte.txt d=731") != std::string::npos;
+        EXPECT_TRUE(d731);
+        bool claveCirculos = false;
+        for (const std::string& t : copia.Textos()) claveCirculos |= t.find("c\xEDrculos negros: distancia media") != std::string::npos;
+        EXPECT_TRUE(claveCirculos);
+        for (const LlamadaLienzo* c : copia.Buscar("Ellipse"))
+            if (c->Args[2] - c->Args[0] > 20) EXPECT_EQ(c->Pen.Color, ColorDeDispositivo(0));
         // The orbit's dots lie between the first and the last x tick (give or take half a step, where the
         // outer ticks fall) and above the tick row with its labels.
         const auto elipses = copia.Buscar("Ellipse");
