@@ -23,6 +23,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/texto1252.h"
 #include "platform/archivos.h"
 #include "foundations/parametros.h"
 #include "signal/fourierfases.h"
@@ -317,8 +318,11 @@ private:
             }
             if (recortado)
                 columnaCoef.push_back("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")");
-            columnaCoef.push_back(Recortar(Con("%18.2f", OrigenSerieX)));
-            for (int i = 0; i <= g; ++i) columnaCoef.push_back(Recortar(Con("%18.7f", coef[i])));
+            // Each number named: the fitted curve's origin on x and its coefficients, lowest power first.
+            columnaCoef.push_back("ajuste (verde):");
+            columnaCoef.push_back("x0 " + Recortar(Con("%18.2f", OrigenSerieX)));
+            for (int i = 0; i <= g; ++i)
+                columnaCoef.push_back("c" + std::to_string(i) + " " + Recortar(Con("%18.7f", coef[i])));
         }
         if (!kern.SinAjuste && ex.Angular) {
             columnas = std::max(0, kern.ColumnasFourier), filas = std::max(0, kern.FilasFourier);
@@ -344,6 +348,8 @@ private:
                 tablaFourier.push_back(buf);
             }
             CerrarCoeficientesFourier();
+            // The table's heading (harmonic, amplitude, phase in degrees), at the foot of the coefficients.
+            if (!tablaFourier.empty()) columnaCoef.push_back(porCiento ? "   k  % c0 fase" : "   k  amplitud fase");
         }
         if (unfur) columnaCoef.clear(), tablaFourier.clear();
     }
