@@ -47,6 +47,19 @@ void AjustarPolinomioSerie(const TSerie& serie, int cuenta, const TEjeSerie& eje
 
 namespace {
 
+// The headings of the coefficient column: the fit's, and the harmonic table's (harmonic, amplitude or
+// per cent of c0, phase in degrees).
+const char* const CabeceraAjuste = "ajuste (verde):";
+const char* const CabeceraTabla = "   k  amplitud fase";
+const char* const CabeceraTablaPorCiento = "   k  % c0 fase";
+bool EsCabeceraCoeficientes(const std::string& t) {
+    return t == CabeceraAjuste || t == CabeceraTabla || t == CabeceraTablaPorCiento;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr TColor Verde = RGB(0, 128, 0);
 constexpr TColor Blanco = RGB(255, 255, 255);
 constexpr TColor Aguamarina = 0xFFFF00;  // 0x00BBGGRR: blue and green
@@ -319,7 +332,7 @@ private:
             if (recortado)
                 columnaCoef.push_back("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")");
             // Each number named: the fitted curve's origin on x and its coefficients, lowest power first.
-            columnaCoef.push_back("ajuste (verde):");
+            columnaCoef.push_back(CabeceraAjuste);
             columnaCoef.push_back("x0 " + Recortar(Con("%18.2f", OrigenSerieX)));
             for (int i = 0; i <= g; ++i)
                 columnaCoef.push_back("c" + std::to_string(i) + " " + Recortar(Con("%18.7f", coef[i])));
@@ -349,7 +362,7 @@ private:
             }
             CerrarCoeficientesFourier();
             // The table's heading (harmonic, amplitude, phase in degrees), at the foot of the coefficients.
-            if (!tablaFourier.empty()) columnaCoef.push_back(porCiento ? "   k  % c0 fase" : "   k  amplitud fase");
+            if (!tablaFourier.empty()) columnaCoef.push_back(porCiento ? CabeceraTablaPorCiento : CabeceraTabla);
         }
         if (unfur) columnaCoef.clear(), tablaFourier.clear();
     }
@@ -436,7 +449,12 @@ private:
             }
         }
         if (iguales) W = H = std::min(W, H);
-        if (bloque == Bloque::Encima) K = L + W - wH;
+        if (bloque == Bloque::Encima) {
+            K = L + W - wH;
+            // Printed over the plot, the numbers stay as few lines as they can: the headings go.
+            std::erase_if(columnaCoef, [](const std::string& t) { return EsCabeceraCoeficientes(t); });
+            lineasCoef = static_cast<int>(columnaCoef.size());
+        }
     }
 
     // The points, and the lines joining them.
