@@ -884,8 +884,8 @@ std::vector<TItemClave> ClaveMapaOndas(const TRejillaOndas& r, bool franja, bool
     if (EnGuante("K") && OndasVoz) k.push_back({T::Punto, Gris, "teclado: pico de la fila"});
     // The line under the map: what each of its fields is.
     if (!r.A.Oops && r.HayFilas()) {
-        k.push_back({T::Texto, 0, "bajo el mapa: código del análisis; ventana, ventana eficaz y su desviación (ciclos);"_cp});
-        k.push_back({T::Texto, 0, "(la fila del máximo, en su unidad/su muestra) -> el máximo; muestras (s) y paso (a); la serie"_cp});
+        k.push_back({T::Texto, 0, "bajo el mapa: código; ventana, ventana eficaz y desviación (ciclos);"_cp});
+        k.push_back({T::Texto, 0, "(fila del máximo/su muestra) -> máximo; muestras (s), paso (a); serie"_cp});
     }
     return k;
 }

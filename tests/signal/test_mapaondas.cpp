@@ -279,7 +279,7 @@ TEST_F(DibujoOndas, MapaEnSuCajaConTituloEjesYClave) {
         EXPECT_TRUE(HayTexto("columnas: el tiempo del registro"));
         EXPECT_TRUE(HayTexto("marca rotulada de la serie"));
         // The fields of the line under the map are named.
-        EXPECT_TRUE(HayTexto(Utf8A1252("bajo el mapa: código del análisis; ventana, ventana eficaz y su desviación (ciclos);")));
+        EXPECT_TRUE(HayTexto(Utf8A1252("bajo el mapa: código; ventana, ventana eficaz y desviación (ciclos);")));
         EXPECT_EQ(HayTexto("glifos: ciclos sin"), c.fechas);
         // The colour scale after its words: ten swatches from pale to full, in the map's own colours.
         const LlamadaLienzo* escala = lienzo_.BuscarTexto(Utf8A1252(c.color) + " ");
