@@ -416,11 +416,12 @@ void DibujarEspectro(TSerieTemporal& s, Lienzo& lienzo, const TMarcoSerie& m) {
     }
     lienzo.Pen = pluma;
     // Title, and the names of both axes.
-    std::string titulo = hist ? "NUMBER OF EVENTS" : (s.Opciones.A ? "AMPLITUDES" : "SIGNIFICANCE OF EVENT PROBABILITY");
-    if (s.Opciones.R) titulo += " -RANDOM SERIES-";
-    if (s.Opciones.W) titulo += " -SYNTH WAVES-";
+    std::string titulo = hist ? "NÚMERO DE SUCESOS"_cp
+                               : (s.Opciones.A ? "AMPLITUDES" : "SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS");
+    if (s.Opciones.R) titulo += " -SERIE AL AZAR-";
+    if (s.Opciones.W) titulo += " -ONDAS SINTÉTICAS-"_cp;
     if (s.Opciones.H) titulo += " (HC)";
-    if (s.Ponderado) titulo += " (WEIGHTED)";
+    if (s.Ponderado) titulo += " (PONDERADA)";
     lienzo.TextOut(izq, abajo - ph - 4 * h + h / 2, Recortar(titulo));
     std::string nombreY;
     if (hist) {

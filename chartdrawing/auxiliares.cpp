@@ -77,6 +77,17 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(puntos);
     const int hTexto = l.TextHeight("M");
+    // In a small cell the grid's glyphs would be specks: it is left out, and a line says so.
+    if (hTexto < 9) {
+        l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+        l.Font.Color = ColorDeDispositivo(0);
+        l.Fondo = ModoFondo::Transparente;
+        std::string nota = "rejilla de aspectos omitida: no cabe legible aqu\xED";
+        if (l.TextWidth(nota) > 3 * tamano) nota = "rejilla omitida";
+        l.TextOut(izquierda, base - l.TextHeight(nota), nota);
+        DispositivoActual = guardado;
+        return;
+    }
     const int H = R(1.25 * hTexto);
     const int C = R(0.9 * l.TextWidth("MM"));
     const int x0 = izquierda + 3 * C / 4;

@@ -9,6 +9,7 @@
 
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/textofecha.h"
 #include "fuzz/comun.h"
 #include "signal/fuentesondas.h"
 #include "signal/lectoresindices.h"
@@ -44,11 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
             const int salto = (modo & 0x40) ? -20000 : 0;
             LeerManchasDiarias(texto, salto, muestras, inicio);
             if (muestras < 1 || muestras > pedidas) FalloFuzz("muestras diarias fuera de 1..pedidas");
-            // "DS" + yyyymmdd + ".DAT": the same day as the start day.
-            std::int32_t a, m, d, h, mi, s;
-            NumeroDiaAFecha(c.DiaInicio, a, m, d, h, mi, s);
-            char esperado[40];
-            std::snprintf(esperado, sizeof esperado, "DS%04d%02d%02d.DAT", a, m, d);
+            // The file's name and the start day: the same day as the series starts.
+            const std::string esperado = "dayssn2.dat desde " + FechaATexto(c.DiaInicio);
             if (TituloSerie != esperado && std::fabs(c.DiaInicio) < 1e7)
                 FalloFuzz("título " + TituloSerie + " y día de inicio " + esperado + " no coinciden");
             break;

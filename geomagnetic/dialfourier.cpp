@@ -13,6 +13,8 @@
 #include "foundations/vectores.h"
 #include "geomagnetic/redondeo.h"
 #include "platform/lienzo.h"
+#include "platform/renglones.h"
+#include "platform/texto1252.h"
 #include "signal/fourierfases.h"
 
 namespace {
@@ -48,6 +50,21 @@ void Disco(Lienzo& l, TPunto p, int r, TColor relleno, TColor pluma, int anchoPl
 }
 
 }  // namespace
+
+std::vector<std::string> ClaveDialFourier(double maximo, double referencia) {
+    char m[32], a[32];
+    std::snprintf(m, sizeof m, "%.3f", maximo);
+    std::snprintf(a, sizeof a, "%.1f", referencia);
+    std::vector<std::string> clave;
+    clave.push_back("Tabla: armónico k, su amplitud y su fase (grados)."_cp);
+    clave.push_back("Punto de color: una muestra a su ángulo (el color lo repite), tanto más afuera cuanto mayor."_cp);
+    clave.push_back("Hueco gris: la misma muestra con el signo cambiado.");
+    clave.push_back(std::string("Escala radial: el círculo pardo es 0, el azul interior +"_cp) + m + ", el centro -" +
+                    m + ".");
+    clave.push_back("Curvas de color: los armónicos 1 a 12 de la tabla sobre el círculo pardo (el tono crece con k)."_cp);
+    clave.push_back(std::string("Disco rojo: la dirección de referencia, "_cp) + a + "°; azul: su opuesta."_cp);
+    return clave;
+}
 
 void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo) {
     minimo = 1e30;
@@ -90,14 +107,32 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
     const int anchoDial = ancho - columnaTabla;
     const int cx = x + columnaTabla + anchoDial / 2, cy = y + L + (alto - L) / 2;
     const std::array<double, 2> lados{double(anchoDial), double(alto - L)};
-    const int R = int(MinimoRedondeado(lados, 1) / 2);
+    // Room outside the rim for the degree labels.
+    const int thGrados = l.TextHeight("0"), margenGrados = l.TextWidth("270°"_cp) + 2;
+    const int R = std::max(10, int(MinimoRedondeado(lados, 1) / 2) - margenGrados);
     const int p = DecimasMmAPixeles(1.0);
     TrazarRosa(l, cx, cy, p, R, 0, 1, 0, ColorHsb(240, 1, 1), false);
     TrazarRosa(l, cx, cy, p, 0.975 * R, 0, 1, 0, ColorHsb(240, 1, 1), true);
     TrazarRosa(l, cx, cy, p, 0.4875 * R, 0, 1, 0, ColorHsb(60, 1, 0.35), true);
+    // The angle of every direction outside the rim: 0 on the left, counter-clockwise.
+    auto Grados = [&] {
+        l.Font.Nombre = "Arial";
+        l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+        for (int g = 0; g < 360; g += 90) {
+            const std::string t = std::to_string(g) + "°"_cp;
+            const TPunto q = EnDial(cx, cy, R + 2, g);
+            const int w = l.TextWidth(t);
+            const int xt = g == 0 ? q.x - w : g == 180 ? q.x : q.x - w / 2;
+            const int yt = g == 90 ? q.y : g == 270 ? q.y - thGrados : q.y - thGrados / 2;
+            l.TextOut(xt, yt, t);
+        }
+    };
     // A series of zeros has no value range to place anything in.
     const double ancho_rango = maximo - minimo;
-    if (!(ancho_rango > 0)) return;
+    if (!(ancho_rango > 0)) {
+        Grados();
+        return;
+    }
 
     for (int k = 1; k <= n; ++k) {
         if (!serie[k].Visible) continue;
@@ -134,4 +169,20 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
         l.TextOut(x + sangriaTabla, y + L + k * l.TextHeight("M"), std::string(t).substr(0, kAnchoFilaTabla));
     }
     CerrarCoeficientesFourier();
+    // The table's heading on its free first row, and under the table what the dial's marks mean.
+    const int filaTabla = l.TextHeight("M");
+    l.TextOut(x + sangriaTabla, y + L, "  k   amplit  fase°"_cp);
+    Grados();
+    l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    const int anchoClave = columnaTabla - sangriaTabla - 2;
+    int yClave = y + L + 14 * filaTabla;
+    for (const std::string& linea : ClaveDialFourier(maximo, A)) {
+        for (const std::string& renglon : RenglonesQueCaben(l, linea, anchoClave)) {
+            const int h = l.TextHeight(renglon);
+            if (yClave + h > y + alto) return;
+            l.TextOut(x + sangriaTabla, yClave, renglon);
+            yClave += h;
+        }
+        yClave += filaTabla / 3;
+    }
 }

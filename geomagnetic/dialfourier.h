@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "signal/serie.h"
 
@@ -15,6 +16,9 @@ class Lienzo;
 // is centred in what is left.
 // Values are made symmetric: [-M, M] with M the largest absolute value.
 void RangoDialFourier(const TSerie& serie, int n, double& minimo, double& maximo);
+// The lines under the harmonic table on what the dial's marks mean, for the
+// range's largest value and the reference direction (degrees).
+std::vector<std::string> ClaveDialFourier(double maximo, double referencia);
 // The width of the table's column in a box `ancho` wide.
 int ColumnaTablaDial(Lienzo& l, int ancho);
 void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, double lonB, Lienzo& l, int x, int y,

@@ -328,7 +328,10 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
 
 std::string EtiquetaEstacion(const std::string& codigo) {
     double latitud = 0, longitud = 0;
-    BuscarObservatorio(codigo, latitud, longitud);
+    // A series that is no observatory of the list (sunspot numbers, an index) has no place to show: the
+    // fallback position would read as its own.
+    if (!LeerPosicionObservatorio(codigo, latitud, longitud))
+        return "Serie  "_cp + codigo + "  (no es un observatorio de gmostat.txt: sin posición)"_cp;
     return "Estación  "_cp + codigo + Formato("  %8.3f Lat %8.3f Long ", latitud, longitud);
 }
 

@@ -233,7 +233,7 @@ void AnalizarConectividad(int cuenta, const TListaPuntos& lista, const std::stri
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(9)));
     l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 1));
     l.TextOut(izquierda, arriba, NombreBasePuntos(base) + "  n " + std::to_string(cuenta));
-    const std::string titulo = "Platonic Distances";
+    const std::string titulo = "Distancias platónicas"_cp;
     l.TextOut(izquierda + ancho - l.TextWidth(titulo), arriba, titulo);
 
     // 2. Layout: title band, then matrix 50 %, map 30 %, histogram 20 %.

@@ -264,11 +264,11 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
     const std::string rango =
         "[" + RealATexto(9, 1, a.MinimoLeyenda) + "<" + RealATexto(9, 1, a.MaximoLeyenda) + "]";
     std::string linea1;
-    if (modo == 'Z') linea1 = delta + "  VORONOI TESSELLATION";
-    else if (modo == 'k') linea1 = delta + "  S" "PECTRAL VORONOI n(" + std::to_string(Round(ArmonicoActual)) + ")";
-    else if (modo == '0') linea1 = "SCHEMATIC";
+    if (modo == 'Z') linea1 = delta + "  TESELACIÓN DE VORONOI"_cp;
+    else if (modo == 'k') linea1 = delta + "  VORONOI ESPECTRAL n(" + std::to_string(Round(ArmonicoActual)) + ")";
+    else if (modo == '0') linea1 = "ESQUEMA";
     else if (a.CirculosPolo)
-        linea1 = "Cone Radius " + Numero("%9.2f ", radioCono) + "  Set " + std::string(1, modo) + a.EtiquetaModo +
+        linea1 = "Radio del cono " + Numero("%9.2f ", radioCono) + "  Conjunto " + std::string(1, modo) + a.EtiquetaModo +
                  rango;
     else
         linea1 = delta + "  Delta Sep " + Numero("%11.4f", radioCono) + "  Q" + std::string(1, modo) +
@@ -280,10 +280,10 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
     if (modo == 'Z' || modo == 'k' || a.CirculosPolo) {
         linea2 = a.TextoArco;
     } else {
-        linea2 = "Max " + TextoCoordenada("NS", a.VentanaLat + a.VentanaDLat / 2) + "  " +
+        linea2 = "Máx. "_cp + TextoCoordenada("NS", a.VentanaLat + a.VentanaDLat / 2) + "  " +
                  TextoCoordenada("EW", a.VentanaLon + a.VentanaDLon / 2);
-        if (a.PesoCoseno) linea2 += "  COSINE WEIGHTED SCORES";
-        if (a.PesoTienda) linea2 += "  SPIKE AT POINTS";
+        if (a.PesoCoseno) linea2 += "  PUNTUACIÓN PONDERADA POR EL COSENO"_cp;
+        if (a.PesoTienda) linea2 += "  PICO EN LOS PUNTOS";
     }
     TextoDerecha(*l, a, abajo + 3 * h / 2, Corto(linea2, 96));
     std::string linea3 = a.TextoInversion;

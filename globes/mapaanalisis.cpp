@@ -543,7 +543,7 @@ void EscribirArcosParalelos(TContextoParches& c, int cuenta, const TListaPuntos&
 }
 
 std::string TituloParches(int cuenta, TAnalisisEsfera& a) {
-    if (a.MapaVacio) return "SCHEMATIC";
+    if (a.MapaVacio) return "ESQUEMA";
     std::string t = a.Archivo + "  n=" + std::to_string(cuenta) + "  " +
                     TextoCoordenada("NS", a.VentanaLat + a.VentanaDLat / 2) + "  " +
                     TextoCoordenada("EW", a.VentanaLon + a.VentanaDLon / 2) + "  Q" + std::string(1, a.ModoAnalisis) +

@@ -411,8 +411,21 @@ void DibujarFormula(TElementoDibujo& e) {
         if (y + l.TextHeight(titulo) <= e.Arriba + e.Alto && l.TextWidth(titulo) <= e.Ancho)
             l.TextOut(e.Izquierda + (e.Ancho - l.TextWidth(titulo)) / 2, y, titulo);
     } else if (Empieza(selector, "w")) {
+        // What the wave is, on a line of its own above it.
+        const std::string titulo = Contiene(nombre, "=x")
+                                       ? std::string("Onda de la lista \xab" "espectro\xbb: la suma de sus t\xe9rminos")
+                                       : std::string("Onda de las sumas arm\xf3nicas de la carta 1");
+        TamanoDeLetraParaAltura("Arial", 11);
+        l.Font.Color = ColorDeDispositivo(0);
+        l.Font.Escapamiento = 0;
+        int arriba = e.Arriba, alto = e.Alto;
+        if (l.TextWidth(titulo) <= e.Ancho && 4 * l.TextHeight(titulo) < e.Alto) {
+            l.TextOut(e.Izquierda + (e.Ancho - l.TextWidth(titulo)) / 2, e.Arriba, titulo);
+            arriba += l.TextHeight(titulo);
+            alto -= l.TextHeight(titulo);
+        }
         if (dib.DibujarOndaArmonica)
-            dib.DibujarOndaArmonica(ondas, l, e.Izquierda, e.Arriba, e.Ancho, e.Alto, selector,
+            dib.DibujarOndaArmonica(ondas, l, e.Izquierda, arriba, e.Ancho, alto, selector,
                                     factor * ondas.MayorAmplitud);
     } else if (selector == "dom") {
         if (dib.DibujarOndaArmonica)

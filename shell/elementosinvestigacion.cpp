@@ -220,12 +220,15 @@ void ElementoChroma(const std::string& orden, TContextoElemento& c) {
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Font.Color = ColorDeDispositivo(ColorHsb(tono, 1.0, 1.0));
-    const std::string valor = Formato("%f", tono);
+    // The hue names itself; the key of columns and rows as long as the cell holds it.
+    const std::string valor = "tono " + Formato("%.1f", tono) + "\xB0";
     l.TextOut(caja.Left, caja.Top, valor);
-    const std::string clave = " = tono (grados); saturaci\xF3n 0.05 a 1 hacia la derecha, brillo 0.05 a 1 hacia abajo";
-    if (l.TextWidth(valor + clave) <= ancho) {
+    for (const char* clave : {"; saturaci\xF3n 0.05 a 1 hacia la derecha, brillo 0.05 a 1 hacia abajo",
+                              "; saturaci\xF3n hacia la derecha, brillo hacia abajo", "; sat. a la derecha, brillo abajo"}) {
+        if (l.TextWidth(valor + clave) > ancho) continue;
         l.Font.Color = ColorDeDispositivo(0);
         l.TextOut(caja.Left + l.TextWidth(valor), caja.Top, clave);
+        break;
     }
 
     const int anchoCelda = static_cast<int>(Round(ancho / 20.25)) - 2;

@@ -23,6 +23,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/texto1252.h"
 #include "platform/archivos.h"
 #include "foundations/parametros.h"
 #include "signal/fourierfases.h"
@@ -43,6 +44,19 @@ void AjustarPolinomioSerie(const TSerie& serie, int cuenta, const TEjeSerie& eje
     }
     ResolverEcuacionesNormales(M, R, grado, coef);
 }
+
+namespace {
+
+// The headings of the coefficient column: the fit's, and the harmonic table's (harmonic, amplitude or
+// per cent of c0, phase in degrees).
+const char* const CabeceraAjuste = "ajuste (verde):";
+const char* const CabeceraTabla = "   k  amplitud fase";
+const char* const CabeceraTablaPorCiento = "   k  % c0 fase";
+bool EsCabeceraCoeficientes(const std::string& t) {
+    return t == CabeceraAjuste || t == CabeceraTabla || t == CabeceraTablaPorCiento;
+}
+
+}  // namespace
 
 namespace {
 
@@ -317,8 +331,11 @@ private:
             }
             if (recortado)
                 columnaCoef.push_back("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")");
-            columnaCoef.push_back(Recortar(Con("%18.2f", OrigenSerieX)));
-            for (int i = 0; i <= g; ++i) columnaCoef.push_back(Recortar(Con("%18.7f", coef[i])));
+            // Each number named: the fitted curve's origin on x and its coefficients, lowest power first.
+            columnaCoef.push_back(CabeceraAjuste);
+            columnaCoef.push_back("x0 " + Recortar(Con("%18.2f", OrigenSerieX)));
+            for (int i = 0; i <= g; ++i)
+                columnaCoef.push_back("c" + std::to_string(i) + " " + Recortar(Con("%18.7f", coef[i])));
         }
         if (!kern.SinAjuste && ex.Angular) {
             columnas = std::max(0, kern.ColumnasFourier), filas = std::max(0, kern.FilasFourier);
@@ -344,6 +361,8 @@ private:
                 tablaFourier.push_back(buf);
             }
             CerrarCoeficientesFourier();
+            // The table's heading (harmonic, amplitude, phase in degrees), at the foot of the coefficients.
+            if (!tablaFourier.empty()) columnaCoef.push_back(porCiento ? CabeceraTablaPorCiento : CabeceraTabla);
         }
         if (unfur) columnaCoef.clear(), tablaFourier.clear();
     }
@@ -430,7 +449,12 @@ private:
             }
         }
         if (iguales) W = H = std::min(W, H);
-        if (bloque == Bloque::Encima) K = L + W - wH;
+        if (bloque == Bloque::Encima) {
+            K = L + W - wH;
+            // Printed over the plot, the numbers stay as few lines as they can: the headings go.
+            std::erase_if(columnaCoef, [](const std::string& t) { return EsCabeceraCoeficientes(t); });
+            lineasCoef = static_cast<int>(columnaCoef.size());
+        }
     }
 
     // The points, and the lines joining them.

@@ -275,7 +275,8 @@ void LeerManchasDiarias(const std::string& texto, int salto, int& muestras, doub
     // With no line read the wanted start stands.
     if (!leida) anio = ai, mes = mi, dia = di;
     c.DiaInicio = FechaANumeroDia(anio, mes, dia, 0, 0, 0);
-    TituloSerie = "DS" + Fecha8(anio, mes, dia) + ".DAT";
+    // The shipped file's name and the day the series starts there, as the figures show them.
+    TituloSerie = "dayssn2.dat desde " + FechaATexto(c.DiaInicio);
 
     // 3. Random generator.
     if (ArmonicoActual < 7) FijarSemilla(12345678u);

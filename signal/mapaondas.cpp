@@ -22,6 +22,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 #include "signal/elementoondas.h"
 #include "signal/letraslegibles.h"
@@ -881,6 +882,11 @@ std::vector<TItemClave> ClaveMapaOndas(const TRejillaOndas& r, bool franja, bool
         k.push_back({T::Trazo, ColorHsb(300, 0.98, 1), "su máximo"_cp});
     }
     if (EnGuante("K") && OndasVoz) k.push_back({T::Punto, Gris, "teclado: pico de la fila"});
+    // The line under the map: what each of its fields is.
+    if (!r.A.Oops && r.HayFilas()) {
+        k.push_back({T::Texto, 0, "bajo el mapa: código; ventana, ventana eficaz y desviación (ciclos);"_cp});
+        k.push_back({T::Texto, 0, "(fila del máximo/su muestra) -> máximo; muestras (s), paso (a); serie"_cp});
+    }
     return k;
 }
 
@@ -922,7 +928,9 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     // Title above everything; the planet marks' dates under it; the key below the caption.
     const int th = std::max(1, l.TextHeight("M")), paso = th + th / 4;
     const bool marcas = !OndasVoz && e.Carta && !EnGuante("-jsu");
-    int cabecera = paso;
+    // A title wider than the element goes on as many lines as it needs rather than losing its dates.
+    const std::vector<std::string> titulo = RenglonesQueCaben(l, TituloMapaOndas(r, e), e.Ancho);
+    int cabecera = paso * std::max<int>(1, static_cast<int>(titulo.size()));
     if (marcas) {
         l.Font.Nombre = "Arial";
         cabecera += l.TextHeight("M") * 3 / 2 + 1;
@@ -936,7 +944,8 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
                                         r.A.Oops, etiqueta);
     l.Brush.Color = ColorDeFondo(Blanco);
     l.Brush.Estilo = EstiloBrocha::Solida;
-    l.TextOut(e.Izquierda, e.Arriba, Ajustado(l, TituloMapaOndas(r, e), e.Ancho));
+    for (std::size_t i = 0; i < titulo.size(); ++i)
+        l.TextOut(e.Izquierda, e.Arriba + static_cast<int>(i) * paso, Ajustado(l, titulo[i], e.Ancho));
 
     // The listing exists only after an analysis; the spectra go to its end.
     std::unique_ptr<EscritorTexto> anexo;

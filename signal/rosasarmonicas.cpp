@@ -17,6 +17,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "platform/archivos.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 #include "signal/letraslegibles.h"
 
@@ -106,22 +107,44 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
         std::stable_sort(pasos.begin(), pasos.end(), [](const auto& a, const auto& b) {
             return 4 * a.first * a.first + a.second * a.second < 4 * b.first * b.first + b.second * b.second;
         });
-        for (const auto& [dx, dy] : pasos) {
-            const TRect c = CajaTexto(l, x + dx - w / 2, y + dy - h / 2, t);
-            if (!libre(c)) continue;
-            caja = c;
-            if (!tapada(TRect{x - 1, y - 1, x + 2, y + 2})) {
-                const TPluma pluma = l.Pen;
-                l.Pen.Color = l.Font.Color;
-                l.Pen.Ancho = 1;
-                l.Pen.Estilo = EstiloPluma::Solida;
-                l.MoveTo(x, y);
-                l.LineTo(std::clamp(x, c.Left, c.Right - 1), std::clamp(y, c.Top, c.Bottom - 1));
-                for (const auto& [px, py] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                    l.SetPixel(x + px, y + py, l.Font.Color);
-                l.Pen = pluma;
+        // The leader from the point to a moved label must not strike another label on its way.
+        auto cruza = [&](const TRect& c) {
+            const int xf = std::clamp(x, c.Left, c.Right - 1), yf = std::clamp(y, c.Top, c.Bottom - 1);
+            const int pasosLinea = std::max(std::abs(xf - x), std::abs(yf - y));
+            for (int i = 2; i < pasosLinea; ++i) {
+                const int px = x + (xf - x) * i / pasosLinea, py = y + (yf - y) * i / pasosLinea;
+                if (tapada(TRect{px, py, px + 1, py + 1})) return true;
             }
-            break;
+            return false;
+        };
+        const bool guia = !tapada(TRect{x - 1, y - 1, x + 2, y + 2});
+        // A place whose leader runs clear first; failing that, the nearest free place.
+        bool hallada = false;
+        for (int pasada = 0; pasada < 2 && !hallada; ++pasada)
+            for (const auto& [dx, dy] : pasos) {
+                const TRect c = CajaTexto(l, x + dx - w / 2, y + dy - h / 2, t);
+                if (!libre(c) || (pasada == 0 && guia && cruza(c))) continue;
+                caja = c;
+                hallada = true;
+                break;
+            }
+        if (hallada && guia) {
+            const TPluma pluma = l.Pen;
+            l.Pen.Color = l.Font.Color;
+            l.Pen.Ancho = 1;
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.MoveTo(x, y);
+            const int xf = std::clamp(x, caja.Left, caja.Right - 1), yf = std::clamp(y, caja.Top, caja.Bottom - 1);
+            l.LineTo(xf, yf);
+            for (const auto& [px, py] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                l.SetPixel(x + px, y + py, l.Font.Color);
+            l.Pen = pluma;
+            // Later labels keep off the leader as they keep off labels.
+            const int n = std::max(std::abs(xf - x), std::abs(yf - y));
+            for (int i = 2; i < n; i += 2) {
+                const int px = x + (xf - x) * i / n, py = y + (yf - y) * i / n;
+                ocupadas.push_back(TRect{px, py, px + 1, py + 1});
+            }
         }
     }
     l.TextOut(caja.Left, caja.Top, t);
@@ -408,6 +431,15 @@ void ClaveDeRosas(int x, int y, int xFin, Lienzo& lienzo) {
 
 }  // namespace
 
+std::string LecturaDeRosas() {
+    const std::string escala =
+        Rosas.Escala > 0 ? "el exterior " + Recortado("%12.3f", Rosas.Escala) + " en todas"
+                         : std::string("el exterior, la mayor amplitud de los archivos en ese armónico, así que cada "
+                                       "rosa tiene su escala"_cp);
+    return "Anillos: amplitud del armónico ("_cp + escala + "). Bajo cada Hk, su periodo P/k en días (P = "_cp +
+           Recortado("%12.3f", Rosas.Periodo) + "). Cada cifra, un archivo en su amplitud y fase.";
+}
+
 void DibujarSeriesArchivos(const std::string& mascara, const std::string& parametros, int x, int y, int ancho,
                            int alto, Lienzo& lienzo) {
     LiberarListaNombres();
@@ -459,6 +491,17 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     if (ArmonicoActual > MaxArmonicoRosa + 0.5)
         throw std::out_of_range(MensajeLimite("rivoz", "armonico=", ArmonicoActual, MaxArmonicoRosa));
     const int H = EnteroEnRango(ArmonicoActual, 0, MaxArmonicoRosa);
+    // What the rings and the numbers under each rose's name read, on the box's first line; the roses below it.
+    lienzo.Font.Nombre = "Arial";
+    lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
+    lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    const std::string lectura = LecturaDeRosas();
+    std::vector<std::string> renglones = RenglonesQueCaben(lienzo, lectura, ancho);
+    for (std::size_t i = 0; i < renglones.size(); ++i)
+        lienzo.TextOut(x, y + static_cast<int>(i) * lienzo.TextHeight("M"), renglones[i]);
+    const int clave = static_cast<int>(renglones.size()) * lienzo.TextHeight("M") + 2;
+    y += clave;
+    alto -= clave;
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)
             DibujarRosaArmonica(x + Redondear(static_cast<double>(c) * ancho / C),
@@ -468,6 +511,7 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     lienzo.Font.Nombre = "Arial";
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
+    y -= clave;
     lienzo.TextOut(x + ancho - lienzo.TextWidth(patron), y - lienzo.TextHeight(patron), patron);
     ClaveDeRosas(x, y - lienzo.TextHeight(patron), x + ancho - lienzo.TextWidth(patron + "  "), lienzo);
 }

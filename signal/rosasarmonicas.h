@@ -49,8 +49,11 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
 // pattern; at most 36, in name order), with the "|" fields of `parametros`:
 // period in days, amplitude scale, first olive and first red label, cells per
 // row, rows. Roses from harmonic round(ArmonicoActual) on.
+// A line under the key says what the rings and the number under each name read
+// (LecturaDeRosas, for the settings being drawn); the roses fill the box below it.
 void DibujarSeriesArchivos(const std::string& mascara, const std::string& parametros, int x, int y, int ancho,
                            int alto, Lienzo& lienzo);
+std::string LecturaDeRosas();
 
 // "sunspotter": a table of one row per year (year in characters 1-4, month m
 // in characters 6m+1..6m+6) into lines of year, month, " 1", the days of the

@@ -180,14 +180,21 @@ void CicloRevoluciones(TCarta& carta, double base, char p, char q, int dias, dou
     }
 }
 
+// The polar sky map's axes: zenith at the origin, the distance from it in degrees, north up and west to
+// the right (the sky seen from below).
+const TTitulosEjesSerie EjesCieloLocal = {"hacia el oeste (+) o el este (-): grados desde el cenit",
+                                          "hacia el norte (+) o el sur (-): grados desde el cenit"};
+
 void CicloLocalSolLuna(TCarta& carta, TCiclo& c) {
     c.Kern.Modos = "nx";
-    c.Titulo = Titulo(Fmt("Ciclo Local. Latitud %7.2f", carta.Latitud));
+    c.Titulo = Titulo(Fmt("Ciclo local, latitud %.2f: ", carta.Latitud) +
+                      "el Sol (de naranja a verde) y la Luna (de cian a magenta) cada 0.01 día durante 15 días"_cp);
+    c.Ejes = EjesCieloLocal;
     c.N = 0;
     const double inicio = carta.Dia;
     EnHorizontal horizontal;
     TrazaAbierta traza;
-    traza.Archivo().EscribirLinea(c.Titulo);
+    traza.Archivo().EscribirLinea(Fmt("Ciclo Local. Latitud %7.2f", carta.Latitud));  // the trace's heading as read before
     int numero = 0;
     for (const char* cuerpo : {"e", "l"}) {
         for (int j = 0; j <= 1500; ++j) {
@@ -200,12 +207,14 @@ void CicloLocalSolLuna(TCarta& carta, TCiclo& c) {
 
 void CicloLocalSignos(TCarta& carta, TCiclo& c) {
     c.Kern.Modos = "nx";
-    c.Titulo = Titulo(Fmt("Ciclo Local. Latitud %7.2f", carta.Latitud));
+    c.Titulo = Titulo(Fmt("Ciclo local, latitud %.2f: ", carta.Latitud) +
+                      "doce puntos de la eclíptica, uno cada 30 grados, durante un día, cada uno en su color"_cp);
+    c.Ejes = EjesCieloLocal;
     c.N = 0;
     const double inicio = carta.Dia;
     EnHorizontal horizontal;
     TrazaAbierta traza;
-    traza.Archivo().EscribirLinea(c.Titulo);
+    traza.Archivo().EscribirLinea(Fmt("Ciclo Local. Latitud %7.2f", carta.Latitud));  // the trace's heading as read before
     int numero = 0;
     for (int k = 1; k <= 12; ++k) {
         // From the first point of Aries, (k - 2) twelfths of the circle.

@@ -239,11 +239,12 @@ void DibujarSerieAjuste(TFiguraPluton& f, const std::vector<double>& v, int s, i
         }
         std::int32_t a = 0, me = 0, di = 0, h = 0, mi = 0, se = 0;
         NumeroDiaAFecha(tm, a, me, di, h, mi, se);
+        // Each line names its value: a narrow box drops the key's explanation of them.
         const std::string textos[4] = {
-            std::to_string(di) + "-" + std::to_string(me) + "-" + std::to_string(a),
-            Formato("%12.4f", vm * KmPorUA * 1e-6),
-            Formato("%12.4f", RefinarConNeptuno(f.Efemerides, tm, lonMin)),
-            Formato("%12.4f", lonMin),
+            "mín. "_cp + std::to_string(di) + "-" + std::to_string(me) + "-" + std::to_string(a),
+            "Sol: " + Formato("%.4f", vm * KmPorUA * 1e-6) + " Mkm",
+            "Neptuno: " + Formato("%.4f", RefinarConNeptuno(f.Efemerides, tm, lonMin)) + " Mkm",
+            "long.: " + Formato("%.4f", lonMin) + "°"_cp,
         };
         const int px = XDeTiempo(f, T[i]), py = yDe(v[i]);
         // Under the point; a minimum on the frame's foot writes under the date labels.
@@ -455,7 +456,7 @@ void DibujarSeriePluton(TSeriePluton serie, int x0, int y0, TDispositivo& d, int
         Extremos(v, s, e, a, b);
         DibujarSerieAjuste(f, v, s, e, a, b, tono, etiqueta, fila, descripcion, anadido);
     };
-    plot(serie.Dist, -250, "R", 3, "distancia al Sol (UA); en sus mínimos: fecha, distancia y la de Neptuno (millones de km), longitud (°)"_cp);
+    plot(serie.Dist, -250, "R", 3, "distancia al Sol (UA); en sus mínimos: fecha, distancias al Sol y a Neptuno (Mkm: millones de km), longitud (°)"_cp);
 
     double a = 0;
     for (int i = 2; i <= n; ++i) {

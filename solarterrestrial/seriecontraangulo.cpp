@@ -202,7 +202,12 @@ void PrepararTituloSerie(const TRunSerie& r, double lincolor, const std::string&
 TTitulosEjesSerie TitulosEjesRun(const TRunSerie& r) {
     TTitulosEjesSerie t;
     const bool tiempo = !r.Angulos.empty() && r.Angulos[0] == 'T';
-    if (r.Angular && !r.Componente && !tiempo) t.X = "ángulo "_cp + r.Angulos + " (grados)";
+    if (r.Angular && !r.Componente && !tiempo) {
+        t.X = "ángulo "_cp + r.Angulos + " (grados)";
+        // The dots' colours (ColorearPorPeso), unless "lincolor=" paints them all one colour.
+        if (!BuscarParametro("lincolor="))
+            t.X += "; color de cada punto: sus muestras, de violeta (pocas) a rojo y naranja (las más)"_cp;
+    }
     const std::string& q = r.Cantidad;
     if (q == "wolff" || q == "waver") t.Y = "número de manchas"_cp;
     else if (q == "force" || q == "oscil") t.Y = "campo (nT)";

@@ -15,6 +15,7 @@
 #include "platform/texto1252.h"
 #include "scenes3d/patches/generadores.h"
 #include "scenes3d/patches/tubos.h"
+#include "scenes3d/patches/visorkino.h"
 
 namespace {
 
@@ -206,7 +207,45 @@ void EscribirBalanzaPtc(std::vector<double> valores, double amplitud, double fas
                     1.0);
 }
 
-void GenerarSuperficieLibra(double amplitud, double fase) { EscribirBalanzaPtc({}, amplitud, fase); }
+void GenerarSuperficieLibra(double amplitud, double fase) {
+    EscribirBalanzaPtc({}, amplitud, fase);
+    AnotarClaveColores("surf.ptc", ClaveBalanzaLibra(amplitud, fase));
+}
+
+namespace {
+
+std::string Numero(const char* formato, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, formato, v);
+    return b;
+}
+
+// What the balance's parts stand for, shared by both balances.
+std::string PartesBalanza(double amplitud) {
+    return "; inclinación "_cp + Numero("%.1f", amplitud * 175.0 / 48.0) +
+           "° (3.65° por unidad), que marca la aguja, normal del plato, en las bandas verdes del marco, una cada "
+           "3.6°; rayas del plato cada 1, 5, 10 y 30°, de color según su ángulo"_cp;
+}
+
+}  // namespace
+
+std::string ClaveBalanzaLibra(double amplitud, double fase) {
+    return "libra: balanza sin monedas, inclinada por la edad ("_cp + Numero("%.2f", amplitud) +
+           ") hacia la fase W (" + Numero("%.1f", fase) + "°)"_cp + PartesBalanza(amplitud);
+}
+
+std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r) {
+    return "pesar: balanza de la resultante del armónico "_cp + Numero("%g", v.H) + " de " + v.Puntos +
+           ", inclinada por su amplitud (" + Numero("%.2f", r.Amplitud) + ") hacia su fase (" +
+           Numero("%.1f", r.Fase) + "°); una moneda por punto en su longitud armónica, apiladas a menos de 5°"_cp +
+           PartesBalanza(r.Amplitud);
+}
+
+std::string ClaveAbanicoPesar(const TValoresLibra& v, const TResultanteLibra& r) {
+    return "pesar: abanico de "_cp + std::to_string(12 * std::max(0LL, std::llround(v.W))) +
+           " varillas; el amarillo llega, en cada varilla, a la altura de la onda resultante (amplitud " +
+           Numero("%.2f", r.Amplitud) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp + "), el resto queda blanco";
+}
 
 // ---- Fan -----------------------------------------------------------------------------------
 
@@ -349,7 +388,9 @@ std::vector<std::string> GenerarSuperficiesLibra(const TEntradaLibra& entrada, c
     if (res.EscalaNula)
         notas.push_back("La escala armónica es 0: la balanza se escribe sin inclinar"_cp);
     EscribirBalanzaPtc(res.Valores, res.Amplitud, res.Fase);
+    AnotarClaveColores("surf.ptc", ClaveBalanzaPesar(v, res));
     const std::string nota = EscribirAbanicosLibra(int(res.Valores.size()), res.Fase, res.Amplitud, v);
+    if (nota.empty()) AnotarClaveColores("paipai.ptc", ClaveAbanicoPesar(v, res));
     if (!nota.empty()) notas.push_back(nota);
     for (const auto& n : notas) std::clog << n << '\n';
     return notas;

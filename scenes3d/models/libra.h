@@ -67,6 +67,12 @@ TResultanteLibra CalcularResultanteLibra(const std::vector<TPuntoAnillo>& puntos
 // The keyword "libra": "surf.ptc" only, no coins, amplitude = the age, phase = W.
 void GenerarSuperficieLibra(double amplitud, double fase);
 
+// The lines the viewer shows under each scene's title, saying what its parts mean: the balance of the
+// keyword "libra", the balance and the fan of the element (their values as the run found them).
+std::string ClaveBalanzaLibra(double amplitud, double fase);
+std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r);
+std::string ClaveAbanicoPesar(const TValoresLibra& v, const TResultanteLibra& r);
+
 // "surf.ptc" with the base directions (0, -1, 0), (1, 0, 0), (0, 0, 1),
 // needle 2.25 long and 0.025 thick, plate 0.75, frame 1.0.
 void EscribirBalanzaPtc(std::vector<double> valores, double amplitud, double fase);

@@ -413,9 +413,12 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (!(cv.YMax > cv.YMin)) cv.YMax = 2.0 * std::fabs(cv.YMin) + 1.0;
     // The captions take a band at the top of the box; the scene fits below it.
     std::vector<std::string> lineas = LineasLeyendaKino(e, total);
+    // The captions keep clear of the box's right edge: a scene in the cell to the right would otherwise
+    // start its own captions where these end, and the two read as one line.
+    const int margen = std::max(4, ancho / 40);
     int banda = 0;
     if (dispositivo.Lienzo) {
-        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho);
+        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho - margen);
         for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
         banda = std::min(banda, alto / 2);
     }
@@ -459,11 +462,11 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (mostrarDibujo) OcultarProgreso();
 
     // Captions, right-aligned at the box's right edge, in the band above the scene.
-    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho);
+    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho - margen);
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     int y = arriba;
     for (const std::string& t : lineas) {
-        l.TextOut(izquierda + ancho - l.TextWidth(t), y, t);
+        l.TextOut(izquierda + ancho - margen - l.TextWidth(t), y, t);
         y += l.TextHeight(t);
     }
 }

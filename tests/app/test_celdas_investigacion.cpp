@@ -175,6 +175,13 @@ TEST_F(CeldasInvestigacion, OndasYEspectrosEnSusCeldas) {
     }
     EXPECT_EQ(vistos, (std::vector<std::string>{"DibujarOndaArmonica", "DibujarEspectroArmonico",
                                                 "DibujarEspectroArmonico", "DibujarTubo"}));
+    // The wave is named too, on a line above it: every mark of the wave lies below the title.
+    const LlamadaLienzo* onda = c->BuscarTexto("Onda de la lista \xab" "espectro\xbb: la suma de sus t\xe9rminos");
+    ASSERT_NE(onda, nullptr);
+    EXPECT_GE(c->AlturaFuente(onda->Font), 9);
+    for (std::size_t i = v->Tramos[0].Desde; i < v->Tramos[0].Hasta; ++i)
+        if (c->Llamadas[i].Op == "TextOut" || c->Llamadas[i].Op == "LineTo")
+            EXPECT_GT(c->Llamadas[i].Args[1], onda->Args[1] + c->AlturaFuente(onda->Font) / 2) << c->Llamadas[i].Texto;
 
     // The two bar spectra look alike: each is named by one title of its own,
     // written right after its bars, inside its box and under its axis texts.

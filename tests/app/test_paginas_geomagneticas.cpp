@@ -109,7 +109,7 @@ TEST_F(PaginasGeomagneticas, MapaDeFasesConFilas) {
 }
 
 // The weather page (estacion_meteorologica): a year of readings fills the day-by-hour map, so most
-// of its cells carry a colour of the scale, not the empty cells' navy.
+// of its cells carry a colour of the scale, not the empty cells' white (outlined, keyed "sin lecturas").
 TEST_F(PaginasGeomagneticas, EstacionMeteorologicaLlenaElMapa) {
     Dibujar("*Estación meteorológica (muestra sintética)"_cp, "estacion_meteorologica.png");
     const LienzoGrabador& l = *pagina;

@@ -370,7 +370,7 @@ TEST_F(GraficosEstadistica, TimeSeriesPageDrawsTheSeriesOrOnlyClearsThePage) {
     d = DispositivoGrabador(l);
     DibujarPaginaEstadistica('t', "sismos.dat", TablaParametros[1], d, TablaClasesDeFila(1), 1, 1, 1, nullptr);
     EXPECT_TRUE(ExisteTrabajo("ts.coe"));
-    EXPECT_TRUE(HayTexto(l, "SIGNIFICANCE OF EVENT PROBABILITY"));
+    EXPECT_TRUE(HayTexto(l, "SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS"));
     EXPECT_TRUE(HayTexto(l, "sismos.dat"));
 
     GuardarPagina("fila_serie_temporal",

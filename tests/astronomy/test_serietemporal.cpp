@@ -214,8 +214,8 @@ TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     auto alta = std::min_element(barras.begin(), barras.end(), [](TPunto a, TPunto b) { return a.y < b.y; });
     EXPECT_EQ(alta - barras.begin(), 140);
     // Only the first line's value differs from 1, and the first line does not count.
-    EXPECT_TRUE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY"));
-    EXPECT_FALSE(l.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY (WEIGHTED)"));
+    EXPECT_TRUE(l.BuscarTexto("SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS"));
+    EXPECT_FALSE(l.BuscarTexto("SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS (PONDERADA)"));
 
     // Both axes are named. On the viewer's page, which has no top margin, the
     // title and the vertical axis' name stand inside the page above the plot,
@@ -223,7 +223,7 @@ TEST_F(SerieTemporal, SyntheticSeriesPeaksAtItsPeriodWithItsPhase) {
     LienzoGrabador pantalla(1280, 1024, 69);  // measured as Marco measures
     TDispositivo dp = Pantalla(pantalla);
     Analizar(dp, 20, 35, 0.05, "");
-    const LlamadaLienzo* titulo = pantalla.BuscarTexto("SIGNIFICANCE OF EVENT PROBABILITY");
+    const LlamadaLienzo* titulo = pantalla.BuscarTexto("SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS");
     const LlamadaLienzo* nombreY =
         pantalla.BuscarTexto(Utf8A1252("significancia (amplitud × raíz del número de sucesos / 2)"));
     ASSERT_TRUE(titulo && nombreY);
@@ -258,7 +258,7 @@ TEST_F(SerieTemporal, HistogramAndMapWriteOnlyTheHeaderAndDrawTheirPages) {
               (std::vector<std::string>{"     0     0       35    5.00000000,   35.00000000,    0.02500000, T"}));
     EXPECT_EQ(LineasDe(LeerTrabajo("tx.coe")).size(), 1u);
     EXPECT_EQ(Barras(l).size(), 5u);  // bins 0..4
-    EXPECT_TRUE(l.BuscarTexto("NUMBER OF EVENTS"));
+    EXPECT_TRUE(l.BuscarTexto("NÚMERO DE SUCESOS"_cp));
     // 20 days in bins 5 days apart (4 bins, each end a half one): events per 5 days.
     EXPECT_TRUE(l.BuscarTexto(Utf8A1252("sucesos por intervalo de 5.0 días")));
     EXPECT_TRUE(l.BuscarTexto(Utf8A1252("año (marcas el 1 de enero)")));
@@ -335,13 +335,16 @@ TEST_F(SerieTemporal, WeightedOnlyWhenSomeValueDiffersFromOne) {
         const char* opciones;
         const char* titulo;
     };
+    // Named first: clang 14 does not take a "…"_cp literal inside a braced list.
+    const std::string sinteticas = "SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS -ONDAS SINTÉTICAS- (HC)"_cp;
+    const std::string sinteticasPonderada = sinteticas + " (PONDERADA)";
     const Caso casos[] = {{" 1", " 1", "A", "AMPLITUDES"},
-                          {" 1", " 2", "A", "AMPLITUDES (WEIGHTED)"},
+                          {" 1", " 2", "A", "AMPLITUDES (PONDERADA)"},
                           {" 2", " 1", "A", "AMPLITUDES"},
                           {" 1", " 2", "AU", "AMPLITUDES"},
-                          {" 1", " 1", "R", "SIGNIFICANCE OF EVENT PROBABILITY -RANDOM SERIES-"},
-                          {" 1", " 1", "WH", "SIGNIFICANCE OF EVENT PROBABILITY -SYNTH WAVES- (HC)"},
-                          {" 1", " 2", "WH", "SIGNIFICANCE OF EVENT PROBABILITY -SYNTH WAVES- (HC) (WEIGHTED)"}};
+                          {" 1", " 1", "R", "SIGNIFICANCIA DE LA PROBABILIDAD DE LOS SUCESOS -SERIE AL AZAR-"},
+                          {" 1", " 1", "WH", sinteticas.c_str()},
+                          {" 1", " 2", "WH", sinteticasPonderada.c_str()}};
     for (const Caso& c : casos) {
         Trabajo("ts.zil", Linea(100, 0, 0, c.primero) + Linea(110, 0, 0, c.valor) + Linea(130, 0, 0));
         LienzoGrabador l;

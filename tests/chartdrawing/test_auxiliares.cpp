@@ -116,6 +116,15 @@ TEST_F(Auxiliares, PairGridOfFivePoints) {
     const auto* primera = g.Primera("TextOut");
     EXPECT_LT(primera->Args[1], 600);
     EXPECT_EQ(primera->Font.Color, ColorDeDispositivo(0));
+
+    // A quarter-page wheel's grid would be a few pixels high: it is left out, and a legible line says so.
+    g.Llamadas.clear();
+    DibujarCuadriculaArmonicos(dispositivo, carta, 100, 600, 133);
+    const auto textos = g.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 1u);
+    EXPECT_EQ(textos[0]->Texto, "rejilla de aspectos omitida: no cabe legible aqu\xED");
+    EXPECT_GE(g.AlturaFuente(textos[0]->Font), 9);
+    EXPECT_LE(textos[0]->Args[1], 600);
 }
 
 // A half-page wheel's grid reads at 9 pixels; a wheel whose corner cannot hold

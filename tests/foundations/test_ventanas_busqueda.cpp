@@ -392,8 +392,8 @@ TEST_F(DialogoBusqueda, UnRegistroEncontrado) {
             EXPECT_FALSE(f->Abuscar->isEnabled());
             EXPECT_TRUE(f->negativo->isEnabled());
             if (boton == "negativo") {
-                DescribirFigura("Search dialog asking \"¿Es éste?\" of a found record: the record's line below, the conditions "
-                                "greyed");
+                DescribirFigura("Search dialog stopped at a found record (the question is in the title bar, not "
+                                "captured): the record's line below, the conditions greyed");
                 Retratar(f, "ventana_busqueda_registro.png");
             }
             Pulsar(f->findChild<QPushButton*>(QString::fromLatin1(boton.c_str())));

@@ -13,6 +13,7 @@
 #include "geomagnetic/dialfourier.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
+#include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
 
 using namespace entorno;
@@ -28,7 +29,7 @@ protected:
         d.ReferenciaX = d.ReferenciaY = 96;
         d.ModoColor = 2;
         DispositivoActual = d;
-        kern_.Titulo = "Estacion de prueba";
+        kern_.Titulo = "Estación de prueba"_cp;
         kern_.Subtitulo = "fase solar";
     }
     // 360 points at 0.5, 1.5, ... degrees.
@@ -87,8 +88,8 @@ TEST_F(DialFourier, ArmonicoTresConSuFase) {
     });
     Dibujar(n);
     const auto textos = lienzo_.Textos();
-    ASSERT_EQ(textos.size(), 14u);
-    EXPECT_EQ(textos[1], "Estacion de prueba");
+    ASSERT_GT(textos.size(), 14u + 5u);
+    EXPECT_EQ(textos[1], "Estación de prueba"_cp);
     double amp = 0, fase = 0;
     int k = 0;
     ASSERT_EQ(std::sscanf(textos[2 + 2].c_str(), "%d %lf %lf", &k, &amp, &fase), 3);
@@ -102,6 +103,22 @@ TEST_F(DialFourier, ArmonicoTresConSuFase) {
         ASSERT_EQ(std::sscanf(textos[2 + j - 1].c_str(), "%d %lf", &k, &amp), 2);
         EXPECT_NEAR(amp, 0, 1e-3) << textos[2 + j - 1];
     }
+    // The table's heading, the four degree labels round the rim and the key under the table,
+    // whose radial scale gives the range's largest value.
+    EXPECT_EQ(textos[14], "  k   amplit  fase°"_cp);
+    for (const char* g : {"0°", "90°", "180°", "270°"})
+        EXPECT_NE(lienzo_.BuscarTexto(Utf8A1252(g)), nullptr) << g;
+    std::string clave;
+    for (std::size_t i = 19; i < textos.size(); ++i) clave += textos[i] + " ";
+    double mn = 0, mx = 0;
+    RangoDialFourier(serie_, n, mn, mx);
+    char escala[96];
+    std::snprintf(escala, sizeof escala, "el azul interior +%.3f, el centro -%.3f", mx, mx);
+    EXPECT_NE(clave.find(escala), std::string::npos) << clave;
+    EXPECT_NE(clave.find("Hueco gris"), std::string::npos) << clave;
+    // The key's last lines, on the reference marks, where the box is tall enough for them.
+    const auto lineas = ClaveDialFourier(mx, 270);
+    EXPECT_EQ(lineas.back(), "Disco rojo: la dirección de referencia, 270.0°; azul: su opuesta."_cp);
     // Spokes: 13 on the outer circle and on each of the 12 rose curves.
     EXPECT_EQ(Rayos(), 13 * 13);
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "fourier.coe"));
@@ -134,7 +151,7 @@ TEST_F(DialFourier, MarcasDeReferenciaArribaYAbajo) {
 TEST_F(DialFourier, SerieNulaSoloTitulosYCirculos) {
     const int n = Llenar([](double) { return 0.0; });
     Dibujar(n);
-    EXPECT_EQ(lienzo_.Textos().size(), 2u);
+    EXPECT_EQ(lienzo_.Textos().size(), 2u + 4u);  // the titles and the degree labels
     EXPECT_EQ(lienzo_.Contar("Ellipse"), 0);
     EXPECT_EQ(Rayos(), 13);
 }
@@ -166,5 +183,5 @@ TEST_F(DialFourier, DialEnImagen) {
         // No phase reads 360.0: the same direction is 0.0.
         EXPECT_EQ(llamadas[i].Texto.find("360.0"), std::string::npos) << llamadas[i].Texto;
     }
-    EXPECT_EQ(filas, 12);
+    EXPECT_EQ(filas, 12 + 1);  // the rows and their heading
 }

@@ -577,3 +577,16 @@ TEST_F(DibujoMapaFase, Imagenes) {
                 << t;
     }
 }
+
+// The heading gives a station's place from the list; a series that is no station of it (the
+// sunspot numbers) gets no place, not the fallback one as if it were its own.
+TEST_F(DibujoMapaFase, EtiquetaDeEstacionSoloConSuPosicion) {
+    Escribir(carpeta_.Ruta() / "gmostat.txt", "X ABC1980-01-01 2000-12-31 40.5 10.25\r\n");
+    const std::string estacion = EtiquetaEstacion("ABC");
+    EXPECT_EQ(estacion.rfind("Estación  ABC"_cp, 0), 0u) << estacion;
+    EXPECT_NE(estacion.find("40.500 Lat"), std::string::npos) << estacion;
+    const std::string serie = EtiquetaEstacion("SSN");
+    EXPECT_EQ(serie.rfind("Serie  SSN", 0), 0u) << serie;
+    EXPECT_EQ(serie.find("Lat"), std::string::npos) << serie;
+    EXPECT_EQ(serie.find("55.625"), std::string::npos) << serie;
+}

@@ -124,7 +124,7 @@ TEST_F(Conectividad, SolidosPlatonicos) {
         for (const auto& [v, k] : r.PorVertice) EXPECT_EQ(k, c.porVertice) << v;
         EXPECT_EQ(r.PorAngulo, c.angulos);
         EXPECT_EQ(lienzo_.Contar("Rectangle"), n * n + 10);  // every cell, and the key's ten swatches
-        EXPECT_NE(lienzo_.BuscarTexto("Platonic Distances"), nullptr);
+        EXPECT_NE(lienzo_.BuscarTexto("Distancias platónicas"_cp), nullptr);
         EXPECT_NE(lienzo_.BuscarTexto(std::string(c.nombre) + "  n " + std::to_string(n)), nullptr);
     }
 }

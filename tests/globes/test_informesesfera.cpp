@@ -11,6 +11,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
+#include "platform/texto1252.h"
 #include "globes/informesesfera.h"
 #include "platform/lienzo_grabador.h"
 #include "tests/comun/textoslegibles.h"
@@ -282,5 +283,33 @@ TEST_F(InformesEsfera, LeyendaSinTextosEncima) {
         const int h = lienzo.AlturaFuente(archivo->Font);
         EXPECT_EQ(archivo->Args[1], a_.Arriba + a_.AltoMapa + h / 2 + fila * h);
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1000, 600}));
+    }
+}
+
+// The legend's first line reads in Spanish in every mode.
+TEST_F(InformesEsfera, LeyendaEnCastellano) {
+    LienzoGrabador lienzo(1000, 600);
+    TDispositivo d;
+    d.Lienzo = &lienzo;
+    ConservarDispositivo vigente(d);
+    a_.Dispositivo = &d;
+    a_.Archivo = "puntos.txt";
+    a_.Izquierda = 10;
+    a_.Arriba = 10;
+    a_.AltoMapa = 300;
+    a_.AnchoMapa = 980;
+    const std::string voronoi = "TESELACIÓN DE VORONOI"_cp;
+    const struct {
+        char modo;
+        std::string texto;
+    } casos[] = {{'Z', voronoi}, {'k', "VORONOI ESPECTRAL"}, {'0', "ESQUEMA"}};
+    for (const auto& c : casos) {
+        lienzo.Limpiar();
+        DibujarLeyendaAnalisis(c.modo, 60, 0, 2.5, a_);
+        std::string todo;
+        for (const std::string& t : lienzo.Textos()) todo += t + "|";
+        EXPECT_NE(todo.find(c.texto), std::string::npos) << c.modo << " " << todo;
+        for (const char* ingles : {"TESSELLATION", "SPECTRAL VORONOI", "SCHEMATIC"})
+            EXPECT_EQ(todo.find(ingles), std::string::npos) << c.modo << " " << todo;
     }
 }

@@ -401,7 +401,7 @@ TEST_F(MapaAnalisis, ModoCeroEsquematico) {
     Dibujar();
     std::string titulo;
     const std::vector<Triangulo> t = LeerParches(LeerTodo("barkin.ptc"), titulo);
-    EXPECT_EQ(titulo, "SCHEMATIC");
+    EXPECT_EQ(titulo, "ESQUEMA");
     // The window is centred on the place.
     EXPECT_DOUBLE_EQ(a_.VentanaLat + a_.VentanaDLat / 2, 40);
     EXPECT_DOUBLE_EQ(a_.VentanaLon + a_.VentanaDLon / 2, 357);

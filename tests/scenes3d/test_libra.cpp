@@ -2,11 +2,14 @@
 // the written vertices, the resultant's options and limits, the fan's counts
 // and colours, and the dispatch by option word.
 #include <cmath>
+#include <cstdio>
 
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/textoopciones.h"
+#include "platform/texto1252.h"
 #include "scenes3d/models/libra.h"
+#include "scenes3d/patches/visorkino.h"
 #include "entorno_escenas.h"
 
 using namespace pruebas_escenas;
@@ -288,4 +291,37 @@ TEST_F(Libra, TonosPorArmonicoYColoresDePlaneta) {
         EXPECT_EQ(s, c.saturacion) << c.codigo;
         EXPECT_EQ(v, c.valor) << c.codigo;
     }
+}
+
+// Each scene the viewer draws says which it is and what its parts mean: the balance and the fan of the
+// element, and the keyword's balance, each with the values of its run.
+TEST_F(Libra, CadaEscenaDiceQueEsYQueSignificanSusPartes) {
+    auto leyenda = [&](const std::string& archivo) {
+        lienzo.Limpiar();
+        DibujarKino(archivo, "", 0, 0, 600, 500, d, -90, 90, 0.0, 1.0, 1.0, 1.0, 1.0);
+        std::string t;
+        for (const auto* l : lienzo.Buscar("TextOut")) t += l->Texto + " ";
+        return t;
+    };
+    const TEntradaLibra e = Entrada({{"s", 10}, {"l", 20}});
+    const TValoresLibra v = Valores(5, 1);
+    const TResultanteLibra r = CalcularResultanteLibra(e.Puntos, v);
+    ASSERT_TRUE(GenerarSuperficiesLibra(e, v).empty());
+    char amplitud[32];
+    std::snprintf(amplitud, sizeof amplitud, "(%.2f)", r.Amplitud);
+    const std::string balanza = leyenda("surf.ptc");
+    EXPECT_NE(balanza.find("pesar: balanza de la resultante del armónico 5 de elhvmjs"_cp), std::string::npos)
+        << balanza;
+    EXPECT_NE(balanza.find(amplitud), std::string::npos) << balanza;
+    EXPECT_NE(balanza.find("moneda"), std::string::npos) << balanza;
+    EXPECT_NE(balanza.find("aguja"), std::string::npos) << balanza;
+    const std::string abanico = leyenda("paipai.ptc");
+    EXPECT_NE(abanico.find("pesar: abanico de 12 varillas"), std::string::npos) << abanico;
+
+    GenerarSuperficieLibra(6, 90);
+    const std::string libra = leyenda("surf.ptc");
+    EXPECT_NE(libra.find("libra: balanza sin monedas"), std::string::npos) << libra;
+    EXPECT_NE(libra.find("(6.00)"), std::string::npos) << libra;
+    EXPECT_NE(libra.find("21.9"), std::string::npos) << libra;  // 6 x 3.65 degrees
+    EXPECT_EQ(libra.find("pesar"), std::string::npos) << libra;
 }

@@ -288,7 +288,8 @@ TEST_F(Visor, LeyendaLegibleEnUnaPaginaDeUnidadesFinas) {
         for (const auto* t : lienzo.Buscar("TextOut")) {
             EXPECT_GE(lienzo.AlturaFuente(t->Font), 9) << ancho << " \"" << t->Texto << "\"";
             const int w = (6 * lienzo.AlturaFuente(t->Font) * int(t->Texto.size()) + 5) / 10;
-            EXPECT_LE(t->Args[0] + w, 100 + ancho + 1) << ancho << " " << t->Texto;
+            // Clear of the box's right edge: a scene in the next cell starts its own captions there.
+            EXPECT_LE(t->Args[0] + w, 100 + ancho - 4) << ancho << " " << t->Texto;
             todo += t->Texto + " ";
         }
         EXPECT_NE(todo.find("-1.000"), std::string::npos) << todo;

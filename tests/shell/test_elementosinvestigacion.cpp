@@ -125,7 +125,12 @@ protected:
 TEST_F(Investigacion, ChromaTomaElTonoDeLaHoraYElArmonico) {
     // Time "6" read as hours: 6 x 15 + harmonic 1 = 91.
     Pagina({"tabla=2,2", "chroma=1,1,1,1"});
-    EXPECT_NE(lienzo.BuscarTexto("91.000000"), nullptr) << lienzo.Volcado().substr(0, 1500);
+    EXPECT_NE(lienzo.BuscarTexto("tono 91.0\xB0"), nullptr) << lienzo.Volcado().substr(0, 1500);
+    // The grid's key goes with it, shortened to the cell's width.
+    const LlamadaLienzo* clave = lienzo.BuscarTexto("; saturaci\xF3n 0.05 a 1 hacia la derecha, brillo 0.05 a 1 hacia abajo");
+    if (!clave) clave = lienzo.BuscarTexto("; saturaci\xF3n hacia la derecha, brillo hacia abajo");
+    if (!clave) clave = lienzo.BuscarTexto("; sat. a la derecha, brillo abajo");
+    EXPECT_NE(clave, nullptr);
     EXPECT_EQ(lienzo.Contar("FillRect"), 400);
 }
 

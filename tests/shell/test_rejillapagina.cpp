@@ -356,7 +356,9 @@ TEST_F(Rejilla, ElementoEnCeldaConSuLeyenda) {
 // A 2 x 2 page of chart wheels under a header, through the page
 // interpreter: drawn into a bitmap kept for a person to look at, and on the
 // recording canvas, where the frame the painter draws around each wheel
-// (composition letter "m") shows the cell boxes.
+// (composition letter "m") shows the cell boxes. The design asks for two
+// time stamps ("ahora;ahora"), so the header's left line shows twice, one
+// under the other; a quarter-page wheel leaves out its aspect grid and says so.
 TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     RegistroActual->Nombre = "Carmen Zapata";
     RegistroActual->Fecha = "17/5/1948";

@@ -164,13 +164,13 @@ TEST_F(Ondas, SinFiltroSieteMilMuestrasYFiltroHConSusMargenes) {
     Cargar(Dia(2000, 9, 1));
     EXPECT_EQ(n_, 7000);
     EXPECT_EQ(MuestrasOndas, 7000);
-    EXPECT_EQ(TituloSerie, "DS20000901.DAT");
+    EXPECT_EQ(TituloSerie, "dayssn2.dat desde 1/9/2000");
     EXPECT_EQ(inicioSal_, Dia(2000, 9, 1));
 
     // "filterh": Round(sqrt(8) x 61) = 173 at each end; the source starts 173 days earlier.
     TextoGuante = "filterh";
     Cargar(Dia(2000, 9, 1));
-    EXPECT_EQ(TituloSerie, "DS20000312.DAT");
+    EXPECT_EQ(TituloSerie, "dayssn2.dat desde 12/3/2000");
     EXPECT_EQ(n_, 7000);
     EXPECT_EQ(inicioSal_, Dia(2000, 9, 1));
 
@@ -455,7 +455,7 @@ TEST_F(Ondas, ManchasDiariasRellenoDecimacionYArchivoQueFalta) {
     Contexto();
     int muestras = 100;
     CargarManchasDiarias(0, muestras, Dia(1999, 12, 10));
-    EXPECT_EQ(TituloSerie, "DS19991210.DAT");
+    EXPECT_EQ(TituloSerie, "dayssn2.dat desde 10/12/1999");
     EXPECT_EQ(contexto_.NumMuestras, 100);
     EXPECT_EQ(muestras, 100);
     // Lines 11.12 .. 29.1 are samples 1..50; the tail repeats the last one.
@@ -489,7 +489,7 @@ TEST_F(Ondas, ManchasDiariasRellenoDecimacionYArchivoQueFalta) {
         Contexto();
         muestras = 5;
         CargarManchasDiarias(salto, muestras, Dia(1999, 12, 10));
-        EXPECT_EQ(TituloSerie, "DS19991210.DAT") << salto;
+        EXPECT_EQ(TituloSerie, "dayssn2.dat desde 10/12/1999") << salto;
         EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 12, 10)) << salto;
         EXPECT_EQ((*principal_)[1], 50 + 10) << salto;  // 11 December, not 1 December
     }
@@ -540,7 +540,7 @@ TEST_F(Ondas, ManchasSinLineaLegibleSonErrorDeArchivo) {
     Contexto();
     int muestras = 1;
     CargarManchasDiarias(0, muestras, Dia(1999, 1, 1));
-    EXPECT_EQ(TituloSerie, "DS19990301.DAT");
+    EXPECT_EQ(TituloSerie, "dayssn2.dat desde 1/3/1999");
     EXPECT_EQ(contexto_.DiaInicio, Dia(1999, 3, 1));
     EXPECT_EQ((*principal_)[1], 8);
 }

@@ -358,7 +358,8 @@ TEST_F(GraficoAngular, PorcentajesConTerminoConstanteNuloYUnSoloPunto) {
     }
     EXPECT_TRUE(tabla) << lienzo_.Volcado();
 
-    // One point: no polynomial, so the table starts at the top line.
+    // One point: no polynomial, so the table starts at the top line, its heading there too (above it or,
+    // where the band puts the coefficient column beside the table, left of its first row).
     LimpiarSerie(*serie_);
     Punto(1, 90.5, 2.0, 90);
     Dibujar(1);
@@ -366,7 +367,11 @@ TEST_F(GraficoAngular, PorcentajesConTerminoConstanteNuloYUnSoloPunto) {
     for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut"))
         if (l->Texto.rfind("   1 ", 0) == 0) primero = l;
     ASSERT_NE(primero, nullptr);
-    EXPECT_EQ(primero->Args[1], T);
+    const LlamadaLienzo* cabecera = lienzo_.BuscarTexto("   k  amplitud fase");
+    ASSERT_NE(cabecera, nullptr);
+    EXPECT_EQ(cabecera->Args[1], T);
+    EXPECT_LE(primero->Args[1], T + lienzo_.AlturaFuente(cabecera->Font));
+    EXPECT_LT(cabecera->Args[0], primero->Args[0] + 1);
     EXPECT_EQ(primero->Texto.size(), std::string("   1   0.00000   0").size());
 }
 
@@ -393,7 +398,9 @@ TEST_F(Grafico, CuadraticaDevuelta) {
     GradoAjuste = 2;
     OrigenSerieX = 1234.5;
     Dibujar(50);
-    for (const char* t : {"1234.50", "2.0000000", "-3.0000000", "0.5000000"}) EXPECT_TRUE(Hay(t)) << t;
+    // Each number named: the fit's origin x0 and its coefficients c0..c2, under a heading.
+    for (const char* t : {"ajuste (verde):", "x0 1234.50", "c0 2.0000000", "c1 -3.0000000", "c2 0.5000000"})
+        EXPECT_TRUE(Hay(t)) << t;
 }
 
 // Two points fit a line exactly (c0 = 2, c1 = -3), so the file can be

@@ -195,6 +195,32 @@ TEST_F(DibujoOndas, MapaPorDefectoConCeldasEtiquetasYPie) {
     EXPECT_EQ(zil.find("Spectrograma"), std::string::npos);
 }
 
+// A title wider than the element goes on in a second line: the dates at its end are not cut off.
+TEST_F(DibujoOndas, TituloLargoEnDosLineasSinCortar) {
+    TextoGuante = "-jsu";
+    lugar_ = "b1";
+    EjeEnTiempo = true;
+    IntervaloMuestra = 1;
+    TElementoOndas e = Cosenos(512);
+    e.Izquierda = 40;
+    e.Arriba = 60;
+    e.Ancho = 260;
+    e.Alto = 420;
+    e.T0 = FechaANumeroDia(1990, 1, 1, 0, 0, 0);
+    e.T1 = e.T0 + 512;
+    Analizar(e, 20, 60);
+    // The title's lines: the first texts, each at the box's left edge and below the one before.
+    const auto textos = lienzo_.Buscar("TextOut");
+    ASSERT_FALSE(textos.empty());
+    std::string titulo = textos[0]->Texto;
+    std::size_t lineas = 1;
+    while (lineas < textos.size() && textos[lineas]->Args[0] == 40 &&
+           textos[lineas]->Args[1] > textos[lineas - 1]->Args[1] && textos[lineas]->Args[1] < 60 + 60)
+        titulo += " " + textos[lineas++]->Texto;
+    EXPECT_GE(lineas, 2u);
+    EXPECT_EQ(titulo, "Mapa de ondas de prueba: amplitud por periodo y tiempo, 1/1/1990 a 28/5/1991");
+}
+
 // A device of 72 dots per inch drawn on a 96-dpi canvas, as a small page is:
 // 8 points come out at 8 pixels, under the 9 a reader needs. Whatever the
 // mode and the row axis, the element writes inside its box, at a legible
@@ -252,6 +278,8 @@ TEST_F(DibujoOndas, MapaEnSuCajaConTituloEjesYClave) {
         EXPECT_TRUE(HayTexto(Utf8A1252(c.filas)));
         EXPECT_TRUE(HayTexto("columnas: el tiempo del registro"));
         EXPECT_TRUE(HayTexto("marca rotulada de la serie"));
+        // The fields of the line under the map are named.
+        EXPECT_TRUE(HayTexto(Utf8A1252("bajo el mapa: código; ventana, ventana eficaz y desviación (ciclos);")));
         EXPECT_EQ(HayTexto("glifos: ciclos sin"), c.fechas);
         // The colour scale after its words: ten swatches from pale to full, in the map's own colours.
         const LlamadaLienzo* escala = lienzo_.BuscarTexto(Utf8A1252(c.color) + " ");
@@ -579,7 +607,8 @@ TEST_F(DibujoOndas, HojasPng) {
          "Wave map of an 11-year record (1990-2001) under its curve: time across, cycles per record down; a steady "
          "component as a band at 70 cycles, a drifting one as a slope; blank where a row's window does not fit"},
         {"signal_ondas_contornos.png", "cont cont2 V", "b1", false, 20,
-         "The same wave map as contour lines, with the \"V\" curve following the drifting component"},
+         "The same wave map as contour lines, with the \"V\" curve: the central row's power drawn against time, as "
+         "its key says"},
         {"signal_ondas_voz.png", "K", "b1", true, 3,
          "The same wave map in voice mode, with the keyboard of its peaks at the right"},
         {"signal_ondas_planetas.png", "+jsu +jsue dots P T", "32", false, 20,

@@ -13,6 +13,7 @@
 #include "foundations/estadoinicial.h"
 #include "platform/fabricalienzos.h"
 #include "foundations/recorte.h"
+#include "platform/texto1252.h"
 #include "signal/rosasarmonicas.h"
 #include "tests/comun/figuras.h"
 
@@ -184,8 +185,15 @@ TEST_F(Rosas, HojaDeTresPorCuatroEnPng) {
             << t;
     }
     EXPECT_NE(copia.BuscarTexto(" media de los archivos"), nullptr);
+    // What the rings and the number under each name read, said once over the roses.
+    std::string lectura;
+    for (const std::string& t : textos) lectura += t + " ";
+    EXPECT_NE(lectura.find("Anillos: amplitud del armónico"_cp), std::string::npos) << lectura;
+    EXPECT_NE(lectura.find("su periodo P/k en días (P = 365.242)"_cp), std::string::npos) << lectura;
+    EXPECT_NE(lectura.find("cada rosa tiene su escala"), std::string::npos) << lectura;
     DescribirFigura("Harmonic roses H3 to H14 of eight coefficient files: each file's number at its amplitude and "
-                    "phase, coloured by group with the key above, the files' mean as a magenta dot, period under each");
+                    "phase, coloured by group with the key above, the files' mean as a magenta dot, period under each; "
+                    "a line over the roses says what the rings and the periods read");
     ASSERT_TRUE(hoja->GuardarPNG(RutaA1252(carpetaSalida_ / "signal_rosas.png")));
 }
 
@@ -219,6 +227,28 @@ TEST_F(Rosas, NumerosCercanosLegiblesYSeparados) {
                            t->Args[1] + h});
     }
     ASSERT_GE(numeros.size(), 6u);
+    // A leader from a point to its moved number strikes no other text (the rose's name and period
+    // among them): it ends on its own number's box.
+    std::vector<TRect> textos;
+    for (const LlamadaLienzo* t : lienzo_.Buscar("TextOut")) {
+        const int h = lienzo_.AlturaFuente(t->Font);
+        textos.push_back({t->Args[0], t->Args[1], t->Args[0] + (6 * h * int(t->Texto.size()) + 5) / 10,
+                          t->Args[1] + h});
+    }
+    int guias = 0;
+    for (const LlamadaLienzo* r : lienzo_.Buscar("LineTo")) {
+        if (std::find(std::begin(colores), std::end(colores), r->Pen.Color) == std::end(colores)) continue;
+        ++guias;
+        for (const TRect& c : textos) {
+            const bool propia = r->Args[0] >= c.Left - 1 && r->Args[0] <= c.Right + 1 && r->Args[1] >= c.Top - 1 &&
+                                r->Args[1] <= c.Bottom + 1;
+            if (propia) continue;
+            double a = r->Desde.x, b = r->Desde.y, cx = r->Args[0], cy = r->Args[1];
+            EXPECT_FALSE(RecortarSegmento(a, b, cx, cy, c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1))
+                << r->Desde.x << "," << r->Desde.y << " -> " << r->Args[0] << "," << r->Args[1];
+        }
+    }
+    EXPECT_GT(guias, 0);
     for (std::size_t i = 0; i < numeros.size(); ++i)
         for (std::size_t j = i + 1; j < numeros.size(); ++j) {
             const TRect &a = numeros[i], &b = numeros[j];

@@ -25,6 +25,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "platform/aleatorio.h"
+#include "platform/texto1252.h"
 #include "sky/graficosciclos.h"
 
 using namespace pruebas_cielo;
@@ -175,6 +176,25 @@ TEST_F(Ciclos, CicloLocalCierraLaTraza) {
         EXPECT_GT(dentro, c->N / 4);
         EXPECT_LT(dentro, 3 * c->N / 4);
     }
+    // The axes as named: at latitude 40 N the Sun culminates south of the zenith (y < 0), and it
+    // climbs in the east (x < 0) and sinks in the west (x > 0).
+    {
+        auto c = std::make_unique<TCiclo>();
+        PrepararCiclo(carta, 7, *c);
+        int alto = 0;
+        for (int i = 1; i <= 1500; ++i)
+            if (std::hypot(c->Serie[i].X, c->Serie[i].Y) < std::hypot(c->Serie[alto].X, c->Serie[alto].Y)) alto = i;
+        EXPECT_LT(c->Serie[alto].Y, 0) << alto;
+        auto r = [&](int i) { return std::hypot(c->Serie[i].X, c->Serie[i].Y); };
+        int subiendo = 0, bajando = 0, orden = 0;
+        for (int i = 1; i < 1500; ++i) {
+            if (r(i) > 89 || r(i) < 60) continue;
+            ++orden;
+            if (r(i + 1) < r(i)) subiendo += c->Serie[i].X < 0;
+            else bajando += c->Serie[i].X > 0;
+        }
+        EXPECT_GT(subiendo + bajando, 9 * orden / 10);
+    }
     // Mode 8: the first sign beginning, "%G" with bytes 0 and 12, lies 30
     // degrees behind the first point of Aries: two different paths.
     auto c = std::make_unique<TCiclo>();
@@ -296,8 +316,13 @@ TEST_F(Ciclos, ElOrtoNombraSusEjes) {
 
 TEST_F(Ciclos, TituloEnRojoSobreBlanco) {
     Dibujar(7);
-    const auto* t = lienzo.BuscarTexto("Ciclo Local. Latitud   40.00");
+    // The title says what the points and their colours are; the axes are named.
+    const auto* t = lienzo.BuscarTexto(
+        "Ciclo local, latitud 40.00: el Sol (de naranja a verde) y la Luna (de cian a magenta) cada 0.01 día "
+        "durante 15 días"_cp);
     ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(Texto("hacia el oeste (+) o el este (-): grados desde el cenit"));
+    EXPECT_TRUE(Texto("hacia el norte (+) o el sur (-): grados desde el cenit"));
     EXPECT_EQ(t->Font.Color & 0xFFFFFF, RGB(255, 0, 0));
     EXPECT_EQ(t->Brush.Color & 0xFFFFFF, RGB(255, 255, 255));
     EXPECT_EQ(t->Fondo, ModoFondo::Opaco);

@@ -200,7 +200,12 @@ TEST_F(SeriePluton, MinimoDeDistanciaAnotado) {
         Escribir("pluton.txe", c.tabla);
         ArmonicoActual = 5;
         Figura();
-        const std::regex fecha(R"((\d+)-(\d+)-(\d+))");
+        const std::regex fecha(Utf8A1252(R"(mín\. (\d+)-(\d+)-(\d+))"));
+        // The number of a labelled line under the minimum ("Sol: 4436.7569 Mkm").
+        auto valor = [](const std::string& t, const char* nombre) {
+            EXPECT_EQ(t.rfind(Utf8A1252(nombre), 0), 0u) << t;
+            return std::stod(t.substr(t.find(':') + 1));
+        };
         const auto textos = lienzo.Buscar("TextOut");
         std::size_t k = 0;
         for (; k < textos.size(); ++k) {
@@ -215,10 +220,11 @@ TEST_F(SeriePluton, MinimoDeDistanciaAnotado) {
         const double dia = FechaANumeroDia(std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[1]), 0, 0, 0);
         EXPECT_NEAR(dia, c.dia, c.tolDia) << textos[k]->Texto;
         // Below the date: million km, Neptune's distance (some 30 AU away), Pluto's longitude.
-        EXPECT_NEAR(std::stod(textos[k + 1]->Texto), c.ua * 149.5978707, 0.2) << textos[k]->Texto;
-        EXPECT_GT(std::stod(textos[k + 2]->Texto), 4000);
-        EXPECT_LT(std::stod(textos[k + 2]->Texto), 4700);
-        EXPECT_NEAR(std::fmod(std::stod(textos[k + 3]->Texto) + 360, 360), c.lon, 1.0);
+        EXPECT_NEAR(valor(textos[k + 1]->Texto, "Sol: "), c.ua * 149.5978707, 0.2) << textos[k]->Texto;
+        EXPECT_GT(valor(textos[k + 2]->Texto, "Neptuno: "), 4000);
+        EXPECT_LT(valor(textos[k + 2]->Texto, "Neptuno: "), 4700);
+        EXPECT_NEAR(std::fmod(valor(textos[k + 3]->Texto, "long.: ") + 360, 360), c.lon, 1.0);
+        EXPECT_NE(textos[k + 3]->Texto.find(Utf8A1252("°")), std::string::npos);
     }
 }
 

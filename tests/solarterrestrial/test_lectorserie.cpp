@@ -441,8 +441,12 @@ TEST_F(RunSerie, LasHojasDeLaCurvaYDelMapaSeGuardanEnPng) {
                                   "2|3|1", "", "", TCajaSerie{&copia, 20, 20, 960, 700});
         Guardar(*hoja, "solar_serie_lunacion.png");
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 1000, 750}));
-        // Both axes are named with their unit: the angle across under its labels, the quantity up.
-        const LlamadaLienzo* x = copia.BuscarTexto("ángulo le (grados)"_cp);
+        // Both axes are named with their unit: the angle across under its labels, the quantity up; the
+        // dots' colours, the fit's numbers and the harmonic table's columns are said.
+        const LlamadaLienzo* x = copia.BuscarTexto(
+            "ángulo le (grados); color de cada punto: sus muestras, de violeta (pocas) a rojo y naranja (las más)"_cp);
+        for (const char* t : {"ajuste (verde):", "   k  amplitud fase"})
+            EXPECT_NE(copia.BuscarTexto(t), nullptr) << t;
         const LlamadaLienzo* y = copia.BuscarTexto("corriente de anillo (nT)");
         ASSERT_NE(x, nullptr);
         ASSERT_NE(y, nullptr);
