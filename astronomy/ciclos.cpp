@@ -1,5 +1,6 @@
 #include "astronomy/ciclos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,25 @@ double PeriodoArmonicoDePar(const std::string& codigo) {
     const char b = codigo.size() > 1 ? codigo[1] : 'G';
     const double d = std::fabs(std::fabs(VelocidadMediaPunto('t', a)) - std::fabs(VelocidadMediaPunto('t', b)));
     return d > 0.0 ? 360.0 / d : 1e32;
+}
+
+double RitmoEventosDePar(char c1, char c2, bool helio) {
+    // The same choices as BuscarEvento: the faster point leads, and the
+    // method follows from it.
+    TPuntoBusqueda p1{'t', c1}, p2{'t', c2};
+    if (VelocidadMediaPunto(p1.Tipo, p1.Codigo) < VelocidadMediaPunto(p2.Tipo, p2.Codigo)) std::swap(p1, p2);
+    const double a = VelocidadMediaPunto(p1.Tipo, p1.Codigo), b = VelocidadMediaPunto(p2.Tipo, p2.Codigo);
+    const double H = ArmonicoActual;
+    double v = 0.0;
+    if (MetodoDirectoPosible(p1.Codigo, helio)) {
+        const bool nodos = p1.Codigo == 'N' || p1.Codigo == 'S' || p2.Codigo == 'N' || p2.Codigo == 'S';
+        v = (nodos ? std::fabs(a - b) : std::fabs(std::fabs(a) - std::fabs(b))) * H;
+    } else if (MetodoPasoPosible(p1.Codigo)) {
+        const double rapidez =
+            std::max(VelocidadMaximaPunto(p1.Tipo, p1.Codigo), VelocidadMaximaPunto(p2.Tipo, p2.Codigo)) * H;
+        if (rapidez > 0.0) v = std::fabs(std::fabs(a) - std::fabs(b)) * H;
+    }
+    return std::isfinite(v) && v > 0.0 ? v : 0.0;
 }
 
 double BuscarEvento(const std::string& modoDado, const std::string& consultaDada, const TOpcionesCarta& opciones,

@@ -34,6 +34,14 @@ double VelocidadMaximaPunto(char tipo, char codigo);
 // never separates.
 double PeriodoArmonicoDePar(const std::string& codigo);
 
+// Degrees per day at which the search of BuscarEvento closes on the next
+// event of the transiting pair c1/c2 under the current harmonic and the
+// given coordinates: the pace of the pair's events (about one per 360 / pace
+// days; up to three with retrograde loops). 0 when the search returns at its
+// start date: a pair with no relative motion (a point with itself, two fixed
+// points), a harmonic of 0 or below, points no method searches.
+double RitmoEventosDePar(char c1, char c2, bool helio);
+
 // Day number at which the query is met, searched under a copy of `opciones`
 // (OpcionesCarta and DeltaCache are restored after). Mode words: "angular" at
 // the start (rising time of the point in the query; "z"/"Z" takes its

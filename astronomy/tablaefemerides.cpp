@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
+#include "astronomy/codigospunto.h"
 #include "astronomy/expresionespunto.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/limites.h"
@@ -69,8 +71,39 @@ std::string EscribirLineaEfemeride(std::string_view formato, double valor) {
     }
 }
 
+namespace {
+
+// The code of the point at position i (0-based) of the points text.
+std::string CodigoDePunto(const std::string& puntos, std::size_t i) {
+    if (puntos[i] != '/') return std::string(1, puntos[i]);
+    const int n = static_cast<int>(i) + 1;
+    return n <= NumPuntosSeleccion && n <= MaxPuntosSeleccion ? ListaSeleccionPuntos[n] : std::string();
+}
+
+// A point that has no position would fill its column with "00:00=Ari",
+// which reads as a position: such a table is refused before it is written.
+void ExigirPuntosConPosicion(TEfemerides& carta, const std::string& puntos) {
+    for (std::size_t i = 0; i < puntos.size(); ++i) {
+        const std::string codigo = CodigoDePunto(puntos, i);
+        if (codigo.find('[') != std::string::npos) continue;  // an expression always answers
+        TPosicion p;
+        if (!codigo.empty() && PosicionPorCodigo(carta, OpcionesCarta, codigo, p)) continue;
+        // Named first: clang 14 crashes on "..."_cp literals inside a sum.
+        const std::string vacia = ", vacía"_cp;
+        const std::string ayuda = " del campo 1 no tiene posición; los puntos son letras de cuerpo (\"e\" el Sol, "
+                                  "\"l\" la Luna, \"hvmjsunp\" los planetas) o \"/\" para la lista de puntos."_cp;
+        std::string nombre = "\"" + codigo + "\"";
+        if (puntos[i] == '/')
+            nombre = "\"/\" (entrada " + std::to_string(i + 1) + " de la lista de puntos" +
+                     (codigo.empty() ? vacia : ", " + nombre) + ")";
+        throw std::runtime_error("efemer: el punto " + nombre + ayuda);
+    }
+}
+
+}  // namespace
+
 void GenerarEfemerides(const std::string& argumento) {
-    std::string puntos = ExtraerCampo(",", argumento, "B", 1);
+    std::string puntos = ExtraerCampo(",", argumento, PuntosEfemeridesPorDefecto, 1);
     const std::string latitudes = ExtraerCampo(",", argumento, "a", 2);
     const std::string fecha = ExtraerCampo(",", argumento, "1/1/1900", 3);
     const std::string unidad = ExtraerCampo(",", argumento, "y", 4);
@@ -86,38 +119,45 @@ void GenerarEfemerides(const std::string& argumento) {
     const std::string formatoLatitud = formato.size() >= 2 ? formato.substr(1, 1) : std::string("b");
     if (salida.empty()) throw std::runtime_error("Nombre de archivo de efemérides no válido"_cp);
     if (lineas > LimiteLineasEfemerides)
-        throw std::runtime_error(MensajeLimite("efemer", "líneas (campo 5)"_cp, lineas, LimiteLineasEfemerides));
+        throw ErrorLimite(MensajeLimite("efemer", "líneas (campo 5)"_cp, lineas, LimiteLineasEfemerides));
+    // What a table costs is one position per point and line.
+    const long long posiciones = static_cast<long long>(std::max(lineas, 0)) * static_cast<long long>(puntos.size());
+    if (posiciones > LimitePosicionesEfemerides)
+        throw ErrorLimite(MensajeLimite("efemer", "líneas x puntos (campos 5 y 1)"_cp, static_cast<double>(posiciones),
+                                        static_cast<double>(LimitePosicionesEfemerides)));
     if (!EfemeridesTransitos) throw std::logic_error("GenerarEfemerides: faltan las cartas compartidas");
     TEfemerides& carta = *EfemeridesTransitos;
 
     AlFinal alFinal;
     AltaPrecision = BuscarParametro("HighPrecission");
     carta.FijarFechaTextos(fecha, "0:00:01", "0:00", 0.0);
-    EscritorTexto archivo(BuscarArchivo(CarpetaTrabajo(), salida));
+    if (lineas > 0) ExigirPuntosConPosicion(carta, puntos);
+    std::vector<std::string> codigos;
+    for (std::size_t i = 0; i < puntos.size(); ++i) codigos.push_back(CodigoDePunto(puntos, i));
+    // Written line by line into a temporary that replaces the old file only
+    // when the table is whole: a long table never sits in memory, and a
+    // cancel or a failure leaves the old file as it was.
+    EscritorArchivoSeguro archivo(BuscarArchivo(CarpetaTrabajo(), salida));
     const int anoBase = carta.AnoDeCarta();
     MostrarProgreso("Calculando Efemérides"_cp);
     alFinal.progreso = true;
 
+    std::string linea;
     for (int k = 1; k <= lineas; ++k) {
         AvanzarProgreso(static_cast<int>(Round(100.0L * k / lineas)));
-        // A cancelled table leaves the old file as it was.
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("efemer"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("efemer"));
         std::int32_t a, m, d, h, mi, s;
         double zona;
         carta.ObtenerFecha(a, m, d, h, mi, s, zona);
-        std::string linea = CampoEntero(a, 5) + "-" + DosCifras(m) + "-" + DosCifras(d);
-        for (std::size_t i = 0; i < puntos.size(); ++i) {
-            std::string codigo(1, puntos[i]);
-            if (puntos[i] == '/') {
-                const int n = static_cast<int>(i) + 1;
-                codigo = n <= NumPuntosSeleccion && n <= MaxPuntosSeleccion ? ListaSeleccionPuntos[n] : "";
-            }
+        linea = CampoEntero(a, 5) + "-" + DosCifras(m) + "-" + DosCifras(d);
+        for (const std::string& codigo : codigos) {
             double latitud = 0.0, distancia = 0.0;
             const double longitud = Posicion(carta, codigo, latitud, distancia);
             linea += EscribirLineaEfemeride(formato, longitud);
             if (conLatitud) linea += EscribirLineaEfemeride(formatoLatitud, latitud);
         }
-        archivo.EscribirLinea(linea);
+        linea += "\r\n";
+        archivo.Escribir(linea);
 
         if (unidad == "y") {
             // A step far outside the calendar is held to a year the calendar can count.

@@ -8,6 +8,11 @@
 
 // Over 270 years of daily lines: more is a typing slip that would fill the disk.
 constexpr int LimiteLineasEfemerides = 100000;
+// A table costs one position per line and point: 100 000 lines of 20 points
+// or 16 666 lines of all 120 (about 45 MB of text with latitudes).
+constexpr long long LimitePosicionesEfemerides = 2000000;
+// The points of a table whose first field is missing: the Sun.
+inline constexpr const char* PuntosEfemeridesPorDefecto = "e";
 
 // Sign abbreviations of the format "z", by sign 1..12 (entry 0 for Aries).
 extern const char* const SignosEfemerides[12];
@@ -24,20 +29,24 @@ std::string EscribirLineaEfemeride(std::string_view formato, double valor);
 
 // Writes the table described by the comma-separated argument text (a missing
 // or empty field takes its default):
-//   1 points, one character each, at most 120 ("B"): a body letter or "/" for
-//     the point-selection entry at the same position; exactly "/" stands for
-//     one "/" per entry of that list
+//   1 points, one character each, at most 120 (PuntosEfemeridesPorDefecto):
+//     a body letter or "/" for the point-selection entry at the same
+//     position; exactly "/" stands for one "/" per entry of that list
 //   2 "zb" adds each point's latitude ("a")
 //   3 start date ("1/1/1900"; a date that cannot be read gives day 0)
 //   4 step unit: "y" years, "d" days, anything else keeps the date ("y")
-//   5 number of lines ("50"), at most LimiteLineasEfemerides
+//   5 number of lines ("50"), at most LimiteLineasEfemerides, and lines x
+//     points at most LimitePosicionesEfemerides
 //   6 step ("1")
 //   7 format of the longitudes; latitudes use its second character, else "b" ("z")
 //   8 output file ("zilch.efe"), reduced to a bare name in the working folder
 // Each line: the local date "yyyy-mm-dd" (year in 5 characters), then the
 // points' values. Works on EfemeridesTransitos, which keeps the last date; the
 // option word "HighPrecission" switches AltaPrecision on during the run.
-// Throws std::runtime_error for too many lines, a cancelled run or a file that
-// cannot be written (an old file is
-// then left as it was) and std::logic_error when the shared charts do not exist.
+// The table goes to the file as it is made (a temporary renamed over the old
+// file at the end). Throws ErrorLimite past a limit and ErrorCancelado when
+// "Cancelar" stops it, std::runtime_error for a point that has no position
+// (its column would read as 0 Aries) or a file that cannot be written (an
+// old file is then left as it was; nothing is written before a refusal), and
+// std::logic_error when the shared charts do not exist.
 void GenerarEfemerides(const std::string& argumento);

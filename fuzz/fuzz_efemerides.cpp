@@ -1,12 +1,17 @@
 // Position tables of the page keyword "efemer" ("points,zb,date,unit,lines,
 // step,format,file"): the table has exactly the lines asked for. The line
 // count is held to a few dozen here, since a table is as long as it is asked.
+// Each table is written in an empty folder of its own, so what an earlier
+// input left (a name that differs only in letter case, which the program's
+// case-blind file search would take for the same file) cannot change the
+// outcome.
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "astronomy/carta.h"
 #include "astronomy/tablaefemerides.h"
+#include "astronomy/vsop87.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
@@ -18,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     static const bool listo = [] {
         IniciarTablasCompartidas();
         CrearCartasCompartidas();
+        // The series stay loaded, so the scratch folders below need no copy.
+        CargarVsop();
         return true;
     }();
     (void)listo;
@@ -42,17 +49,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         if (pedidas > 40) continue;
         const std::string salida = NombreSeguro(ExtraerCampo(",", argumento, "zilch.efe", 8));
         if (salida.empty()) continue;
-        // The name is Windows-1252 text: found the way the program finds it.
-        const std::filesystem::path ruta = BuscarArchivo(CarpetaTrabajo(), salida);
+        const std::filesystem::path proceso = CarpetaTrabajo();
+        const std::filesystem::path propia = proceso / "entrada";
         std::error_code ec;
-        std::filesystem::remove(ruta, ec);
+        std::filesystem::remove_all(propia, ec);
+        std::filesystem::create_directory(propia, ec);
+        std::filesystem::current_path(propia);
+        bool escrita = true;
         try {
             GenerarEfemerides(argumento);
         } catch (const std::runtime_error&) {
-            continue;
+            escrita = false;
         }
         std::string contenido;
-        LeerArchivo(ruta, contenido);
+        // Found the way the program finds it: the name is Windows-1252 text
+        // and letter case does not count.
+        const bool leida = escrita && LeerArchivo(BuscarArchivo(propia, salida), contenido);
+        std::filesystem::current_path(proceso);
+        std::filesystem::remove_all(propia, ec);
+        if (!escrita) continue;
+        if (!leida) FalloFuzz("la tabla no se escribió: " + argumento);
         const std::size_t escritas = std::count(contenido.begin(), contenido.end(), '\n');
         if (escritas != static_cast<std::size_t>(std::max(pedidas, 0)))
             FalloFuzz("la tabla no tiene las líneas pedidas: " + argumento);

@@ -1,8 +1,11 @@
-// Ephemeris tables between "$$SOE" and "$$EOE": the rows kept respect the row
-// step and the store's size, the span and motion stay finite, the events stay
+// Ephemeris tables between "$$SOE" and "$$EOE": a table with numbers out of
+// range is refused naming its line; the rows kept respect the row step and
+// the store's size, the span and motion stay finite, the events stay
 // within their stores (none but nodes without "rdot") and the KNT text has one
 // line per event.
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "foundations/vectores.h"
 #include "fuzz/comun.h"
@@ -12,11 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     PrepararEntornoFuzz();
     const std::string texto = TextoDe(datos, largo);
     const int k = int(largo % 4);  // 0 counts as 1
-    TTablaOrbital t;
-    LeerTablaVectores(texto, k, t);
+    TTablaOrbital t, todas;
+    // A row with numbers no table holds refuses the whole table, naming its line.
+    try {
+        LeerTablaVectores(texto, k, t, MaxFilasTablaOrbital, true, "fuzz.txt");
+        LeerTablaVectores(texto, 1, todas, MaxFilasTablaOrbital, true, "fuzz.txt");
+    } catch (const std::runtime_error& e) {
+        if (std::string(e.what()).rfind("fuzz.txt, l\xEDnea ", 0) != 0) FalloFuzz("refusal without file and line");
+        return 0;
+    }
     if (t.Filas.size() > std::size_t(MaxFilasTablaOrbital)) FalloFuzz("more rows than the store");
-    TTablaOrbital todas;
-    LeerTablaVectores(texto, 1, todas);
     const std::size_t paso = std::size_t(k < 1 ? 1 : k);
     if (todas.Filas.size() < MaxFilasTablaOrbital && t.Filas.size() != (todas.Filas.size() + paso - 1) / paso)
         FalloFuzz("row step not kept");

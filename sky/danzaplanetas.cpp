@@ -3,9 +3,12 @@
 #include "sky/danzaplanetas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -113,7 +116,7 @@ std::string RechazoSerieRegular(const TSerieRegular& s) {
     return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
 }
 
-long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt) {
+long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt, bool helio) {
     if (codigo.empty() || codigo[0] == '=' || codigo.find('@') != std::string::npos) return 0;
     const double span = std::max(d2 - d1, 0.0);
     const double paso = std::fabs(dt) > 0 ? std::fabs(dt) : 1.0;
@@ -121,24 +124,31 @@ long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2,
     if (codigo.starts_with("cG")) {
         n = std::min(n, std::ceil(span) + 1);
     } else if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1])) && codigo.size() >= 2) {
-        double sinodico = 0;
-        try {
-            // "G" is the fixed 0 Aries: the first body's own period.
-            sinodico = codigo[1] == 'G' ? PeriodoDeCuerpo(codigo.substr(0, 1)) : PeriodoDeCuerpo(codigo.substr(0, 2));
-        } catch (const std::exception&) {
-            sinodico = 0;
-        }
-        if (std::isfinite(sinodico) && sinodico > 0) n = std::min(n, 3 * std::ceil(span / sinodico) + 3);
+        // Conjunctions come at the pace of the search, under the harmonic it
+        // uses; a pair the search cannot move (a point with itself, two fixed
+        // points, harmonic 0) gives a date every "Mínimo dt": M.
+        const double ritmo = RitmoEventosDePar(codigo[0], codigo[1], helio);
+        if (ritmo > 0) n = std::min(n, 3 * std::ceil(span * ritmo / 360.0) + 3);
     }
     if (!std::isfinite(n) || n > 1e18) return static_cast<long long>(1e18);
     return static_cast<long long>(std::max(n, 0.0));
 }
 
-std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades) {
-    const double n = double(FechasCalculadasDanza(codigo, d1, d2, dt)) * std::max(cantidades, 1);
+std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades,
+                               bool helio) {
+    const double n = double(FechasCalculadasDanza(codigo, d1, d2, dt, helio)) * std::max(cantidades, 1);
     if (n <= double(LimiteDanzaPosiciones)) return {};
-    return MensajeLimite("waltz", "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp, n,
-                         double(LimiteDanzaPosiciones));
+    std::string opcion = "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp;
+    const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
+    if (conjuncion && RitmoEventosDePar(codigo[0], codigo[1], helio) == 0) {
+        // Said, since nothing else tells why a conjunction mode takes a date every step.
+        const std::string armonico = ArmonicoActual > 0 ? std::string()
+                                                         : "con armonico=" + Recortar(Formato("%g", ArmonicoActual)) + " ";
+        const std::string porque = " no se separa: una fecha cada Mínimo dt)"_cp;
+        opcion.pop_back();
+        opcion += ": " + armonico + "el par " + codigo.substr(0, 2) + porque;
+    }
+    return MensajeLimite("waltz", opcion, n, double(LimiteDanzaPosiciones));
 }
 
 namespace {
@@ -165,7 +175,7 @@ std::string TextoFechasRegulares(const TSerieRegular& s) {
 }
 
 void EscribirFechasRegulares(const TSerieRegular& s) {
-    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw std::runtime_error(r);
+    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
     EscritorArchivoSeguro salida(fs::current_path() / "zil.dan");
     OcultarAlSalir ocultar;
     MostrarProgreso("Danza: escribiendo zil.dan ...");
@@ -174,11 +184,40 @@ void EscribirFechasRegulares(const TSerieRegular& s) {
         // A few thousand lines take well under a tenth of a second.
         if (i % 4096 == 4095) {
             AvanzarProgreso(int(100 * (i + 1) / s.Cuenta));
-            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("waltz"));
+            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
         }
     }
-    if (!salida.Cerrar()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
+    // Flushing a million lines to the disk can take a second: meanwhile the
+    // progress window is still asked, and a press stops the run once the
+    // file is whole.
+    auto cierre = std::async(std::launch::async, [&salida] { return salida.Cerrar(); });
+    while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
+    if (!cierre.get()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
+    if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
 }
+
+namespace {
+
+// A whole file read in blocks of a megabyte, `avance` called after each with
+// the part read (half the gauge: the records take the other half); false when
+// it cannot be read (a folder included).
+bool LeerArchivoPorBloques(const fs::path& ruta, std::string& contenido, const std::function<void(double)>& avance) {
+    contenido.clear();
+    std::error_code ec;
+    if (fs::is_directory(ruta, ec)) return false;
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return false;
+    const std::uintmax_t tamano = fs::file_size(ruta, ec);
+    if (!ec) contenido.reserve(static_cast<std::size_t>(tamano));
+    std::vector<char> bloque(std::size_t(1) << 20);
+    while (f.read(bloque.data(), std::streamsize(bloque.size())) || f.gcount() > 0) {
+        contenido.append(bloque.data(), std::size_t(f.gcount()));
+        if (!ec && tamano > 0) avance(0.5 * double(contenido.size()) / double(tamano));
+    }
+    return !f.bad();
+}
+
+}  // namespace
 
 int TipoArchivoDanza(const std::string& nombre) {
     const std::string n = MayusculasSinAcentos(nombre);
@@ -273,12 +312,15 @@ bool LeerMuestraDanza(int tipo, std::string_view linea, double& fecha, double& v
     }
 }
 
-std::vector<TMuestraDanza> LeerArchivoDanza(int tipo, std::string_view texto) {
+std::vector<TMuestraDanza> LeerArchivoDanza(int tipo, std::string_view texto,
+                                            const std::function<void(double)>& avance) {
     std::vector<TMuestraDanza> v;
     if (tipo < 1 || tipo > 4) return v;
     double fecha = 0.0;
     std::size_t a = 0;
     while (a < texto.size()) {
+        // A few thousand lines take a few milliseconds.
+        if (avance && v.size() % 4096 == 4095) avance(double(a) / double(texto.size()));
         std::size_t b = texto.find('\n', a);
         if (b == std::string_view::npos) b = texto.size();
         double valor = -2.0;
@@ -724,9 +766,12 @@ void DibujarMapasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& 
 }
 
 // Sets the heliocentric flag of the current options from a coordinate answer.
-void FijarCoordenadas(const std::string& respuesta) {
-    OpcionesCarta.Helio = Recortar(respuesta) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
+// The heliocentric flag an answer of settings 11 and 12 gives.
+std::uint8_t HelioDeRespuesta(const std::string& respuesta) {
+    return Recortar(respuesta) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
 }
+
+void FijarCoordenadas(const std::string& respuesta) { OpcionesCarta.Helio = HelioDeRespuesta(respuesta); }
 
 // Puts back the chart options and frees the sheet however the element ends.
 struct Restaurador {
@@ -822,14 +867,15 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     // Computed dates past their limit: refused before anything is drawn or written.
     {
         const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
-        if (const std::string r = RechazoFechasDanza(codigo, d1, d2, dt, cantidades); !r.empty())
-            throw std::runtime_error(r);
+        const bool helio = HelioDeRespuesta(coordCalculo) != 0;
+        if (const std::string r = RechazoFechasDanza(codigo, d1, d2, dt, cantidades, helio); !r.empty())
+            throw ErrorLimite(r);
     }
 
     // 7. A regular series becomes the file "zil.dan".
     if (!codigo.empty() && codigo[0] == '=') {
         const TSerieRegular s = LeerSerieRegular(codigo);
-        if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw std::runtime_error(r);
+        if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
         d1 = s.Inicio;
         dt = s.Paso;
         EscribirFechasRegulares(s);
@@ -846,10 +892,20 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
         desdeArchivo = true;
         const std::string nombre = NombreSeguro(codigo.substr(1));
         const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
-        std::string texto;
-        if (nombre.empty() || ruta.empty() || !LeerArchivo(ruta, texto))
-            throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
-        archivo = LeerArchivoDanza(TipoArchivoDanza(nombre), texto);
+        {
+            // A series of a million dates takes about a second to read: in
+            // blocks under the progress window, so "Cancelar" is heard meanwhile.
+            OcultarAlSalir ocultar;
+            MostrarProgreso("Danza: leyendo " + nombre + " ...");
+            auto oir = [](double parte) {
+                AvanzarProgreso(int(parte * 100));
+                if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
+            };
+            std::string texto;
+            if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, oir))
+                throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
+            archivo = LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [&oir](double p) { oir(0.5 + 0.5 * p); });
+        }
         if (!archivo.empty()) {
             double menor = archivo[0].Fecha, mayor = archivo[0].Fecha;
             for (const auto& m : archivo) {
@@ -973,7 +1029,7 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
         }
         const double hecho = desdeArchivo ? double(siguienteRegistro) / double(archivo.size()) : fraccion(D);
         AvanzarProgreso(hecho > 0 ? int(std::min(hecho, 1.0) * 100) : 0);
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("waltz"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
         if (!(D <= d2)) break;
     }
     OcultarProgreso();

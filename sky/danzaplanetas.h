@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,13 +67,17 @@ std::string RechazoSerieRegular(const TSerieRegular& s);
 inline constexpr long long LimiteDanzaPosiciones = 1000000;
 // The sample dates a computed mode takes from D1 to D2: every day of "cG"
 // (at most the loop's M = round((D2 - D1) 1.25 / |dt|)), M orbital events,
-// and for conjunctions M or, where the pair's synodic period is known, three
-// a period (retrograde loops), whichever is fewer. 0 for the series and
-// file modes ("=", "@"), bounded by their own limits.
-long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt);
-// The refusal (naming the sheet's dates and "Mínimo dt") past
-// LimiteDanzaPosiciones; empty when within.
-std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades);
+// and for conjunctions M or, where the search moves the pair (its pace,
+// RitmoEventosDePar, under the current harmonic and the calculation
+// coordinates: `helio`), three per turn of the pair's angle, whichever is
+// fewer. A pair the search cannot move ("ss", "GG", harmonic 0) takes a date
+// every dt: M. 0 for the series and file modes ("=", "@"), bounded by their
+// own limits.
+long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt, bool helio = true);
+// The refusal (naming the sheet's dates and "Mínimo dt", and saying so when
+// the pair does not move apart) past LimiteDanzaPosiciones; empty when within.
+std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades,
+                               bool helio = true);
 
 // The lines of "zil.dan": year, month, day, hour, minute, second of each
 // date, widths 5, 3, 3, 3, 3, 3.
@@ -80,7 +85,8 @@ std::string TextoFechasRegulares(const TSerieRegular& s);
 // Writes them to "zil.dan" of the working folder as they are made, under
 // the progress window: throws std::runtime_error (Spanish) when the file
 // cannot be written, when the series is past the bound (nothing written)
-// and when "Cancelar" stops it (the old file left whole).
+// and when "Cancelar" stops it (the old file left whole, or the new one when
+// the press came while it was being flushed to the disk).
 void EscribirFechasRegulares(const TSerieRegular& s);
 
 // ---- Input files --------------------------------------------------------------------------
@@ -101,7 +107,10 @@ struct TMuestraDanza {
 };
 // All records of a file's text (a last empty line after the final line
 // break is no record). Kind 0 gives none.
-std::vector<TMuestraDanza> LeerArchivoDanza(int tipo, std::string_view texto);
+// `avance`, when given, is called every few thousand lines with the part
+// read so far (0..1); it may throw to stop the reading (a cancel).
+std::vector<TMuestraDanza> LeerArchivoDanza(int tipo, std::string_view texto,
+                                            const std::function<void(double)>& avance = {});
 
 // ---- Links --------------------------------------------------------------------------------
 

@@ -332,7 +332,26 @@ void PartirParametrosTabla(const std::string& parametros, int& k, std::string& n
     if (LeerNumero(n, x) && x >= 1 && x < 1e6) k = int(x);
 }
 
-void LeerTablaVectores(std::string_view texto, int k, TTablaOrbital& t, int maximo, bool finEoe) {
+namespace {
+
+// What a row may hold: angles of the sky, distances of the solar system, a
+// rate whose sign is all that counts; past them a value no longer fits the
+// single-precision store and the mean motion and plots come out non-finite.
+struct TRangoCampoTabla {
+    const char* Nombre;
+    double Minimo, Maximo;
+};
+constexpr TRangoCampoTabla RangosCamposTabla[4] = {
+    {"la longitud", -360.0, 360.0},
+    {"la latitud", -90.0, 90.0},
+    {"la distancia", 0.0, 1e6},
+    {"la velocidad radial", -1e30, 1e30},
+};
+
+}  // namespace
+
+void LeerTablaVectores(std::string_view texto, int k, TTablaOrbital& t, int maximo, bool finEoe,
+                       const std::string& nombre) {
     t = TTablaOrbital{};
     if (k < 1) k = 1;
     const std::vector<std::string> lineas = DividirLineas(texto);
@@ -363,6 +382,14 @@ void LeerTablaVectores(std::string_view texto, int k, TTablaOrbital& t, int maxi
         // the same row whatever the step.
         TFilaOrbital f;
         if (!DiaDeFechaInglesa(l.substr(0, std::min<std::size_t>(22, l.size())), f.Dia)) break;
+        for (int c = 0; c < 4; ++c)
+            if (!(v[c] >= RangosCamposTabla[c].Minimo && v[c] <= RangosCamposTabla[c].Maximo)) {
+                t = TTablaOrbital{};
+                throw std::runtime_error(nombre + ", línea "_cp + std::to_string(i + 1) + ": " +
+                                         RangosCamposTabla[c].Nombre + " \"" + campos[6 + c].substr(0, 40) +
+                                         "\" está fuera de "_cp + Recortar(Fmt("%g", RangosCamposTabla[c].Minimo)) +
+                                         " a " + Recortar(Fmt("%g", RangosCamposTabla[c].Maximo)) + ".");
+            }
         if (leidas++ % k != 0) continue;
         if (int(t.Filas.size()) >= maximo) break;
         f.Fecha = l.substr(0, std::min<std::size_t>(12, l.size()));
@@ -857,7 +884,7 @@ void LeerTablaAbInitio(const std::string& parametros, TTablaOrbital& t) {
     nombre = NombreSeguro(nombre);
     t = TTablaOrbital{};
     if (nombre.empty() || !st::ExisteEnTrabajo(nombre)) return;
-    LeerTablaVectores(st::LeerTrabajo(nombre), k, t, MaxFilasAbInitio, false);
+    LeerTablaVectores(st::LeerTrabajo(nombre), k, t, MaxFilasAbInitio, false, nombre);
 }
 
 void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const std::string& cuerpo,
@@ -880,11 +907,12 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
     // replaced by its own run.
     ExigirSalidaDistinta(ruta, st::RutaTrabajo(listado));
     if (salida) ExigirSalidaDistinta(ruta, st::RutaTrabajo(knt));
-    st::GuardarTrabajo(listado, "");
+    // A table refused for its numbers leaves the listing as it was.
     auto t = std::make_unique<TTablaOrbital>();
+    LeerTablaVectores(texto, k, *t, MaxFilasTablaOrbital, true, nombre);
+    st::GuardarTrabajo(listado, "");
     auto serie = std::make_unique<TSerie>();
     LimpiarSerie(*serie);
-    LeerTablaVectores(texto, k, *t);
     if (p.Canvas) {
         p.Canvas->Font.Nombre = "Courier New";
         p.Canvas->Font.FijarSize(int(std::max<std::int64_t>(1, EscalarAPixeles(10))));

@@ -73,9 +73,12 @@ std::optional<double> BuscarPasoPorLongitud(const TCuerpoPropio& cuerpo, double 
 
 // Reads the table text: every k-th row (k below 1 counts as 1), at most
 // `maximo` rows, and the mean step, mean motion and captions. `finEoe`
-// false reads past "$$EOE" (the "abinitio" store).
+// false reads past "$$EOE" (the "abinitio" store). A row whose fields read as
+// numbers outside what a table holds (longitude and latitude past +-360 and
+// +-90, a distance below 0 or past 1e6 AU, a rate past +-1e30) throws
+// std::runtime_error naming `nombre` and the line; nothing is kept then.
 void LeerTablaVectores(std::string_view texto, int k, TTablaOrbital& tabla, int maximo = MaxFilasTablaOrbital,
-                       bool finEoe = true);
+                       bool finEoe = true, const std::string& nombre = "tabla");
 // The own values at every row; the reference point is the last character of `palabra`.
 void CalcularPosicionesTabla(TEfemerides& carta, const std::string& cuerpo, const std::string& palabra,
                              TTablaOrbital& tabla);

@@ -1,7 +1,8 @@
 // The largest runs the limits of the sky tools allow, each once: the rise
 // and set table of 100 years, 200 000 generations of the cycle plot's
 // automaton, the "armtube" surface of 2000 dates, the dance of a regular
-// series of a million dates and of its computed dates at their bound, and the
+// series of a million dates and of its computed dates at their bound (days,
+// and a pair that never moves apart), and the
 // sky chart's tracks of a million positions. Each must stay near 10 s (or run under a
 // progress window that can cancel it) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
@@ -117,6 +118,35 @@ void BM_DanzaDiariaMayorPermitida(benchmark::State& estado) {
     GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaDiariaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A conjunction mode whose pair never moves apart ("ss": Saturn with itself)
+// takes a date every "Mínimo dt": at its bound, a century at dt 0.1 with two
+// quantities, 456 553 dates.
+void BM_DanzaParSinMovimientoMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-par-");
+    const auto gancho = GanchoEditorLista;
+    GanchoEditorLista = [] { return static_cast<int>(mrOk); };
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d;
+    d.Lienzo = imagen.get();
+    d.EsMapaBits = true;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    double d1 = 0;
+    const double d2 = FechaFinalDanza("+a100", d1);
+    if (!RechazoFechasDanza("ss", d1, d2, 0.1, 2).empty()) estado.SkipWithError("fuera del l\xEDmite");
+    for (auto _ : estado) {
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas("ss:j:e:T", "Ubr", "1/1/1900", "+a100", 0.1, 20, 20, 860, 860, d, false);
+            estado.counters["muestras"] = r.Muestras;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    GanchoEditorLista = gancho;
+}
+BENCHMARK(BM_DanzaParSinMovimientoMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The sky chart's tracks at their bound: 250 000 dates of four planets, a
 // million positions, drawn with their glyphs on a bitmap.

@@ -9,6 +9,7 @@
 #include "astronomy/carta.h"
 #include "astronomy/expresionespunto.h"
 #include "astronomy/tablaefemerides.h"
+#include "foundations/limites.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
@@ -112,12 +113,49 @@ TEST_F(TablaEfemerides, PasosPorAnosYFechaFija) {
     EXPECT_EQ(lineas[0], lineas[1]);
 }
 
+// The default points name a body: each line holds the Sun's longitude as the
+// chart engine gives it, not a column of "00:00=Ari".
 TEST_F(TablaEfemerides, ValoresPorDefecto) {
     GenerarEfemerides("");
     const std::vector<std::string> lineas = Lineas("zilch.efe");
     ASSERT_EQ(lineas.size(), 50u);
-    EXPECT_EQ(lineas[0].substr(0, 11), " 1900-01-01");
-    EXPECT_EQ(lineas[49].substr(0, 11), " 1949-01-01");
+    EXPECT_EQ(lineas[0], " 1900-01-01" + Valor("e", Dia(1900, 1, 1, 0, 0, 1), false));
+    EXPECT_EQ(lineas[0].substr(11), "  10:09=Cap");
+    EXPECT_EQ(lineas[49], " 1949-01-01" + Valor("e", Dia(1949, 1, 1, 0, 0, 1), false));
+}
+
+// A letter that names no point would write 0 Aries on every line: the table
+// is refused, naming the point, and the old file stays.
+TEST_F(TablaEfemerides, PuntoSinPosicionSeRechaza) {
+    GenerarEfemerides("h,a,1/1/2000,d,2,1,z,p.txt");
+    const std::vector<std::string> antes = Lineas("p.txt");
+    const auto lista = ListaSeleccionPuntos;
+    const int cuenta = NumPuntosSeleccion;
+    NumPuntosSeleccion = 1;
+    ListaSeleccionPuntos[1] = "j";
+    const struct {
+        const char* puntos;
+        const char* nombrado;
+    } casos[] = {
+        {"B", "el punto \"B\" del campo 1"},
+        {"hB", "el punto \"B\" del campo 1"},
+        {"//", "el punto \"/\" (entrada 2 de la lista de puntos, vac\xED" "a) del campo 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.puntos);
+        try {
+            GenerarEfemerides(std::string(c.puntos) + ",a,1/1/2000,d,2,1,z,p.txt");
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.nombrado), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Lineas("p.txt"), antes);
+    }
+    ListaSeleccionPuntos = lista;
+    NumPuntosSeleccion = cuenta;
+    // "G" is 0 Aries itself, and its column says so truly.
+    GenerarEfemerides("G,a,1/1/2000,d,1,1,z,g.txt");
+    EXPECT_EQ(Lineas("g.txt").at(0), " 2000-01-01  00:00=Ari");
 }
 
 TEST_F(TablaEfemerides, FechaIlegibleEmpiezaEnElDiaCero) {
@@ -171,18 +209,31 @@ TEST_F(TablaEfemerides, AltaPrecisionSoloDuranteLaTabla) {
     EXPECT_FALSE(AltaPrecision);
 }
 
-// A line count past the limit is refused before anything is written, and
-// "Cancelar" during the table keeps the file of the last whole run.
+// A line count, or lines x points, past the limit is refused before anything
+// is written, and "Cancelar" during the table keeps the file of the last
+// whole run.
 TEST_F(TablaEfemerides, LimiteDeLineasYCancelar) {
-    try {
-        GenerarEfemerides("h,a,1/1/2000,d,100001,1,z,largo.txt");
-        ADD_FAILURE() << "no se rechazó";
-    } catch (const std::runtime_error& e) {
-        const std::string m = e.what();
-        EXPECT_NE(m.find("efemer"), std::string::npos) << m;
-        EXPECT_NE(m.find("100000"), std::string::npos) << m;
+    const std::string puntos120(120, 'h');
+    const struct {
+        std::string argumento;
+        std::string mensaje;
+    } casos[] = {
+        {"h,a,1/1/2000,d,100001,1,z,largo.txt", "efemer: \"l\xEDneas (campo 5)\" vale 100001; el m\xE1ximo es 100000."},
+        {puntos120 + ",a,1/1/2000,d,16667,1,z,largo.txt",
+         "efemer: \"l\xEDneas x puntos (campos 5 y 1)\" vale 2000040; el m\xE1ximo es 2000000."},
+        {"elhvmjsunpelhvmjsunpe,a,1/1/2000,d,100000,1,z,largo.txt",
+         "efemer: \"l\xEDneas x puntos (campos 5 y 1)\" vale 2100000; el m\xE1ximo es 2000000."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.argumento.substr(0, 30));
+        try {
+            GenerarEfemerides(c.argumento);
+            ADD_FAILURE() << "no se rechazó";
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "largo.txt"));
     }
-    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "largo.txt"));
 
     GenerarEfemerides("h,a,1/1/2000,d,3,1,z,largo.txt");
     ASSERT_EQ(Lineas("largo.txt").size(), 3u);
@@ -196,9 +247,38 @@ TEST_F(TablaEfemerides, LimiteDeLineasYCancelar) {
     } vista;
     TVistaProgreso* antes = VistaProgreso;
     VistaProgreso = &vista;
-    EXPECT_THROW(GenerarEfemerides("h,a,1/1/2000,d,50,1,z,largo.txt"), std::runtime_error);
+    EXPECT_THROW(GenerarEfemerides("h,a,1/1/2000,d,50,1,z,largo.txt"), ErrorCancelado);
     VistaProgreso = antes;
     EXPECT_EQ(Lineas("largo.txt").size(), 3u);
+}
+
+// The table goes to its file while it is made: before its last line a
+// temporary beside the target already holds most of it, and the gauge moves
+// with every line.
+TEST_F(TablaEfemerides, LaTablaVaAlArchivoMientrasSeHace) {
+    struct Vista : TVistaProgreso {
+        fs::path carpeta;
+        std::uintmax_t enCurso = 0;  // bytes in the temporary at the last line
+        int posiciones = 0;
+        void Mostrar(const std::string&) override {}
+        void Posicion(int p) override {
+            ++posiciones;
+            if (p < 100) return;
+            for (const auto& e : fs::directory_iterator(carpeta))
+                if (e.path().filename().string().starts_with(".cartabel-tmp.")) enCurso = e.file_size();
+        }
+        void Ocultar() override {}
+    } vista;
+    vista.carpeta = carpeta_.Ruta();
+    TVistaProgreso* antes = VistaProgreso;
+    VistaProgreso = &vista;
+    GenerarEfemerides("elhvmjsunpelhvmjsunp,zb,1/1/2000,d,6000,1,z,flujo.txt");
+    VistaProgreso = antes;
+    const std::uintmax_t total = fs::file_size(carpeta_.Ruta() / "flujo.txt");
+    EXPECT_GT(total, 2000000u);
+    EXPECT_GE(vista.enCurso, 1000000u);
+    EXPECT_EQ(vista.posiciones, 6000);
+    EXPECT_EQ(Lineas("flujo.txt").size(), 6000u);
 }
 
 }  // namespace

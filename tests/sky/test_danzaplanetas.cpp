@@ -2,6 +2,8 @@
 // tables and spectrum, and the element driven headless through its sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -12,6 +14,7 @@
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
+#include "foundations/limites.h"
 #include "foundations/textoopciones.h"
 #include "foundations/vistas.h"
 #include "platform/fabricalienzos.h"
@@ -362,6 +365,58 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
     }
 }
 
+// A conjunction mode whose pair the search cannot move apart ("ss", "GG",
+// any pair under harmonic 0) takes a date every "Mínimo dt": the limit counts
+// those dates, and the refusal says why. Within it, the count bounds the
+// samples the loop really takes.
+TEST_F(DanzaPlanetas, ConjuncionesSinMovimientoRelativoCuentanCadaPaso) {
+    const double armonico = ArmonicoActual;
+    const struct {
+        const char* ciclos;
+        double armonico;
+        const char* motivo;
+    } casos[] = {
+        {"ss:j:e:T", 1, "el par ss no se separa"},
+        {"GG:j:e:T", 1, "el par GG no se separa"},
+        {"ms:j:e:T", 0, "con armonico=0 el par ms no se separa"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ciclos);
+        ArmonicoActual = c.armonico;
+        const std::string par = std::string(c.ciclos).substr(0, 2);
+        // A hundred years at dt 0.01: 4.5 million dates, refused before anything is drawn or written.
+        Escribir("__Dance.dat", "muestras anteriores\r\n");
+        l_.Limpiar();
+        try {
+            Dibujar(c.ciclos, "rtr", "1/1/2000", "+a100", 0.01);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
+            EXPECT_NE(m.find("; el m\xE1ximo es 1000000."), std::string::npos) << m;
+        }
+        EXPECT_TRUE(l_.Llamadas.empty());
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+
+        // Sixty days at dt 1 pass, and the loop takes no more dates than counted.
+        double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+        const double d2 = FechaFinalDanza("+60", d1);
+        const long long cuenta = FechasCalculadasDanza(par, d1, d2, 1.0);
+        EXPECT_EQ(cuenta, 75);  // M = 60 x 1.25
+        const auto r = Dibujar(c.ciclos, "rtr", "1/1/2000", "+60", 1);
+        EXPECT_GT(r.Muestras, 0);
+        EXPECT_LE(r.Muestras, cuenta);
+    }
+    // A pair that moves apart is counted by its pace: three a turn of the pair's angle.
+    ArmonicoActual = 1;
+    EXPECT_TRUE(RechazoFechasDanza("ms", 0, 36524, 0.01, 2).empty());
+    // The harmonic multiplies the events: under harmonic 100000, Mars and
+    // Saturn meet every 7 minutes, and a century at dt 0.001 is refused.
+    ArmonicoActual = 100000;
+    EXPECT_FALSE(RechazoFechasDanza("ms", 0, 36524, 0.001, 2).empty());
+    ArmonicoActual = armonico;
+}
+
 TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
     const struct {
         const char* serie;
@@ -396,6 +451,41 @@ TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
     const auto r = Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x200"}});
     EXPECT_EQ(r.Muestras, 200);
     EXPECT_EQ(DividirLineas(Trabajo("__Dance.dat")).size(), 200u);
+}
+
+// A series of a million dates: while "zil.dan" is written and read back the
+// progress window is asked at least every second, so "Cancelar" pressed at
+// any moment is heard within one (the press here comes once sampling starts).
+TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
+    struct Vista : TVistaProgreso {
+        using Reloj = std::chrono::steady_clock;
+        Reloj::time_point ultimo{};
+        double hueco = 0;  // the longest time without a call, seconds
+        std::vector<std::string> titulos;
+        void Marcar() {
+            const Reloj::time_point t = Reloj::now();
+            if (ultimo != Reloj::time_point{}) hueco = std::max(hueco, std::chrono::duration<double>(t - ultimo).count());
+            ultimo = t;
+        }
+        void Mostrar(const std::string& t) override {
+            Marcar();
+            titulos.push_back(t);
+        }
+        void Posicion(int) override {
+            Marcar();
+            if (!titulos.empty() && titulos.back().starts_with("Danza planetaria")) PedirCancelacion();
+        }
+        void Atender() override { Marcar(); }
+        void Ocultar() override { Marcar(); }
+    } vista;
+    TVistaProgreso* antes = VistaProgreso;
+    VistaProgreso = &vista;
+    EXPECT_THROW(Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x1000000"}}), ErrorCancelado);
+    VistaProgreso = antes;
+    EXPECT_EQ(vista.titulos, (std::vector<std::string>{"Danza: escribiendo zil.dan ...", "Danza: leyendo zil.dan ...",
+                                                      "Danza planetaria ..."}));
+    EXPECT_LT(vista.hueco, 1.0);
+    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 1000000u);
 }
 
 TEST_F(DanzaPlanetas, ArchivoEmpiezaEnSuPrimeraFecha) {

@@ -123,6 +123,44 @@ TEST(TablaVectores, UnaFilaNoDaMovimientoYLaTablaAcabaEnUnaLineaIlegible) {
     EXPECT_TRUE(t.Filas.empty());
 }
 
+// A row whose numbers no table holds (a longitude of 1e40 leaves the single
+// precision store infinite and the mean motion not a number) refuses the
+// table, naming the file and the line; nothing of it is kept.
+TEST(TablaVectores, NumerosFueraDeRangoSeRechazanConArchivoYLinea) {
+    const std::string cabecera = "Tabla\r\n Date__(UT)__HR:MN     a b c d e f hEcl-Lon hEcl-Lat r rdot\r\n$$SOE\r\n"
+                                 " 2000-Jan-01 00:00     1 2 3 4 5 6 0.0000 0.0000 1.380000 0.0000000\r\n";
+    const struct {
+        const char* fila;
+        const char* mensaje;
+    } casos[] = {
+        {"1e40 0.1690 1.380585 0.0009133", "la longitud \"1e40\" est\xE1 fuera de -360 a 360."},
+        {"-361 0.1690 1.380585 0.0009133", "la longitud \"-361\" est\xE1 fuera de -360 a 360."},
+        {"5.24 90.5 1.380585 0.0009133", "la latitud \"90.5\" est\xE1 fuera de -90 a 90."},
+        {"5.24 0.1690 -0.5 0.0009133", "la distancia \"-0.5\" est\xE1 fuera de 0 a 1e+06."},
+        {"5.24 0.1690 1.38 3e39", "la velocidad radial \"3e39\" est\xE1 fuera de -1e+30 a 1e+30."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        const std::string texto = cabecera + " 2000-Jan-11 00:00     1 2 3 4 5 6 " + c.fila + "\r\n$$EOE\r\n";
+        for (int k : {1, 2}) {
+            TTablaOrbital t;
+            try {
+                LeerTablaVectores(texto, k, t, MaxFilasTablaOrbital, true, "marte.txt");
+                ADD_FAILURE() << "sin rechazo";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("marte.txt, l\xEDnea 5: ") + c.mensaje);
+            }
+            EXPECT_TRUE(t.Filas.empty());
+        }
+    }
+    // The edges themselves are a table's values.
+    TTablaOrbital t;
+    LeerTablaVectores(cabecera + " 2000-Jan-11 00:00     1 2 3 4 5 6 360 -90 0 -1e30\r\n", 1, t);
+    EXPECT_EQ(t.Filas.size(), 2u);
+    ASSERT_TRUE(t.MovimientoMedio);
+    EXPECT_TRUE(std::isfinite(*t.MovimientoMedio));
+}
+
 TEST(BusquedasPropias, ConvergenYSeRindenSinCorte) {
     const double t0 = 1000.0;
     const TCuerpoPropio seno = [&](double t) {
@@ -262,6 +300,27 @@ TEST_F(TablaMarte, LaSalidaNuncaPisaLaTablaQueLee) {
     EXPECT_EQ(entorno_solar::LineasDe(carpeta_.Ruta() / "efemerid.zil").size(), 183u);
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "efemerides_m"));
     EXPECT_TRUE(fs::exists(carpeta_.Ruta() / "efemerides_marte_2000.KNT"));
+}
+
+// The run refuses such a table before its listing is emptied.
+TEST_F(TablaMarte, UnaTablaRechazadaDejaElListadoComoEstaba) {
+    std::string tabla = Tabla(Marte());
+    const std::size_t fila = tabla.find(" 2000-Jan-11");
+    const std::size_t fin = tabla.find("\r\n", fila);
+    tabla.replace(fila, fin - fila, " 2000-Jan-11 00:00     1 2 3 4 5 6 1e40 0.1 1.38 0.001");
+    entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", tabla);
+    entorno_solar::Escribir(carpeta_.Ruta() / "marte.zil", "listado anterior\r\n");
+    TPaginaOrbital p{};
+    try {
+        EjecutarTablaOrbital(carta_, "tabla", "m", "marte.txt", p);
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("marte.txt, l\xEDnea 6: la longitud \"1e40\"", 0), 0u) << e.what();
+    }
+    std::string queda;
+    ASSERT_TRUE(LeerArchivo(carpeta_.Ruta() / "marte.zil", queda));
+    EXPECT_EQ(queda, "listado anterior\r\n");
+    EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "marte.KNT"));
 }
 
 TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
