@@ -77,8 +77,9 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(puntos);
     const int hTexto = l.TextHeight("M");
-    // In a small cell the grid's glyphs would be specks: it is left out, and a line says so.
-    if (hTexto < 9) {
+    // A grid that cannot be read where it would go is left out, and a line says so.
+    const auto omitir = [&] {
+        l.Font.Nombre = "Arial";
         l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
         l.Font.Color = ColorDeDispositivo(0);
         l.Fondo = ModoFondo::Transparente;
@@ -86,6 +87,10 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         if (l.TextWidth(nota) > 3 * tamano) nota = "rejilla omitida";
         l.TextOut(izquierda, base - l.TextHeight(nota), nota);
         DispositivoActual = guardado;
+    };
+    // In a small cell the grid's glyphs would be specks.
+    if (hTexto < 9) {
+        omitir();
         return;
     }
     const int H = R(1.25 * hTexto);
@@ -123,8 +128,7 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         bool libre = fuera(x0 + L * C, base) && fuera(izquierda, yFila(2) - H);
         for (int i = 2; i <= L && libre; ++i) libre = fuera(x0 + (i - 1) * C + C / 2, yFila(i) - H);
         if (!libre) {
-            l.Font.Nombre = "Arial";
-            DispositivoActual = guardado;
+            omitir();
             return;
         }
     }

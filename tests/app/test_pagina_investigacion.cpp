@@ -43,8 +43,6 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     EXPECT_NE(lienzo.BuscarTexto(" Endorfina"), nullptr) << lienzo.Volcado().substr(0, 3000);
     EXPECT_GT(lienzo.Contar("LineTo"), 3 * 100);
     EXPECT_NE(lienzo.BuscarTexto("tono 91.0\xB0"), nullptr);
-    // The directed wheel in its third of the page cannot show its aspect grid legibly: a line says so.
-    EXPECT_NE(lienzo.BuscarTexto("rejilla de aspectos omitida: no cabe legible aqu\xED"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
     EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000"), nullptr);

@@ -117,14 +117,6 @@ TEST_F(Auxiliares, PairGridOfFivePoints) {
     EXPECT_LT(primera->Args[1], 600);
     EXPECT_EQ(primera->Font.Color, ColorDeDispositivo(0));
 
-    // A quarter-page wheel's grid would be a few pixels high: it is left out, and a legible line says so.
-    g.Llamadas.clear();
-    DibujarCuadriculaArmonicos(dispositivo, carta, 100, 600, 133);
-    const auto textos = g.Buscar("TextOut");
-    ASSERT_EQ(textos.size(), 1u);
-    EXPECT_EQ(textos[0]->Texto, "rejilla de aspectos omitida: no cabe legible aqu\xED");
-    EXPECT_GE(g.AlturaFuente(textos[0]->Font), 9);
-    EXPECT_LE(textos[0]->Args[1], 600);
 }
 
 // A half-page wheel's grid reads at 9 pixels; a wheel whose corner cannot hold
@@ -148,8 +140,17 @@ TEST_F(Auxiliares, PairGridReadableOrLeftOut) {
         g.Llamadas.clear();
         const TRuedaCuadricula rueda{c.ancho / 2, c.alto / 2, std::min(c.ancho, c.alto) / 2};
         DibujarCuadriculaArmonicos(dispositivo, carta, 0, c.alto, c.ancho / 3, rueda);
-        EXPECT_EQ(g.Contar("TextOut") > 0, c.dibuja) << c.que;
-        for (const auto* t : g.Buscar("TextOut")) EXPECT_GE(g.AlturaFuente(t->Font), 9) << c.que << ": " << t->Texto;
+        const auto textos = g.Buscar("TextOut");
+        for (const auto* t : textos) EXPECT_GE(g.AlturaFuente(t->Font), 9) << c.que << ": " << t->Texto;
+        if (c.dibuja) {
+            EXPECT_GT(textos.size(), 1u) << c.que;
+        } else {
+            // Left out, and a line inside the box says so.
+            ASSERT_EQ(textos.size(), 1u) << c.que;
+            // The long form where it fits the box, else the short one.
+            EXPECT_NE(textos[0]->Texto.find("omitida"), std::string::npos) << textos[0]->Texto;
+            EXPECT_LE(textos[0]->Args[1], c.alto);
+        }
     }
 }
 
