@@ -69,8 +69,8 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     TituloDisenoActual = "Prueba";
 
     // Where the key's swatches and the map's cells fall, and their colours:
-    // the same page recorded in colour.
-    auto imagen = CrearLienzoImagen(kLado, kLado, 150);
+    // the same page recorded in colour, drawn as the archive draws a page of that side.
+    auto imagen = CrearLienzoImagen(kLado, kLado, 96);
     ASSERT_NE(imagen, nullptr);
     LienzoGrabadorCopia colores(*imagen);
     // The same random charts for both pictures.
