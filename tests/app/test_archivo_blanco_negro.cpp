@@ -78,7 +78,12 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     ModoColorArchivo = 2;
     VaciarParametros();
     LeerFichaDeFormulario(*RegistroActual);
-    DibujarPagina(colores, kLado, kLado);
+    {
+        TDispositivo d;
+        PrepararDispositivoMapaBits(d, colores, kLado, kLado, PuntosPulgadaPaginaArchivada(kLado, kLado));
+        ConservarDispositivo vigente(d);
+        DibujarPaginaActual();
+    }
     // The key's swatches are the fills between its heading "densidad" and its label "100 %".
     std::vector<std::pair<TRect, TColor>> clave, mapaCeldas;
     TRect mapa{kLado, kLado, 0, 0};
