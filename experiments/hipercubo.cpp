@@ -146,12 +146,12 @@ namespace {
 
 // Which axis of the four each edge colour follows, at the box's lower left
 // (the projection keeps to the middle of the box): a swatch in the edge's
-// colour and its name, at 9.5 pixels.
+// colour and its name, 9.5 pixels high on the 1000-pixel page and growing with it.
 void ClaveEjesHipercubo(Lienzo& l, const TCajaHipercubo& caja) {
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5 * EscalarAPixeles(1000) / 1000.0));
     l.Font.Color = 0;
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");

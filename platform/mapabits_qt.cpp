@@ -141,7 +141,7 @@ public:
     QImage imagen;
     QPainter pintor;
     std::unique_ptr<LienzoQt> lienzo;
-    int ppp = 96;
+    int ppp = 96;  // written into the BMP header
 
     void Limpiar(TColor color) override;
     bool GuardarBMP(const std::string& ruta, bool monocromo) override;
@@ -201,6 +201,20 @@ bool ImagenQt::GuardarPNG(const std::string& ruta) {
 const QImage& ImagenDe(const LienzoImagen& lienzo) { return static_cast<const ImagenQt&>(lienzo).imagen; }
 
 QPainter& PintorDe(LienzoImagen& lienzo) { return static_cast<ImagenQt&>(lienzo).pintor; }
+
+void FijarResolucionArchivo(LienzoImagen& lienzo, int ppp) {
+    if (ppp > 0) static_cast<ImagenQt&>(lienzo).ppp = ppp;
+}
+
+std::string ArchivoPDFConExtension(const std::string& ruta) {
+    const auto barra = ruta.find_last_of("/\\");
+    const std::size_t inicioNombre = barra == std::string::npos ? 0 : barra + 1;
+    if (inicioNombre == ruta.size()) return ruta;  // no file name at all
+    const auto punto = ruta.find_last_of('.');
+    // A dot that begins the name starts no extension; one that ends it awaits one.
+    if (punto != std::string::npos && punto > inicioNombre && punto + 1 < ruta.size()) return ruta;
+    return ruta.back() == '.' ? ruta + "pdf" : ruta + ".pdf";
+}
 
 // ---- documents ----
 
@@ -317,7 +331,7 @@ std::unique_ptr<LienzoDocumento> CrearLienzoImpresora(QPrinter& impresora) {
 }
 
 std::unique_ptr<LienzoDocumento> CrearLienzoImpresion(const OpcionesImpresion& o) {
-    if (o.AArchivoPDF) return CrearLienzoPDF(o.ArchivoPDF, o.Paisaje, 300);
+    if (o.AArchivoPDF) return CrearLienzoPDF(ArchivoPDFConExtension(o.ArchivoPDF), o.Paisaje, 300);
     AsegurarAplicacionQt();
     auto propia = std::make_unique<QPrinter>(QPrinter::HighResolution);
     propia->setPrinterName(QString::fromStdString(A1252Utf8(o.Impresora)));

@@ -1,5 +1,6 @@
 #include "platform/servicios_qt.h"
 
+#include "platform/mapabits_qt.h"
 #include "platform/qt1252.h"
 
 #include <QApplication>
@@ -319,7 +320,7 @@ OpcionesImpresion ServiciosQt::DialogoImprimir(const OpcionesImpresion& inicial)
     auto pedirPDF = [&]() {
         std::string archivo = r.ArchivoPDF.empty() ? std::string("pagina.pdf") : r.ArchivoPDF;
         if (!DialogoGuardar("Imprimir en archivo PDF", "Documento PDF|*.pdf", archivo)) return false;
-        r.ArchivoPDF = archivo;
+        r.ArchivoPDF = ArchivoPDFConExtension(archivo);
         r.AArchivoPDF = true;
         r.Aceptado = true;
         return true;
@@ -344,6 +345,7 @@ OpcionesImpresion ServiciosQt::DialogoImprimir(const OpcionesImpresion& inicial)
             pedirPDF();
             return r;
         }
+        r.ArchivoPDF = ArchivoPDFConExtension(r.ArchivoPDF);
         r.AArchivoPDF = true;
     } else {
         r.AArchivoPDF = false;

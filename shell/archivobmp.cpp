@@ -1,5 +1,6 @@
 #include "shell/archivobmp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
+#include "platform/mapabits_qt.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/ganchos.h"
@@ -116,8 +118,15 @@ bool PedirResolucion(int& ancho, int& alto, int& resolucion) {
     }
 }
 
+int PuntosPulgadaPaginaArchivada(int ancho, int alto) {
+    return static_cast<int>(std::max(1LL, Round(96.0L * std::min(ancho, alto) / 1000.0L)));
+}
+
 void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion) {
-    auto mapa = CrearLienzoImagen(ancho, alto, resolucion);
+    // Drawn as the screen draws a page of this side; the resolution asked for
+    // only sets the printed size in the file's header. Drawn at it, the texts
+    // outgrew the boxes laid out in pixels for them.
+    auto mapa = CrearLienzoImagen(ancho, alto, 96);
     if (!mapa)
         throw ErrorSalida("No se puede crear un mapa de bits de " + std::to_string(ancho) + " x " +
                           std::to_string(alto) + " pixels");
@@ -127,7 +136,7 @@ void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int reso
         mapa->Brush.Estilo = EstiloBrocha::Solida;
         mapa->Pen.Color = RGB(255, 255, 255);
         mapa->Pen.Estilo = EstiloPluma::Solida;
-        PrepararDispositivoMapaBits(DispositivoActual, *mapa, ancho, alto, resolucion);
+        PrepararDispositivoMapaBits(DispositivoActual, *mapa, ancho, alto, PuntosPulgadaPaginaArchivada(ancho, alto));
         // A black-and-white file is drawn as the colour page and reduced when
         // saved: drawn in black and white, every colour fill would come out as
         // a solid black patch (keys, density maps, shaded scenes).
@@ -135,6 +144,7 @@ void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int reso
         LlamarGancho(GanchosSalida().DibujarPagina);
         DibujarMuestraPaleta(*mapa);
     }
+    FijarResolucionArchivo(*mapa, resolucion);
     if (!mapa->GuardarBMP(archivo, ModoColorArchivo == 1))
         throw ErrorSalida("No se ha podido guardar el dibujo en " + archivo);
 }

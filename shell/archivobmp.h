@@ -28,9 +28,17 @@ bool LeerResolucion(const std::string& texto, int& ancho, int& alto, int& resolu
 // is shown again as typed. False when cancelled.
 bool PedirResolucion(int& ancho, int& alto, int& resolucion);
 
+// The resolution an archived page is drawn at: 96 dots per inch per 1000
+// pixels of its shorter side (at least 1), on a canvas of 96, as the screen
+// draws a page of that side. Its texts, lines and boxes then keep the share
+// of the page the 1000-pixel picture gives them.
+int PuntosPulgadaPaginaArchivada(int ancho, int alto);
+
 // Draws the page of the current display mode on a new white bitmap of the
-// size and resolution, adds the palette sample and saves it as a BMP file
-// (Windows-1252 path). When ModoColorArchivo is 1 the file is 1-bit: the
+// size, adds the palette sample and saves it as a BMP file (Windows-1252
+// path). The page is drawn as the 1000-pixel picture scaled to the bitmap
+// (PuntosPulgadaPaginaArchivada); the resolution goes into the file's header
+// only, for its printed size. When ModoColorArchivo is 1 the file is 1-bit: the
 // page is drawn in colour and reduced to black and white as it is saved
 // (ReducirABlancoYNegro: lines and texts black, fills as dot densities). Throws
 // ErrorSalida when the bitmap cannot be made or saved; the bitmap is released

@@ -134,7 +134,8 @@ void DibujarDensidadCartasAzar(const std::string& nombre, TDispositivo& disposit
     l.Brush = TBrocha{};
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(12);
+    // 12 points on the 1000-pixel page, growing with it.
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(12)));
     l.Font.Color = 0;
     l.Fondo = ModoFondo::Transparente;
     const int altoM = l.TextHeight("M");

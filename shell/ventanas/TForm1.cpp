@@ -196,8 +196,9 @@ TForm1::TForm1(QWidget* padre) : QMainWindow(padre) {
 
     CrearControlesDatos();
     CrearPanelArmonograma();
-    // The square is fixed from the screen at start; in a smaller window the
-    // panel scrolls rather than cutting the page.
+    // The square is guessed from the screen at start and fitted to the shown
+    // window until a page is drawn; a window made smaller later scrolls the
+    // panel rather than cutting the page.
     auto* desplazable = new QScrollArea(centro_);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidgetResizable(false);
@@ -662,10 +663,30 @@ void TForm1::Disponer() {
     DatosNatales->setGeometry(0, 0, AnchoColumnaDatos, alto);
     DatosHarmo->setGeometry(0, 0, std::max(centro_->width(), 400), alto);
     if (panel_.isValid()) {
-        // The panel never reaches past the window: what does not fit scrolls.
-        const int ancho = std::max(60, std::min(panel_.width(), centro_->width() - panel_.left()));
-        const int altoPanel = std::max(60, std::min(panel_.height(), centro_->height() - panel_.top()));
+        // The panel takes all the room beside the fields; what does not fit scrolls.
+        const int ancho = std::max(60, centro_->width() - panel_.left());
+        const int altoPanel = std::max(60, centro_->height() - panel_.top());
         SoportaImagen->setGeometry(panel_.left(), panel_.top(), ancho, altoPanel);
+        if (isVisible() && !mapaEntregado_) AjustarCuadrado(ancho, altoPanel);
+    }
+}
+
+void TForm1::AjustarCuadrado(int ancho, int alto) {
+    // The side guessed from the screen at start is mended to the room the
+    // shown window really gives, as long as no page holds the bitmap yet.
+    // What was written on it at start is carried over.
+    const int lado = LadoImagenCuadrada(ancho, alto);
+    if (Imagen->Mapa() && Imagen->width() == lado && Imagen->height() == lado) return;
+    const QImage antes = Imagen->Mapa() ? ImagenDe(*Imagen->Mapa()).copy() : QImage();
+    Imagen->CrearMapa(lado);
+    Imagen->resize(lado, lado);
+    if (!antes.isNull()) {
+        QPainter& p = PintorDe(*Imagen->Mapa());
+        p.save();
+        p.resetTransform();
+        p.setClipping(false);
+        p.drawImage(0, 0, antes);
+        p.restore();
     }
 }
 
@@ -971,7 +992,10 @@ void TForm1::FijarElementos(ControlPrincipal c, const std::vector<std::string>& 
     if (b->isEditable()) b->setEditText(texto);
 }
 
-Lienzo* TForm1::LienzoImagen() { return Imagen->Mapa(); }
+Lienzo* TForm1::LienzoImagen() {
+    if (isVisible()) mapaEntregado_ = true;
+    return Imagen->Mapa();
+}
 
 int TForm1::AnchoControlImagen() const { return Imagen->width(); }
 

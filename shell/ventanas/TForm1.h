@@ -207,6 +207,7 @@ private:
     void ConectarCamposNatales();
     void ConectarOpciones();
     void Disponer();
+    void AjustarCuadrado(int ancho, int alto);
     void FormResize();
     QObject* Control(ControlPrincipal c) const;
 
@@ -216,6 +217,7 @@ private:
     bool cerrando_ = false;  // the exit question was answered: closing goes on
     QRect panel_;            // the image panel as laid out from the screen at start
     QImage copiaPagina_;     // the page kept by GuardarPagina
+    bool mapaEntregado_ = false;  // the bitmap was handed out with the window shown: its side stays
 };
 
 extern TForm1* Form1;

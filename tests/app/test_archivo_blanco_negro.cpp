@@ -70,8 +70,8 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     TituloDisenoActual = "Prueba";
 
     // Where the key's swatches and the map's cells fall, and their colours:
-    // the same page recorded in colour.
-    auto imagen = CrearLienzoImagen(kLado, kLado, 150);
+    // the same page recorded in colour, drawn as the archive draws a page of that side.
+    auto imagen = CrearLienzoImagen(kLado, kLado, 96);
     ASSERT_NE(imagen, nullptr);
     LienzoGrabadorCopia colores(*imagen);
     // The same random charts for both pictures.
@@ -79,7 +79,12 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     ModoColorArchivo = 2;
     VaciarParametros();
     LeerFichaDeFormulario(*RegistroActual);
-    DibujarPagina(colores, kLado, kLado);
+    {
+        TDispositivo d;
+        PrepararDispositivoMapaBits(d, colores, kLado, kLado, PuntosPulgadaPaginaArchivada(kLado, kLado));
+        ConservarDispositivo vigente(d);
+        DibujarPaginaActual();
+    }
     // The key's swatches are the fills between its heading "densidad" and its label "100 %".
     std::vector<std::pair<TRect, TColor>> clave, mapaCeldas;
     TRect mapa{kLado, kLado, 0, 0};

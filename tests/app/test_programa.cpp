@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -218,6 +220,41 @@ TEST_F(Programa, LaFichaTecleadaSeCalculaConElDisenoDelMenuRapido) {
     EXPECT_NE(ventana->Imagen->grab().toImage().convertToFormat(QImage::Format_RGB32), pantalla);
     EXPECT_EQ(TituloDisenoActual, "*Carta natal");
     EXPECT_TRUE(guionados.Registro.empty());
+}
+
+// The chart's square takes the room beside the fields, whatever the window's
+// size when first shown: no scroll bar while it fits, no empty band below the
+// panel, and the chart drawn afterwards fills the same square.
+TEST_F(Programa, LaCartaOcupaElSitioDeLaVentana) {
+    auto* panel = qobject_cast<QScrollArea*>(ventana->SoportaImagen);
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        const char* caso;
+        QSize ventana;  // empty: maximised
+    } casos[] = {{"maximised", {}}, {"small", {640, 520}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.ventana.isEmpty()) {
+            ventana->showNormal();
+            ventana->resize(c.ventana);
+            ASSERT_EQ(ventana->size(), c.ventana);
+        }
+        const QWidget* centro = ventana->centralWidget();
+        QCoreApplication::processEvents();  // the scroll bars follow a posted layout
+        const QRect sitio = panel->geometry();
+        EXPECT_EQ(sitio.right(), centro->width() - 1);
+        EXPECT_EQ(sitio.bottom(), centro->height() - 1);
+        EXPECT_EQ(ventana->Imagen->width(), std::min(sitio.width(), sitio.height()));
+        EXPECT_EQ(ventana->Imagen->height(), ventana->Imagen->width());
+        EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(panel->verticalScrollBar()->isVisible());
+    }
+
+    CalcularCartaDePrueba();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ventana->Imagen->Mapa()->Ancho(), ventana->Imagen->width());
+    EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(panel->verticalScrollBar()->isVisible());
 }
 
 // The shipped natal page draws the wheel the main window asks for: the

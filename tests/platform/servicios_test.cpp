@@ -1,4 +1,5 @@
 #include "platform/fabricalienzos.h"
+#include "platform/mapabits_qt.h"
 #include "platform/servicios.h"
 #include "platform/servicios_qt.h"
 #include "platform/texto1252.h"
@@ -69,6 +70,28 @@ TEST(Servicios, ScriptedAnswersInOrderThenCancel) {
     EXPECT_EQ(g.Registro[0], "mensaje: " + std::string("¿Seguro?"_cp));
     EXPECT_EQ(g.Registro[2], "texto: " + std::string("Armónico"_cp) + "|Valor");
     EXPECT_EQ(InstalarServicios(previo), &g);
+}
+
+// A name typed without an extension in the PDF dialog still gives a PDF file.
+TEST(Servicios, PDFNameGetsItsExtension) {
+    struct Caso {
+        const char* nombre;
+        const char* archivo;
+    };
+    const Caso casos[] = {
+        {"densidad", "densidad.pdf"},
+        {"/tmp/salida/densidad", "/tmp/salida/densidad.pdf"},
+        {"densidad.", "densidad.pdf"},
+        {"densidad.pdf", "densidad.pdf"},
+        {"hoja.PDF", "hoja.PDF"},
+        {"hoja.v2", "hoja.v2"},
+        {"c:\\tzq\\hoja", "c:\\tzq\\hoja.pdf"},
+        {"carpeta.d/hoja", "carpeta.d/hoja.pdf"},
+        {"/tmp/.oculto", "/tmp/.oculto.pdf"},
+        {"", ""},
+        {"/tmp/", "/tmp/"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ArchivoPDFConExtension(c.nombre), c.archivo) << c.nombre;
 }
 
 TEST(ServiciosQt, FileFiltersBecomeQtNameFilters) {

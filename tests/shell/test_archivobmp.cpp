@@ -74,6 +74,7 @@ protected:
             ++dibujos;
             visto = DispositivoActual;
             Lienzo& l = *DispositivoActual.Lienzo;
+            pppLienzo = l.PuntosPulgadaY();
             l.Brush.Color = RGB(255, 0, 0);
             l.Brush.Estilo = EstiloBrocha::Solida;
             l.FillRect({10, 10, 50, 50});
@@ -87,6 +88,7 @@ protected:
 
     LienzoGrabador pantalla{300, 300, 96};
     TDispositivo visto;
+    int pppLienzo = 0;
     int dibujos = 0;
 };
 
@@ -136,11 +138,25 @@ TEST_F(ArchivoBMP, PedirResolucionRepiteHastaUnaRespuestaValida) {
     EXPECT_FALSE(PedirResolucion(w, h, r));
 }
 
+// An archived page draws at 96 dots per inch per 1000 pixels of its shorter
+// side, whatever resolution its file is given.
+TEST_F(ArchivoBMP, ResolucionDeDibujoDeLaPagina) {
+    struct Caso {
+        int ancho, alto, ppp;
+    };
+    const Caso casos[] = {{1000, 1000, 96}, {1500, 1500, 144}, {640, 640, 61}, {1000, 1600, 96},
+                          {1410, 1000, 96}, {1800, 1200, 115}, {20000, 15000, 1440}, {5, 5, 1}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(PuntosPulgadaPaginaArchivada(c.ancho, c.alto), c.ppp) << c.ancho << " x " << c.alto;
+}
+
 TEST_F(ArchivoBMP, PaginaDeMapaDeBitsYArchivoEscrito) {
     struct Caso {
         int modoColor, ancho, alto, resolucion, bits;
+        int pppDibujo;  // 96 per 1000 pixels of the shorter side, whatever the resolution asked
     };
-    for (const Caso& c : {Caso{1, 1000, 1000, 150, 1}, Caso{2, 800, 600, 100, 24}}) {
+    for (const Caso& c : {Caso{1, 1000, 1000, 150, 1, 96}, Caso{2, 800, 600, 100, 24, 58},
+                          Caso{2, 1500, 1500, 225, 24, 144}}) {
         ModoColorArchivo = c.modoColor;
         const fs::path ruta = datos / ("pagina" + std::to_string(c.modoColor) + ".BMP");
         ArchivarDibujoBMP(RutaA1252(ruta), c.ancho, c.alto, c.resolucion);
@@ -148,8 +164,11 @@ TEST_F(ArchivoBMP, PaginaDeMapaDeBitsYArchivoEscrito) {
         // The page the drawing saw.
         EXPECT_EQ(visto.EsMapaBits, 1);
         EXPECT_EQ(visto.EsPantalla + visto.EsImpresora, 0);
-        EXPECT_EQ(visto.PuntosPulgadaX, c.resolucion);
-        EXPECT_EQ(visto.PuntosPulgadaY, c.resolucion);
+        // Drawn as the screen draws a page of that side, the canvas's letters
+        // at 96; the resolution asked for is only the file's.
+        EXPECT_EQ(visto.PuntosPulgadaX, c.pppDibujo);
+        EXPECT_EQ(visto.PuntosPulgadaY, c.pppDibujo);
+        EXPECT_EQ(pppLienzo, 96);
         EXPECT_EQ(visto.ReferenciaX, 96);
         EXPECT_EQ(visto.Ancho, c.ancho);
         EXPECT_EQ(visto.Alto, c.alto);

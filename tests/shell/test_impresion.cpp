@@ -76,6 +76,22 @@ TEST_F(Impresion, PaginaEnUnPDFDeUnaHoja) {
     EXPECT_EQ(dibujos, 2);
 }
 
+// A bare name typed in the PDF dialog ("densidad") gives "densidad.pdf", for
+// one page and for the numbered documents of a series alike.
+TEST_F(Impresion, NombreSinExtensionDaUnPDF) {
+    servicios.RespuestasMensaje = {mrYes};
+    servicios.RespuestasImpresion = {APDF("densidad")};
+    Imprimir1Click();
+    EXPECT_EQ(PaginasPDF(trabajo / "densidad.pdf"), 1);
+    EXPECT_FALSE(fs::exists(trabajo / "densidad"));
+
+    GanchosPrincipal().DibujarCartaTelescopio = [](TDispositivo&, double, double, double, double, double, double) {};
+    OpcionesImpresora = APDF("serie");
+    EXPECT_EQ(ImprimirSerieEstelar(), 12);
+    EXPECT_EQ(PaginasPDF(trabajo / "serie-1.pdf"), 1);
+    EXPECT_FALSE(fs::exists(trabajo / "serie-1"));
+}
+
 TEST_F(Impresion, CancelarNoImprime) {
     struct Caso {
         std::deque<int> mensajes;

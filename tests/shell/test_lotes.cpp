@@ -199,7 +199,7 @@ TEST_F(Lotes, TresRegistrosPorDosDisenosDanSeisArchivos) {
             EXPECT_NEAR(b.PuntosMetroX, PuntosPorMetro(150), 1);
         }
     EXPECT_TRUE(fs::exists(datos / "a101101.BMP"));
-    EXPECT_EQ(visto.PuntosPulgadaX, 150);
+    EXPECT_EQ(visto.PuntosPulgadaX, 96);  // the 1000-pixel page; 150 is the files' printed resolution
     EXPECT_EQ(visto.EsMapaBits, 1);
     // The natal list and the current record are as they were.
     EXPECT_EQ(RegistroActual, actual);

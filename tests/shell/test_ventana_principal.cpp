@@ -233,6 +233,7 @@ TEST_F(VentanaPrincipal, EnSuTamanoMinimoMuestraLosCamposYDesplazaLaPagina) {
     TForm1* f = Crear();
     f->showMaximized();
     QTest::qWait(30);
+    ASSERT_NE(f->LienzoImagen(), nullptr);  // a page drawn at full size keeps its square
     f->showNormal();
     f->resize(200, 100);  // what a restore without a minimum gave
     QTest::qWait(30);
