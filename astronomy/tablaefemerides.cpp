@@ -86,7 +86,7 @@ void GenerarEfemerides(const std::string& argumento) {
     const std::string formatoLatitud = formato.size() >= 2 ? formato.substr(1, 1) : std::string("b");
     if (salida.empty()) throw std::runtime_error("Nombre de archivo de efemérides no válido"_cp);
     if (lineas > LimiteLineasEfemerides)
-        throw std::runtime_error(MensajeLimite("efemer", "líneas (campo 5)"_cp, lineas, LimiteLineasEfemerides));
+        throw ErrorLimite(MensajeLimite("efemer", "líneas (campo 5)"_cp, lineas, LimiteLineasEfemerides));
     if (!EfemeridesTransitos) throw std::logic_error("GenerarEfemerides: faltan las cartas compartidas");
     TEfemerides& carta = *EfemeridesTransitos;
 
@@ -101,7 +101,7 @@ void GenerarEfemerides(const std::string& argumento) {
     for (int k = 1; k <= lineas; ++k) {
         AvanzarProgreso(static_cast<int>(Round(100.0L * k / lineas)));
         // A cancelled table leaves the old file as it was.
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("efemer"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("efemer"));
         std::int32_t a, m, d, h, mi, s;
         double zona;
         carta.ObtenerFecha(a, m, d, h, mi, s, zona);

@@ -455,9 +455,9 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
         LeerArmonicosArchivo((*ListaNombres)[i], Rosas.Amplitudes[i], Rosas.Fases[i], maximo);
 
     // The roses start at the harmonic: one past the last rose the files hold is refused here, by name.
-    if (ArmonicoActual < -0.5) throw std::out_of_range(MensajeMinimo("rivoz", "armonico=", ArmonicoActual, 0));
+    if (ArmonicoActual < -0.5) throw ErrorLimite(MensajeMinimo("rivoz", "armonico=", ArmonicoActual, 0));
     if (ArmonicoActual > MaxArmonicoRosa + 0.5)
-        throw std::out_of_range(MensajeLimite("rivoz", "armonico=", ArmonicoActual, MaxArmonicoRosa));
+        throw ErrorLimite(MensajeLimite("rivoz", "armonico=", ArmonicoActual, MaxArmonicoRosa));
     const int H = EnteroEnRango(ArmonicoActual, 0, MaxArmonicoRosa);
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)

@@ -165,7 +165,7 @@ std::string TextoFechasRegulares(const TSerieRegular& s) {
 }
 
 void EscribirFechasRegulares(const TSerieRegular& s) {
-    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw std::runtime_error(r);
+    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
     EscritorArchivoSeguro salida(fs::current_path() / "zil.dan");
     OcultarAlSalir ocultar;
     MostrarProgreso("Danza: escribiendo zil.dan ...");
@@ -174,7 +174,7 @@ void EscribirFechasRegulares(const TSerieRegular& s) {
         // A few thousand lines take well under a tenth of a second.
         if (i % 4096 == 4095) {
             AvanzarProgreso(int(100 * (i + 1) / s.Cuenta));
-            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("waltz"));
+            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
         }
     }
     if (!salida.Cerrar()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
@@ -737,6 +737,17 @@ struct Restaurador {
     }
 };
 
+TCampoNumerico CampoPasoDanza() {
+    static const std::string nombre = "Mínimo dt"_cp;
+    return {nombre.c_str(), -36525.0, 36525.0};
+}
+
+TCampoNumerico CampoLetrasDanza() { return {"Letras (x)", 0.05, 50.0}; }
+
+TCampoNumerico CampoEnlaceDanza() {
+    return {"Enlazar cada", -double(CapacidadEnlacesDanza - 1), double(CapacidadEnlacesDanza - 1), true};
+}
+
 std::string LineaMuestra(double s, double x, double xb, double xr) {
     std::int32_t a, m, d, h, mi, se;
     NumeroDiaAFecha(s, a, m, d, h, mi, se);
@@ -799,9 +810,11 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     std::string estiloTexto = Recortar(LeerRespuestaHoja("6"));
     double d1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
     double d2 = FechaFinalDanza(LeerRespuestaHoja("8"), d1);
-    double dt = TextoAReal(Recortar(LeerRespuestaHoja("9")), pasoMinimo);
+    // The numbers of the sheet through their ranges: a value outside is named
+    // before anything is computed.
+    double dt = LeerCampoNumerico(LeerRespuestaHoja("9"), CampoPasoDanza(), &pasoMinimo);
     if (dt <= 0) dt = 1.0;
-    FactorLetras() = TextoAReal(Recortar(LeerRespuestaHoja("10")), FactorLetras());
+    FactorLetras() = LeerCampoNumerico(LeerRespuestaHoja("10"), CampoLetrasDanza(), &FactorLetras());
     const std::string coordCalculo = LeerRespuestaHoja("11");
     const std::string coordPresentacion = LeerRespuestaHoja("12");
     if (!conArchivo) GuardarHojaParametros("dance.mod");
@@ -812,24 +825,25 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     if (codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))
         dt = 1.25 * PeriodoDeCuerpo(std::string(1, codigo[2]));
     estiloTexto = NormalizarEstiloDanza(estiloTexto);
-    const int L = TextoAEntero(enlaceTexto, 0);
+    const int sinEnlace = 0;
+    const int L = LeerCampoEntero(enlaceTexto, CampoEnlaceDanza(), &sinEnlace);
     int span = std::abs(L);
     if (estiloTexto[0] == 'r') span = 0;
     if (span >= CapacidadEnlacesDanza)
-        throw std::runtime_error("Enlazar cada: el enlace no puede pasar de " +
+        throw ErrorLimite("Enlazar cada: el enlace no puede pasar de " +
                                  std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
 
     // Computed dates past their limit: refused before anything is drawn or written.
     {
         const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
         if (const std::string r = RechazoFechasDanza(codigo, d1, d2, dt, cantidades); !r.empty())
-            throw std::runtime_error(r);
+            throw ErrorLimite(r);
     }
 
     // 7. A regular series becomes the file "zil.dan".
     if (!codigo.empty() && codigo[0] == '=') {
         const TSerieRegular s = LeerSerieRegular(codigo);
-        if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw std::runtime_error(r);
+        if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
         d1 = s.Inicio;
         dt = s.Paso;
         EscribirFechasRegulares(s);
@@ -973,7 +987,7 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
         }
         const double hecho = desdeArchivo ? double(siguienteRegistro) / double(archivo.size()) : fraccion(D);
         AvanzarProgreso(hecho > 0 ? int(std::min(hecho, 1.0) * 100) : 0);
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("waltz"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
         if (!(D <= d2)) break;
     }
     OcultarProgreso();

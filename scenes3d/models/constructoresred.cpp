@@ -97,7 +97,7 @@ void EscribirTrianguloRed(bool blanco, const TVector3& c1, const TVector3& c2, c
     // window of "slast" hears its clicks; a cancelled build leaves the old "ikos.ptc".
     if (e.Salida && e.Escritos % 4096 == 4095) {
         AvanzarProgreso(0);
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("slast"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("slast"));
     }
     e.Texto += "\r\n";
     e.Texto += (blanco ? std::string("255 255 255 0") : Canales(e.Frente)) + "\r\n";

@@ -156,7 +156,7 @@ void ComprobarGrupo(TRedElastica& r) {
     if (ProgresoCancelado()) {
         r.Cancelado = true;
         VolcarTraza(r, true);
-        throw std::runtime_error(MensajeCancelado("slast"));
+        throw ErrorCancelado(MensajeCancelado("slast"));
     }
 }
 
@@ -394,7 +394,7 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
         if (!completo) break;
         if (r.Tri.size() % 4096 == 4095) {
             AvanzarProgreso(0);
-            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("slast"));
+            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("slast"));
         }
         if (grupo == 0) inicio = int(r.Pos.size());
         TTrianguloRed t;
@@ -631,7 +631,7 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     r = CargarRed(texto, entrada, a);
     // Refused before anything is written.
     const std::string limite = LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
-    if (!limite.empty()) throw std::runtime_error(limite);
+    if (!limite.empty()) throw ErrorLimite(limite);
     Escribir(ArchivoTraza, Formato("%12.3f", a.Hooke) + Formato("%12.5f", c) + "\r\n");
     AjustesRed().Diezmo = r.A.Diezmo;
     r.Amortiguamiento = c;
@@ -728,7 +728,7 @@ TRedElastica SimularRedElastica(const std::string& lugar, long long s, int nivel
         const long long triangulos = a.Donut ? TriangulosRedToro(l) : TriangulosRedIcosaedrica(l);
         const std::string limite =
             LimitesRed(std::size_t(triangulos), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
-        if (!limite.empty()) throw std::runtime_error(limite);
+        if (!limite.empty()) throw ErrorLimite(limite);
         if (triangulos > 100) ventana.Mostrar();
         if (a.Donut)
             ConstruirRedToro(l);

@@ -99,6 +99,7 @@ TEST_F(VentanaEleccion, LetrasYNumerosComoAceleradores) {
     CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
         ASSERT_EQ(m->Items().size(), 4u);
         QTest::keyClick(m, '2');  // the accelerator of the fourth item
+        QTest::keyClick(m, Qt::Key_Return);
     });
     char letra = 0;
     EXPECT_EQ(ElegirOpcion(';', "algo", "a;b;1;2;", letra), 4);
@@ -108,9 +109,37 @@ TEST_F(VentanaEleccion, LetrasYNumerosComoAceleradores) {
     CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
         ASSERT_EQ(m->Items().size(), 2u);
         QTest::keyClick(m, 'Y');
+        QTest::keyClick(m, Qt::Key_Enter);
     });
     EXPECT_EQ(ElegirOpcion(',', "x", " x:uno , y:dos ,resto", letra), 2);
     EXPECT_EQ(letra, 'y');
+}
+
+// A letter only goes to its item: typed ahead for the next box it must not
+// choose. The first letter of a label counts when no accelerator has it
+// ("h" for "v:Hombre"); the last letter typed wins; Enter or a click takes it.
+TEST_F(VentanaEleccion, UnaLetraSenalaYEnterElige) {
+    struct Caso {
+        const char* teclas;
+        int elegido;
+        char letra;
+    };
+    const Caso casos[] = {{"h", 1, 'v'}, {"v", 1, 'v'}, {"m", 2, 'm'}, {"E", 3, 'e'}, {"hme", 3, 'e'}, {"q", 1, 'v'}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        bool abiertaTrasLetras = false;
+        CuandoAparezca<TAuxMenu>([&](TAuxMenu* m) {
+            QTest::keyClicks(m, c.teclas);
+            abiertaTrasLetras = m->isVisible();
+            // "q" is no item's letter: Enter without a chosen item keeps the window; Esc leaves.
+            QTest::keyClick(m, Qt::Key_Return);
+            if (m->isVisible()) QTest::keyClick(m, Qt::Key_Escape);
+        });
+        char letra = 0;
+        EXPECT_EQ(ElegirOpcion(';', "qué es", "v:Hombre;m:Mujer;e:Evento;", letra), c.elegido);
+        EXPECT_EQ(letra, c.letra);
+        EXPECT_TRUE(abiertaTrasLetras);
+    }
 }
 
 TEST_F(VentanaEleccion, TamanoYBotonEsc) {
