@@ -673,8 +673,9 @@ TEST_F(MenuEnCarpeta, NamesInMenusStayInTheWorkingFolder) {
 // ---- Where the file dialogs open ---------------------------------------------------------
 
 // The program's file dialogs open where the user keeps that kind of file;
-// a dialog that saves never opens among the shipped files, even after a
-// file of another kind was opened there.
+// a proposal among the shipped files opens the working folder instead, and a
+// dialog that saves never opens there, even after a file of another kind was
+// opened there.
 TEST_F(Ventanas, LosDialogosDeArchivoProponenLaCarpetaDeCadaTipo) {
     entorno::CarpetaPropia carpeta({.datos = true});
     const std::string datosAntes = CarpetaDatos;
@@ -698,8 +699,9 @@ TEST_F(Ventanas, LosDialogosDeArchivoProponenLaCarpetaDeCadaTipo) {
     const auto abrir = &TServiciosVentanas::DialogoAbrir;
     const auto guardar = &TServiciosVentanas::DialogoGuardar;
     const std::string enDatos = (datos / "dibujos.scr").string();
-    // Opening the shipped designs: the dialog shows them where they are.
-    EXPECT_EQ(propuesta(abrir, scr, enDatos, enDatos), (datos / "dibujos.scr").lexically_normal());
+    // Opening a design file while the shipped one is in use: the working
+    // folder, not the program's own, with the file's name proposed.
+    EXPECT_EQ(propuesta(abrir, scr, enDatos, enDatos), (trabajo / "dibujos.scr").lexically_normal());
     // Saving natal data proposed in the program's own folder: the working folder instead.
     EXPECT_EQ(propuesta(guardar, dat, (datos / "Cartas.dat").string(), ""), (trabajo / "Cartas.dat").lexically_normal());
     // The folder chosen for a kind of file comes back for that kind, opening or saving.
