@@ -1,9 +1,11 @@
 // The answers of the sky chart's settings sheet (line k is the answer of key
 // k) and the constellation list of a framing. The values read must be
 // usable: ranges positive and finite, the centre finite, texts within their
-// sizes, and a cleaned list framed by commas with no empty item.
+// sizes, and a cleaned list framed by commas with no empty item; a value
+// outside what the chart takes is refused naming its field.
 #include <cmath>
 
+#include "foundations/limites.h"
 #include "foundations/parametros.h"
 #include "fuzz/comun.h"
 #include "sky/cartacielo.h"
@@ -17,7 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     TValoresCarta v;
     TRespuestasCarta r;
-    const ResultadoHojaCarta resultado = LeerHojaCarta(v, r, 2.0, 640, 480);
+    ResultadoHojaCarta resultado;
+    try {
+        resultado = LeerHojaCarta(v, r, 2.0, 640, 480);
+    } catch (const ErrorLimite& e) {
+        // A value the chart cannot take is refused, naming its field.
+        const std::string m = e.what();
+        if (m.size() < 3 || m[0] != '"') FalloFuzz("rechazo sin campo: " + m);
+        HojaParametros.reset();
+        return 0;
+    }
     if (resultado != ResultadoHojaCarta::ObjetoNoHallado) {
         if (!(v.RangoAR > 0 && std::isfinite(v.RangoAR) && v.RangoDec > 0 && std::isfinite(v.RangoDec)))
             FalloFuzz("rango no positivo");

@@ -142,7 +142,7 @@ void ExpandirManchasMensuales(TMapaFase& m, const std::string& archivo) {
     double primero = 1e31, ultimo = -1e31;
     for (const TMesManchas& mes : meses) {
         AvanzarProgreso(int(100 * hechos++ / std::max<std::size_t>(cuentaMeses, 1)));
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("Mapa de fases"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("Mapa de fases"));
         const double s = FechaANumeroDia(mes.Anno, mes.Mes, 1, 0, 0, 0);
         const double e = mes.Mes == 12 ? FechaANumeroDia(mes.Anno + 1, 1, 1, 0, 0, 0)
                                        : FechaANumeroDia(mes.Anno, mes.Mes + 1, 1, 0, 0, 0);

@@ -219,7 +219,7 @@ void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
         const double phi = (i + 0.5) * paso;
         AvanzarProgreso(static_cast<int>(Round((i + 0.5 - a.PrimeraFila) * 100.0 / (ultima + 1 - a.PrimeraFila))));
         // Cancelled: nothing of the search is written.
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("barkin"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("barkin"));
         const int celdas = CeldasDeFila(phi, a.FilasPorCuadrante, a.Flat);
         a.Celdas(i) = celdas;
         a.AnchoDeCelda(i) = static_cast<float>(360.0 / celdas);
@@ -544,7 +544,7 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         !BuscarParametro("cluster")) {
         const int usados = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
         const std::string limite = LimiteBusqueda(usados, LeerParametroReal("scan=", 2.5), W, a);
-        if (!limite.empty()) throw std::runtime_error(limite);
+        if (!limite.empty()) throw ErrorLimite(limite);
     }
     EscribirTrabajo(a.Base + ".mv0", lateral);
     if (mayus.find(".TXB") != std::string::npos) {

@@ -629,7 +629,7 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
                              TipoMensaje::Aviso);
         return false;
     }
-    if (const std::string r = RechazoTrayectoriasEsfera(origen.Dia); !r.empty()) throw std::runtime_error(r);
+    if (const std::string r = RechazoTrayectoriasEsfera(origen.Dia); !r.empty()) throw ErrorLimite(r);
     const double inicio = f.Inicio, fin = f.Fin;
     const std::string& cuerpos = f.Cuerpos;
     auto carta = std::make_unique<TCarta>();
@@ -690,7 +690,7 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
         AvanzarProgreso(int(100 * (i + 1) / fechas));
         if (ProgresoCancelado()) {
             // The unfinished list is dropped; the old "zil.zil" stays as it was.
-            Plataforma().Mensaje(MensajeCancelado("esfera"), TipoMensaje::Aviso);
+            Plataforma().Mensaje(MensajeCancelado("esfera"), TipoMensaje::Informacion);
             return false;
         }
     }

@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -656,7 +657,7 @@ void DibujarEsfera(TEntradaEsfera& e) {
     if (!e.Dispositivo || !e.Dispositivo->Lienzo) return;
     // Trails past their bound are refused before anything is drawn or written.
     if (Tiene(e.Opciones, "E") && e.Carta)
-        if (const std::string r = RechazoTrayectoriasEsfera(e.Carta->Dia); !r.empty()) throw std::runtime_error(r);
+        if (const std::string r = RechazoTrayectoriasEsfera(e.Carta->Dia); !r.empty()) throw ErrorLimite(r);
     ConservarDispositivo vigente(*e.Dispositivo);
     TEsfera s = PrepararEsfera(e);
     e.ModoRaton = s.Ecliptica ? "gz" : (s.Horizonte ? "gg" : "ge");

@@ -305,7 +305,7 @@ void CeldaViva(TCeldasFlor& c, int i, int j, int X, int Y) {
 void DibujarTabla(Lienzo& l, TablaFlor& tabla, std::string_view opciones, const std::string& lista, int H,
                   TCarta* carta1, int x, int y, int lado) {
     if (Tiene(opciones, "@") && Subarmonico > MaxDenominadorFlor + 0.5)
-        throw std::out_of_range(MensajeLimite("pwf", "ondaarm=", Subarmonico, MaxDenominadorFlor));
+        throw ErrorLimite(MensajeLimite("pwf", "ondaarm=", Subarmonico, MaxDenominadorFlor));
     const int t = tabla.t;
     TCeldasFlor c{l, tabla, opciones, lista};
     c.H = H;

@@ -52,7 +52,9 @@ case "${1:-build}" in
     fi
     fb="$root/build-clang"
     configurar_fuzz "$fb"
-    ninja -C "$fb" -t commands fuzz_todos | grep -E ' -c [^ ]+\.cpp$' | grep -v '_autogen/' \
+    # Only the generated sources (moc, autogen) are left out: a Qt-using library's own
+    # sources name the autogen folders in their include paths and stay in.
+    ninja -C "$fb" -t commands fuzz_todos | grep -E ' -c [^ ]+\.cpp$' | grep -vE ' -c [^ ]*_autogen/[^ ]+$' \
       | sed -E 's/ -o [^ ]+ / /; s/ -M[DTF]( [^ -][^ ]*)?//g; s/ -c / -fsyntax-only /' >"$fb/sintaxis.txt"
     fallos="$fb/fallos.txt"; : >"$fallos"
     # Each line is a compile command of the fuzz build's own; cd as ninja would.

@@ -48,6 +48,10 @@ data file also says so on its first line, where its reader skips a heading
       start of 1965, 1976, 1987, 1998 and 2009 and peaks of 160, plus a
       27-month wave of 10 (negative values cut to 0).
 
+  data/trabajo/MONTSN.TXT  the same monthly numbers in the columns the wave
+      element's monthly source ("month" in the option text) reads: the year
+      in columns 1-4, the month in 5-7, the value in 8-13 ("%4d%3d%6.1f").
+
   data/trabajo/dayssn2.dat (1999-2003), data/SINdiario.ssn (2000-2001)  daily
       sunspot numbers, "yyyymmdd yyyy.ffff vvvv" (the number in columns
       19-22): the same cycle times a wave of 40 % over the synodic month,
@@ -248,6 +252,16 @@ def manchas_mensuales():
             t = ano + (mes - 0.5) / 12.0
             valor = nivel_ciclo(t) + 10 * math.sin(2 * math.pi * (t - 1964.0) * 12 / 27)
             lineas.append("%4d %2d %6.1f\r\n" % (ano, mes, max(0.0, valor)))
+    return "".join(lineas)
+
+
+def manchas_mensuales_montsn():
+    """The monthly numbers in the fixed columns of "MONTSN.TXT"."""
+    lineas = []
+    for linea in manchas_mensuales().split("\r\n"):
+        if linea:
+            ano, mes, valor = linea.split()
+            lineas.append("%4d%3d%6.1f\r\n" % (int(ano), int(mes), float(valor)))
     return "".join(lineas)
 
 
@@ -539,6 +553,7 @@ def main():
     escribir("SIN1999.GHO", anio_wdc(1999))
     escribir("wdc_1min/SIN0103m.wdc", dia_minutos_wdc(2001, 3, 15))
     escribir("montssn.txt", MARCA + manchas_mensuales())
+    escribir("MONTSN.TXT", MARCA + manchas_mensuales_montsn())
     escribir("dayssn2.dat", MARCA + manchas_diarias(1999, 2003))
     escribir("sunspots.txt", MARCA + manchas_por_filas())
     escribir("g2000.txt", MARCA + grupos_manchas())

@@ -336,8 +336,9 @@ void AvisarCoordenadasDeLosCampos(const std::string& lugar) {
 }
 
 void AvisarNombreVacio() {
+    // The name field carries no label: say where it is.
     Plataforma().Mensaje("La ficha no tiene nombre: la página se dibuja sin nombre en su cabecera. Escríbalo en "
-                         "el campo «Nombre»."_cp,
+                         "el primer campo de «Datos Natales», arriba a la izquierda, junto al botón «N»."_cp,
                          TipoMensaje::Aviso, mbOK);
 }
 

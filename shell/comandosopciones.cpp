@@ -10,6 +10,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
@@ -127,16 +128,63 @@ void SiguienteSistemaCasas() {
     if (CalcularSiempre) Recalcular();
 }
 
+namespace {
+
+TCampoNumerico CampoArmonico() {
+    static const std::string nombre = "Armónico"_cp;
+    return {nombre.c_str(), -MaxArmonicoPrincipal, MaxArmonicoPrincipal};
+}
+
+TCampoNumerico CampoSubarmonico() {
+    return {"Subarm.", -MaxArmonicoPrincipal, MaxArmonicoPrincipal};
+}
+
+// The field's number when it is one within range; nothing while it is being
+// typed or is past the range (LeerArmonicosPrincipal then names it).
+bool LeerSiValido(ControlPrincipal campo, const TCampoNumerico& rango, double& valor) {
+    try {
+        valor = LeerCampoNumerico(VistaPrincipal->Texto(campo), rango);
+        return true;
+    } catch (const ErrorLimite&) {
+        return false;
+    }
+}
+
+// A sub-harmonic that is no number is the band's 1.
+bool SubarmonicoEsNumero() {
+    bool ok = false;
+    TextoAReal(VistaPrincipal->Texto(OndaArm), 1.0, ok);
+    return ok;
+}
+
+}  // namespace
+
 void ArmonicoCambiado() {
     if (!VistaPrincipal) return;
-    bool ok = false;
-    const double x = TextoAReal(VistaPrincipal->Texto(Armonico), 1.0, ok);
-    if (ok) ArmonicoActual = x;
+    LeerSiValido(Armonico, CampoArmonico(), ArmonicoActual);
 }
 
 void SubarmonicoCambiado() {
     if (!VistaPrincipal) return;
-    Subarmonico = TextoAReal(VistaPrincipal->Texto(OndaArm), 1.0);
+    if (!SubarmonicoEsNumero()) {
+        Subarmonico = 1.0;
+        return;
+    }
+    LeerSiValido(OndaArm, CampoSubarmonico(), Subarmonico);
+}
+
+bool LeerArmonicosPrincipal() {
+    if (!VistaPrincipal) return true;
+    try {
+        // Only checked: a number within range was taken as it was typed, and
+        // a page may have changed the shared values since.
+        LeerCampoNumerico(VistaPrincipal->Texto(Armonico), CampoArmonico());
+        if (SubarmonicoEsNumero()) LeerCampoNumerico(VistaPrincipal->Texto(OndaArm), CampoSubarmonico());
+        return true;
+    } catch (const ErrorLimite& e) {
+        Plataforma().Mensaje(e.what(), TipoMensaje::Aviso, mbOK);
+        return false;
+    }
 }
 
 void GirarArmonico(int sentido) {
@@ -254,10 +302,10 @@ void EditarOpcionMenu(ComandoCaja comando) {
             break;
         case ComandoCaja::Activos: {
             // Up to the first "/" the list of active harmonics; from it on, its suffix.
-            const std::string respuesta = CortarTexto(
-                Preguntar("Armónicos Activos por Defecto"_cp, "<1,2,3, ...>",
-                          ArmonicosActivosDibujo + SufijoArmonicosActivos),
-                72);
+            // Named first: clang 14 crashes on this literal inside the call.
+            const std::string titulo = "Armónicos Activos por Defecto"_cp;
+            const std::string respuesta =
+                CortarTexto(Preguntar(titulo, "<1,2,3, ...>", ArmonicosActivosDibujo + SufijoArmonicosActivos), 72);
             const auto barra = respuesta.find('/');
             ArmonicosActivosDibujo = CortarTexto(respuesta.substr(0, barra), 36);
             SufijoArmonicosActivos =

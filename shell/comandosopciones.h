@@ -41,9 +41,17 @@ void SiguienteSistemaCasas();
 // The first four letters of the system's name.
 std::string TituloSistemaCasas(int codigo);
 
-// Typing in the harmonic and sub-harmonic fields.
+// Typing in the harmonic and sub-harmonic fields: a number within the
+// field's range is taken at once; anything else waits for LeerArmonicosPrincipal.
 void ArmonicoCambiado();
 void SubarmonicoCambiado();
+// The greatest harmonic and sub-harmonic the fields take, either sign.
+inline constexpr double MaxArmonicoPrincipal = 1000000.0;
+// Checks "Armónico" and the sub-harmonic against their ranges before a
+// drawing: a value outside (a harmonic that is no number too) is named with
+// its range in a warning and false is returned; the shared values are left
+// as they were.
+bool LeerArmonicosPrincipal();
 // Their spin buttons: one up or down (the harmonic never below 1).
 void GirarArmonico(int sentido);
 void GirarSubarmonico(int sentido);

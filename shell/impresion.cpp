@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "platform/fabricalienzos.h"
@@ -22,7 +23,8 @@ TGanchosSalida GanchosPorDefecto() {
     return g;
 }
 
-void AvisarError(const std::exception& e) { Plataforma().Mensaje(e.what(), TipoMensaje::Error, mbOK); }
+// A limit or a cancel met while drawing the page is told as such, not as a failure.
+void AvisarError(const std::exception& e) { AvisarFinDeOrden(e, ""); }
 
 // Declination of the centre of each star-map sheet, sheet 0 first.
 constexpr std::array<double, 12> DeclinacionHoja = {-10, 0, 0, 0, 0, -20, -30, -40, -40, -40, -30, -20};

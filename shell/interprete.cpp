@@ -23,6 +23,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -367,14 +368,15 @@ bool DependeDeEdad(const std::string& palabra) {
     return palabras.count(palabra) != 0;
 }
 
-// A command that ends with an error after "Cancelar" was pressed during it
-// stopped because the user asked: its notice is news, not a failure.
+// A cancel is news and a value past its limit a warning; only a failure is an
+// error. A command that ends with an error after "Cancelar" was pressed during
+// it stopped because the user asked, whatever it threw.
 void Avisar(const std::string& orden, const std::exception& e, long long cancelacionesAntes) {
-    if (CancelacionesPedidas() != cancelacionesAntes) {
+    if (CancelacionesPedidas() != cancelacionesAntes && TipoDeAviso(e) == TipoMensaje::Error) {
         Plataforma().Mensaje(e.what(), TipoMensaje::Informacion, mbOK);
         return;
     }
-    Plataforma().Mensaje("No se pudo realizar la orden \"" + orden + "\": " + e.what(), TipoMensaje::Error, mbOK);
+    AvisarFinDeOrden(e, "No se pudo realizar la orden \"" + orden + "\": ");
 }
 
 // Step 8 of the page: no design yet, so the user picks one.

@@ -348,10 +348,16 @@ void MarcarRango() {
 }
 
 std::string PreguntaBorrarRango(const TTramoRegistros& t) {
-    const auto nombre = [](const TRegistroNatal* r) { return "«"_cp + Recortar(r->Nombre) + "»"_cp; };
-    std::string texto = t.Cuenta == 1 ? "¿Borrar la ficha "_cp + nombre(t.Primero) + "?"
-                                      : std::string("¿Borrar "_cp) + std::to_string(t.Cuenta) + " fichas, de " +
-                                            nombre(t.Primero) + " a " + nombre(t.Ultimo) + "?";
+    // A record with no name is told as such, not as an empty pair of quotes.
+    const auto nombre = [](const TRegistroNatal* r) {
+        const std::string n = Recortar(r->Nombre);
+        return n.empty() ? std::string("una ficha sin nombre") : "«"_cp + n + "»"_cp;
+    };
+    const bool sinNombre = Recortar(t.Primero->Nombre).empty();
+    std::string texto = t.Cuenta != 1 ? std::string("¿Borrar "_cp) + std::to_string(t.Cuenta) + " fichas, de " +
+                                            nombre(t.Primero) + " a " + nombre(t.Ultimo) + "?"
+                        : sinNombre ? std::string("¿Borrar esta ficha, que no tiene nombre?"_cp)
+                                    : "¿Borrar la ficha "_cp + nombre(t.Primero) + "?";
     texto += "\n\nSe borran las fichas desde la actual (verde, «>») hasta la recordada (fucsia, «<»), las dos "
              "incluidas; las marcas rojas no cuentan."_cp;
     if (t.Cuenta == ContarRegistrosLista() - 1 && t.Primero == PrimerRegistro->Siguiente)

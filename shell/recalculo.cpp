@@ -11,6 +11,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
@@ -19,6 +20,7 @@
 #include "platform/texto1252.h"
 #include "shell/bandera.h"
 #include "shell/camposnatales.h"
+#include "shell/comandosopciones.h"
 #include "shell/fichaseditadas.h"
 #include "shell/ganchos.h"
 #include "shell/interprete.h"
@@ -180,6 +182,8 @@ void Recalcular() {
     if (!VistaPrincipal || !RegistroActual) return;
     // A name being typed over the record is settled before the record is drawn.
     ConfirmarNombreNuevo();
+    // A harmonic past its range is named and nothing is drawn.
+    if (!LeerArmonicosPrincipal()) return;
     TVistaPrincipal& v = *VistaPrincipal;
     EdadDirecciones = LeerFechaOValor(*RegistroActual, v.Texto(EdadActual), EdadDirecciones);
     CicloProfecciones = LeerPeriodo(Recortar(v.Texto(DurCiclo)));
@@ -208,7 +212,8 @@ void Recalcular() {
         try {
             DibujarSegunModo();
         } catch (const std::exception& e) {
-            AvisarFallo("No se pudo dibujar la página"_cp, e);
+            const std::string encabezado = "No se pudo dibujar la página: "_cp;
+            AvisarFinDeOrden(e, encabezado);
             v.ImagenCambiada();
         }
         if (conHoja && HojaParametrosCancelada) {

@@ -487,9 +487,9 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
         LeerArmonicosArchivo((*ListaNombres)[i], Rosas.Amplitudes[i], Rosas.Fases[i], maximo);
 
     // The roses start at the harmonic: one past the last rose the files hold is refused here, by name.
-    if (ArmonicoActual < -0.5) throw std::out_of_range(MensajeMinimo("rivoz", "armonico=", ArmonicoActual, 0));
+    if (ArmonicoActual < -0.5) throw ErrorLimite(MensajeMinimo("rivoz", "armonico=", ArmonicoActual, 0));
     if (ArmonicoActual > MaxArmonicoRosa + 0.5)
-        throw std::out_of_range(MensajeLimite("rivoz", "armonico=", ArmonicoActual, MaxArmonicoRosa));
+        throw ErrorLimite(MensajeLimite("rivoz", "armonico=", ArmonicoActual, MaxArmonicoRosa));
     const int H = EnteroEnRango(ArmonicoActual, 0, MaxArmonicoRosa);
     // What the rings and the numbers under each rose's name read, on the box's first line; the roses below it.
     lienzo.Font.Nombre = "Arial";

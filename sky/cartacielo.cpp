@@ -14,12 +14,14 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/recorte.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
+#include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "sky/catalogoestelar.h"
 #include "sky/trayectorias.h"
@@ -76,21 +78,6 @@ std::string Numero72(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%7.2f", v);
     return buf;
-}
-
-// A number of the sheet that must be positive: no number, zero, a negative
-// or an infinite value counts as not given.
-double RangoPositivo(const std::string& texto, double defecto, bool& dado) {
-    bool ok = false;
-    const double v = TextoAReal(texto, defecto, ok);
-    dado = ok && std::isfinite(v) && v > 0.0;
-    return dado ? v : defecto;
-}
-
-double RealFinito(const std::string& texto, double defecto) {
-    bool ok = false;
-    const double v = TextoAReal(texto, defecto, ok);
-    return ok && std::isfinite(v) ? v : defecto;
 }
 
 // The shared values the chart changes, put back however it ends: chart
@@ -312,7 +299,43 @@ bool EmpiezaCon(const std::string& t, const char* caracteres) {
     return !t.empty() && std::string(caracteres).find(t[0]) != std::string::npos;
 }
 
+// What each numeric answer takes, named as the sheet names it. The ranges
+// are those a chart can be drawn from: a range of 0 would divide by zero, a
+// letter size past 72 fills the page with one glyph.
+TCampoNumerico CampoCarta(int n) {
+    static const std::string magnitudCieloProfundo = "Máxima magnitud que se rotula (cielo profundo)"_cp;
+    const char* e = PreguntasCarta[n - 1].Etiqueta;
+    switch (n) {
+        case 1: return {e, 0.0, 360.0};
+        case 2: return {e, -360.0, 360.0};
+        case 3: return {e, -90.0, 90.0};
+        case 4: return {e, 0.001, 360.0};
+        case 5: return {e, 0.001, 180.0};
+        case 6: return {e, -30.0, 30.0};
+        case 7: return {e, 1.0, 72.0};
+        case 11: return {e, -36525.0, 36525.0};
+        case 12: return {e, 1.0, double(LimiteTrayectoriasPosiciones), true};
+        case 15: return {magnitudCieloProfundo.c_str(), -30.0, 30.0};
+        default: return {e, 0.0, 100.0};  // 16, the zoom
+    }
+}
+
+// Answer n read against its range; `vacio` for an empty answer.
+double NumeroCarta(int n, double vacio) { return LeerCampoNumerico(Respuesta(n), CampoCarta(n), &vacio); }
+
 }  // namespace
+
+std::string MensajeObjetoNoHallado(const std::string& respuesta) {
+    // Named first: clang 14 crashes on these literals inside an initializer.
+    const std::string vacio = "está vacío"_cp;
+    const std::string escriba =
+        ": escriba la ascensión recta del centro en grados (entre -360 y 360) o el nombre de un objeto de "_cp;
+    const std::string campo = "\"" + Recortar(PreguntasCarta[1].Etiqueta) + "\" ";
+    const std::string toma = escriba + ArchivoCieloProfundo + ".";
+    const std::string r = Recortar(respuesta);
+    if (r.empty()) return campo + vacio + toma;
+    return campo + "vale \"" + CortarTexto(r, 40) + "\", que no es un objeto de " + ArchivoCieloProfundo + toma;
+}
 
 void PrepararHojaCarta(const TValoresCarta& v, double apertura, double zoom, bool cargar) {
     if (cargar || !HojaParametros) CargarHojaParametros(ArchivoHojaCarta);
@@ -329,6 +352,13 @@ void PrepararHojaCarta(const TValoresCarta& v, double apertura, double zoom, boo
         "", "", "", "", "", "", "", "",
         Numero72(zoom),
     };
+    // What the chart takes when an answer is left empty, offered where the
+    // sheet holds none: the sheet opens with values it can draw from (an
+    // empty aperture would frame Pegasus, an empty centre name no object).
+    const std::string documentados[16] = {
+        Numero72(40.0), Numero72(180.0), Numero72(0.0), Numero72(40.0), "", Numero72(8.0), Numero72(6.0),
+        "", "", "", "", "", "", "", "", "",
+    };
     for (int i = 0; i < 16; ++i) {
         const TPreguntaCarta& p = PreguntasCarta[i];
         std::string valor;
@@ -336,16 +366,19 @@ void PrepararHojaCarta(const TValoresCarta& v, double apertura, double zoom, boo
             AnadirPreguntaHoja(p.Etiqueta, p.Clave, defectos[i]);
         else if (!BuscarRespuesta(i + 1, valor))
             // Without a row the answer could not be typed at all.
-            HojaParametros->push_back(" " + Recortar(p.Etiqueta) + "; " + p.Clave + "=");
+            HojaParametros->push_back(" " + Recortar(p.Etiqueta) + "; " + p.Clave + "=" + documentados[i]);
+        else if (Recortar(valor).empty() && !documentados[i].empty())
+            AnadirPreguntaHoja(p.Etiqueta, p.Clave, documentados[i]);
     }
 }
 
 ResultadoHojaCarta LeerHojaCarta(TValoresCarta& v, TRespuestasCarta& r, double zoomAnterior, int ancho, int alto) {
     const std::string r1 = Respuesta(1), r2 = Respuesta(2);
-    r.Apertura = RealFinito(r1, 40.0);
+    r.Encuadrar = !EmpiezaCon(r1, "+-0123456789");
+    r.Apertura = r.Encuadrar ? 40.0 : NumeroCarta(1, 40.0);
     if (EmpiezaCon(r2, "01234567890-+")) {
-        v.CentroAR = RealFinito(r2, 180.0);
-        v.CentroDec = RealFinito(Respuesta(3), 0.0);
+        v.CentroAR = NumeroCarta(2, 180.0);
+        v.CentroDec = NumeroCarta(3, 0.0);
     } else {
         double a = 0, d = 0;
         std::string ta, td;
@@ -353,15 +386,18 @@ ResultadoHojaCarta LeerHojaCarta(TValoresCarta& v, TRespuestasCarta& r, double z
         v.CentroAR = a;
         v.CentroDec = d;
     }
-    bool dado = false;
-    v.RangoAR = RangoPositivo(Respuesta(4), 40.0, dado);
+    v.RangoAR = NumeroCarta(4, 40.0);
     const double proporcion = ancho > 0 && alto > 0 ? static_cast<double>(alto) / ancho : 1.0;
-    v.RangoDec = RangoPositivo(Respuesta(5), v.RangoAR * proporcion, dado);
+    v.RangoDec = NumeroCarta(5, v.RangoAR * proporcion);
 
-    v.MagnitudRotulo = RealFinito(Respuesta(6), 8.0);
+    v.MagnitudRotulo = NumeroCarta(6, 8.0);
     r.LimiteCieloProfundo = v.MagnitudRotulo + 1.0;
-    r.Zoom = RealFinito(Respuesta(16), zoomAnterior);
-    v.TamanoLetra = RealFinito(Respuesta(7), 6.0);
+    r.Zoom = NumeroCarta(16, zoomAnterior);
+    v.TamanoLetra = NumeroCarta(7, 6.0);
+    // Step and count are read by the tracks; a count past its range must not
+    // become the default there.
+    NumeroCarta(11, 1.0);
+    NumeroCarta(12, 15.0);
     r.Precision = CortarTexto(Respuesta(8), 24);
     r.Coordenadas = CortarTexto(Respuesta(9), 24);
     r.FechaInicial = CortarTexto(Respuesta(10), 24);
@@ -369,9 +405,8 @@ ResultadoHojaCarta LeerHojaCarta(TValoresCarta& v, TRespuestasCarta& r, double z
     r.NumeroCalculos = CortarTexto(Respuesta(12), 24);
     r.Puntos = CortarTexto(Respuesta(13), 24);
     r.SeleccionCieloProfundo = CortarTexto(Respuesta(14), 19);
-    r.LimiteCieloProfundo = RealFinito(Respuesta(15), r.LimiteCieloProfundo);
+    r.LimiteCieloProfundo = NumeroCarta(15, r.LimiteCieloProfundo);
 
-    r.Encuadrar = !EmpiezaCon(r1, "+-0123456789");
     r.ListaConstelaciones = r.Encuadrar ? r1 : std::string();
     return r.Encuadrar ? ResultadoHojaCarta::Encuadrar : ResultadoHojaCarta::Dibujar;
 }
@@ -801,8 +836,18 @@ void DibujarCartaTelescopio(TDispositivo& dispositivo, double centroAR, double c
             HojaParametros.reset();
             return;
         }
-        const ResultadoHojaCarta resultado = LeerHojaCarta(v, r, e.Zoom, ancho, alto);
-        if (resultado == ResultadoHojaCarta::ObjetoNoHallado) continue;
+        // A value the chart cannot use is named, and the sheet comes back as left.
+        ResultadoHojaCarta resultado;
+        try {
+            resultado = LeerHojaCarta(v, r, e.Zoom, ancho, alto);
+        } catch (const ErrorLimite& error) {
+            Plataforma().Mensaje(error.what(), TipoMensaje::Aviso, mbOK);
+            continue;
+        }
+        if (resultado == ResultadoHojaCarta::ObjetoNoHallado) {
+            Plataforma().Mensaje(MensajeObjetoNoHallado(Respuesta(2)), TipoMensaje::Aviso, mbOK);
+            continue;
+        }
         e.Zoom = r.Zoom;
         e.SeleccionCieloProfundo = r.SeleccionCieloProfundo;
         if (resultado == ResultadoHojaCarta::Dibujar) {
@@ -834,7 +879,7 @@ void DibujarCartaTelescopio(TDispositivo& dispositivo, double centroAR, double c
         }
         const std::string rechazo =
             RechazoTrayectorias(r.FechaInicial + ":" + r.Incremento + ":" + r.NumeroCalculos + ":" + puntos);
-        if (!rechazo.empty()) throw std::runtime_error(rechazo);
+        if (!rechazo.empty()) throw ErrorLimite(rechazo);
     }
 
     GuardaCarta guarda;

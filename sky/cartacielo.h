@@ -111,18 +111,26 @@ enum class ResultadoHojaCarta {
 
 // Loads "miradel.mod" into the sheet and adds the sixteen entries with the
 // defaults that are in range (and the zoom always), each "%7.2f". An entry
-// the sheet does not hold gets an empty row, so that every answer can be
-// typed. Without `cargar` the sheet in use keeps its answers (the file is
+// the sheet does not hold, or holds empty, gets what the chart takes for it
+// when left empty (aperture 40, centre 180 / 0, range 40, magnitude 8,
+// letters 6), so the sheet opens with values it can draw from; the others get
+// an empty row, so that every answer can be typed. Without `cargar` the sheet in use keeps its answers (the file is
 // read only when there is none).
 void PrepararHojaCarta(const TValoresCarta& valores, double apertura, double zoom, bool cargar = true);
 
 // Reads the answered sheet. `valores` gets the centre (answer 2 as a number,
-// or the position of the deep-sky object it names), the ranges (a range that
-// is no number, zero or negative counts as not given: 40, and 40 H / W for
-// the declination), the labelled magnitude and the letter size. `zoomAnterior`
-// stands when answer 16 is no number. A page of no width gives ranges equal.
+// or the position of the deep-sky object it names), the ranges (an empty one
+// counts as not given: 40, and 40 H / W for the declination), the labelled
+// magnitude and the letter size. `zoomAnterior` stands when answer 16 is
+// empty. A page of no width gives ranges equal. A numeric answer that is no
+// number or lies outside what the chart takes (the track count included)
+// throws ErrorLimite naming the field and its range.
 ResultadoHojaCarta LeerHojaCarta(TValoresCarta& valores, TRespuestasCarta& respuestas, double zoomAnterior,
                                  int ancho, int alto);
+
+// The notice of an answer 2 that is neither a number nor an object of the
+// deep-sky list: the field, what was typed and what it takes.
+std::string MensajeObjetoNoHallado(const std::string& respuesta);
 
 // ---- Framing ----------------------------------------------------------------------------------
 

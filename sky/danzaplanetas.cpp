@@ -782,6 +782,17 @@ struct Restaurador {
     }
 };
 
+TCampoNumerico CampoPasoDanza() {
+    static const std::string nombre = "Mínimo dt"_cp;
+    return {nombre.c_str(), -36525.0, 36525.0};
+}
+
+TCampoNumerico CampoLetrasDanza() { return {"Letras (x)", 0.05, 50.0}; }
+
+TCampoNumerico CampoEnlaceDanza() {
+    return {"Enlazar cada", -double(CapacidadEnlacesDanza - 1), double(CapacidadEnlacesDanza - 1), true};
+}
+
 std::string LineaMuestra(double s, double x, double xb, double xr) {
     std::int32_t a, m, d, h, mi, se;
     NumeroDiaAFecha(s, a, m, d, h, mi, se);
@@ -844,9 +855,11 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     std::string estiloTexto = Recortar(LeerRespuestaHoja("6"));
     double d1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
     double d2 = FechaFinalDanza(LeerRespuestaHoja("8"), d1);
-    double dt = TextoAReal(Recortar(LeerRespuestaHoja("9")), pasoMinimo);
+    // The numbers of the sheet through their ranges: a value outside is named
+    // before anything is computed.
+    double dt = LeerCampoNumerico(LeerRespuestaHoja("9"), CampoPasoDanza(), &pasoMinimo);
     if (dt <= 0) dt = 1.0;
-    FactorLetras() = TextoAReal(Recortar(LeerRespuestaHoja("10")), FactorLetras());
+    FactorLetras() = LeerCampoNumerico(LeerRespuestaHoja("10"), CampoLetrasDanza(), &FactorLetras());
     const std::string coordCalculo = LeerRespuestaHoja("11");
     const std::string coordPresentacion = LeerRespuestaHoja("12");
     if (!conArchivo) GuardarHojaParametros("dance.mod");
@@ -857,11 +870,12 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     if (codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))
         dt = 1.25 * PeriodoDeCuerpo(std::string(1, codigo[2]));
     estiloTexto = NormalizarEstiloDanza(estiloTexto);
-    const int L = TextoAEntero(enlaceTexto, 0);
+    const int sinEnlace = 0;
+    const int L = LeerCampoEntero(enlaceTexto, CampoEnlaceDanza(), &sinEnlace);
     int span = std::abs(L);
     if (estiloTexto[0] == 'r') span = 0;
     if (span >= CapacidadEnlacesDanza)
-        throw std::runtime_error("Enlazar cada: el enlace no puede pasar de " +
+        throw ErrorLimite("Enlazar cada: el enlace no puede pasar de " +
                                  std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
 
     // Computed dates past their limit: refused before anything is drawn or written.

@@ -257,7 +257,7 @@ TRejillaVida GeneracionesVida(double dia, long long generaciones) {
 void CicloVida(Lienzo& lienzo, double dia, int x, int y, int ancho, int alto) {
     const long long generaciones = Round(Subarmonico) - 1;
     if (generaciones > LimiteGeneracionesVida)
-        throw std::runtime_error(MensajeLimite("ciclos (modo 9)", "ondaarm=", double(generaciones + 1),
+        throw ErrorLimite(MensajeLimite("ciclos (modo 9)", "ondaarm=", double(generaciones + 1),
                                                double(LimiteGeneracionesVida + 1)));
     const TRejillaVida vida = GeneracionesVida(dia, generaciones);
     lienzo.Pen.Color = RGB(255, 255, 255);

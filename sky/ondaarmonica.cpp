@@ -444,7 +444,7 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
             codigos.push_back(p.Codigo);
     if (codigos.empty()) return;
     if (rango.Cuenta > LimiteTuboFechas)
-        throw std::runtime_error(MensajeLimite("armtube", "transitos (fechas)", rango.Cuenta, LimiteTuboFechas));
+        throw ErrorLimite(MensajeLimite("armtube", "transitos (fechas)", rango.Cuenta, LimiteTuboFechas));
 
     const double H = ArmonicoActual, K = Subarmonico, edad = EdadDirecciones;
     TCarta propia;

@@ -137,7 +137,7 @@ std::string LineaDetalle(int anio, int mes, int dia, char letra, const TCruce& c
 
 void TablaOrtosOcasos(const std::string& latitudTexto, const std::string& longitudTexto) {
     if (Round(ArmonicoActual) > LimiteOrtosAnios)
-        throw std::runtime_error(
+        throw ErrorLimite(
             MensajeLimite("tabla de ortos y ocasos", "armonico= (años)"_cp, double(Round(ArmonicoActual)), LimiteOrtosAnios));
     const char letra = LetraCuerpo();
     double latitud = 0, longitud = 0;

@@ -127,7 +127,7 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
                                          double /*centroX*/) {
     TResumenTrayectorias resumen;
     if (!dispositivo.Lienzo) return resumen;
-    if (const std::string r = RechazoTrayectorias(textoTrayectorias); !r.empty()) throw std::runtime_error(r);
+    if (const std::string r = RechazoTrayectorias(textoTrayectorias); !r.empty()) throw ErrorLimite(r);
     Lienzo& l = *dispositivo.Lienzo;
     const auto& e = EstadoCartaCielo;
 
@@ -258,7 +258,7 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
         }
     }
 
-    if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("carta del cielo"));
+    if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("carta del cielo"));
 
     if (conRotacion) {
         const TColor naranja = ColorHsb(30, 1, 1);

@@ -569,7 +569,7 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
     // As a real: a huge "ondaarm=" is refused, not wrapped.
     const double pedidas = std::nearbyint(Subarmonico);
     if (pedidas > LimiteBifourPasadas)
-        throw std::runtime_error(MensajeLimite("wheat", "ondaarm=", pedidas, LimiteBifourPasadas));
+        throw ErrorLimite(MensajeLimite("wheat", "ondaarm=", pedidas, LimiteBifourPasadas));
     const int pasadas = pedidas > 0 ? int(pedidas) : 0;
     struct TOcultar {
         ~TOcultar() { OcultarProgreso(); }
@@ -577,7 +577,7 @@ void SintetizarBifour(TDispositivo& d, int izquierda, int arriba, int ancho, int
     MostrarProgreso("Síntesis de bifour.zil ..."_cp);
     auto cancelado = [](int porcentaje) {
         AvanzarProgreso(porcentaje);
-        if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("wheat"));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("wheat"));
     };
     std::string t1, t2;
     std::vector<TTerminoBifour> todos;

@@ -201,17 +201,40 @@ void TAuxMenu::keyPressEvent(QKeyEvent* e) {
         done(mrCancel);
         return;
     }
-    // A letter chooses the first item it is the accelerator of, so a lettered
-    // list answers to its letters from the keyboard.
-    const QString t = e->text();
-    if (t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            const QChar a = Acelerador(items_[i]->text());
-            if (!a.isNull() && a.toCaseFolded() == t[0].toCaseFolded()) {
+    // Enter takes the item a letter (or the arrows) went to.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i]->isChecked()) {
                 elegido_ = static_cast<int>(i);
                 done(mrOk);
                 return;
             }
+    }
+    // A letter goes to the first item it is the accelerator of, or failing
+    // that to the first whose label (after "v:") begins with it ("h" for
+    // "v:Hombre"); only Enter or a click takes it, so a letter typed ahead
+    // for the next box chooses nothing by itself.
+    const QString t = e->text();
+    if (t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QChar letra = t[0].toCaseFolded();
+        QRadioButton* destino = nullptr;
+        for (QRadioButton* b : items_) {
+            const QChar a = Acelerador(b->text());
+            if (!a.isNull() && a.toCaseFolded() == letra) {
+                destino = b;
+                break;
+            }
+        }
+        for (std::size_t i = 0; !destino && i < items_.size(); ++i) {
+            const QString texto = SinAcelerador(items_[i]->text());
+            const qsizetype dos = texto.indexOf(QLatin1Char(':'));
+            const QString rotulo = dos < 0 ? QString() : texto.mid(dos + 1).trimmed();
+            if (!rotulo.isEmpty() && rotulo[0].toCaseFolded() == letra) destino = items_[i];
+        }
+        if (destino) {
+            destino->setChecked(true);
+            destino->setFocus();
+            return;
         }
     }
     QDialog::keyPressEvent(e);

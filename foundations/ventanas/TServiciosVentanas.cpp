@@ -72,7 +72,11 @@ std::string TServiciosVentanas::CarpetaPropuesta(const std::string& filtro, cons
         return it->second;
     const fs::path propuesta = CarpetaDe(nombre);
     const std::string archivo = NombreDe(nombre);
-    if (valida(propuesta) && (guardar || (!archivo.empty() && ExisteArchivo(propuesta, archivo))))
+    // A proposal in the program's own folder (the shipped designs) is not
+    // followed: the user's files are in the working folder, and a folder of
+    // build and autogen folders is no place to start looking.
+    if (valida(propuesta) && !EsCarpetaDelPrograma(propuesta) &&
+        (guardar || (!archivo.empty() && ExisteArchivo(propuesta, archivo))))
         return RutaA1252(propuesta);
     std::error_code ec;
     const fs::path trabajo = fs::absolute(CarpetaTrabajo(), ec);

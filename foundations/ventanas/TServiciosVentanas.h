@@ -37,9 +37,9 @@ public:
     // Where a file dialog for `filtro` ("Descripción|*.dat|...": the kind of
     // file is its first pattern) opens, proposing `nombre`: the folder the
     // user last chose for that kind; else the folder of `nombre` when it holds
-    // that file (to open) or exists (to save); else the working folder. A
-    // dialog that saves never opens in the program's own folder, where the
-    // shipped data live. Windows-1252 text.
+    // that file (to open) or exists (to save), unless it is the program's own
+    // folder, where the shipped data live; else the working folder. A dialog
+    // that saves never opens in the program's own folder. Windows-1252 text.
     std::string CarpetaPropuesta(const std::string& filtro, const std::string& nombre, bool guardar) const;
     bool DialogoConfigurarImpresora(OpcionesImpresion& opciones) override {
         return base_.DialogoConfigurarImpresora(opciones);

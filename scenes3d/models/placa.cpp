@@ -202,8 +202,10 @@ bool Finito(const TPlaca& p, const TCampoPlaca& f) {
 void Cerrar(TPlaca& p, const std::string& nombre, EscritorArchivoSeguro& salida) {
     if (salida.Cerrar())
         p.Archivos.push_back(nombre);
-    else if (p.Mensaje.empty())
+    else if (p.Mensaje.empty()) {
+        p.FalloArchivo = true;
         p.Mensaje = "placa: no se puede escribir " + nombre + " en la carpeta de trabajo.";
+    }
 }
 
 void Preparar(TPlaca& p) {
@@ -487,7 +489,10 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
         {"HVY", &p.Qy, &p.Qy},      {"HMX", &p.Mx, &p.Mx},    {"HMY", &p.My, &p.My},     {"HTXY", &p.Mxy, &p.Mxy},
         {"ZVEL", &p.W, &p.V},       {"HVEL", &p.V, &p.V},     {"ZRES", &p.W, &p.Res},    {"HRES", &p.Res, &p.Res},
     };
-    if (!LimitesPlaca(p)) return p;
+    if (!LimitesPlaca(p)) {
+        p.Rehusado = true;
+        return p;
+    }
     p.Empotrado = true;
     AjustarPasoEstable(p);
     const int total = p.A.Pasos * p.A.Bloques;
@@ -584,5 +589,8 @@ void AnotarClavesPlaca(const TPlaca& p) {
 std::string CalcularPlaca(const std::string& nombre, const std::string& lugar, double w, double h, double edad) {
     const TPlaca p = EjecutarPlaca(AjustesPlacaDeOpciones(nombre, lugar, w, h, edad));
     AnotarClavesPlaca(p);
+    if (p.Rehusado) throw ErrorLimite(p.Mensaje);
+    if (p.Cancelado) throw ErrorCancelado(p.Mensaje);
+    if (p.FalloArchivo) throw std::runtime_error(p.Mensaje);
     return p.Mensaje;
 }

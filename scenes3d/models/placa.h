@@ -69,6 +69,8 @@ struct TPlaca {
     bool Empotrado = false;          // zero slope at the edges (the run; not the operator test)
     double PasoLimite = 0;           // stability limit of the step on this grid
     bool Cancelado = false;          // stopped by the progress window's "Cancelar"
+    bool Rehusado = false;           // a value past its limit: nothing run
+    bool FalloArchivo = false;       // a file could not be written
     std::string Mensaje;             // Spanish notice: refusal, reduced step or early stop
     std::vector<std::string> Archivos;  // files written, in order
 };
@@ -100,6 +102,8 @@ std::string ClaveColoresPlaca(const TPlaca& p);
 void AnotarClavesPlaca(const TPlaca& p);
 
 // The keyword: options from the option table; returns the notice of a run
-// stopped early (empty when it ran through). The files' colour key is noted
-// for the viewer.
+// stopped early (empty when it ran through). A value past its limit throws
+// ErrorLimite, a cancel ErrorCancelado and a file that cannot be written
+// std::runtime_error, each with the run's notice. The files' colour key is
+// noted for the viewer.
 std::string CalcularPlaca(const std::string& nombre, const std::string& lugar, double w, double h, double edad);

@@ -40,7 +40,7 @@ void Reservar(long long filas, long long columnas) {
     if (filas < 1 || columnas < 1) return;
     const double celdas = double(filas) * double(columnas);
     if (celdas > double(celdasRestantes))
-        throw std::runtime_error(MensajeLimite("vaivenes", "angular= x radial= (celdas de la corrida)",
+        throw ErrorLimite(MensajeLimite("vaivenes", "angular= x radial= (celdas de la corrida)",
                                                double(LimiteVaivenCeldas - celdasRestantes) + celdas,
                                                double(LimiteVaivenCeldas)));
     celdasRestantes -= (long long)celdas;
@@ -49,7 +49,7 @@ void Reservar(long long filas, long long columnas) {
 // "angular=" and "radial=" within their own bounds.
 int LeerRejilla(const char* clave, int defecto, int maximo) {
     const int v = LeerParametroEntero(clave, defecto);
-    if (v > maximo) throw std::runtime_error(MensajeLimite("vaivenes", clave, v, maximo));
+    if (v > maximo) throw ErrorLimite(MensajeLimite("vaivenes", clave, v, maximo));
     return v;
 }
 int Angular() { return LeerRejilla("angular=", 72, LimiteVaivenAngular); }

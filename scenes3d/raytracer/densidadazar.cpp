@@ -87,7 +87,7 @@ struct ProgresoVisible {
 TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, const std::string& cuerpos,
                                    const std::string& elemento) {
     if (!(w <= LimiteDensidadOndaArm))
-        throw std::runtime_error(MensajeLimite(elemento, "ondaarm=", w, LimiteDensidadOndaArm));
+        throw ErrorLimite(MensajeLimite(elemento, "ondaarm=", w, LimiteDensidadOndaArm));
     TDensidadAzar d;
     const int n = static_cast<int>(std::max<long long>(Round(1000 * w), 100));
     // The page's chart stays where it is: the dates are set on a copy.
@@ -104,7 +104,7 @@ TDensidadAzar CalcularDensidadAzar(const TCarta& carta, double w, double h, cons
         AnadirCartaDensidad(d, angulos, r, s);
         if (k % 10 == 0) {
             AvanzarProgreso(static_cast<int>(std::rint(k * 100.0 / n)));
-            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado(elemento));
+            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado(elemento));
         }
     }
     for (int k = 0; k < 4; ++k) SuavizarDensidad(d);

@@ -254,10 +254,10 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
         parches += n * (porEsfera + (o.LinkEarth && (L != 'e' || o.LinkSun) ? 2 : 0));
     }
     if (posiciones > LimiteSolarPosiciones)
-        throw std::runtime_error(MensajeLimite("solaris", "transitos= (fechas x cuerpos)", double(posiciones),
+        throw ErrorLimite(MensajeLimite("solaris", "transitos= (fechas x cuerpos)", double(posiciones),
                                                double(LimiteSolarPosiciones)));
     if (parches > LimiteSolarParches)
-        throw std::runtime_error(MensajeLimite("solaris", "transitos= y edad= (parches de surf.ptc)", double(parches),
+        throw ErrorLimite(MensajeLimite("solaris", "transitos= y edad= (parches de surf.ptc)", double(parches),
                                                double(LimiteSolarParches)));
 
     // Both scenes go to their files as they grow; neither replaces the old
@@ -359,7 +359,7 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
             ++hechas;
             AvanzarProgreso(int(100 * hechas / posiciones));
             // Cancelled: the writers are dropped and the old files stay as they were.
-            if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("solaris"));
+            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("solaris"));
         }
     }
     double Rr = std::sqrt(mayor2) * (TextoGuante.find("tangente") != std::string::npos ? 0.8928571428571429 : 1.025);

@@ -158,7 +158,7 @@ namespace {
 // Every row of a layer or of its drawing hears "Cancelar": a row takes a few
 // hundredths of a second even at the largest supersampling.
 void ComprobarCancelacion() {
-    if (ProgresoCancelado()) throw std::runtime_error(MensajeCancelado("holograma"));
+    if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("holograma"));
 }
 }  // namespace
 

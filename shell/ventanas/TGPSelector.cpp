@@ -38,6 +38,8 @@ TGPSelector::TGPSelector(QWidget* padre) : QDialog(padre) {
     cambiarSCR = new QPushButton(QStringLiteral("Archivo"), this);
     cambiarSCR->setToolTip(QStringLiteral("Cambiar Archivo de Dibujos"));
     for (QPushButton* b : {BitBtn1, BitBtn2, cambiarSCR}) b->setAutoDefault(false);
+    // Enter in the list takes the highlighted design, as OK does.
+    BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(cambiarSCR, &QPushButton::clicked, this, [this] { cambiarSCRClick(); });

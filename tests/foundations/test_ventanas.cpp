@@ -99,6 +99,7 @@ TEST_F(VentanaEleccion, LetrasYNumerosComoAceleradores) {
     CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
         ASSERT_EQ(m->Items().size(), 4u);
         QTest::keyClick(m, '2');  // the accelerator of the fourth item
+        QTest::keyClick(m, Qt::Key_Return);
     });
     char letra = 0;
     EXPECT_EQ(ElegirOpcion(';', "algo", "a;b;1;2;", letra), 4);
@@ -108,9 +109,37 @@ TEST_F(VentanaEleccion, LetrasYNumerosComoAceleradores) {
     CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
         ASSERT_EQ(m->Items().size(), 2u);
         QTest::keyClick(m, 'Y');
+        QTest::keyClick(m, Qt::Key_Enter);
     });
     EXPECT_EQ(ElegirOpcion(',', "x", " x:uno , y:dos ,resto", letra), 2);
     EXPECT_EQ(letra, 'y');
+}
+
+// A letter only goes to its item: typed ahead for the next box it must not
+// choose. The first letter of a label counts when no accelerator has it
+// ("h" for "v:Hombre"); the last letter typed wins; Enter or a click takes it.
+TEST_F(VentanaEleccion, UnaLetraSenalaYEnterElige) {
+    struct Caso {
+        const char* teclas;
+        int elegido;
+        char letra;
+    };
+    const Caso casos[] = {{"h", 1, 'v'}, {"v", 1, 'v'}, {"m", 2, 'm'}, {"E", 3, 'e'}, {"hme", 3, 'e'}, {"q", 1, 'v'}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        bool abiertaTrasLetras = false;
+        CuandoAparezca<TAuxMenu>([&](TAuxMenu* m) {
+            QTest::keyClicks(m, c.teclas);
+            abiertaTrasLetras = m->isVisible();
+            // "q" is no item's letter: Enter without a chosen item keeps the window; Esc leaves.
+            QTest::keyClick(m, Qt::Key_Return);
+            if (m->isVisible()) QTest::keyClick(m, Qt::Key_Escape);
+        });
+        char letra = 0;
+        EXPECT_EQ(ElegirOpcion(';', "qué es", "v:Hombre;m:Mujer;e:Evento;", letra), c.elegido);
+        EXPECT_EQ(letra, c.letra);
+        EXPECT_TRUE(abiertaTrasLetras);
+    }
 }
 
 TEST_F(VentanaEleccion, TamanoYBotonEsc) {
@@ -644,8 +673,9 @@ TEST_F(MenuEnCarpeta, NamesInMenusStayInTheWorkingFolder) {
 // ---- Where the file dialogs open ---------------------------------------------------------
 
 // The program's file dialogs open where the user keeps that kind of file;
-// a dialog that saves never opens among the shipped files, even after a
-// file of another kind was opened there.
+// a proposal among the shipped files opens the working folder instead, and a
+// dialog that saves never opens there, even after a file of another kind was
+// opened there.
 TEST_F(Ventanas, LosDialogosDeArchivoProponenLaCarpetaDeCadaTipo) {
     entorno::CarpetaPropia carpeta({.datos = true});
     const std::string datosAntes = CarpetaDatos;
@@ -669,8 +699,9 @@ TEST_F(Ventanas, LosDialogosDeArchivoProponenLaCarpetaDeCadaTipo) {
     const auto abrir = &TServiciosVentanas::DialogoAbrir;
     const auto guardar = &TServiciosVentanas::DialogoGuardar;
     const std::string enDatos = (datos / "dibujos.scr").string();
-    // Opening the shipped designs: the dialog shows them where they are.
-    EXPECT_EQ(propuesta(abrir, scr, enDatos, enDatos), (datos / "dibujos.scr").lexically_normal());
+    // Opening a design file while the shipped one is in use: the working
+    // folder, not the program's own, with the file's name proposed.
+    EXPECT_EQ(propuesta(abrir, scr, enDatos, enDatos), (trabajo / "dibujos.scr").lexically_normal());
     // Saving natal data proposed in the program's own folder: the working folder instead.
     EXPECT_EQ(propuesta(guardar, dat, (datos / "Cartas.dat").string(), ""), (trabajo / "Cartas.dat").lexically_normal());
     // The folder chosen for a kind of file comes back for that kind, opening or saving.

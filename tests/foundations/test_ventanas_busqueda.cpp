@@ -350,7 +350,10 @@ TEST_F(DialogoBusqueda, AyudasConDobleClic) {
         });
         QTest::mouseDClick(f->buscartexto, Qt::LeftButton);
         EXPECT_EQ(f->buscartexto->text(), QStringLiteral("Juan"));
-        CuandoAparezca<TAuxMenu>([](TAuxMenu* m) { QTest::keyClick(m, 'r'); });
+        CuandoAparezca<TAuxMenu>([](TAuxMenu* m) {
+            QTest::keyClick(m, 'r');
+            QTest::keyClick(m, Qt::Key_Return);
+        });
         QTest::mouseDClick(f->buscartexto, Qt::LeftButton);
         EXPECT_TRUE(f->buscartexto->text().startsWith(QStringLiteral("<BUSCAR> desde 00:00:00/01-01-1900")));
         DescribirFigura("Search dialog after its helps: a sign, a house and an aspect range in the conditions, a date search in "

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "foundations/limites.h"
 #include "foundations/vistas.h"
 #include "scenes3d/models/placa.h"
 #include "entorno_escenas.h"
@@ -203,6 +204,21 @@ TEST_F(Placa, ValoresPasadosDelMaximoSeRehusanSinEscribir) {
         EXPECT_EQ(p.PasosHechos, 0);
         EXPECT_FALSE(fs::exists(carpeta_ / "surf.ptc")) << c.opciones;
     }
+}
+
+// The keyword tells its ends apart for the page: a refusal is a limit, a
+// cancel a cancel; a run that goes through returns no notice.
+TEST_F(Placa, LaOrdenDistingueLimiteYCancelacion) {
+    Opciones("");
+    EXPECT_THROW(CalcularPlaca("", "", 91, 4, 0), ErrorLimite);
+    EXPECT_FALSE(fs::exists(carpeta_ / "surf.ptc"));
+    {
+        TProgresoSustituto progreso(/*cancelarEn=*/50);
+        Opciones("iter=10 inner=4 nsecr=3");
+        EXPECT_THROW(CalcularPlaca("", "todo", 8, 4, 0), ErrorCancelado);
+    }
+    Opciones("iter=1 inner=1 nsecr=3");
+    EXPECT_EQ(CalcularPlaca("", "todo", 8, 4, 0), "");
 }
 
 TEST_F(Placa, DosCodigosEnUnArchivoMomentoPrimero) {

@@ -204,6 +204,60 @@ TEST_F(ComandosOpciones, ArmonicoYSubarmonico) {
     EXPECT_EQ(T(f->OndaArm), "2");
 }
 
+// The harmonic fields at their bounds, just past them and at 99999999999:
+// a value outside is named with its range before anything is drawn, and the
+// harmonic in use stays.
+TEST_F(ComandosOpciones, ArmonicosFueraDeRangoSeRehusanSinDibujar) {
+    struct Registrador : ServiciosGuionados {
+        int Mensaje(const std::string& texto, TipoMensaje tipo, int botones) override {
+            tipos.push_back(tipo);
+            return ServiciosGuionados::Mensaje(texto, tipo, botones);
+        }
+        std::vector<TipoMensaje> tipos;
+    } propios;
+    Servicios* antes = InstalarServicios(&propios);
+    TForm1* f = Crear();
+    struct Caso {
+        QLineEdit* TForm1::*campo;
+        const char* texto;
+        bool dibuja;
+        std::string aviso;
+    };
+    const std::string rango = ": escriba un número entre -1000000 y 1000000."_cp;
+    const Caso casos[] = {
+        {&TForm1::Armonico, "1000000", true, ""},
+        {&TForm1::Armonico, "-1000000", true, ""},
+        {&TForm1::Armonico, "1000000.5", false, "\"Armónico\" vale 1000000.5"_cp + rango},
+        {&TForm1::Armonico, "99999999999", false, "\"Armónico\" vale 99999999999"_cp + rango},
+        {&TForm1::Armonico, "siete", false, "\"Armónico\" \"siete\" no es un número"_cp + rango},
+        {&TForm1::OndaArm, "-1000000", true, ""},
+        {&TForm1::OndaArm, "-1000001", false, "\"Subarm.\" vale -1000001" + rango},
+        {&TForm1::OndaArm, "99999999999", false, "\"Subarm.\" vale 99999999999" + rango},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        f->Armonico->setText("5");
+        f->OndaArm->setText("2");
+        propios.Registro.clear();
+        propios.tipos.clear();
+        dibujos = 0;
+        (f->*c.campo)->setText(Q(c.texto));
+        Recalcular();
+        EXPECT_EQ(dibujos, c.dibuja ? 1 : 0);
+        if (c.dibuja) {
+            EXPECT_TRUE(propios.Registro.empty());
+            EXPECT_EQ(c.campo == &TForm1::Armonico ? ArmonicoActual : Subarmonico, TextoAReal(c.texto, 0));
+            continue;
+        }
+        ASSERT_EQ(propios.Registro.size(), 1u);
+        EXPECT_EQ(propios.Registro[0], "mensaje: " + c.aviso);
+        EXPECT_EQ(propios.tipos[0], TipoMensaje::Aviso);
+        EXPECT_EQ(ArmonicoActual, 5.0);
+        EXPECT_EQ(Subarmonico, 2.0);
+    }
+    InstalarServicios(antes);
+}
+
 TEST_F(ComandosOpciones, EdadParaDirecciones) {
     servicios.AhoraFijo = 1700000000;
     TForm1* f = Crear();

@@ -278,6 +278,15 @@ TEST_F(Disenos, VentanaDelSelector) {
     CuandoAparezcaModal([](QDialog* d) { static_cast<TGPSelector*>(d)->BitBtn2->click(); });
     ElegirDisenoScript('s', ruta, "zzz", 255, TituloDisenoActual, DisenoActual);
     EXPECT_EQ(TituloDisenoActual, "Carta natal doble");
+    // Enter in the list presses OK on the highlighted design.
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        s->ListBox1->setFocus();
+        s->ListBox1->setCurrentRow(1);
+        QTest::keyClick(s->ListBox1, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual));
+    EXPECT_EQ(TituloDisenoActual, "Carta natal");
     // "Archivo": the designs of another script, the first one current as on
     // opening, so that OK takes it.
     const std::string otro = CarpetaDatosArranque + "otro.scr";

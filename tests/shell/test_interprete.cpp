@@ -343,6 +343,38 @@ TEST_F(Interprete, OrdenCanceladaSeAvisaComoInformacion) {
     EXPECT_EQ(propios.tipos, (std::vector<TipoMensaje>{TipoMensaje::Informacion, TipoMensaje::Error}));
 }
 
+// The three words after a command: a cancel as information, a value past its
+// limit as a warning with its own text (option, value, limit), only a failure
+// as an error "No se pudo realizar la orden ...".
+TEST_F(Interprete, CanceladoLimiteYFalloSeAvisanCadaUnoASuModo) {
+    ManejadoresOrden()["cuadroA"] = [](const std::string&, TContextoElemento&) {
+        throw ErrorCancelado(MensajeCancelado("holograma"));
+    };
+    ManejadoresOrden()["texto"] = [](const std::string&, TContextoElemento&) {
+        throw std::runtime_error("no se puede escribir surf.ptc");
+    };
+    struct Registrador : ServiciosGuionados {
+        int Mensaje(const std::string& texto, TipoMensaje tipo, int botones) override {
+            tipos.push_back(tipo);
+            return ServiciosGuionados::Mensaje(texto, tipo, botones);
+        }
+        std::vector<TipoMensaje> tipos;
+    } propios;
+    Servicios* antes = InstalarServicios(&propios);
+    Pagina({"cuadroA=1;texto;tabla"});
+    ManejadoresOrden()["cuadroA"] = [](const std::string&, TContextoElemento&) {
+        throw ErrorLimite(MensajeLimite("placa", "ondaarm=", 95, 90));
+    };
+    Pagina({"cuadroA=1;tabla"});
+    InstalarServicios(antes);
+    ASSERT_EQ(propios.Registro.size(), 3u);
+    EXPECT_EQ(propios.Registro[0], "mensaje: " + MensajeCancelado("holograma"));
+    EXPECT_EQ(propios.Registro[1], "mensaje: No se pudo realizar la orden \"texto\": no se puede escribir surf.ptc");
+    EXPECT_EQ(propios.Registro[2], "mensaje: placa: \"ondaarm=\" vale 95; el máximo es 90."_cp);
+    EXPECT_EQ(propios.tipos,
+              (std::vector<TipoMensaje>{TipoMensaje::Informacion, TipoMensaje::Error, TipoMensaje::Aviso}));
+}
+
 // A page for a record no chart can be computed from shows the loader's
 // message once and draws nothing from a chart that kept another moment.
 TEST_F(Interprete, FichaIlegibleMuestraElMensajeEnVezDeLaCarta) {

@@ -197,6 +197,15 @@ TEST_F(Navegador_, MarcarYBorrarRangos) {
     servicios.RespuestasMensaje = {mrNo};
     EXPECT_FALSE(BorrarRango());
     EXPECT_EQ(servicios.Registro[0].rfind("mensaje: ¿Borrar la ficha «Nombre 5»?"_cp, 0), 0u) << servicios.Registro[0];
+    // A record with no name is said to have none, not shown as an empty «».
+    RegistroActual->Nombre = "   ";
+    servicios.Registro.clear();
+    servicios.RespuestasMensaje = {mrNo};
+    EXPECT_FALSE(BorrarRango());
+    EXPECT_EQ(servicios.Registro[0].rfind("mensaje: ¿Borrar esta ficha, que no tiene nombre?"_cp, 0), 0u)
+        << servicios.Registro[0];
+    EXPECT_EQ(servicios.Registro[0].find("«»"_cp), std::string::npos);
+    RegistroActual->Nombre = "Nombre 5";
 
     // The whole list: the count leaves the first record out and says it stays.
     IniciarListaNatal();

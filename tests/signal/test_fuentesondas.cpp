@@ -577,4 +577,16 @@ TEST_F(Ondas, ManchasMensuales) {
     EXPECT_THROW(CargarManchasMensuales(10, Dia(1999, 12, 1)), std::runtime_error);
 }
 
+// The shipped synthetic "MONTSN.TXT" is read by the monthly source as it
+// stands: its heading skipped, 1964-01 (12.9) the first month.
+TEST_F(Ondas, MuestraMensualEnviada) {
+    ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "MONTSN.TXT", "MONTSN.TXT"));
+    Contexto();
+    CargarManchasMensuales(100, Dia(1964, 1, 1));
+    EXPECT_EQ(TituloSerie, "MS19640101.DAT");
+    EXPECT_EQ((*principal_)[1], 129);
+    EXPECT_EQ((*principal_)[32], 132);  // February 1964
+    EXPECT_EQ(contexto_.NumMuestras, 100);
+}
+
 }  // namespace

@@ -23,6 +23,15 @@ using namespace pruebas_cielo;
 
 namespace {
 
+// The scripted services, keeping the kind of every message too.
+struct ServiciosConTipos : ServiciosGuionados {
+    std::vector<TipoMensaje> TiposMensaje;
+    int Mensaje(const std::string& texto, TipoMensaje tipo, int botones) override {
+        TiposMensaje.push_back(tipo);
+        return ServiciosGuionados::Mensaje(texto, tipo, botones);
+    }
+};
+
 // The field of a chart, as the drawing sets it.
 void FijarCampo(double centroAR, double centroDec, double rangoAR, double rangoDec, int ancho, int alto) {
     auto& e = EstadoCartaCielo;
@@ -108,7 +117,7 @@ TEST_F(CartaCielo, SoloLoQueCaeEnLaHoja) {
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
-TEST_F(CartaCielo, PrimerUsoEnPantallaSoloOfreceElZoom) {
+TEST_F(CartaCielo, PrimerUsoOfreceValoresQueDibujan) {
     LienzoGrabador l;
     TDispositivo d;
     PrepararDispositivoPantalla(d, l, 600);
@@ -117,15 +126,78 @@ TEST_F(CartaCielo, PrimerUsoEnPantallaSoloOfreceElZoom) {
     DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(titulos[0], "Ajustes de la carta del cielo");
-    // Every entry has a row to type in; only the zoom holds a value.
+    // Every entry has a row to type in; the numbers a chart needs hold what
+    // the chart takes when left empty, so "Vale" as it opens draws.
+    const std::map<int, std::string> ofrecidos = {{1, "40.00"}, {2, "180.00"}, {3, "0.00"}, {4, "40.00"},
+                                                  {6, "8.00"},  {7, "6.00"},   {16, "2.00"}};
     for (int k = 1; k <= 16; ++k) {
         const auto v = Valor(vistas[0], std::to_string(k));
         ASSERT_TRUE(v) << k;
-        EXPECT_EQ(Recortar(*v), k == 16 ? "2.00" : "") << k;
+        EXPECT_EQ(Recortar(*v), ofrecidos.count(k) ? ofrecidos.at(k) : "") << k;
     }
     // Cancelled: nothing drawn, nothing saved.
     EXPECT_TRUE(l.Llamadas.empty());
     EXPECT_FALSE(Existe(ArchivoHojaCarta));
+
+    // Accepted as it opens: drawn, with no word.
+    ServiciosGuionados servicios;
+    Servicios* anteriores = InstalarServicios(&servicios);
+    EscribirCatalogos();
+    TDispositivo b = Dispositivo(l, 800, 600);
+    guion = {{{}}};
+    DibujarCartaTelescopio(b, 720, 360, -1, -1, -32, -6);
+    InstalarServicios(anteriores);
+    EXPECT_EQ(vistas.size(), 2u);
+    EXPECT_TRUE(servicios.Registro.empty());
+    EXPECT_FALSE(l.Llamadas.empty());
+    EXPECT_DOUBLE_EQ(EstadoCartaCielo.AR0, 160.0);
+    EXPECT_TRUE(Existe(ArchivoHojaCarta));
+}
+
+// A value the chart cannot use is named in a warning (field and what it
+// takes) and the sheet comes back as the user left it; nothing is drawn.
+TEST_F(CartaCielo, ValorQueNoSirveSeNombraYLaHojaVuelve) {
+    EscribirCatalogos();
+    struct Caso {
+        const char* clave;
+        const char* valor;
+        std::string aviso;
+    };
+    const Caso casos[] = {
+        {"7", "99999999999", "\"Tamaño de letra\" vale 99999999999: escriba un número entre 1 y 72."_cp},
+        {"7", "2e", "\"Tamaño de letra\" \"2e\" no es un número: escriba un número entre 1 y 72."_cp},
+        {"12", "1e12", "\"Número de Cálculos\" vale 1e12: escriba un número entero entre 1 y 1000000."_cp},
+        {"12", "0", "\"Número de Cálculos\" vale 0: escriba un número entero entre 1 y 1000000."_cp},
+        {"4", "0", "\"Rango de Ascensión Recta\" vale 0: escriba un número entre 0.001 y 360."_cp},
+        {"3", "95", "\"Declinación del centro\" vale 95: escriba un número entre -90 y 90."_cp},
+        {"2", "12h", "\"A. R. del centro\" \"12h\" no es un número: escriba un número entre -360 y 360."_cp},
+        {"2", "", "\"A. R. del centro\" está vacío: escriba la ascensión recta del centro en grados (entre -360 y "
+                  "360) o el nombre de un objeto de DuCielDS.txt."_cp},
+        {"2", "M43", "\"A. R. del centro\" vale \"M43\", que no es un objeto de DuCielDS.txt: escriba la "
+                     "ascensión recta del centro en grados (entre -360 y 360) o el nombre de un objeto de "
+                     "DuCielDS.txt."_cp},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.clave) + " = " + c.valor);
+        ServiciosConTipos servicios;
+        Servicios* anteriores = InstalarServicios(&servicios);
+        LienzoGrabador l;
+        TDispositivo d = Dispositivo(l, 600, 600);
+        vistas.clear();
+        guion = {{{{c.clave, c.valor}, {"14", "NC"}}}, {{}, true}};
+        DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
+        InstalarServicios(anteriores);
+        ASSERT_EQ(vistas.size(), 2u);
+        ASSERT_EQ(servicios.Registro.size(), 1u);
+        EXPECT_EQ(servicios.Registro[0], "mensaje: " + c.aviso);
+        EXPECT_EQ(servicios.TiposMensaje[0], TipoMensaje::Aviso);
+        // The sheet came back as it was left (an emptied entry offered again
+        // with what the chart takes for it).
+        EXPECT_EQ(*Valor(vistas[1], c.clave), *c.valor ? std::string(c.valor) : std::string("180.00"));
+        EXPECT_EQ(*Valor(vistas[1], "14"), "NC");
+        EXPECT_TRUE(l.Llamadas.empty());
+        EXPECT_FALSE(Existe(ArchivoHojaCarta));
+    }
 }
 
 TEST_F(CartaCielo, RespuestasDeLaHoja) {
@@ -139,9 +211,7 @@ TEST_F(CartaCielo, RespuestasDeLaHoja) {
     const double r43 = 40.0 * 600 / 800;
     const Caso casos[] = {
         {"ceros", {{1, "0"}, {2, "0"}}, ResultadoHojaCarta::Dibujar, 0, 0, 40, r43, 8, 6, 0},
-        {"12h no es numero", {{1, "5"}, {2, "12h"}, {3, "x"}}, ResultadoHojaCarta::Dibujar, 180, 0, 40, r43, 8, 6, 5},
-        // A range of 0 or less would divide by zero: taken as not given.
-        {"rangos nulos", {{1, "1"}, {2, "10"}, {3, "-5"}, {4, "0"}, {5, "-3"}}, ResultadoHojaCarta::Dibujar, 10, -5, 40,
+        {"rangos vacios", {{1, "1"}, {2, "10"}, {3, "-5"}, {4, ""}, {5, " "}}, ResultadoHojaCarta::Dibujar, 10, -5, 40,
          r43, 8, 6, 1},
         {"rango propio", {{1, "+2"}, {2, "-1"}, {4, "20"}, {6, "5.5"}, {7, "9"}}, ResultadoHojaCarta::Dibujar, -1, 0,
          20, 15, 5.5, 9, 2},
@@ -176,7 +246,8 @@ TEST_F(CartaCielo, RespuestasDeLaHoja) {
 
 TEST_F(CartaCielo, TextosDeLaHojaConSusLimites) {
     HojaParametros.emplace();
-    for (int k = 8; k <= 14; ++k) HojaParametros->push_back(" x; " + std::to_string(k) + "=" + std::string(40, 'a' + k));
+    // Step and count (11, 12) are numbers the sheet checks.
+    for (int k : {8, 9, 10, 13, 14}) HojaParametros->push_back(" x; " + std::to_string(k) + "=" + std::string(40, 'a' + k));
     HojaParametros->push_back(" x; 1=1");
     HojaParametros->push_back(" x; 2=1");
     HojaParametros->push_back(" x; 15=3");
@@ -234,7 +305,7 @@ TEST_F(CartaCielo, NombreNoHalladoVuelveALaHojaConLoEscrito) {
     EscribirCatalogos();
     LienzoGrabador l;
     TDispositivo d = Dispositivo(l, 600, 600);
-    guion = {{{{"1", "12"}, {"14", "NC"}}}, {{}, true}};
+    guion = {{{{"1", "12"}, {"2", ""}, {"14", "NC"}}}, {{}, true}};
     DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
     ASSERT_EQ(vistas.size(), 2u);
     // The empty answer 2 was looked up as a name; the sheet came back as it was left.
@@ -310,7 +381,7 @@ TEST_F(CartaCielo, RespuestaUnoVaciaEnmarcaPegaso) {
     CopiarEnviado("yalestar.nov", "yalestar.nov");
     LienzoGrabador l;
     TDispositivo d = Dispositivo(l, 800, 800);
-    guion = {{{{"2", "0"}}}, {{}, true}};
+    guion = {{{{"1", ""}, {"2", "0"}}}, {{}, true}};
     DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
     ASSERT_EQ(vistas.size(), 2u);
     EXPECT_EQ(EstadoCartaCielo.FiltroEtiquetas, ",Peg,");

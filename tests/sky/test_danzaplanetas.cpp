@@ -285,6 +285,31 @@ TEST_F(DanzaPlanetas, PasosYCodigos) {
     EXPECT_NEAR(r.IntervaloMedio, PeriodoDeCuerpo("h"), 2.0);
 }
 
+// The sheet's numbers through their ranges: a value outside is refused as a
+// limit naming the field, before anything is drawn.
+TEST_F(DanzaPlanetas, NumerosDeLaHojaFueraDeRangoSeRehusan) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"9", "99999999999"}, {"9", "36526"}, {"10", "99999999999"}, {"10", "0"}, {"5", "1e12"}, {"5", "4000"},
+    };
+    for (const auto& [clave, valor] : casos) {
+        SCOPED_TRACE(std::string(clave) + " = " + valor);
+        l_.Llamadas.clear();
+        try {
+            Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, {{clave, valor}});
+            ADD_FAILURE() << "accepted";
+        } catch (const ErrorLimite& e) {
+            const std::string m = e.what();
+            const std::string campo = std::string(clave) == "9" ? "\"Mínimo dt\""_cp
+                                      : std::string(clave) == "10" ? "\"Letras (x)\"" : "\"Enlazar cada\"";
+            EXPECT_EQ(m.rfind(campo, 0), 0u) << m;
+        }
+        EXPECT_EQ(Cuenta("Ellipse") + Cuenta("LineTo"), 0);
+    }
+    // At the bounds they are taken.
+    const auto r = Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, {{"9", "36525"}, {"10", "50"}, {"5", "3999"}});
+    EXPECT_DOUBLE_EQ(r.Dt, 36525.0);
+}
+
 TEST_F(DanzaPlanetas, SerieRegularEnZilDan) {
     const auto r = Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+7x53"}});
     EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 53u);
