@@ -1,4 +1,5 @@
 #include "platform/archivos.h"
+#include "platform/lecturabloques.h"
 
 #include "platform/texto1252.h"
 
@@ -173,7 +174,9 @@ std::string NombreSeguro(std::string_view nombre) {
     return limpio;
 }
 
-bool LeerArchivo(const fs::path& ruta, std::string& contenido) {
+bool LeerArchivoPorBloques(const fs::path& ruta, std::string& contenido,
+                           const std::function<void(std::uintmax_t, std::uintmax_t)>& trasBloque,
+                           std::size_t bloque) {
     contenido.clear();
     // A folder opens as a stream on this system and fails only on the first
     // read, with the run time's English message: it is no file to read.
@@ -181,15 +184,22 @@ bool LeerArchivo(const fs::path& ruta, std::string& contenido) {
     if (fs::is_directory(ruta, ec)) return false;
     std::ifstream f(ruta, std::ios::binary);
     if (!f) return false;
+    const std::uintmax_t tamano = fs::file_size(ruta, ec);
+    const std::uintmax_t total = ec ? 0 : tamano;
     std::string datos;
-    try {
-        datos.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return false;
+    if (total > 0) datos.reserve(static_cast<std::size_t>(total));
+    std::string pieza(std::max<std::size_t>(bloque, 1), '\0');
+    while (f.read(pieza.data(), std::streamsize(pieza.size())) || f.gcount() > 0) {
+        datos.append(pieza.data(), std::size_t(f.gcount()));
+        if (trasBloque) trasBloque(datos.size(), total);
     }
     if (f.bad()) return false;
     contenido = std::move(datos);
     return true;
+}
+
+bool LeerArchivo(const fs::path& ruta, std::string& contenido) {
+    return LeerArchivoPorBloques(ruta, contenido, {});
 }
 
 bool MismoArchivo(const fs::path& a, const fs::path& b) {

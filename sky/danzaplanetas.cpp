@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <numbers>
@@ -36,6 +35,7 @@
 #include "foundations/vectores.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/lecturabloques.h"
 #include "platform/texto1252.h"
 #include "signal/rejilla.h"
 #include "signal/informes2d.h"
@@ -195,29 +195,6 @@ void EscribirFechasRegulares(const TSerieRegular& s) {
     if (!cierre.get()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
     if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
 }
-
-namespace {
-
-// A whole file read in blocks of a megabyte, `avance` called after each with
-// the part read (half the gauge: the records take the other half); false when
-// it cannot be read (a folder included).
-bool LeerArchivoPorBloques(const fs::path& ruta, std::string& contenido, const std::function<void(double)>& avance) {
-    contenido.clear();
-    std::error_code ec;
-    if (fs::is_directory(ruta, ec)) return false;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return false;
-    const std::uintmax_t tamano = fs::file_size(ruta, ec);
-    if (!ec) contenido.reserve(static_cast<std::size_t>(tamano));
-    std::vector<char> bloque(std::size_t(1) << 20);
-    while (f.read(bloque.data(), std::streamsize(bloque.size())) || f.gcount() > 0) {
-        contenido.append(bloque.data(), std::size_t(f.gcount()));
-        if (!ec && tamano > 0) avance(0.5 * double(contenido.size()) / double(tamano));
-    }
-    return !f.bad();
-}
-
-}  // namespace
 
 int TipoArchivoDanza(const std::string& nombre) {
     const std::string n = MayusculasSinAcentos(nombre);
@@ -765,12 +742,12 @@ void DibujarMapasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& 
     LiberarRejillaCompleja(rejilla);
 }
 
-// Sets the heliocentric flag of the current options from a coordinate answer.
 // The heliocentric flag an answer of settings 11 and 12 gives.
 std::uint8_t HelioDeRespuesta(const std::string& respuesta) {
     return Recortar(respuesta) == "h" ? OpcionesHelio.Helio : OpcionesAlternas.Helio;
 }
 
+// Sets the heliocentric flag of the current options from a coordinate answer.
 void FijarCoordenadas(const std::string& respuesta) { OpcionesCarta.Helio = HelioDeRespuesta(respuesta); }
 
 // Puts back the chart options and frees the sheet however the element ends.
@@ -916,7 +893,11 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
                 if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
             };
             std::string texto;
-            if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, oir))
+            // The reading fills half the gauge, the records the other half.
+            const auto bloque = [&oir](std::uintmax_t leidos, std::uintmax_t total) {
+                if (total > 0) oir(0.5 * double(leidos) / double(total));
+            };
+            if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, bloque))
                 throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
             archivo = LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [&oir](double p) { oir(0.5 + 0.5 * p); });
         }

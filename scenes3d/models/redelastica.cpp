@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -16,6 +15,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/lecturabloques.h"
 #include "platform/texto1252.h"
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/patches/lectortexto.h"
@@ -172,22 +172,6 @@ void Escuchar(TRedElastica* r = nullptr) {
         VolcarTraza(*r, true);
     }
     throw ErrorCancelado(MensajeCancelado("slast"));
-}
-
-// A net file read 4 MB at a time, the window hearing of the run between
-// the pieces (a torus of 400 000 triangles is a file of 100 MB).
-bool LeerRed(const fs::path& ruta, std::string& texto) {
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return false;
-    std::error_code ec;
-    const auto tamano = fs::file_size(ruta, ec);
-    if (!ec) texto.reserve(std::size_t(tamano));
-    std::string pieza(std::size_t(4) << 20, '\0');
-    while (f.read(pieza.data(), std::streamsize(pieza.size())) || f.gcount() > 0) {
-        texto.append(pieza.data(), std::size_t(f.gcount()));
-        Escuchar();
-    }
-    return !f.bad();
 }
 
 void PasoDinamico(TRedElastica& r, int d) {
@@ -676,7 +660,10 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     VentanaPreparacion ventana;
     if (fs::file_size(ruta, ec) > 100 * 250 && !ec) ventana.Mostrar();
     std::string texto;
-    if (!LeerRed(ruta, texto)) throw std::runtime_error("No se puede leer " + entrada);
+    // A torus of 400 000 triangles is a file of 100 MB: read 4 MB at a time,
+    // the window hearing of the run between the pieces.
+    if (!LeerArchivoPorBloques(ruta, texto, [](std::uintmax_t, std::uintmax_t) { Escuchar(); }, std::size_t(4) << 20))
+        throw std::runtime_error("No se puede leer " + entrada);
     const TAjustesRed& a = AjustesRed();
     // A negative constant would give no real damping: take none.
     const double c = std::sqrt(std::max(4 * a.Hooke, 0.0));

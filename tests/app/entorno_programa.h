@@ -28,6 +28,7 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
+#include "shell/rejillapagina.h"
 #include "shell/ventanas/TForm1.h"
 #include "shell/ventanas/arranque.h"
 #include "tests/comun/entorno.h"
@@ -168,6 +169,24 @@ private:
     QTimer vigia_;
     bool ocupado_ = false;
     std::deque<std::function<void(QWidget*)>> respuestas_;
+};
+
+// The program started with the test record, the page grid at its start values
+// (size factors last beyond a page: each page starts from the program's start
+// values, not from whatever the tests before it drew), pictures in colour.
+class EntornoPaginas : public EntornoPrograma {
+protected:
+    void SetUp() override {
+        EntornoPrograma::SetUp();
+        if (HasFatalFailure()) return;
+        FichaDePrueba();
+        IniciarRejillaPagina();
+        ModoColorArchivo = 2;
+    }
+    void TearDown() override {
+        ModoColorArchivo = 1;
+        EntornoPrograma::TearDown();
+    }
 };
 
 }  // namespace prueba_programa

@@ -84,19 +84,8 @@ long long PixelesDistintos(const QImage& a, const QImage& b) {
     return n;
 }
 
-class ImagenesManual : public EntornoPrograma, public ::testing::WithParamInterface<int> {
+class ImagenesManual : public EntornoPaginas, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        EntornoPrograma::SetUp();
-        if (HasFatalFailure()) return;
-        FichaDePrueba();
-        IniciarRejillaPagina();
-        ModoColorArchivo = 2;
-    }
-    void TearDown() override {
-        ModoColorArchivo = 1;
-        EntornoPrograma::TearDown();
-    }
 
     // The design drawn as the program draws a page picked from the quick menu,
     // in colour, on a picture of the manual's size.

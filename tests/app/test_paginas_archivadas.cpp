@@ -82,19 +82,8 @@ Cabecera LeerCabecera(const fs::path& ruta) {
     return {n32(18), n32(22), n32(38)};
 }
 
-class PaginasArchivadas : public EntornoPrograma, public ::testing::WithParamInterface<int> {
+class PaginasArchivadas : public EntornoPaginas, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        EntornoPrograma::SetUp();
-        if (HasFatalFailure()) return;
-        FichaDePrueba();
-        IniciarRejillaPagina();
-        ModoColorArchivo = 2;
-    }
-    void TearDown() override {
-        ModoColorArchivo = 1;
-        EntornoPrograma::TearDown();
-    }
 
     // The design of this case: file and title (Windows-1252).
     void Diseno(std::string& archivo, std::string& titulo) {

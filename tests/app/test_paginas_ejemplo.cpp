@@ -222,24 +222,9 @@ std::string Diferencias(const LienzoGrabador& a, const LienzoGrabador& b) {
     return o.str();
 }
 
-// The program started with the test record, the page grid at its start values,
-// pictures in colour.
-class EntornoPaginas : public EntornoPrograma {
+// The example pages' checks, on the program as EntornoPaginas starts it.
+class ComprobacionPaginas : public EntornoPaginas {
 protected:
-    void SetUp() override {
-        EntornoPrograma::SetUp();
-        if (HasFatalFailure()) return;
-        FichaDePrueba();
-        // Size factors last beyond a page: each page starts from the program's start
-        // values, not from whatever the tests before it drew.
-        IniciarRejillaPagina();
-        ModoColorArchivo = 2;
-    }
-    void TearDown() override {
-        ModoColorArchivo = 1;
-        EntornoPrograma::TearDown();
-    }
-
     // The checks of one loaded design, drawn as a 1000-pixel picture (saved as
     // `png` under the build folder unless empty) or on the main window's screen
     // image of that side: no message, no notice, its header's title line (when
@@ -267,7 +252,7 @@ protected:
     }
 };
 
-class PaginasEjemplo : public EntornoPaginas, public ::testing::WithParamInterface<int> {
+class PaginasEjemplo : public ComprobacionPaginas, public ::testing::WithParamInterface<int> {
 protected:
     // The checks of one page of "investigacion.scr", its title line included.
     void ComprobarPagina(bool pantalla);
@@ -300,7 +285,7 @@ void PaginasEjemplo::ComprobarPagina(bool pantalla) {
 }
 
 // The design's checks, with the title line it writes in its header (none when empty).
-void EntornoPaginas::ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
+void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
                                      const std::string& tituloPagina, bool pantalla, const std::string& png) {
     if (std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
         Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
@@ -436,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Investigacion, PaginasEjemplo, ::testing::Range(0, int(
 // line of their own.
 const char* const kDisenosRapidos[] = {"*Carta natal", "*Sinastría", "*Carta y harmograma"};
 
-class DisenosRapidos : public EntornoPaginas, public ::testing::WithParamInterface<int> {
+class DisenosRapidos : public ComprobacionPaginas, public ::testing::WithParamInterface<int> {
 protected:
     void Comprobar(bool pantalla) {
         const std::string titulo = Utf8A1252(kDisenosRapidos[GetParam()]);
