@@ -224,8 +224,15 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
     auto entero = [&](int n, const char* defecto) {
         return TextoAEntero(Recortar(ExtraerCampo("/", orden, defecto, n)), TextoAEntero(defecto, 1));
     };
-    const int B = std::max(1, entero(2, "8"));
-    const int T = std::max(1, entero(3, "8"));
+    // A letter taller than the whole box cannot be drawn whole, so the sizes
+    // are held to the box's height: the fitting loops below shrink a pixel at
+    // a time, and a slip such as 99998 would keep them busy for seconds.
+    auto alAlto = [&](int tamano, double factor) {
+        const std::int64_t px = EscalarAPixeles(factor * tamano);
+        return px > alto ? std::max(1, static_cast<int>(tamano * (double(std::max(alto, 1)) / double(px)))) : tamano;
+    };
+    const int B = alAlto(std::max(1, entero(2, "8")), 3);
+    const int T = alAlto(std::max(1, entero(3, "8")), 1);
     std::array<int, 5> pesos{};
     for (int c = 0; c < 5; ++c) pesos[c] = std::max(0, entero(4 + c, "1"));
     long long suma = 0;

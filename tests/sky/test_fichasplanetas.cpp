@@ -314,6 +314,20 @@ TEST_F(Fichas, SoloElCuerpoConNoYPesosNulos) {
     }
 }
 
+// Letter sizes past the box (a slip of the keyboard) draw the cards with
+// letters no taller than the box, as the largest usable size would.
+TEST_F(Fichas, TamanosMayoresQueLaCajaSeQuedanEnElla) {
+    DominiosArmonicos = "es";
+    for (const char* orden : {"interpre/99998/8", "interpre/8/99998", "interpre/2147483647/2147483647"}) {
+        SCOPED_TRACE(orden);
+        Dibujar(orden);
+        EXPECT_EQ(lienzo.Contar("Rectangle"), 2);
+        EXPECT_EQ(Separadores().size(), 10u);
+        EXPECT_FALSE(TextosArial().empty());
+        for (const auto* t : lienzo.Buscar("TextOut")) EXPECT_LE(lienzo.AlturaFuente(t->Font), H) << t->Texto;
+    }
+}
+
 TEST_F(Fichas, CuerpoSinRegenciasNiFacultades) {
     // Uranus: its house and its sign, but no rulership numerals and no faculties.
     DominiosArmonicos = "u";
