@@ -82,11 +82,15 @@ double EdadEnFecha(const TRegistroNatal& r, const std::string& fecha) {
     return (objetivo - nacimiento) / 365.2422;
 }
 
-double LeerFechaOValor(const TRegistroNatal& r, const std::string& texto, double defecto) {
+bool EsTextoDeFecha(const std::string& texto) {
     int separadores = 0;
     for (char c : texto)
         if (c == '-' || c == '/') ++separadores;
-    if (separadores == 2 || separadores == 3) return EdadEnFecha(r, texto);
+    return separadores == 2 || separadores == 3;
+}
+
+double LeerFechaOValor(const TRegistroNatal& r, const std::string& texto, double defecto) {
+    if (EsTextoDeFecha(texto)) return EdadEnFecha(r, texto);
     return TextoAReal(texto, defecto);
 }
 
@@ -104,13 +108,23 @@ double EdadDesde(const std::string& fechaDada) {
 }
 
 double LeerPeriodo(const std::string& texto) {
+    bool ok = false;
+    return LeerPeriodo(texto, ok);
+}
+
+double LeerPeriodo(const std::string& texto, bool& ok) {
     std::size_t k = texto.find('x');
     if (k == std::string::npos) k = texto.find('X');
     if (k != std::string::npos) {
-        int n = TextoAEntero(texto.substr(0, k), 1);
-        return n * LeerPeriodo(texto.substr(k + 1));
+        bool okVeces = false;
+        const int n = TextoAEntero(texto.substr(0, k), 1, okVeces);
+        const double r = n * LeerPeriodo(texto.substr(k + 1), ok);
+        // "x5" is one time five; a count that is no number leaves the text unread.
+        if (!okVeces && k > 0) ok = false;
+        return r;
     }
     static const std::string cuerpos = "lhvetmjNsunp";
+    ok = true;
     if (!texto.empty() && cuerpos.find(texto[0]) != std::string::npos)
         return PeriodoDeCuerpo(std::string(1, texto[0])) / 365.2422;
     std::string resto = texto;
@@ -123,6 +137,7 @@ double LeerPeriodo(const std::string& texto) {
     if (unidad == 'd') factor = 0.0027379092558307886;
     else if (unidad == 'm') factor = 0.07480401259766807;
     if (EsNumero(resto)) return TextoAReal(resto, 1.0) * factor;
+    ok = false;
     return 12.0;
 }
 

@@ -30,12 +30,16 @@ void RegistroParaSalirDelPaso(TRegistroNatal& registro, double zona, double dia)
 // 0 when the date cannot be read.
 double EdadEnFecha(const TRegistroNatal& registro, const std::string& fecha);
 // A text with two or three "-" or "/" is a date (its age); anything else a number.
+bool EsTextoDeFecha(const std::string& texto);
 double LeerFechaOValor(const TRegistroNatal& registro, const std::string& texto, double defecto);
 // Age of the current record at the date text; the empty text means today.
 double EdadDesde(const std::string& fecha);
 // Years of a period text: "3xl" three lunar periods, "e" a year, "30d", "1m"
 // (sidereal months), "2.5" or "2.5a"; 12 when it is no number.
 double LeerPeriodo(const std::string& texto);
+// The same; `ok` false when the text (or the count before its "x") is no
+// period and the 12 is a fallback.
+double LeerPeriodo(const std::string& texto, bool& ok);
 
 // Trace files in the working folder: "auxefem.zil" (moment searches) and
 // "auxazim.zil" (horizontal conversion). Null while closed; writers test first.

@@ -10,6 +10,7 @@
 #include "astronomy/ciclos.h"
 #include "astronomy/servicioscarta.h"
 #include "astronomy/trazadociclos.h"
+#include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
@@ -88,6 +89,15 @@ void MoverFechaHora(const std::string& paso, char unidad, double cantidad) {
         default:
             // The increment text cannot give another unit; nothing to move.
             return;
+    }
+    // A date the date fields could not read back is refused before the fields change.
+    std::int32_t ano = 0, mes, dia, hh, mm, ss;
+    if (NumeroDiaEnCalendario(t)) NumeroDiaAFecha(t, ano, mes, dia, hh, mm, ss);
+    if (!NumeroDiaEnCalendario(t) || !AnoEnCalendario(ano)) {
+        const std::string fuera = "No se puede mover la fecha: la nueva fecha saldría de los años "_cp +
+                                  std::to_string(AnoMinimoCalendario) + " a " + std::to_string(AnoMaximoCalendario) + ".";
+        Plataforma().Mensaje(fuera, TipoMensaje::Aviso, mbOK);
+        return;
     }
     std::string fecha, hora;
     FechaATextos(t, fecha, hora);

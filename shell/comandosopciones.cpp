@@ -14,6 +14,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
+#include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "platform/archivos.h"
 #include "platform/servicios.h"
@@ -173,13 +174,91 @@ void SubarmonicoCambiado() {
     LeerSiValido(OndaArm, CampoSubarmonico(), Subarmonico);
 }
 
-bool LeerArmonicosPrincipal() {
+namespace {
+
+std::string Numero(double x) { return FormatearRealCon("%.6g", x); }
+
+// " entre -20000 y 20000"
+std::string Entre(const TCampoNumerico& c) { return " entre " + Numero(c.Minimo) + " y " + Numero(c.Maximo); }
+
+TCampoNumerico CampoEdad() { return {"Edad", -MaxEdadPrincipal, MaxEdadPrincipal}; }
+
+TCampoNumerico CampoCiclo() { return {"Ciclo", -MaxCicloPrincipal, MaxCicloPrincipal}; }
+
+// "Edad": a number of years, or a date whose age (from the record's birth) is
+// taken; the empty field keeps `actual`.
+double LeerEdadPrincipal(const TRegistroNatal& registro, const std::string& texto, double actual) {
+    const TCampoNumerico campo = CampoEdad();
+    const std::string t = Recortar(texto);
+    if (!EsTextoDeFecha(t)) return LeerCampoNumerico(t, campo, &actual);
+    const std::string escriba = ": escriba una fecha (dd-mm-aaaa) o una edad" + Entre(campo) + std::string(" años."_cp);
+    std::int32_t a, m, d;
+    if (!LeerFechaComprobada(t, a, m, d))
+        throw ErrorLimite("\"Edad\" \"" + CortarTexto(t, 40) + std::string("\" no es una fecha válida"_cp) + escriba);
+    const double edad = EdadEnFecha(registro, t);
+    if (!(edad >= campo.Minimo && edad <= campo.Maximo))
+        throw ErrorLimite("\"Edad\" vale " + t + ", " + Numero(edad) + std::string(" años"_cp) + escriba);
+    return edad;
+}
+
+// "Ciclo": a period text in years ("12", "2.5a", "1m", "30d", "3xl"); the
+// empty field is one year, as LeerPeriodo reads it.
+double LeerCicloPrincipal(const std::string& texto) {
+    const TCampoNumerico campo = CampoCiclo();
+    const std::string t = Recortar(texto);
+    const double uno = 1.0;
+    if (t.empty() || EsNumero(t)) return LeerCampoNumerico(t, campo, &uno);
+    bool ok = false;
+    const double anos = LeerPeriodo(t, ok);
+    const std::string escriba = std::string(": escriba años (12), meses (1m), días (30d) o vueltas de un cuerpo (3xl)"_cp) +
+                                Entre(campo) + std::string(" años."_cp);
+    if (!ok) throw ErrorLimite("\"Ciclo\" \"" + CortarTexto(t, 40) + "\" no es un periodo" + escriba);
+    if (!(anos >= campo.Minimo && anos <= campo.Maximo))
+        throw ErrorLimite("\"Ciclo\" vale " + t + ", " + Numero(anos) + std::string(" años"_cp) + escriba);
+    return anos;
+}
+
+// The answer for black, when it is written as numbers (neither "<h,s,v>" nor
+// a colour name): red, green and blue, each a whole number within 0..255,
+// since LeerColor would wrap 300 into 44.
+void ComprobarRgb(const std::string& respuesta) {
+    const std::string t = Recortar(respuesta);
+    if (t.empty() || t.find('<') != std::string::npos) return;
+    const std::string nombre = MayusculasSinAcentos(t);
+    for (const TNombreColor& c : NombresColores)
+        if (nombre == c.Nombre) return;
+    std::string numeros;
+    for (char c : t)
+        if (c != '(' && c != ')') numeros += c;
+    const char* componentes[] = {"R", "G", "B"};
+    std::size_t desde = 0;
+    for (const char* componente : componentes) {
+        const std::size_t coma = numeros.find(',', desde);
+        // Past the third comma the rest is one more (refused) component.
+        const bool ultimo = componente == componentes[2];
+        const std::string parte = numeros.substr(desde, ultimo || coma == std::string::npos ? std::string::npos : coma - desde);
+        LeerCampoEntero(parte, {componente, 0.0, 255.0, true});
+        if (ultimo || coma == std::string::npos) break;
+        desde = coma + 1;
+    }
+}
+
+}  // namespace
+
+bool LeerCamposPrincipal() {
     if (!VistaPrincipal) return true;
     try {
         // Only checked: a number within range was taken as it was typed, and
         // a page may have changed the shared values since.
         LeerCampoNumerico(VistaPrincipal->Texto(Armonico), CampoArmonico());
         if (SubarmonicoEsNumero()) LeerCampoNumerico(VistaPrincipal->Texto(OndaArm), CampoSubarmonico());
+        // Both read before either is kept: a refusal leaves the values in use.
+        const double edad = RegistroActual
+                                ? LeerEdadPrincipal(*RegistroActual, VistaPrincipal->Texto(EdadActual), EdadDirecciones)
+                                : EdadDirecciones;
+        const double ciclo = LeerCicloPrincipal(VistaPrincipal->Texto(DurCiclo));
+        EdadDirecciones = edad;
+        CicloProfecciones = ciclo;
         return true;
     } catch (const ErrorLimite& e) {
         Plataforma().Mensaje(e.what(), TipoMensaje::Aviso, mbOK);
@@ -318,6 +397,13 @@ void EditarOpcionMenu(ComandoCaja comando) {
             // Named first: clang 14 crashes on this literal inside the call.
             const std::string titulo = "El color Negro será"_cp;
             const std::string respuesta = CortarTexto(Preguntar(titulo, "(R,G,B)", ColorATexto(ColorNegro)), 36);
+            try {
+                ComprobarRgb(respuesta);
+            } catch (const ErrorLimite& e) {
+                // Refused: the colour in use stays.
+                Plataforma().Mensaje(e.what(), TipoMensaje::Aviso, mbOK);
+                return;
+            }
             ColorNegro = LeerColor(respuesta, ColorNegro);
             ActualizarTitulosMenu();
             return;

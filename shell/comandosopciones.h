@@ -42,16 +42,26 @@ void SiguienteSistemaCasas();
 std::string TituloSistemaCasas(int codigo);
 
 // Typing in the harmonic and sub-harmonic fields: a number within the
-// field's range is taken at once; anything else waits for LeerArmonicosPrincipal.
+// field's range is taken at once; anything else waits for LeerCamposPrincipal.
 void ArmonicoCambiado();
 void SubarmonicoCambiado();
 // The greatest harmonic and sub-harmonic the fields take, either sign.
 inline constexpr double MaxArmonicoPrincipal = 1000000.0;
-// Checks "Armónico" and the sub-harmonic against their ranges before a
-// drawing: a value outside (a harmonic that is no number too) is named with
-// its range in a warning and false is returned; the shared values are left
-// as they were.
-bool LeerArmonicosPrincipal();
+// The greatest age for directions "Edad" takes, either sign, in years: the
+// age buttons stop near -20000, and a directed date stays well inside the
+// calendar.
+inline constexpr double MaxEdadPrincipal = 20000.0;
+// The longest profection cycle "Ciclo" takes, either sign, in years: its
+// parts become the star map's meridians, one drawn line each.
+inline constexpr double MaxCicloPrincipal = 1000.0;
+// The fields the main window reads before a drawing, each against its range:
+// "Armónico" and the sub-harmonic (only checked: typing took them), "Edad"
+// (a number or a date, whose age is taken; empty keeps the age in use) and
+// "Ciclo" (a period text; empty is one year, as a bare unit is one of it). A value outside (or one that
+// is no number, date or period) is named with its range in a warning and
+// false is returned; the shared values are left as they were. Otherwise
+// EdadDirecciones and CicloProfecciones take the fields' values.
+bool LeerCamposPrincipal();
 // Their spin buttons: one up or down (the harmonic never below 1).
 void GirarArmonico(int sentido);
 void GirarSubarmonico(int sentido);

@@ -182,11 +182,9 @@ void Recalcular() {
     if (!VistaPrincipal || !RegistroActual) return;
     // A name being typed over the record is settled before the record is drawn.
     ConfirmarNombreNuevo();
-    // A harmonic past its range is named and nothing is drawn.
-    if (!LeerArmonicosPrincipal()) return;
+    // A harmonic, age or cycle past its range is named and nothing is drawn.
+    if (!LeerCamposPrincipal()) return;
     TVistaPrincipal& v = *VistaPrincipal;
-    EdadDirecciones = LeerFechaOValor(*RegistroActual, v.Texto(EdadActual), EdadDirecciones);
-    CicloProfecciones = LeerPeriodo(Recortar(v.Texto(DurCiclo)));
     DisenoRueda = Recortar(v.Texto(Zodiaco));
     CopiaDisenoRueda = CortarTexto(DisenoRueda, 124);
     if (v.Marcado(Sinastra1)) DisenoRueda = v.Marcado(UseDOM) ? DisenoSinastriaDomal : DisenoSinastria;

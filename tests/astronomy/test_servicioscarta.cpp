@@ -94,20 +94,31 @@ TEST(ServiciosCarta, EdadDesdeHoy) {
 }
 
 TEST(ServiciosCarta, Periodos) {
-    struct Caso { const char* texto; double anos; };
+    // ok false where the 12 (or the count) is a fallback, not the text.
+    struct Caso { const char* texto; double anos; bool ok; };
     const Caso casos[] = {
-        {"2xe", 2.0},
-        {"30d", 30 / 365.2422},
-        {"1m", 0.07480401259766807},
-        {"abc", 12.0},
-        {"3xl", 3 * 27.32158213 / 365.2422},
-        {"2.5", 2.5},
-        {"4a", 4.0},
-        {"5h", 5.0},
-        {"j", 4330.7450927 / 365.2422},
-        {"2X30d", 60 / 365.2422},
+        {"2xe", 2.0, true},
+        {"30d", 30 / 365.2422, true},
+        {"1m", 0.07480401259766807, true},
+        {"abc", 12.0, false},
+        {"", 1.0, true},  // as a bare unit, one of it
+        {"3xl", 3 * 27.32158213 / 365.2422, true},
+        {"2.5", 2.5, true},
+        {"4a", 4.0, true},
+        {"5h", 5.0, true},
+        {"j", 4330.7450927 / 365.2422, true},
+        {"2X30d", 60 / 365.2422, true},
+        {"x5", 5.0, true},
+        {"3x", 3.0, true},
+        {"trexl", 27.32158213 / 365.2422, false},
+        {"99999999999xl", 27.32158213 / 365.2422, false},
     };
-    for (const Caso& c : casos) EXPECT_NEAR(LeerPeriodo(c.texto), c.anos, 1e-12) << c.texto;
+    for (const Caso& c : casos) {
+        bool ok = !c.ok;
+        EXPECT_NEAR(LeerPeriodo(c.texto, ok), c.anos, 1e-12) << c.texto;
+        EXPECT_EQ(ok, c.ok) << c.texto;
+        EXPECT_NEAR(LeerPeriodo(c.texto), c.anos, 1e-12) << c.texto;
+    }
 }
 
 TEST(ServiciosCarta, ArchivosDeTraza) {

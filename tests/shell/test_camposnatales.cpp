@@ -148,6 +148,8 @@ TEST_F(CamposNatales, BotonesDeFechaYHora) {
         {"1/1/2000", "0:00:55", "10''", &TForm1::SBSeg, 1, "1/1/2000", "0:01:05"},
         {"1/1/2000", "12:00", "3a", &TForm1::SBSeg, -1, "1/1/1997", "12:00:00"},
         {"1/1/2000", "12:00", "1.5d", &TForm1::SBSeg, 1, "3/1/2000", "0:00:00"},
+        // The calendar's last year is reached.
+        {"1/1/199999", "12:00", nullptr, &TForm1::SBAnno, 1, "1/1/200000", "12:00:00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.fecha) + " " + c.hora + " " + (c.incremento ? c.incremento : "4h"));
@@ -185,6 +187,36 @@ TEST_F(CamposNatales, BotonesDeFechaYHora) {
         ASSERT_FALSE(servicios.Registro.empty());
         EXPECT_NE(servicios.Registro.back().find(mensaje), std::string::npos) << servicios.Registro.back();
     }
+    // A step past the calendar's years is refused the same way: the date
+    // fields could not read the new date back.
+    struct Fuera {
+        const char* fecha;
+        const char* incremento;
+        Boton boton;
+        int sentido;
+    };
+    const Fuera fuera[] = {
+        {"1/1/200000", nullptr, &TForm1::SBAnno, 1},
+        {"15/12/200000", nullptr, &TForm1::SBMes, 1},
+        {"1/1/2000", "99999999999h", &TForm1::SBSeg, 1},
+        {"1/1/2000", "99999999999a", &TForm1::SBSeg, -1},
+    };
+    for (const Fuera& c : fuera) {
+        SCOPED_TRACE(std::string(c.fecha) + " " + (c.incremento ? c.incremento : ""));
+        IncrementoPaso = c.incremento ? c.incremento : "4h";
+        f->Fecha->setText(Q(c.fecha));
+        f->Hora->setText(Q("12:00"));
+        servicios.Registro.clear();
+        dibujos = 0;
+        Pulsar(f->*c.boton, c.sentido);
+        EXPECT_EQ(T(f->Fecha), c.fecha);
+        EXPECT_EQ(T(f->Hora), "12:00");
+        EXPECT_EQ(dibujos, 0);
+        ASSERT_EQ(servicios.Registro.size(), 1u);
+        EXPECT_EQ(servicios.Registro[0],
+                  "mensaje: No se puede mover la fecha: la nueva fecha saldría de los años -200000 a 200000."_cp);
+    }
+    IncrementoPaso = "4h";
     f->Fecha->setText(Q("1/1/2000"));
     f->Hora->setText(Q("25:00"));
     servicios.Registro.clear();

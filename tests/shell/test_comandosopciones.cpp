@@ -204,10 +204,10 @@ TEST_F(ComandosOpciones, ArmonicoYSubarmonico) {
     EXPECT_EQ(T(f->OndaArm), "2");
 }
 
-// The harmonic fields at their bounds, just past them and at 99999999999:
-// a value outside is named with its range before anything is drawn, and the
-// harmonic in use stays.
-TEST_F(ComandosOpciones, ArmonicosFueraDeRangoSeRehusanSinDibujar) {
+// The fields read before a drawing ("Armónico", "Subarm.", "Edad", "Ciclo")
+// at their bounds, just past them and at 99999999999: a value outside is
+// named with its range before anything is drawn, and the values in use stay.
+TEST_F(ComandosOpciones, CamposFueraDeRangoSeRehusanSinDibujar) {
     struct Registrador : ServiciosGuionados {
         int Mensaje(const std::string& texto, TipoMensaje tipo, int botones) override {
             tipos.push_back(tipo);
@@ -217,27 +217,69 @@ TEST_F(ComandosOpciones, ArmonicosFueraDeRangoSeRehusanSinDibujar) {
     } propios;
     Servicios* antes = InstalarServicios(&propios);
     TForm1* f = Crear();
+    using Campo = QLineEdit* TForm1::*;
     struct Caso {
-        QLineEdit* TForm1::*campo;
+        Campo campo;
         const char* texto;
         bool dibuja;
-        std::string aviso;
+        std::string aviso;  // drawn: empty
+        double valor = 0;   // drawn: the value the field gives
     };
     const std::string rango = ": escriba un número entre -1000000 y 1000000."_cp;
+    const std::string edad = ": escriba un número entre -20000 y 20000."_cp;
+    const std::string fechaOEdad = ": escriba una fecha (dd-mm-aaaa) o una edad entre -20000 y 20000 años."_cp;
+    const std::string ciclo = ": escriba un número entre -1000 y 1000."_cp;
+    const std::string periodo =
+        ": escriba años (12), meses (1m), días (30d) o vueltas de un cuerpo (3xl) entre -1000 y 1000 años."_cp;
+    const double dia = 1 / 365.2422;
     const Caso casos[] = {
-        {&TForm1::Armonico, "1000000", true, ""},
-        {&TForm1::Armonico, "-1000000", true, ""},
+        {&TForm1::Armonico, "1000000", true, "", 1000000},
+        {&TForm1::Armonico, "-1000000", true, "", -1000000},
         {&TForm1::Armonico, "1000000.5", false, "\"Armónico\" vale 1000000.5"_cp + rango},
         {&TForm1::Armonico, "99999999999", false, "\"Armónico\" vale 99999999999"_cp + rango},
         {&TForm1::Armonico, "siete", false, "\"Armónico\" \"siete\" no es un número"_cp + rango},
-        {&TForm1::OndaArm, "-1000000", true, ""},
+        {&TForm1::OndaArm, "-1000000", true, "", -1000000},
         {&TForm1::OndaArm, "-1000001", false, "\"Subarm.\" vale -1000001" + rango},
         {&TForm1::OndaArm, "99999999999", false, "\"Subarm.\" vale 99999999999" + rango},
+        {&TForm1::EdadActual, "20000", true, "", 20000},
+        {&TForm1::EdadActual, "-20000", true, "", -20000},
+        {&TForm1::EdadActual, "20000.5", false, "\"Edad\" vale 20000.5" + edad},
+        {&TForm1::EdadActual, "-20001", false, "\"Edad\" vale -20001" + edad},
+        {&TForm1::EdadActual, "99999999999", false, "\"Edad\" vale 99999999999" + edad},
+        {&TForm1::EdadActual, "tres", false, "\"Edad\" \"tres\" no es un número"_cp + edad},
+        // Empty, the age in use stays.
+        {&TForm1::EdadActual, "", true, "", 3},
+        // A date is the age at it: born 1/6/1851 at noon an hour west, the
+        // date read at the same clock time in universal time.
+        {&TForm1::EdadActual, "1/6/1951", true, "", (36524 + 1.0 / 24) * dia},
+        {&TForm1::EdadActual, "45/7/1990", false, "\"Edad\" \"45/7/1990\" no es una fecha válida"_cp + fechaOEdad},
+        {&TForm1::EdadActual, "1/6/31851", false, "\"Edad\" vale 1/6/31851, 30000 años"_cp + fechaOEdad},
+        {&TForm1::DurCiclo, "1000", true, "", 1000},
+        {&TForm1::DurCiclo, "-1000", true, "", -1000},
+        {&TForm1::DurCiclo, "1000.5", false, "\"Ciclo\" vale 1000.5" + ciclo},
+        {&TForm1::DurCiclo, "99999999999", false, "\"Ciclo\" vale 99999999999" + ciclo},
+        // Empty, one year, as a bare unit is one of it.
+        {&TForm1::DurCiclo, "", true, "", 1},
+        {&TForm1::DurCiclo, "30d", true, "", 30 * dia},
+        {&TForm1::DurCiclo, "365000d", true, "", 365000 * 0.0027379092558307886},
+        {&TForm1::DurCiclo, "366000d", false, "\"Ciclo\" vale 366000d, 1002.07 años"_cp + periodo},
+        {&TForm1::DurCiclo, "99999999999d", false, "\"Ciclo\" vale 99999999999d, 2.73791e+08 años"_cp + periodo},
+        {&TForm1::DurCiclo, "doce", false, "\"Ciclo\" \"doce\" no es un periodo" + periodo},
+    };
+    auto enUso = [](Campo c) -> double& {
+        return c == &TForm1::Armonico  ? ArmonicoActual
+               : c == &TForm1::OndaArm ? Subarmonico
+               : c == &TForm1::EdadActual ? EdadDirecciones
+                                          : CicloProfecciones;
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
         f->Armonico->setText("5");
         f->OndaArm->setText("2");
+        f->EdadActual->setText("3");
+        f->DurCiclo->setText("12");
+        EdadDirecciones = 3;
+        CicloProfecciones = 12;
         propios.Registro.clear();
         propios.tipos.clear();
         dibujos = 0;
@@ -246,7 +288,7 @@ TEST_F(ComandosOpciones, ArmonicosFueraDeRangoSeRehusanSinDibujar) {
         EXPECT_EQ(dibujos, c.dibuja ? 1 : 0);
         if (c.dibuja) {
             EXPECT_TRUE(propios.Registro.empty());
-            EXPECT_EQ(c.campo == &TForm1::Armonico ? ArmonicoActual : Subarmonico, TextoAReal(c.texto, 0));
+            EXPECT_NEAR(enUso(c.campo), c.valor, 1e-6);
             continue;
         }
         ASSERT_EQ(propios.Registro.size(), 1u);
@@ -254,6 +296,8 @@ TEST_F(ComandosOpciones, ArmonicosFueraDeRangoSeRehusanSinDibujar) {
         EXPECT_EQ(propios.tipos[0], TipoMensaje::Aviso);
         EXPECT_EQ(ArmonicoActual, 5.0);
         EXPECT_EQ(Subarmonico, 2.0);
+        EXPECT_EQ(EdadDirecciones, 3.0);
+        EXPECT_EQ(CicloProfecciones, 12.0);
     }
     InstalarServicios(antes);
 }
@@ -450,6 +494,45 @@ TEST_F(ComandosOpciones, CajasDeTexto) {
     f->ElNegroes1->trigger();
     EXPECT_EQ(ColorNegro, RGB(255, 0, 0));
     EXPECT_EQ(servicios.Registro[0], "texto: El color Negro será|(R,G,B)"_cp);
+
+    // Red, green and blue at their bounds and past them (a component past 255
+    // would wrap into another colour): refused with the component's range,
+    // the colour in use stays. Names and hue texts are no numbers to check.
+    struct Color {
+        const char* respuesta;
+        TColor color;
+        std::string aviso;  // empty: taken
+    };
+    const std::string entre = ": escriba un número entero entre 0 y 255."_cp;
+    const Color colores[] = {
+        {"(0,255,0)", RGB(0, 255, 0), ""},
+        {"255,255,255", RGB(255, 255, 255), ""},
+        {"( 12 , 34 , 56 )", RGB(12, 34, 56), ""},
+        {"verde", RGB(0, 255, 0), ""},
+        {"<240,1,1>", ColorHsb(240, 1, 1), ""},
+        {"(256,0,0)", 0, "\"R\" vale 256" + entre},
+        {"(0,-1,0)", 0, "\"G\" vale -1" + entre},
+        {"(0,0,99999999999)", 0, "\"B\" vale 99999999999" + entre},
+        {"(0,0,1.5)", 0, "\"B\" vale 1.5" + entre},
+        {"(0,0,0,7)", 0, "\"B\" \"0,7\" no es un número"_cp + entre},
+        {"grisazul", 0, "\"R\" \"grisazul\" no es un número"_cp + entre},
+    };
+    for (const Color& c : colores) {
+        SCOPED_TRACE(c.respuesta);
+        ColorNegro = RGB(1, 2, 3);
+        servicios.Registro.clear();
+        servicios.RespuestasTexto = {c.respuesta};
+        f->ElNegroes1->trigger();
+        if (c.aviso.empty()) {
+            EXPECT_EQ(ColorNegro, c.color);
+            EXPECT_EQ(servicios.Registro.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(ColorNegro, RGB(1, 2, 3));
+        ASSERT_EQ(servicios.Registro.size(), 2u);
+        EXPECT_EQ(servicios.Registro[1], "mensaje: " + c.aviso);
+    }
+    EXPECT_EQ(dibujos, 0);
 }
 
 TEST_F(ComandosOpciones, NodosPlanetarios) {
