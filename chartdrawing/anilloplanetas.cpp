@@ -101,6 +101,35 @@ Caja CajaGlifo(const std::string& codigo, int x, int y, double direccion, Lienzo
     return c;
 }
 
+// Whether the box, widened by m pixels on every side, meets a convex outline
+// (a segment when it has two points): no axis of the box nor normal of an
+// edge of the outline separates them.
+bool CajaTocaContorno(const Caja& c, int m, const std::vector<TPunto>& contorno) {
+    if (c.vacia || contorno.empty()) return false;
+    const double x1 = c.x1 - m, y1 = c.y1 - m, x2 = c.x2 + m, y2 = c.y2 + m;
+    auto separa = [&](double nx, double ny) {
+        double a = 1e300, b = -1e300;
+        for (double x : {x1, x2})
+            for (double y : {y1, y2}) {
+                a = std::min(a, x * nx + y * ny);
+                b = std::max(b, x * nx + y * ny);
+            }
+        double p = 1e300, q = -1e300;
+        for (const TPunto& v : contorno) {
+            p = std::min(p, v.x * nx + v.y * ny);
+            q = std::max(q, v.x * nx + v.y * ny);
+        }
+        return q < a || p > b;
+    };
+    if (separa(1, 0) || separa(0, 1)) return false;
+    for (std::size_t i = 0; i < contorno.size(); ++i) {
+        const TPunto& a = contorno[i];
+        const TPunto& b = contorno[(i + 1) % contorno.size()];
+        if ((a.x != b.x || a.y != b.y) && separa(-(b.y - a.y), b.x - a.x)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 double DiferenciaLongitudes(double lambda1, double lambda2) {
@@ -134,67 +163,145 @@ int AsignarNivelesGlifos(std::span<TPuntoFigura> puntos) {
 
 double ExtensionRadial(double h, double s, double w, double c) { return std::sqrt((w * c) * (w * c) + (h * s) * (h * s)); }
 
-void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, std::span<const double> cuspides,
-                     double rho, int b, int c) {
-    double f = 1.0;
-    const int once = std::max(1, EscalarRadioEntero(11));
-    const double anchoAnillo = std::abs(b - c);
-    if (0.25 * anchoAnillo < once) f = 0.25 * anchoAnillo / once;
-    const double A = 4 * f, C = 11 * f;
-    lienzo.Pen.Color = ColorDeDispositivo(0);
-    lienzo.Pen.Estilo = EstiloPluma::Solida;
-    const bool armonicoUno = std::fabs(std::fabs(ArmonicoActual) - 1.0) < 0.001;
-    const double fraccion = b != 0 ? double(b - c) / b : 0.0;
+namespace {
 
-    for (int i = 1; i <= int(cuspides.size()); ++i) {
-        const bool angulo = i == 1 || i == 4 || i == 7 || i == 10;
-        if (!armonicoUno && !angulo) continue;
+// The cusp lines across a planet ring from radius c to b and the marks of
+// the four angles at their outer ends, drawn on a canvas or, on a
+// LienzoContornos, only outlined.
+class TrazoCuspides {
+public:
+    TrazoCuspides(int cx, int cy, std::string_view estilo, double rho, int b, int c)
+        : cx_(cx), cy_(cy), estilo_(estilo), rho_(rho), b_(b), c_(c) {
+        const int once = std::max(1, EscalarRadioEntero(11));
+        const double anchoAnillo = std::abs(b - c);
+        if (0.25 * anchoAnillo < once) f_ = 0.25 * anchoAnillo / once;
+        fraccion_ = b != 0 ? double(b - c) / b : 0.0;
+    }
+
+    // The heavy line of a cusp at longitude `cuspide`; the thin wedge along it at an angle.
+    void Asta(double cuspide, bool angulo, Lienzo& lienzo) {
+        Extremos(cuspide);
+        lienzo.Pen.Color = ColorDeDispositivo(0);
+        lienzo.Pen.Estilo = EstiloPluma::Solida;
         lienzo.Pen.Ancho = AnchosFigura.Grueso;
-        const double theta = Radianes(180.0 + cuspides[i - 1] - rho);
-        const double co = std::cos(theta), se = std::sin(theta);
-        const TPunto P = Polar(cx, cy, co, se, c);
-        const TPunto E = Polar(cx, cy, co, se, b);
-        lienzo.MoveTo(P.x, P.y);
-        lienzo.LineTo(E.x, E.y);
-        if (!angulo) continue;
-        DibujarPuntaFlecha(P.x, P.y, E.x, E.y, b, 0.0035 * f, fraccion, fraccion, lienzo);
+        lienzo.MoveTo(P_.x, P_.y);
+        lienzo.LineTo(E_.x, E_.y);
+        if (angulo) DibujarPuntaFlecha(P_.x, P_.y, E_.x, E_.y, b_, 0.0035 * f_, fraccion_, fraccion_, lienzo);
+    }
 
-        if (estilo == "si") {
+    // The style's mark at the outer end of angle i (1, 4, 7 or 10) at `cuspide`.
+    void Marca(int i, double cuspide, Lienzo& lienzo) {
+        Extremos(cuspide);
+        lienzo.Pen.Color = ColorDeDispositivo(0);
+        lienzo.Pen.Estilo = EstiloPluma::Solida;
+        lienzo.Pen.Ancho = AnchosFigura.Grueso;
+        const double A = 4 * f_, C = 11 * f_;
+        if (estilo_ == "si") {
             if (i == 1 || i == 10) {
-                DibujarPuntaFlecha(P.x, P.y, E.x, E.y, b, 0.009, 0.06, 0.05, lienzo);
+                DibujarPuntaFlecha(P_.x, P_.y, E_.x, E_.y, b_, 0.009, 0.06, 0.05, lienzo);
             } else {
                 // A white disc in a black ring, set in from the tip.
                 const int j = EscalarRadioEntero(C / 2.5);
-                const TPunto Q = Polar(cx, cy, co, se, b - 2 * j);
+                const TPunto Q = Polar(cx_, cy_, co_, se_, b_ - 2 * j);
                 for (int r = j; r >= R(3.0 * j / 4.0) && r > 0; --r)
                     DibujarElipseLlena(lienzo, Q.x, Q.y, r, r, kBlanco, 0, lienzo.Pen.Ancho);
             }
-        } else if (estilo == "SI") {
+        } else if (estilo_ == "SI") {
             if (i == 1) {
-                DibujarPuntaFlecha(P.x, P.y, E.x, E.y, b, 0.03, 0.023, 0.09, lienzo);
+                DibujarPuntaFlecha(P_.x, P_.y, E_.x, E_.y, b_, 0.03, 0.023, 0.09, lienzo);
             } else if (i == 4) {
                 const int lineas = EscalarRadioEntero(C / 5);
                 const int medio = EscalarRadioEntero(C);
-                int y = E.y;
+                int y = E_.y;
                 for (int k = 0; k < lineas; ++k, ++y) {
-                    lienzo.MoveTo(E.x - medio, y);
-                    lienzo.LineTo(E.x + medio, y);
+                    lienzo.MoveTo(E_.x - medio, y);
+                    lienzo.LineTo(E_.x + medio, y);
                 }
-                y = E.y + std::max(0, lineas - 1);
+                y = E_.y + std::max(0, lineas - 1);
                 for (int k = 0; k < 2; ++k) {
                     y += EscalarRadioEntero(A);
-                    lienzo.MoveTo(E.x - medio, y);
-                    lienzo.LineTo(E.x + medio, y);
+                    lienzo.MoveTo(E_.x - medio, y);
+                    lienzo.LineTo(E_.x + medio, y);
                 }
             } else if (i == 7) {
-                DibujarPuntaFlecha(P.x, P.y, E.x, E.y, b, 0.03, 0.023, -0.06, lienzo);
+                DibujarPuntaFlecha(P_.x, P_.y, E_.x, E_.y, b_, 0.03, 0.023, -0.06, lienzo);
             } else {
                 const int vertical = EscalarRadioEntero(C);
                 for (int rx = EscalarRadioEntero(C); rx >= EscalarRadioEntero(4 * C / 5) && rx > 0; --rx)
-                    DibujarElipseLlena(lienzo, E.x, E.y, rx, vertical, kBlanco, 0, lienzo.Pen.Ancho);
+                    DibujarElipseLlena(lienzo, E_.x, E_.y, rx, vertical, kBlanco, 0, lienzo.Pen.Ancho);
             }
         }
     }
+
+private:
+    void Extremos(double cuspide) {
+        const double theta = Radianes(180.0 + cuspide - rho_);
+        co_ = std::cos(theta);
+        se_ = std::sin(theta);
+        P_ = Polar(cx_, cy_, co_, se_, c_);
+        E_ = Polar(cx_, cy_, co_, se_, b_);
+    }
+
+    const int cx_, cy_;
+    const std::string_view estilo_;
+    const double rho_;
+    const int b_, c_;
+    double f_ = 1.0, fraccion_ = 0.0;
+    double co_ = 1.0, se_ = 0.0;
+    TPunto P_{}, E_{};
+};
+
+// Draws nothing: keeps the outline of each figure drawn on it, lines as
+// their segment, polygons as they are and ellipses by their box, each with
+// half its pen's width around it.
+class LienzoContornos : public LienzoMedidor {
+public:
+    explicit LienzoContornos(Lienzo& real) : LienzoMedidor(real) {}
+
+    std::vector<TMarcaEje> Marcas;
+    bool Asta = false;  // what is drawn now is a shaft
+
+    void LineTo(int x, int y) override {
+        Anadir({PenPos(), {x, y}});
+        LienzoMedidor::LineTo(x, y);
+    }
+    void Polygon(const std::vector<TPunto>& p) override { Anadir(p); }
+    void Polyline(const std::vector<TPunto>& p) override { Anadir(p); }
+    void Ellipse(int x1, int y1, int x2, int y2) override { Anadir({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}); }
+    void Rectangle(int x1, int y1, int x2, int y2) override { Ellipse(x1, y1, x2, y2); }
+
+private:
+    void Anadir(std::vector<TPunto> contorno) {
+        if (!contorno.empty()) Marcas.push_back({std::move(contorno), (Pen.Ancho + 1) / 2, Asta});
+    }
+};
+
+}  // namespace
+
+void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, std::span<const double> cuspides,
+                     double rho, int b, int c) {
+    TrazoCuspides trazo(cx, cy, estilo, rho, b, c);
+    const bool armonicoUno = std::fabs(std::fabs(ArmonicoActual) - 1.0) < 0.001;
+    for (int i = 1; i <= int(cuspides.size()); ++i) {
+        const bool angulo = i == 1 || i == 4 || i == 7 || i == 10;
+        if (!armonicoUno && !angulo) continue;
+        trazo.Asta(cuspides[i - 1], angulo, lienzo);
+        if (angulo) trazo.Marca(i, cuspides[i - 1], lienzo);
+    }
+}
+
+std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienzo& lienzo,
+                                  std::span<const double> cuspides, double rho, int b, int c) {
+    TrazoCuspides trazo(cx, cy, estilo, rho, b, c);
+    LienzoContornos contornos(lienzo);
+    for (int i : {1, 4, 7, 10}) {
+        if (i > int(cuspides.size())) continue;
+        contornos.Asta = true;
+        trazo.Asta(cuspides[i - 1], true, contornos);
+        contornos.Asta = false;
+        trazo.Marca(i, cuspides[i - 1], contornos);
+    }
+    return std::move(contornos.Marcas);
 }
 
 namespace {
@@ -263,9 +370,10 @@ std::vector<double> Repartir(const std::vector<double>& longitudes, double separ
 class AnilloDePlanetas {
 public:
     AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
-                     int tamanoSimbolos, std::span<TPuntoFigura> puntos)
+                     int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas)
         : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
-          tamanoSimbolos_(tamanoSimbolos), puntos_(puntos), n_(int(puntos.size())), textos_(puntos.size()),
+          tamanoSimbolos_(tamanoSimbolos), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
+          textos_(puntos.size()),
           cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
           mostradas_(puntos.size()) {
         etiquetasPedidas_ = EtiquetasPedidas();
@@ -288,6 +396,9 @@ private:
     void PrepararFuentes(double escala);
     double LongitudAngulo(int i) const { return Radianes(180.0 + puntos_[i].Longitud - rho_); }
     void Colocar(int i, double radio, double theta);
+    Caja CajaEtiqueta(int i, double tx, double ty) const;
+    bool TocaMarca(const Caja& c, bool glifo) const;
+    bool TocaEjes(int i) const { return TocaMarca(cajasEtiqueta_[i], false) || TocaMarca(cajasGlifo_[i], true); }
     bool Chocan(int i, int j) const;
     double Alcance() const;
     double Cercania() const;
@@ -304,6 +415,7 @@ private:
     Lienzo& l_;
     const int tamanoEtiquetas_, tamanoSimbolos_;
     std::span<TPuntoFigura> puntos_;
+    std::span<const TMarcaEje> marcas_;
     const int n_;
     bool etiquetasPedidas_ = false, conEtiquetas_ = false, escalaFija_ = false, sinGlifos_ = false,
          sinCompuestos_ = false, radios_ = false;
@@ -380,7 +492,8 @@ void AnilloDePlanetas::PrepararFuentes(double escala) {
 }
 
 // Point i's glyph at `radio` and screen angle `theta`, and its label beside
-// it (to the right, or below where the ring runs upright).
+// it (to the right, or below where the ring runs upright; on the other side
+// where that side crosses an axis' mark and the other does not).
 void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
     TPuntoFigura& p = puntos_[i];
     const double co = std::cos(theta), se = std::sin(theta);
@@ -396,6 +509,17 @@ void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
     if (t.grados.empty()) return;
     double tx = se, ty = co;
     if (se < -1e-9 || (std::fabs(se) <= 1e-9 && co < 0)) tx = -tx, ty = -ty;
+    cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
+    if (TocaMarca(cajasEtiqueta_[i], false)) {
+        const Caja otra = CajaEtiqueta(i, -tx, -ty);
+        if (!TocaMarca(otra, false)) cajasEtiqueta_[i] = otra;
+    }
+}
+
+// The box of point i's label beside its glyph, along (tx, ty).
+Caja AnilloDePlanetas::CajaEtiqueta(int i, double tx, double ty) const {
+    const Etiqueta& t = textos_[i];
+    const TPunto P = posiciones_[i];
     const Caja& g = cajasGlifo_[i];
     double apoyo = 0;
     for (int x : {g.x1, g.x2})
@@ -403,7 +527,18 @@ void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
     const double mitad = 0.5 * t.ancho * std::fabs(tx) + 0.5 * t.alto * std::fabs(ty);
     const double a = apoyo + mitad + holgura_;
     const int x = R(P.x + a * tx - 0.5 * t.ancho), y = R(P.y + a * ty - 0.5 * t.alto);
-    cajasEtiqueta_[i].Anotar(x, y, x + t.ancho, y + t.alto);
+    Caja c;
+    c.Anotar(x, y, x + t.ancho, y + t.alto);
+    return c;
+}
+
+// Whether a box, with the gap kept around it, meets a mark of the axes: a
+// label keeps clear of them all, a glyph of all but the shafts (a point on
+// an angle stands on its line).
+bool AnilloDePlanetas::TocaMarca(const Caja& c, bool glifo) const {
+    for (const TMarcaEje& m : marcas_)
+        if (!(glifo && m.Asta) && CajaTocaContorno(c, m.Margen + holgura_, m.Contorno)) return true;
+    return false;
 }
 
 bool AnilloDePlanetas::Chocan(int i, int j) const {
@@ -438,7 +573,7 @@ double AnilloDePlanetas::Cercania() const {
 }
 
 // Levels: at least the crowding level, and higher while the glyph or its
-// label would touch a point already placed. More levels move the base
+// label would touch a point already placed or a mark of the axes. More levels move the base
 // inward, so the placing is repeated until the count holds. Answers the reach.
 double AnilloDePlanetas::DisponerEnNiveles(double escala) {
     PrepararFuentes(escala);
@@ -453,6 +588,7 @@ double AnilloDePlanetas::DisponerEnNiveles(double escala) {
             p.Nivel = ContarVecinosGlifo(puntos_, i, kSeparacionGlifos);
             auto colocar = [&] { Colocar(i, base + p.Nivel * paso_, LongitudAngulo(i)); };
             auto choca = [&] {
+                if (TocaEjes(i)) return true;
                 for (int j = 0; j < i; ++j)
                     if (Chocan(i, j)) return true;
                 return false;
@@ -508,9 +644,17 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
             for (int i = 0; i < n_; ++i) Colocar(i, r, Radianes(180.0 + mostradas[i] - rho_));
         };
         colocarTodos(radio);
-        // Out as far as the ring allows.
+        // Out as far as the ring allows, then back in from the axes' heads
+        // at its outer edge while the leader lines keep their room.
         const double sobra = d_ - Alcance() - holgura_;
-        if (sobra > 0) colocarTodos(radio + sobra);
+        double r = radio + std::max(0.0, sobra);
+        colocarTodos(r);
+        auto tocanEjes = [&] {
+            for (int i = 0; i < n_; ++i)
+                if (TocaEjes(i)) return true;
+            return false;
+        };
+        while (tocanEjes() && Cercania() - holgura_ > r0_ + 3 * holgura_) colocarTodos(r -= holgura_);
         bool chocan = false;
         for (int i = 0; i < n_ && !chocan; ++i)
             for (int j = 0; j < i && !chocan; ++j) chocan = Chocan(i, j);
@@ -657,8 +801,8 @@ void AnilloDePlanetas::Dibujar() {
 }  // namespace
 
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
-                           std::span<TPuntoFigura> puntos, double rho, int d) {
-    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos);
+                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes) {
+    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes);
     anillo.Disponer();
     anillo.Dibujar();
 }

@@ -64,6 +64,20 @@ double ExtensionRadial(double h, double s, double w, double c);
 void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, std::span<const double> cuspides,
                      double rho, int b, int c);
 
+// The outline of one figure DibujarCuspides draws for the four angles,
+// pixels: the shaft across the ring (its heavy line and thin wedge) or the
+// style's head, ring or bar at the outer end.
+struct TMarcaEje {
+    std::vector<TPunto> Contorno;  // convex, or a segment of two points
+    int Margen = 0;                // half the width of the pen it is drawn with
+    bool Asta = false;             // part of the shaft
+};
+
+// The figures DibujarCuspides draws for the four angles with the same
+// arguments, outlined (nothing drawn; `lienzo` lends its pen and scale).
+std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienzo& lienzo,
+                                  std::span<const double> cuspides, double rho, int b, int c);
+
 // The glyphs of a chart's points in the ring from r0 to d: crowded glyphs
 // go out in levels, glyphs scaled down when too large for the ring, with
 // composition "L" radial lines and with "n" degree and minute labels of the
@@ -73,6 +87,8 @@ void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, st
 // `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in points. Writes
 // each point's level, direction, radius and glyph extent back (the direction
 // and radius where its glyph stands); composition "O" draws no glyph but
-// still writes the geometry.
+// still writes the geometry. The labels keep clear of the axes' marks
+// `ejes` (from MarcasEjes), taking the glyph's other side or a higher level,
+// and the glyphs clear of their heads, rings and bars.
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
-                           std::span<TPuntoFigura> puntos, double rho, int d);
+                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {});

@@ -499,9 +499,12 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                 pintor.AnilloZodiaco(Z, Rk, c1, anterior);
                 break;
             case 'p': {
+                // The planets' labels keep clear of the angles' shafts and heads.
+                std::vector<TMarcaEje> ejes;
                 if (Tiene(ComposicionRueda, 'h')) {
                     const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
                     DibujarCuspides(cx, cy, estilo, l, cartas[c1].Cuspides, rho, Rk, Z);
+                    ejes = MarcasEjes(cx, cy, estilo, l, cartas[c1].Cuspides, rho, Rk, Z);
                 }
                 if (!Tiene(ComposicionRueda, 'i') && anterior != 'z') pintor.CirculoGrueso(Z);
                 // The fonts follow the ring's width by the factors; a page's
@@ -514,7 +517,7 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                     FuenteSimbolosActual(), R((Rk - Z) * std::max(factorGlifos, kFactorGlifosMinimo) / 18.0));
                 if (!Tiene(ComposicionRueda, 'U'))
                     DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos,
-                                          pintor.Puntos(c1), rho, Rk);
+                                          pintor.Puntos(c1), rho, Rk, ejes);
                 break;
             }
             case 'a': {

@@ -14,6 +14,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
+#include "foundations/vectores.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
@@ -470,6 +471,148 @@ TEST_F(AnilloPlanetas, PuntosSueltosDondeLosPoneLaParte) {
             EXPECT_EQ(q.Nivel, 0);
             EXPECT_NEAR(q.Radio, base, 1e-4);
         }
+    }
+}
+
+// ---- Labels clear of the angles' marks ------------------------------------------------------------
+
+// The test record's chart (15/6/1980 12:30 UT at Madrid), its axes moved
+// where a case wants them: on a body, or a little past it.
+struct CasoEjes {
+    const char* nombre;
+    const char* estilo;  // DibujarCuspides' marker style
+    char sobreAc, sobreMc;  // the body the ascendant / midheaven falls on ('\0': where the chart has it)
+    double pasadoAc, pasadoMc;  // degrees past that body
+    bool apinados;              // six bodies within 8 degrees about the ascendant
+};
+
+bool DentroDe(const CajaTexto& c, double x, double y) { return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2; }
+
+bool Cortan(TPunto a, TPunto b, TPunto c, TPunto d) {
+    auto lado = [](TPunto p, TPunto q, TPunto r) {
+        const long long v = 1LL * (q.x - p.x) * (r.y - p.y) - 1LL * (q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    // Apart along either axis (collinear segments included) they cannot meet.
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return false;
+    return lado(a, b, c) * lado(a, b, d) <= 0 && lado(c, d, a) * lado(c, d, b) <= 0;
+}
+
+// Whether a text box, widened by m pixels, meets a filled figure (a segment when it has two points).
+bool TocaFigura(CajaTexto c, int m, const std::vector<TPunto>& figura) {
+    c.x1 -= m, c.y1 -= m, c.x2 += m, c.y2 += m;
+    for (const TPunto& p : figura)
+        if (DentroDe(c, p.x, p.y)) return true;
+    const TPunto esquinas[] = {{c.x1, c.y1}, {c.x2, c.y1}, {c.x2, c.y2}, {c.x1, c.y2}};
+    const std::size_t n = figura.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k)
+            if (Cortan(figura[i], figura[(i + 1) % n], esquinas[k], esquinas[(k + 1) % 4])) return true;
+    if (n < 3) return false;
+    // A corner inside the figure (the box wholly inside it).
+    bool dentro = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+        if ((figura[i].y > c.y1) != (figura[j].y > c.y1) &&
+            c.x1 < figura[j].x + double(figura[i].x - figura[j].x) * (c.y1 - figura[j].y) / (figura[i].y - figura[j].y))
+            dentro = !dentro;
+    return dentro;
+}
+
+// The wheel draws the house cusps across the planet ring, then the ring with
+// the angles' marks handed over: no degree label (nor glyph) lies under a
+// head, a ring or a bar of the angles, and no label lies across an angle's
+// line. Drawn on the recording canvas as the painter draws them.
+TEST_F(AnilloPlanetas, LasEtiquetasNoPisanLasFlechasDeLosEjes) {
+    TCarta carta;
+    carta.FijarFechaNumeros(1980, 6, 15, 12, 30, 0, 0.0);
+    carta.FijarLugar(0.0, 40.0 + 25.0 / 60.0, -(3.0 + 42.0 / 60.0));
+    const TCartaFigura registro = CartaFiguraDe(carta);
+    auto longitudDe = [&](char c) {
+        for (const TPuntoFigura& p : registro.Puntos)
+            if (p.Codigo[0] == c) return p.Longitud;
+        ADD_FAILURE() << c;
+        return 0.0;
+    };
+    const std::vector<CasoEjes> casos = {
+        {"la carta del registro", "si", 0, 0, 0, 0, false},
+        {"MC a 1.5 grados de Mercurio", "si", 0, 'm', 0, 1.5, false},
+        {"MC a 1 grado antes del Sol, As sobre Saturno", "si", 's', 'e', 0, -1, false},
+        {"As sobre la Luna, MC sobre Venus", "si", 'l', 'v', 0, 0, false},
+        {"As sobre Marte, MC a 1.8 de Mercurio", "SI", 'h', 'm', 0, 1.8, false},
+        {"As entre seis apinados", "si", 'x', 0, 0, 0, true},
+    };
+    PuntosNumerados = "elhvmjsunp";
+    ComposicionRueda = "n";
+    const int cx = 500, cy = 500, interior = 300 - EscalarRadioEntero(8), exterior = 420;
+    for (const CasoEjes& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::vector<TPuntoFigura> puntos = registro.Puntos;
+        std::array<double, 12> cuspides = registro.Cuspides;
+        if (caso.apinados) {
+            puntos = CasosApinados()[2].puntos;
+            cuspides[0] = 104.0;
+        }
+        if (caso.sobreAc && !caso.apinados) cuspides[0] = longitudDe(caso.sobreAc) + caso.pasadoAc;
+        if (caso.sobreMc) cuspides[9] = longitudDe(caso.sobreMc) + caso.pasadoMc;
+        cuspides[6] = NormalizarGrados(cuspides[0] + 180);
+        cuspides[3] = NormalizarGrados(cuspides[9] + 180);
+        const double rho = cuspides[0];  // the ascendant at the left, as the wheels turn it
+        g.Limpiar();
+        DibujarCuspides(cx, cy, caso.estilo, g, cuspides, rho, exterior, interior);
+        const std::size_t marcas = g.Llamadas.size();
+        const auto ejes = MarcasEjes(cx, cy, caso.estilo, g, cuspides, rho, exterior, interior);
+        ASSERT_EQ(g.Llamadas.size(), marcas) << "outlining the marks draws nothing";
+        DibujarAnilloPlanetas(cx, cy, 300, g, 10, 14, puntos, rho, exterior, ejes);
+
+        // The angles' figures as drawn: heads, rings and bars at the outer
+        // end, and each angle's heavy line.
+        std::vector<double> angulos;
+        for (int i : {0, 3, 6, 9}) angulos.push_back(NormalizarGrados(180.0 + cuspides[i] - rho));
+        auto enUnAngulo = [&](TPunto a, TPunto b) {
+            const double ta = NormalizarGrados(std::atan2(double(cy - a.y), a.x - cx) * 180 / std::numbers::pi);
+            const double tb = NormalizarGrados(std::atan2(double(cy - b.y), b.x - cx) * 180 / std::numbers::pi);
+            for (double t : angulos)
+                if (std::fabs(DiferenciaLongitudes(ta, t)) < 0.5 && std::fabs(DiferenciaLongitudes(tb, t)) < 0.5)
+                    return true;
+            return false;
+        };
+        std::vector<std::vector<TPunto>> cabezas, astas;
+        int grosor = 0;
+        for (std::size_t k = 0; k < marcas; ++k) {
+            const LlamadaLienzo& c = g.Llamadas[k];
+            std::vector<TPunto> p;
+            if (c.Op == "Polygon" || c.Op == "Ellipse") {
+                for (std::size_t j = 0; j + 1 < c.Args.size(); j += 2) p.push_back({c.Args[j], c.Args[j + 1]});
+                if (c.Op == "Ellipse") p = {p[0], {p[1].x, p[0].y}, p[1], {p[0].x, p[1].y}};
+                double cerca = 1e9;
+                for (const TPunto& q : p) cerca = std::min(cerca, std::hypot(q.x - cx, q.y - cy));
+                // The thin wedge along the line belongs to the shaft.
+                (cerca > interior + 0.5 * (exterior - interior) ? cabezas : astas).push_back(p);
+            } else if (c.Op == "LineTo" && enUnAngulo(c.Desde, {c.Args[0], c.Args[1]})) {
+                const bool radial = std::fabs(std::hypot(c.Desde.x - cx, c.Desde.y - cy) -
+                                              std::hypot(c.Args[0] - cx, c.Args[1] - cy)) > 0.5 * (exterior - interior);
+                (radial ? astas : cabezas).push_back({c.Desde, {c.Args[0], c.Args[1]}});
+                grosor = std::max(grosor, c.Pen.Ancho);
+            }
+        }
+        ASSERT_GE(cabezas.size(), 4u);
+        ASSERT_GE(astas.size(), 4u);
+
+        int etiquetas = 0;
+        for (const CajaTexto& t : CajasDeTextos(g)) {
+            const bool etiqueta = t.texto.find_first_of("0123456789") != std::string::npos;
+            etiquetas += etiqueta;
+            for (const auto& f : cabezas)
+                EXPECT_FALSE(TocaFigura(t, 0, f)) << "\"" << t.texto << "\" under an angle's mark at " << f[0].x << ","
+                                                  << f[0].y;
+            if (!etiqueta) continue;
+            for (const auto& f : astas)
+                EXPECT_FALSE(TocaFigura(t, (grosor + 1) / 2, f))
+                    << "\"" << t.texto << "\" across an angle's line at " << f[0].x << "," << f[0].y;
+        }
+        EXPECT_EQ(etiquetas, 2 * int(puntos.size()));
     }
 }
 
