@@ -437,9 +437,66 @@ void EditarNodosPlanetarios() {
     RecalcularEnModoCarta();
 }
 
+namespace {
+
+// The page parameters' numbers and what a page can use of each: margins in
+// centimetres that leave some of the sheet, letter and disc factors that keep
+// texts visible and within the page, a star latitude within the sphere, a
+// zodiac ring's latitude short of the pole (where its scale has no value).
+// The captions are the editor's, in Windows-1252.
+struct TParametroNumerico {
+    const char* Clave;
+    TCampoNumerico Campo;
+};
+const TParametroNumerico kParametrosNumericos[] = {
+    {"sup", {"Margen Superior", 0, 10}},
+    {"inf", {"Margen Inferior", 0, 10}},
+    {"izq", {"Margen Izquierdo", 0, 10}},
+    {"der", {"Margen Derecho", 0, 10}},
+    {"PFR", {"Tama\xf1o de Planetas (x)", 0.1, 10}},
+    {"TFR", {"Letras (en cartas)", 0.1, 10}},
+    {"FS10", {"Letras (en Harmogramas)", 0.1, 10}},
+    {"PF8", {"Letras (en p\xe1gina)", 0.1, 10}},
+    {"BST", {"Latitud de Estrellas", 0, 90}},
+    {"XST", {"Magnitud M\xe1xima", -2, 30}},
+    {"IMC", {"\xcdndice M\xe1ximo en Constelaci\xf3n", 0, 100}},
+    {"SDI", {"Tama\xf1o en Zodiaco", 0, 10}},
+    {"ZF7", {"Letras (en Zodiaco)", 1, 72}},
+    {"SBN", {"Semidi\xe1metro en Zodiaco", -89, 89}},
+};
+
+}  // namespace
+
+std::string RechazoParametrosPagina(const std::vector<std::vector<std::string>>& celdas) {
+    for (const auto& fila : celdas) {
+        if (fila.size() < 3) continue;
+        const std::string clave = Recortar(fila[0]);
+        for (const TParametroNumerico& p : kParametrosNumericos) {
+            if (clave != p.Clave) continue;
+            // An empty value reads as the parameter's default, as it always has.
+            static const double vacio = 0;
+            try {
+                LeerCampoNumerico(fila[2], p.Campo, &vacio);
+            } catch (const ErrorLimite& e) {
+                return e.what();
+            }
+        }
+    }
+    return {};
+}
+
 void EditarMargenesPagina() {
     EditarListaParametros("Márgenes de Página"_cp, ParametrosPagina);
-    if (MostrarEditorLista() == mrOk) LeerGrillaParametros(ParametrosPagina);
+    // A value the page cannot use is named and the editor comes back with
+    // everything as typed; nothing is kept until every number is usable.
+    while (MostrarEditorLista() == mrOk) {
+        const std::string rechazo = RechazoParametrosPagina(EditorLista.Celdas);
+        if (rechazo.empty()) {
+            LeerGrillaParametros(ParametrosPagina);
+            return;
+        }
+        Plataforma().Mensaje(rechazo, TipoMensaje::Aviso, mbOK);
+    }
 }
 
 void EditarPartesDefinidos() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/principal.h"
 
@@ -108,7 +109,12 @@ void EditarOpcionMenu(ComandoCaja comando);
 void EditarNodosPlanetarios();
 
 // "&Márgenes de Página y Otros": the page parameters in the list editor.
+// The page parameters' editor ("Márgenes de Página"). A number outside what a
+// page can use brings the editor back after a warning naming the parameter
+// and its range; RechazoParametrosPagina gives that warning for the editor's
+// rows (key, caption, value), or "" when every number is usable.
 void EditarMargenesPagina();
+std::string RechazoParametrosPagina(const std::vector<std::vector<std::string>>& celdas);
 // "Partes Definidos": the lines of "partes.mod" in the list editor; accepted,
 // they are saved and become the point-selection list.
 void EditarPartesDefinidos();

@@ -627,7 +627,7 @@ TEST_F(ComandosOpciones, MargenesDePagina) {
         CuandoAparezcaModal([vale](QDialog* d) {
             auto* m = static_cast<TMLista*>(d);
             EXPECT_EQ(m->windowTitle(), Q("Márgenes de Página"_cp));
-            m->Lista->item(0, 2)->setText("77");
+            m->Lista->item(0, 2)->setText("7");
             (vale ? m->Vale : m->Cancelar)->click();
         });
         (vale ? f->MrgenesdePgina2 : f->MrgenesdePgina1)->trigger();
@@ -635,8 +635,72 @@ TEST_F(ComandosOpciones, MargenesDePagina) {
         const std::string clave = Recortar(EditorLista.Celdas[0][0]);
         BuscarEnListaParametros(ParametrosPagina, clave, valor);
         if (vale) {
-            EXPECT_EQ(Recortar(valor), "77");
+            EXPECT_EQ(Recortar(valor), "7");
         } else {
+            EXPECT_EQ(ParametrosPagina, antes);
+        }
+    }
+    EXPECT_EQ(dibujos, 0);
+}
+
+// A page parameter the page cannot use (a margin wider than the sheet, a
+// letter factor of nothing, the zodiac ring's latitude at the pole, a word) is
+// named with its range, and the editor comes back as typed; nothing is kept
+// until every number is usable, and "Cancelar" then leaves the parameters.
+TEST_F(ComandosOpciones, ParametrosDePaginaFueraDeRangoVuelvenAlEditor) {
+    TForm1* f = Crear();
+    TMLista editor;
+    struct Caso {
+        const char* clave;
+        const char* valor;
+        std::string aviso;  // "" when the value is kept
+    };
+    const Caso casos[] = {
+        {"sup", "10", ""},
+        {"der", "0", ""},
+        {"PF8", "", ""},
+        {"SBN", "-89", ""},
+        {"sup", "10.5", "\"Margen Superior\" vale 10.5: escriba un número entre 0 y 10."_cp},
+        {"izq", "-1", "\"Margen Izquierdo\" vale -1: escriba un número entre 0 y 10."_cp},
+        {"TFR", "0", "\"Letras (en cartas)\" vale 0: escriba un número entre 0.1 y 10."_cp},
+        {"SBN", "90", "\"Semidiámetro en Zodiaco\" vale 90: escriba un número entre -89 y 89."_cp},
+        {"ZF7", "99999999999", "\"Letras (en Zodiaco)\" vale 99999999999: escriba un número entre 1 y 72."_cp},
+        {"BST", "seis", "\"Latitud de Estrellas\" \"seis\" no es un número: escriba un número entre 0 y 90."_cp},
+    };
+    auto fila = [](TMLista* m, const char* clave) {
+        for (int r = 0; r < m->Lista->rowCount(); ++r)
+            if (Recortar(DeQString(m->Lista->item(r, 0)->text())) == clave) return r;
+        ADD_FAILURE() << "no row " << clave;
+        return 0;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.clave) + "=" + c.valor);
+        ParametrosPorDefecto();
+        const TListaParametros antes = ParametrosPagina;
+        servicios.Registro.clear();
+        bool devuelto = false;
+        CuandoAparezcaModal([&](QDialog* d) {
+            auto* m = static_cast<TMLista*>(d);
+            m->Lista->item(fila(m, c.clave), 2)->setText(c.valor);
+            if (!c.aviso.empty())
+                CuandoAparezcaModal([&](QDialog* d2) {
+                    auto* m2 = static_cast<TMLista*>(d2);
+                    devuelto = true;
+                    EXPECT_EQ(DeQString(m2->Lista->item(fila(m2, c.clave), 2)->text()), c.valor);
+                    m2->Cancelar->click();
+                });
+            m->Vale->click();
+        });
+        f->MrgenesdePgina2->trigger();
+        std::string valor;
+        BuscarEnListaParametros(ParametrosPagina, c.clave, valor);
+        if (c.aviso.empty()) {
+            EXPECT_TRUE(servicios.Registro.empty());
+            EXPECT_EQ(Recortar(valor), c.valor);
+        } else {
+            EXPECT_TRUE(devuelto);
+            ASSERT_EQ(servicios.Registro.size(), 1u);
+            EXPECT_EQ(servicios.Registro[0], "mensaje: " + c.aviso);
             EXPECT_EQ(ParametrosPagina, antes);
         }
     }
