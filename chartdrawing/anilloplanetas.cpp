@@ -463,7 +463,12 @@ void AnilloDePlanetas::PrepararFuentes(double escala) {
     // The label of a point reads "24º32'" (degrees bold) beside its glyph.
     etiqueta_ = TFuente{};
     etiqueta_.Nombre = "Arial";
-    etiqueta_.FijarSize(std::max(1, R(tamanoEtiquetas_ * escala)));
+    // Beside glyphs that read at 9 pixels the degrees read at 9 pixels too; a
+    // thumbnail's, under that, keep the ring's scale.
+    int puntosEtiqueta = std::max(1, R(tamanoEtiquetas_ * escala));
+    if (simbolos_.Size * l_.PuntosPulgadaY() >= 9 * 72)
+        puntosEtiqueta = std::max(puntosEtiqueta, TamanoDeLetraParaAlturaEn(l_, 9));
+    etiqueta_.FijarSize(puntosEtiqueta);
     etiqueta_.Color = ColorDeDispositivo(0);
     if (conEtiquetas_) {
         for (int i = 0; i < n_; ++i) {

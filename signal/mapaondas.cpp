@@ -846,6 +846,13 @@ std::vector<TItemClave> ClaveMapaOndas(const TRejillaOndas& r, bool franja, bool
     k.push_back({T::Texto, 0, EjeFilasOndas(r)});
     k.push_back({T::Texto, 0, "columnas: el tiempo del registro"});
     if (!EnGuante("nomutis")) k.push_back({T::Texto, 0, "en blanco: la ventana de la fila no cabe en el registro"});
+    // A row of a period under two samples shows no period of the series but
+    // an alias of its sampling: at one cycle per demodulated sample it reads
+    // the samples at a fixed phase, or, where a cycle spans two of its
+    // sub-positions, two values of opposite sign that cancel to a white row.
+    bool alias = false;
+    for (int j = r.imin; j <= r.imax && !alias; ++j) alias = r.Filas[j].F > UnidadFrecuencia / 2;
+    if (alias) k.push_back({T::Texto, 0, "filas bajo 2 muestras por ciclo: alias del muestreo, en blanco si se anula"});
     if (franja) k.push_back({T::Trazo, ColorHsb(0, 0.5, 1), "arriba, la serie entre su menor y su mayor valor"});
     if (franja && OndasComplejas) k.push_back({T::Trazo, ColorHsb(180, 0.5, 1), "su parte imaginaria"});
     bool rotuladas = false, cortes = false;

@@ -156,7 +156,7 @@ const Caso kCasos[] = {
     {"fardarias=1,1,1,1", "", "Firdaria: planetary periods and sub-periods from birth with their start dates, coloured by sub-ruler"},
     {"doriforias=1,1,1,1,Doriforias", "", "Doryphory table titled \"Doriforias\": longitude, k, n and distance of each body in three columns, links drawn at the right"},
     // The wave map at the program's wave settings (window of a tenth of a cycle, no period limits).
-    {"wavy=1,1,1,1,oveth", "guante=c4 nofill -jsu", "Wave map of the synthetic daily sunspots (dayssn2.dat from 1/1/1999), 1/1/1999-31/12/2003, at the default wave settings (a window of 0.1 cycle, no period limits): power by period, row labels from 0.5 days at the bottom to 12,101,750 days at the top, blank where a row's window does not fit (a white row near 0.7 days too); titled on two lines, the series strip above, the period axis in days, colour scale, the fields of the line under the map and the other keys below"},
+    {"wavy=1,1,1,1,oveth", "guante=c4 nofill -jsu", "Wave map of the synthetic daily sunspots (dayssn2.dat from 1/1/1999), 1/1/1999-31/12/2003, at the default wave settings (a window of 0.1 cycle, no period limits): power by period, rows from 0.51 days at the bottom to 18,250,000 days at the top (the highest label a few rows under it), blank where a row's window does not fit; the rows under 2 days keyed as the sampling's alias, the white row at 0.77-0.88 days among them; titled on two lines, the series strip above, the period axis in days, colour scale, the fields of the line under the map and the other keys below"},
 };
 
 class ElementosPrograma : public EntornoPrograma {

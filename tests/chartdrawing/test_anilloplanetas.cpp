@@ -299,6 +299,32 @@ TEST_F(AnilloPlanetas, EtiquetasDeGradoYMinuto) {
     EXPECT_TRUE(aparte);
 }
 
+// Degrees beside glyphs that read at 9 pixels are not smaller than they; a
+// thumbnail's (glyphs under 9 pixels) keep the size the ring gives them.
+TEST_F(AnilloPlanetas, GradosAlMenosDeNuevePixelesJuntoAGlifosLegibles) {
+    ComposicionRueda = "n";
+    PuntosNumerados = "e";
+    struct Caso {
+        const char* que;
+        int etiquetas, simbolos;  // points
+        bool legibles;
+    } casos[] = {
+        {"page glyphs of 12 points, degrees asked at 5", 5, 12, true},
+        {"page glyphs of 7 points (9.3 px), degrees asked at 4", 4, 7, true},
+        {"thumbnail glyphs of 5 points, degrees asked at 4", 4, 5, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        g.Limpiar();
+        auto p = Puntos({{"e", 72.5}});
+        DibujarAnilloPlanetas(500, 500, 100, g, c.etiquetas, c.simbolos, p, 0.0, 200);
+        const LlamadaLienzo* grados = g.BuscarTexto("12\xBA");
+        ASSERT_NE(grados, nullptr) << g.Volcado();
+        if (c.legibles) EXPECT_GE(g.AlturaFuente(grados->Font), 9);
+        else EXPECT_EQ(grados->Font.Size, c.etiquetas);
+    }
+}
+
 TEST_F(AnilloPlanetas, GlifosGrandesSeEscalanAlAnillo) {
     auto p = Puntos({{"e", 0}});
     // A ring 30 pixels wide and a 40-point glyph: scaled to fit 1.333 x 30.

@@ -356,9 +356,10 @@ TEST_F(Rejilla, ElementoEnCeldaConSuLeyenda) {
 // A 2 x 2 page of chart wheels under a header, through the page
 // interpreter: drawn into a bitmap kept for a person to look at, and on the
 // recording canvas, where the frame the painter draws around each wheel
-// (composition letter "m") shows the cell boxes. The design asks for two
-// time stamps ("ahora;ahora"), so the header's left line shows twice, one
-// under the other; a quarter-page wheel leaves out its aspect grid and says so.
+// (composition letter "m") shows the cell boxes. Every text reads at 9 pixels
+// or more on the 1000-pixel page: the wheels' glyphs, the letters of the points
+// the symbol face has no glyph for (mean Lilith "mL", Priapus "Pr"), their
+// degrees and the aspect grid in each cell's corner.
 TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     RegistroActual->Nombre = "Carmen Zapata";
     RegistroActual->Fecha = "17/5/1948";
@@ -369,7 +370,7 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     RegistroActual->Lugares[0].Longitud = "3:41 W";
     servicios.AhoraFijo = 946728000;
     const std::vector<std::string> lineas = {
-        "tabla=2,2", "sujeto;ahora;ahora", "enrueda=chrndzqm",
+        "tabla=2,2", "sujeto;ahora", "enrueda=chrndzqm",
         "carta=1,1,1,1;carta=1,1,1,2;carta=1,1,2,1;carta=1,1,2,2"};
 
     TCarta c1, c2, c3, c4, c5;
@@ -396,10 +397,19 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     EjecutarDiseno(d, diseno, titulo, 255, cartas);
     EXPECT_EQ(RejillaPagina.OrigenX, 37);
     EXPECT_EQ(RejillaPagina.OrigenY, 36);
-    // The wheels' texts at the smallest height a page needs, when asked for (CARTABEL_ALTURA_MINIMA):
-    // in a quarter page a wheel's aspect grid and degree labels are still under it, as a 9-pixel grid
-    // would cover the wheel itself.
-    if (AlturaMinimaPedida() > 0) EXPECT_TRUE(ComprobarAlturaMinima(grabador, AlturaMinimaPedida()));
+    EXPECT_TRUE(ComprobarAlturaMinima(grabador, std::max(9, AlturaMinimaPedida())));
+    // The points written as letters, in each of the four wheels.
+    for (const char* letras : {"mL", "Pr"}) {
+        int vistas = 0;
+        for (const auto* t : grabador.Buscar("TextOut"))
+            if (t->Texto == letras) {
+                ++vistas;
+                EXPECT_GE(grabador.AlturaFuente(t->Font), 9) << letras;
+            }
+        EXPECT_EQ(vistas, 4) << letras;
+    }
+    // The aspect grid reads at that size in the cell's corner, clear of the wheel: drawn, not left out.
+    for (const std::string& t : grabador.Textos()) EXPECT_EQ(t.find("omitida"), std::string::npos) << t;
 
     std::vector<std::vector<int>> marcos;
     for (const auto* r : grabador.Buscar("Rectangle"))
@@ -412,15 +422,15 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
     };
     EXPECT_EQ(marcos, esperados) << grabador.Volcado().substr(0, 2000);
 
-    // Header: the subject at the top margin right-aligned, the two "ahora"
-    // lines at the left margin, one text height apart.
+    // Header: the subject at the top margin right-aligned, the "ahora" line
+    // once at the left margin.
     const auto* sujeto = grabador.BuscarTexto(TextoCabeceraRegistro(*RegistroActual));
     ASSERT_NE(sujeto, nullptr);
     EXPECT_EQ(sujeto->Args[1], 12);
-    std::vector<int> alturas;
+    std::vector<std::vector<int>> ahora;
     for (const auto* t : grabador.Buscar("TextOut"))
-        if (t->Args[0] == 25 && t->Texto.find("/2000") != std::string::npos) alturas.push_back(t->Args[1]);
-    EXPECT_EQ(alturas, (std::vector<int>{12, 12 + 11}));
+        if (t->Texto.find("1/1/2000") != std::string::npos) ahora.push_back(t->Args);
+    EXPECT_EQ(ahora, (std::vector<std::vector<int>>{{25, 12}}));
 
     // In each cell the wheel's corner texts (name, As, MC, house system)
     // read at 9 pixels or more.

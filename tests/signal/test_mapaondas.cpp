@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -298,6 +299,44 @@ TEST_F(DibujoOndas, MapaEnSuCajaConTituloEjesYClave) {
         }
     }
     IntervaloMuestra = 1.0;
+}
+
+// Periods under two samples, as the element's defaults reach with a long daily
+// record: every row of the map is painted, and the rows that show the
+// sampling's alias, not a period of the series, are keyed, with the white of
+// those that cancel (one demodulated sample a cycle cut in two sub-positions:
+// periods of 0.75 to 1 sample here). A scan that stays over two samples has no
+// such key.
+TEST_F(DibujoOndas, FilasBajoDosMuestrasPorCicloPintadasYExplicadas) {
+    TextoGuante = "-jsu";
+    lugar_ = "31";  // power, geometric rows
+    EjeEnTiempo = true;
+    struct Caso {
+        const char* que;
+        double fmax;  // cycles per record of 2048 samples
+        bool alias;
+    } casos[] = {
+        {"up to 4096 cycles: periods from half a sample", 4096, true},
+        {"up to 600 cycles: periods of 3.4 samples and more", 600, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TElementoOndas e = Cosenos(2048);
+        Analizar(e, 2, c.fmax);
+        EXPECT_EQ(HayTexto("filas bajo 2 muestras por ciclo: alias del muestreo, en blanco si se anula"), c.alias);
+        // The map's cells: a rectangle filled in the colour of its outline, no wider or taller than a few pixels.
+        std::map<int, std::vector<TColor>> filas;  // top edge: the colours of the row's cells
+        std::set<int> bordesInferiores;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("Rectangle"))
+            if (l->Pen.Color == l->Brush.Color && l->Args[2] - l->Args[0] <= 4 && l->Args[3] - l->Args[1] <= 6) {
+                filas[l->Args[1]].push_back(Rgb(l->Brush.Color));
+                bordesInferiores.insert(l->Args[3]);
+            }
+        ASSERT_GT(filas.size(), 100u);
+        // No unpainted row: each row's top edge is the bottom edge of the row above it.
+        for (auto it = std::next(filas.begin()); it != filas.end(); ++it)
+            EXPECT_EQ(bordesInferiores.count(it->first), 1u) << "gap above the row at y = " << it->first;
+    }
 }
 
 TEST_F(DibujoOndas, SinFilasSoloEtiquetaYPie) {
