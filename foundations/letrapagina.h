@@ -11,6 +11,13 @@
 #include "foundations/dispositivo.h"
 #include "platform/lienzo.h"
 
+// How much a letter floor grows on the current page: its resolution over its
+// reference when that is above 1, else 1.
+inline double FactorLetraLegible() {
+    const TDispositivo& d = DispositivoActual;
+    return d.ReferenciaY > 0 && d.PuntosPulgadaY > d.ReferenciaY ? double(d.PuntosPulgadaY) / d.ReferenciaY : 1.0;
+}
+
 // The smallest font size in points whose height on `l` reaches `pixeles` on a
 // page of 1000 pixels, grown with a larger current page. A device without a
 // reference resolution keeps the pixels as given.
