@@ -9,6 +9,7 @@
 
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
+#include "foundations/letrapagina.h"
 #include "foundations/recorte.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -66,19 +67,22 @@ void RotularPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDi
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     l.Fondo = ModoFondo::Opaco;
 
-    // Title lines at 3 mm, smaller (never under 9 pixels) while the widest does not fit the box.
+    // Title lines at 3 mm, smaller (never under 9 pixels on a page of 1000,
+    // as much more on a larger page) while the widest does not fit the box.
     const std::vector<std::string> titulo = {
         "Ejercicio: las curvas u = P(x) y u = -P(x), en rojo",
         "P1(x) = 0.25x^5 - 0.75x^4 - 0.25x^3 - 0.25x^2 + 0.375x + 0.375, x de -0.3 a 0.7",
         "P2(x) = (1.3x - 0.7)^4 + 0.28925, x de 0.7 a 1",
     };
-    int h = std::max(11, DecimasMmAPixeles(30));
+    const double escala = FactorLetraLegible();
+    const int minima = static_cast<int>(std::ceil(9 * escala));
+    int h = std::max(static_cast<int>(std::lround(11 * escala)), DecimasMmAPixeles(30));
     const auto masAncha = [&] {
         int w = 0;
         for (const std::string& t : titulo) w = std::max(w, l.TextWidth(t));
         return w;
     };
-    for (l.Font.FijarHeight(-h); h > 9 && masAncha() > ancho - 4; l.Font.FijarHeight(-h)) --h;
+    for (l.Font.FijarHeight(-h); h > minima && masAncha() > ancho - 4; l.Font.FijarHeight(-h)) --h;
     const int renglon = l.TextHeight("M");
     const int hueco = std::max(2, renglon / 4);
 

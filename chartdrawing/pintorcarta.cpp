@@ -13,6 +13,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -460,10 +461,11 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
     f.RadioCuadro = AnchoUltimoB > 0 ? R(D / 2.0 * (total - AnchoUltimoB) / total) : R(0.475 * D);
     f.RadioDisco = R(D / 84.0);
     // The corner texts (name, As, MC, houses, data block) read at 9.5 pixels
-    // at least on a wheel of a page's cell; only a thumbnail (under about 230
-    // pixels) takes them smaller, with its size.
-    f.TamanoTexto =
-        TamanoDeLetraParaAltura("Arial", std::max<double>(R(D * factorTexto / 120.0), std::min(9.5, D / 24.0)));
+    // at least on a wheel of a page's cell (more on a page larger than 1000
+    // pixels); only a thumbnail (under about 230 pixels) takes them smaller,
+    // with its size.
+    f.TamanoTexto = TamanoDeLetraParaAltura(
+        "Arial", std::max<double>(R(D * factorTexto / 120.0), std::min(9.5 * FactorLetraLegible(), D / 24.0)));
     VaciarCajas();
 
     if (Tiene(ComposicionRueda, 'm')) {

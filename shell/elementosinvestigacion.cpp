@@ -15,6 +15,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
@@ -213,8 +214,10 @@ void ElementoChroma(const std::string& orden, TContextoElemento& c) {
     Lienzo& l = *c.Dispositivo->Lienzo;
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(static_cast<int>(EscalarAPixeles(6)));
-    // The hue and the key of the grid read at 9.5 pixels at least.
-    if (l.TextHeight("M") < 10) l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    // The hue and the key of the grid read at 9.5 pixels at least (on a page
+    // of 1000 pixels; as much more as a larger page).
+    const double escala = FactorLetraLegible();
+    if (l.TextHeight("M") < 10 * escala) l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5 * escala));
     const int ancho = AnchoDe(caja), alto = AltoDe(caja);
     const int banda = alto - l.TextHeight("M");
     l.Brush.Color = RGB(255, 255, 255);
@@ -707,7 +710,7 @@ void ElementoBlob(const std::string& orden, TContextoElemento& c) {
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5 * FactorLetraLegible()));
     if (l.TextWidth(texto) + 8 > AnchoDe(p.Caja) || l.TextHeight(texto) + 8 > AltoDe(p.Caja)) return;
     // Black on a light colour, white on a dark one.
     l.Font.Color = ColorDeDispositivo(p.Numeros[2] > 0.6 ? 0 : 0xFFFFFF);

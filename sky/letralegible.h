@@ -1,22 +1,22 @@
 // The smallest letter the sky drawers write: a text a reader needs stands at
 // least 9 pixels high on a page of 1000 pixels (capitals and digits then
-// stand about 6 or 7 pixels), whatever the size the drawer's own scale gives;
-// and a colour dark enough to be read on white.
+// stand about 6 or 7 pixels), and as much more as the page is larger,
+// whatever the size the drawer's own scale gives; and a colour dark enough to
+// be read on white.
 #pragma once
 
 #include <algorithm>
 
+#include "foundations/letrapagina.h"
 #include "platform/lienzo.h"
 
 constexpr int kAlturaLetraLegible = 9;  // pixels
 
 // `puntos` (a font size in points), raised to the smallest size whose height
-// on this canvas reaches `altura` pixels (kAlturaLetraLegible unless a drawer
-// writes its text at a fraction of the font it is given).
+// on this canvas reaches `altura` pixels at the page's scale (kAlturaLetraLegible
+// unless a drawer writes its text at a fraction of the font it is given).
 inline int PuntosLegibles(const Lienzo& l, int puntos, int altura = kAlturaLetraLegible) {
-    const int ppp = std::max(1, l.PuntosPulgadaY());
-    const int minimo = (altura * 72 + ppp - 1) / ppp;
-    return std::max(puntos, minimo);
+    return std::max(puntos, PuntosAlturaEnPagina(l, altura));
 }
 
 // A text colour darkened, keeping its hue, until its lightness (0.299 r +

@@ -138,23 +138,24 @@ double RadioRotulosCroma(Lienzo& l, double R0) {
     return R0 - semilado - 1;
 }
 
-// The height of a 9.5-pixel line of Arial on this canvas.
+// The height of a 9.5-pixel line of Arial on this canvas (on a page of 1000
+// pixels; as much larger as a larger page).
 int TamanoPixelesLinea(Lienzo& l) {
     const TFuente antes = l.Font;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5 * FactorLetraLegible()));
     const int h = l.TextHeight("M");
     l.Font = antes;
     return h;
 }
 
-// Lines of text at 9.5 pixels, black, centred on x from y down; false (and
+// Lines of text at 9.5 pixels (at the page's scale), black, centred on x from y down; false (and
 // nothing drawn) when one is wider than `ancho`.
 bool LineasCentradas(Lienzo& l, const std::vector<std::string>& lineas, int x, int y, int ancho) {
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5 * FactorLetraLegible()));
     for (const std::string& t : lineas)
         if (l.TextWidth(t) > ancho) return false;
     l.Font.Color = ColorDeDispositivo(0);

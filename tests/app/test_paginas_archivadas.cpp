@@ -53,7 +53,7 @@ const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 // the forty). They are drawn and saved but not yet held to the scale; each
 // one mended leaves this list. (39: its scenes' key lines wrap at other words
 // on a larger page, so fewer of its texts are found to compare.)
-const int kAunSinEscala[] = {1, 7, 8, 10, 14, 15, 17, 18, 19, 27, 32, 33, 36, 37, 38, 39, 40, 43};
+const int kAunSinEscala[] = {1, 7, 8, 14, 15, 17, 27, 36, 37, 38, 39, 40, 43};
 
 // One text as the page drew it.
 struct Texto {
