@@ -603,8 +603,10 @@ void DibujarGlifosPendientes(TEsfera& s) {
     std::vector<bool> movidos;
     for (auto& g : s.GlifosPendientes) {
         const TRect caja = CajaGlifos(g.Codigo, g.X, g.Y, *l);
-        const int alto = caja.Bottom - caja.Top;
-        const int y = colocacion.Colocar(g.Y, caja, g.Direccion * alto);
+        // Laid out with its white margin, so one glyph's ground does not reach into its neighbour.
+        const int m = MargenGlifo(caja);
+        const TRect ancha{caja.Left - m, caja.Top - m, caja.Right + m, caja.Bottom + m};
+        const int y = colocacion.Colocar(g.Y, ancha, g.Direccion * (ancha.Bottom - ancha.Top));
         cajas.push_back({caja.Left, caja.Top + (y - g.Y), caja.Right, caja.Bottom + (y - g.Y)});
         movidos.push_back(y != g.Y);
         g.Y = y;
