@@ -156,7 +156,7 @@ void InstalarSubsistemas() {
         const TGeometriaFigura& g = GeometriaFigura;
         DibujarMapaEstelar(*e.Dispositivo, *e.Cartas[0], g.Rotacion, g.CentroX, g.CentroY, g.RadioInterior,
                            g.RadioExterior, e.Cartas[0]->Dia, e.Ayanamsa, LimiteLatitudEstrellas,
-                           LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco);
+                           LimiteMagnitudEstrellas, IndiceMaximoConstelacion, LetrasZodiaco, g.RotulosAnillos);
     };
 
     // The eclipse element ("Eclipse..."): the search from the element's

@@ -228,9 +228,17 @@ void RotularDivision(Lienzo& lienzo, const TDivisionAnillo& d, char K, const std
         lienzo.TextOut(Q.x + R(std::cos(A) * w * fx + std::sin(A) * h * fy),
                        Q.y + R(-std::sin(A) * w * fx + std::cos(A) * h * fy), texto);
         lienzo.Font.Escapamiento = 0;
+        // Turned, the label takes at most its longer side each way from its place.
+        if (GeometriaFigura.MapaEstelar) {
+            const int s = std::max(w, h);
+            GeometriaFigura.RotulosAnillos.push_back({Q.x - s / 2, Q.y - s / 2, Q.x + s - s / 2, Q.y + s - s / 2});
+        }
     } else {
         const int w = lienzo.TextWidth(texto), h = lienzo.TextHeight(texto);
         lienzo.TextOut(Q.x - R(w * fx), Q.y - R(h * fy), texto);
+        if (GeometriaFigura.MapaEstelar)
+            GeometriaFigura.RotulosAnillos.push_back({Q.x - R(w * fx), Q.y - R(h * fy), Q.x - R(w * fx) + w,
+                                                      Q.y - R(h * fy) + h});
     }
     lienzo.Fondo = fondo;
 }

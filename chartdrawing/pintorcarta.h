@@ -77,6 +77,9 @@ struct TGeometriaFigura {
     int RadioInterior = 999999;   // smallest inner radius of the zodiac rings
     int RadioExterior = -999999;  // largest outer radius of the zodiac rings
     bool MapaEstelar = false;     // composition "*"
+    // With the star map: the boxes of the labels the rings drew (the sign glyphs), which the map's
+    // planet glyphs keep clear of.
+    std::vector<TRect> RotulosAnillos;
 };
 extern TGeometriaFigura GeometriaFigura;
 

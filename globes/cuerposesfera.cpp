@@ -348,6 +348,9 @@ private:
     TFuente fuente_;
 };
 
+// The white margin round a body's glyph box.
+int MargenGlifo(const TRect& caja) { return std::max(1, (caja.Bottom - caja.Top) / 7); }
+
 void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, TColor color, int gx, int gy) {
     const FuenteCodigo fuente(l, codigo);
     const TBrocha b = l.Brush;
@@ -357,10 +360,12 @@ void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, 
         const int w = l.TextWidth("M") / 2, h = l.TextHeight("M") * 4 / 5;
         l.FillRect({gx - w / 2, gy - h / 2, gx + w / 2 + 1, gy + h / 2 + 1});
     } else if (codigo.empty() || codigo[0] != '*') {
-        // A body's glyph on white: the tracks and circles drawn before it do not strike it. A star's
-        // glyph is its own mark and stays bare.
+        // A body's glyph on white, with a margin: the tracks and circles drawn before it stop short of
+        // it instead of touching its strokes, which at small sizes reads as one struck through. A
+        // star's glyph is its own mark and stays bare.
         const TRect c = CajaGlifos(codigo, gx, gy, l);
-        l.FillRect({c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1});
+        const int m = MargenGlifo(c);
+        l.FillRect({c.Left - m, c.Top - m, c.Right + m, c.Bottom + m});
     }
     l.Brush = b;
     int sa = 0, sh = 0;
@@ -429,15 +434,20 @@ TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
 }
 
 // The glyph copies of the principal points along the frame's top (or bottom)
-// edge, in order of x; direction +1 steps down from the top edge, -1 up from the bottom.
-void DibujarFilaCopias(const TEsfera& s, Lienzo& l, std::vector<TCopiaGlifo> copias, int y0, int direccion,
-                       ColocacionGlifos& colocacion) {
+// edge, in order of x, to be laid out with the points' glyphs.
+void CopiasPendientes(TEsfera& s, std::vector<TCopiaGlifo> copias, int y0, int direccion) {
     std::stable_sort(copias.begin(), copias.end(), [](const TCopiaGlifo& a, const TCopiaGlifo& b) { return a.X < b.X; });
-    for (const TCopiaGlifo& c : copias) {
-        const TRect caja = CajaGlifos(c.Codigo, c.X, y0, l);
-        const int y = colocacion.Colocar(y0, caja, direccion * (caja.Bottom - caja.Top));
-        DibujarGlifoEsfera(s, l, c.Codigo, c.Color, c.X, y);
-    }
+    for (const TCopiaGlifo& c : copias) s.GlifosPendientes.push_back({c.Codigo, c.Color, c.X, y0, c.X, y0, true, direccion});
+}
+
+// The point of the box's edge on the way from its centre to (x, y).
+TPunto BordeHacia(const TRect& c, int x, int y) {
+    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
+    const double dx = x - cx, dy = y - cy;
+    const double sx = dx != 0 ? ((c.Right - c.Left) / 2.0) / std::abs(dx) : HUGE_VAL;
+    const double sy = dy != 0 ? ((c.Bottom - c.Top) / 2.0) / std::abs(dy) : HUGE_VAL;
+    const double k = std::min({sx, sy, 1.0});
+    return {int(Round(cx + dx * k)), int(Round(cy + dy * k))};
 }
 
 }  // namespace
@@ -456,8 +466,8 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
     const bool primarias = s.Entrada->Campo5.rfind("prim", 0) == 0;
     const TVector3 norte = Unidad(Direccion(90.0, 90.0 - carta.Oblicuidad()));
     std::vector<TCopiaGlifo> copiasArriba, copiasAbajo;
-    ColocacionGlifos colocacion(s.Y0, s.Y0 + s.Alto);
-    for (const TRect& c : s.CajasSignos) colocacion.Ocupar(c);
+    s.GlifosPendientes.clear();
+    s.RadioMarca = DecimasMmAPixeles(8 * et);
     for (const TPuntoGlobo& punto : s.Puntos) {
         const std::string& codigo = punto.Codigo;
         const bool estrella = !codigo.empty() && codigo[0] == '*';
@@ -525,14 +535,15 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
         const int desplazamiento = estrella ? 0 : -s.DesplazamientoGlifo;
         auto glifo = [&](int gx, int gy) { DibujarGlifoEsfera(s, *l, codigo, colorV, gx, gy); };
         if (Tiene(s.Opciones, "123")) l->Fondo = ModoFondo::Opaco;
+        // A star's glyph is its marker and is drawn on it now; a body's glyph waits for every track.
+        bool pendiente = false;
         if (!(principal && s.Horizonte)) {
-            // A star's glyph is its marker and stays on it; other glyphs step clear of one another.
-            int gy = y + desplazamiento;
-            if (!estrella) {
-                const TRect caja = CajaGlifos(codigo, x, gy, *l);
-                gy = colocacion.Colocar(gy, caja, -(caja.Bottom - caja.Top));
+            if (estrella) {
+                glifo(x, y + desplazamiento);
+            } else {
+                s.GlifosPendientes.push_back({codigo, colorV, x, y + desplazamiento, x, y, false, -1});
+                pendiente = true;
             }
-            glifo(x, gy);
         }
         if (principal && !s.Ecliptica && !s.Horizonte && !Tiene(s.Opciones, "B")) {
             copiasArriba.push_back({x, codigo, colorV});
@@ -567,12 +578,59 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
                 flecha(x, y, borde, y2);
                 flecha(opuesto, y2, x2, y2);
             }
-            glifo(x, y + desplazamiento);
+            if (estrella)
+                glifo(x, y + desplazamiento);
+            else if (!pendiente)
+                s.GlifosPendientes.push_back({codigo, colorV, x, y + desplazamiento, x, y, false, -1});
         }
     }
-    DibujarFilaCopias(s, *l, copiasArriba, s.Y0 + s.DesplazamientoGlifo, 1, colocacion);
-    DibujarFilaCopias(s, *l, copiasAbajo, s.Y0 + s.Alto - s.DesplazamientoGlifo, -1, colocacion);
+    CopiasPendientes(s, copiasArriba, s.Y0 + s.DesplazamientoGlifo, 1);
+    CopiasPendientes(s, copiasAbajo, s.Y0 + s.Alto - s.DesplazamientoGlifo, -1);
     l->Fondo = ModoFondo::Transparente;
+}
+
+void DibujarGlifosPendientes(TEsfera& s) {
+    Lienzo* l = LienzoDe(s);
+    if (!l || s.GlifosPendientes.empty()) return;
+    FijarFuenteSimbolos(s, *l);
+    // Steps clear of the sign glyphs and of every body's marker, so no glyph hides a body's place.
+    ColocacionGlifos colocacion(s.Y0, s.Y0 + s.Alto);
+    for (const TRect& c : s.CajasSignos) colocacion.Ocupar(c);
+    const int r = s.RadioMarca;
+    for (const auto& g : s.GlifosPendientes)
+        if (!g.Copia) colocacion.Ocupar({g.MarcaX - r, g.MarcaY - r, g.MarcaX + r + 1, g.MarcaY + r + 1});
+    std::vector<TRect> cajas;
+    std::vector<bool> movidos;
+    for (auto& g : s.GlifosPendientes) {
+        const TRect caja = CajaGlifos(g.Codigo, g.X, g.Y, *l);
+        // Laid out with its white margin, so one glyph's ground does not reach into its neighbour.
+        const int m = MargenGlifo(caja);
+        const TRect ancha{caja.Left - m, caja.Top - m, caja.Right + m, caja.Bottom + m};
+        const int y = colocacion.Colocar(g.Y, ancha, g.Direccion * (ancha.Bottom - ancha.Top));
+        cajas.push_back({caja.Left, caja.Top + (y - g.Y), caja.Right, caja.Bottom + (y - g.Y)});
+        movidos.push_back(y != g.Y);
+        g.Y = y;
+    }
+    // A glyph stepped off its place above its marker is joined to the marker's rim by a thin line in
+    // its colour; the lines go first, so the glyphs' white grounds cover none of them.
+    const TPluma pluma = l->Pen;
+    for (std::size_t i = 0; i < s.GlifosPendientes.size(); ++i) {
+        const auto& g = s.GlifosPendientes[i];
+        if (g.Copia || !movidos[i]) continue;
+        const TPunto b = BordeHacia(cajas[i], g.MarcaX, g.MarcaY);
+        const double d = std::hypot(double(b.x - g.MarcaX), double(b.y - g.MarcaY));
+        if (d <= r + 1) continue;
+        l->Pen.Estilo = EstiloPluma::Solida;
+        l->Pen.Ancho = 1;
+        l->Pen.Color = ColorDeDispositivo(g.Color);
+        l->MoveTo(g.MarcaX + int(Round((b.x - g.MarcaX) * r / d)), g.MarcaY + int(Round((b.y - g.MarcaY) * r / d)));
+        l->LineTo(b.x, b.y);
+    }
+    l->Pen = pluma;
+    if (Tiene(s.Opciones, "123")) l->Fondo = ModoFondo::Opaco;
+    for (const auto& g : s.GlifosPendientes) DibujarGlifoEsfera(s, *l, g.Codigo, g.Color, g.X, g.Y);
+    l->Fondo = ModoFondo::Transparente;
+    s.GlifosPendientes.clear();
 }
 
 std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, double ar, double arPolo,

@@ -28,8 +28,18 @@
 bool EsferaInvertida = true;
 
 int TamanoLegibleEsfera(double unidades) {
-    // 7 units: about 9 pixels of text on a page drawn at 96 dots per inch.
-    return int(std::max<std::int64_t>({1, EscalarAPixeles(unidades), EscalarAPixeles(7)}));
+    // 7 units: about 9 pixels of text on a page drawn at 96 dots per inch. Whatever the resolution,
+    // never under 9 pixels per 1000 of the page's side: a page drawn at few dots per inch would
+    // otherwise shrink its texts against its size.
+    // The canvas turns points into pixels at its own resolution (a page of several cells lowers the
+    // device's, not the canvas's).
+    const TDispositivo& d = DispositivoActual;
+    std::int64_t lado = 0;
+    if (d.Lienzo && d.Lienzo->PuntosPulgadaY() > 0) {
+        const double pixeles = 9.0 * std::max(d.Ancho, d.Alto) / 1000.0;
+        lado = static_cast<std::int64_t>(std::ceil(pixeles * 72.0 / d.Lienzo->PuntosPulgadaY() - 1e-9));
+    }
+    return int(std::max<std::int64_t>({1, EscalarAPixeles(unidades), EscalarAPixeles(7), lado}));
 }
 bool EsferaRelativaARFC = true;
 
@@ -648,6 +658,7 @@ void DibujarCurvasDeValores(TEsfera& s) {
 // The second half of the element (bodies, circles, stars, trails), in cuerposesfera.cpp.
 void DibujarCirculosPlanetas(TEsfera& s);
 void DibujarMarcadoresPuntos(TEsfera& s);
+void DibujarGlifosPendientes(TEsfera& s);
 void DibujarPoliedroDelRegistro(TEsfera& s);
 
 void DibujarEsfera(TEntradaEsfera& e) {
@@ -717,5 +728,6 @@ void DibujarEsfera(TEntradaEsfera& e) {
     DibujarSignosZodiaco(s);
     DibujarMarcadoresPuntos(s);
     if (Tiene(s.Opciones, "E")) CalcularEfemeridesEsfera(s);
+    DibujarGlifosPendientes(s);
     l.Font = fuente;
 }

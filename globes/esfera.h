@@ -80,10 +80,24 @@ struct TEsfera {
     std::vector<TRect> CajasRotulos;  // the graticule labels drawn, for the circles' glyphs to keep clear of
     bool RotulosRejilla = false;      // the straight grid is labelled in the room left round the frame
     std::vector<TRect> CajasSignos;   // the zodiac's sign glyphs drawn, for the points' glyphs to keep clear of
+    // The bodies' glyphs, laid out and drawn after every track, circle and trail so none runs
+    // through them: at a body's marker (Copia false) or as a copy along the frame's top or bottom
+    // edge (Direccion +1 steps down from the top, -1 up from the bottom).
+    struct TGlifoPendiente {
+        std::string Codigo;
+        TColor Color = 0;
+        int X = 0, Y = 0;              // where the glyph goes before it steps clear of others
+        int MarcaX = 0, MarcaY = 0;    // its body's marker
+        bool Copia = false;
+        int Direccion = -1;
+    };
+    std::vector<TGlifoPendiente> GlifosPendientes;
+    int RadioMarca = 0;  // the markers' white rim, which the glyphs keep clear of
 };
 
 // The font size of the element's texts and glyphs for a size of `unidades`
-// (EscalarAPixeles), never below that of 7: smaller text cannot be read.
+// (EscalarAPixeles), never below that of 7 nor below 9 pixels per 1000 pixels
+// of the current device's side: smaller text cannot be read.
 int TamanoLegibleEsfera(double unidades);
 
 // Fits the frame into the box (x0, y0, ancho, alto), keeping it centred.

@@ -104,6 +104,7 @@ public:
     void Estrella(const TEstrellaYale& e);
     void Planetas();
     void Clave();
+    void Rotulos(const std::vector<TRect>& r) { rotulos_ = r; }
 
 private:
     bool EnPagina(const TPuntoEstelar& q) const {
@@ -112,6 +113,7 @@ private:
     TPuntoEstelar PuntoRejilla(double ascension, double declinacion) const;
     void Trazo(const std::vector<TPuntoEstelar>& puntos);
     void ColoresDeMansion(const TEstrellaYale& e, TColor& relleno, TColor& borde) const;
+    long long Estorbo(const TRect& caja, const std::vector<TRect>& glifos) const;
 
     TDispositivo& d_;
     Lienzo& l_;
@@ -127,6 +129,11 @@ private:
     std::unique_ptr<TCatalogoMansiones> catalogo_;
     std::array<TColor, 361> bordeGrado_{};
     std::array<TColor, 361> rellenoGrado_{};
+    // What the planets' glyphs keep clear of: the star discs and the grid's strokes drawn.
+    std::vector<TRect> discos_;
+    std::vector<std::pair<TPunto, TPunto>> trazos_;
+    std::vector<TRect> rotulos_;  // the wheel's labels in the ring
+    bool apartados_ = false;  // a glyph was moved off its place and joined to it by a leader
 };
 
 void Mapa::PrepararMansiones() {
@@ -215,6 +222,7 @@ void Mapa::Trazo(const std::vector<TPuntoEstelar>& puntos) {
         if (std::abs(b.X - a.X) + std::abs(b.Y - a.Y) > 60) continue;
         l_.MoveTo(a.X, a.Y);
         l_.LineTo(b.X, b.Y);
+        trazos_.push_back({{a.X, a.Y}, {b.X, b.Y}});
     }
 }
 
@@ -268,6 +276,7 @@ void Mapa::Estrella(const TEstrellaYale& e) {
 
     const TColor base = ColorHsb(240, 1, 0.25);
     DibujarElipseLlena(l_, q.X, q.Y, h, h, base, base, 1);
+    int mayor = h;  // the largest disc drawn for the star
 
     if (Contiene(con_, "/z")) {
         const std::string codigo = MayusculasSinAcentos(e.Constelacion);
@@ -290,6 +299,7 @@ void Mapa::Estrella(const TEstrellaYale& e) {
             const int g = static_cast<int>(std::max(0LL, Round(sdi * o * (7.0 - e.Magnitud) * ppi_ / 300.0)));
             if (mansiones_) ColoresDeMansion(e, relleno, borde);
             DibujarElipseLlena(l_, q.X, q.Y, g, g, relleno, borde, 1);
+            mayor = std::max(mayor, g);
         }
     } else {
         const int m = MansionDeEstrella(e);
@@ -298,11 +308,64 @@ void Mapa::Estrella(const TEstrellaYale& e) {
             if (m == 28) c = ColorHsb(300, 1, 1);
             const int r = static_cast<int>(Round(sdi * 11.0 * ppi_ / 300.0));
             DibujarElipseLlena(l_, q.X, q.Y, r, r, c, c, 1);
+            mayor = std::max(mayor, r);
         }
     }
+    discos_.push_back({q.X - mayor, q.Y - mayor, q.X + mayor + 1, q.Y + mayor + 1});
     l_.Brush.Color = kBlanco;
 }
 
+long long Solape(const TRect& a, const TRect& b) {
+    const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Whether the segment a-b passes through the box (clipped against its four sides).
+bool CortaCaja(TPunto a, TPunto b, const TRect& c) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.x - c.Left), double(c.Right - a.x), double(a.y - c.Top), double(c.Bottom - a.y)};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The point of the box's edge on the way from its centre to (x, y), for a leader that stops at the glyph.
+TPunto BordeHacia(const TRect& c, int x, int y) {
+    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
+    const double dx = x - cx, dy = y - cy;
+    const double sx = dx != 0 ? ((c.Right - c.Left) / 2.0) / std::fabs(dx) : HUGE_VAL;
+    const double sy = dy != 0 ? ((c.Bottom - c.Top) / 2.0) / std::fabs(dy) : HUGE_VAL;
+    const double s = std::min({sx, sy, 1.0});
+    return {ACoordenada(cx + dx * s), ACoordenada(cy + dy * s)};
+}
+
+// How much a glyph's box would hide: star discs, grid strokes, and the wheel's labels and glyphs
+// already placed (these weigh most: one glyph over another reads as neither).
+long long Mapa::Estorbo(const TRect& caja, const std::vector<TRect>& glifos) const {
+    long long e = 0;
+    for (const TRect& d : discos_) e += Solape(d, caja);
+    for (const TRect& r : rotulos_) e += 100 * Solape(r, caja);
+    for (const auto& [a, b] : trazos_)
+        if (CortaCaja(a, b, caja)) e += 50;
+    for (const TRect& g : glifos) e += 100 * Solape(g, caja);
+    return e;
+}
+
+// The planets: a white disc at each true place; with "P" their grey glyphs, drawn last on white so
+// no star, grid stroke or line of the wheel beneath runs through them. A glyph stands on its place
+// when that hides nothing of the map or the wheel's sign glyphs; otherwise it moves, within the
+// ring, to the nearest free place and a short grey leader joins it to its disc.
 void Mapa::Planetas() {
     if (!Contiene(Fondos, "P") && !Contiene(Fondos, "p")) return;
     const bool glifos = Contiene(Fondos, "P");
@@ -310,6 +373,13 @@ void Mapa::Planetas() {
     opciones.Modo = ModoEcliptica;  // longitude and latitude, whatever the page projects
     const TFuente fuente = l_.Font;
     const ModoFondo fondo = l_.Fondo;
+    const TBrocha brocha = l_.Brush;
+    const TPluma pluma = l_.Pen;
+    struct Planeta {
+        std::string glifo;
+        TPuntoEstelar q;
+    };
+    std::vector<Planeta> planetas;
     for (char letra : std::string("pnusjmevhl")) {
         if (DominiosArmonicos.find(letra) == std::string::npos) continue;
         TPosicion pos;
@@ -320,17 +390,88 @@ void Mapa::Planetas() {
         if (!q.Finito) continue;
         const int r = DecimasMmAPixeles(9);
         DibujarElipseLlena(l_, q.X, q.Y, r, r, kBlanco, kBlanco, 1);
-        if (!glifos) continue;
+        planetas.push_back({GlifoDeSimbolo(std::string(1, letra)), q});
+    }
+    if (glifos) {
         l_.Font.Nombre = FuenteSimbolosActual();
         l_.Font.Negrita = true;
         l_.Font.FijarSize(static_cast<int>(EscalarAPixeles(EscalaPlanetas * 16.0)));
         l_.Font.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.4));
+        // The planets' own discs are kept clear too: a glyph must not hide another planet's place.
+        const int rp = DecimasMmAPixeles(9);
+        std::vector<TRect> puestos;
+        for (const Planeta& p : planetas) puestos.push_back({p.q.X - rp, p.q.Y - rp, p.q.X + rp + 1, p.q.Y + rp + 1});
+        for (std::size_t i = 0; i < planetas.size(); ++i) {
+            const Planeta& p = planetas[i];
+            const int w = l_.TextWidth(p.glifo), h = l_.TextHeight(p.glifo);
+            // Steps along the ring (the tangent at the planet's place) and across it, nearest first.
+            const double rx = p.q.X - p_.CentroX, ry = p.q.Y - p_.CentroY;
+            const double n = std::max(1e-9, std::hypot(rx, ry));
+            const double tx = -ry / n, ty = rx / n;
+            const double paso = std::max(w, h) * 0.75 + 2;
+            struct Candidato {
+                double t, r;
+            };
+            std::vector<Candidato> candidatos;
+            for (int k = -8; k <= 8; ++k)
+                for (int j = -4; j <= 4; ++j) candidatos.push_back({k / 2.0, j / 4.0});
+            std::stable_sort(candidatos.begin(), candidatos.end(), [](const Candidato& a, const Candidato& b) {
+                return a.t * a.t + a.r * a.r < b.t * b.t + b.r * b.r;
+            });
+            // Its own disc is where it may stand.
+            std::vector<TRect> otros = puestos;
+            otros.erase(otros.begin() + static_cast<std::ptrdiff_t>(i));
+            TRect mejor{};
+            long long menor = -1;
+            for (const Candidato& c : candidatos) {
+                const int x = ACoordenada(p.q.X + paso * (c.t * tx + c.r * rx / n));
+                const int y = ACoordenada(p.q.Y + paso * (c.t * ty + c.r * ry / n));
+                const TRect caja{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+                long long e = Estorbo(caja, otros);
+                // A leader through a star would read as joining the glyph to it.
+                const TPunto b = BordeHacia(caja, p.q.X, p.q.Y);
+                for (const TRect& d : discos_)
+                    if (CortaCaja({p.q.X, p.q.Y}, b, d)) e += 30;
+                // Out of the ring lie the wheel's own labels: the whole box stays in it.
+                for (const auto& [ex, ey] : {std::pair{caja.Left, caja.Top}, std::pair{caja.Right, caja.Top},
+                                             std::pair{caja.Left, caja.Bottom}, std::pair{caja.Right, caja.Bottom}}) {
+                    const double rc = std::hypot(ex - p_.CentroX, ey - p_.CentroY);
+                    if (rc < p_.RadioInterior || rc > p_.RadioExterior) e += 10000;
+                }
+                if (menor < 0 || e < menor) {
+                    menor = e;
+                    mejor = caja;
+                }
+                if (e == 0) break;
+            }
+            puestos.push_back(mejor);
+        }
+        puestos.erase(puestos.begin(), puestos.begin() + static_cast<std::ptrdiff_t>(planetas.size()));
+        // The leaders first, then every glyph on its white box: no leader crosses a glyph.
+        l_.Pen.Estilo = EstiloPluma::Solida;
+        l_.Pen.Ancho = 1;
+        l_.Pen.Color = l_.Font.Color;
+        for (std::size_t i = 0; i < planetas.size(); ++i) {
+            const TPuntoEstelar& q = planetas[i].q;
+            const TRect& c = puestos[i];
+            if (std::abs((c.Left + c.Right) / 2 - q.X) + std::abs((c.Top + c.Bottom) / 2 - q.Y) <= 1) continue;
+            const TPunto b = BordeHacia(c, q.X, q.Y);
+            l_.MoveTo(q.X, q.Y);
+            l_.LineTo(b.x, b.y);
+            apartados_ = true;
+        }
+        l_.Brush.Estilo = EstiloBrocha::Solida;
+        l_.Brush.Color = ColorDeFondo(kBlanco);
         l_.Fondo = ModoFondo::Transparente;
-        const std::string glifo = GlifoDeSimbolo(std::string(1, letra));
-        l_.TextOut(q.X - l_.TextWidth(glifo) / 2, q.Y + l_.TextHeight(glifo) / 4999, glifo);
+        for (std::size_t i = 0; i < planetas.size(); ++i) {
+            l_.FillRect(puestos[i]);
+            l_.TextOut(puestos[i].Left, puestos[i].Top, planetas[i].glifo);
+        }
     }
     l_.Font = fuente;
     l_.Fondo = fondo;
+    l_.Brush = brocha;
+    l_.Pen = pluma;
 }
 
 // What the map draws, in the page's lower right corner (the wheel's circle
@@ -357,6 +498,7 @@ void Mapa::Clave() {
     lineas.push_back(Contiene(con_, "/e") ? "rojo: c\xEDrculos horarios cada " + paso + "\xBA y el ecuador"
                                           : "rojo: horizonte este, girado cada " + paso + "\xBA");
     if (Contiene(Fondos, "P")) lineas.push_back("glifos grises: los planetas");
+    if (apartados_) lineas.push_back("raya gris: lleva un glifo apartado a su planeta");
     // Under the lines, the twelve constellations' colours in rows of four.
     const int filas = constelaciones ? 3 : 0;
     int ancho = 0;
@@ -474,7 +616,7 @@ TPuntoEstelar ProyectarEstelar(const TProyeccionEstelar& p, double ascension, do
 void DibujarMapaEstelar(TDispositivo& dispositivo, TEfemerides& carta, double longitudReferencia, double centroX,
                         double centroY, double radioInterior, double radioExterior, double dia, double ayanamsa,
                         double limiteLatitud, double /*limiteMagnitud*/, double /*limiteIndice*/,
-                        double /*factorLetras*/) {
+                        double /*factorLetras*/, const std::vector<TRect>& rotulos) {
     // Without a zodiac ring nothing is visible, and the band and the planets
     // would all fall on the centre.
     if (!dispositivo.Lienzo || !(radioInterior <= radioExterior)) return;
@@ -482,6 +624,7 @@ void DibujarMapaEstelar(TDispositivo& dispositivo, TEfemerides& carta, double lo
     const TProyeccionEstelar p =
         PrepararProyeccionEstelar(longitudReferencia, centroX, centroY, radioInterior, radioExterior, ayanamsa);
     Mapa mapa(dispositivo, carta, p, ayanamsa, limiteLatitud);
+    mapa.Rotulos(rotulos);
 
     OblicuidadVigente = OblicuidadEcliptica(dia + 364.5);
     mapa.PrepararMansiones();

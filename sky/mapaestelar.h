@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lienzo.h"
 #include "sky/catalogoestelar.h"
 
 struct TDispositivo;
@@ -86,6 +87,9 @@ TPuntoEstelar ProyectarEstelar(const TProyeccionEstelar& p, double ascension, do
 // star labels this map does not write. The shared obliquity is put back on
 // every way out. A missing "yalestar.nov" or "StarsNew.mod" skips its step.
 // A design without a zodiac ring (inner radius above the outer) draws nothing.
+// `rotulos`: boxes of what the wheel wrote in the ring (its sign glyphs), which
+// the planets' glyphs keep clear of as they keep clear of the map's stars.
 void DibujarMapaEstelar(TDispositivo& dispositivo, TEfemerides& carta, double longitudReferencia, double centroX,
                         double centroY, double radioInterior, double radioExterior, double dia, double ayanamsa,
-                        double limiteLatitud, double limiteMagnitud, double limiteIndice, double factorLetras);
+                        double limiteLatitud, double limiteMagnitud, double limiteIndice, double factorLetras,
+                        const std::vector<TRect>& rotulos = {});

@@ -7,8 +7,11 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "chartdrawing/enlaces.h"
 #include "chartdrawing/pintorcarta.h"
 #include "entorno_programa.h"
 #include "foundations/colores.h"
@@ -96,4 +99,142 @@ TEST_F(PaginaConMapaEstelar, EstrellasEnElAnilloZodiacalYPaginaEnPNG) {
     QImage imagen;
     ASSERT_TRUE(imagen.load(QString::fromStdString(png.string())));
     EXPECT_EQ(imagen.size(), QSize(800, 800));
+}
+
+namespace {
+
+// The box a recorded call inks, by the recorder's metrics; none for the pen's moves.
+std::optional<TRect> Caja(const LienzoGrabador& l, const LlamadaLienzo& c) {
+    const auto& a = c.Args;
+    if (c.Op == "TextOut") {
+        const int h = l.AlturaFuente(c.Font);
+        const int w = (6 * h * static_cast<int>(c.Texto.size()) + 5) / 10;
+        return TRect{a[0], a[1], a[0] + w, a[1] + h};
+    }
+    if (c.Op == "LineTo")
+        return TRect{std::min(c.Desde.x, a[0]), std::min(c.Desde.y, a[1]), std::max(c.Desde.x, a[0]) + 1,
+                     std::max(c.Desde.y, a[1]) + 1};
+    if (c.Op == "Ellipse" || c.Op == "Rectangle" || c.Op == "FillRect")
+        return TRect{std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]), std::max(a[1], a[3])};
+    if (c.Op == "Polyline" || c.Op == "Polygon" || c.Op == "Arc" || c.Op == "Pie") {
+        TRect r{a[0], a[1], a[0], a[1]};
+        for (std::size_t i = 0; i + 1 < a.size(); i += 2)
+            r = {std::min(r.Left, a[i]), std::min(r.Top, a[i + 1]), std::max(r.Right, a[i] + 1),
+                 std::max(r.Bottom, a[i + 1] + 1)};
+        return r;
+    }
+    return std::nullopt;
+}
+
+bool Solapan(const TRect& a, const TRect& b) {
+    return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) &&
+           std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+}
+
+// Whether the segment a-b passes through the box: sampled at every pixel along it.
+bool CruzaCaja(TPunto a, TPunto b, const TRect& c) {
+    const int n = std::max({1, std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    for (int i = 0; i <= n; ++i) {
+        const double x = a.x + (b.x - a.x) * double(i) / n, y = a.y + (b.y - a.y) * double(i) / n;
+        if (x > c.Left && x < c.Right - 1 && y > c.Top && y < c.Bottom - 1) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The grey planet glyphs read clear on the chart page: each on a white box drawn over the stars and
+// the wheel's strokes beneath it, its box clear of every star disc, of the wheel's sign glyphs and of
+// anything drawn after it; a glyph moved off its planet's place is joined to it by a leader, and the
+// key then says what the leader is.
+TEST_F(PaginaConMapaEstelar, GlifosDePlanetasLegiblesSobreEstrellasYTrazos) {
+    const auto modo = ModoColorArchivo;
+    ModoColorArchivo = 2;
+    LienzoGrabador lienzo(800, 800, 96);
+    auto& gancho = DibujantesElemento()["DibujarMapaEstelar"];
+    ASSERT_TRUE(gancho);
+    const TDibujanteElemento instalado = gancho;
+    std::size_t desde = 0, hasta = 0;
+    gancho = [&](TElementoDibujo& e) {
+        desde = lienzo.Llamadas.size();
+        instalado(e);
+        hasta = lienzo.Llamadas.size();
+    };
+    DibujarPagina(lienzo, 800);
+    gancho = instalado;
+    ModoColorArchivo = modo;
+    ASSERT_LT(desde, hasta);
+    const auto& ll = lienzo.Llamadas;
+
+    // The planets' white discs (their true places) and the star discs, all drawn by the map.
+    std::vector<TPunto> lugares;
+    std::vector<TRect> estrellas;
+    for (std::size_t i = desde; i < hasta; ++i) {
+        const LlamadaLienzo& c = ll[i];
+        if (c.Op != "Ellipse") continue;
+        if (c.Brush.Estilo == EstiloBrocha::Clara) continue;  // the band's edges
+        const TRect r = *Caja(lienzo, c);
+        if (c.Brush.Color == ColorDeDispositivo(0xFFFFFF) && c.Pen.Color == ColorDeDispositivo(0xFFFFFF))
+            lugares.push_back({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        else
+            estrellas.push_back(r);
+    }
+    ASSERT_GT(estrellas.size(), 30u);
+
+    std::vector<std::pair<std::size_t, TRect>> glifos;
+    for (std::size_t i = desde; i < hasta; ++i)
+        if (ll[i].Op == "TextOut" && ll[i].Font.Nombre == FuenteSimbolosActual() && ll[i].Font.Negrita)
+            glifos.push_back({i, *Caja(lienzo, ll[i])});
+    ASSERT_EQ(glifos.size(), lugares.size());
+    ASSERT_GE(glifos.size(), 7u);
+
+    bool leaders = false;
+    for (const auto& [i, g] : glifos) {
+        SCOPED_TRACE(ll[i].Texto);
+        EXPECT_GE(lienzo.AlturaFuente(ll[i].Font), 9 * 800 / 1000);
+        // On white: a solid white box under it covering its box, drawn after the stars.
+        bool fondo = false;
+        for (std::size_t j = desde; j < i; ++j)
+            if (ll[j].Op == "FillRect" && ll[j].Brush.Estilo == EstiloBrocha::Solida &&
+                ll[j].Brush.Color == ColorDeDispositivo(0xFFFFFF)) {
+                const TRect r = *Caja(lienzo, ll[j]);
+                fondo = fondo || (r.Left <= g.Left && r.Top <= g.Top && r.Right >= g.Right && r.Bottom >= g.Bottom);
+            }
+        EXPECT_TRUE(fondo);
+        for (const TRect& e : estrellas) EXPECT_FALSE(Solapan(e, g)) << "a star disc";
+        // Nothing drawn after it strikes it (the other glyphs' white boxes included).
+        for (std::size_t j = i + 1; j < ll.size(); ++j) {
+            const auto r = Caja(lienzo, ll[j]);
+            if (!r) continue;
+            if (ll[j].Op == "LineTo") {
+                EXPECT_FALSE(CruzaCaja(ll[j].Desde, {ll[j].Args[0], ll[j].Args[1]}, g));
+            } else {
+                EXPECT_FALSE(Solapan(*r, g)) << ll[j].Op << " " << ll[j].Texto;
+            }
+        }
+        // No text of the wheel (its sign glyphs in the ring) under it.
+        for (std::size_t j = 0; j < desde; ++j) {
+            const LlamadaLienzo& t = ll[j];
+            if (t.Op == "TextOut" && t.Font.Escapamiento == 0 && t.Texto.find_first_not_of(' ') != std::string::npos)
+                EXPECT_FALSE(Solapan(*Caja(lienzo, t), g)) << "over \"" << t.Texto << "\"";
+        }
+    }
+    // Every planet's place is under its glyph or joined to one by a leader that starts there and stops at
+    // the glyph's edge.
+    for (const TPunto& p : lugares) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        bool debajo = false, unido = false;
+        for (const auto& [i, g] : glifos) {
+            debajo = debajo || (p.x >= g.Left && p.x <= g.Right && p.y >= g.Top && p.y <= g.Bottom);
+            for (std::size_t j = desde; j < hasta; ++j)
+                if (ll[j].Op == "LineTo" && std::abs(ll[j].Desde.x - p.x) <= 1 && std::abs(ll[j].Desde.y - p.y) <= 1) {
+                    const int x = ll[j].Args[0], y = ll[j].Args[1];
+                    const bool borde = (x >= g.Left - 1 && x <= g.Right + 1 && y >= g.Top - 1 && y <= g.Bottom + 1);
+                    unido = unido || borde;
+                }
+        }
+        EXPECT_TRUE(debajo || unido);
+        leaders = leaders || unido;
+    }
+    EXPECT_EQ(lienzo.BuscarTexto("raya gris: lleva un glifo apartado a su planeta") != nullptr, leaders);
 }

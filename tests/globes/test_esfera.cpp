@@ -389,6 +389,8 @@ TEST_F(Esfera, PoliedroConAristaSinQuinto) {
     pol += "0\n";
     Escribir("octal7.pol", pol);
     OpcionesCarta.Modo = ModoAscensionRecta;
+    // One body: no glyph steps aside with a leader, so every line drawn is the polyhedron's.
+    PuntosDibujados = "e";
     const TColor azul = RGB(0, 0, 255), naranja = ColorDeDispositivo(ColorHsb(10, 1, 1));
     for (const char* lugar : {"Madrid", "Madrid /P1"}) {
         SCOPED_TRACE(lugar);
@@ -921,4 +923,170 @@ TEST_F(Esfera, GlifosLegiblesYSobreLosTrazos) {
     EXPECT_NE(grabador_.BuscarTexto("Pr"), nullptr);
     ASSERT_LT(primerSigno, grabador_.Llamadas.size());
     EXPECT_LT(ultimaLinea, primerSigno) << "a track drawn over the sign glyphs";
+}
+
+namespace {
+
+// The box a recorded call inks, by the recorder's metrics; none for the pen's moves.
+bool CajaDe(const LienzoGrabador& g, const LlamadaLienzo& c, TRect& r) {
+    const auto& a = c.Args;
+    if (c.Op == "TextOut") {
+        const int h = g.AlturaFuente(c.Font);
+        r = {a[0], a[1], a[0] + (6 * h * int(c.Texto.size()) + 5) / 10, a[1] + h};
+    } else if (c.Op == "Ellipse" || c.Op == "Rectangle" || c.Op == "FillRect") {
+        r = {std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]), std::max(a[1], a[3])};
+    } else if (c.Op == "Polyline" || c.Op == "Polygon") {
+        r = {a[0], a[1], a[0] + 1, a[1] + 1};
+        for (std::size_t i = 0; i + 1 < a.size(); i += 2)
+            r = {std::min(r.Left, a[i]), std::min(r.Top, a[i + 1]), std::max(r.Right, a[i] + 1),
+                 std::max(r.Bottom, a[i + 1] + 1)};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool SeSolapan(const TRect& a, const TRect& b) {
+    return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) && std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+}
+
+// Whether the segment a-b passes inside the box (sampled along it, a pixel at a time).
+bool SegmentoEnCaja(TPunto a, TPunto b, const TRect& c) {
+    const int n = std::max({1, std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    for (int i = 0; i <= n; ++i) {
+        const double x = a.x + (b.x - a.x) * double(i) / n, y = a.y + (b.y - a.y) * double(i) / n;
+        if (x > c.Left && x < c.Right - 1 && y > c.Top && y < c.Bottom - 1) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The bodies' glyphs go on last, after the hour tracks, the zodiac band and the trails ("E", drawn
+// after the markers): each on a white ground laid just before it that covers its box, and nothing
+// drawn after it reaches into that box. Spring 2000 crowds Saturn, Jupiter, the Sun, Mercury and
+// Venus, so glyphs step off their places: every one that does is joined to its body's marker by a
+// line in its colour from the marker's rim to the glyph's edge.
+TEST_F(Esfera, GlifosDeCuerposSobreLasTrayectoriasYUnidosASuMarca) {
+    OpcionesCarta.Modo = ModoAscensionRecta;
+    PuntosDibujados = "elhvmjsunp";
+    DominiosArmonicos = "elhvmjsunp";
+    PeriodoTransitos = "1/3/2000:1:40:lhvemjsun";
+    TEntradaEsfera e = Entrada("hE", 480, 240);
+    e.X0 = e.Y0 = e.XMin = e.YMin = 10;
+    e.XMax = 490;
+    e.YMax = 250;
+    DibujarEsfera(e);
+    const auto& ll = grabador_.Llamadas;
+
+    // The markers: a white disc and the body's coloured disc on it.
+    struct Marca {
+        int x, y, r;
+        TColor color;
+    };
+    std::vector<Marca> marcas;
+    for (std::size_t i = 1; i < ll.size(); ++i)
+        if (ll[i].Op == "Ellipse" && ll[i - 1].Op == "Ellipse" && ll[i - 1].Brush.Color == ColorDeDispositivo(0xFFFFFF) &&
+            ll[i].Brush.Color != ll[i - 1].Brush.Color &&
+            ll[i].Args[0] + ll[i].Args[2] == ll[i - 1].Args[0] + ll[i - 1].Args[2] &&
+            ll[i].Args[1] + ll[i].Args[3] == ll[i - 1].Args[1] + ll[i - 1].Args[3])
+            marcas.push_back({(ll[i].Args[0] + ll[i].Args[2]) / 2, (ll[i].Args[1] + ll[i].Args[3]) / 2,
+                              (ll[i - 1].Args[2] - ll[i - 1].Args[0]) / 2, ll[i].Brush.Color});
+    ASSERT_GE(marcas.size(), 8u);
+
+    struct Glifo {
+        std::size_t i;
+        TRect caja;
+    };
+    std::vector<Glifo> glifos;
+    for (std::size_t i = 0; i < ll.size(); ++i)
+        if (ll[i].Op == "TextOut" && ll[i].Font.Nombre == FuenteSimbolosActual() && ll[i].Texto != " ") {
+            TRect r;
+            CajaDe(grabador_, ll[i], r);
+            glifos.push_back({i, r});
+        }
+    ASSERT_GE(glifos.size(), marcas.size());
+    // Last of all: from the first body glyph on, only the glyphs and their white grounds.
+    for (std::size_t k = glifos.front().i; k < ll.size(); ++k)
+        EXPECT_TRUE(ll[k].Op == "TextOut" || ll[k].Op == "FillRect") << ll[k].Op << ", call " << k;
+    for (const Glifo& g : glifos) {
+        SCOPED_TRACE(ll[g.i].Texto);
+        const LlamadaLienzo* fondo = nullptr;
+        for (std::size_t k = g.i; k-- > 0 && !fondo;)
+            if (ll[k].Op == "FillRect") fondo = &ll[k];
+        ASSERT_NE(fondo, nullptr);
+        EXPECT_EQ(fondo->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
+        for (std::size_t k = g.i + 1; k < ll.size(); ++k) {
+            const LlamadaLienzo& c = ll[k];
+            TRect r;
+            if (c.Op == "LineTo")
+                EXPECT_FALSE(SegmentoEnCaja(c.Desde, {c.Args[0], c.Args[1]}, g.caja)) << "a line after it, call " << k;
+            else if (c.Op != "FillRect" && c.Op != "TextOut" && CajaDe(grabador_, c, r))
+                EXPECT_FALSE(SeSolapan(r, g.caja)) << c.Op << " after it, call " << k;
+        }
+    }
+
+    // Each body's glyph is the one of its colour nearest its marker; one stepped off the place right
+    // above the marker has its leader.
+    int apartados = 0;
+    for (const Marca& m : marcas) {
+        const Glifo* suyo = nullptr;
+        double cerca = 1e9;
+        for (const Glifo& g : glifos) {
+            if (ll[g.i].Font.Color != m.color) continue;
+            const double d = std::hypot((g.caja.Left + g.caja.Right) / 2.0 - m.x, (g.caja.Top + g.caja.Bottom) / 2.0 - m.y);
+            if (d < cerca) {
+                cerca = d;
+                suyo = &g;
+            }
+        }
+        ASSERT_NE(suyo, nullptr) << m.x << "," << m.y;
+        const TRect& c = suyo->caja;
+        const int alto = c.Bottom - c.Top;
+        // Its own place: centred over the marker, its bottom within a glyph's height above it.
+        const bool enSuSitio = c.Left <= m.x && m.x <= c.Right && c.Bottom <= m.y && c.Bottom >= m.y - alto;
+        if (enSuSitio) continue;
+        ++apartados;
+        bool guia = false;
+        for (std::size_t k = 0; k < suyo->i; ++k) {
+            const LlamadaLienzo& l = ll[k];
+            if (l.Op != "LineTo" || l.Pen.Color != m.color) continue;
+            const bool desdeMarca = std::abs(std::hypot(l.Desde.x - m.x, l.Desde.y - m.y) - m.r) <= 1.5;
+            const int x = l.Args[0], y = l.Args[1];
+            const bool alBorde = x >= c.Left - 1 && x <= c.Right + 1 && y >= c.Top - 1 && y <= c.Bottom + 1;
+            guia = guia || (desdeMarca && alBorde);
+        }
+        EXPECT_TRUE(guia) << "glyph " << ll[suyo->i].Texto << " off its marker at " << m.x << "," << m.y;
+    }
+    EXPECT_GE(apartados, 1);
+}
+
+// Texts and glyphs stay at 9 pixels or more per 1000 pixels of the page's side, whatever the
+// resolution the page is drawn at: a large page or one drawn at few dots per inch does not shrink them.
+TEST_F(Esfera, LetrasPorElLadoDeLaPaginaNoPorLaResolucion) {
+    OpcionesCarta.Modo = ModoEcliptica;
+    PuntosDibujados = "elhvmjsYy";
+    DominiosArmonicos = "elhvmjs";
+    const struct {
+        int lado, ppp;
+    } casos[] = {{640, 96}, {1000, 48}, {2000, 96}, {1000, 300}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.lado << " px a " << c.ppp << " ppp");
+        LienzoGrabador g(c.lado, c.lado, c.ppp);
+        TDispositivo d = dispositivo_;
+        d.Lienzo = &g;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = c.ppp;
+        d.Ancho = d.Alto = c.lado;
+        TEntradaEsfera e = Entrada("ZUh", c.lado * 9 / 10, c.lado / 2);
+        e.Dispositivo = &d;
+        DibujarEsfera(e);
+        const int minimo = int(std::ceil(9.0 * c.lado / 1000.0));
+        int textos = 0;
+        for (const LlamadaLienzo* t : g.Buscar("TextOut")) {
+            if (t->Texto.find_first_not_of(' ') == std::string::npos) continue;
+            ++textos;
+            EXPECT_GE(g.AlturaFuente(t->Font), minimo) << t->Texto;
+        }
+        EXPECT_GT(textos, 20);
+    }
 }
