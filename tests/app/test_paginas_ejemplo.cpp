@@ -441,6 +441,47 @@ TEST_P(DisenosRapidos, SeLeeSoloEnPantalla) { Comprobar(true); }
 INSTANTIATE_TEST_SUITE_P(Dibujos, DisenosRapidos, ::testing::Range(0, int(std::size(kDisenosRapidos))),
                          [](const ::testing::TestParamInfo<int>& i) { return "Diseno" + std::to_string(i.param + 1); });
 
+// The synastry design with a remembered record other than the current one:
+// the right-hand corner column (each record's name, Ascendant and Midheaven,
+// the houses, the data block) holds both records, and with the design's large
+// letters it reached into the wheel and wrote "MC Leo 10:39:16" over the
+// Moon's degrees in the outer ring. The page's checks then find text over text.
+struct DosFichas {
+    const char* fecha;  // the current record, at Madrid (zone -2:00)
+    const char* hora;
+    const char* fechaRecordada;  // the remembered record, same place
+    const char* horaRecordada;
+};
+const DosFichas kDosFichas[] = {
+    {"15/6/1980", "2:10", "3/2/1975", "2:17"},
+};
+
+class SinastriaConDosFichas : public ComprobacionPaginas, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SinastriaConDosFichas, SeLeeSola) {
+    const DosFichas& caso = kDosFichas[GetParam()];
+    SCOPED_TRACE(std::string(caso.fecha) + " " + caso.hora + " / " + caso.fechaRecordada + " " + caso.horaRecordada);
+    FichaDePrueba(caso.fechaRecordada, caso.horaRecordada);
+    TRegistroNatal* r = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
+    LimpiarRegistroNatal(*r);
+    InsertarRegistroNatal(r);  // the old current record becomes the remembered one
+    FichaDePrueba(caso.fecha, caso.hora);
+    ASSERT_NE(RegistroRecordado, RegistroActual);
+
+    const std::string titulo = Utf8A1252("*Sinastría");
+    std::string cargado;
+    std::vector<std::string> lineas;
+    ASSERT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + "dibujos.scr", 255, cargado, lineas));
+    FijarSemilla(1);
+    DescribirFigura(std::string("Design \"Sinastría\" of dibujos.scr with two records: ") + caso.fecha + " " +
+                    caso.hora + " inside, " + caso.fechaRecordada + " " + caso.horaRecordada + " outside");
+    ComprobarDiseno(cargado, lineas, "", false, "disenos/sinastria_dos_fichas_" + std::to_string(GetParam() + 1) + ".png");
+    ComprobarDiseno(cargado, lineas, "", true, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dibujos, SinastriaConDosFichas, ::testing::Range(0, int(std::size(kDosFichas))),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Caso" + std::to_string(i.param + 1); });
+
 class PaginasDeEjemplo : public EntornoPrograma {};
 
 // The quick menu offers exactly the designs checked above, from "dibujos.scr".
