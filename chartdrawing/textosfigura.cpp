@@ -13,6 +13,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/lienzo_medidor.h"
 
 namespace {
 
@@ -169,46 +170,6 @@ int ColumnaDerecha(const TTextos& t, int yDer) {
     return yDer;
 }
 
-// A canvas that draws nothing: it measures as the figure's canvas does and
-// keeps the box of every text written, so a column can be laid out before
-// it is drawn.
-class LienzoMedidor : public Lienzo {
-public:
-    explicit LienzoMedidor(Lienzo& real) : real_(real) { Font = real.Font; }
-    std::vector<TRect> Cajas;
-
-    void TextOut(int x, int y, const std::string& t) override {
-        if (!t.empty()) Cajas.push_back({x, y, x + TextWidth(t), y + TextHeight(t)});
-    }
-    int TextWidth(const std::string& t) override { return Medir([&] { return real_.TextWidth(t); }); }
-    int TextHeight(const std::string& t) override { return Medir([&] { return real_.TextHeight(t); }); }
-    void LineTo(int, int) override {}
-    void Polyline(const std::vector<TPunto>&) override {}
-    void Polygon(const std::vector<TPunto>&) override {}
-    void Rectangle(int, int, int, int) override {}
-    void FillRect(const TRect&) override {}
-    void Ellipse(int, int, int, int) override {}
-    void Arc(int, int, int, int, int, int, int, int) override {}
-    void Pie(int, int, int, int, int, int, int, int) override {}
-    void SetPixel(int, int, TColor) override {}
-    TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
-    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
-    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
-    int Ancho() const override { return real_.Ancho(); }
-    int Alto() const override { return real_.Alto(); }
-
-private:
-    template <class F>
-    int Medir(F medida) {
-        const TFuente antes = real_.Font;
-        real_.Font = Font;
-        const int v = medida();
-        real_.Font = antes;
-        return v;
-    }
-    Lienzo& real_;
-};
-
 // Whether a box reaches into the circle of radius r about (cx, cy).
 bool EntraEnCirculo(const TRect& c, int cx, int cy, int r) {
     const double dx = std::max({c.Left - cx, 0, cx - c.Right});
@@ -231,13 +192,13 @@ int TamanoColumnaDerecha(const TTextos& t, int yDer) {
     const int minimo = std::min(t.Ft, TamanoDeLetraParaAlturaEn(t.l, std::min(9.5, f.Diametro / 24.0)));
     LienzoMedidor medidor(t.l);
     for (int p = t.Ft;; --p) {
-        medidor.Cajas.clear();
+        medidor.Vaciar();
         medidor.Font = t.l.Font;
         medidor.Font.FijarSize(p);
         TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro};
         ColumnaDerecha(u, yDer);
-        const bool entra = std::any_of(medidor.Cajas.begin(), medidor.Cajas.end(), [&](const TRect& c) {
-            return EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
+        const bool entra = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
+            return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
         });
         if (!entra || p <= minimo) return p;
     }

@@ -32,6 +32,7 @@
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "sky/catalogoestelar.h"
+#include "platform/lienzo_medidor.h"
 
 namespace fs = std::filesystem;
 
@@ -438,16 +439,6 @@ TRect CajaGlifos(const std::string& codigo, int x, int y, Lienzo& l) {
 void CopiasPendientes(TEsfera& s, std::vector<TCopiaGlifo> copias, int y0, int direccion) {
     std::stable_sort(copias.begin(), copias.end(), [](const TCopiaGlifo& a, const TCopiaGlifo& b) { return a.X < b.X; });
     for (const TCopiaGlifo& c : copias) s.GlifosPendientes.push_back({c.Codigo, c.Color, c.X, y0, c.X, y0, true, direccion});
-}
-
-// The point of the box's edge on the way from its centre to (x, y).
-TPunto BordeHacia(const TRect& c, int x, int y) {
-    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
-    const double dx = x - cx, dy = y - cy;
-    const double sx = dx != 0 ? ((c.Right - c.Left) / 2.0) / std::abs(dx) : HUGE_VAL;
-    const double sy = dy != 0 ? ((c.Bottom - c.Top) / 2.0) / std::abs(dy) : HUGE_VAL;
-    const double k = std::min({sx, sy, 1.0});
-    return {int(Round(cx + dx * k)), int(Round(cy + dy * k))};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // for a glyph or a label before it draws it there.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,3 +47,14 @@ private:
     void Anotar(const std::vector<TPunto>& puntos);
     Lienzo& real_;
 };
+
+// The point of a box's edge on the way from its centre to (x, y): where a
+// leader from a glyph placed apart to its true place leaves the glyph.
+inline TPunto BordeHacia(const TRect& c, int x, int y) {
+    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
+    const double dx = x - cx, dy = y - cy;
+    const double sx = dx != 0 ? ((c.Right - c.Left) / 2.0) / std::fabs(dx) : HUGE_VAL;
+    const double sy = dy != 0 ? ((c.Bottom - c.Top) / 2.0) / std::fabs(dy) : HUGE_VAL;
+    const double k = std::min({sx, sy, 1.0});
+    return {int(std::lround(cx + dx * k)), int(std::lround(cy + dy * k))};
+}

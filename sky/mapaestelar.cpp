@@ -22,6 +22,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/lienzo_medidor.h"
 #include "sky/letralegible.h"
 
 namespace {
@@ -338,16 +339,6 @@ bool CortaCaja(TPunto a, TPunto b, const TRect& c) {
         if (t0 > t1) return false;
     }
     return true;
-}
-
-// The point of the box's edge on the way from its centre to (x, y), for a leader that stops at the glyph.
-TPunto BordeHacia(const TRect& c, int x, int y) {
-    const double cx = (c.Left + c.Right) / 2.0, cy = (c.Top + c.Bottom) / 2.0;
-    const double dx = x - cx, dy = y - cy;
-    const double sx = dx != 0 ? ((c.Right - c.Left) / 2.0) / std::fabs(dx) : HUGE_VAL;
-    const double sy = dy != 0 ? ((c.Bottom - c.Top) / 2.0) / std::fabs(dy) : HUGE_VAL;
-    const double s = std::min({sx, sy, 1.0});
-    return {ACoordenada(cx + dx * s), ACoordenada(cy + dy * s)};
 }
 
 // How much a glyph's box would hide: star discs, grid strokes, and the wheel's labels and glyphs

@@ -37,37 +37,42 @@ protected:
                                        DisenoActual));
         composicion_ = ComposicionRueda;
         fondos_ = Fondos;
+        modo_ = ModoColorArchivo;
         ComposicionRueda = "chrndzq*";
         Fondos = "medioP";
     }
     void TearDown() override {
         ComposicionRueda = composicion_;
         Fondos = fondos_;
+        ModoColorArchivo = modo_;
         EntornoPrograma::TearDown();
+    }
+    // The page drawn in colour (as when the archive question is answered so)
+    // on `lienzo`; the star map's own calls are those from `desde` to `hasta`.
+    void DibujarConMapa(LienzoGrabador& lienzo, std::size_t& desde, std::size_t& hasta) {
+        ModoColorArchivo = 2;
+        auto& gancho = DibujantesElemento()["DibujarMapaEstelar"];
+        ASSERT_TRUE(gancho);
+        const TDibujanteElemento instalado = gancho;
+        gancho = [&](TElementoDibujo& e) {
+            desde = lienzo.Llamadas.size();
+            instalado(e);
+            hasta = lienzo.Llamadas.size();
+        };
+        DibujarPagina(lienzo, 800);
+        gancho = instalado;
     }
 
 private:
     std::string composicion_, fondos_;
+    int modo_ = 0;
 };
 
 // Picture pagina_carta_mapa_estelar.png: the natal wheel with the star map in its zodiac ring.
 TEST_F(PaginaConMapaEstelar, EstrellasEnElAnilloZodiacalYPaginaEnPNG) {
-    // In colour, as when the archive question is answered so.
-    const auto modo = ModoColorArchivo;
-    ModoColorArchivo = 2;
     LienzoGrabador lienzo(800, 800, 96);
-    // The map's own calls: those its hook adds to the page.
-    auto& gancho = DibujantesElemento()["DibujarMapaEstelar"];
-    ASSERT_TRUE(gancho);
-    const TDibujanteElemento instalado = gancho;
     std::size_t desde = 0, hasta = 0;
-    gancho = [&](TElementoDibujo& e) {
-        desde = lienzo.Llamadas.size();
-        instalado(e);
-        hasta = lienzo.Llamadas.size();
-    };
-    DibujarPagina(lienzo, 800);
-    gancho = instalado;
+    DibujarConMapa(lienzo, desde, hasta);
     ASSERT_LT(desde, hasta);
     ASSERT_TRUE(GeometriaFigura.MapaEstelar);
     const TGeometriaFigura g = GeometriaFigura;
@@ -93,7 +98,6 @@ TEST_F(PaginaConMapaEstelar, EstrellasEnElAnilloZodiacalYPaginaEnPNG) {
     auto mapa = CrearLienzoImagen(800, 800, 96);
     ASSERT_NE(mapa, nullptr);
     DibujarPagina(*mapa, 800);
-    ModoColorArchivo = modo;
     const fs::path png = CarpetaConstruccion() / "pagina_carta_mapa_estelar.png";
     ASSERT_TRUE(mapa->GuardarPNG(png.string()));
     QImage imagen;
@@ -148,21 +152,9 @@ bool CruzaCaja(TPunto a, TPunto b, const TRect& c) {
 // anything drawn after it; a glyph moved off its planet's place is joined to it by a leader, and the
 // key then says what the leader is.
 TEST_F(PaginaConMapaEstelar, GlifosDePlanetasLegiblesSobreEstrellasYTrazos) {
-    const auto modo = ModoColorArchivo;
-    ModoColorArchivo = 2;
     LienzoGrabador lienzo(800, 800, 96);
-    auto& gancho = DibujantesElemento()["DibujarMapaEstelar"];
-    ASSERT_TRUE(gancho);
-    const TDibujanteElemento instalado = gancho;
     std::size_t desde = 0, hasta = 0;
-    gancho = [&](TElementoDibujo& e) {
-        desde = lienzo.Llamadas.size();
-        instalado(e);
-        hasta = lienzo.Llamadas.size();
-    };
-    DibujarPagina(lienzo, 800);
-    gancho = instalado;
-    ModoColorArchivo = modo;
+    DibujarConMapa(lienzo, desde, hasta);
     ASSERT_LT(desde, hasta);
     const auto& ll = lienzo.Llamadas;
 
