@@ -14,6 +14,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "platform/servicios.h"
@@ -66,10 +67,11 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     const TDispositivo guardado = DispositivoActual;
     DispositivoActual = dispositivo;
 
-    // The cells follow the wheel's size, but read at 9 pixels at least; only a
-    // thumbnail's grid (a wheel under about 220 pixels) goes smaller, with it.
+    // The cells follow the wheel's size, but read at 9 pixels at least (as
+    // much more on a page larger than 1000 pixels); only a thumbnail's grid (a
+    // wheel under about 220 pixels) goes smaller, with it.
     const double altura = std::max(tamano / (comp.find('Q') != std::string::npos ? 20.0 : 24.0),
-                                   std::min(9.0, tamano / 8.0));
+                                   std::min(9.0 * FactorLetraLegible(), tamano / 8.0));
     const int puntos = TamanoDeLetraParaAltura("Arial", altura);
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
@@ -80,7 +82,7 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     // A grid that cannot be read where it would go is left out, and a line says so.
     const auto omitir = [&] {
         l.Font.Nombre = "Arial";
-        l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5));
+        l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5 * FactorLetraLegible()));
         l.Font.Color = ColorDeDispositivo(0);
         l.Fondo = ModoFondo::Transparente;
         std::string nota = "rejilla de aspectos omitida: no cabe legible aqu\xED";

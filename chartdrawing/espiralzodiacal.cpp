@@ -11,6 +11,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "platform/lienzo_medidor.h"
@@ -295,7 +296,7 @@ void ClaveDeAbreviaturas(Lienzo& l, const std::vector<TItemEspiral>& items, int 
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(0);
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, std::max(9.5, lado / 60.0)));
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, std::max(9.5 * FactorLetraLegible(), lado / 60.0)));
     if (l.TextWidth(clave) > ancho - 4) return;
     const ModoFondo fondo = l.Fondo;
     l.Fondo = ModoFondo::Transparente;

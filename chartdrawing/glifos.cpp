@@ -7,6 +7,7 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/listapuntos.h"
 #include "chartdrawing/trazos.h"
+#include "foundations/letrapagina.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
 
@@ -34,13 +35,14 @@ void EscalarFuente(Lienzo& l, double factor) {
     else l.Font.FijarSize(R(l.Font.Size * factor));
 }
 
-// Scales the font down by the factor, but not under 9 pixels: the letters and
-// small glyphs beside a ring's glyphs stay readable where the ring's glyphs
-// are; a font already under that (a thumbnail's) keeps its size.
+// Scales the font down by the factor, but not under 9 pixels (on a page of
+// 1000; as much more on a larger page): the letters and small glyphs beside a
+// ring's glyphs stay readable where the ring's glyphs are; a font already
+// under that (a thumbnail's) keeps its size.
 void ReducirFuente(Lienzo& l, double factor) {
-    constexpr int kLegible = 9;
+    const int legible = R(9 * FactorLetraLegible());
     const int h = std::abs(AlturaFuente(l));
-    l.Font.FijarHeight(-std::max(R(h * factor), std::min(kLegible, h)));
+    l.Font.FijarHeight(-std::max(R(h * factor), std::min(legible, h)));
 }
 
 bool EsCaraAstro() { return FuenteSimbolosActual() == "Astro"; }

@@ -10,6 +10,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -675,10 +676,12 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     centro += SufijoDeComentario();
     // In a narrow cell the three texts of the title line would run into each
     // other: the letters shrink until the line holds them with a blank between.
-    // Not below 9.5 pixels: where the three do not fit then, the name (the
-    // page's header says it too) gives way to the two moments.
+    // Not below 9.5 pixels on a page of 1000 (as much more on a larger page):
+    // where the three do not fit then, the name (the page's header says it
+    // too) gives way to the two moments.
     const TFuente letraTitulo = l.Font;
-    const int menor = std::max(5, static_cast<int>(std::ceil(9.5 * 72.0 / std::max(1, l.PuntosPulgadaY()))));
+    const int menor = std::max(
+        5, static_cast<int>(std::ceil(9.5 * FactorLetraLegible() * 72.0 / std::max(1, l.PuntosPulgadaY()))));
     bool cabe = false;
     for (int intento = 0; intento < 8; ++intento) {
         const int blanco = l.TextWidth(" ");

@@ -16,6 +16,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
@@ -119,9 +120,9 @@ void ClaveDeFlor(Lienzo& l, ModoClave modo, const std::string& lista, int H, boo
         titulo = "Color: arm\xF3nico que mejor ajusta (agujas: 1-12; discos: " +
                  (lista.empty() ? std::string("-") : TextoArmonicosActivos()) + ", en claro, mayor = mejor)";
     // A caption wider than the box takes smaller letters, down to 2 mm, and
-    // never under 9 pixels (on a page of several cells 2 mm of the shrunk
-    // device is a few pixels).
-    const int legible = TamanoDeLetraParaAlturaEn(l, 9);
+    // never under 9 pixels on a page of 1000, as much more on a larger page
+    // (on a page of several cells 2 mm of the shrunk device is a few pixels).
+    const int legible = PuntosAlturaEnPagina(l, 9);
     while (l.TextWidth(titulo) > ancho && l.Font.Size > legible && l.TextHeight("M") > DecimasMmAPixeles(20))
         l.Font.FijarSize(l.Font.Size - 1);
     l.TextOut(x, y, titulo);

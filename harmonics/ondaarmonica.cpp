@@ -9,6 +9,7 @@
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/utilidades.h"
 #include "platform/texto1252.h"
 
@@ -18,9 +19,10 @@ int ArmonicoDominanteMin = 0;
 namespace {
 
 constexpr double GradoRad = std::numbers::pi / 180.0;
-// No number or name of these graphs is set under 9 pixels: smaller, a
-// reader of a page cell cannot make it out.
-constexpr double AlturaLegible = 9.0;
+// No number or name of these graphs is set under 9 pixels on a page of 1000
+// (as much more on a larger page): smaller, a reader of a page cell cannot
+// make it out.
+double AlturaLegible() { return 9.0 * FactorLetraLegible(); }
 
 // Rounded to a pixel, kept well inside int so that a wild value cannot overflow.
 int Pixel(double v) {
@@ -89,8 +91,8 @@ bool EjeDeValores(Lienzo& l, int x, int yCero, double porUnidad, double desde, d
             if (TextoValor(v, paso).size() >= masAncho.size()) masAncho = TextoValor(v, paso);
         hueco = x - marca - 2 - l.TextWidth(masAncho) - izquierda;
         // Room for the numbers and the turned name beside them; smaller letters where it is short.
-        if (hueco >= (nombre.empty() ? 0 : alto + 2) || altura <= AlturaLegible) break;
-        altura = std::max(AlturaLegible, altura * 0.85);
+        if (hueco >= (nombre.empty() ? 0 : alto + 2) || altura <= AlturaLegible()) break;
+        altura = std::max(AlturaLegible(), altura * 0.85);
     }
     const int y1 = yCero - Pixel(hasta * porUnidad), y2 = yCero - Pixel(desde * porUnidad);
     l.MoveTo(x, y2);
@@ -268,7 +270,7 @@ void AnotarFaseYAmplitud(Lienzo& l, int ancho, int x0, int y0, int xmax, int yma
 // Degree scale under the axis, each number where no wave runs through it.
 void EscalaDeGrados(Lienzo& l, int ancho, int x0, int W, int y0, const std::vector<std::vector<int>>& alturas) {
     auto X = [&](int i) { return x0 + Pixel(W * i / 430.0); };
-    TamanoDeLetraParaAltura("Arial", std::max(ancho * 0.35 / 13.0, AlturaLegible));
+    TamanoDeLetraParaAltura("Arial", std::max(ancho * 0.35 / 13.0, AlturaLegible()));
     const int alturaCero = l.TextHeight("0");
     for (int d = 0; d <= 430; ++d) {
         const int largo = d % 30 == 0 ? 2 * alturaCero / 4 : alturaCero / 4;
@@ -356,7 +358,7 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
     // The annotation and the scales read at the size of the degree numbers,
     // never below 2.5 mm (in a small cell they came out some 3 pixels high).
     const double alturaRotulos =
-        std::max({ancho * 0.35 / 13.0 * 0.75, double(DecimasMmAPixeles(25)), AlturaLegible});
+        std::max({ancho * 0.35 / 13.0 * 0.75, double(DecimasMmAPixeles(25)), AlturaLegible()});
 
     // The wave stays in its box: a sum larger than the scale given (the
     // sum of many terms can be) widens the scale to it, and the phase arrow
@@ -388,7 +390,7 @@ void DibujarOndaArmonica(std::span<const double> h, std::span<const double> A, s
     double alturaLetra = static_cast<double>(ancho) / (7.0 * n);
     if (n <= 5) alturaLetra = ancho / 36.0;
     if (n == 9) alturaLetra = ancho / 54.0;
-    alturaLetra = std::max(alturaLetra, AlturaLegible);
+    alturaLetra = std::max(alturaLetra, AlturaLegible());
     TamanoDeLetraParaAltura("Arial", alturaLetra);
     double vmax = 0.0;
     int ymax = 0, xmax = x0;
@@ -542,7 +544,7 @@ void DibujarEspectroArmonico(std::span<const double> h, std::span<const double> 
     }
     // The name of each axis: the harmonics under their numbers, the amplitudes
     // turned beside their scale, which stands clear of bar 0.
-    const double alturaRotulos = std::max(AlturaNumerosEspectro(ancho) * 0.75, AlturaLegible);
+    const double alturaRotulos = std::max(AlturaNumerosEspectro(ancho) * 0.75, AlturaLegible());
     TamanoDeLetraParaAltura("Arial", alturaRotulos);
     l.Font.Color = ColorDeDispositivo(0);
     const std::string nombre = "Armónico"_cp;
