@@ -191,13 +191,15 @@ double LeerEdadPrincipal(const TRegistroNatal& registro, const std::string& text
     const TCampoNumerico campo = CampoEdad();
     const std::string t = Recortar(texto);
     if (!EsTextoDeFecha(t)) return LeerCampoNumerico(t, campo, &actual);
-    const std::string escriba = ": escriba una fecha (dd-mm-aaaa) o una edad" + Entre(campo) + std::string(" años."_cp);
+    // The accented texts named first: clang 14 crashes on a "…"_cp literal
+    // turned into a temporary inside an initializer.
+    const std::string anos = " años"_cp, noFecha = "\" no es una fecha válida"_cp;
+    const std::string escriba = ": escriba una fecha (dd-mm-aaaa) o una edad" + Entre(campo) + anos + ".";
     std::int32_t a, m, d;
-    if (!LeerFechaComprobada(t, a, m, d))
-        throw ErrorLimite("\"Edad\" \"" + CortarTexto(t, 40) + std::string("\" no es una fecha válida"_cp) + escriba);
+    if (!LeerFechaComprobada(t, a, m, d)) throw ErrorLimite("\"Edad\" \"" + CortarTexto(t, 40) + noFecha + escriba);
     const double edad = EdadEnFecha(registro, t);
     if (!(edad >= campo.Minimo && edad <= campo.Maximo))
-        throw ErrorLimite("\"Edad\" vale " + t + ", " + Numero(edad) + std::string(" años"_cp) + escriba);
+        throw ErrorLimite("\"Edad\" vale " + t + ", " + Numero(edad) + anos + escriba);
     return edad;
 }
 
@@ -210,11 +212,13 @@ double LeerCicloPrincipal(const std::string& texto) {
     if (t.empty() || EsNumero(t)) return LeerCampoNumerico(t, campo, &uno);
     bool ok = false;
     const double anos = LeerPeriodo(t, ok);
-    const std::string escriba = std::string(": escriba años (12), meses (1m), días (30d) o vueltas de un cuerpo (3xl)"_cp) +
-                                Entre(campo) + std::string(" años."_cp);
+    // Named first, as in LeerEdadPrincipal, for clang 14.
+    const std::string unidades = ": escriba años (12), meses (1m), días (30d) o vueltas de un cuerpo (3xl)"_cp;
+    const std::string enAnos = " años"_cp;
+    const std::string escriba = unidades + Entre(campo) + enAnos + ".";
     if (!ok) throw ErrorLimite("\"Ciclo\" \"" + CortarTexto(t, 40) + "\" no es un periodo" + escriba);
     if (!(anos >= campo.Minimo && anos <= campo.Maximo))
-        throw ErrorLimite("\"Ciclo\" vale " + t + ", " + Numero(anos) + std::string(" años"_cp) + escriba);
+        throw ErrorLimite("\"Ciclo\" vale " + t + ", " + Numero(anos) + enAnos + escriba);
     return anos;
 }
 
