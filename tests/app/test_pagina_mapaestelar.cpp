@@ -24,6 +24,10 @@
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
+#include "tests/comun/cajas.h"
+
+using pruebas_cajas::SegmentoEnCaja;
+using pruebas_cajas::Solapan;
 
 using namespace prueba_programa;
 
@@ -130,21 +134,6 @@ std::optional<TRect> Caja(const LienzoGrabador& l, const LlamadaLienzo& c) {
     return std::nullopt;
 }
 
-bool Solapan(const TRect& a, const TRect& b) {
-    return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) &&
-           std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
-}
-
-// Whether the segment a-b passes through the box: sampled at every pixel along it.
-bool CruzaCaja(TPunto a, TPunto b, const TRect& c) {
-    const int n = std::max({1, std::abs(b.x - a.x), std::abs(b.y - a.y)});
-    for (int i = 0; i <= n; ++i) {
-        const double x = a.x + (b.x - a.x) * double(i) / n, y = a.y + (b.y - a.y) * double(i) / n;
-        if (x > c.Left && x < c.Right - 1 && y > c.Top && y < c.Bottom - 1) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // The grey planet glyphs read clear on the chart page: each on a white box drawn over the stars and
@@ -199,7 +188,7 @@ TEST_F(PaginaConMapaEstelar, GlifosDePlanetasLegiblesSobreEstrellasYTrazos) {
             const auto r = Caja(lienzo, ll[j]);
             if (!r) continue;
             if (ll[j].Op == "LineTo") {
-                EXPECT_FALSE(CruzaCaja(ll[j].Desde, {ll[j].Args[0], ll[j].Args[1]}, g));
+                EXPECT_FALSE(SegmentoEnCaja(ll[j].Desde, {ll[j].Args[0], ll[j].Args[1]}, g));
             } else {
                 EXPECT_FALSE(Solapan(*r, g)) << ll[j].Op << " " << ll[j].Texto;
             }

@@ -29,7 +29,11 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
+#include "tests/comun/cajas.h"
 #include "tests/comun/textoslegibles.h"
+
+using pruebas_cajas::SegmentoEnCaja;
+using pruebas_cajas::Solapan;
 
 using namespace pruebas_globos;
 
@@ -946,20 +950,6 @@ bool CajaDe(const LienzoGrabador& g, const LlamadaLienzo& c, TRect& r) {
     return true;
 }
 
-bool SeSolapan(const TRect& a, const TRect& b) {
-    return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) && std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
-}
-
-// Whether the segment a-b passes inside the box (sampled along it, a pixel at a time).
-bool SegmentoEnCaja(TPunto a, TPunto b, const TRect& c) {
-    const int n = std::max({1, std::abs(b.x - a.x), std::abs(b.y - a.y)});
-    for (int i = 0; i <= n; ++i) {
-        const double x = a.x + (b.x - a.x) * double(i) / n, y = a.y + (b.y - a.y) * double(i) / n;
-        if (x > c.Left && x < c.Right - 1 && y > c.Top && y < c.Bottom - 1) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // The bodies' glyphs go on last, after the hour tracks, the zodiac band and the trails ("E", drawn
@@ -1022,7 +1012,7 @@ TEST_F(Esfera, GlifosDeCuerposSobreLasTrayectoriasYUnidosASuMarca) {
             if (c.Op == "LineTo")
                 EXPECT_FALSE(SegmentoEnCaja(c.Desde, {c.Args[0], c.Args[1]}, g.caja)) << "a line after it, call " << k;
             else if (c.Op != "FillRect" && c.Op != "TextOut" && CajaDe(grabador_, c, r))
-                EXPECT_FALSE(SeSolapan(r, g.caja)) << c.Op << " after it, call " << k;
+                EXPECT_FALSE(Solapan(r, g.caja)) << c.Op << " after it, call " << k;
         }
     }
 
