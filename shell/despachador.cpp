@@ -14,6 +14,7 @@
 #include "chartdrawing/sumasarmonicas.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -398,24 +399,26 @@ void DibujarFormula(TElementoDibujo& e) {
         if (dib.DibujarEspectroArmonico)
             dib.DibujarEspectroArmonico(ondas, l, e.Izquierda, e.Arriba, e.Ancho, e.Alto, 15, ondas.MayorAmplitud);
         // What the bars are, under the axis: the terms of the spectrum list
-        // and the chart's harmonic sums look alike.
+        // and the chart's harmonic sums look alike. Its letters are those of
+        // a page of 1000 pixels, grown with a larger one as the bars are.
         std::string rango = EspectroArmonico.substr(0, EspectroArmonico.find(','));
         if (rango.find('-') == std::string::npos) rango = "1-" + rango;
         const std::string titulo = Contiene(nombre, "=x")
                                        ? std::string("Espectro de las ondas de la lista \xab" "espectro\xbb")
                                        : "Espectro de las sumas arm\xf3nicas de la carta 1 (arm\xf3nicos " + rango + ")";
-        TamanoDeLetraParaAltura("Arial", 11);
+        TamanoDeLetraParaAltura("Arial", 11 * FactorLetraLegible());
         l.Font.Color = ColorDeDispositivo(0);
         l.Font.Escapamiento = 0;
         const int y = e.Arriba + 3 * e.Alto / 4;
         if (y + l.TextHeight(titulo) <= e.Arriba + e.Alto && l.TextWidth(titulo) <= e.Ancho)
             l.TextOut(e.Izquierda + (e.Ancho - l.TextWidth(titulo)) / 2, y, titulo);
     } else if (Empieza(selector, "w")) {
-        // What the wave is, on a line of its own above it.
+        // What the wave is, on a line of its own above it (in letters grown
+        // with a page larger than 1000 pixels, as the wave is).
         const std::string titulo = Contiene(nombre, "=x")
                                        ? std::string("Onda de la lista \xab" "espectro\xbb: la suma de sus t\xe9rminos")
                                        : std::string("Onda de las sumas arm\xf3nicas de la carta 1");
-        TamanoDeLetraParaAltura("Arial", 11);
+        TamanoDeLetraParaAltura("Arial", 11 * FactorLetraLegible());
         l.Font.Color = ColorDeDispositivo(0);
         l.Font.Escapamiento = 0;
         int arriba = e.Arriba, alto = e.Alto;

@@ -484,6 +484,46 @@ TEST_F(Despachador, FigurasPorOndaDeLaFormula) {
                               "r 160,120 100 H1", "r 160,120 100 H2", "p 160,120 100 H3"}));
 }
 
+// The formula graph's captions on a page larger than 1000 pixels are those of
+// the page of 1000 grown with it, as the graph is (set at a fixed pixel height,
+// they stayed at that page's size).
+TEST_F(Despachador, TitulosDeLaFormulaConLaPagina) {
+    struct Caso {
+        const char* nombre;
+        std::string titulo;
+    };
+    const Caso casos[] = {
+        {"F=xwt", "Onda de la lista \xab" "espectro\xbb: la suma de sus t\xe9rminos"},
+        {"F=xe", "Espectro de las ondas de la lista \xab" "espectro\xbb"},
+        {"F=re", "Espectro de las sumas arm\xf3nicas de la carta 1 (arm\xf3nicos 1-3)"},
+    };
+    EspectroArmonico = "1-3";
+    // The caption's height and its distance from the box's top on a page of `lado` pixels.
+    auto titulo = [&](const Caso& c, int lado) -> std::pair<int, int> {
+        LienzoGrabador pagina(lado, lado, 96);
+        TDispositivo d;
+        PrepararDispositivoPantalla(d, pagina, lado);
+        d.ModoColor = 2;
+        const double k = lado / 1000.0;
+        auto R = [&](int n) { return static_cast<int>(std::lround(n * k)); };
+        DibujarElemento("w", c.nombre, "5,3,3/1", "clasicos", d, R(20), R(40), R(500), R(400), 1.5, 0.5, cartas);
+        const LlamadaLienzo* t = pagina.BuscarTexto(c.titulo);
+        if (!t) return {0, 0};
+        return {pagina.AlturaFuente(t->Font), t->Args[1] - R(40)};
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto [alto, y] = titulo(c, 1000);
+        ASSERT_GE(alto, 11);
+        for (int lado : {1200, 1500}) {
+            const double k = lado / 1000.0;
+            const auto [altoMayor, yMayor] = titulo(c, lado);
+            EXPECT_NEAR(altoMayor, k * alto, 0.15 * k * alto) << lado;
+            EXPECT_NEAR(yMayor, k * y, 2 * k) << lado;
+        }
+    }
+}
+
 TEST_F(Despachador, MarcoDeLaFormula) {
     ComposicionRueda = "m";
     EspectroArmonico = "1-2";
