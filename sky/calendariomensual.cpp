@@ -11,6 +11,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/tablasnombres.h"
 #include "foundations/textoopciones.h"
@@ -50,6 +51,18 @@ struct TLienzoUnidades {
         L.MoveTo(X(xa), Y(ya));
         L.LineTo(X(xb), Y(yb));
     }
+    // The band of unit column x from y1 down to y2 (y2 left out). A unit of
+    // more than one pixel fills the column's width: lines of its pen drawn a
+    // fraction of a pixel apart left white stripes between them.
+    void Banda(int x, int y1, int y2, TColor c) {
+        if (f <= 1) {
+            Linea(x, y1, x, y2, c);
+            return;
+        }
+        L.Brush.Color = c;
+        L.Brush.Estilo = EstiloBrocha::Solida;
+        L.FillRect({X(x), Y(y1), std::max(X(x + 1), X(x) + 1), Y(y2)});
+    }
     void Punto(int x, int y, TColor c) {
         L.Brush.Color = c;
         L.Brush.Estilo = EstiloBrocha::Solida;
@@ -78,17 +91,20 @@ void TextoSobreBlanco(Lienzo& l, int x, int y, int arribaBlanco, const std::stri
 }
 
 // Right under the month's last week, the weekday of each column (Monday
-// first); then the key of the bands. Letters of at least 11 pixels unless
-// the box shrinks the canvas below three quarters. The key's items flow
-// into lines across the grid's width; a month of six weeks, whose first week
-// begins late, has the key in the empty cells of that first week instead.
+// first); then the key of the bands. Letters of at least 11 pixels (on a page
+// of 1000, as much more on a larger one) unless the box shrinks the canvas
+// below three quarters. The key's items flow into lines across the grid's
+// width; a month of six weeks, whose first week begins late, has the key in
+// the empty cells of that first week instead.
 void DibujarDiasYClave(TLienzoUnidades& u, const TColor* ranura, int ultimaFila, long long posicionDia1) {
     Lienzo& l = u.L;
     const double f = u.f;
     // "\341" (octal) is a with acute accent: a hex escape would run on into the "ba" after it.
     static const char* const kDias[7] = {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\341bado",
                                          "domingo"};
-    const int letra = f >= 0.75 ? std::max(u.Pixeles(9), 11) : u.Pixeles(9);
+    const double pagina = FactorLetraLegible();
+    const int letra =
+        f / pagina >= 0.75 ? std::max(u.Pixeles(9), static_cast<int>(Round(11 * pagina))) : u.Pixeles(9);
     const int yDias = Abajo(ultimaFila) + 4;
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = true;
@@ -218,9 +234,14 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
     MesDelCalendario(carta, ano, mes);
 
     // Whole pixels a unit where the box holds the canvas; a smaller box shrinks
-    // it, so that nothing falls past the box's left, right or foot.
-    const double ajuste = std::min(ancho / 640.0, alto / 480.0);
-    const double f = !(ajuste > 0.0) ? 1.0 : ajuste >= 1.0 ? static_cast<double>(Trunc(ajuste)) : ajuste;
+    // it, so that nothing falls past the box's left, right or foot. On a page
+    // larger than 1000 pixels the unit is the one the box of a 1000-pixel page
+    // gets, grown with the page: truncated there, the calendar and its letters
+    // stayed at the smaller page's size inside a larger box.
+    const double pagina = FactorLetraLegible();
+    const double ajuste = std::min(ancho / 640.0, alto / 480.0) / pagina;
+    const double f =
+        pagina * (!(ajuste > 0.0) ? 1.0 : ajuste >= 1.0 ? static_cast<double>(Trunc(ajuste)) : ajuste);
     const int dx = static_cast<int>(Trunc((ancho - 640.0 * f) / 2.0));
     TLienzoUnidades u{l, izquierda + std::max(0, dx), arriba, f};
     const int s = u.Pixeles(1);
@@ -263,7 +284,7 @@ void DibujarCalendarioMensual(TDispositivo& dispositivo, const TCarta& carta, co
                 const int y1 = f.ArribaEnM ? M + f.ArribaDesdeT : T + f.ArribaDesdeT;
                 const int y2 = f.AbajoEnM ? M - f.AbajoDesdeB : B - f.AbajoDesdeB;
                 if (marca == MarcaCalendario::Linea) {
-                    u.Linea(x, y1, x, y2, ranura[f.RanuraLinea]);
+                    u.Banda(x, y1, y2, ranura[f.RanuraLinea]);
                 } else {
                     for (int y = y1; y <= y2; ++y)
                         if (((x / 2) + (y / 2)) % 2 == f.Paridad) u.Punto(x, y, ranura[f.RanuraDamero]);

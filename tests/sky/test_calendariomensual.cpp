@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 #include <string>
 
 #include "tests/comun/textoslegibles.h"
@@ -169,6 +172,56 @@ TEST_F(Calendario, EscalaDelLienzo) {
         EXPECT_TRUE(titulo->Font.Negrita);
         EXPECT_TRUE(ComprobarTextosLegibles(
             lienzo, {c.izquierda, c.arriba, c.izquierda + c.ancho, c.arriba + c.alto}));
+    }
+}
+
+// On a page larger than 1000 pixels (its resolution above its reference) the
+// calendar is that of the page of 1000 grown with it: every text in the same
+// order, as much higher and farther (its unit, truncated to whole pixels, kept
+// the calendar and its letters at the smaller page's size); and a band, unit
+// columns a fraction of a pixel wide, is filled without white stripes.
+TEST_F(Calendario, EnUnaPaginaMayor) {
+    FijarCarta(carta, 2026, 6, 10, 0, 0, 40, -3);
+    // The calendar's box on the example page of 1000 pixels.
+    DibujarCalendarioMensual(d, carta, "", 25, 45, 950, 475);
+    std::vector<LlamadaLienzo> base;
+    for (const LlamadaLienzo& l : lienzo.Llamadas)
+        if (l.Op == "TextOut") base.push_back(l);
+    ASSERT_GT(base.size(), 40u);
+    for (int ppp : {115, 144, 192}) {
+        SCOPED_TRACE(ppp);
+        const double k = ppp / 96.0;
+        auto R = [&](int n) { return static_cast<int>(std::lround(n * k)); };
+        lienzo.Limpiar();
+        TDispositivo mayor = d;
+        mayor.PuntosPulgadaX = mayor.PuntosPulgadaY = ppp;
+        DibujarCalendarioMensual(mayor, carta, "", R(25), R(45), R(950), R(475));
+        const auto textos = lienzo.Buscar("TextOut");
+        ASSERT_EQ(textos.size(), base.size());
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            const LlamadaLienzo& a = base[i];
+            const LlamadaLienzo& b = *textos[i];
+            ASSERT_EQ(b.Texto, a.Texto);
+            EXPECT_NEAR(lienzo.AlturaFuente(b.Font), k * lienzo.AlturaFuente(a.Font), 1.0) << a.Texto;
+            // Places to a pixel or two, and the rounding of the key's letters
+            // gathered along its lines.
+            EXPECT_NEAR(b.Args[0], k * a.Args[0], k + 1 + 0.015 * k * a.Args[0]) << a.Texto;
+            EXPECT_NEAR(b.Args[1], k * a.Args[1], k + 1 + 0.015 * k * a.Args[1]) << a.Texto;
+        }
+        // The bands' columns abut: any break between two of one band is a
+        // unit at least, where the band stops.
+        std::map<std::tuple<TColor, int, int>, std::vector<std::pair<int, int>>> bandas;
+        for (const auto* f : lienzo.Buscar("FillRect"))
+            if (f->Args[3] - f->Args[1] > 4 * k)
+                bandas[{f->Brush.Color, f->Args[1], f->Args[3]}].push_back({f->Args[0], f->Args[2]});
+        EXPECT_GT(bandas.size(), 5u);
+        for (auto& [clave, columnas] : bandas) {
+            std::sort(columnas.begin(), columnas.end());
+            for (std::size_t i = 1; i < columnas.size(); ++i) {
+                const int hueco = columnas[i].first - columnas[i - 1].second;
+                EXPECT_TRUE(hueco <= 0 || hueco >= k) << "a stripe of " << hueco << " px at x " << columnas[i].first;
+            }
+        }
     }
 }
 

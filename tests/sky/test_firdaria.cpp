@@ -244,6 +244,43 @@ TEST_F(Firdaria, ClaveDelCalendarioEnElAnchoDeLaCaja) {
     EXPECT_NE(clave.find("(mes sideral)"), std::string::npos) << clave;
 }
 
+// On a page larger than 1000 pixels (its resolution above its reference) the
+// table and its key are those of the page of 1000 grown with it: set in fixed
+// points, they stayed at that page's size in a larger box.
+TEST_F(Firdaria, CalendarioEnUnaPaginaMayor) {
+    EdadDirecciones = 0;
+    auto dibujar = [](Lienzos& l, int ppp) {
+        const double k = ppp / 96.0;
+        auto R = [&](int n) { return static_cast<int>(std::lround(n * k)); };
+        l.d.ReferenciaX = l.d.ReferenciaY = 96;
+        l.d.PuntosPulgadaX = l.d.PuntosPulgadaY = ppp;
+        DibujarTablaCalendario("15/6/1980", "14:30", "-2:00", l.d, R(400), R(330), R(100), R(50));
+        return l.lienzo.Buscar("TextOut");
+    };
+    Lienzos mil;
+    const auto base = dibujar(mil, 96);
+    ASSERT_GE(base.size(), 7u + 6u);
+    for (int ppp : {115, 144, 192}) {
+        SCOPED_TRACE(ppp);
+        const double k = ppp / 96.0;
+        Lienzos mayor;
+        const auto textos = dibujar(mayor, ppp);
+        ASSERT_GE(textos.size(), 7u + 6u);
+        // The seven lines of the table, each as much higher and lower down
+        // (a whole point size short of the page's scale at the most).
+        for (std::size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(textos[i]->Texto, base[i]->Texto);
+            EXPECT_NEAR(mayor.lienzo.AlturaFuente(textos[i]->Font), k * mil.lienzo.AlturaFuente(base[i]->Font), k);
+            const double abajo = k * (base[i]->Args[1] - 100);
+            EXPECT_NEAR(textos[i]->Args[1] - std::lround(100 * k), abajo, 0.05 * abajo + k) << base[i]->Texto;
+        }
+        // The key's letters grow alike (its lines may break at another word).
+        const int clave = mil.lienzo.AlturaFuente(base[7]->Font);
+        for (std::size_t i = 7; i < textos.size(); ++i)
+            EXPECT_NEAR(mayor.lienzo.AlturaFuente(textos[i]->Font), k * clave, 0.1 * k * clave) << textos[i]->Texto;
+    }
+}
+
 // The screen's table is smaller; the sidereal flag prints the sidereal
 // month with more decimals.
 TEST_F(Firdaria, CalendarioEnPantallaYSideral) {
