@@ -60,7 +60,7 @@ std::string UnidadVariable(const std::string& var) {
 template <class FX>
 void MesesBajo(Lienzo& l, FX X, int abajo) {
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Negrita = false;
     l.Font.Color = Hsb(0, 0, 0);
     l.Fondo = ModoFondo::Transparente;
@@ -282,7 +282,7 @@ static void RotularRejillaRadiacion(Lienzo& l, const TEscalaRadiacion& esc, int 
     const double zoom = EdadDirecciones > 0.01 ? EdadDirecciones : 1.0;  // the data's magnification
     const int abajo = arriba + alto, centro = izquierda + ancho / 2;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Color = Hsb(0, 0, 0);
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M");
@@ -481,7 +481,7 @@ bool EsDiaHora(const std::string& var) { return var.size() > 2 && var[1] == 'H' 
 
 void FuenteNegra(Lienzo& l) {
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Negrita = false;
     l.Font.Color = Hsb(0, 0, 0);
     l.Brush.Estilo = EstiloBrocha::Clara;
@@ -527,7 +527,7 @@ int EjesCuadrado(Lienzo& l, int izq, int abajo, int lado, const std::vector<std:
 void TitulosVerdes(Lienzo& l, int izq, int arriba, int lado, const std::vector<std::string>& lineas) {
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Color = Hsb(120, 1, 0.6);
     const int alto = std::max(1, l.TextHeight("Mg"));
     for (std::size_t i = 0; i < lineas.size(); ++i)

@@ -43,6 +43,10 @@ void AreaDeDibujo(TEstadoMeteo& e, TRejillasMeteo& r);
 void Titulo(Lienzo& l, TRejillasMeteo& r, int linea, const std::string& texto, TColor color);
 void TextoIzquierda(Lienzo& l, TRejillasMeteo& r, int linea, const std::string& texto, TColor color);
 void Celda(Lienzo& l, int x1, int y1, int x2, int y2, TColor relleno, TColor pluma);
+// The plots' letter size: `puntos` on a page of 1000 pixels, as much more as
+// the current page is larger (fixed, the letters stayed behind on a larger
+// archived bitmap while the maps and tables round them grew).
+int PuntosLetra(int puntos);
 TColor Hsb(double h, double s, double v);
 int Px(double decimas);
 double Dia0(int ano);  // 1 January of a two-digit year

@@ -10,6 +10,7 @@
 #include "chartdrawing/enlaces.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -61,10 +62,11 @@ void AreaDeDibujo(TEstadoMeteo& e, TRejillasMeteo& r) {
     // lower, so that the heading stays in the box.
     int linea = 0;
     if (e.Dispositivo && e.Dispositivo->Lienzo) {
+        ConservarDispositivo vigente(*e.Dispositivo);
         Lienzo& l = *e.Dispositivo->Lienzo;
         const TFuente fuente = l.Font;
         l.Font.Nombre = "Arial";
-        l.Font.FijarSize(9);
+        l.Font.FijarSize(PuntosLetra(9));
         l.Font.Negrita = false;
         linea = l.TextHeight("Mg");
         l.Font = fuente;
@@ -75,11 +77,13 @@ void AreaDeDibujo(TEstadoMeteo& e, TRejillasMeteo& r) {
     r.Medio = std::max(1, static_cast<int>(Round(r.Lado / 2.3)));
 }
 
+int PuntosLetra(int puntos) { return static_cast<int>(Round(puntos * FactorLetraLegible())); }
+
 namespace {
 void Fuente(Lienzo& l, TColor color) {
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Negrita = false;
     l.Font.Color = color;
 }
@@ -275,7 +279,7 @@ template <class FColor>
 void ClaveColoresMapa(Lienzo& l, int x, int arriba, int abajo, double menor, double mayor, const std::string& unidad,
                       FColor color) {
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Negrita = false;
     l.Font.Color = Hsb(0, 0, 0);
     const int h = std::max(1, l.TextHeight("Mg"));
@@ -294,10 +298,11 @@ void ClaveColoresMapa(Lienzo& l, int x, int arriba, int abajo, double menor, dou
     l.TextOut(xt, abajo - h, st::Fmt("%.1f", menor) + sufijo);
 }
 
-// Black 9-point Arial and a thin black pen for a map's scales; the line height.
+// Black Arial (9 points on a page of 1000 pixels) and a thin black pen for a
+// map's scales; the line height.
 int PrepararEjesMapa(Lienzo& l) {
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Negrita = false;
     l.Font.Color = Hsb(0, 0, 0);
     l.Brush.Estilo = EstiloBrocha::Clara;
@@ -344,7 +349,7 @@ void NotaMapaVacio(Lienzo& l, int izquierda, int medio, int ancho, const TRejill
         lineas = {"Mapa vacío: ninguna lectura cae en él"_cp};
     }
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Negrita = false;
     l.Font.Color = Hsb(0, 0, 0);
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -392,6 +397,28 @@ void EjesMapaAngulo(Lienzo& l, int izq, int abajo, FX X, FY Y, const std::string
     l.Font.Escapamiento = 900;
     l.TextOut(izq - marca - 1 - l.TextWidth("13") - h, (Y(0) + Y(121) + l.TextWidth(alto)) / 2, alto);
     l.Font.Escapamiento = escape;
+}
+
+// The Fourier table's letter, `puntos` on a page of 1000 pixels, and its
+// pitch: the width of a column and the height of a line. On a larger page the
+// pitch is that of the page of 1000 grown with the page, and the letter as
+// large as the page asks but no wider nor higher than the pitch: a monospaced
+// face's advances round to whole pixels, and a letter a little too wide held a
+// column fewer (a little narrow, rows and columns more) than the smaller page.
+struct TPasoTabla {
+    int Columna = 1, Linea = 1;
+};
+TPasoTabla LetraTablaFourier(Lienzo& l, int puntos) {
+    l.Font.FijarSize(puntos);
+    TPasoTabla paso{std::max(1, l.TextWidth("000000")), std::max(1, l.TextHeight("0"))};
+    const double pagina = FactorLetraLegible();
+    if (pagina <= 1) return paso;
+    paso = {static_cast<int>(Round(paso.Columna * pagina)), static_cast<int>(Round(paso.Linea * pagina))};
+    int px = static_cast<int>(Round(double(puntos) * std::max(1, l.PuntosPulgadaY()) / 72 * pagina));
+    l.Font.FijarHeight(-px);
+    while (px > 1 && (l.TextWidth("000000") > paso.Columna || l.TextHeight("0") > paso.Linea))
+        l.Font.FijarHeight(-(--px));
+    return paso;
 }
 
 }  // namespace
@@ -531,10 +558,9 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                 if (r.C(d, k) >= 1) medias[std::size_t(d * kN + k)] = r.S(d, k);
         l.Brush.Estilo = EstiloBrocha::Clara;
         l.Font.Nombre = "Courier New";
-        l.Font.FijarSize(e.Dispositivo->EsImpresora ? 7 : 9);
         l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
-        const int altoLinea = std::max(1, l.TextHeight("0"));
-        const int anchoCol = std::max(1, l.TextWidth("000000"));
+        const TPasoTabla paso = LetraTablaFourier(l, e.Dispositivo->EsImpresora ? 7 : 9);
+        const int altoLinea = paso.Linea, anchoCol = paso.Columna;
         // The table's heading: what it holds, and the number of each column (i) and row (q); in two lines
         // where one is wider than the box, the table starting a line lower.
         // The centre term is the map's mean, printed as it is: only the waves are multiplied.
@@ -544,8 +570,11 @@ void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& 
                                    ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "") +
                                    "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "
                                    "amarillo al azul según crece la amplitud"_cp;
-        // The heading in as many lines as the box's width needs.
-        const std::vector<std::string> lineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, e.Ancho));
+        // The heading in as many lines as the box's width needs, broken where
+        // the table's pitch breaks it (a letter narrower than its pitch on a
+        // larger page would otherwise break it at other words).
+        const int anchoTitulo = static_cast<int>(static_cast<long long>(e.Ancho) * l.TextWidth("000000") / anchoCol);
+        const std::vector<std::string> lineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, anchoTitulo));
         ejes += int(lineasTitulo.size()) - 1;
         // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
         // holds under the map, as many columns as fit left of its centre.
@@ -778,7 +807,7 @@ void DibujarMapaTorsion(Lienzo& l, TEstadoMeteo& e, TRejillasMeteo& r, const TPe
     l.Pen.Ancho = 1;
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(9);
+    l.Font.FijarSize(PuntosLetra(9));
     l.Font.Color = Hsb(0, 0, 0);
     for (long long p = Round(P.Menor); p <= T(P.Mayor); ++p) {
         const int x = izq + int(Round((p - P.Menor) / (P.Mayor - P.Menor) * ancho));
@@ -857,7 +886,7 @@ void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMete
         m.Izquierda = r.CentroX - r.Medio, m.Ancho = 2 * r.Medio, m.Abajo = r.CentroY + r.Medio;
         if (l) {
             l->Font.Nombre = "Arial";
-            l->Font.FijarSize(9);
+            l->Font.FijarSize(PuntosLetra(9));
             m.AltoLinea = std::max(1, l->TextHeight("Mg"));
         }
         CurvasAmplitudTorsion(r, P, tope, l, m, lst);

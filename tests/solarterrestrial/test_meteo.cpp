@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -476,6 +478,57 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
             const std::string texto = e.what();
             EXPECT_TRUE(texto.find("Falta el nombre") == 0 || texto.find("No se ha podido leer") == 0) << texto;
         }
+    }
+}
+
+// On a page larger than 1000 pixels (its resolution above its reference) the day-by-hour map with
+// its Fourier table is that of the page of 1000 grown with it: its texts there (but for a line of
+// the table or a heading broken at another word, as whole pixels round), each as much higher, and
+// the same terms written to "bifour.zil". Its letters set in fixed points stayed at the smaller
+// page's size, and the table held more rows and columns; a table letter rounded a little too wide
+// held a column fewer.
+TEST_F(Meteo, MapaEnUnaPaginaMayor) {
+    Escribir(carpeta_.Ruta() / "est89.txt", Serie(FechaANumeroDia(1989, 3, 1, 0, 0, 0), 20, 60, [](double t) {
+                 return 12 + 6 * std::sin(2 * kPi * t);
+             }));
+    // The texts drawn, with their heights, and the terms written on a page `ppp` / 96 times the
+    // one of 1000 x 1400.
+    auto dibujar = [&](int ppp, std::multimap<std::string, int>& textos, std::string& bifour) {
+        const double k = ppp / 96.0;
+        auto R = [&](int n) { return static_cast<int>(std::lround(n * k)); };
+        auto imagen = CrearLienzoImagen(R(1000), R(1400), 96);
+        ASSERT_TRUE(imagen);
+        LienzoGrabadorCopia copia(*imagen);
+        d_.Lienzo = &copia;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = ppp;
+        d_.Ancho = R(1000);
+        d_.Alto = R(1400);
+        DispositivoActual = d_;
+        AnalizarMeteo("tHDvd", "est89.txt", d_, R(20), R(40), R(900), R(900));
+        for (const auto* c : copia.Buscar("TextOut")) textos.insert({c->Texto, copia.AlturaFuente(c->Font)});
+        bifour = entorno_solar::LeerTodo(carpeta_.Ruta() / "bifour.zil");
+    };
+    std::multimap<std::string, int> mil;
+    std::string bifourMil;
+    dibujar(96, mil, bifourMil);
+    ASSERT_GT(mil.size(), 100u);
+    for (int ppp : {115, 144}) {
+        SCOPED_TRACE(ppp);
+        const double k = ppp / 96.0;
+        std::multimap<std::string, int> textos;
+        std::string bifour;
+        dibujar(ppp, textos, bifour);
+        EXPECT_LE(textos.size(), mil.size());
+        std::size_t hallados = 0;
+        for (auto it = mil.begin(); it != mil.end(); it = mil.upper_bound(it->first)) {
+            const auto [a, b] = textos.equal_range(it->first);
+            const std::size_t n = std::min(mil.count(it->first), std::size_t(std::distance(a, b)));
+            hallados += n;
+            for (auto t = a; t != b; ++t)
+                EXPECT_NEAR(t->second, k * it->second, 0.15 * k * it->second) << it->first;
+        }
+        EXPECT_GE(hallados, 0.9 * mil.size()) << hallados << " of " << mil.size();
+        EXPECT_EQ(bifour, bifourMil);
     }
 }
 
