@@ -292,10 +292,14 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     l.TextOut(xTitulo, yTitulo, titulo);
     char zonaTexto[32];
     std::snprintf(zonaTexto, sizeof zonaTexto, "%9.2f", zona);
-    // On a narrow chart the place gives way to the title: cut to the room left of it, or left out.
-    std::string textoLugar = lugar + " (huso " + Recortar(zonaTexto) + ")";
+    // On a narrow chart the place gives way to the title: first its zone goes
+    // whole (a zone cut short reads as another one), then the name is cut to
+    // the room left of the title, or left out.
     const int x0Lugar = g.X0;
-    while (!textoLugar.empty() && x0Lugar + l.TextWidth(textoLugar + " ") > xTitulo) textoLugar.pop_back();
+    const auto cabe = [&](const std::string& t) { return x0Lugar + l.TextWidth(t + " ") <= xTitulo; };
+    std::string textoLugar = lugar + " (huso " + Recortar(zonaTexto) + ")";
+    if (!cabe(textoLugar)) textoLugar = lugar;
+    while (!textoLugar.empty() && !cabe(textoLugar)) textoLugar.pop_back();
     if (!textoLugar.empty()) l.TextOut(x0Lugar, yTitulo, textoLugar);
     ClaveOrtos(l, g, cuerpo, izquierda, ancho, g.Ym + g.D + g.Tic + hM / 2 + hM + hM / 4, true);
     {

@@ -211,6 +211,21 @@ TEST_F(OrtosOcasos, EtiquetasDeMesLegibles) {
     }
 }
 
+// The place beside the heading, on charts ever narrower: whole with its zone
+// while it fits, then the name without the zone, then the name cut. A zone
+// cut short ("Madrid (huso -2.00") reads as another zone.
+TEST_F(OrtosOcasos, LugarJuntoAlTituloSinHusoCortado) {
+    FijarCarta(carta, 1980, 6, 15, 0, 0, 40.4, -3.7);
+    for (int ancho : {1000, 600, 420, 380, 340, 300, 200}) {
+        lienzo.Limpiar();
+        DibujarOrtosOcasos(d, carta, 0, 0, ancho, 450, "Madrid");
+        for (const std::string& t : lienzo.Textos()) {
+            if (t.find("(huso") != std::string::npos) EXPECT_EQ(t, "Madrid (huso 0.00)") << ancho;
+        }
+        if (ancho == 1000) EXPECT_NE(lienzo.BuscarTexto("Madrid (huso 0.00)"), nullptr);
+    }
+}
+
 // Sunday ticks come only with the chosen body's dashes: 57 Sundays in 397
 // days from Sunday 1988-03-20, one tick up at the rise and one down at the set.
 TEST_F(OrtosOcasos, TicsDeDomingo) {
