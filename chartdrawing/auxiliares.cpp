@@ -67,18 +67,31 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     const TDispositivo guardado = DispositivoActual;
     DispositivoActual = dispositivo;
 
-    // The cells follow the wheel's size, but read at 9 pixels at least (as
-    // much more on a page larger than 1000 pixels); only a thumbnail's grid (a
-    // wheel under about 220 pixels) goes smaller, with it.
-    const double altura = std::max(tamano / (comp.find('Q') != std::string::npos ? 20.0 : 24.0),
-                                   std::min(9.0 * FactorLetraLegible(), tamano / 8.0));
-    const int puntos = TamanoDeLetraParaAltura("Arial", altura);
+    // The cells follow the wheel's size, but read at 9 pixels at least; only a
+    // thumbnail's grid (a wheel under about 220 pixels) goes smaller, with it.
+    // The letters are chosen for the grid a page of 1000 pixels draws and
+    // grown with a larger page: chosen on the larger page itself, the whole
+    // points and pixels they are fitted in gave its glyphs a size up to a
+    // fifth over the scale.
+    const double crece = FactorLetraLegible();
+    const double tamanoMil = tamano / crece;
+    const double altura = std::max(tamanoMil / (comp.find('Q') != std::string::npos ? 20.0 : 24.0),
+                                   std::min(9.0, tamanoMil / 8.0));
+    const int puntosMil = TamanoDeLetraParaAltura("Arial", altura);
+    const auto aEscala = [&](int p) { return std::max(p, R(p * crece)); };
+    const int puntos = aEscala(puntosMil);
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     // Rows and columns measured in the cells' own font.
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(puntos);
-    const int hTexto = l.TextHeight("M");
+    int hTexto = 0, H = 0, C = 0;
+    const auto medirCeldas = [&](int p) {
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(p);
+        hTexto = l.TextHeight("M");
+        H = R(1.25 * hTexto);
+        C = R(0.9 * l.TextWidth("MM"));
+    };
+    medirCeldas(puntosMil);
     // A grid that cannot be read where it would go is left out, and a line says so.
     const auto omitir = [&] {
         l.Font.Nombre = "Arial";
@@ -90,14 +103,12 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         l.TextOut(izquierda, base - l.TextHeight(nota), nota);
         DispositivoActual = guardado;
     };
-    // In a small cell the grid's glyphs would be specks.
+    // In a small cell the grid's glyphs would be specks (on the larger page
+    // too: it draws what the 1000-pixel page draws).
     if (hTexto < 9) {
         omitir();
         return;
     }
-    const int H = R(1.25 * hTexto);
-    const int C = R(0.9 * l.TextWidth("MM"));
-    const int x0 = izquierda + 3 * C / 4;
 
     std::string letras;
     for (char c : DominiosArmonicos)
@@ -106,9 +117,9 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
 
     // The glyphs keep to the grid: no wider than a column, and a row's glyph
     // (or the last row's numbers) clear of the one below it.
-    l.Font.Nombre = FuenteSimbolosActual();
-    int tamanoGlifos = R(1.3 * puntos);
+    int tamanoGlifos = 0;
     auto caben = [&] {
+        l.Font.Nombre = FuenteSimbolosActual();
         l.Font.FijarSize(tamanoGlifos);
         for (char c : letras) {
             const std::string g = GlifoDeLetraActual(c);
@@ -117,7 +128,16 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         return true;
     };
     // Never smaller than the cells' numbers: the rows are spaced for those.
-    while (tamanoGlifos > puntos && !caben()) --tamanoGlifos;
+    const auto ajustar = [&](int p) {
+        while (tamanoGlifos > p && !caben()) --tamanoGlifos;
+    };
+    // Fitted in the 1000-pixel grid, grown, and still kept to this grid.
+    tamanoGlifos = R(1.3 * puntosMil);
+    ajustar(puntosMil);
+    tamanoGlifos = aEscala(tamanoGlifos);
+    medirCeldas(puntos);
+    ajustar(puntos);
+    const int x0 = izquierda + 3 * C / 4;
     const auto yFila = [&](int i) { return base - R((L - i + 1.75) * H); };
 
     // A wheel too small for a grid of readable letters in its corner goes

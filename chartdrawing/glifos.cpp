@@ -38,9 +38,12 @@ void EscalarFuente(Lienzo& l, double factor) {
 // Scales the font down by the factor, but not under 9 pixels (on a page of
 // 1000; as much more on a larger page): the letters and small glyphs beside a
 // ring's glyphs stay readable where the ring's glyphs are; a font already
-// under that (a thumbnail's) keeps its size.
+// under that (a thumbnail's) keeps its size. The grown floor is taken up to
+// a whole pixel: rounded to the nearest, with the factor a page grid's cell
+// gives (its resolutions whole numbers, 23 over 20 on a page of 1200), the
+// letters came out at 10 pixels where the 1000-pixel page's 10 scale to 12.
 void ReducirFuente(Lienzo& l, double factor) {
-    const int legible = R(9 * FactorLetraLegible());
+    const int legible = static_cast<int>(std::ceil(9 * FactorLetraLegible() - 1e-9));
     const int h = std::abs(AlturaFuente(l));
     l.Font.FijarHeight(-std::max(R(h * factor), std::min(legible, h)));
 }

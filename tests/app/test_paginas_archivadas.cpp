@@ -53,8 +53,8 @@ const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 // the forty). They are drawn and saved but not yet held to the scale; each
 // one mended leaves this list. (39: its scenes' key lines wrap at other words
 // on a larger page, so fewer of its texts are found to compare. 19: its
-// aspect grid's glyphs come out 16 % over the scale at 1500 pixels.)
-const int kAunSinEscala[] = {14, 17, 19, 27, 36, 37, 38, 39, 40, 43};
+// wheel's planet glyphs come out 16 % over the scale at 1500 pixels.)
+const int kAunSinEscala[] = {14, 19, 27, 36, 37, 38, 39, 40};
 
 // One text as the page drew it.
 struct Texto {

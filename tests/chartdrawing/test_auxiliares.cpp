@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numbers>
 #include <set>
@@ -152,6 +153,43 @@ TEST_F(Auxiliares, PairGridReadableOrLeftOut) {
             EXPECT_LE(textos[0]->Args[1], c.alto);
         }
     }
+}
+
+// On a page larger than 1000 pixels the grid is the 1000-pixel page's grid
+// grown with it: its glyphs and its numbers each as high as there times the
+// page's scale. Fitted anew on the larger page, the whole points and pixels
+// of the fit gave its glyphs up to a fifth more than that.
+TEST_F(Auxiliares, PairGridOnALargerPageIsTheThousandPixelGridScaled) {
+    TCarta carta;
+    FijarMadrid2000(carta);
+    DominiosArmonicos = "elhvmjs";
+    ComposicionRueda = "r";
+    // The tallest glyph and the tallest number of the grid of a wheel of
+    // `tamano` pixels on a page of 1000, drawn on a page of `lado`.
+    const auto alturas = [&](int tamano, int lado) {
+        g.Llamadas.clear();
+        dispositivo.PuntosPulgadaX = dispositivo.PuntosPulgadaY = int(std::lround(96.0 * lado / 1000));
+        dispositivo.Ancho = dispositivo.Alto = lado;
+        DibujarCuadriculaArmonicos(dispositivo, carta, 0, lado * 6 / 10, tamano * lado / 1000);
+        std::pair<int, int> h{0, 0};
+        for (const auto* t : g.Buscar("TextOut")) {
+            int& a = t->Font.Nombre == FuenteSimbolosActual() ? h.first : h.second;
+            a = std::max(a, g.AlturaFuente(t->Font));
+        }
+        return h;
+    };
+    for (int tamano : {152, 230, 305})
+        for (int lado : {1200, 1500}) {
+            const auto mil = alturas(tamano, 1000);
+            const auto grande = alturas(tamano, lado);
+            ASSERT_GT(mil.first, 0);
+            ASSERT_GT(mil.second, 0);
+            const double escala = lado / 1000.0;
+            EXPECT_NEAR(grande.first, mil.first * escala, 0.15 * mil.first * escala)
+                << "glyphs, wheel " << tamano << ", page " << lado;
+            EXPECT_NEAR(grande.second, mil.second * escala, 0.15 * mil.second * escala)
+                << "numbers, wheel " << tamano << ", page " << lado;
+        }
 }
 
 // ---- The default wheel ------------------------------------------------------------------------------

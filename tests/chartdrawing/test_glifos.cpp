@@ -193,6 +193,33 @@ TEST_F(Glifos, AbbreviationsInBoldArial) {
     EXPECT_EQ(g.Contar("TextOut"), 1);
 }
 
+// An abbreviation stands at 0.6 of the glyph font, but not under 9 pixels on
+// a page of 1000 and as much more on a larger one, the floor taken up to a
+// whole pixel: a page grid's cell on a page of 1200 gives a factor of 23 over
+// 20, and its floor rounded to the nearest held the letters at 10 pixels where
+// the 1000-pixel page's 10 scale to 12.
+TEST_F(Glifos, AbbreviationsKeepTheirFloorGrownWithThePage) {
+    struct Caso {
+        const char* que;
+        int resolucion, referencia, alto, esperado;
+    };
+    const Caso casos[] = {
+        {"1000 pixels, 0.6 of the font", 20, 20, 16, 10},
+        {"1000 pixels, at the floor", 20, 20, 12, 9},
+        {"1000 pixels, a thumbnail's font keeps its size", 20, 20, 8, 8},
+        {"a cell of a page of 1200", 23, 20, 17, 11},
+        {"a cell of a page of 1500", 29, 20, 16, 14},
+    };
+    for (const Caso& c : casos) {
+        DispositivoActual.PuntosPulgadaY = c.resolucion;
+        DispositivoActual.ReferenciaY = c.referencia;
+        g.Font.FijarHeight(-c.alto);
+        Dibujar("y");
+        ASSERT_EQ(g.Contar("TextOut"), 1) << c.que;
+        EXPECT_EQ(std::abs(g.Primera("TextOut")->Font.Height), c.esperado) << c.que;
+    }
+}
+
 TEST_F(Glifos, RedTriangle) {
     g.Pen = TPluma{0x030303, 6, EstiloPluma::Solida};
     Dibujar("G");
