@@ -12,6 +12,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -88,21 +89,35 @@ bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::st
 // longest line would run out of a narrow cell, but never below 7 points nor
 // below a legible height on the canvas (on a page the points shrink with
 // the page, and at 5 pixels a minus sign was a single dot); lines still too
-// wide are broken at their blanks.
+// wide are broken at their blanks. A page larger than 1000 pixels breaks
+// them where that page does (its point sizes round otherwise, so the same
+// width held other words), in the font that then fits its box.
 std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
                                            int ancho) {
+    std::vector<std::string> comoEnMil;
+    const bool mayorQueMil = FactorLetraLegible() > 1;
+    if (mayorQueMil) {
+        const int anchoEnMil = PixelesEnPaginaDeMil(ancho);
+        ComoPaginaDeMil mil;
+        comoEnMil = LeyendaKinoEnCaja(l, e, lineas, anchoEnMil);
+    }
+    const std::vector<std::string>& medidas = mayorQueMil ? comoEnMil : lineas;
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
     int talla = PuntosLegibles(l, int(EscalarAPixeles(8 * e.FactorTexto)));
-    const int minima = PuntosLegibles(l, std::min(talla, int(EscalarAPixeles(7))));
+    // Those lines may take a little less than their scale gives (the points
+    // round), to keep to the box.
+    const int minima = mayorQueMil ? int(std::ceil(0.88 * talla))
+                                   : PuntosLegibles(l, std::min(talla, int(EscalarAPixeles(7))));
     l.Font.FijarSize(talla);
     l.Font.Color = ColorDeDispositivo(255);
     auto mayor = [&] {
         int m = 0;
-        for (const std::string& t : lineas) m = std::max(m, l.TextWidth(t));
+        for (const std::string& t : medidas) m = std::max(m, l.TextWidth(t));
         return m;
     };
     while (talla > std::max(minima, 1) && mayor() > ancho) l.Font.FijarSize(--talla);
+    if (mayorQueMil) return comoEnMil;
     std::vector<std::string> r;
     for (const std::string& t : lineas) {
         if (l.TextWidth(t) <= ancho) {
