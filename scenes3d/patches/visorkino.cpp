@@ -94,30 +94,44 @@ bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::st
 // width held other words), in the font that then fits its box.
 std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
                                            int ancho) {
-    std::vector<std::string> comoEnMil;
-    const bool mayorQueMil = FactorLetraLegible() > 1;
-    if (mayorQueMil) {
+    if (FactorLetraLegible() > 1) {
         const int anchoEnMil = PixelesEnPaginaDeMil(ancho);
-        ComoPaginaDeMil mil;
-        comoEnMil = LeyendaKinoEnCaja(l, e, lineas, anchoEnMil);
+        const double escala = double(ancho) / std::max(1, anchoEnMil);
+        std::vector<std::string> comoEnMil;
+        int tallaEnMil = 0;
+        {
+            ComoPaginaDeMil mil;
+            comoEnMil = LeyendaKinoEnCaja(l, e, lineas, anchoEnMil);
+            tallaEnMil = l.Font.Size;
+        }
+        // Set in whole pixels, as high as the scale gives or a little less
+        // until they keep to the box: these letters' widths jump with the
+        // point size (5 pixels a letter at 7 points, 7 at 8), so the size
+        // in points that fits was too small for the scale.
+        const double alto = tallaEnMil * std::max(1, l.PuntosPulgadaY()) / 72.0 * escala;
+        int pixeles = int(std::lround(alto));
+        const int menor = std::max(1, int(std::ceil(0.85 * alto)));
+        auto mayor = [&] {
+            int m = 0;
+            for (const std::string& t : comoEnMil) m = std::max(m, l.TextWidth(t));
+            return m;
+        };
+        l.Font.FijarHeight(-pixeles);
+        while (pixeles > menor && mayor() > ancho) l.Font.FijarHeight(-(--pixeles));
+        return comoEnMil;
     }
-    const std::vector<std::string>& medidas = mayorQueMil ? comoEnMil : lineas;
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
     int talla = PuntosLegibles(l, int(EscalarAPixeles(8 * e.FactorTexto)));
-    // Those lines may take a little less than their scale gives (the points
-    // round), to keep to the box.
-    const int minima = mayorQueMil ? int(std::ceil(0.88 * talla))
-                                   : PuntosLegibles(l, std::min(talla, int(EscalarAPixeles(7))));
+    const int minima = PuntosLegibles(l, std::min(talla, int(EscalarAPixeles(7))));
     l.Font.FijarSize(talla);
     l.Font.Color = ColorDeDispositivo(255);
     auto mayor = [&] {
         int m = 0;
-        for (const std::string& t : medidas) m = std::max(m, l.TextWidth(t));
+        for (const std::string& t : lineas) m = std::max(m, l.TextWidth(t));
         return m;
     };
     while (talla > std::max(minima, 1) && mayor() > ancho) l.Font.FijarSize(--talla);
-    if (mayorQueMil) return comoEnMil;
     std::vector<std::string> r;
     for (const std::string& t : lineas) {
         if (l.TextWidth(t) <= ancho) {
