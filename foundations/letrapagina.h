@@ -33,7 +33,7 @@ inline int PuntosAlturaEnPagina(const Lienzo& l, int pixeles) {
 
 // While alive, the current page measures as the 1000-pixel page it scales:
 // its resolution put back to its reference. A layout settled by measuring
-// letters (where a line breaks, which labels fit, how many rows a map has)
+// letters (where a line breaks, which labels fit, which rows a map labels)
 // is settled there, so a larger page lays out the same texts instead of
 // following the rounding of its own font sizes. On a page of 1000 pixels or
 // smaller it changes nothing.
