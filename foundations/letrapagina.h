@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundations/dispositivo.h"
 #include "platform/lienzo.h"
@@ -28,4 +29,36 @@ inline int PuntosAlturaEnPagina(const Lienzo& l, int pixeles) {
     const long long n = static_cast<long long>(pixeles) * 72 * (conPagina ? d.PuntosPulgadaY : 1);
     const long long m = ppp * (conPagina ? d.ReferenciaY : 1);
     return static_cast<int>((n + m - 1) / m);
+}
+
+// While alive, the current page measures as the 1000-pixel page it scales:
+// its resolution put back to its reference. A layout settled by measuring
+// letters (where a line breaks, which labels fit, which rows a map labels)
+// is settled there, so a larger page lays out the same texts instead of
+// following the rounding of its own font sizes. On a page of 1000 pixels or
+// smaller it changes nothing.
+class ComoPaginaDeMil {
+public:
+    ComoPaginaDeMil() {
+        TDispositivo& d = DispositivoActual;
+        if (d.ReferenciaY > 0 && d.PuntosPulgadaY > d.ReferenciaY) d.PuntosPulgadaY = d.ReferenciaY;
+        if (d.ReferenciaX > 0 && d.PuntosPulgadaX > d.ReferenciaX) d.PuntosPulgadaX = d.ReferenciaX;
+    }
+    ComoPaginaDeMil(const ComoPaginaDeMil&) = delete;
+    ComoPaginaDeMil& operator=(const ComoPaginaDeMil&) = delete;
+
+private:
+    ConservarDispositivo guardado_;
+};
+
+// A length in pixels of the current page as it is on the 1000-pixel page,
+// never counted longer than there. The resolution is rounded to whole dots
+// per inch; the page's side, when it is what that rounds from, gives the
+// scale exactly (at 1200 pixels the rounded one made a width 3 pixels short).
+inline int PixelesEnPaginaDeMil(int pixeles) {
+    const TDispositivo& d = DispositivoActual;
+    double f = FactorLetraLegible();
+    const double lado = std::min(d.Ancho, d.Alto) / 1000.0;
+    if (f > 1 && lado > 1 && std::fabs(lado - f) * d.ReferenciaY <= 0.5) f = lado;
+    return static_cast<int>(std::floor(pixeles / f + 1e-9));
 }

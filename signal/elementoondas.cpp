@@ -450,8 +450,22 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
     // Bars as thick as the rows allow, so that they read as bars and not as hairlines.
     l.Pen.Ancho = std::max(DecimasMmAPixeles(2), altoDibujo / std::max(1, ultimo - primero + 1) - 1);
     const int x0 = izquierda + 6 * anchoM;
-    int ultimaEtiqueta = -arriba - altoDibujo;
+    double ultimaEtiqueta = -1e300;  // height over the plot's bottom of the last label
     const double tramo = ultimo > primero ? ultimo - primero : 1;
+    // The bars labelled are those the 1000-pixel page labels, on its plot as
+    // CajaBarras lays it out there: a larger page's letters round to other
+    // heights than its bars, and labelled other periods. Apart by the bars'
+    // own spacing, not their rounded places, so every so many bars: the
+    // rounding spaced them unevenly, and a plot a pixel lower labelled others.
+    int altoRotulos = altoDibujo, thRotulos = th;
+    if (FactorLetraLegible() > 1) {
+        const int altoElemento = PixelesEnPaginaDeMil(e.Alto);
+        ComoPaginaDeMil mil;
+        FuenteVistas(l);
+        thRotulos = l.TextHeight("M");
+        altoRotulos = Ri(0.975 * std::max(1, altoElemento - thRotulos - 2));
+    }
+    FuenteVistas(l);
     int xe = x0, y = arriba + altoDibujo;
     for (int i = primero; i <= ultimo; ++i) {
         double v = z[i - 1].Re / G;
@@ -460,13 +474,14 @@ void BarrasEspectro(TElementoOndas& e, const TEspectro& z, bool raiz, int izquie
         // running over whatever lies beside the element.
         xe = x0 + Ri((anchoDibujo - 6 * anchoM) * std::min(v, 1.0));
         y = arriba + altoDibujo - Ri(altoDibujo * (i - primero) / tramo);
+        const double yRotulo = altoRotulos * (i - primero) / tramo;
         l.Pen.Color = ColorDeDispositivo(color);
-        if (std::abs(y - ultimaEtiqueta) > th) {
+        if (yRotulo - ultimaEtiqueta > thRotulos + 1e-9) {
             l.Pen.Color = ColorDeDispositivo(Rojo);
             // Bin i holds i - 1 cycles over the N samples: the first is the mean, with no period.
             const std::string t = (i == 1 ? std::string("media") : Recortado("%12.1f", static_cast<double>(N) / (i - 1))) + " ";
             l.TextOut(x0 - l.TextWidth(t), y - th / 2, t);
-            ultimaEtiqueta = y;
+            ultimaEtiqueta = yRotulo;
         }
         l.MoveTo(x0, y);
         l.LineTo(xe, y);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "astronomy/carta.h"
 #include "astronomy/ciclos.h"
@@ -549,11 +550,16 @@ std::vector<double> EspectroAutocorrelacion(const TSerieOndas& x, int n, const T
 
 namespace {
 
-void DibujarFilas(TRejillaOndas& r, TElementoOndas& e, TCajaOndas& caja) {
+// The rows labelled are those whose labels keep apart on `rotulos`: the box
+// itself, or the same map laid out on the 1000-pixel page. Apart by the
+// rows' own heights, not by their rounded edges, so every so many rows: the
+// edges' rounding spaced them unevenly, and a box a pixel smaller labelled
+// other rows.
+void DibujarFilas(TRejillaOndas& r, TElementoOndas& e, TCajaOndas& caja, const TCajaOndas& rotulos) {
     Lienzo& l = *e.Dispositivo->Lienzo;
     const bool cont = r.A.Contorno;
     const int anchoPagina = e.Dispositivo->Ancho > 0 ? e.Dispositivo->Ancho : l.Ancho();
-    int ultimaEtiqueta = caja.Arriba + caja.Alto + caja.Th;
+    double ultimaEtiqueta = -rotulos.Th;  // height over the map's bottom
     for (int j = r.imin; j <= r.imax; ++j) {
         const TFilaOndas& fila = r.Filas[j];
         {
@@ -603,7 +609,7 @@ void DibujarFilas(TRejillaOndas& r, TElementoOndas& e, TCajaOndas& caja) {
         }
         caja.XValida0 = caja.X1(fila.Primera);
         caja.XValida1 = caja.X1(fila.Ultima);
-        if (std::abs(yT - ultimaEtiqueta) >= caja.Th) {
+        if (const double yR = (j - r.imin + 1) * rotulos.Rh; yR - ultimaEtiqueta >= rotulos.Th - 1e-9) {
             l.Brush.Color = ColorDeFondo(Blanco);
             l.Brush.Estilo = EstiloBrocha::Solida;
             l.Pen.Color = ColorDeDispositivo(Verde);
@@ -613,7 +619,7 @@ void DibujarFilas(TRejillaOndas& r, TElementoOndas& e, TCajaOndas& caja) {
             l.MoveTo(caja.Izquierda, yT);
             l.LineTo(caja.Izquierda - l.TextWidth("9"), yT);
             l.Pen.Ancho = 1;
-            ultimaEtiqueta = yT;
+            ultimaEtiqueta = yR;
         }
     }
 }
@@ -933,22 +939,46 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
         }
 
     // Title above everything; the planet marks' dates under it; the key below the caption.
-    const int th = std::max(1, l.TextHeight("M")), paso = th + th / 4;
     const bool marcas = !OndasVoz && e.Carta && !EnGuante("-jsu");
-    // A title wider than the element goes on as many lines as it needs rather than losing its dates.
-    const std::vector<std::string> titulo = RenglonesQueCaben(l, TituloMapaOndas(r, e), e.Ancho);
-    int cabecera = paso * std::max<int>(1, static_cast<int>(titulo.size()));
-    if (marcas) {
-        l.Font.Nombre = "Arial";
-        cabecera += l.TextHeight("M") * 3 / 2 + 1;
-        FuenteMapa(l);
-    }
     const std::vector<TItemClave> clave = ClaveMapaOndas(r, !EnGuante("X") && r.N > 0, marcas);
-    const std::vector<int> lineasClave = FlujoClave(l, clave, e.Ancho);
-    const int pie = r.A.Oops ? 0 : paso * (lineasClave.empty() ? 0 : lineasClave.back() + 1);
-
-    TCajaOndas caja = DisponerCajaOndas(l, e.Izquierda, e.Arriba + cabecera, e.Ancho, e.Alto - cabecera - pie, C,
-                                        r.A.Oops, etiqueta);
+    struct TDisposicion {
+        std::vector<std::string> Titulo;
+        int Paso = 1, Pie = 0;
+        TCajaOndas Caja;
+    };
+    auto disponer = [&](int izquierda, int arriba, int ancho, int alto) {
+        TDisposicion d;
+        FuenteMapa(l);
+        const int th = std::max(1, l.TextHeight("M"));
+        d.Paso = th + th / 4;
+        // A title wider than the element goes on as many lines as it needs rather than losing its dates.
+        d.Titulo = RenglonesQueCaben(l, TituloMapaOndas(r, e), ancho);
+        int cabecera = d.Paso * std::max<int>(1, static_cast<int>(d.Titulo.size()));
+        if (marcas) {
+            l.Font.Nombre = "Arial";
+            cabecera += l.TextHeight("M") * 3 / 2 + 1;
+            FuenteMapa(l);
+        }
+        const std::vector<int> lineasClave = FlujoClave(l, clave, ancho);
+        d.Pie = r.A.Oops ? 0 : d.Paso * (lineasClave.empty() ? 0 : lineasClave.back() + 1);
+        d.Caja = DisponerCajaOndas(l, izquierda, arriba + cabecera, ancho, alto - cabecera - d.Pie, C, r.A.Oops,
+                                   etiqueta);
+        return d;
+    };
+    // The rows labelled are those the 1000-pixel page labels, its map laid
+    // out there again: a larger page's letters round to other heights than
+    // its rows, and labelled other periods.
+    std::optional<TCajaOndas> cajaMil;
+    if (FactorLetraLegible() > 1) {
+        const int izquierdaMil = PixelesEnPaginaDeMil(e.Izquierda), arribaMil = PixelesEnPaginaDeMil(e.Arriba),
+                  anchoMil = PixelesEnPaginaDeMil(e.Ancho), altoMil = PixelesEnPaginaDeMil(e.Alto);
+        ComoPaginaDeMil mil;
+        cajaMil = disponer(izquierdaMil, arribaMil, anchoMil, altoMil).Caja;
+    }
+    const TDisposicion disposicion = disponer(e.Izquierda, e.Arriba, e.Ancho, e.Alto);
+    const std::vector<std::string>& titulo = disposicion.Titulo;
+    const int paso = disposicion.Paso, pie = disposicion.Pie;
+    TCajaOndas caja = disposicion.Caja;
     l.Brush.Color = ColorDeFondo(Blanco);
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (std::size_t i = 0; i < titulo.size(); ++i)
@@ -968,6 +998,10 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
 
     caja.Arriba += caja.Th;
     caja.Alto -= Ri(2.5 * caja.Th);
+    if (cajaMil) {
+        cajaMil->Arriba += cajaMil->Th;
+        cajaMil->Alto -= Ri(2.5 * cajaMil->Th);
+    }
     caja.Yc = caja.Arriba + caja.Alto + caja.Th / 2;
     caja.Yn = caja.Arriba - caja.Th - caja.Th / 3;
     const bool encima = EnGuante("+jsu");
@@ -1028,7 +1062,8 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     MostrarProgreso("Dibujando Resultados ...");
     AvanzarProgreso(0);
     caja.Rh = static_cast<double>(caja.Alto) / (r.imax - r.imin + 1);
-    DibujarFilas(r, e, caja);
+    if (cajaMil) cajaMil->Rh = static_cast<double>(cajaMil->Alto) / (r.imax - r.imin + 1);
+    DibujarFilas(r, e, caja, cajaMil ? *cajaMil : caja);
 
     if (EnGuante("mutis") && !EnGuante("mmutis")) {
         l.Pen.Ancho = DecimasMmAPixeles(2);

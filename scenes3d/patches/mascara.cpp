@@ -244,7 +244,22 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     const auto titulos = TitulosHolograma(m);
     for (std::size_t k = 0; k < titulos.size(); ++k)
         l.TextOut(izquierda, arriba + int(k) * th, ElQueCabe(l, titulos[k], ancho));
-    const int pasoQ = PasoNumeros(cw, l.TextWidth(numeroMayor)), pasoR = PasoNumeros(ch, th);
+    // How many numbers stand is settled as on the 1000-pixel page, its grid
+    // laid out there again: a larger page's letters round to other sizes
+    // than its marks, and left out every other number.
+    int pasoQ = PasoNumeros(cw, l.TextWidth(numeroMayor)), pasoR = PasoNumeros(ch, th);
+    if (FactorLetraLegible() > 1) {
+        const int anchoMil = PixelesEnPaginaDeMil(ancho), altoMil = PixelesEnPaginaDeMil(alto);
+        ComoPaginaDeMil mil;
+        l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
+        const int t = l.TextHeight("M"), n = l.TextWidth(numeroMayor), a = std::max(2, t / 3);
+        const int izq = t + 2 + n + a + 2, der = 4 + t + 3 + l.TextWidth("360°"_cp) + 2;
+        const int cwMil = int(std::floor((anchoMil - izq - der) / (2 * dd + 1.8)));
+        const int chMil = int(std::floor((altoMil - (2 * t + 2) - (a + 2 * t + 2)) / (2 * dd + 1.8)));
+        pasoQ = PasoNumeros(cwMil, n);
+        pasoR = PasoNumeros(chMil, t);
+    }
+    l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
     const int abajo = y0 + 2 * dd * ch + Redondear(0.7 * ch);
     for (int q = -dd; q <= dd; ++q) {
         if (q % pasoQ != 0) continue;

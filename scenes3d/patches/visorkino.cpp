@@ -12,6 +12,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -88,9 +89,37 @@ bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::st
 // longest line would run out of a narrow cell, but never below 7 points nor
 // below a legible height on the canvas (on a page the points shrink with
 // the page, and at 5 pixels a minus sign was a single dot); lines still too
-// wide are broken at their blanks.
+// wide are broken at their blanks. A page larger than 1000 pixels breaks
+// them where that page does (its point sizes round otherwise, so the same
+// width held other words), in the font that then fits its box.
 std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
                                            int ancho) {
+    if (FactorLetraLegible() > 1) {
+        const int anchoEnMil = PixelesEnPaginaDeMil(ancho);
+        const double escala = double(ancho) / std::max(1, anchoEnMil);
+        std::vector<std::string> comoEnMil;
+        int tallaEnMil = 0;
+        {
+            ComoPaginaDeMil mil;
+            comoEnMil = LeyendaKinoEnCaja(l, e, lineas, anchoEnMil);
+            tallaEnMil = l.Font.Size;
+        }
+        // Set in whole pixels, as high as the scale gives or a little less
+        // until they keep to the box: these letters' widths jump with the
+        // point size (5 pixels a letter at 7 points, 7 at 8), so the size
+        // in points that fits was too small for the scale.
+        const double alto = tallaEnMil * std::max(1, l.PuntosPulgadaY()) / 72.0 * escala;
+        int pixeles = int(std::lround(alto));
+        const int menor = std::max(1, int(std::ceil(0.85 * alto)));
+        auto mayor = [&] {
+            int m = 0;
+            for (const std::string& t : comoEnMil) m = std::max(m, l.TextWidth(t));
+            return m;
+        };
+        l.Font.FijarHeight(-pixeles);
+        while (pixeles > menor && mayor() > ancho) l.Font.FijarHeight(-(--pixeles));
+        return comoEnMil;
+    }
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = false;
     int talla = PuntosLegibles(l, int(EscalarAPixeles(8 * e.FactorTexto)));

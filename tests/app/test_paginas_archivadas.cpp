@@ -51,10 +51,9 @@ const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 // instead of from the page's resolution, or lay out a different set of texts
 // on a larger bitmap: numbered as in the file (the quick menu's designs after
 // the forty). They are drawn and saved but not yet held to the scale; each
-// one mended leaves this list. (39: its scenes' key lines wrap at other words
-// on a larger page, so fewer of its texts are found to compare. 19: its
-// wheel's planet glyphs come out 16 % over the scale at 1500 pixels.)
-const int kAunSinEscala[] = {14, 19, 27, 36, 37, 38, 39, 40};
+// one mended leaves this list. (19: its wheel's planet glyphs come out 16 %
+// over the scale at 1500 pixels.)
+const int kAunSinEscala[] = {19, 27, 36, 37};
 
 // One text as the page drew it.
 struct Texto {

@@ -5,6 +5,7 @@
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/mapaglifos.h"
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
@@ -176,6 +177,36 @@ TEST_F(Dispositivo, PantallaGrandeComoLaPaginaDeMilPixeles) {
         PrepararDispositivoPantalla(d, l, c.lado);
         EXPECT_EQ(d.PuntosPulgadaY, c.ppp) << c.lado;
         EXPECT_EQ(d.ReferenciaX, 96);
+    }
+}
+
+// A layout settled by measuring letters on a larger page is settled as on
+// the 1000-pixel page: a box's width taken back to it (the rounded resolution
+// of a 1200-pixel page, and of a half-size cell on it, made the width 3
+// pixels short and a caption broke at another word), and the page measured at
+// its reference meanwhile, put back after.
+TEST_F(Dispositivo, MedidasComoEnLaPaginaDeMil) {
+    struct Caso {
+        int lado, ppp, referencia, caja, cajaEnMil;
+    } casos[] = {{1000, 96, 96, 447, 447}, {800, 77, 96, 357, 357}, {1500, 144, 96, 671, 447},
+                 {1200, 115, 96, 537, 447}, {1200, 58, 48, 537, 447}, {1500, 72, 48, 672, 448}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.lado) + " px, " + std::to_string(c.ppp) + " ppp");
+        TDispositivo d;
+        d.Ancho = d.Alto = c.lado;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = c.ppp;
+        d.ReferenciaX = d.ReferenciaY = c.referencia;
+        DispositivoActual = d;
+        const std::int64_t ocho = EscalarAPixeles(8);
+        EXPECT_EQ(PixelesEnPaginaDeMil(c.caja), c.cajaEnMil);
+        {
+            ComoPaginaDeMil mil;
+            EXPECT_EQ(FactorLetraLegible(), 1.0);
+            EXPECT_EQ(EscalarAPixeles(8), c.ppp > c.referencia ? 8 : ocho);
+            EXPECT_EQ(PixelesEnPaginaDeMil(c.cajaEnMil), c.cajaEnMil);
+        }
+        EXPECT_EQ(DispositivoActual.PuntosPulgadaY, c.ppp);
+        EXPECT_EQ(EscalarAPixeles(8), ocho);
     }
 }
 

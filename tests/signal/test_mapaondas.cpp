@@ -196,6 +196,28 @@ TEST_F(DibujoOndas, MapaPorDefectoConCeldasEtiquetasYPie) {
     EXPECT_EQ(zil.find("Spectrograma"), std::string::npos);
 }
 
+// Row labels every so many rows, in boxes of several heights: apart by the
+// same number of rows, so by the same pixels but for a row edge's rounding.
+// (Spaced by the rounded edges, now and then a gap took a row less: the
+// labels stood unevenly, and a box a pixel higher labelled other rows.)
+TEST_F(DibujoOndas, EtiquetasDeFilasCadaTantasFilas) {
+    for (int alto : {560, 573, 590, 611, 640, 800}) {
+        SCOPED_TRACE(alto);
+        TElementoOndas e = Cosenos();
+        e.Alto = alto;
+        Analizar(e);
+        std::vector<int> y;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut"))
+            if (l->Texto.size() == 8 && l->Texto.substr(6) == "  " && l->Font.Nombre == "Courier New")
+                y.push_back(l->Args[1]);
+        ASSERT_GT(y.size(), 5u);
+        std::vector<int> huecos;
+        for (std::size_t i = 1; i < y.size(); ++i) huecos.push_back(std::abs(y[i] - y[i - 1]));
+        const auto [menor, mayor] = std::minmax_element(huecos.begin(), huecos.end());
+        EXPECT_LE(*mayor - *menor, 1);
+    }
+}
+
 // A title wider than the element goes on in a second line: the dates at its end are not cut off.
 TEST_F(DibujoOndas, TituloLargoEnDosLineasSinCortar) {
     TextoGuante = "-jsu";
