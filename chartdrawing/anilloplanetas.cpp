@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "chartdrawing/enlaces.h"
@@ -370,12 +371,15 @@ std::vector<double> Repartir(const std::vector<double>& longitudes, double separ
 class AnilloDePlanetas {
 public:
     AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
-                     int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas)
+                     int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas,
+                     std::span<const TRect> textosPagina)
         : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
           tamanoSimbolos_(tamanoSimbolos), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
           textos_(puntos.size()),
           cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
           mostradas_(puntos.size()) {
+        for (const TRect& r : textosPagina)
+            if (r.Right > r.Left && r.Bottom > r.Top) textosPagina_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
         etiquetasPedidas_ = EtiquetasPedidas();
         conEtiquetas_ = Tiene(ComposicionRueda, 'n');
         escalaFija_ = Tiene(ComposicionRueda, 'K');
@@ -399,6 +403,9 @@ private:
     Caja CajaEtiqueta(int i, double tx, double ty) const;
     bool TocaMarca(const Caja& c, bool glifo) const;
     bool TocaEjes(int i) const { return TocaMarca(cajasEtiqueta_[i], false) || TocaMarca(cajasGlifo_[i], true); }
+    bool TocaTexto(const Caja& c) const;
+    bool TocaTextos(int i) const { return TocaTexto(cajasGlifo_[i]) || TocaTexto(cajasEtiqueta_[i]); }
+    bool Apartar(int i, double radio, double suelo, const std::function<bool()>& choca);
     bool Chocan(int i, int j) const;
     double Alcance() const;
     double Cercania() const;
@@ -416,6 +423,7 @@ private:
     const int tamanoEtiquetas_, tamanoSimbolos_;
     std::span<TPuntoFigura> puntos_;
     std::span<const TMarcaEje> marcas_;
+    std::vector<Caja> textosPagina_;  // the page's texts that reach into the ring
     const int n_;
     bool etiquetasPedidas_ = false, conEtiquetas_ = false, escalaFija_ = false, sinGlifos_ = false,
          sinCompuestos_ = false, radios_ = false;
@@ -515,9 +523,9 @@ void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
     double tx = se, ty = co;
     if (se < -1e-9 || (std::fabs(se) <= 1e-9 && co < 0)) tx = -tx, ty = -ty;
     cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
-    if (TocaMarca(cajasEtiqueta_[i], false)) {
+    if (TocaMarca(cajasEtiqueta_[i], false) || TocaTexto(cajasEtiqueta_[i])) {
         const Caja otra = CajaEtiqueta(i, -tx, -ty);
-        if (!TocaMarca(otra, false)) cajasEtiqueta_[i] = otra;
+        if (!TocaMarca(otra, false) && !TocaTexto(otra)) cajasEtiqueta_[i] = otra;
     }
 }
 
@@ -543,6 +551,33 @@ Caja AnilloDePlanetas::CajaEtiqueta(int i, double tx, double ty) const {
 bool AnilloDePlanetas::TocaMarca(const Caja& c, bool glifo) const {
     for (const TMarcaEje& m : marcas_)
         if (!(glifo && m.Asta) && CajaTocaContorno(c, m.Margen + holgura_, m.Contorno)) return true;
+    return false;
+}
+
+// Whether a box, with the gap kept around it, meets one of the page's texts.
+bool AnilloDePlanetas::TocaTexto(const Caja& c) const {
+    return std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) { return t.Toca(c, holgura_); });
+}
+
+// Point i, placed at `radio`, taken in along its radius while its glyph or
+// label meets a text of the page, to the first place clear of the texts and
+// of what `choca` answers for, its boxes no nearer the centre than `suelo`.
+// Raising it a level would take it further into a corner text. False, and
+// the point back at `radio`, when no such place is found.
+bool AnilloDePlanetas::Apartar(int i, double radio, double suelo, const std::function<bool()>& choca) {
+    const double theta = mostradas_[i];
+    for (double r = radio - holgura_; r > r0_; r -= holgura_) {
+        Colocar(i, r, theta);
+        double cerca = 1e9;
+        for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
+            if (c->vacia) continue;
+            const int x = std::clamp(cx_, c->x1, c->x2), y = std::clamp(cy_, c->y1, c->y2);
+            cerca = std::min(cerca, std::hypot(x - cx_, y - cy_));
+        }
+        if (cerca < suelo) break;
+        if (!TocaTextos(i) && !choca()) return true;
+    }
+    Colocar(i, radio, theta);
     return false;
 }
 
@@ -604,6 +639,7 @@ double AnilloDePlanetas::DisponerEnNiveles(double escala) {
                 ++p.Nivel;
                 colocar();
             }
+            if (TocaTextos(i)) Apartar(i, base + p.Nivel * paso_, r0_, choca);
             mayor = std::max(mayor, p.Nivel);
         }
         const int nuevo = Niveles(mayor + 1);
@@ -660,6 +696,14 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
             return false;
         };
         while (tocanEjes() && Cercania() - holgura_ > r0_ + 3 * holgura_) colocarTodos(r -= holgura_);
+        for (int i = 0; i < n_; ++i)
+            if (TocaTextos(i))
+                Apartar(i, r, r0_ + 4 * holgura_, [&] {
+                    if (TocaEjes(i)) return true;
+                    for (int j = 0; j < n_; ++j)
+                        if (j != i && Chocan(i, j)) return true;
+                    return false;
+                });
         bool chocan = false;
         for (int i = 0; i < n_ && !chocan; ++i)
             for (int j = 0; j < i && !chocan; ++j) chocan = Chocan(i, j);
@@ -806,8 +850,9 @@ void AnilloDePlanetas::Dibujar() {
 }  // namespace
 
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
-                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes) {
-    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes);
+                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
+                           std::span<const TRect> textos) {
+    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos);
     anillo.Disponer();
     anillo.Dibujar();
 }

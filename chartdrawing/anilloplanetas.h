@@ -89,6 +89,10 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // and radius where its glyph stands); composition "O" draws no glyph but
 // still writes the geometry. The labels keep clear of the axes' marks
 // `ejes` (from MarcasEjes), taking the glyph's other side or a higher level,
-// and the glyphs clear of their heads, rings and bars.
+// and the glyphs clear of their heads, rings and bars. Glyphs and labels
+// keep clear of the page's texts `textos` (boxes, pixels) that reach into the
+// ring too: a label takes its glyph's other side, or the point goes in along
+// its radius.
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
-                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {});
+                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {},
+                           std::span<const TRect> textos = {});
