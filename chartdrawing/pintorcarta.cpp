@@ -524,7 +524,7 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                 pintor.AnilloZodiaco(Z, Rk, c1, anterior);
                 break;
             case 'p': {
-                // The planets' labels keep clear of the angles' shafts and heads.
+                // The planets' labels keep clear of the cusps' lines and the angles' heads.
                 std::vector<TMarcaEje> ejes;
                 if (Tiene(ComposicionRueda, 'h')) {
                     const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
