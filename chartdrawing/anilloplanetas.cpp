@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "chartdrawing/enlaces.h"
@@ -260,6 +261,7 @@ public:
 
     std::vector<TMarcaEje> Marcas;
     bool Asta = false;  // what is drawn now is a shaft
+    bool Casa = false;  // ... of a cusp other than the angles
 
     void LineTo(int x, int y) override {
         Anadir({PenPos(), {x, y}});
@@ -272,7 +274,7 @@ public:
 
 private:
     void Anadir(std::vector<TPunto> contorno) {
-        if (!contorno.empty()) Marcas.push_back({std::move(contorno), (Pen.Ancho + 1) / 2, Asta});
+        if (!contorno.empty()) Marcas.push_back({std::move(contorno), (Pen.Ancho + 1) / 2, Asta, Casa});
     }
 };
 
@@ -294,12 +296,15 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
                                   std::span<const double> cuspides, double rho, int b, int c) {
     TrazoCuspides trazo(cx, cy, estilo, rho, b, c);
     LienzoContornos contornos(lienzo);
-    for (int i : {1, 4, 7, 10}) {
-        if (i > int(cuspides.size())) continue;
+    const bool armonicoUno = std::fabs(std::fabs(ArmonicoActual) - 1.0) < 0.001;
+    for (int i = 1; i <= int(cuspides.size()); ++i) {
+        const bool angulo = i == 1 || i == 4 || i == 7 || i == 10;
+        if (!armonicoUno && !angulo) continue;
         contornos.Asta = true;
-        trazo.Asta(cuspides[i - 1], true, contornos);
-        contornos.Asta = false;
-        trazo.Marca(i, cuspides[i - 1], contornos);
+        contornos.Casa = !angulo;
+        trazo.Asta(cuspides[i - 1], angulo, contornos);
+        contornos.Asta = contornos.Casa = false;
+        if (angulo) trazo.Marca(i, cuspides[i - 1], contornos);
     }
     return std::move(contornos.Marcas);
 }
@@ -370,12 +375,15 @@ std::vector<double> Repartir(const std::vector<double>& longitudes, double separ
 class AnilloDePlanetas {
 public:
     AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
-                     int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas)
+                     int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas,
+                     std::span<const TRect> textosPagina)
         : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
           tamanoSimbolos_(tamanoSimbolos), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
           textos_(puntos.size()),
           cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
           mostradas_(puntos.size()) {
+        for (const TRect& r : textosPagina)
+            if (r.Right > r.Left && r.Bottom > r.Top) textosPagina_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
         etiquetasPedidas_ = EtiquetasPedidas();
         conEtiquetas_ = Tiene(ComposicionRueda, 'n');
         escalaFija_ = Tiene(ComposicionRueda, 'K');
@@ -397,8 +405,13 @@ private:
     double LongitudAngulo(int i) const { return Radianes(180.0 + puntos_[i].Longitud - rho_); }
     void Colocar(int i, double radio, double theta);
     Caja CajaEtiqueta(int i, double tx, double ty) const;
-    bool TocaMarca(const Caja& c, bool glifo) const;
+    bool TocaMarca(const Caja& c, bool glifo, bool casas = false) const;
     bool TocaEjes(int i) const { return TocaMarca(cajasEtiqueta_[i], false) || TocaMarca(cajasGlifo_[i], true); }
+    bool TocaTexto(const Caja& c) const;
+    bool TocaTextos(int i) const { return TocaTexto(cajasGlifo_[i]) || TocaTexto(cajasEtiqueta_[i]); }
+    bool Apartar(int i, double radio, double suelo, const std::function<bool()>& choca);
+    void EvitarCasas(int i, double radio, double suelo, const std::function<bool()>& choca);
+    double CercaniaDe(int i) const;
     bool Chocan(int i, int j) const;
     double Alcance() const;
     double Cercania() const;
@@ -416,6 +429,7 @@ private:
     const int tamanoEtiquetas_, tamanoSimbolos_;
     std::span<TPuntoFigura> puntos_;
     std::span<const TMarcaEje> marcas_;
+    std::vector<Caja> textosPagina_;  // the page's texts that reach into the ring
     const int n_;
     bool etiquetasPedidas_ = false, conEtiquetas_ = false, escalaFija_ = false, sinGlifos_ = false,
          sinCompuestos_ = false, radios_ = false;
@@ -515,9 +529,9 @@ void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
     double tx = se, ty = co;
     if (se < -1e-9 || (std::fabs(se) <= 1e-9 && co < 0)) tx = -tx, ty = -ty;
     cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
-    if (TocaMarca(cajasEtiqueta_[i], false)) {
+    if (TocaMarca(cajasEtiqueta_[i], false) || TocaTexto(cajasEtiqueta_[i])) {
         const Caja otra = CajaEtiqueta(i, -tx, -ty);
-        if (!TocaMarca(otra, false)) cajasEtiqueta_[i] = otra;
+        if (!TocaMarca(otra, false) && !TocaTexto(otra)) cajasEtiqueta_[i] = otra;
     }
 }
 
@@ -539,11 +553,80 @@ Caja AnilloDePlanetas::CajaEtiqueta(int i, double tx, double ty) const {
 
 // Whether a box, with the gap kept around it, meets a mark of the axes: a
 // label keeps clear of them all, a glyph of all but the shafts (a point on
-// an angle stands on its line).
-bool AnilloDePlanetas::TocaMarca(const Caja& c, bool glifo) const {
+// an angle stands on its line). The lines of the other houses count with
+// `casas` only (see EvitarCasas).
+bool AnilloDePlanetas::TocaMarca(const Caja& c, bool glifo, bool casas) const {
     for (const TMarcaEje& m : marcas_)
-        if (!(glifo && m.Asta) && CajaTocaContorno(c, m.Margen + holgura_, m.Contorno)) return true;
+        if (!(glifo && m.Asta) && (casas || !m.Casa) && CajaTocaContorno(c, m.Margen + holgura_, m.Contorno))
+            return true;
     return false;
+}
+
+// Whether a box, with the gap kept around it, meets one of the page's texts.
+bool AnilloDePlanetas::TocaTexto(const Caja& c) const {
+    return std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) { return t.Toca(c, holgura_); });
+}
+
+// Point i, placed at `radio`, taken in along its radius while its glyph or
+// label meets a text of the page, to the first place clear of the texts and
+// of what `choca` answers for, its boxes no nearer the centre than `suelo`.
+// Raising it a level would take it further into a corner text. False, and
+// the point back at `radio`, when no such place is found.
+bool AnilloDePlanetas::Apartar(int i, double radio, double suelo, const std::function<bool()>& choca) {
+    const double theta = mostradas_[i];
+    for (double r = radio - holgura_; r > r0_; r -= holgura_) {
+        Colocar(i, r, theta);
+        if (CercaniaDe(i) < suelo) break;
+        if (!TocaTextos(i) && !choca()) return true;
+    }
+    Colocar(i, radio, theta);
+    return false;
+}
+
+// Point i's label, where it lies across the line of a house other than the
+// angles: on its glyph's other side, or with the point a little in along its
+// radius (less than a level, its boxes no nearer the centre than `suelo`),
+// at the first place clear of the lines, the axes' marks, the page's texts
+// and of what `choca` answers for; left where it was when none is. Nothing
+// else moves: a level taken for each of twelve lines left a small ring no
+// room and set its points out along it.
+void AnilloDePlanetas::EvitarCasas(int i, double radio, double suelo, const std::function<bool()>& choca) {
+    if (cajasEtiqueta_[i].vacia || !TocaMarca(cajasEtiqueta_[i], false, true)) return;
+    auto libre = [&] {
+        return !TocaMarca(cajasEtiqueta_[i], false, true) && !TocaMarca(cajasGlifo_[i], true) && !TocaTextos(i) &&
+               !choca();
+    };
+    auto probar = [&] {
+        if (libre()) return true;
+        Caja& e = cajasEtiqueta_[i];
+        const TPunto P = posiciones_[i];
+        double tx = std::sin(mostradas_[i]), ty = std::cos(mostradas_[i]);
+        if (((e.x1 + e.x2) / 2.0 - P.x) * tx + ((e.y1 + e.y2) / 2.0 - P.y) * ty > 0) tx = -tx, ty = -ty;
+        const Caja antes = e;
+        e = CajaEtiqueta(i, tx, ty);
+        if (libre()) return true;
+        e = antes;
+        return false;
+    };
+    const double theta = mostradas_[i];
+    if (probar()) return;
+    for (int k = 1; k * holgura_ < paso_; ++k) {
+        Colocar(i, radio - k * holgura_, theta);
+        if (CercaniaDe(i) < suelo) break;
+        if (probar()) return;
+    }
+    Colocar(i, radio, theta);
+}
+
+// How near the centre point i's glyph or label comes.
+double AnilloDePlanetas::CercaniaDe(int i) const {
+    double cerca = 1e9;
+    for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
+        if (c->vacia) continue;
+        const int x = std::clamp(cx_, c->x1, c->x2), y = std::clamp(cy_, c->y1, c->y2);
+        cerca = std::min(cerca, std::hypot(x - cx_, y - cy_));
+    }
+    return cerca;
 }
 
 bool AnilloDePlanetas::Chocan(int i, int j) const {
@@ -604,12 +687,22 @@ double AnilloDePlanetas::DisponerEnNiveles(double escala) {
                 ++p.Nivel;
                 colocar();
             }
+            if (TocaTextos(i)) Apartar(i, base + p.Nivel * paso_, r0_, choca);
             mayor = std::max(mayor, p.Nivel);
         }
         const int nuevo = Niveles(mayor + 1);
         if (nuevo <= L_) break;
         L_ = nuevo;
     }
+    // The lines of the other houses once every point stands, so that no
+    // other point moves for them.
+    for (int i = 0; i < n_; ++i)
+        EvitarCasas(i, puntos_[i].Radio, r0_, [&] {
+            if (TocaEjes(i)) return true;
+            for (int j = 0; j < n_; ++j)
+                if (j != i && Chocan(i, j)) return true;
+            return false;
+        });
     return Alcance();
 }
 
@@ -660,6 +753,16 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
             return false;
         };
         while (tocanEjes() && Cercania() - holgura_ > r0_ + 3 * holgura_) colocarTodos(r -= holgura_);
+        for (int i = 0; i < n_; ++i) {
+            auto choca = [&] {
+                if (TocaEjes(i)) return true;
+                for (int j = 0; j < n_; ++j)
+                    if (j != i && Chocan(i, j)) return true;
+                return false;
+            };
+            if (TocaTextos(i)) Apartar(i, r, r0_ + 4 * holgura_, choca);
+            EvitarCasas(i, puntos_[i].Radio, r0_ + 4 * holgura_, choca);
+        }
         bool chocan = false;
         for (int i = 0; i < n_ && !chocan; ++i)
             for (int j = 0; j < i && !chocan; ++j) chocan = Chocan(i, j);
@@ -806,8 +909,9 @@ void AnilloDePlanetas::Dibujar() {
 }  // namespace
 
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
-                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes) {
-    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes);
+                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
+                           std::span<const TRect> textos) {
+    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos);
     anillo.Disponer();
     anillo.Dibujar();
 }

@@ -64,17 +64,19 @@ double ExtensionRadial(double h, double s, double w, double c);
 void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, std::span<const double> cuspides,
                      double rho, int b, int c);
 
-// The outline of one figure DibujarCuspides draws for the four angles,
-// pixels: the shaft across the ring (its heavy line and thin wedge) or the
-// style's head, ring or bar at the outer end.
+// The outline of one figure DibujarCuspides draws, pixels: a cusp's line
+// across the ring (with an angle's thin wedge) or the style's head, ring or
+// bar at the outer end of an angle.
 struct TMarcaEje {
     std::vector<TPunto> Contorno;  // convex, or a segment of two points
     int Margen = 0;                // half the width of the pen it is drawn with
     bool Asta = false;             // part of the shaft
+    bool Casa = false;             // the line of a cusp other than the angles
 };
 
-// The figures DibujarCuspides draws for the four angles with the same
-// arguments, outlined (nothing drawn; `lienzo` lends its pen and scale).
+// The figures DibujarCuspides draws with the same arguments, outlined
+// (nothing drawn; `lienzo` lends its pen and scale): the lines of every cusp
+// it draws and the angles' marks.
 std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienzo& lienzo,
                                   std::span<const double> cuspides, double rho, int b, int c);
 
@@ -87,8 +89,14 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in points. Writes
 // each point's level, direction, radius and glyph extent back (the direction
 // and radius where its glyph stands); composition "O" draws no glyph but
-// still writes the geometry. The labels keep clear of the axes' marks
-// `ejes` (from MarcasEjes), taking the glyph's other side or a higher level,
-// and the glyphs clear of their heads, rings and bars.
+// still writes the geometry. The labels keep clear of the axes' marks `ejes`
+// (from MarcasEjes), taking the glyph's other side or a higher level, and the
+// glyphs clear of their heads, rings and bars; a label across the line of
+// another house takes its glyph's other side, or its point goes in a little,
+// where that is clear (among crowded points it may stay across). Glyphs and labels
+// keep clear of the page's texts `textos` (boxes, pixels) that reach into the
+// ring too: a label takes its glyph's other side, or the point goes in along
+// its radius.
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
-                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {});
+                           std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {},
+                           std::span<const TRect> textos = {});

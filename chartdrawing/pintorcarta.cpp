@@ -17,6 +17,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
+#include "platform/lienzo_medidor.h"
 #include "platform/texto1252.h"
 
 bool InterruptorLineas = false;
@@ -364,6 +365,13 @@ void Pintor::MarcasDePuntos() {
     }
 }
 
+// Whether a box reaches into the circle of radius r about (cx, cy).
+bool EntraEnCirculo(const TRect& c, int cx, int cy, int r) {
+    const double dx = std::max({c.Left - cx, 0, cx - c.Right});
+    const double dy = std::max({c.Top - cy, 0, cy - c.Bottom});
+    return dx * dx + dy * dy < double(r) * r;
+}
+
 std::string SinLetra(const std::string& letras, char quitar) {
     std::string r;
     for (char c : letras)
@@ -486,6 +494,21 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
         for (int k = 1; k < NumAnillos; ++k)
             if (AnillosRueda[k].Tipo == 'a' && AnillosRueda[k + 1].Tipo == 'z') f.DisposicionD = true;
 
+    // The texts round the figure, measured before the rings are laid out: the
+    // corner column, at its smallest letters on a small page, may still reach
+    // into the outer ring, whose glyphs and labels then keep clear of it.
+    std::vector<TRect> textos;
+    if (DibujanteTextosFigura) {
+        const int izquierdaAntes = SiguienteYIzquierda, derechaAntes = SiguienteYDerecha;
+        LienzoMedidor medidor(l);
+        f.Lienzo = &medidor;
+        DibujanteTextosFigura(f);
+        f.Lienzo = &l;
+        SiguienteYIzquierda = izquierdaAntes;
+        SiguienteYDerecha = derechaAntes;
+        textos = std::move(medidor.Textos);
+    }
+
     double C = 0;
     int exterior = 0;
     char anterior = '\0';
@@ -501,7 +524,7 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                 pintor.AnilloZodiaco(Z, Rk, c1, anterior);
                 break;
             case 'p': {
-                // The planets' labels keep clear of the angles' shafts and heads.
+                // The planets' labels keep clear of the cusps' lines and the angles' heads.
                 std::vector<TMarcaEje> ejes;
                 if (Tiene(ComposicionRueda, 'h')) {
                     const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
@@ -517,9 +540,12 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                     "Arial", R((Rk - Z) * std::max(factorTexto, kFactorTextoMinimo) / 18.0));
                 const int tamanoGlifos = TamanoDeLetraParaAltura(
                     FuenteSimbolosActual(), R((Rk - Z) * std::max(factorGlifos, kFactorGlifosMinimo) / 18.0));
+                std::vector<TRect> dentro;
+                for (const TRect& t : textos)
+                    if (EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
                 if (!Tiene(ComposicionRueda, 'U'))
                     DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos,
-                                          pintor.Puntos(c1), rho, Rk, ejes);
+                                          pintor.Puntos(c1), rho, Rk, ejes, dentro);
                 break;
             }
             case 'a': {

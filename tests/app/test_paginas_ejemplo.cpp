@@ -225,12 +225,13 @@ std::string Diferencias(const LienzoGrabador& a, const LienzoGrabador& b) {
 // The example pages' checks, on the program as EntornoPaginas starts it.
 class ComprobacionPaginas : public EntornoPaginas {
 protected:
-    // The checks of one loaded design, drawn as a 1000-pixel picture (saved as
-    // `png` under the build folder unless empty) or on the main window's screen
-    // image of that side: no message, no notice, its header's title line (when
-    // it has one) above the cells, the header legible, every element in its cell.
+    // The checks of one loaded design, drawn as a picture `lado` pixels a side
+    // (saved as `png` under the build folder unless empty) or on the main
+    // window's screen image of that side: no message, no notice, its header's
+    // title line (when it has one) above the cells, the header legible, every
+    // element in its cell.
     void ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
-                         const std::string& tituloPagina, bool pantalla, const std::string& png);
+                         const std::string& tituloPagina, bool pantalla, const std::string& png, int lado = kLado);
 
     // Draws a design of a shipped design file as the program draws a page picked
     // from the menu (the record read from the form, the option text emptied), with
@@ -286,11 +287,11 @@ void PaginasEjemplo::ComprobarPagina(bool pantalla) {
 
 // The design's checks, with the title line it writes in its header (none when empty).
 void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
-                                     const std::string& tituloPagina, bool pantalla, const std::string& png) {
+                                     const std::string& tituloPagina, bool pantalla, const std::string& png, int lado) {
     if (std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
         Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-    auto imagen = CrearLienzoImagen(kLado, kLado, 96);
-    auto otra = CrearLienzoImagen(kLado, kLado, 96);
+    auto imagen = CrearLienzoImagen(lado, lado, 96);
+    auto otra = CrearLienzoImagen(lado, lado, 96);
     ASSERT_TRUE(imagen && otra);
     LienzoGrabadorCopia copia(*imagen);
     std::vector<Tramo> tramos;
@@ -303,13 +304,13 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
         TituloDisenoActual = cargado;
         if (pantalla) {
             TDispositivo d;
-            PrepararDispositivoPantalla(d, copia, kLado);
+            PrepararDispositivoPantalla(d, copia, lado);
             const TDispositivo antes = DispositivoActual;
             DispositivoActual = d;
             DibujarPaginaActual();
             DispositivoActual = antes;
         } else {
-            DibujarPagina(copia, kLado, kLado);
+            DibujarPagina(copia, lado, lado);
         }
         tramos = vigia.Tramos;
     }
@@ -324,7 +325,7 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
 
     // The title, in the header above every element's box.
     if (!tituloPagina.empty()) {
-        int arribaCeldas = kLado;
+        int arribaCeldas = lado;
         for (const Tramo& t : tramos)
             if (!FueraDeCaja(t.Quien)) arribaCeldas = std::min(arribaCeldas, t.Caja.Top);
         const LlamadaLienzo* t = copia.BuscarTexto(tituloPagina);
@@ -345,7 +346,7 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
     std::vector<std::size_t> propias;
     for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
         if (dueno[i] < 0) propias.push_back(i);
-    EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, kLado, kLado}, HolgurasDePagina()))
+    EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, lado, lado}, HolgurasDePagina()))
         << "page texts";
 
     // No element writes over them (a heading a drawer puts above its box included).
@@ -373,7 +374,7 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
         std::vector<std::size_t> suyas;
         for (std::size_t i = tr.Desde; i < tr.Hasta; ++i)
             if (dueno[i] == int(k)) suyas.push_back(i);
-        const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, kLado, kLado} : tr.Caja;
+        const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, lado, lado} : tr.Caja;
         EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja, HolgurasDePagina())) << tr.Quien;
     }
 }
@@ -445,22 +446,30 @@ INSTANTIATE_TEST_SUITE_P(Dibujos, DisenosRapidos, ::testing::Range(0, int(std::s
 // the right-hand corner column (each record's name, Ascendant and Midheaven,
 // the houses, the data block) holds both records, and with the design's large
 // letters it reached into the wheel and wrote "MC Leo 10:39:16" over the
-// Moon's degrees in the outer ring. The page's checks then find text over text.
+// Moon's degrees in the outer ring. On a smaller page the column, at its
+// smallest legible letters, still reaches into the outer ring: its last line
+// (the figure's name, "COLUMPIO") lay over a degree label or a glyph there.
+// The page's checks then find text over text.
 struct DosFichas {
     const char* fecha;  // the current record, at Madrid (zone -2:00)
     const char* hora;
     const char* fechaRecordada;  // the remembered record, same place
     const char* horaRecordada;
+    int lado = kLado;  // the page's side, pixels
 };
 const DosFichas kDosFichas[] = {
     {"15/6/1980", "2:10", "3/2/1975", "2:17"},
+    {"15/6/1980", "3:30", "1/8/1999", "11:00", 600},   // a leader-line label under the column
+    {"15/6/1980", "15:50", "1/8/1999", "11:00", 600},  // a glyph under the column
+    {"15/6/1980", "10:50", "14/3/1950", "6:30", 650},  // a label of the stacked levels under it
 };
 
 class SinastriaConDosFichas : public ComprobacionPaginas, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SinastriaConDosFichas, SeLeeSola) {
     const DosFichas& caso = kDosFichas[GetParam()];
-    SCOPED_TRACE(std::string(caso.fecha) + " " + caso.hora + " / " + caso.fechaRecordada + " " + caso.horaRecordada);
+    SCOPED_TRACE(std::string(caso.fecha) + " " + caso.hora + " / " + caso.fechaRecordada + " " + caso.horaRecordada +
+                 ", " + std::to_string(caso.lado) + " px");
     FichaDePrueba(caso.fechaRecordada, caso.horaRecordada);
     TRegistroNatal* r = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
     LimpiarRegistroNatal(*r);
@@ -474,9 +483,11 @@ TEST_P(SinastriaConDosFichas, SeLeeSola) {
     ASSERT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + "dibujos.scr", 255, cargado, lineas));
     FijarSemilla(1);
     DescribirFigura(std::string("Design \"Sinastría\" of dibujos.scr with two records: ") + caso.fecha + " " +
-                    caso.hora + " inside, " + caso.fechaRecordada + " " + caso.horaRecordada + " outside");
-    ComprobarDiseno(cargado, lineas, "", false, "disenos/sinastria_dos_fichas_" + std::to_string(GetParam() + 1) + ".png");
-    ComprobarDiseno(cargado, lineas, "", true, "");
+                    caso.hora + " inside, " + caso.fechaRecordada + " " + caso.horaRecordada + " outside, " +
+                    std::to_string(caso.lado) + " pixels a side");
+    ComprobarDiseno(cargado, lineas, "", false,
+                    "disenos/sinastria_dos_fichas_" + std::to_string(GetParam() + 1) + ".png", caso.lado);
+    ComprobarDiseno(cargado, lineas, "", true, "", caso.lado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dibujos, SinastriaConDosFichas, ::testing::Range(0, int(std::size(kDosFichas))),
@@ -513,3 +524,4 @@ TEST_F(PaginasDeEjemplo, ElMenuLasOfreceTodas) {
     for (const char* p : kPaginas) esperados.push_back("investigacion:" + Utf8A1252(p));
     EXPECT_EQ(destinos, esperados);
 }
+

@@ -502,14 +502,17 @@ TEST_F(AnilloPlanetas, PuntosSueltosDondeLosPoneLaParte) {
 
 // ---- Labels clear of the angles' marks ------------------------------------------------------------
 
-// The test record's chart (15/6/1980 12:30 UT at Madrid), its axes moved
-// where a case wants them: on a body, or a little past it.
+// The test record's chart (15/6/1980 12:30 UT at Madrid), its axes and one
+// other house cusp moved where a case wants them: on a body, or a little past it.
 struct CasoEjes {
     const char* nombre;
     const char* estilo;  // DibujarCuspides' marker style
     char sobreAc, sobreMc;  // the body the ascendant / midheaven falls on ('\0': where the chart has it)
     double pasadoAc, pasadoMc;  // degrees past that body
     bool apinados;              // six bodies within 8 degrees about the ascendant
+    int casa = 0;               // a cusp other than the angles (1..12), moved to `sobreCasa` + `pasadoCasa`
+    char sobreCasa = 0;
+    double pasadoCasa = 0;
 };
 
 bool DentroDe(const CajaTexto& c, double x, double y) { return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2; }
@@ -547,9 +550,10 @@ bool TocaFigura(CajaTexto c, int m, const std::vector<TPunto>& figura) {
 }
 
 // The wheel draws the house cusps across the planet ring, then the ring with
-// the angles' marks handed over: no degree label (nor glyph) lies under a
-// head, a ring or a bar of the angles, and no label lies across an angle's
-// line. Drawn on the recording canvas as the painter draws them.
+// the marks handed over: no degree label (nor glyph) lies under a head, a
+// ring or a bar of the angles, and no label lies across an angle's line nor,
+// where a house's cusp falls by a body, across another house's. Drawn on
+// the recording canvas as the painter draws them.
 TEST_F(AnilloPlanetas, LasEtiquetasNoPisanLasFlechasDeLosEjes) {
     TCarta carta;
     carta.FijarFechaNumeros(1980, 6, 15, 12, 30, 0, 0.0);
@@ -568,6 +572,10 @@ TEST_F(AnilloPlanetas, LasEtiquetasNoPisanLasFlechasDeLosEjes) {
         {"As sobre la Luna, MC sobre Venus", "si", 'l', 'v', 0, 0, false},
         {"As sobre Marte, MC a 1.8 de Mercurio", "SI", 'h', 'm', 0, 1.8, false},
         {"As entre seis apinados", "si", 'x', 0, 0, 0, true},
+        {"cuspide 11 a 1 grado de Mercurio", "si", 0, 0, 0, 0, false, 11, 'm', 1.0},
+        {"cuspide 9 a 1 grado antes del Sol", "si", 0, 0, 0, 0, false, 9, 'e', -1.0},
+        {"cuspide 8 sobre Saturno", "si", 0, 0, 0, 0, false, 8, 's', 0.3},
+        {"cuspide 3 a 2 grados de la Luna", "SI", 0, 0, 0, 0, false, 3, 'l', 2.0},
     };
     PuntosNumerados = "elhvmjsunp";
     ComposicionRueda = "n";
@@ -584,6 +592,7 @@ TEST_F(AnilloPlanetas, LasEtiquetasNoPisanLasFlechasDeLosEjes) {
         if (caso.sobreMc) cuspides[9] = longitudDe(caso.sobreMc) + caso.pasadoMc;
         cuspides[6] = NormalizarGrados(cuspides[0] + 180);
         cuspides[3] = NormalizarGrados(cuspides[9] + 180);
+        if (caso.casa) cuspides[caso.casa - 1] = NormalizarGrados(longitudDe(caso.sobreCasa) + caso.pasadoCasa);
         const double rho = cuspides[0];  // the ascendant at the left, as the wheels turn it
         g.Limpiar();
         DibujarCuspides(cx, cy, caso.estilo, g, cuspides, rho, exterior, interior);
@@ -593,9 +602,13 @@ TEST_F(AnilloPlanetas, LasEtiquetasNoPisanLasFlechasDeLosEjes) {
         DibujarAnilloPlanetas(cx, cy, 300, g, 10, 14, puntos, rho, exterior, ejes);
 
         // The angles' figures as drawn: heads, rings and bars at the outer
-        // end, and each angle's heavy line.
+        // end, and each angle's heavy line; with a house's cusp moved, every
+        // cusp's line. (Among crowded points a label may still be left
+        // across another house's line: it only takes its glyph's other side
+        // or goes in a little for one.)
         std::vector<double> angulos;
-        for (int i : {0, 3, 6, 9}) angulos.push_back(NormalizarGrados(180.0 + cuspides[i] - rho));
+        for (int i = 0; i < int(cuspides.size()); ++i)
+            if (caso.casa || i % 3 == 0) angulos.push_back(NormalizarGrados(180.0 + cuspides[i] - rho));
         auto enUnAngulo = [&](TPunto a, TPunto b) {
             const double ta = NormalizarGrados(std::atan2(double(cy - a.y), a.x - cx) * 180 / std::numbers::pi);
             const double tb = NormalizarGrados(std::atan2(double(cy - b.y), b.x - cx) * 180 / std::numbers::pi);
@@ -636,7 +649,7 @@ TEST_F(AnilloPlanetas, LasEtiquetasNoPisanLasFlechasDeLosEjes) {
             if (!etiqueta) continue;
             for (const auto& f : astas)
                 EXPECT_FALSE(TocaFigura(t, (grosor + 1) / 2, f))
-                    << "\"" << t.texto << "\" across an angle's line at " << f[0].x << "," << f[0].y;
+                    << "\"" << t.texto << "\" across a cusp's line at " << f[0].x << "," << f[0].y;
         }
         EXPECT_EQ(etiquetas, 2 * int(puntos.size()));
     }
