@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -391,11 +392,17 @@ public:
         sinCompuestos_ = Tiene(ComposicionRueda, 'P');
         radios_ = Tiene(ComposicionRueda, 'L');
         L0_ = L_ = Niveles(AsignarNivelesGlifos(puntos_));
-        escala_ = EscalaInicial();
+        inicial_ = escala_ = EscalaInicial();
     }
 
     // Where every glyph and label goes, and the sizes they take.
     void Disponer();
+    // The same, at the share of its first scale and in the arrangement that
+    // the ring of the 1000-pixel page settled on; its own search where that
+    // does not hold here.
+    void DisponerComo(double proporcion, bool repartidos);
+    double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
+    bool Repartidos() const { return repartidos_; }
     void Dibujar();
 
 private:
@@ -434,7 +441,7 @@ private:
     bool etiquetasPedidas_ = false, conEtiquetas_ = false, escalaFija_ = false, sinGlifos_ = false,
          sinCompuestos_ = false, radios_ = false;
     int L0_ = 1, L_ = 1;
-    double escala_ = 1.0;
+    double escala_ = 1.0, inicial_ = 1.0;
     int paso_ = 1, holgura_ = 1;  // level step and the gap kept between boxes, pixels
     bool repartidos_ = false;     // set out along the ring, with leader lines
     double radioGuias_ = 0;       // where the leader lines end, below every box
@@ -806,6 +813,18 @@ void AnilloDePlanetas::Disponer() {
     NivelesGlifos = L_;
 }
 
+void AnilloDePlanetas::DisponerComo(double proporcion, bool repartidos) {
+    escala_ = inicial_ * proporcion;
+    const bool alrededor = repartidos && !sinCompuestos_ && n_ > 1 && DisponerAlrededor(escala_);
+    if (!alrededor && (DisponerEnNiveles(escala_) > d_ || repartidos)) {
+        escala_ = inicial_;
+        Disponer();
+        return;
+    }
+    l_.Font = simbolos_;
+    NivelesGlifos = L_;
+}
+
 // Composition "L": a radial line from the centre to each point, past its
 // glyph, or to the ring's inner edge where a leader line goes on.
 void AnilloDePlanetas::DibujarRadios() {
@@ -912,6 +931,38 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
                            std::span<const TRect> textos) {
     AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos);
-    anillo.Disponer();
+    // On a page larger than 1000 pixels the levels, the shrinking and the
+    // setting out are settled on the ring as the 1000-pixel page draws it:
+    // the whole-pixel measures of the larger one could save a level there and
+    // leave its glyphs a size larger than the page's scaled.
+    const double f = EscalaSobrePaginaDeMil();
+    if (f > 1.001 && !puntos.empty()) {
+        auto mil = [f](double v) { return static_cast<int>(std::lround(v / f)); };
+        std::vector<TPuntoFigura> copia(puntos.begin(), puntos.end());
+        std::vector<TMarcaEje> ejesMil(ejes.begin(), ejes.end());
+        for (TMarcaEje& m : ejesMil) {
+            for (TPunto& p : m.Contorno) p = {mil(p.x), mil(p.y)};
+            m.Margen = mil(m.Margen);
+        }
+        std::vector<TRect> textosMil(textos.begin(), textos.end());
+        for (TRect& r : textosMil) r = {mil(r.Left), mil(r.Top), mil(r.Right), mil(r.Bottom)};
+        const int niveles = NivelesGlifos;
+        double proporcion = 1.0;
+        bool repartidos = false;
+        {
+            const TFuente fuente = lienzo.Font;
+            AnilloDePlanetas anilloMil(mil(cx), mil(cy), mil(r0), mil(d), rho, lienzo,
+                                       std::max(1, mil(tamanoEtiquetas)), std::max(1, mil(tamanoSimbolos)), copia,
+                                       ejesMil, textosMil);
+            anilloMil.Disponer();
+            proporcion = anilloMil.Proporcion();
+            repartidos = anilloMil.Repartidos();
+            lienzo.Font = fuente;
+        }
+        NivelesGlifos = niveles;
+        anillo.DisponerComo(proporcion, repartidos);
+    } else {
+        anillo.Disponer();
+    }
     anillo.Dibujar();
 }

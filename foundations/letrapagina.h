@@ -51,14 +51,19 @@ private:
     ConservarDispositivo guardado_;
 };
 
-// A length in pixels of the current page as it is on the 1000-pixel page,
-// never counted longer than there. The resolution is rounded to whole dots
-// per inch; the page's side, when it is what that rounds from, gives the
-// scale exactly (at 1200 pixels the rounded one made a width 3 pixels short).
-inline int PixelesEnPaginaDeMil(int pixeles) {
+// How many times the current page is the 1000-pixel page it scales (1 on
+// that page or a smaller one), and a length in pixels of the current page as
+// it is on the 1000-pixel page, never counted longer than there. The
+// resolution is rounded to whole dots per inch; the page's side, when it is
+// what that rounds from, gives the scale exactly (at 1200 pixels the rounded
+// one made a width 3 pixels short).
+inline double EscalaSobrePaginaDeMil() {
     const TDispositivo& d = DispositivoActual;
     double f = FactorLetraLegible();
     const double lado = std::min(d.Ancho, d.Alto) / 1000.0;
     if (f > 1 && lado > 1 && std::fabs(lado - f) * d.ReferenciaY <= 0.5) f = lado;
-    return static_cast<int>(std::floor(pixeles / f + 1e-9));
+    return f;
+}
+inline int PixelesEnPaginaDeMil(int pixeles) {
+    return static_cast<int>(std::floor(pixeles / EscalaSobrePaginaDeMil() + 1e-9));
 }

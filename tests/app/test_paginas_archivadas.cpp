@@ -51,9 +51,8 @@ const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 // instead of from the page's resolution, or lay out a different set of texts
 // on a larger bitmap: numbered as in the file (the quick menu's designs after
 // the forty). They are drawn and saved but not yet held to the scale; each
-// one mended leaves this list. (19: its wheel's planet glyphs come out 16 %
-// over the scale at 1500 pixels.)
-const int kAunSinEscala[] = {19, 27, 36, 37};
+// one mended leaves this list.
+const int kAunSinEscala[] = {27, 36, 37};
 
 // One text as the page drew it.
 struct Texto {
