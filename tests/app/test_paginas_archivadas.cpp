@@ -54,7 +54,7 @@ const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 // one mended leaves this list. (39: its scenes' key lines wrap at other words
 // on a larger page, so fewer of its texts are found to compare. 19: its
 // wheel's planet glyphs come out 16 % over the scale at 1500 pixels.)
-const int kAunSinEscala[] = {14, 19, 27, 38, 39, 40};
+const int kAunSinEscala[] = {14, 19, 38, 39, 40};
 
 // One text as the page drew it.
 struct Texto {
