@@ -13,6 +13,7 @@
 #include "astronomy/esfera.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -96,9 +97,19 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
         l->Font.Color = ColorDeDispositivo(RGB(255, 0, 0));
         l->Brush.Estilo = EstiloBrocha::Solida;
         l->Brush.Color = ColorDeFondo(0xFFFFFF);
-        // Smaller letters for a narrow box, but none under 9 pixels.
-        const int legible = TamanoDeLetraParaAlturaEn(*l, 9);
-        while (l->TextWidth(r.Texto) > ancho && l->Font.Size > legible) l->Font.FijarSize(l->Font.Size - 1);
+        // Smaller letters for a narrow box, but none under 9 pixels. The size is chosen for the box as a
+        // page of 1000 pixels has it and grown with a larger page: chosen on the larger page itself, a
+        // whole point down at a time against whole-pixel widths, it stopped at another size than there.
+        const double crece = FactorLetraLegible();
+        const auto ajustar = [&](double caja, int legible) {
+            while (l->TextWidth(r.Texto) > caja && l->Font.Size > legible) l->Font.FijarSize(l->Font.Size - 1);
+        };
+        if (crece > 1) {
+            l->Font.FijarSize(8);
+            ajustar(ancho / crece, TamanoDeLetraParaAlturaEn(*l, 9));
+            l->Font.FijarSize(std::max(l->Font.Size, static_cast<int>(std::lround(l->Font.Size * crece))));
+        }
+        ajustar(ancho, PuntosAlturaEnPagina(*l, 9));
         l->TextOut(x0, y0, r.Texto);
     }
     return r;

@@ -378,15 +378,30 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
                 int y = yi;
                 // The glyphs stacked one measured box apart, smaller where
                 // the card is too short for all of them.
+                // The size is chosen for the card as a page of 1000 pixels has it and grown with a larger
+                // page, then kept to this card: chosen on the larger page itself, a whole point down at a
+                // time against whole-pixel heights, it stopped at another size than there.
                 l.Font.Nombre = FuenteSimbolosActual();
                 int tamano = static_cast<int>(EscalarAPixeles(2 * B));
                 int gw = 0, gh = 0;
-                for (;; --tamano) {
-                    l.Font.FijarSize(tamano);
-                    MedirGlifos(texto, gw, gh, l);
-                    if (tamano <= PuntosLegibles(l, 1) || static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc)
-                        break;
+                const auto ajustar = [&](int alto1, double alto2, int legible) {
+                    for (;; --tamano) {
+                        l.Font.FijarSize(tamano);
+                        MedirGlifos(texto, gw, gh, l);
+                        if (tamano <= legible || static_cast<int>(texto.size()) * std::max(alto1, gh + 1) <= alto2)
+                            break;
+                    }
+                };
+                const double crece = FactorLetraLegible();
+                if (crece > 1) {
+                    FuenteArial(l, std::max(1, 2 * B));
+                    const int tMil = l.TextHeight("M");
+                    l.Font.Nombre = FuenteSimbolosActual();
+                    tamano = std::max(1, 2 * B);
+                    ajustar(tMil, hc / crece, std::max(1, TamanoDeLetraParaAlturaEn(l, kAlturaLetraLegible)));
+                    tamano = std::max(tamano, static_cast<int>(std::lround(tamano * crece)));
                 }
+                ajustar(t, hc, PuntosLegibles(l, 1));
                 const int paso = static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc
                                      ? std::max(t, gh + 1)
                                      : std::max(1, hc / std::max<int>(1, static_cast<int>(texto.size())));

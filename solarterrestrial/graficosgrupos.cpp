@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
@@ -93,6 +94,20 @@ TRect CajaGlifo(Lienzo& l, char letra, int x, int y) {
     const auto [fx, fy] = FactoresGlifo(letra);
     const int x1 = x - int(std::lround(fx * w)), y1 = y - int(std::lround(fy * h));
     return TRect{x1, y1, x1 + w, y1 + h};
+}
+
+// The size in points fsz gives on a page of 1000 pixels, from which a larger page's letters grow.
+int PuntosMil(double n) { return FactorLetraLegible() > 1 ? std::max(1, R(n)) : std::max(1, fsz(n)); }
+
+// A text's width and the letters' height in the Courier of FuenteTexto(tamano) as the 1000-pixel page
+// measures them.
+TPunto MedidaMil(Lienzo& l, int tamano, const std::string& t) {
+    const TFuente f = l.Font;
+    FuenteTexto(l, tamano, kNegro);
+    l.Font.FijarSize(PuntosMil(tamano));
+    const TPunto m{l.TextWidth(t), l.TextHeight("M")};
+    l.Font = f;
+    return m;
 }
 
 // Draws a body's glyph centred on (x, y); returns the cell it covers.
@@ -339,14 +354,36 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     const bool O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
     TEfemerides* carta = e.Carta;
 
-    // The bodies' glyphs, which the groups' labels keep clear of.
-    std::vector<TRect> glifos;
+    // The bodies' glyphs, which the groups' labels keep clear of. The disk's glyphs and labels are laid
+    // out as the 1000-pixel page has the disk: places in its whole pixels from the centre, boxes in its
+    // letters. Laid out on a larger page itself, whose letters grow by whole points a little less or more
+    // than the page, and whose places round otherwise, it drew other glyphs and labels than that page.
+    const double crece = FactorLetraLegible();
+    const double rMil = g.r / crece;
+    const auto enPagina = [&](int xMil, int yMil) { return TPunto{g.cx + R(crece * xMil), g.cy + R(crece * yMil)}; };
+    std::vector<TRect> glifosMil;
     std::string dibujados;  // the bodies whose glyph stands on the disk, for the key
     if (e.Cuenta > 0 && carta) {
         const double dia0 = carta->Dia;
         FuenteGlifos(l, 7);
         Pluma(l, Dev(kGris), px(1));
         l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
+        const int puntosGlifo = l.Font.Size, puntosGlifoMil = PuntosMil(pantalla ? 12 : 7);
+        std::map<char, TRect> cajasMil;  // each body's glyph box about (0, 0) on the 1000-pixel page
+        const auto cajaMil = [&](char c, TPunto p) {
+            auto it = cajasMil.find(c);
+            if (it == cajasMil.end()) {
+                l.Font.FijarSize(puntosGlifoMil);
+                it = cajasMil.emplace(c, CajaGlifo(l, c, 0, 0)).first;
+                l.Font.FijarSize(puntosGlifo);
+            }
+            const TRect& b = it->second;
+            return TRect{p.x + b.Left, p.y + b.Top, p.x + b.Right, p.y + b.Bottom};
+        };
+        l.Font.FijarSize(puntosGlifoMil);
+        const int paso = std::max(1, l.TextHeight("M"));
+        l.Font.FijarSize(puntosGlifo);
+        const double fondoMil = (e.Arriba + alto - g.cy) / crece;
         // A body's glyph is drawn again only where it has moved by its own height: over a month a slow
         // body would otherwise print one blot of glyphs. A later glyph that would print over one drawn
         // before (another body's path crossing) is left out; on the first day every body is shown,
@@ -354,11 +391,10 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         std::map<char, TPunto> ultimo;
         std::map<char, std::vector<TPunto>> puestos;  // where each body's glyph was drawn
         const auto tapa = [&](const TRect& r) {
-            return std::any_of(glifos.begin(), glifos.end(), [&](const TRect& q) {
+            return std::any_of(glifosMil.begin(), glifosMil.end(), [&](const TRect& q) {
                 return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
             });
         };
-        const int paso = std::max(1, l.TextHeight("M"));
         for (int j = 1; j <= e.Cuenta; ++j) {
             const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
             if (o.Dia == e.Buffer[std::size_t(j - 1)].Dia) continue;
@@ -379,8 +415,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                     color = ColorDeSimbolo("b", std::string(1, c));
                 }
                 const TPunto q{g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r)};
+                const TPunto qMil{R(std::sin(w * kGrado) * rMil), -R(std::sin(lat * kGrado) * rMil)};
                 const auto it = ultimo.find(c);
-                const TRect propia = CajaGlifo(l, c, q.x, q.y);
+                const TRect propia = cajaMil(c, {0, 0});
                 const int lado = std::max({paso, propia.Right - propia.Left, propia.Bottom - propia.Top}) + 1;
                 const auto cerca = [&](TPunto p) {
                     const auto& v = puestos[c];
@@ -388,20 +425,19 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                         return std::abs(r.x - p.x) < lado && std::abs(r.y - p.y) < lado;
                     });
                 };
-                if (cerca(q)) continue;
-                TPunto en = q;
-                {
-                    auto caja = [&](TPunto p) { return CajaGlifo(l, c, p.x, p.y); };
-                    if (tapa(caja(en))) {
-                        if (it != ultimo.end()) continue;
-                        for (int k = 0; k < 12 && tapa(caja(en)) && en.y + 2 * paso < e.Arriba + alto; ++k)
-                            en.y += paso;
-                    }
+                if (cerca(qMil)) continue;
+                TPunto en = qMil;
+                if (tapa(cajaMil(c, en))) {
+                    if (it != ultimo.end()) continue;
+                    for (int k = 0; k < 12 && tapa(cajaMil(c, en)) && en.y + 2 * paso < fondoMil; ++k) en.y += paso;
                 }
                 if (cerca(en)) continue;
-                ultimo[c] = q;
+                ultimo[c] = qMil;
                 puestos[c].push_back(en);
-                glifos.push_back(Glifo(l, c, en.x, en.y, color));
+                glifosMil.push_back(cajaMil(c, en));
+                // Drawn at its place on this page, moved down as far as on the 1000-pixel page, grown.
+                const TPunto aqui{q.x, q.y + R(crece * (en.y - qMil.y))};
+                Glifo(l, c, aqui.x, aqui.y, color);
                 if (dibujados.find(c) == std::string::npos) dibujados += c;
             }
             if (x) break;
@@ -425,7 +461,7 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
     // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
     // label that would print over one placed before, or over a body's glyph, is left out (the first day
     // of each group keeps its own unless a glyph stands there).
-    std::vector<TRect> rotulos = glifos;
+    std::vector<TRect> rotulos = glifosMil;
     // The labels are placed after every track and spot is drawn, on white, so that no track line strikes
     // them; they keep clear of the spots.
     struct TRotuloPendiente {
@@ -433,15 +469,18 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         std::string Texto;
     };
     std::vector<TRotuloPendiente> pendientes;
+    // Labels, spots and glyphs in the 1000-pixel page's pixels from the disk's centre (see above).
+    const int tamanoRotulo = pantalla ? 12 : 8;
     const auto Rotular = [&](int xr, int yr, const std::string& t) {
         // Kept on the disk, a blank clear of the limb: a label near it moves in along its line to stay
         // inside the circle, or is left out where the chord is too short for it.
-        const int w = l.TextWidth(t), th = l.TextHeight("M"), blanco = l.TextWidth(" ");
-        const double dentro = g.r - blanco;
-        const double dy = std::max(std::fabs(yr - g.cy), std::fabs(yr + th - g.cy));
+        const TPunto medida = MedidaMil(l, tamanoRotulo, t);
+        const int w = medida.x, th = medida.y, blanco = MedidaMil(l, tamanoRotulo, " ").x;
+        const double dentro = rMil - blanco;
+        const double dy = std::max(std::fabs(yr), std::fabs(yr + th));
         if (dy >= dentro) return;
         const double cuerda = std::sqrt(dentro * dentro - dy * dy);
-        const int xmin = g.cx - int(cuerda), xmax = g.cx + int(cuerda) - w;
+        const int xmin = -int(cuerda), xmax = int(cuerda) - w;
         if (xmin > xmax) return;
         xr = std::clamp(xr, xmin, xmax);
         // Two labels keep half a blank between them, so that neighbouring numbers do not read as one.
@@ -453,12 +492,13 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             }))
             return;
         rotulos.push_back(caja);
-        l.TextOut(xr, yr, t);
+        const TPunto en = enPagina(xr, yr);
+        l.TextOut(en.x, en.y, t);
     };
     std::vector<TRect> manchas;
     double sumaArea = 0, ultimoDia = -1e300;
     int dias = 0, c = 0;
-    FuenteTexto(l, pantalla ? 12 : 8, kNegro);
+    FuenteTexto(l, tamanoRotulo, kNegro);
     for (int j = 1; j <= e.Cuenta; ++j) {
         if (x && j > 1) break;
         if (e.Buffer[std::size_t(j)].Marca1 != 0) continue;
@@ -493,11 +533,16 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             const double Rm = std::min<double>(std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m), tope);
             const double Rv = std::max<double>(Aplanado(o.Distancia) * Rm, m);
             DibujarElipseLlena(l, p.x, p.y, R(Rm), R(Rv), mancha, mancha, 1);
-            manchas.push_back({p.x - R(Rm), p.y - R(Rv), p.x + R(Rm), p.y + R(Rv)});
+            const TPunto pMil{R(rMil * Y2), -R(rMil * Z1)};
+            const double RmMil =
+                std::min<double>(std::max<double>(Raiz(o.Area) * H * rMil / 2000.0, m), std::max<double>(rMil, m));
+            const int RvMil = R(std::max<double>(Aplanado(o.Distancia) * RmMil, m));
+            manchas.push_back({pMil.x - R(RmMil), pMil.y - RvMil, pMil.x + R(RmMil), pMil.y + RvMil});
             const double Rn = std::clamp<double>(Raiz(o.Area3) * H * g.r / 2000.0, -tope, tope);
             DibujarElipseLlena(l, p.x, p.y, R(Rn), R(Aplanado(o.Distancia) * Rn), colorNucleo, colorNucleo, 1);
             if (Letra('n')) {
-                const int th = l.TextHeight("M");
+                const int th = MedidaMil(l, tamanoRotulo, "M").y;
+                const auto mitad = [&](const std::string& t) { return MedidaMil(l, tamanoRotulo, t).x / 2; };
                 l.Brush.Estilo = EstiloBrocha::Clara;
                 l.Fondo = ModoFondo::Transparente;
                 const double valor = O ? double(o.LongitudCarrington) : double(o.Area);
@@ -505,9 +550,9 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
                 const std::string abajo =
                     Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
                 const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
-                pendientes.push_back({p.x - l.TextWidth(arriba) / 2, p.y - R(Rv) - th, arriba});
-                pendientes.push_back({p.x - l.TextWidth(abajo) / 2, p.y + R(Rv), abajo});
-                pendientes.push_back({p.x - l.TextWidth(grupo) / 2, p.y + R(Rv) + th, grupo});
+                pendientes.push_back({pMil.x - mitad(arriba), pMil.y - RvMil - th, arriba});
+                pendientes.push_back({pMil.x - mitad(abajo), pMil.y + RvMil, abajo});
+                pendientes.push_back({pMil.x - mitad(grupo), pMil.y + RvMil + th, grupo});
                 l.Brush.Estilo = EstiloBrocha::Solida;
             }
             sumaArea += o.Area;
@@ -544,12 +589,15 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         const std::string gris = "en gris: detrás del Sol"_cp;
         l.TextOut(e.Izquierda, abajo + 1, gris);
         // The spots' labels keep clear of the key.
-        rotulos.push_back({e.Izquierda, e.Arriba, std::max(xk, e.Izquierda + l.TextWidth(gris)), abajo + 1 + t8});
+        const auto aMil = [&](int v, int centro) { return (v - centro) / crece; };
+        rotulos.push_back({int(std::floor(aMil(e.Izquierda, g.cx))), int(std::floor(aMil(e.Arriba, g.cy))),
+                           int(std::ceil(aMil(std::max(xk, e.Izquierda + l.TextWidth(gris)), g.cx))),
+                           int(std::ceil(aMil(abajo + 1 + t8, g.cy)))});
     }
 
     if (!pendientes.empty()) {
         rotulos.insert(rotulos.end(), manchas.begin(), manchas.end());
-        FuenteTexto(l, pantalla ? 12 : 8, kNegro);
+        FuenteTexto(l, tamanoRotulo, kNegro);
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = kBlanco;
         l.Fondo = ModoFondo::Opaco;

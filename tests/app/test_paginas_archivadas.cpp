@@ -47,13 +47,6 @@ constexpr int kDisenosRapidos = 3;
 // resolution (drawn at it, every letter came out four times too high).
 const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 
-// Pages with drawers that still set some of their letters at a fixed size
-// instead of from the page's resolution, or lay out a different set of texts
-// on a larger bitmap: numbered as in the file (the quick menu's designs after
-// the forty). They are drawn and saved but not yet held to the scale; each
-// one mended leaves this list.
-const int kAunSinEscala[] = {27, 36, 37};
-
 // One text as the page drew it.
 struct Texto {
     std::string Cadena;
@@ -166,8 +159,6 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
                }) != textos.end();
     };
     const bool conFicha = lineaFicha(base);
-    const bool sinEscala = std::find(std::begin(kAunSinEscala), std::end(kAunSinEscala), GetParam() + 1) !=
-                           std::end(kAunSinEscala);
 
     for (const char* respuesta : kRespuestas) {
         SCOPED_TRACE(respuesta);
@@ -207,11 +198,9 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
             }
         }
         EXPECT_EQ(lineaFicha(textos), conFicha) << "the record line";
-        if (!sinEscala) {
-            EXPECT_EQ(fuera, 0) << fuera << " of " << comparados << " texts out of scale:" << faltas.str();
-            // The texts of the picture are those of the 1000-pixel one.
-            EXPECT_GE(comparados, int(0.9 * base.size())) << comparados << " of " << base.size() << " texts found";
-        }
+        EXPECT_EQ(fuera, 0) << fuera << " of " << comparados << " texts out of scale:" << faltas.str();
+        // The texts of the picture are those of the 1000-pixel one.
+        EXPECT_GE(comparados, int(0.9 * base.size())) << comparados << " of " << base.size() << " texts found";
 
         const bool mirada = titulo.find("Densidad de cartas") != std::string::npos ||
                             titulo.find("eclipse") != std::string::npos ||

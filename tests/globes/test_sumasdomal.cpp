@@ -244,6 +244,41 @@ TEST_F(SumasDomal, ResumenEnCajaEstrechaSigueLegible) {
     }
 }
 
+// On a page larger than 1000 pixels (an archived bitmap: the device's
+// resolution above its reference, the canvas's the same) the summary line is
+// the 1000-pixel page's grown with it, and still within its box where it fits
+// there. Fitted anew on the larger page a whole point at a time, down to a
+// floor that did not grow, a narrow box's line came out at 11 pixels at 1500
+// where the 1000-pixel page's 9 scale to 13.5.
+TEST_F(SumasDomal, ResumenEnPaginaMayorEsElDeMilPixelesAEscala) {
+    ArmonicoActual = 5;
+    const auto linea = [&](int ancho, int resolucion) {
+        lienzo_.Limpiar();
+        d_.ReferenciaX = d_.ReferenciaY = 68;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = resolucion;
+        DibujarDiagramaDomalSol(0, 0, d_, 84.5, 0.0, 40, ancho, ancho);
+        const auto* t = lienzo_.Primera("TextOut");
+        EXPECT_NE(t, nullptr);
+        return t ? std::pair{lienzo_.AlturaFuente(t->Font), int((6 * lienzo_.AlturaFuente(t->Font) * t->Texto.size() + 5) / 10)}
+                 : std::pair{0, 0};
+    };
+    struct Caso {
+        int Ancho, Lado, Resolucion;  // box on the 1000-pixel page; page side and resolution
+    };
+    for (const Caso& c : {Caso{250, 1500, 102}, Caso{183, 1500, 102}, Caso{300, 1500, 102}, Caso{250, 1200, 81},
+                          Caso{230, 1200, 81}}) {
+        const auto [mil, anchoMil] = linea(c.Ancho, 68);
+        const int ancho = c.Ancho * c.Lado / 1000;
+        const auto [alto, anchoTexto] = linea(ancho, c.Resolucion);
+        const double esperado = mil * c.Lado / 1000.0;
+        EXPECT_NEAR(alto, esperado, 0.15 * esperado) << "box " << c.Ancho << ", page " << c.Lado;
+        // A line that fits on the 1000-pixel page fits on the larger one (one at the 9-pixel floor may not).
+        if (anchoMil <= c.Ancho) {
+            EXPECT_LE(anchoTexto, ancho) << "box " << c.Ancho << ", page " << c.Lado;
+        }
+    }
+}
+
 TEST_F(SumasDomal, SolFueraDelEcuadorSeApartaConElArmonico) {
     ArmonicoActual = 1;
     OblicuidadVigente = 23.44;

@@ -314,6 +314,44 @@ TEST_F(Fichas, SoloElCuerpoConNoYPesosNulos) {
     }
 }
 
+// On a page larger than 1000 pixels (an archived bitmap: the device's
+// resolution above its reference, the canvas's the same) the aspect column's
+// glyphs are the 1000-pixel page's grown with it. Fitted anew on the larger
+// page, a whole point at a time against whole-pixel heights, they stopped at
+// another size: 19 pixels at 1500 where 11 scale to 16.5. (A card whose
+// whole-pixel height comes out a pixel over the 1000-pixel one's scaled can
+// still take a point more: the boxes here scale evenly.)
+TEST_F(Fichas, AspectosEnPaginaMayorSonLosDeMilPixelesAEscala) {
+    DominiosArmonicos = "elhvmjs";
+    carta.FijarFecha(FechaANumeroDia(1980, 6, 15, 12, 30, 0));
+    const auto barras = [&](int lado, int referencia, int resolucion, int alto) {
+        lienzo.Limpiar();
+        d.ReferenciaX = d.ReferenciaY = referencia;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = resolucion;
+        const auto e = [&](int v) { return v * lado / 1000; };
+        DibujarFichasPlanetas(carta, "interpre/8/8/4/5/5/3/3", e(X0), e(Y0), e(W / 2), e(alto), d);
+        std::vector<int> h;
+        for (const auto* t : lienzo.Buscar("TextOut"))
+            if (t->Texto == "/") h.push_back(lienzo.AlturaFuente(t->Font));
+        return h;
+    };
+    struct Caso {
+        int Lado, Referencia, Resolucion;  // the resolution grows as the side
+    };
+    for (int alto : {600, 790, 980})
+        for (const Caso& c : {Caso{1500, 68, 102}, Caso{1200, 60, 72}}) {
+            const std::vector<int> mil = barras(1000, c.Referencia, c.Referencia, alto);
+            const std::vector<int> grande = barras(c.Lado, c.Referencia, c.Resolucion, alto);
+            ASSERT_EQ(grande.size(), mil.size()) << "box " << alto << ", page " << c.Lado;
+            ASSERT_FALSE(mil.empty());
+            for (std::size_t i = 0; i < mil.size(); ++i) {
+                const double esperado = mil[i] * c.Lado / 1000.0;
+                EXPECT_NEAR(grande[i], esperado, 0.15 * esperado)
+                    << "card " << i << ", box " << alto << ", page " << c.Lado;
+            }
+        }
+}
+
 // Letter sizes past the box (a slip of the keyboard) draw the cards with
 // letters no taller than the box, as the largest usable size would.
 TEST_F(Fichas, TamanosMayoresQueLaCajaSeQuedanEnElla) {

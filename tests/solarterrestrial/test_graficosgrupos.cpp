@@ -385,6 +385,44 @@ TEST(HistogramasGrupos, SuavizadoCircular) {
 // the file in date order; grupos_franja, the observations on the strip of spot longitude;
 // grupos_sectores, the body-sector bars; grupos_pareja, the pair matrix; grupos_historias, the group
 // histories against time.
+// On a page larger than 1000 pixels (an archived bitmap: the device's
+// resolution above its reference) the month's disk draws the glyphs and
+// labels the 1000-pixel page draws, in the same order. Laid out in the larger
+// page's own letters, which grow by whole points a little less or more than
+// the page, it drew a glyph again and labels the 1000-pixel page left out.
+TEST_F(GraficosGrupos, DiscoEnPaginaMayorDibujaLoDeMilPixeles) {
+    const double inicio = FechaANumeroDia(1970, 1, 1, 0, 0, 0);
+    Escribir(carpeta_.Ruta() / "g1970.txt", PorFechas(GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60)));
+    AsegurarAplicacionQt();
+    DominiosArmonicos = "hvmjsE";
+    ComposicionRueda = "nr";
+    const auto textos = [&](int lado, int referencia, int resolucion) {
+        auto imagen = CrearLienzoImagen(lado, lado, 96);
+        EXPECT_TRUE(imagen);
+        std::vector<std::string> t;
+        if (!imagen) return t;
+        LienzoGrabadorCopia copia(*imagen);
+        d_.ReferenciaX = d_.ReferenciaY = referencia;
+        d_.PuntosPulgadaX = d_.PuntosPulgadaY = resolucion;
+        auto e = Correr("", 31);
+        Caja(*e, copia);
+        const auto a = [&](int v) { return v * lado / 1000; };
+        e->Izquierda = a(40), e->Arriba = a(60), e->Ancho = a(820), e->Alto = a(600);
+        DispositivoActual = d_;
+        DibujarDiscoGrupos(*e);
+        for (const auto* c : copia.Buscar("TextOut")) t.push_back(c->Texto);
+        return t;
+    };
+    struct Caso {
+        int Lado, Referencia, Resolucion;  // the resolution grows as the side
+    };
+    for (const Caso& c : {Caso{1500, 68, 102}, Caso{1200, 60, 72}}) {
+        const std::vector<std::string> mil = textos(1000, c.Referencia, c.Referencia);
+        EXPECT_GT(mil.size(), 30u);
+        EXPECT_EQ(textos(c.Lado, c.Referencia, c.Resolucion), mil) << "page " << c.Lado;
+    }
+}
+
 TEST_F(GraficosGrupos, SeisGraficosEnPng) {
     const double inicio = FechaANumeroDia(1970, 1, 1, 0, 0, 0);
     const std::string grupos = GruposSobreElDisco(inicio, 5) + Temporada(inicio, 60);
