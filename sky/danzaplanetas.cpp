@@ -778,28 +778,29 @@ std::string LineaMuestra(double s, double x, double xb, double xr) {
     return b;
 }
 
-}  // namespace
+// The run's settings as the sheet answers them, turned by the cycles code,
+// the style and the link number, and the samples of an input file: what
+// every later step reads.
+struct TAjustesDanza {
+    std::string Codigo, Estilo, EnlaceTexto, CoordCalculo, CoordPresentacion;
+    double D1 = 0, D2 = 0, Dt = 0;
+    int g = 128;
+    int L = 0;     // the link number as typed, signed
+    int Span = 0;  // |L|, 0 when no links
+    std::vector<TMuestraDanza> Archivo;
+    bool DesdeArchivo = false;
+    double ValorMayor = -1.0;
+};
 
-TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::string& estilo,
-                                     const std::string& primera, const std::string& ultima, double pasoMinimo,
-                                     int izquierda, int arriba, int ancho, int alto, TDispositivo& d,
-                                     bool pantalla) {
-    TResultadoDanza res;
-    // 1. Entry: the page's last chart options, an own chart, the history, the tables.
-    Restaurador restaurar;
-    OpcionesCarta = OpcionesCargadas;
-    auto carta = std::make_unique<TCarta>();
-    auto enlaces = std::make_unique<TEnlacesDanza>();
-    IniciarEnlaces(*enlaces);
-    auto celdas = std::make_unique<TCeldasDanza>();
-    celdas->Limpiar();
-
-    // 2. F2 and the sheet.
+// F2 and the sheet of settings, with what the element gives as answers;
+// false when the sheet is cancelled.
+bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, const std::string& primera,
+                        const std::string& ultima, double pasoMinimo, bool& conArchivo) {
     const std::string antes = ExtraerCampo("|", ciclos, "", 1);
     const std::string enlaceF2 = ciclos.find('|') != std::string::npos ? ExtraerCampo("|", ciclos, "", 2) : "";
     std::string campo[5];
     for (int i = 1; i <= 4; ++i) campo[i] = antes.empty() ? "" : ExtraerCampo(":", antes, "", i);
-    const bool conArchivo = BuscarParametro("danza=");
+    conArchivo = BuscarParametro("danza=");
     const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
     CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
     AnadirPreguntaHoja("Ciclos de", "1", campo[1].substr(0, std::min<std::size_t>(2, campo[1].size())));
@@ -814,235 +815,255 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     AnadirPreguntaHoja("Letras (x)", "10", Formato("%8.2f", FactorLetras()));
     AnadirPreguntaHoja("Coordenadas para Cálculo"_cp, "11", "h");
     AnadirPreguntaHoja("Coord. para Presentación"_cp, "12", "");
-    if (!EditarHojaParametros("Ajustes de la danza de los planetas", 2)) return res;
+    return EditarHojaParametros("Ajustes de la danza de los planetas", 2);
+}
 
-    // 3. The answers.
-    std::string codigo = Recortar(LeerRespuestaHoja("1"));
+// The sheet's answers; the quantities' codes and the spectrum's size go to
+// the result. The numbers pass through their ranges: a value outside is
+// named before anything is computed.
+TAjustesDanza LeerRespuestasDanza(TResultadoDanza& res, double pasoMinimo, bool conArchivo) {
+    TAjustesDanza a;
+    a.Codigo = Recortar(LeerRespuestaHoja("1"));
     std::string x = LeerRespuestaHoja("2");
-    int g = 128;
     if (const std::size_t p = x.find("//"); p != std::string::npos) {
-        g = TextoAEntero(Recortar(x.substr(p + 2)), 128);
+        a.g = TextoAEntero(Recortar(x.substr(p + 2)), 128);
         x.erase(p);
     }
-    res.g = g;
+    res.g = a.g;
     res.CodigoX = Recortar(x).substr(0, 16);
     res.CodigoY = Recortar(LeerRespuestaHoja("3")).substr(0, 16);
     res.CodigoColor = Recortar(LeerRespuestaHoja("4")).substr(0, 16);
-    const std::string enlaceTexto = Recortar(LeerRespuestaHoja("5")).substr(0, 79);
-    std::string estiloTexto = Recortar(LeerRespuestaHoja("6"));
-    double d1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
-    double d2 = FechaFinalDanza(LeerRespuestaHoja("8"), d1);
-    // The numbers of the sheet through their ranges: a value outside is named
-    // before anything is computed.
-    double dt = LeerCampoNumerico(LeerRespuestaHoja("9"), CampoPasoDanza(), &pasoMinimo);
-    if (dt <= 0) dt = 1.0;
+    a.EnlaceTexto = Recortar(LeerRespuestaHoja("5")).substr(0, 79);
+    a.Estilo = Recortar(LeerRespuestaHoja("6"));
+    a.D1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
+    a.D2 = FechaFinalDanza(LeerRespuestaHoja("8"), a.D1);
+    a.Dt = LeerCampoNumerico(LeerRespuestaHoja("9"), CampoPasoDanza(), &pasoMinimo);
+    if (a.Dt <= 0) a.Dt = 1.0;
     FactorLetras() = LeerCampoNumerico(LeerRespuestaHoja("10"), CampoLetrasDanza(), &FactorLetras());
-    const std::string coordCalculo = LeerRespuestaHoja("11");
-    const std::string coordPresentacion = LeerRespuestaHoja("12");
+    a.CoordCalculo = LeerRespuestaHoja("11");
+    a.CoordPresentacion = LeerRespuestaHoja("12");
     if (!conArchivo) GuardarHojaParametros("dance.mod");
     HojaParametros.reset();
+    return a;
+}
 
-    // 4.-6. Cycles code, style, link number.
-    codigo = NormalizarCodigoCiclos(codigo);
-    if (codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))
-        dt = 1.25 * PeriodoDeCuerpo(std::string(1, codigo[2]));
-    estiloTexto = NormalizarEstiloDanza(estiloTexto);
+// The cycles code, the style and the link number in their full forms; an
+// orbital code takes its step from the body's period. Computed dates past
+// their limit are refused before anything is drawn or written.
+void NormalizarAjustesDanza(TAjustesDanza& a, const TResultadoDanza& res) {
+    a.Codigo = NormalizarCodigoCiclos(a.Codigo);
+    if (a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]))
+        a.Dt = 1.25 * PeriodoDeCuerpo(std::string(1, a.Codigo[2]));
+    a.Estilo = NormalizarEstiloDanza(a.Estilo);
     const int sinEnlace = 0;
-    const int L = LeerCampoEntero(enlaceTexto, CampoEnlaceDanza(), &sinEnlace);
-    int span = std::abs(L);
-    if (estiloTexto[0] == 'r') span = 0;
-    if (span >= CapacidadEnlacesDanza)
+    a.L = LeerCampoEntero(a.EnlaceTexto, CampoEnlaceDanza(), &sinEnlace);
+    a.Span = std::abs(a.L);
+    if (a.Estilo[0] == 'r') a.Span = 0;
+    if (a.Span >= CapacidadEnlacesDanza)
         throw ErrorLimite("Enlazar cada: el enlace no puede pasar de " +
                                  std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
+    const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
+    const bool helio = HelioDeRespuesta(a.CoordCalculo) != 0;
+    if (const std::string r = RechazoFechasDanza(a.Codigo, a.D1, a.D2, a.Dt, cantidades, helio); !r.empty())
+        throw ErrorLimite(r);
+}
 
-    // Computed dates past their limit: refused before anything is drawn or written.
-    {
-        const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
-        const bool helio = HelioDeRespuesta(coordCalculo) != 0;
-        if (const std::string r = RechazoFechasDanza(codigo, d1, d2, dt, cantidades, helio); !r.empty())
-            throw ErrorLimite(r);
+// A regular series ("=...") becomes the file "zil.dan", read as input after.
+void SerieRegularDanza(TAjustesDanza& a) {
+    const TSerieRegular s = LeerSerieRegular(a.Codigo);
+    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
+    a.D1 = s.Inicio;
+    a.Dt = s.Paso;
+    EscribirFechasRegulares(s);
+    a.Codigo = "@zil.dan";
+    a.D2 = a.D1 + double(s.Cuenta - 1) * a.Dt;
+    if (a.Dt == 0) a.Dt = 1.0;
+}
+
+// The samples of an input file. A series of a million dates takes about a
+// second to read: in blocks under the progress window, so "Cancelar" is
+// heard meanwhile; the reading fills half the gauge, the records the other half.
+std::vector<TMuestraDanza> LeerArchivoEntradaDanza(const std::string& nombre) {
+    const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
+    OcultarAlSalir ocultar;
+    MostrarProgreso("Danza: leyendo " + nombre + " ...");
+    auto oir = [](double parte) {
+        AvanzarProgreso(int(parte * 100));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
+    };
+    std::string texto;
+    const auto bloque = [&oir](std::uintmax_t leidos, std::uintmax_t total) {
+        if (total > 0) oir(0.5 * double(leidos) / double(total));
+    };
+    if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, bloque))
+        throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
+    return LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [&oir](double p) { oir(0.5 + 0.5 * p); });
+}
+
+// File input ("@name"): the samples, the dates cut to the file's span and
+// the largest value (the scale of the circles of "*").
+void EntradaArchivoDanza(TAjustesDanza& a) {
+    a.DesdeArchivo = true;
+    a.Archivo = LeerArchivoEntradaDanza(NombreSeguro(a.Codigo.substr(1)));
+    if (a.Archivo.empty()) return;
+    double menor = a.Archivo[0].Fecha, mayor = a.Archivo[0].Fecha;
+    for (const auto& m : a.Archivo) {
+        menor = std::min(menor, m.Fecha);
+        mayor = std::max(mayor, m.Fecha);
+        a.ValorMayor = std::max(a.ValorMayor, m.Valor);
     }
+    a.D1 = std::max(a.D1, menor);
+    a.D2 = std::min(a.D2, mayor);
+}
 
-    // 7. A regular series becomes the file "zil.dan".
-    if (!codigo.empty() && codigo[0] == '=') {
-        const TSerieRegular s = LeerSerieRegular(codigo);
-        if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
-        d1 = s.Inicio;
-        dt = s.Paso;
-        EscribirFechasRegulares(s);
-        codigo = "@zil.dan";
-        d2 = d1 + double(s.Cuenta - 1) * dt;
-        if (dt == 0) dt = 1.0;
-    }
-
-    // 8. File input.
-    std::vector<TMuestraDanza> archivo;
-    bool desdeArchivo = false;
-    double valorMayor = -1.0;
-    if (codigo.find('@') != std::string::npos) {
-        desdeArchivo = true;
-        const std::string nombre = NombreSeguro(codigo.substr(1));
-        const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
-        {
-            // A series of a million dates takes about a second to read: in
-            // blocks under the progress window, so "Cancelar" is heard meanwhile.
-            OcultarAlSalir ocultar;
-            MostrarProgreso("Danza: leyendo " + nombre + " ...");
-            auto oir = [](double parte) {
-                AvanzarProgreso(int(parte * 100));
-                if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
-            };
-            std::string texto;
-            // The reading fills half the gauge, the records the other half.
-            const auto bloque = [&oir](std::uintmax_t leidos, std::uintmax_t total) {
-                if (total > 0) oir(0.5 * double(leidos) / double(total));
-            };
-            if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, bloque))
-                throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
-            archivo = LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [&oir](double p) { oir(0.5 + 0.5 * p); });
-        }
-        if (!archivo.empty()) {
-            double menor = archivo[0].Fecha, mayor = archivo[0].Fecha;
-            for (const auto& m : archivo) {
-                menor = std::min(menor, m.Fecha);
-                mayor = std::max(mayor, m.Fecha);
-                valorMayor = std::max(valorMayor, m.Valor);
-            }
-            d1 = std::max(d1, menor);
-            d2 = std::min(d2, mayor);
-        }
-    }
-    res.D1 = d1;
-    res.D2 = d2;
-    res.Dt = dt;
-    res.Ciclos = codigo;
-    res.Estilo = estiloTexto;
-    res.Enlace = span;
-
-    // The figure (layout, labels, grid, header).
-    ConservarDispositivo vigente(d);
-    Lienzo& l = *d.Lienzo;
-    const TFuente fuenteGuardada = l.Font;
-    const TPluma plumaGuardada = l.Pen;
-    const TBrocha brochaGuardada = l.Brush;
-    const ModoFondo fondoGuardado = l.Fondo;
-    l.Fondo = ModoFondo::Transparente;
-    const TCajaDanza caja{izquierda, arriba, ancho, alto};
-    TFiguraDanza f = MedirFiguraDanza(l, estiloTexto, res, d1, d2, caja);
-    f.ValorMayor = valorMayor;
-    f.Enlace = span == 0 ? 0 : (L < 0 ? -span : span);
-    izquierda = f.Izquierda;
-    arriba = f.Arriba;
+// The figure before its samples: the layout, the grid, the header and the
+// scales; then the markers' face.
+TFiguraDanza PrepararFiguraDanza(Lienzo& l, const TAjustesDanza& a, const TResultadoDanza& res,
+                                 const TCajaDanza& caja, bool pantalla) {
+    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja);
+    f.ValorMayor = a.ValorMayor;
+    f.Enlace = a.Span == 0 ? 0 : (a.L < 0 ? -a.Span : a.Span);
     const int lado = f.Lado;
-    if (estiloTexto[2] == 'r') DibujarRejillaDanza(l, f, estiloTexto[0] == 'U' || estiloTexto[0] == 'u');
-    DibujarCabeceraDanza(l, f, res, codigo, d1, d2, coordCalculo, coordPresentacion);
-    DibujarEscalasDanza(l, f, res, d1, d2);
-    // Marker font.
-    f.FuenteMarcas = (estiloTexto[1] == 'Z' || estiloTexto[1] == 't') ? std::string("Courier New")
-                                                                       : FuenteSimbolosDibujo;
+    if (a.Estilo[2] == 'r') DibujarRejillaDanza(l, f, a.Estilo[0] == 'U' || a.Estilo[0] == 'u');
+    DibujarCabeceraDanza(l, f, res, a.Codigo, a.D1, a.D2, a.CoordCalculo, a.CoordPresentacion);
+    DibujarEscalasDanza(l, f, res, a.D1, a.D2);
+    f.FuenteMarcas = (a.Estilo[1] == 'Z' || a.Estilo[1] == 't') ? std::string("Courier New")
+                                                                 : FuenteSimbolosDibujo;
     f.TamanoMarcas = TamanoDeLetraParaAltura(f.FuenteMarcas, lado * f.f / (pantalla ? 75.0 : 100.0));
     l.Font.Nombre = f.FuenteMarcas;
     l.Font.FijarSize(f.TamanoMarcas);
     l.Font.Negrita = true;
+    return f;
+}
 
-    const TLimitesDanza lim = LimitesDanza(estiloTexto[1], g);
+// The sampling's running state: the date and the one before, the last date
+// in range (for the intervals), the next file record, and the sums of the
+// period statistics (the dates' straight-line fit, the intervals).
+struct TMuestreoDanza {
+    double D = 0, P = 0, Q = -2e36;
+    double Valor = -1.0;
+    std::size_t SiguienteRegistro = 0;
+    bool Orbital = false;
+    std::string Consulta;
+    TMatrizNormal mn{};
+    TVectorNormal rn{};
+    int PuntosAjuste = 0;
+    double nInt = 0, SumInt = 0, Sum2Int = 0;
+};
 
-    // 10. Sampling.
-    double D = d1, P = d1 - std::fabs(dt);
-    const double M = Round((d2 - d1) * 1.25 / std::fabs(dt));
-    TMatrizNormal mn;
-    TVectorNormal rn, coef{};
-    LimpiarEcuacionesNormales(mn, rn);
-    int puntosAjuste = 0;
-    double nInt = 0, sumInt = 0, sum2Int = 0;
-    double Q = -2e36;
-    // The samples go to their file as they come; it replaces the old one
-    // only when the loop ends whole.
-    EscritorArchivoSeguro dat(fs::current_path() / "__Dance.dat");
-    OcultarAlSalir ocultar;
+// Where a date lies in the range, 0..1.
+double FraccionDanza(const TAjustesDanza& a, double dd) { return a.D2 != a.D1 ? (dd - a.D1) / (a.D2 - a.D1) : 0.0; }
+
+// The next sample date: the file's next record, or the next step, extreme or
+// event the cycles code asks for. False when the samples are over.
+bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& m, int numero, double M) {
+    m.Valor = -1.0;
+    if (numero >= 2) m.P = m.D;
+    if (a.DesdeArchivo) {
+        if (m.SiguienteRegistro >= a.Archivo.size()) return false;
+        m.D = a.Archivo[m.SiguienteRegistro].Fecha;
+        m.Valor = a.Archivo[m.SiguienteRegistro].Valor;
+        ++m.SiguienteRegistro;
+        return true;
+    }
+    if (numero > M) return false;
+    FijarCoordenadas(a.CoordCalculo);
+    if (m.Orbital) {
+        m.D += a.Dt;
+        TPosicion pos;
+        BuscarExtremo(m.D, a.Codigo, pos);
+    } else if (a.Codigo.starts_with("cG")) {
+        m.D += 1;
+        carta.FijarFecha(m.D);
+    } else {
+        carta.FijarFecha(m.D + a.Dt);
+        m.D = BuscarEvento("siguiente", m.Consulta, OpcionesCarta, carta);
+    }
+    return true;
+}
+
+// One sample in range: its date into the sums, its quantities drawn, written
+// to "__Dance.dat" and counted in its density cell.
+void TomarMuestraDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResultadoDanza& res, TCarta& carta,
+                       TEnlacesDanza& enlaces, TCeldasDanza& celdas, const TLimitesDanza& lim,
+                       EscritorArchivoSeguro& dat, TMuestreoDanza& m, int numero) {
+    SumarPuntoPolinomio(m.mn, m.rn, 1, m.D / kAnio, numero);
+    ++m.PuntosAjuste;
+    if (m.Q > -1e36) {
+        ++m.nInt;
+        m.SumInt += m.D - m.Q;
+        m.Sum2Int += (m.D - m.Q) * (m.D - m.Q);
+    }
+    m.Q = m.D;
+    const double S = m.D;
+    if (m.P >= m.D) m.D = m.P + std::fabs(a.Dt);
+    carta.FijarFecha(m.D);
+    if (a.Estilo.find('+') != std::string::npos && numero >= 2) {
+        const TFuente fm = l.Font;
+        l.Font.Nombre = "Courier New";
+        l.Font.Color = 0;
+        l.TextOut(f.Izquierda, f.Arriba + (numero - 2) * l.TextHeight("M"),
+                  FechaATexto(m.D) + Formato("%12.2f", m.D) + Formato(" %12.2f", m.P - m.D) + " " + EstadoBusqueda);
+        l.Font = fm;
+    }
+    FijarCoordenadas(a.CoordPresentacion);
+    double xb = 0, xr = 0;
+    const double X = Posicion(carta, res.CodigoX, xb, xr);
+    const double Y = res.CodigoY == "T" ? Normalizar360(FraccionDanza(a, m.D) * 360.0)
+                                        : ValorDePunto(carta, res.CodigoY);
+    const double C = res.CodigoColor == "T" ? Normalizar360(FraccionDanza(a, m.D) * 210.0 + 180.0)
+                                            : ValorDePunto(carta, res.CodigoColor);
+    ++res.Muestras;
+    DibujarMuestra(f, enlaces, numero, X, Y, C, m.Valor, m.D);
+    dat.Escribir(LineaMuestra(S, X, xb, xr));
+    celdas.Anadir(lim.n, Normalizar360(X), Normalizar360(Y), m.Valor);
+}
+
+// The sampling under the progress window, whose "Cancelar" stops it.
+void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResultadoDanza& res, TCarta& carta,
+                    TEnlacesDanza& enlaces, TCeldasDanza& celdas, const TLimitesDanza& lim,
+                    EscritorArchivoSeguro& dat, TMuestreoDanza& m) {
+    m.D = a.D1;
+    m.P = a.D1 - std::fabs(a.Dt);
+    const double M = Round((a.D2 - a.D1) * 1.25 / std::fabs(a.Dt));
+    LimpiarEcuacionesNormales(m.mn, m.rn);
     MostrarProgreso("Danza planetaria ...");
-    const bool orbital = codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]);
-    const std::string consulta = codigo.size() >= 2
-                                     ? "t:" + std::string(1, codigo[0]) + "/t:" + std::string(1, codigo[1]) + "=0"
-                                     : std::string();
-    std::size_t siguienteRegistro = 0;
-    auto fraccion = [&](double dd) { return d2 != d1 ? (dd - d1) / (d2 - d1) : 0.0; };
+    m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
+    m.Consulta = a.Codigo.size() >= 2
+                     ? "t:" + std::string(1, a.Codigo[0]) + "/t:" + std::string(1, a.Codigo[1]) + "=0"
+                     : std::string();
     for (int numero = 1;; ++numero) {
-        double valor = -1.0;
-        if (numero >= 2) P = D;
-        if (desdeArchivo) {
-            if (siguienteRegistro >= archivo.size()) break;
-            D = archivo[siguienteRegistro].Fecha;
-            valor = archivo[siguienteRegistro].Valor;
-            ++siguienteRegistro;
-        } else {
-            if (numero > M) break;
-            FijarCoordenadas(coordCalculo);
-            if (orbital) {
-                D += dt;
-                TPosicion pos;
-                BuscarExtremo(D, codigo, pos);
-            } else if (codigo.starts_with("cG")) {
-                D += 1;
-                carta->FijarFecha(D);
-            } else {
-                carta->FijarFecha(D + dt);
-                D = BuscarEvento("siguiente", consulta, OpcionesCarta, *carta);
-            }
-        }
-        if (D >= d1 && D <= d2) {
-            SumarPuntoPolinomio(mn, rn, 1, D / kAnio, numero);
-            ++puntosAjuste;
-            if (Q > -1e36) {
-                ++nInt;
-                sumInt += D - Q;
-                sum2Int += (D - Q) * (D - Q);
-            }
-            Q = D;
-            const double S = D;
-            if (P >= D) D = P + std::fabs(dt);
-            carta->FijarFecha(D);
-            if (estiloTexto.find('+') != std::string::npos && numero >= 2) {
-                const TFuente fm = l.Font;
-                l.Font.Nombre = "Courier New";
-                l.Font.Color = 0;
-                l.TextOut(izquierda, arriba + (numero - 2) * l.TextHeight("M"),
-                          FechaATexto(D) + Formato("%12.2f", D) + Formato(" %12.2f", P - D) + " " + EstadoBusqueda);
-                l.Font = fm;
-            }
-            FijarCoordenadas(coordPresentacion);
-            double xb = 0, xr = 0;
-            const double X = Posicion(*carta, res.CodigoX, xb, xr);
-            const double Y = res.CodigoY == "T" ? Normalizar360(fraccion(D) * 360.0)
-                                                : ValorDePunto(*carta, res.CodigoY);
-            const double C = res.CodigoColor == "T" ? Normalizar360(fraccion(D) * 210.0 + 180.0)
-                                                    : ValorDePunto(*carta, res.CodigoColor);
-            ++res.Muestras;
-            DibujarMuestra(f, *enlaces, numero, X, Y, C, valor, D);
-            dat.Escribir(LineaMuestra(S, X, xb, xr));
-            celdas->Anadir(lim.n, Normalizar360(X), Normalizar360(Y), valor);
-        }
-        const double hecho = desdeArchivo ? double(siguienteRegistro) / double(archivo.size()) : fraccion(D);
+        if (!SiguienteFechaDanza(a, carta, m, numero, M)) break;
+        if (m.D >= a.D1 && m.D <= a.D2) TomarMuestraDanza(l, f, a, res, carta, enlaces, celdas, lim, dat, m, numero);
+        const double hecho = a.DesdeArchivo ? double(m.SiguienteRegistro) / double(a.Archivo.size())
+                                            : FraccionDanza(a, m.D);
         AvanzarProgreso(hecho > 0 ? int(std::min(hecho, 1.0) * 100) : 0);
         if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
-        if (!(D <= d2)) break;
+        if (!(m.D <= a.D2)) break;
     }
     OcultarProgreso();
+}
 
-    // 13. Period statistics and result texts.
-    if (puntosAjuste >= 2) {
-        ResolverEcuacionesNormales(mn, rn, 1, coef);
+// The period of the dates' straight-line fit, and the mean interval between
+// them with its deviation.
+void PeriodosDanza(TResultadoDanza& res, TMuestreoDanza& m) {
+    TVectorNormal coef{};
+    if (m.PuntosAjuste >= 2) {
+        ResolverEcuacionesNormales(m.mn, m.rn, 1, coef);
         res.Pendiente = static_cast<double>(coef[1]);
         if (!std::isfinite(res.Pendiente)) res.Pendiente = 0;
     }
     if (res.Pendiente != 0) res.PeriodoLineal = kAnio / res.Pendiente;
-    if (nInt > 0) {
-        res.IntervaloMedio = sumInt / nInt;
-        res.Desviacion = std::sqrt(std::fabs(sum2Int / nInt - res.IntervaloMedio * res.IntervaloMedio));
+    if (m.nInt > 0) {
+        res.IntervaloMedio = m.SumInt / m.nInt;
+        res.Desviacion = std::sqrt(std::fabs(m.Sum2Int / m.nInt - res.IntervaloMedio * res.IntervaloMedio));
     }
-    if (!dat.Cerrar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
-    const double pares = enlaces->Pares == 0 ? 1.0 : enlaces->Pares;
-    res.PeriodoEnlaces = enlaces->T / pares;
+}
+
+// The result texts: the fitted period, the mean interval, and the links' period.
+void TextosPeriodosDanza(TResultadoDanza& res, const TEnlacesDanza& enlaces, const std::string& codigo, int span) {
+    const double pares = enlaces.Pares == 0 ? 1.0 : enlaces.Pares;
+    res.PeriodoEnlaces = enlaces.T / pares;
     res.TextosResultado.push_back(res.Pendiente != 0 ? "Periodo (por ajuste lineal) " + codigo + "  " +
                                                            Recortar(Formato("%16.7f", res.PeriodoLineal))
                                                      : std::string());
@@ -1054,10 +1075,61 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
                       res.PeriodoEnlaces * span / kAnio);
         res.TextosResultado.push_back(b);
     }
+}
+
+}  // namespace
+
+TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::string& estilo,
+                                     const std::string& primera, const std::string& ultima, double pasoMinimo,
+                                     int izquierda, int arriba, int ancho, int alto, TDispositivo& d,
+                                     bool pantalla) {
+    TResultadoDanza res;
+    // The page's last chart options, an own chart, the history, the tables.
+    Restaurador restaurar;
+    OpcionesCarta = OpcionesCargadas;
+    auto carta = std::make_unique<TCarta>();
+    auto enlaces = std::make_unique<TEnlacesDanza>();
+    IniciarEnlaces(*enlaces);
+    auto celdas = std::make_unique<TCeldasDanza>();
+    celdas->Limpiar();
+
+    bool conArchivo = false;
+    if (!PreguntarHojaDanza(ciclos, estilo, primera, ultima, pasoMinimo, conArchivo)) return res;
+    TAjustesDanza a = LeerRespuestasDanza(res, pasoMinimo, conArchivo);
+    NormalizarAjustesDanza(a, res);
+    if (!a.Codigo.empty() && a.Codigo[0] == '=') SerieRegularDanza(a);
+    if (a.Codigo.find('@') != std::string::npos) EntradaArchivoDanza(a);
+    res.D1 = a.D1;
+    res.D2 = a.D2;
+    res.Dt = a.Dt;
+    res.Ciclos = a.Codigo;
+    res.Estilo = a.Estilo;
+    res.Enlace = a.Span;
+
+    ConservarDispositivo vigente(d);
+    Lienzo& l = *d.Lienzo;
+    const TFuente fuenteGuardada = l.Font;
+    const TPluma plumaGuardada = l.Pen;
+    const TBrocha brochaGuardada = l.Brush;
+    const ModoFondo fondoGuardado = l.Fondo;
+    l.Fondo = ModoFondo::Transparente;
+    const TCajaDanza caja{izquierda, arriba, ancho, alto};
+    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla);
+    const TLimitesDanza lim = LimitesDanza(a.Estilo[1], a.g);
+
+    // The samples go to their file as they come; it replaces the old one
+    // only when the loop ends whole.
+    EscritorArchivoSeguro dat(fs::current_path() / "__Dance.dat");
+    OcultarAlSalir ocultar;
+    TMuestreoDanza m;
+    MuestrearDanza(l, f, a, res, *carta, *enlaces, *celdas, lim, dat, m);
+    PeriodosDanza(res, m);
+    if (!dat.Cerrar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
+    TextosPeriodosDanza(res, *enlaces, a.Codigo, a.Span);
     if (!BuscarParametro("nodancetext")) EscribirTextosResultadoDanza(l, f, res, caja.X + caja.Ancho);
 
     // Density map, spectrum, "dance.fur".
-    DibujarMapasDanza(l, f, res, *celdas, lim, g, d1, d2, caja);
+    DibujarMapasDanza(l, f, res, *celdas, lim, a.g, a.D1, a.D2, caja);
     if (BuscarParametro("furwaltz")) EscribirListadoFurDanza(*celdas, lim.n);
 
     l.Font = fuenteGuardada;
