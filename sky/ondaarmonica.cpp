@@ -182,6 +182,320 @@ void VectorArmonicoPosiciones(std::span<const double> longitudes, double& R, dou
     fase = RadianesAGrados(ArcoTangenteCompleta(s, c));
 }
 
+namespace {
+
+// The bodies of the wave: those of the harmonic set, at most MaxCuerposOnda,
+// with the harmonic ascendant (< 0 when the chart gives none).
+struct TCuerposTubo {
+    std::vector<TCuerpoOnda> Cuerpos;
+    double A = -1.0;
+    int Descartados = 0;
+};
+
+TCuerposTubo ElegirCuerposTubo(std::span<const TPuntoOnda> puntos, double H) {
+    TCuerposTubo s;
+    for (const TPuntoOnda& p : puntos) {
+        if (p.Codigo == "a") s.A = Normalizar360(H * p.Longitud);
+        if (!EnConjunto(p.Codigo, DominiosArmonicos)) continue;
+        // The set may name up to 36 points; the wave takes the first ten.
+        if (static_cast<int>(s.Cuerpos.size()) >= MaxCuerposOnda) {
+            ++s.Descartados;
+            continue;
+        }
+        s.Cuerpos.push_back({p.Codigo, Normalizar360(H * p.Longitud)});
+    }
+    return s;
+}
+
+// What the tube's steps share: the strip, the wave's shape and place, and
+// what is already drawn on the strip, which the bodies' glyphs keep clear of.
+struct TTubo {
+    Lienzo* L = nullptr;
+    int x0 = 0, y0 = 0, Ancho = 0;
+    int E = 0;  // the strip's height above the key
+    double K = 0, Fase = 0, Rv = 0, A = -1.0;
+    int PlumaOnda = 0, Hueco = 0;
+    int TamanoSignos = 0, TamanoCuerpos = 0;
+    int Yb = 0, ArribaSignos = 0, ArribaOnda = 0, Franja = 0;
+    double Sigma = 1.0, Escala = 0.0, Tope = 1.0;
+    std::vector<TPunto> Onda;
+    std::vector<TSegmento> LineasDibujadas;  // every line but the wave
+    std::vector<TRect> Ocupados;
+
+    int yDe(double lambda) const {
+        const double v = Tope * Escala * Rv * std::cos(2 * kPi * (K * lambda / 360 - Fase / 360));
+        return ArribaOnda + R((Sigma * v + 1) * Franja / 2);
+    }
+    int xDe(double lambda) const { return x0 + R(Ancho * lambda / 360); }
+    // The wave's pieces whose x reach [xa, xb] (the samples run left to right).
+    std::pair<int, int> PiezasOnda(int xa, int xb) const {
+        const int desde = std::clamp(static_cast<int>(std::floor((xa - x0) * 720.0 / std::max(Ancho, 1))) - 2, 0, 720);
+        const int hasta = std::clamp(static_cast<int>(std::ceil((xb - x0) * 720.0 / std::max(Ancho, 1))) + 2, 0, 720);
+        return std::pair{desde, hasta};
+    }
+};
+
+// The wave's pen and the key's face. With the page's default factors (0.75)
+// the sizes would be 2 to 5 points: each is held at a size that can still be read.
+void PlumaYLetraTubo(TTubo& t, double factorTexto) {
+    Lienzo& l = *t.L;
+    l.Pen.Ancho = DecimasMmAPixeles(4);
+    l.Pen.Color = ColorArmonico(static_cast<int>(Round(t.K)), 12);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    t.PlumaOnda = l.Pen.Ancho;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorTexto * 6, TamanoMinimoEtiquetaOnda))));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    l.Fondo = ModoFondo::Transparente;
+}
+
+// The key under the strip names every number it gives: the chart's
+// harmonic, the wave's cycles, the length and angle of the sum of the
+// bodies' unit vectors in the wave harmonic, and the first crest
+// (phase / W); then the dots, when drawn. Its phrases fill lines as wide
+// as the strip.
+std::vector<std::string> LineasClaveTubo(const TTubo& t, double H, int n, int descartados) {
+    char b[160];
+    std::vector<std::string> frases;
+    std::snprintf(b, sizeof b, "H %lld = arm\xf3nico de la carta", Round(H));
+    frases.push_back(b);
+    std::snprintf(b, sizeof b, "W %lld = ciclos de la onda en 360\xb0", Round(t.K));
+    frases.push_back(b);
+    std::snprintf(b, sizeof b, "R %.2f = largo de la suma de %d vectores (uno por cuerpo)", n * t.Rv, n);
+    frases.push_back(b);
+    if (descartados > 0)
+        frases.push_back("(" + std::to_string(MaxCuerposOnda) + " de " + std::to_string(MaxCuerposOnda + descartados) +
+                         " cuerpos)");
+    std::snprintf(b, sizeof b, "fase %.1f\xb0 = su \xe1ngulo", t.Fase);
+    frases.push_back(b);
+    std::snprintf(b, sizeof b, "fase/W %.1f\xb0 = longitud del primer m\xe1ximo", t.K != 0 ? t.Fase / t.K : 0.0);
+    frases.push_back(b);
+    if (t.A >= 0) frases.push_back("punto rojo = ascendente, cian = descendente");
+    std::vector<std::string> lineas;
+    for (const std::string& f : frases) {
+        if (!lineas.empty() && t.L->TextWidth(lineas.back() + " \xb7 " + f) <= t.Ancho)
+            lineas.back() += " \xb7 " + f;
+        else
+            lineas.push_back(f);
+    }
+    return lineas;
+}
+
+// The key's lines at the foot of the box, right-aligned; the strip above
+// them takes the rest of the square's side.
+void EscribirClaveTubo(TTubo& t, const std::vector<std::string>& lineas, int alto) {
+    Lienzo& l = *t.L;
+    int altoEtiqueta = 0;
+    for (const std::string& s : lineas) altoEtiqueta += l.TextHeight(s);
+    t.E = std::min(alto, t.Ancho) - altoEtiqueta;
+    for (int k = 0, y = t.y0 + t.E; k < static_cast<int>(lineas.size()); y += l.TextHeight(lineas[k]), ++k) {
+        const int x = t.x0 + t.Ancho - l.TextWidth(lineas[k]);
+        l.TextOut(x, y, lineas[k]);
+        t.Ocupados.push_back({x, y, t.x0 + t.Ancho, y + l.TextHeight(lineas[k])});
+    }
+}
+
+// The glyph sizes, known before the wave so that it leaves them room.
+// The zodiac glyphs of the sign face fill less of their cell than the
+// bodies': they get the larger size. Gives the heights of a sign and of
+// the tallest body.
+std::pair<int, int> MedirGlifosTubo(TTubo& t, const std::vector<TCuerpoOnda>& cuerpos, double factorGlifos) {
+    Lienzo& l = *t.L;
+    t.TamanoSignos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoSignoOnda)));
+    t.TamanoCuerpos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda)));
+    const TFuente fuenteEtiqueta = l.Font;
+    l.Font.Nombre = "Wingdings";
+    l.Font.FijarSize(t.TamanoSignos);
+    const int altoSigno = l.TextHeight("^");
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(t.TamanoCuerpos);
+    int altoCuerpos = 1;
+    for (const TCuerpoOnda& c : cuerpos) {
+        int an = 0, al = 0;
+        MedirGlifos(c.Codigo, an, al, l);
+        altoCuerpos = std::max(altoCuerpos, al);
+    }
+    l.Font = fuenteEtiqueta;
+    return {altoSigno, altoCuerpos};
+}
+
+// The rows of the strip and the wave's scale. The baseline lies at the top
+// for an odd age of directions, else at the foot; the row of sign glyphs
+// stands on the wave's side of it, off the line; the wave keeps to the far
+// side of it and leaves room beyond its crests for two rows of the bodies'
+// glyphs.
+void DisponerTubo(TTubo& t, int altoSigno, int altoCuerpos, int n) {
+    const int y0 = t.y0, E = t.E;
+    t.Hueco = std::max(2, t.PlumaOnda);
+    const int hueco = t.Hueco;
+    const long long edad = Round(EdadDirecciones);
+    const bool baseArriba = std::llabs(edad) % 2 == 1;
+    t.Yb = std::clamp(y0 + R((baseArriba ? 0.05 : 0.95) * E), y0 + hueco, std::max(y0 + hueco, y0 + E - hueco));
+    t.ArribaSignos = baseArriba ? t.Yb + hueco : t.Yb - hueco - altoSigno;
+    const int reserva = 2 * altoCuerpos + 3 * hueco;
+    t.ArribaOnda = baseArriba ? t.ArribaSignos + altoSigno + 2 * hueco : y0 + reserva;
+    const int abajoOnda = baseArriba ? y0 + E - reserva : t.ArribaSignos - 2 * hueco;
+    t.Sigma = EdadDirecciones < 0 ? 1.0 : -1.0;
+    t.Escala = TextoAReal(EscalaOndas, std::sqrt(double(n)));
+    // A scale that would lift the wave past the strip ("armescala" is also the
+    // height factor of the formula graphs) is cut so that the highest crest
+    // reaches the strip's edge: the wave keeps its shape and stays in the box.
+    t.Tope = std::abs(t.Escala * t.Rv) > 1 ? 1 / std::abs(t.Escala * t.Rv) : 1.0;
+    t.Franja = std::max(0, abajoOnda - t.ArribaOnda);
+}
+
+// The wave, in 720 pieces.
+void DibujarOndaTubo(TTubo& t) {
+    t.Onda.reserve(721);
+    for (int J = 0; J <= 720; ++J) t.Onda.push_back({t.xDe(J / 2.0), t.yDe(J / 2.0)});
+    t.L->Polyline(t.Onda);
+}
+
+// The baseline and the marks from it to the wave every 30 degrees.
+void DibujarBaseTubo(TTubo& t) {
+    Lienzo& l = *t.L;
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.MoveTo(t.x0, t.Yb);
+    l.LineTo(t.x0 + t.Ancho, t.Yb);
+    t.LineasDibujadas.push_back({{t.x0, t.Yb}, {t.x0 + t.Ancho, t.Yb}});
+    for (int L = 0; L <= 12; ++L) {
+        const double lambda = 30.0 * L;
+        l.MoveTo(t.xDe(lambda), t.Yb);
+        l.LineTo(t.xDe(lambda), t.yDe(lambda));
+        t.LineasDibujadas.push_back({{t.xDe(lambda), t.Yb}, {t.xDe(lambda), t.yDe(lambda)}});
+    }
+}
+
+// The signs in the middle of their 30 degrees, between the marks.
+void DibujarSignosTubo(TTubo& t) {
+    Lienzo& l = *t.L;
+    l.Font.Nombre = "Wingdings";
+    l.Font.FijarSize(t.TamanoSignos);
+    l.Font.Color = ColorDeDispositivo(RGB(64, 64, 64));
+    static constexpr const char* signos = "^_`abcdefghi";
+    for (int O = 1; O <= 12; ++O) {
+        const std::string s(1, signos[O - 1]);
+        const int xs = t.x0 + R(t.Ancho * (O - 0.5) / 12) - l.TextWidth(s) / 2;
+        l.TextOut(xs, t.ArribaSignos, s);
+        t.Ocupados.push_back({xs, t.ArribaSignos, xs + l.TextWidth(s), t.ArribaSignos + l.TextHeight(s)});
+    }
+}
+
+// The ascendant and descendant dots, on the wave; the descendant reduced
+// to the circle, so that it lies on the strip.
+void DibujarAscendenteTubo(TTubo& t) {
+    if (t.A < 0) return;
+    const int r = DecimasMmAPixeles(8);
+    const double angulos[2] = {t.A, Normalizar360(t.A + 180)};
+    const TColor colores[2] = {ColorHsb(0, 1, 1), ColorHsb(180, 1, 1)};
+    for (int k = 0; k < 2; ++k) {
+        const int cx = t.x0 + R(angulos[k] / 360 * t.Ancho), cy = t.yDe(angulos[k]);
+        DibujarElipseLlena(*t.L, cx, cy, r, r, colores[k], colores[k], 1);
+        t.Ocupados.push_back({cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
+    }
+}
+
+// How far a glyph's place and its leader from p strike what is drawn: the
+// wave, the other lines, the texts and glyphs placed; a leader that crosses
+// the wave after leaving it also counts.
+struct TGuiaTubo {
+    int Margen = 0, Corto = 2, Cerca = 0;
+};
+
+long long GolpesTubo(const TTubo& t, const TGuiaTubo& gu, TPunto p, const TRect& r) {
+    long long g = 0;
+    const int margen = gu.Margen;
+    const TRect amplia = Ampliada(r, margen);
+    const auto [j0, j1] = t.PiezasOnda(amplia.Left, amplia.Right);
+    for (int J = j0; J < j1; ++J)
+        if (CruzaCaja(t.Onda[J], t.Onda[J + 1], amplia)) ++g;
+    for (const TSegmento& s : t.LineasDibujadas)
+        if (CruzaCaja(s.A, s.B, amplia)) ++g;
+    for (const TRect& o : t.Ocupados)
+        if (Solape(amplia, o) > 0) ++g;
+    if (const auto guia = Guia(p, r, gu.Corto, gu.Cerca)) {
+        for (const TRect& o : t.Ocupados)
+            if (CruzaCaja(guia->A, guia->B, Ampliada(o, 1))) ++g;
+        // The leader leaves the wave at its point, and does not cross it after.
+        const double largo = std::hypot(guia->B.x - p.x, guia->B.y - p.y);
+        if (largo > 2 * margen + 1) {
+            const double f = (2.0 * margen + 1) / largo;
+            const TPunto desde{p.x + R(f * (guia->B.x - p.x)), p.y + R(f * (guia->B.y - p.y))};
+            const auto [g0, g1] = t.PiezasOnda(std::min(desde.x, guia->B.x), std::max(desde.x, guia->B.x));
+            for (int J = g0; J < g1; ++J)
+                if (SeCortan({desde, guia->B}, {t.Onda[J], t.Onda[J + 1]})) ++g;
+        }
+    }
+    return g;
+}
+
+// The place for a glyph whose box at its point is caja0: the one that
+// strikes least, the nearest among equals; rows and columns of places
+// within the strip, a column a glyph's width (and a gap) apart.
+TRect SitioGlifoTubo(const TTubo& t, const TGuiaTubo& gu, TPunto p, const TRect& caja0) {
+    const int paso = caja0.Right - caja0.Left + t.Hueco;
+    const int arribaFranja = t.y0, abajoFranja = t.y0 + t.E;
+    TRect mejor = caja0;
+    long long menosGolpes = -1, menosLejos = 0;
+    for (int k = -3; k <= 3; ++k) {
+        int dx = k * paso;
+        // Within the strip's sides: a body at 0 or 360 degrees does not hang out of the box.
+        const TRect enFila = Desplazada(caja0, dx, 0);
+        if (enFila.Left < t.x0) dx += t.x0 - enFila.Left;
+        if (enFila.Right > t.x0 + t.Ancho) dx -= enFila.Right - (t.x0 + t.Ancho);
+        for (int dy = arribaFranja - caja0.Top; caja0.Bottom + dy <= abajoFranja; dy += 2) {
+            const TRect r = Desplazada(caja0, dx, dy);
+            const long long lejos = std::llabs(dy) + 2LL * std::llabs(dx);
+            if (menosGolpes == 0 && lejos >= menosLejos) continue;
+            const long long g = GolpesTubo(t, gu, p, r);
+            if (menosGolpes < 0 || g < menosGolpes || (g == menosGolpes && lejos < menosLejos)) {
+                menosGolpes = g;
+                menosLejos = lejos;
+                mejor = r;
+            }
+        }
+    }
+    return mejor;
+}
+
+// Each body's glyph stands clear of every line and text: taken in order
+// of x, it goes to the nearest free place (beyond the wave, above its
+// point or beside it, or further out for a crowded group), and a thin
+// leader that stops short of it ties it to its point on the wave. With
+// no free place left, the one that strikes least.
+void DibujarGlifosTubo(TTubo& t, const std::vector<TCuerpoOnda>& cuerpos) {
+    Lienzo& l = *t.L;
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(t.TamanoCuerpos);
+    std::vector<const TCuerpoOnda*> enOrden;
+    for (const TCuerpoOnda& c : cuerpos) enOrden.push_back(&c);
+    std::stable_sort(enOrden.begin(), enOrden.end(), [&](const TCuerpoOnda* p, const TCuerpoOnda* q) {
+        return t.xDe(p->Longitud) < t.xDe(q->Longitud);
+    });
+    const TGuiaTubo gu{(t.PlumaOnda + 1) / 2 + 1, 2, t.Hueco + 2};
+    for (const TCuerpoOnda* c : enOrden) {
+        const TPunto p{t.xDe(c->Longitud), t.yDe(c->Longitud)};
+        const TRect caja0 = CajaGlifos(c->Codigo, p.x, p.y, l);
+        const TRect mejor = SitioGlifoTubo(t, gu, p, caja0);
+        t.Ocupados.push_back(mejor);
+        const long long color = static_cast<long long>(ColorDeDispositivo(ColorDeSimbolo("b", c->Codigo)));
+        if (const auto guia = Guia(p, mejor, gu.Corto, gu.Cerca)) {
+            l.Pen.Ancho = 1;
+            l.Pen.Color = static_cast<TColor>(color);
+            l.MoveTo(guia->A.x, guia->A.y);
+            l.LineTo(guia->B.x, guia->B.y);
+            t.LineasDibujadas.push_back(*guia);
+        }
+        int sx = 0, sy = 0;
+        DibujarGlifos(c->Codigo, p.x + mejor.Left - caja0.Left, p.y + mejor.Top - caja0.Top, kPi / 2, color, sx, sy,
+                      l);
+    }
+}
+
+}  // namespace
+
 void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double factorGlifos, int alto, int ancho,
                  int y0, int x0, TCarta& carta, TDispositivo& d) {
     if (BuscarParametro("armtube")) {
@@ -190,248 +504,28 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     }
     if (!d.Lienzo) return;
     const double H = ArmonicoActual, K = Subarmonico;
-    double A = -1.0;
-    std::vector<TCuerpoOnda> cuerpos;
-    int descartados = 0;
-    for (const TPuntoOnda& p : puntos) {
-        if (p.Codigo == "a") A = Normalizar360(H * p.Longitud);
-        if (!EnConjunto(p.Codigo, DominiosArmonicos)) continue;
-        // The set may name up to 36 points; the wave takes the first ten.
-        if (static_cast<int>(cuerpos.size()) >= MaxCuerposOnda) {
-            ++descartados;
-            continue;
-        }
-        cuerpos.push_back({p.Codigo, Normalizar360(H * p.Longitud)});
-    }
-    if (cuerpos.empty()) return;
-    const int n = static_cast<int>(cuerpos.size());
-    double Rv = 0, fase = 0;
-    VectorArmonicoPosiciones(Longitudes(cuerpos), Rv, fase, K);
+    const TCuerposTubo s = ElegirCuerposTubo(puntos, H);
+    if (s.Cuerpos.empty()) return;
+    const int n = static_cast<int>(s.Cuerpos.size());
+    TTubo t;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.Ancho = ancho;
+    t.K = K;
+    t.A = s.A;
+    VectorArmonicoPosiciones(Longitudes(s.Cuerpos), t.Rv, t.Fase, K);
 
     ConservarDispositivo vigente(d);
-    Lienzo& l = *d.Lienzo;
-    l.Pen.Ancho = DecimasMmAPixeles(4);
-    l.Pen.Color = ColorArmonico(static_cast<int>(Round(K)), 12);
-    l.Pen.Estilo = EstiloPluma::Solida;
-    const int plumaOnda = l.Pen.Ancho;
-    l.Font.Nombre = "Arial";
-    l.Font.Negrita = false;
-    l.Font.Escapamiento = 0;
-    // With the page's default factors (0.75) the sizes below would be 2 to 5
-    // points: each is held at a size that can still be read.
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorTexto * 6, TamanoMinimoEtiquetaOnda))));
-    l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
-    l.Fondo = ModoFondo::Transparente;
-
-    // The key under the strip names every number it gives: the chart's
-    // harmonic, the wave's cycles, the length and angle of the sum of the
-    // bodies' unit vectors in the wave harmonic, and the first crest
-    // (phase / W); then the dots, when drawn. Its phrases fill lines as wide
-    // as the strip.
-    char b[160];
-    std::vector<std::string> frases;
-    std::snprintf(b, sizeof b, "H %lld = arm\xf3nico de la carta", Round(H));
-    frases.push_back(b);
-    std::snprintf(b, sizeof b, "W %lld = ciclos de la onda en 360\xb0", Round(K));
-    frases.push_back(b);
-    std::snprintf(b, sizeof b, "R %.2f = largo de la suma de %d vectores (uno por cuerpo)", n * Rv, n);
-    frases.push_back(b);
-    if (descartados > 0)
-        frases.push_back("(" + std::to_string(MaxCuerposOnda) + " de " + std::to_string(MaxCuerposOnda + descartados) +
-                         " cuerpos)");
-    std::snprintf(b, sizeof b, "fase %.1f\xb0 = su \xe1ngulo", fase);
-    frases.push_back(b);
-    std::snprintf(b, sizeof b, "fase/W %.1f\xb0 = longitud del primer m\xe1ximo", K != 0 ? fase / K : 0.0);
-    frases.push_back(b);
-    if (A >= 0) frases.push_back("punto rojo = ascendente, cian = descendente");
-    std::vector<std::string> lineas;
-    for (const std::string& f : frases) {
-        if (!lineas.empty() && l.TextWidth(lineas.back() + " \xb7 " + f) <= ancho)
-            lineas.back() += " \xb7 " + f;
-        else
-            lineas.push_back(f);
-    }
-    int altoEtiqueta = 0;
-    for (const std::string& t : lineas) altoEtiqueta += l.TextHeight(t);
-    const int E = std::min(alto, ancho) - altoEtiqueta;
-    // The texts already on the strip, which the bodies' glyphs keep clear of.
-    std::vector<TRect> ocupados;
-    for (int k = 0, y = y0 + E; k < static_cast<int>(lineas.size()); y += l.TextHeight(lineas[k]), ++k) {
-        const int x = x0 + ancho - l.TextWidth(lineas[k]);
-        l.TextOut(x, y, lineas[k]);
-        ocupados.push_back({x, y, x0 + ancho, y + l.TextHeight(lineas[k])});
-    }
-
-    // The glyph sizes, known before the wave so that it leaves them room.
-    // The zodiac glyphs of the sign face fill less of their cell than the
-    // bodies': they get the larger size.
-    const int tamanoSignos =
-        static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoSignoOnda)));
-    const int tamanoCuerpos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda)));
-    const TFuente fuenteEtiqueta = l.Font;
-    l.Font.Nombre = "Wingdings";
-    l.Font.FijarSize(tamanoSignos);
-    const int altoSigno = l.TextHeight("^");
-    l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(tamanoCuerpos);
-    int altoCuerpos = 1;
-    for (const TCuerpoOnda& c : cuerpos) {
-        int an = 0, al = 0;
-        MedirGlifos(c.Codigo, an, al, l);
-        altoCuerpos = std::max(altoCuerpos, al);
-    }
-    l.Font = fuenteEtiqueta;
-
-    // Room between the lines and what they must not touch.
-    const int hueco = std::max(2, plumaOnda);
-    const long long edad = Round(EdadDirecciones);
-    const bool baseArriba = std::llabs(edad) % 2 == 1;
-    const int yb = std::clamp(y0 + R((baseArriba ? 0.05 : 0.95) * E), y0 + hueco,
-                              std::max(y0 + hueco, y0 + E - hueco));
-    // The row of sign glyphs stands on the wave's side of the baseline, off
-    // the line; the wave keeps to the far side of it and leaves room beyond
-    // its crests for two rows of the bodies' glyphs.
-    const int arribaSignos = baseArriba ? yb + hueco : yb - hueco - altoSigno;
-    const int reserva = 2 * altoCuerpos + 3 * hueco;
-    const int arribaOnda = baseArriba ? arribaSignos + altoSigno + 2 * hueco : y0 + reserva;
-    const int abajoOnda = baseArriba ? y0 + E - reserva : arribaSignos - 2 * hueco;
-    const double sigma = EdadDirecciones < 0 ? 1.0 : -1.0;
-    const double a = TextoAReal(EscalaOndas, std::sqrt(double(n)));
-    // A scale that would lift the wave past the strip ("armescala" is also the
-    // height factor of the formula graphs) is cut so that the highest crest
-    // reaches the strip's edge: the wave keeps its shape and stays in the box.
-    const double tope = std::abs(a * Rv) > 1 ? 1 / std::abs(a * Rv) : 1.0;
-    const int franja = std::max(0, abajoOnda - arribaOnda);
-    auto yDe = [&](double lambda) {
-        const double v = tope * a * Rv * std::cos(2 * kPi * (K * lambda / 360 - fase / 360));
-        return arribaOnda + R((sigma * v + 1) * franja / 2);
-    };
-    auto xDe = [&](double lambda) { return x0 + R(ancho * lambda / 360); };
-
-    std::vector<TPunto> onda;
-    onda.reserve(721);
-    for (int J = 0; J <= 720; ++J) onda.push_back({xDe(J / 2.0), yDe(J / 2.0)});
-    l.Polyline(onda);
-    // The wave's pieces whose x reach [xa, xb] (the samples run left to right).
-    auto piezasOnda = [&](int xa, int xb) {
-        const int desde = std::clamp(static_cast<int>(std::floor((xa - x0) * 720.0 / std::max(ancho, 1))) - 2, 0, 720);
-        const int hasta = std::clamp(static_cast<int>(std::ceil((xb - x0) * 720.0 / std::max(ancho, 1))) + 2, 0, 720);
-        return std::pair{desde, hasta};
-    };
-    std::vector<TSegmento> lineasDibujadas;  // every line but the wave
-
-    l.Pen.Ancho = DecimasMmAPixeles(2);
-    l.MoveTo(x0, yb);
-    l.LineTo(x0 + ancho, yb);
-    lineasDibujadas.push_back({{x0, yb}, {x0 + ancho, yb}});
-    for (int L = 0; L <= 12; ++L) {
-        const double lambda = 30.0 * L;
-        l.MoveTo(xDe(lambda), yb);
-        l.LineTo(xDe(lambda), yDe(lambda));
-        lineasDibujadas.push_back({{xDe(lambda), yb}, {xDe(lambda), yDe(lambda)}});
-    }
-
-    // The signs in the middle of their 30 degrees, between the marks.
-    l.Font.Nombre = "Wingdings";
-    l.Font.FijarSize(tamanoSignos);
-    l.Font.Color = ColorDeDispositivo(RGB(64, 64, 64));
-    static constexpr const char* signos = "^_`abcdefghi";
-    for (int O = 1; O <= 12; ++O) {
-        const std::string s(1, signos[O - 1]);
-        const int xs = x0 + R(ancho * (O - 0.5) / 12) - l.TextWidth(s) / 2;
-        l.TextOut(xs, arribaSignos, s);
-        ocupados.push_back({xs, arribaSignos, xs + l.TextWidth(s), arribaSignos + l.TextHeight(s)});
-    }
-
-    // The ascendant and descendant dots, on the wave; the descendant reduced
-    // to the circle, so that it lies on the strip.
-    if (A >= 0) {
-        const int r = DecimasMmAPixeles(8);
-        const double angulos[2] = {A, Normalizar360(A + 180)};
-        const TColor colores[2] = {ColorHsb(0, 1, 1), ColorHsb(180, 1, 1)};
-        for (int k = 0; k < 2; ++k) {
-            const int cx = x0 + R(angulos[k] / 360 * ancho), cy = yDe(angulos[k]);
-            DibujarElipseLlena(l, cx, cy, r, r, colores[k], colores[k], 1);
-            ocupados.push_back({cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
-        }
-    }
-
-    // Each body's glyph stands clear of every line and text: taken in order
-    // of x, it goes to the nearest free place (beyond the wave, above its
-    // point or beside it, or further out for a crowded group), and a thin
-    // leader that stops short of it ties it to its point on the wave. With
-    // no free place left, the one that strikes least.
-    l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(tamanoCuerpos);
-    std::vector<const TCuerpoOnda*> enOrden;
-    for (const TCuerpoOnda& c : cuerpos) enOrden.push_back(&c);
-    std::stable_sort(enOrden.begin(), enOrden.end(),
-                     [&](const TCuerpoOnda* p, const TCuerpoOnda* q) { return xDe(p->Longitud) < xDe(q->Longitud); });
-    const int margen = (plumaOnda + 1) / 2 + 1;
-    const int corto = 2, cerca = hueco + 2;
-    const int arribaFranja = y0, abajoFranja = y0 + E;
-    for (const TCuerpoOnda* c : enOrden) {
-        const TPunto p{xDe(c->Longitud), yDe(c->Longitud)};
-        const TRect caja0 = CajaGlifos(c->Codigo, p.x, p.y, l);
-        const int paso = caja0.Right - caja0.Left + hueco;
-        auto golpes = [&](const TRect& r) {
-            long long g = 0;
-            const TRect amplia = Ampliada(r, margen);
-            const auto [j0, j1] = piezasOnda(amplia.Left, amplia.Right);
-            for (int J = j0; J < j1; ++J)
-                if (CruzaCaja(onda[J], onda[J + 1], amplia)) ++g;
-            for (const TSegmento& s : lineasDibujadas)
-                if (CruzaCaja(s.A, s.B, amplia)) ++g;
-            for (const TRect& o : ocupados)
-                if (Solape(amplia, o) > 0) ++g;
-            if (const auto guia = Guia(p, r, corto, cerca)) {
-                for (const TRect& o : ocupados)
-                    if (CruzaCaja(guia->A, guia->B, Ampliada(o, 1))) ++g;
-                // The leader leaves the wave at its point, and does not cross it after.
-                const double largo = std::hypot(guia->B.x - p.x, guia->B.y - p.y);
-                if (largo > 2 * margen + 1) {
-                    const double f = (2.0 * margen + 1) / largo;
-                    const TPunto desde{p.x + R(f * (guia->B.x - p.x)), p.y + R(f * (guia->B.y - p.y))};
-                    const auto [g0, g1] = piezasOnda(std::min(desde.x, guia->B.x), std::max(desde.x, guia->B.x));
-                    for (int J = g0; J < g1; ++J)
-                        if (SeCortan({desde, guia->B}, {onda[J], onda[J + 1]})) ++g;
-                }
-            }
-            return g;
-        };
-        TRect mejor = caja0;
-        long long menosGolpes = -1, menosLejos = 0;
-        for (int k = -3; k <= 3; ++k) {
-            int dx = k * paso;
-            // Within the strip's sides: a body at 0 or 360 degrees does not hang out of the box.
-            const TRect enFila = Desplazada(caja0, dx, 0);
-            if (enFila.Left < x0) dx += x0 - enFila.Left;
-            if (enFila.Right > x0 + ancho) dx -= enFila.Right - (x0 + ancho);
-            for (int dy = arribaFranja - caja0.Top; caja0.Bottom + dy <= abajoFranja; dy += 2) {
-                const TRect r = Desplazada(caja0, dx, dy);
-                const long long lejos = std::llabs(dy) + 2LL * std::llabs(dx);
-                if (menosGolpes == 0 && lejos >= menosLejos) continue;
-                const long long g = golpes(r);
-                if (menosGolpes < 0 || g < menosGolpes || (g == menosGolpes && lejos < menosLejos)) {
-                    menosGolpes = g;
-                    menosLejos = lejos;
-                    mejor = r;
-                }
-            }
-        }
-        ocupados.push_back(mejor);
-        const long long color = static_cast<long long>(ColorDeDispositivo(ColorDeSimbolo("b", c->Codigo)));
-        if (const auto guia = Guia(p, mejor, corto, cerca)) {
-            l.Pen.Ancho = 1;
-            l.Pen.Color = static_cast<TColor>(color);
-            l.MoveTo(guia->A.x, guia->A.y);
-            l.LineTo(guia->B.x, guia->B.y);
-            lineasDibujadas.push_back(*guia);
-        }
-        int sx = 0, sy = 0;
-        DibujarGlifos(c->Codigo, p.x + mejor.Left - caja0.Left, p.y + mejor.Top - caja0.Top, kPi / 2, color, sx, sy,
-                      l);
-    }
+    t.L = d.Lienzo;
+    PlumaYLetraTubo(t, factorTexto);
+    EscribirClaveTubo(t, LineasClaveTubo(t, H, n, s.Descartados), alto);
+    const auto [altoSigno, altoCuerpos] = MedirGlifosTubo(t, s.Cuerpos, factorGlifos);
+    DisponerTubo(t, altoSigno, altoCuerpos, n);
+    DibujarOndaTubo(t);
+    DibujarBaseTubo(t);
+    DibujarSignosTubo(t);
+    DibujarAscendenteTubo(t);
+    DibujarGlifosTubo(t, s.Cuerpos);
 }
 
 void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
