@@ -121,21 +121,40 @@ double TonoTrayectoria(double dia, double inicio, double fin) {
     return NormalizarGrados((dia - inicio) * 240.0 / (fin - inicio) + 240.0);
 }
 
-TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::string& textoTrayectorias,
-                                         const std::string& precision, const std::string& coordenadas,
-                                         int /*altoPagina*/, int anchoPagina, double /*centroY*/,
-                                         double /*centroX*/) {
-    TResumenTrayectorias resumen;
-    if (!dispositivo.Lienzo) return resumen;
-    if (const std::string r = RechazoTrayectorias(textoTrayectorias); !r.empty()) throw ErrorLimite(r);
-    Lienzo& l = *dispositivo.Lienzo;
-    const auto& e = EstadoCartaCielo;
+namespace {
 
+// What the tracks' steps share: the canvas, the work chart, the summary
+// they fill, the date range, the marks' radius and the point options, and
+// three work arrays of one point's positions.
+struct TTrazadoTrayectorias {
+    Lienzo* L = nullptr;
+    TEfemerides* Carta = nullptr;
+    TResumenTrayectorias* Resumen = nullptr;
+    double Inicio = 0.0, Fin = 0.0;
+    int v = 3;
+    bool ConPrecision = false, Geocentrico = false, ConGlifos = true;
+    std::vector<double> Longitudes, Latitudes, Distancias;
+};
+
+// The first and the last mark drawn get their dates: the key of the
+// colours, which run with the date from blue through red to green.
+struct TMarcaFechada {
+    TPunto q{};
+    double dia = 0;
+    TColor color = 0;
+    bool hay = false;
+};
+
+// A click on the window's body stops the tracks quietly; "Cancelar" (a
+// button, which takes its own click) stops them as a cancelled run.
+bool PararTrayectorias() { return ProgresoPulsado || ProgresoCancelado(); }
+
+// The range of the track text into the summary; the work chart starts at
+// 1 January 2000, 0h, the day relative dates count from.
+TRango LeerRangoTrayectorias(TEfemerides& carta, const std::string& textoTrayectorias, TResumenTrayectorias& resumen) {
     double inicio = 0.0;
-    // The work chart starts at 1 January 2000, 0h, the day relative dates count from.
-    auto carta = std::make_unique<TEfemerides>();
-    carta->FijarFechaNumeros(2000, 1, 1, 0, 0, 0, 0.0);
-    double actual = carta->Dia;
+    carta.FijarFechaNumeros(2000, 1, 1, 0, 0, 0, 0.0);
+    double actual = carta.Dia;
     const TRango rango = LeerRangoFechas(textoTrayectorias, actual);
     inicio = actual;
     resumen.Inicio = inicio;
@@ -144,30 +163,111 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
     resumen.Puntos = rango.Resto;
     resumen.Fin = inicio + resumen.Cuenta * resumen.Paso;
     if (!(resumen.Fin > inicio)) resumen.Fin = inicio + 1.0;
-    // The alternative mode computes no positions: only the "E" track.
-    const bool soloRotacion = rango.Modo == 'a';
-    bool conGlifos = true;
-    const std::string textoPuntos = soloRotacion ? std::string() : PuntosDeTrayectoria(resumen.Puntos, conGlifos);
-    const bool conRotacion = soloRotacion || textoPuntos.find('E') != std::string::npos;
+    return rango;
+}
 
-    const bool conPrecision = precision == "s";
-    const bool geocentrico = coordenadas == "g";
-    const int v = RadioMarcaTrayectoria(anchoPagina);
-    const double fin = resumen.Fin;
+// A point's position at a date, in the frame of 2000 (made geocentric when
+// asked), kept in the work arrays at k and projected onto the chart.
+TPunto PosicionTrayectoria(TTrazadoTrayectorias& t, const std::string& codigo, char c, bool deLista, std::size_t k) {
+    TEfemerides& carta = *t.Carta;
+    const double s7 = carta.AyanamsaSerie();
+    double latitud = 0, distancia = 1;
+    double longitud = PosicionDePunto(carta, codigo, t.ConPrecision, deLista, latitud, distancia);
+    if (t.Geocentrico && c != 't') {
+        double bt = 0, rt = 0, lt = 0;
+        if (c != 'l') lt = PosicionDePunto(carta, "t", t.ConPrecision, false, bt, rt);
+        else rt = 0.0;
+        TVector3 a, b;
+        EsfericasACartesianas(a, longitud, latitud, distancia);
+        EsfericasACartesianas(b, lt, bt, rt);
+        double rh = 0, r = 0;
+        CartesianasAEsfericasConRadio(latitud, longitud, rh, static_cast<double>(a.x) - b.x,
+                                      static_cast<double>(a.y) - b.y, static_cast<double>(a.z) - b.z, r);
+        distancia = r;
+    }
+    t.Longitudes[k] = LongitudDe2000(carta, s7, longitud);
+    t.Latitudes[k] = latitud;
+    t.Distancias[k] = distancia;
+    return Proyectar(t.Longitudes[k], t.Latitudes[k]);
+}
 
-    SesionTrayectorias sesion;
-    // Three work arrays of one point's positions.
-    std::vector<double> longitudes(MaxPuntosTrayectoria + 1), latitudes(MaxPuntosTrayectoria + 1),
-        distancias(MaxPuntosTrayectoria + 1);
+// The point's glyph above its mark. A glyph that would cover another text
+// is left out: the marks, in their hues, still show every step.
+void GlifoTrayectoria(Lienzo& l, const std::string& codigo, TPunto q) {
+    const int alto = l.TextHeight("M");
+    l.Font.Nombre = FuenteSimbolosActual();
+    const int gy = q.y - static_cast<int>(Round(1.5 * alto));
+    int ancho = 0, altoGlifo = 0;
+    MedirGlifos(codigo, ancho, altoGlifo, l);
+    if (LibreEnCarta({q.x - ancho, gy - altoGlifo, q.x + ancho, gy + altoGlifo}, true)) {
+        int semiAncho = 0, semiAlto = 0;
+        DibujarGlifos(codigo, q.x, gy, 0.0, -1, semiAncho, semiAlto, l);
+    }
+    l.Font.Nombre = "Arial";
+}
 
-    const TFuente fuente = l.Font;
+// The dates of the first and the last mark drawn, in their hues: right of
+// the mark, else left of it, else under it, wherever it covers nothing.
+void FechasTrayectoria(TTrazadoTrayectorias& t, const TMarcaFechada& primera, const TMarcaFechada& ultima) {
+    Lienzo& l = *t.L;
+    const int v = t.v;
+    for (const TMarcaFechada* m : {&primera, &ultima}) {
+        if (!m->hay || (m == &ultima && ultima.dia == primera.dia)) continue;
+        const std::string fecha = FechaATexto(m->dia + 1.0 / 86400);
+        const int w = l.TextWidth(fecha), h = l.TextHeight(fecha);
+        const int xs[] = {m->q.x + v + 2, m->q.x - v - 2 - w, m->q.x - w / 2};
+        const int ys[] = {m->q.y + v, m->q.y + v, m->q.y + v + h / 2};
+        TRect caja{};
+        bool libre = false;
+        for (int k = 0; k < 3 && !libre; ++k) {
+            caja = {xs[k], ys[k], xs[k] + w, ys[k] + h};
+            libre = CabeEnCarta(caja.Left, caja.Top, caja.Right, caja.Bottom) && LibreEnCarta(caja, true);
+        }
+        if (!libre) continue;
+        const TColor antes = l.Font.Color;
+        l.Font.Color = ColorDeDispositivo(ColorHsb(TonoTrayectoria(m->dia, t.Inicio, t.Fin), 1, 0.7));
+        l.TextOut(caja.Left, caja.Top, fecha);
+        l.Font.Color = antes;
+    }
+}
+
+// One point's track, the p-th of n: a mark at every date in the hue of the
+// date, its glyph above it, and the dates of its two ends. Only what lies
+// on the sheet is drawn.
+void TrayectoriaDePunto(TTrazadoTrayectorias& t, const std::string& codigo, char c, bool deLista, int p, int n) {
+    Lienzo& l = *t.L;
+    TResumenTrayectorias& resumen = *t.Resumen;
+    const int v = t.v;
+    TMarcaFechada primera, ultima;
+    for (int i = 0; i < resumen.Cuenta && !PararTrayectorias(); ++i) {
+        // The window hears its clicks while the gauge moves.
+        if (i % 10 == 9) AvanzarProgreso(int(((p - 1) * 100LL + 100LL * i / resumen.Cuenta) / n));
+        const double dia = t.Inicio + i * resumen.Paso;
+        t.Carta->FijarFecha(dia);
+        const std::size_t k = static_cast<std::size_t>(std::min(i + 1, MaxPuntosTrayectoria));
+        const TPunto q = PosicionTrayectoria(t, codigo, c, deLista, k);
+
+        const double tono = TonoTrayectoria(dia, t.Inicio, t.Fin);
+        resumen.Tonos.push_back(tono);
+        resumen.Longitudes.push_back(t.Longitudes[k]);
+        resumen.Latitudes.push_back(t.Latitudes[k]);
+        ++resumen.Marcas;
+        const TColor color = ColorHsb(tono, 1, 1);
+        if (!CabeEnCarta(q.x - v, q.y - v, q.x + v, q.y + v)) continue;
+        DibujarElipseLlena(l, q.x, q.y, v, v, color, color, 1);
+        if (!primera.hay) primera = {q, dia, color, true};
+        ultima = {q, dia, color, true};
+        if (t.ConGlifos) GlifoTrayectoria(l, codigo, q);
+    }
+    FechasTrayectoria(t, primera, ultima);
+}
+
+// Every point's track in turn; the k-th "/" stands for the k-th entry of the list.
+void TrayectoriasDePuntos(TTrazadoTrayectorias& t, const std::string& textoPuntos) {
     const int n = static_cast<int>(textoPuntos.size());
-    int entrada = 0;  // the k-th "/" stands for the k-th entry of the list
-    // A click on the window's body stops the tracks quietly; "Cancelar" (a
-    // button, which takes its own click) stops them as a cancelled run.
+    int entrada = 0;
     ProgresoPulsado = false;
-    auto parar = [] { return ProgresoPulsado || ProgresoCancelado(); };
-    for (int p = 1; p <= n && Round(Subarmonico) >= 1 && !parar(); ++p) {
+    for (int p = 1; p <= n && Round(Subarmonico) >= 1 && !PararTrayectorias(); ++p) {
         AvanzarProgreso((p - 1) * 100 / n);
         const char c = textoPuntos[static_cast<std::size_t>(p - 1)];
         std::string codigo(1, c);
@@ -177,120 +277,83 @@ TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::s
             if (entrada > NumPuntosSeleccion || entrada > MaxPuntosSeleccion) continue;
             codigo = ListaSeleccionPuntos[static_cast<std::size_t>(entrada)];
         }
-        // The first and the last mark drawn get their dates: the key of the
-        // colours, which run with the date from blue through red to green.
-        struct TMarcaFechada {
-            TPunto q{};
-            double dia = 0;
-            TColor color = 0;
-            bool hay = false;
-        } primera, ultima;
-        for (int i = 0; i < resumen.Cuenta && !parar(); ++i) {
-            // The window hears its clicks while the gauge moves.
-            if (i % 10 == 9) AvanzarProgreso(int(((p - 1) * 100LL + 100LL * i / resumen.Cuenta) / n));
-            const double dia = inicio + i * resumen.Paso;
-            carta->FijarFecha(dia);
-            const double s7 = carta->AyanamsaSerie();
-            double latitud = 0, distancia = 1;
-            double longitud = PosicionDePunto(*carta, codigo, conPrecision, deLista, latitud, distancia);
-            if (geocentrico && c != 't') {
-                double bt = 0, rt = 0, lt = 0;
-                if (c != 'l') lt = PosicionDePunto(*carta, "t", conPrecision, false, bt, rt);
-                else rt = 0.0;
-                TVector3 a, b;
-                EsfericasACartesianas(a, longitud, latitud, distancia);
-                EsfericasACartesianas(b, lt, bt, rt);
-                double rh = 0, r = 0;
-                CartesianasAEsfericasConRadio(latitud, longitud, rh, static_cast<double>(a.x) - b.x,
-                                              static_cast<double>(a.y) - b.y, static_cast<double>(a.z) - b.z, r);
-                distancia = r;
-            }
-            const std::size_t k = static_cast<std::size_t>(std::min(i + 1, MaxPuntosTrayectoria));
-            longitudes[k] = LongitudDe2000(*carta, s7, longitud);
-            latitudes[k] = latitud;
-            distancias[k] = distancia;
-            const TPunto q = Proyectar(longitudes[k], latitudes[k]);
-
-            const double tono = TonoTrayectoria(dia, inicio, fin);
-            resumen.Tonos.push_back(tono);
-            resumen.Longitudes.push_back(longitudes[k]);
-            resumen.Latitudes.push_back(latitudes[k]);
-            ++resumen.Marcas;
-            // Only what lies on the sheet is drawn: the mark, and its glyph above it.
-            const TColor color = ColorHsb(tono, 1, 1);
-            if (!CabeEnCarta(q.x - v, q.y - v, q.x + v, q.y + v)) continue;
-            DibujarElipseLlena(l, q.x, q.y, v, v, color, color, 1);
-            if (!primera.hay) primera = {q, dia, color, true};
-            ultima = {q, dia, color, true};
-            if (conGlifos) {
-                const int alto = l.TextHeight("M");
-                l.Font.Nombre = FuenteSimbolosActual();
-                const int gy = q.y - static_cast<int>(Round(1.5 * alto));
-                int ancho = 0, altoGlifo = 0;
-                MedirGlifos(codigo, ancho, altoGlifo, l);
-                // A glyph that would cover another text is left out: the marks, in
-                // their hues, still show every step.
-                if (LibreEnCarta({q.x - ancho, gy - altoGlifo, q.x + ancho, gy + altoGlifo}, true)) {
-                    int semiAncho = 0, semiAlto = 0;
-                    DibujarGlifos(codigo, q.x, gy, 0.0, -1, semiAncho, semiAlto, l);
-                }
-                l.Font.Nombre = "Arial";
-            }
-        }
-        for (const TMarcaFechada* m : {&primera, &ultima}) {
-            if (!m->hay || (m == &ultima && ultima.dia == primera.dia)) continue;
-            const std::string fecha = FechaATexto(m->dia + 1.0 / 86400);
-            const int w = l.TextWidth(fecha), h = l.TextHeight(fecha);
-            // Right of the mark, else left of it, else under it: wherever it covers nothing.
-            const int xs[] = {m->q.x + v + 2, m->q.x - v - 2 - w, m->q.x - w / 2};
-            const int ys[] = {m->q.y + v, m->q.y + v, m->q.y + v + h / 2};
-            TRect caja{};
-            bool libre = false;
-            for (int k = 0; k < 3 && !libre; ++k) {
-                caja = {xs[k], ys[k], xs[k] + w, ys[k] + h};
-                libre = CabeEnCarta(caja.Left, caja.Top, caja.Right, caja.Bottom) && LibreEnCarta(caja, true);
-            }
-            if (!libre) continue;
-            const TColor antes = l.Font.Color;
-            l.Font.Color = ColorDeDispositivo(ColorHsb(TonoTrayectoria(m->dia, inicio, fin), 1, 0.7));
-            l.TextOut(caja.Left, caja.Top, fecha);
-            l.Font.Color = antes;
-        }
+        TrayectoriaDePunto(t, codigo, c, deLista, p, n);
     }
+}
 
+// The "E" track: the Sun's rotation in 360 orange dots over one period,
+// joined where two follow each other closely on the chart.
+void TrayectoriaRotacion(TTrazadoTrayectorias& t, int anchoPagina) {
+    Lienzo& l = *t.L;
+    TEfemerides& carta = *t.Carta;
+    const auto& e = EstadoCartaCielo;
+    const int v = t.v;
+    const TColor naranja = ColorHsb(30, 1, 1);
+    const TPluma pluma = l.Pen;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(naranja);
+    l.Pen.Ancho = anchoPagina < 1441 ? 1 : 2;
+    const long long limite = (static_cast<long long>(e.Ancho) + e.Alto) / 4;
+    TPunto anterior{};
+    for (int k = 0; k <= 360; ++k) {
+        const double dia = t.Inicio + k * PeriodoRotacionSolar / 360.0;
+        carta.FijarFecha(dia);
+        const double s7 = carta.AyanamsaSerie();
+        double latitud = 0, distancia = 1;
+        const double longitud = Posicion(carta, "E", latitud, distancia);
+        const std::size_t indice = static_cast<std::size_t>(std::min(k + 1, MaxPuntosTrayectoria));
+        t.Longitudes[indice] = LongitudDe2000(carta, s7, longitud);
+        t.Latitudes[indice] = latitud;
+        t.Distancias[indice] = distancia;
+        const TPunto q = Proyectar(t.Longitudes[indice], t.Latitudes[indice]);
+        const int w = 2 * v / 3;
+        if (CabeEnCarta(q.x - w, q.y - w, q.x + w, q.y + w))
+            DibujarElipseLlena(l, q.x, q.y, w, w, naranja, naranja, 1);
+        if (k > 0 && std::llabs(static_cast<long long>(q.x) - anterior.x) +
+                             std::llabs(static_cast<long long>(q.y) - anterior.y) <
+                         limite)
+            LineaEnCarta(l, anterior, q);
+        anterior = q;
+        ++t.Resumen->PuntosRotacion;
+    }
+    l.Pen = pluma;
+}
+
+}  // namespace
+
+TResumenTrayectorias DibujarTrayectorias(TDispositivo& dispositivo, const std::string& textoTrayectorias,
+                                         const std::string& precision, const std::string& coordenadas,
+                                         int /*altoPagina*/, int anchoPagina, double /*centroY*/,
+                                         double /*centroX*/) {
+    TResumenTrayectorias resumen;
+    if (!dispositivo.Lienzo) return resumen;
+    if (const std::string r = RechazoTrayectorias(textoTrayectorias); !r.empty()) throw ErrorLimite(r);
+    Lienzo& l = *dispositivo.Lienzo;
+
+    auto carta = std::make_unique<TEfemerides>();
+    const TRango rango = LeerRangoTrayectorias(*carta, textoTrayectorias, resumen);
+    // The alternative mode computes no positions: only the "E" track.
+    const bool soloRotacion = rango.Modo == 'a';
+    TTrazadoTrayectorias t;
+    const std::string textoPuntos = soloRotacion ? std::string() : PuntosDeTrayectoria(resumen.Puntos, t.ConGlifos);
+    const bool conRotacion = soloRotacion || textoPuntos.find('E') != std::string::npos;
+    t.L = &l;
+    t.Carta = carta.get();
+    t.Resumen = &resumen;
+    t.Inicio = resumen.Inicio;
+    t.Fin = resumen.Fin;
+    t.v = RadioMarcaTrayectoria(anchoPagina);
+    t.ConPrecision = precision == "s";
+    t.Geocentrico = coordenadas == "g";
+
+    SesionTrayectorias sesion;
+    t.Longitudes.assign(MaxPuntosTrayectoria + 1, 0.0);
+    t.Latitudes.assign(MaxPuntosTrayectoria + 1, 0.0);
+    t.Distancias.assign(MaxPuntosTrayectoria + 1, 0.0);
+    const TFuente fuente = l.Font;
+    TrayectoriasDePuntos(t, textoPuntos);
     if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("carta del cielo"));
-
-    if (conRotacion) {
-        const TColor naranja = ColorHsb(30, 1, 1);
-        const TPluma pluma = l.Pen;
-        l.Pen.Estilo = EstiloPluma::Solida;
-        l.Pen.Color = ColorDeDispositivo(naranja);
-        l.Pen.Ancho = anchoPagina < 1441 ? 1 : 2;
-        const long long limite = (static_cast<long long>(e.Ancho) + e.Alto) / 4;
-        TPunto anterior{};
-        for (int k = 0; k <= 360; ++k) {
-            const double dia = inicio + k * PeriodoRotacionSolar / 360.0;
-            carta->FijarFecha(dia);
-            const double s7 = carta->AyanamsaSerie();
-            double latitud = 0, distancia = 1;
-            const double longitud = Posicion(*carta, "E", latitud, distancia);
-            const std::size_t indice = static_cast<std::size_t>(std::min(k + 1, MaxPuntosTrayectoria));
-            longitudes[indice] = LongitudDe2000(*carta, s7, longitud);
-            latitudes[indice] = latitud;
-            distancias[indice] = distancia;
-            const TPunto q = Proyectar(longitudes[indice], latitudes[indice]);
-            const int w = 2 * v / 3;
-            if (CabeEnCarta(q.x - w, q.y - w, q.x + w, q.y + w))
-                DibujarElipseLlena(l, q.x, q.y, w, w, naranja, naranja, 1);
-            if (k > 0 && std::llabs(static_cast<long long>(q.x) - anterior.x) +
-                                 std::llabs(static_cast<long long>(q.y) - anterior.y) <
-                             limite)
-                LineaEnCarta(l, anterior, q);
-            anterior = q;
-            ++resumen.PuntosRotacion;
-        }
-        l.Pen = pluma;
-    }
+    if (conRotacion) TrayectoriaRotacion(t, anchoPagina);
     l.Font = fuente;
     sesion.Cerrar();
     return resumen;
