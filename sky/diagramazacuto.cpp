@@ -209,6 +209,226 @@ void DibujarClaveZacuto(Lienzo& l, int x0, int y0, int W, int H, int wM, int xMC
     }
 }
 
+// The reference of the record's name: the name names the file, only a bare
+// name in the working folder; no file, no reference.
+TReferenciaZacuto LeerReferenciaDeArchivo(const std::string& prefijo, const std::string& archivo) {
+    TReferenciaZacuto ref;
+    const std::string nombre = NombreSeguro(Recortar(archivo));
+    if (nombre.empty()) return ref;
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), prefijo + nombre);
+    if (fs::is_regular_file(ruta)) {
+        std::string contenido;
+        if (!LeerArchivo(ruta, contenido)) throw std::runtime_error("No se pudo leer " + nombre);
+        ref = LeerReferenciaZacuto(contenido);
+    }
+    return ref;
+}
+
+// The plot's frame and scale, which every step draws in: the element's box,
+// the plot (x0, y0, W, H) inside it, the letter's sizes, and the window of
+// right ascension and declination with its step.
+struct TPlanoZacuto {
+    Lienzo* L = nullptr;
+    int Izquierda = 0, Ancho = 0;
+    int x0 = 0, y0 = 0, W = 1, H = 1;
+    int hM = 0, wM = 0;
+    TColor Gris = 0;  // the texts' colour
+    TVentanaZacuto v{};
+    double s = 1.0;
+
+    int X(double a) const {
+        return x0 + static_cast<int>(Round((a / s - v.A) * W / static_cast<double>(v.B - v.A)));
+    }
+    int Y(double de) const {
+        return y0 + H - static_cast<int>(Round((de / s - v.C) * H / static_cast<double>(v.D - v.C)));
+    }
+    // A scale value centred on its tick, kept inside the element's width.
+    void BajoTick(int x, int y, const std::string& t) const {
+        const int w = L->TextWidth(t);
+        L->TextOut(std::clamp(x - w / 2, Izquierda, Izquierda + Ancho - w), y, t);
+    }
+    void Derecha(int x, int y, const std::string& t) const { L->TextOut(x - L->TextWidth(t), y, t); }
+};
+
+// The grey face of the texts and the plot's place: room at the left for the
+// declination values, right-aligned 2 M before the plot; two heading lines
+// above the plot, inside the element's top.
+TPlanoZacuto DisponerPlanoZacuto(Lienzo& l, int izquierda, int arriba, int ancho, int alto) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    TPlanoZacuto p;
+    p.Gris = ColorDeDispositivo(RGB(128, 128, 128));
+    l.Font.Color = p.Gris;
+    l.Fondo = ModoFondo::Transparente;
+    p.L = &l;
+    p.Izquierda = izquierda;
+    p.Ancho = ancho;
+    p.hM = l.TextHeight("M");
+    p.wM = l.TextWidth("M");
+    const int hM = p.hM, wM = p.wM;
+    p.x0 = izquierda + 2 * wM + l.TextWidth("-000.0");
+    p.W = std::max(1, ancho - (p.x0 - izquierda) - wM);
+    const int cabeza = 2 * hM + 2 * (hM / 3);
+    p.y0 = arriba + cabeza;
+    p.H = std::max(1, alto - 4 * hM - cabeza);
+    return p;
+}
+
+// The heading over the plot's right end: the chart's year, the reference's
+// title and its declination, midheaven, ascendant and descendant.
+void EscribirCabeceraZacuto(const TPlanoZacuto& p, TCarta& carta, const TReferenciaZacuto& ref) {
+    std::string cabecera = "(" + std::to_string(carta.AnoDeCarta()) + ")    " + ref.Titulo + "    Dec " +
+                           Latitud(ref.Declinacion) + "    MC " + Longitud(ref.MedioCielo) + "    Asc " +
+                           Longitud(ref.Ascendente) + "    Dsc " + Longitud(ref.Descendente);
+    p.Derecha(p.x0 + p.W, p.y0 - 2 * p.hM - 2 * (p.hM / 3), CortarTexto(cabecera, 190));
+}
+
+// The grid of the window's steps with their values under and left of the plot.
+void DibujarRejillaZacuto(const TPlanoZacuto& p) {
+    Lienzo& l = *p.L;
+    const int x0 = p.x0, y0 = p.y0, W = p.W, H = p.H, wM = p.wM;
+    const double s = p.s;
+    l.Pen.Color = ColorDeDispositivo(RGB(192, 192, 192));
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    for (long long k = p.v.A; k <= p.v.B; ++k) {
+        const int x = p.X(k * s);
+        Linea(l, x, y0, x, y0 + H + wM);
+        p.BajoTick(x, y0 + H + 2 * wM, Recortar(Formato("%7.1f", k * s)));
+    }
+    for (long long k = p.v.C; k <= p.v.D; ++k) {
+        const int y = p.Y(k * s);
+        Linea(l, x0 - wM, y, x0 + W, y);
+        const std::string t = Formato("%7.1f", k * s);
+        p.Derecha(x0 - 2 * wM, y - l.TextHeight(t) / 2, t);
+    }
+}
+
+// The three families of lines, each for the degree and half a degree either
+// side (K = -1, 0, 1): the midheaven's meridian, with its value under the
+// plot, and the circles of the declinations that rise with the ascendant
+// and set with the descendant. Leaves in aM the last meridian's right ascension.
+void DibujarLineasZacuto(const TPlanoZacuto& p, const TReferenciaZacuto& ref, double phi, double& aM, double& dM) {
+    Lienzo& l = *p.L;
+    const int x0 = p.x0, y0 = p.y0, W = p.W, H = p.H, wM = p.wM;
+    const double s = p.s;
+    double aA = 0, dA = 0, aD = 0, dD = 0;
+    const double armonico = ArmonicoActual > 0 ? ArmonicoActual : 1.0;
+    double e = 0.1 / armonico;
+    // A very high harmonic would ask for millions of circles: the step is kept
+    // to at most 200000 declinations across the window.
+    const double alcance = (p.v.D - p.v.C) * s;
+    if (alcance / e > 200000) e = alcance / 200000;
+    for (int K = -1; K <= 1; ++K) {
+        EclipticasAEcuatoriales(aM, dM, ref.MedioCielo + K / 2.0, 0);
+        EclipticasAEcuatoriales(aA, dA, ref.Ascendente + K / 2.0, 0);
+        EclipticasAEcuatoriales(aD, dD, ref.Descendente + K / 2.0, 0);
+
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(240 + 30 * K, 0.995, 1));
+        const int xm = p.X(aM);
+        Linea(l, xm, y0, xm, K == 0 ? y0 + H + wM : y0 + H);
+        if (K == 0) p.BajoTick(xm, y0 + H + 4 * wM, Recortar(Formato("%7.1f", aM)));
+
+        const int r = DecimasMmAPixeles(6 - 2 * std::abs(K));
+        const TColor orto = ColorHsb(K == -1 ? 330 : 30 * K, 0.995, 1);
+        const TColor ocaso = ColorHsb(30 * K + 120, 0.995, 1);
+        const long long desde = Trunc(p.v.C * s / e) - 1, hasta = Trunc(p.v.D * s / e) + 1;
+        for (long long i = desde; i <= hasta; ++i) {
+            const double delta = i * e;
+            const int xo = p.X(AscensionCoOrto(aA, dA, delta, phi)), y = p.Y(delta);
+            if (xo >= x0 && xo <= x0 + W) Circulo(l, xo, y, r, orto, orto);
+            const int xc = p.X(AscensionCoOcaso(aD, dD, delta, phi));
+            if (xc >= x0 && xc <= x0 + W) Circulo(l, xc, y, r, ocaso, ocaso);
+        }
+    }
+}
+
+// One epoch of a point on the plot: its number q and its place.
+struct TEpocaZacuto {
+    long long q = 0;
+    int x = 0, y = 0;
+};
+
+// The labels already placed and the points' boxes, which a label keeps clear of.
+struct TRotulosZacuto {
+    std::vector<TRect> Ocupados;
+    bool Libre(const TRect& r) const {
+        return std::none_of(Ocupados.begin(), Ocupados.end(), [&](const TRect& o) {
+            return r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom;
+        });
+    }
+};
+
+// The name centred two lines over its point, clear of the numbers' row; a
+// number centred over or under its point, or at a corner: the first free
+// place. A number with no free place is left out (its neighbours date it);
+// a name with none takes the first.
+void RotularEpocaZacuto(const TPlanoZacuto& p, TRotulosZacuto& rotulos, const TEpocaZacuto& e, int r,
+                        const std::string& t, bool nombre) {
+    Lienzo& l = *p.L;
+    const int hM = p.hM, wM = p.wM;
+    const int w = l.TextWidth(t), x = e.x, y = e.y;
+    std::vector<TPunto> sitios;
+    if (nombre)
+        sitios = {{x - w / 2, y - r - 2 * hM}, {x + r + wM, y - hM / 2}, {x - w / 2, y + r + hM}};
+    else
+        sitios = {{x - w / 2, y - r - hM - 2}, {x - w / 2, y + r + 2}, {x - r - w - 2, y - hM},
+                  {x + r + 2, y - hM},         {x - r - w - 2, y + r}, {x + r + 2, y + r}};
+    for (const TPunto& s : sitios) {
+        const TRect caja{s.x, s.y, s.x + w, s.y + hM};
+        if (!rotulos.Libre(caja)) continue;
+        rotulos.Ocupados.push_back(caja);
+        l.TextOut(s.x, s.y, t);
+        return;
+    }
+    if (nombre) l.TextOut(sitios[0].x, sitios[0].y, t);
+}
+
+// One point at 2n + 1 epochs `anos` years apart, those inside the plot: the
+// circles in the star's colours (a body's at least a third of a letter
+// wide), the name by the present epoch and each other epoch's years.
+void DibujarPuntoZacuto(const TPlanoZacuto& p, TRotulosZacuto& rotulos, const TPuntoVisible& punto, long long n,
+                        double anos, double f) {
+    Lienzo& l = *p.L;
+    TColor contorno, relleno;
+    double magnitud;
+    ColoresDeEstrella(punto.Codigo, contorno, relleno, magnitud);
+    const int r = std::max(DecimasMmAPixeles(f * (7 - magnitud) / 0.7), EstrellaDe(punto.Codigo) ? 0 : p.hM / 3);
+    std::vector<TEpocaZacuto> epocas;
+    for (long long q = -n; q <= n; ++q) {
+        double a = 0, de = 0;
+        EclipticasAEcuatoriales(a, de, punto.Longitud + q * anos / 72.0, punto.Latitud);
+        const int x = p.X(a), y = p.Y(de);
+        if (x < p.x0 || x > p.x0 + p.W || y < p.y0 || y > p.y0 + p.H) continue;
+        epocas.push_back({q, x, y});
+        rotulos.Ocupados.push_back({x - r - 1, y - r - 1, x + r + 2, y + r + 2});
+    }
+    l.Fondo = ModoFondo::Transparente;
+    for (const TEpocaZacuto& e : epocas) Circulo(l, e.x, e.y, r, contorno, relleno);
+    for (const TEpocaZacuto& e : epocas)
+        if (e.q == 0)
+            RotularEpocaZacuto(p, rotulos, e, r,
+                               DesignacionEstrella(punto.Codigo, 4) + NombreEtiquetaEstrella(punto.Codigo, 99), true);
+    for (const TEpocaZacuto& e : epocas)
+        if (e.q != 0) RotularEpocaZacuto(p, rotulos, e, r, Recortar(Formato("%7.0f", e.q * anos)), false);
+}
+
+// The points, each at 2n + 1 epochs d years apart; at most 1000 epochs
+// either side, so a mistyped count cannot hold the program. Labels would
+// run into one another and into the neighbouring epochs' points: the name,
+// then each epoch's number, takes the first free place round its point.
+void DibujarPuntosZacuto(const TPlanoZacuto& p, std::span<const TPuntoVisible> puntos) {
+    const long long n = std::clamp<long long>(Round(LeerRealTrasClave(TextoGuante, "n=", "", 2)), -1, 1000);
+    const double anos = LeerRealTrasClave(TextoGuante, "d=", "", 100);
+    const double f = TextoAReal(Recortar(EscalaOndas), 0.7);
+    p.L->Font.Color = p.Gris;
+    TRotulosZacuto rotulos;
+    for (const TPuntoVisible& punto : puntos) DibujarPuntoZacuto(p, rotulos, punto, n, anos, f);
+}
+
 }  // namespace
 
 void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, TDispositivo& d, TCarta& carta,
@@ -220,167 +440,21 @@ void DibujarTablaZacuto(const std::string& prefijo, const std::string& archivo, 
     GuardaOblicuidad oblicuidad;
 
     OblicuidadVigente = carta.Oblicuidad();
-    TReferenciaZacuto ref;
-    // The record's name names the file: only a bare name in the working folder.
-    const std::string nombre = NombreSeguro(Recortar(archivo));
-    if (!nombre.empty()) {
-        const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), prefijo + nombre);
-        if (fs::is_regular_file(ruta)) {
-            std::string contenido;
-            if (!LeerArchivo(ruta, contenido)) throw std::runtime_error("No se pudo leer " + nombre);
-            ref = LeerReferenciaZacuto(contenido);
-        }
-    }
-
-    double aM = 0, dM = 0, aA = 0, dA = 0, aD = 0, dD = 0;
+    const TReferenciaZacuto ref = LeerReferenciaDeArchivo(prefijo, archivo);
+    double aM = 0, dM = 0;
     EclipticasAEcuatoriales(aM, dM, ref.MedioCielo, 0);
 
-    l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(10)));
-    l.Font.Negrita = false;
-    l.Font.Escapamiento = 0;
-    const TColor gris = ColorDeDispositivo(RGB(128, 128, 128));
-    l.Font.Color = gris;
-    l.Fondo = ModoFondo::Transparente;
-    const int hM = l.TextHeight("M"), wM = l.TextWidth("M");
-    // Room at the left for the declination values, right-aligned 2 M before the plot.
-    const int x0 = izquierda + 2 * wM + l.TextWidth("-000.0"), W = std::max(1, ancho - (x0 - izquierda) - wM);
-    // Two heading lines above the plot, inside the element's top.
-    const int cabeza = 2 * hM + 2 * (hM / 3);
-    const int y0 = arriba + cabeza, H = std::max(1, alto - 4 * hM - cabeza);
-    // A scale value centred on its tick, kept inside the element's width.
-    auto bajoTick = [&](int x, int y, const std::string& t) {
-        const int w = l.TextWidth(t);
-        l.TextOut(std::clamp(x - w / 2, izquierda, izquierda + ancho - w), y, t);
-    };
-
-    auto derecha = [&](int x, int y, const std::string& t) { l.TextOut(x - l.TextWidth(t), y, t); };
-
-    std::string cabecera = "(" + std::to_string(carta.AnoDeCarta()) + ")    " + ref.Titulo + "    Dec " +
-                           Latitud(ref.Declinacion) + "    MC " + Longitud(ref.MedioCielo) + "    Asc " +
-                           Longitud(ref.Ascendente) + "    Dsc " + Longitud(ref.Descendente);
-    derecha(x0 + W, y0 - 2 * hM - 2 * (hM / 3), CortarTexto(cabecera, 190));
-
-    const double armonico = ArmonicoActual > 0 ? ArmonicoActual : 1.0;
-    const TVentanaZacuto v = VentanaZacuto(aM, ref.Declinacion, Subarmonico);
-    const double s = v.Paso;
-    auto X = [&](double a) {
-        return x0 + static_cast<int>(Round((a / s - v.A) * W / static_cast<double>(v.B - v.A)));
-    };
-    auto Y = [&](double de) {
-        return y0 + H - static_cast<int>(Round((de / s - v.C) * H / static_cast<double>(v.D - v.C)));
-    };
-
-    // Grid.
-    l.Pen.Color = ColorDeDispositivo(RGB(192, 192, 192));
-    l.Pen.Ancho = DecimasMmAPixeles(2);
-    l.Pen.Estilo = EstiloPluma::Solida;
-    for (long long k = v.A; k <= v.B; ++k) {
-        const int x = X(k * s);
-        Linea(l, x, y0, x, y0 + H + wM);
-        bajoTick(x, y0 + H + 2 * wM, Recortar(Formato("%7.1f", k * s)));
-    }
-    for (long long k = v.C; k <= v.D; ++k) {
-        const int y = Y(k * s);
-        Linea(l, x0 - wM, y, x0 + W, y);
-        const std::string t = Formato("%7.1f", k * s);
-        derecha(x0 - 2 * wM, y - l.TextHeight(t) / 2, t);
-    }
+    TPlanoZacuto p = DisponerPlanoZacuto(l, izquierda, arriba, ancho, alto);
+    EscribirCabeceraZacuto(p, carta, ref);
+    p.v = VentanaZacuto(aM, ref.Declinacion, Subarmonico);
+    p.s = p.v.Paso;
+    DibujarRejillaZacuto(p);
 
     const double phi = carta.Latitud;
     const std::string lineaLugar = Recortar(lugar + "  " + Latitud(phi));
-    derecha(x0 + W, y0 - hM - hM / 3, lineaLugar);
-
-    double e = 0.1 / armonico;
-    // A very high harmonic would ask for millions of circles: the step is kept
-    // to at most 200000 declinations across the window.
-    const double alcance = (v.D - v.C) * s;
-    if (alcance / e > 200000) e = alcance / 200000;
-    for (int K = -1; K <= 1; ++K) {
-        EclipticasAEcuatoriales(aM, dM, ref.MedioCielo + K / 2.0, 0);
-        EclipticasAEcuatoriales(aA, dA, ref.Ascendente + K / 2.0, 0);
-        EclipticasAEcuatoriales(aD, dD, ref.Descendente + K / 2.0, 0);
-
-        l.Pen.Ancho = DecimasMmAPixeles(2);
-        l.Pen.Color = ColorDeDispositivo(ColorHsb(240 + 30 * K, 0.995, 1));
-        const int xm = X(aM);
-        Linea(l, xm, y0, xm, K == 0 ? y0 + H + wM : y0 + H);
-        if (K == 0) bajoTick(xm, y0 + H + 4 * wM, Recortar(Formato("%7.1f", aM)));
-
-        const int r = DecimasMmAPixeles(6 - 2 * std::abs(K));
-        const TColor orto = ColorHsb(K == -1 ? 330 : 30 * K, 0.995, 1);
-        const TColor ocaso = ColorHsb(30 * K + 120, 0.995, 1);
-        const long long desde = Trunc(v.C * s / e) - 1, hasta = Trunc(v.D * s / e) + 1;
-        for (long long i = desde; i <= hasta; ++i) {
-            const double delta = i * e;
-            const int xo = X(AscensionCoOrto(aA, dA, delta, phi)), y = Y(delta);
-            if (xo >= x0 && xo <= x0 + W) Circulo(l, xo, y, r, orto, orto);
-            const int xc = X(AscensionCoOcaso(aD, dD, delta, phi));
-            if (xc >= x0 && xc <= x0 + W) Circulo(l, xc, y, r, ocaso, ocaso);
-        }
-    }
-
-    DibujarClaveZacuto(l, x0, y0, W, H, wM, X(aM), Recortar(Formato("%7.1f", aM)), izquierda, lineaLugar);
-
-    // The points, each at 2n + 1 epochs d years apart.
-    // At most 1000 epochs either side, so a mistyped count cannot hold the program.
-    const long long n = std::clamp<long long>(Round(LeerRealTrasClave(TextoGuante, "n=", "", 2)), -1, 1000);
-    const double anos = LeerRealTrasClave(TextoGuante, "d=", "", 100);
-    const double f = TextoAReal(Recortar(EscalaOndas), 0.7);
-    l.Font.Color = gris;
-    // Labels would run into one another and into the neighbouring epochs'
-    // points: the name, then each epoch's number, takes the first free place
-    // round its point (the number, when none is free, the first place).
-    std::vector<TRect> ocupados;
-    auto libre = [&](const TRect& r) {
-        return std::none_of(ocupados.begin(), ocupados.end(), [&](const TRect& o) {
-            return r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom;
-        });
-    };
-    for (const TPuntoVisible& p : puntos) {
-        TColor contorno, relleno;
-        double magnitud;
-        ColoresDeEstrella(p.Codigo, contorno, relleno, magnitud);
-        // A body's point (magnitude 6) would be a speck: it is drawn at least a third of a letter wide.
-        const int r = std::max(DecimasMmAPixeles(f * (7 - magnitud) / 0.7), EstrellaDe(p.Codigo) ? 0 : hM / 3);
-        struct Epoca {
-            long long q;
-            int x, y;
-        };
-        std::vector<Epoca> epocas;
-        for (long long q = -n; q <= n; ++q) {
-            double a = 0, de = 0;
-            EclipticasAEcuatoriales(a, de, p.Longitud + q * anos / 72.0, p.Latitud);
-            const int x = X(a), y = Y(de);
-            if (x < x0 || x > x0 + W || y < y0 || y > y0 + H) continue;
-            epocas.push_back({q, x, y});
-            ocupados.push_back({x - r - 1, y - r - 1, x + r + 2, y + r + 2});
-        }
-        l.Fondo = ModoFondo::Transparente;
-        // The name centred two lines over its point, clear of the numbers'
-        // row; a number centred over or under its point, or at a corner.
-        // A number with no free place is left out: its neighbours date it.
-        auto rotular = [&](const Epoca& e, const std::string& t, bool nombre) {
-            const int w = l.TextWidth(t), x = e.x, y = e.y;
-            std::vector<TPunto> sitios;
-            if (nombre)
-                sitios = {{x - w / 2, y - r - 2 * hM}, {x + r + wM, y - hM / 2}, {x - w / 2, y + r + hM}};
-            else
-                sitios = {{x - w / 2, y - r - hM - 2}, {x - w / 2, y + r + 2}, {x - r - w - 2, y - hM},
-                          {x + r + 2, y - hM},         {x - r - w - 2, y + r}, {x + r + 2, y + r}};
-            for (const TPunto& s : sitios) {
-                const TRect caja{s.x, s.y, s.x + w, s.y + hM};
-                if (!libre(caja)) continue;
-                ocupados.push_back(caja);
-                l.TextOut(s.x, s.y, t);
-                return;
-            }
-            if (nombre) l.TextOut(sitios[0].x, sitios[0].y, t);
-        };
-        for (const Epoca& e : epocas) Circulo(l, e.x, e.y, r, contorno, relleno);
-        for (const Epoca& e : epocas)
-            if (e.q == 0) rotular(e, DesignacionEstrella(p.Codigo, 4) + NombreEtiquetaEstrella(p.Codigo, 99), true);
-        for (const Epoca& e : epocas)
-            if (e.q != 0) rotular(e, Recortar(Formato("%7.0f", e.q * anos)), false);
-    }
+    p.Derecha(p.x0 + p.W, p.y0 - p.hM - p.hM / 3, lineaLugar);
+    DibujarLineasZacuto(p, ref, phi, aM, dM);
+    DibujarClaveZacuto(l, p.x0, p.y0, p.W, p.H, p.wM, p.X(aM), Recortar(Formato("%7.1f", aM)), izquierda,
+                       lineaLugar);
+    DibujarPuntosZacuto(p, puntos);
 }
