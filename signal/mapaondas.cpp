@@ -917,17 +917,8 @@ std::string Ajustado(Lienzo& l, std::string t, int ancho) {
     return t;
 }
 
-}  // namespace
-
-void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
-    Lienzo& l = *e.Dispositivo->Lienzo;
-    const int C = r.C();
-    FuenteMapa(l);
-    l.Pen.Ancho = DecimasMmAPixeles(1);
-    l.Pen.Estilo = EstiloPluma::Solida;
-    l.Pen.Color = ColorDeDispositivo(Verde);
-
-    // The room left of the map holds the widest row label and strip label.
+// The widest row label and strip label: the room left of the map holds them.
+std::string EtiquetaMasAnchaOndas(const TRejillaOndas& r, const TElementoOndas& e) {
     std::string etiqueta = "9999.9  ";
     for (int j = r.imin; j <= r.imax && !r.A.Oops; ++j)
         if (const std::string b = EtiquetaFilaOndas(r.Filas[j].Valor); b.size() > etiqueta.size()) etiqueta = b;
@@ -937,54 +928,92 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
             for (const std::string& t : {a + "  ", b + "  "})
                 if (t.size() > etiqueta.size()) etiqueta = t;
         }
+    return etiqueta;
+}
 
-    // Title above everything; the planet marks' dates under it; the key below the caption.
-    const bool marcas = !OndasVoz && e.Carta && !EnGuante("-jsu");
-    const std::vector<TItemClave> clave = ClaveMapaOndas(r, !EnGuante("X") && r.N > 0, marcas);
-    struct TDisposicion {
-        std::vector<std::string> Titulo;
-        int Paso = 1, Pie = 0;
-        TCajaOndas Caja;
-    };
-    auto disponer = [&](int izquierda, int arriba, int ancho, int alto) {
-        TDisposicion d;
+// The map's layout in a box: the title's lines and their step, the key's
+// height at the foot, and the map's own box between.
+struct TDisposicionOndas {
+    std::vector<std::string> Titulo;
+    int Paso = 1, Pie = 0;
+    TCajaOndas Caja;
+};
+
+// What the layout reads: the grid and its element, the key's items, whether
+// the planet marks' dates go under the title, the widest label.
+struct TContenidoOndas {
+    const TRejillaOndas* r = nullptr;
+    const TElementoOndas* e = nullptr;
+    const std::vector<TItemClave>* Clave = nullptr;
+    bool Marcas = false;
+    std::string Etiqueta;
+    int C = 1;
+};
+
+// Title above everything; the planet marks' dates under it; the key below the caption.
+TDisposicionOndas DisponerMapaOndas(Lienzo& l, const TContenidoOndas& c, int izquierda, int arriba, int ancho,
+                                    int alto) {
+    TDisposicionOndas d;
+    FuenteMapa(l);
+    const int th = std::max(1, l.TextHeight("M"));
+    d.Paso = th + th / 4;
+    // A title wider than the element goes on as many lines as it needs rather than losing its dates.
+    d.Titulo = RenglonesQueCaben(l, TituloMapaOndas(*c.r, *c.e), ancho);
+    int cabecera = d.Paso * std::max<int>(1, static_cast<int>(d.Titulo.size()));
+    if (c.Marcas) {
+        l.Font.Nombre = "Arial";
+        cabecera += l.TextHeight("M") * 3 / 2 + 1;
         FuenteMapa(l);
-        const int th = std::max(1, l.TextHeight("M"));
-        d.Paso = th + th / 4;
-        // A title wider than the element goes on as many lines as it needs rather than losing its dates.
-        d.Titulo = RenglonesQueCaben(l, TituloMapaOndas(r, e), ancho);
-        int cabecera = d.Paso * std::max<int>(1, static_cast<int>(d.Titulo.size()));
-        if (marcas) {
-            l.Font.Nombre = "Arial";
-            cabecera += l.TextHeight("M") * 3 / 2 + 1;
-            FuenteMapa(l);
-        }
-        const std::vector<int> lineasClave = FlujoClave(l, clave, ancho);
-        d.Pie = r.A.Oops ? 0 : d.Paso * (lineasClave.empty() ? 0 : lineasClave.back() + 1);
-        d.Caja = DisponerCajaOndas(l, izquierda, arriba + cabecera, ancho, alto - cabecera - d.Pie, C, r.A.Oops,
-                                   etiqueta);
-        return d;
-    };
-    // The rows labelled are those the 1000-pixel page labels, its map laid
-    // out there again: a larger page's letters round to other heights than
-    // its rows, and labelled other periods.
-    std::optional<TCajaOndas> cajaMil;
-    if (FactorLetraLegible() > 1) {
-        const int izquierdaMil = PixelesEnPaginaDeMil(e.Izquierda), arribaMil = PixelesEnPaginaDeMil(e.Arriba),
-                  anchoMil = PixelesEnPaginaDeMil(e.Ancho), altoMil = PixelesEnPaginaDeMil(e.Alto);
-        ComoPaginaDeMil mil;
-        cajaMil = disponer(izquierdaMil, arribaMil, anchoMil, altoMil).Caja;
     }
-    const TDisposicion disposicion = disponer(e.Izquierda, e.Arriba, e.Ancho, e.Alto);
-    const std::vector<std::string>& titulo = disposicion.Titulo;
-    const int paso = disposicion.Paso, pie = disposicion.Pie;
-    TCajaOndas caja = disposicion.Caja;
+    const std::vector<int> lineasClave = FlujoClave(l, *c.Clave, ancho);
+    d.Pie = c.r->A.Oops ? 0 : d.Paso * (lineasClave.empty() ? 0 : lineasClave.back() + 1);
+    d.Caja = DisponerCajaOndas(l, izquierda, arriba + cabecera, ancho, alto - cabecera - d.Pie, c.C, c.r->A.Oops,
+                               c.Etiqueta);
+    return d;
+}
+
+// The rows labelled are those the 1000-pixel page labels, its map laid
+// out there again: a larger page's letters round to other heights than
+// its rows, and labelled other periods. None on a page of 1000 pixels.
+std::optional<TCajaOndas> CajaPaginaDeMilOndas(Lienzo& l, const TContenidoOndas& c) {
+    if (!(FactorLetraLegible() > 1)) return std::nullopt;
+    const TElementoOndas& e = *c.e;
+    const int izquierdaMil = PixelesEnPaginaDeMil(e.Izquierda), arribaMil = PixelesEnPaginaDeMil(e.Arriba),
+              anchoMil = PixelesEnPaginaDeMil(e.Ancho), altoMil = PixelesEnPaginaDeMil(e.Alto);
+    ComoPaginaDeMil mil;
+    return DisponerMapaOndas(l, c, izquierdaMil, arribaMil, anchoMil, altoMil).Caja;
+}
+
+// What the map's steps after the layout share: the canvas, the grid and its
+// element, the key, the title's line step and the key's height, the map's
+// box and the 1000-pixel page's.
+struct TMapaOndas {
+    Lienzo* L = nullptr;
+    TRejillaOndas* r = nullptr;
+    TElementoOndas* e = nullptr;
+    int C = 1;
+    std::vector<TItemClave> Clave;
+    int Paso = 1, Pie = 0;
+    TCajaOndas Caja;
+    std::optional<TCajaOndas> CajaMil;
+};
+
+void EscribirTituloOndas(TMapaOndas& m, const std::vector<std::string>& titulo) {
+    Lienzo& l = *m.L;
+    const TElementoOndas& e = *m.e;
     l.Brush.Color = ColorDeFondo(Blanco);
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (std::size_t i = 0; i < titulo.size(); ++i)
-        l.TextOut(e.Izquierda, e.Arriba + static_cast<int>(i) * paso, Ajustado(l, titulo[i], e.Ancho));
+        l.TextOut(e.Izquierda, e.Arriba + static_cast<int>(i) * m.Paso, Ajustado(l, titulo[i], e.Ancho));
+}
 
-    // The listing exists only after an analysis; the spectra go to its end.
+// The series in the strip above the map (and its imaginary part). The
+// listing exists only after an analysis; the spectra go to its end.
+void DibujarFranjasOndas(TMapaOndas& m) {
+    Lienzo& l = *m.L;
+    TRejillaOndas& r = *m.r;
+    TElementoOndas& e = *m.e;
+    TCajaOndas& caja = m.Caja;
     std::unique_ptr<EscritorTexto> anexo;
     const bool espectro = EnGuante("Y") && !r.A.Oops && r.n > 0;
     if (espectro) anexo = std::make_unique<EscritorTexto>(BuscarArchivo(CarpetaTrabajo(), "waves.zil"), true);
@@ -995,48 +1024,56 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
         if (espectro) EspectroAutocorrelacion(*e.Slots[q].Principal, r.n, r, anexo.get());
     }
     if (anexo && !anexo->Cerrar()) throw std::runtime_error("No se puede escribir waves.zil");
+}
 
+// The map's box without the series names' line above and the caption's
+// below; the lines of the caption and of the names.
+void AjustarCajasOndas(TMapaOndas& m) {
+    TCajaOndas& caja = m.Caja;
     caja.Arriba += caja.Th;
     caja.Alto -= Ri(2.5 * caja.Th);
-    if (cajaMil) {
-        cajaMil->Arriba += cajaMil->Th;
-        cajaMil->Alto -= Ri(2.5 * cajaMil->Th);
+    if (m.CajaMil) {
+        m.CajaMil->Arriba += m.CajaMil->Th;
+        m.CajaMil->Alto -= Ri(2.5 * m.CajaMil->Th);
     }
     caja.Yc = caja.Arriba + caja.Alto + caja.Th / 2;
     caja.Yn = caja.Arriba - caja.Th - caja.Th / 3;
-    const bool encima = EnGuante("+jsu");
-    if (!EnGuante("-jsu") && !encima) MarcarPeriodosPlanetas(r, e, caja, caja.Ys);
-    if (r.A.Oops) return;
+}
 
-    FuenteMapa(l);
-    auto Pie = [&](const std::string& extra) {
-        l.Brush.Color = ColorDeFondo(Blanco);
-        l.Brush.Estilo = EstiloBrocha::Solida;
-        const std::string tam = (std::to_string(C) + " x " + std::to_string(r.A.R) + extra).substr(0, 36);
-        const int xTam = caja.Izquierda + caja.Ancho - l.TextWidth(tam);
-        l.TextOut(xTam, caja.Yc, tam);
-        // The label gives way to the size at its right rather than run into it, losing whole words.
-        std::string etiquetaPie = Ajustado(l, r.Etiqueta, xTam - caja.Izquierda - l.TextWidth(" "));
-        if (etiquetaPie.size() < r.Etiqueta.size() && r.Etiqueta[etiquetaPie.size()] != ' ')
-            etiquetaPie.erase(std::min(etiquetaPie.size(), etiquetaPie.find_last_of(' ') + 1));
-        l.TextOut(caja.Izquierda, caja.Yc, etiquetaPie);
-        // The unit of the row labels, under them (the strip's labels stand above).
-        l.TextOut(e.Izquierda, caja.Yc, EjeEnTiempo ? "días"_cp : OndasVoz ? "Hz" : "frec.");
-        DibujarClave(l, clave, e.Izquierda, e.Arriba + e.Alto - pie, e.Ancho, paso, r.A.Contorno);
-    };
-    if (!r.HayFilas()) {
-        // No scan step was accepted: nothing to measure or draw.
-        Pie(" sin filas");
-        return;
-    }
+// The caption under the map: its label, the size (with `extra`) at its
+// right, the unit of the row labels; then the key at the element's foot.
+void EscribirPieOndas(TMapaOndas& m, const std::string& extra) {
+    Lienzo& l = *m.L;
+    const TRejillaOndas& r = *m.r;
+    const TElementoOndas& e = *m.e;
+    const TCajaOndas& caja = m.Caja;
+    l.Brush.Color = ColorDeFondo(Blanco);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    const std::string tam = (std::to_string(m.C) + " x " + std::to_string(r.A.R) + extra).substr(0, 36);
+    const int xTam = caja.Izquierda + caja.Ancho - l.TextWidth(tam);
+    l.TextOut(xTam, caja.Yc, tam);
+    // The label gives way to the size at its right rather than run into it, losing whole words.
+    std::string etiquetaPie = Ajustado(l, r.Etiqueta, xTam - caja.Izquierda - l.TextWidth(" "));
+    if (etiquetaPie.size() < r.Etiqueta.size() && r.Etiqueta[etiquetaPie.size()] != ' ')
+        etiquetaPie.erase(std::min(etiquetaPie.size(), etiquetaPie.find_last_of(' ') + 1));
+    l.TextOut(caja.Izquierda, caja.Yc, etiquetaPie);
+    // The unit of the row labels, under them (the strip's labels stand above).
+    l.TextOut(e.Izquierda, caja.Yc, EjeEnTiempo ? "días"_cp : OndasVoz ? "Hz" : "frec.");
+    DibujarClave(l, m.Clave, e.Izquierda, e.Arriba + e.Alto - m.Pie, e.Ancho, m.Paso, r.A.Contorno);
+}
 
-    // Segment marks and the four divisions.
+// The series' segment marks, with their labels over the map, and the four
+// divisions of the map.
+void DibujarMarcasYCuartosOndas(TMapaOndas& m, bool encima) {
+    Lienzo& l = *m.L;
+    const TRejillaOndas& r = *m.r;
+    const TCajaOndas& caja = m.Caja;
     l.Pen.Ancho = DecimasMmAPixeles(1);
     l.Pen.Color = Hsb(240, 0.95, 1);
-    for (int m = 1; m <= std::min<int>(MarcasSerie.Cuenta, MaxMarcasSerie); ++m) {
-        const std::string& etiqueta = MarcasSerie.Etiquetas[m];
+    for (int k = 1; k <= std::min<int>(MarcasSerie.Cuenta, MaxMarcasSerie); ++k) {
+        const std::string& etiqueta = MarcasSerie.Etiquetas[k];
         l.Pen.Color = etiqueta.empty() ? Hsb(240, 0.95, 1) : Hsb(0, 1, 1);
-        const int x = caja.Izquierda + Ri(static_cast<double>(MarcasSerie.Posiciones[m]) / std::max(1, r.n) * caja.Ancho);
+        const int x = caja.Izquierda + Ri(static_cast<double>(MarcasSerie.Posiciones[k]) / std::max(1, r.n) * caja.Ancho);
         l.MoveTo(x, caja.Arriba - caja.Th / 4);
         l.LineTo(x, encima ? caja.Arriba : caja.Arriba + caja.Alto + caja.Th / 4);
         l.MoveTo(x, caja.Arriba + caja.Alto);
@@ -1051,37 +1088,96 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
         l.MoveTo(caja.Izquierda, y);
         l.LineTo(caja.Izquierda + caja.Ancho, y);
     }
+}
 
+// The rows made ready to draw: the columns' statistics ("P"), the rows past
+// each end copied from the end rows, the values normalised and curved ("gcurva").
+std::unique_ptr<TEstadisticaColumnas> PrepararFilasOndas(TRejillaOndas& r) {
     std::unique_ptr<TEstadisticaColumnas> est;
     if (EnGuante("P")) est = std::make_unique<TEstadisticaColumnas>(EstadisticaColumnas(r));
     if (r.imin >= 1) r.Filas[r.imin - 1] = r.Filas[r.imin];
     if (r.imax + 1 < static_cast<int>(r.Filas.size())) r.Filas[r.imax + 1] = r.Filas[r.imax];
     NormalizarOndas(r);
     if (EnGuante("gcurva")) CurvaturaMapa(r);
+    return est;
+}
 
+// The map's rows, their height from the box, under the progress window.
+void DibujarMapaDeFilas(TMapaOndas& m) {
+    TRejillaOndas& r = *m.r;
     MostrarProgreso("Dibujando Resultados ...");
     AvanzarProgreso(0);
-    caja.Rh = static_cast<double>(caja.Alto) / (r.imax - r.imin + 1);
-    if (cajaMil) cajaMil->Rh = static_cast<double>(cajaMil->Alto) / (r.imax - r.imin + 1);
-    DibujarFilas(r, e, caja, cajaMil ? *cajaMil : caja);
+    m.Caja.Rh = static_cast<double>(m.Caja.Alto) / (r.imax - r.imin + 1);
+    if (m.CajaMil) m.CajaMil->Rh = static_cast<double>(m.CajaMil->Alto) / (r.imax - r.imin + 1);
+    DibujarFilas(r, *m.e, m.Caja, m.CajaMil ? *m.CajaMil : m.Caja);
+}
 
-    if (EnGuante("mutis") && !EnGuante("mmutis")) {
-        l.Pen.Ancho = DecimasMmAPixeles(2);
-        l.Pen.Color = Hsb(240, 1, 1);
-        std::vector<TPunto> a, b;
-        for (int j = r.imin; j <= r.imax; ++j) {
-            const double mf = r.Filas[j].Mf;
-            a.push_back({caja.Izquierda + Ri(caja.Ancho * mf), caja.YArriba(j, r.imin)});
-            b.push_back({caja.Izquierda + Ri((1 - mf) * caja.Ancho), caja.YArriba(j, r.imin)});
-        }
-        l.Polyline(a);
-        l.Polyline(b);
+// The edges of each row's window ("mutis" without "mmutis").
+void DibujarBordeVentanaOndas(TMapaOndas& m) {
+    Lienzo& l = *m.L;
+    const TRejillaOndas& r = *m.r;
+    const TCajaOndas& caja = m.Caja;
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Color = Hsb(240, 1, 1);
+    std::vector<TPunto> a, b;
+    for (int j = r.imin; j <= r.imax; ++j) {
+        const double mf = r.Filas[j].Mf;
+        a.push_back({caja.Izquierda + Ri(caja.Ancho * mf), caja.YArriba(j, r.imin)});
+        b.push_back({caja.Izquierda + Ri((1 - mf) * caja.Ancho), caja.YArriba(j, r.imin)});
     }
-    DibujarSuperposiciones(r, e, caja, est.get());
+    l.Polyline(a);
+    l.Polyline(b);
+}
+
+}  // namespace
+
+void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    TMapaOndas m;
+    m.L = &l;
+    m.r = &r;
+    m.e = &e;
+    m.C = r.C();
+    FuenteMapa(l);
+    l.Pen.Ancho = DecimasMmAPixeles(1);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = ColorDeDispositivo(Verde);
+
+    TContenidoOndas contenido;
+    contenido.r = &r;
+    contenido.e = &e;
+    contenido.Etiqueta = EtiquetaMasAnchaOndas(r, e);
+    contenido.Marcas = !OndasVoz && e.Carta && !EnGuante("-jsu");
+    contenido.C = m.C;
+    m.Clave = ClaveMapaOndas(r, !EnGuante("X") && r.N > 0, contenido.Marcas);
+    contenido.Clave = &m.Clave;
+    m.CajaMil = CajaPaginaDeMilOndas(l, contenido);
+    const TDisposicionOndas disposicion = DisponerMapaOndas(l, contenido, e.Izquierda, e.Arriba, e.Ancho, e.Alto);
+    m.Paso = disposicion.Paso;
+    m.Pie = disposicion.Pie;
+    m.Caja = disposicion.Caja;
+    EscribirTituloOndas(m, disposicion.Titulo);
+    DibujarFranjasOndas(m);
+    AjustarCajasOndas(m);
+    const bool encima = EnGuante("+jsu");
+    if (!EnGuante("-jsu") && !encima) MarcarPeriodosPlanetas(r, e, m.Caja, m.Caja.Ys);
+    if (r.A.Oops) return;
+
+    FuenteMapa(l);
+    if (!r.HayFilas()) {
+        // No scan step was accepted: nothing to measure or draw.
+        EscribirPieOndas(m, " sin filas");
+        return;
+    }
+    DibujarMarcasYCuartosOndas(m, encima);
+    const std::unique_ptr<TEstadisticaColumnas> est = PrepararFilasOndas(r);
+    DibujarMapaDeFilas(m);
+    if (EnGuante("mutis") && !EnGuante("mmutis")) DibujarBordeVentanaOndas(m);
+    DibujarSuperposiciones(r, e, m.Caja, est.get());
     l.Brush.Color = ColorDeFondo(Blanco);
     l.Brush.Estilo = EstiloBrocha::Solida;
-    if (encima) MarcarPeriodosPlanetas(r, e, caja, caja.Ys);
+    if (encima) MarcarPeriodosPlanetas(r, e, m.Caja, m.Caja.Ys);
     FuenteMapa(l);
-    Pie("");
+    EscribirPieOndas(m, "");
     OcultarProgreso();
 }
