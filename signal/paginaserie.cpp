@@ -100,11 +100,9 @@ void ClaveDePaneles(TContextoEspectros& c, int x, int y) {
     l.Brush = brocha;
 }
 
-}  // namespace
-
-void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0) {
-    Lienzo& l = L(c);
-    // 1. Mode and period.
+// The page's mode ("m" sampling, "s" simulated cosine, "d" data) and the
+// simulated period, from the switches and the record's place.
+void ModoEspectros(TContextoEspectros& c) {
     c.Modo = 'm';
     if (BuscarParametro("simulado")) c.Modo = 's';
     if (BuscarParametro("losdatos")) c.Modo = 'd';
@@ -116,24 +114,44 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     }
     if (c.Lugar.find("muestral") != std::string::npos) c.Modo = 'm';
     c.MuyEspectral = BuscarParametro("veryespe");
+}
 
-    // 2. Section heights and the label margin.
-    int h1 = c.Modo == 'm' ? Ri(0.3 * a) : Ri(0.33 * a);
-    int h2 = c.Modo == 'm' ? Ri(0.55 * a) : Ri(0.66 * a);
-    const int th = Th(c);
-    // The four panels alone keep three lines at the top of the box for the
-    // data line and the names of the axes: with no room the data line and
-    // the first panel's top stood above the box.
-    if (c.MuyEspectral) h1 = h2 = 3 * th;
-    const int ml = 9 * l.TextWidth("M");
-    const int x0p = x0 + ml;
+// What the page's steps share: the box, the sections' heights (portraits
+// to h1, histogram to h2, spectrum to a), the label margin, the gap limit
+// in days, and the portraits' centre and scales.
+struct TPaginaEspectros {
+    int a = 0, w = 0, y0 = 0, x0 = 0;
+    int h1 = 0, h2 = 0, th = 0, ml = 0, x0p = 0;
+    double D = 0.01;
+    double Xm = 0, Ym = 0, W = 1.0;
+    int xc = 0, yc = 0;
+    bool Escalas = false;
+    double ex = 0, ey = 0;
+};
 
-    // 3. Gap limit in days.
+// The sections' heights and the label margin. The four panels alone keep
+// three lines at the top of the box for the data line and the names of the
+// axes: with no room the data line and the first panel's top stood above the box.
+void SeccionesEspectros(TContextoEspectros& c, TPaginaEspectros& p) {
+    const int a = p.a;
+    p.h1 = c.Modo == 'm' ? Ri(0.3 * a) : Ri(0.33 * a);
+    p.h2 = c.Modo == 'm' ? Ri(0.55 * a) : Ri(0.66 * a);
+    p.th = Th(c);
+    if (c.MuyEspectral) p.h1 = p.h2 = 3 * p.th;
+    p.ml = 9 * L(c).TextWidth("M");
+    p.x0p = p.x0 + p.ml;
+}
+
+// The gap limit in days: ten times the harmonic's fraction.
+double LimiteSaltos() {
     const double H = ArmonicoActual;
     double D = 10.0 * (H - std::trunc(H));
     if (!(D > 0)) D = 0.01;
+    return D;
+}
 
-    // 4. Shown points.
+// The points shown, P1 to P2: a block of the step times the length, else 1000.
+void PuntosMostrados(TContextoEspectros& c) {
     const long long S = c.Paso * c.Largo;
     long long p2 = S <= 1 ? 1000 : S;
     p2 = std::min<long long>(p2, c.NumPuntos - 1);
@@ -142,127 +160,164 @@ void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0)
     p1 = std::max(1LL, p1);
     c.P1 = static_cast<int>(p1);
     c.P2 = static_cast<int>(std::max(0LL, p2));
+}
 
-    auto tj = [&](int n) { return ValorDePuntoSerie(c, "tj", n); };
-    auto dt = [&](int n) { return ValorDePuntoSerie(c, "dt", n); };
-    auto dv = [&](int n) { return ValorDePuntoSerie(c, "dv", n); };
+double Tj(const TContextoEspectros& c, int n) { return ValorDePuntoSerie(c, "tj", n); }
+double Dt(const TContextoEspectros& c, int n) { return ValorDePuntoSerie(c, "dt", n); }
+double Dv(const TContextoEspectros& c, int n) { return ValorDePuntoSerie(c, "dv", n); }
 
-    // 5. Portrait scales from the five-point windows no longer than 10 days.
-    double Xm = 0, Ym = 0;
+// The portraits' scales from the five-point windows no longer than 10 days.
+// Without a qualifying window the scales are undefined, and without room
+// (the four-panel page gives the portraits none): the portraits are not
+// drawn then, their text still is.
+void EscalasRetratos(const TContextoEspectros& c, TPaginaEspectros& p) {
     for (int v = 3; v <= c.NumPuntos - 2; ++v) {
         double sdt = 0, sdv = 0;
-        for (int k = v - 2; k <= v + 2; ++k) sdt += dt(k), sdv += dv(k);
+        for (int k = v - 2; k <= v + 2; ++k) sdt += Dt(c, k), sdv += Dv(c, k);
         if (sdt <= 10.0) {
-            Xm = std::max(Xm, sdt);
-            Ym = std::max(Ym, std::fabs(sdv));
+            p.Xm = std::max(p.Xm, sdt);
+            p.Ym = std::max(p.Ym, std::fabs(sdv));
         }
     }
-    const double W = Subarmonico == 0 ? 1.0 : std::fabs(Subarmonico);
-    // Without a qualifying window the scales are undefined: the portraits
-    // are not drawn, their text still is.
-    const int xc = x0 + w / 2;
-    const int yc = y0 + h1 / 2 - w / 20;
+    p.W = Subarmonico == 0 ? 1.0 : std::fabs(Subarmonico);
+    p.xc = p.x0 + p.w / 2;
+    p.yc = p.y0 + p.h1 / 2 - p.w / 20;
     // A window's steps reach Ym either way from the centre: scaled to the room the centre leaves in its section,
     // under the two lines of the portraits' title and key.
-    const int cabecera = c.MuyEspectral ? 0 : 2 * th;
-    const int sitio = std::max(0, std::min(yc - y0 - cabecera, y0 + h1 - yc));
-    // Without room (the four-panel page gives the portraits none) they are not drawn either.
-    const bool escalas = Xm > 0 && Ym > 0 && sitio > 0;
+    const int cabecera = c.MuyEspectral ? 0 : 2 * p.th;
+    const int sitio = std::max(0, std::min(p.yc - p.y0 - cabecera, p.y0 + p.h1 - p.yc));
+    p.Escalas = p.Xm > 0 && p.Ym > 0 && sitio > 0;
     // The portraits' partial sums can reach beyond the five-point window's
     // net step: the scales also hold the farthest point actually drawn.
     double Xlejos = 0, Ylejos = 0;
     for (int i = c.P1 + 2; i <= c.P2 - 3; ++i) {
-        if (!(dt(i) <= D)) continue;
-        double X = -(dt(i - 2) + dt(i - 1)), Y = -(dv(i - 2) + dv(i - 1));
+        if (!(Dt(c, i) <= p.D)) continue;
+        double X = -(Dt(c, i - 2) + Dt(c, i - 1)), Y = -(Dv(c, i - 2) + Dv(c, i - 1));
         for (int j = 1; j <= 6; ++j) {
             Xlejos = std::max(Xlejos, std::fabs(X));
             Ylejos = std::max(Ylejos, std::fabs(Y));
-            X += dt(i - 3 + j);
-            Y += dv(i - 3 + j);
+            X += Dt(c, i - 3 + j);
+            Y += Dv(c, i - 3 + j);
         }
     }
-    const int sitioX = std::max(0, std::min(xc - x0p, x0 + w - xc));
-    const double ex = escalas ? std::min(w / Xm, Xlejos > 0 ? sitioX / Xlejos : w / Xm) : 0.0;
-    const double ey = escalas ? W * sitio / std::max(Ym, Ylejos) : 0.0;
+    const int sitioX = std::max(0, std::min(p.xc - p.x0p, p.x0 + p.w - p.xc));
+    p.ex = p.Escalas ? std::min(p.w / p.Xm, Xlejos > 0 ? sitioX / Xlejos : p.w / p.Xm) : 0.0;
+    p.ey = p.Escalas ? p.W * sitio / std::max(p.Ym, Ylejos) : 0.0;
+}
 
-    // 6. Portraits and the algebra-system text.
+// The portraits of the steps shorter than the gap limit, six readings each
+// with the one before the step at the centre, and their text for an
+// algebra system in "maple<c>.zil".
+void RetratosYTextoMaple(TContextoEspectros& c, const TPaginaEspectros& p) {
+    Lienzo& l = L(c);
     std::string maple;
     Pluma(c, ColorDeDispositivo(ColorHsb(180, 1, 1)), 1.5);
     for (int i = c.P1 + 2; i <= c.P2 - 3; ++i) {
-        if (!(dt(i) <= D)) continue;
-        maple += "#tj:=" + Fmt("%9.3f", tj(i)) + ": DJ:=`" + Fecha(tj(i)) + "`:\n";
-        double X = -(dt(i - 2) + dt(i - 1)), Y = -(dv(i - 2) + dv(i - 1));
-        std::vector<TPunto> puntos;
+        if (!(Dt(c, i) <= p.D)) continue;
+        maple += "#tj:=" + Fmt("%9.3f", Tj(c, i)) + ": DJ:=`" + Fecha(Tj(c, i)) + "`:\n";
+        double X = -(Dt(c, i - 2) + Dt(c, i - 1)), Y = -(Dv(c, i - 2) + Dv(c, i - 1));
         for (int j = 1; j <= 6; ++j) {
-            maple += "T[" + std::to_string(j) + "]:=" + Fmt("%9.4f", X - dt(i) / 2) + ": V[" + std::to_string(j) +
+            maple += "T[" + std::to_string(j) + "]:=" + Fmt("%9.4f", X - Dt(c, i) / 2) + ": V[" + std::to_string(j) +
                      "]:=" + Fmt("%9.4f", Y) + ": W[" + std::to_string(j) + "]:=evalf(exp(-(T[" + std::to_string(j) +
                      "]/sigma)^2/2)): \n";
-            const TPunto p{xc + Ri(ex * X), yc - Ri(ey * Y)};
-            if (escalas) {
+            const TPunto q{p.xc + Ri(p.ex * X), p.yc - Ri(p.ey * Y)};
+            if (p.Escalas) {
                 l.Pen.Color = ColorDeDispositivo(ColorHsb(180 - 45 * (j - 1), 1, 1));
-                if (j == 1) l.MoveTo(p.x, p.y);
-                else l.LineTo(p.x, p.y);
+                if (j == 1) l.MoveTo(q.x, q.y);
+                else l.LineTo(q.x, q.y);
             }
-            X += dt(i - 3 + j);
-            Y += dv(i - 3 + j);
+            X += Dt(c, i - 3 + j);
+            Y += Dv(c, i - 3 + j);
         }
         maple += "\n";
     }
     const std::string nombreMaple = "maple" + std::to_string(c.Columna) + ".zil";
     if (!EscribirArchivoSeguro(fs::current_path() / nombreMaple, maple))
         throw std::runtime_error("No se pudo escribir el archivo "_cp + nombreMaple);
+}
 
-    // 7. The cleared area and the portrait axes.
-    const int borde = std::max(y0, y0 + h1 - th - ml);
-    Borrar(c, x0, borde, x0 + w, y0 + a);
+// The area under the portraits cleared, and the portraits' axes (or, with
+// no scales, the margin cleared too).
+void EjesRetratos(TContextoEspectros& c, const TPaginaEspectros& p) {
+    Lienzo& l = L(c);
+    const int x0 = p.x0, y0 = p.y0, w = p.w, h1 = p.h1, th = p.th;
+    const int borde = std::max(y0, y0 + h1 - th - p.ml);
+    Borrar(c, x0, borde, x0 + w, y0 + p.a);
     l.Font.Nombre = "Courier New";
     l.Font.Color = Verde();
-    if (escalas) {
-        DibujarEjeVertical(c, x0, x0p, y0, borde, yc, ey, Ym / W, th);
-        if (!c.MuyEspectral) DibujarEjeHorizontal(c, x0p, x0 + w, borde, y0 + h1 - Ri(3.5 * th) - borde, xc, ex, Xm);
+    if (p.Escalas) {
+        DibujarEjeVertical(c, x0, p.x0p, y0, borde, p.yc, p.ey, p.Ym / p.W, th);
+        if (!c.MuyEspectral)
+            DibujarEjeHorizontal(c, p.x0p, x0 + w, borde, y0 + h1 - Ri(3.5 * th) - borde, p.xc, p.ex, p.Xm);
     } else {
-        Borrar(c, x0, y0, x0p, borde);
+        Borrar(c, x0, y0, p.x0p, borde);
     }
+}
 
-    // What the portraits are: the title, the axes' quantities and the key of
-    // the five steps' colours.
-    if (escalas && !c.MuyEspectral) {
-        const std::string columna = "C#" + std::to_string(c.Columna);
-        l.Font.Color = ColorDeDispositivo(0);
-        TextoTransparente(c, x0p, y0,
-                          "Retratos de los saltos: seis lecturas seguidas de " + columna +
-                              ", la de antes del salto en (0, 0); x: d\xed" "as, y: cambio de " + columna);
-        int x = x0p;
-        const int y = y0 + th;
-        const std::string inicio = "tramos en orden: ";
-        TextoTransparente(c, x, y, inicio);
-        x += l.TextWidth(inicio);
-        for (int j = 2; j <= 6; ++j) {
-            Pluma(c, ColorDeDispositivo(ColorHsb(180 - 45 * (j - 1), 1, 1)), 8);
-            Linea(c, x, y + th / 2, x + 2 * th, y + th / 2);
-            x += 2 * th + l.TextWidth(" ");
-            const std::string n = std::to_string(j - 1) + (j == 4 ? " (el salto)  " : "  ");
-            TextoTransparente(c, x, y, n);
-            x += l.TextWidth(n);
-        }
-        l.Font.Color = Verde();
+// What the portraits are: the title, the axes' quantities and the key of
+// the five steps' colours.
+void ClaveRetratos(TContextoEspectros& c, const TPaginaEspectros& p) {
+    Lienzo& l = L(c);
+    const int th = p.th;
+    const std::string columna = "C#" + std::to_string(c.Columna);
+    l.Font.Color = ColorDeDispositivo(0);
+    TextoTransparente(c, p.x0p, p.y0,
+                      "Retratos de los saltos: seis lecturas seguidas de " + columna +
+                          ", la de antes del salto en (0, 0); x: d\xed" "as, y: cambio de " + columna);
+    int x = p.x0p;
+    const int y = p.y0 + th;
+    const std::string inicio = "tramos en orden: ";
+    TextoTransparente(c, x, y, inicio);
+    x += l.TextWidth(inicio);
+    for (int j = 2; j <= 6; ++j) {
+        Pluma(c, ColorDeDispositivo(ColorHsb(180 - 45 * (j - 1), 1, 1)), 8);
+        Linea(c, x, y + th / 2, x + 2 * th, y + th / 2);
+        x += 2 * th + l.TextWidth(" ");
+        const std::string n = std::to_string(j - 1) + (j == 4 ? " (el salto)  " : "  ");
+        TextoTransparente(c, x, y, n);
+        x += l.TextWidth(n);
     }
+    l.Font.Color = Verde();
+}
 
-    // 8. The step text and the data line.
+// The step text and the data line at the foot of the portraits' section
+// (the four panels' key beside the data line).
+void TextosSaltos(TContextoEspectros& c, const TPaginaEspectros& p) {
+    const int x0 = p.x0, w = p.w, y0 = p.y0, h1 = p.h1, th = p.th;
     if (!c.MuyEspectral)
         TextoDerecha(c, x0 + w, y0 + h1 - Ri(3.5 * th),
-                     "Saltos de C#" + std::to_string(c.Columna) + " en menos de " + FormatearReal("11.4", 24 * D) +
+                     "Saltos de C#" + std::to_string(c.Columna) + " en menos de " + FormatearReal("11.4", 24 * p.D) +
                          " horas");
     const bool hayPuntos = c.P2 >= c.P1 && c.P2 >= 1;
     std::string datos = std::to_string(hayPuntos ? c.P2 - c.P1 + 1 : 0) + " datos ";
-    if (hayPuntos) datos += Fecha(tj(c.P1)) + "  -> " + Fecha(tj(c.P2));
+    if (hayPuntos) datos += Fecha(Tj(c, c.P1)) + "  -> " + Fecha(Tj(c, c.P2));
     TextoDerecha(c, x0 + w, y0 + h1 - Ri(2.5 * th), datos);
     if (c.MuyEspectral) ClaveDePaneles(c, x0, y0 + h1 - Ri(2.5 * th));
+}
 
-    // 9. Histogram and spectrum.
-    DibujarHistogramaSaltos(c, x0p, x0 + w, y0 + h1, y0 + h2 - 3 * th);
-    CalcularEspectroPuntos(c, x0p, x0 + w, y0 + h2, 2 * th, y0 + a - 5 * th);
-    if (c.SinDatos) TextoDerecha(c, x0 + w, y0 + h2 + th, "sin datos suficientes");
+}  // namespace
+
+void DibujarPaginaEspectros(TContextoEspectros& c, int a, int w, int y0, int x0) {
+    TPaginaEspectros p;
+    p.a = a;
+    p.w = w;
+    p.y0 = y0;
+    p.x0 = x0;
+    ModoEspectros(c);
+    SeccionesEspectros(c, p);
+    p.D = LimiteSaltos();
+    PuntosMostrados(c);
+    EscalasRetratos(c, p);
+    RetratosYTextoMaple(c, p);
+    EjesRetratos(c, p);
+    if (p.Escalas && !c.MuyEspectral) ClaveRetratos(c, p);
+    TextosSaltos(c, p);
+
+    // The step histogram and the spectrum.
+    const int th = p.th;
+    DibujarHistogramaSaltos(c, p.x0p, x0 + w, y0 + p.h1, y0 + p.h2 - 3 * th);
+    CalcularEspectroPuntos(c, p.x0p, x0 + w, y0 + p.h2, 2 * th, y0 + a - 5 * th);
+    if (c.SinDatos) TextoDerecha(c, x0 + w, y0 + p.h2 + th, "sin datos suficientes");
 }
 
 void DibujarEjeVertical(TContextoEspectros& c, int xIzq, int x0p, int y0, int borde, int yc, double escala,
