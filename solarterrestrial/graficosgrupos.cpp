@@ -1277,50 +1277,77 @@ TEjesHistorias EjesHistorias(char sub, double W) {
     return a;
 }
 
-}  // namespace
+// What the steps of the time plot share: the plot's and the strips' places, what the sub-mode shows,
+// the statistics the dots are scaled by and the counts of births and deaths.
+struct THistoriasDibujo {
+    int U = 0, XNac = 0, XMue = 0;  // the strips' width and places
+    char Sub = '\0', Primera = '\0';
+    bool Menos = false, Mas = false;
+    double H = 0, W = 0;
+    TEjesHistorias Ejes;
+    int Th8 = 1, Blanco = 1;
+    int Izq = 0, Ancho = 0, Arriba = 0, Alto = 0;
+    std::string Ventana;
+    int LineasCabecera = 1;
+    std::vector<std::string> Claves;
+    double A = 0, Mu = 0, Sigma = 1;
+    double DiaMenor = 0, RangoDias = 0;
+    int Nacidos = 0, Muertos = 0;
+    TPunto Ultimo;
+    int X(double dia) const { return RangoDias > 0 ? Izq + R((dia - DiaMenor) * Ancho / RangoDias) : Izq; }
+};
 
-void DibujarHistoriasGrupos(TEstadoGrupos& e) {
-    Lienzo& l = *e.Dispositivo->Lienzo;
-    PrepararLienzoGrupos(l, 1, 7);
-    const int u = R(e.Ancho / 100.0);
-    const int xNac = e.Izquierda + e.Ancho - 2 * u, xMue = e.Izquierda + e.Ancho - u;
-    // The strips' degree numbers stand left of them, in a column of their own.
-    FuenteTexto(l, 8, kNegro);
-    const int anchoGrados = l.TextWidth("360 ");
-    const char sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
-    const double H = ArmonicoActual, W = Subarmonico;
-    const TEjesHistorias ejes = EjesHistorias(sub, W);
-    // Room: the header and the key over the plot, the y scale and its name at the left, the x scale and its
-    // name under it, and the two strips of the birth and death counts at the right.
-    FuenteTexto(l, 8, kAzul);
-    const int th8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    const int margen = ejes.Y.empty() ? 0 : l.TextWidth("-180.0 ") + th8;
-    const int izq = e.Izquierda + margen;
-    const int ancho = e.Ancho - 3 * u - margen - anchoGrados;
+// The key's lines over the plot: what the dots' colours, the circles, the roses and the strips are.
+std::vector<std::string> ClavesHistorias(Lienzo& l, const TEstadoGrupos& e, const THistoriasDibujo& m) {
     const std::string circulos = Letra('n') ? "; círculo rojo: nacimiento, azul: muerte"_cp : "";
-    const bool conRosas = Letra('r') && e.Alto / (sub == '0' ? 2 : 6) > 0;
+    const bool conRosas = Letra('r') && e.Alto / (m.Sub == '0' ? 2 : 6) > 0;
     const std::string franjas =
         std::string(conRosas ? "rosas: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington; "_cp
                              : "") +
         "franjas a la derecha: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington, 0° abajo y "
         "360° arriba, una raya cada 30°; su color, según la escala de abajo"_cp;
     FuenteTexto(l, 8, kNegro);
-    std::vector<std::string> claves = PartirEnLineas(l, ejes.Color + circulos, e.Ancho);
+    std::vector<std::string> claves = PartirEnLineas(l, m.Ejes.Color + circulos, e.Ancho);
     for (const std::string& t : PartirEnLineas(l, franjas, e.Ancho)) claves.push_back(t);
+    return claves;
+}
+
+// Room: the header and the key over the plot, the y scale and its name at the left, the x scale and its
+// name under it, and the two strips of the birth and death counts at the right.
+THistoriasDibujo MarcoHistorias(Lienzo& l, const TEstadoGrupos& e) {
+    THistoriasDibujo m;
+    PrepararLienzoGrupos(l, 1, 7);
+    m.U = R(e.Ancho / 100.0);
+    m.XNac = e.Izquierda + e.Ancho - 2 * m.U, m.XMue = e.Izquierda + e.Ancho - m.U;
+    // The strips' degree numbers stand left of them, in a column of their own.
+    FuenteTexto(l, 8, kNegro);
+    const int anchoGrados = l.TextWidth("360 ");
+    m.Sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
+    m.H = ArmonicoActual, m.W = Subarmonico;
+    m.Ejes = EjesHistorias(m.Sub, m.W);
     FuenteTexto(l, 8, kAzul);
-    const std::string ventana = "Historias de los grupos, " + TextoVentana(e);
-    const int lineasCabecera = l.TextWidth(ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
+    m.Th8 = l.TextHeight("M"), m.Blanco = l.TextWidth(" ");
+    const int margen = m.Ejes.Y.empty() ? 0 : l.TextWidth("-180.0 ") + m.Th8;
+    m.Izq = e.Izquierda + margen;
+    m.Ancho = e.Ancho - 3 * m.U - margen - anchoGrados;
+    m.Claves = ClavesHistorias(l, e, m);
+    FuenteTexto(l, 8, kAzul);
+    m.Ventana = "Historias de los grupos, " + TextoVentana(e);
+    m.LineasCabecera = l.TextWidth(m.Ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
     // The strips' colour scales take the line under the key.
-    const int lineasArriba = lineasCabecera + int(claves.size()) + 1;
-    const int arriba = e.Arriba + lineasArriba * th8 + th8 / 2;
-    const int alto = e.Alto - (arriba - e.Arriba) - 2 * th8 - th8 / 2;
+    const int lineasArriba = m.LineasCabecera + int(m.Claves.size()) + 1;
+    m.Arriba = e.Arriba + lineasArriba * m.Th8 + m.Th8 / 2;
+    m.Alto = e.Alto - (m.Arriba - e.Arriba) - 2 * m.Th8 - m.Th8 / 2;
     PrepararLienzoGrupos(l, 1, 7);
     l.Font.Negrita = true;
-    THistogramaGrupos nac, mue;
-    LimpiarHistogramas(nac, mue);
+    m.Primera = e.Clase;
+    m.Menos = e.Lugar.find('-') != std::string::npos, m.Mas = e.Lugar.find('+') != std::string::npos;
+    return m;
+}
 
-    const char primera = e.Clase;
-    const bool menos = e.Lugar.find('-') != std::string::npos, mas = e.Lugar.find('+') != std::string::npos;
+// Each history summed over the window: the largest area, and the mean and spread of |latitude| over
+// every observation.
+void EstadisticaHistorias(TEstadoGrupos& e, THistoriasDibujo& m) {
     THistorias& hs = e.Historias;
     double A = 0, s1 = 0, s2 = 0;
     long long cuenta = 0;
@@ -1339,166 +1366,225 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
         mu = s1 / cuenta;
         sigma = std::sqrt(std::max(0.0, s2 / cuenta - mu * mu));
     }
-    const double rangoDias = e.DiaMayor - e.DiaMenor;
-    auto X = [&](double dia) {
-        return rangoDias > 0 ? izq + R((dia - e.DiaMenor) * ancho / rangoDias) : izq;
+    m.A = A, m.Mu = mu, m.Sigma = sigma;
+    m.DiaMenor = e.DiaMenor;
+    m.RangoDias = e.DiaMayor - e.DiaMenor;
+}
+
+// Sub-mode "C": the line of a group's fitted Carrington longitude, 6.5 days past its ends. False when the
+// group is left out (too few observations for a fit, with "x").
+bool RectaCarringtonGrupo(Lienzo& l, const THistoriaGrupo& g, const THistoriasDibujo& m, double lat1) {
+    if (g.N > 4 && !g.Envuelta) {
+        const TAjusteGrupo a = AjustarSinPeorPunto(g, g.N, 1, "car");
+        const double d1 = g.O(1).Dia, dn = g.O(g.N).Dia;
+        auto valor = [&](double dia) { return a.Coef[0] + a.Coef[1] * (dia - d1); };
+        auto Y = [&](double v) { return m.Arriba + R((360 - v) * m.Alto / 360.0); };
+        Pluma(l, Hsb(60 - 3 * lat1, 0.5, 1), px(3));
+        Linea(l, m.X(d1 - 6.5), Y(valor(d1 - 6.5)), m.X(dn + 6.5), Y(valor(dn + 6.5)));
+    } else if (Letra('x')) {
+        return false;
+    }
+    return true;
+}
+
+// Where the sub-mode puts observation j of a group, and its dot's colour.
+TColor PuntoHistoria(const THistoriaGrupo& g, int j, const THistoriasDibujo& m, double lat1, int& x, int& y) {
+    const TObservacionGrupo& o = g.O(j);
+    const int izq = m.Izq, ancho = m.Ancho, arriba = m.Arriba, alto = m.Alto;
+    const double A = m.A, W = m.W, rangoDias = m.RangoDias;
+    x = m.X(o.Dia);
+    y = arriba;
+    TColor color = Hsb(Raiz(o.Area), 1, 1);
+    if (j >= 2) color = Hsb(o.Area > g.O(j - 1).Area ? 30 : 90, 1, 1);
+    if (m.Sub == 'C') color = Hsb(60 - 3 * double(o.Latitud), 1, 1);
+    switch (m.Sub) {
+        case '0': x = izq - ancho; y = arriba; break;
+        case 'C': y = arriba + R((360 - double(o.LongitudCarrington)) * alto / 360.0); break;
+        case 'H':
+        case 'h':
+            x = izq + R(double(o.LongitudCarrington) * ancho / 360.0);
+            y = arriba + R((90 - W * o.Latitud) * alto / 180.0);
+            if (m.Sub == 'h')
+                color = Hsb(rangoDias > 0 ? (o.Dia - m.DiaMenor) * 240 / rangoDias : 0, 1, 1);
+            else
+                color = Hsb(30.0 * double(Trunc((g.O(1).Dia - m.DiaMenor) * 2 / 27.2753)), 1, 1);
+            break;
+        case 'a':
+            x = izq + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
+            y = arriba + alto - R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto);
+            color = Hsb(rangoDias > 0 ? (o.Dia - m.DiaMenor) * 210 / rangoDias : 0, 1, 1);
+            break;
+        case 'l': y = arriba + R((90 - W * o.Latitud) * alto / 180.0); break;
+        case 'p': {
+            const int mitad = R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto * 0.5);
+            y = arriba + alto / 2 + (lat1 > 0 ? -mitad : mitad);
+            color = Hsb(60 * (std::fabs(double(o.Latitud)) - m.Mu) / (m.Sigma > 0 ? m.Sigma : 1), 1, 1);
+            break;
+        }
+        case 'z': y = arriba + R((360 - double(o.LongitudMancha)) * alto / 360.0); break;
+        default: y = arriba + R((90 - double(o.DistanciaMeridiano)) * alto / 180.0); break;
+    }
+    return color;
+}
+
+// A group's dots: at its birth and death (circled in red and blue with "n"), or at every observation
+// with the class "g" (joined with "h"); in sub-mode "p" the |latitude| at its ends.
+void PuntosGrupoHistoria(Lienzo& l, const THistoriaGrupo& g, THistoriasDibujo& m, double lat1) {
+    for (int j = 1; j <= g.N; ++j) {
+        const TObservacionGrupo& o = g.O(j);
+        l.MoveTo(m.Ultimo.x, m.Ultimo.y);
+        int x = 0, y = 0;
+        const TColor color = PuntoHistoria(g, j, m, lat1, x, y);
+        const double q = std::clamp(Raiz(o.Area) * (m.Ancho / kPi * m.H) / 2000.0, 1.0, std::max(1.0, double(m.Ancho)));
+        const bool nace = j == 1 && g.Nacimiento > 0, muere = j == g.N && g.Muerte > 0;
+        if (Letra('n') && (nace || muere)) {
+            Pluma(l, Dev(nace ? kRojo : kAzul), px(3));
+            DibujarCirculo(l, x, y, px(7) + q, -1, -1, -1);
+        }
+        if (nace || muere || m.Primera == 'g') {
+            if (Letra('h') && m.Primera == 'g' && j >= 2 && !g.Envuelta) {
+                Pluma(l, color, 1);
+                l.LineTo(x, y);
+            }
+            DibujarElipseLlena(l, x, y, R(q), R(q), color, color, 1);
+            if (m.Sub == 'p' && (j == 1 || j == g.N)) {
+                l.Font.Color = color;
+                l.Fondo = ModoFondo::Transparente;
+                l.TextOut(x - R(q), y + R(1.2 * q), st::Fmt("%4.1f", std::fabs(double(o.Latitud))));
+            }
+        }
+        m.Ultimo = {x, y};
+    }
+}
+
+// A group's birth and death, counted by their Carrington longitude (from the reference's with the class "Z").
+void ContarNacimientoYMuerte(const THistoriaGrupo& g, THistoriasDibujo& m, THistogramaGrupos& nac,
+                             THistogramaGrupos& mue) {
+    auto indice = [&](const TObservacionGrupo& o) {
+        const double v = m.Primera == 'Z' ? Normalizar360(double(o.LongitudCarrington) - o.LongitudReferencia)
+                                          : double(o.LongitudCarrington);
+        return static_cast<int>(Trunc(v));
     };
-    int nacidos = 0, muertos = 0;
-    TPunto ultimo{izq, arriba};
+    if (g.Nacimiento > 0) {
+        ++m.Nacidos;
+        ContarEnHistograma(nac, indice(g.O(1)), g.O(1).LetraReferencia);
+    }
+    if (g.Muerte > 0) {
+        ++m.Muertos;
+        ContarEnHistograma(mue, indice(g.O(g.N)), g.O(g.N).LetraReferencia);
+    }
+}
+
+// Every group of the hemisphere asked for ("-" south, "+" north): its line, its dots and its counts.
+void PuntosHistorias(Lienzo& l, TEstadoGrupos& e, THistoriasDibujo& m, THistogramaGrupos& nac,
+                     THistogramaGrupos& mue) {
+    THistorias& hs = e.Historias;
+    m.Ultimo = {m.Izq, m.Arriba};
     for (int h = 1; h <= hs.Cuenta; ++h) {
         THistoriaGrupo& g = HistoriaGrupo(hs, h);
         if (g.N <= 0) continue;
         const double lat1 = g.O(1).Latitud;
-        if ((menos && lat1 > 0) || (mas && lat1 < 0)) continue;
-        if (sub == 'C') {
-            if (g.N > 4 && !g.Envuelta) {
-                const TAjusteGrupo a = AjustarSinPeorPunto(g, g.N, 1, "car");
-                const double d1 = g.O(1).Dia, dn = g.O(g.N).Dia;
-                auto valor = [&](double dia) { return a.Coef[0] + a.Coef[1] * (dia - d1); };
-                auto Y = [&](double v) { return arriba + R((360 - v) * alto / 360.0); };
-                Pluma(l, Hsb(60 - 3 * lat1, 0.5, 1), px(3));
-                Linea(l, X(d1 - 6.5), Y(valor(d1 - 6.5)), X(dn + 6.5), Y(valor(dn + 6.5)));
-            } else if (Letra('x')) {
-                continue;
-            }
-        }
-        for (int j = 1; j <= g.N; ++j) {
-            const TObservacionGrupo& o = g.O(j);
-            l.MoveTo(ultimo.x, ultimo.y);
-            int x = X(o.Dia);
-            int y = arriba;
-            TColor color = Hsb(Raiz(o.Area), 1, 1);
-            if (j >= 2) color = Hsb(o.Area > g.O(j - 1).Area ? 30 : 90, 1, 1);
-            if (sub == 'C') color = Hsb(60 - 3 * double(o.Latitud), 1, 1);
-            switch (sub) {
-                case '0': x = izq - ancho; y = arriba; break;
-                case 'C': y = arriba + R((360 - double(o.LongitudCarrington)) * alto / 360.0); break;
-                case 'H':
-                case 'h':
-                    x = izq + R(double(o.LongitudCarrington) * ancho / 360.0);
-                    y = arriba + R((90 - W * o.Latitud) * alto / 180.0);
-                    if (sub == 'h')
-                        color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 240 / rangoDias : 0, 1, 1);
-                    else
-                        color = Hsb(30.0 * double(Trunc((g.O(1).Dia - e.DiaMenor) * 2 / 27.2753)), 1, 1);
-                    break;
-                case 'a':
-                    x = izq + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
-                    y = arriba + alto - R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto);
-                    color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 210 / rangoDias : 0, 1, 1);
-                    break;
-                case 'l': y = arriba + R((90 - W * o.Latitud) * alto / 180.0); break;
-                case 'p': {
-                    const int mitad = R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto * 0.5);
-                    y = arriba + alto / 2 + (lat1 > 0 ? -mitad : mitad);
-                    color = Hsb(60 * (std::fabs(double(o.Latitud)) - mu) / (sigma > 0 ? sigma : 1), 1, 1);
-                    break;
-                }
-                case 'z': y = arriba + R((360 - double(o.LongitudMancha)) * alto / 360.0); break;
-                default: y = arriba + R((90 - double(o.DistanciaMeridiano)) * alto / 180.0); break;
-            }
-            const double q = std::clamp(Raiz(o.Area) * (ancho / kPi * H) / 2000.0, 1.0, std::max(1.0, double(ancho)));
-            const bool nace = j == 1 && g.Nacimiento > 0, muere = j == g.N && g.Muerte > 0;
-            if (Letra('n') && (nace || muere)) {
-                Pluma(l, Dev(nace ? kRojo : kAzul), px(3));
-                DibujarCirculo(l, x, y, px(7) + q, -1, -1, -1);
-            }
-            if (nace || muere || primera == 'g') {
-                if (Letra('h') && primera == 'g' && j >= 2 && !g.Envuelta) {
-                    Pluma(l, color, 1);
-                    l.LineTo(x, y);
-                }
-                DibujarElipseLlena(l, x, y, R(q), R(q), color, color, 1);
-                if (sub == 'p' && (j == 1 || j == g.N)) {
-                    l.Font.Color = color;
-                    l.Fondo = ModoFondo::Transparente;
-                    l.TextOut(x - R(q), y + R(1.2 * q), st::Fmt("%4.1f", std::fabs(double(o.Latitud))));
-                }
-            }
-            ultimo = {x, y};
-        }
-        auto indice = [&](const TObservacionGrupo& o) {
-            const double v = primera == 'Z' ? Normalizar360(double(o.LongitudCarrington) - o.LongitudReferencia)
-                                            : double(o.LongitudCarrington);
-            return static_cast<int>(Trunc(v));
-        };
-        if (g.Nacimiento > 0) {
-            ++nacidos;
-            ContarEnHistograma(nac, indice(g.O(1)), g.O(1).LetraReferencia);
-        }
-        if (g.Muerte > 0) {
-            ++muertos;
-            ContarEnHistograma(mue, indice(g.O(g.N)), g.O(g.N).LetraReferencia);
-        }
+        if ((m.Menos && lat1 > 0) || (m.Mas && lat1 < 0)) continue;
+        if (m.Sub == 'C' && !RectaCarringtonGrupo(l, g, m, lat1)) continue;
+        PuntosGrupoHistoria(l, g, m, lat1);
+        ContarNacimientoYMuerte(g, m, nac, mue);
     }
-    const int Rd = sub == '0' ? 2 : 6;
-    const int radio = alto / Rd;
-    DibujarHistogramaCircular(l, nac, 60, -60, xNac, arriba, u, alto, izq + alto / Rd, arriba + alto / Rd, radio);
-    DibujarHistogramaCircular(l, mue, 60, 60, xMue, arriba, u, alto, izq + ancho - alto / Rd, arriba + alto / Rd,
-                              radio);
+}
 
+// The plot's frame and the x scale at every quarter, with its name.
+void EjeXHistorias(Lienzo& l, const TEstadoGrupos& e, const THistoriasDibujo& m) {
+    const TEjesHistorias& ejes = m.Ejes;
+    const int izq = m.Izq, ancho = m.Ancho, arriba = m.Arriba, alto = m.Alto, th8 = m.Th8;
+    Pluma(l, Dev(kGris), 1);
+    l.Rectangle(izq, arriba, izq + ancho, arriba + alto + 1);
+    for (int k = 0; k <= 4; ++k) {
+        const int xk = izq + R(k * ancho / 4.0);
+        std::string t;
+        if (ejes.XFechas) {
+            if (!(m.RangoDias > 0) && k > 0) break;
+            t = FechaATexto(e.DiaMenor + m.RangoDias * k / 4.0);
+        } else {
+            const double v = ejes.X0 + (ejes.X1 - ejes.X0) * k / 4.0;
+            t = Limpio(st::Fmt("%8.0f", v));
+        }
+        // The "a" sub-mode puts the distance across on the plot's height in pixels.
+        const int xt = m.Sub == 'a' ? izq + R(k * alto / 4.0) : xk;
+        Linea(l, xt, arriba + alto, xt, arriba + alto + th8 / 3);
+        l.TextOut(std::clamp(xt - l.TextWidth(t) / 2, e.Izquierda, izq + ancho - l.TextWidth(t)), arriba + alto + th8 / 3,
+                  t);
+    }
+    l.TextOut(izq + std::max(0, (ancho - l.TextWidth(ejes.X)) / 2), arriba + alto + th8 / 3 + th8, ejes.X);
+}
+
+// The y scale at every quarter, and its name up the left side where it fits.
+void EjeYHistorias(Lienzo& l, const TEstadoGrupos& e, const THistoriasDibujo& m) {
+    const TEjesHistorias& ejes = m.Ejes;
+    const int izq = m.Izq, arriba = m.Arriba, alto = m.Alto, th8 = m.Th8;
+    for (int k = 0; k <= 4; ++k) {
+        const int yk = arriba + alto - R(k * alto / 4.0);
+        const double v = ejes.Y0 + (ejes.Y1 - ejes.Y0) * k / 4.0;
+        const std::string t = Limpio(st::Fmt(std::fabs(ejes.Y1 - ejes.Y0) < 10 ? "%8.2f" : "%8.0f", v));
+        Linea(l, izq - th8 / 3, yk, izq, yk);
+        l.TextOut(izq - th8 / 3 - m.Blanco / 2 - l.TextWidth(t), std::clamp(yk - th8 / 2, arriba, arriba + alto - th8), t);
+    }
+    if (l.TextWidth(ejes.Y) <= alto) {
+        const int escape = l.Font.Escapamiento;
+        l.Font.Escapamiento = 900;
+        l.TextOut(e.Izquierda, arriba + (alto + l.TextWidth(ejes.Y)) / 2, ejes.Y);
+        l.Font.Escapamiento = escape;
+    }
+}
+
+// Header and key over the plot: the window and the counts, what the dots, circles, roses and strips are;
+// the strips' degrees every 90, and with the class "Z" the letters of the references.
+void CabeceraHistorias(Lienzo& l, TEstadoGrupos& e, const THistoriasDibujo& m, const THistogramaGrupos& nac,
+                       const THistogramaGrupos& mue) {
+    const int th8 = m.Th8;
+    FuenteTexto(l, 8, kAzul);
+    const std::string resumen =
+        st::Fmt("nacen %d, mueren %d, grupos %d, área mayor %d, |latitud| media %.2f° (desv. %.2f°)"_cp, m.Nacidos,
+                m.Muertos, e.Historias.Cuenta, int(m.A), m.Mu, m.Sigma);
+    l.TextOut(e.Izquierda, e.Arriba, m.Ventana);
+    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(resumen), e.Arriba + (m.LineasCabecera - 1) * th8, resumen);
+    FuenteTexto(l, 8, kNegro);
+    for (std::size_t k = 0; k < m.Claves.size(); ++k)
+        l.TextOut(e.Izquierda, e.Arriba + (m.LineasCabecera + int(k)) * th8, m.Claves[k]);
+    EscalasFranjas(l, e.Izquierda, e.Arriba + (m.LineasCabecera + int(m.Claves.size())) * th8, nac, mue);
+    FuenteTexto(l, 8, kNegro);
+    for (int g = 0; g <= 360; g += 90) {
+        const std::string t = std::to_string(g);
+        l.TextOut(m.XNac - m.Blanco / 2 - l.TextWidth(t),
+                  std::clamp(m.Arriba + R((360 - g) * m.Alto / 360.0) - th8 / 2, m.Arriba - th8 / 2,
+                             m.Arriba + m.Alto - th8 / 2),
+                  t);
+    }
+    if (m.Primera == 'Z') {
+        FuenteTexto(l, 8, kAzul);
+        l.TextOut(m.XNac, m.Arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
+    }
+}
+
+}  // namespace
+
+void DibujarHistoriasGrupos(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    THistoriasDibujo m = MarcoHistorias(l, e);
+    THistogramaGrupos nac, mue;
+    LimpiarHistogramas(nac, mue);
+    EstadisticaHistorias(e, m);
+    PuntosHistorias(l, e, m, nac, mue);
+    // The roses of the births and deaths in the plot's top corners, and their strips at the right.
+    const int Rd = m.Sub == '0' ? 2 : 6;
+    const int radio = m.Alto / Rd;
+    DibujarHistogramaCircular(l, nac, 60, -60, m.XNac, m.Arriba, m.U, m.Alto, m.Izq + m.Alto / Rd, m.Arriba + m.Alto / Rd,
+                              radio);
+    DibujarHistogramaCircular(l, mue, 60, 60, m.XMue, m.Arriba, m.U, m.Alto, m.Izq + m.Ancho - m.Alto / Rd,
+                              m.Arriba + m.Alto / Rd, radio);
     // The axes: the plot's frame, the scales at every quarter and their names.
     FuenteTexto(l, 8, kNegro);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    if (!ejes.X.empty()) {
-        Pluma(l, Dev(kGris), 1);
-        l.Rectangle(izq, arriba, izq + ancho, arriba + alto + 1);
-        for (int k = 0; k <= 4; ++k) {
-            const int xk = izq + R(k * ancho / 4.0);
-            std::string t;
-            if (ejes.XFechas) {
-                if (!(rangoDias > 0) && k > 0) break;
-                t = FechaATexto(e.DiaMenor + rangoDias * k / 4.0);
-            } else {
-                const double v = ejes.X0 + (ejes.X1 - ejes.X0) * k / 4.0;
-                t = Limpio(st::Fmt("%8.0f", v));
-            }
-            // The "a" sub-mode puts the distance across on the plot's height in pixels.
-            const int xt = sub == 'a' ? izq + R(k * alto / 4.0) : xk;
-            Linea(l, xt, arriba + alto, xt, arriba + alto + th8 / 3);
-            l.TextOut(std::clamp(xt - l.TextWidth(t) / 2, e.Izquierda, izq + ancho - l.TextWidth(t)),
-                      arriba + alto + th8 / 3, t);
-        }
-        l.TextOut(izq + std::max(0, (ancho - l.TextWidth(ejes.X)) / 2), arriba + alto + th8 / 3 + th8, ejes.X);
-    }
-    if (!ejes.Y.empty()) {
-        for (int k = 0; k <= 4; ++k) {
-            const int yk = arriba + alto - R(k * alto / 4.0);
-            const double v = ejes.Y0 + (ejes.Y1 - ejes.Y0) * k / 4.0;
-            const std::string t = Limpio(st::Fmt(std::fabs(ejes.Y1 - ejes.Y0) < 10 ? "%8.2f" : "%8.0f", v));
-            Linea(l, izq - th8 / 3, yk, izq, yk);
-            l.TextOut(izq - th8 / 3 - blanco / 2 - l.TextWidth(t), std::clamp(yk - th8 / 2, arriba, arriba + alto - th8),
-                      t);
-        }
-        if (l.TextWidth(ejes.Y) <= alto) {
-            const int escape = l.Font.Escapamiento;
-            l.Font.Escapamiento = 900;
-            l.TextOut(e.Izquierda, arriba + (alto + l.TextWidth(ejes.Y)) / 2, ejes.Y);
-            l.Font.Escapamiento = escape;
-        }
-    }
-
-    // Header and key over the plot: the window and the counts, what the dots, circles, roses and strips are.
-    FuenteTexto(l, 8, kAzul);
-    const std::string resumen = st::Fmt("nacen %d, mueren %d, grupos %d, área mayor %d, |latitud| media %.2f° (desv. %.2f°)"_cp,
-                                        nacidos, muertos, hs.Cuenta, int(A), mu, sigma);
-    l.TextOut(e.Izquierda, e.Arriba, ventana);
-    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(resumen), e.Arriba + (lineasCabecera - 1) * th8, resumen);
-    FuenteTexto(l, 8, kNegro);
-    for (std::size_t k = 0; k < claves.size(); ++k)
-        l.TextOut(e.Izquierda, e.Arriba + (lineasCabecera + int(k)) * th8, claves[k]);
-    EscalasFranjas(l, e.Izquierda, e.Arriba + (lineasCabecera + int(claves.size())) * th8, nac, mue);
-    // The strips' degrees, every 90.
-    FuenteTexto(l, 8, kNegro);
-    for (int g = 0; g <= 360; g += 90) {
-        const std::string t = std::to_string(g);
-        l.TextOut(xNac - blanco / 2 - l.TextWidth(t), std::clamp(arriba + R((360 - g) * alto / 360.0) - th8 / 2,
-                                                                 arriba - th8 / 2, arriba + alto - th8 / 2),
-                  t);
-    }
-    if (primera == 'Z') {
-        FuenteTexto(l, 8, kAzul);
-        l.TextOut(xNac, arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
-    }
+    if (!m.Ejes.X.empty()) EjeXHistorias(l, e, m);
+    if (!m.Ejes.Y.empty()) EjeYHistorias(l, e, m);
+    CabeceraHistorias(l, e, m, nac, mue);
 }
