@@ -206,6 +206,19 @@ void RellenarHuecosCirculares(double* v, double* cuenta, int n) {
     }
 }
 
+int LlenarHuecosConMedia(std::vector<double>& valores, const std::vector<bool>& llenas) {
+    double suma = 0;
+    int conLecturas = 0;
+    for (std::size_t k = 0; k < valores.size(); ++k)
+        if (k < llenas.size() && llenas[k]) suma += valores[k], ++conLecturas;
+    if (conLecturas == 0) return 0;
+    const double media = suma / conLecturas;
+    int huecos = 0;
+    for (std::size_t k = 0; k < valores.size(); ++k)
+        if (k >= llenas.size() || !llenas[k]) valores[k] = media, ++huecos;
+    return huecos;
+}
+
 void PeriodosTorsion(double edad, double& pmin, double& pmax) {
     const double x = edad > 0 ? edad : 100.004;
     const double entero = std::floor(x);
@@ -580,12 +593,20 @@ void ClaveYEjesMapa(Lienzo& l, TRejillasMeteo& r, const TEstadoMeteo& e, const T
     if (m.Llenas == 0) NotaMapaVacio(l, m.Izquierda, Y(60), m.Ancho, r, e);
 }
 
-// The map the Fourier table is taken over: each filled cell's mean, 0 elsewhere.
-std::vector<double> MediasFourierMapa(TRejillasMeteo& r) {
+// The map the Fourier table is taken over: each filled cell's mean, and in the cells without readings
+// the mean of the filled ones; how many cells have readings and how many were filled in.
+std::vector<double> MediasFourierMapa(TRejillasMeteo& r, int& conLecturas, int& huecos) {
     std::vector<double> medias(std::size_t(kN * kN), 0.0);
+    std::vector<bool> llenas(std::size_t(kN * kN), false);
+    conLecturas = 0;
     for (int d = 0; d < kN; ++d)
         for (int k = 0; k < kN; ++k)
-            if (r.C(d, k) >= 1) medias[std::size_t(d * kN + k)] = r.S(d, k);
+            if (r.C(d, k) >= 1) {
+                medias[std::size_t(d * kN + k)] = r.S(d, k);
+                llenas[std::size_t(d * kN + k)] = true;
+                ++conLecturas;
+            }
+    huecos = LlenarHuecosConMedia(medias, llenas);
     return medias;
 }
 
@@ -597,20 +618,29 @@ struct TTablaMapa {
     int R = 24, K = 6, Filas = 0, Columnas = 0;
 };
 
-// The centre term is the map's mean, printed as it is: only the waves are multiplied.
-std::string TituloTablaFourier(const TMapaMeteo& m) {
+// How the table took the map's cells without readings.
+std::string TextoHuecosFourier(int conLecturas, int huecos) {
+    if (conLecturas == 0) return "; ninguna celda tiene lecturas";
+    if (huecos == 0) return "; todas las celdas tienen lecturas";
+    return st::Fmt("; las celdas sin lecturas (%d de %d) entran con la media de las llenas", huecos, kN * kN);
+}
+
+// The centre term is the map's mean, printed as it is: only the waves are multiplied. The cells without
+// readings enter with the mean of those with readings, and the heading says how many.
+std::string TituloTablaFourier(const TMapaMeteo& m, int conLecturas, int huecos) {
     const bool hd = m.DiaHora;
     return "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", m.Mult) +
            " salvo el centro (q 0, i 0: la media, sin multiplicar)"
            " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
            ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "") +
            "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "
-           "amarillo al azul según crece la amplitud"_cp;
+           "amarillo al azul según crece la amplitud"_cp + TextoHuecosFourier(conLecturas, huecos);
 }
 
 // Sets the table's letter and lays the table out: its heading's lines, the terms to compute and
 // the rows and columns the box holds.
-TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m) {
+TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m,
+                             const std::string& titulo) {
     TTablaMapa t;
     // The table starts under the map's scales (the month names, or the angle's numbers and name), and two more
     // lines under its heading.
@@ -626,7 +656,7 @@ TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r
     // the table's pitch breaks it (a letter narrower than its pitch on a
     // larger page would otherwise break it at other words).
     const int anchoTitulo = static_cast<int>(static_cast<long long>(e.Ancho) * l.TextWidth("000000") / t.AnchoCol);
-    t.LineasTitulo = RenglonesQueCaben(l, TituloTablaFourier(m), std::max(1, anchoTitulo));
+    t.LineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, anchoTitulo));
     t.Ejes += int(t.LineasTitulo.size()) - 1;
     // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
     // holds under the map, as many columns as fit left of its centre.
@@ -697,10 +727,12 @@ void RotulosTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, co
     }
 }
 
-// The Fourier table of the map's means under the map, and its terms in "bifour.zil".
+// The Fourier table of the map's means under the map (the holes filled with the mean), and its terms
+// in "bifour.zil".
 void TablaFourierMapa(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m) {
-    const std::vector<double> medias = MediasFourierMapa(r);
-    const TTablaMapa t = MedirTablaFourier(l, e, r, m);
+    int conLecturas = 0, huecos = 0;
+    const std::vector<double> medias = MediasFourierMapa(r, conLecturas, huecos);
+    const TTablaMapa t = MedirTablaFourier(l, e, r, m, TituloTablaFourier(m, conLecturas, huecos));
     TerminosTablaFourier(l, r, m, t, medias);
     RotulosTablaFourier(l, e, r, m, t);
 }
