@@ -256,17 +256,22 @@ std::string TituloZodiacal(Lienzo& l, char letra, int ancho) {
     return formas[3];
 }
 
-// A plot with no fitted column: its title and frame, and inside the frame why it is empty.
-void SinAjustesZodiacales(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra) {
-    ConservarDispositivo vigente(*m.Dispositivo);
-    Lienzo& l = *m.Dispositivo->Lienzo;
+// The plots' black letter over a clear ground and its line height h; the height left for the plot: a
+// title line above it and, under the slope labels, a line with the slope's name and unit and the key
+// of the column hues. 0 where the box holds no plot.
+int AltoPlotZodiacal(Lienzo& l, int ancho, int alto, int& h) {
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
-    const int h = l.TextHeight("M");
+    h = l.TextHeight("M");
     const int altoPlot = alto - 4 * h;
-    if (altoPlot < 1 || ancho < 1) return;
+    return altoPlot < 1 || ancho < 1 ? 0 : altoPlot;
+}
+
+// The plot's title and under it its frame, grey on a light grey ground (white on black-and-white
+// devices); returns the frame's top.
+int TituloYMarcoZodiacal(Lienzo& l, int izquierda, int ancho, int arriba, int altoPlot, char letra) {
     l.TextOut(izquierda, arriba, TituloZodiacal(l, letra, ancho));
-    arriba += h;
+    arriba += l.TextHeight("M");
     l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
     l.Pen.Ancho = DecimasMmAPixeles(2);
     l.Pen.Estilo = EstiloPluma::Solida;
@@ -274,6 +279,17 @@ void SinAjustesZodiacales(TMapaFase& m, int izquierda, int ancho, int arriba, in
     l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));
     l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + altoPlot);
     l.Brush.Estilo = EstiloBrocha::Clara;
+    return arriba;
+}
+
+// A plot with no fitted column: its title and frame, and inside the frame why it is empty.
+void SinAjustesZodiacales(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra) {
+    ConservarDispositivo vigente(*m.Dispositivo);
+    Lienzo& l = *m.Dispositivo->Lienzo;
+    int h = 1;
+    const int altoPlot = AltoPlotZodiacal(l, ancho, alto, h);
+    if (altoPlot < 1) return;
+    arriba = TituloYMarcoZodiacal(l, izquierda, ancho, arriba, altoPlot, letra);
     const bool sinManchas = m.ModoY == 't' && !m.ManchasPresentes;
     const std::string lineas[2] = {"sin ajuste por columna:",
                                    sinManchas ? "faltan las medias anuales de manchas"
@@ -286,6 +302,163 @@ void SinAjustesZodiacales(TMapaFase& m, int izquierda, int ancho, int arriba, in
     for (int k = 0; k < 2; ++k)
         l.TextOut(izquierda + std::max(h / 2, (ancho - l.TextWidth(lineas[k])) / 2), arriba + altoPlot / 2 - h + k * h,
                   lineas[k]);
+}
+
+// A column's line fit for the correlation plot: its slope and the value set against it (the intercept,
+// or r).
+struct TPuntoColumna {
+    bool Hecho = false;
+    double Pendiente = 0, U = 0;
+};
+
+// The correlation plot as its steps share it: the columns' fits, the ranges of slope and value, and the
+// plot's box and scales once laid out.
+struct TPlotZodiacal {
+    std::vector<TPuntoColumna> Puntos;
+    TRango Pendientes, Us;
+    double SMin = 0, SMax = 1, UMin = 0, UMax = 1;
+    int Izquierda = 0, Ancho = 0, Arriba = 0, AltoPlot = 1, H = 1, Margen = 0, DecimalesU = 2;
+    TColor Gris = 0;
+    int Px(double s) const { return Izquierda + Redondo((s - SMin) * Ancho / (SMax - SMin)); }
+    int Py(double u) const { return Arriba + AltoPlot - Redondo((u - UMin) * AltoPlot / (UMax - UMin)); }
+};
+
+// Each column's line through its rows (the value against the row's abscissa), listed in "zodcorr" +
+// letter + ".zil".
+void AjustarColumnasZodiacal(TMapaFase& m, TPlotZodiacal& z, char letra) {
+    TRejillaFase& g = m.RejillaDe(m.Armonico);
+    z.Puntos.assign(std::size_t(m.NX), TPuntoColumna{});
+    std::string tabla;
+    for (int j = 0; j < m.NX; ++j) {
+        double x[MaxPuntosRecta], y[MaxPuntosRecta];
+        int n = 0;
+        for (int k = 0; k < m.NY && n < MaxPuntosRecta; ++k) {
+            const TCeldaFase& c = g(j, k);
+            if (c.Cuenta == 0) continue;
+            x[n] = AbscisaFila(m, k);
+            y[n] = c.Coseno;
+            ++n;
+        }
+        // Abscissas that do not spread (a time axis without yearly sunspot means has them all 0)
+        // determine no line: such a column has no fit, as one of fewer than three rows.
+        if (n <= 2 || *std::min_element(x, x + n) == *std::max_element(x, x + n)) continue;
+        double a, b, r;
+        AjustarRecta(x, y, n, a, b, r);
+        tabla += m.Codigo + Formato("%4d%7.2f%10.5f%7.2f%10.5f\r\n", j, (j + 0.5) * 360.0 / m.NX, a, b, r);
+        TPuntoColumna& p = z.Puntos[std::size_t(j)];
+        p.Hecho = true;
+        p.Pendiente = a;
+        p.U = letra == 'b' ? b : r;
+        z.Pendientes.Agregar(a, 1);
+        z.Us.Agregar(p.U, 1);
+    }
+    EscribirResultado(std::string("zodcorr") + letra + ".zil", tabla);
+}
+
+// A range within the cells' float precision is rounding, not a spread to magnify: it opens like an
+// empty one.
+void AbrirRangoZodiacal(double& lo, double& hi) {
+    if (hi - lo <= 1e-6 * std::max({1.0, std::fabs(lo), std::fabs(hi)})) {
+        const double medio = (lo + hi) / 2;
+        lo = medio - 1;
+        hi = medio + 1;
+    }
+}
+
+// The plot's place in the box (narrowed where the value labels are wider than the room left for them),
+// its title and frame.
+void MarcoZodiacal(Lienzo& l, TPlotZodiacal& z, int izquierda, int ancho, int arriba, char letra) {
+    z.Gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
+    l.Pen.Estilo = EstiloPluma::Solida;
+    z.Margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
+    // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
+    z.DecimalesU = std::clamp(int(std::ceil(-std::log10((z.UMax - z.UMin) / 4))) + 1, 2, 6);
+    // The caller leaves the width of "   0.99 " free left of the box for these labels; wider ones
+    // take the rest from the plot, so that they never reach the panel on their left.
+    int anchoRotulos = 0;
+    for (int q = 0; q <= 4; ++q)
+        anchoRotulos = std::max(anchoRotulos, l.TextWidth(Recortar(Formato("%12.*f", z.DecimalesU,
+                                                                           z.UMin + (z.UMax - z.UMin) * q / 4.0)) +
+                                                          " "));
+    const int exceso = anchoRotulos + z.Margen + 2 * l.TextWidth(" ") - l.TextWidth(MargenRotulosZodiacal);
+    if (exceso > 0 && exceso < ancho / 2) {
+        izquierda += exceso;
+        ancho -= exceso;
+    }
+    z.Izquierda = izquierda, z.Ancho = ancho;
+    z.Arriba = TituloYMarcoZodiacal(l, izquierda, ancho, arriba, z.AltoPlot, letra);
+    l.Brush.Color = 0xFFFFFF;
+}
+
+// The value's scale: five lines across the plot, each labelled at its left.
+void EscalaValoresZodiacal(Lienzo& l, const TPlotZodiacal& z) {
+    l.Pen.Ancho = 1;
+    std::string anteriorU;
+    for (int q = 0; q <= 4; ++q) {
+        const double u = z.UMin + (z.UMax - z.UMin) * q / 4.0;
+        const int y = z.Py(u);
+        l.Pen.Color = z.Gris;
+        l.MoveTo(z.Izquierda - z.Margen, y);
+        l.LineTo(z.Izquierda + z.Ancho + z.Margen, y);
+        const std::string t = Recortar(Formato("%12.*f", z.DecimalesU, u)) + " ";
+        if (t == anteriorU) continue;  // a range finer than the decimals shown: the value once
+        anteriorU = t;
+        l.TextOut(z.Izquierda - z.Margen - l.TextWidth(t), y - z.H / 2, t);
+    }
+}
+
+// Five slope lines across the range, labelled with the decimals that tell them apart (one that would
+// run into the label before it is left out), and the line of slope 0 where the range holds it; under
+// them the slope's name and the key of the column hues.
+void EscalaPendientesZodiacal(Lienzo& l, const TMapaFase& m, const TPlotZodiacal& z) {
+    const int arriba = z.Arriba, altoPlot = z.AltoPlot, h = z.H;
+    if (z.SMin <= 0 && 0 <= z.SMax) {
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.2));
+        l.MoveTo(z.Px(0), arriba);
+        l.LineTo(z.Px(0), arriba + altoPlot);
+    }
+    const int decimalesX = std::clamp(int(std::ceil(-std::log10((z.SMax - z.SMin) / 4))) + 1, 2, 6);
+    int derecha = std::numeric_limits<int>::min();
+    std::string anterior;
+    for (int q = 0; q <= 4; ++q) {
+        const double s = z.SMin + (z.SMax - z.SMin) * q / 4.0;
+        const int x = z.Px(s);
+        l.Pen.Color = z.Gris;
+        l.MoveTo(x, arriba);
+        l.LineTo(x, arriba + altoPlot + h / 2);
+        const std::string t = Recortar(Formato("%12.*f", decimalesX, s));
+        const int xt = std::min(x - l.TextWidth(t) / 2, z.Izquierda + z.Ancho - l.TextWidth(t));
+        if (xt < derecha || t == anterior) continue;
+        l.TextOut(xt, arriba + altoPlot + h / 2, t);
+        derecha = xt + l.TextWidth(t + " ");
+        anterior = t;
+    }
+    NombreEjeXClaveColumnas(l, z.Izquierda, z.Ancho, arriba + altoPlot + h / 2 + h, m.ModoY == 'R' || m.ModoY == 't');
+}
+
+// The points joined in order of slope, so that the line reads as a curve along the axis (column
+// order would cross the plot back and forth); the hues tell the columns apart.
+void PuntosZodiacal(Lienzo& l, const TMapaFase& m, const TPlotZodiacal& z) {
+    const std::vector<TPuntoColumna>& puntos = z.Puntos;
+    std::vector<int> orden;
+    for (int j = 0; j < m.NX; ++j)
+        if (puntos[std::size_t(j)].Hecho) orden.push_back(j);
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        return puntos[std::size_t(a)].Pendiente < puntos[std::size_t(b)].Pendiente;
+    });
+    if (orden.size() > 1) {
+        std::vector<TPunto> curva;
+        for (int j : orden) curva.push_back({z.Px(puntos[std::size_t(j)].Pendiente), z.Py(puntos[std::size_t(j)].U)});
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
+        l.Pen.Ancho = 1;
+        l.Polyline(curva);
+    }
+    const int radio = std::max(1, DecimasMmAPixeles(9));
+    for (int j : orden) {
+        const TPuntoColumna& p = puntos[std::size_t(j)];
+        const TColor color = ColorDeDispositivo(ColorHsb(double(j) / m.NX * 360.0, 1, 1));
+        DibujarElipseLlena(l, z.Px(p.Pendiente), z.Py(p.U), radio, radio, color, color, 1);
+    }
 }
 
 }  // namespace
@@ -319,152 +492,24 @@ void CalcularCeldasFase(TMapaFase& m) {
 
 void TablaCorrelacionZodiacal(TMapaFase& m, int izquierda, int ancho, int arriba, int alto, char letra) {
     if (letra != 'b') letra = 'c';
-    TRejillaFase& g = m.RejillaDe(m.Armonico);
-    struct TPuntoColumna {
-        bool Hecho = false;
-        double Pendiente = 0, U = 0;
-    };
-    std::vector<TPuntoColumna> puntos(std::size_t(m.NX));
-    std::string tabla;
-    TRango pendientes, us;
-    for (int j = 0; j < m.NX; ++j) {
-        double x[MaxPuntosRecta], y[MaxPuntosRecta];
-        int n = 0;
-        for (int k = 0; k < m.NY && n < MaxPuntosRecta; ++k) {
-            const TCeldaFase& c = g(j, k);
-            if (c.Cuenta == 0) continue;
-            x[n] = AbscisaFila(m, k);
-            y[n] = c.Coseno;
-            ++n;
-        }
-        // Abscissas that do not spread (a time axis without yearly sunspot means has them all 0)
-        // determine no line: such a column has no fit, as one of fewer than three rows.
-        if (n <= 2 || *std::min_element(x, x + n) == *std::max_element(x, x + n)) continue;
-        double a, b, r;
-        AjustarRecta(x, y, n, a, b, r);
-        tabla += m.Codigo + Formato("%4d%7.2f%10.5f%7.2f%10.5f\r\n", j, (j + 0.5) * 360.0 / m.NX, a, b, r);
-        TPuntoColumna& p = puntos[std::size_t(j)];
-        p.Hecho = true;
-        p.Pendiente = a;
-        p.U = letra == 'b' ? b : r;
-        pendientes.Agregar(a, 1);
-        us.Agregar(p.U, 1);
-    }
-    EscribirResultado(std::string("zodcorr") + letra + ".zil", tabla);
+    TPlotZodiacal z;
+    AjustarColumnasZodiacal(m, z, letra);
 
     if (!m.Dispositivo || !m.Dispositivo->Lienzo) return;
-    if (pendientes.Pesos == 0) {
+    if (z.Pendientes.Pesos == 0) {
         SinAjustesZodiacales(m, izquierda, ancho, arriba, alto, letra);
         return;
     }
-    // A range within the cells' float precision is rounding, not a spread to magnify: it opens like an
-    // empty one.
-    auto abrir = [](double& lo, double& hi) {
-        if (hi - lo <= 1e-6 * std::max({1.0, std::fabs(lo), std::fabs(hi)})) {
-            const double medio = (lo + hi) / 2;
-            lo = medio - 1;
-            hi = medio + 1;
-        }
-    };
-    double sMin = pendientes.Min, sMax = pendientes.Max, uMin = us.Min, uMax = us.Max;
-    abrir(sMin, sMax);
-    abrir(uMin, uMax);
+    z.SMin = z.Pendientes.Min, z.SMax = z.Pendientes.Max, z.UMin = z.Us.Min, z.UMax = z.Us.Max;
+    AbrirRangoZodiacal(z.SMin, z.SMax);
+    AbrirRangoZodiacal(z.UMin, z.UMax);
 
     ConservarDispositivo vigente(*m.Dispositivo);
     Lienzo& l = *m.Dispositivo->Lienzo;
-    l.Font.Color = ColorDeDispositivo(0);
-    l.Fondo = ModoFondo::Transparente;
-    const int h = l.TextHeight("M");
-    // A title line naming both axes above the plot; under the slope labels a line with the slope's
-    // name and unit and the key of the column hues.
-    const int altoPlot = alto - 4 * h;
-    if (altoPlot < 1 || ancho < 1) return;
-    const TColor gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
-    l.Pen.Estilo = EstiloPluma::Solida;
-
-    const int margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
-    // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
-    const int decimales = std::clamp(int(std::ceil(-std::log10((uMax - uMin) / 4))) + 1, 2, 6);
-    // The caller leaves the width of "   0.99 " free left of the box for these labels; wider ones
-    // take the rest from the plot, so that they never reach the panel on their left.
-    int anchoRotulos = 0;
-    for (int q = 0; q <= 4; ++q)
-        anchoRotulos = std::max(
-            anchoRotulos, l.TextWidth(Recortar(Formato("%12.*f", decimales, uMin + (uMax - uMin) * q / 4.0)) + " "));
-    const int exceso = anchoRotulos + margen + 2 * l.TextWidth(" ") - l.TextWidth(MargenRotulosZodiacal);
-    if (exceso > 0 && exceso < ancho / 2) {
-        izquierda += exceso;
-        ancho -= exceso;
-    }
-    l.TextOut(izquierda, arriba, TituloZodiacal(l, letra, ancho));
-    arriba += h;
-    l.Pen.Color = gris;
-    l.Pen.Ancho = DecimasMmAPixeles(2);
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.Brush.Color = ColorDeFondo(ColorHsb(0, 0, 0.95));  // white on black-and-white devices
-    l.Rectangle(izquierda, arriba, izquierda + ancho, arriba + altoPlot);
-    l.Brush.Color = 0xFFFFFF;
-    l.Brush.Estilo = EstiloBrocha::Clara;
-
-    auto px = [&](double s) { return izquierda + Redondo((s - sMin) * ancho / (sMax - sMin)); };
-    auto py = [&](double u) { return arriba + altoPlot - Redondo((u - uMin) * altoPlot / (uMax - uMin)); };
-    l.Pen.Ancho = 1;
-    std::string anteriorU;
-    for (int q = 0; q <= 4; ++q) {
-        const double u = uMin + (uMax - uMin) * q / 4.0;
-        const int y = py(u);
-        l.Pen.Color = gris;
-        l.MoveTo(izquierda - margen, y);
-        l.LineTo(izquierda + ancho + margen, y);
-        const std::string t = Recortar(Formato("%12.*f", decimales, u)) + " ";
-        if (t == anteriorU) continue;  // a range finer than the decimals shown: the value once
-        anteriorU = t;
-        l.TextOut(izquierda - margen - l.TextWidth(t), y - h / 2, t);
-    }
-    // Five slope lines across the range, labelled with the decimals that tell them apart (one that would
-    // run into the label before it is left out), and the line of slope 0 where the range holds it.
-    if (sMin <= 0 && 0 <= sMax) {
-        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.2));
-        l.MoveTo(px(0), arriba);
-        l.LineTo(px(0), arriba + altoPlot);
-    }
-    const int decimalesX = std::clamp(int(std::ceil(-std::log10((sMax - sMin) / 4))) + 1, 2, 6);
-    int derecha = std::numeric_limits<int>::min();
-    std::string anterior;
-    for (int q = 0; q <= 4; ++q) {
-        const double s = sMin + (sMax - sMin) * q / 4.0;
-        const int x = px(s);
-        l.Pen.Color = gris;
-        l.MoveTo(x, arriba);
-        l.LineTo(x, arriba + altoPlot + h / 2);
-        const std::string t = Recortar(Formato("%12.*f", decimalesX, s));
-        const int xt = std::min(x - l.TextWidth(t) / 2, izquierda + ancho - l.TextWidth(t));
-        if (xt < derecha || t == anterior) continue;
-        l.TextOut(xt, arriba + altoPlot + h / 2, t);
-        derecha = xt + l.TextWidth(t + " ");
-        anterior = t;
-    }
-    NombreEjeXClaveColumnas(l, izquierda, ancho, arriba + altoPlot + h / 2 + h, m.ModoY == 'R' || m.ModoY == 't');
-
-    // The points joined in order of slope, so that the line reads as a curve along the axis (column
-    // order would cross the plot back and forth); the hues tell the columns apart.
-    std::vector<int> orden;
-    for (int j = 0; j < m.NX; ++j)
-        if (puntos[std::size_t(j)].Hecho) orden.push_back(j);
-    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-        return puntos[std::size_t(a)].Pendiente < puntos[std::size_t(b)].Pendiente;
-    });
-    if (orden.size() > 1) {
-        std::vector<TPunto> curva;
-        for (int j : orden) curva.push_back({px(puntos[std::size_t(j)].Pendiente), py(puntos[std::size_t(j)].U)});
-        l.Pen.Color = ColorDeDispositivo(ColorHsb(0, 0, 0.6));
-        l.Pen.Ancho = 1;
-        l.Polyline(curva);
-    }
-    const int radio = std::max(1, DecimasMmAPixeles(9));
-    for (int j : orden) {
-        const TPuntoColumna& p = puntos[std::size_t(j)];
-        const TColor color = ColorDeDispositivo(ColorHsb(double(j) / m.NX * 360.0, 1, 1));
-        DibujarElipseLlena(l, px(p.Pendiente), py(p.U), radio, radio, color, color, 1);
-    }
+    z.AltoPlot = AltoPlotZodiacal(l, ancho, alto, z.H);
+    if (z.AltoPlot < 1) return;
+    MarcoZodiacal(l, z, izquierda, ancho, arriba, letra);
+    EscalaValoresZodiacal(l, z);
+    EscalaPendientesZodiacal(l, m, z);
+    PuntosZodiacal(l, m, z);
 }

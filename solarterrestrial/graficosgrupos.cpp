@@ -318,24 +318,57 @@ void DibujarRejillaMovimiento(Lienzo& l, const TRejillaGrupos& r, int /*izquierd
 
 // ---- Disk view -------------------------------------------------------------------------------
 
-void DibujarDiscoGrupos(TEstadoGrupos& e) {
-    Lienzo& l = *e.Dispositivo->Lienzo;
-    const bool pantalla = e.Dispositivo->EsPantalla != 0;
-    const bool x = Letra('x');
-    const TBrocha brocha = l.Brush;
-    const TFuente fuente = l.Font;
-    int ancho = e.Ancho, alto = e.Alto;
+namespace {
+
+// A spot's label waiting to be placed, in the 1000-pixel page's pixels from the disk's centre.
+struct TRotuloPendiente {
+    int X = 0, Y = 0;
+    std::string Texto;
+};
+
+// What the steps of the disk view share: the disk's place on this page and its size on the 1000-pixel
+// page, the motion grid's side, and what the glyphs, spots and labels have taken so far.
+struct TDiscoGrupos {
+    bool Pantalla = false, X = false, O = false;
+    int Lado = 0;  // the square the disk stands in
+    int G = 0;     // the motion grid's side
+    int M = 1;     // the spots' least radius
+    int TamanoRotulo = 8;
     TGeometriaDisco g;
+    double Crece = 1, RMil = 1;
+    std::vector<TRect> GlifosMil;
+    std::string Dibujados;  // the bodies whose glyph stands on the disk, for the key
+    int Grupos = 0;
+    // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
+    // label that would print over one placed before, or over a body's glyph, is left out (the first day
+    // of each group keeps its own unless a glyph stands there).
+    std::vector<TRect> Rotulos, Manchas;
+    // The labels are placed after every track and spot is drawn, on white, so that no track line strikes
+    // them; they keep clear of the spots.
+    std::vector<TRotuloPendiente> Pendientes;
+    double SumaArea = 0, UltimoDia = -1e300;
+    int Dias = 0;
+    TPunto EnPagina(int xMil, int yMil) const { return TPunto{g.cx + R(Crece * xMil), g.cy + R(Crece * yMil)}; }
+};
+
+// The disk in a square as large as the box's shorter side, and the disk drawn.
+TDiscoGrupos MarcoDisco(Lienzo& l, const TEstadoGrupos& e) {
+    TDiscoGrupos d;
+    d.Pantalla = e.Dispositivo->EsPantalla != 0;
+    d.X = Letra('x');
+    int ancho = e.Ancho, alto = e.Alto;
+    TGeometriaDisco& g = d.g;
     g.cx = e.Izquierda + ancho / 2;
     ancho = alto = std::min(ancho, alto);
+    d.Lado = alto;
     g.cy = e.Arriba + alto / 2;
     g.r = ancho * 0.9 / 2;
     // The motion grid's panel stands in the box's top right corner. Where the box is not wide enough for
     // the disk and the panel side by side, the disk moves left and takes the width left of the panel.
-    const int G = x ? R(4.0 * ancho / 9) : ancho / 4;
+    d.G = d.X ? R(4.0 * ancho / 9) : ancho / 4;
     if (Letra('r')) {
         FuenteTexto(l, 7, kNegro);
-        const int panel = G + l.TextWidth("50°S "_cp) + px(2);
+        const int panel = d.G + l.TextWidth("50°S "_cp) + px(2);
         const int libre = e.Ancho - panel;
         if (g.cx + g.r > e.Izquierda + libre) {
             const int lado = std::max(1, std::min(e.Alto, libre));
@@ -343,110 +376,127 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
             g.r = lado * 0.9 / 2;
         }
     }
-    const int m = pantalla ? 1 : 2;
+    d.M = d.Pantalla ? 1 : 2;
     Pluma(l, Dev(kGris), 1);
     DibujarElipseLlena(l, g.cx, g.cy, R(g.r), R(g.r), ColorHsb(60, 0.125, 1), kGris, 1);
+    d.O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
+    d.TamanoRotulo = d.Pantalla ? 12 : 8;
+    d.Crece = FactorLetraLegible();
+    d.RMil = g.r / d.Crece;
+    return d;
+}
 
+// The glyphs as laid out on the 1000-pixel page: the letter sizes, each body's glyph box there, where
+// each body's glyph was last placed from and where it was drawn.
+struct TGlifosDisco {
+    int Puntos = 1, PuntosMil = 1, Paso = 1;
+    double FondoMil = 0;
+    std::map<char, TRect> CajasMil;  // each body's glyph box about (0, 0) on the 1000-pixel page
+    std::map<char, TPunto> Ultimo;
+    std::map<char, std::vector<TPunto>> Puestos;  // where each body's glyph was drawn
+};
+
+TRect CajaGlifoMil(Lienzo& l, TGlifosDisco& s, char c, TPunto p) {
+    auto it = s.CajasMil.find(c);
+    if (it == s.CajasMil.end()) {
+        l.Font.FijarSize(s.PuntosMil);
+        it = s.CajasMil.emplace(c, CajaGlifo(l, c, 0, 0)).first;
+        l.Font.FijarSize(s.Puntos);
+    }
+    const TRect& b = it->second;
+    return TRect{p.x + b.Left, p.y + b.Top, p.x + b.Right, p.y + b.Bottom};
+}
+
+bool TapaGlifos(const std::vector<TRect>& glifos, const TRect& r) {
+    return std::any_of(glifos.begin(), glifos.end(), [&](const TRect& q) {
+        return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
+    });
+}
+
+// Body c's glyph on the chart's day (t: the Sun's rotation), grey and mirrored when it stands behind the
+// Sun. A body's glyph is drawn again only where it has moved by its own height: over a month a slow body
+// would otherwise print one blot of glyphs. A later glyph that would print over one drawn before (another
+// body's path crossing) is left out; on the first day every body is shown, moved down clear of the glyphs
+// before it where two stand together.
+void GlifoCuerpoDisco(Lienzo& l, TDiscoGrupos& d, TGlifosDisco& s, TEfemerides& carta, char c, double t) {
+    const TGeometriaDisco& g = d.g;
+    double lat = 0, dist = 0;
+    const double lon = Posicion(carta, std::string(1, c), lat, dist);
+    double w = Normalizar360(lon - t);
+    if (w > 180) w -= 360;
+    TColor color;
+    if (std::fabs(w) >= 90) {
+        color = Dev(kGris);
+        w += 180;
+        lat = -lat;
+    } else {
+        color = ColorDeSimbolo("b", std::string(1, c));
+    }
+    const TPunto q{g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r)};
+    const TPunto qMil{R(std::sin(w * kGrado) * d.RMil), -R(std::sin(lat * kGrado) * d.RMil)};
+    const auto it = s.Ultimo.find(c);
+    const TRect propia = CajaGlifoMil(l, s, c, {0, 0});
+    const int lado = std::max({s.Paso, propia.Right - propia.Left, propia.Bottom - propia.Top}) + 1;
+    const auto cerca = [&](TPunto p) {
+        const auto& v = s.Puestos[c];
+        return std::any_of(v.begin(), v.end(),
+                           [&](const TPunto& r) { return std::abs(r.x - p.x) < lado && std::abs(r.y - p.y) < lado; });
+    };
+    if (cerca(qMil)) return;
+    TPunto en = qMil;
+    if (TapaGlifos(d.GlifosMil, CajaGlifoMil(l, s, c, en))) {
+        if (it != s.Ultimo.end()) return;
+        for (int k = 0; k < 12 && TapaGlifos(d.GlifosMil, CajaGlifoMil(l, s, c, en)) && en.y + 2 * s.Paso < s.FondoMil;
+             ++k)
+            en.y += s.Paso;
+    }
+    if (cerca(en)) return;
+    s.Ultimo[c] = qMil;
+    s.Puestos[c].push_back(en);
+    d.GlifosMil.push_back(CajaGlifoMil(l, s, c, en));
+    // Drawn at its place on this page, moved down as far as on the 1000-pixel page, grown.
+    const TPunto aqui{q.x, q.y + R(d.Crece * (en.y - qMil.y))};
+    Glifo(l, c, aqui.x, aqui.y, color);
+    if (d.Dibujados.find(c) == std::string::npos) d.Dibujados += c;
+}
+
+// The bodies' glyphs, which the groups' labels keep clear of, and the solar frame of the window's first
+// days. The disk's glyphs and labels are laid out as the 1000-pixel page has the disk: places in its whole
+// pixels from the centre, boxes in its letters. Laid out on a larger page itself, whose letters grow by
+// whole points a little less or more than the page, and whose places round otherwise, it drew other
+// glyphs and labels than that page.
+void GlifosCuerposDisco(Lienzo& l, TEstadoGrupos& e, TDiscoGrupos& d) {
     std::string cuerpos;
     for (char c : DominiosArmonicos)
         if (std::string_view("hvmjsunpE").find(c) != std::string_view::npos && cuerpos.size() < 12) cuerpos += c;
     const double F = 1000.0 * Frac(e.Span);
-    const bool O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
     TEfemerides* carta = e.Carta;
-
-    // The bodies' glyphs, which the groups' labels keep clear of. The disk's glyphs and labels are laid
-    // out as the 1000-pixel page has the disk: places in its whole pixels from the centre, boxes in its
-    // letters. Laid out on a larger page itself, whose letters grow by whole points a little less or more
-    // than the page, and whose places round otherwise, it drew other glyphs and labels than that page.
-    const double crece = FactorLetraLegible();
-    const double rMil = g.r / crece;
-    const auto enPagina = [&](int xMil, int yMil) { return TPunto{g.cx + R(crece * xMil), g.cy + R(crece * yMil)}; };
-    std::vector<TRect> glifosMil;
-    std::string dibujados;  // the bodies whose glyph stands on the disk, for the key
-    if (e.Cuenta > 0 && carta) {
-        const double dia0 = carta->Dia;
-        FuenteGlifos(l, 7);
-        Pluma(l, Dev(kGris), px(1));
-        l.Font.FijarSize(std::max(1, fsz(pantalla ? 12 : 7)));
-        const int puntosGlifo = l.Font.Size, puntosGlifoMil = PuntosMil(pantalla ? 12 : 7);
-        std::map<char, TRect> cajasMil;  // each body's glyph box about (0, 0) on the 1000-pixel page
-        const auto cajaMil = [&](char c, TPunto p) {
-            auto it = cajasMil.find(c);
-            if (it == cajasMil.end()) {
-                l.Font.FijarSize(puntosGlifoMil);
-                it = cajasMil.emplace(c, CajaGlifo(l, c, 0, 0)).first;
-                l.Font.FijarSize(puntosGlifo);
-            }
-            const TRect& b = it->second;
-            return TRect{p.x + b.Left, p.y + b.Top, p.x + b.Right, p.y + b.Bottom};
-        };
-        l.Font.FijarSize(puntosGlifoMil);
-        const int paso = std::max(1, l.TextHeight("M"));
-        l.Font.FijarSize(puntosGlifo);
-        const double fondoMil = (e.Arriba + alto - g.cy) / crece;
-        // A body's glyph is drawn again only where it has moved by its own height: over a month a slow
-        // body would otherwise print one blot of glyphs. A later glyph that would print over one drawn
-        // before (another body's path crossing) is left out; on the first day every body is shown,
-        // moved down clear of the glyphs before it where two stand together.
-        std::map<char, TPunto> ultimo;
-        std::map<char, std::vector<TPunto>> puestos;  // where each body's glyph was drawn
-        const auto tapa = [&](const TRect& r) {
-            return std::any_of(glifosMil.begin(), glifosMil.end(), [&](const TRect& q) {
-                return r.Left < q.Right && q.Left < r.Right && r.Top < q.Bottom && q.Top < r.Bottom;
-            });
-        };
-        for (int j = 1; j <= e.Cuenta; ++j) {
-            const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
-            if (o.Dia == e.Buffer[std::size_t(j - 1)].Dia) continue;
-            carta->FijarFecha(o.Dia);
-            const double t = ValorDePunto(*carta, "t");
-            if (o.Dia - e.Buffer[1].Dia < F) DibujarMarcoSolar(l, g, o.Dia, t, O);
-            for (char c : cuerpos) {
-                double lat = 0, dist = 0;
-                const double lon = Posicion(*carta, std::string(1, c), lat, dist);
-                double w = Normalizar360(lon - t);
-                if (w > 180) w -= 360;
-                TColor color;
-                if (std::fabs(w) >= 90) {
-                    color = Dev(kGris);
-                    w += 180;
-                    lat = -lat;
-                } else {
-                    color = ColorDeSimbolo("b", std::string(1, c));
-                }
-                const TPunto q{g.cx + R(std::sin(w * kGrado) * g.r), g.cy - R(std::sin(lat * kGrado) * g.r)};
-                const TPunto qMil{R(std::sin(w * kGrado) * rMil), -R(std::sin(lat * kGrado) * rMil)};
-                const auto it = ultimo.find(c);
-                const TRect propia = cajaMil(c, {0, 0});
-                const int lado = std::max({paso, propia.Right - propia.Left, propia.Bottom - propia.Top}) + 1;
-                const auto cerca = [&](TPunto p) {
-                    const auto& v = puestos[c];
-                    return std::any_of(v.begin(), v.end(), [&](const TPunto& r) {
-                        return std::abs(r.x - p.x) < lado && std::abs(r.y - p.y) < lado;
-                    });
-                };
-                if (cerca(qMil)) continue;
-                TPunto en = qMil;
-                if (tapa(cajaMil(c, en))) {
-                    if (it != ultimo.end()) continue;
-                    for (int k = 0; k < 12 && tapa(cajaMil(c, en)) && en.y + 2 * paso < fondoMil; ++k) en.y += paso;
-                }
-                if (cerca(en)) continue;
-                ultimo[c] = qMil;
-                puestos[c].push_back(en);
-                glifosMil.push_back(cajaMil(c, en));
-                // Drawn at its place on this page, moved down as far as on the 1000-pixel page, grown.
-                const TPunto aqui{q.x, q.y + R(crece * (en.y - qMil.y))};
-                Glifo(l, c, aqui.x, aqui.y, color);
-                if (dibujados.find(c) == std::string::npos) dibujados += c;
-            }
-            if (x) break;
-        }
-        carta->FijarFecha(dia0);
+    if (e.Cuenta <= 0 || !carta) return;
+    const double dia0 = carta->Dia;
+    FuenteGlifos(l, 7);
+    Pluma(l, Dev(kGris), px(1));
+    l.Font.FijarSize(std::max(1, fsz(d.Pantalla ? 12 : 7)));
+    TGlifosDisco s;
+    s.Puntos = l.Font.Size, s.PuntosMil = PuntosMil(d.Pantalla ? 12 : 7);
+    l.Font.FijarSize(s.PuntosMil);
+    s.Paso = std::max(1, l.TextHeight("M"));
+    l.Font.FijarSize(s.Puntos);
+    s.FondoMil = (e.Arriba + d.Lado - d.g.cy) / d.Crece;
+    for (int j = 1; j <= e.Cuenta; ++j) {
+        const TObservacionGrupo& o = e.Buffer[std::size_t(j)];
+        if (o.Dia == e.Buffer[std::size_t(j - 1)].Dia) continue;
+        carta->FijarFecha(o.Dia);
+        const double t = ValorDePunto(*carta, "t");
+        if (o.Dia - e.Buffer[1].Dia < F) DibujarMarcoSolar(l, d.g, o.Dia, t, d.O);
+        for (char c : cuerpos) GlifoCuerpoDisco(l, d, s, *carta, c, t);
+        if (d.X) break;
     }
+    carta->FijarFecha(dia0);
+}
 
-    // Groups: the first observation of each group number starts one. The
-    // marks start clear, so that drawing the run again draws the same.
+// Groups: the first observation of each group number starts one. The marks start clear, so that drawing
+// the run again draws the same.
+int ContarGruposDisco(TEstadoGrupos& e) {
     for (int j = 0; j <= e.Cuenta; ++j) e.Buffer[std::size_t(j)].Marca1 = e.Buffer[std::size_t(j)].Marca2 = 0;
     int grupos = 0;
     for (int j = 1; j <= e.Cuenta; ++j) {
@@ -455,165 +505,182 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         for (int k = j; k <= e.Cuenta; ++k)
             if (e.Buffer[std::size_t(k)].Grupo == e.Buffer[std::size_t(j)].Grupo) e.Buffer[std::size_t(k)].Marca2 = 1;
     }
+    return grupos;
+}
 
+// A label at (xr, yr) in the 1000-pixel page's pixels from the disk's centre, kept on the disk, a blank
+// clear of the limb: a label near it moves in along its line to stay inside the circle, or is left out
+// where the chord is too short for it, or where it would print over a label or mark placed before.
+void RotularMancha(Lienzo& l, TDiscoGrupos& d, int xr, int yr, const std::string& t) {
+    const TPunto medida = MedidaMil(l, d.TamanoRotulo, t);
+    const int w = medida.x, th = medida.y, blanco = MedidaMil(l, d.TamanoRotulo, " ").x;
+    const double dentro = d.RMil - blanco;
+    const double dy = std::max(std::fabs(yr), std::fabs(yr + th));
+    if (dy >= dentro) return;
+    const double cuerda = std::sqrt(dentro * dentro - dy * dy);
+    const int xmin = -int(cuerda), xmax = int(cuerda) - w;
+    if (xmin > xmax) return;
+    xr = std::clamp(xr, xmin, xmax);
+    // Two labels keep half a blank between them, so that neighbouring numbers do not read as one.
+    const TRect caja{xr, yr, xr + w, yr + th};
+    const int hueco = std::max(1, blanco / 2);
+    if (std::any_of(d.Rotulos.begin(), d.Rotulos.end(), [&](const TRect& q) {
+            return caja.Left < q.Right + hueco && q.Left < caja.Right + hueco && caja.Top < q.Bottom &&
+                   q.Top < caja.Bottom;
+        }))
+        return;
+    d.Rotulos.push_back(caja);
+    const TPunto en = d.EnPagina(xr, yr);
+    l.TextOut(en.x, en.y, t);
+}
+
+// One group's track as it is drawn: the colours of its spots and cores, and the spot before.
+struct TTrazaGrupo {
+    TColor Mancha = 0, Nucleo = 0;
+    bool Primero = true;
+    TPunto Anterior;
+};
+
+// A spot's three labels (the value above it; under it the longitude less E's and that value, and the
+// group with its type), kept to be placed after every spot is drawn.
+void RotulosDeMancha(Lienzo& l, TDiscoGrupos& d, const TObservacionGrupo& o, TPunto pMil, int RvMil) {
+    const int th = MedidaMil(l, d.TamanoRotulo, "M").y;
+    const auto mitad = [&](const std::string& t) { return MedidaMil(l, d.TamanoRotulo, t).x / 2; };
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Fondo = ModoFondo::Transparente;
+    const double valor = d.O ? double(o.LongitudCarrington) : double(o.Area);
+    const std::string arriba = Limpio(st::Fmt("%6.0f", valor));
+    const std::string abajo = Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
+    const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
+    d.Pendientes.push_back({pMil.x - mitad(arriba), pMil.y - RvMil - th, arriba});
+    d.Pendientes.push_back({pMil.x - mitad(abajo), pMil.y + RvMil, abajo});
+    d.Pendientes.push_back({pMil.x - mitad(grupo), pMil.y + RvMil + th, grupo});
+    l.Brush.Estilo = EstiloBrocha::Solida;
+}
+
+// One observation of a group: the track from the one before, the spot (flattened toward the limb) and
+// its core, each sized by the harmonic H; the spot's box on the 1000-pixel page for the labels.
+void ManchaObservacion(Lienzo& l, TDiscoGrupos& d, TObservacionGrupo& o, TTrazaGrupo& traza, double H) {
+    const TGeometriaDisco& g = d.g;
+    const int m = d.M;
+    const double rMil = d.RMil;
+    const double lat = o.Latitud * kGrado, L = (double(o.LongitudMancha) - 75.55) * kGrado;
+    const double X0 = std::cos(L) * std::cos(lat), Y0 = std::sin(L) * std::cos(lat), Z0 = std::sin(lat);
+    const double i = 7.25 * kGrado;
+    const double Y1 = Y0 * std::cos(i) - Z0 * std::sin(i), Z1 = Y0 * std::sin(i) + Z0 * std::cos(i);
+    const double A = (75.55 - double(o.LongitudTierra)) * kGrado;
+    const double Y2 = X0 * std::sin(A) + Y1 * std::cos(A);
+    const TPunto p{g.cx + R(g.r * Y2), g.cy - R(g.r * Z1)};
+    TColor mancha = d.O ? ColorHsb(double(o.LongitudCarrington) + 60, 1, 1) : traza.Mancha;
+    if (!traza.Primero) {
+        Pluma(l, Dev(mancha), 1);
+        Linea(l, traza.Anterior.x, traza.Anterior.y, p.x, p.y);
+    }
+    traza.Primero = false;
+    traza.Anterior = p;
+    // The harmonic scales the spots; none is drawn larger than the disc.
+    const double tope = std::max<double>(g.r, m);
+    const double Rm = std::min<double>(std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m), tope);
+    const double Rv = std::max<double>(Aplanado(o.Distancia) * Rm, m);
+    DibujarElipseLlena(l, p.x, p.y, R(Rm), R(Rv), mancha, mancha, 1);
+    const TPunto pMil{R(rMil * Y2), -R(rMil * Z1)};
+    const double RmMil =
+        std::min<double>(std::max<double>(Raiz(o.Area) * H * rMil / 2000.0, m), std::max<double>(rMil, m));
+    const int RvMil = R(std::max<double>(Aplanado(o.Distancia) * RmMil, m));
+    d.Manchas.push_back({pMil.x - R(RmMil), pMil.y - RvMil, pMil.x + R(RmMil), pMil.y + RvMil});
+    const double Rn = std::clamp<double>(Raiz(o.Area3) * H * g.r / 2000.0, -tope, tope);
+    DibujarElipseLlena(l, p.x, p.y, R(Rn), R(Aplanado(o.Distancia) * Rn), traza.Nucleo, traza.Nucleo, 1);
+    if (Letra('n')) RotulosDeMancha(l, d, o, pMil, RvMil);
+    d.SumaArea += o.Area;
+    if (std::fabs(o.Dia - d.UltimoDia) > 0.001) {
+        ++d.Dias;
+        d.UltimoDia = o.Dia;
+    }
+    o.Marca1 = 1;
+}
+
+// Every group's track and spots, a colour a group over a window of more than a day.
+void ManchasDisco(Lienzo& l, TEstadoGrupos& e, TDiscoGrupos& d) {
     TColor colorMancha = ColorHsb(0, 0, 0.8), colorNucleo = ColorHsb(0, 0, 0.6);
     const double H = ArmonicoActual;
-    // Labels already placed: over a month a group's daily steps lie closer than a label is wide, so a
-    // label that would print over one placed before, or over a body's glyph, is left out (the first day
-    // of each group keeps its own unless a glyph stands there).
-    std::vector<TRect> rotulos = glifosMil;
-    // The labels are placed after every track and spot is drawn, on white, so that no track line strikes
-    // them; they keep clear of the spots.
-    struct TRotuloPendiente {
-        int X, Y;
-        std::string Texto;
-    };
-    std::vector<TRotuloPendiente> pendientes;
-    // Labels, spots and glyphs in the 1000-pixel page's pixels from the disk's centre (see above).
-    const int tamanoRotulo = pantalla ? 12 : 8;
-    const auto Rotular = [&](int xr, int yr, const std::string& t) {
-        // Kept on the disk, a blank clear of the limb: a label near it moves in along its line to stay
-        // inside the circle, or is left out where the chord is too short for it.
-        const TPunto medida = MedidaMil(l, tamanoRotulo, t);
-        const int w = medida.x, th = medida.y, blanco = MedidaMil(l, tamanoRotulo, " ").x;
-        const double dentro = rMil - blanco;
-        const double dy = std::max(std::fabs(yr), std::fabs(yr + th));
-        if (dy >= dentro) return;
-        const double cuerda = std::sqrt(dentro * dentro - dy * dy);
-        const int xmin = -int(cuerda), xmax = int(cuerda) - w;
-        if (xmin > xmax) return;
-        xr = std::clamp(xr, xmin, xmax);
-        // Two labels keep half a blank between them, so that neighbouring numbers do not read as one.
-        const TRect caja{xr, yr, xr + w, yr + th};
-        const int hueco = std::max(1, blanco / 2);
-        if (std::any_of(rotulos.begin(), rotulos.end(), [&](const TRect& q) {
-                return caja.Left < q.Right + hueco && q.Left < caja.Right + hueco && caja.Top < q.Bottom &&
-                       q.Top < caja.Bottom;
-            }))
-            return;
-        rotulos.push_back(caja);
-        const TPunto en = enPagina(xr, yr);
-        l.TextOut(en.x, en.y, t);
-    };
-    std::vector<TRect> manchas;
-    double sumaArea = 0, ultimoDia = -1e300;
-    int dias = 0, c = 0;
-    FuenteTexto(l, tamanoRotulo, kNegro);
+    int c = 0;
+    FuenteTexto(l, d.TamanoRotulo, kNegro);
     for (int j = 1; j <= e.Cuenta; ++j) {
-        if (x && j > 1) break;
+        if (d.X && j > 1) break;
         if (e.Buffer[std::size_t(j)].Marca1 != 0) continue;
-        if (e.Span > 1 && grupos > 0) {
-            colorMancha = ColorHsb(240.0 * c / grupos, 0.333, 1);
-            colorNucleo = ColorHsb(240.0 * c / grupos, 1, 1);
+        if (e.Span > 1 && d.Grupos > 0) {
+            colorMancha = ColorHsb(240.0 * c / d.Grupos, 0.333, 1);
+            colorNucleo = ColorHsb(240.0 * c / d.Grupos, 1, 1);
         }
         ++c;
         const std::int32_t numero = e.Buffer[std::size_t(j)].Grupo;
         const char tipo = e.Buffer[std::size_t(j)].Tipo1;
-        bool primero = true;
-        TPunto anterior;
+        TTrazaGrupo traza;
+        traza.Mancha = colorMancha, traza.Nucleo = colorNucleo;
         for (int k = j; k <= e.Cuenta; ++k) {
             TObservacionGrupo& o = e.Buffer[std::size_t(k)];
             if (o.Grupo != numero || o.Tipo1 != tipo) continue;
-            const double lat = o.Latitud * kGrado, L = (double(o.LongitudMancha) - 75.55) * kGrado;
-            const double X0 = std::cos(L) * std::cos(lat), Y0 = std::sin(L) * std::cos(lat), Z0 = std::sin(lat);
-            const double i = 7.25 * kGrado;
-            const double Y1 = Y0 * std::cos(i) - Z0 * std::sin(i), Z1 = Y0 * std::sin(i) + Z0 * std::cos(i);
-            const double A = (75.55 - double(o.LongitudTierra)) * kGrado;
-            const double Y2 = X0 * std::sin(A) + Y1 * std::cos(A);
-            const TPunto p{g.cx + R(g.r * Y2), g.cy - R(g.r * Z1)};
-            TColor mancha = O ? ColorHsb(double(o.LongitudCarrington) + 60, 1, 1) : colorMancha;
-            if (!primero) {
-                Pluma(l, Dev(mancha), 1);
-                Linea(l, anterior.x, anterior.y, p.x, p.y);
-            }
-            primero = false;
-            anterior = p;
-            // The harmonic scales the spots; none is drawn larger than the disc.
-            const double tope = std::max<double>(g.r, m);
-            const double Rm = std::min<double>(std::max<double>(Raiz(o.Area) * H * g.r / 2000.0, m), tope);
-            const double Rv = std::max<double>(Aplanado(o.Distancia) * Rm, m);
-            DibujarElipseLlena(l, p.x, p.y, R(Rm), R(Rv), mancha, mancha, 1);
-            const TPunto pMil{R(rMil * Y2), -R(rMil * Z1)};
-            const double RmMil =
-                std::min<double>(std::max<double>(Raiz(o.Area) * H * rMil / 2000.0, m), std::max<double>(rMil, m));
-            const int RvMil = R(std::max<double>(Aplanado(o.Distancia) * RmMil, m));
-            manchas.push_back({pMil.x - R(RmMil), pMil.y - RvMil, pMil.x + R(RmMil), pMil.y + RvMil});
-            const double Rn = std::clamp<double>(Raiz(o.Area3) * H * g.r / 2000.0, -tope, tope);
-            DibujarElipseLlena(l, p.x, p.y, R(Rn), R(Aplanado(o.Distancia) * Rn), colorNucleo, colorNucleo, 1);
-            if (Letra('n')) {
-                const int th = MedidaMil(l, tamanoRotulo, "M").y;
-                const auto mitad = [&](const std::string& t) { return MedidaMil(l, tamanoRotulo, t).x / 2; };
-                l.Brush.Estilo = EstiloBrocha::Clara;
-                l.Fondo = ModoFondo::Transparente;
-                const double valor = O ? double(o.LongitudCarrington) : double(o.Area);
-                const std::string arriba = Limpio(st::Fmt("%6.0f", valor));
-                const std::string abajo =
-                    Limpio(st::Fmt("%6.1f", Normalizar360(double(o.LongitudMancha) - o.LongitudE) - valor));
-                const std::string grupo = Limpio(st::Fmt("%6d", o.Grupo)) + std::string(1, o.Tipo1);
-                pendientes.push_back({pMil.x - mitad(arriba), pMil.y - RvMil - th, arriba});
-                pendientes.push_back({pMil.x - mitad(abajo), pMil.y + RvMil, abajo});
-                pendientes.push_back({pMil.x - mitad(grupo), pMil.y + RvMil + th, grupo});
-                l.Brush.Estilo = EstiloBrocha::Solida;
-            }
-            sumaArea += o.Area;
-            if (std::fabs(o.Dia - ultimoDia) > 0.001) {
-                ++dias;
-                ultimoDia = o.Dia;
-            }
-            o.Marca1 = 1;
+            ManchaObservacion(l, d, o, traza, H);
         }
     }
+}
 
-    // The key of the bodies' glyphs at the box's top left: each glyph drawn with its name.
-    if (!dibujados.empty()) {
+// The key of the bodies' glyphs at the box's top left: each glyph drawn with its name.
+void ClaveCuerposDisco(Lienzo& l, const TEstadoGrupos& e, TDiscoGrupos& d) {
+    if (d.Dibujados.empty()) return;
+    FuenteTexto(l, 8, kNegro);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
+    int xk = e.Izquierda, abajo = e.Arriba + t8;
+    const std::string inicio = "cuerpos:";
+    l.TextOut(xk, e.Arriba, inicio);
+    xk += l.TextWidth(inicio) + blanco;
+    for (char c : d.Dibujados) {
+        const std::string nombre = c == 'E' ? std::string("rotación solar (E)"_cp) : NombreDeCuerpo(std::string(1, c));
+        FuenteGlifos(l, 8);
+        const TRect caja = CajaGlifo(l, c, 0, 0);
+        const int yc = e.Arriba + std::max(t8 / 2, -caja.Top);
+        Glifo(l, c, xk - caja.Left, yc, ColorDeSimbolo("b", std::string(1, c)));
+        abajo = std::max(abajo, yc + caja.Bottom);
+        xk += caja.Right - caja.Left + blanco / 2;
         FuenteTexto(l, 8, kNegro);
-        l.Fondo = ModoFondo::Transparente;
-        l.Brush.Estilo = EstiloBrocha::Clara;
-        const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-        int xk = e.Izquierda, abajo = e.Arriba + t8;
-        const std::string inicio = "cuerpos:";
-        l.TextOut(xk, e.Arriba, inicio);
-        xk += l.TextWidth(inicio) + blanco;
-        for (char c : dibujados) {
-            const std::string nombre = c == 'E' ? std::string("rotación solar (E)"_cp) : NombreDeCuerpo(std::string(1, c));
-            FuenteGlifos(l, 8);
-            const TRect caja = CajaGlifo(l, c, 0, 0);
-            const int yc = e.Arriba + std::max(t8 / 2, -caja.Top);
-            Glifo(l, c, xk - caja.Left, yc, ColorDeSimbolo("b", std::string(1, c)));
-            abajo = std::max(abajo, yc + caja.Bottom);
-            xk += caja.Right - caja.Left + blanco / 2;
-            FuenteTexto(l, 8, kNegro);
-            l.TextOut(xk, e.Arriba, nombre);
-            xk += l.TextWidth(nombre) + blanco;
-        }
-        const std::string gris = "en gris: detrás del Sol"_cp;
-        l.TextOut(e.Izquierda, abajo + 1, gris);
-        // The spots' labels keep clear of the key.
-        const auto aMil = [&](int v, int centro) { return (v - centro) / crece; };
-        rotulos.push_back({int(std::floor(aMil(e.Izquierda, g.cx))), int(std::floor(aMil(e.Arriba, g.cy))),
-                           int(std::ceil(aMil(std::max(xk, e.Izquierda + l.TextWidth(gris)), g.cx))),
-                           int(std::ceil(aMil(abajo + 1 + t8, g.cy)))});
+        l.TextOut(xk, e.Arriba, nombre);
+        xk += l.TextWidth(nombre) + blanco;
     }
+    const std::string gris = "en gris: detrás del Sol"_cp;
+    l.TextOut(e.Izquierda, abajo + 1, gris);
+    // The spots' labels keep clear of the key.
+    const auto aMil = [&](int v, int centro) { return (v - centro) / d.Crece; };
+    d.Rotulos.push_back({int(std::floor(aMil(e.Izquierda, d.g.cx))), int(std::floor(aMil(e.Arriba, d.g.cy))),
+                         int(std::ceil(aMil(std::max(xk, e.Izquierda + l.TextWidth(gris)), d.g.cx))),
+                         int(std::ceil(aMil(abajo + 1 + t8, d.g.cy)))});
+}
 
-    if (!pendientes.empty()) {
-        rotulos.insert(rotulos.end(), manchas.begin(), manchas.end());
-        FuenteTexto(l, tamanoRotulo, kNegro);
-        l.Brush.Estilo = EstiloBrocha::Solida;
-        l.Brush.Color = kBlanco;
-        l.Fondo = ModoFondo::Opaco;
-        for (const TRotuloPendiente& r : pendientes) Rotular(r.X, r.Y, r.Texto);
-    }
+// The spots' labels, on white, clear of the spots, the glyphs, the key and each other.
+void RotulosManchasDisco(Lienzo& l, TDiscoGrupos& d) {
+    if (d.Pendientes.empty()) return;
+    d.Rotulos.insert(d.Rotulos.end(), d.Manchas.begin(), d.Manchas.end());
+    FuenteTexto(l, d.TamanoRotulo, kNegro);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = kBlanco;
+    l.Fondo = ModoFondo::Opaco;
+    for (const TRotuloPendiente& r : d.Pendientes) RotularMancha(l, d, r.X, r.Y, r.Texto);
+}
 
+// The counts at the box's lower left, and with the spots' labels their key at its lower right.
+void ResumenDisco(Lienzo& l, const TEstadoGrupos& e, const TDiscoGrupos& d) {
     FuenteTexto(l, 10, kAzul);
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = kBlanco;
     l.Fondo = ModoFondo::Opaco;
     const int th = l.TextHeight("M");
-    const int base = e.Arriba + alto;
+    const int base = e.Arriba + d.Lado;
     // Each number after the name of what it counts.
     l.TextOut(e.Izquierda, base - 4 * th,
-              "observaciones, grupos:" + st::Fmt("%6d %5d", e.Cuenta, grupos) + (e.Cuenta >= CapacidadBuffer ? " *" : ""));
-    l.TextOut(e.Izquierda, base - 3 * th, "área media por día: "_cp + Limpio(st::Fmt("%12.2f", dias > 0 ? sumaArea / dias : 0.0)));
+              "observaciones, grupos:" + st::Fmt("%6d %5d", e.Cuenta, d.Grupos) + (e.Cuenta >= CapacidadBuffer ? " *" : ""));
+    l.TextOut(e.Izquierda, base - 3 * th,
+              "área media por día: "_cp + Limpio(st::Fmt("%12.2f", d.Dias > 0 ? d.SumaArea / d.Dias : 0.0)));
     l.TextOut(e.Izquierda, base - 2 * th, "desde " + Limpio(st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMenor : 0.0)));
     l.TextOut(e.Izquierda, base - th, "hasta " + Limpio(st::Fmt("%12.2f", e.Cuenta > 0 ? e.SelloMayor : 0.0)));
     if (Letra('n') && e.Cuenta > 0) {
@@ -621,32 +688,48 @@ void DibujarDiscoGrupos(TEstadoGrupos& e) {
         FuenteTexto(l, 8, kNegro);
         l.Fondo = ModoFondo::Transparente;
         const int t8 = l.TextHeight("M");
-        const std::string lineas[3] = {O ? "sobre la mancha: longitud de Carrington" : "sobre la mancha: área"_cp,
+        const std::string lineas[3] = {d.O ? "sobre la mancha: longitud de Carrington" : "sobre la mancha: área"_cp,
                                        "debajo: longitud - longitud de E - el valor de arriba",
                                        "y el número del grupo con su tipo"_cp};
         for (int k = 0; k < 3; ++k)
             l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(lineas[k]), base - (3 - k) * t8, lineas[k]);
     }
+}
 
-    // A window without any group leaves the disk blank: it says so, with the window's days.
-    if (e.Cuenta == 0) {
-        FuenteTexto(l, 10, kNegro);
-        l.Fondo = ModoFondo::Transparente;
-        l.Brush.Estilo = EstiloBrocha::Clara;
-        const double dia = e.Carta ? e.Carta->Dia : 0.0;
-        const std::string desde = FechaATexto(dia), hasta = FechaATexto(dia + std::max(0.0, e.Span));
-        const std::string lineas[2] = {"No hay grupos de manchas",
-                                       desde == hasta ? "el " + desde : "del " + desde + " al " + hasta};
-        const int th = l.TextHeight("M");
-        for (int k = 0; k < 2; ++k)
-            l.TextOut(g.cx - l.TextWidth(lineas[k]) / 2, g.cy - th + k * th, lineas[k]);
-    }
+// A window without any group leaves the disk blank: it says so, with the window's days.
+void AvisoSinGruposDisco(Lienzo& l, const TEstadoGrupos& e, const TDiscoGrupos& d) {
+    if (e.Cuenta != 0) return;
+    FuenteTexto(l, 10, kNegro);
+    l.Fondo = ModoFondo::Transparente;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    const double dia = e.Carta ? e.Carta->Dia : 0.0;
+    const std::string desde = FechaATexto(dia), hasta = FechaATexto(dia + std::max(0.0, e.Span));
+    const std::string lineas[2] = {"No hay grupos de manchas",
+                                   desde == hasta ? "el " + desde : "del " + desde + " al " + hasta};
+    const int th = l.TextHeight("M");
+    for (int k = 0; k < 2; ++k) l.TextOut(d.g.cx - l.TextWidth(lineas[k]) / 2, d.g.cy - th + k * th, lineas[k]);
+}
 
-    // The motion grid in the box's top right corner, clear of the disk (see above); a line lower, under its
-    // title.
+}  // namespace
+
+void DibujarDiscoGrupos(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    const TBrocha brocha = l.Brush;
+    const TFuente fuente = l.Font;
+    TDiscoGrupos d = MarcoDisco(l, e);
+    GlifosCuerposDisco(l, e, d);
+    d.Grupos = ContarGruposDisco(e);
+    d.Rotulos = d.GlifosMil;
+    ManchasDisco(l, e, d);
+    ClaveCuerposDisco(l, e, d);
+    RotulosManchasDisco(l, d);
+    ResumenDisco(l, e, d);
+    AvisoSinGruposDisco(l, e, d);
+    // The motion grid in the box's top right corner, clear of the disk (see MarcoDisco); a line lower,
+    // under its title.
     FuenteTexto(l, 7, kNegro);
     const int t7 = l.TextHeight("M");
-    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - G, G, e.Arriba + t7 + 2);
+    DibujarRejillaMovimiento(l, e.Movimiento, e.Izquierda, e.Izquierda + e.Ancho - d.G, d.G, e.Arriba + t7 + 2);
     l.Brush = brocha;
     l.Font = fuente;
 }
@@ -1194,50 +1277,77 @@ TEjesHistorias EjesHistorias(char sub, double W) {
     return a;
 }
 
-}  // namespace
+// What the steps of the time plot share: the plot's and the strips' places, what the sub-mode shows,
+// the statistics the dots are scaled by and the counts of births and deaths.
+struct THistoriasDibujo {
+    int U = 0, XNac = 0, XMue = 0;  // the strips' width and places
+    char Sub = '\0', Primera = '\0';
+    bool Menos = false, Mas = false;
+    double H = 0, W = 0;
+    TEjesHistorias Ejes;
+    int Th8 = 1, Blanco = 1;
+    int Izq = 0, Ancho = 0, Arriba = 0, Alto = 0;
+    std::string Ventana;
+    int LineasCabecera = 1;
+    std::vector<std::string> Claves;
+    double A = 0, Mu = 0, Sigma = 1;
+    double DiaMenor = 0, RangoDias = 0;
+    int Nacidos = 0, Muertos = 0;
+    TPunto Ultimo;
+    int X(double dia) const { return RangoDias > 0 ? Izq + R((dia - DiaMenor) * Ancho / RangoDias) : Izq; }
+};
 
-void DibujarHistoriasGrupos(TEstadoGrupos& e) {
-    Lienzo& l = *e.Dispositivo->Lienzo;
-    PrepararLienzoGrupos(l, 1, 7);
-    const int u = R(e.Ancho / 100.0);
-    const int xNac = e.Izquierda + e.Ancho - 2 * u, xMue = e.Izquierda + e.Ancho - u;
-    // The strips' degree numbers stand left of them, in a column of their own.
-    FuenteTexto(l, 8, kNegro);
-    const int anchoGrados = l.TextWidth("360 ");
-    const char sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
-    const double H = ArmonicoActual, W = Subarmonico;
-    const TEjesHistorias ejes = EjesHistorias(sub, W);
-    // Room: the header and the key over the plot, the y scale and its name at the left, the x scale and its
-    // name under it, and the two strips of the birth and death counts at the right.
-    FuenteTexto(l, 8, kAzul);
-    const int th8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    const int margen = ejes.Y.empty() ? 0 : l.TextWidth("-180.0 ") + th8;
-    const int izq = e.Izquierda + margen;
-    const int ancho = e.Ancho - 3 * u - margen - anchoGrados;
+// The key's lines over the plot: what the dots' colours, the circles, the roses and the strips are.
+std::vector<std::string> ClavesHistorias(Lienzo& l, const TEstadoGrupos& e, const THistoriasDibujo& m) {
     const std::string circulos = Letra('n') ? "; círculo rojo: nacimiento, azul: muerte"_cp : "";
-    const bool conRosas = Letra('r') && e.Alto / (sub == '0' ? 2 : 6) > 0;
+    const bool conRosas = Letra('r') && e.Alto / (m.Sub == '0' ? 2 : 6) > 0;
     const std::string franjas =
         std::string(conRosas ? "rosas: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington; "_cp
                              : "") +
         "franjas a la derecha: nacimientos (izquierda) y muertes (derecha) por longitud de Carrington, 0° abajo y "
         "360° arriba, una raya cada 30°; su color, según la escala de abajo"_cp;
     FuenteTexto(l, 8, kNegro);
-    std::vector<std::string> claves = PartirEnLineas(l, ejes.Color + circulos, e.Ancho);
+    std::vector<std::string> claves = PartirEnLineas(l, m.Ejes.Color + circulos, e.Ancho);
     for (const std::string& t : PartirEnLineas(l, franjas, e.Ancho)) claves.push_back(t);
+    return claves;
+}
+
+// Room: the header and the key over the plot, the y scale and its name at the left, the x scale and its
+// name under it, and the two strips of the birth and death counts at the right.
+THistoriasDibujo MarcoHistorias(Lienzo& l, const TEstadoGrupos& e) {
+    THistoriasDibujo m;
+    PrepararLienzoGrupos(l, 1, 7);
+    m.U = R(e.Ancho / 100.0);
+    m.XNac = e.Izquierda + e.Ancho - 2 * m.U, m.XMue = e.Izquierda + e.Ancho - m.U;
+    // The strips' degree numbers stand left of them, in a column of their own.
+    FuenteTexto(l, 8, kNegro);
+    const int anchoGrados = l.TextWidth("360 ");
+    m.Sub = e.Lugar.size() >= 3 ? e.Lugar[2] : '\0';
+    m.H = ArmonicoActual, m.W = Subarmonico;
+    m.Ejes = EjesHistorias(m.Sub, m.W);
     FuenteTexto(l, 8, kAzul);
-    const std::string ventana = "Historias de los grupos, " + TextoVentana(e);
-    const int lineasCabecera = l.TextWidth(ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
+    m.Th8 = l.TextHeight("M"), m.Blanco = l.TextWidth(" ");
+    const int margen = m.Ejes.Y.empty() ? 0 : l.TextWidth("-180.0 ") + m.Th8;
+    m.Izq = e.Izquierda + margen;
+    m.Ancho = e.Ancho - 3 * m.U - margen - anchoGrados;
+    m.Claves = ClavesHistorias(l, e, m);
+    FuenteTexto(l, 8, kAzul);
+    m.Ventana = "Historias de los grupos, " + TextoVentana(e);
+    m.LineasCabecera = l.TextWidth(m.Ventana + "  ") + l.TextWidth(std::string(90, '0')) > e.Ancho ? 2 : 1;
     // The strips' colour scales take the line under the key.
-    const int lineasArriba = lineasCabecera + int(claves.size()) + 1;
-    const int arriba = e.Arriba + lineasArriba * th8 + th8 / 2;
-    const int alto = e.Alto - (arriba - e.Arriba) - 2 * th8 - th8 / 2;
+    const int lineasArriba = m.LineasCabecera + int(m.Claves.size()) + 1;
+    m.Arriba = e.Arriba + lineasArriba * m.Th8 + m.Th8 / 2;
+    m.Alto = e.Alto - (m.Arriba - e.Arriba) - 2 * m.Th8 - m.Th8 / 2;
     PrepararLienzoGrupos(l, 1, 7);
     l.Font.Negrita = true;
-    THistogramaGrupos nac, mue;
-    LimpiarHistogramas(nac, mue);
+    m.Primera = e.Clase;
+    m.Menos = e.Lugar.find('-') != std::string::npos, m.Mas = e.Lugar.find('+') != std::string::npos;
+    return m;
+}
 
-    const char primera = e.Clase;
-    const bool menos = e.Lugar.find('-') != std::string::npos, mas = e.Lugar.find('+') != std::string::npos;
+// Each history summed over the window: the largest area, and the mean and spread of |latitude| over
+// every observation.
+void EstadisticaHistorias(TEstadoGrupos& e, THistoriasDibujo& m) {
     THistorias& hs = e.Historias;
     double A = 0, s1 = 0, s2 = 0;
     long long cuenta = 0;
@@ -1256,166 +1366,225 @@ void DibujarHistoriasGrupos(TEstadoGrupos& e) {
         mu = s1 / cuenta;
         sigma = std::sqrt(std::max(0.0, s2 / cuenta - mu * mu));
     }
-    const double rangoDias = e.DiaMayor - e.DiaMenor;
-    auto X = [&](double dia) {
-        return rangoDias > 0 ? izq + R((dia - e.DiaMenor) * ancho / rangoDias) : izq;
+    m.A = A, m.Mu = mu, m.Sigma = sigma;
+    m.DiaMenor = e.DiaMenor;
+    m.RangoDias = e.DiaMayor - e.DiaMenor;
+}
+
+// Sub-mode "C": the line of a group's fitted Carrington longitude, 6.5 days past its ends. False when the
+// group is left out (too few observations for a fit, with "x").
+bool RectaCarringtonGrupo(Lienzo& l, const THistoriaGrupo& g, const THistoriasDibujo& m, double lat1) {
+    if (g.N > 4 && !g.Envuelta) {
+        const TAjusteGrupo a = AjustarSinPeorPunto(g, g.N, 1, "car");
+        const double d1 = g.O(1).Dia, dn = g.O(g.N).Dia;
+        auto valor = [&](double dia) { return a.Coef[0] + a.Coef[1] * (dia - d1); };
+        auto Y = [&](double v) { return m.Arriba + R((360 - v) * m.Alto / 360.0); };
+        Pluma(l, Hsb(60 - 3 * lat1, 0.5, 1), px(3));
+        Linea(l, m.X(d1 - 6.5), Y(valor(d1 - 6.5)), m.X(dn + 6.5), Y(valor(dn + 6.5)));
+    } else if (Letra('x')) {
+        return false;
+    }
+    return true;
+}
+
+// Where the sub-mode puts observation j of a group, and its dot's colour.
+TColor PuntoHistoria(const THistoriaGrupo& g, int j, const THistoriasDibujo& m, double lat1, int& x, int& y) {
+    const TObservacionGrupo& o = g.O(j);
+    const int izq = m.Izq, ancho = m.Ancho, arriba = m.Arriba, alto = m.Alto;
+    const double A = m.A, W = m.W, rangoDias = m.RangoDias;
+    x = m.X(o.Dia);
+    y = arriba;
+    TColor color = Hsb(Raiz(o.Area), 1, 1);
+    if (j >= 2) color = Hsb(o.Area > g.O(j - 1).Area ? 30 : 90, 1, 1);
+    if (m.Sub == 'C') color = Hsb(60 - 3 * double(o.Latitud), 1, 1);
+    switch (m.Sub) {
+        case '0': x = izq - ancho; y = arriba; break;
+        case 'C': y = arriba + R((360 - double(o.LongitudCarrington)) * alto / 360.0); break;
+        case 'H':
+        case 'h':
+            x = izq + R(double(o.LongitudCarrington) * ancho / 360.0);
+            y = arriba + R((90 - W * o.Latitud) * alto / 180.0);
+            if (m.Sub == 'h')
+                color = Hsb(rangoDias > 0 ? (o.Dia - m.DiaMenor) * 240 / rangoDias : 0, 1, 1);
+            else
+                color = Hsb(30.0 * double(Trunc((g.O(1).Dia - m.DiaMenor) * 2 / 27.2753)), 1, 1);
+            break;
+        case 'a':
+            x = izq + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
+            y = arriba + alto - R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto);
+            color = Hsb(rangoDias > 0 ? (o.Dia - m.DiaMenor) * 210 / rangoDias : 0, 1, 1);
+            break;
+        case 'l': y = arriba + R((90 - W * o.Latitud) * alto / 180.0); break;
+        case 'p': {
+            const int mitad = R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto * 0.5);
+            y = arriba + alto / 2 + (lat1 > 0 ? -mitad : mitad);
+            color = Hsb(60 * (std::fabs(double(o.Latitud)) - m.Mu) / (m.Sigma > 0 ? m.Sigma : 1), 1, 1);
+            break;
+        }
+        case 'z': y = arriba + R((360 - double(o.LongitudMancha)) * alto / 360.0); break;
+        default: y = arriba + R((90 - double(o.DistanciaMeridiano)) * alto / 180.0); break;
+    }
+    return color;
+}
+
+// A group's dots: at its birth and death (circled in red and blue with "n"), or at every observation
+// with the class "g" (joined with "h"); in sub-mode "p" the |latitude| at its ends.
+void PuntosGrupoHistoria(Lienzo& l, const THistoriaGrupo& g, THistoriasDibujo& m, double lat1) {
+    for (int j = 1; j <= g.N; ++j) {
+        const TObservacionGrupo& o = g.O(j);
+        l.MoveTo(m.Ultimo.x, m.Ultimo.y);
+        int x = 0, y = 0;
+        const TColor color = PuntoHistoria(g, j, m, lat1, x, y);
+        const double q = std::clamp(Raiz(o.Area) * (m.Ancho / kPi * m.H) / 2000.0, 1.0, std::max(1.0, double(m.Ancho)));
+        const bool nace = j == 1 && g.Nacimiento > 0, muere = j == g.N && g.Muerte > 0;
+        if (Letra('n') && (nace || muere)) {
+            Pluma(l, Dev(nace ? kRojo : kAzul), px(3));
+            DibujarCirculo(l, x, y, px(7) + q, -1, -1, -1);
+        }
+        if (nace || muere || m.Primera == 'g') {
+            if (Letra('h') && m.Primera == 'g' && j >= 2 && !g.Envuelta) {
+                Pluma(l, color, 1);
+                l.LineTo(x, y);
+            }
+            DibujarElipseLlena(l, x, y, R(q), R(q), color, color, 1);
+            if (m.Sub == 'p' && (j == 1 || j == g.N)) {
+                l.Font.Color = color;
+                l.Fondo = ModoFondo::Transparente;
+                l.TextOut(x - R(q), y + R(1.2 * q), st::Fmt("%4.1f", std::fabs(double(o.Latitud))));
+            }
+        }
+        m.Ultimo = {x, y};
+    }
+}
+
+// A group's birth and death, counted by their Carrington longitude (from the reference's with the class "Z").
+void ContarNacimientoYMuerte(const THistoriaGrupo& g, THistoriasDibujo& m, THistogramaGrupos& nac,
+                             THistogramaGrupos& mue) {
+    auto indice = [&](const TObservacionGrupo& o) {
+        const double v = m.Primera == 'Z' ? Normalizar360(double(o.LongitudCarrington) - o.LongitudReferencia)
+                                          : double(o.LongitudCarrington);
+        return static_cast<int>(Trunc(v));
     };
-    int nacidos = 0, muertos = 0;
-    TPunto ultimo{izq, arriba};
+    if (g.Nacimiento > 0) {
+        ++m.Nacidos;
+        ContarEnHistograma(nac, indice(g.O(1)), g.O(1).LetraReferencia);
+    }
+    if (g.Muerte > 0) {
+        ++m.Muertos;
+        ContarEnHistograma(mue, indice(g.O(g.N)), g.O(g.N).LetraReferencia);
+    }
+}
+
+// Every group of the hemisphere asked for ("-" south, "+" north): its line, its dots and its counts.
+void PuntosHistorias(Lienzo& l, TEstadoGrupos& e, THistoriasDibujo& m, THistogramaGrupos& nac,
+                     THistogramaGrupos& mue) {
+    THistorias& hs = e.Historias;
+    m.Ultimo = {m.Izq, m.Arriba};
     for (int h = 1; h <= hs.Cuenta; ++h) {
         THistoriaGrupo& g = HistoriaGrupo(hs, h);
         if (g.N <= 0) continue;
         const double lat1 = g.O(1).Latitud;
-        if ((menos && lat1 > 0) || (mas && lat1 < 0)) continue;
-        if (sub == 'C') {
-            if (g.N > 4 && !g.Envuelta) {
-                const TAjusteGrupo a = AjustarSinPeorPunto(g, g.N, 1, "car");
-                const double d1 = g.O(1).Dia, dn = g.O(g.N).Dia;
-                auto valor = [&](double dia) { return a.Coef[0] + a.Coef[1] * (dia - d1); };
-                auto Y = [&](double v) { return arriba + R((360 - v) * alto / 360.0); };
-                Pluma(l, Hsb(60 - 3 * lat1, 0.5, 1), px(3));
-                Linea(l, X(d1 - 6.5), Y(valor(d1 - 6.5)), X(dn + 6.5), Y(valor(dn + 6.5)));
-            } else if (Letra('x')) {
-                continue;
-            }
-        }
-        for (int j = 1; j <= g.N; ++j) {
-            const TObservacionGrupo& o = g.O(j);
-            l.MoveTo(ultimo.x, ultimo.y);
-            int x = X(o.Dia);
-            int y = arriba;
-            TColor color = Hsb(Raiz(o.Area), 1, 1);
-            if (j >= 2) color = Hsb(o.Area > g.O(j - 1).Area ? 30 : 90, 1, 1);
-            if (sub == 'C') color = Hsb(60 - 3 * double(o.Latitud), 1, 1);
-            switch (sub) {
-                case '0': x = izq - ancho; y = arriba; break;
-                case 'C': y = arriba + R((360 - double(o.LongitudCarrington)) * alto / 360.0); break;
-                case 'H':
-                case 'h':
-                    x = izq + R(double(o.LongitudCarrington) * ancho / 360.0);
-                    y = arriba + R((90 - W * o.Latitud) * alto / 180.0);
-                    if (sub == 'h')
-                        color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 240 / rangoDias : 0, 1, 1);
-                    else
-                        color = Hsb(30.0 * double(Trunc((g.O(1).Dia - e.DiaMenor) * 2 / 27.2753)), 1, 1);
-                    break;
-                case 'a':
-                    x = izq + R((double(o.DistanciaMeridiano) + 90) * alto / 180.0);
-                    y = arriba + alto - R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto);
-                    color = Hsb(rangoDias > 0 ? (o.Dia - e.DiaMenor) * 210 / rangoDias : 0, 1, 1);
-                    break;
-                case 'l': y = arriba + R((90 - W * o.Latitud) * alto / 180.0); break;
-                case 'p': {
-                    const int mitad = R(std::sqrt(A > 0 ? std::max(0.0, o.Area / A) : 0.0) * alto * 0.5);
-                    y = arriba + alto / 2 + (lat1 > 0 ? -mitad : mitad);
-                    color = Hsb(60 * (std::fabs(double(o.Latitud)) - mu) / (sigma > 0 ? sigma : 1), 1, 1);
-                    break;
-                }
-                case 'z': y = arriba + R((360 - double(o.LongitudMancha)) * alto / 360.0); break;
-                default: y = arriba + R((90 - double(o.DistanciaMeridiano)) * alto / 180.0); break;
-            }
-            const double q = std::clamp(Raiz(o.Area) * (ancho / kPi * H) / 2000.0, 1.0, std::max(1.0, double(ancho)));
-            const bool nace = j == 1 && g.Nacimiento > 0, muere = j == g.N && g.Muerte > 0;
-            if (Letra('n') && (nace || muere)) {
-                Pluma(l, Dev(nace ? kRojo : kAzul), px(3));
-                DibujarCirculo(l, x, y, px(7) + q, -1, -1, -1);
-            }
-            if (nace || muere || primera == 'g') {
-                if (Letra('h') && primera == 'g' && j >= 2 && !g.Envuelta) {
-                    Pluma(l, color, 1);
-                    l.LineTo(x, y);
-                }
-                DibujarElipseLlena(l, x, y, R(q), R(q), color, color, 1);
-                if (sub == 'p' && (j == 1 || j == g.N)) {
-                    l.Font.Color = color;
-                    l.Fondo = ModoFondo::Transparente;
-                    l.TextOut(x - R(q), y + R(1.2 * q), st::Fmt("%4.1f", std::fabs(double(o.Latitud))));
-                }
-            }
-            ultimo = {x, y};
-        }
-        auto indice = [&](const TObservacionGrupo& o) {
-            const double v = primera == 'Z' ? Normalizar360(double(o.LongitudCarrington) - o.LongitudReferencia)
-                                            : double(o.LongitudCarrington);
-            return static_cast<int>(Trunc(v));
-        };
-        if (g.Nacimiento > 0) {
-            ++nacidos;
-            ContarEnHistograma(nac, indice(g.O(1)), g.O(1).LetraReferencia);
-        }
-        if (g.Muerte > 0) {
-            ++muertos;
-            ContarEnHistograma(mue, indice(g.O(g.N)), g.O(g.N).LetraReferencia);
-        }
+        if ((m.Menos && lat1 > 0) || (m.Mas && lat1 < 0)) continue;
+        if (m.Sub == 'C' && !RectaCarringtonGrupo(l, g, m, lat1)) continue;
+        PuntosGrupoHistoria(l, g, m, lat1);
+        ContarNacimientoYMuerte(g, m, nac, mue);
     }
-    const int Rd = sub == '0' ? 2 : 6;
-    const int radio = alto / Rd;
-    DibujarHistogramaCircular(l, nac, 60, -60, xNac, arriba, u, alto, izq + alto / Rd, arriba + alto / Rd, radio);
-    DibujarHistogramaCircular(l, mue, 60, 60, xMue, arriba, u, alto, izq + ancho - alto / Rd, arriba + alto / Rd,
-                              radio);
+}
 
+// The plot's frame and the x scale at every quarter, with its name.
+void EjeXHistorias(Lienzo& l, const TEstadoGrupos& e, const THistoriasDibujo& m) {
+    const TEjesHistorias& ejes = m.Ejes;
+    const int izq = m.Izq, ancho = m.Ancho, arriba = m.Arriba, alto = m.Alto, th8 = m.Th8;
+    Pluma(l, Dev(kGris), 1);
+    l.Rectangle(izq, arriba, izq + ancho, arriba + alto + 1);
+    for (int k = 0; k <= 4; ++k) {
+        const int xk = izq + R(k * ancho / 4.0);
+        std::string t;
+        if (ejes.XFechas) {
+            if (!(m.RangoDias > 0) && k > 0) break;
+            t = FechaATexto(e.DiaMenor + m.RangoDias * k / 4.0);
+        } else {
+            const double v = ejes.X0 + (ejes.X1 - ejes.X0) * k / 4.0;
+            t = Limpio(st::Fmt("%8.0f", v));
+        }
+        // The "a" sub-mode puts the distance across on the plot's height in pixels.
+        const int xt = m.Sub == 'a' ? izq + R(k * alto / 4.0) : xk;
+        Linea(l, xt, arriba + alto, xt, arriba + alto + th8 / 3);
+        l.TextOut(std::clamp(xt - l.TextWidth(t) / 2, e.Izquierda, izq + ancho - l.TextWidth(t)), arriba + alto + th8 / 3,
+                  t);
+    }
+    l.TextOut(izq + std::max(0, (ancho - l.TextWidth(ejes.X)) / 2), arriba + alto + th8 / 3 + th8, ejes.X);
+}
+
+// The y scale at every quarter, and its name up the left side where it fits.
+void EjeYHistorias(Lienzo& l, const TEstadoGrupos& e, const THistoriasDibujo& m) {
+    const TEjesHistorias& ejes = m.Ejes;
+    const int izq = m.Izq, arriba = m.Arriba, alto = m.Alto, th8 = m.Th8;
+    for (int k = 0; k <= 4; ++k) {
+        const int yk = arriba + alto - R(k * alto / 4.0);
+        const double v = ejes.Y0 + (ejes.Y1 - ejes.Y0) * k / 4.0;
+        const std::string t = Limpio(st::Fmt(std::fabs(ejes.Y1 - ejes.Y0) < 10 ? "%8.2f" : "%8.0f", v));
+        Linea(l, izq - th8 / 3, yk, izq, yk);
+        l.TextOut(izq - th8 / 3 - m.Blanco / 2 - l.TextWidth(t), std::clamp(yk - th8 / 2, arriba, arriba + alto - th8), t);
+    }
+    if (l.TextWidth(ejes.Y) <= alto) {
+        const int escape = l.Font.Escapamiento;
+        l.Font.Escapamiento = 900;
+        l.TextOut(e.Izquierda, arriba + (alto + l.TextWidth(ejes.Y)) / 2, ejes.Y);
+        l.Font.Escapamiento = escape;
+    }
+}
+
+// Header and key over the plot: the window and the counts, what the dots, circles, roses and strips are;
+// the strips' degrees every 90, and with the class "Z" the letters of the references.
+void CabeceraHistorias(Lienzo& l, TEstadoGrupos& e, const THistoriasDibujo& m, const THistogramaGrupos& nac,
+                       const THistogramaGrupos& mue) {
+    const int th8 = m.Th8;
+    FuenteTexto(l, 8, kAzul);
+    const std::string resumen =
+        st::Fmt("nacen %d, mueren %d, grupos %d, área mayor %d, |latitud| media %.2f° (desv. %.2f°)"_cp, m.Nacidos,
+                m.Muertos, e.Historias.Cuenta, int(m.A), m.Mu, m.Sigma);
+    l.TextOut(e.Izquierda, e.Arriba, m.Ventana);
+    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(resumen), e.Arriba + (m.LineasCabecera - 1) * th8, resumen);
+    FuenteTexto(l, 8, kNegro);
+    for (std::size_t k = 0; k < m.Claves.size(); ++k)
+        l.TextOut(e.Izquierda, e.Arriba + (m.LineasCabecera + int(k)) * th8, m.Claves[k]);
+    EscalasFranjas(l, e.Izquierda, e.Arriba + (m.LineasCabecera + int(m.Claves.size())) * th8, nac, mue);
+    FuenteTexto(l, 8, kNegro);
+    for (int g = 0; g <= 360; g += 90) {
+        const std::string t = std::to_string(g);
+        l.TextOut(m.XNac - m.Blanco / 2 - l.TextWidth(t),
+                  std::clamp(m.Arriba + R((360 - g) * m.Alto / 360.0) - th8 / 2, m.Arriba - th8 / 2,
+                             m.Arriba + m.Alto - th8 / 2),
+                  t);
+    }
+    if (m.Primera == 'Z') {
+        FuenteTexto(l, 8, kAzul);
+        l.TextOut(m.XNac, m.Arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
+    }
+}
+
+}  // namespace
+
+void DibujarHistoriasGrupos(TEstadoGrupos& e) {
+    Lienzo& l = *e.Dispositivo->Lienzo;
+    THistoriasDibujo m = MarcoHistorias(l, e);
+    THistogramaGrupos nac, mue;
+    LimpiarHistogramas(nac, mue);
+    EstadisticaHistorias(e, m);
+    PuntosHistorias(l, e, m, nac, mue);
+    // The roses of the births and deaths in the plot's top corners, and their strips at the right.
+    const int Rd = m.Sub == '0' ? 2 : 6;
+    const int radio = m.Alto / Rd;
+    DibujarHistogramaCircular(l, nac, 60, -60, m.XNac, m.Arriba, m.U, m.Alto, m.Izq + m.Alto / Rd, m.Arriba + m.Alto / Rd,
+                              radio);
+    DibujarHistogramaCircular(l, mue, 60, 60, m.XMue, m.Arriba, m.U, m.Alto, m.Izq + m.Ancho - m.Alto / Rd,
+                              m.Arriba + m.Alto / Rd, radio);
     // The axes: the plot's frame, the scales at every quarter and their names.
     FuenteTexto(l, 8, kNegro);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    if (!ejes.X.empty()) {
-        Pluma(l, Dev(kGris), 1);
-        l.Rectangle(izq, arriba, izq + ancho, arriba + alto + 1);
-        for (int k = 0; k <= 4; ++k) {
-            const int xk = izq + R(k * ancho / 4.0);
-            std::string t;
-            if (ejes.XFechas) {
-                if (!(rangoDias > 0) && k > 0) break;
-                t = FechaATexto(e.DiaMenor + rangoDias * k / 4.0);
-            } else {
-                const double v = ejes.X0 + (ejes.X1 - ejes.X0) * k / 4.0;
-                t = Limpio(st::Fmt("%8.0f", v));
-            }
-            // The "a" sub-mode puts the distance across on the plot's height in pixels.
-            const int xt = sub == 'a' ? izq + R(k * alto / 4.0) : xk;
-            Linea(l, xt, arriba + alto, xt, arriba + alto + th8 / 3);
-            l.TextOut(std::clamp(xt - l.TextWidth(t) / 2, e.Izquierda, izq + ancho - l.TextWidth(t)),
-                      arriba + alto + th8 / 3, t);
-        }
-        l.TextOut(izq + std::max(0, (ancho - l.TextWidth(ejes.X)) / 2), arriba + alto + th8 / 3 + th8, ejes.X);
-    }
-    if (!ejes.Y.empty()) {
-        for (int k = 0; k <= 4; ++k) {
-            const int yk = arriba + alto - R(k * alto / 4.0);
-            const double v = ejes.Y0 + (ejes.Y1 - ejes.Y0) * k / 4.0;
-            const std::string t = Limpio(st::Fmt(std::fabs(ejes.Y1 - ejes.Y0) < 10 ? "%8.2f" : "%8.0f", v));
-            Linea(l, izq - th8 / 3, yk, izq, yk);
-            l.TextOut(izq - th8 / 3 - blanco / 2 - l.TextWidth(t), std::clamp(yk - th8 / 2, arriba, arriba + alto - th8),
-                      t);
-        }
-        if (l.TextWidth(ejes.Y) <= alto) {
-            const int escape = l.Font.Escapamiento;
-            l.Font.Escapamiento = 900;
-            l.TextOut(e.Izquierda, arriba + (alto + l.TextWidth(ejes.Y)) / 2, ejes.Y);
-            l.Font.Escapamiento = escape;
-        }
-    }
-
-    // Header and key over the plot: the window and the counts, what the dots, circles, roses and strips are.
-    FuenteTexto(l, 8, kAzul);
-    const std::string resumen = st::Fmt("nacen %d, mueren %d, grupos %d, área mayor %d, |latitud| media %.2f° (desv. %.2f°)"_cp,
-                                        nacidos, muertos, hs.Cuenta, int(A), mu, sigma);
-    l.TextOut(e.Izquierda, e.Arriba, ventana);
-    l.TextOut(e.Izquierda + e.Ancho - l.TextWidth(resumen), e.Arriba + (lineasCabecera - 1) * th8, resumen);
-    FuenteTexto(l, 8, kNegro);
-    for (std::size_t k = 0; k < claves.size(); ++k)
-        l.TextOut(e.Izquierda, e.Arriba + (lineasCabecera + int(k)) * th8, claves[k]);
-    EscalasFranjas(l, e.Izquierda, e.Arriba + (lineasCabecera + int(claves.size())) * th8, nac, mue);
-    // The strips' degrees, every 90.
-    FuenteTexto(l, 8, kNegro);
-    for (int g = 0; g <= 360; g += 90) {
-        const std::string t = std::to_string(g);
-        l.TextOut(xNac - blanco / 2 - l.TextWidth(t), std::clamp(arriba + R((360 - g) * alto / 360.0) - th8 / 2,
-                                                                 arriba - th8 / 2, arriba + alto - th8 / 2),
-                  t);
-    }
-    if (primera == 'Z') {
-        FuenteTexto(l, 8, kAzul);
-        l.TextOut(xNac, arriba - th8, std::string(1, nac.Letra) + std::string(1, mue.Letra));
-    }
+    if (!m.Ejes.X.empty()) EjeXHistorias(l, e, m);
+    if (!m.Ejes.Y.empty()) EjeYHistorias(l, e, m);
+    CabeceraHistorias(l, e, m, nac, mue);
 }

@@ -134,6 +134,12 @@ private:
 
 void AjustarArmonico(int k, const double* v, int n, double& amplitud, double& fase);
 void RellenarHuecosCirculares(double* v, double* cuenta, int n);
+// The values a weather map's Fourier table is taken over: a cell without readings (`llenas` false)
+// takes the mean of the cells with readings, so that the holes do not enter the transform as a
+// pattern of zeros (which would scale the centre term by the filled share and print the holes'
+// shape over every wave). Returns how many cells were filled so: none when no cell has readings
+// (the values are left as they are).
+int LlenarHuecosConMedia(std::vector<double>& valores, const std::vector<bool>& llenas);
 
 // The trial periods of "twister" from the age value.
 void PeriodosTorsion(double edad, double& pmin, double& pmax);

@@ -206,6 +206,19 @@ void RellenarHuecosCirculares(double* v, double* cuenta, int n) {
     }
 }
 
+int LlenarHuecosConMedia(std::vector<double>& valores, const std::vector<bool>& llenas) {
+    double suma = 0;
+    int conLecturas = 0;
+    for (std::size_t k = 0; k < valores.size(); ++k)
+        if (k < llenas.size() && llenas[k]) suma += valores[k], ++conLecturas;
+    if (conLecturas == 0) return 0;
+    const double media = suma / conLecturas;
+    int huecos = 0;
+    for (std::size_t k = 0; k < valores.size(); ++k)
+        if (k >= llenas.size() || !llenas[k]) valores[k] = media, ++huecos;
+    return huecos;
+}
+
 void PeriodosTorsion(double edad, double& pmin, double& pmax) {
     const double x = edad > 0 ? edad : 100.004;
     const double entero = std::floor(x);
@@ -246,6 +259,19 @@ bool ValorMomento(TEstadoMeteo& e, int ano, int mes, int c, bool torsion, double
         }
     }
     return true;
+}
+
+// Every month of the years asked for: its line in the listing (year, month, readings), then each of
+// its readings with its year, month and number (1..).
+template <class F>
+void RecorrerLecturasMeteo(TEstadoMeteo& e, std::string& lst, F porLectura) {
+    for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo); ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1);
+         ++ano)
+        for (int mes = 1; mes <= 12; ++mes) {
+            TMesMeteo& m = e.Mes(ano, mes);
+            lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
+            for (int c = 1; c <= m.Cuenta; ++c) porLectura(ano, mes, c, m.Lecturas[std::size_t(c - 1)]);
+        }
 }
 
 void Guardar(const std::string& nombre, const std::string& texto) { st::GuardarTrabajo(nombre, texto); }
@@ -425,211 +451,317 @@ TPasoTabla LetraTablaFourier(Lienzo& l, int puntos) {
 
 // ---- Default map ---------------------------------------------------------------------------
 
+namespace {
+
+// The grids of the default map and of the folding: made (with the drawing area) on the first
+// call or when `zero` asks for it, emptied where they have no sums yet; true when emptied.
+bool PrepararRejillasMapa(bool zero, TEstadoMeteo& e) {
+    if (zero || !e.Rejillas) {
+        e.Rejillas = std::make_unique<TRejillasMeteo>();
+        AreaDeDibujo(e, *e.Rejillas);
+    }
+    TRejillasMeteo& r = *e.Rejillas;
+    if (!zero && !r.Suma.empty()) return false;
+    r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
+    r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
+    return true;
+}
+
+// What the steps of the default map share: the kind of map, the map's place on the page
+// (cells: the first index left to right, the second bottom to top) and its colour scale.
+struct TMapaMeteo {
+    bool DiaHora = false, Mismo = false;
+    char Mundano = 'e';
+    int Izquierda = 0, Abajo = 0, Ancho = 0;
+    double Menor = 1e300, Mayor = -1e300, Mult = 1;
+    int Llenas = 0;
+    std::string Titulo, Fechas;
+    int X(double i) const { return Izquierda + int(T(double(Ancho) * i / 121)); }
+    int Y(double j) const { return Abajo - int(T(double(Ancho) * j / 121)); }
+};
+
+// The cell of the map a moment falls in (already set in the auxiliary chart): day of the year by
+// hour, or harmonic angle between two bodies by house of a third; -1 off the map. False when a
+// body's position cannot be had (the moment is passed over).
+bool CeldaMomentoMapa(double t, double ref, const std::string& var, const TMapaMeteo& m, int& i, int& j) {
+    if (m.DiaHora) {
+        double dias = t - ref;
+        if (dias > 365) dias -= 365;
+        i = int(T(dias * 120 / 365));
+        j = int(T(FraccionDia(t) * 24 * 120 / 24));
+    } else if (EfemeridesAuxiliar) {
+        TPosicion p2, p3, pm;
+        if (!PosicionCuerpo(*EfemeridesAuxiliar, var[1], p2) || !PosicionCuerpo(*EfemeridesAuxiliar, var[2], p3) ||
+            !PosicionCuerpo(*EfemeridesAuxiliar, m.Mundano, pm))
+            return false;
+        const double ang = Normalizar360(Normalizar360(p3.Longitud - p2.Longitud) * ArmonicoActual);
+        i = int(T(ang / 3));
+        const double casa = EfemeridesAuxiliar->PosicionMundana(pm.Longitud, pm.Latitud);
+        j = int(T((casa - 1) * 10));
+    }
+    if (i < -1 || i > 120) i = -1;
+    if (j < -1 || j > 120) j = -1;
+    return true;
+}
+
+// Adds every reading of the years asked for, at each of its 2n + 1 moments, to the sums of its cell.
+void AcumularMapa(TEstadoMeteo& e, TRejillasMeteo& r, int n, double ref, const TMapaMeteo& mapa, std::string& lst) {
+    RecorrerLecturasMeteo(e, lst, [&](int ano, int mes, int c, const TLecturaMeteo& l) {
+        if (l.Dia < 30000 || l.Valor < -98) return;
+        e.Primera = std::min(e.Primera, l.Dia);
+        e.Ultima = std::max(e.Ultima, l.Dia);
+        for (int k = 0; k <= 2 * n; ++k) {
+            const double t = l.Dia + k / 192.0;
+            if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
+            int i = -1, j = -1;
+            if (!CeldaMomentoMapa(t, ref, e.Variable, mapa, i, j)) continue;
+            double v = 0;
+            ++r.Momentos;
+            if (!ValorMomento(e, ano, mes, c, false, v)) {
+                ++r.SinValor;
+                continue;
+            }
+            r.S(i, j) += v;
+            r.C(i, j) += 1;
+        }
+    });
+}
+
+// Each filled cell's sum becomes its mean; the smallest and largest mean, and how many cells are filled.
+void PromediarMapa(TRejillasMeteo& r, TMapaMeteo& m) {
+    for (int i = 0; i <= 120; ++i)
+        for (int j = 0; j <= 120; ++j)
+            if (r.C(i, j) >= 1) {
+                ++m.Llenas;
+                r.S(i, j) /= r.C(i, j);
+                m.Menor = std::min(m.Menor, r.S(i, j));
+                m.Mayor = std::max(m.Mayor, r.S(i, j));
+            }
+    if (m.Menor > m.Mayor) m.Menor = m.Mayor = 0;
+    if (m.Mayor <= m.Menor) m.Mayor = m.Menor + 1;  // equal means: one colour, no division by zero
+}
+
+// The titles over the map: the variable and the file, the range of the means, the harmonic and house
+// system, the dates read.
+void TitulosMapa(Lienzo& l, TRejillasMeteo& r, const TEstadoMeteo& e, TMapaMeteo& m) {
+    const std::string& var = e.Variable;
+    m.Mult = Multiplicador(var[0]);
+    m.Titulo = "fc " + NombreVariableMeteo(var[0]) + "(x" + st::Fmt("%g", m.Mult) + "):" + var + "->" + e.Archivo;
+    const TColor rojo = Hsb(0, 1, 1);
+    Titulo(l, r, 0, m.Titulo, rojo);
+    Titulo(l, r, 1, st::Fmt("%7.2f %7.2f", m.Menor, m.Mayor), rojo);
+    TextoIzquierda(l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
+    m.Fechas = TextoFechas(e);
+    Titulo(l, r, 2, m.Fechas, rojo);
+}
+
+void CeldasMapa(Lienzo& l, TRejillasMeteo& r, const TMapaMeteo& m) {
+    for (int i = 0; i <= 120; ++i)
+        for (int j = 0; j <= 120; ++j) {
+            if (r.C(i, j) >= 1) {
+                // Filled cells abut in their own colour, as the synthesised maps draw them: a white
+                // outline round each would wash the map out.
+                const double f = (r.S(i, j) - m.Menor) / (m.Mayor - m.Menor);
+                const TColor c = Hsb((1 - f) * 240, 0.5, 1);
+                Celda(l, m.X(i), m.Y(j + 1), m.X(i + 1) - 1, m.Y(j) - 1, c, c);
+            } else if (i != 120 && j != 120) {
+                Celda(l, m.X(i), m.Y(j + 1), m.X(i + 1) - 1, m.Y(j) - 1, Hsb(0, 0, 1),
+                      m.Mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
+            }
+        }
+}
+
+// What the map's colours and, for the day-by-hour map, its columns and rows stand for. The cells
+// without readings (white, outlined) have an entry of their own in the key, under the colour bar.
+void ClaveYEjesMapa(Lienzo& l, TRejillasMeteo& r, const TEstadoMeteo& e, const TMapaMeteo& m) {
+    const std::string& var = e.Variable;
+    auto X = [&](double i) { return m.X(i); };
+    auto Y = [&](double j) { return m.Y(j); };
+    ClaveColoresMapa(l, X(121) + Px(10), Y(120), m.Mismo ? m.Abajo : Y(20), m.Menor, m.Mayor, UnidadMapaMeteo(var),
+                     [](double f) { return Hsb((1 - f) * 240, 0.5, 1); });
+    if (m.DiaHora)
+        EjesMapaDiaHora(l, m.Izquierda, m.Abajo, X, Y);
+    else
+        EjesMapaAngulo(l, m.Izquierda, m.Abajo, X, Y, var, m.Mundano);
+    if (!m.Mismo) {
+        const int h = std::max(1, l.TextHeight("Mg")), x = X(121) + Px(10);
+        const int y = std::max(Y(20) + h / 2, m.Abajo - h);
+        Celda(l, x, y, x + h - 1, y + h - 1, Hsb(0, 0, 1), Hsb(0, 0, 0));
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.TextOut(x + h + h / 4, y, "sin lecturas");
+    }
+    if (m.Llenas == 0) NotaMapaVacio(l, m.Izquierda, Y(60), m.Ancho, r, e);
+}
+
+// The map the Fourier table is taken over: each filled cell's mean, and in the cells without readings
+// the mean of the filled ones; how many cells have readings and how many were filled in.
+std::vector<double> MediasFourierMapa(TRejillasMeteo& r, int& conLecturas, int& huecos) {
+    std::vector<double> medias(std::size_t(kN * kN), 0.0);
+    std::vector<bool> llenas(std::size_t(kN * kN), false);
+    conLecturas = 0;
+    for (int d = 0; d < kN; ++d)
+        for (int k = 0; k < kN; ++k)
+            if (r.C(d, k) >= 1) {
+                medias[std::size_t(d * kN + k)] = r.S(d, k);
+                llenas[std::size_t(d * kN + k)] = true;
+                ++conLecturas;
+            }
+    huecos = LlenarHuecosConMedia(medias, llenas);
+    return medias;
+}
+
+// The Fourier table's layout under the map: its pitch, its heading's lines, the line it starts
+// at, the terms written to "bifour.zil" (R rows, K columns either side) and those shown.
+struct TTablaMapa {
+    int AltoLinea = 1, AnchoCol = 1, Ejes = 0;
+    std::vector<std::string> LineasTitulo;
+    int R = 24, K = 6, Filas = 0, Columnas = 0;
+};
+
+// How the table took the map's cells without readings.
+std::string TextoHuecosFourier(int conLecturas, int huecos) {
+    if (conLecturas == 0) return "; ninguna celda tiene lecturas";
+    if (huecos == 0) return "; todas las celdas tienen lecturas";
+    return st::Fmt("; las celdas sin lecturas (%d de %d) entran con la media de las llenas", huecos, kN * kN);
+}
+
+// The centre term is the map's mean, printed as it is: only the waves are multiplied. The cells without
+// readings enter with the mean of those with readings, and the heading says how many.
+std::string TituloTablaFourier(const TMapaMeteo& m, int conLecturas, int huecos) {
+    const bool hd = m.DiaHora;
+    return "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", m.Mult) +
+           " salvo el centro (q 0, i 0: la media, sin multiplicar)"
+           " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
+           ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "") +
+           "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "
+           "amarillo al azul según crece la amplitud"_cp + TextoHuecosFourier(conLecturas, huecos);
+}
+
+// Sets the table's letter and lays the table out: its heading's lines, the terms to compute and
+// the rows and columns the box holds.
+TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m,
+                             const std::string& titulo) {
+    TTablaMapa t;
+    // The table starts under the map's scales (the month names, or the angle's numbers and name), and two more
+    // lines under its heading.
+    t.Ejes = (m.DiaHora ? 1 : 2) + 2;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
+    const TPasoTabla paso = LetraTablaFourier(l, e.Dispositivo->EsImpresora ? 7 : 9);
+    t.AltoLinea = paso.Linea, t.AnchoCol = paso.Columna;
+    // The heading: what it holds, and the number of each column (i) and row (q); in two lines
+    // where one is wider than the box, the table starting a line lower.
+    // The heading in as many lines as the box's width needs, broken where
+    // the table's pitch breaks it (a letter narrower than its pitch on a
+    // larger page would otherwise break it at other words).
+    const int anchoTitulo = static_cast<int>(static_cast<long long>(e.Ancho) * l.TextWidth("000000") / t.AnchoCol);
+    t.LineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, anchoTitulo));
+    t.Ejes += int(t.LineasTitulo.size()) - 1;
+    // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
+    // holds under the map, as many columns as fit left of its centre.
+    const int ejesArchivo = (m.DiaHora ? 1 : 0) + 2;
+    const int altoPagina = e.Dispositivo->Alto > 0 ? e.Dispositivo->Alto : l.Alto();
+    while (t.R < 60 && m.Abajo + (t.R + 3 + ejesArchivo) * t.AltoLinea <= altoPagina) ++t.R;
+    while (t.K < 60 && (t.K + 2) * t.AnchoCol <= r.CentroX) ++t.K;
+    if (BuscarParametro("asaco")) t.K = 30, t.R = 60;
+    if (BuscarParametro("pleas")) t.K = 6, t.R = 60;
+    // Those shown: as many rows and columns as the box holds under the map and either side of its
+    // centre (the row numbers take a column on the left).
+    const int abajoCaja = e.Arriba + e.Alto, izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
+    t.Filas = t.R, t.Columnas = t.K;
+    while (t.Filas > 0 && m.Abajo + (t.Filas + 2 + t.Ejes) * t.AltoLinea > abajoCaja) --t.Filas;
+    while (t.Columnas > 0 && (r.CentroX - (t.Columnas + 1) * t.AnchoCol - t.AnchoCol / 2 < izquierdaCaja ||
+                              r.CentroX + t.Columnas * t.AnchoCol + t.AnchoCol / 2 > derechaCaja))
+        --t.Columnas;
+    return t;
+}
+
+// Every term of the table: written to "bifour.zil", and those the box holds printed in the colour of
+// their amplitude.
+void TerminosTablaFourier(Lienzo& l, TRejillasMeteo& r, const TMapaMeteo& m, const TTablaMapa& t,
+                          const std::vector<double>& medias) {
+    TablaFourier2D tabla(medias, kN);
+    std::string bifour = m.Titulo + "\r\n" + m.Fechas + "\r\n";
+    MostrarProgreso("Análisis de Fourier ..."_cp);
+    for (int q = 0; q <= t.R; ++q) {
+        AvanzarProgreso(q * 100 / (t.R + 1));
+        for (int i = -t.K; i <= t.K; ++i) {
+            double a = 0, fase = 0;
+            tabla.Coeficiente(i, q, a, fase);
+            bifour += st::Fmt("%5d%5d %10.4f%6.1f\r\n", q, i, a, fase);
+            if (q != 0 || i != 0) a *= m.Mult;
+            std::string texto = TextoAmplitudMeteo(a);
+            double valor = 1;
+            if (i % 5 == 0 && q % 5 == 0) {
+                valor = 0.65;
+                texto += q % 10 == 0 ? "=" : "-";
+            }
+            if (q > t.Filas || std::abs(i) > t.Columnas) continue;
+            // Darker than the scale's full brightness: yellow and green text on white is too pale.
+            l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
+            l.TextOut(r.CentroX + i * t.AnchoCol - t.AnchoCol / 2, m.Abajo + (q + 1 + t.Ejes) * t.AltoLinea, texto);
+        }
+    }
+    OcultarProgreso();
+    Guardar("bifour.zil", bifour);
+}
+
+// The table's heading, the column numbers (i) over it and the row numbers (q) left of it, where they fit.
+void RotulosTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m,
+                         const TTablaMapa& t) {
+    const int izquierdaCaja = e.Izquierda;
+    l.Font.Color = Hsb(0, 0, 0);
+    const int yTitulo = m.Abajo + (t.Ejes - int(t.LineasTitulo.size())) * t.AltoLinea,
+              yColumnas = m.Abajo + t.Ejes * t.AltoLinea;
+    for (std::size_t k = 0; k < t.LineasTitulo.size(); ++k)
+        l.TextOut(std::max(izquierdaCaja, r.CentroX - l.TextWidth(t.LineasTitulo[k]) / 2),
+                  yTitulo + int(k) * t.AltoLinea, t.LineasTitulo[k]);
+    for (int i = -t.Columnas; i <= t.Columnas; ++i)
+        l.TextOut(r.CentroX + i * t.AnchoCol - t.AnchoCol / 2, yColumnas, st::Fmt("%5d ", i));
+    const int xFilas = r.CentroX - (t.Columnas + 1) * t.AnchoCol - t.AnchoCol / 2;
+    if (xFilas >= izquierdaCaja) {
+        l.TextOut(xFilas, yColumnas, "  q\\i");
+        for (int q = 0; q <= t.Filas; ++q)
+            l.TextOut(xFilas, m.Abajo + (q + 1 + t.Ejes) * t.AltoLinea, st::Fmt("%5d ", q));
+    }
+}
+
+// The Fourier table of the map's means under the map (the holes filled with the mean), and its terms
+// in "bifour.zil".
+void TablaFourierMapa(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m) {
+    int conLecturas = 0, huecos = 0;
+    const std::vector<double> medias = MediasFourierMapa(r, conLecturas, huecos);
+    const TTablaMapa t = MedirTablaFourier(l, e, r, m, TituloTablaFourier(m, conLecturas, huecos));
+    TerminosTablaFourier(l, r, m, t, medias);
+    RotulosTablaFourier(l, e, r, m, t);
+}
+
+}  // namespace
+
 void DibujarMapaMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& e) {
     const std::string listado = NombreListado(e);
     std::string lst = CabeceraFlagsMeteo(zero, acum, show, nomo);
     double pico = 0;
     const int n = FijarEstacionMeteo(e.Estacion, pico);
     const double ref = Dia0(e.AnoMenor);
-    if (zero || !e.Rejillas) {
-        e.Rejillas = std::make_unique<TRejillasMeteo>();
-        AreaDeDibujo(e, *e.Rejillas);
-    }
+    if (PrepararRejillasMapa(zero, e)) e.Rejillas->Momentos = e.Rejillas->SinValor = 0;
     TRejillasMeteo& r = *e.Rejillas;
-    if (zero || r.Suma.empty()) {
-        r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
-        r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
-        r.Momentos = r.SinValor = 0;
-    }
     const std::string& var = e.Variable;
-    const bool hd = var[1] == 'H' && var[2] == 'D';
-    const char cuerpoMundano = var.size() > 4 && var[4] == 'd' ? var[2] : 'e';
-    if (acum) {
-        for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo);
-             ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1); ++ano)
-            for (int mes = 1; mes <= 12; ++mes) {
-                TMesMeteo& m = e.Mes(ano, mes);
-                lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
-                for (int c = 1; c <= m.Cuenta; ++c) {
-                    const TLecturaMeteo& l = m.Lecturas[std::size_t(c - 1)];
-                    if (l.Dia < 30000 || l.Valor < -98) continue;
-                    e.Primera = std::min(e.Primera, l.Dia);
-                    e.Ultima = std::max(e.Ultima, l.Dia);
-                    for (int k = 0; k <= 2 * n; ++k) {
-                        const double t = l.Dia + k / 192.0;
-                        if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
-                        int i = -1, j = -1;
-                        if (hd) {
-                            double dias = t - ref;
-                            if (dias > 365) dias -= 365;
-                            i = int(T(dias * 120 / 365));
-                            j = int(T(FraccionDia(t) * 24 * 120 / 24));
-                        } else if (EfemeridesAuxiliar) {
-                            TPosicion p2, p3, pm;
-                            if (!PosicionCuerpo(*EfemeridesAuxiliar, var[1], p2) ||
-                                !PosicionCuerpo(*EfemeridesAuxiliar, var[2], p3) ||
-                                !PosicionCuerpo(*EfemeridesAuxiliar, cuerpoMundano, pm))
-                                continue;
-                            const double ang = Normalizar360(Normalizar360(p3.Longitud - p2.Longitud) * ArmonicoActual);
-                            i = int(T(ang / 3));
-                            const double casa = EfemeridesAuxiliar->PosicionMundana(pm.Longitud, pm.Latitud);
-                            j = int(T((casa - 1) * 10));
-                        }
-                        if (i < -1 || i > 120) i = -1;
-                        if (j < -1 || j > 120) j = -1;
-                        double v = 0;
-                        ++r.Momentos;
-                        if (!ValorMomento(e, ano, mes, c, false, v)) {
-                            ++r.SinValor;
-                            continue;
-                        }
-                        r.S(i, j) += v;
-                        r.C(i, j) += 1;
-                    }
-                }
-            }
-    }
+    TMapaMeteo m;
+    m.DiaHora = var[1] == 'H' && var[2] == 'D';
+    m.Mismo = var[1] == var[2];
+    m.Mundano = var.size() > 4 && var[4] == 'd' ? var[2] : 'e';
+    m.Izquierda = r.CentroX - r.Medio, m.Abajo = r.CentroY + r.Medio, m.Ancho = 2 * r.Medio;
+    if (acum) AcumularMapa(e, r, n, ref, m, lst);
     if (show && e.Dispositivo && e.Dispositivo->Lienzo) {
         Lienzo& l = *e.Dispositivo->Lienzo;
         ConservarDispositivo guarda(*e.Dispositivo);
-        double menor = 1e300, mayor = -1e300;
-        int llenas = 0;
-        for (int i = 0; i <= 120; ++i)
-            for (int j = 0; j <= 120; ++j)
-                if (r.C(i, j) >= 1) {
-                    ++llenas;
-                    r.S(i, j) /= r.C(i, j);
-                    menor = std::min(menor, r.S(i, j));
-                    mayor = std::max(mayor, r.S(i, j));
-                }
-        if (menor > mayor) menor = mayor = 0;
-        if (mayor <= menor) mayor = menor + 1;  // equal means: one colour, no division by zero
-        const double mult = Multiplicador(var[0]);
-        const std::string titulo1 = "fc " + NombreVariableMeteo(var[0]) + "(x" + st::Fmt("%g", mult) + "):" + var +
-                                    "->" + e.Archivo;
-        const TColor rojo = Hsb(0, 1, 1);
-        Titulo(l, r, 0, titulo1, rojo);
-        Titulo(l, r, 1, st::Fmt("%7.2f %7.2f", menor, mayor), rojo);
-        TextoIzquierda(l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
-        const std::string fechas = TextoFechas(e);
-        Titulo(l, r, 2, fechas, rojo);
-
-        // Map cells: the first index left to right, the second bottom to top.
-        const int izq = r.CentroX - r.Medio, abajo = r.CentroY + r.Medio, ancho = 2 * r.Medio;
-        const bool mismo = var[1] == var[2];
-        auto X = [&](double i) { return izq + int(T(double(ancho) * i / 121)); };
-        auto Y = [&](double j) { return abajo - int(T(double(ancho) * j / 121)); };
-        for (int i = 0; i <= 120; ++i)
-            for (int j = 0; j <= 120; ++j) {
-                if (r.C(i, j) >= 1) {
-                    // Filled cells abut in their own colour, as the synthesised maps draw them: a white
-                    // outline round each would wash the map out.
-                    const double f = (r.S(i, j) - menor) / (mayor - menor);
-                    const TColor c = Hsb((1 - f) * 240, 0.5, 1);
-                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, c, c);
-                } else if (i != 120 && j != 120) {
-                    Celda(l, X(i), Y(j + 1), X(i + 1) - 1, Y(j) - 1, Hsb(0, 0, 1), mismo ? Hsb(0, 0, 1) : Hsb(0, 0, 0));
-                }
-            }
-        // What the map's colours and, for the day-by-hour map, its columns and rows stand for. The cells
-        // without readings (white, outlined) have an entry of their own in the key, under the colour bar.
-        ClaveColoresMapa(l, X(121) + Px(10), Y(120), mismo ? abajo : Y(20), menor, mayor, UnidadMapaMeteo(var),
-                         [](double f) { return Hsb((1 - f) * 240, 0.5, 1); });
-        if (hd)
-            EjesMapaDiaHora(l, izq, abajo, X, Y);
-        else
-            EjesMapaAngulo(l, izq, abajo, X, Y, var, cuerpoMundano);
-        if (!mismo) {
-            const int h = std::max(1, l.TextHeight("Mg")), x = X(121) + Px(10);
-            const int y = std::max(Y(20) + h / 2, abajo - h);
-            Celda(l, x, y, x + h - 1, y + h - 1, Hsb(0, 0, 1), Hsb(0, 0, 0));
-            l.Brush.Estilo = EstiloBrocha::Clara;
-            l.TextOut(x + h + h / 4, y, "sin lecturas");
-        }
-        if (llenas == 0) NotaMapaVacio(l, izq, Y(60), ancho, r, e);
-        // The table starts under the map's scales (the month names, or the angle's numbers and name), and two more
-        // lines under its heading.
-        int ejes = (hd ? 1 : 2) + 2;
-
-        // Fourier table of the means.
-        std::vector<double> medias(std::size_t(kN * kN), 0.0);
-        for (int d = 0; d < kN; ++d)
-            for (int k = 0; k < kN; ++k)
-                if (r.C(d, k) >= 1) medias[std::size_t(d * kN + k)] = r.S(d, k);
-        l.Brush.Estilo = EstiloBrocha::Clara;
-        l.Font.Nombre = "Courier New";
-        l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
-        const TPasoTabla paso = LetraTablaFourier(l, e.Dispositivo->EsImpresora ? 7 : 9);
-        const int altoLinea = paso.Linea, anchoCol = paso.Columna;
-        // The table's heading: what it holds, and the number of each column (i) and row (q); in two lines
-        // where one is wider than the box, the table starting a line lower.
-        // The centre term is the map's mean, printed as it is: only the waves are multiplied.
-        const std::string titulo = "Tabla de Fourier del mapa, amplitud x" + st::Fmt("%g", mult) +
-                                   " salvo el centro (q 0, i 0: la media, sin multiplicar)"
-                                   " (\".\" menos de 0.5): fila q = ciclos a lo ancho" + (hd ? " (por año)"_cp : "") +
-                                   ", columna i = ciclos a lo alto" + (hd ? " (por día)"_cp : "") +
-                                   "; \"-\" tras q e i múltiplos de 5, \"=\" si q lo es de 10; color del "
-                                   "amarillo al azul según crece la amplitud"_cp;
-        // The heading in as many lines as the box's width needs, broken where
-        // the table's pitch breaks it (a letter narrower than its pitch on a
-        // larger page would otherwise break it at other words).
-        const int anchoTitulo = static_cast<int>(static_cast<long long>(e.Ancho) * l.TextWidth("000000") / anchoCol);
-        const std::vector<std::string> lineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, anchoTitulo));
-        ejes += int(lineasTitulo.size()) - 1;
-        // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
-        // holds under the map, as many columns as fit left of its centre.
-        const int ejesArchivo = (hd ? 1 : 0) + 2;
-        const int altoPagina = e.Dispositivo->Alto > 0 ? e.Dispositivo->Alto : l.Alto();
-        int R = 24, K = 6;
-        while (R < 60 && abajo + (R + 3 + ejesArchivo) * altoLinea <= altoPagina) ++R;
-        while (K < 60 && (K + 2) * anchoCol <= r.CentroX) ++K;
-        if (BuscarParametro("asaco")) K = 30, R = 60;
-        if (BuscarParametro("pleas")) K = 6, R = 60;
-        // Those shown: as many rows and columns as the box holds under the map and either side of its
-        // centre (the row numbers take a column on the left).
-        const int abajoCaja = e.Arriba + e.Alto, izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
-        int filas = R, columnas = K;
-        while (filas > 0 && abajo + (filas + 2 + ejes) * altoLinea > abajoCaja) --filas;
-        while (columnas > 0 && (r.CentroX - (columnas + 1) * anchoCol - anchoCol / 2 < izquierdaCaja ||
-                                r.CentroX + columnas * anchoCol + anchoCol / 2 > derechaCaja))
-            --columnas;
-        TablaFourier2D tabla(medias, kN);
-        std::string bifour = titulo1 + "\r\n" + fechas + "\r\n";
-        MostrarProgreso("Análisis de Fourier ..."_cp);
-        for (int q = 0; q <= R; ++q) {
-            AvanzarProgreso(q * 100 / (R + 1));
-            for (int i = -K; i <= K; ++i) {
-                double a = 0, fase = 0;
-                tabla.Coeficiente(i, q, a, fase);
-                bifour += st::Fmt("%5d%5d %10.4f%6.1f\r\n", q, i, a, fase);
-                if (q != 0 || i != 0) a *= mult;
-                std::string t = TextoAmplitudMeteo(a);
-                double valor = 1;
-                if (i % 5 == 0 && q % 5 == 0) {
-                    valor = 0.65;
-                    t += q % 10 == 0 ? "=" : "-";
-                }
-                if (q > filas || std::abs(i) > columnas) continue;
-                // Darker than the scale's full brightness: yellow and green text on white is too pale.
-                l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
-                l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, abajo + (q + 1 + ejes) * altoLinea, t);
-            }
-        }
-        OcultarProgreso();
-        Guardar("bifour.zil", bifour);
-        l.Font.Color = Hsb(0, 0, 0);
-        const int yTitulo = abajo + (ejes - int(lineasTitulo.size())) * altoLinea, yColumnas = abajo + ejes * altoLinea;
-        for (std::size_t k = 0; k < lineasTitulo.size(); ++k)
-            l.TextOut(std::max(izquierdaCaja, r.CentroX - l.TextWidth(lineasTitulo[k]) / 2),
-                      yTitulo + int(k) * altoLinea, lineasTitulo[k]);
-        for (int i = -columnas; i <= columnas; ++i)
-            l.TextOut(r.CentroX + i * anchoCol - anchoCol / 2, yColumnas, st::Fmt("%5d ", i));
-        const int xFilas = r.CentroX - (columnas + 1) * anchoCol - anchoCol / 2;
-        if (xFilas >= izquierdaCaja) {
-            l.TextOut(xFilas, yColumnas, "  q\\i");
-            for (int q = 0; q <= filas; ++q)
-                l.TextOut(xFilas, abajo + (q + 1 + ejes) * altoLinea, st::Fmt("%5d ", q));
-        }
+        PromediarMapa(r, m);
+        TitulosMapa(l, r, e, m);
+        CeldasMapa(l, r, m);
+        ClaveYEjesMapa(l, r, e, m);
+        TablaFourierMapa(l, e, r, m);
     }
     Guardar(listado, lst);
     if (nomo) e.Rejillas.reset();
@@ -648,26 +780,20 @@ struct TPeriodosTorsion {
 // Folds every reading of the years asked for at each trial period: row J,
 // phase bin b of the period.
 void AcumularTorsion(TEstadoMeteo& e, TRejillasMeteo& r, const TPeriodosTorsion& P, std::string& lst) {
-    for (int ano = std::max(e.AnoInferior, kPrimerAnoMeteo); ano <= std::min(e.AnoSuperior, kPrimerAnoMeteo + kAnosMeteo - 1);
-         ++ano)
-        for (int mes = 1; mes <= 12; ++mes) {
-            TMesMeteo& m = e.Mes(ano, mes);
-            lst += st::Fmt("%4d%3d%5d\r\n", ano, mes, m.Cuenta);
-            for (int c = 1; c <= m.Cuenta; ++c) {
-                const double t = m.Lecturas[std::size_t(c - 1)].Dia;
-                if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
-                e.Primera = std::min(e.Primera, t);
-                e.Ultima = std::max(e.Ultima, t);
-                double v = 0;
-                if (!ValorMomento(e, ano, mes, c, true, v)) continue;
-                for (int J = 0; J <= 120; ++J) {
-                    const double x = t / P(J);
-                    const int b = std::clamp(int(T((x - std::floor(x)) * 120)), 0, 119);
-                    r.S(J, b) += v;
-                    r.C(J, b) += 1;
-                }
-            }
+    RecorrerLecturasMeteo(e, lst, [&](int ano, int mes, int c, const TLecturaMeteo& l) {
+        const double t = l.Dia;
+        if (EfemeridesAuxiliar) EfemeridesAuxiliar->FijarFecha(t);
+        e.Primera = std::min(e.Primera, t);
+        e.Ultima = std::max(e.Ultima, t);
+        double v = 0;
+        if (!ValorMomento(e, ano, mes, c, true, v)) return;
+        for (int J = 0; J <= 120; ++J) {
+            const double x = t / P(J);
+            const int b = std::clamp(int(T((x - std::floor(x)) * 120)), 0, 119);
+            r.S(J, b) += v;
+            r.C(J, b) += 1;
         }
+    });
 }
 
 // Each row's sums become means; empty bins take their circular neighbours.
@@ -862,15 +988,8 @@ void ListarFasesTorsion(TRejillasMeteo& r, const TPeriodosTorsion& P, const std:
 void DibujarTorsionMeteo(bool zero, bool acum, bool show, bool nomo, TEstadoMeteo& e) {
     const std::string listado = NombreListado(e);
     std::string lst = CabeceraFlagsMeteo(zero, acum, show, nomo);
-    if (zero || !e.Rejillas) {
-        e.Rejillas = std::make_unique<TRejillasMeteo>();
-        AreaDeDibujo(e, *e.Rejillas);
-    }
+    PrepararRejillasMapa(zero, e);
     TRejillasMeteo& r = *e.Rejillas;
-    if (zero || r.Suma.empty()) {
-        r.Suma.assign(std::size_t(r.kLado * r.kLado), 0.0);
-        r.Cuenta.assign(std::size_t(r.kLado * r.kLado), 1e-16);
-    }
     TPeriodosTorsion P;
     PeriodosTorsion(EdadDirecciones, P.Menor, P.Mayor);
     if (acum) AcumularTorsion(e, r, P, lst);

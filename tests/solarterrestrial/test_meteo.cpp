@@ -373,6 +373,47 @@ TEST_F(Meteo, AjusteYRellenoCirculares) {
     for (double x : cv) EXPECT_EQ(x, 0);
 }
 
+// A map's cells without readings enter its Fourier table with the mean of those with readings: the
+// centre term is that mean (zeros would scale it by the filled share: 10.9 for 12) and a planted wave
+// keeps its amplitude but for about the holes' share (zeros cut the first wave's to 73 %).
+TEST_F(Meteo, HuecosDelMapaConLaMedia) {
+    const int n = 12;
+    // A block of 3 x 4 cells and a lone one without readings: 13 of 144.
+    auto hueco = [](int d, int e) { return (d >= 2 && d < 5 && e >= 6 && e < 10) || (d == 9 && e == 1); };
+    struct Caso {
+        double Media, Amplitud;
+        int B, C;  // the wave's frequencies along the second and the first index
+    } casos[] = {{12.0, 0, 0, 0}, {12.0, 3.0, 1, 2}, {-4.5, 2.0, 3, 0}, {0.5, 6.0, 0, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(st::Fmt("media %g, onda %g (%d, %d)", c.Media, c.Amplitud, c.B, c.C));
+        std::vector<double> v(std::size_t(n * n), 99.0);  // what stands in a hole is replaced
+        std::vector<bool> llenas(std::size_t(n * n), false);
+        double suma = 0;
+        int cuenta = 0;
+        for (int d = 0; d < n; ++d)
+            for (int e = 0; e < n; ++e) {
+                if (hueco(d, e)) continue;
+                const std::size_t k = std::size_t(d * n + e);
+                v[k] = c.Media + c.Amplitud * std::cos(2 * kPi * (c.C * d + c.B * e) / n);
+                llenas[k] = true;
+                suma += v[k];
+                ++cuenta;
+            }
+        EXPECT_EQ(LlenarHuecosConMedia(v, llenas), 13);
+        double a = 0, f = 0;
+        CoeficienteFourier2D(v, n, 0, 0, a, f);
+        EXPECT_NEAR(a, std::fabs(suma / cuenta), 1e-9);
+        if (c.Amplitud > 0) {
+            CoeficienteFourier2D(v, n, c.B, c.C, a, f);
+            EXPECT_NEAR(a, c.Amplitud / 2, 0.12 * c.Amplitud / 2);
+        }
+    }
+    // A map without any reading has nothing to fill from: left as it is.
+    std::vector<double> vacio(4, 7.0);
+    EXPECT_EQ(LlenarHuecosConMedia(vacio, std::vector<bool>(4, false)), 0);
+    EXPECT_EQ(vacio, std::vector<double>(4, 7.0));
+}
+
 TEST_F(Meteo, TablaDeAmplitudesYPeriodos) {
     EXPECT_EQ(TextoAmplitudMeteo(0.4), "   .  ");
     EXPECT_EQ(TextoAmplitudMeteo(0.5), "   0.5");
@@ -433,8 +474,8 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     EXPECT_TRUE(TextoCon(":tmevd->est89.txt"));
     // The page's table of the readings as they are: the waves x10 as the heading says, and the centre
     // term, which the heading names as the mean, as it stands. The cell under column i's number, on row
-    // q's line. Two days fill few cells of the map: readings about 200 degrees give a mean over it
-    // that the table prints.
+    // q's line. Two days fill few cells of the map: the others enter with the filled cells' mean, so
+    // that readings of 195 to 205 give a centre term among them, and the heading says how many.
     Escribir(carpeta_.Ruta() / "est90.txt", Serie(FechaANumeroDia(1990, 3, 10, 0, 0, 0), 2, 10,
                                                   [](double t) { return 200 + 5 * std::sin(2 * kPi * t); }));
     lienzo_.Limpiar();
@@ -461,6 +502,12 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
         return -1.0;
     };
     ASSERT_GE(termino(0, 0), 0.5);
+    EXPECT_NEAR(termino(0, 0), 200, 5);
+    // The heading, in as many lines as the box needs, drawn one after another.
+    std::string textos;
+    for (const std::string& t : lienzo_.Textos()) textos += t + " ";
+    EXPECT_NE(textos.find("; las celdas sin lecturas ("), std::string::npos);
+    EXPECT_NE(textos.find(" de 14400) entran con la media de las llenas"), std::string::npos);
     EXPECT_EQ(celda(0, 0), TextoAmplitudMeteo(termino(0, 0)) + "=");
     EXPECT_EQ(celda(0, 1), TextoAmplitudMeteo(10 * termino(0, 1)));
     EXPECT_EQ(celda(1, 0), TextoAmplitudMeteo(10 * termino(1, 0)));
