@@ -198,6 +198,89 @@ std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TA
     return MensajeLimite("barkin", "puntos del archivo", cuenta, maximo);
 }
 
+namespace {
+
+// The spherical term at a cell, scaled to the row's cells.
+double TerminoCelda(const TAnalisisEsfera& a, double phi, double lambda, double escalaTermino) {
+    return double(EvaluarTerminoEsferico(a.NLegge, a.MLegge, phi, lambda).Coseno) * escalaTermino;
+}
+
+// The symmetry counts of the points turned to the cell's pole, weighed as the mode asks.
+double PuntuarPorSimetrias(char modo, int cuenta, TListaPuntos& lista, TListaPuntos& girada, int nH, double phi,
+                           double lambda, double escalaTermino, std::string& linea, TAnalisisEsfera& a) {
+    double puntos = 0;
+    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+    if (modo == 'H' || modo == 'h' || modo == 'v') MultiplicarLongitudes(cuenta, girada, nH, a);
+    const TCuentasSimetria c = PuntuarSimetrias(cuenta, girada, a.RadioCono, a.PasoLatitud, a);
+    switch (modo) {
+        case 'h': puntos = c.Meridiano; break;
+        case 'H': puntos = c.Meridiano + c.Opuestos; break;
+        case 'v': puntos = c.Paralelo; break;
+        case 'r': puntos = c.Reflejados; break;
+        case 'e': puntos = c.Ecuador; break;
+        default:
+            puntos = a.FlagHe * c.Meridiano + a.FlagHi * c.Opuestos + a.FlagV * c.Paralelo + a.FlagR * c.Reflejados;
+    }
+    linea += RealATexto(9, 4, TerminoCelda(a, phi, lambda, escalaTermino)) + RealATexto(5, 0, puntos) + "m" +
+             RealATexto(5, 0, c.Meridiano) + "hi" + RealATexto(5, 0, c.Opuestos) + "he" +
+             RealATexto(5, 0, c.Paralelo) + "v" + RealATexto(5, 0, c.Reflejados) + "r" + RealATexto(5, 0, c.Ecuador) +
+             "e";
+    return puntos;
+}
+
+// The score of the cell with pole (lambda, phi) in the mode's way, its
+// report appended to `linea`; nothing in the modes that score no cell.
+std::optional<double> PuntuarCelda(char modo, int cuenta, TListaPuntos& lista, TListaPuntos& girada, int nH,
+                                   double phi, double lambda, double escalaTermino, std::string& linea,
+                                   TAnalisisEsfera& a) {
+    double puntos = 0;
+    switch (modo) {
+        case '0':
+        case 'C':
+        case 'P':
+        case 'p': return std::nullopt;
+        case '1':
+        case '2':
+        case '3':
+        case '4': {
+            double marca = -1;
+            puntos = PuntuarConcentracion(cuenta, lista, lambda, phi, a, marca);
+            linea += RealATexto(9, 4, puntos) + RealATexto(9, 4, TerminoCelda(a, phi, lambda, escalaTermino)) +
+                     RealATexto(5, 0, puntos) + "Q" + std::string(1, modo) + RealATexto(5, 1, marca) + "W";
+            break;
+        }
+        case 'Z':
+            puntos = PuntuarVoronoi(cuenta, lista, lambda, phi);
+            linea += RealATexto(5, 0, puntos) + " voronoi";
+            break;
+        case 'K':
+            puntos = PuntuarMetricaEspectral(cuenta, lambda, phi, a);
+            linea += RealATexto(5, 0, puntos) + " s" "pectral metric";
+            break;
+        case 'k':
+            puntos = PuntuarVoronoiEspectral(cuenta, lambda, phi, a);
+            linea += RealATexto(5, 0, puntos) + " s" "pectral voronoi";
+            break;
+        case 'A': {
+            GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+            double direccion = 0, largo = 0;
+            PuntuarFlor(nH, cuenta, girada, a, direccion, largo);
+            puntos = ArmonicoActual < 0 ? largo * largo : largo;
+            linea += " A" + RealATexto(9, 4, largo) + RealATexto(9, 2, direccion);
+            break;
+        }
+        case 'f':
+            GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+            puntos = EspectroPlegado(false, a.TamanoPliegue, nH, girada, cuenta, a.AnchoPliegue, a);
+            linea += " f" + RealATexto(9, 4, puntos);
+            break;
+        default: puntos = PuntuarPorSimetrias(modo, cuenta, lista, girada, nH, phi, lambda, escalaTermino, linea, a);
+    }
+    return puntos;
+}
+
+}  // namespace
+
 void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
     if (!a.Rejilla) a.Rejilla = std::make_unique<TRejillaPuntuacion>();
     if (a.CeldasPorFila.size() < 1442) a.CeldasPorFila.assign(1442, 0);
@@ -228,71 +311,14 @@ void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
         for (int j = 0; j < celdas; ++j) {
             ++a.LineaExploracion;
             const double lambda = (j + 0.5) * ancho;
-            double puntos = 0;
             std::string linea = Linea6(a.LineaExploracion) + RealATexto(7, 2, lambda) + RealATexto(7, 2, phi);
-            auto termino = [&] {
-                return double(EvaluarTerminoEsferico(a.NLegge, a.MLegge, phi, lambda).Coseno) * escalaTermino;
-            };
-            switch (modo) {
-                case '0':
-                case 'C':
-                case 'P':
-                case 'p': a.Rejilla->operator()(i, j + 1) = 0; continue;
-                case '1':
-                case '2':
-                case '3':
-                case '4': {
-                    double marca = -1;
-                    puntos = PuntuarConcentracion(cuenta, lista, lambda, phi, a, marca);
-                    linea += RealATexto(9, 4, puntos) + RealATexto(9, 4, termino()) + RealATexto(5, 0, puntos) + "Q" +
-                             std::string(1, modo) + RealATexto(5, 1, marca) + "W";
-                    break;
-                }
-                case 'Z':
-                    puntos = PuntuarVoronoi(cuenta, lista, lambda, phi);
-                    linea += RealATexto(5, 0, puntos) + " voronoi";
-                    break;
-                case 'K':
-                    puntos = PuntuarMetricaEspectral(cuenta, lambda, phi, a);
-                    linea += RealATexto(5, 0, puntos) + " s" "pectral metric";
-                    break;
-                case 'k':
-                    puntos = PuntuarVoronoiEspectral(cuenta, lambda, phi, a);
-                    linea += RealATexto(5, 0, puntos) + " s" "pectral voronoi";
-                    break;
-                case 'A': {
-                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
-                    double direccion = 0, largo = 0;
-                    PuntuarFlor(nH, cuenta, girada, a, direccion, largo);
-                    puntos = ArmonicoActual < 0 ? largo * largo : largo;
-                    linea += " A" + RealATexto(9, 4, largo) + RealATexto(9, 2, direccion);
-                    break;
-                }
-                case 'f':
-                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
-                    puntos = EspectroPlegado(false, a.TamanoPliegue, nH, girada, cuenta, a.AnchoPliegue, a);
-                    linea += " f" + RealATexto(9, 4, puntos);
-                    break;
-                default: {
-                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
-                    if (modo == 'H' || modo == 'h' || modo == 'v') MultiplicarLongitudes(cuenta, girada, nH, a);
-                    const TCuentasSimetria c = PuntuarSimetrias(cuenta, girada, a.RadioCono, a.PasoLatitud, a);
-                    switch (modo) {
-                        case 'h': puntos = c.Meridiano; break;
-                        case 'H': puntos = c.Meridiano + c.Opuestos; break;
-                        case 'v': puntos = c.Paralelo; break;
-                        case 'r': puntos = c.Reflejados; break;
-                        case 'e': puntos = c.Ecuador; break;
-                        default:
-                            puntos = a.FlagHe * c.Meridiano + a.FlagHi * c.Opuestos + a.FlagV * c.Paralelo +
-                                     a.FlagR * c.Reflejados;
-                    }
-                    linea += RealATexto(9, 4, termino()) + RealATexto(5, 0, puntos) + "m" +
-                             RealATexto(5, 0, c.Meridiano) + "hi" + RealATexto(5, 0, c.Opuestos) + "he" +
-                             RealATexto(5, 0, c.Paralelo) + "v" + RealATexto(5, 0, c.Reflejados) + "r" +
-                             RealATexto(5, 0, c.Ecuador) + "e";
-                }
+            const std::optional<double> puntuada =
+                PuntuarCelda(modo, cuenta, lista, girada, nH, phi, lambda, escalaTermino, linea, a);
+            if (!puntuada) {
+                a.Rejilla->operator()(i, j + 1) = 0;
+                continue;
             }
+            const double puntos = *puntuada;
             a.Rejilla->operator()(i, j + 1) = static_cast<float>(puntos);
             a.Minimo = std::min(a.Minimo, puntos);
             a.Maximo = std::max(a.Maximo, puntos);
