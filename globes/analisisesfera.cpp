@@ -460,23 +460,10 @@ std::string LimiteGradoOryx() {
                   : MensajeMinimo("barkin", "armonico=", H, -GradoMaximoLegendre);
 }
 
-void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
-                          double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
-                          TDispositivo* dispositivo) {
-    TAnalisisEsfera a;
-    // Lengths and colours follow the element's device while the run draws.
-    std::optional<ConservarDispositivo> vigente;
-    if (dispositivo) vigente.emplace(*dispositivo);
-    // A zero latitude step has no rows: refused before any file is touched.
-    GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
-    if (const std::string r = LimiteGradoOryx(); !r.empty()) throw ErrorLimite(r);
+namespace {
 
-    struct Liberar {
-        TAnalisisEsfera& a;
-        ~Liberar() { LiberarAnalisis(a); }
-    } liberar{a};
-
-    // 1. Lists, grid, rows, buffer, legend.
+// Lists, grid, rows, buffer, legend.
+void PrepararListas(TAnalisisEsfera& a) {
     LeyendaCapas.reset();
     CrearListaPuntos(ListaPuntos);
     CrearListaPuntos(ListaCopia);
@@ -486,19 +473,19 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.AnchoCelda.assign(1442, 0.0f);
     CrearLeyendaCapas(LeyendaCapas);
     CuentaCapas = 2;
+}
 
-    // 2. Point file: bare names in the working folder only.
+// Point file: bare names in the working folder only.
+std::string ElegirArchivoPuntos(const std::string& archivoDado, const std::string& nombreNatal) {
     std::string archivo = NombreSeguro(archivoDado);
     const std::string natal = NombreSeguro(nombreNatal);
     if (natal.find('.') != std::string::npos && ExisteArchivo(CarpetaTrabajo(), natal)) archivo = natal;
     if (TerminaEnRnd(archivo)) EscribirPuntosAleatorios(archivo, 36);
-    const std::string mayus = MayusculasSinAcentos(archivo);
-    a.Archivo = archivo;
-    a.TES = mayus.starts_with("TES");
-    a.NombreNatal = nombreNatal;
-    a.Lugar = lugar;
-    a.LatitudLugar = latitudLugar;
-    a.LongitudLugar = longitudLugar;
+    return archivo;
+}
+
+// The element's box, and the map in it: twice as wide as high, as large as fits.
+void FijarCaja(TAnalisisEsfera& a, int izquierda, int arriba, int ancho, int alto, TDispositivo* dispositivo) {
     a.Izquierda = izquierda;
     a.Arriba = arriba;
     a.Ancho = ancho;
@@ -506,8 +493,9 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.Dispositivo = dispositivo;
     a.AnchoMapa = std::min(ancho, 2 * alto);
     a.AltoMapa = ancho <= 2 * alto ? a.AnchoMapa / 2 : alto;
+}
 
-    // 3. Options.
+void LeerOpcionesAnalisis(TAnalisisEsfera& a, const std::string& archivo, const std::string& lugar) {
     a.HotSpots = LeerParametroEntero("HotSpots=", 6);
     a.GeoPenW = LeerParametroEntero("GeoPenW=", 2);
     a.NMAX = LeerParametroEntero("NMAX=", MaxPuntosEsfera);
@@ -522,9 +510,10 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.MLegge = LeerParametroEntero("MLegge=", 3);
     if (a.NLegge < 0 || a.NLegge > 48 || a.MLegge < 0 || a.MLegge > a.NLegge)
         throw std::out_of_range("NLegge= / MLegge= fuera de rango (0 <= m <= n <= 48)");
+}
 
-    // 4-7. Mode and its arc.
-    const double edad = EdadDirecciones, H = ArmonicoActual, W = Subarmonico;
+// The mode, its cone or arc, and the switches of the run.
+void ElegirModoYArco(TAnalisisEsfera& a, double edad, double H, double W) {
     a.RadioCono = std::fabs(edad);
     a.ArmonicoGrande = Round(std::fabs(H)) > 3;
     a.ModoAnalisis = ElegirModoParametros(a.ModoBase);
@@ -558,10 +547,12 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.T3D = a.Tres3D && BuscarParametro("t3D");
     a.Volteado = BuscarParametro("volteado");
     a.Callado = true;
+}
 
-    // 8-9. Pair kinds and the points. A pole search past its limit is
-    // refused once the points are counted, before any file of the run (the
-    // side file ".mv0" included) is written.
+// Pair kinds and the points. A pole search past its limit is refused once
+// the points are counted, before any file of the run (the side file ".mv0"
+// included) is written. Gives the points read.
+int LeerPuntosAnalisis(TAnalisisEsfera& a, const std::string& archivo, const std::string& lugar, double W) {
     LeerTiposDePar(lugar, a);
     int cuenta = 0;
     std::string lateral;
@@ -573,19 +564,18 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         if (!limite.empty()) throw ErrorLimite(limite);
     }
     EscribirTrabajo(a.Base + ".mv0", lateral);
-    if (mayus.find(".TXB") != std::string::npos) {
+    if (MayusculasSinAcentos(archivo).find(".TXB") != std::string::npos) {
         int anillos = 0;
         CircularPuntos(cuenta, *ListaGirada, *ListaPuntos, anillos);
         EscribirListaTxg("girdle", anillos, *ListaGirada);
     }
+    return cuenta;
+}
 
-    // 10. NMAX and the fixed limits.
-    cuenta = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
-    a.LimitesFijos = LimitesPorTipo(archivo, std::string(1, modo), a.LimiteInferior, a.LimiteSuperior);
-
-    // 11-12. The Earth's inversion, or "noEarth" for other bodies.
+// The Earth's inversion, or "noEarth" for other bodies; ".mv4", the copy, the tilt.
+void InvertirEInclinar(TAnalisisEsfera& a, int cuenta, double latitudLugar, double longitudLugar) {
     const bool tierra = a.LetraCuerpo == "e" || a.LetraCuerpo == "t";
-    if (tierra && modo != '0') {
+    if (tierra && a.ModoAnalisis != '0') {
         CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
         GirarPuntos(true, cuenta, *ListaGirada, *ListaPuntos, a.LitLat, 90.0, a.OldNode);
         a.TextoInversion = "(INV)  " + TextoLatLon(a.LitLat, a.OldNode);
@@ -593,7 +583,6 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     }
     if (!tierra) AnadirLineaParametro("+", "noEarth");
 
-    // 13-14. ".mv4", the copy, the tilt.
     EscribirListaMv4(a.Base, cuenta, *ListaPuntos);
     CopiarPuntos(*ListaCopia, *ListaPuntos, cuenta);
     if (a.Volteado) {
@@ -601,15 +590,19 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         GirarPuntos(false, cuenta, *ListaGirada, *ListaPuntos, latitudLugar, longitudLugar, 0.0);
         a.TextoInclinacion = "Tilt  " + TextoLatLon(latitudLugar, longitudLugar);
     }
+}
 
-    // 15-18. The paths that end the run early.
+// The paths that end the run before the pole search: the fold, "aurora",
+// "oryx" and "cluster". Gives whether one of them ran.
+bool CaminoSinBusqueda(TAnalisisEsfera& a, int cuenta, const std::string& archivo, double latitudLugar,
+                       double longitudLugar, double H, double W, TDispositivo* dispositivo) {
     if (!BuscarParametro("scan")) {
         AnalizarPliegue(a.Volteado, cuenta, *ListaCopia, *ListaPuntos, a);
-        return;
+        return true;
     }
     if (BuscarParametro("aurora")) {
         AnalizarLatitudes(a.Flat, *ListaPuntos, *ListaGirada);
-        return;
+        return true;
     }
     if (BuscarParametro("oryx")) {
         int q = Round(std::fabs(H)) > 24 ? EnteroAcotado(H, 100000) : 24;
@@ -621,16 +614,57 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
             GirarPuntos(true, cuenta, *ListaGirada, *ListaPuntos, latitudLugar, 90.0, longitudLugar);
         }
         EscribirCoeficientesPuntos(archivo, a.TextoInversion, a.TextoInclinacion, *ListaPuntos, cuenta, q);
-        return;
+        return true;
     }
     CalcularVectoresPuntos(cuenta, *ListaPuntos);
     if (BuscarParametro("cluster")) {
         if (dispositivo)
-            AnalizarConectividad(cuenta, *ListaPuntos, a.Base, *dispositivo, izquierda, arriba, ancho, alto);
-        return;
+            AnalizarConectividad(cuenta, *ListaPuntos, a.Base, *dispositivo, a.Izquierda, a.Arriba, a.Ancho, a.Alto);
+        return true;
     }
+    return false;
+}
 
-    // 19. The pole search (its limit checked above), then its results.
+}  // namespace
+
+void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
+                          double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
+                          TDispositivo* dispositivo) {
+    TAnalisisEsfera a;
+    // Lengths and colours follow the element's device while the run draws.
+    std::optional<ConservarDispositivo> vigente;
+    if (dispositivo) vigente.emplace(*dispositivo);
+    // A zero latitude step has no rows: refused before any file is touched.
+    GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
+    if (const std::string r = LimiteGradoOryx(); !r.empty()) throw ErrorLimite(r);
+
+    struct Liberar {
+        TAnalisisEsfera& a;
+        ~Liberar() { LiberarAnalisis(a); }
+    } liberar{a};
+
+    PrepararListas(a);
+    const std::string archivo = ElegirArchivoPuntos(archivoDado, nombreNatal);
+    a.Archivo = archivo;
+    a.TES = MayusculasSinAcentos(archivo).starts_with("TES");
+    a.NombreNatal = nombreNatal;
+    a.Lugar = lugar;
+    a.LatitudLugar = latitudLugar;
+    a.LongitudLugar = longitudLugar;
+    FijarCaja(a, izquierda, arriba, ancho, alto, dispositivo);
+    LeerOpcionesAnalisis(a, archivo, lugar);
+    const double edad = EdadDirecciones, H = ArmonicoActual, W = Subarmonico;
+    ElegirModoYArco(a, edad, H, W);
+    int cuenta = LeerPuntosAnalisis(a, archivo, lugar, W);
+
+    // NMAX and the fixed limits.
+    cuenta = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
+    a.LimitesFijos = LimitesPorTipo(archivo, std::string(1, a.ModoAnalisis), a.LimiteInferior, a.LimiteSuperior);
+
+    InvertirEInclinar(a, cuenta, latitudLugar, longitudLugar);
+    if (CaminoSinBusqueda(a, cuenta, archivo, latitudLugar, longitudLugar, H, W, dispositivo)) return;
+
+    // The pole search (its limit checked above), then its results.
     a.Extrafino = BuscarParametro("extrafine");
     DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
     ExplorarLatitudes(cuenta, *ListaPuntos, a);
