@@ -198,6 +198,89 @@ std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TA
     return MensajeLimite("barkin", "puntos del archivo", cuenta, maximo);
 }
 
+namespace {
+
+// The spherical term at a cell, scaled to the row's cells.
+double TerminoCelda(const TAnalisisEsfera& a, double phi, double lambda, double escalaTermino) {
+    return double(EvaluarTerminoEsferico(a.NLegge, a.MLegge, phi, lambda).Coseno) * escalaTermino;
+}
+
+// The symmetry counts of the points turned to the cell's pole, weighed as the mode asks.
+double PuntuarPorSimetrias(char modo, int cuenta, TListaPuntos& lista, TListaPuntos& girada, int nH, double phi,
+                           double lambda, double escalaTermino, std::string& linea, TAnalisisEsfera& a) {
+    double puntos = 0;
+    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+    if (modo == 'H' || modo == 'h' || modo == 'v') MultiplicarLongitudes(cuenta, girada, nH, a);
+    const TCuentasSimetria c = PuntuarSimetrias(cuenta, girada, a.RadioCono, a.PasoLatitud, a);
+    switch (modo) {
+        case 'h': puntos = c.Meridiano; break;
+        case 'H': puntos = c.Meridiano + c.Opuestos; break;
+        case 'v': puntos = c.Paralelo; break;
+        case 'r': puntos = c.Reflejados; break;
+        case 'e': puntos = c.Ecuador; break;
+        default:
+            puntos = a.FlagHe * c.Meridiano + a.FlagHi * c.Opuestos + a.FlagV * c.Paralelo + a.FlagR * c.Reflejados;
+    }
+    linea += RealATexto(9, 4, TerminoCelda(a, phi, lambda, escalaTermino)) + RealATexto(5, 0, puntos) + "m" +
+             RealATexto(5, 0, c.Meridiano) + "hi" + RealATexto(5, 0, c.Opuestos) + "he" +
+             RealATexto(5, 0, c.Paralelo) + "v" + RealATexto(5, 0, c.Reflejados) + "r" + RealATexto(5, 0, c.Ecuador) +
+             "e";
+    return puntos;
+}
+
+// The score of the cell with pole (lambda, phi) in the mode's way, its
+// report appended to `linea`; nothing in the modes that score no cell.
+std::optional<double> PuntuarCelda(char modo, int cuenta, TListaPuntos& lista, TListaPuntos& girada, int nH,
+                                   double phi, double lambda, double escalaTermino, std::string& linea,
+                                   TAnalisisEsfera& a) {
+    double puntos = 0;
+    switch (modo) {
+        case '0':
+        case 'C':
+        case 'P':
+        case 'p': return std::nullopt;
+        case '1':
+        case '2':
+        case '3':
+        case '4': {
+            double marca = -1;
+            puntos = PuntuarConcentracion(cuenta, lista, lambda, phi, a, marca);
+            linea += RealATexto(9, 4, puntos) + RealATexto(9, 4, TerminoCelda(a, phi, lambda, escalaTermino)) +
+                     RealATexto(5, 0, puntos) + "Q" + std::string(1, modo) + RealATexto(5, 1, marca) + "W";
+            break;
+        }
+        case 'Z':
+            puntos = PuntuarVoronoi(cuenta, lista, lambda, phi);
+            linea += RealATexto(5, 0, puntos) + " voronoi";
+            break;
+        case 'K':
+            puntos = PuntuarMetricaEspectral(cuenta, lambda, phi, a);
+            linea += RealATexto(5, 0, puntos) + " s" "pectral metric";
+            break;
+        case 'k':
+            puntos = PuntuarVoronoiEspectral(cuenta, lambda, phi, a);
+            linea += RealATexto(5, 0, puntos) + " s" "pectral voronoi";
+            break;
+        case 'A': {
+            GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+            double direccion = 0, largo = 0;
+            PuntuarFlor(nH, cuenta, girada, a, direccion, largo);
+            puntos = ArmonicoActual < 0 ? largo * largo : largo;
+            linea += " A" + RealATexto(9, 4, largo) + RealATexto(9, 2, direccion);
+            break;
+        }
+        case 'f':
+            GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
+            puntos = EspectroPlegado(false, a.TamanoPliegue, nH, girada, cuenta, a.AnchoPliegue, a);
+            linea += " f" + RealATexto(9, 4, puntos);
+            break;
+        default: puntos = PuntuarPorSimetrias(modo, cuenta, lista, girada, nH, phi, lambda, escalaTermino, linea, a);
+    }
+    return puntos;
+}
+
+}  // namespace
+
 void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
     if (!a.Rejilla) a.Rejilla = std::make_unique<TRejillaPuntuacion>();
     if (a.CeldasPorFila.size() < 1442) a.CeldasPorFila.assign(1442, 0);
@@ -228,71 +311,14 @@ void ExplorarLatitudes(int cuenta, TListaPuntos& lista, TAnalisisEsfera& a) {
         for (int j = 0; j < celdas; ++j) {
             ++a.LineaExploracion;
             const double lambda = (j + 0.5) * ancho;
-            double puntos = 0;
             std::string linea = Linea6(a.LineaExploracion) + RealATexto(7, 2, lambda) + RealATexto(7, 2, phi);
-            auto termino = [&] {
-                return double(EvaluarTerminoEsferico(a.NLegge, a.MLegge, phi, lambda).Coseno) * escalaTermino;
-            };
-            switch (modo) {
-                case '0':
-                case 'C':
-                case 'P':
-                case 'p': a.Rejilla->operator()(i, j + 1) = 0; continue;
-                case '1':
-                case '2':
-                case '3':
-                case '4': {
-                    double marca = -1;
-                    puntos = PuntuarConcentracion(cuenta, lista, lambda, phi, a, marca);
-                    linea += RealATexto(9, 4, puntos) + RealATexto(9, 4, termino()) + RealATexto(5, 0, puntos) + "Q" +
-                             std::string(1, modo) + RealATexto(5, 1, marca) + "W";
-                    break;
-                }
-                case 'Z':
-                    puntos = PuntuarVoronoi(cuenta, lista, lambda, phi);
-                    linea += RealATexto(5, 0, puntos) + " voronoi";
-                    break;
-                case 'K':
-                    puntos = PuntuarMetricaEspectral(cuenta, lambda, phi, a);
-                    linea += RealATexto(5, 0, puntos) + " s" "pectral metric";
-                    break;
-                case 'k':
-                    puntos = PuntuarVoronoiEspectral(cuenta, lambda, phi, a);
-                    linea += RealATexto(5, 0, puntos) + " s" "pectral voronoi";
-                    break;
-                case 'A': {
-                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
-                    double direccion = 0, largo = 0;
-                    PuntuarFlor(nH, cuenta, girada, a, direccion, largo);
-                    puntos = ArmonicoActual < 0 ? largo * largo : largo;
-                    linea += " A" + RealATexto(9, 4, largo) + RealATexto(9, 2, direccion);
-                    break;
-                }
-                case 'f':
-                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
-                    puntos = EspectroPlegado(false, a.TamanoPliegue, nH, girada, cuenta, a.AnchoPliegue, a);
-                    linea += " f" + RealATexto(9, 4, puntos);
-                    break;
-                default: {
-                    GirarPuntos(false, cuenta, lista, girada, phi, lambda, 0.0);
-                    if (modo == 'H' || modo == 'h' || modo == 'v') MultiplicarLongitudes(cuenta, girada, nH, a);
-                    const TCuentasSimetria c = PuntuarSimetrias(cuenta, girada, a.RadioCono, a.PasoLatitud, a);
-                    switch (modo) {
-                        case 'h': puntos = c.Meridiano; break;
-                        case 'H': puntos = c.Meridiano + c.Opuestos; break;
-                        case 'v': puntos = c.Paralelo; break;
-                        case 'r': puntos = c.Reflejados; break;
-                        case 'e': puntos = c.Ecuador; break;
-                        default:
-                            puntos = a.FlagHe * c.Meridiano + a.FlagHi * c.Opuestos + a.FlagV * c.Paralelo +
-                                     a.FlagR * c.Reflejados;
-                    }
-                    linea += RealATexto(9, 4, termino()) + RealATexto(5, 0, puntos) + "m" +
-                             RealATexto(5, 0, c.Meridiano) + "hi" + RealATexto(5, 0, c.Opuestos) + "he" +
-                             RealATexto(5, 0, c.Paralelo) + "v" + RealATexto(5, 0, c.Reflejados) + "r" +
-                             RealATexto(5, 0, c.Ecuador) + "e";
-                }
+            const std::optional<double> puntuada =
+                PuntuarCelda(modo, cuenta, lista, girada, nH, phi, lambda, escalaTermino, linea, a);
+            if (!puntuada) {
+                a.Rejilla->operator()(i, j + 1) = 0;
+                continue;
             }
+            const double puntos = *puntuada;
             a.Rejilla->operator()(i, j + 1) = static_cast<float>(puntos);
             a.Minimo = std::min(a.Minimo, puntos);
             a.Maximo = std::max(a.Maximo, puntos);
@@ -434,23 +460,10 @@ std::string LimiteGradoOryx() {
                   : MensajeMinimo("barkin", "armonico=", H, -GradoMaximoLegendre);
 }
 
-void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
-                          double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
-                          TDispositivo* dispositivo) {
-    TAnalisisEsfera a;
-    // Lengths and colours follow the element's device while the run draws.
-    std::optional<ConservarDispositivo> vigente;
-    if (dispositivo) vigente.emplace(*dispositivo);
-    // A zero latitude step has no rows: refused before any file is touched.
-    GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
-    if (const std::string r = LimiteGradoOryx(); !r.empty()) throw ErrorLimite(r);
+namespace {
 
-    struct Liberar {
-        TAnalisisEsfera& a;
-        ~Liberar() { LiberarAnalisis(a); }
-    } liberar{a};
-
-    // 1. Lists, grid, rows, buffer, legend.
+// Lists, grid, rows, buffer, legend.
+void PrepararListas(TAnalisisEsfera& a) {
     LeyendaCapas.reset();
     CrearListaPuntos(ListaPuntos);
     CrearListaPuntos(ListaCopia);
@@ -460,19 +473,19 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.AnchoCelda.assign(1442, 0.0f);
     CrearLeyendaCapas(LeyendaCapas);
     CuentaCapas = 2;
+}
 
-    // 2. Point file: bare names in the working folder only.
+// Point file: bare names in the working folder only.
+std::string ElegirArchivoPuntos(const std::string& archivoDado, const std::string& nombreNatal) {
     std::string archivo = NombreSeguro(archivoDado);
     const std::string natal = NombreSeguro(nombreNatal);
     if (natal.find('.') != std::string::npos && ExisteArchivo(CarpetaTrabajo(), natal)) archivo = natal;
     if (TerminaEnRnd(archivo)) EscribirPuntosAleatorios(archivo, 36);
-    const std::string mayus = MayusculasSinAcentos(archivo);
-    a.Archivo = archivo;
-    a.TES = mayus.starts_with("TES");
-    a.NombreNatal = nombreNatal;
-    a.Lugar = lugar;
-    a.LatitudLugar = latitudLugar;
-    a.LongitudLugar = longitudLugar;
+    return archivo;
+}
+
+// The element's box, and the map in it: twice as wide as high, as large as fits.
+void FijarCaja(TAnalisisEsfera& a, int izquierda, int arriba, int ancho, int alto, TDispositivo* dispositivo) {
     a.Izquierda = izquierda;
     a.Arriba = arriba;
     a.Ancho = ancho;
@@ -480,8 +493,9 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.Dispositivo = dispositivo;
     a.AnchoMapa = std::min(ancho, 2 * alto);
     a.AltoMapa = ancho <= 2 * alto ? a.AnchoMapa / 2 : alto;
+}
 
-    // 3. Options.
+void LeerOpcionesAnalisis(TAnalisisEsfera& a, const std::string& archivo, const std::string& lugar) {
     a.HotSpots = LeerParametroEntero("HotSpots=", 6);
     a.GeoPenW = LeerParametroEntero("GeoPenW=", 2);
     a.NMAX = LeerParametroEntero("NMAX=", MaxPuntosEsfera);
@@ -496,9 +510,10 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.MLegge = LeerParametroEntero("MLegge=", 3);
     if (a.NLegge < 0 || a.NLegge > 48 || a.MLegge < 0 || a.MLegge > a.NLegge)
         throw std::out_of_range("NLegge= / MLegge= fuera de rango (0 <= m <= n <= 48)");
+}
 
-    // 4-7. Mode and its arc.
-    const double edad = EdadDirecciones, H = ArmonicoActual, W = Subarmonico;
+// The mode, its cone or arc, and the switches of the run.
+void ElegirModoYArco(TAnalisisEsfera& a, double edad, double H, double W) {
     a.RadioCono = std::fabs(edad);
     a.ArmonicoGrande = Round(std::fabs(H)) > 3;
     a.ModoAnalisis = ElegirModoParametros(a.ModoBase);
@@ -532,10 +547,12 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.T3D = a.Tres3D && BuscarParametro("t3D");
     a.Volteado = BuscarParametro("volteado");
     a.Callado = true;
+}
 
-    // 8-9. Pair kinds and the points. A pole search past its limit is
-    // refused once the points are counted, before any file of the run (the
-    // side file ".mv0" included) is written.
+// Pair kinds and the points. A pole search past its limit is refused once
+// the points are counted, before any file of the run (the side file ".mv0"
+// included) is written. Gives the points read.
+int LeerPuntosAnalisis(TAnalisisEsfera& a, const std::string& archivo, const std::string& lugar, double W) {
     LeerTiposDePar(lugar, a);
     int cuenta = 0;
     std::string lateral;
@@ -547,19 +564,18 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         if (!limite.empty()) throw ErrorLimite(limite);
     }
     EscribirTrabajo(a.Base + ".mv0", lateral);
-    if (mayus.find(".TXB") != std::string::npos) {
+    if (MayusculasSinAcentos(archivo).find(".TXB") != std::string::npos) {
         int anillos = 0;
         CircularPuntos(cuenta, *ListaGirada, *ListaPuntos, anillos);
         EscribirListaTxg("girdle", anillos, *ListaGirada);
     }
+    return cuenta;
+}
 
-    // 10. NMAX and the fixed limits.
-    cuenta = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
-    a.LimitesFijos = LimitesPorTipo(archivo, std::string(1, modo), a.LimiteInferior, a.LimiteSuperior);
-
-    // 11-12. The Earth's inversion, or "noEarth" for other bodies.
+// The Earth's inversion, or "noEarth" for other bodies; ".mv4", the copy, the tilt.
+void InvertirEInclinar(TAnalisisEsfera& a, int cuenta, double latitudLugar, double longitudLugar) {
     const bool tierra = a.LetraCuerpo == "e" || a.LetraCuerpo == "t";
-    if (tierra && modo != '0') {
+    if (tierra && a.ModoAnalisis != '0') {
         CopiarPuntos(*ListaGirada, *ListaPuntos, cuenta);
         GirarPuntos(true, cuenta, *ListaGirada, *ListaPuntos, a.LitLat, 90.0, a.OldNode);
         a.TextoInversion = "(INV)  " + TextoLatLon(a.LitLat, a.OldNode);
@@ -567,7 +583,6 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     }
     if (!tierra) AnadirLineaParametro("+", "noEarth");
 
-    // 13-14. ".mv4", the copy, the tilt.
     EscribirListaMv4(a.Base, cuenta, *ListaPuntos);
     CopiarPuntos(*ListaCopia, *ListaPuntos, cuenta);
     if (a.Volteado) {
@@ -575,15 +590,19 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
         GirarPuntos(false, cuenta, *ListaGirada, *ListaPuntos, latitudLugar, longitudLugar, 0.0);
         a.TextoInclinacion = "Tilt  " + TextoLatLon(latitudLugar, longitudLugar);
     }
+}
 
-    // 15-18. The paths that end the run early.
+// The paths that end the run before the pole search: the fold, "aurora",
+// "oryx" and "cluster". Gives whether one of them ran.
+bool CaminoSinBusqueda(TAnalisisEsfera& a, int cuenta, const std::string& archivo, double latitudLugar,
+                       double longitudLugar, double H, double W, TDispositivo* dispositivo) {
     if (!BuscarParametro("scan")) {
         AnalizarPliegue(a.Volteado, cuenta, *ListaCopia, *ListaPuntos, a);
-        return;
+        return true;
     }
     if (BuscarParametro("aurora")) {
         AnalizarLatitudes(a.Flat, *ListaPuntos, *ListaGirada);
-        return;
+        return true;
     }
     if (BuscarParametro("oryx")) {
         int q = Round(std::fabs(H)) > 24 ? EnteroAcotado(H, 100000) : 24;
@@ -595,16 +614,57 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
             GirarPuntos(true, cuenta, *ListaGirada, *ListaPuntos, latitudLugar, 90.0, longitudLugar);
         }
         EscribirCoeficientesPuntos(archivo, a.TextoInversion, a.TextoInclinacion, *ListaPuntos, cuenta, q);
-        return;
+        return true;
     }
     CalcularVectoresPuntos(cuenta, *ListaPuntos);
     if (BuscarParametro("cluster")) {
         if (dispositivo)
-            AnalizarConectividad(cuenta, *ListaPuntos, a.Base, *dispositivo, izquierda, arriba, ancho, alto);
-        return;
+            AnalizarConectividad(cuenta, *ListaPuntos, a.Base, *dispositivo, a.Izquierda, a.Arriba, a.Ancho, a.Alto);
+        return true;
     }
+    return false;
+}
 
-    // 19. The pole search (its limit checked above), then its results.
+}  // namespace
+
+void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nombreNatal, const std::string& lugar,
+                          double latitudLugar, double longitudLugar, int izquierda, int arriba, int ancho, int alto,
+                          TDispositivo* dispositivo) {
+    TAnalisisEsfera a;
+    // Lengths and colours follow the element's device while the run draws.
+    std::optional<ConservarDispositivo> vigente;
+    if (dispositivo) vigente.emplace(*dispositivo);
+    // A zero latitude step has no rows: refused before any file is touched.
+    GeometriaBusqueda(LeerParametroReal("scan=", 2.5), Subarmonico, a);
+    if (const std::string r = LimiteGradoOryx(); !r.empty()) throw ErrorLimite(r);
+
+    struct Liberar {
+        TAnalisisEsfera& a;
+        ~Liberar() { LiberarAnalisis(a); }
+    } liberar{a};
+
+    PrepararListas(a);
+    const std::string archivo = ElegirArchivoPuntos(archivoDado, nombreNatal);
+    a.Archivo = archivo;
+    a.TES = MayusculasSinAcentos(archivo).starts_with("TES");
+    a.NombreNatal = nombreNatal;
+    a.Lugar = lugar;
+    a.LatitudLugar = latitudLugar;
+    a.LongitudLugar = longitudLugar;
+    FijarCaja(a, izquierda, arriba, ancho, alto, dispositivo);
+    LeerOpcionesAnalisis(a, archivo, lugar);
+    const double edad = EdadDirecciones, H = ArmonicoActual, W = Subarmonico;
+    ElegirModoYArco(a, edad, H, W);
+    int cuenta = LeerPuntosAnalisis(a, archivo, lugar, W);
+
+    // NMAX and the fixed limits.
+    cuenta = std::clamp(std::min(cuenta, a.NMAX), 0, MaxPuntosEsfera);
+    a.LimitesFijos = LimitesPorTipo(archivo, std::string(1, a.ModoAnalisis), a.LimiteInferior, a.LimiteSuperior);
+
+    InvertirEInclinar(a, cuenta, latitudLugar, longitudLugar);
+    if (CaminoSinBusqueda(a, cuenta, archivo, latitudLugar, longitudLugar, H, W, dispositivo)) return;
+
+    // The pole search (its limit checked above), then its results.
     a.Extrafino = BuscarParametro("extrafine");
     DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
     ExplorarLatitudes(cuenta, *ListaPuntos, a);

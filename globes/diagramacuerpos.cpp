@@ -117,6 +117,237 @@ TListasCuerpo ListasDeCuerpo(char letra, const TTablaPuntos& tabla, int cuenta, 
     return r;
 }
 
+namespace {
+
+// What the steps of the diagram share: the window, the row measures and the box.
+struct TPasosDiagrama {
+    double W = 0;  // half the window, in degrees
+    bool UnCuerpo = false;
+    int Tamano = 0;         // the rows' letter size
+    int T = 0, U = 0;       // a row's height, an M's width
+    int AlzaTexto = 0;      // how far a row's text sits below the row's top
+    TFuente LetraGlifos;
+    int X = 0, Y = 0;       // the box's left edge and the rows' top
+    int DerechaCaja = 0;
+};
+
+// The key under the lists: its lines, their letter's height and the key's height.
+struct TClaveDiagrama {
+    std::vector<std::string> Renglones;
+    int AltoLetra = 0, Alto = 0;
+};
+
+// A key under the lists says what a row, its colour and its stroke mean,
+// where the box keeps at least half its height for the lists.
+TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int alto) {
+    TClaveDiagrama clave;
+    char ventana[32];
+    std::snprintf(ventana, sizeof ventana, "%.4g", w);
+    // Each text named before the list: clang 14 crashes on a "..."_cp inside braces.
+    const std::string filas =
+        "long.: la longitud del punto más k/n de círculo, con la que queda junto al cuerpo en el armónico n; "
+        "filas en rojo oscuro antes del cuerpo, en negro después (el cuerpo, k = n = 1, con el trazo largo)."_cp;
+    const std::string grados = "°"_cp;
+    const std::string colores = "; trazo y punto en el color del armónico n (negro para n = 1), punto solo para "
+                                "n = 1, 2, 3, 4 y 6."_cp;
+    const std::string banda = unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string();
+    const std::string trazos = "dist.: cada trazo baja a la distancia al cuerpo, de -" + std::string(ventana) +
+                               grados + " arriba a +" + ventana + grados + " abajo" + colores + banda;
+    const std::vector<std::string> parrafos = {filas, trazos};
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    clave.AltoLetra = l.TextHeight("M");
+    for (const std::string& p : parrafos)
+        for (const std::string& r : RenglonesQueCaben(l, p, std::max(1, ancho))) clave.Renglones.push_back(r);
+    clave.Alto =
+        static_cast<int>(clave.Renglones.size()) * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
+    if (2 * clave.Alto > alto) {
+        clave.Renglones.clear();
+        clave.Alto = 0;
+    }
+    return clave;
+}
+
+// A row is as tall as the taller of its text and its glyph, so that the
+// glyphs of neighbouring rows stay apart.
+int AltoFila(Lienzo& l, const std::string& letras) {
+    const int texto = l.TextHeight("M");
+    const std::string cara = l.Font.Nombre;
+    l.Font.Nombre = FuenteSimbolosActual();
+    int a = 1, h = 1;
+    MedirGlifos(letras, a, h, l);
+    h = std::max(h, l.TextHeight("M"));
+    l.Font.Nombre = cara;
+    return std::max(texto, h);
+}
+
+// Twelve points, or smaller where the box would not hold the bodies'
+// columns (24 letters each) across or the longest list and the heading down.
+void AjustarLetraFilas(Lienzo& l, TPasosDiagrama& d, const std::vector<TListasCuerpo>& listas, int ancho,
+                       int alto) {
+    l.Font.Nombre = "Courier New";
+    l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
+    l.Font.Escapamiento = 0;
+    int filasMayor = 0;
+    std::string letras;
+    for (const TListasCuerpo& c : listas) {
+        filasMayor = std::max(filasMayor, static_cast<int>(c.Antes.size() + c.Despues.size()));
+        for (const auto* lista : {&c.Antes, &c.Despues})
+            for (const TEntradaCuerpo& en : *lista) letras += en.Codigo;
+    }
+    int tamano = static_cast<int>(EscalarAPixeles(12));
+    l.Font.FijarSize(tamano);
+    while (tamano > 5 && (24 * std::max<int>(1, static_cast<int>(listas.size())) * l.TextWidth("M") > ancho ||
+                          (filasMayor + 1) * AltoFila(l, letras) > alto))
+        l.Font.FijarSize(--tamano);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Brush.Color = ColorDeFondo(0xFFFFFF);
+    d.Tamano = tamano;
+    d.T = AltoFila(l, letras);
+    d.U = l.TextWidth("M");
+    d.AlzaTexto = (d.T - l.TextHeight("M")) / 2;
+    d.LetraGlifos = l.Font;
+    d.LetraGlifos.Nombre = FuenteSimbolosActual();
+}
+
+// One body's column: where it starts and how tall its scale of distances is.
+struct TColumnaDiagrama {
+    const TListasCuerpo* C = nullptr;
+    int X1 = 0;
+    int AltoEscala = 0;
+};
+
+int YDeDiferencia(const TPasosDiagrama& d, const TColumnaDiagrama& col, double dif) {
+    return d.Y + Redondear((dif + d.W) * col.AltoEscala / (2.0 * d.W));
+}
+
+// The degree grid of the band: whole degrees of ecliptic longitude across,
+// the same scale of latitude down.
+void RejillaBanda(Lienzo& l, const TPasosDiagrama& d, const TColumnaDiagrama& col, int banda0, int centro) {
+    const double w = d.W;
+    l.Pen.Ancho = DecimasMmAPixeles(0.5);
+    l.Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    const double fr = col.C->L0 - std::floor(col.C->L0);
+    for (int g = static_cast<int>(std::trunc(-w)); g <= static_cast<int>(std::trunc(w)); ++g) {
+        const int yl = YDeDiferencia(d, col, g - fr);
+        l.MoveTo(banda0, yl);
+        l.LineTo(d.DerechaCaja, yl);
+        const int xv = centro + Redondear(col.AltoEscala * g / (2.0 * w));
+        if (xv >= banda0 && xv <= d.DerechaCaja) {
+            l.MoveTo(xv, d.Y);
+            l.LineTo(xv, d.Y + col.AltoEscala);
+        }
+    }
+}
+
+// A row's text: the star's name, or the longitude with k and n.
+std::string TextoFila(const TListasCuerpo& c, const TEntradaCuerpo& en, bool estrella) {
+    std::string texto;
+    if (estrella) {
+        texto = " " + NombreEstrellaDeCodigo(en.Codigo);
+        texto.resize(16, ' ');
+    } else {
+        char b2[48];
+        std::snprintf(b2, sizeof b2, "%7.2f %2d %2d", NormalizarGrados(c.L0 + en.Diferencia), en.K, en.N);
+        texto = std::string(b2) + "   ";
+    }
+    return texto;
+}
+
+// One row: its text and glyph, then the stroke down to its distance and its dot.
+void DibujarFilaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TColumnaDiagrama& col, const TEntradaCuerpo& en,
+                         int lado, int fila, bool esCuerpo) {
+    const TListasCuerpo& c = *col.C;
+    const int t = d.T, u = d.U, x1 = col.X1;
+    const double w = d.W;
+    const bool estrella = !en.Codigo.empty() && en.Codigo[0] == '*';
+    const std::string texto = TextoFila(c, en, estrella);
+    const int yf = d.Y + fila * t;
+    l.Font.Nombre = "Courier New";
+    l.Font.FijarSize(d.Tamano);
+    l.Font.Color = ColorDeDispositivo(lado == 0 ? ColorHsb(0, 1, 0.65) : 0);
+    l.TextOut(x1, yf + d.AlzaTexto, texto);
+    const TColor colorN = ColorDeDispositivo(ColorDeArmonico(en.N));
+    const int xg = x1 + l.TextWidth(texto) - u / 2, yg = yf + t / 2;
+    const TFuente guardada = l.Font;
+    l.Font.Nombre = d.LetraGlifos.Nombre;
+    l.Font.FijarSize(d.LetraGlifos.Size);
+    int semiAncho = 0, semiAlto = 0;
+    DibujarGlifos(en.Codigo, xg, yg, -1.0, colorN, semiAncho, semiAlto, l);
+    l.Font = guardada;
+
+    const int x0 = xg + Redondear(1.25 * u);
+    l.Pen.Ancho = DecimasMmAPixeles(2);
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Pen.Color = colorN;
+    const int banda0 = x0 + 4 * u, centro = (banda0 + d.DerechaCaja) / 2;
+    if (d.UnCuerpo && fila == 0) {
+        RejillaBanda(l, d, col, banda0, centro);
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Pen.Color = colorN;
+    }
+    l.MoveTo(x0, yg);
+    l.LineTo(x0 + u, yg);
+    if (en.Diferencia < -w || en.Diferencia > w) return;
+    const int yb = YDeDiferencia(d, col, en.Diferencia);
+    l.LineTo(x0 + 3 * u, yb);
+    l.LineTo(x0 + (esCuerpo ? 6 : 4) * u, yb);
+    const int radio = ArmonicoConPunto(en.N) ? u / 2 : u / 3;
+    int xm = x0 + 4 * u + u / 2;
+    bool marca = ArmonicoConPunto(en.N) && !esCuerpo;
+    if (d.UnCuerpo) {
+        marca = true;
+        xm = centro + Redondear(col.AltoEscala * en.Latitud / (2.0 * w));
+        if (xm < banda0 || xm > d.DerechaCaja) marca = false;
+    }
+    if (!marca) return;
+    if (estrella) {
+        l.Font.Nombre = d.LetraGlifos.Nombre;
+        l.Font.FijarSize(d.LetraGlifos.Size);
+        DibujarGlifos(en.Codigo, xm, yb, -1.0, colorN, semiAncho, semiAlto, l);
+        l.Font = guardada;
+    } else {
+        DibujarElipseLlena(l, xm, yb, radio, radio, ColorDeFondo(colorN), colorN, 1);
+    }
+}
+
+// One body's column: its heading, then the points before it and after it.
+void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCuerpo& c, int b, int cabecera) {
+    TColumnaDiagrama col;
+    col.C = &c;
+    col.X1 = d.X + 24 * b * d.U;
+    l.Font.Color = ColorDeDispositivo(0);
+    l.TextOut(col.X1, cabecera, "  long.  k  n");
+    l.TextOut(col.X1 + Redondear(16.75 * d.U), cabecera, "dist.");
+    const int filas = static_cast<int>(c.Antes.size() + c.Despues.size());
+    col.AltoEscala = filas * d.T;
+    int fila = 0;
+    for (int lado = 0; lado < 2; ++lado) {
+        const auto& lista = lado == 0 ? c.Antes : c.Despues;
+        for (std::size_t e = 0; e < lista.size(); ++e, ++fila) {
+            const TEntradaCuerpo& en = lista[e];
+            const bool esCuerpo =
+                e == (lado == 0 ? lista.size() - 1 : 0) && en.Diferencia == 0 && en.Codigo == std::string(1, c.Letra);
+            DibujarFilaDiagrama(l, d, col, en, lado, fila, esCuerpo);
+        }
+    }
+}
+
+void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int yc) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.Color = ColorDeDispositivo(0);
+    l.Fondo = ModoFondo::Transparente;
+    for (const std::string& r : clave.Renglones) {
+        l.TextOut(x, yc, r);
+        yc += clave.AltoLetra + clave.AltoLetra / 6;
+    }
+}
+
+}  // namespace
+
 std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int x, int y, TDispositivo& dispositivo,
                                                   TCarta* carta, int cuenta, const TTablaPuntos& tabla, int ancho,
                                                   int alto) {
@@ -128,190 +359,29 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
         ~Grandes() { EstrellasGrandes = false; }
     } grandes;
     ConservarDispositivo conservar(dispositivo);
+    TPasosDiagrama d;
     const std::vector<int> armonicos = ArmonicosDeLista(TextoArmonicosActivos());
-    const bool unCuerpo = DominiosArmonicos.size() == 1 && OpcionesCarta.Modo == ModoEcliptica;
-    const double w = VentanaCuerpos(armonicos, unCuerpo ? LimiteLatitudEstrellas : 0.0);
+    d.UnCuerpo = DominiosArmonicos.size() == 1 && OpcionesCarta.Modo == ModoEcliptica;
+    d.W = VentanaCuerpos(armonicos, d.UnCuerpo ? LimiteLatitudEstrellas : 0.0);
     std::vector<TListasCuerpo> listas;
     const int cuerpos = std::min<int>(3, static_cast<int>(DominiosArmonicos.size()));
     for (int b = 0; b < cuerpos; ++b)
-        listas.push_back(ListasDeCuerpo(DominiosArmonicos[b], tabla, cuenta, armonicos, w, Subarmonico));
+        listas.push_back(ListasDeCuerpo(DominiosArmonicos[b], tabla, cuenta, armonicos, d.W, Subarmonico));
 
     Lienzo* l = dispositivo.Lienzo;
     if (!l) return listas;
 
-    // A key under the lists says what a row, its colour and its stroke mean,
-    // where the box keeps at least half its height for the lists.
-    std::vector<std::string> clave;
-    int altoLetraClave = 0, altoClave = 0;
-    {
-        char ventana[32];
-        std::snprintf(ventana, sizeof ventana, "%.4g", w);
-        // Each text named before the list: clang 14 crashes on a "..."_cp inside braces.
-        const std::string filas =
-            "long.: la longitud del punto más k/n de círculo, con la que queda junto al cuerpo en el armónico n; "
-            "filas en rojo oscuro antes del cuerpo, en negro después (el cuerpo, k = n = 1, con el trazo largo)."_cp;
-        const std::string grados = "°"_cp;
-        const std::string colores = "; trazo y punto en el color del armónico n (negro para n = 1), punto solo para "
-                                    "n = 1, 2, 3, 4 y 6."_cp;
-        const std::string banda = unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string();
-        const std::string trazos = "dist.: cada trazo baja a la distancia al cuerpo, de -" + std::string(ventana) +
-                                   grados + " arriba a +" + ventana + grados + " abajo" + colores + banda;
-        const std::vector<std::string> parrafos = {filas, trazos};
-        l->Font.Nombre = "Arial";
-        l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
-        l->Font.Escapamiento = 0;
-        l->Font.FijarSize(TamanoDeLetraParaAlturaEn(*l, 9.5));
-        altoLetraClave = l->TextHeight("M");
-        for (const std::string& p : parrafos)
-            for (const std::string& r : RenglonesQueCaben(*l, p, std::max(1, ancho))) clave.push_back(r);
-        altoClave = static_cast<int>(clave.size()) * (altoLetraClave + altoLetraClave / 6) + altoLetraClave / 2;
-        if (2 * altoClave > alto) {
-            clave.clear();
-            altoClave = 0;
-        }
-    }
+    const TClaveDiagrama clave = PrepararClave(*l, d.W, d.UnCuerpo, ancho, alto);
     const int altoCaja = alto;
-    alto -= altoClave;
-
-    l->Font.Nombre = "Courier New";
-    l->Font.Negrita = l->Font.Cursiva = l->Font.Subrayado = false;
-    l->Font.Escapamiento = 0;
-    // Twelve points, or smaller where the box would not hold the bodies'
-    // columns (24 letters each) across or the longest list and the heading down.
-    // A row is as tall as the taller of its text and its glyph, so that the
-    // glyphs of neighbouring rows stay apart.
-    int filasMayor = 0;
-    std::string letras;
-    for (const TListasCuerpo& c : listas) {
-        filasMayor = std::max(filasMayor, static_cast<int>(c.Antes.size() + c.Despues.size()));
-        for (const auto* lista : {&c.Antes, &c.Despues})
-            for (const TEntradaCuerpo& en : *lista) letras += en.Codigo;
-    }
-    auto altoFila = [&] {
-        const int texto = l->TextHeight("M");
-        const std::string cara = l->Font.Nombre;
-        l->Font.Nombre = FuenteSimbolosActual();
-        int a = 1, h = 1;
-        MedirGlifos(letras, a, h, *l);
-        h = std::max(h, l->TextHeight("M"));
-        l->Font.Nombre = cara;
-        return std::max(texto, h);
-    };
-    int tamano = static_cast<int>(EscalarAPixeles(12));
-    l->Font.FijarSize(tamano);
-    while (tamano > 5 && (24 * std::max<int>(1, static_cast<int>(listas.size())) * l->TextWidth("M") > ancho ||
-                          (filasMayor + 1) * altoFila() > alto))
-        l->Font.FijarSize(--tamano);
-    l->Brush.Estilo = EstiloBrocha::Solida;
-    l->Brush.Color = ColorDeFondo(0xFFFFFF);
-    const int t = altoFila(), u = l->TextWidth("M");
-    const int alzaTexto = (t - l->TextHeight("M")) / 2;
-    TFuente letraGlifos = l->Font;
-    letraGlifos.Nombre = FuenteSimbolosActual();
-    const int derechaCaja = x + ancho;
+    alto -= clave.Alto;
+    AjustarLetraFilas(*l, d, listas, ancho, alto);
+    d.X = x;
+    d.DerechaCaja = x + ancho;
     // A heading line names the columns; the rows and the bar scale start below it.
     const int cabecera = y;
-    y += t;
-    for (int b = 0; b < static_cast<int>(listas.size()); ++b) {
-        const TListasCuerpo& c = listas[b];
-        const int x1 = x + 24 * b * u;
-        l->Font.Color = ColorDeDispositivo(0);
-        l->TextOut(x1, cabecera, "  long.  k  n");
-        l->TextOut(x1 + Redondear(16.75 * u), cabecera, "dist.");
-        const int filas = static_cast<int>(c.Antes.size() + c.Despues.size());
-        const int altoEscala = filas * t;
-        auto yDe = [&](double dif) { return y + Redondear((dif + w) * altoEscala / (2.0 * w)); };
-        int fila = 0;
-        for (int lado = 0; lado < 2; ++lado) {
-            const auto& lista = lado == 0 ? c.Antes : c.Despues;
-            for (std::size_t e = 0; e < lista.size(); ++e, ++fila) {
-                const TEntradaCuerpo& en = lista[e];
-                const bool esCuerpo = e == (lado == 0 ? lista.size() - 1 : 0) && en.Diferencia == 0 &&
-                                      en.Codigo == std::string(1, c.Letra);
-                const bool estrella = !en.Codigo.empty() && en.Codigo[0] == '*';
-                std::string texto;
-                if (estrella) {
-                    texto = " " + NombreEstrellaDeCodigo(en.Codigo);
-                    texto.resize(16, ' ');
-                } else {
-                    char b2[48];
-                    std::snprintf(b2, sizeof b2, "%7.2f %2d %2d", NormalizarGrados(c.L0 + en.Diferencia), en.K, en.N);
-                    texto = std::string(b2) + "   ";
-                }
-                const int yf = y + fila * t;
-                l->Font.Nombre = "Courier New";
-                l->Font.FijarSize(tamano);
-                l->Font.Color = ColorDeDispositivo(lado == 0 ? ColorHsb(0, 1, 0.65) : 0);
-                l->TextOut(x1, yf + alzaTexto, texto);
-                const TColor colorN = ColorDeDispositivo(ColorDeArmonico(en.N));
-                const int xg = x1 + l->TextWidth(texto) - u / 2, yg = yf + t / 2;
-                const TFuente guardada = l->Font;
-                l->Font.Nombre = letraGlifos.Nombre;
-                l->Font.FijarSize(letraGlifos.Size);
-                int semiAncho = 0, semiAlto = 0;
-                DibujarGlifos(en.Codigo, xg, yg, -1.0, colorN, semiAncho, semiAlto, *l);
-                l->Font = guardada;
-
-                const int x0 = xg + Redondear(1.25 * u);
-                l->Pen.Ancho = DecimasMmAPixeles(2);
-                l->Pen.Estilo = EstiloPluma::Solida;
-                l->Pen.Color = colorN;
-                const int banda0 = x0 + 4 * u, centro = (banda0 + derechaCaja) / 2;
-                if (unCuerpo && fila == 0) {
-                    // The degree grid of the band: whole degrees of ecliptic longitude across,
-                    // the same scale of latitude down.
-                    l->Pen.Ancho = DecimasMmAPixeles(0.5);
-                    l->Pen.Color = ColorDeDispositivo(ColorHsb(180, 1, 1));
-                    const double fr = c.L0 - std::floor(c.L0);
-                    for (int g = static_cast<int>(std::trunc(-w)); g <= static_cast<int>(std::trunc(w)); ++g) {
-                        const int yl = yDe(g - fr);
-                        l->MoveTo(banda0, yl);
-                        l->LineTo(derechaCaja, yl);
-                        const int xv = centro + Redondear(altoEscala * g / (2.0 * w));
-                        if (xv >= banda0 && xv <= derechaCaja) {
-                            l->MoveTo(xv, y);
-                            l->LineTo(xv, y + altoEscala);
-                        }
-                    }
-                    l->Pen.Ancho = DecimasMmAPixeles(2);
-                    l->Pen.Color = colorN;
-                }
-                l->MoveTo(x0, yg);
-                l->LineTo(x0 + u, yg);
-                if (en.Diferencia < -w || en.Diferencia > w) continue;
-                const int yb = yDe(en.Diferencia);
-                l->LineTo(x0 + 3 * u, yb);
-                l->LineTo(x0 + (esCuerpo ? 6 : 4) * u, yb);
-                const int radio = ArmonicoConPunto(en.N) ? u / 2 : u / 3;
-                int xm = x0 + 4 * u + u / 2;
-                bool marca = ArmonicoConPunto(en.N) && !esCuerpo;
-                if (unCuerpo) {
-                    marca = true;
-                    xm = centro + Redondear(altoEscala * en.Latitud / (2.0 * w));
-                    if (xm < banda0 || xm > derechaCaja) marca = false;
-                }
-                if (!marca) continue;
-                if (estrella) {
-                    l->Font.Nombre = letraGlifos.Nombre;
-                    l->Font.FijarSize(letraGlifos.Size);
-                    DibujarGlifos(en.Codigo, xm, yb, -1.0, colorN, semiAncho, semiAlto, *l);
-                    l->Font = guardada;
-                } else {
-                    DibujarElipseLlena(*l, xm, yb, radio, radio, ColorDeFondo(colorN), colorN, 1);
-                }
-            }
-        }
-    }
-    if (!clave.empty()) {
-        l->Font.Nombre = "Arial";
-        l->Font.FijarSize(TamanoDeLetraParaAlturaEn(*l, 9.5));
-        l->Font.Color = ColorDeDispositivo(0);
-        l->Fondo = ModoFondo::Transparente;
-        int yc = cabecera + altoCaja - altoClave + altoLetraClave / 2;
-        for (const std::string& r : clave) {
-            l->TextOut(x, yc, r);
-            yc += altoLetraClave + altoLetraClave / 6;
-        }
-    }
+    d.Y = y + d.T;
+    for (int b = 0; b < static_cast<int>(listas.size()); ++b) DibujarColumnaDiagrama(*l, d, listas[b], b, cabecera);
+    if (!clave.Renglones.empty())
+        EscribirClave(*l, clave, x, cabecera + altoCaja - clave.Alto + clave.AltoLetra / 2);
     return listas;
 }

@@ -638,13 +638,37 @@ void RotularCoordenadasAnalisis(Lienzo& l, const TAnalisisEsfera& a) {
     l.Fondo = fondo;
 }
 
-void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D, bool vacio, double paso, int L,
-                         int U, double maximo, double minimo, TAnalisisEsfera& a) {
-    (void)t3D;  // read by the viewer's own options, not here
-    const char modo = a.ModoAnalisis;
-    const double H = ArmonicoActual;
+namespace {
 
-    // 1. The captions keep the search's range; the colours get a widened one.
+// What the steps of an analysis map share: the patch context (the analysis,
+// its options, the topography), the colour range and the grid's rows.
+struct TPasosMapa {
+    TContextoParches C;
+    std::unique_ptr<TTopografia> Topografia;
+    Lienzo* Dibujo = nullptr;  // null: the patches alone
+    const TRejillaPuntuacion* Rejilla = nullptr;
+    double Minimo = 0, Maximo = 0;
+    double Paso = 0;
+    int U = 0, L = 0;
+    int Hc = 0;  // half a row's height in pixels
+    char Modo = 0;
+    bool Vacio = false, Tres3D = false;
+    bool MarcarMaximos = false, SoloNorte = false;
+    TColor ColorBorde = 0;
+};
+
+// One cell of the grid: its row, its centre and width in degrees, its score.
+struct TCeldaMapa {
+    int I = 0;
+    double Lambda = 0, Ancho = 0, Phi = 0, Cw = 0;
+    double V = 0, T = 0;
+    bool Marcada = false;
+};
+
+// The captions keep the search's range; the colours get a widened one.
+void EnsancharEscalaMapa(TPasosMapa& m, TAnalisisEsfera& a, double H) {
+    double& minimo = m.Minimo;
+    double& maximo = m.Maximo;
     a.MinimoLeyenda = minimo;
     a.MaximoLeyenda = maximo;
     double r = maximo - minimo, p = 0;
@@ -654,18 +678,20 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
     if (r < 0.001) p = 1;
     if (r < 0.0001) p = 2;
     if (r < 0.00001) r = 0.00001;
-    if (H < 0 && modo == 'k') p = 0;
+    if (H < 0 && m.Modo == 'k') p = 0;
     minimo -= p * r;
     maximo += p * r;
+}
 
-    // 2-4. Local maxima, wrap-around, statistics and the window.
-    const bool marcarMaximos = MayusculasSinAcentos(a.Lugar).find("/XC") != std::string::npos && a.Flat;
-    const TColor colorBorde = ColorDeDispositivo(ColorHsb(180, 1, 1));
-    a.PrimeraFila = U;
-    a.FilasPorCuadrante = L;
-    a.PasoLatitud = paso;
+// Local maxima, wrap-around, statistics and the window.
+void PrepararRejillaMapa(TPasosMapa& m, TAnalisisEsfera& a) {
+    m.MarcarMaximos = MayusculasSinAcentos(a.Lugar).find("/XC") != std::string::npos && a.Flat;
+    m.ColorBorde = ColorDeDispositivo(ColorHsb(180, 1, 1));
+    a.PrimeraFila = m.U;
+    a.FilasPorCuadrante = m.L;
+    a.PasoLatitud = m.Paso;
     EnvolverRejilla(a);
-    if (!vacio) {
+    if (!m.Vacio) {
         EstadisticaRejilla(a);
     } else {
         a.VentanaLat = 63.3;
@@ -673,19 +699,21 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
         a.VentanaLon = 266.6;
         a.VentanaDLon = 4;
         a.Sd = 1;
-        minimo = 0;
-        maximo = 1;
+        m.Minimo = 0;
+        m.Maximo = 1;
     }
     LeerVentanaMaximo(a);
-    if (vacio) {
+    if (m.Vacio) {
         a.VentanaLat = a.LatitudLugar - a.VentanaDLat / 2;
         a.VentanaLon = Reducir360(a.LongitudLugar - a.VentanaDLon / 2);
     }
+}
 
-    // 5. Options and the depth of the coastal refinement.
-    TContextoParches c;
-    c.Analisis = &a;
-    TOpcionesMapaAnalisis& o = c.Opciones;
+// Options and the depth of the coastal refinement. Gives whether the body is the Earth.
+bool LeerOpcionesMapa(TPasosMapa& m, const TAnalisisEsfera& a) {
+    const double paso = m.Paso;
+    const bool vacio = m.Vacio;
+    TOpcionesMapaAnalisis& o = m.C.Opciones;
     o.ArcoTono = LeerParametroReal("ArcHue=", 20);
     o.ArcoSaturacion = LeerParametroReal("ArcSat=", 1);
     o.ArcoBrillo = LeerParametroReal("ArcVal=", 1);
@@ -703,155 +731,224 @@ void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D,
     if (vacio && o.SinTierra) o.Profundidad = 0;
     const bool tierra = a.LetraCuerpo == "e";
     if (!tierra) o.R0Mar = 1;
+    return tierra;
+}
 
-    // 6. Topography and the title line.
-    std::unique_ptr<TTopografia> topografia;
+// Topography and the title line of the patch file.
+void PrepararParchesMapa(TPasosMapa& m, TAnalisisEsfera& a, int cuenta, bool tierra) {
     a.Parches.clear();
     a.Triangulos = 0;
-    if (tres3D) {
-        if (tierra && (!vacio || !o.SinTierra)) {
-            topografia = std::make_unique<TTopografia>();
-            LeerTopografia(*topografia);
-            c.Topografia = topografia.get();
-        }
-        a.Parches = "999999 " + TituloParches(cuenta, a) + "\r\n";
+    if (!m.Tres3D) return;
+    if (tierra && (!m.Vacio || !m.C.Opciones.SinTierra)) {
+        m.Topografia = std::make_unique<TTopografia>();
+        LeerTopografia(*m.Topografia);
+        m.C.Topografia = m.Topografia.get();
     }
+    a.Parches = "999999 " + TituloParches(cuenta, a) + "\r\n";
+}
 
-    // 7.
-    if (!(maximo > minimo)) maximo = minimo + 1;
-    auto normalizado = [&](double v) {
-        if (a.LimitesFijos && a.LimiteSuperior != a.LimiteInferior)
-            return (v - a.LimiteInferior) / (a.LimiteSuperior - a.LimiteInferior);
-        return (v - minimo) / (maximo - minimo);
-    };
+double Normalizado(const TPasosMapa& m, double v) {
+    const TAnalisisEsfera& a = *m.C.Analisis;
+    if (a.LimitesFijos && a.LimiteSuperior != a.LimiteInferior)
+        return (v - a.LimiteInferior) / (a.LimiteSuperior - a.LimiteInferior);
+    return (v - m.Minimo) / (m.Maximo - m.Minimo);
+}
 
-    Lienzo* l = a.Dispositivo ? a.Dispositivo->Lienzo : nullptr;
+// A cell no higher than its eight neighbours ("/XC" on a flat map).
+bool EsMaximoLocal(const TPasosMapa& m, int i, int j, double v) {
+    const TRejillaPuntuacion& g = *m.Rejilla;
+    bool marcada = true;
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = 0; dj <= 2; ++dj)
+            if ((di != 0 || dj != 1) && v < g(i + di, j + dj)) marcada = false;
+    return marcada;
+}
+
+void BordesVoronoiCelda(const TPasosMapa& m, int i, int j, int x1, int y1, int x2, int y2) {
+    Lienzo* l = m.Dibujo;
+    const TBordesVoronoi b = EsBordeVoronoi(*m.C.Analisis, i, j);
+    if (l && (b.Sur || b.Norte || b.Oeste || b.Este)) {
+        const TColor antes = l->Pen.Color;
+        l->Pen.Color = m.ColorBorde;
+        auto linea = [&](int xa, int ya, int xb, int yb) {
+            l->MoveTo(xa, ya);
+            l->LineTo(xb, yb);
+        };
+        if (b.Sur) linea(x1, y2, x2, y2);
+        if (b.Norte) linea(x1, y1, x2, y1);
+        if (b.Oeste) linea(x1, y1, x1, y2);
+        if (b.Este) linea(x2, y1, x2, y2);
+        l->Pen.Color = antes;
+    }
+}
+
+// The cones at the best window's cell, and its dot on the map.
+void PoloDeVentana(TPasosMapa& m, const TCeldaMapa& k) {
+    TAnalisisEsfera& a = *m.C.Analisis;
+    const TOpcionesMapaAnalisis& o = m.C.Opciones;
+    Lienzo* l = m.Dibujo;
+    const double lambda = k.Lambda, phi = k.Phi;
     const int W = a.AnchoMapa, Hm = a.AltoMapa;
-    // 8. Pole circles stand on the cleared map: no cells.
-    if (!a.CirculosPolo) {
-        // 9.
-        if (l) {
-            l->Brush.Estilo = EstiloBrocha::Solida;
-            l->Pen.Estilo = EstiloPluma::Solida;
-            l->Pen.Ancho = DecimasMmAPixeles(1);
-        }
-        const int hc = static_cast<int>(Round(0.5 * Hm / L));
-        ProgresoTriangulos progreso(tres3D);
-        const TRejillaPuntuacion& g = *a.Rejilla;
-        const bool soloNorte = !EsModoEsferaEntera(modo);
-        // 10. Every cell, and its antipodal copy in the modes searched on the northern half.
-        for (int i = U; i < L; ++i) {
-            progreso.Avanzar(a.Triangulos, static_cast<int>(Round((i - U + 0.5) * 100.0 / (L - U))));
-            const int celdas = a.Celdas(i);
-            if (celdas <= 0) continue;
-            c.CeldasFila = celdas;
-            const double ancho = 360.0 / celdas;
-            const double phi = (i + 0.5) * paso;
-            const double cw = double(Round(double(W) / celdas));
-            for (int j = 0; j < celdas; ++j) {
-                const double lambda = (j + 0.5) * ancho;
-                const double v = g(i, j + 1);
-                bool marcada = false;
-                if (marcarMaximos) {
-                    marcada = true;
-                    for (int di = -1; di <= 1; ++di)
-                        for (int dj = 0; dj <= 2; ++dj)
-                            if ((di != 0 || dj != 1) && v < g(i + di, j + dj)) marcada = false;
-                }
-                const double t = normalizado(v);
-                FijarColorCelda(t, maximo, minimo, v, o.Resaltado, marcada, a);
-                const int x1 = static_cast<int>(Round(a.Izquierda - cw / 2 + W * lambda / 360.0));
-                const int x2 = static_cast<int>(Round(a.Izquierda - cw / 2 + W * (lambda + ancho) / 360.0));
-                // The cell's own edges, (i + 1) x step down to i x step: an offset of
-                // hc (a whole row on a map of 2L rows) would shift every row north.
-                const int y1 = static_cast<int>(Round(a.Arriba + Hm * (90.0 - (i + 1) * paso) / 180.0));
-                const int y2 = static_cast<int>(Round(a.Arriba + Hm * (90.0 - i * paso) / 180.0));
-                if (l) l->Rectangle(x1, y1, x2, y2);
-                const TBordesVoronoi b = EsBordeVoronoi(a, i, j);
-                if (l && (b.Sur || b.Norte || b.Oeste || b.Este)) {
-                    const TColor antes = l->Pen.Color;
-                    l->Pen.Color = colorBorde;
-                    auto linea = [&](int xa, int ya, int xb, int yb) {
-                        l->MoveTo(xa, ya);
-                        l->LineTo(xb, yb);
-                    };
-                    if (b.Sur) linea(x1, y2, x2, y2);
-                    if (b.Norte) linea(x1, y1, x2, y1);
-                    if (b.Oeste) linea(x1, y1, x1, y2);
-                    if (b.Este) linea(x2, y1, x2, y2);
-                    l->Pen.Color = antes;
-                }
-                if (tres3D) {
-                    const double tono = a.Tono, sat = a.Saturacion, bri = a.Brillo;
-                    TeselarCelda(c, o.Profundidad, "12abmp", tono, sat, bri, lambda + ancho / 2, lambda - ancho / 2,
-                                 phi + paso / 2, phi - paso / 2);
-                    if (a.VentanaLat <= phi && phi <= a.VentanaLat + a.VentanaDLat && a.VentanaLon <= lambda &&
-                        lambda <= a.VentanaLon + a.VentanaDLon) {
-                        const double fc = a.VentanaLat + a.VentanaDLat / 2, lc = a.VentanaLon + a.VentanaDLon / 2;
-                        double pico = 0, crudo = a.MejorValor;
-                        if (vacio) {
-                            const double u = 3 * (phi - fc) / a.VentanaDLat, w = 3 * (lambda - lc) / a.VentanaDLon;
-                            pico = std::exp(-u * u - w * w);
-                            crudo = pico;
-                        } else {
-                            pico = normalizado(a.MejorValor);
-                        }
-                        ColorDeValor(pico, maximo, minimo, crudo, o.Resaltado, a);
-                        const double tp = a.Tono, sp = a.Saturacion;
-                        EscribirTuboAnalisis(a, lambda, phi, o.R0Mar, o.R1Polo, 5, o.RadioPolo, false, tp, sp, 1);
-                        const double giro = modo == '1' || modo == '2' ? 180 : 0;
-                        EscribirTuboAnalisis(a, lambda + 180, -phi, o.R0Mar, o.R1Polo, 5, o.RadioPolo, false,
-                                             tp + giro, sp, 1);
-                        if (l) {
-                            const int rp = static_cast<int>(Round(hc / 4.0));
-                            const TColor cp = ColorDeDispositivo(ColorHsb(tp, sp, 1));
-                            const TPluma pluma = l->Pen;
-                            const TBrocha brocha = l->Brush;
-                            l->Pen.Color = cp;
-                            l->Brush.Color = cp;
-                            const int xc = static_cast<int>(Round(a.Izquierda + W * lambda / 360.0));
-                            const int yc = static_cast<int>(Round(a.Arriba + Hm * (90.0 - phi) / 180.0));
-                            l->Ellipse(xc - rp, yc - rp, xc + rp + 1, yc + rp + 1);
-                            l->Pen = pluma;
-                            l->Brush = brocha;
-                        }
-                        FijarColorCelda(t, maximo, minimo, v, o.Resaltado, marcada, a);
-                    }
-                }
-                if (soloNorte && i >= 0) {
-                    const double la = Reducir360(lambda + 180);
-                    const int xa = static_cast<int>(Round(a.Izquierda - cw / 2 + W * la / 360.0));
-                    const int xb = lambda <= 180 && 180 <= lambda + ancho
-                                       ? a.Izquierda + W
-                                       : static_cast<int>(Round(a.Izquierda - cw / 2 +
-                                                                W * Reducir360(lambda + ancho + 180) / 360.0));
-                    const int ya = static_cast<int>(Round(a.Arriba + Hm * (90.0 + i * paso) / 180.0));
-                    const int yb = static_cast<int>(Round(a.Arriba + Hm * (90.0 + (i + 1) * paso) / 180.0));
-                    if (l) l->Rectangle(xa, ya, xb, yb);
-                    if (tres3D)
-                        TeselarCelda(c, o.Profundidad, "12abmp", a.Tono, a.Saturacion, a.Brillo,
-                                     lambda + 180 + ancho / 2, lambda + 180 - ancho / 2, -phi + paso / 2,
-                                     -phi - paso / 2);
-                }
-            }
-        }
+    const double fc = a.VentanaLat + a.VentanaDLat / 2, lc = a.VentanaLon + a.VentanaDLon / 2;
+    double pico = 0, crudo = a.MejorValor;
+    if (m.Vacio) {
+        const double u = 3 * (phi - fc) / a.VentanaDLat, w = 3 * (lambda - lc) / a.VentanaDLon;
+        pico = std::exp(-u * u - w * w);
+        crudo = pico;
+    } else {
+        pico = Normalizado(m, a.MejorValor);
     }
+    ColorDeValor(pico, m.Maximo, m.Minimo, crudo, o.Resaltado, a);
+    const double tp = a.Tono, sp = a.Saturacion;
+    EscribirTuboAnalisis(a, lambda, phi, o.R0Mar, o.R1Polo, 5, o.RadioPolo, false, tp, sp, 1);
+    const double giro = m.Modo == '1' || m.Modo == '2' ? 180 : 0;
+    EscribirTuboAnalisis(a, lambda + 180, -phi, o.R0Mar, o.R1Polo, 5, o.RadioPolo, false, tp + giro, sp, 1);
+    if (l) {
+        const int rp = static_cast<int>(Round(m.Hc / 4.0));
+        const TColor cp = ColorDeDispositivo(ColorHsb(tp, sp, 1));
+        const TPluma pluma = l->Pen;
+        const TBrocha brocha = l->Brush;
+        l->Pen.Color = cp;
+        l->Brush.Color = cp;
+        const int xc = static_cast<int>(Round(a.Izquierda + W * lambda / 360.0));
+        const int yc = static_cast<int>(Round(a.Arriba + Hm * (90.0 - phi) / 180.0));
+        l->Ellipse(xc - rp, yc - rp, xc + rp + 1, yc + rp + 1);
+        l->Pen = pluma;
+        l->Brush = brocha;
+    }
+    FijarColorCelda(k.T, m.Maximo, m.Minimo, k.V, o.Resaltado, k.Marcada, a);
+}
 
-    // The coordinates are labelled once the points are on the map (RotularCoordenadasAnalisis), so
-    // that no point covers a label.
-    if (l && !a.CirculosPolo && !vacio && !a.MapaVacio) DibujarClaveAnalisis(*l, a, minimo, maximo, o.Resaltado);
+// The cell's triangles, and the cones where it holds the best window.
+void ParchesCelda(TPasosMapa& m, const TCeldaMapa& k) {
+    TAnalisisEsfera& a = *m.C.Analisis;
+    const double lambda = k.Lambda, ancho = k.Ancho, phi = k.Phi, paso = m.Paso;
+    const double tono = a.Tono, sat = a.Saturacion, bri = a.Brillo;
+    TeselarCelda(m.C, m.C.Opciones.Profundidad, "12abmp", tono, sat, bri, lambda + ancho / 2, lambda - ancho / 2,
+                 phi + paso / 2, phi - paso / 2);
+    if (a.VentanaLat <= phi && phi <= a.VentanaLat + a.VentanaDLat && a.VentanaLon <= lambda &&
+        lambda <= a.VentanaLon + a.VentanaDLon)
+        PoloDeVentana(m, k);
+}
 
-    // 11. Cones, ring and arcs about the window centre; the file.
-    if (!tres3D) return;
-    if (!vacio) {
+// The cell's antipodal copy, in the modes searched on the northern half.
+void CeldaAntipoda(TPasosMapa& m, const TCeldaMapa& k) {
+    TAnalisisEsfera& a = *m.C.Analisis;
+    Lienzo* l = m.Dibujo;
+    const int i = k.I, W = a.AnchoMapa, Hm = a.AltoMapa;
+    const double lambda = k.Lambda, ancho = k.Ancho, phi = k.Phi, cw = k.Cw, paso = m.Paso;
+    const double la = Reducir360(lambda + 180);
+    const int xa = static_cast<int>(Round(a.Izquierda - cw / 2 + W * la / 360.0));
+    const int xb = lambda <= 180 && 180 <= lambda + ancho
+                       ? a.Izquierda + W
+                       : static_cast<int>(Round(a.Izquierda - cw / 2 + W * Reducir360(lambda + ancho + 180) / 360.0));
+    const int ya = static_cast<int>(Round(a.Arriba + Hm * (90.0 + i * paso) / 180.0));
+    const int yb = static_cast<int>(Round(a.Arriba + Hm * (90.0 + (i + 1) * paso) / 180.0));
+    if (l) l->Rectangle(xa, ya, xb, yb);
+    if (m.Tres3D)
+        TeselarCelda(m.C, m.C.Opciones.Profundidad, "12abmp", a.Tono, a.Saturacion, a.Brillo,
+                     lambda + 180 + ancho / 2, lambda + 180 - ancho / 2, -phi + paso / 2, -phi - paso / 2);
+}
+
+void DibujarCeldaMapa(TPasosMapa& m, TCeldaMapa& k, int j) {
+    TAnalisisEsfera& a = *m.C.Analisis;
+    Lienzo* l = m.Dibujo;
+    const int i = k.I, W = a.AnchoMapa, Hm = a.AltoMapa;
+    const double paso = m.Paso, cw = k.Cw, ancho = k.Ancho;
+    k.Lambda = (j + 0.5) * ancho;
+    const double lambda = k.Lambda;
+    k.V = (*m.Rejilla)(i, j + 1);
+    k.Marcada = m.MarcarMaximos && EsMaximoLocal(m, i, j, k.V);
+    k.T = Normalizado(m, k.V);
+    FijarColorCelda(k.T, m.Maximo, m.Minimo, k.V, m.C.Opciones.Resaltado, k.Marcada, a);
+    const int x1 = static_cast<int>(Round(a.Izquierda - cw / 2 + W * lambda / 360.0));
+    const int x2 = static_cast<int>(Round(a.Izquierda - cw / 2 + W * (lambda + ancho) / 360.0));
+    // The cell's own edges, (i + 1) x step down to i x step: an offset of
+    // hc (a whole row on a map of 2L rows) would shift every row north.
+    const int y1 = static_cast<int>(Round(a.Arriba + Hm * (90.0 - (i + 1) * paso) / 180.0));
+    const int y2 = static_cast<int>(Round(a.Arriba + Hm * (90.0 - i * paso) / 180.0));
+    if (l) l->Rectangle(x1, y1, x2, y2);
+    BordesVoronoiCelda(m, i, j, x1, y1, x2, y2);
+    if (m.Tres3D) ParchesCelda(m, k);
+    if (m.SoloNorte && i >= 0) CeldaAntipoda(m, k);
+}
+
+// Every cell, and its antipodal copy in the modes searched on the northern half.
+void DibujarCeldasMapa(TPasosMapa& m) {
+    TAnalisisEsfera& a = *m.C.Analisis;
+    Lienzo* l = m.Dibujo;
+    if (l) {
+        l->Brush.Estilo = EstiloBrocha::Solida;
+        l->Pen.Estilo = EstiloPluma::Solida;
+        l->Pen.Ancho = DecimasMmAPixeles(1);
+    }
+    m.Hc = static_cast<int>(Round(0.5 * a.AltoMapa / m.L));
+    ProgresoTriangulos progreso(m.Tres3D);
+    m.Rejilla = a.Rejilla.get();
+    m.SoloNorte = !EsModoEsferaEntera(m.Modo);
+    const int W = a.AnchoMapa;
+    for (int i = m.U; i < m.L; ++i) {
+        progreso.Avanzar(a.Triangulos, static_cast<int>(Round((i - m.U + 0.5) * 100.0 / (m.L - m.U))));
+        const int celdas = a.Celdas(i);
+        if (celdas <= 0) continue;
+        m.C.CeldasFila = celdas;
+        TCeldaMapa k;
+        k.I = i;
+        k.Ancho = 360.0 / celdas;
+        k.Phi = (i + 0.5) * m.Paso;
+        k.Cw = double(Round(double(W) / celdas));
+        for (int j = 0; j < celdas; ++j) DibujarCeldaMapa(m, k, j);
+    }
+}
+
+// Cones, ring and arcs about the window centre; the file.
+void EscribirParchesMapa(TPasosMapa& m, int cuenta, TListaPuntos& lista) {
+    TAnalisisEsfera& a = *m.C.Analisis;
+    const char modo = m.Modo;
+    if (!m.Vacio) {
         const V3 polo = DeLonLat(a.VentanaLon + a.VentanaDLon / 2, a.VentanaLat + a.VentanaDLat / 2);
         const TVector3 pv = AVector(polo);
-        EscribirMarcasPuntosPtc(c, cuenta, lista);
+        EscribirMarcasPuntosPtc(m.C, cuenta, lista);
         if (modo == 'e') EscribirAnilloEcuadorPtc(a, pv);
-        if (modo == 'H' || modo == 'h' || modo == 'm') EscribirArcosMeridianos(c, cuenta, lista, pv);
-        if (modo == 'm' || modo == 'v') EscribirArcosParalelos(c, cuenta, lista, pv);
+        if (modo == 'H' || modo == 'h' || modo == 'm') EscribirArcosMeridianos(m.C, cuenta, lista, pv);
+        if (modo == 'm' || modo == 'v') EscribirArcosParalelos(m.C, cuenta, lista, pv);
     }
     EscribirTrabajo("barkin.ptc", a.Parches);
     a.Parches.clear();
     a.Parches.shrink_to_fit();
+}
+
+}  // namespace
+
+void DibujarMapaAnalisis(int cuenta, TListaPuntos& lista, bool t3D, bool tres3D, bool vacio, double paso, int L,
+                         int U, double maximo, double minimo, TAnalisisEsfera& a) {
+    (void)t3D;  // read by the viewer's own options, not here
+    TPasosMapa m;
+    m.C.Analisis = &a;
+    m.Modo = a.ModoAnalisis;
+    m.Minimo = minimo;
+    m.Maximo = maximo;
+    m.Paso = paso;
+    m.U = U;
+    m.L = L;
+    m.Vacio = vacio;
+    m.Tres3D = tres3D;
+
+    EnsancharEscalaMapa(m, a, ArmonicoActual);
+    PrepararRejillaMapa(m, a);
+    const bool tierra = LeerOpcionesMapa(m, a);
+    PrepararParchesMapa(m, a, cuenta, tierra);
+    if (!(m.Maximo > m.Minimo)) m.Maximo = m.Minimo + 1;
+
+    m.Dibujo = a.Dispositivo ? a.Dispositivo->Lienzo : nullptr;
+    // Pole circles stand on the cleared map: no cells.
+    if (!a.CirculosPolo) DibujarCeldasMapa(m);
+
+    // The coordinates are labelled once the points are on the map (RotularCoordenadasAnalisis), so
+    // that no point covers a label.
+    if (m.Dibujo && !a.CirculosPolo && !vacio && !a.MapaVacio)
+        DibujarClaveAnalisis(*m.Dibujo, a, m.Minimo, m.Maximo, m.C.Opciones.Resaltado);
+
+    if (!tres3D) return;
+    EscribirParchesMapa(m, cuenta, lista);
 }

@@ -1,6 +1,7 @@
 #include "harmonics/potencia.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -182,149 +183,183 @@ TSumaTermino SumarTerminoPuntos(std::string_view letras, std::span<const TPuntoL
     return r;
 }
 
-void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
-    Lienzo& l = *e.Lienzo;
-    const int N = std::min(e.Grado, GradoMaximoLegendre);
-    const int t = e.Cuenta();
-    const int x0 = e.X, y = e.Y, s = e.Lado;
-    // One cell more than the terms take: the row powers get a column of
-    // their own right of the diagonal, and the caption the room under the
-    // column numbers.
-    const double cw = (double)s / (N + 4), ch = cw;
+namespace {
 
-    // With no point the scale would be sqrt(0): the cells then show empty
-    // discs at unit scale instead of dividing by zero.
-    double escala1 = std::sqrt((double)std::max(t, 1)), escala2 = escala1;
-    const bool leerlo = BuscarParametro("leerlo");
-    std::string archivo, contenido;
-    std::array<std::string, 3> leyendas;
-    bool existe = false, largo = false;
-    std::vector<TTerminoLeido> terminos;
-    if (leerlo) {
-        archivo = Recortar(LeerParametroTexto("leerlo=", "unacarta.ory"));
-        if (archivo.size() > 12) archivo.resize(12);
-        escala1 = 1;
-        existe = LeerArchivo(RutaDeLectura(archivo), contenido);
-        if (existe) {
-            const double mayor = MayorValorTerminos(contenido);
-            if (mayor > 0) escala1 = escala2 = std::sqrt(mayor) / 2;
-        }
-        if (BuscarParametro("puntos=")) {
-            std::string texto;
-            if (LeerArchivo(RutaDeLectura(Recortar(LeerParametroTexto("puntos=", ""))), texto)) {
-                const auto lineas = DividirLineas(texto);
-                for (size_t k = 0; k < 3 && k < lineas.size(); ++k) leyendas[k] = lineas[k].substr(0, 64);
-            }
-        }
-        largo = BuscarParametro("BSPWF") || MayusculasSinAcentos(archivo).find("BARK") != std::string::npos;
-        if (existe) terminos = LeerTerminosPotencia(contenido, largo);
-    }
-
+// What the steps of the power triangle share: the rows and the cell, the
+// scales, the file read with "leerlo", and what the passes leave behind.
+struct TPasosTriangulo {
+    int N = 0;  // the highest degree
+    int T = 0;  // the points
+    int X0 = 0, Y = 0, S = 0;
+    double Cw = 0, Ch = 0;
+    double Escala1 = 1, Escala2 = 1;
+    bool Leerlo = false, Existe = false, Largo = false;
+    std::string Archivo, Contenido;
+    std::array<std::string, 3> Leyendas{};
+    std::vector<TTerminoLeido> Terminos;
     std::array<double, GradoMaximoLegendre + 1> P{}, Q{};
     // Where the discs lie (to keep the powers clear of them) and each row's power.
-    std::vector<TRect> discos;
-    std::vector<std::pair<int, std::string>> potencias;
-    for (int p = 0; p <= 1; ++p) {
-        P.fill(0);
-        Q.fill(0);
-        Listado pase(p == 0 ? "socorro0.zil" : "socorro1.zil");
-        std::optional<Listado> ultimo;
-        if (!leerlo) ultimo.emplace("lastpwf.zil");
-        if (leerlo && !existe) {
-            pase.Cerrar();
-            break;
-        }
-        size_t leido = 0;
-        for (int n = 0; n <= N; ++n) {
-            const int yn = y + Redondear((n + 0.5) * ch);
-            double R = 0;
-            for (int m = 0; m <= n; ++m) {
-                const int xm = x0 + Redondear((m + 0.5) * cw);
-                double M = 0, fase = 0;
-                if (e.Latit) {
-                    M = escala1;
-                } else if (!leerlo) {
-                    double C = 0, S = 0;
-                    for (int k = 1; k <= t; ++k) {
-                        const TTerminoEsferico u =
-                            EvaluarTerminoEsferico(n, m, e.Puntos[k].Latitud, e.Puntos[k].Longitud);
-                        C += (double)u.Coseno;
-                        S += (double)u.Seno;
-                    }
-                    M = std::hypot(C, S);
-                    fase = RadianesAGrados(ArcoTangenteCompleta(S, C));
-                    R += M * M;
-                    P[n] += M * M;
-                    Q[m] += M * M;
-                    pase.Linea(Formato("%3d", n) + Formato("%3d", m) + Formato("%11.6f", M) + Formato("%7.1f", fase) +
-                               Formato("%11.6f", Q[m]) + Formato("%11.6f", P[n]) + Formato("%11.6f", R) +
-                               Formato("%11.6f", std::sqrt(R)) + (m == n ? Formato("%4d", n) : ""));
-                    ultimo->Linea(Formato("%3d", n) + Formato("%3d", m) + Formato("%8.3f", M) +
-                                  Formato("%7.2f", fase) + Formato("%12.6f", C) + Formato("%12.6f", S));
-                } else {
-                    if (leido >= terminos.size()) continue;
-                    const TTerminoLeido& u = terminos[leido++];
-                    R += u.Valor * u.Valor;
-                    P[n] += u.Valor * u.Valor;
-                    Q[m] += u.Valor * u.Valor;
-                    M = std::sqrt(std::max(u.Valor, 0.0)) / 2;
-                    fase = u.Fase;
-                }
-                if (e.Local && !leerlo) {
-                    const double f = (double)EvaluarLegendreNormalizado(n, m, e.LatitudLocal);
-                    M = e.Proyeccion ? M * f * std::cos(GradosARadianes(m * e.LongitudLocal - fase)) : M * f;
-                    fase = NormalizarGrados(m * e.LongitudLocal - fase);
-                }
-                // The hue runs from blue (weak) through red (M = scale) to
-                // magenta; held there, since further on it would come round
-                // to the weak terms' blues and cyans.
-                const double fraccion = std::min(M / escala2, 1.25);
-                const TColor disco = ColorHsb(240 * (1 - fraccion), 0.75 * fraccion + 0.25, 1);
-                TColor mano = ColorArmonico(m, 12);
-                if (DistanciaDeColor(mano, disco) < 128) mano = ColorDeContraste(128, mano);
-                if (p == 0) {
-                    l.Fondo = ModoFondo::Transparente;
-                    const int r = n == 0 ? Redondear(cw / 2.325) : std::abs(Redondear(0.5 * cw * M / escala1));
-                    if (n == 0)
-                        DibujarElipseLlena(l, xm, yn, r, r, ColorDeDispositivo(0), ColorDeDispositivo(0), 1);
-                    else
-                        DibujarElipseLlena(l, xm, yn, r, r, ColorDeFondo(disco), ColorDeDispositivo(disco), 1);
-                    discos.push_back({xm - r, yn - r, xm + r, yn + r});
-                } else {
-                    DibujarDialCelda(l, xm, yn, mano, fase, cw, e.Opciones);
-                }
-            }
-            l.Brush.Estilo = EstiloBrocha::Clara;
-            l.Fondo = ModoFondo::Transparente;
-            const std::string rotulo = Formato("%2d", n);
-            TextoCentradoEnY(l, x0 - Redondear(cw), yn, rotulo);
-            const int xd = x0 + Redondear((n + 0.5) * cw) + l.TextWidth("0") / 2;
-            TextoCentradoEnY(l, xd - l.TextWidth(rotulo), y + Redondear((N + 1.5) * ch), rotulo);
-            const double v = n > 0 ? 2 * Pi * R / (2 * n + 1) : R;
-            // The row's power, written once both passes are drawn (a later disc
-            // would cover it), at the element's letter.
-            if (p == 1) potencias.push_back({n, Recortar(Formato("%12.3f", std::sqrt(v)))});
-            l.Brush.Estilo = EstiloBrocha::Solida;
-        }
-        if (ultimo) ultimo->Cerrar();
-        pase.Cerrar();
-        Listado mwt("socorro.mwt");
-        for (int n = 0; n <= N; ++n) mwt.Linea(",[" + Formato("%3d", n) + "," + Formato("%12.9f", P[n]) + "]");
-        mwt.Cerrar();
-    }
+    std::vector<TRect> Discos;
+    std::vector<std::pair<int, std::string>> Potencias;
+};
 
-    // The powers right of the last cell of their row, clear of every disc
-    // beside them; one that finds no room reads on a white ground.
-    const int derechaCaja = x0 - Redondear(cw) + s;
+// One pass over the rows (p = 0 the discs, 1 the hands) and its listings.
+struct TPaseTriangulo {
+    TPaseTriangulo(int p, bool leerlo) : Numero(p), Pase(p == 0 ? "socorro0.zil" : "socorro1.zil") {
+        if (!leerlo) Ultimo.emplace("lastpwf.zil");
+    }
+    int Numero = 0;
+    Listado Pase;
+    std::optional<Listado> Ultimo;
+    std::size_t Leido = 0;  // terms of the file used so far
+};
+
+// The coefficient file of "leerlo=": its terms, the scale of its largest
+// value, and the caption lines of "puntos=".
+void LeerArchivoTerminos(TPasosTriangulo& d) {
+    d.Archivo = Recortar(LeerParametroTexto("leerlo=", "unacarta.ory"));
+    if (d.Archivo.size() > 12) d.Archivo.resize(12);
+    d.Escala1 = 1;
+    d.Existe = LeerArchivo(RutaDeLectura(d.Archivo), d.Contenido);
+    if (d.Existe) {
+        const double mayor = MayorValorTerminos(d.Contenido);
+        if (mayor > 0) d.Escala1 = d.Escala2 = std::sqrt(mayor) / 2;
+    }
+    if (BuscarParametro("puntos=")) {
+        std::string texto;
+        if (LeerArchivo(RutaDeLectura(Recortar(LeerParametroTexto("puntos=", ""))), texto)) {
+            const auto lineas = DividirLineas(texto);
+            for (size_t k = 0; k < 3 && k < lineas.size(); ++k) d.Leyendas[k] = lineas[k].substr(0, 64);
+        }
+    }
+    d.Largo = BuscarParametro("BSPWF") || MayusculasSinAcentos(d.Archivo).find("BARK") != std::string::npos;
+    if (d.Existe) d.Terminos = LeerTerminosPotencia(d.Contenido, d.Largo);
+}
+
+// The term (n, m): its magnitude and phase, summed over the points (and
+// listed) or taken from the file, added to the row's power R and the sums of
+// its degree and order. False where the file has no term left for it.
+bool ValorDeTermino(const TEntradaTriangulo& e, TPasosTriangulo& d, TPaseTriangulo& pase, int n, int m, double& R,
+                    double& M, double& fase) {
+    const int t = d.T;
+    if (e.Latit) {
+        M = d.Escala1;
+    } else if (!d.Leerlo) {
+        double C = 0, S = 0;
+        for (int k = 1; k <= t; ++k) {
+            const TTerminoEsferico u = EvaluarTerminoEsferico(n, m, e.Puntos[k].Latitud, e.Puntos[k].Longitud);
+            C += (double)u.Coseno;
+            S += (double)u.Seno;
+        }
+        M = std::hypot(C, S);
+        fase = RadianesAGrados(ArcoTangenteCompleta(S, C));
+        R += M * M;
+        d.P[n] += M * M;
+        d.Q[m] += M * M;
+        pase.Pase.Linea(Formato("%3d", n) + Formato("%3d", m) + Formato("%11.6f", M) + Formato("%7.1f", fase) +
+                        Formato("%11.6f", d.Q[m]) + Formato("%11.6f", d.P[n]) + Formato("%11.6f", R) +
+                        Formato("%11.6f", std::sqrt(R)) + (m == n ? Formato("%4d", n) : ""));
+        pase.Ultimo->Linea(Formato("%3d", n) + Formato("%3d", m) + Formato("%8.3f", M) + Formato("%7.2f", fase) +
+                           Formato("%12.6f", C) + Formato("%12.6f", S));
+    } else {
+        if (pase.Leido >= d.Terminos.size()) return false;
+        const TTerminoLeido& u = d.Terminos[pase.Leido++];
+        R += u.Valor * u.Valor;
+        d.P[n] += u.Valor * u.Valor;
+        d.Q[m] += u.Valor * u.Valor;
+        M = std::sqrt(std::max(u.Valor, 0.0)) / 2;
+        fase = u.Fase;
+    }
+    return true;
+}
+
+// The cell (n, m): its disc on the first pass, its hand on the second.
+void CeldaTriangulo(Lienzo& l, const TEntradaTriangulo& e, TPasosTriangulo& d, TPaseTriangulo& pase, int n, int m,
+                    int yn, double& R) {
+    const double cw = d.Cw, escala1 = d.Escala1, escala2 = d.Escala2;
+    const int xm = d.X0 + Redondear((m + 0.5) * cw);
+    double M = 0, fase = 0;
+    if (!ValorDeTermino(e, d, pase, n, m, R, M, fase)) return;
+    if (e.Local && !d.Leerlo) {
+        const double f = (double)EvaluarLegendreNormalizado(n, m, e.LatitudLocal);
+        M = e.Proyeccion ? M * f * std::cos(GradosARadianes(m * e.LongitudLocal - fase)) : M * f;
+        fase = NormalizarGrados(m * e.LongitudLocal - fase);
+    }
+    // The hue runs from blue (weak) through red (M = scale) to
+    // magenta; held there, since further on it would come round
+    // to the weak terms' blues and cyans.
+    const double fraccion = std::min(M / escala2, 1.25);
+    const TColor disco = ColorHsb(240 * (1 - fraccion), 0.75 * fraccion + 0.25, 1);
+    TColor mano = ColorArmonico(m, 12);
+    if (DistanciaDeColor(mano, disco) < 128) mano = ColorDeContraste(128, mano);
+    if (pase.Numero == 0) {
+        l.Fondo = ModoFondo::Transparente;
+        const int r = n == 0 ? Redondear(cw / 2.325) : std::abs(Redondear(0.5 * cw * M / escala1));
+        if (n == 0)
+            DibujarElipseLlena(l, xm, yn, r, r, ColorDeDispositivo(0), ColorDeDispositivo(0), 1);
+        else
+            DibujarElipseLlena(l, xm, yn, r, r, ColorDeFondo(disco), ColorDeDispositivo(disco), 1);
+        d.Discos.push_back({xm - r, yn - r, xm + r, yn + r});
+    } else {
+        DibujarDialCelda(l, xm, yn, mano, fase, cw, e.Opciones);
+    }
+}
+
+// Row n: its cells, its number left of them and under the diagonal, and
+// (second pass) its power kept for later.
+void FilaTriangulo(Lienzo& l, const TEntradaTriangulo& e, TPasosTriangulo& d, TPaseTriangulo& pase, int n) {
+    const int x0 = d.X0, y = d.Y, N = d.N;
+    const double cw = d.Cw, ch = d.Ch;
+    const int yn = y + Redondear((n + 0.5) * ch);
+    double R = 0;
+    for (int m = 0; m <= n; ++m) CeldaTriangulo(l, e, d, pase, n, m, yn, R);
     l.Brush.Estilo = EstiloBrocha::Clara;
     l.Fondo = ModoFondo::Transparente;
-    for (const auto& [n, valor] : potencias) {
+    const std::string rotulo = Formato("%2d", n);
+    TextoCentradoEnY(l, x0 - Redondear(cw), yn, rotulo);
+    const int xd = x0 + Redondear((n + 0.5) * cw) + l.TextWidth("0") / 2;
+    TextoCentradoEnY(l, xd - l.TextWidth(rotulo), y + Redondear((N + 1.5) * ch), rotulo);
+    const double v = n > 0 ? 2 * Pi * R / (2 * n + 1) : R;
+    // The row's power, written once both passes are drawn (a later disc
+    // would cover it), at the element's letter.
+    if (pase.Numero == 1) d.Potencias.push_back({n, Recortar(Formato("%12.3f", std::sqrt(v)))});
+    l.Brush.Estilo = EstiloBrocha::Solida;
+}
+
+// One pass over the rows and its listings, "socorro.mwt" last. False when
+// the file to read is missing: nothing is drawn.
+bool PaseTriangulo(Lienzo& l, const TEntradaTriangulo& e, TPasosTriangulo& d, int p) {
+    d.P.fill(0);
+    d.Q.fill(0);
+    TPaseTriangulo pase(p, d.Leerlo);
+    if (d.Leerlo && !d.Existe) {
+        pase.Pase.Cerrar();
+        return false;
+    }
+    for (int n = 0; n <= d.N; ++n) FilaTriangulo(l, e, d, pase, n);
+    if (pase.Ultimo) pase.Ultimo->Cerrar();
+    pase.Pase.Cerrar();
+    Listado mwt("socorro.mwt");
+    for (int n = 0; n <= d.N; ++n) mwt.Linea(",[" + Formato("%3d", n) + "," + Formato("%12.9f", d.P[n]) + "]");
+    mwt.Cerrar();
+    return true;
+}
+
+// The powers right of the last cell of their row, clear of every disc
+// beside them; one that finds no room reads on a white ground.
+void EscribirPotencias(Lienzo& l, const TPasosTriangulo& d) {
+    const int x0 = d.X0, y = d.Y;
+    const double cw = d.Cw, ch = d.Ch;
+    const int derechaCaja = x0 - Redondear(cw) + d.S;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Fondo = ModoFondo::Transparente;
+    for (const auto& [n, valor] : d.Potencias) {
         const int yn = y + Redondear((n + 0.5) * ch);
         const int alto = l.TextHeight(valor), ancho = l.TextWidth(valor);
         int xv = x0 + Redondear((n + 1.5) * cw) - l.TextWidth("M");
-        for (const TRect& d : discos)
-            if (d.Bottom > yn - alto / 2 && d.Top < yn + alto / 2 && d.Right + 2 > xv && d.Left < xv + ancho)
-                xv = d.Right + 2;
+        for (const TRect& r : d.Discos)
+            if (r.Bottom > yn - alto / 2 && r.Top < yn + alto / 2 && r.Right + 2 > xv && r.Left < xv + ancho)
+                xv = r.Right + 2;
         if (xv + ancho > derechaCaja) {
             xv = derechaCaja - ancho;
             l.Brush.Estilo = EstiloBrocha::Solida;
@@ -336,27 +371,31 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
         l.Fondo = ModoFondo::Transparente;
     }
     l.Brush.Estilo = EstiloBrocha::Solida;
-    if (N >= 0 && !(leerlo && !existe)) {
-        const std::string titulo =
-            e.Latit ? "Respuesta de los arm\xF3nicos esf\xE9ricos en la latitud de la carta, grados 0 a " + std::to_string(N)
-            : leerlo ? "Tri\xE1ngulo de potencia de los t\xE9rminos de " + archivo
-                     : "Tri\xE1ngulo de potencia de los arm\xF3nicos esf\xE9ricos, grados 0 a " + std::to_string(N);
-        RotularTriangulo(l, x0 - Redondear(cw), y, s, N, cw, titulo);
-    }
+}
 
-    // Captions: the file read, or the glyphs of the points.
+std::string TituloTriangulo(const TEntradaTriangulo& e, const TPasosTriangulo& d) {
+    const int N = d.N;
+    return e.Latit ? "Respuesta de los arm\xF3nicos esf\xE9ricos en la latitud de la carta, grados 0 a " + std::to_string(N)
+           : d.Leerlo ? "Tri\xE1ngulo de potencia de los t\xE9rminos de " + d.Archivo
+                      : "Tri\xE1ngulo de potencia de los arm\xF3nicos esf\xE9ricos, grados 0 a " + std::to_string(N);
+}
+
+// Captions: the file read, or the glyphs of the points.
+void RotularPuntosOArchivo(Lienzo& l, const TEntradaTriangulo& e, const TPasosTriangulo& d) {
+    const int x0 = d.X0, y = d.Y, s = d.S, t = d.T;
+    const double cw = d.Cw;
     l.Font.FijarSize((int)EscalarAPixeles(12));
     l.Font.Negrita = false;
     const int w3 = l.TextWidth("MMM");
     const double h5 = 1.25 * l.TextHeight("M");
     const int derecha = x0 + s - Redondear(cw);
-    if (leerlo) {
+    if (d.Leerlo) {
         l.Font.Nombre = "Courier New";
         l.Font.Color = ColorDeDispositivo(0x008000);
         l.Brush.Estilo = EstiloBrocha::Clara;
-        l.TextOut(derecha - l.TextWidth(archivo), y, archivo);
+        l.TextOut(derecha - l.TextWidth(d.Archivo), y, d.Archivo);
         for (int k = 1; k <= 3; ++k) {
-            const std::string& c = leyendas[k - 1];
+            const std::string& c = d.Leyendas[k - 1];
             if (!c.empty()) l.TextOut(derecha - l.TextWidth(c), y + k * l.TextHeight(c), c);
         }
         l.Brush.Estilo = EstiloBrocha::Solida;
@@ -379,4 +418,36 @@ void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
                           y + Redondear((fila - 0.5) * fila1), -2 * Pi, -1, sa, sb, l);
         }
     }
+}
+
+}  // namespace
+
+void DibujarTrianguloPotencia(const TEntradaTriangulo& e) {
+    Lienzo& l = *e.Lienzo;
+    TPasosTriangulo d;
+    d.N = std::min(e.Grado, GradoMaximoLegendre);
+    d.T = e.Cuenta();
+    d.X0 = e.X;
+    d.Y = e.Y;
+    d.S = e.Lado;
+    // One cell more than the terms take: the row powers get a column of
+    // their own right of the diagonal, and the caption the room under the
+    // column numbers.
+    d.Cw = (double)d.S / (d.N + 4);
+    d.Ch = d.Cw;
+
+    // With no point the scale would be sqrt(0): the cells then show empty
+    // discs at unit scale instead of dividing by zero.
+    d.Escala1 = std::sqrt((double)std::max(d.T, 1));
+    d.Escala2 = d.Escala1;
+    d.Leerlo = BuscarParametro("leerlo");
+    if (d.Leerlo) LeerArchivoTerminos(d);
+
+    for (int p = 0; p <= 1; ++p)
+        if (!PaseTriangulo(l, e, d, p)) break;
+
+    EscribirPotencias(l, d);
+    if (d.N >= 0 && !(d.Leerlo && !d.Existe))
+        RotularTriangulo(l, d.X0 - Redondear(d.Cw), d.Y, d.S, d.N, d.Cw, TituloTriangulo(e, d));
+    RotularPuntosOArchivo(l, e, d);
 }

@@ -210,6 +210,248 @@ std::string TextoAspectosFicha(TCarta& carta, char letra) {
     return texto;
 }
 
+namespace {
+
+constexpr const char* CabecerasFichas[5] = {"Su (adjetivos)", "(facultad)", "Se Manifiesta en", "Determina",
+                                            "Acaeceres por"};
+constexpr int OrdenColumnas[5] = {1, 0, 2, 3, 4};  // body, sign, house, rulership, aspects
+
+// The sizes and the column boxes a card page reads from its command text.
+struct TMedidasFichas {
+    int B = 1;  // base (glyph) size
+    int T = 1;  // keyword size
+    bool SoloCuerpo = false;
+    std::array<TColumna, 5> Columnas{};
+};
+
+// One card: its body and its pixel rows.
+struct TFicha {
+    char L = ' ';
+    std::string Codigo;
+    int Y = 0, Alto = 0, Fondo = 0;
+};
+
+// What every column of a card places its contents by: the column, and an M's
+// width and height in the base size.
+struct TCeldaFicha {
+    TColumna Col;
+    int M = 0, AltoM = 0;
+};
+
+int EnteroDeOrden(const std::string& orden, int n, const char* defecto) {
+    return TextoAEntero(Recortar(ExtraerCampo("/", orden, defecto, n)), TextoAEntero(defecto, 1));
+}
+
+// A letter taller than the whole box cannot be drawn whole, so the sizes
+// are held to the box's height: the fitting loops shrink a pixel at a time,
+// and a slip such as 99998 would keep them busy for seconds.
+int TamanoAlAlto(int tamano, double factor, int alto) {
+    const std::int64_t px = EscalarAPixeles(factor * tamano);
+    return px > alto ? std::max(1, static_cast<int>(tamano * (double(std::max(alto, 1)) / double(px)))) : tamano;
+}
+
+TMedidasFichas MedidasFichas(const std::string& orden, int x0, int ancho, int alto) {
+    TMedidasFichas m;
+    m.B = TamanoAlAlto(std::max(1, EnteroDeOrden(orden, 2, "8")), 3, alto);
+    m.T = TamanoAlAlto(std::max(1, EnteroDeOrden(orden, 3, "8")), 1, alto);
+    std::array<int, 5> pesos{};
+    for (int c = 0; c < 5; ++c) pesos[c] = std::max(0, EnteroDeOrden(orden, 4 + c, "1"));
+    long long suma = 0;
+    for (int p : pesos) suma += p;
+    // Weights come from typed fields: all zero would divide the columns by zero.
+    if (suma <= 0) {
+        pesos.fill(1);
+        suma = 5;
+    }
+    const std::string interruptor = CortarTexto(Recortar(ExtraerCampo("/", orden, "1", 9)), 24);
+    m.SoloCuerpo = interruptor == "no";
+
+    long long acumulado = 0;
+    for (int c = 0; c < 5; ++c) {
+        m.Columnas[c].X = x0 + R(double(ancho) * acumulado / suma);
+        m.Columnas[c].Ancho = R(double(ancho) * pesos[c] / suma);
+        acumulado += pesos[c];
+    }
+    return m;
+}
+
+// The column headings take a band at the top of the box, in a size that
+// fits each column's width; the cards share the rest. Gives the band's height.
+int DibujarCabecerasFichas(Lienzo& l, const TMedidasFichas& m, int y0, int alto, int n) {
+    const TFuente guardada = l.Font;
+    FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * m.B)));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    const int hCabecera = R(1.25 * l.TextHeight("M"));
+    const int altoCabecera = std::min(hCabecera, alto / (n + 1));
+    for (int c : OrdenColumnas) {
+        const TColumna& col = m.Columnas[c];
+        for (int h = l.TextHeight("M"); h > kAlturaLetraLegible; --h) {
+            if (l.TextWidth(CabecerasFichas[c]) < col.Ancho && l.TextHeight("M") <= altoCabecera) break;
+            l.Font.FijarHeight(-(h - 1));
+        }
+        l.TextOut(col.X, y0 + std::max(0, (altoCabecera - l.TextHeight("M")) / 2), CabecerasFichas[c]);
+        FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * m.B)));
+        l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    }
+    l.Font = guardada;
+    return altoCabecera;
+}
+
+void ColumnaSigno(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFicha& c, int T) {
+    const TColumna& col = c.Col;
+    const int m = c.M, t = c.AltoM, yi = f.Y;
+    const double lambda = ValorDePunto(carta, f.Codigo);
+    const int g = static_cast<int>(std::clamp<long long>(Trunc(Normalizar360(lambda) / 30), 0, 11));
+    l.Font.Nombre = "Wingdings";
+    l.Font.Color = ColorDeDispositivo(ColorHsb((g - 0.5) * 30, 1, 1));
+    const std::string signo(1, SignosWingdings[g]);
+    l.TextOut(col.X + 2 * m / 3, yi + t / 2, signo);
+    // The keywords keep to the right of the glyph.
+    const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(signo));
+    ListaClavesJuntoAGlifo(l, "s" + signo, col.X, col.Ancho, yi, f.Alto, T, std::nullopt, f.Fondo, ocupado,
+                           yi + t / 2 + l.TextHeight(signo));
+}
+
+void ColumnaCuerpo(Lienzo& l, const TFicha& f, const TCeldaFicha& c, int B, int T) {
+    const TColumna& col = c.Col;
+    const int m = c.M, t = c.AltoM, yi = f.Y, hc = f.Alto;
+    const std::string& codigo = f.Codigo;
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3 * B)));
+    int sx = 0, sy = 0, gw = 0, gh = 0;
+    // The glyph's measured box starts below the card's top edge,
+    // and leaves most of a narrow column to the keywords.
+    MedirGlifos(codigo, gw, gh, l);
+    for (int s = l.Font.Size; s > PuntosLegibles(l, 1) && (gw > col.Ancho / 5 || gh > hc / 3); --s) {
+        l.Font.FijarSize(s - 1);
+        MedirGlifos(codigo, gw, gh, l);
+    }
+    DibujarGlifos(codigo, col.X + 5 * m / 4, yi + std::max(5 * t / 6, gh / 2 + 1), kPi / 2, -1, sx, sy, l);
+    l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
+    const int ocupado = std::min(col.Ancho / 2, 5 * m / 4 + gw / 2 + 1);
+    ListaClavesJuntoAGlifo(l, "p" + codigo, col.X, col.Ancho, yi, hc, T, std::nullopt, f.Fondo, ocupado,
+                           yi + std::max(5 * t / 6, gh / 2 + 1) + gh / 2 + 1);
+}
+
+void ColumnaCasa(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFicha& c, int T) {
+    const TColumna& col = c.Col;
+    const int m = c.M, t = c.AltoM, yi = f.Y;
+    TPosicion p;
+    carta.PosicionConCodigo(OpcionesCarta, f.Codigo, p);
+    // A body within a sixth of a house before a cusp counts in the next house.
+    long long h = Trunc(carta.PosicionMundana(p.Longitud, p.Latitud) + 0.166666);
+    while (h > 12) h -= 12;
+    while (h < 1) h += 12;
+    l.Font.Color = ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1]))));
+    const std::string numeral = NumeroRomano(h);
+    l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
+    const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(numeral));
+    ListaClavesJuntoAGlifo(l, "c" + numeral, col.X, col.Ancho, yi, f.Alto, T, std::nullopt, f.Fondo, ocupado,
+                           yi + t / 2 + l.TextHeight(numeral));
+}
+
+void ColumnaRegencia(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFicha& c) {
+    const char L = f.L;
+    if (!Contiene("lhvemjs", L)) return;
+    const TColumna& col = c.Col;
+    const int m = c.M, t = c.AltoM;
+    l.Font.Color = ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", f.Codigo)));
+    int y = f.Y;
+    for (int k = 1; k <= 12; ++k) {
+        const long long s = Trunc(Normalizar360(carta.Cuspide(k)) / 30) % 12 + 1;
+        if (Regentes[s - 1] != L) continue;
+        l.TextOut(col.X + 2 * m / 3, y + t / 2, NumeroRomano(k));
+        y += t;
+    }
+}
+
+void ColumnaAspectos(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFicha& c, int B, int T) {
+    const TColumna& col = c.Col;
+    const int m = c.M, t = c.AltoM, hc = f.Alto;
+    const char L = f.L;
+    const std::string texto = TextoAspectosFicha(carta, L);
+    TColor color = ColorDeDispositivo(ColorHsb(120, 1, 1));
+    char marca = 'b';
+    int y = f.Y;
+    // The glyphs stacked one measured box apart, smaller where
+    // the card is too short for all of them.
+    // The size is chosen for the card as a page of 1000 pixels has it and grown with a larger
+    // page, then kept to this card: chosen on the larger page itself, a whole point down at a
+    // time against whole-pixel heights, it stopped at another size than there.
+    l.Font.Nombre = FuenteSimbolosActual();
+    int tamano = static_cast<int>(EscalarAPixeles(2 * B));
+    int gw = 0, gh = 0;
+    const auto ajustar = [&](int alto1, double alto2, int legible) {
+        for (;; --tamano) {
+            l.Font.FijarSize(tamano);
+            MedirGlifos(texto, gw, gh, l);
+            if (tamano <= legible || static_cast<int>(texto.size()) * std::max(alto1, gh + 1) <= alto2) break;
+        }
+    };
+    const double crece = FactorLetraLegible();
+    if (crece > 1) {
+        FuenteArial(l, std::max(1, 2 * B));
+        const int tMil = l.TextHeight("M");
+        l.Font.Nombre = FuenteSimbolosActual();
+        tamano = std::max(1, 2 * B);
+        ajustar(tMil, hc / crece, std::max(1, TamanoDeLetraParaAlturaEn(l, kAlturaLetraLegible)));
+        tamano = std::max(tamano, static_cast<int>(std::lround(tamano * crece)));
+    }
+    ajustar(t, hc, PuntosLegibles(l, 1));
+    const int paso = static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc
+                         ? std::max(t, gh + 1)
+                         : std::max(1, hc / std::max<int>(1, static_cast<int>(texto.size())));
+    for (char ch : texto) {
+        l.Font.Nombre = FuenteSimbolosActual();
+        l.Font.FijarSize(tamano);
+        int sx = 0, sy = 0;
+        DibujarGlifos(std::string(1, ch), col.X + 5 * m / 4, y + paso / 2, kPi / 2, static_cast<long long>(color), sx,
+                      sy, l);
+        DibujarListaClaves(l, std::string("a") + L + ch + marca, col.X, col.Ancho, y + t / 2, hc, T, color, f.Fondo);
+        y += paso;
+        if (ch == '/') {
+            marca = 'm';
+            color = ColorDeDispositivo(RGB(255, 0, 0));
+        }
+    }
+}
+
+// One card: its frame, then each column's separator and contents (the body's
+// alone when the page keeps only that one).
+void DibujarFicha(Lienzo& l, TCarta& carta, const TMedidasFichas& medidas, const TFicha& f, int x0, int ancho) {
+    const TColor gris = RGB(128, 128, 128);
+    l.Pen.Ancho = DecimasMmAPixeles(3);
+    l.Pen.Color = gris;
+    l.Pen.Estilo = EstiloPluma::Solida;
+    l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.Rectangle(x0, f.Y, x0 + ancho, f.Fondo);
+
+    for (int c : OrdenColumnas) {
+        const TColumna& col = medidas.Columnas[c];
+        l.Pen.Ancho = DecimasMmAPixeles(2);
+        l.Pen.Color = gris;
+        l.MoveTo(col.X, f.Y);
+        l.LineTo(col.X, f.Fondo);
+        if (medidas.SoloCuerpo && c != 1) continue;
+
+        FuenteArial(l, static_cast<int>(EscalarAPixeles(2 * medidas.B)));
+        TCeldaFicha celda;
+        celda.Col = col;
+        celda.M = l.TextWidth("M");
+        celda.AltoM = l.TextHeight("M");
+        switch (c) {
+        case 0: ColumnaSigno(l, carta, f, celda, medidas.T); break;
+        case 1: ColumnaCuerpo(l, f, celda, medidas.B, medidas.T); break;
+        case 2: ColumnaCasa(l, carta, f, celda, medidas.T); break;
+        case 3: ColumnaRegencia(l, carta, f, celda); break;
+        case 4: ColumnaAspectos(l, carta, f, celda, medidas.B, medidas.T); break;
+        }
+    }
+}
+
+}  // namespace
+
 void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int y0, int ancho, int alto,
                            TDispositivo& d) {
     if (!d.Lienzo) return;
@@ -220,208 +462,24 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
             ListaAdjetivos.shrink_to_fit();
         }
     } liberar;
-
-    auto entero = [&](int n, const char* defecto) {
-        return TextoAEntero(Recortar(ExtraerCampo("/", orden, defecto, n)), TextoAEntero(defecto, 1));
-    };
-    // A letter taller than the whole box cannot be drawn whole, so the sizes
-    // are held to the box's height: the fitting loops below shrink a pixel at
-    // a time, and a slip such as 99998 would keep them busy for seconds.
-    auto alAlto = [&](int tamano, double factor) {
-        const std::int64_t px = EscalarAPixeles(factor * tamano);
-        return px > alto ? std::max(1, static_cast<int>(tamano * (double(std::max(alto, 1)) / double(px)))) : tamano;
-    };
-    const int B = alAlto(std::max(1, entero(2, "8")), 3);
-    const int T = alAlto(std::max(1, entero(3, "8")), 1);
-    std::array<int, 5> pesos{};
-    for (int c = 0; c < 5; ++c) pesos[c] = std::max(0, entero(4 + c, "1"));
-    long long suma = 0;
-    for (int p : pesos) suma += p;
-    // Weights come from typed fields: all zero would divide the columns by zero.
-    if (suma <= 0) {
-        pesos.fill(1);
-        suma = 5;
-    }
-    const std::string interruptor = CortarTexto(Recortar(ExtraerCampo("/", orden, "1", 9)), 24);
-    const bool soloCuerpo = interruptor == "no";
-
-    std::array<TColumna, 5> columnas;
-    long long acumulado = 0;
-    for (int c = 0; c < 5; ++c) {
-        columnas[c].X = x0 + R(double(ancho) * acumulado / suma);
-        columnas[c].Ancho = R(double(ancho) * pesos[c] / suma);
-        acumulado += pesos[c];
-    }
+    const TMedidasFichas medidas = MedidasFichas(orden, x0, ancho, alto);
 
     ConservarDispositivo vigente(d);
     Lienzo& l = *d.Lienzo;
     l.Fondo = ModoFondo::Transparente;
-    const TColor gris = RGB(128, 128, 128);
     const std::string cuerpos = DominiosArmonicos;
     const int n = static_cast<int>(cuerpos.size());
-    static constexpr const char* cabeceras[5] = {"Su (adjetivos)", "(facultad)", "Se Manifiesta en", "Determina",
-                                                 "Acaeceres por"};
-    static constexpr int ordenColumnas[5] = {1, 0, 2, 3, 4};  // body, sign, house, rulership, aspects
-
-    // The column headings take a band at the top of the box, in a size that
-    // fits each column's width; the cards share the rest.
-    {
-        const TFuente guardada = l.Font;
-        FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * B)));
-        l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
-        const int hCabecera = R(1.25 * l.TextHeight("M"));
-        const int altoCabecera = std::min(hCabecera, alto / (n + 1));
-        for (int c : ordenColumnas) {
-            const TColumna& col = columnas[c];
-            for (int h = l.TextHeight("M"); h > kAlturaLetraLegible; --h) {
-                if (l.TextWidth(cabeceras[c]) < col.Ancho && l.TextHeight("M") <= altoCabecera) break;
-                l.Font.FijarHeight(-(h - 1));
-            }
-            l.TextOut(col.X, y0 + std::max(0, (altoCabecera - l.TextHeight("M")) / 2), cabeceras[c]);
-            FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * B)));
-            l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
-        }
-        l.Font = guardada;
-        y0 += altoCabecera;
-        alto -= altoCabecera;
-    }
+    const int altoCabecera = DibujarCabecerasFichas(l, medidas, y0, alto, n);
+    y0 += altoCabecera;
+    alto -= altoCabecera;
 
     for (int i = 1; i <= n; ++i) {
-        const char L = cuerpos[i - 1];
-        const std::string codigo(1, L);
-        const int yi = y0 + R(double(i - 1) * alto / n);
-        const int hc = y0 + R(double(i) * alto / n) - yi;
-        const int fondo = yi + hc;
-
-        l.Pen.Ancho = DecimasMmAPixeles(3);
-        l.Pen.Color = gris;
-        l.Pen.Estilo = EstiloPluma::Solida;
-        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-        l.Brush.Estilo = EstiloBrocha::Solida;
-        l.Rectangle(x0, yi, x0 + ancho, fondo);
-
-        for (int c : ordenColumnas) {
-            const TColumna& col = columnas[c];
-            l.Pen.Ancho = DecimasMmAPixeles(2);
-            l.Pen.Color = gris;
-            l.MoveTo(col.X, yi);
-            l.LineTo(col.X, fondo);
-            if (soloCuerpo && c != 1) continue;
-
-            FuenteArial(l, static_cast<int>(EscalarAPixeles(2 * B)));
-            const int m = l.TextWidth("M");
-            const int t = l.TextHeight("M");
-            switch (c) {
-            case 0: {  // sign
-                const double lambda = ValorDePunto(carta, codigo);
-                const int g = static_cast<int>(std::clamp<long long>(Trunc(Normalizar360(lambda) / 30), 0, 11));
-                l.Font.Nombre = "Wingdings";
-                l.Font.Color = ColorDeDispositivo(ColorHsb((g - 0.5) * 30, 1, 1));
-                const std::string signo(1, SignosWingdings[g]);
-                l.TextOut(col.X + 2 * m / 3, yi + t / 2, signo);
-                // The keywords keep to the right of the glyph.
-                const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(signo));
-                ListaClavesJuntoAGlifo(l, "s" + signo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
-                                       yi + t / 2 + l.TextHeight(signo));
-                break;
-            }
-            case 1: {  // body
-                l.Font.Nombre = FuenteSimbolosActual();
-                l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3 * B)));
-                int sx = 0, sy = 0, gw = 0, gh = 0;
-                // The glyph's measured box starts below the card's top edge,
-                // and leaves most of a narrow column to the keywords.
-                MedirGlifos(codigo, gw, gh, l);
-                for (int s = l.Font.Size; s > PuntosLegibles(l, 1) && (gw > col.Ancho / 5 || gh > hc / 3); --s) {
-                    l.Font.FijarSize(s - 1);
-                    MedirGlifos(codigo, gw, gh, l);
-                }
-                DibujarGlifos(codigo, col.X + 5 * m / 4, yi + std::max(5 * t / 6, gh / 2 + 1), kPi / 2, -1, sx, sy, l);
-                l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
-                const int ocupado = std::min(col.Ancho / 2, 5 * m / 4 + gw / 2 + 1);
-                ListaClavesJuntoAGlifo(l, "p" + codigo, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
-                                       yi + std::max(5 * t / 6, gh / 2 + 1) + gh / 2 + 1);
-                break;
-            }
-            case 2: {  // house
-                TPosicion p;
-                carta.PosicionConCodigo(OpcionesCarta, codigo, p);
-                // A body within a sixth of a house before a cusp counts in the next house.
-                long long h = Trunc(carta.PosicionMundana(p.Longitud, p.Latitud) + 0.166666);
-                while (h > 12) h -= 12;
-                while (h < 1) h += 12;
-                l.Font.Color =
-                    ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1]))));
-                const std::string numeral = NumeroRomano(h);
-                l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
-                const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(numeral));
-                ListaClavesJuntoAGlifo(l, "c" + numeral, col.X, col.Ancho, yi, hc, T, std::nullopt, fondo, ocupado,
-                                       yi + t / 2 + l.TextHeight(numeral));
-                break;
-            }
-            case 3: {  // rulership
-                if (!Contiene("lhvemjs", L)) break;
-                l.Font.Color = ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", codigo)));
-                int y = yi;
-                for (int k = 1; k <= 12; ++k) {
-                    const long long s = Trunc(Normalizar360(carta.Cuspide(k)) / 30) % 12 + 1;
-                    if (Regentes[s - 1] != L) continue;
-                    l.TextOut(col.X + 2 * m / 3, y + t / 2, NumeroRomano(k));
-                    y += t;
-                }
-                break;
-            }
-            case 4: {  // aspects
-                const std::string texto = TextoAspectosFicha(carta, L);
-                TColor color = ColorDeDispositivo(ColorHsb(120, 1, 1));
-                char marca = 'b';
-                int y = yi;
-                // The glyphs stacked one measured box apart, smaller where
-                // the card is too short for all of them.
-                // The size is chosen for the card as a page of 1000 pixels has it and grown with a larger
-                // page, then kept to this card: chosen on the larger page itself, a whole point down at a
-                // time against whole-pixel heights, it stopped at another size than there.
-                l.Font.Nombre = FuenteSimbolosActual();
-                int tamano = static_cast<int>(EscalarAPixeles(2 * B));
-                int gw = 0, gh = 0;
-                const auto ajustar = [&](int alto1, double alto2, int legible) {
-                    for (;; --tamano) {
-                        l.Font.FijarSize(tamano);
-                        MedirGlifos(texto, gw, gh, l);
-                        if (tamano <= legible || static_cast<int>(texto.size()) * std::max(alto1, gh + 1) <= alto2)
-                            break;
-                    }
-                };
-                const double crece = FactorLetraLegible();
-                if (crece > 1) {
-                    FuenteArial(l, std::max(1, 2 * B));
-                    const int tMil = l.TextHeight("M");
-                    l.Font.Nombre = FuenteSimbolosActual();
-                    tamano = std::max(1, 2 * B);
-                    ajustar(tMil, hc / crece, std::max(1, TamanoDeLetraParaAlturaEn(l, kAlturaLetraLegible)));
-                    tamano = std::max(tamano, static_cast<int>(std::lround(tamano * crece)));
-                }
-                ajustar(t, hc, PuntosLegibles(l, 1));
-                const int paso = static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc
-                                     ? std::max(t, gh + 1)
-                                     : std::max(1, hc / std::max<int>(1, static_cast<int>(texto.size())));
-                for (char ch : texto) {
-                    l.Font.Nombre = FuenteSimbolosActual();
-                    l.Font.FijarSize(tamano);
-                    int sx = 0, sy = 0;
-                    DibujarGlifos(std::string(1, ch), col.X + 5 * m / 4, y + paso / 2, kPi / 2,
-                                  static_cast<long long>(color), sx, sy, l);
-                    DibujarListaClaves(l, std::string("a") + L + ch + marca, col.X, col.Ancho, y + t / 2, hc, T,
-                                       color, fondo);
-                    y += paso;
-                    if (ch == '/') {
-                        marca = 'm';
-                        color = ColorDeDispositivo(RGB(255, 0, 0));
-                    }
-                }
-                break;
-            }
-            }
-        }
+        TFicha f;
+        f.L = cuerpos[i - 1];
+        f.Codigo = std::string(1, f.L);
+        f.Y = y0 + R(double(i - 1) * alto / n);
+        f.Alto = y0 + R(double(i) * alto / n) - f.Y;
+        f.Fondo = f.Y + f.Alto;
+        DibujarFicha(l, carta, medidas, f, x0, ancho);
     }
 }
