@@ -694,8 +694,14 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     }
     const bool sinCentro =
         !cabe && l.TextWidth(izquierda) + l.TextWidth("   ") + l.TextWidth(derecha) <= g.ancho;
-    // A box too narrow even for the two moments keeps all three, smaller.
-    for (int intento = 0; !cabe && !sinCentro && intento < 8 && l.Font.Height == 0 && l.Font.Size > 5; ++intento) {
+    // Where not even the two moments share the line, each takes a line of its
+    // own, the natal one right-aligned under the other, above the emitters:
+    // smaller letters than the floor (8 pixels in a half-page cell) were not
+    // read. Only a box narrower than one moment keeps all three, smaller.
+    const bool dosLineas =
+        !cabe && !sinCentro && std::max(l.TextWidth(izquierda), l.TextWidth(derecha)) <= g.ancho;
+    for (int intento = 0; !cabe && !sinCentro && !dosLineas && intento < 8 && l.Font.Height == 0 && l.Font.Size > 5;
+         ++intento) {
         l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
         const int blanco = l.TextWidth(" ");
         const int mitad = R(g.ancho / 2);
@@ -703,25 +709,27 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
                l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
                mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
     }
-    l.TextOut(g.Derecha() - l.TextWidth(derecha), y, derecha);
+    const int extra = dosLineas ? R(g.h) : 0;
+    l.TextOut(g.Derecha() - l.TextWidth(derecha), dosLineas ? g.arriba : y, derecha);
     l.TextOut(g.izquierda, y, izquierda);
-    if (!sinCentro) l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
+    if (!sinCentro && !dosLineas) l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
     l.Font = letraTitulo;
     if (comunes && !g.a.Lineas.empty()) {
         const TLineaArmonograma& p = *g.a.Lineas[0];
         const std::string emisores = PrefijoDeOpciones(OpcionesCarta) + p.Pem;
         const std::string receptores = PrefijoDeOpciones(OpcionesCargadas) + p.Pre;
-        l.TextOut(g.izquierda, g.arriba, emisores);
+        const int arriba = g.arriba + extra;
+        l.TextOut(g.izquierda, arriba, emisores);
         // Receivers that would run into the emitters on one line go under them.
         const bool juntos = l.TextWidth(emisores) + l.TextWidth("   ") + l.TextWidth(receptores) > g.ancho;
         if ((p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo) || juntos) {
-            l.TextOut(g.izquierda, g.arriba + R(g.h), receptores);
-            return R(2 * g.h);
+            l.TextOut(g.izquierda, arriba + R(g.h), receptores);
+            return extra + R(2 * g.h);
         }
-        l.TextOut(g.Derecha() - l.TextWidth(receptores), g.arriba, receptores);
-        return R(g.h);
+        l.TextOut(g.Derecha() - l.TextWidth(receptores), arriba, receptores);
+        return extra + R(g.h);
     }
-    return 0;
+    return extra;
 }
 
 // Whether sample i (0-based) lies above the scale (+1), below its zero (-1) or on the plot (0).
@@ -1075,6 +1083,74 @@ void Disposicion(TDibujo& g, bool cuadrado, const std::vector<std::string>& nota
     }
 }
 
+// On a page larger than 1000 pixels the plot's box and the legend are laid
+// out as on that page (its device, its letters, its pens) and grown with the
+// page: laid out on the larger page's own rounded measures, the legend's
+// names that took smaller letters at 1000 pixels fitted whole at full size,
+// and came out larger than the page's scale (28 pixels became 51 at 1.5
+// times).
+void DisposicionComoEnMil(TDibujo& g, bool cuadrado, const std::vector<std::string>& notas, TLeyenda& leyenda,
+                          bool& conTitulo) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) {
+        Disposicion(g, cuadrado, notas, leyenda, conTitulo);
+        return;
+    }
+    TDispositivo& d = g.d;
+    Lienzo& l = g.l;
+    // Lengths shrink by the page's side over 1000 pixels (a page cell's whole
+    // resolution is rounded, its side is not), letters by the resolution.
+    const double lado = std::min(d.Ancho, d.Alto) / 1000.0;
+    const double fl = lado > 1 ? lado : f;
+    const TDispositivo real = d;
+    const TFuente fuente = l.Font;
+    const double h = g.h;
+    struct Restaurar {
+        TDibujo& g;
+        const TDispositivo& real;
+        const TFuente& fuente;
+        double h;
+        ~Restaurar() {
+            g.d = real;
+            g.l.Font = fuente;
+            g.h = h;
+        }
+    } restaurar{g, real, fuente, h};
+    {
+        ComoPaginaDeMil mil;
+        auto menor = [fl](int v) { return static_cast<int>(std::lround(v / fl)); };
+        d.PuntosPulgadaX = DispositivoActual.PuntosPulgadaX;
+        d.PuntosPulgadaY = DispositivoActual.PuntosPulgadaY;
+        d.Ancho = menor(real.Ancho);
+        d.Alto = menor(real.Alto);
+        d.MargenIzquierdo = menor(real.MargenIzquierdo);
+        d.MargenDerecho = menor(real.MargenDerecho);
+        d.MargenSuperior = menor(real.MargenSuperior);
+        d.MargenInferior = menor(real.MargenInferior);
+        l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(fuente.Size / f))));
+        g.h = l.TextHeight("M");
+        Disposicion(g, cuadrado, notas, leyenda, conTitulo);
+    }
+    g.d = real;
+    g.l.Font = fuente;
+    g.h = h;
+    g.arriba = R(g.arriba * fl);
+    g.base = R(g.base * fl);
+    g.izquierda = R(g.izquierda * fl);
+    g.ancho = R(g.ancho * fl);
+    g.alto = g.arriba - g.base;
+    // The legend: the same columns and names, its letters and samples grown.
+    const TLeyenda mil = leyenda;
+    leyenda.tamano = std::max(1, static_cast<int>(std::lround(mil.tamano * f)));
+    l.Font.Negrita = true;
+    l.Font.FijarSize(leyenda.tamano);
+    leyenda.altoTexto = l.TextHeight("M");
+    leyenda.muestra = R(mil.muestra * fl);
+    MedirEntradas(g, leyenda);
+    leyenda.separacion = R(g.h / 4);
+    l.Font = fuente;
+}
+
 }  // namespace
 
 void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, double diaDirigido, double edad,
@@ -1126,7 +1202,7 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     g.h = l.TextHeight("M");
     TLeyenda leyenda;
     bool conTitulo = false;
-    Disposicion(g, cuadrado, marcas.notas, leyenda, conTitulo);
+    DisposicionComoEnMil(g, cuadrado, marcas.notas, leyenda, conTitulo);
     g.unidad = std::max(1.0, double(Round(factorUnidad * 5 * d.PuntosPulgadaX / 254.0)));
     l.Brush.Color = RGB(255, 255, 255);
     l.Fondo = ModoFondo::Transparente;
