@@ -658,6 +658,50 @@ void MarcoDeArmonograma(TDibujo& g, const TMarcasComentario& marcas, const TLeye
     Leyenda(g, leyenda);
 }
 
+// How the title line's three texts are written: the letters (left on the
+// canvas) and whether the name is left out or the moments take a line each.
+struct TLineaTitulo {
+    bool sinCentro = false, dosLineas = false;
+};
+
+TLineaTitulo LetraDelTitulo(Lienzo& l, double ancho, const std::string& izquierda, const std::string& centro,
+                            const std::string& derecha) {
+    // In a narrow cell the three texts of the title line would run into each
+    // other: the letters shrink until the line holds them with a blank between.
+    // Not below 9.5 pixels on a page of 1000 (as much more on a larger page):
+    // where the three do not fit then, the name (the page's header says it
+    // too) gives way to the two moments.
+    const int menor = std::max(
+        5, static_cast<int>(std::ceil(9.5 * FactorLetraLegible() * 72.0 / std::max(1, l.PuntosPulgadaY()))));
+    auto cabenLasTres = [&] {
+        const int blanco = l.TextWidth(" ");
+        const int mitad = R(ancho / 2);
+        return l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco <= ancho &&
+               l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
+               mitad + l.TextWidth(centro) / 2 + blanco <= ancho - l.TextWidth(derecha);
+    };
+    bool cabe = false;
+    for (int intento = 0; intento < 8; ++intento) {
+        cabe = cabenLasTres();
+        if (cabe || l.Font.Height != 0 || l.Font.Size <= menor) break;
+        l.Font.FijarSize(std::max(menor, static_cast<int>(l.Font.Size * 0.85)));
+    }
+    TLineaTitulo t;
+    t.sinCentro = !cabe && l.TextWidth(izquierda) + l.TextWidth("   ") + l.TextWidth(derecha) <= ancho;
+    // Where not even the two moments share the line, each takes a line of its
+    // own, the natal one right-aligned under the other, above the emitters:
+    // smaller letters than the floor (8 pixels in a half-page cell) were not
+    // read. Only a box narrower than one moment keeps all three, smaller.
+    t.dosLineas = !cabe && !t.sinCentro && std::max(l.TextWidth(izquierda), l.TextWidth(derecha)) <= ancho;
+    for (int intento = 0; !cabe && !t.sinCentro && !t.dosLineas && intento < 8 && l.Font.Height == 0 &&
+                          l.Font.Size > 5;
+         ++intento) {
+        l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
+        cabe = cabenLasTres();
+    }
+    return t;
+}
+
 // Returns the room the emitter and receiver lines take below the plot's top.
 int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     Lienzo& l = g.l;
@@ -674,41 +718,23 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     std::string centro = RegistroActual ? RegistroActual->Nombre : std::string();
     if (cielo) centro += " (cielo)";
     centro += SufijoDeComentario();
-    // In a narrow cell the three texts of the title line would run into each
-    // other: the letters shrink until the line holds them with a blank between.
-    // Not below 9.5 pixels on a page of 1000 (as much more on a larger page):
-    // where the three do not fit then, the name (the page's header says it
-    // too) gives way to the two moments.
+    // On a page larger than 1000 pixels the letters and the lines are chosen
+    // as on that page and grown with it: chosen on its own rounded measures,
+    // the moments came out a size smaller than the page's scale.
     const TFuente letraTitulo = l.Font;
-    const int menor = std::max(
-        5, static_cast<int>(std::ceil(9.5 * FactorLetraLegible() * 72.0 / std::max(1, l.PuntosPulgadaY()))));
-    bool cabe = false;
-    for (int intento = 0; intento < 8; ++intento) {
-        const int blanco = l.TextWidth(" ");
-        const int necesario = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco;
-        const int mitad = R(g.ancho / 2);
-        cabe = necesario <= g.ancho && l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
-               mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
-        if (cabe || l.Font.Height != 0 || l.Font.Size <= menor) break;
-        l.Font.FijarSize(std::max(menor, static_cast<int>(l.Font.Size * 0.85)));
+    const double f = EscalaSobrePaginaDeMil();
+    TLineaTitulo t;
+    if (f > 1 && l.Font.Height == 0) {
+        {
+            ComoPaginaDeMil mil;
+            l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(letraTitulo.Size / f))));
+            t = LetraDelTitulo(l, g.ancho / f, izquierda, centro, derecha);
+        }
+        l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(l.Font.Size * f))));
+    } else {
+        t = LetraDelTitulo(l, g.ancho, izquierda, centro, derecha);
     }
-    const bool sinCentro =
-        !cabe && l.TextWidth(izquierda) + l.TextWidth("   ") + l.TextWidth(derecha) <= g.ancho;
-    // Where not even the two moments share the line, each takes a line of its
-    // own, the natal one right-aligned under the other, above the emitters:
-    // smaller letters than the floor (8 pixels in a half-page cell) were not
-    // read. Only a box narrower than one moment keeps all three, smaller.
-    const bool dosLineas =
-        !cabe && !sinCentro && std::max(l.TextWidth(izquierda), l.TextWidth(derecha)) <= g.ancho;
-    for (int intento = 0; !cabe && !sinCentro && !dosLineas && intento < 8 && l.Font.Height == 0 && l.Font.Size > 5;
-         ++intento) {
-        l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
-        const int blanco = l.TextWidth(" ");
-        const int mitad = R(g.ancho / 2);
-        cabe = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco <= g.ancho &&
-               l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
-               mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
-    }
+    const bool sinCentro = t.sinCentro, dosLineas = t.dosLineas;
     const int extra = dosLineas ? R(g.h) : 0;
     l.TextOut(g.Derecha() - l.TextWidth(derecha), dosLineas ? g.arriba : y, derecha);
     l.TextOut(g.izquierda, y, izquierda);

@@ -504,8 +504,8 @@ TEST_F(DibujoArmonograma, MomentosDelTituloSinLetraMenuda) {
 }
 
 // On a page larger than 1000 pixels (its resolution above its reference)
-// the legend is the 1000-pixel one grown with the page: the names' letters
-// as much larger, in as many columns. (Planned on the larger page's own
+// the legend and the title are the 1000-pixel ones grown with the page: the
+// names' and the moments' letters as much larger, in as many columns. (Planned on the larger page's own
 // measures, a name that took smaller letters at 1000 pixels fitted whole
 // at full size: 28 pixels became 51 at 1.5 times.)
 TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
@@ -538,6 +538,9 @@ TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
             if (!t) return std::vector<std::pair<int, int>>{};
             rotulos.push_back({copia->AlturaFuente(t->Font), t->Args[0]});
         }
+        // The title's two moments, after the names.
+        for (const LlamadaLienzo* t : copia->Buscar("TextOut"))
+            if (t->Texto.find(" | ") != std::string::npos) rotulos.push_back({copia->AlturaFuente(t->Font), 0});
         return rotulos;
     };
     for (const Caso c : {Caso{1000, 700, 96, -1, 0, 0, 0}, Caso{490, 900, 96, -1, 0, 0, 0},
@@ -545,12 +548,12 @@ TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
                          Caso{1000, 1000, 68, 500, 42, 46, 12}, Caso{1000, 1000, 68, 500, 42, 300, 12}}) {
         SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto) + " top " + std::to_string(c.arriba));
         const auto base = dibujar(c, 1);
-        ASSERT_EQ(base.size(), 3u);
+        ASSERT_EQ(base.size(), 5u);
         for (const double k : {1.5, 1.2}) {
             SCOPED_TRACE(k);
             const auto mayor = dibujar(c, k);
-            ASSERT_EQ(mayor.size(), 3u);
-            for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(mayor.size(), 5u);
+            for (std::size_t i = 0; i < 5; ++i) {
                 EXPECT_NEAR(mayor[i].first, k * base[i].first, 0.06 * k * base[i].first + 1) << i;
                 // The same column as the others of the legend.
                 EXPECT_EQ(mayor[i].second == mayor[0].second, base[i].second == base[0].second) << i;
