@@ -42,13 +42,36 @@ void TextoEnCaja(Lienzo& l, int x, int y, const std::string& t, int izquierda, i
     l.TextOut(x, y, t);
 }
 
-// The axes x and u through the curve's origin (50 mm from the left edge,
-// 60 mm from the top) with their values every half unit (one unit is 100 mm
-// of the paper), and a title with the curves' formulas.
-void RotularPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDispositivo& d) {
+// The paper's millimetre in pixels and where the figure stands on it: a
+// box larger than the figure in true millimetres gets larger millimetres,
+// the figure (150 x 110 mm and its title) filling the box's width or
+// height, and centred on the paper by whole centimetres; in a smaller box
+// the paper keeps its true millimetres and the figure is cut at the edges.
+struct TPapel {
+    double p = 1;             // pixels per millimetre of the paper
+    double mmX = 0, mmY = 0;  // the figure's corner on the paper, millimetres from the box's corner
+};
+
+// Pixels of the title under the curves: its three lines, the line above them and a gap.
+int AltoTitulo() { return 5 * std::max(static_cast<int>(std::lround(11 * FactorLetraLegible())), DecimasMmAPixeles(30)); }
+
+TPapel PapelEnCaja(int ancho, int alto, const TDispositivo& d) {
+    TPapel papel;
+    const double verdadero = PixelesPorMm(d);
+    const double cabe = std::min(ancho / 152.0, (alto - AltoTitulo()) / 112.0);
+    papel.p = std::max(verdadero, cabe);
+    papel.mmX = std::max(0.0, 10 * std::floor((ancho / papel.p - 152) / 20));
+    papel.mmY = std::max(0.0, 10 * std::floor(((alto - AltoTitulo()) / papel.p - 112) / 20));
+    return papel;
+}
+
+// The axes x and u through the curve's origin (50 mm from the figure's left
+// edge, 60 mm from its top) with their values every half unit (one unit is
+// 100 mm of the paper), and a title with the curves' formulas.
+void RotularPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDispositivo& d, const TPapel& papel) {
     Lienzo& l = *d.Lienzo;
-    const double p = PixelesPorMm(d);
-    const int x0 = izquierda + Redondo(50 * p), y0 = arriba + Redondo(60 * p);
+    const double p = papel.p;
+    const int x0 = izquierda + Redondo((papel.mmX + 50) * p), y0 = arriba + Redondo((papel.mmY + 60) * p);
     const TColor tinta = ColorDeDispositivo(RGB(0, 0, 0));
 
     // The axes, thin and dark over the paper, inside the box.
@@ -106,8 +129,10 @@ void RotularPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDi
     // The title under the curves (they come within 10 mm of the top), or at the top of a box too short for it.
     int y = y0 + Redondo(50 * p) + renglon + hueco;
     if (y + static_cast<int>(titulo.size()) * renglon > arriba + alto) y = arriba + 2;
+    // Under the figure's left edge, as far as the widest line lets it.
+    const int x = izquierda + 2 + std::min(Redondo(papel.mmX * p), std::max(0, ancho - 4 - masAncha()));
     for (const std::string& t : titulo) {
-        TextoEnCaja(l, izquierda + 2, y, t, izquierda, arriba, ancho, alto);
+        TextoEnCaja(l, x, y, t, izquierda, arriba, ancho, alto);
         y += renglon;
     }
 }
@@ -122,7 +147,8 @@ double PolinomioEjercicio2(double x) { return std::pow(1.3 * x - 0.7, 4) + 0.289
 
 void DibujarPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDispositivo& d) {
     Lienzo& l = *d.Lienzo;
-    const double p = PixelesPorMm(d);
+    const TPapel papel = PapelEnCaja(ancho, alto, d);
+    const double p = papel.p;
     l.Pen.Ancho = DecimasMmAPixeles(1.5);
     l.Pen.Estilo = EstiloPluma::Solida;
     const auto color = [](int i) {
@@ -159,8 +185,8 @@ void DibujarPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDi
         for (int i = 0; i <= 30; ++i) {
             const double x = r.e + (r.dd - r.e) * i / 30.0;
             const double u = r.signo * (r.segunda ? PolinomioEjercicio2(x) : PolinomioEjercicio1(x));
-            const int X = izquierda + Redondo((x + 0.5) * 100 * p);
-            const int Y = arriba + Redondo(120 * p) - Redondo((u + 0.6) * 100 * p);
+            const int X = izquierda + Redondo((papel.mmX + (x + 0.5) * 100) * p);
+            const int Y = arriba + Redondo((papel.mmY + 120) * p) - Redondo((u + 0.6) * 100 * p);
             if (i > 0) TramoEnCaja(l, Xa, Ya, X, Y, izquierda, arriba, ancho, alto);
             Xa = X;
             Ya = Y;
@@ -168,7 +194,7 @@ void DibujarPapelMilimetrado(int izquierda, int arriba, int ancho, int alto, TDi
         }
     }
     if (!lista.Cerrar()) throw std::runtime_error("Error de escritura en el archivo zil.zil");
-    RotularPapelMilimetrado(izquierda, arriba, ancho, alto, d);
+    RotularPapelMilimetrado(izquierda, arriba, ancho, alto, d, papel);
 }
 
 void DibujarRejillaToroide(int izquierda, int arriba, int ancho, int alto, TDispositivo& d) {

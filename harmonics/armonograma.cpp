@@ -658,6 +658,50 @@ void MarcoDeArmonograma(TDibujo& g, const TMarcasComentario& marcas, const TLeye
     Leyenda(g, leyenda);
 }
 
+// How the title line's three texts are written: the letters (left on the
+// canvas) and whether the name is left out or the moments take a line each.
+struct TLineaTitulo {
+    bool sinCentro = false, dosLineas = false;
+};
+
+TLineaTitulo LetraDelTitulo(Lienzo& l, double ancho, const std::string& izquierda, const std::string& centro,
+                            const std::string& derecha) {
+    // In a narrow cell the three texts of the title line would run into each
+    // other: the letters shrink until the line holds them with a blank between.
+    // Not below 9.5 pixels on a page of 1000 (as much more on a larger page):
+    // where the three do not fit then, the name (the page's header says it
+    // too) gives way to the two moments.
+    const int menor = std::max(
+        5, static_cast<int>(std::ceil(9.5 * FactorLetraLegible() * 72.0 / std::max(1, l.PuntosPulgadaY()))));
+    auto cabenLasTres = [&] {
+        const int blanco = l.TextWidth(" ");
+        const int mitad = R(ancho / 2);
+        return l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco <= ancho &&
+               l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
+               mitad + l.TextWidth(centro) / 2 + blanco <= ancho - l.TextWidth(derecha);
+    };
+    bool cabe = false;
+    for (int intento = 0; intento < 8; ++intento) {
+        cabe = cabenLasTres();
+        if (cabe || l.Font.Height != 0 || l.Font.Size <= menor) break;
+        l.Font.FijarSize(std::max(menor, static_cast<int>(l.Font.Size * 0.85)));
+    }
+    TLineaTitulo t;
+    t.sinCentro = !cabe && l.TextWidth(izquierda) + l.TextWidth("   ") + l.TextWidth(derecha) <= ancho;
+    // Where not even the two moments share the line, each takes a line of its
+    // own, the natal one right-aligned under the other, above the emitters:
+    // smaller letters than the floor (8 pixels in a half-page cell) were not
+    // read. Only a box narrower than one moment keeps all three, smaller.
+    t.dosLineas = !cabe && !t.sinCentro && std::max(l.TextWidth(izquierda), l.TextWidth(derecha)) <= ancho;
+    for (int intento = 0; !cabe && !t.sinCentro && !t.dosLineas && intento < 8 && l.Font.Height == 0 &&
+                          l.Font.Size > 5;
+         ++intento) {
+        l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
+        cabe = cabenLasTres();
+    }
+    return t;
+}
+
 // Returns the room the emitter and receiver lines take below the plot's top.
 int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     Lienzo& l = g.l;
@@ -674,54 +718,44 @@ int Titulos(TDibujo& g, TCarta& natal, TCarta& trabajo) {
     std::string centro = RegistroActual ? RegistroActual->Nombre : std::string();
     if (cielo) centro += " (cielo)";
     centro += SufijoDeComentario();
-    // In a narrow cell the three texts of the title line would run into each
-    // other: the letters shrink until the line holds them with a blank between.
-    // Not below 9.5 pixels on a page of 1000 (as much more on a larger page):
-    // where the three do not fit then, the name (the page's header says it
-    // too) gives way to the two moments.
+    // On a page larger than 1000 pixels the letters and the lines are chosen
+    // as on that page and grown with it: chosen on its own rounded measures,
+    // the moments came out a size smaller than the page's scale.
     const TFuente letraTitulo = l.Font;
-    const int menor = std::max(
-        5, static_cast<int>(std::ceil(9.5 * FactorLetraLegible() * 72.0 / std::max(1, l.PuntosPulgadaY()))));
-    bool cabe = false;
-    for (int intento = 0; intento < 8; ++intento) {
-        const int blanco = l.TextWidth(" ");
-        const int necesario = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco;
-        const int mitad = R(g.ancho / 2);
-        cabe = necesario <= g.ancho && l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
-               mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
-        if (cabe || l.Font.Height != 0 || l.Font.Size <= menor) break;
-        l.Font.FijarSize(std::max(menor, static_cast<int>(l.Font.Size * 0.85)));
+    const double f = EscalaSobrePaginaDeMil();
+    TLineaTitulo t;
+    if (f > 1 && l.Font.Height == 0) {
+        {
+            ComoPaginaDeMil mil;
+            l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(letraTitulo.Size / f))));
+            t = LetraDelTitulo(l, g.ancho / f, izquierda, centro, derecha);
+        }
+        l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(l.Font.Size * f))));
+    } else {
+        t = LetraDelTitulo(l, g.ancho, izquierda, centro, derecha);
     }
-    const bool sinCentro =
-        !cabe && l.TextWidth(izquierda) + l.TextWidth("   ") + l.TextWidth(derecha) <= g.ancho;
-    // A box too narrow even for the two moments keeps all three, smaller.
-    for (int intento = 0; !cabe && !sinCentro && intento < 8 && l.Font.Height == 0 && l.Font.Size > 5; ++intento) {
-        l.Font.FijarSize(std::max(5, static_cast<int>(l.Font.Size * 0.85)));
-        const int blanco = l.TextWidth(" ");
-        const int mitad = R(g.ancho / 2);
-        cabe = l.TextWidth(izquierda) + l.TextWidth(centro) + l.TextWidth(derecha) + 2 * blanco <= g.ancho &&
-               l.TextWidth(izquierda) + blanco <= mitad - l.TextWidth(centro) / 2 &&
-               mitad + l.TextWidth(centro) / 2 + blanco <= g.ancho - l.TextWidth(derecha);
-    }
-    l.TextOut(g.Derecha() - l.TextWidth(derecha), y, derecha);
+    const bool sinCentro = t.sinCentro, dosLineas = t.dosLineas;
+    const int extra = dosLineas ? R(g.h) : 0;
+    l.TextOut(g.Derecha() - l.TextWidth(derecha), dosLineas ? g.arriba : y, derecha);
     l.TextOut(g.izquierda, y, izquierda);
-    if (!sinCentro) l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
+    if (!sinCentro && !dosLineas) l.TextOut(g.izquierda + R(g.ancho / 2) - l.TextWidth(centro) / 2, y, centro);
     l.Font = letraTitulo;
     if (comunes && !g.a.Lineas.empty()) {
         const TLineaArmonograma& p = *g.a.Lineas[0];
         const std::string emisores = PrefijoDeOpciones(OpcionesCarta) + p.Pem;
         const std::string receptores = PrefijoDeOpciones(OpcionesCargadas) + p.Pre;
-        l.TextOut(g.izquierda, g.arriba, emisores);
+        const int arriba = g.arriba + extra;
+        l.TextOut(g.izquierda, arriba, emisores);
         // Receivers that would run into the emitters on one line go under them.
         const bool juntos = l.TextWidth(emisores) + l.TextWidth("   ") + l.TextWidth(receptores) > g.ancho;
         if ((p.ReceptoresDeTrabajo && p.EmisoresDeTrabajo) || juntos) {
-            l.TextOut(g.izquierda, g.arriba + R(g.h), receptores);
-            return R(2 * g.h);
+            l.TextOut(g.izquierda, arriba + R(g.h), receptores);
+            return extra + R(2 * g.h);
         }
-        l.TextOut(g.Derecha() - l.TextWidth(receptores), g.arriba, receptores);
-        return R(g.h);
+        l.TextOut(g.Derecha() - l.TextWidth(receptores), arriba, receptores);
+        return extra + R(g.h);
     }
-    return 0;
+    return extra;
 }
 
 // Whether sample i (0-based) lies above the scale (+1), below its zero (-1) or on the plot (0).
@@ -1075,6 +1109,74 @@ void Disposicion(TDibujo& g, bool cuadrado, const std::vector<std::string>& nota
     }
 }
 
+// On a page larger than 1000 pixels the plot's box and the legend are laid
+// out as on that page (its device, its letters, its pens) and grown with the
+// page: laid out on the larger page's own rounded measures, the legend's
+// names that took smaller letters at 1000 pixels fitted whole at full size,
+// and came out larger than the page's scale (28 pixels became 51 at 1.5
+// times).
+void DisposicionComoEnMil(TDibujo& g, bool cuadrado, const std::vector<std::string>& notas, TLeyenda& leyenda,
+                          bool& conTitulo) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) {
+        Disposicion(g, cuadrado, notas, leyenda, conTitulo);
+        return;
+    }
+    TDispositivo& d = g.d;
+    Lienzo& l = g.l;
+    // Lengths shrink by the page's side over 1000 pixels (a page cell's whole
+    // resolution is rounded, its side is not), letters by the resolution.
+    const double lado = std::min(d.Ancho, d.Alto) / 1000.0;
+    const double fl = lado > 1 ? lado : f;
+    const TDispositivo real = d;
+    const TFuente fuente = l.Font;
+    const double h = g.h;
+    struct Restaurar {
+        TDibujo& g;
+        const TDispositivo& real;
+        const TFuente& fuente;
+        double h;
+        ~Restaurar() {
+            g.d = real;
+            g.l.Font = fuente;
+            g.h = h;
+        }
+    } restaurar{g, real, fuente, h};
+    {
+        ComoPaginaDeMil mil;
+        auto menor = [fl](int v) { return static_cast<int>(std::lround(v / fl)); };
+        d.PuntosPulgadaX = DispositivoActual.PuntosPulgadaX;
+        d.PuntosPulgadaY = DispositivoActual.PuntosPulgadaY;
+        d.Ancho = menor(real.Ancho);
+        d.Alto = menor(real.Alto);
+        d.MargenIzquierdo = menor(real.MargenIzquierdo);
+        d.MargenDerecho = menor(real.MargenDerecho);
+        d.MargenSuperior = menor(real.MargenSuperior);
+        d.MargenInferior = menor(real.MargenInferior);
+        l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(fuente.Size / f))));
+        g.h = l.TextHeight("M");
+        Disposicion(g, cuadrado, notas, leyenda, conTitulo);
+    }
+    g.d = real;
+    g.l.Font = fuente;
+    g.h = h;
+    g.arriba = R(g.arriba * fl);
+    g.base = R(g.base * fl);
+    g.izquierda = R(g.izquierda * fl);
+    g.ancho = R(g.ancho * fl);
+    g.alto = g.arriba - g.base;
+    // The legend: the same columns and names, its letters and samples grown.
+    const TLeyenda mil = leyenda;
+    leyenda.tamano = std::max(1, static_cast<int>(std::lround(mil.tamano * f)));
+    l.Font.Negrita = true;
+    l.Font.FijarSize(leyenda.tamano);
+    leyenda.altoTexto = l.TextHeight("M");
+    leyenda.muestra = R(mil.muestra * fl);
+    MedirEntradas(g, leyenda);
+    leyenda.separacion = R(g.h / 4);
+    l.Font = fuente;
+}
+
 }  // namespace
 
 void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, double diaDirigido, double edad,
@@ -1126,7 +1228,7 @@ void CalcularDibujarArmonograma(bool cuadrado, TCarta& natal, TCarta& trabajo, d
     g.h = l.TextHeight("M");
     TLeyenda leyenda;
     bool conTitulo = false;
-    Disposicion(g, cuadrado, marcas.notas, leyenda, conTitulo);
+    DisposicionComoEnMil(g, cuadrado, marcas.notas, leyenda, conTitulo);
     g.unidad = std::max(1.0, double(Round(factorUnidad * 5 * d.PuntosPulgadaX / 254.0)));
     l.Brush.Color = RGB(255, 255, 255);
     l.Fondo = ModoFondo::Transparente;

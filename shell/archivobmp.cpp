@@ -122,7 +122,7 @@ int PuntosPulgadaPaginaArchivada(int ancho, int alto) {
     return static_cast<int>(std::max(1LL, Round(96.0L * std::min(ancho, alto) / 1000.0L)));
 }
 
-void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion) {
+void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion, TMuestraPagina muestra) {
     // Drawn as the screen draws a page of this side; the resolution asked for
     // only sets the printed size in the file's header. Drawn at it, the texts
     // outgrew the boxes laid out in pixels for them.
@@ -141,7 +141,7 @@ void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int reso
         // saved: drawn in black and white, every colour fill would come out as
         // a solid black patch (keys, density maps, shaded scenes).
         if (ModoColorArchivo == 1) DispositivoActual.ModoColor = 2;
-        LlamarGancho(GanchosSalida().DibujarPagina);
+        DibujarPaginaConMuestra(muestra);
         DibujarMuestraPaleta(*mapa);
     }
     FijarResolucionArchivo(*mapa, resolucion);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "shell/impresion.h"
+
 // Largest bitmap side and area a size answer may ask for; larger requests
 // are refused instead of trying to allocate gigabytes.
 inline constexpr int LadoMaximoMapaBits = 20000;
@@ -42,8 +44,10 @@ int PuntosPulgadaPaginaArchivada(int ancho, int alto);
 // page is drawn in colour and reduced to black and white as it is saved
 // (ReducirABlancoYNegro: lines and texts black, fills as dot densities). Throws
 // ErrorSalida when the bitmap cannot be made or saved; the bitmap is released
-// and DispositivoActual put back in every case.
-void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion);
+// and DispositivoActual put back in every case. The page keeps the random
+// sample the screen shows unless `muestra` asks for a new one (DibujarPaginaConMuestra).
+void ArchivarDibujoBMP(const std::string& archivo, int ancho, int alto, int resolucion,
+                       TMuestraPagina muestra = TMuestraPagina::LaDeLaPantalla);
 
 // "&Archivar Dibujo": file (".BMP" added when it has no extension), size,
 // colour question, then ArchivarDibujoBMP. Cancel ends the command.

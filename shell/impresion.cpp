@@ -7,6 +7,7 @@
 #include "foundations/limites.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
+#include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "shell/ganchos.h"
@@ -14,6 +15,7 @@
 #include "shell/recalculo.h"
 
 OpcionesImpresion OpcionesImpresora;
+std::uint32_t SemillaPagina = 0;
 
 namespace {
 
@@ -37,6 +39,19 @@ TGanchosSalida& GanchosSalida() {
 }
 
 void RestablecerGanchosSalida() { GanchosSalida() = GanchosPorDefecto(); }
+
+void DibujarPaginaConMuestra(TMuestraPagina muestra) {
+    if (muestra == TMuestraPagina::Nueva) {
+        LlamarGancho(GanchosSalida().DibujarPagina);
+        return;
+    }
+    struct GeneradorConservado {
+        std::uint32_t estado = RandSeed;
+        ~GeneradorConservado() { FijarSemilla(estado); }
+    } conservado;
+    FijarSemilla(SemillaPagina);
+    LlamarGancho(GanchosSalida().DibujarPagina);
+}
 
 void DibujarPaginaDeModo() {
     if (ModoPantalla == 2) {
@@ -104,7 +119,7 @@ void ImprimirPagina() {
     auto documento = AbrirDocumentoImpresion(OpcionesImpresora);
     PrepararImpresora(DispositivoActual, *documento);
     try {
-        LlamarGancho(GanchosSalida().DibujarPagina);
+        DibujarPaginaConMuestra();
     } catch (...) {
         documento->Abortar();
         throw;

@@ -49,6 +49,22 @@ void RestablecerGanchosSalida();
 // The printer and options the print dialog and the printer set-up chose last.
 extern OpcionesImpresion OpcionesImpresora;
 
+// The random generator's state the screen page was last drawn from
+// (Recalcular takes the generator's state of the moment, so every new draw
+// casts a new sample). The archive and the printer draw the page again from
+// it: a page of random data (the density of random charts, the fern) leaves
+// the program with the sample the user looked at, not a new one.
+extern std::uint32_t SemillaPagina;
+// Which random sample an output draws the page with: the screen's (the
+// commands "Archivar Dibujo" and "Imprimir"), or a new one, as a page of a
+// batch run that never was on the screen.
+enum class TMuestraPagina { LaDeLaPantalla, Nueva };
+// Draws the page through GanchosSalida().DibujarPagina. With the screen's
+// sample the generator is set to SemillaPagina and put back afterwards (also
+// when the drawing throws), so the output changes nothing of the next draw;
+// a new sample is taken from the generator as it stands, as a draw does.
+void DibujarPaginaConMuestra(TMuestraPagina muestra = TMuestraPagina::LaDeLaPantalla);
+
 // The page of the current display mode: in mode 2 the harmogram of the
 // panel (with the panel's model comment), otherwise the main window's
 // drawing for the mode.

@@ -219,7 +219,8 @@ void ArchivarPaginaLote(int registro, int diseno, const std::string& titulo, con
     std::string nombre = NombreArchivoLote(registro, diseno);
     int ancho = 1000, alto = 1000, resolucion = 150;
     LeerNombreArchivoDiseno(DisenoActual, nombre, ancho, alto, resolucion);
-    ArchivarDibujoBMP(RutaArchivoPagina(nombre), ancho, alto, resolucion);
+    // Each page of the run is a new draw: a page of random data casts its own sample.
+    ArchivarDibujoBMP(RutaArchivoPagina(nombre), ancho, alto, resolucion, TMuestraPagina::Nueva);
 }
 
 // ---- The run ----------------------------------------------------------------------------------

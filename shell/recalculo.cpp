@@ -16,6 +16,7 @@
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/aleatorio.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "shell/bandera.h"
@@ -23,6 +24,7 @@
 #include "shell/comandosopciones.h"
 #include "shell/fichaseditadas.h"
 #include "shell/ganchos.h"
+#include "shell/impresion.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
 
@@ -207,6 +209,9 @@ void Recalcular() {
         LeerFichaDeFormulario(*RegistroActual);
         AnchoImagen = v.AnchoControlImagen();
         AltoImagen = v.AltoControlImagen();
+        // A new draw: a page of random data casts a new sample, which the
+        // archive and the printer then keep.
+        SemillaPagina = RandSeed;
         try {
             DibujarSegunModo();
         } catch (const std::exception& e) {

@@ -130,11 +130,11 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     long double t = 0, nodos = 0, anio = 0, sinodico = 0, mes = 0;
     CalcularPeriodosLunisolares(sideral, dia, dia0, t, nodos, anio, sinodico, mes);
 
-    // The table's size on a page of 1000 pixels (the screen's smaller), as
-    // much more as the page is larger: fixed, it stayed behind on a larger
-    // archived bitmap while its box grew.
+    // The table's size on a page of 1000 pixels, as much more as the page is
+    // larger: fixed, it stayed behind on a larger archived bitmap while its
+    // box grew. The screen shows it as the page prints it.
     l.Font.Nombre = "Courier New";
-    l.Font.FijarSize(static_cast<int>(Round((d.EsPantalla ? 12.0 * 2 / 3 : 12.0) * FactorLetraLegible())));
+    l.Font.FijarSize(static_cast<int>(Round(12.0 * FactorLetraLegible())));
     l.Font.Negrita = true;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(ColorNegro);

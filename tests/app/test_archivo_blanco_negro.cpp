@@ -105,7 +105,8 @@ TEST_F(ArchivoBlancoNegro, MapaDeDensidadConSusTonos) {
     ASSERT_EQ(clave.size(), 30u);
     ASSERT_LT(mapa.Left, mapa.Right);
 
-    FijarSemilla(1959);
+    // The archive draws the sample of the screen's last draw.
+    SemillaPagina = 1959;
     ModoColorArchivo = 1;
     const fs::path bmp = trabajo / "densidad_bn.BMP";
     VaciarParametros();

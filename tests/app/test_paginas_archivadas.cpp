@@ -30,8 +30,10 @@
 #include "platform/aleatorio.h"
 #include "platform/texto1252.h"
 #include "shell/archivobmp.h"
+#include "shell/despachador.h"
 #include "shell/disenos.h"
 #include "shell/impresion.h"
+#include "shell/recalculo.h"
 #include "shell/rejillapagina.h"
 #include "tests/comun/figuras.h"
 #include "tests/comun/textoslegibles.h"
@@ -113,7 +115,8 @@ protected:
         if (std::any_of(lineas.begin(), lineas.end(),
                         [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
             Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        FijarSemilla(1);
+        // The random sample of the screen's last draw, which the archive keeps.
+        SemillaPagina = 1;
         VaciarParametros();
         LeerFichaDeFormulario(*RegistroActual);
         DisenoActual = lineas;
@@ -221,6 +224,91 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
                     .string())));
         }
     }
+}
+
+// ---- The random sample the screen shows ----------------------------------------------------
+
+class MuestraDeLaPantalla : public EntornoPaginas {
+protected:
+    // The density map's cells as each draw paints them: the fill colour of
+    // every cell (and of its key) in the order painted. The same sample paints
+    // the same cells in the same bands at any size and on any device.
+    std::vector<std::vector<TColor>> celdas;
+
+    void SetUp() override {
+        EntornoPaginas::SetUp();
+        if (HasFatalFailure()) return;
+        auto& dibujante = DibujantesElemento()["DibujarDensidadCartasAzar"];
+        original_ = dibujante;
+        ASSERT_TRUE(original_);
+        dibujante = [this](TElementoDibujo& e) {
+            Lienzo& real = *e.Dispositivo->Lienzo;
+            LienzoGrabadorCopia copia(real);
+            e.Dispositivo->Lienzo = &copia;
+            original_(e);
+            e.Dispositivo->Lienzo = &real;
+            std::vector<TColor> colores;
+            for (const LlamadaLienzo* c : copia.Buscar("FillRect")) colores.push_back(c->Brush.Color);
+            celdas.push_back(colores);
+        };
+    }
+    void TearDown() override {
+        if (original_) DibujantesElemento()["DibujarDensidadCartasAzar"] = original_;
+        OpcionesImpresora = {};
+        EntornoPaginas::TearDown();
+    }
+
+private:
+    TDibujanteElemento original_;
+};
+
+// Pictures muestra/densidad_*.png: the density page of random charts as the screen shows it, and the BMP
+// archived after it, read back from the file.
+// "Densidad de cartas al azar" casts random charts: the BMP and the PDF of
+// the page are the sample the screen shows, not new ones (each output drew
+// its own, so the file saved was never the figure looked at), and so is a
+// second BMP after them. "Calcular" again casts a new sample.
+TEST_F(MuestraDeLaPantalla, ElArchivoYLaImpresionGuardanLaMuestraDeLaPantalla) {
+    std::string cargado;
+    std::vector<std::string> lineas;
+    ASSERT_TRUE(CargarDisenoScript(999999, "*Densidad de cartas al azar", CarpetaDatos + "investigacion.scr", 255,
+                                   cargado, lineas));
+    DisenoActual = lineas;
+    TituloDisenoActual = cargado;
+    ModoColorImpresora = 2;
+
+    Recalcular();
+    ASSERT_EQ(celdas.size(), 1u) << "the screen drew no density map";
+    ASSERT_GT(celdas[0].size(), 40u) << "no cells";
+    LienzoImagen* pantalla = ventana->Imagen->Mapa();
+    ASSERT_NE(pantalla, nullptr);
+    fs::create_directories(CarpetaConstruccion() / "muestra");
+    DescribirFigura("\"Densidad de cartas al azar\" as the main window's screen shows it");
+    ASSERT_TRUE(pantalla->GuardarPNG((CarpetaConstruccion() / "muestra" / "densidad_pantalla.png").string()));
+
+    const fs::path bmp = trabajo / "densidad.bmp";
+    ArchivarDibujoBMP(RutaA1252(bmp), 1500, 1500, 225);
+    OpcionesImpresora.AArchivoPDF = true;
+    OpcionesImpresora.ArchivoPDF = RutaA1252(trabajo / "densidad.pdf");
+    ImprimirPagina();
+    EXPECT_GT(fs::file_size(trabajo / "densidad.pdf"), 1000u);
+    ArchivarDibujoBMP(RutaA1252(trabajo / "otra.bmp"), 1000, 1000, 96);
+    ASSERT_EQ(celdas.size(), 4u);
+    EXPECT_EQ(celdas[1], celdas[0]) << "the BMP drew another sample";
+    EXPECT_EQ(celdas[2], celdas[0]) << "the PDF drew another sample";
+    EXPECT_EQ(celdas[3], celdas[0]) << "the second BMP drew another sample";
+    QImage imagen;
+    ASSERT_TRUE(imagen.load(QString::fromStdString(bmp.string())));
+    DescribirFigura("\"Densidad de cartas al azar\" archived as a BMP of 1500 x 1500 pixels after the screen drew "
+                    "it, read back from the file: the same cells");
+    EXPECT_TRUE(imagen.save(QString::fromStdString((CarpetaConstruccion() / "muestra" / "densidad_1500.png").string())));
+
+    Recalcular();
+    ASSERT_EQ(celdas.size(), 5u);
+    EXPECT_NE(celdas[4], celdas[0]) << "a new draw kept the old sample";
+    ArchivarDibujoBMP(RutaA1252(bmp), 1000, 1000, 96);
+    ASSERT_EQ(celdas.size(), 6u);
+    EXPECT_EQ(celdas[5], celdas[4]) << "the BMP did not keep the new sample";
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivo, PaginasArchivadas, ::testing::Range(0, kPaginasInvestigacion + kDisenosRapidos),

@@ -439,6 +439,15 @@ protected:
 TEST_P(DisenosRapidos, SeLeeSolo) { Comprobar(false); }
 TEST_P(DisenosRapidos, SeLeeSoloEnPantalla) { Comprobar(true); }
 
+// A record of another century, the harmogram's title moments longer
+// ("12 (-1:00) | 1/6/1851"): still no text under 9 pixels.
+TEST_P(DisenosRapidos, SeLeeSoloConOtraFicha) {
+    FichaDePrueba("1/6/1851", "12:00", "-1:00");
+    ventana->Nombre->setText("Isaac Peral");
+    LeerFichaDeFormulario(*RegistroActual);
+    Comprobar(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dibujos, DisenosRapidos, ::testing::Range(0, int(std::size(kDisenosRapidos))),
                          [](const ::testing::TestParamInfo<int>& i) { return "Diseno" + std::to_string(i.param + 1); });
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "chartdrawing/figurasalumnos.h"
 #include "foundations/textoopciones.h"
@@ -60,12 +62,12 @@ TEST_F(FiguraAlumnos, CurveStaysInsideASmallBox) {
 }
 
 // At 96 pixels an inch one unit of x and u is 100 mm = 378 pixels, the
-// origin 50 mm from the left and 60 mm from the top: the title says what
-// the red curves are, the axes are named with their unit, and each value
-// stands at its place on its axis.
+// origin 50 mm from the left and 60 mm from the top (a box just large
+// enough for the figure): the title says what the red curves are, the axes
+// are named with their unit, and each value stands at its place on its axis.
 TEST_F(FiguraAlumnos, TitleAxesAndValuesSayWhatIsDrawn) {
     entorno::CarpetaPropia carpeta;
-    DibujarFiguraAlumnos(0, 0, 640, 640, dispositivo);
+    DibujarFiguraAlumnos(0, 0, 570, 480, dispositivo);
     const double p = 96 / 25.4;
     const int x0 = int(std::lround(50 * p)), y0 = int(std::lround(60 * p));
     auto texto = [&](const std::string& t) {
@@ -104,6 +106,35 @@ TEST_F(FiguraAlumnos, TitleAxesAndValuesSayWhatIsDrawn) {
     }
     EXPECT_TRUE(ejeX);
     EXPECT_TRUE(ejeU);
+}
+
+// In a box much larger than the figure (a tall page cell drew it in its top
+// strip, over empty paper) the paper's millimetres grow: the curves fill
+// most of the box's width, the title and the axes' names still there,
+// every line inside the box.
+TEST_F(FiguraAlumnos, FigureFillsALargeBox) {
+    entorno::CarpetaPropia carpeta;
+    struct Caso {
+        int ancho, alto;
+    };
+    for (const Caso c : {Caso{1200, 1200}, Caso{400, 900}}) {
+        SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto));
+        g.Limpiar();
+        DibujarFiguraAlumnos(0, 0, c.ancho, c.alto, dispositivo);
+        int menor = c.ancho, mayor = 0, arriba = c.alto, abajo = 0;
+        for (const auto* l : g.Buscar("LineTo")) {
+            if (Rgb(l->Pen.Color) != RGB(255, 0, 0)) continue;
+            for (const TPunto q : {l->Desde, TPunto{l->Args[0], l->Args[1]}}) {
+                menor = std::min(menor, q.x), mayor = std::max(mayor, q.x);
+                arriba = std::min(arriba, q.y), abajo = std::max(abajo, q.y);
+            }
+        }
+        EXPECT_GT(mayor - menor, 0.75 * c.ancho);
+        EXPECT_GE(arriba, 0);
+        EXPECT_LE(abajo, c.alto);
+        for (const char* t : {"x (1 = 100 mm)", "u (1 = 100 mm)", "Ejercicio: las curvas u = P(x) y u = -P(x), en rojo"})
+            EXPECT_NE(g.BuscarTexto(t), nullptr) << t;
+    }
 }
 
 TEST_F(FiguraAlumnos, CentimetreGridWithParabolas) {

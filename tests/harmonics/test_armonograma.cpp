@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
@@ -468,6 +471,95 @@ TEST_F(DibujoArmonograma, EmisoresYReceptoresSeparados) {
         EXPECT_GE(receptores->Args[0] - (emisores->Args[0] + ancho), blanco);
     else
         EXPECT_GE(receptores->Args[1], emisores->Args[1] + h);
+}
+
+// The title line's two moments keep the letters' floor in a narrow cell (a
+// half page's harmogram wrote them at 8 pixels): where they do not share a
+// line, each takes its own, clear of each other, of the emitters and of the
+// curves.
+TEST_F(DibujoArmonograma, MomentosDelTituloSinLetraMenuda) {
+    for (const int ancho : {1000, 490, 400, 330}) {
+        SCOPED_TRACE(ancho);
+        d = DispositivoDe(lienzo, ancho, 400, 96);
+        lienzo.Limpiar();
+        e.Dibujar(d);
+        std::vector<const LlamadaLienzo*> momentos;
+        for (const LlamadaLienzo* t : lienzo.Buscar("TextOut"))
+            if (t->Texto.find(" | ") != std::string::npos) momentos.push_back(t);
+        ASSERT_EQ(momentos.size(), 2u);
+        for (const LlamadaLienzo* t : momentos) EXPECT_GE(lienzo.AlturaFuente(t->Font), 10) << t->Texto;
+        EXPECT_NE(lienzo.BuscarTexto("T:lhvemjsunp"), nullptr);
+        EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, ancho, 400}));
+        // The curves start under every text at the top.
+        int pie = 0;
+        for (const LlamadaLienzo* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Escapamiento == 0 && t->Args[1] < 100 &&
+                t->Texto.find_first_not_of("0123456789") != std::string::npos)
+                pie = std::max(pie, t->Args[1] + lienzo.AlturaFuente(t->Font));
+        int arribaCurvas = 1 << 30;
+        for (const LlamadaLienzo* c : lienzo.Buscar("LineTo"))
+            if ((c->Pen.Color & 0xFFFFFF) != 0) arribaCurvas = std::min({arribaCurvas, c->Args[1], c->Desde.y});
+        EXPECT_GE(arribaCurvas, pie);
+    }
+}
+
+// On a page larger than 1000 pixels (its resolution above its reference)
+// the legend and the title are the 1000-pixel ones grown with the page: the
+// names' and the moments' letters as much larger, in as many columns. (Planned on the larger page's own
+// measures, a name that took smaller letters at 1000 pixels fitted whole
+// at full size: 28 pixels became 51 at 1.5 times.)
+TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
+    AsegurarAplicacionQt();
+    // A harmogram alone on its page, and one in the right half of a page of
+    // two cells (the cell's letters at the grid's own resolution, its box
+    // given by the margins).
+    struct Caso {
+        int ancho, alto, ppp;
+        int izquierda, derecha, arriba, abajo;
+    };
+    auto dibujar = [](const Caso& c, double k) {
+        EjemploArmonograma e;
+        const int ancho = int(std::lround(c.ancho * k)), alto = int(std::lround(c.alto * k));
+        auto imagen = CrearLienzoImagen(ancho, alto, 96);
+        auto copia = std::make_unique<LienzoGrabadorCopia>(*imagen);
+        TDispositivo d = DispositivoDe(*copia, ancho, alto, int(std::lround(c.ppp * k)));
+        d.ReferenciaX = d.ReferenciaY = c.ppp;
+        auto escalar = [k](int v) { return int(std::lround(v * k)); };
+        if (c.izquierda >= 0) {
+            d.MargenIzquierdo = escalar(c.izquierda);
+            d.MargenDerecho = escalar(c.derecha);
+            d.MargenSuperior = escalar(c.arriba);
+            d.MargenInferior = escalar(c.abajo);
+        }
+        e.Dibujar(d);
+        std::vector<std::pair<int, int>> rotulos;  // height and column of each name
+        for (const char* rotulo : {" Endorfina", " Adrenalina", " Serotonina"}) {
+            const LlamadaLienzo* t = copia->BuscarTexto(rotulo);
+            if (!t) return std::vector<std::pair<int, int>>{};
+            rotulos.push_back({copia->AlturaFuente(t->Font), t->Args[0]});
+        }
+        // The title's two moments, after the names.
+        for (const LlamadaLienzo* t : copia->Buscar("TextOut"))
+            if (t->Texto.find(" | ") != std::string::npos) rotulos.push_back({copia->AlturaFuente(t->Font), 0});
+        return rotulos;
+    };
+    for (const Caso c : {Caso{1000, 700, 96, -1, 0, 0, 0}, Caso{490, 900, 96, -1, 0, 0, 0},
+                         Caso{640, 220, 96, -1, 0, 0, 0}, Caso{640, 160, 96, -1, 0, 0, 0},
+                         Caso{1000, 1000, 68, 500, 42, 46, 12}, Caso{1000, 1000, 68, 500, 42, 300, 12}}) {
+        SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto) + " top " + std::to_string(c.arriba));
+        const auto base = dibujar(c, 1);
+        ASSERT_EQ(base.size(), 5u);
+        for (const double k : {1.5, 1.2}) {
+            SCOPED_TRACE(k);
+            const auto mayor = dibujar(c, k);
+            ASSERT_EQ(mayor.size(), 5u);
+            for (std::size_t i = 0; i < 5; ++i) {
+                EXPECT_NEAR(mayor[i].first, k * base[i].first, 0.06 * k * base[i].first + 1) << i;
+                // The same column as the others of the legend.
+                EXPECT_EQ(mayor[i].second == mayor[0].second, base[i].second == base[0].second) << i;
+            }
+        }
+    }
 }
 
 // The example's three lines over a year (runs beyond the scale marked), a week, three days (hours in UT), in a

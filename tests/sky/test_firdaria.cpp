@@ -281,16 +281,26 @@ TEST_F(Firdaria, CalendarioEnUnaPaginaMayor) {
     }
 }
 
-// The screen's table is smaller; the sidereal flag prints the sidereal
-// month with more decimals.
+// The screen's table is the printed one (it was set at two thirds of it, so
+// the page on the screen was not the page printed); the sidereal flag prints
+// the sidereal month with more decimals.
 TEST_F(Firdaria, CalendarioEnPantallaYSideral) {
-    Lienzos l;
+    Lienzos l, papel;
     l.d.EsPantalla = 1;
+    papel.d.EsPantalla = 0;
+    papel.d.EsImpresora = 1;
     OpcionesCarta.Sideral = 1;
     DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 10, 10, 0, 0);
+    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", papel.d, 10, 10, 0, 0);
     const auto llamadas = l.lienzo.Buscar("TextOut");
+    const auto impresas = papel.lienzo.Buscar("TextOut");
     ASSERT_GE(llamadas.size(), 6u);
-    EXPECT_EQ(llamadas[0]->Font.Size, 8);
+    ASSERT_EQ(impresas.size(), llamadas.size());
+    for (std::size_t k = 0; k < llamadas.size(); ++k) {
+        EXPECT_EQ(llamadas[k]->Font, impresas[k]->Font) << llamadas[k]->Texto;
+        EXPECT_EQ(llamadas[k]->Args, impresas[k]->Args) << llamadas[k]->Texto;
+    }
+    EXPECT_EQ(llamadas[0]->Font.Size, 12);
     ASSERT_EQ(llamadas[5]->Texto.size(), 29u);
     EXPECT_EQ(llamadas[5]->Texto.substr(0, 13), "R. L.        ");
     EXPECT_NEAR(std::stod(llamadas[5]->Texto.substr(6)), 27.3216624340193, 1e-12);
