@@ -311,21 +311,52 @@ void DibujarCeldas(Lienzo& l, const TRejilla2D& g, const TTablaPares& t, const T
 // axis' name follow them.
 int LineasClaveDistribucion(char modo) { return modo == 'c' ? 5 : 4; }
 
+// Whether the rows get the listing of their totals beside the grid: the accumulated page always (its
+// quartiles), the others when at most 25 rows are shown.
+bool HayColumnaTotales(char modo, int filas) { return modo == 'a' || filas <= 25; }
+
+// How many times a chart counts in the cells after `suavizado` 3 x 3 sums.
+long long VecesQueCuentaUnaCarta(int suavizado) {
+    long long veces = 1;
+    for (int k = 0; k < suavizado && veces < 1000000000; ++k) veces *= 9;
+    return veces;
+}
+
 std::string TextoCeldas(char modo, int suavizado) {
     std::string t = suavizado == 0 ? "celda: cartas de esa clase de X y esa clase de Y"
                     : suavizado == 1
                         ? "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los bordes)"
-                        : "celda: esa suma 3 x 3 (celda y 8 vecinas, con vuelta por los bordes) repetida " +
-                              std::to_string(suavizado) + " veces";
+                        : "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los bordes), "
+                          "repetida " + std::to_string(suavizado) + " veces";
     if (modo == 'a') t += suavizado > 0 ? ", luego acumulada a lo largo de X" : ", acumuladas a lo largo de X";
     return t;
 }
 
-std::string TextoTotales(char modo, int suavizado) {
-    long long veces = 1;
-    for (int k = 0; k < suavizado && veces < 1000000000; ++k) veces *= 9;
+// What the marginal column and row hold; empty where the page draws no margins.
+std::string TextoMargenes(char modo, int suavizado) {
+    if (modo == 'i') return {};
+    const std::string vecinas = suavizado > 0 ? ", sin sumar vecinas" : "";
+    if (modo == 'a')
+        return "columna izquierda: cartas por clase de Y (X cualquiera); fila de abajo: acumulada en X (Y cualquiera)" +
+               vecinas;
+    return "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por clase de X "
+           "(Y cualquiera)" +
+           vecinas;
+}
+
+// What the "total" column beside the rows and the total at its foot hold; with no such column, how many
+// times a chart counts in the cells (what their mean above is taken over), or nothing.
+std::string TextoTotales(char modo, int suavizado, bool columnaTotales) {
+    const long long veces = VecesQueCuentaUnaCarta(suavizado);
+    const std::string cuenta = "cada carta cuenta " + std::to_string(veces) + " veces";
+    if (!columnaTotales) return suavizado > 0 ? "en las celdas " + cuenta : std::string();
+    if (modo == 'a') {
+        std::string t = "total: la última celda de su fila"_cp;
+        if (suavizado > 0) t += " (" + cuenta + ")";
+        return t + "; al pie, la última de la fila de abajo"_cp;
+    }
     std::string t = "total: la suma de las celdas de su fila";
-    if (suavizado > 0) t += ", en la que cada carta cuenta " + std::to_string(veces) + " veces";
+    if (suavizado > 0) t += ", en la que " + cuenta;
     if (modo != 'i') t += "; al pie, la suma de la fila de abajo";
     return t;
 }
@@ -333,7 +364,8 @@ std::string TextoTotales(char modo, int suavizado) {
 // The keys over the grid: what the cell colours mean, what a cell, the marginal column and row and
 // the totals hold, and (mode "c") the rings.
 // `anillos`: the largest whole distance of a ring drawn.
-void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo, int suavizado, int anillos) {
+void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo, int suavizado, int anillos,
+                        bool columnaTotales) {
     int x = DispositivoActual.MargenIzquierdo;
     int y = LineaCabecera(p, m, 1);
     if (modo == 'a') {
@@ -352,13 +384,11 @@ void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char m
     l.TextOut(x, y, TextoCeldas(modo, suavizado));
     y += p.hM;
     // The margins count each chart once, wherever its other class falls (past the grid too).
-    if (modo != 'i')
-        l.TextOut(x, y,
-                  "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por clase de X "
-                  "(Y cualquiera)" +
-                      std::string(suavizado > 0 ? ", sin sumar vecinas" : ""));
+    const std::string margenes = TextoMargenes(modo, suavizado);
+    if (!margenes.empty()) l.TextOut(x, y, margenes);
     y += p.hM;
-    l.TextOut(x, y, TextoTotales(modo, suavizado));
+    const std::string totales = TextoTotales(modo, suavizado, columnaTotales);
+    if (!totales.empty()) l.TextOut(x, y, totales);
     if (modo == 'c') {
         y += p.hM;
         l.TextOut(x, y, "anillos de la distancia de Mahalanobis de los individuos:");
@@ -396,7 +426,7 @@ std::string ListadoDeFila(const TPagina& p, const TRejilla2D& g, const TTablaPar
         x = g.m.izq + R((maxX + 1.5) * g.cw) + p.wM + 4;
         return buf;
     }
-    if (g.maxY - g.menor + 1 > 25) return {};
+    if (!HayColumnaTotales(modo, g.maxY - g.menor + 1)) return {};
     double s0 = 0, s1 = 0, s2 = 0;
     for (int c = 0; c <= maxX; ++c) {
         const double v = t(c, y);
@@ -484,7 +514,7 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
         anillos = ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba,
                                     G - R(ch), Medias, Covarianza);
     // The keys once the rings are known, so that the key names every ring drawn.
-    ClavesDistribucion(l, p, m, modo, suavizado, anillos);
+    ClavesDistribucion(l, p, m, modo, suavizado, anillos, HayColumnaTotales(modo, maxY - g.menor + 1));
     DibujarCeldas(l, g, t, r, modo, Pasada::Numeros);
 
     // The listings beside the rows, under their column headings.

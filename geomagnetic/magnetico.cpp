@@ -470,9 +470,13 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
         if (rotulos[i].empty()) continue;
         const TPunto q = p[i * 90];
         const int w = l.TextWidth(rotulos[i]);
-        // Moved left of its point, and left of the tables' column when the point lies over it.
-        const int x = sobreTabla(q.y, q.x + w, q.y + h) ? std::min(q.x - rm - w, tablaIzq - w) : q.x;
-        l.TextOut(x, q.y, rotulos[i]);
+        // Moved left of its point, and left of the tables' column when the point lies over it; kept inside
+        // the frame, on its ground, so that neither the frame's edge nor a line strikes its digits.
+        const int y = std::clamp(q.y, arriba + 2, std::max(arriba + 2, arriba + alto - h - 2));
+        int x = std::min(q.x, izquierda + ancho - w - 2);
+        if (sobreTabla(y, x + w, y + h)) x = std::min(q.x - rm - w, tablaIzq - w);
+        x = std::max(x, izquierda + 2);
+        TextoSobreFondo(l, x, y, rotulos[i], fondo);
     }
 }
 

@@ -221,7 +221,7 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
                 lienzo->Font.FijarSize(int(EscalarAPixeles(8)));
                 const int grado = int(std::min<long long>(std::llabs((long long)GradoAjuste), GradoMaximoAjuste()));
                 clave = "línea verde: ajuste polinómico de grado "_cp + std::to_string(grado) +
-                        "; cifras de arriba a la derecha: su origen y coeficientes; verticales en 90°, 180° y 270°"_cp;
+                        "; cifras de arriba a la derecha: su variable u y sus coeficientes; verticales en 90°, 180° y 270°"_cp;
                 if (lienzo->TextWidth(clave) > r.Ancho - tabla) clave = "verde: ajuste de grado " + std::to_string(grado) + " (arriba, sus coeficientes)";
                 alto -= lienzo->TextHeight("M") + 2;
                 lienzo->Font = fuente;

@@ -64,8 +64,21 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
                       Redondear(altoCirculo / 2.0 - radio * std::sin((angulo + 180.0) * Rad)) + y0 + renglon};
     };
     if (l) {
-        l->Pen.Ancho = DecimasMmAPixeles(2);
+        // The circle of the houses the key names, with a tick at each cusp, in grey under the strokes:
+        // with a small deviation the strokes alone are dots along it.
+        l->Pen.Ancho = 1;
         l->Pen.Estilo = EstiloPluma::Solida;
+        l->Pen.Color = ColorDeDispositivo(RGB(160, 160, 160));
+        l->Brush.Estilo = EstiloBrocha::Clara;
+        const TPunto centro = punto(0, 0);
+        const int radio = Redondear(R);
+        l->Ellipse(centro.x - radio, centro.y - radio, centro.x + radio + 1, centro.y + radio + 1);
+        for (int casa = 0; casa < 12; ++casa) {
+            const TPunto a = punto(R, casa * 30.0), b = punto(R * 0.95, casa * 30.0);
+            l->MoveTo(a.x, a.y);
+            l->LineTo(b.x, b.y);
+        }
+        l->Pen.Ancho = DecimasMmAPixeles(2);
         l->Pen.Color = ColorDeDispositivo(RGB(0, 128, 0));
     }
     double alfa = 0, delta = 0;
@@ -89,6 +102,16 @@ TResumenDomal DibujarDiagramaDomalSol(int x0, int y0, TDispositivo& dispositivo,
         const TPunto b = punto(R * (std::cos(d * Rad) + 1.0) / 2.0, (p1 - 1.0) * 30.0);
         l->MoveTo(a.x, a.y);
         l->LineTo(b.x, b.y);
+    }
+    if (l) {
+        // House 1's number over the strokes, on white.
+        l->Font.Color = ColorDeDispositivo(RGB(96, 96, 96));
+        l->Fondo = ModoFondo::Opaco;
+        l->Brush.Estilo = EstiloBrocha::Solida;
+        l->Brush.Color = ColorDeFondo(0xFFFFFF);
+        const TPunto uno = punto(R * 0.9, 15.0);
+        l->TextOut(uno.x, uno.y - renglon / 2, "1");
+        l->Fondo = ModoFondo::Transparente;
     }
     char texto[128];
     std::snprintf(texto, sizeof texto, "z=%6.2f  d=%6.3f  delta=%6.2f  H=%3.0f", r.LongitudSol, r.D, r.Mejor, h);

@@ -102,6 +102,46 @@ std::string DosCifras(int anio) {
     return s.size() >= 4 ? s.substr(2, 2) : s;
 }
 
+// A value with as many decimals as resolve `resolucion`, without trailing zeros.
+std::string CifraCorta(double v, double resolucion) {
+    int d = 0;
+    while (d < 9 && std::pow(10.0, -d) > resolucion) ++d;
+    std::string t = Recortar(Con(("%24." + std::to_string(d) + "f").c_str(), v));
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+    }
+    return t == "-0" ? "0" : t;
+}
+
+// What the fit's variable u = (U·X - OrigenAjuste) / EscalaAjuste is, in the x axis' own unit: degrees of an
+// angle axis, days from the series' origin date on a calendar axis (a second line names the date), the axis
+// value otherwise.
+std::vector<std::string> VariableAjuste(const TEjeSerie& ex, double U, double origenDias) {
+    const double resolucion = std::fabs(ex.EscalaAjuste / U) * 1e-6;
+    if (ex.Temporal) {
+        std::int32_t anio, mes, d, h, mi, se;
+        NumeroDiaAFecha(origenDias + 1.0 / 86400.0, anio, mes, d, h, mi, se);  // midnight as 0h of its day
+        std::string fecha = std::to_string(d) + "-" + std::to_string(mes) + "-" + std::to_string(anio);
+        if (h != 0 || mi != 0) fecha += " " + std::to_string(h) + (mi < 10 ? ":0" : ":") + std::to_string(mi);
+        const double e = ex.EscalaAjuste, o = ex.OrigenAjuste;
+        const std::string escala = CifraCorta(e, e * 1e-6);
+        const std::string u = o == 0 ? "u = d/" + escala
+                                     : "u = (d " + std::string(o < 0 ? "+ " : "- ") +
+                                           CifraCorta(std::fabs(o), e * 1e-6) + ")/" + escala;
+        const std::string dias = "d: días desde "_cp;
+        return {u, dias + fecha};
+    }
+    // u = (X - o/U) / (e/U) in the axis' units.
+    const double origen = ex.OrigenAjuste / U, escala = ex.EscalaAjuste / U;
+    const std::string grado = ex.Angular ? "°"_cp : "";
+    const std::string angulo = "ángulo"_cp;
+    const std::string variable = ex.Angular ? angulo : "x";
+    const std::string signo = origen < 0 ? " + " : " - ";
+    return {"u = (" + variable + signo + CifraCorta(std::fabs(origen), resolucion) + grado + ")/" +
+            CifraCorta(escala, resolucion) + grado};
+}
+
 int APixel(double v) {
     if (!(v > -1e9)) return -1000000000;
     if (!(v < 1e9)) return 1000000000;
@@ -331,11 +371,22 @@ private:
             }
             if (recortado)
                 columnaCoef.push_back("grado " + std::to_string(g) + " (pedido " + std::to_string(pedido) + ")");
-            // Each number named: the fitted curve's origin on x and its coefficients, lowest power first.
+            // Each number named: the variable u the coefficients are for (in the x axis' own unit), and the
+            // coefficients of c0 + c1 u + c2 u² ..., lowest power first. A curve that leaves the frame is cut there, and
+            // the column says so.
             columnaCoef.push_back(CabeceraAjuste);
-            columnaCoef.push_back("x0 " + Recortar(Con("%18.2f", OrigenSerieX)));
+            for (const std::string& t : VariableAjuste(ex, U, OrigenSerieX)) columnaCoef.push_back(t);
             for (int i = 0; i <= g; ++i)
                 columnaCoef.push_back("c" + std::to_string(i) + " " + Recortar(Con("%18.7f", coef[i])));
+            // Past the frame by more than rounding (an exact fit lands on its extreme points).
+            bool fuera = false;
+            const double holgura = 1e-6 * (ey.Maximo - ey.Minimo);
+            for (int i = 1; i <= cuenta && !fuera; ++i)
+                if (serie[i].Visible) {
+                    const double v = EvaluarPolinomio(coef, g, Abscisa(serie[i].X));
+                    fuera = !(v >= ey.Minimo - holgura && v <= ey.Maximo + holgura);
+                }
+            if (fuera) columnaCoef.push_back("recortado al marco");
         }
         if (!kern.SinAjuste && ex.Angular) {
             columnas = std::max(0, kern.ColumnasFourier), filas = std::max(0, kern.FilasFourier);

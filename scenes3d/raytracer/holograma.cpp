@@ -160,6 +160,13 @@ namespace {
 void ComprobarCancelacion() {
     if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("holograma"));
 }
+
+// A layer from a file supersamples by "ondaarm=": one past the limit is refused, not run at the limit while
+// the page still shows the value typed.
+void ComprobarSubmuestras() {
+    if (!(Subarmonico < MaxSubmuestrasHolograma + 0.5))
+        throw ErrorLimite(MensajeLimite("holograma", "ondaarm=", Subarmonico, MaxSubmuestrasHolograma));
+}
 }  // namespace
 
 void CalcularCapaHolograma(TImagenHolograma& img, TCapaHolograma& capa, const std::string& archivo) {
@@ -167,6 +174,7 @@ void CalcularCapaHolograma(TImagenHolograma& img, TCapaHolograma& capa, const st
         CapaNatal(archivo, capa, img);
         return;
     }
+    ComprobarSubmuestras();
     LeerArchivoHolograma(archivo, ArmonicoActual, capa);
     const double p = std::fabs(EdadDirecciones) <= 0.01 ? 1.0 : EdadDirecciones;
     capa.PasoX = capa.PasoY = p;
@@ -393,6 +401,13 @@ void DibujarHologramaColor(const TEntradaTrazado& e) {
     bool alguna = false;
     std::vector<TClaveCapa> claves;
     std::string ultima;
+    // Refused before any layer is made.
+    for (int l = 1; l <= NumLineasParametros && l < int(TablaParametros.size()); ++l) {
+        double r = 0, g = 0, b = 0;
+        std::string archivo;
+        if (LeerLineaHolograma(TablaParametros[std::size_t(l)], r, g, b, archivo) && !EmpiezaNatal(archivo))
+            ComprobarSubmuestras();
+    }
     for (int l = 1; l <= NumLineasParametros && l < int(TablaParametros.size()); ++l) {
         double r = 0, g = 0, b = 0;
         std::string archivo;

@@ -15,7 +15,9 @@
 inline constexpr int LadoHolograma = 400;
 inline constexpr int MaxFuentesHolograma = 100;
 // A layer read from a file supersamples each pixel "ondaarm=" x "ondaarm="
-// times, "ondaarm=" rounded into 1..MaxSubmuestrasHolograma: the largest
+// times, "ondaarm=" rounded, 1 at the least; one that rounds past
+// MaxSubmuestrasHolograma is refused (ErrorLimite naming option, value and
+// maximum) before any layer is made: the largest
 // layer of 400 x 400 pixels and four sources takes about 7 s there (64, the
 // old bound, took 24 s and more).
 inline constexpr int MaxSubmuestrasHolograma = 32;

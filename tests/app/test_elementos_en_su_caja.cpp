@@ -91,8 +91,8 @@ TEST_F(ElementosEnSuCaja, CadaElementoDentroDeSuCajaYSinTaparLaCabecera) {
         {"correlat=Families,1,1,1,1", "ondaarm=12", "1,1,1,1", "caja_correlat.png"},
         {"gauss=1,1,1,2", "edad=30", "1,1,1,2", "caja_gauss.png"},
         {"direccion=1,1,2,1", "edad=30", "1,1,2,1", "caja_direccion.png"},
-        // The size factors at two and a half, as a page before may leave them: the planet ring
-        // holds its degree labels to its width, so they grow by about a quarter.
+        // The size factors at two and a half, as a page before may leave them: the directed wheel does
+        // not take them, and stays inside its box.
         {"direccion=1,1,2,1", "edad=30;fontfact=2.5,2.5,1", "1,1,2,1", "caja_direccion_letras.png"},
         {"diales=S97I1^3", "", "", "caja_diales.png"},
     };

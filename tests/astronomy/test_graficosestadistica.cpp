@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "astronomy/graficosestadistica.h"
@@ -412,7 +414,7 @@ TEST_F(GraficosEstadistica, DistributionPageCellsMarginalsAndListings) {
                                                              : std::vector<std::string>{"-2", "-1", "0", "+1", "+2", "+4"};
         for (const std::string& k : clave) EXPECT_TRUE(HayTexto(l, k)) << c.modo << " " << k;
         EXPECT_TRUE(HayTexto(l, "vacía"_cp)) << c.modo;
-        EXPECT_EQ(TextoQueEmpieza(l, "columna de la izquierda") != nullptr, c.modo != 'i') << c.modo;
+        EXPECT_EQ(TextoQueEmpieza(l, "columna") != nullptr, c.modo != 'i') << c.modo;  // the margins' line
         EXPECT_TRUE(HayTexto(l, c.numero)) << c.modo;
         EXPECT_TRUE(HayTexto(l, "e | m  X")) << c.modo;
         EXPECT_TRUE(HayTexto(l, "l | v  Y")) << c.modo;
@@ -466,46 +468,114 @@ TEST_F(GraficosEstadistica, AccumulatedRowsEndAtTheirTotals) {
 }
 
 // Smoothed once, a cell holds the sum of its 3 x 3 neighbourhood, so each chart in the grid counts
-// in nine cells: the page says so, and its "total" column adds up to what it says. The margins are
-// counts of their own: a chart whose Y class lies above the grid still counts in the bottom row (its X
-// class), one whose X class lies past the grid in the left column; the total at the foot sums the
-// bottom row.
+// in nine cells: every mode of the page says what its cells, margins, "total" column and foot hold, and
+// the numbers it prints are what it says. The margins are counts of their own: a chart whose Y class lies
+// above the grid still counts in the bottom row (its X class), one whose X class lies past the grid in
+// the left column. On the accumulated page the cells and the bottom row are running sums, so a row's
+// total is its last cell and the foot the bottom row's last value; the page without margins has no
+// foot; a page of more than 25 rows lists no totals and says only how often a chart counts.
 TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
     Filas({"e | m", "l | v"});
     IniciarEstadistica();
-    constexpr int maxX = 4, maxY = 3;
+    constexpr int maxX = 4;
     // In the grid: 6 charts. Above it (Y 5): 4 charts of X class 1. Right of it (X 6): 2 of Y class 2.
     Pares({{0, 0, 2}, {2, 1, 3}, {3, 3, 1}, {1, 5, 4}, {6, 2, 2}});
-    LienzoGrabador l;
-    TDispositivo d = DispositivoGrabador(l);
-    DibujarDistribucion2D("t", "e | m", "l | v", maxY, maxX, TablaPares, d, 'n', 1, true, false, false);
-    EXPECT_TRUE(HayTexto(l, "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los "
-                            "bordes)"));
-    EXPECT_TRUE(HayTexto(l, "total: la suma de las celdas de su fila, en la que cada carta cuenta 9 veces; al pie, "
-                            "la suma de la fila de abajo"));
-    EXPECT_TRUE(HayTexto(l, "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por "
-                            "clase de X (Y cualquiera), sin sumar vecinas"));
-    // The listed totals, top row to the foot (the bottom row, y = -1).
-    std::vector<double> totales;
-    for (const std::string& t : l.Textos()) {
-        double total, media, desv;
-        if (t.size() == 20 && std::sscanf(t.c_str(), "%lf %lf %lf", &total, &media, &desv) == 3) totales.push_back(total);
-    }
-    ASSERT_EQ(totales.size(), std::size_t(maxY + 2));
-    double grid = 0;
-    for (int y = maxY, k = 0; y >= 0; --y, ++k) {
+    const std::string margenes = "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por "
+                                 "clase de X (Y cualquiera), sin sumar vecinas";
+    const std::string margenesAcumulados = "columna izquierda: cartas por clase de Y (X cualquiera); fila de abajo: "
+                                           "acumulada en X (Y cualquiera), sin sumar vecinas";
+    const std::string sumas = "total: la suma de las celdas de su fila, en la que cada carta cuenta 9 veces";
+    const std::string ultimas =
+        "total: la última celda de su fila (cada carta cuenta 9 veces); al pie, la última de la fila de abajo"_cp;
+    struct Caso {
+        char modo;
+        int maxY;
+        std::string margenes, totales;  // the header lines; empty: none of the kind
+        bool pie;                        // the bottom row is listed at the foot of the totals
+    };
+    const Caso casos[] = {
+        {'n', 3, margenes, sumas + "; al pie, la suma de la fila de abajo", true},
+        {'c', 3, margenes, sumas + "; al pie, la suma de la fila de abajo", true},
+        {'i', 3, "", sumas, false},
+        {'a', 3, margenesAcumulados, ultimas, true},
+        {'n', 30, margenes, "en las celdas cada carta cuenta 9 veces", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(1, c.modo) + " " + std::to_string(c.maxY));
+        LienzoGrabador l;
+        TDispositivo d = DispositivoGrabador(l);
+        DibujarDistribucion2D("t", "e | m", "l | v", c.maxY, maxX, TablaPares, d, c.modo, 1, true, false, false);
+        EXPECT_TRUE(HayTexto(l, "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los "
+                                "bordes)" +
+                                    std::string(c.modo == 'a' ? ", luego acumulada a lo largo de X" : "")));
+        // Each kind of line once, and only the right one.
+        int lineasMargenes = 0, lineasTotales = 0;
+        for (const std::string& t : l.Textos()) {
+            lineasMargenes += t.rfind("columna", 0) == 0;
+            lineasTotales += t.rfind("total:", 0) == 0 || t.rfind("en las celdas", 0) == 0;
+        }
+        EXPECT_EQ(lineasMargenes, c.margenes.empty() ? 0 : 1);
+        EXPECT_EQ(lineasTotales, 1);
+        if (!c.margenes.empty()) EXPECT_TRUE(HayTexto(l, c.margenes)) << c.margenes;
+        EXPECT_TRUE(HayTexto(l, c.totales)) << c.totales;
+
         TTablaPares suave = TablaPares;
-        SuavizarTablaPares(suave, maxX, maxY, 1);
-        double fila = 0;
-        for (int x = 0; x <= maxX; ++x) fila += suave(x, y);
-        EXPECT_EQ(totales[std::size_t(k)], fila) << "row " << y;
-        grid += totales[std::size_t(k)];
+        SuavizarTablaPares(suave, maxX, c.maxY, 1);
+        auto sumaFila = [&](int y) {
+            double s = 0;
+            for (int x = 0; x <= maxX; ++x) s += y >= 0 ? suave(x, y) : TablaPares(x, y);
+            return s;
+        };
+        // The listed totals, top row to the foot; on the accumulated page each line ends in the quartiles.
+        std::vector<double> totales;
+        for (const std::string& t : l.Textos()) {
+            double v[4];
+            const std::size_t largo = c.modo == 'a' ? 27 : 20;
+            if (t.size() == largo && std::sscanf(t.c_str(), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) >= 3)
+                totales.push_back(v[0]);
+        }
+        // The mean of the plain cells times their number (the mean printed to 2 decimals): each chart in the
+        // grid nine times; with 31 rows the 4 charts of Y class 5 are in it too.
+        double media = 0, numero = 0;
+        for (const std::string& t : l.Textos())
+            if (std::sscanf(t.c_str(), "celdas: media %lf", &media) == 1)
+                numero = std::atof(t.c_str() + t.find("mero ") + 5);
+        if (c.modo != 'a') EXPECT_NEAR(media * numero, 9 * (c.maxY >= 5 ? 10 : 6), 0.005 * numero);
+        if (c.totales.rfind("total:", 0) != 0) {
+            EXPECT_TRUE(totales.empty());
+            continue;
+        }
+        ASSERT_EQ(totales.size(), std::size_t(c.maxY + 1 + (c.pie ? 1 : 0)));
+        double grid = 0;
+        for (int y = c.maxY, k = 0; y >= 0; --y, ++k) {
+            EXPECT_EQ(totales[std::size_t(k)], sumaFila(y)) << "row " << y;
+            grid += totales[std::size_t(k)];
+        }
+        EXPECT_EQ(grid, 9 * 6);
+        if (c.pie) EXPECT_EQ(totales.back(), 2 + 4 + 3 + 1);  // the bottom row: X classes 0..4, Y anywhere
+        double izquierda = 0;
+        for (int y = 0; y <= c.maxY; ++y) izquierda += TablaPares(-1, y);
+        EXPECT_EQ(izquierda, 2 + 3 + 2 + 1);  // the left column: Y classes 0..3, X anywhere
+        if (c.modo == 'a') {
+            // The bottom row prints its running counts 2, 6, 9, 10, 10 (its plain counts sum to 37, not 10);
+            // a row's last cell is its total.
+            std::map<int, std::vector<std::pair<int, std::string>>> filas;  // the whole numbers, by height
+            for (const LlamadaLienzo* t : l.Buscar("TextOut"))
+                if (!t->Texto.empty() && t->Texto.find_first_not_of("0123456789") == std::string::npos)
+                    filas[t->Args[1]].push_back({t->Args[0], t->Texto});
+            bool fondo = false;
+            for (auto& [y, fila] : filas) {
+                std::sort(fila.begin(), fila.end());
+                std::vector<std::string> valores;
+                for (const auto& celda : fila) valores.push_back(celda.second);
+                fondo = fondo || valores == std::vector<std::string>{"2", "6", "9", "10", "10"};
+            }
+            EXPECT_TRUE(fondo) << "no row reads 2 6 9 10 10";
+            TTablaPares acumulada = suave;
+            AcumularEnX(acumulada, maxX, c.maxY);
+            for (int y = 0; y <= c.maxY; ++y) EXPECT_EQ(acumulada(maxX, y), sumaFila(y)) << "row " << y;
+        }
     }
-    EXPECT_EQ(grid, 9 * 6);
-    EXPECT_EQ(totales.back(), 2 + 4 + 3 + 1);  // the bottom row: X classes 0..4, Y anywhere
-    double izquierda = 0;
-    for (int y = 0; y <= maxY; ++y) izquierda += TablaPares(-1, y);
-    EXPECT_EQ(izquierda, 2 + 3 + 2 + 1);  // the left column: Y classes 0..3, X anywhere
 }
 
 TEST_F(GraficosEstadistica, ChartShapeRowsNameTheirClassesUpToThirteen) {

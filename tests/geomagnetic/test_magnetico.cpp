@@ -342,6 +342,23 @@ TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
         EXPECT_EQ(r->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
     }
     EXPECT_EQ(marcos, 3);
+    // Each hodograph's hour labels lie wholly inside its frame, clear of the edges (an edge through
+    // "18h" read "10h"), on the frame's ground so that no curve or axis strikes them.
+    int horas = 0;
+    for (const auto* t : copia.Buscar("TextOut")) {
+        if (t->Texto.empty() || t->Texto.back() != 'h' || t->Texto.find_first_of("0123456789") != 0) continue;
+        copia.Font = t->Font;
+        const int x1 = t->Args[0], y1 = t->Args[1], x2 = x1 + copia.TextWidth(t->Texto),
+                  y2 = y1 + copia.AlturaFuente(t->Font);
+        for (const auto* r : copia.Buscar("Rectangle")) {
+            if (x1 < r->Args[0] || x1 > r->Args[2] || y1 < r->Args[1] || y1 > r->Args[3]) continue;  // another panel
+            ++horas;
+            EXPECT_EQ(t->Fondo, ModoFondo::Opaco) << t->Texto;
+            EXPECT_TRUE(x1 > r->Args[0] && x2 < r->Args[2] && y1 > r->Args[1] && y2 < r->Args[3])
+                << "\"" << t->Texto << "\" at " << x1 << "," << y1 << " leaves its frame";
+        }
+    }
+    EXPECT_GE(horas, 3 * 2);  // 0h, 6h, 18h and 12h in each of the three, hours that fall together on one label
 }
 
 namespace {

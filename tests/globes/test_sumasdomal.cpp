@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
 #include "entorno_globos.h"
+#include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
@@ -211,24 +213,37 @@ TEST_F(SumasDomal, SolEnElEcuadorDaDeltaCero) {
     const TResumenDomal r = DibujarDiagramaDomalSol(100, 200, d_, 0.0, 0.0, 40, 410, 410);
     EXPECT_EQ(r.Lineas, 361);
     EXPECT_EQ(r.Mejor, 0.0);
-    EXPECT_EQ(lienzo_.Contar("LineTo"), 361);
+    // The strokes are the green lines; under them, in grey, the circle of the houses the key names, a
+    // tick at each of the 12 cusps and house 1 numbered left of the centre.
+    std::vector<const LlamadaLienzo*> trazos, marcas;
+    for (const auto* c : lienzo_.Buscar("LineTo"))
+        ((c->Pen.Color & 0xFFFFFF) == (ColorDeDispositivo(RGB(0, 128, 0)) & 0xFFFFFF) ? trazos : marcas).push_back(c);
+    EXPECT_EQ(trazos.size(), 361u);
+    EXPECT_EQ(marcas.size(), 12u);
     // The summary line heads the box; every line ends on the outer circle,
     // which fills the room below it.
     const auto textos = lienzo_.Textos();
-    ASSERT_EQ(textos.size(), 1u);
-    const auto* linea = lienzo_.Buscar("TextOut").at(0);
+    ASSERT_EQ(textos.size(), 2u);
+    EXPECT_EQ(textos[0], "1");
+    const auto* linea = lienzo_.Buscar("TextOut").at(1);
     EXPECT_EQ(linea->Args[0], 100);
     EXPECT_EQ(linea->Args[1], 200);
     const int renglon = lienzo_.AlturaFuente(linea->Font);
     ASSERT_GT(renglon, 0);
     const double R = (410 - renglon) / 2.05;
-    for (const auto* c : lienzo_.Buscar("LineTo")) {
-        const double dx = c->Args[0] - (100 + 205), dy = c->Args[1] - (200 + renglon + (410 - renglon) / 2.0);
+    const double cx = 100 + 205, cy = 200 + renglon + (410 - renglon) / 2.0;
+    for (const auto* c : trazos) {
+        const double dx = c->Args[0] - cx, dy = c->Args[1] - cy;
         ASSERT_NEAR(std::hypot(dx, dy), R, 1.5);
         ASSERT_GE(c->Args[1], 200 + renglon);
     }
-    EXPECT_NE(textos[0].find("delta=  0.00"), std::string::npos) << textos[0];
-    EXPECT_EQ(textos[0], "z=  0.00  d= 0.000  delta=  0.00  H=  1");
+    const auto circulos = lienzo_.Buscar("Ellipse");
+    ASSERT_EQ(circulos.size(), 1u);
+    EXPECT_NEAR((circulos[0]->Args[2] - circulos[0]->Args[0]) / 2.0, R, 1.5);
+    EXPECT_NEAR((circulos[0]->Args[0] + circulos[0]->Args[2]) / 2.0, cx, 1.5);
+    EXPECT_LT(lienzo_.Buscar("TextOut").at(0)->Args[0], cx);  // house 1 at the left
+    EXPECT_NE(textos[1].find("delta=  0.00"), std::string::npos) << textos[1];
+    EXPECT_EQ(textos[1], "z=  0.00  d= 0.000  delta=  0.00  H=  1");
 }
 
 // A box too narrow for the summary line at its size takes smaller letters,

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "entorno_escenas.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/vistas.h"
+#include "platform/texto1252.h"
 #include "scenes3d/raytracer/holograma.h"
 
 namespace pruebas_escenas {
@@ -184,10 +186,13 @@ TEST_F(Holograma, MezclaSustractiva) {
     EXPECT_EQ(img.En(1, 1), (std::array<std::uint8_t, 3>{255, 0, 255}));
 }
 
-// "ondaarm=" past the supersampling limit is taken as the limit (a layer of
-// 64 x 64 samples a pixel took 24 s), and "Cancelar" stops a layer at the
-// next row, leaving the rest of the picture white.
-TEST_F(Holograma, SubmuestreoAcotadoYCancelar) {
+// "ondaarm=" past the supersampling limit (a layer of 64 x 64 samples a pixel
+// took 24 s) is refused with the option, the value and the maximum, before
+// any layer is drawn, rather than run at the limit under a page that shows
+// the value typed; the synthetic layers do not supersample and run with any
+// value. "Cancelar" stops a layer at the next row, leaving the rest of the
+// picture white.
+TEST_F(Holograma, SubmuestreoPasadoDelLimiteSeRehusaYCancelar) {
     Escribir("angl45a.hol", HoloSimple);
     auto capaCon = [&](double ondaarm) {
         Subarmonico = ondaarm;
@@ -197,7 +202,26 @@ TEST_F(Holograma, SubmuestreoAcotadoYCancelar) {
         CalcularCapaHolograma(img, capa, "angl45a.hol");
         return img.Pixeles;
     };
-    EXPECT_EQ(capaCon(1e9), capaCon(MaxSubmuestrasHolograma));
+    EXPECT_NE(capaCon(MaxSubmuestrasHolograma), capaCon(1));
+    EXPECT_NO_THROW(capaCon(MaxSubmuestrasHolograma + 0.4));
+    const std::string esperado = "holograma: \"ondaarm=\" vale 40; el máximo es 32."_cp;
+    for (double ondaarm : {40.0, 1e9, std::nan("")}) {
+        try {
+            capaCon(ondaarm);
+            ADD_FAILURE() << ondaarm << " was run";
+        } catch (const ErrorLimite& e) {
+            if (ondaarm == 40.0) EXPECT_EQ(std::string(e.what()), esperado);
+        }
+    }
+    // The whole element: refused before its first layer, nothing drawn; a synthetic layer alone runs.
+    Subarmonico = 40;
+    OpcionesLineas({"plano", "CMYh 0 255 0 natalm", "CMYh 255 0 0 angl45a.hol"});
+    EXPECT_THROW(DibujarHologramaColor(Entrada()), ErrorLimite);
+    EXPECT_TRUE(lienzo.Llamadas.empty());
+    OpcionesLineas({"plano", "CMYh 0 255 0 natalm"});
+    EXPECT_NO_THROW(DibujarHologramaColor(Entrada()));
+    EXPECT_FALSE(lienzo.Llamadas.empty());
+    OpcionesLineas({});
 
     Subarmonico = 1;
     TProgresoSustituto progreso(30);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <set>
 
@@ -390,7 +392,7 @@ TEST_F(Grafico, CuadraticaDevuelta) {
     EXPECT_NEAR(coef[1], -3.0, 1e-9);
     EXPECT_NEAR(coef[2], 0.5, 1e-9);
 
-    // In the plot: the column shows the origin, then c0..c2.
+    // In the plot: the column shows the polynomial's variable, then c0..c2.
     kern_.SinAjuste = false;
     kern_.EjeX.Calculado = true;  // the fit abscissa is X itself
     kern_.EjeX.OrigenAjuste = 0;
@@ -398,9 +400,143 @@ TEST_F(Grafico, CuadraticaDevuelta) {
     GradoAjuste = 2;
     OrigenSerieX = 1234.5;
     Dibujar(50);
-    // Each number named: the fit's origin x0 and its coefficients c0..c2, under a heading.
-    for (const char* t : {"ajuste (verde):", "x0 1234.50", "c0 2.0000000", "c1 -3.0000000", "c2 0.5000000"})
+    // Each number named, under a heading.
+    for (const char* t : {"ajuste (verde):", "u = (x - 0)/1", "c0 2.0000000", "c1 -3.0000000", "c2 0.5000000"})
         EXPECT_TRUE(Hay(t)) << t;
+}
+
+// The key of the fit is what a reader rebuilds the green curve from: the variable u it names, in the x
+// axis' own unit (degrees about 180 on an angle axis, days from a date on a calendar axis, the axis value
+// otherwise), and the printed coefficients, evaluated at three abscissas, land on the drawn curve within
+// a pixel. The fit's own abscissa stays (U x - OrigenAjuste) / EscalaAjuste, which stored results rely on.
+TEST_F(Grafico, LaClaveDelAjusteDaLaCurvaDibujada) {
+    struct Caso {
+        const char* nombre;
+        bool angular, temporal;
+        double unidad, origenDias;
+        double desde, hasta;  // the abscissas of the points, 120 of them
+        double (*y)(double);
+    };
+    const Caso casos[] = {
+        {"angulo", true, false, 1.0, 0.0, 1.5, 358.5,
+         [](double a) { return 2 + std::cos((a - 40) * std::numbers::pi / 180) + a / 500; }},
+        {"calendario en dias", false, true, 1.0, FechaANumeroDia(2024, 1, 1, 6, 30, 0), 0, 700,
+         [](double d) { return std::sin(d / 150) + d / 400; }},
+        {"calendario en meses", false, true, 30.43685, FechaANumeroDia(2019, 3, 1, 0, 0, 0), 0, 60,
+         [](double m) { return 5 + std::cos(m / 9); }},
+        {"llana", false, false, 1.0, 0.0, -12.5, 30.0, [](double x) { return 40 + x * x / 20 - x * 0.7; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        IniciarKern(kern_);
+        LimpiarSerie(*serie_);
+        kern_.SinAjuste = false;
+        kern_.EjeX.Angular = c.angular;
+        kern_.EjeX.Temporal = c.temporal;
+        UnidadSerie = c.unidad;
+        OrigenSerieX = c.origenDias;
+        GradoAjuste = 3;
+        constexpr int n = 120;
+        for (int i = 1; i <= n; ++i) {
+            const double x = c.desde + (c.hasta - c.desde) * (i - 1) / (n - 1);
+            Punto(i, x, c.y(x), 0);
+        }
+        Dibujar(n);
+
+        // The key: the variable u, and c0 + c1 u + c2 u² + c3 u³.
+        std::string variable, dias;
+        double coef[4] = {};
+        int leidos = 0;
+        for (const std::string& t : Textos()) {
+            if (t.rfind("u = ", 0) == 0) variable = t;
+            if (t.rfind("d: ", 0) == 0) dias = t;
+            int k;
+            double v;
+            if (std::sscanf(t.c_str(), "c%d %lf", &k, &v) == 2 && k >= 0 && k <= 3) coef[k] = v, ++leidos;
+        }
+        ASSERT_EQ(leidos, 4);
+        ASSERT_FALSE(variable.empty());
+        // u of a point, as the key's words say.
+        std::function<double(double)> u;
+        if (c.temporal) {
+            // "u = d/365.2422" and "d: días desde 1-1-2024 6:30".
+            const std::size_t desde = dias.find("desde ");
+            ASSERT_NE(desde, std::string::npos) << dias;
+            double escala = 0;
+            ASSERT_EQ(std::sscanf(variable.c_str(), "u = d/%lf", &escala), 1) << variable;
+            int d = 0, m = 0, a = 0, h = 0, mi = 0;
+            const int campos = std::sscanf(dias.c_str() + desde + 6, "%d-%d-%d %d:%d", &d, &m, &a, &h, &mi);
+            ASSERT_TRUE(campos == 3 || campos == 5) << dias;
+            const double origen = FechaANumeroDia(a, m, d, h, mi, 0);
+            // The date of a point is the series' origin plus U days a unit of x.
+            u = [=](double x) { return (c.origenDias + c.unidad * x - origen) / escala; };
+        } else {
+            const std::string angulo = "u = (ángulo "_cp;
+            const std::string nombre = c.angular ? angulo : "u = (x ";
+            ASSERT_EQ(variable.rfind(nombre, 0), 0u) << variable;
+            char signo = 0;
+            double origen = 0, escala = 0;
+            ASSERT_EQ(std::sscanf(variable.c_str() + nombre.size(), "%c %lf", &signo, &origen), 2) << variable;
+            const std::size_t barra = variable.find(")/");
+            ASSERT_NE(barra, std::string::npos);
+            escala = std::atof(variable.c_str() + barra + 2);
+            if (c.angular) EXPECT_NE(variable.find("°)/"_cp), std::string::npos) << variable;
+            if (signo == '+') origen = -origen;
+            u = [=](double x) { return (x - origen) / escala; };
+        }
+
+        // The pixel map from the markers (the points are drawn first, in order): x from the first and
+        // last, y from the lowest and highest.
+        const auto marcas = lienzo_.Buscar("Ellipse");
+        ASSERT_GE(marcas.size(), std::size_t(n));
+        auto centro = [&](int i) {
+            const LlamadaLienzo* l = marcas[std::size_t(i - 1)];
+            return std::pair<double, double>{(l->Args[0] + l->Args[2]) / 2.0, (l->Args[1] + l->Args[3]) / 2.0};
+        };
+        int bajo = 1, alto = 1;
+        for (int i = 1; i <= n; ++i) {
+            if ((*serie_)[i].Y < (*serie_)[bajo].Y) bajo = i;
+            if ((*serie_)[i].Y > (*serie_)[alto].Y) alto = i;
+        }
+        const double yBajo = (*serie_)[bajo].Y, yAlto = (*serie_)[alto].Y;
+        auto py = [&](double v) {
+            return centro(bajo).second + (v - yBajo) * (centro(alto).second - centro(bajo).second) / (yAlto - yBajo);
+        };
+        const TColor verde = Rgb(ColorDeDispositivo(RGB(0, 128, 0)));
+        auto ajuste = [&](int i) {
+            const double uu = u((*serie_)[i].X);
+            return coef[0] + uu * (coef[1] + uu * (coef[2] + uu * coef[3]));
+        };
+        for (int i : {n / 6, n / 2, 5 * n / 6}) {
+            const double px = centro(i).first;
+            // The curve's vertex at the point's abscissa: the green segment ending nearest it.
+            const LlamadaLienzo* vertice = nullptr;
+            for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+                if (Rgb(l->Pen.Color) == verde && std::fabs(l->Args[0] - px) <= 1 &&
+                    (!vertice || std::fabs(l->Args[0] - px) < std::fabs(vertice->Args[0] - px)))
+                    vertice = l;
+            ASSERT_NE(vertice, nullptr) << i;
+            EXPECT_NEAR(vertice->Args[1], py(ajuste(i)), 1.0)
+                << "point " << i << " x " << (*serie_)[i].X << ": " << variable << " " << dias;
+        }
+        // The key says the curve is cut exactly when the printed polynomial leaves the points' range.
+        bool fuera = false;
+        const double holgura = 1e-5 * (yAlto - yBajo);
+        for (int i = 1; i <= n; ++i) fuera = fuera || ajuste(i) < yBajo - holgura || ajuste(i) > yAlto + holgura;
+        EXPECT_EQ(Hay("recortado al marco"), fuera);
+    }
+}
+
+// A fit that leaves the frame is cut at its edge, and the key says so.
+TEST_F(Grafico, AjusteFueraDelMarcoSeDice) {
+    // Nothing but one high point at the right end: the fitted line runs below the lowest point on the left.
+    for (int i = 1; i <= 21; ++i) Punto(i, i - 1, i == 21 ? 100 : 0, 0);
+    kern_.SinAjuste = false;
+    GradoAjuste = 1;
+    Dibujar(21);
+    EXPECT_TRUE(Hay("recortado al marco")) << lienzo_.Volcado();
+    for (const LlamadaLienzo* l : lienzo_.Buscar("LineTo"))
+        if (Rgb(l->Pen.Color) == Rgb(ColorDeDispositivo(RGB(0, 128, 0)))) EXPECT_LE(l->Args[1], T + H);
 }
 
 // Two points fit a line exactly (c0 = 2, c1 = -3), so the file can be

@@ -79,11 +79,13 @@ TEST_F(Hojas, EjeDeCalendarioConAjusteYSuperposicion) {
     kern_.Superposicion = "Tl";
     GradoAjuste = 3;
     LienzoGrabadorCopia copia(*hoja);
-    DibujarSerie(kern_, *serie_, 200, 200, 0, 0, 20, 20, 1060, 660, copia);
+    const TTitulosEjesSerie ejesCalendario{"fecha", "valor diario"};
+    DibujarSerie(kern_, *serie_, 200, 200, 0, 0, 20, 20, 1060, 660, copia, ejesCalendario);
     // The Moon overlay repeats its glyph ("R" in the symbol face) at every sample, by design.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}, Holguras{{"R"}, {}, 1, true}));
-    DescribirFigura("A daily series of 2024 against calendar dates: points hued by their angle, the cubic fit and its "
-                    "coefficients, the Moon's glyph overlaid by its phase");
+    DescribirFigura("A daily series of 2024 against calendar dates: points hued by their angle, the cubic fit with "
+                    "its key (the polynomial, its variable u in days from 1-1-2024 over 365.2422, the coefficients), "
+                    "the Moon's glyph overlaid by its phase");
     Guardar(*hoja, "signal_serie_calendario.png");
 }
 
@@ -103,10 +105,13 @@ TEST_F(Hojas, EjeAngularConTablaDeArmonicos) {
     ArmonicoSerie = 4;
     GradoAjuste = 2;
     LienzoGrabadorCopia copia(*hoja);
-    DibujarSerie(kern_, *serie_, 360, 360, 0, 0, 20, 20, 1060, 660, copia);
+    const std::string anguloEnGrados = "ángulo (grados)"_cp;
+    const TTitulosEjesSerie ejesAngulo{anguloEnGrados, "valor"};
+    DibujarSerie(kern_, *serie_, 360, 360, 0, 0, 20, 20, 1060, 660, copia, ejesAngulo);
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}));
-    DescribirFigura("A series against an angle 0-360° (points and ticks in the angle's hue) with its quadratic fit "
-                    "and the 2 x 9 table of its harmonics");
+    DescribirFigura("A series against an angle 0-360° (points and ticks in the angle's hue) with its quadratic fit, "
+                    "its key (the polynomial, its variable u = (angle - 180°)/360°, the coefficients) and the 2 x 9 "
+                    "table of its harmonics, labelled H4 (the harmonic the series was taken at)");
     Guardar(*hoja, "signal_serie_angular.png");
 }
 
