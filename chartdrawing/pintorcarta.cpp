@@ -131,6 +131,15 @@ public:
     }
 
     void DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta);
+    TContextoItem ContextoItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta);
+    void ItemConjunto(const TElementoRueda& e, char etiqueta, TContextoItem& ctx);
+    void ItemSumas(int a, int b, int carta, TContextoItem& ctx);
+    static void FijarEtiquetas(const TElementoRueda& e);
+    double EscalaDeOndas() const;
+    void ItemOnda(const TElementoRueda& e, char etiqueta, int indice, int a, int b, TContextoItem& ctx);
+    void ItemDivisiones(char etiqueta, int a, int b, TContextoItem& ctx);
+    void ItemSubarmonico(TContextoItem& ctx);
+    void ItemZodiaco(const TElementoRueda& e, TContextoItem& ctx);
     void AnilloZodiaco(int Z, int Rz, int carta, char anterior);
     void MarcasDePuntos();
 
@@ -140,8 +149,7 @@ private:
     TFiguraCarta f_;
 };
 
-void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
-    Lienzo& l = *f_.Lienzo;
+TContextoItem Pintor::ContextoItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
     TContextoItem ctx;
     ctx.Figura = &f_;
     ctx.Elemento = &e;
@@ -151,6 +159,11 @@ void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int 
     ctx.Z = Z;
     ctx.R = Rz;
     ctx.Carta = carta;
+    return ctx;
+}
+
+void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
+    TContextoItem ctx = ContextoItem(e, indice, a, b, Z, Rz, carta);
     const char etiqueta = e.Etiqueta.empty() ? ' ' : e.Etiqueta[0];
 
     switch (e.Letra) {
@@ -159,109 +172,148 @@ void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int 
             Llamar(e.Letra, ctx);
             break;
         case 'G': case 'X': case 'M': case 't':
-            ctx.Tipo = e.Letra == 'M' ? 'b' : e.Letra == 't' ? 't' : etiqueta;
-            ctx.Desfase = f_.Ayanamsa;
-            ctx.BordeGrueso = true;
-            Llamar(e.Letra, ctx);
-            if (e.Letra == 'G') l.Font.Nombre = "Arial";
+            ItemConjunto(e, etiqueta, ctx);
             break;
-        case 'H': {
-            // One sub-band per point of the sum set, each turned by its point.
-            std::vector<const TPuntoFigura*> suma;
-            for (const TPuntoFigura& p : Puntos(carta))
-                if (!p.Codigo.empty() && DominiosArmonicos.find(p.Codigo) != std::string::npos) suma.push_back(&p);
-            const int m = int(suma.size());
-            int fin = a;
-            for (int k = 1; k <= m; ++k) {
-                ctx.A = a + R(double(k - 1) * (b - a) / m);
-                ctx.B = fin = a + R(double(k) * (b - a) / m);
-                ctx.Tipo = 'h';
-                ctx.Desfase = suma[k - 1]->Longitud;
-                ctx.ColorEtiqueta = ColorDeSimbolo("t", suma[k - 1]->Codigo);
-                ctx.BordeGrueso = k == m;
-                Llamar('H', ctx);
-            }
-            if (m > 0) CirculoGrueso(fin);
+        case 'H':
+            ItemSumas(a, b, carta, ctx);
             break;
-        }
         case 'N':
-            ClaseEtiquetas = e.Clase;
-            PasoEtiquetas = e.Paso;
-            CuentaEtiquetas = e.Cuenta;
-            EtiquetasGiradas = e.Clase == 'Q';
-            EtiquetasOrnamento = e.Etiqueta == "Q" && e.Clase == 'S';
-            DesfaseEtiquetas = 0.0;
+            FijarEtiquetas(e);
             break;
         case 'T':
             FijarLetrasItems(e.Mascara);
             break;
-        case 'O': {
-            int inicio = a + DecimasMmAPixeles(1);
-            int final = b;
-            const int K = std::max(1, f_.CuentaO);
-            if (etiqueta == 'T') {
-                // Rank 1 outermost.
-                const int parte = K - f_.RangoO[indice] + 1;
-                const int grosor = final - inicio;
-                final = inicio + R(double(parte) * grosor / K);
-                inicio = inicio + R(double(parte - 1) * grosor / K);
-            }
-            double escala = 0.6;
-            const std::string texto = Recortar(EscalaOndas);
-            if (MayusculasSinAcentos(texto).rfind("AUTO", 0) == 0) escala = f_.MayorAmplitud;
-            else escala = TextoAReal(texto, 0.6);
-            if (escala == 0.0) escala = f_.MayorAmplitud;
-            if (etiqueta == 'V') f_.LineaValor = true;
-            ctx.A = inicio;
-            ctx.B = final;
-            ctx.Armonico = f_.NumeroO[indice];
-            ctx.Fase = f_.FaseO[indice];
-            ctx.Amplitud = f_.AmplitudO[indice] / escala;
-            ctx.Tono = TonoArmonico(f_.NumeroO[indice], BaseRecordada);
-            ctx.Texto = "D" + e.Etiqueta + "O";
-            if (etiqueta != 'J') {
-                ctx.PrimeraLlamada = f_.PrimeraProyeccion;
-                f_.PrimeraProyeccion = false;
-            }
-            Llamar('O', ctx);
+        case 'O':
+            ItemOnda(e, etiqueta, indice, a, b, ctx);
             break;
-        }
         case 'a':
             if (ItemActivo('o')) CirculoGrueso(b);
             AmpliarBandaAspectos(a, b);
             break;
         case 'd':
-            ctx.Tipo = etiqueta;
-            ctx.Largos[0] = b - a;
-            ctx.Largos[1] = 0.9 * (b - a);
-            ctx.Largos[2] = 0.5 * (b - a);
-            Llamar('d', ctx);
-            CirculoGrueso(b);
-            AmpliarBandaAspectos(a, b);
+            ItemDivisiones(etiqueta, a, b, ctx);
             break;
-        case 'w': {
-            const int w = R(Subarmonico);
-            const int cuenta = ListaPosiciones.Cuenta;
-            double amplitud = 0, fase = 0;
-            SumaVectorialArmonica(std::span<const float>(ListaPosiciones.Longitudes.data(), cuenta),
-                                  std::span<const std::string>(ListaPosiciones.Codigos.data(), cuenta),
-                                  Subarmonico, amplitud, fase);
-            ctx.Armonico = w;
-            ctx.Tono = TonoArmonico(w, BaseRecordada);
-            ctx.Amplitud = amplitud;
-            ctx.Fase = Subarmonico != 0 ? fase / Subarmonico : fase;
-            ctx.PrimeraLlamada = true;
-            ctx.Texto = "i";
-            Llamar('w', ctx);
+        case 'w':
+            ItemSubarmonico(ctx);
             break;
-        }
         default:
-            NumerarDivisiones = e.Letra == 'D';
-            BaseRecordada = e.Base;
-            if (!Tiene(ComposicionRueda, 'V')) Llamar('z', ctx);
-            NumerarDivisiones = false;
+            ItemZodiaco(e, ctx);
             break;
     }
+}
+
+// A point-set ring, turned by the sidereal offset.
+void Pintor::ItemConjunto(const TElementoRueda& e, char etiqueta, TContextoItem& ctx) {
+    ctx.Tipo = e.Letra == 'M' ? 'b' : e.Letra == 't' ? 't' : etiqueta;
+    ctx.Desfase = f_.Ayanamsa;
+    ctx.BordeGrueso = true;
+    Llamar(e.Letra, ctx);
+    if (e.Letra == 'G') f_.Lienzo->Font.Nombre = "Arial";
+}
+
+// One sub-band per point of the sum set, each turned by its point.
+void Pintor::ItemSumas(int a, int b, int carta, TContextoItem& ctx) {
+    std::vector<const TPuntoFigura*> suma;
+    for (const TPuntoFigura& p : Puntos(carta))
+        if (!p.Codigo.empty() && DominiosArmonicos.find(p.Codigo) != std::string::npos) suma.push_back(&p);
+    const int m = int(suma.size());
+    int fin = a;
+    for (int k = 1; k <= m; ++k) {
+        ctx.A = a + R(double(k - 1) * (b - a) / m);
+        ctx.B = fin = a + R(double(k) * (b - a) / m);
+        ctx.Tipo = 'h';
+        ctx.Desfase = suma[k - 1]->Longitud;
+        ctx.ColorEtiqueta = ColorDeSimbolo("t", suma[k - 1]->Codigo);
+        ctx.BordeGrueso = k == m;
+        Llamar('H', ctx);
+    }
+    if (m > 0) CirculoGrueso(fin);
+}
+
+// The label settings of the division rings that follow.
+void Pintor::FijarEtiquetas(const TElementoRueda& e) {
+    ClaseEtiquetas = e.Clase;
+    PasoEtiquetas = e.Paso;
+    CuentaEtiquetas = e.Cuenta;
+    EtiquetasGiradas = e.Clase == 'Q';
+    EtiquetasOrnamento = e.Etiqueta == "Q" && e.Clase == 'S';
+    DesfaseEtiquetas = 0.0;
+}
+
+// The amplitude a harmonic wave is drawn against: the number of the wave
+// scale, or the strongest amplitude for "AUTO" (and for a scale of 0).
+double Pintor::EscalaDeOndas() const {
+    double escala = 0.6;
+    const std::string texto = Recortar(EscalaOndas);
+    if (MayusculasSinAcentos(texto).rfind("AUTO", 0) == 0) escala = f_.MayorAmplitud;
+    else escala = TextoAReal(texto, 0.6);
+    if (escala == 0.0) escala = f_.MayorAmplitud;
+    return escala;
+}
+
+// A harmonic wave of the 'O' vectors; labelled "T", each takes its part of
+// the band by rank.
+void Pintor::ItemOnda(const TElementoRueda& e, char etiqueta, int indice, int a, int b, TContextoItem& ctx) {
+    int inicio = a + DecimasMmAPixeles(1);
+    int final = b;
+    const int K = std::max(1, f_.CuentaO);
+    if (etiqueta == 'T') {
+        // Rank 1 outermost.
+        const int parte = K - f_.RangoO[indice] + 1;
+        const int grosor = final - inicio;
+        final = inicio + R(double(parte) * grosor / K);
+        inicio = inicio + R(double(parte - 1) * grosor / K);
+    }
+    const double escala = EscalaDeOndas();
+    if (etiqueta == 'V') f_.LineaValor = true;
+    ctx.A = inicio;
+    ctx.B = final;
+    ctx.Armonico = f_.NumeroO[indice];
+    ctx.Fase = f_.FaseO[indice];
+    ctx.Amplitud = f_.AmplitudO[indice] / escala;
+    ctx.Tono = TonoArmonico(f_.NumeroO[indice], BaseRecordada);
+    ctx.Texto = "D" + e.Etiqueta + "O";
+    if (etiqueta != 'J') {
+        ctx.PrimeraLlamada = f_.PrimeraProyeccion;
+        f_.PrimeraProyeccion = false;
+    }
+    Llamar('O', ctx);
+}
+
+// A tick ring over the band, closed by a thick circle.
+void Pintor::ItemDivisiones(char etiqueta, int a, int b, TContextoItem& ctx) {
+    ctx.Tipo = etiqueta;
+    ctx.Largos[0] = b - a;
+    ctx.Largos[1] = 0.9 * (b - a);
+    ctx.Largos[2] = 0.5 * (b - a);
+    Llamar('d', ctx);
+    CirculoGrueso(b);
+    AmpliarBandaAspectos(a, b);
+}
+
+// The wave of the sub-harmonic over the listed positions.
+void Pintor::ItemSubarmonico(TContextoItem& ctx) {
+    const int w = R(Subarmonico);
+    const int cuenta = ListaPosiciones.Cuenta;
+    double amplitud = 0, fase = 0;
+    SumaVectorialArmonica(std::span<const float>(ListaPosiciones.Longitudes.data(), cuenta),
+                          std::span<const std::string>(ListaPosiciones.Codigos.data(), cuenta), Subarmonico,
+                          amplitud, fase);
+    ctx.Armonico = w;
+    ctx.Tono = TonoArmonico(w, BaseRecordada);
+    ctx.Amplitud = amplitud;
+    ctx.Fase = Subarmonico != 0 ? fase / Subarmonico : fase;
+    ctx.PrimeraLlamada = true;
+    ctx.Texto = "i";
+    Llamar('w', ctx);
+}
+
+// The zodiac divisions, numbered for a 'D' entry.
+void Pintor::ItemZodiaco(const TElementoRueda& e, TContextoItem& ctx) {
+    NumerarDivisiones = e.Letra == 'D';
+    BaseRecordada = e.Base;
+    if (!Tiene(ComposicionRueda, 'V')) Llamar('z', ctx);
+    NumerarDivisiones = false;
 }
 
 void Pintor::AnilloZodiaco(int Z, int Rz, int carta, char anterior) {
