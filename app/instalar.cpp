@@ -91,10 +91,8 @@ void InstalarFigurasArmonicas() {
     g.LiberarBuferes = [] { LiberarBufferes(); };
 }
 
-}  // namespace
-
-void InstalarSubsistemas() {
-    // The natal-data browser and the relocations viewer of the main window.
+// The natal-data browser and the relocations viewer.
+void InstalarNavegadorNatal() {
     GanchosPrincipal().AbrirListaNatal = [](const std::string& titulo) {
         if (ListaWS) ListaWS->AbrirListaNatal(titulo);
     };
@@ -102,7 +100,10 @@ void InstalarSubsistemas() {
     GanchosComandos().MostrarDesplazamientos = [](const TRegistroNatal& r) {
         if (Form2) Form2->MostrarDesplazamientos(r);
     };
-    // Ring drawers for the chart painter.
+}
+
+// The chart painter's ring and item drawers.
+void InstalarDibujantesCarta() {
     InstalarDibujantesAnillos();
     InstalarArmonogramas();
     InstalarEscenas();
@@ -111,15 +112,19 @@ void InstalarSubsistemas() {
     InstalarVisibilidad();
     InstalarFigurasArmonicas();
     FuentePuntosHarmonic = LeerPuntosHarmonic;
+}
 
-    // The page language: grid and layout keywords, cell elements, the time stamp.
+// The page language: grid and layout keywords, cell elements, the time stamp.
+void InstalarLenguajePagina() {
     InstalarOrdenesRejilla();
     // The research keywords; their drawers come with their subsystems.
     InstalarOrdenesInvestigacion();
     GanchosPagina().MarcarTiempo = [](int tamano, int fila, std::uint32_t inicio, int x, int y,
                                       TDispositivo& d) { MarcarTiempo(tamano, fila, inicio, x, y, d); };
+}
 
-    // Statistics and the condition search behind the natal-data batch reads.
+// Statistics and the condition search behind the natal-data batch reads.
+void InstalarEstadisticas() {
     auto& e = EnlacesNatales();
     e.IniciarEstadistica = [] { IniciarEstadistica(); };
     e.TerminarEstadistica = [] {
@@ -132,23 +137,31 @@ void InstalarSubsistemas() {
     };
     e.BuscarCiclos = [](TRegistroNatal& r) { return BuscarCiclos(r); };
     e.FijarTrazaBusqueda = [](EscritorTexto* t) { TrazaBusquedaCiclos = t; };
+}
 
-    // Catalogues the main window loads when it is created.
+// Catalogues the main window loads when it is created.
+void InstalarCatalogos() {
     auto& g = GanchosPrincipal();
     g.CargarCatalogoPrincipal = [] { CargarCatalogoPrincipal(); };
     g.LeerCatalogoMansiones = [](const std::string& archivo) {
         LeerCatalogoMansiones(archivo, MansionesChinas.data(), NumMansionesChinas);
     };
     g.CargarTablaEstrellas = [](const std::string& archivo, Lienzo*) { CargarTablaEstrellas(archivo); };
+}
 
-    // The sky chart of display mode 1 and of the atlas sheets, and the field
-    // size the atlas sets before its sheets.
+// The sky chart of display mode 1 and of the atlas sheets, and the field
+// size the atlas sets before its sheets.
+void InstalarCartaCielo() {
+    auto& g = GanchosPrincipal();
     g.DibujarCartaTelescopio = [](TDispositivo& d, double ar, double dec, double rangoAR, double rangoDec,
                                   double magnitud, double letra) {
         DibujarCartaTelescopio(d, ar, dec, rangoAR, rangoDec, magnitud, letra);
     };
     GanchosSalida().FijarCampoCartaCielo = [](double apertura) { FijarAperturaCartaCielo(apertura); };
+}
 
+// Page elements over the sky: the star map, the eclipses and the helical strip.
+void InstalarElementosCielo() {
     // The star map over a chart wheel whose composition holds "*", in the
     // zodiac ring the painter reports.
     DibujantesElemento()["DibujarMapaEstelar"] = [](TElementoDibujo& e) {
@@ -177,7 +190,10 @@ void InstalarSubsistemas() {
         for (const TPuntoElemento& p : e.Tablas[1].Puntos) puntos.push_back({p.Codigo, p.Longitud, p.Latitud});
         DibujarEspiralZodiacal(e.Nombre, e.Diseno, *e.Dispositivo, puntos, e.Izquierda, e.Arriba, e.Ancho, e.Alto);
     };
+}
 
+// Page elements of waves: the image spectrum, the sound and the wave analysis.
+void InstalarElementosOndas() {
     // The image-spectrum element "kinoFur": the element box, the sub-harmonic,
     // the current harmonic and the age; the chart values are not used.
     DibujantesElemento()["AnalizarImagenFourier"] = [](TElementoDibujo& e) {
@@ -204,7 +220,11 @@ void InstalarSubsistemas() {
         AnalizarOndas(e.Archivo, e.ArchivoSalida, *e.Dispositivo, RegistroActual ? *RegistroActual : vacio,
                       *e.Cartas[0], e.Izquierda, e.Arriba, e.Ancho, e.Alto);
     };
+}
 
+// The map read-out under the mouse and the map and point-set files of start-up.
+void InstalarLecturaMapa() {
+    auto& g = GanchosPrincipal();
     // The coordinate read-out under the mouse and the place taken from the map.
     g.CoordenadasRaton = [](int x, int y, std::string& izquierda, std::string& derecha) {
         CoordenadasRaton(ModoLecturaRaton, x, y, AnchoImagen, izquierda, derecha);
@@ -224,7 +244,12 @@ void InstalarSubsistemas() {
     });
     // The map layers' statistics file "mondo.sta", created empty when missing.
     PasosDeArranque().push_back([] { PrepararMondoSta(); });
+}
 
+// The research units' start-up jobs, in the order they run, and the
+// geomagnetic element.
+void InstalarArranqueInvestigacion() {
+    auto& g = GanchosPrincipal();
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
         IniciarCatalogosEstrellas();
@@ -254,6 +279,21 @@ void InstalarSubsistemas() {
     PasosDeArranque().push_back([] { ArranqueDietaYEquipos(); });
     // The Sun and Moon table of events, written last by the main window's creation.
     g.CalcularTablaEventos = [] { CalcularTablaEventos(); };
+}
+
+}  // namespace
+
+void InstalarSubsistemas() {
+    InstalarNavegadorNatal();
+    InstalarDibujantesCarta();
+    InstalarLenguajePagina();
+    InstalarEstadisticas();
+    InstalarCatalogos();
+    InstalarCartaCielo();
+    InstalarElementosCielo();
+    InstalarElementosOndas();
+    InstalarLecturaMapa();
+    InstalarArranqueInvestigacion();
     InstalarGruposManchas();
     InstalarExperimentos();
     InstalarGlobos();

@@ -131,6 +131,23 @@ public:
     }
 
     void DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta);
+    TContextoItem ContextoItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta);
+    void ItemConjunto(const TElementoRueda& e, char etiqueta, TContextoItem& ctx);
+    void ItemSumas(int a, int b, int carta, TContextoItem& ctx);
+    static void FijarEtiquetas(const TElementoRueda& e);
+    double EscalaDeOndas() const;
+    void ItemOnda(const TElementoRueda& e, char etiqueta, int indice, int a, int b, TContextoItem& ctx);
+    void ItemDivisiones(char etiqueta, int a, int b, TContextoItem& ctx);
+    void ItemSubarmonico(TContextoItem& ctx);
+    void ItemZodiaco(const TElementoRueda& e, TContextoItem& ctx);
+    double Rotacion() const;
+    void Escalar();
+    void Marcos();
+    std::vector<TRect> MedirTextos();
+    void Anillos(const std::vector<TRect>& textos);
+    void AnilloPlanetas(int Z, int Rk, int carta, char anterior, const std::vector<TRect>& textos);
+    void AnilloAspectos(int Rk, int c1, int c2);
+    void DiscoYTextos();
     void AnilloZodiaco(int Z, int Rz, int carta, char anterior);
     void MarcasDePuntos();
 
@@ -138,10 +155,10 @@ private:
     std::array<TCartaFigura, MaxCartasFigura + 1>& cartas_;
     int n_;
     TFiguraCarta f_;
+    double total_ = 1.0;  // the rings' total width, the wheel's radius
 };
 
-void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
-    Lienzo& l = *f_.Lienzo;
+TContextoItem Pintor::ContextoItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
     TContextoItem ctx;
     ctx.Figura = &f_;
     ctx.Elemento = &e;
@@ -151,6 +168,11 @@ void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int 
     ctx.Z = Z;
     ctx.R = Rz;
     ctx.Carta = carta;
+    return ctx;
+}
+
+void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
+    TContextoItem ctx = ContextoItem(e, indice, a, b, Z, Rz, carta);
     const char etiqueta = e.Etiqueta.empty() ? ' ' : e.Etiqueta[0];
 
     switch (e.Letra) {
@@ -159,109 +181,148 @@ void Pintor::DibujarItem(const TElementoRueda& e, int indice, int a, int b, int 
             Llamar(e.Letra, ctx);
             break;
         case 'G': case 'X': case 'M': case 't':
-            ctx.Tipo = e.Letra == 'M' ? 'b' : e.Letra == 't' ? 't' : etiqueta;
-            ctx.Desfase = f_.Ayanamsa;
-            ctx.BordeGrueso = true;
-            Llamar(e.Letra, ctx);
-            if (e.Letra == 'G') l.Font.Nombre = "Arial";
+            ItemConjunto(e, etiqueta, ctx);
             break;
-        case 'H': {
-            // One sub-band per point of the sum set, each turned by its point.
-            std::vector<const TPuntoFigura*> suma;
-            for (const TPuntoFigura& p : Puntos(carta))
-                if (!p.Codigo.empty() && DominiosArmonicos.find(p.Codigo) != std::string::npos) suma.push_back(&p);
-            const int m = int(suma.size());
-            int fin = a;
-            for (int k = 1; k <= m; ++k) {
-                ctx.A = a + R(double(k - 1) * (b - a) / m);
-                ctx.B = fin = a + R(double(k) * (b - a) / m);
-                ctx.Tipo = 'h';
-                ctx.Desfase = suma[k - 1]->Longitud;
-                ctx.ColorEtiqueta = ColorDeSimbolo("t", suma[k - 1]->Codigo);
-                ctx.BordeGrueso = k == m;
-                Llamar('H', ctx);
-            }
-            if (m > 0) CirculoGrueso(fin);
+        case 'H':
+            ItemSumas(a, b, carta, ctx);
             break;
-        }
         case 'N':
-            ClaseEtiquetas = e.Clase;
-            PasoEtiquetas = e.Paso;
-            CuentaEtiquetas = e.Cuenta;
-            EtiquetasGiradas = e.Clase == 'Q';
-            EtiquetasOrnamento = e.Etiqueta == "Q" && e.Clase == 'S';
-            DesfaseEtiquetas = 0.0;
+            FijarEtiquetas(e);
             break;
         case 'T':
             FijarLetrasItems(e.Mascara);
             break;
-        case 'O': {
-            int inicio = a + DecimasMmAPixeles(1);
-            int final = b;
-            const int K = std::max(1, f_.CuentaO);
-            if (etiqueta == 'T') {
-                // Rank 1 outermost.
-                const int parte = K - f_.RangoO[indice] + 1;
-                const int grosor = final - inicio;
-                final = inicio + R(double(parte) * grosor / K);
-                inicio = inicio + R(double(parte - 1) * grosor / K);
-            }
-            double escala = 0.6;
-            const std::string texto = Recortar(EscalaOndas);
-            if (MayusculasSinAcentos(texto).rfind("AUTO", 0) == 0) escala = f_.MayorAmplitud;
-            else escala = TextoAReal(texto, 0.6);
-            if (escala == 0.0) escala = f_.MayorAmplitud;
-            if (etiqueta == 'V') f_.LineaValor = true;
-            ctx.A = inicio;
-            ctx.B = final;
-            ctx.Armonico = f_.NumeroO[indice];
-            ctx.Fase = f_.FaseO[indice];
-            ctx.Amplitud = f_.AmplitudO[indice] / escala;
-            ctx.Tono = TonoArmonico(f_.NumeroO[indice], BaseRecordada);
-            ctx.Texto = "D" + e.Etiqueta + "O";
-            if (etiqueta != 'J') {
-                ctx.PrimeraLlamada = f_.PrimeraProyeccion;
-                f_.PrimeraProyeccion = false;
-            }
-            Llamar('O', ctx);
+        case 'O':
+            ItemOnda(e, etiqueta, indice, a, b, ctx);
             break;
-        }
         case 'a':
             if (ItemActivo('o')) CirculoGrueso(b);
             AmpliarBandaAspectos(a, b);
             break;
         case 'd':
-            ctx.Tipo = etiqueta;
-            ctx.Largos[0] = b - a;
-            ctx.Largos[1] = 0.9 * (b - a);
-            ctx.Largos[2] = 0.5 * (b - a);
-            Llamar('d', ctx);
-            CirculoGrueso(b);
-            AmpliarBandaAspectos(a, b);
+            ItemDivisiones(etiqueta, a, b, ctx);
             break;
-        case 'w': {
-            const int w = R(Subarmonico);
-            const int cuenta = ListaPosiciones.Cuenta;
-            double amplitud = 0, fase = 0;
-            SumaVectorialArmonica(std::span<const float>(ListaPosiciones.Longitudes.data(), cuenta),
-                                  std::span<const std::string>(ListaPosiciones.Codigos.data(), cuenta),
-                                  Subarmonico, amplitud, fase);
-            ctx.Armonico = w;
-            ctx.Tono = TonoArmonico(w, BaseRecordada);
-            ctx.Amplitud = amplitud;
-            ctx.Fase = Subarmonico != 0 ? fase / Subarmonico : fase;
-            ctx.PrimeraLlamada = true;
-            ctx.Texto = "i";
-            Llamar('w', ctx);
+        case 'w':
+            ItemSubarmonico(ctx);
             break;
-        }
         default:
-            NumerarDivisiones = e.Letra == 'D';
-            BaseRecordada = e.Base;
-            if (!Tiene(ComposicionRueda, 'V')) Llamar('z', ctx);
-            NumerarDivisiones = false;
+            ItemZodiaco(e, ctx);
             break;
     }
+}
+
+// A point-set ring, turned by the sidereal offset.
+void Pintor::ItemConjunto(const TElementoRueda& e, char etiqueta, TContextoItem& ctx) {
+    ctx.Tipo = e.Letra == 'M' ? 'b' : e.Letra == 't' ? 't' : etiqueta;
+    ctx.Desfase = f_.Ayanamsa;
+    ctx.BordeGrueso = true;
+    Llamar(e.Letra, ctx);
+    if (e.Letra == 'G') f_.Lienzo->Font.Nombre = "Arial";
+}
+
+// One sub-band per point of the sum set, each turned by its point.
+void Pintor::ItemSumas(int a, int b, int carta, TContextoItem& ctx) {
+    std::vector<const TPuntoFigura*> suma;
+    for (const TPuntoFigura& p : Puntos(carta))
+        if (!p.Codigo.empty() && DominiosArmonicos.find(p.Codigo) != std::string::npos) suma.push_back(&p);
+    const int m = int(suma.size());
+    int fin = a;
+    for (int k = 1; k <= m; ++k) {
+        ctx.A = a + R(double(k - 1) * (b - a) / m);
+        ctx.B = fin = a + R(double(k) * (b - a) / m);
+        ctx.Tipo = 'h';
+        ctx.Desfase = suma[k - 1]->Longitud;
+        ctx.ColorEtiqueta = ColorDeSimbolo("t", suma[k - 1]->Codigo);
+        ctx.BordeGrueso = k == m;
+        Llamar('H', ctx);
+    }
+    if (m > 0) CirculoGrueso(fin);
+}
+
+// The label settings of the division rings that follow.
+void Pintor::FijarEtiquetas(const TElementoRueda& e) {
+    ClaseEtiquetas = e.Clase;
+    PasoEtiquetas = e.Paso;
+    CuentaEtiquetas = e.Cuenta;
+    EtiquetasGiradas = e.Clase == 'Q';
+    EtiquetasOrnamento = e.Etiqueta == "Q" && e.Clase == 'S';
+    DesfaseEtiquetas = 0.0;
+}
+
+// The amplitude a harmonic wave is drawn against: the number of the wave
+// scale, or the strongest amplitude for "AUTO" (and for a scale of 0).
+double Pintor::EscalaDeOndas() const {
+    double escala = 0.6;
+    const std::string texto = Recortar(EscalaOndas);
+    if (MayusculasSinAcentos(texto).rfind("AUTO", 0) == 0) escala = f_.MayorAmplitud;
+    else escala = TextoAReal(texto, 0.6);
+    if (escala == 0.0) escala = f_.MayorAmplitud;
+    return escala;
+}
+
+// A harmonic wave of the 'O' vectors; labelled "T", each takes its part of
+// the band by rank.
+void Pintor::ItemOnda(const TElementoRueda& e, char etiqueta, int indice, int a, int b, TContextoItem& ctx) {
+    int inicio = a + DecimasMmAPixeles(1);
+    int final = b;
+    const int K = std::max(1, f_.CuentaO);
+    if (etiqueta == 'T') {
+        // Rank 1 outermost.
+        const int parte = K - f_.RangoO[indice] + 1;
+        const int grosor = final - inicio;
+        final = inicio + R(double(parte) * grosor / K);
+        inicio = inicio + R(double(parte - 1) * grosor / K);
+    }
+    const double escala = EscalaDeOndas();
+    if (etiqueta == 'V') f_.LineaValor = true;
+    ctx.A = inicio;
+    ctx.B = final;
+    ctx.Armonico = f_.NumeroO[indice];
+    ctx.Fase = f_.FaseO[indice];
+    ctx.Amplitud = f_.AmplitudO[indice] / escala;
+    ctx.Tono = TonoArmonico(f_.NumeroO[indice], BaseRecordada);
+    ctx.Texto = "D" + e.Etiqueta + "O";
+    if (etiqueta != 'J') {
+        ctx.PrimeraLlamada = f_.PrimeraProyeccion;
+        f_.PrimeraProyeccion = false;
+    }
+    Llamar('O', ctx);
+}
+
+// A tick ring over the band, closed by a thick circle.
+void Pintor::ItemDivisiones(char etiqueta, int a, int b, TContextoItem& ctx) {
+    ctx.Tipo = etiqueta;
+    ctx.Largos[0] = b - a;
+    ctx.Largos[1] = 0.9 * (b - a);
+    ctx.Largos[2] = 0.5 * (b - a);
+    Llamar('d', ctx);
+    CirculoGrueso(b);
+    AmpliarBandaAspectos(a, b);
+}
+
+// The wave of the sub-harmonic over the listed positions.
+void Pintor::ItemSubarmonico(TContextoItem& ctx) {
+    const int w = R(Subarmonico);
+    const int cuenta = ListaPosiciones.Cuenta;
+    double amplitud = 0, fase = 0;
+    SumaVectorialArmonica(std::span<const float>(ListaPosiciones.Longitudes.data(), cuenta),
+                          std::span<const std::string>(ListaPosiciones.Codigos.data(), cuenta), Subarmonico,
+                          amplitud, fase);
+    ctx.Armonico = w;
+    ctx.Tono = TonoArmonico(w, BaseRecordada);
+    ctx.Amplitud = amplitud;
+    ctx.Fase = Subarmonico != 0 ? fase / Subarmonico : fase;
+    ctx.PrimeraLlamada = true;
+    ctx.Texto = "i";
+    Llamar('w', ctx);
+}
+
+// The zodiac divisions, numbered for a 'D' entry.
+void Pintor::ItemZodiaco(const TElementoRueda& e, TContextoItem& ctx) {
+    NumerarDivisiones = e.Letra == 'D';
+    BaseRecordada = e.Base;
+    if (!Tiene(ComposicionRueda, 'V')) Llamar('z', ctx);
+    NumerarDivisiones = false;
 }
 
 void Pintor::AnilloZodiaco(int Z, int Rz, int carta, char anterior) {
@@ -379,6 +440,183 @@ std::string SinLetra(const std::string& letras, char quitar) {
     return r;
 }
 
+
+// Whether the points given fit the figure and every chart it needs holds them.
+void ComprobarPuntos(const std::array<TCartaFigura, MaxCartasFigura + 1>& cartas, int n) {
+    if (n > MaxPuntosFigura) throw std::out_of_range("demasiados puntos en la figura");
+    for (int c = 1; c <= CartasNecesarias; ++c)
+        if (int(cartas[c].Puntos.size()) < n) throw std::out_of_range("faltan puntos de la carta " + std::to_string(c));
+}
+
+// Rotation: the ascendant of the first planet ring's chart when asked for,
+// the reference longitude of the direction modes, or the cycle length.
+double Pintor::Rotacion() const {
+    double base = 0.0;
+    if (Tiene(ComposicionRueda, '<') || (Tiene(ComposicionRueda, 'h') && !Tiene(ComposicionRueda, '>'))) {
+        base = cartas_[std::clamp(CartaPrimerPlaneta, 1, MaxCartasFigura)].Cuspides[0];
+        if (OpcionesCarta.DesplazarAR || OpcionesCarta.DesplazarDivisiones) base = OpcionesCarta.AscendenteCarta;
+    }
+    return ValorCiclo(Recortar(LeerParametroTexto("ascendente=", "")), base);
+}
+
+// The scale: line widths for the device, the centre and diameter of the box,
+// the square, the unit disc and the corner texts' size.
+void Pintor::Escalar() {
+    TFiguraCarta& f = f_;
+    const TDispositivo& dispositivo = *f.Dispositivo;
+    const double rho = f.Rotacion;
+    EscalaPintor = dispositivo.PuntosPulgadaX / 96.0;
+    AnchosFigura = CalcularAnchosLinea(dispositivo.PuntosPulgadaX, InterruptorLineas, TamanosMarca[3]);
+    f.CentroX = f.Izquierda + f.Ancho / 2;
+    f.CentroY = f.Arriba + f.Alto / 2;
+    const int D = std::min(f.Ancho, f.Alto);
+    f.Diametro = D;
+    const int cx = f.CentroX, cy = f.CentroY;
+    if (dispositivo.EsPantalla) LecturaRaton = {cx, cy, rho};
+    GeometriaFigura = TGeometriaFigura{rho, cx, cy, 999999, -999999, Tiene(ComposicionRueda, '*')};
+
+    total_ = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
+    const double total = total_;
+    f.RadioCuadro = AnchoUltimoB > 0 ? R(D / 2.0 * (total - AnchoUltimoB) / total) : R(0.475 * D);
+    f.RadioDisco = R(D / 84.0);
+    // The corner texts (name, As, MC, houses, data block) read at 9.5 pixels
+    // at least on a wheel of a page's cell (more on a page larger than 1000
+    // pixels); only a thumbnail (under about 230 pixels) takes them smaller,
+    // with its size.
+    f.TamanoTexto = TamanoDeLetraParaAltura(
+        "Arial", std::max<double>(R(D * f.FactorTexto / 120.0), std::min(9.5 * FactorLetraLegible(), D / 24.0)));
+    VaciarCajas();
+}
+
+// The frames the composition asks for: the box ("m") and the square ("M").
+void Pintor::Marcos() {
+    Lienzo& l = *f_.Lienzo;
+    const int cx = f_.CentroX, cy = f_.CentroY;
+    if (Tiene(ComposicionRueda, 'm')) {
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Pen.Ancho = 1;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Pen.Color = ColorDeDispositivo(kCian);
+        l.Rectangle(f_.Izquierda, f_.Arriba, f_.Izquierda + f_.Ancho - 1, f_.Arriba + f_.Alto - 1);
+    }
+    if (Tiene(ComposicionRueda, 'M')) {
+        l.Brush.Estilo = EstiloBrocha::Clara;
+        l.Pen.Estilo = EstiloPluma::Solida;
+        l.Pen.Color = ColorDeDispositivo(ColorHsb(330, 1, 1));
+        l.Rectangle(cx - f_.RadioCuadro, cy - f_.RadioCuadro, cx + f_.RadioCuadro, cy + f_.RadioCuadro);
+    }
+}
+
+// Whether, with the composition "d", an aspect ring lies right inside a zodiac ring.
+bool AspectosJuntoAlZodiaco() {
+    bool junto = false;
+    if (Tiene(ComposicionRueda, 'd'))
+        for (int k = 1; k < NumAnillos; ++k)
+            if (AnillosRueda[k].Tipo == 'a' && AnillosRueda[k + 1].Tipo == 'z') junto = true;
+    return junto;
+}
+
+// The texts round the figure, measured before the rings are laid out: the
+// corner column, at its smallest letters on a small page, may still reach
+// into the outer ring, whose glyphs and labels then keep clear of it.
+std::vector<TRect> Pintor::MedirTextos() {
+    std::vector<TRect> textos;
+    if (DibujanteTextosFigura) {
+        Lienzo& l = *f_.Lienzo;
+        const int izquierdaAntes = SiguienteYIzquierda, derechaAntes = SiguienteYDerecha;
+        LienzoMedidor medidor(l);
+        f_.Lienzo = &medidor;
+        DibujanteTextosFigura(f_);
+        f_.Lienzo = &l;
+        SiguienteYIzquierda = izquierdaAntes;
+        SiguienteYDerecha = derechaAntes;
+        textos = std::move(medidor.Textos);
+    }
+    return textos;
+}
+
+// The rings from the centre out, each over its share of the wheel's radius.
+void Pintor::Anillos(const std::vector<TRect>& textos) {
+    const int D = f_.Diametro;
+    const double total = total_;
+    double C = 0;
+    int exterior = 0;
+    char anterior = '\0';
+    for (int k = 1; k <= NumAnillos; ++k) {
+        const TAnilloRueda& anillo = AnillosRueda[k];
+        const int Z = exterior;
+        C += anillo.Ancho;
+        const int Rk = R(D * 0.5 * C / total);
+        const int c1 = std::clamp(int(anillo.Carta1), 1, MaxCartasFigura);
+        const int c2 = std::clamp(int(anillo.Carta2), 1, MaxCartasFigura);
+        switch (anillo.Tipo) {
+            case 'z':
+                AnilloZodiaco(Z, Rk, c1, anterior);
+                break;
+            case 'p':
+                AnilloPlanetas(Z, Rk, c1, anterior, textos);
+                break;
+            case 'a':
+                AnilloAspectos(Rk, c1, c2);
+                break;
+            default:
+                break;  // blank space
+        }
+        anterior = anillo.Tipo;
+        exterior = Rk;
+    }
+}
+
+void Pintor::AnilloPlanetas(int Z, int Rk, int carta, char anterior, const std::vector<TRect>& textos) {
+    Lienzo& l = *f_.Lienzo;
+    const int cx = f_.CentroX, cy = f_.CentroY;
+    const double rho = f_.Rotacion;
+    // The planets' labels keep clear of the cusps' lines and the angles' heads.
+    std::vector<TMarcaEje> ejes;
+    if (Tiene(ComposicionRueda, 'h')) {
+        const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
+        DibujarCuspides(cx, cy, estilo, l, cartas_[carta].Cuspides, rho, Rk, Z);
+        ejes = MarcasEjes(cx, cy, estilo, l, cartas_[carta].Cuspides, rho, Rk, Z);
+    }
+    if (!Tiene(ComposicionRueda, 'i') && anterior != 'z') CirculoGrueso(Z);
+    // The fonts follow the ring's width by the factors; a page's
+    // start factors (0.75) gave glyphs and degrees of 3 or 4
+    // pixels beside sign glyphs that fill their ring, so they are
+    // held at least at the sizes the shipped designs ask for.
+    const int tamanoEtiquetas =
+        TamanoDeLetraParaAltura("Arial", R((Rk - Z) * std::max(f_.FactorTexto, kFactorTextoMinimo) / 18.0));
+    const int tamanoGlifos = TamanoDeLetraParaAltura(
+        FuenteSimbolosActual(), R((Rk - Z) * std::max(f_.FactorGlifos, kFactorGlifosMinimo) / 18.0));
+    std::vector<TRect> dentro;
+    for (const TRect& t : textos)
+        if (EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
+    if (!Tiene(ComposicionRueda, 'U'))
+        DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos, Puntos(carta),
+                              rho, Rk, ejes, dentro);
+}
+
+void Pintor::AnilloAspectos(int Rk, int c1, int c2) {
+    const char quitar = OpcionesCarta.Helio ? 'e' : 't';
+    LetrasAspecto1 = SinLetra(PuntosReceptores, quitar);
+    LetrasAspecto2 = SinLetra(PuntosEmisores, quitar);
+    const int Ra = Rk - EscalarRadioEntero(f_.DisposicionD ? 11 : 6);
+    if (Ra > DecimasMmAPixeles(5) && !Tiene(ComposicionRueda, 'V'))
+        DibujarLineasAspecto(f_.CentroX, f_.CentroY, Ra, *f_.Lienzo, Puntos(c2), Puntos(c1), c1 == c2, f_.Rotacion,
+                             ModeloAspectosFigura);
+}
+
+// The white disc at the centre, the device report and the texts round the figure.
+void Pintor::DiscoYTextos() {
+    Lienzo& l = *f_.Lienzo;
+    const int D = f_.Diametro;
+    const int cx = f_.CentroX, cy = f_.CentroY;
+    l.Fondo = ModoFondo::Opaco;
+    const int disco = DiscoInterior > 0 ? R(DiscoInterior * D / total_) : f_.RadioDisco;
+    if (!Tiene(ComposicionRueda, 'V')) DibujarElipseLlena(l, cx, cy, disco, disco, kBlanco, 0, AnchosFigura.Grueso);
+    if (Tiene(ComposicionRueda, 'v')) InformeDispositivo(f_.Izquierda, f_.Arriba, int(EscalarAPixeles(9)), l, "Arial");
+    if (DibujanteTextosFigura) DibujanteTextosFigura(f_);
+}
+
 }  // namespace
 
 TAnchosLinea CalcularAnchosLinea(int x, bool lineasFinas, double marca) {
@@ -420,16 +658,13 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
                              TDispositivo& dispositivo) {
     if (!dispositivo.Lienzo) return;
     ConservarDispositivo prestado(dispositivo);
-    Lienzo& l = *dispositivo.Lienzo;
     MensajeFigura.clear();
     SumaCuadradosAmplitud = 0.0;
 
     LeerModeloAspectos(textoAspectos, ModeloAspectosFigura);
 
     n = std::max(n, 0);
-    if (n > MaxPuntosFigura) throw std::out_of_range("demasiados puntos en la figura");
-    for (int c = 1; c <= CartasNecesarias; ++c)
-        if (int(cartas[c].Puntos.size()) < n) throw std::out_of_range("faltan puntos de la carta " + std::to_string(c));
+    ComprobarPuntos(cartas, n);
 
     Pintor pintor(cartas, n, dispositivo);
     TFiguraCarta& f = pintor.Figura();
@@ -444,130 +679,11 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
 
     pintor.Multiplicar(Tiene(ComposicionRueda, 'U') ? 1.0 : ArmonicoActual, true);
     pintor.ClasificarVectores();
-
-    // Rotation: the ascendant of the first planet ring's chart when asked for,
-    // the reference longitude of the direction modes, or the cycle length.
-    double base = 0.0;
-    if (Tiene(ComposicionRueda, '<') || (Tiene(ComposicionRueda, 'h') && !Tiene(ComposicionRueda, '>'))) {
-        base = cartas[std::clamp(CartaPrimerPlaneta, 1, MaxCartasFigura)].Cuspides[0];
-        if (OpcionesCarta.DesplazarAR || OpcionesCarta.DesplazarDivisiones) base = OpcionesCarta.AscendenteCarta;
-    }
-    const double rho = ValorCiclo(Recortar(LeerParametroTexto("ascendente=", "")), base);
-    f.Rotacion = rho;
-
-    EscalaPintor = dispositivo.PuntosPulgadaX / 96.0;
-    AnchosFigura = CalcularAnchosLinea(dispositivo.PuntosPulgadaX, InterruptorLineas, TamanosMarca[3]);
-    f.CentroX = izquierda + ancho / 2;
-    f.CentroY = arriba + alto / 2;
-    const int D = std::min(ancho, alto);
-    f.Diametro = D;
-    const int cx = f.CentroX, cy = f.CentroY;
-    if (dispositivo.EsPantalla) LecturaRaton = {cx, cy, rho};
-    GeometriaFigura = TGeometriaFigura{rho, cx, cy, 999999, -999999, Tiene(ComposicionRueda, '*')};
-
-    const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
-    f.RadioCuadro = AnchoUltimoB > 0 ? R(D / 2.0 * (total - AnchoUltimoB) / total) : R(0.475 * D);
-    f.RadioDisco = R(D / 84.0);
-    // The corner texts (name, As, MC, houses, data block) read at 9.5 pixels
-    // at least on a wheel of a page's cell (more on a page larger than 1000
-    // pixels); only a thumbnail (under about 230 pixels) takes them smaller,
-    // with its size.
-    f.TamanoTexto = TamanoDeLetraParaAltura(
-        "Arial", std::max<double>(R(D * factorTexto / 120.0), std::min(9.5 * FactorLetraLegible(), D / 24.0)));
-    VaciarCajas();
-
-    if (Tiene(ComposicionRueda, 'm')) {
-        l.Brush.Estilo = EstiloBrocha::Clara;
-        l.Pen.Ancho = 1;
-        l.Pen.Estilo = EstiloPluma::Solida;
-        l.Pen.Color = ColorDeDispositivo(kCian);
-        l.Rectangle(izquierda, arriba, izquierda + ancho - 1, arriba + alto - 1);
-    }
-    if (Tiene(ComposicionRueda, 'M')) {
-        l.Brush.Estilo = EstiloBrocha::Clara;
-        l.Pen.Estilo = EstiloPluma::Solida;
-        l.Pen.Color = ColorDeDispositivo(ColorHsb(330, 1, 1));
-        l.Rectangle(cx - f.RadioCuadro, cy - f.RadioCuadro, cx + f.RadioCuadro, cy + f.RadioCuadro);
-    }
-    f.DisposicionD = false;
-    if (Tiene(ComposicionRueda, 'd'))
-        for (int k = 1; k < NumAnillos; ++k)
-            if (AnillosRueda[k].Tipo == 'a' && AnillosRueda[k + 1].Tipo == 'z') f.DisposicionD = true;
-
-    // The texts round the figure, measured before the rings are laid out: the
-    // corner column, at its smallest letters on a small page, may still reach
-    // into the outer ring, whose glyphs and labels then keep clear of it.
-    std::vector<TRect> textos;
-    if (DibujanteTextosFigura) {
-        const int izquierdaAntes = SiguienteYIzquierda, derechaAntes = SiguienteYDerecha;
-        LienzoMedidor medidor(l);
-        f.Lienzo = &medidor;
-        DibujanteTextosFigura(f);
-        f.Lienzo = &l;
-        SiguienteYIzquierda = izquierdaAntes;
-        SiguienteYDerecha = derechaAntes;
-        textos = std::move(medidor.Textos);
-    }
-
-    double C = 0;
-    int exterior = 0;
-    char anterior = '\0';
-    for (int k = 1; k <= NumAnillos; ++k) {
-        const TAnilloRueda& anillo = AnillosRueda[k];
-        const int Z = exterior;
-        C += anillo.Ancho;
-        const int Rk = R(D * 0.5 * C / total);
-        const int c1 = std::clamp(int(anillo.Carta1), 1, MaxCartasFigura);
-        const int c2 = std::clamp(int(anillo.Carta2), 1, MaxCartasFigura);
-        switch (anillo.Tipo) {
-            case 'z':
-                pintor.AnilloZodiaco(Z, Rk, c1, anterior);
-                break;
-            case 'p': {
-                // The planets' labels keep clear of the cusps' lines and the angles' heads.
-                std::vector<TMarcaEje> ejes;
-                if (Tiene(ComposicionRueda, 'h')) {
-                    const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
-                    DibujarCuspides(cx, cy, estilo, l, cartas[c1].Cuspides, rho, Rk, Z);
-                    ejes = MarcasEjes(cx, cy, estilo, l, cartas[c1].Cuspides, rho, Rk, Z);
-                }
-                if (!Tiene(ComposicionRueda, 'i') && anterior != 'z') pintor.CirculoGrueso(Z);
-                // The fonts follow the ring's width by the factors; a page's
-                // start factors (0.75) gave glyphs and degrees of 3 or 4
-                // pixels beside sign glyphs that fill their ring, so they are
-                // held at least at the sizes the shipped designs ask for.
-                const int tamanoEtiquetas = TamanoDeLetraParaAltura(
-                    "Arial", R((Rk - Z) * std::max(factorTexto, kFactorTextoMinimo) / 18.0));
-                const int tamanoGlifos = TamanoDeLetraParaAltura(
-                    FuenteSimbolosActual(), R((Rk - Z) * std::max(factorGlifos, kFactorGlifosMinimo) / 18.0));
-                std::vector<TRect> dentro;
-                for (const TRect& t : textos)
-                    if (EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
-                if (!Tiene(ComposicionRueda, 'U'))
-                    DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos,
-                                          pintor.Puntos(c1), rho, Rk, ejes, dentro);
-                break;
-            }
-            case 'a': {
-                const char quitar = OpcionesCarta.Helio ? 'e' : 't';
-                LetrasAspecto1 = SinLetra(PuntosReceptores, quitar);
-                LetrasAspecto2 = SinLetra(PuntosEmisores, quitar);
-                const int Ra = Rk - EscalarRadioEntero(f.DisposicionD ? 11 : 6);
-                if (Ra > DecimasMmAPixeles(5) && !Tiene(ComposicionRueda, 'V'))
-                    DibujarLineasAspecto(cx, cy, Ra, l, pintor.Puntos(c2), pintor.Puntos(c1), c1 == c2, rho,
-                                         ModeloAspectosFigura);
-                break;
-            }
-            default:
-                break;  // blank space
-        }
-        anterior = anillo.Tipo;
-        exterior = Rk;
-    }
-
-    l.Fondo = ModoFondo::Opaco;
-    const int disco = DiscoInterior > 0 ? R(DiscoInterior * D / total) : f.RadioDisco;
-    if (!Tiene(ComposicionRueda, 'V')) DibujarElipseLlena(l, cx, cy, disco, disco, kBlanco, 0, AnchosFigura.Grueso);
-    if (Tiene(ComposicionRueda, 'v')) InformeDispositivo(izquierda, arriba, int(EscalarAPixeles(9)), l, "Arial");
-    if (DibujanteTextosFigura) DibujanteTextosFigura(f);
+    f.Rotacion = pintor.Rotacion();
+    pintor.Escalar();
+    pintor.Marcos();
+    f.DisposicionD = AspectosJuntoAlZodiaco();
+    const std::vector<TRect> textos = pintor.MedirTextos();
+    pintor.Anillos(textos);
+    pintor.DiscoYTextos();
 }

@@ -515,15 +515,188 @@ std::string LineaDeFicha(const TRegistroNatal& r) {
 
 }  // namespace
 
-bool ArchivarMarcados(bool alSalir) {
-    Servicios& s = Plataforma();
-    // "&A" writes the marked records. Leaving writes those and the records the
-    // user added or edited since they were last archived (their data are
-    // nowhere else). Records read from a file and never touched, and the
-    // untouched sample record, are not written: they would be doubled.
+namespace {
+
+// "&A" writes the marked records. Leaving writes those and the records the
+// user added or edited since they were last archived (their data are
+// nowhere else). Records read from a file and never touched, and the
+// untouched sample record, are not written: they would be doubled.
+std::vector<TRegistroNatal*> RegistrosPorArchivar(bool alSalir) {
     std::vector<TRegistroNatal*> registros;
     for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
         if (r->Marca > 0 || (alSalir && FichaSinGuardar(r))) registros.push_back(r);
+    return registros;
+}
+
+// The file chosen becomes the natal-data file only once something is in
+// it: a refused save must not leave its name as the one "&Buscar" offers.
+struct TArchivoAnterior {
+    std::string Carpeta = CarpetaNatal, Archivo = ArchivoNatal;
+    std::string CarpetaFuente = CarpetaFuenteNatal, Fuente = ArchivoFuenteRegistros;
+
+    void Volver() const {
+        CarpetaNatal = Carpeta;
+        ArchivoNatal = Archivo;
+        CarpetaFuenteNatal = CarpetaFuente;
+        ArchivoFuenteRegistros = Fuente;
+    }
+};
+
+// What the user makes of saving on leaving into a file that exists.
+enum class DecisionArchivo { Guardar, Reemplazar, OtroArchivo, Cancelar };
+
+DecisionArchivo DecidirArchivoExistente(const std::vector<TRegistroNatal*>& registros,
+                                        const std::vector<const TRegistroNatal*>& todos) {
+    Servicios& s = Plataforma();
+    std::string contenido;
+    if (!LeerArchivo(RutaFuenteRegistros(), contenido)) {
+        s.Mensaje("No se puede leer «"_cp + ArchivoNatal + "»: elija otro archivo."_cp, TipoMensaje::Aviso, mbOK);
+        return DecisionArchivo::OtroArchivo;
+    }
+    const std::vector<int> destinos = LineasDeFichas(todos, RutaFuenteRegistros(), PartirLineas(contenido));
+    const auto actualizadas = static_cast<std::size_t>(std::count_if(destinos.begin(), destinos.end(),
+                                                                     [](int d) { return d >= 0; }));
+    const int r = s.Mensaje(QueSeHaraCon(ArchivoNatal, actualizadas, registros.size() - actualizadas) +
+                                "\n\nSí: guardar así.\nNo: elegir otro archivo o sustituir el archivo entero."
+                                "\nCancelar: no guardar ahora."_cp,
+                            TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
+    if (r == mrYes) return DecisionArchivo::Guardar;
+    if (r == mrNo) {
+        const char c = s.Elegir("qué hacer con «"_cp + ArchivoNatal + "»"_cp,
+                                "o:Guardar en otro archivo;r:Sustituir todo el archivo por " +
+                                    (registros.size() == 1 ? std::string("esta ficha") : "estas " + Fichas(registros.size())) +
+                                    " (se pierden las que tiene ahora);z:Cancelar;");
+        if (c == 'o') return DecisionArchivo::OtroArchivo;
+        if (c == 'r') return DecisionArchivo::Reemplazar;
+    }
+    return DecisionArchivo::Cancelar;
+}
+
+// The file the records go to. A record read from the chosen file goes back
+// onto its own line; the others are added. Replacing the whole file is a
+// choice the user names. False when the user gives up.
+bool ElegirDestino(const std::vector<TRegistroNatal*>& registros, const std::vector<const TRegistroNatal*>& todos,
+                   bool alSalir, bool& reemplazar) {
+    for (;;) {
+        std::string ruta;
+        if (!ElegirArchivoDestino(ruta)) return false;
+        if (!ArchivoExistente(ruta) || !alSalir) return true;
+        switch (DecidirArchivoExistente(registros, todos)) {
+            case DecisionArchivo::Guardar:
+                return true;
+            case DecisionArchivo::Reemplazar:
+                reemplazar = true;
+                return true;
+            case DecisionArchivo::OtroArchivo:
+                continue;
+            case DecisionArchivo::Cancelar:
+                return false;
+        }
+    }
+}
+
+// Every record is asked its comment and checked before the file is
+// touched: a save that writes nothing leaves the file as it was, and a
+// replaced file is replaced only by records that were written.
+std::vector<TRegistroNatal*> RegistrosValidos(const std::vector<TRegistroNatal*>& registros, std::string& rechazados) {
+    std::vector<TRegistroNatal*> validos;
+    for (TRegistroNatal* r : registros) {
+        PedirComentarioCategoria(*r);
+        // A line from texts no chart can be read from would carry made-up numbers.
+        if (const std::string error = ComprobarRegistro(*r); !error.empty()) {
+            rechazados += "\n" + r->Nombre + ": " + error;
+            continue;
+        }
+        validos.push_back(r);
+    }
+    return validos;
+}
+
+// The other records of the list read from this file: their lines stay,
+// and so must what they know of where those lines are.
+std::vector<const TRegistroNatal*> OtrasDelArchivo(const std::vector<TRegistroNatal*>& validos,
+                                                   const fs::path& comparable) {
+    std::vector<const TRegistroNatal*> otras;
+    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente) {
+        const TOrigenFicha* o = OrigenFicha(r);
+        if (o && o->Archivo == comparable && std::find(validos.begin(), validos.end(), r) == validos.end())
+            otras.push_back(r);
+    }
+    return otras;
+}
+
+// Where each line is now: the records written and the others read from this file.
+void AnotarOrigenes(const fs::path& ruta, const fs::path& comparable, const std::vector<const TRegistroNatal*>& juntas,
+                    const std::vector<int>& destinos, std::size_t escritas, std::size_t lineasAntes) {
+    std::string escrito;
+    LeerArchivo(ruta, escrito);
+    const std::vector<TLineaArchivo> ahora = PartirLineas(escrito);
+    std::size_t siguiente = lineasAntes;
+    for (std::size_t k = 0; k < juntas.size(); ++k) {
+        std::size_t j = destinos[k] >= 0 ? static_cast<std::size_t>(destinos[k]) : k < escritas ? siguiente++
+                                                                                                  : ahora.size();
+        if (j < ahora.size())
+            AnotarOrigenFicha(juntas[k], {comparable, ahora[j].Posicion,
+                                          ahora[j].Texto.substr(0, std::min(ahora[j].Texto.size(), LargoLineaNatal))});
+        else
+            OlvidarOrigenFicha(juntas[k]);
+    }
+}
+
+// The valid records into the natal-data file, each on its own line or
+// added, or the whole file replaced by them. On failure the former file is
+// put back and the user told; false then.
+bool EscribirFichas(const std::vector<TRegistroNatal*>& validos, bool reemplazar, const TArchivoAnterior& anterior) {
+    Servicios& s = Plataforma();
+    try {
+        const fs::path ruta = RutaFuenteRegistros();
+        const fs::path comparable = RutaComparable(ruta);
+        std::vector<const TRegistroNatal*> fichas(validos.begin(), validos.end());
+        const std::vector<const TRegistroNatal*> otras = OtrasDelArchivo(validos, comparable);
+        std::string contenido;
+        std::error_code ec;
+        if (!reemplazar && fs::exists(ruta, ec) && !LeerArchivo(ruta, contenido)) {
+            anterior.Volver();
+            s.Mensaje("No se pudieron archivar los datos natales: no se puede leer «"_cp + ArchivoNatal + "»."_cp,
+                      TipoMensaje::Error, mbOK);
+            return false;
+        }
+        const std::vector<TLineaArchivo> lineas = reemplazar ? std::vector<TLineaArchivo>{} : PartirLineas(contenido);
+        std::vector<const TRegistroNatal*> juntas = fichas;
+        juntas.insert(juntas.end(), otras.begin(), otras.end());
+        const std::vector<int> destinos = LineasDeFichas(juntas, ruta, lineas);
+        std::vector<std::string> nuevas;
+        for (const TRegistroNatal* r : validos) nuevas.push_back(LineaDeFicha(*r));
+        const std::vector<int> propios(destinos.begin(), destinos.begin() + static_cast<long>(validos.size()));
+        // Written whole through a temporary file, or not at all.
+        if (!EscribirArchivoSeguro(ruta, TextoActualizado(lineas, propios, nuevas))) {
+            anterior.Volver();
+            s.Mensaje("No se pudieron archivar los datos natales: no se ha podido escribir «"_cp + ArchivoNatal +
+                          "»; el archivo queda como estaba."_cp,
+                      TipoMensaje::Error, mbOK);
+            return false;
+        }
+        AnotarOrigenes(ruta, comparable, juntas, destinos, validos.size(), lineas.size());
+        // Now in a file: no longer marked as waiting to be saved, and a new
+        // person typed over them loses nothing.
+        for (TRegistroNatal* r : validos) {
+            r->Marca = 0;
+            AnotarFichaArchivada(r);
+        }
+        DatosModificados = false;
+    } catch (const std::exception& e) {
+        anterior.Volver();
+        s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ArchivarMarcados(bool alSalir) {
+    Servicios& s = Plataforma();
+    std::vector<TRegistroNatal*> registros = RegistrosPorArchivar(alSalir);
     if (registros.empty()) {
         if (!alSalir) {
             s.Mensaje("No hay Datos marcados", TipoMensaje::Informacion, mbOK);
@@ -534,134 +707,21 @@ bool ArchivarMarcados(bool alSalir) {
         return true;
     }
 
-    // The file chosen becomes the natal-data file only once something is in
-    // it: a refused save must not leave its name as the one "&Buscar" offers.
-    const std::string carpetaAntes = CarpetaNatal, archivoAntes = ArchivoNatal;
-    const std::string carpetaFuenteAntes = CarpetaFuenteNatal, fuenteAntes = ArchivoFuenteRegistros;
-    const auto volverAlArchivoAnterior = [&] {
-        CarpetaNatal = carpetaAntes;
-        ArchivoNatal = archivoAntes;
-        CarpetaFuenteNatal = carpetaFuenteAntes;
-        ArchivoFuenteRegistros = fuenteAntes;
-    };
+    const TArchivoAnterior anterior;
     const std::vector<const TRegistroNatal*> todos(registros.begin(), registros.end());
-    // A record read from the chosen file goes back onto its own line; the
-    // others are added. Replacing the whole file is a choice the user names.
     bool reemplazar = false;
-    for (;;) {
-        std::string ruta;
-        if (!ElegirArchivoDestino(ruta)) {
-            volverAlArchivoAnterior();
-            return false;
-        }
-        if (!ArchivoExistente(ruta) || !alSalir) break;
-        std::string contenido;
-        if (!LeerArchivo(RutaFuenteRegistros(), contenido)) {
-            s.Mensaje("No se puede leer «"_cp + ArchivoNatal + "»: elija otro archivo."_cp, TipoMensaje::Aviso, mbOK);
-            continue;
-        }
-        const std::vector<int> destinos = LineasDeFichas(todos, RutaFuenteRegistros(), PartirLineas(contenido));
-        const auto actualizadas = static_cast<std::size_t>(std::count_if(destinos.begin(), destinos.end(),
-                                                                         [](int d) { return d >= 0; }));
-        const int r = s.Mensaje(QueSeHaraCon(ArchivoNatal, actualizadas, registros.size() - actualizadas) +
-                                    "\n\nSí: guardar así.\nNo: elegir otro archivo o sustituir el archivo entero."
-                                    "\nCancelar: no guardar ahora."_cp,
-                                TipoMensaje::Confirmacion, mbYes | mbNo | mbCancel);
-        if (r == mrYes) break;
-        if (r == mrNo) {
-            const char c = s.Elegir("qué hacer con «"_cp + ArchivoNatal + "»"_cp,
-                                    "o:Guardar en otro archivo;r:Sustituir todo el archivo por " +
-                                        (registros.size() == 1 ? std::string("esta ficha") : "estas " + Fichas(registros.size())) +
-                                        " (se pierden las que tiene ahora);z:Cancelar;");
-            if (c == 'o') continue;
-            if (c == 'r') {
-                reemplazar = true;
-                break;
-            }
-        }
-        volverAlArchivoAnterior();
+    if (!ElegirDestino(registros, todos, alSalir, reemplazar)) {
+        anterior.Volver();
         return false;
     }
 
-    // Every record is asked its comment and checked before the file is
-    // touched: a save that writes nothing leaves the file as it was, and a
-    // replaced file is replaced only by records that were written.
-    std::vector<TRegistroNatal*> validos;
     std::string rechazados;
-    for (TRegistroNatal* r : registros) {
-        PedirComentarioCategoria(*r);
-        // A line from texts no chart can be read from would carry made-up numbers.
-        if (const std::string error = ComprobarRegistro(*r); !error.empty()) {
-            rechazados += "\n" + r->Nombre + ": " + error;
-            continue;
-        }
-        validos.push_back(r);
-    }
+    const std::vector<TRegistroNatal*> validos = RegistrosValidos(registros, rechazados);
     if (!validos.empty()) {
-        try {
-            // The other records of the list read from this file: their lines stay,
-            // and so must what they know of where those lines are.
-            const fs::path ruta = RutaFuenteRegistros();
-            const fs::path comparable = RutaComparable(ruta);
-            std::vector<const TRegistroNatal*> fichas(validos.begin(), validos.end());
-            std::vector<const TRegistroNatal*> otras;
-            for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente) {
-                const TOrigenFicha* o = OrigenFicha(r);
-                if (o && o->Archivo == comparable && std::find(validos.begin(), validos.end(), r) == validos.end())
-                    otras.push_back(r);
-            }
-            std::string contenido;
-            std::error_code ec;
-            if (!reemplazar && fs::exists(ruta, ec) && !LeerArchivo(ruta, contenido)) {
-                volverAlArchivoAnterior();
-                s.Mensaje("No se pudieron archivar los datos natales: no se puede leer «"_cp + ArchivoNatal + "»."_cp,
-                          TipoMensaje::Error, mbOK);
-                return false;
-            }
-            const std::vector<TLineaArchivo> lineas = reemplazar ? std::vector<TLineaArchivo>{} : PartirLineas(contenido);
-            std::vector<const TRegistroNatal*> juntas = fichas;
-            juntas.insert(juntas.end(), otras.begin(), otras.end());
-            const std::vector<int> destinos = LineasDeFichas(juntas, ruta, lineas);
-            std::vector<std::string> nuevas;
-            for (const TRegistroNatal* r : validos) nuevas.push_back(LineaDeFicha(*r));
-            const std::vector<int> propios(destinos.begin(), destinos.begin() + static_cast<long>(validos.size()));
-            // Written whole through a temporary file, or not at all.
-            if (!EscribirArchivoSeguro(ruta, TextoActualizado(lineas, propios, nuevas))) {
-                volverAlArchivoAnterior();
-                s.Mensaje("No se pudieron archivar los datos natales: no se ha podido escribir «"_cp + ArchivoNatal +
-                              "»; el archivo queda como estaba."_cp,
-                          TipoMensaje::Error, mbOK);
-                return false;
-            }
-            // Where each line is now: the records written and the others read from this file.
-            std::string escrito;
-            LeerArchivo(ruta, escrito);
-            const std::vector<TLineaArchivo> ahora = PartirLineas(escrito);
-            std::size_t siguiente = lineas.size();
-            for (std::size_t k = 0; k < juntas.size(); ++k) {
-                std::size_t j = destinos[k] >= 0 ? static_cast<std::size_t>(destinos[k]) : k < validos.size() ? siguiente++
-                                                                                                              : ahora.size();
-                if (j < ahora.size())
-                    AnotarOrigenFicha(juntas[k], {comparable, ahora[j].Posicion,
-                                                  ahora[j].Texto.substr(0, std::min(ahora[j].Texto.size(), LargoLineaNatal))});
-                else
-                    OlvidarOrigenFicha(juntas[k]);
-            }
-            // Now in a file: no longer marked as waiting to be saved, and a new
-            // person typed over them loses nothing.
-            for (TRegistroNatal* r : validos) {
-                r->Marca = 0;
-                AnotarFichaArchivada(r);
-            }
-            DatosModificados = false;
-        } catch (const std::exception& e) {
-            volverAlArchivoAnterior();
-            s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
-            return false;
-        }
+        if (!EscribirFichas(validos, reemplazar, anterior)) return false;
     } else {
         // Nothing written is nothing saved: the question on leaving still comes.
-        volverAlArchivoAnterior();
+        anterior.Volver();
     }
     if (!rechazados.empty())
         s.Mensaje("No se archivaron estas fichas, sus datos no son válidos:"_cp + rechazados, TipoMensaje::Aviso,

@@ -173,6 +173,239 @@ long long FechasDeCuerpo(double inicio, double avance, double tope, bool unaVez)
     return n;
 }
 
+
+// What the steps of a solar scene share: the options and dates, the
+// ephemeris, the scene texts on their way to their files and the extremes
+// the bodies reach.
+struct TEscenaSolar {
+    TOpcionesSolar Opciones;
+    TRango Rango;
+    double Inicio = 0;
+    bool Helio = false;
+    TVector3 Eje;
+    TEfemerides* Carta = nullptr;
+    EscritorArchivoSeguro* SalidaPtc = nullptr;
+    EscritorArchivoSeguro* SalidaRyt = nullptr;
+    std::string Ptc = "999999\r\n", Ryt;
+    double Mayor2 = 0, MasBaja = 1e300;
+
+    void Volcar() {
+        SalidaPtc->Escribir(Ptc);
+        SalidaRyt->Escribir(Ryt);
+        Ptc.clear();
+        Ryt.clear();
+    }
+};
+
+// A body's run: its letter, its step factor and how many dates it visits.
+struct TRecorrido {
+    char L = 0;
+    double w = 0;
+    long long Fechas = 0;
+};
+
+// What a body keeps over its dates.
+struct TCuerpoEscena {
+    char L = 0;
+    double S = 0, R = 0;
+    bool Centro = false;
+    TElementosCuerpo Elementos;
+};
+
+// The bodies of the range's fourth field, at most 21.
+std::string LetrasDeCuerpos(const TRango& rango) {
+    std::string letras;
+    for (char ch : rango.Resto)
+        if (ch != 'N' && letras.size() < 21) letras += ch;
+    return letras;
+}
+
+// 's' (sidereal periods) for "h" and "s" together or "velrel", else 'u'.
+char ModoDeVelocidad(const std::string& letras) {
+    char modo = 'u';
+    if ((letras.find('h') != std::string::npos && letras.find('s') != std::string::npos) || BuscarParametro("velrel"))
+        modo = 's';
+    if (OpcionesCarta.Modo == ModoHorizontal) modo = 'u';
+    return modo;
+}
+
+// Every body's dates first, so that a run past the bounds is refused
+// before a file is touched.
+std::vector<TRecorrido> PlanearRecorridos(const TEscenaSolar& es, const std::string& letras, char modo,
+                                          long long& posiciones) {
+    const TOpcionesSolar& o = es.Opciones;
+    const bool helio = es.Helio;
+    const double inicio = es.Inicio;
+    const TRango& rango = es.Rango;
+    std::vector<TRecorrido> recorridos;
+    long long parches = 720;  // the ecliptic ring
+    const long long porEsfera = o.Nivel == 0 ? 1 : 20LL << (2 * (o.Nivel - 1));
+    for (char L : letras) {
+        double q = 1;
+        double w = FactorDeModoYCuerpo(modo, L, q);
+        if (o.Translate && L == 'h') w /= 2;
+        const bool centro = (!helio && L == 't') || (helio && L == 'e');
+        const long long n = FechasDeCuerpo(inicio, w * rango.Paso, inicio + rango.Cuenta * q * rango.Paso,
+                                           !o.Translate && centro);
+        recorridos.push_back({L, w, n});
+        posiciones += n;
+        parches += n * (porEsfera + (o.LinkEarth && (L != 'e' || o.LinkSun) ? 2 : 0));
+    }
+    if (posiciones > LimiteSolarPosiciones)
+        throw ErrorLimite(MensajeLimite("solaris", "transitos= (fechas x cuerpos)", double(posiciones),
+                                               double(LimiteSolarPosiciones)));
+    if (parches > LimiteSolarParches)
+        throw ErrorLimite(MensajeLimite("solaris", "transitos= y edad= (parches de surf.ptc)", double(parches),
+                                               double(LimiteSolarParches)));
+    return recorridos;
+}
+
+TPosicion PosicionEn(TEfemerides& carta, char L, double t, double& lon, double& dist) {
+    carta.FijarFecha(t);
+    TPosicion p;
+    carta.PosicionPorCodigo(OpcionesCarta, std::string(1, L), p);
+    lon = p.Longitud;
+    dist = p.Distancia;
+    return p;
+}
+
+// The Earth's point for ribbons and cones.
+TVector3 PuntoTierra(const TEscenaSolar& es, double t, double dt) {
+    const TOpcionesSolar& o = es.Opciones;
+    TVector3 E{0, 0, 0};
+    if (es.Helio) {
+        double l2, d2;
+        const TPosicion pt = PosicionEn(*es.Carta, 't', t, l2, d2);
+        EsfericasACartesianas(E, pt.Longitud, pt.Latitud, d2 / KmPorUA);
+    }
+    if (o.Translate) E = Suma(E, {float(dt * o.Tx), float(dt * o.Ty), float(dt * o.Tz)});
+    return E;
+}
+
+// The enlarged Earth's axis, and with the Sun at the centre its orbit's plane and ring.
+void EscribirEjeTierra(TEscenaSolar& es, const TVector3& P, double R) {
+    const TVector3& eje = es.Eje;
+    std::string& ryt = es.Ryt;
+    ryt += "C fantome\r\n" + F("%10.4f%10.4f%10.4f%10.6f", P.x, P.y, P.z, R / 25) + " 0 0 1\r\n";
+    ryt += F("%10.4f%10.4f%10.4f%10.4f%10.4f", eje.x, eje.y, eje.z, -1.4 * R, 1.4 * R) + " 0 \r\n";
+    if (es.Helio) {
+        ryt += "p fantome\r\n" + F("%10.4f%10.4f%10.4f%10.6f", eje.x, eje.y, eje.z, Punto(P, eje)) +
+               " 30 0.5 1 a=0.915 t=0.075\r\n";
+        ryt += "B \r\n" + F("%10.4f%10.4f%10.4f%10.4f", P.x, P.y, P.z, 0.75 * Largo(P)) + " -1\r\n";
+    }
+}
+
+// The ribbon from the Earth to the body.
+void EscribirCinta(std::string& ptc, const TOpcionesSolar& o, const TCuerpoEscena& cuerpo, const TVector3& E,
+                   const TVector3& P) {
+    const double f = Frac(o.Edad) == 0 ? 0.5 : Frac(o.Edad);
+    const float h = float(RadioDeCuerpo(cuerpo.L) * f * cuerpo.S / KmPorUA);
+    int r, g, b;
+    HsbARgb(0, 0.5, 1, r, g, b);
+    // Width 4 as every colour line: at width 3 a channel of 255 joins its neighbour.
+    const std::string c = F("%4d%4d%4d %d\r\n", r, g, b, 0);
+    const TVector3 e0{E.x, E.y, E.z - h}, e1{E.x, E.y, E.z + h}, p0{P.x, P.y, P.z - h}, p1{P.x, P.y, P.z + h};
+    ptc += "23=\r\n" + c + c + Vertice(e0) + Vertice(p0) + Vertice(p1);
+    ptc += "23=\r\n" + c + c + Vertice(e0) + Vertice(p1) + Vertice(e1);
+}
+
+// One body at one date: the body, and the Earth's axis, the ribbon and the
+// cone its options ask for.
+void EscribirFecha(TEscenaSolar& es, const std::vector<std::array<TVector3, 3>>& esfera,
+                   const TCuerpoEscena& cuerpo, double t) {
+    const TOpcionesSolar& o = es.Opciones;
+    const bool helio = es.Helio;
+    const char L = cuerpo.L;
+    const double R = cuerpo.R;
+    double lon, dist;
+    const TPosicion p = PosicionEn(*es.Carta, L, t, lon, dist);
+    dist /= o.r;
+    if (o.Primum) dist = 100;
+    TVector3 P;
+    EsfericasACartesianas(P, p.Longitud, p.Latitud, dist);
+    if (cuerpo.Centro) P = {0, 0, 0};
+    es.Mayor2 = std::max(es.Mayor2, Punto(P, P));
+    const double dt = t - es.Inicio;
+    if (o.Translate) {
+        P = Suma(P, {float(dt * o.Tx), float(dt * o.Ty), float(dt * o.Tz)});
+        AlturaCorteSolar = (L == 't' || L == 'e') ? P.z - 2 * dist : dt * o.Tz;
+    }
+    EscribirCuerpo(es.Ptc, es.Ryt, esfera, o, L, P, R, cuerpo.Elementos);
+    es.MasBaja = std::min(es.MasBaja, double(P.z));
+    const TVector3 E = PuntoTierra(es, t, dt);
+    if (o.Supersize && L == 't') EscribirEjeTierra(es, P, R);
+    if (o.LinkEarth && (L != 'e' || o.LinkSun)) EscribirCinta(es.Ptc, o, cuerpo, E, P);
+    if (!o.NoCones && ((!helio && L == 'e') || (helio && L == 't'))) {
+        // From the Earth to the Sun; the apex is the Earth.
+        const TVector3 sol{float(dt * o.Tx), float(dt * o.Ty), float(dt * o.Tz)};
+        const TVector3 tierra = helio ? P : E;
+        const TVector3 ve = helio ? Suma(o.Translate ? sol : TVector3{0, 0, 0}, Por(P, -1)) : Suma(P, Por(E, -1));
+        EscribirCono(es.Ryt, tierra, ve, p.Longitud, " 0.15 1.0 p=0.75 d=0 t=0.25 a=0.25 equ");
+    }
+}
+
+// A body over its dates, each written to the files as it is done.
+void EscribirRecorrido(TEscenaSolar& es, const std::vector<std::array<TVector3, 3>>& esfera, const TRecorrido& rc,
+                       long long posiciones, long long& hechas) {
+    const TOpcionesSolar& o = es.Opciones;
+    const bool helio = es.Helio;
+    const char L = rc.L;
+    const double w = rc.w;
+    TCuerpoEscena cuerpo;
+    cuerpo.L = L;
+    cuerpo.Elementos = ElementosDeCuerpo(L);
+    TEfemerides& carta = *es.Carta;
+    carta.ReiniciarCache();
+    carta.FijarHusoHorario(0);
+    carta.FijarLatitud(LeerParametroReal("Latitud=", 0));
+    carta.FijarLongitud(LeerParametroReal("Longitud=", 0));
+    cuerpo.S = Tamano(o, L);
+    double R = RadioDeCuerpo(L) * cuerpo.S / o.r;
+    if (o.Supersize && (L == 't' || L == 'e')) R *= 4;
+    cuerpo.R = R;
+    cuerpo.Centro = (!helio && L == 't') || (helio && L == 'e');
+    for (long long paso = 0; paso < rc.Fechas; ++paso) {
+        const double t = es.Inicio + double(paso) * w * es.Rango.Paso;
+        EscribirFecha(es, esfera, cuerpo, t);
+        es.Volcar();
+        ++hechas;
+        AvanzarProgreso(int(100 * hechas / posiciones));
+        // Cancelled: the writers are dropped and the old files stay as they were.
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("solaris"));
+    }
+}
+
+// The ecliptic ring of degree ticks, coloured by sign, at height z0.
+void EscribirAnilloEcliptica(std::string& ptc, double Rr, double z0) {
+    for (int i = 1; i <= 360; ++i) {
+        const double f = i % 30 == 0 ? 0.12 : i % 10 == 0 ? 0.06 : i % 5 == 0 ? 0.04 : 0.02;
+        auto en = [&](double lon, double radio) {
+            TVector3 v;
+            EsfericasACartesianas(v, lon, 0, radio);
+            v.z = float(z0);
+            return v;
+        };
+        const TVector3 a = en(i - 0.15, Rr), b = en(i + 0.15, Rr), c = en(i + 0.15, Rr * (1 + f)),
+                       d = en(i - 0.15, Rr * (1 + f));
+        const std::string col = ColorCuerpo(((i - 1) / 30) * 30 - 30, 1, 1, 1);
+        ptc += "23=\r\n" + col + col + Vertice(a) + Vertice(b) + Vertice(c);
+        ptc += "23=\r\n" + col + col + Vertice(a) + Vertice(c) + Vertice(d);
+    }
+}
+
+// The ecliptic plane (or the light of the enlarged scene) and the scene's end.
+void EscribirPlanoYFin(std::string& ryt, const TOpcionesSolar& o, double Rr) {
+    const std::string plano = "p\r\n 0.0 0.0 1.0 0.0 180.0 0.30 1.0 a=0.91333 t=0.075\r\nB\r\n 0.0 0.0 0.0 " +
+                              F("%12.6f", Rr) + " -1.0\r\n";
+    if (o.Supersize) {
+        ryt += "lz\r\n0.0 0.0 0.0\r\n";
+        if (o.Ecliptica) ryt += plano;
+    } else {
+        ryt += plano;
+    }
+    ryt += "fin\r\n";
+}
+
 }  // namespace
 
 TVector3 EjePolarSolar() {
@@ -219,175 +452,39 @@ void EscribirEscenaSolar(std::span<TCarta* const> cartas) {
 void EscribirEscenaSolar(double latitudCarta1, double actual) {
     AlturaCorteSolar = 0;
     const auto esfera = LeerEsferaUnidad();
-    TRango rango = LeerRangoFechas(PeriodoTransitos, actual);
-    double inicio = std::rint(actual) + LeerParametroReal("Hora=", 0) / 24;
-    std::string letras;
-    for (char ch : rango.Resto)
-        if (ch != 'N' && letras.size() < 21) letras += ch;
-    char modo = 'u';
-    if ((letras.find('h') != std::string::npos && letras.find('s') != std::string::npos) || BuscarParametro("velrel"))
-        modo = 's';
-    if (OpcionesCarta.Modo == ModoHorizontal) modo = 'u';
-    const TOpcionesSolar o = LeerOpcionesSolar(EdadDirecciones);
-    const bool helio = OpcionesCarta.Helio != 0;
-    const TVector3 eje = EjePolarSolar();
-
-    // Every body's dates first, so that a run past the bounds is refused
-    // before a file is touched.
-    struct TRecorrido {
-        char L;
-        double w;
-        long long Fechas;
-    };
-    std::vector<TRecorrido> recorridos;
-    long long posiciones = 0, parches = 720;  // the ecliptic ring
-    const long long porEsfera = o.Nivel == 0 ? 1 : 20LL << (2 * (o.Nivel - 1));
-    for (char L : letras) {
-        double q = 1;
-        double w = FactorDeModoYCuerpo(modo, L, q);
-        if (o.Translate && L == 'h') w /= 2;
-        const bool centro = (!helio && L == 't') || (helio && L == 'e');
-        const long long n = FechasDeCuerpo(inicio, w * rango.Paso, inicio + rango.Cuenta * q * rango.Paso,
-                                           !o.Translate && centro);
-        recorridos.push_back({L, w, n});
-        posiciones += n;
-        parches += n * (porEsfera + (o.LinkEarth && (L != 'e' || o.LinkSun) ? 2 : 0));
-    }
-    if (posiciones > LimiteSolarPosiciones)
-        throw ErrorLimite(MensajeLimite("solaris", "transitos= (fechas x cuerpos)", double(posiciones),
-                                               double(LimiteSolarPosiciones)));
-    if (parches > LimiteSolarParches)
-        throw ErrorLimite(MensajeLimite("solaris", "transitos= y edad= (parches de surf.ptc)", double(parches),
-                                               double(LimiteSolarParches)));
+    TEscenaSolar es;
+    es.Rango = LeerRangoFechas(PeriodoTransitos, actual);
+    es.Inicio = std::rint(actual) + LeerParametroReal("Hora=", 0) / 24;
+    const std::string letras = LetrasDeCuerpos(es.Rango);
+    const char modo = ModoDeVelocidad(letras);
+    es.Opciones = LeerOpcionesSolar(EdadDirecciones);
+    es.Helio = OpcionesCarta.Helio != 0;
+    es.Eje = EjePolarSolar();
+    long long posiciones = 0;
+    const std::vector<TRecorrido> recorridos = PlanearRecorridos(es, letras, modo, posiciones);
 
     // Both scenes go to their files as they grow; neither replaces the old
     // file before the run ends whole.
     EscritorArchivoSeguro salidaPtc(CarpetaTrabajo() / "surf.ptc"), salidaRyt(CarpetaTrabajo() / "solaris.ryt");
-    std::string ptc = "999999\r\n", ryt;
-    auto volcar = [&] {
-        salidaPtc.Escribir(ptc);
-        salidaRyt.Escribir(ryt);
-        ptc.clear();
-        ryt.clear();
-    };
+    es.SalidaPtc = &salidaPtc;
+    es.SalidaRyt = &salidaRyt;
     std::unique_ptr<TEfemerides> propia;
-    TEfemerides* carta = EfemeridesProgresiones;
-    if (!carta) {
+    es.Carta = EfemeridesProgresiones;
+    if (!es.Carta) {
         propia = std::make_unique<TEfemerides>();
-        carta = propia.get();
+        es.Carta = propia.get();
     }
-    double mayor2 = 0, masBaja = 1e300;
-    auto posicion = [&](char L, double t, double& lon, double& dist) {
-        carta->FijarFecha(t);
-        TPosicion p;
-        carta->PosicionPorCodigo(OpcionesCarta, std::string(1, L), p);
-        lon = p.Longitud;
-        dist = p.Distancia;
-        return p;
-    };
     struct TOcultar {
         ~TOcultar() { OcultarProgreso(); }
     } ocultar;
     MostrarProgreso("Escena solar: " + std::to_string(posiciones) + " posiciones ...");
     long long hechas = 0;
-    for (const TRecorrido& rc : recorridos) {
-        const char L = rc.L;
-        const double w = rc.w;
-        const TElementosCuerpo m = ElementosDeCuerpo(L);
-        carta->ReiniciarCache();
-        carta->FijarHusoHorario(0);
-        carta->FijarLatitud(LeerParametroReal("Latitud=", 0));
-        carta->FijarLongitud(LeerParametroReal("Longitud=", 0));
-        const double S = Tamano(o, L);
-        double R = RadioDeCuerpo(L) * S / o.r;
-        if (o.Supersize && (L == 't' || L == 'e')) R *= 4;
-        const bool centro = (!helio && L == 't') || (helio && L == 'e');
-        for (long long paso = 0; paso < rc.Fechas; ++paso) {
-            const double t = inicio + double(paso) * w * rango.Paso;
-            double lon, dist;
-            const TPosicion p = posicion(L, t, lon, dist);
-            dist /= o.r;
-            if (o.Primum) dist = 100;
-            TVector3 P;
-            EsfericasACartesianas(P, p.Longitud, p.Latitud, dist);
-            if (centro) P = {0, 0, 0};
-            mayor2 = std::max(mayor2, Punto(P, P));
-            const double dt = t - inicio;
-            if (o.Translate) {
-                P = Suma(P, {float(dt * o.Tx), float(dt * o.Ty), float(dt * o.Tz)});
-                AlturaCorteSolar = (L == 't' || L == 'e') ? P.z - 2 * dist : dt * o.Tz;
-            }
-            EscribirCuerpo(ptc, ryt, esfera, o, L, P, R, m);
-            masBaja = std::min(masBaja, double(P.z));
-            // The Earth's point for ribbons and cones.
-            TVector3 E{0, 0, 0};
-            if (helio) {
-                double l2, d2;
-                const TPosicion pt = posicion('t', t, l2, d2);
-                EsfericasACartesianas(E, pt.Longitud, pt.Latitud, d2 / KmPorUA);
-            }
-            if (o.Translate) E = Suma(E, {float(dt * o.Tx), float(dt * o.Ty), float(dt * o.Tz)});
-            if (o.Supersize && L == 't') {
-                ryt += "C fantome\r\n" + F("%10.4f%10.4f%10.4f%10.6f", P.x, P.y, P.z, R / 25) + " 0 0 1\r\n";
-                ryt += F("%10.4f%10.4f%10.4f%10.4f%10.4f", eje.x, eje.y, eje.z, -1.4 * R, 1.4 * R) + " 0 \r\n";
-                if (helio) {
-                    ryt += "p fantome\r\n" + F("%10.4f%10.4f%10.4f%10.6f", eje.x, eje.y, eje.z, Punto(P, eje)) +
-                           " 30 0.5 1 a=0.915 t=0.075\r\n";
-                    ryt += "B \r\n" + F("%10.4f%10.4f%10.4f%10.4f", P.x, P.y, P.z, 0.75 * Largo(P)) + " -1\r\n";
-                }
-            }
-            if (o.LinkEarth && (L != 'e' || o.LinkSun)) {
-                const double f = Frac(o.Edad) == 0 ? 0.5 : Frac(o.Edad);
-                const float h = float(RadioDeCuerpo(L) * f * S / KmPorUA);
-                int r, g, b;
-                HsbARgb(0, 0.5, 1, r, g, b);
-                // Width 4 as every colour line: at width 3 a channel of 255 joins its neighbour.
-                const std::string c = F("%4d%4d%4d %d\r\n", r, g, b, 0);
-                const TVector3 e0{E.x, E.y, E.z - h}, e1{E.x, E.y, E.z + h}, p0{P.x, P.y, P.z - h},
-                    p1{P.x, P.y, P.z + h};
-                ptc += "23=\r\n" + c + c + Vertice(e0) + Vertice(p0) + Vertice(p1);
-                ptc += "23=\r\n" + c + c + Vertice(e0) + Vertice(p1) + Vertice(e1);
-            }
-            if (!o.NoCones && ((!helio && L == 'e') || (helio && L == 't'))) {
-                // From the Earth to the Sun; the apex is the Earth.
-                const TVector3 sol{float(dt * o.Tx), float(dt * o.Ty), float(dt * o.Tz)};
-                const TVector3 tierra = helio ? P : E;
-                const TVector3 ve = helio ? Suma(o.Translate ? sol : TVector3{0, 0, 0}, Por(P, -1)) : Suma(P, Por(E, -1));
-                EscribirCono(ryt, tierra, ve, p.Longitud, " 0.15 1.0 p=0.75 d=0 t=0.25 a=0.25 equ");
-            }
-            volcar();
-            ++hechas;
-            AvanzarProgreso(int(100 * hechas / posiciones));
-            // Cancelled: the writers are dropped and the old files stay as they were.
-            if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("solaris"));
-        }
-    }
-    double Rr = std::sqrt(mayor2) * (TextoGuante.find("tangente") != std::string::npos ? 0.8928571428571429 : 1.025);
-    const double z0 = latitudCarta1 >= 80 && masBaja < 1e300 ? -masBaja : 0.0;
-    for (int i = 1; i <= 360; ++i) {
-        const double f = i % 30 == 0 ? 0.12 : i % 10 == 0 ? 0.06 : i % 5 == 0 ? 0.04 : 0.02;
-        auto en = [&](double lon, double radio) {
-            TVector3 v;
-            EsfericasACartesianas(v, lon, 0, radio);
-            v.z = float(z0);
-            return v;
-        };
-        const TVector3 a = en(i - 0.15, Rr), b = en(i + 0.15, Rr), c = en(i + 0.15, Rr * (1 + f)),
-                       d = en(i - 0.15, Rr * (1 + f));
-        const std::string col = ColorCuerpo(((i - 1) / 30) * 30 - 30, 1, 1, 1);
-        ptc += "23=\r\n" + col + col + Vertice(a) + Vertice(b) + Vertice(c);
-        ptc += "23=\r\n" + col + col + Vertice(a) + Vertice(c) + Vertice(d);
-    }
-    const std::string plano = "p\r\n 0.0 0.0 1.0 0.0 180.0 0.30 1.0 a=0.91333 t=0.075\r\nB\r\n 0.0 0.0 0.0 " +
-                              F("%12.6f", Rr) + " -1.0\r\n";
-    if (o.Supersize) {
-        ryt += "lz\r\n0.0 0.0 0.0\r\n";
-        if (o.Ecliptica) ryt += plano;
-    } else {
-        ryt += plano;
-    }
-    ryt += "fin\r\n";
-    volcar();
+    for (const TRecorrido& rc : recorridos) EscribirRecorrido(es, esfera, rc, posiciones, hechas);
+    double Rr = std::sqrt(es.Mayor2) * (TextoGuante.find("tangente") != std::string::npos ? 0.8928571428571429 : 1.025);
+    const double z0 = latitudCarta1 >= 80 && es.MasBaja < 1e300 ? -es.MasBaja : 0.0;
+    EscribirAnilloEcliptica(es.Ptc, Rr, z0);
+    EscribirPlanoYFin(es.Ryt, es.Opciones, Rr);
+    es.Volcar();
     if (!salidaRyt.Cerrar()) throw std::runtime_error("No se puede escribir solaris.ryt en la carpeta de trabajo");
     EscribirTablaPlanetas("tabla.zil");
     if (!salidaPtc.Cerrar()) throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
