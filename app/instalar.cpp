@@ -222,8 +222,6 @@ void InstalarSubsistemas() {
         } catch (const std::exception&) {
         }
     });
-    // The map layers' statistics file "mondo.sta", created empty when missing.
-    PasosDeArranque().push_back([] { PrepararMondoSta(); });
 
     // Start-up steps that run once the unit values are set.
     PasosDeArranque().push_back([] {
