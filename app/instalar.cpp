@@ -242,8 +242,6 @@ void InstalarLecturaMapa() {
         } catch (const std::exception&) {
         }
     });
-    // The map layers' statistics file "mondo.sta", created empty when missing.
-    PasosDeArranque().push_back([] { PrepararMondoSta(); });
 }
 
 // The research units' start-up jobs, in the order they run, and the

@@ -319,7 +319,15 @@ void CargarHojaParametros(const std::string& archivo) {
 
 void AnadirPreguntaHoja(const std::string& etiqueta, const std::string& clave, const std::string& defecto) {
     if (!HojaParametros) HojaParametros.emplace();
-    if (!defecto.empty()) CambiarEnListaParametros(*HojaParametros, etiqueta, clave, defecto);
+    if (!defecto.empty()) {
+        CambiarEnListaParametros(*HojaParametros, etiqueta, clave, defecto);
+        return;
+    }
+    // An empty default keeps the file's value; a prompt the file lacks still
+    // gets its (empty) row, so the sheet numbers every prompt it asks.
+    std::string valor;
+    if (BuscarEnListaParametros(*HojaParametros, clave, valor) < 0)
+        CambiarEnListaParametros(*HojaParametros, etiqueta, clave, "");
 }
 
 bool HojaParametrosCancelada = false;

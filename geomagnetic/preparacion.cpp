@@ -26,6 +26,18 @@ void Guardar(const fs::path& carpeta, const std::string& nombre, std::string_vie
         throw std::runtime_error("No se pudo escribir el archivo " + nombre);
 }
 
+// A listing or batch file the start-up rewrites: with nothing to list it is
+// not made (an empty file would only clutter the working folder), and one
+// left by an earlier run is removed, as it no longer says what is there.
+void GuardarListado(const fs::path& carpeta, const std::string& nombre, std::string_view texto) {
+    if (!texto.empty()) {
+        Guardar(carpeta, nombre, texto);
+        return;
+    }
+    std::error_code ec;
+    fs::remove(BuscarArchivo(carpeta, nombre), ec);
+}
+
 std::string SinFinesDeLinea(std::string_view s) {
     std::string r;
     r.reserve(s.size());
@@ -86,7 +98,7 @@ void ConvertirManchasDiarias(int primero, int ultimo, const std::string& prefijo
         const std::string nombre = prefijo + std::to_string(anio) + extension;
         if (ExisteArchivo(carpeta, nombre)) texto += LineasManchasDiarias(Leer(carpeta, nombre), anio);
     }
-    Guardar(carpeta, listado, texto);
+    GuardarListado(carpeta, listado, texto);
 }
 
 std::vector<std::pair<int, std::string>> RegistrosAnualesWdc(std::string_view contenido) {
@@ -151,7 +163,7 @@ std::string TextoLoteLharc(const std::string& carpeta, const std::vector<std::st
 
 void EscribirLoteLharc() {
     const std::string texto = TextoLoteLharc(RutaA1252(CarpetaWdc), ListarArchivos(CarpetaWdc, "*.lzh"));
-    Guardar(CarpetaTrabajo(), "gmoun.bat", texto);
+    GuardarListado(CarpetaTrabajo(), "gmoun.bat", texto);
 }
 
 std::string TextoOne(std::string_view contenido) {

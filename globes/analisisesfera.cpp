@@ -446,6 +446,15 @@ static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
     if (a.Extrafino) DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
 }
 
+// The degree and order of the Legendre curve: 0 <= "MLegge=" <= "NLegge=" <= 48.
+std::string LimiteLegendreBarkin(long long n, long long m) {
+    if (n < 0) return MensajeMinimo("barkin", "NLegge=", double(n), 0);
+    if (n > 48) return MensajeLimite("barkin", "NLegge=", double(n), 48);
+    if (m < 0) return MensajeMinimo("barkin", "MLegge=", double(m), 0);
+    if (m > n) return MensajeLimite("barkin", "MLegge=", double(m), double(n));
+    return {};
+}
+
 std::string LimiteGradoOryx() {
     if (!BuscarParametro("scan") || BuscarParametro("aurora") || !BuscarParametro("oryx")) return {};
     // The "oryx" coefficients go up to the degree max("profundidad=", round|H|),
@@ -508,8 +517,7 @@ void LeerOpcionesAnalisis(TAnalisisEsfera& a, const std::string& archivo, const 
     a.OldNode = LeerParametroReal("OldNode=", 266.6);
     a.NLegge = LeerParametroEntero("NLegge=", 3);
     a.MLegge = LeerParametroEntero("MLegge=", 3);
-    if (a.NLegge < 0 || a.NLegge > 48 || a.MLegge < 0 || a.MLegge > a.NLegge)
-        throw std::out_of_range("NLegge= / MLegge= fuera de rango (0 <= m <= n <= 48)");
+    if (const std::string r = LimiteLegendreBarkin(a.NLegge, a.MLegge); !r.empty()) throw ErrorLimite(r);
 }
 
 // The mode, its cone or arc, and the switches of the run.

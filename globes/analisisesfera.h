@@ -39,6 +39,10 @@ std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TA
 // the refusal names the option that asked for it; empty when it fits.
 std::string LimiteGradoOryx();
 
+// The refusal of a Legendre curve past 0 <= "MLegge=" <= "NLegge=" <= 48 (the
+// option and its value), or "" when the pair fits.
+std::string LimiteLegendreBarkin(long long n, long long m);
+
 // Start-up: no lists, an empty legend.
 void IniciarConjuntosPuntos();
 

@@ -423,9 +423,4 @@ void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, co
     if (opciones.find("//") != std::string::npos) DibujarReticula(marco, vista);
 }
 
-void PrepararMondoSta() {
-    const fs::path ruta = BuscarArchivo(fs::current_path(), "mondo.sta");
-    std::error_code ec;
-    if (fs::exists(ruta, ec)) return;
-    EscribirArchivoSeguro(ruta, "");
-}
+

@@ -81,6 +81,4 @@ void DibujarLugaresGeo(const TMarcoMapa& marco);
 void DibujarCapasMapa(const std::string& carpeta, const std::string& mascara, const std::string& opciones,
                       TMarcoMapa& marco);
 
-// Start-up: "mondo.sta" in the working folder is created empty when missing
-// (a user's file of that name is kept).
-void PrepararMondoSta();
+

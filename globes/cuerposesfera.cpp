@@ -638,6 +638,10 @@ namespace {
 struct TFechasTrayectoria {
     double Inicio = 0, Fin = 0, Paso = 0;
     double Cuenta = 0;  // dates, as a real: a fine step over a long span passes any integer
+    // The steps asked for: the count as typed, or the steps of the one day a
+    // count not after the start spans. Limits count these, not the dates
+    // (one more, as both ends are drawn).
+    double Pasos = 0;
     std::string Cuerpos;
     bool PasoValido = false;
 };
@@ -652,7 +656,11 @@ TFechasTrayectoria FechasTrayectoria(double inicio) {
     f.PasoValido = rango.Paso > 0 && std::isfinite(rango.Paso);
     if (!f.PasoValido) return f;
     f.Fin = inicio + rango.Cuenta * rango.Paso;
-    if (!(f.Fin > inicio)) f.Fin = inicio + 1;
+    f.Pasos = rango.Cuenta;
+    if (!(f.Fin > inicio)) {
+        f.Fin = inicio + 1;
+        f.Pasos = std::floor(1 / rango.Paso);
+    }
     f.Cuenta = std::floor((f.Fin - inicio) / rango.Paso) + 1;
     return f;
 }
@@ -662,9 +670,9 @@ TFechasTrayectoria FechasTrayectoria(double inicio) {
 std::string RechazoTrayectoriasEsfera(double inicio) {
     const TFechasTrayectoria f = FechasTrayectoria(inicio);
     if (!f.PasoValido) return {};
-    const double posiciones = f.Cuenta * double(f.Cuerpos.size());
+    const double posiciones = f.Pasos * double(f.Cuerpos.size());
     if (posiciones <= double(LimiteEsferaPosiciones)) return {};
-    return MensajeLimite("esfera", "transitos= (fechas x cuerpos)", posiciones, double(LimiteEsferaPosiciones));
+    return MensajeLimite("esfera", "transitos= (número x cuerpos)"_cp, posiciones, double(LimiteEsferaPosiciones));
 }
 
 bool CalcularEfemeridesEsfera(TEsfera& s) {

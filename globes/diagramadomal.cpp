@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/letrapagina.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -171,7 +172,10 @@ int GenerarSerieCartas(const TRegistroNatal& registro, double cuenta, double pas
     TCarta carta;
     std::string error;
     if (!CargarCartaDeRegistro(copia, carta, &error)) throw std::runtime_error(error);
-    if (!(std::fabs(cuenta) < 2e9) || !std::isfinite(paso)) throw std::out_of_range("Valor fuera de rango"_cp);
+    // The count is the age, the step the harmonic: a refusal names them as typed.
+    if (!(cuenta < 2e9)) throw ErrorLimite(MensajeLimite("generar", "edad=", cuenta, 2e9));
+    if (!(cuenta > -2e9)) throw ErrorLimite(MensajeMinimo("generar", "edad=", cuenta, -2e9));
+    if (!std::isfinite(paso)) throw ErrorLimite(MensajeLimite("generar", "armonico=", paso, 1e300));
     const long long n = static_cast<long long>(std::nearbyint(cuenta));  // halves to even
     // The records carry the zone of the given record: their date and time
     // are local times of that zone (universal time = local + zone).

@@ -159,8 +159,9 @@ void DibujarPuntoVector(TEsfera& s, double radio, const TVector3& v, TColor colo
 // throws std::runtime_error before anything is drawn or written.
 bool CalcularEfemeridesEsfera(TEsfera& s);
 
-// The trails of one drawing hold at most this many positions (dates of the
-// range x body letters; about 10 s and 64 MB of "zil.zil" at the bound).
+// The trails of one drawing ask for at most this many positions: the count
+// of the range as typed x body letters (about 10 s and 64 MB of "zil.zil" at
+// the bound; the trail draws count + 1 dates, both ends included).
 inline constexpr long long LimiteEsferaPosiciones = 1000000;
 // The refusal (Spanish) when the date-range text, started at day `inicio`,
 // asks for more positions than that; empty when within.

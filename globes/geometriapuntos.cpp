@@ -7,6 +7,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -218,12 +219,22 @@ void EscribirScriptAlgebra(std::string& salida, int fila, int filas, int w, int 
     if (fila == filas - 1) salida += "]:\r\n";
 }
 
+namespace {
+
+// A value whose size is bounded either way: past the maximum or below its opposite.
+std::string LimiteSimetrico(const std::string& opcion, double valor, double maximo) {
+    return valor < 0 ? MensajeMinimo("barkin", opcion, valor, -maximo) : MensajeLimite("barkin", opcion, valor, maximo);
+}
+
+}  // namespace
+
 std::string AnalizarLatitudes(bool igual, TListaPuntos& trabajo, TListaPuntos& copia) {
     const long long h = Redondear(std::fabs(ArmonicoActual));
     const long long w = Redondear(std::fabs(Subarmonico));
     long long s = Redondear(std::fabs(EdadDirecciones));
     if (s == 0) s = 1;
-    if (h > 99999 || w > 99999) throw std::out_of_range("Armónico fuera de rango"_cp);
+    if (h > 99999) throw ErrorLimite(LimiteSimetrico("armonico=", ArmonicoActual, 99999));
+    if (w > 99999) throw ErrorLimite(LimiteSimetrico("ondaarm=", Subarmonico, 99999));
     const int d = static_cast<int>(90 / s);
     const int cuenta = RepartirLatitudes(igual, 11, trabajo);
     PonderarPorTermino(static_cast<int>(w), static_cast<int>(h), cuenta, trabajo);

@@ -1,6 +1,7 @@
 #include "platform/servicios_qt.h"
 
 #include "platform/mapabits_qt.h"
+#include "platform/preguntas.h"
 #include "platform/qt1252.h"
 
 #include <QApplication>
@@ -191,6 +192,7 @@ int ServiciosQt::Mensaje(const std::string& texto, TipoMensaje tipo, int botones
         case TipoMensaje::Confirmacion: icono = QMessageBox::Question; break;
     }
     QMessageBox caja(icono, kTitulo, AQString(texto), b, Padre());
+    if ((botones & mbNoPorDefecto) && (b & QMessageBox::No)) caja.setDefaultButton(QMessageBox::No);
     TraducirBotonesEstandar(&caja);
     // A long line is not wrapped into a narrow column: the box takes its width,
     // up to the widest box Qt makes (the screen less 480 pixels, at most 1000,

@@ -180,5 +180,5 @@ case "${1:-build}" in
     python3 "$root/scripts/figuras.py" hoja "$root" "$build"
     ;;
   build) ;;
-  *) echo "usage: $0 run|test|build|figuras|imagenes|fuzz [seconds]|sanitize" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|figuras|imagenes|fuzz [seconds]|sanitize|clang" >&2; exit 2 ;;
 esac

@@ -448,7 +448,22 @@ void LugarDesdeImagen() {
     // on a blank page leaves the record alone.
     if (!Listo() || !lugar) return;
     if (ModoLecturaRaton.empty() || ModoLecturaRaton[0] != 'g') return;
-    GuardarCopiaLugar(*RegistroActual);
-    lugar(*RegistroActual);
-    MostrarFichaActual();
+    TRegistroNatal& r = *RegistroActual;
+    // The map's place goes into the second place (the birthday place, red,
+    // button "2"). The fields change only when that place is the one they
+    // show: otherwise they keep the record's place, and the labels under the
+    // picture say where the map's went, so it is not taken for the record's.
+    const bool segundoALaVista = r.LugarActivo == 2;
+    if (segundoALaVista) LeerFichaDeFormulario(r);
+    GuardarCopiaLugar(r);
+    lugar(r);
+    if (segundoALaVista) {
+        MostrarFichaActual();
+        return;
+    }
+    r.LugarActivo = 1;
+    TVistaPrincipal& v = *VistaPrincipal;
+    const std::string boton = " (botón «1»)"_cp;
+    v.FijarTexto(LeftCoord, " Lugar 2: " + Recortar(r.Lugar(2).Latitud));
+    v.FijarTexto(RightCoord, " " + Recortar(r.Lugar(2).Longitud) + boton);
 }

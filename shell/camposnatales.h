@@ -120,5 +120,6 @@ std::string ZonaDeLongitud(double longitud);
 // The mouse moved over the drawing: the read-out labels show where it is.
 void LecturaRaton(int x, int y);
 // A click on the drawing: on a map, the place under the mouse becomes the
-// current record's second place.
+// current record's second place. The fields show it only when they show the
+// second place already; otherwise the read-out labels name it.
 void LugarDesdeImagen();

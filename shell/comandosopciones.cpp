@@ -7,6 +7,7 @@
 #include "astronomy/servicioscarta.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/listapuntos.h"
+#include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -151,13 +152,6 @@ bool LeerSiValido(ControlPrincipal campo, const TCampoNumerico& rango, double& v
     }
 }
 
-// A sub-harmonic that is no number is the band's 1.
-bool SubarmonicoEsNumero() {
-    bool ok = false;
-    TextoAReal(VistaPrincipal->Texto(OndaArm), 1.0, ok);
-    return ok;
-}
-
 }  // namespace
 
 void ArmonicoCambiado() {
@@ -167,7 +161,10 @@ void ArmonicoCambiado() {
 
 void SubarmonicoCambiado() {
     if (!VistaPrincipal) return;
-    if (!SubarmonicoEsNumero()) {
+    // Empty is the band's 1; any other text that is no number is named by
+    // LeerCamposPrincipal before a drawing, as in "Armónico", and meanwhile
+    // the value in use stays.
+    if (Recortar(VistaPrincipal->Texto(OndaArm)).empty()) {
         Subarmonico = 1.0;
         return;
     }
@@ -247,15 +244,51 @@ void ComprobarRgb(const std::string& respuesta) {
     }
 }
 
+// The record's date, time, zone and place as the chart will read them: the
+// first that cannot be read is named with its hint, its text and what it
+// takes, before anything is drawn (a chart of 1900 or of 0 degrees would be wrong).
+void ComprobarFichaPrincipal() {
+    const TVistaPrincipal& v = *VistaPrincipal;
+    // Named first, for clang 14 (see LeerEdadPrincipal).
+    const std::string fechaCampo = "Fecha de Nacimiento", horaCampo = "Hora de Nacimiento";
+    const std::string zonaCampo = "Diferencia con el Meridiano de GreenWhich";
+    const std::string latitudCampo = "Latitud Geográfica"_cp, longitudCampo = "Longitud Geográfica"_cp;
+    const std::string fechaQue = "no es una fecha válida: escriba día/mes/año (1/6/1851), un día que tenga ese mes, "
+                                 "años entre "_cp +
+                                 std::to_string(AnoMinimoCalendario) + " y " + std::to_string(AnoMaximoCalendario) + ".";
+    const std::string horaQue = "no es una hora válida: escriba horas:minutos:segundos (12:00 o 12:30:15), horas de 0 a "
+                                "23, minutos y segundos de 0 a 59."_cp;
+    const std::string zonaQue = "no es una diferencia horaria válida: escriba horas:minutos con signo (-1:00 una hora "
+                                "al este de Greenwich, 5:00 cinco al oeste), entre -14:00 y 14:00."_cp;
+    const std::string latitudQue = "no es una latitud válida: escriba grados:minutos con N o S (37:36 N), hasta 90 "
+                                   "grados."_cp;
+    const std::string longitudQue = "no es una longitud válida: escriba grados:minutos con E o W (0:59 W; O "
+                                    "vale por W), hasta 180 grados."_cp;
+    auto rehusar = [&v](ControlPrincipal c, const std::string& campo, const std::string& que) {
+        throw ErrorLimite("\"" + campo + "\" \"" + CortarTexto(Recortar(v.Texto(c)), 40) + "\" " + que);
+    };
+    std::int32_t a, m, d;
+    double x;
+    if (!LeerFechaComprobada(v.Texto(Fecha), a, m, d)) rehusar(Fecha, fechaCampo, fechaQue);
+    if (!LeerHoraComprobada(v.Texto(Hora), a, m, d)) rehusar(Hora, horaCampo, horaQue);
+    if (!LeerZonaComprobada(v.Texto(DifHGMT), x)) rehusar(DifHGMT, zonaCampo, zonaQue);
+    if (!LeerCoordenadaComprobada(v.Texto(Latitud), true, x)) rehusar(Latitud, latitudCampo, latitudQue);
+    if (!LeerCoordenadaComprobada(v.Texto(Longitud), false, x)) rehusar(Longitud, longitudCampo, longitudQue);
+}
+
+// "Subarm." may be left empty (the band's 1); any other text must be a number.
+const double SubarmonicoVacio = 1.0;
+
 }  // namespace
 
 bool LeerCamposPrincipal() {
     if (!VistaPrincipal) return true;
     try {
+        if (RegistroActual) ComprobarFichaPrincipal();
         // Only checked: a number within range was taken as it was typed, and
         // a page may have changed the shared values since.
         LeerCampoNumerico(VistaPrincipal->Texto(Armonico), CampoArmonico());
-        if (SubarmonicoEsNumero()) LeerCampoNumerico(VistaPrincipal->Texto(OndaArm), CampoSubarmonico());
+        LeerCampoNumerico(VistaPrincipal->Texto(OndaArm), CampoSubarmonico(), &SubarmonicoVacio);
         // Both read before either is kept: a refusal leaves the values in use.
         const double edad = RegistroActual
                                 ? LeerEdadPrincipal(*RegistroActual, VistaPrincipal->Texto(EdadActual), EdadDirecciones)

@@ -17,6 +17,7 @@
 #include "nataldata/origenfichas.h"
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
+#include "platform/preguntas.h"
 #include "platform/servicios.h"
 #include "platform/servicios_qt.h"
 #include "platform/texto1252.h"
@@ -372,7 +373,8 @@ bool BorrarRango() {
                              TipoMensaje::Informacion, mbOK);
         return false;
     }
-    if (Plataforma().Mensaje(PreguntaBorrarRango(t), TipoMensaje::Confirmacion, mbYes | mbNo) != mrYes) return false;
+    if (Plataforma().Mensaje(PreguntaBorrarRango(t), TipoMensaje::Confirmacion, mbYes | mbNo | mbNoPorDefecto) != mrYes)
+        return false;
     MarcarIntervalo(RegistroActual, RegistroRecordado, -1);
     SincronizarFoco();
     return true;
@@ -408,8 +410,11 @@ TCategoria LeerCategoria(const std::string& comentario) {
             t.erase(p, 2);
             hay[k] = true;
         }
-    c.Limpio = Recortar(ReemplazarTodo(t, "::", ":"));
+    t = Recortar(ReemplazarTodo(t, "::", ":"));
     const bool e = hay[0], p = hay[1], h = hay[2], v = hay[3];
+    // Each code leaves its closing ":" before the text: not part of the comment.
+    if ((e || p || h || v) && !t.empty() && t[0] == ':') t = Recortar(t.substr(1));
+    c.Limpio = t;
     c.Sexo = v ? ":V:" : h ? ":H:" : "";
     c.Persona = p || v || h;
     c.Evento = e && !c.Persona;

@@ -157,6 +157,12 @@ void PrepararPaginaPantalla() {
     PrepararDispositivoPantalla(DispositivoActual, *lienzo, LadoPantalla);
 }
 
+namespace {
+// The picture on the screen is a star map (what "Cancelar" on its sheet
+// would otherwise bring back in the page mode).
+bool CieloEnPantalla = false;
+}  // namespace
+
 void DibujarSegunModo() {
     if (!VistaPrincipal) return;
     CursorOcupado reloj;
@@ -164,12 +170,14 @@ void DibujarSegunModo() {
     TGanchosPrincipal& g = GanchosPrincipal();
     switch (ModoPantalla) {
         case 0:
+            CieloEnPantalla = false;
             DibujarPaginaActual();
             if (CaptionsPendientes) ActualizarTitulosMenu();
             if (CargarFichaTrasPagina && RegistroActual) MostrarFichaEnFormulario(*RegistroActual);
             break;
         case 1:
             LlamarGancho(g.DibujarCartaTelescopio, DispositivoActual, 720.0, 360.0, -1.0, -1.0, -32.0, -6.0);
+            if (!HojaParametrosCancelada) CieloEnPantalla = true;
             break;
         case 2:
             // The harmogram is drawn only on request (panel button, printing, archiving).
@@ -220,7 +228,21 @@ void Recalcular() {
             v.ImagenCambiada();
         }
         if (conHoja && HojaParametrosCancelada) {
+            // "Cancelar" on the star map's sheet leaves the star map, as
+            // choosing another mode does: the page mode comes back with the
+            // page shown before, drawn again when that was a star map.
             v.RestaurarPagina();
+            ModoPantalla = 0;
+            MarcarModoMenu();
+            if (CieloEnPantalla) {
+                try {
+                    PrepararPaginaPantalla();
+                    DibujarSegunModo();
+                } catch (const std::exception& e) {
+                    const std::string encabezado = "No se pudo dibujar la página: "_cp;
+                    AvisarFinDeOrden(e, encabezado);
+                }
+            }
             v.ImagenCambiada();
         }
         v.FijarTexto(Zodiaco, DisenoRueda);

@@ -129,8 +129,16 @@ void EscribirLotesEmpaquetado(const std::string& carpeta, const std::string& emp
                               const std::string& desempaquetar) {
     std::string a, x;
     TextosLotesEmpaquetado(ListarExtensiones(carpeta), a, x);
-    st::GuardarTrabajo(empaquetar, a);
-    st::GuardarTrabajo(desempaquetar, x);
+    // With nothing to pack no batch file is made (an empty one would only
+    // clutter the working folder); one left by an earlier run is removed.
+    for (const auto& [nombre, texto] : {std::pair{&empaquetar, &a}, std::pair{&desempaquetar, &x}}) {
+        if (!texto->empty()) {
+            st::GuardarTrabajo(*nombre, *texto);
+        } else {
+            std::error_code ec;
+            fs::remove(st::RutaTrabajo(*nombre), ec);
+        }
+    }
 }
 
 void ConversionesDeArranque() {

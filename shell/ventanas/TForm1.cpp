@@ -778,7 +778,8 @@ void TForm1::Estrellas1Click() {
     HojaParametrosCancelada = false;
     Recalcular();
     // "Cancelar" on the star map's sheet ends the command: the mode and the
-    // panels come back as they were (Recalcular put the page back).
+    // panels come back as they were (Recalcular put the page back); from the
+    // star map itself it leaves to the page mode, as Recalcular did.
     if (!HojaParametrosCancelada || anterior == 1) return;
     ModoPantalla = anterior;
     MarcarModoMenu();
@@ -854,7 +855,14 @@ void TForm1::NombreKeyUp(int tecla) {
 
 void TForm1::NombreDblClick() { AbrirListaDeFichas(); }
 
-void TForm1::AhoraClick() { NuevaFichaAhora(); }
+void TForm1::AhoraClick() {
+    NuevaFichaAhora();
+    // The new record waits for its person: the name is selected in its field,
+    // so typing replaces "ahora" instead of going to the "+" button (where a
+    // blank would add yet another record).
+    Nombre->setFocus(Qt::OtherFocusReason);
+    Nombre->selectAll();
+}
 
 void TForm1::BuscarClk() { BuscarFichaEnArchivo(); }
 

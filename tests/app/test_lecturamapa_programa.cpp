@@ -35,7 +35,9 @@ TEST_F(LecturaMapaPrograma, EtiquetasYLugarDesdeElMapa) {
     ASSERT_NE(RegistroActual, nullptr);
     const std::string primero = RegistroActual->Lugar(1).Lugar;
     QTest::mouseClick(ventana->Imagen, Qt::LeftButton, {}, QPoint(30, 140));
-    EXPECT_EQ(RegistroActual->LugarActivo, 2);
+    // The map's place is the second place; the fields keep showing the first.
+    EXPECT_EQ(RegistroActual->LugarActivo, 1);
+    EXPECT_EQ(ventana->Lugar->text().toStdString(), primero);
     EXPECT_EQ(RegistroActual->Copias, 2);
     EXPECT_EQ(RegistroActual->Lugar(2).Lugar, "mapa");
     EXPECT_EQ(RegistroActual->Lugar(2).Latitud, CortarTexto(AnguloATextoHemisferio("NS", -50.0), 12));

@@ -606,3 +606,12 @@ TEST_F(Programa, TodoLoEscritoVaALaCarpetaDeTrabajo) {
     fs::copy_file(trabajo / "pagina.pdf", CarpetaConstruccion() / "programa_pagina.pdf",
                   fs::copy_options::overwrite_existing);
 }
+
+// The start-up's listings and batch files with nothing in them are not
+// written (they would only clutter the folder the user opens files from).
+TEST_F(Programa, ElArranqueNoDejaListadosVacios) {
+    for (const char* nombre : {"gmoun.bat", "mondo.sta", "packer.bat", "unpacker.bat", "zil.ssn"}) {
+        const fs::path ruta = trabajo / nombre;
+        EXPECT_TRUE(!fs::exists(ruta) || fs::file_size(ruta) > 0) << nombre;
+    }
+}

@@ -279,6 +279,13 @@ TEST_F(HojaEnCarpeta, CargarPreguntarEditarYGuardar) {
     EXPECT_EQ((*HojaParametros)[0], " Fecha inicial; 10=5");
     AnadirPreguntaHoja("Paso", "11", " 3 ");
     EXPECT_EQ(HojaParametros->back(), " Paso; 11=3");
+    // A prompt with an empty default that the file lacks still has its row,
+    // so the sheet numbers every prompt (no gap between 11 and 13).
+    AnadirPreguntaHoja("Enlazar cada", "12", "");
+    EXPECT_EQ(HojaParametros->back(), " Enlazar cada; 12=");
+    AnadirPreguntaHoja("Enlazar cada", "12", "");
+    EXPECT_EQ(HojaParametros->back(), " Enlazar cada; 12=");
+    HojaParametros->pop_back();
 
     // Cancelled: false, the sheet as the prompts made it.
     const TListaParametros antes = *HojaParametros;

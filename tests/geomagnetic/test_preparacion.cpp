@@ -107,9 +107,9 @@ TEST_F(Preparacion, ArranqueCompletoYSegundoArranque) {
     const fs::path w = carpeta_.Ruta();
     PrepararDatosGeomagneticos();
     EXPECT_TRUE(NotasPreparacionGeomagnetica().empty());
-    ASSERT_TRUE(fs::exists(w / "zil.ssn"));
-    EXPECT_EQ(fs::file_size(w / "zil.ssn"), 0u);
-    EXPECT_EQ(LeerTodo(w / "gmoun.bat"), "");
+    // Nothing to list: no empty listing nor batch file is left behind.
+    EXPECT_FALSE(fs::exists(w / "zil.ssn"));
+    EXPECT_FALSE(fs::exists(w / "gmoun.bat"));
     EXPECT_EQ(CarpetaWdcTxt, w / "wdc_txt");
 
     Escribir(w / "ssn1998.txt", TablaManchas());
@@ -143,6 +143,12 @@ TEST_F(Preparacion, ArranqueCompletoYSegundoArranque) {
     // Only the first two listed files are ever looked at.
     EXPECT_FALSE(fs::exists(w / "GHI1999.gho"));
     EXPECT_EQ(DividirLineas(LeerTodo(w / "zil.ssn")).size(), 3u);
+    // With nothing left to list, the old listings go rather than lie.
+    fs::remove(w / "ssn1998.txt");
+    fs::remove(w / "wdc" / "abc.lzh");
+    PrepararDatosGeomagneticos();
+    EXPECT_FALSE(fs::exists(w / "zil.ssn"));
+    EXPECT_FALSE(fs::exists(w / "gmoun.bat"));
 }
 
 TEST_F(Preparacion, PartirArchivosAnuales) {
@@ -176,7 +182,9 @@ TEST_F(Preparacion, ArchivoImposibleNoImpideArrancar) {
     // A folder in the place of the listing cannot be written, whoever runs the test.
     const fs::path w = carpeta_.Ruta();
     fs::create_directories(w / "zil.ssn" / "x");
+    Escribir(w / "ssn1998.txt", TablaManchas());
     Escribir(w / "gua9101.txt", std::string(400, '2'));
+    Escribir(w / "wdc" / "abc.lzh", "x");
     PrepararDatosGeomagneticos();
     ASSERT_EQ(NotasPreparacionGeomagnetica().size(), 1u);
     EXPECT_NE(NotasPreparacionGeomagnetica()[0].find("zil.ssn"), std::string::npos);

@@ -541,6 +541,11 @@ TEST_F(OrdenBarkin, OryxPasadoDelGradoMaximoSeRehusaSinEscribir) {
         {"scan oryx", -60, "barkin: \"armonico=\" vale -60; el m\xEDnimo es -48."},
         {"scan oryx autogen", 49, "barkin: \"armonico=\" vale 49; el m\xE1ximo es 48."},
         {"scan oryx profundidad=49", 1, "barkin: \"profundidad=\" vale 49; el m\xE1ximo es 48."},
+        // The Legendre curve's degree and order, whatever the mode.
+        {"NLegge=49", 1, "barkin: \"NLegge=\" vale 49; el m\xE1ximo es 48."},
+        {"scan NLegge=-1 MLegge=0", 1, "barkin: \"NLegge=\" vale -1; el m\xEDnimo es 0."},
+        {"NLegge=3 MLegge=-2", 1, "barkin: \"MLegge=\" vale -2; el m\xEDnimo es 0."},
+        {"NLegge=3 MLegge=4", 1, "barkin: \"MLegge=\" vale 4; el m\xE1ximo es 3."},
     };
     const auto antes = contenido();
     for (const Caso& c : casos) {

@@ -153,20 +153,6 @@ TEST_F(CapasMapa, RangoYNombreDeLugares) {
     EXPECT_EQ(NombreLugarGeo("Madrid (ES)", 3, -3.0), "Mad");
 }
 
-TEST_F(CapasMapa, MondoStaSeCreaSoloSiFalta) {
-    PrepararMondoSta();
-    EXPECT_TRUE(fs::exists("mondo.sta"));
-    Escribir("mondo.sta", "datos del usuario");
-    PrepararMondoSta();
-    EXPECT_EQ(LeerTodo("mondo.sta"), "datos del usuario");
-    // A file of another case is the same file: no second one is made.
-    fs::remove("mondo.sta");
-    Escribir("MONDO.STA", "otros datos");
-    PrepararMondoSta();
-    EXPECT_FALSE(fs::exists("mondo.sta"));
-    EXPECT_EQ(LeerTodo("MONDO.STA"), "otros datos");
-}
-
 // The shipped coasts and borders over the whole world, for a person to look at.
 // The box table is found whatever the case of its name: with one, a layer it
 // does not list is left out; without one, every layer is drawn.

@@ -573,10 +573,10 @@ TEST_F(Esfera, TrayectoriasPasadasDelLimiteSeRechazanAntesDeDibujar) {
         const char* periodo;
         const char* valor;
     } casos[] = {
-        {"1/1/2000:0.0078125:1048576:G", "1048577"},  // 8192 days at 1/128 day
-        {"1/1/2000:1:199999:hvemjs", "1200000"},      // 200 000 dates of six bodies
+        {"1/1/2000:0.0078125:1048576:G", "1048576"},  // 8192 days at 1/128 day
+        {"1/1/2000:1:199999:hvemjs", "1199994"},      // 199 999 steps of six bodies
         // A count that is not after the start spans one day: 2^20 steps of 2^-20 day.
-        {"1/1/2000:0.00000095367431640625:-5:G", "1048577"},
+        {"1/1/2000:0.00000095367431640625:-5:G", "1048576"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.periodo);
@@ -587,12 +587,35 @@ TEST_F(Esfera, TrayectoriasPasadasDelLimiteSeRechazanAntesDeDibujar) {
             DibujarEsfera(e);
             ADD_FAILURE() << "sin rechazo";
         } catch (const std::runtime_error& x) {
-            EXPECT_EQ(std::string(x.what()), std::string("esfera: \"transitos= (fechas x cuerpos)\" vale ") + c.valor +
+            EXPECT_EQ(std::string(x.what()), std::string("esfera: \"transitos= (n\xFAmero x cuerpos)\" vale ") + c.valor +
                                                  "; el m\xE1ximo es 1000000.");
         }
         EXPECT_TRUE(grabador_.Llamadas.empty());
         EXPECT_EQ(ContenidoCarpeta(), antes);  // neither "stars.zil" nor a new "zil.zil"
     }
+}
+
+// The bound counts the count as typed, not the dates drawn (one more).
+TEST_F(Esfera, ElLimiteDeTrayectoriasCuentaLoEscrito) {
+    const double inicio = 2451545.0;
+    const struct {
+        const char* periodo;
+        bool rehusado;
+    } casos[] = {
+        {"1/1/1000:1:1000000:p", false},
+        {"1/1/1000:1:1000001:p", true},
+        {"1/1/2000:1:500000:hv", false},
+        {"1/1/2000:1:500001:hv", true},
+        {"1/1/2000:0.000001:-1:G", false},  // one day of 10^6 steps
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        PeriodoTransitos = c.periodo;
+        EXPECT_EQ(!RechazoTrayectoriasEsfera(inicio).empty(), c.rehusado) << RechazoTrayectoriasEsfera(inicio);
+    }
+    PeriodoTransitos = "1/1/1000:1:1000001:p";
+    EXPECT_EQ(RechazoTrayectoriasEsfera(inicio),
+              "esfera: \"transitos= (n\xFAmero x cuerpos)\" vale 1000001; el m\xE1ximo es 1000000.");
 }
 
 TEST_F(Esfera, CancelarTrayectoriasDejaEnteraLaListaAnterior) {

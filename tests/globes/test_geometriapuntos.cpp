@@ -7,6 +7,7 @@
 #include "entorno_globos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -257,6 +258,28 @@ TEST_F(GeometriaPuntos, ExploracionDeLatitudes) {
         EXPECT_EQ(static_cast<int>(progreso_.Posiciones.size()), c.filas);
         EXPECT_EQ(progreso_.Posiciones.front(), 0);
     }
+}
+
+TEST_F(GeometriaPuntos, ExploracionConArmonicoFueraDeRangoSeRehusaNombrandoLaOpcion) {
+    const struct {
+        double h, w;
+        const char* mensaje;
+    } casos[] = {
+        {100000, 3, "barkin: \"armonico=\" vale 100000; el m\xE1ximo es 99999."},
+        {-2, -250000, "barkin: \"ondaarm=\" vale -250000; el m\xEDnimo es -99999."},
+    };
+    for (const auto& c : casos) {
+        ArmonicoActual = c.h;
+        Subarmonico = c.w;
+        EdadDirecciones = 30;
+        try {
+            AnalizarLatitudes(false, *a_, *b_);
+            ADD_FAILURE() << "no rehusado: " << c.h << " " << c.w;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+    }
+    EXPECT_FALSE(fs::exists("bark99999.mpl"));
 }
 
 TEST_F(GeometriaPuntos, ArchivosDeCoeficientes) {

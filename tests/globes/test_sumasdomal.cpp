@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/registronatal.h"
 #include "globes/diagramadomal.h"
 #include "globes/sumasterminos.h"
@@ -355,6 +356,26 @@ TEST_F(SumasDomal, GenerarEscribeRegistrosEnLaZonaDelRegistro) {
     // A count of 0 writes an empty file.
     EXPECT_EQ(GenerarSerieCartas(Registro("0:00"), 0, 7), 0);
     EXPECT_TRUE(LeerTodo("fechas.dat").empty());
+}
+
+TEST_F(SumasDomal, GenerarFueraDeRangoSeRehusaNombrandoLaOpcion) {
+    const struct {
+        double cuenta, paso;
+        const char* mensaje;
+    } casos[] = {
+        {3e9, 1, "generar: \"edad=\" vale 3000000000; el m\xE1ximo es 2000000000."},
+        {-5e9, 1, "generar: \"edad=\" vale -5000000000; el m\xEDnimo es -2000000000."},
+    };
+    for (const auto& c : casos) {
+        try {
+            GenerarSerieCartas(Registro("0:00"), c.cuenta, c.paso);
+            ADD_FAILURE() << "no rehusado: " << c.cuenta;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_FALSE(fs::exists("fechas.dat"));
+        EXPECT_EQ(ArchivoFuenteRegistros, "cartas.dat");
+    }
 }
 
 TEST_F(SumasDomal, GenerarDevuelveElNombreDelArchivoTrasUnError) {

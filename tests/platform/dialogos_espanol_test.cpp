@@ -2,6 +2,7 @@
 // texts: message boxes, questions, input boxes, the lettered choice, file
 // open/save and the printer dialogs.
 #include "platform/fabricalienzos.h"
+#include "platform/preguntas.h"
 #include "platform/servicios.h"
 #include "platform/servicios_qt.h"
 #include "platform/texto1252.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -120,6 +122,29 @@ TEST_F(DialogosEspanol, NoStandardDialogShowsEnglish) {
     }
     // Only the page set-up may stay away headless (it needs a real printer).
     EXPECT_GE(vistos, int(casos.size()) - 2);
+}
+
+// A question whose "Sí" loses data answers "No" to Enter; the others keep
+// the usual default, "Sí".
+TEST_F(DialogosEspanol, EnterAnswersNoWhereAskedTo) {
+    ServiciosQt s;
+    const struct {
+        int botones;
+        int conEnter;
+    } casos[] = {
+        {mbYes | mbNo | mbNoPorDefecto, mrNo},
+        {mbYes | mbNo | mbCancel | mbNoPorDefecto, mrNo},
+        {mbYes | mbNo, mrYes},
+        {mbYes | mbNo | mbCancel, mrYes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botones);
+        AlAparecerDialogo([](QWidget* w) {
+            QKeyEvent pulsar(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w, &pulsar);
+        });
+        EXPECT_EQ(s.Mensaje("¿Borrar 3 fichas?"_cp, TipoMensaje::Confirmacion, c.botones), c.conEnter);
+    }
 }
 
 TEST_F(DialogosEspanol, InputBoxIsAsWideAsItsTitle) {

@@ -363,6 +363,16 @@ TEST_F(CamposNatales, AhoraTrasLaFichaActual) {
     EXPECT_FALSE(DatosModificados);
     EXPECT_EQ(ana->Marca, 0);
     EXPECT_EQ(dibujos, 1);
+    // The person is typed next: the cursor waits in the name, "ahora" selected,
+    // so the keys reach the record and not the "+" button (a blank there would
+    // add another "ahora").
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(QApplication::focusWidget(), f->Nombre);
+    EXPECT_EQ(f->Nombre->selectedText(), "ahora");
+    QTest::keyClicks(QApplication::focusWidget(), "Luis Gil");
+    EXPECT_EQ(T(f->Nombre), "Luis Gil");
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"Ana", "Luis Gil", "Berta", "Carmen"}));
 }
 
 TEST_F(CamposNatales, AhoraConLaListaLlena) {
@@ -857,7 +867,8 @@ TEST_F(CamposNatales, LecturaDelRatonYLugarDesdeElMapa) {
     EXPECT_EQ(AltoImagen, f->Imagen->height());
 
     // Without maps a click changes nothing; with them the place under the mouse
-    // goes into the second block, which the fields then show.
+    // goes into the second block. The fields keep showing the record's place
+    // in use: the labels name where the map's went.
     QTest::mouseClick(f->Imagen, Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(RegistroActual->Copias, 1);
     int lugares = 0;
@@ -876,12 +887,37 @@ TEST_F(CamposNatales, LecturaDelRatonYLugarDesdeElMapa) {
         EXPECT_EQ(RegistroActual->LugarActivo, 1) << modo;
         EXPECT_EQ(T(f->Lugar), "Cartagena") << modo;
     }
+    GanchosPrincipal().LugarDesdeMapa = [&](TRegistroNatal& r) {
+        ++lugares;
+        EXPECT_EQ(r.Copias, 2);
+        r.Lugar(2).Lugar = "mapa";
+        r.Lugar(2).Latitud = "13:02:04 N";
+        r.Lugar(2).Longitud = "170:28:23 W";
+        r.LugarActivo = 2;
+    };
     ModoLecturaRaton = "g";
     QTest::mouseClick(f->Imagen, Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(lugares, 1);
-    EXPECT_EQ(T(f->Lugar), "Lima");
+    EXPECT_EQ(T(f->Lugar), "Cartagena");
+    EXPECT_EQ(T(f->Latitud), "37:36 N");
+    EXPECT_EQ(f->RSLugar->text(), "&1");
+    EXPECT_EQ(RegistroActual->LugarActivo, 1);
+    EXPECT_EQ(RegistroActual->Lugar(2).Latitud, "13:02:04 N");
+    EXPECT_EQ(DeQString(f->LeftCoord->text()), " Lugar 2: 13:02:04 N");
+    EXPECT_EQ(DeQString(f->RightCoord->text()), " 170:28:23 W (botón «1»)"_cp);
+    // Drawn again, the record's place stays in the fields and in the chart.
+    Recalcular();
+    EXPECT_EQ(T(f->Lugar), "Cartagena");
+    EXPECT_EQ(RegistroActual->LugarActivo, 1);
+    EXPECT_EQ(RegistroActual->Lugar(1).Lugar, "Cartagena");
+    // With the second place shown (button "1"), a click puts the map's place
+    // into the fields, in red, as the record's second place.
+    QTest::mouseClick(f->RSLugar, Qt::LeftButton);
     EXPECT_EQ(f->RSLugar->text(), "&2");
+    QTest::mouseClick(f->Imagen, Qt::LeftButton, {}, QPoint(30, 40));
+    EXPECT_EQ(lugares, 2);
+    EXPECT_EQ(T(f->Lugar), "mapa");
+    EXPECT_EQ(T(f->Longitud), "170:28:23 W");
     EXPECT_EQ(RegistroActual->Lugar(1).Lugar, "Cartagena");
     ModoLecturaRaton = "b";
-    EXPECT_EQ(dibujos, 0);
 }

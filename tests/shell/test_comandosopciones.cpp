@@ -187,11 +187,15 @@ TEST_F(ComandosOpciones, ArmonicoYSubarmonico) {
         EXPECT_EQ(Subarmonico, TextoAReal(c.onda, 0));
         EXPECT_EQ(dibujos, c.dibujos);
     }
-    // Typing: a harmonic that is no number is ignored; a sub-harmonic that is none is 1.
+    // Typing: a harmonic or sub-harmonic that is no number is ignored (a
+    // drawing names it); an empty sub-harmonic is 1.
     f->Armonico->setText("7.5");
     f->Armonico->setText("siete");
     EXPECT_EQ(ArmonicoActual, 7.5);
+    f->OndaArm->setText("3");
     f->OndaArm->setText("x");
+    EXPECT_EQ(Subarmonico, 3.0);
+    f->OndaArm->setText("");
     EXPECT_EQ(Subarmonico, 1.0);
     // Outside the chart page the harmonic steps without drawing; the sub-harmonic draws.
     f->Estrellas1->trigger();
@@ -231,6 +235,10 @@ TEST_F(ComandosOpciones, CamposFueraDeRangoSeRehusanSinDibujar) {
     const std::string ciclo = ": escriba un número entre -1000 y 1000."_cp;
     const std::string periodo =
         ": escriba años (12), meses (1m), días (30d) o vueltas de un cuerpo (3xl) entre -1000 y 1000 años."_cp;
+    const std::string fecha = "\"Fecha de Nacimiento\" \"31/2/2020\" no es una fecha válida: escriba día/mes/año "
+                              "(1/6/1851), un día que tenga ese mes, años entre -200000 y 200000."_cp;
+    const std::string latitud = "\"Latitud Geográfica\" \"95N\" no es una latitud válida: escriba grados:minutos "
+                                "con N o S (37:36 N), hasta 90 grados."_cp;
     const double dia = 1 / 365.2422;
     const Caso casos[] = {
         {&TForm1::Armonico, "1000000", true, "", 1000000},
@@ -241,6 +249,12 @@ TEST_F(ComandosOpciones, CamposFueraDeRangoSeRehusanSinDibujar) {
         {&TForm1::OndaArm, "-1000000", true, "", -1000000},
         {&TForm1::OndaArm, "-1000001", false, "\"Subarm.\" vale -1000001" + rango},
         {&TForm1::OndaArm, "99999999999", false, "\"Subarm.\" vale 99999999999" + rango},
+        // No number is refused as in "Armónico"; empty, the band's 1.
+        {&TForm1::OndaArm, "abc", false, "\"Subarm.\" \"abc\" no es un número"_cp + rango},
+        {&TForm1::OndaArm, "", true, "", 1},
+        // The record's fields: named by their hint, with the text typed and what they take.
+        {&TForm1::Fecha, "31/2/2020", false, fecha},
+        {&TForm1::Latitud, "95N", false, latitud},
         {&TForm1::EdadActual, "20000", true, "", 20000},
         {&TForm1::EdadActual, "-20000", true, "", -20000},
         {&TForm1::EdadActual, "20000.5", false, "\"Edad\" vale 20000.5" + edad},
@@ -274,6 +288,8 @@ TEST_F(ComandosOpciones, CamposFueraDeRangoSeRehusanSinDibujar) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
+        f->Fecha->setText("1/6/1851");
+        f->Latitud->setText("37:36 N");
         f->Armonico->setText("5");
         f->OndaArm->setText("2");
         f->EdadActual->setText("3");

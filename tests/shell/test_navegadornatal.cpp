@@ -22,6 +22,7 @@
 #include "nataldata/ventanas/TGeode.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits_qt.h"
+#include "platform/preguntas.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
 #include "shell/fichaseditadas.h"
@@ -164,6 +165,35 @@ TEST_F(Navegador_, PulsacionesEnLaLista) {
     EXPECT_EQ(servicios.Registro.size(), antes);
 }
 
+// The questions of the natal records and what Enter answers: "No" where "Sí"
+// loses data (deleting records), the usual "Sí" where "Sí" keeps them.
+TEST_F(Navegador_, LaPreguntaQueBorraContestaNoAEnter) {
+    struct Botones : ServiciosGuionados {
+        int Mensaje(const std::string& texto, TipoMensaje tipo, int b) override {
+            botones.push_back(b);
+            return ServiciosGuionados::Mensaje(texto, tipo, b);
+        }
+        std::vector<int> botones;
+    } propios;
+    Servicios* antes = InstalarServicios(&propios);
+    Lista(3);
+    RegistroActual = RegistroNumero(3);
+    RegistroRecordado = RegistroNumero(2);
+    propios.RespuestasMensaje = {mrNo};
+    EXPECT_FALSE(BorrarRango());
+    EXPECT_EQ(ContarRegistrosLista(), 3);
+    ASSERT_EQ(propios.botones.size(), 1u);
+    EXPECT_EQ(propios.botones[0], mbYes | mbNo | mbNoPorDefecto);
+    // Leaving with unsaved records: "Sí" saves, so it stays the default.
+    DatosModificados = true;
+    propios.RespuestasMensaje = {mrCancel};
+    EXPECT_FALSE(ConfirmarGuardarDatos());
+    ASSERT_EQ(propios.botones.size(), 2u);
+    EXPECT_EQ(propios.botones[1] & mbNoPorDefecto, 0);
+    DatosModificados = false;
+    InstalarServicios(antes);
+}
+
 TEST_F(Navegador_, MarcarYBorrarRangos) {
     Lista(5);
     // Both ends equal: that one record.
@@ -260,7 +290,7 @@ TEST_F(Navegador_, CategoriaDelComentario) {
     for (const Caso& c : {Caso{":P:V:futbolista", 0, "\x1b", ":P:V:futbolista"},
                           Caso{":P:H:", 0, "actriz", ":P:H:actriz"},
                           Caso{":E:terremoto", 0, "\x1b", ":E:terremoto"},
-                          Caso{":P:sin sexo", 0, "\x1b", ":sin sexo"},  // ":P:" alone: no prefix, not asked
+                          Caso{":P:sin sexo", 0, "\x1b", "sin sexo"},  // ":P:" alone: no prefix, not asked
                           Caso{"nada", 'e', "\x1b", ":E:nada"},
                           Caso{"nada", 'v', "otra", ":P:V:otra"},
                           Caso{":V::H:ambos", 0, "\x1b", ":P:V:ambos"}}) {  // ":V:" wins over ":H:"
@@ -277,6 +307,18 @@ TEST_F(Navegador_, CategoriaDelComentario) {
         const bool pregunto = !servicios.Registro.empty() && servicios.Registro[0].rfind("eleccion", 0) == 0;
         EXPECT_EQ(pregunto, c.eleccion != 0) << c.comentario;
     }
+}
+
+// The comment box proposes the comment without its codes, nor the ":" they leave.
+TEST_F(Navegador_, ComentarioSinCodigos) {
+    const struct {
+        const char* comentario;
+        const char* limpio;
+    } casos[] = {
+        {":P:V:prueba dos", "prueba dos"}, {":E:terremoto", "terremoto"}, {":V::H:ambos", "ambos"},
+        {":P:", ""},                       {"sin codigos", "sin codigos"}, {"a:b", "a:b"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(LeerCategoria(c.comentario).Limpio, c.limpio) << c.comentario;
 }
 
 // Reads every record of a natal-data file.

@@ -761,13 +761,15 @@ TEST_F(VentanaPrincipal, CancelarAlElegirDisenoNoVuelveADibujar) {
 }
 
 // "Cancelar" on the star map's sheet: the mode, the menu's check mark and the
-// page stay as they were; a later cancel in the star-map mode keeps its page.
+// page stay as they were; a later cancel in the star-map mode leaves it for
+// the page mode, its page drawn again.
 TEST_F(VentanaPrincipal, EstrellasCanceladaDejaLaVentanaComoEstaba) {
     TForm1* f = Crear();
-    auto pintar = [](TDispositivo& d, TColor color) {
+    // The star map covers more than the page: what it leaves shows.
+    auto pintar = [](TDispositivo& d, TColor color, int lado = 10) {
         d.Lienzo->Brush.Color = color;
         d.Lienzo->Brush.Estilo = EstiloBrocha::Solida;
-        d.Lienzo->FillRect({0, 0, 10, 10});
+        d.Lienzo->FillRect({0, 0, lado, lado});
     };
     PaginaDeUnaCarta([&](TContextoElemento& c) { pintar(*c.Dispositivo, RGB(255, 0, 0)); });
     Recalcular();
@@ -776,9 +778,9 @@ TEST_F(VentanaPrincipal, EstrellasCanceladaDejaLaVentanaComoEstaba) {
     GanchoEditorLista = [&] { return aceptar ? int(mrOk) : int(mrCancel); };
     GanchosPrincipal().DibujarCartaTelescopio = [&](TDispositivo& d, double, double, double, double, double, double) {
         ++hojas;
-        if (EditarHojaParametros("Ajustes de la carta del cielo", 2)) pintar(d, RGB(0, 0, 255));
+        if (EditarHojaParametros("Ajustes de la carta del cielo", 2)) pintar(d, RGB(0, 0, 255), 20);
     };
-    auto pixel = [&] { return ImagenDe(*f->Imagen->Mapa()).pixelColor(5, 5); };
+    auto pixel = [&](int x = 5) { return ImagenDe(*f->Imagen->Mapa()).pixelColor(x, x); };
     ASSERT_EQ(pixel(), QColor(Qt::red));
 
     f->Estrellas1->trigger();
@@ -793,12 +795,28 @@ TEST_F(VentanaPrincipal, EstrellasCanceladaDejaLaVentanaComoEstaba) {
     f->Estrellas1->trigger();
     EXPECT_EQ(ModoPantalla, 1);
     EXPECT_EQ(pixel(), QColor(Qt::blue));
-    // "F" (or any change) asks the sheet again: cancelled, the star map stays.
+    // "F" (or any change) asks the sheet again: cancelled, the page comes back.
     aceptar = false;
     f->flipper->click();
     EXPECT_EQ(hojas, 3);
-    EXPECT_EQ(ModoPantalla, 1);
-    EXPECT_EQ(pixel(), QColor(Qt::blue));
+    EXPECT_EQ(ModoPantalla, 0);
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    EXPECT_FALSE(f->Estrellas1->isChecked());
+    EXPECT_EQ(pixel(), QColor(Qt::red));
+    EXPECT_EQ(pixel(15), QColor(Qt::white));  // on a clean page, not over the star map
+    // The checked item chosen again shows the sheet: "Cancelar" leaves too.
+    aceptar = true;
+    f->Estrellas1->trigger();
+    ASSERT_EQ(ModoPantalla, 1);
+    EXPECT_TRUE(f->Estrellas1->isChecked());
+    aceptar = false;
+    f->Estrellas1->trigger();
+    EXPECT_EQ(hojas, 5);
+    EXPECT_EQ(ModoPantalla, 0);
+    EXPECT_TRUE(f->CartaRadical1->isChecked());
+    EXPECT_FALSE(f->Estrellas1->isChecked());
+    EXPECT_EQ(pixel(), QColor(Qt::red));
+    EXPECT_TRUE(f->DatosNatales->isVisible());
     GanchoEditorLista = nullptr;
     HojaParametros.reset();
 }

@@ -265,7 +265,8 @@ TEST_F(DanzaPlanetas, SheetSinArchivoYClaves) {
     ASSERT_EQ(titulos[0], "Ajustes de la danza de los planetas");
     std::vector<std::string> claves;
     for (const auto& fila : vistas[0]) claves.push_back(Recortar(fila[0]));
-    EXPECT_EQ(claves, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    // Every prompt has its row, the empty "Coord. para Presentación" too.
+    EXPECT_EQ(claves, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_EQ(Valor(vistas[0], "1"), "eG");
     EXPECT_EQ(Valor(vistas[0], "5"), "3");
     EXPECT_EQ(Recortar(*Valor(vistas[0], "9")), "5.00");

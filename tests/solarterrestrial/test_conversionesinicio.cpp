@@ -122,13 +122,13 @@ TEST(LotesEmpaquetado, CarpetaFijaBajoLaDeTrabajo) {
               "lharc2 x _TXT\r\nlharc2 x _txt\r\nlharc2 x _q_1\r\nlharc2 x _htm\r\n");
 }
 
-TEST(LotesEmpaquetado, SinCarpetaAmbosVacios) {
+// Nothing to pack: no empty batch file is made, and an old one goes.
+TEST(LotesEmpaquetado, SinCarpetaNingunLote) {
     CarpetaSolar carpeta;
     Escribir(carpeta.Ruta() / "packer.bat", "viejo\r\n");
     EscribirLotesEmpaquetado("c:\\zezuruv2\\", "packer.bat", "unpacker.bat");
-    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "packer.bat"), "");
-    EXPECT_TRUE(fs::exists(carpeta.Ruta() / "unpacker.bat"));
-    EXPECT_EQ(LeerTodo(carpeta.Ruta() / "unpacker.bat"), "");
+    EXPECT_FALSE(fs::exists(carpeta.Ruta() / "packer.bat"));
+    EXPECT_FALSE(fs::exists(carpeta.Ruta() / "unpacker.bat"));
 }
 
 TEST(ConversionesDeArranque, UnPasoFallidoSeAvisaYLosDemasSiguen) {
@@ -139,6 +139,7 @@ TEST(ConversionesDeArranque, UnPasoFallidoSeAvisaYLosDemasSiguen) {
     Escribir(carpeta.Ruta() / "_eopc04.txt", kC04);
     Escribir(carpeta.Ruta() / "dayssn2.dat", "20000101 2000.0014 114\r\n");
     // A folder where the packing batch should go: that write fails.
+    Escribir(carpeta.Ruta() / "zezuruv2" / "a.TXT", "x");
     fs::create_directories(carpeta.Ruta() / "packer.bat");
     ConversionesDeArranque();
     InstalarServicios(antes);
