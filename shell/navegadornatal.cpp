@@ -660,9 +660,11 @@ bool EscribirFichas(const std::vector<TRegistroNatal*>& validos, bool reemplazar
         const std::vector<const TRegistroNatal*> otras = OtrasDelArchivo(validos, comparable);
         std::string contenido;
         std::error_code ec;
+        // The messages name the file that failed, taken before the former one is put back.
+        const std::string elegido = ArchivoNatal;
         if (!reemplazar && fs::exists(ruta, ec) && !LeerArchivo(ruta, contenido)) {
             anterior.Volver();
-            s.Mensaje("No se pudieron archivar los datos natales: no se puede leer «"_cp + ArchivoNatal + "»."_cp,
+            s.Mensaje("No se pudieron archivar los datos natales: no se puede leer «"_cp + elegido + "»."_cp,
                       TipoMensaje::Error, mbOK);
             return false;
         }
@@ -676,7 +678,7 @@ bool EscribirFichas(const std::vector<TRegistroNatal*>& validos, bool reemplazar
         // Written whole through a temporary file, or not at all.
         if (!EscribirArchivoSeguro(ruta, TextoActualizado(lineas, propios, nuevas))) {
             anterior.Volver();
-            s.Mensaje("No se pudieron archivar los datos natales: no se ha podido escribir «"_cp + ArchivoNatal +
+            s.Mensaje("No se pudieron archivar los datos natales: no se ha podido escribir «"_cp + elegido +
                           "»; el archivo queda como estaba."_cp,
                       TipoMensaje::Error, mbOK);
             return false;

@@ -507,6 +507,28 @@ TEST_F(Navegador_, UnGuardadoRechazadoNoDejaArchivo) {
     EXPECT_EQ(LeerTodo(trabajo / "viejos.dat"), "linea vieja\r\n");
 }
 
+// A save that cannot be written names the file chosen, not the former
+// natal file put back before the word is said.
+TEST_F(Navegador_, UnGuardadoQueNoSeEscribeNombraElArchivoElegido) {
+    ValoresSueltos sueltos;
+    Lista(2);
+    RegistroNumero(1)->Marca = 1;
+    CarpetaNatal = trabajo.string() + "/";
+    ArchivoNatal = "buenos.DAT";
+    // A folder that exists but takes no new file, even for root.
+    servicios.RespuestasArchivo = {"/proc/nuevas.dat"};
+    servicios.RespuestasEleccion = {'v'};
+    servicios.Registro.clear();
+    EXPECT_FALSE(ArchivarMarcados(false));
+    std::string aviso;
+    for (const auto& q : servicios.Registro)
+        if (q.rfind("mensaje:", 0) == 0 && q.find("No se pudieron archivar") != std::string::npos) aviso = q;
+    EXPECT_NE(aviso.find("nuevas.dat"), std::string::npos) << aviso;
+    EXPECT_EQ(aviso.find("buenos.DAT"), std::string::npos) << aviso;
+    EXPECT_EQ(ArchivoNatal, "buenos.DAT");
+    EXPECT_EQ(RegistroNumero(1)->Marca, 1);
+}
+
 TEST_F(Navegador_, UnaFichaIlegibleNoSeArchivaYSeAvisa) {
     ValoresSueltos sueltos;
     Lista(3);
