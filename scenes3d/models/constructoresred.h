@@ -76,7 +76,9 @@ std::string LimiteRadiosToro(const TAjustesConstructorRed& a);
 // line, two colour lines and three vertex lines of which the first three
 // numbers count). Fewer when the text holds fewer whole patches; a vertex
 // line without three numbers throws std::runtime_error naming `nombre`.
-std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre);
+// `lineaFinal`, when given, gets the line the reading stopped at.
+std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre,
+                                                    int* lineaFinal = nullptr);
 
 // The texts of "ikos.ptc" (first line "999999"): the faces split level - 1
 // times (level 1..5), or the torus of the level (1..25).
