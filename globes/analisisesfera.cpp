@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -492,10 +493,18 @@ void AnalizarPuntosEsfera(const std::string& archivoDado, const std::string& nom
     a.Tsider = LeerParametroReal("Tsider=", 0.0);
     a.LitLat = LeerParametroReal("LitLat=", 63.3);
     a.OldNode = LeerParametroReal("OldNode=", 266.6);
-    a.NLegge = LeerParametroEntero("NLegge=", 3);
-    a.MLegge = LeerParametroEntero("MLegge=", 3);
-    if (a.NLegge < 0 || a.NLegge > 48 || a.MLegge < 0 || a.MLegge > a.NLegge)
-        throw std::out_of_range("NLegge= / MLegge= fuera de rango (0 <= m <= n <= 48)");
+    {
+        // Read as reals, so that a value past int is named as typed rather
+        // than taken for the default.
+        const double n = std::nearbyint(LeerParametroReal("NLegge=", 3)), m = std::nearbyint(LeerParametroReal("MLegge=", 3));
+        if (!(n >= 0 && n <= 48 && m >= 0 && m <= n)) {
+            char b[160];
+            std::snprintf(b, sizeof b, "barkin: \"NLegge=\" vale %.10g y \"MLegge=\" vale %.10g", n, m);
+            throw std::out_of_range(b + std::string(": fuera de rango (0 <= m <= n <= 48)"));
+        }
+        a.NLegge = int(n);
+        a.MLegge = int(m);
+    }
 
     // 4-7. Mode and its arc.
     const double edad = EdadDirecciones, H = ArmonicoActual, W = Subarmonico;
