@@ -1,6 +1,8 @@
 #include "scenes3d/models/constructoresred.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -304,6 +306,16 @@ std::vector<std::array<TVector3, 3>> CarasDeLaEsfera(bool avisar) {
     return caras;
 }
 
+}  // namespace
+
+bool CerrarRedEscuchando(EscritorArchivoSeguro& salida) {
+    auto cierre = std::async(std::launch::async, [&salida] { return salida.Cerrar(); });
+    while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
+    return cierre.get();
+}
+
+namespace {
+
 // Streams the net of `generar` into "ikos.ptc" (never held whole in memory).
 template <class F>
 void EscribirRed(F generar) {
@@ -314,7 +326,7 @@ void EscribirRed(F generar) {
     e.Texto = "999999\r\n";
     generar(e);
     salida.Escribir(e.Texto);
-    if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir ikos.ptc en la carpeta de trabajo");
+    if (!CerrarRedEscuchando(salida)) throw std::runtime_error("No se puede escribir ikos.ptc en la carpeta de trabajo");
 }
 
 template <class F>

@@ -36,6 +36,11 @@ struct TTrianguloConstructor {
 
 class EscritorArchivoSeguro;
 
+// Closes a net's file (its last flush and commit, a second on a loaded disk
+// for a large net) on a thread of its own while the progress window keeps
+// being asked; false on a write failure.
+bool CerrarRedEscuchando(EscritorArchivoSeguro& salida);
+
 // Where the patches go, with the colours of the builder. With `Salida` the
 // text goes to that file a piece at a time; with `SoloContar` only the
 // patches are counted (what a run checks before it writes anything).
