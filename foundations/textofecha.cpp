@@ -459,14 +459,15 @@ TRango LeerRango(const std::string& texto, double& actual, const std::string& op
     int cuenta = 0;
     PartirTexto(texto, ":", MaxCamposTexto, campos, cuenta);
     TRango r;
-    // A count that is no number keeps the default; one past int or below 0
-    // is refused by name rather than read as the default 15 dates.
+    // A count that is no number keeps the default; one past int is refused
+    // by name rather than read as the default 15 dates. (A negative count
+    // stays: the callers give it a span of their own.)
     bool esNumero = false;
     const double pedida = std::nearbyint(TextoAReal(Recortar(campos[2]), 15.0, esNumero));
-    if (esNumero && !(pedida >= 0 && pedida <= double(INT_MAX))) {
-        const std::string entre = "; escriba un número entero entre 0 y "_cp;
+    if (esNumero && !(pedida >= double(INT_MIN) && pedida <= double(INT_MAX))) {
+        const std::string entre = "; escriba un número entero entre "_cp;
         throw ErrorLimite("\"" + opcion + "\" vale \"" + texto + "\": la cuenta de fechas (tercer campo) vale " +
-                          Recortar(campos[2]) + entre + std::to_string(INT_MAX) + ".");
+                          Recortar(campos[2]) + entre + std::to_string(INT_MIN) + " y " + std::to_string(INT_MAX) + ".");
     }
     r.Cuenta = esNumero ? static_cast<int>(pedida) : 15;
     r.Paso = TextoAReal(campos[1], 1.0);

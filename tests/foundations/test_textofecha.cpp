@@ -325,9 +325,10 @@ TEST(TextoFecha, LeerRangos) {
     }
 }
 
-// A count past int or below 0 is refused naming the option, the text and the
-// count, instead of being read as the default 15; one that is no number
-// still gives 15, and the largest int is read as it is.
+// A count past int is refused naming the option, the text and the count,
+// instead of being read as the default 15; one that is no number still gives
+// 15, and the largest int (or a negative count, which the callers give a
+// span of their own) is read as it is.
 TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
     struct Caso {
         const char* texto;
@@ -335,7 +336,7 @@ TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
     } const casos[] = {
         {"1/1/2000:1:99999999999:p", "99999999999"},
         {"1/1/2000:1:2147483648:p", "2147483648"},
-        {"!1/1/2000:1:-3:p", "-3"},
+        {"!1/1/2000:1:-2147483649:p", "-2147483649"},
         {"n:1:1e300", "1e300"},
     };
     for (const auto& c : casos) {
@@ -347,19 +348,20 @@ TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
             const std::string texto = c.texto[0] == '!' ? c.texto + 1 : c.texto;
             EXPECT_EQ(std::string(e.what()), "\"transitos=\" vale \"" + texto +
                                                  "\": la cuenta de fechas (tercer campo) vale " + c.cuenta +
-                                                 "; escriba un n\xFAmero entero entre 0 y 2147483647.");
+                                                 "; escriba un n\xFAmero entero entre -2147483648 y 2147483647.");
         }
     }
     double actual = 7;
     try {
-        LeerRango("n:1:-1", actual, "Fechas");
+        LeerRango("n:1:-1e10", actual, "Fechas");
         ADD_FAILURE();
     } catch (const ErrorLimite& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("\"Fechas\" vale \"n:1:-1\"", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("\"Fechas\" vale \"n:1:-1e10\"", 0), 0u) << e.what();
     }
     EXPECT_EQ(LeerRango("n:1:muchas", actual).Cuenta, 15);
     EXPECT_EQ(LeerRango("n:1:2147483647", actual).Cuenta, 2147483647);
     EXPECT_EQ(LeerRango("n:1:0", actual).Cuenta, 0);
+    EXPECT_EQ(LeerRango("n:1:-5", actual).Cuenta, -5);
 }
 
 TEST(TextoFecha, EscritoresDeFecha) {
