@@ -1,6 +1,9 @@
 #include "astronomy/tablaefemerides.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -23,6 +26,15 @@ const char* const SignosEfemerides[12] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vi
                                           "Lib", "Esc", "Sag", "Cap", "Acu", "Psc"};
 
 namespace {
+
+// Runs `cerrar` (the last flush and commit of a large file, which can take a
+// second on a loaded disk) on a thread of its own while the progress window
+// keeps being asked, so that a press meanwhile is heard once the file is whole.
+bool CerrarEscuchando(const std::function<bool()>& cerrar) {
+    auto cierre = std::async(std::launch::async, cerrar);
+    while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
+    return cierre.get();
+}
 
 constexpr std::size_t MaxPuntosEfemerides = 120;
 // Half a minute of arc, so that truncating the minutes rounds them.
@@ -107,7 +119,7 @@ void GenerarEfemerides(const std::string& argumento) {
     const std::string latitudes = ExtraerCampo(",", argumento, "a", 2);
     const std::string fecha = ExtraerCampo(",", argumento, "1/1/1900", 3);
     const std::string unidad = ExtraerCampo(",", argumento, "y", 4);
-    const int lineas = TextoAEntero(ExtraerCampo(",", argumento, "50", 5), 0);
+    const std::string textoLineas = Recortar(ExtraerCampo(",", argumento, "50", 5));
     const double paso = TextoAReal(ExtraerCampo(",", argumento, "1", 6), 1.0);
     const std::string formato = ExtraerCampo(",", argumento, "z", 7);
     const std::string salida = NombreSeguro(ExtraerCampo(",", argumento, "zilch.efe", 8));
@@ -118,8 +130,18 @@ void GenerarEfemerides(const std::string& argumento) {
     const bool conLatitud = latitudes == "zb";
     const std::string formatoLatitud = formato.size() >= 2 ? formato.substr(1, 1) : std::string("b");
     if (salida.empty()) throw std::runtime_error("Nombre de archivo de efemérides no válido"_cp);
-    if (lineas > LimiteLineasEfemerides)
-        throw ErrorLimite(MensajeLimite("efemer", "líneas (campo 5)"_cp, lineas, LimiteLineasEfemerides));
+    // The count of lines, read as a real: one past int or below 0 is refused
+    // by name, not turned into an empty table.
+    bool esNumero = false;
+    const double pedidas = std::nearbyint(TextoAReal(textoLineas, 0.0, esNumero));
+    if (!esNumero || std::isnan(pedidas)) {
+        const std::string cola = "\", que no es un número."_cp;
+        throw ErrorLimite("efemer: \"líneas (campo 5)\" vale \""_cp + textoLineas + cola);
+    }
+    if (pedidas > LimiteLineasEfemerides)
+        throw ErrorLimite(MensajeLimite("efemer", "líneas (campo 5)"_cp, pedidas, LimiteLineasEfemerides));
+    if (pedidas < 0) throw ErrorLimite(MensajeMinimo("efemer", "líneas (campo 5)"_cp, pedidas, 0));
+    const int lineas = static_cast<int>(pedidas);
     // What a table costs is one position per point and line.
     const long long posiciones = static_cast<long long>(std::max(lineas, 0)) * static_cast<long long>(puntos.size());
     if (posiciones > LimitePosicionesEfemerides)
@@ -168,5 +190,9 @@ void GenerarEfemerides(const std::string& argumento) {
         else if (unidad == "d")
             carta.FijarFecha(carta.Dia + paso);
     }
-    if (!archivo.Cerrar()) throw std::runtime_error("No se pudo escribir el archivo " + salida);
+    // The last flush and commit can take a moment: the progress window is
+    // still asked meanwhile, and a press then ends the run with the table whole.
+    if (!CerrarEscuchando([&archivo] { return archivo.Cerrar(); }))
+        throw std::runtime_error("No se pudo escribir el archivo " + salida);
+    if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("efemer"));
 }

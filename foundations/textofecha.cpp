@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundations/calendario.h"
+#include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
@@ -453,26 +454,36 @@ double InicioDeRango(const std::string& inicio, int cuenta, double paso, double 
     }
 }
 
-TRango LeerRango(const std::string& texto, double& actual) {
+TRango LeerRango(const std::string& texto, double& actual, const std::string& opcion) {
     TCamposTexto campos;
     int cuenta = 0;
     PartirTexto(texto, ":", MaxCamposTexto, campos, cuenta);
     TRango r;
-    r.Cuenta = TextoAEntero(campos[2], 15);
+    // A count that is no number keeps the default; one past int is refused
+    // by name rather than read as the default 15 dates. (A negative count
+    // stays: the callers give it a span of their own.)
+    bool esNumero = false;
+    const double pedida = std::nearbyint(TextoAReal(Recortar(campos[2]), 15.0, esNumero));
+    if (esNumero && !(pedida >= double(INT_MIN) && pedida <= double(INT_MAX))) {
+        const std::string entre = "; escriba un número entero entre "_cp;
+        throw ErrorLimite("\"" + opcion + "\" vale \"" + texto + "\": la cuenta de fechas (tercer campo) vale " +
+                          Recortar(campos[2]) + entre + std::to_string(INT_MIN) + " y " + std::to_string(INT_MAX) + ".");
+    }
+    r.Cuenta = esNumero ? static_cast<int>(pedida) : 15;
     r.Paso = TextoAReal(campos[1], 1.0);
     actual = InicioDeRango(campos[0], r.Cuenta, r.Paso, actual);
     r.Resto = campos[3];
     return r;
 }
 
-TRango LeerRangoFechas(const std::string& texto, double& actual) {
+TRango LeerRangoFechas(const std::string& texto, double& actual, const std::string& opcion) {
     std::string s = texto;
     char modo = 's';
     if (!s.empty() && (s[0] == '!' || s[0] == '@')) {
         modo = 'a';
         s.erase(0, 1);
     }
-    TRango r = LeerRango(s, actual);
+    TRango r = LeerRango(s, actual, opcion);
     r.Modo = modo;
     return r;
 }

@@ -2,7 +2,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <filesystem>
+
+#include "foundations/limites.h"
 #include "fuzz/comun.h"
+#include "platform/archivos.h"
 #include "sky/danzaplanetas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
@@ -18,7 +22,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         } catch (const std::runtime_error&) {
         }
     }
+    {
+        // The records the bound counts in a file are the samples its reader makes.
+        if (!EscribirArchivoSeguro(std::filesystem::current_path() / "zil.dan", texto))
+            FalloFuzz("no se pudo escribir zil.dan");
+        const long long registros = RegistrosArchivoDanza("@zil.dan");
+        try {
+            if (static_cast<long long>(LeerArchivoDanza(4, texto).size()) != registros)
+                FalloFuzz("los registros contados no son las muestras leídas");
+        } catch (const std::runtime_error&) {
+        }
+    }
     for (const std::string& l : LineasDe(datos, largo, 8)) {
+        // A relative last date in a form of its own is refused, never read as another span.
+        double d1 = 0;
+        try {
+            const double d2 = FechaFinalDanza(l, d1);
+            (void)d2;
+        } catch (const ErrorLimite&) {
+        }
         const TSerieRegular s = LeerSerieRegular(l);
         if (s.Cuenta < 2) std::abort();
         if (s.Cuenta <= 200 && std::isfinite(s.Inicio) && std::isfinite(s.Paso) && std::fabs(s.Inicio) < 1e7 &&

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundations/calendario.h"
+#include "foundations/limites.h"
 #include "foundations/textofecha.h"
 #include "fuzz/comun.h"
 
@@ -32,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         bool falta;
         LeerDesplazamiento(t, falta);
         InicioDeRango(t, 15, 1.0, 0.0);
+        // A range's count past int is refused, never read as another count.
+        try {
+            double actual = 0;
+            LeerRangoFechas(t, actual);
+        } catch (const ErrorLimite&) {
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -447,11 +448,11 @@ static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
 }
 
 // The degree and order of the Legendre curve: 0 <= "MLegge=" <= "NLegge=" <= 48.
-std::string LimiteLegendreBarkin(long long n, long long m) {
-    if (n < 0) return MensajeMinimo("barkin", "NLegge=", double(n), 0);
-    if (n > 48) return MensajeLimite("barkin", "NLegge=", double(n), 48);
-    if (m < 0) return MensajeMinimo("barkin", "MLegge=", double(m), 0);
-    if (m > n) return MensajeLimite("barkin", "MLegge=", double(m), double(n));
+std::string LimiteLegendreBarkin(double n, double m) {
+    if (!(n >= 0)) return MensajeMinimo("barkin", "NLegge=", n, 0);
+    if (n > 48) return MensajeLimite("barkin", "NLegge=", n, 48);
+    if (!(m >= 0)) return MensajeMinimo("barkin", "MLegge=", m, 0);
+    if (m > n) return MensajeLimite("barkin", "MLegge=", m, n);
     return {};
 }
 
@@ -515,9 +516,13 @@ void LeerOpcionesAnalisis(TAnalisisEsfera& a, const std::string& archivo, const 
     a.Tsider = LeerParametroReal("Tsider=", 0.0);
     a.LitLat = LeerParametroReal("LitLat=", 63.3);
     a.OldNode = LeerParametroReal("OldNode=", 266.6);
-    a.NLegge = LeerParametroEntero("NLegge=", 3);
-    a.MLegge = LeerParametroEntero("MLegge=", 3);
-    if (const std::string r = LimiteLegendreBarkin(a.NLegge, a.MLegge); !r.empty()) throw ErrorLimite(r);
+    // Read as reals, so that a value past int is named as typed rather than
+    // taken for the default.
+    const double n = std::nearbyint(LeerParametroReal("NLegge=", 3));
+    const double m = std::nearbyint(LeerParametroReal("MLegge=", 3));
+    if (const std::string r = LimiteLegendreBarkin(n, m); !r.empty()) throw ErrorLimite(r);
+    a.NLegge = int(n);
+    a.MLegge = int(m);
 }
 
 // The mode, its cone or arc, and the switches of the run.

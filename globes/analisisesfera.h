@@ -41,7 +41,7 @@ std::string LimiteGradoOryx();
 
 // The refusal of a Legendre curve past 0 <= "MLegge=" <= "NLegge=" <= 48 (the
 // option and its value), or "" when the pair fits.
-std::string LimiteLegendreBarkin(long long n, long long m);
+std::string LimiteLegendreBarkin(double n, double m);
 
 // Start-up: no lists, an empty legend.
 void IniciarConjuntosPuntos();

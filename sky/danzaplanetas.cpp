@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <numbers>
@@ -78,10 +79,19 @@ std::string NormalizarEstiloDanza(std::string e) {
 double FechaFinalDanza(const std::string& respuesta, double& d1) {
     const std::string t = Recortar(respuesta);
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        const std::size_t p = t.find_first_of("0123456789.");
-        // A lone sign (or a sign with no number) is one unit.
-        const double n = p == std::string::npos ? 1.0 : TextoAReal(t.substr(p), 1.0);
-        const double u = t.size() > 1 && t[1] == 'a' ? kAnio : 1.0;
+        // "+n" days or "+an" years; a lone sign (or "+a") is one unit. Any
+        // other text after the sign ("+26900a", "+2x") is refused: read as
+        // one day it would draw a different span without a word.
+        const bool anios = t.size() > 1 && t[1] == 'a';
+        const std::string numero = Recortar(t.substr(anios ? 2 : 1));
+        bool ok = numero.empty();
+        const double leido = ok ? 1.0 : TextoAReal(numero, 1.0, ok);
+        if (!ok || !std::isfinite(leido)) {
+            const std::string forma = "\": escriba +n (días) o +an (años), p. ej. \"+a100\"."_cp;
+            throw ErrorLimite("waltz: \"Ultima Fecha\" vale \"" + t + forma);
+        }
+        const double n = leido;
+        const double u = anios ? kAnio : 1.0;
         if (t[0] == '+') return d1 + n * u;
         const double d2 = d1;
         d1 = d2 - n * u;
@@ -134,10 +144,55 @@ long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2,
     return static_cast<long long>(std::max(n, 0.0));
 }
 
+int PesoBusquedaDanza(const std::string& codigo) {
+    if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))) return 0;
+    // An extreme of distance compares the body's distance at dates sampled
+    // round the guess; a passage of the latitude steps back and refines.
+    return codigo[1] == '+' || codigo[1] == '-' ? PesoExtremoOrbitalDanza : PesoNodoOrbitalDanza;
+}
+
+long long RegistrosArchivoDanza(const std::string& codigo) {
+    if (codigo.empty() || codigo.find('@') == std::string::npos) return 0;
+    // The file the element reads: the name after the first character, as given.
+    const std::string nombre = NombreSeguro(codigo.substr(1));
+    if (nombre.empty() || TipoArchivoDanza(nombre) == 0) return 0;
+    const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
+    std::ifstream f(ruta, std::ios::binary);
+    if (ruta.empty() || !f) return 0;
+    // Every line is a sample, a blank one too, and so is a last line without its end.
+    std::vector<char> bloque(std::size_t(1) << 20);
+    long long lineas = 0;
+    char ultimo = '\n';
+    while (f) {
+        f.read(bloque.data(), std::streamsize(bloque.size()));
+        const std::streamsize n = f.gcount();
+        if (n <= 0) break;
+        lineas += std::count(bloque.data(), bloque.data() + n, '\n');
+        ultimo = bloque[std::size_t(n) - 1];
+    }
+    return lineas + (ultimo != '\n');
+}
+
 std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades,
                                bool helio) {
-    const double n = double(FechasCalculadasDanza(codigo, d1, d2, dt, helio)) * std::max(cantidades, 1);
+    if (codigo.find('@') != std::string::npos) {
+        // A file of dates is bounded as the series that writes one.
+        const long long registros = RegistrosArchivoDanza(codigo);
+        if (registros <= LimiteDanzaSerie) return {};
+        return "waltz: \"Ciclos de\" vale \"" + codigo + "\", un archivo de " + std::to_string(registros) +
+               std::string(" registros; el máximo es "_cp) + std::to_string(LimiteDanzaSerie) + ".";
+    }
+    const double fechas = double(FechasCalculadasDanza(codigo, d1, d2, dt, helio));
+    const int peso = PesoBusquedaDanza(codigo);
+    const double n = fechas * (std::max(cantidades, 1) + peso);
     if (n <= double(LimiteDanzaPosiciones)) return {};
+    if (peso > 0) {
+        // Each orbital event is a search: the dates it may take, for these quantities.
+        const double mayor = std::floor(double(LimiteDanzaPosiciones) / (std::max(cantidades, 1) + peso));
+        const std::string busquedas = " (búsquedas de "_cp;
+        return MensajeLimite("waltz", "Primera Fecha y Ultima Fecha" + busquedas + codigo.substr(0, 3) + ")", fechas,
+                             mayor);
+    }
     std::string opcion = "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp;
     const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
     if (conjuncion && RitmoEventosDePar(codigo[0], codigo[1], helio) == 0) {

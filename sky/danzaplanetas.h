@@ -74,8 +74,24 @@ inline constexpr long long LimiteDanzaPosiciones = 1000000;
 // every dt: M. 0 for the series and file modes ("=", "@"), bounded by their
 // own limits.
 long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt, bool helio = true);
-// The refusal (naming the sheet's dates and "Mínimo dt", and saying so when
-// the pair does not move apart) past LimiteDanzaPosiciones; empty when within.
+// An orbital event ("/" + sign + body) is a search, which costs as much as
+// this many positions besides the quantities computed at its date: the
+// extremes of distance ("+", "-") sample the body's distance round each
+// guess, the passages of latitude ("<", ">") step back and refine. Other
+// modes cost nothing besides their quantities.
+inline constexpr int PesoExtremoOrbitalDanza = 20;
+inline constexpr int PesoNodoOrbitalDanza = 10;
+int PesoBusquedaDanza(const std::string& codigo);
+// The records (lines, a blank one too) of the file of a file mode ("@name",
+// a kind TipoArchivoDanza knows); 0 for another code or a file that cannot
+// be read (its reading says why).
+long long RegistrosArchivoDanza(const std::string& codigo);
+// The refusal past LimiteDanzaPosiciones of dates x (quantities + the
+// search's weight): naming the sheet's dates and "Mínimo dt", and saying so
+// when the pair does not move apart; for the orbital events naming the dates
+// and the search, with the most dates these quantities allow. A file mode
+// is refused past LimiteDanzaSerie records, naming the file and its records.
+// Empty when within.
 std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades,
                                bool helio = true);
 

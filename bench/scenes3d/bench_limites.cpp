@@ -1,6 +1,6 @@
 // The largest runs the limits of the plate, the spring nets, the swinging
-// surfaces, the density map of random charts, the solar-system scene and the
-// colour hologram allow
+// surfaces, the density map of random charts, the solar-system scene, the
+// colour hologram and the balance's fan allow (and the viewer on that fan)
 // at their default settings, each once: they must stay near 10 s (or run under
 // a progress window that can cancel them) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
@@ -13,12 +13,16 @@
 
 #include "astronomy/carta.h"
 #include "chartdrawing/enlaces.h"
+#include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/fabricalienzos.h"
 #include "scenes3d/models/constructoresred.h"
+#include "scenes3d/models/libra.h"
+#include "scenes3d/patches/visorkino.h"
 #include "bench/comun/carpeta_trabajo.h"
 #include "scenes3d/models/placa.h"
 #include "scenes3d/models/redelastica.h"
@@ -236,5 +240,63 @@ void BM_HologramaMayorSubmuestreo(benchmark::State& estado) {
     Subarmonico = sub;
 }
 BENCHMARK(BM_HologramaMayorSubmuestreo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The balance's fan at its bound: the largest W the triangle bound allows
+// with the default options (1200 W^2 triangles), streamed to "paipai.ptc";
+// "hueco_s" is the longest time the progress window went without a word.
+// Then "kino" reads and paints that file into an 800 x 800 bitmap, with its
+// own longest gap.
+int MayorWAbanico() {
+    int w = 1;
+    while (TriangulosAbanicos(w + 1, 1, "") <= double(TriangulosMaximosAbanico)) ++w;
+    return w;
+}
+
+void BM_AbanicoMayorPermitido(benchmark::State& estado) {
+    Trabajo t("cartabel-abanico-limite-");
+    TValoresLibra v;
+    v.W = MayorWAbanico();
+    v.Edad = 30;
+    for (auto _ : estado) {
+        VistaReloj vista;
+        TVistaProgreso* antes = VistaProgreso;
+        VistaProgreso = &vista;
+        const std::string nota = EscribirAbanicosLibra(7, 30, 2, v);
+        VistaProgreso = antes;
+        if (!nota.empty()) estado.SkipWithError(nota.c_str());
+        estado.counters["triangulos"] = TriangulosAbanicos(v.W, 1, "");
+        estado.counters["hueco_s"] = vista.Mayor;
+        estado.counters["MB"] = double(fs::file_size(t.Ruta() / "paipai.ptc")) / 1e6;
+        estado.SetLabel("W=" + std::to_string(int(v.W)) + " " + vista.Donde);
+    }
+}
+BENCHMARK(BM_AbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
+    Trabajo t("cartabel-kino-abanico-");
+    EscribirArchivoSeguro(t.Ruta() / "Xtal.Xtl", "1 0 0 0 Cristal\r\n");
+    EscribirArchivoSeguro(t.Ruta() / "ANOVA.PAD", "A\r\n1 1 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n");
+    TValoresLibra v;
+    v.W = MayorWAbanico();
+    v.Edad = 30;
+    if (!EscribirAbanicosLibra(7, 30, 2, v).empty()) estado.SkipWithError("abanico rehusado");
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(800, 800, 96);
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, *imagen, 800, 800, 96);
+    d.ModoColor = 2;
+    DispositivoActual = d;
+    for (auto _ : estado) {
+        VistaReloj vista;
+        TVistaProgreso* antes = VistaProgreso;
+        VistaProgreso = &vista;
+        DibujarKino("paipai.ptc", "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
+        VistaProgreso = antes;
+        estado.counters["parches"] = double(EstadoKino().Volcados);
+        estado.counters["hueco_s"] = vista.Mayor;
+        estado.SetLabel(vista.Donde);
+    }
+}
+BENCHMARK(BM_KinoAbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // and set table of 100 years, 200 000 generations of the cycle plot's
 // automaton, the "armtube" surface of 2000 dates, the dance of a regular
 // series of a million dates and of its computed dates at their bound (days,
-// and a pair that never moves apart), and the
+// a pair that never moves apart, the Moon's orbital events and a file of
+// dates), and the
 // sky chart's tracks of a million positions. Each must stay near 10 s (or run under a
 // progress window that can cancel it) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "astronomy/carta.h"
+#include "astronomy/cuerpos.h"
 #include "bench/sky/trabajo_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
@@ -21,6 +23,7 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
+#include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
 #include "sky/danzaplanetas.h"
 #include "sky/graficosciclos.h"
@@ -173,5 +176,81 @@ void BM_TrayectoriasMayorPermitidas(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_TrayectoriasMayorPermitidas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The dance's orbital events at their bound, each date a search: the Moon's
+// perigees ("/+l", an extreme of distance) and its northward passages of the
+// ecliptic ("/<l"), with one quantity (Jupiter on X), the most dates the
+// weighed bound allows; each a marker on a bitmap and a line of "__Dance.dat".
+void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-orbital-");
+    const std::string codigo = estado.range(0) == 0 ? "/+l" : "/<l";
+    const auto gancho = GanchoEditorLista;
+    GanchoEditorLista = [&] {
+        for (auto& fila : EditorLista.Celdas)
+            if (Recortar(fila[0]) == "1") fila[2] = codigo;
+        return static_cast<int>(mrOk);
+    };
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d;
+    d.Lienzo = imagen.get();
+    d.EsMapaBits = true;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    const long long fechas = LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo));
+    const double periodo = PeriodoDeCuerpo("l");
+    const std::string hasta = "+" + std::to_string(double(fechas) * periodo);
+    double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const double d2 = FechaFinalDanza(hasta, d1);
+    if (!RechazoFechasDanza(codigo, d1, d2, 1.25 * periodo, 1).empty()) estado.SkipWithError("fuera del l\xEDmite");
+    for (auto _ : estado) {
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", "1/1/2000", hasta, 1, 20, 20, 860, 860, d, false);
+            estado.counters["muestras"] = r.Muestras;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    estado.SetLabel(codigo + " " + std::to_string(fechas) + " fechas");
+    GanchoEditorLista = gancho;
+}
+BENCHMARK(BM_DanzaOrbitalMayorPermitida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The dance read from a file of dates at its bound: a "zil.dan" of a million
+// records (2000 to 2027), three quantities computed at each (Jupiter, the Sun
+// and the Sun again for the colour).
+void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-archivo-");
+    {
+        TSerieRegular s;
+        s.Inicio = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+        s.Paso = 0.01;
+        s.Cuenta = LimiteDanzaSerie;
+        EscribirArchivoSeguro(t.Ruta() / "zil.dan", TextoFechasRegulares(s));
+    }
+    const auto gancho = GanchoEditorLista;
+    GanchoEditorLista = [&] {
+        for (auto& fila : EditorLista.Celdas)
+            if (Recortar(fila[0]) == "1") fila[2] = "@zil.dan";
+        return static_cast<int>(mrOk);
+    };
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d;
+    d.Lienzo = imagen.get();
+    d.EsMapaBits = true;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    for (auto _ : estado) {
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas("eG:j:e:e", "Ubr", "1/1/1999", "1/1/2030", 1, 20, 20, 860, 860, d, false);
+            if (r.Muestras != LimiteDanzaSerie) estado.SkipWithError("muestras de menos");
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    GanchoEditorLista = gancho;
+}
+BENCHMARK(BM_DanzaArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

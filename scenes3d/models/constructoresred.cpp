@@ -1,6 +1,8 @@
 #include "scenes3d/models/constructoresred.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -12,6 +14,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/servicios.h"
 #include "platform/texto1252.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/raytracer/poliedros.h"
@@ -167,9 +170,17 @@ std::string LimiteRadiosToro(const TAjustesConstructorRed& a) {
     return {};
 }
 
-std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre) {
+std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre,
+                                                    int* lineaFinal) {
     std::vector<std::array<TVector3, 3>> caras;
     LectorTextoEscena l(texto, nombre);
+    struct Anotar {
+        const LectorTextoEscena& l;
+        int* linea;
+        ~Anotar() {
+            if (linea) *linea = l.Linea();
+        }
+    } anotar{l, lineaFinal};
     while (caras.size() < 20 && !l.Fin()) {
         for (int k = 0; k < 3; ++k) l.SaltarLinea();
         std::array<TVector3, 3> cara;
@@ -258,18 +269,33 @@ void GenerarRedToro(int nivel, TEscritorRed& e) {
 }
 
 // The faces of the sphere: "bucky.ptc", or the start-up's icosahedron when
-// that file is missing or holds fewer than 20 faces.
-std::vector<std::array<TVector3, 3>> CarasDeLaEsfera() {
+// that file is missing or holds fewer than 20 faces. A file that is there
+// but refused is said (`avisar`), naming its line, before the icosahedron
+// takes its place: a sphere the user did not ask for is never drawn unsaid.
+std::vector<std::array<TVector3, 3>> CarasDeLaEsfera(bool avisar) {
     std::vector<std::array<TVector3, 3>> caras;
-    std::string texto;
+    std::string texto, motivo;
     if (LeerArchivo(BuscarArchivo(CarpetaTrabajo(), "bucky.ptc"), texto)) {
+        int linea = 0;
         try {
-            caras = LeerCarasBucky(texto, "bucky.ptc");
-        } catch (const std::exception&) {
+            caras = LeerCarasBucky(texto, "bucky.ptc", &linea);
+        } catch (const std::exception& e) {
             caras.clear();
+            motivo = e.what();
+        }
+        if (motivo.empty() && caras.size() < 20) {
+            // Named first: clang 14 crashes on these literals inside a sum.
+            const std::string cabeza = "bucky.ptc, línea "_cp;
+            const std::string sinNumeros = " no tiene tres números en cada vértice (el archivo da "_cp;
+            motivo = cabeza + std::to_string(linea) + ": la cara " + std::to_string(caras.size() + 1) + sinNumeros +
+                     std::to_string(caras.size()) + " de las 20 caras)";
         }
     }
     if (caras.size() < 20) {
+        if (avisar && !motivo.empty()) {
+            const std::string cola = "; se usa el icosaedro de inicio."_cp;
+            Plataforma().Mensaje(motivo + cola, TipoMensaje::Aviso, mbOK);
+        }
         // The start-up writes this very icosahedron; a damaged copy of it
         // must not leave a sphere with holes.
         const TIcosaedro ico = ConstruirIcosaedro(1.0);
@@ -279,6 +305,16 @@ std::vector<std::array<TVector3, 3>> CarasDeLaEsfera() {
     }
     return caras;
 }
+
+}  // namespace
+
+bool CerrarRedEscuchando(EscritorArchivoSeguro& salida) {
+    auto cierre = std::async(std::launch::async, [&salida] { return salida.Cerrar(); });
+    while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
+    return cierre.get();
+}
+
+namespace {
 
 // Streams the net of `generar` into "ikos.ptc" (never held whole in memory).
 template <class F>
@@ -290,7 +326,7 @@ void EscribirRed(F generar) {
     e.Texto = "999999\r\n";
     generar(e);
     salida.Escribir(e.Texto);
-    if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir ikos.ptc en la carpeta de trabajo");
+    if (!CerrarRedEscuchando(salida)) throw std::runtime_error("No se puede escribir ikos.ptc en la carpeta de trabajo");
 }
 
 template <class F>
@@ -322,7 +358,7 @@ std::string TextoRedToro(int nivel, const TAjustesConstructorRed& a) {
 }
 
 void ConstruirRedIcosaedrica(int nivel) {
-    const auto caras = CarasDeLaEsfera();
+    const auto caras = CarasDeLaEsfera(true);
     EscribirRed([&](TEscritorRed& e) { GenerarRedIcosaedrica(nivel, caras, e); });
 }
 
@@ -332,7 +368,8 @@ void ConstruirRedToro(int nivel) {
 }
 
 long long TriangulosRedIcosaedrica(int nivel) {
-    const auto caras = CarasDeLaEsfera();
+    // Counted before the net is built, which says a refused file once.
+    const auto caras = CarasDeLaEsfera(false);
     return ContarRed([&](TEscritorRed& e) { GenerarRedIcosaedrica(nivel, caras, e); });
 }
 

@@ -36,6 +36,11 @@ struct TTrianguloConstructor {
 
 class EscritorArchivoSeguro;
 
+// Closes a net's file (its last flush and commit, a second on a loaded disk
+// for a large net) on a thread of its own while the progress window keeps
+// being asked; false on a write failure.
+bool CerrarRedEscuchando(EscritorArchivoSeguro& salida);
+
 // Where the patches go, with the colours of the builder. With `Salida` the
 // text goes to that file a piece at a time; with `SoloContar` only the
 // patches are counted (what a run checks before it writes anything).
@@ -76,7 +81,9 @@ std::string LimiteRadiosToro(const TAjustesConstructorRed& a);
 // line, two colour lines and three vertex lines of which the first three
 // numbers count). Fewer when the text holds fewer whole patches; a vertex
 // line without three numbers throws std::runtime_error naming `nombre`.
-std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre);
+// `lineaFinal`, when given, gets the line the reading stopped at.
+std::vector<std::array<TVector3, 3>> LeerCarasBucky(std::string_view texto, const std::string& nombre,
+                                                    int* lineaFinal = nullptr);
 
 // The texts of "ikos.ptc" (first line "999999"): the faces split level - 1
 // times (level 1..5), or the torus of the level (1..25).

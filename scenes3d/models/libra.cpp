@@ -1,8 +1,12 @@
 #include "scenes3d/models/libra.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -12,12 +16,23 @@
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "scenes3d/patches/generadores.h"
 #include "scenes3d/patches/tubos.h"
 #include "scenes3d/patches/visorkino.h"
 
 namespace {
+
+// Runs `cerrar` (the last flush and commit of a large file, which can take a
+// second on a loaded disk) on a thread of its own while the progress window
+// keeps being asked, so that a press meanwhile is heard once the file is whole.
+bool CerrarEscuchando(const std::function<bool()>& cerrar) {
+    auto cierre = std::async(std::launch::async, cerrar);
+    while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
+    return cierre.get();
+}
 
 constexpr double Rad = M_PI / 180.0;
 
@@ -249,17 +264,54 @@ std::string ClaveAbanicoPesar(const TValoresLibra& v, const TResultanteLibra& r)
 
 // ---- Fan -----------------------------------------------------------------------------------
 
-void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& opciones) {
+namespace {
+
+// x as FormatearReal("12.4", x) writes it (fixed, four decimals, blanks and
+// trailing zeros dropped, one decimal kept), appended without temporaries:
+// a large fan writes tens of millions of them.
+void AnadirReal4(std::string& s, double x) {
+    char b[64];
+    int n = std::snprintf(b, sizeof b, "%.4f", x);
+    if (n <= 0 || n >= int(sizeof b)) {
+        s += FormatearReal("12.4", x);
+        return;
+    }
+    if (std::memchr(b, '.', std::size_t(n))) {
+        while (n > 0 && b[n - 1] == '0') --n;
+        if (n > 0 && b[n - 1] == '.') b[n++] = '0';
+    }
+    s.append(b, std::size_t(n));
+}
+
+// Bands across a rib and cells along a band, as the options ask.
+long long BandasAbanico(long long R, const std::string& o) {
+    return (Tiene(o, "especen") ? R * 5 / 4 : R * 5 / 6) * (Tiene(o, "extrafine") ? 2 : 1);
+}
+long long CeldasAbanico(const std::string& o) { return Tiene(o, "extrafine") ? 10 : 5; }
+
+// The text is handed over in pieces of about this size, each followed by a
+// word with the progress window (a few milliseconds of work).
+constexpr std::size_t TrozoAbanico = 1 << 18;
+
+}  // namespace
+
+double TriangulosAbanicos(double w, double h, const std::string& opciones) {
+    const double R = 12.0 * EnteroEnRango(w), hn = double(Round(h));
+    if (R < 1 || hn < 1) return 0;
+    // In reals: a typed W far past any bound must not wrap the count.
+    const double bandas = std::floor(R * (Tiene(opciones, "especen") ? 5.0 / 4 : 5.0 / 6)) *
+                          (Tiene(opciones, "extrafine") ? 2 : 1);
+    return R * 2 * double(CeldasAbanico(opciones)) * bandas * (Tiene(opciones, "truearm") ? hn : 1.0);
+}
+
+void EscribirAbanico(const TAbanico& a, const std::string& opciones, std::string& salida,
+                     const std::function<void(std::string&, long long)>& volcar) {
     const double tono0 = Tiene(opciones, "truecolor") ? TonoPorArmonico(a.Hn) : 60.0;
     const bool cenefa = Tiene(opciones, "cenefa");
     const std::string patron = cenefa ? a.Patron : std::string("  ");
     const bool friso = cenefa && patron != "  " && patron.size() >= 2;
     const int R = a.Costillas;
-    int B = Tiene(opciones, "especen") ? R * 5 / 4 : R * 5 / 6, f = 5;
-    if (Tiene(opciones, "extrafine")) {
-        B *= 2;
-        f = 10;
-    }
+    const int B = int(BandasAbanico(R, opciones)), f = int(CeldasAbanico(opciones));
     salida += std::to_string(R * 2 * f * B) + "\r\n";
     const double h = a.N * 2 * M_PI * a.Sigma / R;
     const TVector3 abajo = Mezcla(a.Eje, a.Eje, -h / 2, 0), arriba = Mezcla(a.Eje, a.Eje, h / 2, 0);
@@ -272,15 +324,25 @@ void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& 
         const double ang = double(i) / R * a.Alfa;
         return Mezcla(a.E2, a.E1, rho * std::cos(ang), rho * std::sin(ang));
     };
-    auto linea = [](double x, double y, double z) {
-        return FormatearReal("12.4", x) + " " + FormatearReal("12.4", y) + " " + FormatearReal("12.4", z) + "\r\n";
+    auto linea = [&salida](const TVector3& p) {
+        AnadirReal4(salida, p.x);
+        salida += ' ';
+        AnadirReal4(salida, p.y);
+        salida += ' ';
+        AnadirReal4(salida, p.z);
+        salida += "\r\n";
     };
-    auto triangulo = [&](const std::array<std::uint8_t, 4>& c, const TVector3& p, const TVector3& q,
-                         const TVector3& r) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%4d%4d%4d%4d", c[0], c[1], c[2], 0);
-        salida += std::string("\r\n") + b + "\r\n" + b + "\r\n";
-        salida += linea(p.x, p.y, p.z) + linea(q.x, q.y, q.z) + linea(r.x, r.y, r.z);
+    long long hechos = 0;
+    auto triangulo = [&](const char* color, const TVector3& p, const TVector3& q, const TVector3& r) {
+        salida += "\r\n";
+        salida += color;
+        salida += "\r\n";
+        salida += color;
+        salida += "\r\n";
+        linea(p);
+        linea(q);
+        linea(r);
+        ++hechos;
     };
     bool invertido = false;
     for (int i = 0; i < R; ++i) {
@@ -308,14 +370,25 @@ void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& 
                 }
                 std::array<std::uint8_t, 4> c{};
                 HsbACuaternaRgb(c, tono, sat, 1.0);
+                char color[32];
+                std::snprintf(color, sizeof color, "%4d%4d%4d%4d", c[0], c[1], c[2], 0);
                 const double ua = double(q) / f, ub = double(q + 1) / f;
                 const TVector3 q00 = punto(ta, ua), q01 = punto(ta, ub), q10 = punto(tb, ua), q11 = punto(tb, ub);
-                triangulo(c, q00, q01, q11);
-                triangulo(c, q00, q11, q10);
+                triangulo(color, q00, q01, q11);
+                triangulo(color, q00, q11, q10);
+            }
+            if (volcar && salida.size() >= TrozoAbanico) {
+                volcar(salida, hechos);
+                hechos = 0;
             }
         }
         invertido = !invertido;
     }
+    if (volcar) volcar(salida, hechos);
+}
+
+void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& opciones) {
+    EscribirAbanico(a, opciones, salida, nullptr);
 }
 
 std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v) {
@@ -326,15 +399,25 @@ std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TVa
     if (R < 1) return "No se escribe paipai.ptc: el número de varillas (12 x W) es menor que 1"_cp;
     if (hn < 1) return "No se escribe paipai.ptc: el armónico redondeado es menor que 1"_cp;
     const std::string& o = v.Opciones;
+    const bool truearm = Tiene(o, "truearm");
+    const double total = TriangulosAbanicos(v.W, v.H, o);
     {
-        // A typed W or H must not ask for hundreds of millions of triangles.
-        const long long bandas = (Tiene(o, "especen") ? R * 5 / 4 : R * 5 / 6) * (Tiene(o, "extrafine") ? 2 : 1);
-        const long long celdas = Tiene(o, "extrafine") ? 10 : 5;
-        const long long abanicos = Tiene(o, "truearm") ? hn : 1;
-        if (R > 12 * 1000 || hn > 1000 || R * 2 * celdas * bandas * abanicos > TriangulosMaximosAbanico)
-            return "No se escribe paipai.ptc: W o el armónico piden demasiados triángulos"_cp;
+        // What a fan costs, in time and in bytes, is its triangles: a typed W
+        // or H past the bound is refused by name, with the largest value
+        // that the other one and the options allow.
+        const std::string cabeza = "No se escribe paipai.ptc: "_cp;
+        const double maximo = double(TriangulosMaximosAbanico);
+        if (hn > ArmonicoMaximoAbanico)
+            return cabeza + MensajeLimite("pesar", "armonico=", v.H, double(ArmonicoMaximoAbanico));
+        if (total > maximo) {
+            const double unAbanico = TriangulosAbanicos(v.W, 1, o);
+            if (truearm && unAbanico <= maximo)
+                return cabeza + MensajeLimite("pesar", "armonico=", v.H, std::floor(maximo / unAbanico));
+            long long w = 0;
+            while (TriangulosAbanicos(double(w + 1), 1, o) <= maximo) ++w;
+            return cabeza + MensajeLimite("pesar", "ondaarm=", v.W, double(w));
+        }
     }
-    std::string s;
     auto alfaDe = [](double grados) { return std::fabs(grados) * Rad <= 0.01 ? 0.01 : std::fabs(grados) * Rad; };
     TAbanico a;
     a.N = n;
@@ -344,14 +427,32 @@ std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TVa
     a.Amplitud = amplitud;
     a.Eje = {0, 0, 1};
     const TVector3 x0{1, 0, 0}, d0{0, -1, 0};
-    if (!Tiene(o, "truearm")) {
+
+    // Streamed into a temporary that replaces the old file only when the fan
+    // is whole: a cancel or a failure leaves the old "paipai.ptc" as it was.
+    EscritorArchivoSeguro archivo(CarpetaTrabajo() / "paipai.ptc");
+    struct Ocultar {
+        ~Ocultar() { OcultarProgreso(); }
+    } ocultar;
+    MostrarProgreso("pesar: escribiendo paipai.ptc ("_cp + std::to_string((long long)total) + " triángulos) ..."_cp);
+    long long escritos = 0;
+    const auto volcar = [&](std::string& trozo, long long triangulos) {
+        archivo.Escribir(trozo);
+        trozo.clear();
+        escritos += triangulos;
+        AvanzarProgreso(int(100.0 * double(escritos) / std::max(total, 1.0)));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("pesar"));
+    };
+    std::string s;
+    s.reserve(TrozoAbanico + 4096);
+    if (!truearm) {
         a.Sigma = Tiene(o, "truesigma") ? 1.0 / double(hn) : 1.0;
         a.Alfa = alfaDe(v.Edad);
         a.J = n * 2 * M_PI * a.Sigma / a.Alfa;
         a.E1 = x0;
         a.E2 = d0;
         a.Patron = "  ";
-        EscribirAbanico(s, a, o);
+        EscribirAbanico(a, o, s, volcar);
     } else {
         const double e = std::max(std::fabs(LeerRealTrasClave(o, "extrasigma=", " ", 1)), 0.001);
         for (long long c = 0; c < hn; ++c) {
@@ -362,10 +463,15 @@ std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TVa
             a.Alfa = alfaDe(v.Edad * e);
             a.J = n * 2 * M_PI * a.Sigma / (e * a.Alfa);
             a.Patron = std::string(1, char(hn - c - 1)) + std::string(1, char(hn));
-            EscribirAbanico(s, a, o);
+            EscribirAbanico(a, o, s, volcar);
         }
     }
-    EscribirTextoEscena("o", "paipai.ptc", s);
+    // Flushing a large file to the disk can take a second: the progress
+    // window is still asked meanwhile, and a press then ends the run with the
+    // new file whole.
+    if (!CerrarEscuchando([&archivo] { return archivo.Cerrar(); }))
+        throw std::runtime_error("No se puede escribir paipai.ptc en la carpeta de trabajo");
+    if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("pesar"));
     return "";
 }
 

@@ -87,12 +87,26 @@ void EscribirBalanza(const std::string& modo, const std::string& archivo, std::v
 // amplitude x 175/48 degrees.
 TVector3 NormalPlatoLibra(double amplitud, double fase);
 
-inline constexpr long long TriangulosMaximosAbanico = 4000000;
+// A fan's cost, in time and in bytes of "paipai.ptc", is its triangles: a run
+// past this many is refused (the largest allowed one takes a few seconds
+// and writes a few hundred MB; bench/scenes3d/bench_limites.cpp).
+inline constexpr long long TriangulosMaximosAbanico = 2000000;
+// A harmonic past this is refused whatever the options.
+inline constexpr long long ArmonicoMaximoAbanico = 1000;
 
-// "paipai.ptc" for n taking-part points. With no point, a rib count below 1
-// (W under 0.5), a harmonic below 1 (H under 0.5) or more than
-// TriangulosMaximosAbanico triangles no fan is written and the reason is
-// returned (empty when written).
+// The triangles "paipai.ptc" takes for W, H and the option text (0 when no
+// fan is made); a real, so that a W or H past any integer is counted, not
+// wrapped.
+double TriangulosAbanicos(double w, double h, const std::string& opciones);
+
+// "paipai.ptc" for n taking-part points, streamed into a temporary under the
+// progress window and put in place of the old file only when whole. With no
+// point, a rib count below 1 (W under 0.5), a harmonic below 1 (H under 0.5)
+// or more than TriangulosMaximosAbanico triangles (or H past
+// ArmonicoMaximoAbanico) no fan is written and the reason is returned,
+// naming the option ("ondaarm=", "armonico="), its value and its maximum
+// (empty when written). "Cancelar" throws ErrorCancelado and a failed write
+// std::runtime_error; either way the old file stays as it was.
 std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v);
 struct TAbanico {
     std::string Patron = "  ";
@@ -104,6 +118,10 @@ struct TAbanico {
 };
 // One fan block (count line and triangles) appended to `salida`.
 void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& opciones);
+// The same, handing `salida` to `volcar` with the triangles it holds whenever
+// it grows past a few hundred KB and once at the end (`volcar` empties it).
+void EscribirAbanico(const TAbanico& a, const std::string& opciones, std::string& salida,
+                     const std::function<void(std::string&, long long)>& volcar);
 
 // Hue of a harmonic number: 2 40, 3 130, 4 10, 5 180, 6 100, 7 50, 8 350, 9 240, other 60.
 double TonoPorArmonico(int armonico);

@@ -388,7 +388,11 @@ TRedElastica CargarRed(std::string_view texto, const std::string& nombre, const 
         celdas[{cx, cy, cz}].push_back(nuevo);
         return nuevo + 1;
     };
+    // A torus of 400 000 triangles takes a while to read: the window hears
+    // of the run every few thousand.
+    long long leidos = 0;
     while (!l.Fin()) {
+        if (++leidos % 4096 == 0) Escuchar();
         for (int k = 0; k < 3; ++k) l.SaltarLinea();
         std::array<TVector3, 3> esquinas;
         bool completo = true;
@@ -683,7 +687,7 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
             salida.Escribir(trozo);
             Escuchar();
         });
-        if (!salida.Cerrar())
+        if (!CerrarRedEscuchando(salida))
             throw std::runtime_error("No se puede escribir " + estructura + " en la carpeta de trabajo");
     }
     Escuchar();

@@ -6,9 +6,11 @@
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/lecturabloques.h"
 #include "platform/texto1252.h"
 #include "scenes3d/patches/lectortexto.h"
 
@@ -137,20 +139,32 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
 
 void LeerArchivoParches(const std::string& nombre, const std::function<void(const TParche&)>& destino,
                         TCabeceraParches& cab) {
-    std::string texto;
-    if (!LeerArchivo(BuscarArchivo(CarpetaTrabajo(), nombre), texto))
-        throw std::runtime_error("No se puede leer el archivo de parches " + nombre);
-    const bool mostrar = texto.size() >= 360000;
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
+    std::error_code ec;
+    const std::uintmax_t tamano = fs::file_size(ruta, ec);
+    const bool mostrar = !ec && tamano >= 360000;
     AvanzarProgreso(0);
-    if (mostrar) MostrarProgreso("Leyendo " + nombre + ": " + std::to_string(texto.size()) + " Bytes ...");
+    if (mostrar) MostrarProgreso("Leyendo " + nombre + ": " + std::to_string(tamano) + " Bytes ...");
     struct Ocultar {
         bool activo;
         ~Ocultar() {
             if (activo) OcultarProgreso();
         }
     } ocultar{mostrar};
+    // A large file is read a block at a time and parsed ten patches at a
+    // time, each step asking for "Cancelar": nothing of the scene is kept then.
+    const auto escuchar = [mostrar] {
+        if (mostrar && ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("kino"));
+    };
+    std::string texto;
+    if (!LeerArchivoPorBloques(ruta, texto, [&](std::uintmax_t, std::uintmax_t) { escuchar(); }))
+        throw std::runtime_error("No se puede leer el archivo de parches " + nombre);
     std::function<void(int)> progreso;
-    if (mostrar) progreso = [](int g) { AvanzarProgreso(g); };
+    if (mostrar)
+        progreso = [&escuchar](int g) {
+            AvanzarProgreso(g);
+            escuchar();
+        };
     LeerParchesDeTexto(texto, nombre, destino, cab, progreso);
 }
 

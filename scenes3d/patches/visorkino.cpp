@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "chartdrawing/trazos.h"
@@ -12,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/letrapagina.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -393,6 +396,58 @@ void DibujarParche(Lienzo& l, const TParche& p) {
     if (dos != std::string::npos) l.Font.FijarSize(tamanoAntes);
 }
 
+namespace {
+
+// Reading and drawing a large scene ask for "Cancelar" every few thousand
+// records or a few hundred polygons: well within a tenth of a second.
+constexpr int RegistrosEntreEscuchas = 4096;
+constexpr int PoligonosEntreEscuchas = 256;
+
+void EscucharCancelarKino() {
+    if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("kino"));
+}
+
+// The pixels of the scene's box (and a margin for pens and labels) as they
+// were before the scene was painted, put back when the drawing is cancelled,
+// so that a cancel leaves the page as it was. A canvas that cannot tell its
+// pixels (a document, a recorder) keeps nothing.
+class TRespaldoCaja {
+public:
+    // `escuchar` is called after every few rows: a large box takes a while.
+    TRespaldoCaja(Lienzo& l, int izquierda, int arriba, int ancho, int alto, const std::function<void()>& escuchar) {
+        const int margen = 8;
+        x0_ = std::max(0, izquierda - margen);
+        y0_ = std::max(0, arriba - margen);
+        x1_ = std::min(l.Ancho(), izquierda + ancho + margen);
+        y1_ = std::min(l.Alto(), arriba + alto + margen);
+        if (x1_ <= x0_ || y1_ <= y0_) return;
+        pixeles_.reserve(std::size_t(x1_ - x0_) * std::size_t(y1_ - y0_));
+        for (int y = y0_; y < y1_; ++y) {
+            for (int x = x0_; x < x1_; ++x) {
+                const TColor c = l.GetPixel(x, y);
+                if (c == TColor(0xFFFFFFFF)) {
+                    pixeles_.clear();
+                    return;
+                }
+                pixeles_.push_back(c);
+            }
+            if ((y - y0_) % 32 == 31) escuchar();
+        }
+    }
+    void Restaurar(Lienzo& l) const {
+        if (pixeles_.empty()) return;
+        std::size_t i = 0;
+        for (int y = y0_; y < y1_; ++y)
+            for (int x = x0_; x < x1_; ++x) l.SetPixel(x, y, pixeles_[i++]);
+    }
+
+private:
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+    std::vector<TColor> pixeles_;
+};
+
+}  // namespace
+
 void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int ancho, int alto,
                         TDispositivo& dispositivo) {
     TEstadoKino& e = Estado();
@@ -411,12 +466,17 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (mostrarLectura) MostrarProgreso("Leyendo "_cp + std::to_string(n) + " Polígonos ..."_cp);
     std::FILE* f = std::fopen((CarpetaTrabajo() / "v.zil").c_str(), "rb");
     if (!f) throw std::runtime_error("No se puede leer el archivo v.zil de la carpeta de trabajo");
-    std::vector<std::uint8_t> bloque(TamanoRegistroParche * 4096);
+    std::vector<std::uint8_t> bloque(TamanoRegistroParche * RegistrosEntreEscuchas);
     long long i = 0;
     const double rango = cv.ProfMax - cv.ProfMin;
     for (;;) {
-        const std::size_t leidos = std::fread(bloque.data(), TamanoRegistroParche, 4096, f);
+        const std::size_t leidos = std::fread(bloque.data(), TamanoRegistroParche, RegistrosEntreEscuchas, f);
         if (leidos == 0) break;
+        if (mostrarLectura && ProgresoCancelado()) {
+            std::fclose(f);
+            OcultarProgreso();
+            throw ErrorCancelado(MensajeCancelado("kino"));
+        }
         for (std::size_t r = 0; r < leidos; ++r, ++i) {
             TParche p = RegistroAParche(bloque.data() + r * TamanoRegistroParche);
             double pos = (double(p.Profundidad) - cv.ProfMin) * NumCubetasKino / rango;
@@ -482,11 +542,26 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
         e.LDis = LeerParametroReal("LDis=", 1000.0);
         EsfericasACartesianas(e.Luz, lon, lat, e.LDis);
     }
-    for (int b = 0; b < NumCubetasKino; ++b) {
-        TCubetaKino& c = e.Cubetas[b];
-        OrdenarCubeta(c.Claves, c.Orden);
-        for (int k : c.Orden) DibujarParche(l, c.Parches[k]);
-        if (mostrarDibujo) AvanzarProgreso(int(Round((b + 1) * 100.0 / NumCubetasKino)));
+    std::optional<TRespaldoCaja> respaldo;
+    try {
+        if (mostrarDibujo) respaldo.emplace(l, izquierda, arriba, ancho, alto, EscucharCancelarKino);
+        long long pintados = 0;
+        for (int b = 0; b < NumCubetasKino; ++b) {
+            TCubetaKino& c = e.Cubetas[b];
+            OrdenarCubeta(c.Claves, c.Orden);
+            for (int k : c.Orden) {
+                DibujarParche(l, c.Parches[k]);
+                if (mostrarDibujo && ++pintados % PoligonosEntreEscuchas == 0) EscucharCancelarKino();
+            }
+            if (mostrarDibujo) {
+                AvanzarProgreso(int(Round((b + 1) * 100.0 / NumCubetasKino)));
+                EscucharCancelarKino();
+            }
+        }
+    } catch (const ErrorCancelado&) {
+        if (respaldo) respaldo->Restaurar(l);
+        OcultarProgreso();
+        throw;
     }
     if (mostrarDibujo) OcultarProgreso();
 
@@ -587,6 +662,11 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
             LeerDescripcionSuperficies(escena, edad, h, w);
         }
         DibujarParchesKino(e.Vista, izquierda, arriba, ancho, alto, dispositivo);
+    } catch (const ErrorCancelado&) {
+        // Cancelled: the old log stays as it was.
+        Estado().Registro.reset();
+        CerrarKino();
+        throw;
     } catch (...) {
         CerrarKino();
         throw;

@@ -223,6 +223,16 @@ TEST_F(TablaEfemerides, LimiteDeLineasYCancelar) {
          "efemer: \"l\xEDneas x puntos (campos 5 y 1)\" vale 2000040; el m\xE1ximo es 2000000."},
         {"elhvmjsunpelhvmjsunpe,a,1/1/2000,d,100000,1,z,largo.txt",
          "efemer: \"l\xEDneas x puntos (campos 5 y 1)\" vale 2100000; el m\xE1ximo es 2000000."},
+        // Past int, below 0 or no number: refused by name, not an empty table.
+        {"h,a,1/1/2000,d,2147483648,1,z,largo.txt",
+         "efemer: \"l\xEDneas (campo 5)\" vale 2147483648; el m\xE1ximo es 100000."},
+        {"h,a,1/1/2000,d,99999999999,1,z,largo.txt",
+         "efemer: \"l\xEDneas (campo 5)\" vale 1e+11; el m\xE1ximo es 100000."},
+        {"h,a,1/1/2000,d,-3,1,z,largo.txt", "efemer: \"l\xEDneas (campo 5)\" vale -3; el m\xEDnimo es 0."},
+        {"h,a,1/1/2000,d,-99999999999,1,z,largo.txt",
+         "efemer: \"l\xEDneas (campo 5)\" vale -1e+11; el m\xEDnimo es 0."},
+        {"h,a,1/1/2000,d,muchas,1,z,largo.txt",
+         "efemer: \"l\xEDneas (campo 5)\" vale \"muchas\", que no es un n\xFAmero."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.argumento.substr(0, 30));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundations/calendario.h"
+#include "foundations/limites.h"
 #include "foundations/textofecha.h"
 #include "platform/servicios.h"
 #include "platform/texto1252.h"
@@ -322,6 +323,45 @@ TEST(TextoFecha, LeerRangos) {
         EXPECT_EQ(r.Cuenta, 5) << t;
         EXPECT_EQ(r.Resto, "lh") << t;
     }
+}
+
+// A count past int is refused naming the option, the text and the count,
+// instead of being read as the default 15; one that is no number still gives
+// 15, and the largest int (or a negative count, which the callers give a
+// span of their own) is read as it is.
+TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
+    struct Caso {
+        const char* texto;
+        const char* cuenta;
+    } const casos[] = {
+        {"1/1/2000:1:99999999999:p", "99999999999"},
+        {"1/1/2000:1:2147483648:p", "2147483648"},
+        {"!1/1/2000:1:-2147483649:p", "-2147483649"},
+        {"n:1:1e300", "1e300"},
+    };
+    for (const auto& c : casos) {
+        double actual = 7;
+        try {
+            LeerRangoFechas(c.texto, actual);
+            ADD_FAILURE() << c.texto;
+        } catch (const ErrorLimite& e) {
+            const std::string texto = c.texto[0] == '!' ? c.texto + 1 : c.texto;
+            EXPECT_EQ(std::string(e.what()), "\"transitos=\" vale \"" + texto +
+                                                 "\": la cuenta de fechas (tercer campo) vale " + c.cuenta +
+                                                 "; escriba un n\xFAmero entero entre -2147483648 y 2147483647.");
+        }
+    }
+    double actual = 7;
+    try {
+        LeerRango("n:1:-1e10", actual, "Fechas");
+        ADD_FAILURE();
+    } catch (const ErrorLimite& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("\"Fechas\" vale \"n:1:-1e10\"", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(LeerRango("n:1:muchas", actual).Cuenta, 15);
+    EXPECT_EQ(LeerRango("n:1:2147483647", actual).Cuenta, 2147483647);
+    EXPECT_EQ(LeerRango("n:1:0", actual).Cuenta, 0);
+    EXPECT_EQ(LeerRango("n:1:-5", actual).Cuenta, -5);
 }
 
 TEST(TextoFecha, EscritoresDeFecha) {

@@ -7,6 +7,7 @@
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/models/redelastica.h"
 #include "scenes3d/raytracer/poliedros.h"
+#include "platform/servicios.h"
 #include "entorno_escenas.h"
 
 using namespace pruebas_escenas;
@@ -124,12 +125,34 @@ TEST_F(ConstructoresRed, LaMitadGuardaLosQueLleganArriba) {
     for (const TParche& p : mitad) EXPECT_TRUE(p.V[0].z > 0 || p.V[1].z > 0 || p.V[2].z > 0);
 }
 
-TEST_F(ConstructoresRed, BuckyDanadoNoDejaHuecos) {
-    Escribir("bucky.ptc", TextoParche("x", "1 1 1 0", "1 1 1 0", "0 0 1", "1 0 0", "0 1 0"));
-    EXPECT_EQ(Sphere(1).size(), 20u);
+// A "bucky.ptc" the reader refuses gives way to the start-up's icosahedron,
+// said once, naming the file and the line; a missing file is not a refusal.
+TEST_F(ConstructoresRed, BuckyDanadoNoDejaHuecosYSeDice) {
+    ServiciosGuionados servicios;
+    Servicios* anteriores = InstalarServicios(&servicios);
+    const std::string cara = TextoParche("x", "1 1 1 0", "1 1 1 0", "0 0 1", "1 0 0", "0 1 0");
+    struct Caso {
+        std::string texto, mensaje;
+    } const casos[] = {
+        {cara, "bucky.ptc, l\xEDnea 7: la cara 2 no tiene tres n\xFAmeros en cada v\xE9rtice (el archivo da 1 de las 20 "
+               "caras); se usa el icosaedro de inicio."},
+        {cara + TextoParche("y", "1 1 1 0", "1 1 1 0", "0 0 1", "1 0 0", "0 1 1e9"),
+         "bucky.ptc, l\xEDnea 12: coordenada 1e+09 fuera de -10000..10000 (una red tiene el tama\xF1o de la unidad); se "
+         "usa el icosaedro de inicio."},
+    };
+    for (const auto& c : casos) {
+        servicios.Registro.clear();
+        Escribir("bucky.ptc", c.texto);
+        EXPECT_EQ(TriangulosRedIcosaedrica(1), 20);
+        EXPECT_EQ(Sphere(1).size(), 20u);
+        EXPECT_EQ(servicios.Registro, std::vector<std::string>{"mensaje: " + c.mensaje});
+    }
+    servicios.Registro.clear();
     std::error_code ec;
     fs::remove(carpeta_ / "bucky.ptc", ec);
     EXPECT_EQ(Sphere(2).size(), 80u);
+    EXPECT_TRUE(servicios.Registro.empty());
+    InstalarServicios(anteriores);
 }
 
 TEST_F(ConstructoresRed, ToroCerradoSinTorsion) {

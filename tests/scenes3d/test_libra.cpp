@@ -6,6 +6,8 @@
 
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
+#include "foundations/vistas.h"
 #include "foundations/textoopciones.h"
 #include "platform/texto1252.h"
 #include "scenes3d/models/libra.h"
@@ -215,22 +217,76 @@ TEST_F(Libra, AbanicoCuentasColoresYCasosSinAbanico) {
     }
 }
 
-// W and H far past the fan's bounds are refused by name, also where 12 x W
-// overflows a 64-bit count (W = 1e19 used to wrap into "fewer than one rib").
-TEST_F(Libra, WYArmonicoEnormesSeRehusanSinDesbordar) {
-    const std::string demasiados = "No se escribe paipai.ptc: W o el arm\xF3nico piden demasiados tri\xE1ngulos";
+// W and H past the fan's bound are refused naming the option, the value as
+// typed and the largest value the other one and the options allow, also
+// where 12 x W overflows a 64-bit count (W = 1e19 used to wrap into "fewer
+// than one rib"). A fan costs 1200 W^2 triangles (x H with "truearm", x 4
+// with "extrafine"): W = 40 is the largest of 2 000 000.
+TEST_F(Libra, WYArmonicoPasadosDelLimiteSeRehusanPorNombre) {
+    ASSERT_EQ(TriangulosMaximosAbanico, 2000000);
     const std::string sinVarillas = "No se escribe paipai.ptc: el n\xFAmero de varillas (12 x W) es menor que 1";
+    auto limite = [](const std::string& opcion, const std::string& valor, const std::string& maximo) {
+        return "No se escribe paipai.ptc: pesar: \"" + opcion + "\" vale " + valor + "; el m\xE1ximo es " + maximo +
+               ".";
+    };
     struct Caso {
         double h, w;
-        const std::string& mensaje;
+        const char* opciones;
+        std::string mensaje;
     } const casos[] = {
-        {1, 1e19, demasiados}, {1, 1e10, demasiados},   {1, 1001, demasiados},
-        {1e19, 1, demasiados}, {1, -1e19, sinVarillas}, {1, std::nan(""), sinVarillas},
+        {1, 41, "", limite("ondaarm=", "41", "40")},
+        {1, 1001, "", limite("ondaarm=", "1001", "40")},
+        {1, 1e10, "", limite("ondaarm=", "1e+10", "40")},
+        {1, 1e19, "", limite("ondaarm=", "1e+19", "40")},
+        {1, 21, "extrafine", limite("ondaarm=", "21", "20")},
+        // "truearm": one fan per harmonic; W = 20 makes 480 000 triangles a fan.
+        {5, 20, "truearm", limite("armonico=", "5", "4")},
+        {2, 41, "truearm", limite("ondaarm=", "41", "40")},
+        {1e19, 1, "", limite("armonico=", "1e+19", "1000")},
+        {1, -1e19, "", sinVarillas},
+        {1, std::nan(""), "", sinVarillas},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(EscribirAbanicosLibra(2, 0, 1, Valores(c.h, c.w)), c.mensaje) << c.h << " " << c.w;
-        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc")) << c.w;
+        SCOPED_TRACE(std::to_string(c.h) + " " + std::to_string(c.w) + " " + c.opciones);
+        EXPECT_EQ(EscribirAbanicosLibra(2, 0, 1, Valores(c.h, c.w, 30, c.opciones)), c.mensaje);
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
     }
+    // The largest values named are within the bound.
+    EXPECT_LE(TriangulosAbanicos(40, 1, ""), 2e6);
+    EXPECT_LE(TriangulosAbanicos(20, 4, "truearm"), 2e6);
+    EXPECT_LE(TriangulosAbanicos(20, 1, "extrafine"), 2e6);
+    EXPECT_EQ(TriangulosAbanicos(3, 1, ""), 3.0 * 12 * 2 * 5 * 30);
+}
+
+// The fan goes to its file in pieces under the progress window, replacing the
+// old file only when whole: "Cancelar" keeps the old file (and the balance
+// already written) and leaves no temporary behind.
+TEST_F(Libra, AbanicoSeEscribeATrozosYCancelarGuardaElAnterior) {
+    const std::string anterior = "1\r\n\r\n   1   1   1   0\r\n   1   1   1   0\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n";
+    Escribir("paipai.ptc", anterior);
+    const TEntradaLibra e = Entrada({{"s", 10}, {"l", 20}});
+    {
+        TProgresoSustituto progreso(50);
+        EXPECT_THROW(GenerarSuperficiesLibra(e, Valores(1, 8)), ErrorCancelado);
+        EXPECT_GE(progreso.UltimaPosicion, 50);
+        ASSERT_FALSE(progreso.Titulos.empty());
+        EXPECT_NE(progreso.Titulos.back().find("paipai.ptc"), std::string::npos);
+    }
+    EXPECT_EQ(LeerTodo(carpeta_ / "paipai.ptc"), anterior);
+    EXPECT_TRUE(std::filesystem::exists(carpeta_ / "surf.ptc"));
+    for (const auto& f : std::filesystem::directory_iterator(carpeta_))
+        EXPECT_EQ(f.path().filename().string().find(".cartabel-tmp"), std::string::npos) << f.path();
+
+    // Not cancelled: the whole fan (W = 8: 96 ribs of 80 bands of 5 cells,
+    // far more than one piece), its gauge at the end.
+    TProgresoSustituto progreso;
+    EXPECT_TRUE(GenerarSuperficiesLibra(e, Valores(1, 8)).empty());
+    EXPECT_EQ(progreso.UltimaPosicion, 100);
+    const std::string t = LeerTodo(carpeta_ / "paipai.ptc");
+    EXPECT_GT(t.size(), std::size_t(1) << 20);
+    const auto b = Bloques(t);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].size(), 96u * 2 * 5 * 80);
 }
 
 TEST_F(Libra, PalabraLibraSoloEscribeLaBalanza) {

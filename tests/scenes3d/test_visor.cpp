@@ -8,6 +8,8 @@
 
 #include "entorno_escenas.h"
 #include "foundations/colores.h"
+#include "foundations/limites.h"
+#include "foundations/vistas.h"
 #include "platform/texto1252.h"
 #include "scenes3d/models/placa.h"
 
@@ -397,6 +399,72 @@ TEST_F(Visor, ClaveDeColoresDeLaPlaca) {
     lienzo.Limpiar();
     Dibujar("surf.ptc");
     EXPECT_EQ(leyenda().find("Color de las caras"), std::string::npos) << leyenda();
+}
+
+
+// A progress window that presses "Cancelar" once the gauge of a caption
+// beginning with `fase` has moved.
+struct CancelarEnFase : TVistaProgreso {
+    explicit CancelarEnFase(std::string f) : fase(std::move(f)), antes(VistaProgreso) { VistaProgreso = this; }
+    ~CancelarEnFase() override { VistaProgreso = antes; }
+    void Mostrar(const std::string& t) override { titulo = t; }
+    void Posicion(int p) override {
+        if (p > 0 && titulo.rfind(fase, 0) == 0 && !pedida) {
+            pedida = true;
+            PedirCancelacion();
+        }
+    }
+    void Ocultar() override {}
+    std::string fase, titulo;
+    bool pedida = false;
+    TVistaProgreso* antes;
+};
+
+// "Cancelar" is heard while the scene file is parsed, while the spool is read
+// back and while the polygons are painted: the run stops with the cancel
+// notice, the box of the page is as it was before, and the log of the last
+// whole run stays.
+TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
+    std::string t = "999999 Muchos\r\n";
+    const int n = 30000;
+    for (int i = 0; i < n; ++i) t += Plano("", 200, 40 + i % 200, 40, (i % 997) * 0.001, (i % 100) * 0.01, 0.05);
+    Escribir("muchos.ptc", t);
+    ASSERT_GE(t.size(), 360000u);
+    Escribir("view.zil", "registro anterior\r\n");
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(600, 600, 96);
+    ASSERT_NE(imagen, nullptr);
+    TDispositivo b;
+    PrepararDispositivoMapaBits(b, *imagen, 600, 600, 96);
+    b.ModoColor = 2;
+    DispositivoActual = b;
+    imagen->Brush.Color = RGB(10, 120, 30);
+    imagen->FillRect({150, 250, 350, 450});
+    auto pixeles = [&] {
+        std::vector<TColor> v;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x) v.push_back(imagen->GetPixel(x, y));
+        return v;
+    };
+    const auto antes = pixeles();
+    for (const char* fase : {"Leyendo muchos.ptc", "Leyendo 30000", "Dibujando"}) {
+        SCOPED_TRACE(fase);
+        CancelarEnFase vista(fase);
+        try {
+            DibujarKino("muchos.ptc", "", 100, 200, 400, 300, b, -90, 90, 0.0, 1.0, 1.0, 1.0, 1.0);
+            ADD_FAILURE() << "no se oy\xF3 Cancelar";
+        } catch (const ErrorCancelado& e) {
+            EXPECT_EQ(std::string(e.what()), MensajeCancelado("kino"));
+        }
+        EXPECT_TRUE(vista.pedida);
+        EXPECT_TRUE(pixeles() == antes);
+        EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+        EXPECT_EQ(EstadoKino().Spool, nullptr);
+    }
+    // Not cancelled, the scene is painted and the log written.
+    DibujarKino("muchos.ptc", "", 100, 200, 400, 300, b, -90, 90, 0.0, 1.0, 1.0, 1.0, 1.0);
+    EXPECT_FALSE(pixeles() == antes);
+    EXPECT_NE(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
 }
 
 }  // namespace

@@ -62,6 +62,18 @@ TEST(DanzaAjustes, UltimaFecha) {
         EXPECT_NEAR(a - d1, c.d1, 1e-9) << c.texto;
         EXPECT_NEAR(b - d1, c.d2, 1e-9) << c.texto;
     }
+    // A relative date in another form is refused by name, not read as one day.
+    for (const char* t : {"+26900a", "-5d", "+a2x", "+x5"}) {
+        double a = d1;
+        try {
+            FechaFinalDanza(t, a);
+            ADD_FAILURE() << t;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("waltz: \"Ultima Fecha\" vale \"") + t +
+                                                 "\": escriba +n (d\xED" "as) o +an (a\xF1os), p. ej. \"+a100\".");
+        }
+        EXPECT_EQ(a, d1) << t;
+    }
     double a = d1;
     EXPECT_DOUBLE_EQ(FechaFinalDanza("", a), 36600.0);
     EXPECT_DOUBLE_EQ(FechaFinalDanza("ayer", a), 36600.0);
@@ -383,8 +395,11 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
             ADD_FAILURE() << "sin rechazo";
         } catch (const std::runtime_error& e) {
             const std::string m = e.what();
-            EXPECT_EQ(m.rfind("waltz: \"Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)\" vale ", 0), 0u) << m;
-            EXPECT_NE(m.find("; el m\xE1ximo es 1000000."), std::string::npos) << m;
+            const std::string opcion = codigo[0] == '/'
+                                           ? "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo + ")"
+                                           : "Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)";
+            EXPECT_EQ(m.rfind("waltz: \"" + opcion + "\" vale ", 0), 0u) << m;
+            if (codigo[0] != '/') EXPECT_NE(m.find("; el m\xE1ximo es 1000000."), std::string::npos) << m;
         }
         EXPECT_TRUE(l_.Llamadas.empty());
         EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
@@ -512,6 +527,66 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
                                                       "Danza planetaria ..."}));
     EXPECT_LT(vista.hueco, 1.0);
     EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 1000000u);
+}
+
+// Each orbital event is a search, weighed beside its quantities; a file of
+// dates counts its records, bounded as the series that writes one. Just past
+// the bound each is refused naming the option, the value and the maximum,
+// before anything is drawn or written; a small run is drawn.
+TEST_F(DanzaPlanetas, BusquedasOrbitalesYArchivosCuentanSuCoste) {
+    // The Moon's perigees: a date every 1.25 periods' step, 2 quantities and the search.
+    const double periodo = PeriodoDeCuerpo("l");
+    const long long mayor = LimiteDanzaPosiciones / (2 + PesoExtremoOrbitalDanza);
+    const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    EXPECT_EQ(PesoBusquedaDanza("/+l"), PesoExtremoOrbitalDanza);
+    EXPECT_EQ(PesoBusquedaDanza("/<l"), PesoNodoOrbitalDanza);
+    EXPECT_EQ(PesoBusquedaDanza("cG"), 0);
+    EXPECT_EQ(FechasCalculadasDanza("/+l", d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
+    EXPECT_EQ(RechazoFechasDanza("/+l", d1, d1 + double(mayor) * periodo, 1.25 * periodo, 2), "");
+    EXPECT_EQ(RechazoFechasDanza("/+l", d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, 2),
+              "waltz: \"Primera Fecha y Ultima Fecha (b\xFAsquedas de /+l)\" vale " + std::to_string(mayor + 1) +
+                  "; el m\xE1ximo es " + std::to_string(mayor) + ".");
+    Escribir("__Dance.dat", "muestras anteriores\r\n");
+    try {
+        Dibujar("+l:j:e:T", "rtr", "1/1/2000", "+" + std::to_string(double(mayor + 1) * periodo), 1,
+                {{"1", "/+l"}});
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        EXPECT_NE(std::string(e.what()).find("(b\xFAsquedas de /+l)\" vale "), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(l_.Llamadas.empty());
+    EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    // Two years of perigees are drawn.
+    const auto r = Dibujar("+l:j:e:T", "rtr", "1/1/2000", "+a2", 1, {{"1", "/+l"}});
+    EXPECT_GE(r.Muestras, 20);
+
+    // "zil.dan" one record past the bound (a blank line and a last line
+    // without its end count too): refused without reading it.
+    {
+        std::string t;
+        t.reserve(std::size_t(LimiteDanzaSerie + 1) * 22);
+        const std::string linea = " 2000  1  1  0  0  0\r\n";
+        for (long long i = 0; i + 2 < LimiteDanzaSerie; ++i) t += linea;
+        t += "\r\n 2000  1  2  0  0  0\r\n 2000  1  3  0  0  0";
+        Escribir("zil.dan", t);
+    }
+    EXPECT_EQ(RegistrosArchivoDanza("@zil.dan"), LimiteDanzaSerie + 1);
+    Escribir("__Dance.dat", "muestras anteriores\r\n");
+    l_.Limpiar();
+    try {
+        Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "@zil.dan"}});
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        EXPECT_EQ(std::string(e.what()), "waltz: \"Ciclos de\" vale \"@zil.dan\", un archivo de " +
+                                             std::to_string(LimiteDanzaSerie + 1) + " registros; el m\xE1ximo es " +
+                                             std::to_string(LimiteDanzaSerie) + ".");
+    }
+    EXPECT_TRUE(l_.Llamadas.empty());
+    EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    // A small file is drawn.
+    Escribir("zil.dan", " 2000  1  1  0  0  0\r\n 2000  1  2  0  0  0\r\n 2000  1  3  0  0  0\r\n");
+    EXPECT_EQ(RegistrosArchivoDanza("@zil.dan"), 3);
+    EXPECT_EQ(Dibujar("eG:j:e:T", "rtr", "1/1/1999", "1/1/2001", 1, {{"1", "@zil.dan"}}).Muestras, 3);
 }
 
 TEST_F(DanzaPlanetas, ArchivoEmpiezaEnSuPrimeraFecha) {
