@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "astronomy/carta.h"
@@ -37,6 +38,36 @@ namespace {
 namespace fs = std::filesystem;
 
 using Trabajo = TrabajoCielo;
+
+// The dance's sheet answered "OK" until the scope ends, with `codigo` in its
+// first row when one is given.
+class HojaDanza {
+public:
+    explicit HojaDanza(std::string codigo = {}) : previo_(GanchoEditorLista), codigo_(std::move(codigo)) {
+        GanchoEditorLista = [this] {
+            if (!codigo_.empty())
+                for (auto& fila : EditorLista.Celdas)
+                    if (Recortar(fila[0]) == "1") fila[2] = codigo_;
+            return static_cast<int>(mrOk);
+        };
+    }
+    ~HojaDanza() { GanchoEditorLista = previo_; }
+    HojaDanza(const HojaDanza&) = delete;
+    HojaDanza& operator=(const HojaDanza&) = delete;
+
+private:
+    decltype(GanchoEditorLista) previo_;
+    std::string codigo_;
+};
+
+// The 96-dots-per-inch bitmap the dance draws on.
+TDispositivo DispositivoDanza(LienzoImagen& imagen) {
+    TDispositivo d;
+    d.Lienzo = &imagen;
+    d.EsMapaBits = true;
+    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    return d;
+}
 
 void BM_TablaOrtosCienAnios(benchmark::State& estado) {
     Trabajo t("cartabel-ortos-limite-");
@@ -70,18 +101,10 @@ BENCHMARK(BM_TuboArmonicoFechasMaximas)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_DanzaSerieMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-danza-limite-");
     const std::string serie = "=1-1-2000+0.01x" + std::to_string(LimiteDanzaSerie);
-    const auto gancho = GanchoEditorLista;
-    GanchoEditorLista = [&] {
-        for (auto& fila : EditorLista.Celdas)
-            if (Recortar(fila[0]) == "1") fila[2] = serie;
-        return static_cast<int>(mrOk);
-    };
+    const HojaDanza hoja(serie);
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
-    TDispositivo d;
-    d.Lienzo = imagen.get();
-    d.EsMapaBits = true;
-    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    TDispositivo d = DispositivoDanza(*imagen);
     for (auto _ : estado) {
         try {
             const TResultadoDanza r = DibujarDanzaPlanetas("eG:j:e:T", "Ubr", "1/1/1900", "+1", 1, 20, 20, 860, 860,
@@ -91,7 +114,6 @@ void BM_DanzaSerieMayorPermitida(benchmark::State& estado) {
             estado.SkipWithError(e.what());
         }
     }
-    GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaSerieMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -100,14 +122,10 @@ BENCHMARK(BM_DanzaSerieMayorPermitida)->Unit(benchmark::kMillisecond)->Iteration
 // bitmap and a line of "__Dance.dat".
 void BM_DanzaDiariaMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-danza-diaria-");
-    const auto gancho = GanchoEditorLista;
-    GanchoEditorLista = [] { return static_cast<int>(mrOk); };
+    const HojaDanza hoja;
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
-    TDispositivo d;
-    d.Lienzo = imagen.get();
-    d.EsMapaBits = true;
-    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    TDispositivo d = DispositivoDanza(*imagen);
     const long long dias = LimiteDanzaPosiciones / 2 - 1;
     for (auto _ : estado) {
         try {
@@ -118,7 +136,6 @@ void BM_DanzaDiariaMayorPermitida(benchmark::State& estado) {
             estado.SkipWithError(e.what());
         }
     }
-    GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaDiariaMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -127,14 +144,10 @@ BENCHMARK(BM_DanzaDiariaMayorPermitida)->Unit(benchmark::kMillisecond)->Iteratio
 // quantities, 456 553 dates.
 void BM_DanzaParSinMovimientoMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-danza-par-");
-    const auto gancho = GanchoEditorLista;
-    GanchoEditorLista = [] { return static_cast<int>(mrOk); };
+    const HojaDanza hoja;
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
-    TDispositivo d;
-    d.Lienzo = imagen.get();
-    d.EsMapaBits = true;
-    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    TDispositivo d = DispositivoDanza(*imagen);
     double d1 = 0;
     const double d2 = FechaFinalDanza("+a100", d1);
     if (!RechazoFechasDanza("ss", d1, d2, 0.1, 2).empty()) estado.SkipWithError("fuera del l\xEDmite");
@@ -147,7 +160,6 @@ void BM_DanzaParSinMovimientoMayorPermitida(benchmark::State& estado) {
             estado.SkipWithError(e.what());
         }
     }
-    GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaParSinMovimientoMayorPermitida)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -184,18 +196,10 @@ BENCHMARK(BM_TrayectoriasMayorPermitidas)->Unit(benchmark::kMillisecond)->Iterat
 void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-danza-orbital-");
     const std::string codigo = estado.range(0) == 0 ? "/+l" : "/<l";
-    const auto gancho = GanchoEditorLista;
-    GanchoEditorLista = [&] {
-        for (auto& fila : EditorLista.Celdas)
-            if (Recortar(fila[0]) == "1") fila[2] = codigo;
-        return static_cast<int>(mrOk);
-    };
+    const HojaDanza hoja(codigo);
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
-    TDispositivo d;
-    d.Lienzo = imagen.get();
-    d.EsMapaBits = true;
-    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    TDispositivo d = DispositivoDanza(*imagen);
     const long long fechas = LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo));
     const double periodo = PeriodoDeCuerpo("l");
     const std::string hasta = "+" + std::to_string(double(fechas) * periodo);
@@ -212,7 +216,6 @@ void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
         }
     }
     estado.SetLabel(codigo + " " + std::to_string(fechas) + " fechas");
-    GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaOrbitalMayorPermitida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -228,18 +231,10 @@ void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
         s.Cuenta = LimiteDanzaSerie;
         EscribirArchivoSeguro(t.Ruta() / "zil.dan", TextoFechasRegulares(s));
     }
-    const auto gancho = GanchoEditorLista;
-    GanchoEditorLista = [&] {
-        for (auto& fila : EditorLista.Celdas)
-            if (Recortar(fila[0]) == "1") fila[2] = "@zil.dan";
-        return static_cast<int>(mrOk);
-    };
+    const HojaDanza hoja("@zil.dan");
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
-    TDispositivo d;
-    d.Lienzo = imagen.get();
-    d.EsMapaBits = true;
-    d.PuntosPulgadaX = d.PuntosPulgadaY = d.ReferenciaX = d.ReferenciaY = 96;
+    TDispositivo d = DispositivoDanza(*imagen);
     for (auto _ : estado) {
         try {
             const TResultadoDanza r =
@@ -249,7 +244,6 @@ void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
             estado.SkipWithError(e.what());
         }
     }
-    GanchoEditorLista = gancho;
 }
 BENCHMARK(BM_DanzaArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
