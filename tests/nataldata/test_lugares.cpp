@@ -529,6 +529,8 @@ TEST_F(CarpetaGeo, ReconstruccionConActualizacionesYPaises) {
     const auto a = Archivos();
     TTablaPaises tabla;
     EXPECT_EQ(ReconstruirArbolGeo(a, tabla), 7);
+    // The places' temporary has served; it is not left behind.
+    EXPECT_FALSE(fs::exists(a.Temporal));
 
     TArbolGeo arbol;
     ASSERT_TRUE(arbol.Abrir(a.Arbol));
