@@ -201,10 +201,11 @@ TEST_F(ArchivosTest, TextWriterLeavesNoEmptyListing) {
         EscritorTexto e(ruta);
         if (*c.texto) e.EscribirLinea(c.texto);
         EXPECT_EQ(e.CerrarSinDejarVacio(), c.ok);
-        if (c.despues)
+        if (c.despues) {
             EXPECT_EQ(Leer(ruta), c.despues);
-        else
+        } else {
             EXPECT_FALSE(fs::exists(ruta));
+        }
         EXPECT_LE(ContarEntradas(), 1);
     }
     fs::remove(ruta);

@@ -337,10 +337,11 @@ TEST_F(TablaMarte, SoloLaTablaDejaListado) {
         entorno_solar::Escribir(listado, "listado anterior\r\n");
         TPaginaOrbital p{};
         EjecutarTablaOrbital(carta_, c.palabra, "m", "marte.txt", p);
-        if (c.listado)
+        if (c.listado) {
             EXPECT_GT(entorno_solar::LineasDe(listado).size(), 100u);
-        else
+        } else {
             EXPECT_FALSE(fs::exists(listado));
+        }
     }
 }
 
