@@ -153,7 +153,7 @@ void Abrir(EscritorTexto*& traza, const char* nombre) {
 
 void Cerrar(EscritorTexto*& traza, const char* nombre) {
     if (!traza) return;
-    bool bien = traza->Cerrar();
+    bool bien = traza->CerrarSinDejarVacio();
     delete traza;
     traza = nullptr;
     if (!bien) throw std::runtime_error(std::string("no se pudo escribir ") + nombre);

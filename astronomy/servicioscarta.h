@@ -43,6 +43,7 @@ double LeerPeriodo(const std::string& texto, bool& ok);
 
 // Trace files in the working folder: "auxefem.zil" (moment searches) and
 // "auxazim.zil" (horizontal conversion). Null while closed; writers test first.
+// A trace closed with nothing in it leaves no file.
 extern EscritorTexto* TrazaMomentos;
 extern EscritorTexto* TrazaHorizontal;
 void AbrirAuxEfem();

@@ -28,8 +28,10 @@ std::string Fijo(const char* formato, double x) {
 fs::path CarpetaMedianas() { return CarpetaGhoSalida.empty() ? CarpetaTrabajo() / "gho" : CarpetaGhoSalida; }
 fs::path CarpetaMedianasEntrada() { return CarpetaGhoEntrada.empty() ? CarpetaTrabajo() / "gho" : CarpetaGhoEntrada; }
 
-void Cerrar(EscritorTexto& e, const std::string& nombre) {
-    if (!e.Cerrar()) throw std::runtime_error("Error de escritura en el archivo " + nombre);
+// A median listing with no bins in it is not made: nothing reads it back,
+// and an empty file would only clutter the working folder.
+void CerrarSinVacio(EscritorTexto& e, const std::string& nombre) {
+    if (!e.CerrarSinDejarVacio()) throw std::runtime_error("Error de escritura en el archivo " + nombre);
 }
 
 TAcumuladoComponente* Acumulado(TAnalisisEstacion& r, int c) {
@@ -257,7 +259,7 @@ void RellenarHuecosMediana(int componente, TAnalisisEstacion& r) {
         }
         j = i;
     }
-    Cerrar(salida, nombre);
+    CerrarSinVacio(salida, nombre);
 }
 
 void SuavizarMediana(int componente, TAnalisisEstacion& r) {
@@ -285,7 +287,7 @@ void SuavizarMediana(int componente, TAnalisisEstacion& r) {
     for (long long q = bajo; q <= alto; ++q)
         salida.EscribirLinea(CampoEntero(5 * q, 7) + " " + CampoReal(Media(r, *a, q), 12, 5) + " " +
                              CampoReal(Peso(r, *a, q), 7, 0));
-    Cerrar(salida, nombre);
+    CerrarSinVacio(salida, nombre);
 }
 
 void DibujarMedianas(int componente, TAnalisisEstacion& r) {

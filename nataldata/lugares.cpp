@@ -776,9 +776,11 @@ int ReconstruirArbolGeo(const TArchivosGeo& archivos, TTablaPaises& tabla) {
         AplicarActualizaciones(tabla, arbol, archivos.Actualizaciones);
         if (!arbol.Cerrar()) ErrorES("Error de escritura en el archivo geográfico"_cp, nuevo);
     }
+    // The temporary has served; nothing reads it again, so it does not stay.
     std::fclose(temporal);
-    temporal = std::fopen(archivos.Temporal.c_str(), "wb");  // left empty
+    temporal = nullptr;
     std::error_code ec;
+    fs::remove(archivos.Temporal, ec);
     fs::rename(nuevo, archivos.Arbol, ec);
     if (ec) {
         fs::remove(nuevo, ec);

@@ -193,7 +193,7 @@ struct TArchivosGeo {
     fs::path Arbol;            // "geo.tre"
     fs::path Paises;           // "geo.pai"
     fs::path Actualizaciones;  // "geo.upd"
-    fs::path Temporal;         // "geo.zil", in the working folder
+    fs::path Temporal;         // "geo.zil", in the working folder, only while a rebuild runs
 };
 
 // The place files, found regardless of letter case: the tree, the country

@@ -355,6 +355,15 @@ bool EscritorTexto::Cerrar() {
     return ok;
 }
 
+bool EscritorTexto::CerrarSinDejarVacio() {
+    if (cerrado_ || !buffer_.empty() || anadir_) return Cerrar();
+    cerrado_ = true;
+    std::error_code ec;
+    if (fs::is_directory(ruta_, ec)) return false;  // not a file this writer may take away
+    fs::remove(ruta_, ec);
+    return !ec;
+}
+
 int QuitarTemporalesHuerfanos(const fs::path& carpeta) {
     return QuitarTemporalesDe(carpeta, {});
 }

@@ -69,6 +69,10 @@ public:
     void Escribir(std::string_view texto);       // no line end
     void EscribirLinea(std::string_view texto);  // adds CR LF
     bool Cerrar();                               // false on any write failure
+    // As Cerrar(), for a listing nobody needs to find empty: with nothing
+    // written no file is made, and one an earlier run left at the path goes
+    // (it no longer says what this run found); false when it cannot go.
+    bool CerrarSinDejarVacio();
 private:
     fs::path ruta_;
     std::string buffer_;

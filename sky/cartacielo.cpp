@@ -103,12 +103,12 @@ private:
     int cuenta_;
 };
 
-// The point-selection list written out, one code a line.
+// The point-selection list written out, one code a line (none when empty).
 void GuardarListaPuntos() {
     EscritorTexto escritor(CarpetaTrabajo() / ArchivoListaPuntosCarta);
     const int n = std::clamp(NumPuntosSeleccion, 0, MaxPuntosSeleccion);
     for (int i = 1; i <= n; ++i) escritor.EscribirLinea(ListaSeleccionPuntos[static_cast<std::size_t>(i)]);
-    if (!escritor.Cerrar())
+    if (!escritor.CerrarSinDejarVacio())
         throw std::runtime_error(std::string("No se pudo escribir la lista de puntos \"") + ArchivoListaPuntosCarta +
                                  "\".");
 }

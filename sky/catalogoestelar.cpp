@@ -59,7 +59,7 @@ void ListarDiscrepancia(const std::string& linea) {
 void CerrarAbierto() {
     if (!Abierto) return;
     std::unique_ptr<TCatalogoAbierto> c = std::move(Abierto);
-    if (c->Discrepancias && !c->Discrepancias->Cerrar())
+    if (c->Discrepancias && !c->Discrepancias->CerrarSinDejarVacio())
         throw std::runtime_error("No se pudo escribir el listado \"yale.dis\".");
 }
 

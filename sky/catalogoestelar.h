@@ -4,7 +4,7 @@
 // faint-star list. Beside the open catalogue the unit keeps two listings of
 // the working folder: "yale.dis", the bright-star lines whose radian and text
 // coordinates disagree (or whose radian columns hold no number), rewritten by
-// every open; and "yale.zil", the statistics of the last pass, rewritten by
+// every open (and not left when there are none); and "yale.zil", the statistics of the last pass, rewritten by
 // a close that asks for it.
 //
 // The catalogue is looked for in the working folder and then in the fixed

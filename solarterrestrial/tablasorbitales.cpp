@@ -910,7 +910,12 @@ void EjecutarTablaOrbital(TEfemerides& carta, const std::string& palabra, const 
     // A table refused for its numbers leaves the listing as it was.
     auto t = std::make_unique<TTablaOrbital>();
     LeerTablaVectores(texto, k, *t, MaxFilasTablaOrbital, true, nombre);
-    st::GuardarTrabajo(listado, "");
+    // Only "tabla" lists rows; the listing an earlier run left no longer
+    // says what this one found, and no empty one is made in its place.
+    {
+        std::error_code borrado;
+        fs::remove(st::RutaTrabajo(listado), borrado);
+    }
     auto serie = std::make_unique<TSerie>();
     LimpiarSerie(*serie);
     if (p.Canvas) {

@@ -102,8 +102,12 @@ void TrazarRayos(const TEntradaTrazado& e) {
     if (e.Textura.find(".tga") != std::string::npos) CargarTextura(e.Textura, ctx.Textura);
     ctx.Topografia = std::make_unique<TTopografia>();
     LeerTopografia(*ctx.Topografia);
-    if (!EscribirArchivoSeguro(CarpetaTrabajo() / "RAY.ZIL", ""))
-        throw std::runtime_error("No se puede escribir RAY.ZIL en la carpeta de trabajo");
+    // Nothing is ever written to "RAY.ZIL"; the empty one earlier runs left goes.
+    {
+        std::error_code ec;
+        const fs::path viejo = CarpetaTrabajo() / "RAY.ZIL";
+        if (fs::is_regular_file(viejo, ec) && fs::file_size(viejo, ec) == 0) fs::remove(viejo, ec);
+    }
 
     const int n = std::min(e.Ancho, e.Alto);
     if (n <= 0) return;

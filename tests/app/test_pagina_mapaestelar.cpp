@@ -95,8 +95,9 @@ TEST_F(PaginaConMapaEstelar, EstrellasEnElAnilloZodiacalYPaginaEnPNG) {
         EXPECT_LE(r, g.RadioExterior + 1);
     }
     EXPECT_GT(estrellas, 30);
-    // The catalogue pass and the model pass left their listings.
-    EXPECT_TRUE(fs::exists(trabajo / "yale.dis"));
+    // The model pass left its statistics; the shipped catalogue's lines all
+    // agree, so no empty "yale.dis" is left.
+    EXPECT_FALSE(fs::exists(trabajo / "yale.dis"));
     EXPECT_TRUE(fs::exists(trabajo / "yale.zil"));
 
     auto mapa = CrearLienzoImagen(800, 800, 96);

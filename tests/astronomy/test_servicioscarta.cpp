@@ -138,7 +138,8 @@ TEST(ServiciosCarta, ArchivosDeTraza) {
     AbrirAuxAzim();
     ASSERT_NE(TrazaHorizontal, nullptr);
     CerrarAuxAzim();
-    EXPECT_TRUE(fs::exists(CarpetaTrabajo() / "auxazim.zil"));
+    // Nothing traced: no empty file is left.
+    EXPECT_FALSE(fs::exists(CarpetaTrabajo() / "auxazim.zil"));
     fs::remove(efem);
     fs::remove(CarpetaTrabajo() / "auxazim.zil");
 }

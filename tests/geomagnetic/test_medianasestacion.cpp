@@ -102,8 +102,13 @@ TEST_F(Medianas, SinArchivoNoHayBase) {
     Preparar(r);
     LeerMedianaComponente('Z', "median_Z.ABC", r);
     EXPECT_GT(r.Acumulados[3]->BinBajoBase, r.Acumulados[3]->BinAltoBase);
-    EXPECT_TRUE(Lineas("zil.ABC").empty());
-    EXPECT_TRUE(Lineas("zilsuave.ABC").empty());
+    // No bins: neither listing is made, and those an earlier run left go.
+    for (const char* nombre : {"zil.ABC", "zilsuave.ABC"}) EXPECT_FALSE(fs::exists(carpeta_.Ruta() / nombre)) << nombre;
+    for (const char* nombre : {"zil.ABC", "zilsuave.ABC"}) Escribir(carpeta_.Ruta() / nombre, "viejo\r\n");
+    TAnalisisEstacion otra;
+    Preparar(otra);
+    LeerMedianaComponente('Z', "median_Z.ABC", otra);
+    for (const char* nombre : {"zil.ABC", "zilsuave.ABC"}) EXPECT_FALSE(fs::exists(carpeta_.Ruta() / nombre)) << nombre;
 }
 
 TEST_F(Medianas, LineasIlegiblesDetienenLaLectura) {

@@ -543,7 +543,8 @@ TEST_F(CarpetaGeo, ReconstruccionConActualizacionesYPaises) {
     EXPECT_EQ(Buscar(arbol, "Nantes", encontrado).Pais, "FR");
     EXPECT_FLOAT_EQ(Buscar(arbol, "\xA5" "and\xA3", encontrado).Huso, 4.0f);
 
-    EXPECT_EQ(fs::file_size(a.Temporal), 0u);
+    // Neither the places' temporary nor the new tree's is left behind.
+    EXPECT_FALSE(fs::exists(a.Temporal));
     EXPECT_FALSE(fs::exists(carpeta / "geo.tre.nuevo"));
     // Madrid's two lines count once each and the second gave its first back;
     // Lyon was deleted by the update file.

@@ -178,6 +178,43 @@ TEST_F(ArchivosTest, TextWriterUsesCrLfAndCommitsOnlyOnClose) {
     EXPECT_EQ(ContarEntradas(), 1);
 }
 
+// A listing closed with nothing in it leaves no file, and takes away the
+// one an earlier run left; a folder in its place is a failure, not removed.
+TEST_F(ArchivosTest, TextWriterLeavesNoEmptyListing) {
+    fs::path ruta = carpeta_ / "lista.zil";
+    struct Caso {
+        const char* nombre;
+        const char* viejo;  // the file before, null for none
+        const char* texto;
+        bool ok;
+        const char* despues;  // the file after, null for none
+    } casos[] = {
+        {"vacio, sin viejo", nullptr, "", true, nullptr},
+        {"vacio, viejo lleno", "viejo\r\n", "", true, nullptr},
+        {"vacio, viejo vacio", "", "", true, nullptr},
+        {"con texto", "viejo\r\n", "nuevo", true, "nuevo\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove(ruta);
+        if (c.viejo) Crear(ruta, c.viejo);
+        EscritorTexto e(ruta);
+        if (*c.texto) e.EscribirLinea(c.texto);
+        EXPECT_EQ(e.CerrarSinDejarVacio(), c.ok);
+        if (c.despues) {
+            EXPECT_EQ(Leer(ruta), c.despues);
+        } else {
+            EXPECT_FALSE(fs::exists(ruta));
+        }
+        EXPECT_LE(ContarEntradas(), 1);
+    }
+    fs::remove(ruta);
+    fs::create_directories(ruta);
+    EscritorTexto e(ruta);
+    EXPECT_FALSE(e.CerrarSinDejarVacio());
+    EXPECT_TRUE(fs::is_directory(ruta));
+}
+
 TEST_F(ArchivosTest, StreamingSafeWriterCommitsOnlyOnClose) {
     fs::path ruta = carpeta_ / "vaiven.ptc";
     Crear(ruta, "viejo");

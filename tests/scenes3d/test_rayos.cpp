@@ -556,7 +556,7 @@ TEST_F(TrazadoEnLienzo, CeldasDesdeAbajoYLuzPorDefecto) {
     }
     EXPECT_EQ(derecha, 310);
     EXPECT_EQ(arriba, 20);
-    EXPECT_TRUE(fs::exists(carpeta_ / "RAY.ZIL"));
+    EXPECT_FALSE(fs::exists(carpeta_ / "RAY.ZIL"));
     EXPECT_TRUE(fs::exists(carpeta_ / "scene.zil"));
     // The default light is unit(1, 1.5, 3): the same picture as with that light given.
     Escribir("suelo2.ryt", Lineas({"p suelo", " 1 0 0 0 0 1 1", "l luz", " 1 1.5 3"}));

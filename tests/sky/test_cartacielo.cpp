@@ -605,7 +605,8 @@ TEST_F(CartaCielo, ListaDePuntosOpcionesYOblicuidadVuelven) {
         } else {
             DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
             EXPECT_EQ(DividirLineas(Trabajo(ArchivoListaPuntosCarta)), (std::vector<std::string>{"/j", "/s"}));
-            EXPECT_TRUE(Existe("auxefem.zil"));
+            // No moment was searched: the trace leaves no empty file.
+            EXPECT_FALSE(Existe("auxefem.zil"));
         }
         EXPECT_EQ(NumPuntosSeleccion, cuenta);
         EXPECT_EQ(ListaSeleccionPuntos, lista);

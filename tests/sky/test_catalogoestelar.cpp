@@ -44,9 +44,10 @@ TEST_F(CatalogoEstelar, DondeSeBuscaElCatalogo) {
     ASSERT_TRUE(LeerEstrellaYale(e));
     EXPECT_EQ(e.Nombre, "Primera");
     EXPECT_FALSE(LeerEstrellaYale(e));
-    // The pair closes the catalogue itself, without "yale.zil".
+    // The pair closes the catalogue itself, without "yale.zil"; its one line
+    // agrees, so no empty "yale.dis" is left either.
     EXPECT_FALSE(CatalogoEstelarAbierto());
-    EXPECT_TRUE(Existe("yale.dis"));
+    EXPECT_FALSE(Existe("yale.dis"));
     EXPECT_FALSE(Existe("yale.zil"));
     EXPECT_FALSE(LeerEstrellaYale(e));
 

@@ -527,8 +527,9 @@ TEST_F(MapaEstelar, ModeloEnviadoEnElAnilloDeUnaRueda) {
         EXPECT_TRUE(hallada) << x << "," << y;
     }
 
-    // Both passes left their listings: the model's pass wrote "yale.zil" last.
-    EXPECT_EQ(DividirLineas(Trabajo("yale.dis")).size(), 0u);
+    // The model's pass wrote "yale.zil" last; no line disagreed, so there
+    // is no "yale.dis".
+    EXPECT_FALSE(Existe("yale.dis"));
     EXPECT_EQ(DividirLineas(Trabajo("yale.zil")).size(), 142u);
 
     // A PNG of the map alone, for a person to look at: the star ring of a

@@ -104,7 +104,8 @@ TEST_F(Trayectorias, QuinceDiasDeAzulAVerde) {
     EXPECT_EQ(lienzo.Contar("TextOut"), 2);
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, lienzo.Ancho(), lienzo.Alto()}, Holguras{{}, {"Ellipse"}}));
     for (const LlamadaLienzo* c : lienzo.Buscar("Ellipse")) EXPECT_EQ(c->Args[2] - c->Args[0], 6);
-    EXPECT_TRUE(Existe("auxefem.zil"));
+    // No moment was searched: the trace leaves no empty file.
+    EXPECT_FALSE(Existe("auxefem.zil"));
 
     // Glyphs that would cover one another are left out: three days apart by
     // one, one glyph; by thirty (some 3 degrees of Jupiter's track), three.

@@ -323,6 +323,28 @@ TEST_F(TablaMarte, UnaTablaRechazadaDejaElListadoComoEstaba) {
     EXPECT_FALSE(fs::exists(carpeta_.Ruta() / "marte.KNT"));
 }
 
+// Only "tabla" lists rows: the other runs leave no empty listing, and the one
+// an earlier run left goes, as it no longer says what this run found.
+TEST_F(TablaMarte, SoloLaTablaDejaListado) {
+    entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", Tabla(Marte()));
+    const fs::path listado = carpeta_.Ruta() / "marte.zil";
+    struct Caso {
+        const char* palabra;
+        bool listado;
+    } casos[] = {{"tabla", true}, {"orbita", false}, {"nodos", false}, {"perih", false}, {"#/C", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.palabra);
+        entorno_solar::Escribir(listado, "listado anterior\r\n");
+        TPaginaOrbital p{};
+        EjecutarTablaOrbital(carta_, c.palabra, "m", "marte.txt", p);
+        if (c.listado) {
+            EXPECT_GT(entorno_solar::LineasDe(listado).size(), 100u);
+        } else {
+            EXPECT_FALSE(fs::exists(listado));
+        }
+    }
+}
+
 TEST_F(TablaMarte, LasHojasDeLaTablaYDeLaOrbitaSeGuardanEnPng) {
     entorno_solar::Escribir(carpeta_.Ruta() / "marte.txt", Tabla(Marte()));
     AsegurarAplicacionQt();
