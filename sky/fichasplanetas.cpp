@@ -155,20 +155,39 @@ void ListaClavesJuntoAGlifo(Lienzo& l, std::string_view clave, int x, int ancho,
 
     // Lowered one pixel at a time, down to half the starting height (never
     // below a legible height), until the widest entry and the lines fit the
-    // column and the card.
-    const int h1 = std::max(l.TextHeight("M"), kAlturaLetraLegible) + 1;
-    for (int h = h1 - 1;; --h) {
-        l.Font.FijarHeight(-h);
-        const int t = l.TextHeight("M");
-        const int paso = std::max(1, 9 * t / 8);
-        const int inicio = par ? y : y + t / 3;
-        bool ancha = false;
-        for (int k = 0; k < n; ++k) {
-            const int disponible = inicio + k * paso < glifoAbajo ? ancho - glifoAncho : ancho;
-            if (l.TextWidth(prefijo + lista[std::size_t(k)] + "  ") >= disponible) ancha = true;
+    // column and the card. On a page larger than 1000 pixels the height is
+    // chosen on the column as that page has it and grown: chosen on the
+    // larger page's own letters, whose hinted widths do not grow in step,
+    // the words stayed larger than the page's scale.
+    const auto elegirAltura = [&](double anchoCol, double altoCol, double glifo, double bajoGlifo) {
+        const int h1 = std::max(l.TextHeight("M"), kAlturaLetraLegible) + 1;
+        for (int h = h1 - 1;; --h) {
+            l.Font.FijarHeight(-h);
+            const int t = l.TextHeight("M");
+            const int paso = std::max(1, 9 * t / 8);
+            const int inicio = par ? 0 : t / 3;
+            bool ancha = false;
+            for (int k = 0; k < n; ++k) {
+                const double disponible = inicio + k * paso < bajoGlifo ? anchoCol - glifo : anchoCol;
+                if (l.TextWidth(prefijo + lista[std::size_t(k)] + "  ") >= disponible) ancha = true;
+            }
+            const bool noCabe = ancha || t / 3 + n * (9 * t / 8) >= altoCol;
+            if (!(h > kAlturaLetraLegible && h > h1 / 2 && noCabe)) return h;
         }
-        const bool noCabe = ancha || t / 3 + n * (9 * t / 8) >= alto;
-        if (!(h > kAlturaLetraLegible && h > h1 / 2 && noCabe)) break;
+    };
+    const double f = EscalaSobrePaginaDeMil();
+    if (f > 1) {
+        const TFuente letra = l.Font;
+        int hMil = 0;
+        {
+            ComoPaginaDeMil mil;
+            FuenteArial(l, static_cast<int>(EscalarAPixeles(T)));
+            hMil = elegirAltura(ancho / f, alto / f, glifoAncho / f, (glifoAbajo - y) / f);
+        }
+        l.Font = letra;
+        l.Font.FijarHeight(-std::max(1, static_cast<int>(std::lround(hMil * f))));
+    } else {
+        elegirAltura(ancho, alto, glifoAncho, glifoAbajo - y);
     }
     const int t = l.TextHeight("M");
     const int paso = std::max(1, 9 * t / 8);
