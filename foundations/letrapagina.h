@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "foundations/dispositivo.h"
 #include "platform/lienzo.h"
+#include "platform/renglones.h"
 
 // How much a letter floor grows on the current page: its resolution over its
 // reference when that is above 1, else 1.
@@ -66,4 +69,24 @@ inline double EscalaSobrePaginaDeMil() {
 }
 inline int PixelesEnPaginaDeMil(int pixeles) {
     return static_cast<int>(std::floor(pixeles / EscalaSobrePaginaDeMil() + 1e-9));
+}
+
+// The words of `texto` in lines of at most `ancho` pixels, broken where the
+// 1000-pixel page breaks them: on a larger page the lines are measured in the
+// font and width that page has. Measured in the larger page's own letters,
+// whose hinted widths do not grow in step, a caption broke its lines at other
+// words than the page it scales.
+inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std::string& texto, int ancho) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1 || ancho <= 0) return RenglonesQueCaben(l, texto, ancho);
+    const TFuente letra = l.Font;
+    if (letra.Height != 0) {
+        const int h = std::max(1, static_cast<int>(std::lround(std::abs(letra.Height) / f)));
+        l.Font.FijarHeight(letra.Height < 0 ? -h : h);
+    } else {
+        l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(letra.Size / f))));
+    }
+    std::vector<std::string> renglones = RenglonesQueCaben(l, texto, std::max(1, PixelesEnPaginaDeMil(ancho)));
+    l.Font = letra;
+    return renglones;
 }

@@ -9,6 +9,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "geomagnetic/redondeo.h"
@@ -177,7 +178,7 @@ void DibujarDialFourier(TCKern kern, const TSerie& serie, int n, double lonA, do
     const int anchoClave = columnaTabla - sangriaTabla - 2;
     int yClave = y + L + 14 * filaTabla;
     for (const std::string& linea : ClaveDialFourier(maximo, A)) {
-        for (const std::string& renglon : RenglonesQueCaben(l, linea, anchoClave)) {
+        for (const std::string& renglon : RenglonesComoEnPaginaDeMil(l, linea, anchoClave)) {
             const int h = l.TextHeight(renglon);
             if (yClave + h > y + alto) return;
             l.TextOut(x + sangriaTabla, yClave, renglon);

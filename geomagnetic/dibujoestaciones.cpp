@@ -11,6 +11,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -19,9 +20,9 @@
 #include "geomagnetic/wdc.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 #include "signal/letraslegibles.h"
-#include "platform/renglones.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void ClaveMapaEstaciones(TEstadisticaEstaciones& s, int abajo) {
                               "longitud, 0° a la izquierda y 90°E abajo. Estaciones: una mayúscula por cada 4 años "
                               "de datos conocidos; con fondo verde, las que tienen archivos de datos."_cp;
     const int h = l.TextHeight("M");
-    const std::vector<std::string> lineas = RenglonesQueCaben(l, texto, s.Ancho);
+    const std::vector<std::string> lineas = RenglonesComoEnPaginaDeMil(l, texto, s.Ancho);
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(s.Izquierda, abajo - int(lineas.size() - k) * h, lineas[k]);
     l.Font = fuente;

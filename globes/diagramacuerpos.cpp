@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
@@ -160,7 +161,7 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
     l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     clave.AltoLetra = l.TextHeight("M");
     for (const std::string& p : parrafos)
-        for (const std::string& r : RenglonesQueCaben(l, p, std::max(1, ancho))) clave.Renglones.push_back(r);
+        for (const std::string& r : RenglonesComoEnPaginaDeMil(l, p, std::max(1, ancho))) clave.Renglones.push_back(r);
     clave.Alto =
         static_cast<int>(clave.Renglones.size()) * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
     if (2 * clave.Alto > alto) {

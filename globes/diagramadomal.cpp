@@ -21,8 +21,8 @@
 #include "foundations/vectores.h"
 #include "nataldata/archivonatal.h"
 #include "nataldata/conversion.h"
-#include "platform/texto1252.h"
 #include "platform/renglones.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) 
     int y = y0 + h / 2;
     for (const std::string& parrafo : parrafos) {
         // Broken at blanks into lines of the box's width.
-        const std::vector<std::string> lineas = RenglonesQueCaben(l, parrafo, std::max(1, ancho));
+        const std::vector<std::string> lineas = RenglonesComoEnPaginaDeMil(l, parrafo, std::max(1, ancho));
         for (const std::string& t : lineas) {
             if (y + h > y0 + alto || l.TextWidth(t) > ancho) return;
             l.TextOut(x0, y, t);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundations/letrapagina.h"
 #include "foundations/utilidades.h"
 #include "platform/lienzo.h"
 #include "platform/renglones.h"
@@ -62,7 +63,7 @@ inline int LetraParaAltura(Lienzo& l, double altura, const std::string& cara = "
 // The text broken at blanks into lines no wider than `ancho` in the current
 // font (a word wider than that stands alone on its line).
 inline std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
-    return RenglonesQueCaben(l, texto, std::max(1, ancho));
+    return RenglonesComoEnPaginaDeMil(l, texto, std::max(1, ancho));
 }
 
 // printf of one number into a short text.

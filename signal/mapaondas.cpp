@@ -18,6 +18,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/guante.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
@@ -958,7 +959,7 @@ TDisposicionOndas DisponerMapaOndas(Lienzo& l, const TContenidoOndas& c, int izq
     const int th = std::max(1, l.TextHeight("M"));
     d.Paso = th + th / 4;
     // A title wider than the element goes on as many lines as it needs rather than losing its dates.
-    d.Titulo = RenglonesQueCaben(l, TituloMapaOndas(*c.r, *c.e), ancho);
+    d.Titulo = RenglonesComoEnPaginaDeMil(l, TituloMapaOndas(*c.r, *c.e), ancho);
     int cabecera = d.Paso * std::max<int>(1, static_cast<int>(d.Titulo.size()));
     if (c.Marcas) {
         l.Font.Nombre = "Arial";

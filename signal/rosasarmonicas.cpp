@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
@@ -496,7 +497,7 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     const std::string lectura = LecturaDeRosas();
-    std::vector<std::string> renglones = RenglonesQueCaben(lienzo, lectura, ancho);
+    std::vector<std::string> renglones = RenglonesComoEnPaginaDeMil(lienzo, lectura, ancho);
     for (std::size_t i = 0; i < renglones.size(); ++i)
         lienzo.TextOut(x, y + static_cast<int>(i) * lienzo.TextHeight("M"), renglones[i]);
     const int clave = static_cast<int>(renglones.size()) * lienzo.TextHeight("M") + 2;

@@ -8,12 +8,13 @@
 #include "astronomy/codigospunto.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "harmonics/valorlinea.h"
-#include "platform/texto1252.h"
 #include "platform/renglones.h"
+#include "platform/texto1252.h"
 #include "sky/letralegible.h"
 
 namespace {
@@ -169,7 +170,7 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     const int h = l.TextHeight("M");
     int y = y0 + static_cast<int>(lineas.size() + 1) * paso + h;
     for (const std::string& item : clave)
-        for (const std::string& renglon : RenglonesQueCaben(l, item, ancho)) {
+        for (const std::string& renglon : RenglonesComoEnPaginaDeMil(l, item, ancho)) {
             l.TextOut(x0, y, renglon);
             y += h;
         }

@@ -12,14 +12,15 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/limites.h"
 #include "foundations/registronatal.h"
 #include "foundations/tablascompartidas.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
-#include "platform/texto1252.h"
 #include "platform/renglones.h"
+#include "platform/texto1252.h"
 #include "sky/letralegible.h"
 
 namespace {
@@ -88,7 +89,7 @@ void EscribirClaveVaris(Lienzo& l, bool casas, int izquierda, int arriba, int an
     auto renglones = [&](int anchoLinea) {
         std::vector<std::string> r;
         for (const std::string& item : clave)
-            for (std::string& t : RenglonesQueCaben(l, item, anchoLinea)) r.push_back(std::move(t));
+            for (std::string& t : RenglonesComoEnPaginaDeMil(l, item, anchoLinea)) r.push_back(std::move(t));
         return r;
     };
     auto cabe = [&](const std::vector<std::string>& r, int anchoLinea, int y, int fondo) {

@@ -20,8 +20,8 @@
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
-#include "platform/texto1252.h"
 #include "platform/renglones.h"
+#include "platform/texto1252.h"
 #include "solarterrestrial/archivosst.h"
 
 namespace {
@@ -381,7 +381,7 @@ TDiscoGrupos MarcoDisco(Lienzo& l, const TEstadoGrupos& e) {
     DibujarElipseLlena(l, g.cx, g.cy, R(g.r), R(g.r), ColorHsb(60, 0.125, 1), kGris, 1);
     d.O = e.Lugar.size() >= 1 && e.Lugar[0] == 'O';
     d.TamanoRotulo = d.Pantalla ? 12 : 8;
-    d.Crece = FactorLetraLegible();
+    d.Crece = EscalaSobrePaginaDeMil();
     d.RMil = g.r / d.Crece;
     return d;
 }
@@ -915,7 +915,7 @@ std::string TextoVentana(const TEstadoGrupos& e) {
 
 // Lines of at most `ancho` pixels from the words of `texto`.
 std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
-    return RenglonesQueCaben(l, texto, std::max(1, ancho));
+    return RenglonesComoEnPaginaDeMil(l, texto, std::max(1, ancho));
 }
 
 }  // namespace

@@ -15,14 +15,15 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/minimoscuadrados.h"
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
-#include "platform/texto1252.h"
 #include "platform/renglones.h"
+#include "platform/texto1252.h"
 #include "signal/fourierfases.h"
 #include "signal/rosasarmonicas.h"
 #include "solarterrestrial/archivosst.h"
@@ -247,7 +248,7 @@ std::vector<std::string> LineasTituloRiseth(Lienzo& l, const std::string& cuerpo
                   m.Longitud);
     const std::string titulo =
         "Ángulos locales "_cp + NombreCuerpoRiseth(cuerpo) + " durante un mes sidéreo desde "_cp + fecha;
-    return RenglonesQueCaben(l, titulo, std::max(1, ancho));
+    return RenglonesComoEnPaginaDeMil(l, titulo, std::max(1, ancho));
 }
 
 // The plot's title lines from (xTitulo, yTitulo), its scales (the two angles every 90 degrees), the

@@ -14,16 +14,16 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
-#include "foundations/limites.h"
 #include "foundations/letrapagina.h"
+#include "foundations/limites.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/lienzo.h"
-#include "platform/texto1252.h"
 #include "platform/renglones.h"
+#include "platform/texto1252.h"
 #include "scenes3d/patches/lectortexto.h"
 #include "scenes3d/patches/superficies.h"
 #include "signal/letraslegibles.h"
@@ -141,7 +141,7 @@ std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, cons
             r.push_back(t);
             continue;
         }
-        for (std::string& renglon : RenglonesQueCaben(l, t, std::max(1, ancho))) r.push_back(std::move(renglon));
+        for (std::string& renglon : RenglonesComoEnPaginaDeMil(l, t, std::max(1, ancho))) r.push_back(std::move(renglon));
     }
     return r;
 }
