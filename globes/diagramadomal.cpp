@@ -145,7 +145,8 @@ void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) 
         "Cada trazo va del lugar en casas de un punto sin declinaci\xF3n (en el c\xEDrculo) al del Sol "
         "con la suya, a la misma hora; se acerca al centro cuanto mayor es su desv\xEDo por H "
         "(con H = 1 casi no se aparta: una hilera de puntos).",
-        "Arriba: z, la longitud del Sol; delta, el mayor desv\xEDo (grados por H); d, su lugar en casas (grados)."};
+        "Arriba: z, la longitud del Sol (grados); d, su lugar en casas (grados desde la c\xFAspide 1) donde el "
+        "desv\xEDo es mayor; delta, ese desv\xEDo (grados por H); H, el arm\xF3nico."};
     l.Font.Nombre = "Arial";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
     l.Font.Escapamiento = 0;
