@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/utilidades.h"
@@ -137,6 +138,7 @@ struct TPasosDiagrama {
 struct TClaveDiagrama {
     std::vector<std::string> Renglones;
     std::vector<std::pair<std::string, TColor>> Colores;
+    int Tamano = 0;  // the letter's size
     int AltoLetra = 0, Alto = 0;
 };
 
@@ -173,14 +175,28 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
     l.Font.Nombre = "Arial";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
     l.Font.Escapamiento = 0;
+    // Lines broken as on a page of 1000 pixels, in letters grown with a larger page.
+    const double escala = EscalaSobrePaginaDeMil();
+    const int anchoEnMil = std::max(1, static_cast<int>(std::floor(ancho / escala)));
     l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
-    clave.AltoLetra = l.TextHeight("M");
     for (const std::string& p : parrafos)
-        for (const std::string& r : RenglonesQueCaben(l, p, std::max(1, ancho))) clave.Renglones.push_back(r);
+        for (const std::string& r : RenglonesQueCaben(l, p, anchoEnMil)) clave.Renglones.push_back(r);
     clave.Colores = PiezasColores();
     int anchoColores = 0;
     for (const auto& [texto, color] : clave.Colores) anchoColores += l.TextWidth(texto);
-    if (anchoColores > ancho) clave.Colores.clear();
+    if (anchoColores > anchoEnMil) clave.Colores.clear();
+    // A point less where the grown letters' rounding would overrun the box.
+    const int chica = l.Font.Size;
+    clave.Tamano = TamanoDeLetraParaAlturaEn(l, 9.5 * escala);
+    auto mayor = [&] {
+        int m = 0, colores = 0;
+        for (const std::string& r : clave.Renglones) m = std::max(m, l.TextWidth(r));
+        for (const auto& [texto, color] : clave.Colores) colores += l.TextWidth(texto);
+        return std::max(m, colores);
+    };
+    l.Font.FijarSize(clave.Tamano);
+    while (clave.Tamano > chica && mayor() > ancho) l.Font.FijarSize(--clave.Tamano);
+    clave.AltoLetra = l.TextHeight("M");
     const int lineas = static_cast<int>(clave.Renglones.size()) + (clave.Colores.empty() ? 0 : 1);
     clave.Alto = lineas * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
     if (2 * clave.Alto > alto) {
@@ -369,7 +385,7 @@ void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCue
 
 void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int yc) {
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.FijarSize(clave.Tamano);
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     for (const std::string& r : clave.Renglones) {
