@@ -259,7 +259,8 @@ std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r)
 std::string ClaveAbanicoPesar(const TValoresLibra& v, const TResultanteLibra& r) {
     return "pesar: abanico de "_cp + std::to_string(12 * std::max(0LL, std::llround(v.W))) +
            " varillas; el amarillo llega, en cada varilla, a la altura de la onda resultante (amplitud " +
-           Numero("%.2f", r.Amplitud) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp + "), el resto queda blanco";
+           Numero("%.2f", r.Amplitud) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp +
+           "), el resto es blanco (gris en la sombra)";
 }
 
 // ---- Fan -----------------------------------------------------------------------------------
