@@ -166,11 +166,14 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
         "después (el cuerpo, k = n = 1, cierra la lista de antes y abre la de después, con el trazo largo). "
         "Estrellas: por su nombre, a su longitud, solo a "_cp +
         std::string(ventana) + grados + " o menos del cuerpo, con su glifo en lugar del punto."_cp;
-    const std::string banda = unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string();
+    // With one body every row has its mark, in the band at its latitude; else only some harmonics.
+    const std::string puntos =
+        unCuerpo ? " En la banda, un punto por fila, con la latitud a lo ancho en la misma escala; rejilla cian "
+                   "cada grado."_cp
+                 : " Punto solo para n = 1, 2, 3, 4 y 6."_cp;
     const std::string trazos = "dist.: cada trazo baja a la distancia de long. al cuerpo, de -"_cp +
                                std::string(ventana) + grados + " arriba a +" + ventana + grados +
-                               " abajo; un trazo corto solo, más allá. Punto solo para n = 1, 2, 3, 4 y 6."_cp +
-                               banda;
+                               " abajo; un trazo corto solo, más allá."_cp + puntos;
     const std::vector<std::string> parrafos = {filas, trazos};
     l.Font.Nombre = "Arial";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;

@@ -233,6 +233,12 @@ TEST_F(DiagramaCuerpos, ModoEclipticoDeUnCuerpoDibujaLaRejilla) {
     for (const auto* c : lienzo_.Buscar("LineTo"))
         if ((c->Pen.Color & 0xFFFFFF) == (ColorHsb(180, 1, 1) & 0xFFFFFF)) ++cian;
     EXPECT_GE(cian, 41) << lienzo_.Contar("LineTo");
+    // Here every row has its mark: the key says so, and names the grid.
+    std::string clave;
+    for (const std::string& x : lienzo_.Textos()) clave += x + " ";
+    EXPECT_EQ(clave.find("Punto solo para"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("un punto por fila"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("rejilla cian cada grado"), std::string::npos) << clave;
 }
 
 // In a page cell too small for its twelve points the diagram takes a
