@@ -272,6 +272,9 @@ void DibujarCirculoPolo(const TVector3& polo, int segmentos, double paso, double
 }
 
 std::vector<std::string> ClaveLeyendaAnalisis(char modo, const TAnalisisEsfera& a) {
+    const std::string filas = "n: puntos leídos; Delta Lat: alto de cada fila de polos candidatos (°);"_cp;
+    // The Voronoi captions name no score, tolerance nor statistics.
+    if (modo == 'Z' || modo == 'k') return {filas.substr(0, filas.size() - 1) + "."};
     const std::string letra(1, modo);
     std::string sep;
     if (modo >= '1' && modo <= '4')
@@ -284,7 +287,7 @@ std::vector<std::string> ClaveLeyendaAnalisis(char modo, const TAnalisisEsfera& 
                           ": la puntuación de cada polo candidato en el modo "_cp +
                           (modo == ' ' ? "por omisión (sin letra)"_cp : "\"" + letra + "\"") +
                           ", [mínima<máxima]"_cp;
-    return {"n: puntos leídos; Delta Lat: alto de cada fila de polos candidatos (°);"_cp, sep + ";", q + ";",
+    return {filas, sep + ";", q + ";",
             "DM y Sd: su media y su desviación típica en el mapa, pesadas por el coseno de la latitud."_cp};
 }
 
@@ -335,7 +338,7 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
             break;
         }
     l->TextOut(a.Izquierda, abajo + h / 2 + fila * h, izquierda);
-    if (modo == 'Z' || modo == 'k' || modo == '0' || a.CirculosPolo) return;
+    if (modo == '0' || a.CirculosPolo) return;
     const int primera = fila == 3 ? 4 : (linea3.empty() ? 2 : 3);
     EscribirClaveLeyenda(*l, a, ClaveLeyendaAnalisis(modo, a), abajo + h / 2 + primera * h + h / 4);
 }

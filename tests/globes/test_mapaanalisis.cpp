@@ -545,6 +545,12 @@ TEST(ClaveAnalisis, DeltaSepSegunElModo) {
                   std::string::npos)
             << clave[2];
     }
+    // The Voronoi captions: the count and the rows only.
+    for (char modo : {'Z', 'k'}) {
+        const auto clave = ClaveLeyendaAnalisis(modo, a);
+        ASSERT_EQ(clave.size(), 1u);
+        EXPECT_EQ(clave[0].rfind("n: puntos le\xED" "dos; Delta Lat:", 0), 0u) << clave[0];
+    }
 }
 
 }  // namespace
