@@ -250,8 +250,8 @@ std::string ClaveBalanzaLibra(double amplitud, double fase) {
 }
 
 std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r) {
-    return "pesar: balanza de la resultante del armónico "_cp + Numero("%g", v.H) + " de " + v.Puntos +
-           ", inclinada por su amplitud (" + Numero("%.2f", r.Amplitud) + ") hacia su fase (" +
+    return "pesar: balanza de la resultante del armónico "_cp + Numero("%g", v.H) + " de los puntos " + v.Puntos +
+           " (\"armpln\"), inclinada por su amplitud (" + Numero("%.2f", r.Amplitud) + ") hacia su fase (" +
            Numero("%.1f", r.Fase) + "°); una moneda por punto en su longitud armónica, apiladas a menos de 5°"_cp +
            PartesBalanza(r.Amplitud);
 }

@@ -366,7 +366,7 @@ TEST_F(Libra, CadaEscenaDiceQueEsYQueSignificanSusPartes) {
     char amplitud[32];
     std::snprintf(amplitud, sizeof amplitud, "(%.2f)", r.Amplitud);
     const std::string balanza = leyenda("surf.ptc");
-    EXPECT_NE(balanza.find("pesar: balanza de la resultante del armónico 5 de elhvmjs"_cp), std::string::npos)
+    EXPECT_NE(balanza.find("pesar: balanza de la resultante del armónico 5 de los puntos elhvmjs (\"armpln\")"_cp), std::string::npos)
         << balanza;
     EXPECT_NE(balanza.find(amplitud), std::string::npos) << balanza;
     EXPECT_NE(balanza.find("moneda"), std::string::npos) << balanza;
