@@ -127,45 +127,84 @@ struct TPasosDiagrama {
     int Tamano = 0;         // the rows' letter size
     int T = 0, U = 0;       // a row's height, an M's width
     int AlzaTexto = 0;      // how far a row's text sits below the row's top
+    int AlzaGlifo = 0;      // how far a glyph reaches above its row's top
     TFuente LetraGlifos;
     int X = 0, Y = 0;       // the box's left edge and the rows' top
     int DerechaCaja = 0;
 };
 
-// The key under the lists: its lines, their letter's height and the key's height.
+// The key under the lists: its lines, their letter's height and the key's
+// height; the last line names the harmonics' colours, each in its colour.
 struct TClaveDiagrama {
     std::vector<std::string> Renglones;
+    std::vector<std::pair<std::string, TColor>> Colores;
+    int Tamano = 0;  // the letter's size
     int AltoLetra = 0, Alto = 0;
 };
 
-// A key under the lists says what a row, its colour and its stroke mean,
-// where the box keeps at least half its height for the lists.
+// The pieces of the colour line: what a colour stands for, in that colour.
+std::vector<std::pair<std::string, TColor>> PiezasColores() {
+    const std::string titulo = "Trazo, glifo y punto en el color de n:"_cp;
+    std::vector<std::pair<std::string, TColor>> piezas = {{titulo, 0}};
+    for (int n : {1, 2, 3, 4, 6}) piezas.push_back({"  n = " + std::to_string(n), ColorDeArmonico(n)});
+    const std::string otros = "  otros n (5, 7 ...)"_cp;
+    piezas.push_back({otros, ColorDeArmonico(5)});
+    return piezas;
+}
+
+// A key under the lists says what a column, a row, its colour and its stroke
+// mean, where the box keeps at least half its height for the lists.
 TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int alto) {
     TClaveDiagrama clave;
     char ventana[32];
     std::snprintf(ventana, sizeof ventana, "%.4g", w);
+    const std::string grados = "°"_cp;
     // Each text named before the list: clang 14 crashes on a "..."_cp inside braces.
     const std::string filas =
-        "long.: la longitud del punto más k/n de círculo, con la que queda junto al cuerpo en el armónico n; "
-        "filas en rojo oscuro antes del cuerpo, en negro después (el cuerpo, k = n = 1, con el trazo largo)."_cp;
-    const std::string grados = "°"_cp;
-    const std::string colores = "; trazo y punto en el color del armónico n (negro para n = 1), punto solo para "
-                                "n = 1, 2, 3, 4 y 6."_cp;
-    const std::string banda = unCuerpo ? " En la banda, la latitud a lo ancho en la misma escala."_cp : std::string();
-    const std::string trazos = "dist.: cada trazo baja a la distancia al cuerpo, de -" + std::string(ventana) +
-                               grados + " arriba a +" + ventana + grados + " abajo" + colores + banda;
+        "Una columna por cuerpo, con su glifo en la cabecera. long.: la longitud del punto más k/n de círculo, "
+        "con la que queda junto al cuerpo en el armónico n; filas en rojo oscuro antes del cuerpo, en negro "
+        "después (el cuerpo, k = n = 1, cierra la lista de antes y abre la de después, con el trazo largo). "
+        "Estrellas: por su nombre, a su longitud, solo a "_cp +
+        std::string(ventana) + grados + " o menos del cuerpo, con su glifo en lugar del punto."_cp;
+    // With one body every row has its mark, in the band at its latitude; else only some harmonics.
+    const std::string puntos =
+        unCuerpo ? " En la banda, un punto por fila, con la latitud a lo ancho en la misma escala; rejilla cian "
+                   "cada grado."_cp
+                 : " Punto solo para n = 1, 2, 3, 4 y 6."_cp;
+    const std::string trazos = "dist.: cada trazo baja a la distancia de long. al cuerpo, de -"_cp +
+                               std::string(ventana) + grados + " arriba a +" + ventana + grados +
+                               " abajo; un trazo corto solo, más allá."_cp + puntos;
     const std::vector<std::string> parrafos = {filas, trazos};
     l.Font.Nombre = "Arial";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
     l.Font.Escapamiento = 0;
+    // Lines broken as on a page of 1000 pixels, in letters grown with a larger page.
+    const double escala = EscalaSobrePaginaDeMil();
+    const int anchoEnMil = std::max(1, static_cast<int>(std::floor(ancho / escala)));
     l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
-    clave.AltoLetra = l.TextHeight("M");
     for (const std::string& p : parrafos)
-        for (const std::string& r : RenglonesComoEnPaginaDeMil(l, p, std::max(1, ancho))) clave.Renglones.push_back(r);
-    clave.Alto =
-        static_cast<int>(clave.Renglones.size()) * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
+        for (const std::string& r : RenglonesQueCaben(l, p, anchoEnMil)) clave.Renglones.push_back(r);
+    clave.Colores = PiezasColores();
+    int anchoColores = 0;
+    for (const auto& [texto, color] : clave.Colores) anchoColores += l.TextWidth(texto);
+    if (anchoColores > anchoEnMil) clave.Colores.clear();
+    // A point less where the grown letters' rounding would overrun the box.
+    const int chica = l.Font.Size;
+    clave.Tamano = TamanoDeLetraParaAlturaEn(l, 9.5 * escala);
+    auto mayor = [&] {
+        int m = 0, colores = 0;
+        for (const std::string& r : clave.Renglones) m = std::max(m, l.TextWidth(r));
+        for (const auto& [texto, color] : clave.Colores) colores += l.TextWidth(texto);
+        return std::max(m, colores);
+    };
+    l.Font.FijarSize(clave.Tamano);
+    while (clave.Tamano > chica && mayor() > ancho) l.Font.FijarSize(--clave.Tamano);
+    clave.AltoLetra = l.TextHeight("M");
+    const int lineas = static_cast<int>(clave.Renglones.size()) + (clave.Colores.empty() ? 0 : 1);
+    clave.Alto = lineas * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
     if (2 * clave.Alto > alto) {
         clave.Renglones.clear();
+        clave.Colores.clear();
         clave.Alto = 0;
     }
     return clave;
@@ -322,6 +361,17 @@ void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCue
     l.Font.Color = ColorDeDispositivo(0);
     l.TextOut(col.X1, cabecera, "  long.  k  n");
     l.TextOut(col.X1 + Redondear(16.75 * d.U), cabecera, "dist.");
+    // The body the column is about: its glyph above its rows' glyphs.
+    const std::string cuerpo(1, c.Letra);
+    const TFuente guardada = l.Font;
+    const int xg = col.X1 + l.TextWidth(TextoFila(c, TEntradaCuerpo{}, false)) - d.U / 2;
+    l.Font.Nombre = d.LetraGlifos.Nombre;
+    l.Font.FijarSize(d.LetraGlifos.Size);
+    // Centred on the heading line, but no higher than the box's top.
+    const int yg = cabecera + d.AlzaGlifo + d.T / 2;
+    int semiAncho = 0, semiAlto = 0;
+    DibujarGlifos(cuerpo, xg, yg, -1.0, ColorDeDispositivo(0), semiAncho, semiAlto, l);
+    l.Font = guardada;
     const int filas = static_cast<int>(c.Antes.size() + c.Despues.size());
     col.AltoEscala = filas * d.T;
     int fila = 0;
@@ -338,12 +388,17 @@ void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCue
 
 void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int yc) {
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
+    l.Font.FijarSize(clave.Tamano);
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     for (const std::string& r : clave.Renglones) {
         l.TextOut(x, yc, r);
         yc += clave.AltoLetra + clave.AltoLetra / 6;
+    }
+    for (const auto& [texto, color] : clave.Colores) {
+        l.Font.Color = ColorDeDispositivo(color);
+        l.TextOut(x, yc, texto);
+        x += l.TextWidth(texto);
     }
 }
 
@@ -378,11 +433,22 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     AjustarLetraFilas(*l, d, listas, ancho, alto);
     d.X = x;
     d.DerechaCaja = x + ancho;
-    // A heading line names the columns; the rows and the bar scale start below it.
+    // A heading line names the columns and their bodies; the rows and the bar
+    // scale start below it, lower by what a body's glyph reaches above its row.
+    for (const TListasCuerpo& c : listas) {
+        const TFuente guardada = l->Font;
+        l->Font.Nombre = d.LetraGlifos.Nombre;
+        l->Font.FijarSize(d.LetraGlifos.Size);
+        int anchoCelda = 1, altoCelda = 1;
+        MedirGlifos(std::string(1, c.Letra), anchoCelda, altoCelda, *l);
+        l->Font = guardada;
+        const int arriba = static_cast<int>(std::ceil(FactoresGlifo(c.Letra).second * altoCelda)) - d.T / 2;
+        d.AlzaGlifo = std::max(d.AlzaGlifo, arriba);
+    }
     const int cabecera = y;
-    d.Y = y + d.T;
+    d.Y = y + d.AlzaGlifo + d.T;
     for (int b = 0; b < static_cast<int>(listas.size()); ++b) DibujarColumnaDiagrama(*l, d, listas[b], b, cabecera);
-    if (!clave.Renglones.empty())
+    if (!clave.Renglones.empty() || !clave.Colores.empty())
         EscribirClave(*l, clave, x, cabecera + altoCaja - clave.Alto + clave.AltoLetra / 2);
     return listas;
 }

@@ -21,8 +21,8 @@
 #include "foundations/vectores.h"
 #include "nataldata/archivonatal.h"
 #include "nataldata/conversion.h"
-#include "platform/renglones.h"
 #include "platform/texto1252.h"
+#include "platform/renglones.h"
 
 namespace {
 
@@ -145,18 +145,33 @@ void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) 
         "Cada trazo va del lugar en casas de un punto sin declinaci\xF3n (en el c\xEDrculo) al del Sol "
         "con la suya, a la misma hora; se acerca al centro cuanto mayor es su desv\xEDo por H "
         "(con H = 1 casi no se aparta: una hilera de puntos).",
-        "Arriba: z, la longitud del Sol; delta, el mayor desv\xEDo (grados por H); d, su lugar en casas (grados)."};
+        "Arriba: z, la longitud del Sol (grados); d, su lugar en casas (grados desde la c\xFAspide 1) donde el "
+        "desv\xEDo es mayor; delta, ese desv\xEDo (grados por H); H, el arm\xF3nico."};
     l.Font.Nombre = "Arial";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
+    // Lines broken as on a page of 1000 pixels, in letters grown with a larger
+    // page (a point less where rounding would overrun the box).
+    const double escala = EscalaSobrePaginaDeMil();
+    const int chica = TamanoDeLetraParaAlturaEn(l, 9.5);
+    l.Font.FijarSize(chica);
+    std::vector<std::vector<std::string>> bloques;
+    for (const std::string& parrafo : parrafos)
+        bloques.push_back(RenglonesQueCaben(l, parrafo, std::max(1, static_cast<int>(std::floor(ancho / escala)))));
+    int grande = TamanoDeLetraParaAlturaEn(l, 9.5 * escala);
+    auto mayor = [&] {
+        int m = 0;
+        for (const auto& lineas : bloques)
+            for (const std::string& t : lineas) m = std::max(m, l.TextWidth(t));
+        return m;
+    };
+    l.Font.FijarSize(grande);
+    while (grande > chica && mayor() > ancho) l.Font.FijarSize(--grande);
     const int h = l.TextHeight("M");
     int y = y0 + h / 2;
-    for (const std::string& parrafo : parrafos) {
-        // Broken at blanks into lines of the box's width.
-        const std::vector<std::string> lineas = RenglonesComoEnPaginaDeMil(l, parrafo, std::max(1, ancho));
+    for (const auto& lineas : bloques) {
         for (const std::string& t : lineas) {
             if (y + h > y0 + alto || l.TextWidth(t) > ancho) return;
             l.TextOut(x0, y, t);

@@ -14,6 +14,7 @@
 #include "foundations/vistas.h"
 #include "globes/marcomapa.h"
 #include "platform/archivos.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 
 namespace {
@@ -86,6 +87,24 @@ int FuenteLeyenda(Lienzo& l) {
 
 void TextoDerecha(Lienzo& l, const TAnalisisEsfera& a, int y, const std::string& t) {
     l.TextOut(a.Izquierda + a.AnchoMapa - l.TextWidth(t), y, t);
+}
+
+// The key under the captions, in black, a line a paragraph (short enough to
+// read the same on a larger page), broken at blanks only in a narrow map; a
+// paragraph is written only where the whole of it fits in the box.
+void EscribirClaveLeyenda(Lienzo& l, const TAnalisisEsfera& a, const std::vector<std::string>& parrafos, int y) {
+    const TColor color = l.Font.Color;
+    l.Font.Color = ColorDeDispositivo(0);
+    const int h = std::max(1, l.TextHeight("M"));
+    for (const std::string& p : parrafos) {
+        const std::vector<std::string> lineas = RenglonesQueCaben(l, p, std::max(1, a.AnchoMapa));
+        if (y + static_cast<int>(lineas.size()) * h > a.Arriba + a.Alto) break;
+        for (const std::string& t : lineas) {
+            l.TextOut(a.Izquierda, y, t);
+            y += h;
+        }
+    }
+    l.Font.Color = color;
 }
 
 
@@ -252,6 +271,26 @@ void DibujarCirculoPolo(const TVector3& polo, int segmentos, double paso, double
     }
 }
 
+std::vector<std::string> ClaveLeyendaAnalisis(char modo, const TAnalisisEsfera& a) {
+    const std::string filas = "n: puntos leídos; Delta Lat: alto de cada fila de polos candidatos (°);"_cp;
+    // The Voronoi captions name no score, tolerance nor statistics.
+    if (modo == 'Z' || modo == 'k') return {filas.substr(0, filas.size() - 1) + "."};
+    const std::string letra(1, modo);
+    std::string sep;
+    if (modo >= '1' && modo <= '4')
+        sep = "Delta Sep: sin uso en este modo";
+    else if (modo == 'A' || modo == 'f')
+        sep = "Delta Sep: el arco de la edad (°)"_cp;
+    else
+        sep = "Delta Sep: tolerancia de los pares simétricos (°; 0.01 cuando es 0)"_cp;
+    const std::string q = "Q" + letra + a.EtiquetaModo + a.EtiquetaArmonico +
+                          ": la puntuación de cada polo candidato en el modo "_cp +
+                          (modo == ' ' ? "por omisión (sin letra)"_cp : "\"" + letra + "\"") +
+                          ", [mínima<máxima]"_cp;
+    return {filas, sep + ";", q + ";",
+            "DM y Sd: su media y su desviación típica en el mapa, pesadas por el coseno de la latitud."_cp};
+}
+
 void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double pasoLatitud, TAnalisisEsfera& a) {
     Lienzo* l = LienzoDe(a);
     if (!l) return;
@@ -299,6 +338,9 @@ void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double paso
             break;
         }
     l->TextOut(a.Izquierda, abajo + h / 2 + fila * h, izquierda);
+    if (modo == '0' || a.CirculosPolo) return;
+    const int primera = fila == 3 ? 4 : (linea3.empty() ? 2 : 3);
+    EscribirClaveLeyenda(*l, a, ClaveLeyendaAnalisis(modo, a), abajo + h / 2 + primera * h + h / 4);
 }
 
 void DibujarLeyendaPliegue(int cuenta, double latPolo, double lonPolo, double radioCono, double total,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundations/vectores.h"
 #include "globes/analisisesfera.h"
@@ -40,7 +41,11 @@ void DibujarRedPolar(double longitud, double latitud, TAnalisisEsfera& a);
 void DibujarCirculoPolo(const TVector3& polo, int segmentos, double paso, double brillo, double saturacion,
                         double tono2, double tono1, double radio, double anchoPluma, TAnalisisEsfera& a);
 
-// The three caption lines of the pole search under the map.
+// The key to the captions' abbreviations (n, Delta Lat, Delta Sep, the score
+// Q with its mode, DM and Sd) for a mode of the pole search, as paragraphs.
+std::vector<std::string> ClaveLeyendaAnalisis(char modo, const TAnalisisEsfera& a);
+// The three caption lines of the pole search under the map, and the key to
+// them where the box leaves it room.
 void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double pasoLatitud, TAnalisisEsfera& a);
 // The caption of the folding analysis.
 void DibujarLeyendaPliegue(int cuenta, double latPolo, double lonPolo, double radioCono, double total,

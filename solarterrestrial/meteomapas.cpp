@@ -616,6 +616,7 @@ struct TTablaMapa {
     int AltoLinea = 1, AnchoCol = 1, Ejes = 0;
     std::vector<std::string> LineasTitulo;
     int R = 24, K = 6, Filas = 0, Columnas = 0;
+    bool Corta = false;  // the short heading, and the terms in black
 };
 
 // How the table took the map's cells without readings.
@@ -637,10 +638,27 @@ std::string TituloTablaFourier(const TMapaMeteo& m, int conLecturas, int huecos)
            "amarillo al azul según crece la amplitud"_cp + TextoHuecosFourier(conLecturas, huecos);
 }
 
-// Sets the table's letter and lays the table out: its heading's lines, the terms to compute and
-// the rows and columns the box holds.
+// Below this many rows under the long heading (q = 0 .. 5), the box takes the short one.
+constexpr int FilasMinimasFourier = 5;
+
+// The heading for a small box, where the long one would leave room for a row or two: the same
+// facts but the colour's and the marks', its terms being printed in black and unmarked.
+std::string TituloCortoTablaFourier(const TMapaMeteo& m, int conLecturas, int huecos) {
+    const bool hd = m.DiaHora;
+    const std::string huecosTexto =
+        conLecturas == 0 ? std::string("; ninguna celda tiene lecturas")
+        : huecos == 0    ? std::string("; todas las celdas tienen lecturas")
+                         : st::Fmt("; %d de %d celdas sin lecturas, con la media de las llenas", huecos, kN * kN);
+    return std::string("Fourier: fila q, columna i = ciclos a lo ancho") + (hd ? " (por año)"_cp : "") +
+           ", a lo alto" + (hd ? " (por día)"_cp : "") + "; amplitud x" + st::Fmt("%g", m.Mult) +
+           " (\".\" menos de 0.5) salvo q 0, i 0: la media" + huecosTexto;
+}
+
+// Sets the table's letter and lays the table out: its heading's lines (the short heading where the
+// long one leaves the box fewer rows than q = 0 .. 5), the terms to compute and the rows and
+// columns the box holds.
 TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m,
-                             const std::string& titulo) {
+                             const std::string& titulo, const std::string& tituloCorto) {
     TTablaMapa t;
     // The table starts under the map's scales (the month names, or the angle's numbers and name), and two more
     // lines under its heading.
@@ -657,7 +675,21 @@ TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r
     // larger page would otherwise break it at other words).
     const int anchoTitulo = static_cast<int>(static_cast<long long>(e.Ancho) * l.TextWidth("000000") / t.AnchoCol);
     t.LineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, anchoTitulo));
-    t.Ejes += int(t.LineasTitulo.size()) - 1;
+    // Rows q = 0 .. this many fit the box under a heading of so many lines.
+    const int abajoCaja = e.Arriba + e.Alto;
+    // The short heading also does without the blank line over it.
+    auto filasBajo = [&](std::size_t lineas, bool corta) {
+        const int ejes = t.Ejes + int(lineas) - 1 - (corta ? 1 : 0);
+        return (abajoCaja - m.Abajo) / std::max(1, t.AltoLinea) - 2 - ejes;
+    };
+    if (filasBajo(t.LineasTitulo.size(), false) < FilasMinimasFourier) {
+        std::vector<std::string> corto = RenglonesQueCaben(l, tituloCorto, std::max(1, anchoTitulo));
+        if (filasBajo(corto.size(), true) > filasBajo(t.LineasTitulo.size(), false)) {
+            t.LineasTitulo = std::move(corto);
+            t.Corta = true;
+        }
+    }
+    t.Ejes += int(t.LineasTitulo.size()) - 1 - (t.Corta ? 1 : 0);
     // The terms written to "bifour.zil" (which the synthesis reads back): as many rows as the page
     // holds under the map, as many columns as fit left of its centre.
     const int ejesArchivo = (m.DiaHora ? 1 : 0) + 2;
@@ -668,7 +700,7 @@ TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r
     if (BuscarParametro("pleas")) t.K = 6, t.R = 60;
     // Those shown: as many rows and columns as the box holds under the map and either side of its
     // centre (the row numbers take a column on the left).
-    const int abajoCaja = e.Arriba + e.Alto, izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
+    const int izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
     t.Filas = t.R, t.Columnas = t.K;
     while (t.Filas > 0 && m.Abajo + (t.Filas + 2 + t.Ejes) * t.AltoLinea > abajoCaja) --t.Filas;
     while (t.Columnas > 0 && (r.CentroX - (t.Columnas + 1) * t.AnchoCol - t.AnchoCol / 2 < izquierdaCaja ||
@@ -693,13 +725,13 @@ void TerminosTablaFourier(Lienzo& l, TRejillasMeteo& r, const TMapaMeteo& m, con
             if (q != 0 || i != 0) a *= m.Mult;
             std::string texto = TextoAmplitudMeteo(a);
             double valor = 1;
-            if (i % 5 == 0 && q % 5 == 0) {
+            if (!t.Corta && i % 5 == 0 && q % 5 == 0) {
                 valor = 0.65;
                 texto += q % 10 == 0 ? "=" : "-";
             }
             if (q > t.Filas || std::abs(i) > t.Columnas) continue;
             // Darker than the scale's full brightness: yellow and green text on white is too pale.
-            l.Font.Color = Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
+            l.Font.Color = t.Corta ? Hsb(0, 0, 0) : Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
             l.TextOut(r.CentroX + i * t.AnchoCol - t.AnchoCol / 2, m.Abajo + (q + 1 + t.Ejes) * t.AltoLinea, texto);
         }
     }
@@ -732,7 +764,8 @@ void RotulosTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, co
 void TablaFourierMapa(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r, const TMapaMeteo& m) {
     int conLecturas = 0, huecos = 0;
     const std::vector<double> medias = MediasFourierMapa(r, conLecturas, huecos);
-    const TTablaMapa t = MedirTablaFourier(l, e, r, m, TituloTablaFourier(m, conLecturas, huecos));
+    const TTablaMapa t = MedirTablaFourier(l, e, r, m, TituloTablaFourier(m, conLecturas, huecos),
+                                           TituloCortoTablaFourier(m, conLecturas, huecos));
     TerminosTablaFourier(l, r, m, t, medias);
     RotulosTablaFourier(l, e, r, m, t);
 }

@@ -10,6 +10,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -788,17 +789,23 @@ int DibujarDiscrepancias(TEfemerides& carta, const std::string& palabraPedida, c
     // The axes name what the word asked for; the key says what the hues and the reference lines are.
     const std::string cuerpo = texto.empty() ? std::string("?") : NombrePunto(texto[0]);
     const char referencia = palabra.empty() ? 'a' : palabra.back();
+    // The reference body is the word's last letter: the axis that shows it
+    // says so, and whether its longitude is heliocentric or geocentric.
+    const std::string centro = OpcionesCarta.Helio ? " heliocéntrica"_cp : " geocéntrica"_cp;
+    const std::string porLetra =
+        ", por la \"" + std::string(1, referencia) + "\" final de \"" + palabraPedida + "\"";
     TTitulosEjesSerie ejes;
     ejes.X = contraDiferencia ? "dL de " + cuerpo + ": longitud de la tabla - propia (°)"_cp
                               : "longitud de " + cuerpo + " en la tabla (°)"_cp;
     if (c == '-')
-        ejes.Y = "longitud propia de " + cuerpo + " - longitud de "_cp + NombrePunto(referencia) + " (°)"_cp;
+        ejes.Y = "longitud propia de " + cuerpo + " - longitud"_cp + centro + " de " + NombrePunto(referencia) +
+                 " (°)"_cp + porLetra;
     else if (c == '>')
         ejes.Y = "distancia de " + NombrePunto(a) + " a " + NombrePunto(b) + " (UA)";
     else if (c == 'T')
         ejes.Y = "fecha (número de día)"_cp;
     else
-        ejes.Y = "longitud de " + NombrePunto(referencia) + " (°)"_cp;
+        ejes.Y = "longitud"_cp + centro + " de " + NombrePunto(referencia) + " (°)"_cp + porLetra;
     double xMenor = 1e300, xMayor = -1e300, dLMenor = 1e300, dLMayor = -1e300;
     for (int i = 0; i < n; ++i) {
         const TFilaOrbital& f = t.Filas[i];
@@ -823,10 +830,12 @@ int DibujarDiscrepancias(TEfemerides& carta, const std::string& palabraPedida, c
     for (int k = 1; k <= lineasY; ++k) colores.push_back({Fmt("línea en y = %.1f"_cp, serie[-k].Y), k == 1 ? 180.0 : 0.0});
     // What the word asked for, in words.
     std::string abajo = contraDiferencia ? "dL (tabla - propia)" : "la longitud de la tabla";
-    std::string arriba = c == '-'   ? "la longitud propia menos la de " + NombrePunto(referencia)
+    const std::string deLaFila = ", en la fecha de cada fila; la \"" + std::string(1, referencia) +
+                                 "\" final de la palabra elige " + NombrePunto(referencia);
+    std::string arriba = c == '-'   ? "la longitud propia menos la"_cp + centro + " de " + NombrePunto(referencia) + deLaFila
                          : c == '>' ? "la distancia de " + NombrePunto(a) + " a " + NombrePunto(b)
                          : c == 'T' ? std::string("la fecha")
-                                    : "la longitud de " + NombrePunto(referencia);
+                                    : "la longitud"_cp + centro + " de " + NombrePunto(referencia) + deLaFila;
     const std::string palabraEnClaro =
         "\"" + palabraPedida + "\": " + cuerpo + ", a lo ancho " + abajo + " y a lo alto " + arriba;
     const std::vector<TLineaClave> clave = AjustarClave(p, {colores, {{palabraEnClaro}}, {{LeyendaTitulos()}}});

@@ -250,8 +250,8 @@ std::string ClaveBalanzaLibra(double amplitud, double fase) {
 }
 
 std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r) {
-    return "pesar: balanza de la resultante del armónico "_cp + Numero("%g", v.H) + " de " + v.Puntos +
-           ", inclinada por su amplitud (" + Numero("%.2f", r.Amplitud) + ") hacia su fase (" +
+    return "pesar: balanza de la resultante del armónico "_cp + Numero("%g", v.H) + " de los puntos " + v.Puntos +
+           " (\"armpln\"), inclinada por su amplitud (" + Numero("%.2f", r.Amplitud) + ") hacia su fase (" +
            Numero("%.1f", r.Fase) + "°); una moneda por punto en su longitud armónica, apiladas a menos de 5°"_cp +
            PartesBalanza(r.Amplitud);
 }
@@ -259,7 +259,8 @@ std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r)
 std::string ClaveAbanicoPesar(const TValoresLibra& v, const TResultanteLibra& r) {
     return "pesar: abanico de "_cp + std::to_string(12 * std::max(0LL, std::llround(v.W))) +
            " varillas; el amarillo llega, en cada varilla, a la altura de la onda resultante (amplitud " +
-           Numero("%.2f", r.Amplitud) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp + "), el resto queda blanco";
+           Numero("%.2f", r.Amplitud) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp +
+           "), el resto es blanco (gris en la sombra)";
 }
 
 // ---- Fan -----------------------------------------------------------------------------------

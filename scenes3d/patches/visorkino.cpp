@@ -186,14 +186,17 @@ std::vector<std::string> LineasLeyendaKino(const TEstadoKino& e, long long total
     std::vector<std::string> lineas;
     lineas.push_back(e.TituloBloque);
     if (!e.ClaveColores.empty()) lineas.push_back(e.ClaveColores);
-    lineas.push_back(e.NombreEscena +
+    // Each number has its word: the model's lower and upper corners (x, y, z),
+    // the view's latitude and longitude, the polygon count and the wave number.
+    const std::string minimos = " mín."_cp, maximos = " máx."_cp, poligonos = "polígonos "_cp;
+    lineas.push_back(e.NombreEscena + minimos +
                      Formato(" %7.3f %7.3f %7.3f", cm.XMin, cm.YMin, cm.ProfMin).substr(0, 48));
-    std::string tercera = AnguloATextoHemisferioCorto("NS", e.Vista.Latitud) + " " +
-                          AnguloATextoHemisferioCorto("EW", e.Vista.Longitud) +
+    std::string tercera = "vista " + AnguloATextoHemisferioCorto("NS", e.Vista.Latitud) + " " +
+                          AnguloATextoHemisferioCorto("EW", e.Vista.Longitud) + maximos +
                           Formato(" %7.3f %7.3f %7.3f", cm.XMax, cm.YMax, cm.ZMax);
-    lineas.push_back(tercera.substr(0, 64));
-    lineas.push_back(RecortarEscena(Columnas("%12.0f", double(total))));
-    if (e.MostrarK) lineas.push_back(RecortarEscena(Columnas("%12.2f", e.K)));
+    lineas.push_back(tercera.substr(0, 72));
+    lineas.push_back(poligonos + RecortarEscena(Columnas("%12.0f", double(total))));
+    if (e.MostrarK) lineas.push_back("onda " + RecortarEscena(Columnas("%12.2f", e.K)));
     if (e.MostrarCristal) lineas.push_back(e.TituloCristal);
     return lineas;
 }

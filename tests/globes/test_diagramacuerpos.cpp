@@ -3,9 +3,11 @@
 // the double star glyphs cleared on every path, and a page to look at.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "astronomy/estrellas.h"
+#include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/glifos.h"
 #include "entorno_globos.h"
@@ -176,7 +178,7 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
     for (const auto* c : textos) {
         if (c->Args[1] == 20 && c->Texto == "  long.  k  n") ++cabeceras;
         if (c->Args[1] == 20) {
-            EXPECT_TRUE(c->Texto == "  long.  k  n" || c->Texto == "dist.") << c->Texto;
+            EXPECT_TRUE(c->Texto == "  long.  k  n" || c->Texto == "dist." || c->Texto.size() == 1) << c->Texto;
         }
         if (c->Args[1] > 20 && c->Texto.find('.') != std::string::npos) y1 = std::min(y1, c->Args[1]);
     }
@@ -186,17 +188,31 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
         if (c->Args[1] == y1 && c->Texto.find('.') != std::string::npos) ++primeras;
     EXPECT_EQ(cabeceras, 3);
     EXPECT_GE(primeras, 3);
-    // The key under the lists names k, n, the row colours and the stroke's
+    // The key under the lists names the columns, k, n, the row colours and the stroke's
     // scale with the window of harmonics 1-3 (60 degrees), inside the box.
     std::string clave;
     for (const auto* c : textos)
-        if (c->Texto.starts_with("long.:") || c->Texto.starts_with("dist.:") || !clave.empty()) {
+        if (c->Texto.starts_with("Una columna por cuerpo") || !clave.empty()) {
             clave += c->Texto + " ";
             EXPECT_LE(c->Args[1] + lienzo_.AlturaFuente(c->Font), 20 + 600) << c->Texto;
         }
     EXPECT_NE(clave.find("k/n de c\xEDrculo"), std::string::npos) << clave;
     EXPECT_NE(clave.find("rojo oscuro antes del cuerpo"), std::string::npos) << clave;
     EXPECT_NE(clave.find("de -60\xB0 arriba a +60\xB0 abajo"), std::string::npos) << clave;
+    // It also says what a lone tick and a star row are, and names each
+    // harmonic's colour in that very colour, as the rows are drawn.
+    EXPECT_NE(clave.find("un trazo corto solo, m\xE1s all\xE1"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("Estrellas: por su nombre"), std::string::npos) << clave;
+    std::map<std::string, TColor> colores;
+    for (const auto* c : textos)
+        if (c->Texto.starts_with("  n = ") || c->Texto.starts_with("  otros n")) colores[c->Texto] = c->Font.Color;
+    ASSERT_EQ(colores.size(), 6u);
+    const std::pair<const char*, int> casos[] = {
+        {"  n = 1", 1}, {"  n = 2", 2}, {"  n = 3", 3}, {"  n = 4", 4}, {"  n = 6", 6}, {"  otros n (5, 7 ...)", 5}};
+    for (const auto& [texto, n] : casos) {
+        const TColor fila = n == 1 ? 0 : (n == 5 ? ColorArmonico(1, 12) : ColorArmonico(n, 12));
+        EXPECT_EQ(colores[texto], ColorDeDispositivo(fila)) << texto;
+    }
 
     LienzoQueFalla falla(2000, 2000);
     TDispositivo d = d_;
@@ -217,6 +233,12 @@ TEST_F(DiagramaCuerpos, ModoEclipticoDeUnCuerpoDibujaLaRejilla) {
     for (const auto* c : lienzo_.Buscar("LineTo"))
         if ((c->Pen.Color & 0xFFFFFF) == (ColorHsb(180, 1, 1) & 0xFFFFFF)) ++cian;
     EXPECT_GE(cian, 41) << lienzo_.Contar("LineTo");
+    // Here every row has its mark: the key says so, and names the grid.
+    std::string clave;
+    for (const std::string& x : lienzo_.Textos()) clave += x + " ";
+    EXPECT_EQ(clave.find("Punto solo para"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("un punto por fila"), std::string::npos) << clave;
+    EXPECT_NE(clave.find("rejilla cian cada grado"), std::string::npos) << clave;
 }
 
 // In a page cell too small for its twelve points the diagram takes a

@@ -477,18 +477,28 @@ TEST_F(MapaAnalisis, ImagenesDelMapa) {
     for (const char* modo : {"mixto", "voron"}) {
         VaciarParametros();
         AnadirLineaParametro("+", std::string("scan ") + modo);
-        auto imagen = CrearLienzoImagen(760, 440, 96);
+        auto imagen = CrearLienzoImagen(760, 480, 96);
         ASSERT_NE(imagen, nullptr);
         LienzoGrabadorCopia copia(*imagen);
         TDispositivo d;
-        PrepararDispositivoMapaBits(d, *imagen, 760, 440, 96);
+        PrepararDispositivoMapaBits(d, *imagen, 760, 480, 96);
         d.Lienzo = &copia;
         d.ModoColor = 2;
         EdadDirecciones = 3;
         Subarmonico = 2;
         ArmonicoActual = 1;
-        AnalizarPuntosEsfera("puntos.txb", "", "Madrid", 40, -3, 20, 10, 720, 360, &d);
-        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 760, 440})) << modo;
+        // The box leaves room under the 720 x 360 map for the captions and their key.
+        AnalizarPuntosEsfera("puntos.txb", "", "Madrid", 40, -3, 20, 10, 720, 460, &d);
+        EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 760, 480})) << modo;
+        std::string clave;
+        for (const std::string& t : copia.Textos()) clave += t + " ";
+        if (std::string(modo) == "mixto") {
+            for (const char* palabra : {"n: puntos le\xED" "dos", "Delta Lat: alto de cada fila", "Delta Sep: tolerancia",
+                                        "Qm: la puntuaci\xF3n de cada polo candidato en el modo \"m\"",
+                                        "DM y Sd: su media y su desviaci\xF3n t\xEDpica"})
+                EXPECT_NE(clave.find(palabra), std::string::npos) << palabra << " in " << clave;
+            for (const auto* t : copia.Buscar("TextOut")) EXPECT_LE(t->Args[1] + 12, 10 + 460) << t->Texto;
+        }
         // Every place stands over the score cells as a dot of at least 3 px radius, ringed in black.
         std::size_t ultimaCelda = 0;
         for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
@@ -512,6 +522,35 @@ TEST_F(MapaAnalisis, ImagenesDelMapa) {
     }
     EdadDirecciones = edad;
     Subarmonico = sub;
+}
+
+// The key names Delta Sep for what the mode makes of it: unused in the
+// concentration modes, the age's arc for the flower and folding scores, the
+// pairs' tolerance (0.01 for 0) in the symmetry modes.
+TEST(ClaveAnalisis, DeltaSepSegunElModo) {
+    const std::pair<char, const char*> casos[] = {
+        {'2', "Delta Sep: sin uso en este modo"},
+        {'A', "Delta Sep: el arco de la edad (\xB0)"},
+        {'m', "Delta Sep: tolerancia de los pares sim\xE9tricos (\xB0; 0.01 cuando es 0)"},
+        {' ', "Delta Sep: tolerancia de los pares sim\xE9tricos"},
+    };
+    TAnalisisEsfera a;
+    for (const auto& [modo, texto] : casos) {
+        const auto clave = ClaveLeyendaAnalisis(modo, a);
+        ASSERT_EQ(clave.size(), 4u);
+        EXPECT_EQ(clave[1].rfind(texto, 0), 0u) << modo << ": " << clave[1];
+        EXPECT_EQ(clave[2].rfind("Q" + std::string(1, modo) + ": ", 0), 0u) << clave[2];
+        EXPECT_NE(clave[2].find(modo == ' ' ? std::string("modo por omisi\xF3n (sin letra)")
+                                            : "modo \"" + std::string(1, modo) + "\""),
+                  std::string::npos)
+            << clave[2];
+    }
+    // The Voronoi captions: the count and the rows only.
+    for (char modo : {'Z', 'k'}) {
+        const auto clave = ClaveLeyendaAnalisis(modo, a);
+        ASSERT_EQ(clave.size(), 1u);
+        EXPECT_EQ(clave[0].rfind("n: puntos le\xED" "dos; Delta Lat:", 0), 0u) << clave[0];
+    }
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(Imagenes, CuboEsferaYSuperficie) {
         EscribirParche(false, 4, eje[(i + 1) % 4], eje[i], eje[5], esfera);
     }
     esfera.Salida += ":ball\r\n80 140 255 0\r\n0 0 0 0\r\n1.6 1.2 0\r\n1.9 1.5 0.3\r\n0 0 0\r\n";
-    esfera.Salida += "Esfera::14\r\n0 0 0 0\r\n0 0 0 0\r\n1.6 1.7 0.5\r\n0 0 0\r\n0 0 0\r\n";
+    // Its name under it: a label at the scene's top would rise into the captions.
+    esfera.Salida += "Esfera::14\r\n0 0 0 0\r\n0 0 0 0\r\n1.6 1.15 0.5\r\n0 0 0\r\n0 0 0\r\n";
     Escribir("esfera.ptc", "999999 @L0.15 Esfera iluminada\r\n" + esfera.Salida);
     ComposicionRueda = "";
     Opciones("lightat LLat=35 LLon=135 LDis=3");

@@ -366,13 +366,19 @@ TEST_F(Libra, CadaEscenaDiceQueEsYQueSignificanSusPartes) {
     char amplitud[32];
     std::snprintf(amplitud, sizeof amplitud, "(%.2f)", r.Amplitud);
     const std::string balanza = leyenda("surf.ptc");
-    EXPECT_NE(balanza.find("pesar: balanza de la resultante del armónico 5 de elhvmjs"_cp), std::string::npos)
+    EXPECT_NE(balanza.find("pesar: balanza de la resultante del armónico 5 de los puntos elhvmjs (\"armpln\")"_cp), std::string::npos)
         << balanza;
     EXPECT_NE(balanza.find(amplitud), std::string::npos) << balanza;
     EXPECT_NE(balanza.find("moneda"), std::string::npos) << balanza;
     EXPECT_NE(balanza.find("aguja"), std::string::npos) << balanza;
     const std::string abanico = leyenda("paipai.ptc");
     EXPECT_NE(abanico.find("pesar: abanico de 12 varillas"), std::string::npos) << abanico;
+    // The light greys the white part where it falls slant, and the key says so;
+    // each of the viewer's numbers (corners, view, polygons) follows its word.
+    EXPECT_NE(abanico.find("el resto es blanco (gris en la sombra)"), std::string::npos) << abanico;
+    for (const std::string& t : {balanza, abanico})
+        for (const char* palabra : {".ptc mín.", "vista 90:00 N 90:00 W máx.", "polígonos "})
+            EXPECT_NE(t.find(Utf8A1252(palabra)), std::string::npos) << palabra << " in " << t;
 
     GenerarSuperficieLibra(6, 90);
     const std::string libra = leyenda("surf.ptc");

@@ -145,8 +145,9 @@ TEST_F(Visor, PintaDeLejosACercaYAjustaLaCajaAlRecuadro) {
     EXPECT_EQ(Poligonos()[0]->Pen.Color, Poligonos()[0]->Brush.Color);
     // Captions: the block title and the patch count.
     EXPECT_NE(lienzo.BuscarTexto("Dos planos"), nullptr);
-    ASSERT_NE(lienzo.BuscarTexto("2"), nullptr);
-    EXPECT_EQ(lienzo.BuscarTexto("2")->Font.Nombre, "Courier New");
+    const auto* cuenta = lienzo.BuscarTexto("pol\xEDgonos 2");
+    ASSERT_NE(cuenta, nullptr);
+    EXPECT_EQ(cuenta->Font.Nombre, "Courier New");
     EXPECT_EQ(fs::file_size(carpeta_ / "v.zil"), 2u * 76u);
 }
 

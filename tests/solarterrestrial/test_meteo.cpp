@@ -528,6 +528,45 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     }
 }
 
+// In a cell of a page the long heading of the Fourier table left room for
+// its row q = 0 only: there a short heading says the same of the empty cells
+// (how many, and that they enter with the mean of the filled ones), and the
+// rows q = 0 .. 3 show inside the box; a page-size box keeps the long one.
+TEST_F(Meteo, TablaEnUnaCeldaPequenaConSusFilas) {
+    Escribir(carpeta_.Ruta() / "est90.txt", Serie(FechaANumeroDia(1990, 3, 10, 0, 0, 0), 2, 10,
+                                                  [](double t) { return 200 + 5 * std::sin(2 * kPi * t); }));
+    struct Caso {
+        int Lado;
+        const char* Encabezado;
+        int Filas;
+    };
+    for (const Caso& c : {Caso{640, "Fourier: fila q, columna i = ciclos a lo ancho", 4},
+                          Caso{900, "Tabla de Fourier del mapa, amplitud x10", 10}}) {
+        SCOPED_TRACE(c.Lado);
+        lienzo_.Limpiar();
+        d_.Lienzo = &lienzo_;
+        DispositivoActual = d_;
+        AnalizarMeteo("tmevd", "est90.txt", d_, 20, 40, c.Lado, c.Lado);
+        std::string textos;
+        for (const std::string& t : lienzo_.Textos()) textos += t + " ";
+        EXPECT_NE(textos.find(c.Encabezado), std::string::npos) << textos;
+        EXPECT_TRUE(textos.find(" de 14400 celdas sin lecturas, con la media de las llenas") != std::string::npos ||
+                    textos.find(" de 14400) entran con la media de las llenas") != std::string::npos)
+            << textos;
+        // The row numbers stand in the column of "q\i", each row's line inside the box.
+        const auto* esquina = lienzo_.BuscarTexto("  q\\i");
+        ASSERT_NE(esquina, nullptr);
+        int filas = 0;
+        for (const auto* t : lienzo_.Buscar("TextOut")) {
+            if (t->Args[0] == esquina->Args[0] && t->Args[1] > esquina->Args[1])
+                for (int q = 0; q < c.Filas; ++q)
+                    if (t->Texto == st::Fmt("%5d ", q)) ++filas;
+            EXPECT_LE(t->Args[1] + lienzo_.AlturaFuente(t->Font), 40 + c.Lado) << t->Texto;
+        }
+        EXPECT_EQ(filas, c.Filas);
+    }
+}
+
 // On a page larger than 1000 pixels (its resolution above its reference) the day-by-hour map with
 // its Fourier table is that of the page of 1000 grown with it: its texts there (but for a line of
 // the table or a heading broken at another word, as whole pixels round), each as much higher, and

@@ -271,6 +271,44 @@ TEST_F(TablaMarte, LaCorridaEscribeListadoYKntComoNombresDesnudos) {
     EXPECT_FLOAT_EQ((*serie)[-1].X, 80.7f);
 }
 
+// The discrepancy plot's reference body is the word's last letter: the axis
+// and the key name the body, say which letter chose it and whether its
+// longitude is heliocentric or geocentric.
+TEST_F(TablaMarte, LaDiscrepanciaDiceQueLetraEligeElCuerpoDeReferencia) {
+    struct Caso {
+        const char* palabra;
+        int helio;
+        const char* eje;
+        const char* clave;
+    };
+    const Caso casos[] = {
+        {"#/C", 1, "longitud heliocéntrica de Ceres (°), por la \"C\" final de \"#/C\"",
+         "a lo alto la longitud heliocéntrica de Ceres, en la fecha de cada fila; la \"C\" final de la palabra elige Ceres"},
+        {"#/x-j", 0, "longitud propia de Marte - longitud geocéntrica de Jupiter (°), por la \"j\" final de \"#/x-j\"",
+         "la \"j\" final de la palabra elige Jupiter"},
+    };
+    TTablaOrbital t;
+    LeerTablaVectores(Tabla(Marte()), 10, t);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.palabra);
+        OpcionesCarta.Helio = static_cast<std::uint8_t>(c.helio);
+        CalcularPosicionesTabla(carta_, "m", c.palabra, t);
+        LienzoGrabador lienzo(1100, 1000);
+        TPaginaOrbital p{&lienzo, 10, 10, 1080, 980, 0};
+        auto serie = std::make_unique<TSerie>();
+        DibujarDiscrepancias(carta_, c.palabra, "m", t, "x", *serie, p);
+        std::string todo;
+        bool eje = false;
+        for (const std::string& x : lienzo.Textos()) {
+            eje |= x == Utf8A1252(c.eje);
+            todo += x + " ";
+        }
+        EXPECT_TRUE(eje) << todo;
+        EXPECT_NE(todo.find(Utf8A1252(c.clave)), std::string::npos) << todo;
+    }
+    OpcionesCarta.Helio = 1;
+}
+
 // A table named like the listing or the KNT file its run writes is refused
 // and left as it was; a long name keeps ".zil" on its listing.
 TEST_F(TablaMarte, LaSalidaNuncaPisaLaTablaQueLee) {
