@@ -77,18 +77,19 @@ std::vector<TLineaBloque> LineasBloqueDatos(const TFiguraCarta* figura) {
 }
 
 void DibujarBloqueDatos(Lienzo& lienzo, int x, int y, int direccion, int& ySalida, int tamano,
-                        const TFiguraCarta* figura) {
+                        const TFiguraCarta* figura, bool apilado) {
     if (ComposicionRueda.find('c') == std::string::npos) return;
     const TFuente fuente = lienzo.Font;
     lienzo.Font.FijarSize(tamano);
-    // The points and the pattern have their word before them, as wide as the
-    // column's lines above; the numbers stand under their word (over it,
-    // growing upward), both right-aligned, so that the block keeps the narrow
-    // column of its values, clear of the labels round the wheel's outer ring.
+    // Each word before its value; stacked, the numbers stand under their
+    // word (over it, growing upward), both right-aligned, so that the block
+    // keeps the narrow column of its values, clear of the labels round the
+    // wheel's outer ring, while the points and the pattern keep their word
+    // on their line, as wide as the column's lines above.
     const std::vector<TLineaBloque> lineas = LineasBloqueDatos(figura);
     for (std::size_t k = 0; k < lineas.size(); ++k) {
         const TLineaBloque& l = lineas[k];
-        const bool enLinea = k == 0 || k + 1 == lineas.size();
+        const bool enLinea = !apilado || k == 0 || k + 1 == lineas.size();
         const bool aparte = !enLinea && !l.Clave.empty();
         lienzo.Font.Nombre = fuente.Nombre;
         lienzo.Font.Negrita = false;

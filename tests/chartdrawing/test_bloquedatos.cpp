@@ -116,6 +116,26 @@ TEST_F(BloqueDatos, EachValueHasItsWord) {
     }
 }
 
+// Not stacked, every word stands on its value's line, a blank before it.
+TEST_F(BloqueDatos, UnstackedWordsOnTheirValuesLine) {
+    int y = 0;
+    DibujarBloqueDatos(g, 500, 100, 1, y, 10, &figura, false);
+    const auto textos = g.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), 8u);
+    const char* claves[] = {"suma de: ", "módulo²: "_cp, "módulo: "_cp, "patrón: "_cp};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const auto* v = textos[2 * k];
+        const auto* c = textos[2 * k + 1];
+        EXPECT_EQ(c->Texto, claves[k]);
+        EXPECT_EQ(v->Args[1], 100 + 13 * k);
+        EXPECT_EQ(c->Args[1], v->Args[1]);
+        EXPECT_EQ(v->Args[0] + g.TextWidth(v->Texto), 500);
+        EXPECT_NEAR(Marcas(c).Right + g.TextWidth(" "), Marcas(v).Left, 1);
+    }
+    EXPECT_EQ(y, 100 + 4 * 13);
+}
+
 TEST_F(BloqueDatos, HarmonicSwitchTextLeadsThePointsLine) {
     TextoGuante = "neg";
     int y = 0;

@@ -518,8 +518,10 @@ TEST_F(PintorCarta, RuedaDeReferenciaComoImagen) {
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800}, Holguras{{"a", "g"}, {"LineTo"}}));
     // The data block's values are named on the wheel, and (above) nothing
     // covers them.
-    for (const char* clave : {"suma de: ", "módulo²:"_cp, "módulo:"_cp, "patrón: "_cp})
-        EXPECT_NE(copia.BuscarTexto(clave), nullptr) << A1252Utf8(clave);
+    const std::vector<std::string> textos = copia.Textos();
+    for (const char* clave : {"suma de:", "módulo²:"_cp, "módulo:"_cp, "patrón:"_cp})
+        EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [&](const std::string& t) { return Recortar(t) == clave; }))
+            << A1252Utf8(clave);
     EXPECT_TRUE(imagen->GuardarPNG("pintorcarta_madrid2000.png"));
 }
 
