@@ -90,6 +90,7 @@ struct TTextos {
     TColor verde = 0;
     int hM = 0, Zr = 0;       // height of "M"; right edge of the right-hand column
     std::string fechaRegistro;
+    bool apilado = false;     // the data block's numbers under their words
 };
 
 // Under the design line at the left: the design and period texts, the house
@@ -165,7 +166,7 @@ int ColumnaDerecha(const TTextos& t, int yDer) {
         Derecha(l, t.Zr, yDer, armonico);
         l.Font.Color = t.verde;
         yDer += l.TextHeight(t.fechaRegistro);
-        DibujarBloqueDatos(l, t.Zr, yDer, 1, yDer, t.Ft, &f);
+        DibujarBloqueDatos(l, t.Zr, yDer, 1, yDer, t.Ft, &f, t.apilado);
     }
     return yDer;
 }
@@ -177,30 +178,35 @@ bool EntraEnCirculo(const TRect& c, int cx, int cy, int r) {
     return dx * dx + dy * dy < double(r) * r;
 }
 
-// The letter size of the right-hand column: the figure's, lowered while a
+// The letter size of the right-hand column and how its data block is set
+// out: the figure's size with each of the block's words on its value's line,
+// else with the numbers under their words (narrower, taller); lowered while a
 // line of the column would reach into the wheel's outer circle, where the
 // outer ring's glyphs and degree labels stand (large "fontfact" letters
 // wrote the Midheaven over a label), but not below the corner texts'
-// legible height.
-int TamanoColumnaDerecha(const TTextos& t, int yDer) {
+// legible height, where the block is stacked.
+std::pair<int, bool> TamanoColumnaDerecha(const TTextos& t, int yDer) {
     const TFiguraCarta& f = t.f;
     // The outer edge of the rings (a last blank ring left out): the outer
     // planet ring's labels reach it.
     const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
     const int radio = R(f.Diametro / 2.0 * (total - std::max(AnchoUltimoB, 0.0)) / total);
-    if (radio <= 0) return t.Ft;
+    if (radio <= 0) return {t.Ft, false};
     const int minimo = std::min(t.Ft, TamanoDeLetraParaAlturaEn(t.l, std::min(9.5, f.Diametro / 24.0)));
     LienzoMedidor medidor(t.l);
-    for (int p = t.Ft;; --p) {
+    auto entra = [&](int p, bool apilado) {
         medidor.Vaciar();
         medidor.Font = t.l.Font;
         medidor.Font.FijarSize(p);
-        TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro};
+        TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
         ColumnaDerecha(u, yDer);
-        const bool entra = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
+        return std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
             return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
         });
-        if (!entra || p <= minimo) return p;
+    };
+    for (int p = t.Ft;; --p) {
+        if (!entra(p, false)) return {p, false};
+        if (!entra(p, true) || p <= minimo) return {p, true};
     }
 }
 
@@ -293,15 +299,18 @@ void DibujarTextosFigura(TFiguraCarta& f) {
         yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
         yIzq = ColumnaIzquierda(t, yIzq);
         SiguienteYIzquierda = yIzq;
-        if (const int tamano = TamanoColumnaDerecha(t, yDer); tamano != t.Ft) {
+        if (const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer); tamano != t.Ft) {
             l.Font.FijarSize(tamano);
             TTextos menor = t;
             menor.Ft = tamano;
             menor.hM = l.TextHeight("M");
+            menor.apilado = apilado;
             yDer = ColumnaDerecha(menor, yDer);
             l.Font.FijarSize(t.Ft);
         } else {
-            yDer = ColumnaDerecha(t, yDer);
+            TTextos igual = t;
+            igual.apilado = apilado;
+            yDer = ColumnaDerecha(igual, yDer);
         }
         SiguienteYDerecha = yDer;
     }

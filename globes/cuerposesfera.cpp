@@ -352,9 +352,17 @@ private:
 // The white margin round a body's glyph box.
 int MargenGlifo(const TRect& caja) { return std::max(1, (caja.Bottom - caja.Top) / 7); }
 
-void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, TColor color, int gx, int gy) {
+// A point's glyph at (gx, gy): its white ground (`fondo`) and its strokes
+// (`tinta`), which the pending glyphs draw apart, their leaders between.
+void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, TColor color, int gx, int gy,
+                        bool fondo = true, bool tinta = true) {
     const FuenteCodigo fuente(l, codigo);
     const TBrocha b = l.Brush;
+    if (!fondo) {
+        int sa = 0, sh = 0;
+        if (tinta) DibujarGlifos(codigo, gx, gy, M_PI / 2, color, sa, sh, l);
+        return;
+    }
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
     l.Brush.Estilo = EstiloBrocha::Solida;
     if (Tiene(s.Opciones, "123")) {
@@ -370,7 +378,7 @@ void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, 
     }
     l.Brush = b;
     int sa = 0, sh = 0;
-    DibujarGlifos(codigo, gx, gy, M_PI / 2, color, sa, sh, l);
+    if (tinta) DibujarGlifos(codigo, gx, gy, M_PI / 2, color, sa, sh, l);
 }
 
 // Where the glyphs of the points go. A glyph that would print over one
@@ -602,8 +610,12 @@ void DibujarGlifosPendientes(TEsfera& s) {
         movidos.push_back(y != g.Y);
         g.Y = y;
     }
-    // A glyph stepped off its place above its marker is joined to the marker's rim by a thin line in
-    // its colour; the lines go first, so the glyphs' white grounds cover none of them.
+    // A glyph stepped off its place above its marker is joined to the marker's rim by a line in its
+    // colour, thick enough to follow across the map. The white grounds go first, then the lines,
+    // then the strokes: a line that passes behind a glyph stacked below its own stays in view,
+    // under that glyph's strokes, where the grounds drawn after it hid it.
+    if (Tiene(s.Opciones, "123")) l->Fondo = ModoFondo::Opaco;
+    for (const auto& g : s.GlifosPendientes) DibujarGlifoEsfera(s, *l, g.Codigo, g.Color, g.X, g.Y, true, false);
     const TPluma pluma = l->Pen;
     for (std::size_t i = 0; i < s.GlifosPendientes.size(); ++i) {
         const auto& g = s.GlifosPendientes[i];
@@ -612,14 +624,13 @@ void DibujarGlifosPendientes(TEsfera& s) {
         const double d = std::hypot(double(b.x - g.MarcaX), double(b.y - g.MarcaY));
         if (d <= r + 1) continue;
         l->Pen.Estilo = EstiloPluma::Solida;
-        l->Pen.Ancho = 1;
+        l->Pen.Ancho = std::max(2, DecimasMmAPixeles(3));
         l->Pen.Color = ColorDeDispositivo(g.Color);
         l->MoveTo(g.MarcaX + int(Round((b.x - g.MarcaX) * r / d)), g.MarcaY + int(Round((b.y - g.MarcaY) * r / d)));
         l->LineTo(b.x, b.y);
     }
     l->Pen = pluma;
-    if (Tiene(s.Opciones, "123")) l->Fondo = ModoFondo::Opaco;
-    for (const auto& g : s.GlifosPendientes) DibujarGlifoEsfera(s, *l, g.Codigo, g.Color, g.X, g.Y);
+    for (const auto& g : s.GlifosPendientes) DibujarGlifoEsfera(s, *l, g.Codigo, g.Color, g.X, g.Y, false, true);
     l->Fondo = ModoFondo::Transparente;
     s.GlifosPendientes.clear();
 }

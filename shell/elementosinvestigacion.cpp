@@ -403,6 +403,21 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
     std::string leyenda = CortarTexto(Recortar(Formato("%10.3f", anio)) + " " + std::string(1, letra) + " / " +
                                           Recortar(Formato("%10.3f", arco0)),
                                       48);
+    // The caption over the wheel says what its numbers and letter are, in
+    // their order (year in days, method, arc in years); a record's mark keeps
+    // the bare numbers.
+    std::string metodo;
+    switch (letra) {
+        case 't': metodo = "t: truncada"; break;
+        case 'r': metodo = "r: redondeada"; break;
+        case 's': metodo = "s: simbólica"_cp; break;
+        case 'x': metodo = "x: exacta"; break;
+        case 'p': metodo = "p: por longitud"; break;
+        default: metodo = std::string(1, letra) + ": condición"_cp; break;
+    }
+    const char* const diasDelAnio = " (días/año "_cp;
+    const char* const aniosDeArco = " / años)"_cp;
+    const std::string pie = leyenda + diasDelAnio + metodo + aniosDeArco;
     if (Contiene(marca, "#")) marca = CortarTexto(ReemplazarTexto(marca, "#", "") + leyenda, 12);
     if (Contiene(marca, "%"))
         marca = CortarTexto(ReemplazarTexto(marca, "%", "") +
@@ -427,7 +442,7 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
         const TFuente fuente = l.Font;
         const long long tamano = EscalarAPixeles(EscalaPagina * EscalaLetrasPagina * 7.0);
         l.Font.FijarSize(static_cast<int>(std::clamp<long long>(tamano, 1, 2000)));
-        const double bajar = (Round(1.25 * l.TextHeight(leyenda)) + 2.0) / RejillaPagina.AltoCelda;
+        const double bajar = (Round(1.25 * l.TextHeight(pie)) + 2.0) / RejillaPagina.AltoCelda;
         l.Font = fuente;
         double ancho, alto, fila, columna;
         LeerColocacion(0, valor, ancho, alto, fila, columna);
@@ -442,7 +457,7 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
                     Formato("%.9g", columna) + resto;
         }
     }
-    GanchosPagina().DibujarElementoEnCelda(celda, "", leyenda, c);
+    GanchosPagina().DibujarElementoEnCelda(celda, "", pie, c);
 }
 
 namespace {

@@ -755,11 +755,17 @@ void DibujarCatalogosCarta(TDispositivo& dispositivo, const TValoresCarta& v, do
 namespace {
 
 // The title's three lines, font and box, from the current font: the track
-// text and the centre and range lines.
+// text and the centre and range lines, each value after its word.
 struct TTituloCarta {
     std::string Lineas[3];
     int Margen = 0, Alto = 0, Derecha = 0;
 };
+
+// What each line of the title holds: the tracks' start, step in days, count
+// and points; the field's centre and width in right ascension; its centre
+// and height in declination, all in degrees.
+const char* const kClavesTitulo[3] = {"trayectorias (fecha:días:n.º:puntos):"_cp,
+                                      "A. R. centro y ancho (°):"_cp, "Dec. centro y alto (°):"_cp};
 
 TTituloCarta PrepararTitulo(Lienzo& l, const std::string& textoTrayectorias, const TValoresCarta& v) {
     TTituloCarta t;
@@ -778,7 +784,8 @@ TTituloCarta PrepararTitulo(Lienzo& l, const std::string& textoTrayectorias, con
     t.Margen = l.TextWidth("   ");
     t.Alto = l.TextHeight("M");
     int ancho = 0;
-    for (const auto& linea : t.Lineas) ancho = std::max(ancho, l.TextWidth(linea));
+    for (int i = 0; i < 3; ++i)
+        ancho = std::max(ancho, l.TextWidth(kClavesTitulo[i]) + t.Margen + l.TextWidth(t.Lineas[i]));
     t.Derecha = ancho + 2 * t.Margen;
     return t;
 }
@@ -806,8 +813,11 @@ void DibujarTituloCarta(TDispositivo& dispositivo, const std::string& textoTraye
     l.Pen.Color = ColorDeDispositivo(kGris);
     l.Fondo = ModoFondo::Opaco;
     l.Rectangle(0, 0, t.Derecha, 4 * t.Alto);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // The word at the left margin, the value right-aligned.
+        l.TextOut(t.Margen, t.Alto / 2 + i * t.Alto, kClavesTitulo[i]);
         l.TextOut(t.Derecha - t.Margen - l.TextWidth(t.Lineas[i]), t.Alto / 2 + i * t.Alto, t.Lineas[i]);
+    }
 
     l.Font = fuente;
     l.Pen = pluma;

@@ -45,7 +45,7 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     EXPECT_NE(lienzo.BuscarTexto("tono 91.0\xB0"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
     EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
-    EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000"), nullptr);
+    EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000 (días/año s: simbólica / años)"_cp), nullptr);
     EXPECT_EQ(fs::path(RutaDe1252(ModeloArmonogramaPagina)).filename(), "7natal.dhq");
 
     // In colour, as when the archive question is answered so.

@@ -25,6 +25,7 @@
 #include "foundations/vectores.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
+#include "platform/texto1252.h"
 #include "tests/chartdrawing/figura_comun.h"
 #include "tests/comun/textoslegibles.h"
 
@@ -515,6 +516,12 @@ TEST_F(PintorCarta, RuedaDeReferenciaComoImagen) {
     // taller than their ink and pass the edge, the ink stays in; the pointer
     // tick above the wheel runs 6 px over.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, 800, 800}, Holguras{{"a", "g"}, {"LineTo"}}));
+    // The data block's values are named on the wheel, and (above) nothing
+    // covers them.
+    const std::vector<std::string> textos = copia.Textos();
+    for (const char* clave : {"suma de:", "módulo²:"_cp, "módulo:"_cp, "patrón:"_cp})
+        EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [&](const std::string& t) { return Recortar(t) == clave; }))
+            << A1252Utf8(clave);
     EXPECT_TRUE(imagen->GuardarPNG("pintorcarta_madrid2000.png"));
 }
 

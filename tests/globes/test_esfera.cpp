@@ -936,15 +936,23 @@ TEST_F(Esfera, GlifosLegiblesYSobreLosTrazos) {
         EXPECT_GE(grabador_.AlturaFuente(l.Font), 9) << l.Texto;
         if (l.Font.Nombre == "Wingdings") primerSigno = std::min(primerSigno, i);
         if (l.Font.Nombre == "Wingdings" || l.Font.Nombre == "Arial") continue;
-        // A body's glyph: the white ground under it was laid just before, round the text's place.
+        // A body's glyph: a white ground of its own was laid before it, round the text's place, and
+        // after that ground only the other grounds, the leaders and the glyphs.
         ++cuerpos;
         const LlamadaLienzo* fondo = nullptr;
-        for (std::size_t k = i; k-- > 0 && !fondo;)
-            if (grabador_.Llamadas[k].Op == "FillRect") fondo = &grabador_.Llamadas[k];
+        std::size_t k = i;
+        while (k-- > 0 && !fondo) {
+            const LlamadaLienzo& c = grabador_.Llamadas[k];
+            if (c.Op == "FillRect" && c.Args[0] <= l.Args[0] + grabador_.TextWidth(l.Texto) && c.Args[2] >= l.Args[0] &&
+                c.Args[1] <= l.Args[1] + grabador_.TextHeight(l.Texto) && c.Args[3] >= l.Args[1])
+                fondo = &c;
+        }
         ASSERT_NE(fondo, nullptr) << l.Texto;
         EXPECT_EQ(fondo->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
-        EXPECT_LE(fondo->Args[0], l.Args[0] + grabador_.TextWidth(l.Texto));
-        EXPECT_GE(fondo->Args[2], l.Args[0]);
+        for (std::size_t j = k + 1; j < i; ++j) {
+            const std::string& op = grabador_.Llamadas[j].Op;
+            EXPECT_TRUE(op == "FillRect" || op == "TextOut" || op == "MoveTo" || op == "LineTo") << op << " over " << l.Texto;
+        }
     }
     EXPECT_GE(cuerpos, 7);
     EXPECT_NE(grabador_.BuscarTexto("Pr"), nullptr);
@@ -1040,7 +1048,8 @@ TEST_F(Esfera, GlifosDeCuerposSobreLasTrayectoriasYUnidosASuMarca) {
     }
 
     // Each body's glyph is the one of its colour nearest its marker; one stepped off the place right
-    // above the marker has its leader.
+    // above the marker has its leader, drawn before every glyph's strokes but after every ground, so
+    // that no other glyph's ground hides it.
     int apartados = 0;
     for (const Marca& m : marcas) {
         const Glifo* suyo = nullptr;
@@ -1067,7 +1076,12 @@ TEST_F(Esfera, GlifosDeCuerposSobreLasTrayectoriasYUnidosASuMarca) {
             const bool desdeMarca = std::abs(std::hypot(l.Desde.x - m.x, l.Desde.y - m.y) - m.r) <= 1.5;
             const int x = l.Args[0], y = l.Args[1];
             const bool alBorde = x >= c.Left - 1 && x <= c.Right + 1 && y >= c.Top - 1 && y <= c.Bottom + 1;
-            guia = guia || (desdeMarca && alBorde);
+            // Thick enough to follow across the map: a one-pixel line was lost among the tracks.
+            if (desdeMarca && alBorde && l.Pen.Ancho >= 2) {
+                guia = true;
+                for (std::size_t j = k + 1; j < ll.size(); ++j)
+                    EXPECT_NE(ll[j].Op, "FillRect") << "a ground over the leader of " << ll[suyo->i].Texto;
+            }
         }
         EXPECT_TRUE(guia) << "glyph " << ll[suyo->i].Texto << " off its marker at " << m.x << "," << m.y;
     }

@@ -218,12 +218,17 @@ TEST_F(Investigacion, DireccionMueveLaCartaUnDiaPorAnioYLaDevuelve) {
         const char* leyenda;
     } casos[] = {
         // Symbolic style: the whole days, then the fraction keeping local time.
-        {3, "edad=30.5", "direccion=1,1,1,1", 30.45, 30.55, "365.242 s / 30.500"},
+        // The caption names its numbers and the method's letter.
+        {3, "edad=30.5", "direccion=1,1,1,1", 30.45, 30.55,
+         "365.242 s / 30.500 (días/año s: simbólica / años)"},
         // No style: truncated to whole days.
-        {0, "edad=30.5", "direccion=1,1,1,1", 30.0, 30.0, "365.242 t / 30.500"},
+        {0, "edad=30.5", "direccion=1,1,1,1", 30.0, 30.0,
+         "365.242 t / 30.500 (días/año t: truncada / años)"},
         // A year of 36.52422 days: ten times the arc, and the primary factor.
-        {0, "edad=3", "direccion=1,1,1,1,s(t,36.52422)", 30.0, 30.0, "36.524 t / 30.000"},
-        {0, "edad=10", "direccion=1,1,1,1,primaria", 10.0 / 365.2422, 10.0 / 365.2422, "365.242 x / 10.000"},
+        {0, "edad=3", "direccion=1,1,1,1,s(t,36.52422)", 30.0, 30.0,
+         "36.524 t / 30.000 (días/año t: truncada / años)"},
+        {0, "edad=10", "direccion=1,1,1,1,primaria", 10.0 / 365.2422, 10.0 / 365.2422,
+         "365.242 x / 10.000 (días/año x: exacta / años)"},
     };
     for (const auto& caso : casos) {
         celdas.clear();
@@ -231,7 +236,7 @@ TEST_F(Investigacion, DireccionMueveLaCartaUnDiaPorAnioYLaDevuelve) {
         EstiloProgresion = caso.estilo;
         Pagina({caso.edad, caso.orden});
         ASSERT_EQ(celdas.size(), 1u) << caso.orden;
-        EXPECT_EQ(celdas[0], std::string(caso.orden) + "||" + caso.leyenda);
+        EXPECT_EQ(celdas[0], std::string(caso.orden) + "||" + Utf8A1252(caso.leyenda));
         EXPECT_GE(diasEnCelda[0] - dia0, caso.minimo - 1e-9) << caso.orden;
         EXPECT_LE(diasEnCelda[0] - dia0, caso.maximo + 1e-9) << caso.orden;
         EXPECT_NEAR(cartas[0]->Dia, dia0, 1e-9) << caso.orden;

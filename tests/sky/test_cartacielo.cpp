@@ -617,6 +617,42 @@ TEST_F(CartaCielo, ListaDePuntosOpcionesYOblicuidadVuelven) {
 
 // ---- The atlas sheet and pictures -----------------------------------------------------------------
 
+// The title box names what its numbers are: the tracks' start, step, count
+// and points, the field's centre and width in right ascension and its centre
+// and height in declination, in degrees. Each word stands on its value's line
+// at the box's left, the value right-aligned, neither over the other, all
+// inside the box.
+TEST(CartaCieloTitulo, CadaNumeroConSuPalabra) {
+    LienzoGrabador g(800, 600, 96);
+    TDispositivo d;
+    d.Lienzo = &g;
+    d.Ancho = 800;
+    d.Alto = 600;
+    d.ModoColor = 2;
+    g.Font.Nombre = "Arial";
+    g.Font.FijarSize(8);
+    const TValoresCarta v{83.74, 4.88, 30.31, 30.83, 8, 6};
+    DibujarTituloCarta(d, "1/1/2000:4:30:j", v);
+    const struct {
+        const char* clave;
+        const char* valor;
+    } lineas[] = {{"trayectorias (fecha:días:n.º:puntos):"_cp, "1/1/2000:4:30:j"},
+                  {"A. R. centro y ancho (°):"_cp, "83.740    30.310"},
+                  {"Dec. centro y alto (°):"_cp, "4.880    30.830"}};
+    const auto* caja = g.Buscar("Rectangle").front();
+    for (const auto& l : lineas) {
+        SCOPED_TRACE(l.valor);
+        const auto* c = g.BuscarTexto(l.clave);
+        const auto* n = g.BuscarTexto(l.valor);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(c->Args[1], n->Args[1]);
+        EXPECT_LT(c->Args[0] + g.TextWidth(c->Texto), n->Args[0]);
+        EXPECT_GT(c->Args[0], caja->Args[0]);
+        EXPECT_LT(n->Args[0] + g.TextWidth(n->Texto), caja->Args[2]);
+    }
+}
+
 TEST_F(CartaCielo, ImagenesParaMirar) {
     AsegurarAplicacionQt();
     EscribirCatalogos();
