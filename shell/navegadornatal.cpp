@@ -24,6 +24,7 @@
 #include "shell/fichaseditadas.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
+#include "shell/principal.h"
 
 TEstadoNavegador Navegador;
 TRegistroNatal* FocoLista = nullptr;
@@ -691,6 +692,8 @@ bool EscribirFichas(const std::vector<TRegistroNatal*>& validos, bool reemplazar
             AnotarFichaArchivada(r);
         }
         DatosModificados = false;
+        // "&Buscar" of the next session proposes it.
+        RecordarArchivoNatal();
     } catch (const std::exception& e) {
         anterior.Volver();
         s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);
