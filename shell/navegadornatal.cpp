@@ -461,6 +461,7 @@ bool ElegirArchivoDestino(std::string& ruta) {
         std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
         // The program asks itself about a file that exists: it updates it, not overwrites it.
         const SinPreguntaDeSobrescribir sinPregunta;
+        const SinListarArchivos propios(ArchivosNoNatales());
         if (!Plataforma().DialogoGuardar("Archivar Datos Natales",
                                          "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*", nombre) ||
             nombre.empty())

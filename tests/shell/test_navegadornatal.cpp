@@ -25,6 +25,7 @@
 #include "platform/preguntas.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
+#include "shell/disenos.h"
 #include "shell/fichaseditadas.h"
 #include "shell/guardarnatal.h"
 #include "shell/navegadornatal.h"
@@ -445,6 +446,44 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(RegistroNumero(k)->Marca, 0) << k;
     EXPECT_FALSE(FichaSinGuardar(RegistroNumero(3)));
     EXPECT_FALSE(DatosModificados);
+}
+
+// The natal-data dialogs, to open ("&Buscar") and to save ("&Archivar"),
+// leave out the program's ".dat" files that hold no records: those its
+// subsystems registered and the place source. Other file dialogs list all.
+TEST_F(Navegador_, LosDialogosNatalesNoListanLosArchivosDelPrograma) {
+    struct Mirador : ServiciosGuionados {
+        bool DialogoAbrir(const std::string& titulo, const std::string&, std::string&) override {
+            ocultos.push_back(titulo + ": " + Unidos());
+            return false;
+        }
+        bool DialogoGuardar(const std::string& titulo, const std::string&, std::string&) override {
+            ocultos.push_back(titulo + ": " + Unidos());
+            return false;
+        }
+        static std::string Unidos() {
+            std::string r;
+            for (const std::string& n : SinListarArchivos::Nombres()) r += (r.empty() ? "" : " ") + n;
+            return r;
+        }
+        std::vector<std::string> ocultos;
+    } mirador;
+    Servicios* antes = InstalarServicios(&mirador);
+    RegistrarArchivoNoNatal("JupTie.dat");
+    RegistrarArchivoNoNatal("JupTie.dat");  // once is enough
+    Lista(2);
+    RegistroNumero(1)->Marca = 1;
+    std::string nombre = "Cartas.dat";
+    bool existe = false;
+    EXPECT_FALSE(ElegirArchivoNatal(nombre, false, existe));
+    EXPECT_FALSE(ArchivarMarcados(false));
+    std::vector<std::string> lineas;
+    EXPECT_FALSE(CambiarArchivoSelector(lineas));
+    InstalarServicios(antes);
+    EXPECT_EQ(mirador.ocultos, (std::vector<std::string>{"Abrir: JupTie.dat geo.dat",
+                                                         "Archivar Datos Natales: JupTie.dat geo.dat",
+                                                         "Archivo: "}));
+    EXPECT_TRUE(SinListarArchivos::Nombres().empty());
 }
 
 // A name typed with "/" in the save dialog names folders nobody chose: the
