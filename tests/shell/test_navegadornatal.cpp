@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <set>
+
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
 #include "chartdrawing/dibujantesanillos.h"
@@ -513,7 +515,10 @@ TEST_F(Navegador_, UnNombreConBarraNoCreaCarpetas) {
     servicios.RespuestasEleccion = {'v'};
     ASSERT_TRUE(ArchivarMarcados(false));
     EXPECT_TRUE(fs::exists(trabajo / "mias" / "buenas.dat"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(trabajo), fs::directory_iterator{}), 1);
+    // Beside it only the note of the file used, for the next session.
+    std::set<std::string> hay;
+    for (const auto& e : fs::directory_iterator(trabajo)) hay.insert(e.path().filename().string());
+    EXPECT_EQ(hay, (std::set<std::string>{"mias", "natal.ult"}));
 }
 
 // A save whose every record is refused writes nothing: no empty new file,
