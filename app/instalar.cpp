@@ -272,6 +272,9 @@ void InstalarArranqueInvestigacion() {
     // study. Each job reports its own failure and start-up goes on.
     PasosDeArranque().push_back([] { ConversionesDeArranque(); });
     PasosDeArranque().push_back([] { TablasDeArranque(); });
+    // Their ".dat" table and series hold no records: the natal-data dialogs leave them out.
+    RegistrarArchivoNoNatal(ArchivoTablaJupiterTierra);
+    RegistrarArchivoNoNatal(ArchivoManchasDiarias);
     // Last of the research start-up jobs: the diet calculator and the team
     // lists; each reports its own failure and start-up goes on.
     PasosDeArranque().push_back([] { ArranqueDietaYEquipos(); });

@@ -1,9 +1,13 @@
 // The planetary dance of "ajusta" with "waltz".
 #include "app/instalar.h"
+#include "nataldata/conversion.h"
 #include "shell/elementosinvestigacion.h"
 #include "sky/danzaplanetas.h"
 
 void InstalarDanzaPlanetas() {
+    // The dance's samples and sunspot file hold no records: the natal-data dialogs leave them out.
+    RegistrarArchivoNoNatal(ArchivoMuestrasDanza);
+    RegistrarArchivoNoNatal(ArchivoManchasDanza);
     GanchosInvestigacion()["DibujarDanzaPlanetas"] = [](TPeticionInvestigacion& p) {
         if (!p.Dispositivo) return;
         auto texto = [&](std::size_t k) { return k < p.Textos.size() ? p.Textos[k] : std::string(); };

@@ -1,5 +1,6 @@
 #include "nataldata/conversion.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "astronomy/carga.h"
 #include "astronomy/estadisticas.h"
 #include "foundations/calendario.h"
+#include "foundations/estadoinicial.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
 #include "foundations/busqueda.h"
@@ -350,9 +352,30 @@ bool BuscarContenidoLiteral(const std::string& archivo, TRegistroNatal& r, bool&
     return false;
 }
 
+namespace {
+
+std::vector<std::string>& RegistradosNoNatales() {
+    static std::vector<std::string> nombres;
+    return nombres;
+}
+
+}  // namespace
+
+void RegistrarArchivoNoNatal(const std::string& nombre) {
+    std::vector<std::string>& v = RegistradosNoNatales();
+    if (std::find(v.begin(), v.end(), nombre) == v.end()) v.push_back(nombre);
+}
+
+std::vector<std::string> ArchivosNoNatales() {
+    std::vector<std::string> v = RegistradosNoNatales();
+    if (!ArchivoGeoTexto.empty()) v.push_back(ArchivoGeoTexto);
+    return v;
+}
+
 bool ElegirArchivoNatal(std::string& nombre, bool crear, bool& existe) {
     existe = false;
     std::string elegido = nombre;
+    const SinListarArchivos propios(ArchivosNoNatales());
     if (!Plataforma().DialogoAbrir("Abrir", "Archivos Natales (*.DAT)|*.dat", elegido) || elegido.empty())
         return false;
     // The dialog answers in the program's own text (Windows-1252); the file

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "foundations/registronatal.h"
@@ -87,7 +88,16 @@ bool BuscarContenidoLiteral(const std::string& archivo, TRegistroNatal& r, bool&
 // The open dialog for natal-data files ("Archivos Natales (*.DAT)|*.dat").
 // On confirmation `nombre` is the chosen file and `existe` tells whether it
 // was there; a missing file is created empty when `crear`. False when cancelled.
+// The program's own files of ArchivosNoNatales are not listed.
 bool ElegirArchivoNatal(std::string& nombre, bool crear, bool& existe);
+
+// The program's working files that are named like natal-data files but
+// hold no records (tables it writes, series it reads): the natal-data file
+// dialogs do not list them. The subsystems that name them register each
+// name at start; the place source (ArchivoGeoTexto, "geo.dat") is always
+// one of them. Bare names; letter case does not matter.
+void RegistrarArchivoNoNatal(const std::string& nombre);
+std::vector<std::string> ArchivosNoNatales();
 
 // Stores an event moment as a new record after the current one: a copy of
 // `fuente` at the chart's moment (universal time) and place; the suffix, when

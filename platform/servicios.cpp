@@ -1,6 +1,7 @@
 #include "platform/servicios.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,18 @@ bool Sacar(std::deque<T>& cola, T& valor) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> sinListar;
+}  // namespace
+
+SinListarArchivos::SinListarArchivos(std::vector<std::string> nombres) : antes_(std::move(sinListar)) {
+    sinListar = std::move(nombres);
+}
+
+SinListarArchivos::~SinListarArchivos() { sinListar = std::move(antes_); }
+
+const std::vector<std::string>& SinListarArchivos::Nombres() { return sinListar; }
 
 Servicios& Plataforma() { return g_servicios ? *g_servicios : Nulos(); }
 

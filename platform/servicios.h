@@ -60,6 +60,23 @@ public:
     virtual double DiferenciaHorariaLocal(std::time_t instante) = 0;
 };
 
+// While one is alive, the file dialogs do not list the files of these names
+// (bare names, letter case aside, Windows-1252), whatever their filter: a
+// dialog for the user's own files leaves out the program's working files
+// that share their extension. A name typed in the dialog is still taken.
+class SinListarArchivos {
+public:
+    explicit SinListarArchivos(std::vector<std::string> nombres);
+    ~SinListarArchivos();
+    SinListarArchivos(const SinListarArchivos&) = delete;
+    SinListarArchivos& operator=(const SinListarArchivos&) = delete;
+    // The names the dialogs leave out now; empty when none.
+    static const std::vector<std::string>& Nombres();
+
+private:
+    std::vector<std::string> antes_;
+};
+
 Servicios& Plataforma();
 // Installs the services; the previous ones are returned (tests restore them).
 Servicios* InstalarServicios(Servicios* s);

@@ -10,11 +10,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QSortFilterProxyModel>
 #include <QTranslator>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -286,9 +289,54 @@ QString ServiciosQt::FiltroQt(const std::string& filtro1252) {
     return filtros.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Leaves out of a file dialog's listing the files SinListarArchivos names;
+// folders always show. One look-up in a set per row, so a folder of many
+// files lists as fast as without it.
+class FiltroArchivosPropios : public QSortFilterProxyModel {
+public:
+    FiltroArchivosPropios(const std::vector<std::string>& nombres, QObject* padre) : QSortFilterProxyModel(padre) {
+        for (const std::string& n : nombres) ocultos_.insert(AQString(n).toCaseFolded());
+    }
+
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override {
+        const auto* modelo = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!modelo) return true;
+        const QModelIndex i = modelo->index(fila, 0, padre);
+        return modelo->isDir(i) || !ocultos_.contains(modelo->fileName(i).toCaseFolded());
+    }
+
+private:
+    QSet<QString> ocultos_;
+};
+
+// The file dialog Qt's static functions make, opened at `propuesta` (a
+// folder, or a file to select in its folder); the chosen path, or empty.
+QString EjecutarDialogoArchivo(const QString& titulo, const QString& propuesta, const QString& filtro, bool guardar,
+                               QFileDialog::Options opciones) {
+    QFileDialog dialogo(Padre(), titulo);
+    dialogo.setOptions(opciones);
+    dialogo.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!SinListarArchivos::Nombres().empty())
+        dialogo.setProxyModel(new FiltroArchivosPropios(SinListarArchivos::Nombres(), &dialogo));
+    dialogo.setNameFilter(filtro);
+    // As Qt's own: a folder that is not there gives the current folder.
+    const QFileInfo info(propuesta);
+    const QString carpeta = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    dialogo.setDirectory(QFileInfo(carpeta).isDir() ? carpeta : QDir::currentPath());
+    if (!info.isDir() && !info.fileName().isEmpty()) dialogo.selectFile(info.fileName());
+    if (dialogo.exec() != QDialog::Accepted) return {};
+    return dialogo.selectedFiles().value(0);
+}
+
+}  // namespace
+
 bool ServiciosQt::DialogoAbrir(const std::string& titulo, const std::string& filtro, std::string& nombre) {
-    QString r = QFileDialog::getOpenFileName(Padre(), AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro),
-                                             nullptr, QFileDialog::DontUseNativeDialog);
+    QString r = EjecutarDialogoArchivo(AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro), false,
+                                       QFileDialog::DontUseNativeDialog);
     if (r.isEmpty()) return false;
     carpetaDialogos_ = QFileInfo(r).absolutePath();
     nombre = DeQString(r);
@@ -308,8 +356,7 @@ SinPreguntaDeSobrescribir::~SinPreguntaDeSobrescribir() { sinPreguntaDeSobrescri
 bool ServiciosQt::DialogoGuardar(const std::string& titulo, const std::string& filtro, std::string& nombre) {
     QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
     if (sinPreguntaDeSobrescribir) opciones |= QFileDialog::DontConfirmOverwrite;
-    QString r = QFileDialog::getSaveFileName(Padre(), AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro),
-                                             nullptr, opciones);
+    QString r = EjecutarDialogoArchivo(AQString(titulo), RutaPropuesta(nombre), FiltroQt(filtro), true, opciones);
     if (r.isEmpty()) return false;
     carpetaDialogos_ = QFileInfo(r).absolutePath();
     nombre = DeQString(r);

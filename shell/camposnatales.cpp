@@ -188,6 +188,8 @@ void BuscarFichaEnArchivo() {
         CarpetaNatal = barra == std::string::npos ? std::string() : nombre.substr(0, barra + 1);
         ArchivoNatal = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
         CarpetaFuenteNatal = CarpetaNatal;
+        // The next session proposes it again.
+        if (existe) RecordarArchivoNatal();
 
         nuevo = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
         if (nuevo == RegistroActual) {

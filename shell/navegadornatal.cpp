@@ -24,6 +24,7 @@
 #include "shell/fichaseditadas.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
+#include "shell/principal.h"
 
 TEstadoNavegador Navegador;
 TRegistroNatal* FocoLista = nullptr;
@@ -460,6 +461,7 @@ bool ElegirArchivoDestino(std::string& ruta) {
         std::string nombre = UnirCarpetaYArchivo(CarpetaNatal, ArchivoNatal);
         // The program asks itself about a file that exists: it updates it, not overwrites it.
         const SinPreguntaDeSobrescribir sinPregunta;
+        const SinListarArchivos propios(ArchivosNoNatales());
         if (!Plataforma().DialogoGuardar("Archivar Datos Natales",
                                          "Datos Natales (*.dat)|*.DAT|Todos los archivos (*.*)|*.*", nombre) ||
             nombre.empty())
@@ -691,6 +693,8 @@ bool EscribirFichas(const std::vector<TRegistroNatal*>& validos, bool reemplazar
             AnotarFichaArchivada(r);
         }
         DatosModificados = false;
+        // "&Buscar" of the next session proposes it.
+        RecordarArchivoNatal();
     } catch (const std::exception& e) {
         anterior.Volver();
         s.Mensaje(std::string("No se pudieron archivar los datos natales: ") + e.what(), TipoMensaje::Error, mbOK);

@@ -295,6 +295,45 @@ bool ConfirmarFuenteInstalada() {
     }
 }
 
+// ---- The natal-data file of the last session ---------------------------------------------
+
+namespace {
+
+bool MismaCarpeta(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool RecordarArchivoNatal() {
+    const std::string archivo = Recortar(ArchivoNatal);
+    if (archivo.empty()) return false;
+    const fs::path trabajo = CarpetaTrabajo();
+    std::error_code ec;
+    fs::path carpeta = RutaDe1252(Recortar(CarpetaNatal));
+    if (carpeta.empty()) carpeta = trabajo;
+    carpeta = fs::absolute(carpeta, ec);
+    const std::string linea = MismaCarpeta(carpeta, trabajo) ? archivo : RutaA1252(carpeta / RutaDe1252(archivo));
+    return EscribirArchivoSeguro(trabajo / ArchivoUltimoNatal, linea + "\r\n");
+}
+
+bool RecuperarArchivoNatal() {
+    std::string contenido;
+    if (!LeerArchivo(CarpetaTrabajo() / ArchivoUltimoNatal, contenido)) return false;
+    const std::vector<std::string> lineas = DividirLineas(contenido);
+    const std::string linea = lineas.empty() ? std::string() : Recortar(lineas.front());
+    if (linea.empty()) return false;
+    std::error_code ec;
+    const fs::path ruta = fs::absolute(CarpetaTrabajo() / RutaDe1252(linea), ec);
+    if (ec || !fs::is_regular_file(ruta, ec)) return false;
+    std::string carpeta = RutaA1252(ruta.parent_path());
+    if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
+    CarpetaNatal = carpeta;
+    ArchivoNatal = RutaA1252(ruta.filename());
+    return true;
+}
+
 // ---- Creation and exit --------------------------------------------------------------------
 
 // shell/camposnatales.h, whose LecturaRaton would clash with the chart
@@ -320,6 +359,8 @@ void CrearPrincipal() {
     std::setlocale(LC_NUMERIC, "C");
     FijarCarpetas(CarpetaDatosArranque.empty() ? CarpetaPrograma() : CarpetaDatosArranque);
     CarpetaScript = CarpetaDatos;
+    // "&Buscar" and "&Archivar" propose the file the last session used.
+    RecuperarArchivoNatal();
     OpcionesCarta.Sideral = v.Marcado(UseSider) ? 1 : 0;
     OpcionesCarta.Helio = v.Marcado(UseHelio) ? 1 : 0;
     OpcionesCarta.Modo = v.Marcado(UseAR) ? ModoAscensionRecta : ModoEcliptica;

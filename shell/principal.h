@@ -116,6 +116,8 @@ inline constexpr const char* ArchivoModeloEstrellas = "starsNEW.mod";
 inline constexpr const char* ArchivoModoAlumnos = "alumnos.alu";
 inline constexpr const char* ArchivoModoBarkin = "zelkbar.kin";
 inline constexpr const char* ArchivoFuenteInstalada = "ta_chan.zil";
+// The natal-data file last opened or saved into, kept for the next session.
+inline constexpr const char* ArchivoUltimoNatal = "natal.ult";
 
 // Model lists in the data folder, their combo boxes' default items, and the
 // wheel design of the fixed research mode's record name.
@@ -196,6 +198,17 @@ extern const std::array<const char*, 14> LineasAvisoFuente;
 bool DebeMostrarseAvisoFuente();
 // Writes "ta_chan.zil" with the single line "installed"; false when it cannot.
 bool ConfirmarFuenteInstalada();
+
+// ---- The natal-data file of the last session -------------------------------------------
+
+// Writes CarpetaNatal + ArchivoNatal into "natal.ult" of the working folder
+// (the bare name when the file is in the working folder, so the folder can
+// be moved); false when it cannot be written.
+bool RecordarArchivoNatal();
+// Makes the file "natal.ult" names the natal-data file (CarpetaNatal and
+// ArchivoNatal) when it still exists; otherwise they stay as they are
+// ("Cartas.dat"). True when it was taken.
+bool RecuperarArchivoNatal();
 
 // ---- Exit --------------------------------------------------------------------------------
 

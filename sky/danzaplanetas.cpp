@@ -255,7 +255,7 @@ int TipoArchivoDanza(const std::string& nombre) {
     const std::string n = MayusculasSinAcentos(nombre);
     if (n == "MAXMIN.TXT") return 1;
     if (n == "AA_DAYS.TXT") return 2;
-    if (n == "DAYSSNK.DAT") return 3;
+    if (n == ArchivoManchasDanza) return 3;
     if (n == "ZIL.DAN") return 4;
     return 0;
 }
@@ -1174,7 +1174,7 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
 
     // The samples go to their file as they come; it replaces the old one
     // only when the loop ends whole.
-    EscritorArchivoSeguro dat(fs::current_path() / "__Dance.dat");
+    EscritorArchivoSeguro dat(fs::current_path() / ArchivoMuestrasDanza);
     OcultarAlSalir ocultar;
     TMuestreoDanza m;
     MuestrearDanza(l, f, a, res, *carta, *enlaces, *celdas, lim, dat, m);

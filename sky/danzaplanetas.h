@@ -52,6 +52,8 @@ struct TSerieRegular {
     long long Cuenta = 10;
 };
 TSerieRegular LeerSerieRegular(const std::string& codigo);
+// The samples of the last whole run, one line each.
+inline constexpr const char* ArchivoMuestrasDanza = "__Dance.dat";
 // A series holds at most this many dates (about 22 MB of "zil.dan" and a
 // few seconds of sampling); past it the element is refused before
 // "zil.dan" or "__Dance.dat" is written.
@@ -107,6 +109,8 @@ void EscribirFechasRegulares(const TSerieRegular& s);
 
 // ---- Input files --------------------------------------------------------------------------
 
+// The daily sunspot file the dance reads (kind 3 below).
+inline constexpr const char* ArchivoManchasDanza = "DAYSSNK.DAT";
 // 1 "MAXMIN.TXT", 2 "AA_DAYS.TXT", 3 "DAYSSNK.DAT", 4 "ZIL.DAN" (case and
 // accents folded), 0 any other.
 int TipoArchivoDanza(const std::string& nombre);

@@ -143,6 +143,6 @@ void EscribirLotesEmpaquetado(const std::string& carpeta, const std::string& emp
 
 void ConversionesDeArranque() {
     EjecutarPasoSolar("_eop04.txt", [] { ConvertirEOPC04("_eopc04.txt", "_eop04.txt"); });
-    EjecutarPasoSolar("QRXssn.txt", [] { ReducirManchasDiarias("dayssn2.dat", "QRXssn.txt"); });
+    EjecutarPasoSolar("QRXssn.txt", [] { ReducirManchasDiarias(ArchivoManchasDiarias, "QRXssn.txt"); });
     EjecutarPasoSolar("packer.bat", [] { EscribirLotesEmpaquetado("c:\\zezuruv2\\", "packer.bat", "unpacker.bat"); });
 }

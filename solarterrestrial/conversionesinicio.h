@@ -60,6 +60,9 @@ void TextosLotesEmpaquetado(const std::vector<std::string>& extensiones, std::st
 void EscribirLotesEmpaquetado(const std::string& carpeta, const std::string& empaquetar,
                               const std::string& desempaquetar);
 
+// The daily sunspot numbers the start reduces to "QRXssn.txt".
+inline constexpr const char* ArchivoManchasDiarias = "dayssn2.dat";
+
 // The start-up job: the three steps in order, each on its own; a step that
 // fails is noted (see NotasArranqueSolar) and the next one runs.
 void ConversionesDeArranque();

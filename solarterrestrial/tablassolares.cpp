@@ -262,8 +262,8 @@ void EscribirTapiz(const std::string& salida, int maxMultiplo, double superior, 
 
 void TablasDeArranque() {
     // The chart-option defaults are set before the start-up steps run.
-    EjecutarPasoSolar("JupTie.dat", [] {
-        EscribirTablaDosCuerpos("JupTie.dat", 1800, 1, 1, 0, 0, 1, 'j', 't', 5.749499166666666, 18300);
+    EjecutarPasoSolar(ArchivoTablaJupiterTierra, [] {
+        EscribirTablaDosCuerpos(ArchivoTablaJupiterTierra, 1800, 1, 1, 0, 0, 1, 'j', 't', 5.749499166666666, 18300);
     });
     EjecutarPasoSolar("tapestry.txt", [] { EscribirTapiz("tapestry.txt", 300, 1.0 / 12.0, -1.0 / 12.0, 4000); });
     EjecutarPasoSolar("tapestrz.txt", [] { EscribirTapiz("tapestrz.txt", 300, 1, -1, 4000000); });

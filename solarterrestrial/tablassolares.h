@@ -67,6 +67,9 @@ void EscribirTablaDosCuerpos(const std::string& salida, int anio, int mes, int d
 // repeating an accepted ratio.
 void EscribirTapiz(const std::string& salida, int maxMultiplo, double superior, double inferior, double maxAnios);
 
+// The two-body table of every start (Jupiter and the Earth from 1800).
+inline constexpr const char* ArchivoTablaJupiterTierra = "JupTie.dat";
+
 // The start-up job: the two-body table, the two period-pair tables and the
 // earthquake study, each on its own (a failure is reported and the next runs).
 void TablasDeArranque();

@@ -87,6 +87,14 @@ TProgreso::TProgreso(QWidget* padre)
     BotonCancelar->setObjectName(QStringLiteral("BotonCancelar"));
     BotonCancelar->setGeometry(304, 56, 75, 26);
     connect(BotonCancelar, &QPushButton::clicked, this, [] { PedirCancelacion(); });
+    // The keys typed for a field while a page is drawn come here: only a
+    // click or Esc cancels, never a space or Enter in a name.
+    BotonCancelar->setFocusPolicy(Qt::NoFocus);
+    BotonCancelar->setAutoDefault(false);
+    BotonCancelar->setDefault(false);
+    Ocupado = new QLabel(QStringLiteral("Ocupado: lo tecleado ahora se pierde."), this);
+    Ocupado->setObjectName(QStringLiteral("Ocupado"));
+    Ocupado->setGeometry(16, 56, 280, 26);
     Progreso = this;
     VistaProgreso = this;
     ultimoRepintado_.start();
@@ -117,6 +125,8 @@ void TProgreso::Posicion(int porcentaje) {
 }
 
 void TProgreso::Ocultar() { hide(); }
+
+void TProgreso::reject() { PedirCancelacion(); }
 
 void TProgreso::Atender() {
     if (isVisible() && ultimoRepintado_.elapsed() >= 100) Repintar();

@@ -1,11 +1,15 @@
 // The progress window that long computations show while they run on the GUI
-// thread: a caption, a 0-100 gauge and "Cancelar". Each move of the gauge
-// lets the window repaint; a click on it sets ProgresoPulsado, and
-// "Cancelar" asks the computation to stop (ProgresoCancelado).
+// thread: a caption, a 0-100 gauge, "Cancelar" and a line saying that keys
+// typed meanwhile are not taken (the other windows get no input until the
+// computation ends). Each move of the gauge lets the window repaint; a
+// click on it sets ProgresoPulsado, and "Cancelar" or Esc asks the
+// computation to stop (ProgresoCancelado). Space and Enter typed for a field
+// do not press "Cancelar".
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <string>
@@ -37,11 +41,14 @@ public:
 
     TIndicador* Gauge1 = nullptr;
     QPushButton* BotonCancelar = nullptr;
+    QLabel* Ocupado = nullptr;
 
     void Mostrar(const std::string& titulo) override;
     void Posicion(int porcentaje) override;
     void Ocultar() override;
     void Atender() override;
+    // Esc: the window stays up, hearing "Cancelar", until the computation stops.
+    void reject() override;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

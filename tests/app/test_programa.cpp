@@ -29,7 +29,9 @@
 #include "foundations/mapaglifos.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
+#include "foundations/utilidades.h"
 #include "foundations/ventanas/TAuxMenu.h"
+#include "nataldata/conversion.h"
 #include "nataldata/ventanas/TGeode.h"
 #include "shell/archivobmp.h"
 #include "shell/impresion.h"
@@ -614,4 +616,24 @@ TEST_F(Programa, ElArranqueNoDejaListadosVacios) {
         const fs::path ruta = trabajo / nombre;
         EXPECT_TRUE(!fs::exists(ruta) || fs::file_size(ruta) > 0) << nombre;
     }
+}
+
+// The ".dat" files a new working folder holds after the start (shipped and
+// written by it) are left out of the natal-data dialogs exactly when no line
+// of them is a natal record: the two-body table and the sunspot series go,
+// the earthquakes the start turns into natal records stay.
+TEST_F(Programa, LosDialogosNatalesDejanFueraLosDatDelProgramaSinFichas) {
+    std::set<std::string> ocultos;
+    for (const std::string& n : ArchivosNoNatales()) ocultos.insert(MayusculasSinAcentos(n));
+    std::map<std::string, bool> vistos;  // name -> left out
+    for (const auto& e : fs::directory_iterator(trabajo)) {
+        const std::string nombre = e.path().filename().string();
+        if (!e.is_regular_file() || MayusculasSinAcentos(e.path().extension().string()) != ".DAT") continue;
+        bool fichas = false;
+        for (const std::string& linea : LineasDe(e.path())) fichas |= linea.rfind("\\A>", 0) == 0;
+        const bool fuera = ocultos.count(MayusculasSinAcentos(nombre)) > 0;
+        EXPECT_EQ(fuera, !fichas) << nombre;
+        vistos[nombre] = fuera;
+    }
+    EXPECT_EQ(vistos, (std::map<std::string, bool>{{"JupTie.dat", true}, {"dayssn2.dat", true}, {"qANSS6p5.dat", false}}));
 }

@@ -550,6 +550,30 @@ TEST_F(Ventanas, CancelarDelProgreso) {
     OcultarProgreso();
 }
 
+// Keys typed for a field while a page runs reach the active progress
+// window: a space or Enter in a name does not cancel the page, Esc does
+// and the window stays up until the computation stops. The window says
+// that the typing is lost.
+TEST_F(Ventanas, TeclasEnElProgreso) {
+    TProgreso progreso;
+    EXPECT_EQ(progreso.Ocupado->text(), QStringLiteral("Ocupado: lo tecleado ahora se pierde."));
+    EXPECT_LE(progreso.Ocupado->sizeHint().width(), progreso.Ocupado->width()) << "the line would be cut";
+    struct Caso {
+        Qt::Key tecla;
+        bool cancela;
+    };
+    for (const Caso& c : {Caso{Qt::Key_Space, false}, Caso{Qt::Key_Return, false}, Caso{Qt::Key_Enter, false},
+                          Caso{Qt::Key_A, false}, Caso{Qt::Key_Escape, true}}) {
+        SCOPED_TRACE(c.tecla);
+        MostrarProgreso("Calculando ...");
+        QWidget* foco = progreso.focusWidget() ? progreso.focusWidget() : &progreso;
+        QTest::keyClick(foco, c.tecla);
+        EXPECT_EQ(ProgresoCancelado(), c.cancela);
+        EXPECT_TRUE(progreso.isVisible());
+        OcultarProgreso();
+    }
+}
+
 // A loop that only asks ProgresoCancelado (its gauge still) hears a click on
 // "Cancelar" that waits in the queue, within a tenth of a second or so.
 TEST_F(Ventanas, CancelarSeOyeSinMoverElIndicador) {

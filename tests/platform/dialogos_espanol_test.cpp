@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -23,8 +24,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +194,76 @@ TEST_F(DialogosEspanol, FileDialogsOpenInTheWorkingFolderThenWhereTheUserChose) 
     std::string otro = "geo.dat";
     EXPECT_FALSE(s.DialogoAbrir("Buscar", "Lugares|*.dat", otro));
     EXPECT_EQ(carpeta, QDir(otra.path()).absolutePath());
+}
+
+// The names a file dialog's list shows, once its folder was read (the file
+// model reads in the background); sorted, folders included.
+QStringList NombresListados(QFileDialog* d, const QStringList& esperados) {
+    auto* vista = d->findChild<QListView*>(QStringLiteral("listView"));
+    if (!vista || !vista->model()) return {QStringLiteral("?")};
+    QStringList r;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        r.clear();
+        const QModelIndex raiz = vista->rootIndex();
+        for (int i = 0; i < vista->model()->rowCount(raiz); ++i)
+            r << vista->model()->index(i, 0, raiz).data().toString();
+        r.sort();
+        // A little longer when what is wanted is there: a name left out
+        // that the model had not read yet would show later.
+        if (reloj.elapsed() > 5000 || (r == esperados && reloj.elapsed() > 300)) return r;
+    }
+}
+
+// While SinListarArchivos names them, a dialog over a folder holding both
+// the user's natal files and the program's own ".dat" files lists the
+// natal files and sub-folders only, whatever the letter case of either;
+// without it, everything its filter takes. A saving dialog does the same.
+TEST_F(DialogosEspanol, FileDialogsLeaveOutTheProgramsOwnFiles) {
+    QTemporaryDir trabajo;
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+    ServiciosQt s;
+    QDir::setCurrent(antes);
+    QDir carpeta(trabajo.path());
+    for (const char* nombre : {"gente.dat", "MAS.DAT", "JupTie.dat", "__dance.DAT", "DAYSSN2.dat", "notas.txt"}) {
+        QFile f(carpeta.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(carpeta.mkdir(QStringLiteral("viejos.dat")));
+    const QStringList todos = {QStringLiteral("DAYSSN2.dat"), QStringLiteral("JupTie.dat"), QStringLiteral("MAS.DAT"),
+                               QStringLiteral("__dance.DAT"), QStringLiteral("gente.dat"), QStringLiteral("viejos.dat")};
+    const QStringList natales = {QStringLiteral("MAS.DAT"), QStringLiteral("gente.dat"), QStringLiteral("viejos.dat")};
+    struct Caso {
+        const char* que;
+        bool ocultar;
+        bool guardar;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {"open, hiding", true, false, natales},
+        {"save, hiding", true, true, natales},
+        {"open, nothing hidden", false, false, todos},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::optional<SinListarArchivos> propios;
+        if (c.ocultar) propios.emplace(std::vector<std::string>{"JupTie.dat", "__Dance.dat", "dayssn2.dat"});
+        QStringList listados;
+        AlAparecerDialogo([&](QWidget* w) {
+            listados = NombresListados(static_cast<QFileDialog*>(w), c.esperados);
+            static_cast<QDialog*>(w)->reject();
+        });
+        std::string nombre = "Cartas.dat";
+        if (c.guardar)
+            EXPECT_FALSE(s.DialogoGuardar("Archivar Datos Natales", "Datos Natales (*.dat)|*.DAT", nombre));
+        else
+            EXPECT_FALSE(s.DialogoAbrir("Abrir", "Archivos Natales (*.DAT)|*.dat", nombre));
+        EXPECT_EQ(listados.join(QLatin1Char(' ')).toStdString(), c.esperados.join(QLatin1Char(' ')).toStdString());
+    }
+    EXPECT_TRUE(SinListarArchivos::Nombres().empty());
 }
 
 }  // namespace

@@ -599,6 +599,77 @@ TEST_F(CamposNatales, BuscarEnArchivoNatal) {
     }
 }
 
+// The natal-data file searched or saved into is what "&Buscar" proposes in
+// the next session (the main window made anew after the start values); a
+// file that is no longer there gives the default back.
+TEST_F(CamposNatales, LaSesionSiguienteProponeElArchivoNatalUsado) {
+    fs::create_directories(raiz / "otra");
+    const std::string cartas = UnirCarpetaYArchivo(CarpetaDatosArranque, "Cartas.dat");
+    auto nuevaSesion = [this] {
+        ventana.reset();
+        LiberarPrincipal();
+        IniciarUnidades();
+        return Crear();
+    };
+    // What "&Buscar" proposes, the dialog then cancelled.
+    auto propuesta = [this](TForm1* f) {
+        servicios.Registro.clear();
+        servicios.RespuestasArchivo = {};
+        QTest::mouseClick(f->Buscar, Qt::LeftButton);
+        const std::string prefijo = "abrir: Abrir|Archivos Natales (*.DAT)|*.dat|";
+        if (servicios.Registro.empty() || servicios.Registro[0].rfind(prefijo, 0) != 0) return std::string("?");
+        return servicios.Registro[0].substr(prefijo.size());
+    };
+    struct Caso {
+        const char* que;
+        fs::path archivo;
+        bool guardar;         // saved into (a new file) instead of searched
+        const char* anotado;  // the line kept; empty: the whole path
+    };
+    const Caso casos[] = {
+        {"searched in the working folder", trabajo / "gente.dat", false, "gente.dat"},
+        {"searched in another folder", raiz / "otra" / "viejos.dat", false, ""},
+        {"saved into a new file", trabajo / "nuevas.dat", true, "nuevas.dat"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::string ruta = RutaA1252(c.archivo);
+        TForm1* f = nuevaSesion();
+        EXPECT_EQ(propuesta(f), cartas);
+        servicios.RespuestasArchivo = {ruta};
+        if (c.guardar) {
+            RegistroActual->Marca = 1;
+            servicios.RespuestasEleccion = {'v'};
+            servicios.RespuestasTexto = {"prueba"};
+            ASSERT_TRUE(ArchivarMarcados(false));
+            ASSERT_TRUE(fs::exists(c.archivo));
+        } else {
+            Escribir(c.archivo, LineaCarta("Rosalía de Castro"_cp, "1837- 2-24"));
+            EnlacesNatales().BuscarPorTexto = [](const std::string&, const std::string&, std::string&) {
+                return int(mrCancel);
+            };
+            QTest::mouseClick(f->Buscar, Qt::LeftButton);
+        }
+        EXPECT_EQ(LeerTodo(trabajo / "natal.ult"), (*c.anotado ? std::string(c.anotado) : ruta) + "\r\n");
+
+        f = nuevaSesion();
+        EXPECT_EQ(propuesta(f), ruta);
+        EXPECT_EQ(ArchivoNatal, RutaA1252(c.archivo.filename()));
+        // The file gone, the default comes back.
+        fs::remove(c.archivo);
+        f = nuevaSesion();
+        EXPECT_EQ(propuesta(f), cartas);
+        EXPECT_EQ(ArchivoNatal, "Cartas.dat");
+        fs::remove(trabajo / "natal.ult");
+    }
+    // A kept line that names no file, or a folder, is passed over.
+    fs::create_directories(trabajo / "sub");
+    for (const char* anotado : {"", "sub", "\r\n", "no-esta.dat"}) {
+        Escribir(trabajo / "natal.ult", anotado);
+        EXPECT_EQ(propuesta(nuevaSesion()), cartas) << anotado;
+    }
+}
+
 TEST_F(CamposNatales, BuscarTodosAbreElNavegador) {
     Escribir(trabajo / "gente.dat", LineaCarta("Rosalía de Castro"_cp, "1837- 2-24") +
                                         LineaCarta("Emilia Pardo Bazán"_cp, "1851- 9-16"));

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <set>
+
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
 #include "chartdrawing/dibujantesanillos.h"
@@ -25,6 +27,7 @@
 #include "platform/preguntas.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
+#include "shell/disenos.h"
 #include "shell/fichaseditadas.h"
 #include "shell/guardarnatal.h"
 #include "shell/navegadornatal.h"
@@ -447,6 +450,44 @@ TEST_F(Navegador_, ArchivarSinMarcadosOCancelado) {
     EXPECT_FALSE(DatosModificados);
 }
 
+// The natal-data dialogs, to open ("&Buscar") and to save ("&Archivar"),
+// leave out the program's ".dat" files that hold no records: those its
+// subsystems registered and the place source. Other file dialogs list all.
+TEST_F(Navegador_, LosDialogosNatalesNoListanLosArchivosDelPrograma) {
+    struct Mirador : ServiciosGuionados {
+        bool DialogoAbrir(const std::string& titulo, const std::string&, std::string&) override {
+            ocultos.push_back(titulo + ": " + Unidos());
+            return false;
+        }
+        bool DialogoGuardar(const std::string& titulo, const std::string&, std::string&) override {
+            ocultos.push_back(titulo + ": " + Unidos());
+            return false;
+        }
+        static std::string Unidos() {
+            std::string r;
+            for (const std::string& n : SinListarArchivos::Nombres()) r += (r.empty() ? "" : " ") + n;
+            return r;
+        }
+        std::vector<std::string> ocultos;
+    } mirador;
+    Servicios* antes = InstalarServicios(&mirador);
+    RegistrarArchivoNoNatal("JupTie.dat");
+    RegistrarArchivoNoNatal("JupTie.dat");  // once is enough
+    Lista(2);
+    RegistroNumero(1)->Marca = 1;
+    std::string nombre = "Cartas.dat";
+    bool existe = false;
+    EXPECT_FALSE(ElegirArchivoNatal(nombre, false, existe));
+    EXPECT_FALSE(ArchivarMarcados(false));
+    std::vector<std::string> lineas;
+    EXPECT_FALSE(CambiarArchivoSelector(lineas));
+    InstalarServicios(antes);
+    EXPECT_EQ(mirador.ocultos, (std::vector<std::string>{"Abrir: JupTie.dat geo.dat",
+                                                         "Archivar Datos Natales: JupTie.dat geo.dat",
+                                                         "Archivo: "}));
+    EXPECT_TRUE(SinListarArchivos::Nombres().empty());
+}
+
 // A name typed with "/" in the save dialog names folders nobody chose: the
 // save is refused with a word and the dialog comes again; nothing is made.
 TEST_F(Navegador_, UnNombreConBarraNoCreaCarpetas) {
@@ -474,7 +515,10 @@ TEST_F(Navegador_, UnNombreConBarraNoCreaCarpetas) {
     servicios.RespuestasEleccion = {'v'};
     ASSERT_TRUE(ArchivarMarcados(false));
     EXPECT_TRUE(fs::exists(trabajo / "mias" / "buenas.dat"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(trabajo), fs::directory_iterator{}), 1);
+    // Beside it only the note of the file used, for the next session.
+    std::set<std::string> hay;
+    for (const auto& e : fs::directory_iterator(trabajo)) hay.insert(e.path().filename().string());
+    EXPECT_EQ(hay, (std::set<std::string>{"mias", "natal.ult"}));
 }
 
 // A save whose every record is refused writes nothing: no empty new file,
