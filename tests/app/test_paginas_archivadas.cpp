@@ -93,8 +93,6 @@ const Salvedad kSalvedades[] = {
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
      "no longer clears its neighbour"},
     {"Rosas armónicas", 2, 0, 7, "the rose's numbers (\"6,12\") are set out otherwise and its key breaks elsewhere"},
-    {"Verificación de posiciones", 0, 0, 60,
-     "its rows step by the larger letters' whole-pixel height (19 px where 18 are due) and the table runs down"},
     {"Neptuno y Plutón", 19, 0, 56, "the glyph labels along the curves are thinned otherwise (6 to 19 left out)"},
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
     {"Doriforias", 16, 0, 153,
