@@ -99,7 +99,7 @@ const Salvedad kSalvedades[] = {
     {"Doriforias", 16, 0, 153,
      "the domal diagram's key is set in other columns and lines, and the table's rows drift down"},
     {"Balanza y abanico", 0, 0, 3, "the fan's header lines stand a line off"},
-    {"lisis de ondas", 0, 0, 21, "the table's rows stand 20 px off the scaled place"},
+    {"lisis de ondas", 0, 0, 1, "at 1500 one period label (\"1024.0\") stands 20 px right of the scaled place"},
     {"Sinastría", 0, 0, 4, "degree labels go to the other side of their glyph (as on page 19)"},
 };
 
