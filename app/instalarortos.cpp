@@ -9,6 +9,7 @@
 
 #include "astronomy/carta.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/registronatal.h"
 #include "shell/despachador.h"
 #include "shell/elementosinvestigacion.h"
@@ -51,6 +52,9 @@ void InstalarOrtosCiclos() {
         const TRegistroNatal vacio;
         // The table writes 9-point lines down from the page's corner: where its
         // 76 lines would run past the page, it is written at a smaller scale.
+        // A larger page takes the scale the 1000-pixel page takes and grows
+        // it: fitted in its own hinted letters, whose heights do not grow in
+        // step, it kept a point more and its rows ran down the page.
         TDispositivo d = *e.Dispositivo;
         if (d.Lienzo) {
             Lienzo& l = *d.Lienzo;
@@ -58,14 +62,16 @@ void InstalarOrtosCiclos() {
             if (d.Alto > 0) altoPagina = std::min(altoPagina, int(d.Alto));
             const TFuente letra = l.Font;
             ConservarDispositivo actual(d);
+            altoPagina = PixelesEnPaginaDeMil(altoPagina);
+            ComoPaginaDeMil mil;
             auto altoLineas = [&] {
                 l.Font.Nombre = "Courier New";
                 l.Font.Negrita = true;
                 l.Font.FijarSize(int(EscalarAPixeles(9)));
                 return 76 * l.TextHeight("M");
             };
-            const int ppp = std::max(1, int(d.PuntosPulgadaX));
-            int referencia = d.ReferenciaX > 0 ? d.ReferenciaX : ppp;
+            int referencia = DispositivoActual.ReferenciaX > 0 ? DispositivoActual.ReferenciaX
+                                                                : std::max(1, int(DispositivoActual.PuntosPulgadaX));
             while (altoLineas() > altoPagina && EscalarAPixeles(9) > 6) {
                 referencia += std::max(1, referencia / 20);
                 DispositivoActual.ReferenciaX = d.ReferenciaX = referencia;

@@ -39,13 +39,22 @@ inline int PuntosAlturaEnPagina(const Lienzo& l, int pixeles) {
 // letters (where a line breaks, which labels fit, which rows a map labels)
 // is settled there, so a larger page lays out the same texts instead of
 // following the rounding of its own font sizes. On a page of 1000 pixels or
-// smaller it changes nothing.
+// smaller it changes nothing. The horizontal resolution shrinks by the same
+// factor and keeps its reference: a drawer may have grown that reference to
+// set its letters smaller (the verification table, to fit its rows on the
+// page), and the 1000-pixel page keeps its resolution under it; put to the
+// reference, the page measured the letters as if nothing had been shrunk.
 class ComoPaginaDeMil {
 public:
     ComoPaginaDeMil() {
         TDispositivo& d = DispositivoActual;
-        if (d.ReferenciaY > 0 && d.PuntosPulgadaY > d.ReferenciaY) d.PuntosPulgadaY = d.ReferenciaY;
-        if (d.ReferenciaX > 0 && d.PuntosPulgadaX > d.ReferenciaX) d.PuntosPulgadaX = d.ReferenciaX;
+        if (d.ReferenciaY > 0 && d.PuntosPulgadaY > d.ReferenciaY) {
+            const double f = double(d.PuntosPulgadaY) / d.ReferenciaY;
+            d.PuntosPulgadaY = d.ReferenciaY;
+            d.PuntosPulgadaX = std::max(1, static_cast<int>(std::lround(d.PuntosPulgadaX / f)));
+        } else if (d.ReferenciaX > 0 && d.PuntosPulgadaX > d.ReferenciaX) {
+            d.PuntosPulgadaX = d.ReferenciaX;
+        }
     }
     ComoPaginaDeMil(const ComoPaginaDeMil&) = delete;
     ComoPaginaDeMil& operator=(const ComoPaginaDeMil&) = delete;

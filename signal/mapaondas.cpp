@@ -750,8 +750,24 @@ int AnchoItem(Lienzo& l, const TItemClave& it) {
     return l.TextWidth(t) + AnchoMuestra(l, it);
 }
 
-// The line of each item when they flow left to right in `ancho` pixels.
+// The line of each item when they flow left to right in `ancho` pixels, in
+// the map's letters. A larger page breaks the lines where the 1000-pixel
+// page breaks them: its narrower hinted words put an item on the line before
+// and the key and the caption over it stood a line off.
 std::vector<int> FlujoClave(Lienzo& l, const std::vector<TItemClave>& items, int ancho) {
+    if (EscalaSobrePaginaDeMil() > 1) {
+        const TFuente letra = l.Font;
+        const int anchoMil = PixelesEnPaginaDeMil(ancho);
+        std::vector<int> lineas;
+        {
+            ComoPaginaDeMil mil;
+            FuenteMapa(l);
+            l.Font.Color = letra.Color;
+            lineas = FlujoClave(l, items, anchoMil);
+        }
+        l.Font = letra;
+        return lineas;
+    }
     std::vector<int> linea;
     const int hueco = l.TextWidth("   ");
     int x = 0, n = 0;
@@ -764,16 +780,44 @@ std::vector<int> FlujoClave(Lienzo& l, const std::vector<TItemClave>& items, int
     return linea;
 }
 
+// Where each item starts on its line, from the line's left end, in the
+// current letters.
+std::vector<int> InicioItemsClave(Lienzo& l, const std::vector<TItemClave>& items, const std::vector<int>& lineas) {
+    std::vector<int> inicio;
+    const int hueco = l.TextWidth("   ");
+    int x = 0, actual = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (lineas[i] != actual) actual = lineas[i], x = 0;
+        else if (x > 0) x += hueco;
+        inicio.push_back(x);
+        x += AnchoItem(l, items[i]);
+    }
+    return inicio;
+}
+
 void DibujarClave(Lienzo& l, const std::vector<TItemClave>& items, int izquierda, int arriba, int ancho, int paso,
                   bool contornos) {
     const std::vector<int> lineas = FlujoClave(l, items, ancho);
-    const int th = l.TextHeight("M"), hueco = l.TextWidth("   ");
-    int x = izquierda, actual = 0;
+    const int th = l.TextHeight("M");
+    // On a larger page each item starts where it starts on the 1000-pixel
+    // page, grown: placed after the larger page's own hinted widths, the
+    // items drifted left along the line.
+    std::vector<int> inicio = InicioItemsClave(l, items, lineas);
+    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
+        const TFuente letra = l.Font;
+        {
+            ComoPaginaDeMil mil;
+            FuenteMapa(l);
+            inicio = InicioItemsClave(l, items, lineas);
+        }
+        l.Font = letra;
+        for (int& x : inicio) x = static_cast<int>(std::lround(x * f));
+    }
+    int x = izquierda;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TItemClave& it = items[i];
-        if (lineas[i] != actual) actual = lineas[i], x = izquierda;
-        else if (x > izquierda) x += hueco;
-        const int y = arriba + actual * paso;
+        x = izquierda + inicio[i];
+        const int y = arriba + lineas[i] * paso;
         if (it.Tipo != TItemClave::Clase::Texto) {
             l.TextOut(x, y, it.Texto + " ");
             x += l.TextWidth(it.Texto + " ");
@@ -999,6 +1043,22 @@ struct TMapaOndas {
     std::optional<TCajaOndas> CajaMil;
 };
 
+// The map's box and strip where the 1000-pixel page has them, grown: laid
+// out in the larger page's own hinted letters, the key under it took other
+// lines and the map and its caption stood 20 pixels off the scaled place.
+void CrecerCajaOndas(TCajaOndas& caja, const TCajaOndas& mil) {
+    const double f = EscalaSobrePaginaDeMil();
+    auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+    caja.Izquierda = crecido(mil.Izquierda);
+    caja.Ancho = crecido(mil.Izquierda + mil.Ancho) - caja.Izquierda;
+    caja.Ys = crecido(mil.Ys);
+    caja.Hs = crecido(mil.Ys + mil.Hs) - caja.Ys;
+    caja.Arriba = crecido(mil.Arriba);
+    caja.Alto = crecido(mil.Arriba + mil.Alto) - caja.Arriba;
+    caja.XValida0 = caja.Izquierda;
+    caja.XValida1 = caja.Izquierda + caja.Ancho;
+}
+
 void EscribirTituloOndas(TMapaOndas& m, const std::vector<std::string>& titulo) {
     Lienzo& l = *m.L;
     const TElementoOndas& e = *m.e;
@@ -1157,6 +1217,7 @@ void DibujarMapaOndas(TRejillaOndas& r, TElementoOndas& e) {
     m.Paso = disposicion.Paso;
     m.Pie = disposicion.Pie;
     m.Caja = disposicion.Caja;
+    if (m.CajaMil) CrecerCajaOndas(m.Caja, *m.CajaMil);
     EscribirTituloOndas(m, disposicion.Titulo);
     DibujarFranjasOndas(m);
     AjustarCajasOndas(m);

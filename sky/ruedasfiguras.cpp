@@ -312,61 +312,10 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7))));
-    l.Font.Color = azul;
-    // The three heading lines stand over the plot, clear of its rim and spokes.
-    const int cabecera = std::min(alto / 4, 2 + 3 * l.TextHeight("M") + 2);
-    const int cx = x0 + ancho / 2, cy = y0 + cabecera + (alto - cabecera) / 2;
-    const int Rr = std::min(ancho, alto - cabecera) / 2;
-    // Distances from the Earth to scale: the rim stands for kRadioBordeKm, beyond Pluto's greatest
-    // distance (about 7.5e9 km at aphelion) with room for the year labels outside its track.
-    constexpr double kRadioBordeKm = 8.4e9;
-    l.Pen.Color = azul;
-    l.Pen.Ancho = 1;
-    l.Brush.Estilo = EstiloBrocha::Clara;
-    l.Ellipse(cx - Rr + 1, cy - Rr + 1, cx + Rr - 1, cy + Rr - 1);
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    // The first of the 251 years, within the years the ephemeris is asked for; the heading names them.
-    const int inicio = EnteroEnRango(Subarmonico, -2000000, 2000000 - 250);
-    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(inicio) + "-" + std::to_string(inicio + 250) +
-                                  ": longitud y distancia a la Tierra");
-    l.TextOut(x0 + 2, y0 + 2 + l.TextHeight("M"), "borde: 8400 millones de km");
-    // Which track is which: the key in the heading's size, or smaller where it would pass the box.
-    {
-        const std::string clave =
-            "Neptuno: pista casi circular; Plut\xF3n: pista exc\xE9ntrica, con sus a\xF1os en rojo";
-        const TFuente guardada = l.Font;
-        const int t = l.TextHeight("M");
-        for (int h = t; h > kAlturaLetraLegible && l.TextWidth(clave) > ancho - 4; --h) l.Font.FijarHeight(-(h - 1));
-        l.TextOut(x0 + 2, y0 + 2 + 2 * t, clave);
-        l.Font = guardada;
-    }
-    // Texts placed so far: a year label or a glyph that would fall on one is moved or left out.
-    std::vector<TRect> ocupados;
-    auto libre = [&](const TRect& r) {
-        if (r.Left < x0 || r.Top < y0 || r.Right > x0 + ancho || r.Bottom > y0 + alto) return false;
-        return std::none_of(ocupados.begin(), ocupados.end(), [&](const TRect& o) {
-            return r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom;
-        });
+    auto fuenteCabecera = [&] {
+        l.Font.Nombre = "Arial";
+        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7))));
     };
-    auto cajaCentrada = [&](TPunto p, const std::string& t) {
-        const int w = l.TextWidth(t), h = l.TextHeight(t);
-        return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
-    };
-    ocupados.push_back({x0, y0, x0 + ancho, y0 + 2 + 3 * l.TextHeight("M")});
-    for (int a = 0; a < 360; a += 5) {
-        l.Pen.Color = azul;
-        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-        const TPunto P = Polar(cx, cy, a + 180.0, 0.95 * Rr);
-        const TPunto M{(P.x + cx) / 2, (P.y + cy) / 2};
-        Linea(l, P, M);
-        if (a % 10 == 0) {
-            const std::string t = CortarTexto(std::to_string(a), 6);
-            ocupados.push_back(cajaCentrada(M, t));
-            TextoCentrado(l, M, t);
-        }
-    }
-
     // The tracks: a dot a year in the year's colour, the planet's glyph where it has room, and
     // every fifth year of Pluto its year, just outside the track (or inside it) where that is free.
     auto fuenteGlifos = [&] {
@@ -377,30 +326,173 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
         l.Font.Nombre = "Arial";
         l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(6))));
     };
+    // Distances from the Earth to scale: the rim stands for kRadioBordeKm, beyond Pluto's greatest
+    // distance (about 7.5e9 km at aphelion) with room for the year labels outside its track.
+    constexpr double kRadioBordeKm = 8.4e9;
+    // The first of the 251 years, within the years the ephemeris is asked for; the heading names them.
+    const int inicio = EnteroEnRango(Subarmonico, -2000000, 2000000 - 250);
+    struct Posiciones {
+        double LongitudP, DistanciaP, LongitudN, DistanciaN;
+    };
+    std::vector<Posiciones> posiciones;
+    TCarta propia;
+    TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
+    for (int i = 0; i <= 250; ++i) {
+        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(i + inicio), 1, 1, 0, 0, 0));
+        TPosicion n, p;
+        e.PosicionConCodigo(OpcionesCarta, "n", n);
+        e.PosicionConCodigo(OpcionesCarta, "p", p);
+        posiciones.push_back({p.Longitud, p.Distancia, n.Longitud, n.Distancia});
+    }
+    const std::string clave =
+        "Neptuno: pista casi circular; Plut\xF3n: pista exc\xE9ntrica, con sus a\xF1os en rojo";
+
+    // The plot laid out in a box with the current letters: where the wheel
+    // stands, the key's letter height, and which year labels (at which of
+    // the distances tried) and which glyphs find room.
     struct Ano {
         long long Y;
         TPunto Pluton, Neptuno;
         double Radio, Longitud;
         TColor ColorP, ColorN;
     };
-    std::vector<Ano> anos;
-    TCarta propia;
-    TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
-    for (int i = 0; i <= 250; ++i) {
-        const long long Y = i + inicio;
-        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(Y), 1, 1, 0, 0, 0));
-        TPosicion n, p;
-        e.PosicionConCodigo(OpcionesCarta, "n", n);
-        e.PosicionConCodigo(OpcionesCarta, "p", p);
-        const double rp = Rr * p.Distancia / kRadioBordeKm;
-        anos.push_back({Y, Polar(cx, cy, p.Longitud + 180, rp),
-                        Polar(cx, cy, n.Longitud + 180, Rr * n.Distancia / kRadioBordeKm), rp, p.Longitud,
-                        static_cast<TColor>(ColorHsb(0.84 * i + 180, 1, 1)), static_cast<TColor>(ColorHsb(i + 160.0, 1, 1))});
+    struct Disposicion {
+        int Cabecera = 0, Cx = 0, Cy = 0, Rr = 0;
+        int AltoClave = 0;  // the key's letter height where it is set smaller, else 0
+        std::vector<Ano> Anos;
+        std::vector<int> Rotulos;        // per fifth year: the distance tried that is free, or -1
+        std::vector<char> Glifos;        // per year: Pluto's glyph, Neptune's glyph
+    };
+    constexpr double kDistancias[] = {1.05, 1.1, 0.95, 1.16, 0.9};
+    auto cajaCentrada = [&](TPunto p, const std::string& t) {
+        const int w = l.TextWidth(t), h = l.TextHeight(t);
+        return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
+    };
+    // Each year's dots on the wheel.
+    auto proyectar = [&](Disposicion& r) {
+        r.Anos.clear();
+        for (int i = 0; i <= 250; ++i) {
+            const Posiciones& q = posiciones[i];
+            const double rp = r.Rr * q.DistanciaP / kRadioBordeKm;
+            r.Anos.push_back({i + inicio, Polar(r.Cx, r.Cy, q.LongitudP + 180, rp),
+                              Polar(r.Cx, r.Cy, q.LongitudN + 180, r.Rr * q.DistanciaN / kRadioBordeKm), rp,
+                              q.LongitudP, static_cast<TColor>(ColorHsb(0.84 * i + 180, 1, 1)),
+                              static_cast<TColor>(ColorHsb(i + 160.0, 1, 1))});
+        }
+    };
+    auto disponer = [&](int x, int y, int an, int al) {
+        Disposicion r;
+        fuenteCabecera();
+        const int th = l.TextHeight("M");
+        // The three heading lines stand over the plot, clear of its rim and spokes.
+        r.Cabecera = std::min(al / 4, 2 + 3 * th + 2);
+        r.Cx = x + an / 2;
+        r.Cy = y + r.Cabecera + (al - r.Cabecera) / 2;
+        r.Rr = std::min(an, al - r.Cabecera) / 2;
+        // Which track is which: the key in the heading's size, or smaller where it would pass the box.
+        for (int h = th; h > kAlturaLetraLegible && l.TextWidth(clave) > an - 4; --h) {
+            l.Font.FijarHeight(-(h - 1));
+            r.AltoClave = h - 1;
+        }
+        fuenteCabecera();
+        // Texts placed so far: a year label or a glyph that would fall on one is moved or left out.
+        std::vector<TRect> ocupados;
+        auto libre = [&](const TRect& c) {
+            if (c.Left < x || c.Top < y || c.Right > x + an || c.Bottom > y + al) return false;
+            return std::none_of(ocupados.begin(), ocupados.end(), [&](const TRect& o) {
+                return c.Left < o.Right && o.Left < c.Right && c.Top < o.Bottom && o.Top < c.Bottom;
+            });
+        };
+        ocupados.push_back({x, y, x + an, y + 2 + 3 * th});
+        for (int a = 0; a < 360; a += 10) {
+            const TPunto P = Polar(r.Cx, r.Cy, a + 180.0, 0.95 * r.Rr);
+            ocupados.push_back(cajaCentrada({(P.x + r.Cx) / 2, (P.y + r.Cy) / 2}, CortarTexto(std::to_string(a), 6)));
+        }
+        proyectar(r);
+        fuenteAnos();
+        for (std::size_t i = 0; i < r.Anos.size(); i += 5) {
+            const Ano& a = r.Anos[i];
+            const std::string t = CortarTexto(std::to_string(a.Y), 6);
+            int k = -1;
+            for (int j = 0; j < 5 && k < 0; ++j) {
+                const TRect caja = cajaCentrada(Polar(r.Cx, r.Cy, a.Longitud + 180, kDistancias[j] * a.Radio), t);
+                if (!libre(caja)) continue;
+                ocupados.push_back(caja);
+                k = j;
+            }
+            r.Rotulos.push_back(k);
+        }
+        fuenteGlifos();
+        for (const Ano& a : r.Anos)
+            for (const auto& [q, codigo] : {std::pair{a.Pluton, "p"}, std::pair{a.Neptuno, "n"}}) {
+                int w = 0, h = 0;
+                MedirGlifos(codigo, w, h, l);
+                const TRect caja{q.x - w, q.y - h, q.x + w, q.y + h};
+                const bool puesto = libre(caja);
+                if (puesto) ocupados.push_back(caja);
+                r.Glifos.push_back(puesto);
+                fuenteGlifos();
+            }
+        return r;
+    };
+    // The page laid out in its own box; on a larger page the wheel, the
+    // key's height, the year labels and the glyphs kept are those of the
+    // 1000-pixel page, grown,
+    // whose letters its own hinted ones do not follow in step: measured
+    // here, other labels found room and other glyphs were left out.
+    const TFuente letraInicial = l.Font;
+    Disposicion D = disponer(x0, y0, ancho, alto);
+    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
+        // The box as the 1000-pixel page's grid rounds it, to the nearest pixel.
+        auto enMil = [f](int v) { return static_cast<int>(std::lround(v / f)); };
+        const int xMil = enMil(x0), yMil = enMil(y0), anchoMil = enMil(ancho), altoMil = enMil(alto);
+        Disposicion mil;
+        {
+            ComoPaginaDeMil comoMil;
+            mil = disponer(xMil, yMil, anchoMil, altoMil);
+        }
+        // The wheel where the 1000-pixel page has it, grown: the page's grid
+        // rounds a larger page's box apart from the scale.
+        auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+        D.Cx = crecido(mil.Cx);
+        D.Cy = crecido(mil.Cy);
+        D.Rr = crecido(mil.Rr);
+        proyectar(D);
+        D.AltoClave = mil.AltoClave > 0 ? std::max(1, static_cast<int>(std::lround(mil.AltoClave * f))) : 0;
+        D.Rotulos = mil.Rotulos;
+        D.Glifos = mil.Glifos;
+    }
+    l.Font = letraInicial;
+    fuenteCabecera();
+    l.Font.Color = azul;
+    const int cx = D.Cx, cy = D.Cy, Rr = D.Rr;
+    l.Pen.Color = azul;
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Ellipse(cx - Rr + 1, cy - Rr + 1, cx + Rr - 1, cy + Rr - 1);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(inicio) + "-" + std::to_string(inicio + 250) +
+                                  ": longitud y distancia a la Tierra");
+    const int t = l.TextHeight("M");
+    l.TextOut(x0 + 2, y0 + 2 + t, "borde: 8400 millones de km");
+    {
+        const TFuente guardada = l.Font;
+        if (D.AltoClave > 0) l.Font.FijarHeight(-D.AltoClave);
+        l.TextOut(x0 + 2, y0 + 2 + 2 * t, clave);
+        l.Font = guardada;
+    }
+    for (int a = 0; a < 360; a += 5) {
+        l.Pen.Color = azul;
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        const TPunto P = Polar(cx, cy, a + 180.0, 0.95 * Rr);
+        const TPunto M{(P.x + cx) / 2, (P.y + cy) / 2};
+        Linea(l, P, M);
+        if (a % 10 == 0) TextoCentrado(l, M, CortarTexto(std::to_string(a), 6));
     }
     const int punto = std::max(1, DecimasMmAPixeles(4));
     l.Pen.Ancho = 1;
     l.Brush.Estilo = EstiloBrocha::Solida;
-    for (const Ano& a : anos)
+    for (const Ano& a : D.Anos)
         for (const auto& [q, c] : {std::pair{a.Pluton, a.ColorP}, std::pair{a.Neptuno, a.ColorN}}) {
             l.Pen.Color = ColorDeDispositivo(c);
             l.Brush.Color = ColorDeDispositivo(c);
@@ -409,32 +501,23 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     fuenteAnos();
     l.Pen.Color = rojo;
     l.Font.Color = rojo;
-    for (std::size_t i = 0; i < anos.size(); i += 5) {
-        const Ano& a = anos[i];
-        const std::string t = CortarTexto(std::to_string(a.Y), 6);
-        for (const double f : {1.05, 1.1, 0.95, 1.16, 0.9}) {
-            const TPunto Q = Polar(cx, cy, a.Longitud + 180, f * a.Radio);
-            const TRect caja = cajaCentrada(Q, t);
-            if (!libre(caja)) continue;
-            ocupados.push_back(caja);
-            Linea(l, a.Pluton, Q);
-            // On white, so that no spoke runs through the year.
-            l.Fondo = ModoFondo::Opaco;
-            l.Brush.Estilo = EstiloBrocha::Solida;
-            l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-            TextoCentrado(l, Q, t);
-            l.Fondo = ModoFondo::Transparente;
-            break;
-        }
+    for (std::size_t i = 0, k = 0; i < D.Anos.size() && k < D.Rotulos.size(); i += 5, ++k) {
+        if (D.Rotulos[k] < 0) continue;
+        const Ano& a = D.Anos[i];
+        const TPunto Q = Polar(cx, cy, a.Longitud + 180, kDistancias[D.Rotulos[k]] * a.Radio);
+        Linea(l, a.Pluton, Q);
+        // On white, so that no spoke runs through the year.
+        l.Fondo = ModoFondo::Opaco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        TextoCentrado(l, Q, CortarTexto(std::to_string(a.Y), 6));
+        l.Fondo = ModoFondo::Transparente;
     }
     fuenteGlifos();
-    for (const Ano& a : anos)
+    std::size_t g = 0;
+    for (const Ano& a : D.Anos)
         for (const auto& [q, codigo, c] : {std::tuple{a.Pluton, "p", a.ColorP}, std::tuple{a.Neptuno, "n", a.ColorN}}) {
-            int w = 0, h = 0;
-            MedirGlifos(codigo, w, h, l);
-            const TRect caja{q.x - w, q.y - h, q.x + w, q.y + h};
-            if (!libre(caja)) continue;
-            ocupados.push_back(caja);
+            if (g >= D.Glifos.size() || !D.Glifos[g++]) continue;
             int sx = 0, sy = 0;
             DibujarGlifos(codigo, q.x, q.y, kPi / 2, static_cast<long long>(c), sx, sy, l);
             fuenteGlifos();

@@ -1,6 +1,7 @@
 #include "sky/verificacion.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
@@ -90,13 +92,26 @@ void DibujarVerificacion(const TRegistroNatal& registro, TCarta& carta, int nume
     L.Font.Negrita = true;
     L.Font.Cursiva = L.Font.Subrayado = false;
     L.Font.Escapamiento = 0;
-    const int m = L.TextWidth("M"), alto = L.TextHeight("M");
-    L.TextOut(m, 2 * alto, "Cuerpo [" + std::string(1, letra) + "]");
-    L.TextOut(L.TextWidth("Cuerpo [" + std::string(1, letra) + "]  ") + m, 2 * alto,
+    const int m = L.TextWidth("M");
+    // The lines step by the 1000-pixel page's line height grown with the
+    // page: a larger page's hinted letters round to whole pixels apart from
+    // the scale, and over 75 lines the table ran down the page.
+    double alto = L.TextHeight("M");
+    if (const double escala = EscalaSobrePaginaDeMil(); escala > 1) {
+        const TFuente fuente = L.Font;
+        {
+            ComoPaginaDeMil mil;
+            L.Font.FijarSize(static_cast<int>(EscalarAPixeles(9)));
+            alto = L.TextHeight("M") * escala;
+        }
+        L.Font = fuente;
+    }
+    auto linea = [alto](int n) { return static_cast<int>(std::lround(n * alto)); };
+    L.TextOut(m, linea(2), "Cuerpo [" + std::string(1, letra) + "]");
+    L.TextOut(L.TextWidth("Cuerpo [" + std::string(1, letra) + "]  ") + m, linea(2),
               TituloVerificacion(letra));
-    L.TextOut(m, 3 * alto, NotaVerificacion());
-    L.TextOut(m, 4 * alto, CabeceraVerificacion());
-    int y = 4 * alto;
+    L.TextOut(m, linea(3), NotaVerificacion());
+    L.TextOut(m, linea(4), CabeceraVerificacion());
     for (int i = 0; i <= 70; ++i) {
         const double t = FechaANumeroDia(anio + i, mes, dia, 0, 0, 0);
         aux.FijarFecha(t);
@@ -105,7 +120,6 @@ void DibujarVerificacion(const TRegistroNatal& registro, TCarta& carta, int nume
         double l2, b2, r2;
         std::array<double, 7> r{};
         if (!PosicionVsop(letra, l2, b2, r, r2, 0.0006, t)) l2 = b2 = r2 = -1.0;
-        y += alto;
-        L.TextOut(m, y, FilaVerificacion(anio + i, mes, dia, l1, l2, NutacionLongitud, NutacionOblicuidad));
+        L.TextOut(m, linea(5 + i), FilaVerificacion(anio + i, mes, dia, l1, l2, NutacionLongitud, NutacionOblicuidad));
     }
 }

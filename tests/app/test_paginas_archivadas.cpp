@@ -93,14 +93,13 @@ const Salvedad kSalvedades[] = {
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
      "no longer clears its neighbour"},
     {"Rosas armónicas", 2, 0, 7, "the rose's numbers (\"6,12\") are set out otherwise and its key breaks elsewhere"},
-    {"Verificación de posiciones", 0, 0, 60,
-     "its rows step by the larger letters' whole-pixel height (19 px where 18 are due) and the table runs down"},
-    {"Neptuno y Plutón", 19, 0, 56, "the glyph labels along the curves are thinned otherwise (6 to 19 left out)"},
+    {"Neptuno y Plutón", 2, 0, 50,
+     "at 1200 the page's grid gives the wheel a box 1-2 px off the scaled one, where other glyphs find room"},
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
     {"Doriforias", 16, 0, 153,
      "the domal diagram's key is set in other columns and lines, and the table's rows drift down"},
     {"Balanza y abanico", 0, 0, 3, "the fan's header lines stand a line off"},
-    {"lisis de ondas", 0, 0, 21, "the table's rows stand 20 px off the scaled place"},
+    {"lisis de ondas", 0, 0, 1, "at 1500 one period label (\"1024.0\") stands 20 px right of the scaled place"},
     {"Sinastría", 0, 0, 4, "degree labels go to the other side of their glyph (as on page 19)"},
 };
 

@@ -210,6 +210,33 @@ TEST_F(Dispositivo, MedidasComoEnLaPaginaDeMil) {
     }
 }
 
+// A drawer that sets its letters smaller by growing the horizontal reference
+// (the verification table fitting its rows on the page) measures, as on the
+// 1000-pixel page, the size that page takes under the same reference: its
+// resolution shrinks by the page's scale and the reference stays. Put to the
+// reference, 9 units gave 9 points where the 1000-pixel page sets 8.
+TEST_F(Dispositivo, ComoEnLaPaginaDeMilConReferenciaCrecida) {
+    struct Caso {
+        int lado, ppp, referenciaX, puntos;
+    } casos[] = {{1000, 96, 105, 8}, {1500, 144, 105, 8}, {1200, 115, 105, 8}, {1500, 144, 96, 9}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.lado) + " px, reference " + std::to_string(c.referenciaX));
+        TDispositivo d;
+        d.Ancho = d.Alto = c.lado;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = c.ppp;
+        d.ReferenciaX = c.referenciaX;
+        d.ReferenciaY = 96;
+        DispositivoActual = d;
+        {
+            ComoPaginaDeMil mil;
+            EXPECT_EQ(EscalarAPixeles(9), c.puntos);
+            EXPECT_EQ(DispositivoActual.ReferenciaX, c.referenciaX);
+        }
+        EXPECT_EQ(DispositivoActual.PuntosPulgadaX, c.ppp);
+        EXPECT_EQ(DispositivoActual.ReferenciaX, c.referenciaX);
+    }
+}
+
 TEST_F(Dispositivo, RegistrosDePantallaYMapaDeBits) {
     ModoColorPantalla = 2;
     ModoColorArchivo = 1;
