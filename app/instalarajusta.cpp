@@ -6,6 +6,7 @@
 #include "astronomy/carta.h"
 #include "geomagnetic/analisisestacion.h"
 #include "globes/mapaglobal.h"
+#include "shell/despachador.h"
 #include "shell/elementosinvestigacion.h"
 #include "shell/interprete.h"
 #include "shell/valores.h"
@@ -38,8 +39,10 @@ void InstalarAjusta() {
         caja.Y = c.Y;
         caja.Ancho = c.Ancho;
         caja.Alto = c.Alto;
-        DibujarMapaGlobal(texto, parametros, c.Lugar, caja, c.Sidereo2, c.Sidereo1, c.Latitud, c.Longitud,
-                          c.Oblicuidad, *c.Dispositivo);
+        // A world map drawn on the screen is what the mouse reads from now on.
+        if (DibujarMapaGlobal(texto, parametros, c.Lugar, caja, c.Sidereo2, c.Sidereo1, c.Latitud, c.Longitud,
+                              c.Oblicuidad, *c.Dispositivo))
+            ModoLecturaRaton = "g";
     };
     d.DatosGeomagneticos = [](const std::string& sub, const std::string& texto, const std::string& parametros,
                               TContextoAjusta& c) {

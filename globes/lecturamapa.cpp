@@ -13,6 +13,16 @@ TLecturaMapa LecturaMapa;
 
 void IniciarLecturaMapa() { LecturaMapa = TLecturaMapa{}; }
 
+void RegistrarMapaPlano(double x0, double arriba, double ancho, double alto, double longitudIzquierda) {
+    TLecturaMapa& l = LecturaMapa;
+    l.MapaX0 = x0;
+    l.MapaYSur = arriba + alto;
+    l.MapaLatSur = -90.0;
+    l.MapaLonBase = longitudIzquierda;
+    l.MapaGradosY = 180.0 / (std::abs(alto) + 1e-14);
+    l.MapaGradosX = 360.0 / (std::abs(ancho) + 1e-14);
+}
+
 namespace {
 
 double Punto(double x, double y, double z, const TVector3& v) { return x * v.x + y * v.y + z * v.z; }

@@ -32,6 +32,11 @@ extern TLecturaMapa LecturaMapa;
 // Puts the read-out state back to its start values.
 void IniciarLecturaMapa();
 
+// Leaves a plain world map (north up, 360 degrees of longitude across) for the
+// flat-map read-out: its box from column x0 and row `arriba` (latitude +90),
+// `ancho` x `alto` pixels, and the east longitude at its left edge.
+void RegistrarMapaPlano(double x0, double arriba, double ancho, double alto, double longitudIzquierda);
+
 // The two label texts for the mouse at (x, y) under the mode `modo`;
 // `anchoImagen` is the drawing surface's width (the globe's pixel scale).
 // A mode the read-out does not know leaves both texts as they are.

@@ -13,6 +13,7 @@
 #include "foundations/vistas.h"
 #include "globes/analisispoliedro.h"
 #include "globes/curvaslegendre.h"
+#include "globes/lecturamapa.h"
 #include "globes/pinturamapa.h"
 #include "globes/superposicionmapa.h"
 #include "globes/puntosesfera.h"
@@ -544,7 +545,7 @@ void LiberarMapaGlobal(TMapaGlobal& mapa) {
     ReiniciarPesosGrado();
 }
 
-void DibujarMapaGlobal(const std::string& orden, const std::string& archivo, const std::string& lugar,
+bool DibujarMapaGlobal(const std::string& orden, const std::string& archivo, const std::string& lugar,
                        const TCajaMapa& caja, double sideralGreenwich, double meridianoInferior, double latitud,
                        double longitud, double oblicuidad, TDispositivo& dispositivo) {
     TEntradaMapaGlobal e;
@@ -571,10 +572,21 @@ void DibujarMapaGlobal(const std::string& orden, const std::string& archivo, con
     } liberar{*mapa};
     if (mapa->Q < 0) {
         CalcularMapaGlobal(*mapa);
-        if (!mapa->Polares) DibujarMapaCalculado(*mapa);
-        return;
+        if (mapa->Polares) return false;
+        DibujarMapaCalculado(*mapa);
+        // The coasts put east longitude L at the column of L plus the
+        // Greenwich sidereal angle, counted from the map's left edge: a click
+        // on the map must read the place drawn there. Globes and maps turned
+        // to the chart's pole are not flat maps for the read-out.
+        const TMapaGlobal& m = *mapa;
+        if (!dispositivo.EsPantalla || m.Globo || m.GloboDoble || m.Volteado || m.AnchoMapa <= 0 || m.AltoMapa <= 0)
+            return false;
+        RegistrarMapaPlano(m.CentroX - m.AnchoMapa / 2, m.CentroY - m.AltoMapa / 2, m.AnchoMapa, m.AltoMapa,
+                           -m.SideralGreenwich);
+        return true;
     }
-    if (!dispositivo.Lienzo) return;
+    if (!dispositivo.Lienzo) return false;
     DibujarCurvasLegendre(mapa->N, mapa->Q, mapa->M, mapa->Muestras, mapa->Colatitud, Contiene(mapa->Estilo, "b"),
                           caja, *dispositivo.Lienzo);
+    return false;
 }

@@ -128,7 +128,9 @@ std::unique_ptr<TMapaGlobal> LeerOrdenMapaGlobal(const TEntradaMapaGlobal& e);
 
 // The "legend" command: the map for Q < 0, the Legendre curves otherwise.
 // The run's record is released on every path; errors reach the caller.
-void DibujarMapaGlobal(const std::string& orden, const std::string& archivo, const std::string& lugar,
+// True when it drew a plain world map on the screen and left it for the
+// mouse read-out (the caller then makes the read-out a flat map).
+bool DibujarMapaGlobal(const std::string& orden, const std::string& archivo, const std::string& lugar,
                        const TCajaMapa& caja, double sideralGreenwich, double meridianoInferior, double latitud,
                        double longitud, double oblicuidad, TDispositivo& dispositivo);
 

@@ -38,6 +38,7 @@
 
 TEstadoPagina EstadoPagina;
 bool EdadPorEfemerides = false;
+bool PaginaRechazada = false;
 double EscalaPagina = 1.0;
 std::array<std::string, CartasPagina + 1> NombresCartas;
 
@@ -376,7 +377,8 @@ void Avisar(const std::string& orden, const std::exception& e, long long cancela
         Plataforma().Mensaje(e.what(), TipoMensaje::Informacion, mbOK);
         return;
     }
-    AvisarFinDeOrden(e, "No se pudo realizar la orden \"" + orden + "\": ");
+    if (AvisarFinDeOrden(e, "No se pudo realizar la orden \"" + orden + "\": ") == TipoMensaje::Aviso)
+        PaginaRechazada = true;
 }
 
 // Step 8 of the page: no design yet, so the user picks one.

@@ -79,6 +79,10 @@ struct TEstadoPagina {
 };
 extern TEstadoPagina EstadoPagina;
 
+// Set when an element of the page was refused with a warning (an option past
+// its limit); whoever shows the page clears it before drawing.
+extern bool PaginaRechazada;
+
 // Set by an ephemeris drawing that moved the age during the page.
 extern bool EdadPorEfemerides;
 // Scale of the page set by "tabla" (1 at start).

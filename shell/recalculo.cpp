@@ -206,13 +206,12 @@ void Recalcular() {
             ModoColorPantalla = 2;
             v.FijarMarcado(PantallaenColor1, true);
         }
-        // The star map asks its settings on a sheet: cancelled, the page
-        // drawn before comes back instead of a blank one.
+        // The page shown is kept: a page refused or cancelled before it is
+        // drawn, and the star map's sheet cancelled, bring it back instead of
+        // the blank area the new page started from.
+        v.GuardarPagina();
         const bool conHoja = ModoPantalla == 1;
-        if (conHoja) {
-            v.GuardarPagina();
-            HojaParametrosCancelada = false;
-        }
+        if (conHoja) HojaParametrosCancelada = false;
         PrepararPaginaPantalla();
         LeerFichaDeFormulario(*RegistroActual);
         AnchoImagen = v.AnchoControlImagen();
@@ -220,13 +219,19 @@ void Recalcular() {
         // A new draw: a page of random data casts a new sample, which the
         // archive and the printer then keep.
         SemillaPagina = RandSeed;
+        PaginaRechazada = false;
         try {
             DibujarSegunModo();
+            if (PaginaRechazada) {
+                v.RestaurarPagina();
+                v.ImagenCambiada();
+            }
         } catch (const std::exception& e) {
             const std::string encabezado = "No se pudo dibujar la página: "_cp;
-            AvisarFinDeOrden(e, encabezado);
+            if (AvisarFinDeOrden(e, encabezado) != TipoMensaje::Error) v.RestaurarPagina();
             v.ImagenCambiada();
         }
+        PaginaRechazada = false;
         if (conHoja && HojaParametrosCancelada) {
             // "Cancelar" on the star map's sheet leaves the star map, as
             // choosing another mode does: the page mode comes back with the

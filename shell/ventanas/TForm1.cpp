@@ -1,6 +1,8 @@
 #include "shell/ventanas/TForm1.h"
 
 
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -388,6 +390,17 @@ void TForm1::CrearControlesDatos() {
     f = Fila(col);
     f->addWidget(LeftCoord, 1);
     f->addWidget(RightCoord, 1);
+
+    // Tab follows the record as a user types it, field after field, then the
+    // other settings; the buttons beside the fields come after, so a date
+    // typed after Tab never lands on a button.
+    const std::vector<QWidget*> orden = {
+        Nombre, Fecha, Hora, DifHGMT, Lugar, Latitud, Longitud, Zodiaco, Aspectos, Armonico, OndaArm, EdadActual,
+        DurCiclo, Calcular, AbrirLista, SBDia, SBMes, SBAnno, SBDecada, SBCent, SBHora, SBMin, SBSeg, UpDownBy,
+        Ahora, Buscar, ListaLugares, RSLugar, SpinLat, SpinLon, flipper, UseHelio, UseSider, UseAR, UseACIMUT,
+        UseDOM, casas, SpinButton1, MoveWave, EstiloProg, SpinButton2, SpinButton3, SpinButton4, sinonoff,
+        FineSelector, MenuRapido};
+    for (std::size_t k = 1; k < orden.size(); ++k) QWidget::setTabOrder(orden[k - 1], orden[k]);
 }
 
 void TForm1::CrearPanelArmonograma() {

@@ -20,6 +20,7 @@
 #include "nataldata/archivonatal.h"
 #include "nataldata/conversion.h"
 #include "nataldata/ventanas/TGeode.h"
+#include "platform/mapabits_qt.h"
 #include "platform/qt1252.h"
 #include "platform/texto1252.h"
 #include "shell/disenos.h"
@@ -127,3 +128,46 @@ TEST_F(FichaTrasPaginas, LasPaginasDeEjemploNoCambianLaFichaTecleada) {
 }
 
 }  // namespace
+
+// A page refused with a warning (an option past its limit, found as the page
+// is drawn) leaves what was shown as it was: the page drawn before, pixel for
+// pixel, and the record's fields.
+TEST_F(FichaTrasPaginas, UnaPaginaRechazadaDejaLaPaginaAnterior) {
+    TForm1* f = ventana;
+    struct Caso {
+        const char* que;
+        std::vector<std::string> lineas;
+        const char* aviso;
+    } casos[] = {
+        {"trails past their bound",
+         {"tabla=1,1", "transitos=1/1/1000:1:1000001:p", "esfera=1,1,1,1,,,E"},
+         "el máximo es 1000000"},
+        {"trails past their bound under a drawn cell",
+         {"tabla=1,2", "texto=9,0:0:0,Arial,Arriba", "transitos=1/1/1000:1:1000001:p", "esfera=1,1,1,1,,,E"},
+         "el máximo es 1000000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        DisenoActual = {"tabla=1,1", "texto=9,0:0:0,Arial,Primera"};
+        TituloDisenoActual = "Primera";
+        QTest::mouseClick(f->Calcular, Qt::LeftButton);
+        LienzoImagen* pantalla = f->Imagen->Mapa();
+        ASSERT_NE(pantalla, nullptr);
+        const QImage antes = ImagenDe(*pantalla).copy();
+        const std::vector<std::string> campos = {T(f->Nombre), T(f->Fecha), T(f->Hora), T(f->DifHGMT),
+                                                 T(f->Lugar), T(f->Latitud), T(f->Longitud)};
+
+        guionados.Registro.clear();
+        guionados.RespuestasMensaje = {mrOk};
+        DisenoActual = c.lineas;
+        TituloDisenoActual = "Rechazada";
+        QTest::mouseClick(f->Calcular, Qt::LeftButton);
+        bool avisado = false;
+        for (const std::string& m : guionados.Registro) avisado |= m.find(Utf8A1252(c.aviso)) != std::string::npos;
+        EXPECT_TRUE(avisado) << ::testing::PrintToString(guionados.Registro);
+        EXPECT_TRUE(ImagenDe(*f->Imagen->Mapa()) == antes) << "the page area changed";
+        const std::vector<std::string> despues = {T(f->Nombre), T(f->Fecha), T(f->Hora), T(f->DifHGMT),
+                                                  T(f->Lugar), T(f->Latitud), T(f->Longitud)};
+        EXPECT_EQ(despues, campos);
+    }
+}

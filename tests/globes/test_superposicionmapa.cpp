@@ -10,6 +10,7 @@
 #include "entorno_mapaglobal.h"
 #include "foundations/dispositivo.h"
 #include "foundations/textoopciones.h"
+#include "globes/lecturamapa.h"
 #include "globes/mapaglobal.h"
 #include "globes/pinturamapa.h"
 #include "globes/superposicionmapa.h"
@@ -357,4 +358,52 @@ TEST_F(Superposicion, PaginasConPuntosYBordes) {
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()}));
         EXPECT_TRUE(imagen->GuardarPNG((fs::path(CarpetaEjecutable()).parent_path().parent_path() / c.png).string()));
     }
+}
+
+// ---- The mouse read-out over the map ---------------------------------------------------------
+
+// A world map drawn on the screen is what a click reads: the pixel where a
+// coast point is drawn reads that point's latitude and longitude, within a
+// pixel's worth of degrees, whatever the Greenwich sidereal angle turns the
+// map by. Drawn elsewhere (a file picture) or as a globe it leaves the
+// read-out alone.
+TEST_F(Superposicion, UnClicSobreElMapaLeeElLugarDibujadoAhi) {
+    // Sydney and Cape Horn, one short coast each (latitude first).
+    Escribir("XUNO.GGR", "-33.87 151.21\r\n-33.90 151.25\r\n\r\n-55.98 -67.27\r\n-55.95 -67.20\r\n");
+    struct Caso {
+        double sideral;
+        double latitud, longitud;
+    } casos[] = {{0, -33.87, 151.21}, {100, -33.87, 151.21}, {250, -55.98, -67.27}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sideral);
+        IniciarLecturaMapa();
+        lienzo_.Llamadas.clear();
+        d_.EsPantalla = 1;
+        ASSERT_TRUE(DibujarMapaGlobal("2|h-1/1/-24", "", "", {0, 0, 720, 360}, c.sideral, 0, 40, 0, 23.44, d_));
+        // The coast segment that starts at the point: its first pixel.
+        const LlamadaLienzo* tramo = nullptr;
+        for (const LlamadaLienzo& l : lienzo_.Llamadas) {
+            if (l.Op != "LineTo") continue;
+            const double dx = l.Args[0] - l.Desde.x, dy = l.Args[1] - l.Desde.y;
+            // Both coasts are a short step east.
+            if (dx >= 0 && dx <= 1 && std::abs(dy) <= 1 &&
+                std::abs(l.Desde.y - (90 - c.latitud) * 2) <= 2) {
+                tramo = &l;
+                break;
+            }
+        }
+        ASSERT_NE(tramo, nullptr);
+        std::string izquierda, derecha;
+        CoordenadasRaton("g", tramo->Desde.x, tramo->Desde.y, 1000, izquierda, derecha);
+        EXPECT_NEAR(LecturaMapa.UltimaLatitud, c.latitud, 0.5 + 1e-9);
+        EXPECT_NEAR(LecturaMapa.UltimaLongitud, c.longitud, 0.5 + 1e-9);
+    }
+    // A picture for a file, a globe: the read-out keeps what it had.
+    IniciarLecturaMapa();
+    d_.EsPantalla = 0;
+    EXPECT_FALSE(DibujarMapaGlobal("2|h-1/1/-24", "", "", {0, 0, 720, 360}, 100, 0, 40, 0, 23.44, d_));
+    d_.EsPantalla = 1;
+    EXPECT_FALSE(DibujarMapaGlobal("2|h-1/1/-24", "", "/B", {0, 0, 720, 360}, 100, 0, 40, 0, 23.44, d_));
+    EXPECT_EQ(LecturaMapa.MapaGradosX, 360.0);
+    d_.EsPantalla = 0;
 }

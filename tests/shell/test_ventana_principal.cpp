@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -113,6 +114,44 @@ protected:
 
     std::unique_ptr<TForm1> ventana;
 };
+
+// Tab goes through the record's fields in the order a user fills them (name,
+// date, time, zone, place, latitude, longitude), then the other settings and
+// "&Calcular"; the buttons beside the fields come after. A date typed after
+// Tab from the name lands in the date field, not in the "&N" button.
+TEST_F(VentanaPrincipal, ElTabuladorSigueLosCamposDeLaFicha) {
+    TForm1* f = Crear();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const std::vector<QWidget*> esperado = {f->Nombre,   f->Fecha,     f->Hora,       f->DifHGMT,  f->Lugar,
+                                            f->Latitud,  f->Longitud,  f->Zodiaco,    f->Aspectos, f->Armonico,
+                                            f->OndaArm,  f->EdadActual, f->DurCiclo,  f->Calcular};
+    f->Nombre->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->Nombre);
+    for (std::size_t k = 1; k < esperado.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), esperado[k])
+            << k << ": " << (QApplication::focusWidget() ? QApplication::focusWidget()->toolTip().toStdString() : "");
+    }
+    // Shift+Tab walks back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f->DurCiclo);
+
+    // Typed as a user types: the name, Tab, the date, Tab, the time.
+    f->Nombre->setFocus();
+    f->Nombre->selectAll();
+    QTest::keyClicks(f->Nombre, "Ana");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Fecha);
+    f->Fecha->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "3/4/1980");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    f->Hora->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "8:15");
+    EXPECT_EQ(f->Fecha->text().toStdString(), "3/4/1980");
+    EXPECT_EQ(f->Hora->text().toStdString(), "8:15");
+}
 
 TEST_F(VentanaPrincipal, ControlesConSusTitulosYPistas) {
     TForm1* f = Crear();
