@@ -425,9 +425,11 @@ std::string LineaCarta(const std::string& nombre, const std::string& fecha) {
 // edited one on its own line, the two untouched lines as they were.
 TEST_F(CamposNatales, GuardarEnElArchivoLeidoActualizaSusFichas) {
     const fs::path archivo = trabajo / "gente.dat";
-    const std::string lineas[3] = {LineaCarta("Rosalía de Castro"_cp, "1837- 2-24"),
-                                   LineaCarta("Emilia Pardo Bazán"_cp, "1851- 9-16"),
-                                   LineaCarta("Concepción Arenal"_cp, "1820- 1-31")};
+    // Named first: clang 14 crashes on such literals inside an initializer.
+    const std::string nombreRosalia = "Rosalía de Castro"_cp, nombreEmilia = "Emilia Pardo Bazán"_cp,
+                      nombreConcepcion = "Concepción Arenal"_cp;
+    const std::string lineas[3] = {LineaCarta(nombreRosalia, "1837- 2-24"), LineaCarta(nombreEmilia, "1851- 9-16"),
+                                   LineaCarta(nombreConcepcion, "1820- 1-31")};
     const std::string original = lineas[0] + lineas[1] + lineas[2];
     Escribir(archivo, original);
     servicios.AhoraFijo = 1700000000;
