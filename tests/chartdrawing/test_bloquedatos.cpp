@@ -70,10 +70,12 @@ TEST_F(BloqueDatos, EachValueHasItsWord) {
         std::string clave, valor;
         bool enLinea;
     };
+    // Named first: clang 14 crashes on such literals inside a braced list.
+    const std::string cuadrado = "módulo²:"_cp, modulo = "módulo:"_cp, patron = "patrón: "_cp;
     const std::vector<Caso> casos = {{"suma de: ", "elhvmjs", true},
-                                     {"módulo²:"_cp, "    0.00", false},
-                                     {"módulo:"_cp, "    0.00", false},
-                                     {"patrón: "_cp, "vacio0", true}};
+                                     {cuadrado, "    0.00", false},
+                                     {modulo, "    0.00", false},
+                                     {patron, "vacio0", true}};
     for (int direccion : {1, -1}) {
         SCOPED_TRACE(direccion);
         g.Limpiar();
