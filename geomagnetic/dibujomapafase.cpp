@@ -11,6 +11,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/utilidades.h"
 #include "geomagnetic/mapafase.h"
 #include "geomagnetic/redondeo.h"
@@ -161,6 +162,10 @@ void EscalaVertical(Lienzo& l, const TMapaFase& m, const TGeometria& g, int h) {
         const double inicio = m.ModoY == 'L' ? m.LimiteL : 0, rango = m.ModoY == 'L' ? 90 : 250,
                      paso = m.ModoY == 'L' ? 5 : 10;
         const int lineas = int(rango / paso);
+        // Every line labelled in degrees, every other in sunspots; fewer where a short map would
+        // print the labels over one another.
+        int cada = m.ModoY == 'L' ? 1 : 2;
+        while (cada < lineas && double(g.Hm) * (g.NY - 1) / (g.NY + 1) * cada * paso / rango < h + 1) cada *= 2;
         for (int k = 0; k <= lineas; ++k) {
             const double v = inicio + k * paso;
             const int y = g.Y0 + g.Hm -
@@ -168,7 +173,7 @@ void EscalaVertical(Lienzo& l, const TMapaFase& m, const TGeometria& g, int h) {
                                   double(g.Hm) / (g.NY + 1) / 2);
             Pluma(l, k % 2 == 0 ? Gris() : Claro(), k % 9 == 0 ? 3 : 2);
             Linea(l, x1, y, x2, y);
-            if (m.ModoY == 'L' || k % 2 == 0) rotulo(y, Formato("%.0f", v));
+            if (k % cada == 0) rotulo(y, Formato("%.0f", v));
         }
     } else {
         // The degrees run over the data rows only, as the horizontal scale runs over the data columns:
@@ -536,6 +541,27 @@ std::string NotaMargenesMapaFase(const TMapaFase& m) {
            rango(m.MinMediaY, m.MaxMediaY);
 }
 
+std::string ClaveEjeMapaFase(const TMapaFase& m) {
+    auto modo = [](char c) -> std::string {
+        if (c == 'L') return "lineal";
+        if (c == 'R') return "por manchas";
+        if (c == 't') return "por años"_cp;
+        return "circular";
+    };
+    const std::string modos = m.ModoX == m.ModoY ? modo(m.ModoX) : modo(m.ModoX) + " y " + modo(m.ModoY);
+    return "(letra y modo de cada eje: " + modos +
+           "; NX columnas, NY filas; spill: casillas por valor)";
+}
+
+std::string ClaveRangosMapaFase() {
+    return "(abajo, rangos: mín., media de todos los valores, máx.; X: medias de arriba; Y: de la derecha)"_cp;
+}
+
+std::string ClaveAjustesMapaFase(const TMapaFase& m) {
+    if (!m.AjusteValidas.Hecho && !m.AjusteConDatos.Hecho) return "";
+    return "(a, b, r, n: fila = a x manchas + b, correlación, filas; 1.ª llenas en 2/3, 2.ª todas)"_cp;
+}
+
 std::string NotaFilasVaciasMapaFase(const TMapaFase& m) {
     const TRejillaFase& rej = const_cast<TMapaFase&>(m).RejillaDe(m.Armonico);
     const int primera = PrimeraFilaMapaFase(m);
@@ -572,12 +598,61 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
         lineas.push_back(t.substr(0, ajuste));
         lineas.push_back("  " + Recortar(t.substr(ajuste)));
     };
+    // A key goes beside its figures when the line has room for it, else on lines of its own, broken
+    // after its clauses where it is wider than the box. Where it fits is settled in the letters of the
+    // 1000-pixel page, so that a larger page breaks the key as that page does.
+    const int anchoEnMil = PixelesEnPaginaDeMil(W);
+    auto cabe = [&](const std::string& t) {
+        const double f = EscalaSobrePaginaDeMil();
+        if (f <= 1) return l.TextWidth(t) <= W;
+        const TFuente letra = l.Font;
+        if (letra.Height != 0) {
+            const int alto = std::max(1, int(std::lround(std::abs(letra.Height) / f)));
+            l.Font.FijarHeight(letra.Height < 0 ? -alto : alto);
+        } else {
+            l.Font.FijarSize(std::max(1, int(std::lround(letra.Size / f))));
+        }
+        const bool si = l.TextWidth(t) <= anchoEnMil;
+        l.Font = letra;
+        return si;
+    };
+    auto conClave = [&](const std::string& t, const std::string& clave) {
+        if (clave.empty()) {
+            lineas.push_back(t);
+            return;
+        }
+        if (!t.empty() && cabe(t + "   " + clave)) {
+            lineas.push_back(t + "   " + clave);
+            return;
+        }
+        if (!t.empty()) lineas.push_back(t);
+        std::string resto = clave;
+        while (!cabe("  " + resto)) {
+            std::size_t corte = std::string::npos;
+            for (std::size_t p = resto.find("; "); p != std::string::npos; p = resto.find("; ", p + 1)) {
+                if (!cabe("  " + resto.substr(0, p + 1))) break;
+                corte = p;
+            }
+            std::size_t salto = 2;
+            if (corte == std::string::npos) {  // a clause wider than the box breaks between words
+                for (std::size_t p = resto.find(' '); p != std::string::npos; p = resto.find(' ', p + 1)) {
+                    if (!cabe("  " + resto.substr(0, p))) break;
+                    corte = p;
+                }
+                if (corte == std::string::npos) break;
+                salto = 1;
+            }
+            lineas.push_back("  " + resto.substr(0, corte + (salto == 2 ? 1 : 0)));
+            resto = resto.substr(corte + salto);
+        }
+        lineas.push_back("  " + resto);
+    };
     lineas.push_back(m.TextoComponente);
-    lineas.push_back(m.TextoNX);
-    lineas.push_back(m.TextoNY);
+    conClave(m.TextoNX, ClaveEjeMapaFase(m));
+    conClave(m.TextoNY, ClaveRangosMapaFase());
     partir(m.TextoValores);
     partir(m.TextoMediasX);
-    lineas.push_back(m.TextoMediasY);
+    conClave(m.TextoMediasY, ClaveAjustesMapaFase(m));
     if (!m.TextoFuente.empty() || m.TextoOmitidos.empty()) lineas.push_back(m.TextoFuente);
     if (!m.TextoOmitidos.empty()) {
         const std::size_t punto = m.TextoOmitidos.find("; ");

@@ -280,6 +280,12 @@ std::string EtiquetaEstacion(const std::string& codigo);
 // stand blank for want of data ("" when none does).
 std::string NotaMargenesMapaFase(const TMapaFase& m);
 std::string NotaFilasVaciasMapaFase(const TMapaFase& m);
+// The words beside the set-up's bare figures: on the first axis line what both axis lines' letters,
+// counts and spills are, on the second what the three numbers of the range lines under it are, and
+// beside the last range line what the row fits' a, b, r and n are ("" when the map has no fit).
+std::string ClaveEjeMapaFase(const TMapaFase& m);
+std::string ClaveRangosMapaFase();
+std::string ClaveAjustesMapaFase(const TMapaFase& m);
 // One line of the harmonic table of the column profile.
 struct TTerminoPerfil {
     int K = 0;

@@ -146,6 +146,12 @@ void FijarMediasAngulares(TAnalisisEstacion& r) {
                           .substr(0, 26);
 }
 
+std::string ClaveTitulosEstacion() {
+    return "arriba: D e I, declinación e inclinación medias (°, 720 sin calcular); s=, pasadas de suavizado; "
+           "la última cifra, la altura de la curva (máx. - mín.); debajo: latitud, longitud, estación, "
+           "primer y último día, días entre ellos / días con datos"_cp;
+}
+
 // The curve's plot keeps a band under it for its x labels and the x axis'
 // title: the dial sharing the box ends above it, so the labels stay readable.
 static int BandaCurva(Lienzo& l) {
@@ -195,6 +201,7 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
         // With the dial in the same box, its harmonic table takes the box's left column and the curve
         // the rest: drawn in the curve's own plot it would lie over the curve.
         const int tabla = curva && r.Redondo ? ColumnaTablaDial(*lienzo, r.Ancho) : 0;
+        int claveAlto = 0;  // the lines naming the title's figures, under the curve
         if (curva) {
             // The value axis runs a twentieth of the curve's range past its ends: a flat stretch at the
             // curve's highest or lowest value then reads as data, not as a curve cut at the plot's edge.
@@ -212,8 +219,25 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
                 kern.EjeY.Fijo = true;
             }
             // A key line under the curve: the fitted line and its coefficient column, the marker lines.
+            // Under it, what the title's bare figures are, broken in two where the box is narrow.
             std::string clave;
             int alto = r.AltoPrincipal;
+            std::vector<std::string> claveTitulo;
+            {
+                const TFuente fuente = lienzo->Font;
+                lienzo->Font = TFuente{};
+                lienzo->Font.Nombre = "Arial";
+                lienzo->Font.FijarSize(int(EscalarAPixeles(8)));
+                const std::string entera = ClaveTitulosEstacion();
+                const std::size_t corte = entera.find("; debajo");
+                if (lienzo->TextWidth(entera) <= r.Ancho - tabla || corte == std::string::npos)
+                    claveTitulo = {entera};
+                else
+                    claveTitulo = {entera.substr(0, corte + 1), entera.substr(corte + 2)};
+                claveAlto = int(claveTitulo.size()) * (lienzo->TextHeight("M") + 2);
+                alto -= claveAlto;
+                lienzo->Font = fuente;
+            }
             if (!kern.SinAjuste && cuenta > 1) {
                 const TFuente fuente = lienzo->Font;
                 lienzo->Font = TFuente{};
@@ -228,14 +252,17 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
             }
             DibujarSerie(kern, *r.Serie, cuenta, 360, 3, 0, r.Izquierda + tabla, r.Arriba, r.Ancho - tabla, alto,
                          *lienzo, {"ángulo (grados)"_cp, TituloEjeComponente(componente)});
-            if (!clave.empty()) {
+            {
                 const TFuente fuente = lienzo->Font;
                 lienzo->Font = TFuente{};
                 lienzo->Font.Nombre = "Arial";
                 lienzo->Font.FijarSize(int(EscalarAPixeles(8)));
                 lienzo->Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
                 lienzo->Fondo = ModoFondo::Transparente;
-                lienzo->TextOut(r.Izquierda + tabla, r.Arriba + alto + 2, clave);
+                const int paso = lienzo->TextHeight("M") + 2;
+                int y = r.Arriba + alto + 2;
+                if (!clave.empty()) lienzo->TextOut(r.Izquierda + tabla, y, clave), y += paso;
+                for (const std::string& t : claveTitulo) lienzo->TextOut(r.Izquierda + tabla, y, t), y += paso;
                 lienzo->Font = fuente;
             }
         }
@@ -248,7 +275,7 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r) {
                 banda = BandaCurva(*lienzo);
             }
             DibujarDialFourier(kern, *r.Serie, 360, 69, r.Longitud, *lienzo, r.Izquierda, r.Arriba, r.Ancho,
-                               r.AltoPrincipal - banda, 0);
+                               r.AltoPrincipal - banda - claveAlto, 0);
         }
     }
     if (r.Seccion) AjustarSecciones(componente, r.Y360, r);

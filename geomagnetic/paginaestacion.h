@@ -35,6 +35,10 @@ void DibujarEstacion(int componente, TAnalisisEstacion& r);
 // Mean declination and inclination from the sums of daily means, and the
 // title prefix "D <d>  I <i>  ".
 void FijarMediasAngulares(TAnalisisEstacion& r);
+// The key under the hour-angle curve to the figures of its two title lines: the mean declination and
+// inclination, the smoothing passes and the curve's height; the station's place, its days and the
+// days with data.
+std::string ClaveTitulosEstacion();
 
 // Cells 1..n of the map as means (unless they are already), smoothed along
 // the hour angle ("suavizar24H="), with the wrap row and column n + 1; notes

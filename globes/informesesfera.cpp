@@ -357,6 +357,15 @@ void DibujarLeyendaPliegue(int cuenta, double latPolo, double lonPolo, double ra
     TextoDerecha(*l, a, abajo + h / 2, Corto(t, 64));
     l->TextOut(a.Izquierda, abajo + 3 * h / 2, a.TextoInversion);
     l->TextOut(a.Izquierda, abajo + 5 * h / 2, a.TextoInclinacion);
+    EscribirClaveLeyenda(*l, a, ClaveLeyendaPliegue(BuscarParametro("folding")), abajo + 7 * h / 2 + h / 4);
+}
+
+std::vector<std::string> ClaveLeyendaPliegue(bool plegado) {
+    return {"Lt, Ln: latitud y longitud del polo (°); n: puntos leídos; Delta: tolerancia de los pares "
+            "simétricos (°; 0.01 cuando es 0);"_cp,
+            plegado ? "Q [|]: sin contar en el plegado (\"folding\")."_cp
+                    : "Q: suma de los pares simétricos de los tipos elegidos; [pares en un meridiano | pares en "
+                      "un paralelo]."_cp};
 }
 
 bool ParExcluido(const TPuntoEsfera& a, const TPuntoEsfera& b) {

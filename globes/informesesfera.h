@@ -44,6 +44,9 @@ void DibujarCirculoPolo(const TVector3& polo, int segmentos, double paso, double
 // The key to the captions' abbreviations (n, Delta Lat, Delta Sep, the score
 // Q with its mode, DM and Sd) for a mode of the pole search, as paragraphs.
 std::vector<std::string> ClaveLeyendaAnalisis(char modo, const TAnalisisEsfera& a);
+// What the folding caption's figures are: the pole, the points, the tolerance and the pair counts
+// (not counted when the map is folded).
+std::vector<std::string> ClaveLeyendaPliegue(bool plegado);
 // The three caption lines of the pole search under the map, and the key to
 // them where the box leaves it room.
 void DibujarLeyendaAnalisis(char modo, int cuenta, double radioCono, double pasoLatitud, TAnalisisEsfera& a);

@@ -13,6 +13,7 @@
 #include "chartdrawing/enlaces.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
@@ -487,10 +488,37 @@ void DibujarCabeceraMapa(TMapaGlobal& mapa) {
     const int sobreTitulo = mapa.CentroY - mapa.AltoMapa / 2 - 2 * th - gap;
     const int y = sobreTitulo - th >= mapa.Caja.Y ? sobreTitulo : mapa.Caja.Y - th;
     const int x = sobreTitulo - th >= mapa.Caja.Y ? mapa.CentroX - mapa.AnchoMapa / 2 : mapa.Caja.X;
-    l->TextOut(x, y, primera);
     const std::string segunda = RotuloSumas + "  x" + std::to_string(Redondear(Subarmonico)) + "  H:" +
                                 TextoArmonicosActivos();
-    l->TextOut(x, y - th, segunda);
+    // Each line's figures are named after them where the box has room, measured as on the 1000-pixel
+    // page so that a larger page keeps the same words. A map with coefficients has its summary at the
+    // right of these lines: the words keep to the left half.
+    const int derecha = mapa.ConCoeficientes ? x + (mapa.CentroX + mapa.AnchoMapa / 2 - x) / 2 : mapa.Caja.X + mapa.Caja.Ancho;
+    const int ancho = PixelesEnPaginaDeMil(derecha - x);
+    auto cabe = [&](const std::string& t) {
+        const double f = EscalaSobrePaginaDeMil();
+        if (f <= 1) return l->TextWidth(t) <= ancho;
+        const TFuente letra = l->Font;
+        l->Font.FijarSize(std::max(1, int(std::lround(letra.Size / f))));
+        const bool si = l->TextWidth(t) <= ancho;
+        l->Font = letra;
+        return si;
+    };
+    auto conClave = [&](const std::string& t, const std::string& larga, const std::string& corta) {
+        if (cabe(t + "   " + larga)) return t + "   " + larga;
+        if (cabe(t + "   " + corta)) return t + "   " + corta;
+        return t;
+    };
+    l->TextOut(x, y, conClave(primera, ClaveCabeceraMapa(true, false), ClaveCabeceraMapa(true, true)));
+    l->TextOut(x, y - th, conClave(segunda, ClaveCabeceraMapa(false, false), ClaveCabeceraMapa(false, true)));
+}
+
+std::string ClaveCabeceraMapa(bool primera, bool corta) {
+    if (primera)
+        return corta ? "(grado y términos, orden; latitud; A.R. del medio cielo)"_cp
+                     : "(grado y filtro de términos, orden; latitud de la carta; A.R.: ascensión recta del medio "
+                       "cielo, °)"_cp;
+    return corta ? "(x: subarmónico; H: armónicos)"_cp : "(x: subarmónico; H: armónicos activos)"_cp;
 }
 
 void DibujarResumenMapa(TMapaGlobal& mapa) {

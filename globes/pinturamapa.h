@@ -59,6 +59,10 @@ void DibujarLeyendaMapa(TMapaGlobal& mapa);
 
 // The two header lines over the box.
 void DibujarCabeceraMapa(TMapaGlobal& mapa);
+// The words after the header's two lines of figures: the first names the degree and term filter, the
+// order, the chart's latitude and the meridian's right ascension; the second the subharmonic and the
+// active harmonics. `corta`: the short form for a narrow box.
+std::string ClaveCabeceraMapa(bool primera, bool corta);
 // Range, power, mode title and term selection (style "m").
 void DibujarResumenMapa(TMapaGlobal& mapa);
 // The key of the cell colours of a map of sums: twenty swatches from the

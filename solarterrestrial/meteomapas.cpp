@@ -549,8 +549,17 @@ void TitulosMapa(Lienzo& l, TRejillasMeteo& r, const TEstadoMeteo& e, TMapaMeteo
     m.Titulo = "fc " + NombreVariableMeteo(var[0]) + "(x" + st::Fmt("%g", m.Mult) + "):" + var + "->" + e.Archivo;
     const TColor rojo = Hsb(0, 1, 1);
     Titulo(l, r, 0, m.Titulo, rojo);
-    Titulo(l, r, 1, st::Fmt("%7.2f %7.2f", m.Menor, m.Mayor), rojo);
-    TextoIzquierda(l, r, 1, "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual(), rojo);
+    // The range and the chart's settings share a line: each says what it is, the chart's the shorter
+    // way where the long one would run into the range.
+    const std::string rango = "media de celda, mín. y máx.: "_cp + Recortar(st::Fmt("%7.2f %7.2f", m.Menor, m.Mayor));
+    Titulo(l, r, 1, rango, rojo);
+    const std::string carta = "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual();
+    std::string clave = carta + (m.DiaHora ? "  (armónico y casas de la carta: este mapa día por hora no los usa)"_cp
+                                           : "  (armónico del ángulo y casas de la carta)"_cp);
+    Fuente(l, rojo);
+    if (l.TextWidth(clave) + l.TextWidth(rango) + l.TextWidth("    ") > r.Lado)
+        clave = carta + (m.DiaHora ? "  (sin uso en este mapa)" : "  (armónico y casas)"_cp);
+    TextoIzquierda(l, r, 1, clave, rojo);
     m.Fechas = TextoFechas(e);
     Titulo(l, r, 2, m.Fechas, rojo);
 }

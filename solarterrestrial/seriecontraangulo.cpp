@@ -7,6 +7,8 @@
 
 #include "astronomy/carta.h"
 #include "astronomy/ciclos.h"
+#include "foundations/colores.h"
+#include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
@@ -232,8 +234,32 @@ void DibujarResultadoSerie(const TRunSerie& r, const TCKern& kern, TSerie& s, co
                      caja.Ancho, caja.Alto, *caja.Canvas, &titulos);
         return;
     }
-    DibujarSerie(copia, s, int(std::llround(r.Cuenta)), r.BinsADibujar, r.Marcas, 0, caja.X, caja.Y, caja.Ancho,
-                 caja.Alto, *caja.Canvas, TitulosEjesRun(r));
+    // A line under the plot says what the title's bare figures are, where the box has room for it.
+    Lienzo& l = *caja.Canvas;
+    const TFuente fuente = l.Font;
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    const std::string clave = ClaveTitulosSerie();
+    const int renglon = l.TextHeight("M") + 2;
+    const bool cabe = l.TextWidth(clave) <= caja.Ancho && caja.Alto > 8 * renglon;
+    const int alto = cabe ? caja.Alto - renglon : caja.Alto;
+    l.Font = fuente;
+    DibujarSerie(copia, s, int(std::llround(r.Cuenta)), r.BinsADibujar, r.Marcas, 0, caja.X, caja.Y, caja.Ancho, alto,
+                 l, TitulosEjesRun(r));
+    if (!cabe) return;
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    l.Fondo = ModoFondo::Transparente;
+    l.TextOut(caja.X, caja.Y + alto + 2, clave);
+    l.Font = fuente;
+}
+
+std::string ClaveTitulosSerie() {
+    return "arriba: s=, pasadas de suavizado; primer y último día de las lecturas y días entre ellos; "
+           "n=, lecturas tomadas"_cp;
 }
 
 void AnalizarSerieContraAngulo(TEfemerides& carta, const std::string& mascaraTexto, const std::string& angulos,

@@ -56,6 +56,9 @@ void RangoVerticalSerie(TRunSerie& r, const TSerie& serie, TCKern& kern);
 void PrepararTituloSerie(const TRunSerie& r, double lincolor, const std::string& ajuste9, const std::string& ajuste10,
                          TCKern& kern);
 void DibujarResultadoSerie(const TRunSerie& r, const TCKern& kern, TSerie& serie, const TCajaSerie& caja);
+// The line under a plotted run naming the title's figures: the smoothing passes, the days of the
+// readings and the number of readings taken.
+std::string ClaveTitulosSerie();
 // The axes' titles of a run: the angle letters in degrees across, the
 // quantity and its unit up ("número de manchas", "campo (nT)"); an axis
 // whose quantity the run does not know is left untitled.

@@ -14,6 +14,7 @@
 #include "tests/comun/entorno.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/utilidades.h"
 #include "geomagnetic/mapafase.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -589,4 +590,51 @@ TEST_F(DibujoMapaFase, EtiquetaDeEstacionSoloConSuPosicion) {
     EXPECT_EQ(serie.rfind("Serie  SSN", 0), 0u) << serie;
     EXPECT_EQ(serie.find("Lat"), std::string::npos) << serie;
     EXPECT_EQ(serie.find("55.625"), std::string::npos) << serie;
+}
+
+// Every bare figure of the header has its words on its own line or the next: the axes' letters,
+// counts and spills; the ranges' minimum, mean and maximum; the row fits' a, b, r and n. On a wide
+// box each key stands beside its figures; on a narrow one it takes lines of its own right under
+// them, broken where the box ends, and the whole key is still drawn.
+TEST_F(DibujoMapaFase, CifrasDeLaCabeceraConSusPalabras) {
+    for (const int ancho : {960, 500}) {
+        LienzoGrabador l(1000, 1000);
+        TDispositivo d = Dispositivo(&l);
+        auto m = Mapa(64, 51, 'z', 'R', 'x', [](int i, int j) { return std::pair{5.0 * j + i % 7, 0.0}; });
+        m->Codigo = "SSN", m->LetraX = 'j', m->LetraY = 'R';
+        m->TextoNX = "jz NX =  64   spill =   1";
+        m->TextoNY = "RR NY =  51   spill =   1";
+        m->Dispositivo = &d;
+        CalcularCeldasFase(*m);
+        ASSERT_TRUE(m->AjusteValidas.Hecho);
+        DibujarMapaFase(*m, 20, 20, ancho, 960);
+        std::vector<const LlamadaLienzo*> lineas;
+        for (const auto* c : l.Buscar("TextOut")) lineas.push_back(c);
+        const int h = l.AlturaFuente(lineas.front()->Font);
+        // The line that begins with `cifras`, and its key read beside them or on the lines under them.
+        auto comprobar = [&](const std::string& cifras, const std::string& clave) {
+            std::size_t k = 0;
+            while (k < lineas.size() && lineas[k]->Texto.rfind(cifras, 0) != 0) ++k;
+            ASSERT_LT(k + 1, lineas.size()) << cifras;
+            std::string leida = Recortar(lineas[k]->Texto.substr(cifras.size()));
+            const bool alLado = !leida.empty();
+            if (!alLado) {
+                EXPECT_LE(lineas[k + 1]->Args[1] - lineas[k]->Args[1], h + 1) << cifras;
+                for (std::size_t j = k + 1; j < lineas.size() && leida.size() < clave.size(); ++j)
+                    leida += (leida.empty() ? "" : " ") + Recortar(lineas[j]->Texto);
+            }
+            EXPECT_EQ(alLado, ancho > 900) << ancho << ": " << cifras;
+            EXPECT_EQ(leida, clave) << ancho << ": " << cifras;
+        };
+        comprobar(m->TextoNX, ClaveEjeMapaFase(*m));
+        comprobar(m->TextoNY, ClaveRangosMapaFase());
+        comprobar(m->TextoMediasY, ClaveAjustesMapaFase(*m));
+        EXPECT_EQ(ClaveEjeMapaFase(*m), "(letra y modo de cada eje: circular y por manchas; NX columnas, NY filas; "
+                                        "spill: casillas por valor)");
+        EXPECT_TRUE(ComprobarTextosLegibles(l, {20, 20, 20 + ancho, 980})) << ancho;
+    }
+    // A map with no row fit has no key for one.
+    auto m = Mapa(8, 8, 'z', 'z', 'x', [](int, int) { return std::pair{1.0, 0.0}; });
+    CalcularCeldasFase(*m);
+    EXPECT_EQ(ClaveAjustesMapaFase(*m), "");
 }

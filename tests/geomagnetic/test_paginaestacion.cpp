@@ -618,7 +618,19 @@ TEST_F(Pagina, PaginaCompleta) {
         // The value scale reaches past the curve's flat top and bottom (hourly readings of 40481 and
         // 40519 nT): labels at 40480 and 40520 show that the flat stretches are data, not a cut curve.
         for (const char* t : {"40480", "40520"}) EXPECT_NE(copia.BuscarTexto(t), nullptr) << h.archivo << ": " << t;
-        EXPECT_NE(copia.BuscarTexto("ángulo (grados)"_cp), nullptr) << h.archivo;
+        const LlamadaLienzo* eje = copia.BuscarTexto("ángulo (grados)"_cp);
+        ASSERT_NE(eje, nullptr) << h.archivo;
+        // The title's bare figures (D, I, s=, the curve's height; the place, the days) are named under
+        // the angle's name, inside the box, in the key's one or two lines.
+        const std::string claveTitulo = ClaveTitulosEstacion();
+        std::string leida;
+        for (const auto* c : copia.Buscar("TextOut")) {
+            if (c->Texto.size() < 20 || claveTitulo.find(c->Texto) == std::string::npos) continue;
+            leida += (leida.empty() ? "" : " ") + c->Texto;
+            EXPECT_GT(c->Args[1], eje->Args[1]) << h.archivo;
+            EXPECT_LE(c->Args[1] + copia.AlturaFuente(c->Font), 1000) << h.archivo;
+        }
+        EXPECT_EQ(leida, claveTitulo) << h.archivo;
         // A harmonic the fixture does not hold reads as a flat 0, not as a scale of rounding residue.
         for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << h.archivo << ": " << t;
     }

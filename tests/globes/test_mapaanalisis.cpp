@@ -623,6 +623,14 @@ TEST_F(OrdenBarkinResultados, LeyendaDelPliegue) {
     for (const LlamadaLienzo& c : lienzo_.Llamadas)
         if (c.Op == "TextOut" && c.Texto.rfind("Lt ", 0) == 0) leyenda = c.Texto;
     EXPECT_EQ(leyenda.substr(0, 38), "Lt 90.00  Ln 0.00  n 8  Delta 2.00  Q ");
+    // In a box with room under the caption, the words for its figures, read whole in the order drawn.
+    lienzo_.Llamadas.clear();
+    AnalizarPuntosEsfera("grupo.txb", "", "Madrid", 40, -3, 0, 0, 720, 600, &d_);
+    std::string texto;
+    for (const LlamadaLienzo& c : lienzo_.Llamadas)
+        if (c.Op == "TextOut") texto += c.Texto + " ";
+    for (const std::string& parrafo : ClaveLeyendaPliegue(false))
+        EXPECT_NE(texto.find(parrafo), std::string::npos) << parrafo;
 }
 
 }  // namespace

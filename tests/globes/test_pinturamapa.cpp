@@ -462,7 +462,9 @@ TEST_F(PinturaMapa, TextosDeCabeceraYResumen) {
     EXPECT_EQ(textos[0].rfind("4|a0,1  Lat", 0), 0u) << textos[0];
     EXPECT_NE(textos[0].find("  A.R."), std::string::npos);
     EXPECT_NE(textos[0].find("coef.dat"), std::string::npos);
-    EXPECT_EQ(textos[1], "elhvmjs  x3  H:1-5");
+    // With coefficients the summary takes the right of the header: the lines keep their figures only
+    // where their words would run into it.
+    EXPECT_EQ(textos[1].rfind("elhvmjs  x3  H:1-5", 0), 0u) << textos[1];
     lienzo_.Limpiar();
     DibujarResumenMapa(*m);
     const auto resumen = lienzo_.Textos();
@@ -477,6 +479,22 @@ TEST_F(PinturaMapa, TextosDeCabeceraYResumen) {
     LiberarTablasArmonicas(*m);
     EXPECT_FALSE(m->Coeficientes);
     LiberarMapaGlobal(*m);
+
+    // Without coefficients nothing stands at the right of the header: each line's figures are followed
+    // by their words, whole or in the short form.
+    lienzo_.Limpiar();
+    auto sin = Calcular("4|a0/1/-48", "", "");
+    const auto cabecera = lienzo_.Textos();
+    ASSERT_GE(cabecera.size(), 2u);
+    auto conClave = [](const std::string& t, bool primera) {
+        return t.ends_with("   " + ClaveCabeceraMapa(primera, false)) ||
+               t.ends_with("   " + ClaveCabeceraMapa(primera, true));
+    };
+    EXPECT_EQ(cabecera[0].rfind("4|a0,1  Lat", 0), 0u) << cabecera[0];
+    EXPECT_TRUE(conClave(cabecera[0], true)) << cabecera[0];
+    EXPECT_EQ(cabecera[1].rfind("elhvmjs  x3  H:1-5   ", 0), 0u) << cabecera[1];
+    EXPECT_TRUE(conClave(cabecera[1], false)) << cabecera[1];
+    LiberarMapaGlobal(*sin);
 }
 
 // ---- Pages to look at ------------------------------------------------------------------------------

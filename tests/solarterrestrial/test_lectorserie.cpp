@@ -458,6 +458,15 @@ TEST_F(RunSerie, LasHojasDeLaCurvaYDelMapaSeGuardanEnPng) {
             }
         EXPECT_GE(etiquetasX, 3);
         EXPECT_EQ(y->Args[0], 20);
+        // The title's bare figures ("s=", the days, "n=") are named on a line under the angle's name,
+        // inside the box.
+        const LlamadaLienzo* clave = copia.BuscarTexto(ClaveTitulosSerie());
+        ASSERT_NE(clave, nullptr);
+        EXPECT_GT(clave->Args[1], x->Args[1]);
+        EXPECT_LE(clave->Args[1] + copia.AlturaFuente(clave->Font), 720);
+        bool titulo = false;
+        for (const std::string& t : copia.Textos()) titulo |= t.rfind("Corriente de anillo s=", 0) == 0;
+        EXPECT_TRUE(titulo);
     }
     {
         auto hoja = CrearLienzoImagen(1000, 1000, 96);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -508,6 +510,30 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     for (const std::string& t : lienzo_.Textos()) textos += t + " ";
     EXPECT_NE(textos.find("; las celdas sin lecturas ("), std::string::npos);
     EXPECT_NE(textos.find(" de 14400) entran con la media de las llenas"), std::string::npos);
+    // The range over the map names its figures, the smallest and largest cell mean: the ends of the
+    // colour key. The chart's harmonic and house system beside it say what they are to this map (the
+    // harmonic of the angle across, the houses up), and the two stand apart on their line.
+    const LlamadaLienzo* rango = nullptr;
+    const LlamadaLienzo* carta = nullptr;
+    for (const auto* c : lienzo_.Buscar("TextOut")) {
+        if (c->Texto.rfind("media de celda, mín. y máx.: "_cp, 0) == 0) rango = c;
+        // "mv": an angle by house; in this narrow box the words take their short form.
+        if (c->Texto == "H1  PLACIDUS  (armónico y casas)"_cp) carta = c;
+    }
+    ASSERT_NE(rango, nullptr);
+    ASSERT_NE(carta, nullptr);
+    double menor = 0, mayor = 0;
+    ASSERT_EQ(std::sscanf(rango->Texto.c_str() + rango->Texto.find(": ") + 2, "%lf %lf", &menor, &mayor), 2);
+    EXPECT_LT(menor, mayor);
+    bool claveMenor = false, claveMayor = false;
+    for (const std::string& t : lienzo_.Textos()) {
+        claveMenor |= t.rfind(st::Fmt("%.1f ", menor), 0) == 0;
+        claveMayor |= t.rfind(st::Fmt("%.1f ", mayor), 0) == 0;
+    }
+    EXPECT_TRUE(claveMenor && claveMayor) << rango->Texto;
+    EXPECT_EQ(carta->Args[1], rango->Args[1]);
+    lienzo_.Font = carta->Font;
+    EXPECT_LT(carta->Args[0] + lienzo_.TextWidth(carta->Texto), rango->Args[0]);
     EXPECT_EQ(celda(0, 0), TextoAmplitudMeteo(termino(0, 0)) + "=");
     EXPECT_EQ(celda(0, 1), TextoAmplitudMeteo(10 * termino(0, 1)));
     EXPECT_EQ(celda(1, 0), TextoAmplitudMeteo(10 * termino(1, 0)));
