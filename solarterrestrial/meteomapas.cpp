@@ -554,11 +554,16 @@ void TitulosMapa(Lienzo& l, TRejillasMeteo& r, const TEstadoMeteo& e, TMapaMeteo
     const std::string rango = "media de celda, mín. y máx.: "_cp + Recortar(st::Fmt("%7.2f %7.2f", m.Menor, m.Mayor));
     Titulo(l, r, 1, rango, rojo);
     const std::string carta = "H" + std::to_string(Round(ArmonicoActual)) + "  " + NombreSistemaActual();
-    std::string clave = carta + (m.DiaHora ? "  (armónico y casas de la carta: este mapa día por hora no los usa)"_cp
-                                           : "  (armónico del ángulo y casas de la carta)"_cp);
+    // With "selectime" the harmonic field holds the year the readings were chosen by (years since 1900).
+    const bool anoElegido = m.DiaHora && BuscarParametro("selectime");
+    std::string clave = carta + (anoElegido  ? "  (armónico: el año de \"selectime\", desde 1900; casas sin uso)"_cp
+                                 : m.DiaHora ? "  (armónico y casas de la carta: este mapa día por hora no los usa)"_cp
+                                             : "  (armónico del ángulo y casas de la carta)"_cp);
     Fuente(l, rojo);
     if (l.TextWidth(clave) + l.TextWidth(rango) + l.TextWidth("    ") > r.Lado)
-        clave = carta + (m.DiaHora ? "  (sin uso en este mapa)" : "  (armónico y casas)"_cp);
+        clave = carta + (anoElegido  ? "  (año de \"selectime\")"_cp
+                         : m.DiaHora ? "  (sin uso en este mapa)"
+                                     : "  (armónico y casas)"_cp);
     TextoIzquierda(l, r, 1, clave, rojo);
     m.Fechas = TextoFechas(e);
     Titulo(l, r, 2, m.Fechas, rojo);

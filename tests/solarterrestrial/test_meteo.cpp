@@ -537,6 +537,25 @@ TEST_F(Meteo, MapaPorDefectoEscribeListadosYTabla) {
     EXPECT_EQ(celda(0, 0), TextoAmplitudMeteo(termino(0, 0)) + "=");
     EXPECT_EQ(celda(0, 1), TextoAmplitudMeteo(10 * termino(0, 1)));
     EXPECT_EQ(celda(1, 0), TextoAmplitudMeteo(10 * termino(1, 0)));
+    // The day-by-hour map uses neither the harmonic nor the houses, unless "selectime" chose its
+    // readings by the harmonic's year: then the line says so instead of "no los usa".
+    for (const bool elegido : {false, true}) {
+        SCOPED_TRACE(elegido);
+        if (elegido) Opciones("selectime");
+        ArmonicoActual = 90;
+        Subarmonico = 3;
+        lienzo_.Limpiar();
+        Analizar("tHD", "est90.txt", lienzo_);
+        std::string todos;
+        for (const std::string& t : lienzo_.Textos()) todos += t + " ";
+        EXPECT_EQ(todos.find("no los usa") != std::string::npos || todos.find("sin uso en este mapa") != std::string::npos,
+                  !elegido)
+            << todos;
+        EXPECT_EQ(todos.find("selectime") != std::string::npos, elegido) << todos;
+        VaciarParametros();
+    }
+    ArmonicoActual = 1;
+    Subarmonico = 1;
     // A missing file stops with an input/output failure.
     EXPECT_THROW(Analizar("t", "no_hay.txt", lienzo_), std::runtime_error);
     EXPECT_THROW(Analizar("t", "zz*.txt", lienzo_), std::runtime_error);
