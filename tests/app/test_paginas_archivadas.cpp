@@ -88,7 +88,6 @@ const Salvedad kSalvedades[] = {
     {"Manchas solares mensuales", 2, 0, 1, "the column's label takes its short form (\"0°\")"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
     {"Serie de Plutón", 1, 0, 0, "at 1200 the title takes its short form"},
-    {"Serie contra un ángulo", 0, 0, 40, "at 1200 the axis numbers and the table stand 15-40 px off"},
     {"Grupos de manchas", 1, 0, 2,
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
      "no longer clears its neighbour"},
