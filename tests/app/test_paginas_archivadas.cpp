@@ -74,7 +74,6 @@ const Salvedad kSalvedades[] = {
      "the key's lines are broken by its own measure at 1500, and three glyphs (\"Li\", \"V\", \"Z\") sit elsewhere"},
     {"Flor armónica", 0, 0, 8, "the triangle's axis numbers stand 10-15 px left of the scaled place at 1500"},
     {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
-    {"Carta con mapa estelar", 0, 0, 15, "the star map's key stands a line higher than the scaled place"},
     {"Calendario, ortos", 2, 0, 0,
      "the place line is cut to the city at 1500; the Wolk line of the key breaks elsewhere at 1200"},
     {"Ondas y espectros", 5, 0, 1, "at 1200 the phase axis leaves out its labels 0.1-0.9"},
