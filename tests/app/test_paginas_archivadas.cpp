@@ -77,7 +77,7 @@ const Salvedad kSalvedades[] = {
     {"Calendario, ortos", 2, 0, 0,
      "the place line is cut to the city at 1500; the Wolk line of the key breaks elsewhere at 1200"},
     {"Ondas y espectros", 5, 0, 1, "at 1200 the phase axis leaves out its labels 0.1-0.9"},
-    {"Color, orbes", 0, 0, 9, "at 1500 the orb table's rows stand 20 px lower than the scaled place"},
+    {"Color, orbes", 0, 0, 1, "at 1500 the orb table's last row (\"12 0.00000\") stands 20 px lower than the scaled place"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
     {"Observatorio magnético", 0, 0, 1, "at 1500 one hour label (\"18h\") sits 38 px left"},
     {"Mapa de fases geomagnético", 1, 0, 2, "the spectrum's caption takes its short form (\"espectro kx ...\")"},
