@@ -72,7 +72,6 @@ struct Salvedad {
 const Salvedad kSalvedades[] = {
     {"Figuras armónicas", 4, 0, 3,
      "the key's lines are broken by its own measure at 1500, and three glyphs (\"Li\", \"V\", \"Z\") sit elsewhere"},
-    {"Flor armónica", 0, 0, 2, "the power triangle's ramp (\"débil\", \"fuerte\") stands 15-25 px left of the scaled place"},
     {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
     {"Calendario, ortos", 2, 0, 0,
      "the place line is cut to the city at 1500; the Wolk line of the key breaks elsewhere at 1200"},
