@@ -68,12 +68,15 @@ private:
 // it is on the 1000-pixel page, never counted longer than there. The
 // resolution is rounded to whole dots per inch; the page's side, when it is
 // what that rounds from, gives the scale exactly (at 1200 pixels the rounded
-// one made a width 3 pixels short).
+// one made a width 3 pixels short). A page's grid divides both the
+// resolution and its reference by its scale and rounds each: at a reference
+// of 20 the 1500-pixel page measured 29/20, 1.45 where 1.5 is the scale, and
+// a table's letters came out a size small.
 inline double EscalaSobrePaginaDeMil() {
     const TDispositivo& d = DispositivoActual;
     double f = FactorLetraLegible();
     const double lado = std::min(d.Ancho, d.Alto) / 1000.0;
-    if (f > 1 && lado > 1 && std::fabs(lado - f) * d.ReferenciaY <= 0.5) f = lado;
+    if (f > 1 && lado > 1 && std::fabs(lado - f) * d.ReferenciaY <= 0.5 * (1 + lado)) f = lado;
     return f;
 }
 inline int PixelesEnPaginaDeMil(int pixeles) {

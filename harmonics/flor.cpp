@@ -496,16 +496,36 @@ void DibujarDiagramaOblicuidad(Lienzo& l, int x, int y, int lado) {
         l.TextOut(xt, yc, linea);
         yc += h;
     }
-    int xc = xt;
-    for (int D = -5; D <= 5; ++D) {
-        const std::string t = (D > 0 ? "+" : "") + std::to_string(D);
+    // Each swatch and value stands where the 1000-pixel page has it, grown:
+    // stepped by the larger page's own hinted widths, the values drifted
+    // left along the line, 20 pixels by the last.
+    const double f = std::max(1.0, EscalaSobrePaginaDeMil());
+    auto textoClave = [](int D) { return (D > 0 ? "+" : "") + std::to_string(D); };
+    std::vector<int> inicio;  // from xt, in the 1000-pixel page's pixels: each swatch, then its value
+    {
+        const TFuente letra = l.Font;
+        {
+            ComoPaginaDeMil mil;
+            if (f > 1) l.Font.FijarSize((int)EscalarAPixeles(7));
+            const int hMil = l.TextHeight("M");
+            int xc = 0;
+            for (int D = -5; D <= 5; ++D) {
+                inicio.push_back(xc);
+                xc += hMil + 2;
+                inicio.push_back(xc);
+                xc += l.TextWidth(textoClave(D)) + hMil / 2;
+            }
+        }
+        l.Font = letra;
+    }
+    for (int D = -5, i = 0; D <= 5; ++D, i += 2) {
+        const std::string t = textoClave(D);
         const TColor c = ColorHsb(30 * D + 60, 1, 1);
+        const int xc = xt + (int)std::lround(inicio[i] * f), xv = xt + (int)std::lround(inicio[i + 1] * f);
         l.Brush.Color = ColorDeFondo(c);
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.FillRect({xc, yc + 1, xc + h, yc + h - 1});
-        xc += h + 2;
-        l.TextOut(xc, yc, t);
-        xc += l.TextWidth(t) + h / 2;
+        l.TextOut(xv, yc, t);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -86,7 +87,20 @@ void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, dou
     l.Font.Negrita = false;
     l.Font.Color = ColorDeDispositivo(0);
     const double ppp = std::max(1, l.PuntosPulgadaY()) / 72.0;
-    l.Font.FijarSize(std::max(1, (int)std::ceil(std::max(9.0, lado / 52.0) / ppp)));
+    auto puntosPara = [ppp](double lado) { return std::max(1, (int)std::ceil(std::max(9.0, lado / 52.0) / ppp)); };
+    l.Font.FijarSize(puntosPara(lado));
+    // A width in these letters as the 1000-pixel page measures it, grown on
+    // a larger page: in that page's own hinted letters the ramp after the
+    // last line stood 15-25 pixels left of the scaled place.
+    const double escala = EscalaSobrePaginaDeMil();
+    auto anchoMil = [&](const std::string& t) {
+        if (escala <= 1) return l.TextWidth(t);
+        const TFuente letra = l.Font;
+        l.Font.FijarSize(puntosPara(std::floor(lado / escala)));
+        const int w = (int)std::lround(l.TextWidth(t) * escala);
+        l.Font = letra;
+        return w;
+    };
     // "m" names the column numbers, in the row numbers' column.
     TextoCentradoEnY(l, izquierda, yIndices, "m");
     const std::vector<std::string> lineas = {
@@ -109,7 +123,7 @@ void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, dou
         l.TextOut(izquierda, y, trozos.back());
         l.Font.Negrita = false;
         if (k + 1 == lineas.size()) {
-            const int xFin = izquierda + l.TextWidth(trozos.back()) + alto / 2;
+            const int xFin = izquierda + anchoMil(trozos.back()) + alto / 2;
             // The ramp of disc colours, weak to strong, after the last line
             // or on a line of its own.
             int x = xFin;
@@ -121,7 +135,7 @@ void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, dou
             }
             if (x + largo <= izquierda + lado) {
                 l.TextOut(x, y, debil);
-                x += l.TextWidth(debil) + alto / 3;
+                x += anchoMil(debil) + alto / 3;
                 // Past 1 (the square root of the number of points) magenta.
                 for (int i = 1; i <= 6; ++i) {
                     const double f = std::min(i / 5.0, 1.25);

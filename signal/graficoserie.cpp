@@ -17,6 +17,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/minimoscuadrados.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/recorte.h"
@@ -205,7 +206,10 @@ public:
         if (SinDatos()) return;
         EscalasIguales();
         AjusteYTablaArmonica();
-        Geometria();
+        if (EscalaSobrePaginaDeMil() > 1)
+            GeometriaComoEnPaginaDeMil();
+        else
+            Geometria();
         Puntos();
         ModoPolar();
         LineasVerticales();
@@ -506,6 +510,43 @@ private:
             std::erase_if(columnaCoef, [](const std::string& t) { return EsCabeceraCoeficientes(t); });
             lineasCoef = static_cast<int>(columnaCoef.size());
         }
+    }
+
+    // On a larger page the layout is taken where the 1000-pixel page has it
+    // and grown: the label room, the plot, the room of the coefficients and
+    // the table, and the line height. Settled in the larger page's own hinted
+    // letters, the lines stepped 17 pixels where 18 were due at 1200 pixels
+    // and the table stood 37 pixels left of the scaled place.
+    void GeometriaComoEnPaginaDeMil() {
+        const double f = EscalaSobrePaginaDeMil();
+        auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+        auto enMil = [f](int v) { return static_cast<int>(std::lround(v / f)); };
+        const TFuente letra = lienzo.Font;
+        const int x0 = x, y0 = y, ancho0 = ancho, alto0 = alto;
+        {
+            ComoPaginaDeMil mil;
+            x = enMil(x0);
+            y = enMil(y0);
+            ancho = enMil(x0 + ancho0) - x;
+            alto = enMil(y0 + alto0) - y;
+            lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(10 * F)));
+            hM = lienzo.TextHeight("M");
+            T = y + 2 * hM + DecimasMmAPixeles(18);
+            yTituloY = T;
+            if (!titulos.Y.empty()) T += hM;
+            Geometria();
+        }
+        x = x0, y = y0, ancho = ancho0, alto = alto0;
+        lienzo.Font = letra;
+        const int derecha = crecido(L + W), abajo = crecido(T + H);
+        L = crecido(L), T = crecido(T);
+        W = derecha - L, H = abajo - T;
+        if (iguales) W = H = std::min(W, H);
+        hM = crecido(hM);
+        yTituloY = crecido(yTituloY);
+        K = crecido(K), yBloque = crecido(yBloque);
+        wH = crecido(wH), wCeldaTabla = crecido(wCeldaTabla), wTabla = crecido(wTabla);
+        G = DecimasMmAPixeles(6);
     }
 
     // The points, and the lines joining them.

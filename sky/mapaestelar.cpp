@@ -15,6 +15,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/mapaglifos.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/opcionescarta.h"
@@ -474,10 +475,8 @@ void Mapa::Clave() {
     const TBrocha brocha = l_.Brush;
     l_.Font = TFuente{};
     l_.Font.Nombre = "Arial";
-    l_.Font.FijarSize(PuntosLegibles(l_, static_cast<int>(EscalarAPixeles(7))));
     l_.Font.Color = ColorDeDispositivo(kNegro);
     l_.Fondo = ModoFondo::Transparente;
-    const int t = l_.TextHeight("M"), w = l_.TextWidth("M");
     const int n = static_cast<int>(std::max(1LL, Round(std::fabs(CicloProfecciones))));
     std::vector<std::string> lineas = {"Mapa estelar del anillo del zodiaco",
                                        "discos: estrellas, mayores cuanto m\xE1s brillantes"};
@@ -492,9 +491,32 @@ void Mapa::Clave() {
     if (apartados_) lineas.push_back("raya gris: lleva un glifo apartado a su planeta");
     // Under the lines, the twelve constellations' colours in rows of four.
     const int filas = constelaciones ? 3 : 0;
-    int ancho = 0;
-    for (const std::string& x : lineas) ancho = std::max(ancho, l_.TextWidth(x));
-    ancho = std::max(ancho, 4 * (w + l_.TextWidth(" ARI  ")));
+    // The line height, the letter M, the key's width and a swatch column's.
+    int t = 0, w = 0, ancho = 0, columna = 0;
+    auto medir = [&] {
+        t = l_.TextHeight("M"), w = l_.TextWidth("M");
+        columna = w + l_.TextWidth(" ARI  ");
+        ancho = 4 * columna;
+        for (const std::string& x : lineas) ancho = std::max(ancho, l_.TextWidth(x));
+    };
+    // On a larger page the key is measured as on the 1000-pixel page and
+    // grown: in the larger page's own letters, rounded a size up, it took
+    // more room and stood a line higher than the scaled place.
+    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
+        int puntos = 0;
+        {
+            ComoPaginaDeMil mil;
+            puntos = PuntosLegibles(l_, static_cast<int>(EscalarAPixeles(7)));
+            l_.Font.FijarSize(puntos);
+            medir();
+        }
+        auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+        t = crecido(t), w = crecido(w), ancho = crecido(ancho), columna = crecido(columna);
+        l_.Font.FijarSize(std::max(1, crecido(puntos)));
+    } else {
+        l_.Font.FijarSize(PuntosLegibles(l_, static_cast<int>(EscalarAPixeles(7))));
+        medir();
+    }
     const int alto = static_cast<int>(lineas.size() + filas) * t;
     const int x0 = d_.Ancho - d_.MargenDerecho - 4 * w - ancho;
     int y = d_.Alto - d_.MargenInferior - 2 * t - alto;
@@ -510,7 +532,7 @@ void Mapa::Clave() {
                                                 "LIB", "SCO", "SGR", "CAP", "AQR", "PSC"};
     const double s = Contiene(con_, "/b") ? 0.5 : 1.0;
     for (int k = 1; k <= (constelaciones ? 12 : 0); ++k) {
-        const int x = x0 + ((k - 1) % 4) * (w + l_.TextWidth(" ARI  "));
+        const int x = x0 + ((k - 1) % 4) * columna;
         const int yy = y + ((k - 1) / 4) * t;
         const TColor relleno = ColorHsb(k % 2 == 1 ? (k - 1) * 30.0 : (k - 1) * 30.0 + 180.0, s, 1);
         const TColor borde = (k == 3 || Contiene(con_, "/b")) ? kNegro : relleno;

@@ -11,6 +11,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/formato.h"
 #include "foundations/opcionescarta.h"
@@ -79,6 +80,24 @@ void FuenteRayos(Lienzo& L, TColor color) {
     L.Fondo = ModoFondo::Transparente;
 }
 
+// The width of `t` in the rays' letters as the 1000-pixel page measures
+// it, grown on a larger page: in that page's own hinted letters the hour key
+// and the caption after the place ran narrower and stood 15 pixels left of
+// the scaled place.
+int AnchoRayos(Lienzo& L, const std::string& t) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return L.TextWidth(t);
+    const TFuente letra = L.Font;
+    int w = 0;
+    {
+        ComoPaginaDeMil mil;
+        L.Font.FijarSize(static_cast<int>(EscalarAPixeles(7)));
+        w = L.TextWidth(t);
+    }
+    L.Font = letra;
+    return static_cast<int>(std::lround(w * f));
+}
+
 // Room round the frame for its labels: left for the altitudes, two rows
 // over it (caption and hour key) and two under it (azimuths, axis names).
 struct TMargenesRayos {
@@ -135,17 +154,17 @@ void RotularMarcoRayos(Lienzo& L, const TMarcoRayos& m) {
 void DibujarClaveHoras(Lienzo& L, int x, int y, int derecha) {
     FuenteRayos(L, RGB(0, 0, 0));
     const int th = L.TextHeight("M"), lado = std::max(4, th * 2 / 3);
-    auto anchoMuestra = [&](const std::string& t) { return lado + 2 + L.TextWidth(t + " "); };
+    auto anchoMuestra = [&](const std::string& t) { return lado + 2 + AnchoRayos(L, t + " "); };
     // Every even hour when they fit, else every fourth.
     int paso = 2;
     for (int p : {2, 4, 6}) {
         paso = p;
-        int w = L.TextWidth("hora UT: ") + anchoMuestra("impares");
+        int w = AnchoRayos(L, "hora UT: ") + anchoMuestra("impares");
         for (int h = 0; h < 24; h += p) w += anchoMuestra(std::to_string(h));
         if (x + w <= derecha) break;
     }
     L.TextOut(x, y, "hora UT:");
-    x += L.TextWidth("hora UT: ");
+    x += AnchoRayos(L, "hora UT: ");
     const TBrocha brocha = L.Brush;
     L.Brush.Estilo = EstiloBrocha::Solida;
     auto muestra = [&](TColor color, const std::string& t) {
@@ -270,7 +289,7 @@ void DibujarRayosSombra(int x, int y, int ancho, TDispositivo& dispositivo, TCar
         // What the dots are, after the place; then the hour key and the frame's labels.
         const std::string cuerpo = Recortar(NombreCuerpoDeLetra(letra[0]));
         const std::string nombre = cuerpo.empty() ? letra : cuerpo, anioTexto = std::to_string(anio);
-        const int xTitulo = m.X0 + L.TextWidth(lugar + "   ");
+        const int xTitulo = m.X0 + AnchoRayos(L, lugar + "   ");
         L.TextOut(xTitulo, std::max(y, arribaTitulo),
                   QueCabe(L, x + ancho - xTitulo,
                           {nombre + ": posición en el cielo del lugar a cada hora de cada día de "_cp + anioTexto,

@@ -15,6 +15,7 @@
 #include "chartdrawing/trazos.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/mapaglifos.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
@@ -86,28 +87,67 @@ void TablaPlanetas(TDispositivo& d, int alto, int ancho, int y0, int x0, TCarta&
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = true;
     l.Font.Escapamiento = 0;
-    int base = 1;
-    for (int f = 2; f <= 320; ++f) {
-        l.Font.FijarSize(R(0.9 * f));
-        const double h = 1.33 * l.TextHeight("M");
-        const double c = 0.9 * l.TextWidth("MM");
-        const double w = l.TextWidth("   ") + l.TextWidth(muestra);
-        const bool cabe = alto >= (filas + 2.09) * h && (unaColumna ? ancho >= w + c : ancho >= 2 * w + 2 * c);
-        if (!cabe) break;
-        base = f;
+    // The largest size whose rows and columns fit `alto` by `ancho` pixels.
+    auto elegirBase = [&](int alto, int ancho) {
+        int base = 1;
+        for (int f = 2; f <= 320; ++f) {
+            l.Font.FijarSize(R(0.9 * f));
+            const double h = 1.33 * l.TextHeight("M");
+            const double c = 0.9 * l.TextWidth("MM");
+            const double w = l.TextWidth("   ") + l.TextWidth(muestra);
+            const bool cabe = alto >= (filas + 2.09) * h && (unaColumna ? ancho >= w + c : ancho >= 2 * w + 2 * c);
+            if (!cabe) break;
+            base = f;
+        }
+        return base;
+    };
+    // The glyphs' size; a point without a glyph is written as its
+    // abbreviation at 0.6 of this font's height: the font is large enough for
+    // that to be read.
+    auto puntosGlifo = [&](int base) { return PuntosLegibles(l, R(1.2 * base), (5 * kAlturaLetraLegible + 2) / 3); };
+    // On a larger page the sizes and the columns' places are taken as on the
+    // 1000-pixel page and grown: fitted in the larger page's own hinted
+    // letters, the text came out a size larger and the glyphs a size smaller
+    // than the scaled ones, and the right column stood 45 pixels left.
+    const double escala = EscalaSobrePaginaDeMil();
+    int base = 0, puntosTexto = 0, puntosSimbolos = 0;
+    double c = 0, anchoM = 0;
+    auto anchoTexto = [&](const std::string& t) {
+        l.Font.FijarSize(escala > 1 ? R(0.9 * base) : puntosTexto);
+        const double w = l.TextWidth(t) * (escala > 1 ? escala : 1.0);
+        l.Font.FijarSize(puntosTexto);
+        return w;
+    };
+    if (escala > 1) {
+        {
+            ComoPaginaDeMil mil;
+            base = elegirBase(static_cast<int>(std::lround(alto / escala)),
+                              static_cast<int>(std::lround(ancho / escala)));
+            puntosSimbolos = R(puntosGlifo(base) * escala);
+        }
+        puntosTexto = R(0.9 * base * escala);
+        l.Font.FijarSize(base);
+        c = 0.9 * l.TextWidth("MM") * escala;
+        l.Font.FijarSize(R(0.9 * base));
+        anchoM = l.TextWidth("M") * escala;
+    } else {
+        base = elegirBase(alto, ancho);
+        puntosTexto = R(0.9 * base);
+        puntosSimbolos = puntosGlifo(base);
+        l.Font.FijarSize(base);
+        c = 0.9 * l.TextWidth("MM");
+        l.Font.FijarSize(puntosTexto);
+        anchoM = l.TextWidth("M");
     }
-    l.Font.FijarSize(base);
     const double h = alto / (filas + 2.09);
-    const double c = 0.9 * l.TextWidth("MM");
 
     auto fuenteTexto = [&] {
         l.Font.Nombre = "Courier New";
         l.Font.Negrita = true;
-        l.Font.FijarSize(R(0.9 * base));
+        l.Font.FijarSize(puntosTexto);
         l.Font.Color = ColorDeDispositivo(0);
     };
     fuenteTexto();
-    const int anchoM = l.TextWidth("M");
     const std::size_t corte = unaColumna ? 80 : 48;
     l.Fondo = ModoFondo::Transparente;
 
@@ -130,13 +170,11 @@ void TablaPlanetas(TDispositivo& d, int alto, int ancho, int y0, int x0, TCarta&
         int x = x0 + R(c);
         if (!unaColumna && i > filas) {
             y = y0 + R(h * (i + 1 - filas));
-            x = x0 + ancho - R(1.2 * anchoM + l.TextWidth(linea) + c);
+            x = x0 + ancho - R(1.2 * anchoM + anchoTexto(linea) + c);
         }
         l.Font.Nombre = FuenteSimbolosActual();
         l.Font.Negrita = false;
-        // A point without a glyph is written as its abbreviation at 0.6 of this
-        // font's height: the font is large enough for that to be read.
-        l.Font.FijarSize(PuntosLegibles(l, R(1.2 * base), (5 * kAlturaLetraLegible + 2) / 3));
+        l.Font.FijarSize(puntosSimbolos);
         l.Font.Color = ColorDeDispositivo(0);
         int semiAncho = 0, semiAlto = 0;
         DibujarGlifos(p, x, y, -1.0, -1, semiAncho, semiAlto, l);
@@ -150,7 +188,7 @@ void TablaPlanetas(TDispositivo& d, int alto, int ancho, int y0, int x0, TCarta&
     const int yc = y0 + R(h) - l.TextHeight(cabecera) / 2;
     l.TextOut(x0 + R(c) + R(1.2 * anchoM), yc, cabecera);
     if (!unaColumna)
-        l.TextOut(x0 + ancho - R(1.2 * anchoM + l.TextWidth(cabecera) + c) + R(1.2 * anchoM), yc, cabecera);
+        l.TextOut(x0 + ancho - R(1.2 * anchoM + anchoTexto(cabecera) + c) + R(1.2 * anchoM), yc, cabecera);
 }
 
 }  // namespace

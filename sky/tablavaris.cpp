@@ -323,21 +323,65 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     l.Font.Negrita = true;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(0);
-    // From a legible size at least, however small the page's scale makes 10 points.
-    int tamano = PuntosLegibles(l, static_cast<int>(EscalarAPixeles(10)));
-    l.Font.FijarSize(tamano);
-    while (tamano > PuntosLegibles(l, 1) && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
-    // Smaller still, down to a legible size, while the rows would spill onto a second part.
-    while (tamano > PuntosLegibles(l, 1) && std::max(1, alto / std::max(1, l.TextHeight("M")) - 3) < n)
-        l.Font.FijarSize(--tamano);
-    const int h = std::max(1, l.TextHeight("M"));
-    const int L = std::max(1, alto / h - 3);
+    // From a legible size at least, however small the page's scale makes 10
+    // points; smaller still, down to a legible size, while the rows would
+    // spill onto a second part.
+    auto elegirTamano = [&](int ancho, int alto) {
+        int tamano = PuntosLegibles(l, static_cast<int>(EscalarAPixeles(10)));
+        l.Font.FijarSize(tamano);
+        while (tamano > PuntosLegibles(l, 1) && l.TextWidth(cabecera) > ancho) l.Font.FijarSize(--tamano);
+        while (tamano > PuntosLegibles(l, 1) && std::max(1, alto / std::max(1, l.TextHeight("M")) - 3) < n)
+            l.Font.FijarSize(--tamano);
+        return tamano;
+    };
+    // On a larger page the size, the rows' step and the table's width are
+    // taken as on the 1000-pixel page and grown: chosen in the larger page's
+    // own hinted letters, the rows ran a fifth wider and stepped down the
+    // page, and the key beside them broke its lines elsewhere.
+    const double escala = EscalaSobrePaginaDeMil();
+    int tamano = 0, L = 0;
+    double paso = 1, crecer = 1;  // the rows' step; how much a width measured below grows
+    if (escala > 1) {
+        {
+            ComoPaginaDeMil mil;
+            const int altoMil = static_cast<int>(std::lround(alto / escala));
+            tamano = elegirTamano(static_cast<int>(std::lround(ancho / escala)), altoMil);
+        }
+        l.Font.FijarSize(tamano);
+        const int hMil = std::max(1, l.TextHeight("M"));
+        L = std::max(1, static_cast<int>(std::lround(alto / escala)) / hMil - 3);
+        paso = hMil * escala;
+        crecer = escala;
+        // The grown size, a point smaller while the heading would run past its
+        // width on the 1000-pixel page grown by more than the sixth hinting
+        // gives small letters: at 1500 pixels the rows stood a fifth wider.
+        const int anchoMil = l.TextWidth(cabecera);
+        int grande = std::max(1, static_cast<int>(std::lround(tamano * escala)));
+        l.Font.FijarSize(grande);
+        while (grande > tamano && l.TextWidth(cabecera) > 1.18 * anchoMil * escala) l.Font.FijarSize(--grande);
+    } else {
+        tamano = elegirTamano(ancho, alto);
+        l.Font.FijarSize(tamano);
+        paso = std::max(1, l.TextHeight("M"));
+        L = std::max(1, alto / static_cast<int>(paso) - 3);
+    }
+    const int h = static_cast<int>(std::lround(paso));
+    auto fila = [&](int k) { return arriba + static_cast<int>(std::lround(k * paso)); };
+    // A width as the 1000-pixel page measures it, grown.
+    const TFuente letra = l.Font;
+    auto anchoTexto = [&](const std::string& t) {
+        if (crecer <= 1) return l.TextWidth(t);
+        l.Font.FijarSize(tamano);
+        const int w = static_cast<int>(std::lround(l.TextWidth(t) * crecer));
+        l.Font = letra;
+        return w;
+    };
     const int P = (n - 1) / L + 1;
     // The page the sub-harmonic names; one past the last shows the last.
     const long long pagina = EnteroEnRango(subarmonico, 1, std::max(1, P));
 
     l.Fondo = ModoFondo::Transparente;
-    l.TextOut(izquierda, arriba + h, cabecera);
+    l.TextOut(izquierda, fila(1), cabecera);
     if (P > 1) {
         const std::string indicador = std::to_string(pagina) + "/" + std::to_string(P);
         l.TextOut(izquierda + ancho - l.TextWidth(indicador), arriba + alto - h, indicador);
@@ -350,16 +394,15 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     const TColor rosa = ColorDeFondo(ColorHsb(330, 0.1, 1.0));
     const TColor blanco = ColorDeFondo(RGB(255, 255, 255));
     l.Fondo = ModoFondo::Opaco;
-    int anchoTabla = l.TextWidth(cabecera);
+    int anchoTabla = anchoTexto(cabecera);
     for (int j = primera; j <= ultima; ++j) {
         l.Brush.Color = (j % 2 != 0) ? rosa : blanco;
         l.Brush.Estilo = EstiloBrocha::Solida;
         const std::string& linea = filas[static_cast<std::size_t>(orden[static_cast<std::size_t>(j - 1)] - 1)].Linea;
-        l.TextOut(izquierda, arriba + (j - primera + 2) * h, linea);
-        anchoTabla = std::max(anchoTabla, l.TextWidth(linea));
+        l.TextOut(izquierda, fila(j - primera + 2), linea);
+        anchoTabla = std::max(anchoTabla, anchoTexto(linea));
     }
     l.Fondo = ModoFondo::Transparente;
     const int filasVistas = N == 0 ? 0 : ultima - primera + 1;
-    EscribirClaveVaris(l, casas, izquierda, arriba, ancho, alto, anchoTabla, arriba + (filasVistas + 2) * h,
-                       P > 1 ? h : 0);
+    EscribirClaveVaris(l, casas, izquierda, arriba, ancho, alto, anchoTabla, fila(filasVistas + 2), P > 1 ? h : 0);
 }

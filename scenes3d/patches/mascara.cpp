@@ -190,21 +190,53 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     const int th = l.TextHeight("M");
     const std::string numeroMayor = "-" + std::to_string(dd);
     const int marca = std::max(2, th / 3);
-    const int margenIzq = th + 2 + l.TextWidth(numeroMayor) + marca + 2;
-    const int margenArriba = 2 * th + 2;
-    const int margenAbajo = marca + 2 * th + 2;
-    const int margenDer = 4 + th + 3 + l.TextWidth("360°"_cp) + 2;
+    int margenIzq = th + 2 + l.TextWidth(numeroMayor) + marca + 2;
+    int margenArriba = 2 * th + 2;
+    int margenAbajo = marca + 2 * th + 2;
+    int margenDer = 4 + th + 3 + l.TextWidth("360°"_cp) + 2;
+    // Whole pixels a mark, rounded down so the grid stays in the box.
+    auto marcas = [dd](int lado) { return int(std::floor(lado / (2 * dd + 1.8))); };
+    int cw = marcas(ancho - margenIzq - margenDer), ch = marcas(alto - margenArriba - margenAbajo);
+    // A mark's step; how many numbers stand on each axis.
+    double pasoQ = cw, pasoR = ch;
+    int cadaQ = PasoNumeros(cw, l.TextWidth(numeroMayor)), cadaR = PasoNumeros(ch, th);
+    // On a larger page the margins, the marks' step and how many numbers
+    // stand are taken as on the 1000-pixel page and grown: rounded to whole
+    // pixels there, the marks stepped 9 pixels at 1200 where 8.4 were due,
+    // the grid outgrew the scaled one and its numbers stood 30 pixels off.
+    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
+        const int anchoMil = PixelesEnPaginaDeMil(ancho), altoMil = PixelesEnPaginaDeMil(alto);
+        const TFuente letra = l.Font;
+        {
+            ComoPaginaDeMil mil;
+            l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
+            const int t = l.TextHeight("M"), n = l.TextWidth(numeroMayor), a = std::max(2, t / 3);
+            const int izq = t + 2 + n + a + 2, der = 4 + t + 3 + l.TextWidth("360°"_cp) + 2;
+            const int sobre = 2 * t + 2, bajo = a + 2 * t + 2;
+            const int cwMil = marcas(anchoMil - izq - der), chMil = marcas(altoMil - sobre - bajo);
+            cadaQ = PasoNumeros(cwMil, n);
+            cadaR = PasoNumeros(chMil, t);
+            if (cwMil > 0 && chMil > 0) {
+                auto crecido = [f](int v) { return int(std::lround(v * f)); };
+                margenIzq = crecido(izq), margenDer = crecido(der);
+                margenArriba = crecido(sobre), margenAbajo = crecido(bajo);
+                pasoQ = cwMil * f, pasoR = chMil * f;
+                cw = std::max(1, int(std::lround(pasoQ))), ch = std::max(1, int(std::lround(pasoR)));
+            }
+        }
+        l.Font = letra;
+    }
     const int rejillaX = izquierda + margenIzq, rejillaY = arriba + margenArriba;
     const int rejillaAncho = ancho - margenIzq - margenDer, rejillaAlto = alto - margenArriba - margenAbajo;
-    // Whole pixels a mark, rounded down so the grid stays in the box.
-    const int cw = int(std::floor(rejillaAncho / (2 * dd + 1.8))), ch = int(std::floor(rejillaAlto / (2 * dd + 1.8)));
+    auto enQ = [&](int q) { return int(std::lround((q + dd) * pasoQ)); };
+    auto enR = [&](int r) { return int(std::lround((r + dd) * pasoR)); };
     if (cw <= 0 || ch <= 0) {
         // Every mark would fall on one point: say so instead.
         l.Font.FijarSize(PuntosLegibles(l, 8));
         l.TextOut(izquierda, arriba, "holo: caja demasiado pequeña"_cp);
         return false;
     }
-    const int x0 = rejillaX + Redondear(0.7 * cw), y0 = rejillaY + Redondear(0.7 * ch);
+    const int x0 = rejillaX + Redondear(0.7 * pasoQ), y0 = rejillaY + Redondear(0.7 * pasoR);
     const TTransformadaMascara tr(mascara);
     double re0 = 0, im0 = 0;
     tr.Calcular(0, 0, re0, im0);
@@ -217,7 +249,7 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
         for (int q = -dd; q <= dd; ++q) {
             double re = 0, im = 0;
             tr.Calcular(q, r, re, im);
-            DibujarFrecuencia(l, m, x0 + (q + dd) * cw, y0 + (r + dd) * ch, cw, ch, re, im, n);
+            DibujarFrecuencia(l, m, x0 + enQ(q), y0 + enR(r), cw, ch, re, im, n);
         }
     }
     OcultarProgreso();
@@ -244,26 +276,11 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     const auto titulos = TitulosHolograma(m);
     for (std::size_t k = 0; k < titulos.size(); ++k)
         l.TextOut(izquierda, arriba + int(k) * th, ElQueCabe(l, titulos[k], ancho));
-    // How many numbers stand is settled as on the 1000-pixel page, its grid
-    // laid out there again: a larger page's letters round to other sizes
-    // than its marks, and left out every other number.
-    int pasoQ = PasoNumeros(cw, l.TextWidth(numeroMayor)), pasoR = PasoNumeros(ch, th);
-    if (FactorLetraLegible() > 1) {
-        const int anchoMil = PixelesEnPaginaDeMil(ancho), altoMil = PixelesEnPaginaDeMil(alto);
-        ComoPaginaDeMil mil;
-        l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
-        const int t = l.TextHeight("M"), n = l.TextWidth(numeroMayor), a = std::max(2, t / 3);
-        const int izq = t + 2 + n + a + 2, der = 4 + t + 3 + l.TextWidth("360°"_cp) + 2;
-        const int cwMil = int(std::floor((anchoMil - izq - der) / (2 * dd + 1.8)));
-        const int chMil = int(std::floor((altoMil - (2 * t + 2) - (a + 2 * t + 2)) / (2 * dd + 1.8)));
-        pasoQ = PasoNumeros(cwMil, n);
-        pasoR = PasoNumeros(chMil, t);
-    }
     l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
-    const int abajo = y0 + 2 * dd * ch + Redondear(0.7 * ch);
+    const int abajo = y0 + enR(dd) + Redondear(0.7 * pasoR);
     for (int q = -dd; q <= dd; ++q) {
-        if (q % pasoQ != 0) continue;
-        const int x = x0 + (q + dd) * cw;
+        if (q % cadaQ != 0) continue;
+        const int x = x0 + enQ(q);
         l.MoveTo(x, abajo);
         l.LineTo(x, abajo + marca);
         const std::string t = std::to_string(q);
@@ -272,10 +289,10 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     const std::string nombreQ = ElQueCabe(
         l, {"q: ondas por 100 celdas de la máscara, en horizontal"_cp, "q: ondas por 100 celdas", "q"}, ancho);
     l.TextOut(std::max(izquierda, rejillaX + (rejillaAncho - l.TextWidth(nombreQ)) / 2), abajo + marca + th, nombreQ);
-    const int izquierdaRejilla = x0 - Redondear(0.7 * cw);
+    const int izquierdaRejilla = x0 - Redondear(0.7 * pasoQ);
     for (int r = -dd; r <= dd; ++r) {
-        if (r % pasoR != 0) continue;
-        const int y = y0 + (r + dd) * ch;
+        if (r % cadaR != 0) continue;
+        const int y = y0 + enR(r);
         l.MoveTo(izquierdaRejilla - marca, y);
         l.LineTo(izquierdaRejilla, y);
         const std::string t = std::to_string(r);
