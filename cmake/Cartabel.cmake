@@ -34,13 +34,13 @@ function(cartabel_windows_of out)
   set(${out} "${windows}" PARENT_SCOPE)
 endfunction()
 
-# cartabel_library(name [QT] DEPS ...): a static library from every .cpp in the
+# cartabel_library(name [QT] DEPS ...): a library (static, or shared in the sanitizer build) from every .cpp in the
 # current folder. Without QT it is a computation library (Qt-free); QT links
 # platform_qt. A ventanas/ subfolder becomes the library <name>_ventanas.
 function(cartabel_library name)
   cmake_parse_arguments(A "QT" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} ${CARTABEL_TIPO_LIBRERIA} ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   if(A_QT)
@@ -53,7 +53,7 @@ function(cartabel_library name)
   cartabel_windows_of(windows ${A_DEPS})
   file(GLOB wsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ventanas/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ventanas/*.h)
   if(wsrcs)
-    add_library(${name}_ventanas STATIC ${wsrcs})
+    add_library(${name}_ventanas ${CARTABEL_TIPO_LIBRERIA} ${wsrcs})
     target_link_libraries(${name}_ventanas PUBLIC ${name} ${windows} platform_qt)
     # No generated headers come from the libraries below: moc need not wait for them.
     set_target_properties(${name}_ventanas PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)

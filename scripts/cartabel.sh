@@ -108,7 +108,7 @@ case "${1:-build}" in
     sb="$root/build-asan"
     # -O1 with line tables only: the quickest build whose reports still name file and line.
     cmake -S "$root" -B "$sb" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
-      -DCARTABEL_ASAN=ON -DCARTABEL_BENCH=OFF >/dev/null
+      -DCARTABEL_ASAN=ON -DCARTABEL_COMPARTIDAS=ON -DCARTABEL_BENCH=OFF >/dev/null
     objetivos=(); filtro=()
     if [ "${2:-}" = base ]; then objetivos=(--target fuzz_base); filtro=(-L lectores_base); fi
     cmake --build "$sb" -j"$jobs" "${objetivos[@]}"
