@@ -197,6 +197,13 @@ void GenerarPuntosGenericos(TBuferConjunto& bufer, char tipo, double desfase) {
             std::min(bufer.HuecoMinimo, Reducir360(bufer.Puntos[k + 1].Longitud - bufer.Puntos[k].Longitud));
 }
 
+std::string ClaveAnilloMansiones(char tipo) {
+    if (tipo != 'b' && tipo != 'c') return {};
+    const int n = std::clamp<int>(tipo == 'b' ? NumMansionesLongitud : NumMansionesChinas, 0, 28);
+    if (n < 1) return {};
+    return "anillo 1-" + std::to_string(n) + ": mansiones lunares " + (tipo == 'b' ? "por longitud" : "chinas");
+}
+
 // ---- The ring --------------------------------------------------------------------------------
 
 void DibujarAnilloConjunto(char tipo, int cx, int cy, Lienzo& lienzo, TBuferConjunto& bufer, bool grueso,

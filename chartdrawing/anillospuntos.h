@@ -43,6 +43,12 @@ extern LectorPuntosHarmonic FuentePuntosHarmonic;
 // the catalogue or computed longitudes (not for 't').
 void GenerarPuntosGenericos(TBuferConjunto& bufer, char tipo, double desfase);
 
+// What the numbers of a lunar-mansion ring of the kind are ('b' the mansions
+// by longitude, 'c' the Chinese ones), as the figure's texts name them:
+// "anillo 1-28: mansiones lunares por longitud". Empty for any other kind or
+// an empty table.
+std::string ClaveAnilloMansiones(char tipo);
+
 // Reads a point-set file. First line: count, size factor (1), default second
 // colour (0) and fill colour (white). Then a line per point: longitude (a
 // negative value -v is v degrees after the previous point), class letter,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "astronomy/carta.h"
+#include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/bloquedatos.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
@@ -14,6 +15,7 @@
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
 #include "platform/lienzo_medidor.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -40,6 +42,20 @@ void Derecha(Lienzo& l, int x, int y, const std::string& t) {
 // The figure's own design text; the shared one when the figure carries none.
 std::string DisenoDeFigura(const TFiguraCarta& f) { return f.Diseno.empty() ? DisenoRueda : f.Diseno; }
 
+// What the numbers of the design's lunar-mansion ring are ('M', or an 'X'
+// item of kind 'b' or 'c', drawn in a zodiac ring); empty without one.
+std::string ClaveMansionesDelDiseno() {
+    bool zodiaco = false;
+    for (int r = 1; r <= NumAnillos; ++r) zodiaco = zodiaco || AnillosRueda[r].Tipo == 'z';
+    if (!zodiaco) return {};
+    for (int i = 1; i <= NumListaDibujo; ++i) {
+        const TElementoRueda& e = ListaDibujoRueda[i];
+        const char tipo = e.Letra == 'M' ? 'b' : e.Letra == 'X' && !e.Etiqueta.empty() ? e.Etiqueta[0] : ' ';
+        if (std::string clave = ClaveAnilloMansiones(tipo); !clave.empty()) return clave;
+    }
+    return {};
+}
+
 TColor ColorArmonicoTexto() {
     const long long h = Round(ArmonicoActual);
     return h == 1 ? 0 : ColorDeAspecto(int(h));
@@ -65,6 +81,11 @@ std::string TextoArmonico(bool redondear) {
     if (ArmonicoActual != 1) texto += "  H " + numero(ArmonicoActual);
     if (DisenoUsaSubarmonico || Subarmonico != 1) texto += "  W " + numero(Subarmonico);
     return Recortar(texto);
+}
+
+std::string TextoDisenoRueda(const std::string& diseno) {
+    static const std::string palabra = "diseño de la rueda "_cp;
+    return diseno.empty() ? std::string() : palabra + diseno;
 }
 
 std::string EtiquetaModoCasas() {
@@ -100,7 +121,7 @@ int ColumnaIzquierda(const TTextos& t, int yIzq) {
     Lienzo& l = t.l;
     TFiguraCarta& f = t.f;
     if (Tiene(t.comp, 'z')) {
-        l.TextOut(f.Izquierda, yIzq, DisenoDeFigura(f));
+        l.TextOut(f.Izquierda, yIzq, TextoDisenoRueda(DisenoDeFigura(f)));
         yIzq += t.hM;
         if (DisenoConEfemerides) {
             l.TextOut(f.Izquierda, yIzq, PeriodoTransitos);
@@ -110,6 +131,10 @@ int ColumnaIzquierda(const TTextos& t, int yIzq) {
                 yIzq += t.hM;
             }
         }
+    }
+    if (const std::string mansiones = ClaveMansionesDelDiseno(); !mansiones.empty()) {
+        l.TextOut(f.Izquierda, yIzq, mansiones);
+        yIzq += t.hM;
     }
     const std::string modo = EtiquetaModoCasas();
     if (!modo.empty()) l.TextOut(f.Izquierda, yIzq, modo);

@@ -25,6 +25,11 @@ std::string TextoFechaRegistroActual();
 // trailing zeros. Empty at harmonic 1 without the sub-harmonic.
 std::string TextoArmonico(bool redondear);
 
+// The wheel design's line of the left column: "diseño de la rueda " and the
+// design code, as the main window's box of that name shows it (empty for an
+// empty code).
+std::string TextoDisenoRueda(const std::string& diseno);
+
 // "Primaria", "Equidomal" or "Profeccion n  d.ddd d/g" by the direction
 // flags of the chart options; empty when none is set.
 std::string EtiquetaModoCasas();

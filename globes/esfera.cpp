@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
@@ -98,17 +99,95 @@ std::string TextoLatitudRejilla(int grados) {
     return (grados > 0 ? "+" : "") + std::to_string(grados) + "\xB0";
 }
 
+// The key under the frame: what each colour of its lines and tracks is.
+// Its words, named before use (clang 14 and such literals in a braced list).
+const char* const kClaveEclipticaEcuador = "eclíptica y ecuador"_cp;
+const char* const kClaveEcliptica = "eclíptica"_cp;
+const char* const kClaveBanda = "banda zodiacal (±15°, cada 5°)"_cp;
+const char* const kClaveRejillaEcuatorial = "ascensión recta y declinación (cada 15°)"_cp;
+const char* const kClaveRejillaEcliptica = "longitud y latitud eclípticas (cada 15°)"_cp;
+const char* const kClaveAngulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp;
+const char* const kClaveCasasBajo = "cúspides 2, 3, 5, 6"_cp;
+const char* const kClaveCasasSobre = "cúspides 8, 9, 11, 12"_cp;
+const char* const kClaveCuerpos = "casa de cada cuerpo, en su color"_cp;
+
+}  // namespace
+
+std::vector<TEntradaClaveEsfera> ClaveEsfera(const TEsfera& s) {
+    std::vector<TEntradaClaveEsfera> clave;
+    if (s.Horizonte) return clave;
+    if (Tiene(s.Opciones, "Z")) {
+        clave.push_back({0, 3, false, Tiene(s.Opciones, "Q") ? kClaveEcliptica : kClaveEclipticaEcuador});
+        clave.push_back({s.ColorRejilla, 1, false, kClaveBanda});
+    }
+    // The frame's own grid is labelled round it; the other one is keyed.
+    if (s.Ecliptica && Tiene(s.Opciones, "U")) clave.push_back({ColorHsb(180, 0, 0.7), 1, false, kClaveRejillaEcuatorial});
+    if (!s.Ecliptica && Tiene(s.Opciones, "z")) clave.push_back({s.ColorRejilla, 1, false, kClaveRejillaEcliptica});
+    if (Tiene(s.Opciones, "h") || Tiene(s.Opciones, "H")) {
+        clave.push_back({0, 2, false, kClaveAngulos});
+        clave.push_back({ColorHsb(240, 1, 1), 1, false, kClaveCasasBajo});
+        clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveCasasSobre});
+        clave.push_back({ColorDeSimbolo("t", "e"), 2, true, kClaveCuerpos});
+    }
+    return clave;
+}
+
+namespace {
+
+// The key's columns, as many as its widest entry (its sample, a gap and its
+// words) allows in the frame's width, measured as on the 1000-pixel page; its
+// line step and the words' indent after the sample, in the page's pixels:
+// those of the 1000-pixel page (14 and 30 pixels) grown with the page's side,
+// more only where the letters need it. Stepped by a larger page's own taller
+// hinted letters, the key took more room and the frame stood 20 pixels off
+// the scaled place.
+struct TMedidaClave {
+    int Columnas = 0, Paso = 0, Sangria = 0;
+};
+TMedidaClave MedirClaveEsfera(Lienzo& l, const std::vector<TEntradaClaveEsfera>& clave, int ancho) {
+    if (clave.empty()) return {};
+    const int thPagina = l.TextHeight("M"), huecoPagina = std::max(2, thPagina / 4);
+    const double f = std::max(1.0, EscalaSobrePaginaDeMil());
+    const TFuente letra = l.Font;
+    if (f > 1) l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(letra.Size / f))));
+    const int th = l.TextHeight("M");
+    int mayor = 0;
+    for (const TEntradaClaveEsfera& e : clave) mayor = std::max(mayor, l.TextWidth(e.Texto));
+    l.Font = letra;
+    const int columna = 3 * th + mayor;  // the sample two letters long, a gap, the words, a letter's gap after
+    const int n = std::min<int>(int(clave.size()), std::max(1, PixelesEnPaginaDeMil(ancho)) / std::max(1, columna));
+    if (n < 1) return {};
+    const TDispositivo& d = DispositivoActual;
+    const double lado = std::max(1.0, std::max(d.Ancho, d.Alto) / 1000.0);
+    return {n, std::max(thPagina + huecoPagina / 2, int(std::lround(14 * lado))),
+            std::max(2 * thPagina + huecoPagina, int(std::lround(30 * lado)))};
+}
+
 // Room for the grid labels round the frame: the widest latitude label at each
-// side, a line below and the title's line above. The box given shrinks by it
-// before the frame is fitted.
+// side, a line below, the title's line above and the key's lines under the
+// labels. The box given shrinks by it before the frame is fitted; a box too
+// small for the key keeps the labels alone.
 void ReservarRotulosRejilla(TEsfera& s, Lienzo& l, int& x0, int& y0, int& ancho, int& alto) {
     const TFuente fuente = l.Font;
     FuenteRotulosRejilla(s, l);
     const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
     const int lado = std::max(l.TextWidth(TextoLatitudRejilla(-75)), l.TextWidth(TextoLatitudRejilla(75))) + 2 * hueco;
-    const int abajo = th + hueco, arriba = th + hueco;
+    const std::vector<TEntradaClaveEsfera> clave = ClaveEsfera(s);
+    const TMedidaClave medida = MedirClaveEsfera(l, clave, ancho - 2 * lado);
+    const int lineas = medida.Columnas > 0 ? (int(clave.size()) + medida.Columnas - 1) / medida.Columnas : 0;
+    const int arriba = th + hueco;
     l.Font = fuente;
-    if (ancho - 2 * lado < 4 * lado || alto - abajo - arriba < 4 * abajo) return;  // too small a box to label
+    auto cabe = [&](int abajo) { return !(ancho - 2 * lado < 4 * lado || alto - abajo - arriba < 4 * (th + hueco)); };
+    int abajo = th + hueco + lineas * medida.Paso;
+    if (lineas > 0 && cabe(abajo)) {
+        s.ColumnasClave = medida.Columnas;
+        s.LineasClave = lineas;
+        s.PasoClave = medida.Paso;
+        s.SangriaClave = medida.Sangria;
+    } else {
+        abajo = th + hueco;
+        if (!cabe(abajo)) return;  // too small a box to label
+    }
     s.RotulosRejilla = true;
     x0 += lado;
     ancho -= 2 * lado;
@@ -202,6 +281,9 @@ TEsfera PrepararEsfera(TEntradaEsfera& e) {
     s.Y0 = e.Y0;
     s.Ancho = e.Ancho;
     s.Alto = e.Alto;
+    const bool conU = Tiene(s.Opciones, "U");
+    s.ColorRejilla = ((Tiene(s.Opciones, "z") || Tiene(s.Opciones, "Z")) && !conU) ? ColorHsb(180, 1, 1)
+                                                                                     : ColorHsb(240, 0.8, 1);
     // Either grid or the zodiac band gives the flat frame its coordinates, labelled round it.
     if (!s.Horizonte && (Tiene(s.Opciones, "U") || Tiene(s.Opciones, "z") || Tiene(s.Opciones, "Z")) && LienzoDe(s))
         ReservarRotulosRejilla(s, *LienzoDe(s), s.X0, s.Y0, s.Ancho, s.Alto);
@@ -229,9 +311,6 @@ TEsfera PrepararEsfera(TEntradaEsfera& e) {
     m.YMin = s.YMin;
     m.YMax = s.YMax;
     m.Dispositivo = s.Dispositivo;
-    const bool conU = Tiene(s.Opciones, "U");
-    s.ColorRejilla = ((Tiene(s.Opciones, "z") || Tiene(s.Opciones, "Z")) && !conU) ? ColorHsb(180, 1, 1)
-                                                                                     : ColorHsb(240, 0.8, 1);
     return s;
 }
 
@@ -499,6 +578,50 @@ void DibujarRejillas(TEsfera& s) {
 
 }  // namespace
 
+namespace {
+
+// The key in the lines kept for it under the frame's labels, from `y` down:
+// in each column a short stretch of the line (or a row of dots in the bodies'
+// colours) and its words, in the labels' letters.
+void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
+    const std::vector<TEntradaClaveEsfera> clave = ClaveEsfera(s);
+    if (s.ColumnasClave < 1 || clave.empty()) return;
+    const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
+    const TPluma pluma = l.Pen;
+    const TBrocha brocha = l.Brush;
+    for (std::size_t k = 0; k < clave.size(); ++k) {
+        const TEntradaClaveEsfera& e = clave[k];
+        const int columna = int(k) % s.ColumnasClave, linea = int(k) / s.ColumnasClave;
+        const int x = s.X0 + int(std::lround(double(s.Ancho) * columna / s.ColumnasClave));
+        const int yl = y + linea * s.PasoClave, ym = yl + th / 2;
+        if (e.Puntos) {
+            // Dotted as the bodies' house curves are, the dots in the colours of a few bodies.
+            const char* cuerpos[] = {"e", "l", "m", "j"};
+            const int r = std::max(1, DecimasMmAPixeles(e.Grosor));
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.Pen.Ancho = 1;
+            l.Brush.Estilo = EstiloBrocha::Solida;
+            for (int i = 0, xp = x + r; xp + r <= x + s.SangriaClave - hueco; ++i, xp += 3 * r + 1) {
+                const TColor c = ColorDeDispositivo(ColorDeSimbolo("t", cuerpos[i % 4]));
+                l.Pen.Color = c;
+                l.Brush.Color = c;
+                l.Ellipse(xp - r, ym - r, xp + r + 1, ym + r + 1);
+            }
+        } else {
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.Pen.Color = ColorDeDispositivo(e.Color);
+            l.Pen.Ancho = PixelesLimitados(e.Grosor);
+            l.MoveTo(x, ym);
+            l.LineTo(x + s.SangriaClave - hueco, ym);
+        }
+        l.TextOut(x + s.SangriaClave, yl, e.Texto);
+    }
+    l.Pen = pluma;
+    l.Brush = brocha;
+}
+
+}  // namespace
+
 void RotularRejillaEsfera(TEsfera& s) {
     Lienzo* l = LienzoDe(s);
     if (!l || !s.RotulosRejilla) return;
@@ -545,6 +668,7 @@ void RotularRejillaEsfera(TEsfera& s) {
         l->TextOut(s.X0 + (s.Ancho - l->TextWidth(t)) / 2, s.Y0 - th - hueco / 2, t);
         break;
     }
+    DibujarClaveEsfera(s, *l, s.Y0 + s.Alto + hueco / 2 + th + hueco / 2);
     l->Font = fuente;
     l->Fondo = fondo;
 }

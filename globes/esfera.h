@@ -79,6 +79,8 @@ struct TEsfera {
     TMarcoMapa Marco;               // the horizon branch of the projection
     std::vector<TRect> CajasRotulos;  // the graticule labels drawn, for the circles' glyphs to keep clear of
     bool RotulosRejilla = false;      // the straight grid is labelled in the room left round the frame
+    int ColumnasClave = 0, LineasClave = 0;  // the key under the labels; 0 when it has no room
+    int PasoClave = 0, SangriaClave = 0;     // its line step and its words' place after the sample, pixels
     std::vector<TRect> CajasSignos;   // the zodiac's sign glyphs drawn, for the points' glyphs to keep clear of
     // The bodies' glyphs, laid out and drawn after every track, circle and trail so none runs
     // through them: at a body's marker (Copia false) or as a copy along the frame's top or bottom
@@ -94,6 +96,22 @@ struct TEsfera {
     std::vector<TGlifoPendiente> GlifosPendientes;
     int RadioMarca = 0;  // the markers' white rim, which the glyphs keep clear of
 };
+
+// One entry of the flat map's key: a stretch of line in its colour and
+// width (a row of dots in the bodies' colours for their house curves) and
+// what it is.
+struct TEntradaClaveEsfera {
+    TColor Color = 0;
+    int Grosor = 1;
+    bool Puntos = false;
+    std::string Texto;  // Windows-1252
+};
+// The key of what the options draw on the flat map, in the order drawn under
+// it: the ecliptic and equator and the zodiac band ("Z"), the grid of the
+// other coordinates ("U" on the ecliptic map, "z" on the equatorial one), the
+// house cusps and the bodies' house curves ("h", "H"). Empty for the horizon
+// disc.
+std::vector<TEntradaClaveEsfera> ClaveEsfera(const TEsfera& s);
 
 // The font size of the element's texts and glyphs for a size of `unidades`
 // (EscalarAPixeles), never below that of 7 nor below 9 pixels per 1000 pixels

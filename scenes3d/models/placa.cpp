@@ -581,8 +581,17 @@ std::string ClaveColoresPlaca(const TPlaca& p) {
            ": 0 amarillo; positivo hacia rojo y magenta (el mayor), negativo hacia verde, cian y azul (el menor)";
 }
 
+std::string ClaveTituloPlaca(const TPlaca& p) {
+    static const std::string titulo = "Título: "_cp;
+    static const std::string nombre = " (el cálculo y, desde el segundo archivo, su campo), "_cp;
+    static const std::string malla = " (sectores x columnas | anillos de la malla), i= pasos de relajación, "
+                                     "t= i x deltat, x factor de la altura de las caras (la edad)."_cp;
+    return titulo + p.A.Archivo + nombre + std::to_string(p.Sectores) + "x" + std::to_string(p.H) + "|" +
+           std::to_string(p.Nr - 1) + malla;
+}
+
 void AnotarClavesPlaca(const TPlaca& p) {
-    const std::string clave = ClaveColoresPlaca(p);
+    const std::string clave = ClaveTituloPlaca(p) + " " + ClaveColoresPlaca(p);
     for (const std::string& archivo : p.Archivos) AnotarClaveColores(archivo, clave);
 }
 

@@ -97,7 +97,12 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes);
 // least to its greatest value; with codes (and in the test mode) the signed
 // scheme, yellow at 0.
 std::string ClaveColoresPlaca(const TPlaca& p);
-// Leaves that line for the patch viewer's caption of each file the run wrote
+// What the title's words of a run's files are: its name (and, from the
+// second file on, the field drawn), sectors x columns | rings of the grid,
+// relaxation steps, the time they reach (steps x "deltat=") and the factor
+// the faces' heights are drawn at (the age). One sentence, Windows-1252.
+std::string ClaveTituloPlaca(const TPlaca& p);
+// Leaves that sentence and the colour line for the patch viewer's caption of each file the run wrote
 // (AnotarClaveColores): a title line cannot carry it, its words are values.
 void AnotarClavesPlaca(const TPlaca& p);
 

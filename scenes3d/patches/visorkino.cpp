@@ -95,8 +95,14 @@ bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::st
 // wide are broken at their blanks. A page larger than 1000 pixels breaks
 // them where that page does (its point sizes round otherwise, so the same
 // width held other words), in the font that then fits its box.
+//
+// `paso` receives the lines' step on a larger page: the 1000-pixel page's
+// line height grown, where the larger page's own letters, set a little smaller
+// to keep to the box, stepped each line short and a long key took the lines
+// under it 15-20 pixels up; 0 on a page of 1000 pixels or less.
 std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
-                                           int ancho) {
+                                           int ancho, double* paso = nullptr) {
+    if (paso) *paso = 0;
     if (FactorLetraLegible() > 1) {
         const int anchoEnMil = PixelesEnPaginaDeMil(ancho);
         const double escala = double(ancho) / std::max(1, anchoEnMil);
@@ -106,6 +112,7 @@ std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, cons
             ComoPaginaDeMil mil;
             comoEnMil = LeyendaKinoEnCaja(l, e, lineas, anchoEnMil);
             tallaEnMil = l.Font.Size;
+            if (paso) *paso = l.TextHeight("M") * escala;
         }
         // Set in whole pixels, as high as the scale gives or a little less
         // until they keep to the box: these letters' widths jump with the
@@ -510,8 +517,12 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     const int margen = std::max(4, ancho / 40);
     int banda = 0;
     if (dispositivo.Lienzo) {
-        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho - margen);
-        for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
+        double paso = 0;
+        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho - margen, &paso);
+        if (paso > 0)
+            banda = int(std::lround(paso * double(lineas.size())));
+        else
+            for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
         banda = std::min(banda, alto / 2);
     }
     e.Escala = std::min(ancho / (cv.XMax - cv.XMin), (alto - banda) / (cv.YMax - cv.YMin));
@@ -569,11 +580,14 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (mostrarDibujo) OcultarProgreso();
 
     // Captions, right-aligned at the box's right edge, in the band above the scene.
-    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho - margen);
+    double paso = 0;
+    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho - margen, &paso);
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     int y = arriba;
-    for (const std::string& t : lineas) {
-        l.TextOut(izquierda + ancho - margen - l.TextWidth(t), y, t);
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        const std::string& t = lineas[k];
+        const int yk = paso > 0 ? arriba + int(std::lround(paso * double(k))) : y;
+        l.TextOut(izquierda + ancho - margen - l.TextWidth(t), yk, t);
         y += l.TextHeight(t);
     }
 }

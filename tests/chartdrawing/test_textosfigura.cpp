@@ -1,7 +1,9 @@
 #include "chartdrawing/textosfigura.h"
+#include "astronomy/mansiones.h"
 #include "foundations/colores.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
+#include "platform/texto1252.h"
 #include "test_anillos_comun.h"
 
 namespace {
@@ -190,10 +192,56 @@ TEST_F(TextosFigura, LeftColumnNamesTheFiguresOwnDesign) {
     DisenoRueda = "5,2,3/M,1";
     figura.Diseno = "47a1x2,13z1,25p1,25p2/1";
     DibujarTextosFigura(figura);
-    EXPECT_NE(Texto("47a1x2,13z1,25p1,25p2/1"), nullptr);
-    EXPECT_EQ(Texto("5,2,3/M,1"), nullptr);
+    EXPECT_NE(Texto(TextoDisenoRueda("47a1x2,13z1,25p1,25p2/1")), nullptr);
+    EXPECT_EQ(Texto(TextoDisenoRueda("5,2,3/M,1")), nullptr);
     ReiniciarContadores();
     figura.Diseno.clear();
     DibujarTextosFigura(figura);
-    EXPECT_NE(Texto("5,2,3/M,1"), nullptr);
+    EXPECT_NE(Texto(TextoDisenoRueda("5,2,3/M,1")), nullptr);
+    // The code says what it is: the name of the main window's box that holds it.
+    const std::string palabra = "diseño de la rueda 5,2,3/M,1"_cp;
+    EXPECT_EQ(TextoDisenoRueda("5,2,3/M,1"), palabra);
+}
+
+// A lunar-mansion ring's numbers are named under the design line, with the
+// mansions' system; no such line where no mansion ring is drawn (another
+// harmonic, no zodiac ring for the item, an empty table, another set).
+TEST_F(TextosFigura, LeftColumnNamesTheLunarMansionRing) {
+    struct Caso {
+        const char* diseno;
+        double armonico;
+        int mansiones;  // the longitude table's count
+        const char* clave;  // the line drawn, or none
+    };
+    const Caso casos[] = {
+        {"5,2,3/M,1", 1, 28, "anillo 1-28: mansiones lunares por longitud"},
+        {"5,2,3/Xc,1", 1, 28, "anillo 1-28: mansiones lunares chinas"},
+        {"5,2,3/M,1", 1, 20, "anillo 1-20: mansiones lunares por longitud"},
+        {"5,2,3/M,1", 1, 0, nullptr},
+        {"5,2,3/M,1", 2, 28, nullptr},
+        {"5a,3p/M,1", 1, 28, nullptr},
+        {"5,2,3/XG,1", 1, 28, nullptr},
+    };
+    const int numLongitud = NumMansionesLongitud;
+    ComposicionRueda = "cz";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.diseno) + " H" + std::to_string(c.armonico) + " " + std::to_string(c.mansiones));
+        g.Limpiar();
+        ReiniciarContadores();
+        ArmonicoActual = c.armonico;
+        NumMansionesLongitud = c.mansiones;
+        LeerEstiloDibujo(c.diseno);
+        figura.Diseno = c.diseno;
+        DibujarTextosFigura(figura);
+        for (const std::string& t : g.Textos())
+            if (!c.clave) EXPECT_EQ(t.find("mansiones"), std::string::npos) << t;
+        if (!c.clave) continue;
+        const auto* diseno = Texto(TextoDisenoRueda(c.diseno));
+        const auto* clave = Texto(c.clave);
+        ASSERT_NE(diseno, nullptr);
+        ASSERT_NE(clave, nullptr);
+        EXPECT_EQ(clave->Args[0], diseno->Args[0]);
+        EXPECT_EQ(clave->Args[1], diseno->Args[1] + 13);  // the line under the design
+    }
+    NumMansionesLongitud = numLongitud;
 }

@@ -846,6 +846,99 @@ TEST_F(Esfera, CurvasHorariasNoCorrenPorElBorde) {
     }
 }
 
+// The flat map's key names what each colour of its lines is, as the options
+// draw them: under the longitude labels, inside the box, its words legible and
+// clear of every other text, each after a stretch of its line in its colour
+// (the bodies' house curves after dots). The horizon disc and a box too small
+// for it go without; on a page twice as large it takes twice the room.
+TEST_F(Esfera, LaClaveNombraLosColoresDeLasLineas) {
+    const std::string ecuador = "eclíptica y ecuador"_cp, banda = "banda zodiacal (±15°, cada 5°)"_cp,
+                      ecuatorial = "ascensión recta y declinación (cada 15°)"_cp,
+                      ecliptica = "longitud y latitud eclípticas (cada 15°)"_cp,
+                      angulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp, bajo = "cúspides 2, 3, 5, 6"_cp,
+                      sobre = "cúspides 8, 9, 11, 12"_cp, cuerpos = "casa de cada cuerpo, en su color"_cp,
+                      soloEcliptica = "eclíptica"_cp;
+    struct Caso {
+        const char* nombre;
+        std::uint8_t modo;
+        const char* opciones;
+        std::vector<std::string> clave;
+        std::vector<TColor> colores;  // each entry's line; 0xFFFFFFFF for dots
+    };
+    const TColor puntos = 0xFFFFFFFF;
+    const Caso casos[] = {
+        {"pagina del globo", ModoEcliptica, "ZUh", {ecuador, banda, ecuatorial, angulos, bajo, sobre, cuerpos},
+         {0, ColorHsb(240, 0.8, 1), ColorHsb(180, 0, 0.7), 0, ColorHsb(240, 1, 1), ColorHsb(300, 1, 1), puntos}},
+        {"ascension recta", ModoAscensionRecta, "zZ", {ecuador, banda, ecliptica},
+         {0, ColorHsb(180, 1, 1), ColorHsb(180, 1, 1)}},
+        {"sin ecuador", ModoAscensionRecta, "UZQ", {soloEcliptica, banda}, {0, ColorHsb(240, 0.8, 1)}},
+        {"rejilla propia", ModoEcliptica, "z", {}, {}},
+        {"horizonte", ModoHorizontal, "ZUh", {}, {}},
+    };
+    PuntosDibujados = "elhvmjs";
+    DominiosArmonicos = "elhvmjs";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesCarta.Modo = c.modo;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada(c.opciones, 900, 480);
+        const TEsfera s = PrepararEsfera(e);
+        DibujarEsfera(e);
+        std::vector<std::string> vistas;
+        for (const std::string& t : {ecuador, soloEcliptica, banda, ecuatorial, ecliptica, angulos, bajo, sobre, cuerpos})
+            if (grabador_.BuscarTexto(t)) vistas.push_back(t);
+        std::vector<std::string> esperadas = c.clave;
+        std::sort(esperadas.begin(), esperadas.end());
+        std::sort(vistas.begin(), vistas.end());
+        EXPECT_EQ(vistas, esperadas);
+        EXPECT_EQ(int(ClaveEsfera(s).size()), c.modo == ModoHorizontal ? 0 : int(c.clave.size()));
+        if (c.clave.empty()) continue;
+        const auto* rotulo = grabador_.BuscarTexto("0\xB0");
+        ASSERT_NE(rotulo, nullptr);
+        for (std::size_t k = 0; k < c.clave.size(); ++k) {
+            SCOPED_TRACE(A1252Utf8(c.clave[k]));
+            const LlamadaLienzo* t = grabador_.BuscarTexto(c.clave[k]);
+            ASSERT_NE(t, nullptr);
+            EXPECT_GE(t->Args[1], rotulo->Args[1] + grabador_.AlturaFuente(rotulo->Font));
+            EXPECT_LE(t->Args[1] + grabador_.AlturaFuente(t->Font), 480);
+            // Its sample just before it, on its line, in its colour.
+            const std::size_t i = std::size_t(t - grabador_.Llamadas.data());
+            ASSERT_GT(i, 0u);
+            const LlamadaLienzo& antes = grabador_.Llamadas[i - 1];
+            EXPECT_LT(antes.Args[0], t->Args[0]);
+            EXPECT_GT(antes.Args[1], t->Args[1]);
+            EXPECT_LT(antes.Args[1], t->Args[1] + grabador_.AlturaFuente(t->Font));
+            if (c.colores[k] == puntos) {
+                EXPECT_EQ(antes.Op, "Ellipse");
+            } else {
+                EXPECT_EQ(antes.Op, "LineTo");
+                EXPECT_EQ(antes.Pen.Color & 0xFFFFFF, ColorDeDispositivo(c.colores[k]) & 0xFFFFFF);
+            }
+        }
+        EXPECT_TRUE(ComprobarTextosLegibles(grabador_, {0, 0, 900, 480}));
+    }
+
+    // Twice the page, twice the key's line step.
+    auto paso = [&](int lado) {
+        OpcionesCarta.Modo = ModoEcliptica;
+        dispositivo_.Ancho = dispositivo_.Alto = lado;
+        dispositivo_.PuntosPulgadaX = dispositivo_.PuntosPulgadaY = 96 * lado / 1000;
+        DispositivoActual = dispositivo_;
+        TEntradaEsfera e = Entrada("ZUh", 900 * lado / 1000, 480 * lado / 1000);
+        return PrepararEsfera(e).PasoClave;
+    };
+    const int mil = paso(1000), dosMil = paso(2000);
+    EXPECT_GT(mil, 0);
+    EXPECT_NEAR(dosMil, 2 * mil, 1);
+    // Too small a box: the labels without the key.
+    dispositivo_.Ancho = dispositivo_.Alto = 0;
+    dispositivo_.PuntosPulgadaX = dispositivo_.PuntosPulgadaY = 96;
+    DispositivoActual = dispositivo_;
+    TEntradaEsfera e = Entrada("ZUh", 360, 180);
+    const TEsfera s = PrepararEsfera(e);
+    EXPECT_EQ(s.ColumnasClave, 0);
+}
+
 // The glyphs of points close together step clear of one another, at the
 // points and in the copies along the frame's edges: no two glyph texts
 // overlap (spring 2000: Saturn and Jupiter 6 degrees apart, the Sun, Mercury

@@ -335,9 +335,11 @@ TEST_F(Visor, UnArchivoQueFaltaTerminaConUnMensajeQueLoNombra) {
     }
 }
 
-// The plate's face colours had no key on the page: a run notes one line for
-// every file it wrote, which the viewer shows under the file's title (whose
-// words are values and stay as they are); a file written over since gets none.
+// The plate's face colours and its title's numbers had no key on the page: a
+// run notes a line for every file it wrote, saying what the title's words are
+// and what the colours mean, which the viewer shows under the file's title
+// (whose words are values and stay as they are); a file written over since
+// gets none.
 TEST_F(Visor, ClaveDeColoresDeLaPlaca) {
     struct Caso {
         const char* nombre;
@@ -354,6 +356,10 @@ TEST_F(Visor, ClaveDeColoresDeLaPlaca) {
         for (const auto* l : lienzo.Buscar("TextOut")) t += l->Texto + " ";
         return t;
     };
+    // Three sectors of two columns, four rings ("todo": the whole ring).
+    const std::string titulo = Utf8A1252(
+        "Título: C1 (el cálculo y, desde el segundo archivo, su campo), 3x2|4 (sectores x columnas | anillos de la "
+        "malla), i= pasos de relajación, t= i x deltat, x factor de la altura de las caras (la edad).");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Opciones("iter=2 inner=2 nsecr=3");
@@ -364,11 +370,12 @@ TEST_F(Visor, ClaveDeColoresDeLaPlaca) {
             const auto textos = lienzo.Buscar("TextOut");
             ASSERT_GE(textos.size(), 2u);
             EXPECT_EQ(textos[0]->Texto.rfind("C1  ", 0), 0u) << textos[0]->Texto;
+            EXPECT_NE(textos[0]->Texto.find(" 3x2|4  i="), std::string::npos) << textos[0]->Texto;
             // The key right under the title, broken at blanks where the box is narrow.
             std::string clave;
-            for (std::size_t k = 1; k < textos.size() && clave.size() < c.clave.size(); ++k)
+            for (std::size_t k = 1; k < textos.size() && clave.size() < titulo.size() + 1 + c.clave.size(); ++k)
                 clave += (clave.empty() ? "" : " ") + textos[k]->Texto;
-            EXPECT_EQ(clave, Utf8A1252(c.clave)) << archivo;
+            EXPECT_EQ(clave, titulo + " " + Utf8A1252(c.clave)) << archivo;
         }
     }
     // The deflection's scheme as the key tells it: the hue turns from red at
