@@ -75,7 +75,6 @@ const Salvedad kSalvedades[] = {
     {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
     {"Color, orbes", 0, 0, 1, "at 1500 the orb table's last row (\"12 0.00000\") stands 20 px lower than the scaled place"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
-    {"Observatorio magnético", 0, 0, 1, "at 1500 one hour label (\"18h\") sits 38 px left"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
     {"Grupos de manchas", 1, 0, 2,
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
