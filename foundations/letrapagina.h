@@ -138,12 +138,16 @@ inline int AnchoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
 // The height of `texto` in the canvas's font as the 1000-pixel page measures
 // it, grown to the current page: a line step or a clearance taken from it
 // lays rows out where that page has them.
-inline int AltoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
+// A line step of n lines is n times the height there, grown, rounded once.
+inline int AltoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
     const double f = EscalaSobrePaginaDeMil();
     if (f <= 1) return l.TextHeight(texto);
     const TFuente letra = l.Font;
     LetraDePaginaDeMil(l, f);
     const int h = l.TextHeight(texto);
     l.Font = letra;
-    return static_cast<int>(std::lround(h * f));
+    return h;
+}
+inline int AltoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
+    return static_cast<int>(std::lround(AltoEnPaginaDeMil(l, texto) * EscalaSobrePaginaDeMil()));
 }

@@ -73,7 +73,6 @@ const Salvedad kSalvedades[] = {
     {"Figuras armónicas", 4, 0, 3,
      "the key's lines are broken by its own measure at 1500, and three glyphs (\"Li\", \"V\", \"Z\") sit elsewhere"},
     {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
-    {"Color, orbes", 0, 0, 1, "at 1500 the orb table's last row (\"12 0.00000\") stands 20 px lower than the scaled place"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
     {"Grupos de manchas", 1, 0, 2,
