@@ -70,7 +70,6 @@ struct Salvedad {
     const char* Motivo;
 };
 const Salvedad kSalvedades[] = {
-    {"Figuras armónicas", 0, 0, 3, "three glyphs (\"Li\", \"V\", \"Z\") sit elsewhere"},
     {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
