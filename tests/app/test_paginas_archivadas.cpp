@@ -70,7 +70,7 @@ struct Salvedad {
     const char* Motivo;
 };
 const Salvedad kSalvedades[] = {
-    {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
+    {"Globo y mapa", 0, 0, 1, "at 1200 one label of the globe (\"Li\") sits a line off"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
     {"Grupos de manchas", 1, 0, 2,
