@@ -70,7 +70,9 @@ struct Salvedad {
     const char* Motivo;
 };
 const Salvedad kSalvedades[] = {
-    {"Globo y mapa", 0, 0, 1, "at 1200 one label of the globe (\"Li\") sits a line off"},
+    {"Globo y mapa", 0, 0, 1,
+     "at 1200 one body glyph of the map (\"Li\") sits a step off: on the 1000-pixel page its box overlaps "
+     "its neighbour's by one pixel row and steps on, at 1200 the two only touch"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
     {"Grupos de manchas", 1, 0, 2,
