@@ -210,9 +210,10 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
     const std::string largo = porManchas ? "pendiente (valor / n.º de manchas)"_cp : "pendiente (valor / fila)";
     const std::string medio = porManchas ? "pendiente (por mancha)" : "pendiente (por fila)";
     const std::string despues = "360°"_cp;
-    const int tira = 4 * l.TextWidth("M");
+    // The strip and the blanks round it take their room as on the 1000-pixel page, grown.
+    const int tira = 4 * AnchoComoEnPaginaDeMil(l, "M"), blanco = AnchoComoEnPaginaDeMil(l, " ");
     auto anchoClave = [&](const std::string& antes) {
-        return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * l.TextWidth(" ");
+        return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * blanco;
     };
     const std::string conPalabra = "columna 0°"_cp, sinPalabra = "0°"_cp;
     struct Forma {
@@ -235,14 +236,32 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
             nombre = f.nombre, antes = f.clave;
             break;
         }
+    // A larger page's letters, rounded a size up, run a little wider than that page's grown: the name
+    // keeps a blank before the key by standing left of the plot's edge, into the free margin under
+    // the value labels, by at most a letter's height; short of that room the line takes the first
+    // form that fits in its own letters.
+    const int h = l.TextHeight("M");
+    int xNombre = izquierda;
+    auto falta = [&](const std::string& n, const std::string& a) {
+        return l.TextWidth(n) + l.TextWidth(" ") + anchoClave(a) - ancho;
+    };
+    if (!antes.empty() && falta(nombre, antes) > h) {
+        nombre = largo, antes.clear();
+        for (const Forma& f : formas)
+            if (falta(f.nombre, f.clave) <= 0) {
+                nombre = f.nombre, antes = f.clave;
+                break;
+            }
+    }
+    if (!antes.empty()) xNombre -= std::max(0, falta(nombre, antes));
     if (l.TextWidth(nombre) > ancho) nombre = "pendiente";
     if (l.TextWidth(nombre) > ancho) return;
-    l.TextOut(izquierda, y, nombre);
+    l.TextOut(xNombre, y, nombre);
     if (antes.empty()) return;
     int x = izquierda + ancho - anchoClave(antes);
     l.TextOut(x, y, antes);
-    x += l.TextWidth(antes + " ");
-    const int h = l.TextHeight("M"), pasos = 12;
+    x += l.TextWidth(antes + " ") - l.TextWidth(" ") + blanco;
+    const int pasos = 12;
     const EstiloBrocha estilo = l.Brush.Estilo;
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (int q = 0; q < pasos; ++q) {
@@ -250,7 +269,7 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
         l.FillRect({x + tira * q / pasos, y + h / 4, x + tira * (q + 1) / pasos, y + 3 * h / 4});
     }
     l.Brush.Estilo = estilo;
-    l.TextOut(x + tira + l.TextWidth(" "), y, despues);
+    l.TextOut(x + tira + blanco, y, despues);
 }
 
 // The plot's title, shortened by words (never cut inside one) to the width.
