@@ -324,7 +324,22 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
     b.lienzo = &l;
     const double F7 = p.FactorExterior;
 
-    ApartarGlifos(b, F7, items, {izquierda, arriba, izquierda + ancho, arriba + alto});
+    // Where each body's glyph goes is settled on the band as the 1000-pixel page has it, in its
+    // letters: the places are fractions of the band's radius, the same on any page. Settled in a
+    // larger page's own hinted glyphs, which clear one another otherwise, three glyphs stood a glyph
+    // off the scaled place at 1500 pixels.
+    const double escala = EscalaSobrePaginaDeMil();
+    if (escala > 1 && b.r > 0) {
+        auto mil = [escala](double v) { return static_cast<int>(std::lround(v / escala)); };
+        TBanda bMil = b;
+        bMil.cx = mil(b.cx), bMil.cy = mil(b.cy);
+        bMil.r = double(Round(std::min(1e7, std::min(mil(ancho), mil(alto)) / p.Divisor)));
+        bMil.dx = b.dx * bMil.r / b.r, bMil.dy = b.dy * bMil.r / b.r;
+        ComoPaginaDeMil comoMil;
+        ApartarGlifos(bMil, F7, items, {mil(izquierda), mil(arriba), mil(izquierda + ancho), mil(arriba + alto)});
+    } else {
+        ApartarGlifos(b, F7, items, {izquierda, arriba, izquierda + ancho, arriba + alto});
+    }
 
     const long long n = std::max<long long>(1, Round(std::min(b.T / 2, double(kMaxSegmentos))));
     const double s = b.T / double(n + 1);

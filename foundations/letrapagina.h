@@ -88,9 +88,9 @@ inline int PixelesEnPaginaDeMil(int pixeles) {
 // font and width that page has. Measured in the larger page's own letters,
 // whose hinted widths do not grow in step, a caption broke its lines at other
 // words than the page it scales.
-inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std::string& texto, int ancho) {
-    const double f = EscalaSobrePaginaDeMil();
-    if (f <= 1 || ancho <= 0) return RenglonesQueCaben(l, texto, ancho);
+// The canvas's font as the 1000-pixel page has it: its height or size
+// divided by the page's scale `f`.
+inline void LetraDePaginaDeMil(Lienzo& l, double f) {
     const TFuente letra = l.Font;
     if (letra.Height != 0) {
         const int h = std::max(1, static_cast<int>(std::lround(std::abs(letra.Height) / f)));
@@ -98,7 +98,56 @@ inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std:
     } else {
         l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(letra.Size / f))));
     }
+}
+
+inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std::string& texto, int ancho) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1 || ancho <= 0) return RenglonesQueCaben(l, texto, ancho);
+    const TFuente letra = l.Font;
+    LetraDePaginaDeMil(l, f);
     std::vector<std::string> renglones = RenglonesQueCaben(l, texto, std::max(1, PixelesEnPaginaDeMil(ancho)));
     l.Font = letra;
     return renglones;
+}
+
+// The width of `texto` in the canvas's font as the 1000-pixel page measures
+// it, in that page's pixels. A choice between a long and a short form, or of
+// what fits beside what, made on these widths against the widths of that
+// page (PixelesEnPaginaDeMil) is the choice the 1000-pixel page makes: in a
+// larger page's own hinted letters a text runs wider or narrower than its
+// scale and a label took its short form on one page and not on the other.
+inline int AnchoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return l.TextWidth(texto);
+    const TFuente letra = l.Font;
+    LetraDePaginaDeMil(l, f);
+    const int w = l.TextWidth(texto);
+    l.Font = letra;
+    return w;
+}
+
+// The same width grown to the current page: where a text placed after
+// another, or a margin left for labels, stands on the 1000-pixel page,
+// times the scale.
+inline int AnchoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return l.TextWidth(texto);
+    return static_cast<int>(std::lround(AnchoEnPaginaDeMil(l, texto) * f));
+}
+
+// The height of `texto` in the canvas's font as the 1000-pixel page measures
+// it, grown to the current page: a line step or a clearance taken from it
+// lays rows out where that page has them.
+// A line step of n lines is n times the height there, grown, rounded once.
+inline int AltoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return l.TextHeight(texto);
+    const TFuente letra = l.Font;
+    LetraDePaginaDeMil(l, f);
+    const int h = l.TextHeight(texto);
+    l.Font = letra;
+    return h;
+}
+inline int AltoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
+    return static_cast<int>(std::lround(AltoEnPaginaDeMil(l, texto) * EscalaSobrePaginaDeMil()));
 }

@@ -10,6 +10,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "geomagnetic/mapafase.h"
@@ -209,9 +210,10 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
     const std::string largo = porManchas ? "pendiente (valor / n.º de manchas)"_cp : "pendiente (valor / fila)";
     const std::string medio = porManchas ? "pendiente (por mancha)" : "pendiente (por fila)";
     const std::string despues = "360°"_cp;
-    const int tira = 4 * l.TextWidth("M"), hueco = l.TextWidth("  ");
+    // The strip and the blanks round it take their room as on the 1000-pixel page, grown.
+    const int tira = 4 * AnchoComoEnPaginaDeMil(l, "M"), blanco = AnchoComoEnPaginaDeMil(l, " ");
     auto anchoClave = [&](const std::string& antes) {
-        return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * l.TextWidth(" ");
+        return l.TextWidth(antes) + tira + l.TextWidth(despues) + 2 * blanco;
     };
     const std::string conPalabra = "columna 0°"_cp, sinPalabra = "0°"_cp;
     struct Forma {
@@ -221,20 +223,45 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
     const std::string corto = "pendiente";
     const Forma formas[] = {{largo, conPalabra}, {largo, sinPalabra}, {medio, conPalabra},
                             {medio, sinPalabra}, {corto, conPalabra}, {corto, sinPalabra}};
+    // The form is chosen as the 1000-pixel page chooses it: in a larger
+    // page's own hinted letters the key took its short form at 1500 pixels.
+    const int tiraMil = 4 * AnchoEnPaginaDeMil(l, "M"), huecoMil = AnchoEnPaginaDeMil(l, "  ");
+    const int anchoMil = PixelesEnPaginaDeMil(ancho);
+    auto anchoClaveMil = [&](const std::string& antes) {
+        return AnchoEnPaginaDeMil(l, antes) + tiraMil + AnchoEnPaginaDeMil(l, despues) + 2 * AnchoEnPaginaDeMil(l, " ");
+    };
     std::string nombre = largo, antes;
     for (const Forma& f : formas)
-        if (l.TextWidth(f.nombre) + hueco + anchoClave(f.clave) <= ancho) {
+        if (AnchoEnPaginaDeMil(l, f.nombre) + huecoMil + anchoClaveMil(f.clave) <= anchoMil) {
             nombre = f.nombre, antes = f.clave;
             break;
         }
+    // A larger page's letters, rounded a size up, run a little wider than that page's grown: the name
+    // keeps a blank before the key by standing left of the plot's edge, into the free margin under
+    // the value labels, by at most a letter's height; short of that room the line takes the first
+    // form that fits in its own letters.
+    const int h = l.TextHeight("M");
+    int xNombre = izquierda;
+    auto falta = [&](const std::string& n, const std::string& a) {
+        return l.TextWidth(n) + l.TextWidth(" ") + anchoClave(a) - ancho;
+    };
+    if (!antes.empty() && falta(nombre, antes) > h) {
+        nombre = largo, antes.clear();
+        for (const Forma& f : formas)
+            if (falta(f.nombre, f.clave) <= 0) {
+                nombre = f.nombre, antes = f.clave;
+                break;
+            }
+    }
+    if (!antes.empty()) xNombre -= std::max(0, falta(nombre, antes));
     if (l.TextWidth(nombre) > ancho) nombre = "pendiente";
     if (l.TextWidth(nombre) > ancho) return;
-    l.TextOut(izquierda, y, nombre);
+    l.TextOut(xNombre, y, nombre);
     if (antes.empty()) return;
     int x = izquierda + ancho - anchoClave(antes);
     l.TextOut(x, y, antes);
-    x += l.TextWidth(antes + " ");
-    const int h = l.TextHeight("M"), pasos = 12;
+    x += l.TextWidth(antes + " ") - l.TextWidth(" ") + blanco;
+    const int pasos = 12;
     const EstiloBrocha estilo = l.Brush.Estilo;
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (int q = 0; q < pasos; ++q) {
@@ -242,7 +269,7 @@ void NombreEjeXClaveColumnas(Lienzo& l, int izquierda, int ancho, int y, bool po
         l.FillRect({x + tira * q / pasos, y + h / 4, x + tira * (q + 1) / pasos, y + 3 * h / 4});
     }
     l.Brush.Estilo = estilo;
-    l.TextOut(x + tira + l.TextWidth(" "), y, despues);
+    l.TextOut(x + tira + blanco, y, despues);
 }
 
 // The plot's title, shortened by words (never cut inside one) to the width.
@@ -370,17 +397,18 @@ void AbrirRangoZodiacal(double& lo, double& hi) {
 void MarcoZodiacal(Lienzo& l, TPlotZodiacal& z, int izquierda, int ancho, int arriba, char letra) {
     z.Gris = ColorDeDispositivo(ColorHsb(0, 0, 0.8));
     l.Pen.Estilo = EstiloPluma::Solida;
-    z.Margen = Redondo(2.0 * l.TextWidth(" ") / 3.0);
+    z.Margen = Redondo(2.0 * AnchoComoEnPaginaDeMil(l, " ") / 3.0);
     // As many decimals as tell the five labels apart (a range of r close to 1 is not five "1.00").
     z.DecimalesU = std::clamp(int(std::ceil(-std::log10((z.UMax - z.UMin) / 4))) + 1, 2, 6);
     // The caller leaves the width of "   0.99 " free left of the box for these labels; wider ones
     // take the rest from the plot, so that they never reach the panel on their left.
     int anchoRotulos = 0;
     for (int q = 0; q <= 4; ++q)
-        anchoRotulos = std::max(anchoRotulos, l.TextWidth(Recortar(Formato("%12.*f", z.DecimalesU,
-                                                                           z.UMin + (z.UMax - z.UMin) * q / 4.0)) +
-                                                          " "));
-    const int exceso = anchoRotulos + z.Margen + 2 * l.TextWidth(" ") - l.TextWidth(MargenRotulosZodiacal);
+        anchoRotulos = std::max(
+            anchoRotulos, AnchoComoEnPaginaDeMil(
+                              l, Recortar(Formato("%12.*f", z.DecimalesU, z.UMin + (z.UMax - z.UMin) * q / 4.0)) + " "));
+    const int exceso = anchoRotulos + z.Margen + 2 * AnchoComoEnPaginaDeMil(l, " ") -
+                       AnchoComoEnPaginaDeMil(l, MargenRotulosZodiacal);
     if (exceso > 0 && exceso < ancho / 2) {
         izquierda += exceso;
         ancho -= exceso;

@@ -221,8 +221,11 @@ int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& per
     } else if (caben < n) {
         lineas.resize(std::size_t(caben));
     }
+    // The room it takes as on the 1000-pixel page, grown: in a larger page's
+    // own hinted letters the table ran wider and the plots beside it lost
+    // the room their keys take.
     int ancho = 0;
-    for (const std::string& t : lineas) ancho = std::max(ancho, l.TextWidth(t));
+    for (const std::string& t : lineas) ancho = std::max(ancho, AnchoComoEnPaginaDeMil(l, t));
     int y = arriba;
     for (const std::string& t : lineas) {
         l.TextOut(derecha - l.TextWidth(t), y, t);
@@ -252,10 +255,13 @@ void ClavePanel(Lienzo& l, int x, int ancho, int y, double lo, double hi, double
 }
 
 // A title centred over a panel, shortened to the first of its forms that fits.
-void TituloPanel(Lienzo& l, int x, int ancho, int y, std::initializer_list<const char*> formas) {
+// The form is the one that fits `anchoMil`, the panel's width on the
+// 1000-pixel page, in that page's letters: a larger page, whose panel and
+// letters round otherwise, writes the same caption grown.
+void TituloPanel(Lienzo& l, int x, int ancho, int anchoMil, int y, std::initializer_list<const char*> formas) {
     for (const char* f : formas) {
         const std::string t = f;
-        if (l.TextWidth(t) <= ancho) {
+        if (AnchoEnPaginaDeMil(l, t) <= anchoMil) {
             l.TextOut(x + (ancho - l.TextWidth(t)) / 2, y, t);
             return;
         }
@@ -297,7 +303,10 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
     Pluma(l, Gris(), 0);
     for (int k = 0; k <= 40; k += 5) Linea(l, x0 + k * cw, arriba, x0 + k * cw, arriba + 21 * ch);
     for (int k = 1; k <= 21; k += 5) Linea(l, x0, arriba + (21 - k) * ch, x0 + 41 * cw, arriba + (21 - k) * ch);
-    TituloPanel(l, x0, 41 * cw, yTitulo,
+    // Its cells are whole pixels, so that on a larger page the panel is not
+    // the 1000-pixel one grown: its caption is chosen for the width it has there.
+    const int anchoMil = 41 * std::max(2, static_cast<int>(std::lround(ancho / EscalaSobrePaginaDeMil())) / 3 / 41);
+    TituloPanel(l, x0, 41 * cw, anchoMil, yTitulo,
                 {"espectro 2-D: kx -20..20, ky 0..20", "espectro kx -20..20, ky 0..20", "espectro 2-D"});
     if (lo <= hi) ClavePanel(l, x0, 41 * cw, yClave, lo, hi, 180);
 
@@ -325,7 +334,7 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
     }
     l.Brush.Estilo = EstiloBrocha::Clara;
     const int anchoFiltrado = std::max(Redondo(N * lado), ancho - 2 * ancho / 3);
-    TituloPanel(l, x1, anchoFiltrado, yTitulo, {"mapa filtrado: |kx|, |ky| <= 5", "filtrado |k| <= 5", "filtrado"});
+    TituloPanel(l, x1, anchoFiltrado, PixelesEnPaginaDeMil(anchoFiltrado), yTitulo, {"mapa filtrado: |kx|, |ky| <= 5", "filtrado |k| <= 5", "filtrado"});
     if (flo <= fhi) ClavePanel(l, x1, anchoFiltrado, yClave, flo, fhi, 240);
 }
 
@@ -499,13 +508,16 @@ bool EsFase(const TMapaFase& m) { return std::string_view("FWfw").find(m.ClaseVa
 // The key of the cells' colours on one line from (x, y): the value's name, the lowest value, a bar of
 // the hues from the lowest to the highest value (yellow at the mean), the highest value. Returns its
 // width; draws only when `dibujar`. No key for a map without cells.
+// The bar and the blanks round it take their room as on the 1000-pixel page, grown: in a larger page's
+// own hinted letters they ran wider and the key's first words stood left of the scaled place.
 int ClaveColoresMapaFase(Lienzo& l, const TMapaFase& m, int x, int y, bool dibujar) {
     const bool fase = EsFase(m);
     if (!fase && !(m.MinValor <= m.MaxValor)) return 0;
     const double lo = fase ? 0 : m.MinValor, hi = fase ? 360 : m.MaxValor;
     const std::string nombre = NombreValorFase(m) + ": ";
     const std::string izq = fase ? "0°"_cp : Formato("%.2f", lo), der = fase ? "360°"_cp : Formato("%.2f", hi);
-    const int h = l.TextHeight("M"), blanco = l.TextWidth(" "), barra = 12 * l.TextWidth("M");
+    const int h = l.TextHeight("M"), blanco = AnchoComoEnPaginaDeMil(l, " "),
+              barra = 12 * AnchoComoEnPaginaDeMil(l, "M");
     const int ancho = l.TextWidth(nombre + izq) + blanco + barra + blanco + l.TextWidth(der);
     if (!dibujar) return ancho;
     l.TextOut(x, y, nombre + izq);
@@ -520,6 +532,16 @@ int ClaveColoresMapaFase(Lienzo& l, const TMapaFase& m, int x, int y, bool dibuj
     l.Pen.Estilo = EstiloPluma::Solida;
     l.TextOut(xb + barra + blanco, y, der);
     return ancho;
+}
+
+// The same key's width on the 1000-pixel page, in its letters: where the key fits is settled there.
+int AnchoClaveColoresEnPaginaDeMil(Lienzo& l, const TMapaFase& m) {
+    const bool fase = EsFase(m);
+    if (!fase && !(m.MinValor <= m.MaxValor)) return 0;
+    const double lo = fase ? 0 : m.MinValor, hi = fase ? 360 : m.MaxValor;
+    const std::string izq = fase ? "0°"_cp : Formato("%.2f", lo), der = fase ? "360°"_cp : Formato("%.2f", hi);
+    return AnchoEnPaginaDeMil(l, NombreValorFase(m) + ": " + izq) + 2 * AnchoEnPaginaDeMil(l, " ") +
+           12 * AnchoEnPaginaDeMil(l, "M") + AnchoEnPaginaDeMil(l, der);
 }
 
 // The first row a time map shows: the first with data (records of a few years on rows of a century).
@@ -589,32 +611,19 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     l.Brush.Estilo = EstiloBrocha::Clara;
     h = std::max(1, l.TextHeight("M"));
     std::vector<std::string> lineas{EtiquetaEstacion(m.Codigo)};
+    // Where a line fits (a key beside its figures or on lines of its own, broken after its clauses
+    // where it is wider than the box; a fit or a note on one line or two) is settled in the letters of
+    // the 1000-pixel page, so that a larger page breaks its lines as that page does.
+    const int anchoEnMil = PixelesEnPaginaDeMil(W);
+    auto cabe = [&](const std::string& t) { return AnchoEnPaginaDeMil(l, t) <= anchoEnMil; };
     auto partir = [&](const std::string& t) {
         const std::size_t ajuste = t.find("       a=");
-        if (ajuste == std::string::npos || l.TextWidth(t) <= W) {
+        if (ajuste == std::string::npos || cabe(t)) {
             lineas.push_back(t);
             return;
         }
         lineas.push_back(t.substr(0, ajuste));
         lineas.push_back("  " + Recortar(t.substr(ajuste)));
-    };
-    // A key goes beside its figures when the line has room for it, else on lines of its own, broken
-    // after its clauses where it is wider than the box. Where it fits is settled in the letters of the
-    // 1000-pixel page, so that a larger page breaks the key as that page does.
-    const int anchoEnMil = PixelesEnPaginaDeMil(W);
-    auto cabe = [&](const std::string& t) {
-        const double f = EscalaSobrePaginaDeMil();
-        if (f <= 1) return l.TextWidth(t) <= W;
-        const TFuente letra = l.Font;
-        if (letra.Height != 0) {
-            const int alto = std::max(1, int(std::lround(std::abs(letra.Height) / f)));
-            l.Font.FijarHeight(letra.Height < 0 ? -alto : alto);
-        } else {
-            l.Font.FijarSize(std::max(1, int(std::lround(letra.Size / f))));
-        }
-        const bool si = l.TextWidth(t) <= anchoEnMil;
-        l.Font = letra;
-        return si;
     };
     auto conClave = [&](const std::string& t, const std::string& clave) {
         if (clave.empty()) {
@@ -656,7 +665,7 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     if (!m.TextoFuente.empty() || m.TextoOmitidos.empty()) lineas.push_back(m.TextoFuente);
     if (!m.TextoOmitidos.empty()) {
         const std::size_t punto = m.TextoOmitidos.find("; ");
-        if (l.TextWidth(m.TextoOmitidos) <= W || punto == std::string::npos) {
+        if (cabe(m.TextoOmitidos) || punto == std::string::npos) {
             lineas.push_back(m.TextoOmitidos);
         } else {
             lineas.push_back(m.TextoOmitidos.substr(0, punto));
@@ -667,7 +676,7 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     for (const std::string& t : {NotaMargenesMapaFase(m), NotaFilasVaciasMapaFase(m)}) {
         if (t.empty()) continue;
         const std::size_t punto = t.find("; ");
-        if (l.TextWidth(t) <= W || punto == std::string::npos) {
+        if (cabe(t) || punto == std::string::npos) {
             lineas.push_back(t);
         } else {
             lineas.push_back(t.substr(0, punto + 1));
@@ -681,13 +690,12 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     const std::string filas = "filas: " + NombreEjeFase(m, m.LetraY, false);
     const std::string ejes = columnas + "   " + filas;
     const int clave = ClaveColoresMapaFase(l, m, 0, 0, false);
-    const int hueco = l.TextWidth("   ");
-    if (l.TextWidth(ejes) + hueco + clave <= W) {
+    if (AnchoEnPaginaDeMil(l, ejes + "   ") + AnchoClaveColoresEnPaginaDeMil(l, m) <= anchoEnMil) {
         l.TextOut(X, Y + n * h, ejes);
         if (clave > 0) ClaveColoresMapaFase(l, m, X + W - clave, Y + n * h, true);
         return n + 1;
     }
-    if (l.TextWidth(ejes) <= W) {
+    if (cabe(ejes)) {
         l.TextOut(X, Y + n++ * h, ejes);
     } else {
         l.TextOut(X, Y + n++ * h, columnas);
@@ -877,12 +885,16 @@ void PerfilFilasMapaFase(Lienzo& l, const TMapaFase& m, const TGeometria& g, con
     if (std::none_of(p.Y.begin(), p.Y.end(), [](double v) { return !Falta(v); })) {
         const std::string nota = "ninguna fila con datos en 1/3 de las columnas";
         const std::string corta = "filas con pocas columnas";
-        const int alto = yb - ya;
-        const std::string& t = l.TextWidth(nota) <= alto ? nota : corta;
-        if (l.TextWidth(t) <= alto && l.TextHeight("M") <= xb - xa) {
+        // Which form, and where it starts, as on the 1000-pixel page: centred by the larger page's
+        // own hinted width the note stood a line low. It never runs past the frame's top.
+        const int alto = yb - ya, altoMil = PixelesEnPaginaDeMil(alto);
+        const std::string& t = AnchoEnPaginaDeMil(l, nota) <= altoMil ? nota : corta;
+        if (AnchoEnPaginaDeMil(l, t) <= altoMil && l.TextHeight("M") <= xb - xa) {
             const int escape = l.Font.Escapamiento;
             l.Font.Escapamiento = 900;
-            l.TextOut((xa + xb - l.TextHeight("M")) / 2, yb - (alto - l.TextWidth(t)) / 2, t);
+            const int inicio =
+                std::min(yb, std::max(yb - (alto - AnchoComoEnPaginaDeMil(l, t)) / 2, ya + l.TextWidth(t)));
+            l.TextOut((xa + xb - l.TextHeight("M")) / 2, inicio, t);
             l.Font.Escapamiento = escape;
         }
     }
@@ -905,7 +917,10 @@ void CuartoInferiorMapaFase(Lienzo& l, TMapaFase& m, const std::vector<double>& 
     if (m.ModoX == 'z') anchoTabla = TablaArmonicos(l, m, perfilX, X + W, arriba, Y + H, h);
     if (m.ModoX == 'z' && m.ModoY == 'z' && alto > 0) PanelEspectro(m, l, X, W - anchoTabla, arriba, alto);
     if ((m.ModoY == 'R' || m.ModoY == 't') && alto > 0) {
-        const int w8 = l.TextWidth(MargenRotulosZodiacal);
+        // Laid out as on the 1000-pixel page and grown: in a larger page's
+        // own hinted letters the margin ran narrower and the plots' keys took
+        // their short forms.
+        const int w8 = AnchoComoEnPaginaDeMil(l, MargenRotulosZodiacal);
         const int p = (W - anchoTabla - 2 * w8) / 2;
         if (p > 0) {
             TablaCorrelacionZodiacal(m, X + w8, p, arriba, alto, 'b');

@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
@@ -400,13 +401,17 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     const TFasores fasores = FasoresHodograma(a, ca, cb);
     // The phasor tables stand in the frame's right corners, a heading and `filas` lines each, with
     // their colour samples at the left.
-    const int d = std::min((5 * h) / 4, Redondo(double(R) / 6));
-    const int filas = FilasFasores(R, d, h);
-    const int tablaIzq = izquierda + ancho - l.TextWidth("M") - l.TextWidth("-4 99.9 360") - 2 * l.TextWidth("M");
+    // Their rows, their column and what stands clear of them are laid out by the letters of the
+    // 1000-pixel page, grown: by the larger page's own hinted letters an hour's label went left of
+    // its point at 1500 pixels, where that page leaves it at the point.
+    const int hMil = AltoComoEnPaginaDeMil(l, "M");
+    const int d = std::min((5 * hMil) / 4, Redondo(double(R) / 6));
+    const int filas = FilasFasores(R, d, hMil);
+    const int tablaIzq = izquierda + ancho - 3 * AnchoComoEnPaginaDeMil(l, "M") - AnchoComoEnPaginaDeMil(l, "-4 99.9 360");
     auto sobreTabla = [&](int y1, int x2, int y2) {
         if (x2 < tablaIzq) return false;
-        const int arribaA = cy - R + d / 2 - h / 2, abajoA = cy - R + Redondo((filas + 0.5) * d) + h / 2;
-        const int arribaB = cy + R - Redondo((filas + 0.5) * d) - h / 2, abajoB = cy + R - d / 2 + h / 2;
+        const int arribaA = cy - R + d / 2 - hMil / 2, abajoA = cy - R + Redondo((filas + 0.5) * d) + hMil / 2;
+        const int arribaB = cy + R - Redondo((filas + 0.5) * d) - hMil / 2, abajoB = cy + R - d / 2 + hMil / 2;
         return (y2 > arribaA && y1 < abajoA) || (y2 > arribaB && y1 < abajoB);
     };
     // A phasor whose end would lie under a table is shortened (the scale grows) until its end, and so
@@ -469,12 +474,12 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     for (int i = 0; i < 4; ++i) {
         if (rotulos[i].empty()) continue;
         const TPunto q = p[i * 90];
-        const int w = l.TextWidth(rotulos[i]);
+        const int w = AnchoComoEnPaginaDeMil(l, rotulos[i]);
         // Moved left of its point, and left of the tables' column when the point lies over it; kept inside
         // the frame, on its ground, so that neither the frame's edge nor a line strikes its digits.
-        const int y = std::clamp(q.y, arriba + 2, std::max(arriba + 2, arriba + alto - h - 2));
+        const int y = std::clamp(q.y, arriba + 2, std::max(arriba + 2, arriba + alto - hMil - 2));
         int x = std::min(q.x, izquierda + ancho - w - 2);
-        if (sobreTabla(y, x + w, y + h)) x = std::min(q.x - rm - w, tablaIzq - w);
+        if (sobreTabla(y, x + w, y + hMil)) x = std::min(q.x - rm - w, tablaIzq - w);
         x = std::max(x, izquierda + 2);
         TextoSobreFondo(l, x, y, rotulos[i], fondo);
     }

@@ -549,7 +549,7 @@ void DibujarEscalaColorMapa(TMapaGlobal& mapa) {
     ConservarDispositivo conservar(*mapa.Dispositivo);
     FuenteCabecera(*l);
     l->Font.Color = ColorDeDispositivo(0);
-    const int th = l->TextHeight("M"), gap = th / 4, piezas = 20, paso = std::max(3, th / 2);
+    const int th = l->TextHeight("M"), gap = th / 4, piezas = 20;
     const TCajaMapa& c = mapa.Caja;
     // Under the map's longitude labels when the box has room there, else on
     // the second row under the box (the first holds the summary).
@@ -558,20 +558,28 @@ void DibujarEscalaColorMapa(TMapaGlobal& mapa) {
     char texto[48];
     std::snprintf(texto, sizeof texto, "%.4g", mapa.Minimo);
     l->TextOut(c.X, y, texto);
-    int x = c.X + l->TextWidth(texto) + th / 2;
+    // Along the line the pieces and the gaps step as on the 1000-pixel page, grown and rounded
+    // once each: stepped by the larger page's own hinted height the maximum stood 25 pixels left
+    // of the scaled place at 1500 pixels.
+    const double escala = EscalaSobrePaginaDeMil();
+    const int thMil = AltoEnPaginaDeMil(*l, "M");
+    const int medio = static_cast<int>(std::lround(thMil / 2 * escala));
+    const double pasoMil = std::max(3, thMil / 2) * escala;
+    const int x0 = c.X + AnchoComoEnPaginaDeMil(*l, texto) + medio;
+    auto xPieza = [&](int k) { return x0 + static_cast<int>(std::lround(k * pasoMil)); };
     const TBrocha brocha = l->Brush;
     l->Brush.Estilo = EstiloBrocha::Solida;
     for (int k = 0; k < piezas; ++k) {
         const double t = (k + 0.5) / piezas;
         const TColorCelda celda = ColorDeCeldaEn(mapa, 2, 1, 0, mapa.Minimo + t * (mapa.Maximo - mapa.Minimo), t);
         l->Brush.Color = ColorDeFondo(celda.Color);
-        l->FillRect({x, y + 1, x + paso, y + th - 1});
-        x += paso;
+        l->FillRect({xPieza(k), y + 1, xPieza(k + 1), y + th - 1});
     }
+    const int x = xPieza(piezas);
     l->Brush = brocha;
     std::snprintf(texto, sizeof texto, mapa.ConCoeficientes ? "%.4g  valor de la suma" : "%.4g  valor del término"_cp,
                   mapa.Maximo);
-    l->TextOut(x + th / 2, y, texto);
+    l->TextOut(x + medio, y, texto);
 }
 
 void LiberarTablasArmonicas(TMapaGlobal& mapa) {

@@ -8,6 +8,7 @@
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/utilidades.h"
 #include "harmonics/ayudadibujo.h"
 
@@ -40,13 +41,16 @@ namespace {
 
 // What the families table shows, in lines as wide as the table.
 // `color`: whether the squares are drawn red (black-and-white output outlines them in black).
-std::vector<std::string> ClaveFamilias(Lienzo& l, int N, int H, int ancho, double altura, bool color) {
-    LetraParaAltura(l, altura);
+// The lines break where the 1000-pixel page breaks them: in the letter and width that page has
+// (`alturaMil`, `anchoMil`), not in the larger page's letter divided down, which came out a size
+// off and broke the key elsewhere at 1500 pixels.
+std::vector<std::string> ClaveFamilias(Lienzo& l, int N, int H, int anchoMil, double alturaMil, bool color) {
+    LetraParaAltura(l, alturaMil);
     const std::string texto =
         "Celda: el arm\xF3nico k = n\xFAmero de la fila (izquierda) + n\xFAmero de la columna (abajo, 1 a " +
         std::to_string(N) + "). " + (color ? "Cuadro rojo" : "Cuadro") + " y cifra: fuerza del m\xFAltiplo k/" + std::to_string(H) +
         " con el orbe gaussiano, por mil. Fila \"suma\": la suma de cada columna, en % de la mayor.";
-    return PartirEnLineas(l, texto, ancho);
+    return RenglonesQueCaben(l, texto, std::max(1, anchoMil));
 }
 
 }  // namespace
@@ -77,7 +81,12 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
     const int y0 = y + Px(2.0 * hM);
     // The key under the column numbers takes its lines out of the grid's height.
     const double alturaClave = std::max(9.0, std::min(u / (3.0 * N + 3), u / 45.0));
-    const std::vector<std::string> clave = ClaveFamilias(l, N, H, u, alturaClave, DispositivoEnColor());
+    // The table's width on the 1000-pixel page: a choice made in letters (where the key breaks, which
+    // numbers stand on white) is made there, so that a larger page makes the same one.
+    const double escala = EscalaSobrePaginaDeMil();
+    const int uMil = static_cast<int>(std::lround(u / escala));
+    const std::vector<std::string> clave =
+        ClaveFamilias(l, N, H, uMil, std::max(9.0, std::min(uMil / (3.0 * N + 3), uMil / 45.0)), DispositivoEnColor());
     LetraParaAltura(l, ancho / (N * 2.5));
     const int gh = std::max(v / 2, v - Px(2.0 * hM) - static_cast<int>(clave.size()) * Px(1.2 * alturaClave));
     const std::string rotulo = "CZA " + std::to_string(conjunto) + "  H " + std::to_string(H) + "  Orbe " +
@@ -96,6 +105,16 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
     LetraCelda(true, tintaCuenta);
     const int cw = u / (N + 1);
     const int ch = gh / (filas + 1);
+    // A count's width, and the cells', as the 1000-pixel page has them.
+    const int cwMil = uMil / (N + 1);
+    auto AnchoCifraMil = [&](const std::string& t) {
+        if (escala <= 1) return l.TextWidth(t);
+        const TFuente letra = l.Font;
+        LetraParaAltura(l, uMil / (3.0 * N + 3));
+        const int w = l.TextWidth(t);
+        l.Font = letra;
+        return w;
+    };
     const TColor rojo = ColorHsb(0, 1, 1);
     double ref = 1;
     TSumasFamilias sumas;
@@ -110,7 +129,7 @@ void DibujarFamilias(Lienzo& l, int N, int H, int filasDefecto, const std::strin
         // blank either side on white, which hides the sides there, so that they neither strike its
         // digits nor read as one.
         const std::string ancho = " " + t + " ";
-        const bool estrecho = l.TextWidth(ancho) >= Px((0.5 + s) * cw) - Px((0.5 - s) * cw);
+        const bool estrecho = AnchoCifraMil(ancho) >= Px((0.5 + s) * cwMil) - Px((0.5 - s) * cwMil);
         if (claro || estrecho) l.Font.Color = ColorDeDispositivo(0);
         const ModoFondo modo = l.Fondo;
         const TColor brocha = l.Brush.Color;

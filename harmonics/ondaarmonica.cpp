@@ -82,10 +82,19 @@ bool EjeDeValores(Lienzo& l, int x, int yCero, double porUnidad, double desde, d
     double paso = 1, altura = alturaLetra;
     std::string masAncho;
     int hueco = 0, alto = 0;
+    // The step between numbers is taken as on the 1000-pixel page, by the
+    // height its letters have there grown: by the larger page's own hinted
+    // height the step doubled at 1200 pixels and half the numbers went.
+    const double escala = EscalaSobrePaginaDeMil();
     for (int intento = 0; intento < 6; ++intento) {
+        double altoPaso = 0;
+        if (escala > 1) {
+            TamanoDeLetraParaAltura("Arial", altura / escala);
+            altoPaso = l.TextHeight("0") * escala;
+        }
         TamanoDeLetraParaAltura("Arial", altura);
         alto = l.TextHeight("0");
-        paso = PasoRedondo(2.2 * alto / porUnidad);
+        paso = PasoRedondo(2.2 * (escala > 1 ? altoPaso : alto) / porUnidad);
         masAncho.clear();
         for (double v = std::ceil(desde / paso) * paso; v <= hasta + paso * 1e-9; v += paso)
             if (TextoValor(v, paso).size() >= masAncho.size()) masAncho = TextoValor(v, paso);
@@ -251,9 +260,22 @@ void AnotarFaseYAmplitud(Lienzo& l, int ancho, int x0, int y0, int xmax, int yma
     // Each name on its arrow; where the arrow is shorter than the name (a
     // peak near the axis' start) the name stands right of it, clear of the
     // value scale left of the axis.
+    // Whether a name fits on its arrow is settled as on the 1000-pixel page,
+    // in the letters it has there: in a larger page's own hinted letters the
+    // phase's name went right of a short arrow that held it there.
+    const double escala = EscalaSobrePaginaDeMil();
+    auto cabe = [&](const std::string& t, int largo) {
+        if (escala <= 1) return largo >= l.TextWidth(t);
+        const TFuente letra = l.Font;
+        TamanoDeLetraParaAltura("Arial", alturaLetra / escala);
+        const int w = l.TextWidth(t);
+        l.Font = letra;
+        // The arrow's ends are whole pixels on either page: its length there is the nearest.
+        return std::lround(largo / escala) >= w;
+    };
     const std::string textoFase = " Fase ";
     const int yFase = o - l.TextHeight(textoFase) / 2;
-    if (xmax - x0 >= l.TextWidth(textoFase))
+    if (cabe(textoFase, xmax - x0))
         TextoCentrado(l, (x0 + xmax) / 2, yFase, textoFase);
     else
         l.TextOut(xmax + medio, yFase, textoFase);
@@ -261,7 +283,7 @@ void AnotarFaseYAmplitud(Lienzo& l, int ancho, int x0, int y0, int xmax, int yma
     TrazarLineaConFlechas(ancho, xmax, y0, xmax, y0 - ymax, "<025:007>Aa", fase2, unidad, l);
     const std::string textoAmplitud = "Amplitud";
     const int yAmplitud = (3 * (y0 - ymax) + 4 * y0) / 7 - l.TextHeight(textoAmplitud) / 2;
-    if (xmax - x0 >= l.TextWidth(textoAmplitud) / 2 + medio)
+    if (cabe(textoAmplitud, 2 * (xmax - x0 - medio)))
         TextoCentrado(l, xmax, yAmplitud, textoAmplitud);
     else
         l.TextOut(xmax + medio, yAmplitud, textoAmplitud);

@@ -254,19 +254,20 @@ void TablaGauss(const std::string& orden, TContextoElemento& c) {
     l.Font.Color = ColorDeDispositivo(0x800000);
     constexpr double s = 1.0 / 6.0;
     const double k = EdadDirecciones > 0.125 ? EdadDirecciones : 0.125;
-    int y = caja.Top;
+    // The lines step by the letters' height on the 1000-pixel page, grown: stepped by the larger
+    // page's own hinted height the rows ran down the page, the last 20 pixels low at 1500 pixels.
+    const double paso = AltoEnPaginaDeMil(l, "M") * EscalaSobrePaginaDeMil();
+    auto yLinea = [&](int n) { return caja.Top + static_cast<int>(std::lround(n * paso)); };
     char linea[96];
     std::snprintf(linea, sizeof linea, "Orbe %9.4f  Factor %12.6f", s, k);
-    l.TextOut(caja.Left, y, linea);
+    l.TextOut(caja.Left, yLinea(0), linea);
     // The columns' heading on the free line under the orb and factor.
-    l.TextOut(caja.Left, y + l.TextHeight("M"), "armónico   peso gaussiano (el del 1: 3643)"_cp);
-    y += 2 * l.TextHeight("M");
+    l.TextOut(caja.Left, yLinea(1), "armónico   peso gaussiano (el del 1: 3643)"_cp);
     // Scaled so that the row for 1 reads 3643.
     const double a = 3643.0 / std::exp(-(s * 1) * (s * 1) * k);
     for (int i = 0; i <= 12; ++i) {
         std::snprintf(linea, sizeof linea, "%7d  %9.5f", i, a * std::exp(-(i * s) * (i * s) * k));
-        l.TextOut(caja.Left, y, linea);
-        y += l.TextHeight("M");
+        l.TextOut(caja.Left, yLinea(2 + i), linea);
     }
 }
 

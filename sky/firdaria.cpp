@@ -165,12 +165,27 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     clave.push_back(sideral ? "R. L.: revolución de la Luna (mes sideral), en días"_cp
                             : "R. L.: revolución de la Luna (mes trópico), en días"_cp);
     if (wolk) clave.push_back("Wolk: revoluciones de la Luna menos lunaciones en un año"_cp);
+    // The key's lines break where the 1000-pixel page breaks them, measured
+    // in the letters that page sets: its size is rounded from the table's
+    // there, and a size divided down from the larger page's rounded one came
+    // out a point small, so that the Wolk line broke elsewhere at 1200 pixels.
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(Round(l.Font.Size * 0.75))));
+    auto letraClave = [&l] {
+        l.Font.FijarSize(static_cast<int>(Round(12.0 * FactorLetraLegible())));
+        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(Round(l.Font.Size * 0.75))));
+    };
+    std::vector<std::vector<std::string>> renglones;
+    {
+        const int anchoMil = PixelesEnPaginaDeMil(ancho);
+        ComoPaginaDeMil mil;
+        letraClave();
+        for (const std::string& item : clave) renglones.push_back(RenglonesQueCaben(l, item, anchoMil));
+    }
+    letraClave();
     const int h = l.TextHeight("M");
     int y = y0 + static_cast<int>(lineas.size() + 1) * paso + h;
-    for (const std::string& item : clave)
-        for (const std::string& renglon : RenglonesComoEnPaginaDeMil(l, item, ancho)) {
+    for (const std::vector<std::string>& item : renglones)
+        for (const std::string& renglon : item) {
             l.TextOut(x0, y, renglon);
             y += h;
         }

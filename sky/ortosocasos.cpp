@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/tablasnombres.h"
 #include "foundations/utilidades.h"
@@ -295,11 +296,16 @@ void DibujarOrtosOcasos(TDispositivo& dispositivo, const TCarta& carta, int izqu
     // On a narrow chart the place gives way to the title: first its zone goes
     // whole (a zone cut short reads as another one), then the name is cut to
     // the room left of the title, or left out.
+    // What fits is settled as on the 1000-pixel page, in its letters: in a
+    // larger page's own hinted letters the zone went at 1500 pixels. A place
+    // that would still reach the title there is cut at it.
     const int x0Lugar = g.X0;
-    const auto cabe = [&](const std::string& t) { return x0Lugar + l.TextWidth(t + " ") <= xTitulo; };
+    const int libreMil = PixelesEnPaginaDeMil(g.X0 + g.W - x0Lugar) - AnchoEnPaginaDeMil(l, titulo);
+    const auto cabe = [&](const std::string& t) { return AnchoEnPaginaDeMil(l, t + " ") <= libreMil; };
     std::string textoLugar = lugar + " (huso " + Recortar(zonaTexto) + ")";
     if (!cabe(textoLugar)) textoLugar = lugar;
     while (!textoLugar.empty() && !cabe(textoLugar)) textoLugar.pop_back();
+    while (!textoLugar.empty() && x0Lugar + l.TextWidth(textoLugar) > xTitulo) textoLugar.pop_back();
     if (!textoLugar.empty()) l.TextOut(x0Lugar, yTitulo, textoLugar);
     ClaveOrtos(l, g, cuerpo, izquierda, ancho, g.Ym + g.D + g.Tic + hM / 2 + hM + hM / 4, true);
     {

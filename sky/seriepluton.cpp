@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/utilidades.h"
@@ -90,13 +91,30 @@ void FuenteFigura(Lienzo& l, int puntos, TColor color) {
 
 // The first of the texts (fullest first) that fits the width in the 9-point
 // face, else in the 7-point face (left set on the canvas); with none fitting,
-// the last cut at the width.
+// the last cut at the width. The choice is made as on the 1000-pixel page:
+// in a larger page's own hinted letters the title ran wider than its scale
+// and took its short form at 1200 pixels.
 std::string TextoQueCabe(Lienzo& l, TColor color, const std::vector<std::string>& textos, int ancho) {
-    for (int puntos : {9, 7}) {
-        FuenteFigura(l, puntos, color);
-        for (const std::string& t : textos)
-            if (l.TextWidth(t) <= ancho) return t;
+    const int anchoMil = PixelesEnPaginaDeMil(ancho);
+    int puntosElegidos = 0;
+    const std::string* elegido = nullptr;
+    {
+        ComoPaginaDeMil mil;
+        for (int puntos : {9, 7}) {
+            FuenteFigura(l, puntos, color);
+            for (const std::string& t : textos)
+                if (!elegido && l.TextWidth(t) <= anchoMil) elegido = &t;
+            if (elegido) {
+                puntosElegidos = puntos;
+                break;
+            }
+        }
     }
+    if (elegido) {
+        FuenteFigura(l, puntosElegidos, color);
+        return *elegido;
+    }
+    FuenteFigura(l, 7, color);
     std::string t = textos.empty() ? std::string() : textos.back();
     while (!t.empty() && l.TextWidth(t) > ancho) t.pop_back();
     return t;

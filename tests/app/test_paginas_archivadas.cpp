@@ -70,19 +70,11 @@ struct Salvedad {
     const char* Motivo;
 };
 const Salvedad kSalvedades[] = {
-    {"Figuras armónicas", 4, 0, 3,
-     "the key's lines are broken by its own measure at 1500, and three glyphs (\"Li\", \"V\", \"Z\") sit elsewhere"},
-    {"Globo y mapa", 0, 0, 1, "one label of the globe (\"Li\") and the term's value line sit a line off"},
-    {"Calendario, ortos", 2, 0, 0,
-     "the place line is cut to the city at 1500; the Wolk line of the key breaks elsewhere at 1200"},
-    {"Ondas y espectros", 5, 0, 1, "at 1200 the phase axis leaves out its labels 0.1-0.9"},
-    {"Color, orbes", 0, 0, 1, "at 1500 the orb table's last row (\"12 0.00000\") stands 20 px lower than the scaled place"},
+    {"Globo y mapa", 0, 0, 1,
+     "at 1200 one body glyph of the map (\"Li\") sits a step off: on the 1000-pixel page its box overlaps "
+     "its neighbour's by one pixel row and steps on, at 1200 the two only touch"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
-    {"Observatorio magnético", 0, 0, 1, "at 1500 one hour label (\"18h\") sits 38 px left"},
-    {"Mapa de fases geomagnético", 1, 0, 2, "the spectrum's caption takes its short form (\"espectro kx ...\")"},
-    {"Manchas solares mensuales", 2, 0, 1, "the column's label takes its short form (\"0°\")"},
     {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
-    {"Serie de Plutón", 1, 0, 0, "at 1200 the title takes its short form"},
     {"Grupos de manchas", 1, 0, 2,
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
      "no longer clears its neighbour"},
