@@ -4,6 +4,9 @@
 // is not there yet. Saved as a PNG for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "entorno_programa.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -47,6 +50,18 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000 (días/año s: simbólica / años)"_cp), nullptr);
     EXPECT_EQ(fs::path(RutaDe1252(ModeloArmonogramaPagina)).filename(), "7natal.dhq");
+    // The directed wheel's degrees ("17º" bold, then "32'") in its cell of a third of the page read at
+    // 9 pixels, as the wheel's other texts; at the ring's own scale they stood 5 pixels high.
+    int grados = 0;
+    for (const LlamadaLienzo* t : lienzo.Buscar("TextOut")) {
+        const std::string& x = t->Texto;
+        const bool grado = x.size() == 3 && std::isdigit(static_cast<unsigned char>(x[0])) &&
+                           std::isdigit(static_cast<unsigned char>(x[1])) && (x[2] == '\xBA' || x[2] == '\'');
+        if (!grado || t->Args[0] < 400 || t->Args[0] >= 800 || t->Args[1] < 400) continue;
+        ++grados;
+        EXPECT_GE(lienzo.AlturaFuente(t->Font), 9) << x << " at " << t->Args[0] << "," << t->Args[1];
+    }
+    EXPECT_GE(grados, 2 * 14);
 
     // In colour, as when the archive question is answered so.
     const auto modo = ModoColorArchivo;
