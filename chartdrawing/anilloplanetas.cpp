@@ -377,9 +377,9 @@ class AnilloDePlanetas {
 public:
     AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
                      int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas,
-                     std::span<const TRect> textosPagina)
+                     std::span<const TRect> textosPagina, double alturaEtiquetas)
         : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
-          tamanoSimbolos_(tamanoSimbolos), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
+          tamanoSimbolos_(tamanoSimbolos), alturaEtiquetas_(alturaEtiquetas), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
           textos_(puntos.size()),
           cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
           mostradas_(puntos.size()) {
@@ -434,6 +434,7 @@ private:
     const double rho_;
     Lienzo& l_;
     const int tamanoEtiquetas_, tamanoSimbolos_;
+    const double alturaEtiquetas_;  // the labels' floor, pixels
     std::span<TPuntoFigura> puntos_;
     std::span<const TMarcaEje> marcas_;
     std::vector<Caja> textosPagina_;  // the page's texts that reach into the ring
@@ -485,10 +486,13 @@ void AnilloDePlanetas::PrepararFuentes(double escala) {
     etiqueta_ = TFuente{};
     etiqueta_.Nombre = "Arial";
     // Beside glyphs that read at 9 pixels the degrees read at 9 pixels too; a
-    // thumbnail's, under that, keep the ring's scale.
+    // thumbnail's, under that, keep the ring's scale unless the wheel sets
+    // them a floor.
     int puntosEtiqueta = std::max(1, R(tamanoEtiquetas_ * escala));
     if (simbolos_.Size * l_.PuntosPulgadaY() >= 9 * 72)
         puntosEtiqueta = std::max(puntosEtiqueta, TamanoDeLetraParaAlturaEn(l_, 9));
+    if (alturaEtiquetas_ > 0)
+        puntosEtiqueta = std::max(puntosEtiqueta, TamanoDeLetraParaAlturaEn(l_, alturaEtiquetas_));
     etiqueta_.FijarSize(puntosEtiqueta);
     etiqueta_.Color = ColorDeDispositivo(0);
     if (conEtiquetas_) {
@@ -929,8 +933,9 @@ void AnilloDePlanetas::Dibujar() {
 
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
-                           std::span<const TRect> textos) {
-    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos);
+                           std::span<const TRect> textos, double alturaEtiquetas) {
+    AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
+                            alturaEtiquetas);
     // On a page larger than 1000 pixels the levels, the shrinking and the
     // setting out are settled on the ring as the 1000-pixel page draws it:
     // the whole-pixel measures of the larger one could save a level there and
@@ -953,7 +958,7 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
             const TFuente fuente = lienzo.Font;
             AnilloDePlanetas anilloMil(mil(cx), mil(cy), mil(r0), mil(d), rho, lienzo,
                                        std::max(1, mil(tamanoEtiquetas)), std::max(1, mil(tamanoSimbolos)), copia,
-                                       ejesMil, textosMil);
+                                       ejesMil, textosMil, alturaEtiquetas / f);
             anilloMil.Disponer();
             proporcion = anilloMil.Proporcion();
             repartidos = anilloMil.Repartidos();

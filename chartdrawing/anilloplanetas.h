@@ -96,7 +96,8 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // where that is clear (among crowded points it may stay across). Glyphs and labels
 // keep clear of the page's texts `textos` (boxes, pixels) that reach into the
 // ring too: a label takes its glyph's other side, or the point goes in along
-// its radius.
+// its radius. The labels stand at least `alturaEtiquetas` pixels high
+// (a wheel's floor, from its size; 0 none), however the ring shrinks them.
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {},
-                           std::span<const TRect> textos = {});
+                           std::span<const TRect> textos = {}, double alturaEtiquetas = 0);

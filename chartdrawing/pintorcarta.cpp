@@ -587,12 +587,15 @@ void Pintor::AnilloPlanetas(int Z, int Rk, int carta, char anterior, const std::
         TamanoDeLetraParaAltura("Arial", R((Rk - Z) * std::max(f_.FactorTexto, kFactorTextoMinimo) / 18.0));
     const int tamanoGlifos = TamanoDeLetraParaAltura(
         FuenteSimbolosActual(), R((Rk - Z) * std::max(f_.FactorGlifos, kFactorGlifosMinimo) / 18.0));
+    // The degrees read at 9 pixels at least on a wheel of a page's cell (grown with a page larger than
+    // 1000 pixels), as its corner texts do; a thumbnail's shrink with it.
+    const double alturaEtiquetas = std::min(9.0 * FactorLetraLegible(), f_.Diametro * 9.0 / 228.0);
     std::vector<TRect> dentro;
     for (const TRect& t : textos)
         if (EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
     if (!Tiene(ComposicionRueda, 'U'))
         DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos, Puntos(carta),
-                              rho, Rk, ejes, dentro);
+                              rho, Rk, ejes, dentro, alturaEtiquetas);
 }
 
 void Pintor::AnilloAspectos(int Rk, int c1, int c2) {

@@ -25,6 +25,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "globes/analisispoliedro.h"
+#include "globes/colocacionrotulos.h"
 #include "globes/esfera.h"
 #include "globes/rejillapoliedro.h"
 #include "platform/aleatorio.h"
@@ -381,51 +382,6 @@ void DibujarGlifoEsfera(const TEsfera& s, Lienzo& l, const std::string& codigo, 
     if (tinta) DibujarGlifos(codigo, gx, gy, M_PI / 2, color, sa, sh, l);
 }
 
-// Where the glyphs of the points go. A glyph that would print over one
-// already placed steps away from its place by its own height (up for a
-// point's glyph, into the frame for an edge copy), up to three times, then
-// the other way; with no free place left it takes the step it overlaps least.
-class ColocacionGlifos {
-public:
-    // Steps stay between these rows (the frame's top and bottom).
-    ColocacionGlifos(int arriba, int abajo) : arriba_(arriba), abajo_(abajo) {}
-    // A place already taken by something else (a sign's glyph).
-    void Ocupar(const TRect& caja) { ocupados_.push_back(caja); }
-    // `caja` is the glyph's box when drawn at (x, y); returns the y to draw it
-    // at: the first free step, or with none free the step it overlaps least.
-    int Colocar(int y, const TRect& caja, int paso) {
-        int mejor = 0;
-        long long menor = -1;
-        // Its own place, then up to three steps its way, then (large glyphs
-        // in a low frame) up to three steps the other way.
-        for (int k : {0, 1, 2, 3, -1, -2, -3}) {
-            const TRect r{caja.Left, caja.Top + k * paso, caja.Right, caja.Bottom + k * paso};
-            if (k != 0 && (r.Top < arriba_ || r.Bottom > abajo_)) {
-                if (k > 0) continue;
-                break;
-            }
-            long long solape = 0;
-            for (const TRect& o : ocupados_) solape += Solape(o, r);
-            if (menor < 0 || solape < menor) {
-                menor = solape;
-                mejor = k;
-            }
-            if (solape == 0) break;
-        }
-        ocupados_.push_back({caja.Left, caja.Top + mejor * paso, caja.Right, caja.Bottom + mejor * paso});
-        return y + mejor * paso;
-    }
-
-private:
-    static long long Solape(const TRect& a, const TRect& b) {
-        const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
-        const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
-        return w > 0 && h > 0 ? w * h : 0;
-    }
-    int arriba_, abajo_;
-    std::vector<TRect> ocupados_;
-};
-
 // The box a point code's glyphs take when drawn at (x, y): a single glyph
 // stands off its anchor by its own factors; a longer code is taken as a row
 // of cells centred on it.
@@ -592,9 +548,12 @@ void DibujarGlifosPendientes(TEsfera& s) {
     Lienzo* l = LienzoDe(s);
     if (!l || s.GlifosPendientes.empty()) return;
     FijarFuenteSimbolos(s, *l);
-    // Steps clear of the sign glyphs and of every body's marker, so no glyph hides a body's place.
-    ColocacionGlifos colocacion(s.Y0, s.Y0 + s.Alto);
+    // Clear of the signs' discs, the grid's labels and every body's marker, so no glyph's white ground
+    // hides a sign or a body's place. A copy at the frame's edge stands for its body's column and moves
+    // along it only.
+    ColocacionRotulos colocacion({s.X0, s.Y0, s.X0 + s.Ancho, s.Y0 + s.Alto});
     for (const TRect& c : s.CajasSignos) colocacion.Ocupar(c);
+    for (const TRect& c : s.CajasRotulos) colocacion.Ocupar(c);
     const int r = s.RadioMarca;
     for (const auto& g : s.GlifosPendientes)
         if (!g.Copia) colocacion.Ocupar({g.MarcaX - r, g.MarcaY - r, g.MarcaX + r + 1, g.MarcaY + r + 1});
@@ -605,10 +564,11 @@ void DibujarGlifosPendientes(TEsfera& s) {
         // Laid out with its white margin, so one glyph's ground does not reach into its neighbour.
         const int m = MargenGlifo(caja);
         const TRect ancha{caja.Left - m, caja.Top - m, caja.Right + m, caja.Bottom + m};
-        const int y = colocacion.Colocar(g.Y, ancha, g.Direccion * (ancha.Bottom - ancha.Top));
-        cajas.push_back({caja.Left, caja.Top + (y - g.Y), caja.Right, caja.Bottom + (y - g.Y)});
-        movidos.push_back(y != g.Y);
-        g.Y = y;
+        const TPunto d = colocacion.Colocar(ancha, g.Direccion, g.Copia);
+        cajas.push_back({caja.Left + d.x, caja.Top + d.y, caja.Right + d.x, caja.Bottom + d.y});
+        movidos.push_back(d.x != 0 || d.y != 0);
+        g.X += d.x;
+        g.Y += d.y;
     }
     // A glyph stepped off its place above its marker is joined to the marker's rim by a line in its
     // colour, thick enough to follow across the map. The white grounds go first, then the lines,

@@ -699,10 +699,12 @@ void DibujarGlifoSigno(TEsfera& s, int k) {
     l->Fondo = ModoFondo::Transparente;
     l->Font.Color = ColorDeDispositivo(0);
     l->TextOut(x - ancho / 2, y - alto / 2, glifo);
-    // With a little room round it: a point's glyph box is measured, not drawn.
-    const int holgura = alto / 4;
-    s.CajasSignos.push_back(
-        {x - ancho / 2, y - alto / 2 - holgura, x - ancho / 2 + ancho, y - alto / 2 + alto + holgura});
+    // The disc with its rim and the glyph with a little room round it, which the points' glyphs keep
+    // clear of: a point's glyph box is measured, not drawn.
+    const int holgura = alto / 4, borde = r + PixelesLimitados(2);
+    s.CajasSignos.push_back({std::min(x - ancho / 2, x - borde), std::min(y - alto / 2 - holgura, y - borde),
+                             std::max(x - ancho / 2 + ancho, x + borde + 1),
+                             std::max(y - alto / 2 + alto + holgura, y + borde + 1)});
     l->Font = fuente;
     l->Brush = brocha;
     l->Fondo = fondo;

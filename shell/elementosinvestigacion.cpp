@@ -434,19 +434,36 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
     }
     OpcionesCarta = opcionesGuardadas;
     if (Contiene(estiloEtiqueta, "-") || !GanchosPagina().DibujarElementoEnCelda) return;
-    // The cell writer sets the caption a caption and a quarter above the
-    // wheel's box: the wheel's box starts that much lower, so the caption
-    // stays in the element's own cell, not on the element above.
-    std::string celda = orden;
+    // The cell writer sets each line of the caption a line and a quarter
+    // above the next, the last above the wheel's box: the wheel's box starts
+    // that much lower, so the caption stays in the element's own cell, not
+    // on the element above. A caption wider than the cell is broken at its
+    // words (as the 1000-pixel page breaks it), so none of it runs over the
+    // cell beside.
+    std::string celda = orden, renglonesPie = pie;
     if (c.Dispositivo && c.Dispositivo->Lienzo && RejillaPagina.AltoCelda > 0) {
         Lienzo& l = *c.Dispositivo->Lienzo;
         const TFuente fuente = l.Font;
         const long long tamano = EscalarAPixeles(EscalaPagina * EscalaLetrasPagina * 7.0);
         l.Font.FijarSize(static_cast<int>(std::clamp<long long>(tamano, 1, 2000)));
-        const double bajar = (Round(1.25 * l.TextHeight(pie)) + 2.0) / RejillaPagina.AltoCelda;
-        l.Font = fuente;
         double ancho, alto, fila, columna;
         LeerColocacion(0, valor, ancho, alto, fila, columna);
+        const TRect caja = CajaDeColocacion(ancho, alto, fila, columna);
+        // Too wide for one line, the numbers take the first and their key the next.
+        std::vector<std::string> renglones = RenglonesComoEnPaginaDeMil(l, pie, caja.Right - caja.Left);
+        if (renglones.size() > 1) {
+            renglones = RenglonesComoEnPaginaDeMil(l, leyenda, caja.Right - caja.Left);
+            const std::string clave = pie.substr(std::min(pie.size(), leyenda.size() + 1));
+            for (const std::string& r : RenglonesComoEnPaginaDeMil(l, clave, caja.Right - caja.Left))
+                renglones.push_back(r);
+        }
+        if (renglones.size() > 1) {
+            renglonesPie.clear();
+            for (const std::string& r : renglones) renglonesPie += (renglonesPie.empty() ? "" : "\n") + r;
+        }
+        const double lineas = double(std::max<std::size_t>(1, renglones.size()));
+        const double bajar = (lineas * Round(1.25 * l.TextHeight(pie)) + 2.0) / RejillaPagina.AltoCelda;
+        l.Font = fuente;
         if (alto > 2 * bajar) {
             // Fields 5 on (the method, read by the wheel as its name) stay as written.
             std::size_t cuarta = 0;
@@ -458,7 +475,7 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
                     Formato("%.9g", columna) + resto;
         }
     }
-    GanchosPagina().DibujarElementoEnCelda(celda, "", pie, c);
+    GanchosPagina().DibujarElementoEnCelda(celda, "", renglonesPie, c);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "astronomy/carta.h"
 #include "astronomy/servicioscarta.h"
@@ -184,7 +185,18 @@ void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyend
     Lienzo& l = *d.Lienzo;
     l.Font.FijarSize(AEntero(EscalarAPixeles(EscalaPagina * EscalaLetrasPagina * 7.0)));
     l.Font.Color = ColorDeDispositivo(0);
-    l.TextOut(caja.Left, AEntero(caja.Top - Round(1.25 * l.TextHeight(leyenda))), leyenda);
+    // A caption of several lines ("\n" between them) stands with its last line where a one-line
+    // caption does, the others above it.
+    std::vector<std::string> lineas;
+    for (std::size_t i = 0;;) {
+        const std::size_t j = leyenda.find('\n', i);
+        lineas.push_back(leyenda.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    const long long paso = Round(1.25 * l.TextHeight(lineas.front()));
+    for (std::size_t k = 0; k < lineas.size(); ++k)
+        l.TextOut(caja.Left, AEntero(caja.Top - paso * static_cast<long long>(lineas.size() - k)), lineas[k]);
 }
 
 // ---- Header texts ------------------------------------------------------------------------------

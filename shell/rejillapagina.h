@@ -75,7 +75,8 @@ void ComprobarColocacion(const TDispositivo& d, double ancho, double alto, doubl
 // placement from fields 1-4 of the value, field 5 (at most 36 characters)
 // appended to the element name, the element drawn (DibujarElemento), the
 // heliocentric listing of the current record written, and the caption
-// written just above the box.
+// written just above the box (a caption of several lines, "\n" between
+// them, upward from there).
 void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyenda, const std::string& valor,
                             TContextoElemento& contexto);
 

@@ -4,6 +4,9 @@
 // is not there yet. Saved as a PNG for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "entorno_programa.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -45,8 +48,40 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     EXPECT_NE(lienzo.BuscarTexto("tono 91.0\xB0"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
     EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
-    EXPECT_NE(lienzo.BuscarTexto("365.242 s / 30.000 (días/año s: simbólica / años)"_cp), nullptr);
+    // The directed wheel's caption, wider than its cell of a third of the page, is broken at its
+    // words: every line within the cell, the words all there and in order, the lines one under the
+    // other above the wheel. In one line it ran 100 pixels over the globe's cell.
+    const std::string leyenda = "365.242 s / 30.000 (días/año s: simbólica / años)"_cp;
+    const auto& ll = lienzo.Llamadas;
+    std::size_t i = 0;
+    while (i < ll.size() && !(ll[i].Op == "TextOut" && ll[i].Texto.starts_with("365.242 s"))) ++i;
+    ASSERT_LT(i, ll.size());
+    std::string unida;
+    int lineas = 0, yAnterior = 0;
+    for (; i < ll.size() && ll[i].Op == "TextOut" && unida.size() < leyenda.size(); ++i, ++lineas) {
+        const std::string& r = ll[i].Texto;
+        EXPECT_GE(ll[i].Args[0], 400) << r;
+        EXPECT_LE(ll[i].Args[0] + lienzo.TextWidth(r), 800) << r;
+        EXPECT_GT(ll[i].Args[1], yAnterior) << r;
+        yAnterior = ll[i].Args[1] + lienzo.TextHeight(r) - 1;
+        unida += (unida.empty() ? "" : " ") + r;
+    }
+    EXPECT_EQ(unida, leyenda);
+    EXPECT_GE(lineas, 2);
+    EXPECT_EQ(lienzo.BuscarTexto(leyenda), nullptr);
     EXPECT_EQ(fs::path(RutaDe1252(ModeloArmonogramaPagina)).filename(), "7natal.dhq");
+    // The directed wheel's degrees ("17º" bold, then "32'") in its cell of a third of the page read at
+    // 9 pixels, as the wheel's other texts; at the ring's own scale they stood 5 pixels high.
+    int grados = 0;
+    for (const LlamadaLienzo* t : lienzo.Buscar("TextOut")) {
+        const std::string& x = t->Texto;
+        const bool grado = x.size() == 3 && std::isdigit(static_cast<unsigned char>(x[0])) &&
+                           std::isdigit(static_cast<unsigned char>(x[1])) && (x[2] == '\xBA' || x[2] == '\'');
+        if (!grado || t->Args[0] < 400 || t->Args[0] >= 800 || t->Args[1] < 400) continue;
+        ++grados;
+        EXPECT_GE(lienzo.AlturaFuente(t->Font), 9) << x << " at " << t->Args[0] << "," << t->Args[1];
+    }
+    EXPECT_GE(grados, 2 * 14);
 
     // In colour, as when the archive question is answered so.
     const auto modo = ModoColorArchivo;

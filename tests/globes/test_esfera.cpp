@@ -1181,6 +1181,69 @@ TEST_F(Esfera, GlifosDeCuerposSobreLasTrayectoriasYUnidosASuMarca) {
     EXPECT_GE(apartados, 1);
 }
 
+// A body's glyph goes on a white ground of its own, and a crowded map has few free places near the
+// bodies: no ground may cover a sign's disc, a body's marker or another glyph's ground. The sky of
+// 15 June 1980 at 6:00 on the ecliptic map of a page cell (Pluto's place above its marker is
+// taken, the free places beside and below it half cover the disc of Libra), and spring 2000 in
+// right ascension with the copies along the frame's edges.
+TEST_F(Esfera, GlifosNoTapanSignosMarcasNiOtrosGlifos) {
+    struct Caso {
+        const char* que;
+        std::uint8_t modo;
+        int anio, mes, dia, hora;
+        const char* puntos;  // "" the program's start set
+        int ancho, alto;
+    };
+    const Caso casos[] = {
+        {"15/6/1980, ecliptic", ModoEcliptica, 1980, 6, 15, 6, "", 340, 170},
+        {"21/3/2000, right ascension", ModoAscensionRecta, 2000, 3, 21, 12, "elhvmjsunp", 480, 240},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FijarValoresIniciales();
+        if (*c.puntos) PuntosDibujados = DominiosArmonicos = c.puntos;
+        OpcionesCarta.Modo = c.modo;
+        carta_->FijarFechaNumeros(c.anio, c.mes, c.dia, c.hora, 0, 0, 0);
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("ZUh", c.ancho, c.alto);
+        e.X0 = e.Y0 = e.XMin = e.YMin = 10;
+        e.XMax = 10 + c.ancho;
+        e.YMax = 10 + c.alto;
+        DibujarEsfera(e);
+        const auto& ll = grabador_.Llamadas;
+        auto caja = [](const LlamadaLienzo& l) {
+            return TRect{std::min(l.Args[0], l.Args[2]), std::min(l.Args[1], l.Args[3]),
+                         std::max(l.Args[0], l.Args[2]), std::max(l.Args[1], l.Args[3])};
+        };
+        // The signs' discs (each with its glyph next), the bodies' markers (a white disc and the
+        // body's on it) and, after the last disc, the glyphs' white grounds.
+        std::vector<std::pair<TRect, std::string>> marcas;
+        std::size_t ultimoDisco = 0;
+        for (std::size_t i = 0; i < ll.size(); ++i) {
+            if (ll[i].Op != "Ellipse") continue;
+            ultimoDisco = i;
+            if (i + 1 < ll.size() && ll[i + 1].Op == "TextOut" && ll[i + 1].Font.Nombre == "Wingdings")
+                marcas.push_back({caja(ll[i]), "the disc of sign " + ll[i + 1].Texto});
+            else if (i + 1 < ll.size() && ll[i + 1].Op == "Ellipse" && ll[i].Brush.Color == ColorDeDispositivo(0xFFFFFF))
+                marcas.push_back({caja(ll[i]), "a marker"});
+        }
+        std::vector<TRect> fondos;
+        for (std::size_t i = ultimoDisco; i < ll.size(); ++i)
+            if (ll[i].Op == "FillRect" && (ll[i].Brush.Color & 0xFFFFFF) == 0xFFFFFF) fondos.push_back(caja(ll[i]));
+        EXPECT_GE(std::count_if(marcas.begin(), marcas.end(), [](const auto& m) { return m.second[4] == 'd'; }), 12);
+        ASSERT_GE(fondos.size(), 10u);
+        for (std::size_t a = 0; a < fondos.size(); ++a) {
+            const TRect& f = fondos[a];
+            for (const auto& [m, que] : marcas)
+                EXPECT_FALSE(Solapan(f, m)) << "the ground at " << f.Left << "," << f.Top << " covers " << que
+                                            << " at " << m.Left << "," << m.Top;
+            for (std::size_t b = a + 1; b < fondos.size(); ++b)
+                EXPECT_FALSE(Solapan(f, fondos[b])) << "grounds at " << f.Left << "," << f.Top << " and "
+                                                    << fondos[b].Left << "," << fondos[b].Top;
+        }
+    }
+}
+
 // Texts and glyphs stay at 9 pixels or more per 1000 pixels of the page's side, whatever the
 // resolution the page is drawn at: a large page or one drawn at few dots per inch does not shrink them.
 TEST_F(Esfera, LetrasPorElLadoDeLaPaginaNoPorLaResolucion) {
