@@ -110,6 +110,19 @@ inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std:
     return renglones;
 }
 
+// What `medir` measures on the canvas in its font as the 1000-pixel page has
+// it (the font put back after).
+template <class Medir>
+inline int MedidaEnPaginaDeMil(Lienzo& l, Medir medir) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return medir();
+    const TFuente letra = l.Font;
+    LetraDePaginaDeMil(l, f);
+    const int m = medir();
+    l.Font = letra;
+    return m;
+}
+
 // The width of `texto` in the canvas's font as the 1000-pixel page measures
 // it, in that page's pixels. A choice between a long and a short form, or of
 // what fits beside what, made on these widths against the widths of that
@@ -117,13 +130,7 @@ inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std:
 // larger page's own hinted letters a text runs wider or narrower than its
 // scale and a label took its short form on one page and not on the other.
 inline int AnchoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
-    const double f = EscalaSobrePaginaDeMil();
-    if (f <= 1) return l.TextWidth(texto);
-    const TFuente letra = l.Font;
-    LetraDePaginaDeMil(l, f);
-    const int w = l.TextWidth(texto);
-    l.Font = letra;
-    return w;
+    return MedidaEnPaginaDeMil(l, [&] { return l.TextWidth(texto); });
 }
 
 // The same width grown to the current page: where a text placed after
@@ -135,18 +142,12 @@ inline int AnchoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
     return static_cast<int>(std::lround(AnchoEnPaginaDeMil(l, texto) * f));
 }
 
-// The height of `texto` in the canvas's font as the 1000-pixel page measures
-// it, grown to the current page: a line step or a clearance taken from it
-// lays rows out where that page has them.
-// A line step of n lines is n times the height there, grown, rounded once.
+// The height of `texto` as the 1000-pixel page measures it, in that page's
+// pixels; and the same grown to the current page, where a line step or a
+// clearance taken from it lays rows out as that page has them (a step of n
+// lines is n times the height there, grown, rounded once).
 inline int AltoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
-    const double f = EscalaSobrePaginaDeMil();
-    if (f <= 1) return l.TextHeight(texto);
-    const TFuente letra = l.Font;
-    LetraDePaginaDeMil(l, f);
-    const int h = l.TextHeight(texto);
-    l.Font = letra;
-    return h;
+    return MedidaEnPaginaDeMil(l, [&] { return l.TextHeight(texto); });
 }
 inline int AltoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
     return static_cast<int>(std::lround(AltoEnPaginaDeMil(l, texto) * EscalaSobrePaginaDeMil()));
