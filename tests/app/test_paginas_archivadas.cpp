@@ -81,7 +81,6 @@ const Salvedad kSalvedades[] = {
     {"Observatorio magnético", 0, 0, 1, "at 1500 one hour label (\"18h\") sits 38 px left"},
     {"Mapa de fases geomagnético", 1, 0, 2, "the spectrum's caption takes its short form (\"espectro kx ...\")"},
     {"Manchas solares mensuales", 2, 0, 1, "the column's label takes its short form (\"0°\")"},
-    {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
     {"Serie de Plutón", 1, 0, 0, "at 1200 the title takes its short form"},
     {"Grupos de manchas", 1, 0, 2,
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
