@@ -94,9 +94,13 @@ bool Contiene(const std::string& t, const char* s) { return t.find(s) != std::st
 // the page, and at 5 pixels a minus sign was a single dot); lines still too
 // wide are broken at their blanks. A page larger than 1000 pixels breaks
 // them where that page does (its point sizes round otherwise, so the same
-// width held other words), in the font that then fits its box.
+// width held other words), in the font that then fits its box, and `paso`
+// takes that page's line step grown (0 on a page of 1000 pixels or smaller,
+// where each line steps by its own height): stepped by the larger page's
+// hinted heights the lines drew up, a line short after eight.
 std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, const std::vector<std::string>& lineas,
-                                           int ancho) {
+                                           int ancho, double* paso = nullptr) {
+    if (paso) *paso = 0;
     if (FactorLetraLegible() > 1) {
         const int anchoEnMil = PixelesEnPaginaDeMil(ancho);
         const double escala = double(ancho) / std::max(1, anchoEnMil);
@@ -106,6 +110,7 @@ std::vector<std::string> LeyendaKinoEnCaja(Lienzo& l, const TEstadoKino& e, cons
             ComoPaginaDeMil mil;
             comoEnMil = LeyendaKinoEnCaja(l, e, lineas, anchoEnMil);
             tallaEnMil = l.Font.Size;
+            if (paso) *paso = l.TextHeight("M") * escala;
         }
         // Set in whole pixels, as high as the scale gives or a little less
         // until they keep to the box: these letters' widths jump with the
@@ -510,8 +515,12 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     const int margen = std::max(4, ancho / 40);
     int banda = 0;
     if (dispositivo.Lienzo) {
-        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho - margen);
-        for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
+        double paso = 0;
+        lineas = LeyendaKinoEnCaja(*dispositivo.Lienzo, e, lineas, ancho - margen, &paso);
+        if (paso > 0)
+            banda = int(std::lround(double(lineas.size()) * paso));
+        else
+            for (const std::string& t : lineas) banda += dispositivo.Lienzo->TextHeight(t);
         banda = std::min(banda, alto / 2);
     }
     e.Escala = std::min(ancho / (cv.XMax - cv.XMin), (alto - banda) / (cv.YMax - cv.YMin));
@@ -569,10 +578,13 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     if (mostrarDibujo) OcultarProgreso();
 
     // Captions, right-aligned at the box's right edge, in the band above the scene.
-    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho - margen);
+    double paso = 0;
+    lineas = LeyendaKinoEnCaja(l, e, LineasLeyendaKino(e, total), ancho - margen, &paso);
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     int y = arriba;
-    for (const std::string& t : lineas) {
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        const std::string& t = lineas[k];
+        if (paso > 0) y = arriba + int(std::lround(double(k) * paso));
         l.TextOut(izquierda + ancho - margen - l.TextWidth(t), y, t);
         y += l.TextHeight(t);
     }
