@@ -91,7 +91,6 @@ const Salvedad kSalvedades[] = {
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
     {"Doriforias", 16, 0, 153,
      "the domal diagram's key is set in other columns and lines, and the table's rows drift down"},
-    {"lisis de ondas", 0, 0, 1, "at 1500 one period label (\"1024.0\") stands 20 px right of the scaled place"},
     {"Sinastría", 0, 0, 4, "degree labels go to the other side of their glyph (as on page 19)"},
 };
 
