@@ -85,7 +85,9 @@ const Salvedad kSalvedades[] = {
     {"Grupos de manchas", 1, 0, 2,
      "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
      "no longer clears its neighbour"},
-    {"Rosas armónicas", 2, 0, 7, "the rose's numbers (\"6,12\") are set out otherwise and its key breaks elsewhere"},
+    {"Rosas armónicas", 2, 0, 6,
+     "the rose's numbers (\"6,12\") are set out otherwise; at 1200 the page's grid gives the box a pixel under the "
+     "scaled one and the reading above breaks elsewhere"},
     {"Neptuno y Plutón", 2, 0, 50,
      "at 1200 the page's grid gives the wheel a box 1-2 px off the scaled one, where other glyphs find room"},
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
