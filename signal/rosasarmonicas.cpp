@@ -398,8 +398,8 @@ namespace {
 // number and name in its colour (as many as fit), and the mean's dot.
 // On a larger page the names that fit and where each stands are those of
 // the 1000-pixel page, grown: `ancho` measures a text in that page's letters
-// and grows it. Measured in the larger page's own hinted letters, which run
-// relatively narrower, one name more found room.
+// and grows it. Measured in the larger page's own hinted letters, one name
+// fewer found room.
 void ClaveDeRosas(int x, int y, int xFin, Lienzo& lienzo, const std::function<int(const std::string&)>& ancho) {
     const int h = lienzo.TextHeight("M");
     const std::string media = " media de los archivos";
