@@ -88,8 +88,6 @@ const Salvedad kSalvedades[] = {
     {"Rosas armónicas", 2, 0, 6,
      "the rose's numbers (\"6,12\") are set out otherwise; at 1200 the page's grid gives the box a pixel under the "
      "scaled one and the reading above breaks elsewhere"},
-    {"Neptuno y Plutón", 2, 0, 50,
-     "at 1200 the page's grid gives the wheel a box 1-2 px off the scaled one, where other glyphs find room"},
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
     {"Doriforias", 16, 0, 153,
      "the domal diagram's key is set in other columns and lines, and the table's rows drift down"},
