@@ -82,9 +82,6 @@ const Salvedad kSalvedades[] = {
     {"Mapa de fases geomagnético", 1, 0, 2, "the spectrum's caption takes its short form (\"espectro kx ...\")"},
     {"Manchas solares mensuales", 2, 0, 1, "the column's label takes its short form (\"0°\")"},
     {"Serie de Plutón", 1, 0, 0, "at 1200 the title takes its short form"},
-    {"Grupos de manchas", 1, 0, 2,
-     "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
-     "no longer clears its neighbour"},
     {"Rosas armónicas", 2, 0, 6,
      "the rose's numbers (\"6,12\") are set out otherwise; at 1200 the page's grid gives the box a pixel under the "
      "scaled one and the reading above breaks elsewhere"},
