@@ -502,7 +502,11 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     const std::string lectura = LecturaDeRosas();
-    std::vector<std::string> renglones = RenglonesComoEnPaginaDeMil(lienzo, lectura, ancho);
+    // Broken as in the box the 1000-pixel page's grid gives (shrunk from this
+    // page's box, a pixel narrower, it broke a word early).
+    int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+    CajaEnPaginaDeMil(x, y, ancho, alto, xMil, yMil, anchoMil, altoMil);
+    std::vector<std::string> renglones = RenglonesComoEnPaginaDeMil(lienzo, lectura, ancho, anchoMil);
     for (std::size_t i = 0; i < renglones.size(); ++i)
         lienzo.TextOut(x, y + static_cast<int>(i) * lienzo.TextHeight("M"), renglones[i]);
     const int clave = static_cast<int>(renglones.size()) * lienzo.TextHeight("M") + 2;

@@ -83,8 +83,7 @@ const Salvedad kSalvedades[] = {
     {"Manchas solares mensuales", 2, 0, 1, "the column's label takes its short form (\"0°\")"},
     {"Serie de Plutón", 1, 0, 0, "at 1200 the title takes its short form"},
     {"Rosas armónicas", 2, 0, 6,
-     "the rose's numbers (\"6,12\") are set out otherwise; at 1200 the page's grid gives the box a pixel under the "
-     "scaled one and the reading above breaks elsewhere"},
+     "the files' numbers in the roses (\"6,12\") are joined and set out by the larger page's own measures"},
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
     {"Doriforias", 16, 0, 153,
      "the domal diagram's key is set in other columns and lines, and the table's rows drift down"},
