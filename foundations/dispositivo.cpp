@@ -237,6 +237,11 @@ void PrepararDispositivoPantalla(TDispositivo& d, Lienzo& imagen, int lado) {
     d.EsPantalla = 1;
 }
 
+void MargenesMapaBits(int ancho, int alto, int& lados, int& arribaYAbajo) {
+    lados = A32(Round(ancho * 0.025L));
+    arribaYAbajo = A32(Round(alto * 0.0125L));
+}
+
 void PrepararDispositivoMapaBits(TDispositivo& d, Lienzo& mapa, int ancho, int alto, int resolucion) {
     LimpiarABlanco(mapa, ancho, alto);
     d = TDispositivo{};
@@ -245,8 +250,9 @@ void PrepararDispositivoMapaBits(TDispositivo& d, Lienzo& mapa, int ancho, int a
     d.ReferenciaX = d.ReferenciaY = 96;
     d.Ancho = ancho;
     d.Alto = alto;
-    d.MargenIzquierdo = d.MargenDerecho = A32(Round(ancho * 0.025L));
-    d.MargenSuperior = d.MargenInferior = A32(Round(alto * 0.0125L));
+    MargenesMapaBits(ancho, alto, d.MargenIzquierdo, d.MargenSuperior);
+    d.MargenDerecho = d.MargenIzquierdo;
+    d.MargenInferior = d.MargenSuperior;
     d.ModoColor = ModoColorArchivo;
     d.EsMapaBits = 1;
 }

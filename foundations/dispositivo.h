@@ -130,3 +130,6 @@ void PrepararDispositivoPantalla(TDispositivo& d, Lienzo& imagen, int lado);
 // A bitmap of the given size and resolution that will be saved as a file
 // (cleared to white): reference 96, colour ModoColorArchivo.
 void PrepararDispositivoMapaBits(TDispositivo& d, Lienzo& mapa, int ancho, int alto, int resolucion);
+// The margins such a bitmap keeps: left and right, top and bottom, pixels
+// (a share of its width and of its height).
+void MargenesMapaBits(int ancho, int alto, int& lados, int& arribaYAbajo);

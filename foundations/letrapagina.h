@@ -83,11 +83,40 @@ inline int PixelesEnPaginaDeMil(int pixeles) {
     return static_cast<int>(std::floor(pixeles / EscalaSobrePaginaDeMil() + 1e-9));
 }
 
-// The words of `texto` in lines of at most `ancho` pixels, broken where the
-// 1000-pixel page breaks them: on a larger page the lines are measured in the
-// font and width that page has. Measured in the larger page's own letters,
-// whose hinted widths do not grow in step, a caption broke its lines at other
-// words than the page it scales.
+// The box the page's grid last gave an element, on the current page and on
+// the 1000-pixel page it scales (that page's own grid, its header measured
+// there); not valid on that page or a smaller one. A layout settled as on
+// the 1000-pixel page starts from the box that page has: shrunk from the
+// larger page's box, whose header and margins round apart from the scale,
+// it came out 1-2 pixels off, and a label that just fitted there no longer
+// did.
+struct TCajaDeMil {
+    int X = 0, Y = 0, Ancho = 0, Alto = 0;
+    int XMil = 0, YMil = 0, AnchoMil = 0, AltoMil = 0;
+    bool Vale = false;
+};
+inline TCajaDeMil CajaElementoDeMil;
+
+// The box (x, y, ancho, alto) of the current page as the 1000-pixel page has
+// it: the grid's box there when the grid gave this one, else shrunk by the
+// scale and rounded.
+inline void CajaEnPaginaDeMil(int x, int y, int ancho, int alto, int& xMil, int& yMil, int& anchoMil, int& altoMil) {
+    const TCajaDeMil& c = CajaElementoDeMil;
+    if (c.Vale && c.X == x && c.Y == y && c.Ancho == ancho && c.Alto == alto) {
+        xMil = c.XMil;
+        yMil = c.YMil;
+        anchoMil = c.AnchoMil;
+        altoMil = c.AltoMil;
+        return;
+    }
+    const double f = EscalaSobrePaginaDeMil();
+    auto enMil = [f](int v) { return static_cast<int>(std::lround(v / f)); };
+    xMil = enMil(x);
+    yMil = enMil(y);
+    anchoMil = enMil(ancho);
+    altoMil = enMil(alto);
+}
+
 // The canvas's font as the 1000-pixel page has it: its height or size
 // divided by the page's scale `f`.
 inline void LetraDePaginaDeMil(Lienzo& l, double f) {
@@ -100,12 +129,21 @@ inline void LetraDePaginaDeMil(Lienzo& l, double f) {
     }
 }
 
-inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std::string& texto, int ancho) {
+// The words of `texto` in lines of at most `ancho` pixels, broken where the
+// 1000-pixel page breaks them: on a larger page the lines are measured in the
+// font and width that page has. Measured in the larger page's own letters,
+// whose hinted widths do not grow in step, a caption broke its lines at other
+// words than the page it scales.
+// `anchoMil`, when given, is the width on the 1000-pixel page (that page's
+// box, see CajaEnPaginaDeMil), else `ancho` shrunk.
+inline std::vector<std::string> RenglonesComoEnPaginaDeMil(Lienzo& l, const std::string& texto, int ancho,
+                                                           int anchoMil = 0) {
     const double f = EscalaSobrePaginaDeMil();
     if (f <= 1 || ancho <= 0) return RenglonesQueCaben(l, texto, ancho);
     const TFuente letra = l.Font;
     LetraDePaginaDeMil(l, f);
-    std::vector<std::string> renglones = RenglonesQueCaben(l, texto, std::max(1, PixelesEnPaginaDeMil(ancho)));
+    std::vector<std::string> renglones =
+        RenglonesQueCaben(l, texto, std::max(1, anchoMil > 0 ? anchoMil : PixelesEnPaginaDeMil(ancho)));
     l.Font = letra;
     return renglones;
 }

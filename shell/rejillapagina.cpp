@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
@@ -50,10 +51,55 @@ void PrepararFuenteCabecera(TDispositivo& d, const std::string& campos, std::siz
     l.Brush.Estilo = EstiloBrocha::Solida;
 }
 
+// On a larger page, the grid the 1000-pixel page it scales lays out: the
+// boxes there of the boxes this page gives its elements.
+TRejillaPagina RejillaMil;
+bool HayRejillaMil = false;
+
+// The grid of a usable page W x H under a header `cabecera` high, starting at
+// the margins' corner.
+TRejillaPagina CalcularRejilla(double W, double H, double cabecera, int margenIzquierdo, int margenSuperior,
+                               double columnas, double filas, const std::string& valor) {
+    double aspectoDefecto = H != 0.0 ? W / H : 1.0;
+    if (!(aspectoDefecto > 0.0)) aspectoDefecto = 1.0;
+    double aspecto = TextoAReal(ExtraerCampoComa(valor, "", 7), aspectoDefecto);
+    if (!(aspecto > 0.0)) aspecto = aspectoDefecto;
+
+    // The largest box of the aspect that fits below the header.
+    double anchoR = std::max(W, 0.0);
+    double altoR = std::max(H - cabecera, 0.0);
+    if (aspecto * altoR > anchoR) altoR = anchoR / aspecto;
+    if (aspecto * altoR < anchoR) anchoR = aspecto * altoR;
+
+    TRejillaPagina g;
+    g.Columnas = float(columnas);
+    g.Filas = float(filas);
+    g.AnchoRejilla = float(anchoR);
+    g.AltoRejilla = float(altoR);
+    g.AnchoCelda = float(anchoR / columnas);
+    g.AltoCelda = float(altoR / filas);
+    g.OrigenX = AEntero(Round((W - anchoR) / 2.0) + margenIzquierdo);
+    g.OrigenY = AEntero(Round(cabecera) + margenSuperior + Round((H - cabecera - altoR) / 2.0));
+    g.AltoCabecera = float(cabecera);
+    g.Aspecto = float(aspecto);
+    return g;
+}
+
+TRect CajaEnRejilla(const TRejillaPagina& g, double ancho, double alto, double fila, double columna) {
+    TRect r;
+    r.Left = AEntero(Round((columna - 1.0) * g.AnchoCelda) + g.OrigenX);
+    r.Top = AEntero(Round((fila - 1.0) * g.AltoCelda) + g.OrigenY);
+    r.Right = AEntero(r.Left + Round(ancho * g.AnchoCelda));
+    r.Bottom = AEntero(r.Top + Round(alto * g.AltoCelda));
+    return r;
+}
+
 }  // namespace
 
 void IniciarRejillaPagina() {
     RejillaPagina = TRejillaPagina{};
+    HayRejillaMil = false;
+    CajaElementoDeMil = {};
     FactorGlifos = 0.75;
     FactorTexto = 0.75;
     FactorSeries = 1.0;
@@ -70,32 +116,47 @@ void DefinirTabla(TDispositivo& d, const std::string& valor) {
     // Fields 3 (title) and 4 (alignment) are kept for designs that give them.
     const std::string fuente = ExtraerCampoComa(valor, "2:Arial:8", 5);
     const std::string escalaTexto = CortarTexto(ExtraerCampoComa(valor, "", 6), 6);
-    double aspectoDefecto = H != 0.0 ? W / H : 1.0;
-    if (!(aspectoDefecto > 0.0)) aspectoDefecto = 1.0;
-    double aspecto = TextoAReal(ExtraerCampoComa(valor, "", 7), aspectoDefecto);
-    if (!(aspecto > 0.0)) aspecto = aspectoDefecto;
-
     const double cabecera = d.Lienzo ? AlturaCabecera(d, fuente) : 0.0;
     columnas = std::max(columnas, 1.0);
     filas = std::max(filas, 1.0);
+    RejillaPagina = CalcularRejilla(W, H, cabecera, d.MargenIzquierdo, d.MargenSuperior, columnas, filas, valor);
 
-    // The largest box of the aspect that fits below the header.
-    double anchoR = std::max(W, 0.0);
-    double altoR = std::max(H - cabecera, 0.0);
-    if (aspecto * altoR > anchoR) altoR = anchoR / aspecto;
-    if (aspecto * altoR < anchoR) anchoR = aspecto * altoR;
-
-    TRejillaPagina& g = RejillaPagina;
-    g.Columnas = float(columnas);
-    g.Filas = float(filas);
-    g.AnchoRejilla = float(anchoR);
-    g.AltoRejilla = float(altoR);
-    g.AnchoCelda = float(anchoR / columnas);
-    g.AltoCelda = float(altoR / filas);
-    g.OrigenX = AEntero(Round((W - anchoR) / 2.0) + d.MargenIzquierdo);
-    g.OrigenY = AEntero(Round(cabecera) + d.MargenSuperior + Round((H - cabecera - altoR) / 2.0));
-    g.AltoCabecera = float(cabecera);
-    g.Aspecto = float(aspecto);
+    // A larger page also lays out the 1000-pixel page's grid, its header
+    // measured there: an element that settles its layout as on that page
+    // starts from the box that page gives it. Shrunk from this page's box,
+    // whose header and margins round apart from the scale, the box came out
+    // 1-2 pixels off, and a label that just fitted there no longer did.
+    HayRejillaMil = false;
+    CajaElementoDeMil = {};
+    if (d.Lienzo) {
+        ConservarDispositivo uso(d);
+        const double f = EscalaSobrePaginaDeMil();
+        if (f > 1) {
+            ComoPaginaDeMil mil;
+            auto enMil = [f](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v / f)); };
+            TDispositivo pagina = DispositivoActual;
+            pagina.Ancho = enMil(d.Ancho);
+            pagina.Alto = enMil(d.Alto);
+            // A bitmap's margins are a share of its sides, rounded there;
+            // other margins are shrunk by the scale.
+            if (d.EsMapaBits) {
+                MargenesMapaBits(pagina.Ancho, pagina.Alto, pagina.MargenIzquierdo, pagina.MargenSuperior);
+                pagina.MargenDerecho = pagina.MargenIzquierdo;
+                pagina.MargenInferior = pagina.MargenSuperior;
+            } else {
+                pagina.MargenIzquierdo = enMil(d.MargenIzquierdo);
+                pagina.MargenDerecho = enMil(d.MargenDerecho);
+                pagina.MargenSuperior = enMil(d.MargenSuperior);
+                pagina.MargenInferior = enMil(d.MargenInferior);
+            }
+            const double cabeceraMil = AlturaCabecera(pagina, fuente);
+            RejillaMil = CalcularRejilla(double(pagina.Ancho) - pagina.MargenIzquierdo - pagina.MargenDerecho,
+                                         double(pagina.Alto) - pagina.MargenSuperior - pagina.MargenInferior,
+                                         cabeceraMil, pagina.MargenIzquierdo, pagina.MargenSuperior, columnas, filas,
+                                         valor);
+            HayRejillaMil = true;
+        }
+    }
 
     double escala = escalaTexto.empty() ? std::sqrt(columnas * filas) : TextoAReal(escalaTexto, 1.0);
     if (!(escala >= 0.05)) escala = 0.05;
@@ -149,11 +210,13 @@ void ComprobarColocacion(const TDispositivo& d, double ancho, double alto, doubl
 }
 
 TRect CajaDeColocacion(double ancho, double alto, double fila, double columna) {
-    TRect r;
-    r.Left = CeldaAPixel("x", fila, columna);
-    r.Top = CeldaAPixel("y", fila, columna);
-    r.Right = AEntero(r.Left + Round(ancho * RejillaPagina.AnchoCelda));
-    r.Bottom = AEntero(r.Top + Round(alto * RejillaPagina.AltoCelda));
+    const TRect r = CajaEnRejilla(RejillaPagina, ancho, alto, fila, columna);
+    CajaElementoDeMil = {};
+    if (HayRejillaMil) {
+        const TRect m = CajaEnRejilla(RejillaMil, ancho, alto, fila, columna);
+        CajaElementoDeMil = {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
+                             m.Left, m.Top, m.Right - m.Left, m.Bottom - m.Top, true};
+    }
     return r;
 }
 

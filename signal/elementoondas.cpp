@@ -14,6 +14,7 @@
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/guante.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -227,20 +228,36 @@ void ClaveConMuestras(TElementoOndas& e, const std::vector<TLineaClave>& lineas)
     const TFuente fuente = l.Font;
     const ModoFondo fondo = l.Fondo;
     const TPluma pluma = l.Pen;
+    // The key's width, its stroke and its line step as the 1000-pixel page
+    // measures them, grown: measured in a larger page's own hinted letters,
+    // which run relatively narrower, the key stood 20 pixels right of the
+    // scaled place.
+    const double escala = EscalaSobrePaginaDeMil();
+    int anchoMil = 0, thMil = 0, trazoMil = 0;
+    {
+        ComoPaginaDeMil mil;
+        FuenteVistas(l);
+        thMil = l.TextHeight("M");
+        trazoMil = 2 * l.TextWidth("M");
+        for (const TLineaClave& c : lineas)
+            anchoMil = std::max(anchoMil, (c.Muestra.empty() ? trazoMil : l.TextWidth(c.Muestra)) +
+                                              l.TextWidth(" " + c.Texto));
+    }
+    auto crecer = [&](int pixeles) { return static_cast<int>(std::lround(pixeles * escala)); };
     FuenteVistas(l);
-    const int th = l.TextHeight("M"), margen = std::max(2, th / 4), trazo = 2 * l.TextWidth("M");
-    int ancho = 0;
-    for (const TLineaClave& c : lineas)
-        ancho = std::max(ancho, (c.Muestra.empty() ? trazo : l.TextWidth(c.Muestra)) + l.TextWidth(" " + c.Texto));
+    const int th = l.TextHeight("M"), margen = std::max(2, crecer(thMil) / 4), trazo = crecer(trazoMil);
+    const int ancho = crecer(anchoMil);
     const int x = e.Izquierda + e.Ancho - ancho - margen;
     const TColor pagina = l.GetPixel(x - margen, e.Arriba) & 0xFFFFFF;
     const double luz = 0.299 * RojoDe(pagina) + 0.587 * VerdeDe(pagina) + 0.114 * AzulDe(pagina);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = pagina;
-    l.FillRect({x - margen, e.Arriba, e.Izquierda + e.Ancho, e.Arriba + 2 * margen + th * int(lineas.size())});
-    int y = e.Arriba + margen;
-    for (const TLineaClave& c : lineas) {
+    l.FillRect({x - margen, e.Arriba, e.Izquierda + e.Ancho,
+                e.Arriba + 2 * margen + crecer(thMil * int(lineas.size()))});
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        const TLineaClave& c = lineas[k];
+        const int y = e.Arriba + margen + crecer(thMil * int(k));
         int xt = x;
         if (c.Muestra.empty()) {
             l.Pen.Color = ColorDeDispositivo(c.Color);
@@ -256,7 +273,6 @@ void ClaveConMuestras(TElementoOndas& e, const std::vector<TLineaClave>& lineas)
         }
         l.Font.Color = ColorDeDispositivo(luz < 128 ? Blanco : RGB(0, 0, 0));
         l.TextOut(xt, y, " " + c.Texto);
-        y += th;
     }
     l.Font = fuente;
     l.Fondo = fondo;

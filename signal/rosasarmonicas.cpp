@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -395,26 +396,30 @@ namespace {
 
 // The key on the line above the roses, from x up to xFin: each file's
 // number and name in its colour (as many as fit), and the mean's dot.
-void ClaveDeRosas(int x, int y, int xFin, Lienzo& lienzo) {
+// On a larger page the names that fit and where each stands are those of
+// the 1000-pixel page, grown: `ancho` measures a text in that page's letters
+// and grows it. Measured in the larger page's own hinted letters, one name
+// fewer found room.
+void ClaveDeRosas(int x, int y, int xFin, Lienzo& lienzo, const std::function<int(const std::string&)>& ancho) {
     const int h = lienzo.TextHeight("M");
     const std::string media = " media de los archivos";
-    const int anchoMedia = h + lienzo.TextWidth(media);
+    const int anchoMedia = h + ancho(media);
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     std::string inicio = "archivos: ";
     lienzo.TextOut(x, y, inicio);
-    x += lienzo.TextWidth(inicio);
+    x += ancho(inicio);
     for (int n = 1; n <= Rosas.Cuenta && ListaNombres; ++n) {
         const std::string t = std::to_string(n) + " " + (*ListaNombres)[static_cast<std::size_t>(n - 1)] + "  ";
         const bool ultimo = n == Rosas.Cuenta;
-        if (x + lienzo.TextWidth(t) + (ultimo ? 0 : lienzo.TextWidth("...  ")) + anchoMedia > xFin) {
+        if (x + ancho(t) + (ultimo ? 0 : ancho("...  ")) + anchoMedia > xFin) {
             lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
             lienzo.TextOut(x, y, "...  ");
-            x += lienzo.TextWidth("...  ");
+            x += ancho("...  ");
             break;
         }
         lienzo.Font.Color = ColorDeDispositivo(ColorDeArchivo(n));
         lienzo.TextOut(x, y, t);
-        x += lienzo.TextWidth(t);
+        x += ancho(t);
     }
     const TColor magenta = RGB(255, 0, 255);
     const TPluma pluma = lienzo.Pen;
@@ -497,7 +502,11 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     const std::string lectura = LecturaDeRosas();
-    std::vector<std::string> renglones = RenglonesComoEnPaginaDeMil(lienzo, lectura, ancho);
+    // Broken as in the box the 1000-pixel page's grid gives (shrunk from this
+    // page's box, a pixel narrower, it broke a word early).
+    int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+    CajaEnPaginaDeMil(x, y, ancho, alto, xMil, yMil, anchoMil, altoMil);
+    std::vector<std::string> renglones = RenglonesComoEnPaginaDeMil(lienzo, lectura, ancho, anchoMil);
     for (std::size_t i = 0; i < renglones.size(); ++i)
         lienzo.TextOut(x, y + static_cast<int>(i) * lienzo.TextHeight("M"), renglones[i]);
     const int clave = static_cast<int>(renglones.size()) * lienzo.TextHeight("M") + 2;
@@ -513,8 +522,25 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     y -= clave;
-    lienzo.TextOut(x + ancho - lienzo.TextWidth(patron), y - lienzo.TextHeight(patron), patron);
-    ClaveDeRosas(x, y - lienzo.TextHeight(patron), x + ancho - lienzo.TextWidth(patron + "  "), lienzo);
+    // Widths as the 1000-pixel page measures them, grown.
+    const double escala = EscalaSobrePaginaDeMil();
+    int tamanoMil = lienzo.Font.Size;
+    if (escala > 1) {
+        const TFuente letra = lienzo.Font;
+        ComoPaginaDeMil mil;
+        tamanoMil = PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
+        lienzo.Font = letra;
+    }
+    auto anchoTexto = [&](const std::string& t) {
+        if (escala <= 1) return lienzo.TextWidth(t);
+        const TFuente letra = lienzo.Font;
+        lienzo.Font.FijarSize(tamanoMil);
+        const int w = lienzo.TextWidth(t);
+        lienzo.Font = letra;
+        return static_cast<int>(std::lround(w * escala));
+    };
+    lienzo.TextOut(x + ancho - anchoTexto(patron), y - lienzo.TextHeight(patron), patron);
+    ClaveDeRosas(x, y - lienzo.TextHeight(patron), x + ancho - anchoTexto(patron + "  "), lienzo, anchoTexto);
 }
 
 std::string ConvertirTextoMensual(std::string_view texto) {

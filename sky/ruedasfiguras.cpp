@@ -443,9 +443,9 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     const TFuente letraInicial = l.Font;
     Disposicion D = disponer(x0, y0, ancho, alto);
     if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
-        // The box as the 1000-pixel page's grid rounds it, to the nearest pixel.
-        auto enMil = [f](int v) { return static_cast<int>(std::lround(v / f)); };
-        const int xMil = enMil(x0), yMil = enMil(y0), anchoMil = enMil(ancho), altoMil = enMil(alto);
+        // The box the 1000-pixel page's grid gives the wheel.
+        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+        CajaEnPaginaDeMil(x0, y0, ancho, alto, xMil, yMil, anchoMil, altoMil);
         Disposicion mil;
         {
             ComoPaginaDeMil comoMil;

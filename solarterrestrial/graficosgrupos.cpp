@@ -383,6 +383,26 @@ TDiscoGrupos MarcoDisco(Lienzo& l, const TEstadoGrupos& e) {
     d.TamanoRotulo = d.Pantalla ? 12 : 8;
     d.Crece = EscalaSobrePaginaDeMil();
     d.RMil = g.r / d.Crece;
+    if (d.Crece > 1) {
+        // The disk's radius as the 1000-pixel page has it, in the box that
+        // page's grid gives it: shrunk from this page's box, which the grid
+        // rounds apart from the scale, it came out a pixel or more over, and
+        // a group label that just cleared its neighbour there no longer did.
+        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+        CajaEnPaginaDeMil(e.Izquierda, e.Arriba, e.Ancho, e.Alto, xMil, yMil, anchoMil, altoMil);
+        const int lado = std::min(anchoMil, altoMil);
+        double r = lado * 0.9 / 2;
+        if (Letra('r')) {
+            const TFuente letra = l.Font;
+            ComoPaginaDeMil mil;
+            FuenteTexto(l, 7, kNegro);
+            const int panel = (d.X ? R(4.0 * lado / 9) : lado / 4) + l.TextWidth("50°S "_cp) + px(2);
+            const int libre = anchoMil - panel;
+            if (xMil + anchoMil / 2 + r > xMil + libre) r = std::max(1, std::min(altoMil, libre)) * 0.9 / 2;
+            l.Font = letra;
+        }
+        d.RMil = r;
+    }
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
@@ -99,10 +100,15 @@ int AnchoEntrada(Lienzo& l, const TEntradaClave& e) {
 
 // The key's lines re-flowed to the box's width: an entry that does not fit after the ones before it
 // starts a new line; words too long for a line are split at blanks.
+// On a larger page the lines break where the 1000-pixel page breaks them:
+// measured in the larger page's own hinted letters, the key broke its lines
+// at other words.
 std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas) {
     if (!p.Canvas) return lineas;
     Lienzo& l = *p.Canvas;
     const TFuente f = l.Font;
+    const int anchoCaja = PixelesEnPaginaDeMil(p.Ancho);
+    ComoPaginaDeMil mil;
     FuenteClave(l);
     const int blanco = l.TextWidth(" ");
     std::vector<TLineaClave> r;
@@ -111,7 +117,7 @@ std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLine
         int x = 0;
         for (const TEntradaClave& e : linea) {
             std::vector<TEntradaClave> partes{e};
-            if (e.Hasta < 0 && AnchoEntrada(l, e) > p.Ancho - 2 * blanco) {
+            if (e.Hasta < 0 && AnchoEntrada(l, e) > anchoCaja - 2 * blanco) {
                 // Words only (after the swatch, if any): as many pieces as the width needs.
                 partes.clear();
                 TEntradaClave actual = e;
@@ -123,7 +129,7 @@ std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLine
                     const std::string palabra = e.Texto.substr(i, j - i);
                     TEntradaClave prueba = actual;
                     prueba.Texto += (prueba.Texto.empty() ? "" : " ") + palabra;
-                    if (!actual.Texto.empty() && AnchoEntrada(l, prueba) > p.Ancho - 2 * blanco) {
+                    if (!actual.Texto.empty() && AnchoEntrada(l, prueba) > anchoCaja - 2 * blanco) {
                         partes.push_back(actual);
                         actual = TEntradaClave{palabra};
                     } else {
@@ -135,7 +141,7 @@ std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLine
             }
             for (const TEntradaClave& parte : partes) {
                 const int w = AnchoEntrada(l, parte);
-                if (x > 0 && x + w > p.Ancho - 2 * blanco) {
+                if (x > 0 && x + w > anchoCaja - 2 * blanco) {
                     r.emplace_back();
                     x = 0;
                 }
@@ -148,14 +154,41 @@ std::vector<TLineaClave> AjustarClave(TPaginaOrbital& p, const std::vector<TLine
     return r;
 }
 
+// The key is laid out as on the 1000-pixel page (its letters, widths and line
+// step measured there) and grown by the page's scale: stepped by the larger
+// page's own hinted widths, an entry after a swatch stood 20 pixels off the
+// scaled place.
+struct TMedidaClave {
+    double Escala = 1;
+    int H = 0, Blanco = 0;  // the line step and a blank, on the 1000-pixel page
+};
+TMedidaClave MedidaClave(Lienzo& l) {
+    TMedidaClave m;
+    m.Escala = EscalaSobrePaginaDeMil();
+    const TFuente f = l.Font;
+    ComoPaginaDeMil mil;
+    FuenteClave(l);
+    m.H = l.TextHeight("M");
+    m.Blanco = l.TextWidth(" ");
+    l.Font = f;
+    return m;
+}
+
+// A text's width in the key's letters on the 1000-pixel page.
+int AnchoClaveEnMil(Lienzo& l, const std::string& texto) {
+    const TFuente f = l.Font;
+    ComoPaginaDeMil mil;
+    FuenteClave(l);
+    const int w = l.TextWidth(texto);
+    l.Font = f;
+    return w;
+}
+
 // The height the key's lines take (none without a canvas).
 int AltoClave(TPaginaOrbital& p, std::size_t lineas) {
     if (!p.Canvas || lineas == 0) return 0;
-    const TFuente f = p.Canvas->Font;
-    FuenteClave(*p.Canvas);
-    const int h = p.Canvas->TextHeight("M");
-    p.Canvas->Font = f;
-    return int(lineas) * h + h / 2;
+    const TMedidaClave m = MedidaClave(*p.Canvas);
+    return static_cast<int>(std::lround((int(lineas) * m.H + m.H / 2) * m.Escala));
 }
 
 // Draws the key's lines (already fitted to the width) from `arriba` down.
@@ -165,9 +198,13 @@ void DibujarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas, int
     const TFuente fuente = l.Font;
     const TBrocha brocha = l.Brush;
     const TPluma pluma = l.Pen;
+    const TMedidaClave m = MedidaClave(l);
     FuenteClave(l);
-    const int h = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    int y = arriba + h / 2;
+    // Places below are counted on the 1000-pixel page and grown on the page.
+    auto X = [&](int x) { return p.X + static_cast<int>(std::lround(x * m.Escala)); };
+    auto Y = [&](int y) { return arriba + static_cast<int>(std::lround(y * m.Escala)); };
+    const int h = m.H, blanco = m.Blanco;
+    int y = h / 2;
     auto muestra = [&](int x, int ancho, double tono) {
         const TColor c = ColorDeDispositivo(ColorHsbSinGuardar(tono, 1, 1));
         l.Brush.Estilo = EstiloBrocha::Solida;
@@ -175,27 +212,28 @@ void DibujarClave(TPaginaOrbital& p, const std::vector<TLineaClave>& lineas, int
         l.Pen.Color = c;
         l.Pen.Ancho = 1;
         l.Pen.Estilo = EstiloPluma::Solida;
-        l.Rectangle(x, y + h / 5, x + ancho, y + 4 * h / 5);
+        l.Rectangle(X(x), Y(y + h / 5), X(x + ancho), Y(y + 4 * h / 5));
     };
     for (const TLineaClave& linea : lineas) {
-        int x = p.X;
+        int x = 0;
         for (const TEntradaClave& e : linea) {
             if (e.Hasta >= 0) {
-                l.TextOut(x, y, e.Texto + " " + e.Desde + " ");
-                x += l.TextWidth(e.Texto + " " + e.Desde + " ");
+                const std::string antes = e.Texto + " " + e.Desde + " ";
+                l.TextOut(X(x), Y(y), antes);
+                x += AnchoClaveEnMil(l, antes);
                 const int barra = 6 * h, pasos = 24;
                 for (int k = 0; k < pasos; ++k)
                     muestra(x + barra * k / pasos, barra / pasos + 1, e.Tono + (e.Hasta - e.Tono) * (k + 0.5) / pasos);
                 x += barra + blanco;
-                l.TextOut(x, y, e.HastaTexto);
-                x += l.TextWidth(e.HastaTexto);
+                l.TextOut(X(x), Y(y), e.HastaTexto);
+                x += AnchoClaveEnMil(l, e.HastaTexto);
             } else {
                 if (e.Tono >= 0) {
                     muestra(x, h, e.Tono);
                     x += h + blanco / 2;
                 }
-                l.TextOut(x, y, e.Texto);
-                x += l.TextWidth(e.Texto);
+                l.TextOut(X(x), Y(y), e.Texto);
+                x += AnchoClaveEnMil(l, e.Texto);
             }
             x += blanco;
         }

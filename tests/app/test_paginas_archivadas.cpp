@@ -74,18 +74,11 @@ const Salvedad kSalvedades[] = {
      "at 1200 one body glyph of the map (\"Li\") sits a step off: on the 1000-pixel page its box overlaps "
      "its neighbour's by one pixel row and steps on, at 1200 the two only touch"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
-    {"Tabla orbital", 4, 0, 1, "its key breaks its lines elsewhere"},
-    {"Grupos de manchas", 1, 0, 2,
-     "at 1200 the page's grid gives the disk a box 3 px over the scaled one, and one group label (\"1001a\") "
-     "no longer clears its neighbour"},
-    {"Rosas armónicas", 2, 0, 7, "the rose's numbers (\"6,12\") are set out otherwise and its key breaks elsewhere"},
-    {"Neptuno y Plutón", 2, 0, 50,
-     "at 1200 the page's grid gives the wheel a box 1-2 px off the scaled one, where other glyphs find room"},
+    {"Rosas armónicas", 2, 0, 6,
+     "the files' numbers in the roses (\"6,12\") are joined and set out by the larger page's own measures"},
     {"Imagen y espectros kinoFur", 0, 0, 39, "the channel captions stand 50-100 px off the scaled place"},
     {"Doriforias", 16, 0, 153,
      "the domal diagram's key is set in other columns and lines, and the table's rows drift down"},
-    {"Balanza y abanico", 0, 0, 3, "the fan's header lines stand a line off"},
-    {"lisis de ondas", 0, 0, 1, "at 1500 one period label (\"1024.0\") stands 20 px right of the scaled place"},
     {"Sinastría", 0, 0, 4, "degree labels go to the other side of their glyph (as on page 19)"},
 };
 
