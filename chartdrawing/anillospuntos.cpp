@@ -18,6 +18,7 @@
 #include "platform/archivos.h"
 
 TBuferConjunto ConjuntoPuntos;
+int NumerosMansionesOmitidos = -1;
 LectorPuntosHarmonic FuentePuntosHarmonic = nullptr;
 
 namespace {
@@ -197,29 +198,49 @@ void GenerarPuntosGenericos(TBuferConjunto& bufer, char tipo, double desfase) {
             std::min(bufer.HuecoMinimo, Reducir360(bufer.Puntos[k + 1].Longitud - bufer.Puntos[k].Longitud));
 }
 
-std::string ClaveAnilloMansiones(char tipo) {
+std::string ClaveAnilloMansiones(char tipo, bool sinNumeros) {
     if (tipo != 'b' && tipo != 'c') return {};
     const int n = std::clamp<int>(tipo == 'b' ? NumMansionesLongitud : NumMansionesChinas, 0, 28);
     if (n < 1) return {};
-    return "anillo 1-" + std::to_string(n) + ": mansiones lunares " + (tipo == 'b' ? "por longitud" : "chinas");
+    const std::string clase = tipo == 'b' ? "por longitud" : "chinas";
+    if (sinNumeros) return "anillo: mansiones lunares " + clase + ", sin n\xFAmeros";
+    return "anillo 1-" + std::to_string(n) + ": mansiones lunares " + clase;
 }
 
 // ---- The ring --------------------------------------------------------------------------------
 
 void DibujarAnilloConjunto(char tipo, int cx, int cy, Lienzo& lienzo, TBuferConjunto& bufer, bool grueso,
-                           double desfase, double rho, double h, int e, int s, TColor colorEtiqueta) {
+                           double desfase, double rho, double h, int e, int s, TColor colorEtiqueta,
+                           double alturaMinima) {
     GenerarPuntosGenericos(bufer, tipo, desfase);
     const int n = bufer.Cuenta;
     const int rl = (s + e) / 2;
 
-    double Hl = e;
+    double Hl = e, cuerda = e;
     if (n > 0) {
         Hl = 1e300;
         for (int k = 0; k < n; ++k) {
             const double gap = Reducir360(bufer.Puntos[k + 1].Longitud - bufer.Puntos[k].Longitud) * kPi / 180;
+            cuerda = std::min(cuerda, 2.0 * rl * std::sin(gap / 2));
             Hl = std::min(Hl, 0.75 * std::min(2.0 * rl * std::sin(gap / 2), double(e - s)));
         }
     }
+    // The mansions' numbers read at their floor (a wheel in a page's cell
+    // shrank them to 4 pixels); where the ring's band or its narrowest
+    // mansion cannot hold the widest number at that height they are left out.
+    const bool mansiones = (tipo == 'b' || tipo == 'c') && n > 0;
+    int alturaNumeros = 0;
+    bool sinNumeros = false;
+    if (mansiones && alturaMinima > 0) {
+        alturaNumeros = int(std::ceil(alturaMinima - 1e-9));
+        lienzo.Font.Nombre = FuenteDeGlifo('A', CuentaEtiquetasAnillo()).Cara;
+        lienzo.Font.Escapamiento = 0;
+        lienzo.Font.Height = -alturaNumeros;
+        int ancho = 0;
+        for (int k = 0; k < n; ++k) ancho = std::max(ancho, lienzo.TextWidth(bufer.Puntos[k].Etiqueta));
+        sinNumeros = alturaNumeros > e - s - 2 || ancho > cuerda - 2;
+    }
+    if (mansiones) NumerosMansionesOmitidos = sinNumeros ? 1 : 0;
 
     double r1 = 3, r2 = 5;
     AjustarRadios(s, e, r1, r2);
@@ -246,7 +267,7 @@ void DibujarAnilloConjunto(char tipo, int cx, int cy, Lienzo& lienzo, TBuferConj
         const TConjuntoPuntos& p = bufer.Puntos[k];
         const double gapGrados = Reducir360(bufer.Puntos[k + 1].Longitud - p.Longitud);
         lienzo.Font.Nombre = FuenteDeGlifo(p.Clase, CuentaEtiquetasAnillo()).Cara;
-        lienzo.Font.Height = -R(p.Tamano * Hl);
+        lienzo.Font.Height = -std::max(R(p.Tamano * Hl), alturaNumeros);
         const double a = p.Longitud * kPi / 180 + phi + kPi;
         const double w = gapGrados * kPi / 180;
         if (dignidades && p.Bandera == 1) {
@@ -258,7 +279,7 @@ void DibujarAnilloConjunto(char tipo, int cx, int cy, Lienzo& lienzo, TBuferConj
         limite(p.Longitud);
         if (k == n - 1) limite(bufer.Puntos[n].Longitud);
 
-        if (k > 1200 || p.Etiqueta.empty()) continue;
+        if (k > 1200 || p.Etiqueta.empty() || sinNumeros) continue;
         const double lm = p.Longitud + gapGrados / 2;
         const double theta = (180 + lm - rho) * kPi / 180;
         const TPunto q = Polar(cx, cy, theta, rl);

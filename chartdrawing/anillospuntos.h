@@ -45,9 +45,16 @@ void GenerarPuntosGenericos(TBuferConjunto& bufer, char tipo, double desfase);
 
 // What the numbers of a lunar-mansion ring of the kind are ('b' the mansions
 // by longitude, 'c' the Chinese ones), as the figure's texts name them:
-// "anillo 1-28: mansiones lunares por longitud". Empty for any other kind or
-// an empty table.
-std::string ClaveAnilloMansiones(char tipo);
+// "anillo 1-28: mansiones lunares por longitud"; `sinNumeros` when the ring
+// left its numbers out: "anillo: mansiones lunares por longitud, sin
+// números". Empty for any other kind or an empty table.
+std::string ClaveAnilloMansiones(char tipo, bool sinNumeros = false);
+
+// What the last lunar-mansion ring ('b', 'c') did with its numbers: 0 drawn,
+// 1 left out because the ring cannot hold them at their floor, -2 not known
+// yet (the chart painter measures its texts so, before the rings: the longer
+// key), -1 no chart being painted.
+extern int NumerosMansionesOmitidos;
 
 // Reads a point-set file. First line: count, size factor (1), default second
 // colour (0) and fill colour (white). Then a line per point: longitude (a
@@ -64,6 +71,10 @@ std::string ArchivoDeConjunto(char tipo);
 // Draws the ring of the set of `tipo` from radius s to e around (cx, cy) at
 // rotation ρ (degrees): the set is generated with `desfase`, dignity marks
 // (composition "g", points read from files) use the harmonic h, labels take
-// `colorEtiqueta`, and the edge circle at e is heavy with `grueso`.
+// `colorEtiqueta`, and the edge circle at e is heavy with `grueso`. A
+// lunar-mansion ring's numbers stand at least `alturaMinima` pixels high; a
+// ring too narrow for them at that height leaves them out (and says so in
+// NumerosMansionesOmitidos).
 void DibujarAnilloConjunto(char tipo, int cx, int cy, Lienzo& lienzo, TBuferConjunto& bufer, bool grueso,
-                           double desfase, double rho, double h, int e, int s, TColor colorEtiqueta = 0);
+                           double desfase, double rho, double h, int e, int s, TColor colorEtiqueta = 0,
+                           double alturaMinima = 0);

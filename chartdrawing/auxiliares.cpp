@@ -92,15 +92,21 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         C = R(0.9 * l.TextWidth("MM"));
     };
     medirCeldas(puntosMil);
-    // A grid that cannot be read where it would go is left out, and a line says so.
+    // A grid that cannot be read where it would go is left out, and a line says so. The line stands
+    // on white: in the wheel's corner a cusp's line ran through its letters.
     const auto omitir = [&] {
         l.Font.Nombre = "Arial";
         l.Font.FijarSize(TamanoDeLetraParaAltura("Arial", 9.5 * FactorLetraLegible()));
         l.Font.Color = ColorDeDispositivo(0);
-        l.Fondo = ModoFondo::Transparente;
+        const TBrocha brocha = l.Brush;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(0xFFFFFF);
+        l.Fondo = ModoFondo::Opaco;
         std::string nota = "rejilla de aspectos omitida: no cabe legible aqu\xED";
         if (l.TextWidth(nota) > 3 * tamano) nota = "rejilla omitida";
         l.TextOut(izquierda, base - l.TextHeight(nota), nota);
+        l.Fondo = ModoFondo::Transparente;
+        l.Brush = brocha;
         DispositivoActual = guardado;
     };
     // In a small cell the grid's glyphs would be specks (on the larger page

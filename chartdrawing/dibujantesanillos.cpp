@@ -20,6 +20,7 @@
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/textosfigura.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/utilidades.h"
 
@@ -45,8 +46,11 @@ void AnilloMarcas(TContextoItem& c) {
 
 void AnilloConjunto(TContextoItem& c) {
     TFiguraCarta& f = *c.Figura;
+    // The mansions' numbers read at 9 pixels on a wheel of a page's cell (grown with a page larger than
+    // 1000 pixels), as the wheel's degrees; a thumbnail's shrink with it.
+    const double alturaMinima = std::min(9.0 * FactorLetraLegible(), f.Diametro * 9.0 / 228.0);
     DibujarAnilloConjunto(c.Tipo, f.CentroX, f.CentroY, *f.Lienzo, ConjuntoPuntos, c.BordeGrueso, c.Desfase,
-                          f.Rotacion, ArmonicoActual, c.B, c.A, c.ColorEtiqueta);
+                          f.Rotacion, ArmonicoActual, c.B, c.A, c.ColorEtiqueta, alturaMinima);
 }
 
 // Longitude of a body of chart 1 at the current harmonic: from the chart

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "astronomy/carta.h"
+#include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/lineasasp.h"
@@ -686,7 +687,11 @@ void DibujarFiguraCartaLeida(std::string_view diseno, std::string_view textoAspe
     pintor.Escalar();
     pintor.Marcos();
     f.DisposicionD = AspectosJuntoAlZodiaco();
+    // The mansion ring's key is measured in its longer form: whether the
+    // ring holds its numbers is known once it is drawn.
+    NumerosMansionesOmitidos = -2;
     const std::vector<TRect> textos = pintor.MedirTextos();
     pintor.Anillos(textos);
     pintor.DiscoYTextos();
+    NumerosMansionesOmitidos = -1;
 }

@@ -51,7 +51,8 @@ std::string ClaveMansionesDelDiseno() {
     for (int i = 1; i <= NumListaDibujo; ++i) {
         const TElementoRueda& e = ListaDibujoRueda[i];
         const char tipo = e.Letra == 'M' ? 'b' : e.Letra == 'X' && !e.Etiqueta.empty() ? e.Etiqueta[0] : ' ';
-        if (std::string clave = ClaveAnilloMansiones(tipo); !clave.empty()) return clave;
+        const bool sinNumeros = NumerosMansionesOmitidos == 1 || NumerosMansionesOmitidos == -2;
+        if (std::string clave = ClaveAnilloMansiones(tipo, sinNumeros); !clave.empty()) return clave;
     }
     return {};
 }

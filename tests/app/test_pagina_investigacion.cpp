@@ -82,6 +82,17 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
         EXPECT_GE(lienzo.AlturaFuente(t->Font), 9) << x << " at " << t->Args[0] << "," << t->Args[1];
     }
     EXPECT_GE(grados, 2 * 14);
+    // Its inner ring is too narrow for the 28 mansions' numbers at 9 pixels (they stood 4 pixels high):
+    // they are left out, and the key under the design line says so.
+    EXPECT_NE(lienzo.BuscarTexto("anillo: mansiones lunares por longitud, sin n\xFAmeros"), nullptr);
+    EXPECT_EQ(lienzo.BuscarTexto("anillo 1-28: mansiones lunares por longitud"), nullptr);
+    for (const LlamadaLienzo* t : lienzo.Buscar("TextOut")) {
+        const std::string& x = t->Texto;
+        const bool numero = !x.empty() && x.size() <= 2 && std::isdigit(static_cast<unsigned char>(x[0])) &&
+                            std::isdigit(static_cast<unsigned char>(x.back()));
+        if (numero && t->Args[0] >= 400 && t->Args[0] < 800 && t->Args[1] >= 400 && lienzo.AlturaFuente(t->Font) < 9)
+            ADD_FAILURE() << "a mansion's number \"" << x << "\" at " << t->Args[0] << "," << t->Args[1];
+    }
 
     // In colour, as when the archive question is answered so.
     const auto modo = ModoColorArchivo;

@@ -87,6 +87,51 @@ TEST_F(AnillosPuntos, MansionsOfThePrincipalCatalogue) {
     MansionesPorLongitud = mansiones;
 }
 
+// The mansions' numbers stand at least at the wheel's floor: a ring whose own
+// scale gives less is raised to it, and one whose band or narrowest mansion
+// cannot hold "28" at that height leaves every number out and says so (the
+// figure's key reads it). Without a floor the ring keeps its own scale.
+TEST_F(AnillosPuntos, MansionNumbersReadAtTheirFloorOrAreLeftOut) {
+    const int cuenta = NumMansionesLongitud;
+    const double ayanamsa = AyanamsaMansiones;
+    const auto mansiones = MansionesPorLongitud;
+    NumMansionesLongitud = 28;
+    AyanamsaMansiones = 0;
+    for (int k = 0; k < 28; ++k) MansionesPorLongitud[k] = {k * 360.0 / 28, " MANSION "};
+    struct Caso {
+        int e, s;
+        double suelo;  // the floor, pixels (0 none)
+        int alturaMinima;  // the numbers' least height, 0 when left out
+    };
+    const Caso casos[] = {
+        {300, 250, 9, 38},  // a wide ring keeps its own, larger scale
+        {112, 101, 9, 9},   // its scale (8 pixels) raised to the floor
+        {108, 100, 9, 0},   // a band of 8 pixels cannot hold 9
+        {45, 34, 9, 0},     // nor a mansion 9 pixels wide "28"
+        {108, 100, 0, 6},   // no floor: the ring's scale
+        {108, 100, 10.8, 0},  // the floor of a page of 1200 pixels
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.e) + "-" + std::to_string(c.s) + " floor " + std::to_string(c.suelo));
+        g.Limpiar();
+        NumerosMansionesOmitidos = -2;
+        DibujarAnilloConjunto('b', 500, 500, g, bufer, true, 0, 0, 1, c.e, c.s, 0, c.suelo);
+        int numeros = 0, minima = 1000;
+        for (const LlamadaLienzo* t : g.Buscar("TextOut")) {
+            ++numeros;
+            minima = std::min(minima, g.AlturaFuente(t->Font));
+        }
+        EXPECT_EQ(NumerosMansionesOmitidos, c.alturaMinima == 0 ? 1 : 0);
+        EXPECT_EQ(numeros, c.alturaMinima == 0 ? 0 : 28);
+        if (c.alturaMinima > 0) EXPECT_EQ(minima, c.alturaMinima);
+        EXPECT_EQ(g.Contar("LineTo"), 29);  // the mansions' bounds (the first twice) are drawn either way
+    }
+    NumerosMansionesOmitidos = -1;
+    NumMansionesLongitud = cuenta;
+    AyanamsaMansiones = ayanamsa;
+    MansionesPorLongitud = mansiones;
+}
+
 TEST_F(AnillosPuntos, HarmonicPointsComeFromTheMainWindowsTable) {
     GenerarPuntosGenericos(bufer, 'h', 10);
     EXPECT_EQ(bufer.Cuenta, 0);

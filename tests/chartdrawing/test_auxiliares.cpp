@@ -151,6 +151,10 @@ TEST_F(Auxiliares, PairGridReadableOrLeftOut) {
             // The long form where it fits the box, else the short one.
             EXPECT_NE(textos[0]->Texto.find("omitida"), std::string::npos) << textos[0]->Texto;
             EXPECT_LE(textos[0]->Args[1], c.alto);
+            // On white, clear of the wheel's lines that run into the corner.
+            EXPECT_EQ(textos[0]->Fondo, ModoFondo::Opaco);
+            EXPECT_EQ(textos[0]->Brush.Estilo, EstiloBrocha::Solida);
+            EXPECT_EQ(textos[0]->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
         }
     }
 }

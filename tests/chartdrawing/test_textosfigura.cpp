@@ -1,5 +1,6 @@
 #include "chartdrawing/textosfigura.h"
 #include "astronomy/mansiones.h"
+#include "chartdrawing/anillospuntos.h"
 #include "foundations/colores.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
@@ -212,11 +213,17 @@ TEST_F(TextosFigura, LeftColumnNamesTheLunarMansionRing) {
         double armonico;
         int mansiones;  // the longitude table's count
         const char* clave;  // the line drawn, or none
+        int omitidos = -1;  // what the ring did with its numbers
     };
+    // Where the ring left its numbers out (or, while the painter measures its
+    // texts, may yet) the key says so and names no range.
     const Caso casos[] = {
         {"5,2,3/M,1", 1, 28, "anillo 1-28: mansiones lunares por longitud"},
         {"5,2,3/Xc,1", 1, 28, "anillo 1-28: mansiones lunares chinas"},
         {"5,2,3/M,1", 1, 20, "anillo 1-20: mansiones lunares por longitud"},
+        {"5,2,3/M,1", 1, 28, "anillo 1-28: mansiones lunares por longitud", 0},
+        {"5,2,3/M,1", 1, 28, "anillo: mansiones lunares por longitud, sin n\xFAmeros", 1},
+        {"5,2,3/Xc,1", 1, 28, "anillo: mansiones lunares chinas, sin n\xFAmeros", -2},
         {"5,2,3/M,1", 1, 0, nullptr},
         {"5,2,3/M,1", 2, 28, nullptr},
         {"5a,3p/M,1", 1, 28, nullptr},
@@ -230,6 +237,7 @@ TEST_F(TextosFigura, LeftColumnNamesTheLunarMansionRing) {
         ReiniciarContadores();
         ArmonicoActual = c.armonico;
         NumMansionesLongitud = c.mansiones;
+        NumerosMansionesOmitidos = c.omitidos;
         LeerEstiloDibujo(c.diseno);
         figura.Diseno = c.diseno;
         DibujarTextosFigura(figura);
@@ -243,5 +251,6 @@ TEST_F(TextosFigura, LeftColumnNamesTheLunarMansionRing) {
         EXPECT_EQ(clave->Args[0], diseno->Args[0]);
         EXPECT_EQ(clave->Args[1], diseno->Args[1] + 13);  // the line under the design
     }
+    NumerosMansionesOmitidos = -1;
     NumMansionesLongitud = numLongitud;
 }
