@@ -202,8 +202,7 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
         for (const auto& [texto, color] : clave.Colores) colores += l.TextWidth(texto);
         return std::max(m, colores);
     };
-    l.Font.FijarSize(clave.Tamano);
-    while (clave.Tamano > chica && mayor() > ancho) l.Font.FijarSize(--clave.Tamano);
+    clave.Tamano = TamanoCrecidoQueCabe(l, chica, clave.Tamano, ancho, mayor);
     clave.AltoLetra = l.TextHeight("M");
     const int lineas = static_cast<int>(clave.Renglones.size()) + (clave.Colores.empty() ? 0 : 1);
     clave.Alto = lineas * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
