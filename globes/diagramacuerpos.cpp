@@ -142,8 +142,9 @@ struct TClaveDiagrama {
     std::vector<std::string> Renglones;
     std::vector<std::pair<std::string, TColor>> Colores;
     int Tamano = 0;  // the letter's size
-    int AltoLetra = 0, Alto = 0;
-    int AltoMil = 0;  // the key's height on the 1000-pixel page
+    // The key's letter height and height on the 1000-pixel page: its lines
+    // step as there, grown.
+    int AltoLetraMil = 0, AltoMil = 0;
 };
 
 // The pieces of the colour line: what a colour stands for, in that colour.
@@ -157,8 +158,10 @@ std::vector<std::pair<std::string, TColor>> PiezasColores() {
 }
 
 // A key under the lists says what a column, a row, its colour and its stroke
-// mean, where the box keeps at least half its height for the lists.
-TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int alto) {
+// mean, where the box keeps at least half its height for the lists. The
+// lines break, and the key stays or goes, in the box the 1000-pixel page
+// has (`anchoMil`, `altoMil`).
+TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int anchoMil, int altoMil) {
     TClaveDiagrama clave;
     char ventana[32];
     std::snprintf(ventana, sizeof ventana, "%.4g", w);
@@ -184,7 +187,7 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
     l.Font.Escapamiento = 0;
     // Lines broken as on a page of 1000 pixels, in letters grown with a larger page.
     const double escala = EscalaSobrePaginaDeMil();
-    const int anchoEnMil = std::max(1, static_cast<int>(std::floor(ancho / escala)));
+    const int anchoEnMil = std::max(1, anchoMil);
     l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     for (const std::string& p : parrafos)
         for (const std::string& r : RenglonesQueCaben(l, p, anchoEnMil)) clave.Renglones.push_back(r);
@@ -194,7 +197,7 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
     if (anchoColores > anchoEnMil) clave.Colores.clear();
     // A point less where the grown letters' rounding would overrun the box.
     const int chica = l.Font.Size;
-    const int altoLetraMil = l.TextHeight("M");
+    clave.AltoLetraMil = l.TextHeight("M");
     clave.Tamano = TamanoDeLetraParaAlturaEn(l, 9.5 * escala);
     auto mayor = [&] {
         int m = 0, colores = 0;
@@ -203,14 +206,12 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
         return std::max(m, colores);
     };
     clave.Tamano = TamanoCrecidoQueCabe(l, chica, clave.Tamano, ancho, mayor);
-    clave.AltoLetra = l.TextHeight("M");
     const int lineas = static_cast<int>(clave.Renglones.size()) + (clave.Colores.empty() ? 0 : 1);
-    clave.Alto = lineas * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
-    clave.AltoMil = lineas * (altoLetraMil + altoLetraMil / 6) + altoLetraMil / 2;
-    if (2 * clave.Alto > alto) {
+    clave.AltoMil = lineas * (clave.AltoLetraMil + clave.AltoLetraMil / 6) + clave.AltoLetraMil / 2;
+    if (2 * clave.AltoMil > altoMil) {
         clave.Renglones.clear();
         clave.Colores.clear();
-        clave.Alto = clave.AltoMil = 0;
+        clave.AltoMil = 0;
     }
     return clave;
 }
@@ -407,18 +408,22 @@ void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCue
     }
 }
 
-void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int yc) {
+// The key's lines from `yMil` down the box as the 1000-pixel page has it,
+// each line's top grown and rounded once.
+void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int y, int yMil) {
+    const double f = EscalaSobrePaginaDeMil();
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(clave.Tamano);
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
+    auto yc = [&] { return y + static_cast<int>(std::lround(yMil * f)); };
     for (const std::string& r : clave.Renglones) {
-        l.TextOut(x, yc, r);
-        yc += clave.AltoLetra + clave.AltoLetra / 6;
+        l.TextOut(x, yc(), r);
+        yMil += clave.AltoLetraMil + clave.AltoLetraMil / 6;
     }
     for (const auto& [texto, color] : clave.Colores) {
         l.Font.Color = ColorDeDispositivo(color);
-        l.TextOut(x, yc, texto);
+        l.TextOut(x, yc(), texto);
         x += l.TextWidth(texto);
     }
 }
@@ -448,10 +453,9 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     Lienzo* l = dispositivo.Lienzo;
     if (!l) return listas;
 
-    const TClaveDiagrama clave = PrepararClave(*l, d.W, d.UnCuerpo, ancho, alto);
-    const int altoCaja = alto;
     int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
     CajaEnPaginaDeMil(x, y, ancho, alto, xMil, yMil, anchoMil, altoMil);
+    const TClaveDiagrama clave = PrepararClave(*l, d.W, d.UnCuerpo, ancho, anchoMil, altoMil);
     AjustarLetraFilas(*l, d, listas, anchoMil, altoMil - clave.AltoMil);
     d.X = x;
     d.DerechaCaja = x + ancho;
@@ -471,6 +475,6 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     d.Y = y + d.AlzaGlifo + d.T;
     for (int b = 0; b < static_cast<int>(listas.size()); ++b) DibujarColumnaDiagrama(*l, d, listas[b], b, cabecera);
     if (!clave.Renglones.empty() || !clave.Colores.empty())
-        EscribirClave(*l, clave, x, cabecera + altoCaja - clave.Alto + clave.AltoLetra / 2);
+        EscribirClave(*l, clave, x, cabecera, altoMil - clave.AltoMil + clave.AltoLetraMil / 2);
     return listas;
 }
