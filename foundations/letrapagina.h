@@ -190,3 +190,16 @@ inline int AltoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
 inline int AltoComoEnPaginaDeMil(Lienzo& l, const std::string& texto) {
     return static_cast<int>(std::lround(AltoEnPaginaDeMil(l, texto) * EscalaSobrePaginaDeMil()));
 }
+
+// The letters of a block laid out as on the 1000-pixel page, grown: from
+// `grande` (that page's size grown) a point less while the widest line, as
+// `mayor` measures it in the canvas's font, runs over `ancho`, never under
+// `chica` (that page's own size). Grown letters round wider than the scale,
+// and a line that just fitted there overran its box. Leaves the canvas's font
+// at the size returned.
+template <class Mayor>
+inline int TamanoCrecidoQueCabe(Lienzo& l, int chica, int grande, int ancho, Mayor mayor) {
+    l.Font.FijarSize(grande);
+    while (grande > chica && mayor() > ancho) l.Font.FijarSize(--grande);
+    return grande;
+}

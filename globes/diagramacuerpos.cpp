@@ -126,6 +126,9 @@ struct TPasosDiagrama {
     bool UnCuerpo = false;
     int Tamano = 0;         // the rows' letter size
     int T = 0, U = 0;       // a row's height, an M's width
+    // The same on the 1000-pixel page, grown and not rounded: rows and
+    // columns step by them and round once each, as that page has them.
+    double PasoFila = 0, PasoLetra = 0;
     int AlzaTexto = 0;      // how far a row's text sits below the row's top
     int AlzaGlifo = 0;      // how far a glyph reaches above its row's top
     TFuente LetraGlifos;
@@ -139,7 +142,9 @@ struct TClaveDiagrama {
     std::vector<std::string> Renglones;
     std::vector<std::pair<std::string, TColor>> Colores;
     int Tamano = 0;  // the letter's size
-    int AltoLetra = 0, Alto = 0;
+    // The key's letter height and height on the 1000-pixel page: its lines
+    // step as there, grown.
+    int AltoLetraMil = 0, AltoMil = 0;
 };
 
 // The pieces of the colour line: what a colour stands for, in that colour.
@@ -153,8 +158,10 @@ std::vector<std::pair<std::string, TColor>> PiezasColores() {
 }
 
 // A key under the lists says what a column, a row, its colour and its stroke
-// mean, where the box keeps at least half its height for the lists.
-TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int alto) {
+// mean, where the box keeps at least half its height for the lists. The
+// lines break, and the key stays or goes, in the box the 1000-pixel page
+// has (`anchoMil`, `altoMil`).
+TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int anchoMil, int altoMil) {
     TClaveDiagrama clave;
     char ventana[32];
     std::snprintf(ventana, sizeof ventana, "%.4g", w);
@@ -180,7 +187,7 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
     l.Font.Escapamiento = 0;
     // Lines broken as on a page of 1000 pixels, in letters grown with a larger page.
     const double escala = EscalaSobrePaginaDeMil();
-    const int anchoEnMil = std::max(1, static_cast<int>(std::floor(ancho / escala)));
+    const int anchoEnMil = std::max(1, anchoMil);
     l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5));
     for (const std::string& p : parrafos)
         for (const std::string& r : RenglonesQueCaben(l, p, anchoEnMil)) clave.Renglones.push_back(r);
@@ -190,6 +197,7 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
     if (anchoColores > anchoEnMil) clave.Colores.clear();
     // A point less where the grown letters' rounding would overrun the box.
     const int chica = l.Font.Size;
+    clave.AltoLetraMil = l.TextHeight("M");
     clave.Tamano = TamanoDeLetraParaAlturaEn(l, 9.5 * escala);
     auto mayor = [&] {
         int m = 0, colores = 0;
@@ -197,15 +205,13 @@ TClaveDiagrama PrepararClave(Lienzo& l, double w, bool unCuerpo, int ancho, int 
         for (const auto& [texto, color] : clave.Colores) colores += l.TextWidth(texto);
         return std::max(m, colores);
     };
-    l.Font.FijarSize(clave.Tamano);
-    while (clave.Tamano > chica && mayor() > ancho) l.Font.FijarSize(--clave.Tamano);
-    clave.AltoLetra = l.TextHeight("M");
+    clave.Tamano = TamanoCrecidoQueCabe(l, chica, clave.Tamano, ancho, mayor);
     const int lineas = static_cast<int>(clave.Renglones.size()) + (clave.Colores.empty() ? 0 : 1);
-    clave.Alto = lineas * (clave.AltoLetra + clave.AltoLetra / 6) + clave.AltoLetra / 2;
-    if (2 * clave.Alto > alto) {
+    clave.AltoMil = lineas * (clave.AltoLetraMil + clave.AltoLetraMil / 6) + clave.AltoLetraMil / 2;
+    if (2 * clave.AltoMil > altoMil) {
         clave.Renglones.clear();
         clave.Colores.clear();
-        clave.Alto = 0;
+        clave.AltoMil = 0;
     }
     return clave;
 }
@@ -225,8 +231,13 @@ int AltoFila(Lienzo& l, const std::string& letras) {
 
 // Twelve points, or smaller where the box would not hold the bodies'
 // columns (24 letters each) across or the longest list and the heading down.
+// The size, the rows' height and the letters' width are settled in the box
+// the 1000-pixel page has (`ancho`, `alto` there) and grown: settled in a
+// larger page's own hinted letters the size stopped elsewhere and the rows
+// drifted down, 20 pixels by the table's middle at 1500 pixels.
 void AjustarLetraFilas(Lienzo& l, TPasosDiagrama& d, const std::vector<TListasCuerpo>& listas, int ancho,
                        int alto) {
+    const double f = EscalaSobrePaginaDeMil();
     l.Font.Nombre = "Courier New";
     l.Font.Negrita = l.Font.Cursiva = l.Font.Subrayado = false;
     l.Font.Escapamiento = 0;
@@ -237,17 +248,28 @@ void AjustarLetraFilas(Lienzo& l, TPasosDiagrama& d, const std::vector<TListasCu
         for (const auto* lista : {&c.Antes, &c.Despues})
             for (const TEntradaCuerpo& en : *lista) letras += en.Codigo;
     }
-    int tamano = static_cast<int>(EscalarAPixeles(12));
+    int tamano = 0, altoFila = 0, anchoLetra = 0, alzaTexto = 0;
+    {
+        ComoPaginaDeMil mil;
+        tamano = static_cast<int>(EscalarAPixeles(12));
+        l.Font.FijarSize(tamano);
+        while (tamano > 5 && (24 * std::max<int>(1, static_cast<int>(listas.size())) * l.TextWidth("M") > ancho ||
+                              (filasMayor + 1) * AltoFila(l, letras) > alto))
+            l.Font.FijarSize(--tamano);
+        altoFila = AltoFila(l, letras);
+        anchoLetra = l.TextWidth("M");
+        alzaTexto = (altoFila - l.TextHeight("M")) / 2;
+    }
+    if (f > 1) tamano = std::max(tamano, static_cast<int>(std::lround(tamano * f)));
     l.Font.FijarSize(tamano);
-    while (tamano > 5 && (24 * std::max<int>(1, static_cast<int>(listas.size())) * l.TextWidth("M") > ancho ||
-                          (filasMayor + 1) * AltoFila(l, letras) > alto))
-        l.Font.FijarSize(--tamano);
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = ColorDeFondo(0xFFFFFF);
     d.Tamano = tamano;
-    d.T = AltoFila(l, letras);
-    d.U = l.TextWidth("M");
-    d.AlzaTexto = (d.T - l.TextHeight("M")) / 2;
+    d.PasoFila = altoFila * f;
+    d.PasoLetra = anchoLetra * f;
+    d.T = static_cast<int>(std::lround(d.PasoFila));
+    d.U = static_cast<int>(std::lround(d.PasoLetra));
+    d.AlzaTexto = static_cast<int>(std::lround(alzaTexto * f));
     d.LetraGlifos = l.Font;
     d.LetraGlifos.Nombre = FuenteSimbolosActual();
 }
@@ -304,13 +326,13 @@ void DibujarFilaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TColumnaDiagr
     const double w = d.W;
     const bool estrella = !en.Codigo.empty() && en.Codigo[0] == '*';
     const std::string texto = TextoFila(c, en, estrella);
-    const int yf = d.Y + fila * t;
+    const int yf = d.Y + static_cast<int>(std::lround(fila * d.PasoFila));
     l.Font.Nombre = "Courier New";
     l.Font.FijarSize(d.Tamano);
     l.Font.Color = ColorDeDispositivo(lado == 0 ? ColorHsb(0, 1, 0.65) : 0);
     l.TextOut(x1, yf + d.AlzaTexto, texto);
     const TColor colorN = ColorDeDispositivo(ColorDeArmonico(en.N));
-    const int xg = x1 + l.TextWidth(texto) - u / 2, yg = yf + t / 2;
+    const int xg = x1 + AnchoComoEnPaginaDeMil(l, texto) - u / 2, yg = yf + t / 2;
     const TFuente guardada = l.Font;
     l.Font.Nombre = d.LetraGlifos.Nombre;
     l.Font.FijarSize(d.LetraGlifos.Size);
@@ -357,14 +379,14 @@ void DibujarFilaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TColumnaDiagr
 void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCuerpo& c, int b, int cabecera) {
     TColumnaDiagrama col;
     col.C = &c;
-    col.X1 = d.X + 24 * b * d.U;
+    col.X1 = d.X + static_cast<int>(std::lround(24 * b * d.PasoLetra));
     l.Font.Color = ColorDeDispositivo(0);
     l.TextOut(col.X1, cabecera, "  long.  k  n");
-    l.TextOut(col.X1 + Redondear(16.75 * d.U), cabecera, "dist.");
+    l.TextOut(col.X1 + Redondear(16.75 * d.PasoLetra), cabecera, "dist.");
     // The body the column is about: its glyph above its rows' glyphs.
     const std::string cuerpo(1, c.Letra);
     const TFuente guardada = l.Font;
-    const int xg = col.X1 + l.TextWidth(TextoFila(c, TEntradaCuerpo{}, false)) - d.U / 2;
+    const int xg = col.X1 + AnchoComoEnPaginaDeMil(l, TextoFila(c, TEntradaCuerpo{}, false)) - d.U / 2;
     l.Font.Nombre = d.LetraGlifos.Nombre;
     l.Font.FijarSize(d.LetraGlifos.Size);
     // Centred on the heading line, but no higher than the box's top.
@@ -373,7 +395,7 @@ void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCue
     DibujarGlifos(cuerpo, xg, yg, -1.0, ColorDeDispositivo(0), semiAncho, semiAlto, l);
     l.Font = guardada;
     const int filas = static_cast<int>(c.Antes.size() + c.Despues.size());
-    col.AltoEscala = filas * d.T;
+    col.AltoEscala = static_cast<int>(std::lround(filas * d.PasoFila));
     int fila = 0;
     for (int lado = 0; lado < 2; ++lado) {
         const auto& lista = lado == 0 ? c.Antes : c.Despues;
@@ -386,18 +408,22 @@ void DibujarColumnaDiagrama(Lienzo& l, const TPasosDiagrama& d, const TListasCue
     }
 }
 
-void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int yc) {
+// The key's lines from `yMil` down the box as the 1000-pixel page has it,
+// each line's top grown and rounded once.
+void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int y, int yMil) {
+    const double f = EscalaSobrePaginaDeMil();
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(clave.Tamano);
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
+    auto yc = [&] { return y + static_cast<int>(std::lround(yMil * f)); };
     for (const std::string& r : clave.Renglones) {
-        l.TextOut(x, yc, r);
-        yc += clave.AltoLetra + clave.AltoLetra / 6;
+        l.TextOut(x, yc(), r);
+        yMil += clave.AltoLetraMil + clave.AltoLetraMil / 6;
     }
     for (const auto& [texto, color] : clave.Colores) {
         l.Font.Color = ColorDeDispositivo(color);
-        l.TextOut(x, yc, texto);
+        l.TextOut(x, yc(), texto);
         x += l.TextWidth(texto);
     }
 }
@@ -427,10 +453,10 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     Lienzo* l = dispositivo.Lienzo;
     if (!l) return listas;
 
-    const TClaveDiagrama clave = PrepararClave(*l, d.W, d.UnCuerpo, ancho, alto);
-    const int altoCaja = alto;
-    alto -= clave.Alto;
-    AjustarLetraFilas(*l, d, listas, ancho, alto);
+    int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+    CajaEnPaginaDeMil(x, y, ancho, alto, xMil, yMil, anchoMil, altoMil);
+    const TClaveDiagrama clave = PrepararClave(*l, d.W, d.UnCuerpo, ancho, anchoMil, altoMil);
+    AjustarLetraFilas(*l, d, listas, anchoMil, altoMil - clave.AltoMil);
     d.X = x;
     d.DerechaCaja = x + ancho;
     // A heading line names the columns and their bodies; the rows and the bar
@@ -449,6 +475,6 @@ std::vector<TListasCuerpo> DibujarDiagramaCuerpos(const std::string& nombre, int
     d.Y = y + d.AlzaGlifo + d.T;
     for (int b = 0; b < static_cast<int>(listas.size()); ++b) DibujarColumnaDiagrama(*l, d, listas[b], b, cabecera);
     if (!clave.Renglones.empty() || !clave.Colores.empty())
-        EscribirClave(*l, clave, x, cabecera + altoCaja - clave.Alto + clave.AltoLetra / 2);
+        EscribirClave(*l, clave, x, cabecera, altoMil - clave.AltoMil + clave.AltoLetraMil / 2);
     return listas;
 }

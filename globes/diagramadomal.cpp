@@ -152,32 +152,45 @@ void EscribirClaveDiagramaDomal(Lienzo& l, int x0, int y0, int ancho, int alto) 
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
-    // Lines broken as on a page of 1000 pixels, in letters grown with a larger
-    // page (a point less where rounding would overrun the box).
+    // Lines broken as on a page of 1000 pixels, in the box that page's grid
+    // gives, and set where that page sets them, in letters grown with a
+    // larger page (a point less where rounding would overrun the box).
     const double escala = EscalaSobrePaginaDeMil();
+    int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+    CajaEnPaginaDeMil(x0, y0, ancho, alto, xMil, yMil, anchoMil, altoMil);
     const int chica = TamanoDeLetraParaAlturaEn(l, 9.5);
     l.Font.FijarSize(chica);
+    const int hMil = l.TextHeight("M");
     std::vector<std::vector<std::string>> bloques;
-    for (const std::string& parrafo : parrafos)
-        bloques.push_back(RenglonesQueCaben(l, parrafo, std::max(1, static_cast<int>(std::floor(ancho / escala)))));
-    int grande = TamanoDeLetraParaAlturaEn(l, 9.5 * escala);
+    // A word longer than the line ends the key there, as on that page.
+    bool cortada = false;
+    for (const std::string& parrafo : parrafos) {
+        if (cortada) break;
+        bloques.push_back(RenglonesQueCaben(l, parrafo, std::max(1, anchoMil)));
+        for (std::size_t k = 0; k < bloques.back().size(); ++k)
+            if (l.TextWidth(bloques.back()[k]) > anchoMil) {
+                bloques.back().resize(k);
+                cortada = true;
+                break;
+            }
+    }
     auto mayor = [&] {
         int m = 0;
         for (const auto& lineas : bloques)
             for (const std::string& t : lineas) m = std::max(m, l.TextWidth(t));
         return m;
     };
-    l.Font.FijarSize(grande);
-    while (grande > chica && mayor() > ancho) l.Font.FijarSize(--grande);
-    const int h = l.TextHeight("M");
-    int y = y0 + h / 2;
+    TamanoCrecidoQueCabe(l, chica, TamanoDeLetraParaAlturaEn(l, 9.5 * escala), ancho, mayor);
+    // Each line's top on the 1000-pixel page, grown and rounded once.
+    int yEnMil = hMil / 2;
     for (const auto& lineas : bloques) {
         for (const std::string& t : lineas) {
-            if (y + h > y0 + alto || l.TextWidth(t) > ancho) return;
-            l.TextOut(x0, y, t);
-            y += h + h / 6;
+            if (yEnMil + hMil > altoMil) return;
+            l.TextOut(x0, y0 + static_cast<int>(std::lround(yEnMil * escala)), t);
+            yEnMil += hMil + hMil / 6;
         }
-        y += h / 2;
+        if (cortada && &lineas == &bloques.back()) return;
+        yEnMil += hMil / 2;
     }
 }
 
