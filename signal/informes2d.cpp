@@ -13,6 +13,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
@@ -238,6 +239,11 @@ void EscribirSuperficieEspectro(const std::string& archivo, const TRejillaComple
 
 namespace {
 
+// The cells are laid out on the 1000-pixel page the current page scales and
+// every edge and text is put where that page has it, grown (`f`, 1 on that
+// page or a smaller one). Laid out in the larger page's own whole pixels, a
+// cell of one pixel there became two and the captions set after the picture
+// stood far off their place.
 struct TCeldasKino {
     Lienzo* L;
     int izquierda, arriba, anchoColumna, s, alto;  // alto: the rows drawn of the picture
@@ -245,6 +251,12 @@ struct TCeldasKino {
     int paso = 1;                                  // every paso-th point, in a box too small for one a pixel
     int hueco = 5;                                 // pixels between rows
     bool ejes = false;                             // the spectra carry wave-number axes (labels in the gaps)
+    double f = 1;                                  // the current page over the 1000-pixel page
+    // A place of the 1000-pixel page on the current page.
+    int P(int v) const { return f > 1 ? static_cast<int>(std::lround(v * f)) : v; }
+    // The letters' height and a text's width as the 1000-pixel page measures them.
+    int Th() const { return AltoEnPaginaDeMil(*L, "M"); }
+    int Tw(const std::string& t) const { return AnchoEnPaginaDeMil(*L, t); }
     // The baseline of row r (1..4).
     int Base(int r) const { return arriba + cabecera + s + r * s * alto + hueco * (r - 1); }
     int Columna(int k) const { return izquierda + k * anchoColumna; }
@@ -257,6 +269,16 @@ struct TCeldasKino {
         }
         const int x0 = Columna(k);
         const int base = Base(r);
+        if (f > 1) {
+            // The cell's edges grown, so that cells of a fraction of a pixel more keep the picture's size.
+            const bool punto = s <= 1;
+            const int xa = punto ? x0 + a : x0 + s * (a - 1), xb = punto ? xa + 1 : x0 + s * a;
+            const int ya = punto ? base - b : base - s * (b + 1), yb = punto ? ya + 1 : base - s * b;
+            L->Brush.Color = c;
+            L->Brush.Estilo = EstiloBrocha::Solida;
+            L->FillRect(TRect{P(xa), P(ya), P(xb), P(yb)});
+            return;
+        }
         if (s <= 1) {
             L->SetPixel(x0 + a, base - b, c);
             return;
@@ -331,11 +353,10 @@ std::string EtiquetaOnda(int k, int n) {
 // labels of a quarter of the waves side by side under a panel, four beside
 // it below the channel's name, and the key with the axes' name in row 1.
 bool CabenEjesKino(const TCeldasKino& c, int W, int H) {
-    Lienzo& l = *c.L;
-    const int th = l.TextHeight("M");
+    const int th = c.Th();
     const int ancho = c.s * ((W + c.paso - 1) / c.paso), alto = c.s * c.alto;
-    const int etiqueta = std::max(l.TextWidth(EtiquetaOnda(W / 2, W)), l.TextWidth(EtiquetaOnda(3 * H / 4, H)));
-    return alto >= 8 * th && ancho >= 4 * (l.TextWidth(EtiquetaOnda(W / 2, W)) + l.TextWidth("  ")) &&
+    const int etiqueta = std::max(c.Tw(EtiquetaOnda(W / 2, W)), c.Tw(EtiquetaOnda(3 * H / 4, H)));
+    return alto >= 8 * th && ancho >= 4 * (c.Tw(EtiquetaOnda(W / 2, W)) + c.Tw("  ")) &&
            ancho + 5 + etiqueta <= c.anchoColumna - 2;
 }
 
@@ -344,7 +365,7 @@ bool CabenEjesKino(const TCeldasKino& c, int W, int H) {
 // the panel's foot and its right side.
 void EjesEspectroKino(const TCeldasKino& c, int r, int W, int H) {
     Lienzo& l = *c.L;
-    const int th = l.TextHeight("M");
+    const int th = c.Th();
     const int x0 = c.Columna(1), base = c.Base(r);
     const int derecha = x0 + c.s * ((W + c.paso - 1) / c.paso), pie = base - c.s;
     l.Pen.Color = ColorDeDispositivo(RGB(0, 0, 0));
@@ -353,15 +374,15 @@ void EjesEspectroKino(const TCeldasKino& c, int r, int W, int H) {
     for (int q = 0; q < 4; ++q) {
         const int k = q * W / 4;
         const int x = x0 + static_cast<int>(std::lround(c.s * (double(k) / c.paso + 0.5)));
-        l.MoveTo(x, pie);
-        l.LineTo(x, pie + 3);
+        l.MoveTo(c.P(x), c.P(pie));
+        l.LineTo(c.P(x), c.P(pie + 3));
         const std::string t = EtiquetaOnda(k, W);
-        l.TextOut(x - l.TextWidth(t) / 2, pie + 3, t);
+        l.TextOut(c.P(x - c.Tw(t) / 2), c.P(pie + 3), t);
         const int j = q * H / 4;
         const int y = base - static_cast<int>(std::lround(c.s * (double(j) / c.paso + 0.5)));
-        l.MoveTo(derecha, y);
-        l.LineTo(derecha + 3, y);
-        l.TextOut(derecha + 5, y - th / 2, EtiquetaOnda(j, H));
+        l.MoveTo(c.P(derecha), c.P(y));
+        l.LineTo(c.P(derecha + 3), c.P(y));
+        l.TextOut(c.P(derecha + 5), c.P(y - th / 2), EtiquetaOnda(j, H));
     }
 }
 
@@ -370,13 +391,13 @@ void EjesEspectroKino(const TCeldasKino& c, int r, int W, int H) {
 // the middle column (which holds no picture) the key of the spectra's colours.
 void LeyendasKino(const TCeldasKino& c, int W, int H, bool canales, int dominantes) {
     Lienzo& l = *c.L;
-    const int th = l.TextHeight("M");
+    const int th = c.Th();
     const int ancho = c.s * ((W + c.paso - 1) / c.paso);
     // The first of the texts that fits in the column from x.
     auto escribir = [&](int k, int x, int y, std::initializer_list<std::string> textos) {
         for (const std::string& t : textos)
-            if (x + l.TextWidth(t) <= c.Columna(k) + c.anchoColumna - 2) {
-                l.TextOut(x, y, t);
+            if (x + c.Tw(t) <= c.Columna(k) + c.anchoColumna - 2) {
+                l.TextOut(c.P(x), c.P(y), t);
                 return;
             }
     };
@@ -416,10 +437,10 @@ void LeyendasKino(const TCeldasKino& c, int W, int H, bool canales, int dominant
         const double m = 1.52 * i / 4;
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = ColorEspectroKino(m);
-        l.FillRect(TRect{x, y + 1, x + 2 * l.TextWidth("M"), y + th - 1});
+        l.FillRect(TRect{c.P(x), c.P(y + 1), c.P(x + 2 * c.Tw("M")), c.P(y + th - 1)});
         char t[48];
         std::snprintf(t, sizeof t, i == 4 ? "%.3g o más"_cp : "%.3g", std::pow(m, 8.0));
-        escribir(1, x + 3 * l.TextWidth("M"), y, {std::string(t)});
+        escribir(1, x + 3 * c.Tw("M"), y, {std::string(t)});
     }
     l.Brush = brocha;
     if (c.ejes) {
@@ -434,6 +455,9 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
                            double /*dia*/, double /*latitud*/, double /*longitud*/, int alto,
                            TDispositivo& dispositivo) {
     if (!dispositivo.Lienzo) return;
+    // Laid out on the 1000-pixel page this page scales, in that page's box.
+    const double f = EscalaSobrePaginaDeMil();
+    if (f > 1) CajaEnPaginaDeMil(izquierda, arriba, ancho, alto, izquierda, arriba, ancho, alto);
     // Pixels a picture point: more than the column never fits, and the cells shrink to fit it.
     const int s = EnteroEnRango(std::trunc(dispositivo.EsPantalla ? armonico + 0.4999 : 12 * armonico + 0.4999), 1,
                                 std::max(1, ancho / 3));
@@ -452,12 +476,13 @@ void AnalizarImagenFourier(int izquierda, int arriba, int ancho, double onda, do
     l.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
     l.Fondo = ModoFondo::Transparente;
     TCeldasKino celdas{dispositivo.Lienzo, izquierda, arriba, ancho / 3, s, H};
-    celdas.cabecera = l.TextHeight("M") + 4;
+    celdas.f = f;
+    celdas.cabecera = celdas.Th() + 4;
     // The spectra get wave-number axes, their labels in wider gaps between
     // the rows, where the cells leave room for them.
     TCeldasKino conEjes = celdas;
     conEjes.ejes = true;
-    conEjes.hueco = l.TextHeight("M") + 6;
+    conEjes.hueco = celdas.Th() + 6;
     AjustarCeldasKino(conEjes, W, H, alto);
     if (CabenEjesKino(conEjes, W, H)) celdas = conEjes;
     else AjustarCeldasKino(celdas, W, H, alto);

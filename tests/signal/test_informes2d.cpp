@@ -1,8 +1,10 @@
 // Spectrum reports on complex grids and the image-spectrum element "kinoFur".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "entorno_serie.h"
 #include "foundations/dispositivo.h"
@@ -202,6 +204,46 @@ TEST_F(Kino, EnUnaCeldaPequenaTodoCabeEnLaCaja) {
         EXPECT_GT(lienzo_.Contar("SetPixel") + lienzo_.Contar("FillRect"), 1000) << c.ancho;
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {20, 30, 20 + c.ancho, 30 + c.alto})) << c.ancho;
     }
+}
+
+// A page 1.5 times the 1000-pixel page draws that page's element grown: each
+// caption and axis label where that page writes it, times 1.5, and the picture
+// as much wider, its cells a pixel and a half, not two.
+TEST_F(Kino, EnUnaPaginaMayorTodoCreceConLaPagina) {
+    ASSERT_TRUE(fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "eye128.tga", carpeta_.Ruta() / "eye128.tga"));
+    struct Dibujo {
+        std::vector<LlamadaLienzo> textos;
+        int izquierda = 1 << 30, derecha = 0;  // the edges the cells of the picture's column reach
+    };
+    auto dibujar = [&](int lado, int ppp) {
+        lienzo_.Limpiar();
+        dispositivo_.Ancho = dispositivo_.Alto = lado;
+        dispositivo_.PuntosPulgadaX = dispositivo_.PuntosPulgadaY = ppp;
+        DispositivoActual = dispositivo_;
+        const double f = lado / 1000.0;
+        const int x = static_cast<int>(20 * f), y = static_cast<int>(30 * f), ancho = static_cast<int>(600 * f);
+        AnalizarImagenFourier(x, y, ancho, 2.0, 1.0, 40.0, 0, 0, 0, 0, dispositivo_);
+        Dibujo d;
+        for (const LlamadaLienzo& l : lienzo_.Llamadas) {
+            if (l.Op == "TextOut") d.textos.push_back(l);
+            const bool celda = l.Op == "FillRect" || l.Op == "SetPixel";
+            if (celda && l.Args[0] < x + ancho / 3) {
+                d.izquierda = std::min(d.izquierda, l.Args[0]);
+                d.derecha = std::max(d.derecha, l.Op == "FillRect" ? l.Args[2] : l.Args[0] + 1);
+            }
+        }
+        return d;
+    };
+    const Dibujo mil = dibujar(1000, 96), mayor = dibujar(1500, 144);
+    ASSERT_GT(mil.textos.size(), 10u);
+    ASSERT_EQ(mayor.textos.size(), mil.textos.size());
+    for (std::size_t i = 0; i < mil.textos.size(); ++i) {
+        SCOPED_TRACE(mil.textos[i].Texto);
+        EXPECT_EQ(mayor.textos[i].Texto, mil.textos[i].Texto);
+        EXPECT_NEAR(mayor.textos[i].Args[0], 1.5 * mil.textos[i].Args[0], 1);
+        EXPECT_NEAR(mayor.textos[i].Args[1], 1.5 * mil.textos[i].Args[1], 1);
+    }
+    EXPECT_NEAR(mayor.derecha - mayor.izquierda, 1.5 * (mil.derecha - mil.izquierda), 2);
 }
 
 TEST_F(Kino, SinImagenNoDibujaYUnTamanoQueNoEsPotenciaDeDosSeRechaza) {
