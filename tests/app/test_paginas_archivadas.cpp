@@ -70,9 +70,6 @@ struct Salvedad {
     const char* Motivo;
 };
 const Salvedad kSalvedades[] = {
-    {"Globo y mapa", 0, 0, 1,
-     "at 1200 one body glyph of the map (\"Li\") sits a step off: on the 1000-pixel page its box overlaps "
-     "its neighbour's by one pixel row and steps on, at 1200 the two only touch"},
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
     {"Rosas armónicas", 2, 0, 6,
      "the files' numbers in the roses (\"6,12\") are joined and set out by the larger page's own measures"},
