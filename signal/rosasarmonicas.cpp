@@ -65,9 +65,42 @@ bool Real(std::string_view t, double& v) {
     return fin == s.c_str() + s.size() && std::isfinite(v);
 }
 
+// A rose is laid out on the 1000-pixel page the current page scales, in
+// that page's lengths and letters, and drawn grown (`f`, 1 on that page or a
+// smaller one): which points share a label and where each label goes are
+// that page's choices. Settled in a larger page's own hinted letters and
+// whole pixels, two files that shared a label there ("6,12") got one each,
+// and labels took other free places than on the page they scale.
+struct TMedidasRosa {
+    Lienzo* L = nullptr;
+    double f = 1;
+    int tamano = 0;  // the letters' size on the 1000-pixel page (f > 1)
+    // A place of the 1000-pixel page on the current page.
+    int P(int v) const { return f > 1 ? static_cast<int>(std::lround(v * f)) : v; }
+    // A text's width and height as the 1000-pixel page measures them.
+    int Ancho(const std::string& t) const { return Medir([&] { return L->TextWidth(t); }); }
+    int Alto(const std::string& t) const { return Medir([&] { return L->TextHeight(t); }); }
+    template <class F>
+    int Medir(F medir) const {
+        if (f <= 1) return medir();
+        const TFuente letra = L->Font;
+        L->Font.FijarSize(tamano);
+        const int m = medir();
+        L->Font = letra;
+        return m;
+    }
+    // The box `t` takes on the current page when written where the
+    // 1000-pixel page has it in `c`: the corner grown, the text's own size.
+    TRect Crecida(const TRect& c, const std::string& t) const {
+        if (f <= 1) return c;
+        const int x = P(c.Left), y = P(c.Top);
+        return TRect{x, y, x + L->TextWidth(t), y + L->TextHeight(t)};
+    }
+};
+
 // The box a text takes when its left top corner is (x, y).
-TRect CajaTexto(Lienzo& l, int x, int y, const std::string& t) {
-    return TRect{x, y, x + l.TextWidth(t), y + l.TextHeight(t)};
+TRect CajaTexto(const TMedidasRosa& m, int x, int y, const std::string& t) {
+    return TRect{x, y, x + m.Ancho(t), y + m.Alto(t)};
 }
 
 bool Solapan(const TRect& a, const TRect& b) {
@@ -80,8 +113,8 @@ const char* FormatoAnillo(double escala) { return std::fabs(escala - 4) < 0.1 ? 
 
 // The ring value i of a rose: centred on the ring, two pixels above the west
 // spoke. The ring runs under it: the value is written on a white patch.
-TRect CajaValorAnillo(Lienzo& l, int cx, int cy, int radio, int i, const std::string& t) {
-    return CajaTexto(l, cx - Redondear(radio * i / 4.0) - l.TextWidth(t) / 2, cy - l.TextHeight(t) - 2, t);
+TRect CajaValorAnillo(const TMedidasRosa& m, int cx, int cy, int radio, int i, const std::string& t) {
+    return CajaTexto(m, cx - Redondear(radio * i / 4.0) - m.Ancho(t) / 2, cy - m.Alto(t) - 2, t);
 }
 
 TRect Ampliada(const TRect& c, int d) { return TRect{c.Left - d, c.Top - d, c.Right + d, c.Bottom + d}; }
@@ -91,9 +124,12 @@ TRect Ampliada(const TRect& c, int d) { return TRect{c.Left - d, c.Top - d, c.Ri
 // point, above or below before beside (so that two numbers do not read as
 // one); when the point itself is clear, a dot marks it and a short line
 // leads to the text. Labels of close points thus stay readable and still
-// tell where each point lies.
-void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& celda, std::vector<TRect>& ocupadas) {
-    const int w = l.TextWidth(t), h = l.TextHeight(t);
+// tell where each point lies. Places and boxes are those of the 1000-pixel
+// page (`m`); the label and its leader are drawn grown.
+void RotuloLibre(const TMedidasRosa& m, int x, int y, const std::string& t, const TRect& celda,
+                 std::vector<TRect>& ocupadas) {
+    Lienzo& l = *m.L;
+    const int w = m.Ancho(t), h = m.Alto(t);
     auto tapada = [&](const TRect& c) {
         return std::any_of(ocupadas.begin(), ocupadas.end(), [&](const TRect& o) { return Solapan(c, o); });
     };
@@ -101,7 +137,7 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
         return c.Left >= celda.Left && c.Top >= celda.Top && c.Right <= celda.Right && c.Bottom <= celda.Bottom &&
                !tapada(c);
     };
-    TRect caja = CajaTexto(l, x - w / 2, y - h / 2, t);
+    TRect caja = CajaTexto(m, x - w / 2, y - h / 2, t);
     if (!libre(caja)) {
         std::vector<std::pair<int, int>> pasos;
         for (int i = -4; i <= 4; ++i)
@@ -124,7 +160,7 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
         bool hallada = false;
         for (int pasada = 0; pasada < 2 && !hallada; ++pasada)
             for (const auto& [dx, dy] : pasos) {
-                const TRect c = CajaTexto(l, x + dx - w / 2, y + dy - h / 2, t);
+                const TRect c = CajaTexto(m, x + dx - w / 2, y + dy - h / 2, t);
                 if (!libre(c) || (pasada == 0 && guia && cruza(c))) continue;
                 caja = c;
                 hallada = true;
@@ -135,11 +171,11 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
             l.Pen.Color = l.Font.Color;
             l.Pen.Ancho = 1;
             l.Pen.Estilo = EstiloPluma::Solida;
-            l.MoveTo(x, y);
+            l.MoveTo(m.P(x), m.P(y));
             const int xf = std::clamp(x, caja.Left, caja.Right - 1), yf = std::clamp(y, caja.Top, caja.Bottom - 1);
-            l.LineTo(xf, yf);
+            l.LineTo(m.P(xf), m.P(yf));
             for (const auto& [px, py] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                l.SetPixel(x + px, y + py, l.Font.Color);
+                l.SetPixel(m.P(x) + px, m.P(y) + py, l.Font.Color);
             l.Pen = pluma;
             // Later labels keep off the leader as they keep off labels.
             const int n = std::max(std::abs(xf - x), std::abs(yf - y));
@@ -149,25 +185,25 @@ void RotuloLibre(Lienzo& l, int x, int y, const std::string& t, const TRect& cel
             }
         }
     }
-    l.TextOut(caja.Left, caja.Top, t);
+    l.TextOut(m.P(caja.Left), m.P(caja.Top), t);
     // Half a digit kept free either side: two labels side by side never
     // read as one number ("7" and "9" as "79").
-    const int hueco = std::max(2, l.TextWidth("0") / 2);
+    const int hueco = std::max(2, m.Ancho("0") / 2);
     ocupadas.push_back(TRect{caja.Left - hueco, caja.Top, caja.Right + hueco, caja.Bottom});
 }
 
 // Where the ring values go: above the west spoke, or below it where the
 // mean's dot (`evitar`) lies above; a value that would hide the dot either
 // way is left out.
-std::vector<std::pair<TRect, std::string>> ValoresAnillo(Lienzo& l, int cx, int cy, double escala, int radio,
-                                                          const TRect* evitar) {
+std::vector<std::pair<TRect, std::string>> ValoresAnillo(const TMedidasRosa& m, int cx, int cy, double escala,
+                                                          int radio, const TRect* evitar) {
     std::vector<std::pair<TRect, std::string>> r;
     const char* formato = FormatoAnillo(escala);
     for (int i = 1; i <= 4; ++i) {
         const std::string t = Recortado(formato, escala * i / 4);
-        TRect c = CajaValorAnillo(l, cx, cy, radio, i, t);
+        TRect c = CajaValorAnillo(m, cx, cy, radio, i, t);
         if (evitar && Solapan(Ampliada(c, 1), *evitar)) {
-            c = CajaTexto(l, c.Left, cy + 2, t);
+            c = CajaTexto(m, c.Left, cy + 2, t);
             if (Solapan(Ampliada(c, 1), *evitar)) continue;
         }
         r.push_back({c, t});
@@ -176,17 +212,20 @@ std::vector<std::pair<TRect, std::string>> ValoresAnillo(Lienzo& l, int cx, int 
 }
 
 // The ring values over a white patch each, so that neither the ring nor a
-// spoke drawn before them strikes them through.
-void ValoresDeAnillos(int cx, int cy, double escala, int radio, Lienzo& lienzo, const TRect* evitar = nullptr) {
+// spoke drawn before them strikes them through. Placed as on the 1000-pixel
+// page (`m`), drawn grown.
+void ValoresDeAnillos(const TMedidasRosa& m, int cx, int cy, double escala, int radio, Lienzo& lienzo,
+                      const TRect* evitar = nullptr) {
     const TBrocha brocha = lienzo.Brush;
     const ModoFondo fondo = lienzo.Fondo;
     lienzo.Fondo = ModoFondo::Transparente;
     lienzo.Font.Color = ColorDeDispositivo(ColorHsb(240, 1, 1));
-    for (const auto& [c, t] : ValoresAnillo(lienzo, cx, cy, escala, radio, evitar)) {
+    for (const auto& [c, t] : ValoresAnillo(m, cx, cy, escala, radio, evitar)) {
+        const TRect d = m.Crecida(c, t);
         lienzo.Brush.Estilo = EstiloBrocha::Solida;
         lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-        lienzo.FillRect(Ampliada(c, 1));
-        lienzo.TextOut(c.Left, c.Top, t);
+        lienzo.FillRect(Ampliada(d, 1));
+        lienzo.TextOut(d.Left, d.Top, t);
     }
     lienzo.Brush = brocha;
     lienzo.Fondo = fondo;
@@ -283,7 +322,7 @@ void AnillosYRadios(int cx, int cy, int radio, Lienzo& lienzo) {
 
 void DibujarDianaArmonica(int cx, int cy, int /*base*/, double escala, int radio, Lienzo& lienzo) {
     AnillosYRadios(cx, cy, radio, lienzo);
-    ValoresDeAnillos(cx, cy, escala, radio, lienzo);
+    ValoresDeAnillos(TMedidasRosa{&lienzo}, cx, cy, escala, radio, lienzo);
     lienzo.Fondo = ModoFondo::Transparente;
 }
 
@@ -298,15 +337,24 @@ TColor ColorDeArchivo(int n) {
     return color;
 }
 
-}  // namespace
-
-void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lienzo& lienzo) {
+// The rose of harmonic k in the cell (x, y, anchoCelda, altoCelda) of the
+// 1000-pixel page the current page scales (of the current page when that is
+// the 1000-pixel page or a smaller one), drawn grown.
+void RosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lienzo& lienzo) {
     if (k < 0 || k > MaxArmonicoRosa)
         throw std::out_of_range("Armónico "_cp + std::to_string(k) + " fuera de 0..360"_cp);
     lienzo.Font.Nombre = "Arial";
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(7 * FactorSeries))));
     lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     lienzo.Brush.Estilo = EstiloBrocha::Solida;
+    const int rd = DecimasMmAPixeles(9);
+    TMedidasRosa m{&lienzo, EscalaSobrePaginaDeMil(), lienzo.Font.Size};
+    int rdMil = rd;
+    if (m.f > 1) {
+        ComoPaginaDeMil mil;
+        m.tamano = PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(7 * FactorSeries)));
+        rdMil = DecimasMmAPixeles(9);
+    }
     const int cx = x + anchoCelda / 2;
     const int cy = y + altoCelda / 2;
     const int R = std::min(anchoCelda, altoCelda) / 2;
@@ -338,31 +386,30 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
     }
 
     // Rings and spokes; the mean's dot; then the ring values over both.
-    AnillosYRadios(cx, cy, L, lienzo);
+    AnillosYRadios(m.P(cx), m.P(cy), m.P(L), lienzo);
     const int mx = cx + Redondear(L * sumaCos / cuenta);
     const int my = cy - Redondear(L * sumaSen / cuenta);
-    const int rd = DecimasMmAPixeles(9);
     const TColor magenta = RGB(255, 0, 255);
     lienzo.Pen.Color = ColorDeDispositivo(magenta);
     lienzo.Brush.Color = ColorDeFondo(magenta);
     lienzo.Brush.Estilo = EstiloBrocha::Solida;
-    lienzo.Ellipse(mx - rd, my - rd, mx + rd, my + rd);
+    lienzo.Ellipse(m.P(mx) - rd, m.P(my) - rd, m.P(mx) + rd, m.P(my) + rd);
     lienzo.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-    const TRect punto{mx - rd - 1, my - rd - 1, mx + rd + 1, my + rd + 1};
-    ValoresDeAnillos(cx, cy, s, L, lienzo, &punto);
+    const TRect punto{mx - rdMil - 1, my - rdMil - 1, mx + rdMil + 1, my + rdMil + 1};
+    ValoresDeAnillos(m, cx, cy, s, L, lienzo, &punto);
     lienzo.Fondo = ModoFondo::Transparente;
 
     // The ring values, the mean's dot and the caption at the lower right are
     // placed first; the files' labels keep clear of them and of each other.
-    const int h = lienzo.TextHeight("H");
+    const int h = m.Alto("H");
     const int xd = cx + Redondear(L / 0.95);
     const std::string rotulo = "H" + std::to_string(k);
     const std::string periodo = k > 0 ? Recortado("%12.3f", Rosas.Periodo / k) : std::string();
     std::vector<TRect> ocupadas;
-    for (const auto& [c, t] : ValoresAnillo(lienzo, cx, cy, s, L, &punto)) ocupadas.push_back(Ampliada(c, 2));
+    for (const auto& [c, t] : ValoresAnillo(m, cx, cy, s, L, &punto)) ocupadas.push_back(Ampliada(c, 2));
     ocupadas.push_back(punto);
-    ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo));
-    if (k > 0) ocupadas.push_back(CajaTexto(lienzo, xd - lienzo.TextWidth(periodo), cy + L - h, periodo));
+    ocupadas.push_back(CajaTexto(m, xd - m.Ancho(rotulo), cy + L - 2 * h, rotulo));
+    if (k > 0) ocupadas.push_back(CajaTexto(m, xd - m.Ancho(periodo), cy + L - h, periodo));
     const TRect celda{x, y, x + anchoCelda, y + altoCelda};
 
     // Files whose points fall on the same spot share one label ("7,8"):
@@ -372,24 +419,34 @@ void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lie
         if (hecho[static_cast<std::size_t>(n - 1)]) continue;
         const TPuntoRosa& p = puntos[static_cast<std::size_t>(n - 1)];
         std::string texto = std::to_string(n);
-        for (int m = n + 1; m <= cuenta; ++m) {
-            const TPuntoRosa& q = puntos[static_cast<std::size_t>(m - 1)];
-            if (!hecho[static_cast<std::size_t>(m - 1)] && std::abs(q.x - p.x) <= 2 && std::abs(q.y - p.y) <= 2 &&
+        for (int j = n + 1; j <= cuenta; ++j) {
+            const TPuntoRosa& q = puntos[static_cast<std::size_t>(j - 1)];
+            if (!hecho[static_cast<std::size_t>(j - 1)] && std::abs(q.x - p.x) <= 2 && std::abs(q.y - p.y) <= 2 &&
                 (q.rho > 1) == (p.rho > 1)) {
-                texto += "," + std::to_string(m);
-                hecho[static_cast<std::size_t>(m - 1)] = true;
+                texto += "," + std::to_string(j);
+                hecho[static_cast<std::size_t>(j - 1)] = true;
             }
         }
         lienzo.Font.Color = ColorDeDispositivo(ColorDeArchivo(n));
         if (p.rho > 1)
-            RotuloLibre(lienzo, cx + Redondear(1.1 * L * std::cos(p.a)), cy - Redondear(1.1 * L * std::sin(p.a)),
+            RotuloLibre(m, cx + Redondear(1.1 * L * std::cos(p.a)), cy - Redondear(1.1 * L * std::sin(p.a)),
                         Recortado("%12.1f", Rosas.Amplitudes[n - 1][k]), celda, ocupadas);
-        RotuloLibre(lienzo, p.x, p.y, texto, celda, ocupadas);
+        RotuloLibre(m, p.x, p.y, texto, celda, ocupadas);
     }
 
+    // The caption's lines start where that page has them: grown letters run
+    // on into the cell's free margin, not back over a label.
     lienzo.Font.Color = ColorDeDispositivo(RGB(0, 0, 0));
-    lienzo.TextOut(xd - lienzo.TextWidth(rotulo), cy + L - 2 * h, rotulo);
-    if (k > 0) lienzo.TextOut(xd - lienzo.TextWidth(periodo), cy + L - h, periodo);
+    lienzo.TextOut(m.P(xd - m.Ancho(rotulo)), m.P(cy + L - 2 * h), rotulo);
+    if (k > 0) lienzo.TextOut(m.P(xd - m.Ancho(periodo)), m.P(cy + L - h), periodo);
+}
+
+}  // namespace
+
+void DibujarRosaArmonica(int x, int y, int anchoCelda, int k, int altoCelda, Lienzo& lienzo) {
+    const double f = EscalaSobrePaginaDeMil();
+    auto enMil = [f](int v) { return f > 1 ? static_cast<int>(std::lround(v / f)) : v; };
+    RosaArmonica(enMil(x), enMil(y), enMil(anchoCelda), k, enMil(altoCelda), lienzo);
 }
 
 namespace {
@@ -510,13 +567,33 @@ void DibujarSeriesArchivos(const std::string& mascara, const std::string& parame
     for (std::size_t i = 0; i < renglones.size(); ++i)
         lienzo.TextOut(x, y + static_cast<int>(i) * lienzo.TextHeight("M"), renglones[i]);
     const int clave = static_cast<int>(renglones.size()) * lienzo.TextHeight("M") + 2;
-    y += clave;
-    alto -= clave;
+    // The roses' grid is that of the 1000-pixel page's box, below the lines
+    // as high as they stand there.
+    int claveMil = clave;
+    if (EscalaSobrePaginaDeMil() > 1) {
+        const TFuente letra = lienzo.Font;
+        {
+            ComoPaginaDeMil mil;
+            lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));
+        }
+        claveMil = static_cast<int>(renglones.size()) * lienzo.TextHeight("M") + 2;
+        lienzo.Font = letra;
+    } else {
+        xMil = x;
+        yMil = y;
+        anchoMil = ancho;
+        altoMil = alto;
+    }
+    yMil += claveMil;
+    altoMil -= claveMil;
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)
-            DibujarRosaArmonica(x + Redondear(static_cast<double>(c) * ancho / C),
-                                y + Redondear(static_cast<double>(r) * alto / R), Redondear(static_cast<double>(ancho) / C),
-                                H + C * r + c, Redondear(static_cast<double>(alto) / R), lienzo);
+            RosaArmonica(xMil + Redondear(static_cast<double>(c) * anchoMil / C),
+                         yMil + Redondear(static_cast<double>(r) * altoMil / R),
+                         Redondear(static_cast<double>(anchoMil) / C), H + C * r + c,
+                         Redondear(static_cast<double>(altoMil) / R), lienzo);
+    y += clave;
+    alto -= clave;
 
     lienzo.Font.Nombre = "Arial";
     lienzo.Font.FijarSize(PuntosLegibles(lienzo, static_cast<int>(EscalarAPixeles(9 * FactorSeries))));

@@ -110,8 +110,23 @@ TDestinosAjusta DestinosAjustaPropios() {
         l.Font.Nombre = "Arial";
         l.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
         const int linea = std::max(0, std::min(l.TextHeight("M"), c.Alto - 1));
+        // The roses lay themselves out in the box the 1000-pixel page's grid
+        // gives, below that line as high as it stands there: shrunk from this
+        // page's box the cells came out a pixel or two off, and points that
+        // shared a label there got one each.
+        const TCajaDeMil caja = CajaElementoDeMil;
+        if (caja.Vale && caja.X == c.X && caja.Y == c.Y && caja.Ancho == c.Ancho && caja.Alto == c.Alto) {
+            {
+                ComoPaginaDeMil mil;
+                l.Font.FijarSize(static_cast<int>(EscalarAPixeles(9 * FactorSeries)));
+            }
+            const int lineaMil = std::max(0, std::min(l.TextHeight("M"), caja.AltoMil - 1));
+            CajaElementoDeMil = {c.X, c.Y + linea, c.Ancho, c.Alto - linea,
+                                 caja.XMil, caja.YMil + lineaMil, caja.AnchoMil, caja.AltoMil - lineaMil, true};
+        }
         l.Font = fuente;
         DibujarSeriesArchivos(texto, parametros, c.X, c.Y + linea, c.Ancho, c.Alto - linea, l);
+        CajaElementoDeMil = caja;
     };
     d.Sunspotter = [](const std::string&, const std::string&, const std::string&, TContextoAjusta&) {
         ConvertirTablaMensual("sunspots.txt", "ssn1749.ssn");

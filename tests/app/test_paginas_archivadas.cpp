@@ -71,8 +71,6 @@ struct Salvedad {
 };
 const Salvedad kSalvedades[] = {
     {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
-    {"Rosas armónicas", 2, 0, 6,
-     "the files' numbers in the roses (\"6,12\") are joined and set out by the larger page's own measures"},
     {"Sinastría", 0, 0, 4, "degree labels go to the other side of their glyph (as on page 19)"},
 };
 
