@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/comun/textoslegibles.h"
 #include "entorno_serie.h"
@@ -255,6 +256,50 @@ TEST_F(Rosas, NumerosCercanosLegiblesYSeparados) {
             if (std::min(a.Bottom, b.Bottom) <= std::max(a.Top, b.Top)) continue;  // different lines
             EXPECT_GE(std::max(a.Left, b.Left) - std::min(a.Right, b.Right), 2) << i << " " << j;
         }
+}
+
+// A page 1.5 times the 1000-pixel page draws that page's roses grown: the
+// same files share a label, and every label, ring value and caption stands
+// where that page writes it, times 1.5. Crowded points make the choice of
+// free places tight, where a larger page's own letters chose differently.
+TEST_F(Rosas, EnUnaPaginaMayorLosRotulosCrecenConLaPagina) {
+    for (int i = 1; i <= 12; ++i) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "c%02d.coe", i);
+        Coeficientes(nombre, 1.0 + 0.01 * i, 3.0 * (i % 4), 8);
+    }
+    ArmonicoActual = 1;
+    auto dibujar = [&](int lado, int ppp) {
+        lienzo_.Limpiar();
+        TDispositivo d = DispositivoActual;
+        d.Lienzo = &lienzo_;
+        d.Ancho = d.Alto = lado;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = ppp;
+        d.ReferenciaX = d.ReferenciaY = 96;
+        ConservarDispositivo pagina(d);
+        const double f = lado / 1000.0;
+        DibujarSeriesArchivos("c*.coe", "1||7|10|3|2", static_cast<int>(20 * f), static_cast<int>(30 * f),
+                              static_cast<int>(600 * f), static_cast<int>(500 * f), lienzo_);
+        // The roses' texts: labels, ring values and captions (the key and the lines above name files and words).
+        std::vector<LlamadaLienzo> textos;
+        for (const LlamadaLienzo* t : lienzo_.Buscar("TextOut"))
+            if (std::none_of(t->Texto.begin(), t->Texto.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                t->Texto.find("...") == std::string::npos)
+                textos.push_back(*t);
+        return textos;
+    };
+    const std::vector<LlamadaLienzo> mil = dibujar(1000, 96), mayor = dibujar(1500, 144);
+    ASSERT_GT(mil.size(), 30u);
+    ASSERT_EQ(mayor.size(), mil.size());
+    EXPECT_TRUE(std::any_of(mil.begin(), mil.end(), [](const LlamadaLienzo& t) {
+        return t.Texto.find(',') != std::string::npos;
+    })) << "no shared label: the points are not crowded enough to test the choice";
+    for (std::size_t i = 0; i < mil.size(); ++i) {
+        SCOPED_TRACE(mil[i].Texto);
+        EXPECT_EQ(mayor[i].Texto, mil[i].Texto);
+        EXPECT_NEAR(mayor[i].Args[0], 1.5 * mil[i].Args[0], 1);
+        EXPECT_NEAR(mayor[i].Args[1], 1.5 * mil[i].Args[1], 1);
+    }
 }
 
 TEST(TablaMensual, DiasDelMesYCamposEnBlanco) {
