@@ -58,6 +58,9 @@ inline const std::filesystem::path CarpetaRetratos = std::filesystem::current_pa
 
 // Saves a picture of the window into the build folder.
 inline void Retratar(QWidget* w, const std::string& nombre) {
+    // A window just shown may not have laid out its rows yet (a loaded machine
+    // grabbed the search window at its first size): settle its layout first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const auto ruta = CarpetaRetratos / nombre;
     w->grab().save(QString::fromStdString(ruta.string()));
 }
