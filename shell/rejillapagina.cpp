@@ -17,6 +17,7 @@
 #include "foundations/parametros.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
 #include "shell/interprete.h"
@@ -250,13 +251,8 @@ void DibujarElementoEnCelda(const std::string& nombre, const std::string& leyend
     l.Font.Color = ColorDeDispositivo(0);
     // A caption of several lines ("\n" between them) stands with its last line where a one-line
     // caption does, the others above it.
-    std::vector<std::string> lineas;
-    for (std::size_t i = 0;;) {
-        const std::size_t j = leyenda.find('\n', i);
-        lineas.push_back(leyenda.substr(i, j == std::string::npos ? std::string::npos : j - i));
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
+    std::vector<std::string> lineas = DividirLineas(leyenda);
+    if (lineas.empty()) lineas.emplace_back();
     const long long paso = Round(1.25 * l.TextHeight(lineas.front()));
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(caja.Left, AEntero(caja.Top - paso * static_cast<long long>(lineas.size() - k)), lineas[k]);

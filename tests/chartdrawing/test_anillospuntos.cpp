@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 #include "chartdrawing/anillospuntos.h"
 #include "chartdrawing/etiquetasdivision.h"
@@ -16,6 +17,11 @@ protected:
     void TearDown() override {
         for (const fs::path& p : escritos) fs::remove(p);
         FuentePuntosHarmonic = nullptr;
+        // The mansion catalogue a test replaced, put back even when it stopped early.
+        NumMansionesLongitud = cuentaMansiones;
+        AyanamsaMansiones = ayanamsaMansiones;
+        MansionesPorLongitud = mansiones;
+        NumerosMansionesOmitidos = -1;
         LienzoAnillos::TearDown();
     }
     // A point-set file of the working folder, removed after the test.
@@ -26,6 +32,9 @@ protected:
     }
     std::vector<fs::path> escritos;
     TBuferConjunto bufer;
+    const int cuentaMansiones = NumMansionesLongitud;
+    const double ayanamsaMansiones = AyanamsaMansiones;
+    const std::remove_cv_t<decltype(MansionesPorLongitud)> mansiones = MansionesPorLongitud;
 };
 
 TEST_F(AnillosPuntos, GreekSetOfTwentySevenEqualSectors) {
@@ -60,9 +69,6 @@ TEST_F(AnillosPuntos, SignsWithTheirTriplicityRulersIgnoreTheOffset) {
 }
 
 TEST_F(AnillosPuntos, MansionsOfThePrincipalCatalogue) {
-    const int cuenta = NumMansionesLongitud;
-    const double ayanamsa = AyanamsaMansiones;
-    const auto mansiones = MansionesPorLongitud;
     NumMansionesLongitud = 2;
     AyanamsaMansiones = 20;
     MansionesPorLongitud[0] = {30, " ALSHARATAIN;BETA ARI "};
@@ -82,9 +88,6 @@ TEST_F(AnillosPuntos, MansionsOfThePrincipalCatalogue) {
     EXPECT_EQ(bufer.Cuenta, 0);
     EXPECT_EQ(g.Contar("Ellipse"), 2);
     EXPECT_EQ(g.Contar("LineTo"), 0);
-    NumMansionesLongitud = cuenta;
-    AyanamsaMansiones = ayanamsa;
-    MansionesPorLongitud = mansiones;
 }
 
 // The mansions' numbers stand at least at the wheel's floor: a ring whose own
@@ -92,9 +95,6 @@ TEST_F(AnillosPuntos, MansionsOfThePrincipalCatalogue) {
 // cannot hold "28" at that height leaves every number out and says so (the
 // figure's key reads it). Without a floor the ring keeps its own scale.
 TEST_F(AnillosPuntos, MansionNumbersReadAtTheirFloorOrAreLeftOut) {
-    const int cuenta = NumMansionesLongitud;
-    const double ayanamsa = AyanamsaMansiones;
-    const auto mansiones = MansionesPorLongitud;
     NumMansionesLongitud = 28;
     AyanamsaMansiones = 0;
     for (int k = 0; k < 28; ++k) MansionesPorLongitud[k] = {k * 360.0 / 28, " MANSION "};
@@ -126,10 +126,6 @@ TEST_F(AnillosPuntos, MansionNumbersReadAtTheirFloorOrAreLeftOut) {
         if (c.alturaMinima > 0) EXPECT_EQ(minima, c.alturaMinima);
         EXPECT_EQ(g.Contar("LineTo"), 29);  // the mansions' bounds (the first twice) are drawn either way
     }
-    NumerosMansionesOmitidos = -1;
-    NumMansionesLongitud = cuenta;
-    AyanamsaMansiones = ayanamsa;
-    MansionesPorLongitud = mansiones;
 }
 
 TEST_F(AnillosPuntos, HarmonicPointsComeFromTheMainWindowsTable) {
