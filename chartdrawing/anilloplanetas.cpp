@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/glifos.h"
@@ -397,12 +398,12 @@ public:
 
     // Where every glyph and label goes, and the sizes they take.
     void Disponer();
-    // The same, at the share of its first scale and in the arrangement that
-    // the ring of the 1000-pixel page settled on; its own search where that
-    // does not hold here.
-    void DisponerComo(double proporcion, bool repartidos);
+    // The layout `mil` (the ring of the 1000-pixel page) settled, grown by
+    // `f`: the same share of the first scale, levels and arrangement, each
+    // glyph at its direction and its radius grown, each label on the side of
+    // its glyph it took there.
+    void Adoptar(const AnilloDePlanetas& mil, double f);
     double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
-    bool Repartidos() const { return repartidos_; }
     void Dibujar();
 
 private:
@@ -817,13 +818,21 @@ void AnilloDePlanetas::Disponer() {
     NivelesGlifos = L_;
 }
 
-void AnilloDePlanetas::DisponerComo(double proporcion, bool repartidos) {
-    escala_ = inicial_ * proporcion;
-    const bool alrededor = repartidos && !sinCompuestos_ && n_ > 1 && DisponerAlrededor(escala_);
-    if (!alrededor && (DisponerEnNiveles(escala_) > d_ || repartidos)) {
-        escala_ = inicial_;
-        Disponer();
-        return;
+void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
+    escala_ = inicial_ * mil.Proporcion();
+    PrepararFuentes(escala_);
+    L_ = mil.L_;
+    repartidos_ = mil.repartidos_;
+    radioGuias_ = mil.radioGuias_ * f;
+    for (int i = 0; i < n_ && i < mil.n_; ++i) {
+        puntos_[i].Nivel = mil.puntos_[i].Nivel;
+        Colocar(i, mil.puntos_[i].Radio * f, mil.mostradas_[i]);
+        const Caja& e = mil.cajasEtiqueta_[i];
+        if (cajasEtiqueta_[i].vacia || e.vacia) continue;
+        double tx = std::sin(mostradas_[i]), ty = std::cos(mostradas_[i]);
+        const TPunto P = mil.posiciones_[i];
+        if (((e.x1 + e.x2) / 2.0 - P.x) * tx + ((e.y1 + e.y2) / 2.0 - P.y) * ty < 0) tx = -tx, ty = -ty;
+        cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
     }
     l_.Font = simbolos_;
     NivelesGlifos = L_;
@@ -933,41 +942,50 @@ void AnilloDePlanetas::Dibujar() {
 
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
-                           std::span<const TRect> textos, double alturaEtiquetas) {
+                           std::span<const TRect> textos, double alturaEtiquetas, const TAnilloEnPaginaDeMil* enMil) {
     AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
                             alturaEtiquetas);
-    // On a page larger than 1000 pixels the levels, the shrinking and the
-    // setting out are settled on the ring as the 1000-pixel page draws it:
-    // the whole-pixel measures of the larger one could save a level there and
-    // leave its glyphs a size larger than the page's scaled.
     const double f = EscalaSobrePaginaDeMil();
-    if (f > 1.001 && !puntos.empty()) {
-        auto mil = [f](double v) { return static_cast<int>(std::lround(v / f)); };
-        std::vector<TPuntoFigura> copia(puntos.begin(), puntos.end());
-        std::vector<TMarcaEje> ejesMil(ejes.begin(), ejes.end());
-        for (TMarcaEje& m : ejesMil) {
+    if (f <= 1.001 || puntos.empty()) {
+        anillo.Disponer();
+        anillo.Dibujar();
+        return;
+    }
+    // Without the wheel's own 1000-pixel ring, this one shrunk and rounded.
+    auto mil = [f](double v) { return static_cast<int>(std::lround(v / f)); };
+    TAnilloEnPaginaDeMil propio;
+    if (!enMil) {
+        propio = {mil(cx), mil(cy), mil(r0), mil(d), std::max(1, mil(tamanoEtiquetas)),
+                  std::max(1, mil(tamanoSimbolos)), std::max(1, mil(lienzo.PuntosPulgadaX())),
+                  std::max(1, mil(lienzo.PuntosPulgadaY())), alturaEtiquetas / f, {}};
+        for (const TMarcaEje& e : ejes) {
+            TMarcaEje m = e;
             for (TPunto& p : m.Contorno) p = {mil(p.x), mil(p.y)};
             m.Margen = mil(m.Margen);
+            propio.Ejes.push_back(std::move(m));
         }
-        std::vector<TRect> textosMil(textos.begin(), textos.end());
-        for (TRect& r : textosMil) r = {mil(r.Left), mil(r.Top), mil(r.Right), mil(r.Bottom)};
-        const int niveles = NivelesGlifos;
-        double proporcion = 1.0;
-        bool repartidos = false;
+        enMil = &propio;
+    }
+    const TAnilloEnPaginaDeMil& m = *enMil;
+    // The page's texts that reach into the ring, where they stand from its
+    // centre there.
+    std::vector<TRect> textosMil(textos.begin(), textos.end());
+    for (TRect& r : textosMil)
+        r = {m.Cx + mil(r.Left - cx), m.Cy + mil(r.Top - cy), m.Cx + mil(r.Right - cx), m.Cy + mil(r.Bottom - cy)};
+    std::vector<TPuntoFigura> copia(puntos.begin(), puntos.end());
+    const TFuente fuente = lienzo.Font;
+    {
+        // Measured in that page's letters and with its device's lengths.
+        LienzoMedidor medidor(lienzo, m.PuntosPulgadaX, m.PuntosPulgadaY);
+        std::optional<AnilloDePlanetas> anilloMil;
         {
-            const TFuente fuente = lienzo.Font;
-            AnilloDePlanetas anilloMil(mil(cx), mil(cy), mil(r0), mil(d), rho, lienzo,
-                                       std::max(1, mil(tamanoEtiquetas)), std::max(1, mil(tamanoSimbolos)), copia,
-                                       ejesMil, textosMil, alturaEtiquetas / f);
-            anilloMil.Disponer();
-            proporcion = anilloMil.Proporcion();
-            repartidos = anilloMil.Repartidos();
-            lienzo.Font = fuente;
+            ComoPaginaDeMil como;
+            anilloMil.emplace(m.Cx, m.Cy, m.R0, m.D, rho, medidor, m.TamanoEtiquetas, m.TamanoSimbolos, copia,
+                              m.Ejes, textosMil, m.AlturaEtiquetas);
+            anilloMil->Disponer();
         }
-        NivelesGlifos = niveles;
-        anillo.DisponerComo(proporcion, repartidos);
-    } else {
-        anillo.Disponer();
+        lienzo.Font = fuente;
+        anillo.Adoptar(*anilloMil, f);
     }
     anillo.Dibujar();
 }

@@ -146,7 +146,9 @@ public:
     void Marcos();
     std::vector<TRect> MedirTextos();
     void Anillos(const std::vector<TRect>& textos);
-    void AnilloPlanetas(int Z, int Rk, int carta, char anterior, const std::vector<TRect>& textos);
+    void AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int carta, char anterior,
+                        const std::vector<TRect>& textos);
+    TAnilloEnPaginaDeMil AnilloDeMil(double cDentro, double cFuera, int carta, const char* estilo);
     void AnilloAspectos(int Rk, int c1, int c2);
     void DiscoYTextos();
     void AnilloZodiaco(int Z, int Rz, int carta, char anterior);
@@ -546,6 +548,7 @@ void Pintor::Anillos(const std::vector<TRect>& textos) {
     for (int k = 1; k <= NumAnillos; ++k) {
         const TAnilloRueda& anillo = AnillosRueda[k];
         const int Z = exterior;
+        const double dentro = C;
         C += anillo.Ancho;
         const int Rk = R(D * 0.5 * C / total);
         const int c1 = std::clamp(int(anillo.Carta1), 1, MaxCartasFigura);
@@ -555,7 +558,7 @@ void Pintor::Anillos(const std::vector<TRect>& textos) {
                 AnilloZodiaco(Z, Rk, c1, anterior);
                 break;
             case 'p':
-                AnilloPlanetas(Z, Rk, c1, anterior, textos);
+                AnilloPlanetas(Z, Rk, dentro, C, c1, anterior, textos);
                 break;
             case 'a':
                 AnilloAspectos(Rk, c1, c2);
@@ -568,14 +571,17 @@ void Pintor::Anillos(const std::vector<TRect>& textos) {
     }
 }
 
-void Pintor::AnilloPlanetas(int Z, int Rk, int carta, char anterior, const std::vector<TRect>& textos) {
+// The planet ring between the rings' widths `cDentro` and `cFuera` (of the
+// total), from radius Z to Rk.
+void Pintor::AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int carta, char anterior,
+                            const std::vector<TRect>& textos) {
     Lienzo& l = *f_.Lienzo;
     const int cx = f_.CentroX, cy = f_.CentroY;
     const double rho = f_.Rotacion;
     // The planets' labels keep clear of the cusps' lines and the angles' heads.
+    const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
     std::vector<TMarcaEje> ejes;
     if (Tiene(ComposicionRueda, 'h')) {
-        const char* estilo = Tiene(ComposicionRueda, 'Q') ? "SI" : Tiene(ComposicionRueda, 'q') ? "si" : "no";
         DibujarCuspides(cx, cy, estilo, l, cartas_[carta].Cuspides, rho, Rk, Z);
         ejes = MarcasEjes(cx, cy, estilo, l, cartas_[carta].Cuspides, rho, Rk, Z);
     }
@@ -594,9 +600,49 @@ void Pintor::AnilloPlanetas(int Z, int Rk, int carta, char anterior, const std::
     std::vector<TRect> dentro;
     for (const TRect& t : textos)
         if (EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
-    if (!Tiene(ComposicionRueda, 'U'))
-        DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos, Puntos(carta),
-                              rho, Rk, ejes, dentro, alturaEtiquetas);
+    if (Tiene(ComposicionRueda, 'U')) return;
+    const bool mayor = EscalaSobrePaginaDeMil() > 1.001;
+    const TAnilloEnPaginaDeMil enMil = mayor ? AnilloDeMil(cDentro, cFuera, carta, estilo) : TAnilloEnPaginaDeMil{};
+    DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos, Puntos(carta), rho,
+                          Rk, ejes, dentro, alturaEtiquetas, mayor ? &enMil : nullptr);
+}
+
+// The planet ring as the 1000-pixel page has it, for a larger page that lays
+// its ring out as that page does: the wheel's box there (that page's grid
+// box), the ring's radii, font sizes and label floor worked out from it as
+// above, and the axes' marks outlined with that page's lengths and pens.
+TAnilloEnPaginaDeMil Pintor::AnilloDeMil(double cDentro, double cFuera, int carta, const char* estilo) {
+    int x = 0, y = 0, ancho = 0, alto = 0;
+    CajaEnPaginaDeMil(f_.Izquierda, f_.Arriba, f_.Ancho, f_.Alto, x, y, ancho, alto);
+    ComoPaginaDeMil como;
+    const TDispositivo& d = DispositivoActual;
+    const double escalaPintor = EscalaPintor;
+    const TAnchosLinea anchos = AnchosFigura;
+    EscalaPintor = d.PuntosPulgadaX / 96.0;
+    AnchosFigura = CalcularAnchosLinea(d.PuntosPulgadaX, InterruptorLineas, TamanosMarca[3]);
+    TAnilloEnPaginaDeMil m;
+    m.Cx = x + ancho / 2;
+    m.Cy = y + alto / 2;
+    m.D = R(std::min(ancho, alto) * 0.5 * cFuera / total_);
+    const int Z = R(std::min(ancho, alto) * 0.5 * cDentro / total_);
+    m.R0 = Z + EscalarRadioEntero(8);
+    m.PuntosPulgadaX = std::max(1, int(d.PuntosPulgadaX));
+    m.PuntosPulgadaY = std::max(1, int(d.PuntosPulgadaY));
+    auto puntos = [&](double altura) {
+        int s = 1;
+        while (s < 288 && s * double(m.PuntosPulgadaY) / 72.0 < altura) ++s;
+        return s;
+    };
+    m.TamanoEtiquetas = puntos(R((m.D - Z) * std::max(f_.FactorTexto, kFactorTextoMinimo) / 18.0));
+    m.TamanoSimbolos = puntos(R((m.D - Z) * std::max(f_.FactorGlifos, kFactorGlifosMinimo) / 18.0));
+    m.AlturaEtiquetas = std::min(9.0, std::min(ancho, alto) * 9.0 / 228.0);
+    if (Tiene(ComposicionRueda, 'h')) {
+        LienzoMedidor medidor(*f_.Lienzo, m.PuntosPulgadaX, m.PuntosPulgadaY);
+        m.Ejes = MarcasEjes(m.Cx, m.Cy, estilo, medidor, cartas_[carta].Cuspides, f_.Rotacion, m.D, Z);
+    }
+    EscalaPintor = escalaPintor;
+    AnchosFigura = anchos;
+    return m;
 }
 
 void Pintor::AnilloAspectos(int Rk, int c1, int c2) {

@@ -61,19 +61,6 @@ const char* const kRespuestas[] = {"225", "<1200,1200,600>"};
 // piece before ended may move by the hinted widths before it as well.
 constexpr double kAltoPixeles = 1.5, kAltoParte = 0.02, kAnchoParte = 0.15;
 
-// Pages whose larger picture is not yet the 1000-pixel one scaled, each with
-// how many texts may still differ (at either size) and why: unpaired texts
-// (on one page and not the other), texts out of scale and texts out of place.
-struct Salvedad {
-    const char* Titulo;  // part of the page's title
-    int Desparejados, Altos, Cajas;
-    const char* Motivo;
-};
-const Salvedad kSalvedades[] = {
-    {"Carta dirigida por la edad", 0, 0, 2, "one degree label (01º 10') goes to the other side of its glyph"},
-    {"Sinastría", 0, 0, 4, "degree labels go to the other side of their glyph (as on page 19)"},
-};
-
 // One text as the page drew it: the font's pixel height, where it was
 // written and the box its letters take on the bitmap. A line written in
 // pieces, each where the one before ended (a word in another colour), keeps
@@ -195,13 +182,7 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
     Diseno(archivo, titulo);
     if (HasFatalFailure()) return;
     SCOPED_TRACE(A1252Utf8(titulo));
-    // Every text is held to the scale unless the page is listed, and then only as far as listed.
-    Salvedad salvedad{"", 0, 0, 0, ""};
-    for (const Salvedad& s : kSalvedades)
-        if (A1252Utf8(titulo).find(s.Titulo) != std::string::npos) salvedad = s;
-    const std::string motivo = *salvedad.Motivo ? std::string("\n  (listed: ") + salvedad.Motivo + ")" : "";
-    salvedad.Motivo = motivo.c_str();
-
+    // Every text of every page is held to the scale and to its place, none left over.
     const auto referencia = Archivar(archivo, titulo, "<1000,1000,96>", trabajo / "mil.bmp");
     ASSERT_TRUE(referencia);
     const std::vector<Texto> base = TextosDe(*referencia);
@@ -255,10 +236,8 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
         for (const auto& [cadena, lista] : deBase)
             for (std::size_t k = usados[cadena]; k < lista.size(); ++k)
                 if (++nFaltan <= 12) faltan << " \"" << cadena << "\"";
-        EXPECT_LE(nSobran, salvedad.Desparejados)
-            << nSobran << " texts not on the 1000-pixel page:" << sobran.str() << salvedad.Motivo;
-        EXPECT_LE(nFaltan, salvedad.Desparejados)
-            << nFaltan << " texts of the 1000-pixel page missing:" << faltan.str() << salvedad.Motivo;
+        EXPECT_EQ(nSobran, 0) << nSobran << " texts not on the 1000-pixel page:" << sobran.str();
+        EXPECT_EQ(nFaltan, 0) << nFaltan << " texts of the 1000-pixel page missing:" << faltan.str();
 
         // Each pair: the font as high as there times the scale, the text
         // written where it was there and as wide, times the scale.
@@ -284,10 +263,8 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
                           << t->AltoCaja << " where " << x0 << "," << y0 << " " << w0 << "x" << h0 << " expected";
             }
         }
-        EXPECT_LE(fuera, salvedad.Altos)
-            << fuera << " of " << pares.size() << " texts out of scale:" << faltas.str() << salvedad.Motivo;
-        EXPECT_LE(fueraCaja, salvedad.Cajas)
-            << fueraCaja << " of " << pares.size() << " texts out of place:" << cajas.str() << salvedad.Motivo;
+        EXPECT_EQ(fuera, 0) << fuera << " of " << pares.size() << " texts out of scale:" << faltas.str();
+        EXPECT_EQ(fueraCaja, 0) << fueraCaja << " of " << pares.size() << " texts out of place:" << cajas.str();
         EXPECT_EQ(lineaFicha(textos), conFicha) << "the record line";
         const bool mirada = titulo.find("Densidad de cartas") != std::string::npos ||
                             titulo.find("eclipse") != std::string::npos ||
