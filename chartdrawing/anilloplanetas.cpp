@@ -955,9 +955,8 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     auto mil = [f](double v) { return static_cast<int>(std::lround(v / f)); };
     TAnilloEnPaginaDeMil propio;
     if (!enMil) {
-        propio = {mil(cx), mil(cy), mil(r0), mil(d), std::max(1, mil(tamanoEtiquetas)),
-                  std::max(1, mil(tamanoSimbolos)), std::max(1, mil(lienzo.PuntosPulgadaX())),
-                  std::max(1, mil(lienzo.PuntosPulgadaY())), alturaEtiquetas / f, {}};
+        propio = {mil(cx),          mil(cy), mil(r0), mil(d), std::max(1, mil(tamanoEtiquetas)),
+                  std::max(1, mil(tamanoSimbolos)), alturaEtiquetas / f, {}};
         for (const TMarcaEje& e : ejes) {
             TMarcaEje m = e;
             for (TPunto& p : m.Contorno) p = {mil(p.x), mil(p.y)};
@@ -974,18 +973,15 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
         r = {m.Cx + mil(r.Left - cx), m.Cy + mil(r.Top - cy), m.Cx + mil(r.Right - cx), m.Cy + mil(r.Bottom - cy)};
     std::vector<TPuntoFigura> copia(puntos.begin(), puntos.end());
     const TFuente fuente = lienzo.Font;
+    std::optional<AnilloDePlanetas> anilloMil;
     {
-        // Measured in that page's letters and with its device's lengths.
-        LienzoMedidor medidor(lienzo, m.PuntosPulgadaX, m.PuntosPulgadaY);
-        std::optional<AnilloDePlanetas> anilloMil;
-        {
-            ComoPaginaDeMil como;
-            anilloMil.emplace(m.Cx, m.Cy, m.R0, m.D, rho, medidor, m.TamanoEtiquetas, m.TamanoSimbolos, copia,
-                              m.Ejes, textosMil, m.AlturaEtiquetas);
-            anilloMil->Disponer();
-        }
-        lienzo.Font = fuente;
-        anillo.Adoptar(*anilloMil, f);
+        // With that page's device lengths and letter floors.
+        ComoPaginaDeMil como;
+        anilloMil.emplace(m.Cx, m.Cy, m.R0, m.D, rho, lienzo, m.TamanoEtiquetas, m.TamanoSimbolos, copia, m.Ejes,
+                          textosMil, m.AlturaEtiquetas);
+        anilloMil->Disponer();
     }
+    lienzo.Font = fuente;
+    anillo.Adoptar(*anilloMil, f);
     anillo.Dibujar();
 }

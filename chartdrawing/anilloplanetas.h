@@ -102,15 +102,14 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // On a page larger than 1000 pixels the ring is laid out as the 1000-pixel
 // page lays it out and grown: the glyphs' scale, levels and arrangement,
 // each glyph's direction and radius, each label's side. `enMil` is that
-// page's ring (its centre, radii, font sizes at its resolution, label floor
-// and axes' marks, as the wheel has them there); without it the ring's
+// page's ring (its centre, radii, font sizes, label floor and axes' marks,
+// as the wheel has them there); without it the ring's
 // measures are shrunk by the page's scale and rounded. Settled in the larger
 // page's own letters, whose hinted widths do not grow in step, a label that
 // just cleared a mark there took its glyph's other side.
 struct TAnilloEnPaginaDeMil {
     int Cx = 0, Cy = 0, R0 = 0, D = 0;
-    int TamanoEtiquetas = 1, TamanoSimbolos = 1;  // points at PuntosPulgada
-    int PuntosPulgadaX = 96, PuntosPulgadaY = 96;
+    int TamanoEtiquetas = 1, TamanoSimbolos = 1;  // points
     double AlturaEtiquetas = 0;
     std::vector<TMarcaEje> Ejes;
 };

@@ -626,20 +626,19 @@ TAnilloEnPaginaDeMil Pintor::AnilloDeMil(double cDentro, double cFuera, int cart
     m.D = R(std::min(ancho, alto) * 0.5 * cFuera / total_);
     const int Z = R(std::min(ancho, alto) * 0.5 * cDentro / total_);
     m.R0 = Z + EscalarRadioEntero(8);
-    m.PuntosPulgadaX = std::max(1, int(d.PuntosPulgadaX));
-    m.PuntosPulgadaY = std::max(1, int(d.PuntosPulgadaY));
-    auto puntos = [&](double altura) {
+    // Font sizes as the wheel takes them there: points on the canvas, whose
+    // resolution a larger page keeps.
+    const int ppp = std::max(1, f_.Lienzo->PuntosPulgadaY());
+    auto puntos = [ppp](double altura) {
         int s = 1;
-        while (s < 288 && s * double(m.PuntosPulgadaY) / 72.0 < altura) ++s;
+        while (s < 288 && s * double(ppp) / 72.0 < altura) ++s;
         return s;
     };
     m.TamanoEtiquetas = puntos(R((m.D - Z) * std::max(f_.FactorTexto, kFactorTextoMinimo) / 18.0));
     m.TamanoSimbolos = puntos(R((m.D - Z) * std::max(f_.FactorGlifos, kFactorGlifosMinimo) / 18.0));
     m.AlturaEtiquetas = std::min(9.0, std::min(ancho, alto) * 9.0 / 228.0);
-    if (Tiene(ComposicionRueda, 'h')) {
-        LienzoMedidor medidor(*f_.Lienzo, m.PuntosPulgadaX, m.PuntosPulgadaY);
-        m.Ejes = MarcasEjes(m.Cx, m.Cy, estilo, medidor, cartas_[carta].Cuspides, f_.Rotacion, m.D, Z);
-    }
+    if (Tiene(ComposicionRueda, 'h'))
+        m.Ejes = MarcasEjes(m.Cx, m.Cy, estilo, *f_.Lienzo, cartas_[carta].Cuspides, f_.Rotacion, m.D, Z);
     EscalaPintor = escalaPintor;
     AnchosFigura = anchos;
     return m;

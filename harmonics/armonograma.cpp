@@ -1165,14 +1165,28 @@ void DisposicionComoEnMil(TDibujo& g, bool cuadrado, const std::vector<std::stri
     g.izquierda = R(g.izquierda * fl);
     g.ancho = R(g.ancho * fl);
     g.alto = g.arriba - g.base;
-    // The legend: the same columns and names, its letters and samples grown.
+    // The legend: the same columns and names, its letters and samples grown;
+    // a point less while a column, in grown letters that round wider than
+    // the scale, runs past the plot's top margin (on the screen's page, whose
+    // top margin is nil, "Serotonina" ran into the header's second line).
     const TLeyenda mil = leyenda;
-    leyenda.tamano = std::max(1, static_cast<int>(std::lround(mil.tamano * f)));
     l.Font.Negrita = true;
-    l.Font.FijarSize(leyenda.tamano);
-    leyenda.altoTexto = l.TextHeight("M");
     leyenda.muestra = R(mil.muestra * fl);
-    MedirEntradas(g, leyenda);
+    const int largo = g.base - d.MargenSuperior;
+    auto columnaMayor = [&] {
+        leyenda.altoTexto = l.TextHeight("M");
+        MedirEntradas(g, leyenda);
+        std::vector<int> usado(std::max(1, leyenda.columnas), 0);
+        for (std::size_t k = 0; k < leyenda.entradas.size(); ++k) {
+            int& u = usado[std::min<std::size_t>(leyenda.columna[k], usado.size() - 1)];
+            u += (u > 0 ? leyenda.espacio : 0) + leyenda.entradas[k].largo;
+        }
+        return *std::max_element(usado.begin(), usado.end());
+    };
+    leyenda.tamano = TamanoCrecidoQueCabe(l, std::max(1, mil.tamano),
+                                          std::max(1, static_cast<int>(std::lround(mil.tamano * f))), largo,
+                                          columnaMayor);
+    columnaMayor();
     leyenda.separacion = R(g.h / 4);
     l.Font = fuente;
 }

@@ -18,11 +18,6 @@ LienzoMedidor::LienzoMedidor(Lienzo& real) : real_(real) {
     Fondo = real.Fondo;
 }
 
-LienzoMedidor::LienzoMedidor(Lienzo& real, int pppX, int pppY) : LienzoMedidor(real) {
-    pppX_ = pppX;
-    pppY_ = pppY;
-}
-
 TRect LienzoMedidor::CajaTextos() const {
     if (Textos.empty()) return {};
     TRect c = Textos.front();
@@ -50,12 +45,6 @@ void LienzoMedidor::TextOut(int x, int y, const std::string& t) {
 int LienzoMedidor::Medir(const std::string& t, bool ancho) {
     const TFuente guardada = real_.Font;
     real_.Font = Font;
-    // Points to pixels as the canvas of that resolution rounds them (half
-    // away from zero, as its fonts do).
-    if (pppY_ > 0 && Font.Height == 0) {
-        const long long n = static_cast<long long>(std::max(1, Font.Size)) * pppY_;
-        real_.Font.FijarHeight(-static_cast<int>(std::max(1LL, (2 * n + 72) / 144)));
-    }
     const int v = ancho ? real_.TextWidth(t) : real_.TextHeight(t);
     real_.Font = guardada;
     return v;

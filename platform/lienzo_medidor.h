@@ -14,11 +14,6 @@ class LienzoMedidor : public Lienzo {
 public:
     // Starts with the real canvas' pen, brush, font and background mode.
     explicit LienzoMedidor(Lienzo& real);
-    // The same, measuring as a canvas of `pppX` x `pppY` dots per inch over
-    // the real one's letters: a font given in points takes the pixel height it
-    // has at that resolution (a layout settled as a smaller page of the same
-    // drawing has it, measured in that page's own letters).
-    LienzoMedidor(Lienzo& real, int pppX, int pppY);
 
     std::vector<TRect> Textos;  // the box of every text written, in order
     bool Hay = false;           // anything drawn at all
@@ -41,8 +36,8 @@ public:
     void Pie(int x1, int y1, int x2, int y2, int, int, int, int) override { Anotar({x1, y1, x2, y2}); }
     void SetPixel(int x, int y, TColor) override { Anotar({x, y, x + 1, y + 1}); }
     TColor GetPixel(int, int) override { return 0xFFFFFFFF; }
-    int PuntosPulgadaX() const override { return pppX_ > 0 ? pppX_ : real_.PuntosPulgadaX(); }
-    int PuntosPulgadaY() const override { return pppY_ > 0 ? pppY_ : real_.PuntosPulgadaY(); }
+    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
+    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
     int Ancho() const override { return real_.Ancho(); }
     int Alto() const override { return real_.Alto(); }
 
@@ -51,7 +46,6 @@ private:
     void Anotar(const TRect& r);
     void Anotar(const std::vector<TPunto>& puntos);
     Lienzo& real_;
-    int pppX_ = 0, pppY_ = 0;  // 0: the real canvas' resolution
 };
 
 // The point of a box's edge on the way from its centre to (x, y): where a

@@ -37,8 +37,9 @@ struct EjemploArmonograma {
         FijarCeldaModelo(tabla, 1, "NDP", partes);
     }
 
-    void Dibujar(TDispositivo& d, bool cuadrado = false) {
-        CalcularDibujarArmonograma(cuadrado, natal, trabajo, natal.Dia, 0.0, 1.0, 1.0, tabla, d);
+    // `factorTexto`: the page's letter factor ("fontfact=").
+    void Dibujar(TDispositivo& d, bool cuadrado = false, double factorTexto = 1.0) {
+        CalcularDibujarArmonograma(cuadrado, natal, trabajo, natal.Dia, 0.0, 1.0, factorTexto, tabla, d);
     }
 };
 

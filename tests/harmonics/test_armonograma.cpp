@@ -512,10 +512,13 @@ TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
     AsegurarAplicacionQt();
     // A harmogram alone on its page, and one in the right half of a page of
     // two cells (the cell's letters at the grid's own resolution, its box
-    // given by the margins).
+    // given by the margins), under a bitmap's margins and under the screen's
+    // (no top margin: a legend that fills its column there ran, grown, into
+    // the header's second line).
     struct Caso {
         int ancho, alto, ppp;
         int izquierda, derecha, arriba, abajo;
+        double letra = 1.0;  // the page's letter factor
     };
     auto dibujar = [](const Caso& c, double k) {
         EjemploArmonograma e;
@@ -531,12 +534,16 @@ TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
             d.MargenSuperior = escalar(c.arriba);
             d.MargenInferior = escalar(c.abajo);
         }
-        e.Dibujar(d);
+        e.Dibujar(d, false, c.letra);
         std::vector<std::pair<int, int>> rotulos;  // height and column of each name
         for (const char* rotulo : {" Endorfina", " Adrenalina", " Serotonina"}) {
             const LlamadaLienzo* t = copia->BuscarTexto(rotulo);
             if (!t) return std::vector<std::pair<int, int>>{};
             rotulos.push_back({copia->AlturaFuente(t->Font), t->Args[0]});
+            // Written upward from its foot: it ends under the box's top.
+            imagen->Font = t->Font;
+            imagen->Font.Escapamiento = 0;
+            EXPECT_GE(t->Args[1] - imagen->TextWidth(t->Texto), d.MargenSuperior) << rotulo << " at " << k;
         }
         // The title's two moments, after the names.
         for (const LlamadaLienzo* t : copia->Buscar("TextOut"))
@@ -545,11 +552,12 @@ TEST(LeyendaArmonograma, EnUnaPaginaMayorEsLaDeMilAEscala) {
     };
     for (const Caso c : {Caso{1000, 700, 96, -1, 0, 0, 0}, Caso{490, 900, 96, -1, 0, 0, 0},
                          Caso{640, 220, 96, -1, 0, 0, 0}, Caso{640, 160, 96, -1, 0, 0, 0},
-                         Caso{1000, 1000, 68, 500, 42, 46, 12}, Caso{1000, 1000, 68, 500, 42, 300, 12}}) {
+                         Caso{1000, 1000, 68, 500, 42, 46, 12}, Caso{1000, 1000, 68, 500, 42, 300, 12},
+                         Caso{1000, 1000, 68, 500, 22, 34, 5, 2.5}}) {
         SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto) + " top " + std::to_string(c.arriba));
         const auto base = dibujar(c, 1);
         ASSERT_EQ(base.size(), 5u);
-        for (const double k : {1.5, 1.2}) {
+        for (const double k : {1.5, 1.2, 1.461}) {
             SCOPED_TRACE(k);
             const auto mayor = dibujar(c, k);
             ASSERT_EQ(mayor.size(), 5u);

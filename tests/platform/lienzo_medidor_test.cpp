@@ -30,28 +30,3 @@ TEST(LienzoMedidor, MideConElLienzoRealYNoDibuja) {
     EXPECT_EQ(m.Todo, (TRect{10, 20, 30, 40}));
     EXPECT_TRUE(m.Textos.empty());
 }
-
-// Measuring as a canvas of another resolution: a font given in points takes
-// the pixel height it has there, rounded half away from zero as the real
-// canvas rounds it; a font given in pixels keeps them. A larger page lays a
-// layout out in the 1000-pixel page's letters so.
-TEST(LienzoMedidor, MideALaResolucionDada) {
-    LienzoGrabador real(1500, 1500, 144);
-    LienzoMedidor m(real, 96, 96);
-    EXPECT_EQ(m.PuntosPulgadaX(), 96);
-    EXPECT_EQ(m.PuntosPulgadaY(), 96);
-    struct Caso {
-        int puntos, pixeles;
-    };
-    for (const Caso c : {Caso{9, 12}, Caso{10, 13}, Caso{11, 15}, Caso{12, 16}, Caso{1, 1}}) {
-        m.Font.FijarSize(c.puntos);
-        EXPECT_EQ(m.TextHeight("12"), c.pixeles) << c.puntos << " points";
-        real.Font.FijarSize(c.puntos);
-        EXPECT_EQ(real.TextHeight("12"), (c.puntos * 144 * 2 + 72) / 144) << "the real canvas keeps its own";
-    }
-    m.Font.FijarHeight(-20);
-    EXPECT_EQ(m.TextHeight("12"), 20);
-    EXPECT_EQ(real.Font.Size, 1);  // the real canvas' font put back
-    LienzoMedidor propia(real);
-    EXPECT_EQ(propia.PuntosPulgadaY(), 144);
-}
