@@ -339,7 +339,7 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
     // own hinted letters, the rows ran a fifth wider and stepped down the
     // page, and the key beside them broke its lines elsewhere.
     const double escala = EscalaSobrePaginaDeMil();
-    int tamano = 0, L = 0;
+    int tamano = 0, L = 0, tamanoClave = 0;  // tamanoClave: the key's, where it differs from the rows'
     double paso = 1, crecer = 1;  // the rows' step; how much a width measured below grows
     if (escala > 1) {
         {
@@ -352,13 +352,29 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
         L = std::max(1, static_cast<int>(std::lround(alto / escala)) / hMil - 3);
         paso = hMil * escala;
         crecer = escala;
-        // The grown size, a point smaller while the heading would run past its
-        // width on the 1000-pixel page grown by more than the sixth hinting
-        // gives small letters: at 1500 pixels the rows stood a fifth wider.
-        const int anchoMil = l.TextWidth(cabecera);
-        int grande = std::max(1, static_cast<int>(std::lround(tamano * escala)));
-        l.Font.FijarSize(grande);
-        while (grande > tamano && l.TextWidth(cabecera) > 1.18 * anchoMil * escala) l.Font.FijarSize(--grande);
+        // The key's grown size, a point smaller while the heading would run
+        // past its width on the 1000-pixel page grown by more than the sixth
+        // hinting gives small letters.
+        const int anchoCabecera = l.TextWidth(cabecera);
+        std::string ancha = cabecera;
+        int anchoMil = anchoCabecera;
+        for (const TFilaVaris& f : filas)
+            if (const int w = l.TextWidth(f.Linea); w > anchoMil) anchoMil = w, ancha = f.Linea;
+        tamanoClave = std::max(1, static_cast<int>(std::lround(tamano * escala)));
+        l.Font.FijarSize(tamanoClave);
+        while (tamanoClave > tamano && l.TextWidth(cabecera) > 1.18 * anchoCabecera * escala)
+            l.Font.FijarSize(--tamanoClave);
+        // The rows' letters by whole pixels, down to one and a half under the
+        // grown height, while the widest line (the heading or a row) runs
+        // past its grown width by more than a row's step: at 1500 pixels the
+        // rows stood a fifth wider, and the key beside them, placed by the
+        // grown width, stood on their ends. (A whole point less is more than
+        // that on a page of 1200.)
+        const double alto = std::lround(tamano * double(l.PuntosPulgadaY()) / 72.0) * escala;
+        int grande = std::max(1, static_cast<int>(std::lround(alto)));
+        const int menor = std::max(1, static_cast<int>(std::ceil(alto - 1.5)));
+        l.Font.FijarHeight(-grande);
+        while (grande > menor && l.TextWidth(ancha) > anchoMil * escala + paso) l.Font.FijarHeight(-(--grande));
     } else {
         tamano = elegirTamano(ancho, alto);
         l.Font.FijarSize(tamano);
@@ -403,6 +419,7 @@ void DibujarTablaVaris(TDispositivo& d, int izquierda, int arriba, int ancho, in
         anchoTabla = std::max(anchoTabla, anchoTexto(linea));
     }
     l.Fondo = ModoFondo::Transparente;
+    if (tamanoClave > 0) l.Font.FijarSize(tamanoClave);
     const int filasVistas = N == 0 ? 0 : ultima - primera + 1;
     EscribirClaveVaris(l, casas, izquierda, arriba, ancho, alto, anchoTabla, fila(filasVistas + 2), P > 1 ? h : 0);
 }

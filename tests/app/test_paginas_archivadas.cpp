@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "entorno_programa.h"
+#include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
@@ -28,6 +29,7 @@
 #include "foundations/ventanas/TMLista.h"
 #include "foundations/vistas.h"
 #include "platform/aleatorio.h"
+#include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "shell/archivobmp.h"
 #include "shell/despachador.h"
@@ -109,6 +111,90 @@ Cabecera LeerCabecera(const fs::path& ruta) {
     return {n32(18), n32(22), n32(38)};
 }
 
+// The texts of a page drawn `escala` times the 1000-pixel one against that
+// page's: every text paired with the same text there, in order, none left
+// over on either side; each pair's font as high as there times the scale,
+// the text written where it was there and as wide, times the scale; and two
+// texts clear of each other there are clear here too (grown letters that
+// round wider than the scale ran a label into its neighbour).
+// Answers what differs, one paragraph a kind of fault; empty when nothing does.
+std::string CompararConLaDeMil(const std::vector<Texto>& base, const std::vector<Texto>& textos, double escala) {
+    std::ostringstream faltas_;
+    // Every text paired with the same text of the 1000-pixel picture, in
+    // order; none left over on either side.
+    std::map<std::string, std::vector<const Texto*>> deBase;
+    for (const Texto& t : base) deBase[t.Cadena].push_back(&t);
+    std::map<std::string, std::size_t> usados;
+    std::vector<std::pair<const Texto*, const Texto*>> pares;
+    std::ostringstream sobran;
+    int nSobran = 0;
+    for (const Texto& t : textos) {
+        auto b = deBase.find(t.Cadena);
+        std::size_t& k = usados[t.Cadena];
+        if (b == deBase.end() || k >= b->second.size()) {
+            if (++nSobran <= 12) sobran << " \"" << t.Cadena << "\"";
+            continue;
+        }
+        pares.push_back({b->second[k++], &t});
+    }
+    std::ostringstream faltan;
+    int nFaltan = 0;
+    for (const auto& [cadena, lista] : deBase)
+        for (std::size_t k = usados[cadena]; k < lista.size(); ++k)
+            if (++nFaltan <= 12) faltan << " \"" << cadena << "\"";
+    if (nSobran > 0) faltas_ << nSobran << " texts not on the 1000-pixel page:" << sobran.str() << "\n";
+    if (nFaltan > 0) faltas_ << nFaltan << " texts of the 1000-pixel page missing:" << faltan.str() << "\n";
+
+    // Each pair: the font as high as there times the scale, the text
+    // written where it was there and as wide, times the scale.
+    int fuera = 0, fueraCaja = 0;
+    std::ostringstream faltas, cajas;
+    for (const auto& [b, t] : pares) {
+        const double alto = b->Alto * escala;
+        if (std::fabs(t->Alto - alto) > kAltoPixeles + kAltoParte * alto) {
+            if (++fuera <= 12)
+                faltas << "\n  \"" << t->Cadena << "\": " << t->Alto << " px, " << alto << " expected";
+        }
+        const double tol = 0.5 * alto + 5 * escala;
+        const double x0 = b->X * escala, w0 = b->Ancho * escala, y0 = b->Y * escala, h0 = b->AltoCaja * escala;
+        const bool anchoBien = std::fabs(t->Ancho - w0) <= kAnchoParte * w0 + tol;
+        const double tolX = tol + kAnchoParte * escala * (b->X - b->Linea);
+        const bool xBien = std::fabs(t->X - x0) <= tolX || std::fabs(t->X + t->Ancho - x0 - w0) <= tolX ||
+                           std::fabs(t->X + t->Ancho / 2.0 - x0 - w0 / 2) <= tolX;
+        const bool yBien = std::fabs(t->Y - y0) <= tol || std::fabs(t->Y + t->AltoCaja - y0 - h0) <= tol ||
+                           std::fabs(t->Y + t->AltoCaja / 2.0 - y0 - h0 / 2) <= tol;
+        if (!anchoBien || !xBien || !yBien) {
+            if (++fueraCaja <= 12)
+                cajas << "\n  \"" << t->Cadena << "\": " << t->X << "," << t->Y << " " << t->Ancho << "x"
+                      << t->AltoCaja << " where " << x0 << "," << y0 << " " << w0 << "x" << h0 << " expected";
+        }
+    }
+    if (fuera > 0) faltas_ << fuera << " of " << pares.size() << " texts out of scale:" << faltas.str() << "\n";
+    if (fueraCaja > 0)
+        faltas_ << fueraCaja << " of " << pares.size() << " texts out of place:" << cajas.str() << "\n";
+
+    // Overprinting: pairs more than a pixel apart on the 1000-pixel page may
+    // not overlap by more than a pixel each way.
+    auto solape = [](int a0, int a1, int b0, int b1) { return std::min(a1, b1) - std::max(a0, b0); };
+    int encima = 0;
+    std::ostringstream solapes;
+    for (std::size_t i = 0; i < pares.size(); ++i)
+        for (std::size_t j = i + 1; j < pares.size(); ++j) {
+            const Texto &b1 = *pares[i].first, &b2 = *pares[j].first;
+            const Texto &t1 = *pares[i].second, &t2 = *pares[j].second;
+            if (b1.Ancho <= 0 || b2.Ancho <= 0 || t1.Ancho <= 0 || t2.Ancho <= 0) continue;
+            const bool apartados = solape(b1.X, b1.X + b1.Ancho, b2.X, b2.X + b2.Ancho) < -1 ||
+                                   solape(b1.Y, b1.Y + b1.AltoCaja, b2.Y, b2.Y + b2.AltoCaja) < -1;
+            const bool encimados = solape(t1.X, t1.X + t1.Ancho, t2.X, t2.X + t2.Ancho) > 1 &&
+                                   solape(t1.Y, t1.Y + t1.AltoCaja, t2.Y, t2.Y + t2.AltoCaja) > 1;
+            if (apartados && encimados && ++encima <= 12)
+                solapes << "\n  \"" << t1.Cadena << "\" and \"" << t2.Cadena << "\" at " << t1.X << "," << t1.Y;
+        }
+    if (encima > 0)
+        faltas_ << encima << " pairs of texts clear of each other at 1000 pixels overlap:" << solapes.str() << "\n";
+    return faltas_.str();
+}
+
 class PaginasArchivadas : public EntornoPaginas, public ::testing::WithParamInterface<int> {
 protected:
 
@@ -139,7 +225,6 @@ protected:
     // and answers what the page drew on the bitmap.
     std::unique_ptr<LienzoGrabadorCopia> Archivar(const std::string& archivo, const std::string& titulo,
                                                   const std::string& respuesta, const fs::path& bmp) {
-        std::unique_ptr<LienzoGrabadorCopia> copia;
         int ancho = 0, alto = 0, resolucion = 0;
         EXPECT_TRUE(LeerResolucion(respuesta, ancho, alto, resolucion)) << respuesta;
         std::string cargado;
@@ -155,7 +240,36 @@ protected:
         DisenoActual = lineas;
         TituloDisenoActual = cargado;
 
-        // What the page draws on the bitmap goes through a recording copy.
+        return Grabar([&] { ArchivarDibujoBMP(RutaA1252(bmp), ancho, alto, resolucion); });
+    }
+
+    // Draws the design as the main window's square page of `lado` pixels
+    // draws it, and answers what the page drew.
+    std::unique_ptr<LienzoGrabadorCopia> EnPantalla(const std::string& archivo, const std::string& titulo, int lado) {
+        std::string cargado;
+        std::vector<std::string> lineas;
+        EXPECT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + archivo, 255, cargado, lineas)) << titulo;
+        if (std::any_of(lineas.begin(), lineas.end(),
+                        [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
+            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+        SemillaPagina = 1;
+        VaciarParametros();
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = lineas;
+        TituloDisenoActual = cargado;
+        auto imagen = CrearLienzoImagen(lado, lado, 96);
+        ConservarDispositivo conservar;
+        return Grabar([&] {
+            PrepararDispositivoPantalla(DispositivoActual, *imagen, lado);
+            DibujarPaginaConMuestra();
+        });
+    }
+
+private:
+    // Runs `dibujar`, what the page draws going through a recording copy.
+    template <class Dibujar>
+    std::unique_ptr<LienzoGrabadorCopia> Grabar(Dibujar dibujar) {
+        std::unique_ptr<LienzoGrabadorCopia> copia;
         auto& gancho = GanchosSalida().DibujarPagina;
         const auto original = gancho;
         gancho = [&] {
@@ -166,7 +280,7 @@ protected:
             DispositivoActual.Lienzo = &mapa;
         };
         try {
-            ArchivarDibujoBMP(RutaA1252(bmp), ancho, alto, resolucion);
+            dibujar();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
@@ -213,58 +327,8 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
         EXPECT_EQ(c.Alto, alto);
         EXPECT_NEAR(c.PuntosMetro, resolucion / 0.0254, 1);
 
-        // Every text paired with the same text of the 1000-pixel picture, in
-        // order; none left over on either side.
         const std::vector<Texto> textos = TextosDe(*pagina);
-        std::map<std::string, std::vector<const Texto*>> deBase;
-        for (const Texto& t : base) deBase[t.Cadena].push_back(&t);
-        std::map<std::string, std::size_t> usados;
-        std::vector<std::pair<const Texto*, const Texto*>> pares;
-        std::ostringstream sobran;
-        int nSobran = 0;
-        for (const Texto& t : textos) {
-            auto b = deBase.find(t.Cadena);
-            std::size_t& k = usados[t.Cadena];
-            if (b == deBase.end() || k >= b->second.size()) {
-                if (++nSobran <= 12) sobran << " \"" << t.Cadena << "\"";
-                continue;
-            }
-            pares.push_back({b->second[k++], &t});
-        }
-        std::ostringstream faltan;
-        int nFaltan = 0;
-        for (const auto& [cadena, lista] : deBase)
-            for (std::size_t k = usados[cadena]; k < lista.size(); ++k)
-                if (++nFaltan <= 12) faltan << " \"" << cadena << "\"";
-        EXPECT_EQ(nSobran, 0) << nSobran << " texts not on the 1000-pixel page:" << sobran.str();
-        EXPECT_EQ(nFaltan, 0) << nFaltan << " texts of the 1000-pixel page missing:" << faltan.str();
-
-        // Each pair: the font as high as there times the scale, the text
-        // written where it was there and as wide, times the scale.
-        int fuera = 0, fueraCaja = 0;
-        std::ostringstream faltas, cajas;
-        for (const auto& [b, t] : pares) {
-            const double alto = b->Alto * escala;
-            if (std::fabs(t->Alto - alto) > kAltoPixeles + kAltoParte * alto) {
-                if (++fuera <= 12)
-                    faltas << "\n  \"" << t->Cadena << "\": " << t->Alto << " px, " << alto << " expected";
-            }
-            const double tol = 0.5 * alto + 5 * escala;
-            const double x0 = b->X * escala, w0 = b->Ancho * escala, y0 = b->Y * escala, h0 = b->AltoCaja * escala;
-            const bool anchoBien = std::fabs(t->Ancho - w0) <= kAnchoParte * w0 + tol;
-            const double tolX = tol + kAnchoParte * escala * (b->X - b->Linea);
-            const bool xBien = std::fabs(t->X - x0) <= tolX || std::fabs(t->X + t->Ancho - x0 - w0) <= tolX ||
-                               std::fabs(t->X + t->Ancho / 2.0 - x0 - w0 / 2) <= tolX;
-            const bool yBien = std::fabs(t->Y - y0) <= tol || std::fabs(t->Y + t->AltoCaja - y0 - h0) <= tol ||
-                               std::fabs(t->Y + t->AltoCaja / 2.0 - y0 - h0 / 2) <= tol;
-            if (!anchoBien || !xBien || !yBien) {
-                if (++fueraCaja <= 12)
-                    cajas << "\n  \"" << t->Cadena << "\": " << t->X << "," << t->Y << " " << t->Ancho << "x"
-                          << t->AltoCaja << " where " << x0 << "," << y0 << " " << w0 << "x" << h0 << " expected";
-            }
-        }
-        EXPECT_EQ(fuera, 0) << fuera << " of " << pares.size() << " texts out of scale:" << faltas.str();
-        EXPECT_EQ(fueraCaja, 0) << fueraCaja << " of " << pares.size() << " texts out of place:" << cajas.str();
+        EXPECT_EQ(CompararConLaDeMil(base, textos, escala), "");
         EXPECT_EQ(lineaFicha(textos), conFicha) << "the record line";
         const bool mirada = titulo.find("Densidad de cartas") != std::string::npos ||
                             titulo.find("eclipse") != std::string::npos ||
@@ -285,6 +349,50 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
                     .string())));
         }
     }
+}
+
+// Pages whose screen page at 1461 or 1200 pixels is not yet the screen's
+// 1000-pixel page grown (each drawer settles some of its layout in the
+// page's own letters or rounds its grown sizes apart from the scale there):
+// they are still drawn and compared, and a page that comes out to scale must
+// leave the list.
+const char* const kPantallaPendientes[] = {
+    "Flor armónica y triángulo de potencia", "Globo y mapa del mundo", "Calendario, ortos y ocasos",
+    "Ondas y espectros", "Apertura, dibujo y helecho", "Estación meteorológica", "Tablas de la carta",
+    "Observatorio magnético", "Mapa de fases geomagnético", "Manchas solares mensuales", "Grupos de manchas",
+    "Figura de alumnos e interpretación", "Carta y harmograma",
+};
+
+// The page on the screen, on a monitor whose page is larger than 1000
+// pixels, is the screen's 1000-pixel page grown, as an archived page is the
+// 1000-pixel bitmap grown: every text as high, as wide and where it is there
+// times the scale, nothing overprinted that stands clear there. (Laid out in
+// the bitmap page's smaller letters, the wheel's ring on a 1461-pixel screen
+// page ran its grown labels into each other, and a harmogram's legend ran
+// into the header.)
+TEST_P(PaginasArchivadas, EnPantallaMayorEsLaDeMilAEscala) {
+    std::string archivo, titulo;
+    Diseno(archivo, titulo);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE(A1252Utf8(titulo));
+    const bool pendiente = std::any_of(std::begin(kPantallaPendientes), std::end(kPantallaPendientes),
+                                       [&](const char* t) { return A1252Utf8(titulo).find(t) != std::string::npos; });
+    const auto referencia = EnPantalla(archivo, titulo, 1000);
+    ASSERT_TRUE(referencia);
+    const std::vector<Texto> base = TextosDe(*referencia);
+    ASSERT_FALSE(base.empty());
+    std::string todas;
+    for (const int lado : {1461, 1200}) {
+        SCOPED_TRACE(lado);
+        const auto pagina = EnPantalla(archivo, titulo, lado);
+        ASSERT_TRUE(pagina);
+        for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
+        guionados.Registro.clear();
+        const std::string faltas = CompararConLaDeMil(base, TextosDe(*pagina), lado / 1000.0);
+        if (!pendiente) EXPECT_EQ(faltas, "");
+        todas += faltas;
+    }
+    if (pendiente) EXPECT_NE(todas, "") << "now drawn to scale on the screen: take it off kPantallaPendientes";
 }
 
 // ---- The random sample the screen shows ----------------------------------------------------
