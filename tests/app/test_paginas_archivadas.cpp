@@ -357,10 +357,21 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
 // they are still drawn and compared, and a page that comes out to scale must
 // leave the list.
 const char* const kPantallaPendientes[] = {
-    "Flor armónica y triángulo de potencia", "Globo y mapa del mundo", "Calendario, ortos y ocasos",
-    "Ondas y espectros", "Apertura, dibujo y helecho", "Estación meteorológica", "Tablas de la carta",
-    "Observatorio magnético", "Mapa de fases geomagnético", "Manchas solares mensuales", "Grupos de manchas",
-    "Figura de alumnos e interpretación", "Carta y harmograma",
+    // clang-format off
+    "Flor armónica y triángulo de potencia",
+    "Globo y mapa del mundo",
+    "Calendario, ortos y ocasos",
+    "Ondas y espectros",
+    "Apertura, dibujo y helecho",
+    "Estación meteorológica",
+    "Tablas de la carta",
+    "Observatorio magnético",
+    "Mapa de fases geomagnético",
+    "Manchas solares mensuales",
+    "Grupos de manchas",
+    "Figura de alumnos e interpretación",
+    "Carta y harmograma",
+    // clang-format on
 };
 
 // The page on the screen, on a monitor whose page is larger than 1000
