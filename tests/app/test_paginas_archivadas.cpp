@@ -227,36 +227,14 @@ protected:
                                                   const std::string& respuesta, const fs::path& bmp) {
         int ancho = 0, alto = 0, resolucion = 0;
         EXPECT_TRUE(LeerResolucion(respuesta, ancho, alto, resolucion)) << respuesta;
-        std::string cargado;
-        std::vector<std::string> lineas;
-        EXPECT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + archivo, 255, cargado, lineas)) << titulo;
-        if (std::any_of(lineas.begin(), lineas.end(),
-                        [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
-            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        // The random sample of the screen's last draw, which the archive keeps.
-        SemillaPagina = 1;
-        VaciarParametros();
-        LeerFichaDeFormulario(*RegistroActual);
-        DisenoActual = lineas;
-        TituloDisenoActual = cargado;
-
+        Cargar(archivo, titulo);
         return Grabar([&] { ArchivarDibujoBMP(RutaA1252(bmp), ancho, alto, resolucion); });
     }
 
     // Draws the design as the main window's square page of `lado` pixels
     // draws it, and answers what the page drew.
     std::unique_ptr<LienzoGrabadorCopia> EnPantalla(const std::string& archivo, const std::string& titulo, int lado) {
-        std::string cargado;
-        std::vector<std::string> lineas;
-        EXPECT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + archivo, 255, cargado, lineas)) << titulo;
-        if (std::any_of(lineas.begin(), lineas.end(),
-                        [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
-            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
-        SemillaPagina = 1;
-        VaciarParametros();
-        LeerFichaDeFormulario(*RegistroActual);
-        DisenoActual = lineas;
-        TituloDisenoActual = cargado;
+        Cargar(archivo, titulo);
         auto imagen = CrearLienzoImagen(lado, lado, 96);
         ConservarDispositivo conservar;
         return Grabar([&] {
@@ -266,6 +244,22 @@ protected:
     }
 
 private:
+    // Makes the design the current page, with the random sample of the
+    // screen's last draw (which the archive keeps) and the record's fields.
+    void Cargar(const std::string& archivo, const std::string& titulo) {
+        std::string cargado;
+        std::vector<std::string> lineas;
+        EXPECT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + archivo, 255, cargado, lineas)) << titulo;
+        if (std::any_of(lineas.begin(), lineas.end(),
+                        [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
+            Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+        SemillaPagina = 1;
+        VaciarParametros();
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = lineas;
+        TituloDisenoActual = cargado;
+    }
+
     // Runs `dibujar`, what the page draws going through a recording copy.
     template <class Dibujar>
     std::unique_ptr<LienzoGrabadorCopia> Grabar(Dibujar dibujar) {
