@@ -370,7 +370,6 @@ const char* const kPantallaPendientes[] = {
     "Manchas solares mensuales",
     "Grupos de manchas",
     "Figura de alumnos e interpretación",
-    "Carta y harmograma",
     // clang-format on
 };
 
