@@ -841,35 +841,16 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
 }
 
 // The glyphs' font grown from the 1000-pixel ring's so that the glyphs come
-// out as that page's grown. A glyph is written at a share of the ring's size
-// (1.31 of it on the "Astro" face) rounded to whole points, and the ring's
-// size grown was rounded already: 8 points drew its glyphs at 10 on the
-// 1000-pixel page, grown to 12 they drew at 16 on a page of 1461 pixels,
-// where 10 grown is 14.6. Of the grown size and a point either side, the one
-// whose enlarged glyphs stand nearest the 1000-pixel ones grown; the grown
-// size on a tie. (Glyphs drawn smaller than the ring's size keep a floor of
-// their own and are left out.)
+// out as that page's grown (see TamanoGlifosCrecido): the ring's size grown
+// was rounded already, and each glyph rounds its own enlargement again.
 void AnilloDePlanetas::AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f) {
     if (simbolos_.Height != 0 || mil.simbolos_.Height != 0) return;
-    const int grande = simbolos_.Size, chica = mil.simbolos_.Size;
-    auto desvio = [&](int tamano) {
-        double d = 0;
-        for (int i = 0; i < n_; ++i) {
-            if (puntos_[i].Codigo.size() != 1) continue;
-            const double k = EscalaLetraGlifo(puntos_[i].Codigo[0]);
-            if (k <= 1) continue;
-            d += std::fabs(R(tamano * k) - R(chica * k) * f);
-        }
-        return d;
-    };
-    int mejor = grande;
-    double menor = desvio(grande);
-    for (const int tamano : {grande - 1, grande + 1}) {
-        if (tamano < 1) continue;
-        if (const double d = desvio(tamano); d < menor - 1e-9) mejor = tamano, menor = d;
-    }
-    if (mejor == grande) return;
-    simbolos_.FijarSize(mejor);
+    std::string letras;
+    for (int i = 0; i < n_; ++i)
+        if (puntos_[i].Codigo.size() == 1) letras += puntos_[i].Codigo[0];
+    const int tamano = TamanoGlifosCrecido(letras, mil.simbolos_.Size, f, simbolos_.Size);
+    if (tamano == simbolos_.Size) return;
+    simbolos_.FijarSize(tamano);
     l_.Font = simbolos_;
 }
 

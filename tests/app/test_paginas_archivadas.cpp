@@ -369,7 +369,6 @@ const char* const kPantallaPendientes[] = {
     "Mapa de fases geomagnético",
     "Manchas solares mensuales",
     "Grupos de manchas",
-    "Figura de alumnos e interpretación",
     // clang-format on
 };
 
