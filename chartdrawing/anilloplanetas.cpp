@@ -403,6 +403,7 @@ public:
     // glyph at its direction and its radius grown, each label on the side of
     // its glyph it took there.
     void Adoptar(const AnilloDePlanetas& mil, double f);
+    void AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f);
     double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
     void Dibujar();
 
@@ -821,6 +822,7 @@ void AnilloDePlanetas::Disponer() {
 void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
     escala_ = inicial_ * mil.Proporcion();
     PrepararFuentes(escala_);
+    AjustarGlifosCrecidos(mil, f);
     L_ = mil.L_;
     repartidos_ = mil.repartidos_;
     radioGuias_ = mil.radioGuias_ * f;
@@ -836,6 +838,20 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
     }
     l_.Font = simbolos_;
     NivelesGlifos = L_;
+}
+
+// The glyphs' font grown from the 1000-pixel ring's so that the glyphs come
+// out as that page's grown (see TamanoGlifosCrecido): the ring's size grown
+// was rounded already, and each glyph rounds its own enlargement again.
+void AnilloDePlanetas::AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f) {
+    if (simbolos_.Height != 0 || mil.simbolos_.Height != 0) return;
+    std::string letras;
+    for (int i = 0; i < n_; ++i)
+        if (puntos_[i].Codigo.size() == 1) letras += puntos_[i].Codigo[0];
+    const int tamano = TamanoGlifosCrecido(letras, mil.simbolos_.Size, f, simbolos_.Size);
+    if (tamano == simbolos_.Size) return;
+    simbolos_.FijarSize(tamano);
+    l_.Font = simbolos_;
 }
 
 // Composition "L": a radial line from the centre to each point, past its

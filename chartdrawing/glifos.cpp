@@ -282,6 +282,25 @@ double EscalaLetraGlifo(char letra) {
     }
 }
 
+int TamanoGlifosCrecido(std::string_view letras, int tamanoMil, double escala, int grande) {
+    if (grande <= 0) grande = std::max(1, R(tamanoMil * escala));
+    auto desvio = [&](int tamano) {
+        double d = 0;
+        for (char letra : letras) {
+            const double k = EscalaLetraGlifo(letra);
+            if (k > 1) d += std::fabs(R(tamano * k) - R(tamanoMil * k) * escala);
+        }
+        return d;
+    };
+    int mejor = grande;
+    double menor = desvio(grande);
+    for (const int tamano : {grande - 1, grande + 1}) {
+        if (tamano < 1) continue;
+        if (const double d = desvio(tamano); d < menor - 1e-9) mejor = tamano, menor = d;
+    }
+    return mejor;
+}
+
 double FactorMagnitud(double m) {
     if (m < 0.5) return 1.15;
     if (m < 1) return 1.0;

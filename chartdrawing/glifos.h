@@ -30,6 +30,18 @@ std::pair<double, double> FactoresGlifo(char letra);
 // divides its smallest size by it.
 double EscalaLetraGlifo(char letra);
 
+// The font size, in points, of one-letter glyph codes `letras` on a page
+// `escala` times the 1000-pixel page where they are drawn at `tamanoMil`:
+// `grande` (that size grown, as the drawer rounds it; 0 for the nearest
+// whole point), or a point either side where that brings the glyphs, each
+// enlarged by its face's own factor and rounded to whole points again, nearer
+// the 1000-pixel page's glyphs grown (the grown size on a tie). Grown first
+// and enlarged after, a glyph rounded twice: 8 points drew at 10 on the
+// 1000-pixel page and at 16 on a page of 1461 pixels, where 10 grown is 14.6.
+// Glyphs drawn under the font's size keep a floor of their own and are left
+// out, and so are codes of more than one letter.
+int TamanoGlifosCrecido(std::string_view letras, int tamanoMil, double escala, int grande = 0);
+
 // Size factor of a star glyph by visual magnitude.
 double FactorMagnitud(double magnitud);
 

@@ -243,11 +243,13 @@ struct TMedidasFichas {
     std::array<TColumna, 5> Columnas{};
 };
 
-// One card: its body and its pixel rows.
+// One card: its body and its pixel rows; on a page larger than 1000 pixels
+// also its height on the 1000-pixel page.
 struct TFicha {
     char L = ' ';
     std::string Codigo;
     int Y = 0, Alto = 0, Fondo = 0;
+    int AltoMil = 0;
 };
 
 // What every column of a card places its contents by: the column, and an M's
@@ -255,6 +257,7 @@ struct TFicha {
 struct TCeldaFicha {
     TColumna Col;
     int M = 0, AltoM = 0;
+    int AnchoMil = 0;  // the column's width on the 1000-pixel page, on a larger one
 };
 
 int EnteroDeOrden(const std::string& orden, int n, const char* defecto) {
@@ -294,14 +297,19 @@ TMedidasFichas MedidasFichas(const std::string& orden, int x0, int ancho, int al
     return m;
 }
 
+// The height of the column headings' band (leaves the canvas in their font).
+int AltoCabecerasFichas(Lienzo& l, const TMedidasFichas& m, int alto, int n) {
+    FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * m.B)));
+    const int hCabecera = R(1.25 * l.TextHeight("M"));
+    return std::min(hCabecera, alto / (n + 1));
+}
+
 // The column headings take a band at the top of the box, in a size that
 // fits each column's width; the cards share the rest. Gives the band's height.
 int DibujarCabecerasFichas(Lienzo& l, const TMedidasFichas& m, int y0, int alto, int n) {
     const TFuente guardada = l.Font;
-    FuenteArial(l, static_cast<int>(EscalarAPixeles(1.4 * m.B)));
+    const int altoCabecera = AltoCabecerasFichas(l, m, alto, n);
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
-    const int hCabecera = R(1.25 * l.TextHeight("M"));
-    const int altoCabecera = std::min(hCabecera, alto / (n + 1));
     for (int c : OrdenColumnas) {
         const TColumna& col = m.Columnas[c];
         for (int h = l.TextHeight("M"); h > kAlturaLetraLegible; --h) {
@@ -336,14 +344,32 @@ void ColumnaCuerpo(Lienzo& l, const TFicha& f, const TCeldaFicha& c, int B, int 
     const int m = c.M, t = c.AltoM, yi = f.Y, hc = f.Alto;
     const std::string& codigo = f.Codigo;
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3 * B)));
     int sx = 0, sy = 0, gw = 0, gh = 0;
     // The glyph's measured box starts below the card's top edge,
     // and leaves most of a narrow column to the keywords.
-    MedirGlifos(codigo, gw, gh, l);
-    for (int s = l.Font.Size; s > PuntosLegibles(l, 1) && (gw > col.Ancho / 5 || gh > hc / 3); --s) {
-        l.Font.FijarSize(s - 1);
+    const auto encoger = [&](int anchoCol, int altoFicha) {
+        l.Font.FijarSize(static_cast<int>(EscalarAPixeles(3 * B)));
         MedirGlifos(codigo, gw, gh, l);
+        for (int s = l.Font.Size; s > PuntosLegibles(l, 1) && (gw > anchoCol / 5 || gh > altoFicha / 3); --s) {
+            l.Font.FijarSize(s - 1);
+            MedirGlifos(codigo, gw, gh, l);
+        }
+    };
+    // On a page larger than 1000 pixels the size is the one that page's card
+    // takes, grown: chosen on the larger card's own hinted glyphs, a point
+    // over the scale on a page of 1461 pixels.
+    const double escala = EscalaSobrePaginaDeMil();
+    if (escala > 1 && c.AnchoMil > 0 && f.AltoMil > 0) {
+        int mil = 0;
+        {
+            ComoPaginaDeMil como;
+            encoger(c.AnchoMil, f.AltoMil);
+            mil = l.Font.Size;
+        }
+        l.Font.FijarSize(TamanoGlifosCrecido(codigo.size() == 1 ? codigo : std::string(), mil, escala));
+        MedirGlifos(codigo, gw, gh, l);
+    } else {
+        encoger(col.Ancho, hc);
     }
     DibujarGlifos(codigo, col.X + 5 * m / 4, yi + std::max(5 * t / 6, gh / 2 + 1), kPi / 2, -1, sx, sy, l);
     l.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", codigo));
@@ -394,9 +420,11 @@ void ColumnaAspectos(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFich
     int y = f.Y;
     // The glyphs stacked one measured box apart, smaller where
     // the card is too short for all of them.
-    // The size is chosen for the card as a page of 1000 pixels has it and grown with a larger
-    // page, then kept to this card: chosen on the larger page itself, a whole point down at a
-    // time against whole-pixel heights, it stopped at another size than there.
+    // The size is chosen for the card as a page of 1000 pixels has it (its height there,
+    // its letters) and grown with a larger page: chosen on the larger page itself, a whole
+    // point down at a time against whole-pixel heights, it stopped at another size than
+    // there, and so it did on the card's height shrunk by the device's resolution, which
+    // rounds apart from the page's scale.
     l.Font.Nombre = FuenteSimbolosActual();
     int tamano = static_cast<int>(EscalarAPixeles(2 * B));
     int gw = 0, gh = 0;
@@ -407,16 +435,22 @@ void ColumnaAspectos(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFich
             if (tamano <= legible || static_cast<int>(texto.size()) * std::max(alto1, gh + 1) <= alto2) break;
         }
     };
-    const double crece = FactorLetraLegible();
-    if (crece > 1) {
-        FuenteArial(l, std::max(1, 2 * B));
-        const int tMil = l.TextHeight("M");
-        l.Font.Nombre = FuenteSimbolosActual();
-        tamano = std::max(1, 2 * B);
-        ajustar(tMil, hc / crece, std::max(1, TamanoDeLetraParaAlturaEn(l, kAlturaLetraLegible)));
-        tamano = std::max(tamano, static_cast<int>(std::lround(tamano * crece)));
+    const double escala = EscalaSobrePaginaDeMil();
+    if (escala > 1 && f.AltoMil > 0) {
+        {
+            ComoPaginaDeMil como;
+            FuenteArial(l, static_cast<int>(EscalarAPixeles(2 * B)));
+            const int tMil = l.TextHeight("M");
+            l.Font.Nombre = FuenteSimbolosActual();
+            tamano = static_cast<int>(EscalarAPixeles(2 * B));
+            ajustar(tMil, f.AltoMil, PuntosLegibles(l, 1));
+        }
+        tamano = TamanoGlifosCrecido(texto, tamano, escala);
+        l.Font.FijarSize(tamano);
+        MedirGlifos(texto, gw, gh, l);
+    } else {
+        ajustar(t, hc, PuntosLegibles(l, 1));
     }
-    ajustar(t, hc, PuntosLegibles(l, 1));
     const int paso = static_cast<int>(texto.size()) * std::max(t, gh + 1) <= hc
                          ? std::max(t, gh + 1)
                          : std::max(1, hc / std::max<int>(1, static_cast<int>(texto.size())));
@@ -437,7 +471,8 @@ void ColumnaAspectos(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFich
 
 // One card: its frame, then each column's separator and contents (the body's
 // alone when the page keeps only that one).
-void DibujarFicha(Lienzo& l, TCarta& carta, const TMedidasFichas& medidas, const TFicha& f, int x0, int ancho) {
+void DibujarFicha(Lienzo& l, TCarta& carta, const TMedidasFichas& medidas, const TMedidasFichas* mil,
+                  const TFicha& f, int x0, int ancho) {
     const TColor gris = RGB(128, 128, 128);
     l.Pen.Ancho = DecimasMmAPixeles(3);
     l.Pen.Color = gris;
@@ -459,6 +494,7 @@ void DibujarFicha(Lienzo& l, TCarta& carta, const TMedidasFichas& medidas, const
         celda.Col = col;
         celda.M = l.TextWidth("M");
         celda.AltoM = l.TextHeight("M");
+        if (mil) celda.AnchoMil = mil->Columnas[c].Ancho;
         switch (c) {
         case 0: ColumnaSigno(l, carta, f, celda, medidas.T); break;
         case 1: ColumnaCuerpo(l, f, celda, medidas.B, medidas.T); break;
@@ -488,6 +524,19 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
     l.Fondo = ModoFondo::Transparente;
     const std::string cuerpos = DominiosArmonicos;
     const int n = static_cast<int>(cuerpos.size());
+    // On a page larger than 1000 pixels, the columns and cards that page
+    // has: the glyphs' sizes are chosen there and grown.
+    std::optional<TMedidasFichas> medidasMil;
+    int altoMil = 0;
+    if (EscalaSobrePaginaDeMil() > 1) {
+        int xMil = 0, yMil = 0, anchoMil = 0, altoCajaMil = 0;
+        CajaEnPaginaDeMil(x0, y0, ancho, alto, xMil, yMil, anchoMil, altoCajaMil);
+        ComoPaginaDeMil como;
+        const TFuente letra = l.Font;
+        medidasMil = MedidasFichas(orden, xMil, anchoMil, altoCajaMil);
+        altoMil = altoCajaMil - AltoCabecerasFichas(l, *medidasMil, altoCajaMil, n);
+        l.Font = letra;
+    }
     const int altoCabecera = DibujarCabecerasFichas(l, medidas, y0, alto, n);
     y0 += altoCabecera;
     alto -= altoCabecera;
@@ -499,6 +548,7 @@ void DibujarFichasPlanetas(TCarta& carta, const std::string& orden, int x0, int 
         f.Y = y0 + R(double(i - 1) * alto / n);
         f.Alto = y0 + R(double(i) * alto / n) - f.Y;
         f.Fondo = f.Y + f.Alto;
-        DibujarFicha(l, carta, medidas, f, x0, ancho);
+        if (medidasMil) f.AltoMil = R(double(i) * altoMil / n) - R(double(i - 1) * altoMil / n);
+        DibujarFicha(l, carta, medidas, medidasMil ? &*medidasMil : nullptr, f, x0, ancho);
     }
 }

@@ -363,8 +363,6 @@ const char* const kPantallaPendientes[] = {
     "Mapa de fases geomagnético",
     "Manchas solares mensuales",
     "Grupos de manchas",
-    "Figura de alumnos e interpretación",
-    "Carta y harmograma",
     // clang-format on
 };
 

@@ -220,6 +220,32 @@ TEST_F(Glifos, AbbreviationsKeepTheirFloorGrownWithThePage) {
     }
 }
 
+// On a page larger than 1000 pixels a glyph drawn at the size that
+// TamanoGlifosCrecido gives stands within a point of the 1000-pixel page's
+// glyph grown, though the "Astro" face enlarges it 1.31 times and rounds to
+// whole points again. The ring's 8 points grown to 12 at 1461 pixels drew
+// the planets at 16 points where their 10 grow to 14.6; 11 draws them at 14.
+TEST_F(Glifos, GrownSizeKeepsTheEnlargedGlyphToScale) {
+    const auto dibujado = [&](int puntos) {
+        g.Font.FijarSize(puntos);
+        Dibujar("e");
+        const auto textos = g.Buscar("TextOut");
+        return textos.empty() ? 0 : textos.front()->Font.Size;
+    };
+    EXPECT_EQ(dibujado(TamanoGlifosCrecido("e", 8, 1.461)), 14);
+    for (const char* cara : {"Astro", "Astrology"})
+        for (double escala : {1.2, 1.461, 1.5, 2.37})
+            for (int mil = 4; mil <= 30; ++mil) {
+                FuenteSimbolosDibujo = cara;
+                g.Font.Nombre = cara;
+                const int tamano = TamanoGlifosCrecido("elhvmjs", mil, escala);
+                EXPECT_LE(std::fabs(dibujado(tamano) - dibujado(mil) * escala), 1.0)
+                    << cara << ", " << mil << " points at " << escala;
+                // A face that draws glyphs at the font's size keeps the grown size.
+                if (std::string(cara) == "Astrology") EXPECT_LE(std::fabs(tamano - mil * escala), 0.5);
+            }
+}
+
 TEST_F(Glifos, RedTriangle) {
     g.Pen = TPluma{0x030303, 6, EstiloPluma::Solida};
     Dibujar("G");

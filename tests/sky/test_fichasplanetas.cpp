@@ -352,6 +352,50 @@ TEST_F(Fichas, AspectosEnPaginaMayorSonLosDeMilPixelesAEscala) {
         }
 }
 
+// On the screen's square page larger than 1000 pixels (its cell's resolution
+// grows as the side, rounded to whole dots per inch: 47 over 32 at 1461
+// pixels where the scale is 1.461) every glyph of the cards, the body's and
+// the aspects', stands as high as on the 1000-pixel page times the scale,
+// within the pixel and a half and 2 % hinting gives. Chosen on the larger
+// card's own hinted glyphs, Venus's body stood at 51 pixels where 33 scale to
+// 48; and a glyph enlarged by its face's own factor rounded twice, to 28
+// pixels where 21 scale to 30.7.
+TEST_F(Fichas, GlifosEnPantallaMayorSonLosDeMilPixelesAEscala) {
+    DominiosArmonicos = "elhvmjs";
+    carta.FijarFecha(FechaANumeroDia(1980, 6, 15, 12, 30, 0));
+    struct Glifo {
+        std::string Texto;
+        int Alto;
+    };
+    const auto glifos = [&](int lado, int alto) {
+        lienzo.Limpiar();
+        d.Ancho = d.Alto = lado;
+        d.ReferenciaX = d.ReferenciaY = 32;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = static_cast<int>(std::lround(32 * lado / 1000.0));
+        const auto e = [&](int v) { return static_cast<int>(std::lround(v * lado / 1000.0)); };
+        DibujarFichasPlanetas(carta, "interpre/8/8/4/5/5/3/3", e(X0), e(Y0), e(W / 2), e(alto), d);
+        std::vector<Glifo> g;
+        for (const auto* t : lienzo.Buscar("TextOut"))
+            if (t->Font.Nombre != "Arial" && t->Font.Nombre != "Wingdings")
+                g.push_back({t->Texto, lienzo.AlturaFuente(t->Font)});
+        return g;
+    };
+    for (int alto : {600, 860})
+        for (int lado : {1461, 1200}) {
+            const std::vector<Glifo> mil = glifos(1000, alto);
+            const std::vector<Glifo> grande = glifos(lado, alto);
+            ASSERT_EQ(grande.size(), mil.size()) << "box " << alto << ", page " << lado;
+            ASSERT_FALSE(mil.empty());
+            const double escala = lado / 1000.0;
+            for (std::size_t i = 0; i < mil.size(); ++i) {
+                const double esperado = mil[i].Alto * escala;
+                EXPECT_EQ(grande[i].Texto, mil[i].Texto);
+                EXPECT_NEAR(grande[i].Alto, esperado, 1.5 + 0.02 * esperado)
+                    << "\"" << mil[i].Texto << "\" " << i << ", box " << alto << ", page " << lado;
+            }
+        }
+}
+
 // Letter sizes past the box (a slip of the keyboard) draw the cards with
 // letters no taller than the box, as the largest usable size would.
 TEST_F(Fichas, TamanosMayoresQueLaCajaSeQuedanEnElla) {
