@@ -361,7 +361,6 @@ const char* const kPantallaPendientes[] = {
     "Globo y mapa del mundo",
     "Calendario, ortos y ocasos",
     "Ondas y espectros",
-    "Apertura, dibujo y helecho",
     "Estación meteorológica",
     "Tablas de la carta",
     "Observatorio magnético",
