@@ -360,7 +360,6 @@ const char* const kPantallaPendientes[] = {
     // clang-format off
     "Globo y mapa del mundo",
     "Calendario, ortos y ocasos",
-    "Ondas y espectros",
     "Estación meteorológica",
     "Tablas de la carta",
     "Observatorio magnético",
