@@ -575,11 +575,11 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     std::vector<TPunto> sitios;
     const double f = EscalaSobrePaginaDeMil();
     if (f > 1) {
-        ComoPaginaDeMil mil;
-        MedidorGlifos medidor(*d.Lienzo);
         TTubo m = t;
         int altoMil = 0;
         CajaEnPaginaDeMil(x0, y0, ancho, alto, m.x0, m.y0, m.Ancho, altoMil);
+        ComoPaginaDeMil mil;
+        MedidorGlifos medidor(*d.Lienzo);
         m.L = &medidor;
         sitios = TrazarTubo(m, s, factorTexto, factorGlifos, altoMil, H, nullptr);
         for (TPunto& p : sitios) p = {R(p.x * f), R(p.y * f)};
