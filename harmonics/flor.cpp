@@ -104,8 +104,16 @@ struct TablaFlor {
 enum class ModoClave { Dial, Texto, Fases };
 
 // Height of the key's letters for cells of width cw: the corner's small
-// letters, never below 2.5 mm.
-double AlturaClave(double cw) { return std::max(cw / 4.25, (double)DecimasMmAPixeles(25)); }
+// letters, never below 2.5 mm. On a larger page the 2.5 mm are the 1000-pixel
+// page's grown: in the larger page's own resolution, rounded to whole pixels
+// there, they came out 14 pixels at 1461 where 9 grow to 13, and the key's
+// numbers took a point more than the scale gives.
+double AlturaClave(double cw) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return std::max(cw / 4.25, (double)DecimasMmAPixeles(25));
+    ComoPaginaDeMil mil;
+    return std::max(cw / 4.25, DecimasMmAPixeles(25) * f);
+}
 // Room of the key: a caption line, the swatches (or the hue strip with its
 // numbers under it) and the corner's line.
 constexpr double AlturaLineasClave = 4.0;
