@@ -56,8 +56,14 @@ private:
 };
 
 // Sets the canvas font to the face and the size whose height reaches `altura`.
+// On a page larger than 1000 pixels it is the size the 1000-pixel page takes,
+// grown: taken up to a whole point on each page, a 14.1-point height became
+// 15 points there and a 20.6-point one 21 here, and the table's glyphs stood
+// 2.5 pixels short of the scale on the screen's page of 1461 pixels.
 void Letra(Lienzo& l, const std::string& cara, double altura, bool negrita, TColor color) {
-    TamanoDeLetraParaAltura(cara, altura);
+    const double f = EscalaSobrePaginaDeMil();
+    const int puntos = TamanoDeLetraParaAltura(cara, f > 1 ? altura / f : altura);
+    if (f > 1) l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(puntos * f))));
     l.Font.Nombre = cara;
     l.Font.Negrita = negrita;
     l.Font.Color = color;
@@ -98,8 +104,16 @@ struct TablaFlor {
 enum class ModoClave { Dial, Texto, Fases };
 
 // Height of the key's letters for cells of width cw: the corner's small
-// letters, never below 2.5 mm.
-double AlturaClave(double cw) { return std::max(cw / 4.25, (double)DecimasMmAPixeles(25)); }
+// letters, never below 2.5 mm. On a larger page the 2.5 mm are the 1000-pixel
+// page's grown: in the larger page's own resolution, rounded to whole pixels
+// there, they came out 14 pixels at 1461 where 9 grow to 13, and the key's
+// numbers took a point more than the scale gives.
+double AlturaClave(double cw) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return std::max(cw / 4.25, (double)DecimasMmAPixeles(25));
+    ComoPaginaDeMil mil;
+    return std::max(cw / 4.25, DecimasMmAPixeles(25) * f);
+}
 // Room of the key: a caption line, the swatches (or the hue strip with its
 // numbers under it) and the corner's line.
 constexpr double AlturaLineasClave = 4.0;
@@ -145,19 +159,24 @@ void ClaveDeFlor(Lienzo& l, ModoClave modo, const std::string& lista, int H, boo
         }
         y += h / 2;
     } else {
-        // A swatch of each harmonic's colour, 1 to 12, with its number.
-        int xc = x;
+        // A swatch of each harmonic's colour, 1 to 12, with its number. Each
+        // stands where the 1000-pixel page has it, grown: stepped by a larger
+        // page's own hinted widths the last numbers drifted 20 pixels right.
+        const double f = std::max(1.0, EscalaSobrePaginaDeMil());
+        auto crecer = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+        int xc = 0;  // from x, in the 1000-pixel page's pixels
         l.Font.Negrita = true;
+        const int hMil = AltoEnPaginaDeMil(l, "M");
         for (int k = 1; k <= 12; ++k) {
             const TColor c = ColorArmonico(k, 12);
             const std::string t = std::to_string(k);
             l.Brush.Estilo = EstiloBrocha::Solida;
             l.Brush.Color = ColorDeFondo(c);
             l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
-            l.Rectangle(xc, y + h / 6, xc + 2 * h / 3, y + h - h / 6);
+            l.Rectangle(x + crecer(xc), y + h / 6, x + crecer(xc) + 2 * h / 3, y + h - h / 6);
             l.Font.Color = ColorDeDispositivo(c);
-            l.TextOut(xc + 2 * h / 3 + 2, y, t);
-            xc += 2 * h / 3 + 2 + l.TextWidth(t) + h / 2;
+            l.TextOut(x + crecer(xc + 2 * hMil / 3 + 2), y, t);
+            xc += 2 * hMil / 3 + 2 + AnchoEnPaginaDeMil(l, t) + hMil / 2;
         }
         l.Font.Negrita = false;
     }

@@ -88,26 +88,32 @@ void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, dou
     l.Font.Color = ColorDeDispositivo(0);
     const double ppp = std::max(1, l.PuntosPulgadaY()) / 72.0;
     auto puntosPara = [ppp](double lado) { return std::max(1, (int)std::ceil(std::max(9.0, lado / 52.0) / ppp)); };
-    l.Font.FijarSize(puntosPara(lado));
-    // A width in these letters as the 1000-pixel page measures it, grown on
-    // a larger page: in that page's own hinted letters the ramp after the
-    // last line stood 15-25 pixels left of the scaled place.
+    // On a larger page the letters are the 1000-pixel page's grown: taken
+    // up to a whole point on its own side they came out 11 points on the
+    // screen's page of 1461 pixels where 7 grow to 10, and at 1200 pixels the
+    // last line ran into the ramp after it.
     const double escala = EscalaSobrePaginaDeMil();
-    auto anchoMil = [&](const std::string& t) {
-        if (escala <= 1) return l.TextWidth(t);
+    const int puntosMil = puntosPara(escala > 1 ? std::floor(lado / escala) : lado);
+    l.Font.FijarSize(escala > 1 ? std::max(1, (int)std::lround(puntosMil * escala)) : puntosMil);
+    // A width or height in these letters as the 1000-pixel page measures
+    // it, grown on a larger page: in that page's own hinted letters the ramp
+    // after the last line stood 15-25 pixels left of the scaled place.
+    auto medidaMil = [&](auto medir) {
+        if (escala <= 1) return medir();
         const TFuente letra = l.Font;
-        l.Font.FijarSize(puntosPara(std::floor(lado / escala)));
-        const int w = (int)std::lround(l.TextWidth(t) * escala);
+        l.Font.FijarSize(puntosMil);
+        const int m = (int)std::lround(medir() * escala);
         l.Font = letra;
-        return w;
+        return m;
     };
+    auto anchoMil = [&](const std::string& t) { return medidaMil([&] { return l.TextWidth(t); }); };
     // "m" names the column numbers, in the row numbers' column.
     TextoCentradoEnY(l, izquierda, yIndices, "m");
     const std::vector<std::string> lineas = {
         titulo, "fila n: grado; columna m: orden; a la derecha: potencia del grado n",
         "aguja: fase, en el color del orden m; el t\xE9rmino 0,0 en negro",
         "disco: magnitud del t\xE9rmino (tama\xF1o y color):"};
-    int alto = l.TextHeight("M");
+    const int alto = medidaMil([&] { return l.TextHeight("M"); });
     int y = yIndices + altoIndices / 2 + alto / 3;
     const int abajo = arriba + lado;
     for (std::size_t k = 0; k < lineas.size(); ++k) {
@@ -128,7 +134,7 @@ void RotularTriangulo(Lienzo& l, int izquierda, int arriba, int lado, int N, dou
             // or on a line of its own.
             int x = xFin;
             const std::string debil = "d\xE9" "bil", fuerte = "fuerte";
-            const int largo = l.TextWidth(debil + fuerte) + 10 * alto;
+            const int largo = anchoMil(debil + fuerte) + 10 * alto;
             if (x + largo > izquierda + lado && y + 2 * alto + alto / 5 <= abajo && largo <= lado) {
                 x = izquierda;
                 y += alto + alto / 5;

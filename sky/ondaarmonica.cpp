@@ -21,6 +21,7 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
 #include "foundations/textofecha.h"
@@ -216,6 +217,15 @@ struct TTubo {
     double K = 0, Fase = 0, Rv = 0, A = -1.0;
     int PlumaOnda = 0, Hueco = 0;
     int TamanoSignos = 0, TamanoCuerpos = 0;
+    // On a larger page the bodies' letters are the 1000-pixel page's grown
+    // to whole pixels, not points: a glyph's own scale (1.31 for most of the
+    // symbol face) rounds its points once more, and from 15 points the
+    // glyphs came out 2 pixels over the scale on the screen's page of 1461.
+    int AlturaCuerpos = 0;
+    void LetraCuerpos() const {
+        L->Font.FijarSize(TamanoCuerpos);
+        if (AlturaCuerpos > 0) L->Font.FijarHeight(-AlturaCuerpos);
+    }
     int Yb = 0, ArribaSignos = 0, ArribaOnda = 0, Franja = 0;
     double Sigma = 1.0, Escala = 0.0, Tope = 1.0;
     std::vector<TPunto> Onda;
@@ -235,6 +245,20 @@ struct TTubo {
     }
 };
 
+// A font size of `x` drawing units as the 1000-pixel page takes it, and
+// on a larger page that size grown by the page's scale: the larger page's
+// own resolution, rounded to whole dots per inch through the grid, grows a
+// little apart from its side.
+int TamanoEnPaginaDeMil(double x) {
+    if (EscalaSobrePaginaDeMil() <= 1) return static_cast<int>(EscalarAPixeles(x));
+    ComoPaginaDeMil pagina;
+    return static_cast<int>(EscalarAPixeles(x));
+}
+int TamanoComoEnPaginaDeMil(double x) {
+    const double f = EscalaSobrePaginaDeMil();
+    return f <= 1 ? TamanoEnPaginaDeMil(x) : std::max(1, static_cast<int>(std::lround(TamanoEnPaginaDeMil(x) * f)));
+}
+
 // The wave's pen and the key's face. With the page's default factors (0.75)
 // the sizes would be 2 to 5 points: each is held at a size that can still be read.
 void PlumaYLetraTubo(TTubo& t, double factorTexto) {
@@ -246,7 +270,7 @@ void PlumaYLetraTubo(TTubo& t, double factorTexto) {
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(std::max(factorTexto * 6, TamanoMinimoEtiquetaOnda))));
+    l.Font.FijarSize(TamanoComoEnPaginaDeMil(std::max(factorTexto * 6, TamanoMinimoEtiquetaOnda)));
     l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
     l.Fondo = ModoFondo::Transparente;
 }
@@ -303,14 +327,17 @@ void EscribirClaveTubo(TTubo& t, const std::vector<std::string>& lineas, int alt
 // the tallest body.
 std::pair<int, int> MedirGlifosTubo(TTubo& t, const std::vector<TCuerpoOnda>& cuerpos, double factorGlifos) {
     Lienzo& l = *t.L;
-    t.TamanoSignos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 2.5, TamanoMinimoSignoOnda)));
-    t.TamanoCuerpos = static_cast<int>(EscalarAPixeles(std::max(factorGlifos * 3, TamanoMinimoGlifoOnda)));
+    t.TamanoSignos = TamanoComoEnPaginaDeMil(std::max(factorGlifos * 2.5, TamanoMinimoSignoOnda));
+    const double puntosCuerpos = std::max(factorGlifos * 3, TamanoMinimoGlifoOnda);
+    t.TamanoCuerpos = TamanoComoEnPaginaDeMil(puntosCuerpos);
+    if (const double f = EscalaSobrePaginaDeMil(); f > 1)
+        t.AlturaCuerpos = static_cast<int>(std::lround(TamanoEnPaginaDeMil(puntosCuerpos) * l.PuntosPulgadaY() / 72.0 * f));
     const TFuente fuenteEtiqueta = l.Font;
     l.Font.Nombre = "Wingdings";
     l.Font.FijarSize(t.TamanoSignos);
     const int altoSigno = l.TextHeight("^");
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(t.TamanoCuerpos);
+    t.LetraCuerpos();
     int altoCuerpos = 1;
     for (const TCuerpoOnda& c : cuerpos) {
         int an = 0, al = 0;
@@ -464,21 +491,29 @@ TRect SitioGlifoTubo(const TTubo& t, const TGuiaTubo& gu, TPunto p, const TRect&
 // of x, it goes to the nearest free place (beyond the wave, above its
 // point or beside it, or further out for a crowded group), and a thin
 // leader that stops short of it ties it to its point on the wave. With
-// no free place left, the one that strikes least.
-void DibujarGlifosTubo(TTubo& t, const std::vector<TCuerpoOnda>& cuerpos) {
+// no free place left, the one that strikes least. With `sitios` given,
+// each body's glyph goes where they move it from its point (one a body, in
+// the order of `cuerpos`) instead. Answers how far each glyph moved.
+std::vector<TPunto> DibujarGlifosTubo(TTubo& t, const std::vector<TCuerpoOnda>& cuerpos,
+                                      const std::vector<TPunto>* sitios) {
     Lienzo& l = *t.L;
     l.Font.Nombre = FuenteSimbolosActual();
-    l.Font.FijarSize(t.TamanoCuerpos);
-    std::vector<const TCuerpoOnda*> enOrden;
-    for (const TCuerpoOnda& c : cuerpos) enOrden.push_back(&c);
-    std::stable_sort(enOrden.begin(), enOrden.end(), [&](const TCuerpoOnda* p, const TCuerpoOnda* q) {
-        return t.xDe(p->Longitud) < t.xDe(q->Longitud);
+    t.LetraCuerpos();
+    std::vector<std::size_t> enOrden;
+    for (std::size_t i = 0; i < cuerpos.size(); ++i) enOrden.push_back(i);
+    std::stable_sort(enOrden.begin(), enOrden.end(), [&](std::size_t p, std::size_t q) {
+        return t.xDe(cuerpos[p].Longitud) < t.xDe(cuerpos[q].Longitud);
     });
     const TGuiaTubo gu{(t.PlumaOnda + 1) / 2 + 1, 2, t.Hueco + 2};
-    for (const TCuerpoOnda* c : enOrden) {
+    std::vector<TPunto> movidos(cuerpos.size());
+    for (const std::size_t i : enOrden) {
+        const TCuerpoOnda* c = &cuerpos[i];
         const TPunto p{t.xDe(c->Longitud), t.yDe(c->Longitud)};
         const TRect caja0 = CajaGlifos(c->Codigo, p.x, p.y, l);
-        const TRect mejor = SitioGlifoTubo(t, gu, p, caja0);
+        const TRect mejor = sitios && i < sitios->size()
+                                ? Desplazada(caja0, (*sitios)[i].x, (*sitios)[i].y)
+                                : SitioGlifoTubo(t, gu, p, caja0);
+        movidos[i] = {mejor.Left - caja0.Left, mejor.Top - caja0.Top};
         t.Ocupados.push_back(mejor);
         const long long color = static_cast<long long>(ColorDeDispositivo(ColorDeSimbolo("b", c->Codigo)));
         if (const auto guia = Guia(p, mejor, gu.Corto, gu.Cerca)) {
@@ -492,6 +527,23 @@ void DibujarGlifosTubo(TTubo& t, const std::vector<TCuerpoOnda>& cuerpos) {
         DibujarGlifos(c->Codigo, p.x + mejor.Left - caja0.Left, p.y + mejor.Top - caja0.Top, kPi / 2, color, sx, sy,
                       l);
     }
+    return movidos;
+}
+
+// The strip, its key and its glyphs in the box (x0, y0, ancho, alto) of
+// t.L; `sitios` as for DibujarGlifosTubo. Answers how far each glyph moved.
+std::vector<TPunto> TrazarTubo(TTubo t, const TCuerposTubo& s, double factorTexto, double factorGlifos, int alto,
+                               double H, const std::vector<TPunto>* sitios) {
+    const int n = static_cast<int>(s.Cuerpos.size());
+    PlumaYLetraTubo(t, factorTexto);
+    EscribirClaveTubo(t, LineasClaveTubo(t, H, n, s.Descartados), alto);
+    const auto [altoSigno, altoCuerpos] = MedirGlifosTubo(t, s.Cuerpos, factorGlifos);
+    DisponerTubo(t, altoSigno, altoCuerpos, n);
+    DibujarOndaTubo(t);
+    DibujarBaseTubo(t);
+    DibujarSignosTubo(t);
+    DibujarAscendenteTubo(t);
+    return DibujarGlifosTubo(t, s.Cuerpos, sitios);
 }
 
 }  // namespace
@@ -506,7 +558,6 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
     const double H = ArmonicoActual, K = Subarmonico;
     const TCuerposTubo s = ElegirCuerposTubo(puntos, H);
     if (s.Cuerpos.empty()) return;
-    const int n = static_cast<int>(s.Cuerpos.size());
     TTubo t;
     t.x0 = x0;
     t.y0 = y0;
@@ -517,15 +568,23 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
 
     ConservarDispositivo vigente(d);
     t.L = d.Lienzo;
-    PlumaYLetraTubo(t, factorTexto);
-    EscribirClaveTubo(t, LineasClaveTubo(t, H, n, s.Descartados), alto);
-    const auto [altoSigno, altoCuerpos] = MedirGlifosTubo(t, s.Cuerpos, factorGlifos);
-    DisponerTubo(t, altoSigno, altoCuerpos, n);
-    DibujarOndaTubo(t);
-    DibujarBaseTubo(t);
-    DibujarSignosTubo(t);
-    DibujarAscendenteTubo(t);
-    DibujarGlifosTubo(t, s.Cuerpos);
+    // On a larger page each glyph takes the place the 1000-pixel page finds
+    // for it, in that page's box and letters, grown: found among the larger
+    // page's own hinted glyphs and rounded rows, two glyphs of a crowded
+    // group swapped rows on the screen's page of 1200 pixels.
+    std::vector<TPunto> sitios;
+    const double f = EscalaSobrePaginaDeMil();
+    if (f > 1) {
+        TTubo m = t;
+        int altoMil = 0;
+        CajaEnPaginaDeMil(x0, y0, ancho, alto, m.x0, m.y0, m.Ancho, altoMil);
+        ComoPaginaDeMil mil;
+        MedidorGlifos medidor(*d.Lienzo);
+        m.L = &medidor;
+        sitios = TrazarTubo(m, s, factorTexto, factorGlifos, altoMil, H, nullptr);
+        for (TPunto& p : sitios) p = {R(p.x * f), R(p.y * f)};
+    }
+    TrazarTubo(t, s, factorTexto, factorGlifos, alto, H, f > 1 ? &sitios : nullptr);
 }
 
 void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {

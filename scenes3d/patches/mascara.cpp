@@ -204,8 +204,13 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     // stand are taken as on the 1000-pixel page and grown: rounded to whole
     // pixels there, the marks stepped 9 pixels at 1200 where 8.4 were due,
     // the grid outgrew the scaled one and its numbers stood 30 pixels off.
+    // The box is the one that page's grid gives: shrunk from this page's
+    // box and rounded down, it came out a pixel narrower on the screen's
+    // page of 1200 pixels, the marks stepped 7 pixels there where that page
+    // steps 8, and the numbers stood up to 60 pixels off.
     if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
-        const int anchoMil = PixelesEnPaginaDeMil(ancho), altoMil = PixelesEnPaginaDeMil(alto);
+        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+        CajaEnPaginaDeMil(izquierda, arriba, ancho, alto, xMil, yMil, anchoMil, altoMil);
         const TFuente letra = l.Font;
         {
             ComoPaginaDeMil mil;

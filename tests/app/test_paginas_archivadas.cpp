@@ -352,11 +352,8 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
 // leave the list.
 const char* const kPantallaPendientes[] = {
     // clang-format off
-    "Flor armónica y triángulo de potencia",
     "Globo y mapa del mundo",
     "Calendario, ortos y ocasos",
-    "Ondas y espectros",
-    "Apertura, dibujo y helecho",
     "Estación meteorológica",
     "Tablas de la carta",
     "Observatorio magnético",

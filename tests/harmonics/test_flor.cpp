@@ -257,6 +257,57 @@ TEST_F(Flor, TrianguloConPotenciasLibresYClave) {
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {100, 100, 100 + lado, 100 + lado + 50}, {.AlturaMinima = 9}));
 }
 
+// On the screen's page of 1461 pixels (and of 1200) the flower's table and
+// the power triangle are the 1000-pixel page's grown: every text as high and
+// where it is there, times the scale. Sized up to whole points on the larger
+// page's own side, the table's glyphs stood 2.5 pixels short of the scale at
+// 1461 and the triangle's key a size large, its last line running into the
+// ramp after it at 1200.
+TEST_F(Flor, EnPantallaMayorEsLaDeMilAEscala) {
+    struct Caso {
+        const char *opciones, *puntos, *proyeccion;
+        double armonico;
+    };
+    const Caso casos[] = {{"", "lhvemjs", "", 1}, {"texto", "lhvemjs", "", 1}, {"", "lhvemjsunp", "3D", 8}};
+    struct Texto {
+        std::string Cadena;
+        int Alto = 0, X = 0, Y = 0;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.opciones) + " " + c.proyeccion);
+        ArmonicoActual = c.armonico;
+        auto dibujar = [&](int lado) {
+            const double f = lado / 1000.0;
+            auto a = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+            LienzoGrabador pantalla{lado, lado, 96};
+            PrepararDispositivoPantalla(d, pantalla, lado);
+            DispositivoActual = d;
+            pantalla.Limpiar();
+            DibujarCampoPotencia(c.opciones, c.puntos, c.proyeccion, 1, cartas, d, a(5), a(40), a(478), a(478));
+            std::vector<Texto> textos;
+            for (const auto* t : pantalla.Buscar("TextOut"))
+                textos.push_back({t->Texto, pantalla.AlturaFuente(t->Font), t->Args[0], t->Args[1]});
+            return textos;
+        };
+        const std::vector<Texto> mil = dibujar(1000);
+        ASSERT_FALSE(mil.empty());
+        for (const int lado : {1461, 1200}) {
+            SCOPED_TRACE(lado);
+            const double f = lado / 1000.0;
+            const std::vector<Texto> textos = dibujar(lado);
+            ASSERT_EQ(textos.size(), mil.size());
+            for (std::size_t i = 0; i < textos.size(); ++i) {
+                SCOPED_TRACE(textos[i].Cadena);
+                EXPECT_EQ(textos[i].Cadena, mil[i].Cadena);
+                const double alto = mil[i].Alto * f, cerca = 0.5 * alto + 5 * f;
+                EXPECT_NEAR(textos[i].Alto, alto, 1.5 + 0.02 * alto);
+                EXPECT_NEAR(textos[i].X, mil[i].X * f, cerca);
+                EXPECT_NEAR(textos[i].Y, mil[i].Y * f, cerca);
+            }
+        }
+    }
+}
+
 TEST_F(Flor, TrianguloLatitSinPotenciaNiGlifos) {
     ArmonicoActual = 2;
     Dibujar("", "elhvm", "3Dlatit", lienzo);
