@@ -359,7 +359,6 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
 const char* const kPantallaPendientes[] = {
     // clang-format off
     "Flor armónica y triángulo de potencia",
-    "Calendario, ortos y ocasos",
     "Ondas y espectros",
     "Apertura, dibujo y helecho",
     "Estación meteorológica",
