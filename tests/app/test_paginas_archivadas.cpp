@@ -362,7 +362,6 @@ const char* const kPantallaPendientes[] = {
     "Ondas y espectros",
     "Apertura, dibujo y helecho",
     "Estación meteorológica",
-    "Tablas de la carta",
     "Observatorio magnético",
     "Mapa de fases geomagnético",
     "Manchas solares mensuales",
