@@ -614,6 +614,20 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
     const std::vector<TEntradaClaveEsfera> clave = ClaveEsfera(s);
     if (s.ColumnasClave < 1 || clave.empty()) return;
     const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
+    // On a larger page the columns are the 1000-pixel page's grown, and the
+    // words a point smaller while the widest runs into the next column's
+    // sample (the last column's may run on into the labels' margin, as on
+    // that page): the page's letters round up to whole points past the scale
+    // (9 where 8.4 are the scale at 1200 pixels).
+    if (EscalaSobrePaginaDeMil() > 1 && s.ColumnasClave > 1) {
+        const int sitio = int(s.Ancho / s.ColumnasClave) - s.SangriaClave - hueco;
+        TamanoCrecidoQueCabe(l, TamanoLegibleEsferaDeMil(UnidadesRotulosRejilla(s)), l.Font.Size, sitio, [&] {
+            int mayor = 0;  // the last column's words have no sample after them
+            for (std::size_t k = 0; k < clave.size(); ++k)
+                if (int(k) % s.ColumnasClave < s.ColumnasClave - 1) mayor = std::max(mayor, l.TextWidth(clave[k].Texto));
+            return mayor;
+        });
+    }
     const TPluma pluma = l.Pen;
     const TBrocha brocha = l.Brush;
     for (std::size_t k = 0; k < clave.size(); ++k) {
