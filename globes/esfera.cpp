@@ -28,7 +28,9 @@
 
 bool EsferaInvertida = true;
 
-int TamanoLegibleEsfera(double unidades) {
+namespace {
+// The size for `unidades` on the current page whose side, for the floor, is `ladoPagina` pixels.
+int TamanoLegibleEnLado(double unidades, double ladoPagina) {
     // 7 units: about 9 pixels of text on a page drawn at 96 dots per inch. Whatever the resolution,
     // never under 9 pixels per 1000 of the page's side: a page drawn at few dots per inch would
     // otherwise shrink its texts against its size.
@@ -37,11 +39,32 @@ int TamanoLegibleEsfera(double unidades) {
     const TDispositivo& d = DispositivoActual;
     std::int64_t lado = 0;
     if (d.Lienzo && d.Lienzo->PuntosPulgadaY() > 0) {
-        const double pixeles = 9.0 * std::max(d.Ancho, d.Alto) / 1000.0;
+        const double pixeles = 9.0 * ladoPagina / 1000.0;
         lado = static_cast<std::int64_t>(std::ceil(pixeles * 72.0 / d.Lienzo->PuntosPulgadaY() - 1e-9));
     }
     return int(std::max<std::int64_t>({1, EscalarAPixeles(unidades), EscalarAPixeles(7), lado}));
 }
+}  // namespace
+
+int TamanoLegibleEsfera(double unidades) {
+    const TDispositivo& d = DispositivoActual;
+    return TamanoLegibleEnLado(unidades, std::max(d.Ancho, d.Alto));
+}
+
+namespace {
+// The same size as the 1000-pixel page this one scales has it: its resolution
+// and its side. A layout settled in these letters is the one that page
+// settles (the floor of the larger page rounds up to whole points apart from
+// the scale: at 1200 pixels 9 points where the 1000-pixel page's 7 grow to 8).
+int TamanoLegibleEsferaDeMil(double unidades) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return TamanoLegibleEsfera(unidades);
+    const TDispositivo& d = DispositivoActual;
+    const double lado = std::max(d.Ancho, d.Alto) / f;
+    ComoPaginaDeMil mil;
+    return TamanoLegibleEnLado(unidades, lado);
+}
+}  // namespace
 bool EsferaRelativaARFC = true;
 
 namespace {
@@ -80,10 +103,12 @@ double XEnMarco(const TEsfera& s, double l) {
     return (360.0 - l) * s.Ancho / 360.0;
 }
 
+double UnidadesRotulosRejilla(const TEsfera& s) { return 10 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75); }
+
 void FuenteRotulosRejilla(const TEsfera& s, Lienzo& l) {
     l.Font = TFuente{};
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(TamanoLegibleEsfera(10 * (s.Entrada ? s.Entrada->EscalaTexto : 0.75)));
+    l.Font.FijarSize(TamanoLegibleEsfera(UnidadesRotulosRejilla(s)));
 }
 
 // What the frame's coordinates are, over the map: longitude and latitude of its own kind.
@@ -144,12 +169,13 @@ namespace {
 struct TMedidaClave {
     int Columnas = 0, Paso = 0, Sangria = 0;
 };
-TMedidaClave MedirClaveEsfera(Lienzo& l, const std::vector<TEntradaClaveEsfera>& clave, int ancho) {
+// `tamanoMil`: the labels' size on the 1000-pixel page.
+TMedidaClave MedirClaveEsfera(Lienzo& l, const std::vector<TEntradaClaveEsfera>& clave, int ancho, int tamanoMil) {
     if (clave.empty()) return {};
     const int thPagina = l.TextHeight("M"), huecoPagina = std::max(2, thPagina / 4);
     const double f = std::max(1.0, EscalaSobrePaginaDeMil());
     const TFuente letra = l.Font;
-    if (f > 1) l.Font.FijarSize(std::max(1, static_cast<int>(std::lround(letra.Size / f))));
+    if (f > 1) l.Font.FijarSize(tamanoMil);
     const int th = l.TextHeight("M");
     int mayor = 0;
     for (const TEntradaClaveEsfera& e : clave) mayor = std::max(mayor, l.TextWidth(e.Texto));
@@ -173,7 +199,8 @@ void ReservarRotulosRejilla(TEsfera& s, Lienzo& l, int& x0, int& y0, int& ancho,
     const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
     const int lado = std::max(l.TextWidth(TextoLatitudRejilla(-75)), l.TextWidth(TextoLatitudRejilla(75))) + 2 * hueco;
     const std::vector<TEntradaClaveEsfera> clave = ClaveEsfera(s);
-    const TMedidaClave medida = MedirClaveEsfera(l, clave, ancho - 2 * lado);
+    const TMedidaClave medida =
+        MedirClaveEsfera(l, clave, ancho - 2 * lado, TamanoLegibleEsferaDeMil(UnidadesRotulosRejilla(s)));
     const int lineas = medida.Columnas > 0 ? (int(clave.size()) + medida.Columnas - 1) / medida.Columnas : 0;
     const int arriba = th + hueco;
     l.Font = fuente;
@@ -587,6 +614,20 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
     const std::vector<TEntradaClaveEsfera> clave = ClaveEsfera(s);
     if (s.ColumnasClave < 1 || clave.empty()) return;
     const int th = l.TextHeight("M"), hueco = std::max(2, th / 4);
+    // On a larger page the columns are the 1000-pixel page's grown, and the
+    // words a point smaller while the widest runs into the next column's
+    // sample (the last column's may run on into the labels' margin, as on
+    // that page): the page's letters round up to whole points past the scale
+    // (9 where 8.4 are the scale at 1200 pixels).
+    if (EscalaSobrePaginaDeMil() > 1 && s.ColumnasClave > 1) {
+        const int sitio = int(s.Ancho / s.ColumnasClave) - s.SangriaClave - hueco;
+        TamanoCrecidoQueCabe(l, TamanoLegibleEsferaDeMil(UnidadesRotulosRejilla(s)), l.Font.Size, sitio, [&] {
+            int mayor = 0;  // the last column's words have no sample after them
+            for (std::size_t k = 0; k < clave.size(); ++k)
+                if (int(k) % s.ColumnasClave < s.ColumnasClave - 1) mayor = std::max(mayor, l.TextWidth(clave[k].Texto));
+            return mayor;
+        });
+    }
     const TPluma pluma = l.Pen;
     const TBrocha brocha = l.Brush;
     for (std::size_t k = 0; k < clave.size(); ++k) {

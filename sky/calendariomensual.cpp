@@ -126,9 +126,19 @@ void DibujarDiasYClave(TLienzoUnidades& u, const TColor* ranura, int ultimaFila,
         piezas.push_back({fam.RanuraLinea, nombre});
     }
     piezas.push_back({-1, "lleno: antes del aspecto, damero: despu\xE9s"});
-    const int lado = static_cast<int>(std::ceil(letra * 0.7 / f)), paso = static_cast<int>(std::ceil((letra + 3) / f));
+    // The key is laid out in units as the 1000-pixel page lays it out, in
+    // that page's letters and unit, and grown with the unit: measured in a
+    // larger page's own hinted letters, which run narrower than the scale,
+    // each name stood further left than its scaled place.
+    const double fMil = pagina > 1 ? f / pagina : f;
+    const int letraMil = pagina > 1 ? (fMil >= 0.75 ? std::max(std::max(1, static_cast<int>(Round(9 * fMil))), 11)
+                                                    : std::max(1, static_cast<int>(Round(9 * fMil))))
+                                    : letra;
+    const int lado = static_cast<int>(std::ceil(letraMil * 0.7 / fMil)),
+              paso = static_cast<int>(std::ceil((letraMil + 3) / fMil));
     auto ancho = [&](const Pieza& p) {
-        return (p.ranura >= 0 ? lado + 3 : 0) + static_cast<int>(std::ceil(l.TextWidth(p.texto) / f)) + 6;
+        const double anchoTexto = pagina > 1 ? AnchoEnPaginaDeMil(l, p.texto) / fMil : l.TextWidth(p.texto) / f;
+        return (p.ranura >= 0 ? lado + 3 : 0) + static_cast<int>(std::ceil(anchoTexto)) + 6;
     };
     // Where the lines go: the empty first-week cells of a six-week month
     // when they hold them, else under the weekday names.

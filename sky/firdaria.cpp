@@ -79,16 +79,39 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
     constexpr int kColumnas = 7;
     constexpr double kPaso = 1.2;
     constexpr double kFilas = 1.25 + 12 * kPaso + 0.5 + 2;
+    auto elegirTamano = [&](int alto, int ancho) {
+        int tamano = 1;
+        for (int s = 2; s <= 288; ++s) {
+            l.Font.FijarSize(s);
+            if (alto >= l.TextHeight("M") * kFilas && ancho >= kColumnas * l.TextWidth(muestra))
+                tamano = s;
+            else
+                break;
+        }
+        return tamano;
+    };
+    // On a larger page the size and the line step are the 1000-pixel page's,
+    // grown: fitted and stepped in the larger page's own hinted letters,
+    // which run taller than the scale, the rows went down 23 pixels a line
+    // where 20 are the scaled step at 1461 pixels.
+    const double escala = EscalaSobrePaginaDeMil();
     int tamano = 1;
-    for (int s = 2; s <= 288; ++s) {
-        l.Font.FijarSize(s);
-        if (alto >= l.TextHeight("M") * kFilas && ancho >= kColumnas * l.TextWidth(muestra))
-            tamano = s;
-        else
-            break;
+    double paso = 0;  // the height of a line, "M", in pixels of this page
+    if (escala > 1) {
+        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+        CajaEnPaginaDeMil(x0, y0, ancho, alto, xMil, yMil, anchoMil, altoMil);
+        ComoPaginaDeMil mil;
+        const int tamanoMil = elegirTamano(altoMil, anchoMil);
+        l.Font.FijarSize(tamanoMil);
+        paso = l.TextHeight("M") * escala;
+        tamano = std::max(1, static_cast<int>(Round(tamanoMil * escala)));
+    } else {
+        tamano = elegirTamano(alto, ancho);
+        l.Font.FijarSize(tamano);
+        paso = l.TextHeight("M");
     }
     l.Font.FijarSize(tamano);
-    const int t = l.TextHeight("M");
+    const int t = static_cast<int>(Round(paso));
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     // The title and the key in the table's size, or smaller where they would pass the box.
@@ -108,14 +131,14 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
             m = 0;
         }
         ++m;
-        const int y = y0 + static_cast<int>(Round(t * (periodo - 1) * kPaso));
+        const int y = y0 + static_cast<int>(Round(paso * (periodo - 1) * kPaso));
         const int x = x0 + static_cast<int>(Round(double(ancho) * (m - 1) / kColumnas));
         l.Font.Color = ColorDeDispositivo(ColorLegibleSobreBlanco(ColorDeSimbolo("b", std::string(1, p.Subregente))));
         l.TextOut(x, y, std::string(" ") + p.Regente + p.Subregente + " " + p.TextoInicio);
     }
     // What the two letters are: the period's ruler and the sub-period's, in its colour.
     l.Font.Color = ColorDeDispositivo(0);
-    const int yClave = y0 + static_cast<int>(Round(t * 12 * kPaso)) + t / 2;
+    const int yClave = y0 + static_cast<int>(Round(paso * 12 * kPaso)) + t / 2;
     ajustado(yClave, "letras: regente del periodo y del subperiodo (color del subregente)");
     ajustado(yClave + t, "e Sol, l Luna, h Mercurio, v Venus, m Marte, j J\xFApiter, s Saturno, N y S nodos norte y sur");
 }

@@ -125,7 +125,10 @@ void TablaPlanetas(TDispositivo& d, int alto, int ancho, int y0, int x0, TCarta&
                               static_cast<int>(std::lround(ancho / escala)));
             puntosSimbolos = R(puntosGlifo(base) * escala);
         }
-        puntosTexto = R(0.9 * base * escala);
+        // The 1000-pixel page's text size grown: grown from the base before
+        // that page rounds it (0.9 of 8 points, 7.2, is 7 there), it came out
+        // a point larger than the scaled one at 1461 pixels.
+        puntosTexto = R(R(0.9 * base) * escala);
         l.Font.FijarSize(base);
         c = 0.9 * l.TextWidth("MM") * escala;
         l.Font.FijarSize(R(0.9 * base));

@@ -352,10 +352,7 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
 // leave the list.
 const char* const kPantallaPendientes[] = {
     // clang-format off
-    "Globo y mapa del mundo",
-    "Calendario, ortos y ocasos",
     "Estación meteorológica",
-    "Tablas de la carta",
     "Observatorio magnético",
     "Mapa de fases geomagnético",
     "Manchas solares mensuales",

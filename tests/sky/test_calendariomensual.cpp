@@ -198,15 +198,21 @@ TEST_F(Calendario, EnUnaPaginaMayor) {
         DibujarCalendarioMensual(mayor, carta, "", R(25), R(45), R(950), R(475));
         const auto textos = lienzo.Buscar("TextOut");
         ASSERT_EQ(textos.size(), base.size());
+        bool enClave = false;
         for (std::size_t i = 0; i < base.size(); ++i) {
             const LlamadaLienzo& a = base[i];
             const LlamadaLienzo& b = *textos[i];
             ASSERT_EQ(b.Texto, a.Texto);
             EXPECT_NEAR(lienzo.AlturaFuente(b.Font), k * lienzo.AlturaFuente(a.Font), 1.0) << a.Texto;
-            // Places to a pixel or two, and the rounding of the key's letters
-            // gathered along its lines.
-            EXPECT_NEAR(b.Args[0], k * a.Args[0], k + 1 + 0.015 * k * a.Args[0]) << a.Texto;
-            EXPECT_NEAR(b.Args[1], k * a.Args[1], k + 1 + 0.015 * k * a.Args[1]) << a.Texto;
+            // Places to a pixel or two; a weekday name is centred by its own
+            // width, whose letters round apart from the scale. The key's
+            // items follow one another by the widths of the 1000-pixel page,
+            // grown: measured in the larger page's letters, they drifted
+            // along the line.
+            enClave = enClave || a.Texto == "Luna con:";
+            const double holgura = enClave ? 0 : 0.015;
+            EXPECT_NEAR(b.Args[0], k * a.Args[0], k + 1 + holgura * k * a.Args[0]) << a.Texto;
+            EXPECT_NEAR(b.Args[1], k * a.Args[1], k + 1 + holgura * k * a.Args[1]) << a.Texto;
         }
         // The bands' columns abut: any break between two of one band is a
         // unit at least, where the band stops.

@@ -178,6 +178,34 @@ TEST_F(TablasCarta, TablaPlanetasDosFormas) {
     EXPECT_EQ(OblicuidadVigente, obl);
 }
 
+// On a page larger than 1000 pixels the table's text is the 1000-pixel
+// page's size grown: grown from the base size before that page rounds 0.9
+// of it (8 points give 7), the rows came out a point above the scaled size.
+TEST_F(TablasCarta, TablaPlanetasEnPaginaMayorEsLaDeMilAEscala) {
+    PuntosDibujados = "elhvmjs";
+    ArmonicoActual = 1;
+    Subarmonico = 1;
+    // A box low enough for a base of 8 points on the 1000-pixel page.
+    auto tamanoLineas = [&](int lado) {
+        const double k = lado / 1000.0;
+        d.ReferenciaX = d.ReferenciaY = 96;
+        d.PuntosPulgadaX = d.PuntosPulgadaY = static_cast<int>(std::lround(96 * k));
+        d.Ancho = d.Alto = lado;
+        lienzo.Limpiar();
+        DibujarTablaPlanetas(d, static_cast<int>(std::lround(80 * k)), static_cast<int>(std::lround(900 * k)),
+                             static_cast<int>(std::lround(50 * k)), static_cast<int>(std::lround(20 * k)), carta);
+        const auto lineas = Lineas();
+        EXPECT_EQ(lineas.size(), 7u + 2u);
+        return lineas.empty() ? 0 : lineas[0]->Font.Size;
+    };
+    const int mil = tamanoLineas(1000);
+    ASSERT_EQ(mil, 7);
+    for (const int lado : {1200, 1461, 1500}) {
+        SCOPED_TRACE(lado);
+        EXPECT_LE(std::fabs(tamanoLineas(lado) - mil * lado / 1000.0), 0.5);
+    }
+}
+
 TEST_F(TablasCarta, TablaPlanetasVaciaNoDibuja) {
     PuntosDibujados = "";
     DibujarTablaPlanetas(d, 400, 900, 50, 20, carta);
