@@ -365,7 +365,6 @@ const char* const kPantallaPendientes[] = {
     "Apertura, dibujo y helecho",
     "Estación meteorológica",
     "Tablas de la carta",
-    "Observatorio magnético",
     "Mapa de fases geomagnético",
     "Manchas solares mensuales",
     "Grupos de manchas",
