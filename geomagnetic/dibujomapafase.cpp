@@ -609,7 +609,10 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    h = std::max(1, l.TextHeight("M"));
+    // The line step, which lays out the whole map below the lines too, is the 1000-pixel page's,
+    // grown: the larger page's own hinted letters run lower than the scale, and twelve lines of them
+    // set the map 17 pixels high on the 1461-pixel screen page.
+    h = std::max(1, AltoComoEnPaginaDeMil(l, "M"));
     std::vector<std::string> lineas{EtiquetaEstacion(m.Codigo)};
     // Where a line fits (a key beside its figures or on lines of its own, broken after its clauses
     // where it is wider than the box; a fit or a note on one line or two) is settled in the letters of
@@ -716,7 +719,7 @@ TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W,
     const int cabecera = std::max(10, lineas + 2) * h;
     g.Y0 = Y + cabecera;
     g.Hm = 3 * H / 4 - cabecera;
-    g.Wm = W - l.TextWidth("1999") - h - 1;  // the scale's labels at the right start a line's height out
+    g.Wm = W - AnchoComoEnPaginaDeMil(l, "1999") - h - 1;  // the scale's labels at the right start a line's height out
     g.primera = PrimeraFilaMapaFase(m);
     if (double(g.primera) / m.NY < 0.12) g.Hm = Redondo(g.Hm / (double(m.NY - g.primera) / m.NY + 0.1));
     else g.Hm = Redondo(g.Hm / 1.1 * (m.NY + 1) / (m.NY - g.primera + 1));  // the rows in use: as a full map

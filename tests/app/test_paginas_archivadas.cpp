@@ -366,7 +366,6 @@ const char* const kPantallaPendientes[] = {
     "Estación meteorológica",
     "Tablas de la carta",
     "Mapa de fases geomagnético",
-    "Manchas solares mensuales",
     "Grupos de manchas",
     "Figura de alumnos e interpretación",
     "Carta y harmograma",
