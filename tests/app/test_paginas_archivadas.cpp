@@ -365,7 +365,6 @@ const char* const kPantallaPendientes[] = {
     "Apertura, dibujo y helecho",
     "Estación meteorológica",
     "Tablas de la carta",
-    "Mapa de fases geomagnético",
     "Grupos de manchas",
     "Figura de alumnos e interpretación",
     "Carta y harmograma",
