@@ -365,7 +365,6 @@ const char* const kPantallaPendientes[] = {
     "Apertura, dibujo y helecho",
     "Estación meteorológica",
     "Tablas de la carta",
-    "Grupos de manchas",
     "Figura de alumnos e interpretación",
     "Carta y harmograma",
     // clang-format on
