@@ -363,7 +363,6 @@ const char* const kPantallaPendientes[] = {
     "Calendario, ortos y ocasos",
     "Ondas y espectros",
     "Apertura, dibujo y helecho",
-    "Estación meteorológica",
     "Tablas de la carta",
     "Figura de alumnos e interpretación",
     "Carta y harmograma",
