@@ -236,14 +236,17 @@ int TablaArmonicos(Lienzo& l, const TMapaFase& m, const std::vector<double>& per
 
 // A key under a panel: the lowest value, the hues of the scale up to `tonoFinal` (hue 0 the highest
 // value, as the panel paints them) and the highest value, centred in the width.
+// Its bar and gaps are the 1000-pixel page's, grown: measured in the larger page's own hinted
+// letters the bar ran longer than the scale and pushed the highest value 20 pixels right.
 void ClavePanel(Lienzo& l, int x, int ancho, int y, double lo, double hi, double tonoFinal) {
     const std::string izq = Formato("%.3g", lo), der = Formato("%.3g", hi);
-    const int blanco = l.TextWidth(" "), h = l.TextHeight("M");
-    const int barra = std::min(8 * l.TextWidth("M"), ancho - l.TextWidth(izq + der) - 2 * blanco);
-    if (barra < 2 * l.TextWidth("M")) return;
-    int xb = x + (ancho - (l.TextWidth(izq) + blanco + barra + blanco + l.TextWidth(der))) / 2;
+    const int blanco = AnchoComoEnPaginaDeMil(l, " "), h = l.TextHeight("M"), eme = AnchoComoEnPaginaDeMil(l, "M");
+    const int anchoIzq = AnchoComoEnPaginaDeMil(l, izq), anchoDer = AnchoComoEnPaginaDeMil(l, der);
+    const int barra = std::min(8 * eme, ancho - AnchoComoEnPaginaDeMil(l, izq + der) - 2 * blanco);
+    if (barra < 2 * eme) return;
+    int xb = x + (ancho - (anchoIzq + blanco + barra + blanco + anchoDer)) / 2;
     l.TextOut(xb, y, izq);
-    xb += l.TextWidth(izq) + blanco;
+    xb += anchoIzq + blanco;
     const int pasos = 24;
     for (int q = 0; q < pasos; ++q) {
         LlenarCelda(l, tonoFinal * (1 - (q + 0.5) / pasos), tonoFinal);
@@ -290,25 +293,30 @@ void PanelEspectro(TMapaFase& m, Lienzo& l, int x, int ancho, int arriba, int al
             const double v = valor(kx, ky);
             lo = std::min(lo, v), hi = std::max(hi, v);
         }
+    // Its columns are the 1000-pixel page's whole pixels, grown: taken whole on the larger page the
+    // panel ran 41 pixels wider than the scale at 1200 pixels, and its key 20 pixels right.
     const int x0 = x + ancho / 3, w = ancho / 3;
-    const int cw = std::max(2, w / 41), ch = std::max(2, alto / 21);
+    const double f = EscalaSobrePaginaDeMil();
+    const int cwMil = std::max(2, static_cast<int>(std::lround(ancho / f)) / 3 / 41);
+    const double cw = cwMil * f;
+    const int ch = std::max(2, alto / 21);
+    auto columna = [&](int k) { return x0 + Redondo(k * cw); };
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (int ky = 0; ky <= 20; ++ky)
         for (int kx = -20; kx <= 20; ++kx) {
             if (TerminoExcluido(m.ParteAngulos, kx, ky)) continue;
             LlenarCelda(l, 180 * (1 - Tamizar(valor(kx, ky), lo, hi)), 180);
-            const int cx = x0 + (kx + 20) * cw, cy = arriba + (20 - ky) * ch;
-            l.FillRect({cx, cy, cx + cw, cy + ch});
+            const int cy = arriba + (20 - ky) * ch;
+            l.FillRect({columna(kx + 20), cy, columna(kx + 21), cy + ch});
         }
     Pluma(l, Gris(), 0);
-    for (int k = 0; k <= 40; k += 5) Linea(l, x0 + k * cw, arriba, x0 + k * cw, arriba + 21 * ch);
-    for (int k = 1; k <= 21; k += 5) Linea(l, x0, arriba + (21 - k) * ch, x0 + 41 * cw, arriba + (21 - k) * ch);
-    // Its cells are whole pixels, so that on a larger page the panel is not
-    // the 1000-pixel one grown: its caption is chosen for the width it has there.
-    const int anchoMil = 41 * std::max(2, static_cast<int>(std::lround(ancho / EscalaSobrePaginaDeMil())) / 3 / 41);
-    TituloPanel(l, x0, 41 * cw, anchoMil, yTitulo,
+    for (int k = 0; k <= 40; k += 5) Linea(l, columna(k), arriba, columna(k), arriba + 21 * ch);
+    for (int k = 1; k <= 21; k += 5) Linea(l, x0, arriba + (21 - k) * ch, columna(41), arriba + (21 - k) * ch);
+    // The caption is chosen for the panel's width on the 1000-pixel page.
+    const int anchoMil = 41 * cwMil, anchoPanel = columna(41) - x0;
+    TituloPanel(l, x0, anchoPanel, anchoMil, yTitulo,
                 {"espectro 2-D: kx -20..20, ky 0..20", "espectro kx -20..20, ky 0..20", "espectro 2-D"});
-    if (lo <= hi) ClavePanel(l, x0, 41 * cw, yClave, lo, hi, 180);
+    if (lo <= hi) ClavePanel(l, x0, anchoPanel, yClave, lo, hi, 180);
 
     const std::string titulo = " " + m.Codigo + " " + m.ParteComponente + " " + m.ParteAngulos;
     // The code comes from the map's name: the table stays in the working folder.
@@ -609,7 +617,10 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    h = std::max(1, l.TextHeight("M"));
+    // The line step, which lays out the whole map below the lines too, is the 1000-pixel page's,
+    // grown: the larger page's own hinted letters run lower than the scale, and twelve lines of them
+    // set the map 17 pixels high on the 1461-pixel screen page.
+    h = std::max(1, AltoComoEnPaginaDeMil(l, "M"));
     std::vector<std::string> lineas{EtiquetaEstacion(m.Codigo)};
     // Where a line fits (a key beside its figures or on lines of its own, broken after its clauses
     // where it is wider than the box; a fit or a note on one line or two) is settled in the letters of
@@ -716,7 +727,7 @@ TGeometria GeometriaMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W,
     const int cabecera = std::max(10, lineas + 2) * h;
     g.Y0 = Y + cabecera;
     g.Hm = 3 * H / 4 - cabecera;
-    g.Wm = W - l.TextWidth("1999") - h - 1;  // the scale's labels at the right start a line's height out
+    g.Wm = W - AnchoComoEnPaginaDeMil(l, "1999") - h - 1;  // the scale's labels at the right start a line's height out
     g.primera = PrimeraFilaMapaFase(m);
     if (double(g.primera) / m.NY < 0.12) g.Hm = Redondo(g.Hm / (double(m.NY - g.primera) / m.NY + 0.1));
     else g.Hm = Redondo(g.Hm / 1.1 * (m.NY + 1) / (m.NY - g.primera + 1));  // the rows in use: as a full map

@@ -449,12 +449,15 @@ void DibujarHodograma(Lienzo& l, const TAcumulado360& a, int izquierda, int anch
     static const char* marcas[4] = {"6h", "0h", "18h", "12h"};
     const int rm = DecimasMmAPixeles(6);
     // Hours whose points fall together share one label ("0h 12h"), not two printed over each other.
+    // Whether they fall together is judged by the 1000-pixel page's letters, grown: by the larger
+    // page's own hinted letters two hours shared a label on one page and not on the other.
+    const int anchoHora = AnchoComoEnPaginaDeMil(l, "18h");
     std::array<std::string, 4> rotulos;
     for (int i = 0; i < 4; ++i) {
         int junto = i;
         for (int j = 0; j < i; ++j)
-            if (!rotulos[j].empty() && std::abs(p[j * 90].x - p[i * 90].x) < l.TextWidth("18h") &&
-                std::abs(p[j * 90].y - p[i * 90].y) < h)
+            if (!rotulos[j].empty() && std::abs(p[j * 90].x - p[i * 90].x) < anchoHora &&
+                std::abs(p[j * 90].y - p[i * 90].y) < hMil)
                 junto = j;
         rotulos[junto] += (rotulos[junto].empty() ? "" : " ") + std::string(marcas[i]);
     }

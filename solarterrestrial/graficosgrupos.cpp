@@ -99,6 +99,24 @@ TRect CajaGlifo(Lienzo& l, char letra, int x, int y) {
 // The size in points fsz gives on a page of 1000 pixels, from which a larger page's letters grow.
 int PuntosMil(double n) { return FactorLetraLegible() > 1 ? std::max(1, R(n)) : std::max(1, fsz(n)); }
 
+// The size in points for body c's glyph in the symbol face of FuenteGlifos(tamano): on a larger page
+// the one whose glyph, scaled by the face for that body, comes nearest the 1000-pixel page's glyph
+// grown. Rounded to whole points before the face scales it, the key's glyphs came out a point and a
+// half over the scale on the 1461-pixel screen page (12 points where 11.7 were meant, 16 scaled where
+// 15 were).
+int PuntosGlifo(char c, int tamano) {
+    const int propio = std::max(1, fsz(tamano));
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return propio;
+    const double escala = c == 'E' ? 1.0 : EscalaLetraGlifo(c);
+    auto glifo = [&](int s) { return std::max(1, R(s * escala)); };
+    const double meta = glifo(PuntosMil(tamano)) * f;
+    int mejor = propio;
+    for (int s = std::max(1, propio - 2); s <= propio + 2; ++s)
+        if (std::fabs(glifo(s) - meta) < std::fabs(glifo(mejor) - meta)) mejor = s;
+    return mejor;
+}
+
 // A text's width and the letters' height in the Courier of FuenteTexto(tamano) as the 1000-pixel page
 // measures them.
 TPunto MedidaMil(Lienzo& l, int tamano, const std::string& t) {
@@ -651,22 +669,32 @@ void ClaveCuerposDisco(Lienzo& l, const TEstadoGrupos& e, TDiscoGrupos& d) {
     FuenteTexto(l, 8, kNegro);
     l.Fondo = ModoFondo::Transparente;
     l.Brush.Estilo = EstiloBrocha::Clara;
-    const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    int xk = e.Izquierda, abajo = e.Arriba + t8;
+    const int t8 = l.TextHeight("M");
+    // Laid out along the line as on the 1000-pixel page, in its widths, and grown: by the larger
+    // page's own letters and glyphs, which grow by whole points, the names drifted off their places.
+    const int blancoMil = MedidaMil(l, 8, " ").x;
+    int xMil = 0, xk = e.Izquierda, abajo = e.Arriba + t8;
+    auto avanzar = [&](int anchoMil) {
+        xMil += anchoMil;
+        xk = e.Izquierda + R(d.Crece * xMil);
+    };
     const std::string inicio = "cuerpos:";
     l.TextOut(xk, e.Arriba, inicio);
-    xk += l.TextWidth(inicio) + blanco;
+    avanzar(MedidaMil(l, 8, inicio).x + blancoMil);
     for (char c : d.Dibujados) {
         const std::string nombre = c == 'E' ? std::string("rotación solar (E)"_cp) : NombreDeCuerpo(std::string(1, c));
         FuenteGlifos(l, 8);
+        l.Font.FijarSize(PuntosMil(8));
+        const TRect cajaMil = CajaGlifo(l, c, 0, 0);
+        l.Font.FijarSize(PuntosGlifo(c, 8));
         const TRect caja = CajaGlifo(l, c, 0, 0);
         const int yc = e.Arriba + std::max(t8 / 2, -caja.Top);
         Glifo(l, c, xk - caja.Left, yc, ColorDeSimbolo("b", std::string(1, c)));
         abajo = std::max(abajo, yc + caja.Bottom);
-        xk += caja.Right - caja.Left + blanco / 2;
+        avanzar(cajaMil.Right - cajaMil.Left + blancoMil / 2);
         FuenteTexto(l, 8, kNegro);
         l.TextOut(xk, e.Arriba, nombre);
-        xk += l.TextWidth(nombre) + blanco;
+        avanzar(MedidaMil(l, 8, nombre).x + blancoMil);
     }
     const std::string gris = "en gris: detrás del Sol"_cp;
     l.TextOut(e.Izquierda, abajo + 1, gris);
@@ -762,13 +790,15 @@ namespace {
 // angle's cosine times the distance from the centre, south at the top), the longitude's name under
 // its numbers, and above the strip what the body marks are. Returns the strip's box.
 TRect EscalasFranja(Lienzo& l, const TEstadoGrupos& e) {
+    // The strip's box as on the 1000-pixel page, grown: measured in the larger page's own hinted
+    // letters its margins came out narrower and every mark stood off its grown place.
     FuenteTexto(l, 8, kNegro);
-    const int t8 = l.TextHeight("M"), blanco = l.TextWidth(" ");
-    const int margen = l.TextWidth("norte 1.0 ") + t8 + blanco;
+    const int t8 = AltoComoEnPaginaDeMil(l, "M"), blanco = AnchoComoEnPaginaDeMil(l, " ");
+    const int margen = AnchoComoEnPaginaDeMil(l, "norte 1.0 ") + t8 + blanco;
     FuenteTexto(l, 12, kAzul);
-    const int t12 = l.TextHeight("0");
-    const TRect caja{e.Izquierda + margen, e.Arriba + t8 + t8 / 2, e.Izquierda + e.Ancho - l.TextWidth("360") / 2,
-                     e.Arriba + e.Alto - t8};
+    const int t12 = AltoComoEnPaginaDeMil(l, "0");
+    const TRect caja{e.Izquierda + margen, e.Arriba + t8 + t8 / 2,
+                     e.Izquierda + e.Ancho - AnchoComoEnPaginaDeMil(l, "360") / 2, e.Arriba + e.Alto - t8};
     FuenteTexto(l, 8, kNegro);
     const int y0 = caja.Top + (caja.Bottom - caja.Top - t12) / 2, h = (caja.Bottom - caja.Top - t12) / 2;
     // The scale in radii of the disk from its centre, a tick at every half radius.
@@ -820,8 +850,8 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     Pluma(l, Dev(kGris), px(1));
     FuenteTexto(l, 12, kAzul);
     // The longitude labels under the strip stay inside the box: the strip is a line shorter.
-    const int y0 = arriba + (alto - l.TextHeight("0")) / 2;
-    const double h = (alto - l.TextHeight("0")) / 2.0;
+    const int y0 = arriba + (alto - AltoComoEnPaginaDeMil(l, "0")) / 2;
+    const double h = (alto - AltoComoEnPaginaDeMil(l, "0")) / 2.0;
     for (int i = 0; i <= 12; ++i) {
         const int xi = izquierda + R(i * ancho / 12.0);
         Linea(l, xi, y0 - R(h), xi, y0 + R(h));
@@ -836,8 +866,11 @@ void DibujarFranjaLongitudes(TEstadoGrupos& e) {
     // marks instead of the same glyph printed over itself (the observations come in order of area,
     // not of time, so a new mark is checked against all of them).
     std::map<char, std::vector<TPunto>> marcas;
+    // Whether a mark stands clear is judged by the 1000-pixel page's letters, grown: by the larger
+    // page's own hinted letters the Earth drew another mark than there on the 1461-pixel screen page.
     auto MarcaCuerpo = [&](char letra, int x, int y, TColor color) {
-        const int paso = std::max(1, l.TextHeight("M")), pasoX = std::max(paso, l.TextWidth(std::string(1, letra)));
+        const int paso = std::max(1, AltoComoEnPaginaDeMil(l, "M")),
+                  pasoX = std::max(paso, AnchoComoEnPaginaDeMil(l, std::string(1, letra)));
         std::vector<TPunto>& hechas = marcas[letra];
         if (std::any_of(hechas.begin(), hechas.end(),
                         [&](const TPunto& q) { return std::abs(q.x - x) < pasoX && std::abs(q.y - y) < paso; }))

@@ -431,15 +431,22 @@ void EjesMapaAngulo(Lienzo& l, int izq, int abajo, FX X, FY Y, const std::string
 // large as the page asks but no wider nor higher than the pitch: a monospaced
 // face's advances round to whole pixels, and a letter a little too wide held a
 // column fewer (a little narrow, rows and columns more) than the smaller page.
+// The page grows by its side's scale, not by its resolution, which is rounded
+// to whole dots per inch (140/96 on a page of 1461 pixels). The pitch of the
+// page of 1000 is kept too: how many rows and columns the box holds is
+// settled in it.
 struct TPasoTabla {
     int Columna = 1, Linea = 1;
+    int ColumnaMil = 1, LineaMil = 1;
 };
 TPasoTabla LetraTablaFourier(Lienzo& l, int puntos) {
     l.Font.FijarSize(puntos);
     TPasoTabla paso{std::max(1, l.TextWidth("000000")), std::max(1, l.TextHeight("0"))};
-    const double pagina = FactorLetraLegible();
+    paso.ColumnaMil = paso.Columna, paso.LineaMil = paso.Linea;
+    const double pagina = EscalaSobrePaginaDeMil();
     if (pagina <= 1) return paso;
-    paso = {static_cast<int>(Round(paso.Columna * pagina)), static_cast<int>(Round(paso.Linea * pagina))};
+    paso.Columna = static_cast<int>(Round(paso.Columna * pagina));
+    paso.Linea = static_cast<int>(Round(paso.Linea * pagina));
     int px = static_cast<int>(Round(double(puntos) * std::max(1, l.PuntosPulgadaY()) / 72 * pagina));
     l.Font.FijarHeight(-px);
     while (px > 1 && (l.TextWidth("000000") > paso.Columna || l.TextHeight("0") > paso.Linea))
@@ -682,6 +689,9 @@ TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r
     l.Font.Negrita = e.Dispositivo->EsImpresora != 0;
     const TPasoTabla paso = LetraTablaFourier(l, e.Dispositivo->EsImpresora ? 7 : 9);
     t.AltoLinea = paso.Linea, t.AnchoCol = paso.Columna;
+    // Rows and columns are counted in the pitch and box of the 1000-pixel page: in the larger page's
+    // pitch, rounded up from the scale, the 1200-pixel page held a row fewer.
+    const int altoBajoMapaMil = PixelesEnPaginaDeMil(e.Arriba + e.Alto - m.Abajo);
     // The heading: what it holds, and the number of each column (i) and row (q); in two lines
     // where one is wider than the box, the table starting a line lower.
     // The heading in as many lines as the box's width needs, broken where
@@ -690,11 +700,10 @@ TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r
     const int anchoTitulo = static_cast<int>(static_cast<long long>(e.Ancho) * l.TextWidth("000000") / t.AnchoCol);
     t.LineasTitulo = RenglonesQueCaben(l, titulo, std::max(1, anchoTitulo));
     // Rows q = 0 .. this many fit the box under a heading of so many lines.
-    const int abajoCaja = e.Arriba + e.Alto;
     // The short heading also does without the blank line over it.
     auto filasBajo = [&](std::size_t lineas, bool corta) {
         const int ejes = t.Ejes + int(lineas) - 1 - (corta ? 1 : 0);
-        return (abajoCaja - m.Abajo) / std::max(1, t.AltoLinea) - 2 - ejes;
+        return altoBajoMapaMil / std::max(1, paso.LineaMil) - 2 - ejes;
     };
     if (filasBajo(t.LineasTitulo.size(), false) < FilasMinimasFourier) {
         std::vector<std::string> corto = RenglonesQueCaben(l, tituloCorto, std::max(1, anchoTitulo));
@@ -716,9 +725,11 @@ TTablaMapa MedirTablaFourier(Lienzo& l, const TEstadoMeteo& e, TRejillasMeteo& r
     // centre (the row numbers take a column on the left).
     const int izquierdaCaja = e.Izquierda, derechaCaja = e.Izquierda + e.Ancho;
     t.Filas = t.R, t.Columnas = t.K;
-    while (t.Filas > 0 && m.Abajo + (t.Filas + 2 + t.Ejes) * t.AltoLinea > abajoCaja) --t.Filas;
-    while (t.Columnas > 0 && (r.CentroX - (t.Columnas + 1) * t.AnchoCol - t.AnchoCol / 2 < izquierdaCaja ||
-                              r.CentroX + t.Columnas * t.AnchoCol + t.AnchoCol / 2 > derechaCaja))
+    const int izquierdaMil = PixelesEnPaginaDeMil(r.CentroX - izquierdaCaja),
+              derechaMil = PixelesEnPaginaDeMil(derechaCaja - r.CentroX), col = paso.ColumnaMil;
+    while (t.Filas > 0 && (t.Filas + 2 + t.Ejes) * paso.LineaMil > altoBajoMapaMil) --t.Filas;
+    while (t.Columnas > 0 &&
+           ((t.Columnas + 1) * col + col / 2 > izquierdaMil || t.Columnas * col + col / 2 > derechaMil))
         --t.Columnas;
     return t;
 }

@@ -345,21 +345,6 @@ TEST_P(PaginasArchivadas, SonLaPaginaDeMilPixelsAEscala) {
     }
 }
 
-// Pages whose screen page at 1461 or 1200 pixels is not yet the screen's
-// 1000-pixel page grown (each drawer settles some of its layout in the
-// page's own letters or rounds its grown sizes apart from the scale there):
-// they are still drawn and compared, and a page that comes out to scale must
-// leave the list.
-const char* const kPantallaPendientes[] = {
-    // clang-format off
-    "Estación meteorológica",
-    "Observatorio magnético",
-    "Mapa de fases geomagnético",
-    "Manchas solares mensuales",
-    "Grupos de manchas",
-    // clang-format on
-};
-
 // The page on the screen, on a monitor whose page is larger than 1000
 // pixels, is the screen's 1000-pixel page grown, as an archived page is the
 // 1000-pixel bitmap grown: every text as high, as wide and where it is there
@@ -372,24 +357,18 @@ TEST_P(PaginasArchivadas, EnPantallaMayorEsLaDeMilAEscala) {
     Diseno(archivo, titulo);
     if (HasFatalFailure()) return;
     SCOPED_TRACE(A1252Utf8(titulo));
-    const bool pendiente = std::any_of(std::begin(kPantallaPendientes), std::end(kPantallaPendientes),
-                                       [&](const char* t) { return A1252Utf8(titulo).find(t) != std::string::npos; });
     const auto referencia = EnPantalla(archivo, titulo, 1000);
     ASSERT_TRUE(referencia);
     const std::vector<Texto> base = TextosDe(*referencia);
     ASSERT_FALSE(base.empty());
-    std::string todas;
     for (const int lado : {1461, 1200}) {
         SCOPED_TRACE(lado);
         const auto pagina = EnPantalla(archivo, titulo, lado);
         ASSERT_TRUE(pagina);
         for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
         guionados.Registro.clear();
-        const std::string faltas = CompararConLaDeMil(base, TextosDe(*pagina), lado / 1000.0);
-        if (!pendiente) EXPECT_EQ(faltas, "");
-        todas += faltas;
+        EXPECT_EQ(CompararConLaDeMil(base, TextosDe(*pagina), lado / 1000.0), "");
     }
-    if (pendiente) EXPECT_NE(todas, "") << "now drawn to scale on the screen: take it off kPantallaPendientes";
 }
 
 // ---- The random sample the screen shows ----------------------------------------------------
