@@ -101,20 +101,13 @@ int PuntosMil(double n) { return FactorLetraLegible() > 1 ? std::max(1, R(n)) : 
 
 // The size in points for body c's glyph in the symbol face of FuenteGlifos(tamano): on a larger page
 // the one whose glyph, scaled by the face for that body, comes nearest the 1000-pixel page's glyph
-// grown. Rounded to whole points before the face scales it, the key's glyphs came out a point and a
-// half over the scale on the 1461-pixel screen page (12 points where 11.7 were meant, 16 scaled where
-// 15 were).
+// grown (TamanoGlifosCrecido). Rounded to whole points before the face scales it, the key's glyphs
+// came out a point and a half over the scale on the 1461-pixel screen page.
 int PuntosGlifo(char c, int tamano) {
     const int propio = std::max(1, fsz(tamano));
     const double f = EscalaSobrePaginaDeMil();
     if (f <= 1) return propio;
-    const double escala = c == 'E' ? 1.0 : EscalaLetraGlifo(c);
-    auto glifo = [&](int s) { return std::max(1, R(s * escala)); };
-    const double meta = glifo(PuntosMil(tamano)) * f;
-    int mejor = propio;
-    for (int s = std::max(1, propio - 2); s <= propio + 2; ++s)
-        if (std::fabs(glifo(s) - meta) < std::fabs(glifo(mejor) - meta)) mejor = s;
-    return mejor;
+    return TamanoGlifosCrecido(std::string_view(&c, 1), PuntosMil(tamano), f, propio);
 }
 
 // A text's width and the letters' height in the Courier of FuenteTexto(tamano) as the 1000-pixel page

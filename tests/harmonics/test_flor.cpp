@@ -5,6 +5,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "tests/comun/escala.h"
 #include "tests/comun/textoslegibles.h"
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -269,10 +270,6 @@ TEST_F(Flor, EnPantallaMayorEsLaDeMilAEscala) {
         double armonico;
     };
     const Caso casos[] = {{"", "lhvemjs", "", 1}, {"texto", "lhvemjs", "", 1}, {"", "lhvemjsunp", "3D", 8}};
-    struct Texto {
-        std::string Cadena;
-        int Alto = 0, X = 0, Y = 0;
-    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.opciones) + " " + c.proyeccion);
         ArmonicoActual = c.armonico;
@@ -284,26 +281,16 @@ TEST_F(Flor, EnPantallaMayorEsLaDeMilAEscala) {
             DispositivoActual = d;
             pantalla.Limpiar();
             DibujarCampoPotencia(c.opciones, c.puntos, c.proyeccion, 1, cartas, d, a(5), a(40), a(478), a(478));
-            std::vector<Texto> textos;
+            std::vector<TextoEscrito> textos;
             for (const auto* t : pantalla.Buscar("TextOut"))
                 textos.push_back({t->Texto, pantalla.AlturaFuente(t->Font), t->Args[0], t->Args[1]});
             return textos;
         };
-        const std::vector<Texto> mil = dibujar(1000);
+        const std::vector<TextoEscrito> mil = dibujar(1000);
         ASSERT_FALSE(mil.empty());
         for (const int lado : {1461, 1200}) {
             SCOPED_TRACE(lado);
-            const double f = lado / 1000.0;
-            const std::vector<Texto> textos = dibujar(lado);
-            ASSERT_EQ(textos.size(), mil.size());
-            for (std::size_t i = 0; i < textos.size(); ++i) {
-                SCOPED_TRACE(textos[i].Cadena);
-                EXPECT_EQ(textos[i].Cadena, mil[i].Cadena);
-                const double alto = mil[i].Alto * f, cerca = 0.5 * alto + 5 * f;
-                EXPECT_NEAR(textos[i].Alto, alto, 1.5 + 0.02 * alto);
-                EXPECT_NEAR(textos[i].X, mil[i].X * f, cerca);
-                EXPECT_NEAR(textos[i].Y, mil[i].Y * f, cerca);
-            }
+            EsperarComoEnPaginaDeMil(mil, dibujar(lado), lado / 1000.0);
         }
     }
 }

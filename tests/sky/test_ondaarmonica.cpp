@@ -23,6 +23,7 @@
 #include "shell/interprete.h"
 #include "shell/rejillapagina.h"
 #include "sky/ondaarmonica.h"
+#include "tests/comun/escala.h"
 #include "tests/comun/textoslegibles.h"
 
 namespace {
@@ -365,37 +366,23 @@ TEST_F(OndaArmonica, EnPantallaMayorLosGlifosSonLosDeMilAEscala) {
     DominiosArmonicos = "elhvmjsunp";
     const std::vector<TPuntoOnda> juntos = {{"e", 100}, {"l", 101}, {"h", 102}, {"v", 103}, {"m", 104},
                                             {"j", 250}, {"s", 251}, {"u", 0},   {"n", 359}, {"p", 1}};
-    struct Glifo {
-        std::string Texto;
-        int Alto = 0, X = 0, Y = 0;
-    };
     auto dibujar = [&](int lado) {
         const double f = lado / 1000.0;
         auto a = [f](int v) { return static_cast<int>(std::lround(v * f)); };
         PrepararDispositivoPantalla(DispositivoActual, lienzo, lado);
         lienzo.Limpiar();
         DibujarTubo(juntos, 0.75, 0.75, a(H), a(W), a(Y0), a(X0), carta, DispositivoActual);
-        std::vector<Glifo> g;
+        std::vector<TextoEscrito> g;
         for (const auto* t : lienzo.Buscar("TextOut"))
             if (t->Font.Nombre == FuenteSimbolosActual())
                 g.push_back({t->Texto, lienzo.AlturaFuente(t->Font), t->Args[0], t->Args[1]});
         return g;
     };
-    const std::vector<Glifo> mil = dibujar(1000);
+    const std::vector<TextoEscrito> mil = dibujar(1000);
     ASSERT_EQ(mil.size(), juntos.size());
     for (const int lado : {1461, 1200}) {
         SCOPED_TRACE(lado);
-        const double f = lado / 1000.0;
-        const std::vector<Glifo> g = dibujar(lado);
-        ASSERT_EQ(g.size(), mil.size());
-        for (std::size_t i = 0; i < g.size(); ++i) {
-            SCOPED_TRACE(g[i].Texto);
-            EXPECT_EQ(g[i].Texto, mil[i].Texto);
-            const double alto = mil[i].Alto * f, cerca = 0.5 * alto + 5 * f;
-            EXPECT_NEAR(g[i].Alto, alto, 1.5 + 0.02 * alto);
-            EXPECT_NEAR(g[i].X, mil[i].X * f, cerca);
-            EXPECT_NEAR(g[i].Y, mil[i].Y * f, cerca);
-        }
+        EsperarComoEnPaginaDeMil(mil, dibujar(lado), lado / 1000.0);
     }
 }
 
