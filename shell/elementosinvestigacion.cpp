@@ -304,102 +304,126 @@ void ElementoHarmograma(const std::string& orden, TContextoElemento& c) {
                                  EdadDirecciones, natal.Dia + DiasAnio * EdadDirecciones);
 }
 
-void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
-    TRegistroNatal* r = RegistroActual;
-    TCarta* carta = c.Cartas[0];
-    if (!r || !carta) return;
-    const std::string valor = ValorDeOrden(orden);
-    const double edad = EdadDirecciones;
+namespace {
 
-    const std::int32_t tipoGuardado = r->TipoDireccion;
-    GuardarCopiaLugar(*r);
-    const TOpcionesCarta opcionesGuardadas = OpcionesCarta;
-    Restaurar<TOpcionesCarta> opciones(OpcionesCarta);
-    OpcionesCarta.Modo = ModoEcliptica;
+// The method a direction names in field 5, with what its parentheses add:
+// "s(t,365.25,normal+,#)" is the symbolic method with condition t, a year of
+// 365.25 days, the label style and the record's mark.
+struct MetodoDireccion {
+    std::string Nombre;
+    char Inicial = '\0';
+    std::string EstiloEtiqueta = "normal", Marca, Condicion = "t";
+    double Anio = DiasAnio;
+};
 
-    std::string m = CortarTexto(Campo(valor, 5, "secundaria"), 48);
-    const char inicial = m.empty() ? '\0' : m[0];
-    std::string estiloEtiqueta = "normal", marca, condicion = "t";
-    double anio = DiasAnio;
+// How far the chart moves: the arc in years, as read (`Arco0`) and as the
+// condition rounds it, and the hour, day factor and longitude it moves by.
+struct ArcoDireccion {
+    double Arco = 0.0, Arco0 = 0.0;
+    double DesplazamientoHora = 0.0, Factor = 1.0, DesplazamientoLongitud = 0.0;
+    double DiasMovidos = 0.0;
+};
+
+// The caption over the wheel: the bare numbers, and with their key.
+struct PieDireccion {
+    std::string Leyenda, Pie;
+};
+
+// Everything the direction changes is undone on every way out, so chart 1
+// and the record are as they were when the page goes on.
+struct DeshacerDireccion {
+    TCarta& carta;
+    TRegistroNatal& r;
+    std::int32_t tipo;
+    double longitud;
+    const double& hora;
+    const double& dias;
+    bool movida = false;
+    ~DeshacerDireccion() {
+        if (movida) {
+            carta.AvanzarDiasConHora(-hora);
+            carta.AvanzarDias(-dias);
+        }
+        r.TipoDireccion = tipo;
+        carta.FijarLongitud(longitud);
+        CargarLugarDeRegistro(r, carta);
+    }
+};
+
+MetodoDireccion LeerMetodoDireccion(const std::string& valor) {
+    MetodoDireccion md;
+    std::string& m = md.Nombre;
+    m = CortarTexto(Campo(valor, 5, "secundaria"), 48);
+    md.Inicial = m.empty() ? '\0' : m[0];
+    const char inicial = md.Inicial;
     const auto abre = m.find('('), cierra = m.find(')');
     if (abre != std::string::npos && cierra != std::string::npos && abre < cierra &&
         (inicial == 'p' || inicial == 'r' || inicial == 's')) {
         const std::string p = m.substr(abre + 1, cierra - abre - 1);
-        condicion = Campo(p, 1, "t");
-        if (inicial == 'p') condicion = "p" + condicion + " ";
-        anio = TextoAReal(Recortar(Campo(p, 2, "")), DiasAnio);
-        estiloEtiqueta = CortarTexto(Campo(p, 3, "normal"), 12);
-        marca = CortarTexto(Campo(p, 4, ""), 12);
+        md.Condicion = Campo(p, 1, "t");
+        if (inicial == 'p') md.Condicion = "p" + md.Condicion + " ";
+        md.Anio = TextoAReal(Recortar(Campo(p, 2, "")), DiasAnio);
+        md.EstiloEtiqueta = CortarTexto(Campo(p, 3, "normal"), 12);
+        md.Marca = CortarTexto(Campo(p, 4, ""), 12);
         m = m.substr(cierra + 1);
     }
     // A year of no length would move the chart to infinity.
-    if (!(anio > 0.0)) anio = DiasAnio;
+    if (!(md.Anio > 0.0)) md.Anio = DiasAnio;
+    return md;
+}
 
-    double arco = DiasAnio * edad / anio;
-    const double arco0 = arco;
-    if (inicial == 's' && EstiloProgresion > 0 && EstiloProgresion <= 4)
+ArcoDireccion ArcoDeDireccion(MetodoDireccion& md, double edad) {
+    ArcoDireccion a;
+    std::string& condicion = md.Condicion;
+    double& arco = a.Arco;
+    arco = DiasAnio * edad / md.Anio;
+    a.Arco0 = arco;
+    if (md.Inicial == 's' && EstiloProgresion > 0 && EstiloProgresion <= 4)
         condicion = LetrasEstiloProgresion[EstiloProgresion];
 
-    double desplazamientoHora = 0.0, factor = 1.0, desplazamientoLongitud = 0.0;
-    if (m == "primaria") {
-        factor = 1.0 / DiasAnio;
+    if (md.Nombre == "primaria") {
+        a.Factor = 1.0 / DiasAnio;
         condicion = "x";
     }
     switch (condicion.empty() ? '\0' : condicion[0]) {
         case 'p':
-            desplazamientoLongitud = edad / DiasAnio * 360.0 * (condicion.size() > 1 && condicion[1] == '-' ? -1 : 1);
+            a.DesplazamientoLongitud = edad / DiasAnio * 360.0 * (condicion.size() > 1 && condicion[1] == '-' ? -1 : 1);
             arco = 0.0;
             break;
         case 'r': arco = static_cast<double>(Round(arco)); break;
         case 's':
-            desplazamientoHora = arco - std::trunc(arco);
+            a.DesplazamientoHora = arco - std::trunc(arco);
             arco = std::trunc(arco);
             break;
         case 't': arco = std::trunc(arco); break;
         default: break;
     }
+    return a;
+}
 
-    // Everything below is undone on every way out, so chart 1 and the record
-    // are as they were when the page goes on.
-    const double longitudOriginal = carta->Longitud;
-    struct Deshacer {
-        TCarta& carta;
-        TRegistroNatal& r;
-        std::int32_t tipo;
-        double longitud;
-        const double& hora;
-        const double& dias;
-        bool movida = false;
-        ~Deshacer() {
-            if (movida) {
-                carta.AvanzarDiasConHora(-hora);
-                carta.AvanzarDias(-dias);
-            }
-            r.TipoDireccion = tipo;
-            carta.FijarLongitud(longitud);
-            CargarLugarDeRegistro(r, carta);
-        }
-    };
-    double diasMovidos = 0.0;
-    Deshacer deshacer{*carta, *r, tipoGuardado, longitudOriginal, desplazamientoHora, diasMovidos};
+// The return method: the arc runs to the next moment the condition holds.
+void ArcoHastaRetorno(const MetodoDireccion& md, ArcoDireccion& a, TCarta& carta, TRegistroNatal& r) {
+    a.DesplazamientoHora = 0.0;
+    a.Factor = md.Anio;
+    a.Arco = std::trunc(a.Arco0);
+    const std::string consulta = md.Condicion + "->" + Formato("%16.4f", carta.Dia + a.Factor * a.Arco);
+    const double u = BuscarEvento("proximo", consulta, OpcionesCargadas, carta);
+    a.Arco = (u - carta.Dia) / a.Factor;
+    r.TipoDireccion = 2;
+    CargarLugarDeRegistro(r, carta);
+}
 
-    if (inicial == 'r') {
-        desplazamientoHora = 0.0;
-        factor = anio;
-        arco = std::trunc(arco0);
-        const std::string consulta = condicion + "->" + Formato("%16.4f", carta->Dia + factor * arco);
-        const double u = BuscarEvento("proximo", consulta, OpcionesCargadas, *carta);
-        arco = (u - carta->Dia) / factor;
-        r->TipoDireccion = 2;
-        CargarLugarDeRegistro(*r, *carta);
-    }
+void MoverCartaDirigida(TCarta& carta, ArcoDireccion& a) {
+    carta.FijarLongitud(carta.Longitud + a.DesplazamientoLongitud);
+    a.DiasMovidos = a.Factor * a.Arco;
+    carta.AvanzarDias(a.DiasMovidos);
+    carta.AvanzarDiasConHora(a.DesplazamientoHora);
+}
 
-    carta->FijarLongitud(carta->Longitud + desplazamientoLongitud);
-    diasMovidos = factor * arco;
-    carta->AvanzarDias(diasMovidos);
-    carta->AvanzarDiasConHora(desplazamientoHora);
-    deshacer.movida = true;
-
+PieDireccion TextosPieDireccion(MetodoDireccion& md, const ArcoDireccion& a) {
+    const std::string& condicion = md.Condicion;
+    std::string& marca = md.Marca;
+    const double anio = md.Anio, arco0 = a.Arco0;
     const char letra = condicion.empty() ? ' ' : condicion[0];
     std::string leyenda = CortarTexto(Recortar(Formato("%10.3f", anio)) + " " + std::string(1, letra) + " / " +
                                           Recortar(Formato("%10.3f", arco0)),
@@ -422,24 +446,33 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
     if (Contiene(marca, "#")) marca = CortarTexto(ReemplazarTexto(marca, "#", "") + leyenda, 12);
     if (Contiene(marca, "%"))
         marca = CortarTexto(ReemplazarTexto(marca, "%", "") +
-                                Recortar(Formato("%10.3f", inicial == 'r' ? std::trunc(arco0) : arco0)),
+                                Recortar(Formato("%10.3f", md.Inicial == 'r' ? std::trunc(arco0) : arco0)),
                             12);
+    return {leyenda, pie};
+}
 
-    if (Contiene(estiloEtiqueta, "+") && ContarRegistrosLista() < MaxRegistros) {
-        if (AgregarCartaEvento(0, marca, "", *carta, *r)) {
+// A "+" in the label style keeps the directed chart in the list of records.
+void AgregarCartaDirigida(const MetodoDireccion& md, TCarta& carta, TRegistroNatal& r, TContextoElemento& c) {
+    if (Contiene(md.EstiloEtiqueta, "+") && ContarRegistrosLista() < MaxRegistros) {
+        if (AgregarCartaEvento(0, md.Marca, "", carta, r)) {
             EstadoPagina.CartasViejas = true;
             EstadoPagina.MovidoEnPagina = true;
             c.Movimiento += 1;
         }
     }
-    OpcionesCarta = opcionesGuardadas;
-    if (Contiene(estiloEtiqueta, "-") || !GanchosPagina().DibujarElementoEnCelda) return;
-    // The cell writer sets each line of the caption a line and a quarter
-    // above the next, the last above the wheel's box: the wheel's box starts
-    // that much lower, so the caption stays in the element's own cell, not
-    // on the element above. A caption wider than the cell is broken at its
-    // words (as the 1000-pixel page breaks it), so none of it runs over the
-    // cell beside.
+}
+
+// The cell the wheel is drawn in and the caption's lines over it.
+// The cell writer sets each line of the caption a line and a quarter
+// above the next, the last above the wheel's box: the wheel's box starts
+// that much lower, so the caption stays in the element's own cell, not
+// on the element above. A caption wider than the cell is broken at its
+// words (as the 1000-pixel page breaks it), so none of it runs over the
+// cell beside.
+std::pair<std::string, std::string> CeldaBajoPie(const std::string& orden, const std::string& valor,
+                                                 const PieDireccion& p, TContextoElemento& c) {
+    const std::string& pie = p.Pie;
+    const std::string& leyenda = p.Leyenda;
     std::string celda = orden, renglonesPie = pie;
     if (c.Dispositivo && c.Dispositivo->Lienzo && RejillaPagina.AltoCelda > 0) {
         Lienzo& l = *c.Dispositivo->Lienzo;
@@ -475,6 +508,36 @@ void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
                     Formato("%.9g", columna) + resto;
         }
     }
+    return {celda, renglonesPie};
+}
+
+}  // namespace
+
+void ElementoDireccion(const std::string& orden, TContextoElemento& c) {
+    TRegistroNatal* r = RegistroActual;
+    TCarta* carta = c.Cartas[0];
+    if (!r || !carta) return;
+    const std::string valor = ValorDeOrden(orden);
+    const double edad = EdadDirecciones;
+
+    const std::int32_t tipoGuardado = r->TipoDireccion;
+    GuardarCopiaLugar(*r);
+    const TOpcionesCarta opcionesGuardadas = OpcionesCarta;
+    Restaurar<TOpcionesCarta> opciones(OpcionesCarta);
+    OpcionesCarta.Modo = ModoEcliptica;
+
+    MetodoDireccion md = LeerMetodoDireccion(valor);
+    ArcoDireccion a = ArcoDeDireccion(md, edad);
+    DeshacerDireccion deshacer{*carta, *r, tipoGuardado, carta->Longitud, a.DesplazamientoHora, a.DiasMovidos};
+    if (md.Inicial == 'r') ArcoHastaRetorno(md, a, *carta, *r);
+    MoverCartaDirigida(*carta, a);
+    deshacer.movida = true;
+
+    const PieDireccion pie = TextosPieDireccion(md, a);
+    AgregarCartaDirigida(md, *carta, *r, c);
+    OpcionesCarta = opcionesGuardadas;
+    if (Contiene(md.EstiloEtiqueta, "-") || !GanchosPagina().DibujarElementoEnCelda) return;
+    const auto [celda, renglonesPie] = CeldaBajoPie(orden, valor, pie, c);
     GanchosPagina().DibujarElementoEnCelda(celda, "", renglonesPie, c);
 }
 

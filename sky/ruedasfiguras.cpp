@@ -301,6 +301,282 @@ void EscribirClaveRuedaCroma(int x0, int y0, TDispositivo& d, int alto, int anch
     }
 }
 
+namespace {
+
+// Distances from the Earth to scale: the rim stands for kRadioBordeKm, beyond Pluto's greatest
+// distance (about 7.5e9 km at aphelion) with room for the year labels outside its track.
+constexpr double kRadioBordeKm = 8.4e9;
+// The distances from the Earth, in parts of Pluto's, at which a year label is tried, in turn.
+constexpr double kDistancias[] = {1.05, 1.1, 0.95, 1.16, 0.9};
+
+// The two planets' longitude and distance on the first of January of each of the 251 years,
+// from the first (within the years the ephemeris is asked for; the heading names them).
+struct FiguraPN {
+    struct PosicionAno {
+        double LongitudP, DistanciaP, LongitudN, DistanciaN;
+    };
+    int Inicio = 0;
+    std::vector<PosicionAno> Posiciones;
+    std::string Clave;
+};
+
+// The plot laid out in a box with the current letters: where the wheel
+// stands, the key's letter height, and which year labels (at which of
+// the distances tried) and which glyphs find room.
+struct AnoPN {
+    long long Y;
+    TPunto Pluton, Neptuno;
+    double Radio, Longitud;
+    TColor ColorP, ColorN;
+};
+struct DisposicionPN {
+    int Cabecera = 0, Cx = 0, Cy = 0, Rr = 0;
+    int AltoClave = 0;  // the key's letter height where it is set smaller, else 0
+    std::vector<AnoPN> Anos;
+    std::vector<int> Rotulos;        // per fifth year: the distance tried that is free, or -1
+    std::vector<char> Glifos;        // per year: Pluto's glyph, Neptune's glyph
+};
+
+// Texts placed so far: a year label or a glyph that would fall on one is moved or left out.
+struct OcupadosPN {
+    int X, Y, Ancho, Alto;
+    std::vector<TRect> Cajas;
+    bool Libre(const TRect& c) const {
+        if (c.Left < X || c.Top < Y || c.Right > X + Ancho || c.Bottom > Y + Alto) return false;
+        return std::none_of(Cajas.begin(), Cajas.end(), [&](const TRect& o) {
+            return c.Left < o.Right && o.Left < c.Right && c.Top < o.Bottom && o.Top < c.Bottom;
+        });
+    }
+};
+
+void FuenteCabeceraPN(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7))));
+}
+// The tracks: a dot a year in the year's colour, the planet's glyph where it has room, and
+// every fifth year of Pluto its year, just outside the track (or inside it) where that is free.
+void FuenteGlifosPN(Lienzo& l) {
+    l.Font.Nombre = FuenteSimbolosActual();
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(3))));
+}
+void FuenteAnosPN(Lienzo& l) {
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(6))));
+}
+
+TRect CajaCentrada(Lienzo& l, TPunto p, const std::string& t) {
+    const int w = l.TextWidth(t), h = l.TextHeight(t);
+    return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
+}
+
+// A degree's spoke on the wheel: from the rim's tick to half way in, where its number stands.
+std::pair<TPunto, TPunto> RadioGrado(const DisposicionPN& r, int a) {
+    const TPunto P = Polar(r.Cx, r.Cy, a + 180.0, 0.95 * r.Rr);
+    return {P, TPunto{(P.x + r.Cx) / 2, (P.y + r.Cy) / 2}};
+}
+
+FiguraPN CalcularFiguraPN() {
+    FiguraPN fig;
+    fig.Inicio = EnteroEnRango(Subarmonico, -2000000, 2000000 - 250);
+    TCarta propia;
+    TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
+    for (int i = 0; i <= 250; ++i) {
+        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(i + fig.Inicio), 1, 1, 0, 0, 0));
+        TPosicion n, p;
+        e.PosicionConCodigo(OpcionesCarta, "n", n);
+        e.PosicionConCodigo(OpcionesCarta, "p", p);
+        fig.Posiciones.push_back({p.Longitud, p.Distancia, n.Longitud, n.Distancia});
+    }
+    fig.Clave = "Neptuno: pista casi circular; Plut\xF3n: pista exc\xE9ntrica, con sus a\xF1os en rojo";
+    return fig;
+}
+
+// Each year's dots on the wheel.
+void ProyectarAnos(const FiguraPN& fig, DisposicionPN& r) {
+    r.Anos.clear();
+    for (int i = 0; i <= 250; ++i) {
+        const FiguraPN::PosicionAno& q = fig.Posiciones[i];
+        const double rp = r.Rr * q.DistanciaP / kRadioBordeKm;
+        r.Anos.push_back({i + fig.Inicio, Polar(r.Cx, r.Cy, q.LongitudP + 180, rp),
+                          Polar(r.Cx, r.Cy, q.LongitudN + 180, r.Rr * q.DistanciaN / kRadioBordeKm), rp,
+                          q.LongitudP, static_cast<TColor>(ColorHsb(0.84 * i + 180, 1, 1)),
+                          static_cast<TColor>(ColorHsb(i + 160.0, 1, 1))});
+    }
+}
+
+// The wheel under the heading, and the key's letter height.
+DisposicionPN SituarRueda(Lienzo& l, const std::string& clave, int x, int y, int an, int al, int th) {
+    DisposicionPN r;
+    // The three heading lines stand over the plot, clear of its rim and spokes.
+    r.Cabecera = std::min(al / 4, 2 + 3 * th + 2);
+    r.Cx = x + an / 2;
+    r.Cy = y + r.Cabecera + (al - r.Cabecera) / 2;
+    r.Rr = std::min(an, al - r.Cabecera) / 2;
+    // Which track is which: the key in the heading's size, or smaller where it would pass the box.
+    for (int h = th; h > kAlturaLetraLegible && l.TextWidth(clave) > an - 4; --h) {
+        l.Font.FijarHeight(-(h - 1));
+        r.AltoClave = h - 1;
+    }
+    return r;
+}
+
+// The degree numbers, half way in along their spokes.
+void OcuparGrados(Lienzo& l, const DisposicionPN& r, OcupadosPN& ocupados) {
+    for (int a = 0; a < 360; a += 10)
+        ocupados.Cajas.push_back(CajaCentrada(l, RadioGrado(r, a).second, CortarTexto(std::to_string(a), 6)));
+}
+
+void ColocarRotulosAnos(Lienzo& l, DisposicionPN& r, OcupadosPN& ocupados) {
+    FuenteAnosPN(l);
+    for (std::size_t i = 0; i < r.Anos.size(); i += 5) {
+        const AnoPN& a = r.Anos[i];
+        const std::string t = CortarTexto(std::to_string(a.Y), 6);
+        int k = -1;
+        for (int j = 0; j < 5 && k < 0; ++j) {
+            const TRect caja = CajaCentrada(l, Polar(r.Cx, r.Cy, a.Longitud + 180, kDistancias[j] * a.Radio), t);
+            if (!ocupados.Libre(caja)) continue;
+            ocupados.Cajas.push_back(caja);
+            k = j;
+        }
+        r.Rotulos.push_back(k);
+    }
+}
+
+void ColocarGlifosPistas(Lienzo& l, DisposicionPN& r, OcupadosPN& ocupados) {
+    FuenteGlifosPN(l);
+    for (const AnoPN& a : r.Anos)
+        for (const auto& [q, codigo] : {std::pair{a.Pluton, "p"}, std::pair{a.Neptuno, "n"}}) {
+            int w = 0, h = 0;
+            MedirGlifos(codigo, w, h, l);
+            const TRect caja{q.x - w, q.y - h, q.x + w, q.y + h};
+            const bool puesto = ocupados.Libre(caja);
+            if (puesto) ocupados.Cajas.push_back(caja);
+            r.Glifos.push_back(puesto);
+            FuenteGlifosPN(l);
+        }
+}
+
+DisposicionPN DisponerPN(const FiguraPN& fig, Lienzo& l, int x, int y, int an, int al) {
+    FuenteCabeceraPN(l);
+    const int th = l.TextHeight("M");
+    DisposicionPN r = SituarRueda(l, fig.Clave, x, y, an, al, th);
+    FuenteCabeceraPN(l);
+    OcupadosPN ocupados{x, y, an, al, {}};
+    ocupados.Cajas.push_back({x, y, x + an, y + 2 + 3 * th});
+    OcuparGrados(l, r, ocupados);
+    ProyectarAnos(fig, r);
+    ColocarRotulosAnos(l, r, ocupados);
+    ColocarGlifosPistas(l, r, ocupados);
+    return r;
+}
+
+// The page laid out in its own box; on a larger page the wheel, the
+// key's height, the year labels and the glyphs kept are those of the
+// 1000-pixel page, grown,
+// whose letters its own hinted ones do not follow in step: measured
+// here, other labels found room and other glyphs were left out.
+DisposicionPN DisponerEnPaginaPN(const FiguraPN& fig, Lienzo& l, int x0, int y0, int ancho, int alto) {
+    DisposicionPN D = DisponerPN(fig, l, x0, y0, ancho, alto);
+    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
+        // The box the 1000-pixel page's grid gives the wheel.
+        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+        CajaEnPaginaDeMil(x0, y0, ancho, alto, xMil, yMil, anchoMil, altoMil);
+        DisposicionPN mil;
+        {
+            ComoPaginaDeMil comoMil;
+            mil = DisponerPN(fig, l, xMil, yMil, anchoMil, altoMil);
+        }
+        // The wheel where the 1000-pixel page has it, grown: the page's grid
+        // rounds a larger page's box apart from the scale.
+        auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+        D.Cx = crecido(mil.Cx);
+        D.Cy = crecido(mil.Cy);
+        D.Rr = crecido(mil.Rr);
+        ProyectarAnos(fig, D);
+        D.AltoClave = mil.AltoClave > 0 ? std::max(1, static_cast<int>(std::lround(mil.AltoClave * f))) : 0;
+        D.Rotulos = mil.Rotulos;
+        D.Glifos = mil.Glifos;
+    }
+    return D;
+}
+
+// The rim and the three heading lines: what is drawn, the scale, and the key.
+void DibujarBordeYCabeceraPN(Lienzo& l, const FiguraPN& fig, const DisposicionPN& D, int x0, int y0, TColor azul) {
+    FuenteCabeceraPN(l);
+    l.Font.Color = azul;
+    const int cx = D.Cx, cy = D.Cy, Rr = D.Rr;
+    l.Pen.Color = azul;
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Clara;
+    l.Ellipse(cx - Rr + 1, cy - Rr + 1, cx + Rr - 1, cy + Rr - 1);
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    const int inicio = fig.Inicio;
+    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(inicio) + "-" + std::to_string(inicio + 250) +
+                                  ": longitud y distancia a la Tierra");
+    const int t = l.TextHeight("M");
+    l.TextOut(x0 + 2, y0 + 2 + t, "borde: 8400 millones de km");
+    {
+        const TFuente guardada = l.Font;
+        if (D.AltoClave > 0) l.Font.FijarHeight(-D.AltoClave);
+        l.TextOut(x0 + 2, y0 + 2 + 2 * t, fig.Clave);
+        l.Font = guardada;
+    }
+}
+
+void DibujarGraduacionPN(Lienzo& l, const DisposicionPN& D, TColor azul) {
+    for (int a = 0; a < 360; a += 5) {
+        l.Pen.Color = azul;
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        const auto [P, M] = RadioGrado(D, a);
+        Linea(l, P, M);
+        if (a % 10 == 0) TextoCentrado(l, M, CortarTexto(std::to_string(a), 6));
+    }
+}
+
+void DibujarPuntosAnos(Lienzo& l, const DisposicionPN& D) {
+    const int punto = std::max(1, DecimasMmAPixeles(4));
+    l.Pen.Ancho = 1;
+    l.Brush.Estilo = EstiloBrocha::Solida;
+    for (const AnoPN& a : D.Anos)
+        for (const auto& [q, c] : {std::pair{a.Pluton, a.ColorP}, std::pair{a.Neptuno, a.ColorN}}) {
+            l.Pen.Color = ColorDeDispositivo(c);
+            l.Brush.Color = ColorDeDispositivo(c);
+            l.Ellipse(q.x - punto, q.y - punto, q.x + punto + 1, q.y + punto + 1);
+        }
+}
+
+void EscribirRotulosAnos(Lienzo& l, const DisposicionPN& D, TColor rojo) {
+    FuenteAnosPN(l);
+    l.Pen.Color = rojo;
+    l.Font.Color = rojo;
+    for (std::size_t i = 0, k = 0; i < D.Anos.size() && k < D.Rotulos.size(); i += 5, ++k) {
+        if (D.Rotulos[k] < 0) continue;
+        const AnoPN& a = D.Anos[i];
+        const TPunto Q = Polar(D.Cx, D.Cy, a.Longitud + 180, kDistancias[D.Rotulos[k]] * a.Radio);
+        Linea(l, a.Pluton, Q);
+        // On white, so that no spoke runs through the year.
+        l.Fondo = ModoFondo::Opaco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
+        TextoCentrado(l, Q, CortarTexto(std::to_string(a.Y), 6));
+        l.Fondo = ModoFondo::Transparente;
+    }
+}
+
+void DibujarGlifosPistas(Lienzo& l, const DisposicionPN& D) {
+    FuenteGlifosPN(l);
+    std::size_t g = 0;
+    for (const AnoPN& a : D.Anos)
+        for (const auto& [q, codigo, c] : {std::tuple{a.Pluton, "p", a.ColorP}, std::tuple{a.Neptuno, "n", a.ColorN}}) {
+            if (g >= D.Glifos.size() || !D.Glifos[g++]) continue;
+            int sx = 0, sy = 0;
+            DibujarGlifos(codigo, q.x, q.y, kPi / 2, static_cast<long long>(c), sx, sy, l);
+            FuenteGlifosPN(l);
+        }
+}
+
+}  // namespace
+
 void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDispositivo& d, int alto, int ancho) {
     if (!d.Lienzo || ancho <= 0 || alto <= 0) return;
     ConservarDispositivo vigente(d);
@@ -312,214 +588,13 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
-    auto fuenteCabecera = [&] {
-        l.Font.Nombre = "Arial";
-        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7))));
-    };
-    // The tracks: a dot a year in the year's colour, the planet's glyph where it has room, and
-    // every fifth year of Pluto its year, just outside the track (or inside it) where that is free.
-    auto fuenteGlifos = [&] {
-        l.Font.Nombre = FuenteSimbolosActual();
-        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(3))));
-    };
-    auto fuenteAnos = [&] {
-        l.Font.Nombre = "Arial";
-        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(6))));
-    };
-    // Distances from the Earth to scale: the rim stands for kRadioBordeKm, beyond Pluto's greatest
-    // distance (about 7.5e9 km at aphelion) with room for the year labels outside its track.
-    constexpr double kRadioBordeKm = 8.4e9;
-    // The first of the 251 years, within the years the ephemeris is asked for; the heading names them.
-    const int inicio = EnteroEnRango(Subarmonico, -2000000, 2000000 - 250);
-    struct Posiciones {
-        double LongitudP, DistanciaP, LongitudN, DistanciaN;
-    };
-    std::vector<Posiciones> posiciones;
-    TCarta propia;
-    TEfemerides& e = EfemeridesTransitos ? *EfemeridesTransitos : propia;
-    for (int i = 0; i <= 250; ++i) {
-        e.FijarFecha(FechaANumeroDia(static_cast<std::int32_t>(i + inicio), 1, 1, 0, 0, 0));
-        TPosicion n, p;
-        e.PosicionConCodigo(OpcionesCarta, "n", n);
-        e.PosicionConCodigo(OpcionesCarta, "p", p);
-        posiciones.push_back({p.Longitud, p.Distancia, n.Longitud, n.Distancia});
-    }
-    const std::string clave =
-        "Neptuno: pista casi circular; Plut\xF3n: pista exc\xE9ntrica, con sus a\xF1os en rojo";
-
-    // The plot laid out in a box with the current letters: where the wheel
-    // stands, the key's letter height, and which year labels (at which of
-    // the distances tried) and which glyphs find room.
-    struct Ano {
-        long long Y;
-        TPunto Pluton, Neptuno;
-        double Radio, Longitud;
-        TColor ColorP, ColorN;
-    };
-    struct Disposicion {
-        int Cabecera = 0, Cx = 0, Cy = 0, Rr = 0;
-        int AltoClave = 0;  // the key's letter height where it is set smaller, else 0
-        std::vector<Ano> Anos;
-        std::vector<int> Rotulos;        // per fifth year: the distance tried that is free, or -1
-        std::vector<char> Glifos;        // per year: Pluto's glyph, Neptune's glyph
-    };
-    constexpr double kDistancias[] = {1.05, 1.1, 0.95, 1.16, 0.9};
-    auto cajaCentrada = [&](TPunto p, const std::string& t) {
-        const int w = l.TextWidth(t), h = l.TextHeight(t);
-        return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
-    };
-    // Each year's dots on the wheel.
-    auto proyectar = [&](Disposicion& r) {
-        r.Anos.clear();
-        for (int i = 0; i <= 250; ++i) {
-            const Posiciones& q = posiciones[i];
-            const double rp = r.Rr * q.DistanciaP / kRadioBordeKm;
-            r.Anos.push_back({i + inicio, Polar(r.Cx, r.Cy, q.LongitudP + 180, rp),
-                              Polar(r.Cx, r.Cy, q.LongitudN + 180, r.Rr * q.DistanciaN / kRadioBordeKm), rp,
-                              q.LongitudP, static_cast<TColor>(ColorHsb(0.84 * i + 180, 1, 1)),
-                              static_cast<TColor>(ColorHsb(i + 160.0, 1, 1))});
-        }
-    };
-    auto disponer = [&](int x, int y, int an, int al) {
-        Disposicion r;
-        fuenteCabecera();
-        const int th = l.TextHeight("M");
-        // The three heading lines stand over the plot, clear of its rim and spokes.
-        r.Cabecera = std::min(al / 4, 2 + 3 * th + 2);
-        r.Cx = x + an / 2;
-        r.Cy = y + r.Cabecera + (al - r.Cabecera) / 2;
-        r.Rr = std::min(an, al - r.Cabecera) / 2;
-        // Which track is which: the key in the heading's size, or smaller where it would pass the box.
-        for (int h = th; h > kAlturaLetraLegible && l.TextWidth(clave) > an - 4; --h) {
-            l.Font.FijarHeight(-(h - 1));
-            r.AltoClave = h - 1;
-        }
-        fuenteCabecera();
-        // Texts placed so far: a year label or a glyph that would fall on one is moved or left out.
-        std::vector<TRect> ocupados;
-        auto libre = [&](const TRect& c) {
-            if (c.Left < x || c.Top < y || c.Right > x + an || c.Bottom > y + al) return false;
-            return std::none_of(ocupados.begin(), ocupados.end(), [&](const TRect& o) {
-                return c.Left < o.Right && o.Left < c.Right && c.Top < o.Bottom && o.Top < c.Bottom;
-            });
-        };
-        ocupados.push_back({x, y, x + an, y + 2 + 3 * th});
-        for (int a = 0; a < 360; a += 10) {
-            const TPunto P = Polar(r.Cx, r.Cy, a + 180.0, 0.95 * r.Rr);
-            ocupados.push_back(cajaCentrada({(P.x + r.Cx) / 2, (P.y + r.Cy) / 2}, CortarTexto(std::to_string(a), 6)));
-        }
-        proyectar(r);
-        fuenteAnos();
-        for (std::size_t i = 0; i < r.Anos.size(); i += 5) {
-            const Ano& a = r.Anos[i];
-            const std::string t = CortarTexto(std::to_string(a.Y), 6);
-            int k = -1;
-            for (int j = 0; j < 5 && k < 0; ++j) {
-                const TRect caja = cajaCentrada(Polar(r.Cx, r.Cy, a.Longitud + 180, kDistancias[j] * a.Radio), t);
-                if (!libre(caja)) continue;
-                ocupados.push_back(caja);
-                k = j;
-            }
-            r.Rotulos.push_back(k);
-        }
-        fuenteGlifos();
-        for (const Ano& a : r.Anos)
-            for (const auto& [q, codigo] : {std::pair{a.Pluton, "p"}, std::pair{a.Neptuno, "n"}}) {
-                int w = 0, h = 0;
-                MedirGlifos(codigo, w, h, l);
-                const TRect caja{q.x - w, q.y - h, q.x + w, q.y + h};
-                const bool puesto = libre(caja);
-                if (puesto) ocupados.push_back(caja);
-                r.Glifos.push_back(puesto);
-                fuenteGlifos();
-            }
-        return r;
-    };
-    // The page laid out in its own box; on a larger page the wheel, the
-    // key's height, the year labels and the glyphs kept are those of the
-    // 1000-pixel page, grown,
-    // whose letters its own hinted ones do not follow in step: measured
-    // here, other labels found room and other glyphs were left out.
+    const FiguraPN fig = CalcularFiguraPN();
     const TFuente letraInicial = l.Font;
-    Disposicion D = disponer(x0, y0, ancho, alto);
-    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
-        // The box the 1000-pixel page's grid gives the wheel.
-        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
-        CajaEnPaginaDeMil(x0, y0, ancho, alto, xMil, yMil, anchoMil, altoMil);
-        Disposicion mil;
-        {
-            ComoPaginaDeMil comoMil;
-            mil = disponer(xMil, yMil, anchoMil, altoMil);
-        }
-        // The wheel where the 1000-pixel page has it, grown: the page's grid
-        // rounds a larger page's box apart from the scale.
-        auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
-        D.Cx = crecido(mil.Cx);
-        D.Cy = crecido(mil.Cy);
-        D.Rr = crecido(mil.Rr);
-        proyectar(D);
-        D.AltoClave = mil.AltoClave > 0 ? std::max(1, static_cast<int>(std::lround(mil.AltoClave * f))) : 0;
-        D.Rotulos = mil.Rotulos;
-        D.Glifos = mil.Glifos;
-    }
+    const DisposicionPN D = DisponerEnPaginaPN(fig, l, x0, y0, ancho, alto);
     l.Font = letraInicial;
-    fuenteCabecera();
-    l.Font.Color = azul;
-    const int cx = D.Cx, cy = D.Cy, Rr = D.Rr;
-    l.Pen.Color = azul;
-    l.Pen.Ancho = 1;
-    l.Brush.Estilo = EstiloBrocha::Clara;
-    l.Ellipse(cx - Rr + 1, cy - Rr + 1, cx + Rr - 1, cy + Rr - 1);
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    l.TextOut(x0 + 2, y0 + 2, "Neptuno y Plut\xF3n, " + std::to_string(inicio) + "-" + std::to_string(inicio + 250) +
-                                  ": longitud y distancia a la Tierra");
-    const int t = l.TextHeight("M");
-    l.TextOut(x0 + 2, y0 + 2 + t, "borde: 8400 millones de km");
-    {
-        const TFuente guardada = l.Font;
-        if (D.AltoClave > 0) l.Font.FijarHeight(-D.AltoClave);
-        l.TextOut(x0 + 2, y0 + 2 + 2 * t, clave);
-        l.Font = guardada;
-    }
-    for (int a = 0; a < 360; a += 5) {
-        l.Pen.Color = azul;
-        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-        const TPunto P = Polar(cx, cy, a + 180.0, 0.95 * Rr);
-        const TPunto M{(P.x + cx) / 2, (P.y + cy) / 2};
-        Linea(l, P, M);
-        if (a % 10 == 0) TextoCentrado(l, M, CortarTexto(std::to_string(a), 6));
-    }
-    const int punto = std::max(1, DecimasMmAPixeles(4));
-    l.Pen.Ancho = 1;
-    l.Brush.Estilo = EstiloBrocha::Solida;
-    for (const Ano& a : D.Anos)
-        for (const auto& [q, c] : {std::pair{a.Pluton, a.ColorP}, std::pair{a.Neptuno, a.ColorN}}) {
-            l.Pen.Color = ColorDeDispositivo(c);
-            l.Brush.Color = ColorDeDispositivo(c);
-            l.Ellipse(q.x - punto, q.y - punto, q.x + punto + 1, q.y + punto + 1);
-        }
-    fuenteAnos();
-    l.Pen.Color = rojo;
-    l.Font.Color = rojo;
-    for (std::size_t i = 0, k = 0; i < D.Anos.size() && k < D.Rotulos.size(); i += 5, ++k) {
-        if (D.Rotulos[k] < 0) continue;
-        const Ano& a = D.Anos[i];
-        const TPunto Q = Polar(cx, cy, a.Longitud + 180, kDistancias[D.Rotulos[k]] * a.Radio);
-        Linea(l, a.Pluton, Q);
-        // On white, so that no spoke runs through the year.
-        l.Fondo = ModoFondo::Opaco;
-        l.Brush.Estilo = EstiloBrocha::Solida;
-        l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
-        TextoCentrado(l, Q, CortarTexto(std::to_string(a.Y), 6));
-        l.Fondo = ModoFondo::Transparente;
-    }
-    fuenteGlifos();
-    std::size_t g = 0;
-    for (const Ano& a : D.Anos)
-        for (const auto& [q, codigo, c] : {std::tuple{a.Pluton, "p", a.ColorP}, std::tuple{a.Neptuno, "n", a.ColorN}}) {
-            if (g >= D.Glifos.size() || !D.Glifos[g++]) continue;
-            int sx = 0, sy = 0;
-            DibujarGlifos(codigo, q.x, q.y, kPi / 2, static_cast<long long>(c), sx, sy, l);
-            fuenteGlifos();
-        }
+    DibujarBordeYCabeceraPN(l, fig, D, x0, y0, azul);
+    DibujarGraduacionPN(l, D, azul);
+    DibujarPuntosAnos(l, D);
+    EscribirRotulosAnos(l, D, rojo);
+    DibujarGlifosPistas(l, D);
 }

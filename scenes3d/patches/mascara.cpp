@@ -169,79 +169,104 @@ int PasoNumeros(int paso, int ancho) {
     return 1000;
 }
 
-}  // namespace
+// Room round the grid for what a reader needs to read it: the titles
+// above, the frequency numbers and names left and below, the phase key
+// on the right; measured in the canvas's letter.
+struct MargenesHolograma {
+    int Th, AnchoNumero, Marca, Izq, Arriba, Abajo, Der;
+};
 
-bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, int alto, int ancho, int arriba) {
-    if (!d.Lienzo) return false;
-    Lienzo& l = *d.Lienzo;
-    ConservarDispositivo vigente(d);
-    const TModoHolograma m = LeerModoHolograma(modo);
-    const TMascara mascara = GenerarMascara(m.Mascara);
-    const int dd = m.D;
-    // Room round the grid for what a reader needs to read it: the titles
-    // above, the frequency numbers and names left and below, the phase key
-    // on the right.
+MargenesHolograma MedirMargenesHolograma(Lienzo& l, const std::string& numeroMayor) {
+    MargenesHolograma g;
+    g.Th = l.TextHeight("M");
+    g.AnchoNumero = l.TextWidth(numeroMayor);
+    g.Marca = std::max(2, g.Th / 3);
+    g.Izq = g.Th + 2 + g.AnchoNumero + g.Marca + 2;
+    g.Arriba = 2 * g.Th + 2;
+    g.Abajo = g.Marca + 2 * g.Th + 2;
+    g.Der = 4 + g.Th + 3 + l.TextWidth("360°"_cp) + 2;
+    return g;
+}
+
+// Whole pixels a mark, rounded down so the grid stays in the box.
+int MarcasEnLado(int dd, int lado) { return int(std::floor(lado / (2 * dd + 1.8))); }
+
+// The hologram's box and its grid: margins, a mark's size and step, how
+// many numbers stand on each axis, and where the grid and its first mark are.
+struct RejillaHolograma {
+    int Izquierda, Arriba, Ancho, Alto;
+    int Dd, Th, Marca;
+    int MargenIzq, MargenArriba, MargenAbajo, MargenDer;
+    int Cw, Ch;
+    double PasoQ, PasoR;
+    int CadaQ, CadaR;
+    int RejillaX = 0, RejillaY = 0, RejillaAncho = 0, RejillaAlto = 0;
+    int X0 = 0, Y0 = 0;
+    int EnQ(int q) const { return int(std::lround((q + Dd) * PasoQ)); }
+    int EnR(int r) const { return int(std::lround((r + Dd) * PasoR)); }
+};
+
+void LetraHolograma(Lienzo& l) {
     l.Font.Nombre = "Arial";
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
     l.Font.Color = ColorDeDispositivo(0);
     l.Fondo = ModoFondo::Transparente;
-    const int th = l.TextHeight("M");
-    const std::string numeroMayor = "-" + std::to_string(dd);
-    const int marca = std::max(2, th / 3);
-    int margenIzq = th + 2 + l.TextWidth(numeroMayor) + marca + 2;
-    int margenArriba = 2 * th + 2;
-    int margenAbajo = marca + 2 * th + 2;
-    int margenDer = 4 + th + 3 + l.TextWidth("360°"_cp) + 2;
-    // Whole pixels a mark, rounded down so the grid stays in the box.
-    auto marcas = [dd](int lado) { return int(std::floor(lado / (2 * dd + 1.8))); };
-    int cw = marcas(ancho - margenIzq - margenDer), ch = marcas(alto - margenArriba - margenAbajo);
-    // A mark's step; how many numbers stand on each axis.
-    double pasoQ = cw, pasoR = ch;
-    int cadaQ = PasoNumeros(cw, l.TextWidth(numeroMayor)), cadaR = PasoNumeros(ch, th);
-    // On a larger page the margins, the marks' step and how many numbers
-    // stand are taken as on the 1000-pixel page and grown: rounded to whole
-    // pixels there, the marks stepped 9 pixels at 1200 where 8.4 were due,
-    // the grid outgrew the scaled one and its numbers stood 30 pixels off.
-    // The box is the one that page's grid gives: shrunk from this page's
-    // box and rounded down, it came out a pixel narrower on the screen's
-    // page of 1200 pixels, the marks stepped 7 pixels there where that page
-    // steps 8, and the numbers stood up to 60 pixels off.
-    if (const double f = EscalaSobrePaginaDeMil(); f > 1) {
-        int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
-        CajaEnPaginaDeMil(izquierda, arriba, ancho, alto, xMil, yMil, anchoMil, altoMil);
-        const TFuente letra = l.Font;
-        {
-            ComoPaginaDeMil mil;
-            l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
-            const int t = l.TextHeight("M"), n = l.TextWidth(numeroMayor), a = std::max(2, t / 3);
-            const int izq = t + 2 + n + a + 2, der = 4 + t + 3 + l.TextWidth("360°"_cp) + 2;
-            const int sobre = 2 * t + 2, bajo = a + 2 * t + 2;
-            const int cwMil = marcas(anchoMil - izq - der), chMil = marcas(altoMil - sobre - bajo);
-            cadaQ = PasoNumeros(cwMil, n);
-            cadaR = PasoNumeros(chMil, t);
-            if (cwMil > 0 && chMil > 0) {
-                auto crecido = [f](int v) { return int(std::lround(v * f)); };
-                margenIzq = crecido(izq), margenDer = crecido(der);
-                margenArriba = crecido(sobre), margenAbajo = crecido(bajo);
-                pasoQ = cwMil * f, pasoR = chMil * f;
-                cw = std::max(1, int(std::lround(pasoQ))), ch = std::max(1, int(std::lround(pasoR)));
-            }
+}
+
+// On a larger page the margins, the marks' step and how many numbers
+// stand are taken as on the 1000-pixel page and grown: rounded to whole
+// pixels there, the marks stepped 9 pixels at 1200 where 8.4 were due,
+// the grid outgrew the scaled one and its numbers stood 30 pixels off.
+// The box is the one that page's grid gives: shrunk from this page's
+// box and rounded down, it came out a pixel narrower on the screen's
+// page of 1200 pixels, the marks stepped 7 pixels there where that page
+// steps 8, and the numbers stood up to 60 pixels off.
+void DisponerComoPaginaDeMil(Lienzo& l, RejillaHolograma& g, const std::string& numeroMayor) {
+    const double f = EscalaSobrePaginaDeMil();
+    if (f <= 1) return;
+    int xMil = 0, yMil = 0, anchoMil = 0, altoMil = 0;
+    CajaEnPaginaDeMil(g.Izquierda, g.Arriba, g.Ancho, g.Alto, xMil, yMil, anchoMil, altoMil);
+    const TFuente letra = l.Font;
+    {
+        ComoPaginaDeMil mil;
+        l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
+        const MargenesHolograma m = MedirMargenesHolograma(l, numeroMayor);
+        const int cwMil = MarcasEnLado(g.Dd, anchoMil - m.Izq - m.Der);
+        const int chMil = MarcasEnLado(g.Dd, altoMil - m.Arriba - m.Abajo);
+        g.CadaQ = PasoNumeros(cwMil, m.AnchoNumero);
+        g.CadaR = PasoNumeros(chMil, m.Th);
+        if (cwMil > 0 && chMil > 0) {
+            auto crecido = [f](int v) { return int(std::lround(v * f)); };
+            g.MargenIzq = crecido(m.Izq), g.MargenDer = crecido(m.Der);
+            g.MargenArriba = crecido(m.Arriba), g.MargenAbajo = crecido(m.Abajo);
+            g.PasoQ = cwMil * f, g.PasoR = chMil * f;
+            g.Cw = std::max(1, int(std::lround(g.PasoQ))), g.Ch = std::max(1, int(std::lround(g.PasoR)));
         }
-        l.Font = letra;
     }
-    const int rejillaX = izquierda + margenIzq, rejillaY = arriba + margenArriba;
-    const int rejillaAncho = ancho - margenIzq - margenDer, rejillaAlto = alto - margenArriba - margenAbajo;
-    auto enQ = [&](int q) { return int(std::lround((q + dd) * pasoQ)); };
-    auto enR = [&](int r) { return int(std::lround((r + dd) * pasoR)); };
-    if (cw <= 0 || ch <= 0) {
-        // Every mark would fall on one point: say so instead.
-        l.Font.FijarSize(PuntosLegibles(l, 8));
-        l.TextOut(izquierda, arriba, "holo: caja demasiado pequeña"_cp);
-        return false;
-    }
-    const int x0 = rejillaX + Redondear(0.7 * pasoQ), y0 = rejillaY + Redondear(0.7 * pasoR);
+    l.Font = letra;
+}
+
+RejillaHolograma DisponerHolograma(Lienzo& l, int dd, int izquierda, int alto, int ancho, int arriba) {
+    const std::string numeroMayor = "-" + std::to_string(dd);
+    const MargenesHolograma m = MedirMargenesHolograma(l, numeroMayor);
+    RejillaHolograma g{izquierda, arriba, ancho, alto, dd, m.Th, m.Marca, m.Izq, m.Arriba, m.Abajo, m.Der,
+                       0, 0, 0, 0, 0, 0};
+    g.Cw = MarcasEnLado(dd, ancho - g.MargenIzq - g.MargenDer), g.Ch = MarcasEnLado(dd, alto - g.MargenArriba - g.MargenAbajo);
+    // A mark's step; how many numbers stand on each axis.
+    g.PasoQ = g.Cw, g.PasoR = g.Ch;
+    g.CadaQ = PasoNumeros(g.Cw, m.AnchoNumero), g.CadaR = PasoNumeros(g.Ch, m.Th);
+    DisponerComoPaginaDeMil(l, g, numeroMayor);
+    g.RejillaX = izquierda + g.MargenIzq, g.RejillaY = arriba + g.MargenArriba;
+    g.RejillaAncho = ancho - g.MargenIzq - g.MargenDer, g.RejillaAlto = alto - g.MargenArriba - g.MargenAbajo;
+    g.X0 = g.RejillaX + Redondear(0.7 * g.PasoQ), g.Y0 = g.RejillaY + Redondear(0.7 * g.PasoR);
+    return g;
+}
+
+// Every frequency's mark, scaled by the transform at the origin.
+void DibujarFrecuencias(Lienzo& l, const TModoHolograma& m, const TMascara& mascara, const RejillaHolograma& g) {
+    const int dd = g.Dd;
     const TTransformadaMascara tr(mascara);
     double re0 = 0, im0 = 0;
     tr.Calcular(0, 0, re0, im0);
@@ -254,12 +279,16 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
         for (int q = -dd; q <= dd; ++q) {
             double re = 0, im = 0;
             tr.Calcular(q, r, re, im);
-            DibujarFrecuencia(l, m, x0 + enQ(q), y0 + enR(r), cw, ch, re, im, n);
+            DibujarFrecuencia(l, m, g.X0 + g.EnQ(q), g.Y0 + g.EnR(r), g.Cw, g.Ch, re, im, n);
         }
     }
     OcultarProgreso();
-    // The mask, small, in the grid's corner; no larger than the grid.
-    const int mm = std::max(1, std::min(DecimasMmAPixeles(6), std::min(rejillaAncho, rejillaAlto) / 41));
+}
+
+// The mask, small, in the grid's corner; no larger than the grid.
+void DibujarMascaraEnEsquina(Lienzo& l, const TMascara& mascara, const RejillaHolograma& g) {
+    const int x0 = g.X0, y0 = g.Y0;
+    const int mm = std::max(1, std::min(DecimasMmAPixeles(6), std::min(g.RejillaAncho, g.RejillaAlto) / 41));
     Color(l, ColorHsb(60, 0.5, 1));
     l.Rectangle(x0, y0, x0 + 40 * mm, y0 + 40 * mm);
     l.Pen.Color = l.Brush.Color = 0x808080;
@@ -273,60 +302,99 @@ bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, i
     l.LineTo(x0 + 40 * mm, y0 + Redondear(20.0 * mm));
     l.MoveTo(x0 + Redondear(20.0 * mm), y0);
     l.LineTo(x0 + Redondear(20.0 * mm), y0 + 40 * mm);
+}
 
-    // Titles, frequency axes and the phase key.
+void EscribirTitulosHolograma(Lienzo& l, const TModoHolograma& m, const RejillaHolograma& g) {
     l.Pen.Color = ColorDeDispositivo(0);
     l.Pen.Ancho = 1;
     l.Font.Color = ColorDeDispositivo(0);
     const auto titulos = TitulosHolograma(m);
     for (std::size_t k = 0; k < titulos.size(); ++k)
-        l.TextOut(izquierda, arriba + int(k) * th, ElQueCabe(l, titulos[k], ancho));
+        l.TextOut(g.Izquierda, g.Arriba + int(k) * g.Th, ElQueCabe(l, titulos[k], g.Ancho));
+}
+
+// The horizontal frequencies under the grid, and their name.
+void EscribirEjeQ(Lienzo& l, const RejillaHolograma& g) {
+    const int dd = g.Dd, marca = g.Marca, th = g.Th;
     l.Font.FijarSize(PuntosLegibles(l, int(EscalarAPixeles(8))));
-    const int abajo = y0 + enR(dd) + Redondear(0.7 * pasoR);
+    const int abajo = g.Y0 + g.EnR(dd) + Redondear(0.7 * g.PasoR);
     for (int q = -dd; q <= dd; ++q) {
-        if (q % cadaQ != 0) continue;
-        const int x = x0 + enQ(q);
+        if (q % g.CadaQ != 0) continue;
+        const int x = g.X0 + g.EnQ(q);
         l.MoveTo(x, abajo);
         l.LineTo(x, abajo + marca);
         const std::string t = std::to_string(q);
         l.TextOut(x - l.TextWidth(t) / 2, abajo + marca, t);
     }
     const std::string nombreQ = ElQueCabe(
-        l, {"q: ondas por 100 celdas de la máscara, en horizontal"_cp, "q: ondas por 100 celdas", "q"}, ancho);
-    l.TextOut(std::max(izquierda, rejillaX + (rejillaAncho - l.TextWidth(nombreQ)) / 2), abajo + marca + th, nombreQ);
-    const int izquierdaRejilla = x0 - Redondear(0.7 * pasoQ);
+        l, {"q: ondas por 100 celdas de la máscara, en horizontal"_cp, "q: ondas por 100 celdas", "q"}, g.Ancho);
+    l.TextOut(std::max(g.Izquierda, g.RejillaX + (g.RejillaAncho - l.TextWidth(nombreQ)) / 2), abajo + marca + th,
+              nombreQ);
+}
+
+// The vertical frequencies left of the grid, and their name standing up.
+void EscribirEjeR(Lienzo& l, const RejillaHolograma& g) {
+    const int dd = g.Dd, marca = g.Marca, th = g.Th;
+    const int izquierdaRejilla = g.X0 - Redondear(0.7 * g.PasoQ);
     for (int r = -dd; r <= dd; ++r) {
-        if (r % cadaR != 0) continue;
-        const int y = y0 + enR(r);
+        if (r % g.CadaR != 0) continue;
+        const int y = g.Y0 + g.EnR(r);
         l.MoveTo(izquierdaRejilla - marca, y);
         l.LineTo(izquierdaRejilla, y);
         const std::string t = std::to_string(r);
         l.TextOut(izquierdaRejilla - marca - 2 - l.TextWidth(t), y - th / 2, t);
     }
-    {
-        const std::string nombreR =
-            ElQueCabe(l, {"r: ondas por 100 celdas, en vertical", "r: ondas por 100 celdas", "r"}, rejillaAlto);
-        const int largo = l.TextWidth(nombreR);
-        if (largo <= rejillaAlto) {
-            l.Font.Escapamiento = 900;
-            l.TextOut(izquierda, rejillaY + (rejillaAlto + largo) / 2, nombreR);
-            l.Font.Escapamiento = 0;
-        }
+    const std::string nombreR =
+        ElQueCabe(l, {"r: ondas por 100 celdas, en vertical", "r: ondas por 100 celdas", "r"}, g.RejillaAlto);
+    const int largo = l.TextWidth(nombreR);
+    if (largo <= g.RejillaAlto) {
+        l.Font.Escapamiento = 900;
+        l.TextOut(g.Izquierda, g.RejillaY + (g.RejillaAlto + largo) / 2, nombreR);
+        l.Font.Escapamiento = 0;
     }
-    // The key: the hues of the phases 0..360 degrees, down a bar on the right,
-    // at full amplitude (smaller amplitudes are paler).
-    const int xk = izquierda + ancho - margenDer + 4, yk = rejillaY + th + th / 2;
-    const int hk = std::max(th, std::min(rejillaAlto - 2 * th - th / 2, 12 * th));
-    l.TextOut(xk, rejillaY, "fase");
+}
+
+// The key: the hues of the phases 0..360 degrees, down a bar on the right,
+// at full amplitude (smaller amplitudes are paler).
+void DibujarClaveFase(Lienzo& l, const TModoHolograma& m, const RejillaHolograma& g) {
+    const int th = g.Th;
+    const int xk = g.Izquierda + g.Ancho - g.MargenDer + 4, yk = g.RejillaY + th + th / 2;
+    const int hk = std::max(th, std::min(g.RejillaAlto - 2 * th - th / 2, 12 * th));
+    l.TextOut(xk, g.RejillaY, "fase");
     l.Brush.Estilo = EstiloBrocha::Solida;
     for (int k = 0; k < 36; ++k) {
         l.Brush.Color = ColorDeFondo(ColorDeDispositivo(ColorHsb(10.0 * k + 5, m.Saturacion, 1)));
         l.FillRect(TRect{xk, yk + hk * k / 36, xk + th, yk + hk * (k + 1) / 36});
     }
-    for (int g = 0; g <= 360; g += 90) {
-        const std::string t = std::to_string(g) + "°"_cp;
-        l.TextOut(xk + th + 3, yk + hk * g / 360 - th / 2, t);
+    for (int gr = 0; gr <= 360; gr += 90) {
+        const std::string t = std::to_string(gr) + "°"_cp;
+        l.TextOut(xk + th + 3, yk + hk * gr / 360 - th / 2, t);
     }
+}
+
+}  // namespace
+
+bool DibujarHolograma(TDispositivo& d, const std::string& modo, int izquierda, int alto, int ancho, int arriba) {
+    if (!d.Lienzo) return false;
+    Lienzo& l = *d.Lienzo;
+    ConservarDispositivo vigente(d);
+    const TModoHolograma m = LeerModoHolograma(modo);
+    const TMascara mascara = GenerarMascara(m.Mascara);
+    LetraHolograma(l);
+    const RejillaHolograma g = DisponerHolograma(l, m.D, izquierda, alto, ancho, arriba);
+    if (g.Cw <= 0 || g.Ch <= 0) {
+        // Every mark would fall on one point: say so instead.
+        l.Font.FijarSize(PuntosLegibles(l, 8));
+        l.TextOut(izquierda, arriba, "holo: caja demasiado pequeña"_cp);
+        return false;
+    }
+    DibujarFrecuencias(l, m, mascara, g);
+    DibujarMascaraEnEsquina(l, mascara, g);
+    // Titles, frequency axes and the phase key.
+    EscribirTitulosHolograma(l, m, g);
+    EscribirEjeQ(l, g);
+    EscribirEjeR(l, g);
+    DibujarClaveFase(l, m, g);
     l.Pen.Color = l.Brush.Color = 0xFFFFFF;
     return true;
 }

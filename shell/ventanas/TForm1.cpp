@@ -253,11 +253,20 @@ TForm1::~TForm1() {
 
 void TForm1::CrearControlesDatos() {
     DatosNatales = new QGroupBox(Q("Datos Natales"), centro_);
-    QWidget* d = DatosNatales;
     auto* col = new QVBoxLayout(DatosNatales);
     col->setContentsMargins(6, 4, 6, 6);
     col->setSpacing(4);
+    CrearFilasNombreFechaHora(col);
+    CrearFilasLugar(col);
+    CrearCasillasCoordenadas(col);
+    CrearFilasRuedaYArmonico(col);
+    CrearFilasEdadYCiclo(col);
+    FijarOrdenTabulacion();
+}
 
+// The record as a user types it: name, date and hour, each with its buttons.
+void TForm1::CrearFilasNombreFechaHora(QVBoxLayout* col) {
+    QWidget* d = DatosNatales;
     // The sample person shown at start.
     Nombre = Campo(d, "Nombre", "Isaac Peral");
     AbrirLista = BotonCorto(d, "&N", "Abrir la lista de cartas en memoria");
@@ -285,12 +294,16 @@ void TForm1::CrearControlesDatos() {
     f->addWidget(Hora, 1);
     for (TBotonGiro* g : {SBHora, SBMin, SBSeg}) f->addWidget(g);
     f->addWidget(UpDownBy);
+}
 
+// The time zone, the place and its coordinates.
+void TForm1::CrearFilasLugar(QVBoxLayout* col) {
+    QWidget* d = DatosNatales;
     DifHGMT = Campo(d, "Diferencia con el Meridiano de GreenWhich", "-1:00:00");
     Ahora = BotonCorto(d, "&+", "Añadir una ficha nueva con la fecha y la hora de ahora (la ficha que se "
                                "muestra queda en la lista)"_cp);
     Buscar = Boton(d, "&Buscar", "Buscar fichas en un archivo natal («Todos» las carga todas en la lista)"_cp);
-    f = Fila(col);
+    auto* f = Fila(col);
     f->addWidget(DifHGMT, 1);
     f->addWidget(Ahora);
     f->addWidget(Buscar);
@@ -314,7 +327,11 @@ void TForm1::CrearControlesDatos() {
     f->addWidget(Longitud, 1);
     f->addWidget(SpinLon);
     f->addWidget(flipper);
+}
 
+// Under a rule, the chart's coordinates and the house system.
+void TForm1::CrearCasillasCoordenadas(QVBoxLayout* col) {
+    QWidget* d = DatosNatales;
     auto* separador = new QFrame(d);
     separador->setFrameShape(QFrame::HLine);
     separador->setFrameShadow(QFrame::Sunken);
@@ -323,7 +340,7 @@ void TForm1::CrearControlesDatos() {
     UseHelio = Casilla(d, "&Helio", "Cambiar Coordenadas");
     UseSider = Casilla(d, "&Sider", "Cambiar Zodiaco");
     UseAR = Casilla(d, "A. &Recta");
-    f = Fila(col);
+    auto* f = Fila(col);
     for (QCheckBox* c : {UseHelio, UseSider, UseAR}) f->addWidget(c);
     f->addStretch(1);
     UseACIMUT = Casilla(d, "Ac&imut");
@@ -335,7 +352,11 @@ void TForm1::CrearControlesDatos() {
     f->addWidget(UseDOM);
     f->addStretch(1);
     f->addWidget(casas);
+}
 
+// The wheel's design, the aspect model, and the harmonic and subharmonic.
+void TForm1::CrearFilasRuedaYArmonico(QVBoxLayout* col) {
+    QWidget* d = DatosNatales;
     Zodiaco = Lista(d, "Diseño de la Rueda"_cp, {"5,2,3/M,1", "4,1,2/1", "5,6,3/1,M,H,1", "4,6,3/1,2,3,4,5,6,7"});
     col->addWidget(Zodiaco);
     Aspectos = Lista(d, "Modelo de Aspectos", {"clasico", "moderno", "x7,x8,x9", "7,8,9"});
@@ -347,7 +368,7 @@ void TForm1::CrearControlesDatos() {
     SpinButton1 = Giro(d, "Aumentar/Disminuir el Armónico"_cp);
     OndaArm = Campo(d, "Subarmónico en banda 'h'"_cp, "1");
     MoveWave = Giro(d, "Aumentar/Disminuir Subarmónico"_cp);
-    f = Fila(col);
+    auto* f = Fila(col);
     f->addWidget(Rotulo(d, "Armónico"_cp, Armonico));
     f->addWidget(Armonico, 1);
     f->addWidget(SpinButton1);
@@ -355,13 +376,18 @@ void TForm1::CrearControlesDatos() {
     f->addWidget(Rotulo(d, "Subarm.", OndaArm));
     f->addWidget(OndaArm, 1);
     f->addWidget(MoveWave);
+}
 
+// The age for directions, the cycle, the page design, "Calcular" and the
+// pointer's coordinates at the foot.
+void TForm1::CrearFilasEdadYCiclo(QVBoxLayout* col) {
+    QWidget* d = DatosNatales;
     EdadActual = Campo(d, "Edad para Direcciones o fecha (dd-mm-aaaa)", "0");
     EstiloProg = BotonCorto(d, "s", "Estilo de Progresión (Ninguno,Truncado,Redondeo,Simbólico,eXacto)"_cp);
     SpinButton2 = Giro(d, "Incremento por años"_cp);
     SpinButton3 = Giro(d, "Incremento por días"_cp);
     SpinButton4 = Giro(d, "Incremento por meses lunares");
-    f = Fila(col);
+    auto* f = Fila(col);
     f->addWidget(Rotulo(d, "Edad", EdadActual));
     f->addWidget(EdadActual, 1);
     f->addWidget(EstiloProg);
@@ -390,10 +416,12 @@ void TForm1::CrearControlesDatos() {
     f = Fila(col);
     f->addWidget(LeftCoord, 1);
     f->addWidget(RightCoord, 1);
+}
 
-    // Tab follows the record as a user types it, field after field, then the
-    // other settings; the buttons beside the fields come after, so a date
-    // typed after Tab never lands on a button.
+// Tab follows the record as a user types it, field after field, then the
+// other settings; the buttons beside the fields come after, so a date
+// typed after Tab never lands on a button.
+void TForm1::FijarOrdenTabulacion() {
     const std::vector<QWidget*> orden = {
         Nombre, Fecha, Hora, DifHGMT, Lugar, Latitud, Longitud, Zodiaco, Aspectos, Armonico, OndaArm, EdadActual,
         DurCiclo, Calcular, AbrirLista, SBDia, SBMes, SBAnno, SBDecada, SBCent, SBHora, SBMin, SBSeg, UpDownBy,

@@ -27,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class TBotonGiro;
 
 // What the menu item "&Otros Graficos  (experimento)" does: the program
@@ -200,6 +201,12 @@ protected:
 
 private:
     void CrearControlesDatos();
+    void CrearFilasNombreFechaHora(QVBoxLayout* col);
+    void CrearFilasLugar(QVBoxLayout* col);
+    void CrearCasillasCoordenadas(QVBoxLayout* col);
+    void CrearFilasRuedaYArmonico(QVBoxLayout* col);
+    void CrearFilasEdadYCiclo(QVBoxLayout* col);
+    void FijarOrdenTabulacion();
     void FijarTamanoMinimo();
     void CrearPanelArmonograma();
     void CrearMenu();
