@@ -363,12 +363,10 @@ std::vector<long long> VecesEnElTotalDeUnaFila(int suavizado, int filas) {
     return fila;
 }
 
-// "a 1 fila", "a 2 filas".
-std::string AFilas(int d) { return "a " + std::to_string(d) + (d == 1 ? " fila" : " filas"); }
-
 // How a row's total counts the charts, by the distance of their rows from it, as a clause of the "total"
-// line: one number for the row and its two neighbours (the page smoothed once), else one per distance
-// (equal ones joined), else the range.
+// line: one number for the row and its two neighbours (the page smoothed once), else the counts and the
+// distances they hold at, equal counts of neighbouring distances joined ("27 o 18 veces una carta a 0 o
+// 1-2 filas de ella"), else (more distances, or longer) the range: the line stays on the printed page.
 std::string CuentaDeUnaFila(int suavizado, int filas) {
     const std::vector<long long> veces = VecesEnElTotalDeUnaFila(suavizado, filas);
     struct Tramo {
@@ -387,27 +385,19 @@ std::string CuentaDeUnaFila(int suavizado, int filas) {
     if (tramos.size() == 1 && tramos.front().hasta == 0) return "que cuenta cada carta " + n + " veces";
     if (tramos.size() == 1 && tramos.front().hasta == 1 && filas >= 3)
         return "que cuenta " + n + " veces cada carta de esa fila y de sus dos vecinas";
-    if (tramos.size() > 3) {
-        long long menor = tramos.front().veces, mayor = menor;
-        for (const Tramo& t : tramos) menor = std::min(menor, t.veces), mayor = std::max(mayor, t.veces);
-        return "que cuenta una carta de " + std::to_string(menor) + " a " + std::to_string(mayor) +
-               " veces, según la distancia entre su fila y esta"_cp;
-    }
-    std::string t = "que cuenta una carta ";
+    std::string cuentas, distancias;
     for (std::size_t k = 0; k < tramos.size(); ++k) {
         const Tramo& r = tramos[k];
-        if (k > 0) t += k + 1 == tramos.size() ? " y " : ", ";
-        t += std::to_string(r.veces) + (k == 0 ? " veces" : "");
-        if (r.desde == 0)
-            t += r.hasta == 0 ? " si es de esa fila" : " si es de esa fila o está a lo más "_cp + AFilas(r.hasta);
-        else if (r.hasta == r.desde)
-            t += " si está "_cp + AFilas(r.desde);
-        else if (r.hasta == r.desde + 1)
-            t += " si está a "_cp + std::to_string(r.desde) + " o " + std::to_string(r.hasta) + " filas";
-        else
-            t += " si dista de " + std::to_string(r.desde) + " a " + std::to_string(r.hasta) + " filas";
+        const std::string separador = k == 0 ? "" : k + 1 == tramos.size() ? " o " : ", ";
+        cuentas += separador + std::to_string(r.veces);
+        distancias += separador + std::to_string(r.desde);
+        if (r.hasta > r.desde) distancias += "-" + std::to_string(r.hasta);
     }
-    return t;
+    const std::string lista = "que cuenta " + cuentas + " veces una carta a " + distancias + " filas de ella";
+    if (tramos.size() <= 3 && lista.size() <= 64) return lista;
+    long long menor = tramos.front().veces, mayor = menor;
+    for (const Tramo& t : tramos) menor = std::min(menor, t.veces), mayor = std::max(mayor, t.veces);
+    return "que cuenta de " + std::to_string(menor) + " a " + std::to_string(mayor) + " veces una carta, según su fila"_cp;
 }
 
 // What the "total" column beside the rows and the total at its foot hold; with no such column, how many

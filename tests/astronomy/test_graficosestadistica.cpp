@@ -512,13 +512,18 @@ TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
         {'n', 30, 1, margenes, "en las celdas cada carta cuenta 9 veces", false, {}, 9},
         // Smoothed twice over four rows: a chart spreads 1, 2, 3, 2, 1 rows wide, folded round.
         {'n', 3, 2, margenes,
-         "total: la suma de las celdas de su fila, que cuenta una carta 27 veces si es de esa fila y 18 si está a "
-         "1 o 2 filas (81 en toda la columna)"_cp + pie,
+         "total: la suma de las celdas de su fila, que cuenta 27 o 18 veces una carta a 0 o 1-2 filas de ella (81 "
+         "en toda la columna)" + pie,
          true, {27, 18, 18}, 81},
+        // Smoothed three times over 21 rows: 1, 3, 6, 7, 6, 3, 1 rows wide, too many counts to list.
+        {'n', 20, 3, margenes,
+         "total: la suma de las celdas de su fila, que cuenta de 27 a 189 veces una carta, según su fila (729 en toda "
+         "la columna)"_cp + pie,
+         true, {189, 162, 81, 27, 0, 0, 0, 0, 0, 0, 0}, 729},
         // Two rows: a row's neighbours above and below are the same row.
         {'n', 1, 1, margenes,
-         "total: la suma de las celdas de su fila, que cuenta una carta 3 veces si es de esa fila y 6 si está a 1 "
-         "fila (9 en toda la columna)"_cp + pie,
+         "total: la suma de las celdas de su fila, que cuenta 3 o 6 veces una carta a 0 o 1 filas de ella (9 en "
+         "toda la columna)" + pie,
          true, {3, 6}, 9},
         // One row: it is the whole column.
         {'n', 0, 1, margenes, "total: la suma de las celdas de su fila, que cuenta cada carta 9 veces" + pie, true,
@@ -569,25 +574,31 @@ TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
             EXPECT_TRUE(totales.empty());
             continue;
         }
-        ASSERT_EQ(totales.size(), std::size_t(c.maxY + 1 + (c.pie ? 1 : 0)));
+        // Row y's total: every chart of the grid times the count the line gives for its distance. A row
+        // whose total is 0 is not listed.
         const int filas = c.maxY + 1;
-        double columna = 0;
-        for (int y = c.maxY, k = 0; y >= 0; --y, ++k) {
-            // Row y's total: every chart of the grid times the count the line gives for its distance.
+        std::vector<double> esperados;
+        for (int y = c.maxY; y >= 0; --y) {
             double esperado = 0;
             for (int yy = 0; yy < filas; ++yy) {
                 const int distancia = std::min(std::abs(y - yy), filas - std::abs(y - yy));
                 esperado += enFila[std::size_t(yy)] * c.porDistancia[std::size_t(distancia)];
             }
-            EXPECT_EQ(totales[std::size_t(k)], esperado) << "row " << y;
-            columna += totales[std::size_t(k)];
+            if (esperado != 0) esperados.push_back(esperado);
+        }
+        ASSERT_EQ(totales.size(), esperados.size() + (c.pie ? 1 : 0));
+        double columna = 0;
+        for (std::size_t k = 0; k < esperados.size(); ++k) {
+            EXPECT_EQ(totales[k], esperados[k]) << "listed row " << k;
+            columna += totales[k];
         }
         EXPECT_EQ(columna, c.columna * enRejilla);
         if (c.pie) EXPECT_EQ(totales.back(), 2 + 4 + 3 + 1);  // the bottom row: X classes 0..4, Y anywhere
         double izquierda = 0;
         for (int y = 0; y <= c.maxY; ++y) izquierda += TablaPares(-1, y);
-        const int izquierdas[] = {2, 5, 7, 8};  // the left column: Y classes 0..maxY, X anywhere
-        EXPECT_EQ(izquierda, izquierdas[std::min(c.maxY, 3)]);
+        int enFilasDeLaRejilla = 0;  // the left column: Y classes 0..maxY, X anywhere
+        for (const auto& [x, y, n] : fixture) enFilasDeLaRejilla += y >= 0 && y <= c.maxY ? n : 0;
+        EXPECT_EQ(izquierda, enFilasDeLaRejilla);
         if (c.modo == 'a') {
             // The bottom row prints its running counts 2, 6, 9, 10, 10 (its plain counts sum to 37, not 10);
             // a row's last cell is its total.
