@@ -344,28 +344,84 @@ std::string TextoMargenes(char modo, int suavizado) {
            vecinas;
 }
 
-// What the "total" column beside the rows and the total at its foot hold; with no such column, how many
-// times a chart counts in the cells (what their mean above is taken over), or nothing.
-std::string TextoTotales(char modo, int suavizado, bool columnaTotales) {
-    const long long veces = VecesQueCuentaUnaCarta(suavizado);
-    const std::string cuenta = "cada carta cuenta " + std::to_string(veces) + " veces";
-    if (!columnaTotales) return suavizado > 0 ? "en las celdas " + cuenta : std::string();
-    if (modo == 'a') {
-        std::string t = "total: la última celda de su fila"_cp;
-        if (suavizado > 0) t += " (" + cuenta + ")";
-        return t + "; al pie, la última de la fila de abajo"_cp;
+// How many times a chart counts in one row's total after `suavizado` 3 x 3 sums over `filas` rows
+// (with wrap-around), by how many rows the chart's own row lies from it, 0 to filas / 2. Along its row a
+// sum triples the total; across the rows it spreads it over the row and its two neighbours, so a row
+// holds 3 of a chart's 9 per sum, not 9: only the whole column of totals counts each chart 9 times a sum.
+std::vector<long long> VecesEnElTotalDeUnaFila(int suavizado, int filas) {
+    filas = std::max(filas, 1);
+    std::vector<long long> fila(std::size_t(filas), 0);
+    fila[0] = 1;
+    long long columna = 1;  // as VecesQueCuentaUnaCarta, so that the row and the column agree
+    for (int k = 0; k < suavizado && columna < 1000000000; ++k, columna *= 9) {
+        std::vector<long long> siguiente(fila.size(), 0);
+        for (int y = 0; y < filas; ++y)
+            for (int dy = -1; dy <= 1; ++dy) siguiente[std::size_t((y + dy + filas) % filas)] += 3 * fila[std::size_t(y)];
+        fila = std::move(siguiente);
     }
-    std::string t = "total: la suma de las celdas de su fila";
-    if (suavizado > 0) t += ", en la que " + cuenta;
+    fila.resize(std::size_t(filas / 2 + 1));
+    return fila;
+}
+
+// How a row's total counts the charts, by the distance of their rows from it, as a clause of the "total"
+// line: one number for the row and its two neighbours (the page smoothed once), else the counts and the
+// distances they hold at, equal counts of neighbouring distances joined ("27 o 18 veces una carta a 0 o
+// 1-2 filas de ella"), else (more distances, or longer) the range: the line stays on the printed page.
+std::string CuentaDeUnaFila(int suavizado, int filas) {
+    const std::vector<long long> veces = VecesEnElTotalDeUnaFila(suavizado, filas);
+    struct Tramo {
+        int desde, hasta;
+        long long veces;
+    };
+    std::vector<Tramo> tramos;
+    for (int d = 0; d < int(veces.size()); ++d) {
+        if (veces[std::size_t(d)] == 0) continue;
+        if (!tramos.empty() && tramos.back().hasta == d - 1 && tramos.back().veces == veces[std::size_t(d)])
+            tramos.back().hasta = d;
+        else
+            tramos.push_back({d, d, veces[std::size_t(d)]});
+    }
+    const std::string n = std::to_string(tramos.front().veces);
+    if (tramos.size() == 1 && tramos.front().hasta == 0) return "que cuenta cada carta " + n + " veces";
+    if (tramos.size() == 1 && tramos.front().hasta == 1 && filas >= 3)
+        return "que cuenta " + n + " veces cada carta de esa fila y de sus dos vecinas";
+    std::string cuentas, distancias;
+    for (std::size_t k = 0; k < tramos.size(); ++k) {
+        const Tramo& r = tramos[k];
+        const std::string separador = k == 0 ? "" : k + 1 == tramos.size() ? " o " : ", ";
+        cuentas += separador + std::to_string(r.veces);
+        distancias += separador + std::to_string(r.desde);
+        if (r.hasta > r.desde) distancias += "-" + std::to_string(r.hasta);
+    }
+    const std::string lista = "que cuenta " + cuentas + " veces una carta a " + distancias + " filas de ella";
+    if (tramos.size() <= 3 && lista.size() <= 64) return lista;
+    long long menor = tramos.front().veces, mayor = menor;
+    for (const Tramo& t : tramos) menor = std::min(menor, t.veces), mayor = std::max(mayor, t.veces);
+    return "que cuenta de " + std::to_string(menor) + " a " + std::to_string(mayor) + " veces una carta, según su fila"_cp;
+}
+
+// What the "total" column beside the rows and the total at its foot hold; with no such column, how many
+// times a chart counts in the cells (what their mean above is taken over), or nothing. `filas`: the rows
+// of the grid that are smoothed (classes 0 to maxY).
+std::string TextoTotales(char modo, int suavizado, bool columnaTotales, int filas) {
+    const std::string columna = std::to_string(VecesQueCuentaUnaCarta(suavizado));
+    if (!columnaTotales) return suavizado > 0 ? "en las celdas cada carta cuenta " + columna + " veces" : std::string();
+    std::string cuenta;
+    if (suavizado > 0) {
+        cuenta = ", " + CuentaDeUnaFila(suavizado, filas);
+        if (filas > 1) cuenta += " (" + columna + " en toda la columna)";
+    }
+    if (modo == 'a') return "total: la última celda de su fila"_cp + cuenta + "; al pie, la última de la fila de abajo"_cp;
+    std::string t = "total: la suma de las celdas de su fila" + cuenta;
     if (modo != 'i') t += "; al pie, la suma de la fila de abajo";
     return t;
 }
 
 // The keys over the grid: what the cell colours mean, what a cell, the marginal column and row and
 // the totals hold, and (mode "c") the rings.
-// `anillos`: the largest whole distance of a ring drawn.
+// `anillos`: the largest whole distance of a ring drawn; `filas`: the rows smoothed (classes 0 to maxY).
 void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char modo, int suavizado, int anillos,
-                        bool columnaTotales) {
+                        bool columnaTotales, int filas) {
     int x = DispositivoActual.MargenIzquierdo;
     int y = LineaCabecera(p, m, 1);
     if (modo == 'a') {
@@ -387,7 +443,7 @@ void ClavesDistribucion(Lienzo& l, const TPagina& p, const TMedidas2D& m, char m
     const std::string margenes = TextoMargenes(modo, suavizado);
     if (!margenes.empty()) l.TextOut(x, y, margenes);
     y += p.hM;
-    const std::string totales = TextoTotales(modo, suavizado, columnaTotales);
+    const std::string totales = TextoTotales(modo, suavizado, columnaTotales, filas);
     if (!totales.empty()) l.TextOut(x, y, totales);
     if (modo == 'c') {
         y += p.hM;
@@ -514,7 +570,7 @@ void DibujarDistribucion2D(const std::string& titulo, const std::string& textoXI
         anillos = ContornosNormales(1, 2, 0.1, 1e34, 90, 30, dispositivo, m.izq + R(cw), W - R(cw), m.arriba,
                                     G - R(ch), Medias, Covarianza);
     // The keys once the rings are known, so that the key names every ring drawn.
-    ClavesDistribucion(l, p, m, modo, suavizado, anillos, HayColumnaTotales(modo, maxY - g.menor + 1));
+    ClavesDistribucion(l, p, m, modo, suavizado, anillos, HayColumnaTotales(modo, maxY - g.menor + 1), maxY + 1);
     DibujarCeldas(l, g, t, r, modo, Pasada::Numeros);
 
     // The listings beside the rows, under their column headings.

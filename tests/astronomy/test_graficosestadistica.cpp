@@ -468,46 +468,77 @@ TEST_F(GraficosEstadistica, AccumulatedRowsEndAtTheirTotals) {
 }
 
 // Smoothed once, a cell holds the sum of its 3 x 3 neighbourhood, so each chart in the grid counts
-// in nine cells: every mode of the page says what its cells, margins, "total" column and foot hold, and
-// the numbers it prints are what it says. The margins are counts of their own: a chart whose Y class lies
-// above the grid still counts in the bottom row (its X class), one whose X class lies past the grid in
-// the left column. On the accumulated page the cells and the bottom row are running sums, so a row's
-// total is its last cell and the foot the bottom row's last value; the page without margins has no
-// foot; a page of more than 25 rows lists no totals and says only how often a chart counts.
+// in nine cells: three of its own row and three of each neighbouring row (wrapping round). A row's
+// total therefore counts a chart 3 times for every chart of the row and of its two neighbours, and only
+// the whole column of totals counts each chart 9 times. Every mode of the page says what its cells,
+// margins, "total" column and foot hold, and the numbers it prints are what it says: each row's listed
+// total is read against the charts of the fixture near that row, times the count the line prints. The
+// margins are counts of their own: a chart whose Y class lies above the grid still counts in the bottom
+// row (its X class), one whose X class lies past the grid in the left column. On the accumulated page
+// the cells and the bottom row are running sums, so a row's total is its last cell and the foot the
+// bottom row's last value; the page without margins has no foot; a page of more than 25 rows lists no
+// totals and says only how often a chart counts in the cells.
 TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
     Filas({"e | m", "l | v"});
     IniciarEstadistica();
     constexpr int maxX = 4;
     // In the grid: 6 charts. Above it (Y 5): 4 charts of X class 1. Right of it (X 6): 2 of Y class 2.
-    Pares({{0, 0, 2}, {2, 1, 3}, {3, 3, 1}, {1, 5, 4}, {6, 2, 2}});
+    const std::vector<std::array<int, 3>> fixture = {{0, 0, 2}, {2, 1, 3}, {3, 3, 1}, {1, 5, 4}, {6, 2, 2}};
+    Pares(fixture);
     const std::string margenes = "columna de la izquierda: cartas por clase de Y (X cualquiera); fila de abajo: por "
                                  "clase de X (Y cualquiera), sin sumar vecinas";
     const std::string margenesAcumulados = "columna izquierda: cartas por clase de Y (X cualquiera); fila de abajo: "
                                            "acumulada en X (Y cualquiera), sin sumar vecinas";
-    const std::string sumas = "total: la suma de las celdas de su fila, en la que cada carta cuenta 9 veces";
+    const std::string unaVez = "cuenta 3 veces cada carta de esa fila y de sus dos vecinas (9 en toda la columna)";
+    const std::string sumas = "total: la suma de las celdas de su fila, que " + unaVez;
     const std::string ultimas =
-        "total: la última celda de su fila (cada carta cuenta 9 veces); al pie, la última de la fila de abajo"_cp;
+        "total: la última celda de su fila, que "_cp + unaVez + "; al pie, la última de la fila de abajo"_cp;
+    const std::string pie = "; al pie, la suma de la fila de abajo";
     struct Caso {
         char modo;
-        int maxY;
+        int maxY, suavizado;
         std::string margenes, totales;  // the header lines; empty: none of the kind
         bool pie;                        // the bottom row is listed at the foot of the totals
+        // How many times a row's total counts a chart, by how many rows (wrapping round) the chart's row
+        // lies from it, as the total line says; and how many times the whole column counts it.
+        std::vector<int> porDistancia;
+        int columna;
     };
     const Caso casos[] = {
-        {'n', 3, margenes, sumas + "; al pie, la suma de la fila de abajo", true},
-        {'c', 3, margenes, sumas + "; al pie, la suma de la fila de abajo", true},
-        {'i', 3, "", sumas, false},
-        {'a', 3, margenesAcumulados, ultimas, true},
-        {'n', 30, margenes, "en las celdas cada carta cuenta 9 veces", false},
+        {'n', 3, 1, margenes, sumas + pie, true, {3, 3, 0}, 9},
+        {'c', 3, 1, margenes, sumas + pie, true, {3, 3, 0}, 9},
+        {'i', 3, 1, "", sumas, false, {3, 3, 0}, 9},
+        {'a', 3, 1, margenesAcumulados, ultimas, true, {3, 3, 0}, 9},
+        {'n', 30, 1, margenes, "en las celdas cada carta cuenta 9 veces", false, {}, 9},
+        // Smoothed twice over four rows: a chart spreads 1, 2, 3, 2, 1 rows wide, folded round.
+        {'n', 3, 2, margenes,
+         "total: la suma de las celdas de su fila, que cuenta 27 o 18 veces una carta a 0 o 1-2 filas de ella (81 "
+         "en toda la columna)" + pie,
+         true, {27, 18, 18}, 81},
+        // Smoothed three times over 21 rows: 1, 3, 6, 7, 6, 3, 1 rows wide, too many counts to list.
+        {'n', 20, 3, margenes,
+         "total: la suma de las celdas de su fila, que cuenta de 27 a 189 veces una carta, según su fila (729 en toda "
+         "la columna)"_cp + pie,
+         true, {189, 162, 81, 27, 0, 0, 0, 0, 0, 0, 0}, 729},
+        // Two rows: a row's neighbours above and below are the same row.
+        {'n', 1, 1, margenes,
+         "total: la suma de las celdas de su fila, que cuenta 3 o 6 veces una carta a 0 o 1 filas de ella (9 en "
+         "toda la columna)" + pie,
+         true, {3, 6}, 9},
+        // One row: it is the whole column.
+        {'n', 0, 1, margenes, "total: la suma de las celdas de su fila, que cuenta cada carta 9 veces" + pie, true,
+         {9}, 9},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(1, c.modo) + " " + std::to_string(c.maxY));
+        SCOPED_TRACE(std::string(1, c.modo) + " " + std::to_string(c.maxY) + " " + std::to_string(c.suavizado));
         LienzoGrabador l;
         TDispositivo d = DispositivoGrabador(l);
-        DibujarDistribucion2D("t", "e | m", "l | v", c.maxY, maxX, TablaPares, d, c.modo, 1, true, false, false);
-        EXPECT_TRUE(HayTexto(l, "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por los "
-                                "bordes)" +
-                                    std::string(c.modo == 'a' ? ", luego acumulada a lo largo de X" : "")));
+        DibujarDistribucion2D("t", "e | m", "l | v", c.maxY, maxX, TablaPares, d, c.modo, c.suavizado, true, false,
+                              false);
+        if (c.suavizado == 1)
+            EXPECT_TRUE(HayTexto(l, "celda: suma de las cartas de la celda y de sus 8 vecinas (3 x 3, con vuelta por "
+                                    "los bordes)" +
+                                        std::string(c.modo == 'a' ? ", luego acumulada a lo largo de X" : "")));
         // Each kind of line once, and only the right one.
         int lineasMargenes = 0, lineasTotales = 0;
         for (const std::string& t : l.Textos()) {
@@ -519,13 +550,11 @@ TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
         if (!c.margenes.empty()) EXPECT_TRUE(HayTexto(l, c.margenes)) << c.margenes;
         EXPECT_TRUE(HayTexto(l, c.totales)) << c.totales;
 
-        TTablaPares suave = TablaPares;
-        SuavizarTablaPares(suave, maxX, c.maxY, 1);
-        auto sumaFila = [&](int y) {
-            double s = 0;
-            for (int x = 0; x <= maxX; ++x) s += y >= 0 ? suave(x, y) : TablaPares(x, y);
-            return s;
-        };
+        // The charts of the fixture in the grid's classes (X 0..maxX, Y 0..maxY), by Y class.
+        std::vector<int> enFila(std::size_t(c.maxY + 1), 0);
+        int enRejilla = 0;
+        for (const auto& [x, y, n] : fixture)
+            if (x >= 0 && x <= maxX && y >= 0 && y <= c.maxY) enFila[std::size_t(y)] += n, enRejilla += n;
         // The listed totals, top row to the foot; on the accumulated page each line ends in the quartiles.
         std::vector<double> totales;
         for (const std::string& t : l.Textos()) {
@@ -535,45 +564,61 @@ TEST_F(GraficosEstadistica, TotalsAddUpToWhatThePageSaysTheyCount) {
                 totales.push_back(v[0]);
         }
         // The mean of the plain cells times their number (the mean printed to 2 decimals): each chart in the
-        // grid nine times; with 31 rows the 4 charts of Y class 5 are in it too.
+        // grid nine times a sum; with 31 rows the 4 charts of Y class 5 are in it too.
         double media = 0, numero = 0;
         for (const std::string& t : l.Textos())
             if (std::sscanf(t.c_str(), "celdas: media %lf", &media) == 1)
                 numero = std::atof(t.c_str() + t.find("mero ") + 5);
-        if (c.modo != 'a') EXPECT_NEAR(media * numero, 9 * (c.maxY >= 5 ? 10 : 6), 0.005 * numero);
+        if (c.modo != 'a') EXPECT_NEAR(media * numero, c.columna * enRejilla, 0.005 * numero);
         if (c.totales.rfind("total:", 0) != 0) {
             EXPECT_TRUE(totales.empty());
             continue;
         }
-        ASSERT_EQ(totales.size(), std::size_t(c.maxY + 1 + (c.pie ? 1 : 0)));
-        double grid = 0;
-        for (int y = c.maxY, k = 0; y >= 0; --y, ++k) {
-            EXPECT_EQ(totales[std::size_t(k)], sumaFila(y)) << "row " << y;
-            grid += totales[std::size_t(k)];
+        // Row y's total: every chart of the grid times the count the line gives for its distance. A row
+        // whose total is 0 is not listed.
+        const int filas = c.maxY + 1;
+        std::vector<double> esperados;
+        for (int y = c.maxY; y >= 0; --y) {
+            double esperado = 0;
+            for (int yy = 0; yy < filas; ++yy) {
+                const int distancia = std::min(std::abs(y - yy), filas - std::abs(y - yy));
+                esperado += enFila[std::size_t(yy)] * c.porDistancia[std::size_t(distancia)];
+            }
+            if (esperado != 0) esperados.push_back(esperado);
         }
-        EXPECT_EQ(grid, 9 * 6);
+        ASSERT_EQ(totales.size(), esperados.size() + (c.pie ? 1 : 0));
+        double columna = 0;
+        for (std::size_t k = 0; k < esperados.size(); ++k) {
+            EXPECT_EQ(totales[k], esperados[k]) << "listed row " << k;
+            columna += totales[k];
+        }
+        EXPECT_EQ(columna, c.columna * enRejilla);
         if (c.pie) EXPECT_EQ(totales.back(), 2 + 4 + 3 + 1);  // the bottom row: X classes 0..4, Y anywhere
         double izquierda = 0;
         for (int y = 0; y <= c.maxY; ++y) izquierda += TablaPares(-1, y);
-        EXPECT_EQ(izquierda, 2 + 3 + 2 + 1);  // the left column: Y classes 0..3, X anywhere
+        int enFilasDeLaRejilla = 0;  // the left column: Y classes 0..maxY, X anywhere
+        for (const auto& [x, y, n] : fixture) enFilasDeLaRejilla += y >= 0 && y <= c.maxY ? n : 0;
+        EXPECT_EQ(izquierda, enFilasDeLaRejilla);
         if (c.modo == 'a') {
             // The bottom row prints its running counts 2, 6, 9, 10, 10 (its plain counts sum to 37, not 10);
             // a row's last cell is its total.
-            std::map<int, std::vector<std::pair<int, std::string>>> filas;  // the whole numbers, by height
+            std::map<int, std::vector<std::pair<int, std::string>>> filasDibujadas;  // the whole numbers, by height
             for (const LlamadaLienzo* t : l.Buscar("TextOut"))
                 if (!t->Texto.empty() && t->Texto.find_first_not_of("0123456789") == std::string::npos)
-                    filas[t->Args[1]].push_back({t->Args[0], t->Texto});
+                    filasDibujadas[t->Args[1]].push_back({t->Args[0], t->Texto});
             bool fondo = false;
-            for (auto& [y, fila] : filas) {
+            for (auto& [y, fila] : filasDibujadas) {
                 std::sort(fila.begin(), fila.end());
                 std::vector<std::string> valores;
                 for (const auto& celda : fila) valores.push_back(celda.second);
                 fondo = fondo || valores == std::vector<std::string>{"2", "6", "9", "10", "10"};
             }
             EXPECT_TRUE(fondo) << "no row reads 2 6 9 10 10";
-            TTablaPares acumulada = suave;
+            TTablaPares acumulada = TablaPares;
+            SuavizarTablaPares(acumulada, maxX, c.maxY, c.suavizado);
             AcumularEnX(acumulada, maxX, c.maxY);
-            for (int y = 0; y <= c.maxY; ++y) EXPECT_EQ(acumulada(maxX, y), sumaFila(y)) << "row " << y;
+            for (int y = 0, k = c.maxY; y <= c.maxY; ++y, --k)
+                EXPECT_EQ(acumulada(maxX, y), totales[std::size_t(k)]) << "row " << y;
         }
     }
 }
@@ -794,10 +839,10 @@ TEST_F(GraficosEstadistica, PicturesOfTheTwoDimensionalPages) {
         }
         const char* descripcion =
             modo == 'n'   ? "2-D distribution page of two rows in 31 x 21 classes, smoothed once: each cell the sum of "
-                            "its 3 x 3 neighbourhood (wrapping round the edges, so each chart counts nine times), "
+                            "its 3 x 3 neighbourhood (wrapping round the edges, so each chart counts nine times in the cells), "
                             "coloured by its departure from the mean; the marginal column and row as plain counts; "
-                            "each row's total, mean class and deviation; header lines saying what cells, margins and "
-                            "totals count"
+                            "each row's total (three times each chart of the row and of its two neighbours), mean "
+                            "class and deviation; header lines saying what cells, margins and totals count"
             : modo == 'a' ? "2-D distribution page of 3 x 3 neighbourhood sums, then accumulated along X: each row "
                             "grows to its total at the last class, each cell coloured by its share of it, with each "
                             "row's quartiles; header lines saying what cells, margins and totals count"

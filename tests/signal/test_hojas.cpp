@@ -84,7 +84,8 @@ TEST_F(Hojas, EjeDeCalendarioConAjusteYSuperposicion) {
     // The Moon overlay repeats its glyph ("R" in the symbol face) at every sample, by design.
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}, Holguras{{"R"}, {}, 1, true}));
     DescribirFigura("A daily series of 2024 against calendar dates: points hued by their angle, the cubic fit with "
-                    "its key (the polynomial, its variable u in days from 1-1-2024 over 365.2422, the coefficients), "
+                    "its key (its variable u, days from 1-1-2024 over 365.2422, and the coefficients c0 to c3; the "
+                    "polynomial's form is not printed), "
                     "the Moon's glyph overlaid by its phase");
     Guardar(*hoja, "signal_serie_calendario.png");
 }
@@ -110,7 +111,8 @@ TEST_F(Hojas, EjeAngularConTablaDeArmonicos) {
     DibujarSerie(kern_, *serie_, 360, 360, 0, 0, 20, 20, 1060, 660, copia, ejesAngulo);
     EXPECT_TRUE(ComprobarTextosLegibles(copia, {20, 20, 1080, 680}));
     DescribirFigura("A series against an angle 0-360° (points and ticks in the angle's hue) with its quadratic fit, "
-                    "its key (the polynomial, its variable u = (angle - 180°)/360°, the coefficients) and the 2 x 9 "
+                    "its key (its variable u = (angle - 180°)/360° and the coefficients c0 to c2; the polynomial's form "
+                    "is not printed) and the 2 x 9 "
                     "table of its harmonics, labelled H4 (the harmonic the series was taken at)");
     Guardar(*hoja, "signal_serie_angular.png");
 }
