@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -90,6 +91,12 @@ double FechaFinalDanza(const std::string& respuesta, double& d1) {
             const std::string forma = "\": escriba +n (días) o +an (años), p. ej. \"+a100\"."_cp;
             throw ErrorLimite("waltz: \"Ultima Fecha\" vale \"" + t + forma);
         }
+        // A span of no length, or one turned backwards ("+a-5"), holds no
+        // date: the dance would be empty.
+        if (!(leido > 0)) {
+            const std::string forma = "\": tras el signo va un número de días o años mayor que 0, p. ej. \"+a100\"."_cp;
+            throw ErrorLimite("waltz: \"Ultima Fecha\" vale \"" + t + forma);
+        }
         const double n = leido;
         const double u = anios ? kAnio : 1.0;
         if (t[0] == '+') return d1 + n * u;
@@ -144,11 +151,31 @@ long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2,
     return static_cast<long long>(std::max(n, 0.0));
 }
 
-int PesoBusquedaDanza(const std::string& codigo) {
+int PesoBusquedaDanza(const std::string& codigo, bool alta) {
     if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))) return 0;
-    // An extreme of distance compares the body's distance at dates sampled
-    // round the guess; a passage of the latitude steps back and refines.
-    return codigo[1] == '+' || codigo[1] == '-' ? PesoExtremoOrbitalDanza : PesoNodoOrbitalDanza;
+    // What one search costs, in positions of a quantity, measured on each
+    // body: an extreme of distance samples the distance round each guess in
+    // two to four passes (one more with the complete series), a passage of
+    // the latitude steps back and refines; the slow bodies' chart theory and
+    // the complete series ("HyPrecc") cost far more a position than the Moon's.
+    // Each weight is the CPU time of one date (the search and one quantity),
+    // the larger at the start and at the far end of the longest run, over
+    // 4 microseconds, less one: the longest run any search allows then takes
+    // about 4 s here, room for a slower page or machine (the times are those
+    // of the benchmark BM_DanzaBusquedaOrbitalPorFecha).
+    static constexpr char cuerpos[] = "lhvemjsunp";
+    static constexpr int pesos[2][2][10] = {
+        // l    h    v    e    m    j    s    u    n    p
+        {{31,  30,  29,  16,  30,  31,  39,  46,  37,  22},     // "+", "-"
+         {36, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
+        {{ 9,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
+         {15,  58,  56,   6,  65, 128,  84,  83,  80,  22}},   // with "HyPrecc"
+    };
+    const char* c = codigo[2] != '\0' ? std::strchr(cuerpos, codigo[2]) : nullptr;
+    // A letter the search does not take returns at once.
+    if (c == nullptr) return 1;
+    const int tipo = codigo[1] == '+' || codigo[1] == '-' ? 0 : 1;
+    return pesos[tipo][alta ? 1 : 0][c - cuerpos];
 }
 
 long long RegistrosArchivoDanza(const std::string& codigo) {
@@ -183,15 +210,16 @@ std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, 
                std::string(" registros; el máximo es "_cp) + std::to_string(LimiteDanzaSerie) + ".";
     }
     const double fechas = double(FechasCalculadasDanza(codigo, d1, d2, dt, helio));
-    const int peso = PesoBusquedaDanza(codigo);
+    const int peso = PesoBusquedaDanza(codigo, AltaPrecision);
     const double n = fechas * (std::max(cantidades, 1) + peso);
     if (n <= double(LimiteDanzaPosiciones)) return {};
     if (peso > 0) {
         // Each orbital event is a search: the dates it may take, for these quantities.
         const double mayor = std::floor(double(LimiteDanzaPosiciones) / (std::max(cantidades, 1) + peso));
         const std::string busquedas = " (búsquedas de "_cp;
-        return MensajeLimite("waltz", "Primera Fecha y Ultima Fecha" + busquedas + codigo.substr(0, 3) + ")", fechas,
-                             mayor);
+        const std::string precision = AltaPrecision ? " con HyPrecc" : "";
+        return MensajeLimite("waltz", "Primera Fecha y Ultima Fecha" + busquedas + codigo.substr(0, 3) + precision + ")",
+                             fechas, mayor);
     }
     std::string opcion = "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp;
     const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
@@ -858,7 +886,9 @@ bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, co
     conArchivo = BuscarParametro("danza=");
     const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
     CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
-    AnadirPreguntaHoja("Ciclos de", "1", campo[1].substr(0, std::min<std::size_t>(2, campo[1].size())));
+    // The whole code of the design: cut, "/+l" would search Mercury's
+    // perihelia ("/+") and "=1/1/2000+1x10" would be no series.
+    AnadirPreguntaHoja("Ciclos de", "1", campo[1]);
     AnadirPreguntaHoja("En eje X", "2", campo[2]);
     AnadirPreguntaHoja("En eje Y", "3", campo[3]);
     AnadirPreguntaHoja("Para color", "4", campo[4]);

@@ -9,12 +9,14 @@
 // with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
 #include "bench/sky/trabajo_cielo.h"
@@ -189,25 +191,32 @@ void BM_TrayectoriasMayorPermitidas(benchmark::State& estado) {
 }
 BENCHMARK(BM_TrayectoriasMayorPermitidas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The dance's orbital events at their bound, each date a search: the Moon's
-// perigees ("/+l", an extreme of distance) and its northward passages of the
-// ecliptic ("/<l"), with one quantity (Jupiter on X), the most dates the
-// weighed bound allows; each a marker on a bitmap and a line of "__Dance.dat".
+// The dance's orbital events at their bound, each date a search weighed by
+// its body and by "HyPrecc": for each kind of search the costliest body with
+// and without the complete series, with one quantity (Jupiter on X), the
+// most dates the weighed bound allows; each a marker on a bitmap and a line
+// of "__Dance.dat". Arguments: the code's index in `kCodigosPeores`, HyPrecc.
+constexpr const char* kCodigosPeores[] = {"/+l", "/+h", "/+v", "/+e", "/+m", "/+j", "/+s", "/+u", "/+n", "/+p",
+                                          "/<l", "/<h", "/<v", "/<m", "/<j", "/<s", "/<u", "/<n", "/<p"};
 void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-danza-orbital-");
-    const std::string codigo = estado.range(0) == 0 ? "/+l" : "/<l";
+    const std::string codigo = kCodigosPeores[estado.range(0)];
+    const bool alta = estado.range(1) != 0;
     const HojaDanza hoja(codigo);
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
     TDispositivo d = DispositivoDanza(*imagen);
-    const long long fechas = LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo));
-    const double periodo = PeriodoDeCuerpo("l");
+    const long long fechas = LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo, alta));
+    const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
     const std::string hasta = "+" + std::to_string(double(fechas) * periodo);
     double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
     const double d2 = FechaFinalDanza(hasta, d1);
+    AltaPrecision = alta;
     if (!RechazoFechasDanza(codigo, d1, d2, 1.25 * periodo, 1).empty()) estado.SkipWithError("fuera del l\xEDmite");
     for (auto _ : estado) {
         try {
+            // The page's "HyPrecc" holds for the whole run.
+            AltaPrecision = alta;
             const TResultadoDanza r =
                 DibujarDanzaPlanetas("+l:j:T:T", "Ubr", "1/1/2000", hasta, 1, 20, 20, 860, 860, d, false);
             estado.counters["muestras"] = r.Muestras;
@@ -215,9 +224,13 @@ void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
             estado.SkipWithError(e.what());
         }
     }
-    estado.SetLabel(codigo + " " + std::to_string(fechas) + " fechas");
+    AltaPrecision = false;
+    estado.SetLabel(codigo + (alta ? " HyPrecc " : " ") + std::to_string(fechas) + " fechas");
 }
-BENCHMARK(BM_DanzaOrbitalMayorPermitida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DanzaOrbitalMayorPermitida)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 18, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The dance read from a file of dates at its bound: a "zil.dan" of a million
 // records (2000 to 2027), three quantities computed at each (Jupiter, the Sun
@@ -246,5 +259,55 @@ void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_DanzaArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// What one date of the dance's orbital events costs, search and sampling,
+// for each search and body, with and without "HyPrecc": a run of a few
+// hundred dates with one quantity (Jupiter on X), given as CPU microseconds
+// a date ("us_fecha") beside the weight the bound gives the search
+// ("peso"). The bound takes a date as 1 + peso positions of
+// LimiteDanzaPosiciones; a weight keeps us_fecha / (1 + peso) near 10 us,
+// so that the largest allowed run of any search takes about 10 s.
+void BM_DanzaBusquedaOrbitalPorFecha(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-busqueda-");
+    const char* signos = "+<";
+    const char* cuerpos = "lhvemjsunp";
+    const std::string codigo = std::string("/") + signos[estado.range(0)] + cuerpos[estado.range(1)];
+    const bool alta = estado.range(2) != 0;
+    const HojaDanza hoja(codigo);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = DispositivoDanza(*imagen);
+    const long long fechas = alta ? 200 : 1000;
+    const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
+    const std::string hasta = "+" + std::to_string(double(fechas) * periodo);
+    // From 2000, or from the far end of the largest run the bound allows,
+    // where the series of the slow bodies cost more.
+    const double lejos = double(LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo, alta))) * periodo;
+    const std::string desde =
+        "1/1/" + std::to_string(estado.range(3) == 0 ? 2000 : 2000 + static_cast<long long>(lejos / 365.2422));
+    for (auto _ : estado) {
+        AltaPrecision = alta;
+        const std::clock_t antes = std::clock();
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", desde, hasta, 1, 20, 20, 860, 860, d, false);
+            const double cpu = double(std::clock() - antes) / CLOCKS_PER_SEC;
+            estado.counters["us_fecha"] = r.Muestras > 0 ? 1e6 * cpu / r.Muestras : 0.0;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    AltaPrecision = false;
+    estado.counters["peso"] = PesoBusquedaDanza(codigo, alta);
+    estado.SetLabel(codigo + (alta ? " HyPrecc " : " ") + desde);
+}
+BENCHMARK(BM_DanzaBusquedaOrbitalPorFecha)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
