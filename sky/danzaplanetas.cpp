@@ -158,15 +158,17 @@ int PesoBusquedaDanza(const std::string& codigo, bool alta) {
     // two to four passes (one more with the complete series), a passage of
     // the latitude steps back and refines; the slow bodies' chart theory and
     // the complete series ("HyPrecc") cost far more a position than the Moon's.
-    // Each weight is the CPU time of one date (the search and one quantity),
-    // the larger at the start and at the far end of the longest run, over
-    // 4 microseconds, less one: the longest run any search allows then takes
-    // about 4 s here, room for a slower page or machine (the times are those
-    // of the benchmark BM_DanzaBusquedaOrbitalPorFecha).
+    // Each weight is the CPU time of one date (the search and one quantity)
+    // over 4 microseconds, less one; the extremes of Jupiter, Saturn, Uranus
+    // and Neptune cost more over the hundreds of thousands of years of their
+    // longest runs and weigh as those runs measured. The longest run any
+    // search allows then takes 2 to 6 s here, room for a slower page or
+    // machine (the benchmarks BM_DanzaBusquedaOrbitalPorFecha and
+    // BM_DanzaOrbitalMayorPermitida).
     static constexpr char cuerpos[] = "lhvemjsunp";
     static constexpr int pesos[2][2][10] = {
         // l    h    v    e    m    j    s    u    n    p
-        {{31,  30,  29,  16,  30,  31,  39,  46,  37,  22},     // "+", "-"
+        {{31,  30,  29,  16,  30,  39,  59,  51,  59,  22},     // "+", "-"
          {36, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
         {{ 9,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
          {15,  58,  56,   6,  65, 128,  84,  83,  80,  22}},   // with "HyPrecc"

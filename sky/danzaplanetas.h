@@ -55,7 +55,7 @@ TSerieRegular LeerSerieRegular(const std::string& codigo);
 // The samples of the last whole run, one line each.
 inline constexpr const char* ArchivoMuestrasDanza = "__Dance.dat";
 // A series holds at most this many dates (about 13 MB of "zil.dan"; with
-// three quantities sampled at each, about 7 s here and 11 s in the window);
+// three quantities sampled at each, about 7 s and 70 MB);
 // past it the element is refused before "zil.dan" or "__Dance.dat" is
 // written. A file of dates ("@") is bounded alike.
 inline constexpr long long LimiteDanzaSerie = 600000;

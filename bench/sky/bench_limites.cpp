@@ -1,14 +1,15 @@
 // The largest runs the limits of the sky tools allow, each once: the rise
 // and set table of 100 years, 200 000 generations of the cycle plot's
 // automaton, the "armtube" surface of 2000 dates, the dance of a regular
-// series of a million dates and of its computed dates at their bound (days,
-// a pair that never moves apart, the Moon's orbital events and a file of
-// dates), and the
+// series at its bound and of its computed dates at their bound (days, a
+// pair that never moves apart, each orbital search of each body with and
+// without "HyPrecc", and a file of dates), and the
 // sky chart's tracks of a million positions. Each must stay near 10 s (or run under a
 // progress window that can cancel it) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -232,8 +233,8 @@ BENCHMARK(BM_DanzaOrbitalMayorPermitida)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The dance read from a file of dates at its bound: a "zil.dan" of a million
-// records (2000 to 2027), three quantities computed at each (Jupiter, the Sun
+// The dance read from a file of dates at its bound: a "zil.dan" of 600 000
+// records (2000 to 2016), three quantities computed at each (Jupiter, the Sun
 // and the Sun again for the colour).
 void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
     Trabajo t("cartabel-danza-archivo-");
@@ -269,8 +270,10 @@ namespace {
 // hundred dates with one quantity (Jupiter on X), given as CPU microseconds
 // a date ("us_fecha") beside the weight the bound gives the search
 // ("peso"). The bound takes a date as 1 + peso positions of
-// LimiteDanzaPosiciones; a weight keeps us_fecha / (1 + peso) near 10 us,
-// so that the largest allowed run of any search takes about 10 s.
+// LimiteDanzaPosiciones; the weights were set from these times so that
+// us_fecha / (1 + peso) is about 4 us, then checked on the longest runs
+// themselves (BM_DanzaOrbitalMayorPermitida: 2 to 10 s, the slow bodies'
+// extremes the costliest over their long spans).
 void BM_DanzaBusquedaOrbitalPorFecha(benchmark::State& estado) {
     Trabajo t("cartabel-danza-busqueda-");
     const char* signos = "+<";
@@ -287,8 +290,8 @@ void BM_DanzaBusquedaOrbitalPorFecha(benchmark::State& estado) {
     // From 2000, or from the far end of the largest run the bound allows,
     // where the series of the slow bodies cost more.
     const double lejos = double(LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo, alta))) * periodo;
-    const std::string desde =
-        "1/1/" + std::to_string(estado.range(3) == 0 ? 2000 : 2000 + static_cast<long long>(lejos / 365.2422));
+    const long long anio = std::min<long long>(2000 + static_cast<long long>(lejos / 365.2422), AnoMaximoCalendario);
+    const std::string desde = "1/1/" + std::to_string(estado.range(3) == 0 ? 2000 : anio);
     for (auto _ : estado) {
         AltaPrecision = alta;
         const std::clock_t antes = std::clock();
