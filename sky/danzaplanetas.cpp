@@ -212,19 +212,23 @@ std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, 
                std::string(" registros; el máximo es "_cp) + std::to_string(LimiteDanzaSerie) + ".";
     }
     const double fechas = double(FechasCalculadasDanza(codigo, d1, d2, dt, helio));
-    const int peso = PesoBusquedaDanza(codigo, AltaPrecision);
+    const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
+    const bool seMueve = conjuncion && RitmoEventosDePar(codigo[0], codigo[1], helio) > 0;
+    const int peso = seMueve ? PesoConjuncionDanza : PesoBusquedaDanza(codigo, AltaPrecision);
     const double n = fechas * (std::max(cantidades, 1) + peso);
     if (n <= double(LimiteDanzaPosiciones)) return {};
     if (peso > 0) {
-        // Each orbital event is a search: the dates it may take, for these quantities.
+        // Each event is a search: the dates it may take, for these quantities.
         const double mayor = std::floor(double(LimiteDanzaPosiciones) / (std::max(cantidades, 1) + peso));
         const std::string busquedas = " (búsquedas de "_cp;
+        if (seMueve)
+            return MensajeLimite("waltz", "Primera Fecha, Ultima Fecha y Mínimo dt"_cp + busquedas + codigo.substr(0, 2) + ")",
+                                 fechas, mayor);
         const std::string precision = AltaPrecision ? " con HyPrecc" : "";
         return MensajeLimite("waltz", "Primera Fecha y Ultima Fecha" + busquedas + codigo.substr(0, 3) + precision + ")",
                              fechas, mayor);
     }
     std::string opcion = "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp;
-    const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
     if (conjuncion && RitmoEventosDePar(codigo[0], codigo[1], helio) == 0) {
         // Said, since nothing else tells why a conjunction mode takes a date every step.
         const std::string armonico = ArmonicoActual > 0 ? std::string()
@@ -1113,6 +1117,12 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
     m.D = a.D1;
     m.P = a.D1 - std::fabs(a.Dt);
     const double M = Round((a.D2 - a.D1) * 1.25 / std::fabs(a.Dt));
+    // The dates the bound counted bound the loop too: a search gone astray
+    // (far from the present the series lose their hold) may find a meeting
+    // every step, and would otherwise run on for days.
+    const long long tope = a.DesdeArchivo ? 0
+                                          : FechasCalculadasDanza(a.Codigo, a.D1, a.D2, a.Dt,
+                                                                  HelioDeRespuesta(a.CoordCalculo) != 0);
     LimpiarEcuacionesNormales(m.mn, m.rn);
     MostrarProgreso("Danza planetaria ...");
     m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
@@ -1120,6 +1130,7 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
                      ? "t:" + std::string(1, a.Codigo[0]) + "/t:" + std::string(1, a.Codigo[1]) + "=0"
                      : std::string();
     for (int numero = 1;; ++numero) {
+        if (!a.DesdeArchivo && numero > tope) break;
         if (!SiguienteFechaDanza(a, carta, m, numero, M)) break;
         if (m.D >= a.D1 && m.D <= a.D2) TomarMuestraDanza(l, f, a, res, carta, enlaces, celdas, lim, dat, m, numero);
         const double hecho = a.DesdeArchivo ? double(m.SiguienteRegistro) / double(a.Archivo.size())

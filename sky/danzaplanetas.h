@@ -85,6 +85,13 @@ long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2,
 // "HyPrecc"), on the complete series. Other modes cost nothing besides their
 // quantities.
 int PesoBusquedaDanza(const std::string& codigo, bool alta = false);
+// A conjunction of a pair that moves apart is a search too: each date it
+// counts (three a turn of the pair, where one meeting is found) weighs this
+// many positions besides its quantities, so that a run that finds a meeting
+// at every date it counts (far from the present, where the series lose
+// their hold) stays near 10 s. The sampling never takes more dates than
+// FechasCalculadasDanza counted.
+inline constexpr int PesoConjuncionDanza = 24;
 // The records (lines, a blank one too) of the file of a file mode ("@name",
 // a kind TipoArchivoDanza knows); 0 for another code or a file that cannot
 // be read (its reading says why).

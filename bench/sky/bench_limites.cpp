@@ -314,3 +314,81 @@ BENCHMARK(BM_DanzaBusquedaOrbitalPorFecha)
     ->Iterations(1);
 
 }  // namespace
+
+namespace {
+
+// The dance's conjunctions at their bound: the Sun at 0 Aries ("eG"), the
+// Moon there ("lG"), Mars and Saturn ("ms"), Mercury and Venus ("hv"), one
+// quantity (Jupiter on X), the longest span in years the bound allows at
+// "Mínimo dt" 1, from 2000 or from near the calendar's ends, where the
+// searches lose their hold and may find a meeting at every date counted;
+// each date a search of the pair's meeting.
+void BM_DanzaConjuncionMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-conjuncion-");
+    const char* pares[] = {"eG", "lG", "ms", "hv"};
+    const std::string par = pares[estado.range(0)];
+    const HojaDanza hoja(par);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = DispositivoDanza(*imagen);
+    long long anios = 1, paso = 1 << 20;
+    for (; paso > 0; paso /= 2) {
+        double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+        const double d2 = FechaFinalDanza("+a" + std::to_string(anios + paso), d1);
+        if (RechazoFechasDanza(par, d1, d2, 1, 1).empty()) anios += paso;
+    }
+    const long long inicio[] = {2000, AnoMaximoCalendario - anios - 1, AnoMinimoCalendario + 1};
+    const std::string desde = "1/1/" + std::to_string(inicio[estado.range(1)]);
+    for (auto _ : estado) {
+        try {
+            const TResultadoDanza r = DibujarDanzaPlanetas(par + ":j:T:T", "Ubr", desde, "+a" + std::to_string(anios), 1,
+                                                           20, 20, 860, 860, d, false);
+            estado.counters["muestras"] = r.Muestras;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    estado.SetLabel(par + " " + desde + " +" + std::to_string(anios) + " a\xF1os");
+}
+BENCHMARK(BM_DanzaConjuncionMayorPermitida)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// What one date of the dance's conjunctions costs, the meeting's search and
+// one quantity: a few hundred meetings from 2000 or from the year 150000,
+// given as CPU microseconds a date ("us_fecha").
+void BM_DanzaConjuncionPorFecha(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-conjuncion-fecha-");
+    const char* pares[] = {"eG", "lG", "ms", "hv", "jG", "ls"};
+    const std::string par = pares[estado.range(0)];
+    const HojaDanza hoja(par);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = DispositivoDanza(*imagen);
+    const std::string desde = estado.range(1) == 0 ? "1/1/2000" : "1/1/150000";
+    const std::string hasta = par[0] == 'l' ? "+a20" : "+a300";
+    for (auto _ : estado) {
+        const std::clock_t antes = std::clock();
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas(par + ":j:T:T", "Ubr", desde, hasta, 1, 20, 20, 860, 860, d, false);
+            const double cpu = double(std::clock() - antes) / CLOCKS_PER_SEC;
+            estado.counters["us_fecha"] = r.Muestras > 0 ? 1e6 * cpu / r.Muestras : 0.0;
+            estado.counters["muestras"] = r.Muestras;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    estado.SetLabel(par + " " + desde);
+}
+BENCHMARK(BM_DanzaConjuncionPorFecha)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace

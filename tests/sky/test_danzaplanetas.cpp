@@ -441,6 +441,9 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
         {"+:j:e:T", "+a1000000", 1, 2, true},
         {"ms:j:e:T", "+a1000000", 0.001, 2, true},
         {"eG:j:e:T", "+a1000", 1, 2, false},
+        // Each meeting is a search: three dates a year counted, each weighed.
+        {"eG:j:T:T", "+a13000", 1, 1, false},
+        {"eG:j:T:T", "+a40000", 1, 1, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.ciclos) + " " + c.hasta);
@@ -459,11 +462,18 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
             ADD_FAILURE() << "sin rechazo";
         } catch (const std::runtime_error& e) {
             const std::string m = e.what();
-            const std::string opcion = codigo[0] == '/'
-                                           ? "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo + ")"
-                                           : "Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)";
+            const bool cadaDia = codigo == "cG";
+            const std::string opcion =
+                codigo[0] == '/' ? "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo + ")"
+                : cadaDia        ? "Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)"
+                                 : "Primera Fecha, Ultima Fecha y M\xEDnimo dt (b\xFAsquedas de " + codigo + ")";
             EXPECT_EQ(m.rfind("waltz: \"" + opcion + "\" vale ", 0), 0u) << m;
-            if (codigo[0] != '/') EXPECT_NE(m.find("; el m\xE1ximo es 1000000."), std::string::npos) << m;
+            // Days count positions; searches count dates, each with its weight.
+            const long long mayor =
+                cadaDia ? LimiteDanzaPosiciones
+                        : LimiteDanzaPosiciones /
+                              (cantidades + (codigo[0] == '/' ? PesoBusquedaDanza(codigo) : PesoConjuncionDanza));
+            EXPECT_NE(m.find("; el m\xE1ximo es " + std::to_string(mayor) + "."), std::string::npos) << m;
         }
         EXPECT_TRUE(l_.Llamadas.empty());
         EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
