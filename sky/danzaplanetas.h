@@ -91,7 +91,7 @@ int PesoBusquedaDanza(const std::string& codigo, bool alta = false);
 // at every date it counts (far from the present, where the series lose
 // their hold) stays near 10 s. The sampling never takes more dates than
 // FechasCalculadasDanza counted.
-inline constexpr int PesoConjuncionDanza = 24;
+inline constexpr int PesoConjuncionDanza = 40;
 // The records (lines, a blank one too) of the file of a file mode ("@name",
 // a kind TipoArchivoDanza knows); 0 for another code or a file that cannot
 // be read (its reading says why).

@@ -442,7 +442,7 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
         {"ms:j:e:T", "+a1000000", 0.001, 2, true},
         {"eG:j:e:T", "+a1000", 1, 2, false},
         // Each meeting is a search: three dates a year counted, each weighed.
-        {"eG:j:T:T", "+a13000", 1, 1, false},
+        {"eG:j:T:T", "+a8000", 1, 1, false},
         {"eG:j:T:T", "+a40000", 1, 1, true},
     };
     for (const auto& c : casos) {
