@@ -162,7 +162,7 @@ int PesoBusquedaDanza(const std::string& codigo, bool alta) {
     // over 4 microseconds, less one; the extremes of Jupiter, Saturn, Uranus
     // and Neptune cost more over the hundreds of thousands of years of their
     // longest runs and weigh as those runs measured. The longest run any
-    // search allows then takes 2 to 6 s here, room for a slower page or
+    // search allows then takes 2 to 8 s here, room for a slower page or
     // machine (the benchmarks BM_DanzaBusquedaOrbitalPorFecha and
     // BM_DanzaOrbitalMayorPermitida).
     static constexpr char cuerpos[] = "lhvemjsunp";
@@ -892,8 +892,8 @@ bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, co
     conArchivo = BuscarParametro("danza=");
     const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
     CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
-    // The whole code of the design: cut, "/+l" would search Mercury's
-    // perihelia ("/+") and "=1/1/2000+1x10" would be no series.
+    // The whole code of the design: cut to two characters, "/+l" would
+    // search Mercury's perihelia ("/+") and a series "=1-1-2000+7x53" be "=1".
     AnadirPreguntaHoja("Ciclos de", "1", campo[1]);
     AnadirPreguntaHoja("En eje X", "2", campo[2]);
     AnadirPreguntaHoja("En eje Y", "3", campo[3]);
@@ -1119,7 +1119,7 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
     const double M = Round((a.D2 - a.D1) * 1.25 / std::fabs(a.Dt));
     // The dates the bound counted bound the loop too: a search gone astray
     // (far from the present the series lose their hold) may find a meeting
-    // every step, and would otherwise run on for days.
+    // at every step, and would otherwise run on far past what was counted.
     const long long tope = a.DesdeArchivo ? 0
                                           : FechasCalculadasDanza(a.Codigo, a.D1, a.D2, a.Dt,
                                                                   HelioDeRespuesta(a.CoordCalculo) != 0);

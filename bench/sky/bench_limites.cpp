@@ -196,7 +196,8 @@ BENCHMARK(BM_TrayectoriasMayorPermitidas)->Unit(benchmark::kMillisecond)->Iterat
 // its body and by "HyPrecc": for each kind of search the costliest body with
 // and without the complete series, with one quantity (Jupiter on X), the
 // most dates the weighed bound allows; each a marker on a bitmap and a line
-// of "__Dance.dat". Arguments: the code's index in `kCodigosPeores`, HyPrecc.
+// of "__Dance.dat". Arguments: the code's index in `kCodigosPeores`, HyPrecc,
+// the start (2000 or the calendar's first year).
 constexpr const char* kCodigosPeores[] = {"/+l", "/+h", "/+v", "/+e", "/+m", "/+j", "/+s", "/+u", "/+n", "/+p",
                                           "/<l", "/<h", "/<v", "/<m", "/<j", "/<s", "/<u", "/<n", "/<p"};
 void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
@@ -214,22 +215,24 @@ void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
     const double d2 = FechaFinalDanza(hasta, d1);
     AltaPrecision = alta;
     if (!RechazoFechasDanza(codigo, d1, d2, 1.25 * periodo, 1).empty()) estado.SkipWithError("fuera del l\xEDmite");
+    // From 2000, or from the calendar's first year.
+    const std::string desde = estado.range(2) == 0 ? "1/1/2000" : "1/1/" + std::to_string(AnoMinimoCalendario + 1);
     for (auto _ : estado) {
         try {
             // The page's "HyPrecc" holds for the whole run.
             AltaPrecision = alta;
             const TResultadoDanza r =
-                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", "1/1/2000", hasta, 1, 20, 20, 860, 860, d, false);
+                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", desde, hasta, 1, 20, 20, 860, 860, d, false);
             estado.counters["muestras"] = r.Muestras;
         } catch (const std::exception& e) {
             estado.SkipWithError(e.what());
         }
     }
     AltaPrecision = false;
-    estado.SetLabel(codigo + (alta ? " HyPrecc " : " ") + std::to_string(fechas) + " fechas");
+    estado.SetLabel(codigo + (alta ? " HyPrecc " : " ") + desde + " " + std::to_string(fechas) + " fechas");
 }
 BENCHMARK(BM_DanzaOrbitalMayorPermitida)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 18, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 18, 1), {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
