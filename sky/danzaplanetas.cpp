@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -90,6 +91,12 @@ double FechaFinalDanza(const std::string& respuesta, double& d1) {
             const std::string forma = "\": escriba +n (días) o +an (años), p. ej. \"+a100\"."_cp;
             throw ErrorLimite("waltz: \"Ultima Fecha\" vale \"" + t + forma);
         }
+        // A span of no length, or one turned backwards ("+a-5"), holds no
+        // date: the dance would be empty.
+        if (!(leido > 0)) {
+            const std::string forma = "\": tras el signo va un número de días o años mayor que 0, p. ej. \"+a100\"."_cp;
+            throw ErrorLimite("waltz: \"Ultima Fecha\" vale \"" + t + forma);
+        }
         const double n = leido;
         const double u = anios ? kAnio : 1.0;
         if (t[0] == '+') return d1 + n * u;
@@ -144,11 +151,33 @@ long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2,
     return static_cast<long long>(std::max(n, 0.0));
 }
 
-int PesoBusquedaDanza(const std::string& codigo) {
+int PesoBusquedaDanza(const std::string& codigo, bool alta) {
     if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))) return 0;
-    // An extreme of distance compares the body's distance at dates sampled
-    // round the guess; a passage of the latitude steps back and refines.
-    return codigo[1] == '+' || codigo[1] == '-' ? PesoExtremoOrbitalDanza : PesoNodoOrbitalDanza;
+    // What one search costs, in positions of a quantity, measured on each
+    // body: an extreme of distance samples the distance round each guess in
+    // two to four passes (one more with the complete series), a passage of
+    // the latitude steps back and refines; the slow bodies' chart theory and
+    // the complete series ("HyPrecc") cost far more a position than the Moon's.
+    // Each weight is the CPU time of one date (the search and one quantity)
+    // over 4 microseconds, less one; the extremes of Jupiter, Saturn, Uranus
+    // and Neptune cost more over the hundreds of thousands of years of their
+    // longest runs and weigh as those runs measured. The longest run any
+    // search allows then takes 2 to 8 s here, room for a slower page or
+    // machine (the benchmarks BM_DanzaBusquedaOrbitalPorFecha and
+    // BM_DanzaOrbitalMayorPermitida).
+    static constexpr char cuerpos[] = "lhvemjsunp";
+    static constexpr int pesos[2][2][10] = {
+        // l    h    v    e    m    j    s    u    n    p
+        {{31,  30,  29,  16,  30,  39,  59,  51,  59,  22},     // "+", "-"
+         {36, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
+        {{ 9,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
+         {15,  58,  56,   6,  65, 128,  84,  83,  80,  22}},   // with "HyPrecc"
+    };
+    const char* c = codigo[2] != '\0' ? std::strchr(cuerpos, codigo[2]) : nullptr;
+    // A letter the search does not take returns at once.
+    if (c == nullptr) return 1;
+    const int tipo = codigo[1] == '+' || codigo[1] == '-' ? 0 : 1;
+    return pesos[tipo][alta ? 1 : 0][c - cuerpos];
 }
 
 long long RegistrosArchivoDanza(const std::string& codigo) {
@@ -183,18 +212,23 @@ std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, 
                std::string(" registros; el máximo es "_cp) + std::to_string(LimiteDanzaSerie) + ".";
     }
     const double fechas = double(FechasCalculadasDanza(codigo, d1, d2, dt, helio));
-    const int peso = PesoBusquedaDanza(codigo);
+    const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
+    const bool seMueve = conjuncion && RitmoEventosDePar(codigo[0], codigo[1], helio) > 0;
+    const int peso = seMueve ? PesoConjuncionDanza : PesoBusquedaDanza(codigo, AltaPrecision);
     const double n = fechas * (std::max(cantidades, 1) + peso);
     if (n <= double(LimiteDanzaPosiciones)) return {};
     if (peso > 0) {
-        // Each orbital event is a search: the dates it may take, for these quantities.
+        // Each event is a search: the dates it may take, for these quantities.
         const double mayor = std::floor(double(LimiteDanzaPosiciones) / (std::max(cantidades, 1) + peso));
         const std::string busquedas = " (búsquedas de "_cp;
-        return MensajeLimite("waltz", "Primera Fecha y Ultima Fecha" + busquedas + codigo.substr(0, 3) + ")", fechas,
-                             mayor);
+        if (seMueve)
+            return MensajeLimite("waltz", "Primera Fecha, Ultima Fecha y Mínimo dt"_cp + busquedas + codigo.substr(0, 2) + ")",
+                                 fechas, mayor);
+        const std::string precision = AltaPrecision ? " con HyPrecc" : "";
+        return MensajeLimite("waltz", "Primera Fecha y Ultima Fecha" + busquedas + codigo.substr(0, 3) + precision + ")",
+                             fechas, mayor);
     }
     std::string opcion = "Primera Fecha, Ultima Fecha y Mínimo dt (fechas x cantidades)"_cp;
-    const bool conjuncion = codigo.size() >= 2 && codigo[0] != '/' && !codigo.starts_with("cG");
     if (conjuncion && RitmoEventosDePar(codigo[0], codigo[1], helio) == 0) {
         // Said, since nothing else tells why a conjunction mode takes a date every step.
         const std::string armonico = ArmonicoActual > 0 ? std::string()
@@ -858,7 +892,9 @@ bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, co
     conArchivo = BuscarParametro("danza=");
     const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
     CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
-    AnadirPreguntaHoja("Ciclos de", "1", campo[1].substr(0, std::min<std::size_t>(2, campo[1].size())));
+    // The whole code of the design: cut to two characters, "/+l" would
+    // search Mercury's perihelia ("/+") and a series "=1-1-2000+7x53" be "=1".
+    AnadirPreguntaHoja("Ciclos de", "1", campo[1]);
     AnadirPreguntaHoja("En eje X", "2", campo[2]);
     AnadirPreguntaHoja("En eje Y", "3", campo[3]);
     AnadirPreguntaHoja("Para color", "4", campo[4]);
@@ -1081,6 +1117,12 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
     m.D = a.D1;
     m.P = a.D1 - std::fabs(a.Dt);
     const double M = Round((a.D2 - a.D1) * 1.25 / std::fabs(a.Dt));
+    // The dates the bound counted bound the loop too: a search gone astray
+    // (far from the present the series lose their hold) may find a meeting
+    // at every step, and would otherwise run on far past what was counted.
+    const long long tope = a.DesdeArchivo ? 0
+                                          : FechasCalculadasDanza(a.Codigo, a.D1, a.D2, a.Dt,
+                                                                  HelioDeRespuesta(a.CoordCalculo) != 0);
     LimpiarEcuacionesNormales(m.mn, m.rn);
     MostrarProgreso("Danza planetaria ...");
     m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
@@ -1088,6 +1130,7 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
                      ? "t:" + std::string(1, a.Codigo[0]) + "/t:" + std::string(1, a.Codigo[1]) + "=0"
                      : std::string();
     for (int numero = 1;; ++numero) {
+        if (!a.DesdeArchivo && numero > tope) break;
         if (!SiguienteFechaDanza(a, carta, m, numero, M)) break;
         if (m.D >= a.D1 && m.D <= a.D2) TomarMuestraDanza(l, f, a, res, carta, enlaces, celdas, lim, dat, m, numero);
         const double hecho = a.DesdeArchivo ? double(m.SiguienteRegistro) / double(a.Archivo.size())

@@ -54,10 +54,11 @@ struct TSerieRegular {
 TSerieRegular LeerSerieRegular(const std::string& codigo);
 // The samples of the last whole run, one line each.
 inline constexpr const char* ArchivoMuestrasDanza = "__Dance.dat";
-// A series holds at most this many dates (about 22 MB of "zil.dan" and a
-// few seconds of sampling); past it the element is refused before
-// "zil.dan" or "__Dance.dat" is written.
-inline constexpr long long LimiteDanzaSerie = 1000000;
+// A series holds at most this many dates (about 13 MB of "zil.dan"; with
+// three quantities sampled at each, about 7 s and 70 MB);
+// past it the element is refused before "zil.dan" or "__Dance.dat" is
+// written. A file of dates ("@") is bounded alike.
+inline constexpr long long LimiteDanzaSerie = 600000;
 // The refusal (Spanish, naming the sheet's "Ciclos de") of a series past
 // the bound; empty when within.
 std::string RechazoSerieRegular(const TSerieRegular& s);
@@ -79,11 +80,18 @@ long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2,
 // An orbital event ("/" + sign + body) is a search, which costs as much as
 // this many positions besides the quantities computed at its date: the
 // extremes of distance ("+", "-") sample the body's distance round each
-// guess, the passages of latitude ("<", ">") step back and refine. Other
-// modes cost nothing besides their quantities.
-inline constexpr int PesoExtremoOrbitalDanza = 20;
-inline constexpr int PesoNodoOrbitalDanza = 10;
-int PesoBusquedaDanza(const std::string& codigo);
+// guess, the passages of latitude ("<", ">") step back and refine; the cost
+// of each position depends on the body and, with `alta` (the page's
+// "HyPrecc"), on the complete series. Other modes cost nothing besides their
+// quantities.
+int PesoBusquedaDanza(const std::string& codigo, bool alta = false);
+// A conjunction of a pair that moves apart is a search too: each date it
+// counts (three a turn of the pair, where one meeting is found) weighs this
+// many positions besides its quantities, so that a run that finds a meeting
+// at every date it counts (far from the present, where the series lose
+// their hold) stays near 10 s. The sampling never takes more dates than
+// FechasCalculadasDanza counted.
+inline constexpr int PesoConjuncionDanza = 40;
 // The records (lines, a blank one too) of the file of a file mode ("@name",
 // a kind TipoArchivoDanza knows); 0 for another code or a file that cannot
 // be read (its reading says why).
@@ -91,7 +99,8 @@ long long RegistrosArchivoDanza(const std::string& codigo);
 // The refusal past LimiteDanzaPosiciones of dates x (quantities + the
 // search's weight): naming the sheet's dates and "Mínimo dt", and saying so
 // when the pair does not move apart; for the orbital events naming the dates
-// and the search, with the most dates these quantities allow. A file mode
+// and the search (and "HyPrecc" when the page turned it on: the searches'
+// AltaPrecision), with the most dates these quantities allow. A file mode
 // is refused past LimiteDanzaSerie records, naming the file and its records.
 // Empty when within.
 std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades,

@@ -1,20 +1,23 @@
 // The largest runs the limits of the sky tools allow, each once: the rise
 // and set table of 100 years, 200 000 generations of the cycle plot's
 // automaton, the "armtube" surface of 2000 dates, the dance of a regular
-// series of a million dates and of its computed dates at their bound (days,
-// a pair that never moves apart, the Moon's orbital events and a file of
-// dates), and the
+// series at its bound and of its computed dates at their bound (days, a
+// pair that never moves apart, each orbital search of each body with and
+// without "HyPrecc", and a file of dates), and the
 // sky chart's tracks of a million positions. Each must stay near 10 s (or run under a
 // progress window that can cancel it) and far below 1 GB (measured whole
 // with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
 #include "bench/sky/trabajo_cielo.h"
@@ -189,38 +192,52 @@ void BM_TrayectoriasMayorPermitidas(benchmark::State& estado) {
 }
 BENCHMARK(BM_TrayectoriasMayorPermitidas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The dance's orbital events at their bound, each date a search: the Moon's
-// perigees ("/+l", an extreme of distance) and its northward passages of the
-// ecliptic ("/<l"), with one quantity (Jupiter on X), the most dates the
-// weighed bound allows; each a marker on a bitmap and a line of "__Dance.dat".
+// The dance's orbital events at their bound, each date a search weighed by
+// its body and by "HyPrecc": for each kind of search the costliest body with
+// and without the complete series, with one quantity (Jupiter on X), the
+// most dates the weighed bound allows; each a marker on a bitmap and a line
+// of "__Dance.dat". Arguments: the code's index in `kCodigosPeores`, HyPrecc,
+// the start (2000 or the calendar's first year).
+constexpr const char* kCodigosPeores[] = {"/+l", "/+h", "/+v", "/+e", "/+m", "/+j", "/+s", "/+u", "/+n", "/+p",
+                                          "/<l", "/<h", "/<v", "/<m", "/<j", "/<s", "/<u", "/<n", "/<p"};
 void BM_DanzaOrbitalMayorPermitida(benchmark::State& estado) {
     Trabajo t("cartabel-danza-orbital-");
-    const std::string codigo = estado.range(0) == 0 ? "/+l" : "/<l";
+    const std::string codigo = kCodigosPeores[estado.range(0)];
+    const bool alta = estado.range(1) != 0;
     const HojaDanza hoja(codigo);
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(900, 900, 96);
     TDispositivo d = DispositivoDanza(*imagen);
-    const long long fechas = LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo));
-    const double periodo = PeriodoDeCuerpo("l");
+    const long long fechas = LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo, alta));
+    const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
     const std::string hasta = "+" + std::to_string(double(fechas) * periodo);
     double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
     const double d2 = FechaFinalDanza(hasta, d1);
+    AltaPrecision = alta;
     if (!RechazoFechasDanza(codigo, d1, d2, 1.25 * periodo, 1).empty()) estado.SkipWithError("fuera del l\xEDmite");
+    // From 2000, or from the calendar's first year.
+    const std::string desde = estado.range(2) == 0 ? "1/1/2000" : "1/1/" + std::to_string(AnoMinimoCalendario + 1);
     for (auto _ : estado) {
         try {
+            // The page's "HyPrecc" holds for the whole run.
+            AltaPrecision = alta;
             const TResultadoDanza r =
-                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", "1/1/2000", hasta, 1, 20, 20, 860, 860, d, false);
+                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", desde, hasta, 1, 20, 20, 860, 860, d, false);
             estado.counters["muestras"] = r.Muestras;
         } catch (const std::exception& e) {
             estado.SkipWithError(e.what());
         }
     }
-    estado.SetLabel(codigo + " " + std::to_string(fechas) + " fechas");
+    AltaPrecision = false;
+    estado.SetLabel(codigo + (alta ? " HyPrecc " : " ") + desde + " " + std::to_string(fechas) + " fechas");
 }
-BENCHMARK(BM_DanzaOrbitalMayorPermitida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DanzaOrbitalMayorPermitida)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 18, 1), {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
-// The dance read from a file of dates at its bound: a "zil.dan" of a million
-// records (2000 to 2027), three quantities computed at each (Jupiter, the Sun
+// The dance read from a file of dates at its bound: a "zil.dan" of 600 000
+// records (2000 to 2016), three quantities computed at each (Jupiter, the Sun
 // and the Sun again for the colour).
 void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
     Trabajo t("cartabel-danza-archivo-");
@@ -246,5 +263,135 @@ void BM_DanzaArchivoMayorPermitido(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_DanzaArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// What one date of the dance's orbital events costs, search and sampling,
+// for each search and body, with and without "HyPrecc": a run of a few
+// hundred dates with one quantity (Jupiter on X), given as CPU microseconds
+// a date ("us_fecha") beside the weight the bound gives the search
+// ("peso"). The bound takes a date as 1 + peso positions of
+// LimiteDanzaPosiciones; the weights were set from these times so that
+// us_fecha / (1 + peso) is about 4 us, then checked on the longest runs
+// themselves (BM_DanzaOrbitalMayorPermitida: 2 to 10 s, the slow bodies'
+// extremes the costliest over their long spans).
+void BM_DanzaBusquedaOrbitalPorFecha(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-busqueda-");
+    const char* signos = "+<";
+    const char* cuerpos = "lhvemjsunp";
+    const std::string codigo = std::string("/") + signos[estado.range(0)] + cuerpos[estado.range(1)];
+    const bool alta = estado.range(2) != 0;
+    const HojaDanza hoja(codigo);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = DispositivoDanza(*imagen);
+    const long long fechas = alta ? 200 : 1000;
+    const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
+    const std::string hasta = "+" + std::to_string(double(fechas) * periodo);
+    // From 2000, or from the far end of the largest run the bound allows,
+    // where the series of the slow bodies cost more.
+    const double lejos = double(LimiteDanzaPosiciones / (1 + PesoBusquedaDanza(codigo, alta))) * periodo;
+    const long long anio = std::min<long long>(2000 + static_cast<long long>(lejos / 365.2422), AnoMaximoCalendario);
+    const std::string desde = "1/1/" + std::to_string(estado.range(3) == 0 ? 2000 : anio);
+    for (auto _ : estado) {
+        AltaPrecision = alta;
+        const std::clock_t antes = std::clock();
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas("+l:j:T:T", "Ubr", desde, hasta, 1, 20, 20, 860, 860, d, false);
+            const double cpu = double(std::clock() - antes) / CLOCKS_PER_SEC;
+            estado.counters["us_fecha"] = r.Muestras > 0 ? 1e6 * cpu / r.Muestras : 0.0;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    AltaPrecision = false;
+    estado.counters["peso"] = PesoBusquedaDanza(codigo, alta);
+    estado.SetLabel(codigo + (alta ? " HyPrecc " : " ") + desde);
+}
+BENCHMARK(BM_DanzaBusquedaOrbitalPorFecha)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// The dance's conjunctions at their bound: the Sun at 0 Aries ("eG"), the
+// Moon there ("lG"), Mars and Saturn ("ms"), Mercury and Venus ("hv"), one
+// quantity (Jupiter on X), the longest span in years the bound allows at
+// "Mínimo dt" 1, from 2000 or from near the calendar's ends, where the
+// searches lose their hold and may find a meeting at every date counted;
+// each date a search of the pair's meeting.
+void BM_DanzaConjuncionMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-conjuncion-");
+    const char* pares[] = {"eG", "lG", "ms", "hv"};
+    const std::string par = pares[estado.range(0)];
+    const HojaDanza hoja(par);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = DispositivoDanza(*imagen);
+    long long anios = 1, paso = 1 << 20;
+    for (; paso > 0; paso /= 2) {
+        double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+        const double d2 = FechaFinalDanza("+a" + std::to_string(anios + paso), d1);
+        if (RechazoFechasDanza(par, d1, d2, 1, 1).empty()) anios += paso;
+    }
+    const long long inicio[] = {2000, AnoMaximoCalendario - anios - 1, AnoMinimoCalendario + 1};
+    const std::string desde = "1/1/" + std::to_string(inicio[estado.range(1)]);
+    for (auto _ : estado) {
+        try {
+            const TResultadoDanza r = DibujarDanzaPlanetas(par + ":j:T:T", "Ubr", desde, "+a" + std::to_string(anios), 1,
+                                                           20, 20, 860, 860, d, false);
+            estado.counters["muestras"] = r.Muestras;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    estado.SetLabel(par + " " + desde + " +" + std::to_string(anios) + " a\xF1os");
+}
+BENCHMARK(BM_DanzaConjuncionMayorPermitida)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// What one date of the dance's conjunctions costs, the meeting's search and
+// one quantity: a few hundred meetings from 2000 or from the year 150000,
+// given as CPU microseconds a date ("us_fecha").
+void BM_DanzaConjuncionPorFecha(benchmark::State& estado) {
+    Trabajo t("cartabel-danza-conjuncion-fecha-");
+    const char* pares[] = {"eG", "lG", "ms", "hv", "jG", "ls"};
+    const std::string par = pares[estado.range(0)];
+    const HojaDanza hoja(par);
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(900, 900, 96);
+    TDispositivo d = DispositivoDanza(*imagen);
+    const std::string desde = estado.range(1) == 0 ? "1/1/2000" : "1/1/150000";
+    const std::string hasta = par[0] == 'l' ? "+a20" : "+a300";
+    for (auto _ : estado) {
+        const std::clock_t antes = std::clock();
+        try {
+            const TResultadoDanza r =
+                DibujarDanzaPlanetas(par + ":j:T:T", "Ubr", desde, hasta, 1, 20, 20, 860, 860, d, false);
+            const double cpu = double(std::clock() - antes) / CLOCKS_PER_SEC;
+            estado.counters["us_fecha"] = r.Muestras > 0 ? 1e6 * cpu / r.Muestras : 0.0;
+            estado.counters["muestras"] = r.Muestras;
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+        }
+    }
+    estado.SetLabel(par + " " + desde);
+}
+BENCHMARK(BM_DanzaConjuncionPorFecha)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <set>
 
+#include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
 #include "astronomy/graficosestadistica2d.h"
@@ -71,6 +72,19 @@ TEST(DanzaAjustes, UltimaFecha) {
         } catch (const ErrorLimite& e) {
             EXPECT_EQ(std::string(e.what()), std::string("waltz: \"Ultima Fecha\" vale \"") + t +
                                                  "\": escriba +n (d\xED" "as) o +an (a\xF1os), p. ej. \"+a100\".");
+        }
+        EXPECT_EQ(a, d1) << t;
+    }
+    // A span of no length or turned backwards holds no date: refused, not an empty dance.
+    for (const char* t : {"+a-5", "+-5", "-a-1", "+0", "-a0"}) {
+        double a = d1;
+        try {
+            FechaFinalDanza(t, a);
+            ADD_FAILURE() << t;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("waltz: \"Ultima Fecha\" vale \"") + t +
+                                                 "\": tras el signo va un n\xFAmero de d\xED" "as o a\xF1os mayor que 0, "
+                                                 "p. ej. \"+a100\".");
         }
         EXPECT_EQ(a, d1) << t;
     }
@@ -284,6 +298,56 @@ TEST_F(DanzaPlanetas, SheetSinArchivoYClaves) {
     EXPECT_EQ(Recortar(*Valor(vistas[0], "9")), "5.00");
 }
 
+// The sheet proposes the design's whole cycles code, at every draw: cut to
+// two characters "/+l" would be Mercury's perihelia and a series no series.
+// A code typed in the sheet is kept by "dance.mod" for a design that gives none.
+TEST_F(DanzaPlanetas, HojaProponeElCodigoEnteroDelDiseno) {
+    Escribir("zil.dan", " 2000  1  1  0  0  0\r\n 2000  1  2  0  0  0\r\n 2000  1  3  0  0  0\r\n");
+    const struct {
+        const char* ciclos;
+        const char* propuesto;
+        const char* corrido;
+    } casos[] = {
+        {"/+l:j:T:T", "/+l", "/+l"},
+        {"=1-1-2000+1x12:j:e:T", "=1-1-2000+1x12", "@zil.dan"},
+        {"@zil.dan:j:e:T", "@zil.dan", "@zil.dan"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ciclos);
+        for (int vez = 0; vez < 2; ++vez) {  // "Calcular" twice
+            vistas.clear();
+            const auto r = Dibujar(c.ciclos, "rtr", "1/1/2000", "+a1", 1);
+            ASSERT_EQ(vistas.size(), 1u);
+            EXPECT_EQ(Valor(vistas[0], "1"), c.propuesto);
+            EXPECT_EQ(r.Ciclos, c.corrido);
+            EXPECT_GT(r.Muestras, 2);
+        }
+    }
+    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 12u);
+    // Typed in the sheet, a whole code is what runs and what the next sheet offers.
+    auto r = Dibujar(":j:T:T", "rtr", "1/1/2000", "+a1", 1, {{"1", "/-l"}});
+    EXPECT_EQ(r.Ciclos, "/-l");
+    vistas.clear();
+    r = Dibujar(":j:T:T", "rtr", "1/1/2000", "+a1", 1);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(Valor(vistas[0], "1"), "/-l");
+    EXPECT_EQ(r.Ciclos, "/-l");
+}
+
+// A last date that holds no span is refused before any file is written.
+TEST_F(DanzaPlanetas, UltimaFechaSinLapsoSeRechazaSinEscribir) {
+    Escribir("__Dance.dat", "muestras anteriores\r\n");
+    try {
+        Dibujar("cG:j:e:T", "rtr", "1/1/2000", "+a-5", 1);
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("waltz: \"Ultima Fecha\" vale \"+a-5\"", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(l_.Llamadas.empty());
+    EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    EXPECT_FALSE(Existe("dance.mod"));
+}
+
 TEST_F(DanzaPlanetas, PasosYCodigos) {
     // A step of 0 or less is one day.
     auto r = Dibujar("cG:j:e:T", "rtr", "1/1/2000", "+5", 0);
@@ -339,7 +403,7 @@ TEST_F(DanzaPlanetas, SeriePasadaDelLimiteSeRechazaSinEscribir) {
         const char* valor;
     } casos[] = {
         {"=1/1/2000+1x100000000", "100000000"},
-        {"=1-1-2000+0.5x1000001", "1000001"},
+        {"=1-1-2000+0.5x600001", "600001"},
         {"=1-1-2000x3e9", "3000000000"},  // past any int: refused, not the default count
     };
     for (const auto& c : casos) {
@@ -349,7 +413,7 @@ TEST_F(DanzaPlanetas, SeriePasadaDelLimiteSeRechazaSinEscribir) {
             ADD_FAILURE() << "sin rechazo";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),
-                      std::string("waltz: \"Ciclos de\" vale ") + c.valor + "; el m\xE1ximo es 1000000.");
+                      std::string("waltz: \"Ciclos de\" vale ") + c.valor + "; el m\xE1ximo es 600000.");
         }
         EXPECT_TRUE(l_.Llamadas.empty());
         EXPECT_EQ(Trabajo("zil.dan"), " 1999  1  1  0  0  0\r\n");
@@ -377,6 +441,9 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
         {"+:j:e:T", "+a1000000", 1, 2, true},
         {"ms:j:e:T", "+a1000000", 0.001, 2, true},
         {"eG:j:e:T", "+a1000", 1, 2, false},
+        // Each meeting is a search: three dates a year counted, each weighed.
+        {"eG:j:T:T", "+a8000", 1, 1, false},
+        {"eG:j:T:T", "+a40000", 1, 1, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.ciclos) + " " + c.hasta);
@@ -395,11 +462,18 @@ TEST_F(DanzaPlanetas, FechasCalculadasPasadasDelLimiteSeRechazanSinEscribir) {
             ADD_FAILURE() << "sin rechazo";
         } catch (const std::runtime_error& e) {
             const std::string m = e.what();
-            const std::string opcion = codigo[0] == '/'
-                                           ? "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo + ")"
-                                           : "Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)";
+            const bool cadaDia = codigo == "cG";
+            const std::string opcion =
+                codigo[0] == '/' ? "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo + ")"
+                : cadaDia        ? "Primera Fecha, Ultima Fecha y M\xEDnimo dt (fechas x cantidades)"
+                                 : "Primera Fecha, Ultima Fecha y M\xEDnimo dt (b\xFAsquedas de " + codigo + ")";
             EXPECT_EQ(m.rfind("waltz: \"" + opcion + "\" vale ", 0), 0u) << m;
-            if (codigo[0] != '/') EXPECT_NE(m.find("; el m\xE1ximo es 1000000."), std::string::npos) << m;
+            // Days count positions; searches count dates, each with its weight.
+            const long long mayor =
+                cadaDia ? LimiteDanzaPosiciones
+                        : LimiteDanzaPosiciones /
+                              (cantidades + (codigo[0] == '/' ? PesoBusquedaDanza(codigo) : PesoConjuncionDanza));
+            EXPECT_NE(m.find("; el m\xE1ximo es " + std::to_string(mayor) + "."), std::string::npos) << m;
         }
         EXPECT_TRUE(l_.Llamadas.empty());
         EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
@@ -494,9 +568,10 @@ TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
     EXPECT_EQ(DividirLineas(Trabajo("__Dance.dat")).size(), 200u);
 }
 
-// A series of a million dates: while "zil.dan" is written and read back the
-// progress window is asked at least every second, so "Cancelar" pressed at
-// any moment is heard within one (the press here comes once sampling starts).
+// A series at its bound: while "zil.dan" is written and read back the
+// progress window is shown and asked at least every second, so "Cancelar"
+// pressed at any moment is heard within one (the press here comes once
+// sampling starts); the file of dates at its bound ("@zil.dan") alike.
 TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
     struct Vista : TVistaProgreso {
         using Reloj = std::chrono::steady_clock;
@@ -521,12 +596,23 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
     } vista;
     TVistaProgreso* antes = VistaProgreso;
     VistaProgreso = &vista;
-    EXPECT_THROW(Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x1000000"}}), ErrorCancelado);
+    EXPECT_THROW(Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x" + std::to_string(LimiteDanzaSerie)}}),
+                 ErrorCancelado);
     VistaProgreso = antes;
     EXPECT_EQ(vista.titulos, (std::vector<std::string>{"Danza: escribiendo zil.dan ...", "Danza: leyendo zil.dan ...",
                                                       "Danza planetaria ..."}));
     EXPECT_LT(vista.hueco, 1.0);
-    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 1000000u);
+    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), std::size_t(LimiteDanzaSerie));
+
+    Escribir("__Dance.dat", "muestras anteriores\r\n");
+    Vista archivo;
+    VistaProgreso = &archivo;
+    EXPECT_EQ(RegistrosArchivoDanza("@zil.dan"), LimiteDanzaSerie);
+    EXPECT_THROW(Dibujar("eG:j:e:e", "rtr", "1/1/1900", "1/1/2100", 1, {{"1", "@zil.dan"}}), ErrorCancelado);
+    VistaProgreso = antes;
+    EXPECT_EQ(archivo.titulos, (std::vector<std::string>{"Danza: leyendo zil.dan ...", "Danza planetaria ..."}));
+    EXPECT_LT(archivo.hueco, 1.0);
+    EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
 }
 
 // Each orbital event is a search, weighed beside its quantities; a file of
@@ -534,28 +620,53 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
 // the bound each is refused naming the option, the value and the maximum,
 // before anything is drawn or written; a small run is drawn.
 TEST_F(DanzaPlanetas, BusquedasOrbitalesYArchivosCuentanSuCoste) {
-    // The Moon's perigees: a date every 1.25 periods' step, 2 quantities and the search.
-    const double periodo = PeriodoDeCuerpo("l");
-    const long long mayor = LimiteDanzaPosiciones / (2 + PesoExtremoOrbitalDanza);
+    // Each search weighed by its body and by "HyPrecc": at its bound it is
+    // taken, one date more is refused naming the search and the most dates,
+    // before anything is searched, drawn or written. The slow bodies and the
+    // complete series allow far fewer dates than the Moon's perigees.
+    const struct {
+        const char* codigo;
+        bool alta;
+        int cantidades;
+        long long menosDe;  // the bound lies below it
+    } casos[] = {
+        {"/+l", false, 2, 50000}, {"/+n", false, 2, 40000}, {"/+j", true, 1, 5000},
+        {"/-h", true, 2, 5000},   {"/<j", true, 3, 20000},  {"/>u", false, 1, 70000},
+    };
     const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
-    EXPECT_EQ(PesoBusquedaDanza("/+l"), PesoExtremoOrbitalDanza);
-    EXPECT_EQ(PesoBusquedaDanza("/<l"), PesoNodoOrbitalDanza);
-    EXPECT_EQ(PesoBusquedaDanza("cG"), 0);
-    EXPECT_EQ(FechasCalculadasDanza("/+l", d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
-    EXPECT_EQ(RechazoFechasDanza("/+l", d1, d1 + double(mayor) * periodo, 1.25 * periodo, 2), "");
-    EXPECT_EQ(RechazoFechasDanza("/+l", d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, 2),
-              "waltz: \"Primera Fecha y Ultima Fecha (b\xFAsquedas de /+l)\" vale " + std::to_string(mayor + 1) +
-                  "; el m\xE1ximo es " + std::to_string(mayor) + ".");
-    Escribir("__Dance.dat", "muestras anteriores\r\n");
-    try {
-        Dibujar("+l:j:e:T", "rtr", "1/1/2000", "+" + std::to_string(double(mayor + 1) * periodo), 1,
-                {{"1", "/+l"}});
-        ADD_FAILURE() << "sin rechazo";
-    } catch (const ErrorLimite& e) {
-        EXPECT_NE(std::string(e.what()).find("(b\xFAsquedas de /+l)\" vale "), std::string::npos) << e.what();
+    for (const auto& c : casos) {
+        const std::string codigo = c.codigo;
+        SCOPED_TRACE(codigo + (c.alta ? " HyPrecc" : ""));
+        AltaPrecision = c.alta;
+        const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
+        const int peso = PesoBusquedaDanza(codigo, c.alta);
+        EXPECT_GT(peso, c.cantidades);
+        const long long mayor = LimiteDanzaPosiciones / (c.cantidades + peso);
+        EXPECT_LT(mayor, c.menosDe);
+        EXPECT_EQ(FechasCalculadasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
+        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo, c.cantidades), "");
+        const std::string opcion = "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo +
+                                   (c.alta ? " con HyPrecc)" : ")");
+        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, c.cantidades),
+                  "waltz: \"" + opcion + "\" vale " + std::to_string(mayor + 1) + "; el m\xE1ximo es " +
+                      std::to_string(mayor) + ".");
+        Escribir("__Dance.dat", "muestras anteriores\r\n");
+        l_.Limpiar();
+        const std::string y = c.cantidades >= 2 ? "e" : "T", color = c.cantidades >= 3 ? "e" : "T";
+        try {
+            Dibujar(codigo + ":j:" + y + ":" + color, "rtr", "1/1/2000",
+                    "+" + std::to_string(double(mayor + 1) * periodo), 1);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + opcion + "\" vale " + std::to_string(mayor + 1)),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(l_.Llamadas.empty());
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
     }
-    EXPECT_TRUE(l_.Llamadas.empty());
-    EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    AltaPrecision = false;
+    EXPECT_EQ(PesoBusquedaDanza("cG"), 0);
     // Two years of perigees are drawn.
     const auto r = Dibujar("+l:j:e:T", "rtr", "1/1/2000", "+a2", 1, {{"1", "/+l"}});
     EXPECT_GE(r.Muestras, 20);
