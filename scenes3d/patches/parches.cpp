@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -52,14 +53,22 @@ bool LeerColor(LectorTextoEscena& l, std::array<std::uint8_t, 4>& c) {
 }
 
 bool LeerVertice(LectorTextoEscena& l, TVector3& v) {
-    double x = 0, y = 0, z = 0;
-    if (!l.Real(x) || !l.Real(y) || !l.Real(z)) return false;
-    // Vertices are kept in single precision: a larger value would become infinite.
-    for (double c : {x, y, z})
-        if (std::fabs(c) > 3.0e38)
-            throw std::out_of_range("Línea "_cp + std::to_string(l.Linea()) +
-                                    ": coordenada fuera del rango de precisión simple"_cp);
-    v = {float(x), float(y), float(z)};
+    double c[3] = {};
+    for (double& x : c)
+        if (!l.Real(x)) return false;
+    // Vertices are kept in single precision: a coordinate is taken when it
+    // rounds to a finite single, so that the single written back (to its
+    // nine digits) reads again; a larger one would become infinite.
+    for (int i = 0; i < 3; ++i) {
+        const float f = std::isfinite(c[i]) && std::fabs(c[i]) < 3.5e38 ? float(c[i]) : INFINITY;
+        if (!std::isfinite(f)) {
+            char valor[32];
+            std::snprintf(valor, sizeof valor, "%.9g", c[i]);
+            throw std::out_of_range("Línea "_cp + std::to_string(l.Linea()) + ": coordenada " + valor +
+                                    " fuera del rango de precisión simple (el máximo es 3.40282347e+38)"_cp);
+        }
+    }
+    v = {float(c[0]), float(c[1]), float(c[2])};
     l.SaltarLinea();
     return true;
 }
