@@ -146,11 +146,26 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
     }
 }
 
+namespace {
+[[noreturn]] void RehusarArchivoParches(const std::string& nombre, std::uintmax_t bytes) {
+    throw ErrorLimite("kino: el archivo de parches " + nombre + " tiene " + std::to_string(bytes) +
+                      " bytes; el máximo es "_cp + std::to_string(LimiteArchivoParches) + " bytes.");
+}
+}  // namespace
+
+void ComprobarArchivoParches(const std::string& nombre) {
+    std::error_code ec;
+    const std::uintmax_t tamano = fs::file_size(BuscarArchivo(CarpetaTrabajo(), nombre), ec);
+    if (!ec && tamano > LimiteArchivoParches) RehusarArchivoParches(nombre, tamano);
+}
+
 void LeerArchivoParches(const std::string& nombre, const std::function<void(const TParche&)>& destino,
                         TCabeceraParches& cab) {
     const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
     std::error_code ec;
     const std::uintmax_t tamano = fs::file_size(ruta, ec);
+    auto rehusar = [&nombre](std::uintmax_t bytes) { RehusarArchivoParches(nombre, bytes); };
+    if (!ec && tamano > LimiteArchivoParches) rehusar(tamano);
     const bool mostrar = !ec && tamano >= 360000;
     AvanzarProgreso(0);
     if (mostrar) MostrarProgreso("Leyendo " + nombre + ": " + std::to_string(tamano) + " Bytes ...");
@@ -166,7 +181,11 @@ void LeerArchivoParches(const std::string& nombre, const std::function<void(cons
         if (mostrar && ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("kino"));
     };
     std::string texto;
-    if (!LeerArchivoPorBloques(ruta, texto, [&](std::uintmax_t, std::uintmax_t) { escuchar(); }))
+    // A file that grew since it was measured is held to the same limit.
+    if (!LeerArchivoPorBloques(ruta, texto, [&](std::uintmax_t leidos, std::uintmax_t) {
+            if (leidos > LimiteArchivoParches) rehusar(leidos);
+            escuchar();
+        }))
         throw std::runtime_error("No se puede leer el archivo de parches " + nombre);
     std::function<void(int)> progreso;
     if (mostrar)
