@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     }();
     (void)listo;
     servicios.Registro.clear();
+    // Each input is a page of its own: no grid of an earlier input lingers.
+    IniciarRejillaPagina();
     RegistroActual->Nombre = "Prueba";
     RegistroActual->Fecha = "15/6/1990";
     RegistroActual->Hora = "6";

@@ -377,6 +377,12 @@ void Avisar(const std::string& orden, const std::exception& e, long long cancela
         Plataforma().Mensaje(e.what(), TipoMensaje::Informacion, mbOK);
         return;
     }
+    // A placement past the page is told by its keyword.
+    if (const auto* fuera = dynamic_cast<const ColocacionFueraDePagina*>(&e)) {
+        Plataforma().Mensaje(fuera->Texto(CortarTexto(orden.substr(0, orden.find('=')), 48)), TipoMensaje::Aviso, mbOK);
+        PaginaRechazada = true;
+        return;
+    }
     if (AvisarFinDeOrden(e, "No se pudo realizar la orden \"" + orden + "\": ") == TipoMensaje::Aviso)
         PaginaRechazada = true;
 }

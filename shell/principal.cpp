@@ -323,10 +323,11 @@ bool RecuperarArchivoNatal() {
     if (!LeerArchivo(CarpetaTrabajo() / ArchivoUltimoNatal, contenido)) return false;
     const std::vector<std::string> lineas = DividirLineas(contenido);
     const std::string linea = lineas.empty() ? std::string() : Recortar(lineas.front());
-    if (linea.empty()) return false;
+    // A NUL ends the name the system sees: the file tested would not be the one named.
+    if (linea.empty() || linea.find('\0') != std::string::npos) return false;
     std::error_code ec;
     const fs::path ruta = fs::absolute(CarpetaTrabajo() / RutaDe1252(linea), ec);
-    if (ec || !fs::is_regular_file(ruta, ec)) return false;
+    if (ec || ruta.filename().empty() || !fs::is_regular_file(ruta, ec)) return false;
     std::string carpeta = RutaA1252(ruta.parent_path());
     if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
     CarpetaNatal = carpeta;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,13 +87,45 @@ TRejillaPagina CalcularRejilla(double W, double H, double cabecera, int margenIz
     return g;
 }
 
+// Pixels stay far within long long whatever the grid: a sum of two of them
+// cannot overflow.
+long long Pixeles(long double x) { return std::clamp<long long>(Round(x), -(1LL << 40), 1LL << 40); }
+
 TRect CajaEnRejilla(const TRejillaPagina& g, double ancho, double alto, double fila, double columna) {
     TRect r;
-    r.Left = AEntero(Round((columna - 1.0) * g.AnchoCelda) + g.OrigenX);
-    r.Top = AEntero(Round((fila - 1.0) * g.AltoCelda) + g.OrigenY);
-    r.Right = AEntero(r.Left + Round(ancho * g.AnchoCelda));
-    r.Bottom = AEntero(r.Top + Round(alto * g.AltoCelda));
+    r.Left = AEntero(Pixeles((columna - 1.0) * g.AnchoCelda) + g.OrigenX);
+    r.Top = AEntero(Pixeles((fila - 1.0) * g.AltoCelda) + g.OrigenY);
+    r.Right = AEntero(r.Left + Pixeles(ancho * g.AnchoCelda));
+    r.Bottom = AEntero(r.Top + Pixeles(alto * g.AltoCelda));
     return r;
+}
+
+std::string Numero(double v) {
+    char b[48];
+    std::snprintf(b, sizeof b, "%.10g", v);
+    return b;
+}
+
+// Refuses a value that lands outside [-alcance, alcance] pixels, the value
+// `base` being at pixel `origen` and each unit a cell of `celda` pixels. The
+// limit told is rounded inwards to hundredths, so that it is itself allowed.
+void ComprobarEje(const std::string& campo, const std::string& unidad, double valor, double base, double celda,
+                  double origen, double alcance) {
+    if (!(celda > 0.0) || !std::isfinite(celda)) return;  // no grid: every box is empty
+    const double maximo = base + (alcance - origen) / celda, minimo = base + (-alcance - origen) / celda;
+    if (valor < minimo) throw ColocacionFueraDePagina(campo, unidad, valor, std::ceil(minimo * 100.0) / 100.0, false);
+    if (!(valor <= maximo))
+        throw ColocacionFueraDePagina(campo, unidad, valor, std::floor(maximo * 100.0) / 100.0, true);
+}
+
+// A size at most the page (a pixel of slack for the rounding of the cell
+// sizes), either way; a start at most a page's size away from the page.
+void ComprobarEnPagina(const TRejillaPagina& g, int anchoPagina, int altoPagina, double ancho, double alto,
+                       double fila, double columna) {
+    ComprobarEje("el ancho", " celdas", ancho, 0.0, g.AnchoCelda, 0.0, anchoPagina + 1.0);
+    ComprobarEje("el alto", " celdas", alto, 0.0, g.AltoCelda, 0.0, altoPagina + 1.0);
+    ComprobarEje("la fila", "", fila, 1.0, g.AltoCelda, g.OrigenY, 2.0 * altoPagina + 1.0);
+    ComprobarEje("la columna", "", columna, 1.0, g.AnchoCelda, g.OrigenX, 2.0 * anchoPagina + 1.0);
 }
 
 }  // namespace
@@ -121,6 +154,8 @@ void DefinirTabla(TDispositivo& d, const std::string& valor) {
     columnas = std::max(columnas, 1.0);
     filas = std::max(filas, 1.0);
     RejillaPagina = CalcularRejilla(W, H, cabecera, d.MargenIzquierdo, d.MargenSuperior, columnas, filas, valor);
+    RejillaPagina.AnchoPagina = d.Ancho;
+    RejillaPagina.AltoPagina = d.Alto;
 
     // A larger page also lays out the 1000-pixel page's grid, its header
     // measured there: an element that settles its layout as on that page
@@ -177,8 +212,8 @@ void DefinirTabla(TDispositivo& d, const std::string& valor) {
 
 int CeldaAPixel(const std::string& eje, double fila, double columna) {
     const TRejillaPagina& g = RejillaPagina;
-    if (eje == "x") return AEntero(Round((columna - 1.0) * g.AnchoCelda) + g.OrigenX);
-    return AEntero(Round((fila - 1.0) * g.AltoCelda) + g.OrigenY);
+    if (eje == "x") return AEntero(Pixeles((columna - 1.0) * g.AnchoCelda) + g.OrigenX);
+    return AEntero(Pixeles((fila - 1.0) * g.AltoCelda) + g.OrigenY);
 }
 
 void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto, double& fila, double& columna) {
@@ -189,28 +224,26 @@ void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto
 }
 
 namespace {
-// A size or position for a message, whole and within range.
-std::string Redondo(double x) {
-    if (!std::isfinite(x)) return "?";
-    return std::to_string(std::llround(std::clamp(x, -1e15, 1e15)));
+std::string TextoFueraDePagina(const std::string& campo, const std::string& unidad, double valor, double limite,
+                               bool maximo) {
+    return campo + " vale " + Numero(valor) + unidad + (maximo ? "; el máximo"_cp : "; el mínimo"_cp) +
+           std::string(" en esta página es "_cp) + Numero(limite) + ".";
 }
 }  // namespace
 
+ColocacionFueraDePagina::ColocacionFueraDePagina(const std::string& campo, const std::string& unidad, double valor,
+                                                 double limite, bool maximo)
+    : ErrorLimite("El elemento: " + TextoFueraDePagina(campo, unidad, valor, limite, maximo)),
+      Resto(TextoFueraDePagina(campo, unidad, valor, limite, maximo)) {}
+
+std::string ColocacionFueraDePagina::Texto(const std::string& elemento) const { return elemento + ": " + Resto; }
+
 void ComprobarColocacion(const TDispositivo& d, double ancho, double alto, double fila, double columna) {
-    const TRejillaPagina& g = RejillaPagina;
-    // A pixel of slack for the rounding of the cell sizes.
-    const double w = ancho * g.AnchoCelda, h = alto * g.AltoCelda;
-    if (!(w <= d.Ancho + 1.0) || !(h <= d.Alto + 1.0))
-        throw std::out_of_range("el elemento (" + Redondo(w) + " x " + Redondo(h) + " puntos) es mayor que la página ("_cp +
-                                std::to_string(d.Ancho) + " x " + std::to_string(d.Alto) + ")");
-    // Where it starts: at most a page's size away from the page.
-    const double x = (columna - 1.0) * g.AnchoCelda + g.OrigenX, y = (fila - 1.0) * g.AltoCelda + g.OrigenY;
-    if (!(std::fabs(x) <= 2.0 * d.Ancho + 1.0) || !(std::fabs(y) <= 2.0 * d.Alto + 1.0))
-        throw std::out_of_range("el elemento empieza lejos de la página (fila "_cp + Redondo(fila) + ", columna " +
-                                Redondo(columna) + ")");
+    ComprobarEnPagina(RejillaPagina, d.Ancho, d.Alto, ancho, alto, fila, columna);
 }
 
 TRect CajaDeColocacion(double ancho, double alto, double fila, double columna) {
+    ComprobarEnPagina(RejillaPagina, RejillaPagina.AnchoPagina, RejillaPagina.AltoPagina, ancho, alto, fila, columna);
     const TRect r = CajaEnRejilla(RejillaPagina, ancho, alto, fila, columna);
     CajaElementoDeMil = {};
     if (HayRejillaMil) {

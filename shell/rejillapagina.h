@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "foundations/limites.h"
 #include "foundations/parametros.h"  // FactorSeries, the third factor
 #include "platform/lienzo.h"
 
@@ -32,6 +33,8 @@ struct TRejillaPagina {
     int OrigenY = 0;
     float AltoCabecera = 0.0f;  // header block above the grid, pixels
     float Aspecto = 0.0f;       // grid width / grid height
+    int AnchoPagina = 0;        // the page the grid was laid over, pixels
+    int AltoPagina = 0;
 };
 extern TRejillaPagina RejillaPagina;
 
@@ -64,11 +67,29 @@ int CeldaAPixel(const std::string& eje, double fila, double columna);
 // the value; an absent or unreadable field reads as 1.
 void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto, double& fila, double& columna);
 
-// The box in pixels of a placement read by LeerColocacion.
+// A placement past the page: a width or height larger than the page (a
+// pixel of slack), or a row or column that starts the element more than a
+// page's size away from it. Such an element shows nothing, would only keep
+// the program drawing, and its pixels would not fit an int. The text names
+// the field, the value typed and the largest (or smallest) the page takes;
+// the page interpreter puts the keyword in front (Texto).
+class ColocacionFueraDePagina : public ErrorLimite {
+public:
+    // campo with its article ("el ancho", "la fila"); unidad after the value ("" or " celdas").
+    ColocacionFueraDePagina(const std::string& campo, const std::string& unidad, double valor, double limite,
+                            bool maximo);
+    // "<elemento>: el alto vale 1e+300 celdas; el máximo en esta página es 2.22."
+    std::string Texto(const std::string& elemento) const;
+
+private:
+    std::string Resto;
+};
+
+// The box in pixels of a placement read by LeerColocacion; a placement past
+// the page the grid was laid over is refused (ColocacionFueraDePagina) before
+// any of it becomes an integer. Before the first "tabla" every box is empty.
 TRect CajaDeColocacion(double ancho, double alto, double fila, double columna);
-// Refuses (std::out_of_range, with a Spanish message) an element larger than
-// the page, or one that starts more than a page's size away from it: such
-// an element shows nothing and would only keep the program drawing.
+// The same refusal against the page of the device d (the page being drawn).
 void ComprobarColocacion(const TDispositivo& d, double ancho, double alto, double fila, double columna);
 
 // The generic cell element behind "carta" and most element keywords: the

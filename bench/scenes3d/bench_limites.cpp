@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "platform/fabricalienzos.h"
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/models/libra.h"
+#include "scenes3d/patches/parches.h"
 #include "scenes3d/patches/visorkino.h"
 #include "bench/comun/carpeta_trabajo.h"
 #include "scenes3d/models/placa.h"
@@ -298,5 +300,55 @@ void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_KinoAbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "kino" on the largest patch file it reads: a wavy sheet of shaded
+// triangles written up to LimiteArchivoParches bytes (about 2.5 million
+// patches), read, spooled, sorted and painted into an 800 x 800 bitmap.
+void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
+    Trabajo t("cartabel-kino-archivo-");
+    EscribirArchivoSeguro(t.Ruta() / "Xtal.Xtl", "1 0 0 0 Cristal\r\n");
+    EscribirArchivoSeguro(t.Ruta() / "ANOVA.PAD", "A\r\n1 1 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n");
+    {
+        EscritorArchivoSeguro salida(t.Ruta() / "grande.ptc");
+        salida.Escribir("999998 Lamina ondulada\r\n");
+        TContextoEscritorParches ctx;
+        ctx.Frente = {230, 180, 90};
+        ctx.Dorso = {60, 90, 200};
+        const int n = 2000;
+        auto z = [](double x, double y) { return 0.3 * std::sin(3 * x) * std::cos(2 * y); };
+        // A block header holds at most 999 999 patches.
+        for (int i = 0; i < n * n && salida.Escritos() + 2000 < (long long)LimiteArchivoParches; ++i) {
+            if (i > 0 && i % 499999 == 0) salida.Escribir("999998 Lamina ondulada\r\n");
+            const double x0 = -2 + 4.0 * (i % n) / n, y0 = -2 + 4.0 * (i / n) / n, h = 4.0 / n;
+            const TVector3 a{float(x0), float(y0), float(z(x0, y0))},
+                b{float(x0 + h), float(y0), float(z(x0 + h, y0))},
+                c{float(x0 + h), float(y0 + h), float(z(x0 + h, y0 + h))},
+                d{float(x0), float(y0 + h), float(z(x0, y0 + h))};
+            EscribirParche(false, 0, a, b, c, ctx);
+            EscribirParche(false, 0, a, c, d, ctx);
+            salida.Escribir(ctx.Salida);
+            ctx.Salida.clear();
+        }
+        if (!salida.Cerrar()) estado.SkipWithError("grande.ptc sin escribir");
+    }
+    AsegurarAplicacionQt();
+    auto imagen = CrearLienzoImagen(800, 800, 96);
+    TDispositivo d;
+    PrepararDispositivoMapaBits(d, *imagen, 800, 800, 96);
+    d.ModoColor = 2;
+    DispositivoActual = d;
+    for (auto _ : estado) {
+        VistaReloj vista;
+        TVistaProgreso* antes = VistaProgreso;
+        VistaProgreso = &vista;
+        DibujarKino("grande.ptc", "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
+        VistaProgreso = antes;
+        estado.counters["parches"] = double(EstadoKino().Volcados);
+        estado.counters["MB"] = double(fs::file_size(t.Ruta() / "grande.ptc")) / 1e6;
+        estado.counters["hueco_s"] = vista.Mayor;
+        estado.SetLabel(vista.Donde);
+    }
+}
+BENCHMARK(BM_KinoArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

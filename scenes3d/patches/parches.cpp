@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -52,14 +53,22 @@ bool LeerColor(LectorTextoEscena& l, std::array<std::uint8_t, 4>& c) {
 }
 
 bool LeerVertice(LectorTextoEscena& l, TVector3& v) {
-    double x = 0, y = 0, z = 0;
-    if (!l.Real(x) || !l.Real(y) || !l.Real(z)) return false;
-    // Vertices are kept in single precision: a larger value would become infinite.
-    for (double c : {x, y, z})
-        if (std::fabs(c) > 3.0e38)
-            throw std::out_of_range("Línea "_cp + std::to_string(l.Linea()) +
-                                    ": coordenada fuera del rango de precisión simple"_cp);
-    v = {float(x), float(y), float(z)};
+    double c[3] = {};
+    for (double& x : c)
+        if (!l.Real(x)) return false;
+    // Vertices are kept in single precision: a coordinate is taken when it
+    // rounds to a finite single, so that the single written back (to its
+    // nine digits) reads again; a larger one would become infinite.
+    for (int i = 0; i < 3; ++i) {
+        const float f = std::isfinite(c[i]) && std::fabs(c[i]) < 3.5e38 ? float(c[i]) : INFINITY;
+        if (!std::isfinite(f)) {
+            char valor[32];
+            std::snprintf(valor, sizeof valor, "%.9g", c[i]);
+            throw std::out_of_range("Línea "_cp + std::to_string(l.Linea()) + ": coordenada " + valor +
+                                    " fuera del rango de precisión simple (el máximo es 3.40282347e+38)"_cp);
+        }
+    }
+    v = {float(c[0]), float(c[1]), float(c[2])};
     l.SaltarLinea();
     return true;
 }
@@ -137,11 +146,26 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
     }
 }
 
+namespace {
+[[noreturn]] void RehusarArchivoParches(const std::string& nombre, std::uintmax_t bytes) {
+    throw ErrorLimite("kino: el archivo de parches " + nombre + " tiene " + std::to_string(bytes) +
+                      " bytes; el máximo es "_cp + std::to_string(LimiteArchivoParches) + " bytes.");
+}
+}  // namespace
+
+void ComprobarArchivoParches(const std::string& nombre) {
+    std::error_code ec;
+    const std::uintmax_t tamano = fs::file_size(BuscarArchivo(CarpetaTrabajo(), nombre), ec);
+    if (!ec && tamano > LimiteArchivoParches) RehusarArchivoParches(nombre, tamano);
+}
+
 void LeerArchivoParches(const std::string& nombre, const std::function<void(const TParche&)>& destino,
                         TCabeceraParches& cab) {
     const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
     std::error_code ec;
     const std::uintmax_t tamano = fs::file_size(ruta, ec);
+    auto rehusar = [&nombre](std::uintmax_t bytes) { RehusarArchivoParches(nombre, bytes); };
+    if (!ec && tamano > LimiteArchivoParches) rehusar(tamano);
     const bool mostrar = !ec && tamano >= 360000;
     AvanzarProgreso(0);
     if (mostrar) MostrarProgreso("Leyendo " + nombre + ": " + std::to_string(tamano) + " Bytes ...");
@@ -157,7 +181,11 @@ void LeerArchivoParches(const std::string& nombre, const std::function<void(cons
         if (mostrar && ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("kino"));
     };
     std::string texto;
-    if (!LeerArchivoPorBloques(ruta, texto, [&](std::uintmax_t, std::uintmax_t) { escuchar(); }))
+    // A file that grew since it was measured is held to the same limit.
+    if (!LeerArchivoPorBloques(ruta, texto, [&](std::uintmax_t leidos, std::uintmax_t) {
+            if (leidos > LimiteArchivoParches) rehusar(leidos);
+            escuchar();
+        }))
         throw std::runtime_error("No se puede leer el archivo de parches " + nombre);
     std::function<void(int)> progreso;
     if (mostrar)

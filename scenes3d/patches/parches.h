@@ -63,11 +63,19 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
                         const std::function<void(const TParche&)>& destino, TCabeceraParches& cabecera,
                         const std::function<void(int)>& progreso = {});
 
+// The largest patch file the viewer reads, in bytes: about 2.5 million
+// patches, read, spooled and painted within about 10 s.
+inline constexpr std::uintmax_t LimiteArchivoParches = 250000000;
+
 // The reader of the viewer: reads the file `nombre` of the working folder
 // (letter case ignored), with the progress window for files of 360,000 bytes
-// or more. A missing file throws std::runtime_error naming it.
+// or more. A missing file throws std::runtime_error naming it; a file past
+// LimiteArchivoParches throws ErrorLimite naming it, its size and the limit,
+// before anything is read.
 void LeerArchivoParches(const std::string& nombre, const std::function<void(const TParche&)>& destino,
                         TCabeceraParches& cabecera);
+// The same refusal alone, for the viewer to give before it touches a file.
+void ComprobarArchivoParches(const std::string& nombre);
 
 // ---- Writing ---------------------------------------------------------------------
 

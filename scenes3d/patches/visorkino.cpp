@@ -1,5 +1,8 @@
 #include "scenes3d/patches/visorkino.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -244,14 +247,38 @@ TVector3 NormalDeParche(const TParche& p) {
     return n;
 }
 
+namespace {
+// Closes the spool and removes its temporary.
+void DescartarSpool(TEstadoKino& e) {
+    if (e.Spool) std::fclose(e.Spool);
+    e.Spool = nullptr;
+    if (!e.RutaSpool.empty()) ::unlink(e.RutaSpool.c_str());
+    e.RutaSpool.clear();
+}
+}  // namespace
+
 void PrepararVistaKino(const std::string& archivoCristal, const std::string& archivoPad) {
     TEstadoKino& e = Estado();
-    if (e.Spool) std::fclose(e.Spool);
+    DescartarSpool(e);
     e = TEstadoKino{};
     EscribirEscenaAnova(archivoCristal, archivoPad);
     e.Cubetas.clear();
-    const fs::path spool = CarpetaTrabajo() / "v.zil";
-    e.Spool = std::fopen(spool.c_str(), "wb");
+    // The spool grows in a temporary of the safe writes beside "v.zil" (one a
+    // killed run leaves is swept at start-up): a cancelled drawing leaves the
+    // last "v.zil" as it was.
+    std::string plantilla = (CarpetaTrabajo() / ".cartabel-tmp.v.zil.XXXXXX").native();
+    const int fd = ::mkstemp(plantilla.data());
+    if (fd >= 0) {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        ::fchmod(fd, 0666 & ~mascara);
+        e.Spool = ::fdopen(fd, "wb");
+        if (e.Spool) e.RutaSpool = plantilla;
+        else {
+            ::close(fd);
+            ::unlink(plantilla.c_str());
+        }
+    }
     if (!e.Spool) throw std::runtime_error("No se puede escribir el archivo v.zil de la carpeta de trabajo");
     e.Registro = std::make_unique<EscritorTexto>(CarpetaTrabajo() / "view.zil");
 }
@@ -474,7 +501,8 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     const long long n = std::min<long long>(total, 100000);
     const bool mostrarLectura = total >= 1200;
     if (mostrarLectura) MostrarProgreso("Leyendo "_cp + std::to_string(n) + " Polígonos ..."_cp);
-    std::FILE* f = std::fopen((CarpetaTrabajo() / "v.zil").c_str(), "rb");
+    const fs::path rutaSpool = e.RutaSpool.empty() ? CarpetaTrabajo() / "v.zil" : fs::path(e.RutaSpool);
+    std::FILE* f = std::fopen(rutaSpool.c_str(), "rb");
     if (!f) throw std::runtime_error("No se puede leer el archivo v.zil de la carpeta de trabajo");
     std::vector<std::uint8_t> bloque(TamanoRegistroParche * RegistrosEntreEscuchas);
     long long i = 0;
@@ -592,12 +620,18 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     }
 }
 
-void CerrarKino() {
+void CerrarKino(bool completo) {
     TEstadoKino& e = Estado();
-    if (e.Spool) {
-        std::fclose(e.Spool);
+    bool spoolEnSuSitio = true;
+    if (completo && !e.RutaSpool.empty()) {
+        bool ok = true;
+        if (e.Spool) ok = std::fclose(e.Spool) == 0;
         e.Spool = nullptr;
+        ok = ok && std::rename(e.RutaSpool.c_str(), (CarpetaTrabajo() / "v.zil").c_str()) == 0;
+        if (ok) e.RutaSpool.clear();
+        spoolEnSuSitio = ok;
     }
+    DescartarSpool(e);
     if (e.Registro) {
         EscritorTexto& r = *e.Registro;
         r.EscribirLinea("");
@@ -631,6 +665,7 @@ void CerrarKino() {
     e.Cubetas.shrink_to_fit();
     e.Cristal.clear();
     e.Pad.clear();
+    if (!spoolEnSuSitio) throw std::runtime_error("No se puede escribir el archivo v.zil de la carpeta de trabajo");
 }
 
 void DibujarKino(const std::string& nombre, const std::string& lugar, int izquierda, int arriba, int ancho, int alto,
@@ -643,6 +678,8 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
         if (!elegido.empty()) pad = elegido;
     }
     const std::string escena = NombreSeguro(RecortarEscena(nombre));
+    // A patch file past the limit is refused before a file is touched.
+    if (Contiene(escena, ".ptc")) ComprobarArchivoParches(escena);
     try {
         PrepararVistaKino(ResolverArchivoCristal(lugar), pad);
         TEstadoKino& e = Estado();
@@ -679,13 +716,18 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
             LeerDescripcionSuperficies(escena, edad, h, w);
         }
         DibujarParchesKino(e.Vista, izquierda, arriba, ancho, alto, dispositivo);
-    } catch (const ErrorCancelado&) {
-        // Cancelled: the old log stays as it was.
+    } catch (const ErrorLimite&) {
+        // Refused: the old log and spool stay as they were.
         Estado().Registro.reset();
-        CerrarKino();
+        CerrarKino(false);
+        throw;
+    } catch (const ErrorCancelado&) {
+        // Cancelled: the old log and spool stay as they were.
+        Estado().Registro.reset();
+        CerrarKino(false);
         throw;
     } catch (...) {
-        CerrarKino();
+        CerrarKino(false);
         throw;
     }
     CerrarKino();

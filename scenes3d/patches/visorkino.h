@@ -68,6 +68,7 @@ struct TEstadoKino {
     TVector3 DireccionVista{0, 0, 1};  // unit view direction, for the plane kind
 
     std::FILE* Spool = nullptr;
+    std::string RutaSpool;  // the spool's temporary, in place as "v.zil" once the drawing ends whole
     long long Volcados = 0;
     bool Lleno = false;
     std::vector<TCubetaKino> Cubetas;
@@ -124,7 +125,8 @@ void AnotarClaveColores(const std::string& archivo, const std::string& clave);
 double NumeroDeOnda(const std::string& escala);
 
 // Set-up: the crystal and pad tables and "anova.ryt", the bins, the spool
-// "v.zil" and the log "view.zil" in the working folder, identity views.
+// (a temporary beside "v.zil", RutaSpool) and the log "view.zil" in the
+// working folder, identity views.
 void PrepararVistaKino(const std::string& archivoCristal, const std::string& archivoPad);
 
 // view := R_x(90 - lat) R_z(lon + 90) view.
@@ -150,5 +152,7 @@ void DibujarParche(Lienzo& lienzo, const TParche& p);
 // f = L + |shade| (1 - L); each channel round(channel x f) kept in 0..255.
 TColor ColorIluminado(const std::array<std::uint8_t, 4>& color, double sombra);
 
-// Writes "view.zil" and releases the state.
-void CerrarKino();
+// Writes "view.zil" and releases the state. `completo`: the drawing ended
+// whole, and its spool replaces "v.zil"; otherwise (a cancel, a failure) the
+// spool goes and "v.zil" stays as it was.
+void CerrarKino(bool completo = true);

@@ -229,35 +229,65 @@ char ModoDeVelocidad(const std::string& letras) {
     return modo;
 }
 
-// Every body's dates first, so that a run past the bounds is refused
-// before a file is touched.
-std::vector<TRecorrido> PlanearRecorridos(const TEscenaSolar& es, const std::string& letras, char modo,
-                                          long long& posiciones) {
+// The runs of the bodies over a count of dates, with the positions and the
+// patches of "surf.ptc" they make.
+std::vector<TRecorrido> Recorridos(const TEscenaSolar& es, const std::string& letras, char modo, long long cuenta,
+                                   long long& posiciones, long long& parches) {
     const TOpcionesSolar& o = es.Opciones;
     const bool helio = es.Helio;
     const double inicio = es.Inicio;
     const TRango& rango = es.Rango;
     std::vector<TRecorrido> recorridos;
-    long long parches = 720;  // the ecliptic ring
+    posiciones = 0;
+    parches = 720;  // the ecliptic ring
     const long long porEsfera = o.Nivel == 0 ? 1 : 20LL << (2 * (o.Nivel - 1));
     for (char L : letras) {
         double q = 1;
         double w = FactorDeModoYCuerpo(modo, L, q);
         if (o.Translate && L == 'h') w /= 2;
         const bool centro = (!helio && L == 't') || (helio && L == 'e');
-        const long long n = FechasDeCuerpo(inicio, w * rango.Paso, inicio + rango.Cuenta * q * rango.Paso,
+        const long long n = FechasDeCuerpo(inicio, w * rango.Paso, inicio + double(cuenta) * q * rango.Paso,
                                            !o.Translate && centro);
         recorridos.push_back({L, w, n});
         posiciones += n;
         parches += n * (porEsfera + (o.LinkEarth && (L != 'e' || o.LinkSun) ? 2 : 0));
     }
-    if (posiciones > LimiteSolarPosiciones)
-        throw ErrorLimite(MensajeLimite("solaris", "transitos= (fechas x cuerpos)", double(posiciones),
-                                               double(LimiteSolarPosiciones)));
-    if (parches > LimiteSolarParches)
-        throw ErrorLimite(MensajeLimite("solaris", "transitos= y edad= (parches de surf.ptc)", double(parches),
-                                               double(LimiteSolarParches)));
     return recorridos;
+}
+
+// Every body's dates first, so that a run past the bounds is refused
+// before a file is touched, by the count typed and the largest count the
+// bodies (and, for the patches, the age) allow.
+std::vector<TRecorrido> PlanearRecorridos(const TEscenaSolar& es, const std::string& letras, char modo,
+                                          long long& posiciones) {
+    const TRango& rango = es.Rango;
+    const std::string cuerpos = std::to_string(letras.size()) + (letras.size() == 1 ? " cuerpo" : " cuerpos");
+    // A count below 0 visits no date: the scene would hold no body.
+    if (rango.Cuenta < 0)
+        throw ErrorLimite(MensajeMinimo("solaris", "transitos= (cuenta de fechas)", double(rango.Cuenta), 0));
+    long long parches = 0;
+    std::vector<TRecorrido> recorridos = Recorridos(es, letras, modo, rango.Cuenta, posiciones, parches);
+    const bool muchasPosiciones = posiciones > LimiteSolarPosiciones;
+    if (!muchasPosiciones && parches <= LimiteSolarParches) return recorridos;
+    // The dates grow with the count: the largest count within both bounds.
+    auto cabe = [&](long long cuenta) {
+        long long p = 0, t = 0;
+        Recorridos(es, letras, modo, cuenta, p, t);
+        return p <= LimiteSolarPosiciones && t <= LimiteSolarParches;
+    };
+    long long bajo = 0, alto = rango.Cuenta;  // cabe(bajo), not cabe(alto)
+    if (!cabe(bajo)) bajo = -1;
+    while (alto - bajo > 1) {
+        const long long medio = bajo + (alto - bajo) / 2;
+        (cabe(medio) ? bajo : alto) = medio;
+    }
+    const std::string opcion =
+        muchasPosiciones ? "transitos= (cuenta de fechas, " + cuerpos + ", hasta " +
+                               std::to_string(LimiteSolarPosiciones) + " posiciones)"
+                         : "transitos= (cuenta de fechas, " + cuerpos + " con edad= " +
+                               F("%g", es.Opciones.Edad) + ", hasta " + std::to_string(LimiteSolarParches) +
+                               " parches en surf.ptc)";
+    throw ErrorLimite(MensajeLimite("solaris", opcion, double(rango.Cuenta), double(std::max(0LL, bajo))));
 }
 
 TPosicion PosicionEn(TEfemerides& carta, char L, double t, double& lon, double& dist) {

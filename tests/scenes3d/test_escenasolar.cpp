@@ -259,7 +259,8 @@ TEST_F(EscenaSolar, CintasDesdeLaTierra) {
 }
 
 TEST_F(EscenaSolar, RangoPasadoDeLosLimitesSeRechazaSinEscribir) {
-    // The scenes of an earlier run stay as they were, and nothing new appears.
+    // Refused by the count typed and the largest the bodies and the age take;
+    // the scenes of an earlier run stay as they were, and nothing new appears.
     Escribir(carpeta_ / "solaris.ryt", "escena anterior\r\n");
     Escribir(carpeta_ / "surf.ptc", "parches anteriores\r\n");
     const auto antes = Contenido(carpeta_);
@@ -268,15 +269,25 @@ TEST_F(EscenaSolar, RangoPasadoDeLosLimitesSeRechazaSinEscribir) {
         double edad;
         const char* mensaje;
     } casos[] = {
-        // One body at a ten-thousandth of a day: 1 000 001 dates.
+        // One body at a ten-thousandth of a day: 1 000 001 dates, 1 000 000 at most.
         {"1/1/2000:0.0001:1000000:j", 0,
-         "solaris: \"transitos= (fechas x cuerpos)\" vale 1000001; el m\xE1ximo es 1000000."},
-        // Three bodies of 400 001 dates each.
+         "solaris: \"transitos= (cuenta de fechas, 1 cuerpo, hasta 1000000 posiciones)\" vale 1000000; "
+         "el m\xE1ximo es 999999."},
+        // The count typed, not the dates it was cut to.
+        {"1/1/2000:1:2147483647:j", 0,
+         "solaris: \"transitos= (cuenta de fechas, 1 cuerpo, hasta 1000000 posiciones)\" vale 2147483647; "
+         "el m\xE1ximo es 999999."},
+        // Three bodies of 400 001 dates each; 333 333 dates each at most.
         {"1/1/2000:1:400000:jms", 0,
-         "solaris: \"transitos= (fechas x cuerpos)\" vale 1200003; el m\xE1ximo es 1000000."},
-        // 2000 dates of 1280 triangles (age 4) and the ring's 720 patches.
+         "solaris: \"transitos= (cuenta de fechas, 3 cuerpos, hasta 1000000 posiciones)\" vale 400000; "
+         "el m\xE1ximo es 333332."},
+        // 2000 dates of 1280 triangles (age 4) and the ring's 720 patches; 1952 dates at most.
         {"1/1/2000:1:1999:j", 4,
-         "solaris: \"transitos= y edad= (parches de surf.ptc)\" vale 2560720; el m\xE1ximo es 2500000."},
+         "solaris: \"transitos= (cuenta de fechas, 1 cuerpo con edad= 4, hasta 2500000 parches en surf.ptc)\" "
+         "vale 1999; el m\xE1ximo es 1951."},
+        // A count below 0 visits no date: nothing to write.
+        {"1/1/2000:1:-2147483648:j", 0, "solaris: \"transitos= (cuenta de fechas)\" vale -2147483648; el m\xEDnimo es 0."},
+        {"1/1/2000:1:-1:jms", 0, "solaris: \"transitos= (cuenta de fechas)\" vale -1; el m\xEDnimo es 0."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.periodo);

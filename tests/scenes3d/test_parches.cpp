@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "entorno_escenas.h"
@@ -123,6 +124,42 @@ TEST(ArchivoParches, ErroresDeNumeroYDeRango) {
     // Vertices are singles: a coordinate beyond their range is refused, not made infinite.
     EXPECT_THROW(Leer("1 T\r\n" + TextoParche("", "1 2 3 0", "0 0 0 0", "0 1e39 0", "1 0 0", "0 1 0")),
                  std::out_of_range);
+}
+
+// A coordinate is taken when it rounds to a finite single, and the single
+// kept, written back by the writer or to its nine digits, reads again as the
+// same single: 3e38 once became 3.0000000055e38 and its file was refused.
+TEST(ArchivoParches, UnaCoordenadaLeidaSeEscribeYSeVuelveALeer) {
+    for (const char* x : {"3e38", "-3e38", "3.40282347e+38", "-3.4028235e38", "-0"}) {
+        SCOPED_TRACE(x);
+        const auto v = Leer("1 T\r\n" + TextoParche("", "1 2 3 0", "0 0 0 0", std::string(x) + " 0 0", "1 0 0", "0 1 0"));
+        ASSERT_EQ(v.size(), 1u);
+        const float f = v[0].V[0].x;
+        ASSERT_TRUE(std::isfinite(f));
+        char nueve[32];
+        std::snprintf(nueve, sizeof nueve, "%.9g 0 0", f);
+        TContextoEscritorParches ctx;
+        EscribirParche(false, 0, v[0].V[0], v[0].V[1], v[0].V[2], ctx);
+        for (const std::string& escrito : {"1 T\r\n" + TextoParche("", "1 2 3 0", "0 0 0 0", nueve, "1 0 0", "0 1 0"),
+                                           "999999 T\r\n" + ctx.Salida}) {
+            const auto w = Leer(escrito);
+            ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0].V[0].x, f) << escrito;
+        }
+    }
+    // Past the largest single (halfway to the next power of two rounds up), refused by its line and value.
+    for (const char* x : {"3.4028236e38", "-1e39", "1e300"}) {
+        try {
+            Leer("1 T\r\n" + TextoParche("", "1 2 3 0", "0 0 0 0", "0 1 0", std::string("0 ") + x + " 0", "0 1 0"));
+            ADD_FAILURE() << x;
+        } catch (const std::out_of_range& e) {
+            const std::string t = e.what();
+            EXPECT_EQ(t.substr(0, 9), "Línea 6: "_cp) << t;
+            EXPECT_NE(t.find(std::string("coordenada ") + (x[0] == '1' ? "1e+300" : x[0] == '-' ? "-1e+39" : "3.4028236e+38")),
+                      std::string::npos) << t;
+            EXPECT_NE(t.find("el máximo es 3.40282347e+38"_cp), std::string::npos) << t;
+        }
+    }
 }
 
 TEST(ArchivoParches, UnArchivoCortadoDentroDeUnParcheNoEntregaMedioParche) {

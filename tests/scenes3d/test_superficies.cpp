@@ -20,7 +20,7 @@ protected:
     // The patches spooled so far (the view is the identity: model coordinates).
     std::vector<TParche> Volcados() {
         std::fflush(EstadoKino().Spool);
-        const std::string b = LeerTodo(carpeta_ / "v.zil");
+        const std::string b = LeerTodo(EstadoKino().RutaSpool);
         std::vector<TParche> v;
         for (std::size_t i = 0; i + TamanoRegistroParche <= b.size(); i += TamanoRegistroParche)
             v.push_back(RegistroAParche(reinterpret_cast<const std::uint8_t*>(b.data() + i)));

@@ -439,6 +439,7 @@ TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
     Escribir("muchos.ptc", t);
     ASSERT_GE(t.size(), 360000u);
     Escribir("view.zil", "registro anterior\r\n");
+    Escribir("v.zil", "volcado anterior");
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(600, 600, 96);
     ASSERT_NE(imagen, nullptr);
@@ -467,12 +468,37 @@ TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
         EXPECT_TRUE(vista.pedida);
         EXPECT_TRUE(pixeles() == antes);
         EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+        EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
         EXPECT_EQ(EstadoKino().Spool, nullptr);
+        for (const auto& a : fs::directory_iterator(carpeta_))
+            EXPECT_FALSE(a.path().filename().string().starts_with(".cartabel-tmp.")) << a.path();
     }
     // Not cancelled, the scene is painted and the log written.
     DibujarKino("muchos.ptc", "", 100, 200, 400, 300, b, -90, 90, 0.0, 1.0, 1.0, 1.0, 1.0);
     EXPECT_FALSE(pixeles() == antes);
     EXPECT_NE(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+    EXPECT_EQ(fs::file_size(carpeta_ / "v.zil"), std::uintmax_t(n) * 76u);
+}
+
+// A patch file past the viewer's limit is refused by its name, its size and
+// the limit before a byte of it is read; the last spool and log stay. (The
+// file is sparse: it takes no room.)
+TEST_F(Visor, UnArchivoDeParchesMayorQueElLimiteSeRehusaPorSuNombre) {
+    Escribir("view.zil", "registro anterior\r\n");
+    Escribir("v.zil", "volcado anterior");
+    for (std::uintmax_t tamano : {LimiteArchivoParches + 1, std::uintmax_t(790000000)}) {
+        Escribir("enorme.ptc", "999999 T\r\n");
+        fs::resize_file(carpeta_ / "enorme.ptc", tamano);
+        try {
+            Dibujar("enorme.ptc");
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), "kino: el archivo de parches enorme.ptc tiene " + std::to_string(tamano) +
+                                                 " bytes; el m\xE1ximo es 250000000 bytes.");
+        }
+        EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
+        EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+    }
 }
 
 }  // namespace

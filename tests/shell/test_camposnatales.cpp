@@ -664,9 +664,13 @@ TEST_F(CamposNatales, LaSesionSiguienteProponeElArchivoNatalUsado) {
         EXPECT_EQ(ArchivoNatal, "Cartas.dat");
         fs::remove(trabajo / "natal.ult");
     }
-    // A kept line that names no file, or a folder, is passed over.
+    // A kept line that names no file, or a folder, is passed over; so is one
+    // with a NUL, which the system would read as the name before it.
     fs::create_directories(trabajo / "sub");
-    for (const char* anotado : {"", "sub", "\r\n", "no-esta.dat"}) {
+    Escribir(trabajo / "gente.dat", LineaCarta("Rosalía de Castro"_cp, "1837- 2-24"));
+    using namespace std::string_literals;
+    for (const std::string& anotado : {""s, "sub"s, "\r\n"s, "no-esta.dat"s, "natal.ult\0/"s, "gente.dat\0.txt"s,
+                                       "sub/../gente.dat/"s}) {
         Escribir(trabajo / "natal.ult", anotado);
         EXPECT_EQ(propuesta(nuevaSesion()), cartas) << anotado;
     }

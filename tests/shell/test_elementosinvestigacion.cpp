@@ -257,6 +257,27 @@ TEST_F(Investigacion, DireccionDevuelveLaCartaAunqueElDibujoFalle) {
     EXPECT_NE(servicios.Registro.back().find("sin papel"), std::string::npos) << servicios.Registro.back();
 }
 
+// A research element placed past the page is refused by its keyword, the
+// value typed and the page's limit, and draws nothing; its sizes once
+// overflowed an int on the way to pixels. The direction gives the chart back.
+TEST_F(Investigacion, ColocacionFueraDeLaPaginaSeRehusaPorSuPalabra) {
+    Grabar();
+    TCarta referencia;
+    CalcularCartaConOpciones(referencia, *RegistroActual);
+    servicios.RespuestasMensaje = {mrOk, mrOk, mrOk};
+    // Cells of 298.378 x 360 pixels from (62, 40) on this page of 1000 x 800.
+    Pagina({"tabla=3,2", "showBBD=,2,1e300,2,1", "direccion=1,1,1e18,1", "esfera=1e18,1,1,1", "esfera=1,1,2,2"});
+    const char* esperados[] = {"mensaje: showBBD: el alto vale 1e+300 celdas; el máximo en esta página es 2.22.",
+                               "mensaje: direccion: la fila vale 1e+18; el máximo en esta página es 5.33.",
+                               "mensaje: esfera: el ancho vale 1e+18 celdas; el máximo en esta página es 3.35."};
+    ASSERT_EQ(servicios.Registro.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(servicios.Registro[i], Utf8A1252(esperados[i]));
+    EXPECT_TRUE(celdas.empty());
+    EXPECT_NEAR(cartas[0]->Dia, referencia.Dia, 1e-9);
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].Caja.Left, CeldaAPixel("x", 2, 2));
+}
+
 TEST_F(Investigacion, DireccionConMenosNoDibujaPeroAnadeLaFicha) {
     EstiloProgresion = 0;
     const int antes = ContarRegistrosLista();

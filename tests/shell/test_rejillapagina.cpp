@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
@@ -447,8 +448,8 @@ TEST_F(Rejilla, PaginaDeCuatroCeldas) {
 }
 
 // An element far larger than the page, or placed far away from it, is
-// refused with the message of a failing command; the page goes on and the
-// next element draws.
+// refused by its keyword, the value typed and the largest the page takes;
+// the page goes on and the next element draws.
 TEST_F(Rejilla, ElementoMayorQueLaPaginaSeRehusa) {
     auto mapa = CrearLienzoImagen(600, 600, 96);
     ASSERT_TRUE(mapa);
@@ -462,18 +463,54 @@ TEST_F(Rejilla, ElementoMayorQueLaPaginaSeRehusa) {
     servicios.RespuestasMensaje = {mrOk, mrOk, mrOk};
     EjecutarDiseno(d, diseno, titulo, 255, cartas);
     ASSERT_EQ(servicios.Registro.size(), 3u) << servicios.Registro.front();
-    const char* esperados[] = {"carta=1000000,1000000,1,1\": el elemento (", "carta=1,1,1000000000,1\": el elemento empieza lejos",
-                               "carta=1.5,0.5,1,1\": el elemento ("};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NE(servicios.Registro[i].find("No se pudo realizar la orden"), std::string::npos) << servicios.Registro[i];
-        EXPECT_NE(servicios.Registro[i].find(esperados[i]), std::string::npos) << servicios.Registro[i];
-    }
-    EXPECT_NE(servicios.Registro[0].find("es mayor que la página (600 x 600)"_cp), std::string::npos);
+    const char* esperados[] = {"mensaje: carta: el ancho vale 1000000 celdas; el máximo en esta página es 1.",
+                               "mensaje: carta: la fila vale 1000000000; el máximo en esta página es 3.",
+                               "mensaje: carta: el ancho vale 1.5 celdas; el máximo en esta página es 1."};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(servicios.Registro[i].starts_with(Utf8A1252(esperados[i]))) << servicios.Registro[i];
     // The last element drew its wheel.
     int tinta = 0;
     for (int y = 0; y < 600; y += 2)
         for (int x = 0; x < 600; x += 2) tinta += (mapa->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(tinta, 1000);
+}
+
+// Every size and start typed into the grid is weighed before it becomes
+// pixels: past the page (values past int, past long long, infinite) it is
+// refused with the field, the value and the limit, which is itself taken.
+TEST_F(Rejilla, ColocacionFueraDeLaPaginaNombraElValorYElLimite) {
+    DefinirTabla(dispositivo, "3,2");  // cells 298.378 x 360 from (62, 40) on a page of 1000 x 800
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        double ancho, alto, fila, columna;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        // 1001 / 298.378 = 3.355 cells; 801 / 360 = 2.225.
+        {1e18, 1, 1, 1, "el ancho vale 1e+18 celdas; el máximo en esta página es 3.35."},
+        {2, 1e300, 2, 1, "el alto vale 1e+300 celdas; el máximo en esta página es 2.22."},
+        {-1e300, 1, 1, 1, "el ancho vale -1e+300 celdas; el mínimo en esta página es -3.35."},
+        {1, inf, 1, 1, "el alto vale inf celdas; el máximo en esta página es 2.22."},
+        // A start within a page's size (plus a pixel) of the page: row 1 + (1601 - 40) / 360, column
+        // 1 + (2001 - 62) / 298.378 at most; row 1 - (1601 + 40) / 360, column 1 - (2001 + 62) / 298.378 at least.
+        {1, 1, 1e300, 1, "la fila vale 1e+300; el máximo en esta página es 5.33."},
+        {1, 1, 1, 9.2233720368547758e18, "la columna vale 9.223372037e+18; el máximo en esta página es 7.49."},
+        {1, 1, -1e18, 1, "la fila vale -1e+18; el mínimo en esta página es -3.55."},
+        {1, 1, 1, -inf, "la columna vale -inf; el mínimo en esta página es -5.91."},
+    };
+    for (const Caso& c : casos) {
+        try {
+            CajaDeColocacion(c.ancho, c.alto, c.fila, c.columna);
+            ADD_FAILURE() << c.texto;
+        } catch (const ColocacionFueraDePagina& e) {
+            EXPECT_EQ(e.Texto("showBBD"), "showBBD: " + Utf8A1252(c.texto));
+        }
+        // The page being drawn is weighed alike.
+        EXPECT_THROW(ComprobarColocacion(dispositivo, c.ancho, c.alto, c.fila, c.columna), ColocacionFueraDePagina);
+    }
+    // The limits told are taken, the largest and the smallest.
+    EXPECT_EQ(CajaDeColocacion(3.35, 2.22, 5.33, 7.49), (TRect{1998, 1599, 1998 + 1000, 1599 + 799}));
+    EXPECT_EQ(CajaDeColocacion(-3.35, -2.22, -3.55, -5.91), (TRect{-2000, -1598, -2000 - 1000, -1598 - 799}));
 }
 
 // A wheel in a long thin cell has a planet ring with no width, whose layout
