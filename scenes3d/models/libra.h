@@ -94,9 +94,11 @@ void EscribirBalanza(const std::string& modo, const std::string& archivo, std::v
 TVector3 NormalPlatoLibra(double amplitud, double fase);
 
 // A fan's cost, in time and in bytes of "paipai.ptc", is its triangles: a run
-// past this many is refused (the largest allowed one takes a few seconds
-// and writes a few hundred MB; bench/scenes3d/bench_limites.cpp).
-inline constexpr long long TriangulosMaximosAbanico = 2000000;
+// past this many is refused. The fan and the viewer that draws it each take
+// time in proportion: the example page of the balance and fan at the largest
+// W this allows (27) stays within about 10 s of CPU, writing and drawing
+// included (bench/app/bench_pagina.cpp, bench/scenes3d/bench_limites.cpp).
+inline constexpr long long TriangulosMaximosAbanico = 900000;
 // A harmonic past this is refused whatever the options.
 inline constexpr long long ArmonicoMaximoAbanico = 1000;
 

@@ -216,9 +216,9 @@ TEST_F(Libra, AbanicoCuentasColoresYCasosSinAbanico) {
 // typed and the range, or the largest value the other one and the options
 // allow, also where 12 x W overflows a 64-bit count (W = 1e19 used to wrap
 // into "fewer than one rib"). A fan costs 1200 W^2 triangles (x H with
-// "truearm", x 4 with "extrafine"): W = 40 is the largest of 2 000 000.
+// "truearm", x 4 with "extrafine"): W = 27 is the largest of 900 000.
 TEST_F(Libra, WYArmonicoFueraDeRangoSeRehusanPorNombre) {
-    ASSERT_EQ(TriangulosMaximosAbanico, 2000000);
+    ASSERT_EQ(TriangulosMaximosAbanico, 900000);
     auto limite = [](const std::string& opcion, const std::string& valor, const std::string& maximo) {
         return "pesar: \"" + opcion + "\" vale " + valor + "; el m\xE1ximo es " + maximo + ".";
     };
@@ -230,20 +230,21 @@ TEST_F(Libra, WYArmonicoFueraDeRangoSeRehusanPorNombre) {
         const char* opciones;
         std::string mensaje;
     } const casos[] = {
-        {1, 41, "", limite("ondaarm=", "41", "40")},
-        {1, 1001, "", limite("ondaarm=", "1001", "40")},
-        {1, 1e10, "", limite("ondaarm=", "1e+10", "40")},
-        {1, 1e19, "", limite("ondaarm=", "1e+19", "40")},
-        {1, 21, "extrafine", limite("ondaarm=", "21", "20")},
-        // "truearm": one fan per harmonic; W = 20 makes 480 000 triangles a fan.
-        {5, 20, "truearm", limite("armonico=", "5", "4")},
-        {2, 41, "truearm", limite("ondaarm=", "41", "40")},
+        {1, 28, "", limite("ondaarm=", "28", "27")},
+        {1, 40, "", limite("ondaarm=", "40", "27")},
+        {1, 1001, "", limite("ondaarm=", "1001", "27")},
+        {1, 1e10, "", limite("ondaarm=", "1e+10", "27")},
+        {1, 1e19, "", limite("ondaarm=", "1e+19", "27")},
+        {1, 14, "extrafine", limite("ondaarm=", "14", "13")},
+        // "truearm": one fan per harmonic; W = 10 makes 120 000 triangles a fan.
+        {8, 10, "truearm", limite("armonico=", "8", "7")},
+        {2, 28, "truearm", limite("ondaarm=", "28", "27")},
         {1e19, 1, "", limite("armonico=", "1e+19", "1000")},
         // Fewer than one rib, no number, a harmonic below 1: the range.
-        {1, -5, "", rango("ondaarm=", "-5", "40")},
-        {1, 0.2, "extrafine", rango("ondaarm=", "0.2", "20")},
-        {1, -1e19, "", rango("ondaarm=", "-1e+19", "40")},
-        {1, std::nan(""), "", rango("ondaarm=", "nan", "40")},
+        {1, -5, "", rango("ondaarm=", "-5", "27")},
+        {1, 0.2, "extrafine", rango("ondaarm=", "0.2", "13")},
+        {1, -1e19, "", rango("ondaarm=", "-1e+19", "27")},
+        {1, std::nan(""), "", rango("ondaarm=", "nan", "27")},
         {0.3, 1, "", rango("armonico=", "0.3", "1000")},
         {std::nan(""), 1, "", rango("armonico=", "nan", "1000")},
     };
@@ -255,9 +256,9 @@ TEST_F(Libra, WYArmonicoFueraDeRangoSeRehusanPorNombre) {
         EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
     }
     // The largest values named are within the bound.
-    EXPECT_LE(TriangulosAbanicos(40, 1, ""), 2e6);
-    EXPECT_LE(TriangulosAbanicos(20, 4, "truearm"), 2e6);
-    EXPECT_LE(TriangulosAbanicos(20, 1, "extrafine"), 2e6);
+    EXPECT_LE(TriangulosAbanicos(27, 1, ""), 9e5);
+    EXPECT_LE(TriangulosAbanicos(10, 7, "truearm"), 9e5);
+    EXPECT_LE(TriangulosAbanicos(13, 1, "extrafine"), 9e5);
     EXPECT_EQ(TriangulosAbanicos(3, 1, ""), 3.0 * 12 * 2 * 5 * 30);
 }
 
@@ -283,7 +284,7 @@ TEST_F(Libra, RunRehusadoNoEscribeNingunArchivo) {
     struct Caso {
         double h, w;
         const char* opciones;
-    } const casos[] = {{1, 41, ""}, {1, -5, ""}, {1, std::nan(""), ""}, {0.3, 1, ""}, {5, 20, "truearm"}};
+    } const casos[] = {{1, 28, ""}, {1, -5, ""}, {1, std::nan(""), ""}, {0.3, 1, ""}, {8, 10, "truearm"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.h) + " " + std::to_string(c.w) + " " + c.opciones);
         TProgresoSustituto progreso;
