@@ -27,6 +27,12 @@ std::string MensajeMinimo(const std::string& elemento, const std::string& opcion
            Numero(minimo) + ".";
 }
 
+std::string MensajeRango(const std::string& elemento, const std::string& opcion, double valor, double minimo,
+                         double maximo) {
+    return elemento + ": \"" + opcion + "\" vale " + Numero(valor) + "; ha de estar entre " + Numero(minimo) + " y " +
+           Numero(maximo) + ".";
+}
+
 std::string MensajeCancelado(const std::string& elemento) {
     return elemento + std::string(": cálculo cancelado; quedan completos los archivos escritos hasta ahora."_cp);
 }

@@ -31,6 +31,11 @@ std::string MensajeLimite(const std::string& elemento, const std::string& opcion
 // The same text for a value below its minimum.
 std::string MensajeMinimo(const std::string& elemento, const std::string& opcion, double valor, double minimo);
 
+// The same text for a value outside a range (or no number at all, NaN):
+// "<elemento>: "<opción>" vale <valor>; ha de estar entre <mínimo> y <máximo>."
+std::string MensajeRango(const std::string& elemento, const std::string& opcion, double valor, double minimo,
+                         double maximo);
+
 // The notice of a run that the progress window's "Cancelar" stopped.
 std::string MensajeCancelado(const std::string& elemento);
 

@@ -447,12 +447,19 @@ static void ResultadosBusqueda(int cuenta, TAnalisisEsfera& a) {
     if (a.Extrafino) DibujarPuntosMapa(false, cuenta, *ListaPuntos, 240, 240, 1, 0.75, a);
 }
 
-// The degree and order of the Legendre curve: 0 <= "MLegge=" <= "NLegge=" <= 48.
-std::string LimiteLegendreBarkin(double n, double m) {
-    if (!(n >= 0)) return MensajeMinimo("barkin", "NLegge=", n, 0);
-    if (n > 48) return MensajeLimite("barkin", "NLegge=", n, 48);
-    if (!(m >= 0)) return MensajeMinimo("barkin", "MLegge=", m, 0);
-    if (m > n) return MensajeLimite("barkin", "MLegge=", m, n);
+// The degree and order of the Legendre curve, rounded: 0 <= "MLegge=" <= "NLegge=" <= 48.
+std::string LimiteLegendreBarkin(double n, double m, bool ordenEscrito) {
+    const double gn = std::nearbyint(n), gm = std::nearbyint(m);
+    if (!(gn >= 0)) return MensajeMinimo("barkin", "NLegge=", n, 0);
+    if (gn > 48) return MensajeLimite("barkin", "NLegge=", n, 48);
+    if (!(gm >= 0)) return MensajeMinimo("barkin", "MLegge=", m, 0);
+    if (gm > gn) {
+        if (ordenEscrito) return MensajeLimite("barkin", "MLegge=", m, gn);
+        // The order was not typed: the degree typed falls short of its default.
+        std::string r = MensajeRango("barkin", "NLegge=", n, gm, 48);
+        r.pop_back();
+        return r + " (no menos que \"MLegge=\", que sin escribir vale " + std::to_string((long long)gm) + ").";
+    }
     return {};
 }
 
@@ -518,11 +525,12 @@ void LeerOpcionesAnalisis(TAnalisisEsfera& a, const std::string& archivo, const 
     a.OldNode = LeerParametroReal("OldNode=", 266.6);
     // Read as reals, so that a value past int is named as typed rather than
     // taken for the default.
-    const double n = std::nearbyint(LeerParametroReal("NLegge=", 3));
-    const double m = std::nearbyint(LeerParametroReal("MLegge=", 3));
-    if (const std::string r = LimiteLegendreBarkin(n, m); !r.empty()) throw ErrorLimite(r);
-    a.NLegge = int(n);
-    a.MLegge = int(m);
+    bool ordenEscrito = false;
+    const double n = LeerParametroReal("NLegge=", 3);
+    const double m = LeerParametroReal("MLegge=", 3, ordenEscrito);
+    if (const std::string r = LimiteLegendreBarkin(n, m, ordenEscrito); !r.empty()) throw ErrorLimite(r);
+    a.NLegge = int(std::nearbyint(n));
+    a.MLegge = int(std::nearbyint(m));
 }
 
 // The mode, its cone or arc, and the switches of the run.

@@ -39,9 +39,11 @@ std::string LimiteBusqueda(int cuenta, double scan, double subarmonico, const TA
 // the refusal names the option that asked for it; empty when it fits.
 std::string LimiteGradoOryx();
 
-// The refusal of a Legendre curve past 0 <= "MLegge=" <= "NLegge=" <= 48 (the
-// option and its value), or "" when the pair fits.
-std::string LimiteLegendreBarkin(double n, double m);
+// The refusal of a Legendre curve past 0 <= "MLegge=" <= "NLegge=" <= 48
+// (rounded), naming the option and its value as typed, or "" when the pair
+// fits. Where the order was not typed (`ordenEscrito` false) and the degree
+// falls short of it, the degree is named with its range.
+std::string LimiteLegendreBarkin(double n, double m, bool ordenEscrito);
 
 // Start-up: no lists, an empty legend.
 void IniciarConjuntosPuntos();

@@ -374,15 +374,13 @@ EscritorArchivoSeguro::EscritorArchivoSeguro(fs::path ruta) : ruta_(std::move(ru
     if (!carpeta.empty()) fs::create_directories(carpeta, ec);
     temporal_ = PlantillaTemporal(ruta_);
     fd_ = ::mkstemp(temporal_.data());
-    ok_ = fd_ >= 0;
+    ok_ = creado_ = fd_ >= 0;
 }
 
 EscritorArchivoSeguro::~EscritorArchivoSeguro() {
     if (cerrado_) return;
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temporal_.c_str());
-    }
+    if (fd_ >= 0) ::close(fd_);
+    if (creado_) ::unlink(temporal_.c_str());
 }
 
 bool EscritorArchivoSeguro::Volcar() {
@@ -392,16 +390,17 @@ bool EscritorArchivoSeguro::Volcar() {
 }
 
 void EscritorArchivoSeguro::Escribir(std::string_view texto) {
-    if (cerrado_ || !ok_) return;
+    if (cerrado_ || preparado_ || !ok_) return;
     buffer_.append(texto);
     escritos_ += static_cast<long long>(texto.size());
     if (buffer_.size() >= (1u << 20)) Volcar();
 }
 
-bool EscritorArchivoSeguro::Cerrar() {
+bool EscritorArchivoSeguro::Preparar() {
     if (cerrado_) return false;
-    cerrado_ = true;
-    if (fd_ < 0) return false;
+    if (preparado_) return ok_;
+    preparado_ = true;
+    if (fd_ < 0) return ok_ = false;
     mode_t modo;
     struct stat st {};
     if (::stat(ruta_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
@@ -416,6 +415,14 @@ bool EscritorArchivoSeguro::Cerrar() {
     ok = ok && ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
+    return ok_ = ok;
+}
+
+bool EscritorArchivoSeguro::Cerrar() {
+    if (cerrado_) return false;
+    bool ok = Preparar();
+    cerrado_ = true;
+    if (!creado_) return false;
     ok = ok && ::rename(temporal_.c_str(), ruta_.c_str()) == 0;
     if (!ok) ::unlink(temporal_.c_str());
     if (ok) QuitarTemporalesViejos(ruta_);

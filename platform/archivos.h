@@ -93,13 +93,18 @@ public:
 
     void Escribir(std::string_view texto);
     long long Escritos() const { return escritos_; }  // bytes given so far
+    // The temporary made whole on the disk (flushed, synced, closed) but not
+    // yet put in place: several files written together are all prepared
+    // first, then renamed, so that a cancel or a failure before the renames
+    // leaves every old file. False on any write failure.
+    bool Preparar();
     bool Cerrar();                                    // false on any write failure
 private:
     bool Volcar();
     fs::path ruta_;
     std::string temporal_, buffer_;
     int fd_ = -1;
-    bool ok_ = true, cerrado_ = false;
+    bool ok_ = true, cerrado_ = false, preparado_ = false, creado_ = false;
     long long escritos_ = 0;
 };
 

@@ -312,6 +312,26 @@ void AccionesDeParametros(TAcciones& a) {
     });
 }
 
+// The wave harmonic typed after "ondaarm=" ("ondaarm*=", "ondaarm+="): a
+// number, the words "ondaarm" and "armonico" (the values they hold) or
+// nothing (1). Any other text ("nan", "doce") is refused by name and stops the
+// page: run as 1, the elements after it would draw and write files for a
+// value never typed.
+double LeerOndaArm(const std::string& palabra, const std::string& o) {
+    const auto igual = o.find('=');
+    const std::string resto = igual == std::string::npos ? std::string() : o.substr(igual + 1);
+    bool ok = Recortar(resto).empty() || resto == "ondaarm" || resto == "armonico";
+    if (!ok) TextoAReal(resto, 1.0, ok);
+    if (!ok) {
+        EstadoPagina.Parar = true;
+        std::string visto = Recortar(resto);
+        if (visto.size() > 40) visto = visto.substr(0, 40) + "...";
+        throw ErrorLimite("\"" + palabra + "=\" vale \"" + visto +
+                          "\", que no es un número: escriba un número (vacío vale 1)."_cp);
+    }
+    return LeerValorReal(o, 1.0);
+}
+
 // The harmonic, the wave harmonic, the active harmonics and the age.
 void AccionesDeArmonicos(TAcciones& a) {
     a.insert({
@@ -320,11 +340,15 @@ void AccionesDeArmonicos(TAcciones& a) {
          [](const std::string& o, TContextoElemento& c) { ArmonicoActual = LeerValorReal(o, 1.0) * c.ArmonicoInicial; }},
         {"armonico+",
          [](const std::string& o, TContextoElemento& c) { ArmonicoActual = LeerValorReal(o, 1.0) + c.ArmonicoInicial; }},
-        {"ondaarm", [](const std::string& o, TContextoElemento&) { Subarmonico = LeerValorReal(o, 1.0); }},
+        {"ondaarm", [](const std::string& o, TContextoElemento&) { Subarmonico = LeerOndaArm("ondaarm", o); }},
         {"ondaarm*",
-         [](const std::string& o, TContextoElemento& c) { Subarmonico = LeerValorReal(o, 1.0) * c.SubarmonicoInicial; }},
+         [](const std::string& o, TContextoElemento& c) {
+             Subarmonico = LeerOndaArm("ondaarm*", o) * c.SubarmonicoInicial;
+         }},
         {"ondaarm+",
-         [](const std::string& o, TContextoElemento& c) { Subarmonico = LeerValorReal(o, 1.0) + c.SubarmonicoInicial; }},
+         [](const std::string& o, TContextoElemento& c) {
+             Subarmonico = LeerOndaArm("ondaarm+", o) + c.SubarmonicoInicial;
+         }},
         {"armactiv",
          [](const std::string& o, TContextoElemento&) {
              ArmonicosActivosDibujo = CortarTexto(ValorDeOrden(SustituirSubarmonicoActivos(o)), 36);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_medidor.h"
 #include "platform/texto1252.h"
@@ -602,8 +605,19 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
     const double H = ArmonicoActual, K = Subarmonico, edad = EdadDirecciones;
     TCarta propia;
     propia.FijarLugar(carta.HusoHorario, carta.Latitud, carta.Longitud);
-    // Streamed into a temporary: one date's ring at a time, never the whole file.
+    // Streamed into a temporary under the progress window: one date's ring at
+    // a time, never the whole file; the old "surf.ptc" is replaced only when
+    // the new one is whole, so "Cancelar" leaves it as it was.
     EscritorArchivoSeguro salida(CarpetaTrabajo() / "surf.ptc");
+    struct TVentana {
+        explicit TVentana(int fechas) {
+            MostrarProgreso("armtube: escribiendo surf.ptc (" + std::to_string(fechas) + " fechas) ...");
+        }
+        ~TVentana() { OcultarProgreso(); }
+    } ventana(rango.Cuenta);
+    const auto oirCancelar = [] {
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("armtube"));
+    };
     struct TLineas {
         EscritorArchivoSeguro& s;
         void EscribirLinea(const std::string& t) {
@@ -621,6 +635,9 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
         return std::string(t);
     };
     for (int k = 0; k <= rango.Cuenta; ++k) {
+        // A date's ring takes a few milliseconds: each one hears "Cancelar".
+        AvanzarProgreso(int(100.0 * k / std::max(rango.Cuenta, 1)));
+        oirCancelar();
         const double dia = D0 + k * rango.Paso;
         propia.FijarFecha(dia);
         const bool semana = Trunc(dia) % 7 == 0;
@@ -655,6 +672,12 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
         }
         anterior = actual;
     }
+    // Flushing the file to the disk can take a second: the progress window
+    // is asked meanwhile, and a press then still keeps the old file.
+    auto preparado = std::async(std::launch::async, [&salida] { return salida.Preparar(); });
+    while (preparado.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) ProgresoCancelado();
+    if (!preparado.get()) throw std::runtime_error("No se pudo escribir la superficie \"surf.ptc\".");
+    oirCancelar();
     if (!salida.Cerrar()) throw std::runtime_error("No se pudo escribir la superficie \"surf.ptc\".");
 }
 

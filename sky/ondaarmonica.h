@@ -55,7 +55,10 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
 // A file that cannot be written throws std::runtime_error.
 // At most LimiteTuboFechas dates after the first ("transitos" count), about
 // 130 KB of "surf.ptc" each; more throws std::runtime_error with the refusal
-// before anything is written.
+// before anything is written. Written under the progress window into a
+// temporary that replaces the old file only when whole: "Cancelar", heard
+// at every date and while the file is flushed, throws ErrorCancelado and
+// leaves the old "surf.ptc" as it was.
 inline constexpr int LimiteTuboFechas = 2000;
 void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos);
 

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +25,8 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/fabricalienzos.h"
 #include "platform/servicios.h"
+#include "platform/texto1252.h"
+#include "scenes3d/models/libra.h"
 #include "shell/disenos.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
@@ -132,5 +135,39 @@ void BM_CartaDelRegistro(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_CartaDelRegistro)->Unit(benchmark::kMicrosecond);
+
+// Example page "Balanza y abanico armónicos" with its fan at the largest W
+// the fan's bound allows: the balance and the fan written, then the three
+// "kino" cells drawing them, once, on the saved page's bitmap. Measured whole
+// with /usr/bin/time -v it must stay within about 10 s of CPU.
+void BM_PaginaBalanzaAbanicoMayorW(benchmark::State& estado) {
+    Programa();
+    int w = 1;
+    while (TriangulosAbanicos(w + 1, 1, "") <= double(TriangulosMaximosAbanico)) ++w;
+    if (!CargarDisenoScript(0, "*Balanza y abanico armónicos (pesar, libra)"_cp, CarpetaDatos + "investigacion.scr",
+                            255, TituloDisenoActual, DisenoActual)) {
+        estado.SkipWithError("the design of the balance and fan is not in investigacion.scr");
+        return;
+    }
+    // The fan's "ondaarm=" is the one just before "pesar".
+    std::size_t pesar = 0;
+    while (pesar < DisenoActual.size() && DisenoActual[pesar].rfind("pesar", 0) != 0) ++pesar;
+    std::size_t onda = pesar;
+    while (onda > 0 && DisenoActual[onda].rfind("ondaarm=", 0) != 0) --onda;
+    if (pesar == DisenoActual.size() || onda == 0) {
+        estado.SkipWithError("no \"ondaarm=\" before \"pesar\"");
+        return;
+    }
+    DisenoActual[onda] = "ondaarm=" + std::to_string(w);
+    auto mapa = CrearLienzoImagen(kLado, kLado, 96);
+    for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
+        DibujarPaginaEn(*mapa);
+        estado.counters["s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    }
+    estado.counters["W"] = w;
+    estado.counters["MB_abanico"] = double(fs::file_size("paipai.ptc")) / 1e6;
+}
+BENCHMARK(BM_PaginaBalanzaAbanicoMayorW)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

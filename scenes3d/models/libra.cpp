@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "foundations/colores.h"
@@ -135,7 +136,9 @@ TResultanteLibra CalcularResultanteLibra(const std::vector<TPuntoAnillo>& puntos
     }
     const double escala = TextoAReal(v.Escala, 1.0);
     r.EscalaNula = escala == 0.0 || !std::isfinite(escala);
-    r.Amplitud = r.EscalaNula ? 0.0 : std::sqrt(c * c + s * s) / escala;
+    r.Modulo = std::sqrt(c * c + s * s);
+    r.Escala = escala;
+    r.Amplitud = r.EscalaNula ? 0.0 : r.Modulo / escala;
     r.Fase = ArcoTangenteCompleta(s, c) / Rad;
     return r;
 }
@@ -242,6 +245,16 @@ std::string PartesBalanza(double amplitud) {
            "3.6°; rayas del plato cada 1, 5, 10 y 30°, de color según su ángulo"_cp;
 }
 
+// The amplitude as the run made it: the resultant's length, the scale it
+// was divided by and what came out (the length alone is the concentration:
+// n points on one longitude give n).
+std::string TextoAmplitud(const TResultanteLibra& r) {
+    const std::string modulo = "amplitud "_cp + Numero("%.2f", r.Modulo) + " (de " +
+                               std::to_string(r.Valores.size()) + " posibles)";
+    if (r.EscalaNula) return modulo + " con \"armescala\" 0: se toma 0";
+    return modulo + " ÷ \"armescala\" "_cp + Numero("%g", r.Escala) + " = " + Numero("%.2f", r.Amplitud);
+}
+
 }  // namespace
 
 std::string ClaveBalanzaLibra(double amplitud, double fase) {
@@ -251,15 +264,15 @@ std::string ClaveBalanzaLibra(double amplitud, double fase) {
 
 std::string ClaveBalanzaPesar(const TValoresLibra& v, const TResultanteLibra& r) {
     return "pesar: balanza de la resultante del armónico "_cp + Numero("%g", v.H) + " de los puntos " + v.Puntos +
-           " (\"armpln\"), inclinada por su amplitud (" + Numero("%.2f", r.Amplitud) + ") hacia su fase (" +
+           " (\"armpln\"), inclinada por su " + TextoAmplitud(r) + " hacia su fase (" +
            Numero("%.1f", r.Fase) + "°); una moneda por punto en su longitud armónica, apiladas a menos de 5°"_cp +
            PartesBalanza(r.Amplitud);
 }
 
 std::string ClaveAbanicoPesar(const TValoresLibra& v, const TResultanteLibra& r) {
     return "pesar: abanico de "_cp + std::to_string(12 * std::max(0LL, std::llround(v.W))) +
-           " varillas; el amarillo llega, en cada varilla, a la altura de la onda resultante (amplitud " +
-           Numero("%.2f", r.Amplitud) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp +
+           " varillas; el amarillo llega, en cada varilla, a la altura de la onda resultante (" +
+           TextoAmplitud(r) + ", fase " + Numero("%.1f", r.Fase) + "°"_cp +
            "), el resto es blanco (gris en la sombra)";
 }
 
@@ -392,33 +405,40 @@ void EscribirAbanico(std::string& salida, const TAbanico& a, const std::string& 
     EscribirAbanico(a, opciones, salida, nullptr);
 }
 
-std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v) {
+std::string RehusoAbanico(const TValoresLibra& v) {
+    const std::string& o = v.Opciones;
+    // The largest W the options allow with one harmonic (what a fan costs, in
+    // time and in bytes, is its triangles).
+    const double maximo = double(TriangulosMaximosAbanico);
+    long long wMaximo = 0;
+    while (TriangulosAbanicos(double(wMaximo + 1), 1, o) <= maximo) ++wMaximo;
+    // A W that rounds to no rib, or no number at all, is outside the range,
+    // as is a harmonic that rounds below 1.
+    if (!(v.W >= 0.5)) return MensajeRango("pesar", "ondaarm=", v.W, 0.5, double(wMaximo));
+    if (!(v.H >= 0.5)) return MensajeRango("pesar", "armonico=", v.H, 0.5, double(ArmonicoMaximoAbanico));
+    if (Round(v.H) > ArmonicoMaximoAbanico)
+        return MensajeLimite("pesar", "armonico=", v.H, double(ArmonicoMaximoAbanico));
+    if (TriangulosAbanicos(v.W, v.H, o) > maximo) {
+        // Past the bound: the one typed too large is named, with the largest
+        // value that the other one and the options allow.
+        const double unAbanico = TriangulosAbanicos(v.W, 1, o);
+        if (Tiene(o, "truearm") && unAbanico <= maximo)
+            return MensajeLimite("pesar", "armonico=", v.H, std::floor(maximo / unAbanico));
+        return MensajeLimite("pesar", "ondaarm=", v.W, double(wMaximo));
+    }
+    return "";
+}
+
+namespace {
+
+// The fan streamed into `archivo` (not closed) under the progress window
+// that the caller shows; "Cancelar" throws ErrorCancelado.
+void EscribirAbanicosEn(EscritorArchivoSeguro& archivo, int n, double fase, double amplitud, const TValoresLibra& v) {
     const long long hn = Round(v.H);
-    // W through int first: 12 times a huge W would overflow and wrap into a small count.
     const long long R = 12LL * EnteroEnRango(v.W);
-    if (n <= 0) return "No se escribe paipai.ptc: ningún punto toma parte en el abanico"_cp;
-    if (R < 1) return "No se escribe paipai.ptc: el número de varillas (12 x W) es menor que 1"_cp;
-    if (hn < 1) return "No se escribe paipai.ptc: el armónico redondeado es menor que 1"_cp;
     const std::string& o = v.Opciones;
     const bool truearm = Tiene(o, "truearm");
     const double total = TriangulosAbanicos(v.W, v.H, o);
-    {
-        // What a fan costs, in time and in bytes, is its triangles: a typed W
-        // or H past the bound is refused by name, with the largest value
-        // that the other one and the options allow.
-        const std::string cabeza = "No se escribe paipai.ptc: "_cp;
-        const double maximo = double(TriangulosMaximosAbanico);
-        if (hn > ArmonicoMaximoAbanico)
-            return cabeza + MensajeLimite("pesar", "armonico=", v.H, double(ArmonicoMaximoAbanico));
-        if (total > maximo) {
-            const double unAbanico = TriangulosAbanicos(v.W, 1, o);
-            if (truearm && unAbanico <= maximo)
-                return cabeza + MensajeLimite("pesar", "armonico=", v.H, std::floor(maximo / unAbanico));
-            long long w = 0;
-            while (TriangulosAbanicos(double(w + 1), 1, o) <= maximo) ++w;
-            return cabeza + MensajeLimite("pesar", "ondaarm=", v.W, double(w));
-        }
-    }
     auto alfaDe = [](double grados) { return std::fabs(grados) * Rad <= 0.01 ? 0.01 : std::fabs(grados) * Rad; };
     TAbanico a;
     a.N = n;
@@ -428,14 +448,6 @@ std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TVa
     a.Amplitud = amplitud;
     a.Eje = {0, 0, 1};
     const TVector3 x0{1, 0, 0}, d0{0, -1, 0};
-
-    // Streamed into a temporary that replaces the old file only when the fan
-    // is whole: a cancel or a failure leaves the old "paipai.ptc" as it was.
-    EscritorArchivoSeguro archivo(CarpetaTrabajo() / "paipai.ptc");
-    struct Ocultar {
-        ~Ocultar() { OcultarProgreso(); }
-    } ocultar;
-    MostrarProgreso("pesar: escribiendo paipai.ptc ("_cp + std::to_string((long long)total) + " triángulos) ..."_cp);
     long long escritos = 0;
     const auto volcar = [&](std::string& trozo, long long triangulos) {
         archivo.Escribir(trozo);
@@ -467,12 +479,39 @@ std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TVa
             EscribirAbanico(a, o, s, volcar);
         }
     }
+}
+
+const char* const SinPuntosAbanico = "ningún punto toma parte en el abanico"_cp;
+
+// The progress window for as long as it lives.
+struct TVentanaProgreso {
+    explicit TVentanaProgreso(const std::string& titulo) { MostrarProgreso(titulo); }
+    ~TVentanaProgreso() { OcultarProgreso(); }
+};
+
+std::string TituloProgresoAbanico(const TValoresLibra& v) {
+    return "pesar: escribiendo paipai.ptc ("_cp + std::to_string((long long)TriangulosAbanicos(v.W, v.H, v.Opciones)) +
+           " triángulos) ..."_cp;
+}
+
+}  // namespace
+
+std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v) {
+    const std::string cabeza = "No se escribe paipai.ptc: "_cp;
+    const std::string rehuso = RehusoAbanico(v);
+    if (!rehuso.empty()) return cabeza + rehuso;
+    if (n <= 0) return cabeza + SinPuntosAbanico;
+    // Streamed into a temporary that replaces the old file only when the fan
+    // is whole: a cancel or a failure leaves the old "paipai.ptc" as it was.
+    EscritorArchivoSeguro archivo(CarpetaTrabajo() / "paipai.ptc");
+    const TVentanaProgreso progreso(TituloProgresoAbanico(v));
+    EscribirAbanicosEn(archivo, n, fase, amplitud, v);
     // Flushing a large file to the disk can take a second: the progress
-    // window is still asked meanwhile, and a press then ends the run with the
-    // new file whole.
-    if (!CerrarEscuchando([&archivo] { return archivo.Cerrar(); }))
+    // window is still asked meanwhile, and a press then keeps the old file.
+    if (!CerrarEscuchando([&archivo] { return archivo.Preparar(); }))
         throw std::runtime_error("No se puede escribir paipai.ptc en la carpeta de trabajo");
     if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("pesar"));
+    if (!archivo.Cerrar()) throw std::runtime_error("No se puede escribir paipai.ptc en la carpeta de trabajo");
     return "";
 }
 
@@ -490,15 +529,47 @@ std::vector<std::string> GenerarSuperficiesLibra(const TEntradaLibra& entrada, c
         r.Herramienta(entrada, v);
         return {};
     }
+    // Every value typed is checked before any file is touched: a refused run
+    // writes neither file.
+    const std::string rehuso = RehusoAbanico(v);
+    if (!rehuso.empty()) {
+        const std::string nota = "No se escriben surf.ptc ni paipai.ptc: "_cp + rehuso;
+        std::clog << nota << '\n';
+        return {nota};
+    }
     std::vector<std::string> notas;
     const TResultanteLibra res = CalcularResultanteLibra(entrada.Puntos, v);
     if (res.EscalaNula)
         notas.push_back("La escala armónica es 0: la balanza se escribe sin inclinar"_cp);
-    EscribirBalanzaPtc(res.Valores, res.Amplitud, res.Fase);
+    const int n = int(res.Valores.size());
+    // Both files go into temporaries that are made whole and only then put in
+    // place of the old ones: a cancel or a failure at any moment before that
+    // leaves both old files as they were.
+    std::vector<double> valores = res.Valores;
+    EscritorArchivoSeguro balanza(CarpetaTrabajo() / "surf.ptc");
+    balanza.Escribir(TextoBalanza(valores, res.Amplitud, res.Fase, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 2.25, 0.025,
+                                  0.75, 1.0));
+    std::optional<EscritorArchivoSeguro> abanico;
+    std::optional<TVentanaProgreso> progreso;
+    if (n > 0) {
+        abanico.emplace(CarpetaTrabajo() / "paipai.ptc");
+        progreso.emplace(TituloProgresoAbanico(v));
+        EscribirAbanicosEn(*abanico, n, res.Fase, res.Amplitud, v);
+    } else {
+        notas.push_back(std::string("No se escribe paipai.ptc: ") + SinPuntosAbanico);
+    }
+    const auto preparar = [&] { return balanza.Preparar() && (!abanico || abanico->Preparar()); };
+    // Flushing a large fan to the disk can take a second: the progress window
+    // is still asked meanwhile, and a press then keeps the old files.
+    if (!(abanico ? CerrarEscuchando(preparar) : preparar()))
+        throw std::runtime_error("No se pueden escribir surf.ptc y paipai.ptc en la carpeta de trabajo");
+    if (abanico && ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("pesar"));
+    if (!balanza.Cerrar()) throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
     AnotarClaveColores("surf.ptc", ClaveBalanzaPesar(v, res));
-    const std::string nota = EscribirAbanicosLibra(int(res.Valores.size()), res.Fase, res.Amplitud, v);
-    if (nota.empty()) AnotarClaveColores("paipai.ptc", ClaveAbanicoPesar(v, res));
-    if (!nota.empty()) notas.push_back(nota);
-    for (const auto& n : notas) std::clog << n << '\n';
+    if (abanico) {
+        if (!abanico->Cerrar()) throw std::runtime_error("No se puede escribir paipai.ptc en la carpeta de trabajo");
+        AnotarClaveColores("paipai.ptc", ClaveAbanicoPesar(v, res));
+    }
+    for (const auto& nota : notas) std::clog << nota << '\n';
     return notas;
 }

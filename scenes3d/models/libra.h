@@ -49,17 +49,23 @@ TGanchosLibra& GanchosLibra();
 // The element: "CrossFire", "magneticos" or "vaivenes" in the option text
 // (tested in that order) hand the call to that tool (a tool not installed
 // throws std::runtime_error); otherwise the resultant is written to both
-// files. Returns the notes of the run (a fan or a tilt that could not be
-// made), also written to the error stream.
+// files. Returns the notes of the run (a run refused by RehusoAbanico, which
+// writes no file; a fan with no point; a tilt that could not be made), also
+// written to the error stream. Both files are made whole in temporaries and
+// only then put in place: "Cancelar" (ErrorCancelado) or a failure leaves
+// both old files as they were.
 std::vector<std::string> GenerarSuperficiesLibra(const TEntradaLibra& entrada, const TValoresLibra& v);
 
 // The resultant: harmonic longitudes NormalizarGrados(H' x longitude) of the
 // points whose code occurs in the point set (H' = "fakearm=" when the option
 // text holds "fakearm", default 1), amplitude |sum of unit vectors| / scale,
 // phase in degrees 0..360. A scale of 0 gives amplitude 0 and `escalaNula`.
+// `Modulo` is the unscaled length of the sum (at most the count of points)
+// and `Escala` the scale it was divided by, which the keys print beside it.
 struct TResultanteLibra {
     std::vector<double> Valores;
     double Amplitud = 0.0, Fase = 0.0;
+    double Modulo = 0.0, Escala = 1.0;
     bool EscalaNula = false;
 };
 TResultanteLibra CalcularResultanteLibra(const std::vector<TPuntoAnillo>& puntos, const TValoresLibra& v);
@@ -88,9 +94,11 @@ void EscribirBalanza(const std::string& modo, const std::string& archivo, std::v
 TVector3 NormalPlatoLibra(double amplitud, double fase);
 
 // A fan's cost, in time and in bytes of "paipai.ptc", is its triangles: a run
-// past this many is refused (the largest allowed one takes a few seconds
-// and writes a few hundred MB; bench/scenes3d/bench_limites.cpp).
-inline constexpr long long TriangulosMaximosAbanico = 2000000;
+// past this many is refused. The fan and the viewer that draws it each take
+// time in proportion: the example page of the balance and fan at the largest
+// W this allows (27) stays within about 10 s of CPU, writing and drawing
+// included (bench/app/bench_pagina.cpp, bench/scenes3d/bench_limites.cpp).
+inline constexpr long long TriangulosMaximosAbanico = 900000;
 // A harmonic past this is refused whatever the options.
 inline constexpr long long ArmonicoMaximoAbanico = 1000;
 
@@ -99,14 +107,19 @@ inline constexpr long long ArmonicoMaximoAbanico = 1000;
 // wrapped.
 double TriangulosAbanicos(double w, double h, const std::string& opciones);
 
+// Why a fan of these values cannot be made (empty when it can), naming the
+// option ("ondaarm=", "armonico="), the value typed and its range or maximum:
+// a W that rounds to no rib or is no number (W under 0.5, NaN), a harmonic
+// that rounds below 1, a harmonic past ArmonicoMaximoAbanico or more than
+// TriangulosMaximosAbanico triangles. The element checks it before it
+// touches any file.
+std::string RehusoAbanico(const TValoresLibra& v);
+
 // "paipai.ptc" for n taking-part points, streamed into a temporary under the
 // progress window and put in place of the old file only when whole. With no
-// point, a rib count below 1 (W under 0.5), a harmonic below 1 (H under 0.5)
-// or more than TriangulosMaximosAbanico triangles (or H past
-// ArmonicoMaximoAbanico) no fan is written and the reason is returned,
-// naming the option ("ondaarm=", "armonico="), its value and its maximum
-// (empty when written). "Cancelar" throws ErrorCancelado and a failed write
-// std::runtime_error; either way the old file stays as it was.
+// point or values RehusoAbanico refuses, no fan is written and the reason is
+// returned (empty when written). "Cancelar" throws ErrorCancelado and a failed
+// write std::runtime_error; either way the old file stays as it was.
 std::string EscribirAbanicosLibra(int n, double fase, double amplitud, const TValoresLibra& v);
 struct TAbanico {
     std::string Patron = "  ";

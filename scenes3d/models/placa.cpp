@@ -370,9 +370,16 @@ void AjustarPasoEstable(TPlaca& p) {
     p.PasoLimite = limite;
     if (p.Paso > 0.9 * limite) {
         const double nuevo = 0.9 * limite;
-        p.Mensaje = std::string("placa: el paso \"UT=\" x \"deltat=\" = "_cp) + FormatearReal("12.6", p.Paso) +
-                    std::string(" pasa del límite de estabilidad de esta malla ("_cp) + FormatearReal("12.6", limite) +
-                    "); se ha usado " + FormatearReal("12.6", nuevo) + ".";
+        // Six significant digits: a fine or stiff mesh's limit can be far
+        // below a millionth, which six decimals would print as 0.0.
+        auto cifras = [](double x) {
+            char b[40];
+            std::snprintf(b, sizeof b, "%.6g", x);
+            return std::string(b);
+        };
+        p.Mensaje = std::string("placa: el paso \"UT=\" x \"deltat=\" = "_cp) + cifras(p.Paso) +
+                    std::string(" pasa del límite de estabilidad de esta malla ("_cp) + cifras(limite) +
+                    "); se ha usado " + cifras(nuevo) + ".";
         p.Paso = nuevo;
     }
 }

@@ -546,6 +546,12 @@ TEST_F(OrdenBarkin, OryxPasadoDelGradoMaximoSeRehusaSinEscribir) {
         {"scan NLegge=-1 MLegge=0", 1, "barkin: \"NLegge=\" vale -1; el m\xEDnimo es 0."},
         {"NLegge=3 MLegge=-2", 1, "barkin: \"MLegge=\" vale -2; el m\xEDnimo es 0."},
         {"NLegge=3 MLegge=4", 1, "barkin: \"MLegge=\" vale 4; el m\xE1ximo es 3."},
+        // The value typed, not its rounding, and the order's default named
+        // when only the degree was typed.
+        {"NLegge=1e-9", 1,
+         "barkin: \"NLegge=\" vale 1e-09; ha de estar entre 3 y 48 (no menos que \"MLegge=\", que sin escribir vale 3)."},
+        {"NLegge=48.7", 1, "barkin: \"NLegge=\" vale 48.7; el m\xE1ximo es 48."},
+        {"NLegge=1 MLegge=1.6", 1, "barkin: \"MLegge=\" vale 1.6; el m\xE1ximo es 1."},
     };
     const auto antes = contenido();
     for (const Caso& c : casos) {
@@ -560,6 +566,10 @@ TEST_F(OrdenBarkin, OryxPasadoDelGradoMaximoSeRehusaSinEscribir) {
         }
         EXPECT_EQ(contenido(), antes) << c.opciones << " " << c.h;
     }
+    // Values that round into the range pass.
+    EXPECT_EQ(LimiteLegendreBarkin(2.6, 3.4, true), "");
+    EXPECT_EQ(LimiteLegendreBarkin(1e-9, 0.2, true), "");
+    EXPECT_EQ(LimiteLegendreBarkin(48.4, 3, false), "");
     // Degree 48 itself runs: the coefficients end with the terms of degree 48.
     VaciarParametros();
     AnadirLineaParametro("+", "scan oryx");

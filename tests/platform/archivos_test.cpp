@@ -238,6 +238,42 @@ TEST_F(ArchivosTest, StreamingSafeWriterCommitsOnlyOnClose) {
     EXPECT_EQ(ContarEntradas(), 1);
 }
 
+// Files written together are all made whole first and renamed only then: a
+// prepared writer abandoned (the run cancelled after its last byte) still
+// leaves the old file and takes its temporary away.
+TEST_F(ArchivosTest, PreparedSafeWriterRenamesOnlyOnClose) {
+    const fs::path a = carpeta_ / "surf.ptc", b = carpeta_ / "paipai.ptc";
+    Crear(a, "viejo a");
+    Crear(b, "viejo b");
+    {
+        EscritorArchivoSeguro ea(a), eb(b);
+        ea.Escribir("nuevo a");
+        eb.Escribir("nuevo b");
+        EXPECT_TRUE(ea.Preparar());
+        EXPECT_TRUE(eb.Preparar());
+        eb.Escribir("tarde");  // nothing more goes into a prepared file
+        EXPECT_EQ(Leer(a), "viejo a");
+        EXPECT_EQ(Leer(b), "viejo b");
+        EXPECT_EQ(ContarEntradas(), 4);
+    }
+    EXPECT_EQ(Leer(a), "viejo a");
+    EXPECT_EQ(Leer(b), "viejo b");
+    EXPECT_EQ(ContarEntradas(), 2);
+    {
+        EscritorArchivoSeguro ea(a), eb(b);
+        ea.Escribir("nuevo a");
+        eb.Escribir("nuevo b");
+        EXPECT_TRUE(ea.Preparar() && eb.Preparar());
+        eb.Escribir("tarde");
+        EXPECT_TRUE(ea.Cerrar());
+        EXPECT_TRUE(eb.Cerrar());
+        EXPECT_FALSE(eb.Cerrar());  // once only
+    }
+    EXPECT_EQ(Leer(a), "nuevo a");
+    EXPECT_EQ(Leer(b), "nuevo b");
+    EXPECT_EQ(ContarEntradas(), 2);
+}
+
 // A name the safe writer really gives its temporary: taken from the folder
 // while a write of `objetivo` is open.
 std::string NombreDeTemporalReal(const fs::path& carpeta, const std::string& objetivo) {

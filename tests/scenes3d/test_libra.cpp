@@ -153,6 +153,8 @@ TEST_F(Libra, ResultanteOpcionesYLimites) {
         EXPECT_TRUE(std::isfinite(r.Amplitud));
         if (c.escalaNula) {
             EXPECT_EQ(r.Amplitud, 0);
+            // The key says the scale made the amplitude 0, not that the points have none.
+            EXPECT_NE(ClaveBalanzaPesar(v, r).find("con \"armescala\" 0: se toma 0"), std::string::npos);
         }
     }
     // More than ten taking-part points all count.
@@ -201,84 +203,125 @@ TEST_F(Libra, AbanicoCuentasColoresYCasosSinAbanico) {
     HsbACuaternaRgb(verde, 130, 1, 1);
     EXPECT_EQ(Leer(LeerTodo(carpeta_ / "paipai.ptc"))[0].Color1, verde);
 
-    // No taking-part point, fewer than one rib, a harmonic below 1: no fan, a note.
-    struct SinAbanico {
-        std::vector<std::pair<std::string, double>> puntos;
-        double h, w;
-    };
-    const SinAbanico sin[] = {{{{"u", 10}}, 1, 1}, {{{"s", 10}}, 1, 0.2}, {{{"s", 10}}, 0.3, 1}};
-    for (const auto& c : sin) {
-        std::filesystem::remove(carpeta_ / "paipai.ptc");
-        const auto notas = GenerarSuperficiesLibra(Entrada(c.puntos), Valores(c.h, c.w));
-        ASSERT_EQ(notas.size(), 1u);
-        EXPECT_NE(notas[0].find("paipai.ptc"), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
-        EXPECT_TRUE(std::filesystem::exists(carpeta_ / "surf.ptc"));
-    }
+    // No taking-part point: the balance without coins and a note, no fan.
+    std::filesystem::remove(carpeta_ / "paipai.ptc");
+    const auto notas = GenerarSuperficiesLibra(Entrada({{"u", 10}}), Valores());
+    ASSERT_EQ(notas.size(), 1u);
+    EXPECT_EQ(notas[0], "No se escribe paipai.ptc: ningún punto toma parte en el abanico"_cp);
+    EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
+    EXPECT_EQ(Bloques(LeerTodo(carpeta_ / "surf.ptc")).size(), BloquesFijos);
 }
 
-// W and H past the fan's bound are refused naming the option, the value as
-// typed and the largest value the other one and the options allow, also
-// where 12 x W overflows a 64-bit count (W = 1e19 used to wrap into "fewer
-// than one rib"). A fan costs 1200 W^2 triangles (x H with "truearm", x 4
-// with "extrafine"): W = 40 is the largest of 2 000 000.
-TEST_F(Libra, WYArmonicoPasadosDelLimiteSeRehusanPorNombre) {
-    ASSERT_EQ(TriangulosMaximosAbanico, 2000000);
-    const std::string sinVarillas = "No se escribe paipai.ptc: el n\xFAmero de varillas (12 x W) es menor que 1";
+// W and H outside the fan's range are refused naming the option, the value as
+// typed and the range, or the largest value the other one and the options
+// allow, also where 12 x W overflows a 64-bit count (W = 1e19 used to wrap
+// into "fewer than one rib"). A fan costs 1200 W^2 triangles (x H with
+// "truearm", x 4 with "extrafine"): W = 27 is the largest of 900 000.
+TEST_F(Libra, WYArmonicoFueraDeRangoSeRehusanPorNombre) {
+    ASSERT_EQ(TriangulosMaximosAbanico, 900000);
     auto limite = [](const std::string& opcion, const std::string& valor, const std::string& maximo) {
-        return "No se escribe paipai.ptc: pesar: \"" + opcion + "\" vale " + valor + "; el m\xE1ximo es " + maximo +
-               ".";
+        return "pesar: \"" + opcion + "\" vale " + valor + "; el m\xE1ximo es " + maximo + ".";
+    };
+    auto rango = [](const std::string& opcion, const std::string& valor, const std::string& maximo) {
+        return "pesar: \"" + opcion + "\" vale " + valor + "; ha de estar entre 0.5 y " + maximo + ".";
     };
     struct Caso {
         double h, w;
         const char* opciones;
         std::string mensaje;
     } const casos[] = {
-        {1, 41, "", limite("ondaarm=", "41", "40")},
-        {1, 1001, "", limite("ondaarm=", "1001", "40")},
-        {1, 1e10, "", limite("ondaarm=", "1e+10", "40")},
-        {1, 1e19, "", limite("ondaarm=", "1e+19", "40")},
-        {1, 21, "extrafine", limite("ondaarm=", "21", "20")},
-        // "truearm": one fan per harmonic; W = 20 makes 480 000 triangles a fan.
-        {5, 20, "truearm", limite("armonico=", "5", "4")},
-        {2, 41, "truearm", limite("ondaarm=", "41", "40")},
+        {1, 28, "", limite("ondaarm=", "28", "27")},
+        {1, 40, "", limite("ondaarm=", "40", "27")},
+        {1, 1001, "", limite("ondaarm=", "1001", "27")},
+        {1, 1e10, "", limite("ondaarm=", "1e+10", "27")},
+        {1, 1e19, "", limite("ondaarm=", "1e+19", "27")},
+        {1, 14, "extrafine", limite("ondaarm=", "14", "13")},
+        // "truearm": one fan per harmonic; W = 10 makes 120 000 triangles a fan.
+        {8, 10, "truearm", limite("armonico=", "8", "7")},
+        {2, 28, "truearm", limite("ondaarm=", "28", "27")},
         {1e19, 1, "", limite("armonico=", "1e+19", "1000")},
-        {1, -1e19, "", sinVarillas},
-        {1, std::nan(""), "", sinVarillas},
+        // Fewer than one rib, no number, a harmonic below 1: the range.
+        {1, -5, "", rango("ondaarm=", "-5", "27")},
+        {1, 0.2, "extrafine", rango("ondaarm=", "0.2", "13")},
+        {1, -1e19, "", rango("ondaarm=", "-1e+19", "27")},
+        {1, std::nan(""), "", rango("ondaarm=", "nan", "27")},
+        {0.3, 1, "", rango("armonico=", "0.3", "1000")},
+        {std::nan(""), 1, "", rango("armonico=", "nan", "1000")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.h) + " " + std::to_string(c.w) + " " + c.opciones);
-        EXPECT_EQ(EscribirAbanicosLibra(2, 0, 1, Valores(c.h, c.w, 30, c.opciones)), c.mensaje);
+        EXPECT_EQ(RehusoAbanico(Valores(c.h, c.w, 30, c.opciones)), c.mensaje);
+        EXPECT_EQ(EscribirAbanicosLibra(2, 0, 1, Valores(c.h, c.w, 30, c.opciones)),
+                  "No se escribe paipai.ptc: " + c.mensaje);
         EXPECT_FALSE(std::filesystem::exists(carpeta_ / "paipai.ptc"));
     }
     // The largest values named are within the bound.
-    EXPECT_LE(TriangulosAbanicos(40, 1, ""), 2e6);
-    EXPECT_LE(TriangulosAbanicos(20, 4, "truearm"), 2e6);
-    EXPECT_LE(TriangulosAbanicos(20, 1, "extrafine"), 2e6);
+    EXPECT_LE(TriangulosAbanicos(27, 1, ""), 9e5);
+    EXPECT_LE(TriangulosAbanicos(10, 7, "truearm"), 9e5);
+    EXPECT_LE(TriangulosAbanicos(13, 1, "extrafine"), 9e5);
     EXPECT_EQ(TriangulosAbanicos(3, 1, ""), 3.0 * 12 * 2 * 5 * 30);
 }
 
-// The fan goes to its file in pieces under the progress window, replacing the
-// old file only when whole: "Cancelar" keeps the old file (and the balance
-// already written) and leaves no temporary behind.
-TEST_F(Libra, AbanicoSeEscribeATrozosYCancelarGuardaElAnterior) {
-    const std::string anterior = "1\r\n\r\n   1   1   1   0\r\n   1   1   1   0\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n";
-    Escribir("paipai.ptc", anterior);
+namespace {
+// Old files of both names, none of the program's temporaries: what a refused
+// or cancelled run must leave.
+void EsperarArchivosAnteriores(const std::filesystem::path& carpeta, const std::string& balanza,
+                               const std::string& abanico) {
+    EXPECT_EQ(LeerTodo(carpeta / "surf.ptc"), balanza);
+    EXPECT_EQ(LeerTodo(carpeta / "paipai.ptc"), abanico);
+    for (const auto& f : std::filesystem::directory_iterator(carpeta))
+        EXPECT_EQ(f.path().filename().string().find(".cartabel-tmp"), std::string::npos) << f.path();
+}
+const std::string BalanzaAnterior = "1\r\n\r\n   2   2   2   0\r\n   2   2   2   0\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n";
+const std::string AbanicoAnterior = "1\r\n\r\n   1   1   1   0\r\n   1   1   1   0\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n";
+}  // namespace
+
+// A run with a value the fan refuses writes no file at all: the balance is
+// not written first and left beside the old fan.
+TEST_F(Libra, RunRehusadoNoEscribeNingunArchivo) {
+    Escribir("surf.ptc", BalanzaAnterior);
+    Escribir("paipai.ptc", AbanicoAnterior);
+    struct Caso {
+        double h, w;
+        const char* opciones;
+    } const casos[] = {{1, 28, ""}, {1, -5, ""}, {1, std::nan(""), ""}, {0.3, 1, ""}, {8, 10, "truearm"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.h) + " " + std::to_string(c.w) + " " + c.opciones);
+        TProgresoSustituto progreso;
+        const TValoresLibra v = Valores(c.h, c.w, 30, c.opciones);
+        const auto notas = GenerarSuperficiesLibra(Entrada({{"s", 10}, {"l", 20}}), v);
+        ASSERT_EQ(notas.size(), 1u);
+        EXPECT_EQ(notas[0], "No se escriben surf.ptc ni paipai.ptc: " + RehusoAbanico(v));
+        EXPECT_TRUE(progreso.Titulos.empty());
+        EsperarArchivosAnteriores(carpeta_, BalanzaAnterior, AbanicoAnterior);
+    }
+}
+
+// The fan goes to its file in pieces under the progress window; both files
+// replace the old ones only when whole: "Cancelar", half way or at the last
+// piece, keeps both old files and leaves no temporary behind.
+TEST_F(Libra, AbanicoSeEscribeATrozosYCancelarGuardaLosAnteriores) {
+    Escribir("surf.ptc", BalanzaAnterior);
+    Escribir("paipai.ptc", AbanicoAnterior);
     const TEntradaLibra e = Entrada({{"s", 10}, {"l", 20}});
-    {
-        TProgresoSustituto progreso(50);
+    for (const int en : {50, 100}) {
+        SCOPED_TRACE(en);
+        TProgresoSustituto progreso(en);
         EXPECT_THROW(GenerarSuperficiesLibra(e, Valores(1, 8)), ErrorCancelado);
-        EXPECT_GE(progreso.UltimaPosicion, 50);
+        EXPECT_GE(progreso.UltimaPosicion, en);
         ASSERT_FALSE(progreso.Titulos.empty());
         EXPECT_NE(progreso.Titulos.back().find("paipai.ptc"), std::string::npos);
+        EsperarArchivosAnteriores(carpeta_, BalanzaAnterior, AbanicoAnterior);
     }
-    EXPECT_EQ(LeerTodo(carpeta_ / "paipai.ptc"), anterior);
-    EXPECT_TRUE(std::filesystem::exists(carpeta_ / "surf.ptc"));
-    for (const auto& f : std::filesystem::directory_iterator(carpeta_))
-        EXPECT_EQ(f.path().filename().string().find(".cartabel-tmp"), std::string::npos) << f.path();
+    // The fan alone, cancelled, keeps its old file too.
+    {
+        TProgresoSustituto progreso(50);
+        EXPECT_THROW(EscribirAbanicosLibra(2, 0, 1, Valores(1, 8)), ErrorCancelado);
+        EsperarArchivosAnteriores(carpeta_, BalanzaAnterior, AbanicoAnterior);
+    }
 
     // Not cancelled: the whole fan (W = 8: 96 ribs of 80 bands of 5 cells,
-    // far more than one piece), its gauge at the end.
+    // far more than one piece), its gauge at the end, and the new balance.
     TProgresoSustituto progreso;
     EXPECT_TRUE(GenerarSuperficiesLibra(e, Valores(1, 8)).empty());
     EXPECT_EQ(progreso.UltimaPosicion, 100);
@@ -287,6 +330,7 @@ TEST_F(Libra, AbanicoSeEscribeATrozosYCancelarGuardaElAnterior) {
     const auto b = Bloques(t);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].size(), 96u * 2 * 5 * 80);
+    EXPECT_EQ(Bloques(LeerTodo(carpeta_ / "surf.ptc")).size(), BloquesFijos + 2 * 2);
 }
 
 TEST_F(Libra, PalabraLibraSoloEscribeLaBalanza) {
@@ -359,20 +403,43 @@ TEST_F(Libra, CadaEscenaDiceQueEsYQueSignificanSusPartes) {
         for (const auto* l : lienzo.Buscar("TextOut")) t += l->Texto + " ";
         return t;
     };
-    const TEntradaLibra e = Entrada({{"s", 10}, {"l", 20}});
-    const TValoresLibra v = Valores(5, 1);
-    const TResultanteLibra r = CalcularResultanteLibra(e.Puntos, v);
+    const TEntradaLibra e = Entrada({{"s", 10}, {"l", 20}, {"u", 99}});
+    TValoresLibra v = Valores(5, 1);
+    v.Escala = "0.7";
     ASSERT_TRUE(GenerarSuperficiesLibra(e, v).empty());
-    char amplitud[32];
-    std::snprintf(amplitud, sizeof amplitud, "(%.2f)", r.Amplitud);
+    // The resultant from the bodies themselves: harmonic 5 of 10 and 20
+    // degrees (Uranus takes no part), its length 2 cos 25 = 1.81, the tilt
+    // that length over the scale, 3.65 degrees a unit.
+    const double modulo = std::hypot(std::cos(50 * M_PI / 180) + std::cos(100 * M_PI / 180),
+                                     std::sin(50 * M_PI / 180) + std::sin(100 * M_PI / 180));
+    // Each key names the length, the points it is out of, the scale and what
+    // the scale made of it, every number true to the data.
+    auto comprobarAmplitud = [&](const std::string& t) {
+        const auto p = t.find("amplitud ");
+        ASSERT_NE(p, std::string::npos) << t;
+        double leido = 0, escala = 0, escalado = 0;
+        int posibles = 0;
+        ASSERT_EQ(std::sscanf(t.c_str() + p, "amplitud %lf (de %d posibles) \xF7 \"armescala\" %lf = %lf", &leido,
+                              &posibles, &escala, &escalado),
+                  4)
+            << t;
+        EXPECT_NEAR(leido, modulo, 0.005) << t;
+        EXPECT_EQ(posibles, 2) << t;
+        EXPECT_EQ(escala, 0.7) << t;
+        EXPECT_NEAR(escalado, modulo / 0.7, 0.005) << t;
+    };
     const std::string balanza = leyenda("surf.ptc");
     EXPECT_NE(balanza.find("pesar: balanza de la resultante del armónico 5 de los puntos elhvmjs (\"armpln\")"_cp), std::string::npos)
         << balanza;
-    EXPECT_NE(balanza.find(amplitud), std::string::npos) << balanza;
+    comprobarAmplitud(balanza);
+    char inclinacion[48];
+    std::snprintf(inclinacion, sizeof inclinacion, "inclinación %.1f°", modulo / 0.7 * 175 / 48);
+    EXPECT_NE(balanza.find(Utf8A1252(inclinacion)), std::string::npos) << balanza;
     EXPECT_NE(balanza.find("moneda"), std::string::npos) << balanza;
     EXPECT_NE(balanza.find("aguja"), std::string::npos) << balanza;
     const std::string abanico = leyenda("paipai.ptc");
     EXPECT_NE(abanico.find("pesar: abanico de 12 varillas"), std::string::npos) << abanico;
+    comprobarAmplitud(abanico);
     // The light greys the white part where it falls slant, and the key says so;
     // each of the viewer's numbers (corners, view, polygons) follows its word.
     EXPECT_NE(abanico.find("el resto es blanco (gris en la sombra)"), std::string::npos) << abanico;

@@ -267,6 +267,30 @@ TEST_F(Placa, PasoPorEncimaDelLimiteSeAcortaYLaFlechaQuedaAcotada) {
     EXPECT_DOUBLE_EQ(q.Paso, 0.01);
 }
 
+// The notice's numbers read back as the step, the limit and the step used,
+// also on a stiff plate whose limit is far below a millionth (printed with
+// six decimals it read "(0.0); se ha usado 0.0").
+TEST_F(Placa, AvisoDelPasoDiceLosValoresConSusCifras) {
+    for (const char* opciones : {"iter=1 inner=1", "h=1.7e6 iter=1 inner=1"}) {
+        SCOPED_TRACE(opciones);
+        const TPlaca p = Correr(opciones, "", "todo", 20, 10);
+        double paso = 0, limite = 0, usado = 0;
+        const auto i = p.Mensaje.find("= ");
+        ASSERT_NE(i, std::string::npos) << p.Mensaje;
+        ASSERT_EQ(std::sscanf(p.Mensaje.c_str() + i,
+                              "= %lf pasa del l\xEDmite de estabilidad de esta malla (%lf); se ha usado %lf.", &paso,
+                              &limite, &usado),
+                  3)
+            << p.Mensaje;
+        EXPECT_NEAR(paso, 0.1, 1e-6);
+        EXPECT_GT(limite, 0.0);
+        EXPECT_NEAR(limite / p.PasoLimite, 1.0, 1e-5) << p.Mensaje;
+        EXPECT_NEAR(usado / p.Paso, 1.0, 1e-5) << p.Mensaje;
+    }
+    const TPlaca rigida = Correr("h=1.7e6 iter=1 inner=1", "", "todo", 20, 10);
+    EXPECT_LT(rigida.PasoLimite, 1e-6);
+}
+
 TEST_F(Placa, UnaCorridaQueDivergeSeDetieneConservandoLosBloquesHechos) {
     struct Caso {
         const char* opciones;

@@ -17,6 +17,8 @@
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
+#include "foundations/vistas.h"
+#include "foundations/limites.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 #include "shell/despachador.h"
@@ -599,6 +601,27 @@ TEST_F(TuboArmonico, DemasiadasFechasSeRehusanSinTocarElArchivo) {
         EXPECT_EQ(std::string(e.what()), "armtube: \"transitos (fechas)\" vale 2001; el m\xE1ximo es 2000.");
     }
     EXPECT_EQ(Trabajo("surf.ptc"), "viejo\r\n");
+}
+
+// The tube is written under the progress window: "Cancelar", early or at
+// the last date, keeps the old file and leaves no temporary; a whole run
+// brings the gauge to its end.
+TEST_F(TuboArmonico, SeEscribeBajoElProgresoYCancelarGuardaElAnterior) {
+    Escribir("surf.ptc", "viejo\r\n");
+    PeriodoTransitos = "1/1/2000:1:40:elh";
+    for (const int en : {10, 100}) {
+        TProgresoSustituto progreso(en);
+        EXPECT_THROW(DibujarTuboArmonico(carta, Puntos()), ErrorCancelado) << en;
+        ASSERT_FALSE(progreso.Titulos.empty());
+        EXPECT_NE(progreso.Titulos.back().find("armtube"), std::string::npos);
+        EXPECT_EQ(Trabajo("surf.ptc"), "viejo\r\n") << en;
+        for (const auto& f : std::filesystem::directory_iterator(carpeta_))
+            EXPECT_EQ(f.path().filename().string().find(".cartabel-tmp"), std::string::npos) << f.path();
+    }
+    TProgresoSustituto progreso;
+    DibujarTuboArmonico(carta, Puntos());
+    EXPECT_EQ(progreso.UltimaPosicion, 100);
+    EXPECT_EQ(Superficie().size(), 1u + 720u * 6u * 40u);
 }
 
 TEST_F(TuboArmonico, TuboAlrededorDelEjeYCintaPlana) {
