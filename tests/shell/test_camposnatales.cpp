@@ -5,6 +5,7 @@
 // swapping the charts and the mouse read-out.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -1048,6 +1049,16 @@ TEST_F(CamposNatales, LecturaDelRatonYLugarDesdeElMapa) {
     EXPECT_EQ(RegistroActual->Lugar(2).Latitud, "13:02:04 N");
     EXPECT_EQ(DeQString(f->LeftCoord->text()), " Lugar 2: 13:02:04 N");
     EXPECT_EQ(DeQString(f->RightCoord->text()), " 170:28:23 W (botón «1»)"_cp);
+    // Each label shows its whole text within the left column, to the end of "(botón «1»)".
+    QTest::qWait(50);
+    for (QLabel* e : {f->LeftCoord, f->RightCoord}) {
+        const QFontMetrics fm(e->font());
+        const QRect caja = e->contentsRect();
+        const QRect texto = fm.boundingRect(QRect(0, 0, caja.width(), 100000),
+                                            e->wordWrap() ? int(Qt::TextWordWrap) : 0, e->text());
+        EXPECT_LE(texto.width(), caja.width()) << DeQString(e->text());
+        EXPECT_LE(texto.height(), caja.height()) << DeQString(e->text());
+    }
     // Drawn again, the record's place stays in the fields and in the chart.
     Recalcular();
     EXPECT_EQ(T(f->Lugar), "Cartagena");
