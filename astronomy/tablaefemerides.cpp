@@ -138,9 +138,12 @@ void GenerarEfemerides(const std::string& argumento) {
         const std::string cola = "\", que no es un número."_cp;
         throw ErrorLimite("efemer: \"líneas (campo 5)\" vale \""_cp + textoLineas + cola);
     }
-    if (pedidas > LimiteLineasEfemerides)
-        throw ErrorLimite(MensajeLimite("efemer", "líneas (campo 5)"_cp, pedidas, LimiteLineasEfemerides));
-    if (pedidas < 0) throw ErrorLimite(MensajeMinimo("efemer", "líneas (campo 5)"_cp, pedidas, 0));
+    // The count is named as it was typed: all its digits, not a rounded 1e+11.
+    if (pedidas > LimiteLineasEfemerides || pedidas < 0) {
+        const std::string limite = pedidas < 0 ? std::string("; el mínimo es 0."_cp)
+                                               : "; el máximo es "_cp + std::to_string(LimiteLineasEfemerides) + ".";
+        throw ErrorLimite("efemer: \"líneas (campo 5)\" vale "_cp + textoLineas + limite);
+    }
     const int lineas = static_cast<int>(pedidas);
     // What a table costs is one position per point and line.
     const long long posiciones = static_cast<long long>(std::max(lineas, 0)) * static_cast<long long>(puntos.size());

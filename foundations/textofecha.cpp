@@ -454,22 +454,32 @@ double InicioDeRango(const std::string& inicio, int cuenta, double paso, double 
     }
 }
 
+namespace {
+// The most dates a range may count: what its readers take at most (the sky
+// chart's tracks, the globe and the solar scene compute a million positions).
+constexpr int MaxCuentaRango = 1000000;
+}  // namespace
+
 TRango LeerRango(const std::string& texto, double& actual, const std::string& opcion) {
     TCamposTexto campos;
     int cuenta = 0;
     PartirTexto(texto, ":", MaxCamposTexto, campos, cuenta);
     TRango r;
-    // A count that is no number keeps the default; one past int is refused
-    // by name rather than read as the default 15 dates. (A negative count
-    // stays: the callers give it a span of their own.)
+    // An empty count is the default 15. A count that is no number, or one
+    // past what the readers of a range take, is refused by name: never read
+    // as 15 dates, nor let through to be refused again by the drawer. (A
+    // negative count stays: the callers give it a span of their own.)
+    const std::string visto = Recortar(campos[2]);
     bool esNumero = false;
-    const double pedida = std::nearbyint(TextoAReal(Recortar(campos[2]), 15.0, esNumero));
-    if (esNumero && !(pedida >= double(INT_MIN) && pedida <= double(INT_MAX))) {
+    const double pedida = std::nearbyint(TextoAReal(visto, 15.0, esNumero));
+    esNumero = esNumero && std::isfinite(pedida);
+    if (!visto.empty() && (!esNumero || !(pedida >= -MaxCuentaRango && pedida <= MaxCuentaRango))) {
+        const std::string que = esNumero ? visto : "\"" + visto + "\", que no es un número"_cp;
         const std::string entre = "; escriba un número entero entre "_cp;
-        throw ErrorLimite("\"" + opcion + "\" vale \"" + texto + "\": la cuenta de fechas (tercer campo) vale " +
-                          Recortar(campos[2]) + entre + std::to_string(INT_MIN) + " y " + std::to_string(INT_MAX) + ".");
+        throw ErrorLimite("\"" + opcion + "\" vale \"" + texto + "\": la cuenta de fechas (tercer campo) vale " + que +
+                          entre + std::to_string(-MaxCuentaRango) + " y " + std::to_string(MaxCuentaRango) + ".");
     }
-    r.Cuenta = esNumero ? static_cast<int>(pedida) : 15;
+    r.Cuenta = visto.empty() ? 15 : static_cast<int>(pedida);
     r.Paso = TextoAReal(campos[1], 1.0);
     actual = InicioDeRango(campos[0], r.Cuenta, r.Paso, actual);
     r.Resto = campos[3];

@@ -127,9 +127,11 @@ struct TRango {
     std::string Resto;   // the fourth ":" field (the bodies of a transit page)
     char Modo = 's';     // LeerRangoFechas: 'a' when the text began with "!" or "@", else 's'
 };
-// ‘inicio:paso:cuenta:resto’; `actual` becomes the start day number. A
-// count that is no number gives 15; one past int throws ErrorLimite naming
-// `opcion` (the option the text was typed in), the text and the count.
+// ‘inicio:paso:cuenta:resto’; `actual` becomes the start day number. An
+// empty count gives 15; a count that is no number, or one past a million
+// either way (what the readers of a range take), throws ErrorLimite naming
+// `opcion` (the option the text was typed in), the text, the count and the
+// range it takes.
 TRango LeerRango(const std::string& texto, double& actual, const std::string& opcion = "transitos=");
 TRango LeerRangoFechas(const std::string& texto, double& actual, const std::string& opcion = "transitos=");
 

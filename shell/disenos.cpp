@@ -34,11 +34,26 @@ bool MostrarSelector(const std::string& titulo, std::vector<std::string>& lineas
     return VistaSelector && VistaSelector->Mostrar(titulo, lineas, seleccion);
 }
 
-std::vector<std::string> AvisoSinDisenos(const std::string& clave) {
+// The notice in place of the list. When the file holds designs that the key
+// hides, it says how many and how to see them all.
+std::vector<std::string> AvisoSinDisenos(const std::string& clave, const std::string& archivo, std::size_t ocultos) {
     const std::string rayas = " --------------------------------------------------------------";
-    return {" ",  rayas, " -", " -", " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp,
-            " -", " -               " + clave + "      ", " -", " -", rayas};
+    std::vector<std::string> aviso = {" ",  rayas, " -", " -", " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp,
+                                      " -", " -               " + clave + "      ", " -", " -"};
+    if (ocultos > 0) {
+        aviso.push_back(" -   \"" + archivo + "\" tiene " + std::to_string(ocultos) +
+                        (ocultos == 1 ? " diseño; la clave lo oculta."_cp : " diseños; la clave los oculta."_cp));
+        aviso.push_back(" -   Para verlos todos escriba \"=\" (o nada) en"_cp);
+        aviso.push_back(" -   \"Diseños que incluyan en el título\"."_cp);
+        aviso.push_back(" -");
+    }
+    aviso.push_back(rayas);
+    return aviso;
 }
+
+// The initial key offers the designs marked with a "*" before the title. A
+// file with no marked design (a file of one's own) is offered whole.
+bool EsClaveDeMarcados(const std::string& clave) { return Recortar(clave) == ClaveMarcados; }
 
 // Common part of the two marking commands: the lines as the selector left
 // them, or nothing when it was cancelled.
@@ -139,7 +154,13 @@ bool ElegirDisenoScript(char modo, const std::string& ruta, const std::string& c
     ModoLista = ModoSelector::Uno;
     ElementoPulsado = false;
     std::vector<std::string> lista = ListarDisenosScript(ruta, llave);
-    if (lista.empty()) lista = AvisoSinDisenos(llave);
+    if (lista.empty()) {
+        std::vector<std::string> todos = ListarDisenosScript(ruta, "");
+        if (!todos.empty() && EsClaveDeMarcados(llave))
+            lista = std::move(todos);
+        else
+            lista = AvisoSinDisenos(llave, ArchivoScript, todos.size());
+    }
     if (modo == 'q' && lista.size() == 1) {
         CargarDisenoScript(999999, lista.front(), ruta, largo, titulo, lineas);
         return true;

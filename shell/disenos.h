@@ -16,6 +16,8 @@ inline constexpr const char* MarcaVisible = "\u2713";
 // Key of the students mode: two backslashes.
 inline constexpr const char* ClaveAlumnos = "\\\\";
 inline constexpr const char* ClaveBarkin = "barkin";
+// The initial key: the designs whose title begins with "*".
+inline constexpr const char* ClaveMarcados = "=*";
 inline constexpr const char* TituloNoEncontrado = "NO ENCONTRADO";
 
 // The lines of a script file, each trimmed and cut to 255 characters; empty
@@ -41,7 +43,9 @@ std::string PedirClaveDiseno(const std::string& clave);
 bool PedirClaveDiseno(const std::string& clave, std::string& resultado);
 // Lets the user choose a design of the script; mode 'q' takes a single match
 // at once. A cancelled choice keeps the title and lines. True when a design
-// was taken (the selector was not cancelled).
+// was taken (the selector was not cancelled). The key "=*" on a file where
+// no title begins with "*" offers every design; a key that hides every
+// design gives a notice that says how many there are and how to see them.
 bool ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
                         std::string& titulo, std::vector<std::string>& lineas);
 // The script file a quick-menu entry names (a bare name, "dibujos.scr" for

@@ -1,7 +1,9 @@
 #include "shell/fichaseditadas.h"
 
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "foundations/registronatal.h"
@@ -16,6 +18,13 @@
 namespace {
 
 std::set<const TRegistroNatal*> fichasEditadas;
+// The records as they were before their first edit in the fields.
+struct TFichaLeida {
+    TRegistroNatal Ficha;
+    bool SinGuardar = false;
+    bool Modificados = false;
+};
+std::map<const TRegistroNatal*, TFichaLeida> fichasLeidas;
 // The record as shown or drawn last, and which record it was.
 TRegistroNatal fichaMostrada;
 const TRegistroNatal* registroMostrado = nullptr;
@@ -31,6 +40,7 @@ bool Listo() { return VistaPrincipal && RegistroActual; }
 [[maybe_unused]] const bool olvidarAlLiberar = (AlLiberarRegistroNatal =
                                    [](const TRegistroNatal* r) {
                                        fichasEditadas.erase(r);
+                                       fichasLeidas.erase(r);
                                        OlvidarOrigenFicha(r);
                                        if (registroMostrado == r) registroMostrado = nullptr;
                                    },
@@ -54,7 +64,11 @@ void AnotarFichaEditada(const TRegistroNatal* r) {
     if (r) fichasEditadas.insert(r);
 }
 
-void AnotarFichaArchivada(const TRegistroNatal* r) { fichasEditadas.erase(r); }
+void AnotarFichaArchivada(const TRegistroNatal* r) {
+    fichasEditadas.erase(r);
+    // What is in the file now is what the next edit starts from.
+    fichasLeidas.erase(r);
+}
 
 bool FichaSinGuardar(const TRegistroNatal* r) {
     // A deleted record's address may come back for another one.
@@ -64,8 +78,51 @@ bool FichaSinGuardar(const TRegistroNatal* r) {
 
 void OlvidarFichasEditadas() {
     fichasEditadas.clear();
+    fichasLeidas.clear();
     registroMostrado = nullptr;
     editandoNombre = false;
+}
+
+namespace {
+
+// Every value the record keeps, links and list fields apart.
+bool MismosDatos(const TRegistroNatal& a, const TRegistroNatal& b) {
+    const auto lugar = [](const TLugarNatal& l) { return std::tie(l.Lugar, l.Latitud, l.Longitud); };
+    return a.Nombre == b.Nombre && a.Fecha == b.Fecha && a.Hora == b.Hora && a.DifGMT == b.DifGMT &&
+           a.DifGMT2 == b.DifGMT2 && a.Comentario == b.Comentario && a.Codigo == b.Codigo && a.Copias == b.Copias &&
+           a.LugarActivo == b.LugarActivo && lugar(a.Lugar(1)) == lugar(b.Lugar(1)) &&
+           lugar(a.Lugar(2)) == lugar(b.Lugar(2)) && a.TipoDireccion == b.TipoDireccion;
+}
+
+}  // namespace
+
+void AntesDeEditarFicha(const TRegistroNatal& r) {
+    if (fichasLeidas.count(&r)) return;
+    fichasLeidas[&r] = {r, FichaSinGuardar(&r), DatosModificados};
+}
+
+void TrasEditarFicha(TRegistroNatal& r, std::int32_t marcaAntes) {
+    const auto it = fichasLeidas.find(&r);
+    if (it == fichasLeidas.end()) return;
+    const TFichaLeida& leida = it->second;
+    // The form reads the zone back without the second one and gives a record
+    // never filed the clock's filing numbers: as read, those are as they were.
+    TRegistroNatal comparada = r;
+    comparada.DifGMT2 = leida.Ficha.DifGMT2;
+    if (!MismosDatos(comparada, leida.Ficha)) return;
+    r.DifGMT2 = leida.Ficha.DifGMT2;
+    r.DiaJuliano = leida.Ficha.DiaJuliano;
+    r.ZonaNum = leida.Ficha.ZonaNum;
+    r.LatitudNum = leida.Ficha.LatitudNum;
+    r.LongitudNum = leida.Ficha.LongitudNum;
+    // The edit mark goes; a mark set in the list since stays.
+    if (marcaAntes == 1 || marcaAntes == leida.Ficha.Marca) r.Marca = leida.Ficha.Marca;
+    if (!leida.SinGuardar) fichasEditadas.erase(&r);
+    bool otras = false;
+    for (const TRegistroNatal* o = PrimerRegistro; o && !otras; o = o->Siguiente)
+        otras = o != &r && (o->Marca > 0 || fichasEditadas.count(o));
+    DatosModificados = leida.Modificados || otras || r.Marca > 0 || FichaSinGuardar(&r);
+    fichasLeidas.erase(it);
 }
 
 void RecordarFichaMostrada(const TRegistroNatal& r) {

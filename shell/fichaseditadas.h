@@ -7,6 +7,8 @@
 // it was.
 #pragma once
 
+#include <cstdint>
+
 struct TRegistroNatal;
 
 // The records the user edited in the main window since they were last
@@ -16,6 +18,13 @@ void AnotarFichaArchivada(const TRegistroNatal* r);
 bool FichaSinGuardar(const TRegistroNatal* r);
 // A new list: no record is remembered as edited or shown.
 void OlvidarFichasEditadas();
+// Typing in the fields changes the current record: the first edit keeps the
+// record as it was read (its data, mark, unsaved state and the list's
+// "modified" flag); an edit that brings every value back to what was read
+// puts all that back, so that a record typed back is no changed record.
+// `antes` is the record before this edit was read from the form.
+void AntesDeEditarFicha(const TRegistroNatal& r);
+void TrasEditarFicha(TRegistroNatal& r, std::int32_t marcaAntes);
 // The record as the fields show it now: what a name typed next is compared with.
 void RecordarFichaMostrada(const TRegistroNatal& r);
 // The user edited the name field (called at each edit; the first one notes

@@ -128,10 +128,15 @@ void MostrarFichaEnFormulario(const TRegistroNatal& registro) {
 
 void MarcarDatosModificados() {
     if (MostrandoFicha || !RegistroActual) return;
+    TRegistroNatal& r = *RegistroActual;
+    const std::int32_t marca = r.Marca;
+    AntesDeEditarFicha(r);
     DatosModificados = true;
-    LeerFichaDeFormulario(*RegistroActual);
-    AnotarFichaEditada(RegistroActual);
-    if (RegistroActual->Nombre != "ahora") RegistroActual->Marca = 1;
+    LeerFichaDeFormulario(r);
+    AnotarFichaEditada(&r);
+    if (r.Nombre != "ahora") r.Marca = 1;
+    // Typed back to what was read: nothing has changed.
+    TrasEditarFicha(r, marca);
 }
 
 void MostrarCuentaFichas() {

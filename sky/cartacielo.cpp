@@ -254,14 +254,15 @@ struct TPreguntaCarta {
     const char* Clave;
     const char* Etiqueta;
 };
-// Labels padded to 29 characters, as the sheet file keeps them.
+// Labels padded to 29 characters, as the sheet file keeps them. The two
+// faintest magnitudes, of stars and of deep-sky objects, say which is which.
 const TPreguntaCarta PreguntasCarta[16] = {
     {"1", "Apertura del Telescopio      "},
     {"2", "A. R. del centro             "},
     {"3", "Declinación del centro       "_cp},
     {"4", "Rango de Ascensión Recta     "_cp},
     {"5", "Rango de Declinación         "_cp},
-    {"6", "Máxima magnitud que se rotula"_cp},
+    {"6", "Máxima magnitud que se rotula (estrellas)"_cp},
     {"7", "Tamaño de letra              "_cp},
     {"8", "Cálculos de Precisión (s/n)  "_cp},
     {"9", "Coord. para Presentación     "_cp},
@@ -270,7 +271,7 @@ const TPreguntaCarta PreguntasCarta[16] = {
     {"12", "Número de Cálculos           "_cp},
     {"13", "Puntos que se calculan       "},
     {"14", "Objetos de Cielo Profundo    "},
-    {"15", "Máxima magnitud que se rotula"_cp},
+    {"15", "Máxima magnitud que se rotula (cielo profundo)"_cp},
     {"16", "Zoom sobre discos estelares  "},
 };
 
@@ -303,7 +304,6 @@ bool EmpiezaCon(const std::string& t, const char* caracteres) {
 // are those a chart can be drawn from: a range of 0 would divide by zero, a
 // letter size past 72 fills the page with one glyph.
 TCampoNumerico CampoCarta(int n) {
-    static const std::string magnitudCieloProfundo = "Máxima magnitud que se rotula (cielo profundo)"_cp;
     const char* e = PreguntasCarta[n - 1].Etiqueta;
     switch (n) {
         case 1: return {e, 0.0, 360.0};
@@ -315,7 +315,7 @@ TCampoNumerico CampoCarta(int n) {
         case 7: return {e, 1.0, 72.0};
         case 11: return {e, -36525.0, 36525.0};
         case 12: return {e, 1.0, double(LimiteTrayectoriasPosiciones), true};
-        case 15: return {magnitudCieloProfundo.c_str(), -30.0, 30.0};
+        case 15: return {e, -30.0, 30.0};
         default: return {e, 0.0, 100.0};  // 16, the zoom
     }
 }
@@ -369,6 +369,10 @@ void PrepararHojaCarta(const TValoresCarta& v, double apertura, double zoom, boo
             HojaParametros->push_back(" " + Recortar(p.Etiqueta) + "; " + p.Clave + "=" + documentados[i]);
         else if (Recortar(valor).empty() && !documentados[i].empty())
             AnadirPreguntaHoja(p.Etiqueta, p.Clave, documentados[i]);
+        else
+            // A sheet saved before may name the row otherwise (rows 6 and 15 once
+            // shared one caption): the row gets its caption, the answer stays.
+            CambiarEnListaParametros(*HojaParametros, p.Etiqueta, p.Clave, valor);
     }
 }
 

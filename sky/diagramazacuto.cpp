@@ -309,7 +309,8 @@ void DibujarRejillaZacuto(const TPlanoZacuto& p) {
 // The three families of lines, each for the degree and half a degree either
 // side (K = -1, 0, 1): the midheaven's meridian, with its value under the
 // plot, and the circles of the declinations that rise with the ascendant
-// and set with the descendant. Leaves in aM the last meridian's right ascension.
+// and set with the descendant. Leaves in aM and dM the midheaven's own (0°)
+// meridian, whose value is written under the plot and which the key keeps clear of.
 void DibujarLineasZacuto(const TPlanoZacuto& p, const TReferenciaZacuto& ref, double phi, double& aM, double& dM) {
     Lienzo& l = *p.L;
     const int x0 = p.x0, y0 = p.y0, W = p.W, H = p.H, wM = p.wM;
@@ -321,8 +322,10 @@ void DibujarLineasZacuto(const TPlanoZacuto& p, const TReferenciaZacuto& ref, do
     // to at most 200000 declinations across the window.
     const double alcance = (p.v.D - p.v.C) * s;
     if (alcance / e > 200000) e = alcance / 200000;
+    double aM0 = 0, dM0 = 0;
     for (int K = -1; K <= 1; ++K) {
         EclipticasAEcuatoriales(aM, dM, ref.MedioCielo + K / 2.0, 0);
+        if (K == 0) aM0 = aM, dM0 = dM;
         EclipticasAEcuatoriales(aA, dA, ref.Ascendente + K / 2.0, 0);
         EclipticasAEcuatoriales(aD, dD, ref.Descendente + K / 2.0, 0);
 
@@ -344,6 +347,8 @@ void DibujarLineasZacuto(const TPlanoZacuto& p, const TReferenciaZacuto& ref, do
             if (xc >= x0 && xc <= x0 + W) Circulo(l, xc, y, r, ocaso, ocaso);
         }
     }
+    aM = aM0;
+    dM = dM0;
 }
 
 // One epoch of a point on the plot: its number q and its place.

@@ -413,6 +413,13 @@ void TForm1::CrearFilasEdadYCiclo(QVBoxLayout* col) {
     col->addStretch(1);
     LeftCoord = new QLabel(d);
     RightCoord = new QLabel(d);
+    // The read-out may be longer than half the column ("Lugar 2: ... (botón «1»)"):
+    // it goes on in a second line rather than losing its end. The column's
+    // height is laid out once, so the room for that line is there from the start.
+    for (QLabel* e : {LeftCoord, RightCoord}) {
+        e->setWordWrap(true);
+        e->setMinimumHeight(e->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("M\nM")).height());
+    }
     f = Fila(col);
     f->addWidget(LeftCoord, 1);
     f->addWidget(RightCoord, 1);

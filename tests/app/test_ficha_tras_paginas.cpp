@@ -140,10 +140,10 @@ TEST_F(FichaTrasPaginas, UnaPaginaRechazadaDejaLaPaginaAnterior) {
         const char* aviso;
     } casos[] = {
         {"trails past their bound",
-         {"tabla=1,1", "transitos=1/1/1000:1:1000001:p", "esfera=1,1,1,1,,,E"},
+         {"tabla=1,1", "transitos=1/1/1000:1:500001:hv", "esfera=1,1,1,1,,,E"},
          "el máximo es 1000000"},
         {"trails past their bound under a drawn cell",
-         {"tabla=1,2", "texto=9,0:0:0,Arial,Arriba", "transitos=1/1/1000:1:1000001:p", "esfera=1,1,1,1,,,E"},
+         {"tabla=1,2", "texto=9,0:0:0,Arial,Arriba", "transitos=1/1/1000:1:500001:hv", "esfera=1,1,1,1,,,E"},
          "el máximo es 1000000"},
     };
     for (const Caso& c : casos) {

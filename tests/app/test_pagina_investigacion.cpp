@@ -1,9 +1,10 @@
 // A page of research keywords with the program wired as the executable
 // wires it: the harmogram of a model file in the working folder, the colour
-// grid, the orb table, a directed wheel and the notice of a subsystem that
-// is not there yet. Saved as a PNG for a person to look at.
+// grid, the orb table, a directed wheel and the globe, each drawn in its
+// cell. Saved as a PNG for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -44,7 +45,19 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     // The harmogram's line labels and its curves, the hue of time "6", the
     // orb table, and the globe drawn in its cell (no notice left there).
     EXPECT_NE(lienzo.BuscarTexto(" Endorfina"), nullptr) << lienzo.Volcado().substr(0, 3000);
-    EXPECT_GT(lienzo.Contar("LineTo"), 3 * 100);
+    // The curves in the harmogram's own cell (two thirds of the top row, 800 x 400): slanting pieces,
+    // not the frame, axes and ticks, running across the cell. The wheel, the globe and the grids of
+    // the other cells do not count.
+    int piezas = 0, xMin = 800, xMax = 0;
+    for (const LlamadaLienzo* t : lienzo.Buscar("LineTo")) {
+        const int x1 = t->Desde.x, y1 = t->Desde.y, x2 = t->Args[0], y2 = t->Args[1];
+        if (std::max(x1, x2) >= 800 || std::max(y1, y2) >= 400 || x1 == x2 || y1 == y2) continue;
+        ++piezas;
+        xMin = std::min({xMin, x1, x2});
+        xMax = std::max({xMax, x1, x2});
+    }
+    EXPECT_GT(piezas, 3 * 100);
+    EXPECT_GT(xMax - xMin, 600) << xMin << ".." << xMax;
     EXPECT_NE(lienzo.BuscarTexto("tono 91.0\xB0"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
     EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);

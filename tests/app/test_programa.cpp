@@ -610,12 +610,25 @@ TEST_F(Programa, TodoLoEscritoVaALaCarpetaDeTrabajo) {
 }
 
 // The start-up's listings and batch files with nothing in them are not
-// written (they would only clutter the folder the user opens files from).
-TEST_F(Programa, ElArranqueNoDejaListadosVacios) {
-    for (const char* nombre : {"gmoun.bat", "mondo.sta", "packer.bat", "unpacker.bat", "zil.ssn"}) {
-        const fs::path ruta = trabajo / nombre;
-        EXPECT_TRUE(!fs::exists(ruta) || fs::file_size(ruta) > 0) << nombre;
+// written (they would only clutter the folder the user opens files from), and
+// those an earlier run left, empty or with its old lines, are removed: the
+// folder holds them before the program starts, and nothing is there to list.
+class ProgramaConListadosViejos : public Programa {
+protected:
+    static constexpr const char* Rehechos[] = {"gmoun.bat", "packer.bat", "unpacker.bat", "zil.ssn"};
+    void PrepararTrabajo() override {
+        bool vacio = true;
+        for (const char* nombre : Rehechos) {
+            ASSERT_TRUE(EscribirArchivoSeguro(trabajo / nombre, vacio ? "" : "listado viejo\r\n"));
+            vacio = !vacio;
+        }
     }
+};
+
+TEST_F(ProgramaConListadosViejos, ElArranqueNoDejaListadosVacios) {
+    for (const char* nombre : Rehechos) EXPECT_FALSE(fs::exists(trabajo / nombre)) << nombre;
+    // Written by no step of the start: never left there empty.
+    EXPECT_FALSE(fs::exists(trabajo / "mondo.sta") && fs::file_size(trabajo / "mondo.sta") == 0);
 }
 
 // The ".dat" files a new working folder holds after the start (shipped and

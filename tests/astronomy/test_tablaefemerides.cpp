@@ -227,10 +227,11 @@ TEST_F(TablaEfemerides, LimiteDeLineasYCancelar) {
         {"h,a,1/1/2000,d,2147483648,1,z,largo.txt",
          "efemer: \"l\xEDneas (campo 5)\" vale 2147483648; el m\xE1ximo es 100000."},
         {"h,a,1/1/2000,d,99999999999,1,z,largo.txt",
-         "efemer: \"l\xEDneas (campo 5)\" vale 1e+11; el m\xE1ximo es 100000."},
+         "efemer: \"l\xEDneas (campo 5)\" vale 99999999999; el m\xE1ximo es 100000."},
+        {"h,a,1/1/2000,d,1e11,1,z,largo.txt", "efemer: \"l\xEDneas (campo 5)\" vale 1e11; el m\xE1ximo es 100000."},
         {"h,a,1/1/2000,d,-3,1,z,largo.txt", "efemer: \"l\xEDneas (campo 5)\" vale -3; el m\xEDnimo es 0."},
         {"h,a,1/1/2000,d,-99999999999,1,z,largo.txt",
-         "efemer: \"l\xEDneas (campo 5)\" vale -1e+11; el m\xEDnimo es 0."},
+         "efemer: \"l\xEDneas (campo 5)\" vale -99999999999; el m\xEDnimo es 0."},
         {"h,a,1/1/2000,d,muchas,1,z,largo.txt",
          "efemer: \"l\xEDneas (campo 5)\" vale \"muchas\", que no es un n\xFAmero."},
     };

@@ -325,19 +325,25 @@ TEST(TextoFecha, LeerRangos) {
     }
 }
 
-// A count past int is refused naming the option, the text and the count,
-// instead of being read as the default 15; one that is no number still gives
-// 15, and the largest int (or a negative count, which the callers give a
-// span of their own) is read as it is.
-TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
+// A count past what the readers of a range take (a million dates), or one
+// that is no number, is refused once, naming the option, the text, the count
+// as typed and the range it takes, instead of being read as the default 15
+// or passed on to be refused again by the drawer. An empty count is the
+// default 15; the bounds, 0 and a negative count (which the callers give a
+// span of their own) are read as they are.
+TEST(TextoFecha, CuentaDeRangoFueraDeLoQueSeDibujaSeRehusa) {
     struct Caso {
         const char* texto;
         const char* cuenta;
     } const casos[] = {
         {"1/1/2000:1:99999999999:p", "99999999999"},
-        {"1/1/2000:1:2147483648:p", "2147483648"},
-        {"!1/1/2000:1:-2147483649:p", "-2147483649"},
+        {"1/1/2000:1:2000000000:p", "2000000000"},
+        {"1/1/2000:1:1000001:p", "1000001"},
+        {"!1/1/2000:1:-2147483648:p", "-2147483648"},
         {"n:1:1e300", "1e300"},
+        {"1/1/2000:1:muchas:p", "\"muchas\", que no es un n\xFAmero"},
+        {"1/1/2000:1:12x:p", "\"12x\", que no es un n\xFAmero"},
+        {"1/1/2000:1:nan:p", "\"nan\", que no es un n\xFAmero"},
     };
     for (const auto& c : casos) {
         double actual = 7;
@@ -348,7 +354,7 @@ TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
             const std::string texto = c.texto[0] == '!' ? c.texto + 1 : c.texto;
             EXPECT_EQ(std::string(e.what()), "\"transitos=\" vale \"" + texto +
                                                  "\": la cuenta de fechas (tercer campo) vale " + c.cuenta +
-                                                 "; escriba un n\xFAmero entero entre -2147483648 y 2147483647.");
+                                                 "; escriba un n\xFAmero entero entre -1000000 y 1000000.");
         }
     }
     double actual = 7;
@@ -358,10 +364,12 @@ TEST(TextoFecha, CuentaDeRangoFueraDeIntSeRehusa) {
     } catch (const ErrorLimite& e) {
         EXPECT_EQ(std::string(e.what()).rfind("\"Fechas\" vale \"n:1:-1e10\"", 0), 0u) << e.what();
     }
-    EXPECT_EQ(LeerRango("n:1:muchas", actual).Cuenta, 15);
-    EXPECT_EQ(LeerRango("n:1:2147483647", actual).Cuenta, 2147483647);
-    EXPECT_EQ(LeerRango("n:1:0", actual).Cuenta, 0);
-    EXPECT_EQ(LeerRango("n:1:-5", actual).Cuenta, -5);
+    const struct {
+        const char* texto;
+        int cuenta;
+    } leidos[] = {{"n:1", 15}, {"n:1: :p", 15}, {"n:1:1000000", 1000000}, {"n:1:-1000000", -1000000},
+                  {"n:1:0", 0}, {"n:1:-5", -5}};
+    for (const auto& c : leidos) EXPECT_EQ(LeerRango(c.texto, actual).Cuenta, c.cuenta) << c.texto;
 }
 
 TEST(TextoFecha, EscritoresDeFecha) {

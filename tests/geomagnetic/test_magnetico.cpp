@@ -342,23 +342,39 @@ TEST_F(Magnetico, EnCeldaPequenaYEnBlancoYNegro) {
         EXPECT_EQ(r->Brush.Color & 0xFFFFFF, 0xFFFFFFu);
     }
     EXPECT_EQ(marcos, 3);
-    // Each hodograph's hour labels lie wholly inside its frame, clear of the edges (an edge through
-    // "18h" read "10h"), on the frame's ground so that no curve or axis strikes them.
-    int horas = 0;
+    // Each hodograph names its four hours, each once ("0h 12h" when two points fall together), and
+    // every hour label lies wholly inside the frame it stands on (the one it overlaps most), clear of
+    // the edges (an edge through "18h" read "10h"), on the frame's ground so that no curve or axis
+    // strikes it. A label that reaches past its frame's left or top edge is one of them too, and one
+    // put wholly outside leaves its frame an hour short.
+    const std::vector<const LlamadaLienzo*> frames = copia.Buscar("Rectangle");
+    std::vector<std::multiset<std::string>> horasDe(frames.size());
     for (const auto* t : copia.Buscar("TextOut")) {
         if (t->Texto.empty() || t->Texto.back() != 'h' || t->Texto.find_first_of("0123456789") != 0) continue;
         copia.Font = t->Font;
         const int x1 = t->Args[0], y1 = t->Args[1], x2 = x1 + copia.TextWidth(t->Texto),
                   y2 = y1 + copia.AlturaFuente(t->Font);
-        for (const auto* r : copia.Buscar("Rectangle")) {
-            if (x1 < r->Args[0] || x1 > r->Args[2] || y1 < r->Args[1] || y1 > r->Args[3]) continue;  // another panel
-            ++horas;
-            EXPECT_EQ(t->Fondo, ModoFondo::Opaco) << t->Texto;
-            EXPECT_TRUE(x1 > r->Args[0] && x2 < r->Args[2] && y1 > r->Args[1] && y2 < r->Args[3])
-                << "\"" << t->Texto << "\" at " << x1 << "," << y1 << " leaves its frame";
+        std::size_t suyo = frames.size();
+        long long mayor = 0;
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            const auto* r = frames[k];
+            const long long comun = std::max(0LL, (long long)std::min(x2, r->Args[2]) - std::max(x1, r->Args[0])) *
+                                    std::max(0LL, (long long)std::min(y2, r->Args[3]) - std::max(y1, r->Args[1]));
+            if (comun > mayor) mayor = comun, suyo = k;
+        }
+        if (suyo == frames.size()) continue;  // the dial's hours, outside the hodographs
+        const auto* r = frames[suyo];
+        EXPECT_EQ(t->Fondo, ModoFondo::Opaco) << t->Texto;
+        EXPECT_TRUE(x1 > r->Args[0] && x2 < r->Args[2] && y1 > r->Args[1] && y2 < r->Args[3])
+            << "\"" << t->Texto << "\" at " << x1 << "," << y1 << " leaves its frame";
+        std::size_t desde = 0;
+        for (std::size_t hasta; desde <= t->Texto.size(); desde = hasta + 1) {
+            hasta = std::min(t->Texto.find(' ', desde), t->Texto.size());
+            horasDe[suyo].insert(t->Texto.substr(desde, hasta - desde));
         }
     }
-    EXPECT_GE(horas, 3 * 2);  // 0h, 6h, 18h and 12h in each of the three, hours that fall together on one label
+    for (std::size_t k = 0; k < frames.size(); ++k)
+        EXPECT_EQ(horasDe[k], (std::multiset<std::string>{"0h", "6h", "12h", "18h"})) << "frame " << k;
 }
 
 namespace {

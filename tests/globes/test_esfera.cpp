@@ -573,7 +573,7 @@ TEST_F(Esfera, TrayectoriasPasadasDelLimiteSeRechazanAntesDeDibujar) {
         const char* periodo;
         const char* valor;
     } casos[] = {
-        {"1/1/2000:0.0078125:1048576:G", "1048576"},  // 8192 days at 1/128 day
+        {"1/1/2000:0.0078125:524288:hv", "1048576"},  // 4096 days at 1/128 day, two bodies
         {"1/1/2000:1:199999:hvemjs", "1199994"},      // 199 999 steps of six bodies
         // A count that is not after the start spans one day: 2^20 steps of 2^-20 day.
         {"1/1/2000:0.00000095367431640625:-5:G", "1048576"},
@@ -603,7 +603,7 @@ TEST_F(Esfera, ElLimiteDeTrayectoriasCuentaLoEscrito) {
         bool rehusado;
     } casos[] = {
         {"1/1/1000:1:1000000:p", false},
-        {"1/1/1000:1:1000001:p", true},
+        {"1/1/1000:1:333334:hvm", true},
         {"1/1/2000:1:500000:hv", false},
         {"1/1/2000:1:500001:hv", true},
         {"1/1/2000:0.000001:-1:G", false},  // one day of 10^6 steps
@@ -613,9 +613,9 @@ TEST_F(Esfera, ElLimiteDeTrayectoriasCuentaLoEscrito) {
         PeriodoTransitos = c.periodo;
         EXPECT_EQ(!RechazoTrayectoriasEsfera(inicio).empty(), c.rehusado) << RechazoTrayectoriasEsfera(inicio);
     }
-    PeriodoTransitos = "1/1/1000:1:1000001:p";
+    PeriodoTransitos = "1/1/1000:1:500001:hv";
     EXPECT_EQ(RechazoTrayectoriasEsfera(inicio),
-              "esfera: \"transitos= (n\xFAmero x cuerpos)\" vale 1000001; el m\xE1ximo es 1000000.");
+              "esfera: \"transitos= (n\xFAmero x cuerpos)\" vale 1000002; el m\xE1ximo es 1000000.");
 }
 
 TEST_F(Esfera, CancelarTrayectoriasDejaEnteraLaListaAnterior) {

@@ -5,6 +5,7 @@
 // swapping the charts and the mouse read-out.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -549,6 +550,76 @@ TEST_F(CamposNatales, GuardarEnElArchivoLeidoActualizaSusFichas) {
     EXPECT_EQ(otra.find(" 9:40"), std::string::npos) << otra;
 }
 
+// A record read from a file, its date and latitude typed wrong (refused by
+// "&Calcular") and typed back as they were: the record is as it was read, so
+// it is no changed record: no mark, nothing to save, leaving asks nothing and
+// the file is not written. Typing a value that differs still marks it.
+TEST_F(CamposNatales, FichaTecleadaComoSeLeyoNoEstaModificada) {
+    const fs::path archivo = trabajo / "gente.dat";
+    const std::string nombreEmilia = "Emilia Pardo Bazán"_cp;
+    const std::string original = LineaCarta("Rosalía de Castro"_cp, "1837- 2-24") + LineaCarta(nombreEmilia, "1851- 9-16");
+    Escribir(archivo, original);
+    TForm1* f = Crear();
+    servicios.RespuestasArchivo = {archivo.string()};
+    EnlacesNatales().BuscarPorTexto = [](const std::string&, const std::string&, std::string& texto) {
+        texto = "";
+        return int(mrYes);  // "Todos"
+    };
+    GanchosPrincipal().AbrirListaNatal = [](const std::string&) {};
+    GanchosPrincipal().ArchivarMarcados = [](bool alSalir) { return ArchivarMarcados(alSalir); };
+    DatosModificados = false;
+    QTest::mouseClick(f->Buscar, Qt::LeftButton);
+    TRegistroNatal* emilia = nullptr;
+    for (TRegistroNatal* r = PrimerRegistro; r; r = r->Siguiente)
+        if (r->Nombre == nombreEmilia) emilia = r;
+    ASSERT_NE(emilia, nullptr);
+    RegistroActual = emilia;
+    MostrarFichaEnFormulario(*emilia);
+    const TRegistroNatal leida = *emilia;
+    ASSERT_FALSE(leida.DifGMT2.empty());  // the line's second zone, which the fields do not show
+    const std::string fecha = T(f->Fecha), latitud = T(f->Latitud);
+    ASSERT_FALSE(DatosModificados);
+
+    struct Caso {
+        QLineEdit* campo;
+        const char* mal;
+        std::string bien;
+    };
+    for (const Caso& c : {Caso{f->Fecha, "31/2/1851", fecha}, Caso{f->Latitud, "142:00 N", latitud}}) {
+        Teclear(c.campo, c.mal);
+        EXPECT_TRUE(DatosModificados);
+        servicios.Registro.clear();
+        servicios.RespuestasMensaje = {mrOk};
+        QTest::mouseClick(f->Calcular, Qt::LeftButton);
+        ASSERT_EQ(servicios.Registro.size(), 1u);  // refused by name
+        Teclear(c.campo, c.bien);
+    }
+    EXPECT_FALSE(DatosModificados);
+    EXPECT_EQ(emilia->Marca, 0);
+    EXPECT_FALSE(FichaSinGuardar(emilia));
+    EXPECT_EQ(emilia->DifGMT2, leida.DifGMT2);
+    EXPECT_EQ(emilia->DiaJuliano, leida.DiaJuliano);
+    servicios.Registro.clear();
+    EXPECT_TRUE(ConfirmarGuardarDatos());
+    EXPECT_TRUE(servicios.Registro.empty());
+    EXPECT_EQ(LeerTodo(archivo), original);
+
+    // A value that differs from the one read is a change, and typing it back undoes it again.
+    Teclear(f->Hora, "9:40");
+    EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(emilia->Marca, 1);
+    EXPECT_TRUE(FichaSinGuardar(emilia));
+    Teclear(f->Hora, leida.Hora);
+    EXPECT_FALSE(DatosModificados);
+    EXPECT_EQ(emilia->Marca, 0);
+    // A record with a change of its own elsewhere keeps the list modified.
+    RegistroActual->Anterior->Marca = 1;
+    Teclear(f->Hora, "9:40");
+    Teclear(f->Hora, leida.Hora);
+    EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(emilia->Marca, 0);
+}
+
 TEST_F(CamposNatales, BuscarEnArchivoNatal) {
     Escribir(trabajo / "gente.dat", LineaCarta("Rosalía de Castro"_cp, "1837- 2-24") +
                                         LineaCarta("Emilia Pardo Bazán"_cp, "1851- 9-16"));
@@ -982,6 +1053,16 @@ TEST_F(CamposNatales, LecturaDelRatonYLugarDesdeElMapa) {
     EXPECT_EQ(RegistroActual->Lugar(2).Latitud, "13:02:04 N");
     EXPECT_EQ(DeQString(f->LeftCoord->text()), " Lugar 2: 13:02:04 N");
     EXPECT_EQ(DeQString(f->RightCoord->text()), " 170:28:23 W (botón «1»)"_cp);
+    // Each label shows its whole text within the left column, to the end of "(botón «1»)".
+    QTest::qWait(50);
+    for (QLabel* e : {f->LeftCoord, f->RightCoord}) {
+        const QFontMetrics fm(e->font());
+        const QRect caja = e->contentsRect();
+        const QRect texto = fm.boundingRect(QRect(0, 0, caja.width(), 100000),
+                                            e->wordWrap() ? int(Qt::TextWordWrap) : 0, e->text());
+        EXPECT_LE(texto.width(), caja.width()) << DeQString(e->text());
+        EXPECT_LE(texto.height(), caja.height()) << DeQString(e->text());
+    }
     // Drawn again, the record's place stays in the fields and in the chart.
     Recalcular();
     EXPECT_EQ(T(f->Lugar), "Cartagena");

@@ -197,11 +197,85 @@ TEST_F(Disenos, EleccionDeUnDiseno) {
 TEST_F(Disenos, SinCoincidenciasSeAvisaYNadaSeCarga) {
     selector.Pulsar = {4};
     ElegirDisenoScript('q', ruta, "ninguno", 255, TituloDisenoActual, DisenoActual);
-    ASSERT_EQ(selector.Vistas.size(), 10u);
+    ASSERT_EQ(selector.Vistas.size(), 14u);
     EXPECT_EQ(selector.Vistas[4], " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp);
     EXPECT_EQ(selector.Vistas[6], " -               ninguno      ");
+    // The file's designs are there, hidden by the key: the notice says how many and how to see them.
+    EXPECT_EQ(selector.Vistas[9], " -   \"dibujos.scr\" tiene 5 diseños; la clave los oculta."_cp);
+    EXPECT_EQ(selector.Vistas[10], " -   Para verlos todos escriba \"=\" (o nada) en");
+    EXPECT_EQ(selector.Vistas[11], " -   \"Diseños que incluyan en el título\"."_cp);
+    EXPECT_EQ(selector.Vistas.back(), selector.Vistas[1]);
     EXPECT_EQ(TituloDisenoActual, "NO ENCONTRADO");
     EXPECT_TRUE(DisenoActual.empty());
+    // A file that is not there has nothing to show: the notice alone.
+    ElegirDisenoScript('s', CarpetaDatosArranque + "no-esta.scr", "ninguno", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(selector.Vistas.size(), 10u);
+}
+
+// A file of one's own whose titles are written "==Título", none marked "*":
+// the initial key "=*" offers all of them, at the first choice and after
+// "Archivo" opened it; a file with marked titles still offers only those.
+TEST_F(Disenos, LaClaveInicialOfreceTodosLosDisenosDeUnArchivoSinMarcas) {
+    const std::string propio = CarpetaDatosArranque + "propios.scr";
+    EscribirArchivoSeguro(propio, "==Uno\r\nx\r\n==Dos\r\ny\r\n==zzz escondido\r\nz\r\n");
+    const std::vector<std::string> suyos = {" Uno", " Dos"};
+    struct Caso {
+        std::string ruta, clave;
+        std::vector<std::string> vistas;
+    };
+    const Caso casos[] = {
+        {propio, "=*", suyos},
+        {propio, " =* ", suyos},
+        {ruta, "=*", {" *Tránsitos del mes"_cp}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ruta + " " + c.clave);
+        ElegirDisenoScript('s', c.ruta, c.clave, 255, TituloDisenoActual, DisenoActual);
+        EXPECT_EQ(selector.Vistas, c.vistas);
+    }
+    // Another key that hides them all still gives the notice.
+    ElegirDisenoScript('s', propio, "=* natal", 255, TituloDisenoActual, DisenoActual);
+    ASSERT_EQ(selector.Vistas.size(), 14u);
+    EXPECT_EQ(selector.Vistas[9], " -   \"propios.scr\" tiene 2 diseños; la clave los oculta."_cp);
+    // Mode "q" with a file of one design takes it at once.
+    const std::string uno = CarpetaDatosArranque + "uno.scr";
+    EscribirArchivoSeguro(uno, "==Solo\r\nrueda\r\n");
+    selector.Mostrado = 0;
+    ElegirDisenoScript('q', uno, "=*", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_EQ(selector.Mostrado, 0);
+    EXPECT_EQ(TituloDisenoActual, "Solo");
+}
+
+// The way a user meets it: "D", Enter on the key "=*", "Archivo" to a file
+// of one's own, a design chosen; "D" and Enter again list the same file's designs.
+TEST_F(Disenos, LaSegundaEleccionMuestraLosDisenosPropios) {
+    const std::string propio = CarpetaDatosArranque + "propios.scr";
+    EscribirArchivoSeguro(propio, "==Uno\r\nx\r\n==Dos\r\ny\r\n");
+    ClaveDiseno = "=*";
+    CarpetaScript = CarpetaDatosArranque;
+    ArchivoScript = "dibujos.scr";
+    struct Archivo : SelectorGuionado {
+        bool Mostrar(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) override {
+            SelectorGuionado::Mostrar(titulo, lineas, seleccion);
+            if (Mostrado == 1) {
+                EXPECT_TRUE(CambiarArchivoSelector(lineas));
+                Vistas = lineas;
+            }
+            seleccion = 1;
+            return true;
+        }
+    } usuario;
+    VistaSelector = &usuario;
+    servicios.RespuestasArchivo = {propio};
+    servicios.RespuestasTexto = {"=*"};
+    DiseodePgina1Click();
+    EXPECT_EQ(usuario.Vistas, (std::vector<std::string>{" Uno", " Dos"}));
+    EXPECT_EQ(TituloDisenoActual, "Dos");
+    servicios.RespuestasTexto = {"=*"};
+    DiseodePgina1Click();
+    EXPECT_EQ(usuario.Mostrado, 2);
+    EXPECT_EQ(usuario.Vistas, (std::vector<std::string>{" Uno", " Dos"}));
+    EXPECT_EQ(ArchivoScript, "propios.scr");
 }
 
 TEST_F(Disenos, EnModoAlumnosSoloLosDeLaClase) {

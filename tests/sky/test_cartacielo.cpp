@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "astronomy/carta.h"
 #include "astronomy/esfera.h"
@@ -152,6 +153,27 @@ TEST_F(CartaCielo, PrimerUsoOfreceValoresQueDibujan) {
     EXPECT_FALSE(l.Llamadas.empty());
     EXPECT_DOUBLE_EQ(EstadoCartaCielo.AR0, 160.0);
     EXPECT_TRUE(Existe(ArchivoHojaCarta));
+}
+
+// Every row of the sheet has a caption of its own: the faintest labelled
+// stars (row 6) and deep-sky objects (row 15) are told apart, also in a sheet
+// saved when both were captioned alike, whose answers stay.
+TEST_F(CartaCielo, CadaFilaDeLaHojaConSuRotulo) {
+    const std::string rotulo = " Máxima magnitud que se rotula; "_cp;
+    Escribir(ArchivoHojaCarta, Lineas({rotulo + "6=7.5", rotulo + "15=9.5"}));
+    LienzoGrabador l;
+    TDispositivo d;
+    PrepararDispositivoPantalla(d, l, 600);
+    guion = {{{}, true}};
+    DibujarCartaTelescopio(d, 720, 360, -1, -1, -32, -6);
+    ASSERT_EQ(vistas.size(), 1u);
+    std::set<std::string> rotulos;
+    for (const auto& fila : vistas[0]) EXPECT_TRUE(rotulos.insert(Recortar(fila[1])).second) << fila[1];
+    EXPECT_EQ(rotulos.size(), 16u);
+    EXPECT_EQ(rotulos.count("Máxima magnitud que se rotula (estrellas)"_cp), 1u);
+    EXPECT_EQ(rotulos.count("Máxima magnitud que se rotula (cielo profundo)"_cp), 1u);
+    EXPECT_EQ(Recortar(Valor(vistas[0], "6").value_or("")), "7.5");
+    EXPECT_EQ(Recortar(Valor(vistas[0], "15").value_or("")), "9.5");
 }
 
 // A value the chart cannot use is named in a warning (field and what it

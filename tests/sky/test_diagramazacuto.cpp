@@ -4,10 +4,13 @@
 // obliquity put back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "astronomy/esfera.h"
 #include "astronomy/estrellas.h"
@@ -171,6 +174,45 @@ TEST_F(Diagrama, EjesYClaveDeLasLineas) {
         EXPECT_TRUE(HayTexto(nombre)) << nombre;
     }
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 1200, 800}, Holguras{{"   -", "    "}, {}}));
+}
+
+// The midheaven's value is written under its own meridian, the 0° line, on
+// the key's row: the key's samples and words, and the axis name, keep clear
+// of that value (not of the +½° line's place), whatever the box's width.
+TEST_F(Diagrama, LaClaveNoTapaElValorDelMedioCielo) {
+    // At 1520 pixels the key, cleared from the +½° line, ran 5 pixels into the value.
+    for (int ancho : {400, 600, 800, 1000, 1200, 1520}) {
+        SCOPED_TRACE(ancho);
+        lienzo.Limpiar();
+        DibujarTablaZacuto("", "", d, carta, 0, 0, ancho, 800, "Lisboa", puntos);
+        int fila = -1;
+        for (const auto* t : lienzo.Buscar("TextOut")) fila = std::max(fila, t->Args[1]);
+        const LlamadaLienzo* valor = nullptr;
+        int desde = 0, hasta = 0;
+        std::vector<std::pair<int, int>> otros;
+        for (const auto* t : lienzo.Buscar("TextOut")) {
+            if (t->Args[1] != fila) continue;
+            lienzo.Font = t->Font;
+            const int x1 = t->Args[0], x2 = x1 + lienzo.TextWidth(t->Texto);
+            double v = 0;
+            char resto = 0;
+            if (!valor && std::sscanf(t->Texto.c_str(), "%lf%c", &v, &resto) == 1) {
+                valor = t;
+                desde = x1, hasta = x2;
+            } else {
+                otros.push_back({x1, x2});
+            }
+        }
+        ASSERT_NE(valor, nullptr);
+        const int hM = lienzo.TextHeight("M");
+        for (const auto* f : lienzo.Buscar("FillRect"))
+            if (f->Args[1] >= fila && f->Args[1] <= fila + hM) otros.push_back({f->Args[0], f->Args[2]});
+        // The wide boxes have the key beside the value; a narrow one leaves the key out.
+        if (ancho >= 1000) EXPECT_GE(otros.size(), 4u);
+        for (const auto& [x1, x2] : otros)
+            EXPECT_TRUE(x2 <= desde || x1 >= hasta)
+                << x1 << ".." << x2 << " over the value \"" << valor->Texto << "\" at " << desde << ".." << hasta;
+    }
 }
 
 // A harmonic of 0 or below would divide the curve step by zero: it counts
