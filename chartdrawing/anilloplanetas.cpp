@@ -901,12 +901,29 @@ bool AnilloDePlanetas::Estorbado(int i) const {
 // the page, brought against each other, is moved the least that clears it:
 // the label to the nearest clear place within `parteDeAlto` of a letter's
 // height of where it stood (on the 1000-pixel page within its own width),
-// no further out than the ring, else the point along its radius by as much. Points that stand
-// clear keep their place; one that no such move clears stays where it was.
+// no further out than the ring, else the point along its radius by as much
+// (one under a text of the page as far in as the ring's inner edge). Points
+// that stand clear keep their place; one that no such move clears stays
+// where it was.
 void AnilloDePlanetas::Despejar(double parteDeAlto) {
     if (sinGlifos_) return;
+    auto lejos = [&](const Caja& c) {
+        double r = 0;
+        if (!c.vacia)
+            for (int x : {c.x1, c.x2})
+                for (int y : {c.y1, c.y2}) r = std::max(r, std::hypot(x - cx_, y - cy_));
+        return r;
+    };
     for (int i = 0; i < n_; ++i) {
-        if (!Estorbado(i)) continue;
+        // On the 1000-pixel page a point the levels took past the ring (off
+        // the figure's box, under the texts below it) is brought in too.
+        const bool fuera =
+            parteDeAlto >= 1 && std::max(lejos(cajasGlifo_[i]), lejos(cajasEtiqueta_[i])) > d_ + holgura_;
+        if (!fuera && !Estorbado(i)) continue;
+        auto despejado = [&] {
+            return !Estorbado(i) &&
+                   !(fuera && std::max(lejos(cajasGlifo_[i]), lejos(cajasEtiqueta_[i])) > d_ + holgura_);
+        };
         const Caja glifo = cajasGlifo_[i], etiqueta = cajasEtiqueta_[i];
         const TPunto corrida = corridas_[i], posicion = posiciones_[i];
         const float radio = puntos_[i].Radio;
@@ -917,12 +934,6 @@ void AnilloDePlanetas::Despejar(double parteDeAlto) {
             // A line of a house runs along the radius: on the 1000-pixel page
             // the label may go as far as its own width to get past it.
             const int topeEtiqueta = parteDeAlto >= 1 ? std::max(tope, textos_[i].ancho) : tope;
-            auto lejos = [&](const Caja& c) {
-                double r = 0;
-                for (int x : {c.x1, c.x2})
-                    for (int y : {c.y1, c.y2}) r = std::max(r, std::hypot(x - cx_, y - cy_));
-                return r;
-            };
             const double alcance = std::max<double>(d_, lejos(etiqueta));
             std::vector<std::pair<int, TPunto>> lugares;
             for (int dy = -topeEtiqueta; dy <= topeEtiqueta; ++dy)
@@ -935,7 +946,7 @@ void AnilloDePlanetas::Despejar(double parteDeAlto) {
                 cajasEtiqueta_[i] = {etiqueta.x1 + u.x, etiqueta.y1 + u.y, etiqueta.x2 + u.x, etiqueta.y2 + u.y, false};
                 corridas_[i] = {corrida.x + u.x, corrida.y + u.y};
                 if (lejos(cajasEtiqueta_[i]) > alcance) continue;
-                if ((libre = !Estorbado(i))) break;
+                if ((libre = despejado())) break;
             }
         }
         const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
@@ -949,12 +960,30 @@ void AnilloDePlanetas::Despejar(double parteDeAlto) {
                 if (!etiqueta.vacia)
                     cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
                 corridas_[i] = corrida;
-                if ((libre = !Estorbado(i))) {
+                if ((libre = despejado())) {
                     posiciones_[i] = P;
                     puntos_[i].Radio = float(r);
                     break;
                 }
             }
+        // A point under a text of the page (in a crowded ring the levels
+        // took it out there) may go in as far as the ring's inner edge.
+        const bool bajoTexto = fuera || std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) {
+            return t.Toca(glifo, 1) || t.Toca(etiqueta, 1);
+        });
+        for (double r = radio - tope - 1; bajoTexto && !libre && r - alto / 2.0 > r0_; r -= 1) {
+            const TPunto P = Polar(cx_, cy_, co, se, r);
+            const int dx = P.x - posicion.x, dy = P.y - posicion.y;
+            cajasGlifo_[i] = {glifo.x1 + dx, glifo.y1 + dy, glifo.x2 + dx, glifo.y2 + dy, glifo.vacia};
+            cajasEtiqueta_[i] = etiqueta;
+            if (!etiqueta.vacia)
+                cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
+            corridas_[i] = corrida;
+            if ((libre = despejado())) {
+                posiciones_[i] = P;
+                puntos_[i].Radio = float(r);
+            }
+        }
         if (!libre) {
             cajasGlifo_[i] = glifo;
             cajasEtiqueta_[i] = etiqueta;
