@@ -344,9 +344,9 @@ std::string FaltasDeLasRuedas(const LienzoGrabadorCopia& l) {
     return std::to_string(n) + " fault(s):" + faltas.str() + (n > 16 ? "\n  ..." : "");
 }
 
-// Records the wheels are drawn with: the tests' own, a crowded one (on a
-// 1461-pixel screen page its labels ran into each other and the angles'
-// arrows through its glyphs), and one of another century.
+// Records the wheels are drawn with: the tests' own, one met with labels
+// against each other on a large screen (Bilbao, 1960), and one of another
+// century.
 struct FichaRueda {
     const char *Nombre, *Fecha, *Hora, *Zona, *Lugar, *Latitud, *Longitud;
 };
@@ -556,10 +556,9 @@ TEST_P(PaginasArchivadas, EnPantallaMayorEsLaDeMilAEscala) {
 // The wheels read clear with any record at any page size: no planet's
 // degree label on another text or glyph, nor under an axis' arrow or a
 // cusp's line, and no glyph under an axis' arrow head, on the screen's page
-// of 1000, 1200 and 1461 pixels and on a BMP archived at those sides. (With
-// a crowded record, a 1461-pixel page ran two labels together, and the
-// ascendant's arrow through two glyphs, on pages whose 1000-pixel pages
-// read clear.)
+// of 1000, 1200 and 1461 pixels and on a BMP archived at those sides. (A
+// cusp's line ran through Pluto's degrees on the quick-menu designs and the
+// star map page, and through other records' labels at every size.)
 TEST_P(PaginasArchivadas, LasRuedasSeLeenConCadaFichaYTamano) {
     std::string archivo, titulo;
     Diseno(archivo, titulo);
