@@ -383,7 +383,7 @@ public:
           tamanoSimbolos_(tamanoSimbolos), alturaEtiquetas_(alturaEtiquetas), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
           textos_(puntos.size()),
           cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
-          mostradas_(puntos.size()) {
+          mostradas_(puntos.size()), corridas_(puntos.size()) {
         for (const TRect& r : textosPagina)
             if (r.Right > r.Left && r.Bottom > r.Top) textosPagina_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
         etiquetasPedidas_ = EtiquetasPedidas();
@@ -404,6 +404,7 @@ public:
     // its glyph it took there.
     void Adoptar(const AnilloDePlanetas& mil, double f);
     void AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f);
+    void Despejar(double parteDeAlto);
     double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
     void Dibujar();
 
@@ -412,6 +413,7 @@ private:
     double EscalaInicial();
     void PrepararFuentes(double escala);
     double LongitudAngulo(int i) const { return Radianes(180.0 + puntos_[i].Longitud - rho_); }
+    void FuenteDeGlifo(int i);
     void Colocar(int i, double radio, double theta);
     Caja CajaEtiqueta(int i, double tx, double ty) const;
     bool TocaMarca(const Caja& c, bool glifo, bool casas = false) const;
@@ -422,6 +424,7 @@ private:
     void EvitarCasas(int i, double radio, double suelo, const std::function<bool()>& choca);
     double CercaniaDe(int i) const;
     bool Chocan(int i, int j) const;
+    bool Estorbado(int i) const;
     double Alcance() const;
     double Cercania() const;
     double DisponerEnNiveles(double escala);
@@ -452,6 +455,7 @@ private:
     std::vector<Caja> cajasGlifo_, cajasEtiqueta_;
     std::vector<TPunto> posiciones_;
     std::vector<double> mostradas_;  // screen angle of each glyph, radians
+    std::vector<TPunto> corridas_;   // how far each label was moved from beside its glyph, pixels
     TFuente simbolos_, etiqueta_;
 };
 
@@ -523,6 +527,20 @@ void AnilloDePlanetas::PrepararFuentes(double escala) {
     paso_ = std::max((l_.TextWidth(sol) + l_.TextHeight(sol)) / 3, glifo + holgura_);
 }
 
+// The canvas font point i's glyph is drawn in: the ring's glyph font, or
+// for a body written as letters ("mL", "Li", "Pr"), drawn at six tenths of
+// it, a font whose letters stand as high as the labels' floor: in a small
+// wheel, whose glyphs shrink with its ring, they stood 5 pixels high.
+void AnilloDePlanetas::FuenteDeGlifo(int i) {
+    l_.Font = simbolos_;
+    const std::string& codigo = puntos_[i].Codigo;
+    if (alturaEtiquetas_ <= 0 || codigo.size() != 1 || EscalaLetraGlifo(codigo[0]) != 0.6) return;
+    const int suelo = static_cast<int>(std::ceil(alturaEtiquetas_ - 1e-9));
+    const int alto = simbolos_.Height != 0 ? std::abs(simbolos_.Height)
+                                           : R(simbolos_.Size * l_.PuntosPulgadaY() / 72.0);
+    if (alto < suelo) l_.Font.FijarHeight(-suelo);
+}
+
 // Point i's glyph at `radio` and screen angle `theta`, and its label beside
 // it (to the right, or below where the ring runs upright; on the other side
 // where that side crosses an axis' mark and the other does not).
@@ -535,8 +553,11 @@ void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
     mostradas_[i] = theta;
     const TPunto P = Polar(cx_, cy_, co, se, radio);
     posiciones_[i] = P;
+    FuenteDeGlifo(i);
     cajasGlifo_[i] = CajaGlifo(p.Codigo, P.x, P.y, NormalizarRadianes(theta), l_);
+    l_.Font = simbolos_;
     cajasEtiqueta_[i] = Caja{};
+    corridas_[i] = {0, 0};
     const Etiqueta& t = textos_[i];
     if (t.grados.empty()) return;
     double tx = se, ty = co;
@@ -815,6 +836,7 @@ void AnilloDePlanetas::Disponer() {
         }
         if (!repartidos_ || Alcance() > d_) DisponerEnNiveles(escala_);
     }
+    Despejar(1.0);
     l_.Font = simbolos_;
     NivelesGlifos = L_;
 }
@@ -833,11 +855,141 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
         if (cajasEtiqueta_[i].vacia || e.vacia) continue;
         double tx = std::sin(mostradas_[i]), ty = std::cos(mostradas_[i]);
         const TPunto P = mil.posiciones_[i];
-        if (((e.x1 + e.x2) / 2.0 - P.x) * tx + ((e.y1 + e.y2) / 2.0 - P.y) * ty < 0) tx = -tx, ty = -ty;
+        const TPunto c = mil.corridas_[i];
+        const int cx = c.x, cy = c.y;
+        if (((e.x1 + e.x2) / 2.0 - cx - P.x) * tx + ((e.y1 + e.y2) / 2.0 - cy - P.y) * ty < 0) tx = -tx, ty = -ty;
         cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
+        Caja& n = cajasEtiqueta_[i];
+        corridas_[i] = {R(cx * f), R(cy * f)};
+        n.x1 += corridas_[i].x, n.x2 += corridas_[i].x, n.y1 += corridas_[i].y, n.y2 += corridas_[i].y;
     }
+    // Less than half a letter's height: the page stays the 1000-pixel page grown.
+    Despejar(0.5);
     l_.Font = simbolos_;
     NivelesGlifos = L_;
+}
+
+// Whether point i's glyph or label meets another point's, an axis' mark (a
+// label the lines of the houses too), or a text of the page, with a pixel
+// between them; or its label meets its own glyph or reaches inside the ring.
+bool AnilloDePlanetas::Estorbado(int i) const {
+    const Caja& g = cajasGlifo_[i];
+    const Caja& e = cajasEtiqueta_[i];
+    if (e.Toca(g, 1)) return true;
+    if (!e.vacia) {
+        const int x = std::clamp(cx_, e.x1, e.x2), y = std::clamp(cy_, e.y1, e.y2);
+        if (std::hypot(x - cx_, y - cy_) < r0_) return true;
+    }
+    for (int j = 0; j < n_; ++j) {
+        if (j == i) continue;
+        for (const Caja* a : {&g, &e})
+            for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
+                if (a->Toca(*b, 1)) return true;
+    }
+    for (const TMarcaEje& m : marcas_) {
+        if (CajaTocaContorno(e, std::max(0, m.Margen - 1), m.Contorno)) return true;
+        if (!m.Asta && CajaTocaContorno(g, m.Margen, m.Contorno)) return true;
+    }
+    return std::any_of(textosPagina_.begin(), textosPagina_.end(),
+                       [&](const Caja& t) { return t.Toca(g, 1) || t.Toca(e, 1); });
+}
+
+// The last word on where each point stands: a label against another point's
+// glyph or label, an axis' mark or a house's line, or a glyph under an axis'
+// head, that the placing could not clear (among crowded points), or that a
+// larger page's own letters, whose hinted widths do not grow in step with
+// the page, brought against each other, is moved the least that clears it:
+// the label to the nearest clear place within `parteDeAlto` of a letter's
+// height of where it stood (on the 1000-pixel page within its own width),
+// no further out than the ring, else the point along its radius by as much
+// (one under a text of the page as far in as the ring's inner edge). Points
+// that stand clear keep their place; one that no such move clears stays
+// where it was.
+void AnilloDePlanetas::Despejar(double parteDeAlto) {
+    if (sinGlifos_) return;
+    auto lejos = [&](const Caja& c) {
+        double r = 0;
+        if (!c.vacia)
+            for (int x : {c.x1, c.x2})
+                for (int y : {c.y1, c.y2}) r = std::max(r, std::hypot(x - cx_, y - cy_));
+        return r;
+    };
+    for (int i = 0; i < n_; ++i) {
+        // On the 1000-pixel page a point the levels took past the ring (off
+        // the figure's box, under the texts below it) is brought in too.
+        const bool fuera =
+            parteDeAlto >= 1 && std::max(lejos(cajasGlifo_[i]), lejos(cajasEtiqueta_[i])) > d_ + holgura_;
+        if (!fuera && !Estorbado(i)) continue;
+        auto despejado = [&] {
+            return !Estorbado(i) &&
+                   !(fuera && std::max(lejos(cajasGlifo_[i]), lejos(cajasEtiqueta_[i])) > d_ + holgura_);
+        };
+        const Caja glifo = cajasGlifo_[i], etiqueta = cajasEtiqueta_[i];
+        const TPunto corrida = corridas_[i], posicion = posiciones_[i];
+        const float radio = puntos_[i].Radio;
+        const int alto = std::max(glifo.y2 - glifo.y1, textos_[i].alto);
+        const int tope = std::max(1, R(alto * parteDeAlto));
+        bool libre = false;
+        if (!etiqueta.vacia) {
+            // A line of a house runs along the radius: on the 1000-pixel page
+            // the label may go as far as its own width to get past it.
+            const int topeEtiqueta = parteDeAlto >= 1 ? std::max(tope, textos_[i].ancho) : tope;
+            const double alcance = std::max<double>(d_, lejos(etiqueta));
+            std::vector<std::pair<int, TPunto>> lugares;
+            for (int dy = -topeEtiqueta; dy <= topeEtiqueta; ++dy)
+                for (int dx = -topeEtiqueta; dx <= topeEtiqueta; ++dx)
+                    if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= topeEtiqueta * topeEtiqueta)
+                        lugares.push_back({dx * dx + dy * dy, {dx, dy}});
+            std::stable_sort(lugares.begin(), lugares.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (const auto& [d2, u] : lugares) {
+                cajasEtiqueta_[i] = {etiqueta.x1 + u.x, etiqueta.y1 + u.y, etiqueta.x2 + u.x, etiqueta.y2 + u.y, false};
+                corridas_[i] = {corrida.x + u.x, corrida.y + u.y};
+                if (lejos(cajasEtiqueta_[i]) > alcance) continue;
+                if ((libre = despejado())) break;
+            }
+        }
+        const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
+        for (int d = 1; d <= tope && !libre; ++d)
+            for (int signo : {1, -1}) {
+                const double r = radio + signo * d;
+                const TPunto P = Polar(cx_, cy_, co, se, r);
+                const int dx = P.x - posicion.x, dy = P.y - posicion.y;
+                cajasGlifo_[i] = {glifo.x1 + dx, glifo.y1 + dy, glifo.x2 + dx, glifo.y2 + dy, glifo.vacia};
+                cajasEtiqueta_[i] = etiqueta;
+                if (!etiqueta.vacia)
+                    cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
+                corridas_[i] = corrida;
+                if ((libre = despejado())) {
+                    posiciones_[i] = P;
+                    puntos_[i].Radio = float(r);
+                    break;
+                }
+            }
+        // A point under a text of the page (in a crowded ring the levels
+        // took it out there) may go in as far as the ring's inner edge.
+        const bool bajoTexto = fuera || std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) {
+            return t.Toca(glifo, 1) || t.Toca(etiqueta, 1);
+        });
+        for (double r = radio - tope - 1; bajoTexto && !libre && r - alto / 2.0 > r0_; r -= 1) {
+            const TPunto P = Polar(cx_, cy_, co, se, r);
+            const int dx = P.x - posicion.x, dy = P.y - posicion.y;
+            cajasGlifo_[i] = {glifo.x1 + dx, glifo.y1 + dy, glifo.x2 + dx, glifo.y2 + dy, glifo.vacia};
+            cajasEtiqueta_[i] = etiqueta;
+            if (!etiqueta.vacia)
+                cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
+            corridas_[i] = corrida;
+            if ((libre = despejado())) {
+                posiciones_[i] = P;
+                puntos_[i].Radio = float(r);
+            }
+        }
+        if (!libre) {
+            cajasGlifo_[i] = glifo;
+            cajasEtiqueta_[i] = etiqueta;
+            corridas_[i] = corrida;
+        }
+    }
 }
 
 // The glyphs' font grown from the 1000-pixel ring's so that the glyphs come
@@ -926,8 +1078,10 @@ void AnilloDePlanetas::DibujarLosGlifos() {
         if (sinCompuestos_ && !p.Codigo.empty() && kCompuestos.find(p.Codigo[0]) != std::string_view::npos)
             continue;
         const TPunto P = posiciones_[i];
+        FuenteDeGlifo(i);
         DibujarGlifos(p.Codigo, P.x, P.y, NormalizarRadianes(mostradas_[i]), -1, p.SemiAncho, p.SemiAlto, l_);
     }
+    l_.Font = simbolos_;
 }
 
 void AnilloDePlanetas::DibujarEtiquetas() {

@@ -93,7 +93,11 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // (from MarcasEjes), taking the glyph's other side or a higher level, and the
 // glyphs clear of their heads, rings and bars; a label across the line of
 // another house takes its glyph's other side, or its point goes in a little,
-// where that is clear (among crowded points it may stay across). Glyphs and labels
+// where that is clear; a label still against a line, a mark, a text or
+// another point then goes to the nearest clear place within its own width
+// (on a larger page within half its height), or its point a little along
+// its radius; a body written as letters stands at least `alturaEtiquetas`
+// high too. Glyphs and labels
 // keep clear of the page's texts `textos` (boxes, pixels) that reach into the
 // ring too: a label takes its glyph's other side, or the point goes in along
 // its radius. The labels stand at least `alturaEtiquetas` pixels high
@@ -106,7 +110,8 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // as the wheel has them there); without it the ring's
 // measures are shrunk by the page's scale and rounded. Settled in the larger
 // page's own letters, whose hinted widths do not grow in step, a label that
-// just cleared a mark there took its glyph's other side.
+// just cleared a mark there took its glyph's other side; one that its
+// hinted letters bring against another is moved as above.
 struct TAnilloEnPaginaDeMil {
     int Cx = 0, Cy = 0, R0 = 0, D = 0;
     int TamanoEtiquetas = 1, TamanoSimbolos = 1;  // points

@@ -11,6 +11,7 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/lineasasp.h"
 #include "chartdrawing/sumasarmonicas.h"
+#include "chartdrawing/textossobrefigura.h"
 #include "chartdrawing/trazos.h"
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
@@ -36,6 +37,7 @@ int FinBandas = 0;
 bool CierreBandas = false;
 std::array<DibujanteItem, 256> DibujantesItems{};
 void (*DibujanteTextosFigura)(TFiguraCarta&) = nullptr;
+std::vector<TRect> TextosSobreFigura;
 
 namespace {
 
@@ -535,6 +537,7 @@ std::vector<TRect> Pintor::MedirTextos() {
         SiguienteYDerecha = derechaAntes;
         textos = std::move(medidor.Textos);
     }
+    textos.insert(textos.end(), TextosSobreFigura.begin(), TextosSobreFigura.end());
     return textos;
 }
 

@@ -12,6 +12,7 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/sumasarmonicas.h"
+#include "chartdrawing/textossobrefigura.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/letrapagina.h"
@@ -19,6 +20,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/lienzo_medidor.h"
 #include "shell/interprete.h"
 
 std::string ModoLecturaRaton;
@@ -91,9 +93,22 @@ void DibujarRueda(TElementoDibujo& e) {
     ModoLecturaRaton = "c";
     std::array<TCartaFigura, MaxCartasFigura + 1> cartas;
     const int n = CartasDeFigura(e, cartas);
+    const TRuedaCuadricula rueda{e.Izquierda + e.Ancho / 2, e.Arriba + e.Alto / 2, std::min(e.Ancho, e.Alto) / 2};
+    // The grid, or the line that says it is left out, is written over the
+    // wheel's corner after it: measured first, so that the planet ring keeps
+    // its glyphs and labels clear of it (the line's white ground hid a
+    // planet's label and leader).
+    if (!e.Cartas.empty() && e.Cartas[0] && e.Dispositivo->Lienzo) {
+        LienzoMedidor medidor(*e.Dispositivo->Lienzo);
+        TDispositivo medida = *e.Dispositivo;
+        medida.Lienzo = &medidor;
+        DibujarCuadriculaArmonicos(medida, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3, rueda);
+        TextosSobreFigura = medidor.Textos;
+    }
     // The wheel design as DibujarElemento read it.
     DibujarFiguraCartaLeida(e.Diseno, e.Aspectos, cartas, n, e.Ayanamsa, e.FactorTexto, e.FactorGlifos, e.Alto,
                             e.Ancho, e.Arriba, e.Izquierda, *e.Dispositivo);
+    TextosSobreFigura.clear();
 
     if (GeometriaFigura.MapaEstelar) {
         TElementoDibujo mapa = e;
@@ -104,8 +119,7 @@ void DibujarRueda(TElementoDibujo& e) {
         LlamarDibujante("DibujarMapaEstelar", mapa);
     }
     if (!e.Cartas.empty() && e.Cartas[0])
-        DibujarCuadriculaArmonicos(*e.Dispositivo, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3,
-                                   {e.Izquierda + e.Ancho / 2, e.Arriba + e.Alto / 2, std::min(e.Ancho, e.Alto) / 2});
+        DibujarCuadriculaArmonicos(*e.Dispositivo, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3, rueda);
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "harmonics/modelo.h"
+#include "platform/fuentes.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/texto1252.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
 #include "shell/recalculo.h"
 #include "solarterrestrial/seriesgeofisicas.h"
+#include "tests/comun/textoslegibles.h"
 
 using namespace prueba_programa;
 
@@ -112,8 +114,43 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     ModoColorArchivo = 2;
     auto imagen = CrearLienzoImagen(1200, 800, 96);
     ASSERT_NE(imagen, nullptr);
-    DibujarPagina(*imagen, 1200, 800);
+    LienzoGrabadorCopia copia(*imagen);
+    DibujarPagina(copia, 1200, 800);
     ModoColorArchivo = modo;
+
+    // The wheel's glyphs and degree labels on the page and clear of the line under it that says the
+    // aspect grid is left out (standing on white, it hid Pluto's label; Pluto itself, taken out past
+    // the ring by the crowded levels, stood under it on the page's last rows); the bodies written as
+    // letters read at 9 pixels (they stood 5 pixels high).
+    const LlamadaLienzo* nota = nullptr;
+    for (const LlamadaLienzo* t : copia.Buscar("TextOut"))
+        if (t->Texto.starts_with("rejilla") && t->Args[0] >= 400 && t->Args[0] < 800) nota = t;
+    ASSERT_NE(nota, nullptr) << "the line that says the grid is left out";
+    // Boxes as the picture measures its letters.
+    auto caja = [&](const LlamadaLienzo* t) {
+        const auto& m = copia.Medidas.at(std::size_t(t - copia.Llamadas.data()));
+        return TRect{t->Args[0] + m.Izquierda, t->Args[1], t->Args[0] + m.Izquierda + m.Ancho, t->Args[1] + m.Alto};
+    };
+    const TRect cajaNota = caja(nota);
+    int letras = 0, rueda = 0;
+    for (const LlamadaLienzo* t : copia.Buscar("TextOut")) {
+        if (t == nota || t->Args[0] < 400 || t->Args[0] >= 800 || t->Args[1] < 440) continue;
+        const std::string& x = t->Texto;
+        const bool grado =
+            x.size() == 3 && std::isdigit(static_cast<unsigned char>(x[0])) && (x[2] == '\xBA' || x[2] == '\'');
+        const bool cuerpo = x == "mL" || x == "Li" || x == "Pr";
+        if (!grado && !cuerpo && !EsCaraDeSimbolos(t->Font.Nombre)) continue;
+        ++rueda;
+        letras += cuerpo;
+        if (cuerpo) EXPECT_GE(copia.AlturaFuente(t->Font), 9) << x;
+        const TRect c = caja(t);
+        EXPECT_LE(c.Bottom, 800) << "\"" << x << "\" at " << c.Left << "," << c.Top << " runs off the page";
+        const bool bajo = std::min(c.Right, cajaNota.Right) > std::max(c.Left, cajaNota.Left) &&
+                          std::min(c.Bottom, cajaNota.Bottom) > std::max(c.Top, cajaNota.Top);
+        EXPECT_FALSE(bajo) << "\"" << x << "\" at " << c.Left << "," << c.Top << " under the note";
+    }
+    EXPECT_EQ(letras, 3);
+    EXPECT_GT(rueda, 3 * 14);
     EXPECT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / "pagina_investigacion.png").string()));
 }
 

@@ -30,6 +30,7 @@
 #include "foundations/vistas.h"
 #include "platform/aleatorio.h"
 #include "platform/fabricalienzos.h"
+#include "platform/fuentes.h"
 #include "platform/texto1252.h"
 #include "shell/archivobmp.h"
 #include "shell/despachador.h"
@@ -195,6 +196,166 @@ std::string CompararConLaDeMil(const std::vector<Texto>& base, const std::vector
     return faltas_.str();
 }
 
+// ---- The wheel's labels, glyphs and axes ----------------------------------------------------
+
+// A box on the page, pixels, right and bottom excluded.
+struct CajaTexto {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string Cadena;
+    bool Etiqueta = false;  // a planet's degree label ("18º" and "36'")
+    bool Glifo = false;     // a glyph or a body's letters
+};
+
+bool Digitos(const std::string& t, std::size_t n) {
+    return t.size() >= n && std::all_of(t.begin(), t.begin() + std::ptrdiff_t(n), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c));
+           });
+}
+
+// Whether the segment from a to b crosses the box (inclusive), by clipping it.
+bool SegmentoCruza(double ax, double ay, double bx, double by, const CajaTexto& c) {
+    double t0 = 0, t1 = 1;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {ax - c.x1, c.x2 - ax, ay - c.y1, c.y2 - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Whether a polygon (its edges, or the box inside it) meets the box.
+bool PoligonoCruza(const std::vector<TPunto>& p, const CajaTexto& c) {
+    if (p.size() < 2) return false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const TPunto& a = p[i];
+        const TPunto& b = p[(i + 1) % p.size()];
+        if (SegmentoCruza(a.x, a.y, b.x, b.y, c)) return true;
+    }
+    // The box wholly inside: its centre by the crossings of a ray.
+    const double x = (c.x1 + c.x2) / 2.0, y = (c.y1 + c.y2) / 2.0;
+    bool dentro = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > y) != (p[j].y > y) &&
+            x < (p[j].x - p[i].x) * (y - p[i].y) / double(p[j].y - p[i].y) + p[i].x)
+            dentro = !dentro;
+    return dentro;
+}
+
+// The chart wheels of a page drawn, read as a reader reads them: every
+// planet's degree label ("18º" in bold, then "36'") clear of every other
+// text and glyph, of the axes' arrows and of the cusps' lines; every glyph
+// clear of the heads of the axes' arrows. Boxes are the letters' cells, with
+// a pixel given for the pens' and the letters' rounding. Answers the faults,
+// one a line; empty when the wheels read clear.
+std::string FaltasDeLasRuedas(const LienzoGrabadorCopia& l) {
+    std::vector<CajaTexto> textos;
+    const auto& ll = l.Llamadas;
+    for (std::size_t i = 0; i < ll.size(); ++i) {
+        const LlamadaLienzo& c = ll[i];
+        if (c.Op != "TextOut" || c.Font.Escapamiento != 0 || c.Texto.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const auto m = l.Medidas.find(i);
+        if (m == l.Medidas.end() || m->second.Ancho <= 0) continue;
+        CajaTexto t{c.Args[0] + m->second.Izquierda, c.Args[1], c.Args[0] + m->second.Izquierda + m->second.Ancho,
+                    c.Args[1] + m->second.Alto, c.Texto};
+        t.Glifo = EsCaraDeSimbolos(c.Font.Nombre) ||
+                  (c.Font.Negrita && c.Texto.size() <= 2 && std::isalpha(static_cast<unsigned char>(c.Texto[0])));
+        // A degree label: the bold degrees and the minutes written right after them.
+        if (c.Font.Negrita && c.Texto.size() == 3 && Digitos(c.Texto, 2) && c.Texto[2] == '\xBA' &&
+            i + 1 < ll.size() && ll[i + 1].Op == "TextOut" && ll[i + 1].Texto.size() == 3 &&
+            Digitos(ll[i + 1].Texto, 2) && ll[i + 1].Texto[2] == '\'') {
+            const auto m2 = l.Medidas.find(i + 1);
+            if (m2 != l.Medidas.end()) {
+                const LlamadaLienzo& d = ll[i + 1];
+                t.x2 = std::max(t.x2, d.Args[0] + m2->second.Izquierda + m2->second.Ancho);
+                t.y2 = std::max(t.y2, d.Args[1] + m2->second.Alto);
+                t.y1 = std::min(t.y1, d.Args[1]);
+                t.Cadena += d.Texto;
+                t.Etiqueta = true;
+                t.Glifo = false;
+                ++i;
+            }
+        }
+        textos.push_back(t);
+    }
+    auto encogida = [](CajaTexto c) {
+        ++c.x1, ++c.y1, --c.x2, --c.y2;
+        return c;
+    };
+    auto enUtf8 = [](const CajaTexto& t) {
+        return "\"" + A1252Utf8(t.Cadena) + "\" at " + std::to_string(t.x1) + "," + std::to_string(t.y1);
+    };
+    std::ostringstream faltas;
+    int n = 0;
+    auto falta = [&](const std::string& s) {
+        if (++n <= 16) faltas << "\n  " << s;
+    };
+    // Labels against every other text.
+    for (std::size_t i = 0; i < textos.size(); ++i)
+        for (std::size_t j = 0; j < textos.size(); ++j) {
+            if (i == j || !textos[i].Etiqueta || (textos[j].Etiqueta && j < i)) continue;
+            const CajaTexto& a = textos[i];
+            const CajaTexto& b = textos[j];
+            if (std::min(a.x2, b.x2) - std::max(a.x1, b.x1) > 0 && std::min(a.y2, b.y2) - std::max(a.y1, b.y1) > 0)
+                falta("label " + enUtf8(a) + " runs into " + (b.Glifo ? "glyph " : "text ") + enUtf8(b));
+        }
+    // The axes' arrows (filled in their pen's colour: the thin wedge along a
+    // shaft, the heads at its end) and the cusps' lines (black, across a
+    // ring: not the points' short ticks) against the labels; the heads against the glyphs too (a
+    // glyph may stand on its angle's line).
+    auto negro = [](TColor c) { return c == 0 || c == ColorNegro || c == ColorNegro + MarcaColorPaleta; };
+    for (const LlamadaLienzo& c : ll) {
+        const bool linea = c.Op == "LineTo" && negro(c.Pen.Color) && c.Pen.Estilo == EstiloPluma::Solida &&
+                           std::hypot(c.Args[0] - c.Desde.x, c.Args[1] - c.Desde.y) >= 12;
+        const bool flecha = c.Op == "Polygon" && c.Brush.Estilo == EstiloBrocha::Solida &&
+                            c.Brush.Color == c.Pen.Color && c.Args.size() == 8;
+        if (!linea && !flecha) continue;
+        std::vector<TPunto> p;
+        if (linea) p = {c.Desde, {c.Args[0], c.Args[1]}};
+        else
+            for (std::size_t k = 0; k + 1 < c.Args.size(); k += 2) p.push_back({c.Args[k], c.Args[k + 1]});
+        // A wedge is long and thin: four times as long as wide at least.
+        bool cabeza = false;
+        if (flecha) {
+            const double largo = std::hypot(p[2].x - p[0].x, p[2].y - p[0].y);
+            const double ancho = std::hypot(p[3].x - p[1].x, p[3].y - p[1].y);
+            cabeza = largo < 4 * ancho;
+        }
+        for (const CajaTexto& t : textos) {
+            if (!t.Etiqueta && !(cabeza && t.Glifo)) continue;
+            const CajaTexto e = encogida(t);
+            if (e.x2 <= e.x1 || e.y2 <= e.y1) continue;
+            const bool cruza = linea ? SegmentoCruza(p[0].x, p[0].y, p[1].x, p[1].y, e) : PoligonoCruza(p, e);
+            if (cruza)
+                falta(std::string(linea ? "a cusp's line" : cabeza ? "an axis' arrow head" : "an axis' arrow") +
+                      " from " + std::to_string(p[0].x) + "," + std::to_string(p[0].y) + " runs through " +
+                      (t.Etiqueta ? "label " : "glyph ") + enUtf8(t));
+        }
+    }
+    if (n == 0) return "";
+    return std::to_string(n) + " fault(s):" + faltas.str() + (n > 16 ? "\n  ..." : "");
+}
+
+// Records the wheels are drawn with: the tests' own, one met with labels
+// against each other on a large screen (Bilbao, 1960), and one of another
+// century.
+struct FichaRueda {
+    const char *Nombre, *Fecha, *Hora, *Zona, *Lugar, *Latitud, *Longitud;
+};
+const FichaRueda kFichasRueda[] = {
+    {"Prueba", "15/6/1980", "14:30", "-2:00", "Madrid", "40:25 N", "3:42 W"},
+    {"Bilbao", "2/3/1960", "14:30", "-1:00", "Bilbao", "43:16 N", "2:56 W"},
+    {"Isaac Peral", "1/6/1851", "12:00", "-1:00", "Cartagena", "37:36 N", "0:59 W"},
+};
+
 class PaginasArchivadas : public EntornoPaginas, public ::testing::WithParamInterface<int> {
 protected:
 
@@ -233,14 +394,33 @@ protected:
 
     // Draws the design as the main window's square page of `lado` pixels
     // draws it, and answers what the page drew.
-    std::unique_ptr<LienzoGrabadorCopia> EnPantalla(const std::string& archivo, const std::string& titulo, int lado) {
+    // Saved as `png` (under the build folder) unless empty.
+    std::unique_ptr<LienzoGrabadorCopia> EnPantalla(const std::string& archivo, const std::string& titulo, int lado,
+                                                    const std::string& png = "") {
         Cargar(archivo, titulo);
         auto imagen = CrearLienzoImagen(lado, lado, 96);
         ConservarDispositivo conservar;
-        return Grabar([&] {
+        auto copia = Grabar([&] {
             PrepararDispositivoPantalla(DispositivoActual, *imagen, lado);
             DibujarPaginaConMuestra();
         });
+        if (!png.empty()) {
+            fs::create_directories((CarpetaConstruccion() / png).parent_path());
+            EXPECT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / png).string()));
+        }
+        return copia;
+    }
+
+    // The record in the main window's fields, read as the page reads it.
+    void FijarFicha(const FichaRueda& f) {
+        ventana->Nombre->setText(f.Nombre);
+        ventana->Fecha->setText(f.Fecha);
+        ventana->Hora->setText(f.Hora);
+        ventana->DifHGMT->setText(f.Zona);
+        ventana->Lugar->setText(f.Lugar);
+        ventana->Latitud->setText(f.Latitud);
+        ventana->Longitud->setText(f.Longitud);
+        LeerFichaDeFormulario(*RegistroActual);
     }
 
 private:
@@ -368,6 +548,61 @@ TEST_P(PaginasArchivadas, EnPantallaMayorEsLaDeMilAEscala) {
         for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
         guionados.Registro.clear();
         EXPECT_EQ(CompararConLaDeMil(base, TextosDe(*pagina), lado / 1000.0), "");
+    }
+}
+
+// Pictures ruedas/<page>_<record>_<side>.png: the pages that draw a chart wheel, on the screen, with each
+// record, at 1000 and 1461 pixels.
+// The wheels read clear with any record at any page size: no planet's
+// degree label on another text or glyph, nor under an axis' arrow or a
+// cusp's line, and no glyph under an axis' arrow head, on the screen's page
+// of 1000, 1200 and 1461 pixels and on a BMP archived at those sides. (A
+// cusp's line ran through Pluto's degrees on the quick-menu designs and the
+// star map page, and through other records' labels at every size.)
+TEST_P(PaginasArchivadas, LasRuedasSeLeenConCadaFichaYTamano) {
+    std::string archivo, titulo;
+    Diseno(archivo, titulo);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE(A1252Utf8(titulo));
+    const std::string pagina = GetParam() < kPaginasInvestigacion
+                                   ? "pagina" + std::to_string(GetParam() + 1)
+                                   : "diseno" + std::to_string(GetParam() - kPaginasInvestigacion + 1);
+    bool conRueda = false;
+    for (const FichaRueda& ficha : kFichasRueda) {
+        SCOPED_TRACE(ficha.Nombre);
+        FijarFicha(ficha);
+        for (const int lado : {1000, 1200, 1461}) {
+            SCOPED_TRACE(lado);
+            const std::string png = "ruedas/" + pagina + "_" + MayusculasSinAcentos(ficha.Nombre).substr(0, 5) +
+                                    "_" + std::to_string(lado) + ".png";
+            if (lado != 1200)
+                DescribirFigura("\"" + A1252Utf8(titulo).substr(titulo[0] == '*') + "\" on a screen page of " +
+                                std::to_string(lado) + " pixels, record " + ficha.Nombre + " " + ficha.Fecha + " " +
+                                ficha.Hora + " (" + ficha.Zona + "), " + ficha.Lugar);
+            const auto enPantalla = EnPantalla(archivo, titulo, lado, lado == 1200 ? "" : png);
+            ASSERT_TRUE(enPantalla);
+            // Pages with no degree label draw no wheel: one look is enough.
+            if (!conRueda) {
+                conRueda = std::any_of(enPantalla->Llamadas.begin(), enPantalla->Llamadas.end(),
+                                       [](const LlamadaLienzo& c) {
+                                           return c.Op == "TextOut" && c.Font.Negrita && c.Texto.size() == 3 &&
+                                                  c.Texto[2] == '\xBA';
+                                       });
+                if (!conRueda) {
+                    fs::remove(CarpetaConstruccion() / png);
+                    return;
+                }
+            }
+            const std::string faltas = FaltasDeLasRuedas(*enPantalla);
+            EXPECT_TRUE(faltas.empty()) << "on the screen: " << faltas;
+            const std::string respuesta = "<" + std::to_string(lado) + "," + std::to_string(lado) + ",96>";
+            const auto archivada = Archivar(archivo, titulo, respuesta, trabajo / "rueda.bmp");
+            ASSERT_TRUE(archivada);
+            const std::string faltasBMP = FaltasDeLasRuedas(*archivada);
+            EXPECT_TRUE(faltasBMP.empty()) << "archived: " << faltasBMP;
+            for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
+            guionados.Registro.clear();
+        }
     }
 }
 
