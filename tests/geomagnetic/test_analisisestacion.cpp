@@ -3,6 +3,7 @@
 // angle, and whole runs of the entry on a synthetic station.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "foundations/parametros.h"
 #include "foundations/textoopciones.h"
 #include "foundations/vectores.h"
+#include "astronomy/motor.h"
 #include "geomagnetic/analisisestacion.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -669,6 +671,82 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
             EXPECT_GE(abajo - arriba, altoPanel / 3) << "panel " << fila << "," << columna;
         }
     for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << t;
+
+    // The fit's coefficients and the harmonic table (the panels' fixed-width texts) stand clear of
+    // every dot, the fitted curve and the verticals, each panel's under its heading.
+    struct Caja {
+        int x1, y1, x2, y2;
+        bool Corta(const Caja& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+    };
+    std::vector<Caja> trazado;
+    for (const auto& c : copia.Llamadas) {
+        if (c.Op == "Ellipse") trazado.push_back({c.Args[0], c.Args[1], c.Args[2] - 1, c.Args[3] - 1});
+        if (c.Op == "LineTo")
+            trazado.push_back({std::min(c.Desde.x, c.Args[0]), std::min(c.Desde.y, c.Args[1]),
+                               std::max(c.Desde.x, c.Args[0]), std::max(c.Desde.y, c.Args[1])});
+    }
+    int cabeceras = 0, cifras = 0;
+    for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+        const LlamadaLienzo& c = copia.Llamadas[i];
+        if (c.Op != "TextOut" || c.Font.Nombre != "Courier New" || c.Args[1] < altoPanel) continue;
+        const auto& m = copia.Medidas.at(i);
+        if (m.Ancho == 0) continue;
+        const Caja t{c.Args[0] + m.Izquierda, c.Args[1] + 1, c.Args[0] + m.Izquierda + m.Ancho - 1, c.Args[1] + m.Alto - 2};
+        for (const Caja& k : trazado)
+            if (t.Corta(k)) {
+                ADD_FAILURE() << "\"" << c.Texto << "\" at " << c.Args[0] << "," << c.Args[1] << " over a stroke at " << k.x1
+                              << "," << k.y1 << "-" << k.x2 << "," << k.y2;
+                break;
+            }
+        cabeceras += c.Texto == "ajuste (verde):";
+        cifras += c.Texto.rfind("c2 ", 0) == 0;
+    }
+    EXPECT_EQ(cabeceras, 12);
+    EXPECT_EQ(cifras, 12);
+
+    // One line over the panels keys their verticals: the Sun's equator's ascending node and its
+    // quarters, each value after a stroke of its vertical's colour, in the order they stand.
+    double inclinacion = 0;
+    const double nodo = NodoEcuadorSolar(inclinacion, 0);
+    const LlamadaLienzo* clave = nullptr;
+    for (const auto* t : copia.Buscar("TextOut"))
+        if (t->Texto == "verticales de los paneles:") clave = t;
+    ASSERT_NE(clave, nullptr);
+    std::vector<std::pair<int, TColor>> muestras;  // the key's strokes: x, colour
+    std::vector<std::pair<int, std::string>> valores;
+    for (const auto& c : copia.Llamadas) {
+        if (c.Op == "LineTo" && c.Desde.x == c.Args[0] && c.Desde.y >= clave->Args[1] && c.Args[1] <= clave->Args[1] + 20)
+            muestras.push_back({c.Args[0], c.Pen.Color});
+        if (c.Op == "TextOut" && c.Args[1] == clave->Args[1] && &c != clave) valores.push_back({c.Args[0], c.Texto});
+    }
+    ASSERT_EQ(muestras.size(), 4u);
+    ASSERT_EQ(valores.size(), 4u);
+    std::vector<std::pair<double, TColor>> enClave;  // degrees named, and the colour of the stroke before each
+    for (int m = 0; m < 4; ++m) {
+        const int grados = int(std::lround(Normalizar360(nodo + 90 * m))) % 360;
+        EXPECT_EQ(valores[std::size_t(m)].second.rfind(std::to_string(grados) + "°"_cp, 0), 0u) << valores[std::size_t(m)].second;
+        EXPECT_LT(muestras[std::size_t(m)].first, valores[std::size_t(m)].first);
+        enClave.push_back({Normalizar360(nodo + 90 * m), muestras[std::size_t(m)].second});
+    }
+    EXPECT_NE(valores[0].second.find("nodo ascendente del ecuador solar"), std::string::npos);
+    std::sort(enClave.begin(), enClave.end());
+    // In every panel the verticals, left to right, take the key's colours in the order of its values.
+    for (int fila = 0; fila < 4; ++fila)
+        for (int columna = 0; columna < 3; ++columna) {
+            std::vector<std::pair<int, TColor>> verticales;
+            for (const auto* c : copia.Buscar("LineTo")) {
+                const int x = c->Args[0], y = c->Args[1];
+                if (c->Desde.x != x || y - c->Desde.y < 30 || x / anchoPanel != columna || y < altoPanel * (fila + 1) ||
+                    y >= altoPanel * (fila + 2) + 30)
+                    continue;
+                if (std::none_of(enClave.begin(), enClave.end(), [&](const auto& e) { return e.second == c->Pen.Color; }))
+                    continue;
+                verticales.push_back({x, c->Pen.Color});
+            }
+            std::sort(verticales.begin(), verticales.end());
+            ASSERT_EQ(verticales.size(), 4u) << "panel " << fila << "," << columna;
+            for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(verticales[k].second, enClave[k].second) << fila << "," << columna;
+        }
     EXPECT_DOUBLE_EQ(FactorSeries, factor_);
     EXPECT_EQ(GradoAjuste, 0);
     dispositivo_.Lienzo = &lienzo_;
