@@ -379,7 +379,17 @@ private:
             // coefficients of c0 + c1 u + c2 u² ..., lowest power first. A curve that leaves the frame is cut there, and
             // the column says so.
             columnaCoef.push_back(CabeceraAjuste);
-            for (const std::string& t : VariableAjuste(ex, U, OrigenSerieX)) columnaCoef.push_back(t);
+            for (const std::string& t : VariableAjuste(ex, U, OrigenSerieX)) {
+                // Kept clear of a small plot, the column is as narrow as its widest line: the variable's
+                // divisor goes under its numerator.
+                const std::size_t barra = t.rfind(")/");
+                if (kern.BloqueFuera && barra != std::string::npos) {
+                    columnaCoef.push_back(t.substr(0, barra + 1));
+                    columnaCoef.push_back("    /" + t.substr(barra + 2));
+                } else {
+                    columnaCoef.push_back(t);
+                }
+            }
             for (int i = 0; i <= g; ++i)
                 columnaCoef.push_back("c" + std::to_string(i) + " " + Recortar(Con("%18.7f", coef[i])));
             // Past the frame by more than rounding (an exact fit lands on its extreme points).
@@ -506,7 +516,22 @@ private:
                     K = L + W;
                 }
             }
-            if (bloque != Bloque::Encima || !kern.BloqueFuera || tablaFourier.empty()) break;
+            if (bloque != Bloque::Encima || !kern.BloqueFuera) break;
+            if (tablaFourier.empty()) {
+                // Too short a plot for the divisor's line of its own: back on the variable's line.
+                const auto partida = std::find_if(columnaCoef.begin(), columnaCoef.end(),
+                                                  [](const std::string& t) { return t.rfind("    /", 0) == 0; });
+                if (partida == columnaCoef.begin() || partida == columnaCoef.end()) break;
+                *(partida - 1) += partida->substr(4);
+                columnaCoef.erase(partida);
+                lineasCoef = static_cast<int>(columnaCoef.size());
+                const TFuente letra = lienzo.Font;
+                lienzo.Font.Nombre = "Courier New";
+                wCoef = 0;
+                for (const std::string& t : columnaCoef) wCoef = std::max(wCoef, lienzo.TextWidth(t));
+                lienzo.Font = letra;
+                continue;
+            }
             tablaFourier.pop_back();
             columnas = std::max(1, std::min(columnas, static_cast<int>(tablaFourier.size())));
             filas = (static_cast<int>(tablaFourier.size()) + columnas - 1) / columnas;

@@ -11,6 +11,7 @@
 
 #include "tests/comun/entorno.h"
 #include "estacion_sintetica.h"
+#include "paneles_fastfour.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
@@ -674,30 +675,11 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
 
     // The fit's coefficients and the harmonic table (the panels' fixed-width texts) stand clear of
     // every dot, the fitted curve and the verticals, each panel's under its heading.
-    struct Caja {
-        int x1, y1, x2, y2;
-        bool Corta(const Caja& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
-    };
-    std::vector<Caja> trazado;
-    for (const auto& c : copia.Llamadas) {
-        if (c.Op == "Ellipse") trazado.push_back({c.Args[0], c.Args[1], c.Args[2] - 1, c.Args[3] - 1});
-        if (c.Op == "LineTo")
-            trazado.push_back({std::min(c.Desde.x, c.Args[0]), std::min(c.Desde.y, c.Args[1]),
-                               std::max(c.Desde.x, c.Args[0]), std::max(c.Desde.y, c.Args[1])});
-    }
+    for (const std::string& t : TextosDeAjusteSobreElTrazado(copia, altoPanel)) ADD_FAILURE() << t;
     int cabeceras = 0, cifras = 0;
     for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
         const LlamadaLienzo& c = copia.Llamadas[i];
         if (c.Op != "TextOut" || c.Font.Nombre != "Courier New" || c.Args[1] < altoPanel) continue;
-        const auto& m = copia.Medidas.at(i);
-        if (m.Ancho == 0) continue;
-        const Caja t{c.Args[0] + m.Izquierda, c.Args[1] + 1, c.Args[0] + m.Izquierda + m.Ancho - 1, c.Args[1] + m.Alto - 2};
-        for (const Caja& k : trazado)
-            if (t.Corta(k)) {
-                ADD_FAILURE() << "\"" << c.Texto << "\" at " << c.Args[0] << "," << c.Args[1] << " over a stroke at " << k.x1
-                              << "," << k.y1 << "-" << k.x2 << "," << k.y2;
-                break;
-            }
         cabeceras += c.Texto == "ajuste (verde):";
         cifras += c.Texto.rfind("c2 ", 0) == 0;
     }
