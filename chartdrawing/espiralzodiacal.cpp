@@ -279,7 +279,8 @@ std::vector<TItemEspiral> CrearItemsEspiral(const TParametrosEspiral& p, int W, 
 }
 
 // The points drawn by letters rather than glyphs are named in a line at the
-// box's foot, so that "mL", "Li" and "Pr" on the strip can be read.
+// box's foot, so that "mL", "Li" and "Pr" on the strip can be read; only those
+// the band draws (`items`: the items drawn).
 void ClaveDeAbreviaturas(Lienzo& l, const std::vector<TItemEspiral>& items, int izquierda, int abajo, int ancho,
                          int lado) {
     static const std::pair<char, const char*> nombres[] = {
@@ -341,6 +342,11 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
         ApartarGlifos(b, F7, items, {izquierda, arriba, izquierda + ancho, arriba + alto});
     }
 
+    // What the band draws: the items not already settled (a design that names no signs draws no bodies).
+    std::vector<TItemEspiral> dibujados;
+    for (const TItemEspiral& item : items)
+        if (!item.Dibujado) dibujados.push_back(item);
+
     const long long n = std::max<long long>(1, Round(std::min(b.T / 2, double(kMaxSegmentos))));
     const double s = b.T / double(n + 1);
     const int borde = std::max(1, int(DecimasMmAPixeles(2.5)));
@@ -373,7 +379,7 @@ void DibujarEspiralZodiacal(const std::string& /*nombre*/, const std::string& pa
         }
 
     if (p.Modo != "c") NotaSinSignos(l, izquierda, arriba, ancho);
-    ClaveDeAbreviaturas(l, items, izquierda, arriba + alto, ancho, std::min(ancho, alto));
+    ClaveDeAbreviaturas(l, dibujados, izquierda, arriba + alto, ancho, std::min(ancho, alto));
 
     if (p.Modo.find('f') != std::string::npos) {
         const double medio = (1 + F7) / 2;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "astronomy/motor.h"
+#include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
@@ -262,6 +263,46 @@ struct Restaurar {
 
 }  // namespace
 
+namespace {
+
+// The line that keys the panels' verticals: the ascending node of the Sun's equator and the points a
+// quarter, a half and three quarters round from it, each value after a short stroke of its line's
+// colour. Drawn from (x, y) within `ancho`; returns the height it takes.
+int ClaveVerticalesFastFour(Lienzo& l, const double (&marcas)[4], const double (&codigos)[4], int x, int y, int ancho) {
+    const TFuente fuente = l.Font;
+    const TPluma pluma = l.Pen;
+    const ModoFondo fondo = l.Fondo;
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    l.Font.FijarSize(int(EscalarAPixeles(8)));
+    l.Font.Color = ColorDeDispositivo(RGB(0, 128, 0));
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M"), trazo = l.TextWidth("MM"), hueco = l.TextWidth(" ");
+    auto grados = [](double v) { return std::to_string(int(std::lround(Normalizar360(v))) % 360) + "°"_cp; };
+    const std::vector<std::string> textos{"verticales de los paneles:",
+                                          grados(marcas[0]) + " nodo ascendente del ecuador solar;", grados(marcas[1]) + ",",
+                                          grados(marcas[2]) + " y", grados(marcas[3]) + ", a 90°, 180° y 270° de él"_cp};
+    int xx = x;
+    for (std::size_t k = 0; k < textos.size(); ++k) {
+        if (k > 0) {
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.Pen.Color = ColorDeDispositivo(ColorHsbSinGuardar(codigos[k - 1], 1, 1));
+            l.Pen.Ancho = DecimasMmAPixeles(3);
+            l.MoveTo(xx + trazo / 2, y + 1);
+            l.LineTo(xx + trazo / 2, y + h);
+            xx += trazo;
+        }
+        if (xx + l.TextWidth(textos[k]) <= x + ancho) l.TextOut(xx, y, textos[k]);
+        xx += l.TextWidth(textos[k]) + hueco;
+    }
+    l.Font = fuente;
+    l.Pen = pluma;
+    l.Fondo = fondo;
+    return h + 2;
+}
+
+}  // namespace
+
 void AnalizarFastFour(TAnalisisEstacion& r, int n) {
     (void)n;
     if (r.A.size() < BinsLongitud) return;
@@ -305,6 +346,12 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
     const std::string subtitulo = FechaATexto(r.PrimerDia < 1e30 ? r.PrimerDia : r.Inicio) + "  " +
                                   FechaATexto(r.UltimoDia > -1e30 ? r.UltimoDia : r.Fin);
     const int ultimo = r.Redondo ? 3 : 6;
+    // The verticals of every panel keyed on one line over the panels, each value after a stroke of
+    // its colour; the panels share the height left under it.
+    const int claveAlto = ClaveVerticalesFastFour(*r.Dispositivo->Lienzo, marcas, codigos, r.Izquierda,
+                                                  r.Arriba + r.AltoPrincipal, r.Ancho);
+    const int filasPaneles = 2 * ((ultimo - 1) / 3 + 1);
+    const int altoPanel = std::max(1, (r.Alto - r.AltoPrincipal - claveAlto) / filasPaneles);
     for (int l = 1; l <= ultimo; ++l)
         for (int u = 0; u <= 1; ++u) {
             const std::size_t k = std::size_t(l);
@@ -347,7 +394,7 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
             kern.Descripcion = subtitulo.substr(0, 36);
             kern.Nombre = r.TextoEstacion;
             kern.Rotulo = "Ze";
-            const int anchoPanel = r.Ancho / 3, altoPanel = r.Alto / 5;
+            const int anchoPanel = r.Ancho / 3;
             kern.Grado = 2;
             // Nine harmonic rows, or as many as the panel holds beside the fit's column.
             Lienzo& lienzo = *r.Dispositivo->Lienzo;
@@ -359,8 +406,12 @@ void AnalizarFastFour(TAnalisisEstacion& r, int n) {
             // unit (the phase in degrees).
             const std::string tituloY = vectorial && u == 1 ? std::string("fase (grados)")
                                                              : TituloEjeComponente(IndiceComponente(r.Componente));
-            DibujarSerie(kern, serie, 360, 360, 4, 0, r.Izquierda + columna * anchoPanel,
-                         r.Arriba + r.AltoPrincipal + fila * altoPanel, anchoPanel, altoPanel, *r.Dispositivo->Lienzo,
+            // The panel is small: its fit and table stand beside or above the dots, never on them.
+            TCKern panel = kern;
+            panel.BloqueFuera = true;
+            DibujarSerie(panel, serie, 360, 360, 4, 0, r.Izquierda + columna * anchoPanel,
+                         r.Arriba + r.AltoPrincipal + claveAlto + fila * altoPanel, anchoPanel, altoPanel,
+                         *r.Dispositivo->Lienzo,
                          {"longitud (grados)", tituloY});
         }
 }

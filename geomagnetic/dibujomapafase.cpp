@@ -572,18 +572,30 @@ std::string NotaMargenesMapaFase(const TMapaFase& m) {
 }
 
 std::string ClaveEjeMapaFase(const TMapaFase& m) {
+    // Only the axis lines the header has are keyed.
+    const bool lineaX = !m.TextoNX.empty(), lineaY = !m.TextoNY.empty();
+    if (!lineaX && !lineaY) return "";
     auto modo = [](char c) -> std::string {
         if (c == 'L') return "lineal";
         if (c == 'R') return "por manchas";
         if (c == 't') return "por años"_cp;
         return "circular";
     };
-    const std::string modos = m.ModoX == m.ModoY ? modo(m.ModoX) : modo(m.ModoX) + " y " + modo(m.ModoY);
-    return "(letra y modo de cada eje: " + modos +
-           "; NX columnas, NY filas; spill: casillas por valor)";
+    std::string modos;
+    if (!lineaY || !lineaX) modos = modo(lineaX ? m.ModoX : m.ModoY);
+    else modos = m.ModoX == m.ModoY ? modo(m.ModoX) : modo(m.ModoX) + " y " + modo(m.ModoY);
+    std::string cuentas = lineaX ? "NX columnas" : "";
+    if (lineaY) {
+        // A year map's NY counts the grid's rows, a year each from 1900; which of them are drawn
+        // is said on the line about the rows.
+        cuentas += std::string(lineaX ? ", " : "") + (m.ModoY == 't' ? "NY años"_cp : "NY filas");
+    }
+    return "(letra y modo " + std::string(lineaX && lineaY ? "de cada eje" : "del eje") + ": " + modos + "; " +
+           cuentas + "; spill: casillas por valor)";
 }
 
-std::string ClaveRangosMapaFase() {
+std::string ClaveRangosMapaFase(const TMapaFase& m) {
+    if (m.TextoValores.empty() && m.TextoMediasX.empty() && m.TextoMediasY.empty()) return "";
     return "(abajo, rangos: mín., media de todos los valores, máx.; X: medias de arriba; Y: de la derecha)"_cp;
 }
 
@@ -601,8 +613,13 @@ std::string NotaFilasVaciasMapaFase(const TMapaFase& m) {
         for (int i = 0; i < m.NX && !alguna; ++i) alguna = rej(i, j).Cuenta != 0;
         vacias += !alguna;
     }
-    if (vacias == 0) return "";
-    return "en blanco: sin datos (" + std::to_string(vacias) + " de " + std::to_string(m.NY - primera) + " filas)";
+    const std::string blanco =
+        vacias == 0 ? "" : "en blanco: sin datos (" + std::to_string(vacias) + " de " + std::to_string(m.NY - primera) + " filas)";
+    // A year map drawn from its first row with data shows fewer rows than the grid's NY.
+    if (primera == 0) return blanco;
+    const std::string filas = "filas: años desde 1900, dibujadas las "_cp + std::to_string(m.NY - primera) + " de " +
+                              std::to_string(1900 + primera) + " a " + std::to_string(1900 + m.NY - 1);
+    return blanco.empty() ? filas : filas + "; " + blanco;
 }
 
 namespace {
@@ -669,7 +686,7 @@ int CabeceraMapaFase(Lienzo& l, const TMapaFase& m, int X, int Y, int W, int& h)
     };
     lineas.push_back(m.TextoComponente);
     conClave(m.TextoNX, ClaveEjeMapaFase(m));
-    conClave(m.TextoNY, ClaveRangosMapaFase());
+    conClave(m.TextoNY, ClaveRangosMapaFase(m));
     partir(m.TextoValores);
     partir(m.TextoMediasX);
     conClave(m.TextoMediasY, ClaveAjustesMapaFase(m));

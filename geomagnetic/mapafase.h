@@ -277,14 +277,16 @@ inline constexpr double MarcaSinDatos = 999999;  // values of 999998 or more are
 std::string EtiquetaEstacion(const std::string& codigo);
 // The header line saying what the map's margins hold (the column means on top, the row means at
 // the right) and the range each is coloured on, and the one saying how many of the rows shown
-// stand blank for want of data ("" when none does).
+// stand blank for want of data and, for a year map drawn from its first row with data, which of
+// the grid's years are drawn ("" when there is nothing to say).
 std::string NotaMargenesMapaFase(const TMapaFase& m);
 std::string NotaFilasVaciasMapaFase(const TMapaFase& m);
-// The words beside the set-up's bare figures: on the first axis line what both axis lines' letters,
-// counts and spills are, on the second what the three numbers of the range lines under it are, and
-// beside the last range line what the row fits' a, b, r and n are ("" when the map has no fit).
+// The words beside the set-up's bare figures: on the first axis line what the axis lines' letters,
+// counts and spills are (a year map's NY the grid's years), on the second
+// what the three numbers of the range lines under it are, and beside the last range line what the row
+// fits' a, b, r and n are. Each is "" when the header has none of the lines it keys.
 std::string ClaveEjeMapaFase(const TMapaFase& m);
-std::string ClaveRangosMapaFase();
+std::string ClaveRangosMapaFase(const TMapaFase& m);
 std::string ClaveAjustesMapaFase(const TMapaFase& m);
 // One line of the harmonic table of the column profile.
 struct TTerminoPerfil {

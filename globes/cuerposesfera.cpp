@@ -726,10 +726,37 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
     return true;
 }
 
-void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, double desplazamiento) {
+namespace {
+
+// The grid file a call draws (the record's, or the analysis' own for a point list), "" when none is
+// named or the file is missing.
+std::string ArchivoPoliedroADibujar(const std::string& archivo) {
     std::string nombre = NombreSeguro(archivo);
     std::error_code ec;
-    if (nombre.empty() || !fs::exists(BuscarArchivo(fs::current_path(), nombre), ec)) return;
+    if (nombre.empty() || !fs::exists(BuscarArchivo(fs::current_path(), nombre), ec)) return "";
+    return nombre;
+}
+
+// The grid named by the record's first place, "" when none.
+std::string ArchivoPoliedroDelRegistro(const TEsfera& s) {
+    if (!s.Entrada || !s.Entrada->Registro) return "";
+    const TOpcionesPoliedro o = LeerOpcionesPoliedro(s.Entrada->Registro->Lugares[0].Lugar);
+    if (!o.Hay) return "";
+    std::string archivo = o.Archivo;
+    if ((o.MarcoDestino + o.MarcoOrigen).find('K') != std::string::npos) archivo = "temp.pol";
+    std::string cabeza = archivo.substr(0, 4);
+    for (char& c : cabeza) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (cabeza == "AUTO") archivo = "klex.pol";
+    return archivo;
+}
+
+const TColor ColorPoliedroDelRegistro = RGB(0, 0, 255);
+
+}  // namespace
+
+void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, double desplazamiento) {
+    std::string nombre = ArchivoPoliedroADibujar(archivo);
+    if (nombre.empty()) return;
     if (!EsRejillaNativa(nombre)) {
         AnalizarPoliedro(nombre, "zilD.xpl", "zil");
         nombre = "zil.pol";
@@ -748,15 +775,30 @@ void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, doubl
 }
 
 void DibujarPoliedroDelRegistro(TEsfera& s) {
-    if (!s.Entrada || !s.Entrada->Registro) return;
-    const TOpcionesPoliedro o = LeerOpcionesPoliedro(s.Entrada->Registro->Lugares[0].Lugar);
-    if (!o.Hay) return;
-    std::string archivo = o.Archivo;
-    if ((o.MarcoDestino + o.MarcoOrigen).find('K') != std::string::npos) archivo = "temp.pol";
-    std::string cabeza = archivo.substr(0, 4);
-    for (char& c : cabeza) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (cabeza == "AUTO") archivo = "klex.pol";
-    DibujarPoliedro(s, archivo, RGB(0, 0, 255), 0);
+    const std::string archivo = ArchivoPoliedroDelRegistro(s);
+    if (!archivo.empty()) DibujarPoliedro(s, archivo, ColorPoliedroDelRegistro, 0);
+}
+
+std::vector<TEntradaClaveEsfera> ClavePoliedroDelRegistro(const TEsfera& s) {
+    const std::string archivo = ArchivoPoliedroADibujar(ArchivoPoliedroDelRegistro(s));
+    if (archivo.empty()) return {};
+    std::vector<TEntradaClaveEsfera> clave{{ColorPoliedroDelRegistro, 2, false, "aristas del poliedro " + archivo}};
+    // A grid file may mark edges with a 0 in their fifth figure; they are drawn orange-red. (A point
+    // list's analysis marks none.)
+    try {
+        std::string texto;
+        if (!EsRejillaNativa(archivo) || !LeerArchivo(BuscarArchivo(fs::current_path(), archivo), texto)) return clave;
+        auto r = std::make_unique<TRejillaPoliedro>();
+        LeerArchivoPol(*r, archivo, texto, "ECLIPTI", 0);
+        for (int i = 1; i <= r->NumAristas; ++i)
+            if (r->Aristas[i][4] == 0) {
+                clave.push_back({ColorHsb(10, 1, 1), 2, false, "aristas con 0 en su 5.ª cifra en "_cp + archivo});
+                break;
+            }
+    } catch (const std::exception&) {
+        // A file the drawing cannot read either: it says so there.
+    }
+    return clave;
 }
 
 std::string LineaEstrellaZil(const TEstrellaYale& e, double longitud) {

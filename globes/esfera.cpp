@@ -135,6 +135,9 @@ const char* const kClaveAngulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)
 const char* const kClaveCasasBajo = "cúspides 2, 3, 5, 6"_cp;
 const char* const kClaveCasasSobre = "cúspides 8, 9, 11, 12"_cp;
 const char* const kClaveCuerpos = "casa de cada cuerpo, en su color"_cp;
+const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares, en su color"_cp;
+const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo, en su color"_cp;
+const char* const kClaveUniones = "uniones de las trayectorias"_cp;
 
 }  // namespace
 
@@ -154,6 +157,18 @@ std::vector<TEntradaClaveEsfera> ClaveEsfera(const TEsfera& s) {
         clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveCasasSobre});
         clave.push_back({ColorDeSimbolo("t", "e"), 2, true, kClaveCuerpos});
     }
+    if (Tiene(s.Opciones, "N")) {
+        std::string planetas;
+        for (char letra : std::string("hvmjsun"))
+            if (DominiosArmonicos.find(letra) != std::string::npos) planetas += letra;
+        if (!planetas.empty())
+            clave.push_back({0, 2, false, kClaveOrbitas, planetas, "b"});
+    }
+    if (Tiene(s.Opciones, "E")) {
+        clave.push_back({0, 2, true, kClaveTrayectorias, "hvemj", "b"});
+        if (Tiene(s.Opciones, "t")) clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveUniones});
+    }
+    for (TEntradaClaveEsfera& e : ClavePoliedroDelRegistro(s)) clave.push_back(std::move(e));
     return clave;
 }
 
@@ -635,18 +650,28 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
         const int columna = int(k) % s.ColumnasClave, linea = int(k) / s.ColumnasClave;
         const int x = s.X0 + int(std::lround(double(s.Ancho) * columna / s.ColumnasClave));
         const int yl = y + linea * s.PasoClave, ym = yl + th / 2;
+        const std::string cuerpos = e.Cuerpos.empty() ? std::string("elmj") : e.Cuerpos;
         if (e.Puntos) {
             // Dotted as the bodies' house curves are, the dots in the colours of a few bodies.
-            const char* cuerpos[] = {"e", "l", "m", "j"};
             const int r = std::max(1, DecimasMmAPixeles(e.Grosor));
             l.Pen.Estilo = EstiloPluma::Solida;
             l.Pen.Ancho = 1;
             l.Brush.Estilo = EstiloBrocha::Solida;
-            for (int i = 0, xp = x + r; xp + r <= x + s.SangriaClave - hueco; ++i, xp += 3 * r + 1) {
-                const TColor c = ColorDeDispositivo(ColorDeSimbolo("t", cuerpos[i % 4]));
+            for (std::size_t i = 0, xp = x + r; int(xp) + r <= x + s.SangriaClave - hueco; ++i, xp += 3 * r + 1) {
+                const TColor c = ColorDeDispositivo(ColorDeSimbolo(e.Tabla, std::string(1, cuerpos[i % cuerpos.size()])));
                 l.Pen.Color = c;
                 l.Brush.Color = c;
-                l.Ellipse(xp - r, ym - r, xp + r + 1, ym + r + 1);
+                l.Ellipse(int(xp) - r, ym - r, int(xp) + r + 1, ym + r + 1);
+            }
+        } else if (!e.Cuerpos.empty()) {
+            // A short stroke in each body's colour, side by side.
+            const int n = int(cuerpos.size()), largo = s.SangriaClave - hueco;
+            l.Pen.Estilo = EstiloPluma::Solida;
+            l.Pen.Ancho = PixelesLimitados(e.Grosor);
+            for (int i = 0; i < n; ++i) {
+                l.Pen.Color = ColorDeDispositivo(ColorDeSimbolo(e.Tabla, std::string(1, cuerpos[std::size_t(i)])));
+                l.MoveTo(x + largo * i / n, ym);
+                l.LineTo(x + largo * (i + 1) / n, ym);
             }
         } else {
             l.Pen.Estilo = EstiloPluma::Solida;
@@ -887,10 +912,11 @@ void DibujarEsfera(TEntradaEsfera& e) {
     CalcularTablaPuntos(s);
     DibujarRejillas(s);
     RotularRejillaEsfera(s);
+    // Under the ecliptic and the equator: an edge along one would hide the line the key names.
+    DibujarPoliedroDelRegistro(s);
     DibujarZodiaco(s);
     if (Tiene(s.Opciones, "*")) DibujarEstrellasEsfera(s);
     DibujarCurvasDeValores(s);
-    DibujarPoliedroDelRegistro(s);
     DibujarCirculosPlanetas(s);
     DibujarSignosZodiaco(s);
     DibujarMarcadoresPuntos(s);

@@ -105,12 +105,18 @@ struct TEntradaClaveEsfera {
     int Grosor = 1;
     bool Puntos = false;
     std::string Texto;  // Windows-1252
+    // Lines and dots drawn in each body's colour: the sample in the colours of
+    // these bodies (of the symbol colour table `Tabla`); dots or short strokes
+    // by `Puntos`. Empty: one line in `Color`, or the house curves' dots.
+    std::string Cuerpos;
+    const char* Tabla = "t";
 };
 // The key of what the options draw on the flat map, in the order drawn under
 // it: the ecliptic and equator and the zodiac band ("Z"), the grid of the
 // other coordinates ("U" on the ecliptic map, "z" on the equatorial one), the
-// house cusps and the bodies' house curves ("h", "H"). Empty for the horizon
-// disc.
+// house cusps and the bodies' house curves ("h", "H"), the planets' orbit
+// circles ("N"), the trails of the date range and their joins ("E", "t"), the
+// edges of the record's polyhedron. Empty for the horizon disc.
 std::vector<TEntradaClaveEsfera> ClaveEsfera(const TEsfera& s);
 
 // The font size of the element's texts and glyphs for a size of `unidades`
@@ -190,6 +196,9 @@ std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, d
 
 // The edges of a polyhedral grid file as great-circle arcs.
 void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, double desplazamiento);
+// The key of the polyhedron the record names (its edges in blue, those the file marks in orange-red);
+// empty when it names none or its file is missing.
+std::vector<TEntradaClaveEsfera> ClavePoliedroDelRegistro(const TEsfera& s);
 
 // One line of "stars.zil" for a star at ecliptic longitude `longitud`.
 std::string LineaEstrellaZil(const TEstrellaYale& e, double longitud);

@@ -379,7 +379,17 @@ private:
             // coefficients of c0 + c1 u + c2 u² ..., lowest power first. A curve that leaves the frame is cut there, and
             // the column says so.
             columnaCoef.push_back(CabeceraAjuste);
-            for (const std::string& t : VariableAjuste(ex, U, OrigenSerieX)) columnaCoef.push_back(t);
+            for (const std::string& t : VariableAjuste(ex, U, OrigenSerieX)) {
+                // Kept clear of a small plot, the column is as narrow as its widest line: the variable's
+                // divisor goes under its numerator.
+                const std::size_t barra = t.rfind(")/");
+                if (kern.BloqueFuera && barra != std::string::npos) {
+                    columnaCoef.push_back(t.substr(0, barra + 1));
+                    columnaCoef.push_back("    /" + t.substr(barra + 2));
+                } else {
+                    columnaCoef.push_back(t);
+                }
+            }
             for (int i = 0; i <= g; ++i)
                 columnaCoef.push_back("c" + std::to_string(i) + " " + Recortar(Con("%18.7f", coef[i])));
             // Past the frame by more than rounding (an exact fit lands on its extreme points).
@@ -455,52 +465,79 @@ private:
         for (const std::string& t : tablaFourier) wCeldaTabla = std::max(wCeldaTabla, lienzo.TextWidth(t));
         lienzo.Font.Nombre = "Arial";
         lineasCoef = static_cast<int>(columnaCoef.size());
-        // A table too wide for a narrow box is laid out in fewer, longer columns (the same terms), the
-        // shape that leaves the plot's shorter side the longest, rather than printed over the data.
-        if (!tablaFourier.empty() && W > 0 && H > 0) {
-            const int terminos = static_cast<int>(tablaFourier.size()), hueco = lienzo.TextWidth("  ");
-            auto lado = [&](int c) {
-                const int f = (terminos + c - 1) / c, wT = c * wCeldaTabla;
-                const int wCol = std::max(wCoef, wT), hCol = (lineasCoef + f) * hM;
-                const bool lado2 = lineasCoef > 0 && wCoef + hueco + wT <= W;
-                const int hBan = (lado2 ? std::max(lineasCoef, f) : lineasCoef + f) * hM;
-                const int wBan = lado2 ? wCoef + hueco + wT : wCol;
-                const int a = hCol <= H && W - wCol - hueco > 0 ? std::min(W - wCol - hueco, H) : -1;
-                const int b = wBan <= W && H - hBan - hueco > 0 ? std::min(W, H - hBan - hueco) : -1;
-                return std::max(a, b);
-            };
-            if (lado(columnas) <= 0) {
-                int mejor = columnas;
-                for (int c = columnas - 1; c >= 1; --c)
-                    if (lado(c) > lado(mejor)) mejor = c;
-                columnas = mejor;
-                filas = (terminos + mejor - 1) / mejor;
+        // A plot that keeps its data clear (kern.BloqueFuera) sheds the table's last terms, its heading
+        // with the last, until the block fits beside or above it.
+        for (;;) {
+            // A table too wide for a narrow box is laid out in fewer, longer columns (the same terms), the
+            // shape that leaves the plot's shorter side the longest, rather than printed over the data.
+            if (!tablaFourier.empty() && W > 0 && H > 0) {
+                const int terminos = static_cast<int>(tablaFourier.size()), hueco = lienzo.TextWidth("  ");
+                auto lado = [&](int c) {
+                    const int f = (terminos + c - 1) / c, wT = c * wCeldaTabla;
+                    const int wCol = std::max(wCoef, wT), hCol = (lineasCoef + f) * hM;
+                    const bool lado2 = lineasCoef > 0 && wCoef + hueco + wT <= W;
+                    const int hBan = (lado2 ? std::max(lineasCoef, f) : lineasCoef + f) * hM;
+                    const int wBan = lado2 ? wCoef + hueco + wT : wCol;
+                    const int a = hCol <= H && W - wCol - hueco > 0 ? std::min(W - wCol - hueco, H) : -1;
+                    const int b = wBan <= W && H - hBan - hueco > 0 ? std::min(W, H - hBan - hueco) : -1;
+                    return std::max(a, b);
+                };
+                if (lado(columnas) <= 0) {
+                    int mejor = columnas;
+                    for (int c = columnas - 1; c >= 1; --c)
+                        if (lado(c) > lado(mejor)) mejor = c;
+                    columnas = mejor;
+                    filas = (terminos + mejor - 1) / mejor;
+                }
             }
-        }
-        filasTabla = tablaFourier.empty() ? 0 : filas;
-        wTabla = tablaFourier.empty() ? 0 : columnas * wCeldaTabla;
-        bloque = Bloque::Encima;
-        juntos = false;
-        K = 0, yBloque = T;
-        if (lineasCoef + filasTabla > 0 && W > 0 && H > 0) {
-            const int hueco = lienzo.TextWidth("  ");
-            const int wColumna = std::max(wCoef, wTabla), hColumna = (lineasCoef + filasTabla) * hM;
-            juntos = lineasCoef > 0 && filasTabla > 0 && wCoef + hueco + wTabla <= W;
-            const int hBanda = (juntos ? std::max(lineasCoef, filasTabla) : lineasCoef + filasTabla) * hM;
-            const int wBanda = juntos ? wCoef + hueco + wTabla : wColumna;
-            // The plot's shorter side is what limits reading it.
-            const int ladoColumna = hColumna <= H && W - wColumna - hueco > 0 ? std::min(W - wColumna - hueco, H) : -1;
-            const int ladoBanda = wBanda <= W && H - hBanda - hueco > 0 ? std::min(W, H - hBanda - hueco) : -1;
-            if (ladoColumna > 0 && ladoColumna >= ladoBanda) {
-                bloque = Bloque::Columna;
-                K = L + W;
-                W -= wColumna + hueco;
-            } else if (ladoBanda > 0) {
-                bloque = Bloque::Banda;
-                yBloque = T;
-                T += hBanda + hueco;
-                H -= hBanda + hueco;
-                K = L + W;
+            filasTabla = tablaFourier.empty() ? 0 : filas;
+            wTabla = tablaFourier.empty() ? 0 : columnas * wCeldaTabla;
+            bloque = Bloque::Encima;
+            juntos = false;
+            K = 0, yBloque = T;
+            if (lineasCoef + filasTabla > 0 && W > 0 && H > 0) {
+                const int hueco = lienzo.TextWidth("  ");
+                const int wColumna = std::max(wCoef, wTabla), hColumna = (lineasCoef + filasTabla) * hM;
+                juntos = lineasCoef > 0 && filasTabla > 0 && wCoef + hueco + wTabla <= W;
+                const int hBanda = (juntos ? std::max(lineasCoef, filasTabla) : lineasCoef + filasTabla) * hM;
+                const int wBanda = juntos ? wCoef + hueco + wTabla : wColumna;
+                // The plot's shorter side is what limits reading it.
+                const int ladoColumna = hColumna <= H && W - wColumna - hueco > 0 ? std::min(W - wColumna - hueco, H) : -1;
+                const int ladoBanda = wBanda <= W && H - hBanda - hueco > 0 ? std::min(W, H - hBanda - hueco) : -1;
+                if (ladoColumna > 0 && ladoColumna >= ladoBanda) {
+                    bloque = Bloque::Columna;
+                    K = L + W;
+                    W -= wColumna + hueco;
+                } else if (ladoBanda > 0) {
+                    bloque = Bloque::Banda;
+                    yBloque = T;
+                    T += hBanda + hueco;
+                    H -= hBanda + hueco;
+                    K = L + W;
+                }
+            }
+            if (bloque != Bloque::Encima || !kern.BloqueFuera) break;
+            if (tablaFourier.empty()) {
+                // Too short a plot for the divisor's line of its own: back on the variable's line.
+                const auto partida = std::find_if(columnaCoef.begin(), columnaCoef.end(),
+                                                  [](const std::string& t) { return t.rfind("    /", 0) == 0; });
+                if (partida == columnaCoef.begin() || partida == columnaCoef.end()) break;
+                *(partida - 1) += partida->substr(4);
+                columnaCoef.erase(partida);
+                lineasCoef = static_cast<int>(columnaCoef.size());
+                const TFuente letra = lienzo.Font;
+                lienzo.Font.Nombre = "Courier New";
+                wCoef = 0;
+                for (const std::string& t : columnaCoef) wCoef = std::max(wCoef, lienzo.TextWidth(t));
+                lienzo.Font = letra;
+                continue;
+            }
+            tablaFourier.pop_back();
+            columnas = std::max(1, std::min(columnas, static_cast<int>(tablaFourier.size())));
+            filas = (static_cast<int>(tablaFourier.size()) + columnas - 1) / columnas;
+            if (tablaFourier.empty()) {
+                std::erase_if(columnaCoef, [](const std::string& t) { return t == CabeceraTabla || t == CabeceraTablaPorCiento; });
+                lineasCoef = static_cast<int>(columnaCoef.size());
             }
         }
         if (iguales) W = H = std::min(W, H);

@@ -49,7 +49,7 @@ void IniciarKern(TCKern& kern) {
     kern.ColumnasFourier = 1;
     kern.SinAjuste = true;
     kern.UnirPuntos = kern.UnirRetrocesos = kern.TonoPorPunto = false;
-    kern.MarcasPequenas = kern.LineasFinas = kern.Porcentajes = false;
+    kern.MarcasPequenas = kern.LineasFinas = kern.Porcentajes = kern.BloqueFuera = false;
     kern.TonoCurva = 300.0;
     IniciarEje(kern.EjeX);
     IniciarEje(kern.EjeY);

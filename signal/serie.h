@@ -73,6 +73,9 @@ struct TCKern {
     bool MarcasPequenas = false;
     bool LineasFinas = false;
     bool Porcentajes = false;
+    // The fit's coefficients and the harmonic table never over the plot: in a box too small for
+    // them beside or above it, the table keeps the terms that fit.
+    bool BloqueFuera = false;
     std::string Titulo;
     std::string Subtitulo;
     std::string Modos = "n";  // 1st "s" sector markers, 2nd "x" equal scales, 3rd "o" polar

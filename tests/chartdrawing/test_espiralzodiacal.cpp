@@ -107,6 +107,25 @@ TEST_F(Espiral, CloseBodiesKeepTheirGlyphsApart) {
     }
 }
 
+// The letters mL, Li and Pr are named at the foot only where the band draws them: a coil of signs
+// and bodies keys the corrected Lilith it shows; a bare coil, which draws no body, keys none.
+TEST_F(Espiral, NamesOnlyTheLetterBodiesItDraws) {
+    PuntosDibujados = "elhvy";
+    const std::vector<TPosicionItem> conLilith{{"e", 100, 0}, {"y", 200, 0}};
+    for (const auto& [parametros, clave] : {std::pair{"c", true}, std::pair{"", false}, std::pair{"f", false}}) {
+        SCOPED_TRACE(parametros);
+        g.Limpiar();
+        DibujarEspiralZodiacal("", parametros, dispositivo, conLilith, 0, 0, 800, 600);
+        bool letra = false, nombrada = false;
+        for (const auto* t : g.Buscar("TextOut")) {
+            letra |= t->Texto == "Li";
+            nombrada |= t->Texto.find("Li: Lilith corregida") != std::string::npos;
+        }
+        EXPECT_EQ(letra, clave);
+        EXPECT_EQ(nombrada, clave);
+    }
+}
+
 TEST_F(Espiral, HugeCoilStaysBounded) {
     DibujarEspiralZodiacal("", "c,3,1e12,0.675,45,0", dispositivo, puntos, 0, 0, 800, 600);
     EXPECT_LE(g.Contar("Polygon"), 20001);

@@ -3,6 +3,7 @@
 // angle, and whole runs of the entry on a synthetic station.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -10,12 +11,14 @@
 
 #include "tests/comun/entorno.h"
 #include "estacion_sintetica.h"
+#include "paneles_fastfour.h"
 #include "foundations/calendario.h"
 #include "foundations/dispositivo.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/textoopciones.h"
 #include "foundations/vectores.h"
+#include "astronomy/motor.h"
 #include "geomagnetic/analisisestacion.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
@@ -669,6 +672,63 @@ TEST_F(EstacionCompleta, PanelesFastFour) {
             EXPECT_GE(abajo - arriba, altoPanel / 3) << "panel " << fila << "," << columna;
         }
     for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << t;
+
+    // The fit's coefficients and the harmonic table (the panels' fixed-width texts) stand clear of
+    // every dot, the fitted curve and the verticals, each panel's under its heading.
+    for (const std::string& t : TextosDeAjusteSobreElTrazado(copia, altoPanel)) ADD_FAILURE() << t;
+    int cabeceras = 0, cifras = 0;
+    for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+        const LlamadaLienzo& c = copia.Llamadas[i];
+        if (c.Op != "TextOut" || c.Font.Nombre != "Courier New" || c.Args[1] < altoPanel) continue;
+        cabeceras += c.Texto == "ajuste (verde):";
+        cifras += c.Texto.rfind("c2 ", 0) == 0;
+    }
+    EXPECT_EQ(cabeceras, 12);
+    EXPECT_EQ(cifras, 12);
+
+    // One line over the panels keys their verticals: the Sun's equator's ascending node and its
+    // quarters, each value after a stroke of its vertical's colour, in the order they stand.
+    double inclinacion = 0;
+    const double nodo = NodoEcuadorSolar(inclinacion, 0);
+    const LlamadaLienzo* clave = nullptr;
+    for (const auto* t : copia.Buscar("TextOut"))
+        if (t->Texto == "verticales de los paneles:") clave = t;
+    ASSERT_NE(clave, nullptr);
+    std::vector<std::pair<int, TColor>> muestras;  // the key's strokes: x, colour
+    std::vector<std::pair<int, std::string>> valores;
+    for (const auto& c : copia.Llamadas) {
+        if (c.Op == "LineTo" && c.Desde.x == c.Args[0] && c.Desde.y >= clave->Args[1] && c.Args[1] <= clave->Args[1] + 20)
+            muestras.push_back({c.Args[0], c.Pen.Color});
+        if (c.Op == "TextOut" && c.Args[1] == clave->Args[1] && &c != clave) valores.push_back({c.Args[0], c.Texto});
+    }
+    ASSERT_EQ(muestras.size(), 4u);
+    ASSERT_EQ(valores.size(), 4u);
+    std::vector<std::pair<double, TColor>> enClave;  // degrees named, and the colour of the stroke before each
+    for (int m = 0; m < 4; ++m) {
+        const int grados = int(std::lround(Normalizar360(nodo + 90 * m))) % 360;
+        EXPECT_EQ(valores[std::size_t(m)].second.rfind(std::to_string(grados) + "°"_cp, 0), 0u) << valores[std::size_t(m)].second;
+        EXPECT_LT(muestras[std::size_t(m)].first, valores[std::size_t(m)].first);
+        enClave.push_back({Normalizar360(nodo + 90 * m), muestras[std::size_t(m)].second});
+    }
+    EXPECT_NE(valores[0].second.find("nodo ascendente del ecuador solar"), std::string::npos);
+    std::sort(enClave.begin(), enClave.end());
+    // In every panel the verticals, left to right, take the key's colours in the order of its values.
+    for (int fila = 0; fila < 4; ++fila)
+        for (int columna = 0; columna < 3; ++columna) {
+            std::vector<std::pair<int, TColor>> verticales;
+            for (const auto* c : copia.Buscar("LineTo")) {
+                const int x = c->Args[0], y = c->Args[1];
+                if (c->Desde.x != x || y - c->Desde.y < 30 || x / anchoPanel != columna || y < altoPanel * (fila + 1) ||
+                    y >= altoPanel * (fila + 2) + 30)
+                    continue;
+                if (std::none_of(enClave.begin(), enClave.end(), [&](const auto& e) { return e.second == c->Pen.Color; }))
+                    continue;
+                verticales.push_back({x, c->Pen.Color});
+            }
+            std::sort(verticales.begin(), verticales.end());
+            ASSERT_EQ(verticales.size(), 4u) << "panel " << fila << "," << columna;
+            for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(verticales[k].second, enClave[k].second) << fila << "," << columna;
+        }
     EXPECT_DOUBLE_EQ(FactorSeries, factor_);
     EXPECT_EQ(GradoAjuste, 0);
     dispositivo_.Lienzo = &lienzo_;

@@ -592,6 +592,91 @@ TEST_F(DibujoMapaFase, EtiquetaDeEstacionSoloConSuPosicion) {
     EXPECT_EQ(serie.find("55.625"), std::string::npos) << serie;
 }
 
+// The header keys only the lines it has: a map whose set-up left out the axis lines gets no words
+// for NX, NY and the spills; one with a single axis line gets the words for that one.
+TEST_F(DibujoMapaFase, LaCabeceraSoloExplicaLasLineasQueTiene) {
+    struct Caso {
+        const char *nx, *ny;
+    };
+    for (const Caso& c : {Caso{"", ""}, Caso{"ez NX =  72   spill =   1", ""}, Caso{"", "jz NY =  72   spill =   3"},
+                          Caso{"ez NX =  72   spill =   1", "jz NY =  72   spill =   3"}}) {
+        SCOPED_TRACE(std::string(c.nx) + "|" + c.ny);
+        LienzoGrabador l(1000, 1000);
+        TDispositivo d = Dispositivo(&l);
+        auto m = Mapa(72, 72, 'z', 'z', 'C', [](int i, int j) { return std::pair{1.0 + i + j, 0.0}; });
+        m->TextoNX = c.nx, m->TextoNY = c.ny;
+        m->Dispositivo = &d;
+        CalcularCeldasFase(*m);
+        DibujarMapaFase(*m, 20, 40, 940, 940);
+        std::string todo;
+        for (const std::string& t : l.Textos()) todo += t + "\n";
+        const bool x = *c.nx != 0, y = *c.ny != 0;
+        EXPECT_EQ(todo.find("NX columnas") != std::string::npos, x) << todo;
+        EXPECT_EQ(todo.find("NY filas") != std::string::npos, y) << todo;
+        EXPECT_EQ(todo.find("spill:") != std::string::npos, x || y) << todo;
+        EXPECT_EQ(todo.find("letra y modo") != std::string::npos, x || y) << todo;
+        // The range lines are there in every case, and so is their key.
+        EXPECT_NE(todo.find("abajo, rangos"), std::string::npos) << todo;
+    }
+    auto m = Mapa(8, 8, 'z', 'z', 'C', [](int, int) { return std::pair{1.0, 0.0}; });
+    EXPECT_EQ(ClaveEjeMapaFase(*m), "");
+    EXPECT_EQ(ClaveRangosMapaFase(*m), "");
+}
+
+// A year map is drawn from its first row with data, not from 1900: the header calls NY the grid's
+// years and says how many of its rows are drawn and which years they are, and the cells bear it out (the rows from the
+// first with data up to the margin, the first year's scale line at the foot of the lowest row).
+TEST_F(DibujoMapaFase, UnMapaDeAnnosDiceQueFilasDibuja) {
+    LienzoGrabador l(1000, 1000);
+    TDispositivo d = Dispositivo(&l);
+    auto m = Mapa(64, 100, 'z', 't', 'M', [](int i, int j) {
+        return std::pair{j < 40 || j > 97 ? 0.0 : 30 + j * 0.2 + 8 * std::cos(2 * Pi * i / 64.0), 0.0};
+    });
+    for (auto& g : m->Rejilla)
+        for (int i = 0; i < 64; ++i)
+            for (int j = 0; j < 100; ++j)
+                if (j < 40 || j > 97) g(i, j) = TCeldaFase{};
+    m->TextoNX = "ez NX =  64   spill =   1";
+    m->TextoNY = "tt NY = 100   spill =   1";
+    m->Dispositivo = &d;
+    CalcularCeldasFase(*m);
+    DibujarMapaFase(*m, 20, 40, 940, 940);
+    std::string todo;
+    for (const std::string& t : l.Textos()) todo += t + " ";
+    // The key as printed, read back: "las N de A a B".
+    const std::size_t p = todo.find("dibujadas las ");
+    ASSERT_NE(p, std::string::npos) << todo;
+    int n = 0, desde = 0, hasta = 0;
+    ASSERT_EQ(std::sscanf(todo.c_str() + p, "dibujadas las %d de %d a %d", &n, &desde, &hasta), 3) << todo;
+    EXPECT_EQ(n, 60);
+    EXPECT_EQ(desde, 1940);
+    EXPECT_EQ(hasta, 1999);
+    EXPECT_EQ(hasta - desde + 1, n);
+    EXPECT_NE(todo.find("NX columnas, NY años;"_cp), std::string::npos) << todo;
+    EXPECT_NE(todo.find("filas: años desde 1900, dibujadas las"_cp), std::string::npos) << todo;
+    // The blank rows are counted among the same rows.
+    EXPECT_NE(todo.find("(2 de " + std::to_string(n) + " filas)"), std::string::npos) << todo;
+    // The cells: their rows' tops, the margin's the highest.
+    std::set<int> arribas;
+    int abajo = 0;
+    for (const auto* c : l.Buscar("Rectangle"))
+        if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color) {
+            arribas.insert(c->Args[1]);
+            abajo = std::max(abajo, c->Args[3]);
+        }
+    ASSERT_EQ(arribas.size(), 58u + 1u);  // rows with data and the margin
+    const std::vector<int> filas(arribas.begin(), arribas.end());
+    const double paso = double(filas.back() - filas[1]) / double(filas.size() - 2);
+    // From the margin's top to the lowest row's foot: the rows drawn and the margin.
+    EXPECT_EQ(int(std::lround((abajo - filas[0]) / paso)), n + 1);
+    // The first year's scale label stands at the foot of the lowest row.
+    const LlamadaLienzo* rotulo = nullptr;
+    for (const auto* c : l.Buscar("TextOut"))
+        if (c->Texto == std::to_string(desde)) rotulo = c;
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_NEAR(rotulo->Args[1] + l.AlturaFuente(rotulo->Font) / 2.0, abajo, 3);
+}
+
 // Every bare figure of the header has its words on its own line or the next: the axes' letters,
 // counts and spills; the ranges' minimum, mean and maximum; the row fits' a, b, r and n. On a wide
 // box each key stands beside its figures; on a narrow one it takes lines of its own right under
@@ -627,7 +712,7 @@ TEST_F(DibujoMapaFase, CifrasDeLaCabeceraConSusPalabras) {
             EXPECT_EQ(leida, clave) << ancho << ": " << cifras;
         };
         comprobar(m->TextoNX, ClaveEjeMapaFase(*m));
-        comprobar(m->TextoNY, ClaveRangosMapaFase());
+        comprobar(m->TextoNY, ClaveRangosMapaFase(*m));
         comprobar(m->TextoMediasY, ClaveAjustesMapaFase(*m));
         EXPECT_EQ(ClaveEjeMapaFase(*m), "(letra y modo de cada eje: circular y por manchas; NX columnas, NY filas; "
                                         "spill: casillas por valor)");

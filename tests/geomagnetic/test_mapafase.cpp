@@ -646,6 +646,18 @@ TEST_F(MapaFase, ImagenesDeLosCaminos) {
                     abajo = std::max(abajo, c->Args[3]);
                 }
             EXPECT_GT(abajo - arriba, 940 / 2);
+            // The header's count of rows is that of the rows drawn: NY is the grid's century of rows,
+            // of which the fourteen from the first year with data are drawn, two of them blank.
+            EXPECT_NE(TextoQueContiene(copia, "NY = 100"), nullptr);
+            EXPECT_NE(TextoQueContiene(copia, "dibujadas las 14 de 1986 a 1999"), nullptr);
+            EXPECT_NE(TextoQueContiene(copia, "(2 de 14 filas)"), nullptr);
+            std::set<int> arribas;
+            for (const auto* c : copia.Buscar("Rectangle"))
+                if (c->Brush.Estilo == EstiloBrocha::Solida && c->Pen.Color == c->Brush.Color) arribas.insert(c->Args[1]);
+            ASSERT_EQ(arribas.size(), 12u + 1u);  // the rows with data and the margin on top
+            const std::vector<int> filas(arribas.begin(), arribas.end());
+            const double paso = double(filas.back() - filas[1]) / 11.0;
+            EXPECT_EQ(std::lround((abajo - filas[0]) / paso), 14 + 1);
             EXPECT_NE(TextoQueContiene(copia, "n=12"), nullptr);
             EXPECT_GE(copia.Buscar("Ellipse").size(), 2u * 64u);
         }

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "estacion_sintetica.h"
+#include "paneles_fastfour.h"
 #include "geomagnetic/escritorptc.h"
 #include "lectorptc.h"
 #include "platform/fabricalienzos.h"
@@ -631,6 +632,12 @@ TEST_F(Pagina, PaginaCompleta) {
             EXPECT_LE(c->Args[1] + copia.AlturaFuente(c->Font), 1000) << h.archivo;
         }
         EXPECT_EQ(leida, claveTitulo) << h.archivo;
+        // Under the key of their verticals, the panels' fits stand clear of their dots and curves.
+        if (const LlamadaLienzo* paneles = copia.BuscarTexto("verticales de los paneles:")) {
+            for (const std::string& t : TextosDeAjusteSobreElTrazado(copia, paneles->Args[1])) ADD_FAILURE() << h.archivo << ": " << t;
+        } else {
+            EXPECT_EQ(std::string(h.archivo), "geomagnetic_paginaestacion.png");
+        }
         // A harmonic the fixture does not hold reads as a flat 0, not as a scale of rounding residue.
         for (const std::string& t : copia.Textos()) EXPECT_EQ(t.find("e-0"), std::string::npos) << h.archivo << ": " << t;
     }

@@ -939,6 +939,64 @@ TEST_F(Esfera, LaClaveNombraLosColoresDeLasLineas) {
     EXPECT_EQ(s.ColumnasClave, 0);
 }
 
+// The key names every kind of line the options and the record draw, in the lines' own colours: the
+// record's polyhedron in blue (its edges drawn under the ecliptic and the equator, which the key
+// shows black), the planets' orbit circles and the trails in the bodies' colours. A record with no
+// polyhedron gets no key for one.
+TEST_F(Esfera, LaClaveNombraElPoliedroLasOrbitasYLasTrayectorias) {
+    fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "octal7.pol", fs::current_path() / "octal7.pol",
+                  fs::copy_options::overwrite_existing);
+    OpcionesCarta.Modo = ModoEcliptica;
+    PuntosDibujados = DominiosArmonicos = "elhvmjs";
+    PeriodoTransitos = "1/1/2000:10:5:hv";
+    const std::string poliedro = "aristas del poliedro octal7.pol", orbitas = "órbita de cada planeta"_cp,
+                      trayectorias = "trayectoria de cada cuerpo"_cp;
+    auto texto = [&](const std::string& comienzo) -> const LlamadaLienzo* {
+        for (const auto* t : grabador_.Buscar("TextOut"))
+            if (t->Texto.rfind(comienzo, 0) == 0) return t;
+        return nullptr;
+    };
+    for (const char* lugar : {"Madrid", "Madrid /P1"}) {
+        SCOPED_TRACE(lugar);
+        const bool conPoliedro = std::string(lugar) != "Madrid";
+        registro_.Lugares[0].Lugar = lugar;
+        grabador_.Llamadas.clear();
+        TEntradaEsfera e = Entrada("ZNE", 900, 480);
+        DibujarEsfera(e);
+        // Each entry after its sample: strokes or dots in the colours the map draws.
+        std::set<TColor> enElMapa;
+        for (const auto* l : Lineas()) enElMapa.insert(l->Pen.Color & 0xFFFFFF);
+        for (const std::string& t : {orbitas, trayectorias}) {
+            const LlamadaLienzo* c = texto(t);
+            ASSERT_NE(c, nullptr) << A1252Utf8(t);
+        }
+        const LlamadaLienzo* o = texto(orbitas);
+        const std::size_t io = std::size_t(o - grabador_.Llamadas.data());
+        for (std::size_t k = io - 1; grabador_.Llamadas[k].Op == "LineTo" && grabador_.Llamadas[k].Args[1] > o->Args[1];
+             --k)
+            EXPECT_TRUE(enElMapa.count(grabador_.Llamadas[k].Pen.Color & 0xFFFFFF)) << k;
+        const LlamadaLienzo* tr = texto(trayectorias);
+        EXPECT_EQ(grabador_.Llamadas[std::size_t(tr - grabador_.Llamadas.data()) - 1].Op, "Ellipse");
+        const LlamadaLienzo* p = texto(poliedro);
+        EXPECT_EQ(p != nullptr, conPoliedro);
+        if (!p) continue;
+        const std::size_t ip = std::size_t(p - grabador_.Llamadas.data());
+        const TColor azul = ColorDeDispositivo(RGB(0, 0, 255)) & 0xFFFFFF;
+        EXPECT_EQ(grabador_.Llamadas[ip - 1].Op, "LineTo");
+        EXPECT_EQ(grabador_.Llamadas[ip - 1].Pen.Color & 0xFFFFFF, azul);
+        // The blue edges come before the black ecliptic and equator, which lie over them.
+        std::size_t ultimaAzul = 0, primeraNegra = grabador_.Llamadas.size();
+        for (std::size_t k = 0; k < grabador_.Llamadas.size(); ++k) {
+            const LlamadaLienzo& c = grabador_.Llamadas[k];
+            if (c.Op != "LineTo" || c.Args[1] > p->Args[1] - 20) continue;  // the map's strokes, not the key's
+            if ((c.Pen.Color & 0xFFFFFF) == azul) ultimaAzul = k;
+            if ((c.Pen.Color & 0xFFFFFF) == 0) primeraNegra = std::min(primeraNegra, k);
+        }
+        EXPECT_GT(ultimaAzul, 0u);
+        EXPECT_LT(ultimaAzul, primeraNegra);
+    }
+}
+
 // The glyphs of points close together step clear of one another, at the
 // points and in the copies along the frame's edges: no two glyph texts
 // overlap (spring 2000: Saturn and Jupiter 6 degrees apart, the Sun, Mercury

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -766,6 +767,47 @@ TEST_F(GraficoAngular, TablaYCoeficientesEnSuSitioYAjusteDentro) {
             }
         }
         EXPECT_TRUE(ComprobarTextosLegibles(lienzo_, {X0, Y0, X0 + Ancho, Y0 + Alto})) << c.columnas;
+    }
+}
+
+// In a box too small for the fit and the table beside or above the plot, the texts are printed
+// over the points; a plot asked to keep its data clear sheds the table's terms instead, until what
+// is left stands beside or above every point, the fit's heading with it.
+TEST_F(GraficoAngular, BloqueFueraNuncaSobreLosPuntos) {
+    kern_.ColumnasFourier = 1;
+    kern_.FilasFourier = 6;
+    GradoAjuste = 2;
+    Circulo([](double a) { return 2.0 + std::cos(Rad(a - 40)); });
+    for (const bool fuera : {false, true}) {
+        SCOPED_TRACE(fuera);
+        kern_.BloqueFuera = fuera;
+        Dibujar(360, 0, 0, X0, Y0, 300, 190);
+        int xMin = 1 << 30, xMax = -(1 << 30), yMin = 1 << 30, yMax = -(1 << 30);
+        const auto elipses = lienzo_.Buscar("Ellipse");
+        ASSERT_GE(elipses.size(), 360u);
+        for (std::size_t i = 0; i < 360; ++i) {
+            const LlamadaLienzo* l = elipses[i];
+            xMin = std::min(xMin, l->Args[0]), xMax = std::max(xMax, l->Args[2]);
+            yMin = std::min(yMin, l->Args[1]), yMax = std::max(yMax, l->Args[3]);
+        }
+        int sobre = 0, terminos = 0;
+        bool cabecera = false;
+        for (const LlamadaLienzo* l : lienzo_.Buscar("TextOut")) {
+            if (l->Font.Nombre != "Courier New") continue;
+            cabecera |= l->Texto == "ajuste (verde):";
+            terminos += l->Texto.rfind("   ", 0) == 0 && std::isdigit(static_cast<unsigned char>(l->Texto[3]));
+            const int h = lienzo_.AlturaFuente(l->Font);
+            const int derecha = l->Args[0] + h * 6 * static_cast<int>(l->Texto.size()) / 10;
+            sobre += derecha > xMin && l->Args[0] < xMax && l->Args[1] + h > yMin && l->Args[1] < yMax;
+        }
+        if (!fuera) {
+            EXPECT_GT(sobre, 0);
+            EXPECT_EQ(terminos, 6);
+        } else {
+            EXPECT_EQ(sobre, 0);
+            EXPECT_TRUE(cabecera);
+            EXPECT_LT(terminos, 6);
+        }
     }
 }
 
