@@ -273,10 +273,11 @@ TEST_F(EscenaSolar, RangoPasadoDeLosLimitesSeRechazaSinEscribir) {
         {"1/1/2000:0.0001:1000000:j", 0,
          "solaris: \"transitos= (cuenta de fechas, 1 cuerpo, hasta 1000000 posiciones)\" vale 1000000; "
          "el m\xE1ximo es 999999."},
-        // The count typed, not the dates it was cut to.
+        // A count past what any drawer of dates takes is refused where the
+        // period is read, by the count typed, before the scene weighs it.
         {"1/1/2000:1:2147483647:j", 0,
-         "solaris: \"transitos= (cuenta de fechas, 1 cuerpo, hasta 1000000 posiciones)\" vale 2147483647; "
-         "el m\xE1ximo es 999999."},
+         "\"transitos=\" vale \"1/1/2000:1:2147483647:j\": la cuenta de fechas (tercer campo) vale 2147483647; "
+         "escriba un n\xFAmero entero entre -1000000 y 1000000."},
         // Three bodies of 400 001 dates each; 333 333 dates each at most.
         {"1/1/2000:1:400000:jms", 0,
          "solaris: \"transitos= (cuenta de fechas, 3 cuerpos, hasta 1000000 posiciones)\" vale 400000; "
@@ -285,8 +286,10 @@ TEST_F(EscenaSolar, RangoPasadoDeLosLimitesSeRechazaSinEscribir) {
         {"1/1/2000:1:1999:j", 4,
          "solaris: \"transitos= (cuenta de fechas, 1 cuerpo con edad= 4, hasta 2500000 parches en surf.ptc)\" "
          "vale 1999; el m\xE1ximo es 1951."},
+        {"1/1/2000:1:-2147483648:j", 0,
+         "\"transitos=\" vale \"1/1/2000:1:-2147483648:j\": la cuenta de fechas (tercer campo) vale -2147483648; "
+         "escriba un n\xFAmero entero entre -1000000 y 1000000."},
         // A count below 0 visits no date: nothing to write.
-        {"1/1/2000:1:-2147483648:j", 0, "solaris: \"transitos= (cuenta de fechas)\" vale -2147483648; el m\xEDnimo es 0."},
         {"1/1/2000:1:-1:jms", 0, "solaris: \"transitos= (cuenta de fechas)\" vale -1; el m\xEDnimo es 0."},
     };
     for (const auto& c : casos) {
