@@ -886,6 +886,18 @@ bool AnilloDePlanetas::Estorbado(int i) const {
             for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
                 if (a->Toca(*b, 1)) return true;
     }
+    // Another label or a text of the page on the label's line needs a gap
+    // of a quarter of a letter's height: closer, the two read as one run.
+    if (!e.vacia) {
+        auto enFila = [&](const Caja& o) {
+            if (o.vacia || !(e.y1 < o.y2 && o.y1 < e.y2)) return false;
+            const int hueco = (std::max(e.y2 - e.y1, o.y2 - o.y1) + 3) / 4;
+            return e.x1 < o.x2 + hueco && o.x1 < e.x2 + hueco;
+        };
+        for (int j = 0; j < n_; ++j)
+            if (j != i && enFila(cajasEtiqueta_[j])) return true;
+        if (std::any_of(textosPagina_.begin(), textosPagina_.end(), enFila)) return true;
+    }
     for (const TMarcaEje& m : marcas_) {
         if (CajaTocaContorno(e, std::max(0, m.Margen - 1), m.Contorno)) return true;
         if (!m.Asta && CajaTocaContorno(g, m.Margen, m.Contorno)) return true;

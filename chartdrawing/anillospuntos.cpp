@@ -289,6 +289,13 @@ void DibujarAnilloConjunto(char tipo, int cx, int cy, Lienzo& lienzo, TBuferConj
         const int tw = lienzo.TextWidth(p.Etiqueta), th = lienzo.TextHeight(p.Etiqueta);
         lienzo.TextOut(q.x + R(-std::sin(theta) * 0.5 * tw + std::cos(theta) * f * th),
                        q.y - R(0.5 * tw * std::cos(theta) + std::sin(theta) * f * th), p.Etiqueta);
+        // For the star map, which keeps its discs off the ring's labels:
+        // turned, the number takes at most its longer side each way from its place.
+        if (GeometriaFigura.MapaEstelar) {
+            const int lado = std::max(tw, th);
+            GeometriaFigura.RotulosAnillos.push_back(
+                {q.x - lado / 2, q.y - lado / 2, q.x + lado - lado / 2, q.y + lado - lado / 2});
+        }
     }
 
     DibujarCirculo(lienzo, cx, cy, e, -1, 0, AnchosFigura.Intermedio);

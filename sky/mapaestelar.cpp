@@ -116,6 +116,7 @@ private:
     void Trazo(const std::vector<TPuntoEstelar>& puntos);
     void ColoresDeMansion(const TEstrellaYale& e, TColor& relleno, TColor& borde) const;
     long long Estorbo(const TRect& caja, const std::vector<TRect>& glifos) const;
+    int RadioLibre(const TPuntoEstelar& q, int radio) const;
 
     TDispositivo& d_;
     Lienzo& l_;
@@ -277,8 +278,14 @@ void Mapa::Estrella(const TEstrellaYale& e) {
     if (!q.Visible || !EnPagina(q)) return;
 
     const TColor base = ColorHsb(240, 1, 0.25);
-    DibujarElipseLlena(l_, q.X, q.Y, h, h, base, base, 1);
-    int mayor = h;  // the largest disc drawn for the star
+    // The star's discs, drawn together at the end.
+    struct Disco {
+        int Radio;
+        TColor Relleno, Borde;
+    };
+    std::vector<Disco> discos;
+    auto disco = [&](int radio, TColor relleno, TColor borde) { discos.push_back({radio, relleno, borde}); };
+    disco(h, base, base);
 
     if (Contiene(con_, "/z")) {
         const std::string codigo = MayusculasSinAcentos(e.Constelacion);
@@ -300,21 +307,38 @@ void Mapa::Estrella(const TEstrellaYale& e) {
                 o = Contiene(con_, "/3") ? 3.0 : 2.0;
             const int g = static_cast<int>(std::max(0LL, Round(sdi * o * (7.0 - e.Magnitud) * ppi_ / 300.0)));
             if (mansiones_) ColoresDeMansion(e, relleno, borde);
-            DibujarElipseLlena(l_, q.X, q.Y, g, g, relleno, borde, 1);
-            mayor = std::max(mayor, g);
+            disco(g, relleno, borde);
         }
     } else {
         const int m = MansionDeEstrella(e);
         if (m > 0) {
             TColor c = m % 3 == 0 ? ColorHsb(210, 1, 1) : m % 3 == 1 ? ColorHsb(0, 1, 1) : ColorHsb(120, 1, 1);
             if (m == 28) c = ColorHsb(300, 1, 1);
-            const int r = static_cast<int>(Round(sdi * 11.0 * ppi_ / 300.0));
-            DibujarElipseLlena(l_, q.X, q.Y, r, r, c, c, 1);
-            mayor = std::max(mayor, r);
+            disco(static_cast<int>(Round(sdi * 11.0 * ppi_ / 300.0)), c, c);
         }
     }
+    // A star whose disc would cover a label of the wheel's rings (a mansion's
+    // number) is left out whole: a disc drawn smaller would tell a fainter star.
+    int mayor = 0;  // the largest disc drawn for the star
+    for (const Disco& d : discos) mayor = std::max(mayor, d.Radio);
+    if (RadioLibre(q, mayor) < mayor) return;
+    for (const Disco& d : discos) DibujarElipseLlena(l_, q.X, q.Y, d.Radio, d.Radio, d.Relleno, d.Borde, 1);
     discos_.push_back({q.X - mayor, q.Y - mayor, q.X + mayor + 1, q.Y + mayor + 1});
     l_.Brush.Color = kBlanco;
+}
+
+// The largest radius up to `radio` whose disc at q stays off the middle of
+// every label of the wheel's rings (the mansions' numbers among them), the
+// box of its letters less a quarter of it each way: a disc drawn there hides
+// the label.
+int Mapa::RadioLibre(const TPuntoEstelar& q, int radio) const {
+    for (const TRect& r : rotulos_) {
+        const int mx = (r.Right - r.Left) / 4, my = (r.Bottom - r.Top) / 4;
+        const double dx = std::max({double(r.Left + mx - q.X), 0.0, double(q.X - (r.Right - mx))});
+        const double dy = std::max({double(r.Top + my - q.Y), 0.0, double(q.Y - (r.Bottom - my))});
+        radio = std::min(radio, static_cast<int>(std::floor(std::hypot(dx, dy))) - 1);
+    }
+    return radio;
 }
 
 long long Solape(const TRect& a, const TRect& b) {

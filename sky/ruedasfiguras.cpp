@@ -523,12 +523,67 @@ void DibujarBordeYCabeceraPN(Lienzo& l, const FiguraPN& fig, const DisposicionPN
     }
 }
 
-void DibujarGraduacionPN(Lienzo& l, const DisposicionPN& D, TColor azul) {
+// The boxes of the year labels written, each grown by a quarter of its
+// letters' height: the gap the spokes leave round them.
+std::vector<TRect> CajasAnosPN(Lienzo& l, const DisposicionPN& D) {
+    FuenteAnosPN(l);
+    std::vector<TRect> cajas;
+    for (std::size_t i = 0, k = 0; i < D.Anos.size() && k < D.Rotulos.size(); i += 5, ++k) {
+        if (D.Rotulos[k] < 0) continue;
+        const AnoPN& a = D.Anos[i];
+        const std::string t = CortarTexto(std::to_string(a.Y), 6);
+        TRect c = CajaCentrada(l, Polar(D.Cx, D.Cy, a.Longitud + 180, kDistancias[D.Rotulos[k]] * a.Radio), t);
+        const int hueco = std::max(1, (c.Bottom - c.Top + 3) / 4);
+        cajas.push_back({c.Left - hueco, c.Top - hueco, c.Right + hueco, c.Bottom + hueco});
+    }
+    return cajas;
+}
+
+// The line from a to b, left out where it passes through a box: the parts of
+// it outside every box, each as its ends.
+std::vector<std::pair<TPunto, TPunto>> TramosFuera(TPunto a, TPunto b, const std::vector<TRect>& cajas) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    std::vector<std::pair<double, double>> dentro;
+    for (const TRect& c : cajas) {
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {double(a.x - c.Left), double(c.Right - a.x), double(a.y - c.Top), double(c.Bottom - a.y)};
+        bool corta = true;
+        for (int k = 0; k < 4 && corta; ++k) {
+            if (p[k] == 0) {
+                corta = q[k] >= 0;
+                continue;
+            }
+            const double t = q[k] / p[k];
+            if (p[k] < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+            corta = t0 <= t1;
+        }
+        if (corta) dentro.push_back({t0, t1});
+    }
+    std::sort(dentro.begin(), dentro.end());
+    std::vector<std::pair<TPunto, TPunto>> tramos;
+    const double largo = std::hypot(dx, dy);
+    auto punto = [&](double t) { return TPunto{a.x + R(dx * t), a.y + R(dy * t)}; };
+    double desde = 0;
+    auto tramo = [&](double hasta) {
+        if ((hasta - desde) * largo >= 1) tramos.push_back({punto(desde), punto(hasta)});
+    };
+    for (const auto& [t0, t1] : dentro) {
+        if (t0 > desde) tramo(t0);
+        desde = std::max(desde, t1);
+    }
+    if (desde < 1) tramo(1);
+    return tramos;
+}
+
+void DibujarGraduacionPN(Lienzo& l, const DisposicionPN& D, TColor azul, const std::vector<TRect>& anos) {
     for (int a = 0; a < 360; a += 5) {
         l.Pen.Color = azul;
         l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
         const auto [P, M] = RadioGrado(D, a);
-        Linea(l, P, M);
+        // Broken round the year labels, so that none reads struck through.
+        for (const auto& [A, B] : TramosFuera(P, M, anos)) Linea(l, A, B);
         if (a % 10 == 0) TextoCentrado(l, M, CortarTexto(std::to_string(a), 6));
     }
 }
@@ -591,9 +646,10 @@ void DibujarPlutonNeptuno(const std::string& /*texto*/, int x0, int y0, TDisposi
     const FiguraPN fig = CalcularFiguraPN();
     const TFuente letraInicial = l.Font;
     const DisposicionPN D = DisponerEnPaginaPN(fig, l, x0, y0, ancho, alto);
+    const std::vector<TRect> anos = CajasAnosPN(l, D);
     l.Font = letraInicial;
     DibujarBordeYCabeceraPN(l, fig, D, x0, y0, azul);
-    DibujarGraduacionPN(l, D, azul);
+    DibujarGraduacionPN(l, D, azul, anos);
     DibujarPuntosAnos(l, D);
     EscribirRotulosAnos(l, D, rojo);
     DibujarGlifosPistas(l, D);

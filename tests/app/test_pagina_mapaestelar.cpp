@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/pintorcarta.h"
@@ -219,4 +222,67 @@ TEST_F(PaginaConMapaEstelar, GlifosDePlanetasLegiblesSobreEstrellasYTrazos) {
         leaders = leaders || unido;
     }
     EXPECT_EQ(lienzo.BuscarTexto("raya gris: lleva un glifo apartado a su planeta") != nullptr, leaders);
+}
+
+// The research page "Carta con mapa estelar" sets its stars in the zodiac ring beside the ring of the
+// lunar mansions: no star disc covers a mansion's number (one drawn over "18" hid it), on the 1000-pixel
+// page and a larger one (a smaller one leaves the numbers out) and with a record of another century.
+TEST_F(PaginaConMapaEstelar, NingunaEstrellaTapaLosNumerosDeLasMansiones) {
+    IniciarRejillaPagina();
+    ASSERT_TRUE(CargarDisenoScript(999999, "*Carta con mapa estelar", CarpetaDatos + "investigacion.scr", 255,
+                                   TituloDisenoActual, DisenoActual));
+    for (const char* fecha : {"15/6/1980", "1/6/1851"})
+        for (const int lado : {1000, 1461}) {
+            SCOPED_TRACE(testing::Message() << fecha << " " << lado);
+            FichaDePrueba(fecha);
+            LienzoGrabador lienzo(lado, lado, 96);
+            std::size_t desde = 0, hasta = 0;
+            ModoColorArchivo = 2;
+            auto& gancho = DibujantesElemento()["DibujarMapaEstelar"];
+            const TDibujanteElemento instalado = gancho;
+            gancho = [&](TElementoDibujo& e) {
+                desde = lienzo.Llamadas.size();
+                instalado(e);
+                hasta = lienzo.Llamadas.size();
+            };
+            DibujarPagina(lienzo, lado);
+            gancho = instalado;
+            ASSERT_LT(desde, hasta);
+            const auto& ll = lienzo.Llamadas;
+            // The mansions' numbers: turned numbers the wheel wrote before the map, each by its centre
+            // and half its letters' height.
+            struct Numero {
+                double x, y, r;
+                std::string texto;
+            };
+            std::vector<Numero> numeros;
+            for (std::size_t i = 0; i < desde; ++i) {
+                const LlamadaLienzo& t = ll[i];
+                if (t.Op != "TextOut" || t.Font.Escapamiento == 0 || t.Texto.empty() ||
+                    t.Texto.find_first_not_of("0123456789") != std::string::npos)
+                    continue;
+                lienzo.Font = t.Font;
+                const int w = lienzo.TextWidth(t.Texto), h = lienzo.TextHeight(t.Texto);
+                const double a = t.Font.Escapamiento / 10.0 * std::numbers::pi / 180;
+                numeros.push_back({t.Args[0] + std::cos(a) * w / 2 + std::sin(a) * h / 2,
+                                   t.Args[1] - std::sin(a) * w / 2 + std::cos(a) * h / 2, h / 2.0, t.Texto});
+            }
+            ASSERT_GE(numeros.size(), 28u);
+            int discos = 0;
+            for (std::size_t i = desde; i < hasta; ++i) {
+                const LlamadaLienzo& c = ll[i];
+                if (c.Op != "Ellipse" || c.Brush.Estilo == EstiloBrocha::Clara) continue;  // the band's edges
+                // The planets' white discs at their true places.
+                if (c.Brush.Color == ColorDeDispositivo(0xFFFFFF) && c.Pen.Color == ColorDeDispositivo(0xFFFFFF))
+                    continue;
+                ++discos;
+                const double x = (c.Args[0] + c.Args[2]) / 2.0, y = (c.Args[1] + c.Args[3]) / 2.0;
+                const double r = (c.Args[2] - c.Args[0]) / 2.0;
+                for (const Numero& n : numeros)
+                    EXPECT_GE(std::hypot(x - n.x, y - n.y), r + 0.5 * n.r)
+                        << "a disc at " << x << "," << y << " over the number " << n.texto << " at " << n.x << ","
+                        << n.y;
+            }
+            EXPECT_GT(discos, 30);
+        }
 }

@@ -250,8 +250,9 @@ bool PoligonoCruza(const std::vector<TPunto>& p, const CajaTexto& c) {
 }
 
 // The chart wheels of a page drawn, read as a reader reads them: every
-// planet's degree label ("18º" in bold, then "36'") clear of every other
-// text and glyph, of the axes' arrows and of the cusps' lines; every glyph
+// planet's degree label ("18º" in bold, then "36'") clear of every glyph,
+// a quarter of a letter's height clear of every other text on its line, and
+// clear of the axes' arrows and of the cusps' lines; every glyph
 // clear of the heads of the axes' arrows. Boxes are the letters' cells, with
 // a pixel given for the pens' and the letters' rounding. Answers the faults,
 // one a line; empty when the wheels read clear.
@@ -304,7 +305,11 @@ std::string FaltasDeLasRuedas(const LienzoGrabadorCopia& l) {
             if (i == j || !textos[i].Etiqueta || (textos[j].Etiqueta && j < i)) continue;
             const CajaTexto& a = textos[i];
             const CajaTexto& b = textos[j];
-            if (std::min(a.x2, b.x2) - std::max(a.x1, b.x1) > 0 && std::min(a.y2, b.y2) - std::max(a.y1, b.y1) > 0)
+            // Two texts on one line need a gap of a quarter of a letter's
+            // height between them: closer, "07º27'07º47'" reads as one run.
+            const int hueco = b.Glifo ? 0 : (std::max(a.y2 - a.y1, b.y2 - b.y1) + 3) / 4;
+            if (std::min(a.x2, b.x2) - std::max(a.x1, b.x1) > -hueco &&
+                std::min(a.y2, b.y2) - std::max(a.y1, b.y1) > 0)
                 falta("label " + enUtf8(a) + " runs into " + (b.Glifo ? "glyph " : "text ") + enUtf8(b));
         }
     // The axes' arrows (filled in their pen's colour: the thin wedge along a

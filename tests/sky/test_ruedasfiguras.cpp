@@ -159,11 +159,16 @@ TEST_F(RuedasFiguras, RejillaDeUnTonoPorEncimaDeUno) {
 TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
     Subarmonico = 1;
     DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
-    // 72 marks and 36 mark labels in blue; the year labels in red, every fifth year where it has room.
-    int azules = 0;
+    // 72 marks (each broken where a year label stands on it) and 36 mark
+    // labels in blue; the year labels in red, every fifth year where it has room.
+    std::vector<int> direcciones;
     for (const auto& l : lienzo.Buscar("LineTo"))
-        if ((l->Pen.Color & 0xFFFFFF) == RGB(0, 0, 255)) ++azules;
-    EXPECT_EQ(azules, 72);
+        if ((l->Pen.Color & 0xFFFFFF) == RGB(0, 0, 255)) {
+            const double a = std::atan2(l->Args[1] - l->Desde.y, l->Args[0] - l->Desde.x) * 180 / std::numbers::pi;
+            const int d = (int(std::lround(a / 5)) * 5 + 360) % 360;
+            if (std::find(direcciones.begin(), direcciones.end(), d) == direcciones.end()) direcciones.push_back(d);
+        }
+    EXPECT_EQ(direcciones.size(), 72u);
     std::vector<std::string> marcas, anios;
     for (const auto* t : lienzo.Buscar("TextOut")) {
         const bool numero = t->Texto.find_first_not_of("0123456789") == std::string::npos;
@@ -184,6 +189,45 @@ TEST_F(RuedasFiguras, NeptunoYPlutonDuranteDoscientosCincuentaYUnAnios) {
     EXPECT_TRUE(ComprobarTextosLegibles(lienzo, {0, 0, 800, 800}));
     // The shared work chart is left at the last year.
     EXPECT_DOUBLE_EQ(EfemeridesTransitos->Dia, FechaANumeroDia(251, 1, 1, 0, 0, 0));
+}
+
+// The year labels stand on the wheel's spokes: each spoke stops short of
+// every year, a quarter of its letters' height from it, at any start year.
+TEST_F(RuedasFiguras, LosAniosQuedanLibresDeLosRadios) {
+    for (const int inicio : {1, 1800, 1950}) {
+        SCOPED_TRACE(inicio);
+        lienzo.Llamadas.clear();
+        Subarmonico = inicio;
+        DibujarPlutonNeptuno("neptun", 0, 0, d, 800, 800);
+        std::vector<std::pair<TPunto, TPunto>> radios;
+        for (const auto& l : lienzo.Buscar("LineTo"))
+            if ((l->Pen.Color & 0xFFFFFF) == RGB(0, 0, 255)) radios.push_back({l->Desde, {l->Args[0], l->Args[1]}});
+        ASSERT_GE(radios.size(), 72u);
+        int anios = 0, tocados = 0;
+        for (const auto* t : lienzo.Buscar("TextOut")) {
+            if ((t->Font.Color & 0xFFFFFF) != RGB(255, 0, 0)) continue;
+            ++anios;
+            lienzo.Font = t->Font;
+            const int w = lienzo.TextWidth(t->Texto), h = lienzo.TextHeight(t->Texto);
+            const int hueco = h / 4;
+            const double x1 = t->Args[0] - hueco, y1 = t->Args[1] - hueco, x2 = t->Args[0] + w + hueco,
+                         y2 = t->Args[1] + h + hueco;
+            for (const auto& [a, b] : radios) {
+                // The spoke sampled along its length, a point every half pixel.
+                const int n = 2 * int(std::hypot(b.x - a.x, b.y - a.y)) + 1;
+                bool cruza = false;
+                for (int k = 0; k <= n && !cruza; ++k) {
+                    const double x = a.x + (b.x - a.x) * double(k) / n, y = a.y + (b.y - a.y) * double(k) / n;
+                    cruza = x > x1 && x < x2 && y > y1 && y < y2;
+                }
+                if (cruza && ++tocados <= 8)
+                    ADD_FAILURE() << "a spoke from " << a.x << "," << a.y << " to " << b.x << "," << b.y
+                                  << " runs into the year " << t->Texto << " at " << t->Args[0] << "," << t->Args[1];
+            }
+        }
+        EXPECT_GE(anios, 40);
+        EXPECT_EQ(tocados, 0);
+    }
 }
 
 // Pluto's geocentric distance reaches about 7.5e9 km near its aphelion of
