@@ -24,7 +24,9 @@ void InstalarExperimentos() {
     };
     g["DibujarHelecho"] = [](TPeticionInvestigacion& p) {
         if (!p.Dispositivo) return;
-        DibujarHelecho(*p.Dispositivo, p.Caja.Bottom - p.Caja.Top, ArmonicoActual, Subarmonico);
+        if (DibujarHelecho(*p.Dispositivo, p.Caja.Bottom - p.Caja.Top, ArmonicoActual, Subarmonico) > 0)
+            EscribirLeyendaHelecho(*p.Dispositivo, p.Caja.Left, p.Caja.Bottom,
+                                   LeyendaHelecho(ArmonicoActual, Subarmonico));
     };
     // The pages come from "biografias/" under the working folder, created when missing.
     GanchosPagina().GenerarBiografias = [] { GenerarBiografias(CarpetaFija(CarpetaBiografias, true)); };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/utilidades.h"
 #include "platform/aleatorio.h"
+#include "platform/texto1252.h"
 
 const std::array<TMapaHelecho, 4> MapasHelecho = {{
     {0.85f, 0.04f, -0.04f, 0.85f, 0.0f, 1.6f, 0.85f},
@@ -21,6 +23,19 @@ double Acumulada(int j) {
     double q = 0;
     for (int k = 0; k < j; ++k) q += MapasHelecho[k].p;
     return q;
+}
+
+// The passes of 1000 points for harmonic H: round(H), none below 1 or for no
+// number, at most MaxPasadasHelecho.
+long long PasadasDeArmonico(double armonico) {
+    if (!std::isfinite(armonico) || Round(armonico) < 1) return 0;
+    // A huge harmonic would keep the page busy for hours: at most MaxPasadasHelecho.
+    return std::min<long long>(Round(armonico), MaxPasadasHelecho);
+}
+
+// The colour mode of wave W (0 for no number).
+int ModoDeOnda(double onda) {
+    return std::isfinite(onda) ? static_cast<int>(std::clamp<long long>(Round(onda), -1000000, 1000000)) : 0;
 }
 
 }  // namespace
@@ -67,11 +82,10 @@ void IterarHelecho(long long pasadas, int modo, const std::function<void(double 
 
 long long DibujarHelecho(TDispositivo& d, int alto, double armonico, double onda) {
     if (!d.Lienzo) return 0;
-    if (!std::isfinite(armonico) || Round(armonico) < 1) return 0;
-    // A huge harmonic would keep the page busy for hours: at most MaxPasadasHelecho.
-    const long long pasadas = std::min<long long>(Round(armonico), MaxPasadasHelecho);
+    const long long pasadas = PasadasDeArmonico(armonico);
+    if (pasadas < 1) return 0;
     ConservarDispositivo conservar(d);
-    const int modo = std::isfinite(onda) ? static_cast<int>(std::clamp<long long>(Round(onda), -1000000, 1000000)) : 0;
+    const int modo = ModoDeOnda(onda);
     const double k = -0.075 * (alto + 1);
     const long long y0 = Round(0.8333333333333333L * (alto + 1));
     long long puntos = 0;
@@ -82,4 +96,55 @@ long long DibujarHelecho(TDispositivo& d, int alto, double armonico, double onda
         ++puntos;
     });
     return puntos;
+}
+
+std::vector<std::string> LeyendaHelecho(double armonico, double onda) {
+    const long long pasadas = PasadasDeArmonico(armonico);
+    if (pasadas < 1) return {};
+    const int modo = ModoDeOnda(onda);
+    char h[40];
+    std::snprintf(h, sizeof h, "%g", armonico);
+    std::vector<std::string> lineas;
+    lineas.push_back("Helecho: " + std::to_string(pasadas * 1000) + " puntos, " +
+                     (Round(armonico) > MaxPasadasHelecho
+                          ? "el tope de " + std::to_string(MaxPasadasHelecho) + " veces 1000 (H = " + h + ")"
+                          : (armonico == std::nearbyint(armonico) ? "1000 por unidad del armónico (H = "_cp
+                                                                    : "1000 por unidad del armónico redondeado (H = "_cp) +
+                                std::string(h) + ")"));
+    const std::string w = "Color por W = " + std::to_string(modo) + ": ";
+    switch (modo) {
+        // Hues 360 times the running weight: 306, 331, 356 and 360 degrees.
+        case 1:
+            lineas.push_back(w + "cada punto en el tono de la transformación que lo dio,"_cp);
+            lineas.push_back("magenta la principal (85 %), rosa y rojo las hojas bajas, rojo el tallo");
+            break;
+        case 2:
+            lineas.push_back(w + "un tono por transformación: verde lima la principal (85 %),"_cp);
+            lineas.push_back("cian y violeta las hojas bajas, rojo el tallo");
+            break;
+        case 3: lineas.push_back(w + "todo rojo"); break;
+        default: lineas.push_back(w + "el tono gira una décima de grado por punto"_cp); break;
+    }
+    return lineas;
+}
+
+void EscribirLeyendaHelecho(TDispositivo& d, int izquierda, int abajo, const std::vector<std::string>& lineas) {
+    if (!d.Lienzo || lineas.empty()) return;
+    ConservarDispositivo conservar(d);
+    Lienzo& l = *d.Lienzo;
+    const double escala = EscalarAPixeles(1000) / 1000.0;
+    l.Font.Nombre = "Arial";
+    l.Font.Negrita = false;
+    l.Font.Escapamiento = 0;
+    l.Font.FijarSize(TamanoDeLetraParaAlturaEn(l, 9.5 * escala));
+    l.Font.Color = 0;
+    l.Fondo = ModoFondo::Transparente;
+    const int h = l.TextHeight("M");
+    const int paso = h + h / 4;
+    const int x = izquierda + static_cast<int>(Round(6 * escala));
+    int y = abajo - static_cast<int>(Round(4 * escala)) - h - paso * static_cast<int>(lineas.size() - 1);
+    for (const std::string& linea : lineas) {
+        l.TextOut(x, y, linea);
+        y += paso;
+    }
 }

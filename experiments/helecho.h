@@ -5,6 +5,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 struct TDispositivo;
 
@@ -36,3 +38,13 @@ void IterarHelecho(long long pasadas, int modo, const std::function<void(double 
 // most MaxPasadasHelecho passes.
 // Returns the number of points set.
 long long DibujarHelecho(TDispositivo& d, int alto, double armonico, double onda);
+
+// The fern's caption for harmonic H and wave W, a line a string: the points
+// drawn (1000 a unit of round(H), the cap named) and how W colours them. None
+// when nothing is drawn.
+std::vector<std::string> LeyendaHelecho(double armonico, double onda);
+
+// Writes the caption's lines at the lower left of a box whose left edge is
+// `izquierda` and bottom `abajo`, the last line lowest, 9.5 pixels high on
+// the 1000-pixel page and growing with it.
+void EscribirLeyendaHelecho(TDispositivo& d, int izquierda, int abajo, const std::vector<std::string>& lineas);

@@ -312,12 +312,12 @@ void AccionesDeParametros(TAcciones& a) {
     });
 }
 
-// The wave harmonic typed after "ondaarm=" ("ondaarm*=", "ondaarm+="): a
-// number, the words "ondaarm" and "armonico" (the values they hold) or
-// nothing (1). Any other text ("nan", "doce") is refused by name and stops the
-// page: run as 1, the elements after it would draw and write files for a
-// value never typed.
-double LeerOndaArm(const std::string& palabra, const std::string& o) {
+// The harmonic typed after "armonico=" or the wave harmonic after "ondaarm="
+// (and their "*=" and "+=" forms): a number, the words "ondaarm" and
+// "armonico" (the values they hold) or nothing (1). Any other text ("nan",
+// "doce") is refused by name and stops the page: run as 1, the elements after
+// it would draw and write files for a value never typed.
+double LeerArmonicoEscrito(const std::string& palabra, const std::string& o) {
     const auto igual = o.find('=');
     const std::string resto = igual == std::string::npos ? std::string() : o.substr(igual + 1);
     bool ok = Recortar(resto).empty() || resto == "ondaarm" || resto == "armonico";
@@ -335,19 +335,24 @@ double LeerOndaArm(const std::string& palabra, const std::string& o) {
 // The harmonic, the wave harmonic, the active harmonics and the age.
 void AccionesDeArmonicos(TAcciones& a) {
     a.insert({
-        {"armonico", [](const std::string& o, TContextoElemento&) { ArmonicoActual = LeerValorReal(o, 1.0); }},
+        {"armonico",
+         [](const std::string& o, TContextoElemento&) { ArmonicoActual = LeerArmonicoEscrito("armonico", o); }},
         {"armonico*",
-         [](const std::string& o, TContextoElemento& c) { ArmonicoActual = LeerValorReal(o, 1.0) * c.ArmonicoInicial; }},
+         [](const std::string& o, TContextoElemento& c) {
+             ArmonicoActual = LeerArmonicoEscrito("armonico*", o) * c.ArmonicoInicial;
+         }},
         {"armonico+",
-         [](const std::string& o, TContextoElemento& c) { ArmonicoActual = LeerValorReal(o, 1.0) + c.ArmonicoInicial; }},
-        {"ondaarm", [](const std::string& o, TContextoElemento&) { Subarmonico = LeerOndaArm("ondaarm", o); }},
+         [](const std::string& o, TContextoElemento& c) {
+             ArmonicoActual = LeerArmonicoEscrito("armonico+", o) + c.ArmonicoInicial;
+         }},
+        {"ondaarm", [](const std::string& o, TContextoElemento&) { Subarmonico = LeerArmonicoEscrito("ondaarm", o); }},
         {"ondaarm*",
          [](const std::string& o, TContextoElemento& c) {
-             Subarmonico = LeerOndaArm("ondaarm*", o) * c.SubarmonicoInicial;
+             Subarmonico = LeerArmonicoEscrito("ondaarm*", o) * c.SubarmonicoInicial;
          }},
         {"ondaarm+",
          [](const std::string& o, TContextoElemento& c) {
-             Subarmonico = LeerOndaArm("ondaarm+", o) + c.SubarmonicoInicial;
+             Subarmonico = LeerArmonicoEscrito("ondaarm+", o) + c.SubarmonicoInicial;
          }},
         {"armactiv",
          [](const std::string& o, TContextoElemento&) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "entorno_programa.h"
+#include "experiments/helecho.h"
 #include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
 #include "foundations/textoopciones.h"
@@ -322,6 +323,17 @@ TEST_F(ElementosPrograma, ElHelechoNoCaeSobreOtroElemento) {
             debajo++ == 0)
             primera = c.Op + " " + std::to_string(c.Args[0]) + "," + std::to_string(c.Args[1]);
     EXPECT_EQ(debajo, 0) << primera;
+
+    // Its caption, on the page with it only, counts the points drawn.
+    const std::vector<std::string> leyenda = LeyendaHelecho(ArmonicoActual, Subarmonico);
+    ASSERT_FALSE(leyenda.empty());
+    for (const std::string& linea : leyenda) {
+        EXPECT_NE(todo.BuscarTexto(linea), nullptr) << linea;
+        EXPECT_EQ(otros.BuscarTexto(linea), nullptr) << linea;
+    }
+    EXPECT_NE(leyenda[0].find(" " + std::to_string(todo.Contar("SetPixel") - otros.Contar("SetPixel")) + " puntos"),
+              std::string::npos)
+        << leyenda[0];
 }
 
 // The world-map page shows the map: with no map text in its field 2 the

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "entorno_dibujo.h"
 #include "experiments/helecho.h"
 #include "foundations/colores.h"
 #include "platform/aleatorio.h"
+#include "platform/texto1252.h"
 
 namespace {
 
@@ -114,6 +116,54 @@ TEST_F(Helecho, TonosPorModo) {
     std::set<TColor> esperados;
     for (int h : {90, 180, 270, 360}) esperados.insert(ColorDeDispositivo(ColorHsb(h, 1, 1)));
     EXPECT_EQ(colores, esperados);
+}
+
+// The caption says how many points are drawn and how W colours them: its
+// count is the drawer's, and the colours it names are the hues drawn.
+TEST_F(Helecho, LeyendaDiceLoDibujado) {
+    struct Caso {
+        double H, W;
+        const char* puntos;   // the first line
+        const char* colores;  // the colour lines, joined by " | "
+        std::vector<double> tonos;  // the hues drawn, degrees (empty: not checked)
+    } const casos[] = {
+        {1, 1, "Helecho: 1000 puntos, 1000 por unidad del armónico (H = 1)",
+         "Color por W = 1: cada punto en el tono de la transformación que lo dio, | magenta la principal (85 %), rosa "
+         "y rojo las hojas bajas, rojo el tallo",
+         // 360 times the running single-precision weights: 306, 331.2, 356.4 and 360 degrees.
+         {360.0 * 0.85f, 360 * (double(0.85f) + 0.07f), 360 * (double(0.85f) + 0.07f + 0.07f), 360}},
+        {2.6, 2, "Helecho: 3000 puntos, 1000 por unidad del armónico redondeado (H = 2.6)",
+         "Color por W = 2: un tono por transformación: verde lima la principal (85 %), | cian y violeta las hojas "
+         "bajas, rojo el tallo",
+         {90, 180, 270, 360}},
+        {3, 3, "Helecho: 3000 puntos, 1000 por unidad del armónico (H = 3)", "Color por W = 3: todo rojo", {3}},
+        {1, 12, "Helecho: 1000 puntos, 1000 por unidad del armónico (H = 1)",
+         "Color por W = 12: el tono gira una décima de grado por punto", {}},
+        {1, std::nan(""), "Helecho: 1000 puntos, 1000 por unidad del armónico (H = 1)",
+         "Color por W = 0: el tono gira una décima de grado por punto", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.W);
+        lienzo.Limpiar();
+        FijarSemilla(11);
+        const long long n = DibujarHelecho(d, 600, c.H, c.W);
+        const auto lineas = LeyendaHelecho(c.H, c.W);
+        ASSERT_GE(lineas.size(), 2u);
+        EXPECT_EQ(A1252Utf8(lineas[0]), c.puntos);
+        EXPECT_NE(lineas[0].find(" " + std::to_string(n) + " puntos"), std::string::npos);
+        std::string colores;
+        for (std::size_t k = 1; k < lineas.size(); ++k) colores += (k > 1 ? " | " : "") + A1252Utf8(lineas[k]);
+        EXPECT_EQ(colores, c.colores);
+        if (c.tonos.empty()) continue;
+        std::set<TColor> dibujados, nombrados;
+        for (const auto* p : lienzo.Buscar("SetPixel")) dibujados.insert(static_cast<TColor>(p->Args[2]));
+        for (double t : c.tonos) nombrados.insert(ColorDeDispositivo(ColorHsb(t, 1, 1)));
+        EXPECT_EQ(dibujados, nombrados);
+    }
+    // The cap is named; nothing drawn, no caption.
+    EXPECT_EQ(A1252Utf8(LeyendaHelecho(1e12, 1)[0]), "Helecho: 10000000 puntos, el tope de 10000 veces 1000 (H = 1e+12)");
+    EXPECT_TRUE(LeyendaHelecho(0.4, 1).empty());
+    EXPECT_TRUE(LeyendaHelecho(std::nan(""), 1).empty());
 }
 
 TEST(HelechoImagen, PngParaMirar) {

@@ -3,6 +3,7 @@
 // biography builder of "enrueda=flup".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "app/instalar.h"
 #include "astronomy/carta.h"
 #include "entorno_dibujo.h"
+#include "experiments/helecho.h"
 #include "tests/comun/entorno.h"
 #include "nataldata/archivonatal.h"
 #include "platform/aleatorio.h"
@@ -46,6 +48,26 @@ TEST_F(Instalacion, DibujoYHelecho) {
     p = Peticion("");
     GanchosInvestigacion().at("DibujarHelecho")(p);
     EXPECT_EQ(lienzo.Contar("SetPixel"), 2000);
+    // Its caption at the box's lower left, every line in the box and under the fern.
+    const auto textos = lienzo.Buscar("TextOut");
+    ASSERT_EQ(textos.size(), LeyendaHelecho(2, 2).size());
+    EXPECT_EQ(textos[0]->Texto, LeyendaHelecho(2, 2)[0]);
+    int abajoHelecho = 0;
+    for (const auto* c : lienzo.Buscar("SetPixel")) abajoHelecho = std::max(abajoHelecho, c->Args[1]);
+    for (const auto* t : textos) {
+        SCOPED_TRACE(t->Texto);
+        lienzo.Font = t->Font;  // measured in the letters it was written in
+        EXPECT_GE(t->Args[0], p.Caja.Left);
+        EXPECT_GT(t->Args[1], abajoHelecho);
+        EXPECT_LE(t->Args[1] + lienzo.TextHeight(t->Texto), p.Caja.Bottom);
+        EXPECT_LE(t->Args[0] + lienzo.TextWidth(t->Texto), p.Caja.Right);
+    }
+
+    // Nothing drawn, no caption.
+    lienzo.Limpiar();
+    ArmonicoActual = 0;
+    GanchosInvestigacion().at("DibujarHelecho")(p);
+    EXPECT_EQ(lienzo.Contar("TextOut"), 0);
 }
 
 TEST_F(Instalacion, HipercuboDelElemento) {

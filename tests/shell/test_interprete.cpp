@@ -3,6 +3,8 @@
 // list, and the hand-over to the handlers of other parts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "astronomy/carta.h"
 #include "chartdrawing/pintorcarta.h"
 #include "entorno_shell.h"
@@ -111,6 +113,54 @@ TEST_F(Interprete, ArmonicoRelativoAlDelInicio) {
     Pagina({"armonico=5;tabla;armonico*=2;tabla;armonico+=0.5;tabla"});
     EXPECT_EQ(armonicos, (std::vector<double>{5.0, 6.0, 3.5}));
     EXPECT_EQ(ArmonicoActual, 3.0);
+}
+
+// What may follow "armonico=" ("*=", "+=") and "ondaarm=": a number, nothing
+// (1) or the words "armonico" and "ondaarm"; any other text is refused by
+// name and the page stops there. ("armonico=nan" ran as harmonic 1.)
+TEST_F(Interprete, ArmonicoIlegibleSeRehusaPorSuNombre) {
+    struct Caso {
+        const char* orden;
+        double armonico;     // the harmonic the next command sees; NAN: it never runs
+        const char* rehusa;  // what the message quotes, empty when it runs
+    } const casos[] = {
+        {"armonico=7", 7.0, ""},
+        {"armonico=", 1.0, ""},
+        {"armonico= 7.5 ", 7.5, ""},
+        {"armonico=armonico", 3.0, ""},
+        {"armonico=ondaarm", 2.0, ""},
+        {"armonico*=2", 6.0, ""},
+        {"armonico+=0.5", 3.5, ""},
+        {"armonico*=", 3.0, ""},
+        {"ondaarm=4", 3.0, ""},
+        {"armonico=nan", NAN, "\"armonico=\" vale \"nan\""},
+        {"armonico=siete", NAN, "\"armonico=\" vale \"siete\""},
+        {"armonico*=nan", NAN, "\"armonico*=\" vale \"nan\""},
+        {"armonico+= doce ", NAN, "\"armonico+=\" vale \"doce\""},
+        {"armonico=12x", NAN, "\"armonico=\" vale \"12x\""},
+        {"ondaarm=nan", NAN, "\"ondaarm=\" vale \"nan\""},
+        {"ondaarm+=inf", NAN, "\"ondaarm+=\" vale \"inf\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.orden);
+        ArmonicoActual = 3.0;
+        Subarmonico = 2.0;
+        armonicos.clear();
+        servicios.Registro.clear();
+        servicios.RespuestasMensaje = {mrOk};
+        Pagina({c.orden, "tabla"});
+        if (std::string(c.rehusa).empty()) {
+            EXPECT_TRUE(servicios.Registro.empty()) << servicios.Registro[0];
+            EXPECT_EQ(armonicos, std::vector<double>{c.armonico});
+        } else {
+            EXPECT_TRUE(armonicos.empty()) << "the page went on";
+            ASSERT_EQ(servicios.Registro.size(), 1u);
+            EXPECT_NE(servicios.Registro[0].find(std::string(c.rehusa) + ", que no es un número"_cp),
+                      std::string::npos)
+                << servicios.Registro[0];
+        }
+        EXPECT_EQ(ArmonicoActual, 3.0);
+    }
 }
 
 TEST_F(Interprete, EdadDeLaPaginaSeDevuelveAlTerminar) {
