@@ -962,28 +962,8 @@ void AnilloDePlanetas::Despejar(double parteDeAlto) {
             }
         }
         const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
-        for (int d = 1; d <= tope && !libre; ++d)
-            for (int signo : {1, -1}) {
-                const double r = radio + signo * d;
-                const TPunto P = Polar(cx_, cy_, co, se, r);
-                const int dx = P.x - posicion.x, dy = P.y - posicion.y;
-                cajasGlifo_[i] = {glifo.x1 + dx, glifo.y1 + dy, glifo.x2 + dx, glifo.y2 + dy, glifo.vacia};
-                cajasEtiqueta_[i] = etiqueta;
-                if (!etiqueta.vacia)
-                    cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
-                corridas_[i] = corrida;
-                if ((libre = despejado())) {
-                    posiciones_[i] = P;
-                    puntos_[i].Radio = float(r);
-                    break;
-                }
-            }
-        // A point under a text of the page (in a crowded ring the levels
-        // took it out there) may go in as far as the ring's inner edge.
-        const bool bajoTexto = fuera || std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) {
-            return t.Toca(glifo, 1) || t.Toca(etiqueta, 1);
-        });
-        for (double r = radio - tope - 1; bajoTexto && !libre && r - alto / 2.0 > r0_; r -= 1) {
+        // The point, glyph and label moved together to radius r; kept there when clear.
+        const auto probarRadio = [&](double r) {
             const TPunto P = Polar(cx_, cy_, co, se, r);
             const int dx = P.x - posicion.x, dy = P.y - posicion.y;
             cajasGlifo_[i] = {glifo.x1 + dx, glifo.y1 + dy, glifo.x2 + dx, glifo.y2 + dy, glifo.vacia};
@@ -991,11 +971,21 @@ void AnilloDePlanetas::Despejar(double parteDeAlto) {
             if (!etiqueta.vacia)
                 cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
             corridas_[i] = corrida;
-            if ((libre = despejado())) {
-                posiciones_[i] = P;
-                puntos_[i].Radio = float(r);
-            }
-        }
+            if (!despejado()) return false;
+            posiciones_[i] = P;
+            puntos_[i].Radio = float(r);
+            return true;
+        };
+        for (int d = 1; d <= tope && !libre; ++d)
+            for (int signo : {1, -1})
+                if ((libre = probarRadio(radio + signo * d))) break;
+        // A point under a text of the page (in a crowded ring the levels
+        // took it out there) may go in as far as the ring's inner edge.
+        const bool bajoTexto = fuera || std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) {
+            return t.Toca(glifo, 1) || t.Toca(etiqueta, 1);
+        });
+        for (double r = radio - tope - 1; bajoTexto && !libre && r - alto / 2.0 > r0_; r -= 1)
+            libre = probarRadio(r);
         if (!libre) {
             cajasGlifo_[i] = glifo;
             cajasEtiqueta_[i] = etiqueta;

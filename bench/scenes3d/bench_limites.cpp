@@ -274,14 +274,15 @@ void BM_AbanicoMayorPermitido(benchmark::State& estado) {
 }
 BENCHMARK(BM_AbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
-    Trabajo t("cartabel-kino-abanico-");
-    EscribirArchivoSeguro(t.Ruta() / "Xtal.Xtl", "1 0 0 0 Cristal\r\n");
-    EscribirArchivoSeguro(t.Ruta() / "ANOVA.PAD", "A\r\n1 1 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n");
-    TValoresLibra v;
-    v.W = MayorWAbanico();
-    v.Edad = 30;
-    if (!EscribirAbanicosLibra(7, 30, 2, v).empty()) estado.SkipWithError("abanico rehusado");
+// The crystal and pad files kino reads beside its patches.
+void EscribirCristalYPad(const fs::path& carpeta) {
+    EscribirArchivoSeguro(carpeta / "Xtal.Xtl", "1 0 0 0 Cristal\r\n");
+    EscribirArchivoSeguro(carpeta / "ANOVA.PAD", "A\r\n1 1 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n");
+}
+
+// kino on the patch file `archivo` of `carpeta` into an 800 x 800 bitmap,
+// under a progress window that clocks the longest wait between its calls.
+void MedirKino(benchmark::State& estado, const fs::path& carpeta, const char* archivo) {
     AsegurarAplicacionQt();
     auto imagen = CrearLienzoImagen(800, 800, 96);
     TDispositivo d;
@@ -292,12 +293,23 @@ void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
         VistaReloj vista;
         TVistaProgreso* antes = VistaProgreso;
         VistaProgreso = &vista;
-        DibujarKino("paipai.ptc", "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
+        DibujarKino(archivo, "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
         VistaProgreso = antes;
         estado.counters["parches"] = double(EstadoKino().Volcados);
+        estado.counters["MB"] = double(fs::file_size(carpeta / archivo)) / 1e6;
         estado.counters["hueco_s"] = vista.Mayor;
         estado.SetLabel(vista.Donde);
     }
+}
+
+void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
+    Trabajo t("cartabel-kino-abanico-");
+    EscribirCristalYPad(t.Ruta());
+    TValoresLibra v;
+    v.W = MayorWAbanico();
+    v.Edad = 30;
+    if (!EscribirAbanicosLibra(7, 30, 2, v).empty()) estado.SkipWithError("abanico rehusado");
+    MedirKino(estado, t.Ruta(), "paipai.ptc");
 }
 BENCHMARK(BM_KinoAbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -306,8 +318,7 @@ BENCHMARK(BM_KinoAbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iteratio
 // patches), read, spooled, sorted and painted into an 800 x 800 bitmap.
 void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
     Trabajo t("cartabel-kino-archivo-");
-    EscribirArchivoSeguro(t.Ruta() / "Xtal.Xtl", "1 0 0 0 Cristal\r\n");
-    EscribirArchivoSeguro(t.Ruta() / "ANOVA.PAD", "A\r\n1 1 1\r\n3\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n");
+    EscribirCristalYPad(t.Ruta());
     {
         EscritorArchivoSeguro salida(t.Ruta() / "grande.ptc");
         salida.Escribir("999998 Lamina ondulada\r\n");
@@ -331,23 +342,7 @@ void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
         }
         if (!salida.Cerrar()) estado.SkipWithError("grande.ptc sin escribir");
     }
-    AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(800, 800, 96);
-    TDispositivo d;
-    PrepararDispositivoMapaBits(d, *imagen, 800, 800, 96);
-    d.ModoColor = 2;
-    DispositivoActual = d;
-    for (auto _ : estado) {
-        VistaReloj vista;
-        TVistaProgreso* antes = VistaProgreso;
-        VistaProgreso = &vista;
-        DibujarKino("grande.ptc", "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
-        VistaProgreso = antes;
-        estado.counters["parches"] = double(EstadoKino().Volcados);
-        estado.counters["MB"] = double(fs::file_size(t.Ruta() / "grande.ptc")) / 1e6;
-        estado.counters["hueco_s"] = vista.Mayor;
-        estado.SetLabel(vista.Donde);
-    }
+    MedirKino(estado, t.Ruta(), "grande.ptc");
 }
 BENCHMARK(BM_KinoArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
