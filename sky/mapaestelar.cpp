@@ -137,6 +137,7 @@ private:
     std::vector<std::pair<TPunto, TPunto>> trazos_;
     std::vector<TRect> rotulos_;  // the wheel's labels in the ring
     bool apartados_ = false;  // a glyph was moved off its place and joined to it by a leader
+    int omitidas_ = 0;        // stars left out for a label of the rings they would hide
 };
 
 void Mapa::PrepararMansiones() {
@@ -321,7 +322,10 @@ void Mapa::Estrella(const TEstrellaYale& e) {
     // number) is left out whole: a disc drawn smaller would tell a fainter star.
     int mayor = 0;  // the largest disc drawn for the star
     for (const Disco& d : discos) mayor = std::max(mayor, d.Radio);
-    if (RadioLibre(q, mayor) < mayor) return;
+    if (RadioLibre(q, mayor) < mayor) {
+        ++omitidas_;
+        return;
+    }
     for (const Disco& d : discos) DibujarElipseLlena(l_, q.X, q.Y, d.Radio, d.Radio, d.Relleno, d.Borde, 1);
     discos_.push_back({q.X - mayor, q.Y - mayor, q.X + mayor + 1, q.Y + mayor + 1});
     l_.Brush.Color = kBlanco;
@@ -504,6 +508,9 @@ void Mapa::Clave() {
     const int n = static_cast<int>(std::max(1LL, Round(std::fabs(CicloProfecciones))));
     std::vector<std::string> lineas = {"Mapa estelar del anillo del zodiaco",
                                        "discos: estrellas, mayores cuanto m\xE1s brillantes"};
+    // The key says so when stars were left out, so that no one reads the map as whole.
+    if (omitidas_ > 0)
+        lineas.push_back("(sin las que tapar\xEDan un r\xF3tulo de los anillos)");
     const bool constelaciones = Contiene(con_, "/z") && !mansiones_;
     if (constelaciones) lineas.push_back("color: su constelaci\xF3n zodiacal");
     else lineas.push_back("color: su mansi\xF3n lunar");
