@@ -530,13 +530,10 @@ std::vector<std::string> GenerarSuperficiesLibra(const TEntradaLibra& entrada, c
         return {};
     }
     // Every value typed is checked before any file is touched: a refused run
-    // writes neither file.
+    // writes neither file, and the page is refused as for any value past its
+    // limit (the page shown before stays).
     const std::string rehuso = RehusoAbanico(v);
-    if (!rehuso.empty()) {
-        const std::string nota = "No se escriben surf.ptc ni paipai.ptc: "_cp + rehuso;
-        std::clog << nota << '\n';
-        return {nota};
-    }
+    if (!rehuso.empty()) throw ErrorLimite("No se escriben surf.ptc ni paipai.ptc: "_cp + rehuso);
     std::vector<std::string> notas;
     const TResultanteLibra res = CalcularResultanteLibra(entrada.Puntos, v);
     if (res.EscalaNula)

@@ -49,9 +49,9 @@ TGanchosLibra& GanchosLibra();
 // The element: "CrossFire", "magneticos" or "vaivenes" in the option text
 // (tested in that order) hand the call to that tool (a tool not installed
 // throws std::runtime_error); otherwise the resultant is written to both
-// files. Returns the notes of the run (a run refused by RehusoAbanico, which
-// writes no file; a fan with no point; a tilt that could not be made), also
-// written to the error stream. Both files are made whole in temporaries and
+// files. A value past its limit (RehusoAbanico) throws ErrorLimite before any
+// file is written. Returns the notes of the run (a fan with no point; a tilt
+// that could not be made), also written to the error stream. Both files are made whole in temporaries and
 // only then put in place: "Cancelar" (ErrorCancelado) or a failure leaves
 // both old files as they were.
 std::vector<std::string> GenerarSuperficiesLibra(const TEntradaLibra& entrada, const TValoresLibra& v);

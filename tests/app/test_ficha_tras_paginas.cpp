@@ -145,6 +145,9 @@ TEST_F(FichaTrasPaginas, UnaPaginaRechazadaDejaLaPaginaAnterior) {
         {"trails past their bound under a drawn cell",
          {"tabla=1,2", "texto=9,0:0:0,Arial,Arriba", "transitos=1/1/1000:1:500001:hv", "esfera=1,1,1,1,,,E"},
          "el máximo es 1000000"},
+        {"a balance and fan past their bound",
+         {"tabla=1,1", "armpln=elhvmjs", "armonico=5", "ondaarm=41", "pesar=1,1,1,1"},
+         "el máximo es 27"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

@@ -289,9 +289,12 @@ TEST_F(Libra, RunRehusadoNoEscribeNingunArchivo) {
         SCOPED_TRACE(std::to_string(c.h) + " " + std::to_string(c.w) + " " + c.opciones);
         TProgresoSustituto progreso;
         const TValoresLibra v = Valores(c.h, c.w, 30, c.opciones);
-        const auto notas = GenerarSuperficiesLibra(Entrada({{"s", 10}, {"l", 20}}), v);
-        ASSERT_EQ(notas.size(), 1u);
-        EXPECT_EQ(notas[0], "No se escriben surf.ptc ni paipai.ptc: " + RehusoAbanico(v));
+        try {
+            GenerarSuperficiesLibra(Entrada({{"s", 10}, {"l", 20}}), v);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), "No se escriben surf.ptc ni paipai.ptc: " + RehusoAbanico(v));
+        }
         EXPECT_TRUE(progreso.Titulos.empty());
         EsperarArchivosAnteriores(carpeta_, BalanzaAnterior, AbanicoAnterior);
     }
