@@ -279,9 +279,10 @@ int ClaveVerticalesFastFour(Lienzo& l, const double (&marcas)[4], const double (
     l.Fondo = ModoFondo::Transparente;
     const int h = l.TextHeight("M"), trazo = l.TextWidth("MM"), hueco = l.TextWidth(" ");
     auto grados = [](double v) { return std::to_string(int(std::lround(Normalizar360(v))) % 360) + "°"_cp; };
+    const std::string cola = ", a 90°, 180° y 270° de él"_cp;
     const std::vector<std::string> textos{"verticales de los paneles:",
                                           grados(marcas[0]) + " nodo ascendente del ecuador solar;", grados(marcas[1]) + ",",
-                                          grados(marcas[2]) + " y", grados(marcas[3]) + ", a 90°, 180° y 270° de él"_cp};
+                                          grados(marcas[2]) + " y", grados(marcas[3]) + cola};
     int xx = x;
     for (std::size_t k = 0; k < textos.size(); ++k) {
         if (k > 0) {

@@ -38,11 +38,13 @@ bool MostrarSelector(const std::string& titulo, std::vector<std::string>& lineas
 // hides, it says how many and how to see them all.
 std::vector<std::string> AvisoSinDisenos(const std::string& clave, const std::string& archivo, std::size_t ocultos) {
     const std::string rayas = " --------------------------------------------------------------";
-    std::vector<std::string> aviso = {" ",  rayas, " -", " -", " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp,
-                                      " -", " -               " + clave + "      ", " -", " -"};
+    const std::string cabecera = " -           NO HAY DISEÑOS QUE INCLUYAN LAS CLAVES:"_cp;
+    std::vector<std::string> aviso = {" ", rayas, " -", " -", cabecera, " -", " -               " + clave + "      ",
+                                      " -", " -"};
     if (ocultos > 0) {
-        aviso.push_back(" -   \"" + archivo + "\" tiene " + std::to_string(ocultos) +
-                        (ocultos == 1 ? " diseño; la clave lo oculta."_cp : " diseños; la clave los oculta."_cp));
+        std::string oculta = " diseños; la clave los oculta."_cp;
+        if (ocultos == 1) oculta = " diseño; la clave lo oculta."_cp;
+        aviso.push_back(" -   \"" + archivo + "\" tiene " + std::to_string(ocultos) + oculta);
         aviso.push_back(" -   Para verlos todos escriba \"=\" (o nada) en"_cp);
         aviso.push_back(" -   \"Diseños que incluyan en el título\"."_cp);
         aviso.push_back(" -");

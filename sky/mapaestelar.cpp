@@ -510,7 +510,7 @@ void Mapa::Clave() {
                                        "discos: estrellas, mayores cuanto m\xE1s brillantes"};
     // The key says so when stars were left out, so that no one reads the map as whole.
     if (omitidas_ > 0)
-        lineas.push_back("(sin las que tapar\xEDan un r\xF3tulo de los anillos)");
+        lineas.push_back("(sin las que tapar\xED" "an un r\xF3tulo de los anillos)");
     const bool constelaciones = Contiene(con_, "/z") && !mansiones_;
     if (constelaciones) lineas.push_back("color: su constelaci\xF3n zodiacal");
     else lineas.push_back("color: su mansi\xF3n lunar");

@@ -287,6 +287,6 @@ TEST_F(PaginaConMapaEstelar, NingunaEstrellaTapaLosNumerosDeLasMansiones) {
             // Stars left out are said to be: the map is not read as the whole sky of the band. On this
             // page the 1980 record's ring hides five of them behind the mansions' numbers and glyphs.
             if (std::string(fecha) == "15/6/1980")
-                EXPECT_NE(lienzo.BuscarTexto("(sin las que tapar\xEDan un r\xF3tulo de los anillos)"), nullptr);
+                EXPECT_NE(lienzo.BuscarTexto("(sin las que tapar\xED" "an un r\xF3tulo de los anillos)"), nullptr);
         }
 }
