@@ -107,6 +107,17 @@ double FechaFinalDanza(const std::string& respuesta, double& d1) {
     return TextosAFechaSimple(t, "0:00", "0:00", 36600.0);
 }
 
+namespace {
+
+// The refusal of a series code that cannot be read: the code, what in it is
+// wrong, and the form it takes.
+[[noreturn]] void RechazarSerie(const std::string& codigo, const std::string& motivo) {
+    const std::string forma = "; escriba =d/m/a+paso x cuenta, p. ej. \"=1/1/2000+7x53\"."_cp;
+    throw ErrorLimite("waltz: \"Ciclos de\" vale \"" + CortarTexto(codigo, 40) + "\": " + motivo + forma);
+}
+
+}  // namespace
+
 TSerieRegular LeerSerieRegular(const std::string& codigo) {
     std::string t = Recortar(codigo);
     if (!t.empty() && t[0] == '=') t.erase(0, 1);
@@ -118,19 +129,43 @@ TSerieRegular LeerSerieRegular(const std::string& codigo) {
     const std::size_t mas = t.find('+');
     const std::size_t por = t.find('x', mas);
     TSerieRegular s;
-    s.Inicio = TextoFechaHoraAFecha(Recortar(t.substr(0, mas)));
-    s.Paso = TextoAReal(Recortar(t.substr(mas + 1, por - mas - 1)), 1.0);
+    // The date as every other date field takes it, "d/m/a" or "d-m-a", with
+    // an optional time before it ("h:m:s/d/m/a"): read loosely, "1/1/2000"
+    // would be the hour 1 of a date that is none.
+    std::string fecha = Recortar(t.substr(0, mas)), hora;
+    if (const std::size_t barra = fecha.find('/');
+        barra != std::string::npos && fecha.substr(0, barra).find(':') != std::string::npos) {
+        hora = fecha.substr(0, barra);
+        fecha = fecha.substr(barra + 1);
+    }
+    std::int32_t a, m, d, h, mi, se;
+    if (!LeerFechaComprobada(fecha, a, m, d) || !LeerHoraComprobada(hora, h, mi, se))
+        RechazarSerie(codigo, "la fecha \"" + CortarTexto(Recortar(t.substr(0, mas)), 24) + "\" no es una fecha "
+                              "válida"_cp);
+    s.Inicio = FechaANumeroDia(a, m, d, h, mi, se);
+    const std::string paso = Recortar(t.substr(mas + 1, por - mas - 1));
+    bool ok = false;
+    s.Paso = TextoAReal(paso, 1.0, ok);
+    // Dates stepped back, or all on one day, would leave the dance empty.
+    if (!ok || !std::isfinite(s.Paso) || !(s.Paso > 0))
+        RechazarSerie(codigo, "el paso \"" + CortarTexto(paso, 24) + "\" no es un número de días mayor que 0"_cp);
     // Read as a real so that a count past any integer is refused by the
     // bound instead of falling back to the default.
-    bool ok = false;
-    const double cuenta = std::nearbyint(TextoAReal(Recortar(t.substr(por + 1)), 10.0, ok));
-    s.Cuenta = !ok || !std::isfinite(cuenta) ? 10 : static_cast<long long>(std::clamp(cuenta, 2.0, 1e15));
+    const std::string cuenta = Recortar(t.substr(por + 1));
+    const double n = TextoAReal(cuenta, 10.0, ok);
+    if (!ok || !std::isfinite(n) || n != std::nearbyint(n))
+        RechazarSerie(codigo, "la cuenta \"" + CortarTexto(cuenta, 24) + "\" no es un número entero"_cp);
+    s.Cuenta = static_cast<long long>(std::clamp(n, 2.0, 1e15));
     return s;
 }
 
 std::string RechazoSerieRegular(const TSerieRegular& s) {
-    if (s.Cuenta <= LimiteDanzaSerie) return {};
-    return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
+    if (s.Cuenta > LimiteDanzaSerie) return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
+    // The last date is written as a date: it must be one of the calendar.
+    const double ultima = s.Inicio + double(s.Cuenta - 1) * s.Paso;
+    if (ultima < FechaANumeroDia(AnoMaximoCalendario + 1, 1, 1, 0, 0, 0)) return {};
+    const double anio = std::floor(2000 + (ultima - FechaANumeroDia(2000, 1, 1, 0, 0, 0)) / 365.2425);
+    return MensajeLimite("waltz", "Ciclos de (año de la última fecha)"_cp, anio, AnoMaximoCalendario);
 }
 
 long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt, bool helio) {
@@ -240,6 +275,35 @@ std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, 
     return MensajeLimite("waltz", opcion, n, double(LimiteDanzaPosiciones));
 }
 
+std::string RechazoCicloSinFechasDanza(const std::string& codigo, const std::string& ultima, double d1, double d2,
+                                       double dt) {
+    if (codigo.empty() || codigo[0] == '=' || codigo.find('@') != std::string::npos) return {};
+    const bool orbital = codigo.size() >= 2 && codigo[0] == '/' && Signo(codigo[1]);
+    if (orbital) {
+        // Another letter finds no event: every search would come back empty.
+        const bool nodo = codigo[1] == '<' || codigo[1] == '>';
+        const char letra = codigo.size() >= 3 ? codigo[2] : '\0';
+        if (letra == '\0' || !std::strchr(nodo ? "lhvmjsunp" : "lhvemjsunp", letra)) {
+            const std::string cuales = nodo ? "los pasos por la eclíptica (\"<\", \">\") se buscan para l, h, v, m, j, s, u, "
+                                              "n y p"_cp
+                                            : "el perihelio y el afelio (\"+\", \"-\") se buscan para l, h, v, e, m, j, s, "
+                                              "u, n y p"_cp;
+            return "waltz: \"Ciclos de\" vale \"" + CortarTexto(codigo, 40) + "\": " + cuales + ".";
+        }
+    }
+    // The loop computes round(1.25 span / dt) dates: a span of no more than
+    // 0.4 dt computes none, and a last date before the first none either.
+    const double paso = std::fabs(dt) > 0 ? std::fabs(dt) : 1.0;
+    const double lapso = d2 - d1;
+    if (Round(lapso * 1.25 / paso) >= 1) return {};
+    const std::string porque = orbital ? " (medio periodo de " + codigo.substr(2, 1) + ")"
+                                       : std::string(" (0.4 x \"Mínimo dt\")"_cp);
+    const std::string dias = " días"_cp;
+    return "waltz: \"Ultima Fecha\" vale \"" + CortarTexto(ultima, 40) + "\", " + Recortar(Formato("%.10g", lapso)) +
+           dias + " desde \"Primera Fecha\", en los que no cae ninguna fecha; el lapso ha de pasar de " +
+           Recortar(Formato("%.10g", 0.4 * paso)) + dias + porque + ".";
+}
+
 namespace {
 
 std::string LineaFechaRegular(const TSerieRegular& s, long long i) {
@@ -263,13 +327,15 @@ std::string TextoFechasRegulares(const TSerieRegular& s) {
     return t;
 }
 
-void EscribirFechasRegulares(const TSerieRegular& s) {
+std::string EscribirFechasRegulares(const TSerieRegular& s, EscritorArchivoSeguro& salida) {
     if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
-    EscritorArchivoSeguro salida(fs::current_path() / "zil.dan");
     OcultarAlSalir ocultar;
     MostrarProgreso("Danza: escribiendo zil.dan ...");
+    std::string texto;
     for (long long i = 0; i < s.Cuenta; ++i) {
-        salida.Escribir(LineaFechaRegular(s, i));
+        const std::string linea = LineaFechaRegular(s, i);
+        salida.Escribir(linea);
+        texto += linea;
         // A few thousand lines take well under a tenth of a second.
         if (i % 4096 == 4095) {
             AvanzarProgreso(int(100 * (i + 1) / s.Cuenta));
@@ -278,11 +344,12 @@ void EscribirFechasRegulares(const TSerieRegular& s) {
     }
     // Flushing a million lines to the disk can take a second: meanwhile the
     // progress window is still asked, and a press stops the run once the
-    // file is whole.
-    auto cierre = std::async(std::launch::async, [&salida] { return salida.Cerrar(); });
+    // temporary is whole (the old file is still in place).
+    auto cierre = std::async(std::launch::async, [&salida] { return salida.Preparar(); });
     while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
     if (!cierre.get()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
     if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
+    return texto;
 }
 
 int TipoArchivoDanza(const std::string& nombre) {
@@ -872,6 +939,7 @@ std::string LineaMuestra(double s, double x, double xb, double xr) {
 // every later step reads.
 struct TAjustesDanza {
     std::string Codigo, Estilo, EnlaceTexto, CoordCalculo, CoordPresentacion;
+    std::string TextoUltima;  // "Ultima Fecha" as typed
     double D1 = 0, D2 = 0, Dt = 0;
     int g = 128;
     int L = 0;     // the link number as typed, signed
@@ -881,8 +949,23 @@ struct TAjustesDanza {
     double ValorMayor = -1.0;
 };
 
-// F2 and the sheet of settings, with what the element gives as answers;
-// false when the sheet is cancelled.
+// What a design offered the last time its sheet was accepted, and the
+// answers then. While the same design is drawn again into the same sheet,
+// the sheet shows what was typed, not the design's values once more; another
+// design (or the same one edited) offers its own values again.
+struct TMemoriaHojaDanza {
+    std::string Hoja;  // the sheet file's path
+    std::array<std::string, 13> Ofrecido{}, Respuesta{};  // by key 1..12
+    bool Guardada = false;
+};
+TMemoriaHojaDanza& MemoriaHojaDanza() {
+    static TMemoriaHojaDanza m;
+    return m;
+}
+
+// F2 and the sheet of settings, with what the element gives as answers (or,
+// for the design last accepted, what was typed then); false when the sheet
+// is cancelled.
 bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, const std::string& primera,
                         const std::string& ultima, double pasoMinimo, bool& conArchivo) {
     const std::string antes = ExtraerCampo("|", ciclos, "", 1);
@@ -890,23 +973,51 @@ bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, co
     std::string campo[5];
     for (int i = 1; i <= 4; ++i) campo[i] = antes.empty() ? "" : ExtraerCampo(":", antes, "", i);
     conArchivo = BuscarParametro("danza=");
-    const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
-    CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
+    std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
+    if (hoja.empty()) hoja = "dance.mod";
+    CargarHojaParametros(hoja);
     // The whole code of the design: cut to two characters, "/+l" would
     // search Mercury's perihelia ("/+") and a series "=1-1-2000+7x53" be "=1".
-    AnadirPreguntaHoja("Ciclos de", "1", campo[1]);
-    AnadirPreguntaHoja("En eje X", "2", campo[2]);
-    AnadirPreguntaHoja("En eje Y", "3", campo[3]);
-    AnadirPreguntaHoja("Para color", "4", campo[4]);
-    AnadirPreguntaHoja("Enlazar cada", "5", enlaceF2);
-    AnadirPreguntaHoja(EtiquetaEstiloDanza, "6", estilo);
-    AnadirPreguntaHoja("Primera Fecha", "7", primera);
-    AnadirPreguntaHoja("Ultima Fecha", "8", ultima);
-    AnadirPreguntaHoja("Mínimo dt"_cp, "9", pasoMinimo < 0 ? "" : Formato("%8.2f", pasoMinimo));
-    AnadirPreguntaHoja("Letras (x)", "10", Formato("%8.2f", FactorLetras()));
-    AnadirPreguntaHoja("Coordenadas para Cálculo"_cp, "11", "h");
-    AnadirPreguntaHoja("Coord. para Presentación"_cp, "12", "");
-    return EditarHojaParametros("Ajustes de la danza de los planetas", 2);
+    const std::string minimo = "Mínimo dt"_cp, calculo = "Coordenadas para Cálculo"_cp,
+                      presentacion = "Coord. para Presentación"_cp;
+    const std::array<std::pair<std::string, std::string>, 13> preguntas{{
+        {},
+        {"Ciclos de", campo[1]},
+        {"En eje X", campo[2]},
+        {"En eje Y", campo[3]},
+        {"Para color", campo[4]},
+        {"Enlazar cada", enlaceF2},
+        {EtiquetaEstiloDanza, estilo},
+        {"Primera Fecha", primera},
+        {"Ultima Fecha", ultima},
+        {minimo, pasoMinimo < 0 ? "" : Formato("%8.2f", pasoMinimo)},
+        {"Letras (x)", Formato("%8.2f", FactorLetras())},
+        {calculo, "h"},
+        {presentacion, ""},
+    }};
+    TMemoriaHojaDanza& memoria = MemoriaHojaDanza();
+    // A sheet of another working folder is another sheet.
+    const std::string ruta = (fs::current_path() / hoja).string();
+    // The letter factor's default is the last answer itself, not the design's.
+    constexpr std::size_t kLetras = 10;
+    bool mismoDiseno = memoria.Guardada && memoria.Hoja == ruta;
+    for (std::size_t k = 1; k <= 12 && mismoDiseno; ++k)
+        if (k != kLetras && memoria.Ofrecido[k] != preguntas[k].second) mismoDiseno = false;
+    for (std::size_t k = 1; k <= 12; ++k) {
+        const auto& [etiqueta, defecto] = preguntas[k];
+        if (mismoDiseno && k != kLetras)
+            CambiarEnListaParametros(*HojaParametros, etiqueta, std::to_string(k), memoria.Respuesta[k]);
+        else
+            AnadirPreguntaHoja(etiqueta, std::to_string(k), defecto);
+    }
+    if (!EditarHojaParametros("Ajustes de la danza de los planetas", 2)) return false;
+    memoria.Hoja = ruta;
+    for (std::size_t k = 1; k <= 12; ++k) {
+        memoria.Ofrecido[k] = preguntas[k].second;
+        memoria.Respuesta[k] = LeerRespuestaHoja(std::to_string(k));
+    }
+    memoria.Guardada = true;
+    return true;
 }
 
 // The sheet's answers; the quantities' codes and the spectrum's size go to
@@ -927,7 +1038,8 @@ TAjustesDanza LeerRespuestasDanza(TResultadoDanza& res, double pasoMinimo, bool 
     a.EnlaceTexto = Recortar(LeerRespuestaHoja("5")).substr(0, 79);
     a.Estilo = Recortar(LeerRespuestaHoja("6"));
     a.D1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
-    a.D2 = FechaFinalDanza(LeerRespuestaHoja("8"), a.D1);
+    a.TextoUltima = Recortar(LeerRespuestaHoja("8"));
+    a.D2 = FechaFinalDanza(a.TextoUltima, a.D1);
     a.Dt = LeerCampoNumerico(LeerRespuestaHoja("9"), CampoPasoDanza(), &pasoMinimo);
     if (a.Dt <= 0) a.Dt = 1.0;
     FactorLetras() = LeerCampoNumerico(LeerRespuestaHoja("10"), CampoLetrasDanza(), &FactorLetras());
@@ -953,22 +1065,21 @@ void NormalizarAjustesDanza(TAjustesDanza& a, const TResultadoDanza& res) {
     if (a.Span >= CapacidadEnlacesDanza)
         throw ErrorLimite("Enlazar cada: el enlace no puede pasar de " +
                                  std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
+    if (const std::string r = RechazoCicloSinFechasDanza(a.Codigo, a.TextoUltima, a.D1, a.D2, a.Dt); !r.empty())
+        throw ErrorLimite(r);
     const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
     const bool helio = HelioDeRespuesta(a.CoordCalculo) != 0;
     if (const std::string r = RechazoFechasDanza(a.Codigo, a.D1, a.D2, a.Dt, cantidades, helio); !r.empty())
         throw ErrorLimite(r);
 }
 
-// A regular series ("=...") becomes the file "zil.dan", read as input after.
-void SerieRegularDanza(TAjustesDanza& a) {
-    const TSerieRegular s = LeerSerieRegular(a.Codigo);
-    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
-    a.D1 = s.Inicio;
-    a.Dt = s.Paso;
-    EscribirFechasRegulares(s);
-    a.Codigo = "@zil.dan";
-    a.D2 = a.D1 + double(s.Cuenta - 1) * a.Dt;
-    if (a.Dt == 0) a.Dt = 1.0;
+// The samples of an input file's text, under the progress window already
+// shown: the records fill the gauge's second half.
+std::vector<TMuestraDanza> LeerTextoEntradaDanza(const std::string& nombre, std::string_view texto) {
+    return LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [](double p) {
+        AvanzarProgreso(int(50 + 50 * p));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
+    });
 }
 
 // The samples of an input file. A series of a million dates takes about a
@@ -978,24 +1089,21 @@ std::vector<TMuestraDanza> LeerArchivoEntradaDanza(const std::string& nombre) {
     const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
     OcultarAlSalir ocultar;
     MostrarProgreso("Danza: leyendo " + nombre + " ...");
-    auto oir = [](double parte) {
-        AvanzarProgreso(int(parte * 100));
-        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
-    };
     std::string texto;
-    const auto bloque = [&oir](std::uintmax_t leidos, std::uintmax_t total) {
-        if (total > 0) oir(0.5 * double(leidos) / double(total));
+    const auto bloque = [](std::uintmax_t leidos, std::uintmax_t total) {
+        if (total == 0) return;
+        AvanzarProgreso(int(50.0 * double(leidos) / double(total)));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
     };
     if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, bloque))
         throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
-    return LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [&oir](double p) { oir(0.5 + 0.5 * p); });
+    return LeerTextoEntradaDanza(nombre, texto);
 }
 
 // File input ("@name"): the samples, the dates cut to the file's span and
 // the largest value (the scale of the circles of "*").
-void EntradaArchivoDanza(TAjustesDanza& a) {
+void FechasDeArchivoDanza(TAjustesDanza& a) {
     a.DesdeArchivo = true;
-    a.Archivo = LeerArchivoEntradaDanza(NombreSeguro(a.Codigo.substr(1)));
     if (a.Archivo.empty()) return;
     double menor = a.Archivo[0].Fecha, mayor = a.Archivo[0].Fecha;
     for (const auto& m : a.Archivo) {
@@ -1005,6 +1113,31 @@ void EntradaArchivoDanza(TAjustesDanza& a) {
     }
     a.D1 = std::max(a.D1, menor);
     a.D2 = std::min(a.D2, mayor);
+}
+
+void EntradaArchivoDanza(TAjustesDanza& a) {
+    a.Archivo = LeerArchivoEntradaDanza(NombreSeguro(a.Codigo.substr(1)));
+    FechasDeArchivoDanza(a);
+}
+
+// A regular series ("=...") is the file "zil.dan", read as input. Its dates
+// are sampled from what was written; the file itself is put in place only
+// with "__Dance.dat", when the run ends whole (the writer returned), so that
+// "Cancelar" keeps the files of the last whole run.
+std::unique_ptr<EscritorArchivoSeguro> SerieRegularDanza(TAjustesDanza& a) {
+    const TSerieRegular s = LeerSerieRegular(a.Codigo);
+    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
+    a.D1 = s.Inicio;
+    a.Dt = s.Paso;
+    auto zil = std::make_unique<EscritorArchivoSeguro>(fs::current_path() / "zil.dan");
+    const std::string texto = EscribirFechasRegulares(s, *zil);
+    a.Codigo = "@zil.dan";
+    a.D2 = a.D1 + double(s.Cuenta - 1) * a.Dt;
+    OcultarAlSalir ocultar;
+    MostrarProgreso("Danza: leyendo zil.dan ...");
+    a.Archivo = LeerTextoEntradaDanza("zil.dan", texto);
+    FechasDeArchivoDanza(a);
+    return zil;
 }
 
 // The figure before its samples: the layout, the grid, the header and the
@@ -1195,8 +1328,11 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     if (!PreguntarHojaDanza(ciclos, estilo, primera, ultima, pasoMinimo, conArchivo)) return res;
     TAjustesDanza a = LeerRespuestasDanza(res, pasoMinimo, conArchivo);
     NormalizarAjustesDanza(a, res);
-    if (!a.Codigo.empty() && a.Codigo[0] == '=') SerieRegularDanza(a);
-    if (a.Codigo.find('@') != std::string::npos) EntradaArchivoDanza(a);
+    std::unique_ptr<EscritorArchivoSeguro> zil;
+    if (!a.Codigo.empty() && a.Codigo[0] == '=')
+        zil = SerieRegularDanza(a);
+    else if (a.Codigo.find('@') != std::string::npos)
+        EntradaArchivoDanza(a);
     res.D1 = a.D1;
     res.D2 = a.D2;
     res.Dt = a.Dt;
@@ -1222,6 +1358,9 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     TMuestreoDanza m;
     MuestrearDanza(l, f, a, res, *carta, *enlaces, *celdas, lim, dat, m);
     PeriodosDanza(res, m);
+    // Both files whole on the disk before either is put in place.
+    if (!dat.Preparar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
+    if (zil && !zil->Cerrar()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
     if (!dat.Cerrar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
     TextosPeriodosDanza(res, *enlaces, a.Codigo, a.Span);
     if (!BuscarParametro("nodancetext")) EscribirTextosResultadoDanza(l, f, res, caja.X + caja.Ancho);

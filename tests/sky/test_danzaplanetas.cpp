@@ -371,8 +371,11 @@ TEST_F(DanzaPlanetas, NumerosDeLaHojaFueraDeRangoSeRehusan) {
     for (const auto& [clave, valor] : casos) {
         SCOPED_TRACE(std::string(clave) + " = " + valor);
         l_.Llamadas.clear();
+        // The sheet keeps what the case before typed: the other two numbers are typed back in range.
+        std::map<std::string, std::string> respuestas = {{"9", "1"}, {"10", "1"}, {"5", "0"}};
+        respuestas[clave] = valor;
         try {
-            Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, {{clave, valor}});
+            Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, respuestas);
             ADD_FAILURE() << "accepted";
         } catch (const ErrorLimite& e) {
             const std::string m = e.what();
@@ -382,9 +385,11 @@ TEST_F(DanzaPlanetas, NumerosDeLaHojaFueraDeRangoSeRehusan) {
         }
         EXPECT_EQ(Cuenta("Ellipse") + Cuenta("LineTo"), 0);
     }
-    // At the bounds they are taken.
-    const auto r = Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, {{"9", "36525"}, {"10", "50"}, {"5", "3999"}});
+    // At the bounds they are taken (over a span where the step leaves a date).
+    const auto r =
+        Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+a50", 1, {{"9", "36525"}, {"10", "50"}, {"5", "3999"}});
     EXPECT_DOUBLE_EQ(r.Dt, 36525.0);
+    EXPECT_GT(r.Muestras, 0);
 }
 
 TEST_F(DanzaPlanetas, SerieRegularEnZilDan) {
@@ -539,7 +544,7 @@ TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
         std::size_t lineasZil;  // 1: the old file
     } casos[] = {
         {"=1-1-2000+1x10000", 40, 1},  // while "zil.dan" is written
-        {"=1-1-2000+1x200", 50, 200},  // while sampling: "zil.dan" was whole already
+        {"=1-1-2000+1x200", 50, 1},    // while sampling: the new "zil.dan" is whole but not put in place
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.serie);
@@ -562,10 +567,11 @@ TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
         for (const auto& e : fs::directory_iterator(carpeta_)) despues.insert(e.path().filename().string());
         EXPECT_EQ(despues, antes);
     }
-    // Not cancelled, the series is sampled whole.
+    // Not cancelled, the series is sampled whole and both files are put in place.
     const auto r = Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x200"}});
     EXPECT_EQ(r.Muestras, 200);
     EXPECT_EQ(DividirLineas(Trabajo("__Dance.dat")).size(), 200u);
+    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 200u);
 }
 
 // A series at its bound: while "zil.dan" is written and read back the
@@ -596,14 +602,21 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
     } vista;
     TVistaProgreso* antes = VistaProgreso;
     VistaProgreso = &vista;
+    Escribir("zil.dan", " 1999  1  1  0  0  0\r\n");
     EXPECT_THROW(Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x" + std::to_string(LimiteDanzaSerie)}}),
                  ErrorCancelado);
     VistaProgreso = antes;
     EXPECT_EQ(vista.titulos, (std::vector<std::string>{"Danza: escribiendo zil.dan ...", "Danza: leyendo zil.dan ...",
                                                       "Danza planetaria ..."}));
     EXPECT_LT(vista.hueco, 1.0);
-    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), std::size_t(LimiteDanzaSerie));
+    EXPECT_EQ(Trabajo("zil.dan"), " 1999  1  1  0  0  0\r\n");
 
+    {
+        TSerieRegular s;
+        s.Inicio = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+        s.Cuenta = LimiteDanzaSerie;
+        Escribir("zil.dan", TextoFechasRegulares(s));
+    }
     Escribir("__Dance.dat", "muestras anteriores\r\n");
     Vista archivo;
     VistaProgreso = &archivo;
