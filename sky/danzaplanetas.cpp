@@ -20,6 +20,7 @@
 #include "astronomy/codigospunto.h"
 #include "astronomy/cuerpos.h"
 #include "astronomy/expresionespunto.h"
+#include "astronomy/vsop87.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/glifos.h"
 #include "chartdrawing/trazos.h"
@@ -800,9 +801,10 @@ struct TCajaDanza {
 // of the width and the height left ("\\" keeps the upper half of the box for
 // it); the rectangular figure leaves room left of it for the Y values and
 // under it for the X values, the axis names and the colour key; "U" leaves
-// the inner quarter of the radius empty.
+// the inner quarter of the radius empty; `lineasNotas` lines of notes are
+// kept free under it.
 TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResultadoDanza& res, double d1, double d2,
-                              const TCajaDanza& caja) {
+                              const TCajaDanza& caja, int lineasNotas) {
     TFiguraDanza f;
     f.L = &l;
     f.Estilo = estilo;
@@ -814,6 +816,14 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     const int h2 = R(2.0 * l.TextHeight("M"));
     arriba += h2;
     alto -= h2;
+    // The notes' lines under the figure, in the result texts' face (whose
+    // size the square's side, at most this estimate, sets).
+    int notas = 0;
+    if (lineasNotas > 0) {
+        FijarFuente(l, "Arial", std::max(1, std::min(ancho, alto)) * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
+        notas = lineasNotas * (l.TextHeight("M") + 2) + 2;
+        alto -= notas;
+    }
     int lado = std::max(1, std::min(ancho, alto));
     if (estilo[0] == 'r') {
         FijarFuente(l, "Arial", lado * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
@@ -826,7 +836,7 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     f.Arriba = arriba;
     f.Lado = lado;
     f.cx = izquierda + lado / 2;
-    f.cy = arriba + (h0 - h2) / 2;
+    f.cy = arriba + (h0 - h2 - notas) / 2;
     f.Radio = lado / 2;
     if (estilo[0] == 'U') {
         f.Radio0 = R(f.Radio * 0.25);
@@ -872,6 +882,35 @@ void EscribirTextosResultadoDanza(Lienzo& l, const TFiguraDanza& f, const TResul
     const double alturas[3] = {1.12, 2.12, 3.24};
     for (std::size_t i = 0; i < res.TextosResultado.size() && i < 3; ++i)
         TextoAlineadoDerecha(l, derecha, f.Arriba - R(alturas[i] * h), res.TextosResultado[i]);
+}
+
+// The notes under the figure (under the circle, or under the rectangular
+// figure's axis values, names and colour key), one a line in the result
+// texts' face; with no sample at all, the first note stands in the middle of
+// the empty figure instead, on a white ground.
+void EscribirNotasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res) {
+    if (res.Notas.empty()) return;
+    const TFuente fuente = l.Font;
+    FijarFuente(l, "Arial", f.Lado * f.f / 75.0, false);
+    l.Font.Color = ColorDeDispositivo(0);
+    const int th = l.TextHeight("M");
+    std::size_t primera = 0;
+    if (res.Muestras == 0) {
+        const ModoFondo fondo = l.Fondo;
+        const TBrocha brocha = l.Brush;
+        l.Fondo = ModoFondo::Opaco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(0xFFFFFF);
+        const std::string& t = res.Notas[0];
+        l.TextOut(f.Izquierda + std::max(0, (f.Lado - l.TextWidth(t)) / 2), f.Arriba + f.Lado / 2 - th / 2, t);
+        l.Fondo = fondo;
+        l.Brush = brocha;
+        primera = 1;
+    }
+    const int y0 = f.Rectangular() ? f.Arriba + f.Lado + 4 * th + 6 : f.cy + f.Lado / 2 + 2;
+    for (std::size_t i = primera; i < res.Notas.size(); ++i)
+        l.TextOut(f.Izquierda, y0 + int(i - primera) * (th + 2), res.Notas[i]);
+    l.Font = fuente;
 }
 
 // The density map ("/"), or the spectrum in the box's lower half with its
@@ -1143,8 +1182,8 @@ std::unique_ptr<EscritorArchivoSeguro> SerieRegularDanza(TAjustesDanza& a) {
 // The figure before its samples: the layout, the grid, the header and the
 // scales; then the markers' face.
 TFiguraDanza PrepararFiguraDanza(Lienzo& l, const TAjustesDanza& a, const TResultadoDanza& res,
-                                 const TCajaDanza& caja, bool pantalla) {
-    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja);
+                                 const TCajaDanza& caja, bool pantalla, int lineasNotas) {
+    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja, lineasNotas);
     f.ValorMayor = a.ValorMayor;
     f.Enlace = a.Span == 0 ? 0 : (a.L < 0 ? -a.Span : a.Span);
     const int lado = f.Lado;
@@ -1168,6 +1207,9 @@ struct TMuestreoDanza {
     double Valor = -1.0;
     std::size_t SiguienteRegistro = 0;
     bool Orbital = false;
+    // Why the search's date is no sample: the theory gives the bodies no
+    // position there, or a passage search found no passage.
+    enum { Dentro, SinPosicion, SinFecha } Fuera = Dentro;
     std::string Consulta;
     TMatrizNormal mn{};
     TVectorNormal rn{};
@@ -1178,10 +1220,83 @@ struct TMuestreoDanza {
 // Where a date lies in the range, 0..1.
 double FraccionDanza(const TAjustesDanza& a, double dd) { return a.D2 != a.D1 ? (dd - a.D1) / (a.D2 - a.D1) : 0.0; }
 
+// Whether an orbital search of the body takes the complete planetary
+// series: with "HyPrecc", for the planets, when the series file is there.
+bool SerieCompletaDanza(char letra) {
+    return AltaPrecision && letra != '\0' && std::strchr("hvemjsun", letra) != nullptr && CargarVsop();
+}
+
+// Notes a code whose position the chart's theory did not give, once.
+void AnotarSinPosicion(TResultadoDanza& res, const std::string& codigo) {
+    auto& v = res.CodigosSinPosicion;
+    if (std::find(v.begin(), v.end(), codigo) == v.end()) v.push_back(codigo);
+}
+
+// The position of a point code under the options `o`; false when the theory
+// gives none there (far from the present the slow bodies' series give no
+// number) or the code names no point. An empty code, or an expression
+// ("[...]"), is taken as it comes.
+bool PosicionCalculada(TCarta& carta, const TOpcionesCarta& o, const std::string& codigo, double& longitud,
+                       double& latitud, double& distancia) {
+    if (codigo.empty() || codigo.find('[') != std::string::npos) {
+        const TOpcionesCarta antes = OpcionesCarta;
+        OpcionesCarta = o;
+        longitud = Posicion(carta, codigo, latitud, distancia);
+        OpcionesCarta = antes;
+        return true;
+    }
+    TPosicion p;
+    const bool bien = PosicionPorCodigo(carta, o, codigo, p);
+    longitud = bien ? p.Longitud : 0.0;
+    latitud = bien ? p.Latitud : 0.0;
+    distancia = bien ? p.Distancia : 1.0;
+    return bien;
+}
+
+// A Y or colour code as ValorDePunto reads it ("H:" and the like choose the
+// options), with whether the theory computed it.
+bool ValorCalculado(TCarta& carta, const std::string& codigo, double& valor) {
+    const TOpcionesCarta* o = &OpcionesCarta;
+    std::string resto = codigo;
+    if (codigo.size() >= 2 && codigo[1] == ':') {
+        o = codigo[0] == 'H' || codigo[0] == 'h' ? &OpcionesHelio : &OpcionesAlternas;
+        resto = codigo.substr(2, 32);
+    }
+    double lat = 0, dist = 1;
+    return PosicionCalculada(carta, *o, resto, valor, lat, dist);
+}
+
+// Whether the theory its search used computes the cycle's bodies at the date
+// the search found: where it gives no number the search returns a date
+// nobody computed. The complete series of "HyPrecc" give one at any date.
+bool CicloCalculado(const TAjustesDanza& a, TCarta& carta, const TMuestreoDanza& m, double fecha,
+                    TResultadoDanza& res) {
+    if (a.DesdeArchivo || a.Codigo.starts_with("cG") || a.Codigo.size() < 2) return true;
+    double lon = 0, lat = 0, dist = 1;
+    carta.FijarFecha(fecha);
+    if (m.Orbital) {
+        const char letra = a.Codigo[2];
+        if (SerieCompletaDanza(letra)) return true;
+        const bool bien =
+            PosicionCalculada(carta, letra == 'l' ? OpcionesCarta : OpcionesHelio, std::string(1, letra), lon, lat, dist);
+        if (!bien) AnotarSinPosicion(res, std::string(1, letra));
+        return bien;
+    }
+    bool bien = true;
+    for (const char c : {a.Codigo[0], a.Codigo[1]})
+        if (!PosicionCalculada(carta, OpcionesCarta, std::string(1, c), lon, lat, dist)) {
+            AnotarSinPosicion(res, std::string(1, c));
+            bien = false;
+        }
+    return bien;
+}
+
 // The next sample date: the file's next record, or the next step, extreme or
 // event the cycles code asks for. False when the samples are over.
-bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& m, int numero, double M) {
+bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& m, int numero, double M,
+                         TResultadoDanza& res) {
     m.Valor = -1.0;
+    m.Fuera = TMuestreoDanza::Dentro;
     if (numero >= 2) m.P = m.D;
     if (a.DesdeArchivo) {
         if (m.SiguienteRegistro >= a.Archivo.size()) return false;
@@ -1192,36 +1307,161 @@ bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& 
     }
     if (numero > M) return false;
     FijarCoordenadas(a.CoordCalculo);
-    if (m.Orbital) {
-        m.D += a.Dt;
-        TPosicion pos;
-        BuscarExtremo(m.D, a.Codigo, pos);
-    } else if (a.Codigo.starts_with("cG")) {
+    if (a.Codigo.starts_with("cG") && !m.Orbital) {
         m.D += 1;
         carta.FijarFecha(m.D);
+        return true;
+    }
+    const double desde = m.D + a.Dt;
+    if (m.Orbital) {
+        m.D = desde;
+        TPosicion pos;
+        // A passage of the ecliptic not bracketed is no date (the search
+        // answers day 0): the sample is left out, and the run goes on.
+        if (!BuscarExtremo(m.D, a.Codigo, pos) && (a.Codigo[1] == '<' || a.Codigo[1] == '>')) {
+            m.D = desde;
+            m.Fuera = CicloCalculado(a, carta, m, desde, res) ? TMuestreoDanza::SinFecha : TMuestreoDanza::SinPosicion;
+            return true;
+        }
     } else {
-        carta.FijarFecha(m.D + a.Dt);
+        carta.FijarFecha(desde);
         m.D = BuscarEvento("siguiente", m.Consulta, OpcionesCarta, carta);
+    }
+    // Where the theory gives the bodies no position the search returns a
+    // date nobody computed: the sample is left out, and the run goes on from
+    // where the search began, a step on, as through any stretch of the span.
+    if (!CicloCalculado(a, carta, m, m.D, res)) {
+        m.Fuera = TMuestreoDanza::SinPosicion;
+        m.D = desde;
     }
     return true;
 }
 
-// One sample in range: its date into the sums, its quantities drawn, written
-// to "__Dance.dat" and counted in its density cell.
+// Whether a point of the sample, at either end of the span, has no
+// position there: far from the present the slow bodies' series give none,
+// so the run may leave samples out, and the note that says how many needs
+// its line under the figure.
+bool ExtremosSinPosicion(const TAjustesDanza& a, const TResultadoDanza& res, TCarta& carta) {
+    TResultadoDanza prueba;
+    TMuestreoDanza m;
+    m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
+    const TOpcionesCarta antes = OpcionesCarta;
+    bool falta = false;
+    for (const double fecha : {a.D1, a.D2}) {
+        FijarCoordenadas(a.CoordCalculo);
+        if (!CicloCalculado(a, carta, m, fecha, prueba)) falta = true;
+        carta.FijarFecha(fecha);
+        FijarCoordenadas(a.CoordPresentacion);
+        double v = 0, lat = 0, dist = 1;
+        if (!PosicionCalculada(carta, OpcionesCarta, res.CodigoX, v, lat, dist)) falta = true;
+        for (const std::string& c : {res.CodigoY, res.CodigoColor})
+            if (c != "T" && !ValorCalculado(carta, c, v)) falta = true;
+    }
+    OpcionesCarta = antes;
+    return falta;
+}
+
+// Which theory the dates of an orbital search come from: "HyPrecc" takes the
+// complete planetary series for the planets, the chart's theory stays for
+// the Moon and Pluto (and when the series file is missing). Empty for the
+// other modes, which "HyPrecc" does not change.
+std::string NotaTeoriaDanza(const std::string& codigo) {
+    if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))) return {};
+    const char letra = codigo[2];
+    const std::string fechas = "Fechas de " + codigo.substr(0, 3) + ": ";
+    const std::string carta = "teoría de la carta"_cp;
+    const bool serie = std::strchr("hvemjsun", letra) != nullptr;
+    if (!AltaPrecision) return fechas + carta + (serie ? " (con HyPrecc, serie VSOP87 completa)." : ".");
+    if (!serie) return fechas + carta + " (la serie VSOP87 de HyPrecc no trae " + std::string(1, letra) + ").";
+    if (!SerieCompletaDanza(letra)) return fechas + carta + " (HyPrecc sin \"vsop.olq\").";
+    return fechas + "serie VSOP87 completa (HyPrecc).";
+}
+
+// The codes of `v` as "a", "a y b", "a, b y c".
+std::string ListaCodigos(const std::vector<std::string>& v) {
+    std::string t;
+    for (std::size_t i = 0; i < v.size(); ++i) t += (i == 0 ? "" : i + 1 == v.size() ? " y " : ", ") + v[i];
+    return t;
+}
+
+// The notes after the sampling: with no sample at all, why (it comes first,
+// for the middle of the figure); samples left out, how many and of which
+// points.
+void NotasMuestreoDanza(TResultadoDanza& res, const TAjustesDanza& a, double d1Pedida, double d2Pedida) {
+    const std::string entre = " entre " + FechaATexto(d1Pedida + 1.0 / 86400) + " y " + FechaATexto(d2Pedida + 1.0 / 86400) + ".";
+    const std::string sinPosicion = "la teoría de la carta no da la posición de "_cp;
+    if (res.Muestras == 0) {
+        std::string t = "Ninguna muestra: ";
+        if (res.BusquedasSinFecha > 0 && res.SinPosicion == 0)
+            t += "la búsqueda de "_cp + a.Codigo + " no halló ningún paso en sus " +
+                 std::to_string(res.BusquedasSinFecha) + " fechas.";
+        else if (res.SinPosicion > 0)
+            t += sinPosicion + ListaCodigos(res.CodigosSinPosicion) + " en sus " + std::to_string(res.SinPosicion) +
+                 " fechas.";
+        else if (a.DesdeArchivo)
+            t += "ninguna fecha de \"" + a.Codigo.substr(1) + "\" cae" + entre;
+        else
+            t += "ninguna fecha del ciclo " + a.Codigo + " cae" + entre;
+        res.Notas.insert(res.Notas.begin(), t);
+        return;
+    }
+    const int fechas = res.Muestras + res.SinPosicion + res.BusquedasSinFecha;
+    if (res.SinPosicion > 0)
+        res.Notas.push_back("Se dejan fuera " + std::to_string(res.SinPosicion) + " de " + std::to_string(fechas) +
+                            " muestras: " + sinPosicion + ListaCodigos(res.CodigosSinPosicion) + " en sus fechas.");
+    if (res.BusquedasSinFecha > 0)
+        res.Notas.push_back("Se dejan fuera " + std::to_string(res.BusquedasSinFecha) + " de " +
+                            std::to_string(fechas) + " muestras: su búsqueda de "_cp + a.Codigo +
+                            " no halló ningún paso.");
+}
+
+// One sample in range: its date into the sums; its quantities and, when the
+// theory computes them, the sample drawn, written to "__Dance.dat" and
+// counted in its density cell. A date the search did not compute counts in
+// no sum; a sample either way is left out and counted.
 void TomarMuestraDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResultadoDanza& res, TCarta& carta,
                        TEnlacesDanza& enlaces, TCeldasDanza& celdas, const TLimitesDanza& lim,
                        EscritorArchivoSeguro& dat, TMuestreoDanza& m, int numero) {
-    SumarPuntoPolinomio(m.mn, m.rn, 1, m.D / kAnio, numero);
-    ++m.PuntosAjuste;
-    if (m.Q > -1e36) {
-        ++m.nInt;
-        m.SumInt += m.D - m.Q;
-        m.Sum2Int += (m.D - m.Q) * (m.D - m.Q);
+    if (m.Fuera == TMuestreoDanza::SinFecha) {
+        ++res.BusquedasSinFecha;
+        return;
     }
-    m.Q = m.D;
     const double S = m.D;
+    if (m.Fuera == TMuestreoDanza::Dentro) {
+        SumarPuntoPolinomio(m.mn, m.rn, 1, m.D / kAnio, numero);
+        ++m.PuntosAjuste;
+        if (m.Q > -1e36) {
+            ++m.nInt;
+            m.SumInt += m.D - m.Q;
+            m.Sum2Int += (m.D - m.Q) * (m.D - m.Q);
+        }
+        m.Q = m.D;
+    }
     if (m.P >= m.D) m.D = m.P + std::fabs(a.Dt);
     carta.FijarFecha(m.D);
+    FijarCoordenadas(a.CoordPresentacion);
+    bool calculada = m.Fuera == TMuestreoDanza::Dentro;
+    double X = 0, xb = 0, xr = 0, Y = 0, C = 0;
+    if (!PosicionCalculada(carta, OpcionesCarta, res.CodigoX, X, xb, xr)) {
+        AnotarSinPosicion(res, res.CodigoX);
+        calculada = false;
+    }
+    if (res.CodigoY == "T")
+        Y = Normalizar360(FraccionDanza(a, m.D) * 360.0);
+    else if (!ValorCalculado(carta, res.CodigoY, Y)) {
+        AnotarSinPosicion(res, res.CodigoY);
+        calculada = false;
+    }
+    if (res.CodigoColor == "T")
+        C = Normalizar360(FraccionDanza(a, m.D) * 210.0 + 180.0);
+    else if (!ValorCalculado(carta, res.CodigoColor, C)) {
+        AnotarSinPosicion(res, res.CodigoColor);
+        calculada = false;
+    }
+    if (!calculada) {
+        ++res.SinPosicion;
+        return;
+    }
     if (a.Estilo.find('+') != std::string::npos && numero >= 2) {
         const TFuente fm = l.Font;
         l.Font.Nombre = "Courier New";
@@ -1230,13 +1470,6 @@ void TomarMuestraDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResu
                   FechaATexto(m.D) + Formato("%12.2f", m.D) + Formato(" %12.2f", m.P - m.D) + " " + EstadoBusqueda);
         l.Font = fm;
     }
-    FijarCoordenadas(a.CoordPresentacion);
-    double xb = 0, xr = 0;
-    const double X = Posicion(carta, res.CodigoX, xb, xr);
-    const double Y = res.CodigoY == "T" ? Normalizar360(FraccionDanza(a, m.D) * 360.0)
-                                        : ValorDePunto(carta, res.CodigoY);
-    const double C = res.CodigoColor == "T" ? Normalizar360(FraccionDanza(a, m.D) * 210.0 + 180.0)
-                                            : ValorDePunto(carta, res.CodigoColor);
     ++res.Muestras;
     DibujarMuestra(f, enlaces, numero, X, Y, C, m.Valor, m.D);
     dat.Escribir(LineaMuestra(S, X, xb, xr));
@@ -1264,7 +1497,7 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
                      : std::string();
     for (int numero = 1;; ++numero) {
         if (!a.DesdeArchivo && numero > tope) break;
-        if (!SiguienteFechaDanza(a, carta, m, numero, M)) break;
+        if (!SiguienteFechaDanza(a, carta, m, numero, M, res)) break;
         if (m.D >= a.D1 && m.D <= a.D2) TomarMuestraDanza(l, f, a, res, carta, enlaces, celdas, lim, dat, m, numero);
         const double hecho = a.DesdeArchivo ? double(m.SiguienteRegistro) / double(a.Archivo.size())
                                             : FraccionDanza(a, m.D);
@@ -1329,10 +1562,15 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     TAjustesDanza a = LeerRespuestasDanza(res, pasoMinimo, conArchivo);
     NormalizarAjustesDanza(a, res);
     std::unique_ptr<EscritorArchivoSeguro> zil;
-    if (!a.Codigo.empty() && a.Codigo[0] == '=')
+    // The dates asked for, before a file cuts them to its own.
+    double d1Pedida = a.D1, d2Pedida = a.D2;
+    if (!a.Codigo.empty() && a.Codigo[0] == '=') {
         zil = SerieRegularDanza(a);
-    else if (a.Codigo.find('@') != std::string::npos)
+        d1Pedida = a.D1;
+        d2Pedida = a.D2;
+    } else if (a.Codigo.find('@') != std::string::npos) {
         EntradaArchivoDanza(a);
+    }
     res.D1 = a.D1;
     res.D2 = a.D2;
     res.Dt = a.Dt;
@@ -1348,7 +1586,10 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     const ModoFondo fondoGuardado = l.Fondo;
     l.Fondo = ModoFondo::Transparente;
     const TCajaDanza caja{izquierda, arriba, ancho, alto};
-    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla);
+    // The notes known before the sampling, and a line for the samples it may leave out.
+    if (const std::string t = NotaTeoriaDanza(a.Codigo); !t.empty()) res.Notas.push_back(t);
+    const int lineasNotas = int(res.Notas.size()) + (ExtremosSinPosicion(a, res, *carta) ? 1 : 0);
+    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla, lineasNotas);
     const TLimitesDanza lim = LimitesDanza(a.Estilo[1], a.g);
 
     // The samples go to their file as they come; it replaces the old one
@@ -1364,10 +1605,12 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     if (!dat.Cerrar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
     TextosPeriodosDanza(res, *enlaces, a.Codigo, a.Span);
     if (!BuscarParametro("nodancetext")) EscribirTextosResultadoDanza(l, f, res, caja.X + caja.Ancho);
+    NotasMuestreoDanza(res, a, d1Pedida, d2Pedida);
 
     // Density map, spectrum, "dance.fur".
     DibujarMapasDanza(l, f, res, *celdas, lim, a.g, a.D1, a.D2, caja);
     if (BuscarParametro("furwaltz")) EscribirListadoFurDanza(*celdas, lim.n);
+    EscribirNotasDanza(l, f, res);
 
     l.Font = fuenteGuardada;
     l.Pen = plumaGuardada;

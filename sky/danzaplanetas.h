@@ -244,6 +244,17 @@ struct TResultadoDanza {
     double IntervaloMedio = 0, Desviacion = 0;
     double PeriodoEnlaces = 0;  // T / p
     std::vector<std::string> TextosResultado;
+    // Samples left out because the chart's theory gives no position of one
+    // of their points (far from the present, the slow bodies' series give
+    // no number), and those points' codes.
+    int SinPosicion = 0;
+    std::vector<std::string> CodigosSinPosicion;
+    // Samples left out because a search of a passage of the ecliptic found
+    // none within its reach.
+    int BusquedasSinFecha = 0;
+    // The notes under the figure (the theory of the searches, the samples
+    // left out) or over it (no sample at all).
+    std::vector<std::string> Notas;
 };
 
 // Multiplier of the dance's fonts and markers (the sheet's setting 10).

@@ -11,6 +11,7 @@
 #include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
+#include "astronomy/codigospunto.h"
 #include "astronomy/graficosestadistica2d.h"
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
