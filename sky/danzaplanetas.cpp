@@ -200,13 +200,16 @@ int PesoBusquedaDanza(const std::string& codigo, bool alta) {
     // longest runs and weigh as those runs measured. The longest run any
     // search allows then takes 2 to 8 s here, room for a slower page or
     // machine (the benchmarks BM_DanzaBusquedaOrbitalPorFecha and
-    // BM_DanzaOrbitalMayorPermitida).
+    // BM_DanzaOrbitalMayorPermitida). A weight is never below the positions
+    // one date computes besides its quantities (the search's, and the body's
+    // at the date found, to tell whether the theory computed it): the Moon's
+    // cheap positions would otherwise let the bound pass its own count.
     static constexpr char cuerpos[] = "lhvemjsunp";
     static constexpr int pesos[2][2][10] = {
         // l    h    v    e    m    j    s    u    n    p
-        {{31,  30,  29,  16,  30,  39,  59,  51,  59,  22},     // "+", "-"
-         {36, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
-        {{ 9,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
+        {{45,  30,  29,  35,  30,  39,  59,  51,  59,  25},     // "+", "-"
+         {45, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
+        {{10,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
          {15,  58,  56,   6,  65, 128,  84,  83,  80,  22}},   // with "HyPrecc"
     };
     const char* c = codigo[2] != '\0' ? std::strchr(cuerpos, codigo[2]) : nullptr;
@@ -1270,7 +1273,7 @@ bool ValorCalculado(TCarta& carta, const std::string& codigo, double& valor) {
 // the search found: where it gives no number the search returns a date
 // nobody computed. The complete series of "HyPrecc" give one at any date.
 bool CicloCalculado(const TAjustesDanza& a, TCarta& carta, const TMuestreoDanza& m, double fecha,
-                    TResultadoDanza& res) {
+                    std::vector<std::string>& faltan) {
     if (a.DesdeArchivo || a.Codigo.starts_with("cG") || a.Codigo.size() < 2) return true;
     double lon = 0, lat = 0, dist = 1;
     carta.FijarFecha(fecha);
@@ -1279,13 +1282,13 @@ bool CicloCalculado(const TAjustesDanza& a, TCarta& carta, const TMuestreoDanza&
         if (SerieCompletaDanza(letra)) return true;
         const bool bien =
             PosicionCalculada(carta, letra == 'l' ? OpcionesCarta : OpcionesHelio, std::string(1, letra), lon, lat, dist);
-        if (!bien) AnotarSinPosicion(res, std::string(1, letra));
+        if (!bien) faltan.push_back(std::string(1, letra));
         return bien;
     }
     bool bien = true;
     for (const char c : {a.Codigo[0], a.Codigo[1]})
         if (!PosicionCalculada(carta, OpcionesCarta, std::string(1, c), lon, lat, dist)) {
-            AnotarSinPosicion(res, std::string(1, c));
+            faltan.push_back(std::string(1, c));
             bien = false;
         }
     return bien;
@@ -1313,27 +1316,40 @@ bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& 
         return true;
     }
     const double desde = m.D + a.Dt;
+    bool hallada = true;
     if (m.Orbital) {
         m.D = desde;
         TPosicion pos;
         // A passage of the ecliptic not bracketed is no date (the search
-        // answers day 0): the sample is left out, and the run goes on.
-        if (!BuscarExtremo(m.D, a.Codigo, pos) && (a.Codigo[1] == '<' || a.Codigo[1] == '>')) {
-            m.D = desde;
-            m.Fuera = CicloCalculado(a, carta, m, desde, res) ? TMuestreoDanza::SinFecha : TMuestreoDanza::SinPosicion;
-            return true;
-        }
+        // answers day 0).
+        hallada = BuscarExtremo(m.D, a.Codigo, pos) || a.Codigo[1] == '+' || a.Codigo[1] == '-';
     } else {
         carta.FijarFecha(desde);
-        m.D = BuscarEvento("siguiente", m.Consulta, OpcionesCarta, carta);
+        bool convergio = false;
+        m.D = BuscarEvento("siguiente", m.Consulta, OpcionesCarta, carta, &convergio);
+        // A search that did not close on a meeting answers its last trial,
+        // which is no meeting; a pair no method moves answers the date it
+        // began from, a date every step.
+        hallada = convergio || m.D == desde;
+        // A meeting past the span ends the run, as the last search of any
+        // run does (a pair that meets once in ages under a tiny harmonic).
+        if (m.D > a.D2) return true;
     }
     // Where the theory gives the bodies no position the search returns a
-    // date nobody computed: the sample is left out, and the run goes on from
-    // where the search began, a step on, as through any stretch of the span.
-    if (!CicloCalculado(a, carta, m, m.D, res)) {
-        m.Fuera = TMuestreoDanza::SinPosicion;
+    // date nobody computed; where it found none, none. The sample is left
+    // out, and the run goes on from where the search began, a step on, as
+    // through any stretch of the span.
+    std::vector<std::string> faltan;
+    if (!hallada) {
         m.D = desde;
+        m.Fuera = CicloCalculado(a, carta, m, desde, faltan) ? TMuestreoDanza::SinFecha : TMuestreoDanza::SinPosicion;
+    } else if (!CicloCalculado(a, carta, m, m.D, faltan)) {
+        m.D = desde;
+        m.Fuera = TMuestreoDanza::SinPosicion;
     }
+    // Only a sample in the span is counted with its points.
+    if (m.Fuera == TMuestreoDanza::SinPosicion && m.D >= a.D1 && m.D <= a.D2)
+        for (const std::string& c : faltan) AnotarSinPosicion(res, c);
     return true;
 }
 
@@ -1342,14 +1358,14 @@ bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& 
 // so the run may leave samples out, and the note that says how many needs
 // its line under the figure.
 bool ExtremosSinPosicion(const TAjustesDanza& a, const TResultadoDanza& res, TCarta& carta) {
-    TResultadoDanza prueba;
+    std::vector<std::string> faltan;
     TMuestreoDanza m;
     m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
     const TOpcionesCarta antes = OpcionesCarta;
     bool falta = false;
     for (const double fecha : {a.D1, a.D2}) {
         FijarCoordenadas(a.CoordCalculo);
-        if (!CicloCalculado(a, carta, m, fecha, prueba)) falta = true;
+        if (!CicloCalculado(a, carta, m, fecha, faltan)) falta = true;
         carta.FijarFecha(fecha);
         FijarCoordenadas(a.CoordPresentacion);
         double v = 0, lat = 0, dist = 1;
@@ -1393,7 +1409,8 @@ void NotasMuestreoDanza(TResultadoDanza& res, const TAjustesDanza& a, double d1P
     if (res.Muestras == 0) {
         std::string t = "Ninguna muestra: ";
         if (res.BusquedasSinFecha > 0 && res.SinPosicion == 0)
-            t += "la búsqueda de "_cp + a.Codigo + " no halló ningún paso en sus " +
+            t += "la búsqueda de "_cp + a.Codigo + " no halló "_cp +
+                 (a.Codigo[0] == '/' ? "ningún paso"_cp : "ningún encuentro"_cp) + " en sus " +
                  std::to_string(res.BusquedasSinFecha) + " fechas.";
         else if (res.SinPosicion > 0)
             t += sinPosicion + ListaCodigos(res.CodigosSinPosicion) + " en sus " + std::to_string(res.SinPosicion) +
@@ -1411,8 +1428,8 @@ void NotasMuestreoDanza(TResultadoDanza& res, const TAjustesDanza& a, double d1P
                             " muestras: " + sinPosicion + ListaCodigos(res.CodigosSinPosicion) + " en sus fechas.");
     if (res.BusquedasSinFecha > 0)
         res.Notas.push_back("Se dejan fuera " + std::to_string(res.BusquedasSinFecha) + " de " +
-                            std::to_string(fechas) + " muestras: su búsqueda de "_cp + a.Codigo +
-                            " no halló ningún paso.");
+                            std::to_string(fechas) + " muestras: su búsqueda de "_cp + a.Codigo + " no halló "_cp +
+                            (a.Codigo[0] == '/' ? "ningún paso."_cp : "ningún encuentro."_cp));
 }
 
 // One sample in range: its date into the sums; its quantities and, when the

@@ -12,6 +12,8 @@
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
 #include "astronomy/codigospunto.h"
+#include "astronomy/expresionespunto.h"
+#include "astronomy/ciclos.h"
 #include "astronomy/graficosestadistica2d.h"
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
@@ -629,41 +631,88 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
     EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
 }
 
+// The positions the searches ask for, counted as they go through the
+// searches' point reader.
+long long PosicionesContadas = 0;
+double PosicionContada(TEfemerides& carta, const std::string& texto, double& latitud, double& distancia) {
+    ++PosicionesContadas;
+    return Posicion(carta, texto, latitud, distancia);
+}
+
+// The most dates a refusal names ("; el máximo es N.").
+long long MaximoDelRechazo(const std::string& m) {
+    const std::string clave = "; el m\xE1ximo es ";
+    const std::size_t p = m.find(clave);
+    return p == std::string::npos ? -1 : std::atoll(m.c_str() + p + clave.size());
+}
+
 // Each orbital event is a search, weighed beside its quantities; a file of
 // dates counts its records, bounded as the series that writes one. Just past
 // the bound each is refused naming the option, the value and the maximum,
 // before anything is drawn or written; a small run is drawn.
 TEST_F(DanzaPlanetas, BusquedasOrbitalesYArchivosCuentanSuCoste) {
-    // Each search weighed by its body and by "HyPrecc": at its bound it is
-    // taken, one date more is refused naming the search and the most dates,
-    // before anything is searched, drawn or written. The slow bodies and the
-    // complete series allow far fewer dates than the Moon's perigees.
+    // Every search, with and without "HyPrecc": a run of fifty periods counts
+    // the positions it computes a date (its searches', counted as they ask
+    // for them, and the element's own: each quantity and the searched body at
+    // the date found). The most dates the bound allows, read from its
+    // refusal, computed at that measured cost stay within the bound's
+    // positions; at the most dates the run is taken and one date more is
+    // refused naming the search.
+    const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const auto lector = PosicionInstalada;
+    for (const char signo : {'+', '<'})
+        for (const char cuerpo : std::string("lhvemjsunp")) {
+            if (signo == '<' && cuerpo == 'e') continue;  // refused: the Earth has no passage
+            for (const bool alta : {false, true}) {
+                const std::string codigo = std::string("/") + signo + cuerpo;
+                SCOPED_TRACE(codigo + (alta ? " HyPrecc" : ""));
+                AltaPrecision = alta;
+                const double periodo = PeriodoDeCuerpo(std::string(1, cuerpo));
+                PosicionInstalada = PosicionContada;
+                PosicionesContadas = 0;
+                const auto r = Dibujar(codigo + ":j:T:T", "Ubr", "1/1/2000", "+" + std::to_string(50 * periodo), 1);
+                PosicionInstalada = lector;
+                const int fechas = r.Muestras + r.SinPosicion + r.BusquedasSinFecha;
+                ASSERT_GE(fechas, 45);
+                const int cantidades = 1;
+                const double porFecha = double(PosicionesContadas) / fechas + 1 + cantidades;
+                const std::string rechazo =
+                    RechazoFechasDanza(codigo, d1, d1 + 1e7 * periodo, 1.25 * periodo, cantidades);
+                const long long mayor = MaximoDelRechazo(rechazo);
+                ASSERT_GT(mayor, 0) << rechazo;
+                EXPECT_LE(double(mayor) * porFecha, double(LimiteDanzaPosiciones)) << porFecha;
+                EXPECT_EQ(FechasCalculadasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
+                EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo, cantidades), "");
+                const std::string opcion = "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo +
+                                           (alta ? " con HyPrecc)" : ")");
+                EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, cantidades),
+                          "waltz: \"" + opcion + "\" vale " + std::to_string(mayor + 1) + "; el m\xE1ximo es " +
+                              std::to_string(mayor) + ".");
+            }
+        }
+    PosicionInstalada = lector;
+    // The element refuses past the bound before anything is searched, drawn
+    // or written; the slow bodies and the complete series allow far fewer
+    // dates than the Moon's perigees.
     const struct {
         const char* codigo;
         bool alta;
         int cantidades;
         long long menosDe;  // the bound lies below it
     } casos[] = {
-        {"/+l", false, 2, 50000}, {"/+n", false, 2, 40000}, {"/+j", true, 1, 5000},
+        {"/+l", false, 2, 30000}, {"/+n", false, 2, 40000}, {"/+j", true, 1, 5000},
         {"/-h", true, 2, 5000},   {"/<j", true, 3, 20000},  {"/>u", false, 1, 70000},
     };
-    const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
     for (const auto& c : casos) {
         const std::string codigo = c.codigo;
         SCOPED_TRACE(codigo + (c.alta ? " HyPrecc" : ""));
         AltaPrecision = c.alta;
         const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
-        const int peso = PesoBusquedaDanza(codigo, c.alta);
-        EXPECT_GT(peso, c.cantidades);
-        const long long mayor = LimiteDanzaPosiciones / (c.cantidades + peso);
+        const long long mayor =
+            MaximoDelRechazo(RechazoFechasDanza(codigo, d1, d1 + 1e7 * periodo, 1.25 * periodo, c.cantidades));
         EXPECT_LT(mayor, c.menosDe);
-        EXPECT_EQ(FechasCalculadasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
-        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo, c.cantidades), "");
         const std::string opcion = "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo +
                                    (c.alta ? " con HyPrecc)" : ")");
-        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, c.cantidades),
-                  "waltz: \"" + opcion + "\" vale " + std::to_string(mayor + 1) + "; el m\xE1ximo es " +
-                      std::to_string(mayor) + ".");
         Escribir("__Dance.dat", "muestras anteriores\r\n");
         l_.Limpiar();
         const std::string y = c.cantidades >= 2 ? "e" : "T", color = c.cantidades >= 3 ? "e" : "T";
