@@ -174,3 +174,28 @@ TEST_F(FichaTrasPaginas, UnaPaginaRechazadaDejaLaPaginaAnterior) {
         EXPECT_EQ(despues, campos);
     }
 }
+
+// "Cancelar" on the planetary dance's sheet draws nothing: the page shown
+// before stays, pixel for pixel, and no message is shown for the user's own
+// cancel; "Vale" then draws the dance.
+TEST_F(FichaTrasPaginas, UnaHojaCanceladaDejaLaPaginaAnterior) {
+    TForm1* f = ventana;
+    DisenoActual = {"tabla=1,1", "texto=9,0:0:0,Arial,Primera"};
+    TituloDisenoActual = "Primera";
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    LienzoImagen* pantalla = f->Imagen->Mapa();
+    ASSERT_NE(pantalla, nullptr);
+    const QImage antes = ImagenDe(*pantalla).copy();
+
+    guionados.Registro.clear();
+    DisenoActual = {"tabla=1,1", "ajusta=waltz,eG:j:T:T,Ubr,1/1/1950,+a10,300,1,1,1,1", "texto=9,0:0:0,Arial,Despues"};
+    TituloDisenoActual = "Danza";
+    Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Cancelar, Qt::LeftButton); });
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    EXPECT_TRUE(ImagenDe(*f->Imagen->Mapa()) == antes) << "the page area changed";
+    EXPECT_TRUE(guionados.Registro.empty()) << ::testing::PrintToString(guionados.Registro);
+
+    Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    EXPECT_FALSE(ImagenDe(*f->Imagen->Mapa()) == antes) << "the dance was not drawn";
+}
