@@ -492,6 +492,7 @@ struct TFiguraDanza {
     std::string Estilo;
     int Izquierda = 0, Arriba = 0, Lado = 0, cx = 0, cy = 0;
     int Radio = 0, Radio0 = 0;
+    int CajaX = 0, CajaAncho = 0;  // the element's box across, where the notes run
     double f = 1.0;  // letter factor limited to 1..1.5
     double ValorMayor = -1.0;
     int Enlace = 0;  // signed L, 0 when no links
@@ -511,6 +512,28 @@ void FijarFuente(Lienzo& l, const std::string& cara, double altura, bool negrita
     l.Font.FijarSize(puntos);
     l.Font.Negrita = negrita;
     l.Font.Escapamiento = 0;
+}
+
+// A text broken at blanks into lines no wider than `ancho` on the canvas's
+// face (a word wider than that stands alone on its line).
+std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
+    std::vector<std::string> lineas;
+    std::string linea;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const std::size_t fin = std::min(texto.find(' ', i), texto.size());
+        const std::string palabra = texto.substr(i, fin - i);
+        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
+        if (!linea.empty() && l.TextWidth(prueba) > ancho) {
+            lineas.push_back(linea);
+            linea = palabra;
+        } else {
+            linea = prueba;
+        }
+        i = fin + 1;
+    }
+    if (!linea.empty()) lineas.push_back(linea);
+    return lineas;
 }
 
 // What a quantity code names, for the keys and axis names: "T" the time
@@ -804,10 +827,10 @@ struct TCajaDanza {
 // of the width and the height left ("\\" keeps the upper half of the box for
 // it); the rectangular figure leaves room left of it for the Y values and
 // under it for the X values, the axis names and the colour key; "U" leaves
-// the inner quarter of the radius empty; `lineasNotas` lines of notes are
-// kept free under it.
+// the inner quarter of the radius empty; the lines of `notas` are kept free
+// under it.
 TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResultadoDanza& res, double d1, double d2,
-                              const TCajaDanza& caja, int lineasNotas) {
+                              const TCajaDanza& caja, const std::vector<std::string>& notas) {
     TFiguraDanza f;
     f.L = &l;
     f.Estilo = estilo;
@@ -819,13 +842,16 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     const int h2 = R(2.0 * l.TextHeight("M"));
     arriba += h2;
     alto -= h2;
-    // The notes' lines under the figure, in the result texts' face (whose
-    // size the square's side, at most this estimate, sets).
-    int notas = 0;
-    if (lineasNotas > 0) {
+    // The notes' lines under the figure, broken to the box's width, in the
+    // result texts' face (whose size the square's side, at most this
+    // estimate, sets: no smaller face takes more lines or room).
+    int altoNotas = 0;
+    if (!notas.empty()) {
         FijarFuente(l, "Arial", std::max(1, std::min(ancho, alto)) * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
-        notas = lineasNotas * (l.TextHeight("M") + 2) + 2;
-        alto -= notas;
+        std::size_t lineas = 0;
+        for (const std::string& t : notas) lineas += PartirEnLineas(l, t, ancho).size();
+        altoNotas = int(lineas) * (l.TextHeight("M") + 2) + 2;
+        alto -= altoNotas;
     }
     int lado = std::max(1, std::min(ancho, alto));
     if (estilo[0] == 'r') {
@@ -839,7 +865,9 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     f.Arriba = arriba;
     f.Lado = lado;
     f.cx = izquierda + lado / 2;
-    f.cy = arriba + (h0 - h2 - notas) / 2;
+    f.cy = arriba + (h0 - h2 - altoNotas) / 2;
+    f.CajaX = caja.X;
+    f.CajaAncho = caja.Ancho;
     f.Radio = lado / 2;
     if (estilo[0] == 'U') {
         f.Radio0 = R(f.Radio * 0.25);
@@ -904,15 +932,22 @@ void EscribirNotasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza&
         l.Fondo = ModoFondo::Opaco;
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = ColorDeFondo(0xFFFFFF);
-        const std::string& t = res.Notas[0];
-        l.TextOut(f.Izquierda + std::max(0, (f.Lado - l.TextWidth(t)) / 2), f.Arriba + f.Lado / 2 - th / 2, t);
+        const std::vector<std::string> lineas = PartirEnLineas(l, res.Notas[0], f.Lado);
+        int y = f.Arriba + f.Lado / 2 - int(lineas.size()) * th / 2;
+        for (const std::string& t : lineas) {
+            l.TextOut(f.Izquierda + std::max(0, (f.Lado - l.TextWidth(t)) / 2), y, t);
+            y += th;
+        }
         l.Fondo = fondo;
         l.Brush = brocha;
         primera = 1;
     }
-    const int y0 = f.Rectangular() ? f.Arriba + f.Lado + 4 * th + 6 : f.cy + f.Lado / 2 + 2;
+    int y = f.Rectangular() ? f.Arriba + f.Lado + 4 * th + 6 : f.cy + f.Lado / 2 + 2;
     for (std::size_t i = primera; i < res.Notas.size(); ++i)
-        l.TextOut(f.Izquierda, y0 + int(i - primera) * (th + 2), res.Notas[i]);
+        for (const std::string& t : PartirEnLineas(l, res.Notas[i], f.CajaAncho)) {
+            l.TextOut(f.CajaX, y, t);
+            y += th + 2;
+        }
     l.Font = fuente;
 }
 
@@ -1185,8 +1220,8 @@ std::unique_ptr<EscritorArchivoSeguro> SerieRegularDanza(TAjustesDanza& a) {
 // The figure before its samples: the layout, the grid, the header and the
 // scales; then the markers' face.
 TFiguraDanza PrepararFiguraDanza(Lienzo& l, const TAjustesDanza& a, const TResultadoDanza& res,
-                                 const TCajaDanza& caja, bool pantalla, int lineasNotas) {
-    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja, lineasNotas);
+                                 const TCajaDanza& caja, bool pantalla, const std::vector<std::string>& notas) {
+    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja, notas);
     f.ValorMayor = a.ValorMayor;
     f.Enlace = a.Span == 0 ? 0 : (a.L < 0 ? -a.Span : a.Span);
     const int lado = f.Lado;
@@ -1353,28 +1388,29 @@ bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& 
     return true;
 }
 
-// Whether a point of the sample, at either end of the span, has no
-// position there: far from the present the slow bodies' series give none,
-// so the run may leave samples out, and the note that says how many needs
-// its line under the figure.
-bool ExtremosSinPosicion(const TAjustesDanza& a, const TResultadoDanza& res, TCarta& carta) {
+// The points of the sample that have no position at either end of the span:
+// far from the present the slow bodies' series give none, so the run may
+// leave samples out, and the note that says how many needs its room under
+// the figure.
+std::vector<std::string> ExtremosSinPosicion(const TAjustesDanza& a, const TResultadoDanza& res, TCarta& carta) {
     std::vector<std::string> faltan;
     TMuestreoDanza m;
     m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
     const TOpcionesCarta antes = OpcionesCarta;
-    bool falta = false;
     for (const double fecha : {a.D1, a.D2}) {
         FijarCoordenadas(a.CoordCalculo);
-        if (!CicloCalculado(a, carta, m, fecha, faltan)) falta = true;
+        CicloCalculado(a, carta, m, fecha, faltan);
         carta.FijarFecha(fecha);
         FijarCoordenadas(a.CoordPresentacion);
         double v = 0, lat = 0, dist = 1;
-        if (!PosicionCalculada(carta, OpcionesCarta, res.CodigoX, v, lat, dist)) falta = true;
+        if (!PosicionCalculada(carta, OpcionesCarta, res.CodigoX, v, lat, dist)) faltan.push_back(res.CodigoX);
         for (const std::string& c : {res.CodigoY, res.CodigoColor})
-            if (c != "T" && !ValorCalculado(carta, c, v)) falta = true;
+            if (c != "T" && !ValorCalculado(carta, c, v)) faltan.push_back(c);
     }
     OpcionesCarta = antes;
-    return falta;
+    std::sort(faltan.begin(), faltan.end());
+    faltan.erase(std::unique(faltan.begin(), faltan.end()), faltan.end());
+    return faltan;
 }
 
 // Which theory the dates of an orbital search come from: "HyPrecc" takes the
@@ -1400,6 +1436,12 @@ std::string ListaCodigos(const std::vector<std::string>& v) {
     return t;
 }
 
+// The note of the samples left out where the theory gives no position.
+std::string NotaSinPosicionDanza(long long fuera, long long fechas, const std::vector<std::string>& codigos) {
+    return "Se dejan fuera " + std::to_string(fuera) + " de " + std::to_string(fechas) + " muestras: " +
+           std::string("la teoría de la carta no da la posición de "_cp) + ListaCodigos(codigos) + " en sus fechas.";
+}
+
 // The notes after the sampling: with no sample at all, why (it comes first,
 // for the middle of the figure); samples left out, how many and of which
 // points.
@@ -1417,15 +1459,18 @@ void NotasMuestreoDanza(TResultadoDanza& res, const TAjustesDanza& a, double d1P
                  " fechas.";
         else if (a.DesdeArchivo)
             t += "ninguna fecha de \"" + a.Codigo.substr(1) + "\" cae" + entre;
-        else
-            t += "ninguna fecha del ciclo " + a.Codigo + " cae" + entre;
+        else {
+            // A conjunction under another harmonic meets far less (or more) often: said.
+            const bool conjuncion = a.Codigo[0] != '/' && !a.Codigo.starts_with("cG");
+            const std::string armonico =
+                conjuncion && ArmonicoActual != 1 ? " con armonico=" + Recortar(Formato("%g", ArmonicoActual)) : "";
+            t += "ninguna fecha del ciclo " + a.Codigo + armonico + " cae" + entre;
+        }
         res.Notas.insert(res.Notas.begin(), t);
         return;
     }
     const int fechas = res.Muestras + res.SinPosicion + res.BusquedasSinFecha;
-    if (res.SinPosicion > 0)
-        res.Notas.push_back("Se dejan fuera " + std::to_string(res.SinPosicion) + " de " + std::to_string(fechas) +
-                            " muestras: " + sinPosicion + ListaCodigos(res.CodigosSinPosicion) + " en sus fechas.");
+    if (res.SinPosicion > 0) res.Notas.push_back(NotaSinPosicionDanza(res.SinPosicion, fechas, res.CodigosSinPosicion));
     if (res.BusquedasSinFecha > 0)
         res.Notas.push_back("Se dejan fuera " + std::to_string(res.BusquedasSinFecha) + " de " +
                             std::to_string(fechas) + " muestras: su búsqueda de "_cp + a.Codigo + " no halló "_cp +
@@ -1603,10 +1648,17 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     const ModoFondo fondoGuardado = l.Fondo;
     l.Fondo = ModoFondo::Transparente;
     const TCajaDanza caja{izquierda, arriba, ancho, alto};
-    // The notes known before the sampling, and a line for the samples it may leave out.
+    // The notes known before the sampling, and room for the one of the
+    // samples it may leave out (its counts at their widest).
     if (const std::string t = NotaTeoriaDanza(a.Codigo); !t.empty()) res.Notas.push_back(t);
-    const int lineasNotas = int(res.Notas.size()) + (ExtremosSinPosicion(a, res, *carta) ? 1 : 0);
-    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla, lineasNotas);
+    std::vector<std::string> notasPrevistas = res.Notas;
+    if (const auto faltan = ExtremosSinPosicion(a, res, *carta); !faltan.empty()) {
+        const long long mayor = a.DesdeArchivo ? (long long)a.Archivo.size()
+                                               : FechasCalculadasDanza(a.Codigo, a.D1, a.D2, a.Dt,
+                                                                       HelioDeRespuesta(a.CoordCalculo) != 0);
+        notasPrevistas.push_back(NotaSinPosicionDanza(mayor, mayor, faltan));
+    }
+    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla, notasPrevistas);
     const TLimitesDanza lim = LimitesDanza(a.Estilo[1], a.g);
 
     // The samples go to their file as they come; it replaces the old one

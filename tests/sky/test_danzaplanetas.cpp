@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <set>
 
 #include "astronomy/busquedas.h"
@@ -15,6 +16,7 @@
 #include "astronomy/expresionespunto.h"
 #include "astronomy/ciclos.h"
 #include "astronomy/graficosestadistica2d.h"
+#include "astronomy/vsop87.h"
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
@@ -117,6 +119,57 @@ TEST(DanzaAjustes, SerieRegular) {
     ASSERT_EQ(m.size(), 53u);
     EXPECT_NEAR(m[52].Fecha - m[0].Fecha, 364.0, 1e-6);
     EXPECT_DOUBLE_EQ(m[10].Valor, 1.0);
+}
+
+// A series code reads its date as every date field does, "d/m/a" or "d-m-a"
+// (a time "h:m:s/" may go before it); a date, a step or a count it cannot
+// read is refused by name, with the form it takes, never run as another.
+TEST(DanzaAjustes, SerieRegularFormasYRechazos) {
+    const double d2000 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const struct {
+        const char* codigo;
+        double inicio, paso;
+        long long cuenta;
+    } leidos[] = {
+        {"=1/1/2000+1x12", d2000, 1, 12},
+        {"=1-1-2000+1x12", d2000, 1, 12},
+        {"=12:00:00/1/1/2000+0.5x3", d2000 + 0.5, 0.5, 3},
+        {"=6:00/1-1-2000+2", d2000 + 0.25, 2, 10},
+        {"=1/1/-500x4", FechaANumeroDia(-500, 1, 1, 0, 0, 0), 1, 4},
+        {"=29/2/2000+7", FechaANumeroDia(2000, 2, 29, 0, 0, 0), 7, 10},
+    };
+    for (const auto& c : leidos) {
+        const TSerieRegular s = LeerSerieRegular(c.codigo);
+        EXPECT_NEAR(s.Inicio, c.inicio, 1e-9) << c.codigo;
+        EXPECT_DOUBLE_EQ(s.Paso, c.paso) << c.codigo;
+        EXPECT_EQ(s.Cuenta, c.cuenta) << c.codigo;
+    }
+    const std::pair<const char*, const char*> rechazos[] = {
+        {"=1/13/2000+1x12", "la fecha \"1/13/2000\" no es una fecha v\xE1lida"},
+        {"=30/2/2000+1x12", "la fecha \"30/2/2000\" no es una fecha v\xE1lida"},
+        {"=2000+1x12", "la fecha \"2000\" no es una fecha v\xE1lida"},
+        {"=25:00/1/1/2000+1x12", "la fecha \"25:00/1/1/2000\" no es una fecha v\xE1lida"},
+        {"=1/1/2000+ax5", "el paso \"a\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+x5", "el paso \"\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+0x5", "el paso \"0\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+-7x5", "el paso \"-7\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+1x1O", "la cuenta \"1O\" no es un n\xFAmero entero"},
+        {"=1/1/2000+1x2.5", "la cuenta \"2.5\" no es un n\xFAmero entero"},
+        {"=1/1/2000+1x", "la cuenta \"\" no es un n\xFAmero entero"},
+    };
+    for (const auto& [codigo, motivo] : rechazos) {
+        try {
+            LeerSerieRegular(codigo);
+            ADD_FAILURE() << codigo;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("waltz: \"Ciclos de\" vale \"") + codigo + "\": " + motivo +
+                                                 "; escriba =d/m/a+paso x cuenta, p. ej. \"=1/1/2000+7x53\".");
+        }
+    }
+    // Its last date is written as a date of the calendar.
+    EXPECT_EQ(RechazoSerieRegular(LeerSerieRegular("=1/1/199999+1000x600")),
+              "waltz: \"Ciclos de (a\xF1o de la \xFAltima fecha)\" vale 201639; el m\xE1ximo es 200000.");
+    EXPECT_EQ(RechazoSerieRegular(LeerSerieRegular("=1/1/199999+1x300")), "");
 }
 
 TEST(DanzaArchivos, TipoPorNombre) {
@@ -335,6 +388,207 @@ TEST_F(DanzaPlanetas, HojaProponeElCodigoEnteroDelDiseno) {
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(Valor(vistas[0], "1"), "/-l");
     EXPECT_EQ(r.Ciclos, "/-l");
+}
+
+// The sheet keeps what was typed while the same design is drawn again
+// ("Calcular"): the code and the dates typed run again and are what the
+// sheet offers; the design edited offers its own values again.
+TEST_F(DanzaPlanetas, HojaConservaLoTecleadoMientrasElDisenoNoCambia) {
+    const std::map<std::string, std::string> tecleado = {{"1", "cG"}, {"7", "1/1/2001"}, {"8", "+20"}};
+    auto r = Dibujar("eG:j:T:T", "rtr", "1/1/1950", "+a60", 1, tecleado);
+    EXPECT_EQ(r.Ciclos, "cG");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        vistas.clear();
+        r = Dibujar("eG:j:T:T", "rtr", "1/1/1950", "+a60", 1);
+        ASSERT_EQ(vistas.size(), 1u);
+        for (const auto& [clave, valor] : tecleado) EXPECT_EQ(Valor(vistas[0], clave), valor) << clave;
+        EXPECT_EQ(r.Ciclos, "cG");
+        EXPECT_NEAR(r.D1, FechaANumeroDia(2001, 1, 1, 0, 0, 0), 1e-9);
+        EXPECT_NEAR(r.D2 - r.D1, 20, 1e-9);
+        EXPECT_EQ(r.Muestras, 20);
+    }
+    EXPECT_NE(Trabajo("dance.mod").find("8=+20"), std::string::npos);
+    // The design's last date edited: the design's values come back.
+    vistas.clear();
+    r = Dibujar("eG:j:T:T", "rtr", "1/1/1950", "+a61", 1);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(Valor(vistas[0], "1"), "eG");
+    EXPECT_EQ(Valor(vistas[0], "7"), "1/1/1950");
+    EXPECT_EQ(Valor(vistas[0], "8"), "+a61");
+    EXPECT_EQ(r.Ciclos, "eG");
+}
+
+// Answers that leave no date to sample are refused by name with the range
+// before anything is drawn or written: a span of no more than 0.4 x "Mínimo
+// dt", a last date before the first, a passage search of a body that has
+// none. A run that finds no date in its span says so in the empty figure.
+TEST_F(DanzaPlanetas, DanzasSinFechasSeRehusanODicenPorQue) {
+    const struct {
+        const char* ciclos;
+        const char* ultima;
+        double dt;
+        const char* mensaje;
+    } rechazos[] = {
+        {"cG:j:e:T", "+a0.0001", 1,
+         "waltz: \"Ultima Fecha\" vale \"+a0.0001\", 0.03652422 d\xED" "as desde \"Primera Fecha\", en los que no cae "
+         "ninguna fecha; el lapso ha de pasar de 0.4 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"eG:j:e:T", "+1e-9", 300,
+         "waltz: \"Ultima Fecha\" vale \"+1e-9\", * d\xED" "as desde \"Primera Fecha\", en los que no cae ninguna "
+         "fecha; el lapso ha de pasar de 120 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"eG:j:e:T", "+a1e-300", 1,
+         "waltz: \"Ultima Fecha\" vale \"+a1e-300\", * d\xED" "as desde \"Primera Fecha\", en los que no cae "
+         "ninguna fecha; el lapso ha de pasar de 0.4 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"cG:j:e:T", "1/1/1990", 1,
+         "waltz: \"Ultima Fecha\" vale \"1/1/1990\", -3652 d\xED" "as desde \"Primera Fecha\", en los que no cae ninguna "
+         "fecha; el lapso ha de pasar de 0.4 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"/+n:j:e:T", "+a50", 1,
+         "waltz: \"Ultima Fecha\" vale \"+a50\", 18262.11 d\xED" "as desde \"Primera Fecha\", en los que no cae ninguna "
+         "fecha; el lapso ha de pasar de 29899.95 d\xED" "as (medio periodo de n)."},
+        {"/<e:j:e:T", "+a10", 1,
+         "waltz: \"Ciclos de\" vale \"/<e\": los pasos por la ecl\xEDptica (\"<\", \">\") se buscan para l, h, v, m, "
+         "j, s, u, n y p."},
+        {">x:j:e:T", "+a10", 1,
+         "waltz: \"Ciclos de\" vale \"/>x\": los pasos por la ecl\xEDptica (\"<\", \">\") se buscan para l, h, v, m, "
+         "j, s, u, n y p."},
+        {"/+G:j:e:T", "+a10", 1,
+         "waltz: \"Ciclos de\" vale \"/+G\": el perihelio y el afelio (\"+\", \"-\") se buscan para l, h, v, e, m, "
+         "j, s, u, n y p."},
+    };
+    for (const auto& c : rechazos) {
+        SCOPED_TRACE(std::string(c.ciclos) + " " + c.ultima);
+        Escribir("__Dance.dat", "muestras anteriores\r\n");
+        l_.Limpiar();
+        try {
+            Dibujar(c.ciclos, "Ubr", "1/1/2000", c.ultima, c.dt);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            // "*": a span left to the rounding of the day numbers.
+            const std::string m = e.what(), esperado = c.mensaje;
+            const std::size_t asterisco = esperado.find('*');
+            if (asterisco == std::string::npos) {
+                EXPECT_EQ(m, esperado);
+            } else {
+                EXPECT_EQ(m.substr(0, asterisco), esperado.substr(0, asterisco)) << m;
+                EXPECT_TRUE(m.ends_with(esperado.substr(asterisco + 1))) << m;
+            }
+        }
+        EXPECT_TRUE(l_.Llamadas.empty());
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    }
+    // Drawn, and the empty figure says why: the Sun's passages under a
+    // harmonic of 1e-9 meet once in ages; a file's dates all before the span.
+    const double armonico = ArmonicoActual;
+    ArmonicoActual = 1e-9;
+    l_.Limpiar();
+    auto r = Dibujar("eG:j:e:T", "Ubr", "1/1/2000", "+a10", 1);
+    ArmonicoActual = armonico;
+    EXPECT_EQ(r.Muestras, 0);
+    EXPECT_TRUE(HayTexto("Ninguna muestra: ninguna fecha del ciclo eG con armonico=1e-09 cae entre 1/1/2000 y "))
+        << ::testing::PrintToString(l_.Textos());
+    Escribir("DAYSSNK.DAT", "19900301xxxxxxxxxx  112\r\n19900302xxxxxxxxxx  113\r\n");
+    l_.Limpiar();
+    r = Dibujar("", "Ubr", "1/1/2000", "+20", 1, {{"1", "@DAYSSNK.DAT"}});
+    EXPECT_EQ(r.Muestras, 0);
+    EXPECT_TRUE(HayTexto("Ninguna muestra: ninguna fecha de \"DAYSSNK.DAT\" cae entre 1/1/2000 y 21/1/2000."))
+        << ::testing::PrintToString(l_.Textos());
+}
+
+// Far from the present the chart's theory gives Jupiter no position: over
+// Neptune's perihelia from 120 000 years ago the samples there are left out
+// and counted in a note under the figure, never drawn at 0 degrees; the
+// dates still give Neptune's period. Where the searched body itself has no
+// position (Jupiter's own perihelia) the search's dates are left out too and
+// the run walks on to where it has one. A note says which theory the
+// searches use, with "HyPrecc" and without.
+TEST_F(DanzaPlanetas, MuestrasFueraDeLaTeoriaSeDejanFueraYSeCuentan) {
+    auto r = Dibujar("/+n:j:T:T", "Ubr", "1/1/-120000", "+a125000", 1);
+    EXPECT_GT(r.SinPosicion, 20);
+    EXPECT_GT(r.Muestras, 20);
+    EXPECT_EQ(r.CodigosSinPosicion, std::vector<std::string>{"j"});
+    EXPECT_NEAR(r.IntervaloMedio, PeriodoDeCuerpo("n"), 0.03 * PeriodoDeCuerpo("n"));
+    const auto lineas = DividirLineas(Trabajo("__Dance.dat"));
+    EXPECT_EQ(lineas.size(), std::size_t(r.Muestras));
+    for (const std::string& l : lineas) EXPECT_EQ(l.find("    0.000    0.000          1.0"), std::string::npos) << l;
+    const std::string nota = "Se dejan fuera " + std::to_string(r.SinPosicion) + " de " +
+                             std::to_string(r.SinPosicion + r.Muestras) +
+                             " muestras: la teor\xED" "a de la carta no da la posici\xF3n de j en sus fechas.";
+    EXPECT_TRUE(HayTexto(nota)) << ::testing::PrintToString(l_.Textos());
+    EXPECT_TRUE(HayTexto("Fechas de /+n: teor\xED" "a de la carta (con HyPrecc, serie VSOP87 completa)."));
+
+    r = Dibujar("/+j:e:T:T", "Ubr", "1/1/-100000", "+a20000", 1);
+    EXPECT_GT(r.SinPosicion, 20);
+    EXPECT_GT(r.Muestras, 100);
+    EXPECT_EQ(r.CodigosSinPosicion, std::vector<std::string>{"j"});
+
+    // "HyPrecc": the complete planetary series when its file is there, else the chart's theory.
+    AltaPrecision = true;
+    l_.Limpiar();
+    Dibujar("/+n:j:T:T", "Ubr", "1/1/2000", "+a400", 1);
+    EXPECT_TRUE(HayTexto("Fechas de /+n: teor\xED" "a de la carta (HyPrecc sin \"vsop.olq\")."));
+    l_.Limpiar();
+    Dibujar("/+p:j:T:T", "Ubr", "1/1/2000", "+a600", 1);
+    EXPECT_TRUE(HayTexto("Fechas de /+p: teor\xED" "a de la carta (la serie VSOP87 de HyPrecc no trae p)."));
+    CopiarEnviado("vsop.olq", "vsop.olq");
+    LiberarVsop();
+    l_.Limpiar();
+    Dibujar("/+n:j:T:T", "Ubr", "1/1/2000", "+a400", 1);
+    EXPECT_TRUE(HayTexto("Fechas de /+n: serie VSOP87 completa (HyPrecc)."));
+    LiberarVsop();
+    AltaPrecision = false;
+}
+
+// The notes stand under the figure, inside the element's box and clear of
+// everything else drawn, in any box and style (seeded boxes): Neptune's
+// perihelia over Pluto's longitude from 45 000 years ago give the theory's
+// note and the one of the samples left out.
+TEST_F(DanzaPlanetas, NotasBajoLaFiguraEnCualquierCaja) {
+    std::mt19937 azar(20261217);
+    const char* estilos[] = {"Ubr", "rbr", "ubr", "Wgx", "rtr", "U-r"};
+    for (int k = 0; k < 12; ++k) {
+        const int ancho = std::uniform_int_distribution<int>(220, 1100)(azar);
+        const int alto = std::uniform_int_distribution<int>(220, 1100)(azar);
+        const std::string estilo = estilos[k % 6];
+        SCOPED_TRACE(std::to_string(ancho) + " x " + std::to_string(alto) + " " + estilo);
+        LienzoGrabador l(ancho + 40, alto + 40);
+        TDispositivo d = Dispositivo(l, ancho + 40, alto + 40);
+        guion.push_back({});
+        const auto r = DibujarDanzaPlanetas("/+n:p:e:T", estilo, "1/1/-45000", "+a20000", 1, 20, 20, ancho, alto, d, false);
+        ASSERT_GT(r.SinPosicion, 0);
+        ASSERT_EQ(r.Notas.size(), 2u);
+        // The notes are drawn last, broken into lines: the last texts that make them up.
+        std::string todas;
+        for (const std::string& n : r.Notas) todas += (todas.empty() ? "" : " ") + n;
+        std::size_t primera = l.Llamadas.size();
+        std::string juntas;
+        while (primera > 0 && juntas.size() < todas.size()) {
+            --primera;
+            const LlamadaLienzo& c = l.Llamadas[primera];
+            if (c.Op == "TextOut") juntas = juntas.empty() ? c.Texto : c.Texto + " " + juntas;
+        }
+        ASSERT_EQ(juntas, todas);
+        int abajoFigura = 0;
+        for (std::size_t i = 0; i < primera; ++i) {
+            const LlamadaLienzo& c = l.Llamadas[i];
+            if (c.Op == "TextOut") abajoFigura = std::max(abajoFigura, c.Args[1] + l.AlturaFuente(c.Font));
+            if (c.Op == "Ellipse" || c.Op == "Rectangle" || c.Op == "FillRect") abajoFigura = std::max(abajoFigura, c.Args[3]);
+            if (c.Op == "LineTo") abajoFigura = std::max({abajoFigura, c.Args[1], c.Desde.y});
+        }
+        int y = -1;
+        for (std::size_t i = primera; i < l.Llamadas.size(); ++i) {
+            const LlamadaLienzo* n = &l.Llamadas[i];
+            if (n->Op != "TextOut") continue;
+            const int th = l.AlturaFuente(n->Font);
+            EXPECT_GE(th, 9);
+            EXPECT_GE(n->Args[1], abajoFigura) << n->Texto;
+            EXPECT_GE(n->Args[1], y) << n->Texto;  // one under the other
+            y = n->Args[1] + th;
+            EXPECT_LE(y, 20 + alto) << n->Texto;
+            EXPECT_GE(n->Args[0], 20);
+            l.Font = n->Font;  // measured in the face it was drawn in
+            EXPECT_LE(n->Args[0] + l.TextWidth(n->Texto), 20 + ancho) << n->Texto;
+        }
+    }
 }
 
 // A last date that holds no span is refused before any file is written.
