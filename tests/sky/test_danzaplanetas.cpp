@@ -1235,12 +1235,19 @@ TEST_F(DanzaPlanetas, Imagenes) {
         const char* estilo;
         const char* d2;
         std::map<std::string, std::string> resp;
+        const char* d1 = "1/1/1950";
+        double dt = 300;
     } casos[] = {
         {"danza_Ubr.png", "eG:j:T:T", "Ubr", "+a60", {{"11", "g"}}},
         {"danza_rtr.png", "eG:j:T:T", "rtr", "+a30", {{"11", "g"}}},
         {"danza_enlace12.png", "em:e:T:T|12", "Ubr", "+a60", {{"11", "g"}}},
         {"danza_rr_mapa.png", "@A:j//100:e:T", "r/r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
         {"danza_r_espectro.png", "@A:e//20:j:T", "r\\r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
+        // Far from the present: the samples without Jupiter's position left out, and the notes under the figure.
+        {"danza_fuera_de_teoria.png", "/+n:j:T:T|0", "Ubr", "+a125000", {}, "1/1/-120000", 1},
+        {"danza_fuera_de_teoria_rbr.png", "/+n:j:T:T|0", "rbr", "+a125000", {}, "1/1/-120000", 1},
+        // No date of the file in the span: said in the empty figure.
+        {"danza_sin_muestras.png", "@A:j:e:T|0", "Ubr", "+a10", {{"1", "@AA_DAYS.TXT"}}, "1/1/2100", 1},
     };
     for (const auto& c : casos) {
         auto imagen = CrearLienzoImagen(900, 900, 96);
@@ -1251,7 +1258,7 @@ TEST_F(DanzaPlanetas, Imagenes) {
         d.Lienzo = &copia;
         d.ModoColor = 2;
         guion.push_back({c.resp});
-        DibujarDanzaPlanetas(c.ciclos, c.estilo, "1/1/1950", c.d2, 300, 20, 20, 860, 860, d, false);
+        DibujarDanzaPlanetas(c.ciclos, c.estilo, c.d1, c.d2, c.dt, 20, 20, 860, 860, d, false);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()})) << c.archivo;
         EXPECT_TRUE(imagen->GuardarPNG(CarpetaImagenes() + "/" + c.archivo));
     }
