@@ -39,6 +39,7 @@
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/lecturabloques.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 #include "signal/rejilla.h"
 #include "signal/informes2d.h"
@@ -514,28 +515,6 @@ void FijarFuente(Lienzo& l, const std::string& cara, double altura, bool negrita
     l.Font.Escapamiento = 0;
 }
 
-// A text broken at blanks into lines no wider than `ancho` on the canvas's
-// face (a word wider than that stands alone on its line).
-std::vector<std::string> PartirEnLineas(Lienzo& l, const std::string& texto, int ancho) {
-    std::vector<std::string> lineas;
-    std::string linea;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        const std::size_t fin = std::min(texto.find(' ', i), texto.size());
-        const std::string palabra = texto.substr(i, fin - i);
-        const std::string prueba = linea.empty() ? palabra : linea + " " + palabra;
-        if (!linea.empty() && l.TextWidth(prueba) > ancho) {
-            lineas.push_back(linea);
-            linea = palabra;
-        } else {
-            linea = prueba;
-        }
-        i = fin + 1;
-    }
-    if (!linea.empty()) lineas.push_back(linea);
-    return lineas;
-}
-
 // What a quantity code names, for the keys and axis names: "T" the time
 // through the date range; a body's letter its name; any other code itself.
 std::string NombreCantidad(const std::string& codigo) {
@@ -849,7 +828,7 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     if (!notas.empty()) {
         FijarFuente(l, "Arial", std::max(1, std::min(ancho, alto)) * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
         std::size_t lineas = 0;
-        for (const std::string& t : notas) lineas += PartirEnLineas(l, t, ancho).size();
+        for (const std::string& t : notas) lineas += RenglonesQueCaben(l, t, ancho).size();
         altoNotas = int(lineas) * (l.TextHeight("M") + 2) + 2;
         alto -= altoNotas;
     }
@@ -932,7 +911,7 @@ void EscribirNotasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza&
         l.Fondo = ModoFondo::Opaco;
         l.Brush.Estilo = EstiloBrocha::Solida;
         l.Brush.Color = ColorDeFondo(0xFFFFFF);
-        const std::vector<std::string> lineas = PartirEnLineas(l, res.Notas[0], f.Lado);
+        const std::vector<std::string> lineas = RenglonesQueCaben(l, res.Notas[0], f.Lado);
         int y = f.Arriba + f.Lado / 2 - int(lineas.size()) * th / 2;
         for (const std::string& t : lineas) {
             l.TextOut(f.Izquierda + std::max(0, (f.Lado - l.TextWidth(t)) / 2), y, t);
@@ -944,7 +923,7 @@ void EscribirNotasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza&
     }
     int y = f.Rectangular() ? f.Arriba + f.Lado + 4 * th + 6 : f.cy + f.Lado / 2 + 2;
     for (std::size_t i = primera; i < res.Notas.size(); ++i)
-        for (const std::string& t : PartirEnLineas(l, res.Notas[i], f.CajaAncho)) {
+        for (const std::string& t : RenglonesQueCaben(l, res.Notas[i], f.CajaAncho)) {
             l.TextOut(f.CajaX, y, t);
             y += th + 2;
         }
