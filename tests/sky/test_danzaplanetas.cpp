@@ -354,7 +354,7 @@ TEST_F(DanzaPlanetas, SheetSinArchivoYClaves) {
     EXPECT_EQ(Recortar(*Valor(vistas[0], "9")), "5.00");
 }
 
-// The sheet proposes the design's whole cycles code, at every draw: cut to
+// The sheet proposes the design's whole cycles code, at every draw where none was typed: cut to
 // two characters "/+l" would be Mercury's perihelia and a series no series.
 // A code typed in the sheet is kept by "dance.mod" for a design that gives none.
 TEST_F(DanzaPlanetas, HojaProponeElCodigoEnteroDelDiseno) {
