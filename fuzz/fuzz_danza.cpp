@@ -1,6 +1,7 @@
 // The dance's input records (the four file kinds) and its regular series.
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <filesystem>
 
@@ -41,8 +42,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
             (void)d2;
         } catch (const ErrorLimite&) {
         }
-        const TSerieRegular s = LeerSerieRegular(l);
-        if (s.Cuenta < 2) std::abort();
+        // A series code is read whole or refused by name, never run as another.
+        TSerieRegular s;
+        try {
+            s = LeerSerieRegular(l);
+        } catch (const ErrorLimite& e) {
+            if (std::string(e.what()).rfind("waltz: \"Ciclos de\" vale \"", 0) != 0) FalloFuzz("rechazo sin nombre");
+            continue;
+        }
+        if (s.Cuenta < 2 || !(s.Paso > 0) || !std::isfinite(s.Inicio)) std::abort();
+        {
+            // Its date reads the same with "-" as with "/" between day, month and a year after our era's start.
+            const std::size_t mas = l.find('+'), barra = l.find('/');
+            if (mas != std::string::npos && barra != std::string::npos && barra < mas &&
+                l.find(':') == std::string::npos && l.find('-') == std::string::npos) {
+                std::string guiones = l;
+                for (std::size_t i = 0; i < mas; ++i)
+                    if (guiones[i] == '/') guiones[i] = '-';
+                try {
+                    if (LeerSerieRegular(guiones).Inicio != s.Inicio) FalloFuzz("d-m-a y d/m/a leen fechas distintas");
+                } catch (const ErrorLimite&) {
+                    FalloFuzz("d-m-a rehusada donde d/m/a se lee");
+                }
+            }
+        }
         if (s.Cuenta <= 200 && std::isfinite(s.Inicio) && std::isfinite(s.Paso) && std::fabs(s.Inicio) < 1e7 &&
             std::fabs(s.Paso) < 1e5) {
             // The written dates read back as as many kind-4 records.

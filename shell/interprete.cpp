@@ -582,6 +582,22 @@ void EjecutarOrden(const std::string& orden, TContextoElemento& c) {
 
 void EjecutarOrdenConCartas(const std::string& orden, TContextoElemento& c) {
     const long long cancelaciones = CancelacionesPedidas();
+    // A sheet the command asks and the user cancels draws nothing: the page
+    // stops there and the page shown before comes back, as for a refused
+    // page, without a message (the user asked for it). Whoever cleared the
+    // flag before the page still reads it after.
+    const bool hojaCanceladaAntes = HojaParametrosCancelada;
+    HojaParametrosCancelada = false;
+    struct TrasLaOrden {
+        bool antes;
+        ~TrasLaOrden() {
+            if (HojaParametrosCancelada) {
+                PaginaRechazada = true;
+                EstadoPagina.Parar = true;
+            }
+            HojaParametrosCancelada = HojaParametrosCancelada || antes;
+        }
+    } tras{hojaCanceladaAntes};
     try {
         ModoFicticio = BuscarParametro("allfictitious");
         if (EstadoPagina.CartasViejas) {

@@ -20,6 +20,7 @@
 #include "astronomy/codigospunto.h"
 #include "astronomy/cuerpos.h"
 #include "astronomy/expresionespunto.h"
+#include "astronomy/vsop87.h"
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/glifos.h"
 #include "chartdrawing/trazos.h"
@@ -38,6 +39,7 @@
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/lecturabloques.h"
+#include "platform/renglones.h"
 #include "platform/texto1252.h"
 #include "signal/rejilla.h"
 #include "signal/informes2d.h"
@@ -107,6 +109,17 @@ double FechaFinalDanza(const std::string& respuesta, double& d1) {
     return TextosAFechaSimple(t, "0:00", "0:00", 36600.0);
 }
 
+namespace {
+
+// The refusal of a series code that cannot be read: the code, what in it is
+// wrong, and the form it takes.
+[[noreturn]] void RechazarSerie(const std::string& codigo, const std::string& motivo) {
+    const std::string forma = "; escriba =d/m/a+paso x cuenta, p. ej. \"=1/1/2000+7x53\"."_cp;
+    throw ErrorLimite("waltz: \"Ciclos de\" vale \"" + CortarTexto(codigo, 40) + "\": " + motivo + forma);
+}
+
+}  // namespace
+
 TSerieRegular LeerSerieRegular(const std::string& codigo) {
     std::string t = Recortar(codigo);
     if (!t.empty() && t[0] == '=') t.erase(0, 1);
@@ -118,19 +131,43 @@ TSerieRegular LeerSerieRegular(const std::string& codigo) {
     const std::size_t mas = t.find('+');
     const std::size_t por = t.find('x', mas);
     TSerieRegular s;
-    s.Inicio = TextoFechaHoraAFecha(Recortar(t.substr(0, mas)));
-    s.Paso = TextoAReal(Recortar(t.substr(mas + 1, por - mas - 1)), 1.0);
+    // The date as every other date field takes it, "d/m/a" or "d-m-a", with
+    // an optional time before it ("h:m:s/d/m/a"): read loosely, "1/1/2000"
+    // would be the hour 1 of a date that is none.
+    std::string fecha = Recortar(t.substr(0, mas)), hora;
+    if (const std::size_t barra = fecha.find('/');
+        barra != std::string::npos && fecha.substr(0, barra).find(':') != std::string::npos) {
+        hora = fecha.substr(0, barra);
+        fecha = fecha.substr(barra + 1);
+    }
+    std::int32_t a, m, d, h, mi, se;
+    if (!LeerFechaComprobada(fecha, a, m, d) || !LeerHoraComprobada(hora, h, mi, se))
+        RechazarSerie(codigo, "la fecha \"" + CortarTexto(Recortar(t.substr(0, mas)), 24) + "\" no es una fecha "
+                              "válida"_cp);
+    s.Inicio = FechaANumeroDia(a, m, d, h, mi, se);
+    const std::string paso = Recortar(t.substr(mas + 1, por - mas - 1));
+    bool ok = false;
+    s.Paso = TextoAReal(paso, 1.0, ok);
+    // Dates stepped back, or all on one day, would leave the dance empty.
+    if (!ok || !std::isfinite(s.Paso) || !(s.Paso > 0))
+        RechazarSerie(codigo, "el paso \"" + CortarTexto(paso, 24) + "\" no es un número de días mayor que 0"_cp);
     // Read as a real so that a count past any integer is refused by the
     // bound instead of falling back to the default.
-    bool ok = false;
-    const double cuenta = std::nearbyint(TextoAReal(Recortar(t.substr(por + 1)), 10.0, ok));
-    s.Cuenta = !ok || !std::isfinite(cuenta) ? 10 : static_cast<long long>(std::clamp(cuenta, 2.0, 1e15));
+    const std::string cuenta = Recortar(t.substr(por + 1));
+    const double n = TextoAReal(cuenta, 10.0, ok);
+    if (!ok || !std::isfinite(n) || n != std::nearbyint(n))
+        RechazarSerie(codigo, "la cuenta \"" + CortarTexto(cuenta, 24) + "\" no es un número entero"_cp);
+    s.Cuenta = static_cast<long long>(std::clamp(n, 2.0, 1e15));
     return s;
 }
 
 std::string RechazoSerieRegular(const TSerieRegular& s) {
-    if (s.Cuenta <= LimiteDanzaSerie) return {};
-    return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
+    if (s.Cuenta > LimiteDanzaSerie) return MensajeLimite("waltz", "Ciclos de", double(s.Cuenta), double(LimiteDanzaSerie));
+    // The last date is written as a date: it must be one of the calendar.
+    const double ultima = s.Inicio + double(s.Cuenta - 1) * s.Paso;
+    if (ultima < FechaANumeroDia(AnoMaximoCalendario + 1, 1, 1, 0, 0, 0)) return {};
+    const double anio = std::floor(2000 + (ultima - FechaANumeroDia(2000, 1, 1, 0, 0, 0)) / 365.2425);
+    return MensajeLimite("waltz", "Ciclos de (año de la última fecha)"_cp, anio, AnoMaximoCalendario);
 }
 
 long long FechasCalculadasDanza(const std::string& codigo, double d1, double d2, double dt, bool helio) {
@@ -164,13 +201,16 @@ int PesoBusquedaDanza(const std::string& codigo, bool alta) {
     // longest runs and weigh as those runs measured. The longest run any
     // search allows then takes 2 to 8 s here, room for a slower page or
     // machine (the benchmarks BM_DanzaBusquedaOrbitalPorFecha and
-    // BM_DanzaOrbitalMayorPermitida).
+    // BM_DanzaOrbitalMayorPermitida). A weight is never below the positions
+    // one date computes besides its quantities (the search's, and the body's
+    // at the date found, to tell whether the theory computed it): the Moon's
+    // cheap positions would otherwise let the bound pass its own count.
     static constexpr char cuerpos[] = "lhvemjsunp";
     static constexpr int pesos[2][2][10] = {
         // l    h    v    e    m    j    s    u    n    p
-        {{31,  30,  29,  16,  30,  39,  59,  51,  59,  22},     // "+", "-"
-         {36, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
-        {{ 9,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
+        {{45,  30,  29,  35,  30,  39,  59,  51,  59,  25},     // "+", "-"
+         {45, 251, 255, 283, 269, 236, 363, 332, 342,  38}},   // with "HyPrecc"
+        {{10,  14,  11,   3,  21,  13,  16,  15,  17,  21},     // "<", ">"
          {15,  58,  56,   6,  65, 128,  84,  83,  80,  22}},   // with "HyPrecc"
     };
     const char* c = codigo[2] != '\0' ? std::strchr(cuerpos, codigo[2]) : nullptr;
@@ -240,6 +280,35 @@ std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, 
     return MensajeLimite("waltz", opcion, n, double(LimiteDanzaPosiciones));
 }
 
+std::string RechazoCicloSinFechasDanza(const std::string& codigo, const std::string& ultima, double d1, double d2,
+                                       double dt) {
+    if (codigo.empty() || codigo[0] == '=' || codigo.find('@') != std::string::npos) return {};
+    const bool orbital = codigo.size() >= 2 && codigo[0] == '/' && Signo(codigo[1]);
+    if (orbital) {
+        // Another letter finds no event: every search would come back empty.
+        const bool nodo = codigo[1] == '<' || codigo[1] == '>';
+        const char letra = codigo.size() >= 3 ? codigo[2] : '\0';
+        if (letra == '\0' || !std::strchr(nodo ? "lhvmjsunp" : "lhvemjsunp", letra)) {
+            const std::string cuales = nodo ? "los pasos por la eclíptica (\"<\", \">\") se buscan para l, h, v, m, j, s, u, "
+                                              "n y p"_cp
+                                            : "el perihelio y el afelio (\"+\", \"-\") se buscan para l, h, v, e, m, j, s, "
+                                              "u, n y p"_cp;
+            return "waltz: \"Ciclos de\" vale \"" + CortarTexto(codigo, 40) + "\": " + cuales + ".";
+        }
+    }
+    // The loop computes round(1.25 span / dt) dates: a span of no more than
+    // 0.4 dt computes none, and a last date before the first none either.
+    const double paso = std::fabs(dt) > 0 ? std::fabs(dt) : 1.0;
+    const double lapso = d2 - d1;
+    if (Round(lapso * 1.25 / paso) >= 1) return {};
+    const std::string porque = orbital ? " (medio periodo de " + codigo.substr(2, 1) + ")"
+                                       : std::string(" (0.4 x \"Mínimo dt\")"_cp);
+    const std::string dias = " días"_cp;
+    return "waltz: \"Ultima Fecha\" vale \"" + CortarTexto(ultima, 40) + "\", " + Recortar(Formato("%.10g", lapso)) +
+           dias + " desde \"Primera Fecha\", en los que no cae ninguna fecha; el lapso ha de pasar de " +
+           Recortar(Formato("%.10g", 0.4 * paso)) + dias + porque + ".";
+}
+
 namespace {
 
 std::string LineaFechaRegular(const TSerieRegular& s, long long i) {
@@ -263,13 +332,15 @@ std::string TextoFechasRegulares(const TSerieRegular& s) {
     return t;
 }
 
-void EscribirFechasRegulares(const TSerieRegular& s) {
+std::string EscribirFechasRegulares(const TSerieRegular& s, EscritorArchivoSeguro& salida) {
     if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
-    EscritorArchivoSeguro salida(fs::current_path() / "zil.dan");
     OcultarAlSalir ocultar;
     MostrarProgreso("Danza: escribiendo zil.dan ...");
+    std::string texto;
     for (long long i = 0; i < s.Cuenta; ++i) {
-        salida.Escribir(LineaFechaRegular(s, i));
+        const std::string linea = LineaFechaRegular(s, i);
+        salida.Escribir(linea);
+        texto += linea;
         // A few thousand lines take well under a tenth of a second.
         if (i % 4096 == 4095) {
             AvanzarProgreso(int(100 * (i + 1) / s.Cuenta));
@@ -278,11 +349,12 @@ void EscribirFechasRegulares(const TSerieRegular& s) {
     }
     // Flushing a million lines to the disk can take a second: meanwhile the
     // progress window is still asked, and a press stops the run once the
-    // file is whole.
-    auto cierre = std::async(std::launch::async, [&salida] { return salida.Cerrar(); });
+    // temporary is whole (the old file is still in place).
+    auto cierre = std::async(std::launch::async, [&salida] { return salida.Preparar(); });
     while (cierre.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) ProgresoCancelado();
     if (!cierre.get()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
     if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
+    return texto;
 }
 
 int TipoArchivoDanza(const std::string& nombre) {
@@ -421,6 +493,7 @@ struct TFiguraDanza {
     std::string Estilo;
     int Izquierda = 0, Arriba = 0, Lado = 0, cx = 0, cy = 0;
     int Radio = 0, Radio0 = 0;
+    int CajaX = 0, CajaAncho = 0;  // the element's box across, where the notes run
     double f = 1.0;  // letter factor limited to 1..1.5
     double ValorMayor = -1.0;
     int Enlace = 0;  // signed L, 0 when no links
@@ -733,9 +806,10 @@ struct TCajaDanza {
 // of the width and the height left ("\\" keeps the upper half of the box for
 // it); the rectangular figure leaves room left of it for the Y values and
 // under it for the X values, the axis names and the colour key; "U" leaves
-// the inner quarter of the radius empty.
+// the inner quarter of the radius empty; the lines of `notas` are kept free
+// under it.
 TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResultadoDanza& res, double d1, double d2,
-                              const TCajaDanza& caja) {
+                              const TCajaDanza& caja, const std::vector<std::string>& notas) {
     TFiguraDanza f;
     f.L = &l;
     f.Estilo = estilo;
@@ -747,6 +821,17 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     const int h2 = R(2.0 * l.TextHeight("M"));
     arriba += h2;
     alto -= h2;
+    // The notes' lines under the figure, broken to the box's width, in the
+    // result texts' face (whose size the square's side, at most this
+    // estimate, sets: no smaller face takes more lines or room).
+    int altoNotas = 0;
+    if (!notas.empty()) {
+        FijarFuente(l, "Arial", std::max(1, std::min(ancho, alto)) * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
+        std::size_t lineas = 0;
+        for (const std::string& t : notas) lineas += RenglonesQueCaben(l, t, ancho).size();
+        altoNotas = int(lineas) * (l.TextHeight("M") + 2) + 2;
+        alto -= altoNotas;
+    }
     int lado = std::max(1, std::min(ancho, alto));
     if (estilo[0] == 'r') {
         FijarFuente(l, "Arial", lado * std::clamp(FactorLetras(), 1.0, 1.5) / 75.0, false);
@@ -759,7 +844,9 @@ TFiguraDanza MedirFiguraDanza(Lienzo& l, const std::string& estilo, const TResul
     f.Arriba = arriba;
     f.Lado = lado;
     f.cx = izquierda + lado / 2;
-    f.cy = arriba + (h0 - h2) / 2;
+    f.cy = arriba + (h0 - h2 - altoNotas) / 2;
+    f.CajaX = caja.X;
+    f.CajaAncho = caja.Ancho;
     f.Radio = lado / 2;
     if (estilo[0] == 'U') {
         f.Radio0 = R(f.Radio * 0.25);
@@ -805,6 +892,42 @@ void EscribirTextosResultadoDanza(Lienzo& l, const TFiguraDanza& f, const TResul
     const double alturas[3] = {1.12, 2.12, 3.24};
     for (std::size_t i = 0; i < res.TextosResultado.size() && i < 3; ++i)
         TextoAlineadoDerecha(l, derecha, f.Arriba - R(alturas[i] * h), res.TextosResultado[i]);
+}
+
+// The notes under the figure (under the circle, or under the rectangular
+// figure's axis values, names and colour key), one a line in the result
+// texts' face; with no sample at all, the first note stands in the middle of
+// the empty figure instead, on a white ground.
+void EscribirNotasDanza(Lienzo& l, const TFiguraDanza& f, const TResultadoDanza& res) {
+    if (res.Notas.empty()) return;
+    const TFuente fuente = l.Font;
+    FijarFuente(l, "Arial", f.Lado * f.f / 75.0, false);
+    l.Font.Color = ColorDeDispositivo(0);
+    const int th = l.TextHeight("M");
+    std::size_t primera = 0;
+    if (res.Muestras == 0) {
+        const ModoFondo fondo = l.Fondo;
+        const TBrocha brocha = l.Brush;
+        l.Fondo = ModoFondo::Opaco;
+        l.Brush.Estilo = EstiloBrocha::Solida;
+        l.Brush.Color = ColorDeFondo(0xFFFFFF);
+        const std::vector<std::string> lineas = RenglonesQueCaben(l, res.Notas[0], f.Lado);
+        int y = f.Arriba + f.Lado / 2 - int(lineas.size()) * th / 2;
+        for (const std::string& t : lineas) {
+            l.TextOut(f.Izquierda + std::max(0, (f.Lado - l.TextWidth(t)) / 2), y, t);
+            y += th;
+        }
+        l.Fondo = fondo;
+        l.Brush = brocha;
+        primera = 1;
+    }
+    int y = f.Rectangular() ? f.Arriba + f.Lado + 4 * th + 6 : f.cy + f.Lado / 2 + 2;
+    for (std::size_t i = primera; i < res.Notas.size(); ++i)
+        for (const std::string& t : RenglonesQueCaben(l, res.Notas[i], f.CajaAncho)) {
+            l.TextOut(f.CajaX, y, t);
+            y += th + 2;
+        }
+    l.Font = fuente;
 }
 
 // The density map ("/"), or the spectrum in the box's lower half with its
@@ -872,6 +995,7 @@ std::string LineaMuestra(double s, double x, double xb, double xr) {
 // every later step reads.
 struct TAjustesDanza {
     std::string Codigo, Estilo, EnlaceTexto, CoordCalculo, CoordPresentacion;
+    std::string TextoUltima;  // "Ultima Fecha" as typed
     double D1 = 0, D2 = 0, Dt = 0;
     int g = 128;
     int L = 0;     // the link number as typed, signed
@@ -881,8 +1005,23 @@ struct TAjustesDanza {
     double ValorMayor = -1.0;
 };
 
-// F2 and the sheet of settings, with what the element gives as answers;
-// false when the sheet is cancelled.
+// What a design offered the last time its sheet was accepted, and the
+// answers then. While the same design is drawn again into the same sheet,
+// the sheet shows what was typed, not the design's values once more; another
+// design (or the same one edited) offers its own values again.
+struct TMemoriaHojaDanza {
+    std::string Hoja;  // the sheet file's path
+    std::array<std::string, 13> Ofrecido{}, Respuesta{};  // by key 1..12
+    bool Guardada = false;
+};
+TMemoriaHojaDanza& MemoriaHojaDanza() {
+    static TMemoriaHojaDanza m;
+    return m;
+}
+
+// F2 and the sheet of settings, with what the element gives as answers (or,
+// for the design last accepted, what was typed then); false when the sheet
+// is cancelled.
 bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, const std::string& primera,
                         const std::string& ultima, double pasoMinimo, bool& conArchivo) {
     const std::string antes = ExtraerCampo("|", ciclos, "", 1);
@@ -890,23 +1029,51 @@ bool PreguntarHojaDanza(const std::string& ciclos, const std::string& estilo, co
     std::string campo[5];
     for (int i = 1; i <= 4; ++i) campo[i] = antes.empty() ? "" : ExtraerCampo(":", antes, "", i);
     conArchivo = BuscarParametro("danza=");
-    const std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
-    CargarHojaParametros(hoja.empty() ? "dance.mod" : hoja);
+    std::string hoja = NombreSeguro(Recortar(LeerParametroTexto("danza=", "dance.mod")));
+    if (hoja.empty()) hoja = "dance.mod";
+    CargarHojaParametros(hoja);
     // The whole code of the design: cut to two characters, "/+l" would
     // search Mercury's perihelia ("/+") and a series "=1-1-2000+7x53" be "=1".
-    AnadirPreguntaHoja("Ciclos de", "1", campo[1]);
-    AnadirPreguntaHoja("En eje X", "2", campo[2]);
-    AnadirPreguntaHoja("En eje Y", "3", campo[3]);
-    AnadirPreguntaHoja("Para color", "4", campo[4]);
-    AnadirPreguntaHoja("Enlazar cada", "5", enlaceF2);
-    AnadirPreguntaHoja(EtiquetaEstiloDanza, "6", estilo);
-    AnadirPreguntaHoja("Primera Fecha", "7", primera);
-    AnadirPreguntaHoja("Ultima Fecha", "8", ultima);
-    AnadirPreguntaHoja("Mínimo dt"_cp, "9", pasoMinimo < 0 ? "" : Formato("%8.2f", pasoMinimo));
-    AnadirPreguntaHoja("Letras (x)", "10", Formato("%8.2f", FactorLetras()));
-    AnadirPreguntaHoja("Coordenadas para Cálculo"_cp, "11", "h");
-    AnadirPreguntaHoja("Coord. para Presentación"_cp, "12", "");
-    return EditarHojaParametros("Ajustes de la danza de los planetas", 2);
+    const std::string minimo = "Mínimo dt"_cp, calculo = "Coordenadas para Cálculo"_cp,
+                      presentacion = "Coord. para Presentación"_cp;
+    const std::array<std::pair<std::string, std::string>, 13> preguntas{{
+        {},
+        {"Ciclos de", campo[1]},
+        {"En eje X", campo[2]},
+        {"En eje Y", campo[3]},
+        {"Para color", campo[4]},
+        {"Enlazar cada", enlaceF2},
+        {EtiquetaEstiloDanza, estilo},
+        {"Primera Fecha", primera},
+        {"Ultima Fecha", ultima},
+        {minimo, pasoMinimo < 0 ? "" : Formato("%8.2f", pasoMinimo)},
+        {"Letras (x)", Formato("%8.2f", FactorLetras())},
+        {calculo, "h"},
+        {presentacion, ""},
+    }};
+    TMemoriaHojaDanza& memoria = MemoriaHojaDanza();
+    // A sheet of another working folder is another sheet.
+    const std::string ruta = (fs::current_path() / hoja).string();
+    // The letter factor's default is the last answer itself, not the design's.
+    constexpr std::size_t kLetras = 10;
+    bool mismoDiseno = memoria.Guardada && memoria.Hoja == ruta;
+    for (std::size_t k = 1; k <= 12 && mismoDiseno; ++k)
+        if (k != kLetras && memoria.Ofrecido[k] != preguntas[k].second) mismoDiseno = false;
+    for (std::size_t k = 1; k <= 12; ++k) {
+        const auto& [etiqueta, defecto] = preguntas[k];
+        if (mismoDiseno && k != kLetras)
+            CambiarEnListaParametros(*HojaParametros, etiqueta, std::to_string(k), memoria.Respuesta[k]);
+        else
+            AnadirPreguntaHoja(etiqueta, std::to_string(k), defecto);
+    }
+    if (!EditarHojaParametros("Ajustes de la danza de los planetas", 2)) return false;
+    memoria.Hoja = ruta;
+    for (std::size_t k = 1; k <= 12; ++k) {
+        memoria.Ofrecido[k] = preguntas[k].second;
+        memoria.Respuesta[k] = LeerRespuestaHoja(std::to_string(k));
+    }
+    memoria.Guardada = true;
+    return true;
 }
 
 // The sheet's answers; the quantities' codes and the spectrum's size go to
@@ -927,7 +1094,8 @@ TAjustesDanza LeerRespuestasDanza(TResultadoDanza& res, double pasoMinimo, bool 
     a.EnlaceTexto = Recortar(LeerRespuestaHoja("5")).substr(0, 79);
     a.Estilo = Recortar(LeerRespuestaHoja("6"));
     a.D1 = TextosAFechaSimple(Recortar(LeerRespuestaHoja("7")), "0:00", "0:00", 0.0);
-    a.D2 = FechaFinalDanza(LeerRespuestaHoja("8"), a.D1);
+    a.TextoUltima = Recortar(LeerRespuestaHoja("8"));
+    a.D2 = FechaFinalDanza(a.TextoUltima, a.D1);
     a.Dt = LeerCampoNumerico(LeerRespuestaHoja("9"), CampoPasoDanza(), &pasoMinimo);
     if (a.Dt <= 0) a.Dt = 1.0;
     FactorLetras() = LeerCampoNumerico(LeerRespuestaHoja("10"), CampoLetrasDanza(), &FactorLetras());
@@ -953,22 +1121,21 @@ void NormalizarAjustesDanza(TAjustesDanza& a, const TResultadoDanza& res) {
     if (a.Span >= CapacidadEnlacesDanza)
         throw ErrorLimite("Enlazar cada: el enlace no puede pasar de " +
                                  std::to_string(CapacidadEnlacesDanza - 1) + " muestras");
+    if (const std::string r = RechazoCicloSinFechasDanza(a.Codigo, a.TextoUltima, a.D1, a.D2, a.Dt); !r.empty())
+        throw ErrorLimite(r);
     const int cantidades = 1 + (res.CodigoY != "T") + (res.CodigoColor != "T");
     const bool helio = HelioDeRespuesta(a.CoordCalculo) != 0;
     if (const std::string r = RechazoFechasDanza(a.Codigo, a.D1, a.D2, a.Dt, cantidades, helio); !r.empty())
         throw ErrorLimite(r);
 }
 
-// A regular series ("=...") becomes the file "zil.dan", read as input after.
-void SerieRegularDanza(TAjustesDanza& a) {
-    const TSerieRegular s = LeerSerieRegular(a.Codigo);
-    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
-    a.D1 = s.Inicio;
-    a.Dt = s.Paso;
-    EscribirFechasRegulares(s);
-    a.Codigo = "@zil.dan";
-    a.D2 = a.D1 + double(s.Cuenta - 1) * a.Dt;
-    if (a.Dt == 0) a.Dt = 1.0;
+// The samples of an input file's text, under the progress window already
+// shown: the records fill the gauge's second half.
+std::vector<TMuestraDanza> LeerTextoEntradaDanza(const std::string& nombre, std::string_view texto) {
+    return LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [](double p) {
+        AvanzarProgreso(int(50 + 50 * p));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
+    });
 }
 
 // The samples of an input file. A series of a million dates takes about a
@@ -978,24 +1145,21 @@ std::vector<TMuestraDanza> LeerArchivoEntradaDanza(const std::string& nombre) {
     const fs::path ruta = BuscarArchivo(fs::current_path(), nombre);
     OcultarAlSalir ocultar;
     MostrarProgreso("Danza: leyendo " + nombre + " ...");
-    auto oir = [](double parte) {
-        AvanzarProgreso(int(parte * 100));
-        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
-    };
     std::string texto;
-    const auto bloque = [&oir](std::uintmax_t leidos, std::uintmax_t total) {
-        if (total > 0) oir(0.5 * double(leidos) / double(total));
+    const auto bloque = [](std::uintmax_t leidos, std::uintmax_t total) {
+        if (total == 0) return;
+        AvanzarProgreso(int(50.0 * double(leidos) / double(total)));
+        if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("waltz"));
     };
     if (nombre.empty() || ruta.empty() || !LeerArchivoPorBloques(ruta, texto, bloque))
         throw std::runtime_error("No se puede leer el archivo \"" + nombre + "\"");
-    return LeerArchivoDanza(TipoArchivoDanza(nombre), texto, [&oir](double p) { oir(0.5 + 0.5 * p); });
+    return LeerTextoEntradaDanza(nombre, texto);
 }
 
 // File input ("@name"): the samples, the dates cut to the file's span and
 // the largest value (the scale of the circles of "*").
-void EntradaArchivoDanza(TAjustesDanza& a) {
+void FechasDeArchivoDanza(TAjustesDanza& a) {
     a.DesdeArchivo = true;
-    a.Archivo = LeerArchivoEntradaDanza(NombreSeguro(a.Codigo.substr(1)));
     if (a.Archivo.empty()) return;
     double menor = a.Archivo[0].Fecha, mayor = a.Archivo[0].Fecha;
     for (const auto& m : a.Archivo) {
@@ -1007,11 +1171,36 @@ void EntradaArchivoDanza(TAjustesDanza& a) {
     a.D2 = std::min(a.D2, mayor);
 }
 
+void EntradaArchivoDanza(TAjustesDanza& a) {
+    a.Archivo = LeerArchivoEntradaDanza(NombreSeguro(a.Codigo.substr(1)));
+    FechasDeArchivoDanza(a);
+}
+
+// A regular series ("=...") is the file "zil.dan", read as input. Its dates
+// are sampled from what was written; the file itself is put in place only
+// with "__Dance.dat", when the run ends whole (the writer returned), so that
+// "Cancelar" keeps the files of the last whole run.
+std::unique_ptr<EscritorArchivoSeguro> SerieRegularDanza(TAjustesDanza& a) {
+    const TSerieRegular s = LeerSerieRegular(a.Codigo);
+    if (const std::string r = RechazoSerieRegular(s); !r.empty()) throw ErrorLimite(r);
+    a.D1 = s.Inicio;
+    a.Dt = s.Paso;
+    auto zil = std::make_unique<EscritorArchivoSeguro>(fs::current_path() / "zil.dan");
+    const std::string texto = EscribirFechasRegulares(s, *zil);
+    a.Codigo = "@zil.dan";
+    a.D2 = a.D1 + double(s.Cuenta - 1) * a.Dt;
+    OcultarAlSalir ocultar;
+    MostrarProgreso("Danza: leyendo zil.dan ...");
+    a.Archivo = LeerTextoEntradaDanza("zil.dan", texto);
+    FechasDeArchivoDanza(a);
+    return zil;
+}
+
 // The figure before its samples: the layout, the grid, the header and the
 // scales; then the markers' face.
 TFiguraDanza PrepararFiguraDanza(Lienzo& l, const TAjustesDanza& a, const TResultadoDanza& res,
-                                 const TCajaDanza& caja, bool pantalla) {
-    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja);
+                                 const TCajaDanza& caja, bool pantalla, const std::vector<std::string>& notas) {
+    TFiguraDanza f = MedirFiguraDanza(l, a.Estilo, res, a.D1, a.D2, caja, notas);
     f.ValorMayor = a.ValorMayor;
     f.Enlace = a.Span == 0 ? 0 : (a.L < 0 ? -a.Span : a.Span);
     const int lado = f.Lado;
@@ -1035,6 +1224,9 @@ struct TMuestreoDanza {
     double Valor = -1.0;
     std::size_t SiguienteRegistro = 0;
     bool Orbital = false;
+    // Why the search's date is no sample: the theory gives the bodies no
+    // position there, or a passage search found no passage.
+    enum { Dentro, SinPosicion, SinFecha } Fuera = Dentro;
     std::string Consulta;
     TMatrizNormal mn{};
     TVectorNormal rn{};
@@ -1045,10 +1237,83 @@ struct TMuestreoDanza {
 // Where a date lies in the range, 0..1.
 double FraccionDanza(const TAjustesDanza& a, double dd) { return a.D2 != a.D1 ? (dd - a.D1) / (a.D2 - a.D1) : 0.0; }
 
+// Whether an orbital search of the body takes the complete planetary
+// series: with "HyPrecc", for the planets, when the series file is there.
+bool SerieCompletaDanza(char letra) {
+    return AltaPrecision && letra != '\0' && std::strchr("hvemjsun", letra) != nullptr && CargarVsop();
+}
+
+// Notes a code whose position the chart's theory did not give, once.
+void AnotarSinPosicion(TResultadoDanza& res, const std::string& codigo) {
+    auto& v = res.CodigosSinPosicion;
+    if (std::find(v.begin(), v.end(), codigo) == v.end()) v.push_back(codigo);
+}
+
+// The position of a point code under the options `o`; false when the theory
+// gives none there (far from the present the slow bodies' series give no
+// number) or the code names no point. An empty code, or an expression
+// ("[...]"), is taken as it comes.
+bool PosicionCalculada(TCarta& carta, const TOpcionesCarta& o, const std::string& codigo, double& longitud,
+                       double& latitud, double& distancia) {
+    if (codigo.empty() || codigo.find('[') != std::string::npos) {
+        const TOpcionesCarta antes = OpcionesCarta;
+        OpcionesCarta = o;
+        longitud = Posicion(carta, codigo, latitud, distancia);
+        OpcionesCarta = antes;
+        return true;
+    }
+    TPosicion p;
+    const bool bien = PosicionPorCodigo(carta, o, codigo, p);
+    longitud = bien ? p.Longitud : 0.0;
+    latitud = bien ? p.Latitud : 0.0;
+    distancia = bien ? p.Distancia : 1.0;
+    return bien;
+}
+
+// A Y or colour code as ValorDePunto reads it ("H:" and the like choose the
+// options), with whether the theory computed it.
+bool ValorCalculado(TCarta& carta, const std::string& codigo, double& valor) {
+    const TOpcionesCarta* o = &OpcionesCarta;
+    std::string resto = codigo;
+    if (codigo.size() >= 2 && codigo[1] == ':') {
+        o = codigo[0] == 'H' || codigo[0] == 'h' ? &OpcionesHelio : &OpcionesAlternas;
+        resto = codigo.substr(2, 32);
+    }
+    double lat = 0, dist = 1;
+    return PosicionCalculada(carta, *o, resto, valor, lat, dist);
+}
+
+// Whether the theory its search used computes the cycle's bodies at the date
+// the search found: where it gives no number the search returns a date
+// nobody computed. The complete series of "HyPrecc" give one at any date.
+bool CicloCalculado(const TAjustesDanza& a, TCarta& carta, const TMuestreoDanza& m, double fecha,
+                    std::vector<std::string>& faltan) {
+    if (a.DesdeArchivo || a.Codigo.starts_with("cG") || a.Codigo.size() < 2) return true;
+    double lon = 0, lat = 0, dist = 1;
+    carta.FijarFecha(fecha);
+    if (m.Orbital) {
+        const char letra = a.Codigo[2];
+        if (SerieCompletaDanza(letra)) return true;
+        const bool bien =
+            PosicionCalculada(carta, letra == 'l' ? OpcionesCarta : OpcionesHelio, std::string(1, letra), lon, lat, dist);
+        if (!bien) faltan.push_back(std::string(1, letra));
+        return bien;
+    }
+    bool bien = true;
+    for (const char c : {a.Codigo[0], a.Codigo[1]})
+        if (!PosicionCalculada(carta, OpcionesCarta, std::string(1, c), lon, lat, dist)) {
+            faltan.push_back(std::string(1, c));
+            bien = false;
+        }
+    return bien;
+}
+
 // The next sample date: the file's next record, or the next step, extreme or
 // event the cycles code asks for. False when the samples are over.
-bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& m, int numero, double M) {
+bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& m, int numero, double M,
+                         TResultadoDanza& res) {
     m.Valor = -1.0;
+    m.Fuera = TMuestreoDanza::Dentro;
     if (numero >= 2) m.P = m.D;
     if (a.DesdeArchivo) {
         if (m.SiguienteRegistro >= a.Archivo.size()) return false;
@@ -1059,36 +1324,185 @@ bool SiguienteFechaDanza(const TAjustesDanza& a, TCarta& carta, TMuestreoDanza& 
     }
     if (numero > M) return false;
     FijarCoordenadas(a.CoordCalculo);
-    if (m.Orbital) {
-        m.D += a.Dt;
-        TPosicion pos;
-        BuscarExtremo(m.D, a.Codigo, pos);
-    } else if (a.Codigo.starts_with("cG")) {
+    if (a.Codigo.starts_with("cG") && !m.Orbital) {
         m.D += 1;
         carta.FijarFecha(m.D);
-    } else {
-        carta.FijarFecha(m.D + a.Dt);
-        m.D = BuscarEvento("siguiente", m.Consulta, OpcionesCarta, carta);
+        return true;
     }
+    const double desde = m.D + a.Dt;
+    bool hallada = true;
+    if (m.Orbital) {
+        m.D = desde;
+        TPosicion pos;
+        // A passage of the ecliptic not bracketed is no date (the search
+        // answers day 0).
+        hallada = BuscarExtremo(m.D, a.Codigo, pos) || a.Codigo[1] == '+' || a.Codigo[1] == '-';
+    } else {
+        carta.FijarFecha(desde);
+        bool convergio = false;
+        m.D = BuscarEvento("siguiente", m.Consulta, OpcionesCarta, carta, &convergio);
+        // A search that did not close on a meeting answers its last trial,
+        // which is no meeting; a pair no method moves answers the date it
+        // began from, a date every step.
+        hallada = convergio || m.D == desde;
+        // A meeting past the span ends the run, as the last search of any
+        // run does (a pair that meets once in ages under a tiny harmonic).
+        if (m.D > a.D2) return true;
+    }
+    // Where the theory gives the bodies no position the search returns a
+    // date nobody computed; where it found none, none. The sample is left
+    // out, and the run goes on from where the search began, a step on, as
+    // through any stretch of the span.
+    std::vector<std::string> faltan;
+    if (!hallada) {
+        m.D = desde;
+        m.Fuera = CicloCalculado(a, carta, m, desde, faltan) ? TMuestreoDanza::SinFecha : TMuestreoDanza::SinPosicion;
+    } else if (!CicloCalculado(a, carta, m, m.D, faltan)) {
+        m.D = desde;
+        m.Fuera = TMuestreoDanza::SinPosicion;
+    }
+    // Only a sample in the span is counted with its points.
+    if (m.Fuera == TMuestreoDanza::SinPosicion && m.D >= a.D1 && m.D <= a.D2)
+        for (const std::string& c : faltan) AnotarSinPosicion(res, c);
     return true;
 }
 
-// One sample in range: its date into the sums, its quantities drawn, written
-// to "__Dance.dat" and counted in its density cell.
+// The points of the sample that have no position at either end of the span:
+// far from the present the slow bodies' series give none, so the run may
+// leave samples out, and the note that says how many needs its room under
+// the figure.
+std::vector<std::string> ExtremosSinPosicion(const TAjustesDanza& a, const TResultadoDanza& res, TCarta& carta) {
+    std::vector<std::string> faltan;
+    TMuestreoDanza m;
+    m.Orbital = a.Codigo.size() >= 3 && a.Codigo[0] == '/' && Signo(a.Codigo[1]);
+    const TOpcionesCarta antes = OpcionesCarta;
+    for (const double fecha : {a.D1, a.D2}) {
+        FijarCoordenadas(a.CoordCalculo);
+        CicloCalculado(a, carta, m, fecha, faltan);
+        carta.FijarFecha(fecha);
+        FijarCoordenadas(a.CoordPresentacion);
+        double v = 0, lat = 0, dist = 1;
+        if (!PosicionCalculada(carta, OpcionesCarta, res.CodigoX, v, lat, dist)) faltan.push_back(res.CodigoX);
+        for (const std::string& c : {res.CodigoY, res.CodigoColor})
+            if (c != "T" && !ValorCalculado(carta, c, v)) faltan.push_back(c);
+    }
+    OpcionesCarta = antes;
+    std::sort(faltan.begin(), faltan.end());
+    faltan.erase(std::unique(faltan.begin(), faltan.end()), faltan.end());
+    return faltan;
+}
+
+// Which theory the dates of an orbital search come from: "HyPrecc" takes the
+// complete planetary series for the planets, the chart's theory stays for
+// the Moon and Pluto (and when the series file is missing). Empty for the
+// other modes, which "HyPrecc" does not change.
+std::string NotaTeoriaDanza(const std::string& codigo) {
+    if (!(codigo.size() >= 3 && codigo[0] == '/' && Signo(codigo[1]))) return {};
+    const char letra = codigo[2];
+    const std::string fechas = "Fechas de " + codigo.substr(0, 3) + ": ";
+    const std::string carta = "teoría de la carta"_cp;
+    const bool serie = std::strchr("hvemjsun", letra) != nullptr;
+    if (!AltaPrecision) return fechas + carta + (serie ? " (con HyPrecc, serie VSOP87 completa)." : ".");
+    if (!serie) return fechas + carta + " (la serie VSOP87 de HyPrecc no trae " + std::string(1, letra) + ").";
+    if (!SerieCompletaDanza(letra)) return fechas + carta + " (HyPrecc sin \"vsop.olq\").";
+    return fechas + "serie VSOP87 completa (HyPrecc).";
+}
+
+// The codes of `v` as "a", "a y b", "a, b y c".
+std::string ListaCodigos(const std::vector<std::string>& v) {
+    std::string t;
+    for (std::size_t i = 0; i < v.size(); ++i) t += (i == 0 ? "" : i + 1 == v.size() ? " y " : ", ") + v[i];
+    return t;
+}
+
+// The note of the samples left out where the theory gives no position.
+std::string NotaSinPosicionDanza(long long fuera, long long fechas, const std::vector<std::string>& codigos) {
+    return "Se dejan fuera " + std::to_string(fuera) + " de " + std::to_string(fechas) + " muestras: " +
+           std::string("la teoría de la carta no da la posición de "_cp) + ListaCodigos(codigos) + " en sus fechas.";
+}
+
+// The notes after the sampling: with no sample at all, why (it comes first,
+// for the middle of the figure); samples left out, how many and of which
+// points.
+void NotasMuestreoDanza(TResultadoDanza& res, const TAjustesDanza& a, double d1Pedida, double d2Pedida) {
+    const std::string entre = " entre " + FechaATexto(d1Pedida + 1.0 / 86400) + " y " + FechaATexto(d2Pedida + 1.0 / 86400) + ".";
+    const std::string sinPosicion = "la teoría de la carta no da la posición de "_cp;
+    if (res.Muestras == 0) {
+        std::string t = "Ninguna muestra: ";
+        if (res.BusquedasSinFecha > 0 && res.SinPosicion == 0)
+            t += "la búsqueda de "_cp + a.Codigo + " no halló "_cp +
+                 (a.Codigo[0] == '/' ? "ningún paso"_cp : "ningún encuentro"_cp) + " en sus " +
+                 std::to_string(res.BusquedasSinFecha) + " fechas.";
+        else if (res.SinPosicion > 0)
+            t += sinPosicion + ListaCodigos(res.CodigosSinPosicion) + " en sus " + std::to_string(res.SinPosicion) +
+                 " fechas.";
+        else if (a.DesdeArchivo)
+            t += "ninguna fecha de \"" + a.Codigo.substr(1) + "\" cae" + entre;
+        else {
+            // A conjunction under another harmonic meets far less (or more) often: said.
+            const bool conjuncion = a.Codigo[0] != '/' && !a.Codigo.starts_with("cG");
+            const std::string armonico =
+                conjuncion && ArmonicoActual != 1 ? " con armonico=" + Recortar(Formato("%g", ArmonicoActual)) : "";
+            t += "ninguna fecha del ciclo " + a.Codigo + armonico + " cae" + entre;
+        }
+        res.Notas.insert(res.Notas.begin(), t);
+        return;
+    }
+    const int fechas = res.Muestras + res.SinPosicion + res.BusquedasSinFecha;
+    if (res.SinPosicion > 0) res.Notas.push_back(NotaSinPosicionDanza(res.SinPosicion, fechas, res.CodigosSinPosicion));
+    if (res.BusquedasSinFecha > 0)
+        res.Notas.push_back("Se dejan fuera " + std::to_string(res.BusquedasSinFecha) + " de " +
+                            std::to_string(fechas) + " muestras: su búsqueda de "_cp + a.Codigo + " no halló "_cp +
+                            (a.Codigo[0] == '/' ? "ningún paso."_cp : "ningún encuentro."_cp));
+}
+
+// One sample in range: its date into the sums; its quantities and, when the
+// theory computes them, the sample drawn, written to "__Dance.dat" and
+// counted in its density cell. A date the search did not compute counts in
+// no sum; a sample either way is left out and counted.
 void TomarMuestraDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResultadoDanza& res, TCarta& carta,
                        TEnlacesDanza& enlaces, TCeldasDanza& celdas, const TLimitesDanza& lim,
                        EscritorArchivoSeguro& dat, TMuestreoDanza& m, int numero) {
-    SumarPuntoPolinomio(m.mn, m.rn, 1, m.D / kAnio, numero);
-    ++m.PuntosAjuste;
-    if (m.Q > -1e36) {
-        ++m.nInt;
-        m.SumInt += m.D - m.Q;
-        m.Sum2Int += (m.D - m.Q) * (m.D - m.Q);
+    if (m.Fuera == TMuestreoDanza::SinFecha) {
+        ++res.BusquedasSinFecha;
+        return;
     }
-    m.Q = m.D;
     const double S = m.D;
+    if (m.Fuera == TMuestreoDanza::Dentro) {
+        SumarPuntoPolinomio(m.mn, m.rn, 1, m.D / kAnio, numero);
+        ++m.PuntosAjuste;
+        if (m.Q > -1e36) {
+            ++m.nInt;
+            m.SumInt += m.D - m.Q;
+            m.Sum2Int += (m.D - m.Q) * (m.D - m.Q);
+        }
+        m.Q = m.D;
+    }
     if (m.P >= m.D) m.D = m.P + std::fabs(a.Dt);
     carta.FijarFecha(m.D);
+    FijarCoordenadas(a.CoordPresentacion);
+    bool calculada = m.Fuera == TMuestreoDanza::Dentro;
+    double X = 0, xb = 0, xr = 0, Y = 0, C = 0;
+    if (!PosicionCalculada(carta, OpcionesCarta, res.CodigoX, X, xb, xr)) {
+        AnotarSinPosicion(res, res.CodigoX);
+        calculada = false;
+    }
+    if (res.CodigoY == "T")
+        Y = Normalizar360(FraccionDanza(a, m.D) * 360.0);
+    else if (!ValorCalculado(carta, res.CodigoY, Y)) {
+        AnotarSinPosicion(res, res.CodigoY);
+        calculada = false;
+    }
+    if (res.CodigoColor == "T")
+        C = Normalizar360(FraccionDanza(a, m.D) * 210.0 + 180.0);
+    else if (!ValorCalculado(carta, res.CodigoColor, C)) {
+        AnotarSinPosicion(res, res.CodigoColor);
+        calculada = false;
+    }
+    if (!calculada) {
+        ++res.SinPosicion;
+        return;
+    }
     if (a.Estilo.find('+') != std::string::npos && numero >= 2) {
         const TFuente fm = l.Font;
         l.Font.Nombre = "Courier New";
@@ -1097,13 +1511,6 @@ void TomarMuestraDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResu
                   FechaATexto(m.D) + Formato("%12.2f", m.D) + Formato(" %12.2f", m.P - m.D) + " " + EstadoBusqueda);
         l.Font = fm;
     }
-    FijarCoordenadas(a.CoordPresentacion);
-    double xb = 0, xr = 0;
-    const double X = Posicion(carta, res.CodigoX, xb, xr);
-    const double Y = res.CodigoY == "T" ? Normalizar360(FraccionDanza(a, m.D) * 360.0)
-                                        : ValorDePunto(carta, res.CodigoY);
-    const double C = res.CodigoColor == "T" ? Normalizar360(FraccionDanza(a, m.D) * 210.0 + 180.0)
-                                            : ValorDePunto(carta, res.CodigoColor);
     ++res.Muestras;
     DibujarMuestra(f, enlaces, numero, X, Y, C, m.Valor, m.D);
     dat.Escribir(LineaMuestra(S, X, xb, xr));
@@ -1131,7 +1538,7 @@ void MuestrearDanza(Lienzo& l, TFiguraDanza& f, const TAjustesDanza& a, TResulta
                      : std::string();
     for (int numero = 1;; ++numero) {
         if (!a.DesdeArchivo && numero > tope) break;
-        if (!SiguienteFechaDanza(a, carta, m, numero, M)) break;
+        if (!SiguienteFechaDanza(a, carta, m, numero, M, res)) break;
         if (m.D >= a.D1 && m.D <= a.D2) TomarMuestraDanza(l, f, a, res, carta, enlaces, celdas, lim, dat, m, numero);
         const double hecho = a.DesdeArchivo ? double(m.SiguienteRegistro) / double(a.Archivo.size())
                                             : FraccionDanza(a, m.D);
@@ -1195,8 +1602,16 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     if (!PreguntarHojaDanza(ciclos, estilo, primera, ultima, pasoMinimo, conArchivo)) return res;
     TAjustesDanza a = LeerRespuestasDanza(res, pasoMinimo, conArchivo);
     NormalizarAjustesDanza(a, res);
-    if (!a.Codigo.empty() && a.Codigo[0] == '=') SerieRegularDanza(a);
-    if (a.Codigo.find('@') != std::string::npos) EntradaArchivoDanza(a);
+    std::unique_ptr<EscritorArchivoSeguro> zil;
+    // The dates asked for, before a file cuts them to its own.
+    double d1Pedida = a.D1, d2Pedida = a.D2;
+    if (!a.Codigo.empty() && a.Codigo[0] == '=') {
+        zil = SerieRegularDanza(a);
+        d1Pedida = a.D1;
+        d2Pedida = a.D2;
+    } else if (a.Codigo.find('@') != std::string::npos) {
+        EntradaArchivoDanza(a);
+    }
     res.D1 = a.D1;
     res.D2 = a.D2;
     res.Dt = a.Dt;
@@ -1212,7 +1627,17 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     const ModoFondo fondoGuardado = l.Fondo;
     l.Fondo = ModoFondo::Transparente;
     const TCajaDanza caja{izquierda, arriba, ancho, alto};
-    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla);
+    // The notes known before the sampling, and room for the one of the
+    // samples it may leave out (its counts at their widest).
+    if (const std::string t = NotaTeoriaDanza(a.Codigo); !t.empty()) res.Notas.push_back(t);
+    std::vector<std::string> notasPrevistas = res.Notas;
+    if (const auto faltan = ExtremosSinPosicion(a, res, *carta); !faltan.empty()) {
+        const long long mayor = a.DesdeArchivo ? (long long)a.Archivo.size()
+                                               : FechasCalculadasDanza(a.Codigo, a.D1, a.D2, a.Dt,
+                                                                       HelioDeRespuesta(a.CoordCalculo) != 0);
+        notasPrevistas.push_back(NotaSinPosicionDanza(mayor, mayor, faltan));
+    }
+    TFiguraDanza f = PrepararFiguraDanza(l, a, res, caja, pantalla, notasPrevistas);
     const TLimitesDanza lim = LimitesDanza(a.Estilo[1], a.g);
 
     // The samples go to their file as they come; it replaces the old one
@@ -1222,13 +1647,18 @@ TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::strin
     TMuestreoDanza m;
     MuestrearDanza(l, f, a, res, *carta, *enlaces, *celdas, lim, dat, m);
     PeriodosDanza(res, m);
+    // Both files whole on the disk before either is put in place.
+    if (!dat.Preparar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
+    if (zil && !zil->Cerrar()) throw std::runtime_error("No se pudo escribir \"zil.dan\"");
     if (!dat.Cerrar()) throw std::runtime_error("No se pudo escribir \"__Dance.dat\"");
     TextosPeriodosDanza(res, *enlaces, a.Codigo, a.Span);
     if (!BuscarParametro("nodancetext")) EscribirTextosResultadoDanza(l, f, res, caja.X + caja.Ancho);
+    NotasMuestreoDanza(res, a, d1Pedida, d2Pedida);
 
     // Density map, spectrum, "dance.fur".
     DibujarMapasDanza(l, f, res, *celdas, lim, a.g, a.D1, a.D2, caja);
     if (BuscarParametro("furwaltz")) EscribirListadoFurDanza(*celdas, lim.n);
+    EscribirNotasDanza(l, f, res);
 
     l.Font = fuenteGuardada;
     l.Pen = plumaGuardada;

@@ -43,9 +43,12 @@ std::string NormalizarEstiloDanza(std::string estilo);
 // one unit.
 double FechaFinalDanza(const std::string& respuesta, double& d1);
 
-// A regular series "=date+step xcount": the date (h:m:s/d-m-y or d-m-y),
-// the step in days (1 by default) and the count (10 by default, at least 2;
-// a count past any integer is kept as asked, for the bound below to refuse).
+// A regular series "=date+step xcount": the date "d/m/a" or "d-m-a" (a
+// time "h:m:s/" may go before it), the step in days (1 by default) and the
+// count (10 by default, at least 2; a count past any integer is kept as
+// asked, for the bound below to refuse). A date that is none, a step that is
+// no number of days above 0 and a count that is no whole number are refused
+// (ErrorLimite naming "Ciclos de", what is wrong and the form).
 struct TSerieRegular {
     double Inicio = 0.0;
     double Paso = 1.0;
@@ -60,7 +63,7 @@ inline constexpr const char* ArchivoMuestrasDanza = "__Dance.dat";
 // written. A file of dates ("@") is bounded alike.
 inline constexpr long long LimiteDanzaSerie = 600000;
 // The refusal (Spanish, naming the sheet's "Ciclos de") of a series past
-// the bound; empty when within.
+// the bound, or whose last date falls past the calendar; empty when within.
 std::string RechazoSerieRegular(const TSerieRegular& s);
 // The computed date modes (conjunctions, "cG" daily, orbital events) take at
 // most this many positions: sample dates x the quantities computed at each
@@ -106,15 +109,25 @@ long long RegistrosArchivoDanza(const std::string& codigo);
 std::string RechazoFechasDanza(const std::string& codigo, double d1, double d2, double dt, int cantidades,
                                bool helio = true);
 
+// The refusal of a computed mode that can give no date at all: an orbital
+// search of a body it does not take ("/<e": the Earth has no passage of
+// the ecliptic), or a span ("Ultima Fecha" as typed, `ultima`, against the
+// first date) of no more than 0.4 dt, where the sampling computes no date;
+// empty when it can give one. The series and file modes give their own
+// dates and are not refused here.
+std::string RechazoCicloSinFechasDanza(const std::string& codigo, const std::string& ultima, double d1, double d2,
+                                       double dt);
+
 // The lines of "zil.dan": year, month, day, hour, minute, second of each
 // date, widths 5, 3, 3, 3, 3, 3.
 std::string TextoFechasRegulares(const TSerieRegular& s);
-// Writes them to "zil.dan" of the working folder as they are made, under
-// the progress window: throws std::runtime_error (Spanish) when the file
-// cannot be written, when the series is past the bound (nothing written)
-// and when "Cancelar" stops it (the old file left whole, or the new one when
-// the press came while it was being flushed to the disk).
-void EscribirFechasRegulares(const TSerieRegular& s);
+// Writes them to `salida` (the temporary of "zil.dan") as they are made,
+// under the progress window, and makes it whole on the disk without putting
+// it in place; returns the text written. Throws std::runtime_error (Spanish)
+// when it cannot be written, when the series is past the bound (nothing
+// written) and when "Cancelar" stops it.
+class EscritorArchivoSeguro;
+std::string EscribirFechasRegulares(const TSerieRegular& s, EscritorArchivoSeguro& salida);
 
 // ---- Input files --------------------------------------------------------------------------
 
@@ -231,6 +244,17 @@ struct TResultadoDanza {
     double IntervaloMedio = 0, Desviacion = 0;
     double PeriodoEnlaces = 0;  // T / p
     std::vector<std::string> TextosResultado;
+    // Samples left out because the chart's theory gives no position of one
+    // of their points (far from the present, the slow bodies' series give
+    // no number), and those points' codes.
+    int SinPosicion = 0;
+    std::vector<std::string> CodigosSinPosicion;
+    // Samples left out because a search of a passage of the ecliptic found
+    // none within its reach.
+    int BusquedasSinFecha = 0;
+    // The notes under the figure (the theory of the searches, the samples
+    // left out) or over it (no sample at all).
+    std::vector<std::string> Notas;
 };
 
 // Multiplier of the dance's fonts and markers (the sheet's setting 10).
@@ -239,7 +263,7 @@ double& FactorLetras();
 // The element of "ajusta" with "waltz": F2 cycles text, F3 style, F4 and F5
 // the dates, F6 the minimum step (< 0 none); the box in pixels. The
 // sampling runs under the progress window; its "Cancelar" stops it with
-// std::runtime_error, leaving "__Dance.dat" of the last whole run.
+// std::runtime_error, leaving "__Dance.dat" and "zil.dan" of the last whole run.
 TResultadoDanza DibujarDanzaPlanetas(const std::string& ciclos, const std::string& estilo,
                                      const std::string& primera, const std::string& ultima, double pasoMinimo,
                                      int izquierda, int arriba, int ancho, int alto, TDispositivo& d,

@@ -129,6 +129,20 @@ TEST_F(FichaTrasPaginas, LasPaginasDeEjemploNoCambianLaFichaTecleada) {
 
 }  // namespace
 
+namespace {
+
+// The page "Primera" drawn with "Calcular", as the page a later one may bring back.
+QImage DibujarPrimera(TForm1* f) {
+    DisenoActual = {"tabla=1,1", "texto=9,0:0:0,Arial,Primera"};
+    TituloDisenoActual = "Primera";
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    LienzoImagen* pantalla = f->Imagen->Mapa();
+    EXPECT_NE(pantalla, nullptr);
+    return pantalla ? ImagenDe(*pantalla).copy() : QImage();
+}
+
+}  // namespace
+
 // A page refused with a warning (an option past its limit, found as the page
 // is drawn) leaves what was shown as it was: the page drawn before, pixel for
 // pixel, and the record's fields.
@@ -151,12 +165,7 @@ TEST_F(FichaTrasPaginas, UnaPaginaRechazadaDejaLaPaginaAnterior) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        DisenoActual = {"tabla=1,1", "texto=9,0:0:0,Arial,Primera"};
-        TituloDisenoActual = "Primera";
-        QTest::mouseClick(f->Calcular, Qt::LeftButton);
-        LienzoImagen* pantalla = f->Imagen->Mapa();
-        ASSERT_NE(pantalla, nullptr);
-        const QImage antes = ImagenDe(*pantalla).copy();
+        const QImage antes = DibujarPrimera(f);
         const std::vector<std::string> campos = {T(f->Nombre), T(f->Fecha), T(f->Hora), T(f->DifHGMT),
                                                  T(f->Lugar), T(f->Latitud), T(f->Longitud)};
 
@@ -173,4 +182,24 @@ TEST_F(FichaTrasPaginas, UnaPaginaRechazadaDejaLaPaginaAnterior) {
                                                   T(f->Lugar), T(f->Latitud), T(f->Longitud)};
         EXPECT_EQ(despues, campos);
     }
+}
+
+// "Cancelar" on the planetary dance's sheet draws nothing: the page shown
+// before stays, pixel for pixel, and no message is shown for the user's own
+// cancel; "Vale" then draws the dance.
+TEST_F(FichaTrasPaginas, UnaHojaCanceladaDejaLaPaginaAnterior) {
+    TForm1* f = ventana;
+    const QImage antes = DibujarPrimera(f);
+
+    guionados.Registro.clear();
+    DisenoActual = {"tabla=1,1", "ajusta=waltz,eG:j:T:T,Ubr,1/1/1950,+a10,300,1,1,1,1", "texto=9,0:0:0,Arial,Despues"};
+    TituloDisenoActual = "Danza";
+    Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Cancelar, Qt::LeftButton); });
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    EXPECT_TRUE(ImagenDe(*f->Imagen->Mapa()) == antes) << "the page area changed";
+    EXPECT_TRUE(guionados.Registro.empty()) << ::testing::PrintToString(guionados.Registro);
+
+    Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
+    QTest::mouseClick(f->Calcular, Qt::LeftButton);
+    EXPECT_FALSE(ImagenDe(*f->Imagen->Mapa()) == antes) << "the dance was not drawn";
 }

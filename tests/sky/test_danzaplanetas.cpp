@@ -6,12 +6,17 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <set>
 
 #include "astronomy/busquedas.h"
 #include "astronomy/carta.h"
 #include "astronomy/cuerpos.h"
+#include "astronomy/codigospunto.h"
+#include "astronomy/expresionespunto.h"
+#include "astronomy/ciclos.h"
 #include "astronomy/graficosestadistica2d.h"
+#include "astronomy/vsop87.h"
 #include "entorno_carta_cielo.h"
 #include "foundations/calendario.h"
 #include "foundations/colores.h"
@@ -114,6 +119,57 @@ TEST(DanzaAjustes, SerieRegular) {
     ASSERT_EQ(m.size(), 53u);
     EXPECT_NEAR(m[52].Fecha - m[0].Fecha, 364.0, 1e-6);
     EXPECT_DOUBLE_EQ(m[10].Valor, 1.0);
+}
+
+// A series code reads its date as every date field does, "d/m/a" or "d-m-a"
+// (a time "h:m:s/" may go before it); a date, a step or a count it cannot
+// read is refused by name, with the form it takes, never run as another.
+TEST(DanzaAjustes, SerieRegularFormasYRechazos) {
+    const double d2000 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const struct {
+        const char* codigo;
+        double inicio, paso;
+        long long cuenta;
+    } leidos[] = {
+        {"=1/1/2000+1x12", d2000, 1, 12},
+        {"=1-1-2000+1x12", d2000, 1, 12},
+        {"=12:00:00/1/1/2000+0.5x3", d2000 + 0.5, 0.5, 3},
+        {"=6:00/1-1-2000+2", d2000 + 0.25, 2, 10},
+        {"=1/1/-500x4", FechaANumeroDia(-500, 1, 1, 0, 0, 0), 1, 4},
+        {"=29/2/2000+7", FechaANumeroDia(2000, 2, 29, 0, 0, 0), 7, 10},
+    };
+    for (const auto& c : leidos) {
+        const TSerieRegular s = LeerSerieRegular(c.codigo);
+        EXPECT_NEAR(s.Inicio, c.inicio, 1e-9) << c.codigo;
+        EXPECT_DOUBLE_EQ(s.Paso, c.paso) << c.codigo;
+        EXPECT_EQ(s.Cuenta, c.cuenta) << c.codigo;
+    }
+    const std::pair<const char*, const char*> rechazos[] = {
+        {"=1/13/2000+1x12", "la fecha \"1/13/2000\" no es una fecha v\xE1lida"},
+        {"=30/2/2000+1x12", "la fecha \"30/2/2000\" no es una fecha v\xE1lida"},
+        {"=2000+1x12", "la fecha \"2000\" no es una fecha v\xE1lida"},
+        {"=25:00/1/1/2000+1x12", "la fecha \"25:00/1/1/2000\" no es una fecha v\xE1lida"},
+        {"=1/1/2000+ax5", "el paso \"a\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+x5", "el paso \"\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+0x5", "el paso \"0\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+-7x5", "el paso \"-7\" no es un n\xFAmero de d\xED" "as mayor que 0"},
+        {"=1/1/2000+1x1O", "la cuenta \"1O\" no es un n\xFAmero entero"},
+        {"=1/1/2000+1x2.5", "la cuenta \"2.5\" no es un n\xFAmero entero"},
+        {"=1/1/2000+1x", "la cuenta \"\" no es un n\xFAmero entero"},
+    };
+    for (const auto& [codigo, motivo] : rechazos) {
+        try {
+            LeerSerieRegular(codigo);
+            ADD_FAILURE() << codigo;
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("waltz: \"Ciclos de\" vale \"") + codigo + "\": " + motivo +
+                                                 "; escriba =d/m/a+paso x cuenta, p. ej. \"=1/1/2000+7x53\".");
+        }
+    }
+    // Its last date is written as a date of the calendar.
+    EXPECT_EQ(RechazoSerieRegular(LeerSerieRegular("=1/1/199999+1000x600")),
+              "waltz: \"Ciclos de (a\xF1o de la \xFAltima fecha)\" vale 201639; el m\xE1ximo es 200000.");
+    EXPECT_EQ(RechazoSerieRegular(LeerSerieRegular("=1/1/199999+1x300")), "");
 }
 
 TEST(DanzaArchivos, TipoPorNombre) {
@@ -298,7 +354,7 @@ TEST_F(DanzaPlanetas, SheetSinArchivoYClaves) {
     EXPECT_EQ(Recortar(*Valor(vistas[0], "9")), "5.00");
 }
 
-// The sheet proposes the design's whole cycles code, at every draw: cut to
+// The sheet proposes the design's whole cycles code, at every draw where none was typed: cut to
 // two characters "/+l" would be Mercury's perihelia and a series no series.
 // A code typed in the sheet is kept by "dance.mod" for a design that gives none.
 TEST_F(DanzaPlanetas, HojaProponeElCodigoEnteroDelDiseno) {
@@ -332,6 +388,207 @@ TEST_F(DanzaPlanetas, HojaProponeElCodigoEnteroDelDiseno) {
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(Valor(vistas[0], "1"), "/-l");
     EXPECT_EQ(r.Ciclos, "/-l");
+}
+
+// The sheet keeps what was typed while the same design is drawn again
+// ("Calcular"): the code and the dates typed run again and are what the
+// sheet offers; the design edited offers its own values again.
+TEST_F(DanzaPlanetas, HojaConservaLoTecleadoMientrasElDisenoNoCambia) {
+    const std::map<std::string, std::string> tecleado = {{"1", "cG"}, {"7", "1/1/2001"}, {"8", "+20"}};
+    auto r = Dibujar("eG:j:T:T", "rtr", "1/1/1950", "+a60", 1, tecleado);
+    EXPECT_EQ(r.Ciclos, "cG");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        vistas.clear();
+        r = Dibujar("eG:j:T:T", "rtr", "1/1/1950", "+a60", 1);
+        ASSERT_EQ(vistas.size(), 1u);
+        for (const auto& [clave, valor] : tecleado) EXPECT_EQ(Valor(vistas[0], clave), valor) << clave;
+        EXPECT_EQ(r.Ciclos, "cG");
+        EXPECT_NEAR(r.D1, FechaANumeroDia(2001, 1, 1, 0, 0, 0), 1e-9);
+        EXPECT_NEAR(r.D2 - r.D1, 20, 1e-9);
+        EXPECT_EQ(r.Muestras, 20);
+    }
+    EXPECT_NE(Trabajo("dance.mod").find("8=+20"), std::string::npos);
+    // The design's last date edited: the design's values come back.
+    vistas.clear();
+    r = Dibujar("eG:j:T:T", "rtr", "1/1/1950", "+a61", 1);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(Valor(vistas[0], "1"), "eG");
+    EXPECT_EQ(Valor(vistas[0], "7"), "1/1/1950");
+    EXPECT_EQ(Valor(vistas[0], "8"), "+a61");
+    EXPECT_EQ(r.Ciclos, "eG");
+}
+
+// Answers that leave no date to sample are refused by name with the range
+// before anything is drawn or written: a span of no more than 0.4 x "Mínimo
+// dt", a last date before the first, a passage search of a body that has
+// none. A run that finds no date in its span says so in the empty figure.
+TEST_F(DanzaPlanetas, DanzasSinFechasSeRehusanODicenPorQue) {
+    const struct {
+        const char* ciclos;
+        const char* ultima;
+        double dt;
+        const char* mensaje;
+    } rechazos[] = {
+        {"cG:j:e:T", "+a0.0001", 1,
+         "waltz: \"Ultima Fecha\" vale \"+a0.0001\", 0.03652422 d\xED" "as desde \"Primera Fecha\", en los que no cae "
+         "ninguna fecha; el lapso ha de pasar de 0.4 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"eG:j:e:T", "+1e-9", 300,
+         "waltz: \"Ultima Fecha\" vale \"+1e-9\", * d\xED" "as desde \"Primera Fecha\", en los que no cae ninguna "
+         "fecha; el lapso ha de pasar de 120 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"eG:j:e:T", "+a1e-300", 1,
+         "waltz: \"Ultima Fecha\" vale \"+a1e-300\", * d\xED" "as desde \"Primera Fecha\", en los que no cae "
+         "ninguna fecha; el lapso ha de pasar de 0.4 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"cG:j:e:T", "1/1/1990", 1,
+         "waltz: \"Ultima Fecha\" vale \"1/1/1990\", -3652 d\xED" "as desde \"Primera Fecha\", en los que no cae ninguna "
+         "fecha; el lapso ha de pasar de 0.4 d\xED" "as (0.4 x \"M\xEDnimo dt\")."},
+        {"/+n:j:e:T", "+a50", 1,
+         "waltz: \"Ultima Fecha\" vale \"+a50\", 18262.11 d\xED" "as desde \"Primera Fecha\", en los que no cae ninguna "
+         "fecha; el lapso ha de pasar de 29899.95 d\xED" "as (medio periodo de n)."},
+        {"/<e:j:e:T", "+a10", 1,
+         "waltz: \"Ciclos de\" vale \"/<e\": los pasos por la ecl\xEDptica (\"<\", \">\") se buscan para l, h, v, m, "
+         "j, s, u, n y p."},
+        {">x:j:e:T", "+a10", 1,
+         "waltz: \"Ciclos de\" vale \"/>x\": los pasos por la ecl\xEDptica (\"<\", \">\") se buscan para l, h, v, m, "
+         "j, s, u, n y p."},
+        {"/+G:j:e:T", "+a10", 1,
+         "waltz: \"Ciclos de\" vale \"/+G\": el perihelio y el afelio (\"+\", \"-\") se buscan para l, h, v, e, m, "
+         "j, s, u, n y p."},
+    };
+    for (const auto& c : rechazos) {
+        SCOPED_TRACE(std::string(c.ciclos) + " " + c.ultima);
+        Escribir("__Dance.dat", "muestras anteriores\r\n");
+        l_.Limpiar();
+        try {
+            Dibujar(c.ciclos, "Ubr", "1/1/2000", c.ultima, c.dt);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            // "*": a span left to the rounding of the day numbers.
+            const std::string m = e.what(), esperado = c.mensaje;
+            const std::size_t asterisco = esperado.find('*');
+            if (asterisco == std::string::npos) {
+                EXPECT_EQ(m, esperado);
+            } else {
+                EXPECT_EQ(m.substr(0, asterisco), esperado.substr(0, asterisco)) << m;
+                EXPECT_TRUE(m.ends_with(esperado.substr(asterisco + 1))) << m;
+            }
+        }
+        EXPECT_TRUE(l_.Llamadas.empty());
+        EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
+    }
+    // Drawn, and the empty figure says why: the Sun's passages under a
+    // harmonic of 1e-9 meet once in ages; a file's dates all before the span.
+    const double armonico = ArmonicoActual;
+    ArmonicoActual = 1e-9;
+    l_.Limpiar();
+    auto r = Dibujar("eG:j:e:T", "Ubr", "1/1/2000", "+a10", 1);
+    ArmonicoActual = armonico;
+    EXPECT_EQ(r.Muestras, 0);
+    EXPECT_TRUE(HayTexto("Ninguna muestra: ninguna fecha del ciclo eG con armonico=1e-09 cae entre 1/1/2000 y "))
+        << ::testing::PrintToString(l_.Textos());
+    Escribir("DAYSSNK.DAT", "19900301xxxxxxxxxx  112\r\n19900302xxxxxxxxxx  113\r\n");
+    l_.Limpiar();
+    r = Dibujar("", "Ubr", "1/1/2000", "+20", 1, {{"1", "@DAYSSNK.DAT"}});
+    EXPECT_EQ(r.Muestras, 0);
+    EXPECT_TRUE(HayTexto("Ninguna muestra: ninguna fecha de \"DAYSSNK.DAT\" cae entre 1/1/2000 y 21/1/2000."))
+        << ::testing::PrintToString(l_.Textos());
+}
+
+// Far from the present the chart's theory gives Jupiter no position: over
+// Neptune's perihelia from 120 000 years ago the samples there are left out
+// and counted in a note under the figure, never drawn at 0 degrees; the
+// dates still give Neptune's period. Where the searched body itself has no
+// position (Jupiter's own perihelia) the search's dates are left out too and
+// the run walks on to where it has one. A note says which theory the
+// searches use, with "HyPrecc" and without.
+TEST_F(DanzaPlanetas, MuestrasFueraDeLaTeoriaSeDejanFueraYSeCuentan) {
+    auto r = Dibujar("/+n:j:T:T", "Ubr", "1/1/-120000", "+a125000", 1);
+    EXPECT_GT(r.SinPosicion, 20);
+    EXPECT_GT(r.Muestras, 20);
+    EXPECT_EQ(r.CodigosSinPosicion, std::vector<std::string>{"j"});
+    EXPECT_NEAR(r.IntervaloMedio, PeriodoDeCuerpo("n"), 0.03 * PeriodoDeCuerpo("n"));
+    const auto lineas = DividirLineas(Trabajo("__Dance.dat"));
+    EXPECT_EQ(lineas.size(), std::size_t(r.Muestras));
+    for (const std::string& l : lineas) EXPECT_EQ(l.find("    0.000    0.000          1.0"), std::string::npos) << l;
+    const std::string nota = "Se dejan fuera " + std::to_string(r.SinPosicion) + " de " +
+                             std::to_string(r.SinPosicion + r.Muestras) +
+                             " muestras: la teor\xED" "a de la carta no da la posici\xF3n de j en sus fechas.";
+    EXPECT_TRUE(HayTexto(nota)) << ::testing::PrintToString(l_.Textos());
+    EXPECT_TRUE(HayTexto("Fechas de /+n: teor\xED" "a de la carta (con HyPrecc, serie VSOP87 completa)."));
+
+    r = Dibujar("/+j:e:T:T", "Ubr", "1/1/-100000", "+a20000", 1);
+    EXPECT_GT(r.SinPosicion, 20);
+    EXPECT_GT(r.Muestras, 100);
+    EXPECT_EQ(r.CodigosSinPosicion, std::vector<std::string>{"j"});
+
+    // "HyPrecc": the complete planetary series when its file is there, else the chart's theory.
+    AltaPrecision = true;
+    l_.Limpiar();
+    Dibujar("/+n:j:T:T", "Ubr", "1/1/2000", "+a400", 1);
+    EXPECT_TRUE(HayTexto("Fechas de /+n: teor\xED" "a de la carta (HyPrecc sin \"vsop.olq\")."));
+    l_.Limpiar();
+    Dibujar("/+p:j:T:T", "Ubr", "1/1/2000", "+a600", 1);
+    EXPECT_TRUE(HayTexto("Fechas de /+p: teor\xED" "a de la carta (la serie VSOP87 de HyPrecc no trae p)."));
+    CopiarEnviado("vsop.olq", "vsop.olq");
+    LiberarVsop();
+    l_.Limpiar();
+    Dibujar("/+n:j:T:T", "Ubr", "1/1/2000", "+a400", 1);
+    EXPECT_TRUE(HayTexto("Fechas de /+n: serie VSOP87 completa (HyPrecc)."));
+    LiberarVsop();
+    AltaPrecision = false;
+}
+
+// The notes stand under the figure, inside the element's box and clear of
+// everything else drawn, in any box and style (seeded boxes): Neptune's
+// perihelia over Pluto's longitude from 45 000 years ago give the theory's
+// note and the one of the samples left out.
+TEST_F(DanzaPlanetas, NotasBajoLaFiguraEnCualquierCaja) {
+    std::mt19937 azar(20261217);
+    const char* estilos[] = {"Ubr", "rbr", "ubr", "Wgx", "rtr", "U-r"};
+    for (int k = 0; k < 12; ++k) {
+        const int ancho = std::uniform_int_distribution<int>(220, 1100)(azar);
+        const int alto = std::uniform_int_distribution<int>(220, 1100)(azar);
+        const std::string estilo = estilos[k % 6];
+        SCOPED_TRACE(std::to_string(ancho) + " x " + std::to_string(alto) + " " + estilo);
+        LienzoGrabador l(ancho + 40, alto + 40);
+        TDispositivo d = Dispositivo(l, ancho + 40, alto + 40);
+        guion.push_back({});
+        const auto r = DibujarDanzaPlanetas("/+n:p:e:T", estilo, "1/1/-45000", "+a20000", 1, 20, 20, ancho, alto, d, false);
+        ASSERT_GT(r.SinPosicion, 0);
+        ASSERT_EQ(r.Notas.size(), 2u);
+        // The notes are drawn last, broken into lines: the last texts that make them up.
+        std::string todas;
+        for (const std::string& n : r.Notas) todas += (todas.empty() ? "" : " ") + n;
+        std::size_t primera = l.Llamadas.size();
+        std::string juntas;
+        while (primera > 0 && juntas.size() < todas.size()) {
+            --primera;
+            const LlamadaLienzo& c = l.Llamadas[primera];
+            if (c.Op == "TextOut") juntas = juntas.empty() ? c.Texto : c.Texto + " " + juntas;
+        }
+        ASSERT_EQ(juntas, todas);
+        int abajoFigura = 0;
+        for (std::size_t i = 0; i < primera; ++i) {
+            const LlamadaLienzo& c = l.Llamadas[i];
+            if (c.Op == "TextOut") abajoFigura = std::max(abajoFigura, c.Args[1] + l.AlturaFuente(c.Font));
+            if (c.Op == "Ellipse" || c.Op == "Rectangle" || c.Op == "FillRect") abajoFigura = std::max(abajoFigura, c.Args[3]);
+            if (c.Op == "LineTo") abajoFigura = std::max({abajoFigura, c.Args[1], c.Desde.y});
+        }
+        int y = -1;
+        for (std::size_t i = primera; i < l.Llamadas.size(); ++i) {
+            const LlamadaLienzo* n = &l.Llamadas[i];
+            if (n->Op != "TextOut") continue;
+            const int th = l.AlturaFuente(n->Font);
+            EXPECT_GE(th, 9);
+            EXPECT_GE(n->Args[1], abajoFigura) << n->Texto;
+            EXPECT_GE(n->Args[1], y) << n->Texto;  // one under the other
+            y = n->Args[1] + th;
+            EXPECT_LE(y, 20 + alto) << n->Texto;
+            EXPECT_GE(n->Args[0], 20);
+            l.Font = n->Font;  // measured in the face it was drawn in
+            EXPECT_LE(n->Args[0] + l.TextWidth(n->Texto), 20 + ancho) << n->Texto;
+        }
+    }
 }
 
 // A last date that holds no span is refused before any file is written.
@@ -371,8 +628,11 @@ TEST_F(DanzaPlanetas, NumerosDeLaHojaFueraDeRangoSeRehusan) {
     for (const auto& [clave, valor] : casos) {
         SCOPED_TRACE(std::string(clave) + " = " + valor);
         l_.Llamadas.clear();
+        // The sheet keeps what the case before typed: the other two numbers are typed back in range.
+        std::map<std::string, std::string> respuestas = {{"9", "1"}, {"10", "1"}, {"5", "0"}};
+        respuestas[clave] = valor;
         try {
-            Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, {{clave, valor}});
+            Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, respuestas);
             ADD_FAILURE() << "accepted";
         } catch (const ErrorLimite& e) {
             const std::string m = e.what();
@@ -382,9 +642,11 @@ TEST_F(DanzaPlanetas, NumerosDeLaHojaFueraDeRangoSeRehusan) {
         }
         EXPECT_EQ(Cuenta("Ellipse") + Cuenta("LineTo"), 0);
     }
-    // At the bounds they are taken.
-    const auto r = Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+5", 1, {{"9", "36525"}, {"10", "50"}, {"5", "3999"}});
+    // At the bounds they are taken (over a span where the step leaves a date).
+    const auto r =
+        Dibujar("cG:j:e:T|0", "rtr", "1/1/2000", "+a50", 1, {{"9", "36525"}, {"10", "50"}, {"5", "3999"}});
     EXPECT_DOUBLE_EQ(r.Dt, 36525.0);
+    EXPECT_GT(r.Muestras, 0);
 }
 
 TEST_F(DanzaPlanetas, SerieRegularEnZilDan) {
@@ -539,7 +801,7 @@ TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
         std::size_t lineasZil;  // 1: the old file
     } casos[] = {
         {"=1-1-2000+1x10000", 40, 1},  // while "zil.dan" is written
-        {"=1-1-2000+1x200", 50, 200},  // while sampling: "zil.dan" was whole already
+        {"=1-1-2000+1x200", 50, 1},    // while sampling: the new "zil.dan" is whole but not put in place
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.serie);
@@ -562,10 +824,11 @@ TEST_F(DanzaPlanetas, CancelarDejaLosArchivosEnteros) {
         for (const auto& e : fs::directory_iterator(carpeta_)) despues.insert(e.path().filename().string());
         EXPECT_EQ(despues, antes);
     }
-    // Not cancelled, the series is sampled whole.
+    // Not cancelled, the series is sampled whole and both files are put in place.
     const auto r = Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x200"}});
     EXPECT_EQ(r.Muestras, 200);
     EXPECT_EQ(DividirLineas(Trabajo("__Dance.dat")).size(), 200u);
+    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), 200u);
 }
 
 // A series at its bound: while "zil.dan" is written and read back the
@@ -596,14 +859,21 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
     } vista;
     TVistaProgreso* antes = VistaProgreso;
     VistaProgreso = &vista;
+    Escribir("zil.dan", " 1999  1  1  0  0  0\r\n");
     EXPECT_THROW(Dibujar("eG:j:e:T", "rtr", "1/1/1900", "+1", 1, {{"1", "=1-1-2000+1x" + std::to_string(LimiteDanzaSerie)}}),
                  ErrorCancelado);
     VistaProgreso = antes;
     EXPECT_EQ(vista.titulos, (std::vector<std::string>{"Danza: escribiendo zil.dan ...", "Danza: leyendo zil.dan ...",
                                                       "Danza planetaria ..."}));
     EXPECT_LT(vista.hueco, 1.0);
-    EXPECT_EQ(DividirLineas(Trabajo("zil.dan")).size(), std::size_t(LimiteDanzaSerie));
+    EXPECT_EQ(Trabajo("zil.dan"), " 1999  1  1  0  0  0\r\n");
 
+    {
+        TSerieRegular s;
+        s.Inicio = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+        s.Cuenta = LimiteDanzaSerie;
+        Escribir("zil.dan", TextoFechasRegulares(s));
+    }
     Escribir("__Dance.dat", "muestras anteriores\r\n");
     Vista archivo;
     VistaProgreso = &archivo;
@@ -615,41 +885,88 @@ TEST_F(DanzaPlanetas, SerieLargaOyeCancelarMientrasEscribeYLee) {
     EXPECT_EQ(Trabajo("__Dance.dat"), "muestras anteriores\r\n");
 }
 
+// The positions the searches ask for, counted as they go through the
+// searches' point reader.
+long long PosicionesContadas = 0;
+double PosicionContada(TEfemerides& carta, const std::string& texto, double& latitud, double& distancia) {
+    ++PosicionesContadas;
+    return Posicion(carta, texto, latitud, distancia);
+}
+
+// The most dates a refusal names ("; el máximo es N.").
+long long MaximoDelRechazo(const std::string& m) {
+    const std::string clave = "; el m\xE1ximo es ";
+    const std::size_t p = m.find(clave);
+    return p == std::string::npos ? -1 : std::atoll(m.c_str() + p + clave.size());
+}
+
 // Each orbital event is a search, weighed beside its quantities; a file of
 // dates counts its records, bounded as the series that writes one. Just past
 // the bound each is refused naming the option, the value and the maximum,
 // before anything is drawn or written; a small run is drawn.
 TEST_F(DanzaPlanetas, BusquedasOrbitalesYArchivosCuentanSuCoste) {
-    // Each search weighed by its body and by "HyPrecc": at its bound it is
-    // taken, one date more is refused naming the search and the most dates,
-    // before anything is searched, drawn or written. The slow bodies and the
-    // complete series allow far fewer dates than the Moon's perigees.
+    // Every search, with and without "HyPrecc": a run of fifty periods counts
+    // the positions it computes a date (its searches', counted as they ask
+    // for them, and the element's own: each quantity and the searched body at
+    // the date found). The most dates the bound allows, read from its
+    // refusal, computed at that measured cost stay within the bound's
+    // positions; at the most dates the run is taken and one date more is
+    // refused naming the search.
+    const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
+    const auto lector = PosicionInstalada;
+    for (const char signo : {'+', '<'})
+        for (const char cuerpo : std::string("lhvemjsunp")) {
+            if (signo == '<' && cuerpo == 'e') continue;  // refused: the Earth has no passage
+            for (const bool alta : {false, true}) {
+                const std::string codigo = std::string("/") + signo + cuerpo;
+                SCOPED_TRACE(codigo + (alta ? " HyPrecc" : ""));
+                AltaPrecision = alta;
+                const double periodo = PeriodoDeCuerpo(std::string(1, cuerpo));
+                PosicionInstalada = PosicionContada;
+                PosicionesContadas = 0;
+                const auto r = Dibujar(codigo + ":j:T:T", "Ubr", "1/1/2000", "+" + std::to_string(50 * periodo), 1);
+                PosicionInstalada = lector;
+                const int fechas = r.Muestras + r.SinPosicion + r.BusquedasSinFecha;
+                ASSERT_GE(fechas, 45);
+                const int cantidades = 1;
+                const double porFecha = double(PosicionesContadas) / fechas + 1 + cantidades;
+                const std::string rechazo =
+                    RechazoFechasDanza(codigo, d1, d1 + 1e7 * periodo, 1.25 * periodo, cantidades);
+                const long long mayor = MaximoDelRechazo(rechazo);
+                ASSERT_GT(mayor, 0) << rechazo;
+                EXPECT_LE(double(mayor) * porFecha, double(LimiteDanzaPosiciones)) << porFecha;
+                EXPECT_EQ(FechasCalculadasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
+                EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo, cantidades), "");
+                const std::string opcion = "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo +
+                                           (alta ? " con HyPrecc)" : ")");
+                EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, cantidades),
+                          "waltz: \"" + opcion + "\" vale " + std::to_string(mayor + 1) + "; el m\xE1ximo es " +
+                              std::to_string(mayor) + ".");
+            }
+        }
+    PosicionInstalada = lector;
+    // The element refuses past the bound before anything is searched, drawn
+    // or written; the slow bodies and the complete series allow far fewer
+    // dates than the Moon's perigees.
     const struct {
         const char* codigo;
         bool alta;
         int cantidades;
         long long menosDe;  // the bound lies below it
     } casos[] = {
-        {"/+l", false, 2, 50000}, {"/+n", false, 2, 40000}, {"/+j", true, 1, 5000},
+        {"/+l", false, 2, 30000}, {"/+n", false, 2, 40000}, {"/+j", true, 1, 5000},
         {"/-h", true, 2, 5000},   {"/<j", true, 3, 20000},  {"/>u", false, 1, 70000},
     };
-    const double d1 = FechaANumeroDia(2000, 1, 1, 0, 0, 0);
     for (const auto& c : casos) {
         const std::string codigo = c.codigo;
         SCOPED_TRACE(codigo + (c.alta ? " HyPrecc" : ""));
         AltaPrecision = c.alta;
         const double periodo = PeriodoDeCuerpo(codigo.substr(2, 1));
-        const int peso = PesoBusquedaDanza(codigo, c.alta);
-        EXPECT_GT(peso, c.cantidades);
-        const long long mayor = LimiteDanzaPosiciones / (c.cantidades + peso);
+        const long long mayor =
+            MaximoDelRechazo(RechazoFechasDanza(codigo, d1, d1 + 1e7 * periodo, 1.25 * periodo, c.cantidades));
         EXPECT_LT(mayor, c.menosDe);
-        EXPECT_EQ(FechasCalculadasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo), mayor);
-        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor) * periodo, 1.25 * periodo, c.cantidades), "");
         const std::string opcion = "Primera Fecha y Ultima Fecha (b\xFAsquedas de " + codigo +
                                    (c.alta ? " con HyPrecc)" : ")");
-        EXPECT_EQ(RechazoFechasDanza(codigo, d1, d1 + double(mayor + 1) * periodo, 1.25 * periodo, c.cantidades),
-                  "waltz: \"" + opcion + "\" vale " + std::to_string(mayor + 1) + "; el m\xE1ximo es " +
-                      std::to_string(mayor) + ".");
         Escribir("__Dance.dat", "muestras anteriores\r\n");
         l_.Limpiar();
         const std::string y = c.cantidades >= 2 ? "e" : "T", color = c.cantidades >= 3 ? "e" : "T";
@@ -918,12 +1235,19 @@ TEST_F(DanzaPlanetas, Imagenes) {
         const char* estilo;
         const char* d2;
         std::map<std::string, std::string> resp;
+        const char* d1 = "1/1/1950";
+        double dt = 300;
     } casos[] = {
         {"danza_Ubr.png", "eG:j:T:T", "Ubr", "+a60", {{"11", "g"}}},
         {"danza_rtr.png", "eG:j:T:T", "rtr", "+a30", {{"11", "g"}}},
         {"danza_enlace12.png", "em:e:T:T|12", "Ubr", "+a60", {{"11", "g"}}},
         {"danza_rr_mapa.png", "@A:j//100:e:T", "r/r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
         {"danza_r_espectro.png", "@A:e//20:j:T", "r\\r", "1/1/2100", {{"1", "@AA_DAYS.TXT"}, {"7", "1/1/1900"}}},
+        // Far from the present: the samples without Jupiter's position left out, and the notes under the figure.
+        {"danza_fuera_de_teoria.png", "/+n:j:T:T|0", "Ubr", "+a125000", {}, "1/1/-120000", 1},
+        {"danza_fuera_de_teoria_rbr.png", "/+n:j:T:T|0", "rbr", "+a125000", {}, "1/1/-120000", 1},
+        // No date of the file in the span: said in the empty figure.
+        {"danza_sin_muestras.png", "@A:j:e:T|0", "Ubr", "+a10", {{"1", "@AA_DAYS.TXT"}}, "1/1/2100", 1},
     };
     for (const auto& c : casos) {
         auto imagen = CrearLienzoImagen(900, 900, 96);
@@ -934,7 +1258,7 @@ TEST_F(DanzaPlanetas, Imagenes) {
         d.Lienzo = &copia;
         d.ModoColor = 2;
         guion.push_back({c.resp});
-        DibujarDanzaPlanetas(c.ciclos, c.estilo, "1/1/1950", c.d2, 300, 20, 20, 860, 860, d, false);
+        DibujarDanzaPlanetas(c.ciclos, c.estilo, c.d1, c.d2, c.dt, 20, 20, 860, 860, d, false);
         EXPECT_TRUE(ComprobarTextosLegibles(copia, {0, 0, copia.Ancho(), copia.Alto()})) << c.archivo;
         EXPECT_TRUE(imagen->GuardarPNG(CarpetaImagenes() + "/" + c.archivo));
     }
