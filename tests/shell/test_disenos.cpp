@@ -443,7 +443,7 @@ TEST_F(Disenos, VentanaDelSelectorConNotaYOtroArchivo) {
     CuandoAparezcaModal([](QDialog* d) {
         auto* s = static_cast<TGPSelector*>(d);
         EXPECT_EQ(s->ListBox1->count(), 2);
-        ASSERT_TRUE(s->Nota->isVisible());
+        EXPECT_TRUE(s->Nota->isVisible());
         EXPECT_TRUE(s->Nota->text().contains(QStringLiteral("oculta 2 de los 4")));
         // The note under the list, above the buttons, inside the window.
         EXPECT_GE(s->Nota->y(), s->ListBox1->geometry().bottom());
