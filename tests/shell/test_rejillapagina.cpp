@@ -94,6 +94,17 @@ protected:
         RegistroActual->Lugares[0].Longitud = "3:41 W";
     }
 
+    // One page of the design on the recording canvas, on a page of 1000 x
+    // `alto` (Pagina), with the messages of the pages before cleared.
+    TDispositivo PaginaGrabada(LienzoGrabador& l, int alto, std::vector<std::string> diseno,
+                               const std::array<TCarta*, CartasPagina>& cartas) {
+        TDispositivo d = Pagina(l, alto);
+        std::string titulo;
+        servicios.Registro.clear();
+        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        return d;
+    }
+
     LienzoGrabador lienzo{1000, 800, 96};
     TDispositivo dispositivo;
     TContextoElemento contexto;
@@ -257,11 +268,7 @@ TEST_F(Rejilla, TablaAlAzarNuncaDesbordaNiSobreviveALaPagina) {
         };
         const bool rehusar = fuera(columnas, 100) || fuera(filas, 100) || (!escala.empty() && fuera(escala.substr(0, 6), 100));
         LienzoGrabador pagina(800, 600, 96);
-        TDispositivo d = Pagina(pagina, 600);
-        std::vector<std::string> diseno = {tabla, "fardarias=1,1,1,1,Leyenda"};
-        std::string titulo;
-        servicios.Registro.clear();
-        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        const TDispositivo d = PaginaGrabada(pagina, 600, {tabla, "fardarias=1,1,1,1,Leyenda"}, cartas);
         EXPECT_EQ(d.PuntosPulgadaX, 96);
         EXPECT_EQ(d.ReferenciaX, 96);
         EXPECT_EQ(d.ReferenciaY, 96);
@@ -287,9 +294,7 @@ TEST_F(Rejilla, LaEscalaNoPasaALaPaginaSiguiente) {
     FichaActual("17/5/1948", "10:30");
     auto leyenda = [&](std::vector<std::string> diseno) {
         LienzoGrabador pagina(1000, 800, 96);
-        TDispositivo d = Pagina(pagina);
-        std::string titulo;
-        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        const TDispositivo d = PaginaGrabada(pagina, 800, diseno, cartas);
         EXPECT_EQ(d.PuntosPulgadaX, 96);
         EXPECT_EQ(d.ReferenciaX, 96);
         EXPECT_EQ(EscalaPagina, 1.0);
@@ -720,11 +725,7 @@ TEST_F(Rejilla, RuedaEnCeldasEstrechasTermina) {
     for (const char* tabla : {"tabla=100", "tabla=1,100", "tabla=100,100", "tabla=1,44"}) {
         SCOPED_TRACE(tabla);
         LienzoGrabador pagina(1000, 1000, 96);
-        TDispositivo d = Pagina(pagina, 1000);
-        std::vector<std::string> diseno = {tabla, "carta=1,1,1,1"};
-        std::string titulo;
-        servicios.Registro.clear();
-        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        PaginaGrabada(pagina, 1000, {tabla, "carta=1,1,1,1"}, cartas);
         EXPECT_TRUE(servicios.Registro.empty()) << servicios.Registro.front();
         int glifos = 0;
         for (const LlamadaLienzo* t : pagina.Buscar("TextOut")) glifos += t->Font.Nombre == FuenteSimbolosActual();
