@@ -374,7 +374,7 @@ bool ProcesarOrdenCiclos(const TOpcionesCarta& opciones, TRegistroNatal& registr
     std::string fecha, hora;
     FechaATextos(x, fecha, hora);
     registro.Fecha = CortarTexto(fecha, LargoFecha);
-    registro.Hora = CortarTexto(hora, LargoHora);
+    registro.Hora = CortarTexto(Recortar(hora), LargoHora);
     registro.DifGMT = "0:00";
     return true;
 }

@@ -231,7 +231,7 @@ void AvanzarFechaRegistro(TRegistroNatal& r, double dias) {
     std::string fecha, hora;
     FechaATextos(x, fecha, hora);
     r.Fecha = CortarTexto(fecha, LargoFecha);
-    r.Hora = CortarTexto(hora, LargoHora);
+    r.Hora = CortarTexto(Recortar(hora), LargoHora);
 }
 
 void LiberarLista(TRegistroNatal* r) {

@@ -1,7 +1,9 @@
 // A whole page through the page interpreter: each input line is a design
 // line. Questions are answered "cancel", drawers of the research subsystems
 // are not installed (their keywords leave a notice), and every page must end
-// without a crash, a hang or a sanitizer report.
+// without a crash, a hang or a sanitizer report. After it the device has its
+// resolutions back and the page scale is 1 again: what "tabla" changed holds
+// for its page only.
 #include <array>
 #include <memory>
 
@@ -62,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     } catch (const std::exception&) {
         // A page may stop on an error; what matters is that it stops.
     }
+    if (d.PuntosPulgadaX != 96 || d.PuntosPulgadaY != 96 || d.ReferenciaX != 96 || d.ReferenciaY != 96)
+        FalloFuzz("the page left the device's resolutions changed");
+    if (EscalaPagina != 1.0) FalloFuzz("the page scale outlived its page");
     return 0;
 }

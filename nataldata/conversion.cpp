@@ -134,7 +134,8 @@ void FichasARegistroNatal(const TFichaNatal& m, const TFichaNatal& f, const std:
     std::string fecha, hora;
     FechaNumerosATexto(m.Anno, m.Mes, m.Dia, m.Hora, m.Minuto, m.Segundo, fecha, hora);
     r.Fecha = CortarTexto(fecha, LargoFecha);
-    r.Hora = CortarTexto(hora, LargoHora);
+    // The time field shows the time, not the column it was padded to.
+    r.Hora = CortarTexto(Recortar(hora), LargoHora);
     r.DifGMT = CortarTexto(HorasATexto(m.Zona), LargoDifGMT);
     l.Zona = r.DifGMT;
     l.Latitud = CortarTexto(AnguloATextoHemisferio("NS", m.Latitud), LargoCoordenada);
@@ -397,7 +398,7 @@ bool AgregarCartaEvento(std::int32_t numero, const std::string& sufijo, const st
     std::string fecha, hora;
     FechaATextos(carta.Dia, fecha, hora);
     r.Fecha = CortarTexto(fecha, LargoFecha);
-    r.Hora = CortarTexto(hora, LargoHora);
+    r.Hora = CortarTexto(Recortar(hora), LargoHora);
     r.DifGMT = "0:00";
     r.Copias = 1;
     r.LugarActivo = 1;

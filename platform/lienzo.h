@@ -79,6 +79,11 @@ struct TFuente {
     bool operator==(const TFuente&) const = default;
 };
 
+// No canvas draws a letter taller than this many pixels: a font size past it
+// (a page scale gone wild) is held here, so that no font arithmetic overflows
+// an int and no canvas rasterises a glyph larger than any page.
+inline constexpr int AlturaLetraMaxima = 16384;
+
 class Lienzo {
 public:
     virtual ~Lienzo() = default;

@@ -1,5 +1,7 @@
 #include "platform/lienzo_grabador.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 LienzoGrabador::LienzoGrabador(int ancho, int alto, int ppp)
@@ -19,8 +21,10 @@ void LienzoGrabador::Grabar(const char* op, std::vector<int> args, std::string t
 }
 
 int LienzoGrabador::AlturaFuente(const TFuente& f) const {
-    int h = f.Height != 0 ? std::abs(f.Height) : (f.Size * pppY_ + 36) / 72;
-    return h < 1 ? 1 : h;
+    // In long long: a size of INT_MAX points, or a height of INT_MIN, stays a number.
+    const long long h = f.Height != 0 ? std::llabs(static_cast<long long>(f.Height))
+                                      : (static_cast<long long>(f.Size) * pppY_ + 36) / 72;
+    return static_cast<int>(std::clamp<long long>(h, 1, AlturaLetraMaxima));
 }
 
 void LienzoGrabador::MoveTo(int x, int y) {
@@ -39,8 +43,8 @@ void LienzoGrabador::TextOut(int x, int y, const std::string& texto1252) {
 }
 
 int LienzoGrabador::TextWidth(const std::string& texto1252) {
-    long long h = AlturaFuente(Font);
-    return int((6 * h * static_cast<long long>(texto1252.size()) + 5) / 10);
+    const long long h = AlturaFuente(Font);
+    return static_cast<int>(std::min<long long>((6 * h * static_cast<long long>(texto1252.size()) + 5) / 10, INT_MAX));
 }
 
 int LienzoGrabador::TextHeight(const std::string&) { return AlturaFuente(Font); }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ int MulDiv(int a, int b, int c) {
     if (c == 0) return 0;
     long long n = static_cast<long long>(a) * b;
     long long r = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
+    r = std::min<long long>(r, INT_MAX);
     return static_cast<int>(((n < 0) != (c < 0)) ? -r : r);
 }
 
@@ -409,21 +411,23 @@ QFont LienzoQt::FuenteQt(const TFuente& f, int pppY) {
     q.setBold(f.Negrita);
     q.setItalic(f.Cursiva);
     q.setUnderline(f.Subrayado);
+    // Heights beyond AlturaLetraMaxima are held there (and INT_MIN has no positive twin).
+    const int alto = static_cast<int>(std::clamp<long long>(f.Height, -AlturaLetraMaxima, AlturaLetraMaxima));
     int px;
-    if (f.Height < 0) {
-        px = -f.Height;  // character height: the em size
-    } else if (f.Height > 0) {
+    if (alto < 0) {
+        px = -alto;  // character height: the em size
+    } else if (alto > 0) {
         // Cell height: the em size whose ascent + descent is the height asked.
-        q.setPixelSize(f.Height);
+        q.setPixelSize(alto);
         double celda = QFontMetricsF(q).height();
-        px = celda > 0 ? int(std::lround(f.Height * f.Height / celda)) : f.Height;
-        if (px < 1) px = 1;
+        px = celda > 0 ? int(std::lround(double(alto) * alto / celda)) : alto;
+        px = std::clamp(px, 1, AlturaLetraMaxima);
         q.setPixelSize(px);
-        while (px > 1 && QFontMetrics(q).height() > f.Height) q.setPixelSize(--px);
+        while (px > 1 && QFontMetrics(q).height() > alto) q.setPixelSize(--px);
     } else {
         px = MulDiv(f.Size, pppY, 72);
     }
-    q.setPixelSize(px < 1 ? 1 : px);
+    q.setPixelSize(std::clamp(px, 1, AlturaLetraMaxima));
     return q;
 }
 

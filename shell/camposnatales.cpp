@@ -203,10 +203,13 @@ void BuscarFichaEnArchivo() {
             DescartarRegistroNatal(nuevo);
         } else if (TRegistroNatal* igual = FichaIgualEnLista(*nuevo)) {
             // The list holds it already: that record is shown, not a second copy.
+            // Found as the record shown, nothing moves: chart 2 stays another record.
             DescartarRegistroNatal(nuevo);
-            RegistroRecordado2 = RegistroRecordado;
-            RegistroRecordado = RegistroActual;
-            RegistroActual = igual;
+            if (igual != RegistroActual) {
+                RegistroRecordado2 = RegistroRecordado;
+                RegistroRecordado = RegistroActual;
+                RegistroActual = igual;
+            }
             Plataforma().Mensaje("«"_cp + Recortar(igual->Nombre) +
                                      "» ya estaba en la lista: se muestra esa ficha, no se añade otra vez."_cp,
                                  TipoMensaje::Informacion, mbOK);

@@ -14,6 +14,7 @@
 
 ModoSelector ModoLista = ModoSelector::Uno;
 bool ElementoPulsado = false;
+std::string NotaSelector;
 TVistaSelector* VistaSelector = nullptr;
 
 namespace {
@@ -53,6 +54,19 @@ std::vector<std::string> AvisoSinDisenos(const std::string& clave, const std::st
     return aviso;
 }
 
+// The note under a list that the key cut short: a user who sees 2 of 4
+// designs is told that the other 2 are there, and how to see them. In the
+// students' and the fixed research mode the key is not the user's: no note.
+std::string NotaOcultos(const std::string& clave, const std::string& archivo, std::size_t vistos,
+                        std::size_t todos) {
+    if (vistos >= todos || ModoAlumnos || ModoBarkin) return {};
+    const std::size_t ocultos = todos - vistos;
+    const std::string cuantos = ocultos == 1 ? std::string(" oculta 1 de los ") : " oculta " + std::to_string(ocultos) + " de los ";
+    return "La clave \"" + Recortar(clave) + "\"" + cuantos + std::to_string(todos) +
+           std::string(" diseños de \""_cp) + archivo +
+           std::string("\": para verlos todos escriba \"=\" (o nada) en \"Diseños que incluyan en el título\"."_cp);
+}
+
 // The initial key offers the designs marked with a "*" before the title. A
 // file with no marked design (a file of one's own) is offered whole.
 bool EsClaveDeMarcados(const std::string& clave) { return Recortar(clave) == ClaveMarcados; }
@@ -63,6 +77,7 @@ std::vector<std::string> MarcarDisenos(const std::string& ruta, std::string& arc
     PartirRuta(ruta, CarpetaScript, ArchivoScript);
     ModoLista = ModoSelector::Conjunto;
     ElementoPulsado = false;
+    NotaSelector.clear();
     std::vector<std::string> lineas = ListarDisenosScript(ruta, "=");
     int seleccion = -1;
     const bool ok = MostrarSelector("Marque los dibujos a realizar", lineas, seleccion);
@@ -155,13 +170,16 @@ bool ElegirDisenoScript(char modo, const std::string& ruta, const std::string& c
     PartirRuta(ruta, CarpetaScript, ArchivoScript);
     ModoLista = ModoSelector::Uno;
     ElementoPulsado = false;
+    NotaSelector.clear();
     std::vector<std::string> lista = ListarDisenosScript(ruta, llave);
+    std::vector<std::string> todos = ListarDisenosScript(ruta, "");
     if (lista.empty()) {
-        std::vector<std::string> todos = ListarDisenosScript(ruta, "");
         if (!todos.empty() && EsClaveDeMarcados(llave))
             lista = std::move(todos);
         else
             lista = AvisoSinDisenos(llave, ArchivoScript, todos.size());
+    } else {
+        NotaSelector = NotaOcultos(llave, ArchivoScript, lista.size(), todos.size());
     }
     if (modo == 'q' && lista.size() == 1) {
         CargarDisenoScript(999999, lista.front(), ruta, largo, titulo, lineas);
@@ -217,6 +235,7 @@ bool CambiarArchivoSelector(std::vector<std::string>& lineas) {
     if (!fs::is_regular_file(RutaDe1252(nombre))) return false;
     PartirRuta(nombre, CarpetaScript, ArchivoScript);
     lineas = ListarDisenosScript(nombre, "");
+    NotaSelector.clear();
     return true;
 }
 

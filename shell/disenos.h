@@ -45,7 +45,8 @@ bool PedirClaveDiseno(const std::string& clave, std::string& resultado);
 // at once. A cancelled choice keeps the title and lines. True when a design
 // was taken (the selector was not cancelled). The key "=*" on a file where
 // no title begins with "*" offers every design; a key that hides every
-// design gives a notice that says how many there are and how to see them.
+// design gives a notice that says how many there are and how to see them,
+// and one that hides only some leaves that count in NotaSelector.
 bool ElegirDisenoScript(char modo, const std::string& ruta, const std::string& clave, std::size_t largo,
                         std::string& titulo, std::vector<std::string>& lineas);
 // The script file a quick-menu entry names (a bare name, "dibujos.scr" for
@@ -64,6 +65,10 @@ std::vector<std::string> MarcarDisenosImprimir(const std::string& ruta, std::str
 enum class ModoSelector { Uno, Conjunto };
 extern ModoSelector ModoLista;
 extern bool ElementoPulsado;  // an item was clicked since the selector was filled
+// A line the selector shows under its list: how many designs of the file
+// the key hides when it hides some but not all (empty otherwise, and after
+// "Archivo", which lists the new file whole).
+extern std::string NotaSelector;
 
 // The selector window: shows the lines under the caption, modally; true
 // after OK. `seleccion` comes in as the line to make current on opening (-1

@@ -441,7 +441,7 @@ void EscribirTitulo(TContextoElemento& c) {
     Lienzo& l = *d.Lienzo;
     l.Font = TFuente{};
     l.Font.Nombre = "Arial";
-    l.Font.FijarSize(static_cast<int>(EscalarAPixeles(EscalaPagina * 12)));
+    l.Font.FijarSize(EnteroEnRango(EscalarAPixeles(EscalaPagina * 12)));
     l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.65));
     l.Brush.Color = RGB(255, 255, 255);
     l.Brush.Estilo = EstiloBrocha::Solida;
@@ -468,6 +468,8 @@ void Guardar(TContextoElemento& c) {
     g.EscalaOndas = EscalaOndas;
     g.PuntosPulgadaX = c.Dispositivo->PuntosPulgadaX;
     g.PuntosPulgadaY = c.Dispositivo->PuntosPulgadaY;
+    g.ReferenciaX = c.Dispositivo->ReferenciaX;
+    g.ReferenciaY = c.Dispositivo->ReferenciaY;
     g.Opciones = OpcionesCarta;
     c.EdadPagina = EdadDirecciones;
     g.AltaPrecision = AltaPrecision;
@@ -698,6 +700,7 @@ void EjecutarDiseno(TDispositivo& dispositivo, std::vector<std::string>& diseno,
     ReiniciarContadores();
     c.Guardado.Transitos = PeriodoTransitos;
     EstadoPagina = TEstadoPagina{};
+    EscalaPagina = 1.0;
     PaginaUsaEdad = false;
     CargarFichaTrasPagina = false;
     RegistroMovido = false;
@@ -732,8 +735,12 @@ void EjecutarDiseno(TDispositivo& dispositivo, std::vector<std::string>& diseno,
         const auto& m = ManejadoresOrden();
         if (const auto it = m.find("laedad"); it != m.end() && it->second) it->second("laedad=8,120:1:0.75", c);
     }
+    // The grid's scale shrank the device's resolutions for this page only.
     dispositivo.PuntosPulgadaX = c.Guardado.PuntosPulgadaX;
     dispositivo.PuntosPulgadaY = c.Guardado.PuntosPulgadaY;
+    dispositivo.ReferenciaX = c.Guardado.ReferenciaX;
+    dispositivo.ReferenciaY = c.Guardado.ReferenciaY;
+    EscalaPagina = 1.0;
     if (!EdadPorEfemerides) EdadDirecciones = c.EdadPagina;
     if (c.Movimiento != 0 || EstadoPagina.MovidoEnPagina) RegistroMovido = true;
     if (!EstadoPagina.Parar) PasoDePagina = std::abs(c.Movimiento) + 1;

@@ -53,6 +53,7 @@ struct TContextoElemento {
         double Armonico = 1.0, Subarmonico = 1.0;
         std::string EscalaOndas;
         int PuntosPulgadaX = 0, PuntosPulgadaY = 0;
+        int ReferenciaX = 0, ReferenciaY = 0;
         TOpcionesCarta Opciones;
         bool AltaPrecision = false;
         double Divisiones = 12.0;
@@ -85,7 +86,8 @@ extern bool PaginaRechazada;
 
 // Set by an ephemeris drawing that moved the age during the page.
 extern bool EdadPorEfemerides;
-// Scale of the page set by "tabla" (1 at start).
+// Scale of the page set by "tabla": 1 when a page starts and after it, so
+// that a page without "tabla" keeps its captions' size whatever page came before.
 extern double EscalaPagina;
 // Names of the charts of the page, slots 1..5 (at most 96 characters each).
 extern std::array<std::string, CartasPagina + 1> NombresCartas;

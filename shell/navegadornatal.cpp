@@ -1,6 +1,7 @@
 #include "shell/navegadornatal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -181,18 +182,26 @@ void DibujarListaNatal(int izquierda, int arriba, int alto, Lienzo& l, int ancho
 
 std::vector<std::string> LineasSujeto(const TRegistroNatal& r) {
     const TLugarNatal& b = r.Lugar(1);
-    char numeros[64];
-    std::snprintf(numeros, sizeof numeros, " %7.2f %7.2f", static_cast<double>(r.LatitudNum),
-                  static_cast<double>(r.LongitudNum));
-    // The fourth line is when and where the record was filed; a record that
-    // never was has no such moment (day number 0 would read as 31/12/1900).
-    const std::string archivo = r.DiaJuliano == 0.0 ? std::string(" Archivo: sin fecha ni lugar")
-                                                     : " Archivo: " + Recortar(FechaATextoCompleto(r.DiaJuliano)) + numeros;
+    // The fourth line is when and where the record was made or filed, which
+    // is not where the person was born (a record typed in the main window was
+    // made at the default place): the words say so. A record that never was
+    // has no such moment (day number 0 would read as 31/12/1900).
+    std::string hecha = " Ficha hecha: sin fecha ni lugar";
+    if (r.DiaJuliano != 0.0) {
+        const std::string completo = FechaATextoCompleto(r.DiaJuliano);  // "hh:mm:ss | d/m/a"
+        const auto barra = completo.find('|');
+        const std::string hora = Recortar(completo.substr(0, barra));
+        const std::string fecha = barra == std::string::npos ? std::string() : Recortar(completo.substr(barra + 1));
+        char lugar[80];
+        std::snprintf(lugar, sizeof lugar, ", en lat. %.2f long. %.2f", static_cast<double>(r.LatitudNum),
+                      static_cast<double>(r.LongitudNum));
+        hecha = " Ficha hecha el " + fecha + " a las " + hora + lugar;
+    }
     return {
         " " + r.Nombre,
         " " + Recortar(r.Hora) + " (" + Recortar(r.DifGMT) + ") " + Recortar(r.Fecha),
         " " + Recortar(b.Lugar + " " + b.Latitud + " | " + b.Longitud),
-        archivo,
+        hecha,
         " " + r.Comentario,
     };
 }

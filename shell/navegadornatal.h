@@ -59,7 +59,8 @@ void DibujarMarcaFila(Lienzo& lienzo, int x, int y, int h, int marca);
 
 // The five lines of the data block of a record (each starts with a blank):
 // name; time, zone and date; place and coordinates; when and where the
-// record was filed; comment.
+// record was made or filed, said in words ("Ficha hecha el ... en lat. ...
+// long. ..."), so that they are not taken for the birth's; comment.
 std::vector<std::string> LineasSujeto(const TRegistroNatal& r);
 // " n de m " on the thumbnail, at its bottom from column x (the top-left
 // corner holds the figure's design text).

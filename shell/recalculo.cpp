@@ -193,6 +193,31 @@ void DibujarSegunModo() {
     VistaPrincipal->ImagenCambiada();
 }
 
+std::string TextoSinastriaConsigoMisma(const TRegistroNatal& r) {
+    const std::string nombre = "«"_cp + Recortar(r.Nombre) + "»"_cp;
+    return "Sinastría de "_cp + nombre +
+           " consigo misma: la carta 2 (la ficha recordada) es la misma que la carta 1, y las dos ruedas "
+           "muestran a la misma persona. Para comparar " +
+           nombre +
+           " con otra ficha, abra la lista de cartas (\"N\") y pulse el nombre de la otra: " + nombre +
+           std::string(" pasa a ser la carta 2 (\"F\" alterna las dos cartas)."_cp);
+}
+
+namespace {
+// The record last told of being paired with itself.
+const TRegistroNatal* SinastriaAvisada = nullptr;
+
+void AvisarSinastriaConsigoMisma(bool sinastria) {
+    if (!sinastria || !RegistroActual || RegistroRecordado != RegistroActual) {
+        SinastriaAvisada = nullptr;
+        return;
+    }
+    if (SinastriaAvisada == RegistroActual) return;
+    SinastriaAvisada = RegistroActual;
+    Plataforma().Mensaje(TextoSinastriaConsigoMisma(*RegistroActual), TipoMensaje::Informacion, mbOK);
+}
+}  // namespace
+
 void Recalcular() {
     if (!VistaPrincipal || !RegistroActual) return;
     // A name being typed over the record is settled before the record is drawn.
@@ -236,7 +261,9 @@ void Recalcular() {
             if (AvisarFinDeOrden(e, encabezado) != TipoMensaje::Error) v.RestaurarPagina();
             v.ImagenCambiada();
         }
+        const bool dibujada = !PaginaRechazada;
         PaginaRechazada = false;
+        if (ModoPantalla == 0 && dibujada) AvisarSinastriaConsigoMisma(v.Marcado(Sinastra1));
         if (conHoja && HojaParametrosCancelada) {
             // "Cancelar" on the star map's sheet leaves the star map, as
             // choosing another mode does: the page mode comes back with the

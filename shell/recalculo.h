@@ -17,6 +17,12 @@ inline constexpr const char* DisenoSinastriaDomal = "47a1x2,13z1,25p1,25p2/NR12,
 
 void Recalcular();
 
+// The word after a synastry drawn with the same record as chart 1 and chart 2
+// (the remembered record is the current one: a record added and then gone
+// back to with the arrow keys, which do not change it). Told once for that
+// record, not again at each redraw; said again once the pair has changed.
+std::string TextoSinastriaConsigoMisma(const TRegistroNatal& registro);
+
 // The fields into a record (its numbers refilled with the present moment).
 void LeerFichaDeFormulario(TRegistroNatal& registro);
 // A record into the fields; the record's mark and DatosModificados stay as they were.

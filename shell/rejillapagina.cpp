@@ -1,6 +1,8 @@
 #include "shell/rejillapagina.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,32 @@ int AEntero(long long x) { return static_cast<int>(std::clamp<long long>(x, INT_
 
 double Campo(const std::string& campos, int n, const char* defecto) {
     return TextoAReal(ExtraerCampoComa(campos, defecto, n), TextoAReal(defecto, 0.0));
+}
+
+// A field written as a number that no double holds: "nan", "inf" or
+// "-infinity", or a figure past its range ("1e400"). Such a field is no
+// value a grid or a box can take, and is refused rather than read as its
+// default (a field that is no number at all, "abc", still takes the default).
+bool NumeroNoFinito(const std::string& campo) {
+    const std::string recortado = Recortar(campo);
+    std::string_view t = recortado;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    if (t.empty()) return false;
+    double v = 0.0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (r.ptr != t.data() + t.size()) return false;
+    if (r.ec == std::errc()) return !std::isfinite(v);
+    // Out of range both ways: an underflow reads as 0, a number.
+    bool numero = false;
+    TextoAReal(campo, 0.0, numero);
+    return r.ec == std::errc::result_out_of_range && !numero;
+}
+
+// The field as the user typed it, for a message (40 characters at most).
+std::string Visto(const std::string& campo) {
+    std::string t = Recortar(campo);
+    if (t.size() > 40) t = t.substr(0, 40) + "...";
+    return t;
 }
 
 // A resolution divided by the page scale; a resolution that was set stays at
@@ -106,32 +134,71 @@ std::string Numero(double v) {
     return b;
 }
 
-// Refuses a value that lands outside [-alcance, alcance] pixels, the value
-// `base` being at pixel `origen` and each unit a cell of `celda` pixels. The
-// limit told is rounded inwards to hundredths, so that it is itself allowed.
-void ComprobarEje(const std::string& campo, const std::string& unidad, double valor, double base, double celda,
-                  double origen, double alcance) {
-    if (!(celda > 0.0) || !std::isfinite(celda)) return;  // no grid: every box is empty
-    const double maximo = base + (alcance - origen) / celda, minimo = base + (-alcance - origen) / celda;
-    if (valor < minimo) throw ColocacionFueraDePagina(campo, unidad, valor, std::ceil(minimo * 100.0) / 100.0, false);
-    if (!(valor <= maximo))
-        throw ColocacionFueraDePagina(campo, unidad, valor, std::floor(maximo * 100.0) / 100.0, true);
+// One field of a placement on the grid: the value `base` is at pixel
+// `origen`, each unit a cell of `celda` pixels, and the field may land
+// anywhere within [-alcance, alcance] pixels.
+struct TEjeColocacion {
+    const char* Campo;   // with its article ("el ancho", "la fila")
+    const char* Unidad;  // after the value ("" or " celdas")
+    double Base, Celda, Origen, Alcance;
+
+    // The values the field takes, rounded inwards to hundredths so that the
+    // limits told are themselves allowed; false when there is no grid.
+    bool Limites(double& minimo, double& maximo) const {
+        if (!(Celda > 0.0) || !std::isfinite(Celda)) return false;
+        maximo = std::floor((Base + (Alcance - Origen) / Celda) * 100.0) / 100.0;
+        minimo = std::ceil((Base + (-Alcance - Origen) / Celda) * 100.0) / 100.0;
+        return true;
+    }
+};
+
+// Width, height, row and column in that order: a size at most the page (a
+// pixel of slack for the rounding of the cell sizes), either way; a start at
+// most a page's size away from the page.
+std::array<TEjeColocacion, 4> EjesColocacion(const TRejillaPagina& g, int anchoPagina, int altoPagina) {
+    return {{{"el ancho", " celdas", 0.0, g.AnchoCelda, 0.0, anchoPagina + 1.0},
+             {"el alto", " celdas", 0.0, g.AltoCelda, 0.0, altoPagina + 1.0},
+             {"la fila", "", 1.0, g.AltoCelda, double(g.OrigenY), 2.0 * altoPagina + 1.0},
+             {"la columna", "", 1.0, g.AnchoCelda, double(g.OrigenX), 2.0 * anchoPagina + 1.0}}};
 }
 
-// A size at most the page (a pixel of slack for the rounding of the cell
-// sizes), either way; a start at most a page's size away from the page.
+// Refuses a value that lands outside the field's pixels. Without a grid
+// every box is empty and nothing is refused.
+void ComprobarEje(const TEjeColocacion& e, double valor) {
+    double minimo, maximo;
+    if (!e.Limites(minimo, maximo)) return;
+    const double exactoMax = e.Base + (e.Alcance - e.Origen) / e.Celda;
+    const double exactoMin = e.Base + (-e.Alcance - e.Origen) / e.Celda;
+    if (valor < exactoMin) throw ColocacionFueraDePagina(e.Campo, e.Unidad, valor, minimo, false);
+    if (!(valor <= exactoMax)) throw ColocacionFueraDePagina(e.Campo, e.Unidad, valor, maximo, true);
+}
+
 void ComprobarEnPagina(const TRejillaPagina& g, int anchoPagina, int altoPagina, double ancho, double alto,
                        double fila, double columna) {
-    ComprobarEje("el ancho", " celdas", ancho, 0.0, g.AnchoCelda, 0.0, anchoPagina + 1.0);
-    ComprobarEje("el alto", " celdas", alto, 0.0, g.AltoCelda, 0.0, altoPagina + 1.0);
-    ComprobarEje("la fila", "", fila, 1.0, g.AltoCelda, g.OrigenY, 2.0 * altoPagina + 1.0);
-    ComprobarEje("la columna", "", columna, 1.0, g.AnchoCelda, g.OrigenX, 2.0 * anchoPagina + 1.0);
+    const auto ejes = EjesColocacion(g, anchoPagina, altoPagina);
+    const double valores[4] = {ancho, alto, fila, columna};
+    for (int i = 0; i < 4; ++i) ComprobarEje(ejes[i], valores[i]);
+}
+
+// A count or the scale of "tabla": a number within [1, maximo] (a smaller
+// count is taken as 1, and a smaller scale as MinimaEscalaPagina), or a
+// field that is no number (its default). Past the maximum, or written as a
+// number no double holds, it is refused by name with the range, and the page
+// stops there.
+void ComprobarCampoTabla(const char* opcion, const std::string& campo, double valor, double maximo) {
+    const bool noFinito = NumeroNoFinito(campo);
+    if (!noFinito && !(valor > maximo)) return;
+    EstadoPagina.Parar = true;
+    const double minimo = std::string(opcion) == "escala" ? MinimaEscalaPagina : 1.0;
+    throw ErrorLimite("tabla: \"" + std::string(opcion) + "\" vale " + Visto(campo) + "; ha de estar entre " +
+                      Numero(minimo) + " y " + Numero(maximo) + ".");
 }
 
 }  // namespace
 
 void IniciarRejillaPagina() {
     RejillaPagina = TRejillaPagina{};
+    EscalaPagina = 1.0;
     HayRejillaMil = false;
     CajaElementoDeMil = {};
     FactorGlifos = 0.75;
@@ -150,6 +217,12 @@ void DefinirTabla(TDispositivo& d, const std::string& valor) {
     // Fields 3 (title) and 4 (alignment) are kept for designs that give them.
     const std::string fuente = ExtraerCampoComa(valor, "2:Arial:8", 5);
     const std::string escalaTexto = CortarTexto(ExtraerCampoComa(valor, "", 6), 6);
+    // Counts and scale past their range are refused before anything changes:
+    // the grid of the page before stays, and the page is not drawn.
+    ComprobarCampoTabla("columnas", ExtraerCampoComa(valor, "1", 1), columnas, MaximoCeldasTabla);
+    ComprobarCampoTabla("filas", ExtraerCampoComa(valor, "1", 2), filas, MaximoCeldasTabla);
+    if (!escalaTexto.empty())
+        ComprobarCampoTabla("escala", escalaTexto, TextoAReal(escalaTexto, 1.0), MaximaEscalaPagina);
     const double cabecera = d.Lienzo ? AlturaCabecera(d, fuente) : 0.0;
     columnas = std::max(columnas, 1.0);
     filas = std::max(filas, 1.0);
@@ -195,8 +268,7 @@ void DefinirTabla(TDispositivo& d, const std::string& valor) {
     }
 
     double escala = escalaTexto.empty() ? std::sqrt(columnas * filas) : TextoAReal(escalaTexto, 1.0);
-    if (!(escala >= 0.05)) escala = 0.05;
-    if (!std::isfinite(escala)) escala = 1e6;
+    if (!(escala >= MinimaEscalaPagina)) escala = MinimaEscalaPagina;
     EscalaPagina = escala;
 
     if (!escalaTexto.empty()) {
@@ -217,10 +289,18 @@ int CeldaAPixel(const std::string& eje, double fila, double columna) {
 }
 
 void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto, double& fila, double& columna) {
-    ancho = Campo(valor, k + 1, "1");
-    alto = Campo(valor, k + 2, "1");
-    fila = Campo(valor, k + 3, "1");
-    columna = Campo(valor, k + 4, "1");
+    double* campos[4] = {&ancho, &alto, &fila, &columna};
+    for (int i = 0; i < 4; ++i) {
+        const std::string campo = ExtraerCampoComa(valor, "1", k + 1 + i);
+        if (NumeroNoFinito(campo)) {
+            const TEjeColocacion eje =
+                EjesColocacion(RejillaPagina, RejillaPagina.AnchoPagina, RejillaPagina.AltoPagina)[i];
+            double minimo = 0.0, maximo = 0.0;
+            const bool rango = eje.Limites(minimo, maximo);
+            throw ColocacionFueraDePagina(eje.Campo, eje.Unidad, Visto(campo), minimo, maximo, rango);
+        }
+        *campos[i] = TextoAReal(campo, 1.0);
+    }
 }
 
 namespace {
@@ -235,6 +315,20 @@ ColocacionFueraDePagina::ColocacionFueraDePagina(const std::string& campo, const
                                                  double limite, bool maximo)
     : ErrorLimite("El elemento: " + TextoFueraDePagina(campo, unidad, valor, limite, maximo)),
       Resto(TextoFueraDePagina(campo, unidad, valor, limite, maximo)) {}
+
+namespace {
+std::string TextoNoFinito(const std::string& campo, const std::string& unidad, const std::string& texto,
+                          double minimo, double maximo, bool rango) {
+    if (!rango) return campo + " vale " + texto + std::string(", que no es un número."_cp);
+    return campo + " vale " + texto + std::string(", que no es un número; en esta página ha de estar entre "_cp) +
+           Numero(minimo) + " y " + Numero(maximo) + unidad + ".";
+}
+}  // namespace
+
+ColocacionFueraDePagina::ColocacionFueraDePagina(const std::string& campo, const std::string& unidad,
+                                                 const std::string& texto, double minimo, double maximo, bool rango)
+    : ErrorLimite("El elemento: " + TextoNoFinito(campo, unidad, texto, minimo, maximo, rango)),
+      Resto(TextoNoFinito(campo, unidad, texto, minimo, maximo, rango)) {}
 
 std::string ColocacionFueraDePagina::Texto(const std::string& elemento) const { return elemento + ": " + Resto; }
 

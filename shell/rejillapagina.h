@@ -46,8 +46,15 @@ extern TRejillaPagina RejillaPagina;
 extern double FactorGlifos;
 extern double FactorTexto;
 
-// Puts the start values above back (grid all 0, factors 0.75, 0.75, 1.0).
+// Puts the start values above back (grid all 0, page scale 1, factors 0.75, 0.75, 1.0).
 void IniciarRejillaPagina();
+
+// The most columns and rows of a grid (cells of 10 pixels on a 1000-pixel
+// page) and the range of its scale: the largest is the scale of the largest
+// grid, the square root of 100 x 100.
+inline constexpr double MaximoCeldasTabla = 100.0;
+inline constexpr double MinimaEscalaPagina = 0.05;
+inline constexpr double MaximaEscalaPagina = 100.0;
 
 // "tabla": columns, rows, title and alignment (both read, no effect), header
 // font "lines:face:size" ("2:Arial:8"), scale (at most 6 characters) and
@@ -56,7 +63,12 @@ void IniciarRejillaPagina();
 // centred. The page scale (EscalaPagina) becomes the scale given, else the
 // square root of columns x rows, at least 0.05; the device's target and
 // reference resolutions are divided by it so that texts and glyphs keep their
-// size relative to the cell (the page driver restores the target ones).
+// size relative to the cell (the page driver restores them after the page,
+// and the next page starts from scale 1). Columns or rows past
+// MaximoCeldasTabla, a scale past MaximaEscalaPagina, or any of them written
+// as a number no double holds ("inf", "1e400") are refused (ErrorLimite, by
+// name with the range) before anything changes, and the page stops; fields
+// that are no number take their defaults, counts below 1 are 1.
 void DefinirTabla(TDispositivo& dispositivo, const std::string& valor);
 
 // Pixel coordinate of a (fractional) row and column of the grid: axis "x"
@@ -64,7 +76,10 @@ void DefinirTabla(TDispositivo& dispositivo, const std::string& valor);
 int CeldaAPixel(const std::string& eje, double fila, double columna);
 
 // Width, height, row and column in cells from the comma fields k+1 to k+4 of
-// the value; an absent or unreadable field reads as 1.
+// the value; an absent or unreadable field reads as 1. A field written as a
+// number no double holds ("nan", "inf", "1e400") is refused
+// (ColocacionFueraDePagina, naming the field, the text and the range the
+// page takes) before anything is drawn.
 void LeerColocacion(int k, const std::string& valor, double& ancho, double& alto, double& fila, double& columna);
 
 // A placement past the page: a width or height larger than the page (a
@@ -78,6 +93,11 @@ public:
     // campo with its article ("el ancho", "la fila"); unidad after the value ("" or " celdas").
     ColocacionFueraDePagina(const std::string& campo, const std::string& unidad, double valor, double limite,
                             bool maximo);
+    // A field written as a number no double holds: "<campo> vale nan, que no
+    // es un número; en esta página ha de estar entre <mínimo> y <máximo>."
+    // (without a grid, rango false: no range to tell).
+    ColocacionFueraDePagina(const std::string& campo, const std::string& unidad, const std::string& texto,
+                            double minimo, double maximo, bool rango);
     // "<elemento>: el alto vale 1e+300 celdas; el máximo en esta página es 2.22."
     std::string Texto(const std::string& elemento) const;
 

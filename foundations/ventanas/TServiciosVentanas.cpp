@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
 #include "platform/qt1252.h"
@@ -53,6 +54,25 @@ bool EsCarpetaDelPrograma(const fs::path& carpeta) {
     return false;
 }
 
+// The name an open dialog proposes in `carpeta`: the one asked for when that
+// folder holds it (in the letter case it has there), else the first file of
+// the filter's kind there, else none. A name that is not there would leave
+// the dialog's "Abrir" greyed until the user found one; the files the
+// dialog leaves out of its list (SinListarArchivos) are not proposed.
+std::string NombreQueSePuedeAbrir(const std::string& carpeta, const std::string& filtro, const std::string& nombre) {
+    const fs::path donde = RutaDe1252(carpeta);
+    if (!nombre.empty() && ExisteArchivo(donde, nombre)) return RutaA1252(BuscarArchivo(donde, nombre).filename());
+    // Not one of the program's own files that the dialog leaves out of its list.
+    auto oculto = [](const std::string& n) {
+        for (const std::string& o : SinListarArchivos::Nombres())
+            if (MayusculasSinAcentos(o) == MayusculasSinAcentos(n)) return true;
+        return false;
+    };
+    for (const std::string& n : ListarArchivos(donde, TipoDeArchivo(filtro)))
+        if (!oculto(n)) return n;
+    return {};
+}
+
 }  // namespace
 
 char TServiciosVentanas::Elegir(const std::string& asunto, const std::string& items) {
@@ -98,7 +118,7 @@ bool TServiciosVentanas::DialogoArchivo(bool guardar, const std::string& titulo,
     AbrirDialogosEn(carpeta);
     std::string propuesto = carpeta;
     if (!propuesto.empty() && propuesto.back() != '/') propuesto += '/';
-    propuesto += NombreDe(nombre);
+    propuesto += guardar ? NombreDe(nombre) : NombreQueSePuedeAbrir(carpeta, filtro, NombreDe(nombre));
     const bool ok = guardar ? base_.DialogoGuardar(titulo, filtro, propuesto) : base_.DialogoAbrir(titulo, filtro, propuesto);
     if (!ok) return false;
     nombre = propuesto;

@@ -28,7 +28,9 @@ public:
         return base_.PedirTexto(titulo, pregunta, valor);
     }
     // The wrapped dialogs, opened in CarpetaPropuesta with the proposed file's
-    // bare name; the folder chosen is remembered for that kind of file.
+    // bare name; the folder chosen is remembered for that kind of file. An
+    // open dialog proposes only a file that is in that folder: the name asked
+    // for, else the first file there of the filter's kind, else none.
     bool DialogoAbrir(const std::string& titulo, const std::string& filtro, std::string& nombre) override;
     bool DialogoGuardar(const std::string& titulo, const std::string& filtro, std::string& nombre) override;
     // A PDF asked by the print dialog is proposed as any saved file is.

@@ -123,12 +123,18 @@ TGeode::TGeode(QWidget* padre) : QDialog(padre) {
     todo->addWidget(Aviso);
     todo->addLayout(fila2);
     todo->addLayout(fila3);
-    todo->addWidget(ListaGeo, 1);
-    ListaGeo->verticalHeader()->setDefaultSectionSize(QFontMetrics(ListaGeo->font()).height() + 8);
-    // The page of rows fills the window however large it is placed: the rows
-    // share the height, the place names take the spare width.
+    const int altoFila = QFontMetrics(ListaGeo->font()).height() + 8;
+    ListaGeo->verticalHeader()->setDefaultSectionSize(altoFila);
+    // The rows share the table's height, and the table is never taller than
+    // its rows at the height of a line of text: placed over a large screen's
+    // image panel, the space left is left below the table, not spread into
+    // rows several lines high. The place names take the spare width.
     ListaGeo->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ListaGeo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListaGeo->setMaximumHeight(ListaGeo->horizontalHeader()->sizeHint().height() + FilasListaGeo * altoFila +
+                               2 * ListaGeo->frameWidth());
+    todo->addWidget(ListaGeo, 100);
+    todo->addStretch(1);
 
     connect(Leader, &QLineEdit::textChanged, this, [this] { LeaderChange(); });
     connect(Ok, &QPushButton::clicked, this, [this] { ElegirEste(); });

@@ -9,6 +9,7 @@
 
 #include "shell/disenos.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -21,14 +22,15 @@ public:
     QPushButton* BitBtn1 = nullptr;  // OK
     QPushButton* BitBtn2 = nullptr;  // Cancel
     QPushButton* cambiarSCR = nullptr;
+    QLabel* Nota = nullptr;  // NotaSelector, under the list; hidden when empty
 
     bool Mostrar(const std::string& titulo, std::vector<std::string>& lineas, int& seleccion) override;
 
     void ListBox1Click(int fila);
     void ListBox1DblClick();
     void cambiarSCRClick();
-    // The size that shows every line (up to nine tenths of the screen) and
-    // the three buttons whole.
+    // The size that shows every line (up to nine tenths of the screen), the
+    // note and the three buttons whole.
     QSize TamanoContenido() const;
 
 protected:
@@ -37,6 +39,9 @@ protected:
 
 private:
     void Llenar();
+    // Sized to what it shows, and kept on the screen.
+    void Ajustar();
+    int AltoNota(int ancho) const;
     void FormActivate();
     int AnchoBoton() const;
     int AltoBoton() const;

@@ -38,6 +38,7 @@
 #include "platform/lienzo_grabador.h"
 #include "platform/qt1252.h"
 #include "shell/interprete.h"
+#include "shell/recalculo.h"
 #include "shell/ventanas/TGPSelector.h"
 
 using namespace prueba_programa;
@@ -279,12 +280,13 @@ TEST_F(Programa, LaPaginaNatalSigueAlCuadroDeDisenoYALaSinastria) {
     EXPECT_EQ(tipos(), "apz");
 
     // Synastry: the remembered chart in a second planet ring outside the zodiac.
+    // Here chart 2 is chart 1 itself, which the drawing says, once.
     RegistroRecordado = RegistroActual;
     QTest::mouseClick(ventana->sinonoff, Qt::LeftButton);
     ASSERT_TRUE(ventana->Sinastra1->isChecked());
     EXPECT_EQ(tipos(), "azpp");
     EXPECT_EQ(AnillosRueda[4].Carta1, 2);
-    EXPECT_TRUE(guionados.Registro.empty()) << guionados.Registro.front();
+    EXPECT_EQ(guionados.Registro, std::vector<std::string>{"mensaje: " + TextoSinastriaConsigoMisma(*RegistroActual)});
 }
 
 // ---- The page, as drawn -------------------------------------------------------------------------

@@ -724,12 +724,23 @@ TEST_F(Ventanas, LosDialogosDeArchivoProponenLaCarpetaDeCadaTipo) {
     const auto guardar = &TServiciosVentanas::DialogoGuardar;
     const std::string enDatos = (datos / "dibujos.scr").string();
     // Opening a design file while the shipped one is in use: the working
-    // folder, not the program's own, with the file's name proposed.
-    EXPECT_EQ(propuesta(abrir, scr, enDatos, enDatos), (trabajo / "dibujos.scr").lexically_normal());
+    // folder, not the program's own. The name proposed is one the user can
+    // open there: none while it holds no design file (a name that is not
+    // there leaves "Abrir" greyed), then the first design file, then the
+    // name asked for once it is there, in its own letter case.
+    EXPECT_EQ(propuesta(abrir, scr, enDatos, ""), (trabajo / "").lexically_normal());
+    std::ofstream(trabajo / "otro.SCR") << "==x\r\n";
+    std::ofstream(trabajo / "mio.scr") << "==x\r\n";
+    EXPECT_EQ(propuesta(abrir, scr, enDatos, ""), (trabajo / "mio.scr").lexically_normal());
+    std::ofstream(trabajo / "DIBUJOS.SCR") << "==x\r\n";
+    EXPECT_EQ(propuesta(abrir, scr, enDatos, ""), (trabajo / "DIBUJOS.SCR").lexically_normal());
+    EXPECT_EQ(propuesta(abrir, scr, "otro.scr", ""), (trabajo / "otro.SCR").lexically_normal());
     // Saving natal data proposed in the program's own folder: the working folder instead.
     EXPECT_EQ(propuesta(guardar, dat, (datos / "Cartas.dat").string(), ""), (trabajo / "Cartas.dat").lexically_normal());
     // The folder chosen for a kind of file comes back for that kind, opening or saving.
     EXPECT_EQ(propuesta(guardar, dat, "Cartas.dat", (mias / "a.dat").string()), (trabajo / "Cartas.dat").lexically_normal());
+    EXPECT_EQ(propuesta(abrir, dat2, "otro.dat", ""), (mias / "").lexically_normal());
+    std::ofstream(mias / "otro.dat") << "";
     EXPECT_EQ(propuesta(abrir, dat2, "otro.dat", ""), (mias / "otro.dat").lexically_normal());
     // A kind last opened in the program's folder is saved elsewhere.
     const std::string bmp = "Archivos Gráficos (*.BMP)|*.BMP"_cp;

@@ -79,6 +79,19 @@ TEST_F(ConversionNatal, FichasARegistroYVuelta) {
     EXPECT_EQ(r.LugarActivo, 1);
     EXPECT_DOUBLE_EQ(r.DiaJuliano, TextosAFechaSimple("22/1/2004", "15:48", "0:00", 0));
     EXPECT_FLOAT_EQ(r.LatitudNum, 40.45f);
+    // The date and time read as the user would type them, without the
+    // blanks the time column is padded with.
+    EXPECT_EQ(r.Fecha, "3/5/1948");
+    EXPECT_EQ(r.Hora, "17:10:00");
+    const std::tuple<int, int, const char*> horas[] = {{17, 45, "17:45:00"}, {5, 3, "5:03:00"}, {0, 0, "0:00:00"}};
+    for (const auto& [h, mi, texto] : horas) {
+        TFichaNatal otra = m;
+        otra.Hora = h;
+        otra.Minuto = mi;
+        TRegistroNatal leida;
+        FichasARegistroNatal(otra, f, "", leida);
+        EXPECT_EQ(leida.Hora, texto);
+    }
 
     TFichaNatal f2, m2;
     RegistroNatalAFichas(r, f2, m2);

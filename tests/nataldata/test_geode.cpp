@@ -2,6 +2,8 @@
 // headless as a user would (typing, spin buttons, Ok, Cancelar).
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -422,6 +424,35 @@ TEST_F(GeodePrueba, CapturaDeLaVentana) {
     EXPECT_GE(t->rowViewportPosition(ultima) + t->rowHeight(ultima), t->viewport()->height() - t->rowCount());
     EXPECT_GE(t->columnViewportPosition(4) + t->columnWidth(4), t->viewport()->width() - 2);
     EXPECT_GT(t->height(), geode->height() / 2);
+    AnchoPanelDatos = panel;
+    AnchoClientePrincipal = ancho;
+    AltoClientePrincipal = alto;
+}
+
+// Over the image panel of a large screen (2400 x 1500) the picker is tall:
+// its rows stay a line of text high, with the room left below the table,
+// and all ten rows and the fields above them are seen.
+TEST_F(GeodePrueba, FilasDeUnaLineaEnPantallaGrande) {
+    const int panel = AnchoPanelDatos, ancho = AnchoClientePrincipal, alto = AltoClientePrincipal;
+    for (const auto& [w, h] : {std::pair{1000, 440}, std::pair{1600, 960}, std::pair{2400, 1460}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        AnchoPanelDatos = 198;
+        AnchoClientePrincipal = w;
+        AltoClientePrincipal = h;
+        geode->Preparar("Madr");
+        geode->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(geode.get()));
+        QTableWidget* t = geode->ListaGeo;
+        const int linea = QFontMetrics(t->font()).height();
+        for (int f = 0; f < t->rowCount(); ++f) {
+            EXPECT_LE(t->rowHeight(f), linea + 8) << f;
+            EXPECT_GE(t->rowHeight(f), linea) << f;
+        }
+        const int ultima = t->rowCount() - 1;
+        EXPECT_LE(t->rowViewportPosition(ultima) + t->rowHeight(ultima), t->viewport()->height());
+        EXPECT_GE(t->y(), geode->difHGMT->geometry().bottom());
+        geode->hide();
+    }
     AnchoPanelDatos = panel;
     AnchoClientePrincipal = ancho;
     AltoClientePrincipal = alto;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 // A small drawing as a drawer would make it: a framed label with a tick.
@@ -68,6 +70,12 @@ TEST(LienzoGrabador, FakeMetricsFollowTheFont) {
         {8, 30, "Hola", 72, 30},
         {0, 0, "x", 1, 1},        // never below one pixel
         {12, 0, "", 0, 50},
+        // Sizes no page asks for are held at the tallest letter, never wrapped
+        // round into a small or negative one.
+        {INT_MAX, 0, "ab", 19661, AlturaLetraMaxima},
+        {8, INT_MIN, "ab", 19661, AlturaLetraMaxima},
+        {8, INT_MAX, "ab", 19661, AlturaLetraMaxima},
+        {INT_MIN, 0, "ab", 1, 1},
     };
     for (const Caso& c : casos) {
         g.Font.Size = c.size;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -71,6 +74,27 @@ TEST_F(LienzoQtTest, PointSizeFollowsTheResolution) {
     a300->Font.FijarSize(12);
     // 12 points is 16 pixels of character height at 96 dpi, 50 at 300 dpi.
     EXPECT_NEAR(double(a300->TextHeight("H")) / L().TextHeight("H"), 50.0 / 16.0, 0.2);
+}
+
+// A size no page asks for (a page scale gone wild) is held at the tallest
+// letter: the same as the largest height, never wrapped round into a small
+// letter or a negative width, and drawing it returns.
+TEST_F(LienzoQtTest, SizesPastTheTallestLetterAreHeldThere) {
+    L().Font.FijarHeight(-AlturaLetraMaxima);
+    const int tope = L().TextHeight("H");
+    const int anchoTope = L().TextWidth("Hola");
+    ASSERT_GT(tope, AlturaLetraMaxima);
+    const std::pair<int, int> casos[] = {{INT_MAX, 0}, {0, INT_MIN}, {0, -INT_MAX}};
+    for (const auto& [size, height] : casos) {
+        L().Font.Size = size;
+        L().Font.Height = height;
+        EXPECT_EQ(L().TextHeight("H"), tope) << size << " " << height;
+        EXPECT_EQ(L().TextWidth("Hola"), anchoTope) << size << " " << height;
+        L().TextOut(0, 0, "Hola");
+    }
+    L().Font.FijarHeight(INT_MAX);
+    EXPECT_LE(L().TextHeight("H"), AlturaLetraMaxima);
+    EXPECT_GT(L().TextHeight("H"), AlturaLetraMaxima / 2);
 }
 
 TEST_F(LienzoQtTest, EscapementTurnsTextCounterClockwiseAboutItsAnchor) {

@@ -654,6 +654,20 @@ TEST_F(CamposNatales, BuscarEnArchivoNatal) {
             EXPECT_EQ(T(f->Lugar), "Vigo");
             EXPECT_EQ(NumRegistros, 4);
             EXPECT_EQ(f->DatosNatales->title(), "Datos Natales /3");
+            // The time as typed, without the blanks of the file's column.
+            EXPECT_FALSE(T(f->Hora).empty());
+            EXPECT_EQ(T(f->Hora), Recortar(T(f->Hora)));
+            // Found again while it is the record shown: nothing moves, and
+            // chart 2 stays the record it was (not this one a second time).
+            TRegistroNatal* emilia = RegistroActual;
+            TRegistroNatal* segunda = RegistroRecordado;
+            ASSERT_NE(segunda, emilia);
+            servicios.RespuestasArchivo = {(trabajo / "gente.dat").string()};
+            servicios.RespuestasMensaje = {mrOk};
+            QTest::mouseClick(f->Buscar, Qt::LeftButton);
+            EXPECT_EQ(NumRegistros, 4);
+            EXPECT_EQ(RegistroActual, emilia);
+            EXPECT_EQ(RegistroRecordado, segunda);
         } else {
             // Nothing found: told so, the list as it was, the new record given back.
             ASSERT_EQ(servicios.Registro.size(), 2u);

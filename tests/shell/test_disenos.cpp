@@ -2,6 +2,7 @@
 // and the marking through the selector (a scripted one, and the real window).
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -278,6 +279,53 @@ TEST_F(Disenos, LaSegundaEleccionMuestraLosDisenosPropios) {
     EXPECT_EQ(ArchivoScript, "propios.scr");
 }
 
+// A key that hides some designs of the file, not all, says how many under
+// the list: "=*" on a file of two marked and two unmarked designs shows 2 of
+// 4, and the note tells of the other 2 and how to see them. A key that hides
+// none, "Archivo" (which lists a file whole) and the marking list leave no note.
+TEST_F(Disenos, UnaNotaDiceCuantosDisenosOcultaLaClave) {
+    const std::string mixto = CarpetaDatosArranque + "mixto.scr";
+    EscribirArchivoSeguro(mixto, Utf8A1252("==*Uno\r\nx\r\n==Dos\r\ny\r\n==*Tres\r\nz\r\n==Cuatro\r\nw\r\n==zzz nunca\r\nv\r\n"));
+    struct Caso {
+        std::string clave;
+        std::size_t vistos;
+        std::string nota;
+    };
+    const Caso casos[] = {
+        {"=*", 2,
+         "La clave \"=*\" oculta 2 de los 4 diseños de \"mixto.scr\": para verlos todos escriba \"=\" (o nada) en "
+         "\"Diseños que incluyan en el título\"."},
+        {"dos", 1,
+         "La clave \"dos\" oculta 3 de los 4 diseños de \"mixto.scr\": para verlos todos escriba \"=\" (o nada) en "
+         "\"Diseños que incluyan en el título\"."},
+        {"=", 4, ""},
+        {"", 4, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        NotaSelector = "vieja";
+        ElegirDisenoScript('s', mixto, c.clave, 255, TituloDisenoActual, DisenoActual);
+        EXPECT_EQ(selector.Vistas.size(), c.vistos);
+        EXPECT_EQ(NotaSelector, Utf8A1252(c.nota));
+    }
+    // "Archivo" lists the new file whole: the note goes.
+    ElegirDisenoScript('s', mixto, "=*", 255, TituloDisenoActual, DisenoActual);
+    std::vector<std::string> lineas;
+    servicios.RespuestasArchivo = {mixto};
+    EXPECT_TRUE(CambiarArchivoSelector(lineas));
+    EXPECT_EQ(lineas.size(), 4u);
+    EXPECT_TRUE(NotaSelector.empty());
+    std::string archivo;
+    NotaSelector = "vieja";
+    MarcarDisenosRestringir(mixto, archivo);
+    EXPECT_TRUE(NotaSelector.empty());
+    // The students' key is not the user's to change: no note.
+    ModoAlumnos = true;
+    ElegirDisenoScript('s', ruta, "=", 255, TituloDisenoActual, DisenoActual);
+    EXPECT_TRUE(NotaSelector.empty());
+    ModoAlumnos = false;
+}
+
 TEST_F(Disenos, EnModoAlumnosSoloLosDeLaClase) {
     ModoAlumnos = true;
     ElegirDisenoScript('q', ruta, "=", 255, TituloDisenoActual, DisenoActual);
@@ -376,6 +424,45 @@ TEST_F(Disenos, VentanaDelSelector) {
     EXPECT_TRUE(ElegirDisenoScript('s', ruta, "natal", 255, TituloDisenoActual, DisenoActual));
     EXPECT_EQ(TituloDisenoActual, "Uno");
     EXPECT_EQ(ArchivoScript, "otro.scr");
+}
+
+// The note of the designs a key hides stands under the list, whole and
+// clear of the buttons; after "Archivo" the window takes the size of the new
+// file's list (longer titles, more of them), the note gone.
+TEST_F(Disenos, VentanaDelSelectorConNotaYOtroArchivo) {
+    VistaSelector = nullptr;
+    TGPSelector ventana;
+    const std::string mixto = CarpetaDatosArranque + "mixto.scr";
+    EscribirArchivoSeguro(mixto, "==*Uno\r\nx\r\n==Dos\r\ny\r\n==*Tres\r\nz\r\n==Cuatro\r\nw\r\n");
+    std::string largos;
+    for (int i = 0; i < 20; ++i)
+        largos += "==Un diseño de título bastante más largo que los otros, número " + std::to_string(i) + "\r\nx\r\n";
+    const std::string otro = CarpetaDatosArranque + "largo.scr";
+    EscribirArchivoSeguro(otro, Utf8A1252(largos));
+    servicios.RespuestasArchivo = {otro};
+    CuandoAparezcaModal([](QDialog* d) {
+        auto* s = static_cast<TGPSelector*>(d);
+        EXPECT_EQ(s->ListBox1->count(), 2);
+        EXPECT_TRUE(s->Nota->isVisible());
+        EXPECT_TRUE(s->Nota->text().contains(QStringLiteral("oculta 2 de los 4")));
+        // The note under the list, above the buttons, inside the window.
+        EXPECT_GE(s->Nota->y(), s->ListBox1->geometry().bottom());
+        EXPECT_LE(s->Nota->geometry().bottom(), s->BitBtn1->y());
+        EXPECT_LE(s->Nota->geometry().right(), s->width());
+        EXPECT_GE(s->Nota->height(), s->Nota->heightForWidth(s->Nota->width()));
+        const QSize antes = s->size();
+        s->cambiarSCR->click();
+        EXPECT_FALSE(s->Nota->isVisible());
+        EXPECT_EQ(s->ListBox1->count(), 20);
+        EXPECT_EQ(s->size(), s->TamanoContenido());
+        EXPECT_GT(s->height(), antes.height());
+        EXPECT_GE(s->ListBox1->viewport()->width(),
+                  QFontMetrics(s->ListBox1->font()).horizontalAdvance(s->ListBox1->item(0)->text()));
+        for (QPushButton* b : {s->BitBtn1, s->BitBtn2, s->cambiarSCR})
+            EXPECT_LE(b->geometry().bottom(), s->height() - 1);
+        s->BitBtn2->click();
+    });
+    ElegirDisenoScript('s', mixto, "=*", 255, TituloDisenoActual, DisenoActual);
 }
 
 // ---- The quick menu against the script in use ------------------------------------------------

@@ -742,7 +742,7 @@ TEST_F(VentanaNavegador, NavegadorConMiniaturaYMovimientos) {
     {
         const QStringList lineas = w.MSujeto->toPlainText().split(QLatin1Char('\n'));
         ASSERT_EQ(lineas.size(), 5);
-        EXPECT_EQ(lineas[3], QStringLiteral(" Archivo: sin fecha ni lugar"));
+        EXPECT_EQ(lineas[3], QStringLiteral(" Ficha hecha: sin fecha ni lugar"));
         EXPECT_FALSE(w.MSujeto->toPlainText().contains(QStringLiteral("1900")));
     }
     ASSERT_TRUE(w.IDibujo->Mapa());

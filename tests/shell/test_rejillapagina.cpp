@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 
 #include "astronomy/carga.h"
 #include "astronomy/carta.h"
@@ -92,6 +94,17 @@ protected:
         RegistroActual->Lugares[0].Longitud = "3:41 W";
     }
 
+    // One page of the design on the recording canvas, on a page of 1000 x
+    // `alto` (Pagina), with the messages of the pages before cleared.
+    TDispositivo PaginaGrabada(LienzoGrabador& l, int alto, std::vector<std::string> diseno,
+                               const std::array<TCarta*, CartasPagina>& cartas) {
+        TDispositivo d = Pagina(l, alto);
+        std::string titulo;
+        servicios.Registro.clear();
+        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        return d;
+    }
+
     LienzoGrabador lienzo{1000, 800, 96};
     TDispositivo dispositivo;
     TContextoElemento contexto;
@@ -157,11 +170,143 @@ TEST_F(Rejilla, LaEscalaDadaIgualaLasResoluciones) {
     EXPECT_EQ(dispositivo.PuntosPulgadaY, 32);
     EXPECT_EQ(dispositivo.ReferenciaY, 32);
 
-    // A huge scale leaves resolutions of one dot, not zero.
+    // The largest scale leaves resolutions of one dot, not zero.
     dispositivo = Pagina(lienzo);
-    DefinirTabla(dispositivo, "1,1,,,,999999");
+    DefinirTabla(dispositivo, "1,1,,,,100");
     EXPECT_EQ(dispositivo.PuntosPulgadaX, 1);
     EXPECT_EQ(dispositivo.ReferenciaX, 1);
+}
+
+// Counts and a scale past their range, or written as numbers no double
+// holds, are refused by name with the range, before anything changes: the
+// grid, the scale and the device's resolutions of the "tabla" before stay,
+// and the page stops. Values inside the range, and the Part's own readings
+// of the rest (no number takes its default, below 1 is 1, a scale below
+// 0.05 is 0.05), lay out a grid.
+TEST_F(Rejilla, TablaRehusaCuentasYEscalaFueraDeRango) {
+    struct Caso {
+        const char* valor;
+        const char* mensaje;  // empty: taken
+    };
+    const Caso casos[] = {
+        {"1e18,1", "tabla: \"columnas\" vale 1e18; ha de estar entre 1 y 100."},
+        {"3,2,,,,1e10", "tabla: \"escala\" vale 1e10; ha de estar entre 0.05 y 100."},
+        {"101,1", "tabla: \"columnas\" vale 101; ha de estar entre 1 y 100."},
+        {"2,100.5", "tabla: \"filas\" vale 100.5; ha de estar entre 1 y 100."},
+        {"2,inf", "tabla: \"filas\" vale inf; ha de estar entre 1 y 100."},
+        {"-inf,2", "tabla: \"columnas\" vale -inf; ha de estar entre 1 y 100."},
+        {"1e400,2", "tabla: \"columnas\" vale 1e400; ha de estar entre 1 y 100."},
+        {"NaN,2", "tabla: \"columnas\" vale NaN; ha de estar entre 1 y 100."},
+        {"2,2,,,,100.01", "tabla: \"escala\" vale 100.01; ha de estar entre 0.05 y 100."},
+        {"2,2,,,,inf", "tabla: \"escala\" vale inf; ha de estar entre 0.05 y 100."},
+        {"100,100", ""},
+        {"2,2,,,,100", ""},
+        {"abc,-5", ""},
+        {"2,2,,,,-1", ""},
+        {"2,2,,,,1e-300", ""},
+        {"2,2,,,,x", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        dispositivo = Pagina(lienzo);
+        DefinirTabla(dispositivo, "3,3,,,,1.5");
+        const TRejillaPagina antes = RejillaPagina;
+        EstadoPagina = TEstadoPagina{};
+        if (*c.mensaje) {
+            try {
+                DefinirTabla(dispositivo, c.valor);
+                ADD_FAILURE() << "taken";
+            } catch (const ErrorLimite& e) {
+                EXPECT_EQ(std::string(e.what()), c.mensaje);
+            }
+            EXPECT_TRUE(EstadoPagina.Parar);
+            EXPECT_EQ(RejillaPagina.Columnas, antes.Columnas);
+            EXPECT_EQ(RejillaPagina.AnchoCelda, antes.AnchoCelda);
+            EXPECT_EQ(EscalaPagina, 1.5);
+            EXPECT_EQ(dispositivo.PuntosPulgadaX, 64);
+        } else {
+            DefinirTabla(dispositivo, c.valor);
+            EXPECT_FALSE(EstadoPagina.Parar);
+            EXPECT_GE(RejillaPagina.Columnas, 1.0f);
+            EXPECT_LE(RejillaPagina.Columnas, 100.0f);
+            EXPECT_GE(EscalaPagina, MinimaEscalaPagina);
+            EXPECT_LE(EscalaPagina, MaximaEscalaPagina);
+        }
+    }
+}
+
+// Whatever is typed into "tabla", the page ends with the device and the
+// scale it started with, a value past its range is refused by name (and only
+// such a value), and the captions of a taken grid come in a size that fits
+// an int: over seeded random counts and scales from 1e-3 to 1e20, whole,
+// fractional or written as "inf".
+TEST_F(Rejilla, TablaAlAzarNuncaDesbordaNiSobreviveALaPagina) {
+    TCarta c1, c2, c3, c4, c5;
+    const std::array<TCarta*, CartasPagina> cartas{&c1, &c2, &c3, &c4, &c5};
+    FichaActual("17/5/1948", "10:30");
+    std::mt19937 azar(20260117);
+    // Mostly values about the range, some far past it.
+    auto numero = [&azar](bool escala) -> std::string {
+        std::uniform_int_distribution<int> forma(0, 9);
+        const int f = forma(azar);
+        if (f == 0) return escala ? "" : "inf";
+        if (f == 1) return std::to_string(std::uniform_int_distribution<int>(0, 120)(azar));
+        std::uniform_real_distribution<double> exponente(f == 2 ? 2.0 : -3.0, f == 2 ? 20.0 : 2.2);
+        char b[32];
+        std::snprintf(b, sizeof b, "%.3g", std::pow(10.0, exponente(azar)));
+        return b;
+    };
+    int rehusadas = 0, tomadas = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string columnas = numero(false), filas = numero(false), escala = numero(true);
+        const std::string tabla = "tabla=" + columnas + "," + filas + ",,,," + escala;
+        SCOPED_TRACE(tabla);
+        auto fuera = [](const std::string& t, double maximo) {
+            bool ok = false;
+            const double v = TextoAReal(t, 1.0, ok);
+            return !ok ? t == "inf" : v > maximo;
+        };
+        const bool rehusar = fuera(columnas, 100) || fuera(filas, 100) || (!escala.empty() && fuera(escala.substr(0, 6), 100));
+        LienzoGrabador pagina(800, 600, 96);
+        const TDispositivo d = PaginaGrabada(pagina, 600, {tabla, "fardarias=1,1,1,1,Leyenda"}, cartas);
+        EXPECT_EQ(d.PuntosPulgadaX, 96);
+        EXPECT_EQ(d.ReferenciaX, 96);
+        EXPECT_EQ(d.ReferenciaY, 96);
+        EXPECT_EQ(EscalaPagina, 1.0);
+        const bool aviso = !servicios.Registro.empty() && servicios.Registro.front().find("tabla: \"") != std::string::npos;
+        EXPECT_EQ(aviso, rehusar) << (servicios.Registro.empty() ? "" : servicios.Registro.front());
+        (rehusar ? rehusadas : tomadas) += 1;
+        for (const LlamadaLienzo* t : pagina.Buscar("TextOut")) {
+            EXPECT_LT(t->Font.Size, 1 << 20) << t->Texto;
+            EXPECT_LE(pagina.AlturaFuente(t->Font), AlturaLetraMaxima);
+        }
+    }
+    EXPECT_GT(rehusadas, 10);
+    EXPECT_GT(tomadas, 10);
+}
+
+// The scale of a page holds for that page: the next page, without "tabla",
+// writes its captions as a page that never had one, and its device has the
+// resolutions it came with.
+TEST_F(Rejilla, LaEscalaNoPasaALaPaginaSiguiente) {
+    TCarta c1, c2, c3, c4, c5;
+    const std::array<TCarta*, CartasPagina> cartas{&c1, &c2, &c3, &c4, &c5};
+    FichaActual("17/5/1948", "10:30");
+    auto leyenda = [&](std::vector<std::string> diseno) {
+        LienzoGrabador pagina(1000, 800, 96);
+        const TDispositivo d = PaginaGrabada(pagina, 800, diseno, cartas);
+        EXPECT_EQ(d.PuntosPulgadaX, 96);
+        EXPECT_EQ(d.ReferenciaX, 96);
+        EXPECT_EQ(EscalaPagina, 1.0);
+        const auto* t = pagina.BuscarTexto("Leyenda");
+        return t ? pagina.AlturaFuente(t->Font) : -1;
+    };
+    const std::vector<std::string> sinTabla = {"fardarias=1,1,1,1,Leyenda"};
+    const int sola = leyenda(sinTabla);
+    ASSERT_GT(sola, 0);
+    const int conEscala = leyenda({"tabla=1,1,,,,4", "fardarias=1,1,1,1,Leyenda"});
+    EXPECT_GT(conEscala, sola);
+    EXPECT_EQ(leyenda(sinTabla), sola);
 }
 
 TEST_F(Rejilla, ColocacionEnCeldas) {
@@ -189,6 +334,63 @@ TEST_F(Rejilla, ColocacionEnCeldas) {
     }
     EXPECT_EQ(CeldaAPixel("x", 9, 1), 62);
     EXPECT_EQ(CeldaAPixel("y", 9, 1), 40 + 8 * 360);
+}
+
+// A placement written as a number no double holds ("nan", "inf", "1e400")
+// is refused by the field, the text typed and the range the page takes; a
+// field that is no number at all still reads as 1.
+TEST_F(Rejilla, ColocacionNoFinitaSeRehusaConSuRango) {
+    struct Caso {
+        int k;
+        const char* valor;
+        const char* mensaje;
+    };
+    // Cells 298.378 x 360 from (62, 40) on the 1000 x 800 page.
+    const Caso casos[] = {
+        {0, "nan,1,1,1", "carta: el ancho vale nan, que no es un número; en esta página ha de estar entre -3.35 y 3.35 celdas."},
+        {0, "1,inf,1,1", "carta: el alto vale inf, que no es un número; en esta página ha de estar entre -2.22 y 2.22 celdas."},
+        {0, "1,1,-Infinity,1", "carta: la fila vale -Infinity, que no es un número; en esta página ha de estar entre -3.55 y 5.33."},
+        {1, "sub,1,1,1,1e400", "carta: la columna vale 1e400, que no es un número; en esta página ha de estar entre -5.91 y 7.49."},
+    };
+    DefinirTabla(dispositivo, "3,2");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        double ancho = 0, alto = 0, fila = 0, columna = 0;
+        try {
+            LeerColocacion(c.k, c.valor, ancho, alto, fila, columna);
+            ADD_FAILURE() << "taken";
+        } catch (const ColocacionFueraDePagina& e) {
+            EXPECT_EQ(e.Texto("carta"), Utf8A1252(c.mensaje));
+        }
+    }
+    // The limits told are taken.
+    double ancho, alto, fila, columna;
+    LeerColocacion(0, "3.35,2.22,5.33,7.49", ancho, alto, fila, columna);
+    EXPECT_NO_THROW(CajaDeColocacion(ancho, alto, fila, columna));
+    LeerColocacion(0, "abc,,1e-400,x", ancho, alto, fila, columna);
+    EXPECT_EQ(ancho, 1.0);
+    EXPECT_EQ(alto, 1.0);
+    EXPECT_EQ(fila, 0.0);
+    EXPECT_EQ(columna, 1.0);
+    // Through a page: the element is refused by its keyword and the next draws.
+    TCarta c1, c2, c3, c4, c5;
+    const std::array<TCarta*, CartasPagina> cartas{&c1, &c2, &c3, &c4, &c5};
+    FichaActual("17/5/1948", "10:30");
+    std::vector<std::string> diseno = {"tabla=1,1", "carta=nan,1,1,1", "fardarias=1,1,1,1,Leyenda"};
+    std::string titulo;
+    servicios.Registro.clear();
+    EjecutarDiseno(dispositivo, diseno, titulo, 255, cartas);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_TRUE(servicios.Registro[0].starts_with("mensaje: carta: el ancho vale nan")) << servicios.Registro[0];
+    EXPECT_NE(lienzo.BuscarTexto("Leyenda"), nullptr);
+    // Before any grid there is no range to tell.
+    IniciarRejillaPagina();
+    try {
+        LeerColocacion(0, "1,1,nan,1", ancho, alto, fila, columna);
+        ADD_FAILURE() << "taken";
+    } catch (const ColocacionFueraDePagina& e) {
+        EXPECT_EQ(e.Texto("carta"), Utf8A1252("carta: la fila vale nan, que no es un número."));
+    }
 }
 
 TEST_F(Rejilla, AntesDeLaPrimeraTablaTodoEsCero) {
@@ -523,11 +725,7 @@ TEST_F(Rejilla, RuedaEnCeldasEstrechasTermina) {
     for (const char* tabla : {"tabla=100", "tabla=1,100", "tabla=100,100", "tabla=1,44"}) {
         SCOPED_TRACE(tabla);
         LienzoGrabador pagina(1000, 1000, 96);
-        TDispositivo d = Pagina(pagina, 1000);
-        std::vector<std::string> diseno = {tabla, "carta=1,1,1,1"};
-        std::string titulo;
-        servicios.Registro.clear();
-        EjecutarDiseno(d, diseno, titulo, 255, cartas);
+        PaginaGrabada(pagina, 1000, {tabla, "carta=1,1,1,1"}, cartas);
         EXPECT_TRUE(servicios.Registro.empty()) << servicios.Registro.front();
         int glifos = 0;
         for (const LlamadaLienzo* t : pagina.Buscar("TextOut")) glifos += t->Font.Nombre == FuenteSimbolosActual();

@@ -370,8 +370,7 @@ TEST_F(VentanaPrincipal, LeerElFormularioConservaLosNumerosDeArchivo) {
     EXPECT_DOUBLE_EQ(r.DiaJuliano, FechaANumeroDia(1851, 6, 1, 12, 0, 0));
     EXPECT_FLOAT_EQ(r.LatitudNum, 37.6f);
     EXPECT_FLOAT_EQ(r.LongitudNum, -0.98f);
-    EXPECT_NE(LineasSujeto(r)[3].find("  37.60   -0.98"), std::string::npos) << LineasSujeto(r)[3];
-    EXPECT_NE(LineasSujeto(r)[3].find("1851"), std::string::npos) << LineasSujeto(r)[3];
+    EXPECT_EQ(LineasSujeto(r)[3], " Ficha hecha el 1/6/1851 a las 12:00:00, en lat. 37.60 long. -0.98");
     // A record never filed gets the moment it is first read.
     TRegistroNatal nueva;
     LeerFichaDeFormulario(nueva);
@@ -422,6 +421,54 @@ TEST_F(VentanaPrincipal, SinastriaSoloDuranteElDibujo) {
         EXPECT_EQ(f->Zodiaco->currentText(), "5,2,3/M,1");
         EXPECT_EQ(DisenoRueda, "5,2,3/M,1");
     }
+}
+
+// "&+" after a record, then the arrow up, then "Sinastría": the arrows do
+// not change the remembered record, so chart 2 is chart 1 and both wheels
+// would show one person without a word. The drawing says so once for that
+// record (not at every redraw), and again once the pair has been two records.
+TEST_F(VentanaPrincipal, SinastriaDeUnaFichaConsigoMismaLoDice) {
+    TForm1* f = Crear();
+    int dibujos = 0;
+    PaginaDeUnaCarta([&](TContextoElemento&) { ++dibujos; });
+    Teclear(f->Nombre, "Ana Ruiz");
+    Teclear(f->Fecha, "3/4/1950");
+    f->Calcular->click();
+    TRegistroNatal* ana = RegistroActual;
+    f->Ahora->click();
+    TRegistroNatal* nueva = RegistroActual;
+    ASSERT_NE(nueva, ana);
+    EXPECT_EQ(RegistroRecordado, ana);
+    f->Nombre->setFocus();
+    QTest::keyClick(f->Nombre, Qt::Key_Up);
+    EXPECT_EQ(RegistroActual, ana);
+    EXPECT_EQ(RegistroRecordado, ana);  // the arrows remember nothing
+    servicios.Registro.clear();
+    f->Calcular->click();
+    EXPECT_TRUE(servicios.Registro.empty()) << "no synastry, no word";
+
+    dibujos = 0;
+    f->Sinastra1->trigger();
+    ASSERT_TRUE(f->Sinastra1->isChecked());
+    EXPECT_EQ(dibujos, 1);
+    ASSERT_EQ(servicios.Registro.size(), 1u);
+    EXPECT_EQ(servicios.Registro[0], "mensaje: " + TextoSinastriaConsigoMisma(*ana));
+    EXPECT_NE(servicios.Registro[0].find("Sinastría de «Ana Ruiz» consigo misma"_cp), std::string::npos);
+    f->Calcular->click();
+    EXPECT_EQ(servicios.Registro.size(), 1u) << "told once";
+    // Two records: nothing to say; back on the one record, said again.
+    servicios.Registro.clear();
+    RegistroRecordado = nueva;
+    f->Calcular->click();
+    EXPECT_TRUE(servicios.Registro.empty());
+    RegistroRecordado = ana;
+    f->Calcular->click();
+    EXPECT_EQ(servicios.Registro.size(), 1u);
+    // Synastry off: no word.
+    f->Sinastra1->trigger();
+    servicios.Registro.clear();
+    f->Calcular->click();
+    EXPECT_TRUE(servicios.Registro.empty());
 }
 
 TEST_F(VentanaPrincipal, DisenoDeLaPaginaNoSobreviveYSuModeloDeAspectosSi) {
