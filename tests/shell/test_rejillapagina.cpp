@@ -180,7 +180,7 @@ TEST_F(Rejilla, LaEscalaDadaIgualaLasResoluciones) {
 // Counts and a scale past their range, or written as numbers no double
 // holds, are refused by name with the range, before anything changes: the
 // grid, the scale and the device's resolutions of the "tabla" before stay,
-// and the page stops. Values inside the range, and the Part's own readings
+// and the page stops. Values inside the range, and the grid's usual readings
 // of the rest (no number takes its default, below 1 is 1, a scale below
 // 0.05 is 0.05), lay out a grid.
 TEST_F(Rejilla, TablaRehusaCuentasYEscalaFueraDeRango) {
