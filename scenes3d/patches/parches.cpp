@@ -217,6 +217,7 @@ void EscribirParche(bool blanco, int profundidad, const TVector3& a, const TVect
         return;
     }
     std::string& s = ctx.Salida;
+    const std::size_t desde = s.size();
     s += ctx.Nombre + "\r\n";
     s += (blanco ? std::string("255 255 255 0") : Canales(ctx.Frente)) + "\r\n";
     s += Canales(ctx.Dorso) + "\r\n";
@@ -224,6 +225,11 @@ void EscribirParche(bool blanco, int profundidad, const TVector3& a, const TVect
         s += FormatearReal("12.6", ctx.Escala * p->x + ctx.OrigenX) + " " +
              FormatearReal("12.6", ctx.Escala * p->y + ctx.OrigenY) + " " +
              FormatearReal("12.6", ctx.Escala * p->z + ctx.OrigenZ) + "\r\n";
+    }
+    if (ctx.Bloques) {
+        const std::string parche = s.substr(desde);
+        s.resize(desde);
+        ctx.Bloques->Anadir(s, parche);
     }
     ++ctx.Escritos;
 }

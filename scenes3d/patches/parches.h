@@ -2,7 +2,10 @@
 // scenes, made of flat triangles, spheres (a name holding ":ball") and text
 // labels. One patch is six lines: name, front colour (red green blue flat),
 // back colour, three vertices. Files are blocks of a header line (a count and
-// a title) followed by that many patches; "999999" reads to the end.
+// a title) followed by that many patches: the reader ends a block after its
+// count (or at the end of the file) and reads the next line as the next
+// header. "999999" thus reads to the end only a file of fewer patches; the
+// writers repeat the header after every 999 999 (platform/bloquesparches.h).
 //
 // TParche is also the 76-byte little-endian record of the viewer's spool.
 #pragma once
@@ -10,10 +13,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "foundations/vectores.h"
+#include "platform/bloquesparches.h"
 
 struct TParche {
     std::array<TVector3, 3> V{};             // vertices 1, 2, 3
@@ -91,6 +96,9 @@ struct TContextoEscritorParches {
     bool TrianguloMedio = false;
     std::string Salida;
     long long Escritos = 0;
+    // When set, the header line is written again before each patch past a
+    // block's count (the first header is the generator's to write).
+    std::optional<TBloquesParches> Bloques;
 };
 
 // Appends one patch (depth 0) or its subdivision (depth > 0) as six CR LF
