@@ -26,6 +26,7 @@
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/models/libra.h"
 #include "scenes3d/patches/parches.h"
+#include "scenes3d/patches/superficies.h"
 #include "scenes3d/patches/visorkino.h"
 #include "bench/comun/carpeta_trabajo.h"
 #include "scenes3d/models/placa.h"
@@ -398,5 +399,34 @@ void BM_KinoArchivoMayorParchesCortos(benchmark::State& estado) {
     MedirKino(estado, t.Ruta(), "cortos.ptc");
 }
 BENCHMARK(BM_KinoArchivoMayorParchesCortos)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// kino on a surface description at its bound: one surface of
+// LimiteCeldasDescripcion cells (271 along each axis) whose level the
+// function never reaches, so every cell is computed and none is cut. The
+// argument is the kind: the crystal product over 12 waves ('X') is the
+// costliest function.
+void BM_KinoDescripcionMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-kino-descripcion-");
+    EscribirCristalYPad(t.Ruta());
+    std::string cristal;
+    for (int k = 1; k <= 12; ++k) cristal += "1 " + std::to_string(7 * k) + " " + std::to_string(29 * k) + " 0.1 Doce\r\n";
+    EscribirArchivoSeguro(t.Ruta() / "Xtal.Xtl", cristal);
+    const int lado = int(std::cbrt(LimiteCeldasDescripcion));
+    const std::string n = std::to_string(lado);
+    const char tipo = char(estado.range(0));
+    EscribirArchivoSeguro(t.Ruta() / "superficie.txt", "1 1 0.5 Limite\r\n\r\n" + std::string(1, tipo) +
+                                                          " 1 1 1 0 -1 1 -1 1 -1 1 1e9 " + n + " " + n + " " + n +
+                                                          " 0 1 180 1\r\n");
+    MedirKino(estado, t.Ruta(), "superficie.txt");
+    estado.counters["celdas"] = double(lado) * lado * lado;
+}
+BENCHMARK(BM_KinoDescripcionMayorPermitida)
+    ->Arg('X')
+    ->Arg('P')
+    ->Arg('H')
+    ->Arg('g')
+    ->Arg('C')
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

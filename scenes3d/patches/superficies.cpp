@@ -359,6 +359,7 @@ void GenerarSuperficie(char tipo, const std::string& leyenda, int nx, int ny, in
             for (int k = 0; k < nz; ++k) {
                 escuchar();
                 if (e.Lleno || ProgresoPulsado) return;
+                ++e.Celdas;
                 const double x0 = caja.X1 + i * hx, y0 = caja.Y1 + j * hy, z0 = caja.Z1 + k * hz;
                 std::array<TVector3, 8> q;
                 std::array<double, 8> v;

@@ -44,12 +44,13 @@ void EscribirEscenaAnova(const std::string& archivoCristal, const std::string& a
 
 // Bounds of a surface description: its size in bytes (some 15 000 lines)
 // and the cells of all its surfaces together (the counts p8 x W, p9 x H and
-// p10 x age multiplied, summed over the lines). The costliest functions
-// ("X" with 12 waves) take about 7 s at the bound where no cell is cut; a
-// cell that is cut costs more, but the spool stops the surfaces at
-// LimiteVolcadoKino patches.
+// p10 x age multiplied, summed over the lines). A cell costs nine values of
+// the function: 2.4 us for the costliest ("X" over 12 waves), 0.6 us for a
+// polynomial; at the bound "X" takes about 6.5 s where no cell is cut (a cell
+// that is cut costs more, but the spool stops the surfaces at
+// LimiteVolcadoKino patches).
 inline constexpr std::uintmax_t LimiteArchivoDescripcion = 1000000;
-inline constexpr double LimiteCeldasDescripcion = 2e7;
+inline constexpr double LimiteCeldasDescripcion = 2.5e6;
 
 // The cells of one description line's surface: round(p8 x W) x round(p9 x H)
 // x round(p10 x age), each at least 1 (`p` indexed from 1, as p1 ... p14).

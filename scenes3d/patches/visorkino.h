@@ -77,6 +77,7 @@ struct TEstadoKino {
     std::FILE* Spool = nullptr;
     std::string RutaSpool;  // the spool's temporary, in place as "v.zil" once the drawing ends whole
     long long Volcados = 0;
+    long long Celdas = 0;  // surface cells computed
     bool Lleno = false;
     std::vector<TCubetaKino> Cubetas;
 
