@@ -650,10 +650,9 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     const bool mapaBits = l.GetPixel(std::clamp(izquierda, 0, std::max(0, l.Ancho() - 1)),
                                      std::clamp(arriba, 0, std::max(0, l.Alto() - 1))) != TColor(0xFFFFFFFF);
     if (mapaBits && e.Pixeles > LimitePixelesKino) {
-        char caja[64];
-        std::snprintf(caja, sizeof caja, "%d x %d", e.Ancho, e.Alto);
-        const std::string opcion = std::string("píxeles que pintan los polígonos de "_cp) + e.NombreEscena +
-                                   " en su caja de " + caja;
+        const std::string pixeles = "píxeles que pintan los polígonos de "_cp;
+        const std::string opcion = pixeles + e.NombreEscena + " en su caja de " + std::to_string(e.Ancho) + " x " +
+                                   std::to_string(e.Alto);
         throw ErrorLimite(MensajeLimite("kino", opcion, std::round(e.Pixeles), double(LimitePixelesKino)));
     }
     l.Brush.Estilo = EstiloBrocha::Solida;
