@@ -22,16 +22,7 @@ protected:
         VaciarParametros();
         EntornoPaginas::TearDown();
     }
-    // The page drawn; the messages it raised.
-    std::vector<std::string> Pagina(const std::vector<std::string>& lineas) {
-        guionados.Registro.clear();
-        VaciarParametros();
-        DisenoActual = lineas;
-        TituloDisenoActual = "Prueba";
-        LienzoGrabador lienzo(400, 400, 96);
-        DibujarPagina(lienzo, 400);
-        return guionados.Registro;
-    }
+    std::vector<std::string> Pagina(const std::vector<std::string>& lineas) { return MensajesDePagina(lineas); }
     // The tube of `fechas` dates after the first, written by the page.
     void Tubo(int fechas) {
         ASSERT_EQ(Pagina({"tabla=1,1", "pizarra=+,armtube", "transitos=1/1/2000:1:" + std::to_string(fechas) + ":elhj",

@@ -42,6 +42,25 @@ protected:
     void Dibujar(const std::string& escena, double lat = 90, double lon = -90, const std::string& lugar = "") {
         DibujarKino(escena, lugar, 100, 200, 400, 300, d, lon, lat, 0.0, 1.0, 1.0, 1.0, 1.0);
     }
+    // A white lado x lado bitmap made the current device (`mapa`).
+    LienzoImagen& MapaDeBits(int lado) {
+        AsegurarAplicacionQt();
+        imagen_ = CrearLienzoImagen(lado, lado, 96);
+        EXPECT_NE(imagen_, nullptr);
+        PrepararDispositivoMapaBits(mapa, *imagen_, lado, lado, 96);
+        mapa.ModoColor = 2;
+        DispositivoActual = mapa;
+        return *imagen_;
+    }
+    // Its pixels, every `paso`-th row and column.
+    std::vector<TColor> Pixeles(int paso = 1) const {
+        std::vector<TColor> v;
+        for (int y = 0; y < imagen_->Alto(); y += paso)
+            for (int x = 0; x < imagen_->Ancho(); x += paso) v.push_back(imagen_->GetPixel(x, y));
+        return v;
+    }
+    TDispositivo mapa;
+    std::unique_ptr<LienzoImagen> imagen_;
     std::vector<TColor> ColoresPoligonos() const {
         std::vector<TColor> v;
         for (const auto* p : Poligonos()) v.push_back(p->Brush.Color);
@@ -443,21 +462,11 @@ TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
     Escribir("view.zil", "registro anterior\r\n");
     Escribir("v.zil", "volcado anterior");
     Escribir("anova.ryt", "escena del usuario\r\n");
-    AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(600, 600, 96);
-    ASSERT_NE(imagen, nullptr);
-    TDispositivo b;
-    PrepararDispositivoMapaBits(b, *imagen, 600, 600, 96);
-    b.ModoColor = 2;
-    DispositivoActual = b;
-    imagen->Brush.Color = RGB(10, 120, 30);
-    imagen->FillRect({150, 250, 350, 450});
-    auto pixeles = [&] {
-        std::vector<TColor> v;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 600; ++x) v.push_back(imagen->GetPixel(x, y));
-        return v;
-    };
+    LienzoImagen& imagen = MapaDeBits(600);
+    TDispositivo& b = mapa;
+    imagen.Brush.Color = RGB(10, 120, 30);
+    imagen.FillRect({150, 250, 350, 450});
+    auto pixeles = [&] { return Pixeles(); };
     const auto antes = pixeles();
     for (const char* fase : {"Leyendo muchos.ptc", "Leyendo 30000", "Dibujando"}) {
         SCOPED_TRACE(fase);
@@ -557,19 +566,9 @@ TEST_F(Visor, EscenaQuePintaDemasiadosPixelesSeRehusaEnUnMapaDeBits) {
         for (int i = 0; i < n; ++i) t += Plano("", 200, 40 + i % 200, 40, i * 0.001);
         return t;
     };
-    AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(600, 600, 96);
-    ASSERT_NE(imagen, nullptr);
-    TDispositivo b;
-    PrepararDispositivoMapaBits(b, *imagen, 600, 600, 96);
-    b.ModoColor = 2;
-    DispositivoActual = b;
-    auto pixeles = [&] {
-        std::vector<TColor> v;
-        for (int y = 0; y < 600; y += 3)
-            for (int x = 0; x < 600; x += 3) v.push_back(imagen->GetPixel(x, y));
-        return v;
-    };
+    MapaDeBits(600);
+    TDispositivo& b = mapa;
+    auto pixeles = [&] { return Pixeles(3); };
     auto dibujar = [&](TDispositivo& d) { DibujarKino("grandes.ptc", "", 100, 200, 400, 300, d, -90, 90, 0.0, 1, 1, 1, 1); };
     Escribir("grandes.ptc", escena(12000));
     Escribir("v.zil", "volcado anterior");
@@ -601,13 +600,7 @@ TEST_F(Visor, EscenaQuePintaDemasiadosPixelesSeRehusaEnUnMapaDeBits) {
 // and size (seeded), the pixels a bitmap changes when one is painted are
 // within the estimate, and the estimate not far above them.
 TEST_F(Visor, PixelesEstimadosSonLosQueSePintan) {
-    AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(500, 500, 96);
-    ASSERT_NE(imagen, nullptr);
-    TDispositivo b;
-    PrepararDispositivoMapaBits(b, *imagen, 500, 500, 96);
-    b.ModoColor = 2;
-    DispositivoActual = b;
+    LienzoImagen& imagen = MapaDeBits(500);
     std::mt19937 azar(11);
     std::uniform_real_distribution<double> u(0, 1);
     for (int caso = 0; caso < 25; ++caso) {
@@ -618,12 +611,11 @@ TEST_F(Visor, PixelesEstimadosSonLosQueSePintan) {
         Escribir("uno.ptc", "999999 T\r\n" + TextoParche("1", "1 1 1 1", "1 1 1 1", "0 0 0", "0 0 0", "0 0 0") +
                                 TextoParche("1", "1 1 1 1", "1 1 1 1", "1 1 0", "1 1 0", "1 1 0") +
                                 TextoParche("", "200 30 30 1", "200 30 30 1", v[0], v[1], v[2]));
-        imagen->Brush.Color = RGB(255, 255, 255);
-        imagen->FillRect({0, 0, 500, 500});
-        DibujarKino("uno.ptc", "", 0, 0, 500, 500, b, -90, 90, 0.0, 1, 1, 1, 1);
+        imagen.Brush.Color = RGB(255, 255, 255);
+        imagen.FillRect({0, 0, 500, 500});
+        DibujarKino("uno.ptc", "", 0, 0, 500, 500, mapa, -90, 90, 0.0, 1, 1, 1, 1);
         long long pintados = 0;
-        for (int y = 0; y < 500; ++y)
-            for (int x = 0; x < 500; ++x) pintados += imagen->GetPixel(x, y) == RGB(200, 30, 30);
+        for (TColor c : Pixeles()) pintados += c == RGB(200, 30, 30);
         // The two corners weigh a pixel each.
         const double estimado = EstadoKino().Pixeles - 2;
         EXPECT_GE(estimado, double(pintados));
