@@ -325,7 +325,7 @@ void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
 BENCHMARK(BM_KinoAbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "kino" on the largest patch file it reads: a wavy sheet of shaded
-// triangles written up to LimiteArchivoParches bytes (about 2.5 million
+// triangles written up to LimiteArchivoParches bytes (about 1.9 million
 // patches), read, spooled, sorted and painted into an 800 x 800 bitmap.
 void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
     Trabajo t("cartabel-kino-archivo-");
@@ -357,7 +357,7 @@ void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
 BENCHMARK(BM_KinoArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same bytes in the shortest patches a file can hold (no name, one-digit
-// colours and coordinates, LF line ends: 35 bytes, some 7 million patches),
+// colours and coordinates, LF line ends: 35 bytes, some 5.7 million patches),
 // the most a file of the largest size asks the viewer to read and spool.
 // Their depths spread over every bin, which all fill. Argument 0: each patch
 // a point (its three vertices alike), the reading's cost; 1: triangles

@@ -87,6 +87,8 @@ void ParcheARegistro(const TParche& p, std::uint8_t* r) {
     std::memcpy(r + 61, p.Nombre.data(), n);
 }
 
+float ProfundidadDeRegistro(const std::uint8_t* r) { return TomarReal(r + 56); }
+
 TParche RegistroAParche(const std::uint8_t* r) {
     TParche p;
     for (int i = 0; i < 3; ++i) p.V[i] = TomarVector(r + 12 * i);

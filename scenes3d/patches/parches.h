@@ -36,6 +36,8 @@ inline constexpr std::size_t MaxNombreParche = 12;
 // name as a length byte and 12 characters, 3 bytes of padding (zero).
 void ParcheARegistro(const TParche& p, std::uint8_t* registro);
 TParche RegistroAParche(const std::uint8_t* registro);
+// The depth key of a record alone.
+float ProfundidadDeRegistro(const std::uint8_t* registro);
 
 // Ambient share of the lighting before the first "@L" header.
 inline constexpr double LuzAmbientePorDefecto = 0.5;
@@ -68,9 +70,11 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
                         const std::function<void(const TParche&)>& destino, TCabeceraParches& cabecera,
                         const std::function<void(int)>& progreso = {});
 
-// The largest patch file the viewer reads, in bytes: about 2.5 million
-// patches, read, spooled and painted within about 10 s.
-inline constexpr std::uintmax_t LimiteArchivoParches = 250000000;
+// The largest patch file the viewer reads, in bytes: about 1.9 million
+// patches of the program's writers, or 5.7 million of the shortest a file can
+// hold (35 bytes), whose reading and spooling take 4-6 s; with the painting
+// of full bins and the pixel bound of the viewer the drawing stays within 10 s.
+inline constexpr std::uintmax_t LimiteArchivoParches = 200000000;
 
 // The reader of the viewer: reads the file `nombre` of the working folder
 // (letter case ignored), with the progress window for files of 360,000 bytes

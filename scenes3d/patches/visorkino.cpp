@@ -591,17 +591,19 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
             throw ErrorCancelado(MensajeCancelado("kino"));
         }
         for (std::size_t r = 0; r < leidos; ++r, ++i) {
-            TParche p = RegistroAParche(bloque.data() + r * TamanoRegistroParche);
-            double pos = (double(p.Profundidad) - cv.ProfMin) * NumCubetasKino / rango;
+            const std::uint8_t* registro = bloque.data() + r * TamanoRegistroParche;
+            double pos = (double(ProfundidadDeRegistro(registro)) - cv.ProfMin) * NumCubetasKino / rango;
             int b = 0;
             if (pos >= NumCubetasKino) b = NumCubetasKino - 1;
             else if (pos > 0) b = int(pos);
             TCubetaKino& c = e.Cubetas[b];
+            // A full bin's patches are dropped before they are unpacked.
             if (c.Cuenta() >= c.Capacidad) {
                 c.Lleno = true;
                 c.Capacidad = c.Cuenta();
                 continue;
             }
+            TParche p = RegistroAParche(registro);
             c.Claves.push_back(p.Profundidad);
             c.Orden.push_back(c.Cuenta());
             c.Parches.push_back(std::move(p));
@@ -640,21 +642,6 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
 
     if (!dispositivo.Lienzo) return;
     Lienzo& l = *dispositivo.Lienzo;
-    // Painting a bitmap costs the pixels the polygons cover and outline: a
-    // few million large triangles would take minutes. Refused before a pixel
-    // of the page changes, naming what they cover and the bound. (A document
-    // records each polygon whatever its size.)
-    e.Pixeles = 0;
-    for (const TCubetaKino& c : e.Cubetas)
-        for (const TParche& p : c.Parches) e.Pixeles += PixelesDeParche(p);
-    const bool mapaBits = l.GetPixel(std::clamp(izquierda, 0, std::max(0, l.Ancho() - 1)),
-                                     std::clamp(arriba, 0, std::max(0, l.Alto() - 1))) != TColor(0xFFFFFFFF);
-    if (mapaBits && e.Pixeles > LimitePixelesKino) {
-        const std::string pixeles = "píxeles que pintan los polígonos de "_cp;
-        const std::string opcion = pixeles + e.NombreEscena + " en su caja de " + std::to_string(e.Ancho) + " x " +
-                                   std::to_string(e.Alto);
-        throw ErrorLimite(MensajeLimite("kino", opcion, std::round(e.Pixeles), double(LimitePixelesKino)));
-    }
     l.Brush.Estilo = EstiloBrocha::Solida;
     l.Brush.Color = ColorDeFondo(RGB(255, 255, 255));
     l.Font.Nombre = "Arial";
@@ -676,6 +663,25 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     }
     std::optional<TRespaldoCaja> respaldo;
     try {
+        // Painting a bitmap costs the pixels the polygons cover and outline: a
+        // few million large triangles would take minutes. Refused before a
+        // pixel of the page changes, naming what they cover and the bound. (A
+        // document records each polygon whatever its size.)
+        e.Pixeles = 0;
+        long long sumados = 0;
+        for (const TCubetaKino& c : e.Cubetas)
+            for (const TParche& p : c.Parches) {
+                e.Pixeles += PixelesDeParche(p);
+                if (mostrarDibujo && ++sumados % RegistrosEntreEscuchas == 0) EscucharCancelarKino();
+            }
+        const bool mapaBits = l.GetPixel(std::clamp(izquierda, 0, std::max(0, l.Ancho() - 1)),
+                                         std::clamp(arriba, 0, std::max(0, l.Alto() - 1))) != TColor(0xFFFFFFFF);
+        if (mapaBits && e.Pixeles > LimitePixelesKino) {
+            const std::string pixeles = "píxeles que pintan los polígonos de "_cp;
+            const std::string opcion = pixeles + e.NombreEscena + " en su caja de " + std::to_string(e.Ancho) +
+                                       " x " + std::to_string(e.Alto);
+            throw ErrorLimite(MensajeLimite("kino", opcion, std::round(e.Pixeles), double(LimitePixelesKino)));
+        }
         if (mostrarDibujo) respaldo.emplace(l, izquierda, arriba, ancho, alto, EscucharCancelarKino);
         long long pintados = 0;
         for (int b = 0; b < NumCubetasKino; ++b) {
@@ -692,6 +698,9 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
         }
     } catch (const ErrorCancelado&) {
         if (respaldo) respaldo->Restaurar(l);
+        OcultarProgreso();
+        throw;
+    } catch (const ErrorLimite&) {
         OcultarProgreso();
         throw;
     }

@@ -514,7 +514,7 @@ TEST_F(Visor, UnArchivoDeParchesMayorQueElLimiteSeRehusaPorSuNombre) {
                 ADD_FAILURE() << "sin rechazo";
             } catch (const ErrorLimite& e) {
                 EXPECT_EQ(std::string(e.what()), "kino: el archivo de parches " + std::string(nombre) + " tiene " +
-                                                     std::to_string(tamano) + " bytes; el m\xE1ximo es 250000000 bytes.");
+                                                     std::to_string(tamano) + " bytes; el m\xE1ximo es 200000000 bytes.");
             }
             EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
             EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
