@@ -286,9 +286,27 @@ void AccionesDeParametros(TAcciones& a) {
          [](const std::string& o, TContextoElemento&) {
              const std::string v = Valor(o);
              const auto coma = v.find(',');
-             const std::string ranura = coma == std::string::npos ? v : v.substr(0, coma);
-             AnadirLineaParametro(Recortar(ranura).empty() ? "1" : Recortar(ranura),
-                                  coma == std::string::npos ? std::string() : v.substr(coma + 1));
+             const std::string ranura = Recortar(coma == std::string::npos ? v : v.substr(0, coma));
+             const std::string texto = coma == std::string::npos ? std::string() : v.substr(coma + 1);
+             // The line before the comma: a number within the table or "+".
+             // Anything else ("pizarra=armtube", the comma forgotten) would
+             // have emptied line 1 and let the page run without the option.
+             bool ok = ranura.empty() || ranura[0] == '+';
+             if (!ok) {
+                 const int n = TextoAEntero(ranura, 1, ok);
+                 ok = ok && n >= 0 && n <= MaxLineasParametros;
+             }
+             if (!ok) {
+                 EstadoPagina.Parar = true;
+                 std::string visto = Recortar(v);
+                 if (visto.size() > 40) visto = visto.substr(0, 40) + "...";
+                 const std::string anadir = Recortar(coma == std::string::npos ? v : texto);
+                 const std::string linea = "\": antes de la coma va la línea, un número entre 0 y "_cp,
+                                   paraAnadir = " o \"+\"; para añadir \""_cp;
+                 throw ErrorLimite("\"pizarra=\" vale \"" + visto + linea + std::to_string(MaxLineasParametros) +
+                                   paraAnadir + anadir + "\" escriba \"pizarra=+," + anadir + "\".");
+             }
+             AnadirLineaParametro(ranura.empty() ? "1" : ranura, texto);
          }},
         {"starlat",
          [](const std::string& o, TContextoElemento&) {

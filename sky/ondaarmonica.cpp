@@ -31,6 +31,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "foundations/vistas.h"
+#include "platform/bloquesparches.h"
 #include "platform/archivos.h"
 #include "platform/lienzo_medidor.h"
 #include "platform/texto1252.h"
@@ -599,6 +600,9 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
         if (EnConjunto(p.Codigo, letras) && static_cast<int>(codigos.size()) < MaxCuerposOnda)
             codigos.push_back(p.Codigo);
     if (codigos.empty()) return;
+    // A count below 0 would visit no date and leave a file of its header alone.
+    if (rango.Cuenta < 0)
+        throw ErrorLimite(MensajeRango("armtube", "transitos (fechas)", rango.Cuenta, 0, LimiteTuboFechas));
     if (rango.Cuenta > LimiteTuboFechas)
         throw ErrorLimite(MensajeLimite("armtube", "transitos (fechas)", rango.Cuenta, LimiteTuboFechas));
 
@@ -618,14 +622,18 @@ void DibujarTuboArmonico(TCarta& carta, std::span<const TPuntoOnda> puntos) {
     const auto oirCancelar = [] {
         if (ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("armtube"));
     };
+    // 720 patches a date pass a block's 999 999 after 1389 dates: the
+    // header is repeated there, so that the whole file reads back.
     struct TLineas {
         EscritorArchivoSeguro& s;
+        TBloquesParches bloques{"", " "};
         void EscribirLinea(const std::string& t) {
-            s.Escribir(t);
-            s.Escribir("\r\n");
+            const auto escribir = [this](std::string_view trozo) { s.Escribir(trozo); };
+            bloques.Pasar(t, escribir);
+            bloques.Pasar("\r\n", escribir);
         }
     } ptc{salida};
-    ptc.EscribirLinea(" 999999");
+    salida.Escribir(ptc.bloques.Cabecera());
 
     using TPerfil = std::array<std::pair<float, float>, 721>;
     TPerfil anterior{}, actual{};

@@ -54,8 +54,9 @@ void DibujarTubo(std::span<const TPuntoOnda> puntos, double factorTexto, double 
 // points whose code occurs in the range's letters (at most ten); none: no file.
 // A file that cannot be written throws std::runtime_error.
 // At most LimiteTuboFechas dates after the first ("transitos" count), about
-// 130 KB of "surf.ptc" each; more throws std::runtime_error with the refusal
-// before anything is written. Written under the progress window into a
+// 88 KB of "surf.ptc" each; more, or a count below 0, throws ErrorLimite
+// naming the count and its range before anything is written. The header
+// " 999999" is repeated after every 999 999 patches (1389 dates). Written under the progress window into a
 // temporary that replaces the old file only when whole: "Cancelar", heard
 // at every date and while the file is flushed, throws ErrorCancelado and
 // leaves the old "surf.ptc" as it was.

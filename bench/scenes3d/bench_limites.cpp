@@ -16,14 +16,17 @@
 #include "chartdrawing/enlaces.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/bloquesparches.h"
 #include "platform/fabricalienzos.h"
 #include "scenes3d/models/constructoresred.h"
 #include "scenes3d/models/libra.h"
 #include "scenes3d/patches/parches.h"
+#include "scenes3d/patches/superficies.h"
 #include "scenes3d/patches/visorkino.h"
 #include "bench/comun/carpeta_trabajo.h"
 #include "scenes3d/models/placa.h"
@@ -268,6 +271,7 @@ void BM_AbanicoMayorPermitido(benchmark::State& estado) {
         if (!nota.empty()) estado.SkipWithError(nota.c_str());
         estado.counters["triangulos"] = TriangulosAbanicos(v.W, 1, "");
         estado.counters["hueco_s"] = vista.Mayor;
+        estado.counters["pixeles"] = EstadoKino().Pixeles;
         estado.counters["MB"] = double(fs::file_size(t.Ruta() / "paipai.ptc")) / 1e6;
         estado.SetLabel("W=" + std::to_string(int(v.W)) + " " + vista.Donde);
     }
@@ -293,12 +297,19 @@ void MedirKino(benchmark::State& estado, const fs::path& carpeta, const char* ar
         VistaReloj vista;
         TVistaProgreso* antes = VistaProgreso;
         VistaProgreso = &vista;
-        DibujarKino(archivo, "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
+        // A scene past a bound is refused: the time to the refusal is measured.
+        std::string rehusado;
+        try {
+            DibujarKino(archivo, "", 0, 0, 800, 800, d, 30.0, 40.0, 0.0, 1, 1, 1, 1.0);
+        } catch (const ErrorLimite& e) {
+            rehusado = e.what();
+        }
         VistaProgreso = antes;
         estado.counters["parches"] = double(EstadoKino().Volcados);
         estado.counters["MB"] = double(fs::file_size(carpeta / archivo)) / 1e6;
         estado.counters["hueco_s"] = vista.Mayor;
-        estado.SetLabel(vista.Donde);
+        estado.counters["pixeles"] = EstadoKino().Pixeles;
+        estado.SetLabel(rehusado.empty() ? vista.Donde : rehusado);
     }
 }
 
@@ -314,22 +325,21 @@ void BM_KinoAbanicoMayorPermitido(benchmark::State& estado) {
 BENCHMARK(BM_KinoAbanicoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "kino" on the largest patch file it reads: a wavy sheet of shaded
-// triangles written up to LimiteArchivoParches bytes (about 2.5 million
+// triangles written up to LimiteArchivoParches bytes (about 1.9 million
 // patches), read, spooled, sorted and painted into an 800 x 800 bitmap.
 void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
     Trabajo t("cartabel-kino-archivo-");
     EscribirCristalYPad(t.Ruta());
     {
         EscritorArchivoSeguro salida(t.Ruta() / "grande.ptc");
-        salida.Escribir("999998 Lamina ondulada\r\n");
         TContextoEscritorParches ctx;
+        ctx.Bloques.emplace(" Lamina ondulada");
+        salida.Escribir(ctx.Bloques->Cabecera());
         ctx.Frente = {230, 180, 90};
         ctx.Dorso = {60, 90, 200};
         const int n = 2000;
         auto z = [](double x, double y) { return 0.3 * std::sin(3 * x) * std::cos(2 * y); };
-        // A block header holds at most 999 999 patches.
         for (int i = 0; i < n * n && salida.Escritos() + 2000 < (long long)LimiteArchivoParches; ++i) {
-            if (i > 0 && i % 499999 == 0) salida.Escribir("999998 Lamina ondulada\r\n");
             const double x0 = -2 + 4.0 * (i % n) / n, y0 = -2 + 4.0 * (i / n) / n, h = 4.0 / n;
             const TVector3 a{float(x0), float(y0), float(z(x0, y0))},
                 b{float(x0 + h), float(y0), float(z(x0 + h, y0))},
@@ -345,5 +355,78 @@ void BM_KinoArchivoMayorPermitido(benchmark::State& estado) {
     MedirKino(estado, t.Ruta(), "grande.ptc");
 }
 BENCHMARK(BM_KinoArchivoMayorPermitido)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same bytes in the shortest patches a file can hold (no name, one-digit
+// colours and coordinates, LF line ends: 35 bytes, some 5.7 million patches),
+// the most a file of the largest size asks the viewer to read and spool.
+// Their depths spread over every bin, which all fill. Argument 0: each patch
+// a point (its three vertices alike), the reading's cost; 1: triangles
+// across the scene, refused for the pixels they would paint; 2: as many of
+// those triangles as come within LimitePixelesKino (the painting's cost).
+void BM_KinoArchivoMayorParchesCortos(benchmark::State& estado) {
+    Trabajo t("cartabel-kino-cortos-");
+    EscribirCristalYPad(t.Ruta());
+    {
+        EscritorArchivoSeguro salida(t.Ruta() / "cortos.ptc");
+        TBloquesParches bloques(" Parches cortos");
+        salida.Escribir(bloques.Cabecera());
+        std::string trozo;
+        unsigned semilla = 12345;
+        auto cifra = [&semilla] {
+            semilla = semilla * 1103515245u + 12345u;
+            return char('0' + (semilla >> 16) % 10);
+        };
+        // Measured: one such triangle paints some 20 000 pixels.
+        const long long triangulos = estado.range(0) == 2 ? (long long)(LimitePixelesKino / 21000) : -1;
+        for (long long k = 0; k != triangulos; ++k) {
+            if (salida.Escritos() + (long long)trozo.size() + 64 >= (long long)LimiteArchivoParches) break;
+            std::string parche = "\n1 2 3 0\n4 5 6 0\n";
+            if (estado.range(0) == 0) {
+                const std::string v{cifra(), ' ', cifra(), ' ', cifra(), '\n'};
+                parche += v + v + v;
+            } else {
+                for (int v = 0; v < 3; ++v) parche += {cifra(), ' ', cifra(), ' ', cifra(), '\n'};
+            }
+            bloques.Anadir(trozo, parche);
+            if (trozo.size() > (1u << 20)) {
+                salida.Escribir(trozo);
+                trozo.clear();
+            }
+        }
+        salida.Escribir(trozo);
+        if (!salida.Cerrar()) estado.SkipWithError("cortos.ptc sin escribir");
+    }
+    MedirKino(estado, t.Ruta(), "cortos.ptc");
+}
+BENCHMARK(BM_KinoArchivoMayorParchesCortos)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// kino on a surface description at its bound: one surface of
+// LimiteCeldasDescripcion cells (271 along each axis) whose level the
+// function never reaches, so every cell is computed and none is cut. The
+// argument is the kind: the crystal product over 12 waves ('X') is the
+// costliest function.
+void BM_KinoDescripcionMayorPermitida(benchmark::State& estado) {
+    Trabajo t("cartabel-kino-descripcion-");
+    EscribirCristalYPad(t.Ruta());
+    std::string cristal;
+    for (int k = 1; k <= 12; ++k) cristal += "1 " + std::to_string(7 * k) + " " + std::to_string(29 * k) + " 0.1 Doce\r\n";
+    EscribirArchivoSeguro(t.Ruta() / "Xtal.Xtl", cristal);
+    const int lado = int(std::cbrt(LimiteCeldasDescripcion));
+    const std::string n = std::to_string(lado);
+    const char tipo = char(estado.range(0));
+    EscribirArchivoSeguro(t.Ruta() / "superficie.txt", "1 1 0.5 Limite\r\n\r\n" + std::string(1, tipo) +
+                                                          " 1 1 1 0 -1 1 -1 1 -1 1 1e9 " + n + " " + n + " " + n +
+                                                          " 0 1 180 1\r\n");
+    MedirKino(estado, t.Ruta(), "superficie.txt");
+    estado.counters["celdas"] = double(lado) * lado * lado;
+}
+BENCHMARK(BM_KinoDescripcionMayorPermitida)
+    ->Arg('X')
+    ->Arg('P')
+    ->Arg('H')
+    ->Arg('g')
+    ->Arg('C')
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -307,10 +307,16 @@ long long CeldasAbanico(const std::string& o) { return Tiene(o, "extrafine") ? 1
 // word with the progress window (a few milliseconds of work).
 constexpr std::size_t TrozoAbanico = 1 << 18;
 
+// The fan's ribs (12 a unit of W) and harmonic: W and H rounded, halves to
+// the even neighbour, but a value of 0.5, the least of their range, gives one
+// (rounded to 0 it left a fan of no rib, a file of its count line alone).
+long long CostillasAbanico(double w) { return 12LL * (w >= 0.5 ? std::max(1, EnteroEnRango(w)) : 0); }
+long long ArmonicoAbanico(double h) { return h >= 0.5 ? std::max(1LL, Round(h)) : 0; }
+
 }  // namespace
 
 double TriangulosAbanicos(double w, double h, const std::string& opciones) {
-    const double R = 12.0 * EnteroEnRango(w), hn = double(Round(h));
+    const double R = double(CostillasAbanico(w)), hn = double(ArmonicoAbanico(h));
     if (R < 1 || hn < 1) return 0;
     // In reals: a typed W far past any bound must not wrap the count.
     const double bandas = std::floor(R * (Tiene(opciones, "especen") ? 5.0 / 4 : 5.0 / 6)) *
@@ -434,8 +440,8 @@ namespace {
 // The fan streamed into `archivo` (not closed) under the progress window
 // that the caller shows; "Cancelar" throws ErrorCancelado.
 void EscribirAbanicosEn(EscritorArchivoSeguro& archivo, int n, double fase, double amplitud, const TValoresLibra& v) {
-    const long long hn = Round(v.H);
-    const long long R = 12LL * EnteroEnRango(v.W);
+    const long long hn = ArmonicoAbanico(v.H);
+    const long long R = CostillasAbanico(v.W);
     const std::string& o = v.Opciones;
     const bool truearm = Tiene(o, "truearm");
     const double total = TriangulosAbanicos(v.W, v.H, o);

@@ -353,8 +353,24 @@ bool LimitesPlaca(TPlaca& p) {
 
 // The explicit step is stable while dt^2 D rho^2 + 2 c dt < 4 (c the damping,
 // rho a bound on the discrete Laplacian's eigenvalues by Gershgorin's
-// discs). A longer step is cut to 90 % of that limit, with a notice.
-void AjustarPasoEstable(TPlaca& p) {
+// discs). A longer step is cut to 90 % of that limit, with a notice. A plate
+// so stiff that no step is stable (or whose stiffness is no finite number)
+// is refused: false, with the notice naming the values that make it.
+bool AjustarPasoEstable(TPlaca& p) {
+    auto cifras = [](double x) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.6g", x);
+        return std::string(b);
+    };
+    auto rehusar = [&] {
+        p.Mensaje = "placa: con \"E=\" " + cifras(p.A.EDado ? p.A.E : p.A.Ep * std::cbrt(p.A.Fcd)) +
+                    ", \"h=\" " + cifras(p.A.Grosor) + " y \"nu=\" " + cifras(p.A.Nu) +
+                    std::string(" la rigidez de la placa, E h³ / (12 (1 - nu²)) = "_cp) + cifras(p.D) +
+                    std::string(", no deja ningún paso estable en esta malla: dé a \"h=\" o a \"E=\" un valor "
+                                "menor, o a \"nu=\" uno lejos de 1."_cp);
+        return false;
+    };
+    if (!std::isfinite(p.D)) return rehusar();
     double rho = 0;
     for (int j = 1; j <= p.Nr; ++j) {
         const double r = p.R[j];
@@ -365,23 +381,23 @@ void AjustarPasoEstable(TPlaca& p) {
         rho = std::max(rho, 2 * ar + 2 * at + std::fabs(ar - b) + std::fabs(ar + b) + 2 * at);
     }
     const double a = p.D * rho * rho, c = p.A.Resistencia;
-    if (!(a > 0)) return;
-    const double limite = (-c + std::sqrt(c * c + 4 * a)) / a;
+    if (!(a > 0)) return true;
+    // The root of a dt^2 + 2 c dt - 4 written without the difference of two
+    // near numbers: on a very flexible plate (a far below c^2) that difference
+    // came to 0, and the run went on with a step of 0.
+    const double limite = 4 / (c + std::sqrt(c * c + 4 * a));
+    if (!(limite > 0)) return rehusar();
     p.PasoLimite = limite;
     if (p.Paso > 0.9 * limite) {
         const double nuevo = 0.9 * limite;
         // Six significant digits: a fine or stiff mesh's limit can be far
         // below a millionth, which six decimals would print as 0.0.
-        auto cifras = [](double x) {
-            char b[40];
-            std::snprintf(b, sizeof b, "%.6g", x);
-            return std::string(b);
-        };
         p.Mensaje = std::string("placa: el paso \"UT=\" x \"deltat=\" = "_cp) + cifras(p.Paso) +
                     std::string(" pasa del límite de estabilidad de esta malla ("_cp) + cifras(limite) +
                     "); se ha usado " + cifras(nuevo) + ".";
         p.Paso = nuevo;
     }
+    return true;
 }
 
 }  // namespace
@@ -501,7 +517,10 @@ TPlaca EjecutarPlaca(const TAjustesPlaca& ajustes) {
         return p;
     }
     p.Empotrado = true;
-    AjustarPasoEstable(p);
+    if (!AjustarPasoEstable(p)) {
+        p.Rehusado = true;
+        return p;
+    }
     const int total = p.A.Pasos * p.A.Bloques;
     // A block's file is opened only when its surfaces are ready, so the run
     // never leaves a file holding its title alone (after the last block, or

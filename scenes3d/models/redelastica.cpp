@@ -15,6 +15,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/bloquesparches.h"
 #include "platform/lecturabloques.h"
 #include "platform/texto1252.h"
 #include "scenes3d/models/constructoresred.h"
@@ -618,8 +619,11 @@ void GenerarFotogramaRed(TRedElastica& r, F volcar) {
 
 }  // namespace
 
-// The title stays within the 128 characters a patch file's title line keeps.
-std::string CabeceraFotogramaRed(const TRedElastica& r) {
+namespace {
+
+// What follows the count on a frame's header line. The title stays within
+// the 128 characters a patch file's title line keeps.
+std::string TituloFotogramaRed(const TRedElastica& r) {
     std::string t;
     if (r.A.Tonos == 1)
         t = "color por el número del triángulo, más vivo cuanto más se mueve"_cp;
@@ -629,8 +633,12 @@ std::string CabeceraFotogramaRed(const TRedElastica& r) {
         t = "color por la dirección en que se mueve cada triángulo, más vivo cuanto más se mueve"_cp;
     else
         t = "arista amarilla sin cambio; hacia azul estirada (azul +10 %), hacia magenta encogida (magenta -10 %)"_cp;
-    return "999999 Red elástica: "_cp + t + "\r\n";
+    return " Red elástica: "_cp + t;
 }
+
+}  // namespace
+
+std::string CabeceraFotogramaRed(const TRedElastica& r) { return TBloquesParches(TituloFotogramaRed(r)).Cabecera(); }
 
 std::string TextoFotogramaRed(TRedElastica& r) {
     std::string todo;
@@ -639,14 +647,23 @@ std::string TextoFotogramaRed(TRedElastica& r) {
 }
 
 void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre) {
+    // A frame of a large net, and "surf.ptc" of many frames, pass a block's
+    // 999 999 patches: the header line is repeated there.
+    const std::string titulo = TituloFotogramaRed(r);
     if (r.A.Cine) {
         // Appended in one write, so "surf.ptc" never ends in half a frame.
-        if (!AnadirAArchivo(CarpetaTrabajo() / "surf.ptc", TextoFotogramaRed(r)))
+        if (!r.BloquesCine) r.BloquesCine = TBloquesParches(titulo);
+        std::string texto;
+        r.BloquesCine->Anadir(texto, TextoFotogramaRed(r));
+        if (!AnadirAArchivo(CarpetaTrabajo() / "surf.ptc", texto))
             throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
     } else {
         EscritorArchivoSeguro salida(CarpetaTrabajo() / nombre);
-        salida.Escribir(CabeceraFotogramaRed(r));
-        GenerarFotogramaRed(r, [&](const std::string& trozo) { salida.Escribir(trozo); });
+        TBloquesParches bloques(titulo);
+        salida.Escribir(bloques.Cabecera());
+        GenerarFotogramaRed(r, [&](const std::string& trozo) {
+            bloques.Pasar(trozo, [&salida](std::string_view t) { salida.Escribir(t); });
+        });
         if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
     }
     r.Archivos.push_back(nombre);
@@ -691,7 +708,10 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
             throw std::runtime_error("No se puede escribir " + estructura + " en la carpeta de trabajo");
     }
     Escuchar();
-    if (a.Cine) Escribir("surf.ptc", CabeceraFotogramaRed(r));
+    if (a.Cine) {
+        r.BloquesCine.emplace(TituloFotogramaRed(r));
+        Escribir("surf.ptc", r.BloquesCine->Cabecera());
+    }
     if (a.Stretch) {
         r.Dinamico = false;
         EjecutarPlanRed(r, 0, 1, 0, 0.1, 1, 30);

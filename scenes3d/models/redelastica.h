@@ -7,11 +7,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundations/vectores.h"
+#include "platform/bloquesparches.h"
 
 // The settings of a run. The process-wide copy (AjustesRed) keeps the
 // carried ones from run to run; the others go back to their default on every
@@ -67,6 +69,7 @@ struct TRedElastica {
     std::string Traza;           // "ffields.zil" not yet written
     long long TrazaEscrita = 0;  // bytes of the trace written (it stops at 64 MB)
     std::vector<std::string> Archivos;  // frames written, in order
+    std::optional<TBloquesParches> BloquesCine;  // the blocks of "surf.ptc" with "cine=si", from its first frame
     bool Inestable = false;      // a step ran away (positions, speeds or forces past bounds)
     bool Cancelado = false;      // stopped by the progress window's "Cancelar"
     bool ConProgreso = false;    // the progress window shows (not for small nets)
@@ -99,7 +102,9 @@ double TonoDeformacion(double e);
 // The patches of one frame (no header line).
 std::string TextoFotogramaRed(TRedElastica& r);
 // The header line of a frame file: "999999" and the block title, which the
-// viewer writes over the scene, saying what the colours are.
+// viewer writes over the scene, saying what the colours are. A frame file
+// repeats it after every 999 999 patches, and so does "surf.ptc" with
+// "cine=si" over its frames.
 std::string CabeceraFotogramaRed(const TRedElastica& r);
 // Writes a frame: appended to "surf.ptc" with "cine=si", else `nombre`
 // rewritten starting with its header line. A failed write throws std::runtime_error.

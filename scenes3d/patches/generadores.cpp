@@ -560,8 +560,11 @@ void Esfera(TContextoEscritorParches& ctx, const std::vector<TTrianguloIco>& ico
 }  // namespace
 
 std::string TextoRacimo(const std::vector<TTrianguloIco>& ico, int hijos, int niveles, double factor) {
+    // Twelve children over five levels come to some 870 000 patches on the
+    // 20 faces of "bucky.ptc"; a finer "bucky.ptc" passes a block's count.
     TContextoEscritorParches ctx;
-    ctx.Salida = "999999\r\n";
+    ctx.Bloques.emplace();
+    ctx.Salida = ctx.Bloques->Cabecera();
     Esfera(ctx, ico, TVector3{}, 1.0, 0.0, std::clamp(hijos, 0, HijosMaximosRacimo), std::clamp(niveles, 0, NivelesMaximosRacimo), factor);
     return ctx.Salida;
 }

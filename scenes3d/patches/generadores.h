@@ -8,7 +8,9 @@
 // Writers that open the file themselves (height fields, ring, tubes) write
 // one header line holding only their own patch count, so a file built by
 // several calls is a sequence of blocks; mode "a" appends, any other mode
-// rewrites. "K", "C" and "O" write one "999999" header and all their patches.
+// rewrites. "K" and "C" write one "999999" header and all their patches
+// (at most some 120 000 and 470 000); "O" repeats the header after every
+// 999 999 patches.
 // File names are reduced to a bare name in the working folder.
 #pragma once
 

@@ -94,7 +94,8 @@ void DibujarKinoSurf(const std::string& nombre, const std::string& lugar, int iz
 
     const double k = NumeroDeOnda(EscalaOndas);
     EstadoKino().K = k;
-    EscribirEscenaAnova(ResolverArchivoCristal(lugar), "ANOVA.PAD");
+    // "anova.ryt" is put in place once the scene is written whole.
+    const std::string anova = LeerCristalYPad(ResolverArchivoCristal(lugar), "ANOVA.PAD");
     TRejillaCompleja rejilla;
     ReservarRejillaCompleja(rejilla);
     TLimpieza limpieza{rejilla};
@@ -116,7 +117,7 @@ void DibujarKinoSurf(const std::string& nombre, const std::string& lugar, int iz
             break;
         }
         case 'p': {
-            if (!dispositivo.Lienzo) return;
+            if (!dispositivo.Lienzo) break;
             const std::string esquema = LeerTextoTrasClave(guante, "penrose=", " ");
             const int columnas = std::clamp(Redondo(h), 1, 4096), filas = std::clamp(Redondo(w), 1, 4096);
             if (PintarPatronPixeles(*dispositivo.Lienzo, izquierda, arriba, ancho, alto, columnas, filas, longitud,
@@ -154,4 +155,5 @@ void DibujarKinoSurf(const std::string& nombre, const std::string& lugar, int iz
             break;
         case 'O': GenerarRacimo(archivo, LeerIcosaedroPtc(), Redondo(w), Redondo(edad), h); break;
     }
+    GuardarEscenaAnova(anova);
 }

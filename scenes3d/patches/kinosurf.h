@@ -11,7 +11,7 @@ struct TDispositivo;
 
 // Set-up before the generator: the wave number from the harmonic-scale text,
 // the crystal file of the place text with "ANOVA.PAD" into the viewer's
-// tables and "anova.ryt", the 512 x 512 work grid, and the shared random
+// tables (and "anova.ryt", written once the scene is), the 512 x 512 work grid, and the shared random
 // generator seeded with the chart date as yyyymmdd, so one date gives one
 // scene. Sizes: H, W and the age as each generator reads them. Throws
 // std::runtime_error (Spanish) for a missing crystal or pad file, an empty

@@ -87,6 +87,8 @@ void ParcheARegistro(const TParche& p, std::uint8_t* r) {
     std::memcpy(r + 61, p.Nombre.data(), n);
 }
 
+float ProfundidadDeRegistro(const std::uint8_t* r) { return TomarReal(r + 56); }
+
 TParche RegistroAParche(const std::uint8_t* r) {
     TParche p;
     for (int i = 0; i < 3; ++i) p.V[i] = TomarVector(r + 12 * i);
@@ -217,6 +219,7 @@ void EscribirParche(bool blanco, int profundidad, const TVector3& a, const TVect
         return;
     }
     std::string& s = ctx.Salida;
+    const std::size_t desde = s.size();
     s += ctx.Nombre + "\r\n";
     s += (blanco ? std::string("255 255 255 0") : Canales(ctx.Frente)) + "\r\n";
     s += Canales(ctx.Dorso) + "\r\n";
@@ -224,6 +227,11 @@ void EscribirParche(bool blanco, int profundidad, const TVector3& a, const TVect
         s += FormatearReal("12.6", ctx.Escala * p->x + ctx.OrigenX) + " " +
              FormatearReal("12.6", ctx.Escala * p->y + ctx.OrigenY) + " " +
              FormatearReal("12.6", ctx.Escala * p->z + ctx.OrigenZ) + "\r\n";
+    }
+    if (ctx.Bloques) {
+        const std::string parche = s.substr(desde);
+        s.resize(desde);
+        ctx.Bloques->Anadir(s, parche);
     }
     ++ctx.Escritos;
 }

@@ -2,7 +2,10 @@
 // scenes, made of flat triangles, spheres (a name holding ":ball") and text
 // labels. One patch is six lines: name, front colour (red green blue flat),
 // back colour, three vertices. Files are blocks of a header line (a count and
-// a title) followed by that many patches; "999999" reads to the end.
+// a title) followed by that many patches: the reader ends a block after its
+// count (or at the end of the file) and reads the next line as the next
+// header. "999999" thus reads to the end only a file of fewer patches; the
+// writers repeat the header after every 999 999 (platform/bloquesparches.h).
 //
 // TParche is also the 76-byte little-endian record of the viewer's spool.
 #pragma once
@@ -10,10 +13,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "foundations/vectores.h"
+#include "platform/bloquesparches.h"
 
 struct TParche {
     std::array<TVector3, 3> V{};             // vertices 1, 2, 3
@@ -31,6 +36,8 @@ inline constexpr std::size_t MaxNombreParche = 12;
 // name as a length byte and 12 characters, 3 bytes of padding (zero).
 void ParcheARegistro(const TParche& p, std::uint8_t* registro);
 TParche RegistroAParche(const std::uint8_t* registro);
+// The depth key of a record alone.
+float ProfundidadDeRegistro(const std::uint8_t* registro);
 
 // Ambient share of the lighting before the first "@L" header.
 inline constexpr double LuzAmbientePorDefecto = 0.5;
@@ -63,9 +70,11 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
                         const std::function<void(const TParche&)>& destino, TCabeceraParches& cabecera,
                         const std::function<void(int)>& progreso = {});
 
-// The largest patch file the viewer reads, in bytes: about 2.5 million
-// patches, read, spooled and painted within about 10 s.
-inline constexpr std::uintmax_t LimiteArchivoParches = 250000000;
+// The largest patch file the viewer reads, in bytes: about 1.9 million
+// patches of the program's writers, or 5.7 million of the shortest a file can
+// hold (35 bytes), whose reading and spooling take 4-6 s; with the painting
+// of full bins and the pixel bound of the viewer the drawing stays within 10 s.
+inline constexpr std::uintmax_t LimiteArchivoParches = 200000000;
 
 // The reader of the viewer: reads the file `nombre` of the working folder
 // (letter case ignored), with the progress window for files of 360,000 bytes
@@ -91,6 +100,9 @@ struct TContextoEscritorParches {
     bool TrianguloMedio = false;
     std::string Salida;
     long long Escritos = 0;
+    // When set, the header line is written again before each patch past a
+    // block's count (the first header is the generator's to write).
+    std::optional<TBloquesParches> Bloques;
 };
 
 // Appends one patch (depth 0) or its subdivision (depth > 0) as six CR LF

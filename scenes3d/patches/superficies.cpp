@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "foundations/colores.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
@@ -19,11 +21,26 @@ namespace {
 
 constexpr double DosPi = 2.0 * std::numbers::pi;
 
-std::string LeerTextoTrabajo(const std::string& nombre, const char* que) {
+// The text of a file of the working folder (letter case ignored), refused
+// past `limite` bytes before it is read.
+std::string LeerTextoTrabajo(const std::string& nombre, const char* que, std::uintmax_t limite) {
     std::string texto;
-    if (!ExisteArchivo(CarpetaTrabajo(), nombre) || !LeerArchivo(BuscarArchivo(CarpetaTrabajo(), nombre), texto))
+    if (!ExisteArchivo(CarpetaTrabajo(), nombre))
         throw std::runtime_error(std::string("No se encuentra el ") + que + " " + nombre +
                                  " en la carpeta de trabajo");
+    const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), nombre);
+    std::error_code ec;
+    const std::uintmax_t tamano = fs::file_size(ruta, ec);
+    if (!ec && tamano > limite)
+        throw ErrorLimite(std::string("kino: el ") + que + " " + nombre + " tiene " + std::to_string(tamano) +
+                          " bytes; el máximo es "_cp + std::to_string(limite) + " bytes.");
+    if (!LeerArchivo(ruta, texto))
+        throw std::runtime_error(std::string("No se encuentra el ") + que + " " + nombre +
+                                 " en la carpeta de trabajo");
+    // A file that grew since it was measured is held to the same bound.
+    if (texto.size() > limite)
+        throw ErrorLimite(std::string("kino: el ") + que + " " + nombre + " tiene " + std::to_string(texto.size()) +
+                          " bytes; el máximo es "_cp + std::to_string(limite) + " bytes.");
     return texto;
 }
 
@@ -128,12 +145,20 @@ std::string LeerPadDeTexto(std::string_view texto, const std::string& nombre, TE
     return s;
 }
 
-void EscribirEscenaAnova(const std::string& archivoCristal, const std::string& archivoPad) {
+std::string LeerCristalYPad(const std::string& archivoCristal, const std::string& archivoPad) {
     TEstadoKino& e = EstadoKino();
-    LeerCristalDeTexto(LeerTextoTrabajo(archivoCristal, "archivo de cristal"), archivoCristal, e);
-    const std::string ryt = LeerPadDeTexto(LeerTextoTrabajo(archivoPad, "archivo de pad"), archivoPad, e);
-    if (!EscribirArchivoSeguro(CarpetaTrabajo() / "anova.ryt", ryt))
+    LeerCristalDeTexto(LeerTextoTrabajo(archivoCristal, "archivo de cristal", LimiteArchivoTablasKino), archivoCristal,
+                       e);
+    return LeerPadDeTexto(LeerTextoTrabajo(archivoPad, "archivo de pad", LimiteArchivoTablasKino), archivoPad, e);
+}
+
+void GuardarEscenaAnova(const std::string& texto) {
+    if (!EscribirArchivoSeguro(CarpetaTrabajo() / "anova.ryt", texto))
         throw std::runtime_error("No se puede escribir anova.ryt en la carpeta de trabajo");
+}
+
+void EscribirEscenaAnova(const std::string& archivoCristal, const std::string& archivoPad) {
+    GuardarEscenaAnova(LeerCristalYPad(archivoCristal, archivoPad));
 }
 
 double FuncionSuperficie(char tipo, double x, double y, double z) {
@@ -314,6 +339,13 @@ void GenerarSuperficie(char tipo, const std::string& leyenda, int nx, int ny, in
     const bool mostrar = double(nx) * ny * nz >= 126;
     if (mostrar) MostrarProgreso("Calculando Superficie " + leyenda + " ...");
     ProgresoPulsado = false;
+    // "Cancelar" is heard every few dozen cells, a few milliseconds at most
+    // even where every cell is cut; a click on the window's body only stops
+    // this surface, the scene drawn with what it has.
+    long long celdas = 0;
+    const auto escuchar = [&] {
+        if (mostrar && (++celdas & 63) == 0 && ProgresoCancelado()) throw ErrorCancelado(MensajeCancelado("kino"));
+    };
     struct Ocultar {
         bool activo;
         ~Ocultar() {
@@ -325,7 +357,9 @@ void GenerarSuperficie(char tipo, const std::string& leyenda, int nx, int ny, in
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < ny; ++j) {
             for (int k = 0; k < nz; ++k) {
+                escuchar();
                 if (e.Lleno || ProgresoPulsado) return;
+                ++e.Celdas;
                 const double x0 = caja.X1 + i * hx, y0 = caja.Y1 + j * hy, z0 = caja.Z1 + k * hz;
                 std::array<TVector3, 8> q;
                 std::array<double, 8> v;
@@ -403,7 +437,33 @@ void DibujarEjes(const TCajaSuperficie& caja, double pasoX, double pasoY, double
     DibujarRegla(o, 2, caja.Z2, pasoZ, tic);
 }
 
-void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, double edad, double h, double w) {
+namespace {
+
+// One line of a description as read: its kind, number, parameters and box
+// (shifted for the pad kind).
+struct TLineaSuperficie {
+    char Tipo = ' ';
+    int Numero = 0;
+    double A = 0, B = 0, C = 0;
+    long long Normal = 0;
+    std::array<double, 15> p{};
+};
+
+// A count of cells along one axis: the factor times the page value,
+// rounded, at least 1 (also where the page value is no number).
+double CeldasEje(double factor, double valor) {
+    const double n = std::nearbyint(factor * valor);
+    return n >= 1 ? n : 1.0;
+}
+
+}  // namespace
+
+double CeldasDeLinea(const double* p, double edad, double h, double w) {
+    return CeldasEje(p[8], w) * CeldasEje(p[9], h) * CeldasEje(p[10], edad);
+}
+
+void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, double edad, double h, double w,
+                            double limiteCeldas) {
     TEstadoKino& e = EstadoKino();
     LectorTextoEscena l(texto, nombre);
     double sx = 0, sy = 0, L = 0;
@@ -412,50 +472,66 @@ void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, d
     const std::string titulo = RecortarEscena(l.TextoDeLinea(255));
     l.SaltarLinea();
     l.SaltarLinea();
+    // Every line is read before any is drawn: what the surfaces cost (their
+    // cells together) is known, and a description past the bound is refused
+    // before a cell is computed.
+    std::vector<TLineaSuperficie> lineas;
+    double celdas = 0;
+    while (!l.Fin()) {
+        TLineaSuperficie s;
+        l.Caracter(s.Tipo);
+        double a0 = 0, b0 = 0, c0 = 0;
+        if (!l.Real(a0) || !l.Real(b0) || !l.Real(c0) || !l.Entero(s.Normal)) break;
+        bool completa = true;
+        for (int i = 1; i <= 14 && completa; ++i) completa = l.Real(s.p[i]);
+        if (!completa) break;
+        l.SaltarLinea();
+        s.Numero = int(lineas.size()) + 1;
+        s.B = a0;
+        s.C = b0 * sy;
+        s.A = c0 * sx;
+        if (s.Tipo == 'A' && s.C <= 0.0 && !e.Pad.empty()) {
+            e.B = s.B;
+            const TBloquePad& b = e.Pad[BloquePad(e)];
+            s.p[1] += b.Pesos[0];
+            s.p[2] += b.Pesos[0];
+            s.p[3] += b.Pesos[1];
+            s.p[4] += b.Pesos[1];
+            s.p[5] += b.Pesos[2];
+            s.p[6] += b.Pesos[2];
+        }
+        if (s.p[1] > s.p[2]) break;
+        if (s.Tipo != '+') celdas += CeldasDeLinea(s.p.data(), edad, h, w);
+        lineas.push_back(s);
+    }
+    if (celdas > limiteCeldas)
+        throw ErrorLimite(MensajeLimite(
+            "kino", "celdas de las superficies de " + nombre + " (p8 x ondaarm=, p9 x armonico=, p10 x edad=, sumadas)",
+            celdas, limiteCeldas));
     e.Ambiente = L;
     e.NombreEscena = titulo;
     e.TituloBloque.clear();
     e.Girar = titulo.find("VW") != std::string::npos;
-    int numero = 0;
-    while (!l.Fin()) {
-        char tipo = ' ';
-        l.Caracter(tipo);
-        double a0 = 0, b0 = 0, c0 = 0, p[15] = {};
-        long long n = 0;
-        if (!l.Real(a0) || !l.Real(b0) || !l.Real(c0) || !l.Entero(n)) break;
-        bool completa = true;
-        for (int i = 1; i <= 14 && completa; ++i) completa = l.Real(p[i]);
-        if (!completa) break;
-        l.SaltarLinea();
-        ++numero;
-        e.B = a0;
-        e.C = b0 * sy;
-        e.A = c0 * sx;
-        e.InterruptorNormal = int(std::clamp<long long>(n, -1000000, 1000000));
-        if (tipo == 'A' && e.C <= 0.0 && !e.Pad.empty()) {
-            const TBloquePad& b = e.Pad[BloquePad(e)];
-            p[1] += b.Pesos[0];
-            p[2] += b.Pesos[0];
-            p[3] += b.Pesos[1];
-            p[4] += b.Pesos[1];
-            p[5] += b.Pesos[2];
-            p[6] += b.Pesos[2];
-        }
-        if (p[1] > p[2]) break;
+    for (const TLineaSuperficie& s : lineas) {
+        const auto& p = s.p;
+        e.B = s.B;
+        e.C = s.C;
+        e.A = s.A;
+        e.InterruptorNormal = int(std::clamp<long long>(s.Normal, -1000000, 1000000));
         HsbACuaternaRgb(e.ColorMenor, p[11], p[12], 1.0);
         HsbACuaternaRgb(e.ColorMayor, p[13], p[14], 1.0);
         const TCajaSuperficie caja{p[1], p[2], p[3], p[4], p[5], p[6]};
-        if (tipo == '+') {
+        if (s.Tipo == '+') {
             DibujarEjes(caja, p[8], p[9], p[10], p[7]);
             continue;
         }
-        // Cell counts far beyond the spool limit are cut to what it can hold.
-        auto cuenta = [](double v) { return int(std::clamp<long long>(Round(v), 1, 100000)); };
-        GenerarSuperficie(tipo, std::to_string(numero) + " " + titulo, cuenta(p[8] * w), cuenta(p[9] * h),
-                          cuenta(p[10] * edad), caja, p[7]);
+        // Within the bound every count is an int.
+        GenerarSuperficie(s.Tipo, std::to_string(s.Numero) + " " + titulo, int(CeldasEje(p[8], w)),
+                          int(CeldasEje(p[9], h)), int(CeldasEje(p[10], edad)), caja, p[7]);
     }
 }
 
 void LeerDescripcionSuperficies(const std::string& nombre, double edad, double h, double w) {
-    LeerDescripcionDeTexto(LeerTextoTrabajo(nombre, "archivo de escena"), nombre, edad, h, w);
+    LeerDescripcionDeTexto(LeerTextoTrabajo(nombre, "archivo de escena", LimiteArchivoDescripcion), nombre, edad, h,
+                           w);
 }

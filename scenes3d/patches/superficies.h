@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,14 +28,44 @@ void LeerCristalDeTexto(std::string_view texto, const std::string& nombre, TEsta
 // returns the text of "anova.ryt".
 std::string LeerPadDeTexto(std::string_view texto, const std::string& nombre, TEstadoKino& e);
 
-// Reads both files of the working folder into the state and writes
-// "anova.ryt". A missing file throws std::runtime_error naming it.
+// The largest crystal or pad file read, in bytes (some 5000 pad blocks, of
+// which 12 are kept); a larger one is refused (ErrorLimite) before it is read.
+inline constexpr std::uintmax_t LimiteArchivoTablasKino = 1000000;
+
+// Reads both files of the working folder into the state and returns the
+// text of "anova.ryt", which it does not write. A missing file throws
+// std::runtime_error naming it.
+std::string LeerCristalYPad(const std::string& archivoCristal, const std::string& archivoPad);
+// Puts the text in place of "anova.ryt" whole (through a temporary); a
+// failure throws std::runtime_error.
+void GuardarEscenaAnova(const std::string& texto);
+// Both at once.
 void EscribirEscenaAnova(const std::string& archivoCristal, const std::string& archivoPad);
 
-// Reads a surface description of the working folder and polygonises each line.
+// Bounds of a surface description: its size in bytes (some 15 000 lines)
+// and the cells of all its surfaces together (the counts p8 x W, p9 x H and
+// p10 x age multiplied, summed over the lines). A cell costs nine values of
+// the function: 2.4 us for the costliest ("X" over 12 waves), 0.6 us for a
+// polynomial; at the bound "X" takes about 6.5 s where no cell is cut (a cell
+// that is cut costs more, but the spool stops the surfaces at
+// LimiteVolcadoKino patches).
+inline constexpr std::uintmax_t LimiteArchivoDescripcion = 1000000;
+inline constexpr double LimiteCeldasDescripcion = 2.5e6;
+
+// The cells of one description line's surface: round(p8 x W) x round(p9 x H)
+// x round(p10 x age), each at least 1 (`p` indexed from 1, as p1 ... p14).
+double CeldasDeLinea(const double* p, double edad, double h, double w);
+
+// Reads a surface description of the working folder and polygonises each
+// line. A file past LimiteArchivoDescripcion is refused before it is read,
+// and one whose cells pass the bound before a cell is computed (ErrorLimite
+// naming the file, its cells and the bound). "Cancelar" of the progress
+// window throws ErrorCancelado; a click on its body stops the surface being
+// computed, the scene drawn with the patches it has.
 void LeerDescripcionSuperficies(const std::string& nombre, double edad, double h, double w);
 // The same on a text; `nombre` names it in messages.
-void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, double edad, double h, double w);
+void LeerDescripcionDeTexto(std::string_view texto, const std::string& nombre, double edad, double h, double w,
+                            double limiteCeldas = LimiteCeldasDescripcion);
 
 // The value of the current kind's function at a point (the state's kind,
 // A, B, C, wave number, tables and turning switch).

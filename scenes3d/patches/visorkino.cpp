@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -79,9 +80,12 @@ void Multiplicar(const TMatriz3& r, TMatriz3& m) {
     m = s;
 }
 
-int APixel(long double v) {
-    const long long n = Round(v);
-    return int(std::clamp<long long>(n, -1000000000LL, 1000000000LL));
+// Rounded as Round does (halves to even), in doubles: a large scene rounds
+// millions of coordinates, and the long double rounding took a twentieth of
+// its drawing.
+int APixel(double v) {
+    if (std::isnan(v)) return 0;
+    return int(std::nearbyint(std::clamp(v, -1e9, 1e9)));
 }
 
 TPunto Pixel(const TEstadoKino& e, const TVector3& v) {
@@ -215,6 +219,12 @@ std::vector<std::string> LineasLeyendaKino(const TEstadoKino& e, long long total
 
 TEstadoKino& EstadoKino() { return Estado(); }
 
+bool EsArchivoParches(const std::string& nombre) {
+    std::string minusculas = nombre;
+    for (char& c : minusculas) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return Contiene(minusculas, ".ptc");
+}
+
 void AnotarClaveColores(const std::string& archivo, const std::string& clave) {
     const fs::path ruta = BuscarArchivo(CarpetaTrabajo(), archivo).lexically_normal();
     TNotaColores nota{clave, "", 0};
@@ -261,7 +271,8 @@ void PrepararVistaKino(const std::string& archivoCristal, const std::string& arc
     TEstadoKino& e = Estado();
     DescartarSpool(e);
     e = TEstadoKino{};
-    EscribirEscenaAnova(archivoCristal, archivoPad);
+    // "anova.ryt" is written when the drawing ends whole, with "v.zil".
+    e.EscenaAnova = LeerCristalYPad(archivoCristal, archivoPad);
     e.Cubetas.clear();
     // The spool grows in a temporary of the safe writes beside "v.zil" (one a
     // killed run leaves is swept at start-up): a cancelled drawing leaves the
@@ -338,7 +349,11 @@ void VolcarParcheOrientado(TParche p, const TVector3& referencia) {
     VolcarParcheSuperficie(p);
 }
 
-void OrdenarCubeta(const std::vector<float>& claves, std::vector<int>& orden) {
+namespace {
+
+// The selection sort itself: each position takes the first entry of least
+// key among it and those after it, swapped in.
+void OrdenarCubetaPorSeleccion(const std::vector<float>& claves, std::vector<int>& orden) {
     const std::size_t n = orden.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         std::size_t m = i;
@@ -352,13 +367,54 @@ void OrdenarCubeta(const std::vector<float>& claves, std::vector<int>& orden) {
     }
 }
 
+}  // namespace
+
+// The order the selection sort leaves, equal keys included, found in
+// n log n steps: a tournament over the positions not yet placed names the
+// first of the least keys, as the scan did. (A full bin's scan took 8
+// million comparisons; a large scene's 512 bins, some 4 s.)
+void OrdenarCubeta(const std::vector<float>& claves, std::vector<int>& orden) {
+    const std::size_t n = orden.size();
+    if (n < 64 || std::any_of(orden.begin(), orden.end(), [&](int k) { return std::isnan(claves[k]); })) {
+        // A NaN key is no least key, so the scan stays where it is: kept.
+        OrdenarCubetaPorSeleccion(claves, orden);
+        return;
+    }
+    std::size_t hojas = 1;
+    while (hojas < n) hojas <<= 1;
+    constexpr std::uint32_t Vacio = 0xFFFFFFFFu;
+    std::vector<float> clave(n);
+    for (std::size_t i = 0; i < n; ++i) clave[i] = claves[orden[i]];
+    // Each node holds the position that wins below it: the lesser key, the
+    // left one (the earlier position) on a tie.
+    std::vector<std::uint32_t> gana(2 * hojas, Vacio);
+    auto mejor = [&](std::uint32_t a, std::uint32_t b) {
+        if (a == Vacio) return b;
+        if (b == Vacio) return a;
+        return clave[b] < clave[a] ? b : a;
+    };
+    for (std::size_t i = 0; i < n; ++i) gana[hojas + i] = std::uint32_t(i);
+    for (std::size_t k = hojas - 1; k >= 1; --k) gana[k] = mejor(gana[2 * k], gana[2 * k + 1]);
+    auto subir = [&](std::size_t posicion) {
+        for (std::size_t k = (hojas + posicion) / 2; k >= 1; k /= 2) gana[k] = mejor(gana[2 * k], gana[2 * k + 1]);
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::size_t m = gana[1];
+        std::swap(orden[i], orden[m]);
+        std::swap(clave[i], clave[m]);
+        gana[hojas + i] = Vacio;
+        subir(i);
+        if (m != i) subir(m);
+    }
+}
+
 TColor ColorIluminado(const std::array<std::uint8_t, 4>& c, double sombra) {
     const TEstadoKino& e = Estado();
     const double f = e.Ambiente + std::fabs(sombra) * (1.0 - e.Ambiente);
     auto canal = [f](std::uint8_t v) {
         // A negative ambient share would give channels below 0: kept in 0..255.
-        const long long n = Round(v * f);
-        return int(std::clamp<long long>(n, 0, 255));
+        const double x = v * f;
+        return std::isnan(x) ? 0 : int(std::nearbyint(std::clamp(x, 0.0, 255.0)));
     };
     return RGB(canal(c[0]), canal(c[1]), canal(c[2]));
 }
@@ -368,8 +424,8 @@ void DibujarParche(Lienzo& l, const TParche& p) {
     const std::string& comp = e.Composicion;
     if (Contiene(p.Nombre, ":ball")) {
         const TPunto c = Pixel(e, p.V[0]);
-        const int rx = std::max(1, APixel((long double)(p.V[1].x - p.V[0].x) * e.Escala));
-        const int ry = std::max(1, APixel((long double)(p.V[1].y - p.V[0].y) * e.Escala));
+        const int rx = std::max(1, APixel(double(p.V[1].x - p.V[0].x) * e.Escala));
+        const int ry = std::max(1, APixel(double(p.V[1].y - p.V[0].y) * e.Escala));
         DibujarElipseLlena(l, c.x, c.y, rx, ry, ColorIluminado(p.Color1, 1.0), ColorIluminado(p.Color1, 0.0),
                            DecimasMmAPixeles(0.5));
         return;
@@ -485,6 +541,25 @@ private:
 
 }  // namespace
 
+double PixelesDeParche(const TParche& p) {
+    const TEstadoKino& e = Estado();
+    if (Contiene(p.Nombre, ":ball")) {
+        const double rx = std::min(std::fabs(double(p.V[1].x - p.V[0].x) * e.Escala), double(e.Ancho)),
+                     ry = std::min(std::fabs(double(p.V[1].y - p.V[0].y) * e.Escala), double(e.Alto));
+        return 3.14159 * rx * ry + 2 * (rx + ry) + 1;
+    }
+    const TPunto q[3] = {Pixel(e, p.V[0]), Pixel(e, p.V[1]), Pixel(e, p.V[2])};
+    const double area = 0.5 * std::fabs(double(q[1].x - q[0].x) * double(q[2].y - q[0].y) -
+                                        double(q[2].x - q[0].x) * double(q[1].y - q[0].y));
+    double borde = 0;
+    for (int k = 0; k < 3; ++k) {
+        const TPunto& a = q[k];
+        const TPunto& b = q[(k + 1) % 3];
+        borde += std::max(std::fabs(double(b.x) - a.x), std::fabs(double(b.y) - a.y));
+    }
+    return area + borde + 1;
+}
+
 void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int ancho, int alto,
                         TDispositivo& dispositivo) {
     TEstadoKino& e = Estado();
@@ -516,17 +591,19 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
             throw ErrorCancelado(MensajeCancelado("kino"));
         }
         for (std::size_t r = 0; r < leidos; ++r, ++i) {
-            TParche p = RegistroAParche(bloque.data() + r * TamanoRegistroParche);
-            double pos = (double(p.Profundidad) - cv.ProfMin) * NumCubetasKino / rango;
+            const std::uint8_t* registro = bloque.data() + r * TamanoRegistroParche;
+            double pos = (double(ProfundidadDeRegistro(registro)) - cv.ProfMin) * NumCubetasKino / rango;
             int b = 0;
             if (pos >= NumCubetasKino) b = NumCubetasKino - 1;
             else if (pos > 0) b = int(pos);
             TCubetaKino& c = e.Cubetas[b];
+            // A full bin's patches are dropped before they are unpacked.
             if (c.Cuenta() >= c.Capacidad) {
                 c.Lleno = true;
                 c.Capacidad = c.Cuenta();
                 continue;
             }
+            TParche p = RegistroAParche(registro);
             c.Claves.push_back(p.Profundidad);
             c.Orden.push_back(c.Cuenta());
             c.Parches.push_back(std::move(p));
@@ -586,6 +663,25 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
     }
     std::optional<TRespaldoCaja> respaldo;
     try {
+        // Painting a bitmap costs the pixels the polygons cover and outline: a
+        // few million large triangles would take minutes. Refused before a
+        // pixel of the page changes, naming what they cover and the bound. (A
+        // document records each polygon whatever its size.)
+        e.Pixeles = 0;
+        long long sumados = 0;
+        for (const TCubetaKino& c : e.Cubetas)
+            for (const TParche& p : c.Parches) {
+                e.Pixeles += PixelesDeParche(p);
+                if (mostrarDibujo && ++sumados % RegistrosEntreEscuchas == 0) EscucharCancelarKino();
+            }
+        const bool mapaBits = l.GetPixel(std::clamp(izquierda, 0, std::max(0, l.Ancho() - 1)),
+                                         std::clamp(arriba, 0, std::max(0, l.Alto() - 1))) != TColor(0xFFFFFFFF);
+        if (mapaBits && e.Pixeles > LimitePixelesKino) {
+            const std::string pixeles = "píxeles que pintan los polígonos de "_cp;
+            const std::string opcion = pixeles + e.NombreEscena + " en su caja de " + std::to_string(e.Ancho) +
+                                       " x " + std::to_string(e.Alto);
+            throw ErrorLimite(MensajeLimite("kino", opcion, std::round(e.Pixeles), double(LimitePixelesKino)));
+        }
         if (mostrarDibujo) respaldo.emplace(l, izquierda, arriba, ancho, alto, EscucharCancelarKino);
         long long pintados = 0;
         for (int b = 0; b < NumCubetasKino; ++b) {
@@ -602,6 +698,9 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
         }
     } catch (const ErrorCancelado&) {
         if (respaldo) respaldo->Restaurar(l);
+        OcultarProgreso();
+        throw;
+    } catch (const ErrorLimite&) {
         OcultarProgreso();
         throw;
     }
@@ -631,6 +730,10 @@ void CerrarKino(bool completo) {
         if (ok) e.RutaSpool.clear();
         spoolEnSuSitio = ok;
     }
+    bool anovaEscrita = true;
+    if (completo && !e.EscenaAnova.empty())
+        anovaEscrita = EscribirArchivoSeguro(CarpetaTrabajo() / "anova.ryt", e.EscenaAnova);
+    e.EscenaAnova.clear();
     DescartarSpool(e);
     if (e.Registro) {
         EscritorTexto& r = *e.Registro;
@@ -666,6 +769,7 @@ void CerrarKino(bool completo) {
     e.Cristal.clear();
     e.Pad.clear();
     if (!spoolEnSuSitio) throw std::runtime_error("No se puede escribir el archivo v.zil de la carpeta de trabajo");
+    if (!anovaEscrita) throw std::runtime_error("No se puede escribir anova.ryt en la carpeta de trabajo");
 }
 
 void DibujarKino(const std::string& nombre, const std::string& lugar, int izquierda, int arriba, int ancho, int alto,
@@ -678,8 +782,11 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
         if (!elegido.empty()) pad = elegido;
     }
     const std::string escena = NombreSeguro(RecortarEscena(nombre));
+    // The file is found whatever the letter case of its name, and so is the
+    // reader chosen: "GRANDE.PTC" is a patch file, held to its bound.
+    const bool archivoParches = EsArchivoParches(escena);
     // A patch file past the limit is refused before a file is touched.
-    if (Contiene(escena, ".ptc")) ComprobarArchivoParches(escena);
+    if (archivoParches) ComprobarArchivoParches(escena);
     try {
         PrepararVistaKino(ResolverArchivoCristal(lugar), pad);
         TEstadoKino& e = Estado();
@@ -699,7 +806,7 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
         e.Vista2.Longitud = lon2;
         GirarVista(e.Vista2, lon2, lat2);
         if (escena.empty()) throw std::runtime_error("El elemento kino necesita un archivo de escena en el nombre de la ficha");
-        if (Contiene(escena, ".ptc")) {
+        if (archivoParches) {
             e.NombreEscena = escena;
             TCabeceraParches cab;
             try {

@@ -26,6 +26,13 @@ struct TDispositivo;
 inline constexpr int NumCubetasKino = 512;
 inline constexpr int CapacidadCubetaKino = 4096;
 inline constexpr long long LimiteVolcadoKino = 265000;
+// The most pixels the polygons of one drawing on a bitmap may cover and
+// outline, summed over the polygons kept in the bins (a pixel covered twice
+// counts twice): about 1.2 s of painting, so that with the reading of the
+// largest file the drawing stays within 10 s. Every bin full of small
+// triangles comes to a few million; 470 times the area of an 800 x 800 box
+// is a scene of many large triangles, refused before it is painted.
+inline constexpr double LimitePixelesKino = 3e8;
 
 // A rotation (row by row) and the chart latitude and longitude (degrees).
 struct TVistaKino {
@@ -70,6 +77,7 @@ struct TEstadoKino {
     std::FILE* Spool = nullptr;
     std::string RutaSpool;  // the spool's temporary, in place as "v.zil" once the drawing ends whole
     long long Volcados = 0;
+    long long Celdas = 0;  // surface cells computed
     bool Lleno = false;
     std::vector<TCubetaKino> Cubetas;
 
@@ -77,6 +85,7 @@ struct TEstadoKino {
     TVector3 Luz{0, 0, 1000};
     double LDis = 1000.0, Flash = 1.0;
     double Escala = 1.0;       // pixels per model unit
+    double Pixeles = 0.0;      // what painting the bins costs (PixelesDeParche summed)
     int Izquierda = 0, Arriba = 0, Ancho = 0, Alto = 0;
     double FactorTexto = 1.0;  // the page font scale
     std::string Composicion;   // composition letters
@@ -100,6 +109,7 @@ struct TEstadoKino {
     std::array<std::uint8_t, 4> ColorMenor{}, ColorMayor{};
 
     std::unique_ptr<EscritorTexto> Registro;  // "view.zil"
+    std::string EscenaAnova;  // "anova.ryt" from the pad file, written when the drawing ends whole
 };
 
 // The viewer's state; reset by PrepararVistaKino.
@@ -114,6 +124,10 @@ void DibujarKino(const std::string& nombre, const std::string& lugar, int izquie
                  TDispositivo& dispositivo, double longitud, double latitud, double dia, double edad, double h,
                  double w, double factorTexto = 1.0);
 
+// A scene file whose name holds ".ptc" in any letter case is a patch file;
+// any other, a surface description.
+bool EsArchivoParches(const std::string& nombre);
+
 // A line saying what the face colours of a patch file in the working folder
 // mean, left by the program that wrote the file (a title cannot hold it: its
 // words are values). The viewer puts it under the file's title in its
@@ -124,9 +138,9 @@ void AnotarClaveColores(const std::string& archivo, const std::string& clave);
 // no number, and 1 for "0.7".
 double NumeroDeOnda(const std::string& escala);
 
-// Set-up: the crystal and pad tables and "anova.ryt", the bins, the spool
-// (a temporary beside "v.zil", RutaSpool) and the log "view.zil" in the
-// working folder, identity views.
+// Set-up: the crystal and pad tables and the text of "anova.ryt"
+// (EscenaAnova), the bins, the spool (a temporary beside "v.zil",
+// RutaSpool) and the log "view.zil" in the working folder, identity views.
 void PrepararVistaKino(const std::string& archivoCristal, const std::string& archivoPad);
 
 // view := R_x(90 - lat) R_z(lon + 90) view.
@@ -149,10 +163,14 @@ void DibujarParchesKino(const TVistaKino& vista, int izquierda, int arriba, int 
 // first; `orden` holds indexes into `claves`.
 void OrdenarCubeta(const std::vector<float>& claves, std::vector<int>& orden);
 void DibujarParche(Lienzo& lienzo, const TParche& p);
+// The pixels painting the patch costs at the drawing's scale: the
+// triangle's area and outline, or the sphere's, plus one.
+double PixelesDeParche(const TParche& p);
 // f = L + |shade| (1 - L); each channel round(channel x f) kept in 0..255.
 TColor ColorIluminado(const std::array<std::uint8_t, 4>& color, double sombra);
 
 // Writes "view.zil" and releases the state. `completo`: the drawing ended
-// whole, and its spool replaces "v.zil"; otherwise (a cancel, a failure) the
-// spool goes and "v.zil" stays as it was.
+// whole, and its spool replaces "v.zil" and its "anova.ryt" the old one;
+// otherwise (a refusal, a cancel, a failure) the spool goes and "v.zil" and
+// "anova.ryt" stay as they were.
 void CerrarKino(bool completo = true);

@@ -18,6 +18,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "platform/archivos.h"
+#include "platform/bloquesparches.h"
 #include "scenes3d/patches/generadores.h"
 #include "platform/texto1252.h"
 
@@ -186,11 +187,14 @@ struct TEscenaSolar {
     TEfemerides* Carta = nullptr;
     EscritorArchivoSeguro* SalidaPtc = nullptr;
     EscritorArchivoSeguro* SalidaRyt = nullptr;
-    std::string Ptc = "999999\r\n", Ryt;
+    // Up to LimiteSolarParches patches: "surf.ptc" starts a new block after
+    // every 999 999 of them.
+    TBloquesParches BloquesPtc;
+    std::string Ptc, Ryt;
     double Mayor2 = 0, MasBaja = 1e300;
 
     void Volcar() {
-        SalidaPtc->Escribir(Ptc);
+        BloquesPtc.Pasar(Ptc, [this](std::string_view t) { SalidaPtc->Escribir(t); });
         SalidaRyt->Escribir(Ryt);
         Ptc.clear();
         Ryt.clear();
@@ -498,6 +502,7 @@ void EscribirEscenaSolar(double latitudCarta1, double actual) {
     EscritorArchivoSeguro salidaPtc(CarpetaTrabajo() / "surf.ptc"), salidaRyt(CarpetaTrabajo() / "solaris.ryt");
     es.SalidaPtc = &salidaPtc;
     es.SalidaRyt = &salidaRyt;
+    salidaPtc.Escribir(es.BloquesPtc.Cabecera());
     std::unique_ptr<TEfemerides> propia;
     es.Carta = EfemeridesProgresiones;
     if (!es.Carta) {

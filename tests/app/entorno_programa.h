@@ -21,9 +21,11 @@
 #include "app/instalar.h"
 #include "foundations/dispositivo.h"
 #include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
 #include "foundations/ventanas/TServiciosVentanas.h"
 #include "platform/archivos.h"
 #include "platform/fabricalienzos.h"
+#include "platform/lienzo_grabador.h"
 #include "platform/servicios.h"
 #include "shell/interprete.h"
 #include "shell/principal.h"
@@ -186,6 +188,17 @@ protected:
     void TearDown() override {
         ModoColorArchivo = 1;
         EntornoPrograma::TearDown();
+    }
+    // The page `lineas` drawn on a 400 x 400 recording canvas from an empty
+    // option text; the messages it raised.
+    std::vector<std::string> MensajesDePagina(const std::vector<std::string>& lineas) {
+        guionados.Registro.clear();
+        VaciarParametros();
+        DisenoActual = lineas;
+        TituloDisenoActual = "Prueba";
+        LienzoGrabador lienzo(400, 400, 96);
+        DibujarPagina(lienzo, 400);
+        return guionados.Registro;
     }
 };
 

@@ -26,16 +26,7 @@ protected:
         VaciarParametros();
         EntornoPaginas::TearDown();
     }
-    // The page drawn; the messages it raised.
-    std::vector<std::string> Pagina(const std::vector<std::string>& lineas) {
-        guionados.Registro.clear();
-        VaciarParametros();
-        DisenoActual = lineas;
-        TituloDisenoActual = "Prueba";
-        LienzoGrabador lienzo(400, 400, 96);
-        DibujarPagina(lienzo, 400);
-        return guionados.Registro;
-    }
+    std::vector<std::string> Pagina(const std::vector<std::string>& lineas) { return MensajesDePagina(lineas); }
 
 private:
     double armonico_ = 1, subarmonico_ = 1;

@@ -212,6 +212,25 @@ TEST_F(Libra, AbanicoCuentasColoresYCasosSinAbanico) {
     EXPECT_EQ(Bloques(LeerTodo(carpeta_ / "surf.ptc")).size(), BloquesFijos);
 }
 
+// 0.5, the least W and H of the fan's range, is drawn as 1: the fan of
+// "ondaarm=0.5" has its 12 ribs (0.5 rounded to the even 0 gave a file of
+// its count line alone), the fans of "armonico=0.5" with "truearm" one.
+TEST_F(Libra, MedioEsElMenorValorYSeDibujaComoUno) {
+    for (const char* opciones : {"", "truearm", "truearm truesigma extrafine"}) {
+        SCOPED_TRACE(opciones);
+        auto abanico = [&](double h, double w) {
+            EXPECT_EQ(RehusoAbanico(Valores(h, w, 30, opciones)), "");
+            EXPECT_TRUE(EscribirAbanicosLibra(2, 0, 1, Valores(h, w, 30, opciones)).empty());
+            return LeerTodo(carpeta_ / "paipai.ptc");
+        };
+        const std::string uno = abanico(1, 1);
+        EXPECT_GT(Leer(uno).size(), 0u);
+        EXPECT_EQ(abanico(1, 0.5), uno);
+        EXPECT_EQ(abanico(0.5, 1), uno);
+        EXPECT_EQ(TriangulosAbanicos(0.5, 0.5, opciones), TriangulosAbanicos(1, 1, opciones));
+    }
+}
+
 // W and H outside the fan's range are refused naming the option, the value as
 // typed and the range, or the largest value the other one and the options
 // allow, also where 12 x W overflows a 64-bit count (W = 1e19 used to wrap

@@ -1,8 +1,10 @@
 // Patch files: the grammar as read, the spool record and the writer.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 
 #include "entorno_escenas.h"
@@ -14,6 +16,66 @@ namespace {
 
 const std::string Triangulo =
     TextoParche("12", "200 100 50 0", "10 20 30 1", "0 0 0", "1 0 0", "0 1 0");
+
+// Every number of a scene file reads as the general parser reads it, to the
+// last bit: seeded decimals of every length and number of decimals (the
+// short ones take a quicker road), with signs, and the forms left to the
+// parser (exponents, "1.", ".5", many digits), besides words that are none.
+TEST(ArchivoParches, NumerosComoLosLeeElAnalizadorGeneral) {
+    std::mt19937_64 azar(3);
+    auto general = [](std::string_view t, double& x) {
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+        return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(x);
+    };
+    std::vector<std::string> textos = {"0", "-0", "+7", "1.", ".5", "-.5", "1e3", "2.5E-4", "-", "+", "1.2.3", "12a",
+                                       "9007199254740993", "9007199254740992", "123456789012345678901234", "0.1",
+                                       "0.30000000000000004", "1e400", "-1e-400", "nan", "inf", "1,5", "--1"};
+    for (int k = 0; k < 20000; ++k) {
+        const int enteras = std::uniform_int_distribution<int>(1, 20)(azar);
+        const int decimales = std::uniform_int_distribution<int>(-1, 24)(azar);
+        std::string t = (azar() % 3 == 0) ? "-" : (azar() % 5 == 0) ? "+" : "";
+        for (int i = 0; i < enteras; ++i) t += char('0' + azar() % 10);
+        if (decimales >= 0) {
+            t += '.';
+            for (int i = 0; i < decimales; ++i) t += char('0' + azar() % 10);
+        }
+        textos.push_back(t);
+    }
+    for (const std::string& t : textos) {
+        double esperado = -1, leido = -2;
+        const bool ok = general(t, esperado);
+        ASSERT_EQ(RealCompleto(t, leido), ok) << t;
+        if (ok) ASSERT_EQ(std::signbit(leido), std::signbit(esperado)) << t;
+        if (ok) ASSERT_EQ(leido, esperado) << t;
+        // A whole number is read as the general parser reads it, and refused where it refuses.
+        std::string_view v = t;
+        if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+        long long entero = 0, n = -7;
+        const auto r = std::from_chars(v.data(), v.data() + v.size(), entero);
+        const bool esEntero = !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size();
+        LectorTextoEscena l(t, "t");
+        if (esEntero) {
+            ASSERT_TRUE(l.Entero(n)) << t;
+            ASSERT_EQ(n, entero) << t;
+        } else {
+            ASSERT_THROW(l.Entero(n), std::runtime_error) << t;
+        }
+    }
+    for (const char* t : {"9223372036854775807", "-9223372036854775808", "9223372036854775808", "007", "-0"}) {
+        LectorTextoEscena l(t, "t");
+        long long n = 0;
+        const std::string_view v = t;
+        long long entero = 0;
+        const auto r = std::from_chars(v.data(), v.data() + v.size(), entero);
+        if (r.ec == std::errc()) {
+            ASSERT_TRUE(l.Entero(n)) << t;
+            EXPECT_EQ(n, entero) << t;
+        } else {
+            EXPECT_THROW(l.Entero(n), std::runtime_error) << t;
+        }
+    }
+}
 
 TEST(ArchivoParches, CabecerasConLuzAmbiente) {
     struct Caso {

@@ -291,6 +291,39 @@ TEST_F(Placa, AvisoDelPasoDiceLosValoresConSusCifras) {
     EXPECT_LT(rigida.PasoLimite, 1e-6);
 }
 
+// A very flexible plate ("h=1e-9") has a stability limit near 2 / resist:
+// it runs with its own step and no notice (the limit came out as 0, printed
+// "(0)", and the run went on with a step of 0). A plate whose stiffness is no
+// finite number has no stable step: refused by its values, nothing written.
+TEST_F(Placa, PlacaMuyFlexibleUsaSuPasoYSinPasoEstableSeRehusa) {
+    const TPlaca flexible = Correr("h=1e-9 iter=2 inner=3", "", "todo", 20, 10);
+    EXPECT_TRUE(flexible.Mensaje.empty()) << flexible.Mensaje;
+    EXPECT_DOUBLE_EQ(flexible.Paso, 0.1);
+    EXPECT_NEAR(flexible.PasoLimite, 2 / 0.1, 1e-6);
+    double mayor = 0;
+    for (double w : flexible.W.V) mayor = std::max(mayor, std::fabs(w));
+    EXPECT_GT(mayor, 0.0);
+    EXPECT_EQ(flexible.Archivos.size(), 2u);
+    struct Caso {
+        const char* opciones;
+        const char* valores;
+    } const casos[] = {
+        {"h=1e200", "\"h=\" 1e+200 y \"nu=\" 0.166667"},
+        {"nu=1", "\"h=\" 17 y \"nu=\" 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opciones);
+        Escribir("surf.ptc", "viejo\r\n");
+        const TPlaca p = Correr(c.opciones, "", "todo", 20, 10);
+        EXPECT_TRUE(p.Rehusado);
+        EXPECT_EQ(p.Mensaje.rfind("placa: con \"E=\" ", 0), 0u) << p.Mensaje;
+        EXPECT_NE(p.Mensaje.find(c.valores), std::string::npos) << p.Mensaje;
+        EXPECT_NE(p.Mensaje.find("no deja ning\xFAn paso estable"), std::string::npos) << p.Mensaje;
+        EXPECT_TRUE(p.Archivos.empty());
+        EXPECT_EQ(Archivo("surf.ptc"), "viejo\r\n");
+    }
+}
+
 TEST_F(Placa, UnaCorridaQueDivergeSeDetieneConservandoLosBloquesHechos) {
     struct Caso {
         const char* opciones;

@@ -244,10 +244,14 @@ TEST_F(Superficies, MatrizCasiSingularQuedaComoSeLeyo) {
     EXPECT_EQ(e.Pad[0].Matriz[1], (std::array<double, 3>{2, 4, 6}));
 }
 
-TEST_F(Superficies, EscenaAnovaEnLaCarpetaDeTrabajo) {
+// The scene of the pad file is made at set-up and put in the working folder
+// only when the drawing ends whole.
+TEST_F(Superficies, EscenaAnovaEnLaCarpetaDeTrabajoAlTerminar) {
+    EXPECT_FALSE(fs::exists(carpeta_ / "anova.ryt"));
+    EXPECT_EQ(EstadoKino().TituloCristal, "Cristal de prueba");
+    CerrarKino();
     const std::string ryt = LeerTodo(carpeta_ / "anova.ryt");
     EXPECT_EQ(ryt.rfind("n Fine ANOIVE\r\nq fantome\r\n", 0), 0u);
-    EXPECT_EQ(EstadoKino().TituloCristal, "Cristal de prueba");
 }
 
 }  // namespace

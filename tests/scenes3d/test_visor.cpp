@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include "entorno_escenas.h"
@@ -12,6 +13,7 @@
 #include "foundations/vistas.h"
 #include "platform/texto1252.h"
 #include "scenes3d/models/placa.h"
+#include "scenes3d/patches/superficies.h"
 
 namespace pruebas_escenas {
 namespace {
@@ -40,6 +42,25 @@ protected:
     void Dibujar(const std::string& escena, double lat = 90, double lon = -90, const std::string& lugar = "") {
         DibujarKino(escena, lugar, 100, 200, 400, 300, d, lon, lat, 0.0, 1.0, 1.0, 1.0, 1.0);
     }
+    // A white lado x lado bitmap made the current device (`mapa`).
+    LienzoImagen& MapaDeBits(int lado) {
+        AsegurarAplicacionQt();
+        imagen_ = CrearLienzoImagen(lado, lado, 96);
+        EXPECT_NE(imagen_, nullptr);
+        PrepararDispositivoMapaBits(mapa, *imagen_, lado, lado, 96);
+        mapa.ModoColor = 2;
+        DispositivoActual = mapa;
+        return *imagen_;
+    }
+    // Its pixels, every `paso`-th row and column.
+    std::vector<TColor> Pixeles(int paso = 1) const {
+        std::vector<TColor> v;
+        for (int y = 0; y < imagen_->Alto(); y += paso)
+            for (int x = 0; x < imagen_->Ancho(); x += paso) v.push_back(imagen_->GetPixel(x, y));
+        return v;
+    }
+    TDispositivo mapa;
+    std::unique_ptr<LienzoImagen> imagen_;
     std::vector<TColor> ColoresPoligonos() const {
         std::vector<TColor> v;
         for (const auto* p : Poligonos()) v.push_back(p->Brush.Color);
@@ -440,21 +461,12 @@ TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
     ASSERT_GE(t.size(), 360000u);
     Escribir("view.zil", "registro anterior\r\n");
     Escribir("v.zil", "volcado anterior");
-    AsegurarAplicacionQt();
-    auto imagen = CrearLienzoImagen(600, 600, 96);
-    ASSERT_NE(imagen, nullptr);
-    TDispositivo b;
-    PrepararDispositivoMapaBits(b, *imagen, 600, 600, 96);
-    b.ModoColor = 2;
-    DispositivoActual = b;
-    imagen->Brush.Color = RGB(10, 120, 30);
-    imagen->FillRect({150, 250, 350, 450});
-    auto pixeles = [&] {
-        std::vector<TColor> v;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 600; ++x) v.push_back(imagen->GetPixel(x, y));
-        return v;
-    };
+    Escribir("anova.ryt", "escena del usuario\r\n");
+    LienzoImagen& imagen = MapaDeBits(600);
+    TDispositivo& b = mapa;
+    imagen.Brush.Color = RGB(10, 120, 30);
+    imagen.FillRect({150, 250, 350, 450});
+    auto pixeles = [&] { return Pixeles(); };
     const auto antes = pixeles();
     for (const char* fase : {"Leyendo muchos.ptc", "Leyendo 30000", "Dibujando"}) {
         SCOPED_TRACE(fase);
@@ -469,6 +481,7 @@ TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
         EXPECT_TRUE(pixeles() == antes);
         EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
         EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
+        EXPECT_EQ(LeerTodo(carpeta_ / "anova.ryt"), "escena del usuario\r\n");
         EXPECT_EQ(EstadoKino().Spool, nullptr);
         for (const auto& a : fs::directory_iterator(carpeta_))
             EXPECT_FALSE(a.path().filename().string().starts_with(".cartabel-tmp.")) << a.path();
@@ -478,27 +491,227 @@ TEST_F(Visor, CancelarDejaLaPaginaYElRegistroComoEstaban) {
     EXPECT_FALSE(pixeles() == antes);
     EXPECT_NE(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
     EXPECT_EQ(fs::file_size(carpeta_ / "v.zil"), std::uintmax_t(n) * 76u);
+    EXPECT_EQ(LeerTodo(carpeta_ / "anova.ryt").rfind("n Fine ANOIVE\r\n", 0), 0u);
 }
 
 // A patch file past the viewer's limit is refused by its name, its size and
 // the limit before a byte of it is read; the last spool and log stay. (The
 // file is sparse: it takes no room.)
+// The name is the record's, in whatever letter case: the file is found and
+// held to the limit as a patch file ("ENORME.PTC" went to the surface
+// reader, which read all of it).
 TEST_F(Visor, UnArchivoDeParchesMayorQueElLimiteSeRehusaPorSuNombre) {
     Escribir("view.zil", "registro anterior\r\n");
     Escribir("v.zil", "volcado anterior");
-    for (std::uintmax_t tamano : {LimiteArchivoParches + 1, std::uintmax_t(790000000)}) {
-        Escribir("enorme.ptc", "999999 T\r\n");
-        fs::resize_file(carpeta_ / "enorme.ptc", tamano);
+    Escribir("anova.ryt", "escena del usuario\r\n");
+    for (std::uintmax_t tamano : {LimiteArchivoParches + 1, std::uintmax_t(790000000)})
+        for (const char* nombre : {"enorme.ptc", "ENORME.PTC", "Enorme.Ptc"}) {
+            SCOPED_TRACE(nombre);
+            Escribir("enorme.ptc", "999999 T\r\n");
+            fs::resize_file(carpeta_ / "enorme.ptc", tamano);
+            try {
+                Dibujar(nombre);
+                ADD_FAILURE() << "sin rechazo";
+            } catch (const ErrorLimite& e) {
+                EXPECT_EQ(std::string(e.what()), "kino: el archivo de parches " + std::string(nombre) + " tiene " +
+                                                     std::to_string(tamano) + " bytes; el m\xE1ximo es 200000000 bytes.");
+            }
+            EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
+            EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+            EXPECT_EQ(LeerTodo(carpeta_ / "anova.ryt"), "escena del usuario\r\n");
+        }
+    // Within the limit a name in capitals is read as the patch file it is.
+    Escribir("dos.ptc", "999999 Dos\r\n" + Plano("", 0, 0, 255, 1.0) + Plano("", 255, 0, 0, 0.0));
+    Dibujar("DOS.PTC");
+    EXPECT_EQ(Poligonos().size(), 2u);
+}
+
+// Each bin's order is the selection sort's, equal keys included, for bins
+// of any size: seeded random keys, few distinct values (many ties) or many.
+TEST(VistaKino, OrdenDeCubetaComoLaSeleccionEnCubetasCualesquiera) {
+    auto seleccion = [](const std::vector<float>& claves, std::vector<int>& orden) {
+        for (std::size_t i = 0; i + 1 < orden.size(); ++i) {
+            std::size_t m = i;
+            for (std::size_t j = i + 1; j < orden.size(); ++j)
+                if (claves[orden[j]] < claves[orden[m]]) m = j;
+            std::swap(orden[i], orden[m]);
+        }
+    };
+    std::mt19937 azar(7);
+    for (int caso = 0; caso < 60; ++caso) {
+        const int n = std::uniform_int_distribution<int>(0, caso < 50 ? 300 : 4096)(azar);
+        const int distintos = std::uniform_int_distribution<int>(1, caso % 3 == 0 ? 4 : 100000)(azar);
+        std::vector<float> claves(std::size_t(n) + 5);
+        for (float& c : claves) c = float(std::uniform_int_distribution<int>(0, distintos - 1)(azar)) * 0.25f - 3;
+        // The bin's entries point into the keys in an order of their own.
+        std::vector<int> orden(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) orden[std::size_t(i)] = i + 5;
+        std::shuffle(orden.begin(), orden.end(), azar);
+        std::vector<int> esperado = orden;
+        seleccion(claves, esperado);
+        OrdenarCubeta(claves, orden);
+        ASSERT_EQ(orden, esperado) << "caso " << caso << ", " << n << " entradas, " << distintos << " claves";
+    }
+}
+
+// A scene whose polygons would paint more pixels than the bound on a
+// bitmap is refused before a pixel changes, naming the pixels and the
+// bound; the files of the last drawing stay. The same scene is recorded on
+// a canvas that keeps polygons, not pixels; a scene within the bound is
+// painted.
+TEST_F(Visor, EscenaQuePintaDemasiadosPixelesSeRehusaEnUnMapaDeBits) {
+    // Triangles over half the box, each a little higher than the one before.
+    auto escena = [](int n) {
+        std::string t = "999999 Grandes\r\n";
+        for (int i = 0; i < n; ++i) t += Plano("", 200, 40 + i % 200, 40, i * 0.001);
+        return t;
+    };
+    MapaDeBits(600);
+    TDispositivo& b = mapa;
+    auto pixeles = [&] { return Pixeles(3); };
+    auto dibujar = [&](TDispositivo& d) { DibujarKino("grandes.ptc", "", 100, 200, 400, 300, d, -90, 90, 0.0, 1, 1, 1, 1); };
+    Escribir("grandes.ptc", escena(12000));
+    Escribir("v.zil", "volcado anterior");
+    Escribir("anova.ryt", "escena del usuario\r\n");
+    const auto antes = pixeles();
+    try {
+        dibujar(b);
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind("kino: \"p\xEDxeles que pintan los pol\xEDgonos de grandes.ptc en su caja de ", 0), 0u) << m;
+        EXPECT_NE(m.find("; el m\xE1ximo es 300000000."), std::string::npos) << m;
+    }
+    EXPECT_GT(EstadoKino().Pixeles, LimitePixelesKino);
+    EXPECT_TRUE(pixeles() == antes);
+    EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
+    EXPECT_EQ(LeerTodo(carpeta_ / "anova.ryt"), "escena del usuario\r\n");
+    // Recorded, not painted: drawn whole.
+    DibujarKino("grandes.ptc", "", 100, 200, 400, 300, d, -90, 90, 0.0, 1, 1, 1, 1);
+    EXPECT_EQ(Poligonos().size(), 12000u);
+    // Within the bound on the bitmap.
+    Escribir("grandes.ptc", escena(3000));
+    dibujar(b);
+    EXPECT_LE(EstadoKino().Pixeles, LimitePixelesKino);
+    EXPECT_FALSE(pixeles() == antes);
+}
+
+// What the bound weighs is what painting costs: for triangles of any shape
+// and size (seeded), the pixels a bitmap changes when one is painted are
+// within the estimate, and the estimate not far above them.
+TEST_F(Visor, PixelesEstimadosSonLosQueSePintan) {
+    LienzoImagen& imagen = MapaDeBits(500);
+    std::mt19937 azar(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int caso = 0; caso < 25; ++caso) {
+        SCOPED_TRACE(caso);
+        // A frame of two far corners fixes the scale; the triangle inside it.
+        char v[3][64];
+        for (auto& x : v) std::snprintf(x, sizeof x, "%.4f %.4f 0.5", u(azar), u(azar));
+        Escribir("uno.ptc", "999999 T\r\n" + TextoParche("1", "1 1 1 1", "1 1 1 1", "0 0 0", "0 0 0", "0 0 0") +
+                                TextoParche("1", "1 1 1 1", "1 1 1 1", "1 1 0", "1 1 0", "1 1 0") +
+                                TextoParche("", "200 30 30 1", "200 30 30 1", v[0], v[1], v[2]));
+        imagen.Brush.Color = RGB(255, 255, 255);
+        imagen.FillRect({0, 0, 500, 500});
+        DibujarKino("uno.ptc", "", 0, 0, 500, 500, mapa, -90, 90, 0.0, 1, 1, 1, 1);
+        long long pintados = 0;
+        for (TColor c : Pixeles()) pintados += c == RGB(200, 30, 30);
+        // The two corners weigh a pixel each.
+        const double estimado = EstadoKino().Pixeles - 2;
+        EXPECT_GE(estimado, double(pintados));
+        EXPECT_LE(estimado, 1.2 * double(pintados) + 200);
+    }
+}
+
+// A surface description is refused past its size before it is read, and
+// past the cells of its surfaces (p8 x W, p9 x H, p10 x age, summed over the
+// lines) before a cell is computed, by name and bound; the files of the last
+// drawing stay. The bound holds for any description (seeded lines and page
+// values): refused when the cells pass it, else every cell computed.
+TEST_F(Visor, DescripcionDeSuperficiesConSusLimites) {
+    Escribir("v.zil", "volcado anterior");
+    Escribir("anova.ryt", "escena del usuario\r\n");
+    auto guardados = [&] {
+        EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
+        EXPECT_EQ(LeerTodo(carpeta_ / "anova.ryt"), "escena del usuario\r\n");
+    };
+    Escribir("grande.txt", "1 1 0.5 T\r\n");
+    fs::resize_file(carpeta_ / "grande.txt", LimiteArchivoDescripcion + 1);
+    for (const char* nombre : {"grande.txt", "GRANDE.TXT"}) {
         try {
-            Dibujar("enorme.ptc");
+            Dibujar(nombre);
             ADD_FAILURE() << "sin rechazo";
         } catch (const ErrorLimite& e) {
-            EXPECT_EQ(std::string(e.what()), "kino: el archivo de parches enorme.ptc tiene " + std::to_string(tamano) +
-                                                 " bytes; el m\xE1ximo es 250000000 bytes.");
+            EXPECT_EQ(std::string(e.what()), "kino: el archivo de escena " + std::string(nombre) + " tiene 1000001 "
+                                             "bytes; el m\xE1ximo es 1000000 bytes.");
         }
-        EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
-        EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+        guardados();
     }
+    // 1000 x 1000 x 1000 cells of a level never reached: would run for hours.
+    Escribir("celdas.txt", "1 1 0.5 T\r\n\r\nC 0 0 0 0 -1 1 -1 1 -1 1 9 1000 1000 1000 0 1 0 1\r\n");
+    try {
+        Dibujar("celdas.txt");
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        EXPECT_EQ(std::string(e.what()), "kino: \"celdas de las superficies de celdas.txt (p8 x ondaarm=, p9 x "
+                                         "armonico=, p10 x edad=, sumadas)\" vale 1000000000; el m\xE1ximo es 2500000.");
+    }
+    EXPECT_EQ(EstadoKino().Celdas, 0);
+    guardados();
+
+    std::mt19937 azar(5);
+    auto numero = [&azar](double a, double b) { return std::uniform_real_distribution<double>(a, b)(azar); };
+    for (int caso = 0; caso < 40; ++caso) {
+        const double w = numero(-1, 4), h = numero(-1, 4), edad = numero(-1, 4);
+        std::string texto = "1 1 0.5 T\r\n\r\n";
+        double celdas = 0;
+        const int lineas = std::uniform_int_distribution<int>(1, 4)(azar);
+        for (int k = 0; k < lineas; ++k) {
+            double p[15] = {0, -1, 1, -1, 1, -1, 1, 9, numero(-2, 12), numero(-2, 12), numero(-2, 12), 0, 1, 0, 1};
+            char linea[256];
+            std::snprintf(linea, sizeof linea, "C 0 0 0 0 -1 1 -1 1 -1 1 9 %.3f %.3f %.3f 0 1 0 1\r\n", p[8], p[9],
+                          p[10]);
+            for (int i = 8; i <= 10; ++i) p[i] = std::round(p[i] * 1000) / 1000;
+            texto += linea;
+            celdas += CeldasDeLinea(p, edad, h, w);
+        }
+        SCOPED_TRACE(texto);
+        PrepararVistaKino("Xtal.Xtl", "ANOVA.PAD");
+        const double limite = 2000;
+        bool rehusado = false;
+        try {
+            LeerDescripcionDeTexto(texto, "d.txt", edad, h, w, limite);
+        } catch (const ErrorLimite&) {
+            rehusado = true;
+        }
+        CerrarKino(false);
+        EXPECT_EQ(rehusado, celdas > limite) << celdas;
+        EXPECT_EQ(EstadoKino().Celdas, rehusado ? 0 : (long long)celdas);
+    }
+}
+
+// "Cancelar" of the progress window stops a surface being computed within a
+// few dozen cells: the run ends with the cancel notice and the files of the
+// last drawing stay.
+TEST_F(Visor, CancelarMientrasSeCalculaUnaSuperficie) {
+    Escribir("v.zil", "volcado anterior");
+    Escribir("view.zil", "registro anterior\r\n");
+    Escribir("anova.ryt", "escena del usuario\r\n");
+    // 10 x 10 columns of 200 cells; the gauge moves after the first column.
+    Escribir("lenta.txt", "1 1 0.5 Lenta\r\n\r\nC 0 0 0 0 -1 1 -1 1 -1 1 9 10 10 200 0 1 0 1\r\n");
+    CancelarEnFase vista("Calculando Superficie 1 Lenta");
+    try {
+        Dibujar("lenta.txt");
+        ADD_FAILURE() << "no se oy\xF3 Cancelar";
+    } catch (const ErrorCancelado& e) {
+        EXPECT_EQ(std::string(e.what()), MensajeCancelado("kino"));
+    }
+    EXPECT_TRUE(vista.pedida);
+    EXPECT_GE(EstadoKino().Celdas, 200);
+    EXPECT_LE(EstadoKino().Celdas, 200 + 64);
+    EXPECT_EQ(LeerTodo(carpeta_ / "v.zil"), "volcado anterior");
+    EXPECT_EQ(LeerTodo(carpeta_ / "view.zil"), "registro anterior\r\n");
+    EXPECT_EQ(LeerTodo(carpeta_ / "anova.ryt"), "escena del usuario\r\n");
 }
 
 }  // namespace

@@ -591,16 +591,29 @@ TEST_F(TuboArmonico, SetecientosVeintePlanosPorPaso) {
     }
 }
 
-TEST_F(TuboArmonico, DemasiadasFechasSeRehusanSinTocarElArchivo) {
-    Escribir("surf.ptc", "viejo\r\n");
-    PeriodoTransitos = "1/1/2000:1:2001:elh";
-    try {
-        DibujarTuboArmonico(carta, Puntos());
-        ADD_FAILURE() << "no rehusado";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "armtube: \"transitos (fechas)\" vale 2001; el m\xE1ximo es 2000.");
+// A count past the maximum, or below 0 (which visited no date and left a
+// file of its header alone), is refused by name before the file is touched.
+TEST_F(TuboArmonico, FechasFueraDeRangoSeRehusanSinTocarElArchivo) {
+    struct Caso {
+        const char* cuenta;
+        std::string mensaje;
+    } const casos[] = {
+        {"2001", "armtube: \"transitos (fechas)\" vale 2001; el m\xE1ximo es 2000."},
+        {"-1", "armtube: \"transitos (fechas)\" vale -1; ha de estar entre 0 y 2000."},
+        {"-40", "armtube: \"transitos (fechas)\" vale -40; ha de estar entre 0 y 2000."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        Escribir("surf.ptc", "viejo\r\n");
+        PeriodoTransitos = "1/1/2000:1:" + std::string(c.cuenta) + ":elh";
+        try {
+            DibujarTuboArmonico(carta, Puntos());
+            ADD_FAILURE() << "no rehusado";
+        } catch (const ErrorLimite& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(Trabajo("surf.ptc"), "viejo\r\n");
     }
-    EXPECT_EQ(Trabajo("surf.ptc"), "viejo\r\n");
 }
 
 // The tube is written under the progress window: "Cancelar", early or at
