@@ -180,16 +180,17 @@ void ComprobarEnPagina(const TRejillaPagina& g, int anchoPagina, int altoPagina,
     for (int i = 0; i < 4; ++i) ComprobarEje(ejes[i], valores[i]);
 }
 
-// A count or the scale of "tabla": a number within [1, maximo] (a smaller
-// count is taken as 1, and a smaller scale as MinimaEscalaPagina), or a
-// field that is no number (its default). Past the maximum, or written as a
-// number no double holds, it is refused by name with the range, and the page
-// stops there.
-void ComprobarCampoTabla(const char* opcion, const std::string& campo, double valor, double maximo) {
+// A count, the scale or the aspect of "tabla": a number within [minimo,
+// maximo] (a smaller count is taken as 1, and a smaller scale as
+// MinimaEscalaPagina), or a field that is no number (its default; an aspect
+// of 0 or less too). Past the maximum, below the minimum where
+// `rehusarMenor` (a positive aspect), or written as a number no double
+// holds, it is refused by name with the range, and the page stops there.
+void ComprobarCampoTabla(const char* opcion, const std::string& campo, double valor, double minimo, double maximo,
+                         bool rehusarMenor = false) {
     const bool noFinito = NumeroNoFinito(campo);
-    if (!noFinito && !(valor > maximo)) return;
+    if (!noFinito && !(valor > maximo) && !(rehusarMenor && valor > 0.0 && valor < minimo)) return;
     EstadoPagina.Parar = true;
-    const double minimo = std::string(opcion) == "escala" ? MinimaEscalaPagina : 1.0;
     throw ErrorLimite("tabla: \"" + std::string(opcion) + "\" vale " + Visto(campo) + "; ha de estar entre " +
                       Numero(minimo) + " y " + Numero(maximo) + ".");
 }
@@ -219,10 +220,15 @@ void DefinirTabla(TDispositivo& d, const std::string& valor) {
     const std::string escalaTexto = CortarTexto(ExtraerCampoComa(valor, "", 6), 6);
     // Counts and scale past their range are refused before anything changes:
     // the grid of the page before stays, and the page is not drawn.
-    ComprobarCampoTabla("columnas", ExtraerCampoComa(valor, "1", 1), columnas, MaximoCeldasTabla);
-    ComprobarCampoTabla("filas", ExtraerCampoComa(valor, "1", 2), filas, MaximoCeldasTabla);
+    ComprobarCampoTabla("columnas", ExtraerCampoComa(valor, "1", 1), columnas, 1.0, MaximoCeldasTabla);
+    ComprobarCampoTabla("filas", ExtraerCampoComa(valor, "1", 2), filas, 1.0, MaximoCeldasTabla);
     if (!escalaTexto.empty())
-        ComprobarCampoTabla("escala", escalaTexto, TextoAReal(escalaTexto, 1.0), MaximaEscalaPagina);
+        ComprobarCampoTabla("escala", escalaTexto, TextoAReal(escalaTexto, 1.0), MinimaEscalaPagina,
+                            MaximaEscalaPagina);
+    const std::string aspectoTexto = ExtraerCampoComa(valor, "", 7);
+    if (!aspectoTexto.empty())
+        ComprobarCampoTabla("aspecto", aspectoTexto, TextoAReal(aspectoTexto, 1.0), MinimoAspectoTabla,
+                            MaximoAspectoTabla, true);
     const double cabecera = d.Lienzo ? AlturaCabecera(d, fuente) : 0.0;
     columnas = std::max(columnas, 1.0);
     filas = std::max(filas, 1.0);

@@ -55,6 +55,10 @@ void IniciarRejillaPagina();
 inline constexpr double MaximoCeldasTabla = 100.0;
 inline constexpr double MinimaEscalaPagina = 0.05;
 inline constexpr double MaximaEscalaPagina = 100.0;
+// The range of the grid's aspect ratio: past it the grid is a sliver a
+// hundredth of the page across, its cells too thin to draw anything in.
+inline constexpr double MinimoAspectoTabla = 0.01;
+inline constexpr double MaximoAspectoTabla = 100.0;
 
 // "tabla": columns, rows, title and alignment (both read, no effect), header
 // font "lines:face:size" ("2:Arial:8"), scale (at most 6 characters) and
@@ -65,7 +69,8 @@ inline constexpr double MaximaEscalaPagina = 100.0;
 // reference resolutions are divided by it so that texts and glyphs keep their
 // size relative to the cell (the page driver restores them after the page,
 // and the next page starts from scale 1). Columns or rows past
-// MaximoCeldasTabla, a scale past MaximaEscalaPagina, or any of them written
+// MaximoCeldasTabla, a scale past MaximaEscalaPagina, a positive aspect
+// outside MinimoAspectoTabla..MaximoAspectoTabla, or any of them written
 // as a number no double holds ("inf", "1e400") are refused (ErrorLimite, by
 // name with the range) before anything changes, and the page stops; fields
 // that are no number take their defaults, counts below 1 are 1.
