@@ -12,6 +12,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/calendario.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/parametros.h"
 #include "foundations/textofecha.h"
@@ -19,6 +20,7 @@
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
 #include "geomagnetic/analisisestacion.h"
+#include "geomagnetic/paginaestacion.h"
 #include "platform/archivos.h"
 #include "signal/graficoserie.h"
 
@@ -74,6 +76,13 @@ void PrepararAnalisisEstacion(TAnalisisEstacion& r) {
     if (r.GFFT != gfft) r.NotasOpciones.push_back(Nota("gFFT=", gfft, r.GFFT, "no es potencia de dos de 4 a 512"));
     r.XFFT = std::max(0, LeerParametroEntero("xFFT=", 128));
     r.YFFT = std::max(0, LeerParametroEntero("yFFT=", 12));
+    // The day spectra's patch files stay within what the viewer reads:
+    // refused before anything is written.
+    if (!BuscarParametro("nofft2d"))
+        if (const std::string m = LimiteEspectrosDias(r.GFFT, r.XFFT, r.YFFT, BuscarParametro("halfstacked"),
+                                                      BuscarParametro("barrado"), r.HighFlower, r.PulsoNegativo);
+            !m.empty())
+            throw ErrorLimite(m);
     const int y360 = LeerParametroEntero("y360=", 36);
     r.Y360 = std::clamp(y360, 1, 360);
     if (r.Y360 != y360) r.NotasOpciones.push_back(Nota("y360=", y360, r.Y360, "fuera de 1..360"));

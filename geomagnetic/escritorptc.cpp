@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundations/colores.h"
+#include "foundations/limites.h"
 #include "platform/archivos.h"
 #include "platform/texto1252.h"
 
@@ -20,7 +21,8 @@ void TEscritorPtc::AbrirPtc(const std::filesystem::path& ruta) {
     salida_ = std::make_unique<EscritorTexto>(ruta);
     ruta_ = ruta;
     registros_ = 0;
-    salida_->EscribirLinea("999999");
+    bloques_.emplace();
+    salida_->Escribir(bloques_->Cabecera());
 }
 
 void TEscritorPtc::CerrarPtc() {
@@ -38,15 +40,25 @@ void TEscritorPtc::Registro(const std::string& nombre, int r, int g, int b, cons
                             const TVector3& v3) {
     EscritorTexto& s = Salida();
     char linea[160];
-    s.EscribirLinea(nombre);
-    std::snprintf(linea, sizeof linea, "%4d%4d%4d 0", r, g, b);
-    s.EscribirLinea(linea);
-    s.EscribirLinea(linea);
+    std::string registro = nombre + "\r\n";
+    std::snprintf(linea, sizeof linea, "%4d%4d%4d 0\r\n", r, g, b);
+    registro += linea;
+    registro += linea;
     for (const TVector3* v : {&v1, &v2, &v3}) {
-        std::snprintf(linea, sizeof linea, "%10.5f %10.5f %10.5f", double(v->x), double(v->y), double(v->z));
-        s.EscribirLinea(linea);
+        std::snprintf(linea, sizeof linea, "%10.5f %10.5f %10.5f\r\n", double(v->x), double(v->y), double(v->z));
+        registro += linea;
     }
+    bloques_->Pasar(registro, [&s](std::string_view t) { s.Escribir(t); });
     ++registros_;
+    if (bloques_->PasaDelLimite()) {
+        // Dropped unwritten: the old file stays as it was.
+        const std::string archivo = RutaA1252(ruta_.filename());
+        const double bytes = double(bloques_->Bytes());
+        salida_.reset();
+        bloques_.reset();
+        throw ErrorLimite(MensajeLimite(archivo, "bytes del archivo de parches", bytes,
+                                        double(LimiteArchivoParchesEscritos())));
+    }
 }
 
 void TEscritorPtc::EscribirTrianguloPtc(const TVector3& a, const TVector3& b, const TVector3& c,

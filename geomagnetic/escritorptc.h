@@ -2,8 +2,9 @@
 // for the pictures the geomagnetic toolkit makes: triangles, markers, flat
 // ribbons, quads and axis-aligned boxes.
 //
-// File layout: the first line "999999" (patches follow up to the end of the
-// file), then records of six lines:
+// File layout: the header line "999999", then records of six lines, the
+// header repeated after every 999 999 of them (the viewer ends a block at its
+// count and reads the next line as a header, platform/bloquesparches.h):
 //   1    the patch name (may be empty or one blank)
 //   2, 3 the colour twice: R, G, B each right-aligned in 4 columns, then " 0"
 //   4-6  the three vertices: x, y, z each "%10.5f", one blank between
@@ -11,15 +12,19 @@
 //
 // Each writer owns its file: one file open at a time per writer, so two tools
 // writing patch files never mix their records, and a writer with no open file
-// refuses to write (ErrorPtc) instead of losing the records.
+// refuses to write (ErrorPtc) instead of losing the records. A file that
+// would pass the bytes the viewer reads (LimiteArchivoParches) is refused
+// (ErrorLimite, naming the file, its bytes and the maximum) and not written.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "foundations/vectores.h"
+#include "platform/bloquesparches.h"
 
 class EscritorTexto;
 
@@ -39,7 +44,7 @@ public:
     TEscritorPtc(const TEscritorPtc&) = delete;
     TEscritorPtc& operator=(const TEscritorPtc&) = delete;
 
-    // Starts `ruta` anew (written on CerrarPtc) with the line "999999". A file
+    // Starts `ruta` anew (written on CerrarPtc) with the header line. A file
     // still open in this writer is closed first.
     void AbrirPtc(const std::filesystem::path& ruta);
     // Writes the file out; ErrorPtc when it cannot be written.
@@ -68,6 +73,7 @@ private:
     EscritorTexto& Salida();
 
     std::unique_ptr<EscritorTexto> salida_;
+    std::optional<TBloquesParches> bloques_;
     std::filesystem::path ruta_;
     int rojo_ = 0, verde_ = 0, azul_ = 0;  // colour of the box being written
     long long registros_ = 0;

@@ -3,10 +3,12 @@
 // ("longfour.ptc") with its listing (".fh"), and the low-pass filtered map.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textofecha.h"
 #include "foundations/textoopciones.h"
@@ -37,6 +39,60 @@ double Fase(const TComplejo& z) { return ArcoTangenteCompleta(z.Im, z.Re); }  //
 }  // namespace
 
 int FrecuenciaConSigno(int indice, int n) { return indice <= n / 2 ? indice - 1 : indice - n - 1; }
+
+namespace {
+
+// The bytes of a file of `parches` patches of `porParche` bytes, its header
+// line ("999999" and its line end) repeated before every block.
+double BytesArchivoPtc(double parches, double porParche) {
+    const double cabecera = double(TBloquesParches().Cabecera().size());
+    return std::max(1.0, std::ceil(parches / double(ParchesPorBloqueEscritos()))) * cabecera + parches * porParche;
+}
+
+// A patch of the writer: name and line end, two colour lines of 16 bytes and
+// three vertex lines of two fields of 10 characters and one of `anchoZ`.
+double BytesParcheEspectro(int nombre, int anchoZ) { return nombre + 2 + 32 + 3 * (10 + 1 + 10 + 1 + anchoZ + 2); }
+
+}  // namespace
+
+std::string LimiteEspectrosDias(int g, int xFFT, int yFFT, bool mitad, bool barrado, int highFlower,
+                                bool pulsoNegativo) {
+    g = std::max(g, 1);
+    auto cuenta = [g](auto dentro) {
+        double n = 0;
+        for (int i = 1; i <= g; ++i) n += dentro(FrecuenciaConSigno(i, g)) ? 1 : 0;
+        return n;
+    };
+    const double filas = cuenta([&](int f) { return std::abs(f) <= xFFT && !(mitad && f < 0); });
+    // A box stands as high as (xFFT + yFFT) / 2 at the spectrum's largest amplitude.
+    auto cajas = [&](double n, int y) {
+        char b[64];
+        const int anchoZ = std::max(10, std::snprintf(b, sizeof b, "%10.5f", (double(xFFT) + y) / 2));
+        return BytesArchivoPtc(12 * n, BytesParcheEspectro(1, anchoZ));
+    };
+    const double limite = double(LimiteArchivoParchesEscritos());
+    auto carefour = [&](int y) { return cajas(filas * cuenta([y](int f) { return std::abs(f) <= y; }), y); };
+    auto longfour = [&](int y) {
+        if (barrado) return cajas(double(g) * cuenta([&](int f) { return std::abs(f) <= y && !(mitad && f > 0); }), y);
+        const double m = std::clamp(double(y), 0.0, double(g / 2 - 1));
+        const double anillos = 1 + std::clamp(highFlower, 0, 12);
+        const double cintas = double(g) * m * (m + 1) / 2 + 24 * anillos + (pulsoNegativo ? 1 : 0);
+        return BytesArchivoPtc(2 * cintas, BytesParcheEspectro(0, 10));
+    };
+    auto cabe = [&](int y) { return carefour(y) <= limite && longfour(y) <= limite; };
+    if (cabe(yFFT)) return {};
+    int bajo = 0, alto = yFFT;  // the counts grow with y: cabe(bajo), not cabe(alto)
+    while (alto - bajo > 1) {
+        const int medio = bajo + (alto - bajo) / 2;
+        (cabe(medio) ? bajo : alto) = medio;
+    }
+    const std::string malla = "gFFT= " + std::to_string(g);
+    const std::string que = carefour(yFFT) > limite
+                                ? "cajas de carefour.ptc con " + malla + " y xFFT= " + std::to_string(xFFT)
+                            : barrado ? "cajas de longfour.ptc con " + malla
+                                      : "espirales de longfour.ptc con " + malla;
+    return MensajeLimite("ajusta", "yFFT= (" + que + ")", yFFT, bajo);
+}
 
 std::string NombreListadoFh(const std::string& codigo, double primerDia, const std::string& lapso, char letra) {
     const std::string ano = AnoDeFecha(primerDia);

@@ -55,6 +55,16 @@ void DibujarSuperficiesEstacion(int componente, const std::string& archivo, int 
 // The day spectra of the map; returns the size of the filtered map it leaves
 // (the map as it was when "nofft2d" skips the spectra).
 int CalcularFourier2DDias(int componente, int filas, int columnas, int y360, TAnalisisEstacion& r);
+// The refusal of day spectra whose patch files would be larger than the
+// viewer reads (LimiteArchivoParches), empty when both fit: the boxes of
+// "carefour.ptc" (xFFT= rows by yFFT= columns of the g x g spectrum, twelve
+// patches each) and the spirals of "longfour.ptc" (g x H ribbons for every
+// hour harmonic H up to yFFT=, two patches each) or, with "barrado", its
+// boxes. Names yFFT=, its value and the largest that fits, counting each
+// patch at the widths of its numbers (a spiral's under 1000 in size; wider
+// ones are refused as the file grows).
+std::string LimiteEspectrosDias(int g, int xFFT, int yFFT, bool mitad, bool barrado, int highFlower,
+                                bool pulsoNegativo);
 // Name of the ".fh" listing: code + year digits + span code + ".fh" + letter, at most 12 characters.
 std::string NombreListadoFh(const std::string& codigo, double primerDia, const std::string& lapso, char letra);
 // Signed frequency of a 1-based index in n cells.

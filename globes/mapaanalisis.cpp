@@ -9,12 +9,14 @@
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
+#include "foundations/limites.h"
 #include "foundations/opcionescarta.h"
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vistas.h"
 #include "globes/informesesfera.h"
 #include "platform/archivos.h"
+#include "platform/bloquesparches.h"
 #include "platform/texto1252.h"
 
 namespace {
@@ -67,9 +69,9 @@ void Perpendiculares(V3 d, V3& e1, V3& e2) {
     e2 = Cruz(d, e1);
 }
 
-void EscribirTrabajo(const std::string& nombre, std::string_view contenido) {
-    if (!EscribirArchivoSeguro(BuscarArchivo(CarpetaTrabajo(), nombre), contenido))
-        throw std::runtime_error("No se pudo escribir el archivo " + nombre);
+[[noreturn]] void RehusarParchesAnalisis(double bytes) {
+    throw ErrorLimite(MensajeLimite("barkin", "bytes de barkin.ptc (celdas, conos de los puntos y arcos)", bytes,
+                                    double(LimiteArchivoParchesEscritos())));
 }
 
 bool EsModoEsferaEntera(char m) {
@@ -313,6 +315,9 @@ void EscribirTrianguloAnalisis(TAnalisisEsfera& a, const TVector3& p1, const TVe
     Vertice(t, DeVector(p2));
     Vertice(t, DeVector(p3));
     ++a.Triangulos;
+    // Many points with their cones and arcs, or radii typed far out, pass
+    // what the viewer reads: refused before the file is written.
+    if (t.size() > LimiteArchivoParchesEscritos()) RehusarParchesAnalisis(double(t.size()));
 }
 
 TVector3 VerticeConRelieve(const TContextoParches& c, double longitud, double latitud, bool& tierra) {
@@ -744,7 +749,7 @@ void PrepararParchesMapa(TPasosMapa& m, TAnalisisEsfera& a, int cuenta, bool tie
         LeerTopografia(*m.Topografia);
         m.C.Topografia = m.Topografia.get();
     }
-    a.Parches = "999999 " + TituloParches(cuenta, a) + "\r\n";
+    a.Parches = TBloquesParches(" " + TituloParches(cuenta, a)).Cabecera();
 }
 
 double Normalizado(const TPasosMapa& m, double v) {
@@ -913,7 +918,17 @@ void EscribirParchesMapa(TPasosMapa& m, int cuenta, TListaPuntos& lista) {
         if (modo == 'H' || modo == 'h' || modo == 'm') EscribirArcosMeridianos(m.C, cuenta, lista, pv);
         if (modo == 'm' || modo == 'v') EscribirArcosParalelos(m.C, cuenta, lista, pv);
     }
-    EscribirTrabajo("barkin.ptc", a.Parches);
+    // Past a block's count of triangles the header line is written again
+    // before each block, so that the viewer reads the file whole.
+    const std::size_t fin = std::min(a.Parches.size(), a.Parches.find('\n') + 1);
+    const std::string cabecera = a.Parches.substr(0, fin);
+    const std::size_t blanco = std::min(cabecera.find(' '), cabecera.size());
+    TBloquesParches bloques(cabecera.substr(blanco, cabecera.size() - std::min<std::size_t>(2, cabecera.size()) - blanco));
+    EscritorArchivoSeguro salida(BuscarArchivo(CarpetaTrabajo(), "barkin.ptc"));
+    salida.Escribir(bloques.Cabecera());
+    bloques.Pasar(std::string_view(a.Parches).substr(fin), [&salida](std::string_view t) { salida.Escribir(t); });
+    if (bloques.PasaDelLimite()) RehusarParchesAnalisis(double(bloques.Bytes()));
+    if (!salida.Cerrar()) throw std::runtime_error("No se pudo escribir el archivo barkin.ptc");
     a.Parches.clear();
     a.Parches.shrink_to_fit();
 }

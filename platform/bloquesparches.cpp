@@ -5,9 +5,30 @@
 
 namespace {
 long long parchesPorBloque = ParchesPorBloque;
+std::uintmax_t limiteEscritos = LimiteArchivoParches;
 }  // namespace
 
 long long ParchesPorBloqueEscritos() { return parchesPorBloque; }
+
+std::uintmax_t LimiteArchivoParchesEscritos() { return limiteEscritos; }
+
+TLimiteParchesDePrueba::TLimiteParchesDePrueba(std::uintmax_t bytes) : anterior_(limiteEscritos) {
+    limiteEscritos = bytes;
+}
+
+TLimiteParchesDePrueba::~TLimiteParchesDePrueba() { limiteEscritos = anterior_; }
+
+long long ParchesDentroDelLimite(long long bytesPorParche, long long bytesCabecera) {
+    const long long limite = (long long)LimiteArchivoParchesEscritos();
+    const long long porBloque = ParchesPorBloqueEscritos();
+    bytesPorParche = std::max(1LL, bytesPorParche);
+    if (bytesCabecera > limite) return 0;
+    // Whole blocks first, then the patches of the last one after its header.
+    const long long bloque = bytesCabecera + porBloque * bytesPorParche;
+    const long long enteros = limite / bloque;
+    const long long resto = limite - enteros * bloque;
+    return enteros * porBloque + std::clamp((resto - bytesCabecera) / bytesPorParche, 0LL, porBloque);
+}
 
 TBloquesDePrueba::TBloquesDePrueba(long long n) : anterior_(parchesPorBloque) {
     parchesPorBloque = std::max(1LL, n);
@@ -21,6 +42,7 @@ TBloquesParches::TBloquesParches(std::string_view titulo, std::string_view antes
     cabecera_ += std::to_string(ParchesPorBloqueEscritos());
     cabecera_.append(titulo);
     cabecera_ += "\r\n";
+    bytes_ = (long long)cabecera_.size();
 }
 
 void TBloquesParches::Anadir(std::string& salida, std::string_view trozo) {

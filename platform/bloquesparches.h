@@ -10,10 +10,37 @@
 // reads back whole, the title shown being the same.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 inline constexpr long long ParchesPorBloque = 999999;
+
+// The largest patch file the viewer reads, in bytes. Every writer keeps its
+// files within it: a run whose file would be larger is refused.
+inline constexpr std::uintmax_t LimiteArchivoParches = 200000000;
+
+// The bound the writers keep to: LimiteArchivoParches, or what a
+// TLimiteParchesDePrueba in scope sets.
+std::uintmax_t LimiteArchivoParchesEscritos();
+
+// Lowers the writers' bound while it lives, so that a test reaches it with a
+// small file.
+class TLimiteParchesDePrueba {
+public:
+    explicit TLimiteParchesDePrueba(std::uintmax_t bytes);
+    ~TLimiteParchesDePrueba();
+    TLimiteParchesDePrueba(const TLimiteParchesDePrueba&) = delete;
+    TLimiteParchesDePrueba& operator=(const TLimiteParchesDePrueba&) = delete;
+
+private:
+    std::uintmax_t anterior_;
+};
+
+// The most patches of at most `bytesPorParche` bytes each that a file whose
+// header line has `bytesCabecera` bytes (repeated before every block) holds
+// within LimiteArchivoParchesEscritos().
+long long ParchesDentroDelLimite(long long bytesPorParche, long long bytesCabecera);
 
 // The count the writers put in their headers and after which they start a
 // new block: ParchesPorBloque, or what a TBloquesDePrueba in scope sets.
@@ -53,16 +80,23 @@ public:
         while (!trozo.empty()) {
             if (lineas_ == lineasPorBloque_) {
                 escribir(std::string_view(cabecera_));
+                bytes_ += (long long)cabecera_.size();
                 lineas_ = 0;
             }
             const std::size_t hasta = HastaFinDeBloque(trozo);
             escribir(trozo.substr(0, hasta));
+            bytes_ += (long long)hasta;
             trozo.remove_prefix(hasta);
         }
     }
 
     // Lines handed on after the first header, headers not counted.
     long long Lineas() const { return total_; }
+    // Bytes of the file so far: the first header (which the writer writes),
+    // the repeated ones and the pieces handed on.
+    long long Bytes() const { return bytes_; }
+    // Whether the file so far passes LimiteArchivoParchesEscritos().
+    bool PasaDelLimite() const { return std::uintmax_t(bytes_) > LimiteArchivoParchesEscritos(); }
 
 private:
     // The length of the part of `trozo` that the current block still takes
@@ -73,4 +107,5 @@ private:
     long long lineasPorBloque_;
     long long lineas_ = 0;  // lines in the current block
     long long total_ = 0;
+    long long bytes_ = 0;
 };

@@ -207,7 +207,7 @@ void BM_SolarisMayorPermitido(benchmark::State& estado) {
     const int caso = int(estado.range(0));
     if (caso == 2) {
         EdadDirecciones = 4;
-        const long long n = (LimiteSolarParches - 720) / 1280;
+        const long long n = (LimiteSolarParches() - 720) / 1280;
         PeriodoTransitos = "1/1/2000:1:" + std::to_string(n - 1) + ":j";
     } else {
         EdadDirecciones = 0;

@@ -535,6 +535,10 @@ void EjecutarPlanRed(TRedElastica& r, long long s, int d0, int dD, double rho, l
     EscribirFotogramaRed(r, "surf.ptc");
 }
 
+bool ColoresPorDesplazamiento(const TAjustesRed& a, const std::string& modo) {
+    return a.Tonos > 0 || (!modo.empty() && modo[0] == 'A');
+}
+
 double TonoDeformacion(double e) {
     return e >= 0 ? std::min(60 + 1800 * e, 240.0) : std::max(60 + 1200 * e, -60.0);
 }
@@ -552,7 +556,7 @@ void GenerarFotogramaRed(TRedElastica& r, F volcar) {
         texto.clear();
         Escuchar(&r);
     };
-    const bool desplazamiento = r.A.Tonos > 0 || (!r.Modo.empty() && r.Modo[0] == 'A');
+    const bool desplazamiento = ColoresPorDesplazamiento(r.A, r.Modo);
     std::array<std::string, 3> notas;
     auto anotar = [&](const TTrianguloRed& t) {
         if (r.Dinamico)
@@ -650,11 +654,20 @@ void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre) {
     // A frame of a large net, and "surf.ptc" of many frames, pass a block's
     // 999 999 patches: the header line is repeated there.
     const std::string titulo = TituloFotogramaRed(r);
+    // The bounds of the run keep every file within what the viewer reads at
+    // the planned widths; a velocity or force past them widens the patches,
+    // and the run stops before the file passes the bound.
+    auto comprobar = [](const TBloquesParches& b, const std::string& archivo) {
+        if (b.PasaDelLimite())
+            throw ErrorLimite(MensajeLimite("slast", "bytes de " + archivo + " (velocidades o fuerzas de 1000 o m\xE1s)",
+                                            double(b.Bytes()), double(LimiteArchivoParchesEscritos())));
+    };
     if (r.A.Cine) {
         // Appended in one write, so "surf.ptc" never ends in half a frame.
         if (!r.BloquesCine) r.BloquesCine = TBloquesParches(titulo);
         std::string texto;
         r.BloquesCine->Anadir(texto, TextoFotogramaRed(r));
+        comprobar(*r.BloquesCine, "surf.ptc");
         if (!AnadirAArchivo(CarpetaTrabajo() / "surf.ptc", texto))
             throw std::runtime_error("No se puede escribir surf.ptc en la carpeta de trabajo");
     } else {
@@ -663,6 +676,7 @@ void EscribirFotogramaRed(TRedElastica& r, const std::string& nombre) {
         salida.Escribir(bloques.Cabecera());
         GenerarFotogramaRed(r, [&](const std::string& trozo) {
             bloques.Pasar(trozo, [&salida](std::string_view t) { salida.Escribir(t); });
+            comprobar(bloques, nombre);
         });
         if (!salida.Cerrar()) throw std::runtime_error("No se puede escribir " + nombre + " en la carpeta de trabajo");
     }
@@ -692,7 +706,8 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     texto = std::string();
     Escuchar();
     // Refused before anything is written.
-    const std::string limite = LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
+    const std::string limite =
+        LimitesRed(r.Tri.size(), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch, ColoresPorDesplazamiento(a, modo));
     if (!limite.empty()) throw ErrorLimite(limite);
     Escribir(ArchivoTraza, Formato("%12.3f", a.Hooke) + Formato("%12.5f", c) + "\r\n");
     AjustesRed().Diezmo = r.A.Diezmo;
@@ -741,12 +756,49 @@ TRedElastica SimularRedDesdeArchivo(const std::string& entrada, const std::strin
     return r;
 }
 
+long long BytesTrianguloFotograma(bool desplazamiento, bool dinamico) {
+    const long long notas = dinamico ? 3 * 52 : 0;
+    return desplazamiento ? 4 + 42 + 15 + 3 * 46 + notas : 3 * (4 + 15 + 15 + 3 * 46) + notas;
+}
+
+namespace {
+
+// The bytes of a file of `fotogramas` frames of `tri` triangles at their
+// widest, the header line repeated before every block.
+double BytesFotogramasRed(double tri, double fotogramas, bool desplazamiento, bool dinamico) {
+    const double parches = tri * fotogramas * (desplazamiento ? 1 : 3);
+    const double bloques = std::max(1.0, std::ceil(parches / double(ParchesPorBloqueEscritos())));
+    return bloques * double(BytesCabeceraFotograma) +
+           tri * fotogramas * double(BytesTrianguloFotograma(desplazamiento, dinamico));
+}
+
+// The largest n (at least 0) for which bytes(n) stays within the viewer's
+// bound, from the estimate that leaves out the headers.
+template <class F>
+double MayorDentroDelLimite(double estimado, F bytes) {
+    const double limite = double(LimiteArchivoParchesEscritos());
+    double n = std::max(0.0, std::floor(estimado));
+    while (n > 0 && bytes(n) > limite) --n;
+    return n;
+}
+
+}  // namespace
+
 std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long long s, long long p, long long f,
-                       int dD, int d0, bool estirar) {
+                       int dD, int d0, bool estirar, bool desplazamiento) {
     // Every run writes at least "surf0.ptc" and "surf.ptc" (two more with
-    // "stretch"): a net whose frames alone pass the patch bound is refused.
+    // "stretch"): a net whose frames alone pass the patch bound is refused,
+    // and so is one of which a frame file (or, with "cine=si", those frames
+    // together in "surf.ptc") would be larger than the viewer reads.
     const double extra = estirar ? 2.0 : 0.0;
-    const double triMax = std::floor(double(LimiteRedParches) / (3 * (2 + extra)));
+    const double porArchivo = cine ? 2 + extra : 1;
+    const double porTri = double(BytesTrianguloFotograma(desplazamiento, dinamico));
+    const double limite = double(LimiteArchivoParchesEscritos());
+    const double triMax = std::min(
+        std::floor(double(LimiteRedParches) / (3 * (2 + extra))),
+        MayorDentroDelLimite(limite / (porArchivo * porTri), [&](double t) {
+            return BytesFotogramasRed(t, porArchivo, desplazamiento, dinamico);
+        }));
     if (double(triangulos) > triMax)
         return MensajeLimite("slast", std::string("triángulos de la red"_cp), double(triangulos), triMax);
     const double tri = double(std::max<std::size_t>(triangulos, 1));
@@ -755,8 +807,12 @@ std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long lo
     if (double(s) > pasosMax) return MensajeLimite("slast", "armescala=", double(s), pasosMax);
     // One file per frame, or every frame in "surf.ptc" with "cine=si": the
     // patches of the whole run are bounded.
-    const double fotogramasMax =
+    double fotogramasMax =
         std::min<double>(LimiteRedFotogramas, std::floor(double(LimiteRedParches) / (3 * tri)) - 1 - extra);
+    if (cine)
+        fotogramasMax = std::min(fotogramasMax, MayorDentroDelLimite(limite / (tri * porTri), [&](double n) {
+                                                    return BytesFotogramasRed(tri, n, desplazamiento, dinamico);
+                                                }) - 1 - extra);
     if (double(f) > std::max(fotogramasMax, 1.0))
         return MensajeLimite("slast", cine ? "armonico= (fotogramas en surf.ptc)" : "armonico= (fotogramas)",
                              double(f), std::max(fotogramasMax, 1.0));
@@ -802,8 +858,8 @@ TRedElastica SimularRedElastica(const std::string& lugar, long long s, int nivel
         if (a.Donut)
             if (const std::string r = LimiteRadiosToro(AjustesConstructorDeOpciones()); !r.empty()) throw ErrorLimite(r);
         const long long triangulos = a.Donut ? TriangulosRedToro(l) : TriangulosRedIcosaedrica(l);
-        const std::string limite =
-            LimitesRed(std::size_t(triangulos), a.Gravitate, a.Cine, s, p, f, dD, d0, a.Stretch);
+        const std::string limite = LimitesRed(std::size_t(triangulos), a.Gravitate, a.Cine, s, p, f, dD, d0,
+                                              a.Stretch, ColoresPorDesplazamiento(a, lugar));
         if (!limite.empty()) throw ErrorLimite(limite);
         if (triangulos > 100) ventana.Mostrar();
         if (a.Donut)

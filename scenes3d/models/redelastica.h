@@ -39,6 +39,10 @@ struct TAjustesRed {
     double Masa = 0.1;                          // "masa="
 };
 TAjustesRed& AjustesRed();
+
+// Whether the frames are coloured by displacement: "tonos=" above 0 or a
+// mode text beginning "A"; by strain otherwise.
+bool ColoresPorDesplazamiento(const TAjustesRed& a, const std::string& modo);
 // Reads the option text into `a`: carried settings default to what `a`
 // holds, the others to their listed value. An empty "cifra=" text counts as "1".
 void LeerAjustesRed(TAjustesRed& a);
@@ -131,13 +135,28 @@ struct TValoresRed {
 // Limits of one run (see the README): triangle-steps of the skip steps
 // ("armescala=") and, as many again, of the frames' steps; frames; the
 // patches of all frames (and so the triangles of a net, whose first and last
-// frames must fit). The refusal text, empty when within them; `estirar` adds
-// the two frames of the stretch phase.
+// frames must fit); the bytes of each file the viewer reads (a frame, or
+// "surf.ptc" of all frames with "cine=si") within LimiteArchivoParches. The
+// refusal text, empty when within them; `estirar` adds the two frames of the
+// stretch phase, `desplazamiento` says the frames are coloured by
+// displacement (one patch a triangle).
 constexpr long long LimiteRedTrabajo = 20000000;
 constexpr long long LimiteRedFotogramas = 1000;
 constexpr long long LimiteRedParches = 3000000;
 std::string LimitesRed(std::size_t triangulos, bool dinamico, bool cine, long long s, long long p, long long f,
-                       int dD, int d0, bool estirar = false);
+                       int dD, int d0, bool estirar = false, bool desplazamiento = false);
+
+// The most bytes a triangle takes in a frame: its three patches coloured by
+// strain (the name "13" and its line end, 4 bytes; two colour lines of 15;
+// three vertex lines of three numbers of 14 characters, 46 bytes, the net's
+// points staying within 10 000 in size), or its one patch coloured by
+// displacement (the first colour line 42 with its three numbers); in dynamic
+// mode the velocity and force after the three vertex lines of one patch (52
+// bytes each while they stay under 1000 in size: a faster net is stopped
+// when its file passes the bound).
+long long BytesTrianguloFotograma(bool desplazamiento, bool dinamico);
+// The header line of a frame file at its longest (the title keeps within 128 characters).
+constexpr long long BytesCabeceraFotograma = 136;
 
 TValoresRed ValoresRedDePagina(const std::string& escala, double h, double w, double edad);
 

@@ -95,7 +95,7 @@ void DibujarKinoSurf(const std::string& nombre, const std::string& lugar, int iz
     const double k = NumeroDeOnda(EscalaOndas);
     EstadoKino().K = k;
     // "anova.ryt" is put in place once the scene is written whole.
-    const std::string anova = LeerCristalYPad(ResolverArchivoCristal(lugar), "ANOVA.PAD");
+    const std::string anova = LeerCristalYPad(ResolverArchivoCristal(lugar), "ANOVA.PAD", "kinoSurf");
     TRejillaCompleja rejilla;
     ReservarRejillaCompleja(rejilla);
     TLimpieza limpieza{rejilla};

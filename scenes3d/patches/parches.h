@@ -70,11 +70,11 @@ void LeerParchesDeTexto(std::string_view texto, const std::string& nombre,
                         const std::function<void(const TParche&)>& destino, TCabeceraParches& cabecera,
                         const std::function<void(int)>& progreso = {});
 
-// The largest patch file the viewer reads, in bytes: about 1.9 million
-// patches of the program's writers, or 5.7 million of the shortest a file can
-// hold (35 bytes), whose reading and spooling take 4-6 s; with the painting
-// of full bins and the pixel bound of the viewer the drawing stays within 10 s.
-inline constexpr std::uintmax_t LimiteArchivoParches = 200000000;
+// LimiteArchivoParches (platform/bloquesparches.h), the largest patch file
+// the viewer reads: 1 to 2 million patches of the program's writers (100 to
+// 200 bytes each), or 5.7 million of the shortest a file can hold (35 bytes),
+// whose reading and spooling take 4-6 s; with the painting of full bins and
+// the pixel bound of the viewer the drawing stays within 10 s.
 
 // The reader of the viewer: reads the file `nombre` of the working folder
 // (letter case ignored), with the progress window for files of 360,000 bytes

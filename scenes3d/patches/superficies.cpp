@@ -22,8 +22,9 @@ namespace {
 constexpr double DosPi = 2.0 * std::numbers::pi;
 
 // The text of a file of the working folder (letter case ignored), refused
-// past `limite` bytes before it is read.
-std::string LeerTextoTrabajo(const std::string& nombre, const char* que, std::uintmax_t limite) {
+// past `limite` bytes before it is read, the refusal naming `elemento`.
+std::string LeerTextoTrabajo(const std::string& nombre, const char* que, std::uintmax_t limite,
+                             const std::string& elemento = "kino") {
     std::string texto;
     if (!ExisteArchivo(CarpetaTrabajo(), nombre))
         throw std::runtime_error(std::string("No se encuentra el ") + que + " " + nombre +
@@ -32,14 +33,14 @@ std::string LeerTextoTrabajo(const std::string& nombre, const char* que, std::ui
     std::error_code ec;
     const std::uintmax_t tamano = fs::file_size(ruta, ec);
     if (!ec && tamano > limite)
-        throw ErrorLimite(std::string("kino: el ") + que + " " + nombre + " tiene " + std::to_string(tamano) +
+        throw ErrorLimite(elemento + ": el " + que + " " + nombre + " tiene " + std::to_string(tamano) +
                           " bytes; el máximo es "_cp + std::to_string(limite) + " bytes.");
     if (!LeerArchivo(ruta, texto))
         throw std::runtime_error(std::string("No se encuentra el ") + que + " " + nombre +
                                  " en la carpeta de trabajo");
     // A file that grew since it was measured is held to the same bound.
     if (texto.size() > limite)
-        throw ErrorLimite(std::string("kino: el ") + que + " " + nombre + " tiene " + std::to_string(texto.size()) +
+        throw ErrorLimite(elemento + ": el " + que + " " + nombre + " tiene " + std::to_string(texto.size()) +
                           " bytes; el máximo es "_cp + std::to_string(limite) + " bytes.");
     return texto;
 }
@@ -145,11 +146,13 @@ std::string LeerPadDeTexto(std::string_view texto, const std::string& nombre, TE
     return s;
 }
 
-std::string LeerCristalYPad(const std::string& archivoCristal, const std::string& archivoPad) {
+std::string LeerCristalYPad(const std::string& archivoCristal, const std::string& archivoPad,
+                            const std::string& elemento) {
     TEstadoKino& e = EstadoKino();
-    LeerCristalDeTexto(LeerTextoTrabajo(archivoCristal, "archivo de cristal", LimiteArchivoTablasKino), archivoCristal,
-                       e);
-    return LeerPadDeTexto(LeerTextoTrabajo(archivoPad, "archivo de pad", LimiteArchivoTablasKino), archivoPad, e);
+    LeerCristalDeTexto(LeerTextoTrabajo(archivoCristal, "archivo de cristal", LimiteArchivoTablasKino, elemento),
+                       archivoCristal, e);
+    return LeerPadDeTexto(LeerTextoTrabajo(archivoPad, "archivo de pad", LimiteArchivoTablasKino, elemento),
+                          archivoPad, e);
 }
 
 void GuardarEscenaAnova(const std::string& texto) {

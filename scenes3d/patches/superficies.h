@@ -34,8 +34,10 @@ inline constexpr std::uintmax_t LimiteArchivoTablasKino = 1000000;
 
 // Reads both files of the working folder into the state and returns the
 // text of "anova.ryt", which it does not write. A missing file throws
-// std::runtime_error naming it.
-std::string LeerCristalYPad(const std::string& archivoCristal, const std::string& archivoPad);
+// std::runtime_error naming it; a file past LimiteArchivoTablasKino,
+// ErrorLimite naming `elemento` (the element that reads them).
+std::string LeerCristalYPad(const std::string& archivoCristal, const std::string& archivoPad,
+                            const std::string& elemento = "kino");
 // Puts the text in place of "anova.ryt" whole (through a temporary); a
 // failure throws std::runtime_error.
 void GuardarEscenaAnova(const std::string& texto);

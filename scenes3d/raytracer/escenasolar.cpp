@@ -187,7 +187,7 @@ struct TEscenaSolar {
     TEfemerides* Carta = nullptr;
     EscritorArchivoSeguro* SalidaPtc = nullptr;
     EscritorArchivoSeguro* SalidaRyt = nullptr;
-    // Up to LimiteSolarParches patches: "surf.ptc" starts a new block after
+    // Up to LimiteSolarParches() patches: "surf.ptc" starts a new block after
     // every 999 999 of them.
     TBloquesParches BloquesPtc;
     std::string Ptc, Ryt;
@@ -198,6 +198,11 @@ struct TEscenaSolar {
         SalidaRyt->Escribir(Ryt);
         Ptc.clear();
         Ryt.clear();
+        // Numbers wider than the planned ones: refused before the viewer
+        // would refuse the file, the old files kept.
+        if (BloquesPtc.PasaDelLimite())
+            throw ErrorLimite(MensajeLimite("solaris", "bytes de surf.ptc (coordenadas de 100000 o m\xE1s)",
+                                            double(BloquesPtc.Bytes()), double(LimiteArchivoParchesEscritos())));
     }
 };
 
@@ -272,12 +277,13 @@ std::vector<TRecorrido> PlanearRecorridos(const TEscenaSolar& es, const std::str
     long long parches = 0;
     std::vector<TRecorrido> recorridos = Recorridos(es, letras, modo, rango.Cuenta, posiciones, parches);
     const bool muchasPosiciones = posiciones > LimiteSolarPosiciones;
-    if (!muchasPosiciones && parches <= LimiteSolarParches) return recorridos;
+    const long long maxParches = LimiteSolarParches();
+    if (!muchasPosiciones && parches <= maxParches) return recorridos;
     // The dates grow with the count: the largest count within both bounds.
     auto cabe = [&](long long cuenta) {
         long long p = 0, t = 0;
         Recorridos(es, letras, modo, cuenta, p, t);
-        return p <= LimiteSolarPosiciones && t <= LimiteSolarParches;
+        return p <= LimiteSolarPosiciones && t <= maxParches;
     };
     long long bajo = 0, alto = rango.Cuenta;  // cabe(bajo), not cabe(alto)
     if (!cabe(bajo)) bajo = -1;
@@ -289,8 +295,8 @@ std::vector<TRecorrido> PlanearRecorridos(const TEscenaSolar& es, const std::str
         muchasPosiciones ? "transitos= (cuenta de fechas, " + cuerpos + ", hasta " +
                                std::to_string(LimiteSolarPosiciones) + " posiciones)"
                          : "transitos= (cuenta de fechas, " + cuerpos + " con edad= " +
-                               F("%g", es.Opciones.Edad) + ", hasta " + std::to_string(LimiteSolarParches) +
-                               " parches en surf.ptc)";
+                               F("%g", es.Opciones.Edad) + ", hasta " + std::to_string(maxParches) +
+                               " parches en surf.ptc, los que lee kino)";
     throw ErrorLimite(MensajeLimite("solaris", opcion, double(rango.Cuenta), double(std::max(0LL, bajo))));
 }
 
@@ -441,6 +447,10 @@ void EscribirPlanoYFin(std::string& ryt, const TOpcionesSolar& o, double Rr) {
 }
 
 }  // namespace
+
+long long LimiteSolarParches() {
+    return ParchesDentroDelLimite(BytesParcheSolar, (long long)TBloquesParches().Cabecera().size());
+}
 
 TVector3 EjePolarSolar() {
     TVector3 n;

@@ -31,15 +31,24 @@ std::vector<std::array<TVector3, 3>> LeerEsferaUnidad(const std::string& archivo
 // Bounds of one run, so that a fine step or a high age cannot freeze the
 // program or fill the disk: the positions computed (dates x bodies of the
 // range, about 7 s at the bound) and the patches of "surf.ptc" (a body's
-// sphere at the age's level, ribbons and the ecliptic ring; a file of about
-// 390 MB at the bound).
+// sphere at the age's level, ribbons and the ecliptic ring), as many as the
+// viewer reads in a file of LimiteArchivoParches bytes when each is as wide
+// as BytesParcheSolar.
 inline constexpr long long LimiteSolarPosiciones = 1000000;
-inline constexpr long long LimiteSolarParches = 2500000;
+long long LimiteSolarParches();
+
+// The widest patch of "surf.ptc": the name " :ball" (8 bytes with its line
+// end), two colour lines of 16 and three vertex lines of three numbers of up
+// to 13 characters (43 bytes; Pluto's distance in thousandths of the unit
+// with "realsize" takes 13). A run whose coordinates are wider still (a far
+// "translate") is stopped when the file passes the bound, the old files kept.
+inline constexpr long long BytesParcheSolar = 169;
 
 // Only chart 1's latitude is read (none: 0). Throws std::runtime_error
 // (Spanish) on a file that cannot be read or written, on a range past the
-// bounds above (before any file is written) and when the progress window's
-// "Cancelar" stops the run (the files of an earlier run are left whole).
+// bounds above (before any file is written), on a "surf.ptc" that grows past
+// the viewer's bound and when the progress window's "Cancelar" stops the run
+// (in each case the files of an earlier run are left whole).
 void EscribirEscenaSolar(std::span<TCarta* const> cartas);
 void EscribirEscenaSolar(double latitudCarta1, double diaActual);
 void EscribirTablaPlanetas(const std::string& archivo);

@@ -7,8 +7,11 @@
 #include <tuple>
 
 #include "tests/comun/entorno.h"
+#include "foundations/limites.h"
 #include "geomagnetic/escritorptc.h"
 #include "lectorptc.h"
+#include "platform/bloquesparches.h"
+#include "scenes3d/patches/parches.h"
 
 using namespace entorno;
 using lectorptc::RegistroPtc;
@@ -146,6 +149,44 @@ TEST_F(EscritorPtc, SinArchivoAbiertoSeRechazaYUnArchivoSinCerrarNoSePierde) {
     d.EscribirMarcaPtc(p, "d", 1, 1, 1);
     EXPECT_THROW(d.CerrarPtc(), ErrorPtc);
     EXPECT_FALSE(d.Abierto());
+}
+
+// Past a block's count the header line comes again, so the viewer's reader
+// takes every record, in order; a file that would pass the bytes the viewer
+// reads is refused naming it, and the old file stays.
+TEST_F(EscritorPtc, BloquesQueElVisorLeeEnterosYArchivoPasadoDelLimiteSeRehusa) {
+    const fs::path ruta = carpeta_.Ruta() / "p.ptc";
+    {
+        const TBloquesDePrueba bloques(5);
+        TEscritorPtc w;
+        w.AbrirPtc(ruta);
+        for (int i = 0; i < 3; ++i) w.EscribirCajaPtc(TVector3{float(i), 0, 0}, TVector3{float(i) + 1, 1, 1}, 30.0 * i, 1, 1);
+        w.CerrarPtc();
+    }
+    const std::string texto = LeerTodo(ruta);
+    const std::vector<std::string> l = DividirLineas(texto);
+    std::vector<std::size_t> cabeceras;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i] == "5") cabeceras.push_back(i);
+    EXPECT_EQ(cabeceras, (std::vector<std::size_t>{0, 31, 62, 93, 124, 155, 186, 217}));
+    std::vector<TParche> leidos;
+    TCabeceraParches cab;
+    LeerParchesDeTexto(texto, "p.ptc", [&](const TParche& p) { leidos.push_back(p); }, cab);
+    ASSERT_EQ(leidos.size(), 36u);
+    EXPECT_FLOAT_EQ(leidos[35].V[0].x, 3);  // the last box's last quad, in order
+
+    Escribir(ruta, "parches anteriores\r\n");
+    const TLimiteParchesDePrueba limite(1000);
+    TEscritorPtc w;
+    w.AbrirPtc(ruta);
+    try {
+        for (int i = 0; i < 100; ++i) w.EscribirTrianguloPtc(TVector3{}, TVector3{}, TVector3{}, "", 1, 2, 3);
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        EXPECT_EQ(std::string(e.what()), "p.ptc: \"bytes del archivo de parches\" vale 1096; el m\xE1ximo es 1000.");
+    }
+    EXPECT_FALSE(w.Abierto());
+    EXPECT_EQ(LeerTodo(ruta), "parches anteriores\r\n");
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // spectra ("carefour.ptc", "longfour.ptc", ".fh") and whole pages.
 #include <algorithm>
 #include <map>
+#include <random>
 #include <regex>
 
 #include "estacion_sintetica.h"
 #include "paneles_fastfour.h"
+#include "foundations/limites.h"
 #include "geomagnetic/escritorptc.h"
 #include "lectorptc.h"
+#include "platform/bloquesparches.h"
+#include "scenes3d/patches/parches.h"
 #include "platform/fabricalienzos.h"
 #include "platform/texto1252.h"
 #include "tests/comun/textoslegibles.h"
@@ -554,6 +558,62 @@ TEST_F(Espectros, Nofft2dEscribeVistasVacias) {
     EXPECT_EQ(CalcularFourier2DDias(3, 16, 16, 32, r), 32);
     EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "carefour.ptc"), TextoSuperficieVacia);
     EXPECT_EQ(LeerTodo(carpeta_.Ruta() / "longfour.ptc"), TextoSuperficieVacia);
+}
+
+// Seeded grids, limits and switches: at the yFFT= that the refusal names
+// both spectrum files keep within the bytes the viewer reads and read whole
+// by its reader; one more is refused by name when the options are read.
+TEST_F(Espectros, EnSuLimiteSeLeenEnterosYUnoMasSeRehusa) {
+    std::mt19937 azar(1403);
+    int probados = 0;
+    for (int caso = 0; caso < 16; ++caso) {
+        const int g = 16 << (azar() % 3);
+        const int x = std::uniform_int_distribution<int>(0, g / 2)(azar);
+        const bool barrado = azar() % 2, mitad = azar() % 2;
+        const int flor = int(azar() % 2);
+        const TLimiteParchesDePrueba limite(std::uniform_int_distribution<std::uintmax_t>(40000, 400000)(azar));
+        const std::string rechazo = LimiteEspectrosDias(g, x, 100000, mitad, barrado, flor, false);
+        SCOPED_TRACE(rechazo);
+        if (rechazo.empty()) continue;
+        ++probados;
+        const long long maximo = std::stoll(rechazo.substr(rechazo.rfind(' ') + 1));
+        auto opciones = [&](long long y) {
+            VaciarParametros();
+            for (const std::string& o : {"gFFT=" + std::to_string(g), "xFFT=" + std::to_string(x),
+                                         "yFFT=" + std::to_string(y), "highflower=" + std::to_string(flor),
+                                         std::string(barrado ? "barrado" : ""), std::string(mitad ? "halfstacked" : "")})
+                if (!o.empty()) AnadirLineaParametro("+", o);
+        };
+        opciones(maximo);
+        TAnalisisEstacion r;
+        OndaPlana(r, 'Z', 1.0, g, 1.0, 0.05);
+        r.XFFT = x;
+        r.YFFT = int(maximo);
+        r.HighFlower = flor;
+        CalcularFourier2DDias(3, g, g, 32, r);
+        for (const char* n : {"carefour.ptc", "longfour.ptc"}) {
+            const std::string t = LeerTodo(carpeta_.Ruta() / n);
+            EXPECT_LE(t.size(), LimiteArchivoParchesEscritos()) << n;
+            std::size_t leidos = 0;
+            TCabeceraParches cab;
+            LeerParchesDeTexto(t, n, [&leidos](const TParche&) { ++leidos; }, cab);
+            EXPECT_EQ(leidos, Ptc(n).size()) << n;
+        }
+        opciones(maximo + 1);
+        TAnalisisEstacion otro;
+        try {
+            OndaPlana(otro, 'Z', 1.0, g);
+            ADD_FAILURE() << "sin rechazo";
+        } catch (const ErrorLimite& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m, LimiteEspectrosDias(g, x, int(maximo + 1), mitad, barrado, flor, false));
+            EXPECT_EQ(m.rfind("ajusta: \"yFFT= (", 0), 0u) << m;
+            EXPECT_NE(m.find("\" vale " + std::to_string(maximo + 1) + "; el m\xE1ximo es " + std::to_string(maximo) + "."),
+                      std::string::npos)
+                << m;
+        }
+    }
+    EXPECT_GE(probados, 8);
 }
 
 // ---- Whole pages --------------------------------------------------------------------------------

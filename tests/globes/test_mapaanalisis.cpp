@@ -18,10 +18,13 @@
 #include "globes/analisisesfera.h"
 #include "globes/informesesfera.h"
 #include "globes/mapaanalisis.h"
+#include "foundations/limites.h"
 #include "platform/archivos.h"
+#include "platform/bloquesparches.h"
 #include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "platform/mapabits.h"
+#include "scenes3d/patches/parches.h"
 
 using namespace pruebas_globos;
 
@@ -345,6 +348,54 @@ TEST_F(MapaAnalisis, ParchesSinTopografia) {
     EXPECT_EQ(a_.Triangulos, static_cast<long long>(t.size()));
     EXPECT_NE(titulo.find("prueba.txt  n=0  "), std::string::npos);
     EXPECT_NE(titulo.find("  QZ = 6.0"), std::string::npos);
+}
+
+// Past a block's count of triangles the title line comes again, so the
+// viewer's reader takes every triangle; a file past the bytes the viewer
+// reads is refused by name and the old one stays.
+TEST_F(MapaAnalisis, ParchesEnBloquesQueElVisorLeeYArchivoPasadoDelLimite) {
+    a_.ModoAnalisis = 'Z';
+    a_.Tres3D = true;
+    Geometria(10, true, true);
+    a_.Minimo = 0;
+    a_.Maximo = 1;
+    AnadirLineaParametro("+", "PL0=-500");
+    Dibujar();
+    const std::string entero = LeerTodo("barkin.ptc");
+    std::vector<TParche> todos;
+    TCabeceraParches cab;
+    LeerParchesDeTexto(entero, "barkin.ptc", [&](const TParche& p) { todos.push_back(p); }, cab);
+    ASSERT_EQ(static_cast<long long>(todos.size()), a_.Triangulos);
+    {
+        const TBloquesDePrueba bloques(50);
+        Dibujar();
+    }
+    const std::string partido = LeerTodo("barkin.ptc");
+    const std::vector<std::string> l = DividirLineas(partido);
+    const std::string cabecera = l.at(0);
+    EXPECT_EQ(cabecera.rfind("50 ", 0), 0u) << cabecera;
+    std::size_t cabeceras = 0;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i] == cabecera) {
+            EXPECT_EQ(i % (6 * 50 + 1), 0u) << i;
+            ++cabeceras;
+        }
+    EXPECT_EQ(cabeceras, (todos.size() + 49) / 50);
+    std::vector<TParche> leidos;
+    LeerParchesDeTexto(partido, "barkin.ptc", [&](const TParche& p) { leidos.push_back(p); }, cab);
+    ASSERT_EQ(leidos.size(), todos.size());
+    for (std::size_t i = 0; i < leidos.size(); ++i) ASSERT_EQ(leidos[i].V[2].x, todos[i].V[2].x) << i;
+
+    const TLimiteParchesDePrueba limite(entero.size() - 1);
+    try {
+        Dibujar();
+        ADD_FAILURE() << "sin rechazo";
+    } catch (const ErrorLimite& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind("barkin: \"bytes de barkin.ptc (celdas, conos de los puntos y arcos)\" vale ", 0), 0u) << m;
+        EXPECT_NE(m.find("; el m\xE1ximo es " + std::to_string(entero.size() - 1) + "."), std::string::npos) << m;
+    }
+    EXPECT_EQ(LeerTodo("barkin.ptc"), partido);
 }
 
 // With the Earth's (synthetic) topography: vertices at 1 on land and at

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ TEST(BloquesParches, CabeceraAntesDeCadaBloqueEnTrozosCualesquiera) {
                 }
                 EXPECT_EQ(salida, Esperado(n, porBloque, b.Cabecera()));
                 EXPECT_EQ(b.Lineas(), 6LL * n);
+                EXPECT_EQ(b.Bytes(), (long long)salida.size());
             }
         }
     }
@@ -88,6 +90,31 @@ TEST(BloquesParches, LaPruebaDevuelveLaCuentaAlTerminar) {
     }
     EXPECT_EQ(ParchesPorBloqueEscritos(), ParchesPorBloque);
     EXPECT_EQ(ParchesPorBloque, 999999);
+}
+
+// The most patches a file holds within the writers' bound, over seeded
+// sizes of patch, header, block and bound: a file of that many (its header
+// before every block) fits, one patch more does not.
+TEST(BloquesParches, ParchesDentroDelLimite) {
+    std::mt19937 azar(140);
+    auto bytes = [](long long n, long long porParche, long long cabecera, long long porBloque) {
+        return std::max(1LL, (n + porBloque - 1) / porBloque) * cabecera + n * porParche;
+    };
+    for (int caso = 0; caso < 2000; ++caso) {
+        const long long porBloque = std::uniform_int_distribution<long long>(1, 20)(azar);
+        const long long porParche = std::uniform_int_distribution<long long>(1, 300)(azar);
+        const long long cabecera = std::uniform_int_distribution<long long>(1, 200)(azar);
+        const std::uintmax_t limite = std::uniform_int_distribution<std::uintmax_t>(0, 20000)(azar);
+        const TBloquesDePrueba bloques(porBloque);
+        const TLimiteParchesDePrueba tope(limite);
+        const long long n = ParchesDentroDelLimite(porParche, cabecera);
+        SCOPED_TRACE(std::to_string(porBloque) + " " + std::to_string(porParche) + " " + std::to_string(cabecera) +
+                     " " + std::to_string(limite) + " -> " + std::to_string(n));
+        ASSERT_GE(n, 0);
+        if (n > 0) EXPECT_LE(bytes(n, porParche, cabecera, porBloque), (long long)limite);
+        EXPECT_GT(bytes(n + 1, porParche, cabecera, porBloque), (long long)limite);
+    }
+    EXPECT_EQ(LimiteArchivoParchesEscritos(), LimiteArchivoParches);
 }
 
 }  // namespace

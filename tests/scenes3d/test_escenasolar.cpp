@@ -282,10 +282,11 @@ TEST_F(EscenaSolar, RangoPasadoDeLosLimitesSeRechazaSinEscribir) {
         {"1/1/2000:1:400000:jms", 0,
          "solaris: \"transitos= (cuenta de fechas, 3 cuerpos, hasta 1000000 posiciones)\" vale 400000; "
          "el m\xE1ximo es 333332."},
-        // 2000 dates of 1280 triangles (age 4) and the ring's 720 patches; 1952 dates at most.
+        // 2000 dates of 1280 triangles (age 4) and the ring's 720 patches; 923 dates at most
+        // within the 200 000 000 bytes the viewer reads.
         {"1/1/2000:1:1999:j", 4,
-         "solaris: \"transitos= (cuenta de fechas, 1 cuerpo con edad= 4, hasta 2500000 parches en surf.ptc)\" "
-         "vale 1999; el m\xE1ximo es 1951."},
+         "solaris: \"transitos= (cuenta de fechas, 1 cuerpo con edad= 4, hasta 1183431 parches en surf.ptc, los que "
+         "lee kino)\" vale 1999; el m\xE1ximo es 922."},
         {"1/1/2000:1:-2147483648:j", 0,
          "\"transitos=\" vale \"1/1/2000:1:-2147483648:j\": la cuenta de fechas (tercer campo) vale -2147483648; "
          "escriba un n\xFAmero entero entre -1000000 y 1000000."},

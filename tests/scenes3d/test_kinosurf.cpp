@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundations/colores.h"
+#include "foundations/limites.h"
 #include "foundations/textofecha.h"
 #include "platform/aleatorio.h"
 #include "scenes3d/patches/generadores.h"
@@ -356,6 +357,35 @@ TEST_F(KinoSurf, NombreDeArchivoYArchivosQueFaltan) {
     std::filesystem::remove(carpeta_ / "Xtal.Xtl");
     EXPECT_THROW(Correr("t", 2, 1, 3), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "escena.ptc"));
+}
+
+// A crystal or pad file past its bound is refused naming the element that
+// reads it, before any file is written.
+TEST_F(KinoSurf, CristalOPadDemasiadoGrandesSeRehusanConElNombreDelElemento) {
+    const std::string grande(LimiteArchivoTablasKino + 1, ' ');
+    const struct {
+        const char* archivo;
+        const char* que;
+    } casos[] = {{"Xtal.Xtl", "archivo de cristal"}, {"ANOVA.PAD", "archivo de pad"}};
+    for (const auto& c : casos) {
+        Escribir("Xtal.Xtl", CristalSimple);
+        Escribir("ANOVA.PAD", PadEsfera);
+        Escribir(c.archivo, grande);
+        const std::string resto = std::string(": el ") + c.que + " " + c.archivo + " tiene 1000001 bytes; el m\xE1ximo es "
+                                  "1000000 bytes.";
+        for (const std::string elemento : {"kinoSurf", "kino"}) {
+            try {
+                if (elemento == "kino")
+                    LeerCristalYPad("Xtal.Xtl", "ANOVA.PAD");
+                else
+                    Correr("T", 0, 1, 3);
+                ADD_FAILURE() << "sin rechazo";
+            } catch (const ErrorLimite& e) {
+                EXPECT_EQ(std::string(e.what()), elemento + resto);
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "escena.ptc"));
+    }
 }
 
 TEST_F(KinoSurf, TamanosGrandesSeAcotan) {

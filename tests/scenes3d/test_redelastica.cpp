@@ -776,15 +776,17 @@ TEST_F(RedElastica, ValoresPasadosDelMaximoSeRehusanAntesDeEscribir) {
         {"", 1000001, 0, 1, 1, 0, 1, "slast: \"armescala=\" vale 1000001; el m\xE1ximo es 1000000."},
         {"", 3907, 0, 1, 5, 0, 1, "slast: \"armescala=\" vale 3907; el m\xE1ximo es 3906."},
         {"", 0, 0, 1001, 1, 0, 1, "slast: \"armonico= (fotogramas)\" vale 1001; el m\xE1ximo es 1000."},
-        {"cine=si", 0, 0, 196, 5, 0, 1,
-         "slast: \"armonico= (fotogramas en surf.ptc)\" vale 196; el m\xE1ximo es 194."},
-        {"cine=si stretch", 0, 0, 194, 5, 0, 1,
-         "slast: \"armonico= (fotogramas en surf.ptc)\" vale 194; el m\xE1ximo es 192."},
+        // 76 frames of 5120 triangles, 516 bytes each at most, pass the
+        // 200 000 000 bytes the viewer reads.
+        {"cine=si", 0, 0, 75, 5, 0, 1,
+         "slast: \"armonico= (fotogramas en surf.ptc)\" vale 75; el m\xE1ximo es 74."},
+        {"cine=si stretch", 0, 0, 73, 5, 0, 1,
+         "slast: \"armonico= (fotogramas en surf.ptc)\" vale 73; el m\xE1ximo es 72."},
         {"gravitate", 0, 999, 100, 1, 99, 1,
          "slast: \"armonico= y ondaarm= (pasos)\" vale 490150000; el m\xE1ximo es 1000000."},
         {"", 0, 1000000, 1, 1, 0, 1, "slast: \"armonico= y ondaarm= (pasos)\" vale 1000001; el m\xE1ximo es 1000000."},
         {"donut rp=0.001 panal=1 inner=si outer=si", 0, 0, 1, 5, 0, 1,
-         "slast: \"tri\xE1ngulos de la red\" vale 3200000; el m\xE1ximo es 500000."},
+         "slast: \"tri\xE1ngulos de la red\" vale 3200000; el m\xE1ximo es 387596."},
     };
     for (const Caso& c : casos) {
         try {
@@ -807,16 +809,20 @@ TEST_F(RedElastica, LosMaximosDelManualSeAceptan) {
         bool dinamico;
         long long s, p, f;
         int dD, d0;
+        bool desplazamiento = false;
     } casos[] = {
         {20, false, 1000000, 0, 1, 0, 1},       // level 1
         {5120, false, 3906, 0, 1, 0, 1},        // level 5
         {20, false, 1000000, 999999, 1, 0, 1},  // and the frames' steps at theirs
         {5120, true, 3906, 0, 1, 0, 3906},
         {20, false, 0, 0, 1000, 0, 1},          // frames
-        {500000, false, 40, 0, 1, 0, 1},        // the largest net
+        {500000, false, 40, 0, 1, 0, 1, true},  // the largest net, coloured by displacement
+        {387596, false, 51, 0, 1, 0, 1},        // and by strain (three patches a triangle)
+        {297618, true, 67, 0, 1, 0, 1},         // with velocities and forces
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(LimitesRed(c.triangulos, c.dinamico, false, c.s, c.p, c.f, c.dD, c.d0), "") << c.triangulos;
+        EXPECT_EQ(LimitesRed(c.triangulos, c.dinamico, false, c.s, c.p, c.f, c.dD, c.d0, false, c.desplazamiento), "")
+            << c.triangulos;
 }
 
 TEST_F(RedElastica, RedQueSeDesbocaSeDetieneConservandoLosFotogramas) {
