@@ -498,6 +498,12 @@ public:
     void Adoptar(const AnilloDePlanetas& mil, double f);
     void AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f);
     double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
+    // Whether every point stands clear where it is.
+    bool Despejado() const {
+        for (int i = 0; i < n_; ++i)
+            if (!Libre(i)) return false;
+        return true;
+    }
     void Dibujar();
 
 private:
@@ -520,7 +526,8 @@ private:
     bool OrdenTrocado(int i, int j) const;
     double CercaniaDe(int i) const;
     double LejaniaDe(int i) const;
-    bool DisponerEnNiveles(double escala);
+    bool DisponerEnNiveles(double escala, bool ultimoRecurso = false);
+    bool BuscarSitio(int i, double preferido, double giro);
     bool DisponerAlrededor(double escala);
     void DibujarRadios();
     void DibujarGuias();
@@ -753,17 +760,17 @@ bool AnilloDePlanetas::FueraDeSuCasa(double verdadera, double mostrada) const {
 }
 
 // Whether points i and j keep apart: their boxes `separacion_` pixels
-// apart (a label and the other's glyph half the label's height, two labels
+// apart (a label and the other's glyph a third of the label's height, two labels
 // on one line a quarter of a letter's height, so that they read as two), neither's leader line across the other's boxes, and
 // their leader lines apart.
 bool AnilloDePlanetas::Apartados(int i, int j) const {
     for (const Caja* a : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
         for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
             if (a->Toca(*b, separacion_)) return false;
-    // A label keeps half its height from another point's glyph: nearer, on
+    // A label keeps a third of its height from another point's glyph: nearer, on
     // its row or under it, the two read together.
-    if (cajasEtiqueta_[i].Toca(cajasGlifo_[j], std::max(separacion_, textos_[i].alto / 2)) ||
-        cajasEtiqueta_[j].Toca(cajasGlifo_[i], std::max(separacion_, textos_[j].alto / 2)))
+    if (cajasEtiqueta_[i].Toca(cajasGlifo_[j], std::max(separacion_, textos_[i].alto / 3)) ||
+        cajasEtiqueta_[j].Toca(cajasGlifo_[i], std::max(separacion_, textos_[j].alto / 3)))
         return false;
     const Caja& e = cajasEtiqueta_[i];
     const Caja& o = cajasEtiqueta_[j];
@@ -855,6 +862,44 @@ bool AnilloDePlanetas::OrdenTrocado(int i, int j) const {
            std::fabs(de) * r > 1;
 }
 
+// The clear place for point i nearest its true longitude at radius
+// `preferido`: along the ring as far as `giro` either way (a pixel along the
+// ring counts as two along the radius), within its house where it has room,
+// with a leader line where it stands off its longitude. False, the point
+// where it was tried last, when there is none.
+bool AnilloDePlanetas::BuscarSitio(int i, double preferido, double giro) {
+    struct Candidato {
+        double coste;
+        double radio;
+        double angulo;
+        bool otro;
+    };
+    const double theta = LongitudAngulo(i);
+    const double paso = std::max(1, holgura_);
+    std::vector<Candidato> candidatos;
+    for (double r = r0_ + paso; r < alcance_; r += paso) {
+        const double delta = paso / r;
+        const int pasos = std::min(1200, int(giro / delta));
+        for (int s = -pasos; s <= pasos; ++s)
+            for (bool otro : {false, true}) {
+                if (otro && textos_[i].grados.empty()) continue;
+                // Out of its house only where the house has no room.
+                const double fuera = FueraDeSuCasa(theta, theta + s * delta) ? 8.0 * paso_ : 0.0;
+                candidatos.push_back(
+                    {std::fabs(r - preferido) + 2.0 * std::abs(s) * paso + otro * paso_ / 2.0 + fuera, r, theta + s * delta, otro});
+            }
+    }
+    std::stable_sort(candidatos.begin(), candidatos.end(),
+                     [](const Candidato& a, const Candidato& b) { return a.coste < b.coste; });
+    for (const Candidato& c : candidatos) {
+        Colocar(i, c.radio, c.angulo, c.otro);
+        guia_[i] = NecesitaGuia(i);
+        if (Libre(i)) return true;
+    }
+    guia_[i] = 0;
+    return false;
+}
+
 // Levels, then moves along the ring: each point, in list order, at its true
 // longitude on the first level from its crowding level out where it is
 // clear, or else at the radius nearest that level where it is; the points
@@ -864,7 +909,7 @@ bool AnilloDePlanetas::OrdenTrocado(int i, int j) const {
 // line. More levels move the
 // base inward, so the placing is repeated until the count holds. False when
 // a point found no clear place.
-bool AnilloDePlanetas::DisponerEnNiveles(double escala) {
+bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
     PrepararFuentes(escala);
     repartidos_ = false;
     L_ = L0_;
@@ -934,21 +979,8 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala) {
             TPuntoFigura& p = puntos_[i];
             const double theta = LongitudAngulo(i);
             const double preferido = base + std::min(p.Nivel, arriba) * paso_;
-            std::vector<Candidato> candidatos;
-            for (double r = r0_ + paso; r < alcance_; r += paso) {
-                const double delta = paso / r;
-                const int pasos = std::min(600, int(std::numbers::pi / 2 / delta));
-                for (int s = -pasos; s <= pasos; ++s)
-                    for (bool otro : {false, true}) {
-                        if (otro && textos_[i].grados.empty()) continue;
-                        // Out of its house only where the house has no room.
-                        const double fuera = FueraDeSuCasa(theta, theta + s * delta) ? 8.0 * paso_ : 0.0;
-                        candidatos.push_back({std::fabs(r - preferido) + 2.0 * std::abs(s) * paso + otro * paso_ / 2.0 +
-                                                  fuera,
-                                              r, theta + s * delta, otro});
-                    }
-            }
-            if (probar(i, candidatos, true)) {
+            // A quarter of the ring either way; in the last round, the whole ring.
+            if (BuscarSitio(i, preferido, ronda >= 3 ? std::numbers::pi : std::numbers::pi / 2)) {
                 colocado_[i] = 1;
                 p.Nivel = std::max(0, int(std::lround((p.Radio - base) / std::max(1, paso_))));
             } else {
@@ -961,6 +993,15 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala) {
         if (!todos && ronda < 3) {
             for (int i : sinSitio)
                 if (std::find(primeros.begin(), primeros.end(), i) == primeros.end()) primeros.push_back(i);
+            ++ronda;
+            --intento;
+            continue;
+        }
+        // At the smallest sizes, a point that has no room for its glyph and
+        // degrees anywhere is drawn without its degrees rather than with them
+        // by another glyph.
+        if (!todos && ronda == 3 && ultimoRecurso) {
+            for (int i : sinSitio) textos_[i] = Etiqueta{};
             ++ronda;
             --intento;
             continue;
@@ -1038,9 +1079,9 @@ void AnilloDePlanetas::Disponer() {
     const double inicial = escala_;
     bool todos = false;
     for (int intento = 0; intento < 8; ++intento) {
-        todos = DisponerEnNiveles(escala_);
-        if (todos || escalaFija_ || tamanoSimbolos_ * escala_ * 0.85 < 9 || tamanoEtiquetas_ * escala_ * 0.85 < 7)
-            break;
+        const bool menor = !escalaFija_ && tamanoSimbolos_ * escala_ * 0.85 >= 9 && tamanoEtiquetas_ * escala_ * 0.85 >= 7;
+        todos = DisponerEnNiveles(escala_, !menor || intento == 7);
+        if (todos || !menor) break;
         escala_ *= 0.85;
     }
     // Still without: set the points out along the ring, at the largest scale
@@ -1058,7 +1099,7 @@ void AnilloDePlanetas::Disponer() {
             }
             if (escalaFija_) break;
         }
-        if (!repartidos) DisponerEnNiveles(escala_);
+        if (!repartidos) DisponerEnNiveles(escala_, true);
     }
     l_.Font = simbolos_;
     NivelesGlifos = L_;
@@ -1067,6 +1108,9 @@ void AnilloDePlanetas::Disponer() {
 void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
     escala_ = inicial_ * mil.Proporcion();
     PrepararFuentes(escala_);
+    // The degrees left out there are left out here.
+    for (int i = 0; i < n_ && i < mil.n_; ++i)
+        if (mil.textos_[i].grados.empty()) textos_[i] = Etiqueta{};
     AjustarGlifosCrecidos(mil, f);
     L_ = mil.L_;
     repartidos_ = mil.repartidos_;
@@ -1091,7 +1135,27 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
                 Colocar(i, radio + signo * d, theta, otro_[i]);
                 if ((libre = Libre(i))) break;
             }
-        if (!libre) Colocar(i, radio, theta, otro_[i]);
+        // Else as little along the ring (with a leader line where that takes
+        // the glyph off its longitude), or both ways, as far as three times
+        // that.
+        const bool guia = guia_[i];
+        for (int d = 1; d <= tope && !libre && radio > 0; ++d)
+            for (int signo : {1, -1}) {
+                Colocar(i, radio, theta + signo * d / radio, otro_[i]);
+                guia_[i] = guia || NecesitaGuia(i);
+                if ((libre = Libre(i))) break;
+            }
+        for (int d = 1; d <= 3 * tope && !libre && radio > 0; ++d)
+            for (int a = -d; a <= d && !libre; ++a)
+                for (int signo : {1, -1}) {
+                    Colocar(i, radio + signo * (d - std::abs(a)), theta + a / radio, otro_[i]);
+                    guia_[i] = guia || NecesitaGuia(i);
+                    if ((libre = Libre(i))) break;
+                }
+        if (!libre) {
+            guia_[i] = guia;
+            Colocar(i, radio, theta, otro_[i]);
+        }
     }
 }
 
@@ -1232,5 +1296,16 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     }
     lienzo.Font = fuente;
     anillo.Adoptar(*anilloMil, f);
+    // Where the larger page's own letters leave a point against another
+    // that no small move clears, that page's ring is laid out afresh: read
+    // true before grown alike.
+    if (anilloMil->Despejado() && !anillo.Despejado() && !Tiene(ComposicionRueda, 'O') && !Tiene(ComposicionRueda, 'P')) {
+        std::copy(copia.begin(), copia.end(), puntos.begin());
+        AnilloDePlanetas nuevo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
+                               alturaEtiquetas, limite);
+        nuevo.Disponer();
+        nuevo.Dibujar();
+        return;
+    }
     anillo.Dibujar();
 }

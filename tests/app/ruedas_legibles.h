@@ -338,7 +338,19 @@ inline Lectura LeerRueda(const LienzoGrabadorCopia& l, int cx, int cy) {
                       " and " + Nombrar(r.textos[std::size_t(r.puntos[std::size_t(deGuia[b])].glifo)]) + " cross");
         }
     }
-    // 3. Nothing else through a glyph, a label or a text by the wheel.
+    // 3. Nothing else through a glyph, a label or a text by the wheel. A
+    // text written later on a white ground laid over the line (a key in the
+    // page's corner) hides what ran there.
+    std::vector<std::pair<std::size_t, Caja>> fondos;
+    for (std::size_t i = 0; i < ll.size(); ++i)
+        if (ll[i].Op == "FillRect" && ll[i].Args.size() >= 4 && (ll[i].Brush.Color & 0xFFFFFF) == 0xFFFFFF)
+            fondos.push_back({i, {ll[i].Args[0], ll[i].Args[1], ll[i].Args[2], ll[i].Args[3]}});
+    auto tapado = [&](std::size_t linea, const Texto& t) {
+        return std::any_of(fondos.begin(), fondos.end(), [&](const auto& f) {
+            return f.first > linea && f.first < t.i && f.second.x1 <= t.c.x1 && f.second.y1 <= t.c.y1 &&
+                   f.second.x2 >= t.c.x2 && f.second.y2 >= t.c.y2;
+        });
+    };
     std::vector<char> esGuia(ll.size(), 0);
     for (const auto& g : guias) esGuia[g.first] = 1;
     const double alcance = 1.1 * radio;
@@ -387,7 +399,7 @@ inline Lectura LeerRueda(const LienzoGrabadorCopia& l, int cx, int cy) {
         for (int t : protegidos) {
             const Texto& x = r.textos[std::size_t(t)];
             // A text's own drawing (a glyph drawn in lines) is its own.
-            if (i > x.i && i < x.i + 2) continue;
+            if ((i > x.i && i < x.i + 2) || tapado(i, x)) continue;
             if (cruza(x.c.Encogida())) falta(que + " runs through " + (dePunto[std::size_t(t)] ? "" : "the text ") + Nombrar(x));
         }
     }

@@ -202,4 +202,22 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
     EXPECT_GT(cuenta.etiquetas, int(lista.size()) * 20);
 }
 
+// Records met with a wheel that misled: the Sun's degrees by Mercury's glyph
+// (Bilbao, 1960); an angle's arrow through Mars, Uranus or Saturn, a cusp's
+// line through the Moon, the ascendant's arrow through "mL" (a user's records
+// of Buenos Aires, 1987, and Tokyo, 2003).
+TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
+    const char* const lineas[] = {
+        "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
+        "nombre=Buenos Aires;fecha=17/1/1987;hora=14:49;difHGMT=3:00;lugar=Buenos Aires;latitud=34:36 S;"
+        "longitud=58:27 W",
+        "nombre=Tokio;fecha=23/11/2003;hora=17:45;difHGMT=-9:00;lugar=Tokio;latitud=35:41 N;longitud=139:46 E",
+    };
+    std::vector<fichas::Ficha> lista;
+    for (const char* l : lineas) lista.push_back(fichas::FichaDeLinea(l));
+    Cuenta cuenta;
+    for (std::size_t i = 0; i < lista.size(); ++i) Comprobar(lista[i], lista[(i + 1) % lista.size()], cuenta);
+    EXPECT_EQ(cuenta.paginas, int(lista.size() * Paginas().size() * std::size(kLados)));
+}
+
 }  // namespace
