@@ -552,6 +552,7 @@ private:
     double escala_ = 1.0, inicial_ = 1.0;
     int paso_ = 1, holgura_ = 1;  // level step and the gap between a glyph and its label, pixels
     int separacion_ = 3;          // the gap kept between two points' boxes, wider than holgura_
+    bool crecido_ = false;        // the 1000-pixel page's ring grown (Adoptar)
     bool repartidos_ = false;     // set out along the ring, with leader lines
     std::vector<Etiqueta> textos_;
     std::vector<Caja> cajasGlifo_, cajasEtiqueta_;
@@ -764,13 +765,17 @@ bool AnilloDePlanetas::FueraDeSuCasa(double verdadera, double mostrada) const {
 // on one line a quarter of a letter's height, so that they read as two), neither's leader line across the other's boxes, and
 // their leader lines apart.
 bool AnilloDePlanetas::Apartados(int i, int j) const {
+    // On a larger page laid out as the 1000-pixel one, whose hinted letters
+    // may take a pixel or two of the gaps, a point keeps a pixel more from
+    // another than its label from its glyph.
+    const int separacion = crecido_ ? holgura_ + 1 : separacion_;
     for (const Caja* a : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
         for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
-            if (a->Toca(*b, separacion_)) return false;
+            if (a->Toca(*b, separacion)) return false;
     // A label keeps a third of its height from another point's glyph: nearer, on
     // its row or under it, the two read together.
-    if (cajasEtiqueta_[i].Toca(cajasGlifo_[j], std::max(separacion_, textos_[i].alto / 3)) ||
-        cajasEtiqueta_[j].Toca(cajasGlifo_[i], std::max(separacion_, textos_[j].alto / 3)))
+    if (!crecido_ && (cajasEtiqueta_[i].Toca(cajasGlifo_[j], std::max(separacion_, textos_[i].alto / 3)) ||
+                      cajasEtiqueta_[j].Toca(cajasGlifo_[i], std::max(separacion_, textos_[j].alto / 3))))
         return false;
     const Caja& e = cajasEtiqueta_[i];
     const Caja& o = cajasEtiqueta_[j];
@@ -875,11 +880,13 @@ bool AnilloDePlanetas::BuscarSitio(int i, double preferido, double giro) {
         bool otro;
     };
     const double theta = LongitudAngulo(i);
-    const double paso = std::max(1, holgura_);
+    // Steps of the gap's width, coarser where the ring is large for it: at
+    // most 40 radii and 240 places along the ring either way.
+    const double paso = std::max({1.0, double(holgura_), (alcance_ - r0_) / 40.0});
     std::vector<Candidato> candidatos;
     for (double r = r0_ + paso; r < alcance_; r += paso) {
-        const double delta = paso / r;
-        const int pasos = std::min(1200, int(giro / delta));
+        const double delta = std::max(paso / r, giro / 240);
+        const int pasos = int(giro / delta);
         for (int s = -pasos; s <= pasos; ++s)
             for (bool otro : {false, true}) {
                 if (otro && textos_[i].grados.empty()) continue;
@@ -962,7 +969,8 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
             std::vector<Candidato> candidatos;
             for (int k = std::min(p.Nivel, arriba); k <= arriba; ++k)
                 for (bool otro : {false, true}) candidatos.push_back({k * 1e-3 + otro * 1e-4, double(base + k * paso_), theta, otro});
-            for (double r = r0_ + paso; r < alcance_; r += paso)
+            const double fino = std::max(paso, (alcance_ - r0_) / 80.0);
+            for (double r = r0_ + fino; r < alcance_; r += fino)
                 for (bool otro : {false, true})
                     candidatos.push_back({1 + std::fabs(r - preferido) + otro * paso_ / 2.0, r, theta, otro});
             if (textos_[i].grados.empty()) std::erase_if(candidatos, [](const Candidato& c) { return c.otro; });
@@ -1049,6 +1057,8 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
     std::fill(guia_.begin(), guia_.end(), 1);
     std::fill(colocado_.begin(), colocado_.end(), 1);
     repartidos_ = true;
+    // A ring with no width, or turned inside out, holds nothing so.
+    if (!(radio > 0) || !(d_ > r0_)) return false;
     for (double separacion = (ancho + separacion_) / radio; separacion < 2 * std::numbers::pi / std::max(1, n_);
          separacion *= 1.1) {
         const double margen = (ancho / 2 + margenMarcas + 2 * holgura_) / radio;
@@ -1106,6 +1116,7 @@ void AnilloDePlanetas::Disponer() {
 }
 
 void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
+    crecido_ = true;
     escala_ = inicial_ * mil.Proporcion();
     PrepararFuentes(escala_);
     // The degrees left out there are left out here.

@@ -91,7 +91,15 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     EXPECT_GE(grados, 2 * 14);
     // Its inner ring is too narrow for the 28 mansions' numbers at 9 pixels (they stood 4 pixels high):
     // they are left out, and the key under the design line says so.
-    EXPECT_NE(lienzo.BuscarTexto("anillo: mansiones lunares por longitud, sin n\xFAmeros"), nullptr);
+    // (broken in two lines where the cell is narrow for it)
+    std::string clave;
+    const auto textos = lienzo.Buscar("TextOut");
+    const std::string esperada = "anillo: mansiones lunares por longitud, sin n\xFAmeros";
+    for (std::size_t k = 0; k < textos.size() && clave.empty(); ++k)
+        if (textos[k]->Texto.starts_with("anillo: mansiones"))
+            for (std::size_t j = k; j < textos.size() && clave.size() < esperada.size(); ++j)
+                clave += (clave.empty() ? "" : " ") + textos[j]->Texto;
+    EXPECT_EQ(clave, esperada);
     EXPECT_EQ(lienzo.BuscarTexto("anillo 1-28: mansiones lunares por longitud"), nullptr);
     for (const LlamadaLienzo* t : lienzo.Buscar("TextOut")) {
         const std::string& x = t->Texto;
