@@ -777,6 +777,22 @@ bool AnilloDePlanetas::Apartados(int i, int j) const {
     if (!crecido_ && (cajasEtiqueta_[i].Toca(cajasGlifo_[j], std::max(separacion_, textos_[i].alto / 3)) ||
                       cajasEtiqueta_[j].Toca(cajasGlifo_[i], std::max(separacion_, textos_[j].alto / 3))))
         return false;
+    // A label is read with the glyph beside it on its row: another point's
+    // glyph there keeps two letters' heights away, and further than the
+    // label's own glyph where that stands on the row too.
+    auto leeConOtro = [&](int a, int b) {
+        const Caja& e = cajasEtiqueta_[a];
+        const Caja& g = cajasGlifo_[a];
+        const Caja& h = cajasGlifo_[b];
+        if (e.vacia || h.vacia) return false;
+        const int alto = e.y2 - e.y1;
+        auto enFila = [&](const Caja& c) { return std::min(c.y2, e.y2) - std::max(c.y1, e.y1) >= std::min(alto, c.y2 - c.y1) / 2; };
+        auto hueco = [&](const Caja& c) { return std::max(c.x1 - e.x2, e.x1 - c.x2); };
+        if (!enFila(h)) return false;
+        const int propio = enFila(g) ? hueco(g) : 1 << 30;
+        return hueco(h) < 2 * alto + 1 && hueco(h) <= propio + separacion_;
+    };
+    if (leeConOtro(i, j) || leeConOtro(j, i)) return false;
     const Caja& e = cajasEtiqueta_[i];
     const Caja& o = cajasEtiqueta_[j];
     if (!e.vacia && !o.vacia && e.y1 < o.y2 && o.y1 < e.y2) {

@@ -4,7 +4,8 @@
 // them (its glyphs, then its labels in the same order, each in its glyph's
 // colour), and checked:
 //  - a label stands nearer its own glyph than any other glyph of the wheel,
-//    and the line from a glyph to its label crosses no other such line and
+//    no other point's glyph of its ring stands beside it on its row (nearer
+//    than two letters' heights and than its own glyph there), and the line from a glyph to its label crosses no other such line and
 //    no other glyph or label; of two glyphs at about one radius, the labels
 //    keep the glyphs' order round the wheel;
 //  - a leader line (the point's own colour, from its true longitude to its
@@ -318,6 +319,27 @@ inline Lectura LeerRueda(const LienzoGrabadorCopia& l, int cx, int cy) {
                     dg * de < 0 && std::fabs(de) * rg > 2)
                     falta("labels " + Nombrar(e) + " and " + Nombrar(f) + " stand in the other order than their glyphs");
             }
+        }
+    }
+    // A label is read with the glyph beside it on its row: another point's
+    // glyph on the label's row, nearer than two of its letters' heights and
+    // nearer than its own glyph, pairs them falsely.
+    for (std::size_t a = 0; a < r.puntos.size(); ++a) {
+        const Texto& g = r.textos[std::size_t(r.puntos[a].glifo)];
+        const Texto& e = r.textos[std::size_t(r.puntos[a].etiqueta)];
+        const int alto = e.c.y2 - e.c.y1;
+        auto enFila = [&](const Caja& c) {
+            return std::min(c.y2, e.c.y2) - std::max(c.y1, e.c.y1) >= std::min(alto, c.y2 - c.y1) / 2;
+        };
+        auto hueco = [&](const Caja& c) { return double(std::max(c.x1 - e.c.x2, e.c.x1 - c.x2)); };
+        const double propio = enFila(g.c) ? hueco(g.c) : 1e9;
+        for (std::size_t b = 0; b < r.puntos.size(); ++b) {
+            // (another ring's glyph stands across the circle between the rings)
+            if (b == a || r.puntos[b].anillo != r.puntos[a].anillo) continue;
+            const Texto& h = r.textos[std::size_t(r.puntos[b].glifo)];
+            if (enFila(h.c) && hueco(h.c) < 2.0 * alto && hueco(h.c) < propio)
+                falta("label " + Nombrar(e) + " of glyph " + Nombrar(g) + " reads with glyph " + Nombrar(h) +
+                      " beside it on its row");
         }
     }
     // 2. Leader lines.
