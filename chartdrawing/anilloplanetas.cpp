@@ -869,18 +869,22 @@ bool AnilloDePlanetas::Fuera(int i) const {
     return false;
 }
 
-// Whether the labels of two points near each other at about one radius
-// stand round the wheel in the other order than their glyphs.
+// Whether two points near each other at about one radius stand round the
+// wheel in the other order than their longitudes, or their labels in the
+// other order than their glyphs.
 bool AnilloDePlanetas::OrdenTrocado(int i, int j) const {
     const Caja &ei = cajasEtiqueta_[i], &ej = cajasEtiqueta_[j];
-    if (ei.vacia || ej.vacia) return false;
     auto angulo = [&](const Caja& c) { return std::atan2(cy_ - (c.y1 + c.y2) / 2.0, (c.x1 + c.x2) / 2.0 - cx_); };
     auto radio = [&](const Caja& c) { return std::hypot((c.x1 + c.x2) / 2.0 - cx_, (c.y1 + c.y2) / 2.0 - cy_); };
     const Caja &gi = cajasGlifo_[i], &gj = cajasGlifo_[j];
     const double dg = DiferenciaAngulos(angulo(gj), angulo(gi)), de = DiferenciaAngulos(angulo(ej), angulo(ei));
     const double r = radio(gi);
-    return std::fabs(r - radio(gj)) < (gi.y2 - gi.y1) && std::fabs(dg) < std::numbers::pi / 4 && dg * de < 0 &&
-           std::fabs(de) * r > 1;
+    if (std::fabs(r - radio(gj)) >= (gi.y2 - gi.y1) || std::fabs(dg) >= std::numbers::pi / 4) return false;
+    // Glyphs along one circle in the order of their longitudes, labels in their glyphs' order.
+    const double dv = DiferenciaAngulos(LongitudAngulo(j), LongitudAngulo(i));
+    const bool etiquetas = !ei.vacia && !ej.vacia;
+    return (dg * dv < 0 && std::fabs(dv) > 1e-9 && std::fabs(dg) * r > 1) ||
+           (etiquetas && dg * de < 0 && std::fabs(de) * r > 1);
 }
 
 // The clear place for point i nearest its true longitude at radius
