@@ -1330,7 +1330,7 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     // Where the larger page's own letters leave a point against another
     // that no small move clears, that page's ring is laid out afresh: read
     // true before grown alike.
-    if (anilloMil->Despejado() && !anillo.Despejado() && !Tiene(ComposicionRueda, 'O') && !Tiene(ComposicionRueda, 'P')) {
+    if (!anillo.Despejado() && !Tiene(ComposicionRueda, 'O') && !Tiene(ComposicionRueda, 'P')) {
         std::copy(copia.begin(), copia.end(), puntos.begin());
         AnilloDePlanetas nuevo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
                                alturaEtiquetas, limite);
