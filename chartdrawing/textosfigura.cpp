@@ -113,7 +113,38 @@ struct TTextos {
     int hM = 0, Zr = 0;       // height of "M"; right edge of the right-hand column
     std::string fechaRegistro;
     bool apilado = false;     // the data block's numbers under their words
+    int anchoIzquierda = 0;   // the left-hand column's widest line (0: any), pixels
 };
+
+// A line of the left-hand column, broken at its blanks into lines no wider
+// than `ancho` (0: any) where it is wider. Returns the next free line.
+int LineaPartida(const TTextos& t, int y, const std::string& texto) {
+    Lienzo& l = t.l;
+    if (t.anchoIzquierda <= 0 || l.TextWidth(texto) <= t.anchoIzquierda) {
+        l.TextOut(t.f.Izquierda, y, texto);
+        return y + t.hM;
+    }
+    std::string linea;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        std::size_t fin = texto.find(' ', i + 1);
+        if (fin == std::string::npos) fin = texto.size();
+        const std::string palabra = texto.substr(i, fin - i);
+        if (!linea.empty() && l.TextWidth(linea + palabra) > t.anchoIzquierda) {
+            l.TextOut(t.f.Izquierda, y, linea);
+            y += t.hM;
+            linea = Recortar(palabra);
+        } else {
+            linea += linea.empty() ? Recortar(palabra) : palabra;
+        }
+        i = fin;
+    }
+    if (!linea.empty()) {
+        l.TextOut(t.f.Izquierda, y, linea);
+        y += t.hM;
+    }
+    return y;
+}
 
 // Under the design line at the left: the design and period texts, the house
 // mode, and the listed points with their longitude in each chart. Returns the
@@ -122,8 +153,7 @@ int ColumnaIzquierda(const TTextos& t, int yIzq) {
     Lienzo& l = t.l;
     TFiguraCarta& f = t.f;
     if (Tiene(t.comp, 'z')) {
-        l.TextOut(f.Izquierda, yIzq, TextoDisenoRueda(DisenoDeFigura(f)));
-        yIzq += t.hM;
+        yIzq = LineaPartida(t, yIzq, TextoDisenoRueda(DisenoDeFigura(f)));
         if (DisenoConEfemerides) {
             l.TextOut(f.Izquierda, yIzq, PeriodoTransitos);
             yIzq += t.hM;
@@ -133,10 +163,8 @@ int ColumnaIzquierda(const TTextos& t, int yIzq) {
             }
         }
     }
-    if (const std::string mansiones = ClaveMansionesDelDiseno(); !mansiones.empty()) {
-        l.TextOut(f.Izquierda, yIzq, mansiones);
-        yIzq += t.hM;
-    }
+    if (const std::string mansiones = ClaveMansionesDelDiseno(); !mansiones.empty())
+        yIzq = LineaPartida(t, yIzq, mansiones);
     const std::string modo = EtiquetaModoCasas();
     if (!modo.empty()) l.TextOut(f.Izquierda, yIzq, modo);
     yIzq += t.hM;
@@ -211,14 +239,48 @@ bool EntraEnCirculo(const TRect& c, int cx, int cy, int r) {
 // outer ring's glyphs and degree labels stand (large "fontfact" letters
 // wrote the Midheaven over a label), but not below the corner texts'
 // legible height, where the block is stacked.
+// The outer edge of the rings (a last blank ring left out): the outer
+// planet ring's labels, the cusps' lines and the angles' arrows reach it.
+int RadioExteriorRuedas(const TFiguraCarta& f) {
+    const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
+    return R(f.Diametro / 2.0 * (total - std::max(AnchoUltimoB, 0.0)) / total);
+}
+
+// The corner texts' smallest letters: legible, or the figure's own size when smaller.
+int TamanoMinimoColumna(const TTextos& t) {
+    return std::min(t.Ft, TamanoDeLetraParaAlturaEn(t.l, std::min(9.5, t.f.Diametro / 24.0)));
+}
+
+// The letter size of the left-hand column (the design line, the mansion
+// ring's key, the house mode, the listed points): the figure's, lowered while
+// a line of it would reach into the wheel's outer circle, where the cusps'
+// lines and the angles' arrows run ("fontfact" letters ran the design line
+// under the Midheaven's arrow), but not below the corner texts' legible height.
+int TamanoColumnaIzquierda(const TTextos& t, int yIzq) {
+    const TFiguraCarta& f = t.f;
+    const int radio = RadioExteriorRuedas(f);
+    if (radio <= 0) return t.Ft;
+    const int minimo = TamanoMinimoColumna(t);
+    LienzoMedidor medidor(t.l);
+    for (int p = t.Ft;; --p) {
+        medidor.Vaciar();
+        medidor.Font = t.l.Font;
+        medidor.Font.FijarSize(p);
+        TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, t.apilado};
+        u.anchoIzquierda = t.anchoIzquierda;
+        ColumnaIzquierda(u, yIzq);
+        const bool entra = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
+            return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
+        });
+        if (!entra || p <= minimo) return p;
+    }
+}
+
 std::pair<int, bool> TamanoColumnaDerecha(const TTextos& t, int yDer) {
     const TFiguraCarta& f = t.f;
-    // The outer edge of the rings (a last blank ring left out): the outer
-    // planet ring's labels reach it.
-    const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
-    const int radio = R(f.Diametro / 2.0 * (total - std::max(AnchoUltimoB, 0.0)) / total);
+    const int radio = RadioExteriorRuedas(f);
     if (radio <= 0) return {t.Ft, false};
-    const int minimo = std::min(t.Ft, TamanoDeLetraParaAlturaEn(t.l, std::min(9.5, f.Diametro / 24.0)));
+    const int minimo = TamanoMinimoColumna(t);
     LienzoMedidor medidor(t.l);
     auto entra = [&](int p, bool apilado) {
         medidor.Vaciar();
@@ -323,8 +385,54 @@ void DibujarTextosFigura(TFiguraCarta& f) {
         }
         yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
         yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
-        yIzq = ColumnaIzquierda(t, yIzq);
+        // In a narrow figure the left-hand column's long lines (the mansion
+        // ring's key) are broken short of the right-hand column; where a line
+        // still reaches under it, the right-hand column starts below it.
+        {
+            const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer);
+            LienzoMedidor medidor(l);
+            medidor.Font.FijarSize(tamano);
+            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
+            ColumnaDerecha(medida, yDer);
+            int izquierdaDerecha = t.Zr;
+            for (const TRect& r : medidor.Textos)
+                if (r.Right > r.Left) izquierdaDerecha = std::min(izquierdaDerecha, r.Left);
+            t.anchoIzquierda = std::max(wM, izquierdaDerecha - f.Izquierda - 2 * wM);
+        }
+        std::vector<TRect> izquierda;
+        {
+            const int tamano = TamanoColumnaIzquierda(t, yIzq);
+            LienzoMedidor medidor(l);
+            medidor.Font.FijarSize(tamano);
+            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro};
+            medida.anchoIzquierda = t.anchoIzquierda;
+            ColumnaIzquierda(medida, yIzq);
+            izquierda = medidor.Textos;
+            l.Font.FijarSize(tamano);
+            TTextos menor = t;
+            menor.Ft = tamano;
+            menor.hM = l.TextHeight("M");
+            yIzq = ColumnaIzquierda(menor, yIzq);
+            l.Font.FijarSize(t.Ft);
+        }
         SiguienteYIzquierda = yIzq;
+        for (int lineas = 0; lineas < 40; ++lineas) {
+            const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer);
+            LienzoMedidor medidor(l);
+            medidor.Font.FijarSize(tamano);
+            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
+            ColumnaDerecha(medida, yDer);
+            // Two lines on one row keep a letter's width apart, or they read as one.
+            const int hueco = medidor.TextWidth("M");
+            const bool pisa = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& a) {
+                return std::any_of(izquierda.begin(), izquierda.end(), [&](const TRect& b) {
+                    return a.Right > a.Left && b.Right > b.Left && a.Left < b.Right + hueco &&
+                           b.Left < a.Right + hueco && a.Top < b.Bottom && b.Top < a.Bottom;
+                });
+            });
+            if (!pisa) break;
+            yDer += medida.hM;
+        }
         if (const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer); tamano != t.Ft) {
             l.Font.FijarSize(tamano);
             TTextos menor = t;

@@ -104,6 +104,8 @@ void DibujarRueda(TElementoDibujo& e) {
         medida.Lienzo = &medidor;
         DibujarCuadriculaArmonicos(medida, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3, rueda);
         TextosSobreFigura = medidor.Textos;
+        // Its aspects are drawn as figures too (strokes and discs): the whole grid is kept clear.
+        if (medidor.Hay) TextosSobreFigura.push_back(medidor.Todo);
     }
     // The wheel design as DibujarElemento read it.
     DibujarFiguraCartaLeida(e.Diseno, e.Aspectos, cartas, n, e.Ayanamsa, e.FactorTexto, e.FactorGlifos, e.Alto,

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "chartdrawing/pintorcarta.h"
 #include "entorno_programa.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -38,6 +39,7 @@
 #include "shell/impresion.h"
 #include "shell/recalculo.h"
 #include "shell/rejillapagina.h"
+#include "tests/app/ruedas_legibles.h"
 #include "tests/comun/figuras.h"
 #include "tests/comun/textoslegibles.h"
 
@@ -212,23 +214,9 @@ bool Digitos(const std::string& t, std::size_t n) {
            });
 }
 
-// Whether the segment from a to b crosses the box (inclusive), by clipping it.
+// Whether the segment from a to b crosses the box (inclusive).
 bool SegmentoCruza(double ax, double ay, double bx, double by, const CajaTexto& c) {
-    double t0 = 0, t1 = 1;
-    const double dx = bx - ax, dy = by - ay;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {ax - c.x1, c.x2 - ax, ay - c.y1, c.y2 - ay};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double r = q[k] / p[k];
-        if (p[k] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return true;
+    return ruedas_legibles::SegmentoCruza(ax, ay, bx, by, {c.x1, c.y1, c.x2, c.y2});
 }
 
 // Whether a polygon (its edges, or the box inside it) meets the box.
@@ -600,6 +588,11 @@ TEST_P(PaginasArchivadas, LasRuedasSeLeenConCadaFichaYTamano) {
             }
             const std::string faltas = FaltasDeLasRuedas(*enPantalla);
             EXPECT_TRUE(faltas.empty()) << "on the screen: " << faltas;
+            // Each label by its own glyph, nothing through a glyph or a label
+            // (the Sun's degrees stood by Mercury's glyph for the Bilbao record).
+            for (const std::string& f :
+                 ruedas_legibles::LeerRueda(*enPantalla, GeometriaFigura.CentroX, GeometriaFigura.CentroY).faltas)
+                ADD_FAILURE() << "on the screen: " << f;
             const std::string respuesta = "<" + std::to_string(lado) + "," + std::to_string(lado) + ",96>";
             const auto archivada = Archivar(archivo, titulo, respuesta, trabajo / "rueda.bmp");
             ASSERT_TRUE(archivada);

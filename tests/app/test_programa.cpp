@@ -359,7 +359,16 @@ TEST_F(PaginaGrabada, LosDiezPlanetasEnSusLongitudes) {
         const LlamadaLienzo* glifo = Texto(FuenteSimbolosActual(), GlifoDeLetra(p.letra));
         ASSERT_NE(glifo, nullptr) << "no glyph drawn";
         const auto [x, y] = CentroTexto(*glifo, lienzo);
-        EXPECT_NEAR(Diferencia(rueda.Longitud(x, y), longitudes[p.letra]), 0.0, 1.0);
+        // On the ray of its longitude, or (moved off a cusp's line or a
+        // crowd) joined to it by a leader line in its colour from there.
+        if (std::fabs(Diferencia(rueda.Longitud(x, y), longitudes[p.letra])) > 1.0) {
+            bool guia = false;
+            for (const LlamadaLienzo* c : lienzo.Buscar("LineTo"))
+                guia = guia || ((c->Pen.Color & 0xFFFFFF) == (glifo->Font.Color & 0xFFFFFF) &&
+                                std::fabs(Diferencia(rueda.Longitud(c->Desde.x, c->Desde.y), longitudes[p.letra])) < 0.5);
+            EXPECT_TRUE(guia) << "off its longitude by " << Diferencia(rueda.Longitud(x, y), longitudes[p.letra])
+                              << " degrees, with no leader line";
+        }
         // In the planet ring, outside the zodiac ring, on the page.
         EXPECT_GT(rueda.Radio(x, y), GeometriaFigura.RadioExterior);
         EXPECT_LT(rueda.Radio(x, y), 400);
