@@ -133,7 +133,7 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
         ++m;
         const int y = y0 + static_cast<int>(Round(paso * (periodo - 1) * kPaso));
         const int x = x0 + static_cast<int>(Round(double(ancho) * (m - 1) / kColumnas));
-        l.Font.Color = ColorDeDispositivo(ColorLegibleSobreBlanco(ColorDeSimbolo("b", std::string(1, p.Subregente))));
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorDeSimbolo("b", std::string(1, p.Subregente))));
         l.TextOut(x, y, std::string(" ") + p.Regente + p.Subregente + " " + p.TextoInicio);
     }
     // What the two letters are: the period's ruler and the sub-period's, in its colour.
