@@ -84,6 +84,15 @@ function(cartabel_tests name)
       set_tests_properties(figuras_script PROPERTIES LABELS comun)
     endif()
   endif()
+  # Natal records drawn from a seed for rules that must hold for any record
+  # (tests/comun/fichasgeneradas.h): a test program names it among its DEPS.
+  if(NOT TARGET pruebas_fichas AND TARGET shell AND TARGET astronomy)
+    add_library(pruebas_fichas STATIC ${CMAKE_SOURCE_DIR}/tests/comun/fichasgeneradas.cpp
+                                      ${CMAKE_SOURCE_DIR}/tests/comun/fichasgeneradas.h)
+    target_include_directories(pruebas_fichas PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(pruebas_fichas PUBLIC shell astronomy)
+    set_target_properties(pruebas_fichas PROPERTIES AUTOMOC OFF)
+  endif()
   cartabel_windows_of(windows ${A_DEPS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} ${windows} platform_qt GTest::gtest pruebas_comun Qt6::Test)
   target_compile_definitions(${name} PRIVATE
