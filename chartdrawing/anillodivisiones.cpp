@@ -17,6 +17,7 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
+#include "platform/fuentes.h"
 
 const char* const TablaDignidades[10] = {
     ".e.d...c.x..",  // l
@@ -214,7 +215,8 @@ void RotularDivision(Lienzo& lienzo, const TDivisionAnillo& d, char K, const std
     } else {
         relleno = ColorDivision(IndiceDivision(d.P, d.i), 0.5);
     }
-    lienzo.Font.Color = ColorDeDispositivo(relleno);
+    // A number or letter in a pale division colour is darkened to read on white; a glyph keeps its colour.
+    lienzo.Font.Color = ColorDeDispositivo(EsCaraDeSimbolos(lienzo.Font.Nombre) ? relleno : ColorLegibleSobre(relleno));
     const ModoFondo fondo = lienzo.Fondo;
     lienzo.Fondo = ModoFondo::Transparente;
     if (EtiquetasOrnamento) {

@@ -48,7 +48,8 @@ void PrepararFuenteCabecera(TDispositivo& d, const std::string& campos, std::siz
     l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), largoCara);
     AjustarFuenteCabecera(d, Campo(campos, 1, "8"));
     bool ok = false;
-    l.Font.Color = ColorDeDispositivo(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok));
+    // The design's colour, its hue kept, dark enough to read on the white page.
+    l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok)));
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
 }
@@ -353,7 +354,7 @@ std::string PrepararTextoDerecha(TDispositivo& d, const std::string& campos, int
     l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), 42);
     l.Font.FijarSize(AEntero(EscalarAPixeles(Campo(campos, 1, "8"))));
     bool ok = false;
-    l.Font.Color = ColorDeDispositivo(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok));
+    l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok)));
     const std::string texto = CortarTexto(ExtraerCampoComa(campos, "", 4), 120);
     x = d.Ancho - d.MargenDerecho - l.TextWidth("M") - l.TextWidth(texto);
     return texto;

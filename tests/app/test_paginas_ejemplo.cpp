@@ -37,6 +37,7 @@
 #include "shell/elementosinvestigacion.h"
 #include "shell/rejillapagina.h"
 #include "shell/valores.h"
+#include "tests/comun/contraste.h"
 #include "tests/comun/fichasgeneradas.h"
 #include "tests/comun/figuras.h"
 #include "tests/comun/textoslegibles.h"
@@ -95,10 +96,17 @@ const char* const kPaginas[] = {
 // has its own place at the page's upper left, the verification table
 // ("verify") and the dial figures are written over the page.
 const char* const kFueraDeCaja[] = {"DibujarHelecho", "verify", "DibujarFiguraDial"};
-bool FueraDeCaja(const std::string& quien) {
-    return std::find_if(std::begin(kFueraDeCaja), std::end(kFueraDeCaja),
-                        [&](const char* n) { return quien == n; }) != std::end(kFueraDeCaja);
+template <std::size_t N>
+bool Nombrado(const char* const (&lista)[N], const std::string& quien) {
+    return std::any_of(std::begin(lista), std::end(lista), [&](const char* n) { return quien == n; });
 }
+bool FueraDeCaja(const std::string& quien) { return Nombrado(kFueraDeCaja, quien); }
+
+// Every text stands 3 to 1 against what it is written on, except in the chart
+// wheels: their degree labels and numbered points still take the bodies' own
+// colours, pale ones (the Sun's amber, Jupiter's cyan) under that on white.
+const char* const kSinContraste[] = {"carta", "direccion"};
+bool SinContraste(const std::string& quien) { return Nombrado(kSinContraste, quien); }
 
 // One element: who drew it, its box and the range of calls it made.
 struct Tramo {
@@ -368,8 +376,9 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
     std::vector<std::size_t> propias;
     for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
         if (dueno[i] < 0) propias.push_back(i);
-    EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, lado, lado}, HolgurasDePagina()))
-        << "page texts";
+    const auto textosPagina = Parte(copia, propias, *otra);
+    EXPECT_TRUE(ComprobarTextosLegibles(*textosPagina, {0, 0, lado, lado}, HolgurasDePagina())) << "page texts";
+    EXPECT_TRUE(ComprobarContraste(*textosPagina)) << "page texts";
 
     // The header's lines ("ahora", "laedad", "sujeto", "texto") above the cells: none reaches down into an
     // element.
@@ -406,7 +415,9 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
         for (std::size_t i = tr.Desde; i < tr.Hasta; ++i)
             if (dueno[i] == int(k)) suyas.push_back(i);
         const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, lado, lado} : tr.Caja;
-        EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja, HolgurasDePagina())) << tr.Quien;
+        const auto parte = Parte(copia, suyas, *otra);
+        EXPECT_TRUE(ComprobarTextosLegibles(*parte, caja, HolgurasDePagina())) << tr.Quien;
+        if (!SinContraste(tr.Quien)) EXPECT_TRUE(ComprobarContraste(*parte)) << tr.Quien;
     }
 }
 
