@@ -134,9 +134,9 @@ const char* const kClaveRejillaEcliptica = "longitud y latitud eclípticas (cada
 const char* const kClaveAngulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp;
 const char* const kClaveCasasBajo = "cúspides 2, 3, 5, 6"_cp;
 const char* const kClaveCasasSobre = "cúspides 8, 9, 11, 12"_cp;
-const char* const kClaveCuerpos = "casa de cada cuerpo, en su color"_cp;
-const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares, en su color"_cp;
-const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo, en su color"_cp;
+const char* const kClaveCuerpos = "casa de cada cuerpo, en el color de su glifo"_cp;
+const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares, en el color de su glifo"_cp;
+const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo, en el color de su glifo"_cp;
 const char* const kClaveUniones = "uniones de las trayectorias"_cp;
 
 }  // namespace
@@ -155,17 +155,17 @@ std::vector<TEntradaClaveEsfera> ClaveEsfera(const TEsfera& s) {
         clave.push_back({0, 2, false, kClaveAngulos});
         clave.push_back({ColorHsb(240, 1, 1), 1, false, kClaveCasasBajo});
         clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveCasasSobre});
-        clave.push_back({ColorDeSimbolo("t", "e"), 2, true, kClaveCuerpos});
+        clave.push_back({ColorCuerpoEsfera("e"), 2, true, kClaveCuerpos});
     }
     if (Tiene(s.Opciones, "N")) {
         std::string planetas;
         for (char letra : std::string("hvmjsun"))
             if (DominiosArmonicos.find(letra) != std::string::npos) planetas += letra;
         if (!planetas.empty())
-            clave.push_back({0, 2, false, kClaveOrbitas, planetas, "b"});
+            clave.push_back({0, 2, false, kClaveOrbitas, planetas});
     }
     if (Tiene(s.Opciones, "E")) {
-        clave.push_back({0, 2, true, kClaveTrayectorias, "hvemj", "b"});
+        clave.push_back({0, 2, true, kClaveTrayectorias, "hvemj"});
         if (Tiene(s.Opciones, "t")) clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveUniones});
     }
     for (TEntradaClaveEsfera& e : ClavePoliedroDelRegistro(s)) clave.push_back(std::move(e));
@@ -658,7 +658,7 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
             l.Pen.Ancho = 1;
             l.Brush.Estilo = EstiloBrocha::Solida;
             for (std::size_t i = 0, xp = x + r; int(xp) + r <= x + s.SangriaClave - hueco; ++i, xp += 3 * r + 1) {
-                const TColor c = ColorDeDispositivo(ColorDeSimbolo(e.Tabla, std::string(1, cuerpos[i % cuerpos.size()])));
+                const TColor c = ColorDeDispositivo(ColorCuerpoEsfera(std::string(1, cuerpos[i % cuerpos.size()])));
                 l.Pen.Color = c;
                 l.Brush.Color = c;
                 l.Ellipse(int(xp) - r, ym - r, int(xp) + r + 1, ym + r + 1);
@@ -669,7 +669,7 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
             l.Pen.Estilo = EstiloPluma::Solida;
             l.Pen.Ancho = PixelesLimitados(e.Grosor);
             for (int i = 0; i < n; ++i) {
-                l.Pen.Color = ColorDeDispositivo(ColorDeSimbolo(e.Tabla, std::string(1, cuerpos[std::size_t(i)])));
+                l.Pen.Color = ColorDeDispositivo(ColorCuerpoEsfera(std::string(1, cuerpos[std::size_t(i)])));
                 l.MoveTo(x + largo * i / n, ym);
                 l.LineTo(x + largo * (i + 1) / n, ym);
             }
@@ -801,7 +801,7 @@ void DibujarZodiaco(TEsfera& s) {
     const std::string& campo8 = s.Entrada ? s.Entrada->Campo8 : std::string();
     for (const TPuntoGlobo& p : s.Puntos)
         if (!p.Codigo.empty() && campo8.find(p.Codigo[0]) != std::string::npos)
-            TrazarLineaEcliptica(s, ColorDeSimbolo("t", p.Codigo), 2, -45, 45, p.Longitud, p.Longitud);
+            TrazarLineaEcliptica(s, ColorCuerpoEsfera(p.Codigo), 2, -45, 45, p.Longitud, p.Longitud);
 }
 
 // The sign glyphs on their discs, drawn over the curves and circles so that no track strikes them.
@@ -840,7 +840,7 @@ void DibujarCurvasDeValores(TEsfera& s) {
         else {
             const std::string codigo = v.Codigo.substr(1);
             if (!H && !codigo.empty() && codigo[0] == '*') continue;
-            DibujarCurvasHorarias(s, ColorDeSimbolo("t", codigo), 2, true, v.Valor);
+            DibujarCurvasHorarias(s, ColorCuerpoEsfera(codigo), 2, true, v.Valor);
         }
     }
 }
