@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
 #include "chartdrawing/etiquetasdivision.h"
 #include "chartdrawing/glifos.h"
 #include "chartdrawing/ornamentos.h"
@@ -17,7 +18,6 @@
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
 #include "foundations/utilidades.h"
-#include "platform/fuentes.h"
 
 const char* const TablaDignidades[10] = {
     ".e.d...c.x..",  // l
@@ -216,7 +216,7 @@ void RotularDivision(Lienzo& lienzo, const TDivisionAnillo& d, char K, const std
         relleno = ColorDivision(IndiceDivision(d.P, d.i), 0.5);
     }
     // A number or letter in a pale division colour is darkened to read on white; a glyph keeps its colour.
-    lienzo.Font.Color = ColorDeDispositivo(EsCaraDeSimbolos(lienzo.Font.Nombre) ? relleno : ColorLegibleSobre(relleno));
+    lienzo.Font.Color = ColorDeDispositivo(lienzo.Font.Nombre == FuenteSimbolosActual() ? relleno : ColorLegibleSobre(relleno));
     const ModoFondo fondo = lienzo.Fondo;
     lienzo.Fondo = ModoFondo::Transparente;
     if (EtiquetasOrnamento) {
