@@ -134,9 +134,9 @@ const char* const kClaveRejillaEcliptica = "longitud y latitud eclípticas (cada
 const char* const kClaveAngulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp;
 const char* const kClaveCasasBajo = "cúspides 2, 3, 5, 6"_cp;
 const char* const kClaveCasasSobre = "cúspides 8, 9, 11, 12"_cp;
-const char* const kClaveCuerpos = "casa de cada cuerpo, en el color de su glifo"_cp;
-const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares, en el color de su glifo"_cp;
-const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo, en el color de su glifo"_cp;
+const char* const kClaveCuerpos = "casa de cada cuerpo (color de su glifo)"_cp;
+const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares (color de su glifo)"_cp;
+const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo (color de su glifo)"_cp;
 const char* const kClaveUniones = "uniones de las trayectorias"_cp;
 
 }  // namespace

@@ -858,7 +858,7 @@ TEST_F(Esfera, LaClaveNombraLosColoresDeLasLineas) {
                       ecuatorial = "ascensión recta y declinación (cada 15°)"_cp,
                       ecliptica = "longitud y latitud eclípticas (cada 15°)"_cp,
                       angulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp, bajo = "cúspides 2, 3, 5, 6"_cp,
-                      sobre = "cúspides 8, 9, 11, 12"_cp, cuerpos = "casa de cada cuerpo, en el color de su glifo"_cp,
+                      sobre = "cúspides 8, 9, 11, 12"_cp, cuerpos = "casa de cada cuerpo (color de su glifo)"_cp,
                       soloEcliptica = "eclíptica"_cp;
     struct Caso {
         const char* nombre;
