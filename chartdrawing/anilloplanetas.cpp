@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -319,73 +318,167 @@ struct Etiqueta {
     int anchoGrados = 0, ancho = 0, alto = 0;
 };
 
-// Display longitudes for points at `longitudes` (degrees) that must stand at
-// least `separacion` degrees apart along the ring: each crowded group is set
-// out evenly, centred on the mean of its true longitudes, and groups that
-// then meet are joined. Empty when the ring cannot hold them all.
-std::vector<double> Repartir(const std::vector<double>& longitudes, double separacion) {
-    const int n = int(longitudes.size());
-    if (n == 0 || n * separacion >= 360.0) return {};
-    std::vector<int> orden(n);
-    for (int i = 0; i < n; ++i) orden[i] = i;
-    std::sort(orden.begin(), orden.end(), [&](int a, int b) {
-        return NormalizarGrados(longitudes[a]) < NormalizarGrados(longitudes[b]);
-    });
-    struct Grupo {
-        std::vector<int> puntos;
-        std::vector<double> angulos;  // true longitudes, unwrapped within the group
-        double centro = 0;
-        double Inicio(double sep) const { return centro - (int(puntos.size()) - 1) * sep / 2; }
-        double Fin(double sep) const { return centro + (int(puntos.size()) - 1) * sep / 2; }
+// The side of its glyph a label stands on at screen angle `theta`: to the
+// right where the ring runs across (above and below the centre), below or
+// above where it runs upright, so that going round the ring every label
+// stands on the same side of its glyph and the labels follow their glyphs'
+// order; `otro` the opposite side.
+void LadoEtiqueta(double theta, bool otro, double& tx, double& ty) {
+    const double se = std::sin(theta), co = std::cos(theta);
+    if (std::fabs(se) >= std::fabs(co)) {
+        tx = 1, ty = 0;
+    } else {
+        tx = 0;
+        ty = (co > 0) == (se >= 0) ? 1 : -1;
+    }
+    if (otro) tx = -tx, ty = -ty;
+}
+
+// b - a in radians, reduced to (-pi, pi].
+double DiferenciaAngulos(double b, double a) {
+    double d = std::fmod(b - a, 2 * std::numbers::pi);
+    if (d <= -std::numbers::pi) d += 2 * std::numbers::pi;
+    if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
+    return d;
+}
+
+// Whether two segments meet (touching included).
+bool SegmentosSeCortan(TPunto a, TPunto b, TPunto c, TPunto d) {
+    auto lado = [](TPunto p, TPunto q, TPunto r) {
+        const long long v = 1LL * (q.x - p.x) * (r.y - p.y) - 1LL * (q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
     };
-    std::vector<Grupo> grupos;
-    for (int i : orden) {
-        const double a = NormalizarGrados(longitudes[i]);
-        grupos.push_back({{i}, {a}, a});
-    }
-    for (int vuelta = 0; vuelta < n * n + 1 && grupos.size() > 1; ++vuelta) {
-        bool unidos = false;
-        for (std::size_t g = 0; g < grupos.size() && !unidos; ++g) {
-            const std::size_t s = (g + 1) % grupos.size();
-            const double giro = s == 0 ? 360.0 : 0.0;  // the first group seen after the last
-            if (grupos[g].Fin(separacion) + separacion <= grupos[s].Inicio(separacion) + giro + 1e-9) continue;
-            Grupo& a = grupos[g];
-            for (std::size_t k = 0; k < grupos[s].puntos.size(); ++k) {
-                a.puntos.push_back(grupos[s].puntos[k]);
-                a.angulos.push_back(grupos[s].angulos[k] + giro);
-            }
-            double suma = 0;
-            for (double x : a.angulos) suma += x;
-            a.centro = suma / a.angulos.size();
-            grupos.erase(grupos.begin() + s);
-            unidos = true;
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return false;
+    return lado(a, b, c) * lado(a, b, d) <= 0 && lado(c, d, a) * lado(c, d, b) <= 0;
+}
+
+// Display angles (radians) for points at screen angles `angulos` that must
+// stand `separacion` apart along the ring, each within the sector between
+// the two cuts (the cusps' lines, radians) about its true angle and
+// `margen` clear of them: each crowded group of a sector is set out evenly,
+// centred on the mean of its true angles (held inside the sector), and
+// groups that then meet are joined. Empty when a sector, or the ring, cannot
+// hold its points.
+std::vector<double> Repartir(const std::vector<double>& angulos, double separacion, std::vector<double> cortes,
+                             double margen) {
+    constexpr double kVuelta = 2 * std::numbers::pi;
+    const int n = int(angulos.size());
+    if (n == 0 || n * separacion >= kVuelta) return {};
+    auto normal = [&](double a) {
+        a = std::fmod(a, kVuelta);
+        return a < 0 ? a + kVuelta : a;
+    };
+    for (double& c : cortes) c = normal(c);
+    std::sort(cortes.begin(), cortes.end());
+    // The sectors: the whole circle from the first point when there is no cut.
+    struct Sector {
+        double desde = 0, hasta = kVuelta;  // unwrapped, hasta > desde
+        std::vector<std::pair<double, int>> puntos;  // unwrapped true angle, index
+    };
+    std::vector<Sector> sectores;
+    if (cortes.empty()) {
+        sectores.push_back({});
+        // Cut the circle in the widest gap between points.
+        std::vector<double> a;
+        for (double x : angulos) a.push_back(normal(x));
+        std::sort(a.begin(), a.end());
+        double hueco = -1, inicio = 0;
+        for (int i = 0; i < n; ++i) {
+            const double h = i + 1 < n ? a[i + 1] - a[i] : a[0] + kVuelta - a[i];
+            if (h > hueco) hueco = h, inicio = i + 1 < n ? a[i + 1] : a[0];
         }
-        if (!unidos) break;
+        sectores[0].desde = inicio - hueco / 2 - separacion * 0;
+        sectores[0].hasta = sectores[0].desde + kVuelta;
+        margen = separacion / 2;
+    } else {
+        for (std::size_t k = 0; k < cortes.size(); ++k)
+            sectores.push_back({cortes[k], k + 1 < cortes.size() ? cortes[k + 1] : cortes[0] + kVuelta, {}});
     }
-    std::vector<double> r(n);
-    for (const Grupo& g : grupos)
-        for (std::size_t k = 0; k < g.puntos.size(); ++k)
-            r[g.puntos[k]] = NormalizarGrados(g.Inicio(separacion) + k * separacion);
+    for (int i = 0; i < n; ++i) {
+        const double a = normal(angulos[i]);
+        for (Sector& s : sectores) {
+            double u = a;
+            while (u < s.desde) u += kVuelta;
+            if (u < s.hasta || (&s == &sectores.back() && u - kVuelta < s.desde)) {
+                s.puntos.push_back({u, i});
+                break;
+            }
+        }
+    }
+    std::vector<double> r(n, 0.0);
+    for (Sector& s : sectores) {
+        if (s.puntos.empty()) continue;
+        std::sort(s.puntos.begin(), s.puntos.end());
+        const double lo = s.desde + margen, hi = s.hasta - margen;
+        const int m = int(s.puntos.size());
+        if (hi < lo || (m - 1) * separacion > hi - lo + 1e-12) return {};
+        struct Grupo {
+            int primero, cuenta;
+            double suma;
+        };
+        std::vector<Grupo> grupos;
+        for (int k = 0; k < m; ++k) grupos.push_back({k, 1, s.puntos[k].first});
+        auto inicio = [&](const Grupo& g) {
+            const double ancho = (g.cuenta - 1) * separacion;
+            return std::clamp(g.suma / g.cuenta - ancho / 2, lo, hi - ancho);
+        };
+        for (bool unidos = true; unidos;) {
+            unidos = false;
+            for (std::size_t g = 0; g + 1 < grupos.size(); ++g)
+                if (inicio(grupos[g + 1]) < inicio(grupos[g]) + grupos[g].cuenta * separacion - 1e-12) {
+                    grupos[g].cuenta += grupos[g + 1].cuenta;
+                    grupos[g].suma += grupos[g + 1].suma;
+                    grupos.erase(grupos.begin() + std::ptrdiff_t(g) + 1);
+                    unidos = true;
+                    break;
+                }
+        }
+        for (const Grupo& g : grupos)
+            for (int k = 0; k < g.cuenta; ++k) r[s.puntos[g.primero + k].second] = normal(inicio(g) + k * separacion);
+    }
     return r;
 }
 
 // The planet ring of one call: the sizes it draws with and where each
-// point's glyph and label stand. Points are first stacked outward in
-// crowding levels; where the levels would run past the ring even with the
-// smallest readable sizes, the crowded points are set out along the ring
-// instead, each joined to its true longitude by a leader line.
+// point's glyph and label stand. A point's glyph and its label stand
+// together, the label right beside the glyph on its reading side, and every
+// other point's glyph and label further from them than that: a label is read
+// with its own glyph. Points go out in crowding levels at their true
+// longitude; one that finds no place there (on a cusp's line, in a crowd
+// the levels cannot hold) is moved along the ring with its label, within its
+// house, and joined to its true longitude by a leader line. Where the ring
+// cannot hold them even so at the smallest readable sizes, the points are set
+// out along it in longitude order, each house's in its house, every one
+// with a leader line. Nothing of a point meets a cusp's line or an angle's
+// mark, a text of the page, another point's leader or the ring's circles.
 class AnilloDePlanetas {
 public:
     AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
                      int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas,
-                     std::span<const TRect> textosPagina, double alturaEtiquetas)
+                     std::span<const TRect> textosPagina, double alturaEtiquetas, TRect limite)
         : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
-          tamanoSimbolos_(tamanoSimbolos), alturaEtiquetas_(alturaEtiquetas), puntos_(puntos), marcas_(marcas), n_(int(puntos.size())),
-          textos_(puntos.size()),
-          cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()), posiciones_(puntos.size()),
-          mostradas_(puntos.size()), corridas_(puntos.size()) {
+          tamanoSimbolos_(tamanoSimbolos), alturaEtiquetas_(alturaEtiquetas), puntos_(puntos), marcas_(marcas),
+          n_(int(puntos.size())), textos_(puntos.size()), cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()),
+          posiciones_(puntos.size()), mostradas_(puntos.size()), colocado_(puntos.size()), otro_(puntos.size()),
+          guia_(puntos.size()), relGlifo_(puntos.size()) {
         for (const TRect& r : textosPagina)
             if (r.Right > r.Left && r.Bottom > r.Top) textosPagina_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
+        // The cusps' lines part the ring into houses; a point stays in its own.
+        for (const TMarcaEje& m : marcas_) {
+            if (!m.Asta || m.Contorno.empty()) continue;
+            const TPunto* lejos = &m.Contorno[0];
+            for (const TPunto& p : m.Contorno)
+                if (std::hypot(p.x - cx_, p.y - cy_) > std::hypot(lejos->x - cx_, lejos->y - cy_)) lejos = &p;
+            if (lejos->x != cx_ || lejos->y != cy_) cortes_.push_back(std::atan2(double(cy_ - lejos->y), lejos->x - cx_));
+        }
+        alcance_ = d_;
+        if (limite.Right > limite.Left && limite.Bottom > limite.Top) {
+            limite_.Anotar(limite.Left, limite.Top, limite.Right, limite.Bottom);
+            for (int x : {limite_.x1, limite_.x2})
+                for (int y : {limite_.y1, limite_.y2}) alcance_ = std::max(alcance_, std::hypot(x - cx_, y - cy_));
+        }
         etiquetasPedidas_ = EtiquetasPedidas();
         conEtiquetas_ = Tiene(ComposicionRueda, 'n');
         escalaFija_ = Tiene(ComposicionRueda, 'K');
@@ -401,10 +494,9 @@ public:
     // The layout `mil` (the ring of the 1000-pixel page) settled, grown by
     // `f`: the same share of the first scale, levels and arrangement, each
     // glyph at its direction and its radius grown, each label on the side of
-    // its glyph it took there.
+    // its glyph it took there, each leader where it was.
     void Adoptar(const AnilloDePlanetas& mil, double f);
     void AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f);
-    void Despejar(double parteDeAlto);
     double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
     void Dibujar();
 
@@ -414,24 +506,24 @@ private:
     void PrepararFuentes(double escala);
     double LongitudAngulo(int i) const { return Radianes(180.0 + puntos_[i].Longitud - rho_); }
     void FuenteDeGlifo(int i);
-    void Colocar(int i, double radio, double theta);
+    void Colocar(int i, double radio, double theta, bool otro);
     Caja CajaEtiqueta(int i, double tx, double ty) const;
-    bool TocaMarca(const Caja& c, bool glifo, bool casas = false) const;
-    bool TocaEjes(int i) const { return TocaMarca(cajasEtiqueta_[i], false) || TocaMarca(cajasGlifo_[i], true); }
+    bool TocaMarca(const Caja& c) const;
     bool TocaTexto(const Caja& c) const;
-    bool TocaTextos(int i) const { return TocaTexto(cajasGlifo_[i]) || TocaTexto(cajasEtiqueta_[i]); }
-    bool Apartar(int i, double radio, double suelo, const std::function<bool()>& choca);
-    void EvitarCasas(int i, double radio, double suelo, const std::function<bool()>& choca);
+    bool NecesitaGuia(int i) const;
+    bool Guia(int i, TPunto& A, TPunto& B, TPunto& C) const;
+    bool GuiaToca(int i, const Caja& c) const;
+    bool FueraDeSuCasa(double verdadera, double mostrada) const;
+    bool Apartados(int i, int j) const;
+    bool Libre(int i) const;
+    bool Fuera(int i) const;
+    bool OrdenTrocado(int i, int j) const;
     double CercaniaDe(int i) const;
-    bool Chocan(int i, int j) const;
-    bool Estorbado(int i) const;
-    double Alcance() const;
-    double Cercania() const;
-    double DisponerEnNiveles(double escala);
+    double LejaniaDe(int i) const;
+    bool DisponerEnNiveles(double escala);
     bool DisponerAlrededor(double escala);
     void DibujarRadios();
     void DibujarGuias();
-    TPunto FinDeGuia(int i, TPunto B) const;
     void DibujarLosGlifos();
     void DibujarEtiquetas();
 
@@ -443,19 +535,25 @@ private:
     std::span<TPuntoFigura> puntos_;
     std::span<const TMarcaEje> marcas_;
     std::vector<Caja> textosPagina_;  // the page's texts that reach into the ring
+    std::vector<double> cortes_;      // screen angles of the cusps' lines, radians
+    Caja limite_;                     // an outermost ring's room: the figure's box (none: the ring's circle)
+    double alcance_ = 0;              // how far from the centre a glyph may stand
     const int n_;
     bool etiquetasPedidas_ = false, conEtiquetas_ = false, escalaFija_ = false, sinGlifos_ = false,
          sinCompuestos_ = false, radios_ = false;
     int L0_ = 1, L_ = 1;
     double escala_ = 1.0, inicial_ = 1.0;
-    int paso_ = 1, holgura_ = 1;  // level step and the gap kept between boxes, pixels
+    int paso_ = 1, holgura_ = 1;  // level step and the gap between a glyph and its label, pixels
+    int separacion_ = 3;          // the gap kept between two points' boxes, wider than holgura_
     bool repartidos_ = false;     // set out along the ring, with leader lines
-    double radioGuias_ = 0;       // where the leader lines end, below every box
     std::vector<Etiqueta> textos_;
     std::vector<Caja> cajasGlifo_, cajasEtiqueta_;
     std::vector<TPunto> posiciones_;
     std::vector<double> mostradas_;  // screen angle of each glyph, radians
-    std::vector<TPunto> corridas_;   // how far each label was moved from beside its glyph, pixels
+    std::vector<char> colocado_;     // placed: the points after it keep clear of it
+    std::vector<char> otro_;         // its label on the other side of its glyph
+    std::vector<char> guia_;         // joined to its true longitude by a leader line
+    std::vector<std::optional<Caja>> relGlifo_;  // a one-letter glyph's box about its anchor
     TFuente simbolos_, etiqueta_;
 };
 
@@ -482,7 +580,7 @@ double AnilloDePlanetas::EscalaInicial() {
     return s > 1.333 * e ? 1.333 * e / s : 1.0;
 }
 
-// Fonts at glyph scale `escala`, the labels measured, the level step and the gap.
+// Fonts at glyph scale `escala`, the labels measured, the level step and the gaps.
 void AnilloDePlanetas::PrepararFuentes(double escala) {
     l_.Font.Nombre = FuenteSimbolosActual();
     l_.Font.FijarSize(std::max(1, R(tamanoSimbolos_ * escala)));
@@ -517,14 +615,16 @@ void AnilloDePlanetas::PrepararFuentes(double escala) {
         }
         l_.Font = simbolos_;
     }
-    // Level step: a glyph and a gap. Labels stand beside their glyph along
-    // the ring; where one reaches out along the radius (at the sides of the
-    // wheel) the placing takes the point further out.
+    // Level step: a glyph and a gap. A point's boxes keep twice the gap and
+    // a pixel from every other point's, more than its label keeps from its
+    // glyph.
     const std::string sol = GlifoDeLetraActual('e');
     const Caja cajaSol = CajaGlifo("e", 0, 0, -1.0, l_);
     const int glifo = std::max(cajaSol.x2 - cajaSol.x1, cajaSol.y2 - cajaSol.y1);
     holgura_ = std::max(1, glifo / 8);
+    separacion_ = 2 * holgura_ + 1;
     paso_ = std::max((l_.TextWidth(sol) + l_.TextHeight(sol)) / 3, glifo + holgura_);
+    for (auto& r : relGlifo_) r.reset();
 }
 
 // The canvas font point i's glyph is drawn in: the ring's glyph font, or
@@ -542,31 +642,36 @@ void AnilloDePlanetas::FuenteDeGlifo(int i) {
 }
 
 // Point i's glyph at `radio` and screen angle `theta`, and its label beside
-// it (to the right, or below where the ring runs upright; on the other side
-// where that side crosses an axis' mark and the other does not).
-void AnilloDePlanetas::Colocar(int i, double radio, double theta) {
+// it on its reading side (or the other side with `otro`).
+void AnilloDePlanetas::Colocar(int i, double radio, double theta, bool otro) {
     TPuntoFigura& p = puntos_[i];
     const double co = std::cos(theta), se = std::sin(theta);
     p.Coseno = float(co);
     p.Seno = float(se);
     p.Radio = float(radio);
     mostradas_[i] = theta;
+    otro_[i] = otro;
     const TPunto P = Polar(cx_, cy_, co, se, radio);
     posiciones_[i] = P;
-    FuenteDeGlifo(i);
-    cajasGlifo_[i] = CajaGlifo(p.Codigo, P.x, P.y, NormalizarRadianes(theta), l_);
-    l_.Font = simbolos_;
-    cajasEtiqueta_[i] = Caja{};
-    corridas_[i] = {0, 0};
-    const Etiqueta& t = textos_[i];
-    if (t.grados.empty()) return;
-    double tx = se, ty = co;
-    if (se < -1e-9 || (std::fabs(se) <= 1e-9 && co < 0)) tx = -tx, ty = -ty;
-    cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
-    if (TocaMarca(cajasEtiqueta_[i], false) || TocaTexto(cajasEtiqueta_[i])) {
-        const Caja otra = CajaEtiqueta(i, -tx, -ty);
-        if (!TocaMarca(otra, false) && !TocaTexto(otra)) cajasEtiqueta_[i] = otra;
+    // A glyph of one letter measures the same wherever it stands.
+    if (p.Codigo.size() == 1) {
+        if (!relGlifo_[i]) {
+            FuenteDeGlifo(i);
+            relGlifo_[i] = CajaGlifo(p.Codigo, 0, 0, NormalizarRadianes(theta), l_);
+            l_.Font = simbolos_;
+        }
+        const Caja& c = *relGlifo_[i];
+        cajasGlifo_[i] = {c.x1 + P.x, c.y1 + P.y, c.x2 + P.x, c.y2 + P.y, c.vacia};
+    } else {
+        FuenteDeGlifo(i);
+        cajasGlifo_[i] = CajaGlifo(p.Codigo, P.x, P.y, NormalizarRadianes(theta), l_);
+        l_.Font = simbolos_;
     }
+    cajasEtiqueta_[i] = Caja{};
+    if (textos_[i].grados.empty()) return;
+    double tx = 0, ty = 0;
+    LadoEtiqueta(theta, otro, tx, ty);
+    cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
 }
 
 // The box of point i's label beside its glyph, along (tx, ty).
@@ -586,13 +691,10 @@ Caja AnilloDePlanetas::CajaEtiqueta(int i, double tx, double ty) const {
 }
 
 // Whether a box, with the gap kept around it, meets a mark of the axes: a
-// label keeps clear of them all, a glyph of all but the shafts (a point on
-// an angle stands on its line). The lines of the other houses count with
-// `casas` only (see EvitarCasas).
-bool AnilloDePlanetas::TocaMarca(const Caja& c, bool glifo, bool casas) const {
+// cusp's line, an angle's shaft, head, ring or bar.
+bool AnilloDePlanetas::TocaMarca(const Caja& c) const {
     for (const TMarcaEje& m : marcas_)
-        if (!(glifo && m.Asta) && (casas || !m.Casa) && CajaTocaContorno(c, m.Margen + holgura_, m.Contorno))
-            return true;
+        if (CajaTocaContorno(c, m.Margen + holgura_, m.Contorno)) return true;
     return false;
 }
 
@@ -601,58 +703,89 @@ bool AnilloDePlanetas::TocaTexto(const Caja& c) const {
     return std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) { return t.Toca(c, holgura_); });
 }
 
-// Point i, placed at `radio`, taken in along its radius while its glyph or
-// label meets a text of the page, to the first place clear of the texts and
-// of what `choca` answers for, its boxes no nearer the centre than `suelo`.
-// Raising it a level would take it further into a corner text. False, and
-// the point back at `radio`, when no such place is found.
-bool AnilloDePlanetas::Apartar(int i, double radio, double suelo, const std::function<bool()>& choca) {
-    const double theta = mostradas_[i];
-    for (double r = radio - holgura_; r > r0_; r -= holgura_) {
-        Colocar(i, r, theta);
-        if (CercaniaDe(i) < suelo) break;
-        if (!TocaTextos(i) && !choca()) return true;
+// Whether point i's glyph stands off its true longitude: the radius there
+// passes further than a quarter of the glyph's width from its middle, and a
+// leader line shows where the point is.
+bool AnilloDePlanetas::NecesitaGuia(int i) const {
+    const double theta = LongitudAngulo(i);
+    const TPunto P = Polar(cx_, cy_, std::cos(theta), std::sin(theta), puntos_[i].Radio);
+    const Caja& g = cajasGlifo_[i];
+    if (g.vacia) return true;
+    const double cuarto = std::max(1.0, std::min(g.x2 - g.x1, g.y2 - g.y1) / 4.0);
+    return std::hypot(P.x - posiciones_[i].x, P.y - posiciones_[i].y) > cuarto;
+}
+
+// Point i's leader line: a tick from A on the ring's inner edge at its true
+// longitude to B, then on to C below its glyph. False when the glyph stands
+// too near the inner edge for one.
+bool AnilloDePlanetas::Guia(int i, TPunto& A, TPunto& B, TPunto& C) const {
+    const double verdadera = LongitudAngulo(i);
+    const double co = std::cos(verdadera), se = std::sin(verdadera);
+    const Caja& g = cajasGlifo_[i];
+    const int gx = std::clamp(cx_, g.x1, g.x2), gy = std::clamp(cy_, g.y1, g.y2);
+    const double fin = std::hypot(gx - cx_, gy - cy_) - holgura_;
+    if (fin < r0_ + 3) return false;
+    const double marca = std::min(6.0, (fin - r0_) / 3.0);
+    A = Polar(cx_, cy_, co, se, r0_);
+    B = Polar(cx_, cy_, co, se, r0_ + marca);
+    C = Polar(cx_, cy_, std::cos(mostradas_[i]), std::sin(mostradas_[i]), fin);
+    return true;
+}
+
+// Whether point i's leader line meets a box (a pixel around it).
+bool AnilloDePlanetas::GuiaToca(int i, const Caja& c) const {
+    if (!guia_[i] || c.vacia) return false;
+    TPunto A, B, C;
+    if (!Guia(i, A, B, C)) return true;
+    return CajaTocaContorno(c, 1, {A, B}) || CajaTocaContorno(c, 1, {B, C});
+}
+
+// Whether a point at screen angle `verdadera` shown at `mostrada` stands
+// out of its house: a cusp's line lies between the two.
+bool AnilloDePlanetas::FueraDeSuCasa(double verdadera, double mostrada) const {
+    const double d = DiferenciaAngulos(mostrada, verdadera);
+    if (std::fabs(d) < 1e-9) return false;
+    for (double c : cortes_) {
+        const double e = DiferenciaAngulos(c, verdadera);
+        if ((d > 0 && e > 1e-9 && e < d) || (d < 0 && e < -1e-9 && e > d)) return true;
     }
-    Colocar(i, radio, theta);
     return false;
 }
 
-// Point i's label, where it lies across the line of a house other than the
-// angles: on its glyph's other side, or with the point a little in along its
-// radius (less than a level, its boxes no nearer the centre than `suelo`),
-// at the first place clear of the lines, the axes' marks, the page's texts
-// and of what `choca` answers for; left where it was when none is. Nothing
-// else moves: a level taken for each of twelve lines left a small ring no
-// room and set its points out along it.
-void AnilloDePlanetas::EvitarCasas(int i, double radio, double suelo, const std::function<bool()>& choca) {
-    if (cajasEtiqueta_[i].vacia || !TocaMarca(cajasEtiqueta_[i], false, true)) return;
-    auto libre = [&] {
-        return !TocaMarca(cajasEtiqueta_[i], false, true) && !TocaMarca(cajasGlifo_[i], true) && !TocaTextos(i) &&
-               !choca();
-    };
-    auto probar = [&] {
-        if (libre()) return true;
-        Caja& e = cajasEtiqueta_[i];
-        const TPunto P = posiciones_[i];
-        double tx = std::sin(mostradas_[i]), ty = std::cos(mostradas_[i]);
-        if (((e.x1 + e.x2) / 2.0 - P.x) * tx + ((e.y1 + e.y2) / 2.0 - P.y) * ty > 0) tx = -tx, ty = -ty;
-        const Caja antes = e;
-        e = CajaEtiqueta(i, tx, ty);
-        if (libre()) return true;
-        e = antes;
+// Whether points i and j keep apart: their boxes `separacion_` pixels
+// apart (a label and the other's glyph half the label's height, two labels
+// on one line a quarter of a letter's height, so that they read as two), neither's leader line across the other's boxes, and
+// their leader lines apart.
+bool AnilloDePlanetas::Apartados(int i, int j) const {
+    for (const Caja* a : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+        for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
+            if (a->Toca(*b, separacion_)) return false;
+    // A label keeps half its height from another point's glyph: nearer, on
+    // its row or under it, the two read together.
+    if (cajasEtiqueta_[i].Toca(cajasGlifo_[j], std::max(separacion_, textos_[i].alto / 2)) ||
+        cajasEtiqueta_[j].Toca(cajasGlifo_[i], std::max(separacion_, textos_[j].alto / 2)))
         return false;
-    };
-    const double theta = mostradas_[i];
-    if (probar()) return;
-    for (int k = 1; k * holgura_ < paso_; ++k) {
-        Colocar(i, radio - k * holgura_, theta);
-        if (CercaniaDe(i) < suelo) break;
-        if (probar()) return;
+    const Caja& e = cajasEtiqueta_[i];
+    const Caja& o = cajasEtiqueta_[j];
+    if (!e.vacia && !o.vacia && e.y1 < o.y2 && o.y1 < e.y2) {
+        const int hueco = (std::max(e.y2 - e.y1, o.y2 - o.y1) + 3) / 4;
+        if (e.x1 < o.x2 + hueco && o.x1 < e.x2 + hueco) return false;
     }
-    Colocar(i, radio, theta);
+    for (const Caja* c : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
+        if (GuiaToca(i, *c)) return false;
+    for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+        if (GuiaToca(j, *c)) return false;
+    if (guia_[i] && guia_[j]) {
+        TPunto a[3], b[3];
+        if (!Guia(i, a[0], a[1], a[2]) || !Guia(j, b[0], b[1], b[2])) return false;
+        for (int k = 0; k < 2; ++k)
+            for (int m = 0; m < 2; ++m)
+                if (SegmentosSeCortan(a[k], a[k + 1], b[m], b[m + 1])) return false;
+    }
+    return true;
 }
 
-// How near the centre point i's glyph or label comes.
+// How near the centre point i's glyph or label comes, and how far they reach.
 double AnilloDePlanetas::CercaniaDe(int i) const {
     double cerca = 1e9;
     for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
@@ -662,88 +795,190 @@ double AnilloDePlanetas::CercaniaDe(int i) const {
     }
     return cerca;
 }
+double AnilloDePlanetas::LejaniaDe(int i) const {
+    double lejos = 0;
+    for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
+        if (c->vacia) continue;
+        for (int x : {c->x1, c->x2})
+            for (int y : {c->y1, c->y2}) lejos = std::max(lejos, std::hypot(x - cx_, y - cy_));
+    }
+    return lejos;
+}
 
-bool AnilloDePlanetas::Chocan(int i, int j) const {
-    for (const Caja* a : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
-        for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
-            if (a->Toca(*b, holgura_)) return true;
+// Whether point i, where it stands now, is clear: within the ring's
+// circles, off every mark of the axes and text of the
+// page, its leader line (if it has one) clear of its own label, and apart
+// from every point placed.
+bool AnilloDePlanetas::Libre(int i) const {
+    if (CercaniaDe(i) < r0_ || Fuera(i)) return false;
+    for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+        if (!c->vacia && (TocaMarca(*c) || TocaTexto(*c))) return false;
+    // A label beside a text of the page keeps a quarter of its height from
+    // it: closer, the two read as one run.
+    const Caja& e = cajasEtiqueta_[i];
+    if (!e.vacia) {
+        const int hueco = std::max(holgura_, (e.y2 - e.y1 + 3) / 4);
+        if (std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) { return t.Toca(e, hueco); }))
+            return false;
+    }
+    if (guia_[i]) {
+        TPunto A, B, C;
+        if (!Guia(i, A, B, C) || GuiaToca(i, cajasEtiqueta_[i])) return false;
+    }
+    for (int j = 0; j < n_; ++j)
+        if (j != i && colocado_[j] && (!Apartados(i, j) || OrdenTrocado(i, j))) return false;
+    return true;
+}
+
+// Whether point i reaches past the ring's room: its outer circle, or for the
+// outermost ring (no circle drawn there) the figure's box.
+bool AnilloDePlanetas::Fuera(int i) const {
+    if (limite_.vacia) return LejaniaDe(i) > d_ - holgura_;
+    for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+        if (!c->vacia && (c->x1 < limite_.x1 + holgura_ || c->y1 < limite_.y1 + holgura_ ||
+                          c->x2 > limite_.x2 - holgura_ || c->y2 > limite_.y2 - holgura_))
+            return true;
     return false;
 }
 
-// How far from the centre the farthest glyph or label reaches.
-double AnilloDePlanetas::Alcance() const {
-    double alcance = 0;
-    for (int i = 0; i < n_; ++i)
-        for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
-            if (c->vacia) continue;
-            for (int x : {c->x1, c->x2})
-                for (int y : {c->y1, c->y2}) alcance = std::max(alcance, std::hypot(x - cx_, y - cy_));
-        }
-    return alcance;
+// Whether the labels of two points near each other at about one radius
+// stand round the wheel in the other order than their glyphs.
+bool AnilloDePlanetas::OrdenTrocado(int i, int j) const {
+    const Caja &ei = cajasEtiqueta_[i], &ej = cajasEtiqueta_[j];
+    if (ei.vacia || ej.vacia) return false;
+    auto angulo = [&](const Caja& c) { return std::atan2(cy_ - (c.y1 + c.y2) / 2.0, (c.x1 + c.x2) / 2.0 - cx_); };
+    auto radio = [&](const Caja& c) { return std::hypot((c.x1 + c.x2) / 2.0 - cx_, (c.y1 + c.y2) / 2.0 - cy_); };
+    const Caja &gi = cajasGlifo_[i], &gj = cajasGlifo_[j];
+    const double dg = DiferenciaAngulos(angulo(gj), angulo(gi)), de = DiferenciaAngulos(angulo(ej), angulo(ei));
+    const double r = radio(gi);
+    return std::fabs(r - radio(gj)) < (gi.y2 - gi.y1) && std::fabs(dg) < std::numbers::pi / 4 && dg * de < 0 &&
+           std::fabs(de) * r > 1;
 }
 
-// How near the centre the nearest glyph or label comes.
-double AnilloDePlanetas::Cercania() const {
-    double cerca = 1e9;
-    for (int i = 0; i < n_; ++i)
-        for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]}) {
-            if (c->vacia) continue;
-            const int x = std::clamp(cx_, c->x1, c->x2), y = std::clamp(cy_, c->y1, c->y2);
-            cerca = std::min(cerca, std::hypot(x - cx_, y - cy_));
-        }
-    return cerca;
-}
-
-// Levels: at least the crowding level, and higher while the glyph or its
-// label would touch a point already placed or a mark of the axes. More levels move the base
-// inward, so the placing is repeated until the count holds. Answers the reach.
-double AnilloDePlanetas::DisponerEnNiveles(double escala) {
+// Levels, then moves along the ring: each point, in list order, at its true
+// longitude on the first level from its crowding level out where it is
+// clear, or else at the radius nearest that level where it is; the points
+// that find none there, after them, at the clear place nearest their true
+// longitude, moved along the ring (a pixel along the ring counts as two
+// along the radius), within their house where it has room, with a leader
+// line. More levels move the
+// base inward, so the placing is repeated until the count holds. False when
+// a point found no clear place.
+bool AnilloDePlanetas::DisponerEnNiveles(double escala) {
     PrepararFuentes(escala);
     repartidos_ = false;
-    constexpr int kNivelMaximo = 64;
     L_ = L0_;
+    bool todos = true;
+    struct Candidato {
+        double coste;
+        double radio;
+        double angulo;
+        bool otro;
+    };
+    // The first of the candidates where point i stands clear.
+    auto probar = [&](int i, std::vector<Candidato>& candidatos, bool desplazados) {
+        std::stable_sort(candidatos.begin(), candidatos.end(),
+                         [](const Candidato& a, const Candidato& b) { return a.coste < b.coste; });
+        for (const Candidato& c : candidatos) {
+            Colocar(i, c.radio, c.angulo, c.otro);
+            guia_[i] = desplazados && NecesitaGuia(i);
+            if (Libre(i)) return true;
+        }
+        guia_[i] = 0;
+        return false;
+    };
+    const double paso = std::max(1, holgura_);
+    std::vector<int> primeros;
+    int ronda = 0;
     for (int intento = 0; intento < 8; ++intento) {
         const int base = R(((L_ - 0.5) * r0_ + 0.5 * d_) / L_);
-        int mayor = 0;
+        const int arriba = std::max(0, (d_ - base) / std::max(1, paso_));
+        std::fill(colocado_.begin(), colocado_.end(), 0);
+        std::fill(guia_.begin(), guia_.end(), 0);
+        std::vector<int> pendientes;
+        // The points that found no place in the round before go first.
+        for (int i : primeros) pendientes.push_back(i);
         for (int i = 0; i < n_; ++i) {
+            if (std::find(primeros.begin(), primeros.end(), i) != primeros.end()) {
+                puntos_[i].Nivel = ContarVecinosGlifo(puntos_, i, kSeparacionGlifos);
+                continue;
+            }
             TPuntoFigura& p = puntos_[i];
             p.Nivel = ContarVecinosGlifo(puntos_, i, kSeparacionGlifos);
-            auto colocar = [&] { Colocar(i, base + p.Nivel * paso_, LongitudAngulo(i)); };
-            auto choca = [&] {
-                if (TocaEjes(i)) return true;
-                for (int j = 0; j < i; ++j)
-                    if (Chocan(i, j)) return true;
-                return false;
-            };
-            colocar();
+            const double theta = LongitudAngulo(i);
             // Composition "P" keeps every point on the first level.
-            while (!sinCompuestos_ && p.Nivel < kNivelMaximo && choca()) {
-                ++p.Nivel;
-                colocar();
+            if (sinCompuestos_) {
+                Colocar(i, base, theta, false);
+                colocado_[i] = 1;
+                continue;
             }
-            if (TocaTextos(i)) Apartar(i, base + p.Nivel * paso_, r0_, choca);
-            mayor = std::max(mayor, p.Nivel);
+            // The levels from its own out, then any radius of the ring, the nearest its level first.
+            const double preferido = base + std::min(p.Nivel, arriba) * paso_;
+            std::vector<Candidato> candidatos;
+            for (int k = std::min(p.Nivel, arriba); k <= arriba; ++k)
+                for (bool otro : {false, true}) candidatos.push_back({k * 1e-3 + otro * 1e-4, double(base + k * paso_), theta, otro});
+            for (double r = r0_ + paso; r < alcance_; r += paso)
+                for (bool otro : {false, true})
+                    candidatos.push_back({1 + std::fabs(r - preferido) + otro * paso_ / 2.0, r, theta, otro});
+            if (textos_[i].grados.empty()) std::erase_if(candidatos, [](const Candidato& c) { return c.otro; });
+            if (probar(i, candidatos, false)) {
+                colocado_[i] = 1;
+                p.Nivel = std::max(0, int(std::lround((p.Radio - base) / std::max(1, paso_))));
+            } else {
+                pendientes.push_back(i);
+            }
         }
+        todos = true;
+        std::vector<int> sinSitio;
+        for (int i : pendientes) {
+            TPuntoFigura& p = puntos_[i];
+            const double theta = LongitudAngulo(i);
+            const double preferido = base + std::min(p.Nivel, arriba) * paso_;
+            std::vector<Candidato> candidatos;
+            for (double r = r0_ + paso; r < alcance_; r += paso) {
+                const double delta = paso / r;
+                const int pasos = std::min(600, int(std::numbers::pi / 2 / delta));
+                for (int s = -pasos; s <= pasos; ++s)
+                    for (bool otro : {false, true}) {
+                        if (otro && textos_[i].grados.empty()) continue;
+                        // Out of its house only where the house has no room.
+                        const double fuera = FueraDeSuCasa(theta, theta + s * delta) ? 8.0 * paso_ : 0.0;
+                        candidatos.push_back({std::fabs(r - preferido) + 2.0 * std::abs(s) * paso + otro * paso_ / 2.0 +
+                                                  fuera,
+                                              r, theta + s * delta, otro});
+                    }
+            }
+            if (probar(i, candidatos, true)) {
+                colocado_[i] = 1;
+                p.Nivel = std::max(0, int(std::lround((p.Radio - base) / std::max(1, paso_))));
+            } else {
+                Colocar(i, preferido, theta, false);
+                todos = false;
+                sinSitio.push_back(i);
+            }
+        }
+        // Placed first, a point that found no room may find it: a few rounds.
+        if (!todos && ronda < 3) {
+            for (int i : sinSitio)
+                if (std::find(primeros.begin(), primeros.end(), i) == primeros.end()) primeros.push_back(i);
+            ++ronda;
+            --intento;
+            continue;
+        }
+        int mayor = 0;
+        for (int i = 0; i < n_; ++i) mayor = std::max(mayor, puntos_[i].Nivel);
         const int nuevo = Niveles(mayor + 1);
         if (nuevo <= L_) break;
         L_ = nuevo;
     }
-    // The lines of the other houses once every point stands, so that no
-    // other point moves for them.
-    for (int i = 0; i < n_; ++i)
-        EvitarCasas(i, puntos_[i].Radio, r0_, [&] {
-            if (TocaEjes(i)) return true;
-            for (int j = 0; j < n_; ++j)
-                if (j != i && Chocan(i, j)) return true;
-            return false;
-        });
-    return Alcance();
+    std::fill(colocado_.begin(), colocado_.end(), 1);
+    return todos;
 }
 
-// Every point on one circle, the crowded ones set out along the ring wide
-// enough that no two glyphs or labels touch, the circle as far out as the
-// boxes allow so that the leader lines have room below them. False when
-// the ring cannot hold them so at this scale.
+// Every point on one circle, each house's points set out along the ring
+// within the house wide enough that no two glyphs or labels meet, the circle
+// as far out as the boxes allow so that the leader lines have room below
+// them. False when the ring cannot hold them so at this scale.
 bool AnilloDePlanetas::DisponerAlrededor(double escala) {
     PrepararFuentes(escala);
     for (TPuntoFigura& p : puntos_) p.Nivel = 0;
@@ -752,7 +987,7 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
     // The widest point along the ring, glyph and label together.
     double ancho = 0;
     for (int i = 0; i < n_; ++i) {
-        Colocar(i, radio, LongitudAngulo(i));
+        Colocar(i, radio, LongitudAngulo(i), false);
         Caja c = cajasGlifo_[i];
         if (!cajasEtiqueta_[i].vacia)
             c.Anotar(cajasEtiqueta_[i].x1, cajasEtiqueta_[i].y1, cajasEtiqueta_[i].x2, cajasEtiqueta_[i].y2);
@@ -766,77 +1001,65 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
             }
         ancho = std::max(ancho, alto - bajo);
     }
-    std::vector<double> longitudes(n_);
-    for (int i = 0; i < n_; ++i) longitudes[i] = puntos_[i].Longitud;
-    double separacion = (ancho + holgura_) / radio * 180.0 / std::numbers::pi;
-    for (int intento = 0; intento < 12; ++intento, separacion *= 1.15) {
-        const std::vector<double> mostradas = Repartir(longitudes, separacion);
-        if (mostradas.empty()) return false;
-        auto colocarTodos = [&](double r) {
-            for (int i = 0; i < n_; ++i) Colocar(i, r, Radianes(180.0 + mostradas[i] - rho_));
-        };
-        colocarTodos(radio);
-        // Out as far as the ring allows, then back in from the axes' heads
-        // at its outer edge while the leader lines keep their room.
-        const double sobra = d_ - Alcance() - holgura_;
-        double r = radio + std::max(0.0, sobra);
-        colocarTodos(r);
-        auto tocanEjes = [&] {
-            for (int i = 0; i < n_; ++i)
-                if (TocaEjes(i)) return true;
-            return false;
-        };
-        while (tocanEjes() && Cercania() - holgura_ > r0_ + 3 * holgura_) colocarTodos(r -= holgura_);
-        for (int i = 0; i < n_; ++i) {
-            auto choca = [&] {
-                if (TocaEjes(i)) return true;
-                for (int j = 0; j < n_; ++j)
-                    if (j != i && Chocan(i, j)) return true;
-                return false;
-            };
-            if (TocaTextos(i)) Apartar(i, r, r0_ + 4 * holgura_, choca);
-            EvitarCasas(i, puntos_[i].Radio, r0_ + 4 * holgura_, choca);
+    int margenMarcas = 0;
+    for (const TMarcaEje& m : marcas_) margenMarcas = std::max(margenMarcas, m.Margen);
+    std::vector<double> angulos(n_);
+    for (int i = 0; i < n_; ++i) angulos[i] = LongitudAngulo(i);
+    std::fill(guia_.begin(), guia_.end(), 1);
+    std::fill(colocado_.begin(), colocado_.end(), 1);
+    repartidos_ = true;
+    for (double separacion = (ancho + separacion_) / radio; separacion < 2 * std::numbers::pi / std::max(1, n_);
+         separacion *= 1.1) {
+        const double margen = (ancho / 2 + margenMarcas + 2 * holgura_) / radio;
+        const std::vector<double> mostradas = Repartir(angulos, separacion, cortes_, margen);
+        if (mostradas.empty()) break;
+        // From as far out as the ring allows inward, to the first circle where every point is clear.
+        for (double r = alcance_ - holgura_; r > r0_; r -= holgura_) {
+            for (int i = 0; i < n_; ++i) Colocar(i, r, mostradas[i], false);
+            bool fuera = false;
+            for (int i = 0; i < n_ && !fuera; ++i) fuera = Fuera(i);
+            if (fuera) continue;
+            bool libres = true;
+            for (int i = 0; i < n_ && libres; ++i) libres = Libre(i);
+            if (libres) return true;
+            // Nearer the inner edge there is less room for the leader lines.
+            bool bajos = false;
+            for (int i = 0; i < n_ && !bajos; ++i) bajos = CercaniaDe(i) < r0_ + 3 * holgura_;
+            if (bajos) break;
         }
-        bool chocan = false;
-        for (int i = 0; i < n_ && !chocan; ++i)
-            for (int j = 0; j < i && !chocan; ++j) chocan = Chocan(i, j);
-        if (chocan) continue;
-        radioGuias_ = Cercania() - holgura_;
-        repartidos_ = true;
-        return Alcance() <= d_ && radioGuias_ >= r0_ + 2 * holgura_;
     }
+    repartidos_ = false;
     return false;
 }
 
 void AnilloDePlanetas::Disponer() {
-    // Crowded points that would reach past the ring (onto the page's texts)
-    // shrink the glyphs and labels together, down to sizes that stay readable.
+    // Crowded points that find no clear place shrink the glyphs and labels
+    // together, down to sizes that stay readable.
     const double inicial = escala_;
-    double alcance = 0;
+    bool todos = false;
     for (int intento = 0; intento < 8; ++intento) {
-        alcance = DisponerEnNiveles(escala_);
-        if (escalaFija_ || alcance <= d_ || tamanoSimbolos_ * escala_ * 0.85 < 9 ||
-            tamanoEtiquetas_ * escala_ * 0.85 < 7)
+        todos = DisponerEnNiveles(escala_);
+        if (todos || escalaFija_ || tamanoSimbolos_ * escala_ * 0.85 < 9 || tamanoEtiquetas_ * escala_ * 0.85 < 7)
             break;
         escala_ *= 0.85;
     }
-    // Still past the ring: set the points out along it, at the largest scale
-    // that holds them; failing that the outer levels reach past the ring.
-    // The passes are counted too: a ring with no width leaves both scales at 0,
-    // and 0 x 0.85 never drops below 0.
-    if (alcance > d_ && !sinCompuestos_ && n_ > 1) {
+    // Still without: set the points out along the ring, at the largest scale
+    // that holds them; failing that the levels as they came. The passes are
+    // counted too: a ring with no width leaves both scales at 0, and 0 x 0.85
+    // never drops below 0.
+    if (!todos && !sinCompuestos_ && n_ > 1) {
         constexpr int kPasadas = 12;  // 0.85^12: past the 8 shrinkings of the levels above
         double escala = inicial;
+        bool repartidos = false;
         for (int pasada = 0; pasada < kPasadas && escala >= escala_ * 0.999; ++pasada, escala *= 0.85) {
-            if (DisponerAlrededor(escala)) {
+            if ((repartidos = DisponerAlrededor(escala))) {
                 escala_ = escala;
                 break;
             }
             if (escalaFija_) break;
         }
-        if (!repartidos_ || Alcance() > d_) DisponerEnNiveles(escala_);
+        if (!repartidos) DisponerEnNiveles(escala_);
     }
-    Despejar(1.0);
     l_.Font = simbolos_;
     NivelesGlifos = L_;
 }
@@ -847,150 +1070,28 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
     AjustarGlifosCrecidos(mil, f);
     L_ = mil.L_;
     repartidos_ = mil.repartidos_;
-    radioGuias_ = mil.radioGuias_ * f;
     for (int i = 0; i < n_ && i < mil.n_; ++i) {
         puntos_[i].Nivel = mil.puntos_[i].Nivel;
-        Colocar(i, mil.puntos_[i].Radio * f, mil.mostradas_[i]);
-        const Caja& e = mil.cajasEtiqueta_[i];
-        if (cajasEtiqueta_[i].vacia || e.vacia) continue;
-        double tx = std::sin(mostradas_[i]), ty = std::cos(mostradas_[i]);
-        const TPunto P = mil.posiciones_[i];
-        const TPunto c = mil.corridas_[i];
-        const int cx = c.x, cy = c.y;
-        if (((e.x1 + e.x2) / 2.0 - cx - P.x) * tx + ((e.y1 + e.y2) / 2.0 - cy - P.y) * ty < 0) tx = -tx, ty = -ty;
-        cajasEtiqueta_[i] = CajaEtiqueta(i, tx, ty);
-        Caja& n = cajasEtiqueta_[i];
-        corridas_[i] = {R(cx * f), R(cy * f)};
-        n.x1 += corridas_[i].x, n.x2 += corridas_[i].x, n.y1 += corridas_[i].y, n.y2 += corridas_[i].y;
+        guia_[i] = mil.guia_[i];
+        Colocar(i, mil.puntos_[i].Radio * f, mil.mostradas_[i], mil.otro_[i]);
     }
-    // Less than half a letter's height: the page stays the 1000-pixel page grown.
-    Despejar(0.5);
-    l_.Font = simbolos_;
-    NivelesGlifos = L_;
-}
-
-// Whether point i's glyph or label meets another point's, an axis' mark (a
-// label the lines of the houses too), or a text of the page, with a pixel
-// between them; or its label meets its own glyph or reaches inside the ring.
-bool AnilloDePlanetas::Estorbado(int i) const {
-    const Caja& g = cajasGlifo_[i];
-    const Caja& e = cajasEtiqueta_[i];
-    if (e.Toca(g, 1)) return true;
-    if (!e.vacia) {
-        const int x = std::clamp(cx_, e.x1, e.x2), y = std::clamp(cy_, e.y1, e.y2);
-        if (std::hypot(x - cx_, y - cy_) < r0_) return true;
-    }
-    for (int j = 0; j < n_; ++j) {
-        if (j == i) continue;
-        for (const Caja* a : {&g, &e})
-            for (const Caja* b : {&cajasGlifo_[j], &cajasEtiqueta_[j]})
-                if (a->Toca(*b, 1)) return true;
-    }
-    // Another label or a text of the page on the label's line needs a gap
-    // of a quarter of a letter's height: closer, the two read as one run.
-    if (!e.vacia) {
-        auto enFila = [&](const Caja& o) {
-            if (o.vacia || !(e.y1 < o.y2 && o.y1 < e.y2)) return false;
-            const int hueco = (std::max(e.y2 - e.y1, o.y2 - o.y1) + 3) / 4;
-            return e.x1 < o.x2 + hueco && o.x1 < e.x2 + hueco;
-        };
-        for (int j = 0; j < n_; ++j)
-            if (j != i && enFila(cajasEtiqueta_[j])) return true;
-        if (std::any_of(textosPagina_.begin(), textosPagina_.end(), enFila)) return true;
-    }
-    for (const TMarcaEje& m : marcas_) {
-        if (CajaTocaContorno(e, std::max(0, m.Margen - 1), m.Contorno)) return true;
-        if (!m.Asta && CajaTocaContorno(g, m.Margen, m.Contorno)) return true;
-    }
-    return std::any_of(textosPagina_.begin(), textosPagina_.end(),
-                       [&](const Caja& t) { return t.Toca(g, 1) || t.Toca(e, 1); });
-}
-
-// The last word on where each point stands: a label against another point's
-// glyph or label, an axis' mark or a house's line, or a glyph under an axis'
-// head, that the placing could not clear (among crowded points), or that a
-// larger page's own letters, whose hinted widths do not grow in step with
-// the page, brought against each other, is moved the least that clears it:
-// the label to the nearest clear place within `parteDeAlto` of a letter's
-// height of where it stood (on the 1000-pixel page within its own width),
-// no further out than the ring, else the point along its radius by as much
-// (one under a text of the page as far in as the ring's inner edge). Points
-// that stand clear keep their place; one that no such move clears stays
-// where it was.
-void AnilloDePlanetas::Despejar(double parteDeAlto) {
-    if (sinGlifos_) return;
-    auto lejos = [&](const Caja& c) {
-        double r = 0;
-        if (!c.vacia)
-            for (int x : {c.x1, c.x2})
-                for (int y : {c.y1, c.y2}) r = std::max(r, std::hypot(x - cx_, y - cy_));
-        return r;
-    };
+    std::fill(colocado_.begin(), colocado_.end(), 1);
+    // The larger page's own letters, whose hinted widths do not grow in step,
+    // may bring a point against another, a mark or a text: the point moves
+    // with its label along its radius, less than half a letter's height, so
+    // that the page stays the 1000-pixel page grown.
+    if (sinGlifos_ || sinCompuestos_) return;
     for (int i = 0; i < n_; ++i) {
-        // On the 1000-pixel page a point the levels took past the ring (off
-        // the figure's box, under the texts below it) is brought in too.
-        const bool fuera =
-            parteDeAlto >= 1 && std::max(lejos(cajasGlifo_[i]), lejos(cajasEtiqueta_[i])) > d_ + holgura_;
-        if (!fuera && !Estorbado(i)) continue;
-        auto despejado = [&] {
-            return !Estorbado(i) &&
-                   !(fuera && std::max(lejos(cajasGlifo_[i]), lejos(cajasEtiqueta_[i])) > d_ + holgura_);
-        };
-        const Caja glifo = cajasGlifo_[i], etiqueta = cajasEtiqueta_[i];
-        const TPunto corrida = corridas_[i], posicion = posiciones_[i];
-        const float radio = puntos_[i].Radio;
-        const int alto = std::max(glifo.y2 - glifo.y1, textos_[i].alto);
-        const int tope = std::max(1, R(alto * parteDeAlto));
+        if (Libre(i)) continue;
+        const double radio = puntos_[i].Radio, theta = mostradas_[i];
+        const int tope = std::max(1, R(0.5 * std::max(cajasGlifo_[i].y2 - cajasGlifo_[i].y1, textos_[i].alto)));
         bool libre = false;
-        if (!etiqueta.vacia) {
-            // A line of a house runs along the radius: on the 1000-pixel page
-            // the label may go as far as its own width to get past it.
-            const int topeEtiqueta = parteDeAlto >= 1 ? std::max(tope, textos_[i].ancho) : tope;
-            const double alcance = std::max<double>(d_, lejos(etiqueta));
-            std::vector<std::pair<int, TPunto>> lugares;
-            for (int dy = -topeEtiqueta; dy <= topeEtiqueta; ++dy)
-                for (int dx = -topeEtiqueta; dx <= topeEtiqueta; ++dx)
-                    if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= topeEtiqueta * topeEtiqueta)
-                        lugares.push_back({dx * dx + dy * dy, {dx, dy}});
-            std::stable_sort(lugares.begin(), lugares.end(),
-                             [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (const auto& [d2, u] : lugares) {
-                cajasEtiqueta_[i] = {etiqueta.x1 + u.x, etiqueta.y1 + u.y, etiqueta.x2 + u.x, etiqueta.y2 + u.y, false};
-                corridas_[i] = {corrida.x + u.x, corrida.y + u.y};
-                if (lejos(cajasEtiqueta_[i]) > alcance) continue;
-                if ((libre = despejado())) break;
-            }
-        }
-        const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
-        // The point, glyph and label moved together to radius r; kept there when clear.
-        const auto probarRadio = [&](double r) {
-            const TPunto P = Polar(cx_, cy_, co, se, r);
-            const int dx = P.x - posicion.x, dy = P.y - posicion.y;
-            cajasGlifo_[i] = {glifo.x1 + dx, glifo.y1 + dy, glifo.x2 + dx, glifo.y2 + dy, glifo.vacia};
-            cajasEtiqueta_[i] = etiqueta;
-            if (!etiqueta.vacia)
-                cajasEtiqueta_[i] = {etiqueta.x1 + dx, etiqueta.y1 + dy, etiqueta.x2 + dx, etiqueta.y2 + dy, false};
-            corridas_[i] = corrida;
-            if (!despejado()) return false;
-            posiciones_[i] = P;
-            puntos_[i].Radio = float(r);
-            return true;
-        };
         for (int d = 1; d <= tope && !libre; ++d)
-            for (int signo : {1, -1})
-                if ((libre = probarRadio(radio + signo * d))) break;
-        // A point under a text of the page (in a crowded ring the levels
-        // took it out there) may go in as far as the ring's inner edge.
-        const bool bajoTexto = fuera || std::any_of(textosPagina_.begin(), textosPagina_.end(), [&](const Caja& t) {
-            return t.Toca(glifo, 1) || t.Toca(etiqueta, 1);
-        });
-        for (double r = radio - tope - 1; bajoTexto && !libre && r - alto / 2.0 > r0_; r -= 1)
-            libre = probarRadio(r);
-        if (!libre) {
-            cajasGlifo_[i] = glifo;
-            cajasEtiqueta_[i] = etiqueta;
-            corridas_[i] = corrida;
-        }
+            for (int signo : {1, -1}) {
+                Colocar(i, radio + signo * d, theta, otro_[i]);
+                if ((libre = Libre(i))) break;
+            }
+        if (!libre) Colocar(i, radio, theta, otro_[i]);
     }
 }
 
@@ -1006,6 +1107,7 @@ void AnilloDePlanetas::AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double
     if (tamano == simbolos_.Size) return;
     simbolos_.FijarSize(tamano);
     l_.Font = simbolos_;
+    for (auto& r : relGlifo_) r.reset();
 }
 
 // Composition "L": a radial line from the centre to each point, past its
@@ -1019,7 +1121,7 @@ void AnilloDePlanetas::DibujarRadios() {
     for (int i = 0; i < n_; ++i) {
         const TPuntoFigura& p = puntos_[i];
         const double theta = LongitudAngulo(i);
-        const double radio = repartidos_ ? r0_ : 1.07 * p.Radio;
+        const double radio = guia_[i] ? r0_ : 1.07 * p.Radio;
         const TPunto F = Polar(cx_, cy_, std::cos(theta), std::sin(theta), radio);
         l_.MoveTo(cx_, cy_);
         l_.LineTo(F.x, F.y);
@@ -1027,49 +1129,21 @@ void AnilloDePlanetas::DibujarRadios() {
     l_.Pen = pluma;
 }
 
-// Points set out along the ring: a short tick at the true longitude on the
-// ring's inner edge, then a line in the point's colour to below its glyph.
+// Points moved off their true longitude: a short tick at the true longitude
+// on the ring's inner edge, then a line in the point's colour to below its glyph.
 void AnilloDePlanetas::DibujarGuias() {
-    if (!repartidos_) return;
     const TPluma pluma = l_.Pen;
     l_.Pen.Ancho = 1;
     l_.Pen.Estilo = EstiloPluma::Solida;
-    const double marca = std::min(6.0, (radioGuias_ - r0_) / 3.0);
     for (int i = 0; i < n_; ++i) {
-        const double verdadera = LongitudAngulo(i);
+        TPunto A, B, C;
+        if (!guia_[i] || !Guia(i, A, B, C)) continue;
         l_.Pen.Color = ColorDeDispositivo(ColorDeSimbolo("b", puntos_[i].Codigo));
-        const double co = std::cos(verdadera), se = std::sin(verdadera);
-        const TPunto A = Polar(cx_, cy_, co, se, r0_), B = Polar(cx_, cy_, co, se, r0_ + marca);
-        const TPunto C = FinDeGuia(i, B);
         l_.MoveTo(A.x, A.y);
         l_.LineTo(B.x, B.y);
         l_.LineTo(C.x, C.y);
     }
     l_.Pen = pluma;
-}
-
-// Where point i's leader line ends: just below its own glyph when the line
-// from B gets there without crossing another glyph or label, else on the
-// circle below every box.
-TPunto AnilloDePlanetas::FinDeGuia(int i, TPunto B) const {
-    const double co = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
-    const Caja& g = cajasGlifo_[i];
-    const int gx = std::clamp(cx_, g.x1, g.x2), gy = std::clamp(cy_, g.y1, g.y2);
-    const double propio = std::hypot(gx - cx_, gy - cy_) - holgura_;
-    if (propio > radioGuias_) {
-        const TPunto C = Polar(cx_, cy_, co, se, propio);
-        bool libre = true;
-        for (int j = 0; j < n_ && libre; ++j)
-            for (const Caja* c : {&cajasGlifo_[j], &cajasEtiqueta_[j]}) {
-                if (c->vacia || (j == i && c == &cajasGlifo_[j])) continue;
-                for (int k = 0; k <= 32 && libre; ++k) {
-                    const double x = B.x + (C.x - B.x) * k / 32.0, y = B.y + (C.y - B.y) * k / 32.0;
-                    libre = !(x >= c->x1 - 1 && x <= c->x2 && y >= c->y1 - 1 && y <= c->y2);
-                }
-            }
-        if (libre) return C;
-    }
-    return Polar(cx_, cy_, co, se, radioGuias_);
 }
 
 void AnilloDePlanetas::DibujarLosGlifos() {
@@ -1114,9 +1188,10 @@ void AnilloDePlanetas::Dibujar() {
 
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
-                           std::span<const TRect> textos, double alturaEtiquetas, const TAnilloEnPaginaDeMil* enMil) {
+                           std::span<const TRect> textos, double alturaEtiquetas, const TAnilloEnPaginaDeMil* enMil,
+                           TRect limite) {
     AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
-                            alturaEtiquetas);
+                            alturaEtiquetas, limite);
     const double f = EscalaSobrePaginaDeMil();
     if (f <= 1.001 || puntos.empty()) {
         anillo.Disponer();
@@ -1128,7 +1203,9 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     TAnilloEnPaginaDeMil propio;
     if (!enMil) {
         propio = {mil(cx),          mil(cy), mil(r0), mil(d), std::max(1, mil(tamanoEtiquetas)),
-                  std::max(1, mil(tamanoSimbolos)), alturaEtiquetas / f, {}};
+                  std::max(1, mil(tamanoSimbolos)), alturaEtiquetas / f, {}, {}};
+        if (limite.Right > limite.Left)
+            propio.Limite = {mil(limite.Left), mil(limite.Top), mil(limite.Right), mil(limite.Bottom)};
         for (const TMarcaEje& e : ejes) {
             TMarcaEje m = e;
             for (TPunto& p : m.Contorno) p = {mil(p.x), mil(p.y)};
@@ -1150,7 +1227,7 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
         // With that page's device lengths and letter floors.
         ComoPaginaDeMil como;
         anilloMil.emplace(m.Cx, m.Cy, m.R0, m.D, rho, lienzo, m.TamanoEtiquetas, m.TamanoSimbolos, copia, m.Ejes,
-                          textosMil, m.AlturaEtiquetas);
+                          textosMil, m.AlturaEtiquetas, m.Limite);
         anilloMil->Disponer();
     }
     lienzo.Font = fuente;

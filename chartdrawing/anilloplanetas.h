@@ -83,42 +83,47 @@ std::vector<TMarcaEje> MarcasEjes(int cx, int cy, std::string_view estilo, Lienz
 // The glyphs of a chart's points in the ring from r0 to d: crowded glyphs
 // go out in levels, glyphs scaled down when too large for the ring, with
 // composition "L" radial lines and with "n" degree and minute labels of the
-// numbered points. Where the levels would still run past d at the smallest
-// readable sizes, the points are set out along the ring in longitude order
-// instead, each with a leader line from a tick at its true longitude on r0.
-// `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in points. Writes
-// each point's level, direction, radius and glyph extent back (the direction
-// and radius where its glyph stands); composition "O" draws no glyph but
-// still writes the geometry. The labels keep clear of the axes' marks `ejes`
-// (from MarcasEjes), taking the glyph's other side or a higher level, and the
-// glyphs clear of their heads, rings and bars; a label across the line of
-// another house takes its glyph's other side, or its point goes in a little,
-// where that is clear; a label still against a line, a mark, a text or
-// another point then goes to the nearest clear place within its own width
-// (on a larger page within half its height), or its point a little along
-// its radius; a body written as letters stands at least `alturaEtiquetas`
-// high too. Glyphs and labels
-// keep clear of the page's texts `textos` (boxes, pixels) that reach into the
-// ring too: a label takes its glyph's other side, or the point goes in along
-// its radius. The labels stand at least `alturaEtiquetas` pixels high
-// (a wheel's floor, from its size; 0 none), however the ring shrinks them.
+// numbered points. `tamanoEtiquetas` and `tamanoSimbolos` are font sizes in
+// points. Writes each point's level, direction, radius and glyph extent
+// back (the direction and radius where its glyph stands); composition "O"
+// draws no glyph but still writes the geometry.
+//
+// A point's label stands right beside its glyph, on the same side of it
+// round the ring (or the other side), and every other point's glyph and
+// label keep further from both than that: a label is read with its own
+// glyph, and the labels keep their glyphs' order. Nothing of a point meets
+// the axes' marks `ejes` (from MarcasEjes: every cusp's line, the angles'
+// shafts, heads, rings and bars), the page's texts `textos` (boxes, pixels)
+// that reach into the ring, or the ring's circles. A point that finds no
+// clear place at its true longitude on any level is moved along the ring
+// with its label, within its house where the house has room, and joined to
+// its true longitude by a leader line from a tick on r0; where the ring
+// cannot hold its points so even at the smallest readable sizes, they are
+// set out along it in longitude order, each with a leader line. The labels
+// stand at least `alturaEtiquetas` pixels high (a wheel's floor, from its
+// size; 0 none), however the ring shrinks them, and a body written as
+// letters too.
 //
 // On a page larger than 1000 pixels the ring is laid out as the 1000-pixel
 // page lays it out and grown: the glyphs' scale, levels and arrangement,
-// each glyph's direction and radius, each label's side. `enMil` is that
-// page's ring (its centre, radii, font sizes, label floor and axes' marks,
-// as the wheel has them there); without it the ring's
-// measures are shrunk by the page's scale and rounded. Settled in the larger
-// page's own letters, whose hinted widths do not grow in step, a label that
-// just cleared a mark there took its glyph's other side; one that its
-// hinted letters bring against another is moved as above.
+// each glyph's direction and radius, each label's side, each leader line.
+// `enMil` is that page's ring (its centre, radii, font sizes, label floor,
+// axes' marks and room, as the wheel has them there); without it the ring's
+// measures are shrunk by the page's scale and rounded. A point that the
+// larger page's own letters, whose hinted widths do not grow in step, bring
+// against another, a mark or a text moves with its label along its radius,
+// less than half a letter's height.
+//
+// `limite`, for the outermost ring of a wheel (no circle drawn past it), is
+// the figure's box: its glyphs and labels may stand past `d` within it.
 struct TAnilloEnPaginaDeMil {
     int Cx = 0, Cy = 0, R0 = 0, D = 0;
     int TamanoEtiquetas = 1, TamanoSimbolos = 1;  // points
     double AlturaEtiquetas = 0;
     std::vector<TMarcaEje> Ejes;
+    TRect Limite{};
 };
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {},
                            std::span<const TRect> textos = {}, double alturaEtiquetas = 0,
-                           const TAnilloEnPaginaDeMil* enMil = nullptr);
+                           const TAnilloEnPaginaDeMil* enMil = nullptr, TRect limite = {});

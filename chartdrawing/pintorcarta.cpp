@@ -149,8 +149,8 @@ public:
     std::vector<TRect> MedirTextos();
     void Anillos(const std::vector<TRect>& textos);
     void AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int carta, char anterior,
-                        const std::vector<TRect>& textos);
-    TAnilloEnPaginaDeMil AnilloDeMil(double cDentro, double cFuera, int carta, const char* estilo);
+                        const std::vector<TRect>& textos, bool ultimo);
+    TAnilloEnPaginaDeMil AnilloDeMil(double cDentro, double cFuera, int carta, const char* estilo, bool ultimo);
     void AnilloAspectos(int Rk, int c1, int c2);
     void DiscoYTextos();
     void AnilloZodiaco(int Z, int Rz, int carta, char anterior);
@@ -561,7 +561,7 @@ void Pintor::Anillos(const std::vector<TRect>& textos) {
                 AnilloZodiaco(Z, Rk, c1, anterior);
                 break;
             case 'p':
-                AnilloPlanetas(Z, Rk, dentro, C, c1, anterior, textos);
+                AnilloPlanetas(Z, Rk, dentro, C, c1, anterior, textos, k == NumAnillos);
                 break;
             case 'a':
                 AnilloAspectos(Rk, c1, c2);
@@ -575,9 +575,10 @@ void Pintor::Anillos(const std::vector<TRect>& textos) {
 }
 
 // The planet ring between the rings' widths `cDentro` and `cFuera` (of the
-// total), from radius Z to Rk.
+// total), from radius Z to Rk; the `ultimo` ring of the wheel, with no circle
+// drawn past it, has the figure's box for its glyphs and labels.
 void Pintor::AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int carta, char anterior,
-                            const std::vector<TRect>& textos) {
+                            const std::vector<TRect>& textos, bool ultimo) {
     Lienzo& l = *f_.Lienzo;
     const int cx = f_.CentroX, cy = f_.CentroY;
     const double rho = f_.Rotacion;
@@ -600,21 +601,27 @@ void Pintor::AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int ca
     // The degrees read at 9 pixels at least on a wheel of a page's cell (grown with a page larger than
     // 1000 pixels), as its corner texts do; a thumbnail's shrink with it.
     const double alturaEtiquetas = std::min(9.0 * FactorLetraLegible(), f_.Diametro * 9.0 / 228.0);
+    // The outermost ring may use its figure's box past its circle (not where
+    // the star map writes its key in the page's corner): then every text
+    // round the figure counts.
+    const bool enCaja = ultimo && !GeometriaFigura.MapaEstelar;
     std::vector<TRect> dentro;
     for (const TRect& t : textos)
-        if (EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
+        if (enCaja || EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
     if (Tiene(ComposicionRueda, 'U')) return;
     const bool mayor = EscalaSobrePaginaDeMil() > 1.001;
-    const TAnilloEnPaginaDeMil enMil = mayor ? AnilloDeMil(cDentro, cFuera, carta, estilo) : TAnilloEnPaginaDeMil{};
+    const TAnilloEnPaginaDeMil enMil =
+        mayor ? AnilloDeMil(cDentro, cFuera, carta, estilo, enCaja) : TAnilloEnPaginaDeMil{};
+    const TRect caja = enCaja ? TRect{f_.Izquierda, f_.Arriba, f_.Izquierda + f_.Ancho, f_.Arriba + f_.Alto} : TRect{};
     DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos, Puntos(carta), rho,
-                          Rk, ejes, dentro, alturaEtiquetas, mayor ? &enMil : nullptr);
+                          Rk, ejes, dentro, alturaEtiquetas, mayor ? &enMil : nullptr, caja);
 }
 
 // The planet ring as the 1000-pixel page has it, for a larger page that lays
 // its ring out as that page does: the wheel's box there (that page's grid
 // box), the ring's radii, font sizes and label floor worked out from it as
 // above, and the axes' marks outlined with that page's lengths and pens.
-TAnilloEnPaginaDeMil Pintor::AnilloDeMil(double cDentro, double cFuera, int carta, const char* estilo) {
+TAnilloEnPaginaDeMil Pintor::AnilloDeMil(double cDentro, double cFuera, int carta, const char* estilo, bool ultimo) {
     int x = 0, y = 0, ancho = 0, alto = 0;
     CajaEnPaginaDeMil(f_.Izquierda, f_.Arriba, f_.Ancho, f_.Alto, x, y, ancho, alto);
     ComoPaginaDeMil como;
@@ -640,6 +647,7 @@ TAnilloEnPaginaDeMil Pintor::AnilloDeMil(double cDentro, double cFuera, int cart
     m.TamanoEtiquetas = puntos(R((m.D - Z) * std::max(f_.FactorTexto, kFactorTextoMinimo) / 18.0));
     m.TamanoSimbolos = puntos(R((m.D - Z) * std::max(f_.FactorGlifos, kFactorGlifosMinimo) / 18.0));
     m.AlturaEtiquetas = std::min(9.0, std::min(ancho, alto) * 9.0 / 228.0);
+    if (ultimo) m.Limite = {x, y, x + ancho, y + alto};
     if (Tiene(ComposicionRueda, 'h'))
         m.Ejes = MarcasEjes(m.Cx, m.Cy, estilo, *f_.Lienzo, cartas_[carta].Cuspides, f_.Rotacion, m.D, Z);
     EscalaPintor = escalaPintor;

@@ -211,14 +211,47 @@ bool EntraEnCirculo(const TRect& c, int cx, int cy, int r) {
 // outer ring's glyphs and degree labels stand (large "fontfact" letters
 // wrote the Midheaven over a label), but not below the corner texts'
 // legible height, where the block is stacked.
+// The outer edge of the rings (a last blank ring left out): the outer
+// planet ring's labels, the cusps' lines and the angles' arrows reach it.
+int RadioExteriorRuedas(const TFiguraCarta& f) {
+    const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
+    return R(f.Diametro / 2.0 * (total - std::max(AnchoUltimoB, 0.0)) / total);
+}
+
+// The corner texts' smallest letters: legible, or the figure's own size when smaller.
+int TamanoMinimoColumna(const TTextos& t) {
+    return std::min(t.Ft, TamanoDeLetraParaAlturaEn(t.l, std::min(9.5, t.f.Diametro / 24.0)));
+}
+
+// The letter size of the left-hand column (the design line, the mansion
+// ring's key, the house mode, the listed points): the figure's, lowered while
+// a line of it would reach into the wheel's outer circle, where the cusps'
+// lines and the angles' arrows run ("fontfact" letters ran the design line
+// under the Midheaven's arrow), but not below the corner texts' legible height.
+int TamanoColumnaIzquierda(const TTextos& t, int yIzq) {
+    const TFiguraCarta& f = t.f;
+    const int radio = RadioExteriorRuedas(f);
+    if (radio <= 0) return t.Ft;
+    const int minimo = TamanoMinimoColumna(t);
+    LienzoMedidor medidor(t.l);
+    for (int p = t.Ft;; --p) {
+        medidor.Vaciar();
+        medidor.Font = t.l.Font;
+        medidor.Font.FijarSize(p);
+        TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, t.apilado};
+        ColumnaIzquierda(u, yIzq);
+        const bool entra = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
+            return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
+        });
+        if (!entra || p <= minimo) return p;
+    }
+}
+
 std::pair<int, bool> TamanoColumnaDerecha(const TTextos& t, int yDer) {
     const TFiguraCarta& f = t.f;
-    // The outer edge of the rings (a last blank ring left out): the outer
-    // planet ring's labels reach it.
-    const double total = AnchoTotalAnillos > 0 ? AnchoTotalAnillos : 1.0;
-    const int radio = R(f.Diametro / 2.0 * (total - std::max(AnchoUltimoB, 0.0)) / total);
+    const int radio = RadioExteriorRuedas(f);
     if (radio <= 0) return {t.Ft, false};
-    const int minimo = std::min(t.Ft, TamanoDeLetraParaAlturaEn(t.l, std::min(9.5, f.Diametro / 24.0)));
+    const int minimo = TamanoMinimoColumna(t);
     LienzoMedidor medidor(t.l);
     auto entra = [&](int p, bool apilado) {
         medidor.Vaciar();
@@ -323,8 +356,40 @@ void DibujarTextosFigura(TFiguraCarta& f) {
         }
         yIzq = CapaTextos != 0 ? SiguienteYIzquierda : y;
         yDer = CapaTextos != 0 ? SiguienteYDerecha : y;
-        yIzq = ColumnaIzquierda(t, yIzq);
+        // The left-hand column's lines, measured where they go: in a narrow
+        // figure a long one (the mansion ring's key) reaches under the
+        // right-hand column, which then starts below it.
+        std::vector<TRect> izquierda;
+        {
+            const int tamano = TamanoColumnaIzquierda(t, yIzq);
+            LienzoMedidor medidor(l);
+            medidor.Font.FijarSize(tamano);
+            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro};
+            ColumnaIzquierda(medida, yIzq);
+            izquierda = medidor.Textos;
+            l.Font.FijarSize(tamano);
+            TTextos menor = t;
+            menor.Ft = tamano;
+            menor.hM = l.TextHeight("M");
+            yIzq = ColumnaIzquierda(menor, yIzq);
+            l.Font.FijarSize(t.Ft);
+        }
         SiguienteYIzquierda = yIzq;
+        for (int lineas = 0; lineas < 40; ++lineas) {
+            const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer);
+            LienzoMedidor medidor(l);
+            medidor.Font.FijarSize(tamano);
+            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
+            ColumnaDerecha(medida, yDer);
+            const bool pisa = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& a) {
+                return std::any_of(izquierda.begin(), izquierda.end(), [&](const TRect& b) {
+                    return a.Right > a.Left && b.Right > b.Left && a.Left < b.Right && b.Left < a.Right &&
+                           a.Top < b.Bottom && b.Top < a.Bottom;
+                });
+            });
+            if (!pisa) break;
+            yDer += medida.hM;
+        }
         if (const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer); tamano != t.Ft) {
             l.Font.FijarSize(tamano);
             TTextos menor = t;

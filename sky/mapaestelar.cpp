@@ -201,6 +201,9 @@ void Mapa::Banda() {
     l_.Pen.Color = ColorDeDispositivo(DispositivoEnColor() ? ColorDeEstiloFondo("z", false) : 0);
     for (const double r : {a.Radio, b.Radio}) {
         const int ri = static_cast<int>(Round(r));
+        // An edge projected past the zodiac ring would run through the planets' glyphs and labels
+        // beside it: the band is drawn where its stars are, within the ring.
+        if (ri < p_.RadioInterior || ri > p_.RadioExterior) continue;
         l_.Ellipse(cx - ri, cy - ri, cx + ri + 1, cy + ri + 1);
     }
     l_.Brush = brocha;

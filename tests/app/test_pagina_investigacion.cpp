@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
 #include "entorno_programa.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
+#include "foundations/utilidades.h"
 #include "harmonics/modelo.h"
 #include "platform/fuentes.h"
 #include "platform/lienzo_grabador.h"
@@ -47,19 +52,6 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     // The harmogram's line labels and its curves, the hue of time "6", the
     // orb table, and the globe drawn in its cell (no notice left there).
     EXPECT_NE(lienzo.BuscarTexto(" Endorfina"), nullptr) << lienzo.Volcado().substr(0, 3000);
-    // The curves in the harmogram's own cell (two thirds of the top row, 800 x 400): slanting pieces,
-    // not the frame, axes and ticks, running across the cell. The wheel, the globe and the grids of
-    // the other cells do not count.
-    int piezas = 0, xMin = 800, xMax = 0;
-    for (const LlamadaLienzo* t : lienzo.Buscar("LineTo")) {
-        const int x1 = t->Desde.x, y1 = t->Desde.y, x2 = t->Args[0], y2 = t->Args[1];
-        if (std::max(x1, x2) >= 800 || std::max(y1, y2) >= 400 || x1 == x2 || y1 == y2) continue;
-        ++piezas;
-        xMin = std::min({xMin, x1, x2});
-        xMax = std::max({xMax, x1, x2});
-    }
-    EXPECT_GT(piezas, 3 * 100);
-    EXPECT_GT(xMax - xMin, 600) << xMin << ".." << xMax;
     EXPECT_NE(lienzo.BuscarTexto("tono 91.0\xB0"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("      1  3643.00000"), nullptr);
     EXPECT_EQ(lienzo.BuscarTexto("esfera: no disponible todavía"_cp), nullptr);
@@ -118,6 +110,38 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     DibujarPagina(copia, 1200, 800);
     ModoColorArchivo = modo;
 
+    // The curves in the harmogram's own cell (two thirds of the top row, 800 x 400): each line the key
+    // names, in its key's colour, is a curve of time drawn left to right across the cell, piece after
+    // piece where the one before ended (or a dash's gap on), slanting pieces among them. Any other
+    // strokes painted there (the frame, the axes, a wheel's or a grid's) are no curve of a line.
+    int curvas = 0;
+    for (const LlamadaLienzo* clave : copia.Buscar("TextOut")) {
+        const std::string nombre = Recortar(clave->Texto);
+        if (nombre != "Endorfina" && nombre != "Adrenalina" && nombre != "Serotonina") continue;
+        SCOPED_TRACE(nombre);
+        ++curvas;
+        const TColor color = clave->Font.Color & 0xFFFFFF;
+        int piezas = 0, inclinadas = 0, xMin = 800, xMax = 0, saltos = 0, atras = 0;
+        TPunto fin{-1, -1};
+        for (const LlamadaLienzo* t : copia.Buscar("LineTo")) {
+            const int x1 = t->Desde.x, y1 = t->Desde.y, x2 = t->Args[0], y2 = t->Args[1];
+            if ((t->Pen.Color & 0xFFFFFF) != color || std::max(x1, x2) >= 800 || std::max(y1, y2) >= 400) continue;
+            ++piezas;
+            inclinadas += x1 != x2 && y1 != y2;
+            atras += x2 < x1;
+            if (fin.x >= 0 && std::hypot(x1 - fin.x, y1 - fin.y) > 12) ++saltos;
+            fin = {x2, y2};
+            xMin = std::min({xMin, x1, x2});
+            xMax = std::max({xMax, x1, x2});
+        }
+        EXPECT_GT(piezas, 100);
+        EXPECT_GT(inclinadas, piezas / 4);
+        EXPECT_EQ(atras, 0) << "pieces drawn right to left";
+        EXPECT_LE(saltos, 2) << "pieces that do not follow the one before";
+        EXPECT_GT(xMax - xMin, 600) << xMin << ".." << xMax;
+    }
+    EXPECT_EQ(curvas, 3) << "the key's lines";
+
     // The wheel's glyphs and degree labels on the page and clear of the line under it that says the
     // aspect grid is left out (standing on white, it hid Pluto's label; Pluto itself, taken out past
     // the ring by the crowded levels, stood under it on the page's last rows); the bodies written as
@@ -151,6 +175,51 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     }
     EXPECT_EQ(letras, 3);
     EXPECT_GT(rueda, 3 * 14);
+    // Pluto by name: its glyph in the wheel's cell, on the page, and its degrees right by it, nearer
+    // it than any other glyph of the wheel (taken out past the ring, it stood under the note; beside
+    // the lower meridian's shaft, the shaft ran between the glyph and its degrees).
+    const LlamadaLienzo* pluton = nullptr;
+    std::vector<TRect> glifos;
+    for (const LlamadaLienzo* t : copia.Buscar("TextOut")) {
+        if (t->Args[0] < 400 || t->Args[0] >= 800 || t->Args[1] < 440 || !EsCaraDeSimbolos(t->Font.Nombre)) continue;
+        if (t->Texto == GlifoDeLetraActual('p')) pluton = t;
+        glifos.push_back(caja(t));
+    }
+    ASSERT_NE(pluton, nullptr) << "no Pluto in the wheel";
+    const TRect cajaPluton = caja(pluton);
+    EXPECT_LE(cajaPluton.Bottom, 800);
+    const TColor colorPluton = pluton->Font.Color & 0xFFFFFF;
+    const LlamadaLienzo* gradosPluton = nullptr;
+    for (const LlamadaLienzo* t : copia.Buscar("TextOut"))
+        if (t->Font.Negrita && t->Texto.size() == 3 && t->Texto[2] == '\xBA' && (t->Font.Color & 0xFFFFFF) == colorPluton &&
+            t->Args[0] >= 400 && t->Args[0] < 800 && t->Args[1] >= 440)
+            gradosPluton = t;
+    ASSERT_NE(gradosPluton, nullptr) << "Pluto's degrees";
+    auto distancia = [](const TRect& a, const TRect& b) {
+        return std::hypot(std::max({0, a.Left - b.Right, b.Left - a.Right}), std::max({0, a.Top - b.Bottom, b.Top - a.Bottom}));
+    };
+    const TRect cajaGrados = caja(gradosPluton);
+    const double propia = distancia(cajaGrados, cajaPluton);
+    EXPECT_LT(propia, cajaPluton.Bottom - cajaPluton.Top) << "Pluto's degrees away from its glyph";
+    for (const TRect& g : glifos)
+        if (!(g.Left == cajaPluton.Left && g.Top == cajaPluton.Top))
+            EXPECT_GT(distancia(cajaGrados, g), propia) << "Pluto's degrees as near another glyph at " << g.Left << "," << g.Top;
+    // No cusp's line or angle's shaft of the wheel runs through Pluto's glyph or degrees.
+    for (const LlamadaLienzo* t : copia.Buscar("LineTo")) {
+        if (t->Pen.Ancho < 2 && (t->Pen.Color & 0xFFFFFF) != 0) continue;
+        for (const TRect& c : {cajaPluton, cajaGrados}) {
+            const TRect dentro{c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1};
+            for (int k = 0; k <= 40; ++k) {
+                const double x = t->Desde.x + (t->Args[0] - t->Desde.x) * k / 40.0;
+                const double y = t->Desde.y + (t->Args[1] - t->Desde.y) * k / 40.0;
+                if (x > dentro.Left && x < dentro.Right && y > dentro.Top && y < dentro.Bottom) {
+                    ADD_FAILURE() << "a line from " << t->Desde.x << "," << t->Desde.y << " runs through Pluto's "
+                                  << (c.Left == cajaPluton.Left ? "glyph" : "degrees");
+                    break;
+                }
+            }
+        }
+    }
     EXPECT_TRUE(imagen->GuardarPNG((CarpetaConstruccion() / "pagina_investigacion.png").string()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -441,20 +442,25 @@ TEST_F(AnilloPlanetas, NingunGlifoNiEtiquetaSeSolapanNiSalenDelAnillo) {
     }
 }
 
-// Six bodies within 8 degrees, with labels, do not fit in levels across a
-// ring 120 pixels deep: they are set out along the ring in the order of
-// their longitudes, each joined by a leader line from a tick at its true
-// longitude on the ring's inner edge to just below its glyph.
+// Six bodies within 8 degrees, with labels, across a ring 120 pixels deep:
+// the ray of each one's longitude runs through its glyph, or it is joined to it by a
+// leader line from a tick at its true longitude on the ring's inner edge to
+// just below its glyph; glyphs moved onto one circle keep the order of their
+// longitudes.
 TEST_F(AnilloPlanetas, LosApinadosSeRepartenConLineasGuia) {
     PuntosNumerados = "elhvmjsunp";
     ComposicionRueda = "n";
     auto puntos = CasosApinados()[2].puntos;
     DibujarAnilloPlanetas(500, 500, 300, g, 10, 14, puntos, 30.0, 420);
-    std::vector<double> mostradas;
+    std::map<int, std::vector<double>> porRadio;
+    int guiados = 0;
     for (const TPuntoFigura& p : puntos) {
         SCOPED_TRACE(p.Codigo);
-        EXPECT_EQ(p.Nivel, 0);
         const double theta = (180.0 + p.Longitud - 30.0) * std::numbers::pi / 180.0;
+        const double mostrada = std::atan2(double(p.Seno), double(p.Coseno));
+        // The ray of its longitude through its glyph: no leader needed.
+        if (std::fabs(std::remainder(mostrada - theta, 2 * std::numbers::pi)) * p.Radio <= p.SemiAncho) continue;
+        ++guiados;
         const TPunto A{500 + Redondo(300 * std::cos(theta)), 500 - Redondo(300 * std::sin(theta))};
         const TColor color = ColorDeDispositivo(ColorDeSimbolo("b", p.Codigo)) & 0xFFFFFF;
         // The tick starts on the ring's inner edge at the true longitude; the
@@ -466,20 +472,21 @@ TEST_F(AnilloPlanetas, LosApinadosSeRepartenConLineasGuia) {
                 guia = lineas[k + 1];
         ASSERT_NE(guia, nullptr);
         const double fin = std::hypot(guia->Args[0] - 500, guia->Args[1] - 500);
-        EXPECT_GT(fin, 310);
+        EXPECT_GT(fin, 300);
         EXPECT_LT(fin, p.Radio);
         const double angulo = std::atan2(500.0 - guia->Args[1], guia->Args[0] - 500.0);
-        EXPECT_NEAR(std::cos(angulo), p.Coseno, 0.01);
-        EXPECT_NEAR(std::sin(angulo), p.Seno, 0.01);
-        mostradas.push_back(std::atan2(double(p.Seno), double(p.Coseno)));
+        EXPECT_NEAR(std::cos(angulo), p.Coseno, 0.02);
+        EXPECT_NEAR(std::sin(angulo), p.Seno, 0.02);
+        porRadio[int(std::lround(p.Radio))].push_back(mostrada);
     }
-    // Along the ring in the order of the longitudes (the points are listed so).
-    for (std::size_t i = 1; i < mostradas.size(); ++i) {
-        double paso = mostradas[i] - mostradas[i - 1];
-        if (paso < -std::numbers::pi) paso += 2 * std::numbers::pi;
-        EXPECT_GT(paso, 0) << i;
-    }
-    EXPECT_EQ(NivelesGlifos, 2);
+    EXPECT_GT(guiados, 0) << "six bodies in 8 degrees all on their rays";
+    // Along each circle in the order of the longitudes (the points are listed so).
+    for (const auto& [radio, mostradas] : porRadio)
+        for (std::size_t i = 1; i < mostradas.size(); ++i) {
+            double paso = mostradas[i] - mostradas[i - 1];
+            if (paso < -std::numbers::pi) paso += 2 * std::numbers::pi;
+            EXPECT_GT(paso, 0) << radio << " " << i;
+        }
 }
 
 TEST_F(AnilloPlanetas, PuntosSueltosDondeLosPoneLaParte) {

@@ -399,7 +399,9 @@ TEST_F(PintorCarta, RuedaDeUnaCartaDeReferencia) {
     const double rho = GeometriaFigura.Rotacion;
     EXPECT_NEAR(rho, carta.Cuspide(1), 1e-9);  // "h": the ascendant on the left
 
-    // Each planet glyph stands on the ray of its longitude.
+    // The ray of each planet's longitude runs through its glyph, or (moved
+    // off a cusp's line or a crowd) the glyph is joined to it by a leader
+    // line in its colour from the ring's inner edge.
     for (const TPuntoFigura& p : antes) {
         SCOPED_TRACE(p.Codigo);
         const std::string glifo = GlifoDeLetraActual(p.Codigo[0]);
@@ -414,7 +416,14 @@ TEST_F(PintorCarta, RuedaDeUnaCartaDeReferencia) {
         EXPECT_GE(radio, 108 - 1);
         const double esperado = NormalizarGrados(180.0 + p.Longitud - rho);
         const double desvio = std::abs(DiferenciaLongitudes(AnguloPantalla(x, y, cx, cy), esperado));
-        EXPECT_LT(desvio, std::asin(1.0 / radio) * 180.0 / std::numbers::pi * 1.5) << "angulo " << esperado;
+        if (desvio < std::asin(std::max(1.0, w / 2.0) / radio) * 180.0 / std::numbers::pi) continue;
+        const TColor color = ColorDeDispositivo(ColorDeSimbolo("b", p.Codigo)) & 0xFFFFFF;
+        bool guia = false;
+        for (const LlamadaLienzo* c : g.Buscar("LineTo"))
+            if ((c->Pen.Color & 0xFFFFFF) == color &&
+                std::abs(DiferenciaLongitudes(AnguloPantalla(c->Desde.x, c->Desde.y, cx, cy), esperado)) < 1.5)
+                guia = true;
+        EXPECT_TRUE(guia) << "off its ray by " << desvio << " degrees, with no leader line; angulo " << esperado;
     }
 
     // The pairs the classical model finds, worked out here from the longitudes.

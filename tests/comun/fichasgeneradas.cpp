@@ -158,13 +158,13 @@ double BuscarRacimo(TCarta& carta, double desde, double dias) {
     return NAN;
 }
 
-// Moves the chart's moment within a day of it so that the longitude
+// Moves the chart's moment within half a day of it so that the longitude
 // `objetivo(carta)` stands on the angle `angulo` (0 ascendant, 1 midheaven,
 // 2 descendant, 3 lower midheaven), then by `desvio` minutes. False when the
 // angle never reaches it that day.
 template <class Objetivo>
 bool PonerEnAngulo(TCarta& carta, int angulo, Objetivo objetivo, double desvio) {
-    const double dia0 = carta.Dia;
+    const double dia0 = carta.Dia - 0.5;
     auto distancia = [&](double dia) {
         carta.FijarFecha(dia);
         const double a = carta.Cuspide(angulo % 2 == 0 ? 1 : 10) + (angulo >= 2 ? 180.0 : 0.0);
@@ -186,7 +186,7 @@ bool PonerEnAngulo(TCarta& carta, int angulo, Objetivo objetivo, double desvio) 
         }
         antes = ahora;
     }
-    carta.FijarFecha(dia0);
+    carta.FijarFecha(dia0 + 0.5);
     return false;
 }
 
@@ -280,8 +280,16 @@ Ficha GenerarFicha(std::uint64_t semilla, int n) {
         const int angulo = azar.Entero(0, 3);
         const double desvio = azar.Real(-6.0, 6.0);  // about a degree and a half either side
         if (std::isfinite(racimo)) {
-            const double centro = racimo;
-            PonerEnAngulo(carta, angulo, [&](TCarta&) { return centro; }, desvio);
+            // The crowd's middle on an angle, the first of the four that keeps
+            // the crowd (the Moon moves on meanwhile); else the crowd as it was.
+            const double centro = racimo, momento = carta.Dia;
+            bool puesto = false;
+            for (int k = 0; k < 4 && !puesto; ++k) {
+                carta.FijarFecha(momento);
+                puesto = PonerEnAngulo(carta, (angulo + k) % 4, [&](TCarta&) { return centro; }, desvio) &&
+                         ArcoMasLleno(LongitudesDe(carta, CuerposRacimo), 12.0) >= 5;
+            }
+            if (!puesto) carta.FijarFecha(momento);
         } else {
             const std::string letras = "lhvemjsunp";
             const char letra = letras[std::size_t(azar.Entero(0, int(letras.size()) - 1))];

@@ -8,8 +8,9 @@
 // five or more of the wheel's bodies within 12 degrees, found by asking the
 // chart engine for dates (never by working positions out here); of every
 // eight, one puts a body on an angle (ascendant, midheaven, descendant or
-// lower midheaven, within about a degree and a half) and one puts its crowd
-// there. The rest are drawn at random.
+// lower midheaven, up to six minutes of time either side: a degree or two)
+// and one puts its crowd there where the crowd holds. The rest are drawn at
+// random.
 //
 //   const auto pedido = fichas::PedidoDelEntorno(20240611, 12);  // CARTABEL_SEMILLA, CARTABEL_FICHAS, CARTABEL_FICHAS_ARCHIVO
 //   for (const fichas::Ficha& f : fichas::FichasDelPedido(pedido)) {

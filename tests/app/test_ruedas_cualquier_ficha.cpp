@@ -1,0 +1,205 @@
+// Every page and quick-menu design that draws a chart wheel reads true with
+// any record: each planet's degree label beside its own glyph, nothing drawn
+// through a glyph or a label, the corner block and the keys clear of the
+// wheel, no two texts of the page over each other (tests/app/ruedas_legibles.h),
+// on the screen's page of 1000, 1200 and 1461 pixels. The records come from
+// the seeded generator (tests/comun/fichasgeneradas.h): CARTABEL_SEMILLA and
+// CARTABEL_FICHAS choose them, CARTABEL_FICHAS_ARCHIVO adds a file of record
+// lines; a failure names the record line, the page and the side to replay it.
+// Records met by users stay as fixed cases. (Each layout was right for the
+// records its tests drew: the Sun's degrees stood by Mercury's glyph, an
+// angle's arrow ran through Mars, a cusp's line through the Moon.)
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chartdrawing/pintorcarta.h"
+#include "entorno_programa.h"
+#include "foundations/dispositivo.h"
+#include "foundations/estadoinicial.h"
+#include "foundations/registronatal.h"
+#include "foundations/textoopciones.h"
+#include "foundations/utilidades.h"
+#include "platform/fabricalienzos.h"
+#include "platform/lienzo_medidor.h"
+#include "platform/texto1252.h"
+#include "shell/archivobmp.h"
+#include "shell/disenos.h"
+#include "shell/impresion.h"
+#include "tests/app/ruedas_legibles.h"
+#include "tests/comun/fichasgeneradas.h"
+#include "tests/comun/figuras.h"
+
+using namespace prueba_programa;
+
+namespace {
+
+// The default run: about a minute on two cores.
+constexpr std::uint64_t kSemilla = 139;
+constexpr int kFichas = 6;
+constexpr int kLados[] = {1000, 1200, 1461};
+
+// A page with a wheel: a design of a script, or design lines of its own.
+struct PaginaRueda {
+    const char* nombre;
+    const char* archivo;  // the script, or null for `lineas`
+    const char* titulo;   // UTF-8; "#5" the fifth design of the script
+    std::vector<std::string> lineas;
+    bool dosFichas = false;
+};
+
+const std::vector<PaginaRueda>& Paginas() {
+    static const std::vector<PaginaRueda> p = {
+        {"pagina 5", "investigacion.scr", "#5", {}},
+        {"pagina 19", "investigacion.scr", "#19", {}},
+        {"Carta natal", "dibujos.scr", "*Carta natal", {}},
+        {"Sinastria", "dibujos.scr", "*Sinastría", {}, true},
+        {"Carta y harmograma", "dibujos.scr", "*Carta y harmograma", {}},
+        {"rueda dirigida en su celda", nullptr, "", {"tabla=3,2", "edad=30", "direccion=1,1,2,2"}},
+    };
+    return p;
+}
+
+class RuedasConCualquierFicha : public EntornoPaginas {
+protected:
+    void SetUp() override {
+        EntornoPaginas::SetUp();
+        if (HasFatalFailure()) return;
+        // A remembered record other than the current one, for the synastry's outer ring.
+        TRegistroNatal* r = NuevoRegistroNatal(RegistroActual, RegistroActual->Siguiente, 0, 1, 0, "archivo");
+        LimpiarRegistroNatal(*r);
+        InsertarRegistroNatal(r);
+        ASSERT_NE(RegistroRecordado, RegistroActual);
+    }
+
+    // The record in the main window's fields, read as the page reads them;
+    // `segunda` into the remembered record.
+    void PonerFichas(const fichas::Ficha& f, const fichas::Ficha& segunda) {
+        auto q = [](const std::string& s) { return QString::fromStdString(A1252Utf8(s)); };
+        ventana->Nombre->setText(q(f.Nombre));
+        ventana->Fecha->setText(q(f.Fecha));
+        ventana->Hora->setText(q(f.Hora));
+        ventana->DifHGMT->setText(q(f.DifGMT));
+        ventana->Lugar->setText(q(f.Lugar));
+        ventana->Latitud->setText(q(f.Latitud));
+        ventana->Longitud->setText(q(f.Longitud));
+        LeerFichaDeFormulario(*RegistroActual);
+        fichas::PonerFicha(segunda, *RegistroRecordado);
+    }
+
+    // The page drawn as the main window's square screen page of `lado`
+    // pixels draws it, recorded with the real canvas' measures (and painted
+    // on `imagen` when one is given, to look at).
+    std::unique_ptr<LienzoGrabadorCopia> Dibujar(const PaginaRueda& p, int lado, LienzoImagen* imagen = nullptr) {
+        std::vector<std::string> lineas = p.lineas;
+        std::string titulo = "Rueda";
+        if (p.archivo) {
+            std::string buscado = Utf8A1252(p.titulo);
+            if (buscado[0] == '#') {
+                const auto titulos = ListarDisenosScript(CarpetaDatos + p.archivo, "=");
+                const std::size_t n = std::size_t(std::stoi(buscado.substr(1)));
+                EXPECT_GE(titulos.size(), n);
+                if (titulos.size() < n) return nullptr;
+                buscado = Recortar(titulos[n - 1]);
+            }
+            lineas.clear();
+            EXPECT_TRUE(CargarDisenoScript(999999, buscado, CarpetaDatos + p.archivo, 255, titulo, lineas)) << buscado;
+        }
+        SemillaPagina = 1;
+        VaciarParametros();
+        LeerFichaDeFormulario(*RegistroActual);
+        DisenoActual = lineas;
+        TituloDisenoActual = titulo;
+        std::unique_ptr<LienzoImagen> propia;
+        if (!imagen) {
+            propia = CrearLienzoImagen(lado, lado, 96);
+            imagen = propia.get();
+        }
+        std::unique_ptr<LienzoGrabadorCopia> copia;
+        auto& gancho = GanchosSalida().DibujarPagina;
+        const auto original = gancho;
+        const bool pintar = !propia;
+        gancho = [&] {
+            Lienzo& mapa = *DispositivoActual.Lienzo;
+            // Measured by the real canvas; painted only when asked for.
+            LienzoMedidor medidor(mapa);
+            Lienzo& destino = pintar ? mapa : static_cast<Lienzo&>(medidor);
+            copia = std::make_unique<LienzoGrabadorCopia>(destino);
+            DispositivoActual.Lienzo = copia.get();
+            original();
+            DispositivoActual.Lienzo = &mapa;
+        };
+        ConservarDispositivo conservar;
+        try {
+            PrepararDispositivoPantalla(DispositivoActual, *imagen, lado);
+            DibujarPaginaConMuestra();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        gancho = original;
+        guionados.Registro.clear();
+        return copia;
+    }
+
+    struct Cuenta {
+        int paginas = 0, etiquetas = 0, fallos = 0;
+    };
+
+    // Every page at every side with the record (and `segunda` for the
+    // synastry's outer ring); a failure names what replays it.
+    void Comprobar(const fichas::Ficha& f, const fichas::Ficha& segunda, Cuenta& cuenta) {
+        PonerFichas(f, segunda);
+        for (const PaginaRueda& p : Paginas())
+            for (const int lado : kLados) {
+                const auto copia = Dibujar(p, lado);
+                if (!copia) continue;
+                ++cuenta.paginas;
+                const auto lectura = ruedas_legibles::LeerRueda(*copia, GeometriaFigura.CentroX, GeometriaFigura.CentroY);
+                cuenta.etiquetas += lectura.etiquetas;
+                std::string faltas;
+                if (lectura.etiquetas == 0) faltas = "\n  no planet's degree label on the page";
+                for (const std::string& s : lectura.faltas) faltas += "\n  " + s;
+                if (faltas.empty()) continue;
+                ++cuenta.fallos;
+                std::string guardada;
+                if (cuenta.fallos <= 8) {
+                    // The page as drawn, to look at.
+                    auto imagen = CrearLienzoImagen(lado, lado, 96);
+                    Dibujar(p, lado, imagen.get());
+                    const fs::path ruta = CarpetaConstruccion() / "cualquier_ficha" /
+                                          ("fallo_" + std::to_string(cuenta.fallos) + ".png");
+                    fs::create_directories(ruta.parent_path());
+                    DescribirFigura("A page a generated record failed on: " + f.Descripcion());
+                    if (imagen->GuardarPNG(ruta.string())) guardada = "\n  picture: " + ruta.string();
+                }
+                ADD_FAILURE() << "record: " << f.Descripcion()
+                              << (p.dosFichas ? "\n  outer record: " + segunda.Descripcion() : std::string())
+                              << "\n  page \"" << p.nombre << "\" at " << lado << " pixels" << guardada << faltas;
+            }
+    }
+};
+
+TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
+    const fichas::Pedido pedido = fichas::PedidoDelEntorno(kSemilla, kFichas);
+    const std::vector<fichas::Ficha> lista = fichas::FichasDelPedido(pedido);
+    ASSERT_FALSE(lista.empty());
+    const auto inicio = std::chrono::steady_clock::now();
+    Cuenta cuenta;
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        Comprobar(lista[i], lista[(i + 1) % lista.size()], cuenta);
+        if (cuenta.fallos > 40) break;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    std::printf("[ fichas   ] seed %llu: %zu records, %d pages, %d labels checked in %.0f s, %d pages failed\n",
+                static_cast<unsigned long long>(pedido.Semilla), lista.size(), cuenta.paginas, cuenta.etiquetas, s,
+                cuenta.fallos);
+    EXPECT_GT(cuenta.etiquetas, int(lista.size()) * 20);
+}
+
+}  // namespace
