@@ -140,7 +140,23 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
             }
             return true;
         };
+        // Where no place is clear, the one that reaches least out of the box and covers least of
+        // what is placed: left at its own place, a glyph of a crowd ran out of the box.
+        auto coste = [&](const std::vector<TRect>& cajas) {
+            long long c = 0;
+            for (const TRect& r : cajas) {
+                c += 1000000LL * (std::max(0, caja.Left - r.Left) + std::max(0, caja.Top - r.Top) +
+                                  std::max(0, r.Right - caja.Right) + std::max(0, r.Bottom - caja.Bottom));
+                for (const TRect& o : ocupados)
+                    if (Solapan(r, o))
+                        c += (long long)(std::min(r.Right, o.Right) - std::max(r.Left, o.Left)) *
+                             (std::min(r.Bottom, o.Bottom) - std::max(r.Top, o.Top));
+            }
+            return c;
+        };
         bool puesto = false;
+        double mejor = base;
+        long long menor = -1;
         for (const bool libreDeBanda : {true, false})
             for (const double e : candidatos) {
                 if (puesto || !(e > 0)) continue;
@@ -148,8 +164,9 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
                 medidor.Vaciar();
                 DibujarElementoEspiral(bm, item);
                 puesto = cabe(medidor.Textos, libreDeBanda) && (e == base || !libreDeBanda || tickLibre(e));
+                if (const long long c = coste(medidor.Textos); menor < 0 || c < menor) menor = c, mejor = e;
             }
-        if (!puesto) item.Exterior = base;
+        if (!puesto) item.Exterior = mejor;
         medidor.Vaciar();
         DibujarElementoEspiral(bm, item);
         ocupados.insert(ocupados.end(), medidor.Textos.begin(), medidor.Textos.end());

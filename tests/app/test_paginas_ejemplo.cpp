@@ -590,8 +590,12 @@ TEST_F(PaginasEjemploConCualquierFicha, CabecerasYClavesDespejadas) {
     int paginas = 0, conFallos = 0;
     for (std::size_t k = 0; k < todas.size() && conFallos < 10; ++k) {
         const fichas::Ficha& f = todas[k];
-        for (int p = 0; p < nPaginas && conFallos < 10; ++p) {
-            const int lado = kLadosFicha[(k + std::size_t(p)) % std::size(kLadosFicha)];
+        // A record of the file (a failure to replay) at every size; the others at one size a page, in turn.
+        const bool deArchivo = k >= std::size(kFichasFijas) + std::size_t(pedido.Cuantas);
+        for (int q = 0; q < nPaginas * (deArchivo ? 3 : 1) && conFallos < 10; ++q) {
+            const int p = q % nPaginas;
+            const int lado = kLadosFicha[(deArchivo ? std::size_t(q / nPaginas) : k + std::size_t(p)) %
+                                         std::size(kLadosFicha)];
             SCOPED_TRACE(std::string("record ") + f.Descripcion() + ", page " + std::to_string(p + 1) + " \"" +
                          kPaginas[p] + "\", " + std::to_string(lado) + " px");
             const auto* resultado = ::testing::UnitTest::GetInstance()->current_test_info()->result();
