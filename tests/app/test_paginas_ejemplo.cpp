@@ -571,7 +571,7 @@ namespace {
 const char* const kFichasFijas[] = {
     "nombre=Tokio 2003;fecha=23/11/2003;hora=17:45:00;difHGMT=-9:00:00;lugar=Tokio;latitud=35:41 N;"
     "longitud=139:42 E",
-    "nombre=Mar\xED" "a de los \xC1ngeles Fern\xE1ndez Ord\xF3\xF1" "ez;fecha=28/12/1999;hora=23:59:59;"
+    "nombre=Mar\xED" "a de los \xC1ngeles Fern\xE1ndez Ortiz;fecha=28/12/1999;hora=23:59:59;"
     "difHGMT=-12:45:00;lugar=San Crist\xF3" "bal de La Laguna, Tenerife;latitud=28:29 N;longitud=16:19 W",
 };
 
