@@ -711,8 +711,9 @@ void RotularRejillaEsfera(TEsfera& s) {
     }
     for (int i = 0; i < 24; i += cada) {
         const std::string t = texto(i);
-        const int x = int(std::nearbyint(XEnMarco(s, 15.0 * i))) + s.X0;
-        l->TextOut(x - l->TextWidth(t) / 2, s.Y0 + s.Alto + hueco / 2, t);
+        const int x = int(std::nearbyint(XEnMarco(s, 15.0 * i))) + s.X0, w = l->TextWidth(t);
+        l->TextOut(x - w / 2, s.Y0 + s.Alto + hueco / 2, t);
+        s.CajasRotulos.push_back({x - w / 2, s.Y0 + s.Alto + hueco / 2, x - w / 2 + w, s.Y0 + s.Alto + hueco / 2 + th});
     }
     int paso = 1;
     for (int k : {1, 2, 3, 5}) {
@@ -723,8 +724,12 @@ void RotularRejillaEsfera(TEsfera& s) {
         if (j % paso != 0) continue;
         const std::string t = TextoLatitudRejilla(15 * j);
         const int y = int(std::nearbyint((90.0 - 15.0 * j) * s.Alto / 180.0)) + s.Y0 - th / 2;
-        l->TextOut(s.X0 - hueco - l->TextWidth(t), y, t);
+        const int w = l->TextWidth(t);
+        l->TextOut(s.X0 - hueco - w, y, t);
         l->TextOut(s.X0 + s.Ancho + hueco, y, t);
+        // The bodies' glyphs at the frame's sides keep clear of these labels (one hid the "+" of "+15°").
+        s.CajasRotulos.push_back({s.X0 - hueco - w, y, s.X0 - hueco, y + th});
+        s.CajasRotulos.push_back({s.X0 + s.Ancho + hueco, y, s.X0 + s.Ancho + hueco + w, y + th});
     }
     // The title over the frame, in the line kept for it.
     for (bool corto : {false, true}) {
