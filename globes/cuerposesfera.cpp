@@ -566,6 +566,14 @@ void DibujarGlifosPendientes(TEsfera& s) {
     std::vector<TRect> cajas;
     std::vector<bool> movidos;
     for (auto& g : s.GlifosPendientes) {
+        // A copy at the frame's top or bottom stands inside the frame's width: at a side, half of it
+        // lay over the grid's labels there.
+        if (g.Copia) {
+            const TRect c = CajaGlifos(g.Codigo, g.X, g.Y, *l);
+            const int m = MargenGlifo(c);
+            if (c.Left - m < s.X0) g.X += s.X0 - (c.Left - m);
+            else if (c.Right + m > s.X0 + s.Ancho) g.X -= c.Right + m - (s.X0 + s.Ancho);
+        }
         const TRect caja = CajaGlifos(g.Codigo, g.X, g.Y, *l);
         // Laid out with its white margin, so one glyph's ground does not reach into its neighbour.
         const int m = MargenGlifo(caja);

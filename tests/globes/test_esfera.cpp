@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -1061,6 +1062,56 @@ TEST_F(Esfera, GlifosDePuntosCercanosNoSeMontan) {
             const int alto = std::min(p.Bottom, q.Bottom) - std::max(p.Top, q.Top);
             EXPECT_FALSE(ancho > 1 && alto > 1) << glifos[a].second << " y " << glifos[b].second;
         }
+}
+
+// Whatever the moment, no body's glyph covers a label of the grid round the frame: a glyph at the
+// frame's side hid the "+" of "+15°". Seeded moments from 1700 to 2100, the plain and the ecliptic map.
+TEST_F(Esfera, GlifosLibresDeLosRotulosConCualquierMomento) {
+    PuntosDibujados = "elhvmjsunp";
+    DominiosArmonicos = "elhvmjsunp";
+    AsegurarAplicacionQt();
+    std::uint64_t x = 20261217;
+    auto azar = [&x](int a, int b) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return a + int(x % std::uint64_t(b - a + 1));
+    };
+    for (int n = 0; n < 60; ++n) {
+        const int anio = azar(1700, 2100), mes = azar(1, 12), dia = azar(1, 28), hora = azar(0, 23);
+        OpcionesCarta.Modo = n % 2 ? ModoEcliptica : ModoAscensionRecta;
+        SCOPED_TRACE(testing::Message() << dia << "/" << mes << "/" << anio << " " << hora << " h, mode "
+                                        << OpcionesCarta.Modo);
+        carta_->FijarFechaNumeros(anio, mes, dia, hora, 0, 0, 0);
+        auto imagen = CrearLienzoImagen(600, 340, 96);
+        ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia copia(*imagen);
+        TDispositivo bitmap;
+        PrepararDispositivoMapaBits(bitmap, *imagen, 600, 340, 96);
+        bitmap.Lienzo = &copia;
+        bitmap.ReferenciaX = bitmap.ReferenciaY = 96;
+        TEntradaEsfera e = Entrada("ZU", 580, 320);
+        e.X0 = e.Y0 = e.XMin = e.YMin = 10;
+        e.XMax = 590;
+        e.YMax = 330;
+        e.Dispositivo = &bitmap;
+        DibujarEsfera(e);
+        std::vector<std::pair<TRect, std::string>> glifos, rotulos;
+        for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+            const LlamadaLienzo& l = copia.Llamadas[i];
+            if (l.Op != "TextOut" || !copia.Medidas.count(i) || l.Font.Escapamiento != 0) continue;
+            const auto& md = copia.Medidas.at(i);
+            if (md.Ancho == 0) continue;
+            const TRect r{l.Args[0] + md.Izquierda, l.Args[1], l.Args[0] + md.Izquierda + md.Ancho, l.Args[1] + md.Alto};
+            (l.Font.Nombre == FuenteSimbolosActual() ? glifos : rotulos).push_back({r, l.Texto});
+        }
+        ASSERT_FALSE(glifos.empty());
+        ASSERT_GE(rotulos.size(), 10u);
+        for (const auto& [g, cg] : glifos)
+            for (const auto& [r, cr] : rotulos) {
+                const int ancho = std::min(g.Right, r.Right) - std::max(g.Left, r.Left);
+                const int alto = std::min(g.Bottom, r.Bottom) - std::max(g.Top, r.Top);
+                EXPECT_FALSE(ancho > 1 && alto > 1) << "glyph " << cg << " over \"" << A1252Utf8(cr) << "\"";
+            }
+    }
 }
 
 // "prim" in field 5: an arrow from each point to its directed place.
