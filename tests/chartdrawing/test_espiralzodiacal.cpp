@@ -129,9 +129,7 @@ TEST_F(Espiral, NingunGlifoSaleDeLaCajaConCualquierRacimo) {
         SCOPED_TRACE(testing::Message() << "set " << n << ", " << parametros);
         g.Limpiar();
         DibujarEspiralZodiacal("", parametros, dispositivo, cuerpos, 0, 0, 500, 500);
-        Holguras h{{}, {"LineTo", "Polygon", "MoveTo"}};
-        h.Solapes = false;
-        ASSERT_TRUE(ComprobarTextosLegibles(g, {0, 0, 500, 500}, h));
+        ASSERT_TRUE(ComprobarTextosLegibles(g, {0, 0, 500, 500}, Holguras{{}, {"LineTo", "Polygon", "MoveTo"}}));
     }
 }
 
