@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "chartdrawing/disenorueda.h"
+#include "chartdrawing/enlaces.h"
 #include "chartdrawing/etiquetasdivision.h"
 #include "chartdrawing/glifos.h"
 #include "chartdrawing/ornamentos.h"
@@ -214,7 +215,8 @@ void RotularDivision(Lienzo& lienzo, const TDivisionAnillo& d, char K, const std
     } else {
         relleno = ColorDivision(IndiceDivision(d.P, d.i), 0.5);
     }
-    lienzo.Font.Color = ColorDeDispositivo(relleno);
+    // A number or letter in a pale division colour is darkened to read on white; a glyph keeps its colour.
+    lienzo.Font.Color = ColorDeDispositivo(lienzo.Font.Nombre == FuenteSimbolosActual() ? relleno : ColorLegibleSobre(relleno));
     const ModoFondo fondo = lienzo.Fondo;
     lienzo.Fondo = ModoFondo::Transparente;
     if (EtiquetasOrnamento) {

@@ -1,6 +1,8 @@
 #include "chartdrawing/espiralzodiacal.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -53,7 +55,8 @@ void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
         case 'r': {
             l.Pen.Color = ColorDeDispositivo(0);
             l.Pen.Ancho = item.Pluma;
-            const TPunto p = PuntoEspiral(b, item.Interior, item.Angulo), q = PuntoEspiral(b, item.Exterior, item.Angulo);
+            const TPunto p = PuntoEspiral(b, item.Interior, item.Angulo),
+                         q = PuntoEspiral(b, item.Exterior, item.Angulo + item.Desvio);
             l.MoveTo(p.x, p.y);
             l.LineTo(q.x, q.y);
             break;
@@ -74,7 +77,7 @@ void DibujarElementoEspiral(const TBanda& b, const TItemEspiral& item) {
             l.Font.Nombre = FuenteSimbolosActual();
             l.Font.Color = 0;
             l.Font.FijarSize(TamanoDeLetraParaAltura(l.Font.Nombre, 0.85 * b.r * item.Interior));
-            const TPunto p = PuntoEspiral(b, item.Exterior, item.Angulo);
+            const TPunto p = PuntoEspiral(b, item.Exterior, item.Angulo + item.Desvio);
             int sx = 0, sy = 0;
             DibujarGlifos(item.Texto, p.x, p.y, 0.0, 0, sx, sy, l);
             break;
@@ -124,41 +127,76 @@ void ApartarGlifos(const TBanda& b, double F7, std::vector<TItemEspiral>& items,
         for (const TRect& r : medidor.Textos) alto = std::max(alto, r.Bottom - r.Top);
         const double paso = std::max(1, alto) / b.r;
         const double base = item.Exterior;
-        std::vector<double> candidatos;
-        for (int j = 0; j <= 8; ++j) candidatos.push_back(base + j * paso);
-        for (int j = 0; j <= 4; ++j) candidatos.push_back(1 - (base - 1) - j * paso);
+        // Places out from the band (then in from it), along the body's own radius first; then, for a
+        // crowd at the coil's edge where neither way is clear, the same a glyph's width or more along the
+        // coil, its tick slanting out to it.
+        std::vector<std::pair<double, float>> candidatos;
+        for (int j = 0; j <= 8; ++j) candidatos.push_back({base + j * paso, 0.0f});
+        for (int j = 0; j <= 4; ++j) candidatos.push_back({1 - (base - 1) - j * paso, 0.0f});
+        for (int k = 1; k <= 4; ++k)
+            for (const int lado : {1, -1})
+                for (int j = 0; j <= 8; ++j) {
+                    const double e = j <= 4 ? base + j * paso : 1 - (base - 1) - (j - 5) * paso;
+                    if (!(e > 0)) continue;
+                    const double grados = k * paso / e * 180.0 / kPi;
+                    candidatos.push_back({e, float(lado * grados)});
+                }
         // The tick that reaches out to a moved glyph must not cross a sign or
         // a glyph placed before it either.
-        auto tickLibre = [&](double e) {
+        auto tickLibre = [&](double e, float desvio) {
             const double medio = 0.5 * alto / b.r;
             const double hasta = e > base ? e - medio : e + medio;
             // From just off the band (where the tick starts among the signs) to the glyph.
             for (int j = 4; j <= 24; ++j) {
-                const TPunto q = PuntoEspiral(b, base + (hasta - base) * j / 24.0, item.Angulo);
+                const TPunto q = PuntoEspiral(b, base + (hasta - base) * j / 24.0, item.Angulo + desvio * j / 24.0f);
                 for (const TRect& o : ocupados)
                     if (q.x >= o.Left && q.x < o.Right && q.y >= o.Top && q.y < o.Bottom) return false;
             }
             return true;
         };
+        // Where no place is clear, the one that reaches least out of the box and covers least of
+        // what is placed: left at its own place, a glyph of a crowd ran out of the box.
+        auto coste = [&](const std::vector<TRect>& cajas) {
+            long long c = 0;
+            for (const TRect& r : cajas) {
+                c += 1000000LL * (std::max(0, caja.Left - r.Left) + std::max(0, caja.Top - r.Top) +
+                                  std::max(0, r.Right - caja.Right) + std::max(0, r.Bottom - caja.Bottom));
+                for (const TRect& o : ocupados)
+                    if (Solapan(r, o))
+                        c += (long long)(std::min(r.Right, o.Right) - std::max(r.Left, o.Left)) *
+                             (std::min(r.Bottom, o.Bottom) - std::max(r.Top, o.Top));
+            }
+            return c;
+        };
         bool puesto = false;
+        std::pair<double, float> mejor{base, 0.0f};
+        long long menor = -1;
         for (const bool libreDeBanda : {true, false})
-            for (const double e : candidatos) {
+            for (const auto& [e, desvio] : candidatos) {
                 if (puesto || !(e > 0)) continue;
                 item.Exterior = e;
+                item.Desvio = desvio;
                 medidor.Vaciar();
                 DibujarElementoEspiral(bm, item);
-                puesto = cabe(medidor.Textos, libreDeBanda) && (e == base || !libreDeBanda || tickLibre(e));
+                puesto = cabe(medidor.Textos, libreDeBanda) &&
+                         ((e == base && desvio == 0) || !libreDeBanda || tickLibre(e, desvio));
+                if (const long long c = coste(medidor.Textos); menor < 0 || c < menor) menor = c, mejor = {e, desvio};
             }
-        if (!puesto) item.Exterior = base;
+        if (!puesto) std::tie(item.Exterior, item.Desvio) = mejor;
         medidor.Vaciar();
         DibujarElementoEspiral(bm, item);
         ocupados.insert(ocupados.end(), medidor.Textos.begin(), medidor.Textos.end());
         // The body's tick, made just before its glyph, stretches to a glyph moved off its place.
-        if (item.Exterior != base && k > 0 && items[k - 1].Tipo == 'r' && items[k - 1].Angulo == item.Angulo) {
+        if ((item.Exterior != base || item.Desvio != 0) && k > 0 && items[k - 1].Tipo == 'r' &&
+            items[k - 1].Angulo == item.Angulo) {
             TItemEspiral& tick = items[k - 1];
             const double medio = 0.5 * alto / b.r;
-            if (item.Exterior > base) tick.Exterior = std::max(tick.Exterior, item.Exterior - medio);
-            else tick.Interior = std::min(tick.Interior, item.Exterior + medio);
+            // Its end at the glyph is the one drawn where the glyph moved along the coil (the second).
+            if (item.Exterior >= base)
+                tick.Exterior = std::max(tick.Exterior, item.Exterior - medio);
+            else
+                tick.Interior = std::exchange(tick.Exterior, std::min(tick.Interior, item.Exterior + medio));
+            tick.Desvio = item.Desvio;
         }
     }
 }

@@ -38,6 +38,7 @@ struct TItemEspiral {
     double Interior = 1, Exterior = 1;  // radius factors
     int Pluma = 1;
     char Tipo = 'r';         // 'r' tick, 'z' sign glyph, 'b' body glyph
+    float Desvio = 0;        // degrees: a body glyph moved along the coil, and its tick's outer end with it
     std::string Texto;       // sign: the sign number 1..12 as a character code; body: its letter
     bool Dibujado = false;
 };

@@ -59,7 +59,7 @@ std::string ClaveMansionesDelDiseno() {
 
 TColor ColorArmonicoTexto() {
     const long long h = Round(ArmonicoActual);
-    return h == 1 ? 0 : ColorDeAspecto(int(h));
+    return h == 1 ? 0 : ColorLegibleSobre(ColorDeAspecto(int(h)));
 }
 
 }  // namespace
@@ -309,14 +309,14 @@ void TextosAlPie(const TTextos& t, int yIzq) {
     const int hM2 = l.TextHeight("M");
 
     if (f.LineaValor) {
-        l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.7));
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorHsb(120, 1, 0.7)));
         l.TextOut(f.Izquierda, yIzq, " " + Recortar(Formato("%12.3f", SumaCuadradosAmplitud)));
     }
 
     int Vb;
     if (Tiene(comp, 'F') || Tiene(comp, 'E')) {
         Vb = f.Arriba + f.Alto - hM2 * 5 / 4;
-        l.Font.Color = ColorDeDispositivo(ColorHsb(120, 1, 0.7));
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorHsb(120, 1, 0.7)));
         const std::string fecha = Tiene(comp, 'F') ? t.fechaRegistro : MomentoDeCarta(f, t.W);
         const std::string texto = LimpiarTextoFecha(fecha).substr(0, 36);
         Derecha(l, dX, Vb, texto);
@@ -349,7 +349,7 @@ void DibujarTextosFigura(TFiguraCarta& f) {
     const std::string& comp = t.comp;
     t.Ft = f.TamanoTexto;
     t.W = CartaDeTextos();
-    t.verde = ColorDeDispositivo(ColorHsb(120, 1, 0.75));
+    t.verde = ColorDeDispositivo(ColorLegibleSobre(ColorHsb(120, 1, 0.75)));
 
     l.Font.Nombre = "Arial";
     l.Font.FijarSize(t.Ft);

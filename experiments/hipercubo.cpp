@@ -7,6 +7,7 @@
 
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
+#include "foundations/recorte.h"
 #include "foundations/utilidades.h"
 
 namespace {
@@ -125,7 +126,8 @@ bool ProyectarEnCaja(const TVistaHipercubo& v, const TCajaHipercubo& caja, const
     if (Punto(v.U, v.U) == 0) e = 0;
     if (Punto(v.Vv, v.Vv) == 0) f = 0;
     if (!std::isfinite(e) || !std::isfinite(f)) return false;
-    pixel = {caja.Izquierda + caja.Ancho / 2 + R(caja.Ancho * e / 4), caja.Arriba + caja.Alto / 2 + R(caja.Alto * f / 4)};
+    pixel = {caja.Izquierda + caja.Ancho / 2 + R(caja.Ancho * e * caja.Escala / 4),
+             caja.Arriba + caja.Alto / 2 + R(caja.Alto * f * caja.Escala / 4)};
     return true;
 }
 
@@ -138,8 +140,15 @@ void DibujarAristaHipercubo(Lienzo& lienzo, const TVistaHipercubo& v, const TCaj
     lienzo.Pen.Estilo = EstiloPluma::Solida;
     lienzo.Pen.Ancho = DecimasMmAPixeles(3);
     lienzo.Pen.Color = ColorHsb(90.0 * eje, 1, 1);
-    lienzo.MoveTo(a.x, a.y);
-    lienzo.LineTo(b.x, b.y);
+    // Inside the box, less half the pen.
+    const double m = lienzo.Pen.Ancho / 2.0;
+    double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+    if (caja.Ancho > 0 && caja.Alto > 0 &&
+        !RecortarSegmento(x1, y1, x2, y2, caja.Izquierda + m, caja.Arriba + m, caja.Izquierda + caja.Ancho - m,
+                          caja.Arriba + caja.Alto - m))
+        return;
+    lienzo.MoveTo(R(x1), R(y1));
+    lienzo.LineTo(R(x2), R(y2));
 }
 
 namespace {
@@ -176,7 +185,24 @@ void DibujarHipercubo(const std::string& nombre, int izquierda, int arriba, TDis
     if (!d.Lienzo) return;
     ConservarDispositivo conservar(d);
     const TVistaHipercubo v = PrepararVistaHipercubo(nombre, longitud, latitud, onda);
-    const TCajaHipercubo caja{izquierda, arriba, ancho, alto};
+    TCajaHipercubo caja{izquierda, arriba, ancho, alto};
+    // Seen from some places the figure spreads wider than the box: the
+    // farthest vertex from the centre, with half the pen, sets a smaller scale.
+    double dx = 0, dy = 0;
+    for (int n = 0; n < 16; ++n) {
+        std::string s;
+        for (int b = 3; b >= 0; --b) s += char('0' + ((n >> b) & 1));
+        TPunto p;
+        if (!ProyectarEnCaja(v, caja, Proyectar4D(v, VerticeDeTexto(s)), p)) continue;
+        dx = std::max(dx, std::fabs(p.x - (caja.Izquierda + caja.Ancho / 2.0)));
+        dy = std::max(dy, std::fabs(p.y - (caja.Arriba + caja.Alto / 2.0)));
+    }
+    // A view from inside the figure throws vertices far out: it is drawn at
+    // half size at least, its edges cut at the box.
+    const double borde = DecimasMmAPixeles(3) / 2.0 + 1;
+    if (dx > ancho / 2.0 - borde) caja.Escala = std::min(caja.Escala, std::max(0.0, ancho / 2.0 - borde) / dx);
+    if (dy > alto / 2.0 - borde) caja.Escala = std::min(caja.Escala, std::max(0.0, alto / 2.0 - borde) / dy);
+    caja.Escala = std::max(caja.Escala, 0.5);
     for (int i = 0; i <= 1; ++i)
         for (int j = 0; j <= 1; ++j)
             for (int k = 0; k <= 1; ++k) {

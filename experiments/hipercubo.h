@@ -22,9 +22,11 @@ struct TVistaHipercubo {
     TVector4d E{}, D4{}, A4{}, B4{}, C4{};
 };
 
-// The box the figure is drawn in, pixels.
+// The box the figure is drawn in, pixels; a unit of the image space is a
+// quarter of its side times `Escala`.
 struct TCajaHipercubo {
     int Izquierda = 0, Arriba = 0, Ancho = 0, Alto = 0;
+    double Escala = 1;
 };
 
 // Fields 1 to 4 of the text ("," between them) replace the components of
@@ -52,6 +54,8 @@ bool ProyectarEnCaja(const TVistaHipercubo& v, const TCajaHipercubo& caja, const
 void DibujarAristaHipercubo(Lienzo& lienzo, const TVistaHipercubo& v, const TCajaHipercubo& caja,
                             const std::string& vertice1, const std::string& vertice2, int eje);
 
-// The figure: `nombre` the current natal record's name field.
+// The figure: `nombre` the current natal record's name field. A view that
+// would reach past the box's edges is drawn smaller, about the box's centre,
+// until every edge stays inside.
 void DibujarHipercubo(const std::string& nombre, int izquierda, int arriba, TDispositivo& d, int alto, int ancho,
                       double longitud, double latitud, double onda);

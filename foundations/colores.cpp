@@ -195,6 +195,41 @@ double LuminanciaRgb(int r, int g, int b) { return 0.299 * r / 255.0 + 0.587 * g
 
 double LuminanciaDeColor(TColor c) { return LuminanciaRgb(RojoDe(c), VerdeDe(c), AzulDe(c)); }
 
+double LuminanciaRelativa(TColor c) {
+    auto lineal = [](int x) {
+        const double v = std::clamp(x, 0, 255) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineal(RojoDe(c)) + 0.7152 * lineal(VerdeDe(c)) + 0.0722 * lineal(AzulDe(c));
+}
+
+double RazonDeContraste(TColor a, TColor b) {
+    const double la = LuminanciaRelativa(a), lb = LuminanciaRelativa(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor ColorLegibleSobre(TColor c, TColor fondo, double razon) {
+    const TColor rgb = c & 0xFFFFFF, marca = c & 0xFF000000u;
+    if (RazonDeContraste(rgb, fondo) >= razon) return c;
+    // Darkening scales the components toward 0, lightening mixes them toward
+    // 255: either way the hue stays. The least change that reaches the ratio,
+    // by halving; black or white, at the end, always reaches 3 to 1 against a
+    // background that is lighter or darker than the middle grey.
+    const bool oscurecer = LuminanciaRelativa(fondo) >= 0.18;
+    auto tono = [&](double t) {  // t from 0 (the colour) to 1 (black or white)
+        auto f = [&](int x) {
+            return Redondear(oscurecer ? x * (1 - t) : x + (255 - x) * t);
+        };
+        return Componer(f(RojoDe(rgb)), f(VerdeDe(rgb)), f(AzulDe(rgb)));
+    };
+    double bajo = 0, alto = 1;
+    for (int i = 0; i < 30; ++i) {
+        const double t = (bajo + alto) / 2;
+        (RazonDeContraste(tono(t), fondo) >= razon ? alto : bajo) = t;
+    }
+    return tono(alto) | marca;
+}
+
 double IntensidadCoseno(double angulo, double fase, double base, double amplitud) {
     const double rad = 3.14159265358979323846 / 180.0;
     return Limitar01(amplitud * std::cos((angulo - fase) * rad) + base);

@@ -77,6 +77,19 @@ TColor ColorInverso(std::uint8_t rojo, std::uint8_t verde, std::uint8_t azul);
 // 0.299 r + 0.587 g + 0.114 b, each over 255.
 double LuminanciaRgb(int rojo, int verde, int azul);
 double LuminanciaDeColor(TColor c);
+// The light a screen gives off for a colour, 0 (black) to 1 (white): the
+// components taken back from their sRGB coding and weighted 0.2126 red,
+// 0.7152 green, 0.0722 blue (the bits above the low 24 are ignored).
+double LuminanciaRelativa(TColor c);
+// How far apart two colours stand to the eye: (lighter + 0.05) / (darker +
+// 0.05), from 1 (the same) to 21 (black on white).
+double RazonDeContraste(TColor a, TColor b);
+// A text colour that reads on `fondo`: the colour itself when it stands at
+// least `razon` to 1 against it, otherwise the same hue and saturation taken
+// as far toward black (on a light background) or toward white (on a dark
+// one) as that needs. Pale yellows, greens and cyans on white become their
+// darker shades; the bits above the low 24 (a palette marker) are kept.
+TColor ColorLegibleSobre(TColor c, TColor fondo = 0xFFFFFF, double razon = 3.0);
 // amplitud * cos(angulo - fase) + base, clamped to 0..1 (angles in degrees).
 double IntensidadCoseno(double angulo, double fase, double base, double amplitud);
 // Each component rounded and clamped to 0..255.

@@ -257,6 +257,12 @@ void DibujarArcoConEtiqueta(TEsfera& s, const std::string& etiqueta, const std::
     }
 }
 
+TColor ColorCuerpoEsfera(const std::string& codigo) {
+    const TColor glifo = ColorDeSimbolo("t", codigo);
+    if (glifo != 0 || codigo.empty() || codigo[0] == '*') return glifo;
+    return ColorDeSimbolo("b", codigo);
+}
+
 void DibujarCirculoMaximo(TEsfera& s, TColor color, int grosor, double lonA, double latA, double lonB,
                           double latB) {
     const TVector3 u = Unidad(Direccion(lonA, latA)), w = Unidad(Direccion(lonB, latB));
@@ -298,7 +304,7 @@ void DibujarCirculosPlanetas(TEsfera& s) {
                 propio = NormalizarGrados(
                     ArcoTangenteCompleta(ProductoEscalar(d, nodo), ProductoEscalar(d, tercero)) * 180.0 / M_PI);
             }
-            DibujarTripleCirculo(s, polo, nodo, tercero, 2, ColorDeSimbolo("b", std::string(1, letra)), propio);
+            DibujarTripleCirculo(s, polo, nodo, tercero, 2, ColorCuerpoEsfera(std::string(1, letra)), propio);
         }
     }
     if (Tiene(s.Opciones, "m") || Tiene(s.Opciones, "M")) {
@@ -427,7 +433,7 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
         const std::string& codigo = punto.Codigo;
         const bool estrella = !codigo.empty() && codigo[0] == '*';
         const bool principal = EsPrincipal(codigo);
-        const TColor colorU = ColorDeSimbolo(s.Dispositivo->ReferenciaX < 301 ? "t" : "b", codigo);
+        const TColor colorU = ColorCuerpoEsfera(codigo);
         double ra, dec;
         EclipticasAEcuatoriales(ra, dec, punto.Longitud, punto.Latitud);
         ra = NormalizarGrados(ra);
@@ -481,7 +487,7 @@ void DibujarMarcadoresPuntos(TEsfera& s) {
         bool fuera;
         ProyectarEnEsfera(s, ra, dec, x, y, fuera);
         if (fuera) continue;
-        const TColor colorV = negro ? 0 : ColorDeSimbolo("t", codigo);
+        const TColor colorV = negro ? 0 : ColorCuerpoEsfera(codigo);
         if (!estrella) {
             const int r8 = DecimasMmAPixeles(8 * et), r6 = DecimasMmAPixeles(6 * et);
             DibujarElipseLlena(*l, x, y, r8, r8, 0xFFFFFF, 0xFFFFFF, 1);
@@ -560,6 +566,14 @@ void DibujarGlifosPendientes(TEsfera& s) {
     std::vector<TRect> cajas;
     std::vector<bool> movidos;
     for (auto& g : s.GlifosPendientes) {
+        // A copy at the frame's top or bottom stands inside the frame's width: at a side, half of it
+        // lay over the grid's labels there.
+        if (g.Copia) {
+            const TRect c = CajaGlifos(g.Codigo, g.X, g.Y, *l);
+            const int m = MargenGlifo(c);
+            if (c.Left - m < s.X0) g.X += s.X0 - (c.Left - m);
+            else if (c.Right + m > s.X0 + s.Ancho) g.X -= c.Right + m - (s.X0 + s.Ancho);
+        }
         const TRect caja = CajaGlifos(g.Codigo, g.X, g.Y, *l);
         // Laid out with its white margin, so one glyph's ground does not reach into its neighbour.
         const int m = MargenGlifo(caja);
@@ -701,7 +715,7 @@ bool CalcularEfemeridesEsfera(TEsfera& s) {
                 continue;
             }
             zil.Escribir(LineaZilEsfera(dia, p.Longitud, polLon, p.Latitud, ra, polAr, dec) + "\r\n");
-            const TColor c = ColorDeSimbolo("b", std::string(1, letra));
+            const TColor c = ColorCuerpoEsfera(std::string(1, letra));
             const int r = DecimasMmAPixeles(6);
             DibujarElipseLlena(*l, x, y, r, r, c, c, 1);
             // A join longer than half the frame would run round the seam across the whole map.

@@ -422,7 +422,7 @@ void EscribirClave(Lienzo& l, const TClaveDiagrama& clave, int x, int y, int yMi
         yMil += clave.AltoLetraMil + clave.AltoLetraMil / 6;
     }
     for (const auto& [texto, color] : clave.Colores) {
-        l.Font.Color = ColorDeDispositivo(color);
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(color));
         l.TextOut(x, yc(), texto);
         x += l.TextWidth(texto);
     }

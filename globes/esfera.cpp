@@ -134,9 +134,9 @@ const char* const kClaveRejillaEcliptica = "longitud y latitud eclípticas (cada
 const char* const kClaveAngulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp;
 const char* const kClaveCasasBajo = "cúspides 2, 3, 5, 6"_cp;
 const char* const kClaveCasasSobre = "cúspides 8, 9, 11, 12"_cp;
-const char* const kClaveCuerpos = "casa de cada cuerpo, en su color"_cp;
-const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares, en su color"_cp;
-const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo, en su color"_cp;
+const char* const kClaveCuerpos = "casa de cada cuerpo (color de su glifo)"_cp;
+const char* const kClaveOrbitas = "órbita de cada planeta y sus dos círculos perpendiculares (color de su glifo)"_cp;
+const char* const kClaveTrayectorias = "trayectoria de cada cuerpo en el periodo (color de su glifo)"_cp;
 const char* const kClaveUniones = "uniones de las trayectorias"_cp;
 
 }  // namespace
@@ -155,17 +155,17 @@ std::vector<TEntradaClaveEsfera> ClaveEsfera(const TEsfera& s) {
         clave.push_back({0, 2, false, kClaveAngulos});
         clave.push_back({ColorHsb(240, 1, 1), 1, false, kClaveCasasBajo});
         clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveCasasSobre});
-        clave.push_back({ColorDeSimbolo("t", "e"), 2, true, kClaveCuerpos});
+        clave.push_back({ColorCuerpoEsfera("e"), 2, true, kClaveCuerpos});
     }
     if (Tiene(s.Opciones, "N")) {
         std::string planetas;
         for (char letra : std::string("hvmjsun"))
             if (DominiosArmonicos.find(letra) != std::string::npos) planetas += letra;
         if (!planetas.empty())
-            clave.push_back({0, 2, false, kClaveOrbitas, planetas, "b"});
+            clave.push_back({0, 2, false, kClaveOrbitas, planetas});
     }
     if (Tiene(s.Opciones, "E")) {
-        clave.push_back({0, 2, true, kClaveTrayectorias, "hvemj", "b"});
+        clave.push_back({0, 2, true, kClaveTrayectorias, "hvemj"});
         if (Tiene(s.Opciones, "t")) clave.push_back({ColorHsb(300, 1, 1), 1, false, kClaveUniones});
     }
     for (TEntradaClaveEsfera& e : ClavePoliedroDelRegistro(s)) clave.push_back(std::move(e));
@@ -658,7 +658,7 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
             l.Pen.Ancho = 1;
             l.Brush.Estilo = EstiloBrocha::Solida;
             for (std::size_t i = 0, xp = x + r; int(xp) + r <= x + s.SangriaClave - hueco; ++i, xp += 3 * r + 1) {
-                const TColor c = ColorDeDispositivo(ColorDeSimbolo(e.Tabla, std::string(1, cuerpos[i % cuerpos.size()])));
+                const TColor c = ColorDeDispositivo(ColorCuerpoEsfera(std::string(1, cuerpos[i % cuerpos.size()])));
                 l.Pen.Color = c;
                 l.Brush.Color = c;
                 l.Ellipse(int(xp) - r, ym - r, int(xp) + r + 1, ym + r + 1);
@@ -669,7 +669,7 @@ void DibujarClaveEsfera(const TEsfera& s, Lienzo& l, int y) {
             l.Pen.Estilo = EstiloPluma::Solida;
             l.Pen.Ancho = PixelesLimitados(e.Grosor);
             for (int i = 0; i < n; ++i) {
-                l.Pen.Color = ColorDeDispositivo(ColorDeSimbolo(e.Tabla, std::string(1, cuerpos[std::size_t(i)])));
+                l.Pen.Color = ColorDeDispositivo(ColorCuerpoEsfera(std::string(1, cuerpos[std::size_t(i)])));
                 l.MoveTo(x + largo * i / n, ym);
                 l.LineTo(x + largo * (i + 1) / n, ym);
             }
@@ -711,8 +711,9 @@ void RotularRejillaEsfera(TEsfera& s) {
     }
     for (int i = 0; i < 24; i += cada) {
         const std::string t = texto(i);
-        const int x = int(std::nearbyint(XEnMarco(s, 15.0 * i))) + s.X0;
-        l->TextOut(x - l->TextWidth(t) / 2, s.Y0 + s.Alto + hueco / 2, t);
+        const int x = int(std::nearbyint(XEnMarco(s, 15.0 * i))) + s.X0, w = l->TextWidth(t);
+        l->TextOut(x - w / 2, s.Y0 + s.Alto + hueco / 2, t);
+        s.CajasRotulos.push_back({x - w / 2, s.Y0 + s.Alto + hueco / 2, x - w / 2 + w, s.Y0 + s.Alto + hueco / 2 + th});
     }
     int paso = 1;
     for (int k : {1, 2, 3, 5}) {
@@ -723,8 +724,12 @@ void RotularRejillaEsfera(TEsfera& s) {
         if (j % paso != 0) continue;
         const std::string t = TextoLatitudRejilla(15 * j);
         const int y = int(std::nearbyint((90.0 - 15.0 * j) * s.Alto / 180.0)) + s.Y0 - th / 2;
-        l->TextOut(s.X0 - hueco - l->TextWidth(t), y, t);
+        const int w = l->TextWidth(t);
+        l->TextOut(s.X0 - hueco - w, y, t);
         l->TextOut(s.X0 + s.Ancho + hueco, y, t);
+        // The bodies' glyphs at the frame's sides keep clear of these labels (one hid the "+" of "+15°").
+        s.CajasRotulos.push_back({s.X0 - hueco - w, y, s.X0 - hueco, y + th});
+        s.CajasRotulos.push_back({s.X0 + s.Ancho + hueco, y, s.X0 + s.Ancho + hueco + w, y + th});
     }
     // The title over the frame, in the line kept for it.
     for (bool corto : {false, true}) {
@@ -801,7 +806,7 @@ void DibujarZodiaco(TEsfera& s) {
     const std::string& campo8 = s.Entrada ? s.Entrada->Campo8 : std::string();
     for (const TPuntoGlobo& p : s.Puntos)
         if (!p.Codigo.empty() && campo8.find(p.Codigo[0]) != std::string::npos)
-            TrazarLineaEcliptica(s, ColorDeSimbolo("t", p.Codigo), 2, -45, 45, p.Longitud, p.Longitud);
+            TrazarLineaEcliptica(s, ColorCuerpoEsfera(p.Codigo), 2, -45, 45, p.Longitud, p.Longitud);
 }
 
 // The sign glyphs on their discs, drawn over the curves and circles so that no track strikes them.
@@ -840,7 +845,7 @@ void DibujarCurvasDeValores(TEsfera& s) {
         else {
             const std::string codigo = v.Codigo.substr(1);
             if (!H && !codigo.empty() && codigo[0] == '*') continue;
-            DibujarCurvasHorarias(s, ColorDeSimbolo("t", codigo), 2, true, v.Valor);
+            DibujarCurvasHorarias(s, ColorCuerpoEsfera(codigo), 2, true, v.Valor);
         }
     }
 }

@@ -106,10 +106,9 @@ struct TEntradaClaveEsfera {
     bool Puntos = false;
     std::string Texto;  // Windows-1252
     // Lines and dots drawn in each body's colour: the sample in the colours of
-    // these bodies (of the symbol colour table `Tabla`); dots or short strokes
-    // by `Puntos`. Empty: one line in `Color`, or the house curves' dots.
+    // these bodies (ColorCuerpoEsfera); dots or short strokes by `Puntos`.
+    // Empty: one line in `Color`, or the house curves' dots.
     std::string Cuerpos;
-    const char* Tabla = "t";
 };
 // The key of what the options draw on the flat map, in the order drawn under
 // it: the ecliptic and equator and the zodiac band ("Z"), the grid of the
@@ -196,6 +195,13 @@ std::string LineaZilEsfera(double dia, double lon, double lonPolo, double lat, d
 
 // The edges of a polyhedral grid file as great-circle arcs.
 void DibujarPoliedro(TEsfera& s, const std::string& archivo, TColor color, double desplazamiento);
+// The colour of a body's marks on the globe (its glyph, marker, house curve,
+// circles, orbit and trail): its glyph's colour (the symbol table "t"), and
+// for Saturn, whom that table leaves black, its colour of the table "b", so
+// that its lines are not read as the black ecliptic and equator. One colour
+// a body, so that a key that says "in the colour of its glyph" holds.
+TColor ColorCuerpoEsfera(const std::string& codigo);
+
 // The key of the polyhedron the record names (its edges in blue, those the file marks in orange-red);
 // empty when it names none or its file is missing.
 std::vector<TEntradaClaveEsfera> ClavePoliedroDelRegistro(const TEsfera& s);

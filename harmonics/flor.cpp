@@ -174,7 +174,7 @@ void ClaveDeFlor(Lienzo& l, ModoClave modo, const std::string& lista, int H, boo
             l.Brush.Color = ColorDeFondo(c);
             l.Pen = TPluma{ColorDeDispositivo(c), 1, EstiloPluma::Solida};
             l.Rectangle(x + crecer(xc), y + h / 6, x + crecer(xc) + 2 * h / 3, y + h - h / 6);
-            l.Font.Color = ColorDeDispositivo(c);
+            l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(c));
             l.TextOut(x + crecer(xc + 2 * hMil / 3 + 2), y, t);
             xc += 2 * hMil / 3 + 2 + AnchoEnPaginaDeMil(l, t) + hMil / 2;
         }
@@ -306,7 +306,7 @@ void CeldaViva(TCeldasFlor& c, int i, int j, int X, int Y) {
     // With "RPB" a column beyond the points has no point of its own.
     const double S = NormalizarGrados(c.tabla[i].Longitud - (j <= t ? c.tabla[j].Longitud : 0.0));
     const TColor U = i * j < 1 ? ColorDeDispositivo(0) : ColorArmonico(ArmonicoDeMayorCoseno(1, 12, S), 12);
-    Letra(l, "Courier New", 1.25 * c.cw / 4.25, true, U);
+    Letra(l, "Courier New", 1.25 * c.cw / 4.25, true, ColorLegibleSobre(U));
     l.Fondo = ModoFondo::Transparente;
     if (c.texto) {
         CeldaTexto(c, i, j, X, Y, S, U);

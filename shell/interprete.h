@@ -23,6 +23,7 @@
 
 #include "foundations/opcionescarta.h"
 #include "foundations/registronatal.h"
+#include "platform/lienzo.h"
 #include "shell/valores.h"
 
 struct TDispositivo;
@@ -76,6 +77,7 @@ struct TEstadoPagina {
     bool AhoraUsado = false;
     bool MovidoEnPagina = false;
     int DesplazamientoCabecera = 0;
+    std::vector<TRect> CajasCabecera;  // the header lines written so far ("ahora", "laedad", "texto")
     bool Primaria = false, Equidomal = false, Profeccion = false;  // direction flags
 };
 extern TEstadoPagina EstadoPagina;

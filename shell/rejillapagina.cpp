@@ -76,7 +76,8 @@ void PrepararFuenteCabecera(TDispositivo& d, const std::string& campos, std::siz
     l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), largoCara);
     AjustarFuenteCabecera(d, Campo(campos, 1, "8"));
     bool ok = false;
-    l.Font.Color = ColorDeDispositivo(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok));
+    // The design's colour, its hue kept, dark enough to read on the white page.
+    l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok)));
     l.Brush.Color = 0xFFFFFF;
     l.Brush.Estilo = EstiloBrocha::Solida;
 }
@@ -435,6 +436,55 @@ TColor LeerColorHsb(const std::string& texto, TColor defecto, bool& ok) {
     return tono >= 0.0 ? ColorHsb(tono, saturacion, brillo) : defecto;
 }
 
+namespace {
+
+// The box of a text written at (x, y) in the canvas's font.
+TRect CajaDeTexto(Lienzo& l, int x, int y, const std::string& texto) {
+    return {x, y, x + l.TextWidth(texto), y + l.TextHeight(texto)};
+}
+
+bool Solapan(const TRect& a, const TRect& b) {
+    return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) && std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+}
+
+// Font, size and colour of a "texto" line, and where it goes: at the top
+// margin, its right edge a letter "M" in from the right margin.
+std::string PrepararTextoDerecha(TDispositivo& d, const std::string& campos, int& x) {
+    Lienzo& l = *d.Lienzo;
+    l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), 42);
+    l.Font.FijarSize(AEntero(EscalarAPixeles(Campo(campos, 1, "8"))));
+    bool ok = false;
+    l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok)));
+    const std::string texto = CortarTexto(ExtraerCampoComa(campos, "", 4), 120);
+    x = d.Ancho - d.MargenDerecho - l.TextWidth("M") - l.TextWidth(texto);
+    return texto;
+}
+
+// The boxes of the page's "texto" lines, wherever the design has them: the
+// record's centred lines keep clear of the titles written after them too.
+std::vector<TRect> CajasDeTitulos(TDispositivo& d, const TContextoElemento& contexto) {
+    std::vector<TRect> cajas;
+    if (!contexto.Diseno) return cajas;
+    ConservarDispositivo uso(d);
+    for (const std::string& bruta : *contexto.Diseno) {
+        std::string linea = CortarTexto(bruta, 255);
+        linea = linea.substr(0, linea.find('\''));
+        std::size_t inicio = 0;
+        while (inicio <= linea.size()) {
+            const std::size_t fin = std::min(linea.find(';', inicio), linea.size());
+            const std::string orden = Recortar(linea.substr(inicio, fin - inicio));
+            inicio = fin + 1;
+            if (orden.substr(0, orden.find('=')) != "texto") continue;
+            int x = 0;
+            const std::string texto = PrepararTextoDerecha(d, ValorDeOrden(orden), x);
+            if (!Recortar(texto).empty()) cajas.push_back(CajaDeTexto(*d.Lienzo, x, d.MargenSuperior, texto));
+        }
+    }
+    return cajas;
+}
+
+}  // namespace
+
 void LineaCabecera(int modo, const std::string& campos, TContextoElemento& contexto) {
     if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo) return;
     TDispositivo& d = *contexto.Dispositivo;
@@ -454,7 +504,9 @@ void LineaCabecera(int modo, const std::string& campos, TContextoElemento& conte
     registro.Nombre.clear();
     const std::string texto = CortarTexto(Recortar(TextoCabeceraRegistro(registro)), 120);
     Lienzo& l = *d.Lienzo;
-    l.TextOut(d.MargenIzquierdo, d.MargenSuperior + EstadoPagina.DesplazamientoCabecera, texto);
+    const int y = d.MargenSuperior + EstadoPagina.DesplazamientoCabecera;
+    l.TextOut(d.MargenIzquierdo, y, texto);
+    EstadoPagina.CajasCabecera.push_back(CajaDeTexto(l, d.MargenIzquierdo, y, texto));
     EstadoPagina.DesplazamientoCabecera += l.TextHeight("M");
 }
 
@@ -468,25 +520,49 @@ void TextoSujeto(const std::string& campos, TContextoElemento& contexto) {
     const bool derecha = ExtraerCampoComa(campos, "right", 4) == "right";
     const int ancla = derecha ? d.Ancho - d.MargenDerecho - l.TextWidth("M")
                               : d.MargenIzquierdo + (d.Ancho - d.MargenIzquierdo - d.MargenDerecho) / 2;
-    auto escribir = [&](int y, const std::string& texto) {
+    std::string lineas[2] = {CortarTexto(TextoCabeceraRegistro(*RegistroActual), 120),
+                             TextoOpcionesRegistro(*RegistroActual)};
+    auto izquierda = [&](const std::string& texto) {
         const int w = l.TextWidth(texto);
-        l.TextOut(derecha ? ancla - w : ancla - w / 2, y, texto);
+        return derecha ? ancla - w : ancla - w / 2;
     };
-    escribir(d.MargenSuperior, CortarTexto(TextoCabeceraRegistro(*RegistroActual), 120));
-    escribir(d.MargenSuperior + l.TextHeight("M"), TextoOpcionesRegistro(*RegistroActual));
+    // A long name, place, time or zone stretches the record's lines into the
+    // header's other lines (the moment of "ahora" at the left, the page's title
+    // at the right): their letters are made smaller, down to the smallest a
+    // reader makes out, and a line that still does not fit loses its last
+    // characters (half of it at most: a design that puts the record's lines
+    // over its title keeps them whole).
+    std::vector<TRect> otras = EstadoPagina.CajasCabecera;
+    for (const TRect& r : CajasDeTitulos(d, contexto)) otras.push_back(r);
+    auto choca = [&](int k) {
+        const int y = d.MargenSuperior + k * l.TextHeight("M");
+        const TRect caja = CajaDeTexto(l, izquierda(lineas[k]), y, lineas[k]);
+        return std::any_of(otras.begin(), otras.end(), [&](const TRect& r) { return Solapan(caja, r); });
+    };
+    const int minima = static_cast<int>(std::ceil(9 * FactorLetraLegible()));
+    while ((choca(0) || choca(1)) && std::abs(l.Font.Height) > minima)
+        l.Font.FijarHeight(-(std::abs(l.Font.Height) - 1));
+    for (int k = 0; k < 2; ++k)
+        for (const std::size_t largo = lineas[k].size(); choca(k) && 2 * lineas[k].size() > largo + 2;) {
+            // "..." is one character in Windows-1252.
+            std::string& t = lineas[k];
+            if (!t.empty() && t.back() == '\x85') t.pop_back();
+            if (!t.empty()) t.pop_back();
+            t = Recortar(t);
+            if (!t.empty()) t += '\x85';
+        }
+    for (int k = 0; k < 2; ++k)
+        l.TextOut(izquierda(lineas[k]), d.MargenSuperior + k * l.TextHeight("M"), lineas[k]);
 }
 
 void TextoDerecha(const std::string& campos, TContextoElemento& contexto) {
     if (!contexto.Dispositivo || !contexto.Dispositivo->Lienzo) return;
     TDispositivo& d = *contexto.Dispositivo;
     ConservarDispositivo uso(d);
-    Lienzo& l = *d.Lienzo;
-    l.Font.Nombre = CortarTexto(ExtraerCampoComa(campos, "Arial", 3), 42);
-    l.Font.FijarSize(AEntero(EscalarAPixeles(Campo(campos, 1, "8"))));
-    bool ok = false;
-    l.Font.Color = ColorDeDispositivo(LeerColorHsb(ExtraerCampoComa(campos, "120:1:0.75", 2), 0, ok));
-    const std::string texto = CortarTexto(ExtraerCampoComa(campos, "", 4), 120);
-    l.TextOut(d.Ancho - d.MargenDerecho - l.TextWidth("M") - l.TextWidth(texto), d.MargenSuperior, texto);
+    int x = 0;
+    const std::string texto = PrepararTextoDerecha(d, campos, x);
+    d.Lienzo->TextOut(x, d.MargenSuperior, texto);
+    EstadoPagina.CajasCabecera.push_back(CajaDeTexto(*d.Lienzo, x, d.MargenSuperior, texto));
 }
 
 // ---- Layout options -------------------------------------------------------------------------------

@@ -664,7 +664,7 @@ private:
             const int izquierda = std::clamp(px - w / 2, x, std::max(x, x + ancho - w));
             if (izquierda < finUltimaEtiqueta + huecoEtiquetas) return;
             finUltimaEtiqueta = izquierda + w;
-            lienzo.Font.Color = ColorDeDispositivo(color);
+            lienzo.Font.Color = ColorDeDispositivo(ColorLegibleSobre(color, Blanco));
             lienzo.Brush.Color = ColorDeFondo(Blanco);
             lienzo.Brush.Estilo = EstiloBrocha::Solida;
             lienzo.TextOut(izquierda, arriba, texto);
@@ -781,7 +781,7 @@ private:
                 const TEtiquetaY e = EtiquetaY(n);
                 const int arriba = py - lienzo.TextHeight(e.texto) / 2;
                 if (arriba >= T) {
-                    lienzo.Font.Color = ColorDeDispositivo(e.fecha ? verde : color);
+                    lienzo.Font.Color = ColorDeDispositivo(ColorLegibleSobre(e.fecha ? verde : color, Blanco));
                     lienzo.Brush.Color = ColorDeFondo(Blanco);
                     lienzo.TextOut(std::max(x, pxT - 2 * G - lienzo.TextWidth(" ") - lienzo.TextWidth(e.texto)), arriba,
                                    e.texto);
@@ -793,7 +793,7 @@ private:
     // The harmonic's label at the plot's top right.
     void RotuloArmonico() {
         lienzo.Font.Nombre = "Courier New";
-        lienzo.Font.Color = ColorDeDispositivo(Aguamarina);
+        lienzo.Font.Color = ColorDeDispositivo(ColorLegibleSobre(Aguamarina, Blanco));
         lienzo.Brush.Color = ColorDeFondo(Blanco);
         if (armonico != 1) {
             lienzo.Font.FijarSize(static_cast<int>(EscalarAPixeles(16 * F)));

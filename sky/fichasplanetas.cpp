@@ -147,7 +147,7 @@ void ListaClavesJuntoAGlifo(Lienzo& l, std::string_view clave, int x, int ancho,
     FuenteArial(l, static_cast<int>(EscalarAPixeles(T)));
     if (color) l.Font.Color = *color;
     // Pale symbol colours (the Sun's yellow, the Moon's cyan) darkened to read on white.
-    l.Font.Color = ColorLegibleSobreBlanco(l.Font.Color);
+    l.Font.Color = ColorLegibleSobre(l.Font.Color);
     if (lista.empty()) return;
     const bool par = clave[0] == 'a';
     const std::string prefijo(par ? 7 : 1, ' ');
@@ -387,7 +387,7 @@ void ColumnaCasa(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFicha& c
     long long h = Trunc(carta.PosicionMundana(p.Longitud, p.Latitud) + 0.166666);
     while (h > 12) h -= 12;
     while (h < 1) h += 12;
-    l.Font.Color = ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1]))));
+    l.Font.Color = ColorLegibleSobre(ColorDeDispositivo(ColorDeSimbolo("b", std::string(1, Regentes[h - 1]))));
     const std::string numeral = NumeroRomano(h);
     l.TextOut(col.X + 2 * m / 3, yi + t / 2, numeral);
     const int ocupado = std::min(col.Ancho / 2, 2 * m / 3 + l.TextWidth(numeral));
@@ -400,7 +400,7 @@ void ColumnaRegencia(Lienzo& l, TCarta& carta, const TFicha& f, const TCeldaFich
     if (!Contiene("lhvemjs", L)) return;
     const TColumna& col = c.Col;
     const int m = c.M, t = c.AltoM;
-    l.Font.Color = ColorLegibleSobreBlanco(ColorDeDispositivo(ColorDeSimbolo("b", f.Codigo)));
+    l.Font.Color = ColorLegibleSobre(ColorDeDispositivo(ColorDeSimbolo("b", f.Codigo)));
     int y = f.Y;
     for (int k = 1; k <= 12; ++k) {
         const long long s = Trunc(Normalizar360(carta.Cuspide(k)) / 30) % 12 + 1;

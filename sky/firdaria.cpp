@@ -133,7 +133,7 @@ void DibujarFirdaria(TDispositivo& d, TCarta& carta, const std::string& variante
         ++m;
         const int y = y0 + static_cast<int>(Round(paso * (periodo - 1) * kPaso));
         const int x = x0 + static_cast<int>(Round(double(ancho) * (m - 1) / kColumnas));
-        l.Font.Color = ColorDeDispositivo(ColorLegibleSobreBlanco(ColorDeSimbolo("b", std::string(1, p.Subregente))));
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorDeSimbolo("b", std::string(1, p.Subregente))));
         l.TextOut(x, y, std::string(" ") + p.Regente + p.Subregente + " " + p.TextoInicio);
     }
     // What the two letters are: the period's ruler and the sub-period's, in its colour.
@@ -162,9 +162,7 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     l.Font.Negrita = true;
     l.Font.Escapamiento = 0;
     l.Font.Color = ColorDeDispositivo(ColorNegro);
-    const int m = l.TextHeight("M");
     const bool wolk = EdadDirecciones >= 0;
-    const int paso = static_cast<int>(Round((wolk ? 1.35 : 1.5) * m));
 
     std::vector<std::string> lineas;
     lineas.push_back("Fecha " + hora + "(" + Recortar(zona) + ")" + fecha);
@@ -174,6 +172,19 @@ void DibujarTablaCalendario(const std::string& fecha, const std::string& hora, c
     lineas.push_back("Mes   " + Formato("%23.10f", static_cast<double>(sinodico)));
     lineas.push_back("R. L. " + Formato(sideral ? "%23.13f" : "%23.08f", static_cast<double>(mes)));
     if (wolk) lineas.push_back("Wolk  " + Formato("%23.16f", static_cast<double>(anio / mes - anio / sinodico)));
+    // Every line inside the box: a record's time and zone typed with their
+    // seconds ("17:45:00", "-9:00:00") make the date line the longest, and it
+    // ran on into the element beside. A point less at a time, down to the
+    // smallest legible letters.
+    const int minimo = PuntosLegibles(l, 1);
+    auto mayor = [&] {
+        int w = 0;
+        for (const std::string& t : lineas) w = std::max(w, l.TextWidth(t));
+        return w;
+    };
+    while (l.Font.Size > minimo && mayor() > ancho) l.Font.FijarSize(l.Font.Size - 1);
+    const int m = l.TextHeight("M");
+    const int paso = static_cast<int>(Round((wolk ? 1.35 : 1.5) * m));
     for (std::size_t k = 0; k < lineas.size(); ++k)
         l.TextOut(x0, y0 + static_cast<int>(k + 1) * paso, lineas[k]);
     l.Font.Negrita = false;

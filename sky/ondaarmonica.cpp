@@ -444,8 +444,11 @@ long long GolpesTubo(const TTubo& t, const TGuiaTubo& gu, TPunto p, const TRect&
         if (CruzaCaja(t.Onda[J], t.Onda[J + 1], amplia)) ++g;
     for (const TSegmento& s : t.LineasDibujadas)
         if (CruzaCaja(s.A, s.B, amplia)) ++g;
+    // Over another glyph or text is worse than across a line: a crowd's glyph took a place on its
+    // neighbour's glyph where crossing two lines was the other choice.
     for (const TRect& o : t.Ocupados)
-        if (Solape(amplia, o) > 0) ++g;
+        if (Solape(r, o) > 0) g += 100;
+        else if (Solape(amplia, o) > 0) ++g;
     if (const auto guia = Guia(p, r, gu.Corto, gu.Cerca)) {
         for (const TRect& o : t.Ocupados)
             if (CruzaCaja(guia->A, guia->B, Ampliada(o, 1))) ++g;

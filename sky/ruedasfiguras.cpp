@@ -199,7 +199,7 @@ void DibujarRuedaPi(const std::string& /*texto*/, int x0, int y0, TDispositivo& 
     for (int i = 1; i <= 16; ++i) {
         const TColor c = ColorDeDispositivo(ColorHsb((i - 1) * 45.0, 1, 1));
         l.Pen.Color = c;
-        l.Font.Color = c;
+        l.Font.Color = ColorLegibleSobre(c);
         const double theta = static_cast<double>(angulos[i - 1]);
         Linea(l, {cx, cy}, Polar(cx, cy, theta, L));
         const std::string etiqueta = CortarTexto(std::to_string(Round((i - 1) * H)), 2);

@@ -85,7 +85,7 @@ void FuenteFigura(Lienzo& l, int puntos, TColor color) {
     l.Font.Negrita = false;
     l.Font.Escapamiento = 0;
     l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(puntos))));
-    l.Font.Color = color;
+    l.Font.Color = ColorLegibleSobre(color);
     l.Fondo = ModoFondo::Transparente;
 }
 

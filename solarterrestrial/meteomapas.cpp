@@ -9,6 +9,7 @@
 #include "chartdrawing/colorarmonico.h"
 #include "chartdrawing/enlaces.h"
 #include "foundations/calendario.h"
+#include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/letrapagina.h"
 #include "foundations/opcionescarta.h"
@@ -756,7 +757,7 @@ void TerminosTablaFourier(Lienzo& l, TRejillasMeteo& r, const TMapaMeteo& m, con
             }
             if (q > t.Filas || std::abs(i) > t.Columnas) continue;
             // Darker than the scale's full brightness: yellow and green text on white is too pale.
-            l.Font.Color = t.Corta ? Hsb(0, 0, 0) : Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor);
+            l.Font.Color = t.Corta ? Hsb(0, 0, 0) : ColorLegibleSobre(Hsb(TonoAmplitudMeteo(a), 1, 0.75 * valor));
             l.TextOut(r.CentroX + i * t.AnchoCol - t.AnchoCol / 2, m.Abajo + (q + 1 + t.Ejes) * t.AltoLinea, texto);
         }
     }
@@ -1016,7 +1017,7 @@ void DibujarMapaTorsion(Lienzo& l, TEstadoMeteo& e, TRejillasMeteo& r, const TPe
     x += l.TextWidth(clave) + margen;
     for (int h = 1; h <= tope; ++h) {
         const std::string t = "H" + std::to_string(h);
-        l.Font.Color = ColorDeDispositivo(ColorArmonico(h, 12));
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorArmonico(h, 12)));
         l.TextOut(x, y, t);
         x += l.TextWidth(t) + margen;
     }

@@ -21,6 +21,7 @@
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
+#include "platform/fabricalienzos.h"
 #include "platform/lienzo_grabador.h"
 #include "shell/despachador.h"
 #include "shell/disenos.h"
@@ -28,6 +29,7 @@
 #include "shell/principal.h"
 #include "shell/recalculo.h"
 #include "tests/comun/cajas.h"
+#include "tests/comun/textoslegibles.h"
 
 using pruebas_cajas::SegmentoEnCaja;
 using pruebas_cajas::Solapan;
@@ -227,6 +229,8 @@ TEST_F(PaginaConMapaEstelar, GlifosDePlanetasLegiblesSobreEstrellasYTrazos) {
 // The research page "Carta con mapa estelar" sets its stars in the zodiac ring beside the ring of the
 // lunar mansions: no star disc covers a mansion's number (one drawn over "18" hid it), on the 1000-pixel
 // page and a larger one (a smaller one leaves the numbers out) and with a record of another century.
+// What a number shows is read from the picture: each number written alone, turned as on the page, gives
+// its inked pixels, and no star disc drawn after it may lie on any of them.
 TEST_F(PaginaConMapaEstelar, NingunaEstrellaTapaLosNumerosDeLasMansiones) {
     IniciarRejillaPagina();
     ASSERT_TRUE(CargarDisenoScript(999999, "*Carta con mapa estelar", CarpetaDatos + "investigacion.scr", 255,
@@ -235,7 +239,9 @@ TEST_F(PaginaConMapaEstelar, NingunaEstrellaTapaLosNumerosDeLasMansiones) {
         for (const int lado : {1000, 1461}) {
             SCOPED_TRACE(testing::Message() << fecha << " " << lado);
             FichaDePrueba(fecha);
-            LienzoGrabador lienzo(lado, lado, 96);
+            auto imagen = CrearLienzoImagen(lado, lado, 96);
+            ASSERT_NE(imagen, nullptr);
+            LienzoGrabadorCopia lienzo(*imagen);
             std::size_t desde = 0, hasta = 0;
             ModoColorArchivo = 2;
             auto& gancho = DibujantesElemento()["DibujarMapaEstelar"];
@@ -249,23 +255,34 @@ TEST_F(PaginaConMapaEstelar, NingunaEstrellaTapaLosNumerosDeLasMansiones) {
             gancho = instalado;
             ASSERT_LT(desde, hasta);
             const auto& ll = lienzo.Llamadas;
-            // The mansions' numbers: turned numbers the wheel wrote before the map, each by its centre
-            // and half its letters' height.
+            // The mansions' numbers: turned numbers the wheel wrote before the map, each with the pixels
+            // it inks when written alone.
             struct Numero {
-                double x, y, r;
                 std::string texto;
+                std::vector<TPunto> tinta;
             };
             std::vector<Numero> numeros;
+            auto solo = CrearLienzoImagen(lado, lado, 96);
+            ASSERT_NE(solo, nullptr);
             for (std::size_t i = 0; i < desde; ++i) {
                 const LlamadaLienzo& t = ll[i];
                 if (t.Op != "TextOut" || t.Font.Escapamiento == 0 || t.Texto.empty() ||
                     t.Texto.find_first_not_of("0123456789") != std::string::npos)
                     continue;
-                lienzo.Font = t.Font;
-                const int w = lienzo.TextWidth(t.Texto), h = lienzo.TextHeight(t.Texto);
-                const double a = t.Font.Escapamiento / 10.0 * std::numbers::pi / 180;
-                numeros.push_back({t.Args[0] + std::cos(a) * w / 2 + std::sin(a) * h / 2,
-                                   t.Args[1] - std::sin(a) * w / 2 + std::cos(a) * h / 2, h / 2.0, t.Texto});
+                solo->Brush.Estilo = EstiloBrocha::Solida;
+                solo->Brush.Color = 0xFFFFFF;
+                solo->FillRect({0, 0, lado, lado});
+                solo->Font = t.Font;
+                solo->Font.Color = 0;
+                solo->Fondo = ModoFondo::Transparente;
+                solo->TextOut(t.Args[0], t.Args[1], t.Texto);
+                const int h = solo->TextHeight(t.Texto), m = 3 * h;
+                Numero n{t.Texto, {}};
+                for (int y = std::max(0, t.Args[1] - m); y < std::min(lado, t.Args[1] + m); ++y)
+                    for (int x = std::max(0, t.Args[0] - m); x < std::min(lado, t.Args[0] + m); ++x)
+                        if ((solo->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) n.tinta.push_back({x, y});
+                ASSERT_FALSE(n.tinta.empty()) << t.Texto;
+                numeros.push_back(std::move(n));
             }
             ASSERT_GE(numeros.size(), 28u);
             int discos = 0;
@@ -276,12 +293,15 @@ TEST_F(PaginaConMapaEstelar, NingunaEstrellaTapaLosNumerosDeLasMansiones) {
                 if (c.Brush.Color == ColorDeDispositivo(0xFFFFFF) && c.Pen.Color == ColorDeDispositivo(0xFFFFFF))
                     continue;
                 ++discos;
-                const double x = (c.Args[0] + c.Args[2]) / 2.0, y = (c.Args[1] + c.Args[3]) / 2.0;
+                const double x = (c.Args[0] + c.Args[2] - 1) / 2.0, y = (c.Args[1] + c.Args[3] - 1) / 2.0;
                 const double r = (c.Args[2] - c.Args[0]) / 2.0;
-                for (const Numero& n : numeros)
-                    EXPECT_GE(std::hypot(x - n.x, y - n.y), r + 0.5 * n.r)
-                        << "a disc at " << x << "," << y << " over the number " << n.texto << " at " << n.x << ","
-                        << n.y;
+                for (const Numero& n : numeros) {
+                    int tapados = 0;
+                    for (const TPunto& p : n.tinta) tapados += std::hypot(p.x - x, p.y - y) <= r;
+                    EXPECT_EQ(tapados, 0) << "a disc at " << x << "," << y << " (radius " << r << ") over "
+                                          << tapados << " of the " << n.tinta.size() << " inked pixels of "
+                                          << n.texto;
+                }
             }
             EXPECT_GT(discos, 30);
             // Stars left out are said to be: the map is not read as the whole sky of the band. On this

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@
 #include "shell/elementosinvestigacion.h"
 #include "shell/rejillapagina.h"
 #include "shell/valores.h"
+#include "tests/comun/contraste.h"
+#include "tests/comun/fichasgeneradas.h"
 #include "tests/comun/figuras.h"
 #include "tests/comun/textoslegibles.h"
 
@@ -93,10 +96,17 @@ const char* const kPaginas[] = {
 // has its own place at the page's upper left, the verification table
 // ("verify") and the dial figures are written over the page.
 const char* const kFueraDeCaja[] = {"DibujarHelecho", "verify", "DibujarFiguraDial"};
-bool FueraDeCaja(const std::string& quien) {
-    return std::find_if(std::begin(kFueraDeCaja), std::end(kFueraDeCaja),
-                        [&](const char* n) { return quien == n; }) != std::end(kFueraDeCaja);
+template <std::size_t N>
+bool Nombrado(const char* const (&lista)[N], const std::string& quien) {
+    return std::any_of(std::begin(lista), std::end(lista), [&](const char* n) { return quien == n; });
 }
+bool FueraDeCaja(const std::string& quien) { return Nombrado(kFueraDeCaja, quien); }
+
+// Every text stands 3 to 1 against what it is written on, except in the chart
+// wheels: their degree labels and numbered points still take the bodies' own
+// colours, pale ones (the Sun's amber, Jupiter's cyan) under that on white.
+const char* const kSinContraste[] = {"carta", "direccion"};
+bool SinContraste(const std::string& quien) { return Nombrado(kSinContraste, quien); }
 
 // One element: who drew it, its box and the range of calls it made.
 struct Tramo {
@@ -124,6 +134,17 @@ public:
                 Medir(n, p.Caja, "", [&] { original(p); });
             };
         }
+        // The header's keywords: the calls they make are the header's lines.
+        for (const char* clave : {"ahora", "laedad", "sujeto", "texto"}) {
+            auto& f = ManejadoresOrden()[clave];
+            cabecera_.push_back({clave, f});
+            if (!f) continue;
+            f = [this, original = f](const std::string& orden, TContextoElemento& c) {
+                const std::size_t desde = lienzo_.Llamadas.size();
+                original(orden, c);
+                for (std::size_t i = desde; i < lienzo_.Llamadas.size(); ++i) Cabecera.push_back(i);
+            };
+        }
         auto& celda = GanchosPagina().DibujarElementoEnCelda;
         celda_ = celda;
         celda = [this, original = celda](const std::string& orden, const std::string& nombre,
@@ -138,11 +159,13 @@ public:
         for (auto& [n, f] : elementos_) DibujantesElemento()[n] = f;
         for (auto& [n, f] : ganchos_) GanchosInvestigacion()[n] = f;
         GanchosPagina().DibujarElementoEnCelda = celda_;
+        for (auto& [n, f] : cabecera_) ManejadoresOrden()[n] = f;
     }
     Vigia(const Vigia&) = delete;
     Vigia& operator=(const Vigia&) = delete;
 
     std::vector<Tramo> Tramos;
+    std::vector<std::size_t> Cabecera;  // the calls of the header's lines
 
 private:
     void Medir(const std::string& quien, TRect caja, const std::string& leyenda, const std::function<void()>& dibujar) {
@@ -164,6 +187,7 @@ private:
     std::vector<std::pair<std::string, TDibujanteElemento>> elementos_;
     std::vector<std::pair<std::string, TGanchoInvestigacion>> ganchos_;
     decltype(TGanchosPagina::DibujarElementoEnCelda) celda_;
+    std::vector<std::pair<std::string, TManejadorOrden>> cabecera_;
 };
 
 // The calls at the given indexes, with the picture's measures of their texts.
@@ -230,8 +254,10 @@ protected:
     // window's screen image of that side: no message, no notice, its header's
     // title line (when it has one) above the cells, the header legible, every
     // element in its cell.
+    // `textos`, when given, grows by the number of texts drawn on the page.
     void ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
-                         const std::string& tituloPagina, bool pantalla, const std::string& png, int lado = kLado);
+                         const std::string& tituloPagina, bool pantalla, const std::string& png, int lado = kLado,
+                         long long* textos = nullptr);
 
     // Draws a design of a shipped design file as the program draws a page picked
     // from the menu (the record read from the form, the option text emptied), with
@@ -287,7 +313,8 @@ void PaginasEjemplo::ComprobarPagina(bool pantalla) {
 
 // The design's checks, with the title line it writes in its header (none when empty).
 void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std::vector<std::string>& lineas,
-                                     const std::string& tituloPagina, bool pantalla, const std::string& png, int lado) {
+                                     const std::string& tituloPagina, bool pantalla, const std::string& png, int lado,
+                                     long long* textos) {
     if (std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) { return l.starts_with("ajusta=waltz"); }))
         Responder<TMLista>([](TMLista* m) { QTest::mouseClick(m->Vale, Qt::LeftButton); });
     auto imagen = CrearLienzoImagen(lado, lado, 96);
@@ -295,6 +322,7 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
     ASSERT_TRUE(imagen && otra);
     LienzoGrabadorCopia copia(*imagen);
     std::vector<Tramo> tramos;
+    std::vector<std::size_t> cabecera;
     {
         Vigia vigia(copia);
         guionados.Registro.clear();
@@ -313,21 +341,23 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
             DibujarPagina(copia, lado, lado);
         }
         tramos = vigia.Tramos;
+        cabecera = vigia.Cabecera;
     }
     if (!png.empty()) {
         fs::create_directories((CarpetaConstruccion() / png).parent_path());
         imagen->GuardarPNG((CarpetaConstruccion() / png).string());
     }
 
+    if (textos) *textos += copia.Contar("TextOut");
     for (const std::string& m : guionados.Registro) ADD_FAILURE() << "message: " << m;
     for (const std::string& a : Avisos(copia)) ADD_FAILURE() << "notice on the page: " << a;
     ASSERT_FALSE(tramos.empty()) << "no element drew";
 
     // The title, in the header above every element's box.
+    int arribaCeldas = lado;
+    for (const Tramo& t : tramos)
+        if (!FueraDeCaja(t.Quien)) arribaCeldas = std::min(arribaCeldas, t.Caja.Top);
     if (!tituloPagina.empty()) {
-        int arribaCeldas = lado;
-        for (const Tramo& t : tramos)
-            if (!FueraDeCaja(t.Quien)) arribaCeldas = std::min(arribaCeldas, t.Caja.Top);
         const LlamadaLienzo* t = copia.BuscarTexto(tituloPagina);
         ASSERT_NE(t, nullptr) << "title \"" << tituloPagina << "\" not written";
         const auto& medida = copia.Medidas.at(std::size_t(t - copia.Llamadas.data()));
@@ -346,8 +376,18 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
     std::vector<std::size_t> propias;
     for (std::size_t i = 0; i < copia.Llamadas.size(); ++i)
         if (dueno[i] < 0) propias.push_back(i);
-    EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, propias, *otra), {0, 0, lado, lado}, HolgurasDePagina()))
-        << "page texts";
+    const auto textosPagina = Parte(copia, propias, *otra);
+    EXPECT_TRUE(ComprobarTextosLegibles(*textosPagina, {0, 0, lado, lado}, HolgurasDePagina())) << "page texts";
+    EXPECT_TRUE(ComprobarContraste(*textosPagina)) << "page texts";
+
+    // The header's lines ("ahora", "laedad", "sujeto", "texto") above the cells: none reaches down into an
+    // element.
+    for (std::size_t i : cabecera) {
+        const LlamadaLienzo& c = copia.Llamadas[i];
+        if (c.Op != "TextOut" || !copia.Medidas.count(i) || copia.Medidas.at(i).Ancho == 0) continue;
+        EXPECT_LE(c.Args[1] + copia.Medidas.at(i).Alto, arribaCeldas + 1)
+            << "the header line \"" << c.Texto << "\" runs into the cells (their top at " << arribaCeldas << ")";
+    }
 
     // No element writes over them (a heading a drawer puts above its box included).
     auto rectangulo = [&](std::size_t i) {
@@ -375,7 +415,9 @@ void ComprobacionPaginas::ComprobarDiseno(const std::string& cargado, const std:
         for (std::size_t i = tr.Desde; i < tr.Hasta; ++i)
             if (dueno[i] == int(k)) suyas.push_back(i);
         const TRect caja = FueraDeCaja(tr.Quien) ? TRect{0, 0, lado, lado} : tr.Caja;
-        EXPECT_TRUE(ComprobarTextosLegibles(*Parte(copia, suyas, *otra), caja, HolgurasDePagina())) << tr.Quien;
+        const auto parte = Parte(copia, suyas, *otra);
+        EXPECT_TRUE(ComprobarTextosLegibles(*parte, caja, HolgurasDePagina())) << tr.Quien;
+        if (!SinContraste(tr.Quien)) EXPECT_TRUE(ComprobarContraste(*parte)) << tr.Quien;
     }
 }
 
@@ -501,6 +543,84 @@ TEST_P(SinastriaConDosFichas, SeLeeSola) {
 
 INSTANTIATE_TEST_SUITE_P(Dibujos, SinastriaConDosFichas, ::testing::Range(0, int(std::size(kDosFichas))),
                          [](const ::testing::TestParamInfo<int>& i) { return "Caso" + std::to_string(i.param + 1); });
+
+// Every example page with any record: the records of the seeded generator
+// (CARTABEL_SEMILLA, CARTABEL_FICHAS; more from the file CARTABEL_FICHAS_ARCHIVO)
+// and a few fixed ones, each drawn on the 40 pages at 1000, 1200 and 1461 pixels
+// in turn, under the example pages' checks: the header's lines clear of one
+// another and above the cells, no element's text over them, each element's
+// texts (its keys among them) clear of one another and inside its cell. The
+// record's texts reach the page in its header and in some elements' keys; a
+// long zone or time made the rise/set page's "Fecha" line run into the angle
+// plot beside it.
+class PaginasEjemploConCualquierFicha : public ComprobacionPaginas {
+protected:
+    // The record into the main window's fields, as a user types it.
+    void PonerEnFormulario(const fichas::Ficha& f) {
+        fichas::PonerFicha(f, *RegistroActual);
+        MostrarFichaEnFormulario(*RegistroActual);
+        LeerFichaDeFormulario(*RegistroActual);
+    }
+};
+
+namespace {
+
+// Records a user typed that the generator does not make: the time and zone
+// with their seconds (Tokyo, zone 9 hours east: the "Fecha" line of the
+// rise/set page ran into the angle plot), and every text at its longest.
+const char* const kFichasFijas[] = {
+    "nombre=Tokio 2003;fecha=23/11/2003;hora=17:45:00;difHGMT=-9:00:00;lugar=Tokio;latitud=35:41 N;"
+    "longitud=139:42 E",
+    "nombre=Mar\xED" "a de los \xC1ngeles Fern\xE1ndez Ortiz;fecha=28/12/1999;hora=23:59:59;"
+    "difHGMT=-12:45:00;lugar=San Crist\xF3" "bal de La Laguna, Tenerife;latitud=28:29 N;longitud=16:19 W",
+};
+
+const int kLadosFicha[] = {1000, 1200, 1461};
+
+}  // namespace
+
+TEST_F(PaginasEjemploConCualquierFicha, CabecerasYClavesDespejadas) {
+    const fichas::Pedido pedido = fichas::PedidoDelEntorno(20261217, 8);
+    std::vector<fichas::Ficha> todas;
+    for (const char* l : kFichasFijas) todas.push_back(fichas::FichaDeLinea(l));
+    for (fichas::Ficha& f : fichas::FichasDelPedido(pedido)) todas.push_back(std::move(f));
+
+    const int nPaginas = int(std::size(kPaginas));
+    long long textos = 0;
+    int paginas = 0, conFallos = 0;
+    for (std::size_t k = 0; k < todas.size() && conFallos < 10; ++k) {
+        const fichas::Ficha& f = todas[k];
+        // A record of the file (a failure to replay) at every size; the others at one size a page, in turn.
+        const bool deArchivo = k >= std::size(kFichasFijas) + std::size_t(pedido.Cuantas);
+        for (int q = 0; q < nPaginas * (deArchivo ? 3 : 1) && conFallos < 10; ++q) {
+            const int p = q % nPaginas;
+            const int lado = kLadosFicha[(deArchivo ? std::size_t(q / nPaginas) : k + std::size_t(p)) %
+                                         std::size(kLadosFicha)];
+            SCOPED_TRACE(std::string("record ") + f.Descripcion() + ", page " + std::to_string(p + 1) + " \"" +
+                         kPaginas[p] + "\", " + std::to_string(lado) + " px");
+            const auto* resultado = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+            const int antes = resultado->total_part_count();
+            PonerEnFormulario(f);
+            const std::string titulo = Utf8A1252(kPaginas[p]);
+            std::string cargado;
+            std::vector<std::string> lineas;
+            ASSERT_TRUE(CargarDisenoScript(999999, titulo, CarpetaDatos + "investigacion.scr", 255, cargado, lineas));
+            std::string tituloPagina;
+            for (const std::string& l : lineas)
+                if (l.starts_with("texto=")) tituloPagina = ExtraerCampoComa(ValorDeOrden(l), "", 4);
+            FijarSemilla(1);
+            ComprobarDiseno(cargado, lineas, tituloPagina, false, "", lado, &textos);
+            ++paginas;
+            if (resultado->total_part_count() > antes) ++conFallos;
+        }
+    }
+    if (conFallos >= 10) ADD_FAILURE() << "stopped after 10 pages with faults";
+    std::printf("[ CualquierFicha ] %zu records (%zu fixed, %d of seed %llu%s%s) on %d example pages: %d pages "
+                "drawn at 1000, 1200 and 1461 px, %lld texts checked\n",
+                todas.size(), std::size(kFichasFijas), pedido.Cuantas,
+                static_cast<unsigned long long>(pedido.Semilla), pedido.Archivo.empty() ? "" : ", the rest from ",
+                pedido.Archivo.string().c_str(), nPaginas, paginas, textos);
+}
 
 class PaginasDeEjemplo : public EntornoPrograma {};
 

@@ -1,6 +1,8 @@
 // The helical zodiac strip.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,30 @@ TEST_F(Espiral, CloseBodiesKeepTheirGlyphsApart) {
         DibujarEspiralZodiacal("", parametros, dispositivo, juntos, 0, 0, 800, 600);
         EXPECT_EQ(Textos().size(), signos + 4u);
         EXPECT_TRUE(ComprobarTextosLegibles(g, {0, 0, 800, 600}, Holguras{{}, {"LineTo", "Polygon"}}));
+    }
+}
+
+// Whatever the bodies, no glyph is written out of the box: a glyph of a crowd that finds no clear
+// place takes the least bad one inside, where it stood at its own place past the box's edge. Seeded
+// sets of ten bodies, six of them within ten degrees, on coils of three to five turns.
+TEST_F(Espiral, NingunGlifoSaleDeLaCajaConCualquierRacimo) {
+    PuntosDibujados = "elhvmjsunp";
+    std::uint64_t x = 20261217;
+    auto azar = [&x](double a, double b) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return a + (b - a) * double(x % 1000000) / 1e6;
+    };
+    const std::string codigos = "elhvmjsunp";
+    for (int n = 0; n < 300; ++n) {
+        std::vector<TPosicionItem> cuerpos;
+        const double racimo = azar(0, 360);
+        for (std::size_t i = 0; i < codigos.size(); ++i)
+            cuerpos.push_back({std::string(1, codigos[i]), i < 6 ? racimo + azar(0, 10) : azar(0, 360), 0});
+        const std::string parametros = "c,3," + std::to_string(int(azar(3, 6))) + ",0.675,45,3.5";
+        SCOPED_TRACE(testing::Message() << "set " << n << ", " << parametros);
+        g.Limpiar();
+        DibujarEspiralZodiacal("", parametros, dispositivo, cuerpos, 0, 0, 500, 500);
+        ASSERT_TRUE(ComprobarTextosLegibles(g, {0, 0, 500, 500}, Holguras{{}, {"LineTo", "Polygon", "MoveTo"}}));
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(TextosFigura, RightColumnAtHarmonicOne) {
         ASSERT_NE(t, nullptr) << lineas[k];
         EXPECT_EQ(t->Args[1], 13 * k) << lineas[k];
         EXPECT_EQ(Derecha(t), 600 - 8) << lineas[k];
-        EXPECT_EQ(Rgb(t->Font.Color), ColorHsbSinGuardar(120, 1, 0.75));
+        EXPECT_EQ(Rgb(t->Font.Color), ColorLegibleSobre(ColorHsbSinGuardar(120, 1, 0.75)));
         EXPECT_EQ(t->Fondo, ModoFondo::Opaco);
     }
     // No harmonic text, but its line still comes before the data block.
@@ -90,7 +90,7 @@ TEST_F(TextosFigura, LargeHarmonicLabelAtTheBottomRight) {
     DibujarTextosFigura(figura);
     const auto* t = Texto("H 5");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(Rgb(t->Font.Color), ColorDeAspecto(5));
+    EXPECT_EQ(Rgb(t->Font.Color), ColorLegibleSobre(ColorDeAspecto(5)));
     EXPECT_EQ(t->Font.Size, 15);
     // The bottom y is the box's bottom less 1.5 "M" at twice the text size (27 pixels).
     EXPECT_EQ(t->Args[1], 400 - 27 * 3 / 2);

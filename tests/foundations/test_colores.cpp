@@ -294,3 +294,44 @@ TEST_F(Colores, ClasesEspectrales) {
 }
 
 }  // namespace
+
+// A text colour made legible keeps its hue and changes no more than it must: pure cyan on white
+// (1.25:1) becomes a dark cyan at 3:1, black on white and a colour already 3:1 stay, a pale colour on
+// black is lightened, the palette marker stays. The rule holds for seeded colours on seeded
+// backgrounds, light and dark.
+TEST_F(Colores, ColorLegibleSobreFondoGuardaElTono) {
+    EXPECT_NEAR(RazonDeContraste(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0, 1e-9);
+    EXPECT_NEAR(RazonDeContraste(RGB(0, 255, 255), RGB(255, 255, 255)), 1.25, 0.01);
+    EXPECT_EQ(ColorLegibleSobre(RGB(0, 0, 0)), RGB(0, 0, 0));
+    EXPECT_EQ(ColorLegibleSobre(RGB(0, 128, 0)), RGB(0, 128, 0));  // 5.1:1 already
+    const TColor cian = ColorLegibleSobre(RGB(0, 255, 255));
+    EXPECT_EQ(RojoDe(cian), 0);
+    EXPECT_EQ(VerdeDe(cian), AzulDe(cian));
+    EXPECT_GE(RazonDeContraste(cian, RGB(255, 255, 255)), 3.0);
+    EXPECT_LT(RazonDeContraste(RGB(0, VerdeDe(cian) + 2, AzulDe(cian) + 2), RGB(255, 255, 255)), 3.0);
+    EXPECT_EQ(ColorLegibleSobre(RGB(0, 255, 255) | MarcaColorPaleta) & 0xFF000000u, MarcaColorPaleta);
+    const TColor sobreNegro = ColorLegibleSobre(RGB(0, 0, 128), RGB(0, 0, 0));
+    EXPECT_GE(RazonDeContraste(sobreNegro, RGB(0, 0, 0)), 3.0);
+
+    std::uint64_t x = 20261217;
+    auto azar = [&x] {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return int(x % 256);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const TColor c = RGB(azar(), azar(), azar()), fondo = RGB(azar(), azar(), azar());
+        SCOPED_TRACE(ColorATexto(c) + " on " + ColorATexto(fondo));
+        const TColor l = ColorLegibleSobre(c, fondo);
+        ASSERT_GE(RazonDeContraste(l, fondo), 3.0 - 1e-9);
+        if (RazonDeContraste(c, fondo) >= 3.0) {
+            EXPECT_EQ(l, c);
+            continue;
+        }
+        double h1, s1, v1, h2, s2, v2;
+        ColorAHsb(c, h1, s1, v1);
+        ColorAHsb(l, h2, s2, v2);
+        // The hue, where the colour has one that rounding to whole components can keep.
+        const double diferencia = std::fabs(std::remainder(h1 - h2, 360.0));
+        if (s1 > 0.3 && v1 > 0.3 && v2 > 0.3 && s2 > 0.05) EXPECT_LE(diferencia, 3.0);
+    }
+}

@@ -200,7 +200,7 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
     EXPECT_NE(clave.find("rojo oscuro antes del cuerpo"), std::string::npos) << clave;
     EXPECT_NE(clave.find("de -60\xB0 arriba a +60\xB0 abajo"), std::string::npos) << clave;
     // It also says what a lone tick and a star row are, and names each
-    // harmonic's colour in that very colour, as the rows are drawn.
+    // harmonic's colour in that colour's hue, dark enough to read on white.
     EXPECT_NE(clave.find("un trazo corto solo, m\xE1s all\xE1"), std::string::npos) << clave;
     EXPECT_NE(clave.find("Estrellas: por su nombre"), std::string::npos) << clave;
     std::map<std::string, TColor> colores;
@@ -211,7 +211,8 @@ TEST_F(DiagramaCuerpos, TresCuerposComoMuchoYEstrellasGrandesSoloMientrasDibuja)
         {"  n = 1", 1}, {"  n = 2", 2}, {"  n = 3", 3}, {"  n = 4", 4}, {"  n = 6", 6}, {"  otros n (5, 7 ...)", 5}};
     for (const auto& [texto, n] : casos) {
         const TColor fila = n == 1 ? 0 : (n == 5 ? ColorArmonico(1, 12) : ColorArmonico(n, 12));
-        EXPECT_EQ(colores[texto], ColorDeDispositivo(fila)) << texto;
+        EXPECT_EQ(colores[texto], ColorDeDispositivo(ColorLegibleSobre(fila))) << texto;
+        EXPECT_GE(RazonDeContraste(colores[texto], 0xFFFFFF), 3.0) << texto;
     }
 
     LienzoQueFalla falla(2000, 2000);

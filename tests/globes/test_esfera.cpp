@@ -2,9 +2,11 @@
 #include <array>
 #include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "astronomy/esfera.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
+#include "chartdrawing/glifos.h"
 #include "entorno_globos.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -856,7 +859,7 @@ TEST_F(Esfera, LaClaveNombraLosColoresDeLasLineas) {
                       ecuatorial = "ascensión recta y declinación (cada 15°)"_cp,
                       ecliptica = "longitud y latitud eclípticas (cada 15°)"_cp,
                       angulos = "horizonte y meridiano (cúspides 1, 4, 7, 10)"_cp, bajo = "cúspides 2, 3, 5, 6"_cp,
-                      sobre = "cúspides 8, 9, 11, 12"_cp, cuerpos = "casa de cada cuerpo, en su color"_cp,
+                      sobre = "cúspides 8, 9, 11, 12"_cp, cuerpos = "casa de cada cuerpo (color de su glifo)"_cp,
                       soloEcliptica = "eclíptica"_cp;
     struct Caso {
         const char* nombre;
@@ -941,7 +944,9 @@ TEST_F(Esfera, LaClaveNombraLosColoresDeLasLineas) {
 
 // The key names every kind of line the options and the record draw, in the lines' own colours: the
 // record's polyhedron in blue (its edges drawn under the ecliptic and the equator, which the key
-// shows black), the planets' orbit circles and the trails in the bodies' colours. A record with no
+// shows black), the planets' orbit circles and the trails in the colours of the bodies' glyphs, as
+// its words say: one stroke or dot per body, each in the colour its glyph has on the map (Mercury's
+// orbit was orange beside a crimson glyph, Saturn's olive beside a navy one). A record with no
 // polyhedron gets no key for one.
 TEST_F(Esfera, LaClaveNombraElPoliedroLasOrbitasYLasTrayectorias) {
     fs::copy_file(fs::path(CARTABEL_DATA_DIR) / "trabajo" / "octal7.pol", fs::current_path() / "octal7.pol",
@@ -963,20 +968,41 @@ TEST_F(Esfera, LaClaveNombraElPoliedroLasOrbitasYLasTrayectorias) {
         grabador_.Llamadas.clear();
         TEntradaEsfera e = Entrada("ZNE", 900, 480);
         DibujarEsfera(e);
-        // Each entry after its sample: strokes or dots in the colours the map draws.
-        std::set<TColor> enElMapa;
-        for (const auto* l : Lineas()) enElMapa.insert(l->Pen.Color & 0xFFFFFF);
+        // Each entry after its sample: one stroke (orbits) or dot (trails) per body, in the order of
+        // the bodies it names, each in the colour of that body's glyph on the map.
         for (const std::string& t : {orbitas, trayectorias}) {
             const LlamadaLienzo* c = texto(t);
             ASSERT_NE(c, nullptr) << A1252Utf8(t);
         }
-        const LlamadaLienzo* o = texto(orbitas);
-        const std::size_t io = std::size_t(o - grabador_.Llamadas.data());
-        for (std::size_t k = io - 1; grabador_.Llamadas[k].Op == "LineTo" && grabador_.Llamadas[k].Args[1] > o->Args[1];
-             --k)
-            EXPECT_TRUE(enElMapa.count(grabador_.Llamadas[k].Pen.Color & 0xFFFFFF)) << k;
-        const LlamadaLienzo* tr = texto(trayectorias);
-        EXPECT_EQ(grabador_.Llamadas[std::size_t(tr - grabador_.Llamadas.data()) - 1].Op, "Ellipse");
+        const auto& ll = grabador_.Llamadas;
+        const std::size_t io = std::size_t(texto(orbitas) - ll.data()), it = std::size_t(texto(trayectorias) - ll.data());
+        auto colorDelGlifo = [&](char letra) -> std::optional<TColor> {
+            LienzoGrabador g;
+            g.Font.Nombre = FuenteSimbolosActual();
+            int sa = 0, sh = 0;
+            DibujarGlifos(std::string(1, letra), 0, 0, 0, -1, sa, sh, g);
+            std::string glifo;
+            for (const auto* t : g.Buscar("TextOut"))
+                if (t->Texto != " ") glifo = t->Texto;
+            for (std::size_t k = 0; k < ll.size(); ++k)  // the key writes no glyph
+                if (ll[k].Op == "TextOut" && ll[k].Font.Nombre == FuenteSimbolosActual() && ll[k].Texto == glifo)
+                    return ll[k].Font.Color & 0xFFFFFF;
+            return std::nullopt;
+        };
+        auto muestra = [&](std::size_t i, const char* op, const std::string& cuerpos) {
+            std::vector<TColor> colores;  // the sample's calls just before its words, in drawing order
+            for (std::size_t k = i; k-- > 0 && (ll[k].Op == op || ll[k].Op == "MoveTo");)
+                if (ll[k].Op == op) colores.insert(colores.begin(), ll[k].Pen.Color & 0xFFFFFF);
+            ASSERT_GE(colores.size(), cuerpos.size()) << op;
+            for (std::size_t n = 0; n < colores.size(); ++n) {
+                const char letra = cuerpos[n % cuerpos.size()];
+                const auto glifo = colorDelGlifo(letra);
+                ASSERT_TRUE(glifo) << "no glyph of " << letra << " on the map";
+                EXPECT_EQ(colores[n], *glifo) << op << " " << n << " of the sample, body " << letra;
+            }
+        };
+        muestra(io, "LineTo", "hvmjs");
+        muestra(it, "Ellipse", "hvemj");
         const LlamadaLienzo* p = texto(poliedro);
         EXPECT_EQ(p != nullptr, conPoliedro);
         if (!p) continue;
@@ -1036,6 +1062,56 @@ TEST_F(Esfera, GlifosDePuntosCercanosNoSeMontan) {
             const int alto = std::min(p.Bottom, q.Bottom) - std::max(p.Top, q.Top);
             EXPECT_FALSE(ancho > 1 && alto > 1) << glifos[a].second << " y " << glifos[b].second;
         }
+}
+
+// Whatever the moment, no body's glyph covers a label of the grid round the frame: a glyph at the
+// frame's side hid the "+" of "+15°". Seeded moments from 1700 to 2100, the plain and the ecliptic map.
+TEST_F(Esfera, GlifosLibresDeLosRotulosConCualquierMomento) {
+    PuntosDibujados = "elhvmjsunp";
+    DominiosArmonicos = "elhvmjsunp";
+    AsegurarAplicacionQt();
+    std::uint64_t x = 20261217;
+    auto azar = [&x](int a, int b) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return a + int(x % std::uint64_t(b - a + 1));
+    };
+    for (int n = 0; n < 60; ++n) {
+        const int anio = azar(1700, 2100), mes = azar(1, 12), dia = azar(1, 28), hora = azar(0, 23);
+        OpcionesCarta.Modo = n % 2 ? ModoEcliptica : ModoAscensionRecta;
+        SCOPED_TRACE(testing::Message() << dia << "/" << mes << "/" << anio << " " << hora << " h, mode "
+                                        << OpcionesCarta.Modo);
+        carta_->FijarFechaNumeros(anio, mes, dia, hora, 0, 0, 0);
+        auto imagen = CrearLienzoImagen(600, 340, 96);
+        ASSERT_NE(imagen, nullptr);
+        LienzoGrabadorCopia copia(*imagen);
+        TDispositivo bitmap;
+        PrepararDispositivoMapaBits(bitmap, *imagen, 600, 340, 96);
+        bitmap.Lienzo = &copia;
+        bitmap.ReferenciaX = bitmap.ReferenciaY = 96;
+        TEntradaEsfera e = Entrada("ZU", 580, 320);
+        e.X0 = e.Y0 = e.XMin = e.YMin = 10;
+        e.XMax = 590;
+        e.YMax = 330;
+        e.Dispositivo = &bitmap;
+        DibujarEsfera(e);
+        std::vector<std::pair<TRect, std::string>> glifos, rotulos;
+        for (std::size_t i = 0; i < copia.Llamadas.size(); ++i) {
+            const LlamadaLienzo& l = copia.Llamadas[i];
+            if (l.Op != "TextOut" || !copia.Medidas.count(i) || l.Font.Escapamiento != 0) continue;
+            const auto& md = copia.Medidas.at(i);
+            if (md.Ancho == 0) continue;
+            const TRect r{l.Args[0] + md.Izquierda, l.Args[1], l.Args[0] + md.Izquierda + md.Ancho, l.Args[1] + md.Alto};
+            (l.Font.Nombre == FuenteSimbolosActual() ? glifos : rotulos).push_back({r, l.Texto});
+        }
+        ASSERT_FALSE(glifos.empty());
+        ASSERT_GE(rotulos.size(), 10u);
+        for (const auto& [g, cg] : glifos)
+            for (const auto& [r, cr] : rotulos) {
+                const int ancho = std::min(g.Right, r.Right) - std::max(g.Left, r.Left);
+                const int alto = std::min(g.Bottom, r.Bottom) - std::max(g.Top, r.Top);
+                EXPECT_FALSE(ancho > 1 && alto > 1) << "glyph " << cg << " over \"" << A1252Utf8(cr) << "\"";
+            }
+    }
 }
 
 // "prim" in field 5: an arrow from each point to its directed place.

@@ -154,11 +154,13 @@ TEST_F(Flor, LaTablaLlevaLaClaveDeSusColores) {
             continue;
         }
         for (int k = 1; k <= 12; ++k) EXPECT_TRUE(muestras.count(ColorArmonico(k, 12) & 0xFFFFFF)) << k;
-        // Every colour a cell's number is written in is among them.
+        // Every colour a cell's number is written in is one of them, darkened to read on white.
+        std::set<TColor> legibles;
+        for (TColor m : muestras) legibles.insert(ColorLegibleSobre(m) & 0xFFFFFF);
         if (std::string_view(opciones) == "texto/")
             for (const auto* t : l.Buscar("TextOut"))
                 if (t->Font.Nombre == "Courier New" && t->Font.Color != ColorDeDispositivo(0)) {
-                    EXPECT_TRUE(muestras.count(t->Font.Color & 0xFFFFFF)) << t->Texto;
+                    EXPECT_TRUE(legibles.count(t->Font.Color & 0xFFFFFF)) << t->Texto;
                 }
     }
 }

@@ -456,7 +456,7 @@ TEST_F(Rejilla, LineasDeCabeceraYSujeto) {
     EXPECT_EQ(textos[0]->Args, (std::vector<int>{50, 20}));
     EXPECT_EQ(textos[1]->Args, (std::vector<int>{50, 20 + h}));
     EXPECT_NE(textos[0]->Texto.find("1/1/2000"), std::string::npos) << textos[0]->Texto;
-    EXPECT_EQ(textos[0]->Font.Color, ColorDeDispositivo(ColorHsbSinGuardar(120, 1, 0.75)));
+    EXPECT_EQ(textos[0]->Font.Color, ColorDeDispositivo(ColorLegibleSobre(ColorHsbSinGuardar(120, 1, 0.75))));
     EXPECT_EQ(textos[1]->Font.Color, ColorDeDispositivo(ColorHsbSinGuardar(240, 1, 1)));
     EXPECT_EQ(textos[0]->Brush.Color, 0xFFFFFFu);
     EXPECT_EQ(EstadoPagina.DesplazamientoCabecera, 2 * h);

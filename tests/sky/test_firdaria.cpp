@@ -290,8 +290,8 @@ TEST_F(Firdaria, CalendarioEnPantallaYSideral) {
     papel.d.EsPantalla = 0;
     papel.d.EsImpresora = 1;
     OpcionesCarta.Sideral = 1;
-    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 10, 10, 0, 0);
-    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", papel.d, 10, 10, 0, 0);
+    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", l.d, 400, 400, 0, 0);
+    DibujarTablaCalendario("1/1/2000", "12:00", "0:00", papel.d, 400, 400, 0, 0);
     const auto llamadas = l.lienzo.Buscar("TextOut");
     const auto impresas = papel.lienzo.Buscar("TextOut");
     ASSERT_GE(llamadas.size(), 6u);

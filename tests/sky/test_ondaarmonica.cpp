@@ -2,6 +2,8 @@
 // listing "chart.zil".
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -355,6 +357,32 @@ TEST_F(OndaArmonica, GlifosJuntosNoSeMontan) {
             ++guias;
         }
         EXPECT_GE(guias, 4);
+    }
+}
+
+// The same for any crowd: seeded sets of ten bodies, six of them within eight degrees anywhere on
+// the circle, on a tall and a low strip; no glyph over another (one of a crowd took its neighbour's
+// place where the other choice crossed two lines).
+TEST_F(OndaArmonica, GlifosDeCualquierRacimoNoSeMontan) {
+    DominiosArmonicos = "elhvmjsunp";
+    std::uint64_t x = 20261217;
+    auto azar = [&x](double a, double b) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return a + (b - a) * double(x % 1000000) / 1e6;
+    };
+    const std::string codigos = "elhvmjsunp";
+    for (int n = 0; n < 120; ++n) {
+        std::vector<TPuntoOnda> cuerpos;
+        const double racimo = azar(0, 360);
+        for (std::size_t i = 0; i < codigos.size(); ++i) {
+            const double l = i < 6 ? racimo + azar(0, 8) : azar(0, 360);
+            cuerpos.push_back({std::string(1, codigos[i]), l >= 360 ? l - 360 : l});
+        }
+        const int alto = n % 2 ? 160 : 300;
+        SCOPED_TRACE(testing::Message() << "set " << n << ", crowd at " << racimo << ", strip " << alto);
+        lienzo.Limpiar();
+        DibujarTubo(cuerpos, 1.0, 1.0, alto, W, Y0, X0, carta, d);
+        ASSERT_TRUE(ComprobarTextosLegibles(lienzo, {X0, Y0, X0 + W, Y0 + alto}));
     }
 }
 

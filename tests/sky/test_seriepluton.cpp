@@ -20,6 +20,7 @@
 
 #include "astronomy/pluton.h"
 #include "entorno_ondas.h"
+#include "foundations/colores.h"
 #include "foundations/textofecha.h"
 #include "foundations/vectores.h"
 #include "platform/archivos.h"
@@ -421,7 +422,7 @@ TEST_F(SeriePluton, FiguraConEjeDeFechasYClave) {
                 trazo = trazo || (l->Pen.Color == c->Pen.Color && l->Desde.y == l->Args[1] && l->Desde.y < arriba);
             EXPECT_TRUE(trazo);
             for (const auto* t : lienzo.Buscar("TextOut"))
-                if (t->Font.Color == c->Pen.Color && t->Args[1] < arriba && t->Texto.find(Utf8A1252("mín")) != std::string::npos)
+                if (t->Font.Color == ColorLegibleSobre(c->Pen.Color) && t->Args[1] < arriba && t->Texto.find(Utf8A1252("mín")) != std::string::npos)
                     filas.insert(t->Texto.substr(0, t->Texto.find(':')));
         }
         EXPECT_EQ(filas.size(), 4u);  // four rows, no two alike
