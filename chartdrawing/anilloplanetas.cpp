@@ -1262,7 +1262,9 @@ void AnilloDePlanetas::DibujarEtiquetas() {
         if (t.grados.empty()) continue;
         l_.Font = etiqueta_;
         l_.Fondo = ModoFondo::Transparente;
-        l_.Font.Color = ColorDeDispositivo(ColorDeSimbolo("b", puntos_[i].Codigo));
+        // The point's hue, dark enough to read on the page (a pale cyan or lime
+        // degree is lost on white); the glyph keeps the design's own shade.
+        l_.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorDeSimbolo("b", puntos_[i].Codigo)));
         const Caja& c = cajasEtiqueta_[i];
         l_.Font.Negrita = true;
         l_.TextOut(c.x1, c.y1 + (t.alto - l_.TextHeight(t.grados)) / 2, t.grados);

@@ -236,7 +236,10 @@ inline Lectura LeerRueda(const LienzoGrabadorCopia& l, int cx, int cy) {
         std::size_t g = 0;
         const std::size_t primero = r.puntos.size();
         for (std::size_t e = k; e < fin; ++e) {
-            while (g < glifos.size() && r.textos[std::size_t(glifos[g])].color != r.textos[e].color) ++g;
+            // A label is its glyph's hue made legible on white.
+            while (g < glifos.size() &&
+                   (ColorLegibleSobre(r.textos[std::size_t(glifos[g])].color) & 0xFFFFFF) != r.textos[e].color)
+                ++g;
             if (g == glifos.size()) {
                 falta("label " + Nombrar(r.textos[e]) + " has no glyph of its colour before it");
                 break;
