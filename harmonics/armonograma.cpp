@@ -560,7 +560,8 @@ void Leyenda(TDibujo& g, const TLeyenda& ley) {
             l.Brush.Color = ColorDeDispositivo(RGB(255, 255, 255));
             yc -= ley.altoTexto + espacio;
         }
-        l.Font.Color = ColorDeDispositivo(color);
+        // The line's hue, dark enough to read on white (a gold name is lost there).
+        l.Font.Color = ColorDeDispositivo(ColorLegibleSobre(color));
         l.TextOut(xTexto, R(yc), e.texto);
         yc -= l.TextWidth(e.texto) + ley.espacio;
     }

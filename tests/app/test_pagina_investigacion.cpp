@@ -13,6 +13,7 @@
 #include "chartdrawing/enlaces.h"
 #include "chartdrawing/glifos.h"
 #include "entorno_programa.h"
+#include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
 #include "foundations/registronatal.h"
@@ -133,7 +134,10 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
         TPunto fin{-1, -1};
         for (const LlamadaLienzo* t : copia.Buscar("LineTo")) {
             const int x1 = t->Desde.x, y1 = t->Desde.y, x2 = t->Args[0], y2 = t->Args[1];
-            if ((t->Pen.Color & 0xFFFFFF) != color || std::max(x1, x2) >= 800 || std::max(y1, y2) >= 400) continue;
+            // The key writes the line's hue made legible on white.
+            if ((ColorLegibleSobre(t->Pen.Color & 0xFFFFFF) & 0xFFFFFF) != color || std::max(x1, x2) >= 800 ||
+                std::max(y1, y2) >= 400)
+                continue;
             ++piezas;
             inclinadas += x1 != x2 && y1 != y2;
             atras += x2 < x1;
@@ -199,7 +203,7 @@ TEST_F(PaginaInvestigacion, HarmogramaEnSuCeldaYPaginaEnPNG) {
     const TColor colorPluton = pluton->Font.Color & 0xFFFFFF;
     const LlamadaLienzo* gradosPluton = nullptr;
     for (const LlamadaLienzo* t : copia.Buscar("TextOut"))
-        if (t->Font.Negrita && t->Texto.size() == 3 && t->Texto[2] == '\xBA' && (t->Font.Color & 0xFFFFFF) == colorPluton &&
+        if (t->Font.Negrita && t->Texto.size() == 3 && t->Texto[2] == '\xBA' && (t->Font.Color & 0xFFFFFF) == (ColorLegibleSobre(colorPluton) & 0xFFFFFF) &&
             t->Args[0] >= 400 && t->Args[0] < 800 && t->Args[1] >= 440)
             gradosPluton = t;
     ASSERT_NE(gradosPluton, nullptr) << "Pluto's degrees";

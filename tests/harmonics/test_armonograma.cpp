@@ -175,8 +175,12 @@ TEST_F(DibujoArmonograma, TitulosLeyendaYLineas) {
         EXPECT_EQ(t->Font.Escapamiento, 900);
         EXPECT_TRUE(t->Font.Negrita);
         EXPECT_GT(t->Args[0], 900);
+        // Its line's hue, readable on the white page (Serotonina's gold line stood 1.4:1).
+        EXPECT_GE(RazonDeContraste(t->Font.Color & 0xFFFFFF, 0xFFFFFF), 3.0) << rotulo;
     }
     EXPECT_EQ(lienzo.BuscarTexto(" Adrenalina")->Font.Color & 0xFFFFFF, RGB(255, 0, 0));
+    EXPECT_EQ(lienzo.BuscarTexto(" Serotonina")->Font.Color & 0xFFFFFF,
+              ColorLegibleSobre(LeerColor("Amarillo", 0)) & 0xFFFFFF);
     EXPECT_NE(lienzo.BuscarTexto("Ejemplo"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("T:lhvemjsunp"), nullptr);
     EXPECT_NE(lienzo.BuscarTexto("R:lhvemjsunp"), nullptr);
