@@ -113,7 +113,8 @@ void Numero(std::string_view texto, int x, int y, int& semiAncho, int& semiAlto,
     const int n = static_cast<unsigned char>(texto[1]);
     lienzo.Font.Nombre = "Arial";
     lienzo.Font.FijarHeight(R(AlturaFuente(lienzo) * 0.75));
-    lienzo.Font.Color = ColorDeDispositivo(ColorDeAspecto(n));
+    // The aspect's hue, dark enough for a digit to read on white.
+    lienzo.Font.Color = ColorDeDispositivo(ColorLegibleSobre(ColorDeAspecto(n)));
     TextoCentrado(lienzo, x, y, std::to_string(n - desplazamiento));
     semiAncho = semiAlto = 0;
 }

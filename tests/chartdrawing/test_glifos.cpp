@@ -266,7 +266,9 @@ TEST_F(Glifos, NumbersInTheirAspectColours) {
     EXPECT_EQ(t->Texto, "3");
     EXPECT_EQ(t->Font.Nombre, "Arial");
     EXPECT_EQ(std::abs(t->Font.Height), 30);
-    EXPECT_EQ(t->Font.Color, ColorDeDispositivo(ColorDeAspecto(3)));
+    // The aspect's hue, dark enough to read on white.
+    EXPECT_EQ(t->Font.Color, ColorDeDispositivo(ColorLegibleSobre(ColorDeAspecto(3))));
+    EXPECT_GE(RazonDeContraste(t->Font.Color & 0xFFFFFF, 0xFFFFFF), 3.0);
     // Centred: a 30-pixel cell 18 wide.
     EXPECT_EQ(t->Args, (std::vector<int>{491, 485}));
     EXPECT_EQ(semiAncho, 0);
