@@ -20,6 +20,7 @@
 #include "chartdrawing/espiralzodiacal.h"
 #include "chartdrawing/figuraarmonica.h"
 #include "chartdrawing/itemsfiguras.h"
+#include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/ondas.h"
 #include "foundations/vistas.h"
 #include "geomagnetic/magnetico.h"
@@ -164,6 +165,7 @@ void InstalarCartaCielo() {
 void InstalarElementosCielo() {
     // The star map over a chart wheel whose composition holds "*", in the
     // zodiac ring the painter reports.
+    CajaClaveMapaEstelar = [] { return CajaMayorClaveMapaEstelar(DispositivoActual); };
     DibujantesElemento()["DibujarMapaEstelar"] = [](TElementoDibujo& e) {
         if (!e.Dispositivo || e.Cartas.empty() || !e.Cartas[0]) return;
         const TGeometriaFigura& g = GeometriaFigura;

@@ -38,6 +38,7 @@ bool CierreBandas = false;
 std::array<DibujanteItem, 256> DibujantesItems{};
 void (*DibujanteTextosFigura)(TFiguraCarta&) = nullptr;
 std::vector<TRect> TextosSobreFigura;
+TRect (*CajaClaveMapaEstelar)() = nullptr;
 
 namespace {
 
@@ -608,6 +609,11 @@ void Pintor::AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int ca
     std::vector<TRect> dentro;
     for (const TRect& t : textos)
         if (enCaja || EntraEnCirculo(t, cx, cy, Rk)) dentro.push_back(t);
+    // The star map writes its key in the page's corner after the wheel: a
+    // label pushed out there (a crowd's last glyph) ran into it.
+    if (GeometriaFigura.MapaEstelar && CajaClaveMapaEstelar)
+        if (const TRect clave = CajaClaveMapaEstelar(); clave.Right > clave.Left && EntraEnCirculo(clave, cx, cy, Rk))
+            dentro.push_back(clave);
     if (Tiene(ComposicionRueda, 'U')) return;
     const bool mayor = EscalaSobrePaginaDeMil() > 1.001;
     const TAnilloEnPaginaDeMil enMil =

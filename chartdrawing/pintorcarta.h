@@ -191,6 +191,9 @@ extern std::array<DibujanteItem, 256> DibujantesItems;
 // Texts around the figure (name, moment, cusps, harmonic, data block),
 // drawn after the central disc; none while null.
 extern void (*DibujanteTextosFigura)(TFiguraCarta&);
+// The box of the star map's key at its largest in the page's corner, where a
+// composition with "*" draws the map after the wheel (null: no key to keep clear of).
+extern TRect (*CajaClaveMapaEstelar)();
 
 // ---- The painter ---------------------------------------------------------------------------
 

@@ -497,41 +497,44 @@ void Mapa::Planetas() {
     l_.Pen = pluma;
 }
 
-// What the map draws, in the page's lower right corner (the wheel's circle
-// leaves it free): the stars and what their size and colour mean, the red
-// grid and the grey planet glyphs.
-void Mapa::Clave() {
-    const TFuente fuente = l_.Font;
-    const ModoFondo fondo = l_.Fondo;
-    const TBrocha brocha = l_.Brush;
-    l_.Font = TFuente{};
-    l_.Font.Nombre = "Arial";
-    l_.Font.Color = ColorDeDispositivo(kNegro);
-    l_.Fondo = ModoFondo::Transparente;
-    const int n = static_cast<int>(std::max(1LL, Round(std::fabs(CicloProfecciones))));
-    std::vector<std::string> lineas = {"Mapa estelar del anillo del zodiaco",
-                                       "discos: estrellas, mayores cuanto m\xE1s brillantes"};
-    // The key says so when stars were left out, so that no one reads the map as whole.
-    if (omitidas_ > 0)
-        lineas.push_back("(sin las que tapar\xED" "an un r\xF3tulo de los anillos)");
-    const bool constelaciones = Contiene(con_, "/z") && !mansiones_;
-    if (constelaciones) lineas.push_back("color: su constelaci\xF3n zodiacal");
-    else lineas.push_back("color: su mansi\xF3n lunar");
-    std::string paso = Recortar(RealATexto(6, 1, 360.0 / n));
-    if (paso.size() > 2 && paso.ends_with(".0")) paso.resize(paso.size() - 2);
-    lineas.push_back(Contiene(con_, "/e") ? "rojo: c\xEDrculos horarios cada " + paso + "\xBA y el ecuador"
-                                          : "rojo: horizonte este, girado cada " + paso + "\xBA");
-    if (Contiene(Fondos, "P")) lineas.push_back("glifos grises: los planetas");
-    if (apartados_) lineas.push_back("raya gris: lleva un glifo apartado a su planeta");
-    // Under the lines, the twelve constellations' colours in rows of four.
-    const int filas = constelaciones ? 3 : 0;
+// The key's lines and where it stands: in the page's lower right corner (the
+// wheel's circle leaves it free, and the planet ring keeps its labels clear of
+// the largest key, see CajaMayorClaveMapaEstelar). Sets `l`'s font size.
+struct GeometriaClave {
+    std::vector<std::string> lineas;
+    bool constelaciones = false;
+    int filas = 0;
     // The line height, the letter M, the key's width and a swatch column's.
     int t = 0, w = 0, ancho = 0, columna = 0;
+    int x0 = 0, y = 0, alto = 0;
+    TRect Caja() const { return {x0 - w / 2, y - t / 4, x0 + ancho + w / 2, y + alto + t / 4}; }
+};
+
+GeometriaClave MedirClave(const TDispositivo& d, Lienzo& l, const std::string& con, bool omitidas, bool apartados) {
+    GeometriaClave g;
+    l.Font = TFuente{};
+    l.Font.Nombre = "Arial";
+    const bool mansiones = Contiene(con, "/zm");
+    const int n = static_cast<int>(std::max(1LL, Round(std::fabs(CicloProfecciones))));
+    g.lineas = {"Mapa estelar del anillo del zodiaco", "discos: estrellas, mayores cuanto m\xE1s brillantes"};
+    // The key says so when stars were left out, so that no one reads the map as whole.
+    if (omitidas) g.lineas.push_back("(sin las que tapar\xED" "an un r\xF3tulo de los anillos)");
+    g.constelaciones = Contiene(con, "/z") && !mansiones;
+    if (g.constelaciones) g.lineas.push_back("color: su constelaci\xF3n zodiacal");
+    else g.lineas.push_back("color: su mansi\xF3n lunar");
+    std::string paso = Recortar(RealATexto(6, 1, 360.0 / n));
+    if (paso.size() > 2 && paso.ends_with(".0")) paso.resize(paso.size() - 2);
+    g.lineas.push_back(Contiene(con, "/e") ? "rojo: c\xEDrculos horarios cada " + paso + "\xBA y el ecuador"
+                                           : "rojo: horizonte este, girado cada " + paso + "\xBA");
+    if (Contiene(Fondos, "P")) g.lineas.push_back("glifos grises: los planetas");
+    if (apartados) g.lineas.push_back("raya gris: lleva un glifo apartado a su planeta");
+    // Under the lines, the twelve constellations' colours in rows of four.
+    g.filas = g.constelaciones ? 3 : 0;
     auto medir = [&] {
-        t = l_.TextHeight("M"), w = l_.TextWidth("M");
-        columna = w + l_.TextWidth(" ARI  ");
-        ancho = 4 * columna;
-        for (const std::string& x : lineas) ancho = std::max(ancho, l_.TextWidth(x));
+        g.t = l.TextHeight("M"), g.w = l.TextWidth("M");
+        g.columna = g.w + l.TextWidth(" ARI  ");
+        g.ancho = 4 * g.columna;
+        for (const std::string& x : g.lineas) g.ancho = std::max(g.ancho, l.TextWidth(x));
     };
     // On a larger page the key is measured as on the 1000-pixel page and
     // grown: in the larger page's own letters, rounded a size up, it took
@@ -540,24 +543,40 @@ void Mapa::Clave() {
         int puntos = 0;
         {
             ComoPaginaDeMil mil;
-            puntos = PuntosLegibles(l_, static_cast<int>(EscalarAPixeles(7)));
-            l_.Font.FijarSize(puntos);
+            puntos = PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7)));
+            l.Font.FijarSize(puntos);
             medir();
         }
         auto crecido = [f](int v) { return static_cast<int>(std::lround(v * f)); };
-        t = crecido(t), w = crecido(w), ancho = crecido(ancho), columna = crecido(columna);
-        l_.Font.FijarSize(std::max(1, crecido(puntos)));
+        g.t = crecido(g.t), g.w = crecido(g.w), g.ancho = crecido(g.ancho), g.columna = crecido(g.columna);
+        l.Font.FijarSize(std::max(1, crecido(puntos)));
     } else {
-        l_.Font.FijarSize(PuntosLegibles(l_, static_cast<int>(EscalarAPixeles(7))));
+        l.Font.FijarSize(PuntosLegibles(l, static_cast<int>(EscalarAPixeles(7))));
         medir();
     }
-    const int alto = static_cast<int>(lineas.size() + filas) * t;
-    const int x0 = d_.Ancho - d_.MargenDerecho - 4 * w - ancho;
-    int y = d_.Alto - d_.MargenInferior - 2 * t - alto;
+    g.alto = static_cast<int>(g.lineas.size() + g.filas) * g.t;
+    g.x0 = d.Ancho - d.MargenDerecho - 4 * g.w - g.ancho;
+    g.y = d.Alto - d.MargenInferior - 2 * g.t - g.alto;
+    return g;
+}
+
+// What the map draws: the stars and what their size and colour mean, the red
+// grid and the grey planet glyphs.
+void Mapa::Clave() {
+    const TFuente fuente = l_.Font;
+    const ModoFondo fondo = l_.Fondo;
+    const TBrocha brocha = l_.Brush;
+    const GeometriaClave g = MedirClave(d_, l_, con_, omitidas_ > 0, apartados_);
+    const auto& lineas = g.lineas;
+    const bool constelaciones = g.constelaciones;
+    const int t = g.t, w = g.w, columna = g.columna, x0 = g.x0;
+    int y = g.y;
+    l_.Font.Color = ColorDeDispositivo(kNegro);
+    l_.Fondo = ModoFondo::Transparente;
     // On white: the end of a spoke of the wheel may reach the corner.
     l_.Brush.Estilo = EstiloBrocha::Solida;
     l_.Brush.Color = ColorDeFondo(kBlanco);
-    l_.FillRect({x0 - w / 2, y - t / 4, x0 + ancho + w / 2, y + alto + t / 4});
+    l_.FillRect(g.Caja());
     for (const std::string& x : lineas) {
         l_.TextOut(x0, y, x);
         y += t;
@@ -587,6 +606,15 @@ void Mapa::Clave() {
 }
 
 }  // namespace
+
+TRect CajaMayorClaveMapaEstelar(const TDispositivo& dispositivo) {
+    if (!dispositivo.Lienzo) return {};
+    Lienzo& l = *dispositivo.Lienzo;
+    const TFuente fuente = l.Font;
+    const TRect caja = MedirClave(dispositivo, l, SeleccionEstrellas, true, true).Caja();
+    l.Font = fuente;
+    return caja;
+}
 
 const TTablaMansionesConstelacion& TablaMansionesConstelacion() {
     static const TTablaMansionesConstelacion tabla = ConstruirTabla();

@@ -82,6 +82,11 @@ TPuntoEstelar ProyectarEstelar(const TProyeccionEstelar& p, double ascension, do
 
 // ---- The map --------------------------------------------------------------------------------------
 
+// Where the map's key stands in the page's lower right corner at its largest
+// (every optional line), measured on the device's canvas with the page's
+// letters: the planet ring keeps its glyphs and labels clear of it.
+TRect CajaMayorClaveMapaEstelar(const TDispositivo& dispositivo);
+
 // Draws the map over the wheel on the device's canvas. Pixel values arrive
 // as doubles; the magnitude limit, index limit and letter factor are for
 // star labels this map does not write. The shared obliquity is put back on

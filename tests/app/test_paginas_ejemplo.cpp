@@ -573,6 +573,10 @@ const char* const kFichasFijas[] = {
     "longitud=139:42 E",
     "nombre=Mar\xED" "a de los \xC1ngeles Fern\xE1ndez Ortiz;fecha=28/12/1999;hora=23:59:59;"
     "difHGMT=-12:45:00;lugar=San Crist\xF3" "bal de La Laguna, Tenerife;latitud=28:29 N;longitud=16:19 W",
+    // The Sun, last of a crowd, taken along the ring into the page's corner,
+    // where its degrees ran into the star map's key (page 5 at 1000 pixels).
+    "nombre=Racimo 6003.24;fecha=16/10/1982;hora=17:05;difHGMT=-5:45;lugar=Anchorage;latitud=38:22 N;"
+    "longitud=98:23 E",
 };
 
 const int kLadosFicha[] = {1000, 1200, 1461};
