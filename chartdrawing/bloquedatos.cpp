@@ -77,7 +77,7 @@ std::vector<TLineaBloque> LineasBloqueDatos(const TFiguraCarta* figura) {
 }
 
 void DibujarBloqueDatos(Lienzo& lienzo, int x, int y, int direccion, int& ySalida, int tamano,
-                        const TFiguraCarta* figura, int apilado) {
+                        const TFiguraCarta* figura, bool apilado) {
     if (ComposicionRueda.find('c') == std::string::npos) return;
     const TFuente fuente = lienzo.Font;
     lienzo.Font.FijarSize(tamano);
@@ -89,7 +89,7 @@ void DibujarBloqueDatos(Lienzo& lienzo, int x, int y, int direccion, int& ySalid
     const std::vector<TLineaBloque> lineas = LineasBloqueDatos(figura);
     for (std::size_t k = 0; k < lineas.size(); ++k) {
         const TLineaBloque& l = lineas[k];
-        const bool enLinea = apilado == 0 || (apilado == 1 && (k == 0 || k + 1 == lineas.size()));
+        const bool enLinea = !apilado || k == 0 || k + 1 == lineas.size();
         const bool aparte = !enLinea && !l.Clave.empty();
         lienzo.Font.Nombre = fuente.Nombre;
         lienzo.Font.Negrita = false;

@@ -21,11 +21,10 @@ struct TLineaBloque {
 std::vector<TLineaBloque> LineasBloqueDatos(const TFiguraCarta* figura);
 
 // Writes the block with each value's right end at x and its word before it
-// or, `apilado` 1, the points' and the pattern's word before them and each
-// number's word on the line over it (`apilado` 2: every word on its own
-// line, the narrowest block); the first line's top at y, moving by each line's height times `direccion`
+// or, `apilado`, the points' and the pattern's word before them and each
+// number's word on the line over it; the first line's top at y, moving by each line's height times `direccion`
 // (+1 down, -1 up; upward, each word stays over its number) at the font size
 // `tamano` (points). `ySalida` receives the y after the last line. Nothing is drawn, and `ySalida` is left alone, without "c" in the
 // composition letters.
 void DibujarBloqueDatos(Lienzo& lienzo, int x, int y, int direccion, int& ySalida, int tamano,
-                        const TFiguraCarta* figura, int apilado = 1);
+                        const TFiguraCarta* figura, bool apilado = true);

@@ -112,7 +112,7 @@ struct TTextos {
     TColor verde = 0;
     int hM = 0, Zr = 0;       // height of "M"; right edge of the right-hand column
     std::string fechaRegistro;
-    int apilado = 0;          // the data block's numbers under their words (2: every word apart)
+    bool apilado = false;     // the data block's numbers under their words
     int anchoIzquierda = 0;   // the left-hand column's widest line (0: any), pixels
 };
 
@@ -238,8 +238,7 @@ bool EntraEnCirculo(const TRect& c, int cx, int cy, int r) {
 // line of the column would reach into the wheel's outer circle, where the
 // outer ring's glyphs and degree labels stand (large "fontfact" letters
 // wrote the Midheaven over a label), but not below the corner texts'
-// legible height, where the block is stacked (every word apart at the
-// smallest letters).
+// legible height, where the block is stacked.
 // The outer edge of the rings (a last blank ring left out): the outer
 // planet ring's labels, the cusps' lines and the angles' arrows reach it.
 int RadioExteriorRuedas(const TFiguraCarta& f) {
@@ -277,13 +276,13 @@ int TamanoColumnaIzquierda(const TTextos& t, int yIzq) {
     }
 }
 
-std::pair<int, int> TamanoColumnaDerecha(const TTextos& t, int yDer) {
+std::pair<int, bool> TamanoColumnaDerecha(const TTextos& t, int yDer) {
     const TFiguraCarta& f = t.f;
     const int radio = RadioExteriorRuedas(f);
-    if (radio <= 0) return {t.Ft, 0};
+    if (radio <= 0) return {t.Ft, false};
     const int minimo = TamanoMinimoColumna(t);
     LienzoMedidor medidor(t.l);
-    auto entra = [&](int p, int apilado) {
+    auto entra = [&](int p, bool apilado) {
         medidor.Vaciar();
         medidor.Font = t.l.Font;
         medidor.Font.FijarSize(p);
@@ -293,13 +292,9 @@ std::pair<int, int> TamanoColumnaDerecha(const TTextos& t, int yDer) {
             return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
         });
     };
-    // At the smallest letters a long pattern's name ("LOCOMOTORA") on its
-    // word's line still reached over the zodiac's glyphs: there every word
-    // goes on a line of its own.
     for (int p = t.Ft;; --p) {
-        if (!entra(p, 0)) return {p, 0};
-        if (!entra(p, 1)) return {p, 1};
-        if (p <= minimo) return {p, 2};
+        if (!entra(p, false)) return {p, false};
+        if (!entra(p, true) || p <= minimo) return {p, true};
     }
 }
 
