@@ -1119,6 +1119,23 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
         L_ = nuevo;
     }
     std::fill(colocado_.begin(), colocado_.end(), 1);
+    // Last of all, a point left against another leaves out its degrees,
+    // and then the other its own: a glyph without its degrees reads true,
+    // degrees under or by another glyph do not.
+    if (!todos && ultimoRecurso)
+        for (int i = 0; i < n_; ++i) {
+            if (Libre(i)) continue;
+            if (!textos_[i].grados.empty()) {
+                textos_[i] = Etiqueta{};
+                Colocar(i, puntos_[i].Radio, mostradas_[i], otro_[i]);
+                if (Libre(i)) continue;
+            }
+            for (int j = 0; j < n_; ++j)
+                if (j != i && !textos_[j].grados.empty() && !Apartados(i, j)) {
+                    textos_[j] = Etiqueta{};
+                    Colocar(j, puntos_[j].Radio, mostradas_[j], otro_[j]);
+                }
+        }
     return todos;
 }
 
