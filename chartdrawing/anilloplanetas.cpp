@@ -407,10 +407,59 @@ std::vector<double> Repartir(const std::vector<double>& angulos, double separaci
             }
         }
     }
+    // A sector holds as many points as fit between its margins; the points
+    // a full one cannot hold go on, at its ends, to the nearest sector with
+    // room, passing each sector between one point along, so that the order
+    // round the ring holds.
+    const int ns = int(sectores.size());
+    std::vector<int> cabida(ns);
+    int total = 0;
+    for (int j = 0; j < ns; ++j) {
+        std::sort(sectores[j].puntos.begin(), sectores[j].puntos.end());
+        const double libre = sectores[j].hasta - sectores[j].desde - 2 * margen;
+        cabida[j] = libre < -1e-12 ? 0 : int(std::floor(libre / separacion + 1e-9)) + 1;
+        total += cabida[j];
+    }
+    if (total < n) return {};
+    auto mover = [&](int de, int a, bool alFinal) {
+        Sector& s = sectores[de];
+        Sector& t = sectores[a];
+        auto p = alFinal ? s.puntos.back() : s.puntos.front();
+        if (alFinal) s.puntos.pop_back();
+        else s.puntos.erase(s.puntos.begin());
+        // Its true angle unwrapped before the sector it goes to, or after it.
+        if (alFinal) {
+            while (p.first > t.desde) p.first -= kVuelta;
+            while (p.first <= t.desde - kVuelta) p.first += kVuelta;
+        } else {
+            while (p.first < t.hasta) p.first += kVuelta;
+            while (p.first >= t.hasta + kVuelta) p.first -= kVuelta;
+        }
+        if (alFinal) t.puntos.insert(t.puntos.begin(), p);
+        else t.puntos.push_back(p);
+    };
+    auto siguiente = [ns](int j, int paso) { return ((j + paso) % ns + ns) % ns; };
+    for (int vuelta = 0; vuelta < n * ns + ns; ++vuelta) {
+        int lleno = -1;
+        for (int j = 0; j < ns && lleno < 0; ++j)
+            if (int(sectores[j].puntos.size()) > cabida[j]) lleno = j;
+        if (lleno < 0) break;
+        // The nearest sector with room, either way round.
+        int paso = 0, destino = -1;
+        for (int d = 1; d < ns && destino < 0; ++d)
+            for (int signo : {1, -1}) {
+                const int j = siguiente(lleno, signo * d);
+                if (int(sectores[j].puntos.size()) < cabida[j]) {
+                    destino = j, paso = signo;
+                    break;
+                }
+            }
+        if (destino < 0) return {};
+        for (int j = lleno; j != destino; j = siguiente(j, paso)) mover(j, siguiente(j, paso), paso > 0);
+    }
     std::vector<double> r(n, 0.0);
     for (Sector& s : sectores) {
         if (s.puntos.empty()) continue;
-        std::sort(s.puntos.begin(), s.puntos.end());
         const double lo = s.desde + margen, hi = s.hasta - margen;
         const int m = int(s.puntos.size());
         if (hi < lo || (m - 1) * separacion > hi - lo + 1e-12) return {};
@@ -457,7 +506,8 @@ class AnilloDePlanetas {
 public:
     AnilloDePlanetas(int cx, int cy, int r0, int d, double rho, Lienzo& lienzo, int tamanoEtiquetas,
                      int tamanoSimbolos, std::span<TPuntoFigura> puntos, std::span<const TMarcaEje> marcas,
-                     std::span<const TRect> textosPagina, double alturaEtiquetas, TRect limite)
+                     std::span<const TRect> textosPagina, double alturaEtiquetas, TRect limite,
+                     std::span<const TRect> interiores = {})
         : cx_(cx), cy_(cy), r0_(r0), d_(d), rho_(rho), l_(lienzo), tamanoEtiquetas_(tamanoEtiquetas),
           tamanoSimbolos_(tamanoSimbolos), alturaEtiquetas_(alturaEtiquetas), puntos_(puntos), marcas_(marcas),
           n_(int(puntos.size())), textos_(puntos.size()), cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()),
@@ -465,13 +515,19 @@ public:
           guia_(puntos.size()), relGlifo_(puntos.size()) {
         for (const TRect& r : textosPagina)
             if (r.Right > r.Left && r.Bottom > r.Top) textosPagina_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
+        for (const TRect& r : interiores)
+            if (r.Right > r.Left && r.Bottom > r.Top) interiores_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
         // The cusps' lines part the ring into houses; a point stays in its own.
         for (const TMarcaEje& m : marcas_) {
             if (!m.Asta || m.Contorno.empty()) continue;
             const TPunto* lejos = &m.Contorno[0];
             for (const TPunto& p : m.Contorno)
                 if (std::hypot(p.x - cx_, p.y - cy_) > std::hypot(lejos->x - cx_, lejos->y - cy_)) lejos = &p;
-            if (lejos->x != cx_ || lejos->y != cy_) cortes_.push_back(std::atan2(double(cy_ - lejos->y), lejos->x - cx_));
+            if (lejos->x == cx_ && lejos->y == cy_) continue;
+            cortes_.push_back(std::atan2(double(cy_ - lejos->y), lejos->x - cx_));
+            double cerca = 1e9;
+            for (const TPunto& p : m.Contorno) cerca = std::min(cerca, std::hypot(p.x - cx_, p.y - cy_));
+            alcanceCortes_.push_back({cerca, std::hypot(lejos->x - cx_, lejos->y - cy_)});
         }
         alcance_ = d_;
         if (limite.Right > limite.Left && limite.Bottom > limite.Top) {
@@ -498,13 +554,20 @@ public:
     void Adoptar(const AnilloDePlanetas& mil, double f);
     void AjustarGlifosCrecidos(const AnilloDePlanetas& mil, double f);
     double Proporcion() const { return inicial_ > 0 ? escala_ / inicial_ : 1.0; }
-    // Whether every point stands clear where it is.
-    bool Despejado() const {
-        for (int i = 0; i < n_; ++i)
-            if (!Libre(i)) return false;
-        return true;
+    // How many points do not stand clear where they are.
+    int Trabados() const {
+        int n = 0;
+        for (int i = 0; i < n_; ++i) n += !Libre(i);
+        return n;
     }
     void Dibujar();
+    // The boxes of the glyphs and labels where they stand.
+    void Cajas(std::vector<TRect>* cajas) const {
+        if (!cajas) return;
+        for (int i = 0; i < n_; ++i)
+            for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+                if (!c->vacia) cajas->push_back({c->x1, c->y1, c->x2, c->y2});
+    }
 
 private:
     int Niveles(int L) const;
@@ -542,7 +605,9 @@ private:
     std::span<TPuntoFigura> puntos_;
     std::span<const TMarcaEje> marcas_;
     std::vector<Caja> textosPagina_;  // the page's texts that reach into the ring
+    std::vector<Caja> interiores_;    // the glyphs and labels of the planet rings within
     std::vector<double> cortes_;      // screen angles of the cusps' lines, radians
+    std::vector<std::pair<double, double>> alcanceCortes_;  // how near the centre each comes and how far, pixels
     Caja limite_;                     // an outermost ring's room: the figure's box (none: the ring's circle)
     double alcance_ = 0;              // how far from the centre a glyph may stand
     const int n_;
@@ -852,6 +917,10 @@ bool AnilloDePlanetas::Libre(int i) const {
     if (guia_[i]) {
         TPunto A, B, C;
         if (!Guia(i, A, B, C) || GuiaToca(i, cajasEtiqueta_[i])) return false;
+        // A leader drawn far along the ring cuts a chord inside it, where
+        // an inner ring's glyphs and labels may stand.
+        if (std::any_of(interiores_.begin(), interiores_.end(), [&](const Caja& t) { return GuiaToca(i, t); }))
+            return false;
     }
     for (int j = 0; j < n_; ++j)
         if (j != i && colocado_[j] && (!Apartados(i, j) || OrdenTrocado(i, j))) return false;
@@ -1028,11 +1097,20 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
         // At the smallest sizes, a point that has no room for its glyph and
         // degrees anywhere is drawn without its degrees rather than with them
         // by another glyph.
-        if (!todos && ronda == 3 && ultimoRecurso) {
-            for (int i : sinSitio) textos_[i] = Etiqueta{};
-            ++ronda;
-            --intento;
-            continue;
+        // Again while points still find no room and have degrees to leave
+        // out: the room their labels freed may go to others.
+        if (!todos && ronda >= 3 && ronda < 3 + n_ && ultimoRecurso) {
+            bool quitadas = false;
+            for (int i : sinSitio)
+                if (!textos_[i].grados.empty()) {
+                    textos_[i] = Etiqueta{};
+                    quitadas = true;
+                }
+            if (quitadas) {
+                ++ronda;
+                --intento;
+                continue;
+            }
         }
         int mayor = 0;
         for (int i = 0; i < n_; ++i) mayor = std::max(mayor, puntos_[i].Nivel);
@@ -1041,6 +1119,23 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
         L_ = nuevo;
     }
     std::fill(colocado_.begin(), colocado_.end(), 1);
+    // Last of all, a point left against another leaves out its degrees,
+    // and then the other its own: a glyph without its degrees reads true,
+    // degrees under or by another glyph do not.
+    if (!todos && ultimoRecurso)
+        for (int i = 0; i < n_; ++i) {
+            if (Libre(i)) continue;
+            if (!textos_[i].grados.empty()) {
+                textos_[i] = Etiqueta{};
+                Colocar(i, puntos_[i].Radio, mostradas_[i], otro_[i]);
+                if (Libre(i)) continue;
+            }
+            for (int j = 0; j < n_; ++j)
+                if (j != i && !textos_[j].grados.empty() && !Apartados(i, j)) {
+                    textos_[j] = Etiqueta{};
+                    Colocar(j, puntos_[j].Radio, mostradas_[j], otro_[j]);
+                }
+        }
     return todos;
 }
 
@@ -1079,13 +1174,35 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
     repartidos_ = true;
     // A ring with no width, or turned inside out, holds nothing so.
     if (!(radio > 0) || !(d_ > r0_)) return false;
-    for (double separacion = (ancho + separacion_) / radio; separacion < 2 * std::numbers::pi / std::max(1, n_);
-         separacion *= 1.1) {
-        const double margen = (ancho / 2 + margenMarcas + 2 * holgura_) / radio;
-        const std::vector<double> mostradas = Repartir(angulos, separacion, cortes_, margen);
-        if (mostradas.empty()) break;
-        // From as far out as the ring allows inward, to the first circle where every point is clear.
+    // How far a point's boxes reach in or out from its radius.
+    double hondo = 0;
+    for (int i = 0; i < n_; ++i) {
+        const double c = std::cos(mostradas_[i]), se = std::sin(mostradas_[i]);
+        for (const Caja* k : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+            if (!k->vacia)
+                for (int x : {k->x1, k->x2})
+                    for (int y : {k->y1, k->y2})
+                        hondo = std::max(hondo, std::fabs((x - cx_) * c - (y - cy_) * se - radio));
+    }
+    // Each circle from as far out as the ring allows inward, to the first
+    // where every point is clear; on each only the cusps' lines and marks
+    // that reach it part it (past the ring's circle, in the figure's box,
+    // only the angles' arrows do). Wider gaps between the points when no
+    // circle holds them.
+    for (double factor = 1.0; factor < 2.5; factor *= 1.1) {
+        bool cabe = false;
         for (double r = alcance_ - holgura_; r > r0_; r -= holgura_) {
+            const double separacion = factor * (ancho + separacion_) / r;
+            if (separacion * n_ >= 2 * std::numbers::pi) break;
+            cabe = true;
+            std::vector<double> cortes;
+            const double banda = hondo + margenMarcas + 2 * holgura_;
+            for (std::size_t k = 0; k < cortes_.size(); ++k)
+                if (alcanceCortes_[k].second >= r - banda && alcanceCortes_[k].first <= r + banda)
+                    cortes.push_back(cortes_[k]);
+            const double margen = (ancho / 2 + margenMarcas + 2 * holgura_) / r;
+            const std::vector<double> mostradas = Repartir(angulos, separacion, cortes, margen);
+            if (mostradas.empty()) continue;
             for (int i = 0; i < n_; ++i) Colocar(i, r, mostradas[i], false);
             bool fuera = false;
             for (int i = 0; i < n_ && !fuera; ++i) fuera = Fuera(i);
@@ -1098,6 +1215,7 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
             for (int i = 0; i < n_ && !bajos; ++i) bajos = CercaniaDe(i) < r0_ + 3 * holgura_;
             if (bajos) break;
         }
+        if (!cabe) break;
     }
     repartidos_ = false;
     return false;
@@ -1286,13 +1404,14 @@ void AnilloDePlanetas::Dibujar() {
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes,
                            std::span<const TRect> textos, double alturaEtiquetas, const TAnilloEnPaginaDeMil* enMil,
-                           TRect limite) {
+                           TRect limite, std::vector<TRect>* cajas, std::span<const TRect> interiores) {
     AnilloDePlanetas anillo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
-                            alturaEtiquetas, limite);
+                            alturaEtiquetas, limite, interiores);
     const double f = EscalaSobrePaginaDeMil();
     if (f <= 1.001 || puntos.empty()) {
         anillo.Disponer();
         anillo.Dibujar();
+        anillo.Cajas(cajas);
         return;
     }
     // Without the wheel's own 1000-pixel ring, this one shrunk and rounded.
@@ -1314,9 +1433,10 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     const TAnilloEnPaginaDeMil& m = *enMil;
     // The page's texts that reach into the ring, where they stand from its
     // centre there.
-    std::vector<TRect> textosMil(textos.begin(), textos.end());
-    for (TRect& r : textosMil)
-        r = {m.Cx + mil(r.Left - cx), m.Cy + mil(r.Top - cy), m.Cx + mil(r.Right - cx), m.Cy + mil(r.Bottom - cy)};
+    std::vector<TRect> textosMil(textos.begin(), textos.end()), interioresMil(interiores.begin(), interiores.end());
+    for (std::vector<TRect>* v : {&textosMil, &interioresMil})
+        for (TRect& r : *v)
+            r = {m.Cx + mil(r.Left - cx), m.Cy + mil(r.Top - cy), m.Cx + mil(r.Right - cx), m.Cy + mil(r.Bottom - cy)};
     std::vector<TPuntoFigura> copia(puntos.begin(), puntos.end());
     const TFuente fuente = lienzo.Font;
     std::optional<AnilloDePlanetas> anilloMil;
@@ -1324,7 +1444,7 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
         // With that page's device lengths and letter floors.
         ComoPaginaDeMil como;
         anilloMil.emplace(m.Cx, m.Cy, m.R0, m.D, rho, lienzo, m.TamanoEtiquetas, m.TamanoSimbolos, copia, m.Ejes,
-                          textosMil, m.AlturaEtiquetas, m.Limite);
+                          textosMil, m.AlturaEtiquetas, m.Limite, interioresMil);
         anilloMil->Disponer();
     }
     lienzo.Font = fuente;
@@ -1332,13 +1452,22 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     // Where the larger page's own letters leave a point against another
     // that no small move clears, that page's ring is laid out afresh: read
     // true before grown alike.
-    if (!anillo.Despejado() && !Tiene(ComposicionRueda, 'O') && !Tiene(ComposicionRueda, 'P')) {
+    // A crowded ring the 1000-pixel page could not clear either keeps the
+    // layout, of the two, that leaves fewer points against others.
+    if (const int trabados = anillo.Trabados();
+        trabados > 0 && !Tiene(ComposicionRueda, 'O') && !Tiene(ComposicionRueda, 'P')) {
+        const std::vector<TPuntoFigura> adoptados(puntos.begin(), puntos.end());
         std::copy(copia.begin(), copia.end(), puntos.begin());
         AnilloDePlanetas nuevo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
-                               alturaEtiquetas, limite);
+                               alturaEtiquetas, limite, interiores);
         nuevo.Disponer();
-        nuevo.Dibujar();
-        return;
+        if (nuevo.Trabados() < trabados) {
+            nuevo.Dibujar();
+            nuevo.Cajas(cajas);
+            return;
+        }
+        std::copy(adoptados.begin(), adoptados.end(), puntos.begin());
     }
     anillo.Dibujar();
+    anillo.Cajas(cajas);
 }

@@ -123,7 +123,12 @@ struct TAnilloEnPaginaDeMil {
     std::vector<TMarcaEje> Ejes;
     TRect Limite{};
 };
+//
+// `cajas`, when given, receives the boxes of the glyphs and labels drawn
+// (pixels); `interiores`, those of the planet rings drawn within this one,
+// which its leader lines, cutting chords inside the ring, keep off.
 void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEtiquetas, int tamanoSimbolos,
                            std::span<TPuntoFigura> puntos, double rho, int d, std::span<const TMarcaEje> ejes = {},
                            std::span<const TRect> textos = {}, double alturaEtiquetas = 0,
-                           const TAnilloEnPaginaDeMil* enMil = nullptr, TRect limite = {});
+                           const TAnilloEnPaginaDeMil* enMil = nullptr, TRect limite = {},
+                           std::vector<TRect>* cajas = nullptr, std::span<const TRect> interiores = {});

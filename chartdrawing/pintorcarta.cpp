@@ -162,6 +162,7 @@ private:
     int n_;
     TFiguraCarta f_;
     double total_ = 1.0;  // the rings' total width, the wheel's radius
+    std::vector<TRect> cajasAnillos_;  // the glyphs and labels of the planet rings drawn so far
 };
 
 TContextoItem Pintor::ContextoItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
@@ -619,8 +620,10 @@ void Pintor::AnilloPlanetas(int Z, int Rk, double cDentro, double cFuera, int ca
     const TAnilloEnPaginaDeMil enMil =
         mayor ? AnilloDeMil(cDentro, cFuera, carta, estilo, enCaja) : TAnilloEnPaginaDeMil{};
     const TRect caja = enCaja ? TRect{f_.Izquierda, f_.Arriba, f_.Izquierda + f_.Ancho, f_.Arriba + f_.Alto} : TRect{};
+    std::vector<TRect> nuevas;
     DibujarAnilloPlanetas(cx, cy, Z + EscalarRadioEntero(8), l, tamanoEtiquetas, tamanoGlifos, Puntos(carta), rho,
-                          Rk, ejes, dentro, alturaEtiquetas, mayor ? &enMil : nullptr, caja);
+                          Rk, ejes, dentro, alturaEtiquetas, mayor ? &enMil : nullptr, caja, &nuevas, cajasAnillos_);
+    cajasAnillos_.insert(cajasAnillos_.end(), nuevas.begin(), nuevas.end());
 }
 
 // The planet ring as the 1000-pixel page has it, for a larger page that lays

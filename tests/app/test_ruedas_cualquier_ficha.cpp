@@ -205,7 +205,9 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // Records met with a wheel that misled: the Sun's degrees by Mercury's glyph
 // (Bilbao, 1960); an angle's arrow through Mars, Uranus or Saturn, a cusp's
 // line through the Moon, the ascendant's arrow through "mL" (a user's records
-// of Buenos Aires, 1987, and Tokyo, 2003).
+// of Buenos Aires, 1987, and Tokyo, 2003). Pairs for the synastry: Neptune
+// of the outer ring (Reykjavik, 1842) moved far along it, its leader line
+// cutting a chord through the inner ring's labels (Honolulu, 1995).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -213,11 +215,19 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "longitud=58:27 W",
         "nombre=Tokio;fecha=23/11/2003;hora=17:45;difHGMT=-9:00;lugar=Tokio;latitud=35:41 N;longitud=139:46 E",
     };
+    const std::pair<const char*, const char*> pares[] = {
+        {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
+         "longitud=146:28 E",
+         "nombre=Reikiavik;fecha=2/2/1842;hora=11:42;difHGMT=-12:00;lugar=Reikiavik;latitud=31:25 N;"
+         "longitud=169:33 W"},
+    };
     std::vector<fichas::Ficha> lista;
     for (const char* l : lineas) lista.push_back(fichas::FichaDeLinea(l));
     Cuenta cuenta;
     for (std::size_t i = 0; i < lista.size(); ++i) Comprobar(lista[i], lista[(i + 1) % lista.size()], cuenta);
-    EXPECT_EQ(cuenta.paginas, int(lista.size() * Paginas().size() * std::size(kLados)));
+    for (const auto& [dentro, fuera] : pares)
+        Comprobar(fichas::FichaDeLinea(dentro), fichas::FichaDeLinea(fuera), cuenta);
+    EXPECT_EQ(cuenta.paginas, int((lista.size() + std::size(pares)) * Paginas().size() * std::size(kLados)));
 }
 
 }  // namespace
