@@ -281,6 +281,17 @@ private:
 
 }  // namespace
 
+bool SegmentosSeCortan(TPunto a, TPunto b, TPunto c, TPunto d) {
+    auto lado = [](TPunto p, TPunto q, TPunto r) {
+        const long long v = 1LL * (q.x - p.x) * (r.y - p.y) - 1LL * (q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return false;
+    return lado(a, b, c) * lado(a, b, d) <= 0 && lado(c, d, a) * lado(c, d, b) <= 0;
+}
+
 void DibujarCuspides(int cx, int cy, std::string_view estilo, Lienzo& lienzo, std::span<const double> cuspides,
                      double rho, int b, int c) {
     TrazoCuspides trazo(cx, cy, estilo, rho, b, c);
@@ -340,18 +351,6 @@ double DiferenciaAngulos(double b, double a) {
     if (d <= -std::numbers::pi) d += 2 * std::numbers::pi;
     if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
     return d;
-}
-
-// Whether two segments meet (touching included).
-bool SegmentosSeCortan(TPunto a, TPunto b, TPunto c, TPunto d) {
-    auto lado = [](TPunto p, TPunto q, TPunto r) {
-        const long long v = 1LL * (q.x - p.x) * (r.y - p.y) - 1LL * (q.y - p.y) * (r.x - p.x);
-        return (v > 0) - (v < 0);
-    };
-    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
-        return false;
-    return lado(a, b, c) * lado(a, b, d) <= 0 && lado(c, d, a) * lado(c, d, b) <= 0;
 }
 
 // Display angles (radians) for points at screen angles `angulos` that must

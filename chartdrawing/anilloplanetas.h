@@ -39,6 +39,9 @@ extern int NivelesGlifos;
 // λ1 − λ2 reduced to 0..360, less 360 when above 180.
 double DiferenciaLongitudes(double lambda1, double lambda2);
 
+// Whether two segments meet (touching, and collinear overlap, included).
+bool SegmentosSeCortan(TPunto a, TPunto b, TPunto c, TPunto d);
+
 // Crowding level of point k (0-based) against the points before it: 0, or
 // one more than the highest level among the earlier points within x degrees
 // (x times 0.75 when point k's code begins with "/", "*" or "%", and times

@@ -524,18 +524,6 @@ struct CasoEjes {
 
 bool DentroDe(const CajaTexto& c, double x, double y) { return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2; }
 
-bool Cortan(TPunto a, TPunto b, TPunto c, TPunto d) {
-    auto lado = [](TPunto p, TPunto q, TPunto r) {
-        const long long v = 1LL * (q.x - p.x) * (r.y - p.y) - 1LL * (q.y - p.y) * (r.x - p.x);
-        return (v > 0) - (v < 0);
-    };
-    // Apart along either axis (collinear segments included) they cannot meet.
-    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
-        return false;
-    return lado(a, b, c) * lado(a, b, d) <= 0 && lado(c, d, a) * lado(c, d, b) <= 0;
-}
-
 // Whether a text box, widened by m pixels, meets a filled figure (a segment when it has two points).
 bool TocaFigura(CajaTexto c, int m, const std::vector<TPunto>& figura) {
     c.x1 -= m, c.y1 -= m, c.x2 += m, c.y2 += m;
@@ -545,7 +533,7 @@ bool TocaFigura(CajaTexto c, int m, const std::vector<TPunto>& figura) {
     const std::size_t n = figura.size();
     for (std::size_t i = 0; i < n; ++i)
         for (int k = 0; k < 4; ++k)
-            if (Cortan(figura[i], figura[(i + 1) % n], esquinas[k], esquinas[(k + 1) % 4])) return true;
+            if (SegmentosSeCortan(figura[i], figura[(i + 1) % n], esquinas[k], esquinas[(k + 1) % 4])) return true;
     if (n < 3) return false;
     // A corner inside the figure (the box wholly inside it).
     bool dentro = false;
