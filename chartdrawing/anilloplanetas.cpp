@@ -604,7 +604,7 @@ private:
     std::span<TPuntoFigura> puntos_;
     std::span<const TMarcaEje> marcas_;
     std::vector<Caja> textosPagina_;  // the page's texts that reach into the ring
-    std::vector<Caja> interiores_;    // the glyphs and labels of the planet rings within
+    std::vector<Caja> interiores_;    // the glyphs and labels of the rings within
     std::vector<double> cortes_;      // screen angles of the cusps' lines, radians
     std::vector<std::pair<double, double>> alcanceCortes_;  // how near the centre each comes and how far, pixels
     Caja limite_;                     // an outermost ring's room: the figure's box (none: the ring's circle)
@@ -618,6 +618,7 @@ private:
     int separacion_ = 3;          // the gap kept between two points' boxes, wider than holgura_
     bool crecido_ = false;        // the 1000-pixel page's ring grown (Adoptar)
     bool repartidos_ = false;     // set out along the ring, with leader lines
+    bool ordenLibre_ = false;     // a point placed may stand out of its longitude's order
     std::vector<Etiqueta> textos_;
     std::vector<Caja> cajasGlifo_, cajasEtiqueta_;
     std::vector<TPunto> posiciones_;
@@ -916,13 +917,22 @@ bool AnilloDePlanetas::Libre(int i) const {
     if (guia_[i]) {
         TPunto A, B, C;
         if (!Guia(i, A, B, C) || GuiaToca(i, cajasEtiqueta_[i])) return false;
-        // A leader drawn far along the ring cuts a chord inside it, where
-        // an inner ring's glyphs and labels may stand.
-        if (std::any_of(interiores_.begin(), interiores_.end(), [&](const Caja& t) { return GuiaToca(i, t); }))
+        // A leader drawn far along the ring cuts a chord inside it: not
+        // across an inner ring's glyphs and labels, nor more than a few
+        // pixels below its inner edge (through the rings within).
+        const double bx = B.x - cx_, by = B.y - cy_, vx = C.x - B.x, vy = C.y - B.y;
+        const double largo2 = vx * vx + vy * vy;
+        const double t = largo2 > 0 ? std::clamp(-(bx * vx + by * vy) / largo2, 0.0, 1.0) : 0.0;
+        if (std::hypot(bx + t * vx, by + t * vy) < 0.97 * r0_) return false;
+        const int x1 = std::min({A.x, B.x, C.x}) - 2, x2 = std::max({A.x, B.x, C.x}) + 2;
+        const int y1 = std::min({A.y, B.y, C.y}) - 2, y2 = std::max({A.y, B.y, C.y}) + 2;
+        if (std::any_of(interiores_.begin(), interiores_.end(), [&](const Caja& t) {
+                return t.x1 < x2 && x1 < t.x2 && t.y1 < y2 && y1 < t.y2 && GuiaToca(i, t);
+            }))
             return false;
     }
     for (int j = 0; j < n_; ++j)
-        if (j != i && colocado_[j] && (!Apartados(i, j) || OrdenTrocado(i, j))) return false;
+        if (j != i && colocado_[j] && (!Apartados(i, j) || (!ordenLibre_ && OrdenTrocado(i, j)))) return false;
     return true;
 }
 
@@ -1247,6 +1257,27 @@ void AnilloDePlanetas::Disponer() {
             if (escalaFija_) break;
         }
         if (!repartidos) DisponerEnNiveles(escala_, true);
+        // Last, a point still against another, a mark or a text goes without
+        // its degrees to the clear place nearest its longitude anywhere round
+        // the ring, with a leader line, its glyph's order among the others
+        // given up: a glyph led from its longitude reads true, one over
+        // another does not.
+        for (int i = 0; i < n_ && !repartidos; ++i) {
+            if (Libre(i)) continue;
+            const int antes = Trabados();
+            const double radio = puntos_[i].Radio, theta = mostradas_[i];
+            const bool otro = otro_[i];
+            const char guia = guia_[i];
+            const Etiqueta etiqueta = textos_[i];
+            textos_[i] = Etiqueta{};
+            ordenLibre_ = true;
+            const bool libre = BuscarSitio(i, radio, std::numbers::pi);
+            ordenLibre_ = false;
+            if (libre && Trabados() < antes) continue;
+            textos_[i] = etiqueta;
+            guia_[i] = guia;
+            Colocar(i, radio, theta, otro);
+        }
     }
     l_.Font = simbolos_;
     NivelesGlifos = L_;

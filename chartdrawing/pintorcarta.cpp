@@ -162,7 +162,7 @@ private:
     int n_;
     TFiguraCarta f_;
     double total_ = 1.0;  // the rings' total width, the wheel's radius
-    std::vector<TRect> cajasAnillos_;  // the glyphs and labels of the planet rings drawn so far
+    std::vector<TRect> cajasAnillos_;  // the glyphs and labels of the rings drawn so far
 };
 
 TContextoItem Pintor::ContextoItem(const TElementoRueda& e, int indice, int a, int b, int Z, int Rz, int carta) {
@@ -559,9 +559,19 @@ void Pintor::Anillos(const std::vector<TRect>& textos) {
         const int c1 = std::clamp(int(anillo.Carta1), 1, MaxCartasFigura);
         const int c2 = std::clamp(int(anillo.Carta2), 1, MaxCartasFigura);
         switch (anillo.Tipo) {
-            case 'z':
+            case 'z': {
+                // Its glyphs noted: a planet ring's leader led far round the
+                // wheel keeps its chord off them.
+                Lienzo& real = *f_.Lienzo;
+                LienzoAnotador anotador(real);
+                f_.Lienzo = &anotador;
                 AnilloZodiaco(Z, Rk, c1, anterior);
+                f_.Lienzo = &real;
+                anotador.Devolver();
+                for (const TRect& t : anotador.Textos)
+                    if (t.Right > t.Left && t.Bottom > t.Top) cajasAnillos_.push_back(t);
                 break;
+            }
             case 'p':
                 AnilloPlanetas(Z, Rk, dentro, C, c1, anterior, textos, k == NumAnillos);
                 break;

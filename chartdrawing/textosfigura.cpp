@@ -8,6 +8,7 @@
 #include "chartdrawing/bloquedatos.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
+#include "chartdrawing/textossobrefigura.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
 #include "foundations/estadoinicial.h"
@@ -111,10 +112,24 @@ struct TTextos {
     int W = 1;                // the chart the texts speak of
     TColor verde = 0;
     int hM = 0, Zr = 0;       // height of "M"; right edge of the right-hand column
-    std::string fechaRegistro;
+    std::string fechaRegistro{};
     bool apilado = false;     // the data block's numbers under their words
     int anchoIzquierda = 0;   // the left-hand column's widest line (0: any), pixels
+    // Which part of the right-hand column: all of it, the charts' lines
+    // only, or the harmonic and the data block only, set at the figure's
+    // foot (ending at yPie) where the corner above has no room for them.
+    enum class Parte { Toda, Cabeza, Pie } parte = Parte::Toda;
+    int yPie = 0;
 };
+
+// The same texts set on another canvas at `tamano` points.
+TTextos EnLienzo(const TTextos& t, Lienzo& l, int tamano, bool apilado) {
+    TTextos u{t.f, l, t.comp, tamano, t.W, t.verde, l.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
+    u.anchoIzquierda = t.anchoIzquierda;
+    u.parte = t.parte;
+    u.yPie = t.yPie;
+    return u;
+}
 
 // A line of the left-hand column, broken at its blanks into lines no wider
 // than `ancho` (0: any) where it is wider. Returns the next free line.
@@ -196,8 +211,8 @@ int ColumnaIzquierda(const TTextos& t, int yIzq) {
 }
 
 // At the right: each chart's name, Ascendant and Midheaven and the house
-// system, then the harmonic and the data block. Returns the next free line.
-int ColumnaDerecha(const TTextos& t, int yDer) {
+// system. Returns the next free line.
+int LineasDeCartas(const TTextos& t, int yDer) {
     Lienzo& l = t.l;
     TFiguraCarta& f = t.f;
     if (!Tiene(t.comp, 'C') && f.Cartas) {
@@ -214,15 +229,40 @@ int ColumnaDerecha(const TTextos& t, int yDer) {
         Derecha(l, t.Zr, yDer, NombresSistemasCasas[sistema]);
         yDer += t.hM;
     }
-    if (!Tiene(t.comp, 'B')) {
-        const std::string armonico = TextoArmonico(false);
-        l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
-        Derecha(l, t.Zr, yDer, armonico);
-        l.Font.Color = t.verde;
-        yDer += l.TextHeight(t.fechaRegistro);
-        DibujarBloqueDatos(l, t.Zr, yDer, 1, yDer, t.Ft, &f, t.apilado);
-    }
     return yDer;
+}
+
+// Under them: the harmonic and the data block. Returns the next free line.
+int ArmonicoYBloque(const TTextos& t, int yDer) {
+    if (Tiene(t.comp, 'B')) return yDer;
+    Lienzo& l = t.l;
+    const std::string armonico = TextoArmonico(false);
+    l.Font.Color = ColorDeDispositivo(ColorArmonicoTexto());
+    Derecha(l, t.Zr, yDer, armonico);
+    l.Font.Color = t.verde;
+    yDer += l.TextHeight(t.fechaRegistro);
+    DibujarBloqueDatos(l, t.Zr, yDer, 1, yDer, t.Ft, &t.f, t.apilado);
+    return yDer;
+}
+
+// The right-hand column, or the part of it `t.parte` names. Returns the
+// next free line under the charts' lines.
+int ColumnaDerecha(const TTextos& t, int yDer) {
+    switch (t.parte) {
+    case TTextos::Parte::Cabeza:
+        return LineasDeCartas(t, yDer);
+    case TTextos::Parte::Pie: {
+        // Measured first, so that the block's last line ends at the foot.
+        LienzoMedidor medidor(t.l);
+        TTextos medida{t.f, medidor, t.comp, t.Ft, t.W, t.verde, t.hM, t.Zr, t.fechaRegistro, t.apilado};
+        const int alto = ArmonicoYBloque(medida, 0);
+        ArmonicoYBloque(t, t.yPie - alto);
+        return yDer;
+    }
+    case TTextos::Parte::Toda:
+        break;
+    }
+    return ArmonicoYBloque(t, LineasDeCartas(t, yDer));
 }
 
 // Whether a box reaches into the circle of radius r about (cx, cy).
@@ -266,9 +306,7 @@ int TamanoColumnaIzquierda(const TTextos& t, int yIzq) {
         medidor.Vaciar();
         medidor.Font = t.l.Font;
         medidor.Font.FijarSize(p);
-        TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, t.apilado};
-        u.anchoIzquierda = t.anchoIzquierda;
-        ColumnaIzquierda(u, yIzq);
+        ColumnaIzquierda(EnLienzo(t, medidor, p, t.apilado), yIzq);
         const bool entra = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
             return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
         });
@@ -276,26 +314,56 @@ int TamanoColumnaIzquierda(const TTextos& t, int yIzq) {
     }
 }
 
-std::pair<int, bool> TamanoColumnaDerecha(const TTextos& t, int yDer) {
+// The right-hand column's letter size and set-out, and whether it still
+// reaches into the wheel at them.
+struct TMedidaColumna {
+    int tamano = 0;
+    bool apilado = false;
+    bool entra = false;
+    std::vector<TRect> cajas;  // its texts' boxes
+};
+
+TMedidaColumna TamanoColumnaDerecha(const TTextos& t, int yDer) {
     const TFiguraCarta& f = t.f;
     const int radio = RadioExteriorRuedas(f);
-    if (radio <= 0) return {t.Ft, false};
     const int minimo = TamanoMinimoColumna(t);
     LienzoMedidor medidor(t.l);
-    auto entra = [&](int p, bool apilado) {
+    auto medir = [&](int p, bool apilado) {
         medidor.Vaciar();
         medidor.Font = t.l.Font;
         medidor.Font.FijarSize(p);
-        TTextos u{t.f, medidor, t.comp, p, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
-        ColumnaDerecha(u, yDer);
-        return std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& c) {
-            return c.Right > c.Left && EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
+        ColumnaDerecha(EnLienzo(t, medidor, p, apilado), yDer);
+        TMedidaColumna m{p, apilado, false, {}};
+        for (const TRect& c : medidor.Textos)
+            if (c.Right > c.Left) m.cajas.push_back(c);
+        m.entra = radio > 0 && std::any_of(m.cajas.begin(), m.cajas.end(), [&](const TRect& c) {
+            return EntraEnCirculo(c, f.CentroX, f.CentroY, radio);
         });
+        return m;
     };
+    if (radio <= 0) return medir(t.Ft, false);
     for (int p = t.Ft;; --p) {
-        if (!entra(p, false)) return {p, false};
-        if (!entra(p, true) || p <= minimo) return {p, true};
+        if (TMedidaColumna m = medir(p, false); !m.entra) return m;
+        if (TMedidaColumna m = medir(p, true); !m.entra || p <= minimo) return m;
     }
+}
+
+// Draws the right-hand column (or its part) at a measured size. Returns the
+// next free line.
+int DibujarColumnaDerecha(const TTextos& t, int yDer, const TMedidaColumna& m) {
+    Lienzo& l = t.l;
+    l.Font.FijarSize(m.tamano);
+    TTextos u = t;
+    u.Ft = m.tamano;
+    u.hM = m.tamano == t.Ft ? t.hM : l.TextHeight("M");
+    u.apilado = m.apilado;
+    yDer = ColumnaDerecha(u, yDer);
+    l.Font.FijarSize(t.Ft);
+    return yDer;
+}
+
+bool SeTocan(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 // The large texts at the foot: the value line's sum, the date, and the
@@ -389,14 +457,8 @@ void DibujarTextosFigura(TFiguraCarta& f) {
         // ring's key) are broken short of the right-hand column; where a line
         // still reaches under it, the right-hand column starts below it.
         {
-            const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer);
-            LienzoMedidor medidor(l);
-            medidor.Font.FijarSize(tamano);
-            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
-            ColumnaDerecha(medida, yDer);
             int izquierdaDerecha = t.Zr;
-            for (const TRect& r : medidor.Textos)
-                if (r.Right > r.Left) izquierdaDerecha = std::min(izquierdaDerecha, r.Left);
+            for (const TRect& r : TamanoColumnaDerecha(t, yDer).cajas) izquierdaDerecha = std::min(izquierdaDerecha, r.Left);
             t.anchoIzquierda = std::max(wM, izquierdaDerecha - f.Izquierda - 2 * wM);
         }
         std::vector<TRect> izquierda;
@@ -417,35 +479,45 @@ void DibujarTextosFigura(TFiguraCarta& f) {
         }
         SiguienteYIzquierda = yIzq;
         for (int lineas = 0; lineas < 40; ++lineas) {
-            const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer);
-            LienzoMedidor medidor(l);
-            medidor.Font.FijarSize(tamano);
-            TTextos medida{f, medidor, comp, tamano, t.W, t.verde, medidor.TextHeight("M"), t.Zr, t.fechaRegistro, apilado};
-            ColumnaDerecha(medida, yDer);
+            const TMedidaColumna m = TamanoColumnaDerecha(t, yDer);
             // Two lines on one row keep a letter's width apart, or they read as one.
+            LienzoMedidor medidor(l);
+            medidor.Font.FijarSize(m.tamano);
             const int hueco = medidor.TextWidth("M");
-            const bool pisa = std::any_of(medidor.Textos.begin(), medidor.Textos.end(), [&](const TRect& a) {
+            const bool pisa = std::any_of(m.cajas.begin(), m.cajas.end(), [&](const TRect& a) {
                 return std::any_of(izquierda.begin(), izquierda.end(), [&](const TRect& b) {
-                    return a.Right > a.Left && b.Right > b.Left && a.Left < b.Right + hueco &&
-                           b.Left < a.Right + hueco && a.Top < b.Bottom && b.Top < a.Bottom;
+                    return b.Right > b.Left && a.Left < b.Right + hueco && b.Left < a.Right + hueco &&
+                           a.Top < b.Bottom && b.Top < a.Bottom;
                 });
             });
             if (!pisa) break;
-            yDer += medida.hM;
+            yDer += medidor.TextHeight("M");
         }
-        if (const auto [tamano, apilado] = TamanoColumnaDerecha(t, yDer); tamano != t.Ft) {
-            l.Font.FijarSize(tamano);
-            TTextos menor = t;
-            menor.Ft = tamano;
-            menor.hM = l.TextHeight("M");
-            menor.apilado = apilado;
-            yDer = ColumnaDerecha(menor, yDer);
-            l.Font.FijarSize(t.Ft);
-        } else {
-            TTextos igual = t;
-            igual.apilado = apilado;
-            yDer = ColumnaDerecha(igual, yDer);
+        TMedidaColumna m = TamanoColumnaDerecha(t, yDer);
+        // Where even its smallest letters reach into the wheel (a small
+        // wheel in a page's cell), the harmonic and the data block go to the
+        // figure's foot at the right, if they stand clear there of the wheel
+        // and of every other text; the charts' lines keep the corner.
+        TTextos pie = t;
+        pie.parte = TTextos::Parte::Pie;
+        pie.yPie = f.Arriba + f.Alto;
+        const bool pieLibre = CapaTextos == 0 && !Tiene(comp, 'F') && !Tiene(comp, 'E') && !Tiene(comp, 'B');
+        if (m.entra && pieLibre) {
+            const TMedidaColumna mp = TamanoColumnaDerecha(pie, yDer);
+            const bool choca = std::any_of(mp.cajas.begin(), mp.cajas.end(), [&](const TRect& a) {
+                const auto toca = [&](const TRect& b) { return b.Right > b.Left && SeTocan(a, b); };
+                return std::any_of(izquierda.begin(), izquierda.end(), toca) ||
+                       std::any_of(TextosSobreFigura.begin(), TextosSobreFigura.end(), toca);
+            });
+            if (!mp.entra && !choca) {
+                TTextos cabeza = t;
+                cabeza.parte = TTextos::Parte::Cabeza;
+                yDer = DibujarColumnaDerecha(cabeza, yDer, TamanoColumnaDerecha(cabeza, yDer));
+                DibujarColumnaDerecha(pie, yDer, mp);
+                m = {};
+            }
         }
+        if (m.tamano > 0) yDer = DibujarColumnaDerecha(t, yDer, m);
         SiguienteYDerecha = yDer;
     }
 

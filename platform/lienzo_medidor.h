@@ -48,6 +48,41 @@ private:
     Lienzo& real_;
 };
 
+// A canvas that draws on the real one and notes the box of every text
+// written: the glyphs of a ring drawn, which a later ring's lines keep off.
+class LienzoAnotador : public Lienzo {
+public:
+    explicit LienzoAnotador(Lienzo& real);
+
+    std::vector<TRect> Textos;  // the box of every text written, in order
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, const std::string& t) override;
+    int TextWidth(const std::string& t) override;
+    int TextHeight(const std::string& t) override;
+    void Polyline(const std::vector<TPunto>& puntos) override;
+    void Polygon(const std::vector<TPunto>& puntos) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void FillRect(const TRect& r) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    void SetPixel(int x, int y, TColor c) override;
+    TColor GetPixel(int x, int y) override { return real_.GetPixel(x, y); }
+    int PuntosPulgadaX() const override { return real_.PuntosPulgadaX(); }
+    int PuntosPulgadaY() const override { return real_.PuntosPulgadaY(); }
+    int Ancho() const override { return real_.Ancho(); }
+    int Alto() const override { return real_.Alto(); }
+
+    // The real canvas' pen, brush, font and background mode as drawn here last.
+    void Devolver();
+
+private:
+    Lienzo& Real();  // the real canvas, with this one's state
+    Lienzo& real_;
+};
+
 // The point of a box's edge on the way from its centre to (x, y): where a
 // leader from a glyph placed apart to its true place leaves the glyph.
 inline TPunto BordeHacia(const TRect& c, int x, int y) {

@@ -92,9 +92,15 @@ TEST_F(FichasGeneradas, LasLineasSeLeenComoLasLeeLaPagina) {
                                     "nombre=Ana; fecha=1/6/1851; hora=12:00; difHGMT=-1:00; lugar=Cartagena; "
                                     "latitud=37:36 N; longitud=0:59 W",
                                     Utf8A1252("nombre=Tokio;fecha=23/11/2003;hora=17:45;difHGMT=-9:00;lugar=Tokio;"
-                                              "latitud=35:41 N;longitud=139:46 E")}));
+                                              "latitud=35:41 N;longitud=139:46 E"),
+                                    // As a failure prints it: UTF-8.
+                                    "nombre=Racimo 8002.68;fecha=24/4/1702;hora=4:24;difHGMT=0:00;lugar=Logroño;"
+                                    "latitud=25:48 N;longitud=3:41 W"}));
     const auto deArchivo = fichas::FichasDelPedido({5, 2, trabajo / "fichas.txt"});
-    ASSERT_EQ(deArchivo.size(), 4u);
+    ASSERT_EQ(deArchivo.size(), 5u);
+    EXPECT_EQ(deArchivo[4].Lugar, Utf8A1252("Logroño"));
+    EXPECT_EQ(deArchivo[4].Descripcion(), "nombre=Racimo 8002.68;fecha=24/4/1702;hora=4:24;difHGMT=0:00;lugar=Logroño;"
+                                          "latitud=25:48 N;longitud=3:41 W  [fichas.txt:5]");
     EXPECT_EQ(deArchivo[2].Nombre, "Ana");
     EXPECT_EQ(deArchivo[2].Lugar, "Cartagena");
     EXPECT_EQ(deArchivo[3].Origen, "fichas.txt:4");

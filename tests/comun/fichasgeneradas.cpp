@@ -349,6 +349,8 @@ std::vector<Ficha> LeerArchivoFichas(const std::filesystem::path& ruta) {
     std::string linea;
     for (int n = 1; std::getline(entrada, linea); ++n) {
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        // Failures print their record in UTF-8; a line copied from them reads the same.
+        if (const std::string cp = Utf8A1252(linea); cp != linea && A1252Utf8(cp) == linea) linea = cp;
         const std::string limpia = Recortar(linea);
         if (limpia.empty() || limpia[0] == '\'') continue;
         try {

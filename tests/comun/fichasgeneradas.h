@@ -73,7 +73,8 @@ std::vector<Ficha> GenerarFichas(std::uint64_t semilla, int cuantas);
 // missing the date, or whose texts no chart can be computed from, throws
 // std::invalid_argument with the loader's message.
 Ficha FichaDeLinea(const std::string& linea);
-// Every record line of a file; a line that cannot be read throws
+// Every record line of a file, in Windows-1252 or in UTF-8 (as failures
+// print them); a line that cannot be read throws
 // std::invalid_argument naming the file and the line.
 std::vector<Ficha> LeerArchivoFichas(const std::filesystem::path& ruta);
 
