@@ -348,13 +348,15 @@ inline Lectura LeerRueda(const LienzoGrabadorCopia& l, int cx, int cy) {
     // 2. Leader lines.
     for (std::size_t a = 0; a < guias.size(); ++a) {
         const LlamadaLienzo& c = ll[guias[a].first];
-        for (std::size_t b = 0; b < r.puntos.size(); ++b)
-            for (int t : {r.puntos[b].glifo, r.puntos[b].etiqueta}) {
-                if (int(b) == deGuia[a] && t == r.puntos[b].glifo) continue;
-                if (SegmentoCruza(c.Desde.x, c.Desde.y, c.Args[0], c.Args[1], r.textos[std::size_t(t)].c.Encogida()))
-                    falta("the leader line of " + Nombrar(r.textos[std::size_t(r.puntos[std::size_t(deGuia[a])].glifo)]) +
-                          " runs through " + Nombrar(r.textos[std::size_t(t)]));
-            }
+        // Through no text but its own glyph: no other point's, no sign's of
+        // the zodiac ring (a leader led far round cut a chord across them).
+        const int propio = r.puntos[std::size_t(deGuia[a])].glifo;
+        for (std::size_t t = 0; t < r.textos.size(); ++t) {
+            if (int(t) == propio || r.textos[t].girado) continue;
+            if (SegmentoCruza(c.Desde.x, c.Desde.y, c.Args[0], c.Args[1], r.textos[t].c.Encogida()))
+                falta("the leader line of " + Nombrar(r.textos[std::size_t(propio)]) + " runs through " +
+                      Nombrar(r.textos[t]));
+        }
         for (std::size_t b = a + 1; b < guias.size(); ++b) {
             if (deGuia[a] == deGuia[b]) continue;
             const LlamadaLienzo& d = ll[guias[b].first];
