@@ -919,16 +919,17 @@ bool AnilloDePlanetas::Libre(int i) const {
         if (!Guia(i, A, B, C) || GuiaToca(i, cajasEtiqueta_[i])) return false;
         // A leader drawn far along the ring cuts a chord inside it: not
         // across an inner ring's glyphs and labels, nor more than a few
-        // pixels below its inner edge (through the rings within).
+        // pixels below its inner edge (through the rings within); nor
+        // across a text of the page.
         const double bx = B.x - cx_, by = B.y - cy_, vx = C.x - B.x, vy = C.y - B.y;
         const double largo2 = vx * vx + vy * vy;
         const double t = largo2 > 0 ? std::clamp(-(bx * vx + by * vy) / largo2, 0.0, 1.0) : 0.0;
         if (std::hypot(bx + t * vx, by + t * vy) < 0.97 * r0_) return false;
         const int x1 = std::min({A.x, B.x, C.x}) - 2, x2 = std::max({A.x, B.x, C.x}) + 2;
         const int y1 = std::min({A.y, B.y, C.y}) - 2, y2 = std::max({A.y, B.y, C.y}) + 2;
-        if (std::any_of(interiores_.begin(), interiores_.end(), [&](const Caja& t) {
-                return t.x1 < x2 && x1 < t.x2 && t.y1 < y2 && y1 < t.y2 && GuiaToca(i, t);
-            }))
+        const auto cruza = [&](const Caja& t) { return t.x1 < x2 && x1 < t.x2 && t.y1 < y2 && y1 < t.y2 && GuiaToca(i, t); };
+        if (std::any_of(interiores_.begin(), interiores_.end(), cruza) ||
+            std::any_of(textosPagina_.begin(), textosPagina_.end(), cruza))
             return false;
     }
     for (int j = 0; j < n_; ++j)

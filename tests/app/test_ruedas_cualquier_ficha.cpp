@@ -209,7 +209,9 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // of the outer ring (Reykjavik, 1842) moved far along it, its leader line
 // cutting a chord through the inner ring's labels (Honolulu, 1995).
 // Generated records a layout failed: the research page's corner block, at
-// its smallest letters, over Libra's glyph of the small wheel (1764, 61° S).
+// its smallest letters, over Libra's glyph of the small wheel (1764, 61° S);
+// a leader line led round that wheel across the data block set at the
+// figure's foot (1857, 30° S).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -218,6 +220,7 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "nombre=Tokio;fecha=23/11/2003;hora=17:45;difHGMT=-9:00;lugar=Tokio;latitud=35:41 N;longitud=139:46 E",
         "nombre=Azar 5001.14;fecha=23/8/1764;hora=13:46;difHGMT=-14:00;lugar=Honolulu;latitud=61:10 S;"
         "longitud=133:58 W",
+        "nombre=Azar 8001.6;fecha=12/2/1857;hora=17:45;difHGMT=-8:00;lugar=Avila;latitud=30:33 S;longitud=116:43 E",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
