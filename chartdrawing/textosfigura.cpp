@@ -408,6 +408,55 @@ void TextosAlPie(const TTextos& t, int yIzq) {
     }
 }
 
+// The right-hand column from `yDer` on, below any line of the left-hand
+// column (`izquierda`, its boxes) it would meet. Returns the next free line.
+int ColocarColumnaDerecha(const TTextos& t, int yDer, const std::vector<TRect>& izquierda) {
+    Lienzo& l = t.l;
+    const TFiguraCarta& f = t.f;
+    const std::string& comp = t.comp;
+    for (int lineas = 0; lineas < 40; ++lineas) {
+        const TMedidaColumna m = TamanoColumnaDerecha(t, yDer);
+        // Two lines on one row keep a letter's width apart, or they read as one.
+        LienzoMedidor medidor(l);
+        medidor.Font.FijarSize(m.tamano);
+        const int hueco = medidor.TextWidth("M");
+        const bool pisa = std::any_of(m.cajas.begin(), m.cajas.end(), [&](const TRect& a) {
+            return std::any_of(izquierda.begin(), izquierda.end(), [&](const TRect& b) {
+                return b.Right > b.Left && a.Left < b.Right + hueco && b.Left < a.Right + hueco &&
+                       a.Top < b.Bottom && b.Top < a.Bottom;
+            });
+        });
+        if (!pisa) break;
+        yDer += medidor.TextHeight("M");
+    }
+    TMedidaColumna m = TamanoColumnaDerecha(t, yDer);
+    // Where even its smallest letters reach into the wheel (a small
+    // wheel in a page's cell), the harmonic and the data block go to the
+    // figure's foot at the right, if they stand clear there of the wheel
+    // and of every other text; the charts' lines keep the corner.
+    TTextos pie = t;
+    pie.parte = TTextos::Parte::Pie;
+    pie.yPie = f.Arriba + f.Alto;
+    const bool pieLibre = CapaTextos == 0 && !Tiene(comp, 'F') && !Tiene(comp, 'E') && !Tiene(comp, 'B');
+    if (m.entra && pieLibre) {
+        const TMedidaColumna mp = TamanoColumnaDerecha(pie, yDer);
+        const bool choca = std::any_of(mp.cajas.begin(), mp.cajas.end(), [&](const TRect& a) {
+            const auto toca = [&](const TRect& b) { return b.Right > b.Left && SeTocan(a, b); };
+            return std::any_of(izquierda.begin(), izquierda.end(), toca) ||
+                   std::any_of(TextosSobreFigura.begin(), TextosSobreFigura.end(), toca);
+        });
+        if (!mp.entra && !choca) {
+            TTextos cabeza = t;
+            cabeza.parte = TTextos::Parte::Cabeza;
+            yDer = DibujarColumnaDerecha(cabeza, yDer, TamanoColumnaDerecha(cabeza, yDer));
+            DibujarColumnaDerecha(pie, yDer, mp);
+            m = {};
+        }
+    }
+    if (m.tamano > 0) yDer = DibujarColumnaDerecha(t, yDer, m);
+    return yDer;
+}
+
 }  // namespace
 
 void DibujarTextosFigura(TFiguraCarta& f) {
@@ -478,46 +527,7 @@ void DibujarTextosFigura(TFiguraCarta& f) {
             l.Font.FijarSize(t.Ft);
         }
         SiguienteYIzquierda = yIzq;
-        for (int lineas = 0; lineas < 40; ++lineas) {
-            const TMedidaColumna m = TamanoColumnaDerecha(t, yDer);
-            // Two lines on one row keep a letter's width apart, or they read as one.
-            LienzoMedidor medidor(l);
-            medidor.Font.FijarSize(m.tamano);
-            const int hueco = medidor.TextWidth("M");
-            const bool pisa = std::any_of(m.cajas.begin(), m.cajas.end(), [&](const TRect& a) {
-                return std::any_of(izquierda.begin(), izquierda.end(), [&](const TRect& b) {
-                    return b.Right > b.Left && a.Left < b.Right + hueco && b.Left < a.Right + hueco &&
-                           a.Top < b.Bottom && b.Top < a.Bottom;
-                });
-            });
-            if (!pisa) break;
-            yDer += medidor.TextHeight("M");
-        }
-        TMedidaColumna m = TamanoColumnaDerecha(t, yDer);
-        // Where even its smallest letters reach into the wheel (a small
-        // wheel in a page's cell), the harmonic and the data block go to the
-        // figure's foot at the right, if they stand clear there of the wheel
-        // and of every other text; the charts' lines keep the corner.
-        TTextos pie = t;
-        pie.parte = TTextos::Parte::Pie;
-        pie.yPie = f.Arriba + f.Alto;
-        const bool pieLibre = CapaTextos == 0 && !Tiene(comp, 'F') && !Tiene(comp, 'E') && !Tiene(comp, 'B');
-        if (m.entra && pieLibre) {
-            const TMedidaColumna mp = TamanoColumnaDerecha(pie, yDer);
-            const bool choca = std::any_of(mp.cajas.begin(), mp.cajas.end(), [&](const TRect& a) {
-                const auto toca = [&](const TRect& b) { return b.Right > b.Left && SeTocan(a, b); };
-                return std::any_of(izquierda.begin(), izquierda.end(), toca) ||
-                       std::any_of(TextosSobreFigura.begin(), TextosSobreFigura.end(), toca);
-            });
-            if (!mp.entra && !choca) {
-                TTextos cabeza = t;
-                cabeza.parte = TTextos::Parte::Cabeza;
-                yDer = DibujarColumnaDerecha(cabeza, yDer, TamanoColumnaDerecha(cabeza, yDer));
-                DibujarColumnaDerecha(pie, yDer, mp);
-                m = {};
-            }
-        }
-        if (m.tamano > 0) yDer = DibujarColumnaDerecha(t, yDer, m);
+        yDer = ColocarColumnaDerecha(t, yDer, izquierda);
         SiguienteYDerecha = yDer;
     }
 
