@@ -590,6 +590,7 @@ private:
     double LejaniaDe(int i) const;
     bool DisponerEnNiveles(double escala, bool ultimoRecurso = false);
     bool BuscarSitio(int i, double preferido, double giro);
+    bool MoverJuntos(int a, int b);
     bool DisponerAlrededor(double escala);
     void DibujarRadios();
     void DibujarGuias();
@@ -986,7 +987,14 @@ bool AnilloDePlanetas::BuscarSitio(int i, double preferido, double giro) {
     for (double r = r0_ + paso; r < alcance_; r += paso) {
         const double delta = std::max(paso / r, giro / 240);
         const int pasos = int(giro / delta);
-        for (int s = -pasos; s <= pasos; ++s)
+        for (int s = -pasos; s <= pasos; ++s) {
+            // Where the glyph's anchor already stands out of the figure's box, nothing of it fits.
+            if (!limite_.vacia) {
+                const TPunto P = Polar(cx_, cy_, std::cos(theta + s * delta), std::sin(theta + s * delta), r);
+                if (P.x < limite_.x1 + holgura_ || P.x > limite_.x2 - holgura_ || P.y < limite_.y1 + holgura_ ||
+                    P.y > limite_.y2 - holgura_)
+                    continue;
+            }
             for (bool otro : {false, true}) {
                 if (otro && textos_[i].grados.empty()) continue;
                 // Out of its house only where the house has no room.
@@ -994,6 +1002,7 @@ bool AnilloDePlanetas::BuscarSitio(int i, double preferido, double giro) {
                 candidatos.push_back(
                     {std::fabs(r - preferido) + 2.0 * std::abs(s) * paso + otro * paso_ / 2.0 + fuera, r, theta + s * delta, otro});
             }
+        }
     }
     std::stable_sort(candidatos.begin(), candidatos.end(),
                      [](const Candidato& a, const Candidato& b) { return a.coste < b.coste; });
@@ -1279,9 +1288,48 @@ void AnilloDePlanetas::Disponer() {
             guia_[i] = guia;
             Colocar(i, radio, theta, otro);
         }
+        // Two points stuck together near one longitude, where neither can
+        // move alone (the leader of one would run through the other's
+        // glyph): both go, one and then the other, each without its degrees.
+        for (int i = 0; i < n_ && !repartidos; ++i) {
+            if (Libre(i)) continue;
+            for (int j = 0; j < n_; ++j) {
+                if (j == i || Apartados(i, j)) continue;
+                if (MoverJuntos(j, i) || MoverJuntos(i, j)) break;
+            }
+        }
     }
     l_.Font = simbolos_;
     NivelesGlifos = L_;
+}
+
+// Points a and then b moved without their degrees to the clear places
+// nearest their longitudes round the ring, a first as if b were not there;
+// kept where both stand clear and fewer points are stuck than before.
+bool AnilloDePlanetas::MoverJuntos(int a, int b) {
+    struct Estado {
+        double radio, theta;
+        bool otro;
+        char guia;
+        Etiqueta etiqueta;
+    };
+    const int antes = Trabados();
+    auto guardar = [&](int i) { return Estado{puntos_[i].Radio, mostradas_[i], bool(otro_[i]), guia_[i], textos_[i]}; };
+    const Estado ea = guardar(a), eb = guardar(b);
+    ordenLibre_ = true;
+    textos_[a] = textos_[b] = Etiqueta{};
+    colocado_[b] = 0;
+    const bool libreA = BuscarSitio(a, ea.radio, std::numbers::pi);
+    colocado_[b] = 1;
+    const bool libres = libreA && BuscarSitio(b, eb.radio, std::numbers::pi) && Libre(a);
+    ordenLibre_ = false;
+    if (libres && Trabados() < antes) return true;
+    for (auto [i, e] : {std::pair{a, ea}, std::pair{b, eb}}) {
+        textos_[i] = e.etiqueta;
+        guia_[i] = e.guia;
+        Colocar(i, e.radio, e.theta, e.otro);
+    }
+    return false;
 }
 
 void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
@@ -1441,6 +1489,7 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
     const double f = EscalaSobrePaginaDeMil();
     if (f <= 1.001 || puntos.empty()) {
         anillo.Disponer();
+        GeometriaFigura.PuntosTrabados += anillo.Trabados();
         anillo.Dibujar();
         anillo.Cajas(cajas);
         return;
@@ -1492,13 +1541,15 @@ void DibujarAnilloPlanetas(int cx, int cy, int r0, Lienzo& lienzo, int tamanoEti
         AnilloDePlanetas nuevo(cx, cy, r0, d, rho, lienzo, tamanoEtiquetas, tamanoSimbolos, puntos, ejes, textos,
                                alturaEtiquetas, limite, interiores);
         nuevo.Disponer();
-        if (nuevo.Trabados() < trabados) {
+        if (const int quedan = nuevo.Trabados(); quedan < trabados) {
+            GeometriaFigura.PuntosTrabados += quedan;
             nuevo.Dibujar();
             nuevo.Cajas(cajas);
             return;
         }
         std::copy(adoptados.begin(), adoptados.end(), puntos.begin());
     }
+    GeometriaFigura.PuntosTrabados += anillo.Trabados();
     anillo.Dibujar();
     anillo.Cajas(cajas);
 }

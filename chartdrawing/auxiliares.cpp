@@ -59,10 +59,10 @@ void MarcarTiempo(int tamano, int fila, std::uint32_t inicio, int x, int y, TDis
 
 // ---- Pair-harmonic grid -----------------------------------------------------------------------
 
-void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
+bool DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
                                 int tamano, const TRuedaCuadricula& rueda) {
     const std::string& comp = ComposicionRueda;
-    if (comp.find('r') == std::string::npos || !dispositivo.Lienzo) return;
+    if (comp.find('r') == std::string::npos || !dispositivo.Lienzo) return false;
     Lienzo& l = *dispositivo.Lienzo;
     const TDispositivo guardado = DispositivoActual;
     DispositivoActual = dispositivo;
@@ -111,9 +111,9 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     };
     // In a small cell the grid's glyphs would be specks (on the larger page
     // too: it draws what the 1000-pixel page draws).
-    if (hTexto < 9) {
+    if (hTexto < 9 || rueda.Omitida) {
         omitir();
-        return;
+        return false;
     }
 
     std::string letras;
@@ -157,7 +157,7 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
         for (int i = 2; i <= L && libre; ++i) libre = fuera(x0 + (i - 1) * C + C / 2, yFila(i) - H);
         if (!libre) {
             omitir();
-            return;
+            return false;
         }
     }
 
@@ -197,4 +197,5 @@ void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, i
     }
     l.Font.Color = ColorDeDispositivo(0);
     DispositivoActual = guardado;
+    return true;
 }

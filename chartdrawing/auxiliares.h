@@ -23,10 +23,13 @@ std::string TextoTiempo(std::uint32_t transcurrido);
 // when the pair forms no aspect. `tamano` sets the text height (tamano / 24,
 // or / 20 with "Q"); the grid's bottom-left is at (izquierda, base).
 // With `rueda` given (a radius over 0), a grid that would reach into the
-// wheel's circle at its least readable size is left out.
+// wheel's circle at its least readable size is left out; with `Omitida`,
+// left out all the same (the wheel's planets need its corner). Either way
+// a line says so. True when the grid was drawn.
 struct TRuedaCuadricula {
     int CentroX = 0, CentroY = 0;
     int Radio = 0;
+    bool Omitida = false;
 };
-void DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
+bool DibujarCuadriculaArmonicos(TDispositivo& dispositivo, TEfemerides& carta, int izquierda, int base,
                                 int tamano, const TRuedaCuadricula& rueda = {});

@@ -80,6 +80,9 @@ struct TGeometriaFigura {
     // With the star map: the boxes of the labels the rings drew (the sign glyphs), which the map's
     // planet glyphs keep clear of.
     std::vector<TRect> RotulosAnillos;
+    // How many points the planet rings drew where they do not stand clear
+    // (against another point, a mark or a text).
+    int PuntosTrabados = 0;
 };
 extern TGeometriaFigura GeometriaFigura;
 

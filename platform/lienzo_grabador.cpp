@@ -117,3 +117,65 @@ std::string LienzoGrabador::Volcado() const {
     }
     return s;
 }
+
+LienzoDiferido::LienzoDiferido(Lienzo& real) : LienzoGrabador(real.Ancho(), real.Alto(), real.PuntosPulgadaY()), real_(real) {
+    FijarResolucion(real.PuntosPulgadaX(), real.PuntosPulgadaY());
+    Pen = real.Pen;
+    Brush = real.Brush;
+    Font = real.Font;
+    Fondo = real.Fondo;
+    pos_ = real.PenPos();
+}
+
+int LienzoDiferido::Medir(const std::string& t, bool ancho) {
+    const TFuente guardada = real_.Font;
+    real_.Font = Font;
+    const int v = ancho ? real_.TextWidth(t) : real_.TextHeight(t);
+    real_.Font = guardada;
+    return v;
+}
+
+void LienzoDiferido::Reproducir() {
+    Lienzo& l = real_;
+    for (const LlamadaLienzo& c : Llamadas) {
+        l.Pen = c.Pen;
+        l.Brush = c.Brush;
+        l.Font = c.Font;
+        l.Fondo = c.Fondo;
+        const std::vector<int>& a = c.Args;
+        const auto puntos = [&] {
+            std::vector<TPunto> p;
+            for (std::size_t i = 0; i + 1 < a.size(); i += 2) p.push_back({a[i], a[i + 1]});
+            return p;
+        };
+        if (c.Op == "MoveTo") {
+            l.MoveTo(a[0], a[1]);
+        } else if (c.Op == "LineTo") {
+            if (!(l.PenPos() == c.Desde)) l.MoveTo(c.Desde.x, c.Desde.y);
+            l.LineTo(a[0], a[1]);
+        } else if (c.Op == "TextOut") {
+            l.TextOut(a[0], a[1], c.Texto);
+        } else if (c.Op == "Polyline") {
+            l.Polyline(puntos());
+        } else if (c.Op == "Polygon") {
+            l.Polygon(puntos());
+        } else if (c.Op == "Rectangle") {
+            l.Rectangle(a[0], a[1], a[2], a[3]);
+        } else if (c.Op == "FillRect") {
+            l.FillRect({a[0], a[1], a[2], a[3]});
+        } else if (c.Op == "Ellipse") {
+            l.Ellipse(a[0], a[1], a[2], a[3]);
+        } else if (c.Op == "Arc") {
+            l.Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        } else if (c.Op == "Pie") {
+            l.Pie(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        } else if (c.Op == "SetPixel") {
+            l.SetPixel(a[0], a[1], TColor(a[2]));
+        }
+    }
+    l.Pen = Pen;
+    l.Brush = Brush;
+    l.Font = Font;
+    l.Fondo = Fondo;
+    if (!(l.PenPos() == pos_)) l.MoveTo(pos_.x, pos_.y);
+}

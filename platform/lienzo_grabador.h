@@ -93,3 +93,25 @@ private:
     int pppX_;
     int pppY_;
 };
+
+// A canvas that keeps a drawing to lay it on the real canvas later, or not:
+// a drawer tries a layout, and only the one kept is drawn. Text is measured
+// by the real canvas in the font set here, and the size and resolution are
+// the real canvas' own.
+class LienzoDiferido : public LienzoGrabador {
+public:
+    explicit LienzoDiferido(Lienzo& real);
+
+    int TextWidth(const std::string& texto1252) override { return Medir(texto1252, true); }
+    int TextHeight(const std::string& texto1252) override { return Medir(texto1252, false); }
+    TColor GetPixel(int x, int y) override { return real_.GetPixel(x, y); }
+
+    // Every call kept, in order, on the real canvas, each with the pen,
+    // brush, font and background it was made with; the real canvas is left
+    // in the state this one is in.
+    void Reproducir();
+
+private:
+    int Medir(const std::string& t, bool ancho);
+    Lienzo& real_;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "astronomy/carta.h"
 #include "astronomy/conjuntos.h"
@@ -20,6 +21,7 @@
 #include "foundations/textoopciones.h"
 #include "foundations/utilidades.h"
 #include "foundations/vectores.h"
+#include "platform/lienzo_grabador.h"
 #include "platform/lienzo_medidor.h"
 #include "shell/interprete.h"
 
@@ -93,23 +95,65 @@ void DibujarRueda(TElementoDibujo& e) {
     ModoLecturaRaton = "c";
     std::array<TCartaFigura, MaxCartasFigura + 1> cartas;
     const int n = CartasDeFigura(e, cartas);
-    const TRuedaCuadricula rueda{e.Izquierda + e.Ancho / 2, e.Arriba + e.Alto / 2, std::min(e.Ancho, e.Alto) / 2};
+    TRuedaCuadricula rueda{e.Izquierda + e.Ancho / 2, e.Arriba + e.Alto / 2, std::min(e.Ancho, e.Alto) / 2};
     // The grid, or the line that says it is left out, is written over the
     // wheel's corner after it: measured first, so that the planet ring keeps
     // its glyphs and labels clear of it (the line's white ground hid a
     // planet's label and leader).
-    if (!e.Cartas.empty() && e.Cartas[0] && e.Dispositivo->Lienzo) {
+    const auto medirCuadricula = [&] {
+        TextosSobreFigura.clear();
+        if (e.Cartas.empty() || !e.Cartas[0] || !e.Dispositivo->Lienzo) return false;
         LienzoMedidor medidor(*e.Dispositivo->Lienzo);
         TDispositivo medida = *e.Dispositivo;
         medida.Lienzo = &medidor;
-        DibujarCuadriculaArmonicos(medida, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3, rueda);
+        const bool dibujada =
+            DibujarCuadriculaArmonicos(medida, *e.Cartas[0], e.Izquierda, e.Arriba + e.Alto, e.Ancho / 3, rueda);
         TextosSobreFigura = medidor.Textos;
         // Its aspects are drawn as figures too (strokes and discs): the whole grid is kept clear.
         if (medidor.Hay) TextosSobreFigura.push_back(medidor.Todo);
+        return dibujada;
+    };
+    // The wheel design as DibujarElemento read it. The painter turns the
+    // charts' points to the harmonic and sets where they stand: a trial
+    // works on a copy.
+    const auto figura = [&](TDispositivo& dispositivo, std::array<TCartaFigura, MaxCartasFigura + 1>& c) {
+        DibujarFiguraCartaLeida(e.Diseno, e.Aspectos, c, n, e.Ayanamsa, e.FactorTexto, e.FactorGlifos, e.Alto,
+                                e.Ancho, e.Arriba, e.Izquierda, dispositivo);
+    };
+    // A grid in the corner of a crowded wheel takes the room its planets
+    // need: where the ring leaves points against others with the grid and
+    // fewer without it, the grid is left out and its line says so. Each
+    // layout is kept aside and only the one chosen is drawn.
+    if (medirCuadricula()) {
+        struct Prueba {
+            std::unique_ptr<LienzoDiferido> lienzo;
+            std::array<TCartaFigura, MaxCartasFigura + 1> cartas;
+            TGeometriaFigura geometria;
+        };
+        const auto probar = [&] {
+            Prueba p{std::make_unique<LienzoDiferido>(*e.Dispositivo->Lienzo), cartas, {}};
+            TDispositivo diferido = *e.Dispositivo;
+            diferido.Lienzo = p.lienzo.get();
+            figura(diferido, p.cartas);
+            p.geometria = GeometriaFigura;
+            return p;
+        };
+        Prueba elegida = probar();
+        if (elegida.geometria.PuntosTrabados > 0) {
+            rueda.Omitida = true;
+            medirCuadricula();
+            Prueba sin = probar();
+            if (sin.geometria.PuntosTrabados < elegida.geometria.PuntosTrabados)
+                elegida = std::move(sin);
+            else
+                rueda.Omitida = false;
+        }
+        elegida.lienzo->Reproducir();
+        cartas = elegida.cartas;
+        GeometriaFigura = elegida.geometria;
+    } else {
+        figura(*e.Dispositivo, cartas);
     }
-    // The wheel design as DibujarElemento read it.
-    DibujarFiguraCartaLeida(e.Diseno, e.Aspectos, cartas, n, e.Ayanamsa, e.FactorTexto, e.FactorGlifos, e.Alto,
-                            e.Ancho, e.Arriba, e.Izquierda, *e.Dispositivo);
     TextosSobreFigura.clear();
 
     if (GeometriaFigura.MapaEstelar) {

@@ -211,7 +211,9 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // Generated records a layout failed: the research page's corner block, at
 // its smallest letters, over Libra's glyph of the small wheel (1764, 61° S);
 // a leader line led round that wheel across the data block set at the
-// figure's foot (1857, 30° S).
+// figure's foot (1857, 30° S); "mL" over "Li" on that wheel, each one's
+// leader through the other's glyph wherever it went alone (1825); Uranus
+// over "Li" in the wheel's corner the aspect grid took (1783, 54° S).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -221,6 +223,9 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "nombre=Azar 5001.14;fecha=23/8/1764;hora=13:46;difHGMT=-14:00;lugar=Honolulu;latitud=61:10 S;"
         "longitud=133:58 W",
         "nombre=Azar 8001.6;fecha=12/2/1857;hora=17:45;difHGMT=-8:00;lugar=Avila;latitud=30:33 S;longitud=116:43 E",
+        "nombre=Racimo 8001.0;fecha=17/5/1825;hora=19:53;difHGMT=-5:00;lugar=Anchorage;latitud=15:57 N;"
+        "longitud=88:35 E",
+        "nombre=Azar 8002.23;fecha=5/5/1783;hora=3:45;difHGMT=6:00;lugar=Tromso;latitud=54:45 S;longitud=74:09 W",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"

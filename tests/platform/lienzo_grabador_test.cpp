@@ -105,3 +105,38 @@ TEST(LienzoGrabador, AgreesWithTheBitmapOnPlaces) {
 }
 
 }  // namespace
+
+// A drawing kept aside and laid on the canvas later lands as the same
+// drawing made there: every pixel alike, and nothing until it is laid.
+TEST(LienzoDiferido, LaysTheDrawingAsIfMadeOnTheCanvas) {
+    auto directo = CrearLienzoImagen(200, 200, 96);
+    auto diferido = CrearLienzoImagen(200, 200, 96);
+    ASSERT_TRUE(directo && diferido);
+    for (Lienzo* l : {directo.get(), diferido.get()}) l->Font.FijarSize(12);
+    const auto dibujo = [](Lienzo& l) {
+        DibujarEtiqueta(l, 10, 20, "Sol");
+        l.Brush.Color = RGB(0, 200, 200);
+        l.Polygon({{120, 10}, {180, 30}, {140, 60}});
+        l.Ellipse(100, 100, 150, 140);
+        l.Arc(20, 120, 80, 180, 80, 150, 20, 150);
+        l.FillRect({160, 160, 190, 190});
+        l.Font.Escapamiento = 900;
+        l.TextOut(60, 190, "Luna");  // the current point moves by the real canvas' measure
+        l.LineTo(190, 100);
+    };
+    dibujo(*directo);
+    LienzoDiferido aparte(*diferido);
+    EXPECT_EQ(aparte.TextWidth("Sol"), diferido->TextWidth("Sol")) << "measured by the real canvas";
+    dibujo(aparte);
+    int tinta = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) tinta += diferido->GetPixel(x, y) != RGB(255, 255, 255);
+    EXPECT_EQ(tinta, 0) << "nothing is drawn before it is laid";
+    aparte.Reproducir();
+    int distintos = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) distintos += directo->GetPixel(x, y) != diferido->GetPixel(x, y);
+    EXPECT_EQ(distintos, 0);
+    EXPECT_EQ(diferido->Font, directo->Font);
+    EXPECT_EQ(diferido->PenPos(), directo->PenPos());
+}
