@@ -531,13 +531,23 @@ std::vector<TRect> Pintor::MedirTextos() {
     if (DibujanteTextosFigura) {
         Lienzo& l = *f_.Lienzo;
         const int izquierdaAntes = SiguienteYIzquierda, derechaAntes = SiguienteYDerecha;
-        LienzoMedidor medidor(l);
-        f_.Lienzo = &medidor;
-        DibujanteTextosFigura(f_);
-        f_.Lienzo = &l;
-        SiguienteYIzquierda = izquierdaAntes;
-        SiguienteYDerecha = derechaAntes;
-        textos = std::move(medidor.Textos);
+        // The mansion ring's key in both its forms: the longer one may set
+        // the column in smaller letters, the shorter one's lines then stand
+        // lower than the longer one's.
+        const int omitidos = NumerosMansionesOmitidos;
+        for (const int forma : {omitidos, 0}) {
+            if (forma == 0 && omitidos != -2) break;
+            NumerosMansionesOmitidos = forma;
+            LienzoMedidor medidor(l);
+            f_.Lienzo = &medidor;
+            DibujanteTextosFigura(f_);
+            f_.Lienzo = &l;
+            SiguienteYIzquierda = izquierdaAntes;
+            SiguienteYDerecha = derechaAntes;
+            for (const TRect& r : medidor.Textos)
+                if (std::find(textos.begin(), textos.end(), r) == textos.end()) textos.push_back(r);
+        }
+        NumerosMansionesOmitidos = omitidos;
     }
     textos.insert(textos.end(), TextosSobreFigura.begin(), TextosSobreFigura.end());
     return textos;

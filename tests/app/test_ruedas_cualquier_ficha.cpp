@@ -213,7 +213,9 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // a leader line led round that wheel across the data block set at the
 // figure's foot (1857, 30° S); "mL" over "Li" on that wheel, each one's
 // leader through the other's glyph wherever it went alone (1825); Uranus
-// over "Li" in the wheel's corner the aspect grid took (1783, 54° S).
+// over "Li" in the wheel's corner the aspect grid took (1783, 54° S); on
+// "Carta natal" at 1461 pixels Mars under the mansion ring's key, measured
+// in its longer form and smaller letters than it was drawn in (1807).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -226,6 +228,7 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "nombre=Racimo 8001.0;fecha=17/5/1825;hora=19:53;difHGMT=-5:00;lugar=Anchorage;latitud=15:57 N;"
         "longitud=88:35 E",
         "nombre=Azar 8002.23;fecha=5/5/1783;hora=3:45;difHGMT=6:00;lugar=Tromso;latitud=54:45 S;longitud=74:09 W",
+        "nombre=Azar 8001.5;fecha=20/9/1807;hora=11:55;difHGMT=-7:00;lugar=Cadiz;latitud=8:39 S;longitud=123:27 E",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
