@@ -83,6 +83,9 @@ struct TGeometriaFigura {
     // How many points the planet rings drew where they do not stand clear
     // (against another point, a mark or a text).
     int PuntosTrabados = 0;
+    // The corner texts' right-hand column reaches into the wheel even at its
+    // smallest letters (over the rings' glyphs).
+    bool ColumnaEnRueda = false;
 };
 extern TGeometriaFigura GeometriaFigura;
 

@@ -8,6 +8,7 @@
 #include "chartdrawing/bloquedatos.h"
 #include "chartdrawing/disenorueda.h"
 #include "chartdrawing/enlaces.h"
+#include "chartdrawing/pintorcarta.h"
 #include "chartdrawing/textossobrefigura.h"
 #include "foundations/colores.h"
 #include "foundations/dispositivo.h"
@@ -453,6 +454,7 @@ int ColocarColumnaDerecha(const TTextos& t, int yDer, const std::vector<TRect>& 
             m = {};
         }
     }
+    GeometriaFigura.ColumnaEnRueda = m.tamano > 0 && m.entra;
     if (m.tamano > 0) yDer = DibujarColumnaDerecha(t, yDer, m);
     return yDer;
 }

@@ -121,9 +121,10 @@ void DibujarRueda(TElementoDibujo& e) {
                                 e.Ancho, e.Arriba, e.Izquierda, dispositivo);
     };
     // A grid in the corner of a crowded wheel takes the room its planets
-    // need: where the ring leaves points against others with the grid and
-    // fewer without it, the grid is left out and its line says so. Each
-    // layout is kept aside and only the one chosen is drawn.
+    // need: where the ring leaves points against others with the grid, and
+    // without it fewer points so and no corner text over the rings, the grid
+    // is left out and its line says so. Each layout is kept aside and only
+    // the one chosen is drawn.
     if (medirCuadricula()) {
         struct Prueba {
             std::unique_ptr<LienzoDiferido> lienzo;
@@ -138,12 +139,14 @@ void DibujarRueda(TElementoDibujo& e) {
             p.geometria = GeometriaFigura;
             return p;
         };
+        // Points against others, and the corner column over the rings.
+        const auto faltas = [](const Prueba& p) { return p.geometria.PuntosTrabados + p.geometria.ColumnaEnRueda; };
         Prueba elegida = probar();
         if (elegida.geometria.PuntosTrabados > 0) {
             rueda.Omitida = true;
             medirCuadricula();
             Prueba sin = probar();
-            if (sin.geometria.PuntosTrabados < elegida.geometria.PuntosTrabados)
+            if (faltas(sin) < faltas(elegida))
                 elegida = std::move(sin);
             else
                 rueda.Omitida = false;

@@ -215,7 +215,9 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // leader through the other's glyph wherever it went alone (1825); Uranus
 // over "Li" in the wheel's corner the aspect grid took (1783, 54° S); on
 // "Carta natal" at 1461 pixels Mars under the mansion ring's key, measured
-// in its longer form and smaller letters than it was drawn in (1807).
+// in its longer form and smaller letters than it was drawn in (1807); the
+// grid left out of the small wheel for its crowd, its line took the foot and
+// sent the data block back to the corner, "patrón:" over Virgo's glyph (1942).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -229,6 +231,7 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "longitud=88:35 E",
         "nombre=Azar 8002.23;fecha=5/5/1783;hora=3:45;difHGMT=6:00;lugar=Tromso;latitud=54:45 S;longitud=74:09 W",
         "nombre=Azar 8001.5;fecha=20/9/1807;hora=11:55;difHGMT=-7:00;lugar=Cadiz;latitud=8:39 S;longitud=123:27 E",
+        "nombre=Azar 8003.94;fecha=21/12/1942;hora=5:40;difHGMT=9:30;lugar=Logrono;latitud=0:35 S;longitud=132:54 W",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
