@@ -590,7 +590,16 @@ private:
     double LejaniaDe(int i) const;
     bool DisponerEnNiveles(double escala, bool ultimoRecurso = false);
     bool BuscarSitio(int i, double preferido, double giro);
+    struct Estado {
+        double radio, theta;
+        bool otro;
+        char guia;
+        Etiqueta etiqueta;
+    };
+    Estado Guardar(int i) const;
+    void Restaurar(int i, const Estado& e);
     bool MoverJuntos(int a, int b);
+    void ReponerGrupo(int i);
     bool DisponerAlrededor(double escala);
     void DibujarRadios();
     void DibujarGuias();
@@ -627,6 +636,7 @@ private:
     std::vector<char> colocado_;     // placed: the points after it keep clear of it
     std::vector<char> otro_;         // its label on the other side of its glyph
     std::vector<char> guia_;         // joined to its true longitude by a leader line
+    std::vector<std::pair<TPunto, TPunto>> reservas_;  // kept free for leaders still to come
     std::vector<std::optional<Caja>> relGlifo_;  // a one-letter glyph's box about its anchor
     TFuente simbolos_, etiqueta_;
 };
@@ -872,6 +882,16 @@ bool AnilloDePlanetas::Apartados(int i, int j) const {
     if (guia_[i] && guia_[j]) {
         TPunto a[3], b[3];
         if (!Guia(i, a[0], a[1], a[2]) || !Guia(j, b[0], b[1], b[2])) return false;
+        // Two points at one longitude share the tick: their leaders fan out
+        // from it, and only where they part do they keep apart.
+        if (std::abs(a[0].x - b[0].x) <= 1 && std::abs(a[0].y - b[0].y) <= 1) {
+            auto desde = [](TPunto p, TPunto q) {
+                const double l = std::hypot(q.x - p.x, q.y - p.y), t = l > 0 ? std::min(1.0, 3.0 / l) : 0.0;
+                return TPunto{R(p.x + t * (q.x - p.x)), R(p.y + t * (q.y - p.y))};
+            };
+            const TPunto pa = desde(a[1], a[2]), pb = desde(b[1], b[2]);
+            return !SegmentosSeCortan(pa, a[2], pb, b[2]);
+        }
         for (int k = 0; k < 2; ++k)
             for (int m = 0; m < 2; ++m)
                 if (SegmentosSeCortan(a[k], a[k + 1], b[m], b[m + 1])) return false;
@@ -935,6 +955,9 @@ bool AnilloDePlanetas::Libre(int i) const {
     }
     for (int j = 0; j < n_; ++j)
         if (j != i && colocado_[j] && (!Apartados(i, j) || (!ordenLibre_ && OrdenTrocado(i, j)))) return false;
+    for (const auto& [P, Q] : reservas_)
+        for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
+            if (!c->vacia && CajaTocaContorno(*c, separacion_, {P, Q})) return false;
     return true;
 }
 
@@ -1298,24 +1321,28 @@ void AnilloDePlanetas::Disponer() {
                 if (MoverJuntos(j, i) || MoverJuntos(i, j)) break;
             }
         }
+        for (int i = 0; i < n_ && !repartidos; ++i)
+            if (!Libre(i)) ReponerGrupo(i);
     }
     l_.Font = simbolos_;
     NivelesGlifos = L_;
+}
+
+AnilloDePlanetas::Estado AnilloDePlanetas::Guardar(int i) const {
+    return Estado{puntos_[i].Radio, mostradas_[i], bool(otro_[i]), guia_[i], textos_[i]};
+}
+void AnilloDePlanetas::Restaurar(int i, const Estado& e) {
+    textos_[i] = e.etiqueta;
+    guia_[i] = e.guia;
+    Colocar(i, e.radio, e.theta, e.otro);
 }
 
 // Points a and then b moved without their degrees to the clear places
 // nearest their longitudes round the ring, a first as if b were not there;
 // kept where both stand clear and fewer points are stuck than before.
 bool AnilloDePlanetas::MoverJuntos(int a, int b) {
-    struct Estado {
-        double radio, theta;
-        bool otro;
-        char guia;
-        Etiqueta etiqueta;
-    };
     const int antes = Trabados();
-    auto guardar = [&](int i) { return Estado{puntos_[i].Radio, mostradas_[i], bool(otro_[i]), guia_[i], textos_[i]}; };
-    const Estado ea = guardar(a), eb = guardar(b);
+    const Estado ea = Guardar(a), eb = Guardar(b);
     ordenLibre_ = true;
     textos_[a] = textos_[b] = Etiqueta{};
     colocado_[b] = 0;
@@ -1324,12 +1351,66 @@ bool AnilloDePlanetas::MoverJuntos(int a, int b) {
     const bool libres = libreA && BuscarSitio(b, eb.radio, std::numbers::pi) && Libre(a);
     ordenLibre_ = false;
     if (libres && Trabados() < antes) return true;
-    for (auto [i, e] : {std::pair{a, ea}, std::pair{b, eb}}) {
-        textos_[i] = e.etiqueta;
-        guia_[i] = e.guia;
-        Colocar(i, e.radio, e.theta, e.otro);
-    }
+    Restaurar(a, ea);
+    Restaurar(b, eb);
     return false;
+}
+
+// A crowd where point i is still stuck: i and its neighbours along the ring
+// taken up and set down again one by one in longitude order, from one end
+// of the crowd and then from the other, each at the clear place nearest its
+// longitude (with its degrees where they fit); the order that leaves fewer
+// points stuck is kept, where it leaves fewer than before.
+void AnilloDePlanetas::ReponerGrupo(int i) {
+    const double ti = LongitudAngulo(i);
+    const double ventana = 3.0 * (tamanoSimbolos_ * escala_ + separacion_) / (0.5 * (r0_ + d_));
+    const double largo = 1.5 * tamanoSimbolos_ * escala_;
+    std::vector<std::pair<double, int>> grupo{{0.0, i}};
+    for (std::size_t k = 0; k < grupo.size() && grupo.size() < 12; ++k)
+        for (int j = 0; j < n_; ++j) {
+            const double dj = DiferenciaAngulos(LongitudAngulo(j), ti);
+            if (std::fabs(dj - grupo[k].first) < ventana &&
+                std::none_of(grupo.begin(), grupo.end(), [j](const auto& g) { return g.second == j; }))
+                grupo.push_back({dj, j});
+        }
+    std::sort(grupo.begin(), grupo.end());
+    std::vector<Estado> antes;
+    for (const auto& g : grupo) antes.push_back(Guardar(g.second));
+    const int trabados = Trabados();
+    int mejor = trabados;
+    std::vector<Estado> elegido;
+    for (bool alReves : {false, true}) {
+        for (const auto& g : grupo) colocado_[g.second] = 0;
+        for (std::size_t k = 0; k < grupo.size(); ++k) {
+            const int j = grupo[alReves ? grupo.size() - 1 - k : k].second;
+            const Estado& e = antes[alReves ? grupo.size() - 1 - k : k];
+            // The points still to come keep the start of their leaders free.
+            reservas_.clear();
+            for (std::size_t m = k + 1; m < grupo.size(); ++m) {
+                const double t = LongitudAngulo(grupo[alReves ? grupo.size() - 1 - m : m].second);
+                reservas_.push_back({Polar(cx_, cy_, std::cos(t), std::sin(t), r0_),
+                                     Polar(cx_, cy_, std::cos(t), std::sin(t), std::min<double>(d_, r0_ + largo))});
+            }
+            ordenLibre_ = textos_[j].grados.empty();
+            bool libre = BuscarSitio(j, e.radio, std::numbers::pi);
+            if (!libre && !textos_[j].grados.empty()) {
+                textos_[j] = Etiqueta{};
+                ordenLibre_ = true;
+                libre = BuscarSitio(j, e.radio, std::numbers::pi);
+            }
+            ordenLibre_ = false;
+            if (!libre) Restaurar(j, e);
+            colocado_[j] = 1;
+        }
+        reservas_.clear();
+        if (const int quedan = Trabados(); quedan < mejor) {
+            mejor = quedan;
+            elegido.clear();
+            for (const auto& g : grupo) elegido.push_back(Guardar(g.second));
+        }
+        for (std::size_t k = 0; k < grupo.size(); ++k) Restaurar(grupo[k].second, antes[k]);
+    }
+    for (std::size_t k = 0; k < elegido.size(); ++k) Restaurar(grupo[k].second, elegido[k]);
 }
 
 void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {

@@ -217,7 +217,11 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // "Carta natal" at 1461 pixels Mars under the mansion ring's key, measured
 // in its longer form and smaller letters than it was drawn in (1807); the
 // grid left out of the small wheel for its crowd, its line took the foot and
-// sent the data block back to the corner, "patrón:" over Virgo's glyph (1942).
+// sent the data block back to the corner, "patrón:" over Virgo's glyph (1942);
+// the Sun, Moon and Mercury on the ascendant's arrow, the Moon over Mercury
+// because two leaders from one longitude were taken to cross (1842, 59° N);
+// eight points by the small wheel's ascendant, each placed alone in the way
+// of the next one's leader, "mL" over "Li" (1979).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -232,6 +236,10 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "nombre=Azar 8002.23;fecha=5/5/1783;hora=3:45;difHGMT=6:00;lugar=Tromso;latitud=54:45 S;longitud=74:09 W",
         "nombre=Azar 8001.5;fecha=20/9/1807;hora=11:55;difHGMT=-7:00;lugar=Cadiz;latitud=8:39 S;longitud=123:27 E",
         "nombre=Azar 8003.94;fecha=21/12/1942;hora=5:40;difHGMT=9:30;lugar=Logrono;latitud=0:35 S;longitud=132:54 W",
+        "nombre=Racimo 8001.100;fecha=8/7/1842;hora=2:46;difHGMT=6:00;lugar=Ciudad del Cabo;latitud=59:11 N;"
+        "longitud=84:28 W",
+        "nombre=Racimo 8002.120;fecha=27/7/1979;hora=4:23;difHGMT=-8:45;lugar=Tokio;latitud=14:28 N;"
+        "longitud=154:58 E",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
