@@ -511,7 +511,7 @@ public:
           tamanoSimbolos_(tamanoSimbolos), alturaEtiquetas_(alturaEtiquetas), puntos_(puntos), marcas_(marcas),
           n_(int(puntos.size())), textos_(puntos.size()), cajasGlifo_(puntos.size()), cajasEtiqueta_(puntos.size()),
           posiciones_(puntos.size()), mostradas_(puntos.size()), colocado_(puntos.size()), otro_(puntos.size()),
-          guia_(puntos.size()), relGlifo_(puntos.size()) {
+          guia_(puntos.size()), sinOrden_(puntos.size()), relGlifo_(puntos.size()) {
         for (const TRect& r : textosPagina)
             if (r.Right > r.Left && r.Bottom > r.Top) textosPagina_.push_back({r.Left, r.Top, r.Right, r.Bottom, false});
         for (const TRect& r : interiores)
@@ -593,7 +593,7 @@ private:
     struct Estado {
         double radio, theta;
         bool otro;
-        char guia;
+        char guia, sinOrden;
         Etiqueta etiqueta;
     };
     Estado Guardar(int i) const;
@@ -636,6 +636,7 @@ private:
     std::vector<char> colocado_;     // placed: the points after it keep clear of it
     std::vector<char> otro_;         // its label on the other side of its glyph
     std::vector<char> guia_;         // joined to its true longitude by a leader line
+    std::vector<char> sinOrden_;     // placed with its glyph's order among the others given up
     std::vector<std::pair<TPunto, TPunto>> reservas_;  // kept free for leaders still to come
     std::vector<std::optional<Caja>> relGlifo_;  // a one-letter glyph's box about its anchor
     TFuente simbolos_, etiqueta_;
@@ -954,7 +955,9 @@ bool AnilloDePlanetas::Libre(int i) const {
             return false;
     }
     for (int j = 0; j < n_; ++j)
-        if (j != i && colocado_[j] && (!Apartados(i, j) || (!ordenLibre_ && OrdenTrocado(i, j)))) return false;
+        if (j != i && colocado_[j] &&
+            (!Apartados(i, j) || (!ordenLibre_ && !sinOrden_[i] && !sinOrden_[j] && OrdenTrocado(i, j))))
+            return false;
     for (const auto& [P, Q] : reservas_)
         for (const Caja* c : {&cajasGlifo_[i], &cajasEtiqueta_[i]})
             if (!c->vacia && CajaTocaContorno(*c, separacion_, {P, Q})) return false;
@@ -982,7 +985,9 @@ bool AnilloDePlanetas::OrdenTrocado(int i, int j) const {
     const Caja &gi = cajasGlifo_[i], &gj = cajasGlifo_[j];
     const double dg = DiferenciaAngulos(angulo(gj), angulo(gi)), de = DiferenciaAngulos(angulo(ej), angulo(ei));
     const double r = radio(gi);
-    if (std::fabs(r - radio(gj)) >= (gi.y2 - gi.y1) || std::fabs(dg) >= std::numbers::pi / 4) return false;
+    // The band is the taller glyph's, so that either point placed last sees the pair alike.
+    if (std::fabs(r - radio(gj)) >= std::max(gi.y2 - gi.y1, gj.y2 - gj.y1) || std::fabs(dg) >= std::numbers::pi / 4)
+        return false;
     // Glyphs along one circle in the order of their longitudes, labels in their glyphs' order.
     const double dv = DiferenciaAngulos(LongitudAngulo(j), LongitudAngulo(i));
     const bool etiquetas = !ei.vacia && !ej.vacia;
@@ -1032,7 +1037,10 @@ bool AnilloDePlanetas::BuscarSitio(int i, double preferido, double giro) {
     for (const Candidato& c : candidatos) {
         Colocar(i, c.radio, c.angulo, c.otro);
         guia_[i] = NecesitaGuia(i);
-        if (Libre(i)) return true;
+        if (Libre(i)) {
+            sinOrden_[i] = ordenLibre_;
+            return true;
+        }
     }
     guia_[i] = 0;
     return false;
@@ -1051,6 +1059,7 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
     PrepararFuentes(escala);
     repartidos_ = false;
     L_ = L0_;
+    std::fill(sinOrden_.begin(), sinOrden_.end(), 0);
     bool todos = true;
     struct Candidato {
         double coste;
@@ -1212,6 +1221,7 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
     std::vector<double> angulos(n_);
     for (int i = 0; i < n_; ++i) angulos[i] = LongitudAngulo(i);
     std::fill(guia_.begin(), guia_.end(), 1);
+    std::fill(sinOrden_.begin(), sinOrden_.end(), 0);
     std::fill(colocado_.begin(), colocado_.end(), 1);
     repartidos_ = true;
     // A ring with no width, or turned inside out, holds nothing so.
@@ -1298,18 +1308,13 @@ void AnilloDePlanetas::Disponer() {
         for (int i = 0; i < n_ && !repartidos; ++i) {
             if (Libre(i)) continue;
             const int antes = Trabados();
-            const double radio = puntos_[i].Radio, theta = mostradas_[i];
-            const bool otro = otro_[i];
-            const char guia = guia_[i];
-            const Etiqueta etiqueta = textos_[i];
+            const Estado e = Guardar(i);
             textos_[i] = Etiqueta{};
             ordenLibre_ = true;
-            const bool libre = BuscarSitio(i, radio, std::numbers::pi);
+            const bool libre = BuscarSitio(i, e.radio, std::numbers::pi);
             ordenLibre_ = false;
             if (libre && Trabados() < antes) continue;
-            textos_[i] = etiqueta;
-            guia_[i] = guia;
-            Colocar(i, radio, theta, otro);
+            Restaurar(i, e);
         }
         // Two points stuck together near one longitude, where neither can
         // move alone (the leader of one would run through the other's
@@ -1329,11 +1334,12 @@ void AnilloDePlanetas::Disponer() {
 }
 
 AnilloDePlanetas::Estado AnilloDePlanetas::Guardar(int i) const {
-    return Estado{puntos_[i].Radio, mostradas_[i], bool(otro_[i]), guia_[i], textos_[i]};
+    return Estado{puntos_[i].Radio, mostradas_[i], bool(otro_[i]), guia_[i], sinOrden_[i], textos_[i]};
 }
 void AnilloDePlanetas::Restaurar(int i, const Estado& e) {
     textos_[i] = e.etiqueta;
     guia_[i] = e.guia;
+    sinOrden_[i] = e.sinOrden;
     Colocar(i, e.radio, e.theta, e.otro);
 }
 
@@ -1376,18 +1382,28 @@ void AnilloDePlanetas::ReponerGrupo(int i) {
     std::sort(grupo.begin(), grupo.end());
     std::vector<Estado> antes;
     for (const auto& g : grupo) antes.push_back(Guardar(g.second));
+    // In longitude order from either end, and the stuck points first.
+    const std::size_t n = grupo.size();
+    std::vector<std::vector<std::size_t>> ordenes(3);
+    for (std::size_t k = 0; k < n; ++k) {
+        ordenes[0].push_back(k);
+        ordenes[1].push_back(n - 1 - k);
+    }
+    for (bool trabado : {true, false})
+        for (std::size_t k = 0; k < n; ++k)
+            if (Libre(grupo[k].second) != trabado) ordenes[2].push_back(k);
     const int trabados = Trabados();
     int mejor = trabados;
     std::vector<Estado> elegido;
-    for (bool alReves : {false, true}) {
+    for (const std::vector<std::size_t>& orden : ordenes) {
         for (const auto& g : grupo) colocado_[g.second] = 0;
-        for (std::size_t k = 0; k < grupo.size(); ++k) {
-            const int j = grupo[alReves ? grupo.size() - 1 - k : k].second;
-            const Estado& e = antes[alReves ? grupo.size() - 1 - k : k];
+        for (std::size_t k = 0; k < n; ++k) {
+            const int j = grupo[orden[k]].second;
+            const Estado& e = antes[orden[k]];
             // The points still to come keep the start of their leaders free.
             reservas_.clear();
-            for (std::size_t m = k + 1; m < grupo.size(); ++m) {
-                const double t = LongitudAngulo(grupo[alReves ? grupo.size() - 1 - m : m].second);
+            for (std::size_t m = k + 1; m < n; ++m) {
+                const double t = LongitudAngulo(grupo[orden[m]].second);
                 reservas_.push_back({Polar(cx_, cy_, std::cos(t), std::sin(t), r0_),
                                      Polar(cx_, cy_, std::cos(t), std::sin(t), std::min<double>(d_, r0_ + largo))});
             }
@@ -1426,6 +1442,7 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
     for (int i = 0; i < n_ && i < mil.n_; ++i) {
         puntos_[i].Nivel = mil.puntos_[i].Nivel;
         guia_[i] = mil.guia_[i];
+        sinOrden_[i] = mil.sinOrden_[i];
         Colocar(i, mil.puntos_[i].Radio * f, mil.mostradas_[i], mil.otro_[i]);
     }
     std::fill(colocado_.begin(), colocado_.end(), 1);
@@ -1466,6 +1483,9 @@ void AnilloDePlanetas::Adoptar(const AnilloDePlanetas& mil, double f) {
             Colocar(i, radio, theta, otro_[i]);
         }
     }
+    // A point no small move clears takes its crowd with it, set down again.
+    for (int i = 0; i < n_; ++i)
+        if (!Libre(i)) ReponerGrupo(i);
 }
 
 // The glyphs' font grown from the 1000-pixel ring's so that the glyphs come

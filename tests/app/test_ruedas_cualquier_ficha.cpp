@@ -221,7 +221,13 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // the Sun, Moon and Mercury on the ascendant's arrow, the Moon over Mercury
 // because two leaders from one longitude were taken to cross (1842, 59° N);
 // eight points by the small wheel's ascendant, each placed alone in the way
-// of the next one's leader, "mL" over "Li" (1979).
+// of the next one's leader, "mL" over "Li" (1979); on that wheel at 1200
+// pixels, grown from the 1000-pixel one, a label over a point's tick inside
+// the ring's edge (2030); two labels of page 19 in the other order than their
+// glyphs, the pair compared in one's band and not the other's (1924);
+// points by the small wheel's descendant set out with leaders and their order
+// given up, then counted stuck for that order, Saturn over the Node (1859).
+// A pair whose synastry put two labels in the other order (1857, 1754).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
         "nombre=Bilbao;fecha=2/3/1960;hora=14:30;difHGMT=-1:00;lugar=Bilbao;latitud=43:16 N;longitud=2:56 W",
@@ -240,12 +246,22 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "longitud=84:28 W",
         "nombre=Racimo 8002.120;fecha=27/7/1979;hora=4:23;difHGMT=-8:45;lugar=Tokio;latitud=14:28 N;"
         "longitud=154:58 E",
+        "nombre=Azar 8008.143;fecha=2/9/2030;hora=9:17;difHGMT=-4:00;lugar=Reikiavik;latitud=33:11 N;"
+        "longitud=50:25 E",
+        "nombre=Racimo 8002.48;fecha=26/12/1924;hora=1:18;difHGMT=-10:30;lugar=Logrono;latitud=41:26 N;"
+        "longitud=164:46 E",
+        "nombre=Racimo 8006.100;fecha=29/7/1859;hora=17:40;difHGMT=2:00;lugar=Tokio;latitud=47:49 S;"
+        "longitud=43:30 W",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
          "longitud=146:28 E",
          "nombre=Reikiavik;fecha=2/2/1842;hora=11:42;difHGMT=-12:00;lugar=Reikiavik;latitud=31:25 N;"
          "longitud=169:33 W"},
+        {"nombre=Azar 8006.191;fecha=12/8/1857;hora=10:35;difHGMT=-8:00;lugar=Cadiz;latitud=44:21 N;"
+         "longitud=114:00 E",
+         "nombre=Racimo 8006.192;fecha=18/7/1754;hora=0:58;difHGMT=-8:45;lugar=Ciudad del Cabo;latitud=14:07 S;"
+         "longitud=148:03 E"},
     };
     std::vector<fichas::Ficha> lista;
     for (const char* l : lineas) lista.push_back(fichas::FichaDeLinea(l));
