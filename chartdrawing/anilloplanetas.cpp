@@ -1369,7 +1369,7 @@ bool AnilloDePlanetas::MoverJuntos(int a, int b) {
 // points stuck is kept, where it leaves fewer than before.
 void AnilloDePlanetas::ReponerGrupo(int i) {
     const double ti = LongitudAngulo(i);
-    const double ventana = 3.0 * (tamanoSimbolos_ * escala_ + separacion_) / (0.5 * (r0_ + d_));
+    const double ventana = 5.0 * (tamanoSimbolos_ * escala_ + separacion_) / (0.5 * (r0_ + d_));
     const double largo = 1.5 * tamanoSimbolos_ * escala_;
     std::vector<std::pair<double, int>> grupo{{0.0, i}};
     for (std::size_t k = 0; k < grupo.size() && grupo.size() < 12; ++k)

@@ -226,7 +226,10 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // the ring's edge (2030); two labels of page 19 in the other order than their
 // glyphs, the pair compared in one's band and not the other's (1924);
 // points by the small wheel's descendant set out with leaders and their order
-// given up, then counted stuck for that order, Saturn over the Node (1859).
+// given up, then counted stuck for that order, Saturn over the Node (1859);
+// six points on the small wheel's descendant, "Li" on the arrow's end, the
+// Sun just past the crowd left where the leaders going up had to cross it
+// (1838), and a crowd by the ascendant alike, the Moon over Mercury (2096).
 // A pair whose synastry put two labels in the other order (1857, 1754).
 TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
     const char* const lineas[] = {
@@ -252,6 +255,10 @@ TEST_F(RuedasConCualquierFicha, FichasDeUsuariosSeLeenEnCadaRueda) {
         "longitud=164:46 E",
         "nombre=Racimo 8006.100;fecha=29/7/1859;hora=17:40;difHGMT=2:00;lugar=Tokio;latitud=47:49 S;"
         "longitud=43:30 W",
+        "nombre=Azar 8001.141;fecha=8/9/1838;hora=18:27;difHGMT=3:30;lugar=Ushuaia;latitud=20:56 S;"
+        "longitud=74:00 W",
+        "nombre=Racimo 8015.88;fecha=20/4/2096;hora=8:14;difHGMT=4:00;lugar=Sao Paulo;latitud=55:25 S;"
+        "longitud=78:13 W",
     };
     const std::pair<const char*, const char*> pares[] = {
         {"nombre=Honolulu;fecha=18/12/1995;hora=19:14;difHGMT=-11:00;lugar=Honolulu;latitud=27:35 N;"
