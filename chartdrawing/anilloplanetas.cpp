@@ -1363,10 +1363,12 @@ bool AnilloDePlanetas::MoverJuntos(int a, int b) {
 }
 
 // A crowd where point i is still stuck: i and its neighbours along the ring
-// taken up and set down again one by one in longitude order, from one end
-// of the crowd and then from the other, each at the clear place nearest its
-// longitude (with its degrees where they fit); the order that leaves fewer
-// points stuck is kept, where it leaves fewer than before.
+// (longitudes within five glyphs' widths of one another, chained while the
+// crowd holds fewer than twelve) taken up and set down again one by one, in
+// longitude order from either end and with the stuck points first, each at
+// the clear place nearest its longitude (with its degrees where they fit)
+// while the start of the leaders still to come stays free; the order that
+// leaves fewest points stuck is kept, where it leaves fewer than before.
 void AnilloDePlanetas::ReponerGrupo(int i) {
     const double ti = LongitudAngulo(i);
     const double ventana = 5.0 * (tamanoSimbolos_ * escala_ + separacion_) / (0.5 * (r0_ + d_));
