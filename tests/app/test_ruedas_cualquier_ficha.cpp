@@ -224,7 +224,8 @@ TEST_F(RuedasConCualquierFicha, CualquierFichaSeLeeEnCadaRueda) {
 // of the next one's leader, "mL" over "Li" (1979); on that wheel at 1200
 // pixels, grown from the 1000-pixel one, a label over a point's tick inside
 // the ring's edge (2030); two labels of page 19 in the other order than their
-// glyphs, the pair compared in one's band and not the other's (1924);
+// glyphs, whose order was judged by the height of whichever glyph came last
+// (1924);
 // points by the small wheel's descendant set out with leaders and their order
 // given up, then counted stuck for that order, Saturn over the Node (1859);
 // six points on the small wheel's descendant, "Li" on the arrow's end, the
