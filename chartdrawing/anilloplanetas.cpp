@@ -1059,7 +1059,6 @@ bool AnilloDePlanetas::DisponerEnNiveles(double escala, bool ultimoRecurso) {
     PrepararFuentes(escala);
     repartidos_ = false;
     L_ = L0_;
-    std::fill(sinOrden_.begin(), sinOrden_.end(), 0);
     bool todos = true;
     struct Candidato {
         double coste;
@@ -1221,7 +1220,6 @@ bool AnilloDePlanetas::DisponerAlrededor(double escala) {
     std::vector<double> angulos(n_);
     for (int i = 0; i < n_; ++i) angulos[i] = LongitudAngulo(i);
     std::fill(guia_.begin(), guia_.end(), 1);
-    std::fill(sinOrden_.begin(), sinOrden_.end(), 0);
     std::fill(colocado_.begin(), colocado_.end(), 1);
     repartidos_ = true;
     // A ring with no width, or turned inside out, holds nothing so.
